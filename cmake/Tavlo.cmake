@@ -1,0 +1,76 @@
+# Build helpers shared by every library, test and benchmark.
+
+find_program(TAVLO_CCACHE ccache)
+if(TAVLO_CCACHE)
+    # Precompiled headers need these sloppiness settings to hit the cache.
+    set(CMAKE_CXX_COMPILER_LAUNCHER
+        ${CMAKE_COMMAND} -E env
+        "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime"
+        ${TAVLO_CCACHE})
+endif()
+
+set(CMAKE_AUTOMOC ON)
+set(CMAKE_AUTOUIC ON)
+set(CMAKE_AUTORCC ON)
+
+set(TAVLO_WARNINGS -Wall -Wextra)
+if(TAVLO_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Every library created so far, lowest first.
+set(TAVLO_LIBRARIES "" CACHE INTERNAL "")
+
+# Headers precompiled for every target (Qt core types used everywhere).
+set(TAVLO_PCH_HEADERS
+    <QString> <QStringList> <QVector> <QList> <QMap> <QHash> <QByteArray>
+    <QDataStream> <QVariant> <QObject> <QPointF> <QMutex> <memory> <vector>
+    <cmath> <algorithm>)
+
+# The highest library that is not a module; modules build on it side by side.
+set(TAVLO_PLATFORM_TOP "" CACHE INTERNAL "")
+
+# tavlo_add_library(<name> <folder> [MODULE] [QT <components>...])
+# Builds tavlo_<name> from the sources directly in <folder> (not sub-folders),
+# linked to the library created before it (a MODULE links the highest
+# non-module library instead). Nothing is created while the folder holds no
+# source.
+function(tavlo_add_library name folder)
+    cmake_parse_arguments(ARG "MODULE" "" "QT;LIBS" ${ARGN})
+    set(dir ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
+    file(GLOB sources CONFIGURE_DEPENDS
+        ${dir}/*.cpp ${dir}/*.h ${dir}/*.ui ${dir}/*.qrc)
+    file(GLOB cpps CONFIGURE_DEPENDS ${dir}/*.cpp)
+    if(NOT cpps)
+        return()
+    endif()
+    set(target tavlo_${name})
+    add_library(${target} STATIC ${sources})
+    target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+    set_target_properties(${target} PROPERTIES AUTOUIC_SEARCH_PATHS ${dir})
+    target_compile_options(${target} PRIVATE ${TAVLO_WARNINGS})
+    foreach(component ${ARG_QT})
+        target_link_libraries(${target} PUBLIC Qt5::${component})
+    endforeach()
+    if(ARG_MODULE)
+        if(TAVLO_PLATFORM_TOP)
+            target_link_libraries(${target} PUBLIC ${TAVLO_PLATFORM_TOP})
+        endif()
+    elseif(TAVLO_LIBRARIES)
+        list(GET TAVLO_LIBRARIES -1 below)
+        target_link_libraries(${target} PUBLIC ${below})
+    endif()
+    if(ARG_LIBS)
+        target_link_libraries(${target} PUBLIC ${ARG_LIBS})
+    endif()
+    # Folder-specific settings (extra packages) live in <folder>/library.cmake.
+    if(EXISTS ${dir}/library.cmake)
+        include(${dir}/library.cmake)
+    endif()
+    target_precompile_headers(${target} PRIVATE ${TAVLO_PCH_HEADERS})
+    set(TAVLO_LIBRARIES ${TAVLO_LIBRARIES} ${target} CACHE INTERNAL "")
+    if(NOT ARG_MODULE)
+        set(TAVLO_PLATFORM_TOP ${target} CACHE INTERNAL "")
+    endif()
+endfunction()

@@ -1,0 +1,39 @@
+#include "core/CByteReader.h"
+
+#include "core/CByteWriter.h"
+
+CByteReader::CByteReader(const QByteArray& bytes) : m_Bytes(bytes), m_Stream(m_Bytes)
+{
+    CByteWriter::pin(m_Stream);
+}
+
+qint64 CByteReader::remaining() const
+{
+    const QIODevice* device = m_Stream.device();
+    return device ? device->size() - device->pos() : 0;
+}
+
+bool CByteReader::readCount(qint32& count, qint64 minBytesPerEntry)
+{
+    qint64 wide = 0;
+    qint32 narrow = 0;
+    if (!read(narrow))
+        return false;
+    wide = narrow;
+    if (wide < 0 || wide * qMax<qint64>(minBytesPerEntry, 0) > remaining())
+        return false;
+    count = narrow;
+    return true;
+}
+
+bool CByteReader::readCount(qint64& count, qint64 minBytesPerEntry)
+{
+    qint64 wide = 0;
+    if (!read(wide))
+        return false;
+    const qint64 per = qMax<qint64>(minBytesPerEntry, 0);
+    if (wide < 0 || (per > 0 && wide > remaining() / per))
+        return false;
+    count = wide;
+    return true;
+}

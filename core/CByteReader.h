@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDataStream>
+
+// Reads persisted bytes through a data stream pinned to the Qt 5.15 format.
+// Every read reports whether the stream is still sound, and counts read from
+// the bytes are checked against the bytes that remain before anything is
+// allocated or looped over.
+class CByteReader
+{
+public:
+    explicit CByteReader(const QByteArray& bytes);
+
+    QDataStream& stream() { return m_Stream; }
+    // Reads one field; false once the stream has failed.
+    template <class T> bool read(T& value)
+    {
+        m_Stream >> value;
+        return ok();
+    }
+    // Reads a 32-bit count; false when negative or when count * minBytesPerEntry
+    // exceeds the bytes left.
+    bool readCount(qint32& count, qint64 minBytesPerEntry);
+    // Reads a 64-bit count with the same checks.
+    bool readCount(qint64& count, qint64 minBytesPerEntry);
+    // True while no read has failed.
+    bool ok() const { return m_Stream.status() == QDataStream::Ok; }
+    // Bytes not read yet.
+    qint64 remaining() const;
+    bool atEnd() const { return remaining() <= 0; }
+
+private:
+    QByteArray m_Bytes;
+    QDataStream m_Stream;
+};

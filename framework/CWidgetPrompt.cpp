@@ -1,0 +1,149 @@
+#include "framework/CWidgetPrompt.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+
+static_assert(int(PromptButton::Ok) == int(QMessageBox::Ok), "button values follow QMessageBox");
+static_assert(int(PromptButton::Cancel) == int(QMessageBox::Cancel), "button values follow QMessageBox");
+static_assert(int(PromptButton::RestoreDefaults) == int(QMessageBox::RestoreDefaults),
+              "button values follow QMessageBox");
+static_assert(int(PromptQuestion) == int(QMessageBox::Question), "icon values follow QMessageBox");
+
+namespace
+{
+IPrompt* g_pInstalledPrompt = nullptr;
+}
+
+IPrompt& Prompt()
+{
+    static CWidgetPrompt widgetPrompt;
+    return g_pInstalledPrompt ? *g_pInstalledPrompt : widgetPrompt;
+}
+
+void setPrompt(IPrompt* prompt)
+{
+    g_pInstalledPrompt = prompt;
+}
+
+int CWidgetPrompt::message(QWidget* parent, PromptIcon_e icon, const QString& title, const QString& text,
+                           int buttons, int defaultButton, const QString& informativeText)
+{
+    QMessageBox box(QMessageBox::Icon(icon), title, text, QMessageBox::StandardButtons(buttons), parent);
+    if (defaultButton != PromptButton::NoButton)
+        box.setDefaultButton(QMessageBox::StandardButton(defaultButton));
+    if (!informativeText.isEmpty())
+        box.setInformativeText(informativeText);
+    return box.exec();
+}
+
+int CWidgetPrompt::choice(QWidget* parent, PromptIcon_e icon, const QString& title, const QString& text,
+                          const QStringList& buttonTexts, int defaultIndex)
+{
+    QMessageBox box(QMessageBox::Icon(icon), title, text, QMessageBox::NoButton, parent);
+    QList<QAbstractButton*> buttons;
+    for (const QString& buttonText : buttonTexts)
+        buttons.append(box.addButton(buttonText, QMessageBox::ActionRole));
+    if (defaultIndex >= 0 && defaultIndex < buttons.size())
+        box.setDefaultButton(qobject_cast<QPushButton*>(buttons.at(defaultIndex)));
+    box.exec();
+    return buttons.indexOf(box.clickedButton());
+}
+
+QString CWidgetPrompt::openFileName(QWidget* parent, const QString& caption, const QString& dir,
+                                    const QString& filter, QString* selectedFilter)
+{
+    return QFileDialog::getOpenFileName(parent, caption, dir, filter, selectedFilter);
+}
+
+QStringList CWidgetPrompt::openFileNames(QWidget* parent, const QString& caption, const QString& dir,
+                                         const QString& filter, QString* selectedFilter)
+{
+    return QFileDialog::getOpenFileNames(parent, caption, dir, filter, selectedFilter);
+}
+
+QString CWidgetPrompt::saveFileName(QWidget* parent, const QString& caption, const QString& dir,
+                                    const QString& filter, QString* selectedFilter)
+{
+    return QFileDialog::getSaveFileName(parent, caption, dir, filter, selectedFilter);
+}
+
+QString CWidgetPrompt::existingDirectory(QWidget* parent, const QString& caption, const QString& dir)
+{
+    return QFileDialog::getExistingDirectory(parent, caption, dir);
+}
+
+bool CWidgetPrompt::color(QWidget* parent, const QColor& initial, const QString& title, bool alpha,
+                          QColor* result)
+{
+    const QColor chosen = QColorDialog::getColor(
+        initial, parent, title, alpha ? QColorDialog::ShowAlphaChannel : QColorDialog::ColorDialogOptions());
+    if (!chosen.isValid())
+        return false;
+    if (result)
+        *result = chosen;
+    return true;
+}
+
+bool CWidgetPrompt::font(QWidget* parent, const QFont& initial, const QString& title, QFont* result)
+{
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, initial, parent, title);
+    if (ok && result)
+        *result = chosen;
+    return ok;
+}
+
+bool CWidgetPrompt::integer(QWidget* parent, const QString& title, const QString& label, int value, int min,
+                            int max, int* result)
+{
+    bool ok = false;
+    const int chosen = QInputDialog::getInt(parent, title, label, value, min, max, 1, &ok);
+    if (ok && result)
+        *result = chosen;
+    return ok;
+}
+
+bool CWidgetPrompt::real(QWidget* parent, const QString& title, const QString& label, double value, double min,
+                         double max, int decimals, double* result)
+{
+    bool ok = false;
+    const double chosen = QInputDialog::getDouble(parent, title, label, value, min, max, decimals, &ok);
+    if (ok && result)
+        *result = chosen;
+    return ok;
+}
+
+bool CWidgetPrompt::text(QWidget* parent, const QString& title, const QString& label, const QString& value,
+                         QString* result)
+{
+    bool ok = false;
+    const QString chosen = QInputDialog::getText(parent, title, label, QLineEdit::Normal, value, &ok);
+    if (ok && result)
+        *result = chosen;
+    return ok;
+}
+
+bool CWidgetPrompt::item(QWidget* parent, const QString& title, const QString& label, const QStringList& items,
+                         int current, bool editable, QString* result)
+{
+    bool ok = false;
+    const QString chosen = QInputDialog::getItem(parent, title, label, items, current, editable, &ok);
+    if (ok && result)
+        *result = chosen;
+    return ok;
+}
+
+QAction* CWidgetPrompt::menu(QMenu* menu, const QPoint& globalPos)
+{
+    return menu ? menu->exec(globalPos) : nullptr;
+}
+
+int CWidgetPrompt::dialog(QDialog* dialog)
+{
+    return dialog ? dialog->exec() : 0;
+}

@@ -1,0 +1,11 @@
+#!/bin/sh
+# Installs what is missing, builds, and starts Tavlo with the given arguments.
+set -e
+cd "$(dirname "$0")/.."
+./scripts/install-deps.sh
+./scripts/build.sh
+BUILD_DIR=${TAVLO_BUILD_DIR:-build}
+if [ -z "$DISPLAY" ] && [ -z "$WAYLAND_DISPLAY" ]; then
+    exec xvfb-run -a -s "-screen 0 1920x1080x24" "$BUILD_DIR/tavlo" "$@"
+fi
+exec "$BUILD_DIR/tavlo" "$@"

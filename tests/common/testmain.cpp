@@ -1,0 +1,46 @@
+// Shared main of every test executable: a QApplication for widget and GL
+// tests, a private settings store, and the scripted prompt installed so that
+// no test can block on a dialog.
+
+#include "CScriptedPrompt.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+// Clears the scripted prompt between tests so that answers never leak.
+class CPromptListener : public ::testing::EmptyTestEventListener
+{
+    void OnTestStart(const ::testing::TestInfo&) override { TestPrompt().clear(); }
+};
+}
+
+int main(int argc, char** argv)
+{
+    // Without a display only widget-free tests can run; GL tests skip themselves.
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Keep the user's settings and files out of reach.
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (home.path() + "/data").toLocal8Bit());
+    qputenv("XDG_CACHE_HOME", (home.path() + "/cache").toLocal8Bit());
+    QStandardPaths::setTestModeEnabled(true);
+
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName("MORVEK");
+    QCoreApplication::setApplicationName("TAVLO");
+    setPrompt(&TestPrompt());
+
+    ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new CPromptListener);
+    const int result = RUN_ALL_TESTS();
+    setPrompt(nullptr);
+    return result;
+}
