@@ -33,7 +33,7 @@ const QVector<SBaseCase>& baseCases()
     };
     return cases;
 }
-}
+} // namespace
 
 CAlgebra::CAlgebra()
 {
@@ -157,8 +157,7 @@ QVector<qint64> CAlgebra::calcVertexList(const QVector<qint64>& values, const QV
     return mapped;
 }
 
-qint64 CAlgebra::searchIdIndex(const qint64& id, const QVector<qint64>& sorted, const qint64& first,
-                               const qint64& last)
+qint64 CAlgebra::searchIdIndex(const qint64& id, const QVector<qint64>& sorted, const qint64& first, const qint64& last)
 {
     if (first < 0 || last >= sorted.size())
         return -1;

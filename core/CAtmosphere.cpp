@@ -22,7 +22,7 @@ double troposphericPressure(double seaLevelTemperature, double h)
 {
     return SeaLevelPressure * std::pow(1.0 - LapseRate * h / seaLevelTemperature, PressureExponent);
 }
-}
+} // namespace
 
 double CAtmosphere::getTemperature(qint64 dT, double h) const
 {

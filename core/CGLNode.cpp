@@ -94,9 +94,10 @@ CGLItem* firstHit(const CGLNode* node, const Cursor& cursor, qint64 kindMask, bo
     }
     return nullptr;
 }
-}
+} // namespace
 
-CGLNode::CGLNode(qint64 depth) : m_nDepth(depth) {}
+CGLNode::CGLNode(qint64 depth) : m_nDepth(depth)
+{}
 
 CGLNode::~CGLNode()
 {
@@ -146,8 +147,8 @@ void CGLNode::addItem(CGLItem* item)
     for (;;) {
         node->m_bAllFlagged = node->m_bAllFlagged && item->m_bFlag;
         node->m_nKindMask |= qint64(item->m_nKind);
-        const bool splittable = node->m_nSplitAllowed[0] == 1 || node->m_nSplitAllowed[1] == 1 ||
-                                node->m_nSplitAllowed[2] == 1;
+        const bool splittable =
+            node->m_nSplitAllowed[0] == 1 || node->m_nSplitAllowed[1] == 1 || node->m_nSplitAllowed[2] == 1;
         if (node->m_nDepth >= MaximumDepth || !splittable) {
             node->m_Items.append(item);
             return;
@@ -194,8 +195,8 @@ bool CGLNode::IsIntersect(const DMatrix4x4& m, const double* centre, double radi
     return Intersect(m, centre, radius, kindMask, includeFlagged) != nullptr;
 }
 
-void CGLNode::Intersect(const DMatrix4x4& m, const double* lo, const double* hi, QVector<CGLItem*>& items,
-                        qint64& used, qint64& size, qint64 kindMask, bool includeFlagged) const
+void CGLNode::Intersect(const DMatrix4x4& m, const double* lo, const double* hi, QVector<CGLItem*>& items, qint64& used,
+                        qint64& size, qint64 kindMask, bool includeFlagged) const
 {
     collect(this, SRect{m, lo, hi}, items, used, size, kindMask, includeFlagged);
 }

@@ -56,7 +56,7 @@ double convexArea(const DVector3D* points, int count)
         sum += crossOf(points[i] - points[0], points[i + 1] - points[0]);
     return 0.5 * sum.length();
 }
-}
+} // namespace
 
 QVector<DVector3D> CGeometry::convertPolygonTo2D(const QVector<DVector3D>& polygon)
 {

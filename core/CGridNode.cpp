@@ -10,7 +10,7 @@ namespace
 const qint64 LeafExtent = 4;
 // Split nodes up to this extent end the pair search.
 const qint64 PairLeafExtent = 24;
-}
+} // namespace
 
 CGridNode::CGridNode(IGridBounds* grid, const qint64* first, const qint64* last)
 {

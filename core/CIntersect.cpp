@@ -50,8 +50,7 @@ struct SMappedBox
     }
 
     // Calls hit(a, b, c, d) for the six faces in their fixed order; true at the first hit.
-    template <typename F>
-    bool anyFace(F hit) const
+    template <typename F> bool anyFace(F hit) const
     {
         const auto k = [this](int x, int y, int z) -> const double* { return corner[x][y][z]; };
         return hit(k(0, 0, 0), k(0, 0, 1), k(0, 1, 1), k(0, 1, 0)) ||
@@ -68,7 +67,7 @@ struct SMappedBox
     double ymin = DBL_MAX;
     double ymax = -DBL_MAX;
 };
-}
+} // namespace
 
 bool CIntersect::PointTriangle2D(const double* p, const double* a, const double* b, const double* c)
 {
@@ -80,8 +79,7 @@ bool CIntersect::PointTriangle2D(const double* p, const double* a, const double*
     return (s1 >= 0.0 && s2 >= 0.0 && s3 >= 0.0) || (s1 <= 0.0 && s2 <= 0.0 && s3 <= 0.0);
 }
 
-bool CIntersect::PointTriangle2DFactor(const double* p, const double* a, const double* b, const double* c,
-                                       double* out)
+bool CIntersect::PointTriangle2DFactor(const double* p, const double* a, const double* b, const double* c, double* out)
 {
     if (sameXY(a, b) || sameXY(a, c))
         return false;
@@ -100,8 +98,7 @@ bool CIntersect::PointTriangle2DFactor(const double* p, const double* a, const d
     return 0.0 <= g && 0.0 <= h && g <= 1.0 && h <= 1.0 && g + h <= 1.0;
 }
 
-bool CIntersect::PointTriangle(const DMatrix4x4& m, const double* p, const double* a, const double* b,
-                               const double* c)
+bool CIntersect::PointTriangle(const DMatrix4x4& m, const double* p, const double* a, const double* b, const double* c)
 {
     return PointTriangle2D(p, SMapped(m, a), SMapped(m, b), SMapped(m, c));
 }
@@ -112,8 +109,7 @@ bool CIntersect::PointTriangleFactor(const DMatrix4x4& m, const double* p, const
     return PointTriangle2DFactor(p, SMapped(m, a), SMapped(m, b), SMapped(m, c), out);
 }
 
-bool CIntersect::XPlaneLine2D(const double& x, const double& ymin, const double& ymax, const double* p,
-                              const double* q)
+bool CIntersect::XPlaneLine2D(const double& x, const double& ymin, const double& ymax, const double* p, const double* q)
 {
     if ((p[0] - x) * (q[0] - x) > 0.0)
         return false;
@@ -123,8 +119,7 @@ bool CIntersect::XPlaneLine2D(const double& x, const double& ymin, const double&
     return ymin <= y && y <= ymax;
 }
 
-bool CIntersect::YPlaneLine2D(const double& y, const double& xmin, const double& xmax, const double* p,
-                              const double* q)
+bool CIntersect::YPlaneLine2D(const double& y, const double& xmin, const double& xmax, const double* p, const double* q)
 {
     if ((p[1] - y) * (q[1] - y) > 0.0)
         return false;
@@ -166,8 +161,7 @@ bool CIntersect::CircleLine(const DMatrix4x4& m, const double* c, const double& 
     return CircleLine2D(c, r2, SMapped(m, p), SMapped(m, q));
 }
 
-bool CIntersect::CircleTriangle2D(const double* c, const double& r2, const double* a, const double* b,
-                                  const double* d)
+bool CIntersect::CircleTriangle2D(const double* c, const double& r2, const double* a, const double* b, const double* d)
 {
     return PointTriangle2D(c, a, b, d) || CirclePoint2D(c, r2, a) || CirclePoint2D(c, r2, b) ||
            CirclePoint2D(c, r2, d) || CircleLine2D(c, r2, a, b) || CircleLine2D(c, r2, b, d) ||
@@ -184,9 +178,8 @@ bool CIntersect::CircleQuad2D(const double* c, const double& r2, const double* a
                               const double* e)
 {
     return PointTriangle2D(c, a, b, d) || PointTriangle2D(c, a, d, e) || CirclePoint2D(c, r2, a) ||
-           CirclePoint2D(c, r2, b) || CirclePoint2D(c, r2, d) || CirclePoint2D(c, r2, e) ||
-           CircleLine2D(c, r2, a, b) || CircleLine2D(c, r2, b, d) || CircleLine2D(c, r2, d, e) ||
-           CircleLine2D(c, r2, e, a);
+           CirclePoint2D(c, r2, b) || CirclePoint2D(c, r2, d) || CirclePoint2D(c, r2, e) || CircleLine2D(c, r2, a, b) ||
+           CircleLine2D(c, r2, b, d) || CircleLine2D(c, r2, d, e) || CircleLine2D(c, r2, e, a);
 }
 
 bool CIntersect::CircleQuad(const DMatrix4x4& m, const double* c, const double& r2, const double* a, const double* b,
@@ -199,8 +192,7 @@ qint64 CIntersect::CircleCube(const DMatrix4x4& m, const double* c, const double
                               const double* boxMax)
 {
     const SMappedBox box(m, boxMin, boxMax);
-    if (box.xmin > c[0] + radius || c[0] - radius > box.xmax || box.ymin > c[1] + radius ||
-        c[1] - radius > box.ymax)
+    if (box.xmin > c[0] + radius || c[0] - radius > box.xmax || box.ymin > c[1] + radius || c[1] - radius > box.ymax)
         return 0;
     const double r2 = radius * radius;
     bool inside = true;
@@ -248,17 +240,16 @@ bool rectCornerInTriangle(const double* lo, const double* hi, const double* a, c
     }
     return false;
 }
-}
+} // namespace
 
-bool CIntersect::RectTriangle2D(const double* lo, const double* hi, const double* a, const double* b,
-                                const double* c)
+bool CIntersect::RectTriangle2D(const double* lo, const double* hi, const double* a, const double* b, const double* c)
 {
     return rectCornerInTriangle(lo, hi, a, b, c) || RectLine2D(lo, hi, a, b) || RectLine2D(lo, hi, b, c) ||
            RectLine2D(lo, hi, c, a);
 }
 
-bool CIntersect::RectTriangle(const DMatrix4x4& m, const double* lo, const double* hi, const double* a,
-                              const double* b, const double* c)
+bool CIntersect::RectTriangle(const DMatrix4x4& m, const double* lo, const double* hi, const double* a, const double* b,
+                              const double* c)
 {
     return RectTriangle2D(lo, hi, SMapped(m, a), SMapped(m, b), SMapped(m, c));
 }
@@ -266,9 +257,8 @@ bool CIntersect::RectTriangle(const DMatrix4x4& m, const double* lo, const doubl
 bool CIntersect::RectQuad2D(const double* lo, const double* hi, const double* a, const double* b, const double* c,
                             const double* d)
 {
-    return rectCornerInTriangle(lo, hi, a, b, c) || rectCornerInTriangle(lo, hi, a, c, d) ||
-           RectLine2D(lo, hi, a, b) || RectLine2D(lo, hi, b, c) || RectLine2D(lo, hi, c, d) ||
-           RectLine2D(lo, hi, d, a);
+    return rectCornerInTriangle(lo, hi, a, b, c) || rectCornerInTriangle(lo, hi, a, c, d) || RectLine2D(lo, hi, a, b) ||
+           RectLine2D(lo, hi, b, c) || RectLine2D(lo, hi, c, d) || RectLine2D(lo, hi, d, a);
 }
 
 bool CIntersect::RectQuad(const DMatrix4x4& m, const double* lo, const double* hi, const double* a, const double* b,

@@ -19,18 +19,15 @@ public:
     // Barycentric weights of p into out; true when p lies in the triangle.
     static bool PointTriangle2DFactor(const double* p, const double* a, const double* b, const double* c, double* out);
     // PointTriangle2D with the corners mapped.
-    static bool PointTriangle(const DMatrix4x4& m, const double* p, const double* a, const double* b,
-                              const double* c);
+    static bool PointTriangle(const DMatrix4x4& m, const double* p, const double* a, const double* b, const double* c);
     // PointTriangle2DFactor with the corners mapped.
     static bool PointTriangleFactor(const DMatrix4x4& m, const double* p, const double* a, const double* b,
                                     const double* c, double* out);
 
     // The segment p-q meets the vertical line at x within [ymin, ymax].
-    static bool XPlaneLine2D(const double& x, const double& ymin, const double& ymax, const double* p,
-                             const double* q);
+    static bool XPlaneLine2D(const double& x, const double& ymin, const double& ymax, const double* p, const double* q);
     // The segment p-q meets the horizontal line at y within [xmin, xmax].
-    static bool YPlaneLine2D(const double& y, const double& xmin, const double& xmax, const double* p,
-                             const double* q);
+    static bool YPlaneLine2D(const double& y, const double& xmin, const double& xmax, const double* p, const double* q);
 
     // p within the circle (centre c, squared radius r2).
     static bool CirclePoint2D(const double* c, const double& r2, const double* p);
@@ -41,11 +38,10 @@ public:
     // CircleLine2D with p and q mapped.
     static bool CircleLine(const DMatrix4x4& m, const double* c, const double& r2, const double* p, const double* q);
     // The triangle abd touches the circle.
-    static bool CircleTriangle2D(const double* c, const double& r2, const double* a, const double* b,
-                                 const double* d);
+    static bool CircleTriangle2D(const double* c, const double& r2, const double* a, const double* b, const double* d);
     // CircleTriangle2D with the corners mapped.
-    static bool CircleTriangle(const DMatrix4x4& m, const double* c, const double& r2, const double* a,
-                               const double* b, const double* d);
+    static bool CircleTriangle(const DMatrix4x4& m, const double* c, const double& r2, const double* a, const double* b,
+                               const double* d);
     // The quadrilateral abde touches the circle.
     static bool CircleQuad2D(const double* c, const double& r2, const double* a, const double* b, const double* d,
                              const double* e);
@@ -65,11 +61,10 @@ public:
     // RectLine2D with p and q mapped.
     static bool RectLine(const DMatrix4x4& m, const double* lo, const double* hi, const double* p, const double* q);
     // The triangle abc meets the rectangle.
-    static bool RectTriangle2D(const double* lo, const double* hi, const double* a, const double* b,
-                               const double* c);
+    static bool RectTriangle2D(const double* lo, const double* hi, const double* a, const double* b, const double* c);
     // RectTriangle2D with the corners mapped.
-    static bool RectTriangle(const DMatrix4x4& m, const double* lo, const double* hi, const double* a,
-                             const double* b, const double* c);
+    static bool RectTriangle(const DMatrix4x4& m, const double* lo, const double* hi, const double* a, const double* b,
+                             const double* c);
     // The quadrilateral abcd meets the rectangle.
     static bool RectQuad2D(const double* lo, const double* hi, const double* a, const double* b, const double* c,
                            const double* d);

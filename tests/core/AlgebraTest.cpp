@@ -14,7 +14,7 @@ Edge edge(qint64 a, qint64 b)
 {
     return a < b ? Edge(a, b) : Edge(b, a);
 }
-}
+} // namespace
 
 TEST(CAlgebra, TablesCoverEveryCase)
 {

@@ -45,8 +45,8 @@ qint64 checkDepths(const CGLNode* node)
     if (!node->m_Items.isEmpty()) {
         EXPECT_TRUE(node->m_nDepth == CGLNode::MaximumDepth || !splittable);
     }
-    return std::max({node->m_nDepth, checkDepths(node->m_pBelow), checkDepths(node->m_pStraddle),
-                     checkDepths(node->m_pAbove)});
+    return std::max(
+        {node->m_nDepth, checkDepths(node->m_pBelow), checkDepths(node->m_pStraddle), checkDepths(node->m_pAbove)});
 }
 
 QVector<CGLItem*> sorted(QVector<CGLItem*> items, qint64 used)
@@ -72,7 +72,7 @@ struct SRandomPoints
     CGLNode root{0};
     QVector<CTestPoint*> points;
 };
-}
+} // namespace
 
 TEST(CGLNode, RandomPointsMatchBruteForce)
 {

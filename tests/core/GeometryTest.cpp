@@ -79,7 +79,7 @@ QVector<DVector3D> starPolygon(int n, unsigned seed, bool clockwise)
     }
     return polygon;
 }
-}
+} // namespace
 
 TEST(CGeometry, ConvertsPlanarPolygonIntoItsPlane)
 {
@@ -120,12 +120,24 @@ TEST(CGeometry, TriangulationCoversExactlyThePolygon)
         {"vertex beyond diagonal",
          polygon2D({{0, 0}, {1, -1}, {3, -1}, {3, -4}, {1, -3}, {0.5, -5}, {4, -6}, {4, 2}, {1, 1}})},
         {"clockwise L", polygon2D({{0, 0}, {0, 2}, {1, 2}, {1, 1}, {2, 1}, {2, 0}})},
-        {"comb", polygon2D({{0, 0}, {5, 0}, {5, 3}, {4, 3}, {4, 1}, {3, 1}, {3, 3}, {2, 3}, {2, 1}, {1, 1},
-                            {1, 3}, {0, 3}})},
+        {"comb",
+         polygon2D({{0, 0}, {5, 0}, {5, 3}, {4, 3}, {4, 1}, {3, 1}, {3, 3}, {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}})},
         {"collinear vertices", polygon2D({{0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}, {1, 2}, {0, 2}, {0, 1}})},
         {"vertex on diagonal", polygon2D({{0, 0}, {2, -1}, {4, 0}, {2, 1}, {2, 0}, {1, 1}})},
-        {"spiral", polygon2D({{0, 0}, {6, 0}, {6, 6}, {1, 6}, {1, 2}, {4, 2}, {4, 4}, {3, 4}, {3, 3}, {2, 3},
-                              {2, 5}, {5, 5}, {5, 1}, {0, 1}})},
+        {"spiral", polygon2D({{0, 0},
+                              {6, 0},
+                              {6, 6},
+                              {1, 6},
+                              {1, 2},
+                              {4, 2},
+                              {4, 4},
+                              {3, 4},
+                              {3, 3},
+                              {2, 3},
+                              {2, 5},
+                              {5, 5},
+                              {5, 1},
+                              {0, 1}})},
     };
     for (unsigned seed = 1; seed <= 20; ++seed)
         cases.append({"star " + std::to_string(seed), starPolygon(5 + int(seed) * 3, seed, seed % 2 == 0)});

@@ -70,7 +70,7 @@ bool boxesOverlap(const CGridNode* a, const CGridNode* b)
     }
     return true;
 }
-}
+} // namespace
 
 TEST(CGridNode, SplitsLongestIndexDirection)
 {
@@ -134,10 +134,10 @@ TEST(CGridNode, PointSearchFindsEveryContainingLeaf)
     ASSERT_EQ(leaves.size(), root.getLeafCount());
 
     const double points[][3] = {
-        {-1.1, 4.1, 2.1},  // interior of one leaf
-        {2.25, 4.1, 2.1},  // on the face the root halves share (i = 21)
+        {-1.1, 4.1, 2.1},                        // interior of one leaf
+        {2.25, 4.1, 2.1},                        // on the face the root halves share (i = 21)
         {-2.75, 2.25, 0.75}, {7.25, 6.25, 2.75}, // corners of the grid's box
-        {7.3, 4, 2},       // outside
+        {7.3, 4, 2},                             // outside
     };
     for (const auto& p : points) {
         QVector<CGridNode*> expected;

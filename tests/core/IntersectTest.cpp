@@ -14,8 +14,8 @@ TEST(CIntersect, PointTriangleIncludesBorderAndRejectsCoincidentCorners)
         bool inside;
     };
     const SCase cases[] = {
-        {"interior", {1, 1, 7}, true},     {"on an edge", {2, 0, 0}, true},  {"on the hypotenuse", {2, 2, 0}, true},
-        {"on a corner", {4, 0, 0}, true}, {"outside", {3, 3, 0}, false}, {"beyond a corner", {-0.1, 0, 0}, false},
+        {"interior", {1, 1, 7}, true},    {"on an edge", {2, 0, 0}, true}, {"on the hypotenuse", {2, 2, 0}, true},
+        {"on a corner", {4, 0, 0}, true}, {"outside", {3, 3, 0}, false},   {"beyond a corner", {-0.1, 0, 0}, false},
     };
     for (const SCase& s : cases) {
         EXPECT_EQ(CIntersect::PointTriangle2D(s.p, a, b, c), s.inside) << s.name;
@@ -65,10 +65,8 @@ TEST(CIntersect, AxisLinesAgainstSegments)
     };
     // The vertical line x = 1 over y in [0, 2].
     const SCase cases[] = {
-        {"crossing at y = 1", {0, 0, 0}, {2, 2, 0}, true},
-        {"lying on the line", {1, 1, 0}, {1, 3, 0}, false},
-        {"ending on the line", {0, 2, 0}, {1, 2, 0}, true},
-        {"crossing above the range", {0, 3, 0}, {2, 5, 0}, false},
+        {"crossing at y = 1", {0, 0, 0}, {2, 2, 0}, true},   {"lying on the line", {1, 1, 0}, {1, 3, 0}, false},
+        {"ending on the line", {0, 2, 0}, {1, 2, 0}, true},  {"crossing above the range", {0, 3, 0}, {2, 5, 0}, false},
         {"wholly on one side", {2, 0, 0}, {3, 1, 0}, false},
     };
     for (const SCase& c : cases) {

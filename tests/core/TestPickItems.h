@@ -29,8 +29,7 @@ class CTestLine : public CGLItem
 public:
     CTestLine(const double* a, const double* b, bool flag = false)
         : CGLItem(0, 2, flag), p{a[0], a[1], a[2]}, q{b[0], b[1], b[2]}
-    {
-    }
+    {}
 
     double SideOfPlane(const qint64& axis, const double& value) const override
     {
@@ -56,8 +55,7 @@ class CTestTriangle : public CGLItem
 public:
     CTestTriangle(const double* a, const double* b, const double* c, bool flag = false)
         : CGLItem(0, 4, flag), p{a[0], a[1], a[2]}, q{b[0], b[1], b[2]}, r{c[0], c[1], c[2]}
-    {
-    }
+    {}
 
     double SideOfPlane(const qint64& axis, const double& value) const override
     {
