@@ -60,20 +60,39 @@ void BM_PickingTreeBuild(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// A picking tree over random points seen through a view, with a reused
+// output buffer and random cursor positions.
+struct SPickScene
+{
+    SPickScene(qint64 count, unsigned seed, double span)
+        : root(buildPickingTree(randomPoints(count))), view(viewMatrix()), random(seed), place(0.0, span)
+    {}
+    // A view-coordinate position inside the projected model.
+    void nextCursor(double* at)
+    {
+        at[0] = place(random);
+        at[1] = place(random) - 200.0;
+        at[2] = 0.0;
+    }
+
+    std::unique_ptr<CGLNode> root;
+    DMatrix4x4 view;
+    std::mt19937 random;
+    std::uniform_real_distribution<double> place;
+    QVector<CGLItem*> found;
+    qint64 size = 0;
+};
+
 // A pick under the mouse: a 5-pixel circle, first hit and all hits.
 void BM_PickingTreeCircleQuery(benchmark::State& state)
 {
-    const std::unique_ptr<CGLNode> root = buildPickingTree(randomPoints(state.range(0)));
-    const DMatrix4x4 view = viewMatrix();
-    std::mt19937 random(2);
-    std::uniform_real_distribution<double> place(0.0, 800.0);
-    QVector<CGLItem*> found;
-    qint64 size = 0;
+    SPickScene scene(state.range(0), 2, 800.0);
     for (auto _ : state) {
-        const double centre[3] = {place(random), place(random) - 200.0, 0};
+        double centre[3];
+        scene.nextCursor(centre);
         qint64 used = 0;
-        root->Intersect(view, centre, 5.0, found, used, size, -1, false);
-        benchmark::DoNotOptimize(root->Intersect(view, centre, 5.0, -1, false));
+        scene.root->Intersect(scene.view, centre, 5.0, scene.found, used, scene.size, -1, false);
+        benchmark::DoNotOptimize(scene.root->Intersect(scene.view, centre, 5.0, -1, false));
         benchmark::DoNotOptimize(used);
     }
 }
@@ -81,17 +100,13 @@ void BM_PickingTreeCircleQuery(benchmark::State& state)
 // A rubber-band selection over a tenth of the view in each direction.
 void BM_PickingTreeRectQuery(benchmark::State& state)
 {
-    const std::unique_ptr<CGLNode> root = buildPickingTree(randomPoints(state.range(0)));
-    const DMatrix4x4 view = viewMatrix();
-    std::mt19937 random(3);
-    std::uniform_real_distribution<double> place(0.0, 720.0);
-    QVector<CGLItem*> found;
-    qint64 size = 0;
+    SPickScene scene(state.range(0), 3, 720.0);
     for (auto _ : state) {
-        const double lo[3] = {place(random), place(random) - 200.0, 0};
+        double lo[3];
+        scene.nextCursor(lo);
         const double hi[3] = {lo[0] + 80.0, lo[1] + 80.0, 0};
         qint64 used = 0;
-        root->Intersect(view, lo, hi, found, used, size, -1, false);
+        scene.root->Intersect(scene.view, lo, hi, scene.found, used, scene.size, -1, false);
         benchmark::DoNotOptimize(used);
     }
 }

@@ -109,23 +109,29 @@ bool CIntersect::PointTriangleFactor(const DMatrix4x4& m, const double* p, const
     return PointTriangle2DFactor(p, SMapped(m, a), SMapped(m, b), SMapped(m, c), out);
 }
 
-bool CIntersect::XPlaneLine2D(const double& x, const double& ymin, const double& ymax, const double* p, const double* q)
+namespace
 {
-    if ((p[0] - x) * (q[0] - x) > 0.0)
+// The segment p-q meets the line coordinate[axis] = at within [lo, hi] on the other axis.
+bool axisLineHit(int axis, double at, double lo, double hi, const double* p, const double* q)
+{
+    const int other = 1 - axis;
+    if ((p[axis] - at) * (q[axis] - at) > 0.0)
         return false;
     // A segment lying on the line gives t = 0/0 and fails the range test.
-    const double t = (x - p[0]) / (q[0] - p[0]);
-    const double y = (1.0 - t) * p[1] + t * q[1];
-    return ymin <= y && y <= ymax;
+    const double t = (at - p[axis]) / (q[axis] - p[axis]);
+    const double v = (1.0 - t) * p[other] + t * q[other];
+    return lo <= v && v <= hi;
+}
+} // namespace
+
+bool CIntersect::XPlaneLine2D(const double& x, const double& ymin, const double& ymax, const double* p, const double* q)
+{
+    return axisLineHit(0, x, ymin, ymax, p, q);
 }
 
 bool CIntersect::YPlaneLine2D(const double& y, const double& xmin, const double& xmax, const double* p, const double* q)
 {
-    if ((p[1] - y) * (q[1] - y) > 0.0)
-        return false;
-    const double t = (y - p[1]) / (q[1] - p[1]);
-    const double x = (1.0 - t) * p[0] + t * q[0];
-    return xmin <= x && x <= xmax;
+    return axisLineHit(1, y, xmin, xmax, p, q);
 }
 
 bool CIntersect::CirclePoint2D(const double* c, const double& r2, const double* p)
