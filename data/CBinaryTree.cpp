@@ -1,0 +1,331 @@
+#include "data/CBinaryTree.h"
+
+#include "data/ICompare.h"
+#include "framework/CDebugger.h"
+
+CBinaryTree::CBinaryTree(ICompare* comparator) : m_pCompare(comparator) {}
+
+CBinaryTree::~CBinaryTree()
+{
+    freeNode(m_pRoot);
+    delete m_pCompare;
+}
+
+CTreeNode* CBinaryTree::getNode(void* key)
+{
+    CTreeNode* node = m_pRoot;
+    while (!isNil(node)) {
+        const int c = m_pCompare->compare(node->m_pData, key);
+        if (c == 0)
+            return node;
+        node = c == 1 ? node->m_pLeft : node->m_pRight;
+    }
+    return nullptr;
+}
+
+void CBinaryTree::insertData(void* data)
+{
+    CTreeNode* z = new CTreeNode;
+    z->m_pData = data;
+    z->m_nColour = CTreeNode::Red;
+    z->m_pLeft = &m_Nil;
+    z->m_pRight = &m_Nil;
+
+    CTreeNode* y = &m_Nil;
+    CTreeNode* x = isNil(m_pRoot) ? &m_Nil : m_pRoot;
+    while (x != &m_Nil) {
+        y = x;
+        x = m_pCompare->compare(x->m_pData, data) == 1 ? x->m_pLeft : x->m_pRight;
+    }
+    z->m_pParent = y;
+    if (y == &m_Nil)
+        m_pRoot = z;
+    else if (m_pCompare->compare(y->m_pData, data) == 1)
+        y->m_pLeft = z;
+    else
+        y->m_pRight = z;
+    fixInsertion(z);
+}
+
+void CBinaryTree::fixInsertion(CTreeNode* z)
+{
+    while (z->m_pParent->m_nColour == CTreeNode::Red) {
+        CTreeNode* parent = z->m_pParent;
+        CTreeNode* grand = parent->m_pParent;
+        if (parent == grand->m_pLeft) {
+            CTreeNode* uncle = grand->m_pRight;
+            if (uncle->m_nColour == CTreeNode::Red) {
+                parent->m_nColour = CTreeNode::Black;
+                uncle->m_nColour = CTreeNode::Black;
+                grand->m_nColour = CTreeNode::Red;
+                z = grand;
+                continue;
+            }
+            if (z == parent->m_pRight) {
+                z = parent;
+                rotateLeft(z);
+            }
+            z->m_pParent->m_nColour = CTreeNode::Black;
+            z->m_pParent->m_pParent->m_nColour = CTreeNode::Red;
+            rotateRight(z->m_pParent->m_pParent);
+        } else {
+            CTreeNode* uncle = grand->m_pLeft;
+            if (uncle->m_nColour == CTreeNode::Red) {
+                parent->m_nColour = CTreeNode::Black;
+                uncle->m_nColour = CTreeNode::Black;
+                grand->m_nColour = CTreeNode::Red;
+                z = grand;
+                continue;
+            }
+            if (z == parent->m_pLeft) {
+                z = parent;
+                rotateRight(z);
+            }
+            z->m_pParent->m_nColour = CTreeNode::Black;
+            z->m_pParent->m_pParent->m_nColour = CTreeNode::Red;
+            rotateLeft(z->m_pParent->m_pParent);
+        }
+    }
+    m_pRoot->m_nColour = CTreeNode::Black;
+}
+
+void CBinaryTree::rotateLeft(CTreeNode* n)
+{
+    CTreeNode* r = n->m_pRight;
+    n->m_pRight = r->m_pLeft;
+    if (r->m_pLeft != &m_Nil)
+        r->m_pLeft->m_pParent = n;
+    r->m_pParent = n->m_pParent;
+    if (isNil(n->m_pParent))
+        m_pRoot = r;
+    else if (n == n->m_pParent->m_pLeft)
+        n->m_pParent->m_pLeft = r;
+    else
+        n->m_pParent->m_pRight = r;
+    r->m_pLeft = n;
+    n->m_pParent = r;
+}
+
+void CBinaryTree::rotateRight(CTreeNode* n)
+{
+    CTreeNode* l = n->m_pLeft;
+    n->m_pLeft = l->m_pRight;
+    if (l->m_pRight != &m_Nil)
+        l->m_pRight->m_pParent = n;
+    l->m_pParent = n->m_pParent;
+    if (isNil(n->m_pParent))
+        m_pRoot = l;
+    else if (n == n->m_pParent->m_pRight)
+        n->m_pParent->m_pRight = l;
+    else
+        n->m_pParent->m_pLeft = l;
+    l->m_pRight = n;
+    n->m_pParent = l;
+}
+
+void CBinaryTree::deleteData(CTreeNode* z)
+{
+    if (isNil(z))
+        return;
+    CTreeNode* y = (z->m_pLeft == &m_Nil || z->m_pRight == &m_Nil) ? z : getMinimum(z->m_pRight);
+    CTreeNode* x = y->m_pLeft != &m_Nil ? y->m_pLeft : y->m_pRight;
+    x->m_pParent = y->m_pParent;
+    if (isNil(y->m_pParent))
+        m_pRoot = x;
+    else if (y == y->m_pParent->m_pLeft)
+        y->m_pParent->m_pLeft = x;
+    else
+        y->m_pParent->m_pRight = x;
+    if (y != z)
+        z->m_pData = y->m_pData;
+    if (y->m_nColour == CTreeNode::Black)
+        fixDeletion(x);
+    if (y != z)
+        copyNode(y, z);
+    z->m_pLeft = &m_Nil;
+    z->m_pRight = &m_Nil;
+    delete z;
+}
+
+void CBinaryTree::fixDeletion(CTreeNode* x)
+{
+    while (x != m_pRoot && x->m_nColour == CTreeNode::Black) {
+        CTreeNode* p = x->m_pParent;
+        if (x == p->m_pLeft) {
+            CTreeNode* w = p->m_pRight;
+            if (w->m_nColour == CTreeNode::Red) {
+                w->m_nColour = CTreeNode::Black;
+                p->m_nColour = CTreeNode::Red;
+                rotateLeft(p);
+                w = p->m_pRight;
+            }
+            if (w->m_pLeft->m_nColour == CTreeNode::Black && w->m_pRight->m_nColour == CTreeNode::Black) {
+                w->m_nColour = CTreeNode::Red;
+                x = p;
+                continue;
+            }
+            if (w->m_pRight->m_nColour == CTreeNode::Black) {
+                w->m_pLeft->m_nColour = CTreeNode::Black;
+                w->m_nColour = CTreeNode::Red;
+                rotateRight(w);
+                w = p->m_pRight;
+            }
+            w->m_nColour = p->m_nColour;
+            p->m_nColour = CTreeNode::Black;
+            w->m_pRight->m_nColour = CTreeNode::Black;
+            rotateLeft(p);
+            x = m_pRoot;
+        } else {
+            CTreeNode* w = p->m_pLeft;
+            if (w->m_nColour == CTreeNode::Red) {
+                w->m_nColour = CTreeNode::Black;
+                p->m_nColour = CTreeNode::Red;
+                rotateRight(p);
+                w = p->m_pLeft;
+            }
+            if (w->m_pRight->m_nColour == CTreeNode::Black && w->m_pLeft->m_nColour == CTreeNode::Black) {
+                w->m_nColour = CTreeNode::Red;
+                x = p;
+                continue;
+            }
+            if (w->m_pLeft->m_nColour == CTreeNode::Black) {
+                w->m_pRight->m_nColour = CTreeNode::Black;
+                w->m_nColour = CTreeNode::Red;
+                rotateLeft(w);
+                w = p->m_pLeft;
+            }
+            w->m_nColour = p->m_nColour;
+            p->m_nColour = CTreeNode::Black;
+            w->m_pLeft->m_nColour = CTreeNode::Black;
+            rotateRight(p);
+            x = m_pRoot;
+        }
+    }
+    x->m_nColour = CTreeNode::Black;
+    m_Nil.m_pParent = &m_Nil;
+    m_Nil.m_pLeft = &m_Nil;
+    m_Nil.m_pRight = &m_Nil;
+}
+
+CTreeNode* CBinaryTree::getSuccessor(CTreeNode* n)
+{
+    if (isNil(n))
+        return &m_Nil;
+    if (n->m_pRight != &m_Nil)
+        return getMinimum(n->m_pRight);
+    CTreeNode* y = n->m_pParent;
+    while (!isNil(y) && n == y->m_pRight) {
+        n = y;
+        y = y->m_pParent;
+    }
+    return isNil(y) ? &m_Nil : y;
+}
+
+CTreeNode* CBinaryTree::getPredecessor(CTreeNode* n)
+{
+    if (isNil(n))
+        return &m_Nil;
+    if (n->m_pLeft != &m_Nil)
+        return getMaximum(n->m_pLeft);
+    CTreeNode* y = n->m_pParent;
+    while (!isNil(y) && n == y->m_pLeft) {
+        n = y;
+        y = y->m_pParent;
+    }
+    return isNil(y) ? &m_Nil : y;
+}
+
+CTreeNode* CBinaryTree::getMinimum(CTreeNode* node)
+{
+    if (node == nullptr)
+        return nullptr;
+    while (!isNil(node) && !isNil(node->m_pLeft))
+        node = node->m_pLeft;
+    return node;
+}
+
+CTreeNode* CBinaryTree::getMaximum(CTreeNode* node)
+{
+    if (node == nullptr)
+        return nullptr;
+    while (!isNil(node) && !isNil(node->m_pRight))
+        node = node->m_pRight;
+    return node;
+}
+
+void CBinaryTree::freeNode(CTreeNode* node)
+{
+    if (isNil(node))
+        return;
+    freeNode(node->m_pLeft);
+    freeNode(node->m_pRight);
+    delete node;
+}
+
+void CBinaryTree::copyNode(CTreeNode* target, CTreeNode* source)
+{
+    if (target == source)
+        return;
+    if (isNil(target) || isNil(source)) {
+        Debugger()->Debug("Nil node", DebugLevelError);
+        return;
+    }
+    target->m_pData = source->m_pData;
+    target->m_nColour = source->m_nColour;
+    target->m_pParent = source->m_pParent;
+    if (!isNil(source->m_pParent) && source->m_pParent != target) {
+        if (source->m_pParent->m_pLeft == source)
+            source->m_pParent->m_pLeft = target;
+        else
+            source->m_pParent->m_pRight = target;
+    }
+    target->m_pLeft = source->m_pLeft;
+    target->m_pRight = source->m_pRight;
+    if (!isNil(source->m_pLeft) && source->m_pLeft != target)
+        source->m_pLeft->m_pParent = target;
+    if (!isNil(source->m_pRight) && source->m_pRight != target)
+        source->m_pRight->m_pParent = target;
+    if (m_pRoot == source)
+        m_pRoot = target;
+}
+
+void CBinaryTree::swapNode(CTreeNode* a, CTreeNode* b)
+{
+    if (a == b || isNil(a) || isNil(b))
+        return;
+    auto other = [a, b](CTreeNode* n) { return n == a ? b : n == b ? a : n; };
+    CTreeNode* const ap = a->m_pParent;
+    CTreeNode* const al = a->m_pLeft;
+    CTreeNode* const ar = a->m_pRight;
+    CTreeNode* const bp = b->m_pParent;
+    CTreeNode* const bl = b->m_pLeft;
+    CTreeNode* const br = b->m_pRight;
+    const bool aIsLeft = !isNil(ap) && ap->m_pLeft == a;
+    const bool bIsLeft = !isNil(bp) && bp->m_pLeft == b;
+
+    a->m_pParent = other(bp);
+    a->m_pLeft = other(bl);
+    a->m_pRight = other(br);
+    b->m_pParent = other(ap);
+    b->m_pLeft = other(al);
+    b->m_pRight = other(ar);
+
+    // Parents outside the pair point at the node now standing in their child's place.
+    if (!isNil(bp) && bp != a && bp != b)
+        (bIsLeft ? bp->m_pLeft : bp->m_pRight) = a;
+    if (!isNil(ap) && ap != a && ap != b)
+        (aIsLeft ? ap->m_pLeft : ap->m_pRight) = b;
+    for (CTreeNode* node : {a, b}) {
+        for (CTreeNode* child : {node->m_pLeft, node->m_pRight}) {
+            if (!isNil(child) && child != a && child != b)
+                child->m_pParent = node;
+        }
+    }
+    if (m_pRoot == a)
+        m_pRoot = b;
+    else if (m_pRoot == b)
+        m_pRoot = a;
+
+    qSwap(a->m_pData, b->m_pData);
+    qSwap(a->m_nColour, b->m_nColour);
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Reading of layout root files, which list the CGNS part files of a grid.
+class ReadFilesUtils
+{
+public:
+    // The reference path's absolute folder, a separator and the cleaned relative
+    // file name; empty for an absolute name or one that leaves that folder.
+    static QString getFullPath(const QString& fileName, const QString& referencePath);
+    // Full paths of the CGNS files the layout file lists, in file order; empty
+    // when there are none or the file cannot be opened (the user is told).
+    static QStringList readFvlayout(const QString& path);
+};

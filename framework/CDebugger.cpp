@@ -1,0 +1,99 @@
+#include "framework/CDebugger.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QTextStream>
+#include <QtDebug>
+
+namespace
+{
+// The level up to which messages are written.
+qint64 configuredLevel()
+{
+    // Read from the preferences pack once it exists; absent counts as 0.
+    return 0;
+}
+}
+
+class CDebugger::Private
+{
+public:
+    QString fileName;
+    QFile file;
+    QTextStream stream;
+    qint64 lastDeltaTime = 0;
+    // Guards the stream, the file and the last delta time: messages come from
+    // pool threads as well as the GUI thread.
+    QMutex mutex;
+};
+
+CDebugger::CDebugger() : d(new Private)
+{
+    d->stream.setCodec("UTF-8");
+}
+
+CDebugger::~CDebugger() = default;
+
+void CDebugger::Debug(const QString& message, DebugLevel_e level, bool time, bool delta)
+{
+    if (configuredLevel() < qint64(level))
+        return;
+
+    QString line = message;
+    if (time)
+        line += QStringLiteral(" T: %1").arg(QDateTime::currentMSecsSinceEpoch());
+
+    QMutexLocker lock(&d->mutex);
+    if (delta)
+    {
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        if (d->lastDeltaTime > 0)
+            line += QStringLiteral(" DT: %1").arg(now - d->lastDeltaTime);
+        d->lastDeltaTime = now;
+    }
+    if (!d->fileName.isEmpty())
+    {
+        d->stream << line << '\n';
+        d->stream.flush();
+    }
+    else
+    {
+        qWarning().noquote() << line;
+    }
+}
+
+void CDebugger::setFileName(const QString& name)
+{
+    QMutexLocker lock(&d->mutex);
+    if (name == d->fileName)
+        return;
+    d->fileName = name;
+    d->fileName.remove(QLatin1Char(' '));
+    if (d->fileName.isEmpty())
+        return;
+    if (d->file.isOpen())
+        d->file.close();
+    d->file.setFileName(d->fileName);
+    if (d->file.open(QIODevice::WriteOnly))
+        d->stream.setDevice(&d->file);
+    else
+        d->fileName.clear();
+}
+
+void CDebugger::reset()
+{
+    QMutexLocker lock(&d->mutex);
+    d->stream.setDevice(nullptr);
+    if (d->file.isOpen())
+        d->file.close();
+    d->fileName.clear();
+    d->lastDeltaTime = 0;
+}
+
+CDebugger* Debugger()
+{
+    static CDebugger debugger;
+    return &debugger;
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QVector>
+
+class IDrawable;
+
+// Program-wide index of the drawables by view and simulation. It owns none:
+// each drawable registers itself when constructed and unregisters before it
+// is destroyed.
+class CDrawableManager
+{
+public:
+    CDrawableManager() = default;
+    virtual ~CDrawableManager() = default;
+    CDrawableManager(const CDrawableManager&) = delete;
+    CDrawableManager& operator=(const CDrawableManager&) = delete;
+
+    // Registers a drawable under a view and a simulation.
+    void addDrawable(qint64 nViewId, qint64 nSimulationId, IDrawable* pDrawable);
+    // Unregisters a drawable; one that was never added changes nothing.
+    void removeDrawable(IDrawable* pDrawable);
+    // Moves a drawable to another view, under its own simulation id.
+    void moveDrawable(IDrawable* pDrawable, qint64 nViewId);
+
+    // The drawables of a simulation in a view (all of the view for simulation -1);
+    // valid until the next change of the manager.
+    const QVector<IDrawable*>& getDrawableItems(qint64 nViewId, qint64 nSimulationId) const;
+    // The ids of the drawables of a simulation in a view (empty for simulation -1).
+    const QVector<qint64>& getDrawableItemsId(qint64 nViewId, qint64 nSimulationId) const;
+    // The drawable with that id among those of a simulation in a view, or null.
+    IDrawable* getDrawable(qint64 nViewId, qint64 nSimulationId, qint64 nDrawableId) const;
+    // The first registered drawable with that id, or null.
+    IDrawable* getDrawable(qint64 nDrawableId) const;
+    // Every drawable whose scalar or vector variable is that variable.
+    QVector<IDrawable*> getVariableDrawables(qint64 nVariableId) const;
+    // Marks every drawable of a view (of all views for -1) out of date.
+    void refreshDrawables(qint64 nViewId);
+
+    // Forgets every registration (tests).
+    void reset();
+
+private:
+    // Positions of the view and of the simulation within it, -1 when absent.
+    int viewIndex(qint64 nViewId) const;
+    int simulationIndex(int viewIndex, qint64 nSimulationId) const;
+
+    const QVector<IDrawable*> m_pEmptyDrawableList;
+    const QVector<qint64> m_nEmptyIdList;
+    QVector<qint64> m_nViewIdList;
+    QVector<QVector<IDrawable*>> m_pViewDrawableList;
+    QVector<QVector<qint64>> m_nViewSimulationIdList;
+    QVector<QVector<QVector<IDrawable*>>> m_pSimulationDrawableList;
+    QVector<QVector<QVector<qint64>>> m_nSimulationDrawableIdList;
+    QVector<qint64> m_nDrawableIdList;
+    QVector<IDrawable*> m_pDrawableList;
+};
+
+// The one drawable manager of the program.
+CDrawableManager* DrawableManager();

@@ -1,0 +1,32 @@
+#include "framework/IVariableService.h"
+
+#include "core/IVector3D.h"
+
+namespace
+{
+// Answers for a program without the data library: nothing exists, nothing is made.
+class CNeutralVariableService : public IVariableService
+{
+public:
+    qint64 searchVariable(qint64, const QString&, qint64) const override { return -1; }
+    void clearSimulationVariables(qint64) override {}
+    qint64 createExpressionVariable(qint64) override { return -1; }
+    qint64 createVectorVariable(qint64, const IVector3D&) override { return -1; }
+    bool setVariableName(qint64, const QString&) override { return false; }
+    bool setParentVariableIdList(qint64, const QVector<qint64>&) override { return false; }
+    bool setExpressionFormula(qint64, const QString&, const QVector<qint64>&, bool, bool) override { return false; }
+};
+
+IVariableService* g_pInstalledVariableService = nullptr;
+}
+
+IVariableService& VariableService()
+{
+    static CNeutralVariableService neutral;
+    return g_pInstalledVariableService ? *g_pInstalledVariableService : neutral;
+}
+
+void setVariableService(IVariableService* service)
+{
+    g_pInstalledVariableService = service;
+}

@@ -1,0 +1,158 @@
+#include "framework/CDebugger.h"
+
+#include <QFile>
+#include <QMutex>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtGlobal>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+QMutex g_CapturedMutex;
+QStringList g_Captured;
+
+void captureMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type != QtWarningMsg || QString(context.category) != QLatin1String("default"))
+        return;
+    QMutexLocker lock(&g_CapturedMutex);
+    g_Captured << message;
+}
+
+// Routes the warning output into g_Captured while a test runs.
+class DebuggerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Debugger()->reset();
+        g_Captured.clear();
+        m_Previous = qInstallMessageHandler(captureMessage);
+    }
+    void TearDown() override
+    {
+        qInstallMessageHandler(m_Previous);
+        Debugger()->reset();
+    }
+    static QStringList readLines(const QString& path)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        const QString all = QString::fromUtf8(file.readAll());
+        QStringList lines = all.split('\n');
+        EXPECT_TRUE(lines.isEmpty() || lines.last().isEmpty()) << "file does not end with a newline";
+        lines.removeLast();
+        return lines;
+    }
+    QtMessageHandler m_Previous = nullptr;
+    QTemporaryDir m_Dir;
+};
+}
+
+TEST_F(DebuggerTest, WithoutTheLevelPreferenceOnlyErrorsAreWritten)
+{
+    Debugger()->Debug("an error", DebugLevelError);
+    Debugger()->Debug("a detail", DebugLevelDetail);
+    EXPECT_EQ(g_Captured, QStringList{"an error"});
+}
+
+TEST_F(DebuggerTest, TimeAndDeltaParts)
+{
+    // A dropped message must not start the delta clock.
+    Debugger()->Debug("dropped", DebugLevelDetail, true, true);
+    Debugger()->Debug("msg", DebugLevelError, true, true);
+    Debugger()->Debug("msg", DebugLevelError, true, true);
+    Debugger()->Debug("plain", DebugLevelError, false, false);
+    ASSERT_EQ(g_Captured.size(), 3);
+    EXPECT_TRUE(QRegularExpression("^msg T: \\d+$").match(g_Captured[0]).hasMatch()) << qPrintable(g_Captured[0]);
+    EXPECT_TRUE(QRegularExpression("^msg T: \\d+ DT: \\d+$").match(g_Captured[1]).hasMatch())
+        << qPrintable(g_Captured[1]);
+    EXPECT_EQ(g_Captured[2], QString("plain"));
+}
+
+TEST_F(DebuggerTest, LogFileGetsOneFlushedLinePerMessage)
+{
+    const QString path = m_Dir.filePath("debug.log");
+    Debugger()->setFileName(path);
+    Debugger()->Debug("first");
+    Debugger()->Debug("second", DebugLevelError, false, true);
+    EXPECT_TRUE(g_Captured.isEmpty());
+    EXPECT_EQ(readLines(path), (QStringList{"first", "second"}));
+
+    // The same name again changes nothing: the file is not emptied.
+    Debugger()->setFileName(path);
+    Debugger()->Debug("third");
+    EXPECT_EQ(readLines(path), (QStringList{"first", "second", "third"}));
+}
+
+TEST_F(DebuggerTest, NameWithBlanksIsStoredWithoutThemAndReopensTheFile)
+{
+    const QString path = m_Dir.filePath("debug.log");
+    Debugger()->setFileName(m_Dir.filePath("de bug.log"));
+    Debugger()->Debug("before");
+    EXPECT_EQ(readLines(path), QStringList{"before"});
+    EXPECT_FALSE(QFile::exists(m_Dir.filePath("de bug.log")));
+
+    // Given again with its blank, the name differs from the stored one: the file is emptied.
+    Debugger()->setFileName(m_Dir.filePath("de bug.log"));
+    Debugger()->Debug("after");
+    EXPECT_EQ(readLines(path), QStringList{"after"});
+}
+
+TEST_F(DebuggerTest, UnusableNamesFallBackToTheWarningOutput)
+{
+    const QString path = m_Dir.filePath("debug.log");
+    Debugger()->setFileName(path);
+    Debugger()->setFileName("   ");
+    Debugger()->Debug("to warnings after blanks");
+
+    Debugger()->setFileName(m_Dir.filePath("missing/dir/debug.log"));
+    Debugger()->Debug("to warnings after a failed open");
+
+    // The stored name was emptied by the failure, so the first file can be chosen again.
+    Debugger()->setFileName(path);
+    Debugger()->Debug("to file");
+
+    EXPECT_EQ(g_Captured, (QStringList{"to warnings after blanks", "to warnings after a failed open"}));
+    EXPECT_EQ(readLines(path), QStringList{"to file"});
+}
+
+TEST_F(DebuggerTest, ConcurrentMessagesGiveWholeLines)
+{
+    const QString path = m_Dir.filePath("threads.log");
+    Debugger()->setFileName(path);
+    const int threadCount = 8;
+    const int lineCount = 10000;
+    std::vector<QThread*> threads;
+    for (int t = 0; t < threadCount; ++t)
+    {
+        threads.push_back(QThread::create([t] {
+            const QString text = QString("thread %1 line").arg(t);
+            for (int i = 0; i < lineCount; ++i)
+                Debugger()->Debug(text, DebugLevelError, false, true);
+        }));
+        threads.back()->start();
+    }
+    for (QThread* thread : threads)
+    {
+        thread->wait();
+        delete thread;
+    }
+    const QStringList lines = readLines(path);
+    ASSERT_EQ(lines.size(), threadCount * lineCount);
+    const QRegularExpression whole("^thread [0-7] line( DT: \\d+)?$");
+    int withoutDelta = 0;
+    for (const QString& line : lines)
+    {
+        ASSERT_TRUE(whole.match(line).hasMatch()) << qPrintable(line);
+        withoutDelta += line.contains("DT:") ? 0 : 1;
+    }
+    EXPECT_EQ(withoutDelta, 1);
+}
