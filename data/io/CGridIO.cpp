@@ -1,10 +1,12 @@
 #include "data/io/CGridIO.h"
 
+#include "core/CDataPack.h"
 #include "data/io/CASCIIFiles.h"
 #include "data/io/CCGNSLock.h"
 #include "data/io/CFileCaches.h"
 #include "data/io/CPlot3DFile.h"
 #include "data/io/CTextGridScanner.h"
+#include "data/io/CTransientSeries.h"
 #include "framework/CDebugger.h"
 
 #include <QFile>
@@ -28,6 +30,31 @@ bool between(FileType_e type, int low, int high)
 {
     return int(type) >= low && int(type) <= high;
 }
+}
+
+CDataPack CGridIO::getFileInfo(const QString& fileName)
+{
+    CDataPack info;
+    const FileType_e type = getFileType(fileName, true, true);
+    info.setParameter("FileType", (long long)type, 999999LL);
+    info.setParameter("IsValid", type != FileType_Unknown, true);
+    if (type == FileType_Unknown)
+        return info;
+    if (isStructured(type))
+        info.setParameter("GridDimList", getGridDimensionList(fileName), QVector<IVector3D>());
+    const CTransientSeries series = CTransientSeries::find(fileName);
+    QVector<long long> timeCodes;
+    for (qint64 code : series.timeCodeList())
+        timeCodes.append(code);
+    info.setParameter("IsTransient", series.isTransient(), true);
+    info.setParameter("TransientFileList", series.fileList(), QStringList());
+    info.setParameter("TransientTimeCodeList", timeCodes, QVector<long long>());
+    return info;
+}
+
+void CGridIO::TaskFinished(qint64, TaskStatus_e status)
+{
+    m_eStatus = status;
 }
 
 FileType_e CGridIO::getFileType(const QString& fileName, bool structured, bool unstructured)

@@ -3,18 +3,26 @@
 #include "core/DVector3D.h"
 #include "core/IVector3D.h"
 #include "data/FileType.h"
+#include "data/CTaskCreator.h"
 #include "data/GridEnums.h"
 
 #include <QString>
 #include <QVector>
 
+class CDataPack;
+
 // Reads and writes grid files: tells their kind from their content, reads
 // the block dimensions and coordinates of structured (PLOT3D) files and the
 // vertices, cells and boundary conditions of unstructured (STAR-CD, CGNS)
 // files, and writes PLOT3D grid files. An instance lives for one operation.
-class CGridIO
+class CGridIO : public CTaskCreator
 {
 public:
+    // What the program can tell about a grid file before loading it: "FileType", "IsValid",
+    // "GridDimList" (structured files), "IsTransient", "TransientFileList" and
+    // "TransientTimeCodeList" (the numbered series the file belongs to).
+    static CDataPack getFileInfo(const QString& fileName);
+
     // Kind of a grid file, probing the structured kinds 2-41 and/or the unstructured kinds 44, 45
     // in that order; the answer is kept per file name. 0 when nothing fits.
     static FileType_e getFileType(const QString& fileName, bool structured, bool unstructured);
@@ -59,6 +67,14 @@ public:
                                           bool& ok) const;
     // Coordinates of one point of a block; (0, 0, 0) when nothing was read.
     DVector3D loadStructuredGrid(const QString& fileName, long long block, const IVector3D& point, bool& ok) const;
+
+    // Stores the status a task of this object reported.
+    void TaskFinished(qint64 taskId, TaskStatus_e status) override;
+    // The status of the last task this object started (TaskNotFinished while it runs).
+    TaskStatus_e getStatus() const { return m_eStatus; }
+
+private:
+    TaskStatus_e m_eStatus = TaskNotFinished;
 };
 
 // Whether the CGNS library accepts the file.
