@@ -1,8 +1,33 @@
 // Program entry: builds the application and shows the main window.
 
+#include "framework/CModuleInterface.h"
+#include "framework/CModuleManager.h"
+
 #include <QApplication>
 #include <QMainWindow>
 #include <QSurfaceFormat>
+
+#include <cstdio>
+
+namespace
+{
+// Runs the module named by the first argument without a window; its result is the exit code.
+int runBatch(QApplication& app, int argc, char** argv)
+{
+    ModuleManager()->createModules();
+    ModuleManager()->initializeModules();
+    CModuleInterface* module = ModuleManager()->getModule(QString::fromLocal8Bit(argv[1]));
+    if (!module)
+    {
+        std::fputs("Failed to locate the given module\n", stderr);
+        ModuleManager()->shutdown();
+        return 1;
+    }
+    const int result = module->startWithArguments(app, argc, argv);
+    ModuleManager()->shutdown();
+    return result;
+}
+}
 
 int main(int argc, char** argv)
 {
@@ -21,8 +46,15 @@ int main(int argc, char** argv)
     QCoreApplication::setOrganizationName("MORVEK");
     QCoreApplication::setApplicationName("TAVLO");
 
+    // A module name followed by its arguments runs that module in batch mode.
+    if (argc > 2)
+        return runBatch(app, argc, argv);
+
     QMainWindow window;
     window.setWindowTitle("Tavlo");
     window.showMaximized();
-    return app.exec();
+    const int result = app.exec();
+    // Modules go before the application object.
+    ModuleManager()->shutdown();
+    return result;
 }

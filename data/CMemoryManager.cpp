@@ -1,7 +1,8 @@
 #include "data/CMemoryManager.h"
 
-#include "data/IFileCacheOwner.h"
+#include "data/IGridFileReader.h"
 #include "data/IMemoryItem.h"
+#include "data/ISolutionFileReader.h"
 #include "framework/CDebugger.h"
 
 #include <QFile>
@@ -251,8 +252,8 @@ void CMemoryManager::FreeAllMemory()
         it->item->FreeMemory();
         updateAccount(*it);
     }
-    for (IFileCacheOwner* owner : m_FileCacheOwners)
-        owner->clearFileCaches();
+    GridFileReader().clearGridFileCaches();
+    SolutionFileReader().clearSolutionFileCaches();
 }
 
 bool CMemoryManager::parseMemInfo(const QByteArray& text, qint64* total, qint64* available)
@@ -321,19 +322,6 @@ QVector<qint64> CMemoryManager::getMemoryItemIdList() const
 {
     QMutexLocker lock(&m_Mutex);
     return m_Items.keys().toVector();
-}
-
-void CMemoryManager::addFileCacheOwner(IFileCacheOwner* owner)
-{
-    QMutexLocker lock(&m_Mutex);
-    if (owner && !m_FileCacheOwners.contains(owner))
-        m_FileCacheOwners.append(owner);
-}
-
-void CMemoryManager::removeFileCacheOwner(IFileCacheOwner* owner)
-{
-    QMutexLocker lock(&m_Mutex);
-    m_FileCacheOwners.removeAll(owner);
 }
 
 void CMemoryManager::reset()

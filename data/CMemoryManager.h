@@ -10,7 +10,6 @@
 
 #include <atomic>
 
-class IFileCacheOwner;
 
 // Keeps every grid and solution as a memory item, loads items on demand under
 // the memory limit ("Data.MemoryLimitByte", bytes, 0 = none) and frees unused
@@ -43,7 +42,7 @@ public:
     // Frees unused items, least recently used first, until at least the given
     // bytes were freed; lock says whether to take the mutex. True when anything was freed.
     bool FreeMemory(qint64 bytes, bool lock = true);
-    // Frees every unused item and empties the registered file caches.
+    // Frees every unused item and empties the file readers' caches.
     void FreeAllMemory();
     // (total bytes of the machine, free bytes of the machine, bytes in use by loaded items);
     // the machine's figures are 0 when they cannot be read.
@@ -55,11 +54,6 @@ public:
     qint64 getUsageCounter() const;
     // The ids of the registered items, ascending.
     QVector<qint64> getMemoryItemIdList() const;
-
-    // Registers a holder of file caches that FreeAllMemory empties (not owned).
-    void addFileCacheOwner(IFileCacheOwner* owner);
-    // Unregisters a holder of file caches.
-    void removeFileCacheOwner(IFileCacheOwner* owner);
 
     // Reads (MemTotal, MemAvailable) in bytes from the text of /proc/meminfo;
     // false when either is missing.
@@ -93,7 +87,6 @@ private:
     std::atomic<qint64> m_nUsageCounter{1};
     QMap<qint64, SEntry> m_Items;
     qint64 m_nMemoryInUse = 0;
-    QVector<IFileCacheOwner*> m_FileCacheOwners;
 };
 
 Q_DECLARE_METATYPE(IMemoryItem*)

@@ -853,3 +853,216 @@ QStringList getExportVersionMissing(double version)
             missing << row.features;
     return missing;
 }
+
+// --- YuVO ------------------------------------------------------------------
+
+const QVector<int>& getMCGPresetValueList()
+{
+    static const QVector<int> list{0, 6, 7, 1, 2, 3, 4, 5};
+    return list;
+}
+
+const QStringList& getMCGPresetNameList()
+{
+    static const QStringList list{"Custom",      "Park90 5sp",  "Park93 5sp",          "Dunn Kang 5sp",
+                                  "Park90 11sp", "Park93 11sp", "Cantera [Reactions]", "Cantera [Split]"};
+    return list;
+}
+
+const QVector<int>& getMassDiffusionValueList()
+{
+    static const QVector<int> list{3, 0, 1, 2};
+    return list;
+}
+
+const QStringList& getMassDiffusionNameList()
+{
+    static const QStringList list{"massdiff.lewis", "massdiff.schmidt", "massdiff.cantera", ""};
+    return list;
+}
+
+const QStringList& getMassDiffusionValueNameList()
+{
+    static const QStringList list{"Le.num", "Sc.num", "", ""};
+    return list;
+}
+
+const QStringList& getMassDiffusionDisplayNameList()
+{
+    static const QStringList list{"Lewis Number", "Schmidt Number", "Cantera", "Default"};
+    return list;
+}
+
+const QVector<int>& getChemicalKineticsValueList()
+{
+    static const QVector<int> list{0, 1, 2};
+    return list;
+}
+
+const QStringList& getChemicalKineticsNameList()
+{
+    static const QStringList list{"eq", "neq", "frozen"};
+    return list;
+}
+
+const QStringList& getChemicalKineticsDisplayNameList()
+{
+    static const QStringList list{"Equillibrium", "Non-Equillibrium", "Frozen"};
+    return list;
+}
+
+const QVector<int>& getThermalRelaxationValueList()
+{
+    static const QVector<int> list{0, 1};
+    return list;
+}
+
+const QStringList& getThermalRelaxationNameList()
+{
+    static const QStringList list{"eq", "neq"};
+    return list;
+}
+
+const QStringList& getThermalRelaxationDisplayNameList()
+{
+    static const QStringList list{"Equillibrium", "Non-Equillibrium"};
+    return list;
+}
+
+const QVector<int>& getTransportModelValueList()
+{
+    static const QVector<int> list{1, 0, 2, 3};
+    return list;
+}
+
+const QStringList& getTransportModelNameList()
+{
+    static const QStringList list{"sutherland", "wilke", "cantera", "gupta"};
+    return list;
+}
+
+const QStringList& getTransportModelDisplayNameList()
+{
+    static const QStringList list{"Sutherland", "Wilke", "Cantera", "Gupta"};
+    return list;
+}
+
+const QVector<int>& getViscousModelValueList()
+{
+    static const QVector<int> list{0, 1, 2};
+    return list;
+}
+
+const QStringList& getViscousModelNameList()
+{
+    static const QStringList list{"nasa", "blottner", "collision"};
+    return list;
+}
+
+const QStringList& getViscousModelDisplayNameList()
+{
+    static const QStringList list{"NASA", "Blottner", "Collision"};
+    return list;
+}
+
+const QVector<int>& getChemicalEquillibriumValueList()
+{
+    static const QVector<int> list{0, 1, 2, 3};
+    return list;
+}
+
+const QStringList& getChemicalEquillibriumNameList()
+{
+    static const QStringList list{"arrhenius", "park90", "analytic", "gupta"};
+    return list;
+}
+
+const QStringList& getChemicalEquillibriumDisplayNameList()
+{
+    static const QStringList list{"Arrhenius", "Park 90", "Gibbs", "Gupta"};
+    return list;
+}
+
+const QVector<int>& getNeqLimiterValueList()
+{
+    static const QVector<int> list{0, 1, 2, 3, 4, 5};
+    return list;
+}
+
+const QStringList& getNeqLimiterNameList()
+{
+    static const QStringList list{"None", "1st", "Koren", "Minmod", "Vanalbada", "MLP"};
+    return list;
+}
+
+const QVector<int>& getNeqSchemeValueList()
+{
+    static const QVector<int> list{0, 6, 3, 1, 2, 4, 5};
+    return list;
+}
+
+const QStringList& getNeqSchemeNameList()
+{
+    static const QStringList list{"Mean Flow", "PGS", "LGS", "RK4", "DDADI", "DDADII", "EXP"};
+    return list;
+}
+
+const QStringList& getNeqSchemeDisplayNameList()
+{
+    static const QStringList list{"Mean Flow", "PGS", "LGS", "RK4", "DDADI", "DDADII", "Explicit"};
+    return list;
+}
+
+// --- Cutoffs, CFL growth, requests, modes ----------------------------------
+
+const QVector<int>& getCutoffValueList()
+{
+    static const QVector<int> list{0, 1, 2, 3, 4, 5};
+    return list;
+}
+
+const QStringList& getCutoffNameInFileList()
+{
+    static const QStringList list{"p", "T", "r", "pg", "pv", "cY"};
+    return list;
+}
+
+const QStringList& getGrowthNameList()
+{
+    static const QStringList list{"Linear", "Exponential", "TanH"};
+    return list;
+}
+
+QString getGrowthNameInFile(qint64 growth)
+{
+    if (growth == GrowthLinear)
+        return QStringLiteral("linear");
+    if (growth == GrowthExponential)
+        return QStringLiteral("exponential");
+    return QStringLiteral("tangential");
+}
+
+const QStringList& getDravoOutputOverwriteNameList()
+{
+    static const QStringList list{"do", "do.overwrite", "do.solution", "do.all"};
+    return list;
+}
+
+QString getScopeName(qint64 scope)
+{
+    switch (scope)
+    {
+    case ScopeGlobal: return QStringLiteral("global");
+    case ScopeAllZones: return QStringLiteral("all.zones");
+    case ScopeAllBodies: return QStringLiteral("all.bodies");
+    case ScopeAllFormations: return QStringLiteral("all.formations");
+    case ScopeAllForces: return QStringLiteral("all.forces");
+    default: return QString();
+    }
+}
+
+const QStringList& getInputFileModeName()
+{
+    static const QStringList list{"input_file", "geometry_input", "solver_input"};
+    return list;
+}

@@ -409,6 +409,136 @@ enum DRAVOVariable_e : int
     DravoVariableInsufficientInterpolation = 19
 };
 
+enum MCGPreset_e : int
+{
+    MCGPresetCustom = 0,
+    MCGPresetPark90_5sp = 1,
+    MCGPresetPark93_5sp = 2,
+    MCGPresetDunnKang_5sp = 3,
+    MCGPresetPark90_11sp = 4,
+    MCGPresetPark93_11sp = 5,
+    MCGPresetCanteraReactions = 6,
+    MCGPresetCanteraSplit = 7
+};
+
+enum MassDiffusion_e : int
+{
+    MassDiffusionLewis = 0,
+    MassDiffusionSchmidt = 1,
+    MassDiffusionCantera = 2,
+    MassDiffusionDefault = 3
+};
+
+enum ChemicalKinetics_e : int
+{
+    ChemicalKineticsEquilibrium = 0,
+    ChemicalKineticsNonEquilibrium = 1,
+    ChemicalKineticsFrozen = 2
+};
+
+enum ThermalRelaxation_e : int
+{
+    ThermalRelaxationEquilibrium = 0,
+    ThermalRelaxationNonEquilibrium = 1
+};
+
+enum TransportModel_e : int
+{
+    TransportModelSutherland = 0,
+    TransportModelWilke = 1,
+    TransportModelCantera = 2,
+    TransportModelGupta = 3
+};
+
+enum ViscousModel_e : int
+{
+    ViscousModelNASA = 0,
+    ViscousModelBlottner = 1,
+    ViscousModelCollision = 2
+};
+
+enum ChemicalEquillibrium_e : int
+{
+    ChemicalEquillibriumArrhenius = 0,
+    ChemicalEquillibriumPark90 = 1,
+    ChemicalEquillibriumGibbs = 2,
+    ChemicalEquillibriumGupta = 3
+};
+
+enum NeqLimiter_e : int
+{
+    NeqLimiterNone = 0,
+    NeqLimiterFirstOrder = 1,
+    NeqLimiterKoren = 2,
+    NeqLimiterMinmod = 3,
+    NeqLimiterVanAlbada = 4,
+    NeqLimiterMLP = 5
+};
+
+enum NeqScheme_e : int
+{
+    NeqSchemeMeanFlow = 0,
+    NeqSchemePGS = 1,
+    NeqSchemeLGS = 2,
+    NeqSchemeRK4 = 3,
+    NeqSchemeDDADI = 4,
+    NeqSchemeDDADII = 5,
+    NeqSchemeExplicit = 6
+};
+
+// Flow quantities that can be cut off.
+enum DRAVO_CutoffParameter_e : int
+{
+    CutoffPressure = 0,
+    CutoffTemperature = 1,
+    CutoffDensity = 2,
+    CutoffGasFraction = 3,
+    CutoffVaporFraction = 4,
+    CutoffMassFraction = 5
+};
+
+// Growth law of a CFL segment.
+enum Growth_e : int
+{
+    GrowthLinear = 0,
+    GrowthExponential = 1,
+    GrowthTanH = 2
+};
+
+// Which part of the input file an export writes.
+enum InputFileMode_e : int
+{
+    InputFileModeAll = 0,
+    InputFileModeGeometry = 1,
+    InputFileModeSolver = 2
+};
+
+// Which help-text lists apply: the main solver, its reacting-gas mode, a Vesko run.
+enum MORVEKSolver_e : int
+{
+    MORVEKSolverDravo = 0,
+    MORVEKSolverYuvo = 1,
+    MORVEKSolverVesko = 2
+};
+
+// When a log file writes a line.
+enum LogEvery_e : int
+{
+    LogEveryIteration = 0,
+    LogEveryStep = 1,
+    LogEveryCycle = 2
+};
+
+// Scope constants of output and log requests; 0 and up are item ids.
+enum Scope_e : int
+{
+    ScopeGlobal = -1,
+    ScopeAllZones = -2,
+    ScopeAllBodies = -3,
+    ScopeAllFormations = -4,
+    ScopeAllForces = -5
+};
+
 // ---------------------------------------------------------------------------
 // Validation
 // ---------------------------------------------------------------------------
@@ -679,3 +809,79 @@ qint64 getDravoVariableBitAmount(DRAVOVariable_e variable);
 const QVector<double>& getExportVersionList();
 // Features that an input file of the given version cannot carry.
 QStringList getExportVersionMissing(double version);
+
+// ---------------------------------------------------------------------------
+// YuVO (multi-component gas)
+// ---------------------------------------------------------------------------
+
+// MCG preset values in menu order.
+const QVector<int>& getMCGPresetValueList();
+// MCG preset menu texts by value.
+const QStringList& getMCGPresetNameList();
+// Mass-diffusion values in menu order.
+const QVector<int>& getMassDiffusionValueList();
+// Mass-diffusion keywords by value.
+const QStringList& getMassDiffusionNameList();
+// Keywords of the number that goes with each mass-diffusion model.
+const QStringList& getMassDiffusionValueNameList();
+// Mass-diffusion menu texts by value.
+const QStringList& getMassDiffusionDisplayNameList();
+// Chemical-kinetics values in menu order.
+const QVector<int>& getChemicalKineticsValueList();
+// Chemical-kinetics keywords by value.
+const QStringList& getChemicalKineticsNameList();
+// Chemical-kinetics menu texts by value.
+const QStringList& getChemicalKineticsDisplayNameList();
+// Thermal-relaxation values in menu order.
+const QVector<int>& getThermalRelaxationValueList();
+// Thermal-relaxation keywords by value.
+const QStringList& getThermalRelaxationNameList();
+// Thermal-relaxation menu texts by value.
+const QStringList& getThermalRelaxationDisplayNameList();
+// Transport-model values in menu order.
+const QVector<int>& getTransportModelValueList();
+// Transport-model keywords by value.
+const QStringList& getTransportModelNameList();
+// Transport-model menu texts by value.
+const QStringList& getTransportModelDisplayNameList();
+// Viscous-model values in menu order.
+const QVector<int>& getViscousModelValueList();
+// Viscous-model keywords by value.
+const QStringList& getViscousModelNameList();
+// Viscous-model menu texts by value.
+const QStringList& getViscousModelDisplayNameList();
+// Equilibrium-constant values in menu order.
+const QVector<int>& getChemicalEquillibriumValueList();
+// Equilibrium-constant keywords by value.
+const QStringList& getChemicalEquillibriumNameList();
+// Equilibrium-constant menu texts by value.
+const QStringList& getChemicalEquillibriumDisplayNameList();
+// Non-equilibrium limiter values in menu order.
+const QVector<int>& getNeqLimiterValueList();
+// Non-equilibrium limiter names by value (the keyword is the name in lower case).
+const QStringList& getNeqLimiterNameList();
+// Non-equilibrium scheme values in menu order.
+const QVector<int>& getNeqSchemeValueList();
+// Non-equilibrium scheme keywords by value.
+const QStringList& getNeqSchemeNameList();
+// Non-equilibrium scheme menu texts by value.
+const QStringList& getNeqSchemeDisplayNameList();
+
+// ---------------------------------------------------------------------------
+// Cutoffs, CFL growth, output and log requests, input-file modes
+// ---------------------------------------------------------------------------
+
+// Cutoff quantities in menu order.
+const QVector<int>& getCutoffValueList();
+// Input-file names of the cutoff quantities by value.
+const QStringList& getCutoffNameInFileList();
+// Growth-law display names by value.
+const QStringList& getGrowthNameList();
+// Input-file keyword of a growth law ("tangential" for every value but 0 and 1).
+QString getGrowthNameInFile(qint64 growth);
+// Overwrite keywords of output requests by value.
+const QStringList& getDravoOutputOverwriteNameList();
+// Keyword of a scope constant (-1 .. -5); empty for item ids and other values.
+QString getScopeName(qint64 scope);
+// Input-file mode names by value ("input_file", "geometry_input", "solver_input").
+const QStringList& getInputFileModeName();

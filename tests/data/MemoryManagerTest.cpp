@@ -1,11 +1,8 @@
-#include "data/CMemoryItem.h"
-#include "data/CMemoryManager.h"
-#include "data/IFileCacheOwner.h"
+#include "CTestMemoryItem.h"
+#include "data/IGridFileReader.h"
+#include "data/ISolutionFileReader.h"
 
 #include <QSignalSpy>
-
-#include <functional>
-#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -13,38 +10,27 @@ namespace
 {
 constexpr qint64 g_nGiB = qint64(1) << 30;
 
-// Memory item whose load is scripted; registers itself like a storage object.
-class CTestItem : public CMemoryItem
+using CTestItem = CTestMemoryItem;
+
+// File readers that only count how often their caches were emptied.
+class CTestGridReader : public IGridFileReader
 {
 public:
-    explicit CTestItem(qint64 required) { m_nMemoryRequired = required; MemoryManager()->AddMemoryItem(this); }
-    ~CTestItem() override { MemoryManager()->RemoveMemoryItem(this); }
-
-    TaskStatus_e Load() override
-    {
-        ++loads;
-        if (loadHook)
-            return loadHook(this);
-        m_nMemoryUsage = m_nMemoryRequired.load();
-        return TaskDone;
-    }
-    void FreeMemory() override
-    {
-        ++frees;
-        m_nMemoryUsage = 0;
-    }
-    void holdData() { m_nMemoryUsage = m_nMemoryRequired.load(); }
-    void fill() { m_nMemoryUsage = m_nMemoryRequired.load(); }
-
-    std::function<TaskStatus_e(CTestItem*)> loadHook;
-    int loads = 0;
-    int frees = 0;
+    FileType_e gridFileType(const QString&, bool, bool) override { return FileType_e(0); }
+    int gridFilePrecision(FileType_e) const override { return 0; }
+    int loadStructuredGrid(IGrid*) override { return TaskFailed; }
+    int loadUnstructuredGrid(IGrid*) override { return TaskFailed; }
+    void clearGridFileCaches() override { ++clears; }
+    int clears = 0;
 };
-
-class CTestCacheOwner : public IFileCacheOwner
+class CTestSolutionReader : public ISolutionFileReader
 {
 public:
-    void clearFileCaches() override { ++clears; }
+    FileType_e solutionFileType(const QString&) override { return FileType_e(0); }
+    int solutionFilePrecision(FileType_e) const override { return 0; }
+    int loadStructuredSolution(IStructredSolution*) override { return TaskFailed; }
+    int loadUnstructuredSolution(CSolutionCGNS*, IGrid*) override { return TaskFailed; }
+    void clearSolutionFileCaches() override { ++clears; }
     int clears = 0;
 };
 
@@ -222,8 +208,10 @@ TEST_F(MemoryManagerTest, TenMillionthStampRestartsStamps)
 TEST_F(MemoryManagerTest, FreeAllKeepsUsedItemsAndEmptiesCaches)
 {
     CTestItem a(10), b(20);
-    CTestCacheOwner owner;
-    MemoryManager()->addFileCacheOwner(&owner);
+    CTestGridReader gridReader;
+    CTestSolutionReader solutionReader;
+    setGridFileReader(&gridReader);
+    setSolutionFileReader(&solutionReader);
     loadAndUse(a);
     loadAndUse(b);
     MemoryManager()->getMemoryItem(b.getMemoryItemId(), true);
@@ -231,10 +219,10 @@ TEST_F(MemoryManagerTest, FreeAllKeepsUsedItemsAndEmptiesCaches)
     EXPECT_EQ(a.MemoryUsage(), 0);
     EXPECT_EQ(b.MemoryUsage(), 20);
     EXPECT_EQ(MemoryManager()->getMemoryInUse(), 20);
-    EXPECT_EQ(owner.clears, 1);
-    MemoryManager()->removeFileCacheOwner(&owner);
-    MemoryManager()->FreeAllMemory();
-    EXPECT_EQ(owner.clears, 1);
+    EXPECT_EQ(gridReader.clears, 1);
+    EXPECT_EQ(solutionReader.clears, 1);
+    setGridFileReader(nullptr);
+    setSolutionFileReader(nullptr);
 }
 
 TEST(MemoryInfoTest, ParsesMemInfo)

@@ -77,6 +77,26 @@ TEST(DravoTables, ValueListsArePermutationsAndNameListsAreIndexedByValue)
         {"interpolation", getInterpolationValueList(), {getInterpolationNameList()}},
         {"surface priority", getSurfacePriorityValueList(), {getSurfacePriorityNameList()}},
         {"bc detect", getBCDetectValueList(), {getBCDetectNameList()}},
+        {"mcg preset", getMCGPresetValueList(), {getMCGPresetNameList()}},
+        {"mass diffusion",
+         getMassDiffusionValueList(),
+         {getMassDiffusionNameList(), getMassDiffusionValueNameList(), getMassDiffusionDisplayNameList()}},
+        {"chemical kinetics",
+         getChemicalKineticsValueList(),
+         {getChemicalKineticsNameList(), getChemicalKineticsDisplayNameList()}},
+        {"thermal relaxation",
+         getThermalRelaxationValueList(),
+         {getThermalRelaxationNameList(), getThermalRelaxationDisplayNameList()}},
+        {"transport model",
+         getTransportModelValueList(),
+         {getTransportModelNameList(), getTransportModelDisplayNameList()}},
+        {"viscous model", getViscousModelValueList(), {getViscousModelNameList(), getViscousModelDisplayNameList()}},
+        {"equilibrium constant",
+         getChemicalEquillibriumValueList(),
+         {getChemicalEquillibriumNameList(), getChemicalEquillibriumDisplayNameList()}},
+        {"neq limiter", getNeqLimiterValueList(), {getNeqLimiterNameList()}},
+        {"neq scheme", getNeqSchemeValueList(), {getNeqSchemeNameList(), getNeqSchemeDisplayNameList()}},
+        {"cutoff", getCutoffValueList(), {getCutoffNameInFileList()}},
     };
     for (const STable& table : tables)
     {
@@ -118,6 +138,29 @@ TEST(DravoTables, MenusReadInValueListOrder)
               (QStringList{"Char", "Cons", "Prim", "Default"}));
     EXPECT_EQ(menu(getWallFunctionValueList(), getWallFunctionDisplayNameList()),
               (QStringList{"Default", "Automatic", "Nichols", "None"}));
+    EXPECT_EQ(menu(getMCGPresetValueList(), getMCGPresetNameList()),
+              (QStringList{"Custom", "Cantera [Reactions]", "Cantera [Split]", "Park90 5sp", "Park93 5sp",
+                           "Dunn Kang 5sp", "Park90 11sp", "Park93 11sp"}));
+    EXPECT_EQ(menu(getNeqSchemeValueList(), getNeqSchemeDisplayNameList()),
+              (QStringList{"Mean Flow", "Explicit", "RK4", "PGS", "LGS", "DDADI", "DDADII"}));
+    EXPECT_EQ(getNeqSchemeNameList().at(NeqSchemeExplicit), "EXP");
+    EXPECT_EQ(getTransportModelValueList().indexOf(TransportModelWilke), 0);
+    EXPECT_EQ(menu(getMassDiffusionValueList(), getMassDiffusionDisplayNameList()).first(), "Default");
+}
+
+TEST(DravoTables, RequestAndScheduleWords)
+{
+    const qint64 scopes[] = {-1, -2, -3, -4, -5, -6, 0, 7};
+    const char* words[] = {"global", "all.zones", "all.bodies", "all.formations", "all.forces", "", "", ""};
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(getScopeName(scopes[i]), words[i]) << scopes[i];
+    EXPECT_EQ(getGrowthNameInFile(GrowthLinear), "linear");
+    EXPECT_EQ(getGrowthNameInFile(GrowthExponential), "exponential");
+    EXPECT_EQ(getGrowthNameInFile(GrowthTanH), "tangential");
+    EXPECT_EQ(getGrowthNameInFile(17), "tangential");
+    EXPECT_EQ(getDravoOutputOverwriteNameList(), (QStringList{"do", "do.overwrite", "do.solution", "do.all"}));
+    EXPECT_EQ(getInputFileModeName(), (QStringList{"input_file", "geometry_input", "solver_input"}));
+    EXPECT_EQ(getCutoffNameInFileList().at(CutoffVaporFraction), "pv");
 }
 
 TEST(DravoTables, KeywordsThatWritersAppendDirectly)

@@ -1,0 +1,1070 @@
+#include "core/CDataPack.h"
+
+#include "core/CByteReader.h"
+#include "core/CByteWriter.h"
+#include "core/CDataPackText.h"
+
+#include <limits>
+
+namespace
+{
+// Number that marks a value or component as not set; never clamped.
+constexpr long long NotSet = 999999;
+// Deepest nesting a byte array may hold; anything deeper is damaged data and
+// would otherwise cost stack and quadratic copies.
+constexpr int MaxNestingDepth = 128;
+// Bytes of a pack with nothing in it: 25 zero counts.
+constexpr qint64 EmptyPackBytes = 100;
+
+// Splits a key at its first dot into the part before and the part after it.
+void splitKey(const QString& key, QString& first, QString& rest)
+{
+    const int dot = key.indexOf(QLatin1Char('.'));
+    if (dot < 0) {
+        first = key;
+        rest.clear();
+        return;
+    }
+    first = key.left(dot);
+    rest = key.mid(dot + 1);
+}
+
+// Index of the first dot of a key that leads into a nested pack, or -1 when
+// the key (a trailing dot included) names an entry of this pack.
+int nestedDot(const QString& key)
+{
+    const int dot = key.indexOf(QLatin1Char('.'));
+    return dot >= 0 && dot < key.size() - 1 ? dot : -1;
+}
+
+const QString& allNames()
+{
+    static const QString star = QStringLiteral("*");
+    return star;
+}
+
+// Equality of a kind's values: the type's own, for transforms the matrix only.
+template <class T> bool sameValue(const T& a, const T& b)
+{
+    return a == b;
+}
+bool sameValue(const CTransform& a, const CTransform& b)
+{
+    return a.m_Matrix == b.m_Matrix;
+}
+
+// A stored value taking a new one in place: a transform takes the matrix.
+template <class T> void storeValue(T& slot, const T& value)
+{
+    slot = value;
+}
+void storeValue(CTransform& slot, const CTransform& value)
+{
+    slot.setMatrix(value.m_Matrix);
+}
+
+template <class T> T clampNumber(T value, T lo, T hi)
+{
+    if (value < lo)
+        value = lo;
+    if (value > hi)
+        value = hi;
+    return value;
+}
+
+template <class T> T clampComponent(T value, T lo, T hi)
+{
+    return value == T(NotSet) ? value : clampNumber(value, lo, hi);
+}
+
+// Readers of one value; containers are read with counts bounded by the bytes left.
+template <class T> bool readOne(CByteReader& in, T& value)
+{
+    return in.read(value);
+}
+bool readOne(CByteReader& in, QVector<long long>& value)
+{
+    qint32 count = 0;
+    if (!in.readCount(count, 8))
+        return false;
+    value.clear();
+    value.reserve(count);
+    for (qint32 n = 0; n < count; ++n) {
+        qint64 number = 0;
+        if (!in.read(number))
+            return false;
+        value.append(number);
+    }
+    return true;
+}
+bool readOne(CByteReader& in, QStringList& value)
+{
+    qint32 count = 0;
+    if (!in.readCount(count, 4))
+        return false;
+    value.clear();
+    value.reserve(count);
+    for (qint32 n = 0; n < count; ++n) {
+        QString text;
+        if (!in.read(text))
+            return false;
+        value.append(text);
+    }
+    return true;
+}
+bool readOne(CByteReader& in, CTransform& value)
+{
+    DMatrix4x4 matrix;
+    if (!in.read(matrix))
+        return false;
+    value = CTransform();
+    value.setMatrix(matrix);
+    return true;
+}
+
+// Reads a name list whose entries each take at least bytesPerEntry bytes
+// (the name and its value) in what follows.
+bool readNames(CByteReader& in, QStringList& names, qint64 bytesPerEntry)
+{
+    qint32 count = 0;
+    if (!in.readCount(count, bytesPerEntry))
+        return false;
+    names.clear();
+    names.reserve(count);
+    for (qint32 n = 0; n < count; ++n) {
+        QString name;
+        if (!in.read(name))
+            return false;
+        names.append(name);
+    }
+    return true;
+}
+
+// Reads exactly `expected` values, each at least valueBytes long.
+template <class T> bool readValues(CByteReader& in, QVector<T>& values, int expected, qint64 valueBytes)
+{
+    if (qint64(expected) * valueBytes > in.remaining())
+        return false;
+    values.clear();
+    values.reserve(expected);
+    for (int n = 0; n < expected; ++n) {
+        T value;
+        if (!readOne(in, value))
+            return false;
+        values.append(value);
+    }
+    return true;
+}
+
+// Reads a table whose values carry their own count. `ended` is set when the
+// array ends at the field boundary before it: the table and all that follow
+// are empty then.
+template <class T>
+bool readCountedTable(CByteReader& in, QStringList& names, QVector<T>& values, qint64 valueBytes, bool& ended)
+{
+    if (in.atEnd()) {
+        ended = true;
+        return true;
+    }
+    if (!readNames(in, names, valueBytes + 4))
+        return false;
+    if (in.atEnd() && names.isEmpty()) {
+        ended = true;
+        return true;
+    }
+    qint32 count = 0;
+    if (!in.readCount(count, valueBytes) || count != names.size())
+        return false;
+    return readValues(in, values, count, valueBytes);
+}
+
+// Reads a table whose values follow the names without a count.
+template <class T>
+bool readFixedTable(CByteReader& in, QStringList& names, QVector<T>& values, qint64 valueBytes, bool& ended)
+{
+    if (in.atEnd()) {
+        ended = true;
+        return true;
+    }
+    return readNames(in, names, valueBytes + 4) && readValues(in, values, names.size(), valueBytes);
+}
+
+template <class T> void writeCounted(QDataStream& out, const QStringList& names, const QVector<T>& values)
+{
+    out << names << values;
+}
+
+template <class T> void writeFixed(QDataStream& out, const QStringList& names, const QVector<T>& values)
+{
+    out << names;
+    for (const T& value : values)
+        out << value;
+}
+}
+
+// ---------------------------------------------------------------------------
+// Construction, copying, equality
+
+CDataPack::CDataPack() = default;
+
+CDataPack::CDataPack(const CDataPack& other)
+{
+    *this = other;
+}
+
+CDataPack::~CDataPack()
+{
+    m_pParent = nullptr;
+}
+
+CDataPack& CDataPack::operator=(const CDataPack& other)
+{
+    if (this == &other)
+        return *this;
+    // The nested list is taken last: `other` may live inside this pack's tree.
+    const bool changed = other.m_bChanged;
+    m_bTextMode = other.m_bTextMode;
+    m_pParent = other.getParent();
+    m_String = other.m_String;
+    m_Double = other.m_Double;
+    m_Int = other.m_Int;
+    m_Bool = other.m_Bool;
+    m_QPoint = other.m_QPoint;
+    m_QPointF = other.m_QPointF;
+    m_Color = other.m_Color;
+    m_Font = other.m_Font;
+    m_IntList = other.m_IntList;
+    m_IVector3D = other.m_IVector3D;
+    m_DVector3D = other.m_DVector3D;
+    m_StringList = other.m_StringList;
+    m_Matrix4x4 = other.m_Matrix4x4;
+    m_Transform = other.m_Transform;
+    m_SubjectNameList = other.m_SubjectNameList;
+    m_SubjectList = other.m_SubjectList;
+    for (CDataPack& subject : m_SubjectList)
+        subject.setParent(this);
+    m_bChanged = changed;
+    return *this;
+}
+
+bool CDataPack::operator==(const CDataPack& other) const
+{
+    return saveToByteArray() == other.saveToByteArray();
+}
+
+void CDataPack::copyData(const CDataPack* other)
+{
+    if (other)
+        *this = *other;
+}
+
+bool CDataPack::isEmpty() const
+{
+    return m_String.names.isEmpty() && m_Double.names.isEmpty() && m_Int.names.isEmpty() &&
+           m_Bool.names.isEmpty() && m_QPoint.names.isEmpty() && m_QPointF.names.isEmpty() &&
+           m_Color.names.isEmpty() && m_Font.names.isEmpty() && m_IntList.names.isEmpty() &&
+           m_IVector3D.names.isEmpty() && m_DVector3D.names.isEmpty() && m_StringList.names.isEmpty() &&
+           m_Matrix4x4.names.isEmpty() && m_Transform.names.isEmpty() && m_SubjectNameList.isEmpty();
+}
+
+void CDataPack::setParent(CDataPack* parent)
+{
+    m_pParent = parent;
+}
+
+CDataPack* CDataPack::getParent() const
+{
+    return m_pParent;
+}
+
+// ---------------------------------------------------------------------------
+// Nested packs
+
+int CDataPack::subjectIndex(const QString& name) const
+{
+    return m_SubjectNameList.indexOf(name);
+}
+
+long long CDataPack::addSubject(const QString& name)
+{
+    const long long index = m_SubjectList.size();
+    m_SubjectNameList.append(name);
+    m_SubjectList.append(CDataPack());
+    CDataPack& subject = m_SubjectList.last();
+    subject.setParent(this);
+    subject.m_bTextMode = m_bTextMode;
+    return index;
+}
+
+void CDataPack::clearEmptySubject(long long index)
+{
+    if (index < 0 || index >= m_SubjectList.size())
+        return;
+    if (!m_SubjectList.at(int(index)).isEmpty())
+        return;
+    m_SubjectNameList.removeAt(int(index));
+    m_SubjectList.remove(int(index));
+}
+
+CDataPack CDataPack::getDataPack(const QString& path) const
+{
+    QString first, rest;
+    splitKey(path, first, rest);
+    const int index = subjectIndex(first);
+    if (index < 0)
+        return CDataPack();
+    if (!rest.isEmpty())
+        return m_SubjectList.at(index).getDataPack(rest);
+    return m_SubjectList.at(index);
+}
+
+void CDataPack::setDataPack(const QString& path, const CDataPack& pack)
+{
+    // A private copy first: the pack given may be this one or live inside it.
+    const CDataPack copy(pack);
+    QString first, rest;
+    splitKey(path, first, rest);
+    int index = subjectIndex(first);
+    if (index < 0)
+        index = int(addSubject(first));
+    if (!rest.isEmpty()) {
+        m_SubjectList[index].setDataPack(rest, copy);
+        return;
+    }
+    m_SubjectList[index] = copy;
+    m_SubjectList[index].setParent(this);
+}
+
+// ---------------------------------------------------------------------------
+// List conversions
+
+QVector<long long> CDataPack::toIntList(const QVector<IVector3D>& list) const
+{
+    QVector<long long> flat;
+    flat.reserve(3 * list.size());
+    for (const IVector3D& v : list)
+        flat << v.i << v.j << v.k;
+    return flat;
+}
+
+QVector<IVector3D> CDataPack::toIVector3DList(const QVector<long long>& list) const
+{
+    QVector<IVector3D> triples;
+    triples.reserve(list.size() / 3);
+    for (int n = 0; n + 2 < list.size(); n += 3)
+        triples.append(IVector3D(list[n], list[n + 1], list[n + 2]));
+    return triples;
+}
+
+QVector<DVector3D> CDataPack::toDVector3DList(const QVector<double>& list) const
+{
+    QVector<DVector3D> vectors;
+    vectors.reserve(list.size() / 3);
+    for (int n = 0; n + 2 < list.size(); n += 3)
+        vectors.append(DVector3D(list[n], list[n + 1], list[n + 2]));
+    return vectors;
+}
+
+QVector<double> CDataPack::toDoubleList(const QVector<DVector3D>& list) const
+{
+    QVector<double> flat;
+    flat.reserve(3 * list.size());
+    for (const DVector3D& v : list)
+        flat << v.x << v.y << v.z;
+    return flat;
+}
+
+// ---------------------------------------------------------------------------
+// Byte form
+//
+// Fourteen tables, each a name list followed by its values, then the nested
+// pack names and one length-prefixed byte array per nested pack. String to
+// StringList values carry a count (StringList comes right after IntList);
+// IVector3D, DVector3D, Matrix4x4 and Transform values follow their names
+// without one. A transform is written as its matrix alone.
+
+QByteArray CDataPack::saveToByteArray() const
+{
+    CByteWriter writer;
+    QDataStream& out = writer.stream();
+    writeCounted(out, m_String.names, m_String.values);
+    writeCounted(out, m_Double.names, m_Double.values);
+    writeCounted(out, m_Int.names, m_Int.values);
+    writeCounted(out, m_Bool.names, m_Bool.values);
+    writeCounted(out, m_QPoint.names, m_QPoint.values);
+    writeCounted(out, m_QPointF.names, m_QPointF.values);
+    writeCounted(out, m_Color.names, m_Color.values);
+    writeCounted(out, m_Font.names, m_Font.values);
+    writeCounted(out, m_IntList.names, m_IntList.values);
+    writeCounted(out, m_StringList.names, m_StringList.values);
+    writeFixed(out, m_IVector3D.names, m_IVector3D.values);
+    writeFixed(out, m_DVector3D.names, m_DVector3D.values);
+    writeFixed(out, m_Matrix4x4.names, m_Matrix4x4.values);
+    out << m_Transform.names;
+    for (const CTransform& transform : m_Transform.values)
+        out << transform.m_Matrix;
+    out << m_SubjectNameList;
+    for (const CDataPack& subject : m_SubjectList)
+        out << subject.saveToByteArray();
+    return writer.bytes();
+}
+
+bool CDataPack::loadFromByteArray(QByteArray array, double version)
+{
+    return parse(array, version, 0);
+}
+
+bool CDataPack::parse(const QByteArray& array, double version, int depth)
+{
+    if (array.isEmpty() || depth > MaxNestingDepth)
+        return false;
+    CByteReader in(array);
+    CDataPack read;
+    bool ended = false;
+    // Smallest stored sizes: a text 4 bytes, a colour 11, a font well above 8.
+    bool ok = readCountedTable(in, read.m_String.names, read.m_String.values, 4, ended);
+    ok = ok && (ended || readCountedTable(in, read.m_Double.names, read.m_Double.values, 8, ended));
+    ok = ok && (ended || readCountedTable(in, read.m_Int.names, read.m_Int.values, 8, ended));
+    ok = ok && (ended || readCountedTable(in, read.m_Bool.names, read.m_Bool.values, 1, ended));
+    ok = ok && (ended || readCountedTable(in, read.m_QPoint.names, read.m_QPoint.values, 8, ended));
+    ok = ok && (ended || readCountedTable(in, read.m_QPointF.names, read.m_QPointF.values, 16, ended));
+    ok = ok && (ended || readCountedTable(in, read.m_Color.names, read.m_Color.values, 11, ended));
+    ok = ok && (ended || readCountedTable(in, read.m_Font.names, read.m_Font.values, 8, ended));
+    ok = ok && (ended || readCountedTable(in, read.m_IntList.names, read.m_IntList.values, 4, ended));
+    ok = ok && (ended || readCountedTable(in, read.m_StringList.names, read.m_StringList.values, 4, ended));
+    ok = ok && (ended || readFixedTable(in, read.m_IVector3D.names, read.m_IVector3D.values, 24, ended));
+    ok = ok && (ended || readFixedTable(in, read.m_DVector3D.names, read.m_DVector3D.values, 24, ended));
+    ok = ok && (ended || readFixedTable(in, read.m_Matrix4x4.names, read.m_Matrix4x4.values, 128, ended));
+    ok = ok && (ended || readFixedTable(in, read.m_Transform.names, read.m_Transform.values, 128, ended));
+    if (ok && !ended && !in.atEnd()) {
+        ok = readNames(in, read.m_SubjectNameList, 8 + EmptyPackBytes);
+        read.m_SubjectList.reserve(read.m_SubjectNameList.size());
+        for (int n = 0; ok && n < read.m_SubjectNameList.size(); ++n) {
+            QByteArray bytes;
+            ok = in.read(bytes);
+            read.m_SubjectList.append(CDataPack());
+            ok = ok && read.m_SubjectList.last().parse(bytes, version, depth + 1);
+        }
+    }
+    if (!ok)
+        return false;
+
+    m_String = read.m_String;
+    m_Double = read.m_Double;
+    m_Int = read.m_Int;
+    m_Bool = read.m_Bool;
+    m_QPoint = read.m_QPoint;
+    m_QPointF = read.m_QPointF;
+    m_Color = read.m_Color;
+    m_Font = read.m_Font;
+    m_IntList = read.m_IntList;
+    m_IVector3D = read.m_IVector3D;
+    m_DVector3D = read.m_DVector3D;
+    m_StringList = read.m_StringList;
+    m_Matrix4x4 = read.m_Matrix4x4;
+    m_Transform = read.m_Transform;
+    m_SubjectNameList = read.m_SubjectNameList;
+    m_SubjectList.swap(read.m_SubjectList);
+    // Loaded nested packs take this pack's text mode; their own nested packs
+    // keep what they were loaded with.
+    for (CDataPack& subject : m_SubjectList) {
+        subject.setParent(this);
+        subject.m_bTextMode = m_bTextMode;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Typed access
+
+template <class T>
+void CDataPack::writeValue(STable<T> CDataPack::*table, const QString& key, const T& value, const T& def)
+{
+    const int dot = nestedDot(key);
+    if (dot >= 0) {
+        const QString first = key.left(dot);
+        int index = subjectIndex(first);
+        if (index < 0)
+            index = int(addSubject(first));
+        m_SubjectList[index].setParameter(key.mid(dot + 1), value, def);
+        clearEmptySubject(index);
+        return;
+    }
+    STable<T>& entries = this->*table;
+    const int at = entries.names.indexOf(key);
+    m_bChanged = !sameValue(at >= 0 ? entries.values.at(at) : def, value);
+    if (sameValue(value, def)) {
+        if (at >= 0) {
+            entries.names.removeAt(at);
+            entries.values.remove(at);
+        }
+        return;
+    }
+    if (at >= 0) {
+        storeValue(entries.values[at], value);
+        return;
+    }
+    entries.names.append(key);
+    entries.values.append(value);
+}
+
+template <class T, class Reader>
+T CDataPack::readValue(STable<T> CDataPack::*table, Reader reader, const QString& key, const T& def) const
+{
+    const int dot = nestedDot(key);
+    if (dot >= 0) {
+        const int index = subjectIndex(key.left(dot));
+        return index < 0 ? def : (m_SubjectList.at(index).*reader)(key.mid(dot + 1), def);
+    }
+    const STable<T>& entries = this->*table;
+    const int at = entries.names.indexOf(key);
+    return at >= 0 ? entries.values.at(at) : def;
+}
+
+void CDataPack::setParameter(const QString& key, const QString& value, const QString& def)
+{
+    writeValue(&CDataPack::m_String, key, value, def);
+}
+
+void CDataPack::setParameter(const QString& key, const char* value, const QString& def)
+{
+    setParameter(key, QString::fromUtf8(value), def);
+}
+
+void CDataPack::setParameter(const QString& key, double value, double def)
+{
+    if (m_bTextMode)
+        setParameter(key, value == def ? QStringLiteral("Default") : CDataPackText::fromDouble(value), QString());
+    else
+        writeValue(&CDataPack::m_Double, key, value, def);
+}
+
+void CDataPack::setParameter(const QString& key, long long value, long long def)
+{
+    if (m_bTextMode)
+        setParameter(key, value == def ? QString() : CDataPackText::fromInt(value), QString());
+    else
+        writeValue(&CDataPack::m_Int, key, value, def);
+}
+
+void CDataPack::setParameter(const QString& key, bool value, bool def)
+{
+    if (m_bTextMode)
+        setParameter(key, value == def ? QString() : CDataPackText::fromBool(value), QString());
+    else
+        writeValue(&CDataPack::m_Bool, key, value, def);
+}
+
+void CDataPack::setParameter(const QString& key, const QPoint& value, const QPoint& def)
+{
+    if (m_bTextMode)
+        setParameter(key, value == def ? QString() : CDataPackText::fromQPoint(value), QString());
+    else
+        writeValue(&CDataPack::m_QPoint, key, value, def);
+}
+
+void CDataPack::setParameter(const QString& key, const QPointF& value, const QPointF& def)
+{
+    if (m_bTextMode)
+        setParameter(key, value == def ? QString() : CDataPackText::fromQPointF(value), QString());
+    else
+        writeValue(&CDataPack::m_QPointF, key, value, def);
+}
+
+void CDataPack::setParameter(const QString& key, const QColor& value, const QColor& def)
+{
+    if (m_bTextMode)
+        setParameter(key, value == def ? QString() : CDataPackText::fromColor(value), QString());
+    else
+        writeValue(&CDataPack::m_Color, key, value, def);
+}
+
+void CDataPack::setParameter(const QString& key, const QFont& value, const QFont& def)
+{
+    if (m_bTextMode)
+        setParameter(key, value == def ? QString() : CDataPackText::fromFont(value), QString());
+    else
+        writeValue(&CDataPack::m_Font, key, value, def);
+}
+
+void CDataPack::setParameter(const QString& key, const QVector<long long>& value, const QVector<long long>& def)
+{
+    if (m_bTextMode)
+        setParameter(key, CDataPackText::fromIntList(value), CDataPackText::fromIntList(def));
+    else
+        writeValue(&CDataPack::m_IntList, key, value, def);
+}
+
+void CDataPack::setParameter(const QString& key, const IVector3D& value, const IVector3D& def)
+{
+    if (m_bTextMode)
+        setParameter(key, value == def ? QString() : CDataPackText::fromIVector3D(value), QString());
+    else
+        writeValue(&CDataPack::m_IVector3D, key, value, def);
+}
+
+void CDataPack::setParameter(const QString& key, const DVector3D& value, const DVector3D& def)
+{
+    if (m_bTextMode)
+        setParameter(key, value == def ? QString() : CDataPackText::fromDVector3D(value), QString());
+    else
+        writeValue(&CDataPack::m_DVector3D, key, value, def);
+}
+
+void CDataPack::setParameter(const QString& key, const QStringList& value, const QStringList& def)
+{
+    if (m_bTextMode)
+        setParameter(key, CDataPackText::fromStringList(value), CDataPackText::fromStringList(def));
+    else
+        writeValue(&CDataPack::m_StringList, key, value, def);
+}
+
+void CDataPack::setParameter(const QString& key, const DMatrix4x4& value, const DMatrix4x4& def)
+{
+    if (m_bTextMode)
+        setParameter(key, value == def ? QString() : CDataPackText::fromMatrix(value), QString());
+    else
+        writeValue(&CDataPack::m_Matrix4x4, key, value, def);
+}
+
+void CDataPack::setParameter(const QString& key, const CTransform& value, const CTransform& def)
+{
+    if (m_bTextMode)
+        setParameter(key, value.m_Matrix, def.m_Matrix);
+    else
+        writeValue(&CDataPack::m_Transform, key, value, def);
+}
+
+void CDataPack::setParameter(const QString& key, const QVector<IVector3D>& value, const QVector<IVector3D>& def)
+{
+    setParameter(key, toIntList(value), toIntList(def));
+}
+
+QString CDataPack::getParameterString(const QString& key, const QString& def) const
+{
+    return readValue(&CDataPack::m_String, &CDataPack::getParameterString, key, def);
+}
+
+double CDataPack::getParameterDouble(const QString& key, double def) const
+{
+    if (m_bTextMode)
+        return CDataPackText::toDouble(getParameterString(key, QString()), def);
+    return readValue(&CDataPack::m_Double, &CDataPack::getParameterDouble, key, def);
+}
+
+long long CDataPack::getParameterInt(const QString& key, long long def) const
+{
+    if (m_bTextMode)
+        return CDataPackText::toInt(getParameterString(key, QString()), def);
+    return readValue(&CDataPack::m_Int, &CDataPack::getParameterInt, key, def);
+}
+
+bool CDataPack::getParameterBool(const QString& key, bool def) const
+{
+    if (m_bTextMode)
+        return CDataPackText::toBool(getParameterString(key, QString()), def);
+    return readValue(&CDataPack::m_Bool, &CDataPack::getParameterBool, key, def);
+}
+
+QPoint CDataPack::getParameterQPoint(const QString& key, const QPoint& def) const
+{
+    if (m_bTextMode)
+        return CDataPackText::toQPoint(getParameterString(key, QString()), def);
+    return readValue(&CDataPack::m_QPoint, &CDataPack::getParameterQPoint, key, def);
+}
+
+QPointF CDataPack::getParameterQPointF(const QString& key, const QPointF& def) const
+{
+    if (m_bTextMode)
+        return CDataPackText::toQPointF(getParameterString(key, QString()), def);
+    return readValue(&CDataPack::m_QPointF, &CDataPack::getParameterQPointF, key, def);
+}
+
+QColor CDataPack::getParameterColor(const QString& key, const QColor& def) const
+{
+    if (m_bTextMode)
+        return CDataPackText::toColor(getParameterString(key, QString()), def);
+    return readValue(&CDataPack::m_Color, &CDataPack::getParameterColor, key, def);
+}
+
+QFont CDataPack::getParameterFont(const QString& key, const QFont& def) const
+{
+    if (m_bTextMode)
+        return CDataPackText::toFont(getParameterString(key, QString()), def);
+    return readValue(&CDataPack::m_Font, &CDataPack::getParameterFont, key, def);
+}
+
+QVector<long long> CDataPack::getParameterIntList(const QString& key, const QVector<long long>& def) const
+{
+    if (m_bTextMode)
+        return CDataPackText::toIntList(getParameterString(key, QString()), def);
+    return readValue(&CDataPack::m_IntList, &CDataPack::getParameterIntList, key, def);
+}
+
+IVector3D CDataPack::getParameterIVector3D(const QString& key, const IVector3D& def) const
+{
+    if (m_bTextMode)
+        return CDataPackText::toIVector3D(getParameterString(key, QString()), def);
+    return readValue(&CDataPack::m_IVector3D, &CDataPack::getParameterIVector3D, key, def);
+}
+
+DVector3D CDataPack::getParameterDVector3D(const QString& key, const DVector3D& def) const
+{
+    if (m_bTextMode)
+        return CDataPackText::toDVector3D(getParameterString(key, QString()), def);
+    return readValue(&CDataPack::m_DVector3D, &CDataPack::getParameterDVector3D, key, def);
+}
+
+QStringList CDataPack::getParameterStringList(const QString& key, const QStringList& def) const
+{
+    if (m_bTextMode)
+        return CDataPackText::toStringList(getParameterString(key, QString()), def);
+    return readValue(&CDataPack::m_StringList, &CDataPack::getParameterStringList, key, def);
+}
+
+DMatrix4x4 CDataPack::getParameterMatrix4x4(const QString& key, const DMatrix4x4& def) const
+{
+    if (m_bTextMode)
+        return CDataPackText::toMatrix(getParameterString(key, QString()), def);
+    return readValue(&CDataPack::m_Matrix4x4, &CDataPack::getParameterMatrix4x4, key, def);
+}
+
+CTransform CDataPack::getParameterTransform(const QString& key, const CTransform& def) const
+{
+    if (m_bTextMode) {
+        CTransform transform;
+        transform.setMatrix(getParameterMatrix4x4(key, def.m_Matrix));
+        return transform;
+    }
+    return readValue(&CDataPack::m_Transform, &CDataPack::getParameterTransform, key, def);
+}
+
+QVector<IVector3D> CDataPack::getParameterIVector3DList(const QString& key, const QVector<IVector3D>& def) const
+{
+    return toIVector3DList(getParameterIntList(key, toIntList(def)));
+}
+
+QVector<double> CDataPack::getParameterDoubleList(const QString& key, const QVector<double>& def) const
+{
+    if (m_bTextMode)
+        return CDataPackText::toDoubleList(getParameterString(key, QString()), def);
+    const int dot = nestedDot(key);
+    if (dot < 0)
+        return def;
+    const int index = subjectIndex(key.left(dot));
+    return index < 0 ? def : m_SubjectList.at(index).getParameterDoubleList(key.mid(dot + 1), def);
+}
+
+// ---------------------------------------------------------------------------
+// Sub-parameter lists
+
+template <class T> QStringList CDataPack::levelNames(STable<T> CDataPack::*table, const QString& path) const
+{
+    if (path.isEmpty())
+        return (this->*table).names;
+    QString first, rest;
+    splitKey(path, first, rest);
+    const int index = subjectIndex(first);
+    return index < 0 ? QStringList() : m_SubjectList.at(index).levelNames(table, rest);
+}
+
+QStringList CDataPack::getSubParameterNameList(const QString& path) const
+{
+    if (path.isEmpty())
+        return m_SubjectNameList;
+    QString first, rest;
+    splitKey(path, first, rest);
+    const int index = subjectIndex(first);
+    return index < 0 ? QStringList() : m_SubjectList.at(index).getSubParameterNameList(rest);
+}
+
+QVector<long long> CDataPack::getSubParameterIdList(const QString& path) const
+{
+    QVector<long long> ids;
+    for (const QString& name : getSubParameterNameList(path)) {
+        bool ok = false;
+        const int id = name.toInt(&ok, 10);
+        if (ok)
+            ids.append(id);
+    }
+    return ids;
+}
+
+QStringList CDataPack::getStringParameterNameList(const QString& path) const
+{
+    return levelNames(&CDataPack::m_String, path);
+}
+QStringList CDataPack::getDoubleParameterNameList(const QString& path) const
+{
+    return levelNames(&CDataPack::m_Double, path);
+}
+QStringList CDataPack::getIntParameterNameList(const QString& path) const
+{
+    return levelNames(&CDataPack::m_Int, path);
+}
+QStringList CDataPack::getBoolParameterNameList(const QString& path) const
+{
+    return levelNames(&CDataPack::m_Bool, path);
+}
+QStringList CDataPack::getQPointParameterNameList(const QString& path) const
+{
+    return levelNames(&CDataPack::m_QPoint, path);
+}
+QStringList CDataPack::getQPointFParameterNameList(const QString& path) const
+{
+    return levelNames(&CDataPack::m_QPointF, path);
+}
+QStringList CDataPack::getColorParameterNameList(const QString& path) const
+{
+    return levelNames(&CDataPack::m_Color, path);
+}
+QStringList CDataPack::getFontParameterNameList(const QString& path) const
+{
+    return levelNames(&CDataPack::m_Font, path);
+}
+QStringList CDataPack::getIntListParameterNameList(const QString& path) const
+{
+    return levelNames(&CDataPack::m_IntList, path);
+}
+QStringList CDataPack::getStringListParameterNameList(const QString& path) const
+{
+    return levelNames(&CDataPack::m_StringList, path);
+}
+QStringList CDataPack::getIVector3DParameterNameList(const QString& path) const
+{
+    return levelNames(&CDataPack::m_IVector3D, path);
+}
+QStringList CDataPack::getDVector3DParameterNameList(const QString& path) const
+{
+    return levelNames(&CDataPack::m_DVector3D, path);
+}
+QStringList CDataPack::getMatrix4x4ParameterNameList(const QString& path) const
+{
+    return levelNames(&CDataPack::m_Matrix4x4, path);
+}
+QStringList CDataPack::getTransformParameterNameList(const QString& path) const
+{
+    return levelNames(&CDataPack::m_Transform, path);
+}
+
+template <class Action> void CDataPack::walkPath(const QString& path, Action action)
+{
+    QString first, rest;
+    splitKey(path, first, rest);
+    if (rest.isEmpty()) {
+        action(*this, first);
+        return;
+    }
+    if (first == allNames()) {
+        // Nothing below changes this level, so the indexes stay valid.
+        for (int index = 0; index < m_SubjectList.size(); ++index)
+            m_SubjectList[index].walkPath(rest, action);
+        return;
+    }
+    const int index = subjectIndex(first);
+    if (index >= 0)
+        m_SubjectList[index].walkPath(rest, action);
+}
+
+void CDataPack::clearSubParameter(const QString& path)
+{
+    walkPath(path, [](CDataPack& pack, const QString& last) {
+        if (last == allNames()) {
+            pack.m_SubjectNameList.clear();
+            pack.m_SubjectList.clear();
+            return;
+        }
+        const int index = pack.subjectIndex(last);
+        if (index < 0)
+            return;
+        pack.m_SubjectNameList.removeAt(index);
+        pack.m_SubjectList.remove(index);
+    });
+}
+
+void CDataPack::applySubParameterOffset(const QString& path, long long offset)
+{
+    // Renames by index over the packs as they stood before the first change,
+    // so that a new name never hides a pack whose turn has not come yet.
+    walkPath(path, [offset](CDataPack& pack, const QString& last) {
+        auto rename = [&pack, offset](int index) {
+            bool ok = false;
+            const long long id = pack.m_SubjectNameList.at(index).toInt(&ok, 10);
+            long long renamed = 0;
+            if (ok && !__builtin_add_overflow(id, offset, &renamed))
+                pack.m_SubjectNameList[index] = QString::number(renamed);
+        };
+        if (last == allNames()) {
+            for (int index = 0; index < pack.m_SubjectNameList.size(); ++index)
+                rename(index);
+            return;
+        }
+        const int index = pack.subjectIndex(last);
+        if (index >= 0)
+            rename(index);
+    });
+}
+
+void CDataPack::swapSubParameter(const QString& from, const QString& to)
+{
+    QString fromFirst, fromRest, toFirst, toRest;
+    splitKey(from, fromFirst, fromRest);
+    splitKey(to, toFirst, toRest);
+    const int index = subjectIndex(fromFirst);
+    if (index < 0 || from.count(QLatin1Char('.')) != to.count(QLatin1Char('.')))
+        return;
+    if (fromFirst != toFirst) {
+        if (subjectIndex(toFirst) >= 0)
+            return;
+        m_SubjectNameList[index] = toFirst;
+    }
+    if (fromRest != toRest)
+        m_SubjectList[index].swapSubParameter(fromRest, toRest);
+}
+
+void CDataPack::swapSubParameterOrder(const QString& path, long long a, long long b, bool keepNames)
+{
+    if (!path.isEmpty()) {
+        QString first, rest;
+        splitKey(path, first, rest);
+        const int index = subjectIndex(first);
+        if (index >= 0)
+            m_SubjectList[index].swapSubParameterOrder(rest, a, b, keepNames);
+        return;
+    }
+    const long long count = m_SubjectList.size();
+    if (a < 0 || b < 0 || a >= count || b >= count)
+        return;
+    const CDataPack held = m_SubjectList.at(int(a));
+    m_SubjectList[int(a)] = m_SubjectList.at(int(b));
+    m_SubjectList[int(b)] = held;
+    if (!keepNames)
+        m_SubjectNameList.swapItemsAt(int(a), int(b));
+}
+
+QString CDataPack::getSubParameterString(const QString& prefix, const QString& name, const QString& def) const
+{
+    return getParameterString(QString("%1.%2").arg(prefix, name), def);
+}
+
+long long CDataPack::getSubParameterInt(const QString& prefix, const QString& name, long long def) const
+{
+    return getParameterInt(QString("%1.%2").arg(prefix, name), def);
+}
+
+bool CDataPack::getSubParameterBool(const QString& prefix, const QString& name, bool def) const
+{
+    return getParameterBool(QString("%1.%2").arg(prefix, name), def);
+}
+
+double CDataPack::getSubParameterDouble(const QString& prefix, const QString& name, double def) const
+{
+    return getParameterDouble(QString("%1.%2").arg(prefix, name), def);
+}
+
+void CDataPack::setSubParameter(const QString& prefix, const QString& name, bool value, bool def)
+{
+    setParameter(QString("%1.%2").arg(prefix, name), value, def);
+}
+
+void CDataPack::setSubParameter(const QString& prefix, const QString& name, long long value, long long def)
+{
+    setParameter(QString("%1.%2").arg(prefix, name), value, def);
+}
+
+void CDataPack::setSubParameter(const QString& prefix, const QString& name, double value, double def)
+{
+    setParameter(QString("%1.%2").arg(prefix, name), value, def);
+}
+
+void CDataPack::setSubParameter(const QString& prefix, const QString& name, const QString& value, const QString& def)
+{
+    setParameter(QString("%1.%2").arg(prefix, name), value, def);
+}
+
+// ---------------------------------------------------------------------------
+// Clamping
+
+void CDataPack::clampParameter(const QString& path, double min, double max, double def)
+{
+    walkPath(path, [&](CDataPack& pack, const QString& last) {
+        const QStringList names = last == allNames() ? pack.m_Double.names : QStringList{last};
+        for (const QString& name : names) {
+            const double value = pack.getParameterDouble(name, double(NotSet));
+            if (value != double(NotSet) && !(value >= min && value <= max))
+                pack.setParameter(name, clampNumber(value, min, max), def);
+        }
+    });
+}
+
+void CDataPack::clampParameter(const QString& path, long long min, long long max, long long def)
+{
+    walkPath(path, [&](CDataPack& pack, const QString& last) {
+        const QStringList names = last == allNames() ? pack.m_Int.names : QStringList{last};
+        for (const QString& name : names) {
+            const long long value = pack.getParameterInt(name, NotSet);
+            if (value != NotSet && !(value >= min && value <= max))
+                pack.setParameter(name, clampNumber(value, min, max), def);
+        }
+    });
+}
+
+void CDataPack::clampParameter(const QString& path, const QPoint& min, const QPoint& max, const QPoint& def)
+{
+    walkPath(path, [&](CDataPack& pack, const QString& last) {
+        const QStringList names = last == allNames() ? pack.m_QPoint.names : QStringList{last};
+        for (const QString& name : names) {
+            const QPoint value = pack.getParameterQPoint(name, QPoint(NotSet, NotSet));
+            pack.setParameter(name,
+                              QPoint(clampComponent(value.x(), min.x(), max.x()),
+                                     clampComponent(value.y(), min.y(), max.y())),
+                              def);
+        }
+    });
+}
+
+void CDataPack::clampParameter(const QString& path, const QPointF& min, const QPointF& max, const QPointF& def)
+{
+    walkPath(path, [&](CDataPack& pack, const QString& last) {
+        const QStringList names = last == allNames() ? pack.m_QPointF.names : QStringList{last};
+        for (const QString& name : names) {
+            const QPointF value = pack.getParameterQPointF(name, QPointF(NotSet, NotSet));
+            pack.setParameter(name,
+                              QPointF(clampComponent(value.x(), min.x(), max.x()),
+                                      clampComponent(value.y(), min.y(), max.y())),
+                              def);
+        }
+    });
+}
+
+void CDataPack::clampParameter(const QString& path, const IVector3D& min, const IVector3D& max, const IVector3D& def)
+{
+    walkPath(path, [&](CDataPack& pack, const QString& last) {
+        const QStringList names = last == allNames() ? pack.m_IVector3D.names : QStringList{last};
+        for (const QString& name : names) {
+            const IVector3D value = pack.getParameterIVector3D(name, IVector3D(NotSet, NotSet, NotSet));
+            auto component = [](long long v, long long lo, long long hi, long long unset) {
+                return v == NotSet ? unset : clampNumber(v, lo, hi);
+            };
+            pack.setParameter(name,
+                              IVector3D(component(value.i, min.i, max.i, def.i),
+                                        component(value.j, min.j, max.j, def.j),
+                                        component(value.k, min.k, max.k, def.k)),
+                              def);
+        }
+    });
+}
+
+void CDataPack::clampParameter(const QString& path, const DVector3D& min, const DVector3D& max, const DVector3D& def)
+{
+    walkPath(path, [&](CDataPack& pack, const QString& last) {
+        const QStringList names = last == allNames() ? pack.m_DVector3D.names : QStringList{last};
+        for (const QString& name : names) {
+            const DVector3D value = pack.getParameterDVector3D(name, DVector3D(NotSet, NotSet, NotSet));
+            pack.setParameter(name,
+                              DVector3D(clampComponent(value.x, min.x, max.x), clampComponent(value.y, min.y, max.y),
+                                        clampComponent(value.z, min.z, max.z)),
+                              def);
+        }
+    });
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+// Gas components (chemical species) of the reacting-gas mode. Every other part
+// of the program addresses a component by its position in the name list, so the
+// list comes out the same, entry by entry, at every start.
+
+#include <QStringList>
+#include <QVector>
+#include <QtGlobal>
+
+class QIODevice;
+
+// Path of the embedded species file.
+QString getSpeciesFilePath();
+// Reads the embedded species file into the component lists.
+void ExtractYuVOComponents();
+// Reads the species file at a path; a file that does not open leaves the lists empty.
+void ExtractYuVOComponents(const QString& path);
+// Reads a species file from a device (opened here when it is not open yet).
+void ExtractYuVOComponents(QIODevice& device);
+
+// Component names; position = component index.
+const QStringList& getComponentNameList();
+// Indices of "N2", "O2", "NO", "N", "O" (-1 for a missing name).
+const QVector<qint64>& getComponent5Species();
+// Indices of the 5 species, their ions and the electron (-1 for a missing name).
+const QVector<qint64>& getComponent11Species();

@@ -1,0 +1,290 @@
+#include "core/CDataPack.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace
+{
+// Opens the nested packs to the tests.
+class CInspectPack : public CDataPack
+{
+public:
+    const CDataPack& subject(int index) const { return m_SubjectList.at(index); }
+    int subjectCount() const { return m_SubjectList.size(); }
+    void setTextMode(bool on) { m_bTextMode = on; }
+};
+}
+
+TEST(CDataPack, NewPackIsEmptyWithChangedFlag)
+{
+    const CDataPack pack;
+    EXPECT_TRUE(pack.isEmpty());
+    EXPECT_EQ(pack.getParent(), nullptr);
+    EXPECT_FALSE(pack.getIsTextMode());
+    EXPECT_TRUE(pack.getIsChanged());
+}
+
+TEST(CDataPack, EmptyNestedPackCountsUntilCleared)
+{
+    CDataPack pack;
+    EXPECT_EQ(pack.addSubject("X"), 0);
+    EXPECT_FALSE(pack.isEmpty());
+    pack.clearEmptySubject(-1);
+    pack.clearEmptySubject(1);
+    EXPECT_EQ(pack.getSubParameterNameList(""), QStringList{"X"});
+    pack.clearEmptySubject(0);
+    EXPECT_TRUE(pack.isEmpty());
+
+    pack.setParameter("Y.A", 1LL, 0LL);
+    pack.clearEmptySubject(0);
+    EXPECT_EQ(pack.getParameterInt("Y.A", 0), 1);
+}
+
+TEST(CDataPack, AddSubjectTwiceGivesTwoPacksAndLookupsFindTheFirst)
+{
+    CDataPack pack;
+    EXPECT_EQ(pack.addSubject("S"), 0);
+    EXPECT_EQ(pack.addSubject("S"), 1);
+    pack.setParameter("S.A", 7LL, 0LL);
+    EXPECT_EQ(pack.getSubParameterNameList(""), QStringList({"S", "S"}));
+    EXPECT_EQ(pack.getDataPack("S").getParameterInt("A", 0), 7);
+    EXPECT_EQ(pack.getParameterInt("S.A", 0), 7);
+}
+
+TEST(CDataPack, EqualityFollowsBytesNotFlags)
+{
+    CDataPack ab, ba;
+    ab.setParameter("A", 1LL, 0LL);
+    ab.setParameter("B", 2LL, 0LL);
+    ba.setParameter("B", 2LL, 0LL);
+    ba.setParameter("A", 1LL, 0LL);
+    EXPECT_FALSE(ab == ba);
+    EXPECT_TRUE(ab == CDataPack(ab));
+
+    CInspectPack text;
+    text.setTextMode(true);
+    text.setParameter("S", QString("x"), QString());
+    CDataPack plain;
+    plain.setParameter("S", QString("x"), QString());
+    EXPECT_TRUE(text == plain);
+}
+
+TEST(CDataPack, AssignmentCopiesNestedPacksAndReparentsThem)
+{
+    CInspectPack a;
+    CDataPack owner;
+    a.setParent(&owner);
+    a.setParameter("N.M.V", 1.5, 0.0);
+    CInspectPack b;
+    b = a;
+    EXPECT_EQ(b.getParent(), &owner);
+    EXPECT_EQ(b.subject(0).getParent(), &b);
+    EXPECT_EQ(a.subject(0).getParent(), &a);
+    b.setParameter("N.M.V", 2.5, 0.0);
+    EXPECT_EQ(a.getParameterDouble("N.M.V", 0), 1.5);
+    EXPECT_EQ(b.getParameterDouble("N.M.V", 0), 2.5);
+
+    // Assigning a pack its own nested pack's copy and storing a pack into itself are safe.
+    CInspectPack self;
+    self.setParameter("P.Q", 3LL, 0LL);
+    self.setDataPack("Copy", self);
+    EXPECT_EQ(self.getParameterInt("Copy.P.Q", 0), 3);
+    EXPECT_EQ(self.getSubParameterNameList(""), QStringList({"P", "Copy"}));
+}
+
+TEST(CDataPack, GetAndSetDataPackWalkPaths)
+{
+    CDataPack pack;
+    EXPECT_TRUE(pack.getDataPack("Missing.X").isEmpty());
+
+    CDataPack leaf;
+    leaf.setParameter("V", QString("v"), QString());
+    CInspectPack target;
+    target.setDataPack("A.B", leaf);
+    EXPECT_EQ(target.getSubParameterNameList(""), QStringList{"A"});
+    EXPECT_EQ(target.getSubParameterNameList("A"), QStringList{"B"});
+    EXPECT_EQ(target.getParameterString("A.B.V", ""), QString("v"));
+    const CDataPack b = target.getDataPack("A.B");
+    EXPECT_EQ(b.getParameterString("V", ""), QString("v"));
+    // A copy keeps the parent link of what it was copied from: the pack "A".
+    EXPECT_EQ(b.getParent(), &static_cast<const CInspectPack&>(target).subject(0));
+
+    // Storing an empty pack leaves an empty nested pack in place.
+    target.setDataPack("E", CDataPack());
+    EXPECT_EQ(target.getSubParameterNameList(""), QStringList({"A", "E"}));
+}
+
+TEST(CDataPack, ListConversions)
+{
+    const CDataPack pack;
+    const QVector<IVector3D> triples{IVector3D(1, 2, 3), IVector3D(4, 5, 6)};
+    const QVector<long long> flat{1, 2, 3, 4, 5, 6};
+    EXPECT_EQ(pack.toIntList(triples), flat);
+    EXPECT_EQ(pack.toIVector3DList(flat), triples);
+    EXPECT_EQ(pack.toIVector3DList({1, 2, 3, 4}), QVector<IVector3D>{IVector3D(1, 2, 3)});
+    const QVector<DVector3D> vectors{DVector3D(1, 2, 3), DVector3D(0.5, 0, -1)};
+    const QVector<double> reals{1, 2, 3, 0.5, 0, -1};
+    EXPECT_EQ(pack.toDoubleList(vectors), reals);
+    EXPECT_EQ(pack.toDVector3DList(reals), vectors);
+}
+
+TEST(CDataPack, WriterStoresOnlyValuesThatDifferFromTheDefault)
+{
+    CDataPack pack;
+    pack.setParameter("Flow.Mach", 0.0, 0.0);
+    EXPECT_TRUE(pack.isEmpty());
+    pack.setParameter("Solo", 0LL, 0LL);
+    EXPECT_FALSE(pack.getIsChanged());
+
+    pack.setParameter("A.B.C", 5LL, 0LL);
+    pack.setParameter("A.Other", true, false);
+    pack.setParameter("A.B.C", 0LL, 0LL);
+    EXPECT_EQ(pack.getSubParameterNameList("A"), QStringList());
+    pack.setParameter("A.Other", false, false);
+    EXPECT_TRUE(pack.isEmpty());
+}
+
+TEST(CDataPack, ChangedFlagDescribesTheLastLeafWrite)
+{
+    CInspectPack pack;
+    pack.setParameter("X", 1LL, 0LL);
+    pack.setParameter("Y", 2LL, 0LL);
+    EXPECT_TRUE(pack.getIsChanged());
+    pack.setParameter("X", 1LL, 0LL);
+    EXPECT_FALSE(pack.getIsChanged());
+    pack.setParameter("X", 3LL, 0LL);
+    EXPECT_TRUE(pack.getIsChanged());
+    EXPECT_EQ(pack.getIntParameterNameList(""), QStringList({"X", "Y"}));
+    pack.setParameter("X", 0LL, 0LL);
+    EXPECT_TRUE(pack.getIsChanged());
+    EXPECT_EQ(pack.getIntParameterNameList(""), QStringList({"Y"}));
+
+    // A nested write sets the flag of the innermost pack only.
+    pack.setParameter("Y", 2LL, 0LL);
+    pack.setParameter("N.V", 4LL, 0LL);
+    EXPECT_FALSE(pack.getIsChanged());
+    EXPECT_TRUE(pack.subject(0).getIsChanged());
+}
+
+TEST(CDataPack, KindsAreSeparateNameSpaces)
+{
+    CDataPack pack;
+    pack.setParameter("K", 4LL, 0LL);
+    pack.setParameter("K", QString("text"), QString());
+    pack.setParameter("K.Inner", 1.0, 0.0);
+    EXPECT_EQ(pack.getParameterInt("K", 0), 4);
+    EXPECT_EQ(pack.getParameterString("K", ""), QString("text"));
+    EXPECT_TRUE(pack.getParameterBool("K", true));
+    EXPECT_FALSE(pack.getParameterBool("K", false));
+    EXPECT_EQ(pack.getParameterDouble("K.Inner", 0), 1.0);
+    EXPECT_EQ(pack.getParameterDouble("k", -1), -1.0);
+}
+
+TEST(CDataPack, KeyGrammarEdgeCases)
+{
+    CDataPack pack;
+    pack.setParameter("Name.", 1LL, 0LL);
+    pack.setParameter(".Lead", 2LL, 0LL);
+    pack.setParameter("A..B", 3LL, 0LL);
+    pack.setParameter("", 4LL, 0LL);
+    EXPECT_EQ(pack.getIntParameterNameList(""), QStringList({"Name.", ""}));
+    EXPECT_EQ(pack.getSubParameterNameList(""), QStringList({"", "A"}));
+    EXPECT_EQ(pack.getIntParameterNameList("A."), QStringList());
+    EXPECT_EQ(pack.getParameterInt(".Lead", 0), 2);
+    EXPECT_EQ(pack.getParameterInt("A..B", 0), 3);
+    EXPECT_EQ(pack.getDataPack("A").getParameterInt(".B", 0), 3);
+    EXPECT_EQ(pack.getParameterInt("", 0), 4);
+}
+
+TEST(CDataPack, RealsAndPointsUseTheirOwnEquality)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    CDataPack pack;
+    pack.setParameter("N", nan, nan);
+    EXPECT_EQ(pack.getDoubleParameterNameList(""), QStringList{"N"});
+    pack.setParameter("N", nan, 0.0);
+    EXPECT_TRUE(pack.getIsChanged());
+    pack.setParameter("Z", -0.0, 0.0);
+    EXPECT_EQ(pack.getDoubleParameterNameList(""), QStringList{"N"});
+
+    pack.setParameter("P", QPointF(1e-13, 0), QPointF(0, 0));
+    pack.setParameter("Q", QPointF(1000000.0000001, 5), QPointF(1000000, 5));
+    pack.setParameter("R", QPointF(1e-11, 0), QPointF(0, 0));
+    EXPECT_EQ(pack.getQPointFParameterNameList(""), QStringList{"R"});
+}
+
+TEST(CDataPack, EveryKindReadsBackWhatWasWritten)
+{
+    CDataPack pack;
+    QFont font("Serif", 13);
+    DMatrix4x4 matrix;
+    matrix(0, 3) = 7;
+    CTransform transform;
+    transform.setMatrix(matrix);
+    pack.setParameter("S", "text", QString());
+    pack.setParameter("D", 0.25, 0.0);
+    pack.setParameter("I", -9000000000LL, 0LL);
+    pack.setParameter("B", true, false);
+    pack.setParameter("P", QPoint(-1, 2), QPoint());
+    pack.setParameter("F", QPointF(0.5, 1.5), QPointF());
+    pack.setParameter("C", QColor(10, 20, 30, 40), QColor(Qt::black));
+    pack.setParameter("Fo", font, QFont());
+    pack.setParameter("IL", QVector<long long>{1, -2}, QVector<long long>());
+    pack.setParameter("IV", IVector3D(1, 2, 3), IVector3D());
+    pack.setParameter("DV", DVector3D(0.1, 0.2, 0.3), DVector3D());
+    pack.setParameter("SL", QStringList{"a", "b,c"}, QStringList());
+    pack.setParameter("M", matrix, DMatrix4x4());
+    pack.setParameter("T", transform, CTransform());
+    pack.setParameter("TL", QVector<IVector3D>{IVector3D(1, 2, 3), IVector3D(4, 5, 6)}, QVector<IVector3D>());
+    pack.setParameter("Int", 5, 0);
+
+    EXPECT_EQ(pack.getParameterString("S", ""), QString("text"));
+    EXPECT_EQ(pack.getParameterDouble("D", 0), 0.25);
+    EXPECT_EQ(pack.getParameterInt("I", 0), -9000000000LL);
+    EXPECT_TRUE(pack.getParameterBool("B", false));
+    EXPECT_EQ(pack.getParameterQPoint("P", QPoint()), QPoint(-1, 2));
+    EXPECT_EQ(pack.getParameterQPointF("F", QPointF()), QPointF(0.5, 1.5));
+    EXPECT_EQ(pack.getParameterColor("C", QColor()), QColor(10, 20, 30, 40));
+    EXPECT_EQ(pack.getParameterFont("Fo", QFont()), font);
+    EXPECT_EQ(pack.getParameterIntList("IL", {}), QVector<long long>({1, -2}));
+    EXPECT_EQ(pack.getParameterIVector3D("IV", IVector3D()), IVector3D(1, 2, 3));
+    EXPECT_EQ(pack.getParameterDVector3D("DV", DVector3D()), DVector3D(0.1, 0.2, 0.3));
+    EXPECT_EQ(pack.getParameterStringList("SL", {}), QStringList({"a", "b,c"}));
+    EXPECT_EQ(pack.getParameterMatrix4x4("M", DMatrix4x4()), matrix);
+    const CTransform read = pack.getParameterTransform("T", CTransform());
+    EXPECT_EQ(read.m_Matrix, matrix);
+    EXPECT_FALSE(read.m_bIsIdentity);
+    EXPECT_EQ(pack.getParameterIVector3DList("TL", {}),
+              QVector<IVector3D>({IVector3D(1, 2, 3), IVector3D(4, 5, 6)}));
+    EXPECT_EQ(pack.getParameterIntList("TL", {}), QVector<long long>({1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(pack.getParameterInt("Int", 0), 5);
+}
+
+TEST(CDataPack, NullTextAndTransformsOutsideTheMatrix)
+{
+    CDataPack pack;
+    pack.setParameter("S", static_cast<const char*>(nullptr), QString(""));
+    EXPECT_TRUE(pack.isEmpty());
+
+    // Only the matrix of a transform counts.
+    CTransform odd;
+    odd.m_bIsIdentity = false;
+    odd.m_GLMatrix[0] = 5;
+    pack.setParameter("T", odd, CTransform());
+    EXPECT_TRUE(pack.isEmpty());
+
+    // A stored transform takes a new matrix in place with fresh copies.
+    DMatrix4x4 m;
+    m(1, 3) = 2;
+    CTransform first;
+    first.setMatrix(m);
+    pack.setParameter("T", first, CTransform());
+    m(1, 3) = 3;
+    CTransform second;
+    second.m_Matrix = m;
+    pack.setParameter("T", second, CTransform());
+    const CTransform read = pack.getParameterTransform("T", CTransform());
+    EXPECT_EQ(read.m_GLMatrix[13], 3.0);
+    EXPECT_FALSE(read.m_bIsIdentity);
+}
