@@ -1,9 +1,9 @@
 #include "data/CGridMask.h"
 
-#include "data/CGridCGNS.h"
+
 #include "data/CGridDoublePrecision.h"
 #include "data/CGridSinglePrecision.h"
-#include "data/CGridStarCDASCII.h"
+
 #include "data/IGridFileReader.h"
 
 CGridMask::~CGridMask()
@@ -30,10 +30,6 @@ void CGridMask::initializeGrid()
             grid = new CGridDoublePrecision;
         else
             grid = new CGridSinglePrecision;
-    } else if (type == FileType_UnstructuredBinary) {
-        grid = new CGridCGNS;
-    } else if (type == FileType_UnstructuredASCII) {
-        grid = new CGridStarCDASCII;
     } else {
         m_bCanInitialize = false;
         return;

@@ -2,7 +2,6 @@
 
 #include "core/Axis.h"
 #include "core/DVector3D.h"
-#include "core/IGridBounds.h"
 #include "core/IVector3D.h"
 #include "data/CMemoryItem.h"
 #include "data/GridEnums.h"
@@ -24,7 +23,7 @@ using BCPolygonList = QVector<QVector<QVector<qint64>>>;
 // first point is the IJK offset); linear indices start at 0, I fastest.
 // Reading a coordinate never fails: an index outside the held data gives the
 // zero point.
-class IGrid : public IDisposable, public CMemoryItem, public IGridBounds
+class IGrid : public IDisposable, public CMemoryItem
 {
 public:
     ~IGrid() override = default;
@@ -145,8 +144,8 @@ public:
     // Computes the coordinate ranges and the IJK of their extremes.
     virtual void CalculateMinMax() = 0;
     // Box of the valid points of an IJK box, each side moved out by margin.
-    void CalculateMinMax(const qint64* ijkMin, const qint64* ijkMax, double* minOut, double* maxOut,
-                         double margin) override = 0;
+    virtual void CalculateMinMax(const qint64* ijkMin, const qint64* ijkMax, double* minOut, double* maxOut,
+                                 double margin) = 0;
     // The mirror index of n in a direction.
     virtual qint64 getReversedIndex(Direction_e direction, qint64 n) const = 0;
     // The storage grids this grid reads, each once.
