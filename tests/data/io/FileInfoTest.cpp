@@ -1,5 +1,6 @@
 // What getFileInfo tells about a grid file before it is loaded.
 
+#include "QtPrinters.h"
 #include "Plot3DFixtures.h"
 
 #include "core/CDataPack.h"
