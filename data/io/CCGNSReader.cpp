@@ -196,11 +196,11 @@ bool fillCells(CCGNSCellTable& cells, const qint64* buffer, qint64 words, qint64
             if (!validNode(buffer[position + n], vertices))
                 return false;
         }
-        SCGNSCell& cell = cells.cell(cellIndex++);
-        cell.nodes = buffer + position;
-        cell.count = count;
-        cell.type = quint32(elementType);
-        cell.offset = offset - 1;
+        SCellRecord& cell = cells.cell(cellIndex++);
+        cell.pPoints = const_cast<qint64*>(buffer) + position;
+        cell.nPointCount = count;
+        cell.nElementType = quint32(elementType);
+        cell.nIndexOffset = offset - 1;
         position += count;
     }
     return true;

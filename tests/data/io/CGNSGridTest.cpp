@@ -5,6 +5,7 @@
 #include "CGNSFixtures.h"
 #include "CLogCapture.h"
 
+#include "data/CGridCGNS.h"
 #include "data/CGridDoublePrecision.h"
 #include "data/io/CCGNSCellTable.h"
 #include "data/io/CCGNSReader.h"
@@ -35,9 +36,9 @@ struct SRead
     QVector<qint64> cellPoints(qint64 c) const
     {
         QVector<qint64> points;
-        const SCGNSCell& cell = cells.cell(c);
-        for (int n = 0; n < cell.count; ++n)
-            points.append(cell.nodes[n] + cell.offset);
+        const SCellRecord& cell = cells.cell(c);
+        for (int n = 0; n < cell.nPointCount; ++n)
+            points.append(cell.pPoints[n] + cell.nIndexOffset);
         return points;
     }
 };
@@ -83,11 +84,11 @@ TEST_F(CGNSGridTest, TypedSectionsMakeCellsOfVolumeTypesAndFacesOfConditions)
     EXPECT_EQ(r->grid->getDimension(), IVector3D(10, 1, 1));
     EXPECT_EQ(r->grid->getP(IVector3D(10, 1, 1)), DVector3D(9.0, 18.0, 27.0));
     ASSERT_EQ(r->cells.size(), 2);
-    EXPECT_EQ(r->cells.cell(0).type, quint32(CGNS_ENUMV(TETRA_4)));
-    EXPECT_EQ(r->cells.cell(0).offset, -1);
+    EXPECT_EQ(r->cells.cell(0).nElementType, quint32(CGNS_ENUMV(TETRA_4)));
+    EXPECT_EQ(r->cells.cell(0).nIndexOffset, -1);
     EXPECT_EQ(r->cellPoints(0), (QVector<qint64>{0, 1, 2, 3}));
-    EXPECT_EQ(r->cells.cell(1).type, quint32(CGNS_ENUMV(HEXA_8)));
-    EXPECT_EQ(r->cells.cell(1).count, 8);
+    EXPECT_EQ(r->cells.cell(1).nElementType, quint32(CGNS_ENUMV(HEXA_8)));
+    EXPECT_EQ(r->cells.cell(1).nPointCount, 8);
     EXPECT_EQ(r->names, QStringList{"WALL"});
     EXPECT_EQ(r->polygons, (BCPolygonList{{{0, 1, 2}, {1, 2, 3}}}));
 }
@@ -100,8 +101,8 @@ TEST_F(CGNSGridTest, QuadraticElementsMakeNoCells)
     const auto r = read(write("tet10.cgns", zone));
     ASSERT_EQ(r->status, TaskDone);
     ASSERT_EQ(r->cells.size(), 1);
-    EXPECT_EQ(r->cells.cell(0).count, 0);
-    EXPECT_EQ(r->cells.cell(0).nodes, nullptr);
+    EXPECT_EQ(r->cells.cell(0).nPointCount, 0);
+    EXPECT_EQ(r->cells.cell(0).pPoints, nullptr);
 }
 
 TEST_F(CGNSGridTest, ConditionNamesSortByCharacterCode)
@@ -159,7 +160,7 @@ TEST_F(CGNSGridTest, MixedLayoutTakesConditionsFromSectionsAndCellsFromTheLast)
     EXPECT_EQ(r->names, QStringList({"farfield", "wall"}));
     EXPECT_EQ(r->polygons, (BCPolygonList{{{4, 5, 6, 7}}, {{0, 1, 2}, {1, 2, 3}}}));
     ASSERT_EQ(r->cells.size(), 2);
-    EXPECT_EQ(r->cells.cell(1).type, quint32(CGNS_ENUMV(PYRA_5)));
+    EXPECT_EQ(r->cells.cell(1).nElementType, quint32(CGNS_ENUMV(PYRA_5)));
     EXPECT_EQ(r->cellPoints(1), (QVector<qint64>{0, 1, 2, 3, 4}));
 
     QSet<QString> names;
@@ -283,4 +284,25 @@ TEST_F(CGNSGridTest, LayoutEntriesResolveAgainstTheLayoutFolder)
     QFile::copy(path("a.cgns"), path("a.hdf"));
     EXPECT_EQ(CCGNSReader::fileList(path("a.hdf")), QStringList{path("a.hdf")});
     EXPECT_TRUE(CCGNSReader::fileList(path("missing.cgns")).isEmpty());
+}
+
+TEST_F(CGNSGridTest, CGNSGridsLoadTheirCellsOnFirstRead)
+{
+    const QString name = write("lazy.cgns", typedZone());
+    CGridCGNS grid;
+    grid.setData(name, 0, IVector3D(10, 1, 1), IVector3D(1, 1, 1), false);
+    EXPECT_EQ(grid.getBCNameList(true), QStringList{"WALL"});
+    EXPECT_EQ(grid.getDimension(), IVector3D(10, 1, 1));
+    ASSERT_EQ(grid.getCellCount(), 2);
+    qint64* points = nullptr;
+    qint64 count = 0;
+    ASSERT_EQ(grid.getCellPointList(1, points, count), 8);
+    std::unique_ptr<qint64[]> owned(points);
+    EXPECT_EQ(QVector<qint64>(points, points + count), (QVector<qint64>{0, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(grid.getCellShapeType(1), 7);
+
+    // A grid of another kind cannot take cells.
+    CGridDoublePrecision structured;
+    structured.setData(name, 0, IVector3D(0, 1, 1), IVector3D(1, 1, 1), false);
+    EXPECT_EQ(CGridIO().loadUnstructuredGrid(&structured), TaskInvalid);
 }
