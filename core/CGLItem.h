@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QtGlobal>
+
+class DMatrix4x4;
+
+// Base of the pickable primitives (points, segments, triangles) that a
+// drawable inserts into its picking tree; the tree owns and deletes them.
+class CGLItem
+{
+public:
+    CGLItem(qint64 drawableId, quint32 kind, bool flag) : m_nDrawableId(drawableId), m_nKind(kind), m_bFlag(flag) {}
+    virtual ~CGLItem() = default;
+
+    // Side of the item relative to the plane coordinate[axis] = value:
+    // negative wholly below, positive wholly above, 0 touching or crossing.
+    virtual double SideOfPlane(const qint64& axis, const double& value) const = 0;
+    // Whether the item, mapped by the view matrix, touches the circle (centre, squared radius).
+    virtual bool IsCircleIntersect(const DMatrix4x4& m, const double* centre, const double& radius2) const = 0;
+    // Whether the item, mapped by the view matrix, meets the rectangle lo-hi.
+    virtual bool IsRectIntersect(const DMatrix4x4& m, const double* lo, const double* hi) const = 0;
+
+    qint64 m_nDrawableId = -1;
+    // Kind bit: 1 point, 2 segment, 4 triangle.
+    quint32 m_nKind = 0;
+    // Flagged (hidden) items count only when a query asks for them.
+    bool m_bFlag = false;
+};

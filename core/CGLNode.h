@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QVector>
+
+class CGLItem;
+class DMatrix4x4;
+
+// Node of the picking tree of a drawable: items are routed by an axis-aligned
+// split plane to the children below, across and above it; cursor queries
+// test only the items of boxes the cursor touches. A node owns its children
+// and its items. Not thread-safe.
+//
+// Every query takes a kind mask (items whose kind has no bit outside it; a
+// negative mask accepts every kind) and an include-flagged switch. Results
+// come in the order: the node's own items, then below, across, above.
+//
+// Collecting queries write into a buffer the caller keeps between queries:
+// `used` valid entries of `items`, which holds `size` entries. A hit goes to
+// position used while used < size, else it is appended (size grows); a caller
+// that starts with used = 0 reuses the buffer without reallocating.
+class CGLNode
+{
+public:
+    // Deepest level at which items are split further.
+    static constexpr qint64 MaximumDepth = 10;
+
+    explicit CGLNode(qint64 depth);
+    ~CGLNode();
+    CGLNode(const CGLNode&) = delete;
+    CGLNode& operator=(const CGLNode&) = delete;
+
+    // Deletes the children and the items; the box and the split plane stay.
+    void clearData();
+    // Gives the node its box and chooses its split plane from it.
+    void setLimits(const double* boxMin, const double* boxMax);
+    // Chooses the split axis (largest extent among the allowed axes) and the split value (box middle).
+    void chooseSplitPlane();
+    // Inserts the item into the subtree and takes ownership of it.
+    void addItem(CGLItem* item);
+
+    // Collects the items under the circle (view-coordinate centre, radius) into the buffer.
+    void Intersect(const DMatrix4x4& m, const double* centre, double radius, QVector<CGLItem*>& items, qint64& used,
+                   qint64& size, qint64 kindMask, bool includeFlagged) const;
+    // The first item under the circle, or null.
+    CGLItem* Intersect(const DMatrix4x4& m, const double* centre, double radius, qint64 kindMask,
+                       bool includeFlagged) const;
+    // Whether any item lies under the circle.
+    bool IsIntersect(const DMatrix4x4& m, const double* centre, double radius, qint64 kindMask,
+                     bool includeFlagged) const;
+
+    // Collects the items meeting the rectangle lo-hi (view coordinates) into the buffer.
+    void Intersect(const DMatrix4x4& m, const double* lo, const double* hi, QVector<CGLItem*>& items, qint64& used,
+                   qint64& size, qint64 kindMask, bool includeFlagged) const;
+    // The first item meeting the rectangle, or null.
+    CGLItem* Intersect(const DMatrix4x4& m, const double* lo, const double* hi, qint64 kindMask,
+                       bool includeFlagged) const;
+    // Whether any item meets the rectangle.
+    bool IsIntersect(const DMatrix4x4& m, const double* lo, const double* hi, qint64 kindMask,
+                     bool includeFlagged) const;
+
+    // Collects every item of the subtree that passes the filters into the buffer.
+    void appendAllItems(QVector<CGLItem*>& items, qint64& used, qint64& size, qint64 kindMask,
+                        bool includeFlagged) const;
+    // The first item of the subtree that passes the filters, or null.
+    CGLItem* getFirstItem(qint64 kindMask, bool includeFlagged) const;
+
+    qint64 m_nDepth = 0;
+    // 1 where the node may split along x, y, z.
+    qint64 m_nSplitAllowed[3] = {1, 1, 1};
+    // True while every item inserted through this node is flagged.
+    bool m_bAllFlagged = true;
+    // OR of the kinds of the items inserted through this node.
+    qint64 m_nKindMask = 0;
+    double m_BoxMin[3] = {0.0, 0.0, 0.0};
+    double m_BoxMax[3] = {0.0, 0.0, 0.0};
+    CGLNode* m_pBelow = nullptr;
+    CGLNode* m_pStraddle = nullptr;
+    CGLNode* m_pAbove = nullptr;
+    qint64 m_nSplitAxis = 0;
+    double m_SplitValue = 0.0;
+    QVector<CGLItem*> m_Items;
+};

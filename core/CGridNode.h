@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QVector>
+
+class IGridBounds;
+
+// Bounding-box hierarchy over the index space of a structured grid: each node
+// covers an index range (bounds included) and holds the model-space box of
+// its points. Answers which leaf ranges contain a point and which ranges of
+// two grids overlap. Not thread-safe while being built.
+class CGridNode
+{
+public:
+    // Builds the tree over the range [first, last] of the grid.
+    CGridNode(IGridBounds* grid, const qint64* first, const qint64* last);
+    ~CGridNode();
+    CGridNode(const CGridNode&) = delete;
+    CGridNode& operator=(const CGridNode&) = delete;
+
+    // Deletes the children; the node stays as a leaf with its range and box.
+    void ClearData();
+    // Whether the point lies in the node's box, borders included.
+    bool isIntersect(const double* p) const;
+    // Appends every leaf whose box contains the point.
+    void searchIntersect(const double* p, QVector<CGridNode*>& leaves);
+    // Appends the overlapping pairs of pair-search leaves (level-2 nodes count
+    // as leaves): this tree's node to mine, the other tree's to others.
+    void searchIntersect(CGridNode* other, QVector<CGridNode*>& mine, QVector<CGridNode*>& others);
+    // Number of leaves of the subtree.
+    qint64 getLeafCount() const;
+
+    double m_BoxMin[3] = {0.0, 0.0, 0.0};
+    double m_BoxMax[3] = {0.0, 0.0, 0.0};
+    qint64 m_IJKMin[3] = {0, 0, 0};
+    qint64 m_IJKMax[3] = {0, 0, 0};
+    CGridNode* m_pLow = nullptr;
+    CGridNode* m_pHigh = nullptr;
+    // 2 when the node was split with a largest extent of at most 24, else 1.
+    qint64 m_nLevel = 1;
+};
