@@ -6,6 +6,7 @@
 #include "framework/CDebugger.h"
 #include "framework/CFileGroupAccess.h"
 #include "framework/CItem.h"
+#include "framework/CPreferences.h"
 #include "framework/CSimulationManager.h"
 #include "framework/CWidgetManager.h"
 #include "framework/IMainWindowUndo.h"
@@ -16,6 +17,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QPair>
+#include <QRegularExpression>
 #include <QWidget>
 
 #include <cmath>
@@ -1071,4 +1073,94 @@ QVector<qint64> ISimulation::getSelectableIdFromItemIdList(const QVector<qint64>
 QVector<qint64> ISimulation::getItemIdFromSelectableIdList(const QVector<qint64>&, qint64) const
 {
     return QVector<qint64>();
+}
+
+// ---------------------------------------------------------------- remote servers
+
+namespace
+{
+// The remote servers that exist in the preferences.
+QVector<qint64> existingServers()
+{
+    return Preferences()->getSubParameterIdList("Remote");
+}
+
+// Process count of the chosen server at a position; a missing count is 0.
+qint64 countAt(const QVector<qint64>& counts, int position)
+{
+    return position < counts.size() ? counts.at(position) : 0;
+}
+
+// True when a name can stand as one field of a host-file line.
+bool isHostFileName(const QString& name)
+{
+    static const QRegularExpression allowed("^[A-Za-z0-9._-]+$");
+    return allowed.match(name).hasMatch();
+}
+}
+
+qint64 ISimulation::getMainRemoteServerId() const
+{
+    const QVector<qint64> servers = existingServers();
+    for (qint64 id : getRemoteServerIdList())
+        if (servers.contains(id))
+            return id;
+    return -1;
+}
+
+qint64 ISimulation::getRemoteServerProcessCount() const
+{
+    const QVector<qint64> servers = existingServers();
+    const QVector<qint64> ids = getRemoteServerIdList();
+    const QVector<qint64> counts = getRemoteServerProcessCountList();
+    qint64 total = 0;
+    for (int position = 0; position < ids.size(); ++position)
+        if (servers.contains(ids.at(position)))
+            total += countAt(counts, position);
+    return total;
+}
+
+QByteArray ISimulation::getMachineFileData() const
+{
+    const QVector<qint64> servers = existingServers();
+    const QVector<qint64> ids = getRemoteServerIdList();
+    const QVector<qint64> counts = getRemoteServerProcessCountList();
+    QString text;
+    for (int position = 0; position < ids.size(); ++position) {
+        const qint64 count = countAt(counts, position);
+        if (!servers.contains(ids.at(position)) || count == 0)
+            continue;
+        const QString name = Preferences()->getParameterString(QString("Remote.%1.Name").arg(ids.at(position)),
+                                                               QString());
+        // A blank or a line break would add fields or lines to the host file.
+        if (!isHostFileName(name)) {
+            Prompt().message(nullptr, PromptCritical, "Host File",
+                             QString("The remote server name \"%1\" cannot be written to the host file: use only "
+                                     "letters, digits, '.', '_' and '-'.")
+                                 .arg(name),
+                             PromptButton::Ok);
+            return QByteArray();
+        }
+        text += QString("%1 slots=%2\n").arg(name).arg(count);
+    }
+    return text.toUtf8();
+}
+
+bool ISimulation::confirmRunSettings(const QString& userSolverPath)
+{
+    const QString solver = getSolverPath().isEmpty() ? userSolverPath : getSolverPath();
+    const QString resolved = QFileInfo(solver).absoluteFilePath();
+    const bool differs = !getSolverPath().isEmpty() && resolved != QFileInfo(userSolverPath).absoluteFilePath();
+    if (!m_bRunSettingsFromFile && !differs)
+        return true;
+    const QString directory = getUsedWorkingDirectory();
+    const int answer = Prompt().message(
+        nullptr, PromptQuestion, "Confirm Run",
+        QString("The simulation will run the solver\n%1\nin the directory\n%2\nDo you want to run it?")
+            .arg(resolved, directory.isEmpty() ? QString("(none)") : QDir(directory).absolutePath()),
+        PromptButton::Yes | PromptButton::No, PromptButton::No);
+    if (answer != PromptButton::Yes)
+        return false;
+    m_bRunSettingsFromFile = false;
+    return true;
 }
