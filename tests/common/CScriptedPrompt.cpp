@@ -158,6 +158,16 @@ int CScriptedPrompt::chooseOption(QWidget*, const QString& title, const QString&
     return -1;
 }
 
+bool CScriptedPrompt::password(QWidget*, const QString& title, const QString& label, QString* result)
+{
+    SAnswer a;
+    if (!take({"password", title, label, {}}, &a))
+        return false;
+    if (result)
+        *result = a.value.toString();
+    return true;
+}
+
 bool CScriptedPrompt::item(QWidget*, const QString& title, const QString& label, const QStringList& items, int,
                            bool, QString* result)
 {
