@@ -1,5 +1,6 @@
 // Program entry: builds the application and shows the main window.
 
+#include "data/DataServices.h"
 #include "framework/CModuleInterface.h"
 #include "framework/CModuleManager.h"
 
@@ -45,6 +46,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName("MORVEK");
     QCoreApplication::setApplicationName("TAVLO");
+    // Services the lower layers call up through, lowest layer first.
+    installDataServices();
 
     // A module name followed by its arguments runs that module in batch mode.
     if (argc > 2)

@@ -531,6 +531,11 @@ void CDataPack::setParameter(const QString& key, const char* value, const QStrin
     setParameter(key, QString::fromUtf8(value), def);
 }
 
+void CDataPack::setParameter(const QString& key, const char* value, const char* def)
+{
+    setParameter(key, QString::fromUtf8(value), QString::fromUtf8(def));
+}
+
 void CDataPack::setParameter(const QString& key, double value, double def)
 {
     if (m_bTextMode)
@@ -980,6 +985,16 @@ void CDataPack::setSubParameter(const QString& prefix, const QString& name, doub
 void CDataPack::setSubParameter(const QString& prefix, const QString& name, const QString& value, const QString& def)
 {
     setParameter(QString("%1.%2").arg(prefix, name), value, def);
+}
+
+void CDataPack::setSubParameter(const QString& prefix, const QString& name, const char* value, const QString& def)
+{
+    setSubParameter(prefix, name, QString::fromUtf8(value), def);
+}
+
+void CDataPack::setSubParameter(const QString& prefix, const QString& name, const char* value, const char* def)
+{
+    setSubParameter(prefix, name, QString::fromUtf8(value), QString::fromUtf8(def));
 }
 
 // ---------------------------------------------------------------------------

@@ -92,6 +92,7 @@ public:
     // Writers: store the value under the key unless it equals the default.
     void setParameter(const QString& key, const QString& value, const QString& def);
     void setParameter(const QString& key, const char* value, const QString& def);
+    void setParameter(const QString& key, const char* value, const char* def);
     void setParameter(const QString& key, double value, double def);
     void setParameter(const QString& key, long long value, long long def);
     void setParameter(const QString& key, bool value, bool def);
@@ -166,6 +167,8 @@ public:
     void setSubParameter(const QString& prefix, const QString& name, long long value, long long def);
     void setSubParameter(const QString& prefix, const QString& name, double value, double def);
     void setSubParameter(const QString& prefix, const QString& name, const QString& value, const QString& def);
+    void setSubParameter(const QString& prefix, const QString& name, const char* value, const QString& def);
+    void setSubParameter(const QString& prefix, const QString& name, const char* value, const char* def);
     template <class V, class D, EnableIfIntegers<V, D> = 0>
     void setSubParameter(const QString& prefix, const QString& name, V value, D def)
     {

@@ -1,21 +1,13 @@
 #include "framework/CDebugger.h"
 
+#include "framework/CPreferences.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QTextStream>
 #include <QtDebug>
-
-namespace
-{
-// The level up to which messages are written.
-qint64 configuredLevel()
-{
-    // Read from the preferences pack once it exists; absent counts as 0.
-    return 0;
-}
-}
 
 class CDebugger::Private
 {
@@ -38,7 +30,8 @@ CDebugger::~CDebugger() = default;
 
 void CDebugger::Debug(const QString& message, DebugLevel_e level, bool time, bool delta)
 {
-    if (configuredLevel() < qint64(level))
+    // Read on every call, so a changed level takes effect at the next message.
+    if (Preferences()->getParameterInt("Data.DebugLevel", 0) < qint64(level))
         return;
 
     QString line = message;

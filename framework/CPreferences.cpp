@@ -1,8 +1,638 @@
 #include "framework/CPreferences.h"
 
-CPreferences::CPreferences() = default;
+#include "framework/IPrompt.h"
+#include "framework/ISecretStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QRadialGradient>
+#include <QSettings>
+#include <QTableWidget>
+#include <QTreeWidget>
+
+#include <climits>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace
+{
+const QColor White(255, 255, 255);
+
+QString remoteKey(long long id, const char* field)
+{
+    return QString("Remote.%1.%2").arg(id).arg(QLatin1String(field));
+}
+
+// Makes sure the settings file exists and only its owner may read or write it,
+// before anything is written into it; later rewrites keep the mode.
+void restrictSettingsFile(const QString& path)
+{
+    if (path.isEmpty())
+        return;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT, 0600);
+    if (fd >= 0)
+        ::close(fd);
+#endif
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+// A font's point size plus the increment, at least 1; pixel-sized fonts keep their size.
+QFont grownFont(QFont font, long long increment)
+{
+    if (font.pointSize() > 0)
+        font.setPointSize(int(qBound(1LL, font.pointSize() + increment, (long long)INT_MAX)));
+    return font;
+}
+}
+
+CPreferences::CPreferences()
+{
+    m_DefaultBackgroundColors = {QColor(105, 146, 182), QColor(81, 113, 150), QColor(16, 56, 121), White};
+    m_dDrawingScale = 1.0;
+    fillKeyAccelerators();
+    initializeQuickData();
+}
+
+CPreferences::CPreferences(const CPreferences& other) : CPreferences()
+{
+    *this = other;
+}
 
 CPreferences::~CPreferences() = default;
+
+CPreferences& CPreferences::operator=(const CPreferences& other)
+{
+    if (this == &other)
+        return *this;
+    loadFromByteArray(other.saveToByteArray(), -1.0);
+    initializeQuickData();
+    m_dDrawingScale = other.m_dDrawingScale;
+    m_VariableIdList = other.m_VariableIdList;
+    m_VariableNameList = other.m_VariableNameList;
+    m_VariableFormulaList = other.m_VariableFormulaList;
+    m_VariablePositionList = other.m_VariablePositionList;
+    m_UsedVariableList = other.m_UsedVariableList;
+    m_RemotePasswords = other.m_RemotePasswords;
+    m_ChangedPasswordIds = other.m_ChangedPasswordIds;
+    m_SessionPasswords = other.m_SessionPasswords;
+    m_Organization = other.m_Organization;
+    m_Application = other.m_Application;
+    return *this;
+}
+
+// ---------------------------------------------------------------------------
+// Quick data and colours
+
+void CPreferences::initializeQuickData()
+{
+    updateBackgroundBrush();
+    m_bUseDisplayLists = getParameterBool("Basic.UseDisplayLists", true);
+    m_bHighlightSelectInAnalyze = getParameterBool("Display.HighlightSelectInAnalyze", false);
+    m_nPointSize = getParameterInt("Display.PointSize", 8);
+    m_dLineThickness = double(float(getParameterDouble("Display.LineThickness", 2.0)));
+    m_nSelectionArea = getParameterInt("Basic.SelectionArea", 4);
+    m_bShowAxes = getParameterBool("Display.ShowAxes", true);
+    m_bShowScaling = getParameterBool("Display.ShowScaling", false);
+    m_AxesColor = getParameterColor("Color.AxesColor", QColor(255, 0, 0));
+    m_HighlightColor = getParameterColor("Color.HighlightColor", White);
+    m_SelectColor = getParameterColor("Color.SelectColor", QColor(255, 0, 255));
+    m_OutlineColor = getParameterColor("Color.OutlineColor", QColor(51, 153, 255));
+    m_PreviewColor = getParameterColor("Color.PreviewColor", QColor(255, 153, 51));
+    m_bUseOutlineColor = getParameterBool("Basic.UseOutlineColor", true);
+    m_dMouseSensitivity = getParameterDouble("Basic.MouseSensitivity", 0.05);
+    m_dKeyboardSensitivity = getParameterDouble("Basic.KeyboardSensitivity", 0.1);
+    m_nZoomSensitivity = getParameterInt("Basic.ZoomSensitivity", 50);
+    m_bZoomOnMouse = getParameterBool("Basic.ZoomOnMouse", true);
+    m_bFlipZoomDirection = getParameterBool("Basic.FlipZoomDirection", false);
+    // The view indexes the accelerator table with the preset on every event.
+    const long long preset = getParameterInt("Basic.KeyPreset", 0);
+    m_nKeyPreset = preset >= 0 && preset < KeyPresetCount ? preset : 0;
+}
+
+void CPreferences::updateBackgroundBrush()
+{
+    QRadialGradient gradient(QPointF(0.5, 0.5), 1.0, QPointF(0.5, 0.5));
+    gradient.setCoordinateMode(QGradient::ObjectBoundingMode);
+    gradient.setColorAt(0.0, getBackgroundColor(0));
+    gradient.setColorAt(0.4, getBackgroundColor(1));
+    gradient.setColorAt(0.8, getBackgroundColor(2));
+    m_BackgroundBrush = QBrush(gradient);
+}
+
+QColor CPreferences::getBackgroundColor(long long index) const
+{
+    const QColor def = index >= 0 && index < m_DefaultBackgroundColors.size() ? m_DefaultBackgroundColors.at(int(index))
+                                                                              : White;
+    return getParameterColor(QString("Color.BG.%1").arg(index), def);
+}
+
+void CPreferences::setBackgroundColor(long long index, const QColor& color)
+{
+    const QColor def = index >= 0 && index < m_DefaultBackgroundColors.size() ? m_DefaultBackgroundColors.at(int(index))
+                                                                              : White;
+    setParameter(QString("Color.BG.%1").arg(index), color, def);
+}
+
+QString CPreferences::getRecentDirectory() const
+{
+    return getParameterString("IO.RecentDirectory", QString());
+}
+
+void CPreferences::setRecentDirectory(const QString& directory)
+{
+    setParameter("IO.RecentDirectory", directory, QString());
+}
+
+QStringList CPreferences::getRecentFiles() const
+{
+    return getParameterStringList("IO.RecentFiles", QStringList());
+}
+
+void CPreferences::setRecentFiles(const QStringList& files)
+{
+    setParameter("IO.RecentFiles", files, QStringList());
+}
+
+// ---------------------------------------------------------------------------
+// Settings store
+
+void CPreferences::savePreferences(const QString& organization, const QString& application) const
+{
+    m_Organization = organization;
+    m_Application = application;
+
+    // A password written straight into the pack goes to the secret store and stays out of the file.
+    CDataPack stored(*this);
+    for (long long id : stored.getSubParameterIdList("Remote")) {
+        const QString key = remoteKey(id, "Password");
+        const QString inPack = stored.getParameterString(key, QString());
+        if (!inPack.isEmpty() && !m_RemotePasswords.contains(id)) {
+            m_RemotePasswords.insert(id, inPack);
+            m_ChangedPasswordIds.insert(id);
+        }
+        stored.setParameter(key, QString(), QString());
+    }
+    storePasswords();
+
+    QSettings settings(QSettings::UserScope, organization, application);
+    restrictSettingsFile(settings.fileName());
+    settings.setValue("data", stored.saveToByteArray());
+    settings.setValue("variable/id", m_VariableIdList);
+    settings.setValue("variable/name", m_VariableNameList);
+    settings.setValue("variable/formula", m_VariableFormulaList);
+    settings.setValue("variable/position", m_VariablePositionList);
+    for (int i = 0; i < m_VariableIdList.size(); ++i)
+        settings.setValue(QString("variable/usedvar%1").arg(i), m_UsedVariableList.value(i));
+    settings.sync();
+    restrictSettingsFile(settings.fileName());
+}
+
+void CPreferences::loadPreferences(const QString& organization, const QString& application)
+{
+    m_Organization = organization;
+    m_Application = application;
+    QSettings settings(QSettings::UserScope, organization, application);
+    loadFromByteArray(settings.value("data", saveToByteArray()).toByteArray(), -1.0);
+    if (takePasswordsFromPack()) {
+        // A password stored by an older version: moved once, then gone from the file.
+        storePasswords();
+        restrictSettingsFile(settings.fileName());
+        settings.setValue("data", saveToByteArray());
+        settings.sync();
+        restrictSettingsFile(settings.fileName());
+    }
+    initializeQuickData();
+
+    m_VariableIdList = settings.value("variable/id", m_VariableIdList).toStringList();
+    m_VariableNameList = settings.value("variable/name", m_VariableNameList).toStringList();
+    m_VariableFormulaList = settings.value("variable/formula", m_VariableFormulaList).toStringList();
+    m_VariablePositionList = settings.value("variable/position", m_VariablePositionList).toStringList();
+    QVector<QStringList> used;
+    for (int i = 0; i < m_VariableIdList.size(); ++i)
+        used.append(settings.value(QString("variable/usedvar%1").arg(i), m_UsedVariableList.value(i)).toStringList());
+    m_UsedVariableList = used;
+
+    // Lists of different lengths come from a damaged store: keep the entries all lists have.
+    const int count = qMin(qMin(m_VariableIdList.size(), m_VariableNameList.size()),
+                           qMin(m_VariableFormulaList.size(), m_VariablePositionList.size()));
+    m_VariableIdList = m_VariableIdList.mid(0, count);
+    m_VariableNameList = m_VariableNameList.mid(0, count);
+    m_VariableFormulaList = m_VariableFormulaList.mid(0, count);
+    m_VariablePositionList = m_VariablePositionList.mid(0, count);
+    m_UsedVariableList.resize(count);
+}
+
+// ---------------------------------------------------------------------------
+// Font size increment
+
+void CPreferences::updateFont(QWidget* widget, bool apply)
+{
+    if (!widget)
+        return;
+    const long long increment = apply ? getParameterInt("Data.FontInc", 0) : 0;
+    const QObjectList children = widget->children();
+    widget->setFont(grownFont(widget->font(), increment));
+    for (QObject* child : children)
+        if (auto* childWidget = qobject_cast<QWidget*>(child))
+            updateFont(childWidget, apply);
+}
+
+void CPreferences::updateFont(QTreeWidget* tree, bool apply)
+{
+    if (!tree)
+        return;
+    const long long increment = apply ? getParameterInt("Data.FontInc", 0) : 0;
+    if (QTreeWidgetItem* header = tree->headerItem())
+        for (int column = 0; column < tree->columnCount(); ++column)
+            header->setData(column, Qt::FontRole,
+                            grownFont(header->data(column, Qt::FontRole).value<QFont>(), increment));
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        updateFont(tree->topLevelItem(i), apply);
+}
+
+void CPreferences::updateFont(QTreeWidgetItem* item, bool apply)
+{
+    if (!item)
+        return;
+    const long long increment = apply ? getParameterInt("Data.FontInc", 0) : 0;
+    const int columns = item->treeWidget() ? item->treeWidget()->columnCount() : 1;
+    for (int column = 0; column < columns; ++column)
+        item->setData(column, Qt::FontRole, grownFont(item->data(column, Qt::FontRole).value<QFont>(), increment));
+}
+
+void CPreferences::updateFont(QTableWidget* table, bool apply)
+{
+    if (!table)
+        return;
+    for (int row = 0; row < table->rowCount(); ++row)
+        for (int column = 0; column < table->columnCount(); ++column)
+            if (QTableWidgetItem* item = table->item(row, column))
+                updateFont(item, apply);
+}
+
+void CPreferences::updateFont(QTableWidgetItem* item, bool apply)
+{
+    if (!item)
+        return;
+    const long long increment = apply ? getParameterInt("Data.FontInc", 0) : 0;
+    item->setData(Qt::FontRole, grownFont(item->data(Qt::FontRole).value<QFont>(), increment));
+}
+
+void CPreferences::updateFont(QListWidget* list, bool apply)
+{
+    if (!list)
+        return;
+    const long long increment = apply ? getParameterInt("Data.FontInc", 0) : 0;
+    for (int i = 0; i < list->count(); ++i) {
+        QListWidgetItem* item = list->item(i);
+        item->setData(Qt::FontRole, grownFont(item->data(Qt::FontRole).value<QFont>(), increment));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// User formula variables
+
+QVector<int> CPreferences::variableIndexes(long long position) const
+{
+    const QString text = QString::number(position);
+    QVector<int> indexes;
+    for (int i = 0; i < m_VariablePositionList.size(); ++i)
+        if (m_VariablePositionList.at(i) == text)
+            indexes.append(i);
+    return indexes;
+}
+
+QVector<long long> CPreferences::VariableIdList(long long position) const
+{
+    QVector<long long> ids;
+    for (int i : variableIndexes(position))
+        ids.append(m_VariableIdList.value(i).toInt());
+    return ids;
+}
+
+QStringList CPreferences::VariableNameList(long long position) const
+{
+    QStringList names;
+    for (int i : variableIndexes(position))
+        names.append(m_VariableNameList.value(i));
+    return names;
+}
+
+QStringList CPreferences::VariableFormulaList(long long position) const
+{
+    QStringList formulas;
+    for (int i : variableIndexes(position))
+        formulas.append(m_VariableFormulaList.value(i));
+    return formulas;
+}
+
+void CPreferences::collectDependants(const QString& id, QStringList& result) const
+{
+    // The result doubles as the visited set, so a damaged table whose
+    // formulas use each other cannot send the walk round in circles.
+    for (int i = 0; i < m_VariableIdList.size(); ++i) {
+        const QString& dependant = m_VariableIdList.at(i);
+        if (dependant == id || !m_UsedVariableList.value(i).contains(id) || result.contains(dependant))
+            continue;
+        result.append(dependant);
+        collectDependants(dependant, result);
+    }
+}
+
+QStringList CPreferences::EffectedVariable(const QString& id) const
+{
+    QStringList result{id};
+    collectDependants(id, result);
+    return result;
+}
+
+void CPreferences::RemoveVariableFormula(long long id)
+{
+    const QString text = QString::number(id);
+    if (!m_VariableIdList.contains(text))
+        return;
+    for (const QString& affected : EffectedVariable(text)) {
+        const int index = m_VariableIdList.indexOf(affected);
+        if (index < 0)
+            continue;
+        m_VariableIdList.removeAt(index);
+        if (index < m_VariablePositionList.size())
+            m_VariablePositionList.removeAt(index);
+        if (index < m_VariableNameList.size())
+            m_VariableNameList.removeAt(index);
+        if (index < m_VariableFormulaList.size())
+            m_VariableFormulaList.removeAt(index);
+        if (index < m_UsedVariableList.size())
+            m_UsedVariableList.remove(index);
+    }
+}
+
+void CPreferences::UpdateVariableFormula(IVariable*)
+{
+}
+
+void CPreferences::RemoveVariableFormula(IVariable*)
+{
+}
+
+// ---------------------------------------------------------------------------
+// Remote servers
+
+long long CPreferences::addRemoteServer(const QString& name, const QString& host, long long port,
+                                        const QString& user, long long authenticationType, const QString& password,
+                                        const QString& keyFile)
+{
+    const QVector<long long> ids = getSubParameterIdList("Remote");
+    long long id = 1;
+    for (long long used : ids)
+        id = qMax(id, used + 1);
+    // Ids are read back as 32-bit numbers: past the top, take the lowest free one.
+    if (id > INT_MAX)
+        for (id = 1; ids.contains(id); ++id) {
+        }
+    setRemoteServerName(id, name);
+    setRemoteServerHost(id, host);
+    setRemoteServerPort(id, port);
+    setRemoteServerUser(id, user);
+    setRemoteServerAuthenticationType(id, authenticationType);
+    setRemoteServerPassword(id, password);
+    setRemoteServerKeyFile(id, keyFile);
+    return id;
+}
+
+void CPreferences::deleteRemoteServer(long long id)
+{
+    // The password goes in any case, so a later server of the same id cannot inherit it.
+    m_RemotePasswords.insert(id, QString());
+    m_ChangedPasswordIds.insert(id);
+    m_SessionPasswords.remove(id);
+    if (getRemoteServerIndex(id) < 0)
+        return;
+    clearSubParameter(QString("Remote.%1").arg(id));
+}
+
+long long CPreferences::getRemoteServerCount() const
+{
+    return getSubParameterIdList("Remote").size();
+}
+
+long long CPreferences::getRemoteServerIndex(long long id) const
+{
+    return getSubParameterIdList("Remote").indexOf(id);
+}
+
+QString CPreferences::getRemoteServerName(long long id) const
+{
+    return getParameterString(remoteKey(id, "Name"), QString());
+}
+
+QString CPreferences::getRemoteServerHost(long long id) const
+{
+    return getParameterString(remoteKey(id, "Host"), QString());
+}
+
+long long CPreferences::getRemoteServerPort(long long id) const
+{
+    return getParameterInt(remoteKey(id, "Port"), 0);
+}
+
+QString CPreferences::getRemoteServerUser(long long id) const
+{
+    return getParameterString(remoteKey(id, "User"), QString());
+}
+
+long long CPreferences::getRemoteServerAuthenticationType(long long id) const
+{
+    return getParameterInt(remoteKey(id, "AuthenticationType"), 0);
+}
+
+QString CPreferences::getRemoteServerPassword(long long id) const
+{
+    auto known = m_RemotePasswords.constFind(id);
+    if (known != m_RemotePasswords.constEnd())
+        return known.value().isEmpty() ? m_SessionPasswords.value(id) : known.value();
+    const QString inPack = getParameterString(remoteKey(id, "Password"), QString());
+    if (!inPack.isEmpty())
+        return inPack;
+    QString secret;
+    if (!SecretStore().readSecret(secretService(), remoteKey(id, "Password"), &secret))
+        secret.clear();
+    m_RemotePasswords.insert(id, secret);
+    return secret.isEmpty() ? m_SessionPasswords.value(id) : secret;
+}
+
+QString CPreferences::getRemoteServerKeyFile(long long id) const
+{
+    return getParameterString(remoteKey(id, "KeyFile"), QString());
+}
+
+void CPreferences::setRemoteServerName(long long id, const QString& name)
+{
+    setParameter(remoteKey(id, "Name"), name, QString());
+}
+
+void CPreferences::setRemoteServerHost(long long id, const QString& host)
+{
+    setParameter(remoteKey(id, "Host"), host, QString());
+}
+
+void CPreferences::setRemoteServerPort(long long id, long long port)
+{
+    setParameter(remoteKey(id, "Port"), port, 0LL);
+}
+
+void CPreferences::setRemoteServerUser(long long id, const QString& user)
+{
+    setParameter(remoteKey(id, "User"), user, QString());
+}
+
+void CPreferences::setRemoteServerAuthenticationType(long long id, long long type)
+{
+    setParameter(remoteKey(id, "AuthenticationType"), type, 0LL);
+}
+
+void CPreferences::setRemoteServerPassword(long long id, const QString& password)
+{
+    setParameter(remoteKey(id, "Password"), QString(), QString());
+    m_RemotePasswords.insert(id, password);
+    m_ChangedPasswordIds.insert(id);
+    m_SessionPasswords.remove(id);
+}
+
+void CPreferences::setRemoteServerKeyFile(long long id, const QString& keyFile)
+{
+    setParameter(remoteKey(id, "KeyFile"), keyFile, QString());
+}
+
+bool CPreferences::askRemoteServerPassword(long long id, QWidget* parent, QString* password)
+{
+    QString known = getRemoteServerPassword(id);
+    if (known.isEmpty()) {
+        const QString label = QString("Password of %1 on %2:").arg(getRemoteServerUser(id), getRemoteServerHost(id));
+        if (!Prompt().password(parent, "Remote Server", label, &known))
+            return false;
+        // Kept for this session; only setRemoteServerPassword makes it last.
+        m_SessionPasswords.insert(id, known);
+    }
+    if (password)
+        *password = known;
+    return true;
+}
+
+bool CPreferences::takePasswordsFromPack()
+{
+    bool found = false;
+    for (long long id : getSubParameterIdList("Remote")) {
+        const QString key = remoteKey(id, "Password");
+        const QString legacy = getParameterString(key, QString());
+        if (legacy.isEmpty())
+            continue;
+        found = true;
+        setParameter(key, QString(), QString());
+        m_RemotePasswords.insert(id, legacy);
+        m_ChangedPasswordIds.insert(id);
+    }
+    return found;
+}
+
+void CPreferences::storePasswords() const
+{
+    const QSet<long long> changed = m_ChangedPasswordIds;
+    for (long long id : changed) {
+        const QString password = m_RemotePasswords.value(id);
+        const QString key = remoteKey(id, "Password");
+        // A store that does not answer leaves the password in session memory only.
+        const bool stored = password.isEmpty() ? SecretStore().removeSecret(secretService(), key)
+                                               : SecretStore().writeSecret(secretService(), key, password);
+        if (stored)
+            m_ChangedPasswordIds.remove(id);
+    }
+}
+
+QString CPreferences::secretService() const
+{
+    return QString("%1/%2").arg(m_Organization, m_Application);
+}
+
+// ---------------------------------------------------------------------------
+// Accelerators
+
+void CPreferences::fillKeyAccelerators()
+{
+    using S = SKeyAccelerator;
+    const int Shift = Qt::Key_Shift, Control = Qt::Key_Control, Alt = Qt::Key_Alt;
+#ifdef Q_OS_MACOS
+    const int Option = Qt::Key_Option;
+#else
+    // PC keyboards send no Option key; Alt takes its place.
+    const int Option = Qt::Key_Alt;
+#endif
+    auto all = [this](int action, const S& binding) {
+        for (int preset = 0; preset < KeyPresetCount; ++preset)
+            m_KeyAccelerators[action][preset] = binding;
+    };
+    auto each = [this](int action, const S& p0, const S& p1, const S& p2, const S& p3, const S& p4) {
+        const S bindings[KeyPresetCount] = {p0, p1, p2, p3, p4};
+        for (int preset = 0; preset < KeyPresetCount; ++preset)
+            m_KeyAccelerators[action][preset] = bindings[preset];
+    };
+    const S space(false, false, false, 0, Qt::Key_Space);
+    all(Accelerator_ToggleHover, space);
+    const S plus(false, false, false, 0, Qt::Key_Plus), minus(false, false, false, 0, Qt::Key_Minus);
+    each(Accelerator_ZoomIn, plus, plus, plus, plus, S(false, true, false, 2));
+    each(Accelerator_ZoomOut, minus, minus, minus, minus, S(false, true, false, 3));
+    each(Accelerator_Panning, S(false, false, true, 1, Shift), S(true, false, false, 1), S(true, false, false, 1),
+         S(false, false, true, 1), S(false, false, true, 1));
+    each(Accelerator_Rotate, S(false, false, true, 1, Control), S(false, true, false, 1),
+         S(true, false, false, 1, Control), S(true, false, false, 1), S(true, false, false, 1));
+    each(Accelerator_ChangeAxis, S(false, false, true, 0, Control, Shift), S(false, false, true, 0, Control, Shift),
+         S(true, false, false, 0, Control), S(true, false, false, 0, Control), S(false, false, false, 0, Qt::Key_O));
+    each(Accelerator_SelectOnBox, S(true, false, false, 1), S(true, false, false, 1, Alt), S(false, false, true, 1),
+         S(false, false, true, 1, Alt), S(true, false, false, 1));
+    each(Accelerator_SelectInBox, S(true, false, false, 1, Shift), S(true, false, false, 1, Alt, Shift),
+         S(false, false, true, 1, Shift), S(false, false, true, 1, Alt, Shift), S(true, false, false, 1, Shift));
+    each(Accelerator_ZoomBox1, S(false, true, false, 1, Shift), S(false, false, true, 1, Shift),
+         S(false, true, false, 1, Shift), S(false, true, false, 1, Shift), S(false, true, false, 1, Shift));
+    all(Accelerator_ZoomBox2, S(true, false, false, 1, Control, Alt));
+    each(Accelerator_Select, S(true, false, false, 0), S(true, false, false, 0), S(false, false, true, 0),
+         S(true, false, false, 0), S(true, false, false, 0));
+    each(Accelerator_PopupMenu, S(false, false, true, 0), S(false, false, true, 0), S(false, false, true, 0, Alt),
+         S(false, false, true, 0), S(false, false, true, 0));
+    const S middle(false, true, false, 0);
+    each(Accelerator_ZoomToFit, middle, middle, middle, middle, S(false, false, false, 0, Control, Qt::Key_F));
+    all(Accelerator_ZoomToSelection, S(false, false, false, 0, Shift, Qt::Key_F2));
+    all(Accelerator_ResetView, S(false, false, false, 0, Option, Qt::Key_R));
+    all(Accelerator_PointInformation, S(false, false, false, 0, Alt));
+    const S aroundScreen(false, true, false, 1, Control);
+    each(Accelerator_RotateAroundScreen, aroundScreen, aroundScreen, aroundScreen, S(true, false, false, 0, Control),
+         aroundScreen);
+    all(Accelerator_RotateScreenX, S(false, false, false, 0, Qt::Key_7));
+    all(Accelerator_RotateScreenY, S(false, false, false, 0, Qt::Key_8));
+    all(Accelerator_RotateScreenZ, S(false, false, false, 0, Qt::Key_9));
+    all(Accelerator_PanningLeft, S(false, false, false, 0, Control, Qt::Key_Left));
+    all(Accelerator_PanningRight, S(false, false, false, 0, Control, Qt::Key_Right));
+    all(Accelerator_PanningUp, S(false, false, false, 0, Control, Qt::Key_Up));
+    all(Accelerator_PanningDown, S(false, false, false, 0, Control, Qt::Key_Down));
+    all(Accelerator_RotateLeft, S(false, false, false, 0, Control, Shift, Qt::Key_Left));
+    all(Accelerator_RotateRight, S(false, false, false, 0, Control, Shift, Qt::Key_Right));
+    all(Accelerator_RotateUp, S(false, false, false, 0, Control, Shift, Qt::Key_Up));
+    all(Accelerator_RotateDown, S(false, false, false, 0, Control, Shift, Qt::Key_Down));
+    all(Accelerator_MeasureDistance, S(true, false, false, 0, Alt));
+
+    for (int preset = 0; preset < KeyPresetCount; ++preset) {
+        for (int action : {Accelerator_SelectOnBox, Accelerator_SelectInBox, Accelerator_Select})
+            m_KeyAccelerators[action][preset].m_OptionalKeys = {Control};
+        for (int action : {Accelerator_RotateScreenX, Accelerator_RotateScreenY, Accelerator_RotateScreenZ})
+            m_KeyAccelerators[action][preset].m_OptionalKeys = {Qt::Key_PageUp, Control, Qt::Key_PageDown};
+    }
+}
 
 CPreferences* Preferences()
 {

@@ -1,15 +1,180 @@
 #pragma once
 
 #include "core/CDataPack.h"
+#include "framework/Accelerator.h"
+#include "framework/SKeyAccelerator.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QMap>
+#include <QSet>
+
+class IVariable;
+class QListWidget;
+class QTableWidget;
+class QTableWidgetItem;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QWidget;
 
 // The user's preferences: one data pack whose entries hold every preference
 // ("Basic.", "Display.", "Color.", "Data.", "GUI.", "IO.", "Remote.%1." ...),
-// each read and written with the default of its key.
+// each read and written with the default of its key; besides the pack, the
+// quick data the view reads on every frame, the built-in accelerator table,
+// the user formula variables and the remote-server passwords, which never
+// enter the pack or the settings file.
 class CPreferences : public CDataPack
 {
 public:
+    // The defaults of a fresh installation.
     CPreferences();
+    // A default object assigned from the other.
+    CPreferences(const CPreferences& other);
     ~CPreferences() override;
+    // Copies the pack, the user variables, the drawing scale and the
+    // passwords; keeps this object's accelerator table.
+    CPreferences& operator=(const CPreferences& other);
+
+    // Refreshes the quick data and the background brush from the pack.
+    virtual void initializeQuickData();
+    // Rebuilds the background brush from background colours 0 to 2.
+    void updateBackgroundBrush();
+    // Background colour number index ("Color.BG.%1").
+    QColor getBackgroundColor(long long index) const;
+    void setBackgroundColor(long long index, const QColor& color);
+    // The directory last used in a file dialog.
+    QString getRecentDirectory() const;
+    void setRecentDirectory(const QString& directory);
+    // The recently opened simulation files.
+    QStringList getRecentFiles() const;
+    void setRecentFiles(const QStringList& files);
+
+    // Writes the pack and the user variables to the settings store (a file
+    // only its owner may read); passwords go to the secret store.
+    void savePreferences(const QString& organization, const QString& application) const;
+    // Reads the pack and the user variables from the settings store; what is
+    // missing or damaged keeps its present value.
+    void loadPreferences(const QString& organization, const QString& application);
+
+    // Adds "Data.FontInc" (with apply; else 0) to the point size of the widget
+    // and, recursively, of its child widgets; the size stays at least 1.
+    void updateFont(QWidget* widget, bool apply);
+    // The same for the header sections and the top-level items of a tree.
+    void updateFont(QTreeWidget* tree, bool apply);
+    // The same for every column of a tree item (not its children).
+    void updateFont(QTreeWidgetItem* item, bool apply);
+    // The same for every existing cell item of a table.
+    void updateFont(QTableWidget* table, bool apply);
+    // The same for one table item.
+    void updateFont(QTableWidgetItem* item, bool apply);
+    // The same for every item of a list.
+    void updateFont(QListWidget* list, bool apply);
+
+    // Ids of the user variables at a position (0 constant, 1 nodes, 2 cell centres).
+    QVector<long long> VariableIdList(long long position) const;
+    // Names of the user variables at a position.
+    QStringList VariableNameList(long long position) const;
+    // Formulas of the user variables at a position.
+    QStringList VariableFormulaList(long long position) const;
+    // The id followed by the ids of every user variable that depends on it.
+    QStringList EffectedVariable(const QString& id) const;
+    // Removes the user variable and every variable that depends on it.
+    void RemoveVariableFormula(long long id);
+    // Kept for the expression dialog; the table changes only by loading.
+    void UpdateVariableFormula(IVariable* variable);
+    // Kept for the expression dialog; the table changes only by loading.
+    void RemoveVariableFormula(IVariable* variable);
+
+    // Adds a remote server and gives its id (one above the highest id).
+    long long addRemoteServer(const QString& name, const QString& host, long long port, const QString& user,
+                              long long authenticationType, const QString& password, const QString& keyFile);
+    // Removes a remote server with its password.
+    void deleteRemoteServer(long long id);
+    // Number of remote servers.
+    long long getRemoteServerCount() const;
+    // Position of the id in the server list; -1 when absent.
+    long long getRemoteServerIndex(long long id) const;
+    // Fields of a server; their defaults when the id is unknown.
+    QString getRemoteServerName(long long id) const;
+    QString getRemoteServerHost(long long id) const;
+    long long getRemoteServerPort(long long id) const;
+    QString getRemoteServerUser(long long id) const;
+    // 0 password, 1 private-key file.
+    long long getRemoteServerAuthenticationType(long long id) const;
+    // The password kept for the server this session or in the secret store; empty when none.
+    QString getRemoteServerPassword(long long id) const;
+    QString getRemoteServerKeyFile(long long id) const;
+    void setRemoteServerName(long long id, const QString& name);
+    void setRemoteServerHost(long long id, const QString& host);
+    void setRemoteServerPort(long long id, long long port);
+    void setRemoteServerUser(long long id, const QString& user);
+    void setRemoteServerAuthenticationType(long long id, long long type);
+    // Keeps the password in session memory; the next save puts it in the secret store.
+    void setRemoteServerPassword(long long id, const QString& password);
+    void setRemoteServerKeyFile(long long id, const QString& keyFile);
+    // The server's password for connecting: the one kept, else the one the
+    // user types when asked (kept for this session only); false when cancelled.
+    bool askRemoteServerPassword(long long id, QWidget* parent, QString* password);
+
+    // Built-in default background colours 0 to 3.
+    QVector<QColor> m_DefaultBackgroundColors;
+    // Radial gradient from background colours 0 to 2.
+    QBrush m_BackgroundBrush;
+    // Quick copies of preference keys, refreshed by initializeQuickData.
+    bool m_bUseDisplayLists = true;
+    bool m_bHighlightSelectInAnalyze = false;
+    long long m_nPointSize = 8;
+    double m_dLineThickness = 2.0;
+    long long m_nSelectionArea = 4;
+    bool m_bShowAxes = true;
+    bool m_bShowScaling = false;
+    QColor m_AxesColor;
+    QColor m_HighlightColor;
+    QColor m_SelectColor;
+    QColor m_OutlineColor;
+    QColor m_PreviewColor;
+    bool m_bUseOutlineColor = true;
+    double m_dMouseSensitivity = 0.05;
+    double m_dKeyboardSensitivity = 0.1;
+    long long m_nZoomSensitivity = 50;
+    bool m_bZoomOnMouse = true;
+    bool m_bFlipZoomDirection = false;
+    // The accelerator preset in use, always 0 to 4.
+    long long m_nKeyPreset = 0;
+    // Scale of point, line and overlay sizes while an image is rendered.
+    double m_dDrawingScale = 1.0;
+    // Binding of each action under each preset.
+    SKeyAccelerator m_KeyAccelerators[AcceleratorCount][KeyPresetCount];
+    // User formula variables: parallel lists, one index per variable.
+    QStringList m_VariableIdList;
+    QStringList m_VariablePositionList;
+    QStringList m_VariableNameList;
+    QStringList m_VariableFormulaList;
+    QVector<QStringList> m_UsedVariableList;
+
+private:
+    // Fills the accelerator table with the five built-in presets.
+    void fillKeyAccelerators();
+    // The user variables at a position, as indexes.
+    QVector<int> variableIndexes(long long position) const;
+    // Depth-first walk of the dependants of an id; each id once.
+    void collectDependants(const QString& id, QStringList& result) const;
+    // Moves passwords found in the pack into session memory; true when any was found.
+    bool takePasswordsFromPack();
+    // Writes the changed passwords to the secret store.
+    void storePasswords() const;
+    // Service name of the secret store for the settings in use.
+    QString secretService() const;
+
+    // Passwords by server id: a present entry (even empty) is authoritative.
+    mutable QMap<long long, QString> m_RemotePasswords;
+    // Passwords typed when asked, kept for this session only.
+    QMap<long long, QString> m_SessionPasswords;
+    // Ids whose password changed since it was last written to the secret store.
+    mutable QSet<long long> m_ChangedPasswordIds;
+    // The settings store last loaded or saved.
+    mutable QString m_Organization = QStringLiteral("MORVEK");
+    mutable QString m_Application = QStringLiteral("TAVLO");
 };
 
 // The one preferences object of the program; never null.

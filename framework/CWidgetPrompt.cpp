@@ -128,6 +128,15 @@ bool CWidgetPrompt::text(QWidget* parent, const QString& title, const QString& l
     return ok;
 }
 
+bool CWidgetPrompt::password(QWidget* parent, const QString& title, const QString& label, QString* result)
+{
+    bool ok = false;
+    const QString chosen = QInputDialog::getText(parent, title, label, QLineEdit::Password, QString(), &ok);
+    if (ok && result)
+        *result = chosen;
+    return ok;
+}
+
 bool CWidgetPrompt::item(QWidget* parent, const QString& title, const QString& label, const QStringList& items,
                          int current, bool editable, QString* result)
 {

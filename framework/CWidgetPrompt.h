@@ -25,6 +25,7 @@ public:
               int decimals, double* result) override;
     bool text(QWidget* parent, const QString& title, const QString& label, const QString& value,
               QString* result) override;
+    bool password(QWidget* parent, const QString& title, const QString& label, QString* result) override;
     bool item(QWidget* parent, const QString& title, const QString& label, const QStringList& items, int current,
               bool editable, QString* result) override;
     QAction* menu(QMenu* menu, const QPoint& globalPos) override;

@@ -85,6 +85,8 @@ public:
                       double max, int decimals, double* result) = 0;
     virtual bool text(QWidget* parent, const QString& title, const QString& label, const QString& value,
                       QString* result) = 0;
+    // Secret input (shown masked, never prefilled); gives false when cancelled.
+    virtual bool password(QWidget* parent, const QString& title, const QString& label, QString* result) = 0;
     virtual bool item(QWidget* parent, const QString& title, const QString& label, const QStringList& items,
                       int current, bool editable, QString* result) = 0;
 

@@ -149,6 +149,16 @@ bool CScriptedPrompt::text(QWidget*, const QString& title, const QString& label,
     return true;
 }
 
+bool CScriptedPrompt::password(QWidget*, const QString& title, const QString& label, QString* result)
+{
+    SAnswer a;
+    if (!take({"password", title, label, {}}, &a))
+        return false;
+    if (result)
+        *result = a.value.toString();
+    return true;
+}
+
 bool CScriptedPrompt::item(QWidget*, const QString& title, const QString& label, const QStringList& items, int,
                            bool, QString* result)
 {

@@ -12,7 +12,7 @@
 // One question the program asked through the prompt seam.
 struct SPromptCall
 {
-    QString kind;       // "message", "choice", "openFileName", "menu", "dialog", ...
+    QString kind;       // "message", "choice", "openFileName", "password", "menu", "dialog", ...
     QString title;      // title or caption
     QString text;       // text, label or headline
     QStringList options; // button texts, items or menu action texts
@@ -61,6 +61,7 @@ public:
               int decimals, double* result) override;
     bool text(QWidget* parent, const QString& title, const QString& label, const QString& value,
               QString* result) override;
+    bool password(QWidget* parent, const QString& title, const QString& label, QString* result) override;
     bool item(QWidget* parent, const QString& title, const QString& label, const QStringList& items, int current,
               bool editable, QString* result) override;
     QAction* menu(QMenu* menu, const QPoint& globalPos) override;

@@ -1,4 +1,5 @@
 #include "framework/CDebugger.h"
+#include "framework/CPreferences.h"
 
 #include <QFile>
 #include <QMutex>
@@ -39,6 +40,7 @@ protected:
     {
         qInstallMessageHandler(m_Previous);
         Debugger()->reset();
+        Preferences()->setParameter("Data.DebugLevel", 0, 0);
     }
     static QStringList readLines(const QString& path)
     {
@@ -61,6 +63,20 @@ TEST_F(DebuggerTest, WithoutTheLevelPreferenceOnlyErrorsAreWritten)
     Debugger()->Debug("an error", DebugLevelError);
     Debugger()->Debug("a detail", DebugLevelDetail);
     EXPECT_EQ(g_Captured, QStringList{"an error"});
+}
+
+TEST_F(DebuggerTest, LevelPreferenceIsReadOnEveryMessage)
+{
+    Preferences()->setParameter("Data.DebugLevel", 2, 0);
+    Debugger()->Debug("error at 2", DebugLevelError);
+    Debugger()->Debug("detail at 2", DebugLevelDetail);
+    Preferences()->setParameter("Data.DebugLevel", -1, 0);
+    Debugger()->Debug("error at -1", DebugLevelError);
+    Debugger()->Debug("detail at -1", DebugLevelDetail);
+    Preferences()->setParameter("Data.DebugLevel", 1, 0);
+    Debugger()->Debug("error at 1", DebugLevelError);
+    Debugger()->Debug("detail at 1", DebugLevelDetail);
+    EXPECT_EQ(g_Captured, (QStringList{"error at 2", "detail at 2", "error at 1"}));
 }
 
 TEST_F(DebuggerTest, TimeAndDeltaParts)

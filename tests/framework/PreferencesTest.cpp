@@ -1,6 +1,25 @@
 #include "framework/CPreferences.h"
 
+#include <QFile>
+#include <QRadialGradient>
+#include <QSettings>
+
 #include <gtest/gtest.h>
+
+namespace
+{
+// A private settings store for one test.
+QString storeName()
+{
+    static int counter = 0;
+    return QString("PREFERENCES%1").arg(++counter);
+}
+
+QString settingsPath(const QString& application)
+{
+    return QSettings(QSettings::UserScope, "MORVEK", application).fileName();
+}
+}
 
 TEST(CPreferences, OneObjectHoldsThePreferences)
 {
@@ -8,4 +27,170 @@ TEST(CPreferences, OneObjectHoldsThePreferences)
     ASSERT_NE(preferences, nullptr);
     EXPECT_EQ(Preferences(), preferences);
     EXPECT_EQ(preferences->getParameterInt("Data.DebugLevel", 0), 0);
+}
+
+TEST(CPreferences, FreshStoreLoadsTheDefaults)
+{
+    CPreferences preferences;
+    preferences.loadPreferences("MORVEK", storeName());
+    EXPECT_EQ(preferences.m_nPointSize, 8);
+    EXPECT_EQ(preferences.m_dLineThickness, double(float(2.0)));
+    EXPECT_EQ(preferences.m_nKeyPreset, 0);
+    EXPECT_EQ(preferences.m_nSelectionArea, 4);
+    EXPECT_EQ(preferences.m_nZoomSensitivity, 50);
+    EXPECT_EQ(preferences.m_dMouseSensitivity, 0.05);
+    EXPECT_EQ(preferences.m_dKeyboardSensitivity, 0.1);
+    EXPECT_TRUE(preferences.m_bUseDisplayLists);
+    EXPECT_TRUE(preferences.m_bShowAxes);
+    EXPECT_FALSE(preferences.m_bShowScaling);
+    EXPECT_EQ(preferences.m_AxesColor, QColor(255, 0, 0));
+    EXPECT_EQ(preferences.m_SelectColor, QColor(255, 0, 255));
+    EXPECT_EQ(preferences.m_OutlineColor, QColor(51, 153, 255));
+    EXPECT_EQ(preferences.m_PreviewColor, QColor(255, 153, 51));
+    EXPECT_EQ(preferences.getBackgroundColor(3), QColor(255, 255, 255));
+    EXPECT_EQ(preferences.getBackgroundColor(7), QColor(255, 255, 255));
+    EXPECT_EQ(preferences.m_dDrawingScale, 1.0);
+    EXPECT_TRUE(preferences.m_VariableIdList.isEmpty());
+    EXPECT_TRUE(preferences.m_UsedVariableList.isEmpty());
+    EXPECT_TRUE(preferences.isEmpty());
+}
+
+TEST(CPreferences, QuickDataFollowsThePackOnlyWhenRefreshed)
+{
+    CPreferences preferences;
+    preferences.setParameter("Display.PointSize", 12LL, 8LL);
+    preferences.setParameter("Display.LineThickness", 0.1, 2.0);
+    preferences.setParameter("Basic.KeyPreset", 9LL, 0LL);
+    EXPECT_EQ(preferences.m_nPointSize, 8);
+    preferences.initializeQuickData();
+    EXPECT_EQ(preferences.m_nPointSize, 12);
+    EXPECT_EQ(preferences.m_dLineThickness, 0.10000000149011612);
+    EXPECT_EQ(preferences.m_nKeyPreset, 0);
+
+    CPreferences copy;
+    copy = preferences;
+    EXPECT_EQ(copy.m_nPointSize, 12);
+    EXPECT_TRUE(copy == preferences);
+}
+
+TEST(CPreferences, OutOfRangePresetFromTheStoreActsAsTheFirst)
+{
+    const QString application = storeName();
+    CPreferences saved;
+    saved.setParameter("Basic.KeyPreset", 9LL, 0LL);
+    saved.setParameter("Basic.ZoomSensitivity", 70LL, 50LL);
+    saved.savePreferences("MORVEK", application);
+    CPreferences loaded;
+    loaded.loadPreferences("MORVEK", application);
+    EXPECT_EQ(loaded.m_nKeyPreset, 0);
+    EXPECT_EQ(loaded.m_nZoomSensitivity, 70);
+    EXPECT_EQ(loaded.m_KeyAccelerators[Accelerator_Rotate][loaded.m_nKeyPreset].getName(),
+              QString("Ctrl+ Right Mouse Button + Drag"));
+}
+
+TEST(CPreferences, BackgroundBrushIsARadialGradientOfTheFirstThreeColours)
+{
+    CPreferences preferences;
+    preferences.setBackgroundColor(1, QColor(1, 2, 3));
+    preferences.updateBackgroundBrush();
+    const QGradient* gradient = preferences.m_BackgroundBrush.gradient();
+    ASSERT_NE(gradient, nullptr);
+    ASSERT_EQ(gradient->type(), QGradient::RadialGradient);
+    EXPECT_EQ(gradient->coordinateMode(), QGradient::ObjectBoundingMode);
+    const auto* radial = static_cast<const QRadialGradient*>(gradient);
+    EXPECT_EQ(radial->center(), QPointF(0.5, 0.5));
+    EXPECT_EQ(radial->focalPoint(), QPointF(0.5, 0.5));
+    EXPECT_EQ(radial->radius(), 1.0);
+    const QGradientStops expected{{0.0, QColor(105, 146, 182)}, {0.4, QColor(1, 2, 3)}, {0.8, QColor(16, 56, 121)}};
+    EXPECT_EQ(gradient->stops(), expected);
+
+    preferences.setBackgroundColor(1, QColor(81, 113, 150));
+    EXPECT_TRUE(preferences.isEmpty());
+}
+
+TEST(CPreferences, SettingsStoreHoldsThePackAndTheUserVariables)
+{
+    const QString application = storeName();
+    CPreferences saved;
+    saved.setRecentFiles({"/a.tavlo", "/b.tavlo"});
+    saved.setRecentDirectory("/data");
+    saved.m_VariableIdList = QStringList{"1", "2", "3"};
+    saved.m_VariablePositionList = QStringList{"1", "1", "2"};
+    saved.m_VariableNameList = QStringList{"a", "b", "c"};
+    saved.m_VariableFormulaList = QStringList{"<p>", "<a>*2", "<b>+1"};
+    saved.m_UsedVariableList = {{}, {"1"}, {"2"}};
+    saved.savePreferences("MORVEK", application);
+
+    saved.m_VariableIdList = QStringList{"1"};
+    saved.m_VariablePositionList = QStringList{"1"};
+    saved.m_VariableNameList = QStringList{"a"};
+    saved.m_VariableFormulaList = QStringList{"<p>"};
+    saved.m_UsedVariableList = {{"7"}};
+    saved.setRecentFiles({});
+    saved.savePreferences("MORVEK", application);
+
+    QSettings settings(QSettings::UserScope, "MORVEK", application);
+    EXPECT_EQ(settings.value("variable/usedvar1").toStringList(), QStringList{"1"});
+    EXPECT_EQ(settings.value("variable/usedvar2").toStringList(), QStringList{"2"});
+    CDataPack data;
+    ASSERT_TRUE(data.loadFromByteArray(settings.value("data").toByteArray(), -1.0));
+    EXPECT_EQ(data.getParameterString("IO.RecentDirectory", ""), QString("/data"));
+    EXPECT_TRUE(data.getStringListParameterNameList("IO").isEmpty());
+
+    CPreferences loaded;
+    loaded.loadPreferences("MORVEK", application);
+    EXPECT_EQ(loaded.getRecentDirectory(), QString("/data"));
+    EXPECT_EQ(loaded.getRecentFiles(), QStringList());
+    EXPECT_EQ(loaded.m_VariableIdList, QStringList{"1"});
+    EXPECT_EQ(loaded.m_UsedVariableList, QVector<QStringList>{{"7"}});
+}
+
+TEST(CPreferences, DamagedStoreKeepsWhatItCannotRead)
+{
+    const QString application = storeName();
+    {
+        QSettings settings(QSettings::UserScope, "MORVEK", application);
+        settings.setValue("data", QByteArray::fromHex("FFFFFFFF00000000"));
+        settings.setValue("variable/id", QStringList({"1", "2"}));
+        settings.setValue("variable/name", QStringList({"a"}));
+        settings.setValue("variable/formula", QStringList({"x", "y"}));
+        settings.setValue("variable/position", QStringList({"0", "0"}));
+    }
+    CPreferences preferences;
+    preferences.setParameter("Display.PointSize", 5LL, 8LL);
+    preferences.loadPreferences("MORVEK", application);
+    EXPECT_EQ(preferences.getParameterInt("Display.PointSize", 8), 5);
+    EXPECT_EQ(preferences.m_nPointSize, 5);
+    EXPECT_EQ(preferences.m_VariableIdList, QStringList{"1"});
+    EXPECT_EQ(preferences.m_VariableFormulaList, QStringList{"x"});
+    EXPECT_EQ(preferences.m_UsedVariableList.size(), 1);
+    preferences.RemoveVariableFormula(1);
+    EXPECT_TRUE(preferences.m_VariableNameList.isEmpty());
+}
+
+TEST(CPreferences, AssignmentKeepsTheAcceleratorTable)
+{
+    CPreferences source;
+    source.m_dDrawingScale = 3.0;
+    source.m_VariableIdList = QStringList{"4"};
+    source.setParameter("GUI.Theme", 2LL, 0LL);
+    CPreferences target;
+    target.m_KeyAccelerators[0][0] = SKeyAccelerator(true, true, true, 1);
+    target = source;
+    EXPECT_EQ(target.m_KeyAccelerators[0][0].getName(),
+              QString("Left Mouse Button + Middle Mouse Button + Right Mouse Button + Drag"));
+    EXPECT_EQ(target.m_dDrawingScale, 3.0);
+    EXPECT_EQ(target.m_VariableIdList, QStringList{"4"});
+    EXPECT_EQ(target.getParameterInt("GUI.Theme", 0), 2);
+}
+
+TEST(CPreferences, SettingsFileIsPrivateToItsOwner)
+{
+    const QString application = storeName();
+    CPreferences preferences;
+    preferences.savePreferences("MORVEK", application);
+    const QFile::Permissions permissions = QFile::permissions(settingsPath(application));
+    EXPECT_EQ(permissions & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+              QFile::Permissions());
+    EXPECT_TRUE(permissions & QFile::ReadOwner);
 }

@@ -1,0 +1,9 @@
+#include "data/DataServices.h"
+
+#include "data/CVariableService.h"
+
+void installDataServices()
+{
+    static CVariableService s_VariableService;
+    setVariableService(&s_VariableService);
+}

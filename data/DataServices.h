@@ -1,0 +1,6 @@
+#pragma once
+
+// Installs what the data library serves to the layers below it (the
+// framework's variable service). Called once by the application at start-up
+// and by test programs that need the real implementation.
+void installDataServices();

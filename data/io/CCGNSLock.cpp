@@ -1,0 +1,7 @@
+#include "data/io/CCGNSLock.h"
+
+QRecursiveMutex& CCGNSLock::mutex()
+{
+    static QRecursiveMutex lock;
+    return lock;
+}

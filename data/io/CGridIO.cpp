@@ -1,0 +1,288 @@
+#include "data/io/CGridIO.h"
+
+#include "data/io/CASCIIFiles.h"
+#include "data/io/CCGNSLock.h"
+#include "data/io/CFileCaches.h"
+#include "data/io/CPlot3DFile.h"
+#include "data/io/CTextGridScanner.h"
+#include "framework/CDebugger.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <cgnslib.h>
+
+namespace
+{
+bool inSet(FileType_e type, std::initializer_list<int> codes)
+{
+    for (int code : codes) {
+        if (int(type) == code)
+            return true;
+    }
+    return false;
+}
+
+bool between(FileType_e type, int low, int high)
+{
+    return int(type) >= low && int(type) <= high;
+}
+}
+
+FileType_e CGridIO::getFileType(const QString& fileName, bool structured, bool unstructured)
+{
+    const FileType_e known = FileCaches().gridType(fileName);
+    if (known != FileType_Unknown)
+        return known;
+    if (!QFileInfo::exists(fileName.trimmed()))
+        return FileType_Unknown;
+    if (structured) {
+        for (int code = FileType_StructuredGridFirst; code <= FileType_StructuredGridLast; ++code) {
+            if (IsType(fileName, FileType_e(code))) {
+                FileCaches().setGridType(fileName, FileType_e(code));
+                return FileType_e(code);
+            }
+        }
+    }
+    if (unstructured) {
+        for (FileType_e code : {FileType_UnstructuredASCII, FileType_UnstructuredBinary}) {
+            if (IsType(fileName, code)) {
+                FileCaches().setGridType(fileName, code);
+                return code;
+            }
+        }
+    }
+    return FileType_Unknown;
+}
+
+bool CGridIO::IsType(const QString& fileName, FileType_e type)
+{
+    if (type == FileType_UnstructuredASCII)
+        return IsFileUnstructuredASCII(fileName);
+    if (type == FileType_UnstructuredBinary)
+        return IsFileUnstructuredBinary(fileName, Precision(type));
+    if (!isStructured(type))
+        return false;
+    if (isASCII(type))
+        return IsFileStructuredASCII(fileName, isMultiZone(type), is3D(type));
+    if (isUnformatted(type))
+        return IsFileStructuredUnformatted(fileName, Precision(type), isMultiZone(type), is3D(type), isIBlank(type));
+    return IsFileStructuredBinary(fileName, Precision(type), isMultiZone(type), is3D(type), isIBlank(type));
+}
+
+bool CGridIO::IsFileStructuredBinary(const QString& fileName, Precision_e precision, bool multiBlock, bool is3D,
+                                     bool blanking)
+{
+    return CPlot3DFile::isGridLayout(fileName, false, precision == Precision_Double ? 8 : 4, multiBlock, is3D,
+                                     blanking);
+}
+
+bool CGridIO::IsFileStructuredUnformatted(const QString& fileName, Precision_e precision, bool multiBlock,
+                                          bool is3D, bool blanking)
+{
+    return CPlot3DFile::isGridLayout(fileName, true, precision == Precision_Double ? 8 : 4, multiBlock, is3D,
+                                     blanking);
+}
+
+bool CGridIO::IsFileStructuredASCII(const QString& fileName, bool multiBlock, bool is3D)
+{
+    if (ASCIIFiles().contains(fileName))
+        return true;
+    QVector<long long> offsets;
+    if (!CTextGridScanner::scan(fileName, multiBlock, is3D, &offsets, nullptr))
+        return false;
+    ASCIIFiles().Offset(fileName, offsets);
+    return true;
+}
+
+bool CGridIO::IsFileUnstructuredASCII(const QString& fileName)
+{
+    QFile file(fileName);
+    const qint64 size = file.size();
+    if (size % 64 != 0 && size % 65 != 0)
+        return false;
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    // A vertex record is 64 or 65 bytes; a longer first line is no vertex record.
+    const QString line = QString::fromLatin1(file.readLine(4096)).trimmed();
+    const QStringList fields = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    return !fields.isEmpty() && fields.first() == QLatin1String("1");
+}
+
+bool CGridIO::IsFileUnstructuredBinary(const QString& fileName, Precision_e)
+{
+    return IsCGNSFile(fileName) || IsFvlayoutFile(fileName);
+}
+
+bool CGridIO::IsFileUnstructuredUnformatted(const QString&, Precision_e)
+{
+    return false;
+}
+
+bool CGridIO::isStructured(FileType_e type)
+{
+    return between(type, 2, 41);
+}
+
+bool CGridIO::isUnformatted(FileType_e type)
+{
+    return inSet(type, {2, 3, 6, 7, 14, 15, 18, 19, 26, 27, 30, 31, 34, 35, 38, 39});
+}
+
+bool CGridIO::isBinary(FileType_e type)
+{
+    return inSet(type, {4, 5, 8, 9, 16, 17, 20, 21, 28, 29, 32, 33, 36, 37, 40, 41, 45});
+}
+
+bool CGridIO::isASCII(FileType_e type)
+{
+    return between(type, 10, 13) || between(type, 22, 25) || type == FileType_UnstructuredASCII;
+}
+
+bool CGridIO::is3D(FileType_e type)
+{
+    return between(type, 2, 13) || between(type, 26, 33);
+}
+
+bool CGridIO::isMultiZone(FileType_e type)
+{
+    return between(type, 2, 40) && int(type) % 2 == 0;
+}
+
+bool CGridIO::isIBlank(FileType_e type)
+{
+    return between(type, 26, 41);
+}
+
+Precision_e CGridIO::Precision(FileType_e type)
+{
+    const bool isDouble = between(type, 2, 5) || inSet(type, {10, 11}) || between(type, 14, 17) ||
+                          inSet(type, {22, 23}) || between(type, 26, 29) || between(type, 34, 37);
+    return isDouble ? Precision_Double : Precision_Single;
+}
+
+QVector<IVector3D> CGridIO::getGridDimensionList(const QString& fileName)
+{
+    const QVector<IVector3D> known = FileCaches().gridDimensions(fileName);
+    if (!known.isEmpty())
+        return known;
+    const FileType_e type = getFileType(fileName, true, true);
+    if (type == FileType_Unknown)
+        return {};
+    QVector<IVector3D> dimensions;
+    if (isStructured(type) && isASCII(type)) {
+        if (!CTextGridScanner::readHeader(fileName, isMultiZone(type), is3D(type), &dimensions))
+            return {};
+    } else if (isStructured(type)) {
+        QFile file(fileName);
+        if (!file.open(QIODevice::ReadOnly) || !CPlot3DFile::readGridHeader(file, type, dimensions))
+            return {};
+    } else if (type == FileType_UnstructuredASCII) {
+        const qint64 size = QFileInfo(fileName).size();
+        const qint64 record = size % 64 == 0 ? 64 : 65;
+        dimensions.append(IVector3D(size / record, 1, 1));
+    }
+    FileCaches().setGridDimensions(fileName, dimensions);
+    return dimensions;
+}
+
+IVector3D CGridIO::getGridDimension(const QString& fileName, long long block)
+{
+    const QVector<IVector3D> dimensions = getGridDimensionList(fileName);
+    if (block < 0 || block >= dimensions.size())
+        return IVector3D(0, 0, 0);
+    return dimensions.at(int(block));
+}
+
+qint64 CGridIO::getBlockPosition(FileType_e type, const QVector<IVector3D>& dimensions, qint64 block)
+{
+    return CPlot3DFile::gridBlockPosition(type, dimensions, block);
+}
+
+QVector<DVector3D> CGridIO::loadStructuredGrid(const QString& fileName, long long block,
+                                               const QVector<IVector3D>& points, bool& ok) const
+{
+    QVector<DVector3D> result;
+    ok = false;
+    const FileType_e type = getFileType(fileName, true, true);
+    if (!isStructured(type) || isASCII(type))
+        return result;
+    const bool isDouble = Precision(type) == Precision_Double;
+    const qint64 realSize = isDouble ? 8 : 4;
+    const QVector<IVector3D> dimensions = getGridDimensionList(fileName);
+    if (block < 0 || block >= dimensions.size()) {
+        Debugger()->Debug(QStringLiteral("Invalid File Index: %1 of %2").arg(block + 1).arg(dimensions.size()));
+        return result;
+    }
+    const IVector3D d = dimensions.at(int(block));
+    for (const IVector3D& p : points) {
+        if (p.i < 1 || p.i > d.i || p.j < 1 || p.j > d.j || p.k < 1 || p.k > d.k) {
+            Debugger()->Debug(QStringLiteral("Grid Dimensions dont match"));
+            return result;
+        }
+    }
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        Debugger()->Debug(QStringLiteral("Unable to open file %1").arg(fileName));
+        return result;
+    }
+    const qint64 start = CPlot3DFile::gridBlockPosition(type, dimensions, block);
+    const qint64 n = CPlot3DFile::pointCount(d);
+    const int ncoord = is3D(type) ? 3 : 2;
+    result.reserve(points.size());
+    for (const IVector3D& p : points) {
+        qint64 position = start + ((p.i - 1) + ((p.k - 1) * d.j + (p.j - 1)) * d.i) * realSize;
+        double xyz[3] = {0.0, 0.0, 0.0};
+        for (int c = 0; c < ncoord; ++c, position += n * realSize) {
+            if (!file.seek(position)) {
+                Debugger()->Debug(QStringLiteral("failed to seek file"));
+                return result;
+            }
+            bool read = false;
+            if (isDouble) {
+                read = file.read(reinterpret_cast<char*>(&xyz[c]), 8) == 8;
+            } else {
+                float value = 0.0f;
+                read = file.read(reinterpret_cast<char*>(&value), 4) == 4;
+                xyz[c] = value;
+            }
+            if (!read) {
+                Debugger()->Debug(QStringLiteral("Failed to read from file"));
+                return result;
+            }
+        }
+        result.append(DVector3D(xyz[0], xyz[1], xyz[2]));
+    }
+    ok = true;
+    return result;
+}
+
+DVector3D CGridIO::loadStructuredGrid(const QString& fileName, long long block, const IVector3D& point,
+                                      bool& ok) const
+{
+    const QVector<DVector3D> points = loadStructuredGrid(fileName, block, QVector<IVector3D>{point}, ok);
+    return points.isEmpty() ? DVector3D() : points.first();
+}
+
+bool IsCGNSFile(const QString& fileName)
+{
+    const QByteArray name = QFile::encodeName(fileName);
+    QMutexLocker lock(&CCGNSLock::mutex());
+    int fileType = 0;
+    return cg_is_cgns(name.constData(), &fileType) == CG_OK;
+}
+
+bool IsFvlayoutFile(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray line = file.readLine(64);
+    if (line.endsWith('\n')) {
+        line.chop(1);
+        if (line.endsWith('\r'))
+            line.chop(1);
+    }
+    return line == "FIELDVIEW LAYOUT 1";
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/IVector3D.h"
+#include "data/FileType.h"
+
+#include <QString>
+#include <QVector>
+
+class QIODevice;
+
+// Byte layouts of structured (PLOT3D) grid and solution files: header
+// reading, the size tests that classify a file, and the byte position of a
+// block or of one variable of a block. Integers are 4-byte in the machine's
+// byte order; unformatted files wrap each record in two 4-byte length markers.
+class CPlot3DFile
+{
+public:
+    // Reads one 4-byte integer; false on a short read.
+    static bool readInt(QIODevice& file, qint32& value);
+
+    // Whether a grid file of that layout has exactly the size its header announces.
+    static bool isGridLayout(const QString& fileName, bool unformatted, int realSize, bool multiBlock, bool is3D,
+                             bool blanking);
+    // Whether a solution file of that layout has exactly the size its header announces.
+    // kind: 0 Q file, 1 function file, 2 grid file with blanking values, 3 grid file.
+    static bool isSolutionLayout(const QString& fileName, bool unformatted, int realSize, bool multiBlock, int kind,
+                                 bool is3D);
+
+    // Reads the block dimensions of a binary or unformatted grid file of the kind; false on a short
+    // read or counts outside the layout's bounds.
+    static bool readGridHeader(QIODevice& file, FileType_e type, QVector<IVector3D>& dimensions);
+    // Byte position of the X array of the block.
+    static qint64 gridBlockPosition(FileType_e type, const QVector<IVector3D>& dimensions, qint64 block);
+
+    // Reads the block dimensions and, for function files, each block's variable count of a
+    // solution file of the kind (other kinds give no counts); false when the header does not fit.
+    static bool readSolutionHeader(QIODevice& file, FileType_e type, QVector<IVector3D>& dimensions,
+                                   QVector<qint64>* variableCounts);
+    // Byte position of variable v of the block; counts holds the variables of each block.
+    static qint64 solutionVariablePosition(FileType_e type, const QVector<IVector3D>& dimensions,
+                                           const QVector<qint64>& counts, qint64 block, qint64 v);
+
+    // Points of a block.
+    static qint64 pointCount(const IVector3D& d) { return d.i * d.j * d.k; }
+};

@@ -1,0 +1,157 @@
+#include "data/io/CTextGridScanner.h"
+
+#include <QByteArray>
+#include <QFile>
+
+#include <cmath>
+
+namespace
+{
+// A read position over the bytes of a text file; numbers are read as the C
+// library's scanf reads them, in the C locale.
+class CTextCursor
+{
+public:
+    CTextCursor(const char* begin, qint64 size) : m_pBegin(begin), m_pPos(begin), m_pEnd(begin + size) {}
+
+    qint64 position() const { return m_pPos - m_pBegin; }
+
+    void skipSpace()
+    {
+        while (m_pPos < m_pEnd && isSpace(*m_pPos))
+            ++m_pPos;
+    }
+
+    // A signed decimal integer; the position stays when none is there.
+    bool readInteger(qint64& value)
+    {
+        skipSpace();
+        const char* p = m_pPos;
+        if (p < m_pEnd && (*p == '+' || *p == '-'))
+            ++p;
+        const char* digits = p;
+        while (p < m_pEnd && isDigit(*p))
+            ++p;
+        if (p == digits)
+            return false;
+        bool ok = false;
+        value = QByteArray::fromRawData(m_pPos, int(p - m_pPos)).toLongLong(&ok);
+        if (!ok)
+            return false;
+        m_pPos = p;
+        return true;
+    }
+
+    // A finite decimal real (digits, optional fraction, optional exponent);
+    // the position stays when none is there.
+    bool readReal(double& value)
+    {
+        skipSpace();
+        const char* p = m_pPos;
+        if (p < m_pEnd && (*p == '+' || *p == '-'))
+            ++p;
+        int digits = 0;
+        while (p < m_pEnd && isDigit(*p)) {
+            ++p;
+            ++digits;
+        }
+        if (p < m_pEnd && *p == '.') {
+            ++p;
+            while (p < m_pEnd && isDigit(*p)) {
+                ++p;
+                ++digits;
+            }
+        }
+        if (digits == 0)
+            return false;
+        if (p < m_pEnd && (*p == 'e' || *p == 'E')) {
+            const char* q = p + 1;
+            if (q < m_pEnd && (*q == '+' || *q == '-'))
+                ++q;
+            if (q < m_pEnd && isDigit(*q)) {
+                while (q < m_pEnd && isDigit(*q))
+                    ++q;
+                p = q;
+            }
+        }
+        if (p - m_pPos > 4096)
+            return false;
+        bool ok = false;
+        value = QByteArray(m_pPos, int(p - m_pPos)).toDouble(&ok);
+        if (!ok || !std::isfinite(value))
+            return false;
+        m_pPos = p;
+        return true;
+    }
+
+private:
+    static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+    static bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+    const char* m_pBegin;
+    const char* m_pPos;
+    const char* m_pEnd;
+};
+}
+
+bool CTextGridScanner::scan(const QString& fileName, bool multiBlock, bool is3D, QVector<long long>* offsets,
+                            QVector<IVector3D>* dimensions)
+{
+    return run(fileName, multiBlock, is3D, true, offsets, dimensions);
+}
+
+bool CTextGridScanner::readHeader(const QString& fileName, bool multiBlock, bool is3D,
+                                  QVector<IVector3D>* dimensions)
+{
+    return run(fileName, multiBlock, is3D, false, nullptr, dimensions);
+}
+
+bool CTextGridScanner::run(const QString& fileName, bool multiBlock, bool is3D, bool wholeFile,
+                           QVector<long long>* offsets, QVector<IVector3D>* dimensions)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 size = file.size();
+    if (size <= 0)
+        return false;
+    const uchar* bytes = file.map(0, size);
+    if (!bytes)
+        return false;
+    CTextCursor cursor(reinterpret_cast<const char*>(bytes), size);
+
+    qint64 blocks = 1;
+    if (multiBlock && (!cursor.readInteger(blocks) || blocks < 1 || blocks > 10000))
+        return false;
+    QVector<IVector3D> dims;
+    dims.reserve(int(blocks));
+    for (qint64 b = 0; b < blocks; ++b) {
+        qint64 v[3] = {1, 1, 1};
+        for (int c = 0; c < (is3D ? 3 : 2); ++c) {
+            if (!cursor.readInteger(v[c]) || v[c] < 1 || v[c] > 32000)
+                return false;
+        }
+        dims.append(IVector3D(v[0], v[1], v[2]));
+    }
+    if (wholeFile) {
+        QVector<long long> starts;
+        starts.reserve(dims.size());
+        double value = 0.0;
+        for (const IVector3D& d : dims) {
+            cursor.skipSpace();
+            starts.append(cursor.position());
+            const qint64 count = d.i * d.j * d.k * 3;
+            for (qint64 n = 0; n < count; ++n) {
+                if (!cursor.readReal(value))
+                    return false;
+            }
+        }
+        if (cursor.readReal(value))
+            return false;
+        if (offsets)
+            *offsets = starts;
+    }
+    if (dimensions)
+        *dimensions = dims;
+    return true;
+}
