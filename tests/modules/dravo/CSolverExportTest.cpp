@@ -1,9 +1,12 @@
 #include "common/CScriptedPrompt.h"
+#include "framework/CDebugger.h"
+#include "framework/CPreferences.h"
 #include "modules/dravo/CSolver.h"
 #include "modules/dravo/DravoComponents.h"
 #include "modules/dravo/DravoHelpLists.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 #include "DravoTestPrint.h"
@@ -595,4 +598,38 @@ TEST_F(CSolverExport, NonFiniteFlowValuesFailTheExport)
     m_Solver.setFlowUseISA(true);
     m_Solver.setFlowHeight(50000);
     EXPECT_TRUE(block("Flow Condition").at(4).startsWith("-solve p 48.2"));
+}
+
+TEST_F(CSolverExport, EveryBlockIsAnnouncedInTheDebugLog)
+{
+    QTemporaryDir dir;
+    const QString log = dir.filePath("debug.log");
+    Preferences()->setParameter("Data.DebugLevel", 2, 0);
+    Debugger()->setFileName(log);
+    const auto messages = [&] {
+        QFile file(log);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        QStringList result;
+        for (const QString& line : QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts))
+            result << line.section(" T: ", 0, 0).remove("Start Exporting Solver Data - ");
+        return result;
+    };
+
+    exportText(InputFileModeAll);
+    exportText(InputFileModeGeometry);
+    m_Solver.setNumericalPhysicalModel(PhysicalModelMCG);
+    m_Solver.setMCGPreset(MCGPresetCustom);
+    exportText(InputFileModeSolver);
+    Preferences()->setParameter("Data.DebugLevel", 0, 0);
+    Debugger()->reset();
+
+    EXPECT_EQ(messages(),
+              (QStringList{"EXECUTION", "FLOW CONDITION", "Numerical Scheme", "Turbulence", "MCG",
+                           "Steps & Iterations", "CFL", "Cutoff", "Output Files", "Reference Values", "Chimera",
+                           "Finished", "OUTPUT FILES", "LOG FILES", "EXECUTION", "FLOW CONDITION",
+                           "Numerical Scheme", "Turbulence", "MCG"}));
+    // Each message carries its time and the time since the previous one.
+    QFile file(log);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(file.readAll()).split('\n').at(1).contains(" DT: "));
 }
