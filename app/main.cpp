@@ -1,6 +1,7 @@
 // Program entry: builds the application and shows the main window.
 
 #include "data/DataServices.h"
+#include "data/io/DataIOServices.h"
 #include "framework/CModuleInterface.h"
 #include "framework/CModuleManager.h"
 
@@ -48,6 +49,7 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName("TAVLO");
     // Services the lower layers call up through, lowest layer first.
     installDataServices();
+    installDataIOServices();
 
     // A module name followed by its arguments runs that module in batch mode.
     if (argc > 2)

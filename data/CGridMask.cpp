@@ -1,8 +1,10 @@
 #include "data/CGridMask.h"
 
 
+#include "data/CGridCGNS.h"
 #include "data/CGridDoublePrecision.h"
 #include "data/CGridSinglePrecision.h"
+#include "data/CGridStarCDASCII.h"
 
 #include "data/IGridFileReader.h"
 
@@ -30,6 +32,10 @@ void CGridMask::initializeGrid()
             grid = new CGridDoublePrecision;
         else
             grid = new CGridSinglePrecision;
+    } else if (type == FileType_UnstructuredBinary) {
+        grid = new CGridCGNS;
+    } else if (type == FileType_UnstructuredASCII) {
+        grid = new CGridStarCDASCII;
     } else {
         m_bCanInitialize = false;
         return;

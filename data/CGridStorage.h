@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/CCoordinateStore.h"
+#include "data/IGrid.h"
 #include "data/CMemoryManager.h"
 #include "framework/CDebugger.h"
 

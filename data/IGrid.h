@@ -2,6 +2,7 @@
 
 #include "core/Axis.h"
 #include "core/DVector3D.h"
+#include "core/IGridBounds.h"
 #include "core/IVector3D.h"
 #include "data/CMemoryItem.h"
 #include "data/GridEnums.h"
@@ -23,7 +24,7 @@ using BCPolygonList = QVector<QVector<QVector<qint64>>>;
 // first point is the IJK offset); linear indices start at 0, I fastest.
 // Reading a coordinate never fails: an index outside the held data gives the
 // zero point.
-class IGrid : public IDisposable, public CMemoryItem
+class IGrid : public IDisposable, public CMemoryItem, public IGridBounds
 {
 public:
     ~IGrid() override = default;
@@ -144,8 +145,8 @@ public:
     // Computes the coordinate ranges and the IJK of their extremes.
     virtual void CalculateMinMax() = 0;
     // Box of the valid points of an IJK box, each side moved out by margin.
-    virtual void CalculateMinMax(const qint64* ijkMin, const qint64* ijkMax, double* minOut, double* maxOut,
-                                 double margin) = 0;
+    void CalculateMinMax(const qint64* ijkMin, const qint64* ijkMax, double* minOut, double* maxOut,
+                         double margin) override = 0;
     // The mirror index of n in a direction.
     virtual qint64 getReversedIndex(Direction_e direction, qint64 n) const = 0;
     // The storage grids this grid reads, each once.
@@ -162,4 +163,28 @@ public:
     virtual float* getRevolveFloatVec(Axis_e axis) = 0;
     // A revolved coordinate array in double precision, or null.
     virtual double* getRevolveDoubleVec(Axis_e axis) = 0;
+
+    // Cuts the IJK box [ijkMin, ijkMax] with the plane a x + b y + c z + d = 0
+    // (plane[0..3]): each cut point with the two grid points of its edge and the
+    // weight of the first, one polygon per cut cell with its fan triangles, and
+    // the cut edges of the box, each once. The five lists are written through
+    // the data pointers at the counts and grown (to twice the count, 10 at
+    // first) when a count reaches its capacity; the caller resizes them to the
+    // counts afterwards. referenceIJK is the minimum of the whole range asked
+    // for. Gives the number of points added.
+    virtual qint64 calculatePlaneIntersection(const double* plane, QVector<DVector3D>& points,
+                                              QVector<IVector3D>& ijkA, QVector<IVector3D>& ijkB,
+                                              QVector<double>& factors, QVector<IVector3D>& triangles,
+                                              QVector<QVector<qint64>>& polygons, QVector<qint64>& edgeList,
+                                              const qint64* referenceIJK, const qint64* ijkMin, const qint64* ijkMax,
+                                              qint64& capacity, qint64& count, qint64& edgeCapacity,
+                                              qint64& edgeCount, DVector3D*& pointData, IVector3D*& ijkAData,
+                                              IVector3D*& ijkBData, double*& factorData, qint64*& edgeData) = 0;
+    // Orders count points of pointData (x, y, z each) from first into a convex
+    // polygon about the normal and appends it and its fan triangles.
+    virtual void triangulatePoints(double* pointData, qint64 first, qint64 count, const double* normal,
+                                   QVector<IVector3D>& triangles, QVector<QVector<qint64>>& polygons) const = 0;
+    // Weight of the first end of an edge whose ends have the plane values f1 and
+    // f2, for the point where the linear blend of the values is zero.
+    virtual double getFactorForLinearInterpolationIntersectZeroValue(double f1, double f2) const = 0;
 };

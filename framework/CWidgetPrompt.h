@@ -28,6 +28,8 @@ public:
     bool password(QWidget* parent, const QString& title, const QString& label, QString* result) override;
     bool item(QWidget* parent, const QString& title, const QString& label, const QStringList& items, int current,
               bool editable, QString* result) override;
+    int chooseOption(QWidget* parent, const QString& title, const QString& headline, const QStringList& options,
+                     const QString& iconPath) override;
     QAction* menu(QMenu* menu, const QPoint& globalPos) override;
     int dialog(QDialog* dialog) override;
 };

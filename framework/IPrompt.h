@@ -90,6 +90,12 @@ public:
     virtual bool item(QWidget* parent, const QString& title, const QString& label, const QStringList& items,
                       int current, bool editable, QString* result) = 0;
 
+    // Choice among options shown as radio buttons under a headline (the first
+    // one preselected), with OK and Cancel; gives the index of the option
+    // accepted, -1 when cancelled. The icon is a resource path, empty for none.
+    virtual int chooseOption(QWidget* parent, const QString& title, const QString& headline,
+                             const QStringList& options, const QString& iconPath = QString()) = 0;
+
     // Pop-up menu at a global position; gives the action chosen or null.
     virtual QAction* menu(QMenu* menu, const QPoint& globalPos) = 0;
     // Runs any modal dialog; gives its result code (QDialog::Accepted or Rejected).

@@ -1,10 +1,19 @@
 #include "data/io/CGridIO.h"
 
+#include "core/CDataPack.h"
+#include "data/CTaskManager.h"
+#include "data/IGrid.h"
 #include "data/io/CASCIIFiles.h"
+#include "data/io/CCGNSCellTable.h"
+#include "data/io/CCGNSReader.h"
 #include "data/io/CCGNSLock.h"
 #include "data/io/CFileCaches.h"
 #include "data/io/CPlot3DFile.h"
+#include "data/io/CSaveGridTask.h"
+#include "data/io/CSaveRevolveGridTask.h"
+#include "data/io/CStarCDReader.h"
 #include "data/io/CTextGridScanner.h"
+#include "data/io/CTransientSeries.h"
 #include "framework/CDebugger.h"
 
 #include <QFile>
@@ -28,6 +37,31 @@ bool between(FileType_e type, int low, int high)
 {
     return int(type) >= low && int(type) <= high;
 }
+}
+
+CDataPack CGridIO::getFileInfo(const QString& fileName)
+{
+    CDataPack info;
+    const FileType_e type = getFileType(fileName, true, true);
+    info.setParameter("FileType", (long long)type, 999999LL);
+    info.setParameter("IsValid", type != FileType_Unknown, true);
+    if (type == FileType_Unknown)
+        return info;
+    if (isStructured(type))
+        info.setParameter("GridDimList", getGridDimensionList(fileName), QVector<IVector3D>());
+    const CTransientSeries series = CTransientSeries::find(fileName);
+    QVector<long long> timeCodes;
+    for (qint64 code : series.timeCodeList())
+        timeCodes.append(code);
+    info.setParameter("IsTransient", series.isTransient(), true);
+    info.setParameter("TransientFileList", series.fileList(), QStringList());
+    info.setParameter("TransientTimeCodeList", timeCodes, QVector<long long>());
+    return info;
+}
+
+void CGridIO::TaskFinished(qint64, TaskStatus_e status)
+{
+    m_eStatus = status;
 }
 
 FileType_e CGridIO::getFileType(const QString& fileName, bool structured, bool unstructured)
@@ -263,6 +297,146 @@ DVector3D CGridIO::loadStructuredGrid(const QString& fileName, long long block, 
 {
     const QVector<DVector3D> points = loadStructuredGrid(fileName, block, QVector<IVector3D>{point}, ok);
     return points.isEmpty() ? DVector3D() : points.first();
+}
+
+TaskStatus_e CGridIO::loadStructuredGrid(IGrid* grid) const
+{
+    const QString name = grid->getFileName();
+    const FileType_e type = getFileType(name, true, true);
+    Debugger()->Debug(QStringLiteral("Trying to load grid from %1").arg(name), DebugLevelDetail);
+    if (isASCII(type))
+        return LoadStructuredASCII(grid);
+    if (Precision(type) != grid->getPrecision()) {
+        Debugger()->Debug(QStringLiteral("Invalid grid precision"));
+        return TaskFailed;
+    }
+    const QVector<IVector3D> dimensions = isStructured(type) ? getGridDimensionList(name) : QVector<IVector3D>();
+    const qint64 block = grid->getFileIndex();
+    if (block < 0 || block >= dimensions.size()) {
+        Debugger()->Debug(QStringLiteral("Invalid File Index: %1 of %2)").arg(block + 1).arg(dimensions.size()));
+        return TaskFailed;
+    }
+    const IVector3D d = dimensions.at(int(block));
+    const IVector3D own = grid->getDimension();
+    if (d != own) {
+        Debugger()->Debug(QStringLiteral("Grid Dimensions dont match %1 %2")
+                              .arg(name, QStringLiteral("%1 %2 %3").arg(own.i).arg(own.j).arg(own.k)));
+        grid->setDimension(d);
+        return TaskFailed;
+    }
+    Debugger()->Debug(QStringLiteral("use fopen to open file %1").arg(name), DebugLevelDetail);
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly)) {
+        Debugger()->Debug(QStringLiteral("Unable to open file"));
+        return TaskFailed;
+    }
+    const qint64 n = CPlot3DFile::pointCount(d);
+    if (!grid->allocateMemory(n)) {
+        Debugger()->Debug(QStringLiteral("failed to assign location of %1").arg(n), DebugLevelDetail);
+        return TaskMemoryRefused;
+    }
+    if (!file.seek(CPlot3DFile::gridBlockPosition(type, dimensions, block))) {
+        Debugger()->Debug(QStringLiteral("failed to seek file"));
+        return TaskFailed;
+    }
+    const bool isDouble = Precision(type) == Precision_Double;
+    const qint64 bytes = n * (isDouble ? 8 : 4);
+    for (int a = 0; a < (is3D(type) ? 3 : 2); ++a) {
+        char* target = isDouble ? reinterpret_cast<char*>(grid->getDoubleVec(Axis_e(a)))
+                                : reinterpret_cast<char*>(grid->getFloatVec(Axis_e(a)));
+        if (!target || file.read(target, bytes) != bytes) {
+            Debugger()->Debug(QStringLiteral("Failed to read from file"));
+            return TaskFailed;
+        }
+    }
+    return TaskDone;
+}
+
+TaskStatus_e CGridIO::LoadStructuredASCII(IGrid*) const
+{
+    return TaskFailed;
+}
+
+TaskStatus_e CGridIO::loadUnstructuredGrid(IGrid* grid) const
+{
+    const QString name = grid->getFileName();
+    const FileType_e type = getFileType(name, false, true);
+    Debugger()->Debug(QStringLiteral("Trying to load grid from %1").arg(name), DebugLevelDetail);
+    if (type == FileType_UnstructuredASCII)
+        return LoadUnstructuredStarCDASCII(grid);
+    if (type == FileType_UnstructuredBinary)
+        return LoadUnstructuredCGNS(nullptr);
+    return TaskInvalid;
+}
+
+TaskStatus_e CGridIO::LoadUnstructuredStarCDASCII(IGrid* grid) const
+{
+    return CStarCDReader::load(grid);
+}
+
+TaskStatus_e CGridIO::LoadUnstructuredCGNS(CUnstructuredGrid*) const
+{
+    return TaskInvalid;
+}
+
+void CGridIO::GetBCNamesForUnstructured(const QString& fileName, QSet<QString>& names) const
+{
+    const FileType_e type = getFileType(fileName, false, true);
+    Debugger()->Debug(QStringLiteral("Trying to load grid from %1").arg(fileName), DebugLevelDetail);
+    if (type == FileType_UnstructuredBinary)
+        ReadBCNames(fileName, names);
+}
+
+TaskStatus_e CGridIO::ReadBCNames(const QString& fileName, QSet<QString>& names) const
+{
+    return CCGNSReader().ReadBCNames(fileName, names);
+}
+
+QStringList CGridIO::GetScalarNamesForUnstructured(const QString& fileName) const
+{
+    getFileType(fileName, false, true);
+    Debugger()->Debug(QStringLiteral("Trying to load scalar names from %1").arg(fileName), DebugLevelDetail);
+    return ReadScalarNames(fileName);
+}
+
+QStringList CGridIO::ReadScalarNames(const QString& fileName) const
+{
+    return CCGNSReader().ReadScalarNames(fileName);
+}
+
+bool CGridIO::ReadScalarValues(const QStringList& files, const QString& name, double** values, long& count) const
+{
+    return ReadScalarValues(files, name, values, count, nullptr);
+}
+
+bool CGridIO::ReadScalarValues(const QStringList& files, const QString& name, double** values, long& count,
+                               IGrid* grid) const
+{
+    qint64 wide = 0;
+    const bool ok = CCGNSReader().ReadScalarValues(files, name, values, wide, grid);
+    count = long(wide);
+    return ok;
+}
+
+bool CGridIO::Write(const QString& fileName, FileType_e type, const QVector<IGrid*>& grids,
+                    const QVector<IVector3D>& minimum, const QVector<IVector3D>& maximum)
+{
+    m_eStatus = TaskNotFinished;
+    CSaveGridTask* task = new CSaveGridTask(this, fileName, type, grids, minimum, maximum);
+    m_eStatus = task->StartNow();
+    TaskManager()->RemoveTask(task);
+    return m_eStatus == TaskDone;
+}
+
+bool CGridIO::writeRevolved(const QString& fileName, FileType_e type, const QVector<IGrid*>& grids, Axis_e axis,
+                            long long sections)
+{
+    m_eStatus = TaskNotFinished;
+    CSaveRevolveGridTask* task = new CSaveRevolveGridTask(this, fileName, type, grids, axis, sections);
+    task->EnableProgressDialog();
+    task->setTaskState(true);
+    task->Start();
+    return m_eStatus == TaskDone;
 }
 
 bool IsCGNSFile(const QString& fileName)

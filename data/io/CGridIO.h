@@ -1,20 +1,35 @@
 #pragma once
 
+#include "core/Axis.h"
 #include "core/DVector3D.h"
 #include "core/IVector3D.h"
 #include "data/FileType.h"
+#include "data/CTaskCreator.h"
 #include "data/GridEnums.h"
 
+#include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVector>
+
+#include <type_traits>
+
+class CDataPack;
+class CUnstructuredGrid;
+class IGrid;
 
 // Reads and writes grid files: tells their kind from their content, reads
 // the block dimensions and coordinates of structured (PLOT3D) files and the
 // vertices, cells and boundary conditions of unstructured (STAR-CD, CGNS)
 // files, and writes PLOT3D grid files. An instance lives for one operation.
-class CGridIO
+class CGridIO : public CTaskCreator
 {
 public:
+    // What the program can tell about a grid file before loading it: "FileType", "IsValid",
+    // "GridDimList" (structured files), "IsTransient", "TransientFileList" and
+    // "TransientTimeCodeList" (the numbered series the file belongs to).
+    static CDataPack getFileInfo(const QString& fileName);
+
     // Kind of a grid file, probing the structured kinds 2-41 and/or the unstructured kinds 44, 45
     // in that order; the answer is kept per file name. 0 when nothing fits.
     static FileType_e getFileType(const QString& fileName, bool structured, bool unstructured);
@@ -59,6 +74,55 @@ public:
                                           bool& ok) const;
     // Coordinates of one point of a block; (0, 0, 0) when nothing was read.
     DVector3D loadStructuredGrid(const QString& fileName, long long block, const IVector3D& point, bool& ok) const;
+
+    // Reads the whole structured block the grid stands for (its file name and block index) into it.
+    TaskStatus_e loadStructuredGrid(IGrid* grid) const;
+    // Text grid files are recognised but not read: always TaskFailed.
+    TaskStatus_e LoadStructuredASCII(IGrid* grid) const;
+    // Reads the unstructured grid file (STAR-CD or CGNS) the grid stands for into it.
+    TaskStatus_e loadUnstructuredGrid(IGrid* grid) const;
+    // Reads a STAR-CD vertex file and its boundary file into the grid.
+    TaskStatus_e LoadUnstructuredStarCDASCII(IGrid* grid) const;
+    // Reads a CGNS file, or the CGNS files a layout root file lists, into the grid.
+    TaskStatus_e LoadUnstructuredCGNS(CUnstructuredGrid* grid) const;
+
+    // Adds the boundary-condition names of a CGNS grid file (or of the files a layout lists) to the set.
+    void GetBCNamesForUnstructured(const QString& fileName, QSet<QString>& names) const;
+    // The name reading of GetBCNamesForUnstructured, with its status.
+    TaskStatus_e ReadBCNames(const QString& fileName, QSet<QString>& names) const;
+    // The vertex-scalar (flow-solution field) names of a CGNS file.
+    QStringList GetScalarNamesForUnstructured(const QString& fileName) const;
+    // The name reading of GetScalarNamesForUnstructured.
+    QStringList ReadScalarNames(const QString& fileName) const;
+    // Reads one vertex scalar ("X", "Y", "Z": the coordinates) over all files into a new array of
+    // count values that the caller releases with delete[]; false (and no array) when reading fails.
+    bool ReadScalarValues(const QStringList& files, const QString& name, double** values, long& count) const;
+    // The same, after reading the coordinates of all files into the grid.
+    bool ReadScalarValues(const QStringList& files, const QString& name, double** values, long& count,
+                          IGrid* grid) const;
+
+    // Writes the grids to a new file of the kind, each cut to an IJK range (first list: minimum
+    // indices, second: maximum indices; whole blocks where the lists have no entry); true on success.
+    bool Write(const QString& fileName, FileType_e type, const QVector<IGrid*>& grids,
+               const QVector<IVector3D>& minimum, const QVector<IVector3D>& maximum);
+    // Writes each flat grid revolved about the axis into the given number of sections; true on success.
+    // (A template only so that Write(name, type, grids, {}, {}) means whole blocks, not axis 0.)
+    template <typename A, typename = std::enable_if_t<std::is_same<A, Axis_e>::value>>
+    bool Write(const QString& fileName, FileType_e type, const QVector<IGrid*>& grids, A axis, long long sections)
+    {
+        return writeRevolved(fileName, type, grids, axis, sections);
+    }
+
+    // Stores the status a task of this object reported.
+    void TaskFinished(qint64 taskId, TaskStatus_e status) override;
+    // The status of the last task this object started (TaskNotFinished while it runs).
+    TaskStatus_e getStatus() const { return m_eStatus; }
+
+private:
+    bool writeRevolved(const QString& fileName, FileType_e type, const QVector<IGrid*>& grids, Axis_e axis,
+                       long long sections);
+
+    TaskStatus_e m_eStatus = TaskNotFinished;
 };
 
 // Whether the CGNS library accepts the file.

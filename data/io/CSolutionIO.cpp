@@ -1,10 +1,15 @@
 #include "data/io/CSolutionIO.h"
 
 #include "data/io/CFileCaches.h"
+#include "data/io/CGridIO.h"
 #include "data/io/CPlot3DFile.h"
+#include "framework/CDebugger.h"
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <memory>
+#include <new>
 
 namespace
 {
@@ -166,4 +171,24 @@ long long CSolutionIO::getSolutionCount(const QString& fileName)
         return 0;
     FileCaches().setSolutionCount(fileName, counts.first());
     return counts.first();
+}
+
+void CSolutionIO::TaskFinished(qint64, TaskStatus_e status)
+{
+    m_eStatus = status;
+}
+
+TaskStatus_e CSolutionIO::LoadStructred(IStructredSolution*)
+{
+    return TaskFailed;
+}
+
+TaskStatus_e CSolutionIO::LoadUnstructred(CSolutionCGNS*)
+{
+    return TaskFailed;
+}
+
+TaskStatus_e CSolutionIO::LoadUnstructred(CSolutionCGNS*, IGrid*)
+{
+    return TaskFailed;
 }

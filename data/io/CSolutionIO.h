@@ -2,17 +2,22 @@
 
 #include "core/IVector3D.h"
 #include "data/FileType.h"
+#include "data/CTaskCreator.h"
 #include "data/GridEnums.h"
 
 #include <QString>
 #include <QVector>
+
+class CSolutionCGNS;
+class IGrid;
+class IStructredSolution;
 
 // Reads structured (PLOT3D) solution files: Q files, function files, and
 // grid files read as solutions (with or without blanking values). It tells
 // their kind from their content, gives the block dimensions and the number
 // of variables, and loads one variable of one block into a solution. An
 // instance lives for one operation.
-class CSolutionIO
+class CSolutionIO : public CTaskCreator
 {
 public:
     // Kind of a solution file (48-111, probed in order); kept per file name. 0 when nothing fits.
@@ -43,4 +48,18 @@ public:
     static IVector3D getGridDimension(const QString& fileName, long long block);
     // Number of variables of the file (a function file: its first block's count); 0 for no solution file.
     static long long getSolutionCount(const QString& fileName);
+
+    // Loads the values of the solution's variable of its block. Each block of a function file is
+    // read with its own variable count.
+    TaskStatus_e LoadStructred(IStructredSolution* solution);
+    // Fills an unstructured solution with its field's values over its file list.
+    TaskStatus_e LoadUnstructred(CSolutionCGNS* solution);
+    // The same, reading the coordinates of the given grid from those files first.
+    TaskStatus_e LoadUnstructred(CSolutionCGNS* solution, IGrid* grid);
+
+    // Stores the status a task of this object reported.
+    void TaskFinished(qint64 taskId, TaskStatus_e status) override;
+
+private:
+    TaskStatus_e m_eStatus = TaskNotFinished;
 };

@@ -1,93 +1,24 @@
 #include "data/io/CTextGridScanner.h"
 
-#include <QByteArray>
+#include "data/io/CDecimalText.h"
+
 #include <QFile>
 
-#include <cmath>
 
 namespace
 {
-// A read position over the bytes of a text file; numbers are read as the C
-// library's scanf reads them, in the C locale.
+// A read position over the bytes of a text file.
 class CTextCursor
 {
 public:
     CTextCursor(const char* begin, qint64 size) : m_pBegin(begin), m_pPos(begin), m_pEnd(begin + size) {}
 
     qint64 position() const { return m_pPos - m_pBegin; }
-
-    void skipSpace()
-    {
-        while (m_pPos < m_pEnd && isSpace(*m_pPos))
-            ++m_pPos;
-    }
-
-    // A signed decimal integer; the position stays when none is there.
-    bool readInteger(qint64& value)
-    {
-        skipSpace();
-        const char* p = m_pPos;
-        if (p < m_pEnd && (*p == '+' || *p == '-'))
-            ++p;
-        const char* digits = p;
-        while (p < m_pEnd && isDigit(*p))
-            ++p;
-        if (p == digits)
-            return false;
-        bool ok = false;
-        value = QByteArray::fromRawData(m_pPos, int(p - m_pPos)).toLongLong(&ok);
-        if (!ok)
-            return false;
-        m_pPos = p;
-        return true;
-    }
-
-    // A finite decimal real (digits, optional fraction, optional exponent);
-    // the position stays when none is there.
-    bool readReal(double& value)
-    {
-        skipSpace();
-        const char* p = m_pPos;
-        if (p < m_pEnd && (*p == '+' || *p == '-'))
-            ++p;
-        int digits = 0;
-        while (p < m_pEnd && isDigit(*p)) {
-            ++p;
-            ++digits;
-        }
-        if (p < m_pEnd && *p == '.') {
-            ++p;
-            while (p < m_pEnd && isDigit(*p)) {
-                ++p;
-                ++digits;
-            }
-        }
-        if (digits == 0)
-            return false;
-        if (p < m_pEnd && (*p == 'e' || *p == 'E')) {
-            const char* q = p + 1;
-            if (q < m_pEnd && (*q == '+' || *q == '-'))
-                ++q;
-            if (q < m_pEnd && isDigit(*q)) {
-                while (q < m_pEnd && isDigit(*q))
-                    ++q;
-                p = q;
-            }
-        }
-        if (p - m_pPos > 4096)
-            return false;
-        bool ok = false;
-        value = QByteArray(m_pPos, int(p - m_pPos)).toDouble(&ok);
-        if (!ok || !std::isfinite(value))
-            return false;
-        m_pPos = p;
-        return true;
-    }
+    void skipSpace() { CDecimalText::skipSpace(m_pPos, m_pEnd); }
+    bool readInteger(qint64& value) { return CDecimalText::readInteger(m_pPos, m_pEnd, value); }
+    bool readReal(double& value) { return CDecimalText::readReal(m_pPos, m_pEnd, value); }
 
 private:
-    static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
-    static bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
     const char* m_pBegin;
     const char* m_pPos;
     const char* m_pEnd;

@@ -149,6 +149,15 @@ bool CScriptedPrompt::text(QWidget*, const QString& title, const QString& label,
     return true;
 }
 
+int CScriptedPrompt::chooseOption(QWidget*, const QString& title, const QString& headline,
+                                  const QStringList& options, const QString&)
+{
+    SAnswer a;
+    if (take({"chooseOption", title, headline, options}, &a))
+        return a.value.type() == QVariant::String ? options.indexOf(a.value.toString()) : a.value.toInt();
+    return -1;
+}
+
 bool CScriptedPrompt::password(QWidget*, const QString& title, const QString& label, QString* result)
 {
     SAnswer a;

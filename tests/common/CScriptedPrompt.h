@@ -12,7 +12,7 @@
 // One question the program asked through the prompt seam.
 struct SPromptCall
 {
-    QString kind;       // "message", "choice", "openFileName", "password", "menu", "dialog", ...
+    QString kind;       // "message", "choice", "chooseOption", "openFileName", "password", "menu", "dialog", ...
     QString title;      // title or caption
     QString text;       // text, label or headline
     QStringList options; // button texts, items or menu action texts
@@ -64,6 +64,8 @@ public:
     bool password(QWidget* parent, const QString& title, const QString& label, QString* result) override;
     bool item(QWidget* parent, const QString& title, const QString& label, const QStringList& items, int current,
               bool editable, QString* result) override;
+    int chooseOption(QWidget* parent, const QString& title, const QString& headline, const QStringList& options,
+                     const QString& iconPath) override;
     QAction* menu(QMenu* menu, const QPoint& globalPos) override;
     int dialog(QDialog* dialog) override;
 

@@ -1,5 +1,6 @@
 // Telling grid and solution files apart by their bytes.
 
+#include "QtPrinters.h"
 #include "Plot3DFixtures.h"
 
 #include "data/io/CASCIIFiles.h"

@@ -1,5 +1,6 @@
 // Where blocks and variables lie in PLOT3D files.
 
+#include "QtPrinters.h"
 #include "CLogCapture.h"
 #include "Plot3DFixtures.h"
 

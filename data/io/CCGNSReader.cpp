@@ -1,0 +1,797 @@
+#include "data/io/CCGNSReader.h"
+
+#include "data/IGrid.h"
+#include "data/io/CCGNSCellTable.h"
+#include "data/io/CCGNSLock.h"
+#include "data/io/CGridIO.h"
+#include "framework/CDebugger.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QtDebug>
+
+#include <algorithm>
+#include <new>
+#include <vector>
+
+#include <cgnslib.h>
+
+namespace
+{
+QString libraryError()
+{
+    return QString::fromUtf8(cg_get_error());
+}
+
+void logOpenFailure(const QString& name)
+{
+    Debugger()->Debug(QStringLiteral("Failed to open for reading file: ") + name, DebugLevelError);
+}
+
+void logCloseFailure()
+{
+    Debugger()->Debug(QStringLiteral("failed to close CGNS file: %1").arg(libraryError()), DebugLevelDetail);
+}
+
+// An open CGNS file, closed when the handle goes unless closed before.
+class CFileHandle
+{
+public:
+    ~CFileHandle()
+    {
+        if (m_nFile >= 0)
+            cg_close(m_nFile);
+    }
+    bool open(const QString& name)
+    {
+        return cg_open(QFile::encodeName(name).constData(), CG_MODE_READ, &m_nFile) == CG_OK || (m_nFile = -1, false);
+    }
+    // Closes the file; false (and a log line) when the library reports a failure.
+    bool close()
+    {
+        const int file = m_nFile;
+        m_nFile = -1;
+        if (cg_close(file) == CG_OK)
+            return true;
+        logCloseFailure();
+        return false;
+    }
+    int id() const { return m_nFile; }
+
+private:
+    int m_nFile = -1;
+};
+
+// Nodes per element of a type; 0 for types without a fixed count or unknown types.
+int nodesPerElement(int type)
+{
+    int npe = 0;
+    if (type < 0 || cg_npe(CGNS_ENUMT(ElementType_t)(type), &npe) != CG_OK)
+        return 0;
+    return npe;
+}
+
+bool isFaceType(int type)
+{
+    return type == CGNS_ENUMV(NODE) || type == CGNS_ENUMV(BAR_2) || type == CGNS_ENUMV(TRI_3) ||
+           type == CGNS_ENUMV(QUAD_4);
+}
+
+bool isVolumeType(int type)
+{
+    return type == CGNS_ENUMV(TETRA_4) || type == CGNS_ENUMV(PYRA_5) || type == CGNS_ENUMV(PENTA_6) ||
+           type == CGNS_ENUMV(HEXA_8);
+}
+
+void logPolygonFailure()
+{
+    qDebug("Failure on reading polygons");
+}
+
+// Reads the connectivity of a section; false when its size or data cannot be read.
+bool readConnectivity(int file, int base, int zone, int section, std::vector<cgsize_t>& data)
+{
+    cgsize_t size = 0;
+    if (cg_ElementDataSize(file, base, zone, section, &size) != CG_OK || size < 0) {
+        logPolygonFailure();
+        return false;
+    }
+    try {
+        data.assign(size_t(size), 0);
+    } catch (const std::bad_alloc&) {
+        logPolygonFailure();
+        return false;
+    }
+    if (size > 0 && cg_elements_read(file, base, zone, section, data.data(), nullptr) != CG_OK) {
+        logPolygonFailure();
+        return false;
+    }
+    return true;
+}
+
+// A node number of a file must name one of its vertices.
+bool validNode(qint64 node, qint64 vertices)
+{
+    if (node >= 1 && node <= vertices)
+        return true;
+    Debugger()->Debug(QStringLiteral("Node number %1 outside the %2 vertices of its CGNS file").arg(node).arg(vertices),
+                      DebugLevelError);
+    return false;
+}
+
+// Appends elements of npe nodes each (or, with npe 0, type-word led elements) to the polygons of a name.
+bool appendPolygons(CGNSBoundaryTable& polygons, const QString& name, const std::vector<cgsize_t>& data,
+                    qint64 elements, int npe, qint64 offset, qint64 vertices)
+{
+    QVector<QVector<qint64>>& list = polygons[name];
+    size_t position = 0;
+    for (qint64 e = 0; e < elements; ++e) {
+        int count = npe;
+        if (npe == 0) {
+            if (position >= data.size())
+                return false;
+            count = nodesPerElement(int(data[position++]));
+        }
+        if (count <= 0 || position + size_t(count) > data.size()) {
+            Debugger()->Debug(QStringLiteral("Element connectivity of boundary %1 does not fit its section").arg(name),
+                              DebugLevelError);
+            return false;
+        }
+        QVector<qint64> polygon;
+        polygon.reserve(count);
+        for (int n = 0; n < count; ++n) {
+            const qint64 node = data[position++];
+            if (!validNode(node, vertices))
+                return false;
+            polygon.append(node + offset - 1);
+        }
+        list.append(polygon);
+    }
+    return true;
+}
+
+// Number of type-word led elements in a mixed connectivity; -1 when it does not parse.
+qint64 countMixedElements(const std::vector<cgsize_t>& data)
+{
+    qint64 elements = 0;
+    size_t position = 0;
+    while (position < data.size()) {
+        const int npe = nodesPerElement(int(data[position]));
+        if (npe <= 0 || position + 1 + size_t(npe) > data.size())
+            return -1;
+        position += 1 + size_t(npe);
+        ++elements;
+    }
+    return elements;
+}
+
+// Fills cells from a connectivity buffer: with npe 0 every element leads with its type word.
+bool fillCells(CCGNSCellTable& cells, const qint64* buffer, qint64 words, qint64 elements, int type, int npe,
+               qint64 offset, qint64 vertices, qint64& cellIndex)
+{
+    qint64 position = 0;
+    for (qint64 e = 0; e < elements; ++e) {
+        int elementType = type;
+        int count = npe;
+        if (npe == 0) {
+            elementType = int(buffer[position++]);
+            count = nodesPerElement(elementType);
+        }
+        if (count <= 0 || position + count > words) {
+            Debugger()->Debug(QStringLiteral("Cell connectivity does not fit its section"), DebugLevelError);
+            return false;
+        }
+        if (cellIndex >= cells.size()) {
+            Debugger()->Debug(QStringLiteral("More cells than the %1 the CGNS zones announce").arg(cells.size()),
+                              DebugLevelError);
+            return false;
+        }
+        for (int n = 0; n < count; ++n) {
+            if (!validNode(buffer[position + n], vertices))
+                return false;
+        }
+        SCGNSCell& cell = cells.cell(cellIndex++);
+        cell.nodes = buffer + position;
+        cell.count = count;
+        cell.type = quint32(elementType);
+        cell.offset = offset - 1;
+        position += count;
+    }
+    return true;
+}
+
+// Copies a connectivity into a new buffer of the table.
+const qint64* copyToTable(CCGNSCellTable& cells, const std::vector<cgsize_t>& data)
+{
+    qint64* buffer = cells.newBuffer(qint64(data.size()));
+    if (!buffer) {
+        logPolygonFailure();
+        return nullptr;
+    }
+    std::copy(data.begin(), data.end(), buffer);
+    return buffer;
+}
+}
+
+QStringList CCGNSReader::fileList(const QString& fileName)
+{
+    if (IsFvlayoutFile(fileName)) {
+        QFile layout(fileName);
+        if (!layout.open(QIODevice::ReadOnly)) {
+            Debugger()->Debug(QStringLiteral("Failed to open Fvlayout file for reading: %1").arg(fileName),
+                              DebugLevelError);
+            return {};
+        }
+        const QDir folder = QFileInfo(fileName).absoluteDir();
+        QStringList files;
+        for (QByteArray line : layout.readAll().split('\n')) {
+            if (line.endsWith('\r'))
+                line.chop(1);
+            const QString entry = QString::fromLocal8Bit(line);
+            if (!entry.endsWith(QLatin1String(".cgns")))
+                continue;
+            const QFileInfo part(folder, entry);
+            if (part.exists() && !part.isFile()) {
+                Debugger()->Debug(QStringLiteral("Skipped layout entry that is no file: %1").arg(entry),
+                                  DebugLevelError);
+                continue;
+            }
+            files.append(part.exists() ? part.canonicalFilePath() : QDir::cleanPath(part.absoluteFilePath()));
+        }
+        return files;
+    }
+    if (IsCGNSFile(fileName))
+        return {fileName};
+    return {};
+}
+
+TaskStatus_e CCGNSReader::load(IGrid* grid, CCGNSCellTable& cells, QStringList& names,
+                               QVector<QVector<QVector<qint64>>>& polygons) const
+{
+    QMutexLocker lock(&CCGNSLock::mutex());
+    const QStringList files = fileList(grid->getFileName());
+    if (files.isEmpty()) {
+        Debugger()->Debug(QStringLiteral("No CGNS file to read in %1").arg(grid->getFileName()), DebugLevelError);
+        return TaskInvalid;
+    }
+    qint64 nodes = 0;
+    qint64 cellCount = 0;
+    TaskStatus_e status = GetTotalNodesAmount(nodes, cellCount, files, GetIndexBase(), GetIndexZone());
+    if (status != TaskDone)
+        return status;
+    QVector<qint64> offsets;
+    status = ReadVertices(grid, nodes, files, GetIndexBase(), GetIndexZone(), offsets);
+    if (status != TaskDone)
+        return status;
+
+    names.clear();
+    polygons.clear();
+    if (!cells.reset(cellCount))
+        return TaskMemoryRefused;
+    CGNSBoundaryTable table;
+    qint64 cellIndex = 0;
+    for (int f = 0; f < files.size(); ++f) {
+        CFileHandle file;
+        if (!file.open(files.at(f))) {
+            logOpenFailure(files.at(f));
+            return TaskFailed;
+        }
+        float version = 0.0f;
+        if (cg_version(file.id(), &version) != CG_OK) {
+            Debugger()->Debug(QStringLiteral("Failed reading CGNS version of %1: %2").arg(files.at(f), libraryError()),
+                              DebugLevelError);
+            return TaskFailed;
+        }
+        const qint64 vertices = (f + 1 < offsets.size() ? offsets.at(f + 1) : nodes) - offsets.at(f);
+        if (!ReadBCAndCells(table, cells, file.id(), GetIndexBase(), GetIndexZone(), offsets.at(f), vertices,
+                            cellIndex)) {
+            Debugger()->Debug(QStringLiteral("Failed reading bc"), DebugLevelDetail);
+            return TaskFailed;
+        }
+        if (!file.close())
+            return TaskFailed;
+    }
+    QStringList sorted = table.keys();
+    std::sort(sorted.begin(), sorted.end());
+    for (const QString& name : sorted) {
+        names.append(name);
+        polygons.append(table.value(name));
+    }
+    return TaskDone;
+}
+
+TaskStatus_e CCGNSReader::GetTotalNodesAmount(qint64& nodes, qint64& cells, const QStringList& files, int base,
+                                              int zone) const
+{
+    QMutexLocker lock(&CCGNSLock::mutex());
+    for (const QString& name : files) {
+        CFileHandle file;
+        if (!file.open(name)) {
+            logOpenFailure(name);
+            return TaskFailed;
+        }
+        char zoneName[33] = {0};
+        cgsize_t size[9] = {0};
+        if (cg_zone_read(file.id(), base, zone, zoneName, size) != CG_OK || size[0] < 0 || size[1] < 0) {
+            qDebug().noquote() << "failed to read zones:" << libraryError();
+            return TaskFailed;
+        }
+        nodes += size[0];
+        cells += size[1];
+        if (!file.close())
+            return TaskFailed;
+    }
+    return TaskDone;
+}
+
+TaskStatus_e CCGNSReader::ReadVertices(IGrid* grid, qint64 nodes, const QStringList& files, int base, int zone,
+                                       QVector<qint64>& offsets) const
+{
+    if (!grid->allocateMemory(nodes)) {
+        Debugger()->Debug(QStringLiteral("failed to assign memory of %1").arg(nodes), DebugLevelDetail);
+        return TaskMemoryRefused;
+    }
+    int count = 0;
+    if (files.isEmpty() || GetCoordinatesFromFile(files.first(), count, base, zone) != TaskDone)
+        return TaskInvalid;
+    grid->setDimension(IVector3D(nodes, 1, 1));
+    return ReadVerticesCoordinatesFrom(files, base, zone, count, offsets, grid->getDoubleVec(X),
+                                       grid->getDoubleVec(Y), grid->getDoubleVec(Z), nodes, {X, Y, Z});
+}
+
+TaskStatus_e CCGNSReader::GetCoordinatesFromFile(const QString& name, int& count, int base, int zone) const
+{
+    QMutexLocker lock(&CCGNSLock::mutex());
+    CFileHandle file;
+    if (!file.open(name)) {
+        logOpenFailure(name);
+        return TaskFailed;
+    }
+    if (!GetCoordinatesAmount(file.id(), base, zone, &count))
+        return TaskInvalid;
+    return file.close() ? TaskDone : TaskFailed;
+}
+
+TaskStatus_e CCGNSReader::ReadVerticesCoordinatesFrom(const QStringList& files, int base, int zone, int count,
+                                                      QVector<qint64>& offsets, double* x, double* y, double* z,
+                                                      qint64 capacity, const QVector<Axis_e>& axes) const
+{
+    QMutexLocker lock(&CCGNSLock::mutex());
+    offsets.clear();
+    qint64 running = 0;
+    for (const QString& name : files) {
+        CFileHandle file;
+        if (!file.open(name)) {
+            logOpenFailure(name);
+            return TaskFailed;
+        }
+        char zoneName[33] = {0};
+        cgsize_t size[9] = {0};
+        if (cg_zone_read(file.id(), base, zone, zoneName, size) != CG_OK || size[0] < 0)
+            return TaskFailed;
+        const qint64 vertices = size[0];
+        if (running + vertices > capacity) {
+            Debugger()->Debug(QStringLiteral("CGNS file %1 holds more vertices than counted").arg(name),
+                              DebugLevelError);
+            return TaskFailed;
+        }
+        const TaskStatus_e status =
+            ReadVerticesCoordinates(file.id(), count, base, zone, 0, vertices - 1, running, x, y, z, axes);
+        if (status != TaskDone) {
+            Debugger()->Debug(QStringLiteral("failed to read vertices coordinates from CGNS file: %1").arg(libraryError()),
+                              DebugLevelDetail);
+            return status;
+        }
+        offsets.append(running);
+        if (!file.close())
+            return TaskFailed;
+        running += vertices;
+    }
+    return TaskDone;
+}
+
+TaskStatus_e CCGNSReader::ReadVerticesCoordinates(int file, int count, int base, int zone, qint64 first, qint64 last,
+                                                  qint64 offset, double* x, double* y, double* z,
+                                                  const QVector<Axis_e>& axes) const
+{
+    QMutexLocker lock(&CCGNSLock::mutex());
+    for (int c = 1; c <= count; ++c) {
+        CGNS_ENUMT(DataType_t) type = CGNS_ENUMV(DataTypeNull);
+        char name[33] = {0};
+        if (cg_coord_info(file, base, zone, c, &type, name) != CG_OK || type != CGNS_ENUMV(RealDouble))
+            return TaskFailed;
+    }
+    if (last < first)
+        return TaskDone;
+    const char* names[3] = {"CoordinateX", "CoordinateY", "CoordinateZ"};
+    double* arrays[3] = {x, y, z};
+    for (int a = 0; a < 3; ++a) {
+        if (!axes.contains(Axis_e(a)) || !arrays[a])
+            continue;
+        cgsize_t from = cgsize_t(first + 1);
+        cgsize_t to = cgsize_t(last + 1);
+        if (cg_coord_read(file, base, zone, names[a], CGNS_ENUMV(RealDouble), &from, &to, arrays[a] + offset) !=
+            CG_OK) {
+            Debugger()->Debug(QStringLiteral("failed to read coordinates of vertices from CGNS file: %1").arg(libraryError()),
+                              DebugLevelDetail);
+            return TaskFailed;
+        }
+    }
+    return TaskDone;
+}
+
+bool CCGNSReader::ReadBCAndCells(CGNSBoundaryTable& polygons, CCGNSCellTable& cells, int file, int base, int zone,
+                                 qint64 offset, qint64 vertices, qint64& cellIndex) const
+{
+    QMutexLocker lock(&CCGNSLock::mutex());
+    if (isTypedFormatReader(file, base, zone)) {
+        qDebug("Detected Typed-Element Format (v4.5 style).");
+        return ReadBCAndCellsTypedFormat(polygons, cells, file, offset, vertices, cellIndex);
+    }
+    qDebug("Detected Mixed-Element Format (v3.4 style).");
+    return ReadBCAndCellsMixedFormat(polygons, cells, file, base, zone, offset, vertices, cellIndex);
+}
+
+bool CCGNSReader::isTypedFormatReader(int file, int base, int zone) const
+{
+    QMutexLocker lock(&CCGNSLock::mutex());
+    const int sections = GetSectionsAmount(file, base, zone);
+    for (int s = 1; s <= sections; ++s) {
+        char name[33] = {0};
+        CGNS_ENUMT(ElementType_t) type = CGNS_ENUMV(ElementTypeNull);
+        cgsize_t first = 0;
+        cgsize_t last = 0;
+        int boundary = 0;
+        int parent = 0;
+        if (cg_section_read(file, base, zone, s, name, &type, &first, &last, &boundary, &parent) != CG_OK) {
+            qWarning("Could not read the last section to determine grid format. Defaulting to Typed-Element format.");
+            return true;
+        }
+        if (type == CGNS_ENUMV(MIXED))
+            return false;
+    }
+    return true;
+}
+
+bool CCGNSReader::ReadBCAndCellsTypedFormat(CGNSBoundaryTable& polygons, CCGNSCellTable& cells, int file,
+                                            qint64 offset, qint64 vertices, qint64& cellIndex) const
+{
+    QMutexLocker lock(&CCGNSLock::mutex());
+    int bases = 0;
+    if (cg_nbases(file, &bases) != CG_OK)
+        return false;
+    for (int base = 1; base <= bases; ++base) {
+        int zones = 0;
+        if (cg_nzones(file, base, &zones) != CG_OK)
+            return false;
+        for (int zone = 1; zone <= zones; ++zone) {
+            int sections = 0;
+            if (cg_nsections(file, base, zone, &sections) != CG_OK)
+                sections = 0;
+            int conditions = 0;
+            if (cg_nbocos(file, base, zone, &conditions) != CG_OK)
+                return false;
+            for (int bc = 1; bc <= conditions; ++bc) {
+                char name[33] = {0};
+                CGNS_ENUMT(BCType_t) bcType = CGNS_ENUMV(BCTypeNull);
+                CGNS_ENUMT(PointSetType_t) setType = CGNS_ENUMV(PointSetTypeNull);
+                cgsize_t points = 0;
+                int normalIndex[3] = {0, 0, 0};
+                cgsize_t normalSize = 0;
+                CGNS_ENUMT(DataType_t) normalType = CGNS_ENUMV(DataTypeNull);
+                int datasets = 0;
+                CGNS_ENUMT(GridLocation_t) location = CGNS_ENUMV(GridLocationNull);
+                if (cg_boco_info(file, base, zone, bc, name, &bcType, &setType, &points, normalIndex, &normalSize,
+                                 &normalType, &datasets) != CG_OK ||
+                    cg_boco_gridlocation_read(file, base, zone, bc, &location) != CG_OK)
+                    return false;
+                if (location != CGNS_ENUMV(FaceCenter) || setType != CGNS_ENUMV(PointRange) || points != 2) {
+                    Debugger()->Debug(QStringLiteral("Boundary condition %1 is not a face-centred point range")
+                                          .arg(QString::fromUtf8(name)),
+                                      DebugLevelError);
+                    return false;
+                }
+                cgsize_t range[2] = {0, 0};
+                if (cg_boco_read(file, base, zone, bc, range, nullptr) != CG_OK)
+                    return false;
+                for (int s = 1; s <= sections; ++s) {
+                    char sectionName[33] = {0};
+                    CGNS_ENUMT(ElementType_t) type = CGNS_ENUMV(ElementTypeNull);
+                    cgsize_t first = 0;
+                    cgsize_t last = 0;
+                    int boundary = 0;
+                    int parent = 0;
+                    if (cg_section_read(file, base, zone, s, sectionName, &type, &first, &last, &boundary, &parent) !=
+                        CG_OK)
+                        return false;
+                    if (last < range[0] || first > range[1] || !isFaceType(type))
+                        continue;
+                    std::vector<cgsize_t> data;
+                    if (!readConnectivity(file, base, zone, s, data))
+                        return false;
+                    const int npe = nodesPerElement(type);
+                    const qint64 elements = qint64(last) - first + 1;
+                    if (npe <= 0 || elements < 0 || elements * npe > qint64(data.size())) {
+                        Debugger()->Debug(QStringLiteral("Section %1 holds fewer nodes than its elements need")
+                                              .arg(QString::fromUtf8(sectionName)),
+                                          DebugLevelError);
+                        return false;
+                    }
+                    if (!appendPolygons(polygons, QString::fromUtf8(name), data, elements, npe, offset, vertices))
+                        return false;
+                }
+            }
+        }
+    }
+    for (int base = 1; base <= bases; ++base) {
+        int zones = 0;
+        if (cg_nzones(file, base, &zones) != CG_OK)
+            return false;
+        for (int zone = 1; zone <= zones; ++zone) {
+            int sections = 0;
+            if (cg_nsections(file, base, zone, &sections) != CG_OK)
+                sections = 0;
+            for (int s = 1; s <= sections; ++s) {
+                cgsize_t size = 0;
+                if (cg_ElementDataSize(file, base, zone, s, &size) != CG_OK) {
+                    logPolygonFailure();
+                    return false;
+                }
+            }
+            for (int s = 1; s <= sections; ++s) {
+                char sectionName[33] = {0};
+                CGNS_ENUMT(ElementType_t) type = CGNS_ENUMV(ElementTypeNull);
+                cgsize_t first = 0;
+                cgsize_t last = 0;
+                int boundary = 0;
+                int parent = 0;
+                if (cg_section_read(file, base, zone, s, sectionName, &type, &first, &last, &boundary, &parent) !=
+                    CG_OK)
+                    return false;
+                if (!isVolumeType(type))
+                    continue;
+                std::vector<cgsize_t> data;
+                if (!readConnectivity(file, base, zone, s, data))
+                    return false;
+                const int npe = nodesPerElement(type);
+                const qint64 elements = qint64(last) - first + 1;
+                if (elements < 0 || elements * npe > qint64(data.size())) {
+                    Debugger()->Debug(QStringLiteral("Section %1 holds fewer nodes than its elements need")
+                                          .arg(QString::fromUtf8(sectionName)),
+                                      DebugLevelError);
+                    return false;
+                }
+                const qint64* buffer = copyToTable(cells, data);
+                if (!buffer || !fillCells(cells, buffer, qint64(data.size()), elements, type, npe, offset, vertices,
+                                          cellIndex))
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool CCGNSReader::ReadBCAndCellsMixedFormat(CGNSBoundaryTable& polygons, CCGNSCellTable& cells, int file, int base,
+                                            int zone, qint64 offset, qint64 vertices, qint64& cellIndex) const
+{
+    QMutexLocker lock(&CCGNSLock::mutex());
+    const int sections = GetSectionsAmount(file, base, zone);
+    for (int s = 1; s < sections; ++s) {
+        char name[33] = {0};
+        if (!ReadSection(file, base, zone, s, name))
+            return false;
+        std::vector<cgsize_t> data;
+        if (!readConnectivity(file, base, zone, s, data))
+            return false;
+        if (data.empty())
+            continue;
+        const qint64 elements = countMixedElements(data);
+        if (elements < 0) {
+            Debugger()->Debug(QStringLiteral("Mixed section %1 holds an element without a node count")
+                                  .arg(QString::fromUtf8(name)),
+                              DebugLevelError);
+            return false;
+        }
+        if (!appendPolygons(polygons, QString::fromUtf8(name), data, elements, 0, offset, vertices))
+            return false;
+    }
+    const int cellSection = sections < 2 ? 1 : sections;
+    int bases = 0;
+    int zones = 0;
+    if (cg_nbases(file, &bases) != CG_OK || cg_nzones(file, base, &zones) != CG_OK)
+        return false;
+    char name[33] = {0};
+    std::vector<cgsize_t> data;
+    if (!readConnectivity(file, base, zone, cellSection, data))
+        return false;
+    if (!ReadSection(file, base, zone, cellSection, name))
+        return false;
+    if (data.empty())
+        return true;
+    const qint64 elements = countMixedElements(data);
+    if (elements < 0) {
+        Debugger()->Debug(QStringLiteral("Mixed section %1 holds an element without a node count")
+                              .arg(QString::fromUtf8(name)),
+                          DebugLevelError);
+        return false;
+    }
+    const qint64* buffer = copyToTable(cells, data);
+    return buffer && fillCells(cells, buffer, qint64(data.size()), elements, 0, 0, offset, vertices, cellIndex);
+}
+
+bool CCGNSReader::OpenFile(int* file, const QString& name) const
+{
+    QMutexLocker lock(&CCGNSLock::mutex());
+    if (cg_open(QFile::encodeName(name).constData(), CG_MODE_READ, file) == CG_OK)
+        return true;
+    logOpenFailure(name);
+    return false;
+}
+
+bool CCGNSReader::GetCoordinatesAmount(int file, int base, int zone, int* count) const
+{
+    QMutexLocker lock(&CCGNSLock::mutex());
+    return cg_ncoords(file, base, zone, count) == CG_OK && *count > 2;
+}
+
+int CCGNSReader::GetSectionsAmount(int file, int base, int zone) const
+{
+    QMutexLocker lock(&CCGNSLock::mutex());
+    int sections = 0;
+    return cg_nsections(file, base, zone, &sections) == CG_OK ? sections : 0;
+}
+
+bool CCGNSReader::ReadSection(int file, int base, int zone, int section, char* name) const
+{
+    QMutexLocker lock(&CCGNSLock::mutex());
+    CGNS_ENUMT(ElementType_t) type = CGNS_ENUMV(ElementTypeNull);
+    cgsize_t first = 0;
+    cgsize_t last = 0;
+    int boundary = 0;
+    int parent = 0;
+    return cg_section_read(file, base, zone, section, name, &type, &first, &last, &boundary, &parent) == CG_OK;
+}
+
+TaskStatus_e CCGNSReader::ReadBCNames(const QString& fileName, QSet<QString>& names) const
+{
+    QMutexLocker lock(&CCGNSLock::mutex());
+    const QStringList files = fileList(fileName);
+    for (const QString& name : files.isEmpty() ? QStringList{fileName} : files) {
+        CFileHandle file;
+        if (!file.open(name)) {
+            logOpenFailure(name);
+            return TaskFailed;
+        }
+        int bases = 0;
+        if (cg_nbases(file.id(), &bases) != CG_OK)
+            return TaskFailed;
+        for (int base = 1; base <= bases; ++base) {
+            int zones = 0;
+            if (cg_nzones(file.id(), base, &zones) != CG_OK)
+                return TaskFailed;
+            for (int zone = 1; zone <= zones; ++zone) {
+                if (isTypedFormatReader(file.id(), base, zone)) {
+                    int conditions = 0;
+                    if (cg_nbocos(file.id(), base, zone, &conditions) != CG_OK)
+                        return TaskFailed;
+                    for (int bc = 1; bc <= conditions; ++bc) {
+                        char bcName[33] = {0};
+                        CGNS_ENUMT(BCType_t) bcType = CGNS_ENUMV(BCTypeNull);
+                        CGNS_ENUMT(PointSetType_t) setType = CGNS_ENUMV(PointSetTypeNull);
+                        cgsize_t points = 0;
+                        int normalIndex[3] = {0, 0, 0};
+                        cgsize_t normalSize = 0;
+                        CGNS_ENUMT(DataType_t) normalType = CGNS_ENUMV(DataTypeNull);
+                        int datasets = 0;
+                        if (cg_boco_info(file.id(), base, zone, bc, bcName, &bcType, &setType, &points, normalIndex,
+                                         &normalSize, &normalType, &datasets) != CG_OK)
+                            return TaskFailed;
+                        names.insert(QString::fromUtf8(bcName));
+                    }
+                } else {
+                    const int sections = GetSectionsAmount(file.id(), base, zone);
+                    for (int s = 1; s <= sections; ++s) {
+                        char sectionName[33] = {0};
+                        if (!ReadSection(file.id(), base, zone, s, sectionName))
+                            return TaskFailed;
+                        names.insert(QString::fromUtf8(sectionName));
+                    }
+                }
+            }
+        }
+        if (!file.close())
+            return TaskFailed;
+    }
+    return TaskDone;
+}
+
+QStringList CCGNSReader::ReadScalarNames(const QString& fileName) const
+{
+    QMutexLocker lock(&CCGNSLock::mutex());
+    const QString name = fileList(fileName).value(0, fileName);
+    int file = -1;
+    QStringList names;
+    if (cg_open(QFile::encodeName(name).constData(), CG_MODE_READ, &file) == CG_OK) {
+        int fields = 0;
+        if (cg_nfields(file, 1, 1, 1, &fields) == CG_OK) {
+            for (int f = 1; f <= fields; ++f) {
+                CGNS_ENUMT(DataType_t) type = CGNS_ENUMV(DataTypeNull);
+                char fieldName[33] = {0};
+                if (cg_field_info(file, 1, 1, 1, f, &type, fieldName) == CG_OK)
+                    names.append(QString::fromUtf8(fieldName));
+            }
+        }
+    }
+    if (cg_close(file) != CG_OK) {
+        logCloseFailure();
+        return {};
+    }
+    return names;
+}
+
+bool CCGNSReader::ReadScalarValues(const QStringList& files, const QString& name, double** values, qint64& count,
+                                   IGrid* grid) const
+{
+    QMutexLocker lock(&CCGNSLock::mutex());
+    *values = nullptr;
+    count = 0;
+    if (files.isEmpty())
+        return false;
+    int coordinates = 0;
+    if (GetCoordinatesFromFile(files.first(), coordinates, 1, 1) != TaskDone)
+        return false;
+    qint64 cells = 0;
+    if (GetTotalNodesAmount(count, cells, files, 1, 1) != TaskDone)
+        return false;
+    QVector<qint64> offsets;
+    if (grid && ReadVertices(grid, count, files, 1, 1, offsets) != TaskDone)
+        return false;
+
+    std::unique_ptr<double[]> array(new (std::nothrow) double[size_t(qMax<qint64>(count, 1))]);
+    if (!array)
+        return false;
+    const int axis = name == QLatin1String("X") ? 0 : name == QLatin1String("Y") ? 1 : name == QLatin1String("Z") ? 2 : -1;
+    if (axis >= 0) {
+        double* arrays[3] = {nullptr, nullptr, nullptr};
+        arrays[axis] = array.get();
+        if (ReadVerticesCoordinatesFrom(files, 1, 1, coordinates, offsets, arrays[0], arrays[1], arrays[2], count,
+                                        {Axis_e(axis)}) != TaskDone)
+            return false;
+        *values = array.release();
+        return true;
+    }
+    const QByteArray field = name.toUtf8();
+    qint64 running = 0;
+    for (const QString& fileName : files) {
+        CFileHandle file;
+        if (!file.open(fileName)) {
+            logOpenFailure(fileName);
+            return false;
+        }
+        char zoneName[33] = {0};
+        cgsize_t size[9] = {0};
+        if (cg_zone_read(file.id(), 1, 1, zoneName, size) != CG_OK || size[0] < 0) {
+            Debugger()->Debug(QStringLiteral("Failed reading vertices amount: ") + libraryError(), DebugLevelDetail);
+            return false;
+        }
+        if (running + size[0] > count) {
+            Debugger()->Debug(QStringLiteral("CGNS file %1 holds more vertices than counted").arg(fileName),
+                              DebugLevelError);
+            return false;
+        }
+        cgsize_t from = 1;
+        cgsize_t to = size[0];
+        if (size[0] > 0 && cg_field_read(file.id(), 1, 1, 1, field.constData(), CGNS_ENUMV(RealDouble), &from, &to,
+                                         array.get() + running) != CG_OK) {
+            Debugger()->Debug(QStringLiteral("Failed reading scalars vertices values: ") + libraryError(),
+                              DebugLevelDetail);
+            return false;
+        }
+        if (!file.close())
+            return false;
+        running += size[0];
+    }
+    *values = array.release();
+    return true;
+}

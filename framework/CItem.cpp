@@ -1,0 +1,622 @@
+#include "framework/CItem.h"
+
+#include "core/CByteReader.h"
+#include "core/CByteWriter.h"
+#include "framework/CSimulationManager.h"
+#include "framework/IPrompt.h"
+#include "framework/ISimulation.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+namespace
+{
+const char* const g_sParentIdKey = "#ParentId";
+const char* const g_sChildIdListKey = "#ChildIdList";
+const char* const g_sDependedItemIdListKey = "#DependedItemIdList";
+const qint64 g_nParentIdWriteDefault = 999999;
+
+// Items whose recursive walks are under way on this thread; a stored id list
+// that leads back to one of them ends the walk instead of looping.
+thread_local QSet<const CItem*> t_EntityWalk;
+thread_local QSet<const CItem*> t_TransformWalk;
+
+// Marks an item as visited for the life of a walk step.
+class CWalkGuard
+{
+public:
+    CWalkGuard(QSet<const CItem*>& walk, const CItem* item) : m_Walk(walk), m_pItem(item)
+    {
+        m_bEntered = !walk.contains(item);
+        if (m_bEntered)
+            walk.insert(item);
+    }
+    ~CWalkGuard()
+    {
+        if (m_bEntered)
+            m_Walk.remove(m_pItem);
+    }
+    // False when the item was already being walked.
+    bool entered() const { return m_bEntered; }
+
+private:
+    QSet<const CItem*>& m_Walk;
+    const CItem* m_pItem;
+    bool m_bEntered = false;
+};
+}
+
+CItem::CItem() = default;
+
+CItem::~CItem()
+{
+    // Look each selectable up again: an earlier removal may have taken a later one away.
+    deleteSelectable(-1);
+}
+
+ISimulation* CItem::getSimulation() const
+{
+    return SimulationManager()->getSimulation(m_nSimulationId);
+}
+
+void CItem::reportNoSimulation()
+{
+    Prompt().message(nullptr, PromptCritical, "Item Error", "Item is not inside any simulation", PromptButton::Ok);
+}
+
+void CItem::copyData(const CDataPack* other)
+{
+    if (other && other != this)
+        loadFromByteArray(other->saveToByteArray(), -1);
+}
+
+QByteArray CItem::saveToByteArray() const
+{
+    CByteWriter writer;
+    writer << CDataPack::saveToByteArray();
+    writer << m_nSimulationId << m_nId << m_nInnerId << m_nItemType << m_nItemKind << m_nMask;
+    writer << qint32(m_sNameList.size());
+    for (const QString& name : m_sNameList)
+        writer << name;
+    writer << m_nOccurrenceCount;
+    writer << m_GridDimension.i << m_GridDimension.j << m_GridDimension.k;
+    return writer.bytes();
+}
+
+bool CItem::loadFromByteArray(QByteArray bytes, double version)
+{
+    CByteReader reader(bytes);
+    QByteArray pack;
+    qint64 ids[6] = {0, 0, 0, 0, 0, 0};
+    qint32 nameCount = 0;
+    if (!reader.read(pack))
+        return false;
+    for (qint64& id : ids)
+        if (!reader.read(id))
+            return false;
+    if (!reader.readCount(nameCount, 4))
+        return false;
+    QStringList names;
+    for (qint32 i = 0; i < nameCount; ++i) {
+        QString name;
+        if (!reader.read(name))
+            return false;
+        names.append(name);
+    }
+    qint64 occurrenceCount = 0;
+    qint64 dimension[3] = {0, 0, 0};
+    if (!reader.read(occurrenceCount) || !reader.read(dimension[0]) || !reader.read(dimension[1]) ||
+        !reader.read(dimension[2]))
+        return false;
+    // Every field is read; the pack loader leaves the pack as it was when its bytes are damaged.
+    if (!CDataPack::loadFromByteArray(pack, version))
+        return false;
+    m_nSimulationId = ids[0];
+    m_nId = ids[1];
+    m_nInnerId = ids[2];
+    m_nItemType = ids[3];
+    m_nItemKind = ids[4];
+    m_nMask = ids[5];
+    m_sNameList = names;
+    m_nOccurrenceCount = occurrenceCount;
+    m_GridDimension = IVector3D(dimension[0], dimension[1], dimension[2]);
+    return true;
+}
+
+bool CItem::copyItemData(CItem*)
+{
+    return false;
+}
+
+QByteArray CItem::getItemData() const
+{
+    return QByteArray();
+}
+
+void CItem::setIsSimulationClosing(bool closing)
+{
+    setParameter("IsSimulationClosing", closing, false);
+}
+
+bool CItem::getIsSimulationClosing() const
+{
+    return getParameterBool("IsSimulationClosing", false);
+}
+
+QByteArray CItem::saveDispToByteArray(qint64) const
+{
+    return QByteArray();
+}
+
+bool CItem::loadDispFromByteArray(const QByteArray&, qint64, double)
+{
+    return true;
+}
+
+void CItem::setName(const QString& name, qint64 index)
+{
+    if (index < 0)
+        return;
+    while (m_sNameList.size() <= index)
+        m_sNameList.append(QString());
+    m_sNameList[int(index)] = name;
+}
+
+QString CItem::getName(qint64 index) const
+{
+    return index >= 0 && index < m_sNameList.size() ? m_sNameList.at(int(index)) : QString();
+}
+
+void CItem::setIsLinked(bool linked)
+{
+    setParameter("IsLinked", linked, false);
+}
+
+bool CItem::getIsLinked() const
+{
+    return getParameterBool("IsLinked", false);
+}
+
+QString CItem::getFullName() const
+{
+    QString fullName = getName(0);
+    for (qint64 i = 1; i < m_nOccurrenceCount; ++i) {
+        const QString name = getName(i);
+        if (name.isEmpty())
+            break;
+        fullName += QString(" @ %1").arg(name);
+    }
+    return fullName;
+}
+
+bool CItem::getIsLogVariableVisible(qint64) const
+{
+    return true;
+}
+
+QByteArray CItem::getCompleteIdentification()
+{
+    return m_baCompleteIdentification;
+}
+
+QByteArray CItem::getEntityIdentification()
+{
+    if (!m_baEntityIdentification.isEmpty())
+        return m_baEntityIdentification;
+    CWalkGuard guard(t_EntityWalk, this);
+    if (!guard.entered())
+        return QByteArray();
+    const QVector<qint64> children = getChildIdList(-1, false);
+    if (children.isEmpty())
+        return m_baEntityIdentification;
+    ISimulation* simulation = getSimulation();
+    if (!simulation)
+        return m_baEntityIdentification;
+    QVector<QByteArray> sorted;
+    for (qint64 childId : children) {
+        CItem* child = simulation->getItem(childId, -1);
+        if (!child)
+            continue;
+        const QByteArray identification = child->getEntityIdentification();
+        if (identification.isEmpty())
+            continue;
+        // Equal identifications go after the ones already there.
+        sorted.insert(std::upper_bound(sorted.begin(), sorted.end(), identification), identification);
+    }
+    if (sorted.isEmpty())
+        return m_baEntityIdentification;
+    CByteWriter writer;
+    writer << qint32(sorted.size());
+    for (const QByteArray& identification : sorted)
+        writer << identification;
+    m_baEntityIdentification = writer.bytes();
+    return m_baEntityIdentification;
+}
+
+void CItem::clearIdentification()
+{
+    m_baCompleteIdentification.clear();
+    m_baEntityIdentification.clear();
+}
+
+QByteArray CItem::saveIdentification() const
+{
+    CByteWriter writer;
+    writer << m_nId << m_nItemType << getFullName();
+    return writer.bytes();
+}
+
+bool CItem::isMatchIdentification(const QByteArray& bytes, qint64 idOffset) const
+{
+    CByteReader reader(bytes);
+    qint64 id = 0;
+    if (!reader.read(id) || id + idOffset != m_nId)
+        return false;
+    qint64 type = 0;
+    if (!reader.read(type) || type != m_nItemType)
+        return false;
+    QString name;
+    return reader.read(name) && name == getFullName();
+}
+
+bool CItem::getIsContainer() const
+{
+    return getParameterBool("#IsContainer", false);
+}
+
+void CItem::setIsContainer(bool container)
+{
+    setParameter("#IsContainer", container, false);
+}
+
+QString CItem::getDescription() const
+{
+    return getParameterString("#Description", QString());
+}
+
+void CItem::setDescription(const QString& description)
+{
+    setParameter("#Description", description, QString());
+}
+
+qint64 CItem::getGridType() const
+{
+    return getParameterInt("#GridType", 0);
+}
+
+void CItem::setGridType(qint64 type)
+{
+    setParameter("#GridType", type, qint64(0));
+}
+
+DMatrix4x4 CItem::getGridTransform() const
+{
+    return getParameterMatrix4x4("Grid.Transform", DMatrix4x4());
+}
+
+void CItem::setGridTransform(const DMatrix4x4& transform)
+{
+    setParameter("Grid.Transform", transform, DMatrix4x4());
+}
+
+void CItem::setConvert(const IVector3D& convert, bool apply)
+{
+    setParameter("Grid.Convert", convert, IVector3D(0, 0, 0));
+    if (!apply)
+        return;
+    if (convert.i == 1)
+        flipDirection(0);
+    if (convert.j == 1)
+        flipDirection(1);
+    if (convert.k == 1)
+        flipDirection(2);
+}
+
+IVector3D CItem::getConvert() const
+{
+    return getParameterIVector3D("Grid.Convert", IVector3D(0, 0, 0));
+}
+
+void CItem::setCellPointTolerance(double tolerance)
+{
+    setParameter("#CellPointTolerance", tolerance, 999999.0);
+}
+
+double CItem::getCellPointTolerance() const
+{
+    return getParameterDouble("#CellPointTolerance", 0.0);
+}
+
+void CItem::transformItem(const CTransform& transform, bool append)
+{
+    ISimulation* simulation = getSimulation();
+    if (!simulation)
+        return;
+    CWalkGuard guard(t_TransformWalk, this);
+    if (!guard.entered())
+        return;
+    for (qint64 childId : getChildIdList(-1, false))
+        if (CItem* child = simulation->getItem(childId, -1))
+            child->transformItem(transform, append);
+    refreshSelectables();
+}
+
+void CItem::flipDirection(int)
+{
+}
+
+void CItem::updateContainerDescription(qint64 childCount)
+{
+    if (getIsContainer())
+        setDescription(QString("%1 Item(s)").arg(childCount));
+}
+
+qint64 CItem::getParentId() const
+{
+    return getParameterInt(g_sParentIdKey, -1);
+}
+
+void CItem::setParentId(qint64 parentId, bool raw)
+{
+    if (parentId == getParentId())
+        return;
+    if (raw) {
+        setParameter(g_sParentIdKey, parentId, g_nParentIdWriteDefault);
+        return;
+    }
+    ISimulation* simulation = getSimulation();
+    if (!simulation) {
+        reportNoSimulation();
+        return;
+    }
+    const qint64 oldParentId = getParentId();
+    if (oldParentId != -1) {
+        CItem* oldParent = simulation->getItem(oldParentId, -1);
+        setParameter(g_sParentIdKey, qint64(-1), g_nParentIdWriteDefault);
+        if (oldParent)
+            oldParent->removeChild(m_nId);
+    }
+    CItem* newParent = simulation->getItem(parentId, -1);
+    updateSelectableParent(newParent);
+    setParameter(g_sParentIdKey, newParent ? parentId : qint64(-1), g_nParentIdWriteDefault);
+}
+
+void CItem::removeFromParent()
+{
+    ISimulation* simulation = getSimulation();
+    if (!simulation) {
+        reportNoSimulation();
+        return;
+    }
+    if (CItem* parent = simulation->getItem(getParentId(), -1))
+        parent->removeChild(m_nId);
+}
+
+void CItem::collectChildren(qint64 itemType, QVector<qint64>& result, QVector<qint64>& visited) const
+{
+    if (visited.contains(m_nId))
+        return;
+    visited.append(m_nId);
+    if (itemType == -1 || itemType == m_nItemType)
+        result.append(m_nId);
+    ISimulation* simulation = getSimulation();
+    if (!simulation)
+        return;
+    for (qint64 childId : getParameterIntList(g_sChildIdListKey, QVector<long long>()))
+        if (const CItem* child = simulation->getItem(childId, -1))
+            child->collectChildren(itemType, result, visited);
+}
+
+QVector<qint64> CItem::getChildIdList(qint64 itemType, bool recursive) const
+{
+    QVector<qint64> result;
+    if (recursive) {
+        QVector<qint64> visited;
+        collectChildren(itemType, result, visited);
+        return result;
+    }
+    ISimulation* simulation = getSimulation();
+    if (!simulation)
+        return result;
+    for (qint64 childId : getParameterIntList(g_sChildIdListKey, QVector<long long>()))
+        if (const CItem* child = simulation->getItem(childId, -1))
+            if (itemType == -1 || itemType == child->getItemType())
+                result.append(childId);
+    return result;
+}
+
+void CItem::addChild(qint64 childId, bool raw)
+{
+    QVector<qint64> children = getChildIdList(-1, false);
+    if (children.contains(childId))
+        return;
+    ISimulation* simulation = getSimulation();
+    if (!simulation) {
+        reportNoSimulation();
+        return;
+    }
+    CItem* child = simulation->getItem(childId, -1);
+    if (!child)
+        return;
+    // The child or one of its descendants is this item: the link would make a cycle.
+    if (child->getChildIdList(-1, true).contains(m_nId))
+        return;
+    children.append(childId);
+    setParameter(g_sChildIdListKey, children, QVector<long long>());
+    updateContainerDescription(children.size());
+    if (raw)
+        return;
+    child->setParentId(m_nId, false);
+    updateSelectableInItemPanel(-1);
+    m_baEntityIdentification.clear();
+}
+
+void CItem::removeChild(qint64 childId)
+{
+    QVector<qint64> stored = getParameterIntList(g_sChildIdListKey, QVector<long long>());
+    const int position = stored.indexOf(childId);
+    if (position < 0)
+        return;
+    stored.remove(position);
+    setParameter(g_sChildIdListKey, stored, QVector<long long>());
+    updateContainerDescription(stored.size());
+    ISimulation* simulation = getSimulation();
+    if (!simulation) {
+        reportNoSimulation();
+        return;
+    }
+    if (CItem* child = simulation->getItem(childId, -1))
+        child->setParentId(-1, false);
+    updateSelectableInItemPanel(-1);
+    m_baEntityIdentification.clear();
+}
+
+void CItem::removeAllChildren(bool raw)
+{
+    if (raw) {
+        setParameter(g_sChildIdListKey, QVector<long long>(), QVector<long long>());
+        return;
+    }
+    for (qint64 childId : getChildIdList(-1, false))
+        removeChild(childId);
+}
+
+QVector<qint64> CItem::getDependedItemIdList() const
+{
+    return getParameterIntList(g_sDependedItemIdListKey, QVector<long long>());
+}
+
+void CItem::addDependedItemId(qint64 id)
+{
+    QVector<qint64> list = getDependedItemIdList();
+    if (list.contains(id))
+        return;
+    list.append(id);
+    setParameter(g_sDependedItemIdListKey, list, QVector<long long>());
+}
+
+void CItem::removeDependedItemId(qint64 id)
+{
+    QVector<qint64> list = getDependedItemIdList();
+    const int position = list.indexOf(id);
+    if (position < 0)
+        return;
+    list.remove(position);
+    setParameter(g_sDependedItemIdListKey, list, QVector<long long>());
+}
+
+void CItem::notifyDependedItems(DependChange_e change)
+{
+    ISimulation* simulation = getSimulation();
+    if (!simulation)
+        return;
+    for (qint64 id : getDependedItemIdList())
+        if (CItem* item = simulation->getItem(id, -1))
+            item->depandedChanged(m_nId, change);
+}
+
+void CItem::depandedChanged(qint64, DependChange_e)
+{
+}
+
+void CItem::itemIdDeleted(qint64 id)
+{
+    removeChild(id);
+    if (id == getParentId())
+        setParentId(-1, false);
+    removeDependedItemId(id);
+}
+
+void CItem::applyIdOffset(qint64 offset)
+{
+    if (offset == 0)
+        return;
+    m_nId += offset;
+    QVector<qint64> children = getParameterIntList(g_sChildIdListKey, QVector<long long>());
+    for (qint64& id : children)
+        id += offset;
+    setParameter(g_sChildIdListKey, children, QVector<long long>());
+    const qint64 parentId = getParentId();
+    if (parentId != -1)
+        setParameter(g_sParentIdKey, parentId + offset, g_nParentIdWriteDefault);
+    QVector<qint64> depended = getDependedItemIdList();
+    for (qint64& id : depended)
+        id += offset;
+    setParameter(g_sDependedItemIdListKey, depended, QVector<long long>());
+}
+
+QString CItem::getGridAbsoluteFileName() const
+{
+    return getParameterString("Grid.AbsoluteFileName", QString());
+}
+
+void CItem::setGridAbsoluteFileName(const QString& name)
+{
+    setParameter("Grid.AbsoluteFileName", name, QString());
+}
+
+QString CItem::getGridRelativeFileName() const
+{
+    return getParameterString("Grid.RelativeFileName", QString());
+}
+
+void CItem::setGridRelativeFileName(const QString& name)
+{
+    setParameter("Grid.RelativeFileName", name, QString());
+}
+
+QString CItem::getGridRemoteFileName() const
+{
+    return getParameterString("Grid.RemoteFileName", QString());
+}
+
+void CItem::setGridRemoteFileName(const QString& name)
+{
+    setParameter("Grid.RemoteFileName", name, QString());
+}
+
+// Selectables: one main selectable per view, linked like the item tree.
+
+QVector<ISelectable*> CItem::selectables(qint64, qint64) const
+{
+    return QVector<ISelectable*>();
+}
+
+QVector<qint64> CItem::viewIds() const
+{
+    return SimulationManager()->getSimulationViewIdList(m_nSimulationId);
+}
+
+void CItem::refreshSelectables() const
+{
+}
+
+ISelectable* CItem::getMainSelectable(qint64) const
+{
+    return nullptr;
+}
+
+void CItem::setSelected(qint64) const
+{
+}
+
+void CItem::createSelectable(qint64) const
+{
+}
+
+void CItem::deleteSelectable(qint64) const
+{
+}
+
+void CItem::updateSelectableParent(CItem*) const
+{
+}
+
+void CItem::connectParentChildSelectable(qint64) const
+{
+}
+
+void CItem::updateSelectableInItemPanel(qint64) const
+{
+}

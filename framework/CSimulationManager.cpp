@@ -1,0 +1,584 @@
+#include "framework/CSimulationManager.h"
+
+#include "framework/CDisplayExtension.h"
+#include "framework/CModuleInterface.h"
+#include "framework/CModuleManager.h"
+#include "framework/CProcessOutput.h"
+#include "framework/IItemPanel.h"
+#include "framework/IProcess.h"
+#include "framework/IPrompt.h"
+#include "framework/ISimulation.h"
+#include "framework/IVariableService.h"
+
+#include <QApplication>
+#include <QMutexLocker>
+
+#include <algorithm>
+#include <cmath>
+
+CSimulationManager* SimulationManager()
+{
+    static CSimulationManager manager;
+    return &manager;
+}
+
+CSimulationManager::CSimulationManager() = default;
+
+CSimulationManager::~CSimulationManager()
+{
+    // Widgets and simulations can only go while the application object exists.
+    if (QCoreApplication::instance())
+        shutdown();
+}
+
+int CSimulationManager::simulationIndex(qint64 nSimulationId) const
+{
+    return m_nSimulationIdList.indexOf(nSimulationId);
+}
+
+int CSimulationManager::viewIndex(qint64 nViewId) const
+{
+    return m_nViewIdList.indexOf(nViewId);
+}
+
+bool CSimulationManager::locate(qint64 nViewId, qint64 nSimulationId, int* view, int* position) const
+{
+    *view = viewIndex(nViewId);
+    *position = *view < 0 ? -1 : m_nViewSimulationIdList.at(*view).indexOf(nSimulationId);
+    return *position >= 0;
+}
+
+qint64 CSimulationManager::addSimulation(ISimulation* pSimulation, qint64 nViewId)
+{
+    if (!pSimulation)
+        return -1;
+    const qint64 id = m_nSimulationIdList.isEmpty() ? 1 : m_nSimulationIdList.last() + 1;
+    pSimulation->setId(id);
+    IProcess* process = createProcess();
+    {
+        QMutexLocker lock(&m_mutex);
+        m_pSimulationList.append(pSimulation);
+        m_pProcessList.append(process);
+        m_ProcessOutputList.emplace_back(new CProcessOutput);
+        m_nSimulationIdList.append(id);
+        m_nViewCountList.append(0);
+    }
+    connectSimulationProcess(process, true);
+    addSimulation(id, nViewId, -1);
+    return id;
+}
+
+void CSimulationManager::addSimulation(qint64 nSimulationId, qint64 nViewId, qint64 nSourceViewId)
+{
+    const int simulation = simulationIndex(nSimulationId);
+    if (simulation < 0)
+        return;
+    addViewId(nViewId);
+    const int view = viewIndex(nViewId);
+    if (m_nViewSimulationIdList.at(view).contains(nSimulationId))
+        return;
+    m_nViewSimulationIdList[view].append(nSimulationId);
+    m_dTimeCodeList[view].append(-1.0);
+    m_bEnableTransientList[view].append(true);
+    m_mTransformationList[view].append(QVector<QMatrix4x4>{QMatrix4x4()});
+    m_vExtensionList[view].append(DVector3D(0, 0, 0));
+
+    IItemPanel* panel = createItemPanel();
+    if (panel) {
+        panel->setViewId(nViewId);
+        panel->setSimulationId(nSimulationId);
+        panel->initializeData();
+        connectItemPanel(panel, true);
+    }
+    m_pItemPanelList[view].append(panel);
+    m_bItemPanelDeletedList[view].append(false);
+    ++m_nViewCountList[simulation];
+
+    m_pSimulationList.at(simulation)->createSelectable(nViewId, nSourceViewId);
+}
+
+void CSimulationManager::connectItemPanel(IItemPanel* pPanel, bool bConnect)
+{
+    if (bConnect)
+        connect(pPanel, &IItemPanel::SignalDeleted, this, &CSimulationManager::SlotItemPanelDeleted);
+    else
+        disconnect(pPanel, &IItemPanel::SignalDeleted, this, &CSimulationManager::SlotItemPanelDeleted);
+}
+
+void CSimulationManager::duplicateSimulation(qint64 nSimulationId, qint64 nSourceViewId, qint64 nViewId)
+{
+    if (getIsSimulationInsideView(nSourceViewId, nSimulationId))
+        addSimulation(nSimulationId, nViewId, nSourceViewId);
+}
+
+void CSimulationManager::addViewId(qint64 nViewId)
+{
+    if (viewIndex(nViewId) >= 0)
+        return;
+    m_nViewIdList.append(nViewId);
+    m_nActiveSimulationIdList.append(-1);
+    m_nViewSimulationIdList.append(QVector<qint64>());
+    m_dTimeCodeList.append(QVector<double>());
+    m_bEnableTransientList.append(QVector<bool>());
+    m_vExtensionList.append(QVector<DVector3D>());
+    m_mTransformationList.append(QVector<QVector<QMatrix4x4>>());
+    m_pItemPanelList.append(QVector<QPointer<IItemPanel>>());
+    m_bItemPanelDeletedList.append(QVector<bool>());
+}
+
+void CSimulationManager::removeSimulation(qint64 nSimulationId, qint64 nViewId)
+{
+    int view = -1;
+    int position = -1;
+    if (!locate(nViewId, nSimulationId, &view, &position))
+        return;
+    int simulation = simulationIndex(nSimulationId);
+    bool lastView = false;
+    if (simulation >= 0) {
+        ISimulation* pSimulation = m_pSimulationList.at(simulation);
+        lastView = --m_nViewCountList[simulation] == 0;
+        if (lastView) {
+            if (pSimulation->getIsAutoSave() && !pSimulation->getFileName().isEmpty())
+                if (CModuleInterface* module = ModuleManager()->getModule(pSimulation->getModuleType()))
+                    module->startSaveSimulation(pSimulation->getFileName(), nSimulationId);
+            pSimulation->backupDisplayToFile(nViewId);
+        }
+        // The module's save may have changed the tables; find the pair again.
+        if (!locate(nViewId, nSimulationId, &view, &position))
+            return;
+    }
+
+    QPointer<IItemPanel> panel = m_pItemPanelList[view].takeAt(position);
+    const bool panelDeleted = m_bItemPanelDeletedList[view].takeAt(position);
+    if (m_nActiveSimulationIdList.at(view) == nSimulationId)
+        m_nActiveSimulationIdList[view] = -1;
+    if (!panelDeleted && panel) {
+        connectItemPanel(panel, false);
+        delete panel.data();
+    }
+    m_nViewSimulationIdList[view].remove(position);
+    m_dTimeCodeList[view].remove(position);
+    m_bEnableTransientList[view].remove(position);
+    m_mTransformationList[view].remove(position);
+    m_vExtensionList[view].remove(position);
+
+    simulation = simulationIndex(nSimulationId);
+    if (simulation < 0)
+        return;
+    removeSimulationSelectables(nViewId, nSimulationId);
+    if (!lastView)
+        return;
+
+    VariableService().clearSimulationVariables(nSimulationId);
+    destroySimulationAt(simulation);
+}
+
+void CSimulationManager::destroySimulationAt(int index)
+{
+    // Unlist first: whatever the simulation's destruction asks the manager must not find it.
+    ISimulation* simulation = m_pSimulationList.at(index);
+    IProcess* process = m_pProcessList.at(index);
+    {
+        QMutexLocker lock(&m_mutex);
+        m_pSimulationList.remove(index);
+        m_pProcessList.remove(index);
+        m_ProcessOutputList.erase(m_ProcessOutputList.begin() + index);
+        m_nViewCountList.remove(index);
+        m_nSimulationIdList.remove(index);
+    }
+    delete simulation;
+    if (process) {
+        connectSimulationProcess(process, false);
+        if (process->getProcessState() != QProcess::NotRunning)
+            process->kill();
+        process->deleteLater();
+    }
+}
+
+void CSimulationManager::removeView(qint64 nViewId)
+{
+    if (viewIndex(nViewId) < 0)
+        return;
+    const QVector<qint64> simulations = m_nViewSimulationIdList.at(viewIndex(nViewId));
+    for (qint64 id : simulations)
+        removeSimulation(id, nViewId);
+    const int view = viewIndex(nViewId);
+    if (view < 0)
+        return;
+    m_nViewIdList.remove(view);
+    m_nViewSimulationIdList.remove(view);
+    m_dTimeCodeList.remove(view);
+    m_bEnableTransientList.remove(view);
+    m_mTransformationList.remove(view);
+    m_vExtensionList.remove(view);
+    m_nActiveSimulationIdList.remove(view);
+    // Panels of simulations whose removal was cut short are not left behind.
+    for (const QPointer<IItemPanel>& panel : m_pItemPanelList.at(view))
+        if (panel) {
+            connectItemPanel(panel, false);
+            delete panel.data();
+        }
+    m_pItemPanelList.remove(view);
+    m_bItemPanelDeletedList.remove(view);
+}
+
+bool CSimulationManager::startClosingSimulation(qint64 nSimulationId)
+{
+    const QVector<qint64> ids = m_nSimulationIdList;
+    for (qint64 id : ids) {
+        if (nSimulationId != -1 && nSimulationId != id)
+            continue;
+        ISimulation* simulation = getSimulation(id);
+        if (!simulation)
+            continue;
+        const QString text = simulation->startClosingSimulation();
+        if (text.isEmpty())
+            continue;
+        const int answer = Prompt().message(nullptr, PromptWarning, tr("Close Simulation"), text,
+                                            PromptButton::Yes | PromptButton::No);
+        if (answer != PromptButton::Yes)
+            return false;
+    }
+    return true;
+}
+
+void CSimulationManager::backupDisplay()
+{
+    QVector<qint64> handled;
+    const QVector<qint64> views = m_nViewIdList;
+    for (qint64 viewId : views) {
+        const QVector<qint64> simulations = getSimulationsIdList(viewId);
+        for (qint64 id : simulations) {
+            ISimulation* simulation = getSimulation(id);
+            if (!simulation || handled.contains(id))
+                continue;
+            handled.append(id);
+            simulation->backupDisplayToFile(viewId);
+        }
+    }
+}
+
+ISimulation* CSimulationManager::getSimulation(qint64 nSimulationId) const
+{
+    const int index = simulationIndex(nSimulationId);
+    return index < 0 ? nullptr : m_pSimulationList.at(index);
+}
+
+const QVector<qint64>& CSimulationManager::getSimulationsIdList(qint64 nViewId) const
+{
+    const int view = viewIndex(nViewId);
+    return view < 0 ? m_nEmptyIdList : m_nViewSimulationIdList.at(view);
+}
+
+QVector<qint64> CSimulationManager::getSimulationViewIdList(qint64 nSimulationId) const
+{
+    QVector<qint64> views;
+    for (int view = 0; view < m_nViewIdList.size(); ++view)
+        if (m_nViewSimulationIdList.at(view).contains(nSimulationId))
+            views.append(m_nViewIdList.at(view));
+    std::sort(views.begin(), views.end());
+    return views;
+}
+
+bool CSimulationManager::getIsSimulationInsideView(qint64 nViewId, qint64 nSimulationId) const
+{
+    int view = -1;
+    int position = -1;
+    return locate(nViewId, nSimulationId, &view, &position);
+}
+
+qint64 CSimulationManager::getActiveSimulationId(qint64 nViewId) const
+{
+    const int view = viewIndex(nViewId);
+    return view < 0 ? -1 : m_nActiveSimulationIdList.at(view);
+}
+
+void CSimulationManager::setActiveSimulationId(qint64 nViewId, qint64 nSimulationId)
+{
+    const int view = viewIndex(nViewId);
+    if (view < 0 || m_nActiveSimulationIdList.at(view) == nSimulationId)
+        return;
+    if (nSimulationId != -1 && !m_nViewSimulationIdList.at(view).contains(nSimulationId))
+        return;
+    m_nActiveSimulationIdList[view] = nSimulationId;
+}
+
+IItemPanel* CSimulationManager::getItemPanel(qint64 nViewId, qint64 nSimulationId) const
+{
+    int view = -1;
+    int position = -1;
+    if (!locate(nViewId, nSimulationId, &view, &position) || m_bItemPanelDeletedList.at(view).at(position))
+        return nullptr;
+    return m_pItemPanelList.at(view).at(position).data();
+}
+
+QVector<IItemPanel*> CSimulationManager::getItemPanelList(qint64 nViewId) const
+{
+    QVector<IItemPanel*> panels;
+    const int view = viewIndex(nViewId);
+    if (view < 0)
+        return panels;
+    for (int position = 0; position < m_pItemPanelList.at(view).size(); ++position)
+        if (!m_bItemPanelDeletedList.at(view).at(position) && m_pItemPanelList.at(view).at(position))
+            panels.append(m_pItemPanelList.at(view).at(position).data());
+    return panels;
+}
+
+qint64 CSimulationManager::searchSimulation(const QByteArray& identification) const
+{
+    for (int index = 0; index < m_pSimulationList.size(); ++index)
+        if (m_pSimulationList.at(index)->isMatchIdentification(identification))
+            return m_nSimulationIdList.at(index);
+    return -1;
+}
+
+void CSimulationManager::SlotItemPanelDeleted(qint64 nViewId, qint64 nSimulationId)
+{
+    int view = -1;
+    int position = -1;
+    if (!locate(nViewId, nSimulationId, &view, &position))
+        return;
+    if (IItemPanel* panel = qobject_cast<IItemPanel*>(sender()))
+        connectItemPanel(panel, false);
+    m_bItemPanelDeletedList[view][position] = true;
+}
+
+void CSimulationManager::SlotSimulationNameChanged(qint64 nSimulationId)
+{
+    emit SignalSimulationNameChanged(nSimulationId);
+}
+
+void CSimulationManager::SlotSimulationTransientChanged(qint64 nSimulationId)
+{
+    emit SignalSimulationTransientChanged(nSimulationId);
+}
+
+void CSimulationManager::setViewSimulationExtension(qint64 nViewId, qint64 nSimulationId,
+                                                    const DVector3D& vExtension)
+{
+    int view = -1;
+    int position = -1;
+    if (!locate(nViewId, nSimulationId, &view, &position) || m_vExtensionList.at(view).at(position) == vExtension)
+        return;
+    m_vExtensionList[view][position] = vExtension;
+    setViewSimulationTransformationList(nViewId, nSimulationId, CDisplayExtension::transformationList(vExtension));
+}
+
+DVector3D CSimulationManager::getViewSimulationExtension(qint64 nViewId, qint64 nSimulationId) const
+{
+    int view = -1;
+    int position = -1;
+    return locate(nViewId, nSimulationId, &view, &position) ? m_vExtensionList.at(view).at(position)
+                                                            : DVector3D(0, 0, 0);
+}
+
+void CSimulationManager::setViewSimulationTransformationList(qint64 nViewId, qint64 nSimulationId,
+                                                             const QVector<QMatrix4x4>& list)
+{
+    int view = -1;
+    int position = -1;
+    if (!locate(nViewId, nSimulationId, &view, &position))
+        return;
+    m_mTransformationList[view][position] = list;
+    if (ISimulation* simulation = getSimulation(nSimulationId))
+        simulation->refreshViews();
+}
+
+QVector<QMatrix4x4> CSimulationManager::getViewSimulationTransformationList(qint64 nViewId,
+                                                                           qint64 nSimulationId) const
+{
+    int view = -1;
+    int position = -1;
+    return locate(nViewId, nSimulationId, &view, &position) ? m_mTransformationList.at(view).at(position)
+                                                            : QVector<QMatrix4x4>();
+}
+
+void CSimulationManager::setSimulationEnableTransient(qint64 nViewId, qint64 nSimulationId, bool bEnable)
+{
+    int view = -1;
+    int position = -1;
+    if (!locate(nViewId, nSimulationId, &view, &position) || m_bEnableTransientList.at(view).at(position) == bEnable)
+        return;
+    m_bEnableTransientList[view][position] = bEnable;
+    emit SignalSimulationTimeChanged(nViewId, nSimulationId);
+    if (ISimulation* simulation = getSimulation(nSimulationId))
+        simulation->refreshViews();
+}
+
+bool CSimulationManager::getSimulationEnableTransient(qint64 nViewId, qint64 nSimulationId) const
+{
+    int view = -1;
+    int position = -1;
+    return locate(nViewId, nSimulationId, &view, &position) && m_bEnableTransientList.at(view).at(position);
+}
+
+void CSimulationManager::setSimulationTimeCode(qint64 nViewId, qint64 nSimulationId, double dTimeCode)
+{
+    int view = -1;
+    int position = -1;
+    if (!std::isfinite(dTimeCode) || !locate(nViewId, nSimulationId, &view, &position) ||
+        m_dTimeCodeList.at(view).at(position) == dTimeCode)
+        return;
+    m_dTimeCodeList[view][position] = dTimeCode;
+    const bool cursor = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+    if (cursor)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    QCoreApplication::processEvents();
+    emit SignalSimulationTimeChanged(nViewId, nSimulationId);
+    // The pending events may have closed the simulation.
+    if (ISimulation* simulation = getSimulation(nSimulationId))
+        simulation->refreshViews();
+    if (cursor)
+        QApplication::restoreOverrideCursor();
+}
+
+double CSimulationManager::getSimulationTimeCode(qint64 nViewId, qint64 nSimulationId, bool bIgnoreTransient) const
+{
+    int view = -1;
+    int position = -1;
+    if (!locate(nViewId, nSimulationId, &view, &position))
+        return -1.0;
+    if (!bIgnoreTransient && !m_bEnableTransientList.at(view).at(position))
+        return -1.0;
+    return m_dTimeCodeList.at(view).at(position);
+}
+
+void CSimulationManager::shutdown()
+{
+    while (!m_nViewIdList.isEmpty())
+        removeView(m_nViewIdList.last());
+    // Simulations registered without a view (their first showing was cut short).
+    while (!m_nSimulationIdList.isEmpty())
+        destroySimulationAt(m_nSimulationIdList.size() - 1);
+}
+
+void CSimulationManager::reset()
+{
+    shutdown();
+}
+
+void CSimulationManager::removeSimulationSelectables(qint64, qint64)
+{
+}
+
+IProcess* CSimulationManager::getSimulationProcess(qint64 nSimulationId) const
+{
+    const int index = simulationIndex(nSimulationId);
+    return index < 0 ? nullptr : m_pProcessList.at(index);
+}
+
+void CSimulationManager::connectSimulationProcess(IProcess* pProcess, bool bConnect)
+{
+    if (!pProcess)
+        return;
+    if (bConnect) {
+        connect(pProcess, &IProcess::SignalStateChanged, this, &CSimulationManager::SlotProcessStateChanged);
+        connect(pProcess, &IProcess::SignalReadyReadStandardError, this,
+                &CSimulationManager::SlotProcessReadyReadStandardError);
+        connect(pProcess, &IProcess::SignalReadyReadStandardOutput, this,
+                &CSimulationManager::SlotProcessReadyReadStandardOutput);
+    } else {
+        disconnect(pProcess, &IProcess::SignalStateChanged, this, &CSimulationManager::SlotProcessStateChanged);
+        disconnect(pProcess, &IProcess::SignalReadyReadStandardError, this,
+                   &CSimulationManager::SlotProcessReadyReadStandardError);
+        disconnect(pProcess, &IProcess::SignalReadyReadStandardOutput, this,
+                   &CSimulationManager::SlotProcessReadyReadStandardOutput);
+    }
+}
+
+QStringList CSimulationManager::getSimulationProcessOutput(qint64 nSimulationId) const
+{
+    QMutexLocker lock(&m_mutex);
+    const int index = simulationIndex(nSimulationId);
+    return index < 0 ? QStringList() : m_ProcessOutputList.at(size_t(index))->lines();
+}
+
+QByteArray CSimulationManager::getSimulationProcessByteArray(qint64 nSimulationId) const
+{
+    QMutexLocker lock(&m_mutex);
+    const int index = simulationIndex(nSimulationId);
+    return index < 0 ? QByteArray() : m_ProcessOutputList.at(size_t(index))->bytes();
+}
+
+qint64 CSimulationManager::getSimulationProcessLineCount(qint64 nSimulationId) const
+{
+    QMutexLocker lock(&m_mutex);
+    const int index = simulationIndex(nSimulationId);
+    return index < 0 ? 0 : m_ProcessOutputList.at(size_t(index))->lineCount();
+}
+
+void CSimulationManager::appendSimulationProcessOutput(qint64 nSimulationId, const QString& sLine)
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        const int index = simulationIndex(nSimulationId);
+        if (index < 0)
+            return;
+        m_ProcessOutputList.at(size_t(index))->appendLine(sLine);
+    }
+    emit SignalSimulationProcessDataChanged(nSimulationId);
+}
+
+void CSimulationManager::clearSimulationProcessOutput(qint64 nSimulationId)
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        const int index = simulationIndex(nSimulationId);
+        if (index >= 0)
+            m_ProcessOutputList.at(size_t(index))->clear();
+    }
+    emit SignalSimulationProcessDataChanged(nSimulationId);
+}
+
+int CSimulationManager::senderProcessIndex() const
+{
+    IProcess* process = qobject_cast<IProcess*>(sender());
+    return process ? m_pProcessList.indexOf(process) : -1;
+}
+
+void CSimulationManager::readProcessChannel(bool standardError)
+{
+    const int index = senderProcessIndex();
+    if (index < 0)
+        return;
+    const qint64 id = m_nSimulationIdList.at(index);
+    IProcess* process = m_pProcessList.at(index);
+    {
+        QMutexLocker lock(&m_mutex);
+        const QByteArray chunk = standardError ? process->readAllStandardError() : process->readAllStandardOutput();
+        m_ProcessOutputList.at(size_t(index))
+            ->appendChunk(standardError ? CProcessOutput::StandardError : CProcessOutput::StandardOutput, chunk);
+    }
+    if (standardError)
+        emit SignalSimulationProcessReadyReadStandardError(id);
+    else
+        emit SignalSimulationProcessReadyReadStandardOutput(id);
+    emit SignalSimulationProcessDataChanged(id);
+}
+
+void CSimulationManager::SlotProcessReadyReadStandardError(qint64)
+{
+    readProcessChannel(true);
+}
+
+void CSimulationManager::SlotProcessReadyReadStandardOutput(qint64)
+{
+    readProcessChannel(false);
+}
+
+void CSimulationManager::SlotProcessStateChanged(qint64, QProcess::ProcessState eState)
+{
+    const int index = senderProcessIndex();
+    if (index < 0)
+        return;
+    const qint64 id = m_nSimulationIdList.at(index);
+    int flushed = 0;
+    if (eState == QProcess::NotRunning) {
+        // The run has ended: an unfinished last line of either channel becomes a line.
+        QMutexLocker lock(&m_mutex);
+        flushed = m_ProcessOutputList.at(size_t(index))->flush();
+    }
+    emit SignalSimulationProcessStateChanged(id, eState);
+    if (flushed > 0)
+        emit SignalSimulationProcessDataChanged(id);
+}

@@ -1,0 +1,155 @@
+#pragma once
+
+#include "core/DVector3D.h"
+
+#include <QByteArray>
+#include <QMatrix4x4>
+#include <QMutex>
+#include <QObject>
+#include <QPointer>
+#include <QProcess>
+#include <QStringList>
+#include <QVector>
+
+#include <memory>
+#include <vector>
+
+class CProcessOutput;
+class IItemPanel;
+class IProcess;
+class ISimulation;
+
+// Registry of the open simulations and of the views that show them. It gives
+// every simulation its id and owns it, keeps per view the simulations shown,
+// the active one, one items panel per simulation and the display state (time
+// code, transient flag, extension), and keeps each simulation's solver
+// process with its collected output.
+class CSimulationManager : public QObject
+{
+    Q_OBJECT
+
+public:
+    CSimulationManager();
+    ~CSimulationManager() override;
+
+    // Registers and takes ownership of a simulation, shows it in the view; gives its new id.
+    qint64 addSimulation(ISimulation* pSimulation, qint64 nViewId);
+    // Shows a registered simulation in a further view, copying a source view's display (-1: none).
+    void addSimulation(qint64 nSimulationId, qint64 nViewId, qint64 nSourceViewId);
+    // Shows the simulation in a new view when the source view shows it.
+    void duplicateSimulation(qint64 nSimulationId, qint64 nSourceViewId, qint64 nViewId);
+    // Registers a view that is not registered yet.
+    void addViewId(qint64 nViewId);
+    // Removes the simulation from the view; from its last view it is closed and deleted.
+    void removeSimulation(qint64 nSimulationId, qint64 nViewId);
+    // Removes every simulation from the view and forgets the view.
+    void removeView(qint64 nViewId);
+    // Asks one simulation (-1: all) whether it may close; false when the user refused.
+    bool startClosingSimulation(qint64 nSimulationId);
+    // Asks every simulation once to write its display backup, for the first view that shows it.
+    void backupDisplay();
+
+    // The registered simulation with that id, or null.
+    ISimulation* getSimulation(qint64 nSimulationId) const;
+    // The view's simulations in the order they were added; empty for a view not registered.
+    const QVector<qint64>& getSimulationsIdList(qint64 nViewId) const;
+    // The views that show the simulation, ascending.
+    QVector<qint64> getSimulationViewIdList(qint64 nSimulationId) const;
+    // True when the view is registered and shows the simulation.
+    bool getIsSimulationInsideView(qint64 nViewId, qint64 nSimulationId) const;
+    // The view's active simulation, -1 when none.
+    qint64 getActiveSimulationId(qint64 nViewId) const;
+    // Sets the view's active simulation (-1 clears it); a simulation the view does not show is refused.
+    void setActiveSimulationId(qint64 nViewId, qint64 nSimulationId);
+    // The simulation's items panel in the view; null when not shown or the panel is gone.
+    IItemPanel* getItemPanel(qint64 nViewId, qint64 nSimulationId) const;
+    // The view's items panels in the order the simulations were added (gone panels left out).
+    QVector<IItemPanel*> getItemPanelList(qint64 nViewId) const;
+    // The first simulation that recognises the identification, or -1.
+    qint64 searchSimulation(const QByteArray& identification) const;
+    // Ids of the registered simulations, in registration order.
+    const QVector<qint64>& getSimulationIdList() const { return m_nSimulationIdList; }
+    // Ids of the registered views, in registration order.
+    const QVector<qint64>& getViewIdList() const { return m_nViewIdList; }
+
+    // Per-view display state.
+    void setViewSimulationExtension(qint64 nViewId, qint64 nSimulationId, const DVector3D& vExtension);
+    DVector3D getViewSimulationExtension(qint64 nViewId, qint64 nSimulationId) const;
+    void setViewSimulationTransformationList(qint64 nViewId, qint64 nSimulationId, const QVector<QMatrix4x4>& list);
+    QVector<QMatrix4x4> getViewSimulationTransformationList(qint64 nViewId, qint64 nSimulationId) const;
+    void setSimulationEnableTransient(qint64 nViewId, qint64 nSimulationId, bool bEnable);
+    bool getSimulationEnableTransient(qint64 nViewId, qint64 nSimulationId) const;
+    void setSimulationTimeCode(qint64 nViewId, qint64 nSimulationId, double dTimeCode);
+    // The time code; -1 while transient display is off unless bIgnoreTransient.
+    double getSimulationTimeCode(qint64 nViewId, qint64 nSimulationId, bool bIgnoreTransient) const;
+
+    // Solver processes and their output.
+    IProcess* getSimulationProcess(qint64 nSimulationId) const;
+    // Connects (or disconnects) a process's signals to the manager's process slots.
+    void connectSimulationProcess(IProcess* pProcess, bool bConnect);
+    QStringList getSimulationProcessOutput(qint64 nSimulationId) const;
+    QByteArray getSimulationProcessByteArray(qint64 nSimulationId) const;
+    qint64 getSimulationProcessLineCount(qint64 nSimulationId) const;
+    // Adds one line of the program's own to the simulation's terminal text.
+    void appendSimulationProcessOutput(qint64 nSimulationId, const QString& sLine);
+    // Empties the simulation's collected output.
+    void clearSimulationProcessOutput(qint64 nSimulationId);
+
+    // Closes every view and simulation; called before the application object goes.
+    void shutdown();
+    // Back to the empty start state; for tests.
+    void reset();
+
+signals:
+    void SignalSimulationTimeChanged(qint64 nViewId, qint64 nSimulationId);
+    void SignalSimulationNameChanged(qint64 nSimulationId);
+    void SignalSimulationTransientChanged(qint64 nSimulationId);
+    void SignalSimulationProcessStateChanged(qint64 nSimulationId, QProcess::ProcessState eState);
+    void SignalSimulationProcessDataChanged(qint64 nSimulationId);
+    void SignalSimulationProcessReadyReadStandardError(qint64 nSimulationId);
+    void SignalSimulationProcessReadyReadStandardOutput(qint64 nSimulationId);
+
+public slots:
+    void SlotItemPanelDeleted(qint64 nViewId, qint64 nSimulationId);
+    void SlotSimulationNameChanged(qint64 nSimulationId);
+    void SlotSimulationTransientChanged(qint64 nSimulationId);
+    void SlotProcessStateChanged(qint64 nId, QProcess::ProcessState eState);
+    void SlotProcessReadyReadStandardError(qint64 nId);
+    void SlotProcessReadyReadStandardOutput(qint64 nId);
+
+private:
+    int simulationIndex(qint64 nSimulationId) const;
+    int viewIndex(qint64 nViewId) const;
+    // Positions of the view and of the simulation in it; false when not found.
+    bool locate(qint64 nViewId, qint64 nSimulationId, int* view, int* position) const;
+    // Index of the process that sent the current signal, -1 for a stranger.
+    int senderProcessIndex() const;
+    // Reads a channel of the sending process into its simulation's output.
+    void readProcessChannel(bool standardError);
+    // Connects or disconnects a panel with the manager and the selectable manager.
+    void connectItemPanel(IItemPanel* pPanel, bool bConnect);
+    // Removes and deletes the simulation's selectables in the view.
+    void removeSimulationSelectables(qint64 nViewId, qint64 nSimulationId);
+    // Unlists the simulation at the index, deletes it and ends its process.
+    void destroySimulationAt(int index);
+
+    mutable QMutex m_mutex;
+    QVector<qint64> m_nSimulationIdList;
+    QVector<ISimulation*> m_pSimulationList;
+    QVector<IProcess*> m_pProcessList;
+    std::vector<std::unique_ptr<CProcessOutput>> m_ProcessOutputList;
+    QVector<qint64> m_nViewCountList;
+    QVector<qint64> m_nViewIdList;
+    QVector<qint64> m_nActiveSimulationIdList;
+    QVector<QVector<qint64>> m_nViewSimulationIdList;
+    QVector<QVector<double>> m_dTimeCodeList;
+    QVector<QVector<bool>> m_bEnableTransientList;
+    QVector<QVector<DVector3D>> m_vExtensionList;
+    QVector<QVector<QVector<QMatrix4x4>>> m_mTransformationList;
+    QVector<QVector<QPointer<IItemPanel>>> m_pItemPanelList;
+    QVector<QVector<bool>> m_bItemPanelDeletedList;
+    const QVector<qint64> m_nEmptyIdList;
+};
+
+// The one simulation manager of the program.
+CSimulationManager* SimulationManager();

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QProcess>
+
+#include <functional>
+
+// One solver run of a simulation, local or on a remote computer. The remote
+// library implements it (CProcess) and installs a factory; the simulation
+// manager keeps one per simulation and collects its output. The process
+// keeps the last state it reported (not running until started).
+class IProcess : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit IProcess(QObject* parent = nullptr) : QObject(parent) {}
+    ~IProcess() override = default;
+
+    // The pending bytes of the standard output channel.
+    virtual QByteArray readAllStandardOutput() = 0;
+    // The pending bytes of the standard error channel.
+    virtual QByteArray readAllStandardError() = 0;
+    // Stops the run: kills the local process or, through the connection, the remote run.
+    virtual void kill() = 0;
+
+    // The last state the process reported.
+    QProcess::ProcessState getProcessState() const { return m_eState; }
+
+signals:
+    void SignalStateChanged(qint64 nId, QProcess::ProcessState eState);
+    void SignalReadyReadStandardError(qint64 nId);
+    void SignalReadyReadStandardOutput(qint64 nId);
+
+protected:
+    // Records a new state and reports it with SignalStateChanged.
+    void reportState(qint64 id, QProcess::ProcessState state)
+    {
+        m_eState = state;
+        emit SignalStateChanged(id, state);
+    }
+
+private:
+    QProcess::ProcessState m_eState = QProcess::NotRunning;
+};
+
+// Makes a solver process without parent; null when no factory is installed.
+IProcess* createProcess();
+// Installs the factory of solver processes (the remote library does); empty removes it.
+void setProcessFactory(std::function<IProcess*()> factory);

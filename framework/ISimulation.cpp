@@ -1,0 +1,1166 @@
+#include "framework/ISimulation.h"
+
+#include "core/CByteReader.h"
+#include "core/CByteWriter.h"
+#include "framework/CBaseFlowVariables.h"
+#include "framework/CDebugger.h"
+#include "framework/CFileGroupAccess.h"
+#include "framework/CItem.h"
+#include "framework/CPreferences.h"
+#include "framework/CSimulationManager.h"
+#include "framework/CWidgetManager.h"
+#include "framework/IMainWindowUndo.h"
+#include "framework/IProcess.h"
+#include "framework/IPrompt.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
+#include <QPair>
+#include <QRegularExpression>
+#include <QWidget>
+
+#include <cmath>
+
+namespace
+{
+const int g_nMaxUndoSteps = 100;
+
+// One item entry of the simulation byte array.
+struct SItemEntry
+{
+    qint64 id = 0;
+    qint64 innerId = 0;
+    qint64 type = 0;
+    qint64 kind = 0;
+    QByteArray bytes;
+};
+
+// Smallest item entry: four integers and the length of the item bytes.
+const qint64 g_nMinItemEntryBytes = 4 * 8 + 4;
+}
+
+ISimulation::ISimulation(qint64 moduleType) : m_nModuleType(moduleType)
+{
+}
+
+ISimulation::~ISimulation()
+{
+    // Module classes delete their items first; whatever is left still belongs to the simulation.
+    const QVector<CItem*> items = m_pItemList;
+    m_pItemList.clear();
+    qDeleteAll(items);
+}
+
+// ---------------------------------------------------------------- identity
+
+void ISimulation::setId(qint64 id)
+{
+    m_nId = id;
+    const QVector<CItem*> items = m_pItemList;
+    for (CItem* item : items)
+        item->setSimulationId(id);
+}
+
+void ISimulation::setName(const QString& name)
+{
+    if (getName() == name)
+        return;
+    setParameter("Name", name, QString());
+    SimulationManager()->SlotSimulationNameChanged(getId());
+}
+
+QString ISimulation::getName() const
+{
+    return getParameterString("Name", QString());
+}
+
+void ISimulation::setToolTip(const QString& toolTip)
+{
+    setParameter("ToolTip", toolTip, QString());
+}
+
+QString ISimulation::getToolTip() const
+{
+    return getParameterString("ToolTip", getName());
+}
+
+QIcon ISimulation::getTabIcon() const
+{
+    return QIcon();
+}
+
+qint64 ISimulation::getNodeCount() const
+{
+    qint64 count = 0;
+    const QVector<CItem*> items = m_pItemList;
+    for (const CItem* item : items)
+        count += item->getNodeCount();
+    return count;
+}
+
+qint64 ISimulation::getCellCount() const
+{
+    qint64 count = 0;
+    const QVector<CItem*> items = m_pItemList;
+    for (const CItem* item : items)
+        count += item->getCellCount();
+    return count;
+}
+
+QByteArray ISimulation::saveIdentification() const
+{
+    return QByteArray();
+}
+
+bool ISimulation::isMatchIdentification(const QByteArray&) const
+{
+    return false;
+}
+
+void ISimulation::refreshViews() const
+{
+    for (qint64 viewId : SimulationManager()->getSimulationViewIdList(getId()))
+        WidgetManager()->refreshView(viewId, true, true);
+}
+
+QString ISimulation::getDirectory() const
+{
+    return getParameterString("Directory", QString());
+}
+
+bool ISimulation::setFileOSGroup(const QString& path, const QString& group)
+{
+    return CFileGroupAccess::setFileOSGroup(path, group);
+}
+
+void ISimulation::initializeDataFilter(CDataFilter*) const
+{
+}
+
+void ISimulation::initializeQBaseVariables(const QString& prefix)
+{
+    CBaseFlowVariables::initialize(getId(), prefix);
+}
+
+QVector<qint64> ISimulation::getWallSelectableIdList(qint64) const
+{
+    return QVector<qint64>();
+}
+
+// ---------------------------------------------------------------- byte array
+
+QByteArray ISimulation::saveToByteArray() const
+{
+    CByteWriter writer;
+    writer << CDataPack::saveToByteArray();
+    writer << qint64(m_pItemList.size());
+    for (const CItem* item : m_pItemList)
+        writer << item->getId() << item->getInnerId() << item->getItemType() << item->getItemKind()
+               << item->saveToByteArray();
+    return writer.bytes();
+}
+
+bool ISimulation::loadFromByteArray(QByteArray bytes, double version)
+{
+    // Parse everything before anything changes.
+    CByteReader reader(bytes);
+    QByteArray packBytes;
+    qint64 count = 0;
+    if (!reader.read(packBytes) || !reader.readCount(count, g_nMinItemEntryBytes))
+        return false;
+    QVector<SItemEntry> entries;
+    for (qint64 j = 0; j < count; ++j) {
+        SItemEntry entry;
+        if (!reader.read(entry.id) || !reader.read(entry.innerId) || !reader.read(entry.type) ||
+            !reader.read(entry.kind) || !reader.read(entry.bytes))
+            return false;
+        entries.append(entry);
+    }
+    const bool importing = getIsImporting();
+    if (!importing) {
+        CDataPack probe;
+        if (!probe.loadFromByteArray(packBytes, version))
+            return false;
+    }
+
+    const qint64 offset = getImportIdOffset();
+    const qint64 start = importing ? getItemCount() : 0;
+    if (!importing) {
+        const QString solverPath = getSolverPath();
+        const QString workingDirectory = getWorkingDirectory();
+        CDataPack::loadFromByteArray(packBytes, version);
+        // Run settings read from a file (not an undo step) are confirmed before a run.
+        if (version != -1 && (getSolverPath() != solverPath || getWorkingDirectory() != workingDirectory))
+            m_bRunSettingsFromFile = !getSolverPath().isEmpty() || !getWorkingDirectory().isEmpty();
+    }
+
+    QVector<QPair<qint64, qint64>> present;
+    for (const CItem* item : m_pItemList)
+        present.append(qMakePair(item->getId(), item->getInnerId()));
+    QVector<QPair<qint64, qint64>> loaded;
+    bool allLoaded = true;
+    for (int j = 0; j < entries.size(); ++j) {
+        const SItemEntry& entry = entries.at(j);
+        const qint64 id = entry.id + offset;
+        loaded.append(qMakePair(id, entry.innerId));
+        CItem* item = getItem(id, entry.innerId);
+        if (item && item->getItemType() == entry.type && item->getItemKind() == entry.kind) {
+            if (!item->loadFromByteArray(entry.bytes, version))
+                allLoaded = false;
+            item->setSimulationId(getId());
+            item->registerGrid();
+            continue;
+        }
+        // An item under the same ids but of another class is replaced.
+        if (item)
+            deleteItemAt(int(getItemIndex(id, entry.innerId)));
+        createItem(entry.type, entry.kind, false, qMin(start + j, getItemCount()), id, entry.innerId);
+        item = getItem(id, entry.innerId);
+        if (!item)
+            continue;
+        if (!item->loadFromByteArray(entry.bytes, version)) {
+            // A new item that cannot read its bytes does not stay half made.
+            deleteItemAt(int(getItemIndex(id, entry.innerId)));
+            allLoaded = false;
+            continue;
+        }
+        item->applyIdOffset(offset);
+        item->setSimulationId(getId());
+        item->registerGrid();
+    }
+    for (const QPair<qint64, qint64>& pair : present)
+        if (pair.first > offset && !loaded.contains(pair))
+            removeItem(pair.first, pair.second);
+    if (!allLoaded)
+        Debugger()->Debug(QString("Simulation %1: some items could not read their bytes").arg(getId()));
+    return allLoaded;
+}
+
+// ---------------------------------------------------------------- item registry
+
+qint64 ISimulation::generateItemId() const
+{
+    return m_pItemList.isEmpty() ? 1 : m_pItemList.last()->getId() + 1;
+}
+
+qint64 ISimulation::getItemIndex(qint64 id, qint64 innerId) const
+{
+    const qint64 count = m_pItemList.size();
+    if (count == 0)
+        return -1;
+    const qint64 first = m_pItemList.first()->getId();
+    const qint64 last = m_pItemList.last()->getId();
+    if (id < first || id > last)
+        return -1;
+    auto idAt = [this](qint64 position) { return m_pItemList.at(int(position))->getId(); };
+    auto innerAt = [this](qint64 position) { return m_pItemList.at(int(position))->getInnerId(); };
+    if (id == first) {
+        if (innerId == -1)
+            return 0;
+        for (qint64 p = 0; p < count && idAt(p) == id; ++p)
+            if (innerAt(p) == innerId)
+                return p;
+        return -1;
+    }
+    if (id == last) {
+        if (innerId == -1)
+            return count - 1;
+        for (qint64 p = count - 1; p >= 0 && idAt(p) == id; --p)
+            if (innerAt(p) == innerId)
+                return p;
+        return -1;
+    }
+    qint64 lo = 0;
+    qint64 hi = count - 1;
+    while (hi - lo >= 2) {
+        const qint64 mid = (lo + hi) / 2;
+        const qint64 midId = idAt(mid);
+        if (midId < id) {
+            lo = mid;
+        } else if (midId > id) {
+            hi = mid;
+        } else {
+            if (innerId == -1)
+                return mid;
+            for (qint64 p = mid; p >= lo && idAt(p) == id; --p)
+                if (innerAt(p) == innerId)
+                    return p;
+            for (qint64 p = mid + 1; p <= hi && idAt(p) == id; ++p)
+                if (innerAt(p) == innerId)
+                    return p;
+            return -1;
+        }
+    }
+    return -1;
+}
+
+CItem* ISimulation::getItem(qint64 id, qint64 innerId) const
+{
+    const qint64 index = getItemIndex(id, innerId);
+    return index < 0 || index >= m_pItemList.size() ? nullptr : m_pItemList.at(int(index));
+}
+
+QVector<CItem*> ISimulation::getItemMatchList(qint64 type, const QByteArray& identification) const
+{
+    QVector<CItem*> result;
+    if (identification.isEmpty())
+        return result;
+    const QVector<CItem*> items = m_pItemList;
+    for (CItem* item : items)
+        if (item->getItemType() == type && item->getCompleteIdentification() == identification)
+            result.append(item);
+    return result;
+}
+
+QVector<CItem*> ISimulation::getItemMatchList(qint64 id) const
+{
+    CItem* item = getItem(id, -1);
+    if (!item)
+        return QVector<CItem*>();
+    const QByteArray identification = item->getCompleteIdentification();
+    if (identification.isEmpty())
+        return QVector<CItem*>{item};
+    return getItemMatchList(item->getItemType(), identification);
+}
+
+QVector<CItem*> ISimulation::getItemOccurrencesList(qint64 type, const QByteArray& identification,
+                                                    bool linkedOnly) const
+{
+    QVector<CItem*> result;
+    if (identification.isEmpty())
+        return result;
+    const QVector<CItem*> items = m_pItemList;
+    for (CItem* item : items)
+        if (item->getItemType() == type && (!linkedOnly || item->getIsLinked()) &&
+            item->getEntityIdentification() == identification)
+            result.append(item);
+    return result;
+}
+
+QVector<CItem*> ISimulation::getItemOccurrencesList(qint64 id, bool linkedOnly) const
+{
+    CItem* item = getItem(id, -1);
+    if (!item)
+        return QVector<CItem*>();
+    if (linkedOnly && !item->getIsLinked())
+        return QVector<CItem*>{item};
+    const QByteArray identification = item->getEntityIdentification();
+    if (identification.isEmpty())
+        return QVector<CItem*>{item};
+    return getItemOccurrencesList(item->getItemType(), identification, linkedOnly);
+}
+
+QVector<CItem*> ISimulation::getItemList(qint64 type) const
+{
+    if (type == -1)
+        return m_pItemList;
+    QVector<CItem*> result;
+    for (CItem* item : m_pItemList)
+        if (item->getItemType() == type)
+            result.append(item);
+    return result;
+}
+
+QVector<qint64> ISimulation::getItemIdList(qint64 type) const
+{
+    QVector<qint64> ids;
+    for (const CItem* item : getItemList(type))
+        ids.append(item->getId());
+    return ids;
+}
+
+QVector<QPoint> ISimulation::getItemIdDataList(qint64 type) const
+{
+    QVector<QPoint> pairs;
+    for (const CItem* item : getItemList(type))
+        pairs.append(QPoint(int(item->getId()), int(item->getInnerId())));
+    return pairs;
+}
+
+void ISimulation::deleteItemAt(int index)
+{
+    if (index < 0 || index >= m_pItemList.size())
+        return;
+    delete m_pItemList.takeAt(index);
+}
+
+void ISimulation::clearItemList(qint64 type)
+{
+    QVector<qint64> deleted;
+    for (int position = m_pItemList.size() - 1; position >= 0; --position) {
+        if (type != -1 && m_pItemList.at(position)->getItemType() != type)
+            continue;
+        deleted.append(m_pItemList.at(position)->getId());
+        deleteItemAt(position);
+    }
+    const QVector<CItem*> remaining = m_pItemList;
+    for (CItem* item : remaining)
+        if (m_pItemList.contains(item))
+            for (qint64 id : deleted)
+                item->itemIdDeleted(id);
+}
+
+void ISimulation::removeItem(qint64 id, qint64 innerId)
+{
+    const qint64 position = getItemIndex(id, innerId);
+    if (position < 0)
+        return;
+    deleteItemAt(int(position));
+    if (getItemIndex(id, -1) != -1)
+        return;
+    const QVector<CItem*> remaining = m_pItemList;
+    for (CItem* item : remaining)
+        if (m_pItemList.contains(item))
+            item->itemIdDeleted(id);
+}
+
+qint64 ISimulation::searchItem(const QByteArray& identification) const
+{
+    for (const CItem* item : m_pItemList)
+        if (item->isMatchIdentification(identification, getImportIdOffset()))
+            return item->getId();
+    return -1;
+}
+
+void ISimulation::insertItem(CItem* item, qint64 position)
+{
+    if (position < 0 || position > m_pItemList.size())
+        m_pItemList.append(item);
+    else
+        m_pItemList.insert(int(position), item);
+}
+
+qint64 ISimulation::registerCreatedItem(CItem* item, bool withSelectables, qint64 position, qint64 id,
+                                        qint64 innerId)
+{
+    item->setId(id == -1 ? generateItemId() : id);
+    item->setInnerId(innerId);
+    item->setSimulationId(getId());
+    insertItem(item, position);
+    if (withSelectables)
+        item->createSelectable(-1);
+    return item->getId();
+}
+
+qint64 ISimulation::duplicateItem(qint64 id, bool keepParent)
+{
+    QVector<qint64> path;
+    return duplicateItemTree(id, keepParent, path);
+}
+
+qint64 ISimulation::duplicateItemTree(qint64 id, bool keepParent, QVector<qint64>& path)
+{
+    CItem* source = getItem(id, -1);
+    if (!source || path.contains(id))
+        return -1;
+    path.append(id);
+    const qint64 copyId = createItem(source->getItemType(), source->getItemKind(), false, -1, -1, 0);
+    CItem* copy = copyId == -1 ? nullptr : getItem(copyId, -1);
+    if (!copy) {
+        path.removeLast();
+        return -1;
+    }
+    copy->copyData(source);
+    copy->setId(copyId);
+    copy->registerGrid();
+    if (!keepParent) {
+        copy->setParentId(-1, false);
+    } else if (copy->getParentId() != -1) {
+        if (CItem* parent = getItem(copy->getParentId(), -1))
+            parent->addChild(copyId, false);
+    }
+    const QVector<qint64> children = copy->getChildIdList(-1, false);
+    copy->removeAllChildren(true);
+    for (qint64 childId : children) {
+        const qint64 childCopy = duplicateItemTree(childId, false, path);
+        if (childCopy != -1)
+            copy->addChild(childCopy, false);
+    }
+    copy->createSelectable(-1);
+    for (qint64 viewId : SimulationManager()->getSimulationViewIdList(getId()))
+        copy->loadDispFromByteArray(source->saveDispToByteArray(viewId), viewId, 1.7);
+    path.removeLast();
+    return copyId;
+}
+
+void ISimulation::setItemsParentId(const QVector<qint64>& ids, qint64 parentId)
+{
+    CItem* parent = getItem(parentId, -1);
+    const qint64 target = parent ? parentId : -1;
+    for (qint64 id : ids) {
+        CItem* item = getItem(id, -1);
+        if (!item || item->getParentId() == target)
+            continue;
+        // Under its own descendant the item would lose its place: leave it as it is.
+        if (parent && item->getChildIdList(-1, true).contains(parentId))
+            continue;
+        if (CItem* current = getItem(item->getParentId(), -1))
+            current->removeChild(id);
+        if (parent)
+            parent->addChild(id, false);
+    }
+}
+
+bool ISimulation::hasAncestorIn(const CItem* item, const QVector<qint64>& ids) const
+{
+    QVector<qint64> visited{item->getId()};
+    for (const CItem* parent = getItem(item->getParentId(), -1); parent;
+         parent = getItem(parent->getParentId(), -1)) {
+        if (visited.contains(parent->getId()))
+            return false;
+        visited.append(parent->getId());
+        if (ids.contains(parent->getId()))
+            return true;
+    }
+    return false;
+}
+
+QVector<qint64> ISimulation::getCompactItemIdList(const QVector<qint64>& ids, qint64 pass) const
+{
+    QVector<qint64> result;
+    for (qint64 id : ids) {
+        if (result.contains(id))
+            continue;
+        const CItem* item = getItem(id, -1);
+        if (!item || hasAncestorIn(item, ids))
+            continue;
+        result.prepend(id);
+    }
+    return pass == 0 ? getCompactItemIdList(result, 1) : result;
+}
+
+// ---------------------------------------------------------------- parameters of several items
+
+void ISimulation::setItemName(const QVector<qint64>& ids, qint64 occurrence, const QString& name)
+{
+    for (qint64 id : ids)
+        if (CItem* item = getItem(id, -1))
+            item->setName(name, occurrence);
+}
+
+void ISimulation::setItemParameter(const QVector<qint64>& ids, const QString& key, const QString& value,
+                                   const QString& def) const
+{
+    for (qint64 id : ids)
+        if (CItem* item = getItem(id, -1))
+            item->setParameter(key, value, def);
+}
+
+void ISimulation::setItemParameter(const QVector<qint64>& ids, const QString& key, double value, double def) const
+{
+    for (qint64 id : ids)
+        if (CItem* item = getItem(id, -1))
+            item->setParameter(key, value, def);
+}
+
+void ISimulation::setItemParameter(const QVector<qint64>& ids, const QString& key, qint64 value, qint64 def) const
+{
+    for (qint64 id : ids)
+        if (CItem* item = getItem(id, -1))
+            item->setParameter(key, value, def);
+}
+
+void ISimulation::setItemParameter(const QVector<qint64>& ids, const QString& key, bool value, bool def) const
+{
+    for (qint64 id : ids)
+        if (CItem* item = getItem(id, -1))
+            item->setParameter(key, value, def);
+}
+
+namespace
+{
+// The common value of the items, or the multiple value at the first difference.
+template <class T, class Read, class Equal>
+T commonValue(const ISimulation* simulation, const QVector<qint64>& ids, const T& def, const T& multiple, Read read,
+              Equal equal)
+{
+    T value = def;
+    bool first = true;
+    for (qint64 id : ids) {
+        const CItem* item = simulation->getItem(id, -1);
+        if (!item)
+            continue;
+        const T current = read(item);
+        if (first) {
+            value = current;
+            first = false;
+            // A NaN differs even from itself.
+            if (!equal(value, value))
+                return multiple;
+        } else if (!equal(current, value)) {
+            return multiple;
+        }
+    }
+    return value;
+}
+}
+
+QString ISimulation::getItemName(const QVector<qint64>& ids, qint64 occurrence) const
+{
+    return commonValue<QString>(
+        this, ids, QString(), QString("-Multiple-"), [occurrence](const CItem* item) { return item->getName(occurrence); },
+        [](const QString& a, const QString& b) { return a == b; });
+}
+
+QString ISimulation::getItemParameterString(const QVector<qint64>& ids, const QString& key, const QString& def,
+                                            const QString& multiple) const
+{
+    return commonValue<QString>(
+        this, ids, def, multiple, [&](const CItem* item) { return item->getParameterString(key, def); },
+        [](const QString& a, const QString& b) { return a == b; });
+}
+
+qint64 ISimulation::getItemParameterInt(const QVector<qint64>& ids, const QString& key, qint64 def,
+                                        qint64 multiple) const
+{
+    return commonValue<qint64>(
+        this, ids, def, multiple, [&](const CItem* item) { return item->getParameterInt(key, def); },
+        [](qint64 a, qint64 b) { return a == b; });
+}
+
+double ISimulation::getItemParameterDouble(const QVector<qint64>& ids, const QString& key, double def,
+                                           double multiple) const
+{
+    return commonValue<double>(
+        this, ids, def, multiple, [&](const CItem* item) { return item->getParameterDouble(key, def); },
+        [](double a, double b) { return a == b; });
+}
+
+qint64 ISimulation::getItemParameterBool(const QVector<qint64>& ids, const QString& key, bool def) const
+{
+    const qint64 state = commonValue<qint64>(
+        this, ids, def ? 2 : 0, 1, [&](const CItem* item) { return item->getParameterBool(key, def) ? 2 : 0; },
+        [](qint64 a, qint64 b) { return a == b; });
+    return state;
+}
+
+DVector3D ISimulation::getItemParameterDVector3D(const QVector<qint64>& ids, const QString& key, const DVector3D& def,
+                                                 const DVector3D& multiple) const
+{
+    return commonValue<DVector3D>(
+        this, ids, def, multiple, [&](const CItem* item) { return item->getParameterDVector3D(key, def); },
+        [](const DVector3D& a, const DVector3D& b) { return a == b; });
+}
+
+// ---------------------------------------------------------------- linked items
+
+bool ISimulation::isItemDataUnified(const QVector<qint64>& ids) const
+{
+    QVector<CItem*> given;
+    for (qint64 id : ids)
+        if (CItem* item = getItem(id, -1))
+            given.append(item);
+    for (CItem* x : given) {
+        const QByteArray identification = x->getEntityIdentification();
+        if (identification.isEmpty())
+            continue;
+        const QVector<CItem*> occurrences = getItemOccurrencesList(x->getItemType(), identification, false);
+        const QByteArray data = x->getItemData();
+        if (occurrences.size() <= 1 || data.isEmpty())
+            continue;
+        // An item without item data takes no part in the comparisons.
+        for (CItem* y : occurrences) {
+            if (y == x || !(y->getIsLinked() || given.contains(y)))
+                continue;
+            const QByteArray other = y->getItemData();
+            if (!other.isEmpty() && other != data)
+                return false;
+        }
+    }
+    return true;
+}
+
+bool ISimulation::linkItems(const QVector<qint64>& ids, bool link)
+{
+    if (link && !isItemDataUnified(ids)) {
+        const CItem* first = ids.isEmpty() ? nullptr : getItem(ids.first(), -1);
+        const QStringList options = {"Cancel link", "Unify items to group", "Unify group to items"};
+        const int choice = Prompt().chooseOption(
+            nullptr, QString("Link Items: %1").arg(first ? first->getName(0) : QString()),
+            "The data between the linked items must match. What would you like to do?", options,
+            ":/Icons/linked_item.png");
+        if (choice == 1)
+            unifyItems(ids, true);
+        else if (choice == 2)
+            unifyItems(ids, false);
+        else
+            return false;
+    }
+    for (qint64 id : ids)
+        if (CItem* item = getItem(id, -1))
+            item->setIsLinked(link);
+    return true;
+}
+
+void ISimulation::takeItemData(CItem* target, CItem* source) const
+{
+    target->copyItemData(source);
+    target->createSelectable(-1);
+    target->refreshSelectables();
+}
+
+void ISimulation::unifyItems(const QVector<qint64>& ids, bool toGroup) const
+{
+    QVector<CItem*> given;
+    for (qint64 id : ids)
+        if (CItem* item = getItem(id, -1))
+            given.append(item);
+    QVector<CItem*> handled;
+    for (CItem* j : given) {
+        if (handled.contains(j) || j->getIsLinked())
+            continue;
+        const QByteArray identification = j->getEntityIdentification();
+        if (identification.isEmpty())
+            continue;
+        const QVector<CItem*> occurrences = getItemOccurrencesList(j->getItemType(), identification, false);
+        if (occurrences.size() <= 1)
+            continue;
+        CItem* source = j;
+        if (toGroup)
+            for (CItem* occurrence : occurrences)
+                if (occurrence->getIsLinked()) {
+                    source = occurrence;
+                    break;
+                }
+        const QByteArray data = source->getItemData();
+        if (data.isEmpty())
+            continue;
+        for (CItem* y : occurrences) {
+            if (!y->getIsLinked() && !given.contains(y))
+                continue;
+            handled.append(y);
+            if (y != source && y->getItemData() != data)
+                takeItemData(y, source);
+        }
+    }
+}
+
+void ISimulation::unifyAllToItem(qint64 id) const
+{
+    const QVector<CItem*> occurrences = getItemOccurrencesList(id, false);
+    CItem* source = getItem(id, -1);
+    if (occurrences.size() <= 1 || !source)
+        return;
+    const QByteArray data = source->getItemData();
+    if (data.isEmpty())
+        return;
+    for (CItem* y : occurrences)
+        if (y != source && y->getItemData() != data)
+            takeItemData(y, source);
+}
+
+void ISimulation::unlinkOrUnifyItems(const QVector<qint64>& ids)
+{
+    QVector<qint64> linked;
+    for (qint64 id : ids)
+        if (const CItem* item = getItem(id, -1))
+            if (item->getIsLinked())
+                linked.append(id);
+    if (linkItems(linked, true))
+        return;
+    for (qint64 id : linked)
+        if (CItem* item = getItem(id, -1))
+            item->setIsLinked(false);
+}
+
+void ISimulation::unlinkOrUnifyItems()
+{
+    QVector<CItem*> seen;
+    const QVector<CItem*> items = m_pItemList;
+    for (CItem* item : items) {
+        if (seen.contains(item) || !m_pItemList.contains(item))
+            continue;
+        const QVector<CItem*> group = getItemOccurrencesList(item->getId(), true);
+        QVector<qint64> ids;
+        for (CItem* member : group) {
+            seen.append(member);
+            ids.append(member->getId());
+        }
+        if (group.size() > 1)
+            unlinkOrUnifyItems(ids);
+    }
+}
+
+// ---------------------------------------------------------------- time levels
+
+void ISimulation::addTimeCode(double timeCode, qint64 timeStep)
+{
+    m_TimeLevels.add(timeCode, timeStep);
+}
+
+void ISimulation::addTimeCode(const double& timeCode, const qint64& timeStep, const qint64& first,
+                              const qint64& last)
+{
+    m_TimeLevels.add(timeCode, timeStep, first, last);
+}
+
+double ISimulation::TimeIndexToTimeCode(double index) const
+{
+    return m_TimeLevels.indexToCode(index);
+}
+
+double ISimulation::TimeIndexToTimeStep(double index) const
+{
+    return m_TimeLevels.indexToStep(index);
+}
+
+double ISimulation::TimeCodeToTimeStep(double timeCode) const
+{
+    return TimeIndexToTimeStep(TimeCodeToTimeIndex(timeCode));
+}
+
+double ISimulation::TimeCodeToTimeIndex(double timeCode) const
+{
+    return m_TimeLevels.codeToIndex(timeCode);
+}
+
+double ISimulation::TimeStepToTimeCode(double timeStep) const
+{
+    return TimeIndexToTimeCode(TimeStepToTimeIndex(timeStep));
+}
+
+double ISimulation::TimeStepToTimeIndex(double timeStep) const
+{
+    return m_TimeLevels.stepToIndex(timeStep);
+}
+
+QPointF ISimulation::getTimeCodeRange() const
+{
+    return QPointF(TimeIndexToTimeCode(1.0), TimeIndexToTimeCode(double(getTimeCodeCount())));
+}
+
+// ---------------------------------------------------------------- undo and redo
+
+QByteArray ISimulation::saveStateByteArray() const
+{
+    CByteWriter writer;
+    if (getIsDataInState())
+        writer << saveToByteArray();
+    const QVector<qint64> views = SimulationManager()->getSimulationViewIdList(getId());
+    writer << qint32(views.size());
+    for (qint64 viewId : views)
+        writer << viewId;
+    for (qint64 viewId : views)
+        writer << saveDispToByteArray(viewId);
+    return writer.bytes();
+}
+
+namespace
+{
+// The parts of a snapshot: the model bytes and the display bytes of each stored view.
+struct SState
+{
+    QByteArray data;
+    QVector<qint64> views;
+    QVector<QByteArray> displays;
+};
+
+bool parseState(const QByteArray& bytes, bool withData, SState* state)
+{
+    CByteReader reader(bytes);
+    if (withData && !reader.read(state->data))
+        return false;
+    qint32 count = 0;
+    if (!reader.readCount(count, 8 + 4))
+        return false;
+    for (qint32 i = 0; i < count; ++i) {
+        qint64 viewId = 0;
+        if (!reader.read(viewId))
+            return false;
+        state->views.append(viewId);
+    }
+    for (qint32 i = 0; i < count; ++i) {
+        QByteArray display;
+        if (!reader.read(display))
+            return false;
+        state->displays.append(display);
+    }
+    return true;
+}
+}
+
+bool ISimulation::loadStateFromByteArray(const QByteArray& bytes)
+{
+    SState state;
+    if (!parseState(bytes, getIsDataInState(), &state))
+        return false;
+    if (getIsDataInState() && !loadFromByteArray(state.data, -1))
+        return false;
+    const QVector<qint64> current = SimulationManager()->getSimulationViewIdList(getId());
+    for (int i = 0; i < state.views.size(); ++i) {
+        const qint64 viewId = state.views.at(i);
+        if (!current.contains(viewId))
+            continue;
+        if (saveDispToByteArray(viewId) != state.displays.at(i) &&
+            !loadDispFromByteArray(state.displays.at(i), viewId, -1))
+            return false;
+    }
+    return true;
+}
+
+bool ISimulation::getIsSameStateByteArray(const QByteArray& bytes) const
+{
+    SState state;
+    if (!parseState(bytes, getIsDataInState(), &state))
+        return false;
+    if (getIsDataInState() && saveToByteArray() != state.data)
+        return false;
+    const QVector<qint64> current = SimulationManager()->getSimulationViewIdList(getId());
+    for (int i = 0; i < state.views.size(); ++i)
+        if (current.contains(state.views.at(i)) && saveDispToByteArray(state.views.at(i)) != state.displays.at(i))
+            return false;
+    return true;
+}
+
+void ISimulation::startAction()
+{
+    if (m_nStartActionCount == 0)
+        m_baPendingState = saveStateByteArray();
+    ++m_nStartActionCount;
+}
+
+void ISimulation::endAction(bool cancel)
+{
+    if (m_nStartActionCount <= 0) {
+        m_nStartActionCount = 0;
+        Debugger()->Debug(QString("Simulation %1: endAction without startAction").arg(getId()));
+        return;
+    }
+    if (--m_nStartActionCount != 0 || m_baPendingState.isEmpty())
+        return;
+    if (cancel || saveStateByteArray() == m_baPendingState) {
+        m_baPendingState.clear();
+        return;
+    }
+    m_UndoList.append(m_baPendingState);
+    m_RedoList.clear();
+    m_baPendingState.clear();
+    if (m_UndoList.size() > g_nMaxUndoSteps)
+        m_UndoList.removeFirst();
+    if (auto* window = dynamic_cast<IMainWindowUndo*>(WidgetManager()->getWidget(WidgetMainWindow)))
+        window->refreshUndoRedoActions();
+}
+
+void ISimulation::undoAction()
+{
+    if (m_UndoList.isEmpty())
+        return;
+    m_RedoList.append(saveStateByteArray());
+    loadStateFromByteArray(m_UndoList.takeLast());
+    while (!m_UndoList.isEmpty() && getIsSameStateByteArray(m_UndoList.last()))
+        m_UndoList.removeLast();
+}
+
+void ISimulation::redoAction()
+{
+    if (m_RedoList.isEmpty())
+        return;
+    m_UndoList.append(saveStateByteArray());
+    loadStateFromByteArray(m_RedoList.takeLast());
+    while (!m_RedoList.isEmpty() && getIsSameStateByteArray(m_RedoList.last()))
+        m_RedoList.removeLast();
+}
+
+// ---------------------------------------------------------------- runs
+
+IProcess* ISimulation::getProcess() const
+{
+    return SimulationManager()->getSimulationProcess(getId());
+}
+
+bool ISimulation::getIsRunning() const
+{
+    const IProcess* process = getProcess();
+    return process && (process->getProcessState() == QProcess::Starting ||
+                       process->getProcessState() == QProcess::Running);
+}
+
+bool ISimulation::stopRun()
+{
+    if (getIsRunning())
+        getProcess()->kill();
+    return true;
+}
+
+QString ISimulation::getUsedWorkingDirectory() const
+{
+    const QString directory = getWorkingDirectory();
+    if (!directory.isEmpty() && QFileInfo(directory).isDir())
+        return directory;
+    if (!getFileName().isEmpty()) {
+        const QDir fileDirectory = QFileInfo(getFileName()).absoluteDir();
+        if (fileDirectory.exists())
+            return fileDirectory.absolutePath();
+    }
+    return QString();
+}
+
+QString ISimulation::getWorkingDirectory() const
+{
+    return getParameterString("Run.WorkingDirectory", QString());
+}
+
+void ISimulation::setWorkingDirectory(const QString& directory)
+{
+    setParameter("Run.WorkingDirectory", directory, QString());
+    m_bRunSettingsFromFile = false;
+}
+
+QString ISimulation::getSolverPath() const
+{
+    return getParameterString("Run.SolverPath", QString());
+}
+
+void ISimulation::setSolverPath(const QString& path)
+{
+    setParameter("Run.SolverPath", path, QString());
+    m_bRunSettingsFromFile = false;
+}
+
+QVector<qint64> ISimulation::getRemoteServerIdList() const
+{
+    return getParameterIntList("Run.RemoteServerIdList", QVector<long long>());
+}
+
+void ISimulation::setRemoteServerIdList(const QVector<qint64>& ids)
+{
+    setParameter("Run.RemoteServerIdList", ids, QVector<long long>());
+}
+
+QVector<qint64> ISimulation::getRemoteServerProcessCountList() const
+{
+    return getParameterIntList("Run.RemoteServerProcessCountList", QVector<long long>());
+}
+
+void ISimulation::setRemoteServerProcessCountList(const QVector<qint64>& counts)
+{
+    setParameter("Run.RemoteServerProcessCountList", counts, QVector<long long>());
+}
+
+// ---------------------------------------------------------------- selectables
+
+void ISimulation::createSelectable(qint64 viewId, qint64 sourceViewId)
+{
+    if (viewId == -1) {
+        for (qint64 view : SimulationManager()->getSimulationViewIdList(getId()))
+            if (view != -1)
+                createSelectable(view, sourceViewId);
+        return;
+    }
+    if (sourceViewId == -1) {
+        const QVector<CItem*> items = m_pItemList;
+        for (CItem* item : items)
+            item->createSelectable(viewId);
+        return;
+    }
+}
+
+void ISimulation::DrawinginitializeWall(ISelectable*) const
+{
+}
+
+QVector<qint64> ISimulation::getCompactItemIdList(const QVector<ISelectable*>&) const
+{
+    return QVector<qint64>();
+}
+
+QVector<qint64> ISimulation::getSelectableIdFromItemIdList(const QVector<qint64>&, qint64) const
+{
+    return QVector<qint64>();
+}
+
+QVector<qint64> ISimulation::getItemIdFromSelectableIdList(const QVector<qint64>&, qint64) const
+{
+    return QVector<qint64>();
+}
+
+// ---------------------------------------------------------------- remote servers
+
+namespace
+{
+// The remote servers that exist in the preferences.
+QVector<qint64> existingServers()
+{
+    return Preferences()->getSubParameterIdList("Remote");
+}
+
+// Process count of the chosen server at a position; a missing count is 0.
+qint64 countAt(const QVector<qint64>& counts, int position)
+{
+    return position < counts.size() ? counts.at(position) : 0;
+}
+
+// True when a name can stand as one field of a host-file line.
+bool isHostFileName(const QString& name)
+{
+    static const QRegularExpression allowed("^[A-Za-z0-9._-]+$");
+    return allowed.match(name).hasMatch();
+}
+}
+
+qint64 ISimulation::getMainRemoteServerId() const
+{
+    const QVector<qint64> servers = existingServers();
+    for (qint64 id : getRemoteServerIdList())
+        if (servers.contains(id))
+            return id;
+    return -1;
+}
+
+qint64 ISimulation::getRemoteServerProcessCount() const
+{
+    const QVector<qint64> servers = existingServers();
+    const QVector<qint64> ids = getRemoteServerIdList();
+    const QVector<qint64> counts = getRemoteServerProcessCountList();
+    qint64 total = 0;
+    for (int position = 0; position < ids.size(); ++position)
+        if (servers.contains(ids.at(position)))
+            total += countAt(counts, position);
+    return total;
+}
+
+QByteArray ISimulation::getMachineFileData() const
+{
+    const QVector<qint64> servers = existingServers();
+    const QVector<qint64> ids = getRemoteServerIdList();
+    const QVector<qint64> counts = getRemoteServerProcessCountList();
+    QString text;
+    for (int position = 0; position < ids.size(); ++position) {
+        const qint64 count = countAt(counts, position);
+        if (!servers.contains(ids.at(position)) || count == 0)
+            continue;
+        const QString name = Preferences()->getParameterString(QString("Remote.%1.Name").arg(ids.at(position)),
+                                                               QString());
+        // A blank or a line break would add fields or lines to the host file.
+        if (!isHostFileName(name)) {
+            Prompt().message(nullptr, PromptCritical, "Host File",
+                             QString("The remote server name \"%1\" cannot be written to the host file: use only "
+                                     "letters, digits, '.', '_' and '-'.")
+                                 .arg(name),
+                             PromptButton::Ok);
+            return QByteArray();
+        }
+        text += QString("%1 slots=%2\n").arg(name).arg(count);
+    }
+    return text.toUtf8();
+}
+
+bool ISimulation::confirmRunSettings(const QString& userSolverPath)
+{
+    const QString solver = getSolverPath().isEmpty() ? userSolverPath : getSolverPath();
+    const QString resolved = QFileInfo(solver).absoluteFilePath();
+    const bool differs = !getSolverPath().isEmpty() && resolved != QFileInfo(userSolverPath).absoluteFilePath();
+    if (!m_bRunSettingsFromFile && !differs)
+        return true;
+    const QString directory = getUsedWorkingDirectory();
+    const int answer = Prompt().message(
+        nullptr, PromptQuestion, "Confirm Run",
+        QString("The simulation will run the solver\n%1\nin the directory\n%2\nDo you want to run it?")
+            .arg(resolved, directory.isEmpty() ? QString("(none)") : QDir(directory).absolutePath()),
+        PromptButton::Yes | PromptButton::No, PromptButton::No);
+    if (answer != PromptButton::Yes)
+        return false;
+    m_bRunSettingsFromFile = false;
+    return true;
+}

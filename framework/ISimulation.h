@@ -1,0 +1,286 @@
+#pragma once
+
+#include "core/CDataPack.h"
+#include "framework/CTimeLevels.h"
+
+#include <QByteArray>
+#include <QPoint>
+#include <QPointF>
+#include <QString>
+#include <QVector>
+
+class CDataFilter;
+class CItem;
+class CTransform;
+class IProcess;
+class ISelectable;
+class QIcon;
+
+// One open simulation (solver case) of any module: its own settings as a data
+// pack, its identity, the ordered list of its items (owned), undo and redo,
+// the time levels of transient results and the run settings. Each module
+// derives its simulation class from it.
+class ISimulation : public CDataPack
+{
+public:
+    // A simulation of the module type (a ModuleType_e value), without id and items.
+    explicit ISimulation(qint64 moduleType);
+    // Deletes the items still held.
+    ~ISimulation() override;
+    ISimulation(const ISimulation&) = delete;
+    ISimulation& operator=(const ISimulation&) = delete;
+
+    // The simulation byte array: pack bytes, then every item with its ids, type and kind.
+    QByteArray saveToByteArray() const override;
+    // Brings the pack and the item list in line with the bytes, reusing items
+    // that are there; false, with nothing changed, when the bytes are damaged.
+    bool loadFromByteArray(QByteArray bytes, double version) override;
+
+    // Identity.
+    virtual void setId(qint64 id);
+    virtual qint64 getId() const { return m_nId; }
+    virtual void setSecondaryId(qint64 id) { m_nSecondaryId = id; }
+    virtual qint64 getSecondaryId() const { return m_nSecondaryId; }
+    virtual void setModuleType(qint64 moduleType) { m_nModuleType = moduleType; }
+    virtual qint64 getModuleType() const { return m_nModuleType; }
+    // Renames the simulation and tells the simulation manager.
+    virtual void setName(const QString& name);
+    virtual QString getName() const;
+    virtual void setToolTip(const QString& toolTip);
+    // The tool tip, the name when none was set.
+    virtual QString getToolTip() const;
+    virtual void setFileName(const QString& fileName) { m_sFileName = fileName; }
+    virtual QString getFileName() const { return m_sFileName; }
+    // What the module stored at the last open or save.
+    virtual void setSavedDataByteArray(const QByteArray& bytes) { m_baSavedData = bytes; }
+    virtual QByteArray getSavedDataByteArray() const { return m_baSavedData; }
+    virtual void setSavedDisplayByteArray(const QByteArray& bytes) { m_baSavedDisplay = bytes; }
+    virtual QByteArray getSavedDisplayByteArray() const { return m_baSavedDisplay; }
+    virtual void setSavedViewByteArray(const QByteArray& bytes) { m_baSavedView = bytes; }
+    virtual QByteArray getSavedViewByteArray() const { return m_baSavedView; }
+    // The icon of the simulation's tab (none in the base).
+    virtual QIcon getTabIcon() const;
+    // Sums over the items.
+    virtual qint64 getNodeCount() const;
+    virtual qint64 getCellCount() const;
+    // Bytes that find the simulation again (none in the base).
+    virtual QByteArray saveIdentification() const;
+    virtual bool isMatchIdentification(const QByteArray& bytes) const;
+    virtual void setIsAutoSave(bool autoSave) { m_bIsAutoSave = autoSave; }
+    virtual bool getIsAutoSave() const { return m_bIsAutoSave; }
+    virtual void setOSGroup(const QString& group) { m_sOSGroup = group; }
+    virtual QString getOSGroup() const { return m_sOSGroup; }
+
+    // Display state of the simulation in one view.
+    virtual QByteArray saveDispToByteArray(qint64 viewId) const = 0;
+    virtual bool loadDispFromByteArray(const QByteArray& bytes, qint64 viewId, double version) = 0;
+    virtual void backupDisplayToFile(qint64 viewId) const = 0;
+    virtual bool restoreDisplayFromFile(qint64 viewId) = 0;
+    // Redraws every view that shows the simulation.
+    virtual void refreshViews() const;
+    virtual bool allowSelection() const { return true; }
+    virtual bool allowHighlight() const { return true; }
+
+    // Undo snapshots: whether they hold the model bytes, and the snapshot itself.
+    virtual bool getIsDataInState() const { return true; }
+    virtual QByteArray saveStateByteArray() const;
+    virtual bool loadStateFromByteArray(const QByteArray& bytes);
+    virtual bool getIsSameStateByteArray(const QByteArray& bytes) const;
+    // The question to ask before closing; empty when there is none.
+    virtual QString startClosingSimulation() const { return QString(); }
+    virtual void releaseMemory() {}
+
+    // Item registry.
+    virtual qint64 generateItemId() const;
+    virtual void setImportIdOffset(qint64 offset) { m_nImportIdOffset = offset; }
+    virtual qint64 getImportIdOffset() const { return m_nImportIdOffset; }
+    virtual void setIsImporting(bool importing) { m_bIsImporting = importing; }
+    virtual bool getIsImporting() const { return m_bIsImporting; }
+    virtual qint64 getItemCount() const { return m_pItemList.size(); }
+    // Position of the item (inner id -1: any), or -1.
+    virtual qint64 getItemIndex(qint64 id, qint64 innerId) const;
+    virtual CItem* getItem(qint64 id, qint64 innerId) const;
+    // Items of the type whose complete identification equals the bytes.
+    virtual QVector<CItem*> getItemMatchList(qint64 type, const QByteArray& identification) const;
+    virtual QVector<CItem*> getItemMatchList(qint64 id) const;
+    // Items of the type whose entity identification equals the bytes (linked ones only when asked).
+    virtual QVector<CItem*> getItemOccurrencesList(qint64 type, const QByteArray& identification,
+                                                   bool linkedOnly) const;
+    virtual QVector<CItem*> getItemOccurrencesList(qint64 id, bool linkedOnly) const;
+
+    // Linked items.
+    // Links or unlinks the items; false when the user cancelled the link.
+    virtual bool linkItems(const QVector<qint64>& ids, bool link);
+    // True when the items agree with their linked occurrences and with each other.
+    virtual bool isItemDataUnified(const QVector<qint64>& ids) const;
+    // Re-links the linked items of the list, or unlinks them when the user cancels.
+    virtual void unlinkOrUnifyItems(const QVector<qint64>& ids);
+    // The same for every linked group of the simulation.
+    virtual void unlinkOrUnifyItems();
+    // Copies item data within the occurrences of the items (toGroup: the items take the group's).
+    virtual void unifyItems(const QVector<qint64>& ids, bool toGroup) const;
+    // Copies one item's data to all its occurrences.
+    virtual void unifyAllToItem(qint64 id) const;
+
+    // Items of a type (-1: all), in list order.
+    virtual QVector<CItem*> getItemList(qint64 type) const;
+    virtual QVector<qint64> getItemIdList(qint64 type) const;
+    // (id, inner id) pairs of the items of a type.
+    virtual QVector<QPoint> getItemIdDataList(qint64 type) const;
+    // Deletes the items of a type (-1: all).
+    virtual void clearItemList(qint64 type);
+    // Deletes one item; the others forget its id when none with that id is left.
+    virtual void removeItem(qint64 id, qint64 innerId);
+    // Id of the first item that recognises the identification, or -1.
+    virtual qint64 searchItem(const QByteArray& identification) const;
+    // Makes an item of the module's class (see the contract in the source); gives its id or -1.
+    virtual qint64 createItem(qint64 type, qint64 kind, bool withSelectables, qint64 position, qint64 id,
+                              qint64 innerId) = 0;
+    // Copies an item and its subtree; gives the copy's id or -1.
+    virtual qint64 duplicateItem(qint64 id, bool keepParent);
+
+    // Parameters of several items.
+    virtual void setItemName(const QVector<qint64>& ids, qint64 occurrence, const QString& name);
+    virtual void setItemParameter(const QVector<qint64>& ids, const QString& key, const QString& value,
+                                  const QString& def) const;
+    virtual void setItemParameter(const QVector<qint64>& ids, const QString& key, double value, double def) const;
+    virtual void setItemParameter(const QVector<qint64>& ids, const QString& key, qint64 value, qint64 def) const;
+    virtual void setItemParameter(const QVector<qint64>& ids, const QString& key, bool value, bool def) const;
+    // The common name of the occurrence, or "-Multiple-".
+    virtual QString getItemName(const QVector<qint64>& ids, qint64 occurrence) const;
+    virtual QString getItemParameterString(const QVector<qint64>& ids, const QString& key, const QString& def,
+                                           const QString& multiple) const;
+    virtual qint64 getItemParameterInt(const QVector<qint64>& ids, const QString& key, qint64 def,
+                                       qint64 multiple) const;
+    virtual double getItemParameterDouble(const QVector<qint64>& ids, const QString& key, double def,
+                                          double multiple) const;
+    // 2 when the common value is true, 0 when false, 1 when the items differ.
+    virtual qint64 getItemParameterBool(const QVector<qint64>& ids, const QString& key, bool def) const;
+    virtual DVector3D getItemParameterDVector3D(const QVector<qint64>& ids, const QString& key, const DVector3D& def,
+                                                const DVector3D& multiple) const;
+
+    // Creates the selectables of all items in a view (-1: every view), copying a source view's when given.
+    virtual void createSelectable(qint64 viewId, qint64 sourceViewId);
+    virtual void selectAdjacent(qint64 viewId) = 0;
+    virtual void editSelected(qint64 viewId) = 0;
+    virtual void deleteSelected(qint64 viewId) = 0;
+    virtual void duplicateSelected(qint64 viewId) = 0;
+    virtual void transformSelected(const QVector<ISelectable*>& selectables, const CTransform& transform,
+                                   bool append) = 0;
+    virtual bool canEditSelected(qint64 viewId) = 0;
+    virtual bool canDeleteSelected(qint64 viewId) = 0;
+    virtual bool canDuplicateSelected(qint64 viewId) = 0;
+    virtual bool canTransformSelected(qint64 viewId) = 0;
+    virtual QVector<qint64> getWallSelectableIdList(qint64 viewId) const;
+
+    // Time levels of transient results.
+    virtual qint64 getTimeCodeCount() const { return m_TimeLevels.count(); }
+    virtual void addTimeCode(double timeCode, qint64 timeStep);
+    virtual void addTimeCode(const double& timeCode, const qint64& timeStep, const qint64& first, const qint64& last);
+    virtual double TimeIndexToTimeCode(double index) const;
+    virtual double TimeIndexToTimeStep(double index) const;
+    virtual double TimeCodeToTimeStep(double timeCode) const;
+    virtual double TimeCodeToTimeIndex(double timeCode) const;
+    virtual double TimeStepToTimeCode(double timeStep) const;
+    virtual double TimeStepToTimeIndex(double timeStep) const;
+    // (code of the first level, code of the last level); (-1, -1) without levels.
+    virtual QPointF getTimeCodeRange() const;
+
+    virtual void initializeDataFilter(CDataFilter* dataFilter) const;
+    // Derives velocities, pressure, temperature, speed of sound and Mach number from R, RU, RV, RW, RE.
+    virtual void initializeQBaseVariables(const QString& prefix);
+    // Initial display type of a wall selectable: shaded, wireframe for 2-D items.
+    virtual void DrawinginitializeWall(ISelectable* selectable) const;
+
+    // Runs.
+    virtual bool getIsRunning() const;
+    virtual IProcess* getProcess() const;
+    // Kills the run when one is going; always true.
+    virtual bool stopRun();
+    // The working directory when it exists, else the simulation file's directory, else empty.
+    virtual QString getUsedWorkingDirectory() const;
+
+    // Hands a written file or directory to an operating-system group (see CFileGroupAccess).
+    static bool setFileOSGroup(const QString& path, const QString& group);
+    // Parameter "Directory".
+    QString getDirectory() const;
+
+    // Undo and redo: every edit is bracketed by startAction and endAction.
+    void startAction();
+    // Closes an action; the outermost one records a step unless cancelled or nothing changed.
+    void endAction(bool cancel);
+    void undoAction();
+    void redoAction();
+    // Number of steps that can be undone, and redone.
+    qint64 getUndoCount() const { return m_UndoList.size(); }
+    qint64 getRedoCount() const { return m_RedoList.size(); }
+
+    // Run settings and remote servers.
+    QString getWorkingDirectory() const;
+    void setWorkingDirectory(const QString& directory);
+    QString getSolverPath() const;
+    void setSolverPath(const QString& path);
+    QVector<qint64> getRemoteServerIdList() const;
+    void setRemoteServerIdList(const QVector<qint64>& ids);
+    QVector<qint64> getRemoteServerProcessCountList() const;
+    void setRemoteServerProcessCountList(const QVector<qint64>& counts);
+    // The first chosen server that still exists in the preferences, or -1.
+    qint64 getMainRemoteServerId() const;
+    // The process counts of the chosen servers that still exist, summed.
+    qint64 getRemoteServerProcessCount() const;
+    // The MPI host file: "<name> slots=<count>\n" per existing chosen server with
+    // processes; empty (with a message) when a name holds characters a host file cannot carry.
+    QByteArray getMachineFileData() const;
+    // Shows the solver and directory a run would use and asks the user to
+    // confirm them when they differ from the user's own solver or came from a
+    // file; true when the run may start.
+    bool confirmRunSettings(const QString& userSolverPath);
+
+    // Item tree helpers.
+    void setItemsParentId(const QVector<qint64>& ids, qint64 parentId);
+    // The selectables' item ids without repeats and without ids covered by an ancestor in the list.
+    QVector<qint64> getCompactItemIdList(const QVector<ISelectable*>& selectables) const;
+    QVector<qint64> getCompactItemIdList(const QVector<qint64>& ids, qint64 pass) const;
+    // Ids of the items' main selectables in a view.
+    QVector<qint64> getSelectableIdFromItemIdList(const QVector<qint64>& ids, qint64 viewId) const;
+    // Item ids of selectables of a view.
+    QVector<qint64> getItemIdFromSelectableIdList(const QVector<qint64>& ids, qint64 viewId) const;
+
+protected:
+    // Puts an item into the list at a position (past the end: appended); the module's createItem uses it.
+    void insertItem(CItem* item, qint64 position);
+    // Runs createItem's common part: id, inner id and simulation id, insertion, selectables.
+    qint64 registerCreatedItem(CItem* item, bool withSelectables, qint64 position, qint64 id, qint64 innerId);
+    // Takes an item out of the list and deletes it without telling the other items.
+    void deleteItemAt(int index);
+
+    QVector<CItem*> m_pItemList;
+
+private:
+    // Walks the item list's ids up from an item through its parents; true when one is in the list.
+    bool hasAncestorIn(const CItem* item, const QVector<qint64>& ids) const;
+    // Copies the source's item data into an occurrence and refreshes its selectables.
+    void takeItemData(CItem* target, CItem* source) const;
+    // Duplicates an item and its subtree; the path holds the source ids being copied, so a
+    // damaged child list that leads back to one of them ends there.
+    qint64 duplicateItemTree(qint64 id, bool keepParent, QVector<qint64>& path);
+
+    bool m_bIsAutoSave = false;
+    QString m_sOSGroup;
+    qint64 m_nId = -1;
+    qint64 m_nSecondaryId = -1;
+    qint64 m_nModuleType = -1;
+    qint64 m_nImportIdOffset = 0;
+    bool m_bIsImporting = false;
+    QString m_sFileName;
+    QByteArray m_baSavedData;
+    QByteArray m_baSavedDisplay;
+    QByteArray m_baSavedView;
+    CTimeLevels m_TimeLevels;
+    qint64 m_nStartActionCount = 0;
+    QByteArray m_baPendingState;
+    QVector<QByteArray> m_UndoList;
+    QVector<QByteArray> m_RedoList;
+    // Whether the solver path or working directory came from loaded bytes, not from the user.
+    bool m_bRunSettingsFromFile = false;
+};

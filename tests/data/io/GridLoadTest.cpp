@@ -1,0 +1,113 @@
+// Reading structured blocks into storage grids.
+
+#include "QtPrinters.h"
+#include "CLogCapture.h"
+#include "Plot3DFixtures.h"
+
+#include "data/CGridDoublePrecision.h"
+#include "data/CGridSinglePrecision.h"
+#include "data/io/CFileCaches.h"
+#include "data/io/CGridIO.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+class GridLoadTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { FileCaches().clear(); }
+    QString write(const QString& name, const CFileBytes& bytes) const
+    {
+        EXPECT_TRUE(bytes.write(m_Dir.filePath(name)));
+        return m_Dir.filePath(name);
+    }
+    QTemporaryDir m_Dir;
+};
+
+template <typename G> std::unique_ptr<G> block(const QString& file, qint64 index, const IVector3D& dimension)
+{
+    std::unique_ptr<G> grid(new G);
+    grid->setData(file, index, dimension, IVector3D(1, 1, 1), true);
+    return grid;
+}
+}
+
+TEST_F(GridLoadTest, EveryLayoutLoadsItsBlockAtItsPosition)
+{
+    struct SCase
+    {
+        bool unformatted;
+        bool multiBlock;
+        bool is3D;
+        bool isDouble;
+        bool blanking;
+    } cases[] = {{false, false, true, true, false}, {true, true, true, true, false}, {false, true, true, false, true},
+                 {true, false, false, false, false}, {true, true, false, true, true}};
+    int file = 0;
+    for (const SCase& c : cases) {
+        SPlot3DLayout layout{c.unformatted, c.multiBlock, c.is3D, c.isDouble};
+        QVector<IVector3D> blocks = {IVector3D(3, 2, c.is3D ? 2 : 1)};
+        if (c.multiBlock)
+            blocks.append(c.is3D ? IVector3D(2, 4, 3) : IVector3D(5, 3, 1));
+        const QString name = write(QString("g%1.x").arg(file++), plot3dGrid(layout, blocks, c.blanking));
+        const int last = blocks.size() - 1;
+        std::unique_ptr<IGrid> grid;
+        if (c.isDouble)
+            grid = block<CGridDoublePrecision>(name, last, blocks[last]);
+        else
+            grid = block<CGridSinglePrecision>(name, last, blocks[last]);
+        ASSERT_EQ(CGridIO().loadStructuredGrid(grid.get()), TaskDone) << file;
+        const qint64 n = blocks[last].i * blocks[last].j * blocks[last].k - 1;
+        EXPECT_EQ(grid->getP(n), DVector3D(fixtureCoordinate(last, n, 0), fixtureCoordinate(last, n, 1),
+                                          c.is3D ? fixtureCoordinate(last, n, 2) : 0.0))
+            << file;
+    }
+}
+
+TEST_F(GridLoadTest, RefusalsAreLoggedAndFail)
+{
+    SPlot3DLayout layout;
+    const QString two = write("two.x", plot3dGrid(layout, {IVector3D(2, 2, 2), IVector3D(2, 2, 2)}));
+    CLogCapture log;
+
+    auto outside = block<CGridDoublePrecision>(two, 2, IVector3D(2, 2, 2));
+    EXPECT_EQ(CGridIO().loadStructuredGrid(outside.get()), TaskFailed);
+    EXPECT_TRUE(log.contains("Invalid File Index: 3 of 2)"));
+
+    auto single = block<CGridSinglePrecision>(two, 0, IVector3D(2, 2, 2));
+    EXPECT_EQ(CGridIO().loadStructuredGrid(single.get()), TaskFailed);
+    EXPECT_TRUE(log.contains("Invalid grid precision"));
+
+    auto wrong = block<CGridDoublePrecision>(two, 1, IVector3D(2, 3, 2));
+    EXPECT_EQ(CGridIO().loadStructuredGrid(wrong.get()), TaskFailed);
+    EXPECT_TRUE(log.contains(QString("Grid Dimensions dont match %1 2 3 2").arg(two)));
+    EXPECT_EQ(wrong->getDimension(), IVector3D(2, 2, 2));
+}
+
+TEST_F(GridLoadTest, TextGridsAreRecognisedButNotRead)
+{
+    const QString name = m_Dir.filePath("text.x");
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("1\n2 1 1\n0 1 2 3 4 5\n");
+    file.close();
+    ASSERT_EQ(CGridIO::getFileType(name, true, false), 10);
+    auto grid = block<CGridDoublePrecision>(name, 0, IVector3D(2, 1, 1));
+    EXPECT_EQ(CGridIO().loadStructuredGrid(grid.get()), TaskFailed);
+}
+
+TEST_F(GridLoadTest, GridsLoadThroughTheInstalledReaderOnFirstRead)
+{
+    SPlot3DLayout layout;
+    layout.multiBlock = false;
+    const QString name = write("lazy.x", plot3dGrid(layout, {IVector3D(2, 3, 4)}));
+    auto grid = block<CGridDoublePrecision>(name, 0, IVector3D(2, 3, 4));
+    EXPECT_EQ(grid->MemoryUsage(), 0);
+    EXPECT_EQ(grid->getP(IVector3D(2, 3, 4)), DVector3D(23.0, 23.25, 23.5));
+    EXPECT_EQ(grid->MemoryUsage(), 24 * 24);
+}

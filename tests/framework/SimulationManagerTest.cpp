@@ -1,0 +1,278 @@
+#include "CFakeVariableService.h"
+#include "CTestDoubles.h"
+#include "CTestSimulation.h"
+
+#include "common/CScriptedPrompt.h"
+#include "framework/CModuleInterface.h"
+#include "framework/CModuleManager.h"
+
+#include <QIcon>
+#include <QPointer>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class SimulationManagerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        setItemPanelFactory([this] {
+            auto* panel = new CFakeItemPanel;
+            m_Panels.append(panel);
+            return panel;
+        });
+        setProcessFactory([this] {
+            auto* process = new CFakeProcess;
+            m_Processes.append(process);
+            return process;
+        });
+    }
+    void TearDown() override
+    {
+        manager->reset();
+        setItemPanelFactory(nullptr);
+        setProcessFactory(nullptr);
+        ModuleManager()->reset();
+    }
+    CTestSimulation* add(qint64 viewId)
+    {
+        auto* simulation = new CTestSimulation;
+        manager->addSimulation(simulation, viewId);
+        return simulation;
+    }
+
+    CSimulationManager* manager = SimulationManager();
+    QVector<QPointer<CFakeItemPanel>> m_Panels;
+    QVector<QPointer<CFakeProcess>> m_Processes;
+};
+
+// A module that records the saves the manager asks for.
+class CSavingModule : public QObject, public CModuleInterface
+{
+public:
+    CSavingModule() : CModuleInterface(ModuleTypeDravo, "Dravo") {}
+    void showWidgets(qint64) override {}
+    void refreshActions(qint64, qint64) override {}
+    void getPopupMenu(QMenu&, qint64) override {}
+    QVector<QAction*> getMaskActionList() const override { return {}; }
+    QVector<QAction*> getMaskVisibleActionList(qint64) const override { return {}; }
+    QVector<qint64> getCategoryMaskList(qint64) const override { return {}; }
+    QString getMaskName(qint64) const override { return QString(); }
+    QString getItemTypeName(qint64) const override { return QString(); }
+    QIcon getMaskIcon(qint64) const override { return QIcon(); }
+    qint64 getMask(qint64) const override { return 0; }
+    bool startSaveSimulation(const QString& fileName, qint64 simulationId) const override
+    {
+        s_Saves.append(QString("%1:%2").arg(fileName).arg(simulationId));
+        return true;
+    }
+    static QStringList s_Saves;
+};
+QStringList CSavingModule::s_Saves;
+}
+
+TEST_F(SimulationManagerTest, IdsFollowTheLastRegisteredSimulation)
+{
+    EXPECT_EQ(manager->addSimulation(new CTestSimulation, 1), 1);
+    EXPECT_EQ(manager->addSimulation(new CTestSimulation, 1), 2);
+    EXPECT_EQ(manager->addSimulation(new CTestSimulation, 1), 3);
+    manager->removeSimulation(2, 1);
+    EXPECT_EQ(manager->getSimulation(2), nullptr);
+    EXPECT_EQ(manager->addSimulation(new CTestSimulation, 1), 4);
+    manager->reset();
+
+    for (int i = 0; i < 3; ++i)
+        manager->addSimulation(new CTestSimulation, 1);
+    manager->removeSimulation(3, 1);
+    EXPECT_EQ(manager->addSimulation(new CTestSimulation, 1), 3);
+    EXPECT_EQ(manager->getSimulation(3)->getId(), 3);
+}
+
+TEST_F(SimulationManagerTest, ViewsPanelsAndTheLastViewClosing)
+{
+    CSavingModule::s_Saves.clear();
+    ModuleManager()->setModuleFactory(ModuleTypeDravo, [] { return new CSavingModule; });
+    ModuleManager()->createModules();
+    CFakeVariableService variables;
+
+    CTestSimulation* simulation = add(5);
+    const qint64 id = simulation->getId();
+    simulation->setIsAutoSave(true);
+    simulation->setFileName("/tmp/case.tavlo");
+    manager->addSimulation(id, 5, -1);
+    EXPECT_EQ(m_Panels.size(), 1);
+    manager->addSimulation(id, 2, -1);
+    ASSERT_EQ(m_Panels.size(), 2);
+    EXPECT_TRUE(m_Panels.at(0)->m_bInitialized);
+    EXPECT_EQ(m_Panels.at(1)->getViewId(), 2);
+    EXPECT_EQ(m_Panels.at(1)->getSimulationId(), id);
+    EXPECT_EQ(manager->getSimulationViewIdList(id), (QVector<qint64>{2, 5}));
+    EXPECT_EQ(manager->getItemPanel(2, id), m_Panels.at(1).data());
+    EXPECT_TRUE(manager->getSimulationsIdList(9).isEmpty());
+
+    manager->setActiveSimulationId(5, id);
+    manager->setActiveSimulationId(5, 77);
+    EXPECT_EQ(manager->getActiveSimulationId(5), id);
+    manager->appendSimulationProcessOutput(id, "kept");
+
+    manager->removeSimulation(id, 5);
+    EXPECT_EQ(manager->getActiveSimulationId(5), -1);
+    EXPECT_TRUE(m_Panels.at(0).isNull());
+    EXPECT_EQ(manager->getSimulation(id), simulation);
+    EXPECT_EQ(manager->getSimulationProcessOutput(id), QStringList{"kept"});
+    EXPECT_TRUE(CSavingModule::s_Saves.isEmpty());
+    EXPECT_TRUE(simulation->m_nBackups.isEmpty());
+
+    QPointer<CFakeProcess> process = m_Processes.at(0);
+    process->setState(QProcess::Running);
+    manager->removeSimulation(id, 2);
+    EXPECT_EQ(manager->getSimulation(id), nullptr);
+    EXPECT_EQ(CSavingModule::s_Saves, QStringList{QString("/tmp/case.tavlo:%1").arg(id)});
+    EXPECT_EQ(variables.m_nClearedSimulations, QVector<qint64>{id});
+    ASSERT_FALSE(process.isNull());
+    EXPECT_EQ(process->m_nKills, 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(process.isNull());
+    // The view stays registered with empty lists.
+    EXPECT_TRUE(manager->getViewIdList().contains(2));
+}
+
+TEST_F(SimulationManagerTest, PanelsDestroyedByOthersAreNotDeletedAgain)
+{
+    CTestSimulation* simulation = add(1);
+    delete m_Panels.at(0).data();
+    EXPECT_EQ(manager->getItemPanel(1, simulation->getId()), nullptr);
+    EXPECT_TRUE(manager->getItemPanelList(1).isEmpty());
+    manager->removeSimulation(simulation->getId(), 1);
+    EXPECT_EQ(manager->getSimulation(1), nullptr);
+}
+
+TEST_F(SimulationManagerTest, ClosingQuestionsAndDisplayBackup)
+{
+    CTestSimulation* first = add(3);
+    CTestSimulation* second = add(3);
+    manager->addSimulation(first->getId(), 1, -1);
+    first->m_sClosingQuestion = "Still running. Close?";
+    second->m_sClosingQuestion = "Unsaved. Close?";
+
+    EXPECT_FALSE(manager->startClosingSimulation(-1));
+    ASSERT_EQ(TestPrompt().calls().size(), 1);
+    EXPECT_EQ(TestPrompt().lastCall().title, QString("Close Simulation"));
+    EXPECT_EQ(TestPrompt().lastCall().text, QString("Still running. Close?"));
+    EXPECT_EQ(TestPrompt().lastCall().buttons, int(PromptButton::Yes | PromptButton::No));
+    TestPrompt().clear();
+    TestPrompt().answer(PromptButton::Yes);
+    TestPrompt().answer(PromptButton::Yes);
+    EXPECT_TRUE(manager->startClosingSimulation(-1));
+    EXPECT_EQ(TestPrompt().calls().size(), 2);
+
+    manager->backupDisplay();
+    EXPECT_EQ(first->m_nBackups, QVector<qint64>{3});
+    EXPECT_EQ(second->m_nBackups, QVector<qint64>{3});
+
+    first->m_baIdentification = "first";
+    EXPECT_EQ(manager->searchSimulation("first"), first->getId());
+    EXPECT_EQ(manager->searchSimulation("none"), -1);
+}
+
+TEST_F(SimulationManagerTest, PerViewDisplayState)
+{
+    CTestSimulation* simulation = add(2);
+    const qint64 id = simulation->getId();
+    EXPECT_TRUE(manager->getSimulationEnableTransient(2, id));
+    EXPECT_EQ(manager->getSimulationTimeCode(2, id, false), -1.0);
+    EXPECT_EQ(manager->getViewSimulationExtension(2, id), DVector3D(0, 0, 0));
+    ASSERT_EQ(manager->getViewSimulationTransformationList(2, id).size(), 1);
+    EXPECT_TRUE(manager->getViewSimulationTransformationList(2, id).at(0).isIdentity());
+
+    QSignalSpy spy(manager, &CSimulationManager::SignalSimulationTimeChanged);
+    manager->setSimulationTimeCode(2, id, 0.5);
+    manager->setSimulationTimeCode(2, id, 0.5);
+    ASSERT_EQ(spy.size(), 1);
+    EXPECT_EQ(spy.at(0).at(0).toLongLong(), 2);
+    EXPECT_EQ(spy.at(0).at(1).toLongLong(), id);
+
+    manager->setSimulationEnableTransient(2, id, false);
+    EXPECT_EQ(spy.size(), 2);
+    EXPECT_EQ(manager->getSimulationTimeCode(2, id, false), -1.0);
+    EXPECT_EQ(manager->getSimulationTimeCode(2, id, true), 0.5);
+    manager->setSimulationEnableTransient(9, id, true);
+    manager->setSimulationTimeCode(9, id, 3.0);
+    EXPECT_EQ(spy.size(), 2);
+
+    manager->setViewSimulationExtension(2, id, DVector3D(2, 0, 4));
+    EXPECT_EQ(manager->getViewSimulationTransformationList(2, id).size(), 4);
+    manager->setViewSimulationExtension(2, id, DVector3D(2, 0, 1e9));
+    EXPECT_EQ(manager->getViewSimulationTransformationList(2, id).size(), 1);
+    EXPECT_EQ(manager->getViewSimulationTransformationList(9, id).size(), 0);
+
+    // A simulation shown in a second view starts there with the initial values.
+    manager->duplicateSimulation(id, 2, 4);
+    EXPECT_EQ(manager->getSimulationTimeCode(4, id, true), -1.0);
+    manager->duplicateSimulation(id, 8, 6);
+    EXPECT_FALSE(manager->getIsSimulationInsideView(6, id));
+}
+
+TEST_F(SimulationManagerTest, ProcessOutputIsCollectedPerSimulation)
+{
+    CTestSimulation* simulation = add(1);
+    const qint64 id = simulation->getId();
+    CFakeProcess* process = m_Processes.at(0);
+    EXPECT_EQ(simulation->getProcess(), process);
+    QSignalSpy data(manager, &CSimulationManager::SignalSimulationProcessDataChanged);
+    QSignalSpy output(manager, &CSimulationManager::SignalSimulationProcessReadyReadStandardOutput);
+    QSignalSpy state(manager, &CSimulationManager::SignalSimulationProcessStateChanged);
+
+    process->write("a");
+    process->write("bc\r\n");
+    process->write("warn\n", true);
+    process->write("");
+    EXPECT_EQ(manager->getSimulationProcessOutput(id), (QStringList{"abc", "warn"}));
+    EXPECT_EQ(manager->getSimulationProcessByteArray(id), QByteArray("abc\r\nwarn\n"));
+    EXPECT_EQ(manager->getSimulationProcessLineCount(id), 2);
+    EXPECT_EQ(output.size(), 3);
+    EXPECT_EQ(data.size(), 4);
+
+    process->setState(QProcess::Running);
+    EXPECT_TRUE(simulation->getIsRunning());
+    process->write("tail");
+    process->setState(QProcess::NotRunning);
+    EXPECT_EQ(manager->getSimulationProcessOutput(id).last(), QString("tail"));
+    ASSERT_EQ(state.size(), 2);
+    EXPECT_EQ(state.at(0).at(0).toLongLong(), id);
+
+    manager->appendSimulationProcessOutput(id, "note");
+    EXPECT_EQ(manager->getSimulationProcessLineCount(id), 4);
+    EXPECT_EQ(manager->getSimulationProcessByteArray(id), QByteArray("abc\r\nwarn\ntail"));
+    manager->appendSimulationProcessOutput(99, "lost");
+
+    data.clear();
+    manager->clearSimulationProcessOutput(99);
+    EXPECT_EQ(data.size(), 1);
+    EXPECT_EQ(data.at(0).at(0).toLongLong(), 99);
+    EXPECT_EQ(manager->getSimulationProcessLineCount(id), 4);
+    manager->clearSimulationProcessOutput(id);
+    EXPECT_TRUE(manager->getSimulationProcessOutput(id).isEmpty());
+    EXPECT_TRUE(manager->getSimulationProcessByteArray(id).isEmpty());
+
+    // Output of a process that is not the manager's is dropped.
+    CFakeProcess stranger;
+    QObject::connect(&stranger, &IProcess::SignalReadyReadStandardOutput, manager,
+                     &CSimulationManager::SlotProcessReadyReadStandardOutput);
+    stranger.write("x\n");
+    EXPECT_TRUE(manager->getSimulationProcessOutput(id).isEmpty());
+}
+
+TEST_F(SimulationManagerTest, RunsWithoutAProcess)
+{
+    setProcessFactory(nullptr);
+    CTestSimulation loose;
+    EXPECT_FALSE(loose.getIsRunning());
+    EXPECT_TRUE(loose.stopRun());
+    CTestSimulation* simulation = add(1);
+    EXPECT_EQ(simulation->getProcess(), nullptr);
+    EXPECT_TRUE(simulation->stopRun());
+}

@@ -1,0 +1,246 @@
+#include "CTestSimulation.h"
+
+#include "core/CByteWriter.h"
+
+#include <limits>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class SimulationTest : public ::testing::Test
+{
+protected:
+    void TearDown() override { SimulationManager()->reset(); }
+    SRegisteredSimulation sim;
+};
+}
+
+TEST_F(SimulationTest, BytesOfAnEmptySimulationAndEmptyingLoad)
+{
+    CTestSimulation empty;
+    EXPECT_EQ(empty.saveToByteArray().size(), 112);
+    EXPECT_EQ(empty.getToolTip(), QString());
+    empty.setName("Wing");
+    EXPECT_EQ(empty.getToolTip(), QString("Wing"));
+
+    sim->add();
+    sim->add();
+    ASSERT_TRUE(sim->loadFromByteArray(CTestSimulation().saveToByteArray(), 1.7));
+    EXPECT_EQ(sim->getItemCount(), 0);
+}
+
+TEST_F(SimulationTest, ReloadingJustSavedBytesKeepsEveryItem)
+{
+    CTestItem* a = sim->add(1);
+    CTestItem* b = sim->add(2);
+    b->setName("B", 0);
+    const QByteArray bytes = sim->saveToByteArray();
+    const int created = sim->m_nCreated;
+    ASSERT_TRUE(sim->loadFromByteArray(bytes, 1.7));
+    EXPECT_EQ(sim->m_nCreated, created);
+    EXPECT_EQ(sim->getItem(1, 0), a);
+    EXPECT_EQ(sim->getItem(2, 0), b);
+    EXPECT_EQ(sim->saveToByteArray(), bytes);
+}
+
+TEST_F(SimulationTest, DamagedBytesChangeNothing)
+{
+    sim->add();
+    sim->add();
+    sim->setName("Keep");
+    const QByteArray bytes = sim->saveToByteArray();
+    CTestSimulation other;
+    other.setName("Other");
+    const QByteArray otherBytes = other.saveToByteArray();
+    QByteArray hugeCount = otherBytes.left(104);
+    hugeCount.append(QByteArray::fromHex("7fffffffffffffff"));
+    for (const QByteArray& damaged : {QByteArray(), otherBytes.left(50), otherBytes.left(110), hugeCount,
+                                      bytes.left(bytes.size() - 1)}) {
+        EXPECT_FALSE(sim->loadFromByteArray(damaged, 1.7)) << damaged.size();
+        EXPECT_EQ(sim->saveToByteArray(), bytes);
+    }
+}
+
+TEST_F(SimulationTest, ImportAppendsShiftedItemsAndKeepsOwnSettings)
+{
+    for (int i = 0; i < 9; ++i)
+        sim->add();
+    sim->setName("Target");
+
+    CTestSimulation source;
+    source.setName("Source");
+    CTestItem* one = source.add();
+    CTestItem* two = source.add();
+    // Not registered: the tree keys are written raw.
+    one->setParameter("#ChildIdList", QVector<long long>{2}, QVector<long long>());
+    two->setParentId(1, true);
+    two->addDependedItemId(1);
+
+    sim->setIsImporting(true);
+    sim->setImportIdOffset(sim->generateItemId());
+    ASSERT_TRUE(sim->loadFromByteArray(source.saveToByteArray(), 1.7));
+    sim->setImportIdOffset(0);
+    sim->setIsImporting(false);
+
+    EXPECT_EQ(sim->getItemCount(), 11);
+    EXPECT_EQ(sim->itemKeys().mid(9), (QStringList{"11:0", "12:0"}));
+    EXPECT_EQ(sim->getItem(12, 0)->getParentId(), 11);
+    EXPECT_EQ(sim->getItem(12, 0)->getDependedItemIdList(), QVector<qint64>{11});
+    EXPECT_EQ(sim->getItem(11, 0)->getChildIdList(-1, false), QVector<qint64>{12});
+    EXPECT_EQ(sim->getItem(11, 0)->getSimulationId(), sim.id);
+    EXPECT_EQ(sim->getName(), QString("Target"));
+}
+
+TEST_F(SimulationTest, LoadReplacesAnItemOfAnotherClassAndSkipsUnknownOnes)
+{
+    sim->add(1);
+    // Entries 1 and 3 of type 2, entry 2 of a type the module cannot create.
+    CByteWriter writer;
+    writer << CDataPack().saveToByteArray() << qint64(3);
+    for (qint64 id : {1, 2, 3}) {
+        CTestItem item;
+        item.setId(id);
+        item.setItemType(id == 2 ? 42 : 2);
+        writer << id << qint64(0) << item.getItemType() << qint64(0) << item.saveToByteArray();
+    }
+    ASSERT_TRUE(sim->loadFromByteArray(writer.bytes(), 1.7));
+    EXPECT_EQ(sim->itemKeys(), (QStringList{"1:0", "3:0"}));
+    EXPECT_EQ(sim->getItem(1, 0)->getItemType(), 2);
+}
+
+TEST_F(SimulationTest, LookupOverItemsSharingAnId)
+{
+    sim->add(0, 5, 0);
+    sim->add(0, 5, 1);
+    sim->add(0, 5, 2);
+    const struct
+    {
+        qint64 id, inner, index;
+    } cases[] = {{5, -1, 0}, {5, 2, 2}, {5, 1, 1}, {4, -1, -1}, {6, 0, -1}, {5, 7, -1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(sim->getItemIndex(c.id, c.inner), c.index) << c.id << "," << c.inner;
+
+    CTestSimulation many;
+    for (qint64 id : {1, 2, 2, 4, 7, 7, 7, 9, 12})
+        many.createItem(0, 0, false, -1, id, many.getItemList(-1).size());
+    EXPECT_EQ(many.getItemIndex(4, -1), 3);
+    EXPECT_EQ(many.getItemIndex(7, 6), 6);
+    EXPECT_EQ(many.getItemIndex(7, 4), 4);
+    EXPECT_EQ(many.getItemIndex(8, -1), -1);
+    EXPECT_EQ(many.generateItemId(), 13);
+}
+
+TEST_F(SimulationTest, RemovalTellsTheOthersOnlyWhenTheIdIsGone)
+{
+    EXPECT_EQ(sim->generateItemId(), 1);
+    CTestItem* parent = sim->add(0, 4);
+    sim->add(0, 5, 0);
+    sim->add(0, 5, 1);
+    parent->setParameter("#ChildIdList", QVector<long long>{5}, QVector<long long>());
+    sim->removeItem(5, 1);
+    EXPECT_EQ(parent->getParameterIntList("#ChildIdList", {}), QVector<long long>{5});
+    sim->removeItem(5, 0);
+    EXPECT_TRUE(parent->getParameterIntList("#ChildIdList", {}).isEmpty());
+    EXPECT_EQ(sim->generateItemId(), 5);
+    sim->removeItem(99, 0);
+    sim->clearItemList(-1);
+    EXPECT_EQ(sim->getItemCount(), 0);
+}
+
+TEST_F(SimulationTest, CompactListsDuplicatesAndMoves)
+{
+    CTestItem* parent = sim->add();
+    CTestItem* child = sim->add();
+    CTestItem* other = sim->add();
+    CTestItem* grandChild = sim->add();
+    parent->addChild(child->getId(), false);
+    child->addChild(grandChild->getId(), false);
+    EXPECT_EQ(sim->getCompactItemIdList(
+                  QVector<qint64>{child->getId(), parent->getId(), child->getId(), other->getId(), 77}, 0),
+              (QVector<qint64>{parent->getId(), other->getId()}));
+
+    parent->addChild(other->getId(), false);
+    parent->setName("P", 0);
+    const int count = sim->getItemCount();
+    const qint64 copyId = sim->duplicateItem(parent->getId(), false);
+    EXPECT_EQ(sim->getItemCount(), count + 4);
+    CItem* copy = sim->getItem(copyId, -1);
+    EXPECT_EQ(copy->getName(0), QString("P"));
+    EXPECT_EQ(copy->getChildIdList(-1, false).size(), 2);
+    EXPECT_EQ(copy->getChildIdList(-1, true).size(), 4);
+    EXPECT_EQ(parent->getChildIdList(-1, false), (QVector<qint64>{child->getId(), other->getId()}));
+    EXPECT_EQ(sim->duplicateItem(99, false), -1);
+
+    // Moving an item under its own descendant leaves it where it is.
+    sim->setItemsParentId(QVector<qint64>{parent->getId()}, grandChild->getId());
+    EXPECT_EQ(parent->getParentId(), -1);
+    sim->setItemsParentId(QVector<qint64>{grandChild->getId()}, other->getId());
+    EXPECT_EQ(grandChild->getParentId(), other->getId());
+    EXPECT_TRUE(child->getChildIdList(-1, false).isEmpty());
+    sim->setItemsParentId(QVector<qint64>{grandChild->getId()}, 99);
+    EXPECT_EQ(grandChild->getParentId(), -1);
+}
+
+TEST_F(SimulationTest, MatchesAndOccurrences)
+{
+    CTestItem* a = sim->add(1);
+    CTestItem* b = sim->add(1);
+    sim->add(2)->setParameter("Entity", QString("g"), QString());
+    a->setParameter("Entity", QString("g"), QString());
+    b->setParameter("Entity", QString("g"), QString());
+    EXPECT_TRUE(sim->getItemMatchList(1, QByteArray()).isEmpty());
+    EXPECT_EQ(sim->getItemMatchList(a->getId()), QVector<CItem*>{a});
+    EXPECT_EQ(sim->getItemOccurrencesList(a->getId(), false), (QVector<CItem*>{a, b}));
+    EXPECT_EQ(sim->getItemOccurrencesList(a->getId(), true), QVector<CItem*>{a});
+    b->setIsLinked(true);
+    a->setIsLinked(true);
+    EXPECT_EQ(sim->getItemOccurrencesList(a->getId(), true), (QVector<CItem*>{a, b}));
+}
+
+TEST_F(SimulationTest, ParametersOfSeveralItems)
+{
+    CTestItem* a = sim->add();
+    CTestItem* b = sim->add();
+    const QVector<qint64> both{a->getId(), b->getId()};
+    const QVector<qint64> none{50, 51};
+    EXPECT_EQ(sim->getItemParameterInt(none, "k", 7, -1), 7);
+    EXPECT_EQ(sim->getItemParameterInt(QVector<qint64>(), "k", 7, -1), 7);
+    EXPECT_EQ(sim->getItemName(none, 0), QString());
+    EXPECT_EQ(sim->getItemParameterBool(none, "k", true), 2);
+    EXPECT_EQ(sim->getItemParameterBool(none, "k", false), 0);
+
+    sim->setItemName(both, 0, "Same");
+    EXPECT_EQ(sim->getItemName(both, 0), QString("Same"));
+    b->setName("Other", 0);
+    EXPECT_EQ(sim->getItemName(both, 0), QString("-Multiple-"));
+
+    a->setParameter("k", qint64(3), qint64(0));
+    EXPECT_EQ(sim->getItemParameterInt(both, "k", 3, -1), 3);
+    EXPECT_EQ(sim->getItemParameterInt(both, "k", 0, -1), -1);
+    sim->setItemParameter(both, "k", qint64(0), qint64(0));
+    EXPECT_TRUE(a->getIntParameterNameList(QString()).isEmpty());
+
+    sim->setItemParameter(both, "on", true, false);
+    EXPECT_EQ(sim->getItemParameterBool(both, "on", false), 2);
+    b->setParameter("on", false, false);
+    EXPECT_EQ(sim->getItemParameterBool(both, "on", false), 1);
+
+    sim->setItemParameter(QVector<qint64>{a->getId()}, "x", std::numeric_limits<double>::quiet_NaN(), 0.0);
+    EXPECT_EQ(sim->getItemParameterDouble(QVector<qint64>{a->getId()}, "x", 0.0, -9.0), -9.0);
+    sim->setItemParameter(both, "s", QString("t"), QString());
+    EXPECT_EQ(sim->getItemParameterString(both, "s", QString(), "M"), QString("t"));
+    a->setParameter("v", DVector3D(1, 2, 3), DVector3D());
+    EXPECT_EQ(sim->getItemParameterDVector3D(both, "v", DVector3D(), DVector3D(9, 9, 9)), DVector3D(9, 9, 9));
+}
+
+TEST_F(SimulationTest, TimeCodeRange)
+{
+    EXPECT_EQ(sim->getTimeCodeRange(), QPointF(-1, -1));
+    sim->addTimeCode(2.0, 20);
+    sim->addTimeCode(0.5, 5);
+    sim->addTimeCode(1.0, 10);
+    EXPECT_EQ(sim->getTimeCodeRange(), QPointF(0.5, 2.0));
+    EXPECT_DOUBLE_EQ(sim->TimeCodeToTimeStep(1.5), 15.0);
+    EXPECT_DOUBLE_EQ(sim->TimeStepToTimeCode(7.5), 0.75);
+}

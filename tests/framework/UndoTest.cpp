@@ -1,0 +1,134 @@
+#include "CTestSimulation.h"
+
+#include "framework/CWidgetManager.h"
+#include "framework/IMainWindowUndo.h"
+
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class UndoTest : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        WidgetManager()->reset();
+        SimulationManager()->reset();
+    }
+    // One recorded step that sets "Step" to the value.
+    void step(qint64 value)
+    {
+        sim->startAction();
+        sim->setParameter("Step", value, qint64(0));
+        sim->endAction(false);
+    }
+    qint64 value() const { return sim->getParameterInt("Step", 0); }
+
+    SRegisteredSimulation sim;
+};
+
+// A main window that counts the refreshes of its Undo and Redo actions.
+class CUndoWindow : public QWidget, public IMainWindowUndo
+{
+public:
+    void refreshUndoRedoActions() override { ++m_nRefreshes; }
+    int m_nRefreshes = 0;
+};
+}
+
+TEST_F(UndoTest, NestedBracketsMakeOneStep)
+{
+    CUndoWindow window;
+    WidgetManager()->addWidget(&window, WidgetMainWindow);
+    sim->startAction();
+    sim->startAction();
+    sim->setParameter("Step", qint64(1), qint64(0));
+    sim->endAction(true); // inner cancel has no effect
+    sim->endAction(false);
+    EXPECT_EQ(sim->getUndoCount(), 1);
+    EXPECT_EQ(window.m_nRefreshes, 1);
+    sim->undoAction();
+    EXPECT_EQ(value(), 0);
+    EXPECT_EQ(sim->getRedoCount(), 1);
+    sim->redoAction();
+    EXPECT_EQ(value(), 1);
+}
+
+TEST_F(UndoTest, NoOpAndCancelledActionsRecordNothing)
+{
+    step(1);
+    sim->undoAction();
+    ASSERT_EQ(sim->getRedoCount(), 1);
+    sim->startAction();
+    sim->endAction(false);
+    EXPECT_EQ(sim->getRedoCount(), 1);
+    EXPECT_EQ(sim->getUndoCount(), 0);
+
+    sim->startAction();
+    sim->setParameter("Step", qint64(5), qint64(0));
+    sim->endAction(true);
+    EXPECT_EQ(value(), 5);
+    EXPECT_EQ(sim->getUndoCount(), 0);
+
+    step(6);
+    EXPECT_EQ(sim->getRedoCount(), 0);
+}
+
+TEST_F(UndoTest, HistoryKeepsAHundredSteps)
+{
+    for (qint64 i = 1; i <= 101; ++i)
+        step(i);
+    EXPECT_EQ(sim->getUndoCount(), 100);
+    for (int i = 0; i < 100; ++i)
+        sim->undoAction();
+    EXPECT_EQ(value(), 1);
+    sim->undoAction();
+    EXPECT_EQ(value(), 1);
+}
+
+TEST_F(UndoTest, AnUnbalancedEndClampsTheCount)
+{
+    sim->endAction(false);
+    step(1);
+    EXPECT_EQ(sim->getUndoCount(), 1);
+}
+
+TEST_F(UndoTest, UndoSkipsEntriesEqualToTheRestoredState)
+{
+    step(1);
+    sim->setParameter("Step", qint64(0), qint64(0)); // outside any action
+    step(1);
+    ASSERT_EQ(sim->getUndoCount(), 2);
+    sim->undoAction();
+    EXPECT_EQ(value(), 0);
+    EXPECT_EQ(sim->getUndoCount(), 0);
+}
+
+TEST_F(UndoTest, ItemsSurviveUndoAndDisplaysOfShownViewsAreRestored)
+{
+    SimulationManager()->addSimulation(sim.id, 3, -1);
+    CTestItem* item = nullptr;
+    sim->startAction();
+    item = sim->add();
+    sim->m_Display[1] = "one";
+    sim->m_Display[3] = "three";
+    sim->endAction(false);
+    sim->startAction();
+    item->setName("renamed", 0);
+    sim->m_Display[1] = "ONE";
+    sim->m_Display[3] = "THREE";
+    sim->endAction(false);
+
+    SimulationManager()->removeSimulation(sim.id, 3);
+    sim->undoAction();
+    EXPECT_EQ(sim->getItem(1, 0), item);
+    EXPECT_EQ(item->getName(0), QString());
+    EXPECT_EQ(sim->m_Display[1], QByteArray("one"));
+    EXPECT_EQ(sim->m_Display[3], QByteArray("THREE"));
+    sim->undoAction();
+    EXPECT_EQ(sim->getItemCount(), 0);
+    sim->redoAction();
+    EXPECT_EQ(sim->getItemCount(), 1);
+}

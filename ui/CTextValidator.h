@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+// The kind of text a field takes; any other value accepts every text.
+enum Validator_e : int
+{
+    Validator_None = 0,      // every text
+    Validator_Int = 1,       // one integer
+    Validator_Double = 2,    // one real number
+    Validator_DVector = 3,   // three real numbers
+    Validator_IVector = 4    // three integers
+};
+
+// Stateless check of a text against a kind and a closed value range.
+class CTextValidator
+{
+public:
+    // True for an empty text, or when the text is of the kind and every
+    // number lies within [min, max]; infinity and NaN fail every range.
+    static bool isValid(const QString& text, Validator_e validator, double min, double max);
+};
