@@ -1,5 +1,10 @@
 #include "modules/dravo/CSolver.h"
 
+#include "framework/CItem.h"
+#include "framework/CSimulationManager.h"
+#include "framework/ISimulation.h"
+#include "modules/dravo/CSolverExporter.h"
+#include "modules/dravo/CSolverRequestWriter.h"
 #include "modules/dravo/DravoComponents.h"
 
 namespace
@@ -948,4 +953,84 @@ void CSolver::itemIdDeleted(qint64 itemId)
         setLogFileScopeIdList(row, scopes);
         setLogFileParameterList(row, columns);
     }
+}
+
+// --- Links to the owning simulation ---------------------------------------------
+
+namespace
+{
+// The simulation registered under the id, or null.
+ISimulation* findSimulation(qint64 id)
+{
+    return id < 0 ? nullptr : SimulationManager()->getSimulation(id);
+}
+}
+
+bool CSolver::exportInputFile(QTextStream& stream, const QString& directory, const QVector<qint64>& excludedIds,
+                              InputFileMode_e mode) const
+{
+    Q_UNUSED(directory); // no block refers to the file's folder
+    if (!findSimulation(getSimulationId()))
+        return false;
+    return CSolverExporter(*this).write(stream, excludedIds, mode);
+}
+
+void CSolver::exportOutputFile(qint64 row, QTextStream& stream, const QVector<qint64>& excludedIds) const
+{
+    CSolverRequestWriter(*this, findSimulation(getSimulationId())).writeOutputFile(row, stream, excludedIds);
+}
+
+void CSolver::exportLogFile(qint64 row, QTextStream& stream, const QVector<qint64>& excludedIds) const
+{
+    CSolverRequestWriter(*this, findSimulation(getSimulationId())).writeLogFile(row, stream, excludedIds);
+}
+
+void CSolver::clampData(qint64 itemId)
+{
+    const ISimulation* simulation = findSimulation(getSimulationId());
+    if (!simulation)
+        return;
+    for (int row = 0; row < getOutputFileCount(); ++row)
+        for (int dataRow = getOutputFileDataCount(row) - 1; dataRow >= 0; --dataRow)
+        {
+            const qint64 scope = getOutputFileDataScopeId(row, dataRow);
+            if (scope < 0 || (itemId != -1 && itemId != scope))
+                continue;
+            const CItem* item = simulation->getItem(scope, -1);
+            if (!item)
+                continue;
+            const IVector3D one(1, 1, 1);
+            const IVector3D dimension = item->getGridDimension();
+            clampParameter(outputDataKey(row, dataRow, "IJKMin"), one, dimension, one);
+            clampParameter(outputDataKey(row, dataRow, "IJKMax"), one, dimension, one);
+        }
+}
+
+void CSolver::applyConvertOnValues(qint64 itemId, qint64 direction)
+{
+    const ISimulation* simulation = findSimulation(getSimulationId());
+    if (!simulation || direction < 0 || direction > 2)
+        return;
+    const auto component = [direction](IVector3D& v) -> qint64& {
+        return direction == 0 ? v.i : direction == 1 ? v.j : v.k;
+    };
+    for (int row = 0; row < getOutputFileCount(); ++row)
+        for (int dataRow = getOutputFileDataCount(row) - 1; dataRow >= 0; --dataRow)
+        {
+            const qint64 scope = getOutputFileDataScopeId(row, dataRow);
+            if (scope < 0 || scope != itemId)
+                continue;
+            const CItem* item = simulation->getItem(scope, -1);
+            if (!item)
+                continue;
+            IVector3D dimension = item->getGridDimension();
+            const qint64 n = component(dimension);
+            IVector3D first = getOutputFileDataIJKMin(row, dataRow);
+            IVector3D last = getOutputFileDataIJKMax(row, dataRow);
+            const qint64 oldFirst = component(first);
+            component(first) = n - component(last) + 1;
+            component(last) = n - oldFirst + 1;
+            setOutputFileDataIJKMin(row, dataRow, first);
+            setOutputFileDataIJKMax(row, dataRow, last);
+        }
 }

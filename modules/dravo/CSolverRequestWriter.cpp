@@ -1,6 +1,8 @@
 #include "modules/dravo/CSolverRequestWriter.h"
 
+#include "framework/ISimulation.h"
 #include "modules/dravo/CSolver.h"
+#include "modules/dravo/CZone.h"
 #include "modules/dravo/DravoHelpLists.h"
 
 #include <QTextStream>
@@ -214,7 +216,20 @@ void CSolverRequestWriter::writeLogFile(qint64 row, QTextStream& stream, const Q
 
 bool CSolverRequestWriter::findItem(qint64 id, SScopeItem* item) const
 {
-    Q_UNUSED(id);
-    Q_UNUSED(item);
-    return m_pSimulation != nullptr && false;
+    const CItem* found = m_pSimulation ? m_pSimulation->getItem(id, -1) : nullptr;
+    if (!found)
+        return false;
+    const CDravoItem* dravoItem = dynamic_cast<const CDravoItem*>(found);
+    item->name = dravoItem ? dravoItem->getNameInFile(-1) : found->getFullName().remove(' ');
+    item->isZone = found->getItemType() == ItemTypeZone;
+    item->rightHanded = found->getParameterBool("Grid.IsRHS", true);
+    item->dimension = found->getGridDimension();
+    if (const CZone* zone = dynamic_cast<const CZone*>(found))
+    {
+        item->pieceFirst = zone->getCropMinList();
+        item->pieceLast = zone->getCropMaxList();
+        for (int j = 0; j < item->pieceFirst.size(); ++j)
+            item->pieceNames << zone->getNameInFile(j);
+    }
+    return true;
 }

@@ -1,3 +1,4 @@
+#include "CFakeDravoSimulation.h"
 #include "common/CScriptedPrompt.h"
 #include "framework/CDebugger.h"
 #include "framework/CPreferences.h"
@@ -45,8 +46,11 @@ protected:
         ExtractYuVOComponents();
         ExtractP3DData();
         ExtractLogData();
+        m_nSimulationId = SimulationManager()->addSimulation(new CFakeDravoSimulation, 1);
         m_Solver.initializeData();
+        m_Solver.setSimulationId(m_nSimulationId);
     }
+    void TearDown() override { SimulationManager()->removeSimulation(m_nSimulationId, 1); }
 
     // The text an export appends, and its result.
     QString exportText(InputFileMode_e mode = InputFileModeSolver, bool* ok = nullptr)
@@ -79,6 +83,7 @@ protected:
         return result;
     }
 
+    qint64 m_nSimulationId = -1;
     CSolver m_Solver;
 };
 }
