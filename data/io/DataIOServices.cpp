@@ -1,10 +1,12 @@
 #include "data/io/DataIOServices.h"
 
 #include "data/io/CDataFileReaders.h"
+#include "data/io/CGridManager.h"
 
 void installDataIOServices()
 {
     static CDataFileReaders readers;
     setGridFileReader(&readers);
     setSolutionFileReader(&readers);
+    setGridRegistry(GridManager());
 }
