@@ -2,6 +2,7 @@
 
 #include "data/io/CDataFileReaders.h"
 #include "data/io/CGridManager.h"
+#include "data/io/CSolutionManager.h"
 
 void installDataIOServices()
 {
@@ -9,4 +10,5 @@ void installDataIOServices()
     setGridFileReader(&readers);
     setSolutionFileReader(&readers);
     setGridRegistry(GridManager());
+    setSolutionRegistry(SolutionManager());
 }
