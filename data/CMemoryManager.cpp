@@ -4,6 +4,7 @@
 #include "data/IMemoryItem.h"
 #include "data/ISolutionFileReader.h"
 #include "framework/CDebugger.h"
+#include "framework/CPreferences.h"
 
 #include <QFile>
 #include <QtDebug>
@@ -30,8 +31,7 @@ CMemoryManager::~CMemoryManager() = default;
 
 qint64 CMemoryManager::memoryLimit()
 {
-    // Read from the preferences pack once it exists; absent counts as no limit.
-    return 0;
+    return Preferences()->getParameterInt(QStringLiteral("Data.MemoryLimitByte"), 0);
 }
 
 void CMemoryManager::AddMemoryItem(IMemoryItem* item)

@@ -1,5 +1,6 @@
 #include "CTestMemoryItem.h"
 #include "data/IGridFileReader.h"
+#include "framework/CPreferences.h"
 #include "data/ISolutionFileReader.h"
 
 #include <QSignalSpy>
@@ -143,6 +144,26 @@ TEST_F(MemoryManagerTest, FreesLeastRecentlyUsedFirstAndNeverItemsInUse)
     EXPECT_EQ(empty.frees, 0);
     EXPECT_FALSE(MemoryManager()->FreeMemory(g_nGiB));
     EXPECT_EQ(MemoryManager()->getMemoryInUse(), 400);
+}
+
+TEST_F(MemoryManagerTest, LoadOverTheLimitFreesTheExcessFirst)
+{
+    // 1.5 GiB in use under a 1 GiB limit; the oldest item is in use.
+    CTestItem used(g_nGiB / 2), a(g_nGiB / 2), b(g_nGiB / 4), d(g_nGiB / 4), next(g_nGiB / 10);
+    loadAndUse(used);
+    loadAndUse(a);
+    loadAndUse(b);
+    loadAndUse(d);
+    MemoryManager()->getMemoryItem(used.getMemoryItemId(), true);
+    Preferences()->setParameter("Data.MemoryLimitByte", g_nGiB, 0LL);
+    EXPECT_EQ(MemoryManager()->LoadMemoryItem(&next), TaskDone);
+    Preferences()->setParameter("Data.MemoryLimitByte", 0LL, 0LL);
+    // At least 0.5 GiB went, least recently used first, never the item in use.
+    EXPECT_EQ(used.MemoryUsage(), g_nGiB / 2);
+    EXPECT_EQ(a.MemoryUsage(), 0);
+    EXPECT_EQ(b.MemoryUsage(), g_nGiB / 4);
+    EXPECT_EQ(d.MemoryUsage(), g_nGiB / 4);
+    EXPECT_EQ(MemoryManager()->getMemoryInUse(), g_nGiB + g_nGiB / 10);
 }
 
 TEST_F(MemoryManagerTest, RetriesWhileFreeingSucceeds)

@@ -1,0 +1,3 @@
+#include "data/CSolutionDoublePrecision.h"
+
+CSolutionDoublePrecision::CSolutionDoublePrecision() = default;

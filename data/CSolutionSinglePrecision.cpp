@@ -1,0 +1,3 @@
+#include "data/CSolutionSinglePrecision.h"
+
+CSolutionSinglePrecision::CSolutionSinglePrecision() = default;
