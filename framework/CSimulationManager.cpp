@@ -3,6 +3,7 @@
 #include "framework/CDisplayExtension.h"
 #include "framework/CModuleInterface.h"
 #include "framework/CModuleManager.h"
+#include "framework/CPreferences.h"
 #include "framework/CProcessOutput.h"
 #include "framework/CSelectableManager.h"
 #include "framework/IItemPanel.h"
@@ -93,6 +94,8 @@ void CSimulationManager::addSimulation(qint64 nSimulationId, qint64 nViewId, qin
         connectItemPanel(panel, true);
     }
     m_pItemPanelList[view].append(panel);
+    if (panel)
+        Preferences()->updateFont(panel, false);
     m_bItemPanelDeletedList[view].append(false);
     ++m_nViewCountList[simulation];
 

@@ -1163,8 +1163,7 @@ QByteArray ISimulation::getMachineFileData() const
         const qint64 count = countAt(counts, position);
         if (!servers.contains(ids.at(position)) || count == 0)
             continue;
-        const QString name = Preferences()->getParameterString(QString("Remote.%1.Name").arg(ids.at(position)),
-                                                               QString());
+        const QString name = Preferences()->getRemoteServerName(ids.at(position));
         // A blank or a line break would add fields or lines to the host file.
         if (!isHostFileName(name)) {
             Prompt().message(nullptr, PromptCritical, "Host File",
