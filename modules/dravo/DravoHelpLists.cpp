@@ -15,34 +15,20 @@ namespace
 constexpr int ModeCount = 3;
 using ModeLists = std::array<QStringList, ModeCount>;
 
-ModeLists& logNames()
+// Every list of both families, for every mode.
+struct SHelpLists
 {
-    static ModeLists lists;
-    return lists;
-}
+    ModeLists logNames;
+    ModeLists logDescriptions;
+    ModeLists outputNames;
+    ModeLists outputFileNames;
+    ModeLists outputDescriptions;
+};
 
-ModeLists& logDescriptions()
+SHelpLists& lists()
 {
-    static ModeLists lists;
-    return lists;
-}
-
-ModeLists& outputNames()
-{
-    static ModeLists lists;
-    return lists;
-}
-
-ModeLists& outputFileNames()
-{
-    static ModeLists lists;
-    return lists;
-}
-
-ModeLists& outputDescriptions()
-{
-    static ModeLists lists;
-    return lists;
+    static SHelpLists all;
+    return all;
 }
 
 int validMode(MORVEKSolver_e mode)
@@ -122,18 +108,18 @@ void ExtractP3DData()
 
 void ExtractP3DData(const QStringList& paths)
 {
-    clear(outputNames());
-    clear(outputFileNames());
-    clear(outputDescriptions());
+    clear(lists().outputNames);
+    clear(lists().outputFileNames);
+    clear(lists().outputDescriptions);
     const auto handle = [](int mode, const QStringList& parts) {
         QString second = parts.at(1);
         second.replace("<<<", "#");
         const QStringList pieces = second.split('#', Qt::SkipEmptyParts);
         QString fileName = pieces.size() >= 2 ? pieces.at(1) : parts.at(0);
         fileName.remove(">>>");
-        outputNames()[mode] << parts.at(0).trimmed();
-        outputFileNames()[mode] << fileName;
-        outputDescriptions()[mode] << (pieces.isEmpty() ? QString() : pieces.first().trimmed());
+        lists().outputNames[mode] << parts.at(0).trimmed();
+        lists().outputFileNames[mode] << fileName;
+        lists().outputDescriptions[mode] << (pieces.isEmpty() ? QString() : pieces.first().trimmed());
     };
     const auto failed = [](int) {
         Prompt().message(nullptr, PromptCritical, QCoreApplication::translate("Dravo", "Read Error"),
@@ -150,17 +136,17 @@ void ExtractLogData()
 
 void ExtractLogData(const QStringList& paths)
 {
-    clear(logNames());
-    clear(logDescriptions());
+    clear(lists().logNames);
+    clear(lists().logDescriptions);
     const auto handle = [](int mode, const QStringList& parts) {
-        logNames()[mode] << parts.at(0);
-        logDescriptions()[mode] << parts.at(1);
+        lists().logNames[mode] << parts.at(0);
+        lists().logDescriptions[mode] << parts.at(1);
     };
     const auto opened = [](int mode) {
-        if (!logNames()[mode].contains("default"))
+        if (!lists().logNames[mode].contains("default"))
         {
-            logNames()[mode] << QStringLiteral("default");
-            logDescriptions()[mode] << QStringLiteral("Default log parameters");
+            lists().logNames[mode] << QStringLiteral("default");
+            lists().logDescriptions[mode] << QStringLiteral("Default log parameters");
         }
     };
     readHelpTexts(paths, "# Log Options", "# Post Processing Options", handle, opened, [](int) {});
@@ -168,25 +154,25 @@ void ExtractLogData(const QStringList& paths)
 
 const QStringList& getLogParameterExtractedNames(MORVEKSolver_e mode)
 {
-    return logNames()[validMode(mode)];
+    return lists().logNames[validMode(mode)];
 }
 
 const QStringList& getLogParameterExtractedDescription(MORVEKSolver_e mode)
 {
-    return logDescriptions()[validMode(mode)];
+    return lists().logDescriptions[validMode(mode)];
 }
 
 const QStringList& getOutputParameterExtractedNames(MORVEKSolver_e mode)
 {
-    return outputNames()[validMode(mode)];
+    return lists().outputNames[validMode(mode)];
 }
 
 const QStringList& getOutputParameterExtractedFileNames(MORVEKSolver_e mode)
 {
-    return outputFileNames()[validMode(mode)];
+    return lists().outputFileNames[validMode(mode)];
 }
 
 const QStringList& getOutputParameterExtractedDescription(MORVEKSolver_e mode)
 {
-    return outputDescriptions()[validMode(mode)];
+    return lists().outputDescriptions[validMode(mode)];
 }

@@ -658,7 +658,7 @@ QString getBCParameterName(const QString& nameInFile)
     return position < 0 ? QString() : getBCParameterNameList().at(position);
 }
 
-QStringList getBCSubTypeNameList(DravoBCType_e type, int face)
+QStringList getBCSubTypeNameList(DravoBCType_e type, Face_e face)
 {
     switch (type)
     {
@@ -669,19 +669,19 @@ QStringList getBCSubTypeNameList(DravoBCType_e type, int face)
     case DravoBCEmesh:
         switch (face)
         {
-        case 0:
-        case 1: return {"Emesh.J", "Emesh.K"};
-        case 2:
-        case 3: return {"Emesh.K", "Emesh.I"};
-        case 4:
-        case 5: return {"Emesh.I", "Emesh.J"};
+        case Face_Imin:
+        case Face_Imax: return {"Emesh.J", "Emesh.K"};
+        case Face_Jmin:
+        case Face_Jmax: return {"Emesh.K", "Emesh.I"};
+        case Face_Kmin:
+        case Face_Kmax: return {"Emesh.I", "Emesh.J"};
         default: return {};
         }
     default: return {};
     }
 }
 
-QVector<int> getBCSubTypeValueList(DravoBCType_e type, int face)
+QVector<int> getBCSubTypeValueList(DravoBCType_e type, Face_e face)
 {
     QVector<int> values;
     const int count = getBCSubTypeNameList(type, face).size();

@@ -5,6 +5,8 @@
 // lists indexed by the value itself, not by the menu position. The tables are
 // built on first use and never change afterwards.
 
+#include "data/GridEnums.h"
+
 #include <QStringList>
 #include <QVector>
 #include <QtGlobal>
@@ -774,10 +776,10 @@ const QStringList& getBCParameterFileNameList();
 QString getBCParameterNameInFile(const QString& name);
 // Parameter name of an input-file keyword; empty when the keyword is unknown.
 QString getBCParameterName(const QString& nameInFile);
-// Sub-type names of a type on a face (Face_e value 0 Imin .. 5 Kmax); empty when it has none.
-QStringList getBCSubTypeNameList(DravoBCType_e type, int face);
+// Sub-type names of a type on a face; empty when it has none.
+QStringList getBCSubTypeNameList(DravoBCType_e type, Face_e face);
 // Sub-type values (their positions) of a type on a face.
-QVector<int> getBCSubTypeValueList(DravoBCType_e type, int face);
+QVector<int> getBCSubTypeValueList(DravoBCType_e type, Face_e face);
 // Boundary-detection names by value.
 const QStringList& getBCDetectNameList();
 // Boundary-detection values in menu order.

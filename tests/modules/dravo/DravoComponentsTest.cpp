@@ -4,6 +4,8 @@
 #include <QBuffer>
 #include <QFile>
 
+#include "DravoTestPrint.h"
+
 #include <gtest/gtest.h>
 
 namespace

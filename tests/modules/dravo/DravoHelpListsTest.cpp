@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "DravoTestPrint.h"
+
 #include <gtest/gtest.h>
 
 namespace

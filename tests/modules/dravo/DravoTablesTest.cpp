@@ -2,6 +2,8 @@
 
 #include <QIcon>
 
+#include "DravoTestPrint.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -255,17 +257,17 @@ TEST(DravoTables, BoundaryConditionLookups)
     EXPECT_EQ(getBCParameterNameList().size(), 14);
     EXPECT_EQ(getBCParameterFileNameList().size(), 14);
 
-    EXPECT_EQ(getBCSubTypeNameList(DravoBCEmesh, 3), (QStringList{"Emesh.K", "Emesh.I"}));
-    EXPECT_EQ(getBCSubTypeNameList(DravoBCEmesh, 0), (QStringList{"Emesh.J", "Emesh.K"}));
-    EXPECT_EQ(getBCSubTypeNameList(DravoBCEmesh, 5), (QStringList{"Emesh.I", "Emesh.J"}));
-    EXPECT_TRUE(getBCSubTypeNameList(DravoBCEmesh, 6).isEmpty());
-    EXPECT_EQ(getBCSubTypeNameList(DravoBCWall, 4), (QStringList{"Impermeable", "No Slip", "Default"}));
-    EXPECT_EQ(getBCSubTypeNameList(DravoBCFarfield, 0).size(), 11);
-    EXPECT_TRUE(getBCSubTypeNameList(DravoBCSymmetry, 0).isEmpty());
-    EXPECT_TRUE(getBCSubTypeNameList(DravoBCIntake, 2).isEmpty());
-    EXPECT_EQ(getBCSubTypeValueList(DravoBCWall, 0), (QVector<int>{0, 1, 2}));
-    EXPECT_EQ(getBCSubTypeValueList(DravoBCEmesh, 2), (QVector<int>{0, 1}));
-    EXPECT_TRUE(getBCSubTypeValueList(DravoBCAxis, 2).isEmpty());
+    EXPECT_EQ(getBCSubTypeNameList(DravoBCEmesh, Face_e(3)), (QStringList{"Emesh.K", "Emesh.I"}));
+    EXPECT_EQ(getBCSubTypeNameList(DravoBCEmesh, Face_e(0)), (QStringList{"Emesh.J", "Emesh.K"}));
+    EXPECT_EQ(getBCSubTypeNameList(DravoBCEmesh, Face_e(5)), (QStringList{"Emesh.I", "Emesh.J"}));
+    EXPECT_TRUE(getBCSubTypeNameList(DravoBCEmesh, Face_e(6)).isEmpty());
+    EXPECT_EQ(getBCSubTypeNameList(DravoBCWall, Face_e(4)), (QStringList{"Impermeable", "No Slip", "Default"}));
+    EXPECT_EQ(getBCSubTypeNameList(DravoBCFarfield, Face_e(0)).size(), 11);
+    EXPECT_TRUE(getBCSubTypeNameList(DravoBCSymmetry, Face_e(0)).isEmpty());
+    EXPECT_TRUE(getBCSubTypeNameList(DravoBCIntake, Face_e(2)).isEmpty());
+    EXPECT_EQ(getBCSubTypeValueList(DravoBCWall, Face_e(0)), (QVector<int>{0, 1, 2}));
+    EXPECT_EQ(getBCSubTypeValueList(DravoBCEmesh, Face_e(2)), (QVector<int>{0, 1}));
+    EXPECT_TRUE(getBCSubTypeValueList(DravoBCAxis, Face_e(2)).isEmpty());
 
     EXPECT_EQ(getBCTypeNameList().at(DravoBCNone), "None");
     EXPECT_EQ(getBCOutputNameList().at(DravoBCNone), "none");
