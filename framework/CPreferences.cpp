@@ -87,6 +87,11 @@ CPreferences& CPreferences::operator=(const CPreferences& other)
     return *this;
 }
 
+void CPreferences::reset()
+{
+    *this = CPreferences();
+}
+
 // ---------------------------------------------------------------------------
 // Quick data and colours
 

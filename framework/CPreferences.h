@@ -35,6 +35,9 @@ public:
     // passwords; keeps this object's accelerator table.
     CPreferences& operator=(const CPreferences& other);
 
+    // Back to a fresh installation's defaults, passwords of this session forgotten; for tests.
+    void reset();
+
     // Refreshes the quick data and the background brush from the pack.
     virtual void initializeQuickData();
     // Rebuilds the background brush from background colours 0 to 2.

@@ -547,26 +547,25 @@ bool CCustomDataWidget::checkText(QLineEdit* lineEdit, long long validator)
     return valid;
 }
 
+bool CCustomDataWidget::checkSenderText(long long* index)
+{
+    *index = indexOfSender(m_LineEditList, sender());
+    QLineEdit* lineEdit = qobject_cast<QLineEdit*>(sender());
+    return !lineEdit || checkText(lineEdit, m_ValidatorList.value(int(*index), Validator_None));
+}
+
 void CCustomDataWidget::SlotLineEdit_editingFinished()
 {
-    if (m_bIsUpdating)
-        return;
-    const long long index = indexOfSender(m_LineEditList, sender());
-    QLineEdit* lineEdit = qobject_cast<QLineEdit*>(sender());
-    if (lineEdit && !checkText(lineEdit, m_ValidatorList.value(int(index), Validator_None)))
-        return;
-    emit SignalLineEdit_editingFinished(m_Id, index);
+    long long index = -1;
+    if (!m_bIsUpdating && checkSenderText(&index))
+        emit SignalLineEdit_editingFinished(m_Id, index);
 }
 
 void CCustomDataWidget::SlotLineEdit_textChanged(const QString& sText)
 {
-    if (m_bIsUpdating)
-        return;
-    const long long index = indexOfSender(m_LineEditList, sender());
-    QLineEdit* lineEdit = qobject_cast<QLineEdit*>(sender());
-    if (lineEdit && !checkText(lineEdit, m_ValidatorList.value(int(index), Validator_None)))
-        return;
-    emit SignalLineEdit_textChanged(m_Id, index, sText);
+    long long index = -1;
+    if (!m_bIsUpdating && checkSenderText(&index))
+        emit SignalLineEdit_textChanged(m_Id, index, sText);
 }
 
 void CCustomDataWidget::SlotSpinBox_valueChanged(int nValue)

@@ -118,6 +118,8 @@ private:
     void placeControl(QWidget* control);
     // Tests a line edit's text with its check, colours it and tells whether it passed.
     bool checkText(QLineEdit* lineEdit, long long validator);
+    // Checks the text of the strip line edit that sent the signal; gives its index.
+    bool checkSenderText(long long* index);
     // A line edit of a property row, its palette taken as the normal one.
     QLineEdit* makeRowLineEdit(const QString& text, bool readOnly, const QString& placeHolder);
 

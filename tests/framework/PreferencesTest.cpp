@@ -27,6 +27,12 @@ TEST(CPreferences, OneObjectHoldsThePreferences)
     ASSERT_NE(preferences, nullptr);
     EXPECT_EQ(Preferences(), preferences);
     EXPECT_EQ(preferences->getParameterInt("Data.DebugLevel", 0), 0);
+
+    preferences->setParameter("Data.DebugLevel", 2LL, 0LL);
+    preferences->setRemoteServerPassword(4, "pw");
+    preferences->reset();
+    EXPECT_TRUE(preferences->isEmpty());
+    EXPECT_EQ(preferences->getParameterInt("Data.DebugLevel", 0), 0);
 }
 
 TEST(CPreferences, FreshStoreLoadsTheDefaults)
