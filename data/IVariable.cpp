@@ -2,8 +2,14 @@
 
 #include "core/CByteReader.h"
 #include "core/CByteWriter.h"
+#include "data/CUnstructredSolution.h"
 #include "data/CVariableManager.h"
+#include "data/ISolutionRegistry.h"
+#include "data/IStructredSolution.h"
 #include "framework/CDrawableManager.h"
+#include "framework/CItem.h"
+#include "framework/CSimulationManager.h"
+#include "framework/ISimulation.h"
 #include "framework/CWidgetManager.h"
 #include "framework/IDrawable.h"
 
@@ -46,19 +52,39 @@ IVariable* variableOf(qint64 id)
 // Whether a simulation with that id is open.
 bool isOpenSimulation(qint64 simulationId)
 {
-    return simulationId != -1;
+    return SimulationManager()->getSimulation(simulationId) != nullptr;
 }
 
 // Identification bytes of an open simulation.
-QByteArray simulationIdentification(qint64)
+QByteArray simulationIdentification(qint64 simulationId)
 {
-    return QByteArray();
+    const ISimulation* simulation = SimulationManager()->getSimulation(simulationId);
+    return simulation ? simulation->saveIdentification() : QByteArray();
 }
 
 // Whether identification bytes name the open simulation.
-bool simulationMatches(qint64, const QByteArray& bytes)
+bool simulationMatches(qint64 simulationId, const QByteArray& bytes)
 {
-    return bytes.isEmpty();
+    const ISimulation* simulation = SimulationManager()->getSimulation(simulationId);
+    return simulation && simulation->isMatchIdentification(bytes);
+}
+
+// Widens (minimum, maximum) by a non-empty range; an empty one adds nothing.
+void merge(double low, double high, double& minimum, double& maximum)
+{
+    if (high < low)
+        return;
+    minimum = qMin(minimum, low);
+    maximum = qMax(maximum, high);
+}
+
+// Widens (minimum, maximum) by a value; NaN changes neither.
+void widen(double value, double& minimum, double& maximum)
+{
+    if (value < minimum)
+        minimum = value;
+    if (value > maximum)
+        maximum = value;
 }
 
 // Views of the drawables that show a variable, each drawable handed to the action.
@@ -396,8 +422,81 @@ QString IVariable::getFormulaDisplayName(const QPointF& reference, bool withSimu
     return QStringLiteral("<%1%2%3>").arg(simulationPart, variable->getName(), timePart);
 }
 
-QPointF IVariable::getRange(qint64, qint64, qint64)
+QPointF IVariable::getRange(qint64 viewId, qint64 simulationId, qint64 itemId)
 {
+    const double time = SimulationManager()->getSimulationTimeCode(viewId, simulationId, false);
+    const QString key = QStringLiteral("%1@%2@%3").arg(simulationId).arg(time, 0, 'g', 6).arg(itemId);
+    const auto cached = m_RangeCache.constFind(key);
+    if (cached != m_RangeCache.constEnd() && cached->y() >= cached->x())
+        return *cached;
+
+    // The items come from the variable's own simulation; a variable of no open
+    // simulation (a user formula) takes those of the simulation asked about.
+    const ISimulation* simulation = SimulationManager()->getSimulation(m_nSimulationId);
+    if (!simulation)
+        simulation = SimulationManager()->getSimulation(simulationId);
+    const QVector<qint64> items =
+        !simulation ? QVector<qint64>() : itemId == -1 ? simulation->getItemIdList(-1) : QVector<qint64>{itemId};
+    const IVariable* hole = VariableManager()->getHoleVariable(simulationId, getPosition());
+    const IVector3D first(1, 1, 1);
+    const IVector3D last(32000, 32000, 32000);
+
     const double largest = std::numeric_limits<double>::max();
-    return QPointF(largest, -largest);
+    double minimum = largest;
+    double maximum = -largest;
+    for (qint64 id : items)
+    {
+        const CItem* item = simulation->getItem(id, -1);
+        if (!item || item->getGridType() == 0)
+            continue;
+        ISolution* solution = SolutionRegistry().getSolution(m_nVariableId, simulationId, id, time, first, last);
+        if (!solution)
+            continue;
+        const QPair<double, double> held = solution->getRange(X, false);
+        if (held.second >= held.first)
+        {
+            merge(held.first, held.second, minimum, maximum);
+            solution->Dispose();
+            continue;
+        }
+
+        double itemMinimum = largest;
+        double itemMaximum = -largest;
+        ISolution* blanking = nullptr;
+        if (item->getGridType() == 1)
+        {
+            if (auto* structured = dynamic_cast<IStructredSolution*>(solution))
+            {
+                if (hole)
+                    blanking =
+                        SolutionRegistry().getSolution(hole->getVariableId(), simulationId, id, -1.0, first, last);
+                auto* holes = dynamic_cast<IStructredSolution*>(blanking);
+                const IVector3D d = item->getGridDimension();
+                for (qint64 i = 1; i <= d.i; ++i)
+                    for (qint64 j = 1; j <= d.j; ++j)
+                        for (qint64 k = 1; k <= d.k; ++k)
+                        {
+                            if (holes && holes->getScalar(i, j, k) == 0.0)
+                                continue;
+                            widen(structured->getScalar(i, j, k), itemMinimum, itemMaximum);
+                        }
+            }
+        }
+        else if (auto* unstructured = dynamic_cast<CUnstructredSolution*>(solution))
+        {
+            // The first read loads the values, and with them their count.
+            unstructured->getScalar(qint64(0));
+            const qint64 count = unstructured->getValueCount();
+            for (qint64 n = 0; n < count; ++n)
+                widen(unstructured->getScalar(n), itemMinimum, itemMaximum);
+        }
+        solution->setRange(X, itemMinimum, itemMaximum);
+        solution->Dispose();
+        if (blanking)
+            blanking->Dispose();
+        merge(itemMinimum, itemMaximum, minimum, maximum);
+    }
+    const QPointF range(minimum, maximum);
+    m_RangeCache.insert(key, range);
+    return range;
 }

@@ -1,5 +1,6 @@
 #include "framework/CModuleInterface.h"
 
+#include "framework/CSimulationManager.h"
 #include "framework/CWidgetManager.h"
 
 #include <QAction>
@@ -207,6 +208,11 @@ qint64 CModuleInterface::getActiveViewId() const
 qint64 CModuleInterface::getActiveSimulationId()
 {
     return WidgetManager()->getActiveSimulationId();
+}
+
+ISimulation* CModuleInterface::getActiveSimulation()
+{
+    return SimulationManager()->getSimulation(getActiveSimulationId());
 }
 
 QAction* CModuleInterface::addAction(const QString& iconPath, const QString& text, const QString& toolTip)

@@ -8,6 +8,7 @@
 #include <Qt>
 
 class CPreferences;
+class ISimulation;
 class QAction;
 class QApplication;
 class QDockWidget;
@@ -127,6 +128,8 @@ public:
     virtual qint64 getActiveViewId() const;
     // The active simulation id, -1 when there is none.
     virtual qint64 getActiveSimulationId();
+    // The active simulation, null when there is none.
+    virtual ISimulation* getActiveSimulation();
 
     // Makes an action owned by the module: icon from a resource path (empty: none), text and
     // tool tip (empty: the text); its parent is the main window when one is registered.

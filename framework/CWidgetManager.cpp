@@ -1,7 +1,11 @@
 #include "framework/CWidgetManager.h"
 
+#include "framework/CModuleInterface.h"
+#include "framework/CModuleManager.h"
+#include "framework/CSimulationManager.h"
 #include "framework/IAnalyzeItemService.h"
 #include "framework/IMainWindow.h"
+#include "framework/ISimulation.h"
 
 #include <QCoreApplication>
 #include <QWidget>
@@ -58,6 +62,15 @@ void CWidgetManager::blockViewDrawing(qint64 viewId, bool block)
         window->setBlockViewDrawing(viewId, block);
 }
 
+void CWidgetManager::blockSimulationViewDrawing(qint64 simulationId, bool block)
+{
+    IMainWindow* window = mainWindow();
+    if (!window)
+        return;
+    for (qint64 viewId : SimulationManager()->getSimulationViewIdList(simulationId))
+        window->setBlockViewDrawing(viewId, block);
+}
+
 qint64 CWidgetManager::getActiveViewId() const
 {
     const IMainWindow* window = mainWindow();
@@ -92,6 +105,35 @@ void CWidgetManager::setOGLMouseMode(int mode)
 {
     if (IMainWindow* window = mainWindow())
         window->setOglMouseMode(mode);
+}
+
+qint64 CWidgetManager::getMask()
+{
+    const qint64 simulationId = getActiveSimulationId();
+    const ISimulation* simulation = SimulationManager()->getSimulation(simulationId);
+    if (!simulation)
+        return 0;
+    const CModuleInterface* module = ModuleManager()->getModule(qint64(simulation->getModuleType()));
+    return module ? module->getMask(simulationId) : 0;
+}
+
+void CWidgetManager::startExit(bool quit)
+{
+    IMainWindow* window = mainWindow();
+    AnalyzeItemService().clearItems();
+    if (window)
+    {
+        window->startExit();
+    }
+    else
+    {
+        const QVector<qint64> viewIds = SimulationManager()->getViewIdList();
+        for (qint64 viewId : viewIds)
+            SimulationManager()->removeView(viewId);
+    }
+    reset();
+    if (quit)
+        QCoreApplication::exit(0);
 }
 
 void CWidgetManager::reset()

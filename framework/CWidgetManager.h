@@ -38,6 +38,8 @@ public:
     void refreshView(qint64 viewId, bool immediate, bool updateActions);
     // Suspends (true) or resumes (false) the drawing of a view.
     void blockViewDrawing(qint64 viewId, bool block);
+    // Suspends or resumes the drawing of every view that shows a simulation.
+    void blockSimulationViewDrawing(qint64 simulationId, bool block);
     // The active view id, -1 without a main window or view.
     qint64 getActiveViewId() const;
     // The active simulation id of the active view, -1 without one.
@@ -50,6 +52,11 @@ public:
     void setStatusBar(const QString& text);
     // Switches the mouse mode (an OglMouseMode_e value) of the active 3-D view.
     void setOGLMouseMode(int mode);
+    // The current mask of the active simulation's module; 0 without an active simulation or module.
+    qint64 getMask();
+    // Clears the analysis items, closes the main window's simulations (or every view in batch
+    // mode), empties the registry and, with quit, ends the event loop with code 0.
+    void startExit(bool quit);
 
     // Empties the registry; for tests.
     void reset();

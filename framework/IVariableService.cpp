@@ -2,6 +2,8 @@
 
 #include "core/IVector3D.h"
 
+#include <limits>
+
 namespace
 {
 // Answers for a program without the data library: nothing exists, nothing is made.
@@ -18,6 +20,12 @@ public:
 };
 
 IVariableService* g_pInstalledVariableService = nullptr;
+}
+
+QPointF IVariableService::getVariableRange(qint64, qint64, qint64, qint64)
+{
+    const double largest = std::numeric_limits<double>::max();
+    return QPointF(largest, -largest);
 }
 
 IVariableService& VariableService()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointF>
 #include <QString>
 #include <QVector>
 
@@ -37,6 +38,9 @@ public:
     // True when the formula compiled; false too when the id is no formula variable.
     virtual bool setExpressionFormula(qint64 variableId, const QString& formula, const QVector<qint64>& candidateIds,
                                       bool withSimulation, bool withTime) = 0;
+    // The value range (minimum in x, maximum in y) of a variable over the items of a simulation
+    // in a view (item -1: all); (largest double, minus the largest double) when there is no such variable.
+    virtual QPointF getVariableRange(qint64 variableId, qint64 viewId, qint64 simulationId, qint64 itemId);
 };
 
 // The installed variable service, or a neutral one when none is installed.

@@ -5,7 +5,9 @@
 #include "data/CVariableManager.h"
 #include "data/CVectorVariable.h"
 #include "data/DataServices.h"
+#include "CTestDataSimulation.h"
 #include "framework/CDrawableManager.h"
+#include "framework/CSimulationManager.h"
 #include "framework/IDrawable.h"
 #include "framework/IVariableService.h"
 
@@ -107,8 +109,19 @@ CExpressionVariable* formula(qint64 simulationId, const QVector<qint64>& candida
 class VariableTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { VariableManager()->reset(); }
-    void TearDown() override { VariableManager()->reset(); }
+    // Simulations 1 to 4 are open.
+    void SetUp() override
+    {
+        VariableManager()->reset();
+        SimulationManager()->reset();
+        for (int n = 0; n < 4; ++n)
+            SimulationManager()->addSimulation(new CTestDataSimulation, 1);
+    }
+    void TearDown() override
+    {
+        VariableManager()->reset();
+        SimulationManager()->reset();
+    }
 };
 }
 

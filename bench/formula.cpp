@@ -1,0 +1,146 @@
+// Formula evaluation per point over a big block: the compiled tree alone, a
+// formula variable fed one point's inputs at a time, and a derived-variable
+// solution read over a whole block of stored values.
+
+#include "core/IVector3D.h"
+#include "data/CExpressionVariable.h"
+#include "data/CSolutionDoublePrecision.h"
+#include "data/CSolutionVariable.h"
+#include "data/CVariableManager.h"
+#include "data/ExpressionEvaluator.h"
+#include "data/ISolutionFileReader.h"
+#include "data/ISolutionRegistry.h"
+
+#include <benchmark/benchmark.h>
+
+
+namespace
+{
+// Speed of sound from conserved variables, as the base flow variables compute it.
+const char* g_sFormula = "sqrt(1.4 * 0.4 * (<E> - 0.5 * <RU> * <RU> / <R>) / <R>)";
+const char* g_sTree = "sqrt(1.4 * 0.4 * (e - 0.5 * ru * ru / r) / r)";
+
+void BM_TreeEvaluation(benchmark::State& state)
+{
+    double r = 1.2, ru = 0.3, e = 2.5;
+    const te_binding bindings[] = {
+        {"r", &r, TE_VARIABLE, nullptr}, {"ru", &ru, TE_VARIABLE, nullptr}, {"e", &e, TE_VARIABLE, nullptr}};
+    te_node* tree = te_compile(g_sTree, bindings, 3, nullptr);
+    const qint64 points = state.range(0);
+    for (auto _ : state)
+    {
+        double sum = 0.0;
+        for (qint64 n = 0; n < points; ++n)
+        {
+            r = 1.0 + 1e-9 * double(n);
+            sum += te_eval(tree);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    te_free(tree);
+    state.SetItemsProcessed(state.iterations() * points);
+}
+BENCHMARK(BM_TreeEvaluation)->Arg(1 << 20);
+
+// Three registered file variables and the formula over them.
+CExpressionVariable* makeFormula()
+{
+    VariableManager()->reset();
+    QVector<qint64> ids;
+    for (const char* name : {"R", "RU", "E"})
+    {
+        auto* variable = new IVariable(1, true);
+        variable->setName(name);
+        ids.append(variable->getVariableId());
+    }
+    auto* formula = new CExpressionVariable(1, true);
+    formula->setCandidateIdList(ids);
+    formula->setFormula(g_sFormula, false, false);
+    return formula;
+}
+
+void BM_FormulaVariablePerPoint(benchmark::State& state)
+{
+    CExpressionVariable* formula = makeFormula();
+    const qint64 points = state.range(0);
+    for (auto _ : state)
+    {
+        double sum = 0.0;
+        for (qint64 n = 0; n < points; ++n)
+        {
+            const double values[] = {1.0 + 1e-9 * double(n), 0.3, 2.5};
+            sum += formula->getScalar(values, 3, false);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    VariableManager()->reset();
+    state.SetItemsProcessed(state.iterations() * points);
+}
+BENCHMARK(BM_FormulaVariablePerPoint)->Arg(1 << 20);
+
+// Fills every structured solution with a constant per variable index.
+class CConstantReader : public ISolutionFileReader
+{
+public:
+    FileType_e solutionFileType(const QString&) override { return FileType_e(48); }
+    int solutionFilePrecision(FileType_e) const override { return 1; }
+    int loadStructuredSolution(IStructredSolution* solution) override
+    {
+        const IVector3D d = solution->getDimension();
+        const qint64 n = d.i * d.j * d.k;
+        if (!solution->allocateMemory(n))
+            return 2;
+        double* data = solution->getDoubleData();
+        const double value = 1.0 + double(solution->getVariableIndex());
+        for (qint64 i = 0; i < n; ++i)
+            data[i] = value;
+        return 0;
+    }
+    int loadUnstructuredSolution(CSolutionCGNS*, IGrid*) override { return 3; }
+    void clearSolutionFileCaches() override {}
+};
+
+// Deletes the solutions views give back.
+class CDeletingRegistry : public ISolutionRegistry
+{
+public:
+    ISolution* getSolution(qint64, qint64, qint64, double, IVector3D, IVector3D) override { return nullptr; }
+    void disposeSolution(ISolution* solution) override { delete solution; }
+    bool hasSolution(qint64, qint64) const override { return false; }
+};
+
+void BM_DerivedSolutionOverBlock(benchmark::State& state)
+{
+    CConstantReader reader;
+    CDeletingRegistry registry;
+    setSolutionFileReader(&reader);
+    setSolutionRegistry(&registry);
+    CExpressionVariable* formula = makeFormula();
+    const qint64 n = state.range(0);
+    QVector<IStructredSolution*> inputs;
+    for (int v = 0; v < 3; ++v)
+    {
+        auto* solution = new CSolutionDoublePrecision;
+        solution->setData("block.q", 0, v, IVector3D(n, n, n), IVector3D(1, 1, 1));
+        solution->Load();
+        inputs.append(solution);
+    }
+    {
+        CSolutionVariable view(inputs, formula->getVariableId());
+        for (auto _ : state)
+        {
+            double sum = 0.0;
+            for (qint64 k = 1; k <= n; ++k)
+                for (qint64 j = 1; j <= n; ++j)
+                    for (qint64 i = 1; i <= n; ++i)
+                        sum += view.getScalar(i, j, k);
+            benchmark::DoNotOptimize(sum);
+        }
+    }
+    VariableManager()->reset();
+    setSolutionRegistry(nullptr);
+    setSolutionFileReader(nullptr);
+    state.SetItemsProcessed(state.iterations() * n * n * n);
+}
+BENCHMARK(BM_DerivedSolutionOverBlock)->Arg(64);
+}

@@ -1,0 +1,643 @@
+#include "framework/CSelectableManager.h"
+
+#include "core/CByteReader.h"
+#include "core/CByteWriter.h"
+#include "framework/CDrawableManager.h"
+#include "framework/CModuleInterface.h"
+#include "framework/CModuleManager.h"
+#include "framework/CSimulationManager.h"
+#include "framework/CWidgetManager.h"
+#include "framework/IDrawable.h"
+#include "framework/IItemPanel.h"
+#include "framework/ISelectable.h"
+#include "framework/ISimulation.h"
+#include "framework/IVariableService.h"
+#include "framework/CItem.h"
+
+#include <limits>
+
+namespace
+{
+const double g_dLargest = std::numeric_limits<double>::max();
+
+// The open simulation with that id, or null.
+ISimulation* openSimulation(qint64 simulationId)
+{
+    return SimulationManager()->getSimulation(simulationId);
+}
+
+// The items panel of a simulation in a view, or null.
+IItemPanel* itemPanel(qint64 viewId, qint64 simulationId)
+{
+    return SimulationManager()->getItemPanel(viewId, simulationId);
+}
+
+// The mask filter: -1 passes everything, otherwise a positive mask with no bit outside the filter.
+bool passesMask(qint64 tested, qint64 filter)
+{
+    return filter == -1 || (tested > 0 && (tested & ~filter) == 0);
+}
+
+// Position at which a selectable with that id keeps the list in ascending id order.
+int insertPosition(const QVector<ISelectable*>& list, qint64 id)
+{
+    int lo = 0;
+    int hi = list.size();
+    while (lo < hi)
+    {
+        const int mid = lo + (hi - lo) / 2;
+        if (list.at(mid)->getSelectableId() <= id)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+}
+
+CSelectableManager::CSelectableManager() = default;
+
+CSelectableManager::~CSelectableManager()
+{
+    reset();
+}
+
+int CSelectableManager::viewIndex(qint64 viewId) const
+{
+    return m_nViewIdList.indexOf(viewId);
+}
+
+int CSelectableManager::simulationIndex(int view, qint64 simulationId) const
+{
+    return view < 0 ? -1 : m_nSimulationIdList.at(view).indexOf(simulationId);
+}
+
+QVector<qint64> CSelectableManager::viewsToVisit(qint64 viewId) const
+{
+    if (viewId != -1)
+        return {viewId};
+    QVector<qint64> views = m_nViewIdList;
+    views.removeAll(-1);
+    return views;
+}
+
+template <class Query> QVector<ISelectable*> CSelectableManager::joinViews(Query query)
+{
+    QVector<ISelectable*> result;
+    for (qint64 view : viewsToVisit(-1))
+        result += query(view);
+    return result;
+}
+
+void CSelectableManager::addSelectable(ISelectable* selectable)
+{
+    const qint64 viewId = selectable->getViewId();
+    // A view entry of -1 would stand for "every view" in the all-view queries.
+    if (viewId == -1)
+        return;
+    const qint64 simulationId = selectable->getSimulationId();
+    const qint64 id = selectable->getSelectableId();
+
+    int view = viewIndex(viewId);
+    if (view < 0)
+    {
+        view = m_nViewIdList.size();
+        m_nViewIdList.append(viewId);
+        m_pSelectableList.append(QVector<ISelectable*>());
+        m_nSelectableIdList.append(QVector<qint64>());
+        m_nSimulationIdList.append(QVector<qint64>());
+        m_pSimulationSelectableList.append(QVector<QVector<ISelectable*>>());
+    }
+    if (!m_pSelectableList.at(view).contains(selectable))
+    {
+        m_pSelectableList[view].append(selectable);
+        m_nSelectableIdList[view].append(id);
+    }
+    int simulation = simulationIndex(view, simulationId);
+    if (simulation < 0)
+    {
+        simulation = m_nSimulationIdList.at(view).size();
+        m_nSimulationIdList[view].append(simulationId);
+        m_pSimulationSelectableList[view].append(QVector<ISelectable*>());
+    }
+    // The list stays in ascending id order for the bisection look-up, also for
+    // selectables moved in from another view; a second registration is skipped.
+    QVector<ISelectable*>& list = m_pSimulationSelectableList[view][simulation];
+    const int position = insertPosition(list, id);
+    bool registered = false;
+    for (int i = position - 1; i >= 0 && list.at(i)->getSelectableId() == id; --i)
+        registered = registered || list.at(i) == selectable;
+    if (!registered)
+        list.insert(position, selectable);
+
+    emit SignalSelectableCreated(selectable);
+}
+
+void CSelectableManager::removeSelectable(ISelectable* selectable, bool deleteLater)
+{
+    emit SignalSelectableDeleted(selectable);
+    if (IItemPanel* panel = itemPanel(selectable->getViewId(), selectable->getSimulationId()))
+        panel->SlotSelectableDeleted(selectable);
+
+    const int viewCount = m_nViewIdList.size();
+    for (int view = 0; view < viewCount; ++view)
+    {
+        const int position = m_pSelectableList.at(view).indexOf(selectable);
+        if (position < 0)
+            continue;
+        m_pSelectableList[view].removeAt(position);
+        m_nSelectableIdList[view].removeAt(position);
+        QVector<QVector<ISelectable*>>& simulations = m_pSimulationSelectableList[view];
+        for (int simulation = simulations.size() - 1; simulation >= 0; --simulation)
+        {
+            const int entry = simulations.at(simulation).indexOf(selectable);
+            if (entry < 0)
+                continue;
+            simulations[simulation].removeAt(entry);
+            if (simulations.at(simulation).isEmpty())
+            {
+                simulations.removeAt(simulation);
+                m_nSimulationIdList[view].removeAt(simulation);
+            }
+            break;
+        }
+    }
+
+    if (deleteLater)
+    {
+        selectable->setIsValid(false);
+        selectable->deleteLater();
+    }
+}
+
+void CSelectableManager::moveSelectable(ISelectable* selectable, qint64 viewId)
+{
+    // A view id of -1 is no place to register under; the selectable stays where it is.
+    if (viewId == -1)
+        return;
+    removeSelectable(selectable, false);
+    selectable->setViewId(viewId);
+    addSelectable(selectable);
+}
+
+void CSelectableManager::updateSelectable(ISelectable* selectable)
+{
+    if (IItemPanel* panel = itemPanel(selectable->getViewId(), selectable->getSimulationId()))
+        panel->updateSelectable(selectable);
+    emit SignalUpdateSelectable(selectable);
+}
+
+void CSelectableManager::highlightChanged(ISelectable* selectable)
+{
+    if (IItemPanel* panel = itemPanel(selectable->getViewId(), selectable->getSimulationId()))
+        panel->updateHighlight(selectable);
+}
+
+bool CSelectableManager::isFound(ISelectable* selectable) const
+{
+    for (const QVector<ISelectable*>& list : m_pSelectableList)
+    {
+        if (list.contains(selectable))
+            return true;
+    }
+    return false;
+}
+
+ISelectable* CSelectableManager::getSelectable(qint64 viewId, qint64 simulationId, qint64 selectableId) const
+{
+    if (viewId == -1)
+    {
+        for (qint64 view : viewsToVisit(-1))
+        {
+            if (ISelectable* found = getSelectable(view, simulationId, selectableId))
+                return found;
+        }
+        return nullptr;
+    }
+    const int view = viewIndex(viewId);
+    if (view < 0)
+        return nullptr;
+    if (simulationId == -1)
+    {
+        const int position = m_nSelectableIdList.at(view).indexOf(selectableId);
+        return position >= 0 ? m_pSelectableList.at(view).at(position) : nullptr;
+    }
+    const int simulation = simulationIndex(view, simulationId);
+    if (simulation < 0)
+        return nullptr;
+    const QVector<ISelectable*>& list = m_pSimulationSelectableList.at(view).at(simulation);
+    const int n = list.size();
+    if (n == 0)
+        return nullptr;
+    const qint64 first = list.first()->getSelectableId();
+    const qint64 last = list.last()->getSelectableId();
+    if (selectableId == first)
+        return list.first();
+    if (selectableId == last)
+        return list.last();
+    if (selectableId < first || selectableId > last || n < 3)
+        return nullptr;
+    int lo = 0;
+    int hi = n - 1;
+    while (hi - lo > 1)
+    {
+        const int mid = (lo + hi) / 2;
+        const qint64 midId = list.at(mid)->getSelectableId();
+        if (midId == selectableId)
+            return list.at(mid);
+        if (midId < selectableId)
+            lo = mid;
+        else
+            hi = mid;
+    }
+    return nullptr;
+}
+
+QVector<qint64> CSelectableManager::convertSelectableToId(const QVector<ISelectable*>& selectables) const
+{
+    QVector<qint64> ids;
+    ids.reserve(selectables.size());
+    for (ISelectable* selectable : selectables)
+        ids.append(selectable->getSelectableId());
+    return ids;
+}
+
+QVector<ISelectable*> CSelectableManager::convertIdToSelectable(const QVector<qint64>& selectableIds) const
+{
+    QVector<ISelectable*> selectables;
+    selectables.reserve(selectableIds.size());
+    for (qint64 id : selectableIds)
+        selectables.append(getSelectable(-1, -1, id));
+    return selectables;
+}
+
+QVector<qint64> CSelectableManager::getSelectableMaskList(const QVector<ISelectable*>& selectables) const
+{
+    QVector<qint64> masks;
+    for (ISelectable* selectable : selectables)
+    {
+        const qint64 mask = selectable->getMask();
+        if (!masks.contains(mask))
+            masks.append(mask);
+    }
+    return masks;
+}
+
+qint64 CSelectableManager::getUsedMask(qint64 simulationId, qint64 mask) const
+{
+    if (mask != -2)
+        return mask;
+    ISimulation* simulation = openSimulation(simulationId);
+    if (!simulation)
+        return -1;
+    CModuleInterface* module = ModuleManager()->getModule(qint64(simulation->getModuleType()));
+    return module ? module->getMask(simulationId) : -1;
+}
+
+QVector<ISelectable*>& CSelectableManager::getAllViewSelectableList(qint64 viewId)
+{
+    const int view = viewIndex(viewId);
+    return view >= 0 ? m_pSelectableList[view] : m_pEmptySelectableList;
+}
+
+QVector<ISelectable*>& CSelectableManager::getAllSimulationSelectableList(qint64 viewId, qint64 simulationId)
+{
+    const int view = viewIndex(viewId);
+    if (view < 0)
+        return m_pEmptySelectableList;
+    if (simulationId == -1)
+        return m_pSelectableList[view];
+    const int simulation = simulationIndex(view, simulationId);
+    return simulation >= 0 ? m_pSimulationSelectableList[view][simulation] : m_pEmptySelectableList;
+}
+
+QVector<ISelectable*> CSelectableManager::getSelectableList(const QVector<ISelectable*>& selectables,
+                                                            qint64 mask) const
+{
+    QVector<ISelectable*> result;
+    for (ISelectable* selectable : selectables)
+    {
+        if (passesMask(selectable->getMask(), mask))
+            result.append(selectable);
+    }
+    return result;
+}
+
+QVector<ISelectable*> CSelectableManager::getSelectableList(qint64 viewId, qint64 simulationId, qint64 mask,
+                                                            bool useBaseMask)
+{
+    if (viewId == -1)
+        return joinViews([&](qint64 view) { return getSelectableList(view, simulationId, mask, useBaseMask); });
+    const qint64 filter = useBaseMask ? mask : getUsedMask(simulationId, mask);
+    const QVector<ISelectable*> all = getAllSimulationSelectableList(viewId, simulationId);
+    if (filter == -1)
+        return all;
+    QVector<ISelectable*> result;
+    for (ISelectable* selectable : all)
+    {
+        if (passesMask(useBaseMask ? selectable->getBaseMask() : selectable->getMask(), filter))
+            result.append(selectable);
+    }
+    return result;
+}
+
+QVector<ISelectable*> CSelectableManager::getVisibleSelectableList(qint64 viewId, qint64 simulationId, qint64 mask)
+{
+    if (viewId == -1)
+        return joinViews([&](qint64 view) { return getVisibleSelectableList(view, simulationId, mask); });
+    const qint64 filter = getUsedMask(simulationId, mask);
+    const QVector<IDrawable*> drawables = DrawableManager()->getDrawableItems(viewId, simulationId);
+    QVector<ISelectable*> result;
+    for (IDrawable* drawable : drawables)
+    {
+        if (!drawable->getVisible())
+            continue;
+        for (ISelectable* selectable : drawable->getSelectableList(filter, true))
+        {
+            if (!result.contains(selectable))
+                result.append(selectable);
+        }
+    }
+    return result;
+}
+
+QVector<ISelectable*> CSelectableManager::getSelectedSelectableList(qint64 viewId, qint64 simulationId, qint64 mask)
+{
+    if (viewId == -1)
+        return joinViews([&](qint64 view) { return getSelectedSelectableList(view, simulationId, mask); });
+    const qint64 filter = getUsedMask(simulationId, mask);
+    const QVector<ISelectable*> all = getAllSimulationSelectableList(viewId, simulationId);
+    QVector<ISelectable*> result;
+    for (ISelectable* selectable : all)
+    {
+        if (!selectable->getIsSelected())
+            continue;
+        const qint64 tested = selectable->getMask();
+        if (filter == -1 || (tested & filter) == tested)
+            result.append(selectable);
+    }
+    return result;
+}
+
+QVector<ISelectable*> CSelectableManager::getItemSelectableList(qint64 viewId, qint64 simulationId, qint64 itemId,
+                                                                qint64 mask)
+{
+    if (viewId == -1)
+        return joinViews([&](qint64 view) { return getItemSelectableList(view, simulationId, itemId, mask); });
+    QVector<ISelectable*> result;
+    for (ISelectable* selectable : getSelectableList(viewId, simulationId, mask, false))
+    {
+        if (selectable->getItemId() == itemId)
+            result.append(selectable);
+    }
+    return result;
+}
+
+QVector<ISelectable*> CSelectableManager::getDataFilterSelectableList(qint64 viewId, qint64 simulationId,
+                                                                      qint64 dataFilterId)
+{
+    if (viewId == -1)
+        return joinViews([&](qint64 view) { return getDataFilterSelectableList(view, simulationId, dataFilterId); });
+    QVector<ISelectable*> result;
+    for (ISelectable* selectable : getSelectableList(viewId, simulationId, -1, false))
+    {
+        if (selectable->getAnalyzeDataFilterList().contains(dataFilterId))
+            result.append(selectable);
+    }
+    return result;
+}
+
+QPointF CSelectableManager::getSelectableRange(const QVector<ISelectable*>& selectables, bool dataRange) const
+{
+    QPointF range(g_dLargest, -g_dLargest);
+    for (ISelectable* selectable : selectables)
+    {
+        const QPointF own = selectable->getColormapRange(dataRange);
+        range.setX(qMin(range.x(), own.x()));
+        range.setY(qMax(range.y(), own.y()));
+    }
+    return range;
+}
+
+DVector3D CSelectableManager::getSelectableMinXYZ(const QVector<qint64>& selectableIds) const
+{
+    DVector3D minimum(g_dLargest, g_dLargest, g_dLargest);
+    for (qint64 id : selectableIds)
+    {
+        if (const ISelectable* selectable = getSelectable(-1, -1, id))
+        {
+            const DVector3D own = selectable->getXYZMinimum();
+            minimum = DVector3D(qMin(minimum.x, own.x), qMin(minimum.y, own.y), qMin(minimum.z, own.z));
+        }
+    }
+    return minimum;
+}
+
+DVector3D CSelectableManager::getSelectableMaxXYZ(const QVector<qint64>& selectableIds) const
+{
+    DVector3D maximum(-g_dLargest, -g_dLargest, -g_dLargest);
+    for (qint64 id : selectableIds)
+    {
+        if (const ISelectable* selectable = getSelectable(-1, -1, id))
+        {
+            const DVector3D own = selectable->getXYZMaximum();
+            maximum = DVector3D(qMax(maximum.x, own.x), qMax(maximum.y, own.y), qMax(maximum.z, own.z));
+        }
+    }
+    return maximum;
+}
+
+QVector<qint64> CSelectableManager::getSelectableVariableIdList(const QVector<ISelectable*>& selectables) const
+{
+    QVector<qint64> ids;
+    for (ISelectable* selectable : selectables)
+    {
+        for (qint64 id : selectable->getVariableIdList())
+        {
+            if (id != -1 && !ids.contains(id))
+                ids.append(id);
+        }
+    }
+    return ids;
+}
+
+QPointF CSelectableManager::getSelectableVariableRange(qint64 viewId, qint64 simulationId,
+                                                       const QVector<ISelectable*>& selectables) const
+{
+    QPointF range(g_dLargest, -g_dLargest);
+    for (qint64 id : getSelectableVariableIdList(selectables))
+    {
+        const QPointF own = VariableService().getVariableRange(id, viewId, simulationId, -1);
+        range.setX(qMin(range.x(), own.x()));
+        range.setY(qMax(range.y(), own.y()));
+    }
+    return range;
+}
+
+void CSelectableManager::announceSelection(qint64 viewId, qint64 simulationId)
+{
+    WidgetManager()->refreshView(viewId, false, true);
+    if (IItemPanel* panel = itemPanel(viewId, simulationId))
+        panel->updateSelection();
+}
+
+void CSelectableManager::selectAll(qint64 viewId, qint64 simulationId)
+{
+    const QVector<ISelectable*> list = getVisibleSelectableList(viewId, simulationId, -2);
+    if (list.isEmpty())
+        return;
+    for (ISelectable* selectable : list)
+        selectable->setIsSelected(true);
+    announceSelection(viewId, simulationId);
+}
+
+void CSelectableManager::deselectAll(qint64 viewId, qint64 simulationId)
+{
+    const QVector<ISelectable*> list = getAllSimulationSelectableList(viewId, simulationId);
+    if (list.isEmpty())
+        return;
+    for (ISelectable* selectable : list)
+        selectable->setIsSelected(false);
+    announceSelection(viewId, simulationId);
+}
+
+void CSelectableManager::toggleAll(qint64 viewId, qint64 simulationId)
+{
+    const QVector<ISelectable*> list = getVisibleSelectableList(viewId, simulationId, -2);
+    if (list.isEmpty())
+        return;
+    for (ISelectable* selectable : list)
+        selectable->setIsSelected(!selectable->getIsSelected());
+    announceSelection(viewId, simulationId);
+}
+
+void CSelectableManager::selectOnly(qint64 viewId, qint64 simulationId, ISelectable* selectable)
+{
+    selectOnly(viewId, simulationId, QVector<ISelectable*>{selectable});
+}
+
+void CSelectableManager::selectOnly(qint64 viewId, qint64 simulationId, const QVector<ISelectable*>& selectables)
+{
+    const QVector<ISelectable*> list = getAllSimulationSelectableList(viewId, simulationId);
+    if (list.isEmpty())
+        return;
+    for (ISelectable* selectable : list)
+        selectable->setIsSelected(selectables.contains(selectable));
+    announceSelection(viewId, simulationId);
+}
+
+void CSelectableManager::selectOnly(qint64 viewId, qint64 simulationId, const QVector<qint64>& itemIds)
+{
+    const QVector<ISelectable*> list = getAllSimulationSelectableList(viewId, simulationId);
+    for (ISelectable* selectable : list)
+        selectable->setIsSelected(selectable->getIsMainSelectable() && itemIds.contains(selectable->getItemId()));
+    announceSelection(viewId, simulationId);
+}
+
+QByteArray CSelectableManager::saveSelectableIdentification(const QVector<qint64>& selectableIds) const
+{
+    // Layout: count, then per entry mask, view id and the identification bytes of
+    // the simulation, the item and the selectable (null when not found).
+    CByteWriter writer;
+    writer << qint64(selectableIds.size());
+    for (qint64 id : selectableIds)
+    {
+        const ISelectable* selectable = id == -1 ? nullptr : getSelectable(-1, -1, id);
+        if (!selectable)
+        {
+            writer << qint64(0) << qint64(-1) << QByteArray() << QByteArray() << QByteArray();
+            continue;
+        }
+        QByteArray simulationBytes;
+        QByteArray itemBytes;
+        if (ISimulation* simulation = openSimulation(selectable->getSimulationId()))
+        {
+            simulationBytes = simulation->saveIdentification();
+            if (selectable->getItemId() != -1)
+            {
+                if (const CItem* item = simulation->getItem(selectable->getItemId(), -1))
+                    itemBytes = item->saveIdentification();
+            }
+        }
+        writer << selectable->getMask() << selectable->getViewId() << simulationBytes << itemBytes
+               << selectable->saveIdentification();
+    }
+    return writer.bytes();
+}
+
+template <class Resolve>
+QVector<qint64> CSelectableManager::readIdentification(const QByteArray& bytes, Resolve resolve)
+{
+    // The stored count is not trusted: reading stops at the first damaged
+    // entry or when the bytes run out, and nothing is allocated from it.
+    QVector<qint64> result;
+    CByteReader reader(bytes);
+    qint64 count = 0;
+    if (!reader.read(count) || count < 0)
+        return result;
+    for (qint64 entry = 0; entry < count && !reader.atEnd(); ++entry)
+    {
+        qint64 mask = 0;
+        qint64 storedViewId = -1;
+        QByteArray simulationBytes;
+        QByteArray itemBytes;
+        QByteArray selectableBytes;
+        if (!reader.read(mask) || !reader.read(storedViewId) || !reader.read(simulationBytes) ||
+            !reader.read(itemBytes) || !reader.read(selectableBytes))
+            break;
+        qint64 viewId = -1;
+        qint64 simulationId = -1;
+        resolve(storedViewId, simulationBytes, viewId, simulationId);
+        qint64 itemId = -1;
+        if (ISimulation* simulation = openSimulation(simulationId))
+            itemId = simulation->searchItem(itemBytes);
+        if (selectableBytes.isEmpty())
+            continue;
+        for (ISelectable* candidate : getItemSelectableList(viewId, simulationId, itemId, mask))
+        {
+            if (candidate->isMatchIdentification(selectableBytes))
+            {
+                result.append(candidate->getSelectableId());
+                break;
+            }
+        }
+    }
+    return result;
+}
+
+QVector<qint64> CSelectableManager::getSelectableFromIdentification(const QByteArray& bytes, qint64 viewId,
+                                                                    qint64 simulationId)
+{
+    return readIdentification(bytes, [viewId, simulationId](qint64, const QByteArray&, qint64& view,
+                                                            qint64& simulation) {
+        view = viewId;
+        simulation = simulationId;
+    });
+}
+
+QVector<qint64> CSelectableManager::getSelectableFromIdentification(const QByteArray& bytes,
+                                                                    const QVector<qint64>& oldViewIds,
+                                                                    const QVector<qint64>& newViewIds)
+{
+    return readIdentification(bytes, [&oldViewIds, &newViewIds](qint64 storedViewId, const QByteArray& simulationBytes,
+                                                                 qint64& view, qint64& simulation) {
+        const int position = oldViewIds.indexOf(storedViewId);
+        view = position >= 0 && position < newViewIds.size() ? newViewIds.at(position) : -1;
+        simulation = view != -1 ? SimulationManager()->searchSimulation(simulationBytes) : -1;
+    });
+}
+
+void CSelectableManager::reset()
+{
+    m_nViewIdList.clear();
+    m_pSelectableList.clear();
+    m_nSelectableIdList.clear();
+    m_nSimulationIdList.clear();
+    m_pSimulationSelectableList.clear();
+}
+
+CSelectableManager* SelectableManager()
+{
+    static CSelectableManager manager;
+    return &manager;
+}

@@ -1,0 +1,132 @@
+#pragma once
+
+#include "core/DVector3D.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QPointF>
+#include <QVector>
+
+class ISelectable;
+
+// Registry of the live selectables by view, simulation and id, with filtered
+// lists and summaries over them, the selection operations and the selection
+// identification bytes. It owns no selectable.
+class CSelectableManager : public QObject
+{
+    Q_OBJECT
+
+public:
+    CSelectableManager();
+    ~CSelectableManager() override;
+
+    // Registers a selectable under its view, simulation and id (a view id of -1 is refused).
+    void addSelectable(ISelectable* selectable);
+    // Unregisters a selectable from every view; with deleteLater also invalidates and deletes it later.
+    void removeSelectable(ISelectable* selectable, bool deleteLater);
+    // Moves a registered selectable to another view.
+    void moveSelectable(ISelectable* selectable, qint64 viewId);
+    // Tells the items panel and the listeners that the selectable changed.
+    void updateSelectable(ISelectable* selectable);
+    // Tells the items panel that the selectable's highlight changed.
+    void highlightChanged(ISelectable* selectable);
+    // Whether the selectable is registered under any view.
+    bool isFound(ISelectable* selectable) const;
+
+    // The registered selectable with that id (view -1: every view; simulation -1: every simulation), or null.
+    ISelectable* getSelectable(qint64 viewId, qint64 simulationId, qint64 selectableId) const;
+    // The id of each selectable, same order.
+    QVector<qint64> convertSelectableToId(const QVector<ISelectable*>& selectables) const;
+    // The registered selectable of each id (null for unknown ids), same order.
+    QVector<ISelectable*> convertIdToSelectable(const QVector<qint64>& selectableIds) const;
+    // The distinct masks of the selectables, in order of first appearance.
+    QVector<qint64> getSelectableMaskList(const QVector<ISelectable*>& selectables) const;
+    // The mask itself, or for -2 the current mask of the simulation's module (-1 when there is none).
+    qint64 getUsedMask(qint64 simulationId, qint64 mask) const;
+
+    // The view's selectables in registration order (the registry's own list).
+    QVector<ISelectable*>& getAllViewSelectableList(qint64 viewId);
+    // The selectables of a simulation in a view (simulation -1: the view's list; the registry's own list).
+    QVector<ISelectable*>& getAllSimulationSelectableList(qint64 viewId, qint64 simulationId);
+    // The selectables of the list that pass the mask filter.
+    QVector<ISelectable*> getSelectableList(const QVector<ISelectable*>& selectables, qint64 mask) const;
+    // The registered selectables of a view and simulation that pass the mask filter on their mask or base mask.
+    QVector<ISelectable*> getSelectableList(qint64 viewId, qint64 simulationId, qint64 mask, bool useBaseMask);
+    // The selectables that visible drawables of the view stand for.
+    QVector<ISelectable*> getVisibleSelectableList(qint64 viewId, qint64 simulationId, qint64 mask);
+    // The selected selectables within the mask.
+    QVector<ISelectable*> getSelectedSelectableList(qint64 viewId, qint64 simulationId, qint64 mask);
+    // The selectables of one item (item -1: of no item) that pass the mask filter.
+    QVector<ISelectable*> getItemSelectableList(qint64 viewId, qint64 simulationId, qint64 itemId, qint64 mask);
+    // The selectables attached to one data filter.
+    QVector<ISelectable*> getDataFilterSelectableList(qint64 viewId, qint64 simulationId, qint64 dataFilterId);
+
+    // The union of the selectables' colormap ranges (minimum in x, maximum in y).
+    QPointF getSelectableRange(const QVector<ISelectable*>& selectables, bool dataRange) const;
+    // The componentwise minimum of the registered selectables' coordinate boxes.
+    DVector3D getSelectableMinXYZ(const QVector<qint64>& selectableIds) const;
+    // The componentwise maximum of the registered selectables' coordinate boxes.
+    DVector3D getSelectableMaxXYZ(const QVector<qint64>& selectableIds) const;
+    // The distinct variables the selectables show.
+    QVector<qint64> getSelectableVariableIdList(const QVector<ISelectable*>& selectables) const;
+    // The union of the value ranges of the variables the selectables show.
+    QPointF getSelectableVariableRange(qint64 viewId, qint64 simulationId,
+                                       const QVector<ISelectable*>& selectables) const;
+
+    // Selects the selectables of visible drawables within the module's current mask.
+    void selectAll(qint64 viewId, qint64 simulationId);
+    // Deselects every selectable of the simulation in the view.
+    void deselectAll(qint64 viewId, qint64 simulationId);
+    // Inverts the selection of the selectables of visible drawables within the module's current mask.
+    void toggleAll(qint64 viewId, qint64 simulationId);
+    // Makes one selectable the only selected one of the simulation in the view.
+    void selectOnly(qint64 viewId, qint64 simulationId, ISelectable* selectable);
+    // Makes the listed selectables the only selected ones of the simulation in the view.
+    void selectOnly(qint64 viewId, qint64 simulationId, const QVector<ISelectable*>& selectables);
+    // Selects only the main selectables of the listed items.
+    void selectOnly(qint64 viewId, qint64 simulationId, const QVector<qint64>& itemIds);
+
+    // Bytes that name the selectables by what they are, so they are found again after a reopen.
+    QByteArray saveSelectableIdentification(const QVector<qint64>& selectableIds) const;
+    // The ids of the selectables of the view and simulation that the bytes name.
+    QVector<qint64> getSelectableFromIdentification(const QByteArray& bytes, qint64 viewId, qint64 simulationId);
+    // The ids of the selectables the bytes name, with each stored view id mapped to a new one.
+    QVector<qint64> getSelectableFromIdentification(const QByteArray& bytes, const QVector<qint64>& oldViewIds,
+                                                    const QVector<qint64>& newViewIds);
+
+    // Forgets every registration; for tests.
+    void reset();
+
+signals:
+    void SignalSelectableCreated(ISelectable* pSelectable);
+    void SignalSelectableMaskChanged(ISelectable* pSelectable);
+    void SignalSelectableDeleted(ISelectable* pSelectable);
+    void SignalSelectableDoubleClicked(ISelectable* pSelectable);
+    void SignalSelectableDoubleClicked(QVector<ISelectable*> pSelectableList);
+    void SignalUpdateSelectable(ISelectable* pSelectable);
+    void SignalSelectableDisplayOnNodes(ISelectable* pSelectable);
+
+private:
+    // Position of a view, -1 when it is not registered.
+    int viewIndex(qint64 viewId) const;
+    // Position of a simulation within a view, -1 when absent.
+    int simulationIndex(int viewIndex, qint64 simulationId) const;
+    // The ids to visit for a view argument: every registered view for -1, else the view itself.
+    QVector<qint64> viewsToVisit(qint64 viewId) const;
+    // A list query's results over every registered view, joined in view order.
+    template <class Query> QVector<ISelectable*> joinViews(Query query);
+    // Redraws the view and brings its items panel's selection up to date.
+    void announceSelection(qint64 viewId, qint64 simulationId);
+    // Reads identification bytes; the view and simulation of each entry come from resolve.
+    template <class Resolve> QVector<qint64> readIdentification(const QByteArray& bytes, Resolve resolve);
+
+    QVector<ISelectable*> m_pEmptySelectableList;
+    QVector<qint64> m_nViewIdList;
+    QVector<QVector<ISelectable*>> m_pSelectableList;
+    QVector<QVector<qint64>> m_nSelectableIdList;
+    QVector<QVector<qint64>> m_nSimulationIdList;
+    QVector<QVector<QVector<ISelectable*>>> m_pSimulationSelectableList;
+};
+
+// The program's selectable registry.
+CSelectableManager* SelectableManager();

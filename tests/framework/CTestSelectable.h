@@ -1,0 +1,50 @@
+#pragma once
+
+#include "framework/ISelectable.h"
+
+// Test double of a selectable: ids, masks and ranges set by the test; it
+// matches identification bytes equal to its own.
+class CTestSelectable : public ISelectable
+{
+public:
+    CTestSelectable(qint64 selectableId, qint64 viewId, qint64 simulationId, qint64 itemId = -1, qint64 mask = 1)
+        : m_nSelectableId(selectableId), m_nViewId(viewId), m_nSimulationId(simulationId), m_nItemId(itemId),
+          m_nMask(mask)
+    {
+    }
+
+    void setIsValid(bool valid) override { m_bValid = valid; }
+    QByteArray saveIdentification() const override { return m_Identification; }
+    bool isMatchIdentification(const QByteArray& bytes) const override { return bytes == m_Identification; }
+    bool getIsMainSelectable() const override { return m_bMain; }
+    bool getIsSelected() const override { return m_bSelected; }
+    void setIsSelected(bool selected) override { m_bSelected = selected; }
+    qint64 getMask() const override { return m_nMask; }
+    qint64 getBaseMask() const override { return m_nBaseMask; }
+    qint64 getSimulationId() const override { return m_nSimulationId; }
+    qint64 getViewId() const override { return m_nViewId; }
+    void setViewId(qint64 viewId) override { m_nViewId = viewId; }
+    qint64 getItemId() const override { return m_nItemId; }
+    qint64 getSelectableId() const override { return m_nSelectableId; }
+    QVector<qint64> getVariableIdList() const override { return m_nVariableIdList; }
+    DVector3D getXYZMinimum() const override { return m_Minimum; }
+    DVector3D getXYZMaximum() const override { return m_Maximum; }
+    QPointF getColormapRange(bool) const override { return m_ColormapRange; }
+    QVector<qint64> getAnalyzeDataFilterList() const override { return m_nDataFilterList; }
+
+    qint64 m_nSelectableId;
+    qint64 m_nViewId;
+    qint64 m_nSimulationId;
+    qint64 m_nItemId;
+    qint64 m_nMask;
+    qint64 m_nBaseMask = 0;
+    bool m_bValid = true;
+    bool m_bMain = false;
+    bool m_bSelected = false;
+    QByteArray m_Identification;
+    QVector<qint64> m_nVariableIdList;
+    QVector<qint64> m_nDataFilterList;
+    DVector3D m_Minimum;
+    DVector3D m_Maximum;
+    QPointF m_ColormapRange;
+};

@@ -1,0 +1,260 @@
+#include "CFakeVariableService.h"
+#include "CTestSelectable.h"
+
+#include "framework/CSelectableManager.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <memory>
+#include <vector>
+
+namespace
+{
+// Variable service double: variable 4 ranges over [-2, 1], variable 2 over [0, 5].
+class CRangeVariableService : public CFakeVariableService
+{
+public:
+    QPointF getVariableRange(qint64 variableId, qint64 viewId, qint64 simulationId, qint64 itemId) override
+    {
+        m_Calls << QString("%1 %2 %3 %4").arg(variableId).arg(viewId).arg(simulationId).arg(itemId);
+        if (variableId == 4)
+            return QPointF(-2.0, 1.0);
+        if (variableId == 2)
+            return QPointF(0.0, 5.0);
+        return IVariableService::getVariableRange(variableId, viewId, simulationId, itemId);
+    }
+    QStringList m_Calls;
+};
+
+class SelectableManagerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { SelectableManager()->reset(); }
+    void TearDown() override { SelectableManager()->reset(); }
+
+    // Makes and registers a selectable owned by the fixture.
+    CTestSelectable* add(qint64 id, qint64 view, qint64 simulation, qint64 item = -1, qint64 mask = 1)
+    {
+        m_Selectables.push_back(std::make_unique<CTestSelectable>(id, view, simulation, item, mask));
+        SelectableManager()->addSelectable(m_Selectables.back().get());
+        return m_Selectables.back().get();
+    }
+
+    std::vector<std::unique_ptr<CTestSelectable>> m_Selectables;
+};
+}
+
+TEST_F(SelectableManagerTest, LookUpByViewSimulationAndId)
+{
+    add(5, 1, 2);
+    CTestSelectable* six = add(6, 1, 2);
+    CTestSelectable* seven = add(7, 1, 2);
+    EXPECT_EQ(SelectableManager()->getSelectable(1, 2, 6), six);
+    EXPECT_EQ(SelectableManager()->getSelectable(1, 2, 8), nullptr);
+    EXPECT_EQ(SelectableManager()->getSelectable(1, 2, 4), nullptr);
+    EXPECT_EQ(SelectableManager()->getSelectable(-1, -1, 7), seven);
+    EXPECT_EQ(SelectableManager()->getSelectable(1, -1, 6), six);
+    EXPECT_EQ(SelectableManager()->getSelectable(1, 3, 6), nullptr);
+    EXPECT_EQ(SelectableManager()->getSelectable(9, 2, 6), nullptr);
+    EXPECT_EQ(SelectableManager()->convertIdToSelectable({7, 99, 6}), (QVector<ISelectable*>{seven, nullptr, six}));
+    EXPECT_EQ(SelectableManager()->convertSelectableToId({seven, six}), (QVector<qint64>{7, 6}));
+}
+
+TEST_F(SelectableManagerTest, BisectionOverLongerAndGappedLists)
+{
+    const QVector<qint64> ids = {5, 9};
+    for (qint64 id : ids)
+        add(id, 1, 2);
+    EXPECT_NE(SelectableManager()->getSelectable(1, 2, 5), nullptr);
+    EXPECT_NE(SelectableManager()->getSelectable(1, 2, 9), nullptr);
+    EXPECT_EQ(SelectableManager()->getSelectable(1, 2, 7), nullptr);
+
+    for (qint64 id = 10; id < 60; id += 3)
+        add(id, 4, 2);
+    for (qint64 id = 9; id < 61; ++id)
+    {
+        const bool registered = id >= 10 && id < 60 && (id - 10) % 3 == 0;
+        ISelectable* found = SelectableManager()->getSelectable(4, 2, id);
+        EXPECT_EQ(found != nullptr, registered) << id;
+        if (found)
+        {
+            EXPECT_EQ(found->getSelectableId(), id);
+        }
+    }
+}
+
+TEST_F(SelectableManagerTest, RemovingTheLastSelectableDropsTheSimulationButKeepsTheView)
+{
+    CTestSelectable* a = add(1, 1, 2);
+    CTestSelectable* b = add(2, 1, 3);
+    SelectableManager()->removeSelectable(a, false);
+    EXPECT_FALSE(SelectableManager()->isFound(a));
+    EXPECT_TRUE(SelectableManager()->getAllSimulationSelectableList(1, 2).isEmpty());
+    EXPECT_EQ(SelectableManager()->getAllViewSelectableList(1), (QVector<ISelectable*>{b}));
+    SelectableManager()->removeSelectable(b, false);
+    EXPECT_TRUE(SelectableManager()->getAllViewSelectableList(1).isEmpty());
+    EXPECT_EQ(SelectableManager()->getSelectable(1, 2, 1), nullptr);
+    // Removing a selectable that is not registered leaves everything as it is.
+    SelectableManager()->removeSelectable(a, false);
+    EXPECT_FALSE(SelectableManager()->isFound(a));
+}
+
+TEST_F(SelectableManagerTest, SignalsAroundRegistration)
+{
+    CTestSelectable selectable(3, 1, 2);
+    QStringList events;
+    QObject::connect(SelectableManager(), &CSelectableManager::SignalSelectableCreated, [&](ISelectable* s) {
+        events << QString("created %1 found %2").arg(s->getSelectableId()).arg(SelectableManager()->isFound(s));
+    });
+    QObject::connect(SelectableManager(), &CSelectableManager::SignalSelectableDeleted, [&](ISelectable* s) {
+        events << QString("deleted %1 found %2").arg(s->getSelectableId()).arg(SelectableManager()->isFound(s));
+    });
+    QObject::connect(SelectableManager(), &CSelectableManager::SignalUpdateSelectable,
+                     [&](ISelectable* s) { events << QString("updated %1").arg(s->getSelectableId()); });
+    SelectableManager()->addSelectable(&selectable);
+    SelectableManager()->updateSelectable(&selectable);
+    SelectableManager()->moveSelectable(&selectable, 3);
+    SelectableManager()->removeSelectable(&selectable, false);
+    SelectableManager()->disconnect();
+    EXPECT_EQ(events, (QStringList{"created 3 found 1", "updated 3", "deleted 3 found 1", "created 3 found 1",
+                                   "deleted 3 found 1"}));
+}
+
+TEST_F(SelectableManagerTest, RemoveWithDeleteInvalidatesAndDeletesLater)
+{
+    auto* selectable = new CTestSelectable(4, 1, 2);
+    QPointer<CTestSelectable> guard(selectable);
+    SelectableManager()->addSelectable(selectable);
+    SelectableManager()->removeSelectable(selectable, true);
+    ASSERT_FALSE(guard.isNull());
+    EXPECT_FALSE(selectable->m_bValid);
+    EXPECT_FALSE(SelectableManager()->isFound(selectable));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(guard.isNull());
+}
+
+TEST_F(SelectableManagerTest, MovedSelectablesAreStillFoundByBisection)
+{
+    // View 3 holds higher ids than the selectable moved in from view 1.
+    CTestSelectable* low = add(2, 1, 7);
+    for (qint64 id : {10, 11, 12, 13})
+        add(id, 3, 7);
+    SelectableManager()->moveSelectable(low, 3);
+    EXPECT_EQ(low->getViewId(), 3);
+    EXPECT_EQ(SelectableManager()->getAllViewSelectableList(3).last(), low);
+    for (qint64 id : {2, 10, 11, 12, 13})
+        EXPECT_NE(SelectableManager()->getSelectable(3, 7, id), nullptr) << id;
+    EXPECT_EQ(SelectableManager()->getSelectable(1, 7, 2), nullptr);
+
+    CTestSelectable* high = add(20, 1, 7);
+    SelectableManager()->moveSelectable(high, 3);
+    for (qint64 id : {2, 10, 11, 12, 13, 20})
+        EXPECT_NE(SelectableManager()->getSelectable(3, 7, id), nullptr) << id;
+}
+
+TEST_F(SelectableManagerTest, DuplicateRegistrationLeavesNoStaleEntry)
+{
+    CTestSelectable* selectable = add(5, 1, 2);
+    SelectableManager()->addSelectable(selectable);
+    EXPECT_EQ(SelectableManager()->getAllSimulationSelectableList(1, 2).size(), 1);
+    SelectableManager()->removeSelectable(selectable, false);
+    EXPECT_FALSE(SelectableManager()->isFound(selectable));
+    EXPECT_TRUE(SelectableManager()->getAllSimulationSelectableList(1, 2).isEmpty());
+}
+
+TEST_F(SelectableManagerTest, ViewMinusOneIsNeverRegistered)
+{
+    CTestSelectable* selectable = add(5, -1, 2);
+    EXPECT_FALSE(SelectableManager()->isFound(selectable));
+    CTestSelectable* other = add(6, 1, 2);
+    SelectableManager()->moveSelectable(other, -1);
+    EXPECT_EQ(other->getViewId(), 1);
+    EXPECT_EQ(SelectableManager()->getSelectable(-1, -1, 6), other);
+    EXPECT_EQ(SelectableManager()->getSelectable(-1, -1, 5), nullptr);
+    EXPECT_EQ(SelectableManager()->getSelectableList(-1, -1, -1, false).size(), 1);
+}
+
+TEST_F(SelectableManagerTest, MaskFilter)
+{
+    const QVector<qint64> masks = {0, 4, 12, 5, 8};
+    for (int i = 0; i < masks.size(); ++i)
+        add(i, 1, 2, -1, masks[i]);
+    auto masksOf = [](const QVector<ISelectable*>& list) {
+        QVector<qint64> result;
+        for (ISelectable* s : list)
+            result << s->getMask();
+        return result;
+    };
+    EXPECT_EQ(masksOf(SelectableManager()->getSelectableList(1, 2, 4, false)), (QVector<qint64>{4}));
+    EXPECT_EQ(masksOf(SelectableManager()->getSelectableList(1, 2, 12, false)), (QVector<qint64>{4, 12, 8}));
+    EXPECT_EQ(masksOf(SelectableManager()->getSelectableList(1, 2, -1, false)), masks);
+    EXPECT_EQ(masksOf(SelectableManager()->getSelectableList(SelectableManager()->getAllViewSelectableList(1), 12)),
+              (QVector<qint64>{4, 12, 8}));
+
+    // The base mask variant tests the base masks and uses the mask unchanged.
+    m_Selectables[1]->m_nBaseMask = 2;
+    m_Selectables[4]->m_nBaseMask = 3;
+    EXPECT_EQ(SelectableManager()->getSelectableList(1, 2, 2, true), (QVector<ISelectable*>{m_Selectables[1].get()}));
+    EXPECT_EQ(SelectableManager()->getSelectableList(1, 2, 4, false).size(), 1);
+    EXPECT_EQ(SelectableManager()->getUsedMask(2, 8), 8);
+
+    // The selected list also keeps a selected selectable of mask 0.
+    for (auto& s : m_Selectables)
+        s->m_bSelected = true;
+    EXPECT_EQ(masksOf(SelectableManager()->getSelectedSelectableList(1, 2, 4)), (QVector<qint64>{0, 4}));
+    EXPECT_EQ(masksOf(SelectableManager()->getSelectedSelectableList(-1, -1, -1)), masks);
+    EXPECT_EQ(SelectableManager()->getSelectableMaskList(SelectableManager()->getAllViewSelectableList(1)), masks);
+}
+
+TEST_F(SelectableManagerTest, ItemAndDataFilterLists)
+{
+    CTestSelectable* free = add(1, 1, 2, -1);
+    CTestSelectable* ofItem = add(2, 1, 2, 7);
+    CTestSelectable* otherView = add(3, 5, 2, 7);
+    ofItem->m_nDataFilterList = {4, 9};
+    otherView->m_nDataFilterList = {9};
+    EXPECT_EQ(SelectableManager()->getItemSelectableList(1, 2, -1, -1), (QVector<ISelectable*>{free}));
+    EXPECT_EQ(SelectableManager()->getItemSelectableList(-1, 2, 7, -1), (QVector<ISelectable*>{ofItem, otherView}));
+    EXPECT_EQ(SelectableManager()->getDataFilterSelectableList(-1, -1, 9),
+              (QVector<ISelectable*>{ofItem, otherView}));
+    EXPECT_EQ(SelectableManager()->getDataFilterSelectableList(1, 2, 4), (QVector<ISelectable*>{ofItem}));
+}
+
+TEST_F(SelectableManagerTest, Summaries)
+{
+    const double largest = std::numeric_limits<double>::max();
+    EXPECT_EQ(SelectableManager()->getSelectableRange({}, false), QPointF(largest, -largest));
+    CTestSelectable* a = add(1, 1, 2);
+    CTestSelectable* b = add(2, 1, 2);
+    a->m_ColormapRange = QPointF(-1.0, 3.0);
+    b->m_ColormapRange = QPointF(0.5, 7.0);
+    EXPECT_EQ(SelectableManager()->getSelectableRange({a, b}, true), QPointF(-1.0, 7.0));
+
+    a->m_Minimum = DVector3D(0, -2, 5);
+    a->m_Maximum = DVector3D(1, 0, 6);
+    b->m_Minimum = DVector3D(-3, 1, 4);
+    b->m_Maximum = DVector3D(0, 2, 9);
+    const DVector3D minimum = SelectableManager()->getSelectableMinXYZ({1, 42, 2});
+    const DVector3D maximum = SelectableManager()->getSelectableMaxXYZ({1, 42, 2});
+    EXPECT_EQ(minimum, DVector3D(-3, -2, 4));
+    EXPECT_EQ(maximum, DVector3D(1, 2, 9));
+    EXPECT_EQ(SelectableManager()->getSelectableMinXYZ({42}), DVector3D(largest, largest, largest));
+
+    a->m_nVariableIdList = {4, -1, 4};
+    b->m_nVariableIdList = {2, 4};
+    EXPECT_EQ(SelectableManager()->getSelectableVariableIdList({a, b}), (QVector<qint64>{4, 2}));
+    // Without a variable service no variable has a range.
+    EXPECT_EQ(SelectableManager()->getSelectableVariableRange(1, 2, {a, b}), QPointF(largest, -largest));
+    QStringList calls;
+    {
+        CRangeVariableService service;
+        b->m_nVariableIdList = {2, 4, 9};
+        EXPECT_EQ(SelectableManager()->getSelectableVariableRange(1, 2, {a, b}), QPointF(-2.0, 5.0));
+        calls = service.m_Calls;
+    }
+    EXPECT_EQ(calls, (QStringList{"4 1 2 -1", "2 1 2 -1", "9 1 2 -1"}));
+}
