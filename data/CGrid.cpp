@@ -1,6 +1,8 @@
 #include "data/CGrid.h"
 
+#include "core/CGridNode.h"
 #include "core/CTransform.h"
+#include "data/GridGeometry.h"
 #include "data/IGridRegistry.h"
 
 #include <QtMath>
@@ -55,6 +57,7 @@ qint64 component(const IVector3D& v, int d)
 
 CGrid::CGrid()
 {
+    ClearEdgeData();
     for (int a = 0; a < 3; ++a) {
         m_Range[a][0] = s_dUnset;
         m_Range[a][1] = -s_dUnset;
@@ -66,6 +69,7 @@ CGrid::CGrid()
 CGrid::~CGrid()
 {
     ClearRevolveVec();
+    deleteSearchTree();
 }
 
 void CGrid::Dispose()
@@ -155,8 +159,7 @@ bool CGrid::getIsRightHand() const
     const DVector3D a = getP(i + 1, j, k) - p0;
     const DVector3D b = getP(i, j + 1, k) - p0;
     const DVector3D c = getP(i, j, k + 1) - p0;
-    const DVector3D n(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
-    return n.x * c.x + n.y * c.y + n.z * c.z >= 0.0;
+    return dot(cross(a, b), c) >= 0.0;
 }
 
 DVector3D CGrid::getIdentifyPoint(qint64 n) const
@@ -551,6 +554,8 @@ bool CGrid::fuzzyCompare(double a, double b)
 
 void CGrid::clearCoordinateCaches()
 {
+    ClearEdgeData();
+    deleteSearchTree();
     const IVector3D offset = getIJKOffset();
     for (int a = 0; a < 3; ++a) {
         m_Range[a][0] = s_dUnset;
@@ -558,4 +563,13 @@ void CGrid::clearCoordinateCaches()
         m_MinIJK[a] = offset;
         m_MaxIJK[a] = offset;
     }
+}
+
+void CGrid::deleteSearchTree()
+{
+    if (!m_pInterpolationSearchTree)
+        return;
+    m_pInterpolationSearchTree->ClearData();
+    delete m_pInterpolationSearchTree;
+    m_pInterpolationSearchTree = nullptr;
 }

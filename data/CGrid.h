@@ -2,6 +2,8 @@
 
 #include "data/IGrid.h"
 
+struct SInterpolationData;
+
 // Base of every grid: the bookkeeping all grids share (ids, file, dimension,
 // IJK offset, precision, ranges, revolve arrays, boundary lists) and every
 // operation that can be written on top of the point lookups. Subclasses give
@@ -103,6 +105,30 @@ public:
         return f1 / (f2 - f1) + 1.0;
     }
 
+    QVector<DVector3D> NormalAroundPoint(const IVector3D& ijk, Direction_e direction) override;
+    void ClearEdgeData() override;
+    QVector<DVector3D>& Edge(Face_e face, qint64 edge) override;
+    QVector<DVector3D>& EdgeNormal(Face_e face, qint64 edge) override;
+    QVector<DVector3D>& EdgeOut(Face_e face, qint64 edge) override;
+    DVector3D& EdgeMin(Face_e face, qint64 edge) override;
+    DVector3D& EdgeMax(Face_e face, qint64 edge) override;
+    bool EdgeOverlap(Face_e face, qint64 edge, const DVector3D& boxMin, const DVector3D& boxMax) override;
+    bool EdgeAdjacent(Face_e face, qint64 edge, IGrid* other, Face_e otherFace, qint64 otherEdge) override;
+    void UpdateEdge(Face_e face, qint64 edge) override;
+    qint64 MapPointToVector(const DVector3D& point, const QVector<DVector3D>& polyline) const override;
+    bool CreateBinaryTree(Face_e) override { return true; }
+    bool IsPointOnMultiblock(const DVector3D&, const DVector3D&, const double&) override { return false; }
+
+    void CreateInterpolationSearchTree() override;
+    CGridNode* getInterpolationSearchTree() override { return m_pInterpolationSearchTree; }
+    IVector3D SearchCellContainingPoint(const DVector3D& point) const override;
+    bool IsPointInsideCell(const DVector3D& point, qint64 i, qint64 j, qint64 k) const override;
+    // Fills the empty entries of data (one per target cell, by cell index) whose
+    // target cell centre lies in a donor cell, searching overlapping tree
+    // nodes on the global thread pool; gives the number of entries filled.
+    // Blocks until this search's own tasks have finished.
+    static qint64 SearchInterpolation(IGrid* donor, IGrid* target, SInterpolationData* data, qint64 donorId);
+
     // Releases the six revolve arrays.
     void ClearRevolveVec();
 
@@ -125,8 +151,11 @@ protected:
         return (i - m_IJKOffset.i) + m_Dimension.i * ((j - m_IJKOffset.j) + m_Dimension.j * (k - m_IJKOffset.k));
     }
     // Forgets everything computed from the coordinates: ranges and their
-    // extreme IJK (views call it when what they show changes).
+    // extreme IJK, edge data and the search tree (views call it when what
+    // they show changes).
     virtual void clearCoordinateCaches();
+    // Releases the search tree.
+    void deleteSearchTree();
 
     qint64 m_nGridId = -1;
     QString m_FileName;
@@ -140,6 +169,13 @@ protected:
     IVector3D m_MaxIJK[3];
     float* m_pRevolveFloatVec[3] = {nullptr, nullptr, nullptr};
     double* m_pRevolveDoubleVec[3] = {nullptr, nullptr, nullptr};
+    bool m_bEdgeUpdated[6][4];
+    QVector<DVector3D> m_EdgeVec[6][4];
+    QVector<DVector3D> m_EdgeNormalVec[6][4];
+    QVector<DVector3D> m_EdgeOutVec[6][4];
+    DVector3D m_EdgeMin[6][4];
+    DVector3D m_EdgeMax[6][4];
+    CGridNode* m_pInterpolationSearchTree = nullptr;
     QStringList m_BCNameList;
     BCPolygonList m_BCPolygonList;
 };

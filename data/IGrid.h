@@ -187,4 +187,43 @@ public:
     // Weight of the first end of an edge whose ends have the plane values f1 and
     // f2, for the point where the linear blend of the values is zero.
     virtual double getFactorForLinearInterpolationIntersectZeroValue(double f1, double f2) const = 0;
+
+    // Unit normals of the up to four quadrants around a point in the index
+    // plane across a direction.
+    virtual QVector<DVector3D> NormalAroundPoint(const IVector3D& ijk, Direction_e direction) = 0;
+    // Marks the data of every face edge out of date.
+    virtual void ClearEdgeData() = 0;
+    // Points along edge e (0 to 3) of a block face.
+    virtual QVector<DVector3D>& Edge(Face_e face, qint64 edge) = 0;
+    // Unit face normal at each point of a face edge.
+    virtual QVector<DVector3D>& EdgeNormal(Face_e face, qint64 edge) = 0;
+    // Vector from each point of a face edge to the next point inside the face.
+    virtual QVector<DVector3D>& EdgeOut(Face_e face, qint64 edge) = 0;
+    // Smallest corner of the box of a face edge.
+    virtual DVector3D& EdgeMin(Face_e face, qint64 edge) = 0;
+    // Largest corner of the box of a face edge.
+    virtual DVector3D& EdgeMax(Face_e face, qint64 edge) = 0;
+    // Whether the box of a face edge, widened by 1e-9, overlaps [boxMin, boxMax].
+    virtual bool EdgeOverlap(Face_e face, qint64 edge, const DVector3D& boxMin, const DVector3D& boxMax) = 0;
+    // Whether a face edge of this grid and one of another grid coincide over a
+    // common stretch with the faces on opposite sides and their normals agreeing
+    // within the preference "Data.AngleLimit".
+    virtual bool EdgeAdjacent(Face_e face, qint64 edge, IGrid* other, Face_e otherFace, qint64 otherEdge) = 0;
+    // Computes the data of a face edge unless they are current.
+    virtual void UpdateEdge(Face_e face, qint64 edge) = 0;
+    // Index of the polyline vertex or segment (by its start) within 1e-9 of the point, else -1.
+    virtual qint64 MapPointToVector(const DVector3D& point, const QVector<DVector3D>& polyline) const = 0;
+    // True; nothing to build.
+    virtual bool CreateBinaryTree(Face_e face) = 0;
+    // False.
+    virtual bool IsPointOnMultiblock(const DVector3D& point, const DVector3D& normal, const double& tolerance) = 0;
+
+    // Builds the search tree over the cells once.
+    virtual void CreateInterpolationSearchTree() = 0;
+    // The search tree, or null before it is built.
+    virtual CGridNode* getInterpolationSearchTree() = 0;
+    // IJK of a cell containing the point, (-1, -1, -1) when none is found or there is no tree.
+    virtual IVector3D SearchCellContainingPoint(const DVector3D& point) const = 0;
+    // Whether the point lies in cell (i, j, k), faces included.
+    virtual bool IsPointInsideCell(const DVector3D& point, qint64 i, qint64 j, qint64 k) const = 0;
 };
