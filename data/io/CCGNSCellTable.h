@@ -1,42 +1,42 @@
 #pragma once
 
-#include <QVector>
+#include "data/SCellRecord.h"
+
+#include <QtGlobal>
 
 #include <memory>
 #include <vector>
 
-// One cell as read from a CGNS file: its node numbers as stored in the file
-// (counted from 1 within the cell's file), its node count, its CGNS element
-// type, and the offset that turns a node number into a grid point number.
-struct SCGNSCell
-{
-    const qint64* nodes = nullptr;
-    qint32 count = 0;
-    quint32 type = 0;
-    qint64 offset = 0;
-};
+class CUnstructuredGrid;
 
-// The cells of an unstructured grid while they are read, with the
-// connectivity buffers the cells point into. Handed to the grid whole once
-// every file was read.
+// Where the CGNS reader puts the cells it reads: straight into an
+// unstructured grid's cell table and connectivity buffers, or into a table of
+// its own (for grids of another kind). Records point into the connectivity
+// buffers: node numbers as stored in the file plus the record's index offset
+// give grid point numbers.
 class CCGNSCellTable
 {
 public:
-    // Makes room for exactly count empty cells, forgetting earlier ones; false when memory runs out.
+    // A table of its own.
+    CCGNSCellTable() = default;
+    // A table that fills the grid's cells.
+    explicit CCGNSCellTable(CUnstructuredGrid* grid) : m_pGrid(grid) {}
+
+    // Makes room for exactly count empty cells, dropping earlier cells and buffers; false when
+    // memory runs out.
     bool reset(qint64 count);
-    // Number of cells the table holds.
-    qint64 size() const { return qint64(m_Cells.size()); }
+    // Number of cells.
+    qint64 size() const { return m_nCount; }
     // The cell at an index below size().
-    SCGNSCell& cell(qint64 index) { return m_Cells[size_t(index)]; }
-    const SCGNSCell& cell(qint64 index) const { return m_Cells[size_t(index)]; }
-    // A new connectivity buffer of words entries, owned by the table; null when memory runs out.
+    SCellRecord& cell(qint64 index) { return m_pCells[index]; }
+    const SCellRecord& cell(qint64 index) const { return m_pCells[index]; }
+    // A new connectivity buffer of words entries, kept as long as the cells; null when memory runs out.
     qint64* newBuffer(qint64 words);
-    // The cells, in cell-number order.
-    const std::vector<SCGNSCell>& cells() const { return m_Cells; }
-    // Gives up the buffers to a new owner; the cells keep pointing into them.
-    std::vector<std::unique_ptr<qint64[]>> takeBuffers() { return std::move(m_Buffers); }
 
 private:
-    std::vector<SCGNSCell> m_Cells;
-    std::vector<std::unique_ptr<qint64[]>> m_Buffers;
+    CUnstructuredGrid* m_pGrid = nullptr;
+    SCellRecord* m_pCells = nullptr;
+    qint64 m_nCount = 0;
+    std::vector<SCellRecord> m_OwnCells;
+    std::vector<std::unique_ptr<qint64[]>> m_OwnBuffers;
 };

@@ -89,8 +89,9 @@ void logPolygonFailure()
     qDebug("Failure on reading polygons");
 }
 
-// Reads the connectivity of a section; false when its size or data cannot be read.
-bool readConnectivity(int file, int base, int zone, int section, std::vector<cgsize_t>& data)
+// Reads the connectivity of a section (of a mixed section: each element's type word and nodes);
+// false when its size or data cannot be read.
+bool readConnectivity(int file, int base, int zone, int section, std::vector<cgsize_t>& data, bool mixed = false)
 {
     cgsize_t size = 0;
     if (cg_ElementDataSize(file, base, zone, section, &size) != CG_OK || size < 0) {
@@ -103,7 +104,11 @@ bool readConnectivity(int file, int base, int zone, int section, std::vector<cgs
         logPolygonFailure();
         return false;
     }
-    if (size > 0 && cg_elements_read(file, base, zone, section, data.data(), nullptr) != CG_OK) {
+    if (size == 0)
+        return true;
+    const int read = mixed ? cg_poly_elements_read(file, base, zone, section, data.data(), nullptr, nullptr)
+                           : cg_elements_read(file, base, zone, section, data.data(), nullptr);
+    if (read != CG_OK) {
         logPolygonFailure();
         return false;
     }
@@ -191,11 +196,11 @@ bool fillCells(CCGNSCellTable& cells, const qint64* buffer, qint64 words, qint64
             if (!validNode(buffer[position + n], vertices))
                 return false;
         }
-        SCGNSCell& cell = cells.cell(cellIndex++);
-        cell.nodes = buffer + position;
-        cell.count = count;
-        cell.type = quint32(elementType);
-        cell.offset = offset - 1;
+        SCellRecord& cell = cells.cell(cellIndex++);
+        cell.pPoints = const_cast<qint64*>(buffer) + position;
+        cell.nPointCount = count;
+        cell.nElementType = quint32(elementType);
+        cell.nIndexOffset = offset - 1;
         position += count;
     }
     return true;
@@ -582,7 +587,7 @@ bool CCGNSReader::ReadBCAndCellsMixedFormat(CGNSBoundaryTable& polygons, CCGNSCe
         if (!ReadSection(file, base, zone, s, name))
             return false;
         std::vector<cgsize_t> data;
-        if (!readConnectivity(file, base, zone, s, data))
+        if (!readConnectivity(file, base, zone, s, data, true))
             return false;
         if (data.empty())
             continue;
@@ -603,7 +608,7 @@ bool CCGNSReader::ReadBCAndCellsMixedFormat(CGNSBoundaryTable& polygons, CCGNSCe
         return false;
     char name[33] = {0};
     std::vector<cgsize_t> data;
-    if (!readConnectivity(file, base, zone, cellSection, data))
+    if (!readConnectivity(file, base, zone, cellSection, data, true))
         return false;
     if (!ReadSection(file, base, zone, cellSection, name))
         return false;

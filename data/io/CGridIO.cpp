@@ -2,6 +2,7 @@
 
 #include "core/CDataPack.h"
 #include "data/CTaskManager.h"
+#include "data/CUnstructuredGrid.h"
 #include "data/IGrid.h"
 #include "data/io/CASCIIFiles.h"
 #include "data/io/CCGNSCellTable.h"
@@ -364,8 +365,9 @@ TaskStatus_e CGridIO::loadUnstructuredGrid(IGrid* grid) const
     Debugger()->Debug(QStringLiteral("Trying to load grid from %1").arg(name), DebugLevelDetail);
     if (type == FileType_UnstructuredASCII)
         return LoadUnstructuredStarCDASCII(grid);
-    if (type == FileType_UnstructuredBinary)
-        return LoadUnstructuredCGNS(nullptr);
+    CUnstructuredGrid* unstructured = dynamic_cast<CUnstructuredGrid*>(grid);
+    if (type == FileType_UnstructuredBinary && unstructured)
+        return LoadUnstructuredCGNS(unstructured);
     return TaskInvalid;
 }
 
@@ -374,9 +376,10 @@ TaskStatus_e CGridIO::LoadUnstructuredStarCDASCII(IGrid* grid) const
     return CStarCDReader::load(grid);
 }
 
-TaskStatus_e CGridIO::LoadUnstructuredCGNS(CUnstructuredGrid*) const
+TaskStatus_e CGridIO::LoadUnstructuredCGNS(CUnstructuredGrid* grid) const
 {
-    return TaskInvalid;
+    CCGNSCellTable cells(grid);
+    return CCGNSReader().load(grid, cells, grid->getBCNameList(false), grid->getBCPolygonList(false));
 }
 
 void CGridIO::GetBCNamesForUnstructured(const QString& fileName, QSet<QString>& names) const

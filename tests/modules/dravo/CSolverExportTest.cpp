@@ -455,6 +455,14 @@ TEST_F(CSolverExport, SwitchedOffBlocksWriteNoBanner)
     EXPECT_FALSE(text.contains("#         CFL          #"));
     EXPECT_FALSE(text.contains("#         MCG          #"));
     EXPECT_TRUE(text.contains("#  Steps & Iterations  #"));
+
+    // A damaged equation set is the first of its list, inviscid, not the default.
+    m_Solver.setNumericalEquationSet(7);
+    m_Solver.setNumericalTimeMarching(TimeMarchingSteadyState);
+    const QString damaged = exportText();
+    EXPECT_TRUE(damaged.contains("\n-solve equationset inviscid\n"));
+    EXPECT_FALSE(damaged.contains("Turbulence"));
+    EXPECT_TRUE(damaged.contains("\n-solve cfl 1\n\n"));
 }
 
 TEST_F(CSolverExport, McgBlock)

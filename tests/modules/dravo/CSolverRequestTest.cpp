@@ -6,6 +6,8 @@
 
 #include <QTextStream>
 
+#include <functional>
+
 #include "DravoTestPrint.h"
 
 #include <gtest/gtest.h>
@@ -27,21 +29,22 @@ protected:
     }
     void TearDown() override { SimulationManager()->removeSimulation(m_nSimulationId, 1); }
 
-    QStringList outputLines(qint64 row, const QVector<qint64>& excluded = {}) const
+    // The lines one request writer appends.
+    QStringList lines(const std::function<void(QTextStream&)>& write) const
     {
         QString text;
         QTextStream stream(&text);
-        m_Solver.exportOutputFile(row, stream, excluded);
+        write(stream);
         stream.flush();
         return text.split('\n', Qt::SkipEmptyParts);
     }
+    QStringList outputLines(qint64 row, const QVector<qint64>& excluded = {}) const
+    {
+        return lines([&](QTextStream& stream) { m_Solver.exportOutputFile(row, stream, excluded); });
+    }
     QStringList logLines(qint64 row, const QVector<qint64>& excluded = {}) const
     {
-        QString text;
-        QTextStream stream(&text);
-        m_Solver.exportLogFile(row, stream, excluded);
-        stream.flush();
-        return text.split('\n', Qt::SkipEmptyParts);
+        return lines([&](QTextStream& stream) { m_Solver.exportLogFile(row, stream, excluded); });
     }
     // An output file with one scope over an item.
     int addOutput(const QString& name, qint64 type, qint64 scope, qint64 scopeType, const IVector3D& first,

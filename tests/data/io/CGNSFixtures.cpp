@@ -1,0 +1,101 @@
+#include "CGNSFixtures.h"
+
+#include <QFile>
+
+#include <cgnslib.h>
+
+SCGNSZone cgnsVertices(int n, double offset)
+{
+    SCGNSZone zone;
+    for (int v = 0; v < n; ++v) {
+        zone.x.append(offset + v);
+        zone.y.append(2.0 * v);
+        zone.z.append(3.0 * v);
+    }
+    return zone;
+}
+
+bool writeCGNS(const QString& path, const SCGNSZone& zone)
+{
+    int fn = 0;
+    int base = 0;
+    int z = 0;
+    if (cg_open(QFile::encodeName(path).constData(), CG_MODE_WRITE, &fn) != CG_OK)
+        return false;
+    bool ok = cg_base_write(fn, "Base", 3, 3, &base) == CG_OK;
+    cgsize_t size[3] = {cgsize_t(zone.x.size()), cgsize_t(zone.cells), 0};
+    ok = ok && cg_zone_write(fn, base, "Zone", size, CGNS_ENUMV(Unstructured), &z) == CG_OK;
+    const QVector<double>* axes[3] = {&zone.x, &zone.y, &zone.z};
+    const char* names[3] = {"CoordinateX", "CoordinateY", "CoordinateZ"};
+    for (int a = 0; a < 3 && ok; ++a) {
+        int c = 0;
+        if (zone.singlePrecision) {
+            QVector<float> values;
+            for (double v : *axes[a])
+                values.append(float(v));
+            ok = cg_coord_write(fn, base, z, CGNS_ENUMV(RealSingle), names[a], values.constData(), &c) == CG_OK;
+        } else {
+            ok = cg_coord_write(fn, base, z, CGNS_ENUMV(RealDouble), names[a], axes[a]->constData(), &c) == CG_OK;
+        }
+    }
+    for (const SCGNSSection& section : zone.sections) {
+        int s = 0;
+        QVector<cgsize_t> elements;
+        for (int v : section.connectivity)
+            elements.append(v);
+        if (section.type == CGNS_ENUMV(MIXED)) {
+            // Mixed sections are written with the start offset of each element.
+            QVector<cgsize_t> offsets = {0};
+            for (int position = 0; position < elements.size();) {
+                int npe = 0;
+                cg_npe(CGNS_ENUMT(ElementType_t)(elements[position]), &npe);
+                position += 1 + qMax(npe, 1);
+                offsets.append(qMin(position, int(elements.size())));
+            }
+            ok = ok && cg_poly_section_write(fn, base, z, section.name.toUtf8().constData(), CGNS_ENUMV(MIXED),
+                                             section.first, section.last, 0, elements.constData(),
+                                             offsets.constData(), &s) == CG_OK;
+        } else {
+            ok = ok && cg_section_write(fn, base, z, section.name.toUtf8().constData(),
+                                        CGNS_ENUMT(ElementType_t)(section.type), section.first, section.last, 0,
+                                        elements.constData(), &s) == CG_OK;
+        }
+    }
+    for (const SCGNSBoundary& boundary : zone.boundaries) {
+        int bc = 0;
+        if (boundary.pointList) {
+            QVector<cgsize_t> points;
+            for (int e = boundary.first; e <= boundary.last; ++e)
+                points.append(e);
+            ok = ok && cg_boco_write(fn, base, z, boundary.name.toUtf8().constData(), CGNS_ENUMV(BCWall),
+                                     CGNS_ENUMV(PointList), points.size(), points.constData(), &bc) == CG_OK;
+        } else {
+            const cgsize_t range[2] = {boundary.first, boundary.last};
+            ok = ok && cg_boco_write(fn, base, z, boundary.name.toUtf8().constData(), CGNS_ENUMV(BCWall),
+                                     CGNS_ENUMV(PointRange), 2, range, &bc) == CG_OK;
+        }
+        ok = ok && cg_boco_gridlocation_write(fn, base, z, bc, CGNS_ENUMV(FaceCenter)) == CG_OK;
+    }
+    if (!zone.fields.isEmpty()) {
+        int solution = 0;
+        ok = ok && cg_sol_write(fn, base, z, "FlowSolution", CGNS_ENUMV(Vertex), &solution) == CG_OK;
+        for (const SCGNSField& field : zone.fields) {
+            int f = 0;
+            ok = ok && cg_field_write(fn, base, z, solution, CGNS_ENUMV(RealDouble), field.name.toUtf8().constData(),
+                                      field.values.constData(), &f) == CG_OK;
+        }
+    }
+    return cg_close(fn) == CG_OK && ok;
+}
+
+bool writeLayout(const QString& path, const QStringList& names)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write("FIELDVIEW LAYOUT 1\n");
+    file.write(QByteArray::number(names.size()) + "\n");
+    for (const QString& name : names)
+        file.write(name.toUtf8() + "\n");
+    return true;
+}

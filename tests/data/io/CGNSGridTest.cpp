@@ -1,0 +1,308 @@
+// Reading unstructured grids, boundary names and vertex scalars from CGNS files.
+
+#include "QtPrinters.h"
+
+#include "CGNSFixtures.h"
+#include "CLogCapture.h"
+
+#include "data/CGridCGNS.h"
+#include "data/CGridDoublePrecision.h"
+#include "data/io/CCGNSCellTable.h"
+#include "data/io/CCGNSReader.h"
+#include "data/io/CFileCaches.h"
+#include "data/io/CGridIO.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cgnslib.h>
+#include <hdf5.h>
+
+#include <memory>
+
+namespace
+{
+// What a grid reading gave.
+struct SRead
+{
+    TaskStatus_e status = TaskNotFinished;
+    std::unique_ptr<CGridDoublePrecision> grid;
+    CCGNSCellTable cells;
+    QStringList names;
+    BCPolygonList polygons;
+
+    QVector<qint64> cellPoints(qint64 c) const
+    {
+        QVector<qint64> points;
+        const SCellRecord& cell = cells.cell(c);
+        for (int n = 0; n < cell.nPointCount; ++n)
+            points.append(cell.pPoints[n] + cell.nIndexOffset);
+        return points;
+    }
+};
+
+class CGNSGridTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { FileCaches().clear(); }
+    QString path(const QString& name) const { return m_Dir.filePath(name); }
+    QString write(const QString& name, const SCGNSZone& zone) const
+    {
+        EXPECT_TRUE(writeCGNS(path(name), zone));
+        return path(name);
+    }
+    std::unique_ptr<SRead> read(const QString& file) const
+    {
+        std::unique_ptr<SRead> result(new SRead);
+        result->grid.reset(new CGridDoublePrecision);
+        result->grid->setData(file, 0, IVector3D(0, 1, 1), IVector3D(1, 1, 1), false);
+        result->status = CCGNSReader().load(result->grid.get(), result->cells, result->names, result->polygons);
+        return result;
+    }
+    QTemporaryDir m_Dir;
+};
+
+// Ten vertices, a tetrahedron, a hexahedron and two boundary triangles named by condition.
+SCGNSZone typedZone(const QString& condition = "WALL")
+{
+    SCGNSZone zone = cgnsVertices(10);
+    zone.cells = 2;
+    zone.sections = {{"tets", CGNS_ENUMV(TETRA_4), 1, 1, {1, 2, 3, 4}},
+                     {"hexes", CGNS_ENUMV(HEXA_8), 2, 2, {1, 2, 3, 4, 5, 6, 7, 8}},
+                     {"wall", CGNS_ENUMV(TRI_3), 3, 4, {1, 2, 3, 2, 3, 4}}};
+    zone.boundaries = {{condition, 3, 4}};
+    return zone;
+}
+}
+
+TEST_F(CGNSGridTest, TypedSectionsMakeCellsOfVolumeTypesAndFacesOfConditions)
+{
+    const auto r = read(write("wing.cgns", typedZone()));
+    ASSERT_EQ(r->status, TaskDone);
+    EXPECT_EQ(r->grid->getDimension(), IVector3D(10, 1, 1));
+    EXPECT_EQ(r->grid->getP(IVector3D(10, 1, 1)), DVector3D(9.0, 18.0, 27.0));
+    ASSERT_EQ(r->cells.size(), 2);
+    EXPECT_EQ(r->cells.cell(0).nElementType, quint32(CGNS_ENUMV(TETRA_4)));
+    EXPECT_EQ(r->cells.cell(0).nIndexOffset, -1);
+    EXPECT_EQ(r->cellPoints(0), (QVector<qint64>{0, 1, 2, 3}));
+    EXPECT_EQ(r->cells.cell(1).nElementType, quint32(CGNS_ENUMV(HEXA_8)));
+    EXPECT_EQ(r->cells.cell(1).nPointCount, 8);
+    EXPECT_EQ(r->names, QStringList{"WALL"});
+    EXPECT_EQ(r->polygons, (BCPolygonList{{{0, 1, 2}, {1, 2, 3}}}));
+}
+
+TEST_F(CGNSGridTest, QuadraticElementsMakeNoCells)
+{
+    SCGNSZone zone = cgnsVertices(10);
+    zone.cells = 1;
+    zone.sections = {{"tet10", CGNS_ENUMV(TETRA_10), 1, 1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}}};
+    const auto r = read(write("tet10.cgns", zone));
+    ASSERT_EQ(r->status, TaskDone);
+    ASSERT_EQ(r->cells.size(), 1);
+    EXPECT_EQ(r->cells.cell(0).nPointCount, 0);
+    EXPECT_EQ(r->cells.cell(0).pPoints, nullptr);
+}
+
+TEST_F(CGNSGridTest, ConditionNamesSortByCharacterCode)
+{
+    SCGNSZone zone = cgnsVertices(10);
+    zone.cells = 0;
+    zone.sections = {{"a", CGNS_ENUMV(TRI_3), 1, 1, {1, 2, 3}},
+                     {"b", CGNS_ENUMV(TRI_3), 2, 2, {4, 5, 6}},
+                     {"c", CGNS_ENUMV(QUAD_4), 3, 3, {7, 8, 9, 10}}};
+    zone.boundaries = {{"Wall", 1, 1}, {"inlet", 2, 2}, {"Outlet", 3, 3}};
+    const auto r = read(write("names.cgns", zone));
+    ASSERT_EQ(r->status, TaskDone);
+    EXPECT_EQ(r->names, QStringList({"Outlet", "Wall", "inlet"}));
+    EXPECT_EQ(r->polygons[0], (QVector<QVector<qint64>>{{6, 7, 8, 9}}));
+}
+
+TEST_F(CGNSGridTest, LayoutFilesNumberVerticesAcrossFilesAndMergeConditions)
+{
+    SCGNSZone a = cgnsVertices(100);
+    a.cells = 1;
+    a.sections = {{"tets", CGNS_ENUMV(TETRA_4), 1, 1, {1, 2, 3, 4}}, {"wall", CGNS_ENUMV(TRI_3), 2, 2, {1, 2, 3}}};
+    a.boundaries = {{"WALL", 2, 2}};
+    SCGNSZone b = cgnsVertices(50, 1000.0);
+    b.cells = 1;
+    b.sections = {{"tets", CGNS_ENUMV(TETRA_4), 1, 1, {1, 2, 3, 50}}, {"wall", CGNS_ENUMV(TRI_3), 2, 2, {4, 5, 6}}};
+    b.boundaries = {{"WALL", 2, 2}};
+    QDir(m_Dir.path()).mkdir("parts");
+    write("parts/a.cgns", a);
+    write("parts/b.cgns", b);
+    ASSERT_TRUE(writeLayout(path("grid.fvlayout"), {"parts/a.cgns", "parts/b.cgns", "parts"}));
+
+    const auto r = read(path("grid.fvlayout"));
+    ASSERT_EQ(r->status, TaskDone);
+    EXPECT_EQ(r->grid->getDimension(), IVector3D(150, 1, 1));
+    EXPECT_EQ(r->grid->getP(IVector3D(101, 1, 1)), DVector3D(1000.0, 0.0, 0.0));
+    EXPECT_EQ(r->grid->getP(IVector3D(150, 1, 1)), DVector3D(1049.0, 98.0, 147.0));
+    ASSERT_EQ(r->cells.size(), 2);
+    EXPECT_EQ(r->cellPoints(1), (QVector<qint64>{100, 101, 102, 149}));
+    EXPECT_EQ(r->names, QStringList{"WALL"});
+    EXPECT_EQ(r->polygons, (BCPolygonList{{{0, 1, 2}, {103, 104, 105}}}));
+}
+
+TEST_F(CGNSGridTest, MixedLayoutTakesConditionsFromSectionsAndCellsFromTheLast)
+{
+    const int tri = CGNS_ENUMV(TRI_3);
+    SCGNSZone zone = cgnsVertices(10);
+    zone.cells = 2;
+    zone.sections = {{"wall", CGNS_ENUMV(MIXED), 1, 2, {tri, 1, 2, 3, tri, 2, 3, 4}},
+                     {"farfield", CGNS_ENUMV(MIXED), 3, 3, {CGNS_ENUMV(QUAD_4), 5, 6, 7, 8}},
+                     {"cells", CGNS_ENUMV(MIXED), 4, 5,
+                      {CGNS_ENUMV(TETRA_4), 1, 2, 3, 4, CGNS_ENUMV(PYRA_5), 1, 2, 3, 4, 5}}};
+    const QString name = write("mixed.cgns", zone);
+    const auto r = read(name);
+    ASSERT_EQ(r->status, TaskDone);
+    EXPECT_EQ(r->names, QStringList({"farfield", "wall"}));
+    EXPECT_EQ(r->polygons, (BCPolygonList{{{4, 5, 6, 7}}, {{0, 1, 2}, {1, 2, 3}}}));
+    ASSERT_EQ(r->cells.size(), 2);
+    EXPECT_EQ(r->cells.cell(1).nElementType, quint32(CGNS_ENUMV(PYRA_5)));
+    EXPECT_EQ(r->cellPoints(1), (QVector<qint64>{0, 1, 2, 3, 4}));
+
+    QSet<QString> names;
+    EXPECT_EQ(CGridIO().ReadBCNames(name, names), TaskDone);
+    EXPECT_EQ(names, QSet<QString>({"wall", "farfield", "cells"}));
+}
+
+TEST_F(CGNSGridTest, MixedLayoutWithOneSectionHasOnlyCells)
+{
+    SCGNSZone zone = cgnsVertices(10);
+    zone.cells = 1;
+    zone.sections = {{"cells", CGNS_ENUMV(MIXED), 1, 1, {CGNS_ENUMV(TETRA_4), 1, 2, 3, 4}}};
+    const auto r = read(write("single.cgns", zone));
+    ASSERT_EQ(r->status, TaskDone);
+    EXPECT_TRUE(r->names.isEmpty());
+    EXPECT_EQ(r->cellPoints(0), (QVector<qint64>{0, 1, 2, 3}));
+}
+
+TEST_F(CGNSGridTest, UnreadableOrDamagedFilesFailWithoutEndingTheProcess)
+{
+    CLogCapture log;
+    SCGNSZone pointList = typedZone();
+    pointList.boundaries[0].pointList = true;
+    SCGNSZone single = typedZone();
+    single.singlePrecision = true;
+    SCGNSZone farNode = typedZone();
+    farNode.sections[0].connectivity = {1, 2, 3, 11};
+    SCGNSZone farFace = typedZone();
+    farFace.sections[2].connectivity = {1, 2, 3, 2, 3, 0};
+    SCGNSZone tooManyCells = typedZone();
+    tooManyCells.cells = 1;
+    SCGNSZone badMixed = cgnsVertices(10);
+    badMixed.cells = 1;
+    // The second element's type needs 125 nodes; the section ends after its type word.
+    badMixed.sections = {{"cells", CGNS_ENUMV(MIXED), 1, 2, {CGNS_ENUMV(TETRA_4), 1, 2, 3, 4, CGNS_ENUMV(HEXA_125)}}};
+    struct SCase
+    {
+        const char* name;
+        SCGNSZone zone;
+    } cases[] = {{"pointlist.cgns", pointList}, {"single.cgns", single}, {"farnode.cgns", farNode},
+                 {"farface.cgns", farFace}, {"cells.cgns", tooManyCells}, {"short.cgns", badMixed}};
+    for (const SCase& c : cases)
+        EXPECT_EQ(read(write(c.name, c.zone))->status, TaskFailed) << c.name;
+
+    // A layout part whose library version node is gone.
+    const QString broken = write("version.cgns", typedZone());
+    const hid_t file = H5Fopen(QFile::encodeName(broken).constData(), H5F_ACC_RDWR, H5P_DEFAULT);
+    ASSERT_GE(file, 0);
+    EXPECT_GE(H5Ldelete(file, "CGNSLibraryVersion", H5P_DEFAULT), 0);
+    H5Fclose(file);
+    ASSERT_TRUE(writeLayout(path("version.fvlayout"), {"version.cgns"}));
+    EXPECT_EQ(read(path("version.fvlayout"))->status, TaskFailed);
+    // Alone it is no CGNS file at all.
+    EXPECT_EQ(read(broken)->status, TaskInvalid);
+
+    EXPECT_EQ(read(path("missing.cgns"))->status, TaskInvalid);
+    ASSERT_TRUE(writeLayout(path("gone.fvlayout"), {"gone.cgns"}));
+    EXPECT_EQ(read(path("gone.fvlayout"))->status, TaskFailed);
+    EXPECT_TRUE(log.contains("Failed to open for reading file: " + QDir::cleanPath(path("gone.cgns"))));
+}
+
+TEST_F(CGNSGridTest, ScalarsSpanAllFilesAndXYZAreCoordinates)
+{
+    SCGNSZone a = cgnsVertices(100);
+    SCGNSZone b = cgnsVertices(50, 1000.0);
+    SCGNSField fieldA{"x", {}};
+    for (int v = 0; v < 100; ++v)
+        fieldA.values.append(0.5 * v);
+    SCGNSField fieldB{"x", {}};
+    for (int v = 0; v < 50; ++v)
+        fieldB.values.append(-1.0 * v);
+    a.fields = {fieldA};
+    b.fields = {fieldB};
+    const QStringList files = {write("a.cgns", a), write("b.cgns", b)};
+
+    double* values = nullptr;
+    long count = 0;
+    ASSERT_TRUE(CGridIO().ReadScalarValues(files, "X", &values, count));
+    std::unique_ptr<double[]> owned(values);
+    ASSERT_EQ(count, 150);
+    EXPECT_EQ(values[99], 99.0);
+    EXPECT_EQ(values[100], 1000.0);
+    EXPECT_EQ(values[149], 1049.0);
+
+    ASSERT_TRUE(CGridIO().ReadScalarValues(files, "x", &values, count));
+    owned.reset(values);
+    EXPECT_EQ(values[99], 49.5);
+    EXPECT_EQ(values[149], -49.0);
+
+    CLogCapture log;
+    EXPECT_FALSE(CGridIO().ReadScalarValues(files, "pressure", &values, count));
+    EXPECT_EQ(values, nullptr);
+    EXPECT_FALSE(CGridIO().ReadScalarValues({}, "x", &values, count));
+
+    EXPECT_EQ(CGridIO().GetScalarNamesForUnstructured(files[0]), QStringList{"x"});
+    EXPECT_TRUE(CGridIO().GetScalarNamesForUnstructured(write("plain.cgns", typedZone())).isEmpty());
+}
+
+TEST_F(CGNSGridTest, ConditionNamesOfTypedFilesIncludeUnusableConditions)
+{
+    SCGNSZone zone = typedZone("WALL");
+    zone.boundaries.append({"LIST", 3, 3, true});
+    QSet<QString> names;
+    CGridIO().GetBCNamesForUnstructured(write("bc.cgns", zone), names);
+    EXPECT_EQ(names, QSet<QString>({"WALL", "LIST"}));
+}
+
+TEST_F(CGNSGridTest, LayoutEntriesResolveAgainstTheLayoutFolder)
+{
+    write("a.cgns", cgnsVertices(4));
+    QDir(m_Dir.path()).mkdir("folder.cgns");
+    QDir(m_Dir.path()).mkdir("sub");
+    const QString absolute = write("sub/b.cgns", cgnsVertices(4));
+    ASSERT_TRUE(writeLayout(path("grid.fvlayout"),
+                            {"a.cgns", "folder.cgns", absolute, "sub/../a.cgns", "missing.cgns", "a.CGNS", "a.cgns "}));
+    const QString folder = QFileInfo(m_Dir.path()).canonicalFilePath();
+    EXPECT_EQ(CCGNSReader::fileList(path("grid.fvlayout")),
+              QStringList({folder + "/a.cgns", folder + "/sub/b.cgns", folder + "/a.cgns",
+                           QDir::cleanPath(QDir(m_Dir.path()).absoluteFilePath("missing.cgns"))}));
+    // A CGNS file stands for itself whatever its name; other files for nothing.
+    QFile::copy(path("a.cgns"), path("a.hdf"));
+    EXPECT_EQ(CCGNSReader::fileList(path("a.hdf")), QStringList{path("a.hdf")});
+    EXPECT_TRUE(CCGNSReader::fileList(path("missing.cgns")).isEmpty());
+}
+
+TEST_F(CGNSGridTest, CGNSGridsLoadTheirCellsOnFirstRead)
+{
+    const QString name = write("lazy.cgns", typedZone());
+    CGridCGNS grid;
+    grid.setData(name, 0, IVector3D(10, 1, 1), IVector3D(1, 1, 1), false);
+    EXPECT_EQ(grid.getBCNameList(true), QStringList{"WALL"});
+    EXPECT_EQ(grid.getDimension(), IVector3D(10, 1, 1));
+    ASSERT_EQ(grid.getCellCount(), 2);
+    qint64* points = nullptr;
+    qint64 count = 0;
+    ASSERT_EQ(grid.getCellPointList(1, points, count), 8);
+    std::unique_ptr<qint64[]> owned(points);
+    EXPECT_EQ(QVector<qint64>(points, points + count), (QVector<qint64>{0, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(grid.getCellShapeType(1), 7);
+
+    // A grid of another kind cannot take cells.
+    CGridDoublePrecision structured;
+    structured.setData(name, 0, IVector3D(0, 1, 1), IVector3D(1, 1, 1), false);
+    EXPECT_EQ(CGridIO().loadUnstructuredGrid(&structured), TaskInvalid);
+}
