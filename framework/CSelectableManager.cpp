@@ -81,6 +81,14 @@ QVector<qint64> CSelectableManager::viewsToVisit(qint64 viewId) const
     return views;
 }
 
+template <class Query> QVector<ISelectable*> CSelectableManager::joinViews(Query query)
+{
+    QVector<ISelectable*> result;
+    for (qint64 view : viewsToVisit(-1))
+        result += query(view);
+    return result;
+}
+
 void CSelectableManager::addSelectable(ISelectable* selectable)
 {
     const qint64 viewId = selectable->getViewId();
@@ -319,12 +327,7 @@ QVector<ISelectable*> CSelectableManager::getSelectableList(qint64 viewId, qint6
                                                             bool useBaseMask)
 {
     if (viewId == -1)
-    {
-        QVector<ISelectable*> result;
-        for (qint64 view : viewsToVisit(-1))
-            result += getSelectableList(view, simulationId, mask, useBaseMask);
-        return result;
-    }
+        return joinViews([&](qint64 view) { return getSelectableList(view, simulationId, mask, useBaseMask); });
     const qint64 filter = useBaseMask ? mask : getUsedMask(simulationId, mask);
     const QVector<ISelectable*> all = getAllSimulationSelectableList(viewId, simulationId);
     if (filter == -1)
@@ -341,12 +344,7 @@ QVector<ISelectable*> CSelectableManager::getSelectableList(qint64 viewId, qint6
 QVector<ISelectable*> CSelectableManager::getVisibleSelectableList(qint64 viewId, qint64 simulationId, qint64 mask)
 {
     if (viewId == -1)
-    {
-        QVector<ISelectable*> result;
-        for (qint64 view : viewsToVisit(-1))
-            result += getVisibleSelectableList(view, simulationId, mask);
-        return result;
-    }
+        return joinViews([&](qint64 view) { return getVisibleSelectableList(view, simulationId, mask); });
     const qint64 filter = getUsedMask(simulationId, mask);
     const QVector<IDrawable*> drawables = DrawableManager()->getDrawableItems(viewId, simulationId);
     QVector<ISelectable*> result;
@@ -366,12 +364,7 @@ QVector<ISelectable*> CSelectableManager::getVisibleSelectableList(qint64 viewId
 QVector<ISelectable*> CSelectableManager::getSelectedSelectableList(qint64 viewId, qint64 simulationId, qint64 mask)
 {
     if (viewId == -1)
-    {
-        QVector<ISelectable*> result;
-        for (qint64 view : viewsToVisit(-1))
-            result += getSelectedSelectableList(view, simulationId, mask);
-        return result;
-    }
+        return joinViews([&](qint64 view) { return getSelectedSelectableList(view, simulationId, mask); });
     const qint64 filter = getUsedMask(simulationId, mask);
     const QVector<ISelectable*> all = getAllSimulationSelectableList(viewId, simulationId);
     QVector<ISelectable*> result;
@@ -390,12 +383,7 @@ QVector<ISelectable*> CSelectableManager::getItemSelectableList(qint64 viewId, q
                                                                 qint64 mask)
 {
     if (viewId == -1)
-    {
-        QVector<ISelectable*> result;
-        for (qint64 view : viewsToVisit(-1))
-            result += getItemSelectableList(view, simulationId, itemId, mask);
-        return result;
-    }
+        return joinViews([&](qint64 view) { return getItemSelectableList(view, simulationId, itemId, mask); });
     QVector<ISelectable*> result;
     for (ISelectable* selectable : getSelectableList(viewId, simulationId, mask, false))
     {
@@ -409,12 +397,7 @@ QVector<ISelectable*> CSelectableManager::getDataFilterSelectableList(qint64 vie
                                                                       qint64 dataFilterId)
 {
     if (viewId == -1)
-    {
-        QVector<ISelectable*> result;
-        for (qint64 view : viewsToVisit(-1))
-            result += getDataFilterSelectableList(view, simulationId, dataFilterId);
-        return result;
-    }
+        return joinViews([&](qint64 view) { return getDataFilterSelectableList(view, simulationId, dataFilterId); });
     QVector<ISelectable*> result;
     for (ISelectable* selectable : getSelectableList(viewId, simulationId, -1, false))
     {

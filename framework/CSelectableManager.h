@@ -113,6 +113,8 @@ private:
     int simulationIndex(int viewIndex, qint64 simulationId) const;
     // The ids to visit for a view argument: every registered view for -1, else the view itself.
     QVector<qint64> viewsToVisit(qint64 viewId) const;
+    // A list query's results over every registered view, joined in view order.
+    template <class Query> QVector<ISelectable*> joinViews(Query query);
     // Redraws the view and brings its items panel's selection up to date.
     void announceSelection(qint64 viewId, qint64 simulationId);
     // Reads identification bytes; the view and simulation of each entry come from resolve.

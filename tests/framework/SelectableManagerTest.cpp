@@ -1,7 +1,7 @@
+#include "CFakeVariableService.h"
 #include "CTestSelectable.h"
 
 #include "framework/CSelectableManager.h"
-#include "framework/IVariableService.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -15,16 +15,9 @@
 namespace
 {
 // Variable service double: variable 4 ranges over [-2, 1], variable 2 over [0, 5].
-class CRangeVariableService : public IVariableService
+class CRangeVariableService : public CFakeVariableService
 {
 public:
-    qint64 searchVariable(qint64, const QString&, qint64) const override { return -1; }
-    void clearSimulationVariables(qint64) override {}
-    qint64 createExpressionVariable(qint64) override { return -1; }
-    qint64 createVectorVariable(qint64, const IVector3D&) override { return -1; }
-    bool setVariableName(qint64, const QString&) override { return false; }
-    bool setParentVariableIdList(qint64, const QVector<qint64>&) override { return false; }
-    bool setExpressionFormula(qint64, const QString&, const QVector<qint64>&, bool, bool) override { return false; }
     QPointF getVariableRange(qint64 variableId, qint64 viewId, qint64 simulationId, qint64 itemId) override
     {
         m_Calls << QString("%1 %2 %3 %4").arg(variableId).arg(viewId).arg(simulationId).arg(itemId);
@@ -256,10 +249,12 @@ TEST_F(SelectableManagerTest, Summaries)
     EXPECT_EQ(SelectableManager()->getSelectableVariableIdList({a, b}), (QVector<qint64>{4, 2}));
     // Without a variable service no variable has a range.
     EXPECT_EQ(SelectableManager()->getSelectableVariableRange(1, 2, {a, b}), QPointF(largest, -largest));
-    CRangeVariableService service;
-    setVariableService(&service);
-    b->m_nVariableIdList = {2, 4, 9};
-    EXPECT_EQ(SelectableManager()->getSelectableVariableRange(1, 2, {a, b}), QPointF(-2.0, 5.0));
-    setVariableService(nullptr);
-    EXPECT_EQ(service.m_Calls, (QStringList{"4 1 2 -1", "2 1 2 -1", "9 1 2 -1"}));
+    QStringList calls;
+    {
+        CRangeVariableService service;
+        b->m_nVariableIdList = {2, 4, 9};
+        EXPECT_EQ(SelectableManager()->getSelectableVariableRange(1, 2, {a, b}), QPointF(-2.0, 5.0));
+        calls = service.m_Calls;
+    }
+    EXPECT_EQ(calls, (QStringList{"4 1 2 -1", "2 1 2 -1", "9 1 2 -1"}));
 }
