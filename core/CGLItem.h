@@ -9,18 +9,19 @@ class DMatrix4x4;
 class CGLItem
 {
 public:
-    CGLItem(qint64 drawableId, quint32 kind, bool flag) : m_nDrawableId(drawableId), m_nKind(kind), m_bFlag(flag) {}
+    CGLItem(qint64 ownerId, quint32 kind, bool flag) : m_nOwnerId(ownerId), m_nKind(kind), m_bFlag(flag) {}
     virtual ~CGLItem() = default;
 
     // Side of the item relative to the plane coordinate[axis] = value:
     // negative wholly below, positive wholly above, 0 touching or crossing.
-    virtual double SideOfPlane(const qint64& axis, const double& value) const = 0;
+    virtual double splitSide(const qint64& axis, const double& value) const = 0;
     // Whether the item, mapped by the view matrix, touches the circle (centre, squared radius).
-    virtual bool IsCircleIntersect(const DMatrix4x4& m, const double* centre, const double& radius2) const = 0;
+    virtual bool isInCircle(const DMatrix4x4& m, const double* centre, const double& radius2) const = 0;
     // Whether the item, mapped by the view matrix, meets the rectangle lo-hi.
-    virtual bool IsRectIntersect(const DMatrix4x4& m, const double* lo, const double* hi) const = 0;
+    virtual bool isInRect(const DMatrix4x4& m, const double* lo, const double* hi) const = 0;
 
-    qint64 m_nDrawableId = -1;
+    // Id of the drawable that owns the item.
+    qint64 m_nOwnerId = -1;
     // Kind bit: 1 point, 2 segment, 4 triangle.
     quint32 m_nKind = 0;
     // Flagged (hidden) items count only when a query asks for them.

@@ -33,7 +33,7 @@ struct SCircle
     {
         return CIntersect::CircleCube(m, centre, radius, node->m_BoxMin, node->m_BoxMax);
     }
-    bool hit(const CGLItem* item) const { return item->IsCircleIntersect(m, centre, radius2); }
+    bool hit(const CGLItem* item) const { return item->isInCircle(m, centre, radius2); }
 
     const DMatrix4x4& m;
     const double* centre;
@@ -45,7 +45,7 @@ struct SCircle
 struct SRect
 {
     qint64 box(const CGLNode* node) const { return CIntersect::RectCube(m, lo, hi, node->m_BoxMin, node->m_BoxMax); }
-    bool hit(const CGLItem* item) const { return item->IsRectIntersect(m, lo, hi); }
+    bool hit(const CGLItem* item) const { return item->isInRect(m, lo, hi); }
 
     const DMatrix4x4& m;
     const double* lo;
@@ -154,7 +154,7 @@ void CGLNode::addItem(CGLItem* item)
             return;
         }
         const qint64 axis = node->m_nSplitAxis;
-        const double side = item->SideOfPlane(axis, node->m_SplitValue);
+        const double side = item->splitSide(axis, node->m_SplitValue);
         CGLNode** child = side < 0.0 ? &node->m_pBelow : side > 0.0 ? &node->m_pAbove : &node->m_pStraddle;
         if (!*child) {
             const bool straddle = child == &node->m_pStraddle;

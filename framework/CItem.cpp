@@ -2,8 +2,11 @@
 
 #include "core/CByteReader.h"
 #include "core/CByteWriter.h"
+#include "framework/CSelectableManager.h"
 #include "framework/CSimulationManager.h"
+#include "framework/IItemSelectable.h"
 #include "framework/IPrompt.h"
+#include "framework/ISelectable.h"
 #include "framework/ISimulation.h"
 
 #include <QSet>
@@ -51,8 +54,7 @@ CItem::CItem() = default;
 
 CItem::~CItem()
 {
-    // Look each selectable up again: an earlier removal may have taken a later one away.
-    deleteSelectable(-1);
+    removeAllSelectables();
 }
 
 ISimulation* CItem::getSimulation() const
@@ -578,9 +580,9 @@ void CItem::setGridRemoteFileName(const QString& name)
 
 // Selectables: one main selectable per view, linked like the item tree.
 
-QVector<ISelectable*> CItem::selectables(qint64, qint64) const
+QVector<ISelectable*> CItem::selectables(qint64 viewId, qint64 mask) const
 {
-    return QVector<ISelectable*>();
+    return SelectableManager()->getItemSelectableList(viewId, m_nSimulationId, m_nId, mask);
 }
 
 QVector<qint64> CItem::viewIds() const
@@ -590,33 +592,101 @@ QVector<qint64> CItem::viewIds() const
 
 void CItem::refreshSelectables() const
 {
+    for (ISelectable* selectable : selectables(-1, -1))
+        if (IItemSelectable* s = itemSelectable(selectable))
+            s->refresh();
 }
 
-ISelectable* CItem::getMainSelectable(qint64) const
+ISelectable* CItem::getMainSelectable(qint64 viewId) const
 {
+    for (ISelectable* selectable : selectables(viewId, -1))
+        if (selectable->getIsMainSelectable())
+            return selectable;
     return nullptr;
 }
 
-void CItem::setSelected(qint64) const
+void CItem::setSelected(qint64 viewId) const
 {
+    if (ISelectable* main = getMainSelectable(viewId))
+        main->setIsSelected(true);
 }
 
-void CItem::createSelectable(qint64) const
+void CItem::createSelectable(qint64 viewId) const
 {
+    if (viewId == -1) {
+        for (qint64 view : viewIds())
+            if (view != -1)
+                createSelectable(view);
+        return;
+    }
+    if (getMainSelectable(viewId)) {
+        updateSelectableInItemPanel(-1);
+    } else if (ISelectable* created = createItemSelectable(m_nMask, m_nSimulationId, viewId, m_nId, true)) {
+        if (IItemSelectable* s = itemSelectable(created))
+            s->setIsMainSelectable(true);
+    }
+    connectParentChildSelectable(viewId);
 }
 
-void CItem::deleteSelectable(qint64) const
+void CItem::deleteSelectable(qint64 viewId) const
 {
+    if (viewId == -1) {
+        for (qint64 view : viewIds())
+            deleteSelectable(view);
+        return;
+    }
+    // Removal defers the destruction, so the list stays valid while it is walked.
+    const QVector<ISelectable*> list = selectables(viewId, -1);
+    QVector<ISelectable*> remaining;
+    for (ISelectable* selectable : list) {
+        const IItemSelectable* s = itemSelectable(selectable);
+        if (s && s->getParentSelectable())
+            remaining.append(selectable);
+        else
+            SelectableManager()->removeSelectable(selectable, true);
+    }
+    for (ISelectable* selectable : remaining)
+        SelectableManager()->removeSelectable(selectable, true);
 }
 
-void CItem::updateSelectableParent(CItem*) const
+void CItem::removeAllSelectables() const
 {
+    CSelectableManager* manager = SelectableManager();
+    // Look each one up again: an earlier removal may have taken a later one away.
+    for (qint64 id : manager->convertSelectableToId(selectables(-1, -1)))
+        if (ISelectable* selectable = manager->getSelectable(-1, m_nSimulationId, id))
+            manager->removeSelectable(selectable, true);
 }
 
-void CItem::connectParentChildSelectable(qint64) const
+void CItem::updateSelectableParent(CItem* parentItem) const
 {
+    for (qint64 view : viewIds()) {
+        IItemSelectable* main = itemSelectable(getMainSelectable(view));
+        if (!main)
+            break;
+        main->setParentSelectable(parentItem ? parentItem->getMainSelectable(view) : nullptr, false);
+    }
 }
 
-void CItem::updateSelectableInItemPanel(qint64) const
+void CItem::connectParentChildSelectable(qint64 viewId) const
 {
+    ISimulation* simulation = getSimulation();
+    if (!simulation)
+        return;
+    IItemSelectable* main = itemSelectable(getMainSelectable(viewId));
+    if (!main)
+        return;
+    if (const CItem* parent = simulation->getItem(getParentId(), -1))
+        if (ISelectable* parentMain = parent->getMainSelectable(viewId))
+            main->setParentSelectable(parentMain, false);
+    for (qint64 childId : getChildIdList(-1, false))
+        if (const CItem* child = simulation->getItem(childId, -1))
+            if (ISelectable* childMain = child->getMainSelectable(viewId))
+                main->addChildSelectable(childMain, false);
+}
+
+void CItem::updateSelectableInItemPanel(qint64 mask) const
+{
+    for (ISelectable* selectable : selectables(-1, mask))
+        SelectableManager()->updateSelectable(selectable);
 }

@@ -172,6 +172,8 @@ private:
     QVector<ISelectable*> selectables(qint64 viewId, qint64 mask) const;
     // The views that show the item's simulation.
     QVector<qint64> viewIds() const;
+    // Removes every registered selectable of the item, in every view.
+    void removeAllSelectables() const;
     // Reports an item outside any simulation.
     static void reportNoSimulation();
     // Keeps a container's description at "<n> Item(s)".

@@ -3,10 +3,13 @@
 #include "framework/CDisplayExtension.h"
 #include "framework/CModuleInterface.h"
 #include "framework/CModuleManager.h"
+#include "framework/CPreferences.h"
 #include "framework/CProcessOutput.h"
+#include "framework/CSelectableManager.h"
 #include "framework/IItemPanel.h"
 #include "framework/IProcess.h"
 #include "framework/IPrompt.h"
+#include "framework/ISelectable.h"
 #include "framework/ISimulation.h"
 #include "framework/IVariableService.h"
 
@@ -91,6 +94,8 @@ void CSimulationManager::addSimulation(qint64 nSimulationId, qint64 nViewId, qin
         connectItemPanel(panel, true);
     }
     m_pItemPanelList[view].append(panel);
+    if (panel)
+        Preferences()->updateFont(panel, false);
     m_bItemPanelDeletedList[view].append(false);
     ++m_nViewCountList[simulation];
 
@@ -99,10 +104,19 @@ void CSimulationManager::addSimulation(qint64 nSimulationId, qint64 nViewId, qin
 
 void CSimulationManager::connectItemPanel(IItemPanel* pPanel, bool bConnect)
 {
-    if (bConnect)
+    CSelectableManager* selectables = SelectableManager();
+    if (bConnect) {
         connect(pPanel, &IItemPanel::SignalDeleted, this, &CSimulationManager::SlotItemPanelDeleted);
-    else
+        connect(selectables, &CSelectableManager::SignalSelectableCreated, pPanel, &IItemPanel::SlotSelectableCreated);
+        connect(selectables, &CSelectableManager::SignalSelectableMaskChanged, pPanel,
+                &IItemPanel::SlotSelectableCreated);
+    } else {
         disconnect(pPanel, &IItemPanel::SignalDeleted, this, &CSimulationManager::SlotItemPanelDeleted);
+        disconnect(selectables, &CSelectableManager::SignalSelectableCreated, pPanel,
+                   &IItemPanel::SlotSelectableCreated);
+        disconnect(selectables, &CSelectableManager::SignalSelectableMaskChanged, pPanel,
+                   &IItemPanel::SlotSelectableCreated);
+    }
 }
 
 void CSimulationManager::duplicateSimulation(qint64 nSimulationId, qint64 nSourceViewId, qint64 nViewId)
@@ -457,8 +471,14 @@ void CSimulationManager::reset()
     shutdown();
 }
 
-void CSimulationManager::removeSimulationSelectables(qint64, qint64)
+void CSimulationManager::removeSimulationSelectables(qint64 nViewId, qint64 nSimulationId)
 {
+    CSelectableManager* selectables = SelectableManager();
+    const QVector<qint64> ids =
+        selectables->convertSelectableToId(selectables->getSelectableList(nViewId, nSimulationId, -1, false));
+    for (qint64 id : ids)
+        if (ISelectable* selectable = selectables->getSelectable(nViewId, nSimulationId, id))
+            selectables->removeSelectable(selectable, true);
 }
 
 IProcess* CSimulationManager::getSimulationProcess(qint64 nSimulationId) const

@@ -1,5 +1,7 @@
 #include "framework/IItemSelectable.h"
 
+#include "framework/ISelectable.h"
+
 namespace
 {
 using Factory = std::function<ISelectable*(qint64, qint64, qint64, qint64, bool)>;
@@ -9,6 +11,11 @@ Factory& factory()
     static Factory instance;
     return instance;
 }
+}
+
+IItemSelectable* itemSelectable(ISelectable* selectable)
+{
+    return dynamic_cast<IItemSelectable*>(selectable);
 }
 
 ISelectable* createItemSelectable(qint64 mask, qint64 simulationId, qint64 viewId, qint64 itemId, bool registerIt)

@@ -6,8 +6,8 @@
 
 class ISelectable;
 
-// What items need of their selectables beyond ISelectable: the main-selectable
-// flag, the selectable tree, a refresh after the item changed, a duplicate in
+// What items need of their selectables beyond ISelectable: setting the
+// main-selectable flag, the selectable tree, a refresh after the item changed, a duplicate in
 // another view and the display type. The selection library's CSelectable
 // implements it beside ISelectable; items reach it by dynamic_cast.
 class IItemSelectable
@@ -15,8 +15,7 @@ class IItemSelectable
 public:
     virtual ~IItemSelectable() = default;
 
-    // Whether the selectable is its item's main selectable in its view.
-    virtual bool getIsMainSelectable() const = 0;
+    // Makes the selectable its item's main selectable in its view (ISelectable::getIsMainSelectable reads it).
     virtual void setIsMainSelectable(bool main) = 0;
     // The parent selectable, or null.
     virtual ISelectable* getParentSelectable() const = 0;

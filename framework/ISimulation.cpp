@@ -7,11 +7,14 @@
 #include "framework/CFileGroupAccess.h"
 #include "framework/CItem.h"
 #include "framework/CPreferences.h"
+#include "framework/CSelectableManager.h"
 #include "framework/CSimulationManager.h"
 #include "framework/CWidgetManager.h"
+#include "framework/IItemSelectable.h"
 #include "framework/IMainWindowUndo.h"
 #include "framework/IProcess.h"
 #include "framework/IPrompt.h"
+#include "framework/ISelectable.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -1048,31 +1051,61 @@ void ISimulation::createSelectable(qint64 viewId, qint64 sourceViewId)
                 createSelectable(view, sourceViewId);
         return;
     }
+    const QVector<CItem*> items = m_pItemList;
     if (sourceViewId == -1) {
-        const QVector<CItem*> items = m_pItemList;
         for (CItem* item : items)
             item->createSelectable(viewId);
         return;
     }
+    // A new view that copies an existing one.
+    CSelectableManager* manager = SelectableManager();
+    for (qint64 id : manager->convertSelectableToId(manager->getSelectableList(viewId, getId(), -1, false)))
+        if (ISelectable* selectable = manager->getSelectable(viewId, -1, id))
+            manager->removeSelectable(selectable, true);
+    for (ISelectable* selectable : manager->getSelectableList(sourceViewId, getId(), -1, false))
+        if (IItemSelectable* source = itemSelectable(selectable))
+            source->createDuplicate(viewId, selectable->getItemId());
+    for (CItem* item : items)
+        item->connectParentChildSelectable(viewId);
 }
 
-void ISimulation::DrawinginitializeWall(ISelectable*) const
+void ISimulation::DrawinginitializeWall(ISelectable* selectable) const
 {
+    IItemSelectable* wall = itemSelectable(selectable);
+    if (!wall)
+        return;
+    const CItem* item = getItem(selectable->getItemId(), -1);
+    const qint64 shaded = 2;
+    const qint64 wireframe = 1;
+    wall->setDisplayType(item && item->getParameterBool("Is2D", false) ? wireframe : shaded, false);
 }
 
-QVector<qint64> ISimulation::getCompactItemIdList(const QVector<ISelectable*>&) const
+QVector<qint64> ISimulation::getCompactItemIdList(const QVector<ISelectable*>& selectables) const
 {
-    return QVector<qint64>();
+    QVector<qint64> ids;
+    for (const ISelectable* selectable : selectables)
+        if (!ids.contains(selectable->getItemId()))
+            ids.append(selectable->getItemId());
+    return getCompactItemIdList(ids, 0);
 }
 
-QVector<qint64> ISimulation::getSelectableIdFromItemIdList(const QVector<qint64>&, qint64) const
+QVector<qint64> ISimulation::getSelectableIdFromItemIdList(const QVector<qint64>& ids, qint64 viewId) const
 {
-    return QVector<qint64>();
+    QVector<qint64> selectableIds;
+    for (qint64 id : ids)
+        if (const CItem* item = getItem(id, -1))
+            if (const ISelectable* main = item->getMainSelectable(viewId))
+                selectableIds.append(main->getSelectableId());
+    return selectableIds;
 }
 
-QVector<qint64> ISimulation::getItemIdFromSelectableIdList(const QVector<qint64>&, qint64) const
+QVector<qint64> ISimulation::getItemIdFromSelectableIdList(const QVector<qint64>& ids, qint64 viewId) const
 {
-    return QVector<qint64>();
+    QVector<qint64> itemIds;
+    for (qint64 id : ids)
+        if (const ISelectable* selectable = SelectableManager()->getSelectable(viewId, getId(), id))
+            itemIds.append(selectable->getItemId());
+    return itemIds;
 }
 
 // ---------------------------------------------------------------- remote servers
@@ -1130,8 +1163,7 @@ QByteArray ISimulation::getMachineFileData() const
         const qint64 count = countAt(counts, position);
         if (!servers.contains(ids.at(position)) || count == 0)
             continue;
-        const QString name = Preferences()->getParameterString(QString("Remote.%1.Name").arg(ids.at(position)),
-                                                               QString());
+        const QString name = Preferences()->getRemoteServerName(ids.at(position));
         // A blank or a line break would add fields or lines to the host file.
         if (!isHostFileName(name)) {
             Prompt().message(nullptr, PromptCritical, "Host File",

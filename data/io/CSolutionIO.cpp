@@ -1,5 +1,7 @@
 #include "data/io/CSolutionIO.h"
 
+#include "data/CSolutionCGNS.h"
+#include "data/IStructredSolution.h"
 #include "data/io/CFileCaches.h"
 #include "data/io/CGridIO.h"
 #include "data/io/CPlot3DFile.h"
@@ -178,17 +180,97 @@ void CSolutionIO::TaskFinished(qint64, TaskStatus_e status)
     m_eStatus = status;
 }
 
-TaskStatus_e CSolutionIO::LoadStructred(IStructredSolution*)
+TaskStatus_e CSolutionIO::LoadStructred(IStructredSolution* solution)
 {
-    return TaskFailed;
+    const QString name = solution->getFileName();
+    const FileType_e type = getFileType(name);
+    if (type == FileType_Unknown)
+        return TaskFailed;
+    const qint64 block = solution->getFileIndex();
+    const qint64 v = solution->getVariableIndex();
+    if (Precision(type) != solution->getPrecision()) {
+        Debugger()->Debug(QStringLiteral("Invalid solution precision"));
+        return TaskFailed;
+    }
+    const QVector<IVector3D> dimensions = getGridDimensionList(name);
+    if (block < 0 || block >= dimensions.size()) {
+        Debugger()->Debug(QStringLiteral("Invalid File Index: %1 of %2").arg(block + 1).arg(dimensions.size()));
+        return TaskFailed;
+    }
+    // Every block is positioned with its own variable count (function files may differ per block).
+    QVector<qint64> counts(dimensions.size(), getSolutionCount(name));
+    QFile file(name);
+    if (isFFile(type)) {
+        QVector<IVector3D> header;
+        if (!file.open(QIODevice::ReadOnly) || !CPlot3DFile::readSolutionHeader(file, type, header, &counts) ||
+            counts.size() != dimensions.size())
+            counts = QVector<qint64>(dimensions.size(), 0);
+        file.close();
+    }
+    const qint64 count = counts.at(int(block));
+    if (v < 0 || v >= count) {
+        Debugger()->Debug(QStringLiteral("Invalid Solution Index: %1 of %2").arg(v + 1).arg(count));
+        return TaskFailed;
+    }
+    const IVector3D d = dimensions.at(int(block));
+    if (d != solution->getDimension()) {
+        Debugger()->Debug(QStringLiteral("Warning: Solution Dimensions dont match"));
+        return TaskFailed;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        Debugger()->Debug(QStringLiteral("Unable to open file"));
+        return TaskFailed;
+    }
+    const qint64 n = CPlot3DFile::pointCount(d);
+    if (!solution->allocateMemory(n))
+        return TaskMemoryRefused;
+    if (!file.seek(CPlot3DFile::solutionVariablePosition(type, dimensions, counts, block, v))) {
+        Debugger()->Debug(QStringLiteral("failed to seek file"));
+        return TaskFailed;
+    }
+    const int ncoord = is3DFile(type) ? 3 : 2;
+    if (isBFile(type) && v == ncoord) {
+        std::unique_ptr<qint32[]> integers(new (std::nothrow) qint32[size_t(qMax<qint64>(n, 1))]);
+        if (!integers) {
+            file.close();
+            solution->FreeMemory();
+            return TaskMemoryRefused;
+        }
+        if (file.read(reinterpret_cast<char*>(integers.get()), n * 4) != n * 4)
+            return TaskFailed;
+        solution->copyData(integers.get(), n);
+        return TaskDone;
+    }
+    const bool isDouble = Precision(type) == Precision_Double;
+    char* target = isDouble ? reinterpret_cast<char*>(solution->getDoubleData())
+                            : reinterpret_cast<char*>(solution->getFloatData());
+    const qint64 bytes = n * (isDouble ? 8 : 4);
+    if (!target || file.read(target, bytes) != bytes) {
+        Debugger()->Debug(QStringLiteral("Failed to read from file"));
+        return TaskFailed;
+    }
+    return TaskDone;
 }
 
-TaskStatus_e CSolutionIO::LoadUnstructred(CSolutionCGNS*)
+TaskStatus_e CSolutionIO::LoadUnstructred(CSolutionCGNS* solution)
 {
-    return TaskFailed;
+    return LoadUnstructred(solution, nullptr);
 }
 
-TaskStatus_e CSolutionIO::LoadUnstructred(CSolutionCGNS*, IGrid*)
+TaskStatus_e CSolutionIO::LoadUnstructred(CSolutionCGNS* solution, IGrid* grid)
 {
-    return TaskFailed;
+    const QStringList files = solution->getFileNameList();
+    if (files.isEmpty())
+        return TaskInvalid;
+    double* values = nullptr;
+    long count = 0;
+    // A failed reading gives no values at all, never a partly filled array.
+    if (!CGridIO().ReadScalarValues(files, solution->getVariableName(), &values, count, grid))
+        return TaskFailed;
+    std::unique_ptr<double[]> owned(values);
+    solution->setValueCount(count);
+    if (!solution->allocateMemory(count))
+        return TaskMemoryRefused;
+    solution->copyData(owned.get(), count);
+    return TaskDone;
 }

@@ -1,10 +1,14 @@
 #include "data/io/DataIOServices.h"
 
 #include "data/io/CDataFileReaders.h"
+#include "data/io/CGridManager.h"
+#include "data/io/CSolutionManager.h"
 
 void installDataIOServices()
 {
     static CDataFileReaders readers;
     setGridFileReader(&readers);
     setSolutionFileReader(&readers);
+    setGridRegistry(GridManager());
+    setSolutionRegistry(SolutionManager());
 }

@@ -17,15 +17,15 @@ class CCountingPoint : public CTestPoint
 {
 public:
     using CTestPoint::CTestPoint;
-    bool IsCircleIntersect(const DMatrix4x4& m, const double* c, const double& r2) const override
+    bool isInCircle(const DMatrix4x4& m, const double* c, const double& r2) const override
     {
         ++tests;
-        return CTestPoint::IsCircleIntersect(m, c, r2);
+        return CTestPoint::isInCircle(m, c, r2);
     }
-    bool IsRectIntersect(const DMatrix4x4& m, const double* lo, const double* hi) const override
+    bool isInRect(const DMatrix4x4& m, const double* lo, const double* hi) const override
     {
         ++tests;
-        return CTestPoint::IsRectIntersect(m, lo, hi);
+        return CTestPoint::isInRect(m, lo, hi);
     }
     mutable int tests = 0;
 };

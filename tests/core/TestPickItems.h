@@ -11,12 +11,12 @@ class CTestPoint : public CGLItem
 public:
     CTestPoint(double x, double y, double z, bool flag = false) : CGLItem(0, 1, flag), p{x, y, z} {}
 
-    double SideOfPlane(const qint64& axis, const double& value) const override { return p[axis] - value; }
-    bool IsCircleIntersect(const DMatrix4x4& m, const double* c, const double& r2) const override
+    double splitSide(const qint64& axis, const double& value) const override { return p[axis] - value; }
+    bool isInCircle(const DMatrix4x4& m, const double* c, const double& r2) const override
     {
         return CIntersect::CirclePoint(m, c, r2, p);
     }
-    bool IsRectIntersect(const DMatrix4x4& m, const double* lo, const double* hi) const override
+    bool isInRect(const DMatrix4x4& m, const double* lo, const double* hi) const override
     {
         return CIntersect::RectPoint(m, lo, hi, p);
     }
@@ -31,17 +31,17 @@ public:
         : CGLItem(0, 2, flag), p{a[0], a[1], a[2]}, q{b[0], b[1], b[2]}
     {}
 
-    double SideOfPlane(const qint64& axis, const double& value) const override
+    double splitSide(const qint64& axis, const double& value) const override
     {
         const double d0 = p[axis] - value;
         const double d1 = q[axis] - value;
         return d0 * d1 > 0.0 ? d0 : 0.0;
     }
-    bool IsCircleIntersect(const DMatrix4x4& m, const double* c, const double& r2) const override
+    bool isInCircle(const DMatrix4x4& m, const double* c, const double& r2) const override
     {
         return CIntersect::CircleLine(m, c, r2, p, q);
     }
-    bool IsRectIntersect(const DMatrix4x4& m, const double* lo, const double* hi) const override
+    bool isInRect(const DMatrix4x4& m, const double* lo, const double* hi) const override
     {
         return CIntersect::RectLine(m, lo, hi, p, q);
     }
@@ -57,18 +57,18 @@ public:
         : CGLItem(0, 4, flag), p{a[0], a[1], a[2]}, q{b[0], b[1], b[2]}, r{c[0], c[1], c[2]}
     {}
 
-    double SideOfPlane(const qint64& axis, const double& value) const override
+    double splitSide(const qint64& axis, const double& value) const override
     {
         const double d0 = p[axis] - value;
         const double d1 = q[axis] - value;
         const double d2 = r[axis] - value;
         return (d0 > 0.0 && d1 > 0.0 && d2 > 0.0) || (d0 < 0.0 && d1 < 0.0 && d2 < 0.0) ? d0 : 0.0;
     }
-    bool IsCircleIntersect(const DMatrix4x4& m, const double* c, const double& r2) const override
+    bool isInCircle(const DMatrix4x4& m, const double* c, const double& r2) const override
     {
         return CIntersect::CircleTriangle(m, c, r2, p, q, r);
     }
-    bool IsRectIntersect(const DMatrix4x4& m, const double* lo, const double* hi) const override
+    bool isInRect(const DMatrix4x4& m, const double* lo, const double* hi) const override
     {
         return CIntersect::RectTriangle(m, lo, hi, p, q, r);
     }

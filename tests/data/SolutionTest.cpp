@@ -1,5 +1,6 @@
 #include "CTestSolutionIO.h"
 #include "data/CGridDoublePrecision.h"
+#include "data/IGridRegistry.h"
 #include "data/CInterpSolution.h"
 #include "data/CInterpUnstructredSolution.h"
 #include "data/CMemoryManager.h"
@@ -362,18 +363,34 @@ TEST_F(SolutionTest, PackOfBlocks)
 
 TEST_F(SolutionTest, GridCoordinatesAsASolution)
 {
+    // Grids given back are deleted and counted.
+    struct SRegistry : IGridRegistry
+    {
+        IGrid* getGrid(qint64) override { return nullptr; }
+        void disposeGrid(IGrid* grid) override
+        {
+            ++disposed;
+            delete grid;
+        }
+        int disposed = 0;
+    } gridRegistry;
+    setGridRegistry(&gridRegistry);
     auto* grid = new CGridDoublePrecision;
     grid->setData("g", 0, IVector3D(2, 1, 1), IVector3D(1, 1, 1), true);
     ASSERT_TRUE(grid->allocateMemory(2));
     grid->setP(1, DVector3D(1.5, 2, 3));
-    CSolutionGrid solution(grid);
-    EXPECT_EQ(solution.getVec(2, 1, 1), DVector3D(1.5, 2, 3));
-    EXPECT_EQ(solution.getScalar(qint64(1)), 1.5);
+    auto* solution = new CSolutionGrid(grid);
+    EXPECT_EQ(solution->getVec(2, 1, 1), DVector3D(1.5, 2, 3));
+    EXPECT_EQ(solution->getScalar(qint64(1)), 1.5);
     const qint64 ijk[3] = {2, 1, 1};
-    EXPECT_EQ(solution.getScalar(ijk), 1.5);
-    EXPECT_EQ(solution.getRange(Z, true), qMakePair(0.0, 3.0));
-    EXPECT_EQ(solution.getMemoryItemId(), grid->getMemoryItemId());
-    EXPECT_TRUE(solution.getParentSolutionList().isEmpty());
+    EXPECT_EQ(solution->getScalar(ijk), 1.5);
+    EXPECT_EQ(solution->getRange(Z, true), qMakePair(0.0, 3.0));
+    EXPECT_EQ(solution->getMemoryItemId(), grid->getMemoryItemId());
+    EXPECT_TRUE(solution->getParentSolutionList().isEmpty());
+    // Disposing the view gives the grid back.
+    solution->Dispose();
+    EXPECT_EQ(gridRegistry.disposed, 1);
+    setGridRegistry(nullptr);
 }
 
 TEST_F(SolutionTest, CGNSValuesLoadOnFirstRead)

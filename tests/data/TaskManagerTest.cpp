@@ -40,8 +40,16 @@ class CTestProgress : public ITaskProgress
 public:
     static inline CTestProgress* last = nullptr;
     static inline int destroyed = 0;
+    // What the last destroyed indicator went through.
+    static inline QPair<int, int> lastRange{-1, -1};
+    static inline int lastExecs = 0;
     CTestProgress() { last = this; }
-    ~CTestProgress() override { ++destroyed; }
+    ~CTestProgress() override
+    {
+        ++destroyed;
+        lastRange = range;
+        lastExecs = execs;
+    }
     void setCancelButtonText(const QString& t) override { cancelText = t; }
     void setLabelText(const QString& t) override { label = t; }
     void setRange(int mn, int mx) override { range = {mn, mx}; }
@@ -169,10 +177,10 @@ TEST_F(TaskManagerTest, ProgressIndicatorRunsUntilTheReport)
     progress->cancel();
     EXPECT_TRUE(task->getIsAborted());
     task->Start();
-    EXPECT_EQ(progress->range, qMakePair(0, 0));
-    EXPECT_EQ(progress->execs, 1);
-    // Closed and destroyed by the report.
+    // Closed and destroyed by the report, after a busy indicator ran once.
     EXPECT_EQ(CTestProgress::destroyed, 1);
+    EXPECT_EQ(CTestProgress::lastRange, qMakePair(0, 0));
+    EXPECT_EQ(CTestProgress::lastExecs, 1);
     ASSERT_EQ(creator.reports.size(), 1);
     EXPECT_EQ(creator.reports[0].second, TaskAborted);
 }

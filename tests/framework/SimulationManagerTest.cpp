@@ -1,12 +1,11 @@
 #include "CFakeVariableService.h"
 #include "CTestDoubles.h"
+#include "CTestModule.h"
 #include "CTestSimulation.h"
 
 #include "common/CScriptedPrompt.h"
-#include "framework/CModuleInterface.h"
 #include "framework/CModuleManager.h"
 
-#include <QIcon>
 #include <QPointer>
 #include <QSignalSpy>
 
@@ -50,20 +49,10 @@ protected:
 };
 
 // A module that records the saves the manager asks for.
-class CSavingModule : public QObject, public CModuleInterface
+class CSavingModule : public CTestModule
 {
 public:
-    CSavingModule() : CModuleInterface(ModuleTypeDravo, "Dravo") {}
-    void showWidgets(qint64) override {}
-    void refreshActions(qint64, qint64) override {}
-    void getPopupMenu(QMenu&, qint64) override {}
-    QVector<QAction*> getMaskActionList() const override { return {}; }
-    QVector<QAction*> getMaskVisibleActionList(qint64) const override { return {}; }
-    QVector<qint64> getCategoryMaskList(qint64) const override { return {}; }
-    QString getMaskName(qint64) const override { return QString(); }
-    QString getItemTypeName(qint64) const override { return QString(); }
-    QIcon getMaskIcon(qint64) const override { return QIcon(); }
-    qint64 getMask(qint64) const override { return 0; }
+    CSavingModule() : CTestModule(ModuleTypeDravo, "Dravo") {}
     bool startSaveSimulation(const QString& fileName, qint64 simulationId) const override
     {
         s_Saves.append(QString("%1:%2").arg(fileName).arg(simulationId));

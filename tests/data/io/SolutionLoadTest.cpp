@@ -1,0 +1,140 @@
+// Loading one variable of one block of a solution file, and CGNS vertex scalars.
+
+#include "QtPrinters.h"
+
+#include "CGNSFixtures.h"
+#include "CLogCapture.h"
+#include "Plot3DFixtures.h"
+
+#include "data/CSolutionCGNS.h"
+#include "data/CSolutionDoublePrecision.h"
+#include "data/CSolutionSinglePrecision.h"
+#include "data/io/CFileCaches.h"
+#include "data/io/CSolutionIO.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+class SolutionLoadTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { FileCaches().clear(); }
+    QString write(const QString& name, const CFileBytes& bytes) const
+    {
+        EXPECT_TRUE(bytes.write(m_Dir.filePath(name)));
+        return m_Dir.filePath(name);
+    }
+    template <typename S>
+    std::unique_ptr<S> solution(const QString& file, qint64 block, qint64 variable, const IVector3D& dimension)
+    {
+        std::unique_ptr<S> result(new S);
+        result->setData(file, block, variable, dimension, IVector3D(1, 1, 1));
+        return result;
+    }
+    QTemporaryDir m_Dir;
+};
+}
+
+TEST_F(SolutionLoadTest, QFileVariablesLoadFromTheirPositions)
+{
+    for (bool unformatted : {false, true}) {
+        SPlot3DLayout layout{unformatted, false, true, true};
+        const QString name = write(unformatted ? "u.q" : "b.q", plot3dSolution(layout, 0, {IVector3D(2, 2, 2)}));
+        for (int v : {0, 4}) {
+            auto s = solution<CSolutionDoublePrecision>(name, 0, v, IVector3D(2, 2, 2));
+            ASSERT_EQ(CSolutionIO().LoadStructred(s.get()), TaskDone);
+            EXPECT_EQ(s->getScalar(IVector3D(1, 1, 1)), fixtureValue(0, v, 0)) << unformatted << v;
+            EXPECT_EQ(s->getScalar(IVector3D(2, 2, 2)), fixtureValue(0, v, 7)) << unformatted << v;
+        }
+    }
+}
+
+TEST_F(SolutionLoadTest, RefusalsAreLoggedAndFail)
+{
+    SPlot3DLayout layout;
+    const QString name = write("two.q", plot3dSolution(layout, 0, {IVector3D(2, 2, 2), IVector3D(3, 2, 2)}));
+    CLogCapture log;
+    struct SCase
+    {
+        qint64 block;
+        qint64 variable;
+        IVector3D dimension;
+        bool single;
+        const char* message;
+    } cases[] = {{0, 5, IVector3D(2, 2, 2), false, "Invalid Solution Index: 6 of 5"},
+                 {2, 0, IVector3D(2, 2, 2), false, "Invalid File Index: 3 of 2"},
+                 {1, 0, IVector3D(2, 2, 2), false, "Warning: Solution Dimensions dont match"},
+                 {0, 0, IVector3D(2, 2, 2), true, "Invalid solution precision"}};
+    for (const SCase& c : cases) {
+        log.clear();
+        std::unique_ptr<IStructredSolution> s;
+        if (c.single)
+            s = solution<CSolutionSinglePrecision>(name, c.block, c.variable, c.dimension);
+        else
+            s = solution<CSolutionDoublePrecision>(name, c.block, c.variable, c.dimension);
+        EXPECT_EQ(CSolutionIO().LoadStructred(s.get()), TaskFailed) << c.message;
+        EXPECT_EQ(log.messages(), QStringList{c.message});
+    }
+}
+
+TEST_F(SolutionLoadTest, BlankingValuesAreTheLastVariableOfABFile)
+{
+    SPlot3DLayout layout;
+    layout.isDouble = false;
+    const QString name = write("b.xyz", plot3dSolution(layout, 2, {IVector3D(2, 2, 2), IVector3D(2, 3, 2)}));
+    ASSERT_TRUE(CSolutionIO::isBFile(CSolutionIO::getFileType(name)));
+    auto blanks = solution<CSolutionSinglePrecision>(name, 1, 3, IVector3D(2, 3, 2));
+    ASSERT_EQ(CSolutionIO().LoadStructred(blanks.get()), TaskDone);
+    EXPECT_EQ(blanks->getScalar(IVector3D(1, 1, 1)), 7.0);
+    EXPECT_EQ(blanks->getScalar(IVector3D(2, 3, 2)), 18.0);
+    auto z = solution<CSolutionSinglePrecision>(name, 1, 2, IVector3D(2, 3, 2));
+    ASSERT_EQ(CSolutionIO().LoadStructred(z.get()), TaskDone);
+    EXPECT_EQ(z->getScalar(IVector3D(2, 3, 2)), float(fixtureCoordinate(1, 11, 2)));
+}
+
+TEST_F(SolutionLoadTest, FunctionFileBlocksKeepTheirOwnVariableCounts)
+{
+    SPlot3DLayout layout;
+    const QString name = write("f.f", plot3dSolution(layout, 1, {IVector3D(2, 2, 2), IVector3D(2, 1, 1)}, {2, 3}));
+    EXPECT_EQ(CSolutionIO::getSolutionCount(name), 2);
+    auto last = solution<CSolutionDoublePrecision>(name, 1, 2, IVector3D(2, 1, 1));
+    ASSERT_EQ(CSolutionIO().LoadStructred(last.get()), TaskDone);
+    EXPECT_EQ(last->getScalar(IVector3D(2, 1, 1)), fixtureValue(1, 2, 1));
+    CLogCapture log;
+    auto beyond = solution<CSolutionDoublePrecision>(name, 0, 2, IVector3D(2, 2, 2));
+    EXPECT_EQ(CSolutionIO().LoadStructred(beyond.get()), TaskFailed);
+    EXPECT_EQ(log.messages(), QStringList{"Invalid Solution Index: 3 of 2"});
+}
+
+TEST_F(SolutionLoadTest, CGNSSolutionsReadTheirFieldOverAllFiles)
+{
+    SCGNSZone a = cgnsVertices(3);
+    a.fields = {{"p", {1.0, 2.0, 3.0}}};
+    SCGNSZone b = cgnsVertices(2);
+    b.fields = {{"p", {4.0, 5.0}}};
+    ASSERT_TRUE(writeCGNS(m_Dir.filePath("a.cgns"), a));
+    ASSERT_TRUE(writeCGNS(m_Dir.filePath("b.cgns"), b));
+    const QStringList files = {m_Dir.filePath("a.cgns"), m_Dir.filePath("b.cgns")};
+
+    CSolutionCGNS pressure;
+    pressure.setData(files, files.first(), 0, 0);
+    pressure.setVariableName("p");
+    ASSERT_EQ(CSolutionIO().LoadUnstructred(&pressure), TaskDone);
+    EXPECT_EQ(pressure.getValueCount(), 5);
+    EXPECT_EQ(pressure.getScalar(4), 5.0);
+
+    CLogCapture log;
+    CSolutionCGNS missing;
+    missing.setData(files, files.first(), 0, 0);
+    missing.setVariableName("q");
+    EXPECT_EQ(CSolutionIO().LoadUnstructred(&missing), TaskFailed);
+    EXPECT_EQ(missing.MemoryUsage(), 0);
+
+    CSolutionCGNS none;
+    EXPECT_EQ(CSolutionIO().LoadUnstructred(&none), TaskInvalid);
+}
