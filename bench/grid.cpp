@@ -86,8 +86,8 @@ void BM_PlaneCut(benchmark::State& state)
         double* factorData = nullptr;
         qint64* edgeData = nullptr;
         grid->calculatePlaneIntersection(plane, points, ijkA, ijkB, factors, triangles, polygons, edges, lo, lo, hi,
-                                         capacity, count, edgeCapacity, edgeCount, pointData, aData, bData,
-                                         factorData, edgeData);
+                                         capacity, count, edgeCapacity, edgeCount, pointData, aData, bData, factorData,
+                                         edgeData);
         benchmark::DoNotOptimize(count);
     }
 }
@@ -106,4 +106,4 @@ void BM_DonorSearch(benchmark::State& state)
     }
 }
 BENCHMARK(BM_DonorSearch)->Arg(32)->Arg(64)->Unit(benchmark::kMillisecond)->UseRealTime();
-}
+} // namespace

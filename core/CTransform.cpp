@@ -29,7 +29,7 @@ void scaleAbout(CTransform& transform, const DMatrix4x4& scaling, const DVector3
     transform.setMatrix(scaling * transform.m_Matrix);
     transform.setMatrix(back * transform.m_Matrix);
 }
-}
+} // namespace
 
 CTransform::CTransform()
 {

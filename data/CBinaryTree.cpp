@@ -3,7 +3,8 @@
 #include "data/ICompare.h"
 #include "framework/CDebugger.h"
 
-CBinaryTree::CBinaryTree(ICompare* comparator) : m_pCompare(comparator) {}
+CBinaryTree::CBinaryTree(ICompare* comparator) : m_pCompare(comparator)
+{}
 
 CBinaryTree::~CBinaryTree()
 {
@@ -52,75 +53,58 @@ void CBinaryTree::fixInsertion(CTreeNode* z)
     while (z->m_pParent->m_nColour == CTreeNode::Red) {
         CTreeNode* parent = z->m_pParent;
         CTreeNode* grand = parent->m_pParent;
-        if (parent == grand->m_pLeft) {
-            CTreeNode* uncle = grand->m_pRight;
-            if (uncle->m_nColour == CTreeNode::Red) {
-                parent->m_nColour = CTreeNode::Black;
-                uncle->m_nColour = CTreeNode::Black;
-                grand->m_nColour = CTreeNode::Red;
-                z = grand;
-                continue;
-            }
-            if (z == parent->m_pRight) {
-                z = parent;
-                rotateLeft(z);
-            }
-            z->m_pParent->m_nColour = CTreeNode::Black;
-            z->m_pParent->m_pParent->m_nColour = CTreeNode::Red;
-            rotateRight(z->m_pParent->m_pParent);
-        } else {
-            CTreeNode* uncle = grand->m_pLeft;
-            if (uncle->m_nColour == CTreeNode::Red) {
-                parent->m_nColour = CTreeNode::Black;
-                uncle->m_nColour = CTreeNode::Black;
-                grand->m_nColour = CTreeNode::Red;
-                z = grand;
-                continue;
-            }
-            if (z == parent->m_pLeft) {
-                z = parent;
-                rotateRight(z);
-            }
-            z->m_pParent->m_nColour = CTreeNode::Black;
-            z->m_pParent->m_pParent->m_nColour = CTreeNode::Red;
-            rotateLeft(z->m_pParent->m_pParent);
+        const bool parentIsRight = parent == grand->m_pRight;
+        CTreeNode* uncle = child(grand, !parentIsRight);
+        if (uncle->m_nColour == CTreeNode::Red) {
+            parent->m_nColour = CTreeNode::Black;
+            uncle->m_nColour = CTreeNode::Black;
+            grand->m_nColour = CTreeNode::Red;
+            z = grand;
+            continue;
         }
+        // An inner child first turns outwards.
+        if (z == child(parent, !parentIsRight)) {
+            z = parent;
+            rotate(z, !parentIsRight);
+        }
+        z->m_pParent->m_nColour = CTreeNode::Black;
+        z->m_pParent->m_pParent->m_nColour = CTreeNode::Red;
+        rotate(z->m_pParent->m_pParent, parentIsRight);
     }
     m_pRoot->m_nColour = CTreeNode::Black;
 }
 
+CTreeNode*& CBinaryTree::child(CTreeNode* node, bool right)
+{
+    return right ? node->m_pRight : node->m_pLeft;
+}
+
+void CBinaryTree::rotate(CTreeNode* node, bool left)
+{
+    // The child on the other side rises into the node's place.
+    CTreeNode* rising = child(node, left);
+    child(node, left) = child(rising, !left);
+    if (child(rising, !left) != &m_Nil)
+        child(rising, !left)->m_pParent = node;
+    rising->m_pParent = node->m_pParent;
+    if (isNil(node->m_pParent))
+        m_pRoot = rising;
+    else if (node == node->m_pParent->m_pLeft)
+        node->m_pParent->m_pLeft = rising;
+    else
+        node->m_pParent->m_pRight = rising;
+    child(rising, !left) = node;
+    node->m_pParent = rising;
+}
+
 void CBinaryTree::rotateLeft(CTreeNode* n)
 {
-    CTreeNode* r = n->m_pRight;
-    n->m_pRight = r->m_pLeft;
-    if (r->m_pLeft != &m_Nil)
-        r->m_pLeft->m_pParent = n;
-    r->m_pParent = n->m_pParent;
-    if (isNil(n->m_pParent))
-        m_pRoot = r;
-    else if (n == n->m_pParent->m_pLeft)
-        n->m_pParent->m_pLeft = r;
-    else
-        n->m_pParent->m_pRight = r;
-    r->m_pLeft = n;
-    n->m_pParent = r;
+    rotate(n, true);
 }
 
 void CBinaryTree::rotateRight(CTreeNode* n)
 {
-    CTreeNode* l = n->m_pLeft;
-    n->m_pLeft = l->m_pRight;
-    if (l->m_pRight != &m_Nil)
-        l->m_pRight->m_pParent = n;
-    l->m_pParent = n->m_pParent;
-    if (isNil(n->m_pParent))
-        m_pRoot = l;
-    else if (n == n->m_pParent->m_pRight)
-        n->m_pParent->m_pRight = l;
-    else
-        n->m_pParent->m_pLeft = l;
-    l->m_pRight = n;
-    n->m_pParent = l;
+    rotate(n, false);
 }
 
 void CBinaryTree::deleteData(CTreeNode* z)
@@ -151,55 +135,31 @@ void CBinaryTree::fixDeletion(CTreeNode* x)
 {
     while (x != m_pRoot && x->m_nColour == CTreeNode::Black) {
         CTreeNode* p = x->m_pParent;
-        if (x == p->m_pLeft) {
-            CTreeNode* w = p->m_pRight;
-            if (w->m_nColour == CTreeNode::Red) {
-                w->m_nColour = CTreeNode::Black;
-                p->m_nColour = CTreeNode::Red;
-                rotateLeft(p);
-                w = p->m_pRight;
-            }
-            if (w->m_pLeft->m_nColour == CTreeNode::Black && w->m_pRight->m_nColour == CTreeNode::Black) {
-                w->m_nColour = CTreeNode::Red;
-                x = p;
-                continue;
-            }
-            if (w->m_pRight->m_nColour == CTreeNode::Black) {
-                w->m_pLeft->m_nColour = CTreeNode::Black;
-                w->m_nColour = CTreeNode::Red;
-                rotateRight(w);
-                w = p->m_pRight;
-            }
-            w->m_nColour = p->m_nColour;
-            p->m_nColour = CTreeNode::Black;
-            w->m_pRight->m_nColour = CTreeNode::Black;
-            rotateLeft(p);
-            x = m_pRoot;
-        } else {
-            CTreeNode* w = p->m_pLeft;
-            if (w->m_nColour == CTreeNode::Red) {
-                w->m_nColour = CTreeNode::Black;
-                p->m_nColour = CTreeNode::Red;
-                rotateRight(p);
-                w = p->m_pLeft;
-            }
-            if (w->m_pRight->m_nColour == CTreeNode::Black && w->m_pLeft->m_nColour == CTreeNode::Black) {
-                w->m_nColour = CTreeNode::Red;
-                x = p;
-                continue;
-            }
-            if (w->m_pLeft->m_nColour == CTreeNode::Black) {
-                w->m_pRight->m_nColour = CTreeNode::Black;
-                w->m_nColour = CTreeNode::Red;
-                rotateLeft(w);
-                w = p->m_pLeft;
-            }
-            w->m_nColour = p->m_nColour;
-            p->m_nColour = CTreeNode::Black;
-            w->m_pLeft->m_nColour = CTreeNode::Black;
-            rotateRight(p);
-            x = m_pRoot;
+        const bool xIsRight = x != p->m_pLeft;
+        CTreeNode* w = child(p, !xIsRight);
+        if (w->m_nColour == CTreeNode::Red) {
+            w->m_nColour = CTreeNode::Black;
+            p->m_nColour = CTreeNode::Red;
+            rotate(p, !xIsRight);
+            w = child(p, !xIsRight);
         }
+        if (w->m_pLeft->m_nColour == CTreeNode::Black && w->m_pRight->m_nColour == CTreeNode::Black) {
+            w->m_nColour = CTreeNode::Red;
+            x = p;
+            continue;
+        }
+        // The sibling's far child must be red: turn the near one over first.
+        if (child(w, !xIsRight)->m_nColour == CTreeNode::Black) {
+            child(w, xIsRight)->m_nColour = CTreeNode::Black;
+            w->m_nColour = CTreeNode::Red;
+            rotate(w, xIsRight);
+            w = child(p, !xIsRight);
+        }
+        w->m_nColour = p->m_nColour;
+        p->m_nColour = CTreeNode::Black;
+        child(w, !xIsRight)->m_nColour = CTreeNode::Black;
+        rotate(p, !xIsRight);
+        x = m_pRoot;
     }
     x->m_nColour = CTreeNode::Black;
     m_Nil.m_pParent = &m_Nil;
@@ -207,50 +167,47 @@ void CBinaryTree::fixDeletion(CTreeNode* x)
     m_Nil.m_pRight = &m_Nil;
 }
 
-CTreeNode* CBinaryTree::getSuccessor(CTreeNode* n)
+CTreeNode* CBinaryTree::neighbour(CTreeNode* n, bool next)
 {
     if (isNil(n))
         return &m_Nil;
-    if (n->m_pRight != &m_Nil)
-        return getMinimum(n->m_pRight);
+    if (child(n, next) != &m_Nil)
+        return extreme(child(n, next), !next);
     CTreeNode* y = n->m_pParent;
-    while (!isNil(y) && n == y->m_pRight) {
+    while (!isNil(y) && n == child(y, next)) {
         n = y;
         y = y->m_pParent;
     }
     return isNil(y) ? &m_Nil : y;
+}
+
+CTreeNode* CBinaryTree::extreme(CTreeNode* node, bool right)
+{
+    if (node == nullptr)
+        return nullptr;
+    while (!isNil(node) && !isNil(child(node, right)))
+        node = child(node, right);
+    return node;
+}
+
+CTreeNode* CBinaryTree::getSuccessor(CTreeNode* n)
+{
+    return neighbour(n, true);
 }
 
 CTreeNode* CBinaryTree::getPredecessor(CTreeNode* n)
 {
-    if (isNil(n))
-        return &m_Nil;
-    if (n->m_pLeft != &m_Nil)
-        return getMaximum(n->m_pLeft);
-    CTreeNode* y = n->m_pParent;
-    while (!isNil(y) && n == y->m_pLeft) {
-        n = y;
-        y = y->m_pParent;
-    }
-    return isNil(y) ? &m_Nil : y;
+    return neighbour(n, false);
 }
 
 CTreeNode* CBinaryTree::getMinimum(CTreeNode* node)
 {
-    if (node == nullptr)
-        return nullptr;
-    while (!isNil(node) && !isNil(node->m_pLeft))
-        node = node->m_pLeft;
-    return node;
+    return extreme(node, false);
 }
 
 CTreeNode* CBinaryTree::getMaximum(CTreeNode* node)
 {
-    if (node == nullptr)
-        return nullptr;
-    while (!isNil(node) && !isNil(node->m_pRight))
-        node = node->m_pRight;
-    return node;
+    return extreme(node, true);
 }
 
 void CBinaryTree::freeNode(CTreeNode* node)

@@ -53,6 +53,15 @@ public:
     bool isNil(const CTreeNode* node) const { return node == nullptr || node == &m_Nil; }
 
 private:
+    // The right (or left) child link of a node.
+    static CTreeNode*& child(CTreeNode* node, bool right);
+    // Turns the node's right child (left: true) or left child into its parent.
+    void rotate(CTreeNode* node, bool left);
+    // The successor (next) or predecessor of a node; the sentinel when there is none.
+    CTreeNode* neighbour(CTreeNode* node, bool next);
+    // The rightmost (right) or leftmost node under a node.
+    CTreeNode* extreme(CTreeNode* node, bool right);
+
     CTreeNode* m_pRoot = nullptr;
     ICompare* m_pCompare = nullptr;
     CTreeNode m_Nil;

@@ -12,7 +12,7 @@ qint64 component(const IVector3D& v, int d)
 {
     return d == 0 ? v.i : (d == 1 ? v.j : v.k);
 }
-}
+} // namespace
 
 CCollarGrid::~CCollarGrid()
 {
@@ -34,8 +34,8 @@ qint64 CCollarGrid::SegmentAmount() const
     const int a = m_nSecondaryAxis[0];
     const int b = m_nSecondaryAxis[1];
     const int c = m_nSecondaryAxis[2];
-    const qint64 along = component(m_SecondaryIJKMax, a) - component(m_SecondaryIJKMin, a) +
-                         (m_dExtensionFactor != 0.0 ? 2 : 0);
+    const qint64 along =
+        component(m_SecondaryIJKMax, a) - component(m_SecondaryIJKMin, a) + (m_dExtensionFactor != 0.0 ? 2 : 0);
     return (component(m_SecondaryIJKMax, c) - component(m_SecondaryIJKMin, c) + 1) *
            (component(m_SecondaryIJKMax, b) - component(m_SecondaryIJKMin, b) + 1) * along;
 }

@@ -37,7 +37,7 @@ void setSegment(Segment& s, const DVector3D& p0, const DVector3D& p1, double tol
     s.lineB = double(lineB);
     s.lineC = double(lineC);
 }
-}
+} // namespace
 
 TaskStatus_e CCollarSolver::Load(IGrid* collarGrid)
 {
@@ -133,8 +133,8 @@ TaskStatus_e CCollarSolver::Load(IGrid* collarGrid)
 }
 
 void CCollarSolver::CalculateCollarPoints(IGrid* collarGrid, IGrid* primary, int direction, qint64 startIndex,
-                                          qint64 iMin, qint64 iMax, qint64 jMin, qint64 jMax, qint64 kMin,
-                                          qint64 kMax, qint64 segmentCount, Segment* segments, double tolerance)
+                                          qint64 iMin, qint64 iMax, qint64 jMin, qint64 jMax, qint64 kMin, qint64 kMax,
+                                          qint64 segmentCount, Segment* segments, double tolerance)
 {
     const qint64 extent[3] = {iMax - iMin, jMax - jMin, kMax - kMin};
     const int d1 = (direction + 1) % 3;
@@ -170,16 +170,15 @@ void CCollarSolver::CalculateCollarPoints(IGrid* collarGrid, IGrid* primary, int
     const qint64 mid = (box[split] + box[3 + split]) / 2;
     lower[3 + split] = mid;
     upper[split] = mid;
-    CalculateCollarPoints(collarGrid, primary, direction, startIndex, lower[0], lower[3], lower[1], lower[4],
-                          lower[2], lower[5], kept, segments, tolerance);
-    CalculateCollarPoints(collarGrid, primary, direction, startIndex, upper[0], upper[3], upper[1], upper[4],
-                          upper[2], upper[5], kept, segments, tolerance);
+    CalculateCollarPoints(collarGrid, primary, direction, startIndex, lower[0], lower[3], lower[1], lower[4], lower[2],
+                          lower[5], kept, segments, tolerance);
+    CalculateCollarPoints(collarGrid, primary, direction, startIndex, upper[0], upper[3], upper[1], upper[4], upper[2],
+                          upper[5], kept, segments, tolerance);
 }
 
 void CCollarSolver::CalculateCollarPointsFinal(IGrid*, IGrid*, int, qint64, qint64, qint64, qint64, qint64, qint64,
                                                qint64, qint64, Segment*, double)
-{
-}
+{}
 
 void CCollarSolver::GetEdgesRange(IGrid* grid, const qint64* box, double* boxMin, double* boxMax)
 {
@@ -210,8 +209,7 @@ void CCollarSolver::GetEdgesRange(IGrid* grid, const qint64* box, double* boxMin
 }
 
 bool CCollarSolver::IntersectSegmentTriangle(const DVector3D& p0, const DVector3D& p1, const DVector3D& a,
-                                             const DVector3D& b, const DVector3D& c, double tolerance,
-                                             DVector3D& point)
+                                             const DVector3D& b, const DVector3D& c, double tolerance, DVector3D& point)
 {
     const DVector3D u = b - a;
     const DVector3D v = c - a;

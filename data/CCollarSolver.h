@@ -19,13 +19,13 @@ public:
     static TaskStatus_e Load(IGrid* collarGrid);
     // Searches the primary box [i, j, k min .. max] for the given segments,
     // bisecting across the primary direction.
-    static void CalculateCollarPoints(IGrid* collarGrid, IGrid* primary, int direction, qint64 startIndex,
-                                      qint64 iMin, qint64 iMax, qint64 jMin, qint64 jMax, qint64 kMin, qint64 kMax,
+    static void CalculateCollarPoints(IGrid* collarGrid, IGrid* primary, int direction, qint64 startIndex, qint64 iMin,
+                                      qint64 iMax, qint64 jMin, qint64 jMax, qint64 kMin, qint64 kMax,
                                       qint64 segmentCount, Segment* segments, double tolerance);
     // The work at a box one cell wide across the direction: nothing.
     static void CalculateCollarPointsFinal(IGrid* collarGrid, IGrid* primary, int direction, qint64 startIndex,
-                                           qint64 iMin, qint64 iMax, qint64 jMin, qint64 jMax, qint64 kMin,
-                                           qint64 kMax, qint64 segmentCount, Segment* segments, double tolerance);
+                                           qint64 iMin, qint64 iMax, qint64 jMin, qint64 jMax, qint64 kMin, qint64 kMax,
+                                           qint64 segmentCount, Segment* segments, double tolerance);
     // Bounding box of the points of the six faces of an IJK box (box: i, j, k minimum, then maximum).
     static void GetEdgesRange(IGrid* grid, const qint64* box, double* boxMin, double* boxMax);
     // Whether the segment p0-p1 meets the triangle a, b, c within the tolerance; the meeting point into point.

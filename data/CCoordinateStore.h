@@ -18,8 +18,7 @@
 // the arrays under the load mutex, and only a complete read is published as
 // held. Until then other threads see nothing held; the loading thread (the
 // file reader working through the grid) sees the arrays it fills.
-template <typename T>
-class CCoordinateStore
+template <typename T> class CCoordinateStore
 {
 public:
     using Other = std::conditional_t<std::is_same<T, double>::value, float, double>;

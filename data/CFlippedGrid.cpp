@@ -1,6 +1,7 @@
 #include "data/CFlippedGrid.h"
 
-CFlippedGrid::CFlippedGrid(IGrid* source) : CSourceGridView(source) {}
+CFlippedGrid::CFlippedGrid(IGrid* source) : CSourceGridView(source)
+{}
 
 CFlippedGrid* CFlippedGrid::Duplicate() const
 {

@@ -15,8 +15,7 @@ namespace
 // Visits the points of the six faces of the IJK box [lo, hi]: for each
 // direction d the index of d takes lo and hi only (every value when the box is
 // one point thick there), the other two run over the box.
-template <typename Visit>
-void walkBoxBoundary(const qint64* lo, const qint64* hi, Visit&& visit)
+template <typename Visit> void walkBoxBoundary(const qint64* lo, const qint64* hi, Visit&& visit)
 {
     qint64 step[3];
     for (int d = 0; d < 3; ++d)
@@ -53,7 +52,7 @@ qint64 component(const IVector3D& v, int d)
 {
     return d == 0 ? v.i : (d == 1 ? v.j : v.k);
 }
-}
+} // namespace
 
 CGrid::CGrid()
 {
@@ -439,8 +438,7 @@ void CGrid::CalculateMinMax()
         setRange(Axis_e(a), minimum[a], maximum[a]);
 }
 
-void CGrid::CalculateMinMax(const qint64* ijkMin, const qint64* ijkMax, double* minOut, double* maxOut,
-                            double margin)
+void CGrid::CalculateMinMax(const qint64* ijkMin, const qint64* ijkMax, double* minOut, double* maxOut, double margin)
 {
     for (int a = 0; a < 3; ++a) {
         minOut[a] = s_dUnset;

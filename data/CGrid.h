@@ -92,12 +92,12 @@ public:
     double* getRevolveDoubleVec(Axis_e axis) override { return m_pRevolveDoubleVec[axis]; }
 
     qint64 calculatePlaneIntersection(const double* plane, QVector<DVector3D>& points, QVector<IVector3D>& ijkA,
-                                      QVector<IVector3D>& ijkB, QVector<double>& factors,
-                                      QVector<IVector3D>& triangles, QVector<QVector<qint64>>& polygons,
-                                      QVector<qint64>& edgeList, const qint64* referenceIJK, const qint64* ijkMin,
-                                      const qint64* ijkMax, qint64& capacity, qint64& count, qint64& edgeCapacity,
-                                      qint64& edgeCount, DVector3D*& pointData, IVector3D*& ijkAData,
-                                      IVector3D*& ijkBData, double*& factorData, qint64*& edgeData) override;
+                                      QVector<IVector3D>& ijkB, QVector<double>& factors, QVector<IVector3D>& triangles,
+                                      QVector<QVector<qint64>>& polygons, QVector<qint64>& edgeList,
+                                      const qint64* referenceIJK, const qint64* ijkMin, const qint64* ijkMax,
+                                      qint64& capacity, qint64& count, qint64& edgeCapacity, qint64& edgeCount,
+                                      DVector3D*& pointData, IVector3D*& ijkAData, IVector3D*& ijkBData,
+                                      double*& factorData, qint64*& edgeData) override;
     void triangulatePoints(double* pointData, qint64 first, qint64 count, const double* normal,
                            QVector<IVector3D>& triangles, QVector<QVector<qint64>>& polygons) const override;
     double getFactorForLinearInterpolationIntersectZeroValue(double f1, double f2) const override

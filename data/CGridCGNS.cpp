@@ -20,6 +20,11 @@ bool isOneOfEndsOnPlaneButNotBoth(double s1, double s2)
     return (std::fabs(s1) <= 1e-9) != (std::fabs(s2) <= 1e-9);
 }
 
+double planeValue(const double* plane, const DVector3D& p)
+{
+    return plane[0] * p.x + plane[1] * p.y + plane[2] * p.z + plane[3];
+}
+
 // Fan triangles of one index list: (L0, Li, Li+1).
 void insertTrianglesForShaded(const QVector<qint64>& list, QVector<IVector3D>& triangles)
 {
@@ -129,7 +134,7 @@ struct SCutResult
         factorData = factors.data();
     }
 };
-}
+} // namespace
 
 QPair<double, double> CGridCGNS::RangePlaneNormal(const DVector3D& normal, const IVector3D&, const IVector3D&) const
 {
@@ -146,41 +151,56 @@ QPair<double, double> CGridCGNS::RangePlaneNormal(const DVector3D& normal, const
     return qMakePair(minimum, maximum);
 }
 
-qint64 CGridCGNS::calculatePlaneIntersection(const double* plane, QVector<DVector3D>& points,
-                                             QVector<IVector3D>& ijkA, QVector<IVector3D>& ijkB,
-                                             QVector<double>& factors, QVector<IVector3D>& triangles,
-                                             QVector<QVector<qint64>>& polygons, QVector<qint64>&, const qint64*,
-                                             const qint64*, const qint64*, qint64& capacity, qint64& count, qint64&,
-                                             qint64&, DVector3D*& pointData, IVector3D*& ijkAData,
-                                             IVector3D*& ijkBData, double*& factorData, qint64*&)
+DVector3D CGridCGNS::pointOf(qint64 n) const
+{
+    double p[3];
+    return m_Store.point(n, p) ? DVector3D(p) : getP(n);
+}
+
+bool CGridCGNS::touchesPlane(const double* plane, const qint64* points, qint64 count, qint64 offset) const
+{
+    bool below = false;
+    bool above = false;
+    for (qint64 m = 0; m < count; ++m) {
+        const double s = planeValue(plane, pointOf(points[m] + offset));
+        below = below || s <= 0.0;
+        above = above || s >= 0.0;
+    }
+    return below && above;
+}
+
+void CGridCGNS::cutEdge(const double* plane, qint64 p, qint64 q, QVector<IntersectedPoint>& found) const
+{
+    const DVector3D pp = pointOf(p);
+    const DVector3D pq = pointOf(q);
+    const double s1 = planeValue(plane, pp);
+    const double s2 = planeValue(plane, pq);
+    if (!(s1 * s2 < 0.0 || isOneOfEndsOnPlaneButNotBoth(s1, s2)))
+        return;
+    const double t = getFactorForLinearInterpolationIntersectZeroValue(s1, s2);
+    found.append({pp * t + pq * (1.0 - t), p, q, t});
+}
+
+qint64 CGridCGNS::calculatePlaneIntersection(const double* plane, QVector<DVector3D>& points, QVector<IVector3D>& ijkA,
+                                             QVector<IVector3D>& ijkB, QVector<double>& factors,
+                                             QVector<IVector3D>& triangles, QVector<QVector<qint64>>& polygons,
+                                             QVector<qint64>&, const qint64*, const qint64*, const qint64*,
+                                             qint64& capacity, qint64& count, qint64&, qint64&, DVector3D*& pointData,
+                                             IVector3D*& ijkAData, IVector3D*& ijkBData, double*& factorData, qint64*&)
 {
     ensureLoaded();
-    auto position = [this](qint64 n) {
-        double p[3];
-        return m_Store.point(n, p) ? DVector3D(p) : getP(n);
-    };
-    auto value = [plane](const DVector3D& p) { return plane[0] * p.x + plane[1] * p.y + plane[2] * p.z + plane[3]; };
-
     const qint64 cells = getCellCount();
     std::vector<bool> cut(size_t(std::max<qint64>(cells, 0)), false);
     qint64 edgeTotal = 0;
     qint64 cutCells = 0;
     for (qint64 cell = 0; cell < cells; ++cell) {
         const SCellRecord* record = cellRecord(cell);
-        if (!record || !record->pPoints)
+        if (!record || !record->pPoints ||
+            !touchesPlane(plane, record->pPoints, record->nPointCount, record->nIndexOffset))
             continue;
-        bool below = false;
-        bool above = false;
-        for (qint32 m = 0; m < record->nPointCount; ++m) {
-            const double s = value(position(record->pPoints[m] + record->nIndexOffset));
-            below = below || s <= 0.0;
-            above = above || s >= 0.0;
-        }
-        if (below && above) {
-            cut[size_t(cell)] = true;
-            edgeTotal += getShapeTypeEdgeCountList()[getCellShapeType(cell)];
-            ++cutCells;
-        }
+        cut[size_t(cell)] = true;
+        edgeTotal += getShapeTypeEdgeCountList()[getCellShapeType(cell)];
+        ++cutCells;
     }
 
     SCutResult result{points, ijkA, ijkB, factors, triangles, polygons, {}, {}};
@@ -191,22 +211,12 @@ qint64 CGridCGNS::calculatePlaneIntersection(const double* plane, QVector<DVecto
         if (!cut[size_t(cell)])
             continue;
         const SCellRecord* record = cellRecord(cell);
-        const int shape = getCellShapeType(cell);
-        const QVector<qint64>& edges = getShapeTypeEdgePointIndexList()[shape];
+        const QVector<qint64>& edges = getShapeTypeEdgePointIndexList()[getCellShapeType(cell)];
         found.clear();
         for (int e = 0; e + 1 < edges.size(); e += 2) {
-            if (edges[e] >= record->nPointCount || edges[e + 1] >= record->nPointCount)
-                continue;
-            const qint64 p = record->pPoints[edges[e]] + record->nIndexOffset;
-            const qint64 q = record->pPoints[edges[e + 1]] + record->nIndexOffset;
-            const DVector3D pp = position(p);
-            const DVector3D pq = position(q);
-            const double s1 = value(pp);
-            const double s2 = value(pq);
-            if (!(s1 * s2 < 0.0 || isOneOfEndsOnPlaneButNotBoth(s1, s2)))
-                continue;
-            const double t = getFactorForLinearInterpolationIntersectZeroValue(s1, s2);
-            found.append({pp * t + pq * (1.0 - t), p, q, t});
+            if (edges[e] < record->nPointCount && edges[e + 1] < record->nPointCount)
+                cutEdge(plane, record->pPoints[edges[e]] + record->nIndexOffset,
+                        record->pPoints[edges[e + 1]] + record->nIndexOffset, found);
         }
         sortPointsCounterClockwise(found, normal);
         result.addPolygon(found);
@@ -215,33 +225,17 @@ qint64 CGridCGNS::calculatePlaneIntersection(const double* plane, QVector<DVecto
     return 0;
 }
 
-qint64 CGridCGNS::calculatePlaneIntersectionOnBc(const double* plane, QVector<DVector3D>& points,
-                                                 QVector<IVector3D>& ijkA, QVector<IVector3D>& ijkB,
-                                                 QVector<double>& factors, QVector<IVector3D>& triangles,
-                                                 QVector<QVector<qint64>>& polygons, QVector<qint64>&,
-                                                 const QVector<QVector<qint64>>& bcPolygons, qint64& capacity,
-                                                 qint64& count, qint64&, qint64&, DVector3D*& pointData,
-                                                 IVector3D*& ijkAData, IVector3D*& ijkBData, double*& factorData,
-                                                 qint64*&)
+qint64 CGridCGNS::calculatePlaneIntersectionOnBc(
+    const double* plane, QVector<DVector3D>& points, QVector<IVector3D>& ijkA, QVector<IVector3D>& ijkB,
+    QVector<double>& factors, QVector<IVector3D>& triangles, QVector<QVector<qint64>>& polygons, QVector<qint64>&,
+    const QVector<QVector<qint64>>& bcPolygons, qint64& capacity, qint64& count, qint64&, qint64&,
+    DVector3D*& pointData, IVector3D*& ijkAData, IVector3D*& ijkBData, double*& factorData, qint64*&)
 {
     ensureLoaded();
-    auto position = [this](qint64 n) {
-        double p[3];
-        return m_Store.point(n, p) ? DVector3D(p) : getP(n);
-    };
-    auto value = [plane](const DVector3D& p) { return plane[0] * p.x + plane[1] * p.y + plane[2] * p.z + plane[3]; };
-
     QVector<int> cutPolygons;
     qint64 edgeTotal = 0;
     for (int n = 0; n < bcPolygons.size(); ++n) {
-        bool below = false;
-        bool above = false;
-        for (qint64 point : bcPolygons[n]) {
-            const double s = value(position(point));
-            below = below || s <= 0.0;
-            above = above || s >= 0.0;
-        }
-        if (below && above) {
+        if (touchesPlane(plane, bcPolygons[n].constData(), bcPolygons[n].size(), 0)) {
             cutPolygons.append(n);
             edgeTotal += bcPolygons[n].size();
         }
@@ -253,18 +247,8 @@ qint64 CGridCGNS::calculatePlaneIntersectionOnBc(const double* plane, QVector<DV
     for (int n : cutPolygons) {
         const QVector<qint64>& ring = bcPolygons[n];
         found.clear();
-        for (int i = 1; i <= ring.size() && ring.size() > 1; ++i) {
-            const qint64 p = ring[i - 1];
-            const qint64 q = ring[i % ring.size()];
-            const DVector3D pp = position(p);
-            const DVector3D pq = position(q);
-            const double s1 = value(pp);
-            const double s2 = value(pq);
-            if (!(s1 * s2 < 0.0 || isOneOfEndsOnPlaneButNotBoth(s1, s2)))
-                continue;
-            const double t = getFactorForLinearInterpolationIntersectZeroValue(s1, s2);
-            found.append({pp * t + pq * (1.0 - t), p, q, t});
-        }
+        for (int i = 1; i <= ring.size() && ring.size() > 1; ++i)
+            cutEdge(plane, ring[i - 1], ring[i % ring.size()], found);
         if (!found.isEmpty())
             result.addPolygon(found);
     }

@@ -52,7 +52,7 @@ bool hasFaceCells(const IGrid& grid, Face_e face, qint64 edge)
     const IVector3D dim = grid.getDimension();
     return component(dim, f.u) >= 2 && component(dim, f.v) >= 2;
 }
-}
+} // namespace
 
 void CGrid::ClearEdgeData()
 {

@@ -1,6 +1,5 @@
 #include "data/CGridMask.h"
 
-
 #include "data/CGridCGNS.h"
 #include "data/CGridDoublePrecision.h"
 #include "data/CGridSinglePrecision.h"

@@ -111,7 +111,8 @@ qint64 cutLeaf(const CGrid& grid, const double* plane, SCutOutput& out, const qi
     for (cell[0] = lo[0]; cell[0] <= end[0]; ++cell[0]) {
         for (cell[1] = lo[1]; cell[1] <= end[1]; ++cell[1]) {
             for (cell[2] = lo[2]; cell[2] <= end[2]; ++cell[2]) {
-                const qint64 base = (cell[0] - offset.i) + dim.i * ((cell[1] - offset.j) + dim.j * (cell[2] - offset.k));
+                const qint64 base =
+                    (cell[0] - offset.i) + dim.i * ((cell[1] - offset.j) + dim.j * (cell[2] - offset.k));
                 DVector3D p[2][2][2];
                 double f[2][2][2];
                 IVector3D ijk[2][2][2];
@@ -202,7 +203,7 @@ qint64 cutBox(const CGrid& grid, const double* plane, SCutOutput& out, const qin
     const qint64 first = cutBox(grid, plane, out, reference, lo, lowHi);
     return first + cutBox(grid, plane, out, reference, highLo, hi);
 }
-}
+} // namespace
 
 qint64 CGrid::calculatePlaneIntersection(const double* plane, QVector<DVector3D>& points, QVector<IVector3D>& ijkA,
                                          QVector<IVector3D>& ijkB, QVector<double>& factors,
@@ -212,8 +213,8 @@ qint64 CGrid::calculatePlaneIntersection(const double* plane, QVector<DVector3D>
                                          qint64& edgeCount, DVector3D*& pointData, IVector3D*& ijkAData,
                                          IVector3D*& ijkBData, double*& factorData, qint64*& edgeData)
 {
-    SCutOutput out{points,   ijkA,      ijkB,        factors,  triangles,  polygons, edgeList, capacity,
-                   count,    edgeCapacity, edgeCount, pointData, ijkAData, ijkBData, factorData, edgeData};
+    SCutOutput out{points, ijkA,         ijkB,      factors,   triangles, polygons, edgeList,   capacity,
+                   count,  edgeCapacity, edgeCount, pointData, ijkAData,  ijkBData, factorData, edgeData};
     return cutBox(*this, plane, out, referenceIJK, ijkMin, ijkMax);
 }
 

@@ -110,7 +110,7 @@ bool CGrid::IsPointInsideCell(const DVector3D& point, qint64 i, qint64 j, qint64
             jac[m][1] = c[2] + c[4] * xi + c[6] * zeta + c[7] * xi * zeta;
             jac[m][2] = c[3] + c[5] * xi + c[6] * eta + c[7] * xi * eta;
         }
-        auto det3 = [](const double (&m)[3][3]) {
+        auto det3 = [](const double(&m)[3][3]) {
             return m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
                    m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
                    m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);

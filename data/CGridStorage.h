@@ -1,8 +1,8 @@
 #pragma once
 
 #include "data/CCoordinateStore.h"
-#include "data/IGrid.h"
 #include "data/CMemoryManager.h"
+#include "data/IGrid.h"
 #include "framework/CDebugger.h"
 
 #include <type_traits>
@@ -12,8 +12,7 @@
 // T, loaded on the first read through the memory manager and freed by it.
 // Subclasses say how the file is read (readFile) and when the data count as
 // loaded (holdsData).
-template <typename Base, typename T>
-class CGridStorage : public Base
+template <typename Base, typename T> class CGridStorage : public Base
 {
 public:
     CGridStorage()

@@ -121,8 +121,7 @@ void CInterpGrid::pointByIJK(qint64 i, qint64 j, qint64 k, double* out) const
 {
     if (!m_pFirstGrid || !m_pSecondGrid)
         return;
-    const DVector3D p =
-        m_pFirstGrid->getP(i, j, k) * m_dFirstWeight + m_pSecondGrid->getP(i, j, k) * m_dSecondWeight;
+    const DVector3D p = m_pFirstGrid->getP(i, j, k) * m_dFirstWeight + m_pSecondGrid->getP(i, j, k) * m_dSecondWeight;
     out[0] = p.x;
     out[1] = p.y;
     out[2] = p.z;

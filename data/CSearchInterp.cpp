@@ -11,8 +11,8 @@ CSearchInterp::CSearchInterp(CGridNode* donorNode, CGridNode* targetNode, IGrid*
                              SInterpolationData* data, qint64 donorId, qint64* foundCount, qint64* startedCount,
                              QMutex* mutex, QSemaphore* finished)
     : m_pDonorNode(donorNode), m_pTargetNode(targetNode), m_pDonorGrid(donorGrid), m_pTargetGrid(targetGrid),
-      m_pData(data), m_nDonorId(donorId), m_pFoundCount(foundCount), m_pStartedCount(startedCount),
-      m_pMutex(mutex), m_pFinished(finished)
+      m_pData(data), m_nDonorId(donorId), m_pFoundCount(foundCount), m_pStartedCount(startedCount), m_pMutex(mutex),
+      m_pFinished(finished)
 {
     setAutoDelete(false);
 }
@@ -21,8 +21,7 @@ namespace
 {
 // Visits the cells of a node's IJK box: each direction from its minimum while
 // below its maximum, at least once; I outermost.
-template <typename Visit>
-void forEachCell(const CGridNode& node, Visit&& visit)
+template <typename Visit> void forEachCell(const CGridNode& node, Visit&& visit)
 {
     qint64 i = node.m_IJKMin[0];
     do {
@@ -36,7 +35,7 @@ void forEachCell(const CGridNode& node, Visit&& visit)
         } while (++j < node.m_IJKMax[1]);
     } while (++i < node.m_IJKMax[0]);
 }
-}
+} // namespace
 
 void CSearchInterp::run()
 {

@@ -11,7 +11,7 @@ int across2(int d)
 {
     return (d + 2) % 3;
 }
-}
+} // namespace
 
 CStructuredGrid::CStructuredGrid()
 {
@@ -126,8 +126,7 @@ bool CStructuredGrid::locate(int kind, qint64 n, int* row, SPosition* p) const
     return true;
 }
 
-qint64 CStructuredGrid::writeList(qint64*& buffer, qint64& capacity, qint64 max, const qint64* candidates,
-                                  int count)
+qint64 CStructuredGrid::writeList(qint64*& buffer, qint64& capacity, qint64 max, const qint64* candidates, int count)
 {
     if (capacity < max) {
         delete[] buffer;
@@ -145,8 +144,7 @@ qint64 CStructuredGrid::writeList(qint64*& buffer, qint64& capacity, qint64 max,
 namespace
 {
 // The position moved by the given steps along I, J and K.
-template <typename P>
-P moved(P p, qint64 di, qint64 dj, qint64 dk)
+template <typename P> P moved(P p, qint64 di, qint64 dj, qint64 dk)
 {
     p.q[0] += di;
     p.q[1] += dj;
@@ -155,13 +153,12 @@ P moved(P p, qint64 di, qint64 dj, qint64 dk)
 }
 
 // The position moved by one step along direction d (times by).
-template <typename P>
-P step(P p, int d, qint64 by = 1)
+template <typename P> P step(P p, int d, qint64 by = 1)
 {
     p.q[d] += by;
     return p;
 }
-}
+} // namespace
 
 qint64 CStructuredGrid::getEdgeDirection(qint64 edge) const
 {
@@ -187,113 +184,95 @@ qint64 CStructuredGrid::getFaceDirection(qint64 face) const
 
 // Conversions: the formula of the derived position, without a range test on it.
 
-qint64 CStructuredGrid::convertCellToPoint(qint64 cell) const
+template <typename Derive> qint64 CStructuredGrid::convert(int kind, qint64 n, qint64 direction, Derive derive) const
 {
     int row;
     SPosition p;
-    return locate(KindCell, cell, &row, &p) ? number(KindPoint, p) : -1;
+    if (direction < 0 || direction > 2 || !locate(kind, n, &row, &p))
+        return -1;
+    return derive(row, p);
+}
+
+qint64 CStructuredGrid::convertCellToPoint(qint64 cell) const
+{
+    return convert(KindCell, cell, 0, [this](int, const SPosition& p) { return number(KindPoint, p); });
 }
 
 qint64 CStructuredGrid::convertCellToEdge(qint64 cell, qint64 direction) const
 {
-    int row;
-    SPosition p;
-    if (direction < 0 || direction > 2 || !locate(KindCell, cell, &row, &p))
-        return -1;
-    return number(KindEdge + int(direction), p);
+    return convert(KindCell, cell, direction,
+                   [&](int, const SPosition& p) { return number(KindEdge + int(direction), p); });
 }
 
 qint64 CStructuredGrid::convertCellToFace(qint64 cell, qint64 direction) const
 {
-    int row;
-    SPosition p;
-    if (direction < 0 || direction > 2 || !locate(KindCell, cell, &row, &p))
-        return -1;
-    return number(KindFace + int(direction), p);
+    return convert(KindCell, cell, direction,
+                   [&](int, const SPosition& p) { return number(KindFace + int(direction), p); });
 }
 
 qint64 CStructuredGrid::convertFaceToPoint(qint64 face) const
 {
-    int row;
-    SPosition p;
-    return locate(KindFace, face, &row, &p) ? number(KindPoint, p) : -1;
+    return convert(KindFace, face, 0, [this](int, const SPosition& p) { return number(KindPoint, p); });
 }
 
 qint64 CStructuredGrid::convertFaceToEdge(qint64 face, qint64 direction) const
 {
-    int row;
-    SPosition p;
-    if (direction < 0 || direction > 2 || !locate(KindFace, face, &row, &p))
-        return -1;
-    const int d = row - KindFace;
-    return number(KindEdge + int(direction), direction == d ? step(p, d, -1) : p);
+    return convert(KindFace, face, direction, [&](int row, const SPosition& p) {
+        const int d = row - KindFace;
+        return number(KindEdge + int(direction), direction == d ? step(p, d, -1) : p);
+    });
 }
 
 qint64 CStructuredGrid::convertFaceToCell(qint64 face) const
 {
-    int row;
-    SPosition p;
-    if (!locate(KindFace, face, &row, &p))
-        return -1;
-    return number(KindCell, step(p, row - KindFace, -1));
+    return convert(KindFace, face, 0,
+                   [this](int row, const SPosition& p) { return number(KindCell, step(p, row - KindFace, -1)); });
 }
 
 qint64 CStructuredGrid::convertEdgeToPoint(qint64 edge) const
 {
-    int row;
-    SPosition p;
-    return locate(KindEdge, edge, &row, &p) ? number(KindPoint, p) : -1;
+    return convert(KindEdge, edge, 0, [this](int, const SPosition& p) { return number(KindPoint, p); });
 }
 
 qint64 CStructuredGrid::convertEdgeToFace(qint64 edge, qint64 direction) const
 {
-    int row;
-    SPosition p;
-    if (direction < 0 || direction > 2 || !locate(KindEdge, edge, &row, &p))
-        return -1;
-    const int d = row - KindEdge;
-    const int e = int(direction);
-    for (int t : {across1(e), across2(e)}) {
-        if (t != d)
-            p = step(p, t, -1);
-    }
-    return number(KindFace + e, p);
+    return convert(KindEdge, edge, direction, [&](int row, SPosition p) {
+        const int e = int(direction);
+        for (int t : {across1(e), across2(e)}) {
+            if (t != row - KindEdge)
+                p = step(p, t, -1);
+        }
+        return number(KindFace + e, p);
+    });
 }
 
 qint64 CStructuredGrid::convertEdgeToCell(qint64 edge) const
 {
-    int row;
-    SPosition p;
-    if (!locate(KindEdge, edge, &row, &p))
-        return -1;
-    const int d = row - KindEdge;
-    return number(KindCell, step(step(p, across1(d), -1), across2(d), -1));
+    return convert(KindEdge, edge, 0, [this](int row, const SPosition& p) {
+        const int d = row - KindEdge;
+        return number(KindCell, step(step(p, across1(d), -1), across2(d), -1));
+    });
 }
 
 qint64 CStructuredGrid::convertPointToEdge(qint64 point, qint64 direction) const
 {
-    int row;
-    SPosition p;
-    if (direction < 0 || direction > 2 || !locate(KindPoint, point, &row, &p))
-        return -1;
-    return number(KindEdge + int(direction), step(p, int(direction), -1));
+    return convert(KindPoint, point, direction, [&](int, const SPosition& p) {
+        return number(KindEdge + int(direction), step(p, int(direction), -1));
+    });
 }
 
 qint64 CStructuredGrid::convertPointToFace(qint64 point, qint64 direction) const
 {
-    int row;
-    SPosition p;
-    if (direction < 0 || direction > 2 || !locate(KindPoint, point, &row, &p))
-        return -1;
-    const int e = int(direction);
-    return number(KindFace + e, step(step(p, across1(e), -1), across2(e), -1));
+    return convert(KindPoint, point, direction, [&](int, const SPosition& p) {
+        const int e = int(direction);
+        return number(KindFace + e, step(step(p, across1(e), -1), across2(e), -1));
+    });
 }
 
 qint64 CStructuredGrid::convertPointToCell(qint64 point) const
 {
-    int row;
-    SPosition p;
-    return locate(KindPoint, point, &row, &p) ? number(KindCell, moved(p, -1, -1, -1)) : -1;
+    return convert(KindPoint, point, 0,
+                   [this](int, const SPosition& p) { return number(KindCell, moved(p, -1, -1, -1)); });
 }
 
 // Lists: every candidate position is tested against its kind's dimensions.
@@ -303,267 +282,181 @@ namespace
 // Corner offsets of a cell: bottom face, then top face, each in cyclic order.
 const int g_CellCorners[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
                                  {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+} // namespace
+
+template <int N, typename Fill>
+qint64 CStructuredGrid::list(int kind, qint64 n, qint64*& buffer, qint64& capacity, Fill fill) const
+{
+    qint64 candidates[N];
+    int count = 0;
+    int row;
+    SPosition p;
+    if (locate(kind, n, &row, &p)) {
+        auto add = [&](int candidateRow, const SPosition& q) {
+            candidates[count++] = inside(candidateRow, q) ? number(candidateRow, q) : -1;
+        };
+        fill(row, p, add);
+    }
+    return writeList(buffer, capacity, N, candidates, count);
 }
 
 qint64 CStructuredGrid::getCellPointList(qint64 cell, qint64*& buffer, qint64& capacity) const
 {
-    qint64 candidates[8];
-    int row;
-    SPosition p;
-    if (!locate(KindCell, cell, &row, &p))
-        return writeList(buffer, capacity, 8, candidates, 0);
-    for (int c = 0; c < 8; ++c) {
-        const SPosition corner = moved(p, g_CellCorners[c][0], g_CellCorners[c][1], g_CellCorners[c][2]);
-        candidates[c] = inside(KindPoint, corner) ? number(KindPoint, corner) : -1;
-    }
-    return writeList(buffer, capacity, 8, candidates, 8);
+    return list<8>(KindCell, cell, buffer, capacity, [](int, const SPosition& p, auto add) {
+        for (const auto& c : g_CellCorners)
+            add(KindPoint, moved(p, c[0], c[1], c[2]));
+    });
 }
 
 qint64 CStructuredGrid::getCellEdgeList(qint64 cell, qint64*& buffer, qint64& capacity) const
 {
-    qint64 candidates[12];
-    int row;
-    SPosition p;
-    if (!locate(KindCell, cell, &row, &p))
-        return writeList(buffer, capacity, 12, candidates, 0);
-    int n = 0;
-    for (int d = 0; d < 3; ++d) {
-        const int a = across1(d);
-        const int b = across2(d);
-        const SPosition around[4] = {p, step(p, a), step(step(p, a), b), step(p, b)};
-        for (const SPosition& q : around)
-            candidates[n++] = inside(KindEdge + d, q) ? number(KindEdge + d, q) : -1;
-    }
-    return writeList(buffer, capacity, 12, candidates, 12);
+    return list<12>(KindCell, cell, buffer, capacity, [](int, const SPosition& p, auto add) {
+        for (int d = 0; d < 3; ++d) {
+            const int a = across1(d);
+            const int b = across2(d);
+            for (const SPosition& q : {p, step(p, a), step(step(p, a), b), step(p, b)})
+                add(KindEdge + d, q);
+        }
+    });
 }
 
 qint64 CStructuredGrid::getCellFaceList(qint64 cell, qint64*& buffer, qint64& capacity) const
 {
-    qint64 candidates[6];
-    int row;
-    SPosition p;
-    if (!locate(KindCell, cell, &row, &p))
-        return writeList(buffer, capacity, 6, candidates, 0);
-    for (int d = 0; d < 3; ++d) {
-        for (int side = 0; side < 2; ++side) {
-            const SPosition q = step(p, d, side);
-            candidates[2 * d + side] = inside(KindFace + d, q) ? number(KindFace + d, q) : -1;
+    return list<6>(KindCell, cell, buffer, capacity, [](int, const SPosition& p, auto add) {
+        for (int d = 0; d < 3; ++d) {
+            add(KindFace + d, p);
+            add(KindFace + d, step(p, d));
         }
-    }
-    return writeList(buffer, capacity, 6, candidates, 6);
+    });
 }
 
 qint64 CStructuredGrid::getCellAdjCellList(qint64 cell, qint64*& buffer, qint64& capacity) const
 {
-    qint64 candidates[6];
-    int row;
-    SPosition p;
-    if (!locate(KindCell, cell, &row, &p))
-        return writeList(buffer, capacity, 6, candidates, 0);
-    for (int d = 0; d < 3; ++d) {
-        for (int side = 0; side < 2; ++side) {
-            const SPosition q = step(p, d, side == 0 ? -1 : 1);
-            candidates[2 * d + side] = inside(KindCell, q) ? number(KindCell, q) : -1;
+    return list<6>(KindCell, cell, buffer, capacity, [](int, const SPosition& p, auto add) {
+        for (int d = 0; d < 3; ++d) {
+            add(KindCell, step(p, d, -1));
+            add(KindCell, step(p, d));
         }
-    }
-    return writeList(buffer, capacity, 6, candidates, 6);
+    });
 }
 
 qint64 CStructuredGrid::getFacePointList(qint64 face, qint64*& buffer, qint64& capacity) const
 {
-    qint64 candidates[4];
-    int row;
-    SPosition p;
-    if (!locate(KindFace, face, &row, &p))
-        return writeList(buffer, capacity, 4, candidates, 0);
-    const int d = row - KindFace;
-    const int a = across1(d);
-    const int b = across2(d);
-    const SPosition corners[4] = {p, step(p, a), step(step(p, a), b), step(p, b)};
-    for (int c = 0; c < 4; ++c)
-        candidates[c] = inside(KindPoint, corners[c]) ? number(KindPoint, corners[c]) : -1;
-    return writeList(buffer, capacity, 4, candidates, 4);
+    return list<4>(KindFace, face, buffer, capacity, [](int row, const SPosition& p, auto add) {
+        const int a = across1(row - KindFace);
+        const int b = across2(row - KindFace);
+        for (const SPosition& q : {p, step(p, a), step(step(p, a), b), step(p, b)})
+            add(KindPoint, q);
+    });
 }
 
 qint64 CStructuredGrid::getFaceEdgeList(qint64 face, qint64*& buffer, qint64& capacity) const
 {
-    qint64 candidates[4];
-    int row;
-    SPosition p;
-    if (!locate(KindFace, face, &row, &p))
-        return writeList(buffer, capacity, 4, candidates, 0);
-    const int d = row - KindFace;
-    const int a = across1(d);
-    const int b = across2(d);
-    const struct
-    {
-        int direction;
-        SPosition q;
-    } edges[4] = {{a, p}, {a, step(p, b)}, {b, p}, {b, step(p, a)}};
-    for (int c = 0; c < 4; ++c) {
-        const int edgeRow = KindEdge + edges[c].direction;
-        candidates[c] = inside(edgeRow, edges[c].q) ? number(edgeRow, edges[c].q) : -1;
-    }
-    return writeList(buffer, capacity, 4, candidates, 4);
+    return list<4>(KindFace, face, buffer, capacity, [](int row, const SPosition& p, auto add) {
+        const int a = across1(row - KindFace);
+        const int b = across2(row - KindFace);
+        add(KindEdge + a, p);
+        add(KindEdge + a, step(p, b));
+        add(KindEdge + b, p);
+        add(KindEdge + b, step(p, a));
+    });
 }
 
 qint64 CStructuredGrid::getFaceAdjFaceList(qint64 face, qint64*& buffer, qint64& capacity) const
 {
-    qint64 candidates[4];
-    int row;
-    SPosition p;
-    if (!locate(KindFace, face, &row, &p))
-        return writeList(buffer, capacity, 4, candidates, 0);
-    const int d = row - KindFace;
-    const int a = across1(d);
-    const int b = across2(d);
-    const SPosition around[4] = {step(p, a, -1), step(p, b, -1), step(p, b), step(p, a)};
-    for (int c = 0; c < 4; ++c)
-        candidates[c] = inside(row, around[c]) ? number(row, around[c]) : -1;
-    return writeList(buffer, capacity, 4, candidates, 4);
+    return list<4>(KindFace, face, buffer, capacity, [](int row, const SPosition& p, auto add) {
+        const int a = across1(row - KindFace);
+        const int b = across2(row - KindFace);
+        for (const SPosition& q : {step(p, a, -1), step(p, b, -1), step(p, b), step(p, a)})
+            add(row, q);
+    });
 }
 
 qint64 CStructuredGrid::getFaceCellList(qint64 face, qint64*& buffer, qint64& capacity) const
 {
-    qint64 candidates[2];
-    int row;
-    SPosition p;
-    if (!locate(KindFace, face, &row, &p))
-        return writeList(buffer, capacity, 2, candidates, 0);
-    const SPosition sides[2] = {step(p, row - KindFace, -1), p};
-    for (int c = 0; c < 2; ++c)
-        candidates[c] = inside(KindCell, sides[c]) ? number(KindCell, sides[c]) : -1;
-    return writeList(buffer, capacity, 2, candidates, 2);
+    return list<2>(KindFace, face, buffer, capacity, [](int row, const SPosition& p, auto add) {
+        add(KindCell, step(p, row - KindFace, -1));
+        add(KindCell, p);
+    });
 }
 
 qint64 CStructuredGrid::getEdgePointList(qint64 edge, qint64*& buffer, qint64& capacity) const
 {
-    qint64 candidates[2];
-    int row;
-    SPosition p;
-    if (!locate(KindEdge, edge, &row, &p))
-        return writeList(buffer, capacity, 2, candidates, 0);
-    const SPosition ends[2] = {p, step(p, row - KindEdge)};
-    for (int c = 0; c < 2; ++c)
-        candidates[c] = inside(KindPoint, ends[c]) ? number(KindPoint, ends[c]) : -1;
-    return writeList(buffer, capacity, 2, candidates, 2);
+    return list<2>(KindEdge, edge, buffer, capacity, [](int row, const SPosition& p, auto add) {
+        add(KindPoint, p);
+        add(KindPoint, step(p, row - KindEdge));
+    });
 }
 
 qint64 CStructuredGrid::getEdgeAdjEdgeList(qint64 edge, qint64*& buffer, qint64& capacity) const
 {
-    qint64 candidates[2];
-    int row;
-    SPosition p;
-    if (!locate(KindEdge, edge, &row, &p))
-        return writeList(buffer, capacity, 2, candidates, 0);
-    const int d = row - KindEdge;
-    const SPosition line[2] = {step(p, d, -1), step(p, d)};
-    for (int c = 0; c < 2; ++c)
-        candidates[c] = inside(row, line[c]) ? number(row, line[c]) : -1;
-    return writeList(buffer, capacity, 2, candidates, 2);
+    return list<2>(KindEdge, edge, buffer, capacity, [](int row, const SPosition& p, auto add) {
+        add(row, step(p, row - KindEdge, -1));
+        add(row, step(p, row - KindEdge));
+    });
 }
 
 qint64 CStructuredGrid::getEdgeFaceList(qint64 edge, qint64*& buffer, qint64& capacity) const
 {
-    qint64 candidates[4];
-    int row;
-    SPosition p;
-    if (!locate(KindEdge, edge, &row, &p))
-        return writeList(buffer, capacity, 4, candidates, 0);
-    const int d = row - KindEdge;
-    const int u = across1(d);
-    const int v = across2(d);
-    const struct
-    {
-        int direction;
-        SPosition q;
-    } faces[4] = {{u, step(p, v, -1)}, {u, p}, {v, step(p, u, -1)}, {v, p}};
-    for (int c = 0; c < 4; ++c) {
-        const int faceRow = KindFace + faces[c].direction;
-        candidates[c] = inside(faceRow, faces[c].q) ? number(faceRow, faces[c].q) : -1;
-    }
-    return writeList(buffer, capacity, 4, candidates, 4);
+    return list<4>(KindEdge, edge, buffer, capacity, [](int row, const SPosition& p, auto add) {
+        const int u = across1(row - KindEdge);
+        const int v = across2(row - KindEdge);
+        add(KindFace + u, step(p, v, -1));
+        add(KindFace + u, p);
+        add(KindFace + v, step(p, u, -1));
+        add(KindFace + v, p);
+    });
 }
 
 qint64 CStructuredGrid::getEdgeCellList(qint64 edge, qint64*& buffer, qint64& capacity) const
 {
-    qint64 candidates[4];
-    int row;
-    SPosition p;
-    if (!locate(KindEdge, edge, &row, &p))
-        return writeList(buffer, capacity, 4, candidates, 0);
-    const int d = row - KindEdge;
-    const int a = across1(d);
-    const int b = across2(d);
-    const SPosition c0 = step(step(p, a, -1), b, -1);
-    const SPosition around[4] = {c0, step(c0, a), step(step(c0, a), b), step(c0, b)};
-    for (int c = 0; c < 4; ++c)
-        candidates[c] = inside(KindCell, around[c]) ? number(KindCell, around[c]) : -1;
-    return writeList(buffer, capacity, 4, candidates, 4);
+    return list<4>(KindEdge, edge, buffer, capacity, [](int row, const SPosition& p, auto add) {
+        const int a = across1(row - KindEdge);
+        const int b = across2(row - KindEdge);
+        const SPosition c0 = step(step(p, a, -1), b, -1);
+        for (const SPosition& q : {c0, step(c0, a), step(step(c0, a), b), step(c0, b)})
+            add(KindCell, q);
+    });
 }
 
 qint64 CStructuredGrid::getPointAdjPointList(qint64 point, qint64*& buffer, qint64& capacity) const
 {
-    qint64 candidates[6];
-    int row;
-    SPosition p;
-    if (!locate(KindPoint, point, &row, &p))
-        return writeList(buffer, capacity, 6, candidates, 0);
-    for (int d = 0; d < 3; ++d) {
-        for (int side = 0; side < 2; ++side) {
-            const SPosition q = step(p, d, side == 0 ? -1 : 1);
-            candidates[2 * d + side] = inside(KindPoint, q) ? number(KindPoint, q) : -1;
+    return list<6>(KindPoint, point, buffer, capacity, [](int, const SPosition& p, auto add) {
+        for (int d = 0; d < 3; ++d) {
+            add(KindPoint, step(p, d, -1));
+            add(KindPoint, step(p, d));
         }
-    }
-    return writeList(buffer, capacity, 6, candidates, 6);
+    });
 }
 
 qint64 CStructuredGrid::getPointEdgeList(qint64 point, qint64*& buffer, qint64& capacity) const
 {
-    qint64 candidates[6];
-    int row;
-    SPosition p;
-    if (!locate(KindPoint, point, &row, &p))
-        return writeList(buffer, capacity, 6, candidates, 0);
-    for (int d = 0; d < 3; ++d) {
-        for (int side = 0; side < 2; ++side) {
-            const SPosition q = side == 0 ? step(p, d, -1) : p;
-            candidates[2 * d + side] = inside(KindEdge + d, q) ? number(KindEdge + d, q) : -1;
+    return list<6>(KindPoint, point, buffer, capacity, [](int, const SPosition& p, auto add) {
+        for (int d = 0; d < 3; ++d) {
+            add(KindEdge + d, step(p, d, -1));
+            add(KindEdge + d, p);
         }
-    }
-    return writeList(buffer, capacity, 6, candidates, 6);
+    });
 }
 
 qint64 CStructuredGrid::getPointFaceList(qint64 point, qint64*& buffer, qint64& capacity) const
 {
-    qint64 candidates[12];
-    int row;
-    SPosition p;
-    if (!locate(KindPoint, point, &row, &p))
-        return writeList(buffer, capacity, 12, candidates, 0);
-    int n = 0;
-    for (int d = 0; d < 3; ++d) {
-        const int a = across1(d);
-        const int b = across2(d);
-        const SPosition g = step(step(p, a, -1), b, -1);
-        const SPosition around[4] = {g, step(g, a), step(step(g, a), b), step(g, b)};
-        for (const SPosition& q : around)
-            candidates[n++] = inside(KindFace + d, q) ? number(KindFace + d, q) : -1;
-    }
-    return writeList(buffer, capacity, 12, candidates, 12);
+    return list<12>(KindPoint, point, buffer, capacity, [](int, const SPosition& p, auto add) {
+        for (int d = 0; d < 3; ++d) {
+            const int a = across1(d);
+            const int b = across2(d);
+            const SPosition g = step(step(p, a, -1), b, -1);
+            for (const SPosition& q : {g, step(g, a), step(step(g, a), b), step(g, b)})
+                add(KindFace + d, q);
+        }
+    });
 }
 
 qint64 CStructuredGrid::getPointCellList(qint64 point, qint64*& buffer, qint64& capacity) const
 {
-    qint64 candidates[8];
-    int row;
-    SPosition p;
-    if (!locate(KindPoint, point, &row, &p))
-        return writeList(buffer, capacity, 8, candidates, 0);
-    const SPosition c0 = moved(p, -1, -1, -1);
-    for (int c = 0; c < 8; ++c) {
-        const SPosition q = moved(c0, g_CellCorners[c][0], g_CellCorners[c][1], g_CellCorners[c][2]);
-        candidates[c] = inside(KindCell, q) ? number(KindCell, q) : -1;
-    }
-    return writeList(buffer, capacity, 8, candidates, 8);
+    return list<8>(KindPoint, point, buffer, capacity, [](int, const SPosition& p, auto add) {
+        const SPosition c0 = moved(p, -1, -1, -1);
+        for (const auto& c : g_CellCorners)
+            add(KindCell, moved(c0, c[0], c[1], c[2]));
+    });
 }

@@ -115,6 +115,12 @@ private:
     bool locate(int kind, qint64 n, int* row, SPosition* p) const;
     // Writes the candidates inside the block into the buffer, after making room for max entries.
     static qint64 writeList(qint64*& buffer, qint64& capacity, qint64 max, const qint64* candidates, int count);
+    // The number derive(row, position) gives for element n of a kind; -1 for
+    // a number out of range or a direction other than 0, 1, 2.
+    template <typename Derive> qint64 convert(int kind, qint64 n, qint64 direction, Derive derive) const;
+    // A list of at most N entries around element n of a kind: fill(row, position,
+    // add) adds candidates by kind row and position; those outside the block are left out.
+    template <int N, typename Fill> qint64 list(int kind, qint64 n, qint64*& buffer, qint64& capacity, Fill fill) const;
 
     qint64 m_Dim[8][3];
     qint64 m_Base[8];

@@ -19,18 +19,28 @@ void reserveEntries(qint64*& buffer, qint64& capacity, qint64 n)
     capacity = n;
 }
 
+// Writes n entries entry(0) .. entry(n - 1); nothing (buffer kept) when n is 0.
+template <typename Entry> qint64 writeEntries(qint64 n, qint64*& buffer, qint64& capacity, Entry entry)
+{
+    if (n <= 0)
+        return 0;
+    reserveEntries(buffer, capacity, n);
+    for (qint64 k = 0; k < n; ++k)
+        buffer[k] = entry(k);
+    return n;
+}
+
 int validShape(qint64 shape)
 {
     return shape >= 0 && shape < g_nShapeTypeCount ? int(shape) : ShapePoint;
 }
-}
+} // namespace
 
 CUnstructuredGrid::CUnstructuredGrid()
     : m_BlockList(4), m_GroupShapeType{QVector<qint64>(g_nElementTypeCount, 0)},
-      m_GroupCellCount{QVector<qint64>(g_nElementTypeCount, 0)},
-      m_GroupConnectivity{QVector<qint64*>(g_nElementTypeCount, nullptr)}
-{
-}
+      m_GroupCellCount{QVector<qint64>(g_nElementTypeCount, 0)}, m_GroupConnectivity{
+                                                                     QVector<qint64*>(g_nElementTypeCount, nullptr)}
+{}
 
 CUnstructuredGrid::~CUnstructuredGrid()
 {
@@ -169,12 +179,7 @@ qint64 CUnstructuredGrid::getCellEdgeList(qint64 cell, qint64*& buffer, qint64& 
     if (!walk(0, cell, &w))
         return 0;
     const qint64 edges = getShapeTypeEdgeCountList()[w.shape];
-    if (edges == 0)
-        return 0;
-    reserveEntries(buffer, capacity, edges);
-    for (qint64 k = 0; k < edges; ++k)
-        buffer[k] = w.edgeBase + w.cell * edges + k;
-    return edges;
+    return writeEntries(edges, buffer, capacity, [&](qint64 k) { return w.edgeBase + w.cell * edges + k; });
 }
 
 qint64 CUnstructuredGrid::getCellFaceList(qint64 cell, qint64*& buffer, qint64& capacity) const
@@ -183,12 +188,7 @@ qint64 CUnstructuredGrid::getCellFaceList(qint64 cell, qint64*& buffer, qint64& 
     if (!walk(0, cell, &w))
         return 0;
     const qint64 faces = getShapeTypeFaceCountList()[w.shape];
-    if (faces == 0)
-        return 0;
-    reserveEntries(buffer, capacity, faces);
-    for (qint64 k = 0; k < faces; ++k)
-        buffer[k] = w.faceBase + w.cell * faces + k;
-    return faces;
+    return writeEntries(faces, buffer, capacity, [&](qint64 k) { return w.faceBase + w.cell * faces + k; });
 }
 
 qint64 CUnstructuredGrid::getCellAdjCellList(qint64 cell, qint64*& buffer, qint64& capacity) const
@@ -197,31 +197,22 @@ qint64 CUnstructuredGrid::getCellAdjCellList(qint64 cell, qint64*& buffer, qint6
     if (!walk(0, cell, &w))
         return 0;
     const qint64 faces = getShapeTypeFaceCountList()[w.shape];
-    if (faces == 0)
-        return 0;
-    reserveEntries(buffer, capacity, faces);
-    for (qint64 k = 0; k < faces; ++k) {
+    return writeEntries(faces, buffer, capacity, [&](qint64 k) {
         const qint64 twin = m_FaceTwin.value(int(w.faceBase + w.cell * faces + k), -1);
-        buffer[k] = twin < 0 ? -1 : m_FaceCell.value(int(twin), -1);
-    }
-    return faces;
+        return twin < 0 ? qint64(-1) : m_FaceCell.value(int(twin), -1);
+    });
 }
 
 qint64 CUnstructuredGrid::getFacePointList(qint64 face, qint64*& buffer, qint64& capacity) const
 {
     SWalk w;
-    if (!walk(2, face, &w))
+    const qint64* cellPoints = walk(2, face, &w) ? groupCell(w) : nullptr;
+    if (!cellPoints)
         return 0;
     const qint64 count = getShapeTypeFacePointCountList()[w.shape].value(int(w.local), 0);
     const qint64 offset = getShapeTypeFacePointOffsetList()[w.shape].value(int(w.local), 0);
-    const qint64* cellPoints = groupCell(w);
-    if (count == 0 || !cellPoints)
-        return 0;
-    reserveEntries(buffer, capacity, count);
     const QVector<qint64>& points = getShapeTypeFacePointIndexList()[w.shape];
-    for (qint64 m = 0; m < count; ++m)
-        buffer[m] = cellPoints[points[int(offset + m)]];
-    return count;
+    return writeEntries(count, buffer, capacity, [&](qint64 m) { return cellPoints[points[int(offset + m)]]; });
 }
 
 qint64 CUnstructuredGrid::getFaceEdgeList(qint64 face, qint64*& buffer, qint64& capacity) const
@@ -231,14 +222,10 @@ qint64 CUnstructuredGrid::getFaceEdgeList(qint64 face, qint64*& buffer, qint64& 
         return 0;
     const qint64 count = getShapeTypeFacePointCountList()[w.shape].value(int(w.local), 0);
     const qint64 offset = getShapeTypeFacePointOffsetList()[w.shape].value(int(w.local), 0);
-    if (count == 0)
-        return 0;
-    reserveEntries(buffer, capacity, count);
     const qint64 edges = getShapeTypeEdgeCountList()[w.shape];
     const QVector<qint64>& faceEdges = getShapeTypeFaceEdgeIndexList()[w.shape];
-    for (qint64 m = 0; m < count; ++m)
-        buffer[m] = w.edgeBase + w.cell * edges + faceEdges[int(offset + m)];
-    return count;
+    return writeEntries(count, buffer, capacity,
+                        [&](qint64 m) { return w.edgeBase + w.cell * edges + faceEdges[int(offset + m)]; });
 }
 
 qint64 CUnstructuredGrid::getFaceAdjFaceList(qint64 face, qint64*& buffer, qint64& capacity) const

@@ -9,8 +9,7 @@ namespace
 {
 // Allocates the asked axis first (its failure gives null), then the other two
 // (a failure leaves that one out), and fills them from the view's lookups.
-template <typename T>
-T* fill(const IGrid& view, qint64 n, Axis_e axis, T* (&arrays)[3])
+template <typename T> T* fill(const IGrid& view, qint64 n, Axis_e axis, T* (&arrays)[3])
 {
     if (n <= 0 || quint64(n) > std::numeric_limits<size_t>::max() / sizeof(T))
         return nullptr;
@@ -29,17 +28,15 @@ T* fill(const IGrid& view, qint64 n, Axis_e axis, T* (&arrays)[3])
     }
     return arrays[axis];
 }
-}
+} // namespace
 
-template <>
-double* CViewArrays::build<double>(const IGrid& view, qint64 n, Axis_e axis)
+template <> double* CViewArrays::build<double>(const IGrid& view, qint64 n, Axis_e axis)
 {
     clear();
     return fill(view, n, axis, m_pDouble);
 }
 
-template <>
-float* CViewArrays::build<float>(const IGrid& view, qint64 n, Axis_e axis)
+template <> float* CViewArrays::build<float>(const IGrid& view, qint64 n, Axis_e axis)
 {
     clear();
     return fill(view, n, axis, m_pFloat);

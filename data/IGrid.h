@@ -172,14 +172,14 @@ public:
     // first) when a count reaches its capacity; the caller resizes them to the
     // counts afterwards. referenceIJK is the minimum of the whole range asked
     // for. Gives the number of points added.
-    virtual qint64 calculatePlaneIntersection(const double* plane, QVector<DVector3D>& points,
-                                              QVector<IVector3D>& ijkA, QVector<IVector3D>& ijkB,
-                                              QVector<double>& factors, QVector<IVector3D>& triangles,
-                                              QVector<QVector<qint64>>& polygons, QVector<qint64>& edgeList,
-                                              const qint64* referenceIJK, const qint64* ijkMin, const qint64* ijkMax,
-                                              qint64& capacity, qint64& count, qint64& edgeCapacity,
-                                              qint64& edgeCount, DVector3D*& pointData, IVector3D*& ijkAData,
-                                              IVector3D*& ijkBData, double*& factorData, qint64*& edgeData) = 0;
+    virtual qint64 calculatePlaneIntersection(const double* plane, QVector<DVector3D>& points, QVector<IVector3D>& ijkA,
+                                              QVector<IVector3D>& ijkB, QVector<double>& factors,
+                                              QVector<IVector3D>& triangles, QVector<QVector<qint64>>& polygons,
+                                              QVector<qint64>& edgeList, const qint64* referenceIJK,
+                                              const qint64* ijkMin, const qint64* ijkMax, qint64& capacity,
+                                              qint64& count, qint64& edgeCapacity, qint64& edgeCount,
+                                              DVector3D*& pointData, IVector3D*& ijkAData, IVector3D*& ijkBData,
+                                              double*& factorData, qint64*& edgeData) = 0;
     // Orders count points of pointData (x, y, z each) from first into a convex
     // polygon about the normal and appends it and its fan triangles.
     virtual void triangulatePoints(double* pointData, qint64 first, qint64 count, const double* normal,

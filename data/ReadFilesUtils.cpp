@@ -25,7 +25,7 @@ void notifyOpenFailure()
     else
         QMetaObject::invokeMethod(app, show, Qt::QueuedConnection);
 }
-}
+} // namespace
 
 QString ReadFilesUtils::getFullPath(const QString& fileName, const QString& referencePath)
 {
@@ -42,8 +42,7 @@ QStringList ReadFilesUtils::readFvlayout(const QString& path)
     QStringList result;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        Debugger()->Debug(QStringLiteral("Failed to open Fvlayout file for reading: %1").arg(path),
-                          DebugLevelError);
+        Debugger()->Debug(QStringLiteral("Failed to open Fvlayout file for reading: %1").arg(path), DebugLevelError);
         notifyOpenFailure();
         return result;
     }

@@ -43,15 +43,15 @@ QVector<QVector<qint64>> flatten(QVector<QVector<qint64>> SShapeFaces::*runs)
     }
     return result;
 }
-}
+} // namespace
 
 QHash<int, int> getElementTypeToShapeType()
 {
     static const QHash<int, int> table = {
-        {CgnsElementType::Node, ShapePoint},          {CgnsElementType::Bar2, ShapeLine},
-        {CgnsElementType::Tri3, ShapeTriangle},       {CgnsElementType::Quad4, ShapeQuadrilateral},
+        {CgnsElementType::Node, ShapePoint},         {CgnsElementType::Bar2, ShapeLine},
+        {CgnsElementType::Tri3, ShapeTriangle},      {CgnsElementType::Quad4, ShapeQuadrilateral},
         {CgnsElementType::Tetra4, ShapeTetrahedron}, {CgnsElementType::Pyra5, ShapePyramid},
-        {CgnsElementType::Penta6, ShapePrism},        {CgnsElementType::Hexa8, ShapeHexahedron},
+        {CgnsElementType::Penta6, ShapePrism},       {CgnsElementType::Hexa8, ShapeHexahedron},
     };
     return table;
 }

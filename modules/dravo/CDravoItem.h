@@ -13,13 +13,6 @@ public:
 
     // The item's name in the input file; a crop index from 0 names that crop piece.
     virtual QString getNameInFile(qint64 cropIndex) const;
-    // "#AnalyzeName": the item's name in an analysed run.
-    virtual void setAnalyzeName(const QString& name);
-    virtual QString getAnalyzeName() const;
     // "#AppendedId": number appended to the name to make it unique (-1: none).
-    virtual void setAppendedId(qint64 id);
     virtual qint64 getAppendedId() const;
-    // The name of occurrence 1, the position name.
-    virtual QString getPositionName() const;
-    virtual void setPositionName(const QString& name);
 };

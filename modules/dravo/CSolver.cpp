@@ -799,6 +799,9 @@ qint64 CSolver::getOutputFileDataId(qint64 row, qint64 dataRow) const
 
 int CSolver::addOutputFileData(qint64 row)
 {
+    // A row without an entry would otherwise create the bogus entry "Output.-1".
+    if (getOutputFileId(row) < 0)
+        return -1;
     const int dataRow = getOutputFileDataCount(row);
     const qint64 id = getOutputFileDataId(row, dataRow - 1) + 1;
     setParameter(QStringLiteral("Output.%1.Data.%2.Junk").arg(getOutputFileId(row)).arg(id), QStringLiteral("Junk"),

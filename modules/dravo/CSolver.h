@@ -245,7 +245,7 @@ public:
     int getOutputFileDataCount(qint64 row) const;
     // Id of a scope entry; -1 past the last scope row.
     qint64 getOutputFileDataId(qint64 row, qint64 dataRow) const;
-    // Appends a global scope to an output file and gives its row.
+    // Appends a global scope to an output file and gives its row (-1 for a row without an output file).
     int addOutputFileData(qint64 row);
     // Removes one scope of an output file.
     void removeOutputFileData(qint64 row, qint64 dataRow);

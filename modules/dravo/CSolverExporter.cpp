@@ -57,6 +57,11 @@ bool CSolverExporter::hasControlCharacter(const QString& text)
     return false;
 }
 
+bool CSolverExporter::isPlainFileName(const QString& name)
+{
+    return !name.contains('/') && !name.contains('\\') && name != "." && name != "..";
+}
+
 QString CSolverExporter::findUnsafeText(InputFileMode_e mode) const
 {
     const auto controlMessage = [](const QString& field) {
@@ -78,7 +83,7 @@ QString CSolverExporter::findUnsafeText(InputFileMode_e mode) const
         const auto check = [&](const QString& key, const QString& name) -> QString {
             if (hasControlCharacter(name))
                 return controlMessage(key);
-            if (name.contains('/') || name.contains('\\') || name == "." || name == "..")
+            if (!isPlainFileName(name))
                 return QStringLiteral("The setting \"%1\" is not a plain file name: \"%2\"").arg(key, name);
             return QString();
         };
@@ -446,11 +451,12 @@ void CSolverExporter::writeNumericalScheme()
     if (sweep != 123)
     {
         // One letter per decimal digit, the units digit first: 1 i, 2 j, anything else k.
-        qint64 digits = sweep < 0 ? -sweep : sweep;
+        // The magnitude is taken unsigned, so even the most negative value has one.
+        quint64 digits = sweep < 0 ? 0 - quint64(sweep) : quint64(sweep);
         QString letters;
         do
         {
-            const qint64 digit = digits % 10;
+            const quint64 digit = digits % 10;
             letters += digit == 1 ? 'i' : digit == 2 ? 'j' : 'k';
             digits /= 10;
         } while (digits > 0);

@@ -25,6 +25,8 @@ public:
     QString findUnsafeText(InputFileMode_e mode) const;
     // Whether a text holds a line break or another control character.
     static bool hasControlCharacter(const QString& text);
+    // Whether a name stays inside the run directory: no path separator, not "." or "..".
+    static bool isPlainFileName(const QString& name);
 
 private:
     // Starts a block: debug message, and its banner when written.

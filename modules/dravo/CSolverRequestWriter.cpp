@@ -2,6 +2,7 @@
 
 #include "framework/ISimulation.h"
 #include "modules/dravo/CSolver.h"
+#include "modules/dravo/CSolverExporter.h"
 #include "modules/dravo/CZone.h"
 #include "modules/dravo/DravoHelpLists.h"
 
@@ -20,12 +21,6 @@ QString rangeText(const IVector3D& first, const IVector3D& last)
         .arg(last.j)
         .arg(first.k)
         .arg(last.k);
-}
-
-// A plain file name: no separator, not "." or "..".
-bool isPlainName(const QString& name)
-{
-    return !name.contains('/') && !name.contains('\\') && name != "." && name != "..";
 }
 
 // Output keyword of a boundary-condition kind; an unknown kind reads as the first.
@@ -58,7 +53,7 @@ void CSolverRequestWriter::writeOutputFile(qint64 row, QTextStream& stream, cons
     const QStringList functions = m_Solver.getOutputFileParameterList(row);
     const int scopeCount = m_Solver.getOutputFileDataCount(row);
     const QString name = m_Solver.getOutputFileName(row);
-    if (scopeCount == 0 || functions.isEmpty() || !isPlainName(name))
+    if (scopeCount == 0 || functions.isEmpty() || !CSolverExporter::isPlainFileName(name))
         return;
 
     const qint64 type = m_Solver.getOutputFileType(row);
@@ -160,7 +155,7 @@ void CSolverRequestWriter::writeLogFile(qint64 row, QTextStream& stream, const Q
 {
     const QVector<qint64> scopes = m_Solver.getLogFileScopeIdList(row);
     const QString name = m_Solver.getLogFileName(row);
-    if (scopes.isEmpty() || !isPlainName(name))
+    if (scopes.isEmpty() || !CSolverExporter::isPlainFileName(name))
         return;
 
     const qint64 every = m_Solver.getLogFileWriteEvery(row);

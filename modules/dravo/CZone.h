@@ -16,23 +16,13 @@ public:
 
     // Number of crop pieces (0 when the zone is not cut).
     qint64 getCropCount() const;
-    // True when the zone is cut into two or more pieces.
-    bool isCropped() const;
     // First and last grid index (1-based, the zone's numbering) of each crop piece.
     const QVector<IVector3D>& getCropMinList() const;
     const QVector<IVector3D>& getCropMaxList() const;
-    // Board of each crop piece (-1: unassigned); may be shorter than the pieces.
-    const QVector<qint64>& getCropBoardList() const;
     // Replaces the crop pieces.
-    void setCropList(const QVector<IVector3D>& minimum, const QVector<IVector3D>& maximum,
-                     const QVector<qint64>& boards);
-    // Removes every crop piece.
-    void clearCropList();
-    // "Grid.IsRHS": whether the zone's grid is right-handed (default true).
-    bool getIsRightHanded() const;
+    void setCropList(const QVector<IVector3D>& minimum, const QVector<IVector3D>& maximum);
 
 private:
     QVector<IVector3D> m_CropMin;
     QVector<IVector3D> m_CropMax;
-    QVector<qint64> m_CropBoard;
 };

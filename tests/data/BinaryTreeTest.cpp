@@ -79,7 +79,7 @@ std::vector<const SEntry*> inOrder(CBinaryTree& tree)
         result.push_back(static_cast<const SEntry*>(n->m_pData));
     return result;
 }
-}
+} // namespace
 
 TEST(BinaryTree, EmptyTreesFindNothing)
 {

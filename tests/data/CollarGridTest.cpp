@@ -40,7 +40,7 @@ void configure(CCollarGrid& collar)
     collar.m_SecondaryIJKMin = IVector3D(1, 1, 1);
     collar.m_SecondaryIJKMax = IVector3D(5, 3, 2);
 }
-}
+} // namespace
 
 TEST(CollarGrid, DimensionsAndSegmentAmount)
 {
@@ -142,18 +142,18 @@ TEST(CollarGrid, SegmentTriangleAndExtrapolation)
 {
     const DVector3D a(0, 0, 0), b(1, 0, 0), c(0, 1, 0);
     DVector3D hit;
-    EXPECT_FALSE(CCollarSolver::IntersectSegmentTriangle(DVector3D(0.2, 0.2, 1), DVector3D(0.5, 0.2, 1), a, b, c,
-                                                         1e-6, hit));
+    EXPECT_FALSE(
+        CCollarSolver::IntersectSegmentTriangle(DVector3D(0.2, 0.2, 1), DVector3D(0.5, 0.2, 1), a, b, c, 1e-6, hit));
     // The line meets the plane at parameter 1 + 1e-7 (just past the end) and 1 + 1e-5.
     EXPECT_TRUE(CCollarSolver::IntersectSegmentTriangle(DVector3D(0.2, 0.2, 1), DVector3D(0.2, 0.2, 1e-7 / (1 + 1e-7)),
                                                         a, b, c, 1e-6, hit));
     EXPECT_NEAR(hit.z, 0.0, 1e-15);
     EXPECT_FALSE(CCollarSolver::IntersectSegmentTriangle(DVector3D(0.2, 0.2, 1), DVector3D(0.2, 0.2, 1e-5 / (1 + 1e-5)),
                                                          a, b, c, 1e-6, hit));
-    EXPECT_FALSE(CCollarSolver::IntersectSegmentTriangle(DVector3D(0.8, 0.8, 1), DVector3D(0.8, 0.8, -1), a, b, c,
-                                                         1e-6, hit));
-    EXPECT_TRUE(CCollarSolver::IntersectSegmentTriangle(DVector3D(0.5, 0.5, 1), DVector3D(0.5, 0.5, -1), a, b, c,
-                                                        1e-6, hit));
+    EXPECT_FALSE(
+        CCollarSolver::IntersectSegmentTriangle(DVector3D(0.8, 0.8, 1), DVector3D(0.8, 0.8, -1), a, b, c, 1e-6, hit));
+    EXPECT_TRUE(
+        CCollarSolver::IntersectSegmentTriangle(DVector3D(0.5, 0.5, 1), DVector3D(0.5, 0.5, -1), a, b, c, 1e-6, hit));
 
     EXPECT_EQ(CCollarSolver::Extrap3(DVector3D(0, 0, 0), DVector3D(1, 0, 0), DVector3D(4, 0, 0)).x, 9.0);
     EXPECT_EQ(CCollarSolver::Extrap2(DVector3D(1, 2, 3), DVector3D(2, 2, 2)), DVector3D(3, 2, 1));

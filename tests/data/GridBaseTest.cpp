@@ -80,18 +80,16 @@ TEST(GridBase, HandednessFromTheProbeCell)
 {
     auto right = makeMemoryGrid(IVector3D(10, 10, 10));
     EXPECT_TRUE(right->getIsRightHand());
-    auto left = makeMemoryGrid(IVector3D(10, 10, 10), [](qint64 i, qint64 j, qint64 k) {
-        return DVector3D(double(i), double(k), double(j));
-    });
+    auto left = makeMemoryGrid(IVector3D(10, 10, 10),
+                               [](qint64 i, qint64 j, qint64 k) { return DVector3D(double(i), double(k), double(j)); });
     EXPECT_FALSE(left->getIsRightHand());
     // Flat blocks and shifted blocks answer true without looking.
-    auto flat = makeMemoryGrid(IVector3D(10, 10, 1), [](qint64 i, qint64 j, qint64) {
-        return DVector3D(double(i), double(-j), 0.0);
-    });
+    auto flat = makeMemoryGrid(IVector3D(10, 10, 1),
+                               [](qint64 i, qint64 j, qint64) { return DVector3D(double(i), double(-j), 0.0); });
     EXPECT_TRUE(flat->getIsRightHand());
-    auto shifted = makeMemoryGrid(IVector3D(4, 4, 4),
-                                  [](qint64 i, qint64 j, qint64 k) { return DVector3D(double(i), double(k), double(j)); },
-                                  IVector3D(2, 1, 1));
+    auto shifted = makeMemoryGrid(
+        IVector3D(4, 4, 4), [](qint64 i, qint64 j, qint64 k) { return DVector3D(double(i), double(k), double(j)); },
+        IVector3D(2, 1, 1));
     EXPECT_TRUE(shifted->getIsRightHand());
 }
 
@@ -168,8 +166,8 @@ TEST(GridBase, RangesAndExtremes)
     grid->setRange(X, -5.0, 5.0);
     EXPECT_EQ(grid->Range(X, true), qMakePair(-5.0, 5.0));
 
-    const QPair<double, double> plane = grid->RangePlaneNormal(DVector3D(0, -2, 1), IVector3D(1, 1, 1),
-                                                               IVector3D(4, 3, 2));
+    const QPair<double, double> plane =
+        grid->RangePlaneNormal(DVector3D(0, -2, 1), IVector3D(1, 1, 1), IVector3D(4, 3, 2));
     EXPECT_EQ(plane, qMakePair(3.0, 10.0));
 
     double lo[3], hi[3];

@@ -20,12 +20,9 @@ std::unique_ptr<CGridDoublePrecision> flatBlock(double x0, double y0, qint64 nj 
 struct SAngleLimit
 {
     explicit SAngleLimit(double limit) { Preferences()->setParameter("Data.AngleLimit", limit, 0.5235987755982988); }
-    ~SAngleLimit()
-    {
-        Preferences()->setParameter("Data.AngleLimit", 0.5235987755982988, 0.5235987755982988);
-    }
+    ~SAngleLimit() { Preferences()->setParameter("Data.AngleLimit", 0.5235987755982988, 0.5235987755982988); }
 };
-}
+} // namespace
 
 TEST(GridEdges, MapPointToVector)
 {
@@ -71,9 +68,8 @@ TEST(GridEdges, AdjacencyOfFaceEdges)
     });
     EXPECT_FALSE(a->EdgeAdjacent(Face_Kmin, 3, folded.get(), Face_Kmin, 1));
     // At a right angle along the shared line.
-    const auto upright = makeMemoryGrid(IVector3D(3, 3, 1), [](qint64 i, qint64 j, qint64) {
-        return DVector3D(2.0, double(j - 1), double(i - 1));
-    });
+    const auto upright = makeMemoryGrid(
+        IVector3D(3, 3, 1), [](qint64 i, qint64 j, qint64) { return DVector3D(2.0, double(j - 1), double(i - 1)); });
     EXPECT_FALSE(a->EdgeAdjacent(Face_Kmin, 3, upright.get(), Face_Kmin, 1));
     {
         SAngleLimit wide(2.0);
@@ -89,9 +85,8 @@ TEST(GridEdges, AdjacencyOfFaceEdges)
     const auto away = flatBlock(2, 10);
     EXPECT_FALSE(longer->EdgeAdjacent(Face_Kmin, 3, away.get(), Face_Kmin, 1));
     // A face one point wide has no face cell to compare.
-    const auto line = makeMemoryGrid(IVector3D(3, 1, 1), [](qint64 i, qint64, qint64) {
-        return DVector3D(2.0, double(i - 1), 0.0);
-    });
+    const auto line =
+        makeMemoryGrid(IVector3D(3, 1, 1), [](qint64 i, qint64, qint64) { return DVector3D(2.0, double(i - 1), 0.0); });
     EXPECT_FALSE(a->EdgeAdjacent(Face_Kmin, 3, line.get(), Face_Kmin, 0));
 }
 

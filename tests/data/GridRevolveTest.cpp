@@ -12,7 +12,7 @@ DVector3D flatPoint(qint64 i, qint64, qint64 k)
 {
     return DVector3D(0.5 * double(i), 1.0 + 0.25 * double(k), 0.0);
 }
-}
+} // namespace
 
 TEST(GridRevolve, FlatBlockRevolvesIntoQuarterTurns)
 {
@@ -70,9 +70,8 @@ TEST(GridRevolve, RefusesWhatWouldLeaveGapsOrOverrun)
 TEST(GridRevolve, LineBlockLeavesZerosWhereNothingTurnsTo)
 {
     // Both one-point directions grow; only the J direction is filled.
-    auto line = makeMemoryGrid(IVector3D(3, 1, 1), [](qint64 i, qint64, qint64) {
-        return DVector3D(double(i), 2.0, 0.0);
-    });
+    auto line =
+        makeMemoryGrid(IVector3D(3, 1, 1), [](qint64 i, qint64, qint64) { return DVector3D(double(i), 2.0, 0.0); });
     ASSERT_TRUE(line->GenerateRevolveVec(X, 4, Precision_Double));
     const double* y = line->getRevolveDoubleVec(Y);
     // (1, 1, 2) is never written: the k' = 2 layer stays zero.

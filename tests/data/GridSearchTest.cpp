@@ -38,7 +38,7 @@ qint64 filled(const std::vector<SInterpolationData>& table)
         n += entry.DonorIJK.i != -1 ? 1 : 0;
     return n;
 }
-}
+} // namespace
 
 TEST(GridSearch, PointLocation)
 {
@@ -93,9 +93,8 @@ TEST(GridSearch, PointInsideCell)
 TEST(GridSearch, DonorSearchFillsEachEntryOnce)
 {
     auto donor = makeMemoryGrid(IVector3D(11, 11, 11));
-    auto target = makeMemoryGrid(IVector3D(9, 9, 9), [](qint64 i, qint64 j, qint64 k) {
-        return DVector3D(i + 4.25, j - 2.5, k + 0.5);
-    });
+    auto target = makeMemoryGrid(IVector3D(9, 9, 9),
+                                 [](qint64 i, qint64 j, qint64 k) { return DVector3D(i + 4.25, j - 2.5, k + 0.5); });
     std::vector<SInterpolationData> table = emptyTable(*target);
     // Target centres inside the donor box [1, 11]^3, counted by hand.
     qint64 expected = 0;
@@ -122,9 +121,8 @@ TEST(GridSearch, DonorSearchFillsEachEntryOnce)
     EXPECT_EQ(CGrid::SearchInterpolation(donor.get(), target.get(), table.data(), 8), 0);
 
     // A second donor fills only what the first left empty.
-    auto second = makeMemoryGrid(IVector3D(30, 30, 30), [](qint64 i, qint64 j, qint64 k) {
-        return DVector3D(i - 10.0, j - 10.0, k - 10.0);
-    });
+    auto second = makeMemoryGrid(IVector3D(30, 30, 30),
+                                 [](qint64 i, qint64 j, qint64 k) { return DVector3D(i - 10.0, j - 10.0, k - 10.0); });
     const qint64 more = CGrid::SearchInterpolation(second.get(), target.get(), table.data(), 9);
     EXPECT_EQ(more, 512 - expected);
     EXPECT_EQ(filled(table), 512);
@@ -146,14 +144,13 @@ public:
 private:
     QSemaphore* m_pGate;
 };
-}
+} // namespace
 
 TEST(GridSearch, DonorSearchWaitsOnlyForItsOwnTasks)
 {
     auto donor = makeMemoryGrid(IVector3D(20, 20, 20));
-    auto target = makeMemoryGrid(IVector3D(10, 10, 10), [](qint64 i, qint64 j, qint64 k) {
-        return DVector3D(i + 3.3, j + 3.3, k + 3.3);
-    });
+    auto target = makeMemoryGrid(IVector3D(10, 10, 10),
+                                 [](qint64 i, qint64 j, qint64 k) { return DVector3D(i + 3.3, j + 3.3, k + 3.3); });
     std::vector<SInterpolationData> table = emptyTable(*target);
     QSemaphore gate;
     QThreadPool::globalInstance()->start(new CBlocker(&gate));
@@ -175,9 +172,9 @@ TEST(GridSearch, DonorSearchWaitsOnlyForItsOwnTasks)
     const int threads = pool->maxThreadCount();
     pool->setMaxThreadCount(1);
     std::vector<SInterpolationData> again = emptyTable(*target);
-    const qint64 count =
-        QtConcurrent::run([&] { return CGrid::SearchInterpolation(donor.get(), target.get(), again.data(), 1); })
-            .result();
+    const qint64 count = QtConcurrent::run([&] {
+                             return CGrid::SearchInterpolation(donor.get(), target.get(), again.data(), 1);
+                         }).result();
     pool->setMaxThreadCount(threads);
     EXPECT_EQ(count, 729);
 }

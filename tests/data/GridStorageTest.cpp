@@ -26,7 +26,7 @@ std::unique_ptr<Grid> fileGrid(const QString& name, const IVector3D& dimension, 
     grid->setData(name, index, dimension, offset, true);
     return grid;
 }
-}
+} // namespace
 
 TEST(GridStorage, FirstLookupLoadsOnceAndFreedGridReloads)
 {
@@ -129,11 +129,11 @@ TEST(GridStorage, FailedReadsServeNothing)
         IVector3D dimension;
         Precision_e precision;
     } cases[] = {
-        {"bad.x", 0, {2, 2, 2}, Precision_Double},   // the read fails after allocating
-        {"two.x", 1, {2, 2, 2}, Precision_Double},   // no such block
-        {"two.x", 0, {2, 2, 3}, Precision_Double},   // other dimension
-        {"two.x", 0, {2, 2, 2}, Precision_Single},   // other precision
-        {"none.x", 0, {2, 2, 2}, Precision_Double},  // no such file
+        {"bad.x", 0, {2, 2, 2}, Precision_Double},  // the read fails after allocating
+        {"two.x", 1, {2, 2, 2}, Precision_Double},  // no such block
+        {"two.x", 0, {2, 2, 3}, Precision_Double},  // other dimension
+        {"two.x", 0, {2, 2, 2}, Precision_Single},  // other precision
+        {"none.x", 0, {2, 2, 2}, Precision_Double}, // no such file
     };
     for (const SCase& c : cases) {
         std::unique_ptr<IGrid> grid;

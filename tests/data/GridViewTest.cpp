@@ -12,8 +12,7 @@
 namespace
 {
 // A grid that does nothing when given back, so views over test grids can dispose freely.
-template <typename Grid>
-class CKeptGrid : public Grid
+template <typename Grid> class CKeptGrid : public Grid
 {
 public:
     void Dispose() override { ++disposed; }
@@ -35,7 +34,7 @@ CTransform moved(const DVector3D& by)
     t.setMatrix(m);
     return t;
 }
-}
+} // namespace
 
 TEST(GridViews, InterpolationBlendsEveryOverload)
 {
@@ -186,9 +185,10 @@ TEST(GridViews, PlacementChangesDropWhatWasComputedBefore)
 TEST(GridViews, PackAnswersFromTheFirstBlockHoldingThePoint)
 {
     auto lower = keptGrid(IVector3D(10, 10, 5));
-    auto upper = keptGrid<CGridSinglePrecision>(IVector3D(10, 10, 5), [](qint64 i, qint64 j, qint64 k) {
-        return DVector3D(double(i), double(j), 100.0 + double(k));
-    }, IVector3D(1, 1, 5));
+    auto upper = keptGrid<CGridSinglePrecision>(
+        IVector3D(10, 10, 5),
+        [](qint64 i, qint64 j, qint64 k) { return DVector3D(double(i), double(j), 100.0 + double(k)); },
+        IVector3D(1, 1, 5));
     auto* pack = new CGridPack({lower.get(), upper.get()});
     EXPECT_EQ(pack->getIJKOffset(), IVector3D(1, 1, 1));
     EXPECT_EQ(pack->getDimension(), IVector3D(10, 10, 9));

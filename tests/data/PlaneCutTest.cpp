@@ -36,8 +36,8 @@ SCut cutStructured(IGrid& grid, const double* plane, const IVector3D& lo, const 
     double* factorData = nullptr;
     qint64* edgeData = nullptr;
     c.added = grid.calculatePlaneIntersection(plane, c.points, c.ijkA, c.ijkB, c.factors, c.triangles, c.polygons,
-                                              c.edges, low, low, high, c.capacity, c.count, c.edgeCapacity,
-                                              c.edgeCount, pointData, aData, bData, factorData, edgeData);
+                                              c.edges, low, low, high, c.capacity, c.count, c.edgeCapacity, c.edgeCount,
+                                              pointData, aData, bData, factorData, edgeData);
     c.points.resize(int(c.count));
     c.ijkA.resize(int(c.count));
     c.ijkB.resize(int(c.count));
@@ -70,7 +70,7 @@ bool isConvexAbout(const QVector<DVector3D>& points, const QVector<qint64>& poly
     }
     return positive == 0 || negative == 0;
 }
-}
+} // namespace
 
 TEST(StructuredPlaneCut, UnitCubeGivesAHexagon)
 {
@@ -251,9 +251,8 @@ SCut cutCells(CGridCGNS& grid, const double* plane)
     double* factorData = nullptr;
     qint64* edgeData = nullptr;
     c.added = grid.calculatePlaneIntersection(plane, c.points, c.ijkA, c.ijkB, c.factors, c.triangles, c.polygons,
-                                              c.edges, nullptr, nullptr, nullptr, c.capacity, c.count,
-                                              c.edgeCapacity, c.edgeCount, pointData, aData, bData, factorData,
-                                              edgeData);
+                                              c.edges, nullptr, nullptr, nullptr, c.capacity, c.count, c.edgeCapacity,
+                                              c.edgeCount, pointData, aData, bData, factorData, edgeData);
     return c;
 }
 
@@ -261,7 +260,7 @@ qint64 flatEnd(const QVector<IVector3D>& ends, int k)
 {
     return reinterpret_cast<const qint64*>(ends.data())[k];
 }
-}
+} // namespace
 
 TEST(UnstructuredPlaneCut, HexahedronCutParallelToTwoFaces)
 {
@@ -333,7 +332,8 @@ TEST(UnstructuredPlaneCut, CellCasesTable)
     const SCut cut = cutCells(cells.grid, plane);
     bool found = false;
     for (int k = 0; k < cut.count; ++k)
-        found = found || (flatEnd(cut.ijkA, k) == 2 && flatEnd(cut.ijkB, k) == 3 && cut.points[k] == DVector3D(0.5, 1, 0));
+        found =
+            found || (flatEnd(cut.ijkA, k) == 2 && flatEnd(cut.ijkB, k) == 3 && cut.points[k] == DVector3D(0.5, 1, 0));
     EXPECT_TRUE(found);
 }
 

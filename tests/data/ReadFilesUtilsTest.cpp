@@ -21,7 +21,7 @@ QString writeLayout(const QTemporaryDir& dir, const QByteArray& text)
     file.write(text);
     return path;
 }
-}
+} // namespace
 
 TEST(ReadFilesUtils, ListsCgnsLinesBesideTheLayoutFile)
 {

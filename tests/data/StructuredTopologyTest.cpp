@@ -32,7 +32,7 @@ QVector<qint64> list(const CStructuredGrid& grid, ListFunction f, qint64 n)
     delete[] buffer;
     return result;
 }
-}
+} // namespace
 
 TEST(StructuredTopology, CountsAndDirections)
 {
@@ -157,13 +157,13 @@ TEST(StructuredTopology, BufferProtocol)
     buffer = big;
     capacity = 12;
     const ListFunction all[] = {
-        &CStructuredGrid::getCellPointList,     &CStructuredGrid::getCellEdgeList,
-        &CStructuredGrid::getCellFaceList,      &CStructuredGrid::getCellAdjCellList,
-        &CStructuredGrid::getFacePointList,     &CStructuredGrid::getFaceEdgeList,
-        &CStructuredGrid::getFaceAdjFaceList,   &CStructuredGrid::getEdgePointList,
-        &CStructuredGrid::getEdgeAdjEdgeList,   &CStructuredGrid::getEdgeFaceList,
-        &CStructuredGrid::getEdgeCellList,      &CStructuredGrid::getPointAdjPointList,
-        &CStructuredGrid::getPointEdgeList,     &CStructuredGrid::getPointFaceList,
+        &CStructuredGrid::getCellPointList,   &CStructuredGrid::getCellEdgeList,
+        &CStructuredGrid::getCellFaceList,    &CStructuredGrid::getCellAdjCellList,
+        &CStructuredGrid::getFacePointList,   &CStructuredGrid::getFaceEdgeList,
+        &CStructuredGrid::getFaceAdjFaceList, &CStructuredGrid::getEdgePointList,
+        &CStructuredGrid::getEdgeAdjEdgeList, &CStructuredGrid::getEdgeFaceList,
+        &CStructuredGrid::getEdgeCellList,    &CStructuredGrid::getPointAdjPointList,
+        &CStructuredGrid::getPointEdgeList,   &CStructuredGrid::getPointFaceList,
         &CStructuredGrid::getPointCellList,
     };
     for (ListFunction f : all) {

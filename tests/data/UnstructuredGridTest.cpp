@@ -40,7 +40,7 @@ QVector<qint64> take(qint64* buffer, qint64 count)
     delete[] buffer;
     return result;
 }
-}
+} // namespace
 
 TEST(UnstructuredGrid, LoadedCgnsGridAnswersFromItsCellTable)
 {
@@ -141,8 +141,7 @@ TEST(UnstructuredGrid, WalkQueriesOverElementGroups)
     grid.getFaceTwinTable()[2] = 10;
     grid.getFaceTwinTable()[10] = 2;
     grid.getFaceCellTable() = {0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1};
-    EXPECT_EQ(take(buffer, grid.getCellAdjCellList(0, buffer, capacity)),
-              (QVector<qint64>{-1, -1, 1, -1, -1, -1}));
+    EXPECT_EQ(take(buffer, grid.getCellAdjCellList(0, buffer, capacity)), (QVector<qint64>{-1, -1, 1, -1, -1, -1}));
     buffer = nullptr;
     capacity = 0;
     EXPECT_EQ(take(buffer, grid.getFaceCellList(2, buffer, capacity)), (QVector<qint64>{0, 1}));

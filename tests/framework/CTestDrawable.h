@@ -18,9 +18,10 @@ public:
     qint64 getViewId() const override { return 0; }
     void setViewId(qint64) override {}
     qint64 getSimulationId() const override { return 0; }
-    QVector<ISelectable*> getSelectableList(qint64 mask, bool) const override
+    QVector<ISelectable*> getSelectableList(qint64 mask, bool force) const override
     {
         m_nLastMask = mask;
+        m_bLastForce = force;
         return m_pSelectableList;
     }
     bool getVisible() const override { return m_bVisible; }
@@ -40,5 +41,7 @@ public:
     QVector<ISelectable*> m_pSelectableList;
     bool m_bVisible;
     qint64 m_nId = 0;
+    // The arguments of the last getSelectableList call.
     mutable qint64 m_nLastMask = 0;
+    mutable bool m_bLastForce = false;
 };

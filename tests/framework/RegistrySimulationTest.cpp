@@ -1,10 +1,12 @@
 #include "CFakeMainWindow.h"
 #include "CTestDoubles.h"
+#include "CTestDrawable.h"
 #include "CTestModule.h"
 #include "CTestSelectable.h"
 #include "CTestSimulation.h"
 
 #include "core/CByteReader.h"
+#include "framework/CDrawableManager.h"
 #include "framework/CModuleManager.h"
 #include "framework/CSelectableManager.h"
 #include "framework/CWidgetManager.h"
@@ -44,6 +46,7 @@ protected:
     void TearDown() override
     {
         SelectableManager()->reset();
+        DrawableManager()->reset();
         WidgetManager()->reset();
         SimulationManager()->reset();
         ModuleManager()->reset();
@@ -100,6 +103,31 @@ TEST_F(RegistrySimulationTest, CurrentMaskComesFromTheSimulationsModule)
     EXPECT_EQ(module->getActiveSimulation(), simulation.simulation);
     window.m_nActiveSimulationId = -1;
     EXPECT_EQ(module->getActiveSimulation(), nullptr);
+}
+
+TEST_F(RegistrySimulationTest, SelectAllAndToggleAskTheDrawablesWithTheModulesMask)
+{
+    SRegisteredSimulation simulation(1);
+    createModule();
+    CTestSelectable* selectable = add(1, 1, simulation.id, -1, 4, "");
+    CTestDrawable drawable({selectable}, true);
+    drawable.setDrawableId(1);
+    DrawableManager()->addDrawable(1, simulation.id, &drawable);
+
+    SelectableManager()->selectAll(1, simulation.id);
+    EXPECT_EQ(drawable.m_nLastMask, 12);
+    EXPECT_TRUE(drawable.m_bLastForce);
+    EXPECT_TRUE(selectable->m_bSelected);
+    drawable.m_nLastMask = 0;
+    SelectableManager()->toggleAll(1, simulation.id);
+    EXPECT_EQ(drawable.m_nLastMask, 12);
+    EXPECT_FALSE(selectable->m_bSelected);
+    // For a simulation that is not open the mask does not filter.
+    CTestDrawable closed({selectable}, true);
+    closed.setDrawableId(2);
+    DrawableManager()->addDrawable(1, simulation.id + 100, &closed);
+    SelectableManager()->getVisibleSelectableList(1, simulation.id + 100, -2);
+    EXPECT_EQ(closed.m_nLastMask, -1);
 }
 
 TEST_F(RegistrySimulationTest, ItemsPanelFollowsTheRegistry)

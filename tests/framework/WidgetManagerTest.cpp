@@ -2,6 +2,9 @@
 
 #include "framework/CWidgetManager.h"
 
+#include <QCoreApplication>
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 namespace
@@ -68,4 +71,17 @@ TEST_F(WidgetManagerTest, DestroyedMainWindowCountsAsNone)
     delete window;
     EXPECT_EQ(WidgetManager()->getWidget(WidgetMainWindow), nullptr);
     EXPECT_EQ(WidgetManager()->getActiveViewId(), -1);
+}
+
+TEST_F(WidgetManagerTest, ExitWithQuitEndsTheEventLoopWithCodeZero)
+{
+    CFakeMainWindow window;
+    WidgetManager()->addWidget(&window, WidgetMainWindow);
+    QObject guard;
+    QTimer::singleShot(0, &guard, [] { WidgetManager()->startExit(true); });
+    // Ends the loop with another code should the exit not do it.
+    QTimer::singleShot(5000, &guard, [] { QCoreApplication::exit(7); });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_EQ(window.m_Calls, QStringList{"exit"});
+    EXPECT_EQ(WidgetManager()->getWidget(WidgetMainWindow), nullptr);
 }

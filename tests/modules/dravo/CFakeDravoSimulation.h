@@ -1,13 +1,17 @@
 #pragma once
 
+#include "core/CByteReader.h"
+#include "core/CByteWriter.h"
 #include "framework/CTestSimulation.h"
 #include "framework/ModuleType.h"
 #include "modules/dravo/CDravoItem.h"
+#include "modules/dravo/CSolver.h"
 #include "modules/dravo/CZone.h"
 #include "modules/dravo/DravoTables.h"
 
 // The framework's test simulation holding Dravo items: zones for item type 0,
-// plain Dravo items for the other types.
+// plain Dravo items for the other types. Like a Dravo simulation it keeps its
+// solver settings inside its own bytes, so undo and redo restore them.
 class CFakeDravoSimulation : public CTestSimulation
 {
 public:
@@ -22,6 +26,25 @@ public:
         return registerCreatedItem(item, withSelectables, position, id, innerId);
     }
 
+    QByteArray saveToByteArray() const override
+    {
+        CByteWriter writer;
+        writer << ISimulation::saveToByteArray() << m_Solver.saveToByteArray();
+        return writer.bytes();
+    }
+    bool loadFromByteArray(QByteArray bytes, double version) override
+    {
+        CByteReader reader(bytes);
+        QByteArray simulation;
+        QByteArray solver;
+        if (!reader.read(simulation) || !reader.read(solver))
+            return false;
+        if (!ISimulation::loadFromByteArray(simulation, version) || !m_Solver.loadFromByteArray(solver, version))
+            return false;
+        m_Solver.setSimulationId(getId());
+        return true;
+    }
+
     // Adds an item of a type with a name and grid dimensions; gives it.
     CDravoItem* addItem(qint64 type, qint64 id, const QString& name, const IVector3D& dimension)
     {
@@ -31,4 +54,7 @@ public:
         item->setGridDimension(dimension);
         return item;
     }
+
+    // The simulation's own solver settings.
+    CSolver m_Solver;
 };

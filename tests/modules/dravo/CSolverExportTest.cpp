@@ -264,6 +264,11 @@ TEST_F(CSolverExport, BlocksWriteTheirCommands)
          {"-solve equationset turbulent", "-solve scheme ddadii 3", "-solve b2", "-solve order uw3",
           "-solve limiter vanalbada", "-solve convrhs maps delta=0.5", "-solve convjacs maps", "-solve sor.mf 2",
           "-solve dq.trb.factor 0.5", "-solve sweep k"}},
+        {"most negative sweep order",
+         [](CSolver& s) { s.setParameter("Numerical.SweepOrder", std::numeric_limits<qint64>::min(), 123); },
+         "Numerical Scheme",
+         {"-solve equationset turbulent", "-solve scheme lgs", "-solve order uw3", "-solve limiter vanalbada",
+          "-solve convrhs hllc.davis", "-solve convjacs hllc", "-solve sweep .kkkkkkkkkkkkjkkkjjk"}},
         {"damaged equation set",
          [](CSolver& s) {
              s.setNumericalEquationSet(7);

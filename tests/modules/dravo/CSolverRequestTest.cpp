@@ -63,8 +63,7 @@ protected:
     CZone* addCroppedZone(qint64 id)
     {
         auto* zone = static_cast<CZone*>(m_pSimulation->addItem(ItemTypeZone, id, "C", IVector3D(40, 5, 5)));
-        zone->setCropList({IVector3D(1, 1, 1), IVector3D(21, 1, 1)}, {IVector3D(20, 5, 5), IVector3D(40, 5, 5)},
-                          {});
+        zone->setCropList({IVector3D(1, 1, 1), IVector3D(21, 1, 1)}, {IVector3D(20, 5, 5), IVector3D(40, 5, 5)});
         return zone;
     }
 
@@ -103,10 +102,20 @@ TEST_F(CSolverRequests, TableOverAZoneRange)
 
 TEST_F(CSolverRequests, CropPiecesAndOtherScopes)
 {
-    addCroppedZone(7);
+    CZone* zone = addCroppedZone(7);
     const int range = addOutput("r", 2, 7, 2, IVector3D(15, 1, 1), IVector3D(25, 5, 5), {"CP"});
     EXPECT_EQ(outputLines(range), (QStringList{"-table r node vertical CP", "\tC_Crop1 i = 15,20 j = 1,5 k = 1,5",
                                                "\tC_Crop2 i = 1,5 j = 1,5 k = 1,5", "do end"}));
+
+    // A left-handed zone mirrors I inside each piece; a piece the range misses gets no line.
+    zone->setParameter("Grid.IsRHS", false, true);
+    EXPECT_EQ(outputLines(range), (QStringList{"-table r node vertical CP", "\tC_Crop1 i = 1,6 j = 1,5 k = 1,5",
+                                               "\tC_Crop2 i = 16,20 j = 1,5 k = 1,5", "do end"}));
+    m_Solver.setOutputFileDataIJKMin(range, 0, IVector3D(2, 1, 1));
+    m_Solver.setOutputFileDataIJKMax(range, 0, IVector3D(3, 5, 5));
+    EXPECT_EQ(outputLines(range),
+              (QStringList{"-table r node vertical CP", "\tC_Crop1 i = 18,19 j = 1,5 k = 1,5", "do end"}));
+    zone->setParameter("Grid.IsRHS", true, true);
 
     // The whole zone and its faces cover every piece.
     const int whole = addOutput("w", 0, 7, 0, IVector3D(1, 1, 1), IVector3D(1, 1, 1), {"CP"});
@@ -119,11 +128,14 @@ TEST_F(CSolverRequests, CropPiecesAndOtherScopes)
               (QStringList{"-p3d w node  CP", "\tC_Crop1 far.field", "\tC_Crop2 far.field", "do end"}));
 
     // A global range writes no scope line; a body is named as in the file.
-    m_pSimulation->addItem(ItemTypeBody, 9, "Body A-1", IVector3D(1, 1, 1));
+    CDravoItem* bodyItem = m_pSimulation->addItem(ItemTypeBody, 9, "Body A-1", IVector3D(1, 1, 1));
     const int global = addOutput("g", 1, -1, 2, IVector3D(1, 1, 1), IVector3D(2, 2, 2), {"CP"});
     EXPECT_EQ(outputLines(global), (QStringList{"-table g node horizontal CP", "do end"}));
     const int body = addOutput("b", 1, 9, 0, IVector3D(1, 1, 1), IVector3D(1, 1, 1), {"CP"});
     EXPECT_EQ(outputLines(body).at(1), "\tBodyA_1");
+    bodyItem->setName("B %1", 0);
+    bodyItem->setParameter("#AppendedId", 3, -1);
+    EXPECT_EQ(outputLines(body).at(1), "\tB%1_Id3");
     // A scope naming an item that is gone is written as global.
     const int gone = addOutput("x", 1, 99, 0, IVector3D(1, 1, 1), IVector3D(1, 1, 1), {"CP"});
     EXPECT_EQ(outputLines(gone).at(1), "\tglobal");

@@ -1,6 +1,7 @@
 #include "modules/dravo/CSolver.h"
 #include "modules/dravo/DravoComponents.h"
 
+#include "CFakeDravoSimulation.h"
 #include "DravoTestPrint.h"
 
 #include <gtest/gtest.h>
@@ -125,6 +126,10 @@ TEST_F(CSolverPack, RowsMapToIdsThatAreNeverRenumbered)
     solver.setLogFileName(0, "x");
     EXPECT_EQ(solver.saveToByteArray(), before);
 
+    // A scope for a row without an output file creates no entry.
+    EXPECT_EQ(solver.addOutputFileData(9), -1);
+    EXPECT_EQ(solver.saveToByteArray(), before);
+
     const int row = solver.addOutputFile(true);
     EXPECT_EQ(solver.addOutputFileData(row), 1);
     EXPECT_EQ(solver.getOutputFileDataId(row, 1), 1);
@@ -180,4 +185,26 @@ TEST_F(CSolverPack, CflSchedulesRoundTripThroughTheBytes)
     copy.setCFLList(1, {});
     EXPECT_TRUE(copy.getCFLList(1).isEmpty());
     EXPECT_TRUE(copy.getSubParameterNameList("CFL").isEmpty());
+}
+
+TEST_F(CSolverPack, CflSchedulesSurviveUndoAndRedo)
+{
+    CFakeDravoSimulation simulation;
+    CSolver& solver = simulation.m_Solver;
+    const QVector<SCFL> schedule{{GrowthLinear, 100, 1.0}, {999999, 999999, 999999.0}, {GrowthTanH, 999999, 3.0}};
+
+    simulation.startAction();
+    solver.setCFLList(0, schedule);
+    simulation.endAction(false);
+    simulation.startAction();
+    solver.setCFLList(0, {{GrowthExponential, 5, 2.0}});
+    simulation.endAction(false);
+    ASSERT_EQ(simulation.getUndoCount(), 2);
+
+    simulation.undoAction();
+    EXPECT_EQ(simulation.m_Solver.getCFLList(0), schedule);
+    simulation.undoAction();
+    EXPECT_TRUE(simulation.m_Solver.getCFLList(0).isEmpty());
+    simulation.redoAction();
+    EXPECT_EQ(simulation.m_Solver.getCFLList(0), schedule);
 }
