@@ -4,6 +4,8 @@
 #include "data/io/DataIOServices.h"
 #include "framework/CModuleInterface.h"
 #include "framework/CModuleManager.h"
+#include "framework/CPreferences.h"
+#include "framework/CSimulationManager.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -44,6 +46,12 @@ int main(int argc, char** argv)
     format.setOption(QSurfaceFormat::DebugContext);
     QSurfaceFormat::setDefaultFormat(format);
 
+    // Batch mode needs no window: without a display it runs on the offscreen platform.
+    const bool batch = argc > 2;
+    if (batch && qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName("MORVEK");
     QCoreApplication::setApplicationName("TAVLO");
@@ -52,14 +60,16 @@ int main(int argc, char** argv)
     installDataIOServices();
 
     // A module name followed by its arguments runs that module in batch mode.
-    if (argc > 2)
+    if (batch)
         return runBatch(app, argc, argv);
 
+    Preferences()->loadPreferences("MORVEK", "TAVLO");
     QMainWindow window;
     window.setWindowTitle("Tavlo");
     window.showMaximized();
     const int result = app.exec();
-    // Modules go before the application object.
+    // Simulations (with their items panels) and modules go before the application object.
+    SimulationManager()->shutdown();
     ModuleManager()->shutdown();
     return result;
 }

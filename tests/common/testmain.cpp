@@ -2,6 +2,7 @@
 // tests, a private settings store, and the scripted prompt installed so that
 // no test can block on a dialog.
 
+#include "CMemorySecretStore.h"
 #include "CScriptedPrompt.h"
 
 #include <QApplication>
@@ -37,10 +38,13 @@ int main(int argc, char** argv)
     QCoreApplication::setOrganizationName("MORVEK");
     QCoreApplication::setApplicationName("TAVLO");
     setPrompt(&TestPrompt());
+    CMemorySecretStore secrets;
+    setSecretStore(&secrets);
 
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new CPromptListener);
     const int result = RUN_ALL_TESTS();
     setPrompt(nullptr);
+    setSecretStore(nullptr);
     return result;
 }

@@ -11,11 +11,11 @@
 namespace
 {
 // A secret store in memory that can be told not to answer.
-class CMemorySecretStore : public ISecretStore
+class CSwitchableSecretStore : public ISecretStore
 {
 public:
-    CMemorySecretStore() { setSecretStore(this); }
-    ~CMemorySecretStore() override { setSecretStore(nullptr); }
+    CSwitchableSecretStore() : previous(&SecretStore()) { setSecretStore(this); }
+    ~CSwitchableSecretStore() override { setSecretStore(previous); }
     bool readSecret(const QString& service, const QString& key, QString* secret) override
     {
         if (!answering || !secrets.contains(service + "|" + key))
@@ -35,6 +35,7 @@ public:
             secrets.remove(service + "|" + key);
         return answering;
     }
+    ISecretStore* previous;
     bool answering = true;
     QMap<QString, QString> secrets;
 };
@@ -61,7 +62,7 @@ bool holds(const QString& application, const QString& text)
 
 TEST(CPreferencesRemote, IdsAndEntries)
 {
-    CMemorySecretStore store;
+    CSwitchableSecretStore store;
     CPreferences preferences;
     EXPECT_EQ(preferences.addRemoteServer("one", "h1", 22, "u", 0, "", ""), 1);
     EXPECT_EQ(preferences.addRemoteServer("two", "h2", 0, "", 0, "", ""), 2);
@@ -94,7 +95,7 @@ TEST(CPreferencesRemote, IdsAndEntries)
 
 TEST(CPreferencesRemote, PasswordsGoToTheSecretStoreNeverToTheFile)
 {
-    CMemorySecretStore store;
+    CSwitchableSecretStore store;
     const QString application = storeName();
     CPreferences saved;
     const long long id = saved.addRemoteServer("cluster", "hpc.example", 22, "me", 0, "Pa55word!", "");
@@ -121,7 +122,7 @@ TEST(CPreferencesRemote, PasswordsGoToTheSecretStoreNeverToTheFile)
 
 TEST(CPreferencesRemote, WithoutASecretStoreThePasswordLivesForTheSession)
 {
-    CMemorySecretStore store;
+    CSwitchableSecretStore store;
     store.answering = false;
     const QString application = storeName();
     CPreferences preferences;
@@ -137,7 +138,7 @@ TEST(CPreferencesRemote, WithoutASecretStoreThePasswordLivesForTheSession)
 
 TEST(CPreferencesRemote, LegacyPasswordIsMovedOnce)
 {
-    CMemorySecretStore store;
+    CSwitchableSecretStore store;
     const QString application = storeName();
     {
         CDataPack legacy;
@@ -159,7 +160,7 @@ TEST(CPreferencesRemote, LegacyPasswordIsMovedOnce)
 
 TEST(CPreferencesRemote, PasswordIsAskedForAtConnectTimeOnlyWhenUnknown)
 {
-    CMemorySecretStore store;
+    CSwitchableSecretStore store;
     CPreferences preferences;
     preferences.addRemoteServer("c", "host.example", 22, "me", 0, "", "");
     TestPrompt().answer(QString("typed"));
