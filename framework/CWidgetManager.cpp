@@ -17,6 +17,17 @@ CWidgetManager::~CWidgetManager()
 
 void CWidgetManager::addWidget(QWidget* widget, WidgetName_e role)
 {
+    // Windows destroyed since they registered would hide a new window of their role.
+    for (int i = m_pWidgetList.size() - 1; i >= 0; --i)
+    {
+        if (m_pWidgetList.at(i).isNull())
+        {
+            m_pWidgetList.removeAt(i);
+            m_nWidgetNameList.removeAt(i);
+        }
+    }
+    if (!widget)
+        return;
     for (const QPointer<QWidget>& registered : qAsConst(m_pWidgetList))
     {
         if (registered == widget)

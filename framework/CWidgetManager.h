@@ -27,6 +27,7 @@ public:
     CWidgetManager& operator=(const CWidgetManager&) = delete;
 
     // Registers a window under a role; a window already registered keeps its first role.
+    // Entries of windows destroyed since they registered are dropped first.
     void addWidget(QWidget* widget, WidgetName_e role);
     // Unregisters a window; an unknown window changes nothing.
     void removeWidget(QWidget* widget);

@@ -43,9 +43,14 @@ public:
         if (m_nFile >= 0)
             cg_close(m_nFile);
     }
+    // Opens the file for reading; false (and a log line) when that fails.
     bool open(const QString& name)
     {
-        return cg_open(QFile::encodeName(name).constData(), CG_MODE_READ, &m_nFile) == CG_OK || (m_nFile = -1, false);
+        if (cg_open(QFile::encodeName(name).constData(), CG_MODE_READ, &m_nFile) == CG_OK)
+            return true;
+        m_nFile = -1;
+        logOpenFailure(name);
+        return false;
     }
     // Closes the file; false (and a log line) when the library reports a failure.
     bool close()
@@ -62,6 +67,54 @@ public:
 private:
     int m_nFile = -1;
 };
+
+// One element section as the library describes it.
+struct SSection
+{
+    char name[33] = {0};
+    CGNS_ENUMT(ElementType_t) type = CGNS_ENUMV(ElementTypeNull);
+    cgsize_t first = 0;
+    cgsize_t last = 0;
+};
+
+bool readSectionInfo(int file, int base, int zone, int section, SSection& info)
+{
+    int boundary = 0;
+    int parent = 0;
+    return cg_section_read(file, base, zone, section, info.name, &info.type, &info.first, &info.last, &boundary,
+                           &parent) == CG_OK;
+}
+
+// One boundary condition as the library describes it.
+struct SCondition
+{
+    char name[33] = {0};
+    CGNS_ENUMT(PointSetType_t) setType = CGNS_ENUMV(PointSetTypeNull);
+    cgsize_t points = 0;
+};
+
+bool readConditionInfo(int file, int base, int zone, int condition, SCondition& info)
+{
+    CGNS_ENUMT(BCType_t) type = CGNS_ENUMV(BCTypeNull);
+    int normalIndex[3] = {0, 0, 0};
+    cgsize_t normalSize = 0;
+    CGNS_ENUMT(DataType_t) normalType = CGNS_ENUMV(DataTypeNull);
+    int datasets = 0;
+    return cg_boco_info(file, base, zone, condition, info.name, &type, &info.setType, &info.points, normalIndex,
+                        &normalSize, &normalType, &datasets) == CG_OK;
+}
+
+// The vertex and cell counts of a zone; false when the library cannot give them.
+bool readZoneSize(int file, int base, int zone, qint64& vertices, qint64& cells)
+{
+    char name[33] = {0};
+    cgsize_t size[9] = {0};
+    if (cg_zone_read(file, base, zone, name, size) != CG_OK || size[0] < 0 || size[1] < 0)
+        return false;
+    vertices = size[0];
+    cells = size[1];
+    return true;
+}
 
 // Nodes per element of a type; 0 for types without a fixed count or unknown types.
 int nodesPerElement(int type)
@@ -206,6 +259,23 @@ bool fillCells(CCGNSCellTable& cells, const qint64* buffer, qint64 words, qint64
     return true;
 }
 
+// Reads the connectivity of a section of one element type with npe nodes per element; false
+// (with a log line) when it cannot be read or holds fewer nodes than its element range needs.
+bool readFixedSection(int file, int base, int zone, int s, const SSection& section, int npe,
+                      std::vector<cgsize_t>& data, qint64& elements)
+{
+    if (!readConnectivity(file, base, zone, s, data))
+        return false;
+    elements = qint64(section.last) - section.first + 1;
+    if (npe <= 0 || elements < 0 || elements * npe > qint64(data.size())) {
+        Debugger()->Debug(QStringLiteral("Section %1 holds fewer nodes than its elements need")
+                              .arg(QString::fromUtf8(section.name)),
+                          DebugLevelError);
+        return false;
+    }
+    return true;
+}
+
 // Copies a connectivity into a new buffer of the table.
 const qint64* copyToTable(CCGNSCellTable& cells, const std::vector<cgsize_t>& data)
 {
@@ -278,10 +348,8 @@ TaskStatus_e CCGNSReader::load(IGrid* grid, CCGNSCellTable& cells, QStringList& 
     qint64 cellIndex = 0;
     for (int f = 0; f < files.size(); ++f) {
         CFileHandle file;
-        if (!file.open(files.at(f))) {
-            logOpenFailure(files.at(f));
+        if (!file.open(files.at(f)))
             return TaskFailed;
-        }
         float version = 0.0f;
         if (cg_version(file.id(), &version) != CG_OK) {
             Debugger()->Debug(QStringLiteral("Failed reading CGNS version of %1: %2").arg(files.at(f), libraryError()),
@@ -312,18 +380,16 @@ TaskStatus_e CCGNSReader::GetTotalNodesAmount(qint64& nodes, qint64& cells, cons
     QMutexLocker lock(&CCGNSLock::mutex());
     for (const QString& name : files) {
         CFileHandle file;
-        if (!file.open(name)) {
-            logOpenFailure(name);
+        if (!file.open(name))
             return TaskFailed;
-        }
-        char zoneName[33] = {0};
-        cgsize_t size[9] = {0};
-        if (cg_zone_read(file.id(), base, zone, zoneName, size) != CG_OK || size[0] < 0 || size[1] < 0) {
+        qint64 vertices = 0;
+        qint64 zoneCells = 0;
+        if (!readZoneSize(file.id(), base, zone, vertices, zoneCells)) {
             qDebug().noquote() << "failed to read zones:" << libraryError();
             return TaskFailed;
         }
-        nodes += size[0];
-        cells += size[1];
+        nodes += vertices;
+        cells += zoneCells;
         if (!file.close())
             return TaskFailed;
     }
@@ -349,10 +415,8 @@ TaskStatus_e CCGNSReader::GetCoordinatesFromFile(const QString& name, int& count
 {
     QMutexLocker lock(&CCGNSLock::mutex());
     CFileHandle file;
-    if (!file.open(name)) {
-        logOpenFailure(name);
+    if (!file.open(name))
         return TaskFailed;
-    }
     if (!GetCoordinatesAmount(file.id(), base, zone, &count))
         return TaskInvalid;
     return file.close() ? TaskDone : TaskFailed;
@@ -367,15 +431,12 @@ TaskStatus_e CCGNSReader::ReadVerticesCoordinatesFrom(const QStringList& files, 
     qint64 running = 0;
     for (const QString& name : files) {
         CFileHandle file;
-        if (!file.open(name)) {
-            logOpenFailure(name);
+        if (!file.open(name))
             return TaskFailed;
-        }
-        char zoneName[33] = {0};
-        cgsize_t size[9] = {0};
-        if (cg_zone_read(file.id(), base, zone, zoneName, size) != CG_OK || size[0] < 0)
+        qint64 vertices = 0;
+        qint64 cells = 0;
+        if (!readZoneSize(file.id(), base, zone, vertices, cells))
             return TaskFailed;
-        const qint64 vertices = size[0];
         if (running + vertices > capacity) {
             Debugger()->Debug(QStringLiteral("CGNS file %1 holds more vertices than counted").arg(name),
                               DebugLevelError);
@@ -443,17 +504,12 @@ bool CCGNSReader::isTypedFormatReader(int file, int base, int zone) const
     QMutexLocker lock(&CCGNSLock::mutex());
     const int sections = GetSectionsAmount(file, base, zone);
     for (int s = 1; s <= sections; ++s) {
-        char name[33] = {0};
-        CGNS_ENUMT(ElementType_t) type = CGNS_ENUMV(ElementTypeNull);
-        cgsize_t first = 0;
-        cgsize_t last = 0;
-        int boundary = 0;
-        int parent = 0;
-        if (cg_section_read(file, base, zone, s, name, &type, &first, &last, &boundary, &parent) != CG_OK) {
+        SSection section;
+        if (!readSectionInfo(file, base, zone, s, section)) {
             qWarning("Could not read the last section to determine grid format. Defaulting to Typed-Element format.");
             return true;
         }
-        if (type == CGNS_ENUMV(MIXED))
+        if (section.type == CGNS_ENUMV(MIXED))
             return false;
     }
     return true;
@@ -478,22 +534,15 @@ bool CCGNSReader::ReadBCAndCellsTypedFormat(CGNSBoundaryTable& polygons, CCGNSCe
             if (cg_nbocos(file, base, zone, &conditions) != CG_OK)
                 return false;
             for (int bc = 1; bc <= conditions; ++bc) {
-                char name[33] = {0};
-                CGNS_ENUMT(BCType_t) bcType = CGNS_ENUMV(BCTypeNull);
-                CGNS_ENUMT(PointSetType_t) setType = CGNS_ENUMV(PointSetTypeNull);
-                cgsize_t points = 0;
-                int normalIndex[3] = {0, 0, 0};
-                cgsize_t normalSize = 0;
-                CGNS_ENUMT(DataType_t) normalType = CGNS_ENUMV(DataTypeNull);
-                int datasets = 0;
+                SCondition condition;
                 CGNS_ENUMT(GridLocation_t) location = CGNS_ENUMV(GridLocationNull);
-                if (cg_boco_info(file, base, zone, bc, name, &bcType, &setType, &points, normalIndex, &normalSize,
-                                 &normalType, &datasets) != CG_OK ||
+                if (!readConditionInfo(file, base, zone, bc, condition) ||
                     cg_boco_gridlocation_read(file, base, zone, bc, &location) != CG_OK)
                     return false;
-                if (location != CGNS_ENUMV(FaceCenter) || setType != CGNS_ENUMV(PointRange) || points != 2) {
-                    Debugger()->Debug(QStringLiteral("Boundary condition %1 is not a face-centred point range")
-                                          .arg(QString::fromUtf8(name)),
+                const QString name = QString::fromUtf8(condition.name);
+                if (location != CGNS_ENUMV(FaceCenter) || condition.setType != CGNS_ENUMV(PointRange) ||
+                    condition.points != 2) {
+                    Debugger()->Debug(QStringLiteral("Boundary condition %1 is not a face-centred point range").arg(name),
                                       DebugLevelError);
                     return false;
                 }
@@ -501,29 +550,16 @@ bool CCGNSReader::ReadBCAndCellsTypedFormat(CGNSBoundaryTable& polygons, CCGNSCe
                 if (cg_boco_read(file, base, zone, bc, range, nullptr) != CG_OK)
                     return false;
                 for (int s = 1; s <= sections; ++s) {
-                    char sectionName[33] = {0};
-                    CGNS_ENUMT(ElementType_t) type = CGNS_ENUMV(ElementTypeNull);
-                    cgsize_t first = 0;
-                    cgsize_t last = 0;
-                    int boundary = 0;
-                    int parent = 0;
-                    if (cg_section_read(file, base, zone, s, sectionName, &type, &first, &last, &boundary, &parent) !=
-                        CG_OK)
+                    SSection section;
+                    if (!readSectionInfo(file, base, zone, s, section))
                         return false;
-                    if (last < range[0] || first > range[1] || !isFaceType(type))
+                    if (section.last < range[0] || section.first > range[1] || !isFaceType(section.type))
                         continue;
                     std::vector<cgsize_t> data;
-                    if (!readConnectivity(file, base, zone, s, data))
-                        return false;
-                    const int npe = nodesPerElement(type);
-                    const qint64 elements = qint64(last) - first + 1;
-                    if (npe <= 0 || elements < 0 || elements * npe > qint64(data.size())) {
-                        Debugger()->Debug(QStringLiteral("Section %1 holds fewer nodes than its elements need")
-                                              .arg(QString::fromUtf8(sectionName)),
-                                          DebugLevelError);
-                        return false;
-                    }
-                    if (!appendPolygons(polygons, QString::fromUtf8(name), data, elements, npe, offset, vertices))
+                    qint64 elements = 0;
+                    const int npe = nodesPerElement(section.type);
+                    if (!readFixedSection(file, base, zone, s, section, npe, data, elements) ||
+                        !appendPolygons(polygons, name, data, elements, npe, offset, vertices))
                         return false;
                 }
             }
@@ -545,31 +581,19 @@ bool CCGNSReader::ReadBCAndCellsTypedFormat(CGNSBoundaryTable& polygons, CCGNSCe
                 }
             }
             for (int s = 1; s <= sections; ++s) {
-                char sectionName[33] = {0};
-                CGNS_ENUMT(ElementType_t) type = CGNS_ENUMV(ElementTypeNull);
-                cgsize_t first = 0;
-                cgsize_t last = 0;
-                int boundary = 0;
-                int parent = 0;
-                if (cg_section_read(file, base, zone, s, sectionName, &type, &first, &last, &boundary, &parent) !=
-                    CG_OK)
+                SSection section;
+                if (!readSectionInfo(file, base, zone, s, section))
                     return false;
-                if (!isVolumeType(type))
+                if (!isVolumeType(section.type))
                     continue;
                 std::vector<cgsize_t> data;
-                if (!readConnectivity(file, base, zone, s, data))
+                qint64 elements = 0;
+                const int npe = nodesPerElement(section.type);
+                if (!readFixedSection(file, base, zone, s, section, npe, data, elements))
                     return false;
-                const int npe = nodesPerElement(type);
-                const qint64 elements = qint64(last) - first + 1;
-                if (elements < 0 || elements * npe > qint64(data.size())) {
-                    Debugger()->Debug(QStringLiteral("Section %1 holds fewer nodes than its elements need")
-                                          .arg(QString::fromUtf8(sectionName)),
-                                      DebugLevelError);
-                    return false;
-                }
                 const qint64* buffer = copyToTable(cells, data);
-                if (!buffer || !fillCells(cells, buffer, qint64(data.size()), elements, type, npe, offset, vertices,
-                                          cellIndex))
+                if (!buffer || !fillCells(cells, buffer, qint64(data.size()), elements, section.type, npe, offset,
+                                          vertices, cellIndex))
                     return false;
             }
         }
@@ -650,12 +674,11 @@ int CCGNSReader::GetSectionsAmount(int file, int base, int zone) const
 bool CCGNSReader::ReadSection(int file, int base, int zone, int section, char* name) const
 {
     QMutexLocker lock(&CCGNSLock::mutex());
-    CGNS_ENUMT(ElementType_t) type = CGNS_ENUMV(ElementTypeNull);
-    cgsize_t first = 0;
-    cgsize_t last = 0;
-    int boundary = 0;
-    int parent = 0;
-    return cg_section_read(file, base, zone, section, name, &type, &first, &last, &boundary, &parent) == CG_OK;
+    SSection info;
+    if (!readSectionInfo(file, base, zone, section, info))
+        return false;
+    qstrncpy(name, info.name, sizeof(info.name));
+    return true;
 }
 
 TaskStatus_e CCGNSReader::ReadBCNames(const QString& fileName, QSet<QString>& names) const
@@ -664,10 +687,8 @@ TaskStatus_e CCGNSReader::ReadBCNames(const QString& fileName, QSet<QString>& na
     const QStringList files = fileList(fileName);
     for (const QString& name : files.isEmpty() ? QStringList{fileName} : files) {
         CFileHandle file;
-        if (!file.open(name)) {
-            logOpenFailure(name);
+        if (!file.open(name))
             return TaskFailed;
-        }
         int bases = 0;
         if (cg_nbases(file.id(), &bases) != CG_OK)
             return TaskFailed;
@@ -681,18 +702,10 @@ TaskStatus_e CCGNSReader::ReadBCNames(const QString& fileName, QSet<QString>& na
                     if (cg_nbocos(file.id(), base, zone, &conditions) != CG_OK)
                         return TaskFailed;
                     for (int bc = 1; bc <= conditions; ++bc) {
-                        char bcName[33] = {0};
-                        CGNS_ENUMT(BCType_t) bcType = CGNS_ENUMV(BCTypeNull);
-                        CGNS_ENUMT(PointSetType_t) setType = CGNS_ENUMV(PointSetTypeNull);
-                        cgsize_t points = 0;
-                        int normalIndex[3] = {0, 0, 0};
-                        cgsize_t normalSize = 0;
-                        CGNS_ENUMT(DataType_t) normalType = CGNS_ENUMV(DataTypeNull);
-                        int datasets = 0;
-                        if (cg_boco_info(file.id(), base, zone, bc, bcName, &bcType, &setType, &points, normalIndex,
-                                         &normalSize, &normalType, &datasets) != CG_OK)
+                        SCondition condition;
+                        if (!readConditionInfo(file.id(), base, zone, bc, condition))
                             return TaskFailed;
-                        names.insert(QString::fromUtf8(bcName));
+                        names.insert(QString::fromUtf8(condition.name));
                     }
                 } else {
                     const int sections = GetSectionsAmount(file.id(), base, zone);
@@ -770,24 +783,22 @@ bool CCGNSReader::ReadScalarValues(const QStringList& files, const QString& name
     qint64 running = 0;
     for (const QString& fileName : files) {
         CFileHandle file;
-        if (!file.open(fileName)) {
-            logOpenFailure(fileName);
+        if (!file.open(fileName))
             return false;
-        }
-        char zoneName[33] = {0};
-        cgsize_t size[9] = {0};
-        if (cg_zone_read(file.id(), 1, 1, zoneName, size) != CG_OK || size[0] < 0) {
+        qint64 vertices = 0;
+        qint64 cells = 0;
+        if (!readZoneSize(file.id(), 1, 1, vertices, cells)) {
             Debugger()->Debug(QStringLiteral("Failed reading vertices amount: ") + libraryError(), DebugLevelDetail);
             return false;
         }
-        if (running + size[0] > count) {
+        if (running + vertices > count) {
             Debugger()->Debug(QStringLiteral("CGNS file %1 holds more vertices than counted").arg(fileName),
                               DebugLevelError);
             return false;
         }
         cgsize_t from = 1;
-        cgsize_t to = size[0];
-        if (size[0] > 0 && cg_field_read(file.id(), 1, 1, 1, field.constData(), CGNS_ENUMV(RealDouble), &from, &to,
+        cgsize_t to = cgsize_t(vertices);
+        if (vertices > 0 && cg_field_read(file.id(), 1, 1, 1, field.constData(), CGNS_ENUMV(RealDouble), &from, &to,
                                          array.get() + running) != CG_OK) {
             Debugger()->Debug(QStringLiteral("Failed reading scalars vertices values: ") + libraryError(),
                               DebugLevelDetail);
@@ -795,7 +806,7 @@ bool CCGNSReader::ReadScalarValues(const QStringList& files, const QString& name
         }
         if (!file.close())
             return false;
-        running += size[0];
+        running += vertices;
     }
     *values = array.release();
     return true;

@@ -5,6 +5,7 @@
 
 #include <QSaveFile>
 
+#include <functional>
 #include <limits>
 #include <type_traits>
 #include <new>
@@ -129,14 +130,56 @@ bool writeRange(CCheckedFile& file, IGrid* grid, const IVector3D& low, const IVe
 }
 }
 
-TaskStatus_e CGridFileWriter::write(const QString& fileName, FileType_e type, const QVector<IGrid*>& grids,
-                                    const QVector<IVector3D>& minimum, const QVector<IVector3D>& maximum,
-                                    const std::atomic<bool>& aborted)
+namespace
+{
+// Whether a block of the dimension can be written: ints for its dimension and,
+// unformatted, a record marker for its coordinate record.
+bool blockFits(const IVector3D& d, bool unformatted, qint64 realSize)
+{
+    return fitsInt(d) && (!unformatted || d.i * d.j * d.k * 3 * realSize <= g_nMaxRecord);
+}
+
+// Writes the header and, for each block, the coordinate record that writeBlock fills; the
+// file appears only when everything was written.
+TaskStatus_e writeFile(const QString& fileName, FileType_e type, const QVector<IVector3D>& dimensions,
+                       const std::atomic<bool>& aborted,
+                       const std::function<TaskStatus_e(CCheckedFile&, int, qint64, bool)>& writeBlock)
 {
     const bool fileDouble = CGridIO::Precision(type) == Precision_Double;
     const qint64 realSize = fileDouble ? 8 : 4;
     const bool unformatted = CGridIO::isUnformatted(type);
+    if (unformatted && qint64(dimensions.size()) * 12 > g_nMaxRecord)
+        return TaskFailed;
+    for (const IVector3D& d : dimensions) {
+        if (!blockFits(d, unformatted, realSize))
+            return TaskFailed;
+    }
+    CCheckedFile file(fileName);
+    if (!file.open() || !writeHeader(file, unformatted, dimensions))
+        return TaskFailed;
+    for (int g = 0; g < dimensions.size(); ++g) {
+        if (aborted) {
+            file.cancel();
+            return TaskAborted;
+        }
+        const IVector3D d = dimensions.at(g);
+        const qint64 n = d.i * d.j * d.k;
+        if (unformatted && !file.writeInt(n * 3 * realSize))
+            return TaskFailed;
+        const TaskStatus_e status = writeBlock(file, g, n, fileDouble);
+        if (status != TaskDone)
+            return status;
+        if (unformatted && !file.writeInt(n * 3 * realSize))
+            return TaskFailed;
+    }
+    return file.commit() ? TaskDone : TaskFailed;
+}
+}
 
+TaskStatus_e CGridFileWriter::write(const QString& fileName, FileType_e type, const QVector<IGrid*>& grids,
+                                    const QVector<IVector3D>& minimum, const QVector<IVector3D>& maximum,
+                                    const std::atomic<bool>& aborted)
+{
     QVector<IVector3D> lows;
     QVector<IVector3D> dimensions;
     for (int g = 0; g < grids.size(); ++g) {
@@ -151,99 +194,58 @@ TaskStatus_e CGridFileWriter::write(const QString& fileName, FileType_e type, co
         if (low.i > high.i || low.j > high.j || low.k > high.k || low.i < first.i || low.j < first.j ||
             low.k < first.k || high.i > last.i || high.j > last.j || high.k > last.k)
             return TaskFailed;
-        const IVector3D d = high - low + IVector3D(1, 1, 1);
-        if (!fitsInt(d) || (unformatted && d.i * d.j * d.k * 3 * realSize > g_nMaxRecord))
-            return TaskFailed;
         lows.append(low);
-        dimensions.append(d);
+        dimensions.append(high - low + IVector3D(1, 1, 1));
     }
-    if (unformatted && qint64(grids.size()) * 12 > g_nMaxRecord)
-        return TaskFailed;
-
-    CCheckedFile file(fileName);
-    if (!file.open())
-        return TaskFailed;
-    if (!writeHeader(file, unformatted, dimensions))
-        return TaskFailed;
-    for (int g = 0; g < grids.size(); ++g) {
-        if (aborted) {
-            file.cancel();
-            return TaskAborted;
-        }
-        IGrid* grid = grids.at(g);
-        const IVector3D d = dimensions.at(g);
-        const qint64 n = d.i * d.j * d.k;
-        if (unformatted && !file.writeInt(n * 3 * realSize))
-            return TaskFailed;
-        bool ok = false;
-        const bool whole = d == grid->getDimension() && lows.at(g) == grid->getIJKMin();
-        if (!whole || !writeWholeArrays(file, grid, n, fileDouble, ok))
-            ok = writeRange(file, grid, lows.at(g), lows.at(g) + d - IVector3D(1, 1, 1), n, fileDouble);
-        grid->clearExtraVec();
-        if (!ok || (unformatted && !file.writeInt(n * 3 * realSize)))
-            return TaskFailed;
-    }
-    return file.commit() ? TaskDone : TaskFailed;
+    return writeFile(fileName, type, dimensions, aborted,
+                     [&](CCheckedFile& file, int g, qint64 n, bool fileDouble) {
+                         IGrid* grid = grids.at(g);
+                         const IVector3D d = dimensions.at(g);
+                         bool ok = false;
+                         const bool whole = d == grid->getDimension() && lows.at(g) == grid->getIJKMin();
+                         if (!whole || !writeWholeArrays(file, grid, n, fileDouble, ok))
+                             ok = writeRange(file, grid, lows.at(g), lows.at(g) + d - IVector3D(1, 1, 1), n,
+                                             fileDouble);
+                         grid->clearExtraVec();
+                         return ok ? TaskDone : TaskFailed;
+                     });
 }
 
 TaskStatus_e CGridFileWriter::writeRevolved(const QString& fileName, FileType_e type, const QVector<IGrid*>& grids,
                                             Axis_e axis, qint64 sections, const std::atomic<bool>& aborted)
 {
-    const bool fileDouble = CGridIO::Precision(type) == Precision_Double;
-    const qint64 realSize = fileDouble ? 8 : 4;
-    const bool unformatted = CGridIO::isUnformatted(type);
     if (sections < 4 || sections % 4 != 0)
         return TaskFailed;
-
     QVector<IVector3D> dimensions;
     for (IGrid* grid : grids) {
         if (!grid)
             return TaskFailed;
         const IVector3D own = grid->getDimension();
         // Exactly one flat direction becomes the station direction.
-        const int flat = (own.i == 1) + (own.j == 1) + (own.k == 1);
-        if (flat != 1)
+        if ((own.i == 1) + (own.j == 1) + (own.k == 1) != 1)
             return TaskFailed;
-        const IVector3D d(own.i == 1 ? sections + 1 : own.i, own.j == 1 ? sections + 1 : own.j,
-                          own.k == 1 ? sections + 1 : own.k);
-        if (!fitsInt(d) || (unformatted && d.i * d.j * d.k * 3 * realSize > g_nMaxRecord))
-            return TaskFailed;
-        dimensions.append(d);
+        dimensions.append(IVector3D(own.i == 1 ? sections + 1 : own.i, own.j == 1 ? sections + 1 : own.j,
+                                    own.k == 1 ? sections + 1 : own.k));
     }
-    if (unformatted && qint64(grids.size()) * 12 > g_nMaxRecord)
-        return TaskFailed;
-
-    CCheckedFile file(fileName);
-    if (!file.open())
-        return TaskFailed;
-    if (!writeHeader(file, unformatted, dimensions))
-        return TaskFailed;
-    for (int g = 0; g < grids.size(); ++g) {
-        if (aborted) {
-            file.cancel();
-            return TaskAborted;
-        }
-        IGrid* grid = grids.at(g);
-        if (!grid->GenerateRevolveVec(axis, sections, fileDouble ? Precision_Double : Precision_Single)) {
-            grid->clearExtraVec();
-            return TaskMemoryRefused;
-        }
-        const IVector3D d = dimensions.at(g);
-        const qint64 count = d.i * d.j * d.k;
-        bool ok = !unformatted || file.writeInt(count * 3 * realSize);
-        for (int a = 0; a < 3 && ok; ++a) {
-            if (fileDouble) {
-                const double* values = grid->getRevolveDoubleVec(Axis_e(a));
-                ok = values && file.writeArray(values, count, true);
-            } else {
-                const float* values = grid->getRevolveFloatVec(Axis_e(a));
-                ok = values && file.writeArray(values, count, false);
-            }
-        }
-        ok = ok && (!unformatted || file.writeInt(count * 3 * realSize));
-        grid->clearExtraVec();
-        if (!ok)
-            return TaskFailed;
-    }
-    return file.commit() ? TaskDone : TaskFailed;
+    return writeFile(fileName, type, dimensions, aborted,
+                     [&](CCheckedFile& file, int g, qint64 n, bool fileDouble) {
+                         IGrid* grid = grids.at(g);
+                         if (!grid->GenerateRevolveVec(axis, sections,
+                                                       fileDouble ? Precision_Double : Precision_Single)) {
+                             grid->clearExtraVec();
+                             return TaskMemoryRefused;
+                         }
+                         bool ok = true;
+                         for (int a = 0; a < 3 && ok; ++a) {
+                             if (fileDouble) {
+                                 const double* values = grid->getRevolveDoubleVec(Axis_e(a));
+                                 ok = values && file.writeArray(values, n, true);
+                             } else {
+                                 const float* values = grid->getRevolveFloatVec(Axis_e(a));
+                                 ok = values && file.writeArray(values, n, false);
+                             }
+                         }
+                         grid->clearExtraVec();
+                         return ok ? TaskDone : TaskFailed;
+                     });
 }

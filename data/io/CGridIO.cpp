@@ -224,10 +224,7 @@ QVector<IVector3D> CGridIO::getGridDimensionList(const QString& fileName)
 
 IVector3D CGridIO::getGridDimension(const QString& fileName, long long block)
 {
-    const QVector<IVector3D> dimensions = getGridDimensionList(fileName);
-    if (block < 0 || block >= dimensions.size())
-        return IVector3D(0, 0, 0);
-    return dimensions.at(int(block));
+    return CPlot3DFile::blockOf(getGridDimensionList(fileName), block);
 }
 
 qint64 CGridIO::getBlockPosition(FileType_e type, const QVector<IVector3D>& dimensions, qint64 block)

@@ -146,62 +146,19 @@ bool CPlot3DFile::isSolutionLayout(const QString& fileName, bool unformatted, in
 
 bool CPlot3DFile::readGridHeader(QIODevice& file, FileType_e type, QVector<IVector3D>& dimensions)
 {
-    const bool unformatted = CGridIO::isUnformatted(type);
-    const bool multiBlock = CGridIO::isMultiZone(type);
-    const int ncoord = CGridIO::is3D(type) ? 3 : 2;
+    return readHeader(file, CGridIO::isUnformatted(type), CGridIO::isMultiZone(type), CGridIO::is3D(type), false, 1,
+                      dimensions, nullptr);
+}
+
+bool CPlot3DFile::readHeader(QIODevice& file, bool unformatted, bool multiBlock, bool is3D, bool functionFile,
+                             qint32 minimumBlocks, QVector<IVector3D>& dimensions, QVector<qint64>* variableCounts)
+{
     qint32 blocks = 1;
     qint32 skip = 0;
     if (multiBlock) {
         if (unformatted && !readInt(file, skip))
             return false;
-        if (!readInt(file, blocks) || !inRange(blocks, 1, g_nMaxBlocks))
-            return false;
-        if (unformatted && !readInt(file, skip))
-            return false;
-    }
-    if (unformatted && !readInt(file, skip))
-        return false;
-    QVector<IVector3D> list;
-    list.reserve(blocks);
-    for (qint32 b = 0; b < blocks; ++b) {
-        qint32 d[3] = {1, 1, 1};
-        for (int c = 0; c < ncoord; ++c) {
-            if (!readInt(file, d[c]) || !inRange(d[c], 1, g_nMaxIndex))
-                return false;
-        }
-        list.append(IVector3D(d[0], d[1], d[2]));
-    }
-    dimensions = list;
-    return true;
-}
-
-qint64 CPlot3DFile::gridBlockPosition(FileType_e type, const QVector<IVector3D>& dimensions, qint64 block)
-{
-    const qint64 ncoord = CGridIO::is3D(type) ? 3 : 2;
-    const qint64 realSize = CGridIO::Precision(type) == Precision_Double ? 8 : 4;
-    const bool multiBlock = CGridIO::isMultiZone(type);
-    qint64 position = dimensions.size() * ncoord * 4 + (multiBlock ? 4 : 0);
-    for (qint64 b = 0; b < block && b < dimensions.size(); ++b) {
-        const qint64 n = pointCount(dimensions.at(int(b)));
-        position += n * ncoord * realSize + (CGridIO::isIBlank(type) ? n * 4 : 0);
-    }
-    if (CGridIO::isUnformatted(type))
-        position += 8 * block + 12 + (multiBlock ? 8 : 0);
-    return position;
-}
-
-bool CPlot3DFile::readSolutionHeader(QIODevice& file, FileType_e type, QVector<IVector3D>& dimensions,
-                                     QVector<qint64>* variableCounts)
-{
-    const bool unformatted = CSolutionIO::isUnformatted(type);
-    const bool functionFile = CSolutionIO::isFFile(type);
-    const bool is3D = CSolutionIO::is3DFile(type);
-    qint32 blocks = 1;
-    qint32 skip = 0;
-    if (CSolutionIO::isMultiZone(type)) {
-        if (unformatted && !readInt(file, skip))
-            return false;
-        if (!readInt(file, blocks) || !inRange(blocks, 0, g_nMaxBlocks))
+        if (!readInt(file, blocks) || !inRange(blocks, minimumBlocks, g_nMaxBlocks))
             return false;
         if (unformatted && !readInt(file, skip))
             return false;
@@ -229,6 +186,29 @@ bool CPlot3DFile::readSolutionHeader(QIODevice& file, FileType_e type, QVector<I
     if (variableCounts)
         *variableCounts = counts;
     return true;
+}
+
+qint64 CPlot3DFile::gridBlockPosition(FileType_e type, const QVector<IVector3D>& dimensions, qint64 block)
+{
+    const qint64 ncoord = CGridIO::is3D(type) ? 3 : 2;
+    const qint64 realSize = CGridIO::Precision(type) == Precision_Double ? 8 : 4;
+    const bool multiBlock = CGridIO::isMultiZone(type);
+    qint64 position = dimensions.size() * ncoord * 4 + (multiBlock ? 4 : 0);
+    for (qint64 b = 0; b < block && b < dimensions.size(); ++b) {
+        const qint64 n = pointCount(dimensions.at(int(b)));
+        position += n * ncoord * realSize + (CGridIO::isIBlank(type) ? n * 4 : 0);
+    }
+    if (CGridIO::isUnformatted(type))
+        position += 8 * block + 12 + (multiBlock ? 8 : 0);
+    return position;
+}
+
+bool CPlot3DFile::readSolutionHeader(QIODevice& file, FileType_e type, QVector<IVector3D>& dimensions,
+                                     QVector<qint64>* variableCounts)
+{
+    // A function file may announce no block at all (its variable count is then 0).
+    return readHeader(file, CSolutionIO::isUnformatted(type), CSolutionIO::isMultiZone(type),
+                      CSolutionIO::is3DFile(type), CSolutionIO::isFFile(type), 0, dimensions, variableCounts);
 }
 
 qint64 CPlot3DFile::solutionVariablePosition(FileType_e type, const QVector<IVector3D>& dimensions,

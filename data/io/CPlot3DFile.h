@@ -42,4 +42,15 @@ public:
 
     // Points of a block.
     static qint64 pointCount(const IVector3D& d) { return d.i * d.j * d.k; }
+    // Entry block of a dimension list; (0, 0, 0) for a block outside it.
+    static IVector3D blockOf(const QVector<IVector3D>& dimensions, qint64 block)
+    {
+        return block < 0 || block >= dimensions.size() ? IVector3D(0, 0, 0) : dimensions.at(int(block));
+    }
+
+private:
+    // Reads the block count (multi-block files, at least minimumBlocks) and each block's I, J, (K)
+    // and, for function files, V.
+    static bool readHeader(QIODevice& file, bool unformatted, bool multiBlock, bool is3D, bool functionFile,
+                           qint32 minimumBlocks, QVector<IVector3D>& dimensions, QVector<qint64>* variableCounts);
 };

@@ -144,10 +144,7 @@ QVector<IVector3D> CSolutionIO::getGridDimensionList(const QString& fileName)
 
 IVector3D CSolutionIO::getGridDimension(const QString& fileName, long long block)
 {
-    const QVector<IVector3D> dimensions = getGridDimensionList(fileName);
-    if (block < 0 || block >= dimensions.size())
-        return IVector3D(0, 0, 0);
-    return dimensions.at(int(block));
+    return CPlot3DFile::blockOf(getGridDimensionList(fileName), block);
 }
 
 long long CSolutionIO::getSolutionCount(const QString& fileName)

@@ -71,6 +71,13 @@ TEST_F(WidgetManagerTest, DestroyedMainWindowCountsAsNone)
     delete window;
     EXPECT_EQ(WidgetManager()->getWidget(WidgetMainWindow), nullptr);
     EXPECT_EQ(WidgetManager()->getActiveViewId(), -1);
+
+    // A window registered later under the same role is found.
+    CFakeMainWindow next;
+    next.m_nActiveViewId = 6;
+    WidgetManager()->addWidget(&next, WidgetMainWindow);
+    EXPECT_EQ(WidgetManager()->getWidget(WidgetMainWindow), &next);
+    EXPECT_EQ(WidgetManager()->getActiveViewId(), 6);
 }
 
 TEST_F(WidgetManagerTest, ExitWithQuitEndsTheEventLoopWithCodeZero)

@@ -64,6 +64,30 @@ protected:
     QTemporaryDir m_Dir;
 };
 
+// Overwrites one word of a stored connectivity (the data set of a CGNS node in its HDF5 file).
+bool setConnectivityWord(const QString& file, const char* dataset, int index, int value)
+{
+    const hid_t h = H5Fopen(QFile::encodeName(file).constData(), H5F_ACC_RDWR, H5P_DEFAULT);
+    if (h < 0)
+        return false;
+    const hid_t data = H5Dopen2(h, dataset, H5P_DEFAULT);
+    bool ok = data >= 0;
+    if (ok) {
+        const hid_t space = H5Dget_space(data);
+        const hssize_t count = H5Sget_simple_extent_npoints(space);
+        H5Sclose(space);
+        QVector<int> words(int(qMax<hssize_t>(count, 0)));
+        ok = index < words.size() && H5Dread(data, H5T_NATIVE_INT, H5S_ALL, H5S_ALL, H5P_DEFAULT, words.data()) >= 0;
+        if (ok) {
+            words[index] = value;
+            ok = H5Dwrite(data, H5T_NATIVE_INT, H5S_ALL, H5S_ALL, H5P_DEFAULT, words.constData()) >= 0;
+        }
+        H5Dclose(data);
+    }
+    H5Fclose(h);
+    return ok;
+}
+
 // Ten vertices, a tetrahedron, a hexahedron and two boundary triangles named by condition.
 SCGNSZone typedZone(const QString& condition = "WALL")
 {
@@ -193,17 +217,24 @@ TEST_F(CGNSGridTest, UnreadableOrDamagedFilesFailWithoutEndingTheProcess)
     SCGNSZone tooManyCells = typedZone();
     tooManyCells.cells = 1;
     SCGNSZone badMixed = cgnsVertices(10);
-    badMixed.cells = 1;
-    // The second element's type needs 125 nodes; the section ends after its type word.
-    badMixed.sections = {{"cells", CGNS_ENUMV(MIXED), 1, 2, {CGNS_ENUMV(TETRA_4), 1, 2, 3, 4, CGNS_ENUMV(HEXA_125)}}};
+    badMixed.cells = 2;
+    badMixed.sections = {{"cells", CGNS_ENUMV(MIXED), 1, 2,
+                          {CGNS_ENUMV(TETRA_4), 1, 2, 3, 4, CGNS_ENUMV(TETRA_4), 1, 2, 3, 4}}};
     struct SCase
     {
         const char* name;
         SCGNSZone zone;
     } cases[] = {{"pointlist.cgns", pointList}, {"single.cgns", single}, {"farnode.cgns", farNode},
                  {"farface.cgns", farFace}, {"cells.cgns", tooManyCells}, {"short.cgns", badMixed}};
-    for (const SCase& c : cases)
-        EXPECT_EQ(read(write(c.name, c.zone))->status, TaskFailed) << c.name;
+    for (const SCase& c : cases) {
+        const QString name = write(c.name, c.zone);
+        if (QString(c.name) == "short.cgns") {
+            // The second element's type word becomes one of 125 nodes: the section ends before them.
+            ASSERT_TRUE(setConnectivityWord(name, "/Base/Zone/cells/ElementConnectivity/ data", 5,
+                                            CGNS_ENUMV(HEXA_125)));
+        }
+        EXPECT_EQ(read(name)->status, TaskFailed) << c.name;
+    }
 
     // A layout part whose library version node is gone.
     const QString broken = write("version.cgns", typedZone());
