@@ -1,18 +1,11 @@
 #include "data/CCollarGrid.h"
 
+#include "data/GridGeometry.h"
 #include "data/IGrid.h"
 #include "data/IGridRegistry.h"
 #include "framework/CDisposer.h"
 
 #include <new>
-
-namespace
-{
-qint64 component(const IVector3D& v, int d)
-{
-    return d == 0 ? v.i : (d == 1 ? v.j : v.k);
-}
-} // namespace
 
 CCollarGrid::~CCollarGrid()
 {

@@ -13,11 +13,6 @@
 
 namespace
 {
-qint64 component(const IVector3D& v, int d)
-{
-    return d == 0 ? v.i : (d == 1 ? v.j : v.k);
-}
-
 bool isUnset(const DVector3D& p)
 {
     return p.x == CGrid::s_dUnset;

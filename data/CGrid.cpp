@@ -42,16 +42,6 @@ qint64 probeIndex(qint64 n)
 {
     return qint64(std::min(2.0 * std::floor(double(n) / 4.0) + 1.0, double(n)));
 }
-
-qint64& component(IVector3D& v, int d)
-{
-    return d == 0 ? v.i : (d == 1 ? v.j : v.k);
-}
-
-qint64 component(const IVector3D& v, int d)
-{
-    return d == 0 ? v.i : (d == 1 ? v.j : v.k);
-}
 } // namespace
 
 CGrid::CGrid()
@@ -560,6 +550,16 @@ void CGrid::clearCoordinateCaches()
         m_Range[a][1] = -s_dUnset;
         m_MinIJK[a] = offset;
         m_MaxIJK[a] = offset;
+    }
+}
+
+void CGrid::appendUsedGrids(QVector<IGrid*>& list, IGrid* grid)
+{
+    if (!grid)
+        return;
+    for (IGrid* used : grid->getUsedGrids()) {
+        if (!list.contains(used))
+            list.append(used);
     }
 }
 

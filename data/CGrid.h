@@ -156,6 +156,8 @@ protected:
     virtual void clearCoordinateCaches();
     // Releases the search tree.
     void deleteSearchTree();
+    // Appends the used grids of grid (none for null) that list does not hold yet.
+    static void appendUsedGrids(QVector<IGrid*>& list, IGrid* grid);
 
     qint64 m_nGridId = -1;
     QString m_FileName;

@@ -35,11 +35,6 @@ SEdgeFrame edgeFrame(Face_e face, qint64 edge)
     return f;
 }
 
-qint64 component(const IVector3D& v, int d)
-{
-    return d == 0 ? v.i : (d == 1 ? v.j : v.k);
-}
-
 bool validFace(Face_e face, qint64 edge)
 {
     return face >= Face_Imin && face <= Face_Kmax && edge >= 0 && edge < 4;

@@ -67,14 +67,8 @@ bool CGridPack::isValid(qint64 i, qint64 j, qint64 k) const
 QVector<IGrid*> CGridPack::getUsedGrids()
 {
     QVector<IGrid*> result;
-    for (IGrid* block : m_GridList) {
-        if (!block)
-            continue;
-        for (IGrid* used : block->getUsedGrids()) {
-            if (!result.contains(used))
-                result.append(used);
-        }
-    }
+    for (IGrid* block : m_GridList)
+        appendUsedGrids(result, block);
     return result;
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/CGridNode.h"
 #include "data/CSearchInterp.h"
+#include "data/GridGeometry.h"
 #include "data/SInterpolationData.h"
 
 #include <QMutex>
@@ -34,20 +35,17 @@ IVector3D CGrid::SearchCellContainingPoint(const DVector3D& point) const
     const double p[3] = {point.x, point.y, point.z};
     QVector<CGridNode*> leaves;
     m_pInterpolationSearchTree->searchIntersect(p, leaves);
+    IVector3D hit = none;
     for (const CGridNode* leaf : leaves) {
-        qint64 i = leaf->m_IJKMin[0];
-        do {
-            qint64 j = leaf->m_IJKMin[1];
-            do {
-                qint64 k = leaf->m_IJKMin[2];
-                do {
-                    if (IsPointInsideCell(point, i, j, k))
-                        return IVector3D(i, j, k);
-                } while (++k < leaf->m_IJKMax[2]);
-            } while (++j < leaf->m_IJKMax[1]);
-        } while (++i < leaf->m_IJKMax[0]);
+        if (forEachBoxCell(leaf->m_IJKMin, leaf->m_IJKMax, [&](qint64 i, qint64 j, qint64 k) {
+                if (!IsPointInsideCell(point, i, j, k))
+                    return false;
+                hit = IVector3D(i, j, k);
+                return true;
+            }))
+            break;
     }
-    return none;
+    return hit;
 }
 
 bool CGrid::IsPointInsideCell(const DVector3D& point, qint64 i, qint64 j, qint64 k) const

@@ -80,14 +80,8 @@ bool CInterpGrid::isValid(qint64 i, qint64 j, qint64 k) const
 QVector<IGrid*> CInterpGrid::getUsedGrids()
 {
     QVector<IGrid*> result;
-    for (IGrid* grid : {m_pFirstGrid, m_pSecondGrid}) {
-        if (!grid)
-            continue;
-        for (IGrid* used : grid->getUsedGrids()) {
-            if (!result.contains(used))
-                result.append(used);
-        }
-    }
+    appendUsedGrids(result, m_pFirstGrid);
+    appendUsedGrids(result, m_pSecondGrid);
     return result;
 }
 

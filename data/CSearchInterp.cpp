@@ -1,6 +1,7 @@
 #include "data/CSearchInterp.h"
 
 #include "core/CGridNode.h"
+#include "data/GridGeometry.h"
 #include "data/IGrid.h"
 #include "data/SInterpolationData.h"
 
@@ -17,26 +18,6 @@ CSearchInterp::CSearchInterp(CGridNode* donorNode, CGridNode* targetNode, IGrid*
     setAutoDelete(false);
 }
 
-namespace
-{
-// Visits the cells of a node's IJK box: each direction from its minimum while
-// below its maximum, at least once; I outermost.
-template <typename Visit> void forEachCell(const CGridNode& node, Visit&& visit)
-{
-    qint64 i = node.m_IJKMin[0];
-    do {
-        qint64 j = node.m_IJKMin[1];
-        do {
-            qint64 k = node.m_IJKMin[2];
-            do {
-                if (visit(i, j, k))
-                    return;
-            } while (++k < node.m_IJKMax[2]);
-        } while (++j < node.m_IJKMax[1]);
-    } while (++i < node.m_IJKMax[0]);
-}
-} // namespace
-
 void CSearchInterp::run()
 {
     {
@@ -44,7 +25,7 @@ void CSearchInterp::run()
         ++*m_pStartedCount;
     }
     QVector<CGridNode*> leaves;
-    forEachCell(*m_pTargetNode, [&](qint64 i, qint64 j, qint64 k) {
+    forEachBoxCell(m_pTargetNode->m_IJKMin, m_pTargetNode->m_IJKMax, [&](qint64 i, qint64 j, qint64 k) {
         const qint64 n = m_pTargetGrid->getCellIndex(i, j, k);
         {
             QMutexLocker lock(m_pMutex);
@@ -56,11 +37,9 @@ void CSearchInterp::run()
         leaves.clear();
         m_pDonorNode->searchIntersect(c, leaves);
         for (CGridNode* leaf : leaves) {
-            bool found = false;
-            forEachCell(*leaf, [&](qint64 di, qint64 dj, qint64 dk) {
+            const bool found = forEachBoxCell(leaf->m_IJKMin, leaf->m_IJKMax, [&](qint64 di, qint64 dj, qint64 dk) {
                 if (!m_pDonorGrid->IsPointInsideCell(centre, di, dj, dk))
                     return false;
-                found = true;
                 QMutexLocker lock(m_pMutex);
                 // Another task may have filled the entry since it was read.
                 if (m_pData[n].DonorIJK.i == -1) {

@@ -14,6 +14,10 @@ public:
 
     // The grid below.
     IGrid* getSource() const { return m_pSourceGrid; }
+    // Forgets everything computed from what the source showed before (view
+    // arrays, edge data, ranges and their extreme IJK, search tree); for the
+    // owner of a chain after it changed a view below this one, such as its flip.
+    void sourceChanged() { clearCoordinateCaches(); }
 
     // Gives the source back.
     void Dispose() override;

@@ -38,9 +38,13 @@ bool lookUpGroup(const QByteArray& name, gid_t* gid)
 thread_local gid_t t_WalkGroup = 0;
 thread_local bool t_WalkFailed = false;
 
-int changeGroup(const char* path, const struct stat* info, int, FTW*)
+int changeGroup(const char* path, const struct stat* info, int type, FTW*)
 {
-    if (info->st_gid != t_WalkGroup && fchownat(AT_FDCWD, path, uid_t(-1), t_WalkGroup, AT_SYMLINK_NOFOLLOW) != 0)
+    // An entry that cannot be examined, or a directory that cannot be read, is not handed on.
+    if (type == FTW_NS || type == FTW_DNR)
+        t_WalkFailed = true;
+    if (type != FTW_NS && info->st_gid != t_WalkGroup &&
+        fchownat(AT_FDCWD, path, uid_t(-1), t_WalkGroup, AT_SYMLINK_NOFOLLOW) != 0)
         t_WalkFailed = true;
     return 0;
 }

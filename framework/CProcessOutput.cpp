@@ -27,10 +27,13 @@ int CProcessOutput::appendChunk(Channel_e channel, const QByteArray& chunk)
 {
     m_Bytes.append(chunk);
     SChannel& c = m_Channels[channel == StandardError ? 1 : 0];
+    // The tail holds no line feed: only the new text needs scanning, however long a line grows.
+    const int scanned = c.tail.size();
     c.tail += utf8()->toUnicode(chunk.constData(), chunk.size(), c.state.get());
     int added = 0;
     int start = 0;
-    for (int end = c.tail.indexOf(QLatin1Char('\n')); end >= 0; end = c.tail.indexOf(QLatin1Char('\n'), start)) {
+    for (int end = c.tail.indexOf(QLatin1Char('\n'), scanned); end >= 0;
+         end = c.tail.indexOf(QLatin1Char('\n'), start)) {
         addLine(c.tail.mid(start, end - start));
         ++added;
         start = end + 1;

@@ -155,7 +155,9 @@ void CSimulationManager::removeSimulation(qint64 nSimulationId, qint64 nViewId)
             if (pSimulation->getIsAutoSave() && !pSimulation->getFileName().isEmpty())
                 if (CModuleInterface* module = ModuleManager()->getModule(pSimulation->getModuleType()))
                     module->startSaveSimulation(pSimulation->getFileName(), nSimulationId);
-            pSimulation->backupDisplayToFile(nViewId);
+            // The save may have run the event loop: use the simulation only while it is still registered.
+            if (ISimulation* current = getSimulation(nSimulationId))
+                current->backupDisplayToFile(nViewId);
         }
         // The module's save may have changed the tables; find the pair again.
         if (!locate(nViewId, nSimulationId, &view, &position))

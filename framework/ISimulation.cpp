@@ -23,6 +23,7 @@
 #include <QRegularExpression>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -218,7 +219,7 @@ bool ISimulation::loadFromByteArray(QByteArray bytes, double version)
         // An item under the same ids but of another class is replaced.
         if (item)
             deleteItemAt(int(getItemIndex(id, entry.innerId)));
-        createItem(entry.type, entry.kind, false, qMin(start + j, getItemCount()), id, entry.innerId);
+        createItem(entry.type, entry.kind, false, orderedPosition(id, start + j), id, entry.innerId);
         item = getItem(id, entry.innerId);
         if (!item)
             continue;
@@ -424,6 +425,19 @@ qint64 ISimulation::searchItem(const QByteArray& identification) const
         if (item->isMatchIdentification(identification, getImportIdOffset()))
             return item->getId();
     return -1;
+}
+
+qint64 ISimulation::orderedPosition(qint64 id, qint64 preferred) const
+{
+    const qint64 count = m_pItemList.size();
+    const qint64 position = qBound<qint64>(0, preferred, count);
+    if ((position == 0 || m_pItemList.at(int(position) - 1)->getId() <= id) &&
+        (position == count || m_pItemList.at(int(position))->getId() >= id))
+        return position;
+    // Items left over from before the load can stand between: go after every item with an id not above it.
+    const auto after = std::upper_bound(m_pItemList.constBegin(), m_pItemList.constEnd(), id,
+                                        [](qint64 value, const CItem* item) { return value < item->getId(); });
+    return after - m_pItemList.constBegin();
 }
 
 void ISimulation::insertItem(CItem* item, qint64 position)

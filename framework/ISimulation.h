@@ -257,6 +257,9 @@ protected:
     QVector<CItem*> m_pItemList;
 
 private:
+    // Where the loader puts a new item with the id: the preferred position when the
+    // list stays ordered by id there, else after every item with an id not above it.
+    qint64 orderedPosition(qint64 id, qint64 preferred) const;
     // Walks the item list's ids up from an item through its parents; true when one is in the list.
     bool hasAncestorIn(const CItem* item, const QVector<qint64>& ids) const;
     // Copies the source's item data into an occurrence and refreshes its selectables.

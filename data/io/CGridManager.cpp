@@ -448,6 +448,14 @@ QVector<DVector3D> CGridManager::getGridIdList(qint64 simulation, qint64 item, q
     return record ? record->getIdDataList(item, inner, time, exact, true) : QVector<DVector3D>();
 }
 
+QVector<DVector3D> CGridManager::getInnerGridIdList(qint64 simulation, qint64 item, qint64 inner, double time,
+                                                    bool exact) const
+{
+    QMutexLocker lock(&m_Mutex);
+    const CSimulationGrid* record = findSimulation(simulation);
+    return record ? record->getIdDataList(item, inner, time, exact, false) : QVector<DVector3D>();
+}
+
 void CGridManager::disposeGrid(IGrid* grid)
 {
     QMutexLocker lock(&m_Mutex);

@@ -90,6 +90,9 @@ public:
     QPair<double, double> getItemTimeRange(qint64 simulation, qint64 item) const;
     // The id triples of the item (-1: all) at the time; empty when not registered.
     QVector<DVector3D> getGridIdList(qint64 simulation, qint64 item, qint64 inner, double time, bool exact) const;
+    // The same with each triple holding the block's position (position, 0, 0) instead of ids.
+    QVector<DVector3D> getInnerGridIdList(qint64 simulation, qint64 item, qint64 inner, double time,
+                                          bool exact) const;
 
     // Gives back the usage a handed-out grid holds (from Dispose of data grids).
     void disposeGrid(IGrid* grid) override;

@@ -42,6 +42,27 @@ QVector<DVector3D> CItemSolution::getSolutionIdList(qint64 variable, double time
     return result;
 }
 
+double CItemSolution::getTime(qint64 variable, double time, bool& same) const
+{
+    same = true;
+    double result = -1.0;
+    for (int v = 0; v < m_VariableIds.size(); ++v) {
+        if (variable != -1 && m_VariableIds.at(v) != variable)
+            continue;
+        bool blocksSame = true;
+        const double found = m_Blocks.at(v).getTime(time, blocksSame);
+        if (found == -1.0)
+            continue;
+        if (result == -1.0 && blocksSame) {
+            result = found;
+        } else if (!blocksSame || found != result) {
+            same = false;
+            return found;
+        }
+    }
+    return result;
+}
+
 bool CItemSolution::hasSolution(qint64 variable) const
 {
     const int index = m_VariableIds.indexOf(variable);

@@ -25,6 +25,8 @@ public:
                        const qint64& solutionId, const double& time);
     // Id triples of the variable's blocks (-1: all variables in order) at the time.
     QVector<DVector3D> getSolutionIdList(qint64 variable, double time, bool exact) const;
+    // The time the variable's blocks (-1: all variables) find for the time, as CItemGrid::getTime.
+    double getTime(qint64 variable, double time, bool& same) const;
     // Whether some block of the variable holds an entry.
     bool hasSolution(qint64 variable) const;
     // Drops the variable (-1: every variable, last first) with its blocks; gives the solution ids.

@@ -34,6 +34,27 @@ QVector<DVector3D> CSimulationSolution::getSolutionIdList(qint64 item, qint64 va
     return result;
 }
 
+double CSimulationSolution::getTime(qint64 variable, double time, qint64 item, bool& same) const
+{
+    same = true;
+    double result = -1.0;
+    for (int i = 0; i < m_Items.size(); ++i) {
+        if (item != -1 && m_ItemIds.at(i) != item)
+            continue;
+        bool itemSame = true;
+        const double found = m_Items.at(i).getTime(variable, time, itemSame);
+        if (found == -1.0)
+            continue;
+        if (result == -1.0 && itemSame) {
+            result = found;
+        } else if (!itemSame || found != result) {
+            same = false;
+            return found;
+        }
+    }
+    return result;
+}
+
 bool CSimulationSolution::hasSolution(qint64 variable) const
 {
     for (const CItemSolution& item : m_Items) {

@@ -17,6 +17,9 @@ public:
                        const IVector3D& offset, const qint64& solutionId, const double& time);
     // Id triples of the variable on one item (-1: all items in order) at the time.
     QVector<DVector3D> getSolutionIdList(qint64 item, qint64 variable, double time, bool exact) const;
+    // The time the variable's blocks (-1: all) on an item (-1: all) find for the time, as
+    // CItemGrid::getTime.
+    double getTime(qint64 variable, double time, qint64 item, bool& same) const;
     // Whether some item holds a block of the variable with an entry.
     bool hasSolution(qint64 variable) const;
     // Drops the variable (-1: all) from one item (-1: every item) and the items left without

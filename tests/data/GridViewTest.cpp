@@ -182,6 +182,26 @@ TEST(GridViews, PlacementChangesDropWhatWasComputedBefore)
     EXPECT_EQ(flipped.getFloatVec(X)[0], 1.0f);
 }
 
+// The registered chain: a moved view over a flipped view. A flip below is
+// shown once the owner tells the moved view its source changed.
+TEST(GridViews, ChainShowsAFlipBelowTheTransform)
+{
+    auto storage = keptGrid(IVector3D(3, 2, 2));
+    CFlippedGrid flipped(storage.get());
+    CTransformGrid transformed(&flipped, moved(DVector3D(1, 0, 0)));
+    EXPECT_EQ(transformed.getDoubleVec(X)[0], 2.0);
+    EXPECT_EQ(transformed.MinIJK(X), IVector3D(1, 1, 1));
+    EXPECT_EQ(transformed.Edge(Face_Jmin, 0).first(), DVector3D(2, 1, 1));
+
+    flipped.flipDirection(Direction_I);
+    transformed.sourceChanged();
+    EXPECT_EQ(transformed.getDoubleVec(X)[0], 4.0);
+    EXPECT_EQ(transformed.getP(qint64(0)), DVector3D(4, 1, 1));
+    EXPECT_EQ(transformed.MinIJK(X), IVector3D(3, 1, 1));
+    EXPECT_EQ(transformed.Range(X, true), qMakePair(2.0, 4.0));
+    EXPECT_EQ(transformed.Edge(Face_Jmin, 0).first(), DVector3D(4, 1, 1));
+}
+
 TEST(GridViews, PackAnswersFromTheFirstBlockHoldingThePoint)
 {
     auto lower = keptGrid(IVector3D(10, 10, 5));

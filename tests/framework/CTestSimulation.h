@@ -6,13 +6,17 @@
 #include "framework/ISimulation.h"
 
 #include <QMap>
+#include <QStringList>
 #include <QVector>
 
 // An item for tests: its item data is the string "Data", its entity
-// identification the string "Entity" when one is set, and it records flips.
+// identification the string "Entity" when one is set, its complete
+// identification the string "Complete"; it records flips, transforms and the
+// changes its dependencies report.
 class CTestItem : public CItem
 {
 public:
+    QByteArray getCompleteIdentification() override { return getParameterString("Complete", QString()).toUtf8(); }
     QByteArray getItemData() const override { return getParameterString("Data", QString()).toUtf8(); }
     bool copyItemData(CItem* source) override
     {
@@ -25,6 +29,15 @@ public:
         return entity.isEmpty() ? CItem::getEntityIdentification() : entity.toUtf8();
     }
     void flipDirection(int direction) override { m_nFlips.append(direction); }
+    void transformItem(const CTransform& transform, bool append) override
+    {
+        ++m_nTransforms;
+        CItem::transformItem(transform, append);
+    }
+    void depandedChanged(qint64 itemId, DependChange_e change) override
+    {
+        m_Changes.append(QString("%1:%2").arg(itemId).arg(int(change)));
+    }
     QByteArray saveDispToByteArray(qint64 viewId) const override { return m_Display.value(viewId); }
     bool loadDispFromByteArray(const QByteArray& bytes, qint64 viewId, double) override
     {
@@ -33,6 +46,8 @@ public:
     }
 
     QVector<int> m_nFlips;
+    int m_nTransforms = 0;
+    QStringList m_Changes;
     QMap<qint64, QByteArray> m_Display;
 };
 

@@ -116,3 +116,18 @@ TEST(FileGroupAccess, AnotherUsersFileIsLeftAlone)
     EXPECT_EQ(groupOf(file), before);
     EXPECT_EQ(modeOf(file), mode);
 }
+
+TEST(FileGroupAccess, AnUnreadableDirectoryIsReportedAsAFailure)
+{
+    const QString groupName = otherUsableGroup();
+    if (geteuid() == 0 || groupName.isEmpty())
+        GTEST_SKIP() << "needs a second group and a directory this process cannot read";
+    QTemporaryDir dir;
+    const QString run = dir.filePath("run");
+    const QByteArray locked = QFile::encodeName(run + "/locked");
+    ASSERT_TRUE(QDir().mkpath(run + "/locked"));
+    touch(run + "/locked/out.dat");
+    chmod(locked.constData(), 0);
+    EXPECT_FALSE(CFileGroupAccess::setFileOSGroup(run, groupName));
+    chmod(locked.constData(), 0700);
+}

@@ -1,5 +1,7 @@
 #include "CTestSimulation.h"
 
+#include "core/CByteWriter.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -103,7 +105,9 @@ TEST_F(ItemTreeTest, EntityIdentificationOfChildren)
     first->addChild(q->getId(), false);
     second->addChild(s->getId(), false);
     second->addChild(r->getId(), false);
-    EXPECT_FALSE(first->getEntityIdentification().isEmpty());
+    CByteWriter sorted;
+    sorted << qint32(2) << QByteArray("p") << QByteArray("q");
+    EXPECT_EQ(first->getEntityIdentification(), sorted.bytes());
     EXPECT_EQ(first->getEntityIdentification(), second->getEntityIdentification());
 }
 
@@ -125,4 +129,37 @@ TEST_F(ItemTreeTest, SelfListingChildListEndsEveryWalk)
     child->setParentId(loop->getId(), true);
     EXPECT_TRUE(sim->getCompactItemIdList(QVector<qint64>{child->getId(), loop->getId()}, 0).isEmpty());
     EXPECT_EQ(sim->getCompactItemIdList(QVector<qint64>{child->getId()}, 0), QVector<qint64>{child->getId()});
+}
+
+TEST_F(ItemTreeTest, DependantsTransformsAndLeavingTheParent)
+{
+    CTestItem* zone = sim->add();
+    CTestItem* overlap = sim->add();
+    CTestItem* other = sim->add();
+    zone->addDependedItemId(overlap->getId());
+    zone->addDependedItemId(99);
+    zone->addDependedItemId(other->getId());
+    zone->addDependedItemId(overlap->getId());
+    EXPECT_EQ(zone->getDependedItemIdList(), (QVector<qint64>{overlap->getId(), 99, other->getId()}));
+    zone->notifyDependedItems(DependDisplayChanged);
+    EXPECT_EQ(overlap->m_Changes, QStringList{QString("%1:2").arg(zone->getId())});
+    EXPECT_EQ(other->m_Changes, QStringList{QString("%1:2").arg(zone->getId())});
+
+    zone->addChild(overlap->getId(), false);
+    overlap->addChild(other->getId(), false);
+    zone->transformItem(CTransform(), true);
+    EXPECT_EQ(overlap->m_nTransforms, 1);
+    EXPECT_EQ(other->m_nTransforms, 1);
+    // A child list that leads back to the item ends the walk.
+    other->setParameter("#ChildIdList", QVector<long long>{zone->getId()}, QVector<long long>());
+    zone->transformItem(CTransform(), false);
+    EXPECT_EQ(zone->m_nTransforms, 3);
+    EXPECT_EQ(other->m_nTransforms, 2);
+
+    other->removeFromParent();
+    EXPECT_EQ(other->getParentId(), -1);
+    EXPECT_TRUE(overlap->getChildIdList(-1, false).isEmpty());
+    zone->removeAllChildren(false);
+    EXPECT_EQ(overlap->getParentId(), -1);
+    EXPECT_TRUE(zone->getParameterIntList("#ChildIdList", {}).isEmpty());
 }

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace
 {
 class SimulationManagerTest : public ::testing::Test
@@ -194,6 +196,10 @@ TEST_F(SimulationManagerTest, PerViewDisplayState)
 
     manager->setViewSimulationExtension(2, id, DVector3D(2, 0, 4));
     EXPECT_EQ(manager->getViewSimulationTransformationList(2, id).size(), 4);
+    // The same extension again rebuilds nothing.
+    manager->setViewSimulationTransformationList(2, id, {QMatrix4x4(), QMatrix4x4()});
+    manager->setViewSimulationExtension(2, id, DVector3D(2, 0, 4));
+    EXPECT_EQ(manager->getViewSimulationTransformationList(2, id).size(), 2);
     manager->setViewSimulationExtension(2, id, DVector3D(2, 0, 1e9));
     EXPECT_EQ(manager->getViewSimulationTransformationList(2, id).size(), 1);
     EXPECT_EQ(manager->getViewSimulationTransformationList(9, id).size(), 0);
@@ -215,6 +221,14 @@ TEST_F(SimulationManagerTest, ProcessOutputIsCollectedPerSimulation)
     QSignalSpy output(manager, &CSimulationManager::SignalSimulationProcessReadyReadStandardOutput);
     QSignalSpy state(manager, &CSimulationManager::SignalSimulationProcessStateChanged);
 
+    QStringList order;
+    auto listener = std::make_unique<QObject>();
+    QObject::connect(manager, &CSimulationManager::SignalSimulationProcessReadyReadStandardOutput, listener.get(),
+                     [&] { order << "out"; });
+    QObject::connect(manager, &CSimulationManager::SignalSimulationProcessReadyReadStandardError, listener.get(),
+                     [&] { order << "err"; });
+    QObject::connect(manager, &CSimulationManager::SignalSimulationProcessDataChanged, listener.get(),
+                     [&] { order << "data"; });
     process->write("a");
     process->write("bc\r\n");
     process->write("warn\n", true);
@@ -224,6 +238,8 @@ TEST_F(SimulationManagerTest, ProcessOutputIsCollectedPerSimulation)
     EXPECT_EQ(manager->getSimulationProcessLineCount(id), 2);
     EXPECT_EQ(output.size(), 3);
     EXPECT_EQ(data.size(), 4);
+    EXPECT_EQ(order, (QStringList{"out", "data", "out", "data", "err", "data", "out", "data"}));
+    listener.reset();
 
     process->setState(QProcess::Running);
     EXPECT_TRUE(simulation->getIsRunning());
@@ -264,4 +280,53 @@ TEST_F(SimulationManagerTest, RunsWithoutAProcess)
     CTestSimulation* simulation = add(1);
     EXPECT_EQ(simulation->getProcess(), nullptr);
     EXPECT_TRUE(simulation->stopRun());
+}
+
+namespace
+{
+// A simulation that notes its display backups where the test can read them after it is deleted.
+class CBackupLoggingSimulation : public CTestSimulation
+{
+public:
+    explicit CBackupLoggingSimulation(QVector<qint64>* log) : m_pLog(log) {}
+    void backupDisplayToFile(qint64 viewId) const override { m_pLog->append(viewId); }
+    QVector<qint64>* m_pLog;
+};
+
+// A module whose save runs the event loop, in which everything is closed.
+class CClosingModule : public CTestModule
+{
+public:
+    CClosingModule() : CTestModule(ModuleTypeDravo, "Dravo") {}
+    bool startSaveSimulation(const QString&, qint64) const override
+    {
+        SimulationManager()->reset();
+        return true;
+    }
+};
+}
+
+TEST_F(SimulationManagerTest, TheLastViewBacksUpItsDisplayEvenWhenTheSaveClosedEverything)
+{
+    QVector<qint64> backups;
+    const qint64 id = manager->addSimulation(new CBackupLoggingSimulation(&backups), 5);
+    manager->addSimulation(id, 2, -1);
+    manager->removeSimulation(id, 5);
+    EXPECT_TRUE(backups.isEmpty());
+    manager->removeSimulation(id, 2);
+    EXPECT_EQ(backups, QVector<qint64>{2});
+    EXPECT_EQ(manager->getSimulation(id), nullptr);
+
+    // A save that closes the simulation itself leaves nothing to back up.
+    ModuleManager()->setModuleFactory(ModuleTypeDravo, [] { return new CClosingModule; });
+    ModuleManager()->createModules();
+    backups.clear();
+    auto* closing = new CBackupLoggingSimulation(&backups);
+    closing->setIsAutoSave(true);
+    closing->setFileName("/tmp/closing.tavlo");
+    const qint64 closingId = manager->addSimulation(closing, 3);
+    manager->removeSimulation(closingId, 3);
+    EXPECT_EQ(manager->getSimulation(closingId), nullptr);
+    EXPECT_TRUE(manager->getViewIdList().isEmpty());
+    EXPECT_TRUE(backups.isEmpty());
 }

@@ -1,6 +1,10 @@
+#include "CFakeMainWindow.h"
 #include "CTestSimulation.h"
 
 #include "core/CByteWriter.h"
+#include "framework/CWidgetManager.h"
+
+#include <QSignalSpy>
 
 #include <limits>
 
@@ -196,6 +200,17 @@ TEST_F(SimulationTest, MatchesAndOccurrences)
     b->setIsLinked(true);
     a->setIsLinked(true);
     EXPECT_EQ(sim->getItemOccurrencesList(a->getId(), true), (QVector<CItem*>{a, b}));
+
+    // Matches compare the complete identification within one type.
+    CTestItem* c = sim->add(2);
+    a->setParameter("Complete", QString("m"), QString());
+    b->setParameter("Complete", QString("m"), QString());
+    c->setParameter("Complete", QString("m"), QString());
+    EXPECT_EQ(sim->getItemMatchList(1, "m"), (QVector<CItem*>{a, b}));
+    EXPECT_EQ(sim->getItemMatchList(b->getId()), (QVector<CItem*>{a, b}));
+    EXPECT_EQ(sim->getItemMatchList(c->getId()), QVector<CItem*>{c});
+    b->setParameter("Complete", QString(), QString());
+    EXPECT_EQ(sim->getItemMatchList(b->getId()), QVector<CItem*>{b});
 }
 
 TEST_F(SimulationTest, ParametersOfSeveralItems)
@@ -243,4 +258,67 @@ TEST_F(SimulationTest, TimeCodeRange)
     EXPECT_EQ(sim->getTimeCodeRange(), QPointF(0.5, 2.0));
     EXPECT_DOUBLE_EQ(sim->TimeCodeToTimeStep(1.5), 15.0);
     EXPECT_DOUBLE_EQ(sim->TimeStepToTimeCode(7.5), 0.75);
+}
+
+TEST_F(SimulationTest, LoadKeepsTheItemsOrderedById)
+{
+    // One step deletes items 3 and 4 and makes new ones under the freed ids; loading the
+    // earlier bytes must still leave every item findable.
+    sim->add(0, 1);
+    sim->add(0, 3);
+    sim->add(0, 4)->setName("Four", 0);
+    const QByteArray bytes = sim->saveToByteArray();
+    sim->removeItem(4, 0);
+    sim->removeItem(3, 0);
+    sim->add();
+    sim->add();
+    ASSERT_EQ(sim->itemKeys(), (QStringList{"1:0", "2:0", "3:0"}));
+
+    ASSERT_TRUE(sim->loadFromByteArray(bytes, -1));
+    EXPECT_EQ(sim->itemKeys(), (QStringList{"1:0", "3:0", "4:0"}));
+    ASSERT_NE(sim->getItem(4, 0), nullptr);
+    EXPECT_EQ(sim->getItem(4, 0)->getName(0), QString("Four"));
+    EXPECT_EQ(sim->saveToByteArray(), bytes);
+}
+
+TEST_F(SimulationTest, NameChangesAreAnnouncedAndViewsRedrawn)
+{
+    QSignalSpy spy(SimulationManager(), &CSimulationManager::SignalSimulationNameChanged);
+    sim->setName("Wing");
+    sim->setName("Wing");
+    ASSERT_EQ(spy.size(), 1);
+    EXPECT_EQ(spy.at(0).at(0).toLongLong(), sim.id);
+    sim->setName(QString());
+    EXPECT_EQ(spy.size(), 2);
+    EXPECT_TRUE(sim->getStringParameterNameList(QString()).isEmpty());
+
+    CFakeMainWindow window;
+    WidgetManager()->addWidget(&window, WidgetMainWindow);
+    SimulationManager()->addSimulation(sim.id, 0, -1);
+    sim->refreshViews();
+    WidgetManager()->reset();
+    EXPECT_EQ(window.m_Calls, (QStringList{"refreshView 0 1 1", "refreshView 1 1 1"}));
+}
+
+TEST_F(SimulationTest, SearchAndClearByType)
+{
+    CTestItem* keep = sim->add(1);
+    CTestItem* gone = sim->add(2);
+    CTestItem* fin = sim->add(2);
+    fin->setName("Fin", 0);
+    keep->setParameter("#ChildIdList", QVector<long long>{gone->getId(), fin->getId()}, QVector<long long>());
+
+    // Identifications saved before an import shifted the ids by 10.
+    CTestItem saved;
+    saved.setId(fin->getId() - 10);
+    saved.setItemType(2);
+    saved.setName("Fin", 0);
+    EXPECT_EQ(sim->searchItem(saved.saveIdentification()), -1);
+    sim->setImportIdOffset(10);
+    EXPECT_EQ(sim->searchItem(saved.saveIdentification()), fin->getId());
+    sim->setImportIdOffset(0);
+
+    sim->clearItemList(2);
+    EXPECT_EQ(sim->itemKeys(), QStringList{"1:0"});
+    EXPECT_TRUE(keep->getParameterIntList("#ChildIdList", {}).isEmpty());
 }

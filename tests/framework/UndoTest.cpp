@@ -132,3 +132,30 @@ TEST_F(UndoTest, ItemsSurviveUndoAndDisplaysOfShownViewsAreRestored)
     sim->redoAction();
     EXPECT_EQ(sim->getItemCount(), 1);
 }
+
+TEST_F(UndoTest, DisplayOnlySnapshotsLeaveTheModelAlone)
+{
+    // A simulation whose steps cover its display state only, as the post-processing one does.
+    class CDisplayOnlySimulation : public CTestSimulation
+    {
+    public:
+        bool getIsDataInState() const override { return false; }
+    };
+    auto* display = new CDisplayOnlySimulation;
+    SimulationManager()->addSimulation(display, 2);
+    display->startAction();
+    display->setParameter("Step", qint64(4), qint64(0));
+    display->m_Display[2] = "shaded";
+    display->endAction(false);
+    ASSERT_EQ(display->getUndoCount(), 1);
+    display->undoAction();
+    EXPECT_EQ(display->m_Display[2], QByteArray());
+    EXPECT_EQ(display->getParameterInt("Step", 0), 4);
+
+    // A change of the model alone records no step.
+    display->startAction();
+    display->setParameter("Step", qint64(5), qint64(0));
+    display->endAction(false);
+    EXPECT_EQ(display->getUndoCount(), 0);
+    EXPECT_EQ(display->getRedoCount(), 1);
+}

@@ -70,6 +70,8 @@ TEST_F(GridManagerTest, TimeDependentBlocksComeFirstInReverseOrderThenStaticBloc
     const qint64 b = add(file, 1, 10, IVector3D(3, 2, 2));
     const qint64 c = add(file, 2, -1, IVector3D(4, 2, 2));
     EXPECT_EQ(firstIds(10), (QVector<qint64>{b, a, c}));
+    EXPECT_EQ(GridManager()->getInnerGridIdList(g_nSimulation, g_nItem, -1, 10, false),
+              (QVector<DVector3D>{DVector3D(1, 0, 0), DVector3D(0, 0, 0), DVector3D(2, 0, 0)}));
 
     IGrid* pack = GridManager()->getGrid(g_nSimulation, g_nItem, -1, 10);
     ASSERT_NE(pack, nullptr);
