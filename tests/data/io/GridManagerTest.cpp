@@ -8,6 +8,7 @@
 #include "data/IGrid.h"
 #include "data/io/CFileCaches.h"
 #include "data/io/CGridManager.h"
+#include "data/io/CItemGrid.h"
 
 #include <QTemporaryDir>
 #include <QtConcurrent>
@@ -259,7 +260,9 @@ TEST_F(GridManagerTest, ItemPlacementAndFlipsReachEveryTimeStep)
     {
         double time;
         DVector3D expected;
-    } cases[] = {{10, DVector3D(101.0, 1.25, 1.5)}, {20, DVector3D(1101.0, 1001.25, 1001.5)}};
+    } cases[] = {{10, DVector3D(101.0, 1.25, 1.5)},
+                 {15, DVector3D(601.0, 501.25, 501.5)},
+                 {20, DVector3D(1101.0, 1001.25, 1001.5)}};
     for (const auto& c : cases) {
         IGrid* grid = GridManager()->getTransformGrid(g_nSimulation, g_nItem, c.time);
         ASSERT_NE(grid, nullptr);
@@ -281,6 +284,48 @@ TEST_F(GridManagerTest, ReloadRetimesListedFilesAndDropsTheOthers)
     EXPECT_EQ(GridManager()->getItemTimeRange(g_nSimulation, g_nItem), qMakePair(7.0, 7.0));
     EXPECT_EQ(GridManager()->getItemGridNameList(g_nSimulation, g_nItem), QStringList{b});
     EXPECT_EQ(GridManager()->getGridCount(), 1);
+}
+
+TEST_F(GridManagerTest, DuplicatingATimeStepPlacesTheCopyAfterTheSourcesPlacement)
+{
+    const QString file = gridFile("a.x", {IVector3D(2, 2, 2)});
+    add(file, 0, 10, IVector3D(2, 2, 2));
+    CTransform up, right;
+    DMatrix4x4 matrix;
+    matrix(1, 3) = 5.0;
+    up.setMatrix(matrix);
+    matrix = DMatrix4x4();
+    matrix(0, 3) = 100.0;
+    right.setMatrix(matrix);
+    GridManager()->setGridTransform(g_nSimulation, g_nItem, up);
+    GridManager()->duplicateGrid(g_nSimulation, g_nItem, 10, right, 20);
+    EXPECT_EQ(firstIds(20, true), (QVector<qint64>{3}));
+    EXPECT_EQ(GridManager()->getItemTimeRange(g_nSimulation, g_nItem), qMakePair(10.0, 20.0));
+    EXPECT_EQ(GridManager()->getItemGridNameList(g_nSimulation, g_nItem), QStringList({file, file}));
+    const struct
+    {
+        double time;
+        DVector3D expected;
+    } cases[] = {{10, DVector3D(0.0, 5.25, 0.5)}, {20, DVector3D(100.0, 5.25, 0.5)}};
+    for (const auto& c : cases) {
+        IGrid* grid = GridManager()->getTransformGrid(g_nSimulation, g_nItem, c.time);
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->getP(IVector3D(1, 1, 1)), c.expected) << c.time;
+        grid->Dispose();
+    }
+}
+
+TEST(ItemGridTest, BlockIdsFollowTheLastBlock)
+{
+    CItemGrid item;
+    EXPECT_EQ(item.getInnerId(IVector3D(2, 2, 2), IVector3D(1, 1, 1)), 1);
+    EXPECT_EQ(item.getInnerId(IVector3D(2, 2, 2), IVector3D(1, 1, 3)), 2);
+    EXPECT_EQ(item.getInnerId(IVector3D(2, 2, 2), IVector3D(1, 1, 1)), 1);
+    item.removeBlock(0);
+    EXPECT_EQ(item.getInnerId(IVector3D(3, 2, 2), IVector3D(1, 1, 1)), 3);
+    item.removeBlock(1);
+    EXPECT_EQ(item.getInnerId(IVector3D(4, 2, 2), IVector3D(1, 1, 1)), 3);
+    EXPECT_EQ(item.blockIds(), (QVector<qint64>{2, 3}));
 }
 
 TEST_F(GridManagerTest, DuplicatingAnItemCopiesItsStaticBlocks)
