@@ -50,6 +50,15 @@ protected:
         return ids;
     }
     static qint64 usage(IGrid* grid) { return MemoryManager()->getUsage(grid->getMemoryItemId()); }
+    // A placement that moves points by the distance along one axis.
+    static CTransform shifted(int axis, double distance)
+    {
+        DMatrix4x4 matrix;
+        matrix(axis, 3) = distance;
+        CTransform transform;
+        transform.setMatrix(matrix);
+        return transform;
+    }
 
     QTemporaryDir m_Dir;
 };
@@ -139,10 +148,7 @@ TEST_F(GridManagerTest, SharedPlacementIsLeftToTheCallerUntilBlocksDiffer)
     const QString file = gridFile("ab.x", {IVector3D(2, 2, 2), IVector3D(3, 2, 2)});
     const qint64 a = add(file, 0, -1, IVector3D(2, 2, 2));
     add(file, 1, -1, IVector3D(3, 2, 2));
-    CTransform shift;
-    DMatrix4x4 matrix;
-    matrix(0, 3) = 100.0;
-    shift.setMatrix(matrix);
+    const CTransform shift = shifted(0, 100.0);
     GridManager()->setGridTransform(g_nSimulation, g_nItem, shift);
 
     IGrid* grid = GridManager()->getGrid(g_nSimulation, g_nItem, -1, -1);
@@ -181,10 +187,7 @@ TEST_F(GridManagerTest, RemovedGridsStayUntilTheirLastUsageComesBack)
 {
     const QString file = gridFile("a.x", {IVector3D(2, 2, 2)});
     const qint64 id = add(file, 0, -1, IVector3D(2, 2, 2));
-    CTransform shift;
-    DMatrix4x4 matrix;
-    matrix(1, 3) = 5.0;
-    shift.setMatrix(matrix);
+    const CTransform shift = shifted(1, 5.0);
     GridManager()->setGridTransform(id, shift);
     // The placed transform view itself is handed out.
     IGrid* held = GridManager()->getTransformGrid(g_nSimulation, g_nItem, -1);
@@ -227,10 +230,7 @@ TEST_F(GridManagerTest, APlacedViewOverAFlippedGridShowsTheFlip)
 {
     const QString file = gridFile("a.x", {IVector3D(2, 2, 2)});
     const qint64 id = add(file, 0, -1, IVector3D(2, 2, 2));
-    CTransform shift;
-    DMatrix4x4 matrix;
-    matrix(0, 3) = 100.0;
-    shift.setMatrix(matrix);
+    const CTransform shift = shifted(0, 100.0);
     GridManager()->setGridTransform(id, shift);
     IGrid* placed = GridManager()->getTransformGrid(id);
     ASSERT_NE(placed, nullptr);
@@ -250,10 +250,7 @@ TEST_F(GridManagerTest, ItemPlacementAndFlipsReachEveryTimeStep)
     const QString file = gridFile("t.x", {IVector3D(2, 2, 2), IVector3D(2, 2, 2)});
     add(file, 0, 10, IVector3D(2, 2, 2));
     add(file, 1, 20, IVector3D(2, 2, 2));
-    CTransform shift;
-    DMatrix4x4 matrix;
-    matrix(0, 3) = 100.0;
-    shift.setMatrix(matrix);
+    const CTransform shift = shifted(0, 100.0);
     GridManager()->setGridTransform(g_nSimulation, g_nItem, shift);
     GridManager()->flipGridDirection(g_nSimulation, g_nItem, 0);
     const struct
@@ -290,15 +287,8 @@ TEST_F(GridManagerTest, DuplicatingATimeStepPlacesTheCopyAfterTheSourcesPlacemen
 {
     const QString file = gridFile("a.x", {IVector3D(2, 2, 2)});
     add(file, 0, 10, IVector3D(2, 2, 2));
-    CTransform up, right;
-    DMatrix4x4 matrix;
-    matrix(1, 3) = 5.0;
-    up.setMatrix(matrix);
-    matrix = DMatrix4x4();
-    matrix(0, 3) = 100.0;
-    right.setMatrix(matrix);
-    GridManager()->setGridTransform(g_nSimulation, g_nItem, up);
-    GridManager()->duplicateGrid(g_nSimulation, g_nItem, 10, right, 20);
+    GridManager()->setGridTransform(g_nSimulation, g_nItem, shifted(1, 5.0));
+    GridManager()->duplicateGrid(g_nSimulation, g_nItem, 10, shifted(0, 100.0), 20);
     EXPECT_EQ(firstIds(20, true), (QVector<qint64>{3}));
     EXPECT_EQ(GridManager()->getItemTimeRange(g_nSimulation, g_nItem), qMakePair(10.0, 20.0));
     EXPECT_EQ(GridManager()->getItemGridNameList(g_nSimulation, g_nItem), QStringList({file, file}));
