@@ -6,6 +6,7 @@
 #include "framework/CModuleManager.h"
 #include "framework/CPreferences.h"
 #include "framework/CSimulationManager.h"
+#include "ui/UiServices.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -58,6 +59,7 @@ int main(int argc, char** argv)
     // Services the lower layers call up through, lowest layer first.
     installDataServices();
     installDataIOServices();
+    installUiServices();
 
     // A module name followed by its arguments runs that module in batch mode.
     if (batch)

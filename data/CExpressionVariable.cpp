@@ -46,6 +46,12 @@ CExpressionVariable::CExpressionVariable(qint64 simulationId, bool registerIt) :
 
 CExpressionVariable::~CExpressionVariable()
 {
+    // At exit the task manager may already be gone, and nothing evaluates any more.
+    if (VariableManager()->isShuttingDown())
+    {
+        te_free(m_pTree);
+        return;
+    }
     QMutexLocker lock(TaskManager()->getMutex());
     te_free(m_pTree);
     m_pTree = nullptr;
@@ -134,7 +140,6 @@ QVector<QPointF> CExpressionVariable::extractVariableDataList(const QString& tex
 
 bool CExpressionVariable::setFormula(const QString& formula, bool withSimulation, bool withTime)
 {
-    setIsValid(false);
     m_EvaluatorFormula = formula;
     m_QualifierList.clear();
 
@@ -152,6 +157,7 @@ bool CExpressionVariable::setFormula(const QString& formula, bool withSimulation
     {
         // Evaluations on other threads read the tree and the bound values.
         QMutexLocker lock(TaskManager()->getMutex());
+        setIsValid(false);
         m_BoundValues = QVector<double>(m_QualifierList.size(), 0.0);
         QVector<QByteArray> latinNames;
         for (const QString& name : qAsConst(names))
@@ -239,20 +245,19 @@ void CExpressionVariable::variableIdDeleted(qint64 id)
 
 double CExpressionVariable::getScalar() const
 {
-    if (!getIsValid())
-        return g_dInvalidValue;
     QMutexLocker lock(TaskManager()->getMutex());
-    return te_eval(m_pTree);
+    return getIsValid() ? te_eval(m_pTree) : g_dInvalidValue;
 }
 
 double CExpressionVariable::getScalar(const double* values, qint64 count, bool vectorInputs) const
 {
+    const qint64 stride = vectorInputs ? 3 : 1;
+    // The tree and the bound values are shared by every evaluation of this
+    // variable and replaced by setFormula: read both under the lock.
+    QMutexLocker lock(TaskManager()->getMutex());
     if (!getIsValid())
         return g_dInvalidValue;
-    const qint64 stride = vectorInputs ? 3 : 1;
     const qint64 n = qMin<qint64>(count, m_BoundValues.size());
-    // The bound values are shared by every evaluation of this variable.
-    QMutexLocker lock(TaskManager()->getMutex());
     double* bound = m_BoundValues.data();
     for (qint64 j = 0; j < n; ++j)
         bound[j] = values[j * stride];
@@ -266,13 +271,13 @@ void CExpressionVariable::getVec(double* out) const
 
 void CExpressionVariable::getVec(const double* values, qint64 count, bool vectorInputs, double* out) const
 {
+    QMutexLocker lock(TaskManager()->getMutex());
     if (!getIsValid())
     {
         out[0] = out[1] = out[2] = g_dInvalidValue;
         return;
     }
     const qint64 n = qMin<qint64>(count, m_BoundValues.size());
-    QMutexLocker lock(TaskManager()->getMutex());
     double* bound = m_BoundValues.data();
     if (vectorInputs)
     {

@@ -33,6 +33,10 @@ TaskStatus_e CLoadDataTask::LoadData()
         QMutexLocker lock(&m_SubTaskMutex);
         m_SubTaskIds.clear();
     }
+    // Reports arrive only in the loop below, so the count can be settled after
+    // the starts: an item loaded meanwhile (or listed twice) gets no sub-task
+    // and must not be waited for.
+    qint64 started = 0;
     for (CMemoryItem* item : qAsConst(m_Items))
     {
         if (!item || item->MemoryUsage() != 0)
@@ -42,8 +46,10 @@ TaskStatus_e CLoadDataTask::LoadData()
             QMutexLocker lock(&m_SubTaskMutex);
             m_SubTaskIds.append(task->getTaskId());
         }
+        ++started;
         task->Start();
     }
+    m_nRemaining = started;
     if (progress())
         progress()->setMaximum(int(m_nRemaining));
     if (m_nRemaining > 0)

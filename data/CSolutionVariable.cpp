@@ -1,6 +1,7 @@
 #include "data/CSolutionVariable.h"
 
 #include "data/CVariableManager.h"
+#include "data/CVectorVariable.h"
 #include "data/IVariable.h"
 #include "data/SolutionViews.h"
 
@@ -218,16 +219,27 @@ void CSolutionVariable::calculateMinMax()
         }
         return;
     }
-    if (m_pVariable->getVariableType() == 1)
+    // A vector of components takes each component's range from the input at
+    // that component's position; an absent component reads 0 everywhere. Other
+    // vector kinds (formulas over vectors) compute their values: they are scanned.
+    const auto* vector = dynamic_cast<const CVectorVariable*>(m_pVariable);
+    if (vector && m_pVariable->getVariableType() == 1)
     {
-        // The inputs are the component solutions, one per present component.
-        for (int c = 0; c < 3 && c < m_nInputCount; ++c)
+        for (int c = 0; c < 3; ++c)
         {
-            const QPair<double, double> range = m_pSolutions[c]->getRange(X, true);
+            const qint64 position = vector->getComponentPosition(c);
+            if (position < 0 || position >= m_nInputCount)
+            {
+                m_Range[c][0] = m_Range[c][1] = 0.0;
+                m_MinIJK[c] = m_MaxIJK[c] = getIJKOffset();
+                continue;
+            }
+            IStructredSolution* input = m_pSolutions[position];
+            const QPair<double, double> range = input->getRange(X, true);
             m_Range[c][0] = range.first;
             m_Range[c][1] = range.second;
-            m_MinIJK[c] = m_pSolutions[c]->getMinIJK(X);
-            m_MaxIJK[c] = m_pSolutions[c]->getMaxIJK(X);
+            m_MinIJK[c] = input->getMinIJK(X);
+            m_MaxIJK[c] = input->getMaxIJK(X);
         }
         return;
     }

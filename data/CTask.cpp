@@ -85,9 +85,9 @@ void CTask::watchFinished()
     disconnect(&m_Watcher, &QFutureWatcher<TaskStatus_e>::finished, this, &CTask::watchFinished);
     if (m_bDialog && m_pProgress)
     {
+        // Closed here, destroyed with the task: Start may still be inside the indicator's exec().
         m_pProgress->setCancelHandler({});
         m_pProgress->close();
-        m_pProgress.reset();
     }
     m_bReported = true;
     if (m_bEventLoopWait)

@@ -1,22 +1,14 @@
 #pragma once
 
-#include "data/TaskStatus.h"
+#include "data/CLoadGuard.h"
 
-#include <QMutex>
-#include <QMutexLocker>
-#include <QThread>
-#include <QtGlobal>
-
-#include <atomic>
 #include <limits>
 #include <new>
 #include <type_traits>
 
 // The value array of a storage solution in element type T, with a copy in
-// the other precision made on request, and the load protocol: a load fills
-// the array under the load mutex, and only a complete read is published as
-// held. Until then other threads see nothing held; the loading thread (the
-// file reader working through the solution) sees the array it fills.
+// the other precision made on request, loaded under the protocol of
+// CLoadGuard (only a complete read is published as held).
 template <typename T>
 class CValueStore
 {
@@ -29,18 +21,11 @@ public:
     CValueStore& operator=(const CValueStore&) = delete;
 
     // Number of values published as held; 0 while nothing is (completely) read.
-    qint64 heldCount() const { return m_nHeldCount.load(std::memory_order_acquire); }
-    // Number of values the calling thread may read: the held ones, or inside a
-    // load on the loading thread the ones being filled.
-    qint64 visibleCount() const
-    {
-        const qint64 held = heldCount();
-        if (held > 0)
-            return held;
-        return isLoadingThread() ? m_nPendingCount : 0;
-    }
+    qint64 heldCount() const { return m_Guard.heldCount(); }
+    // Number of values the calling thread may read (inside its own load, the ones being filled).
+    qint64 visibleCount() const { return m_Guard.visibleCount(); }
     // Whether the calling thread is running this store's load.
-    bool isLoadingThread() const { return m_pLoadingThread.load(std::memory_order_relaxed) == QThread::currentThread(); }
+    bool isLoadingThread() const { return m_Guard.isLoadingThread(); }
 
     // Drops everything, then makes room for n values (not initialised); false
     // (nothing held) when memory runs out. Inside a load the values stay
@@ -55,18 +40,14 @@ public:
         m_pData = new (std::nothrow) T[size_t(n)];
         if (!m_pData)
             return false;
-        if (isLoadingThread())
-            m_nPendingCount = n;
-        else
-            m_nHeldCount.store(n, std::memory_order_release);
+        m_Guard.allocated(n);
         return true;
     }
 
     // Releases the values and the copy; nothing is held afterwards.
     void release()
     {
-        m_nHeldCount.store(0, std::memory_order_release);
-        m_nPendingCount = 0;
+        m_Guard.released();
         releaseCopy();
         delete[] m_pData;
         m_pData = nullptr;
@@ -101,37 +82,15 @@ public:
         return m_pCopy;
     }
 
-    // Runs one load under the load mutex: nothing when isLoaded() says the data
-    // are there; otherwise read() fills the store and its status decides:
-    // TaskDone with expectedCount() values read publishes them, anything else
-    // releases what was read (a TaskDone without the expected values counts
-    // as failed).
+    // Runs one load (see CLoadGuard::load); a load that fails releases what it read.
     template <typename IsLoaded, typename Read, typename ExpectedCount>
     TaskStatus_e load(IsLoaded isLoaded, Read read, ExpectedCount expectedCount)
     {
-        QMutexLocker lock(&m_LoadMutex);
-        if (isLoaded())
-            return TaskDone;
-        m_pLoadingThread.store(QThread::currentThread(), std::memory_order_relaxed);
-        const TaskStatus_e status = TaskStatus_e(read());
-        m_pLoadingThread.store(nullptr, std::memory_order_relaxed);
-        const qint64 pending = m_nPendingCount;
-        m_nPendingCount = 0;
-        if (status == TaskDone && pending == expectedCount())
-        {
-            if (pending > 0)
-                m_nHeldCount.store(pending, std::memory_order_release);
-            return TaskDone;
-        }
-        release();
-        return status == TaskDone ? TaskFailed : status;
+        return m_Guard.load(isLoaded, read, expectedCount, [this] { release(); });
     }
 
 private:
     T* m_pData = nullptr;
     Other* m_pCopy = nullptr;
-    std::atomic<qint64> m_nHeldCount{0};
-    qint64 m_nPendingCount = 0;
-    std::atomic<QThread*> m_pLoadingThread{nullptr};
-    QMutex m_LoadMutex;
+    CLoadGuard m_Guard;
 };

@@ -52,3 +52,11 @@ bool CVariableService::setExpressionFormula(qint64 variableId, const QString& fo
     variable->setCandidateIdList(candidateIds);
     return variable->setFormula(formula, withSimulation, withTime);
 }
+
+QPointF CVariableService::getVariableRange(qint64 variableId, qint64 viewId, qint64 simulationId, qint64 itemId)
+{
+    IVariable* variable = VariableManager()->getVariable(variableId);
+    if (!variable)
+        return IVariableService::getVariableRange(variableId, viewId, simulationId, itemId);
+    return variable->getRange(viewId, simulationId, itemId);
+}

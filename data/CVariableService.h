@@ -16,4 +16,6 @@ public:
     bool setParentVariableIdList(qint64 variableId, const QVector<qint64>& parentIds) override;
     bool setExpressionFormula(qint64 variableId, const QString& formula, const QVector<qint64>& candidateIds,
                               bool withSimulation, bool withTime) override;
+    // The variable's cached value range over the simulation's items in the view (item -1: all).
+    QPointF getVariableRange(qint64 variableId, qint64 viewId, qint64 simulationId, qint64 itemId) override;
 };

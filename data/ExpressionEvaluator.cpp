@@ -164,7 +164,8 @@ double tanhFn(double a)
 
 double fac(double a)
 {
-    if (a < 0.0)
+    // A NaN has no integer to count to.
+    if (a < 0.0 || std::isnan(a))
         return g_dNaN;
     if (a > 4294967295.0)
         return g_dInf;
@@ -181,7 +182,7 @@ double fac(double a)
 
 double ncr(double n, double r)
 {
-    if (n < 0.0 || r < 0.0 || n < r)
+    if (n < 0.0 || r < 0.0 || n < r || std::isnan(n) || std::isnan(r))
         return g_dNaN;
     if (n > 4294967295.0 || r > 4294967295.0)
         return g_dInf;

@@ -472,9 +472,10 @@ QPointF IVariable::getRange(qint64 viewId, qint64 simulationId, qint64 itemId)
                         SolutionRegistry().getSolution(hole->getVariableId(), simulationId, id, -1.0, first, last);
                 auto* holes = dynamic_cast<IStructredSolution*>(blanking);
                 const IVector3D d = item->getGridDimension();
-                for (qint64 i = 1; i <= d.i; ++i)
+                // Storage order (i fastest): the order does not change the extremes.
+                for (qint64 k = 1; k <= d.k; ++k)
                     for (qint64 j = 1; j <= d.j; ++j)
-                        for (qint64 k = 1; k <= d.k; ++k)
+                        for (qint64 i = 1; i <= d.i; ++i)
                         {
                             if (holes && holes->getScalar(i, j, k) == 0.0)
                                 continue;

@@ -1,5 +1,7 @@
 #include "framework/NameLists.h"
 
+#include "framework/TavloResources.h"
+
 #include <QIcon>
 
 namespace
@@ -51,6 +53,7 @@ QIcon iconAt(const QStringList& files, qint64 index)
 {
     if (index < 0 || index >= files.size() || files.at(int(index)).isEmpty())
         return QIcon();
+    initTavloResources();
     return QIcon(files.at(int(index)));
 }
 }
@@ -165,6 +168,8 @@ const QStringList& PhantomTypeNameList()
 
 const QStringList& getThemeFileNameList()
 {
+    // Callers read the files right after, so make sure they are registered.
+    initTavloResources();
     static const QStringList list = {"", ":/qss/dark.qss", ":/qss/combinear.qss", ":/qss/medize.qss"};
     return list;
 }

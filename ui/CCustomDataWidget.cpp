@@ -5,6 +5,7 @@
 #include "core/CDataProperty.h"
 #include "framework/CWidgetManager.h"
 #include "framework/IPrompt.h"
+#include "framework/TavloResources.h"
 #include "ui/CRangeSlider.h"
 #include "ui/CSingleSlider.h"
 #include "ui/CTextValidator.h"
@@ -82,6 +83,7 @@ QString fontText(const QFont& font)
 CCustomDataWidget::CCustomDataWidget(QWidget* parent)
     : QWidget(parent), ui(new Ui::CCustomDataWidget), m_Id(-1, -1), m_Palette(QApplication::palette())
 {
+    initTavloResources();
     ui->setupUi(this);
 }
 

@@ -1,5 +1,6 @@
 #include "ui/CSliderHandle.h"
 
+#include "framework/TavloResources.h"
 #include "ui/CEventFilter.h"
 #include "ui/CMultipleHandleSlider.h"
 
@@ -14,6 +15,7 @@ namespace
 // The handle picture; a plain disc when the icon is not among the resources.
 QPixmap handlePicture()
 {
+    initTavloResources();
     QPixmap picture(":/Icons/handle.png");
     if (!picture.isNull())
         return picture.scaled(16, 16, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

@@ -306,8 +306,12 @@ void CGridManager::flipGridDirection(qint64 gridId, qint64 direction)
 {
     QMutexLocker lock(&m_Mutex);
     CFlippedGrid* flip = m_FlipViews.value(gridId);
-    if (flip && direction >= 0 && direction <= 2)
-        flip->flipDirection(Direction_e(direction));
+    if (!flip || direction < 0 || direction > 2)
+        return;
+    flip->flipDirection(Direction_e(direction));
+    // The placed view above holds coordinates as shown before the flip.
+    if (CTransformGrid* view = m_TransformViews.value(gridId))
+        view->sourceChanged();
 }
 
 IGrid* CGridManager::takeSource(IGrid* view)

@@ -275,13 +275,16 @@ QVector<DVector3D> CSolutionManager::getBestCover(const QVector<DVector3D>& trip
         IStructredSolution* second = nullptr;
         if (triples[t].y != triples[t].x)
             second = dynamic_cast<IStructredSolution*>(m_Solutions.value(qint64(triples[t].y)));
+        // What is still to load lies with the storage a lazy block creates.
+        qint64 cost = 0;
         for (IStructredSolution* s : {first, second}) {
-            if (s && !s->isInitialized())
+            if (!s)
+                continue;
+            if (!s->isInitialized())
                 s->Initialize();
+            const IStructredSolution* data = s->getSourceSolution();
+            cost += data->MemoryRequired() - data->MemoryUsage();
         }
-        qint64 cost = first->MemoryRequired() - first->MemoryUsage();
-        if (second)
-            cost += second->MemoryRequired() - second->MemoryUsage();
         if (cost <= bestCost && first->getIsInsideRange(ijkMin.i, ijkMin.j, ijkMin.k) &&
             first->getIsInsideRange(ijkMax.i, ijkMax.j, ijkMax.k)) {
             best = t;

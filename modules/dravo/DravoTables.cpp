@@ -1,5 +1,7 @@
 #include "modules/dravo/DravoTables.h"
 
+#include "framework/TavloResources.h"
+
 #include <QIcon>
 
 
@@ -716,6 +718,7 @@ QStringList getIntegratorDisplayNameList()
 
 QIcon getItemTypeIcon(ItemType_e type)
 {
+    initTavloResources();
     switch (type)
     {
     case ItemTypeZone: return QIcon(":/Icons/zone.ico");

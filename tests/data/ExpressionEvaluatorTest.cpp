@@ -48,6 +48,9 @@ TEST(ExpressionEvaluatorTest, EvaluatesByTheEvaluatorsRules)
     }
     EXPECT_TRUE(std::isnan(interp("fac(-1)")));
     EXPECT_TRUE(std::isnan(interp("ncr(2,5)")));
+    // A NaN argument has no integer to count with.
+    for (const char* text : {"fac(0/0)", "ncr(0/0,1)", "ncr(5,0/0)", "npr(0/0,2)"})
+        EXPECT_TRUE(std::isnan(interp(text))) << text;
     EXPECT_TRUE(std::isnan(interp("0/0")));
     // max and min keep b on a tie or a NaN.
     EXPECT_TRUE(std::isnan(interp("max(1,0/0)")));

@@ -13,6 +13,7 @@
 #include "data/CSolutionVariable.h"
 #include "data/CThreshold.h"
 #include "data/CVariableManager.h"
+#include "data/CVectorVariable.h"
 
 #include <QSemaphore>
 #include <QtConcurrent>
@@ -506,6 +507,51 @@ TEST_F(SolutionTest, DerivedVariableOverItsInputs)
     const double v = 2 * 3.141592653589793;
     EXPECT_EQ(constantView.getRange(Y, true), qMakePair(v, v));
     EXPECT_EQ(constantView.getMinIJK(Z), IVector3D(1, 1, 1));
+    VariableManager()->reset();
+}
+
+TEST_F(SolutionTest, VectorViewRangesFollowTheComponents)
+{
+    VariableManager()->reset();
+    // Variable index v holds 10 v + the storage position.
+    reader.structuredHook = [](IStructredSolution* solution) {
+        solution->allocateMemory(4);
+        for (int n = 0; n < 4; ++n)
+            solution->getDoubleData()[n] = 10.0 * double(solution->getVariableIndex()) + n;
+        return int(TaskDone);
+    };
+    auto input = [](qint64 variableIndex) {
+        auto* solution = new CSolutionDoublePrecision;
+        solution->setData("block.q", 0, variableIndex, IVector3D(4, 1, 1), IVector3D(1, 1, 1));
+        return solution;
+    };
+    auto* y = new IVariable(1, true);
+    auto* z = new IVariable(1, true);
+    auto* noX = new CVectorVariable(1, IVector3D(-1, y->getVariableId(), z->getVariableId()), true);
+    noX->setName("V");
+    auto* twice = new CExpressionVariable(1, true);
+    twice->setCandidateIdList({noX->getVariableId()});
+    ASSERT_TRUE(twice->setFormula("2*<V>", false, false));
+    ASSERT_EQ(twice->getVariableType(), 1);
+
+    {
+        // The components y and z come as the first and second input; x is absent and reads 0.
+        CSolutionVariable vector({input(1), input(2)}, noX->getVariableId());
+        EXPECT_EQ(vector.getVec(2, 1, 1), DVector3D(0, 11, 21));
+        EXPECT_EQ(vector.getRange(X, true), qMakePair(0.0, 0.0));
+        EXPECT_EQ(vector.getRange(Y, true), qMakePair(10.0, 13.0));
+        EXPECT_EQ(vector.getRange(Z, true), qMakePair(20.0, 23.0));
+        EXPECT_EQ(vector.getMaxIJK(Z), IVector3D(4, 1, 1));
+    }
+    {
+        // A formula over the vector computes its values: its ranges are those of the values.
+        auto* inner = new CSolutionVariable({input(1), input(2)}, noX->getVariableId());
+        CSolutionVariable formula({inner}, twice->getVariableId());
+        EXPECT_EQ(formula.getScalar(2, 1, 1), 22.0);
+        for (Axis_e axis : {X, Y, Z})
+            EXPECT_EQ(formula.getRange(axis, true), qMakePair(20.0, 26.0)) << axis;
+    }
+    EXPECT_EQ(registry.disposed, 4);
     VariableManager()->reset();
 }
 

@@ -177,12 +177,16 @@ TEST_F(TaskManagerTest, ProgressIndicatorRunsUntilTheReport)
     progress->cancel();
     EXPECT_TRUE(task->getIsAborted());
     task->Start();
-    // Closed and destroyed by the report, after a busy indicator ran once.
-    EXPECT_EQ(CTestProgress::destroyed, 1);
-    EXPECT_EQ(CTestProgress::lastRange, qMakePair(0, 0));
-    EXPECT_EQ(CTestProgress::lastExecs, 1);
+    // Closed by the report after a busy indicator ran once; the abort button no longer reaches the task.
+    EXPECT_TRUE(progress->closed);
+    EXPECT_FALSE(progress->cancel);
     ASSERT_EQ(creator.reports.size(), 1);
     EXPECT_EQ(creator.reports[0].second, TaskAborted);
+    // Destroyed with the task, once Start has returned from the indicator.
+    EXPECT_EQ(CTestProgress::destroyed, 0);
+    ASSERT_TRUE(waitFor([] { return CTestProgress::destroyed == 1; }));
+    EXPECT_EQ(CTestProgress::lastRange, qMakePair(0, 0));
+    EXPECT_EQ(CTestProgress::lastExecs, 1);
 }
 
 TEST_F(TaskManagerTest, LoadTaskOverLoadedItemsMakesNoSubTask)
@@ -216,6 +220,20 @@ TEST_F(TaskManagerTest, LoadTaskLoadsEveryEmptyItem)
     // Each load held one usage while it ran and gave it back.
     EXPECT_EQ(a.getUsage(), 0);
     ASSERT_TRUE(waitFor([] { return TaskManager()->getTaskIdList().isEmpty(); }));
+}
+
+TEST_F(TaskManagerTest, LoadTaskWaitsOnlyForTheSubTasksItStarted)
+{
+    // Listed twice, the item is loaded by the first sub-task; the second time it holds data.
+    CTestMemoryItem a(10);
+    CTestCreator creator;
+    auto* task = new CLoadDataTask(&creator, {&a, &a});
+    EXPECT_EQ(task->SubTasksAmountList({&a, &a}), 2);
+    task->setWaitForFinished(false);
+    task->Start();
+    ASSERT_TRUE(waitFor([&] { return creator.reports.size() == 1; }));
+    EXPECT_EQ(creator.reports[0].second, TaskDone);
+    EXPECT_EQ(a.loads, 1);
 }
 
 TEST_F(TaskManagerTest, FailedSubTaskFailsTheLoadAndAbortsTheRest)

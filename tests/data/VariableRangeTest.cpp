@@ -2,9 +2,11 @@
 #include "data/CMemoryManager.h"
 #include "data/CSolutionDoublePrecision.h"
 #include "data/CVariableManager.h"
+#include "data/DataServices.h"
 #include "data/IVariable.h"
-#include "CTestDataSimulation.h"
 #include "framework/CSimulationManager.h"
+#include "framework/CTestSimulation.h"
+#include "framework/IVariableService.h"
 
 #include <limits>
 
@@ -22,7 +24,7 @@ protected:
         MemoryManager()->reset();
         VariableManager()->reset();
         SimulationManager()->reset();
-        simulation = new CTestDataSimulation;
+        simulation = new CTestSimulation;
         simulationId = SimulationManager()->addSimulation(simulation, 1);
         variable = new IVariable(simulationId, true);
         hole = new IVariable(simulationId, true);
@@ -61,9 +63,18 @@ protected:
         MemoryManager()->reset();
     }
 
+    // Adds an item with a grid type and dimension; gives its id.
+    qint64 addItem(qint64 gridType, const IVector3D& dimension)
+    {
+        CItem* item = simulation->add();
+        item->setGridType(gridType);
+        item->setGridDimension(dimension);
+        return item->getId();
+    }
+
     CTestSolutionReader reader;
     CTestSolutionRegistry registry;
-    CTestDataSimulation* simulation = nullptr;
+    CTestSimulation* simulation = nullptr;
     qint64 simulationId = -1;
     IVariable* variable = nullptr;
     IVariable* hole = nullptr;
@@ -73,9 +84,9 @@ protected:
 
 TEST_F(VariableRangeTest, RangeOverItemsWithBlankingAndCache)
 {
-    const qint64 structured = simulation->addItem(1, IVector3D(2, 2, 1));
-    simulation->addItem(0, IVector3D(0, 0, 0));
-    simulation->addItem(2, IVector3D(5, 1, 1));
+    const qint64 structured = addItem(1, IVector3D(2, 2, 1));
+    addItem(0, IVector3D(0, 0, 0));
+    addItem(2, IVector3D(5, 1, 1));
     // Point 0 (value 0) is blanked; the unstructured nodes read 10 to 14.
     EXPECT_EQ(variable->getRange(1, simulationId, -1), QPointF(1, 14));
     // The item without a grid asked for nothing; the hole solution was fetched at time -1.
@@ -96,10 +107,10 @@ TEST_F(VariableRangeTest, RangeOverItemsWithBlankingAndCache)
 TEST_F(VariableRangeTest, AllBlankedOrGridlessItemsGiveTheEmptyRangeAgain)
 {
     blanking = [](qint64) { return 0.0; };
-    const qint64 item = simulation->addItem(1, IVector3D(2, 2, 1));
+    const qint64 item = addItem(1, IVector3D(2, 2, 1));
     EXPECT_EQ(variable->getRange(1, simulationId, item), QPointF(g_dLargest, -g_dLargest));
 
-    const qint64 gridless = simulation->addItem(0, IVector3D(0, 0, 0));
+    const qint64 gridless = addItem(0, IVector3D(0, 0, 0));
     EXPECT_EQ(variable->getRange(1, simulationId, gridless), QPointF(g_dLargest, -g_dLargest));
     // The empty range is not served from the cache: a grid given meanwhile counts.
     simulation->getItem(gridless, -1)->setGridType(1);
@@ -110,7 +121,7 @@ TEST_F(VariableRangeTest, AllBlankedOrGridlessItemsGiveTheEmptyRangeAgain)
 
 TEST_F(VariableRangeTest, SolutionsHoldingTheirRangeAreNotScanned)
 {
-    const qint64 item = simulation->addItem(1, IVector3D(2, 2, 1));
+    const qint64 item = addItem(1, IVector3D(2, 2, 1));
     registry.provider = [](qint64, qint64, double) -> ISolution* {
         auto* solution = new CSolutionDoublePrecision;
         solution->setData("s.q", 0, 0, IVector3D(2, 2, 1), IVector3D(1, 1, 1));
@@ -128,4 +139,16 @@ TEST_F(VariableRangeTest, SimulationListsNeedOpenSimulations)
     EXPECT_TRUE(orphan.getSimulationIdList().isEmpty());
     // A variable of an open simulation identifies with that simulation.
     EXPECT_TRUE(variable->isMatchIdentification(variable->saveIdentification()));
+}
+
+TEST_F(VariableRangeTest, VariableServiceAnswersWithTheVariablesRange)
+{
+    installDataServices();
+    const qint64 item = addItem(1, IVector3D(2, 2, 1));
+    EXPECT_EQ(VariableService().getVariableRange(variable->getVariableId(), 1, simulationId, item), QPointF(1, 3));
+    EXPECT_EQ(VariableService().getVariableRange(variable->getVariableId(), 1, simulationId, -1), QPointF(1, 3));
+    EXPECT_EQ(registry.requests.size(), 4);
+    // No such variable: the empty range.
+    EXPECT_EQ(VariableService().getVariableRange(999, 1, simulationId, -1), QPointF(g_dLargest, -g_dLargest));
+    setVariableService(nullptr);
 }

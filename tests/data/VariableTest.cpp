@@ -5,9 +5,9 @@
 #include "data/CVariableManager.h"
 #include "data/CVectorVariable.h"
 #include "data/DataServices.h"
-#include "CTestDataSimulation.h"
 #include "framework/CDrawableManager.h"
 #include "framework/CSimulationManager.h"
+#include "framework/CTestSimulation.h"
 #include "framework/IDrawable.h"
 #include "framework/IVariableService.h"
 
@@ -115,7 +115,7 @@ protected:
         VariableManager()->reset();
         SimulationManager()->reset();
         for (int n = 0; n < 4; ++n)
-            SimulationManager()->addSimulation(new CTestDataSimulation, 1);
+            SimulationManager()->addSimulation(new CTestSimulation, 1);
     }
     void TearDown() override
     {

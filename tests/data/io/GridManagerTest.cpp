@@ -10,6 +10,7 @@
 #include "data/io/CGridManager.h"
 
 #include <QTemporaryDir>
+#include <QtConcurrent>
 
 #include <gtest/gtest.h>
 
@@ -195,6 +196,22 @@ TEST_F(GridManagerTest, RemovedGridsStayUntilTheirLastUsageComesBack)
     EXPECT_EQ(GridManager()->getParkedCount(), 0);
 }
 
+TEST_F(GridManagerTest, GridsTakenAndGivenBackOnManyThreadsLeaveNoUsage)
+{
+    const QString file = gridFile("a.x", {IVector3D(2, 2, 2)});
+    const qint64 id = add(file, 0, -1, IVector3D(2, 2, 2));
+    QVector<int> rounds(200);
+    QtConcurrent::blockingMap(rounds, [id](int&) {
+        IGrid* grid = GridManager()->getGrid(id);
+        grid->getP(IVector3D(2, 2, 2));
+        grid->Dispose();
+    });
+    IGrid* grid = GridManager()->getGrid(id);
+    EXPECT_EQ(usage(grid), 1);
+    EXPECT_EQ(grid->getP(IVector3D(2, 2, 2)), DVector3D(7.0, 7.25, 7.5));
+    grid->Dispose();
+}
+
 TEST_F(GridManagerTest, FlipsReverseIndexDirectionsOfTheItem)
 {
     const QString file = gridFile("a.x", {IVector3D(2, 2, 2)});
@@ -203,6 +220,53 @@ TEST_F(GridManagerTest, FlipsReverseIndexDirectionsOfTheItem)
     IGrid* grid = GridManager()->getGrid(g_nSimulation, g_nItem, -1, -1);
     EXPECT_EQ(grid->getP(IVector3D(1, 1, 1)), DVector3D(1.0, 1.25, 1.5));
     grid->Dispose();
+}
+
+TEST_F(GridManagerTest, APlacedViewOverAFlippedGridShowsTheFlip)
+{
+    const QString file = gridFile("a.x", {IVector3D(2, 2, 2)});
+    const qint64 id = add(file, 0, -1, IVector3D(2, 2, 2));
+    CTransform shift;
+    DMatrix4x4 matrix;
+    matrix(0, 3) = 100.0;
+    shift.setMatrix(matrix);
+    GridManager()->setGridTransform(id, shift);
+    IGrid* placed = GridManager()->getTransformGrid(id);
+    ASSERT_NE(placed, nullptr);
+    // Arrays built before the flip must not outlive it.
+    EXPECT_EQ(placed->getDoubleVec(X)[0], 100.0);
+    GridManager()->flipGridDirection(id, 0);
+    EXPECT_EQ(placed->getDoubleVec(X)[0], 101.0);
+    EXPECT_EQ(placed->getP(IVector3D(1, 1, 1)), DVector3D(101.0, 1.25, 1.5));
+    GridManager()->flipGridDirection(id, 0);
+    EXPECT_EQ(placed->getDoubleVec(X)[0], 100.0);
+    placed->Dispose();
+}
+
+TEST_F(GridManagerTest, ItemPlacementAndFlipsReachEveryTimeStep)
+{
+    // Neither a static entry nor one at time 0: every grid of the item is still placed and flipped.
+    const QString file = gridFile("t.x", {IVector3D(2, 2, 2), IVector3D(2, 2, 2)});
+    add(file, 0, 10, IVector3D(2, 2, 2));
+    add(file, 1, 20, IVector3D(2, 2, 2));
+    CTransform shift;
+    DMatrix4x4 matrix;
+    matrix(0, 3) = 100.0;
+    shift.setMatrix(matrix);
+    GridManager()->setGridTransform(g_nSimulation, g_nItem, shift);
+    GridManager()->flipGridDirection(g_nSimulation, g_nItem, 0);
+    const struct
+    {
+        double time;
+        DVector3D expected;
+    } cases[] = {{10, DVector3D(101.0, 1.25, 1.5)}, {20, DVector3D(1101.0, 1001.25, 1001.5)}};
+    for (const auto& c : cases) {
+        IGrid* grid = GridManager()->getTransformGrid(g_nSimulation, g_nItem, c.time);
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->getP(IVector3D(1, 1, 1)), c.expected) << c.time;
+        grid->Dispose();
+        EXPECT_EQ(GridManager()->getTransform(g_nSimulation, g_nItem, c.time).m_Matrix(0, 3), 100.0) << c.time;
+    }
 }
 
 TEST_F(GridManagerTest, ReloadRetimesListedFilesAndDropsTheOthers)

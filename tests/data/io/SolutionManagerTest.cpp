@@ -111,12 +111,31 @@ TEST_F(SolutionManagerTest, OfTwoLoadedCoveringBlocksTheLaterWins)
     add(p, file, 0, -1, IVector3D(2, 2, 2), IVector3D(1, 1, 1));
     add(p, file, 1, -1, IVector3D(3, 2, 2), IVector3D(1, 1, 1));
     // Load both.
-    ISolution* all = get(p, -1, IVector3D(1, 1, 1), IVector3D(3, 2, 2));
-    ASSERT_NE(all, nullptr);
-    all->Dispose();
+    for (qint64 id : {1, 2}) {
+        ISolution* block = SolutionManager()->getSolution(id);
+        ASSERT_NE(block, nullptr);
+        block->getScalar(qint64(0));
+        block->Dispose();
+    }
     ISolution* both = get(p, -1, IVector3D(1, 1, 1), IVector3D(2, 2, 2));
     EXPECT_EQ(dynamic_cast<IStructredSolution*>(both)->getScalar(IVector3D(1, 1, 1)), fixtureValue(1, 0, 0));
     both->Dispose();
+}
+
+TEST_F(SolutionManagerTest, ACoveringBlockAlreadyLoadedWinsOverOneStillToLoad)
+{
+    const QString file = qFile("two.q", {IVector3D(2, 2, 2), IVector3D(3, 2, 2)});
+    const qint64 p = fileVariable();
+    add(p, file, 0, -1, IVector3D(2, 2, 2), IVector3D(1, 1, 1));
+    add(p, file, 1, -1, IVector3D(3, 2, 2), IVector3D(1, 1, 1));
+    ISolution* first = SolutionManager()->getSolution(1);
+    ASSERT_NE(first, nullptr);
+    first->getScalar(qint64(0));
+    first->Dispose();
+    ISolution* chosen = get(p, -1, IVector3D(1, 1, 1), IVector3D(2, 2, 2));
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(dynamic_cast<IStructredSolution*>(chosen)->getScalar(IVector3D(1, 1, 1)), fixtureValue(0, 0, 0));
+    chosen->Dispose();
 }
 
 TEST_F(SolutionManagerTest, TimesBetweenStepsBlendTheBlocksSteps)
@@ -222,6 +241,37 @@ TEST_F(SolutionManagerTest, MixedStepsGiveNothingAndGiveBackWhatWasTaken)
     EXPECT_EQ(get(p, 15, IVector3D(1, 1, 1), IVector3D(1, 1, 1)), nullptr);
     EXPECT_EQ(MemoryManager()->getUsage(first), 0);
     EXPECT_EQ(MemoryManager()->getUsage(second), 0);
+}
+
+TEST_F(SolutionManagerTest, APackKeepsAStepWhoseNextStepIsUnstructuredAndGivesThatStepBack)
+{
+    const QString file = qFile("two.q", {IVector3D(2, 2, 2), IVector3D(2, 2, 2)});
+    SCGNSZone zone = cgnsVertices(8);
+    zone.fields = {{"p", {0, 1, 2, 3, 4, 5, 6, 7}}};
+    ASSERT_TRUE(writeCGNS(m_Dir.filePath("s.cgns"), zone));
+    const qint64 p = fileVariable();
+    add(p, file, 0, 10, IVector3D(2, 2, 2), IVector3D(1, 1, 1));
+    add(p, file, 1, 10, IVector3D(2, 2, 2), IVector3D(1, 1, 3));
+    SolutionManager()->addUnstructredSolution(m_nSimulation, g_nItem, p, {m_Dir.filePath("s.cgns")},
+                                              m_Dir.filePath("s.cgns"), 0, 0, 20, IVector3D(2, 2, 2),
+                                              IVector3D(1, 1, 1), false);
+    ISolution* unstructured = SolutionManager()->getSolution(3);
+    ASSERT_NE(unstructured, nullptr);
+    const qint64 unstructuredItem = unstructured->getMemoryItemId();
+    unstructured->Dispose();
+
+    ISolution* pack = get(p, 15, IVector3D(1, 1, 1), IVector3D(2, 2, 4));
+    ASSERT_NE(dynamic_cast<CSolutionPack*>(pack), nullptr);
+    EXPECT_EQ(MemoryManager()->getUsage(unstructuredItem), 0);
+    // The first block shows its structured step unblended.
+    EXPECT_EQ(dynamic_cast<IStructredSolution*>(pack)->getScalar(IVector3D(2, 2, 2)), fixtureValue(0, 0, 7));
+    pack->Dispose();
+    for (qint64 id : {1, 2}) {
+        ISolution* block = SolutionManager()->getSolution(id);
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(MemoryManager()->getUsage(block->getMemoryItemId()), 1) << id;
+        block->Dispose();
+    }
 }
 
 TEST_F(SolutionManagerTest, RemovingOneVariableFromEveryItemKeepsTheOthers)

@@ -1,0 +1,9 @@
+#include "ui/UiServices.h"
+
+#include "data/ITaskProgress.h"
+#include "ui/CTaskProgressDialog.h"
+
+void installUiServices()
+{
+    setTaskProgressFactory([]() -> ITaskProgress* { return new CTaskProgressDialog; });
+}
