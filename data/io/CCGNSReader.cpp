@@ -287,6 +287,28 @@ const qint64* copyToTable(CCGNSCellTable& cells, const std::vector<cgsize_t>& da
     std::copy(data.begin(), data.end(), buffer);
     return buffer;
 }
+
+// Visits every zone of every base of an open file with its section count (0 when the sections
+// cannot be counted); false when the bases or zones cannot be counted or a visit fails.
+template <typename Visit> bool forEachZone(int file, Visit visit)
+{
+    int bases = 0;
+    if (cg_nbases(file, &bases) != CG_OK)
+        return false;
+    for (int base = 1; base <= bases; ++base) {
+        int zones = 0;
+        if (cg_nzones(file, base, &zones) != CG_OK)
+            return false;
+        for (int zone = 1; zone <= zones; ++zone) {
+            int sections = 0;
+            if (cg_nsections(file, base, zone, &sections) != CG_OK)
+                sections = 0;
+            if (!visit(base, zone, sections))
+                return false;
+        }
+    }
+    return true;
+}
 }
 
 QStringList CCGNSReader::fileList(const QString& fileName)
@@ -519,86 +541,69 @@ bool CCGNSReader::ReadBCAndCellsTypedFormat(CGNSBoundaryTable& polygons, CCGNSCe
                                             qint64 offset, qint64 vertices, qint64& cellIndex) const
 {
     QMutexLocker lock(&CCGNSLock::mutex());
-    int bases = 0;
-    if (cg_nbases(file, &bases) != CG_OK)
-        return false;
-    for (int base = 1; base <= bases; ++base) {
-        int zones = 0;
-        if (cg_nzones(file, base, &zones) != CG_OK)
+    auto readConditions = [&](int base, int zone, int sections) {
+        int conditions = 0;
+        if (cg_nbocos(file, base, zone, &conditions) != CG_OK)
             return false;
-        for (int zone = 1; zone <= zones; ++zone) {
-            int sections = 0;
-            if (cg_nsections(file, base, zone, &sections) != CG_OK)
-                sections = 0;
-            int conditions = 0;
-            if (cg_nbocos(file, base, zone, &conditions) != CG_OK)
+        for (int bc = 1; bc <= conditions; ++bc) {
+            SCondition condition;
+            CGNS_ENUMT(GridLocation_t) location = CGNS_ENUMV(GridLocationNull);
+            if (!readConditionInfo(file, base, zone, bc, condition) ||
+                cg_boco_gridlocation_read(file, base, zone, bc, &location) != CG_OK)
                 return false;
-            for (int bc = 1; bc <= conditions; ++bc) {
-                SCondition condition;
-                CGNS_ENUMT(GridLocation_t) location = CGNS_ENUMV(GridLocationNull);
-                if (!readConditionInfo(file, base, zone, bc, condition) ||
-                    cg_boco_gridlocation_read(file, base, zone, bc, &location) != CG_OK)
-                    return false;
-                const QString name = QString::fromUtf8(condition.name);
-                if (location != CGNS_ENUMV(FaceCenter) || condition.setType != CGNS_ENUMV(PointRange) ||
-                    condition.points != 2) {
-                    Debugger()->Debug(QStringLiteral("Boundary condition %1 is not a face-centred point range").arg(name),
-                                      DebugLevelError);
-                    return false;
-                }
-                cgsize_t range[2] = {0, 0};
-                if (cg_boco_read(file, base, zone, bc, range, nullptr) != CG_OK)
-                    return false;
-                for (int s = 1; s <= sections; ++s) {
-                    SSection section;
-                    if (!readSectionInfo(file, base, zone, s, section))
-                        return false;
-                    if (section.last < range[0] || section.first > range[1] || !isFaceType(section.type))
-                        continue;
-                    std::vector<cgsize_t> data;
-                    qint64 elements = 0;
-                    const int npe = nodesPerElement(section.type);
-                    if (!readFixedSection(file, base, zone, s, section, npe, data, elements) ||
-                        !appendPolygons(polygons, name, data, elements, npe, offset, vertices))
-                        return false;
-                }
+            const QString name = QString::fromUtf8(condition.name);
+            if (location != CGNS_ENUMV(FaceCenter) || condition.setType != CGNS_ENUMV(PointRange) ||
+                condition.points != 2) {
+                Debugger()->Debug(QStringLiteral("Boundary condition %1 is not a face-centred point range").arg(name),
+                                  DebugLevelError);
+                return false;
             }
-        }
-    }
-    for (int base = 1; base <= bases; ++base) {
-        int zones = 0;
-        if (cg_nzones(file, base, &zones) != CG_OK)
-            return false;
-        for (int zone = 1; zone <= zones; ++zone) {
-            int sections = 0;
-            if (cg_nsections(file, base, zone, &sections) != CG_OK)
-                sections = 0;
-            for (int s = 1; s <= sections; ++s) {
-                cgsize_t size = 0;
-                if (cg_ElementDataSize(file, base, zone, s, &size) != CG_OK) {
-                    logPolygonFailure();
-                    return false;
-                }
-            }
+            cgsize_t range[2] = {0, 0};
+            if (cg_boco_read(file, base, zone, bc, range, nullptr) != CG_OK)
+                return false;
             for (int s = 1; s <= sections; ++s) {
                 SSection section;
                 if (!readSectionInfo(file, base, zone, s, section))
                     return false;
-                if (!isVolumeType(section.type))
+                if (section.last < range[0] || section.first > range[1] || !isFaceType(section.type))
                     continue;
                 std::vector<cgsize_t> data;
                 qint64 elements = 0;
                 const int npe = nodesPerElement(section.type);
-                if (!readFixedSection(file, base, zone, s, section, npe, data, elements))
-                    return false;
-                const qint64* buffer = copyToTable(cells, data);
-                if (!buffer || !fillCells(cells, buffer, qint64(data.size()), elements, section.type, npe, offset,
-                                          vertices, cellIndex))
+                if (!readFixedSection(file, base, zone, s, section, npe, data, elements) ||
+                    !appendPolygons(polygons, name, data, elements, npe, offset, vertices))
                     return false;
             }
         }
-    }
-    return true;
+        return true;
+    };
+    auto readCells = [&](int base, int zone, int sections) {
+        for (int s = 1; s <= sections; ++s) {
+            cgsize_t size = 0;
+            if (cg_ElementDataSize(file, base, zone, s, &size) != CG_OK) {
+                logPolygonFailure();
+                return false;
+            }
+        }
+        for (int s = 1; s <= sections; ++s) {
+            SSection section;
+            if (!readSectionInfo(file, base, zone, s, section))
+                return false;
+            if (!isVolumeType(section.type))
+                continue;
+            std::vector<cgsize_t> data;
+            qint64 elements = 0;
+            const int npe = nodesPerElement(section.type);
+            if (!readFixedSection(file, base, zone, s, section, npe, data, elements))
+                return false;
+            const qint64* buffer = copyToTable(cells, data);
+            if (!buffer || !fillCells(cells, buffer, qint64(data.size()), elements, section.type, npe, offset,
+                                      vertices, cellIndex))
+                return false;
+        }
+        return true;
+    };
+    return forEachZone(file, readConditions) && forEachZone(file, readCells);
 }
 
 bool CCGNSReader::ReadBCAndCellsMixedFormat(CGNSBoundaryTable& polygons, CCGNSCellTable& cells, int file, int base,

@@ -170,3 +170,21 @@ TEST_F(GridWriteTest, RevolvedFlatBlockGetsItsStationsAsThirdDimension)
     EXPECT_FALSE(io.Write(path("line.x"), FileType_e(2), {line.get()}, X, 8));
     EXPECT_FALSE(io.Write(path("odd.x"), FileType_e(2), {flat.get()}, X, 6));
 }
+
+TEST_F(GridWriteTest, RecordsLongerThanAMarkerCanStateAreRefused)
+{
+    // Neither block holds data: the size check comes before anything is read or written.
+    // 1000 x 1000 x 100 points of three doubles: 2.4e9 bytes in one record.
+    CGridDoublePrecision solid;
+    solid.setData("memory", 0, IVector3D(1000, 1000, 100), IVector3D(1, 1, 1), true);
+    // 10000 x 1000 revolved into 9 stations: 2.16e9 bytes.
+    CGridDoublePrecision flat;
+    flat.setData("memory", 0, IVector3D(10000, 1000, 1), IVector3D(1, 1, 1), true);
+    CGridIO io;
+    EXPECT_FALSE(io.Write(path("solid.x"), FileType_e(2), {&solid}, {}, {}));
+    EXPECT_EQ(io.getStatus(), TaskFailed);
+    EXPECT_FALSE(io.Write(path("flat.x"), FileType_e(2), {&flat}, X, 8));
+    EXPECT_EQ(io.getStatus(), TaskFailed);
+    for (const char* name : {"solid.x", "flat.x"})
+        EXPECT_FALSE(QFile::exists(path(name))) << name;
+}
