@@ -164,7 +164,11 @@ TaskStatus_e CMemoryManager::LoadMemoryItem(IMemoryItem* item)
                 result = TaskMemoryRefused;
                 break;
             }
+            // The load may call back into the manager (a collar grid reads its
+            // source grids), so it runs without the lock, as the first one does.
+            lock.unlock();
             result = item->Load();
+            lock.relock();
         } while (result == TaskMemoryRefused);
         debugDetail(QStringLiteral("Memory Manager - Try to free memory2"));
         // The item just loaded is not among what this frees: its caller reads it next.

@@ -3,7 +3,9 @@
 #include "framework/CPreferences.h"
 #include "data/ISolutionFileReader.h"
 
+#include <QFutureWatcher>
 #include <QSignalSpy>
+#include <QtConcurrent>
 
 #include <gtest/gtest.h>
 
@@ -194,6 +196,28 @@ TEST_F(MemoryManagerTest, RetriesWhileFreeingSucceeds)
     EXPECT_EQ(MemoryManager()->LoadMemoryItem(&never), TaskMemoryRefused);
     EXPECT_EQ(never.loads, 1);
     EXPECT_EQ(never.getLoadStatus(), TaskNotFinished);
+}
+
+TEST_F(MemoryManagerTest, RetriedLoadMayCallBackIntoTheManager)
+{
+    CTestItem old(100), needy(50);
+    loadAndUse(old);
+    // The retried load asks the manager for usage, as a grid reading other grids does.
+    needy.loadHook = [&](CTestItem* self) {
+        if (old.MemoryUsage() != 0)
+            return TaskMemoryRefused;
+        MemoryManager()->AddUsage(old.getMemoryItemId());
+        MemoryManager()->RemoveUsage(old.getMemoryItemId());
+        self->fill();
+        return TaskDone;
+    };
+    QFuture<TaskStatus_e> load = QtConcurrent::run([&] { return MemoryManager()->LoadMemoryItem(&needy); });
+    QFutureWatcher<TaskStatus_e> watcher;
+    QSignalSpy finished(&watcher, &QFutureWatcher<TaskStatus_e>::finished);
+    watcher.setFuture(load);
+    ASSERT_TRUE(load.isFinished() || finished.wait(5000)) << "the retried load blocked on the manager";
+    EXPECT_EQ(load.result(), TaskDone);
+    EXPECT_EQ(needy.loads, 2);
 }
 
 TEST_F(MemoryManagerTest, AccountCountsAnItemOnce)
