@@ -40,17 +40,13 @@ QString ReadFilesUtils::getFullPath(const QString& fileName, const QString& refe
 QStringList ReadFilesUtils::readFvlayout(const QString& path)
 {
     QStringList result;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    QStringList entries;
+    if (!readLayoutEntries(path, entries)) {
         Debugger()->Debug(QStringLiteral("Failed to open Fvlayout file for reading: %1").arg(path), DebugLevelError);
         notifyOpenFailure();
         return result;
     }
-    QTextStream stream(&file);
-    while (!stream.atEnd()) {
-        const QString line = stream.readLine();
-        if (!line.endsWith(QLatin1String(".cgns")))
-            continue;
+    for (const QString& line : entries) {
         const QString fullPath = getFullPath(line, path);
         if (fullPath.isEmpty()) {
             Debugger()->Debug(QStringLiteral("Skipped layout entry outside the layout folder: %1").arg(line),
@@ -60,4 +56,19 @@ QStringList ReadFilesUtils::readFvlayout(const QString& path)
         result.append(fullPath);
     }
     return result;
+}
+
+bool ReadFilesUtils::readLayoutEntries(const QString& path, QStringList& entries)
+{
+    entries.clear();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    QTextStream stream(&file);
+    while (!stream.atEnd()) {
+        const QString line = stream.readLine();
+        if (line.endsWith(QLatin1String(".cgns")))
+            entries.append(line);
+    }
+    return true;
 }

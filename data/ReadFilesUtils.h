@@ -13,4 +13,7 @@ public:
     // Full paths of the CGNS files the layout file lists, in file order; empty
     // when there are none or the file cannot be opened (the user is told).
     static QStringList readFvlayout(const QString& path);
+    // The lines of the layout file that name CGNS files, as written, in file
+    // order; false when the file cannot be opened (nobody is told).
+    static bool readLayoutEntries(const QString& path, QStringList& entries);
 };

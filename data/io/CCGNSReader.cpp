@@ -1,5 +1,7 @@
 #include "data/io/CCGNSReader.h"
 
+#include "data/ReadFilesUtils.h"
+
 #include "data/IGrid.h"
 #include "data/io/CCGNSCellTable.h"
 #include "data/io/CCGNSLock.h"
@@ -314,20 +316,16 @@ template <typename Visit> bool forEachZone(int file, Visit visit)
 QStringList CCGNSReader::fileList(const QString& fileName)
 {
     if (IsFvlayoutFile(fileName)) {
-        QFile layout(fileName);
-        if (!layout.open(QIODevice::ReadOnly)) {
+        QStringList entries;
+        if (!ReadFilesUtils::readLayoutEntries(fileName, entries)) {
             Debugger()->Debug(QStringLiteral("Failed to open Fvlayout file for reading: %1").arg(fileName),
                               DebugLevelError);
             return {};
         }
+        // Absolute and relative entries are both kept: the layout names the files to open.
         const QDir folder = QFileInfo(fileName).absoluteDir();
         QStringList files;
-        for (QByteArray line : layout.readAll().split('\n')) {
-            if (line.endsWith('\r'))
-                line.chop(1);
-            const QString entry = QString::fromLocal8Bit(line);
-            if (!entry.endsWith(QLatin1String(".cgns")))
-                continue;
+        for (const QString& entry : entries) {
             const QFileInfo part(folder, entry);
             if (part.exists() && !part.isFile()) {
                 Debugger()->Debug(QStringLiteral("Skipped layout entry that is no file: %1").arg(entry),
