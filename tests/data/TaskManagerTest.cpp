@@ -1,3 +1,5 @@
+#include "common/CTestCreator.h"
+#include "common/CTestTask.h"
 #include "CTestMemoryItem.h"
 #include "data/CLoadDataTask.h"
 #include "data/CLoadMemoryItemTask.h"
@@ -14,26 +16,6 @@
 
 namespace
 {
-// Creator that records every report.
-class CTestCreator : public CTaskCreator
-{
-public:
-    void TaskFinished(qint64 taskId, TaskStatus_e status) override { reports.append({taskId, status}); }
-    QVector<QPair<qint64, TaskStatus_e>> reports;
-};
-
-// Task running a given work function; Abort sets the aborted flag as the save tasks do.
-class CTestTask : public CTask
-{
-public:
-    CTestTask(CTaskCreator* creator, std::function<TaskStatus_e()> work) : CTask(creator), m_Work(std::move(work)) {}
-    void Abort() override { m_bAborted = true; }
-    void Start() override { startWork(m_Work); }
-
-private:
-    std::function<TaskStatus_e()> m_Work;
-};
-
 // Progress indicator double: exec waits like the real one until close().
 class CTestProgress : public ITaskProgress
 {

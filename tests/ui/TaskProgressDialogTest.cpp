@@ -1,3 +1,5 @@
+#include "common/CTestCreator.h"
+#include "common/CTestTask.h"
 #include "data/CTask.h"
 #include "data/CTaskManager.h"
 #include "data/ITaskProgress.h"
@@ -19,26 +21,6 @@
 
 namespace
 {
-// Creator that records every report.
-class CRecordingCreator : public CTaskCreator
-{
-public:
-    void TaskFinished(qint64 taskId, TaskStatus_e status) override { reports.append({taskId, status}); }
-    QVector<QPair<qint64, TaskStatus_e>> reports;
-};
-
-// Task running a given work function; Abort sets the aborted flag.
-class CWorkTask : public CTask
-{
-public:
-    CWorkTask(CTaskCreator* creator, std::function<TaskStatus_e()> work) : CTask(creator), m_Work(std::move(work)) {}
-    void Abort() override { m_bAborted = true; }
-    void Start() override { startWork(m_Work); }
-
-private:
-    std::function<TaskStatus_e()> m_Work;
-};
-
 // The progress dialogs that exist now.
 QList<QProgressDialog*> progressDialogs()
 {
@@ -83,9 +65,9 @@ protected:
 
 TEST_F(TaskProgressDialogTest, TaskShowsItModalUntilTheReportAndItsButtonAborts)
 {
-    CRecordingCreator creator;
+    CTestCreator creator;
     QSemaphore release;
-    auto* task = new CWorkTask(&creator, [&] {
+    auto* task = new CTestTask(&creator, [&] {
         release.tryAcquire(1, 5000);
         return TaskDone;
     });
