@@ -1,5 +1,6 @@
 #include "common/CTestCreator.h"
 #include "common/CTestTask.h"
+#include "common/WaitFor.h"
 #include "CTestMemoryItem.h"
 #include "data/CLoadDataTask.h"
 #include "data/CLoadMemoryItemTask.h"
@@ -58,19 +59,6 @@ public:
     std::function<void()> cancel;
     QEventLoop loop;
 };
-
-// Runs the event loop until the condition holds or five seconds passed.
-bool waitFor(const std::function<bool()>& condition)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition() && timer.elapsed() < 5000)
-    {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    return condition();
-}
 
 class TaskManagerTest : public ::testing::Test
 {

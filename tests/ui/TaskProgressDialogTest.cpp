@@ -1,5 +1,6 @@
 #include "common/CTestCreator.h"
 #include "common/CTestTask.h"
+#include "common/WaitFor.h"
 #include "data/CTask.h"
 #include "data/CTaskManager.h"
 #include "data/ITaskProgress.h"
@@ -31,19 +32,6 @@ QList<QProgressDialog*> progressDialogs()
             dialogs.append(dialog);
     }
     return dialogs;
-}
-
-// Runs the event loop until the condition holds or five seconds passed.
-bool waitFor(const std::function<bool()>& condition)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition() && timer.elapsed() < 5000)
-    {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    return condition();
 }
 
 class TaskProgressDialogTest : public ::testing::Test
