@@ -7,9 +7,11 @@
 #include "modules/dravo/DravoComponents.h"
 
 #include <QCoreApplication>
+#include <QPair>
 #include <QTextStream>
 
 #include <cmath>
+#include <initializer_list>
 
 namespace
 {
@@ -80,26 +82,19 @@ QString CSolverExporter::findUnsafeText(InputFileMode_e mode) const
     if (mode != InputFileModeSolver)
     {
         // Request names name the solver's output files inside the run directory.
-        const auto check = [&](const QString& key, const QString& name) -> QString {
+        QVector<QPair<QString, QString>> names;
+        for (int row = 0; row < m_Solver.getOutputFileCount(); ++row)
+            names << qMakePair(QStringLiteral("Output.%1.Name").arg(m_Solver.getOutputFileId(row)),
+                               m_Solver.getOutputFileName(row));
+        for (int row = 0; row < m_Solver.getLogFileCount(); ++row)
+            names << qMakePair(QStringLiteral("Log.%1.Name").arg(m_Solver.getLogFileId(row)),
+                               m_Solver.getLogFileName(row));
+        for (const auto& [key, name] : names)
+        {
             if (hasControlCharacter(name))
                 return controlMessage(key);
             if (!isPlainFileName(name))
                 return QStringLiteral("The setting \"%1\" is not a plain file name: \"%2\"").arg(key, name);
-            return QString();
-        };
-        for (int row = 0; row < m_Solver.getOutputFileCount(); ++row)
-        {
-            const QString message = check(QStringLiteral("Output.%1.Name").arg(m_Solver.getOutputFileId(row)),
-                                          m_Solver.getOutputFileName(row));
-            if (!message.isEmpty())
-                return message;
-        }
-        for (int row = 0; row < m_Solver.getLogFileCount(); ++row)
-        {
-            const QString message =
-                check(QStringLiteral("Log.%1.Name").arg(m_Solver.getLogFileId(row)), m_Solver.getLogFileName(row));
-            if (!message.isEmpty())
-                return message;
         }
     }
     return QString();
@@ -148,7 +143,7 @@ bool CSolverExporter::endBlock(QTextStream& stream)
     }
     stream << m_Block;
     m_Block.clear();
-    return true;
+    return !m_bRefused;
 }
 
 bool CSolverExporter::write(QTextStream& stream, const QVector<qint64>& excludedIds, InputFileMode_e mode)
@@ -181,38 +176,26 @@ bool CSolverExporter::write(QTextStream& stream, const QVector<qint64>& excluded
            << "############################################\n"
            << "\n\n";
 
-    writeExecution();
-    if (!endBlock(stream))
-        return false;
-    writeFlowCondition();
-    if (!endBlock(stream))
-        return false;
-    writeNumericalScheme();
-    if (!endBlock(stream))
-        return false;
-    writeTurbulence();
-    if (!endBlock(stream))
-        return false;
-    const bool mcg = writeMCG();
-    if (!endBlock(stream) || !mcg)
-        return false;
-    writeSteps();
-    if (!endBlock(stream))
-        return false;
-    writeCFL();
-    if (!endBlock(stream))
-        return false;
-    writeCutoff();
-    if (!endBlock(stream))
+    // Each block is written only when every block before it was.
+    using Block = void (CSolverExporter::*)();
+    const auto writeBlocks = [&](std::initializer_list<Block> blocks) {
+        for (const Block block : blocks)
+        {
+            (this->*block)();
+            if (!endBlock(stream))
+                return false;
+        }
+        return true;
+    };
+    if (!writeBlocks({&CSolverExporter::writeExecution, &CSolverExporter::writeFlowCondition,
+                      &CSolverExporter::writeNumericalScheme, &CSolverExporter::writeTurbulence,
+                      &CSolverExporter::writeMCG, &CSolverExporter::writeSteps, &CSolverExporter::writeCFL,
+                      &CSolverExporter::writeCutoff}))
         return false;
     debug("Output Files");
     if (mode == InputFileModeAll)
         writeRequests(stream, excludedIds, false);
-    writeReference();
-    if (!endBlock(stream))
-        return false;
-    writeChimera();
-    if (!endBlock(stream))
+    if (!writeBlocks({&CSolverExporter::writeReference, &CSolverExporter::writeChimera}))
         return false;
     debug("Finished");
     return true;
@@ -569,11 +552,11 @@ void CSolverExporter::writeTurbulence()
 
 // --- MCG -------------------------------------------------------------------------------
 
-bool CSolverExporter::writeMCG()
+void CSolverExporter::writeMCG()
 {
     beginBlock("MCG");
     if (m_nPhysicalModel != PhysicalModelMCG)
-        return true;
+        return;
     banner(Dashes22, "#         MCG          #");
 
     const qint64 preset = m_Solver.getParameterInt("Yuvo.MCGPreset", MCGPresetDunnKang_5sp);
@@ -592,7 +575,8 @@ bool CSolverExporter::writeMCG()
     if (preset == MCGPresetCustom && reactionFile.isEmpty())
     {
         inputError(QStringLiteral("Please enter the MCG reactions file"));
-        return false;
+        m_bRefused = true;
+        return;
     }
     if (kinetics == ChemicalKineticsNonEquilibrium)
     {
@@ -681,7 +665,6 @@ bool CSolverExporter::writeMCG()
     if (named(dominant))
         items << names.at(int(dominant)) + " = 0";
     line("-mcg composition = {" + items.join(", ") + "} composition.end");
-    return true;
 }
 
 // --- Steps & iterations ------------------------------------------------------------------

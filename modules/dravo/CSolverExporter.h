@@ -32,7 +32,8 @@ private:
     // Starts a block: debug message, and its banner when written.
     void beginBlock(const QString& debugName);
     void banner(const char* dashes, const char* title);
-    // Moves the block's text to the stream; false (and a message) when a number was not finite.
+    // Moves the block's text to the stream; false when a number was not finite (with a message)
+    // or the block refused the settings.
     bool endBlock(QTextStream& stream);
     void line(const QString& text);
     // A real as the input file writes it; a non-finite value marks the block as failed.
@@ -44,7 +45,7 @@ private:
     void writeFlowCondition();
     void writeNumericalScheme();
     void writeTurbulence();
-    bool writeMCG();
+    void writeMCG();
     void writeSteps();
     void writeCFL();
     void writeCutoff();
@@ -60,4 +61,5 @@ private:
     int m_nPhysicalModel = 0;
     int m_nTimeMarching = 0;
     bool m_bVesko = false;
+    bool m_bRefused = false;
 };
