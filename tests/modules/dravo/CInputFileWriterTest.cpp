@@ -4,7 +4,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
-#include "DravoTestPrint.h"
+#include "data/io/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
-#include "DravoTestPrint.h"
+#include "data/io/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

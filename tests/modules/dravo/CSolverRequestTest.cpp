@@ -8,7 +8,7 @@
 
 #include <functional>
 
-#include "DravoTestPrint.h"
+#include "data/io/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

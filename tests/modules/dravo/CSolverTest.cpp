@@ -2,7 +2,7 @@
 #include "modules/dravo/DravoComponents.h"
 
 #include "CFakeDravoSimulation.h"
-#include "DravoTestPrint.h"
+#include "data/io/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include <QBuffer>
 #include <QFile>
 
-#include "DravoTestPrint.h"
+#include "data/io/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

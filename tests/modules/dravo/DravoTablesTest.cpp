@@ -2,7 +2,7 @@
 
 #include <QIcon>
 
-#include "DravoTestPrint.h"
+#include "data/io/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
