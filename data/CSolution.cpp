@@ -46,10 +46,25 @@ void CSolution::setData(const QString& fileName, const qint64& fileIndex, const 
     m_FileName = fileName;
     m_nFileIndex = fileIndex;
     m_nVariableIndex = variableIndex;
+    setExtent(dimension, offset);
+}
+
+void CSolution::setExtent(const IVector3D& dimension, const IVector3D& offset)
+{
     m_Dimension = dimension;
     m_IJKOffset = offset;
     m_IJKMin = offset;
-    m_IJKMax = m_IJKMin + m_Dimension - IVector3D(1, 1, 1);
+    m_IJKMax = offset + dimension - IVector3D(1, 1, 1);
+}
+
+bool CSolution::isInIntervals(const QVector<QPointF>& intervals, double value)
+{
+    for (const QPointF& interval : intervals)
+    {
+        if (interval.x() <= value && value <= interval.y())
+            return true;
+    }
+    return false;
 }
 
 bool CSolution::getIsInsideRange(qint64 i, qint64 j, qint64 k) const
@@ -97,19 +112,11 @@ qint64 CSolution::getIJKInRangeList(const QVector<QPointF>& intervals, QVector<I
 {
     const IVector3D first = getIJKMin();
     const IVector3D last = getIJKMax();
-    auto inside = [&intervals](double value) {
-        for (const QPointF& interval : intervals)
-        {
-            if (interval.x() <= value && value <= interval.y())
-                return true;
-        }
-        return false;
-    };
     qint64 count = 0;
     for (qint64 i = first.i; i <= last.i; ++i)
         for (qint64 j = first.j; j <= last.j; ++j)
             for (qint64 k = first.k; k <= last.k; ++k)
-                if (inside(getScalar(i, j, k)))
+                if (isInIntervals(intervals, getScalar(i, j, k)))
                     ++count;
     if (count == 0)
         return 0;
@@ -119,7 +126,7 @@ qint64 CSolution::getIJKInRangeList(const QVector<QPointF>& intervals, QVector<I
     for (qint64 i = first.i; i <= last.i; ++i)
         for (qint64 j = first.j; j <= last.j; ++j)
             for (qint64 k = first.k; k <= last.k; ++k)
-                if (inside(getScalar(i, j, k)))
+                if (isInIntervals(intervals, getScalar(i, j, k)))
                     out[int(n++)] = IVector3D(i, j, k);
     return count;
 }

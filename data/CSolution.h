@@ -92,6 +92,10 @@ public:
 protected:
     // Splits a linear index into (i, j, k) with the dimension and offset.
     IVector3D splitIndex(qint64 index) const;
+    // Sets the dimension and offset, and the IJK range they span.
+    void setExtent(const IVector3D& dimension, const IVector3D& offset);
+    // Whether a value lies in one of the intervals (ends included).
+    static bool isInIntervals(const QVector<QPointF>& intervals, double value);
 
     qint64 m_nSolutionId = -1;
     QString m_FileName;

@@ -28,10 +28,7 @@ CSolutionVariable::CSolutionVariable(const QVector<IStructredSolution*>& inputs,
         if (input->getPrecision() == Precision_Double)
             m_ePrecision = Precision_Double;
     }
-    m_IJKOffset = offset;
-    m_Dimension = m_SolutionList.isEmpty() ? IVector3D(2, 2, 2) : end - offset + IVector3D(1, 1, 1);
-    m_IJKMin = m_IJKOffset;
-    m_IJKMax = m_IJKOffset + m_Dimension - IVector3D(1, 1, 1);
+    setExtent(m_SolutionList.isEmpty() ? IVector3D(2, 2, 2) : end - offset + IVector3D(1, 1, 1), offset);
 
     for (const IStructredSolution* input : qAsConst(m_SolutionList))
         m_SameLayout.append(input->getDimension() == m_Dimension && input->getIJKOffset() == m_IJKOffset);
