@@ -1,6 +1,6 @@
 #include "data/CSolution.h"
 
-#include "data/IGrid.h"
+#include "data/CGrid.h"
 #include "data/ISolutionRegistry.h"
 
 #include <cmath>
@@ -15,16 +15,11 @@ void CSolution::Dispose()
     SolutionRegistry().disposeSolution(this);
 }
 
-bool CSolution::fuzzyCompare(double a, double b)
-{
-    if (a == 0.0 || b == 0.0)
-        return std::fabs(a - b) <= 1e-12;
-    return std::fabs(a - b) * 1e12 <= std::min(std::fabs(a), std::fabs(b));
-}
-
 bool CSolution::isRangeUnset(Axis_e component) const
 {
-    return fuzzyCompare(m_Range[component][0], s_dUnset) && fuzzyCompare(m_Range[component][1], -s_dUnset);
+    // Ranges compare as the grids' ranges do.
+    return CGrid::fuzzyCompare(m_Range[component][0], s_dUnset) &&
+           CGrid::fuzzyCompare(m_Range[component][1], -s_dUnset);
 }
 
 QPair<double, double> CSolution::getRange(Axis_e component, bool calculate)

@@ -84,8 +84,6 @@ public:
 
     // Whether a component's range was never computed or set.
     bool isRangeUnset(Axis_e component) const;
-    // Equality of reals as ranges test it: within 1e-12 near 0, else relative 1e-12.
-    static bool fuzzyCompare(double a, double b);
     // Largest finite double: the minimum of a range never computed (its negative the maximum).
     static constexpr double s_dUnset = 1.7976931348623157e308;
 
