@@ -3,6 +3,7 @@
 #include "data/CGrid.h"
 #include "data/ISolutionRegistry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -107,22 +108,19 @@ qint64 CSolution::getIJKInRangeList(const QVector<QPointF>& intervals, QVector<I
 {
     const IVector3D first = getIJKMin();
     const IVector3D last = getIJKMax();
-    qint64 count = 0;
+    // Values of views may be costly to compute: read each point once.
+    QVector<IVector3D> hits;
     for (qint64 i = first.i; i <= last.i; ++i)
         for (qint64 j = first.j; j <= last.j; ++j)
             for (qint64 k = first.k; k <= last.k; ++k)
                 if (isInIntervals(intervals, getScalar(i, j, k)))
-                    ++count;
+                    hits.append(IVector3D(i, j, k));
+    const int count = hits.size();
     if (count == 0)
         return 0;
     if (out.size() < count)
-        out.resize(int(count));
-    qint64 n = 0;
-    for (qint64 i = first.i; i <= last.i; ++i)
-        for (qint64 j = first.j; j <= last.j; ++j)
-            for (qint64 k = first.k; k <= last.k; ++k)
-                if (isInIntervals(intervals, getScalar(i, j, k)))
-                    out[int(n++)] = IVector3D(i, j, k);
+        out.resize(count);
+    std::copy(hits.constBegin(), hits.constEnd(), out.begin());
     return count;
 }
 
