@@ -51,14 +51,8 @@ double CItemSolution::getTime(qint64 variable, double time, bool& same) const
             continue;
         bool blocksSame = true;
         const double found = m_Blocks.at(v).getTime(time, blocksSame);
-        if (found == -1.0)
-            continue;
-        if (result == -1.0 && blocksSame) {
-            result = found;
-        } else if (!blocksSame || found != result) {
-            same = false;
-            return found;
-        }
+        if (CTimeSeries::foldTime(found, blocksSame, result, same))
+            break;
     }
     return result;
 }
@@ -110,8 +104,8 @@ void CItemSolution::updateTimeRange()
     m_dMaximum = -1.0;
     for (CItemGrid& blocks : m_Blocks) {
         blocks.updateTimeRange();
-        for (double t : {blocks.getMinimumTime(), blocks.getMaximumTime()})
-            CTimeSeries::widen(m_dMinimum, m_dMaximum, t);
+        CTimeSeries::widen(m_dMinimum, m_dMaximum, blocks.getMinimumTime());
+        CTimeSeries::widen(m_dMinimum, m_dMaximum, blocks.getMaximumTime());
     }
 }
 

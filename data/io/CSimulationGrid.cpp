@@ -50,14 +50,8 @@ double CSimulationGrid::getTime(double time, qint64 itemId, bool& same) const
             continue;
         bool itemSame = true;
         const double found = m_Items.at(i).getTime(time, itemSame);
-        if (found == -1.0)
-            continue;
-        if (result == -1.0 && itemSame) {
-            result = found;
-        } else if (!itemSame || found != result) {
-            same = false;
-            return found;
-        }
+        if (CTimeSeries::foldTime(found, itemSame, result, same))
+            break;
     }
     return result;
 }
@@ -95,10 +89,8 @@ void CSimulationGrid::updateTimeRange()
     m_dMaximum = -1.0;
     for (CItemGrid& record : m_Items) {
         record.updateTimeRange();
-        if (record.getMinimumTime() != -1.0)
-            CTimeSeries::widen(m_dMinimum, m_dMaximum, record.getMinimumTime());
-        if (record.getMaximumTime() != -1.0)
-            CTimeSeries::widen(m_dMinimum, m_dMaximum, record.getMaximumTime());
+        CTimeSeries::widen(m_dMinimum, m_dMaximum, record.getMinimumTime());
+        CTimeSeries::widen(m_dMinimum, m_dMaximum, record.getMaximumTime());
     }
 }
 

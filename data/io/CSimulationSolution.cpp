@@ -43,14 +43,8 @@ double CSimulationSolution::getTime(qint64 variable, double time, qint64 item, b
             continue;
         bool itemSame = true;
         const double found = m_Items.at(i).getTime(variable, time, itemSame);
-        if (found == -1.0)
-            continue;
-        if (result == -1.0 && itemSame) {
-            result = found;
-        } else if (!itemSame || found != result) {
-            same = false;
-            return found;
-        }
+        if (CTimeSeries::foldTime(found, itemSame, result, same))
+            break;
     }
     return result;
 }
