@@ -1,16 +1,11 @@
 #include "data/io/CItemSolution.h"
 
 #include "data/io/CTimeSeries.h"
+#include "data/io/KeyedRecords.h"
 
 int CItemSolution::getVariableIndex(const qint64& variable)
 {
-    int index = m_VariableIds.indexOf(variable);
-    if (index < 0) {
-        m_VariableIds.append(variable);
-        m_Blocks.append(CItemGrid());
-        index = m_VariableIds.size() - 1;
-    }
-    return index;
+    return recordIndex(m_VariableIds, m_Blocks, variable);
 }
 
 qint64 CItemSolution::getInnerId(const qint64& variable, const IVector3D& dimension, const IVector3D& offset)

@@ -1,16 +1,11 @@
 #include "data/io/CSimulationGrid.h"
 
 #include "data/io/CTimeSeries.h"
+#include "data/io/KeyedRecords.h"
 
 CItemGrid& CSimulationGrid::item(qint64 id)
 {
-    int index = m_ItemIds.indexOf(id);
-    if (index < 0) {
-        m_ItemIds.append(id);
-        m_Items.append(CItemGrid());
-        index = m_ItemIds.size() - 1;
-    }
-    return m_Items[index];
+    return m_Items[recordIndex(m_ItemIds, m_Items, id)];
 }
 
 qint64 CSimulationGrid::addGrid(const qint64& itemId, const qint64& inner, const IVector3D& dimension,
