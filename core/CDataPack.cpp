@@ -4,12 +4,8 @@
 #include "core/CByteWriter.h"
 #include "core/CDataPackText.h"
 
-#include <limits>
-
 namespace
 {
-// Number that marks a value or component as not set; never clamped.
-constexpr long long NotSet = 999999;
 // Deepest nesting a byte array may hold; anything deeper is damaged data and
 // would otherwise cost stack and quadratic copies.
 constexpr int MaxNestingDepth = 128;
@@ -74,7 +70,25 @@ template <class T> T clampNumber(T value, T lo, T hi)
 
 template <class T> T clampComponent(T value, T lo, T hi)
 {
-    return value == T(NotSet) ? value : clampNumber(value, lo, hi);
+    return value == T(CDataPack::NotSetNumber) ? value : clampNumber(value, lo, hi);
+}
+
+// Reads a text list whose entries each take at least bytesPerEntry bytes in
+// what follows (for a name list: the name and its value).
+bool readNames(CByteReader& in, QStringList& names, qint64 bytesPerEntry)
+{
+    qint32 count = 0;
+    if (!in.readCount(count, bytesPerEntry))
+        return false;
+    names.clear();
+    names.reserve(count);
+    for (qint32 n = 0; n < count; ++n) {
+        QString name;
+        if (!in.read(name))
+            return false;
+        names.append(name);
+    }
+    return true;
 }
 
 // Readers of one value; containers are read with counts bounded by the bytes left.
@@ -99,18 +113,7 @@ bool readOne(CByteReader& in, QVector<long long>& value)
 }
 bool readOne(CByteReader& in, QStringList& value)
 {
-    qint32 count = 0;
-    if (!in.readCount(count, 4))
-        return false;
-    value.clear();
-    value.reserve(count);
-    for (qint32 n = 0; n < count; ++n) {
-        QString text;
-        if (!in.read(text))
-            return false;
-        value.append(text);
-    }
-    return true;
+    return readNames(in, value, 4);
 }
 bool readOne(CByteReader& in, CTransform& value)
 {
@@ -119,24 +122,6 @@ bool readOne(CByteReader& in, CTransform& value)
         return false;
     value = CTransform();
     value.setMatrix(matrix);
-    return true;
-}
-
-// Reads a name list whose entries each take at least bytesPerEntry bytes
-// (the name and its value) in what follows.
-bool readNames(CByteReader& in, QStringList& names, qint64 bytesPerEntry)
-{
-    qint32 count = 0;
-    if (!in.readCount(count, bytesPerEntry))
-        return false;
-    names.clear();
-    names.reserve(count);
-    for (qint32 n = 0; n < count; ++n) {
-        QString name;
-        if (!in.read(name))
-            return false;
-        names.append(name);
-    }
     return true;
 }
 
@@ -225,6 +210,17 @@ CDataPack& CDataPack::operator=(const CDataPack& other)
     const bool changed = other.m_bChanged;
     m_bTextMode = other.m_bTextMode;
     m_pParent = other.getParent();
+    assignTables(other);
+    m_SubjectNameList = other.m_SubjectNameList;
+    m_SubjectList = other.m_SubjectList;
+    for (CDataPack& subject : m_SubjectList)
+        subject.setParent(this);
+    m_bChanged = changed;
+    return *this;
+}
+
+void CDataPack::assignTables(const CDataPack& other)
+{
     m_String = other.m_String;
     m_Double = other.m_Double;
     m_Int = other.m_Int;
@@ -239,12 +235,6 @@ CDataPack& CDataPack::operator=(const CDataPack& other)
     m_StringList = other.m_StringList;
     m_Matrix4x4 = other.m_Matrix4x4;
     m_Transform = other.m_Transform;
-    m_SubjectNameList = other.m_SubjectNameList;
-    m_SubjectList = other.m_SubjectList;
-    for (CDataPack& subject : m_SubjectList)
-        subject.setParent(this);
-    m_bChanged = changed;
-    return *this;
 }
 
 bool CDataPack::operator==(const CDataPack& other) const
@@ -449,20 +439,7 @@ bool CDataPack::parse(const QByteArray& array, double version, int depth)
     if (!ok)
         return false;
 
-    m_String = read.m_String;
-    m_Double = read.m_Double;
-    m_Int = read.m_Int;
-    m_Bool = read.m_Bool;
-    m_QPoint = read.m_QPoint;
-    m_QPointF = read.m_QPointF;
-    m_Color = read.m_Color;
-    m_Font = read.m_Font;
-    m_IntList = read.m_IntList;
-    m_IVector3D = read.m_IVector3D;
-    m_DVector3D = read.m_DVector3D;
-    m_StringList = read.m_StringList;
-    m_Matrix4x4 = read.m_Matrix4x4;
-    m_Transform = read.m_Transform;
+    assignTables(read);
     m_SubjectNameList = read.m_SubjectNameList;
     m_SubjectList.swap(read.m_SubjectList);
     // Loaded nested packs take this pack's text mode; their own nested packs
@@ -1005,8 +982,8 @@ void CDataPack::clampParameter(const QString& path, double min, double max, doub
     walkPath(path, [&](CDataPack& pack, const QString& last) {
         const QStringList names = last == allNames() ? pack.m_Double.names : QStringList{last};
         for (const QString& name : names) {
-            const double value = pack.getParameterDouble(name, double(NotSet));
-            if (value != double(NotSet) && !(value >= min && value <= max))
+            const double value = pack.getParameterDouble(name, double(NotSetNumber));
+            if (value != double(NotSetNumber) && !(value >= min && value <= max))
                 pack.setParameter(name, clampNumber(value, min, max), def);
         }
     });
@@ -1017,8 +994,8 @@ void CDataPack::clampParameter(const QString& path, long long min, long long max
     walkPath(path, [&](CDataPack& pack, const QString& last) {
         const QStringList names = last == allNames() ? pack.m_Int.names : QStringList{last};
         for (const QString& name : names) {
-            const long long value = pack.getParameterInt(name, NotSet);
-            if (value != NotSet && !(value >= min && value <= max))
+            const long long value = pack.getParameterInt(name, NotSetNumber);
+            if (value != NotSetNumber && !(value >= min && value <= max))
                 pack.setParameter(name, clampNumber(value, min, max), def);
         }
     });
@@ -1029,7 +1006,7 @@ void CDataPack::clampParameter(const QString& path, const QPoint& min, const QPo
     walkPath(path, [&](CDataPack& pack, const QString& last) {
         const QStringList names = last == allNames() ? pack.m_QPoint.names : QStringList{last};
         for (const QString& name : names) {
-            const QPoint value = pack.getParameterQPoint(name, QPoint(NotSet, NotSet));
+            const QPoint value = pack.getParameterQPoint(name, QPoint(NotSetNumber, NotSetNumber));
             pack.setParameter(name,
                               QPoint(clampComponent(value.x(), min.x(), max.x()),
                                      clampComponent(value.y(), min.y(), max.y())),
@@ -1043,7 +1020,7 @@ void CDataPack::clampParameter(const QString& path, const QPointF& min, const QP
     walkPath(path, [&](CDataPack& pack, const QString& last) {
         const QStringList names = last == allNames() ? pack.m_QPointF.names : QStringList{last};
         for (const QString& name : names) {
-            const QPointF value = pack.getParameterQPointF(name, QPointF(NotSet, NotSet));
+            const QPointF value = pack.getParameterQPointF(name, QPointF(NotSetNumber, NotSetNumber));
             pack.setParameter(name,
                               QPointF(clampComponent(value.x(), min.x(), max.x()),
                                       clampComponent(value.y(), min.y(), max.y())),
@@ -1057,9 +1034,10 @@ void CDataPack::clampParameter(const QString& path, const IVector3D& min, const 
     walkPath(path, [&](CDataPack& pack, const QString& last) {
         const QStringList names = last == allNames() ? pack.m_IVector3D.names : QStringList{last};
         for (const QString& name : names) {
-            const IVector3D value = pack.getParameterIVector3D(name, IVector3D(NotSet, NotSet, NotSet));
+            const IVector3D value =
+                pack.getParameterIVector3D(name, IVector3D(NotSetNumber, NotSetNumber, NotSetNumber));
             auto component = [](long long v, long long lo, long long hi, long long unset) {
-                return v == NotSet ? unset : clampNumber(v, lo, hi);
+                return v == NotSetNumber ? unset : clampNumber(v, lo, hi);
             };
             pack.setParameter(name,
                               IVector3D(component(value.i, min.i, max.i, def.i),
@@ -1075,7 +1053,8 @@ void CDataPack::clampParameter(const QString& path, const DVector3D& min, const 
     walkPath(path, [&](CDataPack& pack, const QString& last) {
         const QStringList names = last == allNames() ? pack.m_DVector3D.names : QStringList{last};
         for (const QString& name : names) {
-            const DVector3D value = pack.getParameterDVector3D(name, DVector3D(NotSet, NotSet, NotSet));
+            const DVector3D value =
+                pack.getParameterDVector3D(name, DVector3D(NotSetNumber, NotSetNumber, NotSetNumber));
             pack.setParameter(name,
                               DVector3D(clampComponent(value.x, min.x, max.x), clampComponent(value.y, min.y, max.y),
                                         clampComponent(value.z, min.z, max.z)),

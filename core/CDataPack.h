@@ -32,6 +32,9 @@ class CDataPack
         int>::type;
 
 public:
+    // Number that marks a value or component as not set; clamping leaves it alone.
+    static constexpr long long NotSetNumber = 999999;
+
     // An empty pack: not in text mode, no parent, changed flag set.
     CDataPack();
     CDataPack(const CDataPack& other);
@@ -220,6 +223,8 @@ protected:
 private:
     // Index of the first nested pack of that name, or -1.
     int subjectIndex(const QString& name) const;
+    // Takes the fourteen value tables of another pack (not the nested packs).
+    void assignTables(const CDataPack& other);
     // Reads the byte form into this pack at the given nesting depth.
     bool parse(const QByteArray& array, double version, int depth);
     // Writes a value at a key through the nested packs (not in text mode).

@@ -204,10 +204,8 @@ QStringList CDataPackText::toStringList(const QString& text, const QStringList& 
 
 QString CDataPackText::fromMatrix(const DMatrix4x4& value)
 {
-    QStringList parts;
-    for (int n = 0; n < 16; ++n)
-        parts.append(fromDouble(value.data()[n]));
-    return parts.join(QLatin1Char(','));
+    // The matrix's own text: sixteen numbers row by row, ten digits, commas.
+    return value.toQString();
 }
 
 DMatrix4x4 CDataPackText::toMatrix(const QString& text, const DMatrix4x4& def)

@@ -2,9 +2,8 @@
 
 namespace
 {
-constexpr long long NotSet = 999999;
-const QPoint NotSetPoint(NotSet, NotSet);
-const QPointF NotSetPointF(NotSet, NotSet);
+const QPoint NotSetPoint(CDataPack::NotSetNumber, CDataPack::NotSetNumber);
+const QPointF NotSetPointF(CDataPack::NotSetNumber, CDataPack::NotSetNumber);
 }
 
 CDataProperty::CDataProperty()
@@ -67,7 +66,7 @@ CDataProperty CDataProperty::TextProperty(const QString& category, const QString
     CDataProperty property(category, name, text, PropertyText, value);
     property.setParameter("IsReadOnly", isReadOnly, true);
     property.setParameter("PlaceHolder", placeHolder, QString());
-    property.setParameter("Validator", validator, NotSet);
+    property.setParameter("Validator", validator, NotSetNumber);
     return property;
 }
 
@@ -79,7 +78,7 @@ CDataProperty CDataProperty::TextButtonProperty(const QString& category, const Q
     property.setParameter("Icon", icon, QString());
     property.setParameter("PlaceHolder", placeHolder, QString());
     property.setParameter("IsReadOnly", isReadOnly, true);
-    property.setParameter("Validator", validator, NotSet);
+    property.setParameter("Validator", validator, NotSetNumber);
     return property;
 }
 
@@ -99,7 +98,7 @@ CDataProperty CDataProperty::SingleRangeProperty(const QString& category, const 
                                                  const QPointF& range, double value, bool isInt)
 {
     CDataProperty property(category, name, text, PropertySlider, QString());
-    property.setParameter("Value", value, double(NotSet));
+    property.setParameter("Value", value, double(NotSetNumber));
     property.setParameter("Range", range, NotSetPointF);
     property.setParameter("IsInt", isInt, true);
     return property;

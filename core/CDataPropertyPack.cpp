@@ -9,7 +9,6 @@ namespace
 {
 Q_LOGGING_CATEGORY(lcProperty, "tavlo.property")
 
-constexpr long long NotSet = 999999;
 // Smallest stored descriptor: a length word and an empty pack.
 constexpr qint64 MinEntryBytes = 4 + 100;
 }
@@ -181,12 +180,12 @@ void CDataPropertyPack::setPropertyParameter(const QString& name, const QString&
 
 void CDataPropertyPack::setPropertyParameter(const QString& name, const QString& key, long long value)
 {
-    writeProperty(name, key, value, NotSet);
+    writeProperty(name, key, value, NotSetNumber);
 }
 
 void CDataPropertyPack::setPropertyParameter(const QString& name, const QString& key, double value)
 {
-    writeProperty(name, key, value, double(NotSet));
+    writeProperty(name, key, value, double(NotSetNumber));
 }
 
 void CDataPropertyPack::setPropertyParameter(const QString& name, const QString& key, bool value)
@@ -196,17 +195,17 @@ void CDataPropertyPack::setPropertyParameter(const QString& name, const QString&
 
 void CDataPropertyPack::setPropertyParameter(const QString& name, const QString& key, const QPoint& value)
 {
-    writeProperty(name, key, value, QPoint(NotSet, NotSet));
+    writeProperty(name, key, value, QPoint(NotSetNumber, NotSetNumber));
 }
 
 void CDataPropertyPack::setPropertyParameter(const QString& name, const QString& key, const QPointF& value)
 {
-    writeProperty(name, key, value, QPointF(NotSet, NotSet));
+    writeProperty(name, key, value, QPointF(NotSetNumber, NotSetNumber));
 }
 
 void CDataPropertyPack::setPropertyParameter(const QString& name, const QString& key, const DVector3D& value)
 {
-    writeProperty(name, key, value, DVector3D(NotSet, NotSet, NotSet));
+    writeProperty(name, key, value, DVector3D(NotSetNumber, NotSetNumber, NotSetNumber));
 }
 
 void CDataPropertyPack::setPropertyParameter(const QString& name, const QString& key, const QColor& value)

@@ -58,9 +58,7 @@ void CTransform::appendRotate(Axis_e axis, double angle)
 {
     if (axis != X && axis != Y && axis != Z)
         return;
-    DMatrix4x4 rotation;
-    rotation.Rotate(angle, axisVector(axis));
-    setMatrix(rotation * m_Matrix);
+    setMatrix(RotationMatrix(angle, axis) * m_Matrix);
 }
 
 void CTransform::appendScale(double factor, const DVector3D& centre)
@@ -121,13 +119,19 @@ QString CTransform::getIdentification() const
     return text;
 }
 
+DMatrix4x4 CTransform::RotationMatrix(double angle, Axis_e axis)
+{
+    DMatrix4x4 rotation;
+    if (axis == X || axis == Y || axis == Z)
+        rotation.Rotate(angle, axisVector(axis));
+    return rotation;
+}
+
 DVector3D CTransform::Rotate(double angle, Axis_e axis, const DVector3D& point)
 {
     if (axis != X && axis != Y && axis != Z)
         return point;
-    DMatrix4x4 rotation;
-    rotation.Rotate(angle, axisVector(axis));
-    return rotation.Map(point);
+    return RotationMatrix(angle, axis).Map(point);
 }
 
 DVector3D CTransform::Rotate90(Axis_e axis, const DVector3D& point)

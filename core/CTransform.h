@@ -43,6 +43,9 @@ public:
     // copies print alike with 6 significant digits.
     QString getIdentification() const;
 
+    // The matrix rotating by angle radians about a coordinate axis through the
+    // origin; the identity for any other axis value.
+    static DMatrix4x4 RotationMatrix(double angle, Axis_e axis);
     // The point rotated by angle radians about a coordinate axis through the origin.
     static DVector3D Rotate(double angle, Axis_e axis, const DVector3D& point);
     // The point turned exactly by +90 degrees about a coordinate axis through the origin.

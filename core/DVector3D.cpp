@@ -15,6 +15,14 @@ void crossOf(const double* a, const double* b, double* out)
     out[2] = a[0] * b[1] - a[1] * b[0];
 }
 
+// (p2 - p1) x (p3 - p1): twice the triangle's area along its normal.
+void triangleCross(const double* p1, const double* p2, const double* p3, double* out)
+{
+    const double a[3] = {p2[0] - p1[0], p2[1] - p1[1], p2[2] - p1[2]};
+    const double b[3] = {p3[0] - p1[0], p3[1] - p1[1], p3[2] - p1[2]};
+    crossOf(a, b, out);
+}
+
 void normaliseUnlessZero(double* v)
 {
     const double len = DVector3D::length(v);
@@ -104,9 +112,7 @@ double DVector3D::length(const double* v)
 
 void DVector3D::normalFromPoints(const double* p1, const double* p2, const double* p3, double* out)
 {
-    const double a[3] = {p2[0] - p1[0], p2[1] - p1[1], p2[2] - p1[2]};
-    const double b[3] = {p3[0] - p1[0], p3[1] - p1[1], p3[2] - p1[2]};
-    crossOf(a, b, out);
+    triangleCross(p1, p2, p3, out);
     normaliseUnlessZero(out);
 }
 
@@ -121,10 +127,8 @@ void DVector3D::normalFromPoints(const double* p1, const double* p2, const doubl
 
 double DVector3D::triangleArea(const double* p1, const double* p2, const double* p3)
 {
-    const double a[3] = {p2[0] - p1[0], p2[1] - p1[1], p2[2] - p1[2]};
-    const double b[3] = {p3[0] - p1[0], p3[1] - p1[1], p3[2] - p1[2]};
     double c[3];
-    crossOf(a, b, c);
+    triangleCross(p1, p2, p3, c);
     return 0.5 * length(c);
 }
 

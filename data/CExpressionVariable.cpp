@@ -2,6 +2,7 @@
 
 #include "core/CByteReader.h"
 #include "core/CByteWriter.h"
+#include "data/CGrid.h"
 #include "data/CTaskManager.h"
 #include "data/CVariableManager.h"
 #include "data/ExpressionEvaluator.h"
@@ -14,14 +15,6 @@
 namespace
 {
 constexpr double g_dInvalidValue = 999999.0;
-
-// Equality of reals within a relative tolerance of 1e-12 (absolute when either is 0).
-bool fuzzyEqual(double a, double b)
-{
-    if (a == 0.0 || b == 0.0)
-        return std::fabs(a - b) <= 1e-12;
-    return std::fabs(a - b) * 1e12 <= std::min(std::fabs(a), std::fabs(b));
-}
 
 // A non-negative time as identifier characters: plain digits for integers
 // below 10^6 (as six significant digits print them), else "x" and the hex
@@ -126,7 +119,7 @@ QVector<QPointF> CExpressionVariable::extractVariableDataList(const QString& tex
         bool known = false;
         for (const QPointF& existing : qAsConst(references))
         {
-            if (fuzzyEqual(existing.x(), reference.x()) && fuzzyEqual(existing.y(), reference.y()))
+            if (CGrid::fuzzyCompare(existing.x(), reference.x()) && CGrid::fuzzyCompare(existing.y(), reference.y()))
             {
                 known = true;
                 break;

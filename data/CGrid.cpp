@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <new>
+#include <vector>
 
 namespace
 {
@@ -493,29 +494,25 @@ bool CGrid::GenerateRevolveVec(Axis_e axis, qint64 count, Precision_e precision)
         }
     };
 
+    // Position 1 + quarter * t holds the point turned by whole quarters
+    // (exactly), position e + 1 + quarter * t the point turned by e / t of a
+    // quarter and then by whole quarters; the turns are the same for every point.
     const qint64 t = count / 4;
+    std::vector<DMatrix4x4> turns;
+    turns.reserve(size_t(t));
+    for (qint64 e = 1; e < t; ++e)
+        turns.push_back(CTransform::RotationMatrix(double(e) * 0.5 / double(t) * M_PI, axis));
     for (qint64 i = 1; i <= dim.i; ++i) {
         for (qint64 j = 1; j <= dim.j; ++j) {
             for (qint64 k = 1; k <= dim.k; ++k) {
+                const IVector3D ijk(i, j, k);
                 const DVector3D p = getP(i, j, k);
-                for (qint64 e = 1; e < t; ++e) {
-                    const double angle = double(e) * 0.5 / double(t) * M_PI;
-                    DVector3D q = angle == 0.0 ? p : CTransform::Rotate(angle, axis, p);
-                    for (qint64 quarter = 0; quarter < 4; ++quarter) {
-                        store(IVector3D(i, j, k), e + 1 + quarter * t, q);
+                for (qint64 e = 0; e < t; ++e) {
+                    DVector3D q = e == 0 ? p : turns[size_t(e - 1)].Map(p);
+                    for (qint64 quarter = 0; quarter <= (e == 0 ? 4 : 3); ++quarter) {
+                        store(ijk, e + 1 + quarter * t, q);
                         q = CTransform::Rotate90(axis, q);
                     }
-                }
-            }
-        }
-    }
-    for (qint64 i = 1; i <= dim.i; ++i) {
-        for (qint64 j = 1; j <= dim.j; ++j) {
-            for (qint64 k = 1; k <= dim.k; ++k) {
-                DVector3D q = getP(i, j, k);
-                for (qint64 quarter = 0; quarter <= 4; ++quarter) {
-                    store(IVector3D(i, j, k), 1 + quarter * t, q);
-                    q = CTransform::Rotate90(axis, q);
                 }
             }
         }

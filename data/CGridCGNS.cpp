@@ -141,10 +141,13 @@ QPair<double, double> CGridCGNS::RangePlaneNormal(const DVector3D& normal, const
     double minimum = s_dUnset;
     double maximum = -s_dUnset;
     const qint64 n = m_Store.heldCount();
+    const double* x = m_Store.data(X);
+    const double* y = m_Store.data(Y);
+    const double* z = m_Store.data(Z);
+    if (n <= 0 || !x || !y || !z)
+        return qMakePair(minimum, maximum);
     for (qint64 index = 0; index < n; ++index) {
-        double p[3] = {0.0, 0.0, 0.0};
-        m_Store.point(index, p);
-        const double s = normal.x * p[0] + normal.y * p[1] + normal.z * p[2];
+        const double s = normal.x * x[index] + normal.y * y[index] + normal.z * z[index];
         minimum = std::min(minimum, s);
         maximum = std::max(maximum, s);
     }

@@ -6,12 +6,7 @@ CInterpSolution::CInterpSolution(IStructredSolution* first, IStructredSolution* 
     : m_pFirstSolution(first), m_pSecondSolution(second), m_dFirstWeight(weight), m_dSecondWeight(1.0 - weight)
 {
     if (first)
-    {
-        m_Dimension = first->getDimension();
-        m_IJKOffset = first->getIJKOffset();
-        m_IJKMin = m_IJKOffset;
-        m_IJKMax = m_IJKOffset + m_Dimension - IVector3D(1, 1, 1);
-    }
+        setExtent(first->getDimension(), first->getIJKOffset());
 }
 
 CInterpSolution::~CInterpSolution()

@@ -1,8 +1,9 @@
 #include "data/CSolution.h"
 
-#include "data/IGrid.h"
+#include "data/CGrid.h"
 #include "data/ISolutionRegistry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -15,16 +16,11 @@ void CSolution::Dispose()
     SolutionRegistry().disposeSolution(this);
 }
 
-bool CSolution::fuzzyCompare(double a, double b)
-{
-    if (a == 0.0 || b == 0.0)
-        return std::fabs(a - b) <= 1e-12;
-    return std::fabs(a - b) * 1e12 <= std::min(std::fabs(a), std::fabs(b));
-}
-
 bool CSolution::isRangeUnset(Axis_e component) const
 {
-    return fuzzyCompare(m_Range[component][0], s_dUnset) && fuzzyCompare(m_Range[component][1], -s_dUnset);
+    // Ranges compare as the grids' ranges do.
+    return CGrid::fuzzyCompare(m_Range[component][0], s_dUnset) &&
+           CGrid::fuzzyCompare(m_Range[component][1], -s_dUnset);
 }
 
 QPair<double, double> CSolution::getRange(Axis_e component, bool calculate)
@@ -46,10 +42,25 @@ void CSolution::setData(const QString& fileName, const qint64& fileIndex, const 
     m_FileName = fileName;
     m_nFileIndex = fileIndex;
     m_nVariableIndex = variableIndex;
+    setExtent(dimension, offset);
+}
+
+void CSolution::setExtent(const IVector3D& dimension, const IVector3D& offset)
+{
     m_Dimension = dimension;
     m_IJKOffset = offset;
     m_IJKMin = offset;
-    m_IJKMax = m_IJKMin + m_Dimension - IVector3D(1, 1, 1);
+    m_IJKMax = offset + dimension - IVector3D(1, 1, 1);
+}
+
+bool CSolution::isInIntervals(const QVector<QPointF>& intervals, double value)
+{
+    for (const QPointF& interval : intervals)
+    {
+        if (interval.x() <= value && value <= interval.y())
+            return true;
+    }
+    return false;
 }
 
 bool CSolution::getIsInsideRange(qint64 i, qint64 j, qint64 k) const
@@ -97,30 +108,19 @@ qint64 CSolution::getIJKInRangeList(const QVector<QPointF>& intervals, QVector<I
 {
     const IVector3D first = getIJKMin();
     const IVector3D last = getIJKMax();
-    auto inside = [&intervals](double value) {
-        for (const QPointF& interval : intervals)
-        {
-            if (interval.x() <= value && value <= interval.y())
-                return true;
-        }
-        return false;
-    };
-    qint64 count = 0;
+    // Values of views may be costly to compute: read each point once.
+    QVector<IVector3D> hits;
     for (qint64 i = first.i; i <= last.i; ++i)
         for (qint64 j = first.j; j <= last.j; ++j)
             for (qint64 k = first.k; k <= last.k; ++k)
-                if (inside(getScalar(i, j, k)))
-                    ++count;
+                if (isInIntervals(intervals, getScalar(i, j, k)))
+                    hits.append(IVector3D(i, j, k));
+    const int count = hits.size();
     if (count == 0)
         return 0;
     if (out.size() < count)
-        out.resize(int(count));
-    qint64 n = 0;
-    for (qint64 i = first.i; i <= last.i; ++i)
-        for (qint64 j = first.j; j <= last.j; ++j)
-            for (qint64 k = first.k; k <= last.k; ++k)
-                if (inside(getScalar(i, j, k)))
-                    out[int(n++)] = IVector3D(i, j, k);
+        out.resize(count);
+    std::copy(hits.constBegin(), hits.constEnd(), out.begin());
     return count;
 }
 

@@ -84,14 +84,16 @@ public:
 
     // Whether a component's range was never computed or set.
     bool isRangeUnset(Axis_e component) const;
-    // Equality of reals as ranges test it: within 1e-12 near 0, else relative 1e-12.
-    static bool fuzzyCompare(double a, double b);
     // Largest finite double: the minimum of a range never computed (its negative the maximum).
     static constexpr double s_dUnset = 1.7976931348623157e308;
 
 protected:
     // Splits a linear index into (i, j, k) with the dimension and offset.
     IVector3D splitIndex(qint64 index) const;
+    // Sets the dimension and offset, and the IJK range they span.
+    void setExtent(const IVector3D& dimension, const IVector3D& offset);
+    // Whether a value lies in one of the intervals (ends included).
+    static bool isInIntervals(const QVector<QPointF>& intervals, double value);
 
     qint64 m_nSolutionId = -1;
     QString m_FileName;

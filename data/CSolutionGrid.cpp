@@ -5,12 +5,7 @@
 CSolutionGrid::CSolutionGrid(IGrid* grid) : m_pGrid(grid)
 {
     if (grid)
-    {
-        m_Dimension = grid->getDimension();
-        m_IJKOffset = grid->getIJKOffset();
-        m_IJKMin = m_IJKOffset;
-        m_IJKMax = m_IJKOffset + m_Dimension - IVector3D(1, 1, 1);
-    }
+        setExtent(grid->getDimension(), grid->getIJKOffset());
 }
 
 CSolutionGrid::~CSolutionGrid()

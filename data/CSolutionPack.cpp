@@ -18,10 +18,7 @@ CSolutionPack::CSolutionPack(const QVector<IStructredSolution*>& blocks)
         if (block->getPrecision() == Precision_Double)
             m_ePrecision = Precision_Double;
     }
-    m_IJKOffset = offset;
-    m_Dimension = m_SolutionList.isEmpty() ? IVector3D(0, 0, 0) : end - offset + IVector3D(1, 1, 1);
-    m_IJKMin = m_IJKOffset;
-    m_IJKMax = m_IJKOffset + m_Dimension - IVector3D(1, 1, 1);
+    setExtent(m_SolutionList.isEmpty() ? IVector3D(0, 0, 0) : end - offset + IVector3D(1, 1, 1), offset);
 }
 
 CSolutionPack::~CSolutionPack()

@@ -106,17 +106,9 @@ public:
             return 0;
         const T* data = m_Store.data();
         const qint64 n = m_Store.heldCount();
-        auto inside = [&intervals](double value) {
-            for (const QPointF& interval : intervals)
-            {
-                if (interval.x() <= value && value <= interval.y())
-                    return true;
-            }
-            return false;
-        };
         qint64 count = 0;
         for (qint64 i = 0; i < n; ++i)
-            if (inside(double(data[i])))
+            if (isInIntervals(intervals, double(data[i])))
                 ++count;
         if (count == 0)
             return 0;
@@ -124,7 +116,7 @@ public:
             out.resize(int(count));
         qint64 written = 0;
         for (qint64 i = 0; i < n; ++i)
-            if (inside(double(data[i])))
+            if (isInIntervals(intervals, double(data[i])))
                 out[int(written++)] = storagePoint(i);
         return count;
     }

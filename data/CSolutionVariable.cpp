@@ -28,10 +28,7 @@ CSolutionVariable::CSolutionVariable(const QVector<IStructredSolution*>& inputs,
         if (input->getPrecision() == Precision_Double)
             m_ePrecision = Precision_Double;
     }
-    m_IJKOffset = offset;
-    m_Dimension = m_SolutionList.isEmpty() ? IVector3D(2, 2, 2) : end - offset + IVector3D(1, 1, 1);
-    m_IJKMin = m_IJKOffset;
-    m_IJKMax = m_IJKOffset + m_Dimension - IVector3D(1, 1, 1);
+    setExtent(m_SolutionList.isEmpty() ? IVector3D(2, 2, 2) : end - offset + IVector3D(1, 1, 1), offset);
 
     for (const IStructredSolution* input : qAsConst(m_SolutionList))
         m_SameLayout.append(input->getDimension() == m_Dimension && input->getIJKOffset() == m_IJKOffset);
@@ -62,13 +59,15 @@ bool CSolutionVariable::isInitialized() const
 
 void CSolutionVariable::gatherPoint(qint64 i, qint64 j, qint64 k) const
 {
-    for (qint64 n = 0; n < m_nInputCount; ++n)
+    const qint64 count = m_nInputCount;
+    if (m_nOrderIndex == 1)
     {
-        if (m_nOrderIndex == 1)
+        for (qint64 n = 0; n < count; ++n)
             m_pSolutions[n]->getVec(i, j, k, &m_pVecBuffer[n].x);
-        else
-            m_pScalarBuffer[n] = m_pSolutions[n]->getScalar(i, j, k);
+        return;
     }
+    for (qint64 n = 0; n < count; ++n)
+        m_pScalarBuffer[n] = m_pSolutions[n]->getScalar(i, j, k);
 }
 
 void CSolutionVariable::gatherLinear(qint64 index) const
@@ -76,10 +75,12 @@ void CSolutionVariable::gatherLinear(qint64 index) const
     // An input larger than the view names the point by another linear index.
     IVector3D ijk;
     bool split = false;
+    const bool vectorInputs = m_nOrderIndex == 1;
+    const bool* sameLayout = m_SameLayout.constData();
     for (qint64 n = 0; n < m_nInputCount; ++n)
     {
         qint64 own = index;
-        if (!m_SameLayout[int(n)])
+        if (!sameLayout[n])
         {
             if (!split)
             {
@@ -88,7 +89,7 @@ void CSolutionVariable::gatherLinear(qint64 index) const
             }
             own = m_pSolutions[n]->getIndex(ijk.i, ijk.j, ijk.k);
         }
-        if (m_nOrderIndex == 1)
+        if (vectorInputs)
             m_pSolutions[n]->getVec(own, &m_pVecBuffer[n].x);
         else
             m_pScalarBuffer[n] = m_pSolutions[n]->getScalar(own);

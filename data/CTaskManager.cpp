@@ -4,14 +4,7 @@
 
 CTaskManager::~CTaskManager()
 {
-    QList<CTask*> tasks;
-    {
-        QMutexLocker lock(&m_Mutex);
-        tasks.swap(m_Tasks);
-        for (CTask* task : tasks)
-            task->m_bListed = false;
-    }
-    qDeleteAll(tasks);
+    reset();
 }
 
 void CTaskManager::AddTask(CTask* task)

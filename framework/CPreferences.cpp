@@ -131,18 +131,19 @@ void CPreferences::updateBackgroundBrush()
     m_BackgroundBrush = QBrush(gradient);
 }
 
+QColor CPreferences::defaultBackgroundColor(long long index) const
+{
+    return index >= 0 && index < m_DefaultBackgroundColors.size() ? m_DefaultBackgroundColors.at(int(index)) : White;
+}
+
 QColor CPreferences::getBackgroundColor(long long index) const
 {
-    const QColor def = index >= 0 && index < m_DefaultBackgroundColors.size() ? m_DefaultBackgroundColors.at(int(index))
-                                                                              : White;
-    return getParameterColor(QString("Color.BG.%1").arg(index), def);
+    return getParameterColor(QString("Color.BG.%1").arg(index), defaultBackgroundColor(index));
 }
 
 void CPreferences::setBackgroundColor(long long index, const QColor& color)
 {
-    const QColor def = index >= 0 && index < m_DefaultBackgroundColors.size() ? m_DefaultBackgroundColors.at(int(index))
-                                                                              : White;
-    setParameter(QString("Color.BG.%1").arg(index), color, def);
+    setParameter(QString("Color.BG.%1").arg(index), color, defaultBackgroundColor(index));
 }
 
 QString CPreferences::getRecentDirectory() const
@@ -237,11 +238,16 @@ void CPreferences::loadPreferences(const QString& organization, const QString& a
 // ---------------------------------------------------------------------------
 // Font size increment
 
+long long CPreferences::fontIncrement(bool apply) const
+{
+    return apply ? getParameterInt("Data.FontInc", 0) : 0;
+}
+
 void CPreferences::updateFont(QWidget* widget, bool apply)
 {
     if (!widget)
         return;
-    const long long increment = apply ? getParameterInt("Data.FontInc", 0) : 0;
+    const long long increment = fontIncrement(apply);
     const QObjectList children = widget->children();
     widget->setFont(grownFont(widget->font(), increment));
     for (QObject* child : children)
@@ -253,7 +259,7 @@ void CPreferences::updateFont(QTreeWidget* tree, bool apply)
 {
     if (!tree)
         return;
-    const long long increment = apply ? getParameterInt("Data.FontInc", 0) : 0;
+    const long long increment = fontIncrement(apply);
     if (QTreeWidgetItem* header = tree->headerItem())
         for (int column = 0; column < tree->columnCount(); ++column)
             header->setData(column, Qt::FontRole,
@@ -266,7 +272,7 @@ void CPreferences::updateFont(QTreeWidgetItem* item, bool apply)
 {
     if (!item)
         return;
-    const long long increment = apply ? getParameterInt("Data.FontInc", 0) : 0;
+    const long long increment = fontIncrement(apply);
     const int columns = item->treeWidget() ? item->treeWidget()->columnCount() : 1;
     for (int column = 0; column < columns; ++column)
         item->setData(column, Qt::FontRole, grownFont(item->data(column, Qt::FontRole).value<QFont>(), increment));
@@ -286,7 +292,7 @@ void CPreferences::updateFont(QTableWidgetItem* item, bool apply)
 {
     if (!item)
         return;
-    const long long increment = apply ? getParameterInt("Data.FontInc", 0) : 0;
+    const long long increment = fontIncrement(apply);
     item->setData(Qt::FontRole, grownFont(item->data(Qt::FontRole).value<QFont>(), increment));
 }
 
@@ -294,7 +300,7 @@ void CPreferences::updateFont(QListWidget* list, bool apply)
 {
     if (!list)
         return;
-    const long long increment = apply ? getParameterInt("Data.FontInc", 0) : 0;
+    const long long increment = fontIncrement(apply);
     for (int i = 0; i < list->count(); ++i) {
         QListWidgetItem* item = list->item(i);
         item->setData(Qt::FontRole, grownFont(item->data(Qt::FontRole).value<QFont>(), increment));

@@ -158,6 +158,10 @@ public:
 private:
     // Fills the accelerator table with the five built-in presets.
     void fillKeyAccelerators();
+    // Built-in default of a background colour; white past the table.
+    QColor defaultBackgroundColor(long long index) const;
+    // The point-size increment of updateFont: "Data.FontInc" when applied, else 0.
+    long long fontIncrement(bool apply) const;
     // The user variables at a position, as indexes.
     QVector<int> variableIndexes(long long position) const;
     // Depth-first walk of the dependants of an id; each id once.

@@ -118,6 +118,40 @@ bool readZoneSize(int file, int base, int zone, qint64& vertices, qint64& cells)
     return true;
 }
 
+// Reads each file's share of per-vertex data, placed after the shares of the files before it: read
+// gets the open file, its vertex count and the share's first position. A share ending past capacity
+// fails. zoneMessage, when set, is logged with the library's error when a zone cannot be read.
+template <typename Read>
+TaskStatus_e readFileShares(const QStringList& files, int base, int zone, qint64 capacity, const QString& zoneMessage,
+                            Read read)
+{
+    qint64 running = 0;
+    for (const QString& name : files) {
+        CFileHandle file;
+        if (!file.open(name))
+            return TaskFailed;
+        qint64 vertices = 0;
+        qint64 cells = 0;
+        if (!readZoneSize(file.id(), base, zone, vertices, cells)) {
+            if (!zoneMessage.isEmpty())
+                Debugger()->Debug(zoneMessage + libraryError(), DebugLevelDetail);
+            return TaskFailed;
+        }
+        if (running + vertices > capacity) {
+            Debugger()->Debug(QStringLiteral("CGNS file %1 holds more vertices than counted").arg(name),
+                              DebugLevelError);
+            return TaskFailed;
+        }
+        const TaskStatus_e status = read(file.id(), vertices, running);
+        if (status != TaskDone)
+            return status;
+        if (!file.close())
+            return TaskFailed;
+        running += vertices;
+    }
+    return TaskDone;
+}
+
 // Nodes per element of a type; 0 for types without a fixed count or unknown types.
 int nodesPerElement(int type)
 {
@@ -448,33 +482,18 @@ TaskStatus_e CCGNSReader::ReadVerticesCoordinatesFrom(const QStringList& files, 
 {
     QMutexLocker lock(&CCGNSLock::mutex());
     offsets.clear();
-    qint64 running = 0;
-    for (const QString& name : files) {
-        CFileHandle file;
-        if (!file.open(name))
-            return TaskFailed;
-        qint64 vertices = 0;
-        qint64 cells = 0;
-        if (!readZoneSize(file.id(), base, zone, vertices, cells))
-            return TaskFailed;
-        if (running + vertices > capacity) {
-            Debugger()->Debug(QStringLiteral("CGNS file %1 holds more vertices than counted").arg(name),
-                              DebugLevelError);
-            return TaskFailed;
-        }
+    const auto readCoordinates = [&](int file, qint64 vertices, qint64 first) -> TaskStatus_e {
         const TaskStatus_e status =
-            ReadVerticesCoordinates(file.id(), count, base, zone, 0, vertices - 1, running, x, y, z, axes);
+            ReadVerticesCoordinates(file, count, base, zone, 0, vertices - 1, first, x, y, z, axes);
         if (status != TaskDone) {
             Debugger()->Debug(QStringLiteral("failed to read vertices coordinates from CGNS file: %1").arg(libraryError()),
                               DebugLevelDetail);
             return status;
         }
-        offsets.append(running);
-        if (!file.close())
-            return TaskFailed;
-        running += vertices;
-    }
-    return TaskDone;
+        offsets.append(first);
+        return TaskDone;
+    };
+    return readFileShares(files, base, zone, capacity, QString(), readCoordinates);
 }
 
 TaskStatus_e CCGNSReader::ReadVerticesCoordinates(int file, int count, int base, int zone, qint64 first, qint64 last,
@@ -783,34 +802,20 @@ bool CCGNSReader::ReadScalarValues(const QStringList& files, const QString& name
         return true;
     }
     const QByteArray field = name.toUtf8();
-    qint64 running = 0;
-    for (const QString& fileName : files) {
-        CFileHandle file;
-        if (!file.open(fileName))
-            return false;
-        qint64 vertices = 0;
-        qint64 cells = 0;
-        if (!readZoneSize(file.id(), 1, 1, vertices, cells)) {
-            Debugger()->Debug(QStringLiteral("Failed reading vertices amount: ") + libraryError(), DebugLevelDetail);
-            return false;
-        }
-        if (running + vertices > count) {
-            Debugger()->Debug(QStringLiteral("CGNS file %1 holds more vertices than counted").arg(fileName),
-                              DebugLevelError);
-            return false;
-        }
+    double* target = array.get();
+    const auto readField = [&](int file, qint64 vertices, qint64 first) -> TaskStatus_e {
         cgsize_t from = 1;
         cgsize_t to = cgsize_t(vertices);
-        if (vertices > 0 && cg_field_read(file.id(), 1, 1, 1, field.constData(), CGNS_ENUMV(RealDouble), &from, &to,
-                                         array.get() + running) != CG_OK) {
+        if (vertices > 0 && cg_field_read(file, 1, 1, 1, field.constData(), CGNS_ENUMV(RealDouble), &from, &to,
+                                         target + first) != CG_OK) {
             Debugger()->Debug(QStringLiteral("Failed reading scalars vertices values: ") + libraryError(),
                               DebugLevelDetail);
-            return false;
+            return TaskFailed;
         }
-        if (!file.close())
-            return false;
-        running += vertices;
-    }
+        return TaskDone;
+    };
+    if (readFileShares(files, 1, 1, count, QStringLiteral("Failed reading vertices amount: "), readField) != TaskDone)
+        return false;
     *values = array.release();
     return true;
 }

@@ -7,6 +7,7 @@
 #include "data/CMemoryManager.h"
 #include "data/CTransformGrid.h"
 #include "data/io/CFileCaches.h"
+#include "data/io/KeyedRecords.h"
 #include "framework/CItem.h"
 #include "framework/CSimulationManager.h"
 #include "framework/ISimulation.h"
@@ -62,13 +63,7 @@ qint64 CGridManager::registerGrid(IGrid* grid)
 
 CSimulationGrid& CGridManager::simulationRecord(qint64 simulation)
 {
-    int index = m_SimulationIds.indexOf(simulation);
-    if (index < 0) {
-        m_SimulationIds.append(simulation);
-        m_Simulations.append(CSimulationGrid());
-        index = m_SimulationIds.size() - 1;
-    }
-    return m_Simulations[index];
+    return m_Simulations[recordIndex(m_SimulationIds, m_Simulations, simulation)];
 }
 
 CSimulationGrid* CGridManager::findSimulation(qint64 simulation)

@@ -56,14 +56,8 @@ double CItemGrid::getTime(double time, bool& same) const
     double result = -1.0;
     for (const CInnerGrid& series : m_Series) {
         double found = -1.0;
-        if (series.getGridId(-1, time, found, false).x < 0 || found == -1.0)
-            continue;
-        if (result == -1.0) {
-            result = found;
-        } else if (found != result) {
-            same = false;
-            return found;
-        }
+        if (series.getGridId(-1, time, found, false).x >= 0 && CTimeSeries::foldTime(found, true, result, same))
+            break;
     }
     return result;
 }
@@ -106,9 +100,7 @@ void CItemGrid::updateTimeRange()
     m_dMinimum = -1.0;
     m_dMaximum = -1.0;
     for (const CInnerGrid& series : m_Series) {
-        if (series.getMinimumTime() != -1.0)
-            CTimeSeries::widen(m_dMinimum, m_dMaximum, series.getMinimumTime());
-        if (series.getMaximumTime() != -1.0)
-            CTimeSeries::widen(m_dMinimum, m_dMaximum, series.getMaximumTime());
+        CTimeSeries::widen(m_dMinimum, m_dMaximum, series.getMinimumTime());
+        CTimeSeries::widen(m_dMinimum, m_dMaximum, series.getMaximumTime());
     }
 }

@@ -1,16 +1,11 @@
 #include "data/io/CItemSolution.h"
 
 #include "data/io/CTimeSeries.h"
+#include "data/io/KeyedRecords.h"
 
 int CItemSolution::getVariableIndex(const qint64& variable)
 {
-    int index = m_VariableIds.indexOf(variable);
-    if (index < 0) {
-        m_VariableIds.append(variable);
-        m_Blocks.append(CItemGrid());
-        index = m_VariableIds.size() - 1;
-    }
-    return index;
+    return recordIndex(m_VariableIds, m_Blocks, variable);
 }
 
 qint64 CItemSolution::getInnerId(const qint64& variable, const IVector3D& dimension, const IVector3D& offset)
@@ -51,14 +46,8 @@ double CItemSolution::getTime(qint64 variable, double time, bool& same) const
             continue;
         bool blocksSame = true;
         const double found = m_Blocks.at(v).getTime(time, blocksSame);
-        if (found == -1.0)
-            continue;
-        if (result == -1.0 && blocksSame) {
-            result = found;
-        } else if (!blocksSame || found != result) {
-            same = false;
-            return found;
-        }
+        if (CTimeSeries::foldTime(found, blocksSame, result, same))
+            break;
     }
     return result;
 }
@@ -110,8 +99,8 @@ void CItemSolution::updateTimeRange()
     m_dMaximum = -1.0;
     for (CItemGrid& blocks : m_Blocks) {
         blocks.updateTimeRange();
-        for (double t : {blocks.getMinimumTime(), blocks.getMaximumTime()})
-            CTimeSeries::widen(m_dMinimum, m_dMaximum, t);
+        CTimeSeries::widen(m_dMinimum, m_dMaximum, blocks.getMinimumTime());
+        CTimeSeries::widen(m_dMinimum, m_dMaximum, blocks.getMaximumTime());
     }
 }
 

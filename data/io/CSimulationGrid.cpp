@@ -1,16 +1,11 @@
 #include "data/io/CSimulationGrid.h"
 
 #include "data/io/CTimeSeries.h"
+#include "data/io/KeyedRecords.h"
 
 CItemGrid& CSimulationGrid::item(qint64 id)
 {
-    int index = m_ItemIds.indexOf(id);
-    if (index < 0) {
-        m_ItemIds.append(id);
-        m_Items.append(CItemGrid());
-        index = m_ItemIds.size() - 1;
-    }
-    return m_Items[index];
+    return m_Items[recordIndex(m_ItemIds, m_Items, id)];
 }
 
 qint64 CSimulationGrid::addGrid(const qint64& itemId, const qint64& inner, const IVector3D& dimension,
@@ -50,14 +45,8 @@ double CSimulationGrid::getTime(double time, qint64 itemId, bool& same) const
             continue;
         bool itemSame = true;
         const double found = m_Items.at(i).getTime(time, itemSame);
-        if (found == -1.0)
-            continue;
-        if (result == -1.0 && itemSame) {
-            result = found;
-        } else if (!itemSame || found != result) {
-            same = false;
-            return found;
-        }
+        if (CTimeSeries::foldTime(found, itemSame, result, same))
+            break;
     }
     return result;
 }
@@ -95,10 +84,8 @@ void CSimulationGrid::updateTimeRange()
     m_dMaximum = -1.0;
     for (CItemGrid& record : m_Items) {
         record.updateTimeRange();
-        if (record.getMinimumTime() != -1.0)
-            CTimeSeries::widen(m_dMinimum, m_dMaximum, record.getMinimumTime());
-        if (record.getMaximumTime() != -1.0)
-            CTimeSeries::widen(m_dMinimum, m_dMaximum, record.getMaximumTime());
+        CTimeSeries::widen(m_dMinimum, m_dMaximum, record.getMinimumTime());
+        CTimeSeries::widen(m_dMinimum, m_dMaximum, record.getMaximumTime());
     }
 }
 

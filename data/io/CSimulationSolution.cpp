@@ -1,16 +1,12 @@
 #include "data/io/CSimulationSolution.h"
 
 #include "data/io/CTimeSeries.h"
+#include "data/io/KeyedRecords.h"
 
 qint64 CSimulationSolution::addSolution(const qint64& item, const qint64& variable, const IVector3D& dimension,
                                         const IVector3D& offset, const qint64& solutionId, const double& time)
 {
-    int index = m_ItemIds.indexOf(item);
-    if (index < 0) {
-        m_ItemIds.append(item);
-        m_Items.append(CItemSolution());
-        index = m_ItemIds.size() - 1;
-    }
+    const int index = recordIndex(m_ItemIds, m_Items, item);
     const qint64 replaced = m_Items[index].addSolution(variable, dimension, offset, solutionId, time);
     int v = m_VariableIds.indexOf(variable);
     if (v < 0) {
@@ -43,14 +39,8 @@ double CSimulationSolution::getTime(qint64 variable, double time, qint64 item, b
             continue;
         bool itemSame = true;
         const double found = m_Items.at(i).getTime(variable, time, itemSame);
-        if (found == -1.0)
-            continue;
-        if (result == -1.0 && itemSame) {
-            result = found;
-        } else if (!itemSame || found != result) {
-            same = false;
-            return found;
-        }
+        if (CTimeSeries::foldTime(found, itemSame, result, same))
+            break;
     }
     return result;
 }

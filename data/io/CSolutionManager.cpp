@@ -13,6 +13,7 @@
 #include "data/IVariable.h"
 #include "data/io/CFileCaches.h"
 #include "data/io/CGridManager.h"
+#include "data/io/KeyedRecords.h"
 #include "framework/CItem.h"
 #include "framework/CSimulationManager.h"
 #include "framework/ISimulation.h"
@@ -108,12 +109,7 @@ void CSolutionManager::file(qint64 simulation, qint64 item, qint64 variable, ISo
                             const IVector3D& dimension, const IVector3D& offset, double time)
 {
     const qint64 id = addSolution(solution);
-    int index = m_SimulationIds.indexOf(simulation);
-    if (index < 0) {
-        m_SimulationIds.append(simulation);
-        m_Simulations.append(CSimulationSolution());
-        index = m_SimulationIds.size() - 1;
-    }
+    const int index = recordIndex(m_SimulationIds, m_Simulations, simulation);
     const qint64 replaced = m_Simulations[index].addSolution(item, variable, dimension, offset, id, time);
     if (replaced >= 0)
         removeSolution(replaced);

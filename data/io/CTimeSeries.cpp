@@ -108,3 +108,18 @@ void CTimeSeries::range(const QVector<double>& times, double& minimum, double& m
     for (double t : times)
         widen(minimum, maximum, t);
 }
+
+bool CTimeSeries::foldTime(double found, bool foundSame, double& result, bool& same)
+{
+    if (found == -1.0)
+        return false;
+    if (result == -1.0 && foundSame) {
+        result = found;
+        return false;
+    }
+    if (foundSame && found == result)
+        return false;
+    result = found;
+    same = false;
+    return true;
+}

@@ -33,4 +33,8 @@ public:
     static void widen(double& minimum, double& maximum, double time);
     // (minimum, maximum) over the times that are not -1; (-1, -1) when none.
     static void range(const QVector<double>& times, double& minimum, double& maximum);
+    // Folds the time one of several records found (-1: none; foundSame false: its own parts
+    // disagree) into the time they find together: the first found, with same true while all agree,
+    // else the first that differs, with same false. True once they disagree (the fold is decided).
+    static bool foldTime(double found, bool foundSame, double& result, bool& same);
 };

@@ -40,6 +40,24 @@ void configure(CCollarGrid& collar)
     collar.m_SecondaryIJKMin = IVector3D(1, 1, 1);
     collar.m_SecondaryIJKMax = IVector3D(5, 3, 2);
 }
+
+// A registry holding a primary block (id 1) of 5x5x4 and a secondary block
+// (id 2) of 5x4x4 points.
+struct SCollarBlocks
+{
+    SCollarBlocks() { registry.grids = {{1, primary.get()}, {2, secondary.get()}}; }
+
+    CTestRegistry registry;
+    std::unique_ptr<CGridDoublePrecision> primary = makeMemoryGrid(IVector3D(5, 5, 4));
+    std::unique_ptr<CGridDoublePrecision> secondary = makeMemoryGrid(IVector3D(5, 4, 4));
+};
+
+// A collar over the whole secondary block of SCollarBlocks.
+void configureOverBlocks(CCollarGrid& collar)
+{
+    configure(collar);
+    collar.m_SecondaryIJKMax = IVector3D(5, 4, 4);
+}
 } // namespace
 
 TEST(CollarGrid, DimensionsAndSegmentAmount)
@@ -65,16 +83,12 @@ TEST(CollarGrid, DimensionsAndSegmentAmount)
 
 TEST(CollarGrid, ValidityAndStorageLoad)
 {
-    CTestRegistry registry;
-    auto primary = makeMemoryGrid(IVector3D(5, 5, 4));
-    auto secondary = makeMemoryGrid(IVector3D(5, 4, 4));
-    registry.grids = {{1, primary.get()}, {2, secondary.get()}};
+    SCollarBlocks blocks;
 
     CCollarGridSinglePrecision collar;
-    configure(collar);
-    collar.m_SecondaryIJKMax = IVector3D(5, 4, 4);
+    configureOverBlocks(collar);
     EXPECT_TRUE(collar.IsValid());
-    EXPECT_EQ(registry.usages, 0);
+    EXPECT_EQ(blocks.registry.usages, 0);
     EXPECT_EQ(collar.Load(), TaskDone);
     EXPECT_EQ(collar.MemoryUsage(), 2 * 2 * 2 * 12);
     EXPECT_EQ(collar.m_pSegments, nullptr);
@@ -97,24 +111,19 @@ TEST(CollarGrid, ValidityAndStorageLoad)
     };
     for (const SCase& c : invalid) {
         CCollarGridDoublePrecision bad;
-        configure(bad);
-        bad.m_SecondaryIJKMax = IVector3D(5, 4, 4);
+        configureOverBlocks(bad);
         c.change(bad);
         EXPECT_FALSE(bad.IsValid()) << c.name;
         EXPECT_EQ(bad.Load(), TaskInvalid) << c.name;
     }
-    EXPECT_EQ(registry.usages, 0);
+    EXPECT_EQ(blocks.registry.usages, 0);
 }
 
 TEST(CollarGrid, SolverBuildsTheSegmentsItCounts)
 {
-    CTestRegistry registry;
-    auto primary = makeMemoryGrid(IVector3D(5, 5, 4));
-    auto secondary = makeMemoryGrid(IVector3D(5, 4, 4));
-    registry.grids = {{1, primary.get()}, {2, secondary.get()}};
+    SCollarBlocks blocks;
     CCollarGridDoublePrecision collar;
-    configure(collar);
-    collar.m_SecondaryIJKMax = IVector3D(5, 4, 4);
+    configureOverBlocks(collar);
 
     // A negative extension is counted but never built.
     collar.m_dExtensionFactor = -1.0;
@@ -134,8 +143,8 @@ TEST(CollarGrid, SolverBuildsTheSegmentsItCounts)
         sawExtension = sawExtension || s.end[0] == 0.5 || s.end[0] == 5.5;
     }
     EXPECT_TRUE(sawExtension);
-    EXPECT_EQ(registry.usages, 0);
-    EXPECT_EQ(CCollarSolver::Load(primary.get()), TaskInvalid);
+    EXPECT_EQ(blocks.registry.usages, 0);
+    EXPECT_EQ(CCollarSolver::Load(blocks.primary.get()), TaskInvalid);
 }
 
 TEST(CollarGrid, SegmentTriangleAndExtrapolation)

@@ -23,21 +23,29 @@ struct SCut
     QVector<QVector<qint64>> polygons;
     QVector<qint64> edges;
     qint64 capacity = 0, count = 0, edgeCapacity = 0, edgeCount = 0;
-};
-
-SCut cutStructured(IGrid& grid, const double* plane, const IVector3D& lo, const IVector3D& hi)
-{
-    SCut c;
-    const qint64 low[3] = {lo.i, lo.j, lo.k};
-    const qint64 high[3] = {hi.i, hi.j, hi.k};
     DVector3D* pointData = nullptr;
     IVector3D* aData = nullptr;
     IVector3D* bData = nullptr;
     double* factorData = nullptr;
     qint64* edgeData = nullptr;
+};
+
+// Cuts the IJK box [lo, hi] of a grid (lo also the reference corner), or
+// every cell of an unstructured grid when no box is given.
+SCut cut(IGrid& grid, const double* plane, const qint64* lo, const qint64* hi)
+{
+    SCut c;
     c.added = grid.calculatePlaneIntersection(plane, c.points, c.ijkA, c.ijkB, c.factors, c.triangles, c.polygons,
-                                              c.edges, low, low, high, c.capacity, c.count, c.edgeCapacity, c.edgeCount,
-                                              pointData, aData, bData, factorData, edgeData);
+                                              c.edges, lo, lo, hi, c.capacity, c.count, c.edgeCapacity, c.edgeCount,
+                                              c.pointData, c.aData, c.bData, c.factorData, c.edgeData);
+    return c;
+}
+
+SCut cutStructured(IGrid& grid, const double* plane, const IVector3D& lo, const IVector3D& hi)
+{
+    const qint64 low[3] = {lo.i, lo.j, lo.k};
+    const qint64 high[3] = {hi.i, hi.j, hi.k};
+    SCut c = cut(grid, plane, low, high);
     c.points.resize(int(c.count));
     c.ijkA.resize(int(c.count));
     c.ijkB.resize(int(c.count));
@@ -244,16 +252,7 @@ const QVector<DVector3D> g_HexPoints = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 
 
 SCut cutCells(CGridCGNS& grid, const double* plane)
 {
-    SCut c;
-    DVector3D* pointData = nullptr;
-    IVector3D* aData = nullptr;
-    IVector3D* bData = nullptr;
-    double* factorData = nullptr;
-    qint64* edgeData = nullptr;
-    c.added = grid.calculatePlaneIntersection(plane, c.points, c.ijkA, c.ijkB, c.factors, c.triangles, c.polygons,
-                                              c.edges, nullptr, nullptr, nullptr, c.capacity, c.count, c.edgeCapacity,
-                                              c.edgeCount, pointData, aData, bData, factorData, edgeData);
-    return c;
+    return cut(grid, plane, nullptr, nullptr);
 }
 
 qint64 flatEnd(const QVector<IVector3D>& ends, int k)
@@ -342,16 +341,11 @@ TEST(UnstructuredPlaneCut, BoundaryPolygonsInEdgeOrder)
     CTestGridReader reader;
     CCellGrid cells(reader, g_HexPoints, {{17, {1, 2, 3, 4, 5, 6, 7, 8}}});
     SCut c;
-    DVector3D* pointData = nullptr;
-    IVector3D* aData = nullptr;
-    IVector3D* bData = nullptr;
-    double* factorData = nullptr;
-    qint64* edgeData = nullptr;
     const double plane[4] = {1, 0, 0, -0.25};
     const QVector<QVector<qint64>> rings = {{0, 1, 2, 3}, {4, 7, 6, 5}, {0, 3, 7, 4}};
     cells.grid.calculatePlaneIntersectionOnBc(plane, c.points, c.ijkA, c.ijkB, c.factors, c.triangles, c.polygons,
                                               c.edges, rings, c.capacity, c.count, c.edgeCapacity, c.edgeCount,
-                                              pointData, aData, bData, factorData, edgeData);
+                                              c.pointData, c.aData, c.bData, c.factorData, c.edgeData);
     // The two crossed quadrilaterals give 2 points each; the third lies beside the plane.
     EXPECT_EQ(c.count, 4);
     EXPECT_EQ(c.polygons, (QVector<QVector<qint64>>{{0, 1}, {2, 3}}));

@@ -320,6 +320,8 @@ TEST_F(SolutionTest, BlendOfTwoTimes)
         QVector<IVector3D> points;
         EXPECT_EQ(blend.getIJKInRangeList(QPointF(7, 7), points), 8);
         EXPECT_EQ(points[1], IVector3D(1, 1, 2));
+        EXPECT_EQ(blend.getIJKInRangeList(QPointF(8, 9), points), 0);
+        EXPECT_EQ(points.size(), 8);
     }
     // Destroying the view gave both inputs back.
     EXPECT_EQ(registry.disposed, 2);

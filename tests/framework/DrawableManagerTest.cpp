@@ -1,51 +1,11 @@
+#include "CTestDrawable.h"
+
 #include "framework/CDrawableManager.h"
-#include "framework/IDrawable.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-// A drawable that registers itself as the view's drawables do and counts outdating.
-class CFakeDrawable : public IDrawable
-{
-public:
-    CFakeDrawable(qint64 id, qint64 viewId, qint64 simulationId)
-        : m_nId(id), m_nViewId(viewId), m_nSimulationId(simulationId)
-    {
-        DrawableManager()->addDrawable(viewId, simulationId, this);
-    }
-    ~CFakeDrawable() override { DrawableManager()->removeDrawable(this); }
-
-    void startDelete() override { DrawableManager()->removeDrawable(this); }
-    void prepareArrays() override {}
-    qint64 getDrawableId() const override { return m_nId; }
-    void setDrawableId(qint64 id) override { m_nId = id; }
-    qint64 getViewId() const override { return m_nViewId; }
-    void setViewId(qint64 viewId) override { m_nViewId = viewId; }
-    qint64 getSimulationId() const override { return m_nSimulationId; }
-    QVector<ISelectable*> getSelectableList(qint64, bool) const override { return {}; }
-    bool getVisible() const override { return true; }
-    void setVisible(bool) override {}
-    qint64 getScalarVariable() const override { return m_nScalar; }
-    void setScalarVariable(qint64 id) override { m_nScalar = id; }
-    qint64 getVectorVariable() const override { return m_nVector; }
-    void setVectorVariable(qint64 id) override { m_nVector = id; }
-    qint64 getThresholdVariable() const override { return -1; }
-    void setThresholdVariable(qint64) override {}
-    void setGeometryOutdated() override { m_Outdated += "G"; }
-    void setSolutionOutdated() override { m_Outdated += "S"; }
-    void setThresholdOutdated() override { m_Outdated += "T"; }
-    void setVectorOutdated() override { m_Outdated += "V"; }
-    void setContourOutdated() override { m_Outdated += "C"; }
-
-    qint64 m_nId;
-    qint64 m_nViewId;
-    qint64 m_nSimulationId;
-    qint64 m_nScalar = -1;
-    qint64 m_nVector = -1;
-    QString m_Outdated;
-};
-
 class DrawableManagerTest : public ::testing::Test
 {
 protected:
@@ -56,8 +16,8 @@ protected:
 
 TEST_F(DrawableManagerTest, IndexesByViewAndSimulationAndKeepsViews)
 {
-    CFakeDrawable first(11, 2, 7);
-    auto* second = new CFakeDrawable(12, 2, 9);
+    CTestDrawable first(11, 2, 7);
+    auto* second = new CTestDrawable(12, 2, 9);
     CDrawableManager& manager = *DrawableManager();
 
     EXPECT_EQ(manager.getDrawableItems(2, -1), (QVector<IDrawable*>{&first, second}));
@@ -82,8 +42,8 @@ TEST_F(DrawableManagerTest, IndexesByViewAndSimulationAndKeepsViews)
 
 TEST_F(DrawableManagerTest, MoveDrawableAppendsInNewView)
 {
-    CFakeDrawable a(1, 2, 7);
-    CFakeDrawable b(2, 4, 7);
+    CTestDrawable a(1, 2, 7);
+    CTestDrawable b(2, 4, 7);
     DrawableManager()->moveDrawable(&a, 4);
     EXPECT_EQ(a.getViewId(), 4);
     EXPECT_TRUE(DrawableManager()->getDrawableItems(2, -1).isEmpty());
@@ -93,8 +53,8 @@ TEST_F(DrawableManagerTest, MoveDrawableAppendsInNewView)
 
 TEST_F(DrawableManagerTest, RefreshAndVariableLookups)
 {
-    CFakeDrawable a(1, 2, 7);
-    CFakeDrawable b(2, 5, 7);
+    CTestDrawable a(1, 2, 7);
+    CTestDrawable b(2, 5, 7);
     a.setScalarVariable(40);
     b.setVectorVariable(40);
     EXPECT_EQ(DrawableManager()->getVariableDrawables(40), (QVector<IDrawable*>{&a, &b}));

@@ -58,3 +58,79 @@ TEST(SKeyAccelerator, BuiltInTable)
         EXPECT_TRUE(preferences.m_KeyAccelerators[Accelerator_Rotate][preset].m_OptionalKeys.isEmpty());
     }
 }
+
+TEST(SKeyAccelerator, EveryBuiltInBindingReads)
+{
+    // Display text of each action under Pointwise, Fieldview, Gridgen, Fast and Tecplot.
+    const char* const L = "Left Mouse Button";
+    const char* const M = "Middle Mouse Button";
+    const char* const R = "Right Mouse Button";
+    const char* const LDrag = "Left Mouse Button + Drag";
+    const char* const MDrag = "Middle Mouse Button + Drag";
+    const char* const RDrag = "Right Mouse Button + Drag";
+    struct SRow
+    {
+        int action;
+        const char* texts[KeyPresetCount];
+    };
+    const SRow rows[] = {
+        {Accelerator_ToggleHover, {"Space", "Space", "Space", "Space", "Space"}},
+        {Accelerator_ZoomIn, {"+", "+", "+", "+", "Middle Mouse Button + Drag Up"}},
+        {Accelerator_ZoomOut, {"-", "-", "-", "-", "Middle Mouse Button + Drag Down"}},
+        {Accelerator_Panning, {"Shift+ Right Mouse Button + Drag", LDrag, LDrag, RDrag, RDrag}},
+        {Accelerator_Rotate, {"Ctrl+ Right Mouse Button + Drag", MDrag, "Ctrl+ Left Mouse Button + Drag", LDrag, LDrag}},
+        {Accelerator_ChangeAxis,
+         {"Ctrl+ Shift+ Right Mouse Button", "Ctrl+ Shift+ Right Mouse Button", "Ctrl+ Left Mouse Button",
+          "Ctrl+ Left Mouse Button", "O"}},
+        {Accelerator_SelectOnBox,
+         {LDrag, "Alt+ Left Mouse Button + Drag", RDrag, "Alt+ Right Mouse Button + Drag", LDrag}},
+        {Accelerator_SelectInBox,
+         {"Shift+ Left Mouse Button + Drag", "Alt+ Shift+ Left Mouse Button + Drag", "Shift+ Right Mouse Button + Drag",
+          "Alt+ Shift+ Right Mouse Button + Drag", "Shift+ Left Mouse Button + Drag"}},
+        {Accelerator_ZoomBox1,
+         {"Shift+ Middle Mouse Button + Drag", "Shift+ Right Mouse Button + Drag", "Shift+ Middle Mouse Button + Drag",
+          "Shift+ Middle Mouse Button + Drag", "Shift+ Middle Mouse Button + Drag"}},
+        {Accelerator_ZoomBox2,
+         {"Ctrl+ Alt+ Left Mouse Button + Drag", "Ctrl+ Alt+ Left Mouse Button + Drag",
+          "Ctrl+ Alt+ Left Mouse Button + Drag", "Ctrl+ Alt+ Left Mouse Button + Drag",
+          "Ctrl+ Alt+ Left Mouse Button + Drag"}},
+        {Accelerator_Select, {L, L, R, L, L}},
+        {Accelerator_PopupMenu, {R, R, "Alt+ Right Mouse Button", R, R}},
+        {Accelerator_ZoomToFit, {M, M, M, M, "Ctrl+ F"}},
+        {Accelerator_ZoomToSelection, {"Shift+ F2", "Shift+ F2", "Shift+ F2", "Shift+ F2", "Shift+ F2"}},
+        // The Option key is Alt on PC keyboards.
+        {Accelerator_ResetView, {"Alt+ R", "Alt+ R", "Alt+ R", "Alt+ R", "Alt+ R"}},
+        {Accelerator_PointInformation, {"Alt", "Alt", "Alt", "Alt", "Alt"}},
+        {Accelerator_RotateAroundScreen,
+         {"Ctrl+ Middle Mouse Button + Drag", "Ctrl+ Middle Mouse Button + Drag", "Ctrl+ Middle Mouse Button + Drag",
+          "Ctrl+ Left Mouse Button", "Ctrl+ Middle Mouse Button + Drag"}},
+        {Accelerator_RotateScreenX, {"7", "7", "7", "7", "7"}},
+        {Accelerator_RotateScreenY, {"8", "8", "8", "8", "8"}},
+        {Accelerator_RotateScreenZ, {"9", "9", "9", "9", "9"}},
+        {Accelerator_PanningLeft, {"Ctrl+ Left", "Ctrl+ Left", "Ctrl+ Left", "Ctrl+ Left", "Ctrl+ Left"}},
+        {Accelerator_PanningRight, {"Ctrl+ Right", "Ctrl+ Right", "Ctrl+ Right", "Ctrl+ Right", "Ctrl+ Right"}},
+        {Accelerator_PanningUp, {"Ctrl+ Up", "Ctrl+ Up", "Ctrl+ Up", "Ctrl+ Up", "Ctrl+ Up"}},
+        {Accelerator_PanningDown, {"Ctrl+ Down", "Ctrl+ Down", "Ctrl+ Down", "Ctrl+ Down", "Ctrl+ Down"}},
+        {Accelerator_RotateLeft,
+         {"Ctrl+ Shift+ Left", "Ctrl+ Shift+ Left", "Ctrl+ Shift+ Left", "Ctrl+ Shift+ Left", "Ctrl+ Shift+ Left"}},
+        {Accelerator_RotateRight,
+         {"Ctrl+ Shift+ Right", "Ctrl+ Shift+ Right", "Ctrl+ Shift+ Right", "Ctrl+ Shift+ Right",
+          "Ctrl+ Shift+ Right"}},
+        {Accelerator_RotateUp,
+         {"Ctrl+ Shift+ Up", "Ctrl+ Shift+ Up", "Ctrl+ Shift+ Up", "Ctrl+ Shift+ Up", "Ctrl+ Shift+ Up"}},
+        {Accelerator_RotateDown,
+         {"Ctrl+ Shift+ Down", "Ctrl+ Shift+ Down", "Ctrl+ Shift+ Down", "Ctrl+ Shift+ Down", "Ctrl+ Shift+ Down"}},
+        {Accelerator_MeasureDistance,
+         {"Alt+ Left Mouse Button", "Alt+ Left Mouse Button", "Alt+ Left Mouse Button", "Alt+ Left Mouse Button",
+          "Alt+ Left Mouse Button"}},
+    };
+    ASSERT_EQ(int(sizeof(rows) / sizeof(rows[0])), AcceleratorCount);
+    const CPreferences preferences;
+    for (int row = 0; row < AcceleratorCount; ++row) {
+        ASSERT_EQ(rows[row].action, row);
+        for (int preset = 0; preset < KeyPresetCount; ++preset) {
+            SCOPED_TRACE(QString("action %1, preset %2").arg(row).arg(preset).toStdString());
+            EXPECT_EQ(preferences.m_KeyAccelerators[row][preset].getName(), QString(rows[row].texts[preset]));
+        }
+    }
+}

@@ -88,3 +88,48 @@ TEST(NameLists, GuiThemes)
     EXPECT_EQ(getThemeMarkColorList(), mark);
     EXPECT_EQ(getThemeChartThemeList(), (QList<int>{0, 2, 2, 0}));
 }
+
+TEST(NameLists, EveryEntryReadsExactly)
+{
+    struct Case
+    {
+        const char* name;
+        QStringList list;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"accelerators", getAcceleratorTypeNameList(),
+         {"Toggle Hover",      "Zoom In",           "Zoom Out",        "Panning",         "Rotate",
+          "Change Axis",       "Select On Box",     "Select In Box",   "Zoom Box (1)",    "Zoom Box (2)",
+          "Select",            "Popup Menu",        "Zoom To Fit",     "Zoom To Selection", "Reset View",
+          "Point Information", "Rotate Around Screen", "Rotate Screen X", "Rotate Screen Y", "Rotate Screen Z",
+          "Panning Left",      "Panning Right",     "Panning Up",      "Panning Down",    "Rotate Left",
+          "Rotate Right",      "Rotate Up",         "Rotate Down",     "Measure Distance"}},
+        {"colormaps", getColormapNameList(),
+         {"NASA1", "NASA2", "HSV", "JET", "HOT", "RAINBOW", "BTY", "BTC", "ZEBRA", "RED", "GREEN", "BLUE", "GRAY",
+          "Magma", "Inferno", "Plasma", "Viridis", "RGB LINEAR"}},
+        {"phantoms", PhantomTypeNameList(), {"Region", "Ellipse", "Ellipsoid", "Cylinder", "Fan"}},
+        {"data filters", getDataFilterNameList(),
+         {"Computational Line", "Intersecting Plane", "Intersecting Line", "Flux Calculator",
+          "Force / Moment Distribution", "Force / Moment Integration", "Tabular Data", ""}},
+        {"analysis items", getAnalyzeItemNameList(),
+         {"Custom Table", "Flux Integration", "Force / Moment Integration", "Force / Moment Distribution",
+          "Custom 2D", "Force / Moment Distribution", "", "Work Table"}},
+        {"categories", getAnalyzeCategoryNameList(), {"Table", "Plot", ""}},
+        {"2D themes", getTheme2DNameList(),
+         {"Light", "Cerulean blue", "Dark", "Sand brown", "Natural color", "High contrast", "Icy blue", "Qt"}},
+        {"3D themes", getTheme3DNameList(),
+         {"Qt", "Primary colors", "Digia", "Stone moss", "Army blue", "Retro", "Ebony", "Isabelle"}},
+        {"x axis", getPlotXAxisNameList(),
+         {"X Coordinate", "Y Coordinate", "Z Coordinate", "I Coordinate", "J Coordinate", "K Coordinate"}},
+        {"prompts", getPromptQuestionList(),
+         {"Update interaction data based on loaded items", "Place duplicated item inside same parent",
+          "Update item data when moved", "Remove item from parent when moved"}},
+        {"theme files", getThemeFileNameList(), {"", ":/qss/dark.qss", ":/qss/combinear.qss", ":/qss/medize.qss"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.list, c.expected);
+    }
+}

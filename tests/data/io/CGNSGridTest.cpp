@@ -2,6 +2,7 @@
 
 #include "QtPrinters.h"
 
+#include "CFileTest.h"
 #include "CGNSFixtures.h"
 #include "CLogCapture.h"
 
@@ -9,11 +10,9 @@
 #include "data/CGridDoublePrecision.h"
 #include "data/io/CCGNSCellTable.h"
 #include "data/io/CCGNSReader.h"
-#include "data/io/CFileCaches.h"
 #include "data/io/CGridIO.h"
 
 #include <QDir>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -43,11 +42,9 @@ struct SRead
     }
 };
 
-class CGNSGridTest : public ::testing::Test
+class CGNSGridTest : public CFileTest
 {
 protected:
-    void SetUp() override { FileCaches().clear(); }
-    QString path(const QString& name) const { return m_Dir.filePath(name); }
     QString write(const QString& name, const SCGNSZone& zone) const
     {
         EXPECT_TRUE(writeCGNS(path(name), zone));
@@ -61,7 +58,6 @@ protected:
         result->status = CCGNSReader().load(result->grid.get(), result->cells, result->names, result->polygons);
         return result;
     }
-    QTemporaryDir m_Dir;
 };
 
 // Overwrites one word of a stored connectivity (the data set of a CGNS node in its HDF5 file).

@@ -1,32 +1,21 @@
 // What getFileInfo tells about a grid file before it is loaded.
 
 #include "QtPrinters.h"
-#include "Plot3DFixtures.h"
+#include "CFileTest.h"
 
 #include "core/CDataPack.h"
-#include "data/io/CFileCaches.h"
 #include "data/io/CGridIO.h"
 
 #include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace
 {
-class FileInfoTest : public ::testing::Test
+class FileInfoTest : public CFileTest
 {
 protected:
-    void SetUp() override { FileCaches().clear(); }
-    QString layout(const QString& name)
-    {
-        QFile file(m_Dir.filePath(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("FIELDVIEW LAYOUT 1\npart.cgns\n");
-        return m_Dir.filePath(name);
-    }
-    QTemporaryDir m_Dir;
+    QString layout(const QString& name) { return write(name, "FIELDVIEW LAYOUT 1\npart.cgns\n"); }
 };
 }
 

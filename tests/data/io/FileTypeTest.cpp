@@ -1,7 +1,7 @@
 // Telling grid and solution files apart by their bytes.
 
 #include "QtPrinters.h"
-#include "Plot3DFixtures.h"
+#include "CFileTest.h"
 
 #include "data/io/CASCIIFiles.h"
 #include "data/io/CFileCaches.h"
@@ -10,31 +10,14 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace
 {
-class FileTypeTest : public ::testing::Test
+class FileTypeTest : public CFileTest
 {
 protected:
-    void SetUp() override { FileCaches().clear(); }
-    QString path(const QString& name) const { return m_Dir.filePath(name); }
-    QString write(const QString& name, const CFileBytes& bytes) const
-    {
-        EXPECT_TRUE(bytes.write(path(name)));
-        return path(name);
-    }
-    QString writeText(const QString& name, const QByteArray& text) const
-    {
-        QFile file(path(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
-        return path(name);
-    }
-
-    QTemporaryDir m_Dir;
 };
 
 // Layout of a structured grid code as the code table lists it (text groups excluded).
@@ -155,7 +138,7 @@ TEST_F(FileTypeTest, TextGridsAreProbedToTheirEnd)
                  {"number.txt", body + "7\n", 0},
                  {"short.txt", "1\n2 1 1\n0.0 1.0\n", 0}};
     for (const SCase& c : cases)
-        EXPECT_EQ(CGridIO::getFileType(writeText(c.name, c.text), true, false), c.expected) << c.name;
+        EXPECT_EQ(CGridIO::getFileType(write(c.name, c.text), true, false), c.expected) << c.name;
 
     const QString name = path("plain.txt");
     EXPECT_EQ(ASCIIFiles().Offset(name, 0), 8);
@@ -190,7 +173,7 @@ TEST_F(FileTypeTest, StarCDVertexFilesNeedTheirSizeAndAFirstFieldOfOne)
                  {"empty.vrt", QByteArray(), false, 0},
                  {"structured.vrt", records("1", 10, 64), true, 0}};
     for (const SCase& c : cases) {
-        const QString name = writeText(c.name, c.text);
+        const QString name = write(c.name, c.text);
         EXPECT_EQ(CGridIO::getFileType(name, true, !c.structuredOnly), c.expected) << c.name;
     }
     EXPECT_EQ(QFile(path("ten.vrt")).size(), 640);
@@ -209,7 +192,7 @@ TEST_F(FileTypeTest, LayoutRootFilesNeedTheirExactFirstLine)
                  {"blank.fvl", "FIELDVIEW LAYOUT 1 \na.cgns\n", 0},
                  {"lower.fvl", "fieldview layout 1\na.cgns\n", 0}};
     for (const SCase& c : cases) {
-        const QString name = writeText(c.name, c.text);
+        const QString name = write(c.name, c.text);
         EXPECT_EQ(CGridIO::getFileType(name, true, false), 0) << c.name;
         EXPECT_EQ(CGridIO::getFileType(name, true, true), c.expected) << c.name;
     }

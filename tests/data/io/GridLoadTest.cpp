@@ -2,14 +2,11 @@
 
 #include "QtPrinters.h"
 #include "CLogCapture.h"
-#include "Plot3DFixtures.h"
+#include "CFileTest.h"
 
 #include "data/CGridDoublePrecision.h"
 #include "data/CGridSinglePrecision.h"
-#include "data/io/CFileCaches.h"
 #include "data/io/CGridIO.h"
-
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -17,16 +14,8 @@
 
 namespace
 {
-class GridLoadTest : public ::testing::Test
+class GridLoadTest : public CFileTest
 {
-protected:
-    void SetUp() override { FileCaches().clear(); }
-    QString write(const QString& name, const CFileBytes& bytes) const
-    {
-        EXPECT_TRUE(bytes.write(m_Dir.filePath(name)));
-        return m_Dir.filePath(name);
-    }
-    QTemporaryDir m_Dir;
 };
 
 template <typename G> std::unique_ptr<G> block(const QString& file, qint64 index, const IVector3D& dimension)

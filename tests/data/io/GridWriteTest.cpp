@@ -1,15 +1,13 @@
 // Writing PLOT3D grid files: whole blocks, IJK ranges and revolved blocks.
 
 #include "QtPrinters.h"
-#include "Plot3DFixtures.h"
+#include "CFileTest.h"
 
 #include "data/CGridDoublePrecision.h"
 #include "data/CGridSinglePrecision.h"
-#include "data/io/CFileCaches.h"
 #include "data/io/CGridIO.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -76,12 +74,8 @@ private:
     void (*m_Handler)(int);
 };
 
-class GridWriteTest : public ::testing::Test
+class GridWriteTest : public CFileTest
 {
-protected:
-    void SetUp() override { FileCaches().clear(); }
-    QString path(const QString& name) const { return m_Dir.filePath(name); }
-    QTemporaryDir m_Dir;
 };
 }
 

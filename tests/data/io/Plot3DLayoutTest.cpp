@@ -2,30 +2,20 @@
 
 #include "QtPrinters.h"
 #include "CLogCapture.h"
-#include "Plot3DFixtures.h"
+#include "CFileTest.h"
 
-#include "data/io/CFileCaches.h"
 #include "data/io/CGridIO.h"
 #include "data/io/CPlot3DFile.h"
 #include "data/io/CSolutionIO.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace
 {
-class Plot3DLayoutTest : public ::testing::Test
+class Plot3DLayoutTest : public CFileTest
 {
-protected:
-    void SetUp() override { FileCaches().clear(); }
-    QString write(const QString& name, const CFileBytes& bytes) const
-    {
-        EXPECT_TRUE(bytes.write(m_Dir.filePath(name)));
-        return m_Dir.filePath(name);
-    }
-    QTemporaryDir m_Dir;
 };
 
 // Layout of a solution code: 48 + 16 group + 4 kind + encoding.

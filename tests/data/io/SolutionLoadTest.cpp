@@ -4,15 +4,12 @@
 
 #include "CGNSFixtures.h"
 #include "CLogCapture.h"
-#include "Plot3DFixtures.h"
+#include "CFileTest.h"
 
 #include "data/CSolutionCGNS.h"
 #include "data/CSolutionDoublePrecision.h"
 #include "data/CSolutionSinglePrecision.h"
-#include "data/io/CFileCaches.h"
 #include "data/io/CSolutionIO.h"
-
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -20,15 +17,9 @@
 
 namespace
 {
-class SolutionLoadTest : public ::testing::Test
+class SolutionLoadTest : public CFileTest
 {
 protected:
-    void SetUp() override { FileCaches().clear(); }
-    QString write(const QString& name, const CFileBytes& bytes) const
-    {
-        EXPECT_TRUE(bytes.write(m_Dir.filePath(name)));
-        return m_Dir.filePath(name);
-    }
     template <typename S>
     std::unique_ptr<S> solution(const QString& file, qint64 block, qint64 variable, const IVector3D& dimension)
     {
@@ -36,7 +27,6 @@ protected:
         result->setData(file, block, variable, dimension, IVector3D(1, 1, 1));
         return result;
     }
-    QTemporaryDir m_Dir;
 };
 }
 

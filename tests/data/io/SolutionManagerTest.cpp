@@ -72,6 +72,16 @@ protected:
     {
         SolutionManager()->addSolution(m_nSimulation, item, variable, file, block, 0, time, dimension, offset, false);
     }
+    // Registers "s.cgns" (8 vertices, field "p" = 0 .. 7) as the variable's unstructured step at the time.
+    void addUnstructured(qint64 variable, double time)
+    {
+        SCGNSZone zone = cgnsVertices(8);
+        zone.fields = {{"p", {0, 1, 2, 3, 4, 5, 6, 7}}};
+        const QString file = m_Dir.filePath("s.cgns");
+        EXPECT_TRUE(writeCGNS(file, zone));
+        SolutionManager()->addUnstructredSolution(m_nSimulation, g_nItem, variable, {file}, file, 0, 0, time,
+                                                  IVector3D(2, 2, 2), IVector3D(1, 1, 1), false);
+    }
     ISolution* get(qint64 variable, double time, const IVector3D& low, const IVector3D& high, qint64 item = g_nItem)
     {
         return SolutionManager()->getSolution(variable, m_nSimulation, item, time, low, high);
@@ -224,14 +234,9 @@ TEST_F(SolutionManagerTest, DerivedVariablesNeedEveryReferenceAndGiveBackWhatThe
 TEST_F(SolutionManagerTest, MixedStepsGiveNothingAndGiveBackWhatWasTaken)
 {
     const QString file = qFile("one.q", {IVector3D(2, 2, 2)});
-    SCGNSZone zone = cgnsVertices(8);
-    zone.fields = {{"p", {0, 1, 2, 3, 4, 5, 6, 7}}};
-    ASSERT_TRUE(writeCGNS(m_Dir.filePath("s.cgns"), zone));
     const qint64 p = fileVariable();
     add(p, file, 0, 10, IVector3D(2, 2, 2), IVector3D(1, 1, 1));
-    SolutionManager()->addUnstructredSolution(m_nSimulation, g_nItem, p, {m_Dir.filePath("s.cgns")},
-                                              m_Dir.filePath("s.cgns"), 0, 0, 20, IVector3D(2, 2, 2),
-                                              IVector3D(1, 1, 1), false);
+    addUnstructured(p, 20);
     ISolution* structured = SolutionManager()->getSolution(1);
     ISolution* unstructured = SolutionManager()->getSolution(2);
     const qint64 first = structured->getMemoryItemId();
@@ -246,15 +251,10 @@ TEST_F(SolutionManagerTest, MixedStepsGiveNothingAndGiveBackWhatWasTaken)
 TEST_F(SolutionManagerTest, APackKeepsAStepWhoseNextStepIsUnstructuredAndGivesThatStepBack)
 {
     const QString file = qFile("two.q", {IVector3D(2, 2, 2), IVector3D(2, 2, 2)});
-    SCGNSZone zone = cgnsVertices(8);
-    zone.fields = {{"p", {0, 1, 2, 3, 4, 5, 6, 7}}};
-    ASSERT_TRUE(writeCGNS(m_Dir.filePath("s.cgns"), zone));
     const qint64 p = fileVariable();
     add(p, file, 0, 10, IVector3D(2, 2, 2), IVector3D(1, 1, 1));
     add(p, file, 1, 10, IVector3D(2, 2, 2), IVector3D(1, 1, 3));
-    SolutionManager()->addUnstructredSolution(m_nSimulation, g_nItem, p, {m_Dir.filePath("s.cgns")},
-                                              m_Dir.filePath("s.cgns"), 0, 0, 20, IVector3D(2, 2, 2),
-                                              IVector3D(1, 1, 1), false);
+    addUnstructured(p, 20);
     ISolution* unstructured = SolutionManager()->getSolution(3);
     ASSERT_NE(unstructured, nullptr);
     const qint64 unstructuredItem = unstructured->getMemoryItemId();

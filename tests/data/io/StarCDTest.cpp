@@ -1,14 +1,13 @@
 // Reading STAR-CD vertex and boundary files.
 
 #include "QtPrinters.h"
+#include "CFileTest.h"
 #include "CLogCapture.h"
 
 #include "data/CGridDoublePrecision.h"
-#include "data/io/CFileCaches.h"
 #include "data/io/CGridIO.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -25,17 +24,9 @@ QByteArray record(qint64 number, double x, double y, double z, int length = 64)
     return line.leftJustified(length - 1, ' ') + "\n";
 }
 
-class StarCDTest : public ::testing::Test
+class StarCDTest : public CFileTest
 {
 protected:
-    void SetUp() override { FileCaches().clear(); }
-    QString write(const QString& name, const QByteArray& bytes) const
-    {
-        QFile file(m_Dir.filePath(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return m_Dir.filePath(name);
-    }
     // Vertex n (from 1) at (n, 2n, 3n).
     QString vertices(const QString& name, int count, int length = 64) const
     {
@@ -51,7 +42,6 @@ protected:
         EXPECT_EQ(CGridIO().LoadUnstructuredStarCDASCII(grid.get()), expected);
         return grid;
     }
-    QTemporaryDir m_Dir;
 };
 }
 

@@ -3,6 +3,8 @@
 #include "QtPrinters.h"
 
 #include "data/io/CInnerGrid.h"
+#include "data/io/CSimulationGrid.h"
+#include "data/io/CSimulationSolution.h"
 
 #include <gtest/gtest.h>
 
@@ -48,8 +50,9 @@ TEST(TimeSeries, LookupsClampBlendAndPreferExactEntries)
         const CInnerGrid s = series(c.times);
         double found = 0;
         EXPECT_EQ(s.getGridId(-1, c.time, found, c.exact), c.expected) << c.time;
-        if (c.expected.x >= 0)
+        if (c.expected.x >= 0) {
             EXPECT_EQ(found, c.found) << c.time;
+        }
     }
 }
 
@@ -78,4 +81,41 @@ TEST(TimeSeries, AnEntryAtATimeAlreadyPresentReplacesTheOlderOne)
     EXPECT_EQ(s.times(), (QVector<double>{-1, 10, 20, 30}));
     EXPECT_EQ(s.getMinimumTime(), 10);
     EXPECT_EQ(s.getMaximumTime(), 30);
+}
+
+TEST(TimeSeries, BlocksItemsAndVariablesFindOneTimeOrTheFirstThatDiffers)
+{
+    // Item 1: a block at 10 and 20, a block at 10, a static block; item 2: a block at 30;
+    // item 3: a static block only.
+    CSimulationGrid grids;
+    grids.addGrid(1, -1, IVector3D(2, 2, 2), IVector3D(0, 0, 0), 1, 10);
+    grids.addGrid(1, -1, IVector3D(2, 2, 2), IVector3D(0, 0, 0), 2, 20);
+    grids.addGrid(1, -1, IVector3D(3, 3, 3), IVector3D(0, 0, 0), 3, 10);
+    grids.addGrid(1, -1, IVector3D(4, 4, 4), IVector3D(0, 0, 0), 4, -1);
+    grids.addGrid(2, -1, IVector3D(2, 2, 2), IVector3D(0, 0, 0), 5, 30);
+    grids.addGrid(3, -1, IVector3D(2, 2, 2), IVector3D(0, 0, 0), 6, -1);
+    // Variable 5 of item 1 at 10 and 20, variable 6 of item 1 at 10.
+    CSimulationSolution solutions;
+    solutions.addSolution(1, 5, IVector3D(2, 2, 2), IVector3D(0, 0, 0), 1, 10);
+    solutions.addSolution(1, 5, IVector3D(2, 2, 2), IVector3D(0, 0, 0), 2, 20);
+    solutions.addSolution(1, 6, IVector3D(2, 2, 2), IVector3D(0, 0, 0), 3, 10);
+    struct SCase
+    {
+        qint64 variable; // 0: the grids
+        qint64 item;
+        double time;
+        double expected;
+        bool same;
+    } cases[] = {
+        {0, 1, 10, 10, true},  {0, 1, 15, 10, false}, {0, 2, 10, 30, true},   {0, -1, 10, 30, false},
+        {0, -1, 15, 10, false}, {0, 3, 10, -1, true}, {0, 4, 10, -1, true},   {5, 1, 15, 15, true},
+        {-1, 1, 15, 10, false}, {6, -1, 15, 10, true}, {-1, 2, 15, -1, true},
+    };
+    for (const SCase& c : cases) {
+        bool same = !c.same;
+        const double found = c.variable == 0 ? grids.getTime(c.time, c.item, same)
+                                             : solutions.getTime(c.variable, c.time, c.item, same);
+        EXPECT_EQ(found, c.expected) << c.variable << " " << c.item << " " << c.time;
+        EXPECT_EQ(same, c.same) << c.variable << " " << c.item << " " << c.time;
+    }
 }
