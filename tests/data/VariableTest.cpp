@@ -1,3 +1,4 @@
+#include "common/CTestDrawable.h"
 #include "core/CByteReader.h"
 #include "core/IVector3D.h"
 #include "data/CExpressionVariable.h"
@@ -51,45 +52,6 @@ private:
 };
 
 // Drawable that records what the variables did to it.
-class CTestDrawable : public IDrawable
-{
-public:
-    CTestDrawable(qint64 viewId, qint64 simulationId) : m_nViewId(viewId), m_nSimulationId(simulationId)
-    {
-        DrawableManager()->addDrawable(viewId, simulationId, this);
-    }
-    ~CTestDrawable() override { DrawableManager()->removeDrawable(this); }
-    void startDelete() override {}
-    void prepareArrays() override {}
-    qint64 getDrawableId() const override { return m_nId; }
-    void setDrawableId(qint64 id) override { m_nId = id; }
-    qint64 getViewId() const override { return m_nViewId; }
-    void setViewId(qint64 viewId) override { m_nViewId = viewId; }
-    qint64 getSimulationId() const override { return m_nSimulationId; }
-    QVector<ISelectable*> getSelectableList(qint64, bool) const override { return {}; }
-    bool getVisible() const override { return true; }
-    void setVisible(bool) override {}
-    qint64 getScalarVariable() const override { return scalar; }
-    void setScalarVariable(qint64 id) override { scalar = id; }
-    qint64 getVectorVariable() const override { return vector; }
-    void setVectorVariable(qint64 id) override { vector = id; }
-    qint64 getThresholdVariable() const override { return threshold; }
-    void setThresholdVariable(qint64 id) override { threshold = id; }
-    void setGeometryOutdated() override { ++outdated; }
-    void setSolutionOutdated() override {}
-    void setThresholdOutdated() override {}
-    void setVectorOutdated() override {}
-    void setContourOutdated() override {}
-
-    qint64 scalar = -1, vector = -1, threshold = -1;
-    int outdated = 0;
-
-private:
-    qint64 m_nId = 0;
-    qint64 m_nViewId;
-    qint64 m_nSimulationId;
-};
-
 IVariable* fileVariable(qint64 simulationId, const QString& name)
 {
     auto* variable = new IVariable(simulationId, true);
@@ -319,24 +281,24 @@ TEST_F(VariableTest, ChangesReachTheDrawablesOfDependants)
     IVariable* density = fileVariable(1, "Density");
     CExpressionVariable* twice = formula(1, {density->getVariableId()}, "2*<Density>");
     CExpressionVariable* quad = formula(1, {twice->getVariableId()}, "2*<NONAME>");
-    CTestDrawable showsTwice(10, 1), showsQuad(11, 1);
-    showsTwice.scalar = twice->getVariableId();
-    showsQuad.vector = quad->getVariableId();
-    showsQuad.threshold = quad->getVariableId();
+    CTestDrawable showsTwice(0, 10, 1), showsQuad(0, 11, 1);
+    showsTwice.m_nScalar = twice->getVariableId();
+    showsQuad.m_nVector = quad->getVariableId();
+    showsQuad.m_nThreshold = quad->getVariableId();
 
     // A new formula for twice: its dependant quad redraws, twice itself does not.
     twice->setFormula("3*<Density>", false, false);
-    EXPECT_EQ(showsTwice.outdated, 0);
-    EXPECT_EQ(showsQuad.outdated, 1);
+    EXPECT_EQ(showsTwice.m_Outdated.count('G'), 0);
+    EXPECT_EQ(showsQuad.m_Outdated.count('G'), 1);
     twice->updateDrawables();
-    EXPECT_EQ(showsTwice.outdated, 1);
-    EXPECT_EQ(showsQuad.outdated, 2);
+    EXPECT_EQ(showsTwice.m_Outdated.count('G'), 1);
+    EXPECT_EQ(showsQuad.m_Outdated.count('G'), 2);
 
     // Removing twice detaches it and its dependants from the drawables.
     VariableManager()->removeVariable(twice->getVariableId());
-    EXPECT_EQ(showsTwice.scalar, -1);
-    EXPECT_EQ(showsQuad.vector, -1);
-    EXPECT_EQ(showsQuad.threshold, -1);
+    EXPECT_EQ(showsTwice.m_nScalar, -1);
+    EXPECT_EQ(showsQuad.m_nVector, -1);
+    EXPECT_EQ(showsQuad.m_nThreshold, -1);
 }
 
 TEST_F(VariableTest, VectorVariables)

@@ -1,4 +1,4 @@
-#include "CTestDrawable.h"
+#include "common/CTestDrawable.h"
 
 #include "framework/CDrawableManager.h"
 

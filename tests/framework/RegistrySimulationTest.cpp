@@ -1,6 +1,6 @@
 #include "CFakeMainWindow.h"
 #include "CTestDoubles.h"
-#include "CTestDrawable.h"
+#include "common/CTestDrawable.h"
 #include "CTestModule.h"
 #include "CTestSelectable.h"
 #include "CTestSimulation.h"

@@ -1,5 +1,5 @@
 #include "CFakeMainWindow.h"
-#include "CTestDrawable.h"
+#include "common/CTestDrawable.h"
 #include "CTestSelectable.h"
 
 #include "framework/CDrawableManager.h"

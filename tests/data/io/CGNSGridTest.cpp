@@ -1,6 +1,6 @@
 // Reading unstructured grids, boundary names and vertex scalars from CGNS files.
 
-#include "QtPrinters.h"
+#include "common/QtPrinters.h"
 
 #include "CFileTest.h"
 #include "CGNSFixtures.h"

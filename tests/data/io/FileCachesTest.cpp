@@ -1,6 +1,6 @@
 // The file caches are shared by the GUI thread and loading threads.
 
-#include "QtPrinters.h"
+#include "common/QtPrinters.h"
 
 #include "Plot3DFixtures.h"
 

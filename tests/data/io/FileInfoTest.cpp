@@ -1,6 +1,6 @@
 // What getFileInfo tells about a grid file before it is loaded.
 
-#include "QtPrinters.h"
+#include "common/QtPrinters.h"
 #include "CFileTest.h"
 
 #include "core/CDataPack.h"

@@ -1,6 +1,6 @@
 // Telling grid and solution files apart by their bytes.
 
-#include "QtPrinters.h"
+#include "common/QtPrinters.h"
 #include "CFileTest.h"
 
 #include "data/io/CASCIIFiles.h"

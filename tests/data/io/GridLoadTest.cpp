@@ -1,6 +1,6 @@
 // Reading structured blocks into storage grids.
 
-#include "QtPrinters.h"
+#include "common/QtPrinters.h"
 #include "CLogCapture.h"
 #include "CFileTest.h"
 

@@ -1,6 +1,6 @@
 // Registering grid blocks and handing out counted views of them.
 
-#include "QtPrinters.h"
+#include "common/QtPrinters.h"
 
 #include "Plot3DFixtures.h"
 

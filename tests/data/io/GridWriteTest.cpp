@@ -1,6 +1,6 @@
 // Writing PLOT3D grid files: whole blocks, IJK ranges and revolved blocks.
 
-#include "QtPrinters.h"
+#include "common/QtPrinters.h"
 #include "CFileTest.h"
 
 #include "data/CGridDoublePrecision.h"

@@ -1,6 +1,6 @@
 // Where blocks and variables lie in PLOT3D files.
 
-#include "QtPrinters.h"
+#include "common/QtPrinters.h"
 #include "CLogCapture.h"
 #include "CFileTest.h"
 

@@ -1,6 +1,6 @@
 // Loading one variable of one block of a solution file, and CGNS vertex scalars.
 
-#include "QtPrinters.h"
+#include "common/QtPrinters.h"
 
 #include "CGNSFixtures.h"
 #include "CLogCapture.h"

@@ -1,6 +1,6 @@
 // Registering solution blocks and handing out counted solutions.
 
-#include "QtPrinters.h"
+#include "common/QtPrinters.h"
 
 #include "CGNSFixtures.h"
 #include "Plot3DFixtures.h"

@@ -1,6 +1,6 @@
 // Reading STAR-CD vertex and boundary files.
 
-#include "QtPrinters.h"
+#include "common/QtPrinters.h"
 #include "CFileTest.h"
 #include "CLogCapture.h"
 

@@ -1,6 +1,6 @@
 // Time lookups and insertions of a block's series of grids.
 
-#include "QtPrinters.h"
+#include "common/QtPrinters.h"
 
 #include "data/io/CInnerGrid.h"
 #include "data/io/CSimulationGrid.h"

@@ -1,6 +1,6 @@
 // Numbered series of files found beside a file.
 
-#include "QtPrinters.h"
+#include "common/QtPrinters.h"
 #include "data/io/CTransientSeries.h"
 
 #include <QDir>

@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
-#include "data/io/QtPrinters.h"
+#include "common/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 
 #include <functional>
 
-#include "data/io/QtPrinters.h"
+#include "common/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

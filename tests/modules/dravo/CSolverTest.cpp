@@ -2,7 +2,7 @@
 #include "modules/dravo/DravoComponents.h"
 
 #include "CFakeDravoSimulation.h"
-#include "data/io/QtPrinters.h"
+#include "common/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include <QBuffer>
 #include <QFile>
 
-#include "data/io/QtPrinters.h"
+#include "common/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

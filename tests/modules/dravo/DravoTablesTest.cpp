@@ -2,7 +2,7 @@
 
 #include <QIcon>
 
-#include "data/io/QtPrinters.h"
+#include "common/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -40,8 +40,8 @@ public:
     void setScalarVariable(qint64 id) override { m_nScalar = id; }
     qint64 getVectorVariable() const override { return m_nVector; }
     void setVectorVariable(qint64 id) override { m_nVector = id; }
-    qint64 getThresholdVariable() const override { return -1; }
-    void setThresholdVariable(qint64) override {}
+    qint64 getThresholdVariable() const override { return m_nThreshold; }
+    void setThresholdVariable(qint64 id) override { m_nThreshold = id; }
     void setGeometryOutdated() override { m_Outdated += "G"; }
     void setSolutionOutdated() override { m_Outdated += "S"; }
     void setThresholdOutdated() override { m_Outdated += "T"; }
@@ -55,6 +55,7 @@ public:
     qint64 m_nSimulationId = 0;
     qint64 m_nScalar = -1;
     qint64 m_nVector = -1;
+    qint64 m_nThreshold = -1;
     // Letters of the outdated parts, in call order: G, S, T, V, C.
     QString m_Outdated;
     // The arguments of the last getSelectableList call.
