@@ -1,7 +1,7 @@
 // Data files: telling a grid file's kind, reading a large PLOT3D block, scanning
 // a text grid and writing a block cut to a range.
 
-#include "data/CGridDoublePrecision.h"
+#include "data/grid/CGridDoublePrecision.h"
 #include "data/io/CFileCaches.h"
 #include "data/io/CGridFileWriter.h"
 #include "data/io/CGridIO.h"

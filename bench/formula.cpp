@@ -3,13 +3,13 @@
 // solution read over a whole block of stored values.
 
 #include "core/IVector3D.h"
-#include "data/CExpressionVariable.h"
-#include "data/CSolutionDoublePrecision.h"
-#include "data/CSolutionVariable.h"
-#include "data/CVariableManager.h"
-#include "data/ExpressionEvaluator.h"
-#include "data/ISolutionFileReader.h"
-#include "data/ISolutionRegistry.h"
+#include "data/variable/CExpressionVariable.h"
+#include "data/solution/CSolutionDoublePrecision.h"
+#include "data/variable/CSolutionVariable.h"
+#include "data/variable/CVariableManager.h"
+#include "data/variable/ExpressionEvaluator.h"
+#include "data/solution/ISolutionFileReader.h"
+#include "data/solution/ISolutionRegistry.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 // Hot grid paths: point lookups on a big block, plane cuts and the donor search.
 
-#include "data/CGridDoublePrecision.h"
-#include "data/CTransformGrid.h"
-#include "data/SInterpolationData.h"
+#include "data/grid/CGridDoublePrecision.h"
+#include "data/grid/CTransformGrid.h"
+#include "data/collar/SInterpolationData.h"
 
 #include <benchmark/benchmark.h>
 

@@ -31,17 +31,34 @@ set(TAVLO_PCH_HEADERS
 # The highest library that is not a module; modules build on it side by side.
 set(TAVLO_PLATFORM_TOP "" CACHE INTERNAL "")
 
+# tavlo_glob_sources(<out> <dir> <patterns...>)
+# The files of <dir> and its sub-folders matching the patterns, leaving out
+# every sub-folder that holds a library.cmake or CMakeLists.txt of its own
+# (a library or program of its own, such as data/io inside data).
+function(tavlo_glob_sources out dir)
+    set(globs "")
+    foreach(pattern ${ARGN})
+        list(APPEND globs ${dir}/${pattern})
+    endforeach()
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${globs})
+    file(GLOB_RECURSE owners CONFIGURE_DEPENDS ${dir}/*/library.cmake ${dir}/*/CMakeLists.txt)
+    foreach(owner ${owners})
+        get_filename_component(owned ${owner} DIRECTORY)
+        list(FILTER found EXCLUDE REGEX "^${owned}/")
+    endforeach()
+    set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
 # tavlo_add_library(<name> <folder> [MODULE] [QT <components>...])
-# Builds tavlo_<name> from the sources directly in <folder> (not sub-folders),
-# linked to the library created before it (a MODULE links the highest
-# non-module library instead). Nothing is created while the folder holds no
-# source.
+# Builds tavlo_<name> from the sources in <folder> and its sub-folders (but
+# not a sub-folder that is a library of its own), linked to the library
+# created before it (a MODULE links the highest non-module library instead).
+# Nothing is created while the folder holds no source.
 function(tavlo_add_library name folder)
     cmake_parse_arguments(ARG "MODULE" "" "QT;LIBS" ${ARGN})
     set(dir ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
-    file(GLOB sources CONFIGURE_DEPENDS
-        ${dir}/*.cpp ${dir}/*.h ${dir}/*.ui ${dir}/*.qrc)
-    file(GLOB cpps CONFIGURE_DEPENDS ${dir}/*.cpp)
+    tavlo_glob_sources(sources ${dir} *.cpp *.h *.ui *.qrc)
+    tavlo_glob_sources(cpps ${dir} *.cpp)
     if(NOT cpps)
         return()
     endif()

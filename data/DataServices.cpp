@@ -1,6 +1,6 @@
 #include "data/DataServices.h"
 
-#include "data/CVariableService.h"
+#include "data/variable/CVariableService.h"
 
 void installDataServices()
 {

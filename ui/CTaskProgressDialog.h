@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/ITaskProgress.h"
+#include "data/task/ITaskProgress.h"
 
 #include <memory>
 

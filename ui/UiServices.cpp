@@ -1,6 +1,6 @@
 #include "ui/UiServices.h"
 
-#include "data/ITaskProgress.h"
+#include "data/task/ITaskProgress.h"
 #include "ui/CTaskProgressDialog.h"
 
 void installUiServices()

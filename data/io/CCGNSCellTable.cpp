@@ -1,6 +1,6 @@
 #include "data/io/CCGNSCellTable.h"
 
-#include "data/CUnstructuredGrid.h"
+#include "data/grid/CUnstructuredGrid.h"
 
 #include <new>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/SCellRecord.h"
+#include "data/grid/SCellRecord.h"
 
 #include <QtGlobal>
 

@@ -2,7 +2,7 @@
 
 #include "data/ReadFilesUtils.h"
 
-#include "data/IGrid.h"
+#include "data/grid/IGrid.h"
 #include "data/io/CCGNSCellTable.h"
 #include "data/io/CCGNSLock.h"
 #include "data/io/CGridIO.h"

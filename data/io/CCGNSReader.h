@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Axis.h"
-#include "data/TaskStatus.h"
+#include "data/task/TaskStatus.h"
 
 #include <QHash>
 #include <QSet>

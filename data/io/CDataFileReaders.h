@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/IGridFileReader.h"
-#include "data/ISolutionFileReader.h"
+#include "data/grid/IGridFileReader.h"
+#include "data/solution/ISolutionFileReader.h"
 
 // The grid and solution file readers as grids and solutions reach them from
 // the data library: each call runs a short-lived CGridIO or CSolutionIO.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/IVector3D.h"
-#include "data/FileType.h"
+#include "data/grid/FileType.h"
 
 #include <QMap>
 #include <QMutex>

@@ -1,6 +1,6 @@
 #include "data/io/CGridFileWriter.h"
 
-#include "data/IGrid.h"
+#include "data/grid/IGrid.h"
 #include "data/io/CGridIO.h"
 
 #include <QSaveFile>

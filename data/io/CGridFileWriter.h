@@ -2,8 +2,8 @@
 
 #include "core/Axis.h"
 #include "core/IVector3D.h"
-#include "data/FileType.h"
-#include "data/TaskStatus.h"
+#include "data/grid/FileType.h"
+#include "data/task/TaskStatus.h"
 
 #include <QString>
 #include <QVector>

@@ -1,9 +1,9 @@
 #include "data/io/CGridIO.h"
 
 #include "core/CDataPack.h"
-#include "data/CTaskManager.h"
-#include "data/CUnstructuredGrid.h"
-#include "data/IGrid.h"
+#include "data/task/CTaskManager.h"
+#include "data/grid/CUnstructuredGrid.h"
+#include "data/grid/IGrid.h"
 #include "data/io/CASCIIFiles.h"
 #include "data/io/CCGNSCellTable.h"
 #include "data/io/CCGNSReader.h"

@@ -3,9 +3,9 @@
 #include "core/Axis.h"
 #include "core/DVector3D.h"
 #include "core/IVector3D.h"
-#include "data/FileType.h"
-#include "data/CTaskCreator.h"
-#include "data/GridEnums.h"
+#include "data/grid/FileType.h"
+#include "data/task/CTaskCreator.h"
+#include "data/grid/GridEnums.h"
 
 #include <QSet>
 #include <QString>

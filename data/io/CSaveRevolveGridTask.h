@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/Axis.h"
-#include "data/CTask.h"
-#include "data/FileType.h"
+#include "data/task/CTask.h"
+#include "data/grid/FileType.h"
 
 #include <QString>
 #include <QVector>

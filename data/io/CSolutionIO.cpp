@@ -1,7 +1,7 @@
 #include "data/io/CSolutionIO.h"
 
-#include "data/CSolutionCGNS.h"
-#include "data/IStructredSolution.h"
+#include "data/solution/CSolutionCGNS.h"
+#include "data/solution/IStructredSolution.h"
 #include "data/io/CFileCaches.h"
 #include "data/io/CGridIO.h"
 #include "data/io/CPlot3DFile.h"

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/IVector3D.h"
-#include "data/FileType.h"
-#include "data/CTaskCreator.h"
-#include "data/GridEnums.h"
+#include "data/grid/FileType.h"
+#include "data/task/CTaskCreator.h"
+#include "data/grid/GridEnums.h"
 
 #include <QString>
 #include <QVector>

@@ -1,6 +1,6 @@
 #include "data/io/CStarCDReader.h"
 
-#include "data/IGrid.h"
+#include "data/grid/IGrid.h"
 #include "data/io/CDecimalText.h"
 #include "framework/CDebugger.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/TaskStatus.h"
+#include "data/task/TaskStatus.h"
 
 class IGrid;
 

@@ -1,8 +1,8 @@
 #include "data/io/DataIOServices.h"
 
 #include "data/io/CDataFileReaders.h"
-#include "data/io/CGridManager.h"
-#include "data/io/CSolutionManager.h"
+#include "data/io/registry/CGridManager.h"
+#include "data/io/registry/CSolutionManager.h"
 
 void installDataIOServices()
 {

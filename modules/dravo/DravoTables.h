@@ -5,7 +5,7 @@
 // lists indexed by the value itself, not by the menu position. The tables are
 // built on first use and never change afterwards.
 
-#include "data/GridEnums.h"
+#include "data/grid/GridEnums.h"
 
 #include <QStringList>
 #include <QVector>

@@ -1,4 +1,4 @@
-#include "CMemorySecretStore.h"
+#include "common/CMemorySecretStore.h"
 
 namespace
 {

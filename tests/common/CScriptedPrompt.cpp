@@ -1,4 +1,4 @@
-#include "CScriptedPrompt.h"
+#include "common/CScriptedPrompt.h"
 
 #include <QAction>
 #include <QDialog>

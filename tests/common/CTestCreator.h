@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/CTaskCreator.h"
-#include "data/TaskStatus.h"
+#include "data/task/CTaskCreator.h"
+#include "data/task/TaskStatus.h"
 
 #include <QPair>
 #include <QVector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/CTask.h"
+#include "data/task/CTask.h"
 
 #include <functional>
 

@@ -2,8 +2,8 @@
 // tests, a private settings store, and the scripted prompt installed so that
 // no test can block on a dialog.
 
-#include "CMemorySecretStore.h"
-#include "CScriptedPrompt.h"
+#include "common/CMemorySecretStore.h"
+#include "common/CScriptedPrompt.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "TestPickItems.h"
+#include "core/TestPickItems.h"
 
 #include "core/CGLNode.h"
 #include "core/CIntersect.h"

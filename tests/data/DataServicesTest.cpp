@@ -1,9 +1,9 @@
 // The services data/ calls up through answer neutrally until installed.
 
-#include "data/IGridFileReader.h"
-#include "data/IGridRegistry.h"
-#include "data/ISolutionFileReader.h"
-#include "data/ISolutionRegistry.h"
+#include "data/grid/IGridFileReader.h"
+#include "data/grid/IGridRegistry.h"
+#include "data/solution/ISolutionFileReader.h"
+#include "data/solution/ISolutionRegistry.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "data/ReadFilesUtils.h"
 
-#include "CDebugCapture.h"
+#include "data/CDebugCapture.h"
 #include "common/CScriptedPrompt.h"
 
 #include <gtest/gtest.h>

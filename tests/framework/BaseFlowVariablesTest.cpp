@@ -1,4 +1,4 @@
-#include "CFakeVariableService.h"
+#include "framework/CFakeVariableService.h"
 
 #include "framework/CBaseFlowVariables.h"
 

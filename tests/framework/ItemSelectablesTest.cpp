@@ -1,6 +1,6 @@
-#include "CItemTestSelectable.h"
-#include "CTestDoubles.h"
-#include "CTestSimulation.h"
+#include "framework/CItemTestSelectable.h"
+#include "framework/CTestDoubles.h"
+#include "framework/CTestSimulation.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "CTestModule.h"
+#include "framework/CTestModule.h"
 
 #include "framework/CWidgetManager.h"
 

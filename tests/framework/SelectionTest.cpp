@@ -1,6 +1,6 @@
-#include "CFakeMainWindow.h"
+#include "framework/CFakeMainWindow.h"
 #include "common/CTestDrawable.h"
-#include "CTestSelectable.h"
+#include "framework/CTestSelectable.h"
 
 #include "framework/CDrawableManager.h"
 #include "framework/CSelectableManager.h"

@@ -1,7 +1,7 @@
-#include "CFakeVariableService.h"
-#include "CTestDoubles.h"
-#include "CTestModule.h"
-#include "CTestSimulation.h"
+#include "framework/CFakeVariableService.h"
+#include "framework/CTestDoubles.h"
+#include "framework/CTestModule.h"
+#include "framework/CTestSimulation.h"
 
 #include "common/CScriptedPrompt.h"
 #include "framework/CModuleManager.h"

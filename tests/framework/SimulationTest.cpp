@@ -1,5 +1,5 @@
-#include "CFakeMainWindow.h"
-#include "CTestSimulation.h"
+#include "framework/CFakeMainWindow.h"
+#include "framework/CTestSimulation.h"
 
 #include "core/CByteWriter.h"
 #include "framework/CWidgetManager.h"

@@ -1,4 +1,4 @@
-#include "CTestSimulation.h"
+#include "framework/CTestSimulation.h"
 
 #include "framework/CWidgetManager.h"
 #include "framework/IMainWindowUndo.h"

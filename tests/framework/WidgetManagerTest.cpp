@@ -1,4 +1,4 @@
-#include "CFakeMainWindow.h"
+#include "framework/CFakeMainWindow.h"
 
 #include "framework/CWidgetManager.h"
 

@@ -1,9 +1,9 @@
 #include "common/CTestCreator.h"
 #include "common/CTestTask.h"
 #include "common/WaitFor.h"
-#include "data/CTask.h"
-#include "data/CTaskManager.h"
-#include "data/ITaskProgress.h"
+#include "data/task/CTask.h"
+#include "data/task/CTaskManager.h"
+#include "data/task/ITaskProgress.h"
 #include "ui/UiServices.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "CGNSFixtures.h"
+#include "data/io/CGNSFixtures.h"
 
 #include <QFile>
 

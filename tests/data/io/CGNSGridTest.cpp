@@ -2,12 +2,12 @@
 
 #include "common/QtPrinters.h"
 
-#include "CFileTest.h"
-#include "CGNSFixtures.h"
-#include "CLogCapture.h"
+#include "data/io/CFileTest.h"
+#include "data/io/CGNSFixtures.h"
+#include "data/io/CLogCapture.h"
 
-#include "data/CGridCGNS.h"
-#include "data/CGridDoublePrecision.h"
+#include "data/grid/CGridCGNS.h"
+#include "data/grid/CGridDoublePrecision.h"
 #include "data/io/CCGNSCellTable.h"
 #include "data/io/CCGNSReader.h"
 #include "data/io/CGridIO.h"

@@ -1,4 +1,4 @@
-#include "CLogCapture.h"
+#include "data/io/CLogCapture.h"
 
 #include <QMutex>
 #include <QMutexLocker>

@@ -1,7 +1,7 @@
 // What getFileInfo tells about a grid file before it is loaded.
 
 #include "common/QtPrinters.h"
-#include "CFileTest.h"
+#include "data/io/CFileTest.h"
 
 #include "core/CDataPack.h"
 #include "data/io/CGridIO.h"

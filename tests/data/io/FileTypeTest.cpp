@@ -1,7 +1,7 @@
 // Telling grid and solution files apart by their bytes.
 
 #include "common/QtPrinters.h"
-#include "CFileTest.h"
+#include "data/io/CFileTest.h"
 
 #include "data/io/CASCIIFiles.h"
 #include "data/io/CFileCaches.h"

@@ -1,11 +1,11 @@
 // Reading structured blocks into storage grids.
 
 #include "common/QtPrinters.h"
-#include "CLogCapture.h"
-#include "CFileTest.h"
+#include "data/io/CLogCapture.h"
+#include "data/io/CFileTest.h"
 
-#include "data/CGridDoublePrecision.h"
-#include "data/CGridSinglePrecision.h"
+#include "data/grid/CGridDoublePrecision.h"
+#include "data/grid/CGridSinglePrecision.h"
 #include "data/io/CGridIO.h"
 
 #include <gtest/gtest.h>

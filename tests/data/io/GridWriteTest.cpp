@@ -1,10 +1,10 @@
 // Writing PLOT3D grid files: whole blocks, IJK ranges and revolved blocks.
 
 #include "common/QtPrinters.h"
-#include "CFileTest.h"
+#include "data/io/CFileTest.h"
 
-#include "data/CGridDoublePrecision.h"
-#include "data/CGridSinglePrecision.h"
+#include "data/grid/CGridDoublePrecision.h"
+#include "data/grid/CGridSinglePrecision.h"
 #include "data/io/CGridIO.h"
 
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "Plot3DFixtures.h"
+#include "data/io/Plot3DFixtures.h"
 
 #include <QFile>
 

@@ -1,8 +1,8 @@
 // Where blocks and variables lie in PLOT3D files.
 
 #include "common/QtPrinters.h"
-#include "CLogCapture.h"
-#include "CFileTest.h"
+#include "data/io/CLogCapture.h"
+#include "data/io/CFileTest.h"
 
 #include "data/io/CGridIO.h"
 #include "data/io/CPlot3DFile.h"

@@ -2,13 +2,13 @@
 
 #include "common/QtPrinters.h"
 
-#include "CGNSFixtures.h"
-#include "CLogCapture.h"
-#include "CFileTest.h"
+#include "data/io/CGNSFixtures.h"
+#include "data/io/CLogCapture.h"
+#include "data/io/CFileTest.h"
 
-#include "data/CSolutionCGNS.h"
-#include "data/CSolutionDoublePrecision.h"
-#include "data/CSolutionSinglePrecision.h"
+#include "data/solution/CSolutionCGNS.h"
+#include "data/solution/CSolutionDoublePrecision.h"
+#include "data/solution/CSolutionSinglePrecision.h"
 #include "data/io/CSolutionIO.h"
 
 #include <gtest/gtest.h>

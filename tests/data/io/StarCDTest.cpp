@@ -1,10 +1,10 @@
 // Reading STAR-CD vertex and boundary files.
 
 #include "common/QtPrinters.h"
-#include "CFileTest.h"
-#include "CLogCapture.h"
+#include "data/io/CFileTest.h"
+#include "data/io/CLogCapture.h"
 
-#include "data/CGridDoublePrecision.h"
+#include "data/grid/CGridDoublePrecision.h"
 #include "data/io/CGridIO.h"
 
 #include <QFile>

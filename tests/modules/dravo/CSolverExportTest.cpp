@@ -1,4 +1,4 @@
-#include "CFakeDravoSimulation.h"
+#include "modules/dravo/CFakeDravoSimulation.h"
 #include "common/CScriptedPrompt.h"
 #include "framework/CDebugger.h"
 #include "framework/CPreferences.h"

@@ -1,4 +1,4 @@
-#include "CFakeDravoSimulation.h"
+#include "modules/dravo/CFakeDravoSimulation.h"
 #include "common/CScriptedPrompt.h"
 #include "modules/dravo/CSolver.h"
 #include "modules/dravo/DravoComponents.h"

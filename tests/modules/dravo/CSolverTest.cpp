@@ -1,7 +1,7 @@
 #include "modules/dravo/CSolver.h"
 #include "modules/dravo/DravoComponents.h"
 
-#include "CFakeDravoSimulation.h"
+#include "modules/dravo/CFakeDravoSimulation.h"
 #include "common/QtPrinters.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,0 @@
-#include "data/CGridSinglePrecision.h"
-
-#include "data/IGridFileReader.h"
-
-int CGridSinglePrecision::readFile()
-{
-    return GridFileReader().loadStructuredGrid(this);
-}

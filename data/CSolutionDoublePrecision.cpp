@@ -1,3 +1,0 @@
-#include "data/CSolutionDoublePrecision.h"
-
-CSolutionDoublePrecision::CSolutionDoublePrecision() = default;

@@ -1,3 +1,0 @@
-#include "data/CSolutionSinglePrecision.h"
-
-CSolutionSinglePrecision::CSolutionSinglePrecision() = default;

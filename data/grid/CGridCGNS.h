@@ -1,0 +1,50 @@
+#pragma once
+
+#include "data/grid/CUnstructuredStorageGrid.h"
+
+struct IntersectedPoint;
+
+// An unstructured grid read from one CGNS file or the CGNS files of a layout
+// root file; it cuts its cells and boundary polygons with planes.
+class CGridCGNS : public CUnstructuredStorageGrid
+{
+public:
+    CGridCGNS() = default;
+
+    // (minimum, maximum) of normal . P over every held point; the box is ignored.
+    QPair<double, double> RangePlaneNormal(const DVector3D& normal, const IVector3D& ijkMin,
+                                           const IVector3D& ijkMax) const override;
+    // Cuts every cell: per cut cell one polygon of its cut points, counter-clockwise
+    // about the plane normal starting at the first point found, with its fan
+    // triangles. The end vectors hold the grid point numbers of the cut edges'
+    // ends as flat 64-bit values (value k for point k). All point lists, the
+    // capacity and the count end at the number of points found. Gives 0.
+    qint64 calculatePlaneIntersection(const double* plane, QVector<DVector3D>& points, QVector<IVector3D>& ijkA,
+                                      QVector<IVector3D>& ijkB, QVector<double>& factors, QVector<IVector3D>& triangles,
+                                      QVector<QVector<qint64>>& polygons, QVector<qint64>& edgeList,
+                                      const qint64* referenceIJK, const qint64* ijkMin, const qint64* ijkMax,
+                                      qint64& capacity, qint64& count, qint64& edgeCapacity, qint64& edgeCount,
+                                      DVector3D*& pointData, IVector3D*& ijkAData, IVector3D*& ijkBData,
+                                      double*& factorData, qint64*& edgeData) override;
+    // Cuts boundary polygons (rings of grid point numbers): their cut points in
+    // edge order, one polygon per polygon crossed, laid out as the cell cut. Gives 0.
+    qint64 calculatePlaneIntersectionOnBc(const double* plane, QVector<DVector3D>& points, QVector<IVector3D>& ijkA,
+                                          QVector<IVector3D>& ijkB, QVector<double>& factors,
+                                          QVector<IVector3D>& triangles, QVector<QVector<qint64>>& polygons,
+                                          QVector<qint64>& edgeList, const QVector<QVector<qint64>>& bcPolygons,
+                                          qint64& capacity, qint64& count, qint64& edgeCapacity, qint64& edgeCount,
+                                          DVector3D*& pointData, IVector3D*& ijkAData, IVector3D*& ijkBData,
+                                          double*& factorData, qint64*& edgeData) override;
+
+protected:
+    // Loaded as soon as any point is held.
+    bool holdsData() const override { return MemoryUsage() != 0; }
+
+private:
+    // Point n as held (the zero point, reported, outside the held points).
+    DVector3D pointOf(qint64 n) const;
+    // Whether points (each shifted by offset) lie on both sides of the plane or on it.
+    bool touchesPlane(const double* plane, const qint64* points, qint64 count, qint64 offset) const;
+    // Appends the point where the plane cuts the edge p-q, if it does.
+    void cutEdge(const double* plane, qint64 p, qint64 q, QVector<IntersectedPoint>& found) const;
+};

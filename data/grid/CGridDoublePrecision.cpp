@@ -1,0 +1,8 @@
+#include "data/grid/CGridDoublePrecision.h"
+
+#include "data/grid/IGridFileReader.h"
+
+int CGridDoublePrecision::readFile()
+{
+    return GridFileReader().loadStructuredGrid(this);
+}

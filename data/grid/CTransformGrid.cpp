@@ -1,0 +1,87 @@
+#include "data/grid/CTransformGrid.h"
+
+CTransformGrid::CTransformGrid(IGrid* source, const CTransform& transform) : CSourceGridView(source)
+{
+    takeMatrix(transform);
+}
+
+void CTransformGrid::takeMatrix(const CTransform& transform)
+{
+    m_bPassThrough = m_Transform.setMatrix(transform.m_Matrix);
+}
+
+void CTransformGrid::setTransform(const CTransform& transform)
+{
+    takeMatrix(transform);
+    clearCoordinateCaches();
+}
+
+IGrid* CTransformGrid::getSourceGrid()
+{
+    if (m_bPassThrough && m_pSourceGrid)
+        return m_pSourceGrid->getSourceGrid();
+    return this;
+}
+
+bool CTransformGrid::isInsideRange(qint64 i, qint64 j, qint64 k) const
+{
+    return m_pSourceGrid && m_pSourceGrid->isInsideRange(i, j, k);
+}
+
+bool CTransformGrid::isValid(qint64 i, qint64 j, qint64 k) const
+{
+    return m_pSourceGrid && m_pSourceGrid->isValid(i, j, k);
+}
+
+float* CTransformGrid::getFloatVec(Axis_e axis)
+{
+    if (m_bPassThrough)
+        return m_pSourceGrid ? m_pSourceGrid->getFloatVec(axis) : nullptr;
+    return CSourceGridView::getFloatVec(axis);
+}
+
+double* CTransformGrid::getDoubleVec(Axis_e axis)
+{
+    if (m_bPassThrough)
+        return m_pSourceGrid ? m_pSourceGrid->getDoubleVec(axis) : nullptr;
+    return CSourceGridView::getDoubleVec(axis);
+}
+
+void CTransformGrid::clearExtraVec()
+{
+    if (m_bPassThrough && m_pSourceGrid)
+        m_pSourceGrid->clearExtraVec();
+    releaseViewArrays();
+}
+
+void CTransformGrid::pointByIndex(qint64 index, double* out) const
+{
+    if (!m_pSourceGrid)
+        return;
+    if (m_bPassThrough) {
+        m_pSourceGrid->getP(index, out);
+        return;
+    }
+    double p[3] = {0.0, 0.0, 0.0};
+    m_pSourceGrid->getP(index, p);
+    m_Transform.m_Matrix.Map(p);
+    out[0] = p[0];
+    out[1] = p[1];
+    out[2] = p[2];
+}
+
+void CTransformGrid::pointByIJK(qint64 i, qint64 j, qint64 k, double* out) const
+{
+    if (!m_pSourceGrid)
+        return;
+    if (m_bPassThrough) {
+        m_pSourceGrid->getP(i, j, k, out);
+        return;
+    }
+    double p[3] = {0.0, 0.0, 0.0};
+    m_pSourceGrid->getP(i, j, k, p);
+    m_Transform.m_Matrix.Map(p);
+    out[0] = p[0];
+    out[1] = p[1];
+    out[2] = p[2];
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "core/CTransform.h"
+#include "data/grid/CSourceGridView.h"
+
+// A grid moved by a placement transform; with the identity it passes every
+// request through to the grid below.
+class CTransformGrid : public CSourceGridView
+{
+public:
+    // A view over the source (not owned) placed by the transform's matrix.
+    CTransformGrid(IGrid* source, const CTransform& transform);
+
+    // Takes the matrix of a new placement; everything computed from the old
+    // coordinates (view arrays, edge data, ranges, extreme IJK) is dropped.
+    void setTransform(const CTransform& transform);
+    // The placement.
+    const CTransform& getTransform() const { return m_Transform; }
+    // Whether the transform is the identity.
+    bool isPassThrough() const { return m_bPassThrough; }
+
+    // The source's answer when passing through, else this view.
+    IGrid* getSourceGrid() override;
+    bool isInsideRange(qint64 i, qint64 j, qint64 k) const override;
+    bool isValid(qint64 i, qint64 j, qint64 k) const override;
+    // The source's array when passing through, else the view's own.
+    float* getFloatVec(Axis_e axis) override;
+    // The source's array when passing through, else the view's own.
+    double* getDoubleVec(Axis_e axis) override;
+    // Releases the view's arrays, and the source's when passing through.
+    void clearExtraVec() override;
+
+protected:
+    void pointByIndex(qint64 index, double* out) const override;
+    void pointByIJK(qint64 i, qint64 j, qint64 k, double* out) const override;
+
+private:
+    // Takes the transform's matrix and refreshes both identity flags.
+    void takeMatrix(const CTransform& transform);
+
+    CTransform m_Transform;
+    bool m_bPassThrough = true;
+};

@@ -1,0 +1,128 @@
+#include "data/io/registry/CSimulationSolution.h"
+
+#include "data/io/registry/CTimeSeries.h"
+#include "data/io/registry/KeyedRecords.h"
+
+qint64 CSimulationSolution::addSolution(const qint64& item, const qint64& variable, const IVector3D& dimension,
+                                        const IVector3D& offset, const qint64& solutionId, const double& time)
+{
+    const int index = recordIndex(m_ItemIds, m_Items, item);
+    const qint64 replaced = m_Items[index].addSolution(variable, dimension, offset, solutionId, time);
+    int v = m_VariableIds.indexOf(variable);
+    if (v < 0) {
+        m_VariableIds.append(variable);
+        m_VariableRanges.append(qMakePair(time, time));
+    } else {
+        CTimeSeries::widen(m_VariableRanges[v].first, m_VariableRanges[v].second, time);
+    }
+    CTimeSeries::widen(m_dMinimum, m_dMaximum, time);
+    return replaced;
+}
+
+QVector<DVector3D> CSimulationSolution::getSolutionIdList(qint64 item, qint64 variable, double time,
+                                                          bool exact) const
+{
+    QVector<DVector3D> result;
+    for (int i = 0; i < m_Items.size(); ++i) {
+        if (item == -1 || m_ItemIds.at(i) == item)
+            result += m_Items.at(i).getSolutionIdList(variable, time, exact);
+    }
+    return result;
+}
+
+double CSimulationSolution::getTime(qint64 variable, double time, qint64 item, bool& same) const
+{
+    same = true;
+    double result = -1.0;
+    for (int i = 0; i < m_Items.size(); ++i) {
+        if (item != -1 && m_ItemIds.at(i) != item)
+            continue;
+        bool itemSame = true;
+        const double found = m_Items.at(i).getTime(variable, time, itemSame);
+        if (CTimeSeries::foldTime(found, itemSame, result, same))
+            break;
+    }
+    return result;
+}
+
+bool CSimulationSolution::hasSolution(qint64 variable) const
+{
+    for (const CItemSolution& item : m_Items) {
+        if (item.hasSolution(variable))
+            return true;
+    }
+    return false;
+}
+
+QVector<qint64> CSimulationSolution::removeSolution(qint64 item, qint64 variable)
+{
+    QVector<qint64> removed;
+    for (int i = m_Items.size() - 1; i >= 0; --i) {
+        if (item != -1 && m_ItemIds.at(i) != item)
+            continue;
+        removed += m_Items[i].removeSolution(variable);
+        if (m_Items.at(i).variableCount() == 0) {
+            m_ItemIds.remove(i);
+            m_Items.remove(i);
+        }
+    }
+    updateTimeRange();
+    return removed;
+}
+
+bool CSimulationSolution::removeSolutionId(qint64 solutionId)
+{
+    for (CItemSolution& item : m_Items) {
+        if (item.removeSolutionId(solutionId)) {
+            updateTimeRange();
+            return true;
+        }
+    }
+    return false;
+}
+
+void CSimulationSolution::updateTimeRange()
+{
+    m_dMinimum = -1.0;
+    m_dMaximum = -1.0;
+    for (CItemSolution& item : m_Items)
+        item.updateTimeRange();
+    // Variables keep their order; those no item holds any more leave the list.
+    QVector<qint64> variables;
+    QVector<QPair<double, double>> ranges;
+    for (qint64 variable : m_VariableIds) {
+        QPair<double, double> range(-1.0, -1.0);
+        bool held = false;
+        for (CItemSolution& item : m_Items) {
+            if (!item.variableIds().contains(variable))
+                continue;
+            held = true;
+            const QPair<double, double> own = item.getTimeRange(variable);
+            CTimeSeries::widen(range.first, range.second, own.first);
+            CTimeSeries::widen(range.first, range.second, own.second);
+        }
+        if (!held)
+            continue;
+        variables.append(variable);
+        ranges.append(range);
+    }
+    m_VariableIds = variables;
+    m_VariableRanges = ranges;
+    for (const CItemSolution& item : m_Items) {
+        const QPair<double, double> own = item.getTimeRange(-1);
+        CTimeSeries::widen(m_dMinimum, m_dMaximum, own.first);
+        CTimeSeries::widen(m_dMinimum, m_dMaximum, own.second);
+    }
+}
+
+QPair<double, double> CSimulationSolution::getTimeRange(qint64 item, qint64 variable) const
+{
+    if (item == -1) {
+        if (variable == -1)
+            return qMakePair(m_dMinimum, m_dMaximum);
+        const int v = m_VariableIds.indexOf(variable);
+        return v < 0 ? qMakePair(-1.0, -1.0) : m_VariableRanges.at(v);
+    }
+    const int index = m_ItemIds.indexOf(item);
+    return index < 0 ? qMakePair(-1.0, -1.0) : m_Items.at(index).getTimeRange(variable);
+}

@@ -1,0 +1,344 @@
+#include "data/memory/CMemoryManager.h"
+
+#include "data/grid/IGridFileReader.h"
+#include "data/memory/IMemoryItem.h"
+#include "data/solution/ISolutionFileReader.h"
+#include "framework/CDebugger.h"
+#include "framework/CPreferences.h"
+
+#include <QFile>
+#include <QtDebug>
+
+#include <algorithm>
+
+namespace
+{
+// Stamps above this restart at 1 so that they stay small.
+constexpr qint64 g_nMaxUsageCounter = 9999999;
+
+void debugDetail(const QString& message)
+{
+    Debugger()->Debug(message, DebugLevelDetail, true, true);
+}
+}
+
+CMemoryManager::CMemoryManager()
+{
+    qRegisterMetaType<IMemoryItem*>("IMemoryItem*");
+}
+
+CMemoryManager::~CMemoryManager() = default;
+
+qint64 CMemoryManager::memoryLimit()
+{
+    return Preferences()->getParameterInt(QStringLiteral("Data.MemoryLimitByte"), 0);
+}
+
+void CMemoryManager::AddMemoryItem(IMemoryItem* item)
+{
+    if (!item)
+        return;
+    QMutexLocker lock(&m_Mutex);
+    const qint64 id = m_nNextId++;
+    SEntry entry;
+    entry.item = item;
+    m_Items.insert(id, entry);
+    item->setMemoryItemId(id);
+}
+
+void CMemoryManager::RemoveMemoryItem(IMemoryItem* item)
+{
+    if (!item)
+        return;
+    QMutexLocker lock(&m_Mutex);
+    auto it = m_Items.find(item->getMemoryItemId());
+    if (it == m_Items.end() || it->item != item)
+        return;
+    m_nMemoryInUse -= it->accounted;
+    m_Items.erase(it);
+}
+
+IMemoryItem* CMemoryManager::getMemoryItem(qint64 id, bool use)
+{
+    QMutexLocker lock(&m_Mutex);
+    auto it = m_Items.find(id);
+    if (it == m_Items.end())
+        return nullptr;
+    if (use)
+    {
+        it->item->setUsage(it->item->getUsage() + 1);
+        it->item->setLastUsage(m_nUsageCounter++);
+    }
+    return it->item;
+}
+
+void CMemoryManager::AddUsage(qint64 id)
+{
+    {
+        QMutexLocker lock(&m_Mutex);
+        auto it = m_Items.find(id);
+        if (it == m_Items.end())
+            return;
+        it->item->setUsage(it->item->getUsage() + 1);
+        it->item->setLastUsage(m_nUsageCounter++);
+    }
+    ResetUsageCounter();
+}
+
+void CMemoryManager::RemoveUsage(qint64 id)
+{
+    QMutexLocker lock(&m_Mutex);
+    auto it = m_Items.find(id);
+    if (it == m_Items.end())
+        return;
+    // A usage given back twice must not pin the item for good.
+    const qint64 usage = it->item->getUsage();
+    if (usage > 0)
+        it->item->setUsage(usage - 1);
+}
+
+qint64 CMemoryManager::getUsage(qint64 id)
+{
+    QMutexLocker lock(&m_Mutex);
+    auto it = m_Items.find(id);
+    return it == m_Items.end() ? 0 : it->item->getUsage();
+}
+
+void CMemoryManager::ResetUsageCounter()
+{
+    if (m_nUsageCounter <= g_nMaxUsageCounter)
+        return;
+    QMutexLocker lock(&m_Mutex);
+    if (m_nUsageCounter <= g_nMaxUsageCounter)
+        return;
+    for (SEntry& entry : m_Items)
+        entry.item->setLastUsage(1);
+    m_nUsageCounter = 2;
+}
+
+void CMemoryManager::updateAccount(SEntry& entry)
+{
+    const qint64 now = entry.item->MemoryUsage();
+    m_nMemoryInUse += now - entry.accounted;
+    entry.accounted = now;
+}
+
+void CMemoryManager::updateAllAccounts()
+{
+    for (SEntry& entry : m_Items)
+        updateAccount(entry);
+}
+
+TaskStatus_e CMemoryManager::LoadMemoryItem(IMemoryItem* item)
+{
+    if (!item || item->getLoadStatus() == TaskFailed)
+        return TaskFailed;
+    if (item->MemoryRequired() == 0)
+        return TaskDone;
+
+    const qint64 limit = memoryLimit();
+    if (limit != 0)
+    {
+        QMutexLocker lock(&m_Mutex);
+        // Items may have been loaded or freed outside the manager: count what they hold now.
+        updateAllAccounts();
+        if (m_nMemoryInUse > limit)
+        {
+            debugDetail(QStringLiteral("Memory Manager - Memory exceeded capacity"));
+            freeMemoryLocked(m_nMemoryInUse - limit);
+        }
+    }
+
+    TaskStatus_e result = item->Load();
+
+    if (result == TaskMemoryRefused)
+    {
+        debugDetail(QStringLiteral("Memory Manager - Try to free memory0"));
+        QMutexLocker lock(&m_Mutex);
+        const qint64 need = item->MemoryRequired();
+        debugDetail(QStringLiteral("Memory Manager - Try to free memory1 %1").arg(need));
+        do
+        {
+            if (!freeMemoryLocked(need, item))
+            {
+                result = TaskMemoryRefused;
+                break;
+            }
+            // The load may call back into the manager (a collar grid reads its
+            // source grids), so it runs without the lock, as the first one does.
+            lock.unlock();
+            result = item->Load();
+            lock.relock();
+        } while (result == TaskMemoryRefused);
+        debugDetail(QStringLiteral("Memory Manager - Try to free memory2"));
+        // The item just loaded is not among what this frees: its caller reads it next.
+        if (result == TaskDone)
+            freeMemoryLocked(need, item);
+        debugDetail(QStringLiteral("Memory Manager - Try to free memory3"));
+    }
+
+    bool report = false;
+    {
+        QMutexLocker lock(&m_Mutex);
+        if (!item->getIsLoadReported())
+        {
+            item->setIsLoadReported(true);
+            report = true;
+        }
+    }
+    if (report)
+        emit MemoryItemLoaded(item, qint64(result));
+
+    if (result == TaskFailed)
+        item->setLoadStatus(TaskFailed);
+
+    {
+        QMutexLocker lock(&m_Mutex);
+        // Count the change of what the item holds, so that loads of an item that
+        // was already loaded, or two threads loading one item, count it once.
+        auto it = m_Items.find(item->getMemoryItemId());
+        if (it != m_Items.end())
+            updateAccount(*it);
+    }
+    return result;
+}
+
+bool CMemoryManager::FreeMemory(qint64 bytes, bool lock)
+{
+    if (!lock)
+        return freeMemoryLocked(bytes);
+    QMutexLocker locker(&m_Mutex);
+    return freeMemoryLocked(bytes);
+}
+
+bool CMemoryManager::freeMemoryLocked(qint64 bytes, const IMemoryItem* keep)
+{
+    if (bytes < 1)
+        return false;
+
+    struct SCandidate
+    {
+        qint64 stamp;
+        SEntry* entry;
+    };
+    QVector<SCandidate> candidates;
+    for (SEntry& entry : m_Items)
+    {
+        if (entry.item != keep && entry.item->getUsage() == 0 && entry.item->MemoryUsage() != 0)
+            candidates.append({entry.item->getLastUsage(), &entry});
+    }
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const SCandidate& a, const SCandidate& b) { return a.stamp < b.stamp; });
+
+    qint64 freed = 0;
+    for (const SCandidate& candidate : candidates)
+    {
+        if (freed >= bytes)
+            break;
+        SEntry& entry = *candidate.entry;
+        freed += entry.item->MemoryUsage();
+        entry.item->FreeMemory();
+        updateAccount(entry);
+    }
+    return freed > 0;
+}
+
+void CMemoryManager::FreeAllMemory()
+{
+    QMutexLocker lock(&m_Mutex);
+    for (auto it = m_Items.begin(); it != m_Items.end(); ++it)
+    {
+        if (it->item->getUsage() != 0)
+        {
+            qDebug() << "Memory item" << it.key() << "in use:" << it->item->getUsage();
+            continue;
+        }
+        it->item->FreeMemory();
+        updateAccount(*it);
+    }
+    GridFileReader().clearGridFileCaches();
+    SolutionFileReader().clearSolutionFileCaches();
+}
+
+bool CMemoryManager::parseMemInfo(const QByteArray& text, qint64* total, qint64* available)
+{
+    qint64 values[2] = {-1, -1};
+    const char* keys[2] = {"MemTotal:", "MemAvailable:"};
+    for (const QByteArray& line : text.split('\n'))
+    {
+        for (int n = 0; n < 2; ++n)
+        {
+            if (!line.startsWith(keys[n]))
+                continue;
+            const QList<QByteArray> words = line.mid(int(qstrlen(keys[n]))).simplified().split(' ');
+            bool ok = false;
+            const qint64 value = words.value(0).toLongLong(&ok);
+            if (!ok || value < 0)
+                continue;
+            const QByteArray unit = words.value(1).toLower();
+            if (unit == "kb")
+                values[n] = value * 1024;
+            else if (unit.isEmpty())
+                values[n] = value;
+        }
+    }
+    if (values[0] < 0 || values[1] < 0)
+        return false;
+    if (total)
+        *total = values[0];
+    if (available)
+        *available = values[1];
+    return true;
+}
+
+IVector3D CMemoryManager::getMemoryInfo() const
+{
+    qint64 inUse = 0;
+    {
+        QMutexLocker lock(&m_Mutex);
+        const_cast<CMemoryManager*>(this)->updateAllAccounts();
+        inUse = m_nMemoryInUse;
+    }
+    QFile file(QStringLiteral("/proc/meminfo"));
+    if (!file.open(QIODevice::ReadOnly))
+        return IVector3D(0, 0, 0);
+    // The file is small; bound the read all the same.
+    const QByteArray text = file.read(64 * 1024);
+    qint64 total = 0;
+    qint64 available = 0;
+    if (!parseMemInfo(text, &total, &available))
+        return IVector3D(0, 0, 0);
+    return IVector3D(total, available, inUse);
+}
+
+qint64 CMemoryManager::getMemoryInUse() const
+{
+    QMutexLocker lock(&m_Mutex);
+    return m_nMemoryInUse;
+}
+
+qint64 CMemoryManager::getUsageCounter() const
+{
+    return m_nUsageCounter;
+}
+
+QVector<qint64> CMemoryManager::getMemoryItemIdList() const
+{
+    QMutexLocker lock(&m_Mutex);
+    return m_Items.keys().toVector();
+}
+
+void CMemoryManager::reset()
+{
+    QMutexLocker lock(&m_Mutex);
+    m_Items.clear();
+    m_nNextId = 1;
+    m_nUsageCounter = 1;
+    m_nMemoryInUse = 0;
+}
+
+CMemoryManager* MemoryManager()
+{
+    static CMemoryManager manager;
+    return &manager;
+}

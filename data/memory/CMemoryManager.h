@@ -1,0 +1,95 @@
+#pragma once
+
+#include "core/IVector3D.h"
+#include "data/memory/IMemoryItem.h"
+
+#include <QMap>
+#include <QMutex>
+#include <QObject>
+#include <QVector>
+
+#include <atomic>
+
+
+// Keeps every grid and solution as a memory item, loads items on demand under
+// the memory limit ("Data.MemoryLimitByte", bytes, 0 = none) and frees unused
+// items, least recently used first, when memory runs short.
+class CMemoryManager : public QObject
+{
+    Q_OBJECT
+
+public:
+    CMemoryManager();
+    ~CMemoryManager() override;
+
+    // Registers an item under the next id and gives the item that id.
+    void AddMemoryItem(IMemoryItem* item);
+    // Unregisters an item and takes the bytes it was counted with off the account.
+    void RemoveMemoryItem(IMemoryItem* item);
+    // The item of an id, or null; with use set its usage count is raised and its use stamped.
+    IMemoryItem* getMemoryItem(qint64 id, bool use);
+    // Raises the usage count of a known id and stamps the use.
+    void AddUsage(qint64 id);
+    // Lowers the usage count of a known id by one.
+    void RemoveUsage(qint64 id);
+    // The usage count of an id, 0 for an unknown id.
+    qint64 getUsage(qint64 id);
+    // Restarts the use stamps at 1 once the counter passed 9,999,999.
+    void ResetUsageCounter();
+    // Loads an item, freeing unused items and retrying when memory runs short;
+    // the status of the load (TaskDone when there was nothing to load).
+    TaskStatus_e LoadMemoryItem(IMemoryItem* item);
+    // Frees unused items, least recently used first, until at least the given
+    // bytes were freed; lock says whether to take the mutex. True when anything was freed.
+    bool FreeMemory(qint64 bytes, bool lock = true);
+    // Frees every unused item and empties the file readers' caches.
+    void FreeAllMemory();
+    // (total bytes of the machine, free bytes of the machine, bytes in use by loaded items);
+    // the machine's figures are 0 when they cannot be read.
+    IVector3D getMemoryInfo() const;
+
+    // Bytes the manager counts as held by loaded items.
+    qint64 getMemoryInUse() const;
+    // The next use stamp.
+    qint64 getUsageCounter() const;
+    // The ids of the registered items, ascending.
+    QVector<qint64> getMemoryItemIdList() const;
+
+    // Reads (MemTotal, MemAvailable) in bytes from the text of /proc/meminfo;
+    // false when either is missing.
+    static bool parseMemInfo(const QByteArray& text, qint64* total, qint64* available);
+
+    // Forgets every item and restarts ids, stamps and the account; for tests.
+    void reset();
+
+signals:
+    // The first load of an item ended, with its status.
+    void MemoryItemLoaded(IMemoryItem* item, qint64 status);
+
+private:
+    struct SEntry
+    {
+        IMemoryItem* item = nullptr;
+        qint64 accounted = 0; // bytes of this item in m_nMemoryInUse
+    };
+
+    // Brings the account of one entry to what its item holds now; mutex held.
+    void updateAccount(SEntry& entry);
+    // Brings every account up to date; mutex held.
+    void updateAllAccounts();
+    // Frees unused items other than keep; mutex held.
+    bool freeMemoryLocked(qint64 bytes, const IMemoryItem* keep = nullptr);
+    // The memory limit in bytes, 0 for none.
+    static qint64 memoryLimit();
+
+    mutable QMutex m_Mutex;
+    qint64 m_nNextId = 1;
+    std::atomic<qint64> m_nUsageCounter{1};
+    QMap<qint64, SEntry> m_Items;
+    qint64 m_nMemoryInUse = 0;
+};
+
+Q_DECLARE_METATYPE(IMemoryItem*)
+
+// The program's memory manager.
+CMemoryManager* MemoryManager();

@@ -1,0 +1,3 @@
+#include "data/solution/CSolutionDoublePrecision.h"
+
+CSolutionDoublePrecision::CSolutionDoublePrecision() = default;

@@ -1,0 +1,142 @@
+#include "data/solution/CSolutionGrid.h"
+
+#include "data/grid/IGrid.h"
+
+CSolutionGrid::CSolutionGrid(IGrid* grid) : m_pGrid(grid)
+{
+    if (grid)
+        setExtent(grid->getDimension(), grid->getIJKOffset());
+}
+
+CSolutionGrid::~CSolutionGrid()
+{
+    if (m_pGrid)
+        m_pGrid->Dispose();
+}
+
+void CSolutionGrid::Dispose()
+{
+    delete this;
+}
+
+void CSolutionGrid::Initialize()
+{
+    if (m_pGrid)
+        m_pGrid->initializeGrid();
+}
+
+bool CSolutionGrid::isInitialized() const
+{
+    return !m_pGrid || m_pGrid->isInitialized();
+}
+
+Precision_e CSolutionGrid::getPrecision() const
+{
+    return m_pGrid ? m_pGrid->getPrecision() : m_ePrecision;
+}
+
+double CSolutionGrid::getScalar(const qint64& index) const
+{
+    return getVec(index).x;
+}
+
+void CSolutionGrid::getVec(const qint64& index, double* out) const
+{
+    if (m_pGrid)
+        m_pGrid->getP(index, out);
+}
+
+DVector3D CSolutionGrid::getVec(const qint64& index) const
+{
+    return m_pGrid ? m_pGrid->getP(index) : DVector3D();
+}
+
+double CSolutionGrid::getScalar(qint64 i, qint64 j, qint64 k) const
+{
+    return getVec(i, j, k).x;
+}
+
+double CSolutionGrid::getScalar(const IVector3D& ijk) const
+{
+    return getVec(ijk).x;
+}
+
+double CSolutionGrid::getScalar(const qint64* ijk) const
+{
+    return getVec(ijk).x;
+}
+
+void CSolutionGrid::getVec(qint64 i, qint64 j, qint64 k, double* out) const
+{
+    if (m_pGrid)
+        m_pGrid->getP(i, j, k, out);
+}
+
+void CSolutionGrid::getVec(const IVector3D& ijk, double* out) const
+{
+    if (m_pGrid)
+        m_pGrid->getP(ijk, out);
+}
+
+void CSolutionGrid::getVec(const qint64* ijk, double* out) const
+{
+    if (m_pGrid)
+        m_pGrid->getP(IVector3D(ijk), out);
+}
+
+DVector3D CSolutionGrid::getVec(qint64 i, qint64 j, qint64 k) const
+{
+    return m_pGrid ? m_pGrid->getP(i, j, k) : DVector3D();
+}
+
+DVector3D CSolutionGrid::getVec(const IVector3D& ijk) const
+{
+    return m_pGrid ? m_pGrid->getP(ijk) : DVector3D();
+}
+
+DVector3D CSolutionGrid::getVec(const qint64* ijk) const
+{
+    return m_pGrid ? m_pGrid->getP(IVector3D(ijk)) : DVector3D();
+}
+
+QPair<double, double> CSolutionGrid::getRange(Axis_e component, bool calculate)
+{
+    return m_pGrid ? m_pGrid->Range(component, calculate) : CSolution::getRange(component, false);
+}
+
+void CSolutionGrid::setRange(Axis_e component, double minimum, double maximum)
+{
+    if (m_pGrid)
+        m_pGrid->setRange(component, minimum, maximum);
+}
+
+bool CSolutionGrid::getIsInsideRange(qint64 i, qint64 j, qint64 k) const
+{
+    return m_pGrid && m_pGrid->isInsideRange(i, j, k);
+}
+
+bool CSolutionGrid::getIsValid(qint64 i, qint64 j, qint64 k) const
+{
+    return m_pGrid && m_pGrid->isValid(i, j, k);
+}
+
+IVector3D CSolutionGrid::getMinIJK(Axis_e component)
+{
+    return m_pGrid ? m_pGrid->MinIJK(component) : IVector3D(1, 1, 1);
+}
+
+IVector3D CSolutionGrid::getMaxIJK(Axis_e component)
+{
+    return m_pGrid ? m_pGrid->MaxIJK(component) : IVector3D(1, 1, 1);
+}
+
+void CSolutionGrid::calculateMinMax()
+{
+    if (m_pGrid)
+        m_pGrid->CalculateMinMax();
+}
+
+qint64 CSolutionGrid::getMemoryItemId() const
+{
+    return m_pGrid ? m_pGrid->getMemoryItemId() : -1;
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "data/solution/CSolution.h"
+
+// Several blocks seen as one solution over the bounding IJK box of their
+// ranges; a point is answered by the first block, in list order, that holds
+// it. Owns the blocks and gives them back when destroyed.
+class CSolutionPack : public CSolution
+{
+public:
+    explicit CSolutionPack(const QVector<IStructredSolution*>& blocks);
+    ~CSolutionPack() override;
+
+    using CSolution::getScalar;
+    using CSolution::getVec;
+
+    // The first block that holds the point, or null.
+    IStructredSolution* getSolution(qint64 i, qint64 j, qint64 k) const;
+    IStructredSolution* getSolution(const IVector3D& ijk) const;
+    IStructredSolution* getSolution(const qint64* ijk) const;
+    // The first block that holds the point of the pack's linear index, or null.
+    IStructredSolution* getSolution(const qint64& index) const;
+
+    // Deletes the view.
+    void Dispose() override;
+    void Initialize() override;
+    bool isInitialized() const override;
+    // Linear forms: the block answers at its own linear index of the point.
+    double getScalar(const qint64& index) const override;
+    void getVec(const qint64& index, double* out) const override;
+    DVector3D getVec(const qint64& index) const override;
+    double getScalar(qint64 i, qint64 j, qint64 k) const override;
+    double getScalar(const IVector3D& ijk) const override;
+    double getScalar(const qint64* ijk) const override;
+    void getVec(qint64 i, qint64 j, qint64 k, double* out) const override;
+    void getVec(const IVector3D& ijk, double* out) const override;
+    void getVec(const qint64* ijk, double* out) const override;
+    DVector3D getVec(qint64 i, qint64 j, qint64 k) const override;
+    DVector3D getVec(const IVector3D& ijk) const override;
+    DVector3D getVec(const qint64* ijk) const override;
+    // Whether some block has a value there.
+    bool getIsValid(qint64 i, qint64 j, qint64 k) const override;
+    // The smallest block minimum and largest block maximum, with their blocks' points.
+    void calculateMinMax() override;
+    QVector<IStructredSolution*> getParentSolutionList() override;
+
+private:
+    // The block holding the point of a pack linear index, with the block's own index of it.
+    IStructredSolution* blockOf(qint64 index, qint64* blockIndex) const;
+
+    qint64 m_nBlockCount = 0;
+    QVector<IStructredSolution*> m_SolutionList;
+    IStructredSolution* const* m_pSolutions = nullptr;
+};

@@ -1,0 +1,3 @@
+#include "data/solution/CSolutionSinglePrecision.h"
+
+CSolutionSinglePrecision::CSolutionSinglePrecision() = default;

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "data/variable/IVariable.h"
+
+struct te_node;
+
+// A variable defined by a formula over other variables, written with
+// references in angle brackets: <Name>, <n@Name>, <Name@t> or <n@Name@t> by
+// the two switches. The formula is compiled once with every reference bound
+// to a double; evaluating writes the referenced values and evaluates.
+class CExpressionVariable : public IVariable
+{
+public:
+    // An invalid formula variable with an empty formula; registered when asked.
+    CExpressionVariable(qint64 simulationId, bool registerIt);
+    ~CExpressionVariable() override;
+
+    QByteArray saveIdentification() const override;
+    bool isMatchIdentification(const QByteArray& bytes) const override;
+    // Renames the references to a variable whose id changed.
+    void variableIdChanged(qint64 oldId, qint64 newId) override;
+    // Drops the references to a deleted variable; the formula then no longer compiles.
+    void variableIdDeleted(qint64 id) override;
+    // Sets and compiles a formula; whether it compiled.
+    bool setFormula(const QString& formula, bool withSimulation, bool withTime) override;
+    // The formula as the user writes it.
+    QString getFormula(bool withSimulation, bool withTime) const override;
+
+    // The formula evaluated (999999 when invalid).
+    double getScalar() const override;
+    // The formula over one point's input values, one per reference (999999 when invalid).
+    double getScalar(const double* values, qint64 count, bool vectorInputs) const override;
+    // The formula in all three components (999999 when invalid).
+    void getVec(double* out) const override;
+    // Per component with vector inputs, else the scalar in all three (999999 when invalid).
+    void getVec(const double* values, qint64 count, bool vectorInputs, double* out) const override;
+    using IVariable::getVec;
+
+    // The formula with every reference replaced by its generated name.
+    QString getEvaluatorFormula() const { return m_EvaluatorFormula; }
+    // The references a text makes, resolved against the candidates, in order of first appearance.
+    QVector<QPointF> extractVariableDataList(const QString& text, bool withSimulation, bool withTime) const;
+
+    // The variables a formula may reference.
+    QVector<qint64> getCandidateIdList() const { return m_CandidateIdList; }
+    // Sets the variables a formula may reference (before setFormula).
+    void setCandidateIdList(const QVector<qint64>& ids) { m_CandidateIdList = ids; }
+
+    // The name a reference is bound under: "ab<id>ba<m|p><|time|>ab" in lowercase letters and digits.
+    static QString getReferenceIdentifier(qint64 variableId, double time);
+
+private:
+    // The evaluator formula with generated names replaced by "<position>".
+    QString positionalFormula() const;
+
+    QVector<qint64> m_CandidateIdList;
+    te_node* m_pTree = nullptr;
+    mutable QVector<double> m_BoundValues;
+    QString m_EvaluatorFormula;
+};

@@ -1,0 +1,180 @@
+#include "data/collar/SInterpolationData.h"
+
+#include "data/grid/GridTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QRunnable>
+#include <QSemaphore>
+#include <QThreadPool>
+#include <QtConcurrent>
+
+#include <atomic>
+#include <vector>
+
+namespace
+{
+// Counts the point-in-cell tests.
+class CCountingGrid : public CGridDoublePrecision
+{
+public:
+    bool IsPointInsideCell(const DVector3D& p, qint64 i, qint64 j, qint64 k) const override
+    {
+        ++tests;
+        return CGridDoublePrecision::IsPointInsideCell(p, i, j, k);
+    }
+    mutable std::atomic<int> tests{0};
+};
+
+std::vector<SInterpolationData> emptyTable(const IGrid& target)
+{
+    return std::vector<SInterpolationData>(size_t(target.getCellCount()));
+}
+
+qint64 filled(const std::vector<SInterpolationData>& table)
+{
+    qint64 n = 0;
+    for (const SInterpolationData& entry : table)
+        n += entry.DonorIJK.i != -1 ? 1 : 0;
+    return n;
+}
+} // namespace
+
+TEST(GridSearch, PointLocation)
+{
+    auto grid = makeMemoryGrid<CCountingGrid>(IVector3D(12, 7, 6), [](qint64 i, qint64 j, qint64 k) {
+        return DVector3D(double(i) + 0.1 * double(j * j), double(j), double(k) + 0.05 * double(i));
+    });
+    EXPECT_EQ(grid->SearchCellContainingPoint(DVector3D(3, 3, 3)), IVector3D(-1, -1, -1));
+    grid->CreateInterpolationSearchTree();
+    CGridNode* tree = grid->getInterpolationSearchTree();
+    ASSERT_NE(tree, nullptr);
+    grid->CreateInterpolationSearchTree();
+    EXPECT_EQ(grid->getInterpolationSearchTree(), tree);
+
+    // The centre of every cell is found in that cell.
+    for (qint64 i = 1; i < 12; i += 3) {
+        for (qint64 j = 1; j < 7; j += 2) {
+            for (qint64 k = 1; k < 6; k += 2)
+                EXPECT_EQ(grid->SearchCellContainingPoint(grid->getCell(i, j, k, 0.0)), IVector3D(i, j, k));
+        }
+    }
+    // A point on the face between two cells belongs to the first in loop order.
+    auto cube = makeMemoryGrid<CCountingGrid>(IVector3D(5, 5, 5));
+    cube->CreateInterpolationSearchTree();
+    EXPECT_EQ(cube->SearchCellContainingPoint(DVector3D(2, 1.5, 1.5)), IVector3D(1, 1, 1));
+    EXPECT_EQ(cube->SearchCellContainingPoint(DVector3D(3, 3, 3)), IVector3D(2, 2, 2));
+    // Outside every leaf: no point-in-cell test at all.
+    cube->tests = 0;
+    EXPECT_EQ(cube->SearchCellContainingPoint(DVector3D(9, 1, 1)), IVector3D(-1, -1, -1));
+    EXPECT_EQ(cube->tests.load(), 0);
+}
+
+TEST(GridSearch, PointInsideCell)
+{
+    // A cell with a twisted top face: inside and outside near its faces.
+    auto grid = makeMemoryGrid(IVector3D(2, 2, 2), [](qint64 i, qint64 j, qint64 k) {
+        return DVector3D(double(i) + (k == 2 && j == 2 ? 0.4 : 0.0), double(j), double(k) + (i == 2 ? 0.3 : 0.0));
+    });
+    EXPECT_TRUE(grid->IsPointInsideCell(grid->getCell(1, 1, 1, 0.0), 1, 1, 1));
+    EXPECT_TRUE(grid->IsPointInsideCell(DVector3D(1, 1, 1), 1, 1, 1));
+    EXPECT_FALSE(grid->IsPointInsideCell(DVector3D(1.5, 1.5, 2.5), 1, 1, 1));
+    EXPECT_FALSE(grid->IsPointInsideCell(DVector3D(0.999, 1.5, 1.5), 1, 1, 1));
+
+    // A collapsed cell holds no other point and does not stop the search.
+    auto degenerate = makeMemoryGrid(IVector3D(3, 2, 2), [](qint64 i, qint64 j, qint64 k) {
+        return i <= 2 ? DVector3D(2, 1, 1) : DVector3D(double(i), double(j), double(k));
+    });
+    EXPECT_FALSE(degenerate->IsPointInsideCell(DVector3D(2.1, 1.1, 1.1), 1, 1, 1));
+    degenerate->CreateInterpolationSearchTree();
+    EXPECT_EQ(degenerate->SearchCellContainingPoint(DVector3D(2.5, 1.5, 1.5)), IVector3D(2, 1, 1));
+}
+
+TEST(GridSearch, DonorSearchFillsEachEntryOnce)
+{
+    auto donor = makeMemoryGrid(IVector3D(11, 11, 11));
+    auto target = makeMemoryGrid(IVector3D(9, 9, 9),
+                                 [](qint64 i, qint64 j, qint64 k) { return DVector3D(i + 4.25, j - 2.5, k + 0.5); });
+    std::vector<SInterpolationData> table = emptyTable(*target);
+    // Target centres inside the donor box [1, 11]^3, counted by hand.
+    qint64 expected = 0;
+    for (qint64 i = 1; i < 9; ++i) {
+        for (qint64 j = 1; j < 9; ++j) {
+            for (qint64 k = 1; k < 9; ++k) {
+                const DVector3D c = target->getCell(i, j, k, 0.0);
+                expected += (c.x >= 1 && c.x <= 11 && c.y >= 1 && c.y <= 11 && c.z >= 1 && c.z <= 11) ? 1 : 0;
+            }
+        }
+    }
+    ASSERT_GT(expected, 0);
+    EXPECT_EQ(CGrid::SearchInterpolation(donor.get(), target.get(), table.data(), 7), expected);
+    EXPECT_EQ(filled(table), expected);
+    // The donor of a target cell holds its centre.
+    for (qint64 n = 0; n < qint64(table.size()); ++n) {
+        if (table[size_t(n)].DonorIJK.i == -1)
+            continue;
+        const IVector3D cell = target->extractIJK(0) + IVector3D(n % 8, (n / 8) % 8, n / 64);
+        const IVector3D& d = table[size_t(n)].DonorIJK;
+        EXPECT_TRUE(donor->IsPointInsideCell(target->getCell(cell, 0.0), d.i, d.j, d.k));
+        EXPECT_EQ(table[size_t(n)].nDonorId, 7);
+    }
+    EXPECT_EQ(CGrid::SearchInterpolation(donor.get(), target.get(), table.data(), 8), 0);
+
+    // A second donor fills only what the first left empty.
+    auto second = makeMemoryGrid(IVector3D(30, 30, 30),
+                                 [](qint64 i, qint64 j, qint64 k) { return DVector3D(i - 10.0, j - 10.0, k - 10.0); });
+    const qint64 more = CGrid::SearchInterpolation(second.get(), target.get(), table.data(), 9);
+    EXPECT_EQ(more, 512 - expected);
+    EXPECT_EQ(filled(table), 512);
+    qint64 first = 0;
+    for (const SInterpolationData& entry : table)
+        first += entry.nDonorId == 7 ? 1 : 0;
+    EXPECT_EQ(first, expected);
+}
+
+namespace
+{
+// Holds a pool thread until released.
+class CBlocker : public QRunnable
+{
+public:
+    explicit CBlocker(QSemaphore* gate) : m_pGate(gate) {}
+    void run() override { m_pGate->acquire(); }
+
+private:
+    QSemaphore* m_pGate;
+};
+} // namespace
+
+TEST(GridSearch, DonorSearchWaitsOnlyForItsOwnTasks)
+{
+    auto donor = makeMemoryGrid(IVector3D(20, 20, 20));
+    auto target = makeMemoryGrid(IVector3D(10, 10, 10),
+                                 [](qint64 i, qint64 j, qint64 k) { return DVector3D(i + 3.3, j + 3.3, k + 3.3); });
+    std::vector<SInterpolationData> table = emptyTable(*target);
+    QSemaphore gate;
+    QThreadPool::globalInstance()->start(new CBlocker(&gate));
+    QFuture<qint64> search =
+        QtConcurrent::run([&] { return CGrid::SearchInterpolation(donor.get(), target.get(), table.data(), 1); });
+    const bool done = QtConcurrent::run([&search] {
+                          for (int n = 0; n < 500 && !search.isFinished(); ++n)
+                              QThread::msleep(10);
+                          return search.isFinished();
+                      }).result();
+    gate.release();
+    search.waitForFinished();
+    EXPECT_TRUE(done);
+    EXPECT_EQ(search.result(), 729);
+
+    // From a pool thread of a pool with one thread: the search runs its tasks itself.
+    QThreadPool* pool = QThreadPool::globalInstance();
+    QThreadPool::globalInstance()->waitForDone();
+    const int threads = pool->maxThreadCount();
+    pool->setMaxThreadCount(1);
+    std::vector<SInterpolationData> again = emptyTable(*target);
+    const qint64 count = QtConcurrent::run([&] {
+                             return CGrid::SearchInterpolation(donor.get(), target.get(), again.data(), 1);
+                         }).result();
+    pool->setMaxThreadCount(threads);
+    EXPECT_EQ(count, 729);
+}

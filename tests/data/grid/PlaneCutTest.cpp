@@ -1,0 +1,357 @@
+#include "data/grid/CGridCGNS.h"
+#include "data/grid/GridGeometry.h"
+
+#include "data/grid/CTestGridReader.h"
+#include "data/grid/GridTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QSet>
+
+#include <cmath>
+
+namespace
+{
+// Everything one cut gives, trimmed to the counts.
+struct SCut
+{
+    qint64 added = 0;
+    QVector<DVector3D> points;
+    QVector<IVector3D> ijkA, ijkB;
+    QVector<double> factors;
+    QVector<IVector3D> triangles;
+    QVector<QVector<qint64>> polygons;
+    QVector<qint64> edges;
+    qint64 capacity = 0, count = 0, edgeCapacity = 0, edgeCount = 0;
+    DVector3D* pointData = nullptr;
+    IVector3D* aData = nullptr;
+    IVector3D* bData = nullptr;
+    double* factorData = nullptr;
+    qint64* edgeData = nullptr;
+};
+
+// Cuts the IJK box [lo, hi] of a grid (lo also the reference corner), or
+// every cell of an unstructured grid when no box is given.
+SCut cut(IGrid& grid, const double* plane, const qint64* lo, const qint64* hi)
+{
+    SCut c;
+    c.added = grid.calculatePlaneIntersection(plane, c.points, c.ijkA, c.ijkB, c.factors, c.triangles, c.polygons,
+                                              c.edges, lo, lo, hi, c.capacity, c.count, c.edgeCapacity, c.edgeCount,
+                                              c.pointData, c.aData, c.bData, c.factorData, c.edgeData);
+    return c;
+}
+
+SCut cutStructured(IGrid& grid, const double* plane, const IVector3D& lo, const IVector3D& hi)
+{
+    const qint64 low[3] = {lo.i, lo.j, lo.k};
+    const qint64 high[3] = {hi.i, hi.j, hi.k};
+    SCut c = cut(grid, plane, low, high);
+    c.points.resize(int(c.count));
+    c.ijkA.resize(int(c.count));
+    c.ijkB.resize(int(c.count));
+    c.factors.resize(int(c.count));
+    c.edges.resize(int(c.edgeCount));
+    return c;
+}
+
+// Twice the signed area of a polygon about the normal.
+double signedArea(const QVector<DVector3D>& points, const QVector<qint64>& polygon, const DVector3D& normal)
+{
+    DVector3D sum;
+    for (int m = 0; m < polygon.size(); ++m)
+        sum += cross(points[int(polygon[m])], points[int(polygon[(m + 1) % polygon.size()])]);
+    return dot(sum, normal);
+}
+
+// Whether the polygon turns the same way at every corner (convex, no crossing).
+bool isConvexAbout(const QVector<DVector3D>& points, const QVector<qint64>& polygon, const DVector3D& normal)
+{
+    const int n = polygon.size();
+    int positive = 0, negative = 0;
+    for (int m = 0; m < n; ++m) {
+        const DVector3D a = points[int(polygon[m])];
+        const DVector3D b = points[int(polygon[(m + 1) % n])];
+        const DVector3D c = points[int(polygon[(m + 2) % n])];
+        const double turn = dot(cross(b - a, c - b), normal);
+        positive += turn > 1e-12;
+        negative += turn < -1e-12;
+    }
+    return positive == 0 || negative == 0;
+}
+} // namespace
+
+TEST(StructuredPlaneCut, UnitCubeGivesAHexagon)
+{
+    auto grid = makeMemoryGrid(IVector3D(2, 2, 2),
+                               [](qint64 i, qint64 j, qint64 k) { return DVector3D(i - 1.0, j - 1.0, k - 1.0); });
+    const double plane[4] = {1, 1, 1, -1.5};
+    const SCut c = cutStructured(*grid, plane, IVector3D(1, 1, 1), IVector3D(2, 2, 2));
+    EXPECT_EQ(c.added, 6);
+    ASSERT_EQ(c.polygons.size(), 1);
+    EXPECT_EQ(c.polygons[0].size(), 6);
+    EXPECT_EQ(c.triangles.size(), 4);
+    EXPECT_EQ(c.edges.size(), 6);
+    EXPECT_TRUE(isConvexAbout(c.points, c.polygons[0], DVector3D(1, 1, 1)));
+    for (int n = 0; n < 6; ++n) {
+        EXPECT_NEAR(c.points[n].x + c.points[n].y + c.points[n].z, 1.5, 1e-15);
+        EXPECT_EQ(c.factors[n], 0.5);
+        const DVector3D expected = grid->getP(c.ijkA[n]) * c.factors[n] + grid->getP(c.ijkB[n]) * (1 - c.factors[n]);
+        EXPECT_EQ(c.points[n], expected);
+    }
+}
+
+TEST(StructuredPlaneCut, MissingPlaneAndWeights)
+{
+    auto grid = makeMemoryGrid(IVector3D(6, 5, 4));
+    const double plane[4] = {1, 0, 0, -100};
+    const SCut c = cutStructured(*grid, plane, IVector3D(1, 1, 1), IVector3D(6, 5, 4));
+    EXPECT_EQ(c.added, 0);
+    EXPECT_TRUE(c.points.isEmpty());
+    EXPECT_TRUE(c.polygons.isEmpty());
+    EXPECT_EQ(grid->getFactorForLinearInterpolationIntersectZeroValue(-1.0, 3.0), 0.75);
+}
+
+TEST(StructuredPlaneCut, PlaneThroughAGridLayer)
+{
+    auto grid = makeMemoryGrid(IVector3D(3, 3, 3));
+    const double plane[4] = {1, 0, 0, -2};
+    const SCut c = cutStructured(*grid, plane, IVector3D(1, 1, 1), IVector3D(3, 3, 3));
+    // Each of the 8 cells touching x = 2 adds its 4 layer corners.
+    EXPECT_EQ(c.added, 32);
+    EXPECT_EQ(c.polygons.size(), 8);
+    EXPECT_TRUE(c.edges.isEmpty());
+    for (int n = 0; n < c.points.size(); ++n) {
+        EXPECT_EQ(c.points[n].x, 2.0);
+        EXPECT_EQ(c.factors[n], 1.0);
+        EXPECT_EQ(c.ijkA[n], c.ijkB[n]);
+    }
+}
+
+TEST(StructuredPlaneCut, FaceRangeVisitsEveryEdgeTwice)
+{
+    auto grid = makeMemoryGrid(IVector3D(3, 3, 3));
+    const double plane[4] = {1, 1, 0, -3.5};
+    const SCut c = cutStructured(*grid, plane, IVector3D(1, 1, 2), IVector3D(3, 3, 2));
+    // x + y = 3.5 crosses the face cells (1,2) (2,1) (2,2) of the layer k = 2.
+    EXPECT_EQ(c.polygons.size(), 3);
+    for (const QVector<qint64>& polygon : c.polygons)
+        EXPECT_EQ(polygon.size(), 4);
+    EXPECT_EQ(c.triangles.size(), 6);
+    for (int n = 0; n < c.points.size(); n += 2)
+        EXPECT_EQ(c.points[n], c.points[n + 1]);
+    // The 4 cut grid edges, each through both coincident copies.
+    EXPECT_EQ(c.edges.size(), 8);
+    // A box of one point gives nothing.
+    EXPECT_EQ(cutStructured(*grid, plane, IVector3D(2, 2, 2), IVector3D(2, 2, 2)).added, 0);
+}
+
+TEST(StructuredPlaneCut, RecursionListsEveryCutEdgeOnce)
+{
+    auto grid = makeMemoryGrid(IVector3D(30, 20, 12), [](qint64 i, qint64 j, qint64 k) {
+        return DVector3D(i + 0.1 * j, j + 0.05 * k * k, k + 0.01 * i);
+    });
+    const double plane[4] = {0.3, 0.5, 1.0, -13.7};
+    const SCut c = cutStructured(*grid, plane, IVector3D(1, 1, 1), IVector3D(30, 20, 12));
+    ASSERT_GT(c.added, 0);
+    // Each grid edge is listed by exactly one of the cells sharing it.
+    auto key = [](const IVector3D& p) { return (p.i - 1) + 30 * ((p.j - 1) + 20 * (p.k - 1)); };
+    QSet<QPair<qint64, qint64>> listed;
+    for (qint64 n : c.edges) {
+        const auto edge = qMakePair(key(c.ijkA[int(n)]), key(c.ijkB[int(n)]));
+        EXPECT_FALSE(listed.contains(edge));
+        listed.insert(edge);
+    }
+    QSet<QPair<qint64, qint64>> all;
+    for (int n = 0; n < c.points.size(); ++n) {
+        if (!(c.ijkA[n] == c.ijkB[n]))
+            all.insert(qMakePair(key(c.ijkA[n]), key(c.ijkB[n])));
+    }
+    EXPECT_EQ(listed, all);
+    for (const QVector<qint64>& polygon : c.polygons)
+        EXPECT_TRUE(isConvexAbout(c.points, polygon, DVector3D(0.3, 0.5, 1.0)));
+}
+
+// More points on one side of the first-to-last chord than a fixed buffer of
+// 16 slots holds: the polygon keeps them all.
+TEST(StructuredPlaneCut, TriangulationTakesAnyNumberOfPoints)
+{
+    auto grid = makeMemoryGrid(IVector3D(1, 1, 1));
+    std::vector<double> data;
+    for (int n = 0; n < 12; ++n) {
+        const double angle = M_PI * n / 11.0;
+        data.insert(data.end(), {std::cos(angle), std::sin(angle), 0.0});
+    }
+    const double normal[3] = {0, 0, 1};
+    QVector<IVector3D> triangles;
+    QVector<QVector<qint64>> polygons;
+    grid->triangulatePoints(data.data(), 0, 12, normal, triangles, polygons);
+    ASSERT_EQ(polygons.size(), 1);
+    EXPECT_EQ(polygons[0].size(), 12);
+    EXPECT_EQ(triangles.size(), 10);
+    QVector<qint64> sorted = polygons[0];
+    std::sort(sorted.begin(), sorted.end());
+    for (int n = 0; n < 12; ++n)
+        EXPECT_EQ(sorted[n], n);
+
+    // A twisted cell whose corners alternate in sign: all 12 edges are cut.
+    auto twisted = makeMemoryGrid(IVector3D(2, 2, 2), [](qint64 i, qint64 j, qint64 k) {
+        const double sign = (i + j + k) % 2 == 0 ? 1.0 : -1.0;
+        return DVector3D(i - 1.0, j - 1.0, 0.5 + 0.3 * sign);
+    });
+    const double plane[4] = {0, 0, 1, -0.5};
+    const SCut c = cutStructured(*twisted, plane, IVector3D(1, 1, 1), IVector3D(2, 2, 2));
+    EXPECT_EQ(c.added, 12);
+    ASSERT_EQ(c.polygons.size(), 1);
+    EXPECT_EQ(c.polygons[0].size(), 12);
+}
+
+namespace
+{
+// A CGNS grid whose load puts the given points and cells (CGNS type, 1-based
+// point numbers) into it.
+class CCellGrid
+{
+public:
+    CCellGrid(CTestGridReader& reader, QVector<DVector3D> points, QVector<QPair<int, QVector<qint64>>> cells)
+    {
+        reader.unstructuredLoader = [points, cells](IGrid* target) {
+            auto* grid = dynamic_cast<CUnstructuredGrid*>(target);
+            grid->setDimension(IVector3D(points.size(), 1, 1));
+            if (!grid->allocateMemory(points.size()))
+                return 2;
+            for (int n = 0; n < points.size(); ++n) {
+                grid->getDoubleVec(X)[n] = points[n].x;
+                grid->getDoubleVec(Y)[n] = points[n].y;
+                grid->getDoubleVec(Z)[n] = points[n].z;
+            }
+            qint64 total = 0;
+            for (const auto& cell : cells)
+                total += cell.second.size();
+            qint64* connectivity = grid->allocateConnectivity(total);
+            SCellRecord* records = grid->allocateCellTable(cells.size());
+            for (const auto& cell : cells) {
+                records->pPoints = connectivity;
+                records->nPointCount = cell.second.size();
+                records->nElementType = quint32(cell.first);
+                records->nIndexOffset = -1;
+                for (qint64 p : cell.second)
+                    *connectivity++ = p;
+                ++records;
+            }
+            grid->getBCNameList(false) = QStringList{"WALL"};
+            grid->getBCPolygonList(false) = BCPolygonList{{{0, 1, 2, 3}}};
+            return 0;
+        };
+        grid.setData("cells.cgns", 0, IVector3D(points.size(), 1, 1), IVector3D(1, 1, 1), false);
+    }
+    CGridCGNS grid;
+};
+
+const QVector<DVector3D> g_HexPoints = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
+                                        {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+
+SCut cutCells(CGridCGNS& grid, const double* plane)
+{
+    return cut(grid, plane, nullptr, nullptr);
+}
+
+qint64 flatEnd(const QVector<IVector3D>& ends, int k)
+{
+    return reinterpret_cast<const qint64*>(ends.data())[k];
+}
+} // namespace
+
+TEST(UnstructuredPlaneCut, HexahedronCutParallelToTwoFaces)
+{
+    CTestGridReader reader;
+    CCellGrid cells(reader, g_HexPoints, {{17, {1, 2, 3, 4, 5, 6, 7, 8}}});
+    const double plane[4] = {1, 0, 0, -0.5};
+    const SCut c = cutCells(cells.grid, plane);
+    EXPECT_EQ(c.added, 0);
+    ASSERT_EQ(c.count, 4);
+    EXPECT_EQ(c.capacity, 4);
+    EXPECT_EQ(c.points.size(), 4);
+    EXPECT_EQ(c.factors.size(), 4);
+    EXPECT_EQ(c.ijkA.size(), 4);
+    EXPECT_EQ(c.ijkB.size(), 4);
+    EXPECT_EQ(c.polygons, (QVector<QVector<qint64>>{{0, 1, 2, 3}}));
+    EXPECT_EQ(c.triangles, (QVector<IVector3D>{{0, 1, 2}, {0, 2, 3}}));
+    EXPECT_EQ(c.points[0], DVector3D(0.5, 0, 0));
+    EXPECT_EQ(c.points[1], DVector3D(0.5, 1, 0));
+    EXPECT_EQ(c.points[2], DVector3D(0.5, 1, 1));
+    EXPECT_EQ(c.points[3], DVector3D(0.5, 0, 1));
+    EXPECT_GT(signedArea(c.points, c.polygons[0], DVector3D(1, 0, 0)), 0.0);
+    // The first point lies on edge 0-1 (grid points 0 and 1), half way.
+    EXPECT_EQ(flatEnd(c.ijkA, 0), 0);
+    EXPECT_EQ(flatEnd(c.ijkB, 0), 1);
+    EXPECT_EQ(c.factors[0], 0.5);
+}
+
+TEST(UnstructuredPlaneCut, CellCasesTable)
+{
+    const QVector<DVector3D> tet = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    const QVector<DVector3D> pyramid = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0.5, 0.5, 1}};
+    const QVector<DVector3D> quad = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    struct SCase
+    {
+        const char* name;
+        QVector<DVector3D> points;
+        int type;
+        double plane[4];
+        int count;
+        QVector<int> polygonSizes;
+        int triangles;
+    } cases[] = {
+        {"tetrahedron near a vertex", tet, 10, {1, 1, 1, -0.1}, 3, {3}, 1},
+        {"hexahedron touching at a vertex", g_HexPoints, 17, {1, 1, 1, 0}, 3, {3}, 1},
+        {"quadrilateral in the plane", quad, 7, {0, 0, 1, 0}, 0, {0}, 0},
+        {"plane missing", g_HexPoints, 17, {0, 0, 1, -5}, 0, {}, 0},
+        {"pyramid corner 3 alone", pyramid, 12, {1, -1, 0, 0.5}, 3, {3}, 1},
+    };
+    for (const SCase& c : cases) {
+        CTestGridReader reader;
+        QVector<qint64> numbers;
+        for (int n = 1; n <= c.points.size(); ++n)
+            numbers.append(n);
+        CCellGrid cells(reader, c.points, {{c.type, numbers}});
+        const SCut cut = cutCells(cells.grid, c.plane);
+        EXPECT_EQ(cut.count, c.count) << c.name;
+        EXPECT_EQ(cut.points.size(), c.count) << c.name;
+        EXPECT_EQ(cut.factors.size(), c.count) << c.name;
+        QVector<int> sizes;
+        for (const QVector<qint64>& polygon : cut.polygons)
+            sizes.append(polygon.size());
+        EXPECT_EQ(sizes, c.polygonSizes) << c.name;
+        EXPECT_EQ(cut.triangles.size(), c.triangles) << c.name;
+    }
+    // The pyramid's base edge 2-3 (grid points 2 and 3) is among the cut edges.
+    CTestGridReader reader;
+    CCellGrid cells(reader, pyramid, {{12, {1, 2, 3, 4, 5}}});
+    const double plane[4] = {1, -1, 0, 0.5};
+    const SCut cut = cutCells(cells.grid, plane);
+    bool found = false;
+    for (int k = 0; k < cut.count; ++k)
+        found =
+            found || (flatEnd(cut.ijkA, k) == 2 && flatEnd(cut.ijkB, k) == 3 && cut.points[k] == DVector3D(0.5, 1, 0));
+    EXPECT_TRUE(found);
+}
+
+TEST(UnstructuredPlaneCut, BoundaryPolygonsInEdgeOrder)
+{
+    CTestGridReader reader;
+    CCellGrid cells(reader, g_HexPoints, {{17, {1, 2, 3, 4, 5, 6, 7, 8}}});
+    SCut c;
+    const double plane[4] = {1, 0, 0, -0.25};
+    const QVector<QVector<qint64>> rings = {{0, 1, 2, 3}, {4, 7, 6, 5}, {0, 3, 7, 4}};
+    cells.grid.calculatePlaneIntersectionOnBc(plane, c.points, c.ijkA, c.ijkB, c.factors, c.triangles, c.polygons,
+                                              c.edges, rings, c.capacity, c.count, c.edgeCapacity, c.edgeCount,
+                                              c.pointData, c.aData, c.bData, c.factorData, c.edgeData);
+    // The two crossed quadrilaterals give 2 points each; the third lies beside the plane.
+    EXPECT_EQ(c.count, 4);
+    EXPECT_EQ(c.polygons, (QVector<QVector<qint64>>{{0, 1}, {2, 3}}));
+    EXPECT_TRUE(c.triangles.isEmpty());
+    EXPECT_EQ(c.points[0], DVector3D(0.25, 0, 0));
+    EXPECT_EQ(c.points[1], DVector3D(0.25, 1, 0));
+    EXPECT_EQ(flatEnd(c.ijkA, 1), 2);
+    EXPECT_EQ(flatEnd(c.ijkB, 1), 3);
+}

@@ -1,0 +1,580 @@
+#include "data/solution/CTestSolutionIO.h"
+#include "data/grid/CGridDoublePrecision.h"
+#include "data/grid/IGridRegistry.h"
+#include "data/solution/CInterpSolution.h"
+#include "data/solution/CInterpUnstructredSolution.h"
+#include "data/memory/CMemoryManager.h"
+#include "data/solution/CSolutionByteSinglePrecision.h"
+#include "data/solution/CSolutionDoublePrecision.h"
+#include "data/solution/CSolutionGrid.h"
+#include "data/solution/CSolutionPack.h"
+#include "data/solution/CSolutionSinglePrecision.h"
+#include "data/variable/CExpressionVariable.h"
+#include "data/variable/CSolutionVariable.h"
+#include "data/variable/CThreshold.h"
+#include "data/variable/CVariableManager.h"
+#include "data/variable/CVectorVariable.h"
+
+#include <QSemaphore>
+#include <QtConcurrent>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+constexpr double g_dUnset = 1.7976931348623157e308;
+
+// A structured storage block over the test reader's values.
+template <class T = CSolutionDoublePrecision>
+T* block(const IVector3D& dimension, const IVector3D& offset = IVector3D(1, 1, 1))
+{
+    T* solution = new T;
+    solution->setData("block.q", 0, 0, dimension, offset);
+    return solution;
+}
+
+class SolutionTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { MemoryManager()->reset(); }
+    void TearDown() override { MemoryManager()->reset(); }
+
+    CTestSolutionReader reader;
+    CTestSolutionRegistry registry;
+};
+}
+
+TEST_F(SolutionTest, NewSolutionAndItsLinearIndex)
+{
+    CSolutionDoublePrecision solution;
+    EXPECT_EQ(solution.getDimension(), IVector3D(0, 0, 0));
+    EXPECT_EQ(solution.getIJKOffset(), IVector3D(1, 1, 1));
+    EXPECT_EQ(solution.getIJKMin(), IVector3D(1, 1, 1));
+    EXPECT_EQ(solution.getIJKMax(), IVector3D(0, 0, 0));
+    EXPECT_EQ(solution.getPrecision(), Precision_Double);
+    EXPECT_EQ(solution.getSolutionId(), -1);
+    for (Axis_e axis : {X, Y, Z})
+        EXPECT_EQ(solution.getRange(axis, false), qMakePair(g_dUnset, -g_dUnset));
+    EXPECT_EQ(solution.MemoryUsage(), 0);
+    EXPECT_EQ(solution.MemoryRequired(), 0);
+
+    solution.setData("f", 0, 0, IVector3D(3, 4, 5), IVector3D(2, 1, 1));
+    EXPECT_EQ(solution.getIJKMin(), IVector3D(2, 1, 1));
+    EXPECT_EQ(solution.getIJKMax(), IVector3D(4, 4, 5));
+    EXPECT_EQ(solution.getIndex(2, 1, 1), 0);
+    EXPECT_EQ(solution.getIndex(3, 1, 1), 1);
+    EXPECT_EQ(solution.getIndex(2, 2, 1), 3);
+    EXPECT_EQ(solution.getIndex(2, 1, 2), 12);
+    EXPECT_EQ(solution.getIndexDelta(Direction_I), 1);
+    EXPECT_EQ(solution.getIndexDelta(Direction_J), 3);
+    EXPECT_EQ(solution.getIndexDelta(Direction_K), 12);
+    EXPECT_FALSE(solution.getIsInsideRange(1, 1, 1));
+    EXPECT_TRUE(solution.getIsInsideRange(4, 4, 5));
+    EXPECT_EQ(solution.MemoryRequired(), 60 * 8);
+    CSolutionSinglePrecision single;
+    single.setData("f", 0, 0, IVector3D(3, 4, 5), IVector3D(2, 1, 1));
+    EXPECT_EQ(single.MemoryRequired(), 60 * 4);
+    EXPECT_EQ(single.getPrecision(), Precision_Single);
+}
+
+TEST_F(SolutionTest, ReadsLoadOnceAndClampIndexes)
+{
+    std::unique_ptr<CSolutionDoublePrecision> solution(block(IVector3D(4, 3, 2)));
+    // Linear index 24 is past the data: clamped to (4, 3, 2), the last value.
+    EXPECT_EQ(solution->getScalar(5, 3, 2), 23.0);
+    EXPECT_EQ(reader.structuredReads, 1);
+    // Linear index 4 lies inside the data: the value of (1, 2, 1).
+    EXPECT_EQ(solution->getScalar(5, 1, 1), 4.0);
+    // 24 + 2 splits into (3, 1, 3), k clamped to 2: the value at (3, 1, 2).
+    EXPECT_EQ(solution->getScalar(qint64(26)), 14.0);
+    EXPECT_EQ(solution->getVec(IVector3D(2, 2, 2)), DVector3D(17, 17, 17));
+    const qint64 ijk[3] = {4, 3, 2};
+    EXPECT_EQ(solution->getByteScalar(ijk), 23);
+    EXPECT_EQ(solution->MemoryUsage(), solution->MemoryRequired());
+    // A second load does not read again.
+    EXPECT_EQ(solution->Load(), TaskDone);
+    EXPECT_EQ(reader.structuredReads, 1);
+
+    // Copies in the other precision are kept until cleared.
+    float* copy = solution->getFloatData();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy, solution->getFloatData());
+    EXPECT_EQ(copy[23], 23.0f);
+    solution->clearExtraData();
+    ASSERT_NE(solution->getFloatData(), nullptr);
+
+    // Freed, the next read loads again.
+    solution->FreeMemory();
+    EXPECT_EQ(solution->MemoryUsage(), 0);
+    EXPECT_EQ(solution->getScalar(1, 1, 1), 0.0 + 0);
+    EXPECT_EQ(reader.structuredReads, 2);
+}
+
+TEST_F(SolutionTest, FailedReadsServeNothing)
+{
+    // The read fails after it allocated and wrote part of the values.
+    reader.structuredHook = [](IStructredSolution* solution) {
+        solution->allocateMemory(24);
+        solution->getDoubleData()[0] = 42.0;
+        return int(TaskFailed);
+    };
+    std::unique_ptr<CSolutionDoublePrecision> solution(block(IVector3D(4, 3, 2)));
+    EXPECT_EQ(solution->getScalar(1, 1, 1), 0.0);
+    EXPECT_EQ(solution->MemoryUsage(), 0);
+    EXPECT_EQ(solution->getDoubleData(), nullptr);
+    QVector<IVector3D> list(2, IVector3D(9, 9, 9));
+    EXPECT_EQ(solution->getIJKInRangeList(QPointF(-1e9, 1e9), list), 0);
+    EXPECT_EQ(list.size(), 2);
+    solution->calculateMinMax();
+    EXPECT_TRUE(solution->isRangeUnset(X));
+    // The failure is final: no further read is tried.
+    EXPECT_EQ(solution->getScalar(2, 1, 1), 0.0);
+    EXPECT_EQ(reader.structuredReads, 1);
+    EXPECT_EQ(solution->getLoadStatus(), TaskFailed);
+
+    // A read that claims success without the values does not count as loaded.
+    reader.structuredHook = [](IStructredSolution*) { return int(TaskDone); };
+    std::unique_ptr<CSolutionDoublePrecision> empty(block(IVector3D(2, 1, 1)));
+    EXPECT_EQ(empty->Load(), TaskFailed);
+    EXPECT_EQ(empty->MemoryUsage(), 0);
+}
+
+TEST_F(SolutionTest, ConcurrentReadsWaitForTheCompleteRead)
+{
+    QSemaphore halfway, resume;
+    reader.structuredHook = [&](IStructredSolution* solution) {
+        solution->allocateMemory(8);
+        double* data = solution->getDoubleData();
+        for (int n = 0; n < 4; ++n)
+            data[n] = 7.0;
+        halfway.release();
+        resume.acquire();
+        for (int n = 4; n < 8; ++n)
+            data[n] = 7.0;
+        return int(TaskDone);
+    };
+    std::unique_ptr<CSolutionDoublePrecision> solution(block(IVector3D(8, 1, 1)));
+    QFuture<double> first = QtConcurrent::run([&] { return solution->getScalar(1, 1, 1); });
+    halfway.acquire();
+    // Half read: nothing is published yet.
+    EXPECT_EQ(solution->MemoryUsage(), 0);
+    QFuture<double> second = QtConcurrent::run([&] { return solution->getScalar(8, 1, 1); });
+    resume.release();
+    EXPECT_EQ(first.result(), 7.0);
+    EXPECT_EQ(second.result(), 7.0);
+    EXPECT_EQ(reader.structuredReads, 1);
+}
+
+TEST_F(SolutionTest, RangesOfStoredValues)
+{
+    const double values[] = {3, 1, 1, 5, 5};
+    reader.value = [&](qint64 n) { return values[n]; };
+    std::unique_ptr<CSolutionDoublePrecision> solution(block(IVector3D(5, 1, 1)));
+    EXPECT_EQ(solution->getRange(Y, true), qMakePair(1.0, 5.0));
+    for (Axis_e axis : {X, Y, Z})
+    {
+        EXPECT_EQ(solution->getMinIJK(axis), IVector3D(2, 1, 1));
+        EXPECT_EQ(solution->getMaxIJK(axis), IVector3D(4, 1, 1));
+    }
+    // Double storage keeps the single-precision rounding of its extremes.
+    reader.value = [](qint64) { return 0.1; };
+    std::unique_ptr<CSolutionDoublePrecision> tenth(block(IVector3D(1, 1, 1)));
+    EXPECT_EQ(tenth->getRange(X, true), qMakePair(double(0.1f), double(0.1f)));
+    EXPECT_EQ(tenth->getScalar(1, 1, 1), 0.1);
+
+    // In-range lists come in storage order, both ends included.
+    reader.value = [](qint64 n) { return double(n % 3); };
+    std::unique_ptr<CSolutionDoublePrecision> grid(block(IVector3D(3, 2, 1)));
+    QVector<IVector3D> points;
+    EXPECT_EQ(grid->getIJKInRangeList(QPointF(2, 2), points), 2);
+    EXPECT_EQ(points, (QVector<IVector3D>{IVector3D(3, 1, 1), IVector3D(3, 2, 1)}));
+    EXPECT_EQ(grid->getIJKInRangeList(QPointF(7, 8), points), 0);
+    EXPECT_EQ(points.size(), 2);
+}
+
+TEST_F(SolutionTest, IntegerWordsReadUnsigned)
+{
+    reader.precision = Precision_Single;
+    reader.structuredHook = [](IStructredSolution* solution) {
+        solution->allocateMemory(1);
+        const quint32 word = 0xFFFFFFFFu;
+        std::memcpy(solution->getFloatData(), &word, sizeof word);
+        return int(TaskDone);
+    };
+    std::unique_ptr<CSolutionByteSinglePrecision> words(block<CSolutionByteSinglePrecision>(IVector3D(1, 1, 1)));
+    EXPECT_EQ(words->getScalar(1, 1, 1), 4294967295.0);
+    EXPECT_EQ(words->getScalar(qint64(0)), 4294967295.0);
+    const qint64 ijk[3] = {1, 1, 1};
+    EXPECT_EQ(words->getByteScalar(ijk), 4294967295LL);
+    const qint64 outside[3] = {1, 1, 9};
+    EXPECT_EQ(words->getByteScalar(outside), 4294967295LL);
+}
+
+TEST_F(SolutionTest, MaskCreatesTheStorageOfTheFilesPrecision)
+{
+    CSolutionMask mask;
+    mask.setData("run.q", 1, 2, IVector3D(2, 2, 1), IVector3D(1, 1, 1));
+    mask.setSolutionId(9);
+    EXPECT_EQ(mask.getRange(X, true), qMakePair(0.0, 1.0));
+    EXPECT_EQ(mask.getScalar(1, 1, 1), 0.0);
+    EXPECT_EQ(mask.getMemoryItemId(), -1);
+    EXPECT_EQ(mask.getDimension(), IVector3D(0, 0, 0));
+    EXPECT_FALSE(mask.getIsValid(1, 1, 1));
+    EXPECT_FALSE(mask.isInitialized());
+    EXPECT_TRUE(mask.getParentSolutionList().isEmpty());
+
+    reader.precision = Precision_Single;
+    mask.Initialize();
+    ASSERT_TRUE(mask.isInitialized());
+    auto* storage = dynamic_cast<CSolutionSinglePrecision*>(mask.getSourceSolution());
+    ASSERT_NE(storage, nullptr);
+    EXPECT_EQ(storage->getSolutionId(), 9);
+    EXPECT_EQ(storage->getVariableIndex(), 2);
+    EXPECT_EQ(mask.getMemoryItemId(), storage->getMemoryItemId());
+    EXPECT_EQ(mask.getScalar(2, 2, 1), 3.0);
+    EXPECT_EQ(mask.getRange(X, true), qMakePair(0.0, 3.0));
+    EXPECT_EQ(mask.getParentSolutionList(), (QVector<IStructredSolution*>{storage}));
+
+    // A file of no precision leaves the proxy without storage, for good.
+    CSolutionMask none;
+    none.setIsByteData(true);
+    reader.precision = 7;
+    none.Initialize();
+    EXPECT_TRUE(none.isInitialized());
+    EXPECT_EQ(none.getSourceSolution(), &none);
+}
+
+TEST_F(SolutionTest, LookupBoxes)
+{
+    // Values 999999 inside the last i-layer of boxes; everything else i + j + k.
+    reader.value = [](qint64 n) {
+        const qint64 i = n % 10 + 1, j = (n / 10) % 10 + 1, k = n / 100 + 1;
+        return i <= 5 && j <= 5 && k <= 5 ? 999999.0 : double(i + j + k);
+    };
+    std::unique_ptr<CSolutionDoublePrecision> solution(block(IVector3D(10, 10, 10)));
+    solution->prepareLookupStructure(IVector3D(5, 5, 5));
+    EXPECT_EQ(solution->getLookupBoxMin(0), IVector3D(1, 1, 1));
+    EXPECT_EQ(solution->getLookupBoxMax(0), IVector3D(6, 6, 6));
+    EXPECT_EQ(solution->getLookupBoxMin(1), IVector3D(6, 1, 1));
+    EXPECT_EQ(solution->getLookupBoxMax(1), IVector3D(10, 6, 6));
+    EXPECT_EQ(solution->getLookupBoxMin(2), IVector3D(11, 1, 1));
+    EXPECT_EQ(solution->getLookupBoxMin(26), IVector3D(11, 11, 11));
+    EXPECT_EQ(solution->getLookupBoxMin(27), IVector3D(1, 1, 1));
+    EXPECT_EQ(solution->getLookupBoxMax(-1), IVector3D(0, 0, 0));
+    ASSERT_NE(solution->getLookupBoxMinList(), nullptr);
+    // Box 0 holds the 999999 corner and the layers at 6: values 8 to 18.
+    EXPECT_EQ(solution->getBlockList(8.0).first(), 0);
+    EXPECT_FALSE(solution->getBlockList(7.0).contains(0));
+    // The empty box 2 never answers; 999999 widens no box.
+    for (double value : {1.0, 0.5, 999999.0})
+        EXPECT_FALSE(solution->getBlockList(value).contains(2)) << value;
+    EXPECT_TRUE(solution->getBlockList(999999.0).isEmpty());
+    // Built once: another box size changes nothing.
+    solution->prepareLookupStructure(IVector3D(2, 2, 2));
+    EXPECT_EQ(solution->getLookupBoxMax(1), IVector3D(10, 6, 6));
+
+    CSolutionDoublePrecision fresh;
+    EXPECT_EQ(fresh.getLookupBoxMinList(), nullptr);
+    EXPECT_TRUE(fresh.getBlockList(0).isEmpty());
+}
+
+TEST_F(SolutionTest, InterpolationAtAPointNearAGridPoint)
+{
+    CGridDoublePrecision grid;
+    grid.setData("g", 0, IVector3D(3, 3, 3), IVector3D(1, 1, 1), true);
+    ASSERT_TRUE(grid.allocateMemory(27));
+    for (qint64 n = 0; n < 27; ++n)
+        grid.setP(n, DVector3D(double(n % 3), double((n / 3) % 3), double(n / 9)));
+    std::unique_ptr<CSolutionDoublePrecision> solution(block(IVector3D(3, 3, 3)));
+    // On a neighbouring grid point: that point's value.
+    EXPECT_EQ(solution->getInterpolatedScalar(DVector3D(2, 1, 0), IVector3D(2, 2, 1), &grid), 5.0);
+    // At the block corner the 8 existing neighbours weigh in; the centre of the
+    // first cell is equally far from all of them.
+    EXPECT_DOUBLE_EQ(solution->getInterpolatedScalar(DVector3D(0.5, 0.5, 0.5), IVector3D(1, 1, 1), &grid),
+                     (0 + 1 + 3 + 4 + 9 + 10 + 12 + 13) / 8.0);
+    EXPECT_TRUE(std::isnan(solution->getInterpolatedScalar(DVector3D(), IVector3D(1, 1, 5), &grid)));
+}
+
+TEST_F(SolutionTest, BlendOfTwoTimes)
+{
+    reader.value = [](qint64) { return 4.0; };
+    IStructredSolution* first = block(IVector3D(2, 2, 2));
+    first->getScalar(1, 1, 1);
+    reader.value = [](qint64) { return 8.0; };
+    IStructredSolution* second = block(IVector3D(2, 2, 2));
+    {
+        CInterpSolution blend(first, second, 0.25);
+        EXPECT_EQ(blend.getScalar(2, 2, 2), 7.0);
+        EXPECT_EQ(blend.getScalar(qint64(3)), 7.0);
+        EXPECT_EQ(blend.getVec(IVector3D(1, 1, 1)), DVector3D(7, 7, 7));
+        EXPECT_EQ(blend.getDimension(), IVector3D(2, 2, 2));
+        EXPECT_TRUE(blend.getIsValid(2, 2, 2));
+        EXPECT_FALSE(blend.getIsValid(3, 2, 2));
+        EXPECT_EQ(blend.getRange(X, true), qMakePair(7.0, 7.0));
+        EXPECT_EQ(blend.getParentSolutionList(), (QVector<IStructredSolution*>{first, second}));
+        // The base in-range list, i outermost.
+        QVector<IVector3D> points;
+        EXPECT_EQ(blend.getIJKInRangeList(QPointF(7, 7), points), 8);
+        EXPECT_EQ(points[1], IVector3D(1, 1, 2));
+        EXPECT_EQ(blend.getIJKInRangeList(QPointF(8, 9), points), 0);
+        EXPECT_EQ(points.size(), 8);
+    }
+    // Destroying the view gave both inputs back.
+    EXPECT_EQ(registry.disposed, 2);
+}
+
+TEST_F(SolutionTest, PackOfBlocks)
+{
+    reader.value = [](qint64 n) { return double(n); };
+    IStructredSolution* a = block(IVector3D(10, 5, 5), IVector3D(1, 1, 1));
+    IStructredSolution* b = block(IVector3D(10, 5, 5), IVector3D(11, 1, 1));
+    CSolutionPack* pack = new CSolutionPack({a, b});
+    EXPECT_EQ(pack->getIJKOffset(), IVector3D(1, 1, 1));
+    EXPECT_EQ(pack->getDimension(), IVector3D(20, 5, 5));
+    EXPECT_EQ(pack->getIJKMax(), IVector3D(20, 5, 5));
+    EXPECT_EQ(pack->getSolution(15, 2, 2), b);
+    EXPECT_EQ(pack->getSolution(10, 2, 2), a);
+    EXPECT_EQ(pack->getScalar(15, 2, 2), double(b->getIndex(15, 2, 2)));
+    EXPECT_EQ(pack->getSolution(21, 1, 1), nullptr);
+    EXPECT_EQ(pack->getScalar(21, 1, 1), 0.0);
+    // Pack linear 57 is (18, 3, 1): block b answers at its own index 27.
+    EXPECT_EQ(pack->getSolution(qint64(57)), b);
+    EXPECT_EQ(pack->getScalar(qint64(57)), 27.0);
+    EXPECT_EQ(pack->getVec(qint64(57)), DVector3D(27, 27, 27));
+    // Range over the blocks with the points of the blocks that hold the
+    // extremes; both blocks hold 0 and 249, and ties keep the earlier block.
+    EXPECT_EQ(pack->getRange(X, true), qMakePair(0.0, 249.0));
+    EXPECT_EQ(pack->getMinIJK(X), IVector3D(1, 1, 1));
+    EXPECT_EQ(pack->getMaxIJK(X), IVector3D(10, 5, 5));
+    EXPECT_EQ(pack->getPrecision(), Precision_Double);
+    pack->Dispose();
+    EXPECT_EQ(registry.disposed, 2);
+
+    IStructredSolution* single = block(IVector3D(10, 5, 5));
+    CSolutionPack one({single});
+    EXPECT_EQ(one.getScalar(qint64(57)), 57.0);
+    EXPECT_EQ(one.getSolution(qint64(57))->getIndex(8, 1, 2), 57);
+
+    CSolutionPack empty({});
+    EXPECT_EQ(empty.getDimension(), IVector3D(0, 0, 0));
+    EXPECT_EQ(empty.getIJKOffset(), IVector3D(2147483647, 2147483647, 2147483647));
+}
+
+TEST_F(SolutionTest, GridCoordinatesAsASolution)
+{
+    // Grids given back are deleted and counted.
+    struct SRegistry : IGridRegistry
+    {
+        IGrid* getGrid(qint64) override { return nullptr; }
+        void disposeGrid(IGrid* grid) override
+        {
+            ++disposed;
+            delete grid;
+        }
+        int disposed = 0;
+    } gridRegistry;
+    setGridRegistry(&gridRegistry);
+    auto* grid = new CGridDoublePrecision;
+    grid->setData("g", 0, IVector3D(2, 1, 1), IVector3D(1, 1, 1), true);
+    ASSERT_TRUE(grid->allocateMemory(2));
+    grid->setP(1, DVector3D(1.5, 2, 3));
+    auto* solution = new CSolutionGrid(grid);
+    EXPECT_EQ(solution->getVec(2, 1, 1), DVector3D(1.5, 2, 3));
+    EXPECT_EQ(solution->getScalar(qint64(1)), 1.5);
+    const qint64 ijk[3] = {2, 1, 1};
+    EXPECT_EQ(solution->getScalar(ijk), 1.5);
+    EXPECT_EQ(solution->getRange(Z, true), qMakePair(0.0, 3.0));
+    EXPECT_EQ(solution->getMemoryItemId(), grid->getMemoryItemId());
+    EXPECT_TRUE(solution->getParentSolutionList().isEmpty());
+    // Disposing the view gives the grid back.
+    solution->Dispose();
+    EXPECT_EQ(gridRegistry.disposed, 1);
+    setGridRegistry(nullptr);
+}
+
+TEST_F(SolutionTest, CGNSValuesLoadOnFirstRead)
+{
+    CSolutionCGNS solution;
+    EXPECT_EQ(solution.MemoryRequired(), 0);
+    EXPECT_EQ(solution.MemoryUsage(), 0);
+    EXPECT_EQ(solution.getPrecision(), Precision_Double);
+    EXPECT_EQ(solution.getRange(X, true), qMakePair(g_dUnset, -g_dUnset));
+    solution.setData({"a.cgns"}, "a.cgns", 0, 3);
+    solution.setVariableName("Density");
+    EXPECT_EQ(solution.getScalar(qint64(999)), 999.0);
+    EXPECT_EQ(solution.MemoryUsage(), 8000);
+    EXPECT_EQ(solution.MemoryRequired(), 8000);
+    EXPECT_EQ(solution.Load(), TaskDone);
+    EXPECT_EQ(reader.unstructuredReads, 1);
+    EXPECT_EQ(solution.getScalar(qint64(1000)), 0.0);
+    solution.setRange(X, 1, 2);
+    EXPECT_EQ(solution.getRange(X, true), qMakePair(1.0, 2.0));
+    solution.FreeMemory();
+    EXPECT_EQ(solution.getScalar(qint64(5)), 5.0);
+    EXPECT_EQ(reader.unstructuredReads, 2);
+
+    // Without files the read is invalid: no values, and no retry until freed.
+    CSolutionCGNS none;
+    EXPECT_EQ(none.Load(), TaskInvalid);
+    EXPECT_EQ(none.getScalar(qint64(0)), 0.0);
+    EXPECT_EQ(reader.unstructuredReads, 4);
+    EXPECT_EQ(none.getScalar(qint64(0)), 0.0);
+    EXPECT_EQ(reader.unstructuredReads, 4);
+
+    // A read that fails after copying leaves nothing held.
+    reader.unstructuredStatus = TaskFailed;
+    CSolutionCGNS failed;
+    failed.setData({"a.cgns"}, "a.cgns", 0, 3);
+    EXPECT_EQ(failed.Load(), TaskFailed);
+    EXPECT_EQ(failed.MemoryUsage(), 0);
+    EXPECT_EQ(failed.getDoubleData(), nullptr);
+}
+
+TEST_F(SolutionTest, CGNSFillsOnlyAGridWithoutData)
+{
+    CGridDoublePrecision empty;
+    CGridDoublePrecision held;
+    held.setData("g", 0, IVector3D(1, 1, 1), IVector3D(1, 1, 1), true);
+    ASSERT_TRUE(held.allocateMemory(1));
+    CSolutionCGNS first, second;
+    for (CSolutionCGNS* s : {&first, &second})
+        s->setData({"a.cgns"}, "a.cgns", 0, 0);
+    first.getScalarFromGrid(0, &empty);
+    EXPECT_EQ(reader.lastGrid, &empty);
+    second.getScalarFromGrid(0, &held);
+    EXPECT_EQ(reader.lastGrid, nullptr);
+}
+
+TEST_F(SolutionTest, UnstructuredBlend)
+{
+    reader.value = [](qint64) { return 4.0; };
+    auto* first = new CSolutionCGNS;
+    first->setData({"a.cgns"}, "a.cgns", 0, 0);
+    first->getScalar(qint64(0));
+    reader.value = [](qint64) { return 8.0; };
+    auto* second = new CSolutionCGNS;
+    second->setData({"b.cgns"}, "b.cgns", 0, 0);
+    auto* blend = new CInterpUnstructredSolution(first, second, 0.25);
+    EXPECT_EQ(blend->getScalar(qint64(3)), 7.0);
+    EXPECT_EQ(blend->getVec(qint64(3)), DVector3D(7, 7, 7));
+    EXPECT_EQ(blend->getScalarFromGrid(3, nullptr), 7.0);
+    EXPECT_EQ(blend->getValueCount(), 1000);
+    blend->Dispose();
+    EXPECT_EQ(registry.disposed, 2);
+}
+
+TEST_F(SolutionTest, DerivedVariableOverItsInputs)
+{
+    VariableManager()->reset();
+    auto* a = new IVariable(1, true);
+    a->setName("A");
+    auto* b = new IVariable(1, true);
+    b->setName("B");
+    auto* sum = new CExpressionVariable(1, true);
+    sum->setCandidateIdList({a->getVariableId(), b->getVariableId()});
+    ASSERT_TRUE(sum->setFormula("<A>+<B>", false, false));
+
+    IStructredSolution* inputA = block(IVector3D(10, 4, 4), IVector3D(1, 1, 1));
+    IStructredSolution* inputB = block(IVector3D(5, 4, 4), IVector3D(3, 1, 1));
+    {
+        CSolutionVariable view({inputA, inputB}, sum->getVariableId());
+        EXPECT_EQ(view.getIJKOffset(), IVector3D(3, 1, 1));
+        EXPECT_EQ(view.getIJKMax(), IVector3D(7, 4, 4));
+        EXPECT_EQ(view.getPrecision(), Precision_Double);
+        // (3, 1, 1) is A's index 2 and B's index 0.
+        EXPECT_EQ(view.getScalar(3, 1, 1), 2.0);
+        // Linear forms reach each input at its own index of the point.
+        EXPECT_EQ(view.getScalar(qint64(0)), 2.0);
+        EXPECT_EQ(view.getScalar(qint64(6)), 13.0 + 6.0);
+        EXPECT_EQ(view.getVec(qint64(6)), DVector3D(19, 19, 19));
+        EXPECT_TRUE(view.getIsValid(7, 4, 4));
+        EXPECT_FALSE(view.getIsValid(8, 4, 4));
+        EXPECT_EQ(view.getParentSolutionList(), (QVector<IStructredSolution*>{inputA, inputB}));
+        EXPECT_EQ(view.getRange(X, true).first, 2.0);
+    }
+    EXPECT_EQ(registry.disposed, 2);
+
+    CSolutionVariable noInputs({}, -1);
+    EXPECT_EQ(noInputs.getDimension(), IVector3D(2, 2, 2));
+    EXPECT_EQ(noInputs.getScalar(1, 1, 1), 0.0);
+    EXPECT_TRUE(noInputs.getIsValid(1, 1, 1));
+
+    auto* constant = new CExpressionVariable(1, true);
+    ASSERT_TRUE(constant->setFormula("2*pi", false, false));
+    CSolutionVariable constantView({}, constant->getVariableId());
+    const double v = 2 * 3.141592653589793;
+    EXPECT_EQ(constantView.getRange(Y, true), qMakePair(v, v));
+    EXPECT_EQ(constantView.getMinIJK(Z), IVector3D(1, 1, 1));
+    VariableManager()->reset();
+}
+
+TEST_F(SolutionTest, VectorViewRangesFollowTheComponents)
+{
+    VariableManager()->reset();
+    // Variable index v holds 10 v + the storage position.
+    reader.structuredHook = [](IStructredSolution* solution) {
+        solution->allocateMemory(4);
+        for (int n = 0; n < 4; ++n)
+            solution->getDoubleData()[n] = 10.0 * double(solution->getVariableIndex()) + n;
+        return int(TaskDone);
+    };
+    auto input = [](qint64 variableIndex) {
+        auto* solution = new CSolutionDoublePrecision;
+        solution->setData("block.q", 0, variableIndex, IVector3D(4, 1, 1), IVector3D(1, 1, 1));
+        return solution;
+    };
+    auto* y = new IVariable(1, true);
+    auto* z = new IVariable(1, true);
+    auto* noX = new CVectorVariable(1, IVector3D(-1, y->getVariableId(), z->getVariableId()), true);
+    noX->setName("V");
+    auto* twice = new CExpressionVariable(1, true);
+    twice->setCandidateIdList({noX->getVariableId()});
+    ASSERT_TRUE(twice->setFormula("2*<V>", false, false));
+    ASSERT_EQ(twice->getVariableType(), 1);
+
+    {
+        // The components y and z come as the first and second input; x is absent and reads 0.
+        CSolutionVariable vector({input(1), input(2)}, noX->getVariableId());
+        EXPECT_EQ(vector.getVec(2, 1, 1), DVector3D(0, 11, 21));
+        EXPECT_EQ(vector.getRange(X, true), qMakePair(0.0, 0.0));
+        EXPECT_EQ(vector.getRange(Y, true), qMakePair(10.0, 13.0));
+        EXPECT_EQ(vector.getRange(Z, true), qMakePair(20.0, 23.0));
+        EXPECT_EQ(vector.getMaxIJK(Z), IVector3D(4, 1, 1));
+    }
+    {
+        // A formula over the vector computes its values: its ranges are those of the values.
+        auto* inner = new CSolutionVariable({input(1), input(2)}, noX->getVariableId());
+        CSolutionVariable formula({inner}, twice->getVariableId());
+        EXPECT_EQ(formula.getScalar(2, 1, 1), 22.0);
+        for (Axis_e axis : {X, Y, Z})
+            EXPECT_EQ(formula.getRange(axis, true), qMakePair(20.0, 26.0)) << axis;
+    }
+    EXPECT_EQ(registry.disposed, 4);
+    VariableManager()->reset();
+}
+
+TEST(ThresholdTest, ConstraintsAndTheirSetters)
+{
+    CThreshold none;
+    EXPECT_TRUE(none.Variables().isEmpty());
+    CThreshold off(false, 7, QPointF(1, 2));
+    EXPECT_TRUE(off.Variables().isEmpty());
+    ASSERT_EQ(off.getConstraintList().size(), 1);
+    EXPECT_EQ(off.getConstraintList()[0].variableId, 7);
+    CThreshold on(true, 7, QPointF(1, 2));
+    EXPECT_EQ(on.Variables(), (QVector<qint64>{7}));
+    on.SetConstrainRange(1, QPointF(5, 6));
+    on.SetConstrainVariableId(-1, 9);
+    EXPECT_EQ(on.getConstraintList()[0].minimum, 1.0);
+    EXPECT_EQ(on.getConstraintList()[0].variableId, 7);
+    CThreshold copy = on;
+    copy.SetConstrainRange(0, QPointF(3, 4));
+    copy.SetConstrainVariableId(0, 8);
+    EXPECT_EQ(copy.getConstraintList()[0].maximum, 4.0);
+    EXPECT_EQ(copy.Variables(), (QVector<qint64>{8}));
+    EXPECT_EQ(on.getConstraintList()[0].maximum, 2.0);
+}

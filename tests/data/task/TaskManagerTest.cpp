@@ -1,0 +1,257 @@
+#include "common/CTestCreator.h"
+#include "common/CTestTask.h"
+#include "common/WaitFor.h"
+#include "data/memory/CTestMemoryItem.h"
+#include "data/task/CLoadDataTask.h"
+#include "data/task/CLoadMemoryItemTask.h"
+#include "data/task/CTaskManager.h"
+#include "data/task/ITaskProgress.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QSemaphore>
+#include <QtConcurrent>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+// Progress indicator double: exec waits like the real one until close().
+class CTestProgress : public ITaskProgress
+{
+public:
+    static inline CTestProgress* last = nullptr;
+    static inline int destroyed = 0;
+    // What the last destroyed indicator went through.
+    static inline QPair<int, int> lastRange{-1, -1};
+    static inline int lastExecs = 0;
+    CTestProgress() { last = this; }
+    ~CTestProgress() override
+    {
+        ++destroyed;
+        lastRange = range;
+        lastExecs = execs;
+    }
+    void setCancelButtonText(const QString& t) override { cancelText = t; }
+    void setLabelText(const QString& t) override { label = t; }
+    void setRange(int mn, int mx) override { range = {mn, mx}; }
+    void setMaximum(int mx) override { range.second = mx; }
+    void setValue(int v) override { current = v; }
+    int value() const override { return current; }
+    void setCancelHandler(std::function<void()> h) override { cancel = std::move(h); }
+    void exec() override
+    {
+        ++execs;
+        if (!closed)
+            loop.exec();
+    }
+    void close() override
+    {
+        closed = true;
+        loop.quit();
+    }
+    QString cancelText, label;
+    QPair<int, int> range{-1, -1};
+    int current = 0;
+    int execs = 0;
+    bool closed = false;
+    std::function<void()> cancel;
+    QEventLoop loop;
+};
+
+class TaskManagerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TaskManager()->reset();
+        MemoryManager()->reset();
+    }
+    void TearDown() override
+    {
+        setTaskProgressFactory({});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        TaskManager()->reset();
+        MemoryManager()->reset();
+    }
+};
+}
+
+TEST_F(TaskManagerTest, TasksReportOnceAndAreRemoved)
+{
+    CTestCreator creator;
+    auto* first = new CTestTask(&creator, [] { return TaskDone; });
+    auto* second = new CTestTask(&creator, [] { return TaskMemoryRefused; });
+    EXPECT_EQ(first->getTaskId(), 1);
+    EXPECT_EQ(second->getTaskId(), 2);
+    EXPECT_EQ(TaskManager()->getTaskIdList(), (QVector<qint64>{1, 2}));
+    EXPECT_EQ(TaskManager()->Task(2), second);
+    EXPECT_EQ(TaskManager()->Task(7), nullptr);
+
+    first->Start();
+    second->Start();
+    ASSERT_TRUE(waitFor([&] { return creator.reports.size() == 2; }));
+    EXPECT_EQ(creator.reports[0], qMakePair(qint64(1), TaskDone));
+    EXPECT_EQ(creator.reports[1], qMakePair(qint64(2), TaskMemoryRefused));
+    ASSERT_TRUE(waitFor([] { return TaskManager()->getTaskIdList().isEmpty(); }));
+    EXPECT_EQ(TaskManager()->Task(1), nullptr);
+    // Removing a task that is gone does nothing.
+    TaskManager()->RemoveTask(nullptr);
+}
+
+TEST_F(TaskManagerTest, AbortedWhileRunningReportsAborted)
+{
+    CTestCreator creator;
+    QSemaphore started, release;
+    auto* task = new CTestTask(&creator, [&] {
+        started.release();
+        release.acquire();
+        return TaskDone;
+    });
+    task->setWaitForFinished(false);
+    task->Start();
+    started.acquire();
+    TaskManager()->AbortTask(task->getTaskId());
+    release.release();
+    ASSERT_TRUE(waitFor([&] { return creator.reports.size() == 1; }));
+    EXPECT_EQ(creator.reports[0].second, TaskAborted);
+}
+
+TEST_F(TaskManagerTest, EventLoopWaitReturnsAfterTheReport)
+{
+    CTestCreator creator;
+    auto* task = new CTestTask(&creator, [] { return TaskDone; });
+    task->setWaitForFinished(false);
+    task->setTaskState(true);
+    task->Start();
+    // The report came before Start returned; the object itself goes later.
+    ASSERT_EQ(creator.reports.size(), 1);
+    EXPECT_EQ(creator.reports[0].second, TaskDone);
+}
+
+TEST_F(TaskManagerTest, ProgressIndicatorRunsUntilTheReport)
+{
+    setTaskProgressFactory([] { return new CTestProgress; });
+    CTestProgress::destroyed = 0;
+    CTestCreator creator;
+    auto* task = new CTestTask(&creator, [] { return TaskDone; });
+    task->EnableProgressDialog();
+    CTestProgress* progress = CTestProgress::last;
+    ASSERT_NE(progress, nullptr);
+    EXPECT_EQ(progress->label, "Task Progress Dialog");
+    EXPECT_EQ(progress->cancelText, "Abort");
+    task->setLabelText("Loading");
+    EXPECT_EQ(progress->label, "Loading");
+    // The abort button aborts the task.
+    progress->cancel();
+    EXPECT_TRUE(task->getIsAborted());
+    task->Start();
+    // Closed by the report after a busy indicator ran once; the abort button no longer reaches the task.
+    EXPECT_TRUE(progress->closed);
+    EXPECT_FALSE(progress->cancel);
+    ASSERT_EQ(creator.reports.size(), 1);
+    EXPECT_EQ(creator.reports[0].second, TaskAborted);
+    // Destroyed with the task, once Start has returned from the indicator.
+    EXPECT_EQ(CTestProgress::destroyed, 0);
+    ASSERT_TRUE(waitFor([] { return CTestProgress::destroyed == 1; }));
+    EXPECT_EQ(CTestProgress::lastRange, qMakePair(0, 0));
+    EXPECT_EQ(CTestProgress::lastExecs, 1);
+}
+
+TEST_F(TaskManagerTest, LoadTaskOverLoadedItemsMakesNoSubTask)
+{
+    CTestMemoryItem a(10), b(20);
+    a.fill();
+    b.fill();
+    CTestCreator creator;
+    auto* task = new CLoadDataTask(&creator, {&a, &b});
+    EXPECT_EQ(task->SubTasksAmountList({&a, &b}), 0);
+    task->Start();
+    ASSERT_TRUE(waitFor([&] { return creator.reports.size() == 1; }));
+    EXPECT_EQ(creator.reports[0].second, TaskDone);
+    EXPECT_EQ(a.loads + b.loads, 0);
+    // No sub-task took an id.
+    EXPECT_EQ(TaskManager()->nextTaskId(), 2);
+}
+
+TEST_F(TaskManagerTest, LoadTaskLoadsEveryEmptyItem)
+{
+    CTestMemoryItem a(10), b(20), held(30);
+    held.fill();
+    CTestCreator creator;
+    auto* task = new CLoadDataTask(&creator, {&a, &held, &b});
+    task->Start();
+    ASSERT_TRUE(waitFor([&] { return creator.reports.size() == 1; }));
+    EXPECT_EQ(creator.reports[0].second, TaskDone);
+    EXPECT_EQ(a.MemoryUsage(), 10);
+    EXPECT_EQ(b.MemoryUsage(), 20);
+    EXPECT_EQ(held.loads, 0);
+    // Each load held one usage while it ran and gave it back.
+    EXPECT_EQ(a.getUsage(), 0);
+    ASSERT_TRUE(waitFor([] { return TaskManager()->getTaskIdList().isEmpty(); }));
+}
+
+TEST_F(TaskManagerTest, LoadTaskWaitsOnlyForTheSubTasksItStarted)
+{
+    // Listed twice, the item is loaded by the first sub-task; the second time it holds data.
+    CTestMemoryItem a(10);
+    CTestCreator creator;
+    auto* task = new CLoadDataTask(&creator, {&a, &a});
+    EXPECT_EQ(task->SubTasksAmountList({&a, &a}), 2);
+    task->setWaitForFinished(false);
+    task->Start();
+    ASSERT_TRUE(waitFor([&] { return creator.reports.size() == 1; }));
+    EXPECT_EQ(creator.reports[0].second, TaskDone);
+    EXPECT_EQ(a.loads, 1);
+}
+
+TEST_F(TaskManagerTest, FailedSubTaskFailsTheLoadAndAbortsTheRest)
+{
+    CTestMemoryItem a(10), b(20), c(30);
+    b.loadHook = [](CTestMemoryItem*) { return TaskFailed; };
+    CTestCreator creator;
+    auto* task = new CLoadDataTask(&creator, {&a, &b, &c});
+    // The work function itself answers "failed".
+    EXPECT_EQ(QtConcurrent::run([task] { return task->LoadData(); }).result(), TaskFailed);
+    EXPECT_TRUE(task->getIsAborted());
+    // The third sub-task was aborted, which a single load ignores: it loaded.
+    EXPECT_EQ(c.MemoryUsage(), 30);
+    TaskManager()->RemoveTask(task);
+
+    // Started normally, the creator hears "aborted", since the flag is set.
+    CTestMemoryItem d(10), e(20);
+    e.loadHook = [](CTestMemoryItem*) { return TaskFailed; };
+    auto* started = new CLoadDataTask(&creator, {&d, &e});
+    started->Start();
+    ASSERT_TRUE(waitFor([&] { return creator.reports.size() == 1; }));
+    EXPECT_EQ(creator.reports[0].second, TaskAborted);
+}
+
+TEST_F(TaskManagerTest, AbortThroughTheManagerReachesSubTasksWithoutDeadlock)
+{
+    CTestCreator creator;
+    CTestMemoryItem a(10), b(20);
+    qint64 loadTaskId = -1;
+    // While a sub-task runs, the load task is aborted through the manager, which
+    // aborts the sub-tasks through the manager again.
+    a.loadHook = [&](CTestMemoryItem* self) {
+        TaskManager()->AbortTask(loadTaskId);
+        self->fill();
+        return TaskDone;
+    };
+    auto* task = new CLoadDataTask(&creator, {&a, &b});
+    loadTaskId = task->getTaskId();
+    task->Start();
+    ASSERT_TRUE(waitFor([&] { return creator.reports.size() == 1; }));
+    EXPECT_EQ(creator.reports[0].second, TaskAborted);
+}
+
+TEST_F(TaskManagerTest, SingleLoadOfUnknownItemFails)
+{
+    EXPECT_EQ(CLoadMemoryItemTask::LoadMemoryItem(42), TaskFailed);
+    CTestMemoryItem item(8);
+    EXPECT_EQ(CLoadMemoryItemTask::LoadMemoryItem(item.getMemoryItemId()), TaskDone);
+    EXPECT_EQ(item.MemoryUsage(), 8);
+    EXPECT_EQ(item.getUsage(), 0);
+}
