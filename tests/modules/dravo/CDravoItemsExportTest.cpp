@@ -318,10 +318,11 @@ TEST_F(CItemSections, ForceOverlapOverCropPieces)
     cropInI(keep, {1, 20, 40});
     cropInI(remove, {1, 10, 20, 40});
     QStringList lines = section(forcing).split('\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 6);
-    EXPECT_EQ(lines.at(0), "-chimera force.project A_Crop1 kmin  B_Crop1 kmin   ");
-    EXPECT_EQ(lines.at(2), "-chimera force.project A_Crop1 kmin  B_Crop3 kmin   ");
-    EXPECT_EQ(lines.at(5), "-chimera force.project A_Crop2 kmin  B_Crop3 kmin   ");
+    QStringList expected;
+    for (int p0 = 1; p0 <= 2; ++p0)
+        for (int p1 = 1; p1 <= 3; ++p1)
+            expected << QStringLiteral("-chimera force.project A_Crop%1 kmin  B_Crop%2 kmin   ").arg(p0).arg(p1);
+    EXPECT_EQ(lines, expected);
 
     // A patch inside one piece touches only that piece; the logi is bounded by the pieces' depth.
     forcing->setLimit(0, IVector3D(25, 1, 1), IVector3D(30, 30, 1));
