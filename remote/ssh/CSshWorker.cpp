@@ -45,11 +45,14 @@ QString sftpStatusText(int status)
     }
 }
 
-// The last name of a path; "/" for the root.
-QString lastPathPart(const QString& path)
+// The name a stat reports a path under: its last name ("/" for the root); the
+// whole path when that name is "." or "..", which listings leave out.
+QString statName(const QString& path)
 {
     const QStringList parts = path.split('/', Qt::SkipEmptyParts);
-    return parts.isEmpty() ? QStringLiteral("/") : parts.last();
+    if (parts.isEmpty())
+        return QStringLiteral("/");
+    return parts.last() == QLatin1String(".") || parts.last() == QLatin1String("..") ? path : parts.last();
 }
 
 QString joinRemote(const QString& directory, const QString& name)
@@ -367,7 +370,7 @@ CSshWorker::SResult CSshWorker::stat(const SSftpJob& job)
     sftp_attributes attributes = sftp_stat(m_pSftp, job.first.toUtf8().constData());
     if (!attributes)
         return sftpFailure(QStringLiteral("Failure"));
-    const SSftpFileInfo entry{lastPathPart(job.first), attributes->type == SSH_FILEXFER_TYPE_DIRECTORY};
+    const SSftpFileInfo entry{statName(job.first), attributes->type == SSH_FILEXFER_TYPE_DIRECTORY};
     sftp_attributes_free(attributes);
     emit jobEntries(job.id, {entry});
     return {};

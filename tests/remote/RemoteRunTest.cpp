@@ -8,7 +8,13 @@
 #include "framework/CTestSimulation.h"
 #include "remote/CProcess.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
+
+#include <memory>
+
+#include <signal.h>
+#include <unistd.h>
 
 namespace
 {
@@ -89,6 +95,44 @@ TEST_F(RemoteRunnerTest, KillEndsARunAndRunIdsAreNeverReused)
     connection.endConnection();
     ASSERT_TRUE(connectWithKey(connection));
     EXPECT_EQ(connection.runProcess("true", false), id + 1);
+}
+
+TEST_F(RemoteRunnerTest, KillingARunOrDestroyingTheConnectionEndsTheRemoteProcess)
+{
+    const QString directory = scratch();
+    auto remotePid = [&](const QString& name) {
+        QByteArray pid;
+        waitFor([&] { return !(pid = readFile(directory + '/' + name).trimmed()).isEmpty() && pid != "<missing>"; });
+        return QString::fromLatin1(pid);
+    };
+    auto command = [&](const QString& name) {
+        return QString("echo $$ > %1/%2; exec sleep 30").arg(directory, name).toUtf8();
+    };
+    auto connection = std::make_unique<CSshConnection>();
+    ASSERT_TRUE(connectWithKey(*connection));
+    // In a terminal the hang-up ends the command; without one the kill signal does,
+    // which OpenSSH refuses for root's sessions (they are not privilege separated).
+    const qint64 killed = connection->runProcess(command("killed"), true);
+    const qint64 signalled = connection->runProcess(command("signalled"), false);
+    const qint64 kept = connection->runProcess(command("kept"), true);
+    const QString killedPid = remotePid("killed");
+    const QString signalledPid = remotePid("signalled");
+    const QString keptPid = remotePid("kept");
+    ASSERT_FALSE(killedPid.isEmpty() || signalledPid.isEmpty() || keptPid.isEmpty());
+
+    connection->killRun(killed);
+    connection->killRun(signalled);
+    EXPECT_TRUE(waitFor([&] { return !QFileInfo::exists("/proc/" + killedPid); }));
+    if (getuid() != 0) {
+        EXPECT_TRUE(waitFor([&] { return !QFileInfo::exists("/proc/" + signalledPid); }));
+    }
+    EXPECT_TRUE(QFileInfo::exists("/proc/" + keptPid));
+    EXPECT_FALSE(connection->isRunFinished(kept));
+
+    connection.reset();
+    EXPECT_TRUE(waitFor([&] { return !QFileInfo::exists("/proc/" + keptPid); }));
+    if (getuid() == 0 && QFileInfo::exists("/proc/" + signalledPid))
+        ::kill(pid_t(signalledPid.toLongLong()), SIGKILL);
 }
 
 TEST_F(RemoteRunnerTest, ALostConnectionClosesTheRunWithStatusOne)

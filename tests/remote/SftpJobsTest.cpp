@@ -6,6 +6,9 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <pwd.h>
+#include <unistd.h>
+
 namespace
 {
 class SftpJobsTest : public CSshTestFixture
@@ -46,6 +49,7 @@ TEST_F(SftpJobsTest, PathInfoDescribesOnePath)
         {m_sDir + "/sub", true, true, false, true},
         {m_sDir + "/sub/", true, true, false, true},
         {"/", true, true, false, true},
+        {m_sDir + "/sub/..", true, true, false, true},
         {m_sDir + "/missing", false, false, false, false},
     };
     for (const SCase& c : cases) {
@@ -91,6 +95,16 @@ TEST_F(SftpJobsTest, DirectoriesAreCreatedLevelByLevelOrFoundExisting)
     EXPECT_FALSE(m_Connection.createDirectory(m_sDir + "/none/c", false));
     EXPECT_TRUE(m_Connection.createDirectory("", true));
     EXPECT_TRUE(m_Connection.createDirectory("/", true));
+}
+
+TEST_F(SftpJobsTest, ARelativePathIsCreatedBelowTheLoginDirectory)
+{
+    const passwd* entry = getpwuid(getuid());
+    ASSERT_NE(entry, nullptr);
+    const QString relative = QDir(QString::fromLocal8Bit(entry->pw_dir)).relativeFilePath(m_sDir + "/rel/a");
+    ASSERT_FALSE(relative.startsWith('/'));
+    EXPECT_TRUE(m_Connection.createDirectory(relative, true));
+    EXPECT_TRUE(QFileInfo(m_sDir + "/rel/a").isDir());
 }
 
 TEST_F(SftpJobsTest, FilesAreCreatedRenamedAndRemoved)
