@@ -253,28 +253,28 @@ void CRemoteBrowser::on_m_pPathE_returnPressed()
     on_m_pChangePathB_clicked();
 }
 
-void CRemoteBrowser::on_m_pBackB_clicked()
+void CRemoteBrowser::movePlace(QVector<QStringList>& fromPaths, QVector<qint64>& fromServerIds,
+                               QVector<QStringList>& toPaths, QVector<qint64>& toServerIds)
 {
-    if (m_vBackPaths.size() <= 1)
-        return;
-    const qint64 leftServer = m_vBackServerIds.last();
-    m_vForwardPaths.append(m_vBackPaths.takeLast());
-    m_vForwardServerIds.append(m_vBackServerIds.takeLast());
+    const qint64 leftServer = currentServerId();
+    toPaths.append(fromPaths.takeLast());
+    toServerIds.append(fromServerIds.takeLast());
+    // A place on another server reconnects; when that fails the list stays empty until Refresh.
     if (currentServerId() != leftServer)
         m_pConnection->startConnection(currentServerId());
     updateList();
 }
 
+void CRemoteBrowser::on_m_pBackB_clicked()
+{
+    if (m_vBackPaths.size() > 1)
+        movePlace(m_vBackPaths, m_vBackServerIds, m_vForwardPaths, m_vForwardServerIds);
+}
+
 void CRemoteBrowser::on_m_pForwardB_clicked()
 {
-    if (m_vForwardPaths.isEmpty())
-        return;
-    const qint64 leftServer = currentServerId();
-    m_vBackPaths.append(m_vForwardPaths.takeLast());
-    m_vBackServerIds.append(m_vForwardServerIds.takeLast());
-    if (currentServerId() != leftServer)
-        m_pConnection->startConnection(currentServerId());
-    updateList();
+    if (!m_vForwardPaths.isEmpty())
+        movePlace(m_vForwardPaths, m_vForwardServerIds, m_vBackPaths, m_vBackServerIds);
 }
 
 void CRemoteBrowser::on_m_pUpB_clicked()

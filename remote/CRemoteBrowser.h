@@ -82,6 +82,9 @@ private:
                               const QString& sDirectory);
     // Appends a place to the back history and clears the forward history.
     void pushPlace(const QStringList& path, qint64 nServerId);
+    // Moves the last place of one history to the other (Back, Forward), reconnecting across servers.
+    void movePlace(QVector<QStringList>& fromPaths, QVector<qint64>& fromServerIds, QVector<QStringList>& toPaths,
+                   QVector<qint64>& toServerIds);
     QStringList currentPath() const;
     qint64 currentServerId() const;
     // A directory entry is drawn bold.

@@ -34,29 +34,34 @@ bool CSshConnection::startConnection(qint64 nServerId)
     return startConnectionPassword(host, port, user, password);
 }
 
+namespace
+{
+SSshParameters connectionParameters(const QString& host, qint64 port, const QString& user,
+                                    SshAuthentication_e authenticationType)
+{
+    SSshParameters parameters;
+    parameters.host = host;
+    parameters.port = port;
+    parameters.userName = user;
+    parameters.timeout = 100;
+    parameters.authenticationType = authenticationType;
+    return parameters;
+}
+}
+
 bool CSshConnection::startConnectionPassword(const QString& sHost, qint64 nPort, const QString& sUser,
                                              const QString& sPassword)
 {
-    SSshParameters parameters;
-    parameters.host = sHost;
-    parameters.port = nPort;
-    parameters.userName = sUser;
+    SSshParameters parameters = connectionParameters(sHost, nPort, sUser, SshAuthenticationPassword);
     parameters.password = sPassword;
-    parameters.timeout = 100;
-    parameters.authenticationType = SshAuthenticationPassword;
     return startConnectionParams(parameters);
 }
 
 bool CSshConnection::startConnectionKeyFile(const QString& sHost, qint64 nPort, const QString& sUser,
                                             const QString& sKeyFile)
 {
-    SSshParameters parameters;
-    parameters.host = sHost;
-    parameters.port = nPort;
-    parameters.userName = sUser;
+    SSshParameters parameters = connectionParameters(sHost, nPort, sUser, SshAuthenticationPublicKey);
     parameters.privateKeyFile = sKeyFile;
-    parameters.timeout = 100;
-    parameters.authenticationType = SshAuthenticationPublicKey;
     return startConnectionParams(parameters);
 }
 

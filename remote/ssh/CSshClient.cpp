@@ -34,7 +34,6 @@ CSshClient::CSshClient(const SSshParameters& parameters, QObject* parent)
 CSshClient::~CSshClient()
 {
     stopWorker();
-    m_Parameters.password.fill(QChar(0));
 }
 
 QString CSshClient::knownHostsFile()
@@ -61,6 +60,9 @@ void CSshClient::connectToHost()
     m_eState = Connecting;
     m_pThread = new QThread;
     m_pWorker = new CSshWorker(m_Parameters, knownHostsFile());
+    // Only the session needs the password, and only to log in.
+    m_Parameters.password.fill(QChar(0));
+    m_Parameters.password.clear();
     m_pWorker->moveToThread(m_pThread);
     connect(m_pWorker, &CSshWorker::hostKeyChecked, this, &CSshClient::onHostKeyChecked);
     connect(m_pWorker, &CSshWorker::authenticated, this, &CSshClient::onAuthenticated);

@@ -117,7 +117,6 @@ CSshWorker::CSshWorker(const SSshParameters& parameters, const QString& knownHos
 CSshWorker::~CSshWorker()
 {
     freeSession();
-    m_Parameters.password.fill(QChar(0));
 }
 
 void CSshWorker::requestStop()
@@ -261,6 +260,9 @@ void CSshWorker::authenticate(bool recordHostKey)
         }
         password.fill('\0');
     }
+    // The password is not needed again.
+    m_Parameters.password.fill(QChar(0));
+    m_Parameters.password.clear();
     if (rc == SSH_AUTH_AGAIN)
         return fail(m_bStop ? QStringLiteral("Connecting was cancelled")
                             : QString("Timed out logging in to %1").arg(m_Parameters.host));
@@ -409,6 +411,25 @@ CSshWorker::SResult CSshWorker::createFile(const QString& path)
     return {};
 }
 
+CSshWorker::SResult CSshWorker::copyChunks(quint32 id, quint64 base, quint64 total,
+                                           const std::function<qint64(char*, SResult*)>& read,
+                                           const std::function<bool(const char*, qint64, SResult*)>& write)
+{
+    QByteArray buffer(ChunkSize, '\0');
+    quint64 done = 0;
+    for (;;) {
+        if (m_bStop)
+            return {SSH_FX_FAILURE, QStringLiteral("Cancelled")};
+        SResult result;
+        const qint64 count = read(buffer.data(), &result);
+        if (count <= 0 || !write(buffer.constData(), count, &result))
+            return result;
+        done += quint64(count);
+        emit jobProgress(id, base + done, total);
+        pollRuns();
+    }
+}
+
 CSshWorker::SResult CSshWorker::uploadFile(quint32 id, const QString& local, const QString& remote, quint64 base,
                                            quint64 total)
 {
@@ -418,29 +439,20 @@ CSshWorker::SResult CSshWorker::uploadFile(quint32 id, const QString& local, con
     sftp_file file = sftp_open(m_pSftp, remote.toUtf8().constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (!file)
         return sftpFailure(QStringLiteral("Failure"));
-    QByteArray buffer(ChunkSize, '\0');
-    quint64 done = 0;
-    SResult result;
-    for (;;) {
-        if (m_bStop) {
-            result = {SSH_FX_FAILURE, QStringLiteral("Cancelled")};
-            break;
-        }
-        const qint64 count = input.read(buffer.data(), ChunkSize);
-        if (count < 0) {
-            result = {SSH_FX_FAILURE, QString("Cannot read %1: %2").arg(local, input.errorString())};
-            break;
-        }
-        if (count == 0)
-            break;
-        if (sftp_write(file, buffer.constData(), size_t(count)) != count) {
-            result = sftpFailure(QStringLiteral("Failure"));
-            break;
-        }
-        done += quint64(count);
-        emit jobProgress(id, base + done, total);
-        pollRuns();
-    }
+    SResult result = copyChunks(
+        id, base, total,
+        [&](char* data, SResult* failure) {
+            const qint64 count = input.read(data, ChunkSize);
+            if (count < 0)
+                *failure = {SSH_FX_FAILURE, QString("Cannot read %1: %2").arg(local, input.errorString())};
+            return count;
+        },
+        [&](const char* data, qint64 count, SResult* failure) {
+            if (sftp_write(file, data, size_t(count)) == count)
+                return true;
+            *failure = sftpFailure(QStringLiteral("Failure"));
+            return false;
+        });
     if (sftp_close(file) != SSH_OK && result.error == 0)
         result = sftpFailure(QStringLiteral("Failure"));
     return result;
@@ -464,29 +476,20 @@ CSshWorker::SResult CSshWorker::downloadFile(quint32 id, const QString& remote, 
         sftp_close(file);
         return {SSH_FX_FAILURE, QString("Cannot write %1: %2").arg(local, output.errorString())};
     }
-    QByteArray buffer(ChunkSize, '\0');
-    quint64 done = 0;
-    SResult result;
-    for (;;) {
-        if (m_bStop) {
-            result = {SSH_FX_FAILURE, QStringLiteral("Cancelled")};
-            break;
-        }
-        const ssize_t count = sftp_read(file, buffer.data(), ChunkSize);
-        if (count < 0) {
-            result = sftpFailure(QStringLiteral("Failure"));
-            break;
-        }
-        if (count == 0)
-            break;
-        if (output.write(buffer.constData(), count) != count) {
-            result = {SSH_FX_FAILURE, QString("Cannot write %1: %2").arg(local, output.errorString())};
-            break;
-        }
-        done += quint64(count);
-        emit jobProgress(id, base + done, total);
-        pollRuns();
-    }
+    SResult result = copyChunks(
+        id, base, total,
+        [&](char* data, SResult* failure) {
+            const qint64 count = sftp_read(file, data, ChunkSize);
+            if (count < 0)
+                *failure = sftpFailure(QStringLiteral("Failure"));
+            return count;
+        },
+        [&](const char* data, qint64 count, SResult* failure) {
+            if (output.write(data, count) == count)
+                return true;
+            *failure = {SSH_FX_FAILURE, QString("Cannot write %1: %2").arg(local, output.errorString())};
+            return false;
+        });
     sftp_close(file);
     if (result.error == 0 && !output.commit())
         result = {SSH_FX_FAILURE, QString("Cannot write %1: %2").arg(local, output.errorString())};

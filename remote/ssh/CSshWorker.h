@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 
 struct ssh_session_struct;
 struct ssh_channel_struct;
@@ -122,6 +123,9 @@ private:
     SResult stat(const SSftpJob& job);
     SResult list(const SSftpJob& job);
     SResult createFile(const QString& path);
+    // Moves chunks from read to write until read gives none, reporting progress; the first failure ends it.
+    SResult copyChunks(quint32 id, quint64 base, quint64 total, const std::function<qint64(char*, SResult*)>& read,
+                       const std::function<bool(const char*, qint64, SResult*)>& write);
     SResult uploadFile(quint32 id, const QString& local, const QString& remote, quint64 base, quint64 total);
     SResult downloadFile(quint32 id, const QString& remote, const QString& local, quint64 base, quint64 total);
     SResult uploadDirectory(const SSftpJob& job);
