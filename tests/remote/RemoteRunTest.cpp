@@ -70,8 +70,11 @@ TEST_F(RemoteRunnerTest, OutputWithoutLineFeedWaitsForOne)
     SRunLog log(connection);
     const qint64 id = connection.runProcess("printf 'part'; sleep 0.3; printf 'ial\\nnext'", false);
     ASSERT_TRUE(waitFor([&] { return log.closed(id); }));
-    // The first chunk holds no line end: its read is empty.
-    EXPECT_EQ(log.events.filter("out "), QStringList({"out ", "out partial", "out next"}));
+    // The first chunk holds no line end: its read is empty. Later chunks may come split.
+    QStringList reads = log.events.filter("out ");
+    EXPECT_EQ(reads.first(), "out ");
+    reads.removeAll("out ");
+    EXPECT_EQ(reads, QStringList({"out partial", "out next"}));
 }
 
 TEST_F(RemoteRunnerTest, KillEndsARunAndRunIdsAreNeverReused)
