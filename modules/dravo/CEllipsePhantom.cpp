@@ -85,10 +85,7 @@ double CEllipsePhantom::getSpan() const
 
 void CEllipsePhantom::setSpan(double span)
 {
-    if (!acceptsNumbers({span}, "a span"))
-        return;
-    setParameter("Span", span, 1.0);
-    updateSelectable();
+    setSpanValue(span);
 }
 
 double CEllipsePhantom::getSignedSpan() const

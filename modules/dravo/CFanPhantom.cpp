@@ -138,10 +138,7 @@ double CFanPhantom::getSpan() const
 
 void CFanPhantom::setSpan(double span)
 {
-    if (!acceptsNumbers({span}, "a span"))
-        return;
-    setParameter("Span", span, 1.0);
-    updateSelectable();
+    setSpanValue(span);
 }
 
 void CFanPhantom::updateSelectable()

@@ -343,23 +343,30 @@ DVector3D CPhantom::vertexOf(const DVector3D& point) const
     return toItemFrame(mapByPhantom(point));
 }
 
-bool CPhantom::toStored(const DVector3D& shown, DVector3D* stored) const
+bool CPhantom::mapBack(const CTransform& transform, const DVector3D& point, DVector3D* result,
+                       const char* what) const
 {
-    if (m_PhantomTransform.m_bIsIdentity)
+    if (transform.m_bIsIdentity)
     {
-        *stored = shown;
+        *result = point;
         return true;
     }
     bool invertible = false;
-    const CTransform inverse = m_PhantomTransform.getInvert(&invertible);
+    const CTransform inverse = transform.getInvert(&invertible);
     if (!invertible)
     {
-        Debugger()->Debug(
-            QStringLiteral("Phantom %1: its transform cannot be inverted; the points stay as they were").arg(getId()));
+        Debugger()->Debug(QStringLiteral("Phantom %1: its %2 cannot be inverted; the points stay as they were")
+                              .arg(getId())
+                              .arg(QLatin1String(what)));
         return false;
     }
-    *stored = inverse.m_Matrix.Map(shown);
+    *result = inverse.m_Matrix.Map(point);
     return true;
+}
+
+bool CPhantom::toStored(const DVector3D& shown, DVector3D* stored) const
+{
+    return mapBack(m_PhantomTransform, shown, stored, "transform");
 }
 
 DVector3D CPhantom::toItemFrame(const DVector3D& shown) const
@@ -370,23 +377,7 @@ DVector3D CPhantom::toItemFrame(const DVector3D& shown) const
 
 bool CPhantom::fromItemFrame(const DVector3D& point, DVector3D* shown) const
 {
-    const CTransform& item = getItemTransform();
-    if (item.m_bIsIdentity)
-    {
-        *shown = point;
-        return true;
-    }
-    bool invertible = false;
-    const CTransform inverse = item.getInvert(&invertible);
-    if (!invertible)
-    {
-        Debugger()->Debug(
-            QStringLiteral("Phantom %1: its item transform cannot be inverted; the points stay as they were")
-                .arg(getId()));
-        return false;
-    }
-    *shown = inverse.m_Matrix.Map(point);
-    return true;
+    return mapBack(getItemTransform(), point, shown, "item transform");
 }
 
 bool CPhantom::replaceCoordinate(const DVector3D& shown, Axis_e axis, double value, DVector3D* result) const
@@ -481,15 +472,22 @@ double CPhantom::getHalfAxis() const
     return (mapByPhantom(getStoredA2()) - mapByPhantom(getStoredA1())).length() * 0.5;
 }
 
-void CPhantom::setHalfAxis(double value, const QString& refusal)
+bool CPhantom::isNewSemiAxis(double value, double current, const QString& refusal) const
 {
-    if (!acceptsNumbers({value}, "a semi-axis") || value == getHalfAxis())
-        return;
+    if (!acceptsNumbers({value}, "a semi-axis") || value == current)
+        return false;
     if (value < 0)
     {
         showInputError(refusal);
-        return;
+        return false;
     }
+    return true;
+}
+
+void CPhantom::setHalfAxis(double value, const QString& refusal)
+{
+    if (!isNewSemiAxis(value, getHalfAxis(), refusal))
+        return;
     const DVector3D a1 = toItemFrame(mapByPhantom(getStoredA1()));
     const DVector3D a2 = toItemFrame(mapByPhantom(getStoredA2()));
     const DVector3D u = a1 == a2 ? DVector3D(1, 0, 0) : (a2 - a1).normalized();
@@ -503,6 +501,14 @@ void CPhantom::setHalfAxis(double value, const QString& refusal)
     updateSelectable();
 }
 
+void CPhantom::setSpanValue(double span)
+{
+    if (!acceptsNumbers({span}, "a span"))
+        return;
+    setParameter("Span", span, 1.0);
+    updateSelectable();
+}
+
 double CPhantom::getSemiAxis() const
 {
     return getParameterDouble("B", g_DefaultB);
@@ -510,13 +516,8 @@ double CPhantom::getSemiAxis() const
 
 void CPhantom::setSemiAxis(double value, const QString& refusal)
 {
-    if (!acceptsNumbers({value}, "a semi-axis") || value == getSemiAxis())
+    if (!isNewSemiAxis(value, getSemiAxis(), refusal))
         return;
-    if (value < 0)
-    {
-        showInputError(refusal);
-        return;
-    }
     setParameter("B", value, g_DefaultB);
     updateSelectable();
 }

@@ -107,6 +107,8 @@ protected:
     // A point shown through the phantom transform, taken back to the stored frame;
     // false (logged) when the phantom transform cannot be inverted.
     bool toStored(const DVector3D& shown, DVector3D* stored) const;
+    // A point taken back through a transform; false (logged, naming the transform) when it cannot be inverted.
+    bool mapBack(const CTransform& transform, const DVector3D& point, DVector3D* result, const char* what) const;
     // A shown point with the item transform applied (when it is not the identity).
     DVector3D toItemFrame(const DVector3D& shown) const;
     // A point of the item frame taken back through the item transform; false (logged) when it cannot be inverted.
@@ -140,9 +142,14 @@ protected:
     // Moves the axis ends about their midpoint (as seen through the item transform)
     // to a half length apart; a negative value is refused with the text.
     void setHalfAxis(double value, const QString& refusal);
+    // Stores "Span" (a value that is not finite is refused) and refreshes the drawings.
+    void setSpanValue(double span);
     double getSemiAxis() const;
     // Stores "B"; a negative value is refused with the text.
     void setSemiAxis(double value, const QString& refusal);
+    // Whether a semi-axis value differs from the current one and may be stored;
+    // a negative value shows the refusal, one that is not finite is logged.
+    bool isNewSemiAxis(double value, double current, const QString& refusal) const;
     // The vertex lines of the axis ends, "<name>.a1" and "<name>.a2".
     QString axisVertexLines() const;
 
