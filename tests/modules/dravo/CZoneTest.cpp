@@ -1,6 +1,7 @@
 #include "CDravoSimulationFixture.h"
 
 #include "core/CByteReader.h"
+#include "framework/CItemTestSelectable.h"
 #include "modules/dravo/CBody.h"
 #include "modules/dravo/CForcing.h"
 
@@ -423,4 +424,29 @@ TEST_F(CZoneModel, ModelBytesCarryTheGridPath)
         EXPECT_FALSE(untouched->loadFromByteArray(bytes.left(size), 1.7)) << size;
         EXPECT_EQ(untouched->saveToByteArray(), before) << size;
     }
+}
+
+TEST_F(CZoneModel, SelectablesOfAViewAreKeptOnce)
+{
+    CItemTestSelectable::install();
+    CZone* z = zone(1);
+    CZone* other = zone(2);
+    z->createBC(Face_Imin, DravoBCWall, false);
+    // Patches that no condition of the zone owns any longer; another zone's stays.
+    auto* stale = new CItemTestSelectable(16, m_nSimulationId, 1, 1, true);
+    auto* staleBox = new CItemTestSelectable(8, m_nSimulationId, 1, 1, true);
+    auto* foreign = new CItemTestSelectable(16, m_nSimulationId, 1, 2, true);
+    Q_UNUSED(stale);
+    Q_UNUSED(staleBox);
+    z->createSelectable(-1);
+    z->createSelectable(1);
+    const QVector<ISelectable*> mine = SelectableManager()->getItemSelectableList(1, m_nSimulationId, 1, -1);
+    ASSERT_EQ(mine.size(), 1);
+    EXPECT_TRUE(mine.first()->getIsMainSelectable());
+    EXPECT_EQ(mine.first()->getMask(), 128);
+    EXPECT_EQ(z->getMainSelectable(1), mine.first());
+    EXPECT_EQ(SelectableManager()->getItemSelectableList(1, m_nSimulationId, 2, 16),
+              QVector<ISelectable*>{foreign});
+    EXPECT_FALSE(other->getMainSelectable(1));
+    setItemSelectableFactory(nullptr);
 }
