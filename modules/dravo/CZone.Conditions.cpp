@@ -166,27 +166,20 @@ IVector3D CZone::getBCIJKMax(qint64 bcId) const
 
 void CZone::setBCIJKMin(qint64 bcId, const IVector3D& start)
 {
-    if (getBCIndexOfId(bcId) < 0 || start == getBCIJKMin(bcId))
-        return;
-    writeStart(g_sBC, bcId, start);
-    updateBCSelectables(bcId);
+    if (writeLimits(g_sBC, bcId, &start, nullptr))
+        updateBCSelectables(bcId);
 }
 
 void CZone::setBCIJKMax(qint64 bcId, const IVector3D& end)
 {
-    if (getBCIndexOfId(bcId) < 0 || end == getBCIJKMax(bcId))
-        return;
-    writeEnd(g_sBC, bcId, end);
-    updateBCSelectables(bcId);
+    if (writeLimits(g_sBC, bcId, nullptr, &end))
+        updateBCSelectables(bcId);
 }
 
 void CZone::setBCLimits(qint64 bcId, const IVector3D& start, const IVector3D& end)
 {
-    if (getBCIndexOfId(bcId) < 0 || (start == getBCIJKMin(bcId) && end == getBCIJKMax(bcId)))
-        return;
-    writeStart(g_sBC, bcId, start);
-    writeEnd(g_sBC, bcId, end);
-    updateBCSelectables(bcId);
+    if (writeLimits(g_sBC, bcId, &start, &end))
+        updateBCSelectables(bcId);
 }
 
 bool CZone::getBCIsForce(qint64 bcId) const
@@ -353,29 +346,22 @@ IVector3D CZone::getEnvelopeIJKMax(qint64 envelopeId) const
 
 void CZone::setEnvelopeIJKMin(qint64 envelopeId, const IVector3D& start)
 {
-    if (getEnvelopeIndexOfId(envelopeId) < 0 || start == getEnvelopeIJKMin(envelopeId))
-        return;
-    writeStart(g_sEnvelope, envelopeId, start);
-    updateEnvelopeSelectables(envelopeId);
+    if (writeLimits(g_sEnvelope, envelopeId, &start, nullptr))
+        updateEnvelopeSelectables(envelopeId);
 }
 
 void CZone::setEnvelopeIJKMax(qint64 envelopeId, const IVector3D& end)
 {
-    if (getEnvelopeIndexOfId(envelopeId) < 0 || end == getEnvelopeIJKMax(envelopeId))
-        return;
-    writeEnd(g_sEnvelope, envelopeId, end);
-    updateEnvelopeSelectables(envelopeId);
+    if (writeLimits(g_sEnvelope, envelopeId, nullptr, &end))
+        updateEnvelopeSelectables(envelopeId);
 }
 
 qint64 CZone::setEnvelopeLimits(qint64 envelopeId, const IVector3D& start, const IVector3D& end)
 {
     if (getEnvelopeIndexOfId(envelopeId) < 0)
         return -1;
-    if (start == getEnvelopeIJKMin(envelopeId) && end == getEnvelopeIJKMax(envelopeId))
-        return envelopeId;
-    writeStart(g_sEnvelope, envelopeId, start);
-    writeEnd(g_sEnvelope, envelopeId, end);
-    updateEnvelopeSelectables(envelopeId);
+    if (writeLimits(g_sEnvelope, envelopeId, &start, &end))
+        updateEnvelopeSelectables(envelopeId);
     return envelopeId;
 }
 

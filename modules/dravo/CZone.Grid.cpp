@@ -49,11 +49,17 @@ CTransform transformOf(const DMatrix4x4& matrix)
 
 // ---------------------------------------------------------------- counts and identification
 
+IGrid* CZone::registeredGrid(CDisposer& disposer) const
+{
+    IGrid* grid = GridManager()->getGrid(getSimulationId(), getId(), -1, -1.0);
+    disposer.append(grid);
+    return grid;
+}
+
 qint64 CZone::getNodeCount() const
 {
     CDisposer disposer;
-    IGrid* grid = GridManager()->getGrid(getSimulationId(), getId(), -1, -1.0);
-    disposer.append(grid);
+    IGrid* grid = registeredGrid(disposer);
     // Before its grid is registered (or when its file is missing) a zone counts the block it stands for.
     return grid ? grid->getPointCount() : blockPoints(getGridDimension());
 }
@@ -61,8 +67,7 @@ qint64 CZone::getNodeCount() const
 qint64 CZone::getCellCount() const
 {
     CDisposer disposer;
-    IGrid* grid = GridManager()->getGrid(getSimulationId(), getId(), -1, -1.0);
-    disposer.append(grid);
+    IGrid* grid = registeredGrid(disposer);
     return grid ? grid->getCellCount() : blockCells(getGridDimension());
 }
 
@@ -71,10 +76,9 @@ QByteArray CZone::getEntityIdentification()
     if (!m_baEntityIdentification.isEmpty())
         return m_baEntityIdentification;
     CDisposer disposer;
-    IGrid* grid = GridManager()->getGrid(getSimulationId(), getId(), -1, -1.0);
+    IGrid* grid = registeredGrid(disposer);
     if (!grid)
         return m_baEntityIdentification;
-    disposer.append(grid);
     const IVector3D dimension = getGridDimension();
     const QVector<IVector3D> triples = grid->getIdentifyDeltaIJKList();
     QVector<double> values;
@@ -103,10 +107,9 @@ QByteArray CZone::getCompleteIdentification()
     if (entity.isEmpty())
         return m_baCompleteIdentification;
     CDisposer disposer;
-    IGrid* grid = GridManager()->getGrid(getSimulationId(), getId(), -1, -1.0);
+    IGrid* grid = registeredGrid(disposer);
     if (!grid)
         return m_baCompleteIdentification;
-    disposer.append(grid);
     CByteWriter writer;
     writer << entity;
     for (const DVector3D& p : grid->getIdentifyPointList())

@@ -500,21 +500,25 @@ IVector3D CZone::readEnd(const QString& group, qint64 id) const
                      getParameterInt(prefix + g_sLimitNames[5], dimension.k));
 }
 
-void CZone::writeStart(const QString& group, qint64 id, const IVector3D& start)
+bool CZone::writeLimits(const QString& group, qint64 id, const IVector3D* start, const IVector3D* end)
 {
+    if (!getSubParameterIdList(group).contains(id))
+        return false;
+    if ((!start || *start == readStart(group, id)) && (!end || *end == readEnd(group, id)))
+        return false;
     const QString prefix = QStringLiteral("%1.%2.").arg(group).arg(id);
-    setParameter(prefix + g_sLimitNames[0], start.i, qint64(1));
-    setParameter(prefix + g_sLimitNames[1], start.j, qint64(1));
-    setParameter(prefix + g_sLimitNames[2], start.k, qint64(1));
-}
-
-void CZone::writeEnd(const QString& group, qint64 id, const IVector3D& end)
-{
-    const QString prefix = QStringLiteral("%1.%2.").arg(group).arg(id);
-    const IVector3D dimension = getGridDimension();
-    setParameter(prefix + g_sLimitNames[3], end.i, dimension.i);
-    setParameter(prefix + g_sLimitNames[4], end.j, dimension.j);
-    setParameter(prefix + g_sLimitNames[5], end.k, dimension.k);
+    if (start) {
+        setParameter(prefix + g_sLimitNames[0], start->i, qint64(1));
+        setParameter(prefix + g_sLimitNames[1], start->j, qint64(1));
+        setParameter(prefix + g_sLimitNames[2], start->k, qint64(1));
+    }
+    if (end) {
+        const IVector3D dimension = getGridDimension();
+        setParameter(prefix + g_sLimitNames[3], end->i, dimension.i);
+        setParameter(prefix + g_sLimitNames[4], end->j, dimension.j);
+        setParameter(prefix + g_sLimitNames[5], end->k, dimension.k);
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------- crop pieces

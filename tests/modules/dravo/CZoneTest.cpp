@@ -445,8 +445,7 @@ TEST_F(CZoneModel, SelectablesOfAViewAreKeptOnce)
     EXPECT_TRUE(mine.first()->getIsMainSelectable());
     EXPECT_EQ(mine.first()->getMask(), 128);
     EXPECT_EQ(z->getMainSelectable(1), mine.first());
-    EXPECT_EQ(SelectableManager()->getItemSelectableList(1, m_nSimulationId, 2, 16),
-              QVector<ISelectable*>{foreign});
+    EXPECT_EQ(SelectableManager()->getItemSelectableList(1, m_nSimulationId, 2, 16), QVector<ISelectable*>{foreign});
     EXPECT_FALSE(other->getMainSelectable(1));
     setItemSelectableFactory(nullptr);
 }
