@@ -1,0 +1,277 @@
+#include "view/CPolygonPackDrawable.h"
+
+#include "view/CGLPoint.h"
+#include "view/CSurfaceShaderProgram.h"
+#include "view/ImmediateMode.h"
+
+CPolygonPackDrawable::CPolygonPackDrawable(const QVector<QVector<DVector3D>>& polygons,
+                                           const QVector<QVector<long long>>& triangles, const QStringList& names,
+                                           qint64 simulationId, qint64 viewId, qint64 itemId)
+    : CDrawable(Shader_Surface, simulationId, viewId, itemId), m_PolygonList(polygons), m_TriangleList(triangles),
+      m_NameList(names)
+{
+    setAllOutdated();
+}
+
+bool CPolygonPackDrawable::isPrepareArrays() const
+{
+    return getCurrentTimeCode() != m_dTimeCode || !m_bGeometryUpdated ||
+           (!useDisplayLists() && m_RawModel.IsReCreate());
+}
+
+void CPolygonPackDrawable::prepareArrays()
+{
+    const double timeCode = getCurrentTimeCode();
+    if (timeCode != m_dTimeCode)
+    {
+        setAllOutdated();
+        m_dTimeCode = timeCode;
+    }
+    if (!useDisplayLists() && m_RawModel.IsReCreate())
+        setAllOutdated();
+    if (!m_bGeometryUpdated)
+        prepareRawModelGeometry();
+}
+
+void CPolygonPackDrawable::prepareRawModelGeometry()
+{
+    const CTransform transform = getModelTransform();
+    m_ModelMatrix = transform.m_ShaderMatrix;
+    clearXYZLimits();
+    int cornerCount = 0;
+    for (const auto& polygon : m_PolygonList)
+        cornerCount += polygon.size();
+    m_PositionList.resize(cornerCount);
+    m_NormalList.resize(cornerCount);
+    m_IsOutlineList.fill(0.0f, cornerCount);
+    m_EdgeIndexList.clear();
+    m_EdgeIndexList.reserve(2 * cornerCount);
+    m_TriangleIndexList.clear();
+    QVector<int> polygonOf(cornerCount);
+
+    int base = 0;
+    for (int p = 0; p < m_PolygonList.size(); ++p)
+    {
+        const QVector<DVector3D>& corners = m_PolygonList.at(p);
+        const int count = corners.size();
+        for (int j = 0; j < count; ++j)
+        {
+            m_EdgeIndexList.append(unsigned(base + j));
+            m_EdgeIndexList.append(unsigned(base + (j + 1 < count ? j + 1 : 0)));
+        }
+        // A triangle naming a corner the polygon does not have is dropped whole, as is a trailing part triple.
+        const QVector<long long> triangles = m_TriangleList.value(p);
+        for (int t = 0; t + 2 < triangles.size(); t += 3)
+        {
+            bool inside = true;
+            for (int c = 0; c < 3; ++c)
+                inside = inside && triangles.at(t + c) >= 0 && triangles.at(t + c) < count;
+            if (!inside)
+                continue;
+            for (int c = 0; c < 3; ++c)
+                m_TriangleIndexList.append(unsigned(base + triangles.at(t + c)));
+        }
+        // A polygon of fewer than three corners has no plane: its normal is zero.
+        const DVector3D normal =
+            count < 3 ? DVector3D()
+                      : DVector3D::crossProduct(corners.at(1) - corners.at(0), corners.at(2) - corners.at(0)).normalized();
+        for (int j = 0; j < count; ++j)
+        {
+            m_PositionList[base + j] = corners.at(j);
+            m_NormalList[base + j] = normal;
+            polygonOf[base + j] = p;
+            addVertex(corners.at(j));
+        }
+        base += count;
+    }
+
+    double low[3] = {m_XYZMinimum.x, m_XYZMinimum.y, m_XYZMinimum.z};
+    double high[3] = {m_XYZMaximum.x, m_XYZMaximum.y, m_XYZMaximum.z};
+    updateLimit(transform, low, high);
+    m_XYZMinimum = DVector3D(low);
+    m_XYZMaximum = DVector3D(high);
+    resetGLNodeTree(m_XYZMinimum, m_XYZMaximum);
+    resetGLItem();
+    for (int k = 0; k < m_PositionList.size(); ++k)
+        addGLItem(m_PositionList.at(k), IVector3D(k, 0, 0), GL_POINTS, transform, false);
+    resetGLItem();
+    for (unsigned v : m_EdgeIndexList)
+        addGLItem(m_PositionList.at(int(v)), IVector3D(polygonOf.at(int(v)), 0, 0), GL_LINES, transform, false);
+    if (m_bDrawShaded)
+    {
+        resetGLItem();
+        for (unsigned v : m_TriangleIndexList)
+            addGLItem(m_PositionList.at(int(v)), IVector3D(polygonOf.at(int(v)), 0, 0), GL_TRIANGLES, transform,
+                      false);
+    }
+}
+
+void CPolygonPackDrawable::updateRawModelGeometry()
+{
+    m_RawModel.m_bHasData = !m_PositionList.isEmpty();
+    if (m_RawModel.m_bHasData)
+    {
+        const qint64 n = m_PositionList.size();
+        m_RawModel.setVertexData(CSurfaceShaderProgram::Attribute_Position, 3, 24, n, m_PositionList.constData(),
+                                 GL_DOUBLE, GL_STATIC_DRAW);
+        m_RawModel.setVertexData(CSurfaceShaderProgram::Attribute_Normal, 3, 24, n, m_NormalList.constData(),
+                                 GL_DOUBLE, GL_STATIC_DRAW);
+        m_RawModel.setVertexData(CSurfaceShaderProgram::Attribute_IsOutline, 1, 4, n, m_IsOutlineList.constData(),
+                                 GL_FLOAT, GL_STATIC_DRAW);
+        if (!m_EdgeIndexList.isEmpty())
+            m_RawModel.setIndices(m_EdgeIndexList, SurfaceIndices_Wireframe);
+        if (!m_TriangleIndexList.isEmpty())
+            m_RawModel.setIndices(m_TriangleIndexList, SurfaceIndices_Shaded);
+        m_RawModel.m_nWireframeCount = m_EdgeIndexList.size();
+        m_RawModel.m_nShadedCount = m_TriangleIndexList.size();
+    }
+    m_bGeometryUpdated = true;
+}
+
+void CPolygonPackDrawable::updatePointDisplayList()
+{
+    QOpenGLFunctions_2_1* gl = legacyGL();
+    if (m_PositionList.isEmpty() || !getShaderProgram() || !gl)
+        return;
+    m_nPointList = generateDisplayList();
+    gl->glNewList(GLuint(m_nPointList), GL_COMPILE);
+    gl->glVertexAttrib1f(CSurfaceShaderProgram::Attribute_IsOutline, 0.0f);
+    gl->glVertexAttrib3f(CSurfaceShaderProgram::Attribute_Normal, 0.0f, 0.0f, 1.0f);
+    drawInPieces(gl, GL_POINTS, m_PositionList.size(), [&](qint64 i) { addGlVertex(m_PositionList.at(int(i))); });
+    gl->glEndList();
+}
+
+void CPolygonPackDrawable::updateWireframeDisplayList()
+{
+    QOpenGLFunctions_2_1* gl = legacyGL();
+    if (m_PositionList.isEmpty() || !getShaderProgram() || !gl || !(m_bDrawShaded || m_bDrawWireframe || m_bDrawOutline))
+        return;
+    m_nWireframeList = generateDisplayList();
+    gl->glNewList(GLuint(m_nWireframeList), GL_COMPILE);
+    gl->glVertexAttrib1f(CSurfaceShaderProgram::Attribute_IsOutline, 0.0f);
+    gl->glVertexAttrib3f(CSurfaceShaderProgram::Attribute_Normal, 0.0f, 0.0f, 1.0f);
+    drawInPieces(gl, GL_LINES, m_EdgeIndexList.size(),
+                 [&](qint64 i) { addGlVertex(m_PositionList.at(int(m_EdgeIndexList.at(int(i))))); });
+    gl->glEndList();
+}
+
+void CPolygonPackDrawable::updateShadedDisplayList()
+{
+    QOpenGLFunctions_2_1* gl = legacyGL();
+    if (m_PositionList.isEmpty() || !getShaderProgram() || !gl || !m_bDrawShaded)
+        return;
+    m_nShadedList = generateDisplayList();
+    gl->glNewList(GLuint(m_nShadedList), GL_COMPILE);
+    gl->glVertexAttrib1f(CSurfaceShaderProgram::Attribute_IsOutline, 0.0f);
+    drawInPieces(gl, GL_TRIANGLES, m_TriangleIndexList.size(), [&](qint64 i) {
+        const int v = int(m_TriangleIndexList.at(int(i)));
+        const DVector3D& normal = m_NormalList.at(v);
+        gl->glVertexAttrib3f(CSurfaceShaderProgram::Attribute_Normal, float(normal.x), float(normal.y),
+                             float(normal.z));
+        addGlVertex(m_PositionList.at(v));
+    });
+    gl->glEndList();
+}
+
+void CPolygonPackDrawable::setUniformData()
+{
+    CSurfaceShaderProgram* program = getShaderProgram();
+    if (!program)
+        return;
+    const bool selected = getIsSelected(false);
+    const bool highlighted = getIsHighlighted(false);
+    program->setSelected(selected ? 1.0f : 0.0f);
+    program->setHighlighted(highlighted ? 1.0f : 0.0f);
+    program->setAlphaValue(selected || highlighted ? 1.0f : float(m_dAlphaValue));
+    setPointSize();
+    program->setColorMap(QVector3D(0.0f, 0.0f, 0.0f));
+    program->clearThresholdMatrix();
+    sendModelMatrix(program, m_ModelMatrix);
+}
+
+void CPolygonPackDrawable::Draw(bool depthTestOff)
+{
+    CSurfaceShaderProgram* program = getShaderProgram();
+    if (!program)
+        return;
+    setUniformData();
+    QOpenGLFunctions_2_1* gl = legacyGL();
+    const bool lists = useDisplayLists();
+    if (lists)
+    {
+        if (!m_bGeometryUpdated)
+        {
+            ++m_nUpdateCount;
+            clearDisplayLists();
+            updatePointDisplayList();
+            updateWireframeDisplayList();
+            updateShadedDisplayList();
+            m_bGeometryUpdated = true;
+        }
+    }
+    else
+    {
+        m_RawModel.ReCreate();
+        if (!m_bGeometryUpdated)
+            updateRawModelGeometry();
+        if (!m_RawModel.m_bHasData)
+            return;
+        m_RawModel.Prepare();
+    }
+    auto callList = [gl](int list) {
+        if (gl && list != -1)
+            gl->glCallList(GLuint(list));
+    };
+    if (m_bDrawNodes || m_bNodeVisible)
+    {
+        program->setConstColor(m_WireframeColor);
+        program->setEnableLight(0.0f);
+        if (lists)
+            callList(m_nPointList);
+        else
+            m_RawModel.drawPoints(SurfaceIndices_Wireframe);
+    }
+    if ((depthTestOff && m_bDrawShaded) || m_bDrawWireframe || m_bDrawOutline)
+    {
+        program->setConstColor(m_WireframeColor);
+        program->setEnableLight(0.0f);
+        if (lists)
+            callList(m_nWireframeList);
+        else if (!m_EdgeIndexList.isEmpty())
+            m_RawModel.drawWireframe(GL_LINES);
+    }
+    if (m_bDrawShaded && !depthTestOff)
+    {
+        program->setSelected(0.0f);
+        program->setHighlighted(0.0f);
+        program->setAlphaValue(float(m_dAlphaValue));
+        program->setConstColor(m_ShadeColor);
+        program->setEnableLight(1.0f);
+        if (lists)
+            callList(m_nShadedList);
+        else if (!m_TriangleIndexList.isEmpty())
+            m_RawModel.drawShaded();
+    }
+    if (!lists)
+        m_RawModel.Finish();
+}
+
+void CPolygonPackDrawable::getDrawLimits(double* minimum, double* maximum, const QMatrix4x4& matrix) const
+{
+    const QMatrix4x4 m = matrix * getModelTransform().m_ShaderMatrix;
+    for (const DVector3D& position : m_PositionList)
+        widenLimits(minimum, maximum, m, position);
+}
+
+void CPolygonPackDrawable::getGLIdPoint(CGLPoint* item, DVector3D& position, IVector3D& ijk, QString& name,
+                                        double& value, QString& text)
+{
+    Q_UNUSED(ijk);
+    if (!item)
+        return;
+    position = DVector3D(item->m_Position);
+    name.clear();
+    value = 0.0;
+    const qint64 index = item->m_IJK[0];
+    text = index >= 0 && index < m_NameList.size() ? m_NameList.at(int(index)) : QString();
+}
