@@ -3,7 +3,6 @@
 #include "core/CByteReader.h"
 #include "core/CByteWriter.h"
 
-
 namespace
 {
 // A blank character painted with source composition leaves every pixel transparent.
@@ -13,11 +12,11 @@ QImage blankImage()
     image.fill(Qt::transparent);
     return image;
 }
-}
+} // namespace
 
-CAnnotation::CAnnotation() : m_Brush(Qt::white, Qt::SolidPattern), m_Position(50, 50), m_Size(0, 0), m_Image(blankImage())
-{
-}
+CAnnotation::CAnnotation()
+    : m_Brush(Qt::white, Qt::SolidPattern), m_Position(50, 50), m_Size(0, 0), m_Image(blankImage())
+{}
 
 CAnnotation::CAnnotation(const CAnnotation& other) : m_Image(blankImage())
 {

@@ -62,8 +62,7 @@ bool CAnnotationColormap::loadFromByteArray(const QByteArray& bytes, double vers
         !reader.read(read.m_FrameRect) || !reader.read(read.m_ColorbarRect) || !reader.read(read.m_TitleRect) ||
         !reader.read(read.m_SubTitleRect) || !reader.readCount(labelCount, 16))
         return false;
-    for (qint32 i = 0; i < labelCount; ++i)
-    {
+    for (qint32 i = 0; i < labelCount; ++i) {
         QRect rect;
         if (!reader.read(rect))
             return false;
@@ -72,10 +71,9 @@ bool CAnnotationColormap::loadFromByteArray(const QByteArray& bytes, double vers
     qint64 format = 0;
     if (!reader.read(read.m_bTitleVisible) || !reader.read(read.m_sTitle) || !reader.read(read.m_TitleFont) ||
         !reader.read(read.m_TitleColor) || !reader.read(read.m_bSubTitleVisible) || !reader.read(read.m_sSubTitle) ||
-        !reader.read(read.m_SubTitleFont) || !reader.read(read.m_SubTitleColor) ||
-        !reader.read(read.m_bLabelVisible) || !reader.read(read.m_nLabelCount) || !reader.read(read.m_LabelFont) ||
-        !reader.read(read.m_LabelColor) || !reader.read(format) || !reader.read(read.m_nFloatingPoint) ||
-        !reader.read(read.m_ColorbarSize))
+        !reader.read(read.m_SubTitleFont) || !reader.read(read.m_SubTitleColor) || !reader.read(read.m_bLabelVisible) ||
+        !reader.read(read.m_nLabelCount) || !reader.read(read.m_LabelFont) || !reader.read(read.m_LabelColor) ||
+        !reader.read(format) || !reader.read(read.m_nFloatingPoint) || !reader.read(read.m_ColorbarSize))
         return false;
     read.m_nNumericalFormat = qint32(quint32(quint64(format) & 0xffffffffu));
     *this = read;

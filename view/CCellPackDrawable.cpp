@@ -19,10 +19,9 @@ namespace
 {
 // Threshold constraints the pack honours (the display threshold holds one today).
 const int g_nThresholdConstraints = 3;
-}
+} // namespace
 
-CCellPackDrawable::CCellPackDrawable(const QVector<IVector3D>& cells, qint64 simulationId, qint64 viewId,
-                                     qint64 itemId)
+CCellPackDrawable::CCellPackDrawable(const QVector<IVector3D>& cells, qint64 simulationId, qint64 viewId, qint64 itemId)
     : CDrawable(Shader_Surface, simulationId, viewId, itemId)
 {
     setIJKList(cells);
@@ -36,8 +35,7 @@ void CCellPackDrawable::setIJKList(const QVector<IVector3D>& cells)
 
 void CCellPackDrawable::getCellCenter(double* out, qint64 index, IGrid* grid, double tolerance) const
 {
-    if (!grid || index < 0 || index >= m_IJKList.size())
-    {
+    if (!grid || index < 0 || index >= m_IJKList.size()) {
         out[0] = out[1] = out[2] = 0.0;
         return;
     }
@@ -96,8 +94,7 @@ bool CCellPackDrawable::isPrepareArrays() const
 void CCellPackDrawable::prepareArrays()
 {
     const double timeCode = getCurrentTimeCode();
-    if (timeCode != m_dTimeCode || (!useDisplayLists() && m_RawModel.IsReCreate()))
-    {
+    if (timeCode != m_dTimeCode || (!useDisplayLists() && m_RawModel.IsReCreate())) {
         setAllOutdated();
         m_dTimeCode = timeCode;
     }
@@ -120,8 +117,7 @@ void CCellPackDrawable::prepareRawModelGeometry()
     CDisposer disposer;
     IGrid* grid = fetchGrid(disposer);
     const double tolerance = cellPointTolerance();
-    for (qint64 k = 0; k < n; ++k)
-    {
+    for (qint64 k = 0; k < n; ++k) {
         m_CellCenterList[int(k)] = getCellCenter(k, grid, tolerance);
         addVertex(m_CellCenterList.at(int(k)));
     }
@@ -146,17 +142,14 @@ void CCellPackDrawable::prepareRawModelSolution()
     IStructredSolution* solution = fetchSolution(m_nScalarVariable, disposer);
     IGrid* grid = fetchGrid(disposer);
     const double tolerance = cellPointTolerance();
-    for (qint64 k = 0; k < n; ++k)
-    {
+    for (qint64 k = 0; k < n; ++k) {
         const float v = float(getCellValue(k, solution));
         m_ValueList[int(k)] = v;
-        if (v < m_dMinimumValue)
-        {
+        if (v < m_dMinimumValue) {
             m_dMinimumValue = v;
             m_MinimumLocation = getCellCenter(k, grid, tolerance);
         }
-        if (v > m_dMaximumValue)
-        {
+        if (v > m_dMaximumValue) {
             m_dMaximumValue = v;
             m_MaximumLocation = getCellCenter(k, grid, tolerance);
         }
@@ -178,16 +171,15 @@ void CCellPackDrawable::prepareRawModelThreshold()
         if (threshold.getEnabled() && c < constraints.size())
             solutions[c] = fetchSolution(constraints.at(c).variableId, disposer);
     for (qint64 k = 0; k < n; ++k)
-        m_ThresholdValueList[int(k)] = DVector3D(getCellValue(k, solutions[0]), getCellValue(k, solutions[1]),
-                                                 getCellValue(k, solutions[2]));
+        m_ThresholdValueList[int(k)] =
+            DVector3D(getCellValue(k, solutions[0]), getCellValue(k, solutions[1]), getCellValue(k, solutions[2]));
 }
 
 void CCellPackDrawable::updateRawModelGeometry()
 {
     const qint64 n = m_CellCenterList.size();
     m_RawModel.m_bHasData = n > 0;
-    if (m_RawModel.m_bHasData)
-    {
+    if (m_RawModel.m_bHasData) {
         m_RawModel.setVertexData(CSurfaceShaderProgram::Attribute_Position, 3, 24, n, m_CellCenterList.constData(),
                                  GL_DOUBLE, GL_STATIC_DRAW);
         m_RawModel.setVertexData(CSurfaceShaderProgram::Attribute_IsOutline, 1, 4, n, m_IsOutlineList.constData(),
@@ -254,8 +246,7 @@ void CCellPackDrawable::setUniformData()
     const auto& constraints = display.getConstraintList();
     CDisposer disposer;
     for (int c = 0; c < g_nThresholdConstraints && c < constraints.size(); ++c)
-        if (display.getEnabled() && fetchSolution(constraints.at(c).variableId, disposer))
-        {
+        if (display.getEnabled() && fetchSolution(constraints.at(c).variableId, disposer)) {
             threshold(0, c) = 1.0f;
             threshold(1, c) = float(constraints.at(c).minimum);
             threshold(2, c) = float(constraints.at(c).maximum);
@@ -271,18 +262,14 @@ void CCellPackDrawable::Draw(bool depthTestOff)
         return;
     setUniformData();
     const bool outdated = !m_bGeometryUpdated || !m_bSolutionUpdated || !m_bThresholdUpdated;
-    if (useDisplayLists())
-    {
-        if (outdated)
-        {
+    if (useDisplayLists()) {
+        if (outdated) {
             ++m_nUpdateCount;
             clearDisplayLists();
             updateDisplayList();
             m_bGeometryUpdated = m_bSolutionUpdated = m_bThresholdUpdated = true;
         }
-        if (m_nPointList != -1)
-            if (QOpenGLFunctions_2_1* gl = legacyGL())
-                gl->glCallList(GLuint(m_nPointList));
+        callDisplayList(m_nPointList);
         return;
     }
     if (outdated)
@@ -308,8 +295,8 @@ void CCellPackDrawable::getDrawLimits(double* minimum, double* maximum, const QM
         widenLimits(minimum, maximum, m, centre);
 }
 
-void CCellPackDrawable::getGLIdPoint(CGLPoint* item, DVector3D& position, IVector3D& ijk, QString& name,
-                                     double& value, QString& text)
+void CCellPackDrawable::getGLIdPoint(CGLPoint* item, DVector3D& position, IVector3D& ijk, QString& name, double& value,
+                                     QString& text)
 {
     if (!item)
         return;

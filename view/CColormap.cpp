@@ -37,7 +37,7 @@ STable nasa1()
     t.r = repeated(0, 25) + QVector<qint64>{5, 46, 87, 129, 170, 211, 252} + repeated(255, 35);
     t.g = QVector<qint64>{1, 11, 21, 31, 42, 52, 62, 73, 83, 93, 103, 114, 124, 134, 145, 165, 186, 206, 227, 248} +
           repeated(255, 12) +
-          QVector<qint64>{247, 236, 226, 216, 205, 195, 185, 174, 164, 154, 144, 133, 123, 113, 102, 92, 82, 72,
+          QVector<qint64>{247, 236, 226, 216, 205, 195, 185, 174, 164, 154, 144, 133, 123, 113, 102, 92,  82, 72,
                           61,  51,  41,  30,  20,  10,  0,   12,  25,  38,  51,  63,  76,  89,  102, 114, 127};
     t.b = repeated(255, 20) + QVector<qint64>{251, 169, 86, 45, 4} + repeated(0, 32) +
           QVector<qint64>{25, 51, 76, 102, 127, 153, 178, 204, 229, 255};
@@ -61,21 +61,31 @@ STable nasa2()
 STable hsv()
 {
     STable t;
-    for (int i = 0; i < 64; ++i)
-    {
+    for (int i = 0; i < 64; ++i) {
         const double h = 6.0 * i / 64.0;
         const int sector = int(h);
         const double f = h - sector;
         const qint64 up = qint64(255.0 * f);
         const qint64 down = qint64(255.0 * (1.0 - f));
-        switch (sector)
-        {
-        case 0: t.add(255, up, 0); break;
-        case 1: t.add(down, 255, 0); break;
-        case 2: t.add(0, 255, up); break;
-        case 3: t.add(0, down, 255); break;
-        case 4: t.add(up, 0, 255); break;
-        default: t.add(255, 0, down); break;
+        switch (sector) {
+        case 0:
+            t.add(255, up, 0);
+            break;
+        case 1:
+            t.add(down, 255, 0);
+            break;
+        case 2:
+            t.add(0, 255, up);
+            break;
+        case 3:
+            t.add(0, down, 255);
+            break;
+        case 4:
+            t.add(up, 0, 255);
+            break;
+        default:
+            t.add(255, 0, down);
+            break;
         }
     }
     return t;
@@ -102,8 +112,7 @@ STable hot()
 STable zebra()
 {
     STable t;
-    for (int i = 0; i < 20; ++i)
-    {
+    for (int i = 0; i < 20; ++i) {
         const qint64 v = i % 2 ? 255 : 0;
         t.add(v, v, v);
     }
@@ -123,13 +132,11 @@ STable rgbLinear()
 {
     const int keys[5][3] = {{0, 0, 255}, {0, 255, 255}, {0, 255, 0}, {255, 255, 0}, {255, 0, 0}};
     STable t;
-    for (int entry = 0; entry <= 100; ++entry)
-    {
+    for (int entry = 0; entry <= 100; ++entry) {
         const int segment = qMin(entry / 25, 3);
         const int k = entry - 25 * segment;
         qint64 rgb[3];
-        for (int c = 0; c < 3; ++c)
-        {
+        for (int c = 0; c < 3; ++c) {
             const int from = keys[segment][c];
             const int to = keys[segment + 1][c];
             if (from == to)
@@ -147,23 +154,34 @@ STable rgbLinear()
 // The table of an index; the published and fixed-value tables are not part of this build yet.
 STable table(int index)
 {
-    switch (index)
-    {
-    case ColormapName_NASA1: return nasa1();
-    case ColormapName_NASA2: return nasa2();
-    case ColormapName_HSV: return hsv();
-    case ColormapName_JET: return jet();
-    case ColormapName_HOT: return hot();
-    case ColormapName_ZEBRA: return zebra();
-    case ColormapName_RED: return threeSteps(1, 0, 0, 125);
-    case ColormapName_GREEN: return threeSteps(0, 1, 0, 125);
-    case ColormapName_BLUE: return threeSteps(0, 0, 1, 125);
-    case ColormapName_GRAY: return threeSteps(1, 1, 1, 128);
-    case ColormapName_RGBLinear: return rgbLinear();
-    default: return STable();
+    switch (index) {
+    case ColormapName_NASA1:
+        return nasa1();
+    case ColormapName_NASA2:
+        return nasa2();
+    case ColormapName_HSV:
+        return hsv();
+    case ColormapName_JET:
+        return jet();
+    case ColormapName_HOT:
+        return hot();
+    case ColormapName_ZEBRA:
+        return zebra();
+    case ColormapName_RED:
+        return threeSteps(1, 0, 0, 125);
+    case ColormapName_GREEN:
+        return threeSteps(0, 1, 0, 125);
+    case ColormapName_BLUE:
+        return threeSteps(0, 0, 1, 125);
+    case ColormapName_GRAY:
+        return threeSteps(1, 1, 1, 128);
+    case ColormapName_RGBLinear:
+        return rgbLinear();
+    default:
+        return STable();
     }
 }
-}
+} // namespace
 
 CColormap::CColormap()
     : m_nColormap(ColormapName_RGBLinear), m_Range(0.0, 1.0), m_dWidth(1.0), m_LocalRange(DBL_MAX, -DBL_MAX),
@@ -177,13 +195,11 @@ void CColormap::initializeColormap()
     if (!m_nR.isEmpty())
         return;
     const int count = getColormapNameList().size();
-    for (int index = 0; index < count; ++index)
-    {
+    for (int index = 0; index < count; ++index) {
         const STable t = table(index);
         const int n = t.r.size();
         QByteArray bytes(3 * n, '\0');
-        for (int i = 0; i < n; ++i)
-        {
+        for (int i = 0; i < n; ++i) {
             bytes[3 * i] = char(t.r.at(i) & 0xff);
             bytes[3 * i + 1] = char(t.g.at(i) & 0xff);
             bytes[3 * i + 2] = char(t.b.at(i) & 0xff);

@@ -33,8 +33,7 @@ void CCurveDrawable::Draw(bool depthTestOff)
     setUniformData();
     program->setConstColor(m_WireframeColor);
     gl->glBegin(GL_LINE_LOOP);
-    for (int i = 0; i + 1 < m_PointList.size(); ++i)
-    {
+    for (int i = 0; i + 1 < m_PointList.size(); ++i) {
         addGlVertex(m_PointList.at(i));
         addGlVertex(m_PointList.at(i + 1));
     }

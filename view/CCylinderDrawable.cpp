@@ -4,14 +4,12 @@
 
 CCylinderDrawable::CCylinderDrawable(qint64 simulationId, qint64 viewId, qint64 itemId)
     : CPhantomDrawable(simulationId, viewId, itemId, 4)
-{
-}
+{}
 
 CCylinderDrawable::CCylinderDrawable(qint64 simulationId, qint64 viewId, qint64 itemId, const QPointF& r0,
                                      const QPointF& r1, double span)
     : CPhantomDrawable(simulationId, viewId, itemId, 4), m_R0(r0), m_R1(r1), m_dSpan(span)
-{
-}
+{}
 
 qint64 CCylinderDrawable::getImax(qint64 surface) const
 {
@@ -27,13 +25,17 @@ qint64 CCylinderDrawable::getJmax(qint64 surface) const
 
 bool CCylinderDrawable::getIsValidSurface(qint64 surface) const
 {
-    switch (surface)
-    {
-    case 0: return true;
-    case 1: return m_R0.x() != 0.0 || m_R1.x() != 0.0;
-    case 2: return m_R0.y() != m_R0.x();
-    case 3: return m_R1.y() != m_R1.x();
-    default: return false;
+    switch (surface) {
+    case 0:
+        return true;
+    case 1:
+        return m_R0.x() != 0.0 || m_R1.x() != 0.0;
+    case 2:
+        return m_R0.y() != m_R0.x();
+    case 3:
+        return m_R1.y() != m_R1.x();
+    default:
+        return false;
     }
 }
 
@@ -41,13 +43,26 @@ void CCylinderDrawable::getPoint(double* out, qint64 i, qint64 j, qint64 surface
 {
     double x = 0.0, r = 0.0;
     const bool first = j == 1;
-    switch (surface)
-    {
-    case 0: x = first ? 0.0 : m_dSpan; r = first ? m_R0.y() : m_R1.y(); break;
-    case 1: x = first ? 0.0 : m_dSpan; r = first ? m_R0.x() : m_R1.x(); break;
-    case 2: x = 0.0; r = first ? m_R0.x() : m_R0.y(); break;
-    case 3: x = m_dSpan; r = first ? m_R1.x() : m_R1.y(); break;
-    default: out[0] = out[1] = out[2] = 0.0; return;
+    switch (surface) {
+    case 0:
+        x = first ? 0.0 : m_dSpan;
+        r = first ? m_R0.y() : m_R1.y();
+        break;
+    case 1:
+        x = first ? 0.0 : m_dSpan;
+        r = first ? m_R0.x() : m_R1.x();
+        break;
+    case 2:
+        x = 0.0;
+        r = first ? m_R0.x() : m_R0.y();
+        break;
+    case 3:
+        x = m_dSpan;
+        r = first ? m_R1.x() : m_R1.y();
+        break;
+    default:
+        out[0] = out[1] = out[2] = 0.0;
+        return;
     }
     const double theta = 2.0 * M_PI * double(i - 1) / double(getImax(surface) - 1);
     out[0] = x;

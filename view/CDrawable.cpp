@@ -14,6 +14,7 @@
 #include "view/CGLTriangle.h"
 #include "view/CShaderManager.h"
 #include "view/CSharedContextScope.h"
+#include "view/CSurfaceRawModel.h"
 #include "view/CSurfaceShaderProgram.h"
 #include "view/ImmediateMode.h"
 
@@ -26,11 +27,11 @@ qint64 g_nDrawableIdCounter = 0;
 
 CDrawable::CDrawable(Shader_e kind, qint64 simulationId, qint64 viewId, qint64 itemId)
     : m_nSimulationId(simulationId), m_nViewId(viewId), m_nItemId(itemId), m_nDrawableId(++g_nDrawableIdCounter),
-      m_dLineThickness(double(float(Preferences()->m_dLineThickness))), m_eShaderType(kind),
-      m_dMinimumValue(DBL_MAX), m_dMaximumValue(-DBL_MAX)
+      m_dLineThickness(double(float(Preferences()->m_dLineThickness))), m_eShaderType(kind), m_dMinimumValue(DBL_MAX),
+      m_dMaximumValue(-DBL_MAX)
 {
-    m_vDisplayTypeList = {DisplayType_Outline, DisplayType_Shaded, DisplayType_Wireframe,
-                          DisplayType_ShadedWireframe, DisplayType_Node};
+    m_vDisplayTypeList = {DisplayType_Outline, DisplayType_Shaded, DisplayType_Wireframe, DisplayType_ShadedWireframe,
+                          DisplayType_Node};
     m_AnnotationColormap.DrawableId(m_nDrawableId);
     // The drawing flags start as Outline sets them.
     setAllOutdated();
@@ -55,8 +56,7 @@ void CDrawable::clearDisplayLists()
     bool any = false;
     for (int* list : lists)
         any = any || *list != -1;
-    if (any)
-    {
+    if (any) {
         // The lists may outlive the view that compiled them: reach them through any context of their group.
         CSharedContextScope scope(m_pDisplayListGroup);
         QOpenGLFunctions_2_1* gl = scope.isCurrent() ? legacyGL() : nullptr;
@@ -88,8 +88,7 @@ bool CDrawable::isPrepareArrays() const
 }
 
 void CDrawable::prepareArrays()
-{
-}
+{}
 
 void CDrawable::setDrawableId(qint64 id)
 {
@@ -218,8 +217,7 @@ void CDrawable::setBindColormapToLocalRange(bool bind)
 
 void CDrawable::setScalarVariable(qint64 variableId)
 {
-    if (variableId != m_nScalarVariable)
-    {
+    if (variableId != m_nScalarVariable) {
         m_nScalarVariable = variableId;
         setSolutionOutdated();
         setContourOutdated();
@@ -234,8 +232,7 @@ qint64 CDrawable::getUsedScalarVariable() const
 
 void CDrawable::setVectorVariable(qint64 variableId)
 {
-    if (variableId != m_nVectorVariable)
-    {
+    if (variableId != m_nVectorVariable) {
         m_nVectorVariable = variableId;
         setVectorOutdated();
     }
@@ -283,8 +280,7 @@ bool CDrawable::getIsSelected(bool check) const
 {
     if (!m_pSelectable)
         return false;
-    if (check)
-    {
+    if (check) {
         const ISimulation* simulation = SimulationManager()->getSimulation(m_nSimulationId);
         if (simulation && !simulation->allowSelection())
             return false;
@@ -299,8 +295,7 @@ bool CDrawable::getIsHighlighted(bool check) const
 {
     if (!m_pSelectable)
         return false;
-    if (check)
-    {
+    if (check) {
         const ISimulation* simulation = SimulationManager()->getSimulation(m_nSimulationId);
         if (simulation && !simulation->allowHighlight())
             return false;
@@ -317,20 +312,17 @@ void CDrawable::updateLimit(const CTransform& transform, double* minimum, double
         return;
     double low[3] = {DBL_MAX, DBL_MAX, DBL_MAX};
     double high[3] = {-DBL_MAX, -DBL_MAX, -DBL_MAX};
-    for (int corner = 0; corner < 8; ++corner)
-    {
-        const DVector3D p = transform.m_Matrix.Map(DVector3D(corner & 1 ? maximum[0] : minimum[0],
-                                                             corner & 2 ? maximum[1] : minimum[1],
-                                                             corner & 4 ? maximum[2] : minimum[2]));
+    for (int corner = 0; corner < 8; ++corner) {
+        const DVector3D p =
+            transform.m_Matrix.Map(DVector3D(corner & 1 ? maximum[0] : minimum[0], corner & 2 ? maximum[1] : minimum[1],
+                                             corner & 4 ? maximum[2] : minimum[2]));
         const double c[3] = {p.x, p.y, p.z};
-        for (int a = 0; a < 3; ++a)
-        {
+        for (int a = 0; a < 3; ++a) {
             low[a] = qMin(low[a], c[a]);
             high[a] = qMax(high[a], c[a]);
         }
     }
-    for (int a = 0; a < 3; ++a)
-    {
+    for (int a = 0; a < 3; ++a) {
         minimum[a] = low[a];
         maximum[a] = high[a];
     }
@@ -338,10 +330,10 @@ void CDrawable::updateLimit(const CTransform& transform, double* minimum, double
 
 void CDrawable::addVertex(const double* point)
 {
-    m_XYZMinimum = DVector3D(qMin(m_XYZMinimum.x, point[0]), qMin(m_XYZMinimum.y, point[1]),
-                             qMin(m_XYZMinimum.z, point[2]));
-    m_XYZMaximum = DVector3D(qMax(m_XYZMaximum.x, point[0]), qMax(m_XYZMaximum.y, point[1]),
-                             qMax(m_XYZMaximum.z, point[2]));
+    m_XYZMinimum =
+        DVector3D(qMin(m_XYZMinimum.x, point[0]), qMin(m_XYZMinimum.y, point[1]), qMin(m_XYZMinimum.z, point[2]));
+    m_XYZMaximum =
+        DVector3D(qMax(m_XYZMaximum.x, point[0]), qMax(m_XYZMaximum.y, point[1]), qMax(m_XYZMaximum.z, point[2]));
 }
 
 void CDrawable::addVertex(const DVector3D& point)
@@ -386,8 +378,7 @@ void CDrawable::addStreamTriangle(int a, int b, int c)
 void CDrawable::addGLItem(const double* position, const qint64* ijk, unsigned mode, const CTransform& transform,
                           bool flag)
 {
-    if (qint64(mode) != m_nGLItemMode)
-    {
+    if (qint64(mode) != m_nGLItemMode) {
         m_nGLItemStripCount = 0;
         m_nGLItemRing = 0;
         m_nGLItemMode = qint64(mode);
@@ -397,15 +388,13 @@ void CDrawable::addGLItem(const double* position, const qint64* ijk, unsigned mo
         transform.m_Matrix.Map(p);
     const int r = int(m_nGLItemRing);
     auto store = [&](int slot) {
-        for (int c = 0; c < 3; ++c)
-        {
+        for (int c = 0; c < 3; ++c) {
             m_GLItemPosition[slot][c] = p[c];
             m_GLItemIJK[slot][c] = ijk[c];
         }
         m_bGLItemFlag[slot] = flag;
     };
-    switch (mode)
-    {
+    switch (mode) {
     case GL_POINTS:
         m_GLNodeTree.addItem(new CGLPoint(m_nDrawableId, p, ijk, 999999.0, flag));
         break;
@@ -497,8 +486,7 @@ void CDrawable::clearXYZLimits()
 void CDrawable::widenLimits(double* minimum, double* maximum, const QMatrix4x4& matrix, const DVector3D& point)
 {
     const QVector3D mapped = matrix.map(QVector3D(float(point.x), float(point.y), float(point.z)));
-    for (int a = 0; a < 3; ++a)
-    {
+    for (int a = 0; a < 3; ++a) {
         minimum[a] = qMin(minimum[a], double(mapped[a]));
         maximum[a] = qMax(maximum[a], double(mapped[a]));
     }
@@ -539,6 +527,54 @@ void CDrawable::uploadColormapTexture() const
     if (gl && texture)
         gl->glTexImage1D(GL_TEXTURE_1D, 0, GL_RGB, GLsizei(m_Colormap.getEntryCount()), 0, GL_RGB, GL_UNSIGNED_BYTE,
                          texture);
+}
+
+void CDrawable::callDisplayList(int list)
+{
+    QOpenGLFunctions_2_1* gl = legacyGL();
+    if (gl && list != -1)
+        gl->glCallList(GLuint(list));
+}
+
+void CDrawable::drawSurfaceParts(CSurfaceShaderProgram* program, bool onTop, CSurfaceRawModel* model, bool hasEdges,
+                                 bool hasTriangles)
+{
+    if (m_bDrawNodes || m_bNodeVisible) {
+        program->setConstColor(m_WireframeColor);
+        program->setEnableLight(0.0f);
+        if (!model)
+            callDisplayList(m_nPointList);
+        else
+            model->drawPoints(SurfaceIndices_Wireframe);
+    }
+    if ((onTop && m_bDrawShaded) || m_bDrawWireframe || m_bDrawOutline) {
+        program->setConstColor(m_WireframeColor);
+        program->setEnableLight(0.0f);
+        if (!model)
+            callDisplayList(m_bDrawOutline && m_nOutlineList != -1 ? m_nOutlineList : m_nWireframeList);
+        else if (hasEdges)
+            model->drawWireframe(GL_LINES);
+    }
+    if (m_bDrawShaded && !onTop) {
+        program->setSelected(0.0f);
+        program->setHighlighted(0.0f);
+        program->setAlphaValue(float(m_dAlphaValue));
+        program->setConstColor(m_ShadeColor);
+        program->setEnableLight(1.0f);
+        if (!model)
+            callDisplayList(m_nShadedList);
+        else if (hasTriangles)
+            drawFaces(program, *model);
+    }
+}
+
+void CDrawable::drawFaces(CSurfaceShaderProgram* program, CSurfaceRawModel& model)
+{
+    // Faces are never outline fragments: the outline flags of their corners are for the lines.
+    model.setAttributeArrayEnabled(CSurfaceShaderProgram::Attribute_IsOutline, false);
+    program->setAttributeValue(CSurfaceShaderProgram::Attribute_IsOutline, 0.0f);
+    model.drawShaded();
+    model.setAttributeArrayEnabled(CSurfaceShaderProgram::Attribute_IsOutline, true);
 }
 
 void CDrawable::setPlainPickReport(const DVector3D& position, DVector3D& xyz, IVector3D& ijk, QString& name,
@@ -598,23 +634,24 @@ bool CDrawable::loadDispFromByteArray(const QByteArray& bytes, double version)
         DVector3D maximumLocation;
     } d;
     CByteReader r(bytes);
-    const bool read =
-        r.read(d.updateCount) && r.read(d.visible) && r.read(d.masked) && r.read(d.nodeVisible) &&
-        r.read(d.onNodes) && r.read(d.displayType) && r.read(d.wireframe) && r.read(d.shaded) && r.read(d.nodes) &&
-        r.read(d.outline) && r.read(d.holes) && r.read(d.contours) && r.read(d.contourCount) &&
-        r.read(d.geometric) && r.read(d.thresholdEnabled) && r.read(d.thresholdMin) && r.read(d.thresholdMax) &&
-        r.read(d.shadeColor) && r.read(d.lineThickness) && r.read(d.wireframeColor) && r.read(d.alpha) &&
-        r.read(d.vectorPlane) && r.read(d.vectorSkip) && r.read(d.headScale) && r.read(d.bodyScale) &&
-        r.read(d.colormap) && r.read(d.colormapMin) && r.read(d.colormapMax) && r.read(d.bind) &&
-        r.read(d.legend) && r.read(d.scalar) && r.read(d.vector) && r.read(d.threshold) && r.read(d.timeCode) &&
-        r.read(d.minimum) && r.read(d.minimumLocation) && r.read(d.maximum) && r.read(d.maximumLocation);
+    const bool read = r.read(d.updateCount) && r.read(d.visible) && r.read(d.masked) && r.read(d.nodeVisible) &&
+                      r.read(d.onNodes) && r.read(d.displayType) && r.read(d.wireframe) && r.read(d.shaded) &&
+                      r.read(d.nodes) && r.read(d.outline) && r.read(d.holes) && r.read(d.contours) &&
+                      r.read(d.contourCount) && r.read(d.geometric) && r.read(d.thresholdEnabled) &&
+                      r.read(d.thresholdMin) && r.read(d.thresholdMax) && r.read(d.shadeColor) &&
+                      r.read(d.lineThickness) && r.read(d.wireframeColor) && r.read(d.alpha) && r.read(d.vectorPlane) &&
+                      r.read(d.vectorSkip) && r.read(d.headScale) && r.read(d.bodyScale) && r.read(d.colormap) &&
+                      r.read(d.colormapMin) && r.read(d.colormapMax) && r.read(d.bind) && r.read(d.legend) &&
+                      r.read(d.scalar) && r.read(d.vector) && r.read(d.threshold) && r.read(d.timeCode) &&
+                      r.read(d.minimum) && r.read(d.minimumLocation) && r.read(d.maximum) && r.read(d.maximumLocation);
     if (!read)
         return false;
     // Damaged values are refused before anything changes: unknown kinds and numbers that are not finite.
-    const double reals[] = {d.thresholdMin, d.thresholdMax, d.lineThickness, d.alpha, d.headScale, d.bodyScale,
-                            d.colormapMin, d.colormapMax, d.timeCode, d.minimum, d.maximum,
-                            d.minimumLocation.x, d.minimumLocation.y, d.minimumLocation.z,
-                            d.maximumLocation.x, d.maximumLocation.y, d.maximumLocation.z};
+    const double reals[] = {d.thresholdMin,      d.thresholdMax,      d.lineThickness,     d.alpha,
+                            d.headScale,         d.bodyScale,         d.colormapMin,       d.colormapMax,
+                            d.timeCode,          d.minimum,           d.maximum,           d.minimumLocation.x,
+                            d.minimumLocation.y, d.minimumLocation.z, d.maximumLocation.x, d.maximumLocation.y,
+                            d.maximumLocation.z};
     for (double value : reals)
         if (!std::isfinite(value))
             return false;

@@ -18,6 +18,7 @@
 #include <QVector>
 
 class CGLPoint;
+class CSurfaceRawModel;
 class CSurfaceShaderProgram;
 class QOpenGLContextGroup;
 
@@ -265,6 +266,17 @@ protected:
     void sendModelMatrix(CSurfaceShaderProgram* program, const QMatrix4x4& model) const;
     // Uploads the colormap's table into the bound 1-D texture.
     void uploadColormapTexture() const;
+    // Calls a display list unless it is -1.
+    static void callDisplayList(int list);
+    // Draws nodes, lines and faces as the display flags ask: without a model
+    // from the point, outline (while drawing the outline) or wireframe, and
+    // shaded display lists; with a model from its wireframe set (points, then
+    // lines) and shaded set. Faces never take the selection or highlight colour
+    // and are left out of the on-top passes.
+    void drawSurfaceParts(CSurfaceShaderProgram* program, bool onTop, CSurfaceRawModel* model, bool hasEdges,
+                          bool hasTriangles);
+    // Draws the model's shaded set with the outline flags read as 0, as the shaded display lists send them.
+    static void drawFaces(CSurfaceShaderProgram* program, CSurfaceRawModel& model);
     // The picking report of the family: the position given, IJK (0, 0, 0),
     // empty name and text, no value.
     static void setPlainPickReport(const DVector3D& position, DVector3D& xyz, IVector3D& ijk, QString& name,

@@ -4,14 +4,11 @@
 
 CEllipseDrawable::CEllipseDrawable(qint64 simulationId, qint64 viewId, qint64 itemId)
     : CPhantomDrawable(simulationId, viewId, itemId, 3)
-{
-}
+{}
 
-CEllipseDrawable::CEllipseDrawable(qint64 simulationId, qint64 viewId, qint64 itemId, double a, double b,
-                                   double span)
+CEllipseDrawable::CEllipseDrawable(qint64 simulationId, qint64 viewId, qint64 itemId, double a, double b, double span)
     : CPhantomDrawable(simulationId, viewId, itemId, 3), m_dA(a), m_dB(b), m_dSpan(span)
-{
-}
+{}
 
 qint64 CEllipseDrawable::getImax(qint64 surface) const
 {
@@ -39,21 +36,17 @@ void CEllipseDrawable::getPoint(double* out, qint64 i, qint64 j, qint64 surface)
     const qint64 imax = getImax(surface);
     const qint64 m = (imax + 1) / 2;
     double u, sign;
-    if (i <= m)
-    {
+    if (i <= m) {
         u = 2.0 * m_dA * double(i - 1) / double(m - 1) - m_dA;
         sign = 1.0;
-    }
-    else
-    {
+    } else {
         u = m_dA - 2.0 * m_dA * double(i - m) / double(imax - m);
         sign = -1.0;
     }
     const double x = m_dA + u;
     const double y = sign * m_dB * std::sqrt(qMax(0.0, 1.0 - u * u / (m_dA * m_dA)));
     const bool first = j == 1;
-    switch (surface)
-    {
+    switch (surface) {
     case 0:
         out[0] = x;
         out[1] = y;

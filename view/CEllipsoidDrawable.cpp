@@ -4,13 +4,11 @@
 
 CEllipsoidDrawable::CEllipsoidDrawable(qint64 simulationId, qint64 viewId, qint64 itemId)
     : CPhantomDrawable(simulationId, viewId, itemId, 1)
-{
-}
+{}
 
 CEllipsoidDrawable::CEllipsoidDrawable(qint64 simulationId, qint64 viewId, qint64 itemId, double a, double b)
     : CPhantomDrawable(simulationId, viewId, itemId, 1), m_dA(a), m_dB(b)
-{
-}
+{}
 
 qint64 CEllipsoidDrawable::getImax(qint64 surface) const
 {
@@ -30,8 +28,7 @@ bool CEllipsoidDrawable::getIsValidSurface(qint64 surface) const
 
 void CEllipsoidDrawable::getPoint(double* out, qint64 i, qint64 j, qint64 surface) const
 {
-    if (surface != 0)
-    {
+    if (surface != 0) {
         out[0] = out[1] = out[2] = 0.0;
         return;
     }

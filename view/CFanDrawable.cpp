@@ -3,8 +3,7 @@
 CFanDrawable::CFanDrawable(qint64 simulationId, qint64 viewId, qint64 itemId)
     : CPhantomDrawable(simulationId, viewId, itemId, 5),
       m_PointList({DVector3D(0, 0, 0), DVector3D(0, 1, 0), DVector3D(1, 0, 0)})
-{
-}
+{}
 
 CFanDrawable::CFanDrawable(qint64 simulationId, qint64 viewId, qint64 itemId, const QVector<DVector3D>& points,
                            double span)
@@ -46,14 +45,11 @@ void CFanDrawable::getPoint(double* out, qint64 i, qint64 j, qint64 surface) con
 {
     const qint64 n = m_PointList.size();
     DVector3D p;
-    if (n > 0 && (surface == 0 || surface == 1) && i >= 1 && i <= n)
-    {
+    if (n > 0 && (surface == 0 || surface == 1) && i >= 1 && i <= n) {
         p = j == 1 ? m_PointList.at(0) : m_PointList.at(int(i - 1));
         if (surface == 1)
             p = p + m_Normal * m_dSpan;
-    }
-    else if (n > 0 && surface >= 2 && surface <= n + 1)
-    {
+    } else if (n > 0 && surface >= 2 && surface <= n + 1) {
         p = i == 1 ? point(surface - 2) : point(surface - 1);
         if (j != 1)
             p = p + m_Normal * m_dSpan;

@@ -6,8 +6,7 @@ CGLLine::CGLLine(qint64 drawableId, const double* p0, const qint64* ijk0, const 
                  bool flag)
     : CGLItem(drawableId, 2, flag), m_Position{{p0[0], p0[1], p0[2]}, {p1[0], p1[1], p1[2]}},
       m_IJK{{ijk0[0], ijk0[1], ijk0[2]}, {ijk1[0], ijk1[1], ijk1[2]}}
-{
-}
+{}
 
 double CGLLine::splitSide(const qint64& axis, const double& value) const
 {

@@ -5,8 +5,7 @@
 CGLPoint::CGLPoint(qint64 drawableId, const double* position, const qint64* ijk, double value, bool flag)
     : CGLItem(drawableId, 1, flag), m_Position{position[0], position[1], position[2]}, m_IJK{ijk[0], ijk[1], ijk[2]},
       m_dValue(value)
-{
-}
+{}
 
 double CGLPoint::splitSide(const qint64& axis, const double& value) const
 {

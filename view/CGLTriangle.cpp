@@ -6,8 +6,7 @@ CGLTriangle::CGLTriangle(qint64 drawableId, const double* const* positions, cons
     : CGLItem(drawableId, 4, flag)
 {
     for (int corner = 0; corner < 3; ++corner)
-        for (int c = 0; c < 3; ++c)
-        {
+        for (int c = 0; c < 3; ++c) {
             m_Position[corner][c] = positions[corner][c];
             m_IJK[corner][c] = ijks[corner][c];
         }

@@ -70,10 +70,8 @@ void CLineDrawable::Draw(bool depthTestOff)
         return;
     setUniformData();
     program->setConstColor(m_WireframeColor);
-    if (useDisplayLists())
-    {
-        if (QOpenGLFunctions_2_1* gl = legacyGL())
-        {
+    if (useDisplayLists()) {
+        if (QOpenGLFunctions_2_1* gl = legacyGL()) {
             gl->glBegin(GL_LINES);
             addGlVertex(m_PointList.at(0));
             addGlVertex(m_PointList.at(1));

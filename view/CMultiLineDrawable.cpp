@@ -73,8 +73,7 @@ void CMultiLineDrawable::prepareRawModelGeometry()
 {
     const CTransform transform = getModelTransform();
     m_ModelMatrix = transform.m_ShaderMatrix;
-    if (getPointAmount() > 0)
-    {
+    if (getPointAmount() > 0) {
         clearXYZLimits();
         for (const StreamlineLine& line : m_LineList)
             for (const StreamlinePoint& point : line)
@@ -99,8 +98,7 @@ void CMultiLineDrawable::prepareStreamlineSolution()
     const ISimulation* simulation = SimulationManager()->getSimulation(m_nSimulationId);
     int n = 0;
     for (const StreamlineLine& line : m_LineList)
-        for (const StreamlinePoint& point : line)
-        {
+        for (const StreamlinePoint& point : line) {
             const qint64 zone = point.second.first;
             CDisposer disposer;
             ISolution* found = SolutionManager()->getSolution(m_nScalarVariable, m_nSimulationId, zone, m_dTimeCode,
@@ -135,11 +133,9 @@ void CMultiLineDrawable::updatePointDisplayList()
     gl->glVertexAttrib1f(CSurfaceShaderProgram::Attribute_IsOutline, 0.0f);
     gl->glVertexAttrib3f(CSurfaceShaderProgram::Attribute_Normal, 0.0f, 0.0f, 1.0f);
     int n = 0;
-    for (const StreamlineLine& line : m_LineList)
-    {
+    for (const StreamlineLine& line : m_LineList) {
         gl->glBegin(GL_POINTS);
-        for (const StreamlinePoint& point : line)
-        {
+        for (const StreamlinePoint& point : line) {
             gl->glVertexAttrib1f(CSurfaceShaderProgram::Attribute_Value, m_ValueList.value(n++));
             addGlVertex(point.first);
         }
@@ -158,12 +154,10 @@ void CMultiLineDrawable::updateWireframeDisplayList()
     gl->glVertexAttrib1f(CSurfaceShaderProgram::Attribute_IsOutline, 0.0f);
     gl->glVertexAttrib3f(CSurfaceShaderProgram::Attribute_Normal, 0.0f, 0.0f, 1.0f);
     int n = 0;
-    for (const StreamlineLine& line : m_LineList)
-    {
+    for (const StreamlineLine& line : m_LineList) {
         gl->glLineWidth(float(m_dLineThickness));
         gl->glBegin(GL_LINE_STRIP);
-        for (const StreamlinePoint& point : line)
-        {
+        for (const StreamlinePoint& point : line) {
             gl->glVertexAttrib1f(CSurfaceShaderProgram::Attribute_Value, m_ValueList.value(n++));
             addGlVertex(point.first);
         }
@@ -206,28 +200,15 @@ void CMultiLineDrawable::Draw(bool onTop)
     program->setConstColor(m_WireframeColor);
     // The lists are compiled on every draw while the threshold stays outdated (it always does
     // here), so a new line thickness shows at once.
-    if (!m_bGeometryUpdated || !m_bSolutionUpdated || !m_bThresholdUpdated)
-    {
+    if (!m_bGeometryUpdated || !m_bSolutionUpdated || !m_bThresholdUpdated) {
         ++m_nUpdateCount;
         clearDisplayLists();
         updatePointDisplayList();
         updateWireframeDisplayList();
         m_bGeometryUpdated = m_bSolutionUpdated = true;
     }
-    if (m_bDrawNodes || m_bNodeVisible)
-    {
-        program->setConstColor(m_WireframeColor);
-        program->setEnableLight(0.0f);
-        if (m_nPointList != -1)
-            gl->glCallList(GLuint(m_nPointList));
-    }
-    if ((onTop && m_bDrawShaded) || m_bDrawWireframe || m_bDrawOutline)
-    {
-        program->setConstColor(m_WireframeColor);
-        program->setEnableLight(0.0f);
-        if (m_nWireframeList != -1)
-            gl->glCallList(GLuint(m_nWireframeList));
-    }
+    // No shaded list: a shaded display draws the lines in the on-top passes only.
+    drawSurfaceParts(program, onTop, nullptr, false, false);
 }
 
 void CMultiLineDrawable::getDrawLimits(double* minimum, double* maximum, const QMatrix4x4& matrix) const
@@ -238,8 +219,8 @@ void CMultiLineDrawable::getDrawLimits(double* minimum, double* maximum, const Q
             widenLimits(minimum, maximum, m, point.first);
 }
 
-void CMultiLineDrawable::getGLIdPoint(CGLPoint* item, DVector3D& position, IVector3D& ijk, QString& name,
-                                      double& value, QString& text)
+void CMultiLineDrawable::getGLIdPoint(CGLPoint* item, DVector3D& position, IVector3D& ijk, QString& name, double& value,
+                                      QString& text)
 {
     setPlainPickReport(item ? DVector3D(item->m_Position) : DVector3D(), position, ijk, name, value, text);
 }

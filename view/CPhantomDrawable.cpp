@@ -26,8 +26,7 @@ QVector<unsigned> wireframeStrip(qint64 imax, qint64 jmax)
     for (qint64 r = imax - 2; r >= 0; --r)
         strip.append(unsigned(r * jmax + first));
     bool down = true;
-    for (qint64 c = first + step; c >= 0 && c < jmax; c += step)
-    {
+    for (qint64 c = first + step; c >= 0 && c < jmax; c += step) {
         for (qint64 n = 0; n < imax; ++n)
             strip.append(unsigned((down ? n : imax - 1 - n) * jmax + c));
         down = !down;
@@ -60,14 +59,13 @@ QVector<unsigned> triangleList(qint64 imax, qint64 jmax)
 {
     QVector<unsigned> list;
     for (qint64 r = 0; r + 1 < imax; ++r)
-        for (qint64 c = 0; c + 1 < jmax; ++c)
-        {
+        for (qint64 c = 0; c + 1 < jmax; ++c) {
             const unsigned a = unsigned(r * jmax + c), b = a + 1, e = unsigned(a + jmax), f = e + 1;
             list << b << f << a << e << f << a;
         }
     return list;
 }
-}
+} // namespace
 
 CPhantomDrawable::CPhantomDrawable(qint64 simulationId, qint64 viewId, qint64 itemId, qint64 surfaceCount)
     : CDrawable(Shader_Surface, simulationId, viewId, itemId)
@@ -149,8 +147,7 @@ void CPhantomDrawable::prepareArrays()
         for (const auto& model : m_RawModelList)
             if ((recreate = model->IsReCreate()))
                 break;
-    if (timeCode != m_dTimeCode || recreate)
-    {
+    if (timeCode != m_dTimeCode || recreate) {
         setAllOutdated();
         m_dTimeCode = timeCode;
     }
@@ -165,8 +162,7 @@ void CPhantomDrawable::prepareRawModelGeometry()
     clearXYZLimits();
 
     // Every point of every surface, valid or not: the bounds and the lists cover them all.
-    for (qint64 s = 0; s < m_nSurfaceCount; ++s)
-    {
+    for (qint64 s = 0; s < m_nSurfaceCount; ++s) {
         const qint64 imax = qMax<qint64>(0, getImax(s));
         const qint64 jmax = qMax<qint64>(0, getJmax(s));
         QVector<DVector3D>& positions = m_PositionList[int(s)];
@@ -176,8 +172,7 @@ void CPhantomDrawable::prepareRawModelGeometry()
         normals.resize(int(imax * jmax));
         outline.resize(int(imax * jmax));
         for (qint64 i = 1; i <= imax; ++i)
-            for (qint64 j = 1; j <= jmax; ++j)
-            {
+            for (qint64 j = 1; j <= jmax; ++j) {
                 const int index = int((i - 1) * jmax + (j - 1));
                 positions[index] = getPoint(i, j, s);
                 outline[index] = i == 1 || i == imax || j == 1 || j == jmax ? 1.0f : 0.0f;
@@ -187,11 +182,9 @@ void CPhantomDrawable::prepareRawModelGeometry()
         const bool shaded = m_bDrawShaded && imax > 1 && jmax > 1;
         auto at = [&](qint64 i, qint64 j) { return positions.at(int((i - 1) * jmax + (j - 1))); };
         for (qint64 i = 1; i <= imax; ++i)
-            for (qint64 j = 1; j <= jmax; ++j)
-            {
+            for (qint64 j = 1; j <= jmax; ++j) {
                 DVector3D normal(0.0, 0.0, 1.0);
-                if (shaded)
-                {
+                if (shaded) {
                     const qint64 i0 = i == imax ? i - 1 : i;
                     const qint64 j0 = j == jmax ? j - 1 : j;
                     const DVector3D a = at(i0, j0), b = at(i0, j0 + 1), c = at(i0 + 1, j0), d = at(i0 + 1, j0 + 1);
@@ -218,8 +211,7 @@ void CPhantomDrawable::prepareRawModelGeometry()
     resetGLNodeTree(m_XYZMinimum, m_XYZMaximum);
 
     const IVector3D ijk(1, 1, 1);
-    for (qint64 s = 0; s < m_nSurfaceCount; ++s)
-    {
+    for (qint64 s = 0; s < m_nSurfaceCount; ++s) {
         const QVector<DVector3D>& positions = m_PositionList.at(int(s));
         const QVector<unsigned>& outline = m_OutlineIndexList.at(int(s));
         resetGLItem();
@@ -229,14 +221,12 @@ void CPhantomDrawable::prepareRawModelGeometry()
         else
             for (const DVector3D& position : positions)
                 addGLItem(position, ijk, GL_POINTS, transform, false);
-        if (m_bDrawWireframe || m_bDrawOutline)
-        {
+        if (m_bDrawWireframe || m_bDrawOutline) {
             resetGLItem();
             for (unsigned v : m_bDrawOutline ? outline : m_WireframeIndexList.at(int(s)))
                 addGLItem(positions.at(int(v)), ijk, GL_LINE_STRIP, transform, false);
         }
-        if (m_bDrawShaded)
-        {
+        if (m_bDrawShaded) {
             resetGLItem();
             for (unsigned v : m_TriangleIndexList.at(int(s)))
                 addGLItem(positions.at(int(v)), ijk, GL_TRIANGLES, transform, false);
@@ -246,8 +236,7 @@ void CPhantomDrawable::prepareRawModelGeometry()
 
 void CPhantomDrawable::updateRawModelGeometry()
 {
-    for (qint64 s = 0; s < m_nSurfaceCount; ++s)
-    {
+    for (qint64 s = 0; s < m_nSurfaceCount; ++s) {
         CSurfaceRawModel& model = *m_RawModelList.at(size_t(s));
         const QVector<DVector3D>& positions = m_PositionList.at(int(s));
         model.m_bHasData = !positions.isEmpty();
@@ -258,8 +247,8 @@ void CPhantomDrawable::updateRawModelGeometry()
                             GL_STATIC_DRAW);
         model.setVertexData(CSurfaceShaderProgram::Attribute_Normal, 3, 24, n, m_NormalList.at(int(s)).constData(),
                             GL_DOUBLE, GL_STATIC_DRAW);
-        model.setVertexData(CSurfaceShaderProgram::Attribute_IsOutline, 1, 4, n,
-                            m_IsOutlineList.at(int(s)).constData(), GL_FLOAT, GL_STATIC_DRAW);
+        model.setVertexData(CSurfaceShaderProgram::Attribute_IsOutline, 1, 4, n, m_IsOutlineList.at(int(s)).constData(),
+                            GL_FLOAT, GL_STATIC_DRAW);
         const struct
         {
             const QVector<unsigned>& list;
@@ -268,8 +257,7 @@ void CPhantomDrawable::updateRawModelGeometry()
         } sets[] = {{m_WireframeIndexList.at(int(s)), SurfaceIndices_Wireframe, model.m_nWireframeCount},
                     {m_TriangleIndexList.at(int(s)), SurfaceIndices_Shaded, model.m_nShadedCount},
                     {m_OutlineIndexList.at(int(s)), SurfaceIndices_Outline, model.m_nOutlineCount}};
-        for (const auto& set : sets)
-        {
+        for (const auto& set : sets) {
             if (!set.list.isEmpty())
                 model.setIndices(set.list, set.set);
             set.count = set.list.size();
@@ -301,8 +289,7 @@ void CPhantomDrawable::updateOutlineDisplayList()
     gl->glNewList(GLuint(m_nOutlineList), GL_COMPILE);
     gl->glVertexAttrib3f(CSurfaceShaderProgram::Attribute_Normal, 0.0f, 0.0f, 1.0f);
     gl->glVertexAttrib1f(CSurfaceShaderProgram::Attribute_IsOutline, 1.0f);
-    for (qint64 s = 0; s < m_nSurfaceCount; ++s)
-    {
+    for (qint64 s = 0; s < m_nSurfaceCount; ++s) {
         const QVector<DVector3D>& positions = m_PositionList.at(int(s));
         const QVector<unsigned>& strip = m_OutlineIndexList.at(int(s));
         drawInPieces(gl, GL_LINE_STRIP, strip.size(),
@@ -319,8 +306,7 @@ void CPhantomDrawable::updateWireframeDisplayList()
     m_nWireframeList = generateDisplayList();
     gl->glNewList(GLuint(m_nWireframeList), GL_COMPILE);
     gl->glVertexAttrib3f(CSurfaceShaderProgram::Attribute_Normal, 0.0f, 0.0f, 1.0f);
-    for (qint64 s = 0; s < m_nSurfaceCount; ++s)
-    {
+    for (qint64 s = 0; s < m_nSurfaceCount; ++s) {
         const QVector<DVector3D>& positions = m_PositionList.at(int(s));
         const QVector<float>& outline = m_IsOutlineList.at(int(s));
         const QVector<unsigned>& strip = m_WireframeIndexList.at(int(s));
@@ -341,8 +327,7 @@ void CPhantomDrawable::updateShadedDisplayList()
     m_nShadedList = generateDisplayList();
     gl->glNewList(GLuint(m_nShadedList), GL_COMPILE);
     gl->glVertexAttrib1f(CSurfaceShaderProgram::Attribute_IsOutline, 0.0f);
-    for (qint64 s = 0; s < m_nSurfaceCount; ++s)
-    {
+    for (qint64 s = 0; s < m_nSurfaceCount; ++s) {
         const QVector<DVector3D>& positions = m_PositionList.at(int(s));
         const QVector<DVector3D>& normals = m_NormalList.at(int(s));
         const QVector<unsigned>& triangles = m_TriangleIndexList.at(int(s));
@@ -374,75 +359,38 @@ void CPhantomDrawable::setUniformData()
     sendModelMatrix(program, m_ModelMatrix);
 }
 
-void CPhantomDrawable::drawLists(CSurfaceShaderProgram* program, bool onTop)
-{
-    QOpenGLFunctions_2_1* gl = legacyGL();
-    if (!gl)
-        return;
-    if (m_bDrawNodes || m_bNodeVisible)
-    {
-        program->setConstColor(m_WireframeColor);
-        program->setEnableLight(0.0f);
-        if (m_nPointList != -1)
-            gl->glCallList(GLuint(m_nPointList));
-    }
-    if ((onTop && m_bDrawShaded) || m_bDrawWireframe || m_bDrawOutline)
-    {
-        program->setConstColor(m_WireframeColor);
-        program->setEnableLight(0.0f);
-        const int list = m_bDrawOutline ? m_nOutlineList : m_nWireframeList;
-        if (list != -1)
-            gl->glCallList(GLuint(list));
-    }
-    if (m_bDrawShaded && !onTop)
-    {
-        program->setSelected(0.0f);
-        program->setHighlighted(0.0f);
-        program->setAlphaValue(float(m_dAlphaValue));
-        program->setConstColor(m_ShadeColor);
-        program->setEnableLight(1.0f);
-        if (m_nShadedList != -1)
-            gl->glCallList(GLuint(m_nShadedList));
-    }
-}
-
 void CPhantomDrawable::drawModels(CSurfaceShaderProgram* program, bool onTop)
 {
-    for (qint64 s = 0; s < m_nSurfaceCount; ++s)
-    {
+    for (qint64 s = 0; s < m_nSurfaceCount; ++s) {
         CSurfaceRawModel& model = *m_RawModelList.at(size_t(s));
         if (!getIsValidSurface(s) || !model.m_bHasData)
             continue;
         model.Prepare();
-        if (m_bDrawNodes || m_bNodeVisible)
-        {
+        if (m_bDrawNodes || m_bNodeVisible) {
             program->setConstColor(m_WireframeColor);
             program->setEnableLight(0.0f);
             model.drawPoints(m_bDrawOutline ? SurfaceIndices_Outline : SurfaceIndices_Wireframe);
         }
-        if (m_bDrawOutline)
-        {
+        if (m_bDrawOutline) {
             program->setConstColor(m_WireframeColor);
             program->setEnableLight(0.0f);
             if (!m_OutlineIndexList.at(int(s)).isEmpty())
                 model.drawOutlines();
         }
-        if ((onTop && m_bDrawShaded) || m_bDrawWireframe)
-        {
+        if ((onTop && m_bDrawShaded) || m_bDrawWireframe) {
             program->setConstColor(m_WireframeColor);
             program->setEnableLight(0.0f);
             if (!m_WireframeIndexList.at(int(s)).isEmpty())
                 model.drawWireframe(GL_LINE_STRIP);
         }
-        if (m_bDrawShaded && !onTop)
-        {
+        if (m_bDrawShaded && !onTop) {
             program->setSelected(0.0f);
             program->setHighlighted(0.0f);
             program->setAlphaValue(float(m_dAlphaValue));
             program->setConstColor(m_ShadeColor);
             program->setEnableLight(1.0f);
             if (!m_TriangleIndexList.at(int(s)).isEmpty())
-                model.drawShaded();
+                drawFaces(program, model);
             const bool selected = getIsSelected(true);
             const bool highlighted = getIsHighlighted(true);
             program->setHighlighted(highlighted ? 1.0f : 0.0f);
@@ -460,10 +408,8 @@ void CPhantomDrawable::Draw(bool onTop)
         return;
     setUniformData();
     const bool lists = useDisplayLists();
-    if (lists)
-    {
-        if (!m_bGeometryUpdated)
-        {
+    if (lists) {
+        if (!m_bGeometryUpdated) {
             ++m_nUpdateCount;
             clearDisplayLists();
             updatePointDisplayList();
@@ -472,14 +418,11 @@ void CPhantomDrawable::Draw(bool onTop)
             updateShadedDisplayList();
             m_bGeometryUpdated = true;
         }
-        drawLists(program, onTop);
-    }
-    else
-    {
+        drawSurfaceParts(program, onTop, nullptr, false, false);
+    } else {
         for (auto& model : m_RawModelList)
             model->ReCreate();
-        if (!m_bGeometryUpdated)
-        {
+        if (!m_bGeometryUpdated) {
             ++m_nUpdateCount;
             updateRawModelGeometry();
         }
@@ -492,7 +435,7 @@ void CPhantomDrawable::Draw(bool onTop)
     sendModelMatrix(program, preview.toQMatrix4x4());
     program->setIsPreview(1.0f);
     if (lists)
-        drawLists(program, onTop);
+        drawSurfaceParts(program, onTop, nullptr, false, false);
     else
         drawModels(program, onTop);
     program->setIsPreview(0.0f);
@@ -501,16 +444,15 @@ void CPhantomDrawable::Draw(bool onTop)
 void CPhantomDrawable::getDrawLimits(double* minimum, double* maximum, const QMatrix4x4& matrix) const
 {
     const QMatrix4x4 m = matrix * getModelTransform().m_ShaderMatrix;
-    for (qint64 s = 0; s < m_nSurfaceCount; ++s)
-    {
+    for (qint64 s = 0; s < m_nSurfaceCount; ++s) {
         const QVector<DVector3D>& positions = m_PositionList.at(int(s));
         for (unsigned v : m_bDrawOutline ? m_OutlineIndexList.at(int(s)) : m_WireframeIndexList.at(int(s)))
             widenLimits(minimum, maximum, m, positions.at(int(v)));
     }
 }
 
-void CPhantomDrawable::getGLIdPoint(CGLPoint* item, DVector3D& position, IVector3D& ijk, QString& name,
-                                    double& value, QString& text)
+void CPhantomDrawable::getGLIdPoint(CGLPoint* item, DVector3D& position, IVector3D& ijk, QString& name, double& value,
+                                    QString& text)
 {
     setPlainPickReport(item ? DVector3D(item->m_Position) : DVector3D(), position, ijk, name, value, text);
 }

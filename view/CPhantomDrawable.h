@@ -70,8 +70,7 @@ public:
 protected:
     // Stores a size when it differs exactly from the present one and then marks everything outdated.
     void setSize(double& field, double value);
-    // The drawing of one pass from the display lists / from the models.
-    void drawLists(CSurfaceShaderProgram* program, bool onTop);
+    // The drawing of one pass from the models (the display lists draw with drawSurfaceParts).
     void drawModels(CSurfaceShaderProgram* program, bool onTop);
 
     qint64 m_nSurfaceCount = 0;

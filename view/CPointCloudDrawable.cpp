@@ -66,8 +66,7 @@ void CPointCloudDrawable::prepareRawModelGeometry()
 void CPointCloudDrawable::updateRawModelGeometry()
 {
     m_RawModel.m_bHasData = !m_PointList.isEmpty();
-    if (m_RawModel.m_bHasData)
-    {
+    if (m_RawModel.m_bHasData) {
         m_RawModel.setVertexData(CSurfaceShaderProgram::Attribute_Position, 3, 24, m_PointList.size(),
                                  m_PointList.constData(), GL_DOUBLE, GL_STATIC_DRAW);
         m_RawModel.setVertexData(CSurfaceShaderProgram::Attribute_IsOutline, 1, 4, m_IsOutlineList.size(),
@@ -115,18 +114,14 @@ void CPointCloudDrawable::Draw(bool depthTestOff)
     setUniformData();
     program->setConstColor(m_WireframeColor);
     program->setEnableLight(0.0f);
-    if (useDisplayLists())
-    {
-        if (!m_bGeometryUpdated)
-        {
+    if (useDisplayLists()) {
+        if (!m_bGeometryUpdated) {
             ++m_nUpdateCount;
             clearDisplayLists();
             updateDisplayList();
             m_bGeometryUpdated = true;
         }
-        QOpenGLFunctions_2_1* gl = legacyGL();
-        if (gl && m_nPointList != -1)
-            gl->glCallList(GLuint(m_nPointList));
+        callDisplayList(m_nPointList);
         return;
     }
     m_RawModel.ReCreate();
@@ -170,13 +165,10 @@ bool CPointCloudDrawable::loadDispFromByteArray(const QByteArray& bytes, double 
     // The count read from the file is checked against the bytes that follow before anything is read.
     QVector<DVector3D> points;
     qint32 count = 0;
-    if (reader.readCount(count, 24))
-    {
-        for (qint32 i = 0; i < count; ++i)
-        {
+    if (reader.readCount(count, 24)) {
+        for (qint32 i = 0; i < count; ++i) {
             DVector3D point;
-            if (!reader.read(point))
-            {
+            if (!reader.read(point)) {
                 points.clear();
                 break;
             }

@@ -22,8 +22,7 @@ bool CPolygonPackDrawable::isPrepareArrays() const
 void CPolygonPackDrawable::prepareArrays()
 {
     const double timeCode = getCurrentTimeCode();
-    if (timeCode != m_dTimeCode)
-    {
+    if (timeCode != m_dTimeCode) {
         setAllOutdated();
         m_dTimeCode = timeCode;
     }
@@ -50,19 +49,16 @@ void CPolygonPackDrawable::prepareRawModelGeometry()
     QVector<int> polygonOf(cornerCount);
 
     int base = 0;
-    for (int p = 0; p < m_PolygonList.size(); ++p)
-    {
+    for (int p = 0; p < m_PolygonList.size(); ++p) {
         const QVector<DVector3D>& corners = m_PolygonList.at(p);
         const int count = corners.size();
-        for (int j = 0; j < count; ++j)
-        {
+        for (int j = 0; j < count; ++j) {
             m_EdgeIndexList.append(unsigned(base + j));
             m_EdgeIndexList.append(unsigned(base + (j + 1 < count ? j + 1 : 0)));
         }
         // A triangle naming a corner the polygon does not have is dropped whole, as is a trailing part triple.
         const QVector<long long> triangles = m_TriangleList.value(p);
-        for (int t = 0; t + 2 < triangles.size(); t += 3)
-        {
+        for (int t = 0; t + 2 < triangles.size(); t += 3) {
             bool inside = true;
             for (int c = 0; c < 3; ++c)
                 inside = inside && triangles.at(t + c) >= 0 && triangles.at(t + c) < count;
@@ -73,10 +69,10 @@ void CPolygonPackDrawable::prepareRawModelGeometry()
         }
         // A polygon of fewer than three corners has no plane: its normal is zero.
         const DVector3D normal =
-            count < 3 ? DVector3D()
-                      : DVector3D::crossProduct(corners.at(1) - corners.at(0), corners.at(2) - corners.at(0)).normalized();
-        for (int j = 0; j < count; ++j)
-        {
+            count < 3
+                ? DVector3D()
+                : DVector3D::crossProduct(corners.at(1) - corners.at(0), corners.at(2) - corners.at(0)).normalized();
+        for (int j = 0; j < count; ++j) {
             m_PositionList[base + j] = corners.at(j);
             m_NormalList[base + j] = normal;
             polygonOf[base + j] = p;
@@ -97,25 +93,22 @@ void CPolygonPackDrawable::prepareRawModelGeometry()
     resetGLItem();
     for (unsigned v : m_EdgeIndexList)
         addGLItem(m_PositionList.at(int(v)), IVector3D(polygonOf.at(int(v)), 0, 0), GL_LINES, transform, false);
-    if (m_bDrawShaded)
-    {
+    if (m_bDrawShaded) {
         resetGLItem();
         for (unsigned v : m_TriangleIndexList)
-            addGLItem(m_PositionList.at(int(v)), IVector3D(polygonOf.at(int(v)), 0, 0), GL_TRIANGLES, transform,
-                      false);
+            addGLItem(m_PositionList.at(int(v)), IVector3D(polygonOf.at(int(v)), 0, 0), GL_TRIANGLES, transform, false);
     }
 }
 
 void CPolygonPackDrawable::updateRawModelGeometry()
 {
     m_RawModel.m_bHasData = !m_PositionList.isEmpty();
-    if (m_RawModel.m_bHasData)
-    {
+    if (m_RawModel.m_bHasData) {
         const qint64 n = m_PositionList.size();
         m_RawModel.setVertexData(CSurfaceShaderProgram::Attribute_Position, 3, 24, n, m_PositionList.constData(),
                                  GL_DOUBLE, GL_STATIC_DRAW);
-        m_RawModel.setVertexData(CSurfaceShaderProgram::Attribute_Normal, 3, 24, n, m_NormalList.constData(),
-                                 GL_DOUBLE, GL_STATIC_DRAW);
+        m_RawModel.setVertexData(CSurfaceShaderProgram::Attribute_Normal, 3, 24, n, m_NormalList.constData(), GL_DOUBLE,
+                                 GL_STATIC_DRAW);
         m_RawModel.setVertexData(CSurfaceShaderProgram::Attribute_IsOutline, 1, 4, n, m_IsOutlineList.constData(),
                                  GL_FLOAT, GL_STATIC_DRAW);
         if (!m_EdgeIndexList.isEmpty())
@@ -144,7 +137,8 @@ void CPolygonPackDrawable::updatePointDisplayList()
 void CPolygonPackDrawable::updateWireframeDisplayList()
 {
     QOpenGLFunctions_2_1* gl = legacyGL();
-    if (m_PositionList.isEmpty() || !getShaderProgram() || !gl || !(m_bDrawShaded || m_bDrawWireframe || m_bDrawOutline))
+    if (m_PositionList.isEmpty() || !getShaderProgram() || !gl ||
+        !(m_bDrawShaded || m_bDrawWireframe || m_bDrawOutline))
         return;
     m_nWireframeList = generateDisplayList();
     gl->glNewList(GLuint(m_nWireframeList), GL_COMPILE);
@@ -195,12 +189,9 @@ void CPolygonPackDrawable::Draw(bool depthTestOff)
     if (!program)
         return;
     setUniformData();
-    QOpenGLFunctions_2_1* gl = legacyGL();
     const bool lists = useDisplayLists();
-    if (lists)
-    {
-        if (!m_bGeometryUpdated)
-        {
+    if (lists) {
+        if (!m_bGeometryUpdated) {
             ++m_nUpdateCount;
             clearDisplayLists();
             updatePointDisplayList();
@@ -208,9 +199,7 @@ void CPolygonPackDrawable::Draw(bool depthTestOff)
             updateShadedDisplayList();
             m_bGeometryUpdated = true;
         }
-    }
-    else
-    {
+    } else {
         m_RawModel.ReCreate();
         if (!m_bGeometryUpdated)
             updateRawModelGeometry();
@@ -218,40 +207,8 @@ void CPolygonPackDrawable::Draw(bool depthTestOff)
             return;
         m_RawModel.Prepare();
     }
-    auto callList = [gl](int list) {
-        if (gl && list != -1)
-            gl->glCallList(GLuint(list));
-    };
-    if (m_bDrawNodes || m_bNodeVisible)
-    {
-        program->setConstColor(m_WireframeColor);
-        program->setEnableLight(0.0f);
-        if (lists)
-            callList(m_nPointList);
-        else
-            m_RawModel.drawPoints(SurfaceIndices_Wireframe);
-    }
-    if ((depthTestOff && m_bDrawShaded) || m_bDrawWireframe || m_bDrawOutline)
-    {
-        program->setConstColor(m_WireframeColor);
-        program->setEnableLight(0.0f);
-        if (lists)
-            callList(m_nWireframeList);
-        else if (!m_EdgeIndexList.isEmpty())
-            m_RawModel.drawWireframe(GL_LINES);
-    }
-    if (m_bDrawShaded && !depthTestOff)
-    {
-        program->setSelected(0.0f);
-        program->setHighlighted(0.0f);
-        program->setAlphaValue(float(m_dAlphaValue));
-        program->setConstColor(m_ShadeColor);
-        program->setEnableLight(1.0f);
-        if (lists)
-            callList(m_nShadedList);
-        else if (!m_TriangleIndexList.isEmpty())
-            m_RawModel.drawShaded();
-    }
+    drawSurfaceParts(program, depthTestOff, lists ? nullptr : &m_RawModel, !m_EdgeIndexList.isEmpty(),
+                     !m_TriangleIndexList.isEmpty());
     if (!lists)
         m_RawModel.Finish();
 }

@@ -19,8 +19,7 @@ bool CRawModel::resolve()
     QOpenGLContext* context = QOpenGLContext::currentContext();
     if (!context)
         return false;
-    if (!m_bFunctionsResolved || m_pResolvedContext != context)
-    {
+    if (!m_bFunctionsResolved || m_pResolvedContext != context) {
         initializeOpenGLFunctions();
         m_pResolvedContext = context;
         m_bFunctionsResolved = true;
@@ -42,8 +41,7 @@ unsigned CRawModel::createVBO(qint64 slot)
         return m_nBufferList.at(slot);
     GLuint name = 0;
     glGenBuffers(1, &name);
-    while (m_nBufferList.size() <= slot)
-    {
+    while (m_nBufferList.size() <= slot) {
         m_nBufferList.append(0);
         m_bBufferCreatedList.append(false);
     }
@@ -117,6 +115,16 @@ void CRawModel::Finish()
         m_pVAO->release();
 }
 
+void CRawModel::setAttributeArrayEnabled(int attribute, bool enabled)
+{
+    if (!resolve() || !m_nAttributeList.contains(attribute))
+        return;
+    if (enabled)
+        glEnableVertexAttribArray(GLuint(attribute));
+    else
+        glDisableVertexAttribArray(GLuint(attribute));
+}
+
 void CRawModel::DrawArrays(unsigned mode)
 {
     if (resolve() && m_nVertexCount > 0)
@@ -138,12 +146,10 @@ void CRawModel::bindIndices(qint64 number)
 void CRawModel::CleanVBO()
 {
     bool created = m_bBufferCreatedList.contains(true);
-    if (created)
-    {
+    if (created) {
         // The buffers may outlive the view that made them: reach them through any context of their group.
         CSharedContextScope scope(m_pGroup);
-        if (scope.isCurrent())
-        {
+        if (scope.isCurrent()) {
             initializeOpenGLFunctions();
             m_pResolvedContext = QOpenGLContext::currentContext();
             for (int slot = 0; slot < m_nBufferList.size(); ++slot)

@@ -31,10 +31,13 @@ public:
     virtual void Finish();
 
     // Uploads one attribute array (stride x count bytes) and points the attribute at it; slot -1 does nothing.
-    void setVertexData(int attribute, qint64 components, qint64 stride, qint64 count, const void* data,
-                       unsigned type, unsigned usage);
+    void setVertexData(int attribute, qint64 components, qint64 stride, qint64 count, const void* data, unsigned type,
+                       unsigned usage);
     // Uploads an index set (32-bit unsigned) into buffer slot number.
     void setIndices(const QVector<unsigned int>& indices, qint64 number);
+    // Switches an uploaded attribute's array off (its constant value is read instead) or back on,
+    // between Prepare and Finish.
+    void setAttributeArrayEnabled(int attribute, bool enabled);
     // Draws vertices 0 to the vertex count - 1.
     void DrawArrays(unsigned mode);
     // Draws count indices of the bound index buffer.

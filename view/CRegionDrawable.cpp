@@ -23,7 +23,7 @@ void setComponent(DVector3D& v, int axis, double value)
 {
     (axis == 0 ? v.x : axis == 1 ? v.y : v.z) = value;
 }
-}
+} // namespace
 
 CRegionDrawable::CRegionDrawable(qint64 simulationId, qint64 viewId, qint64 itemId, const DVector3D& start,
                                  const DVector3D& end)
@@ -50,8 +50,7 @@ bool CRegionDrawable::isPrepareArrays() const
 void CRegionDrawable::prepareArrays()
 {
     const double timeCode = getCurrentTimeCode();
-    if (timeCode != m_dTimeCode || (!useDisplayLists() && m_RawModel.IsReCreate()))
-    {
+    if (timeCode != m_dTimeCode || (!useDisplayLists() && m_RawModel.IsReCreate())) {
         setAllOutdated();
         m_dTimeCode = timeCode;
     }
@@ -67,8 +66,7 @@ void CRegionDrawable::prepareRawModelGeometry()
     // Bounds over the coordinates that are set.
     clearXYZLimits();
     for (int a = 0; a < 3; ++a)
-        for (const DVector3D* corner : {&m_Start, &m_End})
-        {
+        for (const DVector3D* corner : {&m_Start, &m_End}) {
             const double value = component(*corner, a);
             if (value == g_dNotSet)
                 continue;
@@ -79,17 +77,14 @@ void CRegionDrawable::prepareRawModelGeometry()
 
     DVector3D lo = m_Start;
     DVector3D hi = m_End;
-    for (int a = 0; a < 3; ++a)
-    {
+    for (int a = 0; a < 3; ++a) {
         const double l = component(lo, a), h = component(hi, a);
-        if (l != g_dNotSet && h != g_dNotSet && h < l)
-        {
+        if (l != g_dNotSet && h != g_dNotSet && h < l) {
             setComponent(lo, a, h);
             setComponent(hi, a, l);
         }
     }
-    for (int a = 0; a < 3; ++a)
-    {
+    for (int a = 0; a < 3; ++a) {
         if (component(lo, a) == g_dNotSet)
             setComponent(lo, a, -g_dOpen);
         if (component(hi, a) == g_dNotSet)
@@ -104,14 +99,12 @@ void CRegionDrawable::prepareRawModelGeometry()
     const IVector3D ijk(1, 1, 1);
     const int edges[4][2] = {{0, 1}, {1, 3}, {3, 2}, {2, 0}};
     const int triangles[2][3] = {{1, 0, 2}, {3, 1, 2}};
-    for (int f = 0; f < 6; ++f)
-    {
+    for (int f = 0; f < 6; ++f) {
         const int a = f / 2, b = (a + 1) % 3, c = (a + 2) % 3;
         const double fixed = component(f % 2 == 0 ? lo : hi, a);
         DVector3D normal;
         setComponent(normal, a, 1.0);
-        for (int k = 0; k < 4; ++k)
-        {
+        for (int k = 0; k < 4; ++k) {
             DVector3D corner;
             setComponent(corner, a, fixed);
             setComponent(corner, b, component(k < 2 ? lo : hi, b));
@@ -120,22 +113,18 @@ void CRegionDrawable::prepareRawModelGeometry()
             m_NormalList[4 * f + k] = normal;
             addGLPoint(corner, ijk, transform, 999999.0, false);
         }
-        for (const auto& edge : edges)
-        {
+        for (const auto& edge : edges) {
             m_WireframeIndexList << unsigned(4 * f + edge[0]) << unsigned(4 * f + edge[1]);
-            if (m_bDrawWireframe || m_bDrawOutline)
-            {
+            if (m_bDrawWireframe || m_bDrawOutline) {
                 resetGLItem();
                 for (int end : edge)
                     addGLItem(m_PositionList.at(4 * f + end), ijk, GL_LINES, transform, false);
             }
         }
-        for (const auto& triangle : triangles)
-        {
+        for (const auto& triangle : triangles) {
             for (int corner : triangle)
                 m_TriangleIndexList << unsigned(4 * f + corner);
-            if (m_bDrawShaded)
-            {
+            if (m_bDrawShaded) {
                 resetGLItem();
                 for (int corner : triangle)
                     addGLItem(m_PositionList.at(4 * f + corner), ijk, GL_TRIANGLES, transform, false);
@@ -147,13 +136,12 @@ void CRegionDrawable::prepareRawModelGeometry()
 void CRegionDrawable::updateRawModelGeometry()
 {
     m_RawModel.m_bHasData = !m_PositionList.isEmpty();
-    if (m_RawModel.m_bHasData)
-    {
+    if (m_RawModel.m_bHasData) {
         const qint64 n = m_PositionList.size();
         m_RawModel.setVertexData(CSurfaceShaderProgram::Attribute_Position, 3, 24, n, m_PositionList.constData(),
                                  GL_DOUBLE, GL_STATIC_DRAW);
-        m_RawModel.setVertexData(CSurfaceShaderProgram::Attribute_Normal, 3, 24, n, m_NormalList.constData(),
-                                 GL_DOUBLE, GL_STATIC_DRAW);
+        m_RawModel.setVertexData(CSurfaceShaderProgram::Attribute_Normal, 3, 24, n, m_NormalList.constData(), GL_DOUBLE,
+                                 GL_STATIC_DRAW);
         m_RawModel.setVertexData(CSurfaceShaderProgram::Attribute_IsOutline, 1, 4, n, m_IsOutlineList.constData(),
                                  GL_FLOAT, GL_STATIC_DRAW);
         m_RawModel.setIndices(m_WireframeIndexList, SurfaceIndices_Wireframe);
@@ -233,12 +221,9 @@ void CRegionDrawable::Draw(bool onTop)
     if (!program)
         return;
     setUniformData();
-    QOpenGLFunctions_2_1* gl = legacyGL();
     const bool lists = useDisplayLists();
-    if (lists)
-    {
-        if (!m_bGeometryUpdated)
-        {
+    if (lists) {
+        if (!m_bGeometryUpdated) {
             ++m_nUpdateCount;
             clearDisplayLists();
             updatePointDisplayList();
@@ -246,12 +231,9 @@ void CRegionDrawable::Draw(bool onTop)
             updateShadedDisplayList();
             m_bGeometryUpdated = true;
         }
-    }
-    else
-    {
+    } else {
         m_RawModel.ReCreate();
-        if (!m_bGeometryUpdated)
-        {
+        if (!m_bGeometryUpdated) {
             ++m_nUpdateCount;
             updateRawModelGeometry();
         }
@@ -259,40 +241,8 @@ void CRegionDrawable::Draw(bool onTop)
             return;
         m_RawModel.Prepare();
     }
-    auto callList = [gl](int list) {
-        if (gl && list != -1)
-            gl->glCallList(GLuint(list));
-    };
-    if (m_bDrawNodes || m_bNodeVisible)
-    {
-        program->setConstColor(m_WireframeColor);
-        program->setEnableLight(0.0f);
-        if (lists)
-            callList(m_nPointList);
-        else
-            m_RawModel.drawPoints(SurfaceIndices_Wireframe);
-    }
-    if ((onTop && m_bDrawShaded) || m_bDrawWireframe || m_bDrawOutline)
-    {
-        program->setConstColor(m_WireframeColor);
-        program->setEnableLight(0.0f);
-        if (lists)
-            callList(m_nWireframeList);
-        else if (!m_WireframeIndexList.isEmpty())
-            m_RawModel.drawWireframe(GL_LINES);
-    }
-    if (m_bDrawShaded && !onTop)
-    {
-        program->setSelected(0.0f);
-        program->setHighlighted(0.0f);
-        program->setAlphaValue(float(m_dAlphaValue));
-        program->setConstColor(m_ShadeColor);
-        program->setEnableLight(1.0f);
-        if (lists)
-            callList(m_nShadedList);
-        else if (!m_TriangleIndexList.isEmpty())
-            m_RawModel.drawShaded();
-    }
+    drawSurfaceParts(program, onTop, lists ? nullptr : &m_RawModel, !m_WireframeIndexList.isEmpty(),
+                     !m_TriangleIndexList.isEmpty());
     if (!lists)
         m_RawModel.Finish();
 }

@@ -43,8 +43,7 @@ bool CShaderManager::linkShaders()
 void CShaderManager::initGlobalData()
 {
     const CPreferences* preferences = Preferences();
-    for (Shader_e kind : {Shader_Surface, Shader_Vector})
-    {
+    for (Shader_e kind : {Shader_Surface, Shader_Vector}) {
         CSurfaceShaderProgram* program = getSurfaceProgram(kind);
         if (!program || !program->isLinked() || !program->bind())
             continue;

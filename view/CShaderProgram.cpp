@@ -16,12 +16,10 @@ CShaderProgram::~CShaderProgram()
 }
 
 void CShaderProgram::bindAttributes()
-{
-}
+{}
 
 void CShaderProgram::locateUniformLocations()
-{
-}
+{}
 
 bool CShaderProgram::linkShaders()
 {

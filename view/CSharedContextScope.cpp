@@ -8,8 +8,7 @@ CSharedContextScope::CSharedContextScope(QOpenGLContextGroup* group)
     QOpenGLContext* current = QOpenGLContext::currentContext();
     if (!group)
         return;
-    if (current && current->shareGroup() == group)
-    {
+    if (current && current->shareGroup() == group) {
         m_bCurrent = true;
         return;
     }
@@ -22,8 +21,7 @@ CSharedContextScope::CSharedContextScope(QOpenGLContextGroup* group)
     m_pSurface = std::make_unique<QOffscreenSurface>();
     m_pSurface->setFormat(context->format());
     m_pSurface->create();
-    if (context->makeCurrent(m_pSurface.get()))
-    {
+    if (context->makeCurrent(m_pSurface.get())) {
         m_bCurrent = true;
         m_pMadeCurrent = context;
     }

@@ -7,11 +7,12 @@ namespace
 const float g_fSentinel = 999999.0f;
 
 const char* const g_UniformNames[CSurfaceShaderProgram::UniformCount] = {
-    "u_nanColor",        "u_highlightColor",  "u_selectColor",   "u_outlineColor", "u_previewColor",
-    "u_highlightOutlineOnly", "u_useOutlineColor", "u_viewMatrix", "u_projectionMatrix", "u_normalMatrix",
-    "u_modelMatrix",     "u_constColor",      "u_alphaValue",    "u_enableLight",  "u_colorMap",
-    "u_thresholdMatrix", "u_selected",        "u_highlighted",   "u_isPreview",    "u_vecPlane",
-    "u_vecHeadScale",    "u_vecBodyScale",    "u_vecSkip"};
+    "u_nanColor",         "u_highlightColor",       "u_selectColor",     "u_outlineColor",
+    "u_previewColor",     "u_highlightOutlineOnly", "u_useOutlineColor", "u_viewMatrix",
+    "u_projectionMatrix", "u_normalMatrix",         "u_modelMatrix",     "u_constColor",
+    "u_alphaValue",       "u_enableLight",          "u_colorMap",        "u_thresholdMatrix",
+    "u_selected",         "u_highlighted",          "u_isPreview",       "u_vecPlane",
+    "u_vecHeadScale",     "u_vecBodyScale",         "u_vecSkip"};
 
 QMatrix4x4 matrixSentinel()
 {
@@ -24,13 +25,12 @@ QMatrix3x3 filled(float value)
     matrix.fill(value);
     return matrix;
 }
-}
+} // namespace
 
 CSurfaceShaderProgram::CSurfaceShaderProgram(QObject* parent)
     : CSurfaceShaderProgram(Shader_Surface, QStringLiteral(":/shaders/surfaceVertexShader.glsl"), QString(),
                             QStringLiteral(":/shaders/surfaceFragmentShader.glsl"), parent)
-{
-}
+{}
 
 CSurfaceShaderProgram::CSurfaceShaderProgram(Shader_e kind, const QString& vertexFile, const QString& geometryFile,
                                              const QString& fragmentFile, QObject* parent)

@@ -4,8 +4,7 @@
 
 CTemporaryPointDrawable::CTemporaryPointDrawable(qint64 simulationId, qint64 viewId, qint64 itemId)
     : CPointDrawable(simulationId, viewId, itemId), m_Clock([] { return QDateTime::currentMSecsSinceEpoch(); })
-{
-}
+{}
 
 void CTemporaryPointDrawable::setVisible(bool visible)
 {

@@ -18,8 +18,7 @@ QOpenGLFunctions_2_1* legacyGL();
 template <class F> void drawInPieces(QOpenGLFunctions_2_1* gl, unsigned mode, qint64 n, F vertex)
 {
     const qint64 m = qMax<qint64>(1, g_nMaxStrip);
-    for (qint64 c = 0; c <= n / m; ++c)
-    {
+    for (qint64 c = 0; c <= n / m; ++c) {
         gl->glBegin(mode);
         const qint64 end = qMin(c * m + m + 1, n);
         for (qint64 i = c * m; i < end; ++i)

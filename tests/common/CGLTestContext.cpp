@@ -24,7 +24,7 @@ bool platformHasOpenGL()
     const QString platform = QGuiApplication::platformName();
     return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
 }
-}
+} // namespace
 
 CGLTestContext::CGLTestContext(int width, int height, CGLTestContext* share) : m_nWidth(width), m_nHeight(height)
 {
@@ -56,8 +56,7 @@ CGLTestContext::CGLTestContext(int width, int height, CGLTestContext* share) : m
 
 CGLTestContext::~CGLTestContext()
 {
-    if (m_pContext && m_pSurface && m_pContext->makeCurrent(m_pSurface.get()))
-    {
+    if (m_pContext && m_pSurface && m_pContext->makeCurrent(m_pSurface.get())) {
         m_pFramebuffer.reset();
         m_pContext->doneCurrent();
     }
@@ -83,8 +82,7 @@ void CGLTestContext::clear(const QColor& color)
 {
     if (!m_bValid)
         return;
-    m_pFunctions->glClearColor(float(color.redF()), float(color.greenF()), float(color.blueF()),
-                               float(color.alphaF()));
+    m_pFunctions->glClearColor(float(color.redF()), float(color.greenF()), float(color.blueF()), float(color.alphaF()));
     m_pFunctions->glClearDepth(1.0);
     m_pFunctions->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }

@@ -57,6 +57,6 @@ private:
 };
 
 // Skips the running test when the context could not be made.
-#define GL_TEST_REQUIRE(context)                                                                                     \
-    if (!(context).isValid())                                                                                        \
+#define GL_TEST_REQUIRE(context)                                                                                       \
+    if (!(context).isValid())                                                                                          \
     GTEST_SKIP() << "no OpenGL compatibility context"

@@ -10,8 +10,7 @@ class CBareDrawable : public CDrawable
 public:
     CBareDrawable(qint64 simulationId = 1, qint64 viewId = 1, qint64 itemId = -1)
         : CDrawable(Shader_Surface, simulationId, viewId, itemId)
-    {
-    }
+    {}
 
     void Draw(bool) override {}
     void getDrawLimits(double*, double*, const QMatrix4x4&) const override {}

@@ -99,8 +99,7 @@ protected:
             gl()->glEnable(GL_DEPTH_TEST);
         if (drawable.isDataRefresh() || (drawable.getVisible() && drawable.isPrepareArrays()))
             drawable.prepareArrays();
-        if (CSurfaceShaderProgram* program = bindProgram(drawable.getShaderType()))
-        {
+        if (CSurfaceShaderProgram* program = bindProgram(drawable.getShaderType())) {
             program->setProjectionMatrix(projection);
             drawable.Draw(onTop);
         }

@@ -79,7 +79,7 @@ protected:
 
 // The data side, run once.
 using CellPackDataTest = CellPackTest;
-}
+} // namespace
 
 TEST_P(CellPackDataTest, ValuesFindTheirExtremesAndBindTheColormapToTheirRange)
 {

@@ -51,7 +51,7 @@ public:
 
 // The first byte of the legend's bytes inside the display bytes: the fields before it have fixed sizes.
 const int g_nLegendOffset = 147;
-}
+} // namespace
 
 TEST(DrawableTest, ANewDrawableShowsOutlineAndRegistersUnderItsNewId)
 {
@@ -64,8 +64,8 @@ TEST(DrawableTest, ANewDrawableShowsOutlineAndRegistersUnderItsNewId)
 
     EXPECT_EQ(first.getDisplayType(), DisplayType_Outline);
     EXPECT_TRUE(first.getDrawOutline());
-    EXPECT_FALSE(first.getDrawWireframe() || first.getDrawShaded() || first.getDrawNodes() ||
-                 first.getDrawContours() || first.getDrawVectors());
+    EXPECT_FALSE(first.getDrawWireframe() || first.getDrawShaded() || first.getDrawNodes() || first.getDrawContours() ||
+                 first.getDrawVectors());
     EXPECT_EQ(first.getDisplayTypeList(),
               (QVector<DisplayType_e>{DisplayType_Outline, DisplayType_Shaded, DisplayType_Wireframe,
                                       DisplayType_ShadedWireframe, DisplayType_Node}));
@@ -95,8 +95,7 @@ TEST(DrawableTest, TheDisplayTypeSetsItsDrawingFlagsAndRefusesWhatIsNotAllowed)
                  {DisplayType_Node, "000001"},
                  {DisplayType_Outline, "100000"}};
     CBareDrawable drawable;
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         drawable.setDisplayType(DisplayType_Wireframe == c.type ? DisplayType_Node : DisplayType_Wireframe);
         drawable.setGeometryOutdated();
         drawable.setDisplayType(c.type);
@@ -232,10 +231,9 @@ TEST(DrawableTest, ThePickingStreamTurnsEachFinishedPrimitiveIntoOneItem)
         unsigned mode;
         int vertices;
         int points, lines, triangles;
-    } cases[] = {{GL_POINTS, 3, 3, 0, 0},       {GL_LINES, 5, 0, 2, 0},         {GL_LINE_STRIP, 3, 0, 2, 0},
-                 {GL_TRIANGLES, 7, 0, 0, 2},    {GL_TRIANGLE_STRIP, 5, 0, 0, 3}, {GL_LINE_LOOP, 4, 0, 0, 0}};
-    for (const auto& c : cases)
-    {
+    } cases[] = {{GL_POINTS, 3, 3, 0, 0},    {GL_LINES, 5, 0, 2, 0},          {GL_LINE_STRIP, 3, 0, 2, 0},
+                 {GL_TRIANGLES, 7, 0, 0, 2}, {GL_TRIANGLE_STRIP, 5, 0, 0, 3}, {GL_LINE_LOOP, 4, 0, 0, 0}};
+    for (const auto& c : cases) {
         CBareDrawable drawable;
         drawable.resetGLItem();
         for (int v = 0; v < c.vertices; ++v)
@@ -256,8 +254,7 @@ TEST(DrawableTest, ThePickingStreamTurnsEachFinishedPrimitiveIntoOneItem)
     QVector<CGLItem*> items = pickingItems(strip);
     ASSERT_EQ(items.size(), 2);
     QVector<QVector<qint64>> corners;
-    for (CGLItem* item : items)
-    {
+    for (CGLItem* item : items) {
         auto* triangle = static_cast<CGLTriangle*>(item);
         corners.append({triangle->m_IJK[0][0], triangle->m_IJK[1][0], triangle->m_IJK[2][0]});
     }
@@ -286,16 +283,12 @@ TEST(DrawableTest, ThePickingStreamTurnsEachFinishedPrimitiveIntoOneItem)
     placed.addGLPoint(DVector3D(0, 0, 0), IVector3D(1, 1, 1), shift, 2.5, true);
     items = pickingItems(placed);
     ASSERT_EQ(items.size(), 2);
-    for (CGLItem* item : items)
-    {
+    for (CGLItem* item : items) {
         auto* point = static_cast<CGLPoint*>(item);
-        if (point->m_bFlag)
-        {
+        if (point->m_bFlag) {
             EXPECT_EQ(DVector3D(point->m_Position), DVector3D(10, 0, 0));
             EXPECT_EQ(point->m_dValue, 2.5);
-        }
-        else
-        {
+        } else {
             EXPECT_EQ(DVector3D(point->m_Position), DVector3D(11, 2, 3));
             EXPECT_EQ(IVector3D(point->m_IJK[0], point->m_IJK[1], point->m_IJK[2]), IVector3D(4, 5, 6));
             EXPECT_EQ(point->m_dValue, 999999.0);
@@ -467,8 +460,7 @@ TEST(DrawableTest, DamagedDisplayBytesAreRefusedAndLeaveTheDrawableAsItWas)
                  {"empty", QByteArray()},
                  {"display type 9", patched(12, badType.bytes())},
                  {"alpha not a number", patched(82, nan.bytes())}};
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         CBareDrawable target;
         target.setWireframeColor(Qt::red);
         const QByteArray before = target.saveDispToByteArray();

@@ -19,7 +19,7 @@ StreamlineLine line(const QVector<DVector3D>& points)
 }
 
 using MultiLineGLTest = CViewGLTest;
-}
+} // namespace
 
 TEST(MultiLineDrawableTest, ALinearCellIndexCountsIFastestOverTheGridDimensions)
 {

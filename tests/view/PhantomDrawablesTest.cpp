@@ -22,8 +22,7 @@ class CGridPhantom : public CPhantomDrawable
 public:
     CGridPhantom(qint64 imax, qint64 jmax, double x0 = 0, double y0 = 0, double step = 1)
         : CPhantomDrawable(-1, -1, -1, 1), m_nImax(imax), m_nJmax(jmax), m_dX0(x0), m_dY0(y0), m_dStep(step)
-    {
-    }
+    {}
     qint64 getImax(qint64) const override { return m_nImax; }
     qint64 getJmax(qint64) const override { return m_nJmax; }
     bool getIsValidSurface(qint64 surface) const override { return surface == 0; }
@@ -61,7 +60,7 @@ protected:
     }
     bool m_bSaved = true;
 };
-}
+} // namespace
 
 TEST(PhantomDrawableTest, TheDetailLevelSetsThePointsAroundEachShape)
 {
@@ -69,8 +68,7 @@ TEST(PhantomDrawableTest, TheDetailLevelSetsThePointsAroundEachShape)
     {
         qint64 detail, cylinder, ellipsoid, ellipse;
     } cases[] = {{0, 18, 36, 37}, {1, 36, 72, 73}, {3, 72, 144, 145}};
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         CDetail detail(c.detail);
         CCylinderDrawable cylinder(-1, -1, -1);
         CEllipsoidDrawable ellipsoid(-1, -1, -1);
@@ -97,8 +95,7 @@ TEST(PhantomDrawableTest, AGridTessellatesIntoOneWireframeStripOneOutlineStripAn
     CGridPhantom grid(3, 3);
     grid.setDisplayType(DisplayType_Shaded);
     grid.prepareArrays();
-    EXPECT_EQ(grid.getWireframeIndexList(0),
-              (QVector<unsigned>{0, 1, 2, 5, 4, 3, 6, 7, 8, 5, 2, 1, 4, 7, 6, 3, 0}));
+    EXPECT_EQ(grid.getWireframeIndexList(0), (QVector<unsigned>{0, 1, 2, 5, 4, 3, 6, 7, 8, 5, 2, 1, 4, 7, 6, 3, 0}));
     EXPECT_EQ(grid.getOutlineIndexList(0), (QVector<unsigned>{0, 1, 2, 5, 8, 7, 6, 3, 0}));
     EXPECT_EQ(grid.getTriangleIndexList(0).mid(0, 6), (QVector<unsigned>{1, 4, 0, 3, 4, 0}));
     EXPECT_EQ(grid.getTriangleIndexList(0).size(), 24);

@@ -32,7 +32,7 @@ protected:
     }
     bool m_bSaved = true;
 };
-}
+} // namespace
 
 TEST(PolygonPackDrawableTest, PolygonsConcatenateWithClosedEdgesAndShiftedTriangles)
 {

@@ -23,12 +23,12 @@ QVector<DVector3D> diagonal()
 
 void upload(CSurfaceRawModel& model, const QVector<DVector3D>& points)
 {
-    model.setVertexData(CSurfaceShaderProgram::Attribute_Position, 3, 24, points.size(), points.constData(),
-                        GL_DOUBLE, GL_STATIC_DRAW);
+    model.setVertexData(CSurfaceShaderProgram::Attribute_Position, 3, 24, points.size(), points.constData(), GL_DOUBLE,
+                        GL_STATIC_DRAW);
     model.m_nVertexCount = points.size();
     model.m_bHasData = true;
 }
-}
+} // namespace
 
 TEST_F(RawModelTest, AnAttributeUploadedTwiceKeepsOneEntryAndItsBuffer)
 {
@@ -66,8 +66,7 @@ TEST_F(RawModelTest, PointsOfAnIndexSetDrawTheCountOfThatSet)
     model.m_nWireframeCount = 4;
     model.m_nOutlineCount = 1;
 
-    for (const auto set : {SurfaceIndices_Outline, SurfaceIndices_Wireframe})
-    {
+    for (const auto set : {SurfaceIndices_Outline, SurfaceIndices_Wireframe}) {
         m_pGL->clear(Qt::black);
         model.Prepare();
         model.drawPoints(set);
@@ -92,14 +91,16 @@ TEST_F(RawModelTest, AReplacedContextRebuildsOnlyTheVertexArrayAndReusesTheBuffe
     const unsigned buffer = model.getBuffer(5);
     EXPECT_FALSE(model.IsReCreate());
 
-    // The view's context goes: the vertex array object with it, the shared buffers stay.
+    // The view's context goes: the vertex array object with it, the shared buffers stay. The
+    // drawable uploads again, into the same buffer, as it does when the model asks to be re-created.
     other.reset();
     m_pGL->makeCurrent();
     EXPECT_TRUE(model.IsReCreate());
+    upload(model, diagonal());
+    EXPECT_FALSE(model.IsReCreate());
     ASSERT_NE(bindPlain(Shader_Surface, Qt::white), nullptr);
     m_pGL->clear(Qt::black);
     model.Prepare();
-    EXPECT_FALSE(model.IsReCreate());
     model.DrawArrays(GL_POINTS);
     model.Finish();
     EXPECT_EQ(model.getBuffer(5), buffer);

@@ -30,14 +30,13 @@ protected:
     }
     bool m_bSaved = true;
 };
-}
+} // namespace
 
 TEST(RegionDrawableTest, TwoCornersMakeSixFacesInEitherOrder)
 {
     CRegionDrawable forward(-1, -1, -1, DVector3D(0, 0, 0), DVector3D(1, 2, 3));
     CRegionDrawable backward(-1, -1, -1, DVector3D(1, 2, 3), DVector3D(0, 0, 0));
-    for (CRegionDrawable* region : {&forward, &backward})
-    {
+    for (CRegionDrawable* region : {&forward, &backward}) {
         region->setDisplayType(DisplayType_Shaded);
         region->prepareArrays();
         EXPECT_EQ(region->getPositionList().size(), 24);

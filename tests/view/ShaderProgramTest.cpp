@@ -32,7 +32,7 @@ QMatrix3x3 filled3(float value)
     m.fill(value);
     return m;
 }
-}
+} // namespace
 
 TEST_F(ShaderProgramTest, BothProgramsLinkUnderTheirKindsAndASecondOfAKindIsIgnored)
 {
@@ -55,8 +55,7 @@ TEST_F(ShaderProgramTest, BothProgramsLinkUnderTheirKindsAndASecondOfAKindIsIgno
     // Every uniform of the table is found in one of the two programs; the vector stage has no lighting.
     auto* surfaceProgram = static_cast<CSurfaceShaderProgram*>(surface);
     auto* vectorProgram = static_cast<CSurfaceShaderProgram*>(vector);
-    for (int u = 0; u < CSurfaceShaderProgram::UniformCount; ++u)
-    {
+    for (int u = 0; u < CSurfaceShaderProgram::UniformCount; ++u) {
         const auto uniform = CSurfaceShaderProgram::Uniform_e(u);
         EXPECT_TRUE(surfaceProgram->getUniformLocation(uniform) != -1 ||
                     vectorProgram->getUniformLocation(uniform) != -1)
@@ -158,8 +157,7 @@ TEST_F(ShaderProgramTest, ValuesBeyondTheFiniteRangeTakeTheNanColourAndOthersThe
                  {0.999e30f, QColor(0, 0, 255)},
                  {0.0f, QColor(255, 0, 0)}};
     gl()->glBegin(GL_POINTS);
-    for (int n = 0; n < 4; ++n)
-    {
+    for (int n = 0; n < 4; ++n) {
         gl()->glVertexAttrib1f(CSurfaceShaderProgram::Attribute_Value, cases[n].value);
         gl()->glVertex3f(ndc(2 + 4 * n), ndc(5), 0.0f);
     }
@@ -191,8 +189,7 @@ TEST_F(ShaderProgramTest, AThresholdColumnDiscardsOnlyWhenSwitchedOn)
     program->setAttributeValue(CSurfaceShaderProgram::Attribute_IsOutline, 0.0f);
 
     // Column 0 holds (on, minimum 5, maximum 6); the vertex's first threshold value is 0.
-    for (float on : {0.0f, 1.0f})
-    {
+    for (float on : {0.0f, 1.0f}) {
         m_pGL->clear(Qt::black);
         QMatrix3x3 threshold;
         threshold.fill(0.0f);
@@ -222,21 +219,18 @@ TEST_F(ShaderProgramTest, ASkipOfOneKeepsTheArrowsOfEvenIndicesOnly)
     program->setConstColor(Qt::yellow);
 
     // Arrow bases (role 0) with i = 0 .. 3 along x and j = 0 .. 3 along y; -1 switches a test off.
-    for (float skip : {0.0f, 1.0f})
-    {
+    for (float skip : {0.0f, 1.0f}) {
         m_pGL->clear(Qt::black);
         program->setVecSkip(skip);
         gl()->glBegin(GL_POINTS);
         for (int i = -1; i < 4; ++i)
-            for (int j = -1; j < 4; ++j)
-            {
+            for (int j = -1; j < 4; ++j) {
                 gl()->glVertexAttrib3f(CSurfaceShaderProgram::Attribute_IJ, float(i), float(j), 0.0f);
                 gl()->glVertex3f(ndc(4 + 4 * i), ndc(4 + 4 * j), 0.0f);
             }
         gl()->glEnd();
         for (int i = -1; i < 4; ++i)
-            for (int j = -1; j < 4; ++j)
-            {
+            for (int j = -1; j < 4; ++j) {
                 const bool kept = skip == 0.0f || ((i < 0 || i % 2 == 0) && (j < 0 || j % 2 == 0));
                 EXPECT_EQ(rgb(4 + 4 * i, 4 + 4 * j), kept ? QColor(Qt::yellow) : QColor(Qt::black))
                     << "skip " << skip << " i " << i << " j " << j;

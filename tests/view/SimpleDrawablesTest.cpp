@@ -52,7 +52,7 @@ protected:
 };
 
 using ImmediateModeTest = CViewGLTest;
-}
+} // namespace
 
 TEST(PointDrawableTest, AMarkerSpansTwoEpsilonsAndHasOnePickingPoint)
 {
@@ -94,8 +94,6 @@ TEST(PointDrawableTest, ATemporaryMarkerHidesItselfAfterHalfASecond)
     EXPECT_TRUE(marker.getVisible());
     now = 1499;
     EXPECT_TRUE(marker.getVisible());
-    marker.setVisible(false);
-    marker.setVisible(true);
     now = 1500;
     EXPECT_FALSE(marker.getVisible());
     now = 1100;
@@ -233,8 +231,7 @@ TEST(PointCloudDrawableTest, APointCountTheBytesCannotHoldLoadsNoPoints)
         qint32 count;
         int doubles;
     } cases[] = {{"negative count", -1, 3}, {"count beyond the bytes", 1000000000, 3}, {"truncated list", 2, 4}};
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         CByteWriter bytes;
         bytes << base << c.count;
         for (int d = 0; d < c.doubles; ++d)

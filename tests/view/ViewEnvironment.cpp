@@ -21,4 +21,4 @@ public:
 };
 
 ::testing::Environment* const g_pEnvironment = ::testing::AddGlobalTestEnvironment(new CViewEnvironment);
-}
+} // namespace
