@@ -15,8 +15,7 @@ CPolygonPackDrawable::CPolygonPackDrawable(const QVector<QVector<DVector3D>>& po
 
 bool CPolygonPackDrawable::isPrepareArrays() const
 {
-    return getCurrentTimeCode() != m_dTimeCode || !m_bGeometryUpdated ||
-           (!useDisplayLists() && m_RawModel.IsReCreate());
+    return getCurrentTimeCode() != m_dTimeCode || !m_bGeometryUpdated || isModelLost(m_RawModel);
 }
 
 void CPolygonPackDrawable::prepareArrays()
@@ -26,7 +25,7 @@ void CPolygonPackDrawable::prepareArrays()
         setAllOutdated();
         m_dTimeCode = timeCode;
     }
-    if (!useDisplayLists() && m_RawModel.IsReCreate())
+    if (isModelLost(m_RawModel))
         setAllOutdated();
     if (!m_bGeometryUpdated)
         prepareRawModelGeometry();
@@ -81,11 +80,7 @@ void CPolygonPackDrawable::prepareRawModelGeometry()
         base += count;
     }
 
-    double low[3] = {m_XYZMinimum.x, m_XYZMinimum.y, m_XYZMinimum.z};
-    double high[3] = {m_XYZMaximum.x, m_XYZMaximum.y, m_XYZMaximum.z};
-    updateLimit(transform, low, high);
-    m_XYZMinimum = DVector3D(low);
-    m_XYZMaximum = DVector3D(high);
+    placeXYZLimits(transform);
     resetGLNodeTree(m_XYZMinimum, m_XYZMaximum);
     resetGLItem();
     for (int k = 0; k < m_PositionList.size(); ++k)
@@ -123,48 +118,19 @@ void CPolygonPackDrawable::updateRawModelGeometry()
 
 void CPolygonPackDrawable::updatePointDisplayList()
 {
-    QOpenGLFunctions_2_1* gl = legacyGL();
-    if (m_PositionList.isEmpty() || !getShaderProgram() || !gl)
-        return;
-    m_nPointList = generateDisplayList();
-    gl->glNewList(GLuint(m_nPointList), GL_COMPILE);
-    gl->glVertexAttrib1f(CSurfaceShaderProgram::Attribute_IsOutline, 0.0f);
-    gl->glVertexAttrib3f(CSurfaceShaderProgram::Attribute_Normal, 0.0f, 0.0f, 1.0f);
-    drawInPieces(gl, GL_POINTS, m_PositionList.size(), [&](qint64 i) { addGlVertex(m_PositionList.at(int(i))); });
-    gl->glEndList();
+    m_nPointList = compilePointList(m_PositionList);
 }
 
 void CPolygonPackDrawable::updateWireframeDisplayList()
 {
-    QOpenGLFunctions_2_1* gl = legacyGL();
-    if (m_PositionList.isEmpty() || !getShaderProgram() || !gl ||
-        !(m_bDrawShaded || m_bDrawWireframe || m_bDrawOutline))
-        return;
-    m_nWireframeList = generateDisplayList();
-    gl->glNewList(GLuint(m_nWireframeList), GL_COMPILE);
-    gl->glVertexAttrib1f(CSurfaceShaderProgram::Attribute_IsOutline, 0.0f);
-    gl->glVertexAttrib3f(CSurfaceShaderProgram::Attribute_Normal, 0.0f, 0.0f, 1.0f);
-    drawInPieces(gl, GL_LINES, m_EdgeIndexList.size(),
-                 [&](qint64 i) { addGlVertex(m_PositionList.at(int(m_EdgeIndexList.at(int(i))))); });
-    gl->glEndList();
+    if (m_bDrawShaded || m_bDrawWireframe || m_bDrawOutline)
+        m_nWireframeList = compileIndexedList(m_PositionList, m_EdgeIndexList, GL_LINES);
 }
 
 void CPolygonPackDrawable::updateShadedDisplayList()
 {
-    QOpenGLFunctions_2_1* gl = legacyGL();
-    if (m_PositionList.isEmpty() || !getShaderProgram() || !gl || !m_bDrawShaded)
-        return;
-    m_nShadedList = generateDisplayList();
-    gl->glNewList(GLuint(m_nShadedList), GL_COMPILE);
-    gl->glVertexAttrib1f(CSurfaceShaderProgram::Attribute_IsOutline, 0.0f);
-    drawInPieces(gl, GL_TRIANGLES, m_TriangleIndexList.size(), [&](qint64 i) {
-        const int v = int(m_TriangleIndexList.at(int(i)));
-        const DVector3D& normal = m_NormalList.at(v);
-        gl->glVertexAttrib3f(CSurfaceShaderProgram::Attribute_Normal, float(normal.x), float(normal.y),
-                             float(normal.z));
-        addGlVertex(m_PositionList.at(v));
-    });
-    gl->glEndList();
+    if (m_bDrawShaded)
+        m_nShadedList = compileIndexedList(m_PositionList, m_TriangleIndexList, GL_TRIANGLES, &m_NormalList);
 }
 
 void CPolygonPackDrawable::setUniformData()
@@ -207,8 +173,7 @@ void CPolygonPackDrawable::Draw(bool depthTestOff)
             return;
         m_RawModel.Prepare();
     }
-    drawSurfaceParts(program, depthTestOff, lists ? nullptr : &m_RawModel, !m_EdgeIndexList.isEmpty(),
-                     !m_TriangleIndexList.isEmpty());
+    drawSurfaceParts(program, depthTestOff, lists ? nullptr : &m_RawModel, GL_LINES);
     if (!lists)
         m_RawModel.Finish();
 }

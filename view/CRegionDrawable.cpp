@@ -43,14 +43,13 @@ void CRegionDrawable::setStartEndPoint(const DVector3D& start, const DVector3D& 
 
 bool CRegionDrawable::isPrepareArrays() const
 {
-    return getCurrentTimeCode() != m_dTimeCode || (!useDisplayLists() && m_RawModel.IsReCreate()) ||
-           !m_bGeometryUpdated;
+    return getCurrentTimeCode() != m_dTimeCode || isModelLost(m_RawModel) || !m_bGeometryUpdated;
 }
 
 void CRegionDrawable::prepareArrays()
 {
     const double timeCode = getCurrentTimeCode();
-    if (timeCode != m_dTimeCode || (!useDisplayLists() && m_RawModel.IsReCreate())) {
+    if (timeCode != m_dTimeCode || isModelLost(m_RawModel)) {
         setAllOutdated();
         m_dTimeCode = timeCode;
     }
@@ -154,48 +153,19 @@ void CRegionDrawable::updateRawModelGeometry()
 
 void CRegionDrawable::updatePointDisplayList()
 {
-    QOpenGLFunctions_2_1* gl = legacyGL();
-    if (m_PositionList.isEmpty() || !getShaderProgram() || !gl)
-        return;
-    m_nPointList = generateDisplayList();
-    gl->glNewList(GLuint(m_nPointList), GL_COMPILE);
-    gl->glVertexAttrib1f(CSurfaceShaderProgram::Attribute_IsOutline, 0.0f);
-    gl->glVertexAttrib3f(CSurfaceShaderProgram::Attribute_Normal, 0.0f, 0.0f, 1.0f);
-    drawInPieces(gl, GL_POINTS, m_PositionList.size(), [&](qint64 i) { addGlVertex(m_PositionList.at(int(i))); });
-    gl->glEndList();
+    m_nPointList = compilePointList(m_PositionList);
 }
 
 void CRegionDrawable::updateWireframeDisplayList()
 {
-    QOpenGLFunctions_2_1* gl = legacyGL();
-    if (m_PositionList.isEmpty() || !getShaderProgram() || !gl ||
-        !(m_bDrawShaded || m_bDrawWireframe || m_bDrawOutline))
-        return;
-    m_nWireframeList = generateDisplayList();
-    gl->glNewList(GLuint(m_nWireframeList), GL_COMPILE);
-    gl->glVertexAttrib1f(CSurfaceShaderProgram::Attribute_IsOutline, 0.0f);
-    gl->glVertexAttrib3f(CSurfaceShaderProgram::Attribute_Normal, 0.0f, 0.0f, 1.0f);
-    drawInPieces(gl, GL_LINES, m_WireframeIndexList.size(),
-                 [&](qint64 i) { addGlVertex(m_PositionList.at(int(m_WireframeIndexList.at(int(i))))); });
-    gl->glEndList();
+    if (m_bDrawShaded || m_bDrawWireframe || m_bDrawOutline)
+        m_nWireframeList = compileIndexedList(m_PositionList, m_WireframeIndexList, GL_LINES);
 }
 
 void CRegionDrawable::updateShadedDisplayList()
 {
-    QOpenGLFunctions_2_1* gl = legacyGL();
-    if (m_PositionList.isEmpty() || !getShaderProgram() || !gl || !m_bDrawShaded)
-        return;
-    m_nShadedList = generateDisplayList();
-    gl->glNewList(GLuint(m_nShadedList), GL_COMPILE);
-    gl->glVertexAttrib1f(CSurfaceShaderProgram::Attribute_IsOutline, 0.0f);
-    drawInPieces(gl, GL_TRIANGLES, m_TriangleIndexList.size(), [&](qint64 i) {
-        const int v = int(m_TriangleIndexList.at(int(i)));
-        const DVector3D& normal = m_NormalList.at(v);
-        gl->glVertexAttrib3f(CSurfaceShaderProgram::Attribute_Normal, float(normal.x), float(normal.y),
-                             float(normal.z));
-        addGlVertex(m_PositionList.at(v));
-    });
-    gl->glEndList();
+    if (m_bDrawShaded)
+        m_nShadedList = compileIndexedList(m_PositionList, m_TriangleIndexList, GL_TRIANGLES, &m_NormalList);
 }
 
 void CRegionDrawable::setUniformData()
@@ -241,8 +211,7 @@ void CRegionDrawable::Draw(bool onTop)
             return;
         m_RawModel.Prepare();
     }
-    drawSurfaceParts(program, onTop, lists ? nullptr : &m_RawModel, !m_WireframeIndexList.isEmpty(),
-                     !m_TriangleIndexList.isEmpty());
+    drawSurfaceParts(program, onTop, lists ? nullptr : &m_RawModel, GL_LINES);
     if (!lists)
         m_RawModel.Finish();
 }
