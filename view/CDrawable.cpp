@@ -576,6 +576,33 @@ void CDrawable::drawSurfaceParts(CSurfaceShaderProgram* program, bool onTop, CSu
     }
 }
 
+void CDrawable::drawSingleSurface(CSurfaceShaderProgram* program, bool onTop, CSurfaceRawModel& model,
+                                  const std::function<void()>& compileLists, const std::function<void()>& uploadModel,
+                                  bool countUpload)
+{
+    if (useDisplayLists()) {
+        if (!m_bGeometryUpdated) {
+            ++m_nUpdateCount;
+            clearDisplayLists();
+            compileLists();
+            m_bGeometryUpdated = true;
+        }
+        drawSurfaceParts(program, onTop);
+        return;
+    }
+    model.ReCreate();
+    if (!m_bGeometryUpdated) {
+        if (countUpload)
+            ++m_nUpdateCount;
+        uploadModel();
+    }
+    if (!model.m_bHasData)
+        return;
+    model.Prepare();
+    drawSurfaceParts(program, onTop, &model, GL_LINES);
+    model.Finish();
+}
+
 void CDrawable::placeXYZLimits(const CTransform& transform)
 {
     double low[3] = {m_XYZMinimum.x, m_XYZMinimum.y, m_XYZMinimum.z};

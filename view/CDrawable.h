@@ -281,6 +281,13 @@ protected:
     // or highlight colour and are left out of the on-top passes.
     void drawSurfaceParts(CSurfaceShaderProgram* program, bool onTop, CSurfaceRawModel* model = nullptr,
                           unsigned lineMode = 1);
+    // Draws a drawable with one surface model: when the geometry is outdated it
+    // compiles the display lists (display lists on; the display revision grows)
+    // or uploads the model (the revision grows when countUpload), then draws
+    // the parts; a model without data draws nothing.
+    void drawSingleSurface(CSurfaceShaderProgram* program, bool onTop, CSurfaceRawModel& model,
+                           const std::function<void()>& compileLists, const std::function<void()>& uploadModel,
+                           bool countUpload);
     // Maps the XYZ bounds by the transform (updateLimit on the drawable's own bounds).
     void placeXYZLimits(const CTransform& transform);
     // Whether the model's vertex array must be made again (vertex-buffer drawing only).

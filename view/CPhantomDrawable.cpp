@@ -232,33 +232,10 @@ void CPhantomDrawable::prepareRawModelGeometry()
 
 void CPhantomDrawable::updateRawModelGeometry()
 {
-    for (qint64 s = 0; s < m_nSurfaceCount; ++s) {
-        CSurfaceRawModel& model = *m_RawModelList.at(size_t(s));
-        const QVector<DVector3D>& positions = m_PositionList.at(int(s));
-        model.m_bHasData = !positions.isEmpty();
-        if (!model.m_bHasData)
-            continue;
-        const qint64 n = positions.size();
-        model.setVertexData(CSurfaceShaderProgram::Attribute_Position, 3, 24, n, positions.constData(), GL_DOUBLE,
-                            GL_STATIC_DRAW);
-        model.setVertexData(CSurfaceShaderProgram::Attribute_Normal, 3, 24, n, m_NormalList.at(int(s)).constData(),
-                            GL_DOUBLE, GL_STATIC_DRAW);
-        model.setVertexData(CSurfaceShaderProgram::Attribute_IsOutline, 1, 4, n, m_IsOutlineList.at(int(s)).constData(),
-                            GL_FLOAT, GL_STATIC_DRAW);
-        const struct
-        {
-            const QVector<unsigned>& list;
-            SurfaceIndices_e set;
-            qint64& count;
-        } sets[] = {{m_WireframeIndexList.at(int(s)), SurfaceIndices_Wireframe, model.m_nWireframeCount},
-                    {m_TriangleIndexList.at(int(s)), SurfaceIndices_Shaded, model.m_nShadedCount},
-                    {m_OutlineIndexList.at(int(s)), SurfaceIndices_Outline, model.m_nOutlineCount}};
-        for (const auto& set : sets) {
-            if (!set.list.isEmpty())
-                model.setIndices(set.list, set.set);
-            set.count = set.list.size();
-        }
-    }
+    for (qint64 s = 0; s < m_nSurfaceCount; ++s)
+        m_RawModelList.at(size_t(s))->uploadSurface(m_PositionList.at(int(s)), m_NormalList.at(int(s)),
+                                                    m_IsOutlineList.at(int(s)), m_WireframeIndexList.at(int(s)),
+                                                    m_TriangleIndexList.at(int(s)), m_OutlineIndexList.at(int(s)));
     m_bGeometryUpdated = true;
 }
 

@@ -97,22 +97,7 @@ void CPolygonPackDrawable::prepareRawModelGeometry()
 
 void CPolygonPackDrawable::updateRawModelGeometry()
 {
-    m_RawModel.m_bHasData = !m_PositionList.isEmpty();
-    if (m_RawModel.m_bHasData) {
-        const qint64 n = m_PositionList.size();
-        m_RawModel.setVertexData(CSurfaceShaderProgram::Attribute_Position, 3, 24, n, m_PositionList.constData(),
-                                 GL_DOUBLE, GL_STATIC_DRAW);
-        m_RawModel.setVertexData(CSurfaceShaderProgram::Attribute_Normal, 3, 24, n, m_NormalList.constData(), GL_DOUBLE,
-                                 GL_STATIC_DRAW);
-        m_RawModel.setVertexData(CSurfaceShaderProgram::Attribute_IsOutline, 1, 4, n, m_IsOutlineList.constData(),
-                                 GL_FLOAT, GL_STATIC_DRAW);
-        if (!m_EdgeIndexList.isEmpty())
-            m_RawModel.setIndices(m_EdgeIndexList, SurfaceIndices_Wireframe);
-        if (!m_TriangleIndexList.isEmpty())
-            m_RawModel.setIndices(m_TriangleIndexList, SurfaceIndices_Shaded);
-        m_RawModel.m_nWireframeCount = m_EdgeIndexList.size();
-        m_RawModel.m_nShadedCount = m_TriangleIndexList.size();
-    }
+    m_RawModel.uploadSurface(m_PositionList, m_NormalList, m_IsOutlineList, m_EdgeIndexList, m_TriangleIndexList);
     m_bGeometryUpdated = true;
 }
 
@@ -155,27 +140,14 @@ void CPolygonPackDrawable::Draw(bool depthTestOff)
     if (!program)
         return;
     setUniformData();
-    const bool lists = useDisplayLists();
-    if (lists) {
-        if (!m_bGeometryUpdated) {
-            ++m_nUpdateCount;
-            clearDisplayLists();
+    drawSingleSurface(
+        program, depthTestOff, m_RawModel,
+        [this] {
             updatePointDisplayList();
             updateWireframeDisplayList();
             updateShadedDisplayList();
-            m_bGeometryUpdated = true;
-        }
-    } else {
-        m_RawModel.ReCreate();
-        if (!m_bGeometryUpdated)
-            updateRawModelGeometry();
-        if (!m_RawModel.m_bHasData)
-            return;
-        m_RawModel.Prepare();
-    }
-    drawSurfaceParts(program, depthTestOff, lists ? nullptr : &m_RawModel, GL_LINES);
-    if (!lists)
-        m_RawModel.Finish();
+        },
+        [this] { updateRawModelGeometry(); }, false);
 }
 
 void CPolygonPackDrawable::getDrawLimits(double* minimum, double* maximum, const QMatrix4x4& matrix) const

@@ -134,20 +134,7 @@ void CRegionDrawable::prepareRawModelGeometry()
 
 void CRegionDrawable::updateRawModelGeometry()
 {
-    m_RawModel.m_bHasData = !m_PositionList.isEmpty();
-    if (m_RawModel.m_bHasData) {
-        const qint64 n = m_PositionList.size();
-        m_RawModel.setVertexData(CSurfaceShaderProgram::Attribute_Position, 3, 24, n, m_PositionList.constData(),
-                                 GL_DOUBLE, GL_STATIC_DRAW);
-        m_RawModel.setVertexData(CSurfaceShaderProgram::Attribute_Normal, 3, 24, n, m_NormalList.constData(), GL_DOUBLE,
-                                 GL_STATIC_DRAW);
-        m_RawModel.setVertexData(CSurfaceShaderProgram::Attribute_IsOutline, 1, 4, n, m_IsOutlineList.constData(),
-                                 GL_FLOAT, GL_STATIC_DRAW);
-        m_RawModel.setIndices(m_WireframeIndexList, SurfaceIndices_Wireframe);
-        m_RawModel.setIndices(m_TriangleIndexList, SurfaceIndices_Shaded);
-        m_RawModel.m_nWireframeCount = m_WireframeIndexList.size();
-        m_RawModel.m_nShadedCount = m_TriangleIndexList.size();
-    }
+    m_RawModel.uploadSurface(m_PositionList, m_NormalList, m_IsOutlineList, m_WireframeIndexList, m_TriangleIndexList);
     m_bGeometryUpdated = true;
 }
 
@@ -191,29 +178,14 @@ void CRegionDrawable::Draw(bool onTop)
     if (!program)
         return;
     setUniformData();
-    const bool lists = useDisplayLists();
-    if (lists) {
-        if (!m_bGeometryUpdated) {
-            ++m_nUpdateCount;
-            clearDisplayLists();
+    drawSingleSurface(
+        program, onTop, m_RawModel,
+        [this] {
             updatePointDisplayList();
             updateWireframeDisplayList();
             updateShadedDisplayList();
-            m_bGeometryUpdated = true;
-        }
-    } else {
-        m_RawModel.ReCreate();
-        if (!m_bGeometryUpdated) {
-            ++m_nUpdateCount;
-            updateRawModelGeometry();
-        }
-        if (!m_RawModel.m_bHasData)
-            return;
-        m_RawModel.Prepare();
-    }
-    drawSurfaceParts(program, onTop, lists ? nullptr : &m_RawModel, GL_LINES);
-    if (!lists)
-        m_RawModel.Finish();
+        },
+        [this] { updateRawModelGeometry(); }, true);
 }
 
 void CRegionDrawable::getDrawLimits(double* minimum, double* maximum, const QMatrix4x4& matrix) const
