@@ -224,11 +224,7 @@ void CCellPackDrawable::setUniformData()
         return;
     program->setConstColor(m_WireframeColor);
     program->setEnableLight(0.0f);
-    const bool selected = getIsSelected(false);
-    const bool highlighted = getIsHighlighted(false);
-    program->setSelected(selected ? 1.0f : 0.0f);
-    program->setHighlighted(highlighted ? 1.0f : 0.0f);
-    program->setAlphaValue(selected || highlighted ? 1.0f : float(m_dAlphaValue));
+    sendSelectionState(program, false);
     setPointSize();
     const QPointF range = getColormapRange();
     program->setColorMap(QVector3D(isColormapDrawn() ? 1.0f : 0.0f, float(range.x()), float(range.y())));

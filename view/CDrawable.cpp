@@ -511,6 +511,15 @@ void CDrawable::setSimpleUniformData(CSurfaceShaderProgram* program) const
     program->setEnableLight(0.0f);
 }
 
+void CDrawable::sendSelectionState(CSurfaceShaderProgram* program, bool check) const
+{
+    const bool selected = getIsSelected(check);
+    const bool highlighted = getIsHighlighted(check);
+    program->setSelected(selected ? 1.0f : 0.0f);
+    program->setHighlighted(highlighted ? 1.0f : 0.0f);
+    program->setAlphaValue(selected || highlighted ? 1.0f : float(m_dAlphaValue));
+}
+
 void CDrawable::sendModelMatrix(CSurfaceShaderProgram* program, const QMatrix4x4& model) const
 {
     program->setModelMatrix(model);
@@ -568,11 +577,7 @@ void CDrawable::drawSurfaceParts(CSurfaceShaderProgram* program, bool onTop, CSu
         else if (model->m_nShadedCount > 0)
             drawFaces(program, *model);
         // The selection state comes back for what is drawn after the faces.
-        const bool selected = getIsSelected(true);
-        const bool highlighted = getIsHighlighted(true);
-        program->setHighlighted(highlighted ? 1.0f : 0.0f);
-        program->setSelected(selected ? 1.0f : 0.0f);
-        program->setAlphaValue(selected || highlighted ? 1.0f : float(m_dAlphaValue));
+        sendSelectionState(program, true);
     }
 }
 

@@ -265,6 +265,9 @@ protected:
     // normal matrix, selection and highlight unchecked, the alpha value, no
     // outline flag, no colormap, no threshold, no light.
     void setSimpleUniformData(CSurfaceShaderProgram* program) const;
+    // Sends the selection and highlight state (the simulation asked with check)
+    // and the opacity: 1 while selected or highlighted, else the alpha value.
+    void sendSelectionState(CSurfaceShaderProgram* program, bool check) const;
     // Sends the model matrix and its normal matrix: the view's own when the
     // model matrix is the identity, else that of the view matrix times it (not stored).
     void sendModelMatrix(CSurfaceShaderProgram* program, const QMatrix4x4& model) const;

@@ -158,11 +158,7 @@ void CMultiLineDrawable::setUniformData()
     CSurfaceShaderProgram* program = getShaderProgram();
     if (!program)
         return;
-    const bool selected = getIsSelected(true);
-    const bool highlighted = getIsHighlighted(true);
-    program->setSelected(selected ? 1.0f : 0.0f);
-    program->setHighlighted(highlighted ? 1.0f : 0.0f);
-    program->setAlphaValue(selected || highlighted ? 1.0f : float(m_dAlphaValue));
+    sendSelectionState(program, true);
     program->setHighlightOutlineOnly(0.0f);
     setPointSize();
     program->setVecPlane(float(m_nVectorPlane));

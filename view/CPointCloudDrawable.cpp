@@ -82,11 +82,7 @@ void CPointCloudDrawable::setUniformData()
     CSurfaceShaderProgram* program = getShaderProgram();
     if (!program)
         return;
-    const bool selected = getIsSelected(false);
-    const bool highlighted = getIsHighlighted(false);
-    program->setSelected(selected ? 1.0f : 0.0f);
-    program->setHighlighted(highlighted ? 1.0f : 0.0f);
-    program->setAlphaValue(selected || highlighted ? 1.0f : float(m_dAlphaValue));
+    sendSelectionState(program, false);
     setPointSize();
     program->setColorMap(QVector3D(0.0f, 0.0f, 0.0f));
     program->clearThresholdMatrix();

@@ -160,12 +160,8 @@ void CRegionDrawable::setUniformData()
     CSurfaceShaderProgram* program = getShaderProgram();
     if (!program)
         return;
-    const bool selected = getIsSelected(true);
-    const bool highlighted = getIsHighlighted(true);
-    program->setSelected(selected ? 1.0f : 0.0f);
-    program->setHighlighted(highlighted ? 1.0f : 0.0f);
+    sendSelectionState(program, true);
     program->setHighlightOutlineOnly(0.0f);
-    program->setAlphaValue(selected || highlighted ? 1.0f : float(m_dAlphaValue));
     program->setColorMap(QVector3D(0.0f, 0.0f, 0.0f));
     program->clearThresholdMatrix();
     program->setModelMatrix(m_ModelMatrix);
