@@ -31,7 +31,7 @@ CMemoryManager::~CMemoryManager() = default;
 
 qint64 CMemoryManager::memoryLimit()
 {
-    return Preferences()->getParameterInt(QStringLiteral("Data.MemoryLimitByte"), 0);
+    return Preferences()->getMemoryLimit();
 }
 
 void CMemoryManager::AddMemoryItem(IMemoryItem* item)
