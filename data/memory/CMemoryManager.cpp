@@ -328,6 +328,13 @@ QVector<qint64> CMemoryManager::getMemoryItemIdList() const
     return m_Items.keys().toVector();
 }
 
+void CMemoryManager::shutdown()
+{
+    QMutexLocker lock(&m_Mutex);
+    m_Items.clear();
+    m_nMemoryInUse = 0;
+}
+
 void CMemoryManager::reset()
 {
     QMutexLocker lock(&m_Mutex);
