@@ -5,6 +5,7 @@
 #include "framework/CModuleInterface.h"
 #include "framework/CModuleManager.h"
 #include "framework/CPreferences.h"
+#include "remote/RemoteServices.h"
 #include "ui/UiServices.h"
 
 #include <QApplication>
@@ -65,6 +66,7 @@ int main(int argc, char** argv)
     installDataServices();
     installDataIOServices();
     installUiServices();
+    installRemoteServices();
     Preferences()->loadPreferences("MORVEK", "TAVLO");
 
     // A module name followed by its arguments runs that module in batch mode.
