@@ -7,6 +7,7 @@
 #include "framework/CPreferences.h"
 #include "framework/CSimulationManager.h"
 #include "remote/RemoteServices.h"
+#include "selection/SelectionServices.h"
 #include "ui/UiServices.h"
 
 #include <QApplication>
@@ -60,6 +61,7 @@ int main(int argc, char** argv)
     // Services the lower layers call up through, lowest layer first.
     installDataServices();
     installDataIOServices();
+    installSelectionServices();
     installUiServices();
     installRemoteServices();
 
