@@ -3,12 +3,9 @@
 #include "data/io/registry/CSolutionManager.h"
 #include "data/solution/IStructredSolution.h"
 #include "framework/CDisposer.h"
-#include "framework/CItem.h"
 #include "framework/CModuleInterface.h"
-#include "framework/CModuleManager.h"
 #include "framework/CSelectableManager.h"
 #include "framework/CSimulationManager.h"
-#include "framework/ISimulation.h"
 #include "selection/CItemSelectable.h"
 #include "view/CCellPackDrawable.h"
 
@@ -54,17 +51,10 @@ qint64 CCellPackSelectable::getCellCount() const
 
 QString CCellPackSelectable::getStatusbarString() const
 {
-    const ISimulation* simulation = SimulationManager()->getSimulation(getSimulationId());
-    const CItem* item = findItem();
-    if (!simulation || !item)
-        return QString();
-    const CModuleInterface* module = ModuleManager()->getModule(simulation->getModuleType());
-    if (!module)
-        return item->getFullName();
-    return QString("%1: %2 %3 %4[%5]")
-        .arg(module->getMaskName(getMask()), module->getItemTypeName(item->getItemType()), item->getFullName(),
-             getParameterString("StatusbarDetail", QString()))
-        .arg(getCellCount());
+    const qint64 mask = getMask();
+    return CItemSelectable::getItemPackStatusbarString(
+        getSimulationId(), getItemId(), [mask](const CModuleInterface& module) { return module.getMaskName(mask); },
+        getParameterString("StatusbarDetail", QString()), getCellCount());
 }
 
 QString CCellPackSelectable::getColumnText(qint64 column) const

@@ -37,6 +37,22 @@ QString CItemSelectable::getItemStatusbarString(qint64 simulationId, qint64 item
     return QString("%1: %2").arg(module->getItemTypeName(item->getItemType()), item->getFullName());
 }
 
+QString CItemSelectable::getItemPackStatusbarString(qint64 simulationId, qint64 itemId,
+                                                   const std::function<QString(const CModuleInterface&)>& head,
+                                                   const QString& detail, qint64 count)
+{
+    const ISimulation* simulation = SimulationManager()->getSimulation(simulationId);
+    const CItem* item = itemOf(simulation, itemId);
+    if (!item)
+        return QString();
+    const CModuleInterface* module = ModuleManager()->getModule(simulation->getModuleType());
+    if (!module)
+        return item->getFullName();
+    return QString("%1: %2 %3 %4[%5]")
+        .arg(head(*module), module->getItemTypeName(item->getItemType()), item->getFullName(), detail)
+        .arg(count);
+}
+
 QString CItemSelectable::getItemColumnText(qint64 simulationId, qint64 itemId, qint64 column, qint64 columnCount)
 {
     if (column >= columnCount)

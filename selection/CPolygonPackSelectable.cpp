@@ -1,12 +1,7 @@
 #include "selection/CPolygonPackSelectable.h"
 
-#include "framework/CItem.h"
-#include "framework/CModuleInterface.h"
-#include "framework/CModuleManager.h"
 #include "framework/CPreferences.h"
 #include "framework/CSelectableManager.h"
-#include "framework/CSimulationManager.h"
-#include "framework/ISimulation.h"
 #include "selection/CItemSelectable.h"
 #include "view/CPolygonPackDrawable.h"
 
@@ -32,17 +27,9 @@ qint64 CPolygonPackSelectable::getPolygonCount() const
 
 QString CPolygonPackSelectable::getStatusbarString() const
 {
-    const ISimulation* simulation = SimulationManager()->getSimulation(getSimulationId());
-    const CItem* item = findItem();
-    if (!simulation || !item)
-        return QString();
-    const CModuleInterface* module = ModuleManager()->getModule(simulation->getModuleType());
-    if (!module)
-        return item->getFullName();
-    return QString("Polygons: %1 %2 %3[%4]")
-        .arg(module->getItemTypeName(item->getItemType()), item->getFullName(),
-             getParameterString("StatusbarDetail", QString()))
-        .arg(getPolygonCount());
+    return CItemSelectable::getItemPackStatusbarString(
+        getSimulationId(), getItemId(), [](const CModuleInterface&) { return QString("Polygons"); },
+        getParameterString("StatusbarDetail", QString()), getPolygonCount());
 }
 
 QString CPolygonPackSelectable::getColumnText(qint64 column) const
