@@ -14,6 +14,19 @@ const CItem* itemOf(const ISimulation* simulation, qint64 itemId)
 {
     return simulation ? simulation->getItem(itemId, -1) : nullptr;
 }
+
+// The text compose makes of the item and its simulation's module; empty without the item.
+// Every open simulation belongs to a created module; without one the full name stands alone.
+QString composeItemText(qint64 simulationId, qint64 itemId,
+                        const std::function<QString(const CModuleInterface&, const CItem&)>& compose)
+{
+    const ISimulation* simulation = SimulationManager()->getSimulation(simulationId);
+    const CItem* item = itemOf(simulation, itemId);
+    if (!item)
+        return QString();
+    const CModuleInterface* module = ModuleManager()->getModule(simulation->getModuleType());
+    return module ? compose(*module, *item) : item->getFullName();
+}
 } // namespace
 
 CItemSelectable::CItemSelectable(qint64 mask, qint64 simulationId, qint64 viewId, qint64 itemId, bool registerNow)
@@ -26,31 +39,20 @@ CItemSelectable::CItemSelectable(qint64 mask, qint64 simulationId, qint64 viewId
 
 QString CItemSelectable::getItemStatusbarString(qint64 simulationId, qint64 itemId)
 {
-    const ISimulation* simulation = SimulationManager()->getSimulation(simulationId);
-    const CItem* item = itemOf(simulation, itemId);
-    if (!item)
-        return QString();
-    // Every open simulation belongs to a created module; without one the full name stands alone.
-    const CModuleInterface* module = ModuleManager()->getModule(simulation->getModuleType());
-    if (!module)
-        return item->getFullName();
-    return QString("%1: %2").arg(module->getItemTypeName(item->getItemType()), item->getFullName());
+    return composeItemText(simulationId, itemId, [](const CModuleInterface& module, const CItem& item) {
+        return QString("%1: %2").arg(module.getItemTypeName(item.getItemType()), item.getFullName());
+    });
 }
 
 QString CItemSelectable::getItemPackStatusbarString(qint64 simulationId, qint64 itemId,
                                                    const std::function<QString(const CModuleInterface&)>& head,
                                                    const QString& detail, qint64 count)
 {
-    const ISimulation* simulation = SimulationManager()->getSimulation(simulationId);
-    const CItem* item = itemOf(simulation, itemId);
-    if (!item)
-        return QString();
-    const CModuleInterface* module = ModuleManager()->getModule(simulation->getModuleType());
-    if (!module)
-        return item->getFullName();
-    return QString("%1: %2 %3 %4[%5]")
-        .arg(head(*module), module->getItemTypeName(item->getItemType()), item->getFullName(), detail)
-        .arg(count);
+    return composeItemText(simulationId, itemId, [&](const CModuleInterface& module, const CItem& item) {
+        return QString("%1: %2 %3 %4[%5]")
+            .arg(head(module), module.getItemTypeName(item.getItemType()), item.getFullName(), detail)
+            .arg(count);
+    });
 }
 
 QString CItemSelectable::getItemColumnText(qint64 simulationId, qint64 itemId, qint64 column, qint64 columnCount)
