@@ -23,6 +23,12 @@ const char* const g_sExecutionStart = "# Execution H-hour:";
 const char* const g_sExecutionEnd = "##### Execution #####";
 } // namespace
 
+void CDravoSimulation::reportUnreadableGlobalLog() const
+{
+    showMessage(PromptCritical, QCoreApplication::translate("Dravo", "Read File"),
+                QCoreApplication::translate("Dravo", "Failed to open global.log file for reading"));
+}
+
 // ---------------------------------------------------------------- reading
 
 bool CDravoSimulation::readGlobalLogLocally(const QString& path)
@@ -39,8 +45,7 @@ bool CDravoSimulation::readGlobalLogLocally(const QString& path)
     }
     QFile file(fileName);
     if (fileName.isEmpty() || !file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        showMessage(PromptCritical, QCoreApplication::translate("Dravo", "Read File"),
-                    QCoreApplication::translate("Dravo", "Failed to open global.log file for reading"));
+        reportUnreadableGlobalLog();
         return false;
     }
     m_sGlobalLogFolder = QFileInfo(fileName).absolutePath();
@@ -141,12 +146,20 @@ qint64 CDravoSimulation::searchPrefixStartIndex(const QString& prefix, const QSt
 bool CDravoSimulation::importGlobalLog(const QString& path)
 {
     const QFileInfo info(path);
-    if (path.isEmpty() || !info.isFile())
+    if (path.isEmpty() || !info.isFile()) {
+        reportUnreadableGlobalLog();
         return false;
+    }
     // Relative grid files of the echo lie beside it.
     QDir::setCurrent(info.absolutePath());
-    if (!readGlobalLogLocally(info.absoluteFilePath()))
+    if (!readGlobalLogLocally(info.absoluteFilePath())) {
+        // A file that could not be opened has been reported by the read.
+        if (info.isReadable())
+            showMessage(PromptCritical, QCoreApplication::translate("Dravo", "Import Global Log"),
+                        QCoreApplication::translate("Dravo", "The selected file does not hold a configuration echo "
+                                                             "of the solver"));
         return false;
+    }
     if (!readZoneData(true))
         return false;
     readBodyData();

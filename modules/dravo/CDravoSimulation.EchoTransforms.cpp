@@ -44,13 +44,23 @@ CTransform CDravoSimulation::getItemTransform(const QString& kind, const QString
         const QString& line = section.at(index);
         int next = index + 1;
         DVector3D values;
-        if (line.contains(QLatin1String("offset")) && bracketed(line, ',', &values)) {
+        // An operation that does not read ends its line.
+        if (line.contains(QLatin1String("offset"))) {
+            if (!bracketed(line, ',', &values)) {
+                index = next;
+                continue;
+            }
             DMatrix4x4 matrix = transform.m_Matrix;
             matrix.Translate(values);
             transform.setMatrix(matrix);
         }
-        if (line.contains(QLatin1String("scale")) && bracketed(line, ',', &values))
+        if (line.contains(QLatin1String("scale"))) {
+            if (!bracketed(line, ',', &values)) {
+                index = next;
+                continue;
+            }
             transform.appendScale(values, DVector3D(0.0, 0.0, 0.0));
+        }
         if (line.contains(QLatin1String("rotate")) && index <= count - 7) {
             DMatrix4x4 rotation;
             bool complete = true;

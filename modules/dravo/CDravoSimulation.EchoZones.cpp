@@ -165,8 +165,11 @@ bool CDravoSimulation::readZoneData(bool import)
             if (pieces.size() != 3)
                 continue;
             IVector3D size;
-            for (int d = 0; d < 3; ++d)
-                component(size, d) = pieces.at(d).simplified().toLongLong();
+            // A piece that is no size (not a number, or negative) counts as 0.
+            for (int d = 0; d < 3; ++d) {
+                qint64 value = 0;
+                component(size, d) = echoInteger(pieces.at(d), &value) && value >= 0 ? value : 0;
+            }
             current->setGridDimension(size);
             current->setDescription(QStringLiteral("(%1 x %2 x %3)").arg(size.i).arg(size.j).arg(size.k));
             registerBlock(current, gridPath, block);

@@ -207,6 +207,8 @@ private:
     bool giveFileToGroup(const QString& fileName) const;
     // Shows a message unless the simulation runs in batch mode.
     void showMessage(int icon, const QString& title, const QString& text) const;
+    // Tells the user that "global.log" cannot be read.
+    void reportUnreadableGlobalLog() const;
 
     CSolver m_Solver;
     OpenSimulation_e m_eOpenSimulation = OpenSimulationEdit;

@@ -44,10 +44,13 @@ TEST_F(CGlobalLogItems, BodiesTakeTheirFlagsAndZones)
                         "#   do.not.cut.holes.in: zone1", "#   zone: ", "# phantom: p; x", "#   zone: zone2",
                         "#############"});
     ASSERT_TRUE(m_pSimulation->readBodyData());
-    ASSERT_EQ(m_pSimulation->getItemList(ItemTypeBody).size(), 3);
-    auto* wing = named<CBody>(ItemTypeBody, "wing@left");
-    auto* inner = named<CBody>(ItemTypeBody, "inner");
-    ASSERT_TRUE(wing && inner);
+    // After the body that was there before, in echo order.
+    const QVector<CItem*> bodies = m_pSimulation->getItemList(ItemTypeBody);
+    ASSERT_EQ(bodies.size(), 3);
+    auto* wing = dynamic_cast<CBody*>(bodies.at(1));
+    auto* inner = dynamic_cast<CBody*>(bodies.at(2));
+    EXPECT_EQ(wing->getAnalyzeName(), "wing@left");
+    EXPECT_EQ(inner->getAnalyzeName(), "inner");
     EXPECT_EQ(wing->getName(0), "wing");
     EXPECT_EQ(wing->getName(1), "left");
     EXPECT_TRUE(wing->getParameterBool("1D.External", true));
@@ -267,39 +270,22 @@ TEST_F(CGlobalLogItems, PhantomBlocksMakeShapesOfTheirKinds)
 
 TEST_F(CGlobalLogItems, TransformSectionsComposeInLineOrder)
 {
-    ASSERT_TRUE(load({"# Execution H-hour: 1",
-                      "# Transformations for zone: z ",
-                      "#  offset (1, 2, 3)",
-                      "#  scale (2, 2, 2)",
-                      "# Transformations for zone: z convert J",
-                      "# zone z convert K",
-                      "# Transformations for zone: w ",
-                      "#  scale (2, 2, 2)",
-                      "#  offset (1, 2, 3)",
-                      "# Transformations for body: B ",
-                      "#  rotate (0 -1 0)",
-                      "#  -",
-                      "#  -",
-                      "#         (1 0 0)",
-                      "#  -",
-                      "#  -",
-                      "#         (0 0 1)",
-                      "# Transformations for body: C ",
-                      "#  rotate (0, -1, 0)",
-                      "#  -",
-                      "#  -",
-                      "#         (1 0 0)",
-                      "#  -",
-                      "#  -",
-                      "#         (0 0 1)",
-                      "# Transformations for body: D ",
-                      "#  offset (1, 2)",
-                      "#  rotate (0 -1 0)",
-                      "#  -",
-                      "#  -",
-                      "#         (1 0 0)",
-                      "#  -",
-                      "#############"}));
+    // A rotation whose rows stand on every third line from the first.
+    const auto rotation = [](const QString& firstRow) {
+        return QStringList{"#  rotate " + firstRow, "#  -", "#  -", "#         (1 0 0)", "#  -", "#  -",
+                           "#         (0 0 1)"};
+    };
+    // An offset that does not read ends its line: the rotation on it is not read.
+    QStringList unreadOffset = rotation("(0 -1 0)");
+    unreadOffset.first() = "#  offset rotate (0 -1 0)";
+    ASSERT_TRUE(load(QStringList{"# Execution H-hour: 1", "# Transformations for zone: z ", "#  offset (1, 2, 3)",
+                                 "#  scale (2, 2, 2)", "# Transformations for zone: z convert J", "# zone z convert K",
+                                 "# Transformations for zone: w ", "#  scale (2, 2, 2)", "#  offset (1, 2, 3)",
+                                 "# Transformations for body: B "} +
+                     rotation("(0 -1 0)") + QStringList{"# Transformations for body: C "} + rotation("(0, -1, 0)") +
+                     QStringList{"# Transformations for body: D ", "#  offset (1, 2)"} + rotation("(0 -1 0)").mid(0, 5) +
+                     QStringList{"# Transformations for body: E "} + unreadOffset +
+                     QStringList{"# Transformations for zone: v ", "#  offset scale (1, 2, 3)", "#############"}));
     const DVector3D origin(0, 0, 0);
     EXPECT_EQ(m_pSimulation->getItemTransform("zone", "z").m_Matrix.Map(origin), DVector3D(2, 4, 6));
     EXPECT_EQ(m_pSimulation->getItemTransform("zone", "w").m_Matrix.Map(origin), DVector3D(1, 2, 3));
@@ -309,6 +295,9 @@ TEST_F(CGlobalLogItems, TransformSectionsComposeInLineOrder)
     // Rows with commas, and a rotation among the last six lines, are not read.
     EXPECT_TRUE(m_pSimulation->getItemTransform("body", "C").m_bIsIdentity);
     EXPECT_TRUE(m_pSimulation->getItemTransform("body", "D").m_bIsIdentity);
+    EXPECT_TRUE(m_pSimulation->getItemTransform("body", "E").m_bIsIdentity);
+    // Offset and scale on one line: moved, then scaled.
+    EXPECT_EQ(m_pSimulation->getItemTransform("zone", "v").m_Matrix.Map(origin), DVector3D(1, 4, 9));
     EXPECT_TRUE(m_pSimulation->getItemTransform("body", "missing").m_bIsIdentity);
 }
 

@@ -115,9 +115,9 @@ TEST_F(CGlobalLog, PrefixSearchGivesWhereAForwardScanStarts)
 TEST_F(CGlobalLog, ZonesTakeTheirNamesSizesAndGridFiles)
 {
     loadZones({"# zone wing@left", "# zone size: 10 x 50 x 33", "# grid file: /g/a:b/x.xyz:2", "# zone tail",
-               "# zone size: 2 x 3", "# zone @", "# zone bad\x01name@top"});
+               "# zone size: 2 x 3", "# zone @", "# zone bad\x01name@top", "# zone odd", "# zone size: -4 x 3 x y"});
     const QVector<CItem*> zones = m_pSimulation->getItemList(ItemTypeZone);
-    ASSERT_EQ(zones.size(), 4);
+    ASSERT_EQ(zones.size(), 5);
     auto* wing = dynamic_cast<CZone*>(zones.at(0));
     EXPECT_EQ(wing->getAnalyzeName(), "wing@left");
     EXPECT_EQ(wing->getName(0), "wing");
@@ -136,6 +136,9 @@ TEST_F(CGlobalLog, ZonesTakeTheirNamesSizesAndGridFiles)
     // A name holding a control character is refused: the zone stays "NONAME".
     EXPECT_EQ(zones.at(3)->getName(0), "NONAME");
     EXPECT_EQ(zones.at(3)->getName(1), "top");
+    // A negative size, like one that is not a number, counts as 0.
+    EXPECT_EQ(zones.at(4)->getGridDimension(), IVector3D(0, 3, 0));
+    EXPECT_EQ(zones.at(4)->getDescription(), "(0 x 3 x 0)");
 }
 
 TEST_F(CGlobalLog, GridBlocksRegisterOnceFileBlockAndSizeAgree)
@@ -391,6 +394,8 @@ TEST_F(CGlobalLog, AFailedImportIsUndoneByItsCaller)
 {
     add<CZone>(ItemTypeZone, 1, "old");
     const QByteArray before = m_pSimulation->saveStateByteArray();
+    ASSERT_TRUE(writeZoneGridFile(m_Folder.filePath("g.xyz"), {IVector3D(2, 2, 2)}));
+    const int grids = GridManager()->getGridCount();
     struct SCase
     {
         const char* name;
@@ -398,10 +403,14 @@ TEST_F(CGlobalLog, AFailedImportIsUndoneByItsCaller)
         const char* message;
     };
     const SCase cases[] = {
-        {"missing file", m_Folder.filePath("none.log"), nullptr},
-        {"no echo", write({"plain output"}, "plain.log"), nullptr},
+        {"missing file", m_Folder.filePath("none.log"), "Failed to open global.log file for reading"},
+        {"a folder", m_Folder.path(), "Failed to open global.log file for reading"},
+        {"no echo", write({"plain output", "##### Execution #####", "# after the end"}, "plain.log"),
+         "The selected file does not hold a configuration echo of the solver"},
         {"no zones", write({"# Execution H-hour: 1", "# nothing"}, "nozones.log"), g_sInvalid},
-        {"bad range", write(echo({"# zone z", "# zone size: 2 x 2 x 2", "# Imin ; j = 2,1 ; noslip"}), "bad.log"),
+        {"bad range",
+         write(echo({"# zone z", "# zone size: 2 x 2 x 2", "# grid file: g.xyz:1", "# Imin ; j = 2,1 ; noslip"}),
+               "bad.log"),
          "Failed to extract boundary condition data"},
     };
     for (const SCase& c : cases) {
@@ -416,10 +425,11 @@ TEST_F(CGlobalLog, AFailedImportIsUndoneByItsCaller)
         m_pSimulation->endAction(true);
         ASSERT_TRUE(m_pSimulation->loadStateFromByteArray(before));
         EXPECT_EQ(m_pSimulation->getItemIdList(-1), QVector<qint64>({1}));
-        EXPECT_EQ(TestPrompt().calls().size(), c.message ? 1 : 0);
-        if (c.message) {
-            EXPECT_EQ(TestPrompt().lastCall().text, c.message);
-        }
+        EXPECT_TRUE(m_pSimulation->getIsSameStateByteArray(before));
+        // The grid block the failed reading registered goes with its zone.
+        EXPECT_EQ(GridManager()->getGridCount(), grids);
+        ASSERT_EQ(TestPrompt().calls().size(), 1);
+        EXPECT_EQ(TestPrompt().lastCall().text, c.message);
     }
 }
 
