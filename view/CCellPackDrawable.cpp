@@ -1,5 +1,6 @@
 #include "view/CCellPackDrawable.h"
 
+#include "data/grid/GridLimits.h"
 #include "data/grid/IGrid.h"
 #include "data/io/registry/CGridManager.h"
 #include "data/io/registry/CSolutionManager.h"
@@ -80,7 +81,7 @@ IGrid* CCellPackDrawable::fetchGrid(CDisposer& disposer) const
 IStructredSolution* CCellPackDrawable::fetchSolution(qint64 variableId, CDisposer& disposer) const
 {
     ISolution* solution = SolutionManager()->getSolution(variableId, m_nSimulationId, m_nItemId, m_dTimeCode,
-                                                         IVector3D(1, 1, 1), IVector3D(32000, 32000, 32000));
+                                                         IVector3D(1, 1, 1), wholeBlockMaximum());
     disposer.append(solution);
     return dynamic_cast<IStructredSolution*>(solution);
 }

@@ -1,5 +1,6 @@
 #include "view/CMultiLineDrawable.h"
 
+#include "data/grid/GridLimits.h"
 #include "data/grid/IGrid.h"
 #include "data/io/registry/CGridManager.h"
 #include "data/io/registry/CSolutionManager.h"
@@ -102,7 +103,7 @@ void CMultiLineDrawable::prepareStreamlineSolution()
             const qint64 zone = point.second.first;
             CDisposer disposer;
             ISolution* found = SolutionManager()->getSolution(m_nScalarVariable, m_nSimulationId, zone, m_dTimeCode,
-                                                              IVector3D(1, 1, 1), IVector3D(32000, 32000, 32000));
+                                                              IVector3D(1, 1, 1), wholeBlockMaximum());
             disposer.append(found);
             auto* solution = dynamic_cast<IStructredSolution*>(found);
             const CItem* item = simulation ? simulation->getItem(zone, -1) : nullptr;

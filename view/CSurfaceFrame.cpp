@@ -1,0 +1,499 @@
+#include "view/CSurfaceFrame.h"
+
+#include "data/grid/IGrid.h"
+#include "data/io/registry/CGridManager.h"
+#include "data/io/registry/CSolutionManager.h"
+#include "data/solution/IStructredSolution.h"
+#include "data/variable/CVariableManager.h"
+#include "data/variable/IVariable.h"
+#include "framework/CDebugger.h"
+#include "framework/CDisposer.h"
+#include "framework/CItem.h"
+#include "framework/CSimulationManager.h"
+#include "framework/ISimulation.h"
+#include "view/CGLPoint.h"
+#include "view/CSurfaceShaderProgram.h"
+
+#include <cmath>
+#include <limits>
+
+namespace
+{
+// The parts of the updated flags, and which of them each need uses.
+enum Part_e
+{
+    Part_Geometry = 1,
+    Part_Solution = 2,
+    Part_Threshold = 4,
+    Part_Vector = 8,
+    Part_Contour = 16
+};
+
+int partsOf(SurfaceNeed_e need)
+{
+    switch (need) {
+    case SurfaceNeed_Surface:
+        return Part_Geometry | Part_Solution | Part_Threshold;
+    case SurfaceNeed_Vector:
+        return Part_Geometry | Part_Solution | Part_Threshold | Part_Vector;
+    case SurfaceNeed_Contour:
+        return Part_Contour;
+    }
+    return 0;
+}
+
+bool& flagOf(SSurfaceArrays& arrays, Part_e part)
+{
+    switch (part) {
+    case Part_Geometry:
+        return arrays.m_bGeometryUpdated;
+    case Part_Solution:
+        return arrays.m_bSolutionUpdated;
+    case Part_Threshold:
+        return arrays.m_bThresholdUpdated;
+    case Part_Vector:
+        return arrays.m_bVecUpdated;
+    case Part_Contour:
+        break;
+    }
+    return arrays.m_bContourUpdated;
+}
+
+// Entries a QVector of elements of the size can hold.
+qint64 maxEntries(qint64 elementSize)
+{
+    return (std::numeric_limits<int>::max() - 64) / elementSize;
+}
+} // namespace
+
+CSurfaceFrame::CSurfaceFrame(qint64 simulationId, qint64 viewId, qint64 itemId)
+    : CDrawable(Shader_Surface, simulationId, viewId, itemId)
+{}
+
+CSurfaceFrame::~CSurfaceFrame() = default;
+
+bool CSurfaceFrame::isSurfaceNeeded() const
+{
+    return getDrawWireframe() || getDrawShaded() || getDrawOutline() || getDrawNodes();
+}
+
+bool CSurfaceFrame::isNeedShown(SurfaceNeed_e need) const
+{
+    switch (need) {
+    case SurfaceNeed_Surface:
+        return isSurfaceNeeded();
+    case SurfaceNeed_Vector:
+        return isVectorDrawn();
+    case SurfaceNeed_Contour:
+        return isContourDrawn();
+    }
+    return false;
+}
+
+bool CSurfaceFrame::isNeedCurrent(SurfaceNeed_e need) const
+{
+    const SSurfaceArrays& a = m_Arrays[need];
+    switch (need) {
+    case SurfaceNeed_Surface:
+        return a.m_bGeometryUpdated && a.m_bSolutionUpdated && a.m_bThresholdUpdated;
+    case SurfaceNeed_Vector:
+        return a.m_bGeometryUpdated && a.m_bSolutionUpdated && a.m_bThresholdUpdated && a.m_bVecUpdated;
+    case SurfaceNeed_Contour:
+        return a.m_bContourUpdated;
+    }
+    return true;
+}
+
+CSurfaceRawModel& CSurfaceFrame::getModel(SurfaceNeed_e need)
+{
+    return need == SurfaceNeed_Vector ? m_vectorModel : need == SurfaceNeed_Contour ? m_contourModel : m_surfaceModel;
+}
+
+const CSurfaceRawModel& CSurfaceFrame::getModel(SurfaceNeed_e need) const
+{
+    return const_cast<CSurfaceFrame*>(this)->getModel(need);
+}
+
+SurfaceNeed_e CSurfaceFrame::needOf(const CSurfaceRawModel& model) const
+{
+    return &model == &m_vectorModel ? SurfaceNeed_Vector
+                                    : &model == &m_contourModel ? SurfaceNeed_Contour : SurfaceNeed_Surface;
+}
+
+int CSurfaceFrame::shownNeeds() const
+{
+    int mask = 0;
+    for (int need = 0; need < SurfaceNeedCount; ++need)
+        if (isNeedShown(SurfaceNeed_e(need)))
+            mask |= 1 << need;
+    return mask;
+}
+
+bool CSurfaceFrame::isRefreshNeeded() const
+{
+    const double timeCode = getCurrentTimeCode();
+    if (!(timeCode == m_dTimeCode))
+        return true;
+    if (isPointCloudPending())
+        return true;
+    if (!useDisplayLists())
+        for (int need = 0; need < SurfaceNeedCount; ++need)
+            if (isNeedShown(SurfaceNeed_e(need)) && getModel(SurfaceNeed_e(need)).IsReCreate())
+                return true;
+    return false;
+}
+
+bool CSurfaceFrame::isDataRefresh() const
+{
+    return isPointCloudPending();
+}
+
+bool CSurfaceFrame::isPrepareArrays() const
+{
+    if (isRefreshNeeded() || shownNeeds() != m_nAssembledNeeds)
+        return true;
+    for (int need = 0; need < SurfaceNeedCount; ++need)
+        if (isNeedShown(SurfaceNeed_e(need)) && !isNeedCurrent(SurfaceNeed_e(need)))
+            return true;
+    return false;
+}
+
+void CSurfaceFrame::prepareArrays()
+{
+    const double timeCode = getCurrentTimeCode();
+    if (!canPrepare())
+        return;
+    if (isRefreshNeeded()) {
+        setAllOutdated();
+        m_dTimeCode = timeCode;
+        refreshPointCloudSource();
+    }
+    beginPrepare();
+    if (isSurfaceNeeded()) {
+        m_eCurrentNeed = SurfaceNeed_Surface;
+        if (!arrays().m_bGeometryUpdated)
+            prepareSurfaceGeometry();
+        if (!arrays().m_bSolutionUpdated)
+            prepareSurfaceSolution(1);
+        if (!arrays().m_bThresholdUpdated)
+            prepareSurfaceThreshold(1);
+    }
+    if (isVectorDrawn()) {
+        m_eCurrentNeed = SurfaceNeed_Vector;
+        if (!arrays().m_bGeometryUpdated)
+            prepareVectorsGeometry();
+        if (!arrays().m_bSolutionUpdated)
+            prepareSurfaceSolution(5);
+        if (!arrays().m_bThresholdUpdated)
+            prepareSurfaceThreshold(5);
+        if (!arrays().m_bVecUpdated)
+            prepareSurfaceVec(5);
+    }
+    if (isContourDrawn() && !m_Arrays[SurfaceNeed_Contour].m_bContourUpdated) {
+        m_eCurrentNeed = SurfaceNeed_Contour;
+        prepareContours();
+    }
+    m_eCurrentNeed = SurfaceNeed_Surface;
+    assembleNeeds();
+}
+
+void CSurfaceFrame::finishGeometryPass()
+{
+    arrays().m_XYZMinimum = m_XYZMinimum;
+    arrays().m_XYZMaximum = m_XYZMaximum;
+    m_bPickingOutdated = true;
+}
+
+void CSurfaceFrame::assembleNeeds()
+{
+    const int shown = shownNeeds();
+    if (shown == m_nAssembledNeeds && !m_bPickingOutdated)
+        return;
+    clearXYZLimits();
+    for (int need = 0; need < SurfaceNeedCount; ++need)
+        if (shown & (1 << need)) {
+            const SSurfaceArrays& a = m_Arrays[need];
+            if (a.m_XYZMinimum.x <= a.m_XYZMaximum.x) {
+                addVertex(a.m_XYZMinimum);
+                addVertex(a.m_XYZMaximum);
+            }
+        }
+    resetGLNodeTree(m_XYZMinimum, m_XYZMaximum);
+    const CTransform transform = getModelTransform();
+    for (int need = 0; need < SurfaceNeedCount; ++need)
+        if ((shown & (1 << need)) && !m_Arrays[need].m_vPoint.isEmpty())
+            addPickItems(SurfaceNeed_e(need), transform);
+    m_nAssembledNeeds = shown;
+    m_bPickingOutdated = false;
+}
+
+long long CSurfaceFrame::repeatCount(long long repeat)
+{
+    return useDisplayLists() ? 1 : repeat;
+}
+
+bool CSurfaceFrame::acceptSurfaceSize(qint64 vertices, qint64 indices) const
+{
+    const bool fits = vertices >= 0 && indices >= 0 && vertices - 1 <= qint64(std::numeric_limits<quint32>::max()) &&
+                      vertices <= maxEntries(sizeof(DVector3D)) && indices <= maxEntries(sizeof(unsigned int));
+    if (!fits)
+        Debugger()->Debug(QStringLiteral("Surface of item %1 too large to draw: %2 vertices, %3 indices")
+                              .arg(m_nItemId)
+                              .arg(vertices)
+                              .arg(indices),
+                          DebugLevelError);
+    return fits;
+}
+
+double CSurfaceFrame::cellPointTolerance() const
+{
+    const ISimulation* simulation = SimulationManager()->getSimulation(m_nSimulationId);
+    const CItem* item = simulation ? simulation->getItem(m_nItemId, -1) : nullptr;
+    return item ? item->getCellPointTolerance() : 0.0;
+}
+
+IGrid* CSurfaceFrame::fetchGrid(CDisposer& disposer) const
+{
+    if (m_nItemId == -1)
+        return nullptr;
+    IGrid* grid = GridManager()->getGrid(m_nSimulationId, m_nItemId, -1, m_dTimeCode);
+    disposer.append(grid);
+    return grid;
+}
+
+IStructredSolution* CSurfaceFrame::fetchSolution(qint64 variableId, const IVector3D& ijkMin, const IVector3D& ijkMax,
+                                                 CDisposer& disposer) const
+{
+    ISolution* solution =
+        SolutionManager()->getSolution(variableId, m_nSimulationId, m_nItemId, m_dTimeCode, ijkMin, ijkMax);
+    disposer.append(solution);
+    return dynamic_cast<IStructredSolution*>(solution);
+}
+
+IStructredSolution* CSurfaceFrame::fetchHoleSolution(const IVector3D& ijkMin, const IVector3D& ijkMax,
+                                                     CDisposer& disposer) const
+{
+    if (!getShowHoles())
+        return nullptr;
+    const IVariable* hole = VariableManager()->getHoleVariable(
+        m_nSimulationId, getDisplayOnNodes() ? VariablePosition_Nodes : VariablePosition_CellCentres);
+    if (!hole || hole->getVariableId() == -1)
+        return nullptr;
+    return fetchSolution(hole->getVariableId(), ijkMin, ijkMax, disposer);
+}
+
+void CSurfaceFrame::setGeometryOutdated()
+{
+    CDrawable::setGeometryOutdated();
+    for (SSurfaceArrays& a : m_Arrays)
+        a.m_bGeometryUpdated = false;
+}
+
+void CSurfaceFrame::setSolutionOutdated()
+{
+    CDrawable::setSolutionOutdated();
+    for (SSurfaceArrays& a : m_Arrays)
+        a.m_bSolutionUpdated = false;
+}
+
+void CSurfaceFrame::setThresholdOutdated()
+{
+    CDrawable::setThresholdOutdated();
+    for (SSurfaceArrays& a : m_Arrays)
+        a.m_bThresholdUpdated = false;
+}
+
+void CSurfaceFrame::setVectorOutdated()
+{
+    CDrawable::setVectorOutdated();
+    for (SSurfaceArrays& a : m_Arrays)
+        a.m_bVecUpdated = false;
+}
+
+void CSurfaceFrame::setContourOutdated()
+{
+    CDrawable::setContourOutdated();
+    for (SSurfaceArrays& a : m_Arrays)
+        a.m_bContourUpdated = false;
+}
+
+void CSurfaceFrame::syncUpdatedFlags()
+{
+    bool* flags[] = {&m_bGeometryUpdated, &m_bSolutionUpdated, &m_bThresholdUpdated, &m_bVecUpdated,
+                     &m_bContourUpdated};
+    const Part_e parts[] = {Part_Geometry, Part_Solution, Part_Threshold, Part_Vector, Part_Contour};
+    for (int p = 0; p < 5; ++p) {
+        bool used = false;
+        bool all = true;
+        for (int need = 0; need < SurfaceNeedCount; ++need)
+            if (isNeedShown(SurfaceNeed_e(need)) && (partsOf(SurfaceNeed_e(need)) & parts[p])) {
+                used = true;
+                all = all && flagOf(m_Arrays[need], parts[p]);
+            }
+        if (used)
+            *flags[p] = all;
+    }
+}
+
+void CSurfaceFrame::markNeedCurrent(SurfaceNeed_e need)
+{
+    const int parts = partsOf(need);
+    for (Part_e part : {Part_Geometry, Part_Solution, Part_Threshold, Part_Vector, Part_Contour})
+        if (parts & part)
+            flagOf(m_Arrays[need], part) = true;
+    syncUpdatedFlags();
+}
+
+template <class T>
+void CSurfaceFrame::upload(CSurfaceRawModel& model, int attribute, int components, unsigned type,
+                           const QVector<T>& data)
+{
+    if (!data.isEmpty())
+        model.setVertexData(attribute, components, qint64(sizeof(T)), data.size(), data.constData(), type,
+                            GL_STATIC_DRAW);
+}
+
+void CSurfaceFrame::updateSurfaceGeometry()
+{
+    SSurfaceArrays& a = m_Arrays[SurfaceNeed_Surface];
+    m_surfaceModel.m_bHasData = !a.m_vPoint.isEmpty();
+    if (m_surfaceModel.m_bHasData) {
+        upload(m_surfaceModel, CSurfaceShaderProgram::Attribute_Position, 3, GL_DOUBLE, a.m_vPoint);
+        upload(m_surfaceModel, CSurfaceShaderProgram::Attribute_Normal, 3, GL_DOUBLE, a.m_vNormal);
+        upload(m_surfaceModel, CSurfaceShaderProgram::Attribute_IsOutline, 1, GL_FLOAT, a.m_vIsOutline);
+        // An empty list is not uploaded, and its count says so.
+        const QVector<unsigned int>* lists[] = {&a.m_vWireframeIndex, &a.m_vShadedIndex, &a.m_vOutlineIndex};
+        qint64* counts[] = {&m_surfaceModel.m_nWireframeCount, &m_surfaceModel.m_nShadedCount,
+                            &m_surfaceModel.m_nOutlineCount};
+        for (int set = 0; set < 3; ++set) {
+            if (!lists[set]->isEmpty())
+                m_surfaceModel.setIndices(*lists[set], set);
+            *counts[set] = lists[set]->size();
+        }
+        m_surfaceModel.m_nVertexCount = a.m_vPoint.size();
+    }
+    a.m_bGeometryUpdated = true;
+    syncUpdatedFlags();
+}
+
+void CSurfaceFrame::updateSurfaceSolution(CSurfaceRawModel& model)
+{
+    SSurfaceArrays& a = m_Arrays[needOf(model)];
+    if (model.m_bHasData)
+        upload(model, CSurfaceShaderProgram::Attribute_Value, 1, GL_FLOAT, a.m_vValue);
+    a.m_bSolutionUpdated = true;
+    syncUpdatedFlags();
+}
+
+void CSurfaceFrame::updateSurfaceThreshold(CSurfaceRawModel& model)
+{
+    SSurfaceArrays& a = m_Arrays[needOf(model)];
+    if (model.m_bHasData)
+        upload(model, CSurfaceShaderProgram::Attribute_Threshold, 3, GL_DOUBLE, a.m_vThreshold);
+    a.m_bThresholdUpdated = true;
+    syncUpdatedFlags();
+}
+
+void CSurfaceFrame::updateSurfaceVec(CSurfaceRawModel& model)
+{
+    SSurfaceArrays& a = m_Arrays[needOf(model)];
+    if (model.m_bHasData)
+        upload(model, CSurfaceShaderProgram::Attribute_Vector, 3, GL_DOUBLE, a.m_vVector);
+    a.m_bVecUpdated = true;
+    syncUpdatedFlags();
+}
+
+void CSurfaceFrame::getDrawLimits(double* minimum, double* maximum, const QMatrix4x4& matrix) const
+{
+    const QMatrix4x4 m = matrix * getModelTransform().m_ShaderMatrix;
+    for (int need = 0; need < SurfaceNeedCount; ++need) {
+        if (!isNeedShown(SurfaceNeed_e(need)))
+            continue;
+        const SSurfaceArrays& a = m_Arrays[need];
+        for (unsigned int v : a.m_vWireframeIndex)
+            if (a.countsInLimits(v))
+                widenLimits(minimum, maximum, m, a.m_vPoint.at(int(v)));
+    }
+}
+
+void CSurfaceFrame::getGLIdPoint(CGLPoint* item, DVector3D& position, IVector3D& ijk, QString& name, double& value,
+                                 QString& text)
+{
+    if (item)
+        setPlainPickReport(DVector3D(item->m_Position), position, ijk, name, value, text);
+}
+
+unsigned CSurfaceFrame::getWireframeMode() const
+{
+    return GL_LINES;
+}
+
+void CSurfaceFrame::setUniformData(CSurfaceShaderProgram* program)
+{
+    const bool selected = getIsSelected(false);
+    const bool highlighted = getIsHighlighted(false);
+    program->setSelected(selected ? 1.0f : 0.0f);
+    program->setHighlighted(highlighted ? 1.0f : 0.0f);
+    program->setAlphaValue(selected || highlighted ? 1.0f : float(m_dAlphaValue));
+    program->setIsPreview(0.0f);
+    setPointSize();
+    const QPointF range = getColormapRange();
+    program->setColorMap(QVector3D(isColormapDrawn() ? 1.0f : 0.0f, float(range.x()), float(range.y())));
+    if (isColormapDrawn())
+        uploadColormapTexture();
+    program->clearThresholdMatrix();
+    sendModelMatrix(program, m_ModelMatrix);
+}
+
+void CSurfaceFrame::Draw(bool onTop)
+{
+    CSurfaceShaderProgram* program = getShaderProgram();
+    if (!program)
+        return;
+    // Glyphs and contour lines are not drawn here: their data count as drawn.
+    for (SurfaceNeed_e need : {SurfaceNeed_Vector, SurfaceNeed_Contour})
+        if (isNeedShown(need))
+            markNeedCurrent(need);
+    if (!isSurfaceNeeded())
+        return;
+    setUniformData(program);
+    SSurfaceArrays& a = m_Arrays[SurfaceNeed_Surface];
+    if (!isNeedCurrent(SurfaceNeed_Surface))
+        ++m_nUpdateCount;
+    m_surfaceModel.ReCreate();
+    if (!a.m_bGeometryUpdated)
+        updateSurfaceGeometry();
+    if (!a.m_bSolutionUpdated)
+        updateSurfaceSolution(m_surfaceModel);
+    if (!a.m_bThresholdUpdated)
+        updateSurfaceThreshold(m_surfaceModel);
+    if (!m_surfaceModel.m_bHasData)
+        return;
+    m_surfaceModel.Prepare();
+    if (m_bDrawNodes || m_bNodeVisible) {
+        program->setConstColor(m_WireframeColor);
+        program->setEnableLight(0.0f);
+        const QVector<unsigned int>& set = m_bDrawOutline ? a.m_vOutlineIndex : a.m_vWireframeIndex;
+        if (!set.isEmpty())
+            m_surfaceModel.drawPoints(m_bDrawOutline ? SurfaceIndices_Outline : SurfaceIndices_Wireframe);
+    }
+    if (m_bDrawOutline && !a.m_vOutlineIndex.isEmpty()) {
+        program->setConstColor(m_WireframeColor);
+        program->setEnableLight(0.0f);
+        m_surfaceModel.drawOutlines();
+    }
+    if (((onTop && m_bDrawShaded) || m_bDrawWireframe) && !a.m_vWireframeIndex.isEmpty()) {
+        program->setConstColor(m_WireframeColor);
+        program->setEnableLight(0.0f);
+        m_surfaceModel.drawWireframe(getWireframeMode());
+    }
+    if (m_bDrawShaded && !onTop && !a.m_vShadedIndex.isEmpty()) {
+        program->setSelected(0.0f);
+        program->setHighlighted(0.0f);
+        program->setAlphaValue(float(m_dAlphaValue));
+        program->setConstColor(m_ShadeColor);
+        program->setEnableLight(1.0f);
+        drawFaces(program, m_surfaceModel);
+    }
+    m_surfaceModel.Finish();
+}
