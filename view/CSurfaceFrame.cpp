@@ -452,8 +452,10 @@ void CSurfaceFrame::Draw(bool onTop)
         return;
     // Glyphs and contour lines are not drawn here: their data count as drawn.
     for (SurfaceNeed_e need : {SurfaceNeed_Vector, SurfaceNeed_Contour})
-        if (isNeedShown(need))
+        if (isNeedShown(need)) {
+            getModel(need).ReCreate();
             markNeedCurrent(need);
+        }
     if (!isSurfaceNeeded())
         return;
     setUniformData(program);
