@@ -166,10 +166,7 @@ void CMultiLineDrawable::setUniformData()
     program->setVecHeadScale(float(std::pow(2.0, m_dVectorHeadScale - 2.0)));
     program->setVecBodyScale(float(std::pow(2.0, m_dVectorBodyScale - 21.0)));
     program->setVecSkip(float(m_nVectorSkip));
-    const QPointF range = getColormapRange();
-    program->setColorMap(QVector3D(isColormapDrawn() ? 1.0f : 0.0f, float(range.x()), float(range.y())));
-    if (isColormapDrawn())
-        uploadColormapTexture();
+    sendColormap(program);
     program->clearThresholdMatrix();
     sendModelMatrix(program, m_ModelMatrix);
 }

@@ -1,8 +1,6 @@
 #include "view/CSurface.h"
 
-#include "data/grid/GridLimits.h"
 #include "data/grid/IGrid.h"
-#include "data/io/registry/CSolutionManager.h"
 #include "data/solution/IStructredSolution.h"
 #include "data/variable/CThreshold.h"
 #include "data/variable/CVariableManager.h"
@@ -43,14 +41,33 @@ bool CSurface::isEvaluated(long long a, long long b, long long imax, long long j
     return !getDrawOutline() || a == 1 || b == 1 || a == imax || b == jmax;
 }
 
+CSurface::SWalk CSurface::beginWalk(long long repeat) const
+{
+    SWalk walk;
+    walk.imax = getImax();
+    walk.jmax = getJmax();
+    walk.r = repeatCount(repeat);
+    const qint64 n = walk.imax * walk.jmax;
+    walk.n = n > 0 && acceptSurfaceSize(n * walk.r, 0) ? n : 0;
+    return walk;
+}
+
+template <class F> void CSurface::forEachNode(const SWalk& walk, F f) const
+{
+    for (long long a = 1; a <= walk.imax; ++a)
+        for (long long b = 1; b <= walk.jmax; ++b)
+            if (isEvaluated(a, b, walk.imax, walk.jmax))
+                f(a, b, (a - 1) * walk.jmax + (b - 1));
+}
+
+template <class T> void CSurface::fillRepeated(QVector<T>& array, const SWalk& walk, qint64 v, const T& value)
+{
+    std::fill(array.begin() + v * walk.r, array.begin() + (v + 1) * walk.r, value);
+}
+
 IStructredSolution* CSurface::fetchSurfaceHoleSolution(CDisposer& disposer) const
 {
     return fetchHoleSolution(getIJK(1, 1), getIJK(getImax(), getJmax()), disposer);
-}
-
-IStructredSolution* CSurface::fetchBlockSolution(qint64 variableId, CDisposer& disposer) const
-{
-    return fetchSolution(variableId, IVector3D(1, 1, 1), wholeBlockMaximum(), disposer);
 }
 
 void CSurface::prepareSurfaceGeometry()
@@ -59,9 +76,10 @@ void CSurface::prepareSurfaceGeometry()
     const CTransform transform = getModelTransform();
     m_ModelMatrix = transform.m_ShaderMatrix;
     clearXYZLimits();
-    const long long imax = getImax();
-    const long long jmax = getJmax();
-    const qint64 n = imax * jmax;
+    const SWalk walk = beginWalk(1);
+    const long long imax = walk.imax;
+    const long long jmax = walk.jmax;
+    const qint64 n = walk.n;
     CDisposer disposer;
     IGrid* grid = nullptr;
     if (n > 0 && acceptSurfaceSize(n, qMax(2 * n - 1, 6 * (imax - 1) * (jmax - 1))))
@@ -81,31 +99,23 @@ void CSurface::prepareSurfaceGeometry()
     s.m_vHole.fill(0, int(n));
     s.m_vEvaluated.fill(0, int(n));
     IStructredSolution* hole = fetchSurfaceHoleSolution(disposer);
-    for (long long a = 1; a <= imax; ++a)
-        for (long long b = 1; b <= jmax; ++b) {
-            if (!isEvaluated(a, b, imax, jmax))
-                continue;
-            const int v = int((a - 1) * jmax + (b - 1));
-            bool valid = false;
-            s.m_vPoint[v] = getPoint(a, b, valid, grid, tolerance);
-            s.m_vIsOutline[v] = a == 1 || a == imax || b == 1 || b == jmax ? 1.0f : 0.0f;
-            const bool blanked = hole && isHoleValue(getScalar(a, b, hole));
-            s.m_vHole[v] = blanked ? 1 : 0;
-            s.m_vEvaluated[v] = 1;
-            if (!blanked)
-                addVertex(s.m_vPoint.at(v));
-            s.m_vIJ[v] = DVector3D(double(a), double(b), 0.0);
-        }
+    bool valid = false;
+    forEachNode(walk, [&](long long a, long long b, qint64 v) {
+        s.m_vPoint[int(v)] = getPoint(a, b, valid, grid, tolerance);
+        s.m_vIsOutline[int(v)] = a == 1 || a == imax || b == 1 || b == jmax ? 1.0f : 0.0f;
+        const bool blanked = hole && isHoleValue(getScalar(a, b, hole));
+        s.m_vHole[int(v)] = blanked ? 1 : 0;
+        s.m_vEvaluated[int(v)] = 1;
+        if (!blanked)
+            addVertex(s.m_vPoint.at(int(v)));
+        s.m_vIJ[int(v)] = DVector3D(double(a), double(b), 0.0);
+    });
     if (getDrawShaded() && imax >= 2 && jmax >= 2)
         computeNormals(imax, jmax);
     else
         s.m_vNormal.fill(DVector3D(0.0, 0.0, 1.0));
     buildIndexLists(imax, jmax);
-    double low[3] = {m_XYZMinimum.x, m_XYZMinimum.y, m_XYZMinimum.z};
-    double high[3] = {m_XYZMaximum.x, m_XYZMaximum.y, m_XYZMaximum.z};
-    updateLimit(transform, low, high);
-    m_XYZMinimum = DVector3D(low);
-    m_XYZMaximum = DVector3D(high);
+    placeXYZLimits(transform);
     finishGeometryPass();
 }
 
@@ -225,15 +235,12 @@ void CSurface::addPickItems(SurfaceNeed_e need, const CTransform& transform)
 void CSurface::prepareSurfaceSolution(long long repeat)
 {
     SSurfaceArrays& s = arrays();
-    const long long r = repeatCount(repeat);
     m_dMinimumValue = DBL_MAX;
     m_dMaximumValue = -DBL_MAX;
-    const long long imax = getImax();
-    const long long jmax = getJmax();
-    const qint64 n = imax * jmax;
-    if (n <= 0 || !acceptSurfaceSize(n * r, 0))
+    const SWalk walk = beginWalk(repeat);
+    if (walk.n == 0)
         return;
-    s.m_vValue.resize(int(n * r));
+    s.m_vValue.resize(int(walk.n * walk.r));
     const double tolerance = cellPointTolerance();
     CDisposer disposer;
     IGrid* grid = fetchGrid(disposer);
@@ -242,24 +249,20 @@ void CSurface::prepareSurfaceSolution(long long repeat)
         return;
     IStructredSolution* hole = fetchSurfaceHoleSolution(disposer);
     bool valid = false;
-    for (long long a = 1; a <= imax; ++a)
-        for (long long b = 1; b <= jmax; ++b) {
-            if (!isEvaluated(a, b, imax, jmax))
-                continue;
-            const qint64 v = (a - 1) * jmax + (b - 1);
-            const double x = getScalar(a, b, solution);
-            std::fill(s.m_vValue.begin() + v * r, s.m_vValue.begin() + (v + 1) * r, float(x));
-            if (hole && isHoleValue(getScalar(a, b, hole)))
-                continue;
-            if (x < m_dMinimumValue) {
-                m_dMinimumValue = x;
-                m_MinimumLocation = getPoint(a, b, valid, grid, tolerance);
-            }
-            if (x > m_dMaximumValue) {
-                m_dMaximumValue = x;
-                m_MaximumLocation = getPoint(a, b, valid, grid, tolerance);
-            }
+    forEachNode(walk, [&](long long a, long long b, qint64 v) {
+        const double x = getScalar(a, b, solution);
+        fillRepeated(s.m_vValue, walk, v, float(x));
+        if (hole && isHoleValue(getScalar(a, b, hole)))
+            return;
+        if (x < m_dMinimumValue) {
+            m_dMinimumValue = x;
+            m_MinimumLocation = getPoint(a, b, valid, grid, tolerance);
         }
+        if (x > m_dMaximumValue) {
+            m_dMaximumValue = x;
+            m_MaximumLocation = getPoint(a, b, valid, grid, tolerance);
+        }
+    });
     m_Colormap.m_LocalRange = QPointF(m_dMinimumValue, m_dMaximumValue);
     if (getBindColormapToLocalRange() && m_dMinimumValue != DBL_MAX)
         m_Colormap.m_Range = QPointF(m_dMinimumValue, m_dMaximumValue);
@@ -268,56 +271,41 @@ void CSurface::prepareSurfaceSolution(long long repeat)
 void CSurface::prepareSurfaceThreshold(long long repeat)
 {
     SSurfaceArrays& s = arrays();
-    const long long r = repeatCount(repeat);
-    const long long imax = getImax();
-    const long long jmax = getJmax();
-    const qint64 n = imax * jmax;
-    if (n <= 0 || !acceptSurfaceSize(n * r, 0))
+    const SWalk walk = beginWalk(repeat);
+    if (walk.n == 0)
         return;
-    s.m_vThreshold.resize(int(n * r));
+    s.m_vThreshold.resize(int(walk.n * walk.r));
     const CThreshold threshold(getThresholdEnabled(), getThresholdVariable(), getThresholdRange());
     const auto& constraints = threshold.getConstraintList();
     const int used = threshold.getEnabled() ? qMin(constraints.size(), g_nThresholdSlots) : 0;
     CDisposer disposer;
     IStructredSolution* solutions[3] = {nullptr, nullptr, nullptr};
     const IVector3D first = getIJK(1, 1);
-    const IVector3D last = getIJK(imax, jmax);
+    const IVector3D last = getIJK(walk.imax, walk.jmax);
     for (int k = 0; k < used; ++k)
         solutions[k] = fetchSolution(constraints.at(k).variableId, first, last, disposer);
     if (IStructredSolution* hole = fetchSurfaceHoleSolution(disposer))
         solutions[2] = hole;
-    for (long long a = 1; a <= imax; ++a)
-        for (long long b = 1; b <= jmax; ++b) {
-            if (!isEvaluated(a, b, imax, jmax))
-                continue;
-            const qint64 v = (a - 1) * jmax + (b - 1);
-            const DVector3D triple(getScalar(a, b, solutions[0]), getScalar(a, b, solutions[1]),
-                                   getScalar(a, b, solutions[2]));
-            std::fill(s.m_vThreshold.begin() + v * r, s.m_vThreshold.begin() + (v + 1) * r, triple);
-        }
+    forEachNode(walk, [&](long long a, long long b, qint64 v) {
+        fillRepeated(
+            s.m_vThreshold, walk, v,
+            DVector3D(getScalar(a, b, solutions[0]), getScalar(a, b, solutions[1]), getScalar(a, b, solutions[2])));
+    });
 }
 
 void CSurface::prepareSurfaceVec(long long repeat)
 {
     SSurfaceArrays& s = arrays();
-    const long long r = repeatCount(repeat);
-    const long long imax = getImax();
-    const long long jmax = getJmax();
-    const qint64 n = imax * jmax;
-    if (n <= 0 || !acceptSurfaceSize(n * r, 0))
+    const SWalk walk = beginWalk(repeat);
+    if (walk.n == 0)
         return;
-    s.m_vVector.resize(int(n * r));
+    s.m_vVector.resize(int(walk.n * walk.r));
     CDisposer disposer;
     IStructredSolution* solution = fetchBlockSolution(getVectorVariable(), disposer);
     if (!solution)
         return;
-    for (long long a = 1; a <= imax; ++a)
-        for (long long b = 1; b <= jmax; ++b) {
-            if (!isEvaluated(a, b, imax, jmax))
-                continue;
-            const qint64 v = (a - 1) * jmax + (b - 1);
-            std::fill(s.m_vVector.begin() + v * r, s.m_vVector.begin() + (v + 1) * r, getVec(a, b, solution));
-        }
+    forEachNode(
+        walk, [&](long long a, long long b, qint64 v) { fillRepeated(s.m_vVector, walk, v, getVec(a, b, solution)); });
 }
 
 void CSurface::prepareContours()

@@ -22,8 +22,7 @@ public:
     virtual long long getImax() const = 0;
     virtual long long getJmax() const = 0;
     // The point of node (a, b) (node or cell centre as values are shown) and whether it is a valid node.
-    virtual void getPoint(double* out, long long a, long long b, bool& valid, IGrid* grid,
-                          double tolerance) const = 0;
+    virtual void getPoint(double* out, long long a, long long b, bool& valid, IGrid* grid, double tolerance) const = 0;
     virtual DVector3D getPoint(long long a, long long b, bool& valid, IGrid* grid, double tolerance) const = 0;
     // The block IJK of node (a, b).
     virtual void getIJK(long long* ijk, long long a, long long b) const = 0;
@@ -50,12 +49,24 @@ protected:
     unsigned getWireframeMode() const override;
 
 private:
+    // One pass of a step over the surface: the counts, the repeat count and
+    // the vertex count (0 when there is nothing to fill).
+    struct SWalk
+    {
+        long long imax = 0;
+        long long jmax = 0;
+        long long r = 1;
+        qint64 n = 0;
+    };
+    SWalk beginWalk(long long repeat) const;
+    // Calls f(a, b, vertex number) for every node a step evaluates.
+    template <class F> void forEachNode(const SWalk& walk, F f) const;
+    // Writes a vertex's r copies of the value into a repeated array.
+    template <class T> static void fillRepeated(QVector<T>& array, const SWalk& walk, qint64 v, const T& value);
     // Whether a step evaluates node (a, b): every node, or only the border while the outline is drawn.
     bool isEvaluated(long long a, long long b, long long imax, long long jmax) const;
     // The hole solution over the surface's IJK range.
     IStructredSolution* fetchSurfaceHoleSolution(CDisposer& disposer) const;
-    // The structured solution of a variable over the whole block.
-    IStructredSolution* fetchBlockSolution(qint64 variableId, CDisposer& disposer) const;
     // Index lists of an Imax x Jmax surface.
     void buildIndexLists(long long imax, long long jmax);
     // Unit normals of every vertex from the cell it is the lower corner of.

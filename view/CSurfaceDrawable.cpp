@@ -180,8 +180,7 @@ IVector3D CSurfaceDrawable::getIJK(long long a, long long b) const
     return IVector3D(ijk);
 }
 
-void CSurfaceDrawable::getPoint(double* out, long long a, long long b, bool& valid, IGrid* grid,
-                                double tolerance) const
+void CSurfaceDrawable::getPoint(double* out, long long a, long long b, bool& valid, IGrid* grid, double tolerance) const
 {
     if (!grid) {
         out[0] = out[1] = out[2] = 0.0;

@@ -1,16 +1,11 @@
 #include "view/CSurfaceFrame.h"
 
 #include "data/grid/IGrid.h"
-#include "data/io/registry/CGridManager.h"
-#include "data/io/registry/CSolutionManager.h"
 #include "data/solution/IStructredSolution.h"
 #include "data/variable/CVariableManager.h"
 #include "data/variable/IVariable.h"
 #include "framework/CDebugger.h"
 #include "framework/CDisposer.h"
-#include "framework/CItem.h"
-#include "framework/CSimulationManager.h"
-#include "framework/ISimulation.h"
 #include "view/CGLPoint.h"
 #include "view/CSurfaceShaderProgram.h"
 
@@ -116,8 +111,9 @@ const CSurfaceRawModel& CSurfaceFrame::getModel(SurfaceNeed_e need) const
 
 SurfaceNeed_e CSurfaceFrame::needOf(const CSurfaceRawModel& model) const
 {
-    return &model == &m_vectorModel ? SurfaceNeed_Vector
-                                    : &model == &m_contourModel ? SurfaceNeed_Contour : SurfaceNeed_Surface;
+    return &model == &m_vectorModel    ? SurfaceNeed_Vector
+           : &model == &m_contourModel ? SurfaceNeed_Contour
+                                       : SurfaceNeed_Surface;
 }
 
 int CSurfaceFrame::shownNeeds() const
@@ -136,10 +132,9 @@ bool CSurfaceFrame::isRefreshNeeded() const
         return true;
     if (isPointCloudPending())
         return true;
-    if (!useDisplayLists())
-        for (int need = 0; need < SurfaceNeedCount; ++need)
-            if (isNeedShown(SurfaceNeed_e(need)) && getModel(SurfaceNeed_e(need)).IsReCreate())
-                return true;
+    for (int need = 0; need < SurfaceNeedCount; ++need)
+        if (isNeedShown(SurfaceNeed_e(need)) && isModelLost(getModel(SurfaceNeed_e(need))))
+            return true;
     return false;
 }
 
@@ -245,31 +240,6 @@ bool CSurfaceFrame::acceptSurfaceSize(qint64 vertices, qint64 indices) const
     return fits;
 }
 
-double CSurfaceFrame::cellPointTolerance() const
-{
-    const ISimulation* simulation = SimulationManager()->getSimulation(m_nSimulationId);
-    const CItem* item = simulation ? simulation->getItem(m_nItemId, -1) : nullptr;
-    return item ? item->getCellPointTolerance() : 0.0;
-}
-
-IGrid* CSurfaceFrame::fetchGrid(CDisposer& disposer) const
-{
-    if (m_nItemId == -1)
-        return nullptr;
-    IGrid* grid = GridManager()->getGrid(m_nSimulationId, m_nItemId, -1, m_dTimeCode);
-    disposer.append(grid);
-    return grid;
-}
-
-IStructredSolution* CSurfaceFrame::fetchSolution(qint64 variableId, const IVector3D& ijkMin, const IVector3D& ijkMax,
-                                                 CDisposer& disposer) const
-{
-    ISolution* solution =
-        SolutionManager()->getSolution(variableId, m_nSimulationId, m_nItemId, m_dTimeCode, ijkMin, ijkMax);
-    disposer.append(solution);
-    return dynamic_cast<IStructredSolution*>(solution);
-}
-
 IStructredSolution* CSurfaceFrame::fetchHoleSolution(const IVector3D& ijkMin, const IVector3D& ijkMax,
                                                      CDisposer& disposer) const
 {
@@ -282,39 +252,40 @@ IStructredSolution* CSurfaceFrame::fetchHoleSolution(const IVector3D& ijkMin, co
     return fetchSolution(hole->getVariableId(), ijkMin, ijkMax, disposer);
 }
 
+void CSurfaceFrame::clearInEveryNeed(int part)
+{
+    for (SSurfaceArrays& a : m_Arrays)
+        flagOf(a, Part_e(part)) = false;
+}
+
 void CSurfaceFrame::setGeometryOutdated()
 {
     CDrawable::setGeometryOutdated();
-    for (SSurfaceArrays& a : m_Arrays)
-        a.m_bGeometryUpdated = false;
+    clearInEveryNeed(Part_Geometry);
 }
 
 void CSurfaceFrame::setSolutionOutdated()
 {
     CDrawable::setSolutionOutdated();
-    for (SSurfaceArrays& a : m_Arrays)
-        a.m_bSolutionUpdated = false;
+    clearInEveryNeed(Part_Solution);
 }
 
 void CSurfaceFrame::setThresholdOutdated()
 {
     CDrawable::setThresholdOutdated();
-    for (SSurfaceArrays& a : m_Arrays)
-        a.m_bThresholdUpdated = false;
+    clearInEveryNeed(Part_Threshold);
 }
 
 void CSurfaceFrame::setVectorOutdated()
 {
     CDrawable::setVectorOutdated();
-    for (SSurfaceArrays& a : m_Arrays)
-        a.m_bVecUpdated = false;
+    clearInEveryNeed(Part_Vector);
 }
 
 void CSurfaceFrame::setContourOutdated()
 {
     CDrawable::setContourOutdated();
-    for (SSurfaceArrays& a : m_Arrays)
-        a.m_bContourUpdated = false;
+    clearInEveryNeed(Part_Contour);
 }
 
 void CSurfaceFrame::syncUpdatedFlags()
@@ -356,22 +327,10 @@ void CSurfaceFrame::upload(CSurfaceRawModel& model, int attribute, int component
 void CSurfaceFrame::updateSurfaceGeometry()
 {
     SSurfaceArrays& a = m_Arrays[SurfaceNeed_Surface];
-    m_surfaceModel.m_bHasData = !a.m_vPoint.isEmpty();
-    if (m_surfaceModel.m_bHasData) {
-        upload(m_surfaceModel, CSurfaceShaderProgram::Attribute_Position, 3, GL_DOUBLE, a.m_vPoint);
-        upload(m_surfaceModel, CSurfaceShaderProgram::Attribute_Normal, 3, GL_DOUBLE, a.m_vNormal);
-        upload(m_surfaceModel, CSurfaceShaderProgram::Attribute_IsOutline, 1, GL_FLOAT, a.m_vIsOutline);
-        // An empty list is not uploaded, and its count says so.
-        const QVector<unsigned int>* lists[] = {&a.m_vWireframeIndex, &a.m_vShadedIndex, &a.m_vOutlineIndex};
-        qint64* counts[] = {&m_surfaceModel.m_nWireframeCount, &m_surfaceModel.m_nShadedCount,
-                            &m_surfaceModel.m_nOutlineCount};
-        for (int set = 0; set < 3; ++set) {
-            if (!lists[set]->isEmpty())
-                m_surfaceModel.setIndices(*lists[set], set);
-            *counts[set] = lists[set]->size();
-        }
+    m_surfaceModel.uploadSurface(a.m_vPoint, a.m_vNormal, a.m_vIsOutline, a.m_vWireframeIndex, a.m_vShadedIndex,
+                                 a.m_vOutlineIndex);
+    if (m_surfaceModel.m_bHasData)
         m_surfaceModel.m_nVertexCount = a.m_vPoint.size();
-    }
     a.m_bGeometryUpdated = true;
     syncUpdatedFlags();
 }
@@ -430,17 +389,10 @@ unsigned CSurfaceFrame::getWireframeMode() const
 
 void CSurfaceFrame::setUniformData(CSurfaceShaderProgram* program)
 {
-    const bool selected = getIsSelected(false);
-    const bool highlighted = getIsHighlighted(false);
-    program->setSelected(selected ? 1.0f : 0.0f);
-    program->setHighlighted(highlighted ? 1.0f : 0.0f);
-    program->setAlphaValue(selected || highlighted ? 1.0f : float(m_dAlphaValue));
+    sendSelectionState(program, false);
     program->setIsPreview(0.0f);
     setPointSize();
-    const QPointF range = getColormapRange();
-    program->setColorMap(QVector3D(isColormapDrawn() ? 1.0f : 0.0f, float(range.x()), float(range.y())));
-    if (isColormapDrawn())
-        uploadColormapTexture();
+    sendColormap(program);
     program->clearThresholdMatrix();
     sendModelMatrix(program, m_ModelMatrix);
 }
@@ -472,30 +424,6 @@ void CSurfaceFrame::Draw(bool onTop)
     if (!m_surfaceModel.m_bHasData)
         return;
     m_surfaceModel.Prepare();
-    if (m_bDrawNodes || m_bNodeVisible) {
-        program->setConstColor(m_WireframeColor);
-        program->setEnableLight(0.0f);
-        const QVector<unsigned int>& set = m_bDrawOutline ? a.m_vOutlineIndex : a.m_vWireframeIndex;
-        if (!set.isEmpty())
-            m_surfaceModel.drawPoints(m_bDrawOutline ? SurfaceIndices_Outline : SurfaceIndices_Wireframe);
-    }
-    if (m_bDrawOutline && !a.m_vOutlineIndex.isEmpty()) {
-        program->setConstColor(m_WireframeColor);
-        program->setEnableLight(0.0f);
-        m_surfaceModel.drawOutlines();
-    }
-    if (((onTop && m_bDrawShaded) || m_bDrawWireframe) && !a.m_vWireframeIndex.isEmpty()) {
-        program->setConstColor(m_WireframeColor);
-        program->setEnableLight(0.0f);
-        m_surfaceModel.drawWireframe(getWireframeMode());
-    }
-    if (m_bDrawShaded && !onTop && !a.m_vShadedIndex.isEmpty()) {
-        program->setSelected(0.0f);
-        program->setHighlighted(0.0f);
-        program->setAlphaValue(float(m_dAlphaValue));
-        program->setConstColor(m_ShadeColor);
-        program->setEnableLight(1.0f);
-        drawFaces(program, m_surfaceModel);
-    }
+    drawSurfaceParts(program, onTop, &m_surfaceModel, getWireframeMode());
     m_surfaceModel.Finish();
 }

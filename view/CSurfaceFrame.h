@@ -117,18 +117,9 @@ protected:
     // index lists and the arrays; logs a debug line when not.
     bool acceptSurfaceSize(qint64 vertices, qint64 indices) const;
 
-    // Data lookups of the steps, collected in the disposer.
-    // The item's cell point tolerance, 0 without simulation or item.
-    double cellPointTolerance() const;
-    // The item's grid at the arrays' time code; null for item -1 or none.
-    IGrid* fetchGrid(CDisposer& disposer) const;
-    // The structured solution of a variable over the IJK range at the arrays' time code, or null.
-    IStructredSolution* fetchSolution(qint64 variableId, const IVector3D& ijkMin, const IVector3D& ijkMax,
-                                      CDisposer& disposer) const;
     // The hole solution over the IJK range when blanked points are hidden: the
     // simulation's hole variable at nodes or at cell centres as values are shown; else null.
-    IStructredSolution* fetchHoleSolution(const IVector3D& ijkMin, const IVector3D& ijkMax,
-                                          CDisposer& disposer) const;
+    IStructredSolution* fetchHoleSolution(const IVector3D& ijkMin, const IVector3D& ijkMax, CDisposer& disposer) const;
     // Whether a hole value blanks (anything but exactly 1.0; NaN blanks).
     static bool isHoleValue(double value) { return !(value == 1.0); }
 
@@ -145,6 +136,8 @@ private:
     SurfaceNeed_e needOf(const CSurfaceRawModel& model) const;
     // Bit mask of the needs shown.
     int shownNeeds() const;
+    // Clears one part's flag (a bit of the parts) in every need.
+    void clearInEveryNeed(int part);
     // The drawable's flags from those of the shown needs.
     void syncUpdatedFlags();
     // The bounds of the shown needs and their picking items, after a preparation.

@@ -3,9 +3,8 @@
 CUnsBCDrawable::CUnsBCDrawable(qint64 simulationId, qint64 viewId, qint64 itemId, const QString& bcName)
     : CSurfaceFrame(simulationId, viewId, itemId)
 {
-    m_vDisplayTypeList = {DisplayType_Outline,         DisplayType_Shaded, DisplayType_Wireframe,
-                          DisplayType_ShadedWireframe, DisplayType_Node,   DisplayType_Contour,
-                          DisplayType_Vector};
+    m_vDisplayTypeList = {DisplayType_Outline, DisplayType_Shaded,  DisplayType_Wireframe, DisplayType_ShadedWireframe,
+                          DisplayType_Node,    DisplayType_Contour, DisplayType_Vector};
     m_sBCName = bcName;
 }
 

@@ -27,8 +27,7 @@ CFileBytes header(const IVector3D& d)
 }
 } // namespace
 
-CSurfaceBlockFixture::CSurfaceBlockFixture(const IVector3D& dimension, const PointOf& point)
-    : m_Dimension(dimension)
+CSurfaceBlockFixture::CSurfaceBlockFixture(const IVector3D& dimension, const PointOf& point) : m_Dimension(dimension)
 {
     resetManagers();
     CTestItem* item = m_Simulation->add();

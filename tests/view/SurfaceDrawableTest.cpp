@@ -16,6 +16,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <utility>
 
 namespace
 {
@@ -46,6 +47,15 @@ void settle(CSurfaceFrame& surface)
         surface.updateSurfaceThreshold(surface.getModel(need));
         surface.updateSurfaceVec(surface.getModel(need));
     }
+}
+
+// The draw limits of a drawable alone, under the matrix.
+std::pair<DVector3D, DVector3D> drawLimits(const CSurfaceFrame& surface, const QMatrix4x4& matrix = QMatrix4x4())
+{
+    double low[3] = {DBL_MAX, DBL_MAX, DBL_MAX};
+    double high[3] = {-DBL_MAX, -DBL_MAX, -DBL_MAX};
+    surface.getDrawLimits(low, high, matrix);
+    return {DVector3D(low), DVector3D(high)};
 }
 
 QVector<unsigned int> indices(std::initializer_list<unsigned int> list)
@@ -88,8 +98,8 @@ TEST_F(SurfaceDrawableTest, IndexListsFollowTheRowsTheColumnsAndTheBorder)
         QVector<unsigned int> shaded, wireframe, outline;
     } cases[] = {
         {IVector3D(2, 2, 1), indices({1, 3, 0, 2, 3, 0}), indices({0, 1, 3, 2, 0, 1, 3}), indices({0, 1, 3, 2, 0})},
-        {IVector3D(3, 2, 1), indices({1, 3, 0, 2, 3, 0, 3, 5, 2, 4, 5, 2}),
-         indices({0, 1, 3, 2, 4, 5, 3, 1, 0, 2, 4}), indices({0, 1, 3, 5, 4, 2, 0})},
+        {IVector3D(3, 2, 1), indices({1, 3, 0, 2, 3, 0, 3, 5, 2, 4, 5, 2}), indices({0, 1, 3, 2, 4, 5, 3, 1, 0, 2, 4}),
+         indices({0, 1, 3, 5, 4, 2, 0})},
         {IVector3D(1, 4, 1), {}, indices({0, 1, 2, 3, 2, 1, 0}), indices({0, 1, 2, 3, 2, 1, 0})},
     };
     for (const auto& c : cases) {
@@ -132,22 +142,22 @@ TEST_F(SurfaceDrawableTest, TheConstantDirectionTurnsTheOtherTwoIntoAAndB)
 TEST_F(SurfaceDrawableTest, NormalsAreUnitCellNormalsAndADegenerateTriangleBorrowsTheOther)
 {
     {
-    // A flat z = 0 grid with I along x and J along y.
-    CSurfaceBlockFixture flat(IVector3D(3, 3, 1), [](qint64 i, qint64 j, qint64) { return DVector3D(i, j, 0.0); });
-    CSurfaceDrawable surface(flat.simulationId(), 1, flat.itemId());
-    surface.setDisplayType(DisplayType_Shaded);
-    surface.prepareArrays();
-    EXPECT_EQ(surface.getSurfaceArrays(SurfaceNeed_Surface).m_vNormal, QVector<DVector3D>(9, DVector3D(0, 0, 1)));
+        // A flat z = 0 grid with I along x and J along y.
+        CSurfaceBlockFixture flat(IVector3D(3, 3, 1), [](qint64 i, qint64 j, qint64) { return DVector3D(i, j, 0.0); });
+        CSurfaceDrawable surface(flat.simulationId(), 1, flat.itemId());
+        surface.setDisplayType(DisplayType_Shaded);
+        surface.prepareArrays();
+        EXPECT_EQ(surface.getSurfaceArrays(SurfaceNeed_Surface).m_vNormal, QVector<DVector3D>(9, DVector3D(0, 0, 1)));
     }
     {
-    // Node (2, 1) moved onto node (1, 1): the first triangle of that cell collapses.
-    CSurfaceBlockFixture pinched(IVector3D(2, 2, 1), [](qint64 i, qint64 j, qint64) {
-        return i == 2 && j == 1 ? DVector3D(1, 1, 0) : DVector3D(i, j, 0.0);
-    });
-    CSurfaceDrawable cell(pinched.simulationId(), 1, pinched.itemId());
-    cell.setDisplayType(DisplayType_Shaded);
-    cell.prepareArrays();
-    EXPECT_EQ(cell.getSurfaceArrays(SurfaceNeed_Surface).m_vNormal, QVector<DVector3D>(4, DVector3D(0, 0, 1)));
+        // Node (2, 1) moved onto node (1, 1): the first triangle of that cell collapses.
+        CSurfaceBlockFixture pinched(IVector3D(2, 2, 1), [](qint64 i, qint64 j, qint64) {
+            return i == 2 && j == 1 ? DVector3D(1, 1, 0) : DVector3D(i, j, 0.0);
+        });
+        CSurfaceDrawable cell(pinched.simulationId(), 1, pinched.itemId());
+        cell.setDisplayType(DisplayType_Shaded);
+        cell.prepareArrays();
+        EXPECT_EQ(cell.getSurfaceArrays(SurfaceNeed_Surface).m_vNormal, QVector<DVector3D>(4, DVector3D(0, 0, 1)));
     }
     // A cell collapsed to one point has no normal.
     CSurfaceBlockFixture point(IVector3D(2, 2, 1), [](qint64, qint64, qint64) { return DVector3D(1, 1, 1); });
@@ -168,19 +178,22 @@ TEST_F(SurfaceDrawableTest, SettersKeepTheRangeInsideTheBlockAndRefreshOnlyWhenT
         Direction_e direction;
         bool refreshed;
     } cases[] = {
-        {"min J 0", [](CSurfaceDrawable& s) { s.setIJKMin(Direction_J, 0); }, IVector3D(5, 5, 1),
-         IVector3D(10, 10, 10), IVector3D(0, 0, 4), Direction_K, false},
-        {"min J above max", [](CSurfaceDrawable& s) { s.setIJKMax(Direction_J, 8);
-             s.setIJKMin(Direction_J, 9); },
+        {"min J 0", [](CSurfaceDrawable& s) { s.setIJKMin(Direction_J, 0); }, IVector3D(5, 5, 1), IVector3D(10, 10, 10),
+         IVector3D(0, 0, 4), Direction_K, false},
+        {"min J above max",
+         [](CSurfaceDrawable& s) {
+             s.setIJKMax(Direction_J, 8);
+             s.setIJKMin(Direction_J, 9);
+         },
          IVector3D(5, 5, 1), IVector3D(10, 8, 10), IVector3D(0, 0, 4), Direction_K, true},
-        {"min J 7", [](CSurfaceDrawable& s) { s.setIJKMin(Direction_J, 7); }, IVector3D(5, 7, 1),
-         IVector3D(10, 10, 10), IVector3D(0, 0, 4), Direction_K, true},
+        {"min J 7", [](CSurfaceDrawable& s) { s.setIJKMin(Direction_J, 7); }, IVector3D(5, 7, 1), IVector3D(10, 10, 10),
+         IVector3D(0, 0, 4), Direction_K, true},
         {"max J 11", [](CSurfaceDrawable& s) { s.setIJKMax(Direction_J, 11); }, IVector3D(5, 5, 1),
          IVector3D(10, 10, 10), IVector3D(0, 0, 4), Direction_K, false},
         {"max J below min", [](CSurfaceDrawable& s) { s.setIJKMax(Direction_J, 4); }, IVector3D(5, 5, 1),
          IVector3D(10, 10, 10), IVector3D(0, 0, 4), Direction_K, false},
-        {"min K", [](CSurfaceDrawable& s) { s.setIJKMin(Direction_K, 3); }, IVector3D(5, 5, 3),
-         IVector3D(10, 10, 10), IVector3D(0, 0, 4), Direction_K, false},
+        {"min K", [](CSurfaceDrawable& s) { s.setIJKMin(Direction_K, 3); }, IVector3D(5, 5, 3), IVector3D(10, 10, 10),
+         IVector3D(0, 0, 4), Direction_K, false},
         {"max K", [](CSurfaceDrawable& s) { s.setIJKMax(Direction_K, 6); }, IVector3D(5, 5, 1), IVector3D(10, 10, 6),
          IVector3D(0, 0, 4), Direction_K, false},
         {"vector min", [](CSurfaceDrawable& s) { s.setIJKMin(IVector3D(0, 6, 2)); }, IVector3D(5, 6, 2),
@@ -188,8 +201,10 @@ TEST_F(SurfaceDrawableTest, SettersKeepTheRangeInsideTheBlockAndRefreshOnlyWhenT
         {"constant I while K", [](CSurfaceDrawable& s) { s.setConstantValue(Direction_I, 3); }, IVector3D(5, 5, 1),
          IVector3D(10, 10, 10), IVector3D(3, 0, 4), Direction_K, false},
         {"then direction I",
-         [](CSurfaceDrawable& s) { s.setConstantValue(Direction_I, 3);
-             s.setConstantDirection(Direction_I); },
+         [](CSurfaceDrawable& s) {
+             s.setConstantValue(Direction_I, 3);
+             s.setConstantDirection(Direction_I);
+         },
          IVector3D(5, 5, 1), IVector3D(10, 10, 10), IVector3D(3, 0, 4), Direction_I, true},
         {"constant K", [](CSurfaceDrawable& s) { s.setConstantValue(IVector3D(0, 0, 6)); }, IVector3D(5, 5, 1),
          IVector3D(10, 10, 10), IVector3D(0, 0, 6), Direction_K, true},
@@ -202,8 +217,7 @@ TEST_F(SurfaceDrawableTest, SettersKeepTheRangeInsideTheBlockAndRefreshOnlyWhenT
         {"range reversed",
          [](CSurfaceDrawable& s) { EXPECT_FALSE(s.setIJKRange(IVector3D(5, 6, 1), IVector3D(10, 5, 10))); },
          IVector3D(5, 5, 1), IVector3D(10, 10, 10), IVector3D(0, 0, 4), Direction_K, false},
-        {"range down",
-         [](CSurfaceDrawable& s) { EXPECT_TRUE(s.setIJKRange(IVector3D(1, 1, 1), IVector3D(3, 3, 10))); },
+        {"range down", [](CSurfaceDrawable& s) { EXPECT_TRUE(s.setIJKRange(IVector3D(1, 1, 1), IVector3D(3, 3, 10))); },
          IVector3D(1, 1, 1), IVector3D(3, 3, 10), IVector3D(0, 0, 4), Direction_K, true},
         {"range along K only",
          [](CSurfaceDrawable& s) { EXPECT_TRUE(s.setIJKRange(IVector3D(5, 5, 2), IVector3D(10, 10, 9))); },
@@ -251,9 +265,8 @@ TEST_F(SurfaceDrawableTest, WithoutItemTheRangeIsEmptyAndNothingIsRead)
 TEST_F(SurfaceDrawableTest, StoredRangesBeyondTheBlockAreClampedWhenEvaluated)
 {
     // Node (i, j, k) of a 3 x 3 x 2 block at (i, 10 j, 100 k).
-    CSurfaceBlockFixture block(IVector3D(3, 3, 2), [](qint64 i, qint64 j, qint64 k) {
-        return DVector3D(double(i), 10.0 * j, 100.0 * k);
-    });
+    CSurfaceBlockFixture block(IVector3D(3, 3, 2),
+                               [](qint64 i, qint64 j, qint64 k) { return DVector3D(double(i), 10.0 * j, 100.0 * k); });
     CSurfaceDrawable surface(block.simulationId(), 1, block.itemId());
     // A stored plane K = 4 of range (0 .. 5) x (2 .. 7): I = 4 would read node (1, j + 1) of the same plane.
     surface.changeData(block.itemId(), IVector3D(1, 1, 4), IVector3D(0, 2, 1), IVector3D(5, 7, 2));
@@ -278,7 +291,9 @@ TEST_F(SurfaceDrawableTest, StoredRangesBeyondTheBlockAreClampedWhenEvaluated)
 TEST_F(SurfaceDrawableTest, HolesStayInTheArraysButOutOfLimitsRangesAndVisiblePicks)
 {
     // A flat 3 x 3 face whose corners (3, 1), (3, 3) and (1, 3) are blanked by 0, 2 and NaN and lie far out.
-    const auto corner = [](qint64 i, qint64 j) { return (i == 3 && j == 1) || (i == 3 && j == 3) || (i == 1 && j == 3); };
+    const auto corner = [](qint64 i, qint64 j) {
+        return (i == 3 && j == 1) || (i == 3 && j == 3) || (i == 1 && j == 3);
+    };
     CSurfaceBlockFixture face(IVector3D(3, 3, 1), [&](qint64 i, qint64 j, qint64) {
         return corner(i, j) ? DVector3D(10.0 * i, 10.0 * j, 5.0) : DVector3D(i, j, 0.0);
     });
@@ -318,15 +333,10 @@ TEST_F(SurfaceDrawableTest, HolesStayInTheArraysButOutOfLimitsRangesAndVisiblePi
     EXPECT_EQ(a.m_vThreshold.at(4).z, 1.0);
 
     for (CGLPoint* item : pointItems(surface))
-        EXPECT_EQ(item->m_bFlag, corner(item->m_IJK[0], item->m_IJK[1]))
-            << item->m_IJK[0] << "," << item->m_IJK[1];
+        EXPECT_EQ(item->m_bFlag, corner(item->m_IJK[0], item->m_IJK[1])) << item->m_IJK[0] << "," << item->m_IJK[1];
 
     // The draw limits skip the blanked vertices too.
-    double low[3] = {DBL_MAX, DBL_MAX, DBL_MAX};
-    double high[3] = {-DBL_MAX, -DBL_MAX, -DBL_MAX};
-    surface.getDrawLimits(low, high, QMatrix4x4());
-    EXPECT_EQ(DVector3D(low), DVector3D(1, 1, 0));
-    EXPECT_EQ(DVector3D(high), DVector3D(3, 3, 0));
+    EXPECT_EQ(drawLimits(surface), std::make_pair(DVector3D(1, 1, 0), DVector3D(3, 3, 0)));
 
     // Showing holes off: nothing is blanked.
     surface.setShowHoles(false);
@@ -338,35 +348,26 @@ TEST_F(SurfaceDrawableTest, HolesStayInTheArraysButOutOfLimitsRangesAndVisiblePi
 TEST_F(SurfaceDrawableTest, DrawLimitsCountEvaluatedVerticesWhateverTheirHoleValue)
 {
     // A 3 x 3 face, flat but for its inner node which stands at z = 10.
-    CSurfaceBlockFixture face(IVector3D(3, 3, 1), [](qint64 i, qint64 j, qint64) {
-        return DVector3D(i, j, i == 2 && j == 2 ? 10.0 : 0.0);
-    });
+    CSurfaceBlockFixture face(
+        IVector3D(3, 3, 1), [](qint64 i, qint64 j, qint64) { return DVector3D(i, j, i == 2 && j == 2 ? 10.0 : 0.0); });
     CSurfaceDrawable surface(face.simulationId(), 1, face.itemId());
     // No hole variable: the hole component is the colormap maximum, here 0.
     surface.setColormapRange(QPointF(-1.0, 0.0));
     surface.setDisplayType(DisplayType_Wireframe);
     surface.prepareArrays();
     EXPECT_EQ(surface.getSurfaceArrays(SurfaceNeed_Surface).m_vThreshold.at(0).z, 0.0);
-    double low[3] = {DBL_MAX, DBL_MAX, DBL_MAX};
-    double high[3] = {-DBL_MAX, -DBL_MAX, -DBL_MAX};
-    surface.getDrawLimits(low, high, QMatrix4x4());
-    EXPECT_EQ(DVector3D(low), DVector3D(1, 1, 0));
-    EXPECT_EQ(DVector3D(high), DVector3D(3, 3, 10));
+    EXPECT_EQ(drawLimits(surface), std::make_pair(DVector3D(1, 1, 0), DVector3D(3, 3, 10)));
 
     // Outline: the inner node is not evaluated, its stale position does not count.
     surface.setDisplayType(DisplayType_Outline);
     surface.prepareArrays();
     EXPECT_EQ(surface.getSurfaceArrays(SurfaceNeed_Surface).m_vPoint.at(4), DVector3D(2, 2, 10));
-    double outlineLow[3] = {DBL_MAX, DBL_MAX, DBL_MAX};
-    double outlineHigh[3] = {-DBL_MAX, -DBL_MAX, -DBL_MAX};
-    surface.getDrawLimits(outlineLow, outlineHigh, QMatrix4x4());
-    EXPECT_EQ(DVector3D(outlineHigh), DVector3D(3, 3, 0));
+    EXPECT_EQ(drawLimits(surface), std::make_pair(DVector3D(1, 1, 0), DVector3D(3, 3, 0)));
 
     // The matrix maps the points first.
     QMatrix4x4 shift;
     shift.translate(100, 0, 0);
-    surface.getDrawLimits(outlineLow, outlineHigh, shift);
-    EXPECT_EQ(DVector3D(outlineHigh), DVector3D(103, 3, 0));
+    EXPECT_EQ(drawLimits(surface, shift), std::make_pair(DVector3D(101, 1, 0), DVector3D(103, 3, 0)));
 }
 
 TEST_F(SurfaceDrawableTest, TheOutlineDisplayEvaluatesOnlyTheBorder)
@@ -412,8 +413,8 @@ TEST_F(SurfaceDrawableTest, PickingNamesTheNodeTheVariableAndTheItemAValueNames)
     CSurfaceBlockFixture face(IVector3D(2, 2, 1), atIndex);
     CTestItem* named = face.simulation()->add(0, 3);
     ASSERT_EQ(named->getId(), 3);
-    IVariable* flag = face.addVariable([](qint64 i, qint64 j, qint64) { return i == 2 && j == 2 ? -3.7 : 9.0; },
-                                       "owner");
+    IVariable* flag =
+        face.addVariable([](qint64 i, qint64 j, qint64) { return i == 2 && j == 2 ? -3.7 : 9.0; }, "owner");
     ASSERT_NE(flag, nullptr);
     flag->setIsFlagD(true);
     CSurfaceDrawable surface(face.simulationId(), 1, face.itemId());

@@ -79,8 +79,8 @@ QByteArray isoBytes(const QByteArray& base, const QByteArray& identification, do
 
 TEST(SurfaceFrameTest, EveryKindAcceptsEveryDisplayTypeAndTheIsoSurfaceStartsShaded)
 {
-    const QVector<DisplayType_e> surface = {DisplayType_Outline, DisplayType_Shaded, DisplayType_Wireframe,
-                                            DisplayType_ShadedWireframe, DisplayType_Node, DisplayType_Contour,
+    const QVector<DisplayType_e> surface = {DisplayType_Outline,         DisplayType_Shaded, DisplayType_Wireframe,
+                                            DisplayType_ShadedWireframe, DisplayType_Node,   DisplayType_Contour,
                                             DisplayType_Vector};
     CCoordinateSurfaceDrawable cut(1, 1, -1);
     CISOSurface iso(1, 1, -1);
@@ -171,9 +171,8 @@ TEST(SurfaceFrameTest, IsoDisplayBytesRoundTripAndRefuseDamageWithoutChangingAny
     target.setISOVariable(5);
     target.setISOValue(9.0);
     const QByteArray good = saved.saveDispToByteArray();
-    for (const QByteArray& damaged :
-         {good.left(good.size() - 3), good.left(10), isoBytes(base, QByteArray(), qQNaN()),
-          isoBytes(base.left(20), QByteArray(), 1.0)}) {
+    for (const QByteArray& damaged : {good.left(good.size() - 3), good.left(10), isoBytes(base, QByteArray(), qQNaN()),
+                                      isoBytes(base.left(20), QByteArray(), 1.0)}) {
         EXPECT_FALSE(target.loadDispFromByteArray(damaged, 1.0));
         EXPECT_EQ(target.getISOVariable(), 5);
         EXPECT_EQ(target.getISOValue(), 9.0);
