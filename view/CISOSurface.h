@@ -34,6 +34,8 @@ protected:
     IISOSurfaceSource* getPointCloudSource() const;
     bool isPointCloudPending() const override;
     void refreshPointCloudSource() override;
+    // The triangles lie one after another in the points: one value and threshold per point.
+    bool isOneEntryPerPoint() const override { return true; }
 
     qint64 m_nISOVariable = -1;
     double m_dISOValue = 0.0;

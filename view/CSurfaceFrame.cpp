@@ -335,9 +335,23 @@ void CSurfaceFrame::updateSurfaceGeometry()
     syncUpdatedFlags();
 }
 
+template <class T>
+void CSurfaceFrame::fitToPoints(const CSurfaceRawModel& model, QVector<T>& data, const T& fill) const
+{
+    if (&model != &m_surfaceModel || !isOneEntryPerPoint())
+        return;
+    const int points = m_Arrays[SurfaceNeed_Surface].m_vPoint.size();
+    if (data.size() > points)
+        data.resize(points);
+    while (data.size() < points)
+        data.append(fill);
+}
+
 void CSurfaceFrame::updateSurfaceSolution(CSurfaceRawModel& model)
 {
     SSurfaceArrays& a = m_Arrays[needOf(model)];
+    // The prepared values go up (missing ones as 0.0), so the model path colours as the lists do.
+    fitToPoints(model, a.m_vValue, 0.0f);
     if (model.m_bHasData)
         upload(model, CSurfaceShaderProgram::Attribute_Value, 1, GL_FLOAT, a.m_vValue);
     a.m_bSolutionUpdated = true;
@@ -347,6 +361,8 @@ void CSurfaceFrame::updateSurfaceSolution(CSurfaceRawModel& model)
 void CSurfaceFrame::updateSurfaceThreshold(CSurfaceRawModel& model)
 {
     SSurfaceArrays& a = m_Arrays[needOf(model)];
+    // Missing thresholds pass and do not blank.
+    fitToPoints(model, a.m_vThreshold, DVector3D(0.0, 0.0, 1.0));
     if (model.m_bHasData)
         upload(model, CSurfaceShaderProgram::Attribute_Threshold, 3, GL_DOUBLE, a.m_vThreshold);
     a.m_bThresholdUpdated = true;

@@ -101,6 +101,9 @@ protected:
     }
     // The primitive the wireframe index set is drawn with.
     virtual unsigned getWireframeMode() const;
+    // Whether the surface model takes exactly one value and one threshold per
+    // point (the iso kind): the uploads first bring the arrays to that length.
+    virtual bool isOneEntryPerPoint() const { return false; }
 
     // The arrays of the need being prepared.
     SSurfaceArrays& arrays() { return m_Arrays[m_eCurrentNeed]; }
@@ -142,6 +145,8 @@ private:
     void syncUpdatedFlags();
     // The bounds of the shown needs and their picking items, after a preparation.
     void assembleNeeds();
+    // Brings a surface array of the one-entry-per-point kind to one entry per point.
+    template <class T> void fitToPoints(const CSurfaceRawModel& model, QVector<T>& data, const T& fill) const;
     // Uploads one attribute array (nothing when empty).
     template <class T>
     static void upload(CSurfaceRawModel& model, int attribute, int components, unsigned type, const QVector<T>& data);

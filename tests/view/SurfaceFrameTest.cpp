@@ -183,6 +183,43 @@ TEST(SurfaceFrameTest, IsoDisplayBytesRoundTripAndRefuseDamageWithoutChangingAny
 
 namespace
 {
+// A kind whose arrays a test fills as its prepare steps would.
+template <class Kind> class CFilledKind : public Kind
+{
+public:
+    using Kind::Kind;
+    SSurfaceArrays& surfaceArrays() { return this->m_Arrays[SurfaceNeed_Surface]; }
+};
+} // namespace
+
+TEST(SurfaceFrameTest, TheIsoSurfaceUploadsItsPreparedValuesOnePerPoint)
+{
+    const auto fill = [](SSurfaceArrays& a) {
+        a.m_vPoint = QVector<DVector3D>(3, DVector3D(1, 2, 3));
+        a.m_vValue = {5.0f, 6.0f, 7.0f, 8.0f};
+        a.m_vThreshold = {DVector3D(0.5, 0.5, 2.0)};
+    };
+    CFilledKind<CISOSurface> iso(1, 1, -1);
+    fill(iso.surfaceArrays());
+    iso.updateSurfaceSolution(iso.getModel(SurfaceNeed_Surface));
+    iso.updateSurfaceThreshold(iso.getModel(SurfaceNeed_Surface));
+    // The prepared entries stay (a hole stays a hole); missing thresholds pass.
+    EXPECT_EQ(iso.surfaceArrays().m_vValue, QVector<float>({5.0f, 6.0f, 7.0f}));
+    EXPECT_EQ(iso.surfaceArrays().m_vThreshold,
+              QVector<DVector3D>({DVector3D(0.5, 0.5, 2.0), DVector3D(0, 0, 1), DVector3D(0, 0, 1)}));
+    EXPECT_TRUE(iso.isSolutionUpdated() && iso.isThresholdUpdated());
+
+    // Other kinds upload their arrays as prepared.
+    CFilledKind<CUnsBCDrawable> boundary(1, 1, 2, "Wall");
+    fill(boundary.surfaceArrays());
+    boundary.updateSurfaceSolution(boundary.getModel(SurfaceNeed_Surface));
+    boundary.updateSurfaceThreshold(boundary.getModel(SurfaceNeed_Surface));
+    EXPECT_EQ(boundary.surfaceArrays().m_vValue.size(), 4);
+    EXPECT_EQ(boundary.surfaceArrays().m_vThreshold.size(), 1);
+}
+
+namespace
+{
 // Painting a block surface: a flat 3 x 3 face over the framebuffer, drawn from its model.
 class SurfacePaintTest : public CViewGLTest, public ::testing::WithParamInterface<bool>
 {
