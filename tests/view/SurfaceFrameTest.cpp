@@ -267,6 +267,43 @@ TEST_P(SurfacePaintTest, AConstantValueTakesTheUpperEndOfItsCollapsedRange)
     EXPECT_EQ(rgb(16, 16), QColor(0, 0, 200));
 }
 
+TEST_P(SurfacePaintTest, TheWireframeDrawsEveryGridLineAndTheOutlineOnlyTheBorder)
+{
+    // Nodes on the centres of pixel columns and rows 8, 16 and 24.
+    m_pBlock.reset();
+    m_pBlock = std::make_unique<CSurfaceBlockFixture>(
+        IVector3D(3, 3, 1), [](qint64 i, qint64 j, qint64) { return DVector3D(8.0 * i + 0.5, 8.0 * j + 0.5, 0.0); });
+    CSurfaceDrawable surface(m_pBlock->simulationId(), 1, m_pBlock->itemId());
+    surface.setGeometricColor(true);
+    const QColor green(0, 255, 0);
+    const QColor black(0, 0, 0);
+    // Border vertices take the program-wide outline colour.
+    QColor border = Preferences()->m_OutlineColor;
+    border.setAlpha(255);
+    surface.setWireframeColor(green);
+    const struct
+    {
+        DisplayType_e type;
+        QColor inner;
+    } cases[] = {{DisplayType_Wireframe, green}, {DisplayType_Outline, black}};
+    for (const auto& c : cases) {
+        m_pGL->clear(Qt::black);
+        surface.setDisplayType(c.type);
+        paint(surface, false, pixelProjection());
+        EXPECT_FALSE(surface.isPrepareArrays()) << c.type;
+        // The border on all four sides.
+        EXPECT_EQ(rgb(8, 12), border) << c.type;
+        EXPECT_EQ(rgb(24, 20), border) << c.type;
+        EXPECT_EQ(rgb(12, 8), border) << c.type;
+        EXPECT_EQ(rgb(20, 24), border) << c.type;
+        // The inner grid lines, and no diagonal or fill.
+        EXPECT_EQ(rgb(16, 12), c.inner) << c.type;
+        EXPECT_EQ(rgb(12, 16), c.inner) << c.type;
+        EXPECT_EQ(rgb(12, 12), black) << c.type;
+        EXPECT_EQ(rgb(4, 4), black) << c.type;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Paths, SurfacePaintTest, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? "DisplayLists" : "VertexBuffers";
