@@ -4,6 +4,7 @@
 
 #include "modules/dravo/CZone.h"
 
+#include "data/grid/GridGeometry.h"
 #include "framework/CDebugger.h"
 #include "modules/dravo/CDravoSimulation.h"
 #include "modules/dravo/CSolverExporter.h"

@@ -3,6 +3,7 @@
 
 #include "modules/dravo/CZone.h"
 
+#include "data/grid/GridGeometry.h"
 #include "framework/NameLists.h"
 #include "modules/dravo/CDravoSimulation.h"
 #include "modules/dravo/DravoComponents.h"

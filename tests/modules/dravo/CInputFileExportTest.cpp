@@ -260,7 +260,8 @@ TEST_F(CInputFileExport, CroppingRunsFirst)
     body->addChild(1, false);
     m_pSimulation->setCropMethod(2);
     m_pSimulation->setBoardCount(2);
-    EXPECT_TRUE(geometry().contains("# Body: Wing (1001)\n-body new Wing external multiblock\n"));
+    // The free zone B is written first and takes the first automatic body number.
+    EXPECT_TRUE(geometry().contains("# Body: Wing (1002)\n-body new Wing external multiblock\n"));
     EXPECT_TRUE(a->isCropped());
     // Even the solver file alone recomputes them.
     m_pSimulation->setCropMethod(0);

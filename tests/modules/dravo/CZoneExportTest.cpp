@@ -163,7 +163,7 @@ TEST_F(CZoneSection, OnlyAParentBodyTakesTheBodyLine)
     body->removeChild(1);
     add<CVertex>(ItemTypeVertex, 3, "V")->addChild(1, false);
     EXPECT_TRUE(section(wing).startsWith("# Zone: wing\n# AutoBody: wing (1001)\n"));
-    wing->setParentId(99);
+    wing->setParentId(99, true);
     EXPECT_TRUE(section(wing).startsWith("# Zone: wing\n# AutoBody: wing (1002)\n"));
 }
 
@@ -231,8 +231,8 @@ TEST_F(CZoneSection, TypedNumbersAreCheckedWhenEdited)
     EXPECT_TRUE(wing->setChimeraTolerance("1e-5"));
     for (const QString& bad : {QString("0.4\n-zone detect no"), QString("abc"), QString("1,5"), QString("nan"),
                                QString("1e999"), QString("0.4") + QChar(7)}) {
-        EXPECT_FALSE(wing->setFkValue(bad)) << bad;
-        EXPECT_FALSE(wing->setChimeraTolerance(bad)) << bad;
+        EXPECT_FALSE(wing->setFkValue(bad)) << qPrintable(bad);
+        EXPECT_FALSE(wing->setChimeraTolerance(bad)) << qPrintable(bad);
     }
     EXPECT_EQ(wing->getFkValue(), "0.4");
     EXPECT_EQ(wing->getChimeraTolerance(), "1e-5");
