@@ -50,13 +50,18 @@ IVector3D CGrid::SearchCellContainingPoint(const DVector3D& point) const
 
 bool CGrid::IsPointInsideCell(const DVector3D& point, qint64 i, qint64 j, qint64 k) const
 {
+    DVector3D corners[8];
+    for (int c = 0; c < 8; ++c)
+        corners[c] = getP(i + (c & 1), j + ((c >> 1) & 1), k + ((c >> 2) & 1));
+    return IsPointInsideTrilinearCell(corners, point);
+}
+
+bool CGrid::IsPointInsideTrilinearCell(const DVector3D (&corners)[8], const DVector3D& point)
+{
     // Trilinear map of the cell over natural coordinates (xi, eta, zeta) in
     // [-1, 1]^3, x = a0 + a1 xi + a2 eta + a3 zeta + a4 xi eta + a5 xi zeta
     // + a6 eta zeta + a7 xi eta zeta per component, with the point subtracted
     // from a0; Newton's method from the centre finds its root.
-    DVector3D corners[8];
-    for (int c = 0; c < 8; ++c)
-        corners[c] = getP(i + (c & 1), j + ((c >> 1) & 1), k + ((c >> 2) & 1));
     // Every point of the cell is a convex blend of its corners, so a point
     // well outside the corners' box needs no Newton steps.
     const double p[3] = {point.x, point.y, point.z};

@@ -123,6 +123,9 @@ public:
     CGridNode* getInterpolationSearchTree() override { return m_pInterpolationSearchTree; }
     IVector3D SearchCellContainingPoint(const DVector3D& point) const override;
     bool IsPointInsideCell(const DVector3D& point, qint64 i, qint64 j, qint64 k) const override;
+    // Whether the point lies in the trilinear cell of the eight corners, faces included; corner c
+    // sits at (c & 1, (c >> 1) & 1, (c >> 2) & 1) in I, J, K. A degenerate cell holds no point.
+    static bool IsPointInsideTrilinearCell(const DVector3D (&corners)[8], const DVector3D& point);
     // Fills the empty entries of data (one per target cell, by cell index) whose
     // target cell centre lies in a donor cell, searching overlapping tree
     // nodes on the global thread pool; gives the number of entries filled.
