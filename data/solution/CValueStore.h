@@ -24,6 +24,8 @@ public:
     qint64 heldCount() const { return m_Guard.heldCount(); }
     // Number of values the calling thread may read (inside its own load, the ones being filled).
     qint64 visibleCount() const { return m_Guard.visibleCount(); }
+    // Changes whenever values are published or released.
+    const std::atomic<quint64>& generation() const { return m_Guard.generation(); }
     // Whether the calling thread is running this store's load.
     bool isLoadingThread() const { return m_Guard.isLoadingThread(); }
 

@@ -706,6 +706,23 @@ void te_free(te_node* n)
     delete n;
 }
 
+int te_operator(const void* function)
+{
+    if (function == address(add))
+        return '+';
+    if (function == address(sub))
+        return '-';
+    if (function == address(mul))
+        return '*';
+    if (function == address(divide))
+        return '/';
+    if (function == address(negate))
+        return 'n';
+    if (function == address(comma))
+        return ',';
+    return 0;
+}
+
 void te_print(const te_node* n)
 {
     if (n)

@@ -83,3 +83,8 @@ void te_free_parameters(te_node* n);
 void te_print(const te_node* n);
 // Reads the next token into the state.
 void next_token(te_state* s);
+// The arithmetic a function of a compiled tree stands for, so that code
+// evaluating the tree otherwise can compute it inline with the same result:
+// '+', '-', '*', '/' (two arguments), 'n' (negation of one), ',' (the right
+// one of two), or 0 for any other function.
+int te_operator(const void* function);
