@@ -132,6 +132,18 @@ public:
     // Releases the six revolve arrays.
     void ClearRevolveVec();
 
+    // The held X, Y and Z arrays when every point is read straight from them
+    // (point n of the linear index is element n, below count), in double or in
+    // single precision, for passes over many points; empty for grids whose
+    // points are computed. Loads the points first.
+    struct SCoordinateArrays
+    {
+        const double* doubles[3] = {nullptr, nullptr, nullptr};
+        const float* floats[3] = {nullptr, nullptr, nullptr};
+        qint64 count = 0;
+    };
+    virtual SCoordinateArrays coordinateArrays() const { return {}; }
+
     // Whether two reals are equal within the fuzzy tolerance of ranges.
     static bool fuzzyCompare(double a, double b);
 
