@@ -47,6 +47,12 @@ void* allocateLarge(std::size_t bytes)
 #if defined(MADV_HUGEPAGE)
         madvise(memory, size, MADV_HUGEPAGE);
 #endif
+        // Touch every page now: faults taken here are served a huge page at a
+        // time, while a file read into untouched memory faults in the kernel's
+        // copy, page by small page, many times slower.
+        volatile char* bytes = static_cast<volatile char*>(memory);
+        for (std::size_t offset = 0; offset < size; offset += 4096)
+            bytes[offset] = 0;
         return memory;
     }
 #endif
