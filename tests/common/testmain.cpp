@@ -34,6 +34,8 @@ int main(int argc, char** argv)
     qputenv("XDG_CACHE_HOME", (home.path() + "/cache").toLocal8Bit());
     QStandardPaths::setTestModeEnabled(true);
 
+    // As the program does: the contexts of all views (and of the GL tests) share their objects.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName("MORVEK");
     QCoreApplication::setApplicationName("TAVLO");
