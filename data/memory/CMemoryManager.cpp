@@ -215,6 +215,10 @@ TaskStatus_e CMemoryManager::LoadMemoryItem(IMemoryItem* item)
 
 void CMemoryManager::PrefetchMemoryItems(const QVector<IMemoryItem*>& items)
 {
+    // Under a limit, what is read ahead stays within it: the items past it are
+    // read by their own loads, after the frees that make room for them.
+    const qint64 limit = memoryLimit();
+    qint64 ahead = 0;
     QMutexLocker lock(&m_Mutex);
     for (IMemoryItem* item : items)
     {
@@ -225,6 +229,9 @@ void CMemoryManager::PrefetchMemoryItems(const QVector<IMemoryItem*>& items)
         if (it == m_Items.end() || it->item != item || it->prefetched || item->getLoadStatus() == TaskFailed ||
             item->MemoryRequired() == 0 || item->MemoryUsage() != 0)
             continue;
+        ahead += item->MemoryRequired();
+        if (limit != 0 && ahead > limit)
+            break;
         it->prefetched = true;
         it->prefetchStatus = TaskNotFinished;
         const qint64 id = it.key();

@@ -45,7 +45,8 @@ public:
     // manager neither counts nor frees what they read, and the call takes the
     // read's status instead of reading again, so that the account, the limit,
     // the frees and the reports come as if the items were loaded one after the
-    // other when LoadMemoryItem is called for each.
+    // other when LoadMemoryItem is called for each. Under a memory limit only
+    // the first items whose sizes add up to at most the limit are read ahead.
     void PrefetchMemoryItems(const QVector<IMemoryItem*>& items);
 
     // Frees unused items, least recently used first, until at least the given

@@ -391,6 +391,31 @@ TEST_F(TaskManagerTest, LoadTaskReadsBlocksTogetherAndAccountsAsOneAfterTheOther
     EXPECT_EQ(serial.inUse, 260);
 }
 
+TEST_F(TaskManagerTest, ReadsAheadOnlyWhatFitsTheMemoryLimit)
+{
+    // Under a limit of 250 bytes the first two items (200 bytes) are read
+    // ahead; the third is read by its own load, after the frees it needs.
+    std::vector<std::unique_ptr<CTestMemoryItem>> items;
+    QVector<IMemoryItem*> list;
+    for (int n = 0; n < 3; ++n) {
+        items.push_back(std::make_unique<CTestMemoryItem>(100));
+        list.append(items.back().get());
+    }
+    Preferences()->setParameter("Data.MemoryLimitByte", 250LL, 0LL);
+    MemoryManager()->PrefetchMemoryItems(list);
+    EXPECT_TRUE(waitFor([&] { return items[0]->loads == 1 && items[1]->loads == 1; }));
+    EXPECT_EQ(items[2]->loads, 0);
+    // Nothing read ahead counts before its load takes it.
+    EXPECT_EQ(MemoryManager()->getMemoryInUse(), 0);
+    for (auto& item : items)
+        EXPECT_EQ(MemoryManager()->LoadMemoryItem(item.get()), TaskDone);
+    Preferences()->setParameter("Data.MemoryLimitByte", 0LL, 0LL);
+    for (auto& item : items)
+        EXPECT_EQ(item->loads, 1);
+    // The third load found 200 bytes in use, within the limit: nothing was freed.
+    EXPECT_EQ(MemoryManager()->getMemoryInUse(), 300);
+}
+
 TEST_F(TaskManagerTest, SingleLoadOfUnknownItemFails)
 {
     EXPECT_EQ(CLoadMemoryItemTask::LoadMemoryItem(42), TaskFailed);
