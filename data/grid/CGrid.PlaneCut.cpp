@@ -445,21 +445,10 @@ private:
     std::vector<unsigned char> m_Tiles;
 };
 
-// Whether every point of the box lies in held arrays of count points: the
-// box inside the grid's IJK range, which the arrays cover.
+// Whether every point of the box lies in held arrays of count points.
 bool boxInArrays(const CGrid& grid, const qint64* lo, const qint64* hi, qint64 count)
 {
-    const IVector3D dim = grid.getDimension();
-    const IVector3D offset = grid.getIJKOffset();
-    if (dim.i <= 0 || dim.j <= 0 || dim.k <= 0 || count < dim.i * dim.j * dim.k)
-        return false;
-    const qint64 first[3] = {offset.i, offset.j, offset.k};
-    const qint64 size[3] = {dim.i, dim.j, dim.k};
-    for (int d = 0; d < 3; ++d) {
-        if (lo[d] > hi[d] || lo[d] < first[d] || hi[d] >= first[d] + size[d])
-            return false;
-    }
-    return true;
+    return boxInHeldArrays(grid.getDimension(), grid.getIJKOffset(), lo, hi, count);
 }
 } // namespace
 

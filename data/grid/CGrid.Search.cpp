@@ -89,14 +89,8 @@ bool CGrid::calculateFaceBoxes(const qint64* first, const qint64* last, double (
     const SCoordinateArrays arrays = coordinateArrays();
     const IVector3D dim = getDimension();
     const IVector3D offset = getIJKOffset();
-    if (arrays.count <= 0 || dim.i <= 0 || dim.j <= 0 || dim.k <= 0 || arrays.count < dim.i * dim.j * dim.k)
+    if (!boxInHeldArrays(dim, offset, first, last, arrays.count))
         return false;
-    const qint64 low[3] = {offset.i, offset.j, offset.k};
-    const qint64 size[3] = {dim.i, dim.j, dim.k};
-    for (int d = 0; d < 3; ++d) {
-        if (first[d] > last[d] || first[d] < low[d] || last[d] >= low[d] + size[d])
-            return false;
-    }
     // Every point of the range lies in the grid, so every one is valid.
     if (arrays.doubles[0])
         faceBoxes(arrays.doubles, dim, offset, first, last, faces);

@@ -13,23 +13,6 @@ template <class F> F as(const void* f)
     return reinterpret_cast<F>(const_cast<void*>(f));
 }
 
-using Fun0 = double (*)();
-using Fun1 = double (*)(double);
-using Fun2 = double (*)(double, double);
-using Fun3 = double (*)(double, double, double);
-using Fun4 = double (*)(double, double, double, double);
-using Fun5 = double (*)(double, double, double, double, double);
-using Fun6 = double (*)(double, double, double, double, double, double);
-using Fun7 = double (*)(double, double, double, double, double, double, double);
-using Clo0 = double (*)(void*);
-using Clo1 = double (*)(void*, double);
-using Clo2 = double (*)(void*, double, double);
-using Clo3 = double (*)(void*, double, double, double);
-using Clo4 = double (*)(void*, double, double, double, double);
-using Clo5 = double (*)(void*, double, double, double, double, double);
-using Clo6 = double (*)(void*, double, double, double, double, double, double);
-using Clo7 = double (*)(void*, double, double, double, double, double, double, double);
-
 // Points evaluated together by evaluateBlock.
 constexpr qint64 g_nChunk = 256;
 
@@ -161,25 +144,25 @@ double CFormulaProgram::call(const SOperation& operation, const double* a)
     void* c = operation.context;
     if (operation.code == Call) {
         switch (operation.arity) {
-        case 0: return as<Fun0>(f)();
-        case 1: return as<Fun1>(f)(a[0]);
-        case 2: return as<Fun2>(f)(a[0], a[1]);
-        case 3: return as<Fun3>(f)(a[0], a[1], a[2]);
-        case 4: return as<Fun4>(f)(a[0], a[1], a[2], a[3]);
-        case 5: return as<Fun5>(f)(a[0], a[1], a[2], a[3], a[4]);
-        case 6: return as<Fun6>(f)(a[0], a[1], a[2], a[3], a[4], a[5]);
-        default: return as<Fun7>(f)(a[0], a[1], a[2], a[3], a[4], a[5], a[6]);
+        case 0: return as<te_fun0>(f)();
+        case 1: return as<te_fun1>(f)(a[0]);
+        case 2: return as<te_fun2>(f)(a[0], a[1]);
+        case 3: return as<te_fun3>(f)(a[0], a[1], a[2]);
+        case 4: return as<te_fun4>(f)(a[0], a[1], a[2], a[3]);
+        case 5: return as<te_fun5>(f)(a[0], a[1], a[2], a[3], a[4]);
+        case 6: return as<te_fun6>(f)(a[0], a[1], a[2], a[3], a[4], a[5]);
+        default: return as<te_fun7>(f)(a[0], a[1], a[2], a[3], a[4], a[5], a[6]);
         }
     }
     switch (operation.arity) {
-    case 0: return as<Clo0>(f)(c);
-    case 1: return as<Clo1>(f)(c, a[0]);
-    case 2: return as<Clo2>(f)(c, a[0], a[1]);
-    case 3: return as<Clo3>(f)(c, a[0], a[1], a[2]);
-    case 4: return as<Clo4>(f)(c, a[0], a[1], a[2], a[3]);
-    case 5: return as<Clo5>(f)(c, a[0], a[1], a[2], a[3], a[4]);
-    case 6: return as<Clo6>(f)(c, a[0], a[1], a[2], a[3], a[4], a[5]);
-    default: return as<Clo7>(f)(c, a[0], a[1], a[2], a[3], a[4], a[5], a[6]);
+    case 0: return as<te_clo0>(f)(c);
+    case 1: return as<te_clo1>(f)(c, a[0]);
+    case 2: return as<te_clo2>(f)(c, a[0], a[1]);
+    case 3: return as<te_clo3>(f)(c, a[0], a[1], a[2]);
+    case 4: return as<te_clo4>(f)(c, a[0], a[1], a[2], a[3]);
+    case 5: return as<te_clo5>(f)(c, a[0], a[1], a[2], a[3], a[4]);
+    case 6: return as<te_clo6>(f)(c, a[0], a[1], a[2], a[3], a[4], a[5]);
+    default: return as<te_clo7>(f)(c, a[0], a[1], a[2], a[3], a[4], a[5], a[6]);
     }
 }
 

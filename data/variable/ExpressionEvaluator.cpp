@@ -30,23 +30,6 @@ enum
 const double g_dNaN = std::numeric_limits<double>::quiet_NaN();
 const double g_dInf = std::numeric_limits<double>::infinity();
 
-using te_fun0 = double (*)();
-using te_fun1 = double (*)(double);
-using te_fun2 = double (*)(double, double);
-using te_fun3 = double (*)(double, double, double);
-using te_fun4 = double (*)(double, double, double, double);
-using te_fun5 = double (*)(double, double, double, double, double);
-using te_fun6 = double (*)(double, double, double, double, double, double);
-using te_fun7 = double (*)(double, double, double, double, double, double, double);
-using te_clo0 = double (*)(void*);
-using te_clo1 = double (*)(void*, double);
-using te_clo2 = double (*)(void*, double, double);
-using te_clo3 = double (*)(void*, double, double, double);
-using te_clo4 = double (*)(void*, double, double, double, double);
-using te_clo5 = double (*)(void*, double, double, double, double, double);
-using te_clo6 = double (*)(void*, double, double, double, double, double, double);
-using te_clo7 = double (*)(void*, double, double, double, double, double, double, double);
-
 template <class F> const void* address(F f)
 {
     return reinterpret_cast<const void*>(f);
