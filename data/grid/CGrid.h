@@ -119,6 +119,10 @@ public:
     bool CreateBinaryTree(Face_e) override { return true; }
     bool IsPointOnMultiblock(const DVector3D&, const DVector3D&, const double&) override { return false; }
 
+    // True when the points are read from held arrays.
+    bool hasFaceBoxes() override;
+    // The face boxes from the held arrays, for a range inside them.
+    bool calculateFaceBoxes(const qint64* first, const qint64* last, double (*faces)[6]) override;
     void CreateInterpolationSearchTree() override;
     CGridNode* getInterpolationSearchTree() override { return m_pInterpolationSearchTree; }
     IVector3D SearchCellContainingPoint(const DVector3D& point) const override;
@@ -134,6 +138,18 @@ public:
 
     // Releases the six revolve arrays.
     void ClearRevolveVec();
+
+    // The held X, Y and Z arrays when every point is read straight from them
+    // (point n of the linear index is element n, below count), in double or in
+    // single precision, for passes over many points; empty for grids whose
+    // points are computed. Loads the points first.
+    struct SCoordinateArrays
+    {
+        const double* doubles[3] = {nullptr, nullptr, nullptr};
+        const float* floats[3] = {nullptr, nullptr, nullptr};
+        qint64 count = 0;
+    };
+    virtual SCoordinateArrays coordinateArrays() const { return {}; }
 
     // Whether two reals are equal within the fuzzy tolerance of ranges.
     static bool fuzzyCompare(double a, double b);
