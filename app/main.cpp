@@ -6,6 +6,7 @@
 #include "framework/CModuleManager.h"
 #include "framework/CPreferences.h"
 #include "remote/RemoteServices.h"
+#include "selection/SelectionServices.h"
 #include "ui/UiServices.h"
 
 #include <QApplication>
@@ -65,6 +66,7 @@ int main(int argc, char** argv)
     // Services the lower layers call up through, lowest layer first.
     installDataServices();
     installDataIOServices();
+    installSelectionServices();
     installUiServices();
     installRemoteServices();
     Preferences()->loadPreferences("MORVEK", "TAVLO");
