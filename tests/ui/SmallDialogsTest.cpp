@@ -146,7 +146,7 @@ TEST(CColormapWidget, ShowsTitleRangeAndStrip)
     QLabel* strip = widget.findChild<QLabel*>("m_pPixmap");
     strip->resize(35, 100);
     widget.setColormap(ColormapName_GRAY);
-    const QImage image = strip->pixmap()->toImage();
+    const QImage image = strip->pixmap(Qt::ReturnByValue).toImage();
     ASSERT_EQ(image.height(), 100);
     EXPECT_GT(image.pixelColor(0, 0).red(), 240);
     EXPECT_LT(image.pixelColor(0, 99).red(), 15);

@@ -6,6 +6,7 @@
 
 #include "data/variable/CVariableManager.h"
 #include "data/variable/IVariable.h"
+#include "view/AnnotationEditing.h"
 #include "view/CAnnotationColormapModify.h"
 #include "view/CAnnotationTextModify.h"
 
@@ -108,6 +109,29 @@ TEST(AnnotationEditor, TheTextEditorEditsLiveAndCancelRestores)
     EXPECT_EQ(text.m_TextColor, QColor(Qt::black));
     EXPECT_EQ(text.m_Brush.color(), QColor(Qt::green));
     EXPECT_TRUE(text.m_bFrame);
+}
+
+TEST(AnnotationEditor, EditsRepaintTheViewThroughTheInstalledRedraw)
+{
+    QVector<COpenGLDrawer*> redraws;
+    AnnotationEditing::setViewRedraw([&redraws](COpenGLDrawer* view) { redraws.append(view); });
+    int token = 0;
+    auto* view = reinterpret_cast<COpenGLDrawer*>(&token); // only passed along, never used
+    CAnnotationText text("Hi");
+    CAnnotationTextModify editor(nullptr);
+    editor.SetData(view, &text);
+    EXPECT_EQ(redraws.size(), 1);
+    child<QLineEdit>(editor, "m_pTextE")->setText("Hi there");
+    child<QComboBox>(editor, "m_pBackgroundCB")->setCurrentIndex(1);
+    click(editor, "m_pCancelB");
+    EXPECT_EQ(redraws, QVector<COpenGLDrawer*>(4, view));
+
+    // Without a view nothing repaints.
+    CAnnotationTextModify unbound(nullptr);
+    unbound.SetData(nullptr, &text);
+    child<QLineEdit>(unbound, "m_pTextE")->setText("Again");
+    EXPECT_EQ(redraws.size(), 4);
+    AnnotationEditing::setViewRedraw({});
 }
 
 TEST(AnnotationEditor, AnEmptyTextCannotBeConfirmed)

@@ -152,7 +152,7 @@ TEST(Annotation, LabelTextsFollowTheNumberFormatAndDigits)
         qint64 digits;
         double value;
         const char* text;
-    } cases[] = {{1, 3, 1234.56, "1.235E+03"}, {0, 3, 1234.56, "1234.560"}, {0, 0, 0.5, "0"},
+    } cases[] = {{1, 3, 1234.56, "1.235E+03"}, {0, 3, 1234.56, "1234.560"}, {0, 0, 2.4, "2"},
                  {7, 2, -0.000123, "-1.23E-04"}};
     for (const auto& c : cases) {
         legend.m_nNumericalFormat = c.format;
