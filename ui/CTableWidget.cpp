@@ -3,6 +3,7 @@
 #include "framework/CPreferences.h"
 #include "ui/IMimeDataHandler.h"
 #include "ui/IMimeDataSupplier.h"
+#include "ui/ItemViewEvents.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -85,21 +86,17 @@ void CTableWidget::keyPressEvent(QKeyEvent* event)
 
 void CTableWidget::keyReleaseEvent(QKeyEvent* event)
 {
-    if (state() == QAbstractItemView::EditingState)
-        return;
-    const int key = event->key();
-    if (key == Qt::Key_Delete || key == Qt::Key_Backspace) {
-        const QList<QTableWidgetItem*> items = selectedItems();
-        if (!items.isEmpty())
-            emit SignalDeleteItem(items, m_nTableId);
-    } else if (key == Qt::Key_Return) {
+    const ReleasedKey_e key = getReleasedKey(event, state() == QAbstractItemView::EditingState);
+    const QList<QTableWidgetItem*> items = key == ReleasedKeyDelete ? selectedItems() : QList<QTableWidgetItem*>();
+    if (!items.isEmpty())
+        emit SignalDeleteItem(items, m_nTableId);
+    else if (key == ReleasedKeyReturn)
         emit SignalEnterPressed();
-    }
 }
 
 bool CTableWidget::getIsLocalDrop(const QDropEvent* event) const
 {
-    return event->source() != nullptr;
+    return getIsDropFromThisProcess(event);
 }
 
 void CTableWidget::dropEvent(QDropEvent* event)

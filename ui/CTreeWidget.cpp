@@ -2,6 +2,7 @@
 
 #include "ui/IMimeDataHandler.h"
 #include "ui/IMimeDataSupplier.h"
+#include "ui/ItemViewEvents.h"
 
 #include <QDropEvent>
 #include <QKeyEvent>
@@ -50,21 +51,17 @@ void CTreeWidget::mouseMoveEvent(QMouseEvent* event)
 
 void CTreeWidget::keyReleaseEvent(QKeyEvent* event)
 {
-    if (state() == QAbstractItemView::EditingState)
-        return;
-    const int key = event->key();
-    if (key == Qt::Key_Delete || key == Qt::Key_Backspace) {
-        const QList<QTreeWidgetItem*> items = selectedItems();
-        if (!items.isEmpty())
-            emit SignalDeleteItem(items, m_nTreeId);
-    } else if (key == Qt::Key_Return) {
+    const ReleasedKey_e key = getReleasedKey(event, state() == QAbstractItemView::EditingState);
+    const QList<QTreeWidgetItem*> items = key == ReleasedKeyDelete ? selectedItems() : QList<QTreeWidgetItem*>();
+    if (!items.isEmpty())
+        emit SignalDeleteItem(items, m_nTreeId);
+    else if (key == ReleasedKeyReturn)
         emit SignalEnterPressed();
-    }
 }
 
 bool CTreeWidget::getIsLocalDrop(const QDropEvent* event) const
 {
-    return event->source() != nullptr;
+    return getIsDropFromThisProcess(event);
 }
 
 void CTreeWidget::dropEvent(QDropEvent* event)

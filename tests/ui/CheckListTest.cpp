@@ -1,6 +1,7 @@
 #include "common/QtPrinters.h"
 #include "framework/CTestModule.h"
 #include "framework/CTestSimulation.h"
+#include "ui/CUiSelectionTest.h"
 
 #include "framework/CModuleManager.h"
 #include "framework/CSelectableManager.h"
@@ -28,24 +29,12 @@ public:
     QString getMaskName(qint64 mask) const override { return QString("Mask%1").arg(mask); }
 };
 
-class CCheckSelectable : public CSelectable
-{
-public:
-    CCheckSelectable(const QString& text, qint64 mask, qint64 simulationId, qint64 order)
-        : CSelectable(mask, simulationId, 1, -1, false)
-    {
-        setColumnText(0, text);
-        setItemOrder(order);
-    }
-    ISelectable* createDuplicate(qint64, qint64) override { return nullptr; }
-};
-
 class CheckListTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        resetAll();
+        resetSelectionRegistries();
         ModuleManager()->setModuleFactory(ModuleTypeDravo, [] { return new CCheckModule; });
         ModuleManager()->createModules();
         m_pSimulation = std::make_unique<SRegisteredSimulation>(1);
@@ -53,19 +42,11 @@ protected:
     void TearDown() override
     {
         m_Selectables.clear();
-        resetAll();
+        resetSelectionRegistries();
     }
-    static void resetAll()
+    CTextSelectable* add(const QString& text, qint64 mask, qint64 order = 0, bool registered = true)
     {
-        SimulationManager()->reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        SelectableManager()->reset();
-        ModuleManager()->reset();
-        CSelectable::resetSelectableIdCounter();
-    }
-    CCheckSelectable* add(const QString& text, qint64 mask, qint64 order = 0, bool registered = true)
-    {
-        m_Selectables.push_back(std::make_unique<CCheckSelectable>(text, mask, m_pSimulation->id, order));
+        m_Selectables.push_back(std::make_unique<CTextSelectable>(text, mask, m_pSimulation->id, 1, order));
         if (registered)
             SelectableManager()->addSelectable(m_Selectables.back().get());
         return m_Selectables.back().get();
@@ -74,7 +55,7 @@ protected:
     static void click(CCheckList& list, const char* button) { list.findChild<QPushButton*>(button)->click(); }
 
     std::unique_ptr<SRegisteredSimulation> m_pSimulation;
-    std::vector<std::unique_ptr<CCheckSelectable>> m_Selectables;
+    std::vector<std::unique_ptr<CTextSelectable>> m_Selectables;
 };
 } // namespace
 
@@ -102,12 +83,12 @@ TEST_F(CheckListTest, PlainListMissingStatesAreChecked)
 
 TEST_F(CheckListTest, HeadersCountCheckedEntriesAndCheckHiddenAndDisabledOnes)
 {
-    CCheckSelectable* a = add("a", 1, 3);
-    CCheckSelectable* b = add("b", 1, 1);
-    CCheckSelectable* c = add("c", 1, 2);
-    CCheckSelectable* d = add("d", 1, 4);
+    CTextSelectable* a = add("a", 1, 3);
+    CTextSelectable* b = add("b", 1, 1);
+    CTextSelectable* c = add("c", 1, 2);
+    CTextSelectable* d = add("d", 1, 4);
     add("two bits", 3);
-    CCheckSelectable* e = add("e", 4);
+    CTextSelectable* e = add("e", 4);
     CCheckList list;
     list.initializeList(true, m_pSimulation->id, 1, "Items", {1, 2, 4},
                         {a->getSelectableId(), b->getSelectableId(), c->getSelectableId(), 999},

@@ -1,5 +1,6 @@
 #include "framework/CTestModule.h"
 #include "framework/CTestSimulation.h"
+#include "ui/CUiSelectionTest.h"
 
 #include "common/QtPrinters.h"
 #include "data/task/ITaskProgress.h"
@@ -47,28 +48,13 @@ public:
     mutable QVector<qint64> m_nRefreshed;
 };
 
-// A selectable with a text and an item order, registered by the test.
-class CPanelSelectable : public CSelectable
-{
-public:
-    CPanelSelectable(const QString& text, qint64 mask, qint64 simulationId, qint64 viewId, qint64 order = 0)
-        : CSelectable(mask, simulationId, viewId, 100 + order, false)
-    {
-        setColumnText(0, text);
-        setItemOrder(order);
-    }
-    ISelectable* createDuplicate(qint64, qint64) override { return nullptr; }
-    void doubleClicked() override { ++m_nDoubleClicks; }
-    int m_nDoubleClicks = 0;
-};
-
 class ItemPanelTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         qRegisterMetaType<ISelectable*>();
-        resetAll();
+        resetSelectionRegistries();
         installSelectionServices();
         installUiServices();
         ModuleManager()->setModuleFactory(ModuleTypeDravo, [] { return new CPanelModule; });
@@ -80,24 +66,16 @@ protected:
     void TearDown() override
     {
         m_Selectables.clear();
-        resetAll();
+        resetSelectionRegistries();
         setItemPanelFactory({});
         setTaskProgressFactory({});
-    }
-    static void resetAll()
-    {
-        SimulationManager()->reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        SelectableManager()->reset();
-        ModuleManager()->reset();
-        CSelectable::resetSelectableIdCounter();
     }
     qint64 simulationId() const { return m_pSimulation->id; }
     CPanelModule* module() const { return static_cast<CPanelModule*>(ModuleManager()->getModule(ModuleTypeDravo)); }
     // Registers a selectable of the panel's simulation in view 1; the manager tells the panel.
-    CPanelSelectable* add(const QString& text, qint64 mask, qint64 order = 0, CSelectable* parent = nullptr)
+    CTextSelectable* add(const QString& text, qint64 mask, qint64 order = 0, CSelectable* parent = nullptr)
     {
-        auto* s = new CPanelSelectable(text, mask, simulationId(), 1, order);
+        auto* s = new CTextSelectable(text, mask, simulationId(), 1, order);
         if (parent)
             s->setParentSelectable(parent, false);
         m_Selectables.emplace_back(s);
@@ -146,7 +124,7 @@ protected:
 
     std::unique_ptr<SRegisteredSimulation> m_pSimulation;
     CItemPanel* m_pPanel = nullptr;
-    std::vector<std::unique_ptr<CPanelSelectable>> m_Selectables;
+    std::vector<std::unique_ptr<CTextSelectable>> m_Selectables;
 };
 } // namespace
 
@@ -176,11 +154,11 @@ TEST_F(ItemPanelTest, ListsByCategoryAndItemOrderAndCountsSelected)
     add("b2", 1, 5);
     add("a", 1, 2);
     add("c", 1, 9);
-    CPanelSelectable* body = add("body", 2);
+    CTextSelectable* body = add("body", 2);
     // Another view, another simulation, a mask that is no category: not listed.
-    auto other = std::make_unique<CPanelSelectable>("other view", 1, simulationId(), 2);
-    auto foreign = std::make_unique<CPanelSelectable>("other simulation", 1, simulationId() + 50, 1);
-    auto uncategorised = std::make_unique<CPanelSelectable>("late", 8, simulationId(), 1);
+    auto other = std::make_unique<CTextSelectable>("other view", 1, simulationId(), 2);
+    auto foreign = std::make_unique<CTextSelectable>("other simulation", 1, simulationId() + 50, 1);
+    auto uncategorised = std::make_unique<CTextSelectable>("late", 8, simulationId(), 1);
     for (CSelectable* s : {other.get(), foreign.get(), uncategorised.get()})
         m_pPanel->SlotSelectableCreated(s);
 
@@ -210,10 +188,10 @@ TEST_F(ItemPanelTest, ListsByCategoryAndItemOrderAndCountsSelected)
 
 TEST_F(ItemPanelTest, HierarchyFollowsParentsAndRehomesChildrenLastFirst)
 {
-    auto* parent = new CPanelSelectable("parent", 1, simulationId(), 1);
+    auto* parent = new CTextSelectable("parent", 1, simulationId(), 1);
     m_Selectables.emplace_back(parent);
-    CPanelSelectable* first = add("first", 2, 0, parent);
-    CPanelSelectable* second = add("second", 2, 0, parent);
+    CTextSelectable* first = add("first", 2, 0, parent);
+    CTextSelectable* second = add("second", 2, 0, parent);
     // Children listed before their parent stand at the top level.
     EXPECT_EQ(visibleRows(hierarchyTree()), (QStringList{"first", "second"}));
     SelectableManager()->addSelectable(parent);
@@ -237,9 +215,9 @@ TEST_F(ItemPanelTest, HierarchyFollowsParentsAndRehomesChildrenLastFirst)
 
 TEST_F(ItemPanelTest, FilterMatchesWithoutCaseAndKeepsAncestorsOfMatches)
 {
-    CPanelSelectable* parent = add("Group", 1);
+    CTextSelectable* parent = add("Group", 1);
     add("item AB", 2, 0, parent);
-    CPanelSelectable* blank = add("", 1);
+    CTextSelectable* blank = add("", 1);
     add("ab below blank", 2, 0, blank);
     add("other", 4);
     m_pPanel->findChild<QLineEdit*>("m_pFilterE")->setText("ab");
@@ -257,14 +235,14 @@ TEST_F(ItemPanelTest, FilterMatchesWithoutCaseAndKeepsAncestorsOfMatches)
 
 TEST_F(ItemPanelTest, TreeSelectionDrivesTheModel)
 {
-    CPanelSelectable* a = add("a", 1);
-    CPanelSelectable* b = add("b", 1);
-    CPanelSelectable* c = add("c", 2);
+    CTextSelectable* a = add("a", 1);
+    CTextSelectable* b = add("b", 1);
+    CTextSelectable* c = add("c", 2);
     // Listed selectables are enabled by the mask in force; the module's mask is -1 here.
     module()->m_nMask = -1;
     m_pPanel->updateMask();
     // Registered in the view but not listed (no category): deselected by a tree selection.
-    auto unlisted = std::make_unique<CPanelSelectable>("unlisted", 8, simulationId(), 1);
+    auto unlisted = std::make_unique<CTextSelectable>("unlisted", 8, simulationId(), 1);
     SelectableManager()->addSelectable(unlisted.get());
     unlisted->setIsSelected(true);
     c->setIsSelected(true);
@@ -296,8 +274,8 @@ TEST_F(ItemPanelTest, TreeSelectionDrivesTheModel)
 
 TEST_F(ItemPanelTest, HighlightMaskDoubleClickAndKeys)
 {
-    CPanelSelectable* a = add("a", 1);
-    CPanelSelectable* b = add("b", 2);
+    CTextSelectable* a = add("a", 1);
+    CTextSelectable* b = add("b", 2);
     module()->m_nMask = 1;
     m_pPanel->updateMask();
     EXPECT_FALSE(header(0)->child(0)->isDisabled());
@@ -326,8 +304,8 @@ TEST_F(ItemPanelTest, HighlightMaskDoubleClickAndKeys)
 
 TEST_F(ItemPanelTest, DragDataOfEntriesInTheGivenOrder)
 {
-    CPanelSelectable* a = add("a", 1);
-    CPanelSelectable* b = add("b", 2);
+    CTextSelectable* a = add("a", 1);
+    CTextSelectable* b = add("b", 2);
     std::unique_ptr<QMimeData> none(m_pPanel->supplyTreeMimeData(ItemTreeCategory, {header(0), header(1)}));
     EXPECT_EQ(none->data(CDragData::mimeType()).size(), 36);
     std::unique_ptr<QMimeData> mime(
