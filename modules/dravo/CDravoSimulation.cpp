@@ -8,6 +8,7 @@
 #include "modules/dravo/CForcing.h"
 #include "modules/dravo/CFormation.h"
 #include "modules/dravo/CIntegrator.h"
+#include "modules/dravo/CPhantom.h"
 #include "modules/dravo/CVertex.h"
 #include "modules/dravo/CZone.h"
 
@@ -180,6 +181,11 @@ qint64 CDravoSimulation::createItem(qint64 type, qint64 kind, bool withSelectabl
         break;
     case ItemTypeBody:
         item = new CBody;
+        break;
+    case ItemTypePhantom:
+        item = CPhantom::createPhantom(kind);
+        if (!item)
+            return -1;
         break;
     case ItemTypeFormation:
         item = new CFormation;

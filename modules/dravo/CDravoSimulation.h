@@ -52,8 +52,8 @@ public:
     // The question asked before closing: unsaved data, a running solver, both; empty for neither.
     QString startClosingSimulation() const override;
 
-    // Makes an item of a Dravo kind (zone, body, formation, force overlap,
-    // integrator, vertex); -1 for a kind without an item class.
+    // Makes an item of a Dravo kind (zone, body, phantom shape of a phantom kind,
+    // formation, force overlap, integrator, vertex); -1 for a kind without an item class.
     qint64 createItem(qint64 type, qint64 kind, bool withSelectables, qint64 position, qint64 id,
                       qint64 innerId) override;
 

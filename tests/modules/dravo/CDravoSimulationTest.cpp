@@ -97,7 +97,7 @@ TEST_F(CDravoSimulationTest, ItemsOfEachKind)
         bool made;
     };
     const SCase cases[] = {{ItemTypeZone, 128, true},       {ItemTypeBody, 256, true},
-                           {ItemTypeCollar, 0, false},      {ItemTypePhantom, 0, false},
+                           {ItemTypeCollar, 0, false},      {ItemTypePhantom, 32, true},
                            {ItemTypeFormation, 512, true},  {ItemTypeForcing, 1024, true},
                            {ItemTypeLog, 0, false},         {ItemTypeIntegrator, 2048, true},
                            {ItemTypeVertex, 4096, true}};
