@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMetaType>
 #include <QtGlobal>
 
 class DVector3D;
@@ -35,3 +36,5 @@ public:
 
 QDataStream& operator<<(QDataStream& stream, const IVector3D& v);
 QDataStream& operator>>(QDataStream& stream, IVector3D& v);
+
+Q_DECLARE_METATYPE(IVector3D)
