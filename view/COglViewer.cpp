@@ -32,6 +32,7 @@ COglViewer::COglViewer(qint64 viewId, qint64 paneId, qint64 nameId, bool active,
     Q_UNUSED(shareWidget);
     initTavloResources();
     qRegisterMetaType<ViewSplit_e>("ViewSplit_e");
+    qRegisterMetaType<Qt::Orientation>("Qt::Orientation");
     // The pane's own font; the form's widgets inherit it.
     Preferences()->updateFont(this, true);
     ui->setupUi(this);

@@ -188,3 +188,47 @@ TEST_F(ViewPickingTest, DoubleClicksActivateTheViewAndReachTheHoveredSelectable)
     QTest::mouseDClick(m_pView.get(), Qt::LeftButton, Qt::NoModifier, pixelOf(0, 0));
     EXPECT_EQ(activated.count(), 1);
 }
+
+TEST_F(ViewPickingTest, LeavingTheWidgetClearsTheHighlight)
+{
+    if (!showView(400, 400))
+        GTEST_SKIP() << "no OpenGL context";
+    CTestSelectable* a = addPoint(DVector3D(0, 0, 0));
+    move(pixelOf(0, 0), Qt::NoButton, Qt::NoModifier, true);
+    ASSERT_TRUE(a->m_bHighlighted);
+    m_pView->SlotTimerUpdate();
+    EXPECT_TRUE(a->m_bHighlighted);
+    QCursor::setPos(m_pView->mapToGlobal(QPoint(450, 450)));
+    QApplication::processEvents();
+    m_Window.m_Calls.clear();
+    m_pView->SlotTimerUpdate();
+    EXPECT_FALSE(a->m_bHighlighted);
+    EXPECT_TRUE(m_Window.m_Calls.contains(QString("refreshView 1 0 0")));
+}
+
+TEST_F(ViewPickingTest, DraggingALegendMovesItAndNothingElse)
+{
+    if (!showView(400, 400))
+        GTEST_SKIP() << "no OpenGL context";
+    CTestSelectable* a = addPoint(DVector3D(1, 1, 0));
+    a->m_bSelected = true;
+    CAnnotationColormap* legend = m_Points.back()->getAnnotationColormap();
+    legend->setVisible(true);
+    legend->setPosition(QPoint(10, 10));
+    legend->m_Size = QSize(40, 100);
+    EXPECT_EQ(m_pView->getAnnotationUnderMouse(QPoint(49, 109)), m_Points.back()->getDrawableId());
+    EXPECT_EQ(m_pView->getAnnotationUnderMouse(QPoint(50, 20)), -1);
+
+    QTest::mousePress(m_pView.get(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+    move(QPoint(40, 50), Qt::LeftButton);
+    move(QPoint(45, 60), Qt::LeftButton);
+    EXPECT_EQ(legend->getPosition(), QPoint(35, 50));
+    QTest::mouseRelease(m_pView.get(), Qt::LeftButton, Qt::NoModifier, QPoint(45, 60));
+    EXPECT_TRUE(a->m_bSelected); // the release ends the drag and does nothing else
+    // A hidden legend is not grabbed.
+    legend->setVisible(false);
+    QTest::mousePress(m_pView.get(), Qt::LeftButton, Qt::NoModifier, QPoint(40, 60));
+    move(QPoint(60, 80), Qt::LeftButton);
+    EXPECT_EQ(legend->getPosition(), QPoint(35, 50));
+    QTest::mouseRelease(m_pView.get(), Qt::LeftButton, Qt::NoModifier, QPoint(60, 80));
+}
