@@ -87,14 +87,14 @@ IStructredSolution* CCellPackDrawable::fetchSolution(qint64 variableId, CDispose
 
 bool CCellPackDrawable::isPrepareArrays() const
 {
-    return getCurrentTimeCode() != m_dTimeCode || (!useDisplayLists() && m_RawModel.IsReCreate()) ||
-           !m_bGeometryUpdated || !m_bSolutionUpdated || !m_bThresholdUpdated;
+    return getCurrentTimeCode() != m_dTimeCode || isModelLost(m_RawModel) || !m_bGeometryUpdated ||
+           !m_bSolutionUpdated || !m_bThresholdUpdated;
 }
 
 void CCellPackDrawable::prepareArrays()
 {
     const double timeCode = getCurrentTimeCode();
-    if (timeCode != m_dTimeCode || (!useDisplayLists() && m_RawModel.IsReCreate())) {
+    if (timeCode != m_dTimeCode || isModelLost(m_RawModel)) {
         setAllOutdated();
         m_dTimeCode = timeCode;
     }
@@ -121,11 +121,7 @@ void CCellPackDrawable::prepareRawModelGeometry()
         m_CellCenterList[int(k)] = getCellCenter(k, grid, tolerance);
         addVertex(m_CellCenterList.at(int(k)));
     }
-    double low[3] = {m_XYZMinimum.x, m_XYZMinimum.y, m_XYZMinimum.z};
-    double high[3] = {m_XYZMaximum.x, m_XYZMaximum.y, m_XYZMaximum.z};
-    updateLimit(transform, low, high);
-    m_XYZMinimum = DVector3D(low);
-    m_XYZMaximum = DVector3D(high);
+    placeXYZLimits(transform);
     resetGLNodeTree(m_XYZMinimum, m_XYZMaximum);
     resetGLItem();
     for (qint64 k = 0; k < n; ++k)
@@ -207,20 +203,18 @@ void CCellPackDrawable::updateRawModelThreshold()
 
 void CCellPackDrawable::updateDisplayList()
 {
-    QOpenGLFunctions_2_1* gl = legacyGL();
-    if (m_CellCenterList.isEmpty() || !getShaderProgram() || !gl)
+    if (m_CellCenterList.isEmpty())
         return;
-    m_nPointList = generateDisplayList();
-    gl->glNewList(GLuint(m_nPointList), GL_COMPILE);
-    gl->glVertexAttrib1f(CSurfaceShaderProgram::Attribute_IsOutline, 0.0f);
-    drawInPieces(gl, GL_POINTS, m_CellCenterList.size(), [&](qint64 i) {
-        const DVector3D& threshold = m_ThresholdValueList.value(int(i));
-        gl->glVertexAttrib1f(CSurfaceShaderProgram::Attribute_Value, m_ValueList.value(int(i)));
-        gl->glVertexAttrib3f(CSurfaceShaderProgram::Attribute_Threshold, float(threshold.x), float(threshold.y),
-                             float(threshold.z));
-        addGlVertex(m_CellCenterList.at(int(i)));
+    m_nPointList = compileDisplayList([this](QOpenGLFunctions_2_1* gl) {
+        gl->glVertexAttrib1f(CSurfaceShaderProgram::Attribute_IsOutline, 0.0f);
+        drawInPieces(gl, GL_POINTS, m_CellCenterList.size(), [&](qint64 i) {
+            const DVector3D& threshold = m_ThresholdValueList.value(int(i));
+            gl->glVertexAttrib1f(CSurfaceShaderProgram::Attribute_Value, m_ValueList.value(int(i)));
+            gl->glVertexAttrib3f(CSurfaceShaderProgram::Attribute_Threshold, float(threshold.x), float(threshold.y),
+                                 float(threshold.z));
+            addGlVertex(m_CellCenterList.at(int(i)));
+        });
     });
-    gl->glEndList();
 }
 
 void CCellPackDrawable::setUniformData()
@@ -230,11 +224,7 @@ void CCellPackDrawable::setUniformData()
         return;
     program->setConstColor(m_WireframeColor);
     program->setEnableLight(0.0f);
-    const bool selected = getIsSelected(false);
-    const bool highlighted = getIsHighlighted(false);
-    program->setSelected(selected ? 1.0f : 0.0f);
-    program->setHighlighted(highlighted ? 1.0f : 0.0f);
-    program->setAlphaValue(selected || highlighted ? 1.0f : float(m_dAlphaValue));
+    sendSelectionState(program, false);
     setPointSize();
     const QPointF range = getColormapRange();
     program->setColorMap(QVector3D(isColormapDrawn() ? 1.0f : 0.0f, float(range.x()), float(range.y())));

@@ -511,6 +511,15 @@ void CDrawable::setSimpleUniformData(CSurfaceShaderProgram* program) const
     program->setEnableLight(0.0f);
 }
 
+void CDrawable::sendSelectionState(CSurfaceShaderProgram* program, bool check) const
+{
+    const bool selected = getIsSelected(check);
+    const bool highlighted = getIsHighlighted(check);
+    program->setSelected(selected ? 1.0f : 0.0f);
+    program->setHighlighted(highlighted ? 1.0f : 0.0f);
+    program->setAlphaValue(selected || highlighted ? 1.0f : float(m_dAlphaValue));
+}
+
 void CDrawable::sendModelMatrix(CSurfaceShaderProgram* program, const QMatrix4x4& model) const
 {
     program->setModelMatrix(model);
@@ -536,24 +545,26 @@ void CDrawable::callDisplayList(int list)
         gl->glCallList(GLuint(list));
 }
 
-void CDrawable::drawSurfaceParts(CSurfaceShaderProgram* program, bool onTop, CSurfaceRawModel* model, bool hasEdges,
-                                 bool hasTriangles)
+void CDrawable::drawSurfaceParts(CSurfaceShaderProgram* program, bool onTop, CSurfaceRawModel* model, unsigned lineMode)
 {
+    const bool outlineSet = model && m_bDrawOutline && model->m_nOutlineCount > 0;
     if (m_bDrawNodes || m_bNodeVisible) {
         program->setConstColor(m_WireframeColor);
         program->setEnableLight(0.0f);
         if (!model)
             callDisplayList(m_nPointList);
         else
-            model->drawPoints(SurfaceIndices_Wireframe);
+            model->drawPoints(outlineSet ? SurfaceIndices_Outline : SurfaceIndices_Wireframe);
     }
     if ((onTop && m_bDrawShaded) || m_bDrawWireframe || m_bDrawOutline) {
         program->setConstColor(m_WireframeColor);
         program->setEnableLight(0.0f);
         if (!model)
             callDisplayList(m_bDrawOutline && m_nOutlineList != -1 ? m_nOutlineList : m_nWireframeList);
-        else if (hasEdges)
-            model->drawWireframe(GL_LINES);
+        else if (outlineSet)
+            model->drawOutlines();
+        if (model && !outlineSet && model->m_nWireframeCount > 0)
+            model->drawWireframe(lineMode);
     }
     if (m_bDrawShaded && !onTop) {
         program->setSelected(0.0f);
@@ -563,9 +574,96 @@ void CDrawable::drawSurfaceParts(CSurfaceShaderProgram* program, bool onTop, CSu
         program->setEnableLight(1.0f);
         if (!model)
             callDisplayList(m_nShadedList);
-        else if (hasTriangles)
+        else if (model->m_nShadedCount > 0)
             drawFaces(program, *model);
+        // The selection state comes back for what is drawn after the faces.
+        sendSelectionState(program, true);
     }
+}
+
+void CDrawable::drawSingleSurface(CSurfaceShaderProgram* program, bool onTop, CSurfaceRawModel& model,
+                                  const std::function<void()>& compileLists, const std::function<void()>& uploadModel,
+                                  bool countUpload)
+{
+    if (useDisplayLists()) {
+        if (!m_bGeometryUpdated) {
+            ++m_nUpdateCount;
+            clearDisplayLists();
+            compileLists();
+            m_bGeometryUpdated = true;
+        }
+        drawSurfaceParts(program, onTop);
+        return;
+    }
+    model.ReCreate();
+    if (!m_bGeometryUpdated) {
+        if (countUpload)
+            ++m_nUpdateCount;
+        uploadModel();
+    }
+    if (!model.m_bHasData)
+        return;
+    model.Prepare();
+    drawSurfaceParts(program, onTop, &model, GL_LINES);
+    model.Finish();
+}
+
+void CDrawable::placeXYZLimits(const CTransform& transform)
+{
+    double low[3] = {m_XYZMinimum.x, m_XYZMinimum.y, m_XYZMinimum.z};
+    double high[3] = {m_XYZMaximum.x, m_XYZMaximum.y, m_XYZMaximum.z};
+    updateLimit(transform, low, high);
+    m_XYZMinimum = DVector3D(low);
+    m_XYZMaximum = DVector3D(high);
+}
+
+bool CDrawable::isModelLost(const CRawModel& model)
+{
+    return !useDisplayLists() && model.IsReCreate();
+}
+
+int CDrawable::compileDisplayList(const std::function<void(QOpenGLFunctions_2_1*)>& body)
+{
+    QOpenGLFunctions_2_1* gl = legacyGL();
+    if (!getShaderProgram() || !gl)
+        return -1;
+    const int list = generateDisplayList();
+    gl->glNewList(GLuint(list), GL_COMPILE);
+    body(gl);
+    gl->glEndList();
+    return list;
+}
+
+int CDrawable::compilePointList(const QVector<DVector3D>& positions)
+{
+    if (positions.isEmpty())
+        return -1;
+    return compileDisplayList([&](QOpenGLFunctions_2_1* gl) {
+        gl->glVertexAttrib1f(CSurfaceShaderProgram::Attribute_IsOutline, 0.0f);
+        gl->glVertexAttrib3f(CSurfaceShaderProgram::Attribute_Normal, 0.0f, 0.0f, 1.0f);
+        drawInPieces(gl, GL_POINTS, positions.size(), [&](qint64 i) { addGlVertex(positions.at(int(i))); });
+    });
+}
+
+int CDrawable::compileIndexedList(const QVector<DVector3D>& positions, const QVector<unsigned>& indices, unsigned mode,
+                                  const QVector<DVector3D>* normals)
+{
+    if (positions.isEmpty())
+        return -1;
+    return compileDisplayList([&](QOpenGLFunctions_2_1* gl) {
+        gl->glVertexAttrib1f(CSurfaceShaderProgram::Attribute_IsOutline, 0.0f);
+        if (!normals)
+            gl->glVertexAttrib3f(CSurfaceShaderProgram::Attribute_Normal, 0.0f, 0.0f, 1.0f);
+        drawInPieces(gl, mode, indices.size(), [&](qint64 i) {
+            const int v = int(indices.at(int(i)));
+            if (normals) {
+                const DVector3D& normal = normals->at(v);
+                gl->glVertexAttrib3f(CSurfaceShaderProgram::Attribute_Normal, float(normal.x), float(normal.y),
+                                     float(normal.z));
+            }
+            addGlVertex(positions.at(v));
+        });
+    });
 }
 
 void CDrawable::drawFaces(CSurfaceShaderProgram* program, CSurfaceRawModel& model)

@@ -17,8 +17,12 @@
 #include <QPointer>
 #include <QVector>
 
+#include <functional>
+
 class CGLPoint;
+class CRawModel;
 class CSurfaceRawModel;
+class QOpenGLFunctions_2_1;
 class CSurfaceShaderProgram;
 class QOpenGLContextGroup;
 
@@ -261,6 +265,9 @@ protected:
     // normal matrix, selection and highlight unchecked, the alpha value, no
     // outline flag, no colormap, no threshold, no light.
     void setSimpleUniformData(CSurfaceShaderProgram* program) const;
+    // Sends the selection and highlight state (the simulation asked with check)
+    // and the opacity: 1 while selected or highlighted, else the alpha value.
+    void sendSelectionState(CSurfaceShaderProgram* program, bool check) const;
     // Sends the model matrix and its normal matrix: the view's own when the
     // model matrix is the identity, else that of the view matrix times it (not stored).
     void sendModelMatrix(CSurfaceShaderProgram* program, const QMatrix4x4& model) const;
@@ -268,13 +275,34 @@ protected:
     void uploadColormapTexture() const;
     // Calls a display list unless it is -1.
     static void callDisplayList(int list);
-    // Draws nodes, lines and faces as the display flags ask: without a model
-    // from the point, outline (while drawing the outline) or wireframe, and
-    // shaded display lists; with a model from its wireframe set (points, then
-    // lines) and shaded set. Faces never take the selection or highlight colour
-    // and are left out of the on-top passes.
-    void drawSurfaceParts(CSurfaceShaderProgram* program, bool onTop, CSurfaceRawModel* model, bool hasEdges,
-                          bool hasTriangles);
+    // Draws nodes, lines and faces as the display flags ask. Without a model:
+    // the point list, the outline list (while drawing the outline) or the
+    // wireframe list, and the shaded list. With a model (between Prepare and
+    // Finish): points of the outline set while drawing the outline (else of the
+    // wireframe set), the outline strip while drawing the outline, the
+    // wireframe set in lineMode, the shaded set. Faces never take the selection
+    // or highlight colour and are left out of the on-top passes.
+    void drawSurfaceParts(CSurfaceShaderProgram* program, bool onTop, CSurfaceRawModel* model = nullptr,
+                          unsigned lineMode = 1);
+    // Draws a drawable with one surface model: when the geometry is outdated it
+    // compiles the display lists (display lists on; the display revision grows)
+    // or uploads the model (the revision grows when countUpload), then draws
+    // the parts; a model without data draws nothing.
+    void drawSingleSurface(CSurfaceShaderProgram* program, bool onTop, CSurfaceRawModel& model,
+                           const std::function<void()>& compileLists, const std::function<void()>& uploadModel,
+                           bool countUpload);
+    // Maps the XYZ bounds by the transform (updateLimit on the drawable's own bounds).
+    void placeXYZLimits(const CTransform& transform);
+    // Whether the model's vertex array must be made again (vertex-buffer drawing only).
+    static bool isModelLost(const CRawModel& model);
+    // Compiles a new display list from what body emits; -1 without a program or a context.
+    int compileDisplayList(const std::function<void(QOpenGLFunctions_2_1*)>& body);
+    // Compiles the positions as points, with outline flag 0 and normal (0, 0, 1); -1 for none.
+    int compilePointList(const QVector<DVector3D>& positions);
+    // Compiles the indexed positions in the mode with outline flag 0, and either normal (0, 0, 1)
+    // or, with normals, the normal of each vertex; -1 for no positions.
+    int compileIndexedList(const QVector<DVector3D>& positions, const QVector<unsigned>& indices, unsigned mode,
+                           const QVector<DVector3D>* normals = nullptr);
     // Draws the model's shaded set with the outline flags read as 0, as the shaded display lists send them.
     static void drawFaces(CSurfaceShaderProgram* program, CSurfaceRawModel& model);
     // The picking report of the family: the position given, IJK (0, 0, 0),

@@ -21,12 +21,12 @@ void CLineDrawable::setPoint(int index, const DVector3D& point)
 
 bool CLineDrawable::isPrepareArrays() const
 {
-    return (!useDisplayLists() && m_RawModel.IsReCreate()) || !m_bGeometryUpdated;
+    return isModelLost(m_RawModel) || !m_bGeometryUpdated;
 }
 
 void CLineDrawable::prepareArrays()
 {
-    if (!useDisplayLists() && m_RawModel.IsReCreate())
+    if (isModelLost(m_RawModel))
         setAllOutdated();
     if (!m_bGeometryUpdated)
         prepareRawModelGeometry();

@@ -125,45 +125,32 @@ void CMultiLineDrawable::prepareStreamlineSolution()
 
 void CMultiLineDrawable::updatePointDisplayList()
 {
-    QOpenGLFunctions_2_1* gl = legacyGL();
-    if (!getShaderProgram() || !gl)
-        return;
-    m_nPointList = generateDisplayList();
-    gl->glNewList(GLuint(m_nPointList), GL_COMPILE);
-    gl->glVertexAttrib1f(CSurfaceShaderProgram::Attribute_IsOutline, 0.0f);
-    gl->glVertexAttrib3f(CSurfaceShaderProgram::Attribute_Normal, 0.0f, 0.0f, 1.0f);
-    int n = 0;
-    for (const StreamlineLine& line : m_LineList) {
-        gl->glBegin(GL_POINTS);
-        for (const StreamlinePoint& point : line) {
-            gl->glVertexAttrib1f(CSurfaceShaderProgram::Attribute_Value, m_ValueList.value(n++));
-            addGlVertex(point.first);
-        }
-        gl->glEnd();
-    }
-    gl->glEndList();
+    m_nPointList = compileLines(GL_POINTS);
 }
 
 void CMultiLineDrawable::updateWireframeDisplayList()
 {
-    QOpenGLFunctions_2_1* gl = legacyGL();
-    if (!getShaderProgram() || !gl)
-        return;
-    m_nWireframeList = generateDisplayList();
-    gl->glNewList(GLuint(m_nWireframeList), GL_COMPILE);
-    gl->glVertexAttrib1f(CSurfaceShaderProgram::Attribute_IsOutline, 0.0f);
-    gl->glVertexAttrib3f(CSurfaceShaderProgram::Attribute_Normal, 0.0f, 0.0f, 1.0f);
-    int n = 0;
-    for (const StreamlineLine& line : m_LineList) {
-        gl->glLineWidth(float(m_dLineThickness));
-        gl->glBegin(GL_LINE_STRIP);
-        for (const StreamlinePoint& point : line) {
-            gl->glVertexAttrib1f(CSurfaceShaderProgram::Attribute_Value, m_ValueList.value(n++));
-            addGlVertex(point.first);
+    m_nWireframeList = compileLines(GL_LINE_STRIP);
+}
+
+int CMultiLineDrawable::compileLines(unsigned mode)
+{
+    return compileDisplayList([this, mode](QOpenGLFunctions_2_1* gl) {
+        gl->glVertexAttrib1f(CSurfaceShaderProgram::Attribute_IsOutline, 0.0f);
+        gl->glVertexAttrib3f(CSurfaceShaderProgram::Attribute_Normal, 0.0f, 0.0f, 1.0f);
+        // The values follow the points of all lines in order.
+        int n = 0;
+        for (const StreamlineLine& line : m_LineList) {
+            if (mode != GL_POINTS)
+                gl->glLineWidth(float(m_dLineThickness));
+            gl->glBegin(mode);
+            for (const StreamlinePoint& point : line) {
+                gl->glVertexAttrib1f(CSurfaceShaderProgram::Attribute_Value, m_ValueList.value(n++));
+                addGlVertex(point.first);
+            }
+            gl->glEnd();
         }
-        gl->glEnd();
-    }
-    gl->glEndList();
+    });
 }
 
 void CMultiLineDrawable::setUniformData()
@@ -171,11 +158,7 @@ void CMultiLineDrawable::setUniformData()
     CSurfaceShaderProgram* program = getShaderProgram();
     if (!program)
         return;
-    const bool selected = getIsSelected(true);
-    const bool highlighted = getIsHighlighted(true);
-    program->setSelected(selected ? 1.0f : 0.0f);
-    program->setHighlighted(highlighted ? 1.0f : 0.0f);
-    program->setAlphaValue(selected || highlighted ? 1.0f : float(m_dAlphaValue));
+    sendSelectionState(program, true);
     program->setHighlightOutlineOnly(0.0f);
     setPointSize();
     program->setVecPlane(float(m_nVectorPlane));
@@ -208,7 +191,7 @@ void CMultiLineDrawable::Draw(bool onTop)
         m_bGeometryUpdated = m_bSolutionUpdated = true;
     }
     // No shaded list: a shaded display draws the lines in the on-top passes only.
-    drawSurfaceParts(program, onTop, nullptr, false, false);
+    drawSurfaceParts(program, onTop);
 }
 
 void CMultiLineDrawable::getDrawLimits(double* minimum, double* maximum, const QMatrix4x4& matrix) const

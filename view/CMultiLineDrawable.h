@@ -50,6 +50,9 @@ public:
     static IVector3D cellIJK(qint64 cell, const IVector3D& dimension);
 
 protected:
+    // Compiles one primitive of the mode per line (line strips with the line thickness).
+    int compileLines(unsigned mode);
+
     QVector<StreamlineLine> m_LineList;
     QVector<float> m_ValueList;
 };

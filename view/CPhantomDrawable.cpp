@@ -203,11 +203,7 @@ void CPhantomDrawable::prepareRawModelGeometry()
         m_OutlineIndexList[int(s)] = outlineStrip(imax, jmax);
     }
 
-    double low[3] = {m_XYZMinimum.x, m_XYZMinimum.y, m_XYZMinimum.z};
-    double high[3] = {m_XYZMaximum.x, m_XYZMaximum.y, m_XYZMaximum.z};
-    updateLimit(transform, low, high);
-    m_XYZMinimum = DVector3D(low);
-    m_XYZMaximum = DVector3D(high);
+    placeXYZLimits(transform);
     resetGLNodeTree(m_XYZMinimum, m_XYZMaximum);
 
     const IVector3D ijk(1, 1, 1);
@@ -236,110 +232,77 @@ void CPhantomDrawable::prepareRawModelGeometry()
 
 void CPhantomDrawable::updateRawModelGeometry()
 {
-    for (qint64 s = 0; s < m_nSurfaceCount; ++s) {
-        CSurfaceRawModel& model = *m_RawModelList.at(size_t(s));
-        const QVector<DVector3D>& positions = m_PositionList.at(int(s));
-        model.m_bHasData = !positions.isEmpty();
-        if (!model.m_bHasData)
-            continue;
-        const qint64 n = positions.size();
-        model.setVertexData(CSurfaceShaderProgram::Attribute_Position, 3, 24, n, positions.constData(), GL_DOUBLE,
-                            GL_STATIC_DRAW);
-        model.setVertexData(CSurfaceShaderProgram::Attribute_Normal, 3, 24, n, m_NormalList.at(int(s)).constData(),
-                            GL_DOUBLE, GL_STATIC_DRAW);
-        model.setVertexData(CSurfaceShaderProgram::Attribute_IsOutline, 1, 4, n, m_IsOutlineList.at(int(s)).constData(),
-                            GL_FLOAT, GL_STATIC_DRAW);
-        const struct
-        {
-            const QVector<unsigned>& list;
-            SurfaceIndices_e set;
-            qint64& count;
-        } sets[] = {{m_WireframeIndexList.at(int(s)), SurfaceIndices_Wireframe, model.m_nWireframeCount},
-                    {m_TriangleIndexList.at(int(s)), SurfaceIndices_Shaded, model.m_nShadedCount},
-                    {m_OutlineIndexList.at(int(s)), SurfaceIndices_Outline, model.m_nOutlineCount}};
-        for (const auto& set : sets) {
-            if (!set.list.isEmpty())
-                model.setIndices(set.list, set.set);
-            set.count = set.list.size();
-        }
-    }
+    for (qint64 s = 0; s < m_nSurfaceCount; ++s)
+        m_RawModelList.at(size_t(s))->uploadSurface(m_PositionList.at(int(s)), m_NormalList.at(int(s)),
+                                                    m_IsOutlineList.at(int(s)), m_WireframeIndexList.at(int(s)),
+                                                    m_TriangleIndexList.at(int(s)), m_OutlineIndexList.at(int(s)));
     m_bGeometryUpdated = true;
 }
 
 void CPhantomDrawable::updatePointDisplayList()
 {
-    QOpenGLFunctions_2_1* gl = legacyGL();
-    if (!getShaderProgram() || !gl)
-        return;
-    m_nPointList = generateDisplayList();
-    gl->glNewList(GLuint(m_nPointList), GL_COMPILE);
-    gl->glVertexAttrib1f(CSurfaceShaderProgram::Attribute_IsOutline, 0.0f);
-    gl->glVertexAttrib3f(CSurfaceShaderProgram::Attribute_Normal, 0.0f, 0.0f, 1.0f);
-    for (const QVector<DVector3D>& positions : qAsConst(m_PositionList))
-        drawInPieces(gl, GL_POINTS, positions.size(), [&](qint64 i) { addGlVertex(positions.at(int(i))); });
-    gl->glEndList();
+    m_nPointList = compileDisplayList([this](QOpenGLFunctions_2_1* gl) {
+        gl->glVertexAttrib1f(CSurfaceShaderProgram::Attribute_IsOutline, 0.0f);
+        gl->glVertexAttrib3f(CSurfaceShaderProgram::Attribute_Normal, 0.0f, 0.0f, 1.0f);
+        for (const QVector<DVector3D>& positions : qAsConst(m_PositionList))
+            drawInPieces(gl, GL_POINTS, positions.size(), [&](qint64 i) { addGlVertex(positions.at(int(i))); });
+    });
 }
 
 void CPhantomDrawable::updateOutlineDisplayList()
 {
-    QOpenGLFunctions_2_1* gl = legacyGL();
-    if (!getShaderProgram() || !gl || !m_bDrawOutline)
+    if (!m_bDrawOutline)
         return;
-    m_nOutlineList = generateDisplayList();
-    gl->glNewList(GLuint(m_nOutlineList), GL_COMPILE);
-    gl->glVertexAttrib3f(CSurfaceShaderProgram::Attribute_Normal, 0.0f, 0.0f, 1.0f);
-    gl->glVertexAttrib1f(CSurfaceShaderProgram::Attribute_IsOutline, 1.0f);
-    for (qint64 s = 0; s < m_nSurfaceCount; ++s) {
-        const QVector<DVector3D>& positions = m_PositionList.at(int(s));
-        const QVector<unsigned>& strip = m_OutlineIndexList.at(int(s));
-        drawInPieces(gl, GL_LINE_STRIP, strip.size(),
-                     [&](qint64 i) { addGlVertex(positions.at(int(strip.at(int(i))))); });
-    }
-    gl->glEndList();
+    m_nOutlineList = compileDisplayList([this](QOpenGLFunctions_2_1* gl) {
+        gl->glVertexAttrib3f(CSurfaceShaderProgram::Attribute_Normal, 0.0f, 0.0f, 1.0f);
+        gl->glVertexAttrib1f(CSurfaceShaderProgram::Attribute_IsOutline, 1.0f);
+        for (qint64 s = 0; s < m_nSurfaceCount; ++s) {
+            const QVector<DVector3D>& positions = m_PositionList.at(int(s));
+            const QVector<unsigned>& strip = m_OutlineIndexList.at(int(s));
+            drawInPieces(gl, GL_LINE_STRIP, strip.size(),
+                         [&](qint64 i) { addGlVertex(positions.at(int(strip.at(int(i))))); });
+        }
+    });
 }
 
 void CPhantomDrawable::updateWireframeDisplayList()
 {
-    QOpenGLFunctions_2_1* gl = legacyGL();
-    if (!getShaderProgram() || !gl || !(m_bDrawWireframe || m_bDrawShaded))
+    if (!m_bDrawWireframe && !m_bDrawShaded)
         return;
-    m_nWireframeList = generateDisplayList();
-    gl->glNewList(GLuint(m_nWireframeList), GL_COMPILE);
-    gl->glVertexAttrib3f(CSurfaceShaderProgram::Attribute_Normal, 0.0f, 0.0f, 1.0f);
-    for (qint64 s = 0; s < m_nSurfaceCount; ++s) {
-        const QVector<DVector3D>& positions = m_PositionList.at(int(s));
-        const QVector<float>& outline = m_IsOutlineList.at(int(s));
-        const QVector<unsigned>& strip = m_WireframeIndexList.at(int(s));
-        drawInPieces(gl, GL_LINE_STRIP, strip.size(), [&](qint64 i) {
-            const int v = int(strip.at(int(i)));
-            gl->glVertexAttrib1f(CSurfaceShaderProgram::Attribute_IsOutline, outline.at(v));
-            addGlVertex(positions.at(v));
-        });
-    }
-    gl->glEndList();
+    m_nWireframeList = compileDisplayList([this](QOpenGLFunctions_2_1* gl) {
+        gl->glVertexAttrib3f(CSurfaceShaderProgram::Attribute_Normal, 0.0f, 0.0f, 1.0f);
+        for (qint64 s = 0; s < m_nSurfaceCount; ++s) {
+            const QVector<DVector3D>& positions = m_PositionList.at(int(s));
+            const QVector<float>& outline = m_IsOutlineList.at(int(s));
+            const QVector<unsigned>& strip = m_WireframeIndexList.at(int(s));
+            drawInPieces(gl, GL_LINE_STRIP, strip.size(), [&](qint64 i) {
+                const int v = int(strip.at(int(i)));
+                gl->glVertexAttrib1f(CSurfaceShaderProgram::Attribute_IsOutline, outline.at(v));
+                addGlVertex(positions.at(v));
+            });
+        }
+    });
 }
 
 void CPhantomDrawable::updateShadedDisplayList()
 {
-    QOpenGLFunctions_2_1* gl = legacyGL();
-    if (!getShaderProgram() || !gl || !m_bDrawShaded)
+    if (!m_bDrawShaded)
         return;
-    m_nShadedList = generateDisplayList();
-    gl->glNewList(GLuint(m_nShadedList), GL_COMPILE);
-    gl->glVertexAttrib1f(CSurfaceShaderProgram::Attribute_IsOutline, 0.0f);
-    for (qint64 s = 0; s < m_nSurfaceCount; ++s) {
-        const QVector<DVector3D>& positions = m_PositionList.at(int(s));
-        const QVector<DVector3D>& normals = m_NormalList.at(int(s));
-        const QVector<unsigned>& triangles = m_TriangleIndexList.at(int(s));
-        drawInPieces(gl, GL_TRIANGLES, triangles.size(), [&](qint64 i) {
-            const int v = int(triangles.at(int(i)));
-            const DVector3D& normal = normals.at(v);
-            gl->glVertexAttrib3f(CSurfaceShaderProgram::Attribute_Normal, float(normal.x), float(normal.y),
-                                 float(normal.z));
-            addGlVertex(positions.at(v));
-        });
-    }
-    gl->glEndList();
+    m_nShadedList = compileDisplayList([this](QOpenGLFunctions_2_1* gl) {
+        gl->glVertexAttrib1f(CSurfaceShaderProgram::Attribute_IsOutline, 0.0f);
+        for (qint64 s = 0; s < m_nSurfaceCount; ++s) {
+            const QVector<DVector3D>& positions = m_PositionList.at(int(s));
+            const QVector<DVector3D>& normals = m_NormalList.at(int(s));
+            const QVector<unsigned>& triangles = m_TriangleIndexList.at(int(s));
+            drawInPieces(gl, GL_TRIANGLES, triangles.size(), [&](qint64 i) {
+                const int v = int(triangles.at(int(i)));
+                const DVector3D& normal = normals.at(v);
+                gl->glVertexAttrib3f(CSurfaceShaderProgram::Attribute_Normal, float(normal.x), float(normal.y),
+                                     float(normal.z));
+                addGlVertex(positions.at(v));
+            });
+        }
+    });
 }
 
 void CPhantomDrawable::setUniformData()
@@ -347,12 +310,8 @@ void CPhantomDrawable::setUniformData()
     CSurfaceShaderProgram* program = getShaderProgram();
     if (!program)
         return;
-    const bool selected = getIsSelected(true);
-    const bool highlighted = getIsHighlighted(true);
-    program->setSelected(selected ? 1.0f : 0.0f);
-    program->setHighlighted(highlighted ? 1.0f : 0.0f);
+    sendSelectionState(program, true);
     program->setHighlightOutlineOnly(0.0f);
-    program->setAlphaValue(selected || highlighted ? 1.0f : float(m_dAlphaValue));
     setPointSize();
     program->setColorMap(QVector3D(0.0f, 0.0f, 0.0f));
     program->clearThresholdMatrix();
@@ -366,37 +325,7 @@ void CPhantomDrawable::drawModels(CSurfaceShaderProgram* program, bool onTop)
         if (!getIsValidSurface(s) || !model.m_bHasData)
             continue;
         model.Prepare();
-        if (m_bDrawNodes || m_bNodeVisible) {
-            program->setConstColor(m_WireframeColor);
-            program->setEnableLight(0.0f);
-            model.drawPoints(m_bDrawOutline ? SurfaceIndices_Outline : SurfaceIndices_Wireframe);
-        }
-        if (m_bDrawOutline) {
-            program->setConstColor(m_WireframeColor);
-            program->setEnableLight(0.0f);
-            if (!m_OutlineIndexList.at(int(s)).isEmpty())
-                model.drawOutlines();
-        }
-        if ((onTop && m_bDrawShaded) || m_bDrawWireframe) {
-            program->setConstColor(m_WireframeColor);
-            program->setEnableLight(0.0f);
-            if (!m_WireframeIndexList.at(int(s)).isEmpty())
-                model.drawWireframe(GL_LINE_STRIP);
-        }
-        if (m_bDrawShaded && !onTop) {
-            program->setSelected(0.0f);
-            program->setHighlighted(0.0f);
-            program->setAlphaValue(float(m_dAlphaValue));
-            program->setConstColor(m_ShadeColor);
-            program->setEnableLight(1.0f);
-            if (!m_TriangleIndexList.at(int(s)).isEmpty())
-                drawFaces(program, model);
-            const bool selected = getIsSelected(true);
-            const bool highlighted = getIsHighlighted(true);
-            program->setHighlighted(highlighted ? 1.0f : 0.0f);
-            program->setSelected(selected ? 1.0f : 0.0f);
-            program->setAlphaValue(selected || highlighted ? 1.0f : float(m_dAlphaValue));
-        }
+        drawSurfaceParts(program, onTop, &model, GL_LINE_STRIP);
         model.Finish();
     }
 }
@@ -418,7 +347,7 @@ void CPhantomDrawable::Draw(bool onTop)
             updateShadedDisplayList();
             m_bGeometryUpdated = true;
         }
-        drawSurfaceParts(program, onTop, nullptr, false, false);
+        drawSurfaceParts(program, onTop);
     } else {
         for (auto& model : m_RawModelList)
             model->ReCreate();
@@ -435,7 +364,7 @@ void CPhantomDrawable::Draw(bool onTop)
     sendModelMatrix(program, preview.toQMatrix4x4());
     program->setIsPreview(1.0f);
     if (lists)
-        drawSurfaceParts(program, onTop, nullptr, false, false);
+        drawSurfaceParts(program, onTop);
     else
         drawModels(program, onTop);
     program->setIsPreview(0.0f);

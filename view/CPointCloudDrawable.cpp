@@ -33,12 +33,12 @@ void CPointCloudDrawable::setXYZList(const QVector<DVector3D>& points, const QVe
 
 bool CPointCloudDrawable::isPrepareArrays() const
 {
-    return (!useDisplayLists() && m_RawModel.IsReCreate()) || !m_bGeometryUpdated;
+    return isModelLost(m_RawModel) || !m_bGeometryUpdated;
 }
 
 void CPointCloudDrawable::prepareArrays()
 {
-    if (!useDisplayLists() && m_RawModel.IsReCreate())
+    if (isModelLost(m_RawModel))
         setAllOutdated();
     if (!m_bGeometryUpdated)
         prepareRawModelGeometry();
@@ -52,11 +52,7 @@ void CPointCloudDrawable::prepareRawModelGeometry()
     m_IsOutlineList.fill(0.0f, m_PointList.size());
     for (const DVector3D& point : m_PointList)
         addVertex(point);
-    double low[3] = {m_XYZMinimum.x, m_XYZMinimum.y, m_XYZMinimum.z};
-    double high[3] = {m_XYZMaximum.x, m_XYZMaximum.y, m_XYZMaximum.z};
-    updateLimit(transform, low, high);
-    m_XYZMinimum = DVector3D(low);
-    m_XYZMaximum = DVector3D(high);
+    placeXYZLimits(transform);
     resetGLNodeTree(m_XYZMinimum, m_XYZMaximum);
     resetGLItem();
     for (int k = 0; k < m_PointList.size(); ++k)
@@ -78,14 +74,7 @@ void CPointCloudDrawable::updateRawModelGeometry()
 
 void CPointCloudDrawable::updateDisplayList()
 {
-    QOpenGLFunctions_2_1* gl = legacyGL();
-    if (m_PointList.isEmpty() || !getShaderProgram() || !gl)
-        return;
-    m_nPointList = generateDisplayList();
-    gl->glNewList(GLuint(m_nPointList), GL_COMPILE);
-    gl->glVertexAttrib1f(CSurfaceShaderProgram::Attribute_IsOutline, 0.0f);
-    drawInPieces(gl, GL_POINTS, m_PointList.size(), [&](qint64 i) { addGlVertex(m_PointList.at(int(i))); });
-    gl->glEndList();
+    m_nPointList = compilePointList(m_PointList);
 }
 
 void CPointCloudDrawable::setUniformData()
@@ -93,11 +82,7 @@ void CPointCloudDrawable::setUniformData()
     CSurfaceShaderProgram* program = getShaderProgram();
     if (!program)
         return;
-    const bool selected = getIsSelected(false);
-    const bool highlighted = getIsHighlighted(false);
-    program->setSelected(selected ? 1.0f : 0.0f);
-    program->setHighlighted(highlighted ? 1.0f : 0.0f);
-    program->setAlphaValue(selected || highlighted ? 1.0f : float(m_dAlphaValue));
+    sendSelectionState(program, false);
     setPointSize();
     program->setColorMap(QVector3D(0.0f, 0.0f, 0.0f));
     program->clearThresholdMatrix();

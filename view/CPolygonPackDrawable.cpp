@@ -15,8 +15,7 @@ CPolygonPackDrawable::CPolygonPackDrawable(const QVector<QVector<DVector3D>>& po
 
 bool CPolygonPackDrawable::isPrepareArrays() const
 {
-    return getCurrentTimeCode() != m_dTimeCode || !m_bGeometryUpdated ||
-           (!useDisplayLists() && m_RawModel.IsReCreate());
+    return getCurrentTimeCode() != m_dTimeCode || !m_bGeometryUpdated || isModelLost(m_RawModel);
 }
 
 void CPolygonPackDrawable::prepareArrays()
@@ -26,7 +25,7 @@ void CPolygonPackDrawable::prepareArrays()
         setAllOutdated();
         m_dTimeCode = timeCode;
     }
-    if (!useDisplayLists() && m_RawModel.IsReCreate())
+    if (isModelLost(m_RawModel))
         setAllOutdated();
     if (!m_bGeometryUpdated)
         prepareRawModelGeometry();
@@ -81,11 +80,7 @@ void CPolygonPackDrawable::prepareRawModelGeometry()
         base += count;
     }
 
-    double low[3] = {m_XYZMinimum.x, m_XYZMinimum.y, m_XYZMinimum.z};
-    double high[3] = {m_XYZMaximum.x, m_XYZMaximum.y, m_XYZMaximum.z};
-    updateLimit(transform, low, high);
-    m_XYZMinimum = DVector3D(low);
-    m_XYZMaximum = DVector3D(high);
+    placeXYZLimits(transform);
     resetGLNodeTree(m_XYZMinimum, m_XYZMaximum);
     resetGLItem();
     for (int k = 0; k < m_PositionList.size(); ++k)
@@ -102,69 +97,25 @@ void CPolygonPackDrawable::prepareRawModelGeometry()
 
 void CPolygonPackDrawable::updateRawModelGeometry()
 {
-    m_RawModel.m_bHasData = !m_PositionList.isEmpty();
-    if (m_RawModel.m_bHasData) {
-        const qint64 n = m_PositionList.size();
-        m_RawModel.setVertexData(CSurfaceShaderProgram::Attribute_Position, 3, 24, n, m_PositionList.constData(),
-                                 GL_DOUBLE, GL_STATIC_DRAW);
-        m_RawModel.setVertexData(CSurfaceShaderProgram::Attribute_Normal, 3, 24, n, m_NormalList.constData(), GL_DOUBLE,
-                                 GL_STATIC_DRAW);
-        m_RawModel.setVertexData(CSurfaceShaderProgram::Attribute_IsOutline, 1, 4, n, m_IsOutlineList.constData(),
-                                 GL_FLOAT, GL_STATIC_DRAW);
-        if (!m_EdgeIndexList.isEmpty())
-            m_RawModel.setIndices(m_EdgeIndexList, SurfaceIndices_Wireframe);
-        if (!m_TriangleIndexList.isEmpty())
-            m_RawModel.setIndices(m_TriangleIndexList, SurfaceIndices_Shaded);
-        m_RawModel.m_nWireframeCount = m_EdgeIndexList.size();
-        m_RawModel.m_nShadedCount = m_TriangleIndexList.size();
-    }
+    m_RawModel.uploadSurface(m_PositionList, m_NormalList, m_IsOutlineList, m_EdgeIndexList, m_TriangleIndexList);
     m_bGeometryUpdated = true;
 }
 
 void CPolygonPackDrawable::updatePointDisplayList()
 {
-    QOpenGLFunctions_2_1* gl = legacyGL();
-    if (m_PositionList.isEmpty() || !getShaderProgram() || !gl)
-        return;
-    m_nPointList = generateDisplayList();
-    gl->glNewList(GLuint(m_nPointList), GL_COMPILE);
-    gl->glVertexAttrib1f(CSurfaceShaderProgram::Attribute_IsOutline, 0.0f);
-    gl->glVertexAttrib3f(CSurfaceShaderProgram::Attribute_Normal, 0.0f, 0.0f, 1.0f);
-    drawInPieces(gl, GL_POINTS, m_PositionList.size(), [&](qint64 i) { addGlVertex(m_PositionList.at(int(i))); });
-    gl->glEndList();
+    m_nPointList = compilePointList(m_PositionList);
 }
 
 void CPolygonPackDrawable::updateWireframeDisplayList()
 {
-    QOpenGLFunctions_2_1* gl = legacyGL();
-    if (m_PositionList.isEmpty() || !getShaderProgram() || !gl ||
-        !(m_bDrawShaded || m_bDrawWireframe || m_bDrawOutline))
-        return;
-    m_nWireframeList = generateDisplayList();
-    gl->glNewList(GLuint(m_nWireframeList), GL_COMPILE);
-    gl->glVertexAttrib1f(CSurfaceShaderProgram::Attribute_IsOutline, 0.0f);
-    gl->glVertexAttrib3f(CSurfaceShaderProgram::Attribute_Normal, 0.0f, 0.0f, 1.0f);
-    drawInPieces(gl, GL_LINES, m_EdgeIndexList.size(),
-                 [&](qint64 i) { addGlVertex(m_PositionList.at(int(m_EdgeIndexList.at(int(i))))); });
-    gl->glEndList();
+    if (m_bDrawShaded || m_bDrawWireframe || m_bDrawOutline)
+        m_nWireframeList = compileIndexedList(m_PositionList, m_EdgeIndexList, GL_LINES);
 }
 
 void CPolygonPackDrawable::updateShadedDisplayList()
 {
-    QOpenGLFunctions_2_1* gl = legacyGL();
-    if (m_PositionList.isEmpty() || !getShaderProgram() || !gl || !m_bDrawShaded)
-        return;
-    m_nShadedList = generateDisplayList();
-    gl->glNewList(GLuint(m_nShadedList), GL_COMPILE);
-    gl->glVertexAttrib1f(CSurfaceShaderProgram::Attribute_IsOutline, 0.0f);
-    drawInPieces(gl, GL_TRIANGLES, m_TriangleIndexList.size(), [&](qint64 i) {
-        const int v = int(m_TriangleIndexList.at(int(i)));
-        const DVector3D& normal = m_NormalList.at(v);
-        gl->glVertexAttrib3f(CSurfaceShaderProgram::Attribute_Normal, float(normal.x), float(normal.y),
-                             float(normal.z));
-        addGlVertex(m_PositionList.at(v));
-    });
-    gl->glEndList();
+    if (m_bDrawShaded)
+        m_nShadedList = compileIndexedList(m_PositionList, m_TriangleIndexList, GL_TRIANGLES, &m_NormalList);
 }
 
 void CPolygonPackDrawable::setUniformData()
@@ -172,11 +123,7 @@ void CPolygonPackDrawable::setUniformData()
     CSurfaceShaderProgram* program = getShaderProgram();
     if (!program)
         return;
-    const bool selected = getIsSelected(false);
-    const bool highlighted = getIsHighlighted(false);
-    program->setSelected(selected ? 1.0f : 0.0f);
-    program->setHighlighted(highlighted ? 1.0f : 0.0f);
-    program->setAlphaValue(selected || highlighted ? 1.0f : float(m_dAlphaValue));
+    sendSelectionState(program, false);
     setPointSize();
     program->setColorMap(QVector3D(0.0f, 0.0f, 0.0f));
     program->clearThresholdMatrix();
@@ -189,28 +136,14 @@ void CPolygonPackDrawable::Draw(bool depthTestOff)
     if (!program)
         return;
     setUniformData();
-    const bool lists = useDisplayLists();
-    if (lists) {
-        if (!m_bGeometryUpdated) {
-            ++m_nUpdateCount;
-            clearDisplayLists();
+    drawSingleSurface(
+        program, depthTestOff, m_RawModel,
+        [this] {
             updatePointDisplayList();
             updateWireframeDisplayList();
             updateShadedDisplayList();
-            m_bGeometryUpdated = true;
-        }
-    } else {
-        m_RawModel.ReCreate();
-        if (!m_bGeometryUpdated)
-            updateRawModelGeometry();
-        if (!m_RawModel.m_bHasData)
-            return;
-        m_RawModel.Prepare();
-    }
-    drawSurfaceParts(program, depthTestOff, lists ? nullptr : &m_RawModel, !m_EdgeIndexList.isEmpty(),
-                     !m_TriangleIndexList.isEmpty());
-    if (!lists)
-        m_RawModel.Finish();
+        },
+        [this] { updateRawModelGeometry(); }, false);
 }
 
 void CPolygonPackDrawable::getDrawLimits(double* minimum, double* maximum, const QMatrix4x4& matrix) const

@@ -43,14 +43,13 @@ void CRegionDrawable::setStartEndPoint(const DVector3D& start, const DVector3D& 
 
 bool CRegionDrawable::isPrepareArrays() const
 {
-    return getCurrentTimeCode() != m_dTimeCode || (!useDisplayLists() && m_RawModel.IsReCreate()) ||
-           !m_bGeometryUpdated;
+    return getCurrentTimeCode() != m_dTimeCode || isModelLost(m_RawModel) || !m_bGeometryUpdated;
 }
 
 void CRegionDrawable::prepareArrays()
 {
     const double timeCode = getCurrentTimeCode();
-    if (timeCode != m_dTimeCode || (!useDisplayLists() && m_RawModel.IsReCreate())) {
+    if (timeCode != m_dTimeCode || isModelLost(m_RawModel)) {
         setAllOutdated();
         m_dTimeCode = timeCode;
     }
@@ -135,67 +134,25 @@ void CRegionDrawable::prepareRawModelGeometry()
 
 void CRegionDrawable::updateRawModelGeometry()
 {
-    m_RawModel.m_bHasData = !m_PositionList.isEmpty();
-    if (m_RawModel.m_bHasData) {
-        const qint64 n = m_PositionList.size();
-        m_RawModel.setVertexData(CSurfaceShaderProgram::Attribute_Position, 3, 24, n, m_PositionList.constData(),
-                                 GL_DOUBLE, GL_STATIC_DRAW);
-        m_RawModel.setVertexData(CSurfaceShaderProgram::Attribute_Normal, 3, 24, n, m_NormalList.constData(), GL_DOUBLE,
-                                 GL_STATIC_DRAW);
-        m_RawModel.setVertexData(CSurfaceShaderProgram::Attribute_IsOutline, 1, 4, n, m_IsOutlineList.constData(),
-                                 GL_FLOAT, GL_STATIC_DRAW);
-        m_RawModel.setIndices(m_WireframeIndexList, SurfaceIndices_Wireframe);
-        m_RawModel.setIndices(m_TriangleIndexList, SurfaceIndices_Shaded);
-        m_RawModel.m_nWireframeCount = m_WireframeIndexList.size();
-        m_RawModel.m_nShadedCount = m_TriangleIndexList.size();
-    }
+    m_RawModel.uploadSurface(m_PositionList, m_NormalList, m_IsOutlineList, m_WireframeIndexList, m_TriangleIndexList);
     m_bGeometryUpdated = true;
 }
 
 void CRegionDrawable::updatePointDisplayList()
 {
-    QOpenGLFunctions_2_1* gl = legacyGL();
-    if (m_PositionList.isEmpty() || !getShaderProgram() || !gl)
-        return;
-    m_nPointList = generateDisplayList();
-    gl->glNewList(GLuint(m_nPointList), GL_COMPILE);
-    gl->glVertexAttrib1f(CSurfaceShaderProgram::Attribute_IsOutline, 0.0f);
-    gl->glVertexAttrib3f(CSurfaceShaderProgram::Attribute_Normal, 0.0f, 0.0f, 1.0f);
-    drawInPieces(gl, GL_POINTS, m_PositionList.size(), [&](qint64 i) { addGlVertex(m_PositionList.at(int(i))); });
-    gl->glEndList();
+    m_nPointList = compilePointList(m_PositionList);
 }
 
 void CRegionDrawable::updateWireframeDisplayList()
 {
-    QOpenGLFunctions_2_1* gl = legacyGL();
-    if (m_PositionList.isEmpty() || !getShaderProgram() || !gl ||
-        !(m_bDrawShaded || m_bDrawWireframe || m_bDrawOutline))
-        return;
-    m_nWireframeList = generateDisplayList();
-    gl->glNewList(GLuint(m_nWireframeList), GL_COMPILE);
-    gl->glVertexAttrib1f(CSurfaceShaderProgram::Attribute_IsOutline, 0.0f);
-    gl->glVertexAttrib3f(CSurfaceShaderProgram::Attribute_Normal, 0.0f, 0.0f, 1.0f);
-    drawInPieces(gl, GL_LINES, m_WireframeIndexList.size(),
-                 [&](qint64 i) { addGlVertex(m_PositionList.at(int(m_WireframeIndexList.at(int(i))))); });
-    gl->glEndList();
+    if (m_bDrawShaded || m_bDrawWireframe || m_bDrawOutline)
+        m_nWireframeList = compileIndexedList(m_PositionList, m_WireframeIndexList, GL_LINES);
 }
 
 void CRegionDrawable::updateShadedDisplayList()
 {
-    QOpenGLFunctions_2_1* gl = legacyGL();
-    if (m_PositionList.isEmpty() || !getShaderProgram() || !gl || !m_bDrawShaded)
-        return;
-    m_nShadedList = generateDisplayList();
-    gl->glNewList(GLuint(m_nShadedList), GL_COMPILE);
-    gl->glVertexAttrib1f(CSurfaceShaderProgram::Attribute_IsOutline, 0.0f);
-    drawInPieces(gl, GL_TRIANGLES, m_TriangleIndexList.size(), [&](qint64 i) {
-        const int v = int(m_TriangleIndexList.at(int(i)));
-        const DVector3D& normal = m_NormalList.at(v);
-        gl->glVertexAttrib3f(CSurfaceShaderProgram::Attribute_Normal, float(normal.x), float(normal.y),
-                             float(normal.z));
-        addGlVertex(m_PositionList.at(v));
-    });
-    gl->glEndList();
+    if (m_bDrawShaded)
+        m_nShadedList = compileIndexedList(m_PositionList, m_TriangleIndexList, GL_TRIANGLES, &m_NormalList);
 }
 
 void CRegionDrawable::setUniformData()
@@ -203,12 +160,8 @@ void CRegionDrawable::setUniformData()
     CSurfaceShaderProgram* program = getShaderProgram();
     if (!program)
         return;
-    const bool selected = getIsSelected(true);
-    const bool highlighted = getIsHighlighted(true);
-    program->setSelected(selected ? 1.0f : 0.0f);
-    program->setHighlighted(highlighted ? 1.0f : 0.0f);
+    sendSelectionState(program, true);
     program->setHighlightOutlineOnly(0.0f);
-    program->setAlphaValue(selected || highlighted ? 1.0f : float(m_dAlphaValue));
     program->setColorMap(QVector3D(0.0f, 0.0f, 0.0f));
     program->clearThresholdMatrix();
     program->setModelMatrix(m_ModelMatrix);
@@ -221,30 +174,14 @@ void CRegionDrawable::Draw(bool onTop)
     if (!program)
         return;
     setUniformData();
-    const bool lists = useDisplayLists();
-    if (lists) {
-        if (!m_bGeometryUpdated) {
-            ++m_nUpdateCount;
-            clearDisplayLists();
+    drawSingleSurface(
+        program, onTop, m_RawModel,
+        [this] {
             updatePointDisplayList();
             updateWireframeDisplayList();
             updateShadedDisplayList();
-            m_bGeometryUpdated = true;
-        }
-    } else {
-        m_RawModel.ReCreate();
-        if (!m_bGeometryUpdated) {
-            ++m_nUpdateCount;
-            updateRawModelGeometry();
-        }
-        if (!m_RawModel.m_bHasData)
-            return;
-        m_RawModel.Prepare();
-    }
-    drawSurfaceParts(program, onTop, lists ? nullptr : &m_RawModel, !m_WireframeIndexList.isEmpty(),
-                     !m_TriangleIndexList.isEmpty());
-    if (!lists)
-        m_RawModel.Finish();
+        },
+        [this] { updateRawModelGeometry(); }, true);
 }
 
 void CRegionDrawable::getDrawLimits(double* minimum, double* maximum, const QMatrix4x4& matrix) const

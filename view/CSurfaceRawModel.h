@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/DVector3D.h"
 #include "view/CRawModel.h"
 
 // The index sets of a surface model.
@@ -17,6 +18,12 @@ class CSurfaceRawModel : public CRawModel
 public:
     CSurfaceRawModel() = default;
 
+    // Uploads a surface: positions and normals (3 doubles each), outline flags
+    // (1 float), and the non-empty index sets with their counts; the ready flag
+    // is set when there are positions.
+    void uploadSurface(const QVector<DVector3D>& positions, const QVector<DVector3D>& normals,
+                       const QVector<float>& outlineFlags, const QVector<unsigned>& wireframe,
+                       const QVector<unsigned>& shaded, const QVector<unsigned>& outline = QVector<unsigned>());
     // The outline set as a line strip.
     void drawOutlines();
     // The wireframe set in the given mode (lines or line strips).

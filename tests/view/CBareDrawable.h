@@ -24,3 +24,13 @@ public:
     using CDrawable::m_nUpdateCount;
     using CDrawable::m_vDisplayTypeList;
 };
+
+// Every item of a drawable's picking tree.
+inline QVector<CGLItem*> pickingItems(CDrawable& drawable)
+{
+    QVector<CGLItem*> items;
+    qint64 used = 0, size = 0;
+    drawable.getGLNodeTree()->appendAllItems(items, used, size, -1, true);
+    items.resize(int(used));
+    return items;
+}

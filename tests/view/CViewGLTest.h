@@ -7,6 +7,7 @@
 
 #include "common/CGLTestContext.h"
 
+#include "framework/CPreferences.h"
 #include "view/CDrawable.h"
 #include "view/CShaderManager.h"
 #include "view/CSurfaceShaderProgram.h"
@@ -131,3 +132,32 @@ protected:
     std::unique_ptr<CGLTestContext> m_pGL;
     GLuint m_nTexture = 0;
 };
+
+// A GL test run once with display lists and once with vertex-buffer models
+// (the parameter is the "Basic.UseDisplayLists" preference).
+class CDrawPathTest : public CViewGLTest, public ::testing::WithParamInterface<bool>
+{
+protected:
+    void SetUp() override
+    {
+        m_bSavedDisplayLists = Preferences()->m_bUseDisplayLists;
+        Preferences()->m_bUseDisplayLists = GetParam();
+        CViewGLTest::SetUp();
+    }
+    void TearDown() override
+    {
+        CViewGLTest::TearDown();
+        Preferences()->m_bUseDisplayLists = m_bSavedDisplayLists;
+    }
+    bool m_bSavedDisplayLists = true;
+};
+
+// Names the two instantiations of a path test.
+inline std::string drawPathName(const ::testing::TestParamInfo<bool>& info)
+{
+    return info.param ? "DisplayLists" : "VertexBuffers";
+}
+
+// Instantiates a path test for both drawing paths.
+#define INSTANTIATE_DRAW_PATHS(suite)                                                                                  \
+    INSTANTIATE_TEST_SUITE_P(Paths, suite, ::testing::Values(true, false), drawPathName)

@@ -4,6 +4,7 @@
 
 #include "common/Plot3DFixtures.h"
 #include "common/QtPrinters.h"
+#include "view/CBareDrawable.h"
 #include "view/CViewGLTest.h"
 
 #include "common/CTestSimulation.h"
@@ -24,7 +25,7 @@ namespace
 {
 // A 3 x 3 x 3 block whose point n lies at (n, n + 1/4, n + 1/2) and whose first
 // variable is n, registered as the grid and a scalar variable of one item.
-class CellPackTest : public CViewGLTest, public ::testing::WithParamInterface<bool>
+class CellPackTest : public CDrawPathTest
 {
 protected:
     void SetUp() override
@@ -48,15 +49,12 @@ protected:
                                        IVector3D(1, 1, 1), false);
         m_nPointSize = Preferences()->m_nPointSize;
         Preferences()->m_nPointSize = 1;
-        m_bDisplayLists = Preferences()->m_bUseDisplayLists;
-        Preferences()->m_bUseDisplayLists = GetParam();
-        CViewGLTest::SetUp();
+        CDrawPathTest::SetUp();
     }
     void TearDown() override
     {
-        CViewGLTest::TearDown();
+        CDrawPathTest::TearDown();
         Preferences()->m_nPointSize = m_nPointSize;
-        Preferences()->m_bUseDisplayLists = m_bDisplayLists;
         SolutionManager()->reset();
         GridManager()->reset();
         VariableManager()->reset();
@@ -74,7 +72,6 @@ protected:
     qint64 m_nItem = -1;
     qint64 m_nVariable = -1;
     qint64 m_nPointSize = 8;
-    bool m_bDisplayLists = true;
 };
 
 // The data side, run once.
@@ -101,10 +98,7 @@ TEST_P(CellPackDataTest, ValuesFindTheirExtremesAndBindTheColormapToTheirRange)
     EXPECT_EQ(cells->getXYZMaximum(), DVector3D(11.0, 11.25, 11.5));
 
     // One picking point per cell, its list position as I index; a position past the list answers nothing.
-    QVector<CGLItem*> items;
-    qint64 used = 0, size = 0;
-    cells->getGLNodeTree()->appendAllItems(items, used, size, -1, true);
-    ASSERT_EQ(used, 4);
+    ASSERT_EQ(pickingItems(*cells).size(), 4);
     const qint64 ijk[3] = {3, 0, 0};
     const double at[3] = {11, 11.25, 11.5};
     CGLPoint last(cells->getDrawableId(), at, ijk, 999999.0, false);
@@ -160,8 +154,5 @@ TEST_P(CellPackTest, AnEmptyPackDrawsNothing)
     EXPECT_EQ(m_pGL->countPixels(Qt::black), 32 * 32);
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, CellPackTest, ::testing::Values(true, false),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? "DisplayLists" : "VertexBuffers";
-                         });
+INSTANTIATE_DRAW_PATHS(CellPackTest);
 INSTANTIATE_TEST_SUITE_P(Data, CellPackDataTest, ::testing::Values(true));

@@ -26,16 +26,6 @@
 
 namespace
 {
-// Every item of a drawable's picking tree.
-QVector<CGLItem*> pickingItems(CDrawable& drawable)
-{
-    QVector<CGLItem*> items;
-    qint64 used = 0, size = 0;
-    drawable.getGLNodeTree()->appendAllItems(items, used, size, -1, true);
-    items.resize(int(used));
-    return items;
-}
-
 int countKind(const QVector<CGLItem*>& items, quint32 kind)
 {
     return int(std::count_if(items.begin(), items.end(), [kind](CGLItem* item) { return item->m_nKind == kind; }));

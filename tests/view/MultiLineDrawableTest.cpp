@@ -2,6 +2,7 @@
 // that stop without a solution, removal, and pixels from the display lists.
 
 #include "common/QtPrinters.h"
+#include "view/CBareDrawable.h"
 #include "view/CViewGLTest.h"
 
 #include "view/CMultiLineDrawable.h"
@@ -43,10 +44,7 @@ TEST(MultiLineDrawableTest, LinesGiveBoundsAndSegmentsAndValuesStopWithoutASolut
     lines.prepareArrays();
     EXPECT_EQ(lines.getXYZMinimum(), DVector3D(-1, 0, 0));
     EXPECT_EQ(lines.getXYZMaximum(), DVector3D(2, 5, 9));
-    QVector<CGLItem*> items;
-    qint64 used = 0, size = 0;
-    lines.getGLNodeTree()->appendAllItems(items, used, size, -1, true);
-    EXPECT_EQ(used, 2);
+    EXPECT_EQ(pickingItems(lines).size(), 2);
     // No scalar variable: the values stop at once and the range stays empty.
     EXPECT_EQ(lines.getValueList().size(), 5);
     EXPECT_EQ(lines.getVariableRange(), QPointF(DBL_MAX, -DBL_MAX));

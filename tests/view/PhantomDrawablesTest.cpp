@@ -44,22 +44,7 @@ public:
     ~CDetail() { Preferences()->setParameter("Dravo.PhantomDetail", 0LL, 0LL); }
 };
 
-class PhantomPathTest : public CViewGLTest, public ::testing::WithParamInterface<bool>
-{
-protected:
-    void SetUp() override
-    {
-        m_bSaved = Preferences()->m_bUseDisplayLists;
-        Preferences()->m_bUseDisplayLists = GetParam();
-        CViewGLTest::SetUp();
-    }
-    void TearDown() override
-    {
-        CViewGLTest::TearDown();
-        Preferences()->m_bUseDisplayLists = m_bSaved;
-    }
-    bool m_bSaved = true;
-};
+using PhantomPathTest = CDrawPathTest;
 } // namespace
 
 TEST(PhantomDrawableTest, TheDetailLevelSetsThePointsAroundEachShape)
@@ -242,7 +227,4 @@ TEST_P(PhantomPathTest, SettingASizeToItsValueDoesNotRebuild)
     EXPECT_TRUE(tube.isPrepareArrays());
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, PhantomPathTest, ::testing::Values(true, false),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? "DisplayLists" : "VertexBuffers";
-                         });
+INSTANTIATE_DRAW_PATHS(PhantomPathTest);

@@ -2,6 +2,7 @@
 // normals, names in the pick report, and faces and edges in both paths.
 
 #include "common/QtPrinters.h"
+#include "view/CBareDrawable.h"
 #include "view/CViewGLTest.h"
 
 #include "framework/CPreferences.h"
@@ -15,23 +16,7 @@ QVector<unsigned> slice(const QVector<unsigned>& list, int from, int count)
     return list.mid(from, count);
 }
 
-// Runs once per drawing path.
-class PolygonPackTest : public CViewGLTest, public ::testing::WithParamInterface<bool>
-{
-protected:
-    void SetUp() override
-    {
-        m_bSaved = Preferences()->m_bUseDisplayLists;
-        Preferences()->m_bUseDisplayLists = GetParam();
-        CViewGLTest::SetUp();
-    }
-    void TearDown() override
-    {
-        CViewGLTest::TearDown();
-        Preferences()->m_bUseDisplayLists = m_bSaved;
-    }
-    bool m_bSaved = true;
-};
+using PolygonPackTest = CDrawPathTest;
 } // namespace
 
 TEST(PolygonPackDrawableTest, PolygonsConcatenateWithClosedEdgesAndShiftedTriangles)
@@ -54,10 +39,7 @@ TEST(PolygonPackDrawableTest, PolygonsConcatenateWithClosedEdgesAndShiftedTriang
     EXPECT_EQ(pack.getXYZMaximum(), DVector3D(2, 2, 1));
 
     // Points, sides and (shaded) triangles are picking items.
-    QVector<CGLItem*> items;
-    qint64 used = 0, size = 0;
-    pack.getGLNodeTree()->appendAllItems(items, used, size, -1, true);
-    items.resize(int(used));
+    const QVector<CGLItem*> items = pickingItems(pack);
     EXPECT_EQ(std::count_if(items.begin(), items.end(), [](CGLItem* i) { return i->m_nKind == 1; }), 7);
     EXPECT_EQ(std::count_if(items.begin(), items.end(), [](CGLItem* i) { return i->m_nKind == 2; }), 7);
     EXPECT_EQ(std::count_if(items.begin(), items.end(), [](CGLItem* i) { return i->m_nKind == 4; }), 3);
@@ -125,7 +107,4 @@ TEST_P(PolygonPackTest, ShadedFacesTakeTheShadeColourAndEdgesTheWireframeColour)
     EXPECT_EQ(rgb(8, 16), QColor(0, 0, 255));
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, PolygonPackTest, ::testing::Values(true, false),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? "DisplayLists" : "VertexBuffers";
-                         });
+INSTANTIATE_DRAW_PATHS(PolygonPackTest);

@@ -14,22 +14,7 @@ namespace
 {
 const double g_dNotSet = 999999.0;
 
-class RegionPathTest : public CViewGLTest, public ::testing::WithParamInterface<bool>
-{
-protected:
-    void SetUp() override
-    {
-        m_bSaved = Preferences()->m_bUseDisplayLists;
-        Preferences()->m_bUseDisplayLists = GetParam();
-        CViewGLTest::SetUp();
-    }
-    void TearDown() override
-    {
-        CViewGLTest::TearDown();
-        Preferences()->m_bUseDisplayLists = m_bSaved;
-    }
-    bool m_bSaved = true;
-};
+using RegionPathTest = CDrawPathTest;
 } // namespace
 
 TEST(RegionDrawableTest, TwoCornersMakeSixFacesInEitherOrder)
@@ -111,7 +96,4 @@ TEST_P(RegionPathTest, TheBoxDrawsEdgesAndFacesAndIgnoresTheSameCorners)
     EXPECT_TRUE(box.isPrepareArrays());
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, RegionPathTest, ::testing::Values(true, false),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? "DisplayLists" : "VertexBuffers";
-                         });
+INSTANTIATE_DRAW_PATHS(RegionPathTest);

@@ -2,6 +2,7 @@
 // bytes, and pixels through each drawing path they have.
 
 #include "common/QtPrinters.h"
+#include "view/CBareDrawable.h"
 #include "view/CViewGLTest.h"
 
 #include "core/CByteReader.h"
@@ -18,38 +19,13 @@
 
 namespace
 {
-QVector<CGLItem*> pickingItems(CDrawable& drawable)
-{
-    QVector<CGLItem*> items;
-    qint64 used = 0, size = 0;
-    drawable.getGLNodeTree()->appendAllItems(items, used, size, -1, true);
-    items.resize(int(used));
-    return items;
-}
-
 // A point at the centre of pixel (x, y) in a view whose matrices are the identity.
 DVector3D pixel(int x, int y)
 {
     return DVector3D(CViewGLTest::ndc(x), CViewGLTest::ndc(y), 0.0);
 }
 
-// Runs the test body once with display lists and once with vertex-buffer models.
-class DrawPathTest : public CViewGLTest, public ::testing::WithParamInterface<bool>
-{
-protected:
-    void SetUp() override
-    {
-        CViewGLTest::SetUp();
-        m_bSaved = Preferences()->m_bUseDisplayLists;
-        Preferences()->m_bUseDisplayLists = GetParam();
-    }
-    void TearDown() override
-    {
-        Preferences()->m_bUseDisplayLists = m_bSaved;
-        CViewGLTest::TearDown();
-    }
-    bool m_bSaved = true;
-};
+using DrawPathTest = CDrawPathTest;
 
 using ImmediateModeTest = CViewGLTest;
 } // namespace
@@ -166,10 +142,7 @@ TEST_P(DrawPathTest, APointCloudDrawsItsPointsAndDrawsNothingWhenEmpty)
     EXPECT_EQ(m_pGL->countPixels(Qt::green), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, DrawPathTest, ::testing::Values(true, false),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? "DisplayLists" : "VertexBuffers";
-                         });
+INSTANTIATE_DRAW_PATHS(DrawPathTest);
 
 TEST_F(ImmediateModeTest, AMarkerDrawsItsPointInTheWireframeColour)
 {
