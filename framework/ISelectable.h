@@ -46,13 +46,13 @@ public:
     virtual bool getIsFlagB() const { return false; }
     // Input hooks offered while the selectable is hovered and takes input: true
     // when the selectable consumed the event; the base consumes none.
-    virtual bool keyPressHook(QKeyEvent* event) { Q_UNUSED(event); return false; }
-    virtual bool keyReleaseHook(QKeyEvent* event) { Q_UNUSED(event); return false; }
-    virtual bool mousePressHook(QMouseEvent* event) { Q_UNUSED(event); return false; }
-    virtual bool mouseMoveHook(QMouseEvent* event) { Q_UNUSED(event); return false; }
-    virtual bool mouseReleaseHook(QMouseEvent* event) { Q_UNUSED(event); return false; }
-    virtual bool mouseDoubleClickHook(QMouseEvent* event) { Q_UNUSED(event); return false; }
-    virtual bool wheelHook(QWheelEvent* event) { Q_UNUSED(event); return false; }
+    virtual bool keyPressHook(QKeyEvent* /*event*/) { return false; }
+    virtual bool keyReleaseHook(QKeyEvent* /*event*/) { return false; }
+    virtual bool mousePressHook(QMouseEvent* /*event*/) { return false; }
+    virtual bool mouseMoveHook(QMouseEvent* /*event*/) { return false; }
+    virtual bool mouseReleaseHook(QMouseEvent* /*event*/) { return false; }
+    virtual bool mouseDoubleClickHook(QMouseEvent* /*event*/) { return false; }
+    virtual bool wheelHook(QWheelEvent* /*event*/) { return false; }
     // The drawables that show the selectable (with those of detached children on request); none.
     virtual QVector<IDrawable*> getDrawableList(bool withDetached) const
     {

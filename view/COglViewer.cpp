@@ -22,10 +22,9 @@ const char* const InactiveStyle = "background-color: qlineargradient(x1: 0, y1: 
                                   "stop: 1 #ededed);";
 // The analysis item types offered in the split menus.
 constexpr int PlotterTypeCount = 6;
-}
+} // namespace
 
-COglViewer::COglViewer(qint64 viewId, qint64 paneId, qint64 nameId, bool active, QWidget* shareWidget,
-                       QWidget* parent)
+COglViewer::COglViewer(qint64 viewId, qint64 paneId, qint64 nameId, bool active, QWidget* shareWidget, QWidget* parent)
     : QWidget(parent), ui(new Ui::COglViewer), m_nViewId(viewId), m_nPaneId(paneId), m_nNameId(nameId),
       m_bActive(active)
 {

@@ -20,7 +20,7 @@ namespace
 {
 // The "window centre" marker of a zoom point coordinate.
 constexpr double CentreMarker = 999999.0;
-}
+} // namespace
 
 void COpenGLDrawer::updateProjection()
 {
@@ -73,8 +73,8 @@ void COpenGLDrawer::SlotCameraChange(CameraOperator_e operation, const SCameraOp
         break;
     }
     case CameraRotate: {
-        const QVector3D axis = float(cameraOperator.m_delta.x()) * viewRow(1) +
-                               float(cameraOperator.m_delta.y()) * viewRow(0);
+        const QVector3D axis =
+            float(cameraOperator.m_delta.x()) * viewRow(1) + float(cameraOperator.m_delta.y()) * viewRow(0);
         turnView(axis, cameraOperator.m_dAngle, cameraOperator.m_center);
         update();
         break;
@@ -161,8 +161,7 @@ void COpenGLDrawer::zoomToDrawables()
     double minimum[3] = {DBL_MAX, DBL_MAX, DBL_MAX};
     double maximum[3] = {-DBL_MAX, -DBL_MAX, -DBL_MAX};
     for (qint64 simulationId : SimulationManager()->getSimulationsIdList(m_nViewId))
-        growDrawLimits(SelectableManager()->getSelectableList(m_nViewId, simulationId, -1, false), minimum,
-                       maximum);
+        growDrawLimits(SelectableManager()->getSelectableList(m_nViewId, simulationId, -1, false), minimum, maximum);
     zoomToFit(DVector3D(minimum), DVector3D(maximum));
 }
 
@@ -340,8 +339,8 @@ void COpenGLDrawer::SlotTimerUpdate()
         return;
     }
     if (isAcceleratorActive(Accelerator_Rotate)) {
-        turnView(QVector3D(float(m_rotationAxis.x), float(m_rotationAxis.y), float(m_rotationAxis.z)),
-                 m_dRotationAngle, m_rotationCenter);
+        turnView(QVector3D(float(m_rotationAxis.x), float(m_rotationAxis.y), float(m_rotationAxis.z)), m_dRotationAngle,
+                 m_rotationCenter);
         update();
         emit SignalCameraChange(CameraRotate, m_cameraOperator);
         return;
@@ -370,17 +369,17 @@ void COpenGLDrawer::SlotTimerUpdate()
         emit SignalCameraChange(CameraRotateScreen, m_cameraOperator);
         return;
     }
+    if (isAcceleratorActive(Accelerator_ZoomIn))
+        zoomStepAboutCentre(1);
+    if (isAcceleratorActive(Accelerator_ZoomOut))
+        zoomStepAboutCentre(-1);
+}
+
+void COpenGLDrawer::zoomStepAboutCentre(qint64 steps)
+{
     const QPointF centre(CentreMarker, CentreMarker);
-    if (isAcceleratorActive(Accelerator_ZoomIn)) {
-        zoomInOut(1, centre);
-        m_cameraOperator.m_dZoom = 1.0;
-        m_cameraOperator.m_zoomPoint = centre;
-        emit SignalCameraChange(CameraZoom, m_cameraOperator);
-    }
-    if (isAcceleratorActive(Accelerator_ZoomOut)) {
-        zoomInOut(-1, centre);
-        m_cameraOperator.m_dZoom = -1.0;
-        m_cameraOperator.m_zoomPoint = centre;
-        emit SignalCameraChange(CameraZoom, m_cameraOperator);
-    }
+    zoomInOut(steps, centre);
+    m_cameraOperator.m_dZoom = double(steps);
+    m_cameraOperator.m_zoomPoint = centre;
+    emit SignalCameraChange(CameraZoom, m_cameraOperator);
 }

@@ -104,19 +104,10 @@ void COpenGLDrawer::keyPressEvent(QKeyEvent* event)
         zoomToDrawables();
     if (isAcceleratorActive(Accelerator_ZoomToSelection))
         zoomToSelection();
-    const QPointF centre(999999.0, 999999.0);
-    if (isAcceleratorActive(Accelerator_ZoomIn)) {
-        zoomInOut(1, centre);
-        m_cameraOperator.m_dZoom = 1.0;
-        m_cameraOperator.m_zoomPoint = centre;
-        emit SignalCameraChange(CameraZoom, m_cameraOperator);
-    }
-    if (isAcceleratorActive(Accelerator_ZoomOut)) {
-        zoomInOut(-1, centre);
-        m_cameraOperator.m_dZoom = -1.0;
-        m_cameraOperator.m_zoomPoint = centre;
-        emit SignalCameraChange(CameraZoom, m_cameraOperator);
-    }
+    if (isAcceleratorActive(Accelerator_ZoomIn))
+        zoomStepAboutCentre(1);
+    if (isAcceleratorActive(Accelerator_ZoomOut))
+        zoomStepAboutCentre(-1);
     int screenAxis = -1;
     if (isAcceleratorActive(Accelerator_RotateScreenX))
         screenAxis = 0;
@@ -145,7 +136,8 @@ bool COpenGLDrawer::rotateScreenByKey(int axis)
     double angle = step;
     if (m_pressedKeys.contains(Qt::Key_PageUp)) {
         double entered = step;
-        const bool accepted = Prompt().real(nullptr, "Custom Rotation", "Angle [deg]", step, -360.0, 360.0, 5, &entered);
+        const bool accepted =
+            Prompt().real(nullptr, "Custom Rotation", "Angle [deg]", step, -360.0, 360.0, 5, &entered);
         // The dialog took the key releases.
         m_pressedKeys.clear();
         if (!accepted || !std::isfinite(entered))
@@ -301,9 +293,9 @@ void COpenGLDrawer::mouseReleaseEvent(QMouseEvent* event)
         emit SignalCameraChange(CameraZoomBox, m_cameraOperator);
     }
     int drag = dragDirection();
-    for (Accelerator_e action : {Accelerator_ZoomBox1, Accelerator_ZoomBox2, Accelerator_SelectInBox,
-                                 Accelerator_SelectOnBox, Accelerator_Panning, Accelerator_Rotate, Accelerator_ZoomIn,
-                                 Accelerator_ZoomOut}) {
+    for (Accelerator_e action :
+         {Accelerator_ZoomBox1, Accelerator_ZoomBox2, Accelerator_SelectInBox, Accelerator_SelectOnBox,
+          Accelerator_Panning, Accelerator_Rotate, Accelerator_ZoomIn, Accelerator_ZoomOut}) {
         if (isAcceleratorActive(action)) {
             m_dPanX = 0.0;
             m_dPanY = 0.0;
@@ -413,14 +405,15 @@ void COpenGLDrawer::measurePress()
         m_pMeasureLine->setPoint(int(m_nMeasurePoint), m_pointPosition);
     }
     m_pMeasureLine->setVisible(true);
-    WidgetManager()->setStatusBar(distanceText(QString::fromUtf8("Distance: %1 [\u0394X %2 , \u0394Y %3 , \u0394Z %4]")));
+    WidgetManager()->setStatusBar(
+        distanceText(QString::fromUtf8("Distance: %1 [\u0394X %2 , \u0394Y %3 , \u0394Z %4]")));
     WidgetManager()->showTerminal();
     const qint64 simulationId = SimulationManager()->getActiveSimulationId(m_nViewId);
     if (SimulationManager()->getSimulation(simulationId))
         SimulationManager()->appendSimulationProcessOutput(
-            simulationId,
-            pointInformationText(false) + ", " +
-                distanceText(QString::fromUtf8("Distance from prev. point: %1 [\u0394X %2 , \u0394Y %3 , \u0394Z %4]")));
+            simulationId, pointInformationText(false) + ", " +
+                              distanceText(QString::fromUtf8(
+                                  "Distance from prev. point: %1 [\u0394X %2 , \u0394Y %3 , \u0394Z %4]")));
     update();
 }
 

@@ -38,7 +38,7 @@ qint64 searchedKinds(DisplayType_e type)
         return 3;
     }
 }
-}
+} // namespace
 
 void COpenGLDrawer::eyeCorners(const QRect& rect, double* corner1, double* corner2) const
 {
@@ -253,10 +253,9 @@ void COpenGLDrawer::selectInBox()
     const int vw = int(m_nViewportWidth);
     const int vh = int(m_nViewportHeight);
     // What also lies in the viewport outside the box is not wholly inside it.
-    const QRect strips[4] = {QRect(QPoint(0, 0), QPoint(xmin - 1, vh - 1)),
-                             QRect(QPoint(xmax, 0), QPoint(vw - 1, vh - 1)),
-                             QRect(QPoint(xmin, 0), QPoint(xmax - 1, ymin - 1)),
-                             QRect(QPoint(xmin, ymax), QPoint(xmax - 1, vh - 1))};
+    const QRect strips[4] = {
+        QRect(QPoint(0, 0), QPoint(xmin - 1, vh - 1)), QRect(QPoint(xmax, 0), QPoint(vw - 1, vh - 1)),
+        QRect(QPoint(xmin, 0), QPoint(xmax - 1, ymin - 1)), QRect(QPoint(xmin, ymax), QPoint(xmax - 1, vh - 1))};
     for (const QRect& strip : strips) {
         if (chosen.isEmpty())
             break;
@@ -347,7 +346,6 @@ QRectF COpenGLDrawer::getRubberBandRealCoordinate(const QRect& rect) const
     const double vw = double(m_nViewportWidth);
     const double vh = double(m_nViewportHeight);
     const QPointF topLeft(m_dLeft + w * rect.x() / vw, m_dTop - h * rect.y() / vh);
-    const QPointF farCorner(m_dLeft + w * (rect.x() + rect.width()) / vw,
-                            m_dTop - h * (rect.y() + rect.height()) / vh);
+    const QPointF farCorner(m_dLeft + w * (rect.x() + rect.width()) / vw, m_dTop - h * (rect.y() + rect.height()) / vh);
     return QRectF(topLeft, farCorner);
 }

@@ -50,15 +50,14 @@ QCursor pictureCursor(const char* path, int x, int y)
 {
     return QCursor(QPixmap(QString::fromLatin1(path)), x, y);
 }
-}
+} // namespace
 
 void setOpenGLFailureExit(std::function<void(int)> exitFunction)
 {
     failureExit() = std::move(exitFunction);
 }
 
-COpenGLDrawer::COpenGLDrawer(QWidget* parent)
-    : QOpenGLWidget(parent), m_dPointValue(DBL_MAX)
+COpenGLDrawer::COpenGLDrawer(QWidget* parent) : QOpenGLWidget(parent), m_dPointValue(DBL_MAX)
 {
     initTavloResources();
     qRegisterMetaType<CameraOperator_e>("CameraOperator_e");
@@ -73,8 +72,8 @@ COpenGLDrawer::COpenGLDrawer(QWidget* parent)
     m_pMeasureLine->setVisible(false);
     m_pMeasureLine->setWireframeColor(Qt::black);
     m_pMeasureLine->setLineThickness(double(float(Preferences()->m_dLineThickness)));
-    m_displayTypeOrder = {DisplayType_Node,      DisplayType_Vector,          DisplayType_Outline, DisplayType_Wireframe,
-                          DisplayType_Contour,   DisplayType_ShadedWireframe, DisplayType_Shaded};
+    m_displayTypeOrder = {DisplayType_Node,    DisplayType_Vector,          DisplayType_Outline, DisplayType_Wireframe,
+                          DisplayType_Contour, DisplayType_ShadedWireframe, DisplayType_Shaded};
     m_projectionMatrix.ortho(float(m_dLeft), float(m_dRight), float(m_dBottom), float(m_dTop), float(m_dNear),
                              float(m_dFar));
     setMouseTracking(true);
@@ -481,8 +480,8 @@ bool COpenGLDrawer::isAcceleratorActive(Accelerator_e action, int drag) const
 {
     const CPreferences* preferences = Preferences();
     const qint64 preset = qBound<qint64>(0, preferences->m_nKeyPreset, KeyPresetCount - 1);
-    return preferences->m_KeyAccelerators[action][preset].isActive(m_bLeftButton, m_bMiddleButton, m_bRightButton,
-                                                                    drag, m_pressedKeys);
+    return preferences->m_KeyAccelerators[action][preset].isActive(m_bLeftButton, m_bMiddleButton, m_bRightButton, drag,
+                                                                   m_pressedKeys);
 }
 
 bool COpenGLDrawer::isUpdateObjectBelow() const
@@ -496,10 +495,9 @@ bool COpenGLDrawer::isUpdatePointBelow() const
 {
     if (!m_bActive)
         return false;
-    const bool tracking = m_eMouseMode == MouseModePickPoint && !m_bLeftButton && !m_bMiddleButton &&
-                          !m_bRightButton && !isAcceleratorActive(Accelerator_Panning) &&
-                          !isAcceleratorActive(Accelerator_Rotate) && !isAcceleratorActive(Accelerator_ZoomIn) &&
-                          !isAcceleratorActive(Accelerator_ZoomOut);
+    const bool tracking = m_eMouseMode == MouseModePickPoint && !m_bLeftButton && !m_bMiddleButton && !m_bRightButton &&
+                          !isAcceleratorActive(Accelerator_Panning) && !isAcceleratorActive(Accelerator_Rotate) &&
+                          !isAcceleratorActive(Accelerator_ZoomIn) && !isAcceleratorActive(Accelerator_ZoomOut);
     return tracking || isAcceleratorActive(Accelerator_PointInformation) ||
            isAcceleratorActive(Accelerator_MeasureDistance);
 }

@@ -219,6 +219,8 @@ private:
     QSize viewSize() const;
     // Rebuilds the projection from the window and requests a repaint.
     void updateProjection();
+    // Zooms by steps about the window centre and sends the zoom to linked views.
+    void zoomStepAboutCentre(qint64 steps);
     // view = view * T(center) * R(angle, axis) * T(-center).
     void turnView(const QVector3D& axis, double angle, const DVector3D& center);
     // Row r of the upper 3x3 block of the view matrix.
@@ -255,8 +257,7 @@ private:
     // The eye-space corners of a widget rectangle.
     void eyeCorners(const QRect& rect, double* corner1, double* corner2) const;
     // Applies a box selection (adding with Control) and ends the box mode.
-    void applyBoxSelection(const QVector<ISelectable*>& list, const QVector<ISelectable*>& chosen,
-                           qint64 simulationId);
+    void applyBoxSelection(const QVector<ISelectable*>& list, const QVector<ISelectable*>& chosen, qint64 simulationId);
     // The pick square around the mouse.
     QRect pickRect() const;
     // The drawable of a manager entry as a view drawable, or null.

@@ -14,7 +14,7 @@ bool isFinite(const QMatrix4x4& matrix)
             return false;
     return true;
 }
-}
+} // namespace
 
 QByteArray SCamera::saveToByteArray() const
 {
@@ -32,9 +32,9 @@ bool SCamera::loadFromByteArray(const QByteArray& bytes)
     if (!reader.read(camera.m_projectionMatrix) || !reader.read(camera.m_viewMatrix) ||
         !reader.read(camera.m_viewport) || !reader.read(camera.m_center) || !reader.read(camera.m_size))
         return false;
-    if (!isFinite(camera.m_projectionMatrix) || !isFinite(camera.m_viewMatrix) ||
-        !std::isfinite(camera.m_center.x()) || !std::isfinite(camera.m_center.y()) ||
-        !std::isfinite(camera.m_size.width()) || !std::isfinite(camera.m_size.height()))
+    if (!isFinite(camera.m_projectionMatrix) || !isFinite(camera.m_viewMatrix) || !std::isfinite(camera.m_center.x()) ||
+        !std::isfinite(camera.m_center.y()) || !std::isfinite(camera.m_size.width()) ||
+        !std::isfinite(camera.m_size.height()))
         return false;
     if (camera.m_size.width() <= 0.0 || camera.m_size.height() <= 0.0 || camera.m_viewport.width() <= 0 ||
         camera.m_viewport.height() <= 0)

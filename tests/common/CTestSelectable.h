@@ -12,8 +12,7 @@ public:
     CTestSelectable(qint64 selectableId, qint64 viewId, qint64 simulationId, qint64 itemId = -1, qint64 mask = 1)
         : m_nSelectableId(selectableId), m_nViewId(viewId), m_nSimulationId(simulationId), m_nItemId(itemId),
           m_nMask(mask)
-    {
-    }
+    {}
 
     void setIsValid(bool valid) override { m_bValid = valid; }
     QByteArray saveIdentification() const override { return m_Identification; }

@@ -100,8 +100,8 @@ protected:
     // A registered selectable of the test simulation with a point marker at the eye point.
     CTestSelectable* addPoint(const DVector3D& point, const QString& status = QString())
     {
-        m_Selectables.push_back(std::make_unique<CTestSelectable>(qint64(m_Selectables.size()) + 100, 1,
-                                                                   m_nSimulationId, -1, 1));
+        m_Selectables.push_back(
+            std::make_unique<CTestSelectable>(qint64(m_Selectables.size()) + 100, 1, m_nSimulationId, -1, 1));
         CTestSelectable* selectable = m_Selectables.back().get();
         selectable->m_StatusbarString = status;
         m_Points.push_back(std::make_unique<CPickPoint>(m_nSimulationId, 1, point));

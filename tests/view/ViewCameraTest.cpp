@@ -184,30 +184,24 @@ TEST_F(ViewCameraTest, DamagedCameraBytesAreRefused)
     SCamera good;
     good.m_center = QPointF(7, 7);
     const QByteArray bytes = good.saveToByteArray();
-    auto withDouble = [&](int offset, double value) {
+    // The bytes with one field replaced.
+    auto with = [&](int offset, auto value) {
         CByteWriter writer;
         writer << value;
         QByteArray damaged = bytes;
-        damaged.replace(offset, 8, writer.bytes());
-        return damaged;
-    };
-    auto withInt = [&](int offset, qint32 value) {
-        CByteWriter writer;
-        writer << value;
-        QByteArray damaged = bytes;
-        damaged.replace(offset, 4, writer.bytes());
+        damaged.replace(offset, writer.bytes().size(), writer.bytes());
         return damaged;
     };
     const QByteArray cases[] = {
         QByteArray(),
         bytes.left(303),
         bytes + QByteArray(1, '\0'),
-        withDouble(288, 0.0),                                 // no width
-        withDouble(296, -1.0),                                // negative height
-        withDouble(272, std::numeric_limits<double>::quiet_NaN()), // centre not a number
-        withDouble(128, std::numeric_limits<double>::infinity()),  // view matrix
-        withInt(264, -1),                                     // viewport right before its left
-        withInt(268, -1),                                     // viewport bottom above its top
+        with(288, 0.0),                                      // no width
+        with(296, -1.0),                                     // negative height
+        with(272, std::numeric_limits<double>::quiet_NaN()), // centre not a number
+        with(128, std::numeric_limits<double>::infinity()),  // view matrix
+        with(264, qint32(-1)),                               // viewport right before its left
+        with(268, qint32(-1)),                               // viewport bottom above its top
     };
     for (const QByteArray& damaged : cases) {
         SCamera camera;

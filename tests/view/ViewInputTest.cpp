@@ -97,7 +97,8 @@ TEST_F(ViewInputTest, KeySevenTurnsAboutTheScreenX)
         int extraKey;
         double angle;
     };
-    const SCase cases[] = {{Qt::NoModifier, 0, 45}, {Qt::ControlModifier, 0, 5}, {Qt::NoModifier, Qt::Key_PageDown, -45}};
+    const SCase cases[] = {
+        {Qt::NoModifier, 0, 45}, {Qt::ControlModifier, 0, 5}, {Qt::NoModifier, Qt::Key_PageDown, -45}};
     for (const SCase& c : cases) {
         m_pView->SlotCameraChange(CameraMatrix, SCameraOperator());
         changes.clear();

@@ -102,14 +102,11 @@ TEST_F(ViewPaneTest, SplitMenusSendTheOrientationKindAndAnalysisType)
         Qt::Orientation orientation;
         ViewSplit_e kind;
     };
-    const SCase cases[] = {{"actionHCopy", Qt::Horizontal, ViewSplitCopy},
-                           {"actionVCopy", Qt::Vertical, ViewSplitCopy},
-                           {"actionHInstance", Qt::Horizontal, ViewSplitInstance},
-                           {"actionVInstance", Qt::Vertical, ViewSplitInstance},
-                           {"actionHEmpty", Qt::Horizontal, ViewSplitEmpty},
-                           {"actionVEmpty", Qt::Vertical, ViewSplitEmpty},
-                           {"actionHPlotter", Qt::Horizontal, ViewSplitPlotter},
-                           {"actionVPlotter", Qt::Vertical, ViewSplitPlotter}};
+    const SCase cases[] = {
+        {"actionHCopy", Qt::Horizontal, ViewSplitCopy},         {"actionVCopy", Qt::Vertical, ViewSplitCopy},
+        {"actionHInstance", Qt::Horizontal, ViewSplitInstance}, {"actionVInstance", Qt::Vertical, ViewSplitInstance},
+        {"actionHEmpty", Qt::Horizontal, ViewSplitEmpty},       {"actionVEmpty", Qt::Vertical, ViewSplitEmpty},
+        {"actionHPlotter", Qt::Horizontal, ViewSplitPlotter},   {"actionVPlotter", Qt::Vertical, ViewSplitPlotter}};
     for (const SCase& c : cases) {
         split.clear();
         child<QAction>(c.action)->trigger();
@@ -134,8 +131,8 @@ TEST_F(ViewPaneTest, SplitMenusSendTheOrientationKindAndAnalysisType)
     ASSERT_EQ(types.size(), 6);
     const QStringList names = getAnalyzeItemNameList();
     for (int type = 0; type < 6; ++type) {
-        auto found = std::find_if(types.begin(), types.end(),
-                                  [&](QAction* action) { return action->text() == names.at(type); });
+        auto found =
+            std::find_if(types.begin(), types.end(), [&](QAction* action) { return action->text() == names.at(type); });
         ASSERT_NE(found, types.end()) << type;
         if (type != 3)
             continue;
@@ -220,7 +217,8 @@ TEST_F(ViewPaneTest, PaneBytesRestoreTheCameraAndTheRotationCentre)
     SCamera flat = camera;
     flat.m_size = QSizeF(0, 0);
     emptySize << flat.saveToByteArray() << 7.0 << 7.0 << 7.0;
-    for (const QByteArray& damaged : {bytes.left(bytes.size() - 4), shortCamera.bytes(), emptySize.bytes(), QByteArray()}) {
+    for (const QByteArray& damaged :
+         {bytes.left(bytes.size() - 4), shortCamera.bytes(), emptySize.bytes(), QByteArray()}) {
         EXPECT_FALSE(other.loadFromByteArray(damaged));
         EXPECT_EQ(other.getCamera().m_center, QPointF(4, 5));
         EXPECT_EQ(other.getOpenGLDrawer()->getRotationCenter(), DVector3D(1, 2, 3));

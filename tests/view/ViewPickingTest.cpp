@@ -24,7 +24,7 @@ TEST_F(ViewPickingTest, ThePickSquareReachesSelectionAreaPixelsAroundTheMouse)
         bool found;
     };
     // Pixel x maps to the eye coordinate of its left edge: the point sits at (200.5, 199.5).
-    const SCase cases[] = {{4, {204, 199}, true}, {4, {205, 199}, false}, {4, {197, 196}, true},
+    const SCase cases[] = {{4, {204, 199}, true},  {4, {205, 199}, false}, {4, {197, 196}, true},
                            {4, {195, 199}, false}, {4, {200, 204}, false}, {1, {201, 199}, true},
                            {1, {202, 199}, false}, {0, {200, 199}, false}};
     for (const SCase& c : cases) {

@@ -51,11 +51,11 @@ protected:
                             qint64 simulationId = -1)
     {
         m_Selectables.push_back(std::make_unique<CTestSelectable>(qint64(m_Selectables.size()) + 1, 1,
-                                                                   simulationId < 0 ? m_nSimulationId : simulationId));
+                                                                  simulationId < 0 ? m_nSimulationId : simulationId));
         m_Selectables.back()->m_bSelected = selected;
         m_Selectables.back()->m_bHighlighted = highlighted;
-        m_Drawables.push_back(
-            std::make_unique<CRecordingDrawable>(&m_Log, name, simulationId < 0 ? m_nSimulationId : simulationId, type));
+        m_Drawables.push_back(std::make_unique<CRecordingDrawable>(
+            &m_Log, name, simulationId < 0 ? m_nSimulationId : simulationId, type));
         m_Drawables.back()->setSelectable(m_Selectables.back().get());
         return m_Drawables.back().get();
     }
@@ -66,6 +66,18 @@ protected:
         m_Log.clear();
         m_pView->grabFramebuffer();
         return m_Log;
+    }
+    // One overlay painted on black at the widget's size.
+    QImage overlay(void (COpenGLDrawer::*draw)(QPainter&))
+    {
+        QImage image(m_pView->size(), QImage::Format_RGB32);
+        image.fill(Qt::black);
+        {
+            QPainter painter(&image);
+            m_pView->makeCurrent();
+            (m_pView.get()->*draw)(painter);
+        }
+        return image;
     }
     void TearDown() override
     {
@@ -182,13 +194,7 @@ TEST_F(ViewWidgetTest, ScaleBarUnitsAndPlace)
     SCamera camera = m_pView->getCamera();
     camera.m_size = QSizeF(10, 5);
     m_pView->setCamera(camera, 1);
-    QImage image(600, 300, QImage::Format_RGB32);
-    image.fill(Qt::black);
-    {
-        QPainter painter(&image);
-        m_pView->makeCurrent();
-        m_pView->drawScaling(painter);
-    }
+    const QImage image = overlay(&COpenGLDrawer::drawScaling);
     const QRgb axes = Preferences()->m_AxesColor.rgb();
     // 4 units of the 4.99 over half the widget: 240 pixels from x 150 at y 270.
     EXPECT_EQ(image.pixel(150, 270), axes);
@@ -203,13 +209,7 @@ TEST_F(ViewWidgetTest, AxisCrossArmsFromTheCorner)
 {
     if (!showView(900, 600))
         GTEST_SKIP() << "no OpenGL context";
-    QImage image(900, 600, QImage::Format_RGB32);
-    image.fill(Qt::black);
-    {
-        QPainter painter(&image);
-        m_pView->makeCurrent();
-        m_pView->drawAxes(painter);
-    }
+    const QImage image = overlay(&COpenGLDrawer::drawAxes);
     const QRgb axes = Preferences()->m_AxesColor.rgb();
     EXPECT_EQ(image.pixel(50, 550), axes);
     EXPECT_EQ(image.pixel(89, 550), axes); // X arm, 40 pixels
