@@ -2,6 +2,8 @@
 
 #include "framework/NameLists.h"
 
+#include <QLinearGradient>
+#include <QPainter>
 #include <QStringList>
 
 #include <cfloat>
@@ -238,4 +240,46 @@ const unsigned char* CColormap::getTexture() const
     if (getEntryCount() == 0)
         return nullptr;
     return reinterpret_cast<const unsigned char*>(m_nTexture.at(m_nColormap).constData());
+}
+
+QColor CColormap::getColor(double value) const
+{
+    const qint64 n = getEntryCount();
+    if (n < 2)
+        return QColor(0, 0, 0);
+    double t = (value - m_Range.x()) / m_dWidth;
+    // Written so that a NaN becomes 1.
+    t = 1.0 > t ? t : 1.0;
+    t = qMax(0.0, t);
+    const double b = (1.0 - t) * double(n - 2);
+    const int i = int(b);
+    const double f = b - i;
+    auto channel = [&](const QVector<qint64>& c) {
+        return int(double(c.at(i)) + double(c.at(i + 1) - c.at(i)) * f);
+    };
+    return QColor(channel(m_nR.at(m_nColormap)), channel(m_nG.at(m_nColormap)), channel(m_nB.at(m_nColormap)));
+}
+
+QPixmap CColormap::getPixmap(qint64 length) const
+{
+    const int height = int(length);
+    if (height < 1)
+        return QPixmap();
+    QPixmap pixmap(2, height);
+    const qint64 n = getEntryCount();
+    if (n < 2) {
+        pixmap.fill(Qt::black);
+        return pixmap;
+    }
+    const QVector<qint64>& r = m_nR.at(m_nColormap);
+    const QVector<qint64>& g = m_nG.at(m_nColormap);
+    const QVector<qint64>& b = m_nB.at(m_nColormap);
+    QPainter painter(&pixmap);
+    QLinearGradient gradient(pixmap.rect().topLeft(), pixmap.rect().bottomLeft());
+    for (qint64 k = 0; k < n; ++k) {
+        const int entry = int(n - 1 - k);
+        gradient.setColorAt(double(k) / double(n - 1), QColor(int(r.at(entry)), int(g.at(entry)), int(b.at(entry))));
+    }
+    painter.fillRect(QRect(0, 0, 2, height), QBrush(gradient));
+    return pixmap;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QColor>
+#include <QPixmap>
 #include <QPointF>
 #include <QVector>
 
@@ -45,6 +47,13 @@ public:
     QPointF getEffectiveRange() const;
     // Whether a local range is set (its minimum is not the largest double).
     bool hasLocalRange() const;
+    // The opaque colour of one value, read from the top of the table: the range
+    // maximum (and above, and NaN) gets entry 0, the minimum (and below) entry
+    // N - 2; the last entry is never given. Black for a table without two entries.
+    QColor getColor(double value) const;
+    // A strip 2 pixels wide and length high: the table's last entry at the top,
+    // entry 0 at the bottom; a null picture for a length below 1.
+    QPixmap getPixmap(qint64 length) const;
     // The table's bytes, red, green, blue per entry, entry 0 (the low end) first;
     // null for a table without entries.
     const unsigned char* getTexture() const;

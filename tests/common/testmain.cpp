@@ -4,6 +4,7 @@
 
 #include "common/CMemorySecretStore.h"
 #include "common/CScriptedPrompt.h"
+#include "ui/UiServices.h"
 
 #include <QApplication>
 #include <QDir>
@@ -46,6 +47,7 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new CPromptListener);
     const int result = RUN_ALL_TESTS();
+    shutdownServices();
     setPrompt(nullptr);
     setSecretStore(nullptr);
     return result;
