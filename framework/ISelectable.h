@@ -8,7 +8,7 @@
 #include <QPointF>
 #include <QVector>
 
-class IDrawable;
+class CDrawable;
 class QKeyEvent;
 class QMouseEvent;
 class QWheelEvent;
@@ -53,8 +53,8 @@ public:
     virtual bool mouseReleaseHook(QMouseEvent* /*event*/) { return false; }
     virtual bool mouseDoubleClickHook(QMouseEvent* /*event*/) { return false; }
     virtual bool wheelHook(QWheelEvent* /*event*/) { return false; }
-    // The drawables that show the selectable (with those of detached children on request); none.
-    virtual QVector<IDrawable*> getDrawableList(bool withDetached) const
+    // The view drawables that show the selectable (with those of detached children on request); none.
+    virtual QVector<CDrawable*> getDrawableList(bool withDetached) const
     {
         Q_UNUSED(withDetached);
         return {};

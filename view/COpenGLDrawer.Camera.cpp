@@ -148,8 +148,7 @@ void COpenGLDrawer::growDrawLimits(const QVector<ISelectable*>& selectables, dou
     for (ISelectable* selectable : selectables) {
         if (!selectable)
             continue;
-        for (IDrawable* item : selectable->getDrawableList(false)) {
-            const CDrawable* drawable = dynamic_cast<CDrawable*>(item);
+        for (const CDrawable* drawable : selectable->getDrawableList(false)) {
             if (drawable && drawable->getVisible())
                 drawable->getDrawLimits(minimum, maximum, m_viewMatrix);
         }

@@ -40,7 +40,7 @@ public:
     bool mouseReleaseHook(QMouseEvent*) override { return hook("mouseRelease"); }
     bool mouseDoubleClickHook(QMouseEvent*) override { return hook("mouseDoubleClick"); }
     bool wheelHook(QWheelEvent*) override { return hook("wheel"); }
-    QVector<IDrawable*> getDrawableList(bool) const override { return m_pDrawableList; }
+    QVector<CDrawable*> getDrawableList(bool) const override { return m_pDrawableList; }
     qint64 getMask() const override { return m_nMask; }
     qint64 getBaseMask() const override { return m_nBaseMask; }
     qint64 getSimulationId() const override { return m_nSimulationId; }
@@ -79,7 +79,7 @@ public:
     bool m_bConsumeInput = false;
     // The hooks called, in order.
     QStringList m_Hooks;
-    QVector<IDrawable*> m_pDrawableList;
+    QVector<CDrawable*> m_pDrawableList;
 
 private:
     bool hook(const QString& name)

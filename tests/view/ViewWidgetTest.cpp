@@ -269,3 +269,30 @@ TEST_F(ViewWidgetTest, ImagesDrawTheSceneWithLinesScaled)
     EXPECT_EQ(green, 2);
     EXPECT_GT(qGreen(image.pixel(20, 40)), 200);
 }
+
+TEST_F(ViewWidgetTest, TheScreenShowsTheBackgroundTheSceneAndTheAxisCross)
+{
+    if (!showView(200, 100))
+        GTEST_SKIP() << "no OpenGL context";
+    Preferences()->m_BackgroundBrush = QBrush(QColor(10, 20, 30));
+    Preferences()->m_bShowAxes = true;
+    Preferences()->m_bShowScaling = false;
+    // The window is x -2..2, y -1..1: eye x 1.01 is the centre of pixel column 150.
+    CLineDrawable line(m_nSimulationId, 1, -1);
+    line.setPoint(0, DVector3D(1.01, -1, 0));
+    line.setPoint(1, DVector3D(1.01, 1, 0));
+    line.setWireframeColor(Qt::green);
+    const QImage image = m_pView->grabFramebuffer();
+    ASSERT_EQ(image.size(), QSize(200, 100));
+    EXPECT_EQ(image.pixel(60, 10), qRgb(10, 20, 30));
+    auto isGreen = [](QRgb pixel) { return qGreen(pixel) > 200 && qRed(pixel) < 50 && qBlue(pixel) < 50; };
+    int green = 0;
+    for (int x = 140; x < 160; ++x)
+        if (isGreen(image.pixel(x, 30)))
+            ++green;
+    EXPECT_EQ(green, 1);
+    EXPECT_TRUE(isGreen(image.pixel(150, 30)));
+    // The cross: arms of 6 pixels from (16, 84); the X arm runs to the right.
+    EXPECT_EQ(image.pixel(19, 84), Preferences()->m_AxesColor.rgb());
+    EXPECT_EQ(image.pixel(10, 84), qRgb(10, 20, 30));
+}
