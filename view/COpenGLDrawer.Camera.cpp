@@ -65,11 +65,7 @@ void COpenGLDrawer::SlotCameraChange(CameraOperator_e operation, const SCameraOp
     case CameraPan: {
         const double dx = w * cameraOperator.m_delta.x() * s * 0.1;
         const double dy = h * cameraOperator.m_delta.y() * s * 0.1;
-        m_dLeft -= dx;
-        m_dRight -= dx;
-        m_dTop += dy;
-        m_dBottom += dy;
-        updateProjection();
+        panWindow(dx, dy);
         break;
     }
     case CameraRotate: {
@@ -121,6 +117,15 @@ void COpenGLDrawer::zoomInOut(qint64 steps, QPointF point)
     m_dRight -= 2.0 * (1.0 - fx) * w * g;
     m_dTop -= 2.0 * (1.0 - fy) * h * g;
     m_dBottom += 2.0 * fy * h * g;
+    updateProjection();
+}
+
+void COpenGLDrawer::panWindow(double dx, double dy)
+{
+    m_dLeft -= dx;
+    m_dRight -= dx;
+    m_dTop += dy;
+    m_dBottom += dy;
     updateProjection();
 }
 
@@ -305,11 +310,7 @@ void COpenGLDrawer::SlotTimerUpdate()
     const double h = m_dTop - m_dBottom;
     const CPreferences* preferences = Preferences();
     if (isAcceleratorActive(Accelerator_Panning)) {
-        m_dLeft -= m_dPanX;
-        m_dRight -= m_dPanX;
-        m_dTop += m_dPanY;
-        m_dBottom += m_dPanY;
-        updateProjection();
+        panWindow(m_dPanX, m_dPanY);
         emit SignalCameraChange(CameraPan, m_cameraOperator);
         return;
     }
@@ -323,11 +324,7 @@ void COpenGLDrawer::SlotTimerUpdate()
         const double stepY = 0.02 * k * h;
         const double sx = left ? stepX : (right ? -stepX : 0.0);
         const double sy = up ? stepY : (down ? -stepY : 0.0);
-        m_dLeft -= sx;
-        m_dRight -= sx;
-        m_dTop += sy;
-        m_dBottom += sy;
-        updateProjection();
+        panWindow(sx, sy);
         // Linked views read the pan as widget fractions of the mouse pan.
         const double s = preferences->m_dMouseSensitivity;
         if (s != 0.0 && w != 0.0 && h != 0.0) {

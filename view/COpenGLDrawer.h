@@ -219,6 +219,8 @@ private:
     QSize viewSize() const;
     // Rebuilds the projection from the window and requests a repaint.
     void updateProjection();
+    // Moves the window left by dx and up by dy eye units.
+    void panWindow(double dx, double dy);
     // Zooms by steps about the window centre and sends the zoom to linked views.
     void zoomStepAboutCentre(qint64 steps);
     // view = view * T(center) * R(angle, axis) * T(-center).
