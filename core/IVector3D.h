@@ -20,6 +20,10 @@ public:
     IVector3D& operator=(const qint64* v);
     IVector3D& operator=(const DVector3D& v);
 
+    // Component by direction (0 i, 1 j, 2 k).
+    qint64& operator[](int direction) { return direction == 0 ? i : direction == 1 ? j : k; }
+    qint64 operator[](int direction) const { return direction == 0 ? i : direction == 1 ? j : k; }
+
     bool operator==(const IVector3D& o) const { return i == o.i && j == o.j && k == o.k; }
     bool operator!=(const IVector3D& o) const { return !(*this == o); }
     // True when each index, as a real, equals the real component exactly.

@@ -2,13 +2,9 @@
 
 #include "data/grid/IGrid.h"
 #include "data/io/registry/CGridManager.h"
-#include "data/io/registry/CSolutionManager.h"
 #include "data/solution/IStructredSolution.h"
 #include "data/variable/CThreshold.h"
 #include "framework/CDisposer.h"
-#include "framework/CItem.h"
-#include "framework/CSimulationManager.h"
-#include "framework/ISimulation.h"
 #include "view/CGLPoint.h"
 #include "view/CSurfaceShaderProgram.h"
 #include "view/ImmediateMode.h"
@@ -61,30 +57,6 @@ CTransform CCellPackDrawable::getModelTransform() const
     return GridManager()->getTransform(m_nSimulationId, m_nItemId, m_dTimeCode);
 }
 
-double CCellPackDrawable::cellPointTolerance() const
-{
-    const ISimulation* simulation = SimulationManager()->getSimulation(m_nSimulationId);
-    const CItem* item = simulation ? simulation->getItem(m_nItemId, -1) : nullptr;
-    return item ? item->getCellPointTolerance() : 0.0;
-}
-
-IGrid* CCellPackDrawable::fetchGrid(CDisposer& disposer) const
-{
-    if (m_nItemId == -1)
-        return nullptr;
-    IGrid* grid = GridManager()->getGrid(m_nSimulationId, m_nItemId, -1, m_dTimeCode);
-    disposer.append(grid);
-    return grid;
-}
-
-IStructredSolution* CCellPackDrawable::fetchSolution(qint64 variableId, CDisposer& disposer) const
-{
-    ISolution* solution = SolutionManager()->getSolution(variableId, m_nSimulationId, m_nItemId, m_dTimeCode,
-                                                         IVector3D(1, 1, 1), IVector3D(32000, 32000, 32000));
-    disposer.append(solution);
-    return dynamic_cast<IStructredSolution*>(solution);
-}
-
 bool CCellPackDrawable::isPrepareArrays() const
 {
     return getCurrentTimeCode() != m_dTimeCode || isModelLost(m_RawModel) || !m_bGeometryUpdated ||
@@ -135,7 +107,7 @@ void CCellPackDrawable::prepareRawModelSolution()
     m_dMinimumValue = DBL_MAX;
     m_dMaximumValue = -DBL_MAX;
     CDisposer disposer;
-    IStructredSolution* solution = fetchSolution(m_nScalarVariable, disposer);
+    IStructredSolution* solution = fetchBlockSolution(m_nScalarVariable, disposer);
     IGrid* grid = fetchGrid(disposer);
     const double tolerance = cellPointTolerance();
     for (qint64 k = 0; k < n; ++k) {
@@ -165,7 +137,7 @@ void CCellPackDrawable::prepareRawModelThreshold()
     const auto& constraints = threshold.getConstraintList();
     for (int c = 0; c < g_nThresholdConstraints; ++c)
         if (threshold.getEnabled() && c < constraints.size())
-            solutions[c] = fetchSolution(constraints.at(c).variableId, disposer);
+            solutions[c] = fetchBlockSolution(constraints.at(c).variableId, disposer);
     for (qint64 k = 0; k < n; ++k)
         m_ThresholdValueList[int(k)] =
             DVector3D(getCellValue(k, solutions[0]), getCellValue(k, solutions[1]), getCellValue(k, solutions[2]));
@@ -226,17 +198,14 @@ void CCellPackDrawable::setUniformData()
     program->setEnableLight(0.0f);
     sendSelectionState(program, false);
     setPointSize();
-    const QPointF range = getColormapRange();
-    program->setColorMap(QVector3D(isColormapDrawn() ? 1.0f : 0.0f, float(range.x()), float(range.y())));
-    if (isColormapDrawn())
-        uploadColormapTexture();
+    sendColormap(program);
     QMatrix3x3 threshold;
     threshold.fill(0.0f);
     const CThreshold display(m_bThresholdEnabled, m_nThresholdVariable, m_ThresholdRange);
     const auto& constraints = display.getConstraintList();
     CDisposer disposer;
     for (int c = 0; c < g_nThresholdConstraints && c < constraints.size(); ++c)
-        if (display.getEnabled() && fetchSolution(constraints.at(c).variableId, disposer)) {
+        if (display.getEnabled() && fetchBlockSolution(constraints.at(c).variableId, disposer)) {
             threshold(0, c) = 1.0f;
             threshold(1, c) = float(constraints.at(c).minimum);
             threshold(2, c) = float(constraints.at(c).maximum);

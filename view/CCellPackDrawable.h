@@ -53,13 +53,6 @@ public:
     void updateRawModelThreshold();
 
 protected:
-    // The cell-point tolerance of the drawable's item; 0 without one.
-    double cellPointTolerance() const;
-    // The item's grid at the prepared time code, handed to the disposer; null without one.
-    IGrid* fetchGrid(CDisposer& disposer) const;
-    // The variable's solution over the item at the prepared time code, handed to the disposer; null without one.
-    IStructredSolution* fetchSolution(qint64 variableId, CDisposer& disposer) const;
-
     CSurfaceRawModel m_RawModel;
     QVector<DVector3D> m_CellCenterList;
     QVector<float> m_IsOutlineList;

@@ -2,9 +2,16 @@
 
 #include "core/CByteReader.h"
 #include "core/CByteWriter.h"
+#include "data/grid/GridLimits.h"
+#include "data/grid/IGrid.h"
+#include "data/io/registry/CGridManager.h"
+#include "data/io/registry/CSolutionManager.h"
+#include "data/solution/IStructredSolution.h"
 #include "data/variable/CVariableManager.h"
 #include "data/variable/IVariable.h"
+#include "framework/CDisposer.h"
 #include "framework/CDrawableManager.h"
+#include "framework/CItem.h"
 #include "framework/CPreferences.h"
 #include "framework/CSimulationManager.h"
 #include "framework/ISelectable.h"
@@ -527,6 +534,44 @@ void CDrawable::sendModelMatrix(CSurfaceShaderProgram* program, const QMatrix4x4
         program->updateNormalMatrix();
     else
         program->setNormalMatrix(CSurfaceShaderProgram::normalMatrixOf(program->getViewMatrix() * model), false);
+}
+
+void CDrawable::sendColormap(CSurfaceShaderProgram* program) const
+{
+    const QPointF range = getColormapRange();
+    program->setColorMap(QVector3D(isColormapDrawn() ? 1.0f : 0.0f, float(range.x()), float(range.y())));
+    if (isColormapDrawn())
+        uploadColormapTexture();
+}
+
+double CDrawable::cellPointTolerance() const
+{
+    const ISimulation* simulation = SimulationManager()->getSimulation(m_nSimulationId);
+    const CItem* item = simulation ? simulation->getItem(m_nItemId, -1) : nullptr;
+    return item ? item->getCellPointTolerance() : 0.0;
+}
+
+IGrid* CDrawable::fetchGrid(CDisposer& disposer) const
+{
+    if (m_nItemId == -1)
+        return nullptr;
+    IGrid* grid = GridManager()->getGrid(m_nSimulationId, m_nItemId, -1, m_dTimeCode);
+    disposer.append(grid);
+    return grid;
+}
+
+IStructredSolution* CDrawable::fetchSolution(qint64 variableId, const IVector3D& ijkMin, const IVector3D& ijkMax,
+                                             CDisposer& disposer) const
+{
+    ISolution* solution =
+        SolutionManager()->getSolution(variableId, m_nSimulationId, m_nItemId, m_dTimeCode, ijkMin, ijkMax);
+    disposer.append(solution);
+    return dynamic_cast<IStructredSolution*>(solution);
+}
+
+IStructredSolution* CDrawable::fetchBlockSolution(qint64 variableId, CDisposer& disposer) const
+{
+    return fetchSolution(variableId, IVector3D(1, 1, 1), wholeBlockMaximum(), disposer);
 }
 
 void CDrawable::uploadColormapTexture() const

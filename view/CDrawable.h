@@ -19,7 +19,10 @@
 
 #include <functional>
 
+class CDisposer;
 class CGLPoint;
+class IGrid;
+class IStructredSolution;
 class CRawModel;
 class CSurfaceRawModel;
 class QOpenGLFunctions_2_1;
@@ -273,6 +276,19 @@ protected:
     void sendModelMatrix(CSurfaceShaderProgram* program, const QMatrix4x4& model) const;
     // Uploads the colormap's table into the bound 1-D texture.
     void uploadColormapTexture() const;
+    // Sends the colormap uniform (on while the colormap is drawn, the range in
+    // effect) and, while it is drawn, its table into the bound texture.
+    void sendColormap(CSurfaceShaderProgram* program) const;
+    // The cell-point tolerance of the drawable's item; 0 without one.
+    double cellPointTolerance() const;
+    // The item's grid at the prepared time code, handed to the disposer; null for item -1 or none.
+    IGrid* fetchGrid(CDisposer& disposer) const;
+    // The variable's structured solution over the item's IJK range at the prepared time code,
+    // handed to the disposer; null without one.
+    IStructredSolution* fetchSolution(qint64 variableId, const IVector3D& ijkMin, const IVector3D& ijkMax,
+                                      CDisposer& disposer) const;
+    // The same over the whole block.
+    IStructredSolution* fetchBlockSolution(qint64 variableId, CDisposer& disposer) const;
     // Calls a display list unless it is -1.
     static void callDisplayList(int list);
     // Draws nodes, lines and faces as the display flags ask. Without a model:

@@ -1,5 +1,6 @@
 #include "view/CMultiLineDrawable.h"
 
+#include "data/grid/GridLimits.h"
 #include "data/grid/IGrid.h"
 #include "data/io/registry/CGridManager.h"
 #include "data/io/registry/CSolutionManager.h"
@@ -102,7 +103,7 @@ void CMultiLineDrawable::prepareStreamlineSolution()
             const qint64 zone = point.second.first;
             CDisposer disposer;
             ISolution* found = SolutionManager()->getSolution(m_nScalarVariable, m_nSimulationId, zone, m_dTimeCode,
-                                                              IVector3D(1, 1, 1), IVector3D(32000, 32000, 32000));
+                                                              IVector3D(1, 1, 1), wholeBlockMaximum());
             disposer.append(found);
             auto* solution = dynamic_cast<IStructredSolution*>(found);
             const CItem* item = simulation ? simulation->getItem(zone, -1) : nullptr;
@@ -165,10 +166,7 @@ void CMultiLineDrawable::setUniformData()
     program->setVecHeadScale(float(std::pow(2.0, m_dVectorHeadScale - 2.0)));
     program->setVecBodyScale(float(std::pow(2.0, m_dVectorBodyScale - 21.0)));
     program->setVecSkip(float(m_nVectorSkip));
-    const QPointF range = getColormapRange();
-    program->setColorMap(QVector3D(isColormapDrawn() ? 1.0f : 0.0f, float(range.x()), float(range.y())));
-    if (isColormapDrawn())
-        uploadColormapTexture();
+    sendColormap(program);
     program->clearThresholdMatrix();
     sendModelMatrix(program, m_ModelMatrix);
 }

@@ -33,12 +33,15 @@ void CSurfaceRawModel::uploadSurface(const QVector<DVector3D>& positions, const 
     m_bHasData = !positions.isEmpty();
     if (!m_bHasData)
         return;
-    const qint64 n = positions.size();
-    setVertexData(CSurfaceShaderProgram::Attribute_Position, 3, 24, n, positions.constData(), GL_DOUBLE,
+    // Each array goes up with its own length; an empty one is not uploaded.
+    setVertexData(CSurfaceShaderProgram::Attribute_Position, 3, 24, positions.size(), positions.constData(), GL_DOUBLE,
                   GL_STATIC_DRAW);
-    setVertexData(CSurfaceShaderProgram::Attribute_Normal, 3, 24, n, normals.constData(), GL_DOUBLE, GL_STATIC_DRAW);
-    setVertexData(CSurfaceShaderProgram::Attribute_IsOutline, 1, 4, n, outlineFlags.constData(), GL_FLOAT,
-                  GL_STATIC_DRAW);
+    if (!normals.isEmpty())
+        setVertexData(CSurfaceShaderProgram::Attribute_Normal, 3, 24, normals.size(), normals.constData(), GL_DOUBLE,
+                      GL_STATIC_DRAW);
+    if (!outlineFlags.isEmpty())
+        setVertexData(CSurfaceShaderProgram::Attribute_IsOutline, 1, 4, outlineFlags.size(), outlineFlags.constData(),
+                      GL_FLOAT, GL_STATIC_DRAW);
     const struct
     {
         const QVector<unsigned>& list;

@@ -19,8 +19,8 @@ public:
     CSurfaceRawModel() = default;
 
     // Uploads a surface: positions and normals (3 doubles each), outline flags
-    // (1 float), and the non-empty index sets with their counts; the ready flag
-    // is set when there are positions.
+    // (1 float), each by its own length when not empty, and the non-empty index
+    // sets with their counts; the ready flag is set when there are positions.
     void uploadSurface(const QVector<DVector3D>& positions, const QVector<DVector3D>& normals,
                        const QVector<float>& outlineFlags, const QVector<unsigned>& wireframe,
                        const QVector<unsigned>& shaded, const QVector<unsigned>& outline = QVector<unsigned>());

@@ -1,5 +1,6 @@
 #include "data/io/CPlot3DFile.h"
 
+#include "data/grid/GridLimits.h"
 #include "data/io/CGridIO.h"
 #include "data/io/CSolutionIO.h"
 
@@ -8,7 +9,6 @@
 namespace
 {
 const qint32 g_nMaxBlocks = 10000;
-const qint32 g_nMaxIndex = 32000;
 
 bool inRange(qint64 value, qint64 low, qint64 high)
 {
@@ -60,7 +60,7 @@ bool CPlot3DFile::isGridLayout(const QString& fileName, bool unformatted, int re
     for (qint32 b = 0; b < blocks; ++b) {
         qint32 d[3] = {1, 1, 1};
         for (int c = 0; c < ncoord; ++c) {
-            if (!readInt(file, d[c]) || !inRange(d[c], 1, g_nMaxIndex))
+            if (!readInt(file, d[c]) || !inRange(d[c], 1, g_nMaxBlockIndex))
                 return false;
         }
         const qint64 n = qint64(d[0]) * d[1] * d[2];
@@ -120,7 +120,7 @@ bool CPlot3DFile::isSolutionLayout(const QString& fileName, bool unformatted, in
     for (qint32 b = 0; b < blocks; ++b) {
         qint32 d[3] = {1, 1, 1};
         for (int c = 0; c < ncoord; ++c) {
-            if (!readInt(file, d[c]) || !inRange(d[c], 1, g_nMaxIndex))
+            if (!readInt(file, d[c]) || !inRange(d[c], 1, g_nMaxBlockIndex))
                 return false;
         }
         qint32 arrays = qFile ? (is3D ? 5 : 4) : qint32(ncoord);
@@ -171,7 +171,7 @@ bool CPlot3DFile::readHeader(QIODevice& file, bool unformatted, bool multiBlock,
     for (qint32 b = 0; b < blocks; ++b) {
         qint32 d[3] = {1, 1, 1};
         for (int c = 0; c < (is3D ? 3 : 2); ++c) {
-            if (!readInt(file, d[c]) || !inRange(d[c], 1, g_nMaxIndex))
+            if (!readInt(file, d[c]) || !inRange(d[c], 1, g_nMaxBlockIndex))
                 return false;
         }
         if (functionFile) {

@@ -1,5 +1,6 @@
 #include "data/io/CTextGridScanner.h"
 
+#include "data/grid/GridLimits.h"
 #include "data/io/CDecimalText.h"
 
 #include <QFile>
@@ -59,7 +60,7 @@ bool CTextGridScanner::run(const QString& fileName, bool multiBlock, bool is3D, 
     for (qint64 b = 0; b < blocks; ++b) {
         qint64 v[3] = {1, 1, 1};
         for (int c = 0; c < (is3D ? 3 : 2); ++c) {
-            if (!cursor.readInteger(v[c]) || v[c] < 1 || v[c] > 32000)
+            if (!cursor.readInteger(v[c]) || v[c] < 1 || v[c] > g_nMaxBlockIndex)
                 return false;
         }
         dims.append(IVector3D(v[0], v[1], v[2]));

@@ -2,6 +2,7 @@
 
 #include "core/CByteReader.h"
 #include "core/CByteWriter.h"
+#include "data/grid/GridLimits.h"
 #include "data/solution/CUnstructredSolution.h"
 #include "data/variable/CVariableManager.h"
 #include "data/solution/ISolutionRegistry.h"
@@ -439,7 +440,7 @@ QPointF IVariable::getRange(qint64 viewId, qint64 simulationId, qint64 itemId)
         !simulation ? QVector<qint64>() : itemId == -1 ? simulation->getItemIdList(-1) : QVector<qint64>{itemId};
     const IVariable* hole = VariableManager()->getHoleVariable(simulationId, getPosition());
     const IVector3D first(1, 1, 1);
-    const IVector3D last(32000, 32000, 32000);
+    const IVector3D last = wholeBlockMaximum();
 
     const double largest = std::numeric_limits<double>::max();
     double minimum = largest;

@@ -1,14 +1,18 @@
 #pragma once
 
 #include "core/DVector3D.h"
+#include "core/IVector3D.h"
 #include "framework/ISimulation.h"
 #include "modules/dravo/CSolver.h"
 #include "modules/dravo/DravoTables.h"
 
+#include <QStringList>
 #include <QVector>
 
 class CDravoItem;
 class CForcing;
+class CTransform;
+class CZone;
 class QTextStream;
 
 // One open case of the main solver: its items (zones, bodies, phantom shapes,
@@ -69,6 +73,13 @@ public:
     bool canDuplicateSelected(qint64 viewId) override;
     bool canTransformSelected(qint64 viewId) override;
 
+    // Adds the zones, bodies, formations, envelopes, force overlaps, vertices, phantom
+    // shapes, transforms and settings of a solver's configuration echo ("global.log")
+    // to the simulation, then lets the user settle grid-file issues. False (with a
+    // message where the echo is at fault) when the file or its zones cannot be read;
+    // the caller brackets the import in one undoable step and restores it on false.
+    virtual bool importGlobalLog(const QString& path);
+
     // Run settings the cropping reads: "Run.BoardCount" (1), "Run.CropMethod" (0 none,
     // 1 by size, 2 by boards) and "Run.CropMaximumPoints" (0).
     virtual void setBoardCount(qint64 count);
@@ -108,6 +119,67 @@ public:
     // or accepts them. The issues dialog is not here yet: nothing is shown.
     static void resolveGridIssues(qint64 simulationId);
 
+    // --- Configuration echo ---------------------------------------------------------
+    // The echo of the last execution in a "global.log" file (empty path: the one in the
+    // simulation's directory, which becomes the current directory); false when no line was kept.
+    bool readGlobalLogLocally(const QString& path);
+    // The echo lines kept by the last read.
+    const QStringList& getGlobalLogLineList() const { return m_sGlobalLogLineList; }
+    // The lines after the first echo line holding the start marker, up to the next line
+    // holding an end marker (empty markers unused; none: to the end of the echo).
+    QStringList getGlobalLogSection(const QString& start, const QString& end, const QString& secondEnd) const;
+    // The same with a list of end markers; a line also holding an exception does not end the section.
+    QStringList getGlobalLogSection(const QString& start, const QStringList& ends,
+                                    const QStringList& exceptions) const;
+    // The first echo line holding the text, or an empty text.
+    QString getGlobalLogContainLine(const QString& text) const;
+    // Where a forward scan of a sorted list (from low to high, both inclusive) for entries
+    // starting with the prefix may begin; high + 1 when none can.
+    qint64 searchPrefixStartIndex(const QString& prefix, const QStringList& list, qint64 low, qint64 high) const;
+
+    // Readers of the echo, in the order an import runs them. The zone reader is the only
+    // one that fails (with a message); the others skip what they do not understand.
+    bool readZoneData(bool import);
+    // One boundary condition of a zone from an echo line (left without "#", blanks and tabs);
+    // false only for a malformed index range.
+    bool extractBCData(CZone* zone, QString& line);
+    bool readBodyData();
+    bool readFormationData();
+    bool readEnvelopeData();
+    bool readForcingData();
+    bool readVertexData();
+    bool readPhantomData();
+    // A phantom parameter line "key = value": a number as (value, 0, 0) or a point
+    // (a vertex of the reading by analyze name, or x, y, z); (999999, 999999, 999999) when not read.
+    DVector3D extractPhantomData(const QString& key, const QString& line, bool isPoint, const QStringList& names,
+                                 const QVector<qint64>& ids) const;
+    // The initial values of a shape from its disturbances section.
+    void readShapeInitData(qint64 itemId);
+    // Applies the echoed transforms and index conversions to the items of the reading
+    // (with flip the zones' grids are reversed as well).
+    bool readTransformationData(bool flip);
+    // The transform, and the index conversion, the echo gives an item of a kind ("formation", "body", "zone").
+    CTransform getItemTransform(const QString& kind, const QString& name) const;
+    IVector3D getItemConvert(const QString& kind, const QString& name) const;
+    // The solver settings of the echo, then the thread limit.
+    bool readSolverData();
+    // The drag, side and lift directions of the forces section (defaults where it gives none).
+    bool readDragSideLiftDirection();
+    // Settings readers of the echo's sections.
+    bool readSolverEquationSet();
+    bool readSolverScheme();
+    bool readSolverTricks();
+    bool readSolverChimera();
+    bool readSolverMCG();
+    bool readSolverMultigrid();
+    bool readSolverReferenceValues();
+    bool readSolverFarfieldConditions();
+    bool readSolverStepsIterations();
+    bool readSolverOutput();
+    bool readSolverLogs();
+    bool readSolverHoleCutting();
+    bool readSolverIO();
+
     // The solver settings.
     CSolver& getSolver() { return m_Solver; }
     const CSolver& getSolver() const { return m_Solver; }
@@ -135,6 +207,8 @@ private:
     bool giveFileToGroup(const QString& fileName) const;
     // Shows a message unless the simulation runs in batch mode.
     void showMessage(int icon, const QString& title, const QString& text) const;
+    // Tells the user that "global.log" cannot be read.
+    void reportUnreadableGlobalLog() const;
 
     CSolver m_Solver;
     OpenSimulation_e m_eOpenSimulation = OpenSimulationEdit;
@@ -144,4 +218,8 @@ private:
     DVector3D m_SideDirection;
     DVector3D m_LiftDirection;
     QVector<CForcing*> m_pPossibleForcingList;
+    // The echo of the last "global.log" read, and the folder of that file (relative
+    // paths of the echo resolve against it).
+    QStringList m_sGlobalLogLineList;
+    QString m_sGlobalLogFolder;
 };

@@ -27,6 +27,9 @@ void main()
     v_threshold = a_threshold;
     if (u_colorMap.x == 0.0)
         v_texCoord = 0.0;
+    else if (u_colorMap.z == u_colorMap.y)
+        // A collapsed range: every value takes its upper end.
+        v_texCoord = 1.0;
     else
         v_texCoord = clamp((a_value - u_colorMap.y) / (u_colorMap.z - u_colorMap.y), 0.0, 1.0);
     if (u_enableLight < 0.5)

@@ -237,3 +237,42 @@ TEST_F(ShaderProgramTest, ASkipOfOneKeepsTheArrowsOfEvenIndicesOnly)
             }
     }
 }
+
+TEST_F(ShaderProgramTest, ACollapsedColourRangeTakesItsUpperEndAndAReversedOneKeepsTheFormula)
+{
+    for (Shader_e kind : {Shader_Surface, Shader_Vector}) {
+        m_pGL->clear(Qt::black);
+        CSurfaceShaderProgram* program = bindPlain(kind, Qt::white);
+        ASSERT_NE(program, nullptr);
+        program->setVecSkip(0);
+        program->setVecBodyScale(0);
+        setTexture({255, 0, 0, 0, 0, 255});
+        gl()->glVertexAttrib3f(CSurfaceShaderProgram::Attribute_IJ, 0.0f, 0.0f, 0.0f);
+        const struct
+        {
+            QVector3D colorMap;
+            float value;
+            QColor expected;
+        } cases[] = {
+            // Minimum equal to maximum: every value maps to the last entry.
+            {QVector3D(1, 0.5f, 0.5f), 0.5f, QColor(0, 0, 255)},
+            {QVector3D(1, 0.5f, 0.5f), -7.0f, QColor(0, 0, 255)},
+            // Equal only once sent as floats.
+            {QVector3D(1, float(1.0 + 1e-12), float(1.0)), 0.0f, QColor(0, 0, 255)},
+            // Reversed: (v - min) / (max - min) as for any range.
+            {QVector3D(1, 1, 0), 0.9f, QColor(255, 0, 0)},
+            {QVector3D(1, 1, 0), 0.1f, QColor(0, 0, 255)},
+        };
+        int x = 2;
+        for (const auto& c : cases) {
+            program->setColorMap(c.colorMap);
+            gl()->glBegin(GL_POINTS);
+            gl()->glVertexAttrib1f(CSurfaceShaderProgram::Attribute_Value, c.value);
+            gl()->glVertex3f(ndc(x), ndc(6), 0.0f);
+            gl()->glEnd();
+            EXPECT_EQ(rgb(x, 6), c.expected) << "kind " << kind << " value " << c.value << " at " << x;
+            x += 4;
+        }
+        program->setColorMap(QVector3D(0, 0, 0));
+    }
+}

@@ -1,0 +1,514 @@
+// Block surfaces: index lists, parametrisation, setters, holes, outline-only
+// evaluation, limits, values, picking, refresh decisions and the clamp of
+// stored ranges to the block; without drawing (see SurfaceDrawingTest).
+
+#include "common/QtPrinters.h"
+#include "view/CSurfaceBlockFixture.h"
+
+#include "data/variable/IVariable.h"
+#include "framework/CPreferences.h"
+#include "view/CGLPoint.h"
+#include "view/CSurfaceDrawable.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <utility>
+
+namespace
+{
+const double g_dNaN = std::numeric_limits<double>::quiet_NaN();
+
+// A block surface whose protected parts tests may reach.
+class CTestSurface : public CSurfaceDrawable
+{
+public:
+    using CSurfaceDrawable::CSurfaceDrawable;
+    using CSurfaceFrame::acceptSurfaceSize;
+};
+
+// Node (i, j, k) at (i, j, k): a flat grid in every plane of constant index.
+DVector3D atIndex(qint64 i, qint64 j, qint64 k)
+{
+    return DVector3D(double(i), double(j), double(k));
+}
+
+// Brings a drawable to rest as a paint does: prepares it and uploads every
+// shown need's arrays (without a context the uploads only set the flags).
+void settle(CSurfaceFrame& surface)
+{
+    surface.prepareArrays();
+    surface.updateSurfaceGeometry();
+    for (SurfaceNeed_e need : {SurfaceNeed_Surface, SurfaceNeed_Vector}) {
+        surface.updateSurfaceSolution(surface.getModel(need));
+        surface.updateSurfaceThreshold(surface.getModel(need));
+        surface.updateSurfaceVec(surface.getModel(need));
+    }
+}
+
+// The draw limits of a drawable alone, under the matrix.
+std::pair<DVector3D, DVector3D> drawLimits(const CSurfaceFrame& surface, const QMatrix4x4& matrix = QMatrix4x4())
+{
+    double low[3] = {DBL_MAX, DBL_MAX, DBL_MAX};
+    double high[3] = {-DBL_MAX, -DBL_MAX, -DBL_MAX};
+    surface.getDrawLimits(low, high, matrix);
+    return {DVector3D(low), DVector3D(high)};
+}
+
+QVector<unsigned int> indices(std::initializer_list<unsigned int> list)
+{
+    return QVector<unsigned int>(list);
+}
+
+// The point items of a drawable's picking tree, flagged ones included.
+QVector<CGLPoint*> pointItems(CDrawable& drawable)
+{
+    QVector<CGLItem*> items;
+    qint64 used = 0;
+    qint64 size = 0;
+    drawable.getGLNodeTree()->appendAllItems(items, used, size, 1, true);
+    QVector<CGLPoint*> points;
+    for (qint64 n = 0; n < used; ++n)
+        points.append(static_cast<CGLPoint*>(items.at(int(n))));
+    return points;
+}
+
+class SurfaceDrawableTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_bDisplayLists = Preferences()->m_bUseDisplayLists;
+        Preferences()->m_bUseDisplayLists = true;
+    }
+    void TearDown() override { Preferences()->m_bUseDisplayLists = m_bDisplayLists; }
+
+    bool m_bDisplayLists = true;
+};
+} // namespace
+
+TEST_F(SurfaceDrawableTest, IndexListsFollowTheRowsTheColumnsAndTheBorder)
+{
+    const struct
+    {
+        IVector3D block;
+        QVector<unsigned int> shaded, wireframe, outline;
+    } cases[] = {
+        {IVector3D(2, 2, 1), indices({1, 3, 0, 2, 3, 0}), indices({0, 1, 3, 2, 0, 1, 3}), indices({0, 1, 3, 2, 0})},
+        {IVector3D(3, 2, 1), indices({1, 3, 0, 2, 3, 0, 3, 5, 2, 4, 5, 2}), indices({0, 1, 3, 2, 4, 5, 3, 1, 0, 2, 4}),
+         indices({0, 1, 3, 5, 4, 2, 0})},
+        {IVector3D(1, 4, 1), {}, indices({0, 1, 2, 3, 2, 1, 0}), indices({0, 1, 2, 3, 2, 1, 0})},
+    };
+    for (const auto& c : cases) {
+        CSurfaceBlockFixture block(c.block, atIndex);
+        CSurfaceDrawable surface(block.simulationId(), 1, block.itemId());
+        surface.setDisplayType(DisplayType_Shaded);
+        surface.prepareArrays();
+        const SSurfaceArrays& a = surface.getSurfaceArrays(SurfaceNeed_Surface);
+        EXPECT_EQ(a.m_vShadedIndex, c.shaded) << c.block.i << "x" << c.block.j;
+        EXPECT_EQ(a.m_vWireframeIndex, c.wireframe) << c.block.i << "x" << c.block.j;
+        EXPECT_EQ(a.m_vOutlineIndex, c.outline) << c.block.i << "x" << c.block.j;
+        // Vertex (a, b) = (i, j) at number (a - 1) * Jmax + (b - 1), b fastest.
+        ASSERT_EQ(a.m_vPoint.size(), int(c.block.i * c.block.j));
+        EXPECT_EQ(a.m_vPoint.last(), DVector3D(double(c.block.i), double(c.block.j), 1.0));
+        EXPECT_EQ(a.m_vIJ.value(1), DVector3D(1.0, 2.0, 0.0));
+    }
+
+    // One node wide: no cell, every node on the border, every normal (0, 0, 1).
+    CSurfaceBlockFixture wide(IVector3D(1, 4, 1), [](qint64 i, qint64 j, qint64) { return DVector3D(j, 2.0 * i, j); });
+    CSurfaceDrawable line(wide.simulationId(), 1, wide.itemId());
+    line.setDisplayType(DisplayType_Shaded);
+    line.prepareArrays();
+    const SSurfaceArrays& a = line.getSurfaceArrays(SurfaceNeed_Surface);
+    EXPECT_EQ(a.m_vNormal, QVector<DVector3D>(4, DVector3D(0, 0, 1)));
+    EXPECT_EQ(a.m_vIsOutline, QVector<float>(4, 1.0f));
+}
+
+TEST_F(SurfaceDrawableTest, TheConstantDirectionTurnsTheOtherTwoIntoAAndB)
+{
+    CSurfaceDrawable surface(-1, 1, -1, Direction_J, IVector3D(0, 7, 0), IVector3D(2, 3, 4), IVector3D(5, 3, 9));
+    EXPECT_EQ(surface.getImax(), 6);
+    EXPECT_EQ(surface.getJmax(), 4);
+    EXPECT_EQ(surface.getDim(), (qint64(4) << 32) | 6);
+    EXPECT_EQ(surface.getIJK(1, 1), IVector3D(2, 7, 4));
+    EXPECT_EQ(surface.getIJK(6, 4), IVector3D(5, 7, 9));
+    const CSurfaceDrawable alongI(-1, 1, -1, Direction_I, IVector3D(3, 0, 0), IVector3D(1, 2, 5), IVector3D(9, 4, 6));
+    EXPECT_EQ(alongI.getIJK(3, 2), IVector3D(3, 4, 6));
+}
+
+TEST_F(SurfaceDrawableTest, NormalsAreUnitCellNormalsAndADegenerateTriangleBorrowsTheOther)
+{
+    {
+        // A flat z = 0 grid with I along x and J along y.
+        CSurfaceBlockFixture flat(IVector3D(3, 3, 1), [](qint64 i, qint64 j, qint64) { return DVector3D(i, j, 0.0); });
+        CSurfaceDrawable surface(flat.simulationId(), 1, flat.itemId());
+        surface.setDisplayType(DisplayType_Shaded);
+        surface.prepareArrays();
+        EXPECT_EQ(surface.getSurfaceArrays(SurfaceNeed_Surface).m_vNormal, QVector<DVector3D>(9, DVector3D(0, 0, 1)));
+    }
+    {
+        // Node (2, 1) moved onto node (1, 1): the first triangle of that cell collapses.
+        CSurfaceBlockFixture pinched(IVector3D(2, 2, 1), [](qint64 i, qint64 j, qint64) {
+            return i == 2 && j == 1 ? DVector3D(1, 1, 0) : DVector3D(i, j, 0.0);
+        });
+        CSurfaceDrawable cell(pinched.simulationId(), 1, pinched.itemId());
+        cell.setDisplayType(DisplayType_Shaded);
+        cell.prepareArrays();
+        EXPECT_EQ(cell.getSurfaceArrays(SurfaceNeed_Surface).m_vNormal, QVector<DVector3D>(4, DVector3D(0, 0, 1)));
+    }
+    // A cell collapsed to one point has no normal.
+    CSurfaceBlockFixture point(IVector3D(2, 2, 1), [](qint64, qint64, qint64) { return DVector3D(1, 1, 1); });
+    CSurfaceDrawable collapsed(point.simulationId(), 1, point.itemId());
+    collapsed.setDisplayType(DisplayType_Shaded);
+    collapsed.prepareArrays();
+    EXPECT_EQ(collapsed.getSurfaceArrays(SurfaceNeed_Surface).m_vNormal, QVector<DVector3D>(4, DVector3D(0, 0, 0)));
+}
+
+TEST_F(SurfaceDrawableTest, SettersKeepTheRangeInsideTheBlockAndRefreshOnlyWhenThePlaneMoves)
+{
+    CSurfaceBlockFixture block(IVector3D(10, 10, 10), atIndex);
+    const struct
+    {
+        const char* what;
+        std::function<void(CSurfaceDrawable&)> apply;
+        IVector3D minimum, maximum, constant;
+        Direction_e direction;
+        bool refreshed;
+    } cases[] = {
+        {"min J 0", [](CSurfaceDrawable& s) { s.setIJKMin(Direction_J, 0); }, IVector3D(5, 5, 1), IVector3D(10, 10, 10),
+         IVector3D(0, 0, 4), Direction_K, false},
+        {"min J above max",
+         [](CSurfaceDrawable& s) {
+             s.setIJKMax(Direction_J, 8);
+             s.setIJKMin(Direction_J, 9);
+         },
+         IVector3D(5, 5, 1), IVector3D(10, 8, 10), IVector3D(0, 0, 4), Direction_K, true},
+        {"min J 7", [](CSurfaceDrawable& s) { s.setIJKMin(Direction_J, 7); }, IVector3D(5, 7, 1), IVector3D(10, 10, 10),
+         IVector3D(0, 0, 4), Direction_K, true},
+        {"max J 11", [](CSurfaceDrawable& s) { s.setIJKMax(Direction_J, 11); }, IVector3D(5, 5, 1),
+         IVector3D(10, 10, 10), IVector3D(0, 0, 4), Direction_K, false},
+        {"max J below min", [](CSurfaceDrawable& s) { s.setIJKMax(Direction_J, 4); }, IVector3D(5, 5, 1),
+         IVector3D(10, 10, 10), IVector3D(0, 0, 4), Direction_K, false},
+        {"min K", [](CSurfaceDrawable& s) { s.setIJKMin(Direction_K, 3); }, IVector3D(5, 5, 3), IVector3D(10, 10, 10),
+         IVector3D(0, 0, 4), Direction_K, false},
+        {"max K", [](CSurfaceDrawable& s) { s.setIJKMax(Direction_K, 6); }, IVector3D(5, 5, 1), IVector3D(10, 10, 6),
+         IVector3D(0, 0, 4), Direction_K, false},
+        {"vector min", [](CSurfaceDrawable& s) { s.setIJKMin(IVector3D(0, 6, 2)); }, IVector3D(5, 6, 2),
+         IVector3D(10, 10, 10), IVector3D(0, 0, 4), Direction_K, true},
+        {"constant I while K", [](CSurfaceDrawable& s) { s.setConstantValue(Direction_I, 3); }, IVector3D(5, 5, 1),
+         IVector3D(10, 10, 10), IVector3D(3, 0, 4), Direction_K, false},
+        {"then direction I",
+         [](CSurfaceDrawable& s) {
+             s.setConstantValue(Direction_I, 3);
+             s.setConstantDirection(Direction_I);
+         },
+         IVector3D(5, 5, 1), IVector3D(10, 10, 10), IVector3D(3, 0, 4), Direction_I, true},
+        {"constant K", [](CSurfaceDrawable& s) { s.setConstantValue(IVector3D(0, 0, 6)); }, IVector3D(5, 5, 1),
+         IVector3D(10, 10, 10), IVector3D(0, 0, 6), Direction_K, true},
+        // Range moves that a min-first or max-first pair of single setters gets wrong.
+        {"range up", [](CSurfaceDrawable& s) { EXPECT_TRUE(s.setIJKRange(IVector3D(5, 5, 1), IVector3D(10, 10, 10))); },
+         IVector3D(5, 5, 1), IVector3D(10, 10, 10), IVector3D(0, 0, 4), Direction_K, false},
+        {"range outside",
+         [](CSurfaceDrawable& s) { EXPECT_FALSE(s.setIJKRange(IVector3D(11, 5, 1), IVector3D(20, 10, 10))); },
+         IVector3D(5, 5, 1), IVector3D(10, 10, 10), IVector3D(0, 0, 4), Direction_K, false},
+        {"range reversed",
+         [](CSurfaceDrawable& s) { EXPECT_FALSE(s.setIJKRange(IVector3D(5, 6, 1), IVector3D(10, 5, 10))); },
+         IVector3D(5, 5, 1), IVector3D(10, 10, 10), IVector3D(0, 0, 4), Direction_K, false},
+        {"range down", [](CSurfaceDrawable& s) { EXPECT_TRUE(s.setIJKRange(IVector3D(1, 1, 1), IVector3D(3, 3, 10))); },
+         IVector3D(1, 1, 1), IVector3D(3, 3, 10), IVector3D(0, 0, 4), Direction_K, true},
+        {"range along K only",
+         [](CSurfaceDrawable& s) { EXPECT_TRUE(s.setIJKRange(IVector3D(5, 5, 2), IVector3D(10, 10, 9))); },
+         IVector3D(5, 5, 2), IVector3D(10, 10, 9), IVector3D(0, 0, 4), Direction_K, false},
+    };
+    for (const auto& c : cases) {
+        CSurfaceDrawable surface(block.simulationId(), 1, block.itemId(), Direction_K, IVector3D(0, 0, 4),
+                                 IVector3D(5, 5, 1), IVector3D(10, 10, 10));
+        settle(surface);
+        ASSERT_TRUE(surface.isGeometryUpdated()) << c.what;
+        c.apply(surface);
+        EXPECT_EQ(surface.getIJKMin(), c.minimum) << c.what;
+        EXPECT_EQ(surface.getIJKMax(), c.maximum) << c.what;
+        EXPECT_EQ(surface.getConstantValue(), c.constant) << c.what;
+        EXPECT_EQ(surface.getConstantDirection(), c.direction) << c.what;
+        EXPECT_EQ(!surface.isGeometryUpdated(), c.refreshed) << c.what;
+    }
+
+    // The whole pair moves in one step where the single setters stop half-way.
+    CSurfaceDrawable surface(block.simulationId(), 1, block.itemId(), Direction_K, IVector3D(0, 0, 1),
+                             IVector3D(2, 2, 1), IVector3D(4, 4, 1));
+    surface.setIJKMin(IVector3D(6, 6, 1));
+    EXPECT_EQ(surface.getIJKMin(), IVector3D(2, 2, 1));
+    EXPECT_TRUE(surface.setIJKRange(IVector3D(6, 6, 1), IVector3D(9, 9, 1)));
+    EXPECT_EQ(surface.getIJK(1, 1), IVector3D(6, 6, 1));
+    EXPECT_EQ(surface.getIJK(4, 4), IVector3D(9, 9, 1));
+    EXPECT_TRUE(surface.setIJKRange(IVector3D(1, 1, 1), IVector3D(3, 3, 1)));
+    EXPECT_EQ(surface.getIJK(3, 3), IVector3D(3, 3, 1));
+}
+
+TEST_F(SurfaceDrawableTest, WithoutItemTheRangeIsEmptyAndNothingIsRead)
+{
+    CSurfaceDrawable lone(-1, 1, -1);
+    EXPECT_EQ(lone.getIJKMax(), IVector3D(0, 0, 0));
+    lone.setIJKMax(Direction_I, 1);
+    EXPECT_EQ(lone.getIJKMax(), IVector3D(0, 0, 0));
+    lone.setDisplayType(DisplayType_Wireframe);
+    lone.prepareArrays();
+    EXPECT_TRUE(lone.getSurfaceArrays(SurfaceNeed_Surface).m_vPoint.isEmpty());
+    EXPECT_TRUE(lone.getXYZMinimum().x > lone.getXYZMaximum().x);
+    // Every display type is accepted.
+    EXPECT_EQ(lone.getDisplayTypeList().size(), 7);
+}
+
+TEST_F(SurfaceDrawableTest, StoredRangesBeyondTheBlockAreClampedWhenEvaluated)
+{
+    // Node (i, j, k) of a 3 x 3 x 2 block at (i, 10 j, 100 k).
+    CSurfaceBlockFixture block(IVector3D(3, 3, 2),
+                               [](qint64 i, qint64 j, qint64 k) { return DVector3D(double(i), 10.0 * j, 100.0 * k); });
+    CSurfaceDrawable surface(block.simulationId(), 1, block.itemId());
+    // A stored plane K = 4 of range (0 .. 5) x (2 .. 7): I = 4 would read node (1, j + 1) of the same plane.
+    surface.changeData(block.itemId(), IVector3D(1, 1, 4), IVector3D(0, 2, 1), IVector3D(5, 7, 2));
+    surface.setDisplayType(DisplayType_Wireframe);
+    surface.prepareArrays();
+    const SSurfaceArrays& a = surface.getSurfaceArrays(SurfaceNeed_Surface);
+    EXPECT_EQ(surface.getImax(), 3);
+    EXPECT_EQ(surface.getJmax(), 2);
+    ASSERT_EQ(a.m_vPoint.size(), 6);
+    EXPECT_EQ(a.m_vPoint.first(), DVector3D(1, 20, 200));
+    EXPECT_EQ(a.m_vPoint.last(), DVector3D(3, 30, 200));
+    EXPECT_EQ(surface.getIJKMax(), IVector3D(5, 7, 2));
+    EXPECT_EQ(surface.getConstantValue(), IVector3D(1, 1, 4));
+
+    // Sizes the 32-bit index lists cannot number are refused.
+    CTestSurface probe(-1, 1, -1);
+    EXPECT_TRUE(probe.acceptSurfaceSize(32000, 6 * 32000));
+    EXPECT_FALSE(probe.acceptSurfaceSize(qint64(1) << 32 | 2, 0));
+    EXPECT_FALSE(probe.acceptSurfaceSize(200000000, 0));
+}
+
+TEST_F(SurfaceDrawableTest, HolesStayInTheArraysButOutOfLimitsRangesAndVisiblePicks)
+{
+    // A flat 3 x 3 face whose corners (3, 1), (3, 3) and (1, 3) are blanked by 0, 2 and NaN and lie far out.
+    const auto corner = [](qint64 i, qint64 j) {
+        return (i == 3 && j == 1) || (i == 3 && j == 3) || (i == 1 && j == 3);
+    };
+    CSurfaceBlockFixture face(IVector3D(3, 3, 1), [&](qint64 i, qint64 j, qint64) {
+        return corner(i, j) ? DVector3D(10.0 * i, 10.0 * j, 5.0) : DVector3D(i, j, 0.0);
+    });
+    IVariable* hole = face.addVariable(
+        [](qint64 i, qint64 j, qint64) {
+            return i == 3 && j == 1 ? 0.0 : i == 3 && j == 3 ? 2.0 : i == 1 && j == 3 ? g_dNaN : 1.0;
+        },
+        "hole");
+    ASSERT_NE(hole, nullptr);
+    hole->setIsHole(true);
+    IVariable* value = face.addVariable([](qint64 i, qint64 j, qint64) { return 100.0 * j + i; }, "value");
+    ASSERT_NE(value, nullptr);
+
+    CSurfaceDrawable surface(face.simulationId(), 1, face.itemId());
+    surface.setDisplayType(DisplayType_Wireframe);
+    surface.setScalarVariable(value->getVariableId());
+    surface.prepareArrays();
+    const SSurfaceArrays& a = surface.getSurfaceArrays(SurfaceNeed_Surface);
+    ASSERT_EQ(a.m_vPoint.size(), 9);
+    // Vertex (a, b) = (i, j): (1, 3) is 2, (3, 1) is 6, (3, 3) is 8.
+    EXPECT_EQ(a.m_vPoint.at(8), DVector3D(30, 30, 5));
+    EXPECT_EQ(a.m_vHole, QVector<char>({0, 0, 1, 0, 0, 0, 1, 0, 1}));
+    EXPECT_EQ(a.m_vValue.at(8), 303.0f);
+    EXPECT_EQ(surface.getXYZMinimum(), DVector3D(1, 1, 0));
+    EXPECT_EQ(surface.getXYZMaximum(), DVector3D(3, 3, 0));
+    double minimum = 0.0;
+    double maximum = 0.0;
+    EXPECT_EQ(surface.getMinimum(&minimum), DVector3D(1, 1, 0));
+    EXPECT_EQ(surface.getMaximum(&maximum), DVector3D(2, 3, 0));
+    EXPECT_EQ(minimum, 101.0);
+    EXPECT_EQ(maximum, 302.0);
+    EXPECT_EQ(surface.getColormap().m_LocalRange, QPointF(101, 302));
+    // Threshold z holds the hole values.
+    EXPECT_EQ(a.m_vThreshold.at(6).z, 0.0);
+    EXPECT_EQ(a.m_vThreshold.at(8).z, 2.0);
+    EXPECT_TRUE(std::isnan(a.m_vThreshold.at(2).z));
+    EXPECT_EQ(a.m_vThreshold.at(4).z, 1.0);
+
+    for (CGLPoint* item : pointItems(surface))
+        EXPECT_EQ(item->m_bFlag, corner(item->m_IJK[0], item->m_IJK[1])) << item->m_IJK[0] << "," << item->m_IJK[1];
+
+    // The draw limits skip the blanked vertices too.
+    EXPECT_EQ(drawLimits(surface), std::make_pair(DVector3D(1, 1, 0), DVector3D(3, 3, 0)));
+
+    // Showing holes off: nothing is blanked.
+    surface.setShowHoles(false);
+    surface.prepareArrays();
+    EXPECT_EQ(surface.getXYZMaximum(), DVector3D(30, 30, 5));
+    EXPECT_EQ(surface.getVariableRange(), QPointF(101, 303));
+}
+
+TEST_F(SurfaceDrawableTest, DrawLimitsCountEvaluatedVerticesWhateverTheirHoleValue)
+{
+    // A 3 x 3 face, flat but for its inner node which stands at z = 10.
+    CSurfaceBlockFixture face(
+        IVector3D(3, 3, 1), [](qint64 i, qint64 j, qint64) { return DVector3D(i, j, i == 2 && j == 2 ? 10.0 : 0.0); });
+    CSurfaceDrawable surface(face.simulationId(), 1, face.itemId());
+    // No hole variable: the hole component is the colormap maximum, here 0.
+    surface.setColormapRange(QPointF(-1.0, 0.0));
+    surface.setDisplayType(DisplayType_Wireframe);
+    surface.prepareArrays();
+    EXPECT_EQ(surface.getSurfaceArrays(SurfaceNeed_Surface).m_vThreshold.at(0).z, 0.0);
+    EXPECT_EQ(drawLimits(surface), std::make_pair(DVector3D(1, 1, 0), DVector3D(3, 3, 10)));
+
+    // Outline: the inner node is not evaluated, its stale position does not count.
+    surface.setDisplayType(DisplayType_Outline);
+    surface.prepareArrays();
+    EXPECT_EQ(surface.getSurfaceArrays(SurfaceNeed_Surface).m_vPoint.at(4), DVector3D(2, 2, 10));
+    EXPECT_EQ(drawLimits(surface), std::make_pair(DVector3D(1, 1, 0), DVector3D(3, 3, 0)));
+
+    // The matrix maps the points first.
+    QMatrix4x4 shift;
+    shift.translate(100, 0, 0);
+    EXPECT_EQ(drawLimits(surface, shift), std::make_pair(DVector3D(101, 1, 0), DVector3D(103, 3, 0)));
+}
+
+TEST_F(SurfaceDrawableTest, TheOutlineDisplayEvaluatesOnlyTheBorder)
+{
+    CSurfaceBlockFixture face(IVector3D(10, 10, 1), atIndex);
+    CSurfaceDrawable surface(face.simulationId(), 1, face.itemId());
+    ASSERT_EQ(surface.getDisplayType(), DisplayType_Outline);
+    surface.prepareArrays();
+    const SSurfaceArrays& a = surface.getSurfaceArrays(SurfaceNeed_Surface);
+    EXPECT_EQ(a.m_vEvaluated.count(1), 36);
+    EXPECT_EQ(a.m_vPoint.at(11), DVector3D(0, 0, 0));
+    EXPECT_EQ(a.m_vOutlineIndex.size(), 37);
+    // One point item per outline entry, vertex (1, 1) twice.
+    const QVector<CGLPoint*> points = pointItems(surface);
+    EXPECT_EQ(points.size(), 37);
+    int origin = 0;
+    for (const CGLPoint* p : points)
+        origin += p->m_IJK[0] == 1 && p->m_IJK[1] == 1 ? 1 : 0;
+    EXPECT_EQ(origin, 2);
+}
+
+TEST_F(SurfaceDrawableTest, ValuesWithoutSolutionTakeTheTopOfTheColormapRange)
+{
+    CSurfaceBlockFixture face(IVector3D(2, 3, 1), atIndex);
+    CSurfaceDrawable surface(face.simulationId(), 1, face.itemId());
+    surface.setColormapRange(QPointF(2.0, 7.5));
+    surface.setScalarVariable(12345);
+    surface.setDisplayType(DisplayType_Wireframe);
+    surface.prepareArrays();
+    const SSurfaceArrays& a = surface.getSurfaceArrays(SurfaceNeed_Surface);
+    EXPECT_EQ(a.m_vValue, QVector<float>(6, 7.5f));
+    EXPECT_EQ(surface.getVariableRange(), QPointF(7.5, 7.5));
+    EXPECT_EQ(a.m_vThreshold, QVector<DVector3D>(6, DVector3D(7.5, 7.5, 7.5)));
+    // Without a vector solution the array is sized and left alone.
+    surface.setVectorVariable(12346);
+    ASSERT_TRUE(surface.isVectorDrawn());
+    surface.prepareArrays();
+    EXPECT_EQ(surface.getSurfaceArrays(SurfaceNeed_Vector).m_vVector.size(), 6);
+}
+
+TEST_F(SurfaceDrawableTest, PickingNamesTheNodeTheVariableAndTheItemAValueNames)
+{
+    CSurfaceBlockFixture face(IVector3D(2, 2, 1), atIndex);
+    CTestItem* named = face.simulation()->add(0, 3);
+    ASSERT_EQ(named->getId(), 3);
+    IVariable* flag =
+        face.addVariable([](qint64 i, qint64 j, qint64) { return i == 2 && j == 2 ? -3.7 : 9.0; }, "owner");
+    ASSERT_NE(flag, nullptr);
+    flag->setIsFlagD(true);
+    CSurfaceDrawable surface(face.simulationId(), 1, face.itemId());
+    surface.setDisplayType(DisplayType_Wireframe);
+    surface.prepareArrays();
+
+    const qint64 node[3] = {2, 2, 0};
+    const double at[3] = {2, 2, 1};
+    CGLPoint item(surface.getDrawableId(), at, node, 12.5, false);
+    DVector3D position;
+    IVector3D ijk(7, 7, 7);
+    QString name = "n";
+    QString text = "t";
+    double value = 0.0;
+    // Geometric colour: the node only.
+    surface.getGLIdPoint(&item, position, ijk, name, value, text);
+    EXPECT_EQ(position, DVector3D(2, 2, 1));
+    EXPECT_EQ(ijk, IVector3D(2, 2, 1));
+    EXPECT_TRUE(name.isEmpty() && text.isEmpty());
+    EXPECT_EQ(value, DBL_MAX);
+
+    surface.setScalarVariable(flag->getVariableId());
+    surface.getGLIdPoint(&item, position, ijk, name, value, text);
+    EXPECT_EQ(name, "owner");
+    EXPECT_EQ(value, -3.7);
+    EXPECT_EQ(text, QString(": %1 [-3.7]").arg(named->getFullName()));
+
+    const qint64 other[3] = {1, 1, 0};
+    CGLPoint missing(surface.getDrawableId(), at, other, 0.0, false);
+    surface.getGLIdPoint(&missing, position, ijk, name, value, text);
+    EXPECT_EQ(value, 9.0);
+    EXPECT_EQ(text, ": None");
+
+    // With contours drawn the item's stored value is reported and the IJK left alone.
+    surface.setDrawContours(true);
+    ijk = IVector3D(7, 7, 7);
+    surface.getGLIdPoint(&item, position, ijk, name, value, text);
+    EXPECT_EQ(ijk, IVector3D(7, 7, 7));
+    EXPECT_EQ(value, 12.5);
+    EXPECT_EQ(text, ": None");
+}
+
+TEST_F(SurfaceDrawableTest, ANewDrawableIsPreparedOnceAndANewTimeCodePreparesAgain)
+{
+    CSurfaceBlockFixture face(IVector3D(2, 2, 1), atIndex);
+    CSurfaceDrawable surface(face.simulationId(), 1, face.itemId());
+    // The view shows no time code (-1), the drawable's own: only the clear flags ask.
+    EXPECT_FALSE(surface.isRefreshNeeded());
+    EXPECT_TRUE(surface.isPrepareArrays());
+    settle(surface);
+    EXPECT_TRUE(surface.isGeometryUpdated() && surface.isSolutionUpdated() && surface.isThresholdUpdated());
+    EXPECT_FALSE(surface.isPrepareArrays());
+
+    SimulationManager()->setSimulationEnableTransient(1, face.simulationId(), true);
+    SimulationManager()->setSimulationTimeCode(1, face.simulationId(), 2.0);
+    EXPECT_TRUE(surface.isPrepareArrays());
+    surface.prepareArrays();
+    EXPECT_FALSE(surface.isGeometryUpdated() || surface.isSolutionUpdated() || surface.isThresholdUpdated() ||
+                 surface.isVectorUpdated() || surface.isContourUpdated());
+    for (SurfaceNeed_e need : {SurfaceNeed_Surface, SurfaceNeed_Vector, SurfaceNeed_Contour})
+        EXPECT_FALSE(surface.isNeedCurrent(need));
+    EXPECT_FALSE(surface.isRefreshNeeded());
+    settle(surface);
+    EXPECT_FALSE(surface.isPrepareArrays());
+
+    // Drawn from models, a model without vertex array object (none made here) refreshes everything.
+    Preferences()->m_bUseDisplayLists = false;
+    EXPECT_TRUE(surface.isRefreshNeeded());
+    EXPECT_TRUE(surface.isPrepareArrays());
+    surface.prepareArrays();
+    EXPECT_FALSE(surface.isGeometryUpdated());
+}
+
+TEST_F(SurfaceDrawableTest, ContoursBesideASurfaceKeepArraysOfTheirOwn)
+{
+    CSurfaceBlockFixture face(IVector3D(3, 2, 1), atIndex);
+    IVariable* value = face.addVariable([](qint64 i, qint64 j, qint64) { return double(10 * i + j); });
+    ASSERT_NE(value, nullptr);
+    CSurfaceDrawable surface(face.simulationId(), 1, face.itemId());
+    surface.setScalarVariable(value->getVariableId());
+    surface.setDisplayType(DisplayType_Shaded);
+    settle(surface);
+    EXPECT_FALSE(surface.isPrepareArrays());
+
+    // Contours switched on beside the surface: only their need is prepared.
+    surface.setDrawContours(true);
+    ASSERT_TRUE(surface.isContourDrawn());
+    EXPECT_TRUE(surface.isPrepareArrays());
+    surface.prepareArrays();
+    const SSurfaceArrays& shown = surface.getSurfaceArrays(SurfaceNeed_Surface);
+    const SSurfaceArrays& contours = surface.getSurfaceArrays(SurfaceNeed_Contour);
+    EXPECT_EQ(contours.m_vValue, QVector<float>({11, 12, 21, 22, 31, 32}));
+    EXPECT_EQ(contours.m_vThreshold.size(), 6);
+    EXPECT_EQ(shown.m_vShadedIndex.size(), 12);
+    EXPECT_EQ(shown.m_vPoint.size(), 6);
+    EXPECT_TRUE(surface.isNeedCurrent(SurfaceNeed_Surface));
+}

@@ -1,0 +1,354 @@
+#include "view/CSurface.h"
+
+#include "data/grid/IGrid.h"
+#include "data/solution/IStructredSolution.h"
+#include "data/variable/CThreshold.h"
+#include "data/variable/CVariableManager.h"
+#include "data/variable/IVariable.h"
+#include "framework/CDisposer.h"
+#include "framework/CItem.h"
+#include "framework/CSimulationManager.h"
+#include "framework/ISimulation.h"
+#include "view/CGLPoint.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+namespace
+{
+// Threshold variables a surface tests at most; the third slot holds the hole value.
+const int g_nThresholdSlots = 2;
+
+bool isZero(const double* v)
+{
+    return v[0] == 0.0 && v[1] == 0.0 && v[2] == 0.0;
+}
+} // namespace
+
+CSurface::CSurface(qint64 simulationId, qint64 viewId, qint64 itemId) : CSurfaceFrame(simulationId, viewId, itemId)
+{}
+
+CSurface::~CSurface() = default;
+
+unsigned CSurface::getWireframeMode() const
+{
+    return GL_LINE_STRIP;
+}
+
+bool CSurface::isEvaluated(long long a, long long b, long long imax, long long jmax) const
+{
+    return !getDrawOutline() || a == 1 || b == 1 || a == imax || b == jmax;
+}
+
+CSurface::SWalk CSurface::beginWalk(long long repeat) const
+{
+    SWalk walk;
+    walk.imax = getImax();
+    walk.jmax = getJmax();
+    walk.r = repeatCount(repeat);
+    const qint64 n = walk.imax * walk.jmax;
+    walk.n = n > 0 && acceptSurfaceSize(n * walk.r, 0) ? n : 0;
+    return walk;
+}
+
+template <class F> void CSurface::forEachNode(const SWalk& walk, F f) const
+{
+    for (long long a = 1; a <= walk.imax; ++a)
+        for (long long b = 1; b <= walk.jmax; ++b)
+            if (isEvaluated(a, b, walk.imax, walk.jmax))
+                f(a, b, (a - 1) * walk.jmax + (b - 1));
+}
+
+template <class T> void CSurface::fillRepeated(QVector<T>& array, const SWalk& walk, qint64 v, const T& value)
+{
+    std::fill(array.begin() + v * walk.r, array.begin() + (v + 1) * walk.r, value);
+}
+
+IStructredSolution* CSurface::fetchSurfaceHoleSolution(CDisposer& disposer) const
+{
+    return fetchHoleSolution(getIJK(1, 1), getIJK(getImax(), getJmax()), disposer);
+}
+
+void CSurface::prepareSurfaceGeometry()
+{
+    SSurfaceArrays& s = arrays();
+    const CTransform transform = getModelTransform();
+    m_ModelMatrix = transform.m_ShaderMatrix;
+    clearXYZLimits();
+    const SWalk walk = beginWalk(1);
+    const long long imax = walk.imax;
+    const long long jmax = walk.jmax;
+    const qint64 n = walk.n;
+    CDisposer disposer;
+    IGrid* grid = nullptr;
+    if (n > 0 && acceptSurfaceSize(n, qMax(2 * n - 1, 6 * (imax - 1) * (jmax - 1))))
+        grid = fetchGrid(disposer);
+    if (!grid) {
+        s.m_vPoint.clear();
+        s.m_vHole.clear();
+        s.m_vEvaluated.clear();
+        finishGeometryPass();
+        return;
+    }
+    const double tolerance = cellPointTolerance();
+    s.m_vPoint.resize(int(n));
+    s.m_vNormal.resize(int(n));
+    s.m_vIJ.resize(int(n));
+    s.m_vIsOutline.resize(int(n));
+    s.m_vHole.fill(0, int(n));
+    s.m_vEvaluated.fill(0, int(n));
+    IStructredSolution* hole = fetchSurfaceHoleSolution(disposer);
+    bool valid = false;
+    forEachNode(walk, [&](long long a, long long b, qint64 v) {
+        s.m_vPoint[int(v)] = getPoint(a, b, valid, grid, tolerance);
+        s.m_vIsOutline[int(v)] = a == 1 || a == imax || b == 1 || b == jmax ? 1.0f : 0.0f;
+        const bool blanked = hole && isHoleValue(getScalar(a, b, hole));
+        s.m_vHole[int(v)] = blanked ? 1 : 0;
+        s.m_vEvaluated[int(v)] = 1;
+        if (!blanked)
+            addVertex(s.m_vPoint.at(int(v)));
+        s.m_vIJ[int(v)] = DVector3D(double(a), double(b), 0.0);
+    });
+    if (getDrawShaded() && imax >= 2 && jmax >= 2)
+        computeNormals(imax, jmax);
+    else
+        s.m_vNormal.fill(DVector3D(0.0, 0.0, 1.0));
+    buildIndexLists(imax, jmax);
+    placeXYZLimits(transform);
+    finishGeometryPass();
+}
+
+void CSurface::computeNormals(long long imax, long long jmax)
+{
+    SSurfaceArrays& s = arrays();
+    auto point = [&](long long a, long long b) {
+        const DVector3D& p = s.m_vPoint.at(int((a - 1) * jmax + (b - 1)));
+        return p;
+    };
+    for (long long a = 1; a <= imax; ++a)
+        for (long long b = 1; b <= jmax; ++b) {
+            const long long a0 = qMin(a, imax - 1);
+            const long long b0 = qMin(b, jmax - 1);
+            const DVector3D& p00 = point(a0, b0);
+            const DVector3D& p10 = point(a0 + 1, b0);
+            const DVector3D& p01 = point(a0, b0 + 1);
+            const DVector3D& p11 = point(a0 + 1, b0 + 1);
+            const double c00[3] = {p00.x, p00.y, p00.z};
+            const double c10[3] = {p10.x, p10.y, p10.z};
+            const double c01[3] = {p01.x, p01.y, p01.z};
+            const double c11[3] = {p11.x, p11.y, p11.z};
+            double t1[3];
+            double t2[3];
+            DVector3D::normalFromPoints(c00, c10, c01, t1);
+            DVector3D::normalFromPoints(c11, c01, c10, t2);
+            if (isZero(t1))
+                std::copy(t2, t2 + 3, t1);
+            if (isZero(t2))
+                std::copy(t1, t1 + 3, t2);
+            const DVector3D sum(t1[0] + t2[0], t1[1] + t2[1], t1[2] + t2[2]);
+            const double length = sum.length();
+            s.m_vNormal[int((a - 1) * jmax + (b - 1))] =
+                length > 0.0 ? DVector3D(sum.x / length, sum.y / length, sum.z / length) : DVector3D();
+        }
+}
+
+void CSurface::buildIndexLists(long long imax, long long jmax)
+{
+    SSurfaceArrays& s = arrays();
+    auto vertex = [jmax](long long a, long long b) { return unsigned((a - 1) * jmax + (b - 1)); };
+
+    s.m_vShadedIndex.clear();
+    s.m_vShadedIndex.reserve(int(6 * (imax - 1) * (jmax - 1)));
+    for (long long a = 1; a < imax; ++a)
+        for (long long b = 1; b < jmax; ++b) {
+            const unsigned i00 = vertex(a, b);
+            const unsigned i01 = vertex(a, b + 1);
+            const unsigned i10 = vertex(a + 1, b);
+            const unsigned i11 = vertex(a + 1, b + 1);
+            s.m_vShadedIndex << i01 << i11 << i00 << i10 << i11 << i00;
+        }
+
+    // One path over every grid line: the rows back and forth, then the columns
+    // back and forth from the column where the rows ended.
+    s.m_vWireframeIndex.clear();
+    s.m_vWireframeIndex.reserve(int(2 * imax * jmax - 1));
+    for (long long a = 1; a <= imax; ++a)
+        for (long long c = 1; c <= jmax; ++c)
+            s.m_vWireframeIndex << vertex(a, a % 2 == 1 ? c : jmax + 1 - c);
+    const bool endRight = imax % 2 == 1;
+    const long long step = endRight ? -1 : 1;
+    long long b = endRight ? jmax : 1;
+    for (long long a = imax - 1; a >= 1; --a)
+        s.m_vWireframeIndex << vertex(a, b);
+    bool up = true;
+    for (b += step; b >= 1 && b <= jmax; b += step, up = !up)
+        for (long long k = 1; k <= imax; ++k)
+            s.m_vWireframeIndex << vertex(up ? k : imax + 1 - k, b);
+
+    s.m_vOutlineIndex.clear();
+    s.m_vOutlineIndex.reserve(int(2 * (imax + jmax) - 3));
+    for (long long c = 1; c <= jmax; ++c)
+        s.m_vOutlineIndex << vertex(1, c);
+    if (imax >= 2)
+        for (long long a = 2; a <= imax; ++a)
+            s.m_vOutlineIndex << vertex(a, jmax);
+    if (jmax >= 2)
+        for (long long c = jmax - 1; c >= 1; --c)
+            s.m_vOutlineIndex << vertex(imax, c);
+    if (imax >= 2)
+        for (long long a = imax - 1; a >= 1; --a)
+            s.m_vOutlineIndex << vertex(a, 1);
+}
+
+void CSurface::addPickItems(SurfaceNeed_e need, const CTransform& transform)
+{
+    if (need != SurfaceNeed_Surface)
+        return;
+    const SSurfaceArrays& s = m_Arrays[need];
+    auto add = [&](unsigned v, unsigned mode) {
+        if (int(v) >= s.m_vPoint.size() || int(v) >= s.m_vIJ.size())
+            return;
+        const DVector3D& ij = s.m_vIJ.at(int(v));
+        addGLItem(s.m_vPoint.at(int(v)), IVector3D(qint64(ij.x), qint64(ij.y), 0), mode, transform, s.isHole(v));
+    };
+    const bool outlineOnly = getDrawOutline();
+    resetGLItem();
+    if (outlineOnly)
+        for (int e = s.m_vOutlineIndex.size() - 1; e >= 0; --e)
+            add(s.m_vOutlineIndex.at(e), GL_POINTS);
+    else
+        for (int v = 0; v < s.m_vPoint.size(); ++v)
+            add(unsigned(v), GL_POINTS);
+    if (getDrawWireframe() || getDrawOutline()) {
+        resetGLItem();
+        for (unsigned v : outlineOnly ? s.m_vOutlineIndex : s.m_vWireframeIndex)
+            add(v, GL_LINE_STRIP);
+    }
+    if (getDrawShaded()) {
+        resetGLItem();
+        for (unsigned v : s.m_vShadedIndex)
+            add(v, GL_TRIANGLES);
+    }
+}
+
+void CSurface::prepareSurfaceSolution(long long repeat)
+{
+    SSurfaceArrays& s = arrays();
+    m_dMinimumValue = DBL_MAX;
+    m_dMaximumValue = -DBL_MAX;
+    const SWalk walk = beginWalk(repeat);
+    if (walk.n == 0)
+        return;
+    s.m_vValue.resize(int(walk.n * walk.r));
+    const double tolerance = cellPointTolerance();
+    CDisposer disposer;
+    IGrid* grid = fetchGrid(disposer);
+    IStructredSolution* solution = fetchBlockSolution(getScalarVariable(), disposer);
+    if (m_nItemId == -1 || !grid)
+        return;
+    IStructredSolution* hole = fetchSurfaceHoleSolution(disposer);
+    bool valid = false;
+    forEachNode(walk, [&](long long a, long long b, qint64 v) {
+        const double x = getScalar(a, b, solution);
+        fillRepeated(s.m_vValue, walk, v, float(x));
+        if (hole && isHoleValue(getScalar(a, b, hole)))
+            return;
+        if (x < m_dMinimumValue) {
+            m_dMinimumValue = x;
+            m_MinimumLocation = getPoint(a, b, valid, grid, tolerance);
+        }
+        if (x > m_dMaximumValue) {
+            m_dMaximumValue = x;
+            m_MaximumLocation = getPoint(a, b, valid, grid, tolerance);
+        }
+    });
+    m_Colormap.m_LocalRange = QPointF(m_dMinimumValue, m_dMaximumValue);
+    if (getBindColormapToLocalRange() && m_dMinimumValue != DBL_MAX)
+        m_Colormap.m_Range = QPointF(m_dMinimumValue, m_dMaximumValue);
+}
+
+void CSurface::prepareSurfaceThreshold(long long repeat)
+{
+    SSurfaceArrays& s = arrays();
+    const SWalk walk = beginWalk(repeat);
+    if (walk.n == 0)
+        return;
+    s.m_vThreshold.resize(int(walk.n * walk.r));
+    const CThreshold threshold(getThresholdEnabled(), getThresholdVariable(), getThresholdRange());
+    const auto& constraints = threshold.getConstraintList();
+    const int used = threshold.getEnabled() ? qMin(constraints.size(), g_nThresholdSlots) : 0;
+    CDisposer disposer;
+    IStructredSolution* solutions[3] = {nullptr, nullptr, nullptr};
+    const IVector3D first = getIJK(1, 1);
+    const IVector3D last = getIJK(walk.imax, walk.jmax);
+    for (int k = 0; k < used; ++k)
+        solutions[k] = fetchSolution(constraints.at(k).variableId, first, last, disposer);
+    if (IStructredSolution* hole = fetchSurfaceHoleSolution(disposer))
+        solutions[2] = hole;
+    forEachNode(walk, [&](long long a, long long b, qint64 v) {
+        fillRepeated(
+            s.m_vThreshold, walk, v,
+            DVector3D(getScalar(a, b, solutions[0]), getScalar(a, b, solutions[1]), getScalar(a, b, solutions[2])));
+    });
+}
+
+void CSurface::prepareSurfaceVec(long long repeat)
+{
+    SSurfaceArrays& s = arrays();
+    const SWalk walk = beginWalk(repeat);
+    if (walk.n == 0)
+        return;
+    s.m_vVector.resize(int(walk.n * walk.r));
+    CDisposer disposer;
+    IStructredSolution* solution = fetchBlockSolution(getVectorVariable(), disposer);
+    if (!solution)
+        return;
+    forEachNode(
+        walk, [&](long long a, long long b, qint64 v) { fillRepeated(s.m_vVector, walk, v, getVec(a, b, solution)); });
+}
+
+void CSurface::prepareContours()
+{
+    prepareSurfaceSolution(1);
+    prepareContoursGeometry();
+    prepareSurfaceThreshold(1);
+}
+
+void CSurface::getGLIdPoint(CGLPoint* item, DVector3D& position, IVector3D& ijk, QString& name, double& value,
+                            QString& text)
+{
+    if (!item)
+        return;
+    const bool contours = isContourDrawn();
+    const long long a = item->m_IJK[0];
+    const long long b = item->m_IJK[1];
+    position = DVector3D(item->m_Position);
+    name.clear();
+    text.clear();
+    value = DBL_MAX;
+    if (!contours)
+        ijk = getIJK(a, b);
+    if (!contours && !isColormapDrawn())
+        return;
+    const qint64 index = VariableManager()->getIndex(getScalarVariable());
+    const QVector<IVariable*>& variables = VariableManager()->getVariableList();
+    const IVariable* variable =
+        getScalarVariable() != -1 && index >= 0 && index < variables.size() ? variables.at(int(index)) : nullptr;
+    if (variable)
+        name = variable->getName();
+    if (contours) {
+        value = item->m_dValue;
+    } else {
+        CDisposer disposer;
+        IStructredSolution* solution = fetchSolution(getScalarVariable(), ijk, ijk, disposer);
+        value = getScalar(a, b, solution);
+    }
+    if (!variable || !variable->getIsFlagD())
+        return;
+    const qint64 itemId = qint64(std::fabs(value));
+    const ISimulation* simulation = SimulationManager()->getSimulation(m_nSimulationId);
+    const CItem* named = simulation ? simulation->getItem(itemId, -1) : nullptr;
+    text = named ? QString(": %1 [%2]").arg(named->getFullName(), QString::number(value, 'g', 6))
+                 : QStringLiteral(": None");
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "view/CSurfaceFrame.h"
+
+// A surface lying in one structured block, parametrised by two node counters
+// a = 1 .. Imax and b = 1 .. Jmax; vertex (a, b) is number (a - 1) * Jmax + (b - 1).
+// It fills the arrays of the surface frame (positions, normals, border flags,
+// index lists, values, thresholds, vectors), its limits, value range and
+// picking items, and answers picks; the subclass says where the nodes are.
+// With the Outline display only the border nodes are evaluated.
+class CSurface : public CSurfaceFrame
+{
+    Q_OBJECT
+
+public:
+    CSurface(qint64 simulationId, qint64 viewId, qint64 itemId);
+    ~CSurface() override;
+
+    // Imax in the low 32 bits and Jmax in the high 32 bits.
+    virtual qint64 getDim() const = 0;
+    // The node counts along a and b.
+    virtual long long getImax() const = 0;
+    virtual long long getJmax() const = 0;
+    // The point of node (a, b) (node or cell centre as values are shown) and whether it is a valid node.
+    virtual void getPoint(double* out, long long a, long long b, bool& valid, IGrid* grid, double tolerance) const = 0;
+    virtual DVector3D getPoint(long long a, long long b, bool& valid, IGrid* grid, double tolerance) const = 0;
+    // The block IJK of node (a, b).
+    virtual void getIJK(long long* ijk, long long a, long long b) const = 0;
+    virtual IVector3D getIJK(long long a, long long b) const = 0;
+    // The scalar of node (a, b); without a solution the upper end of the colormap range in use.
+    virtual double getScalar(long long a, long long b, IStructredSolution* solution) const = 0;
+    // The vector of node (a, b); without a solution every component the largest double.
+    virtual DVector3D getVec(long long a, long long b, IStructredSolution* solution) const = 0;
+
+    // The picking report of a point item: its position, the node's IJK (unless
+    // contours are drawn), the colouring variable's name and value, and for a
+    // variable of item ids the item it names.
+    void getGLIdPoint(CGLPoint* item, DVector3D& position, IVector3D& ijk, QString& name, double& value,
+                      QString& text) override;
+
+protected:
+    void prepareSurfaceGeometry() override;
+    void prepareSurfaceSolution(long long repeat) override;
+    void prepareSurfaceThreshold(long long repeat) override;
+    void prepareSurfaceVec(long long repeat) override;
+    // Values, contour lines, then thresholds: contours read the values just prepared.
+    void prepareContours() override;
+    void addPickItems(SurfaceNeed_e need, const CTransform& transform) override;
+    unsigned getWireframeMode() const override;
+
+private:
+    // One pass of a step over the surface: the counts, the repeat count and
+    // the vertex count (0 when there is nothing to fill).
+    struct SWalk
+    {
+        long long imax = 0;
+        long long jmax = 0;
+        long long r = 1;
+        qint64 n = 0;
+    };
+    SWalk beginWalk(long long repeat) const;
+    // Calls f(a, b, vertex number) for every node a step evaluates.
+    template <class F> void forEachNode(const SWalk& walk, F f) const;
+    // Writes a vertex's r copies of the value into a repeated array.
+    template <class T> static void fillRepeated(QVector<T>& array, const SWalk& walk, qint64 v, const T& value);
+    // Whether a step evaluates node (a, b): every node, or only the border while the outline is drawn.
+    bool isEvaluated(long long a, long long b, long long imax, long long jmax) const;
+    // The hole solution over the surface's IJK range.
+    IStructredSolution* fetchSurfaceHoleSolution(CDisposer& disposer) const;
+    // Index lists of an Imax x Jmax surface.
+    void buildIndexLists(long long imax, long long jmax);
+    // Unit normals of every vertex from the cell it is the lower corner of.
+    void computeNormals(long long imax, long long jmax);
+};

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "data/grid/GridEnums.h"
+#include "view/CSurface.h"
+
+// A plane of constant I, J or K of a structured block (a face or an inner
+// plane), cut to an IJK sub-range (1-based, inclusive). With constant
+// direction d, a runs along d + 1 and b along d + 2 (modulo 3). The setters
+// keep 1 <= minimum <= maximum <= block dimension and mark everything
+// outdated when the plane moves; a rejected value changes nothing. The
+// constructors and changeData store what they are given; at preparation the
+// range evaluated is clamped to the grid's dimension (the stored values stay).
+class CSurfaceDrawable : public CSurface
+{
+    Q_OBJECT
+
+public:
+    // Constant direction K at value 0, the whole block of the item (none: an empty range).
+    CSurfaceDrawable(long long simulationId, long long viewId, long long itemId);
+    // The plane and range given.
+    CSurfaceDrawable(long long simulationId, long long viewId, long long itemId, Direction_e direction,
+                     IVector3D constantValue, IVector3D ijkMin, IVector3D ijkMax);
+    ~CSurfaceDrawable() override;
+
+    // Another constant direction.
+    virtual void setConstantDirection(Direction_e direction);
+    // The plane's index along a direction (it moves the plane only along the constant direction).
+    virtual void setConstantValue(Direction_e direction, long long value);
+    virtual void setConstantValue(IVector3D value);
+    // The minimum along a direction, when 1 <= value <= the maximum.
+    void setIJKMin(Direction_e direction, long long value);
+    void setIJKMin(IVector3D value);
+    // The maximum along a direction, when the minimum <= value <= the block dimension.
+    void setIJKMax(Direction_e direction, long long value);
+    void setIJKMax(IVector3D value);
+    // Minimum and maximum together when 1 <= minimum <= maximum <= the block
+    // dimension in every direction, with one refresh; false (nothing changed) otherwise.
+    bool setIJKRange(const IVector3D& ijkMin, const IVector3D& ijkMax);
+    // Another item, plane value and range, stored unchecked; the direction stays.
+    void changeData(long long itemId, IVector3D constantValue, IVector3D ijkMin, IVector3D ijkMax);
+
+    Direction_e getConstantDirection() const { return m_nConstantDirection; }
+    IVector3D getConstantValue() const { return m_nConstantValue; }
+    IVector3D getIJKMin() const { return m_nIJKMin; }
+    IVector3D getIJKMax() const { return m_nIJKMax; }
+
+    qint64 getDim() const override;
+    long long getImax() const override;
+    long long getJmax() const override;
+    void getPoint(double* out, long long a, long long b, bool& valid, IGrid* grid, double tolerance) const override;
+    DVector3D getPoint(long long a, long long b, bool& valid, IGrid* grid, double tolerance) const override;
+    void getIJK(long long* ijk, long long a, long long b) const override;
+    IVector3D getIJK(long long a, long long b) const override;
+    double getScalar(long long a, long long b, IStructredSolution* solution) const override;
+    DVector3D getVec(long long a, long long b, IStructredSolution* solution) const override;
+    // The placement of the item's grid at the arrays' time code.
+    CTransform getModelTransform() const override;
+
+protected:
+    // Takes the grid's dimension that the range evaluated is clamped to.
+    void beginPrepare() override;
+
+private:
+    // The item's block dimension; (0, 0, 0) without simulation or item.
+    IVector3D getBlockDimension() const;
+    // The evaluated bounds along a direction (the stored ones, clamped once a dimension is known).
+    long long lowerBound(int direction) const;
+    long long upperBound(int direction) const;
+    // The nodes along a direction of the plane.
+    long long countAlong(int direction) const;
+
+    Direction_e m_nConstantDirection = Direction_K;
+    IVector3D m_nConstantValue;
+    IVector3D m_nIJKMin;
+    IVector3D m_nIJKMax;
+    // The grid dimension taken at the last preparation, and whether there was one.
+    IVector3D m_EvaluatedDimension;
+    bool m_bDimensionKnown = false;
+};

@@ -1,0 +1,158 @@
+#pragma once
+
+#include "view/CDrawable.h"
+#include "view/CSurfaceRawModel.h"
+#include "view/SSurfaceArrays.h"
+
+class CDisposer;
+class IGrid;
+class IStructredSolution;
+
+// The frame shared by the surface drawables (block surfaces, coordinate
+// surfaces, iso-surfaces, unstructured boundary surfaces): three vertex-buffer
+// models (surface, contours, vectors), one set of CPU arrays and updated
+// flags per need, the test that decides when to recompute, the order in which
+// the kinds' prepare steps run, the uploads, the draw limits and the picking
+// tree assembled from the needs shown. The kinds supply the steps.
+//
+// A step writes into the arrays of the need being prepared (arrays()); the
+// uploads set that need's flags. The drawable's own five flags follow the
+// needs shown: a flag is set when every shown need that uses it has it set.
+// Preparation issues no GL call. GUI thread only.
+class CSurfaceFrame : public CDrawable
+{
+    Q_OBJECT
+
+public:
+    // A drawable of the surface program for the ids; display type Outline, everything outdated.
+    CSurfaceFrame(qint64 simulationId, qint64 viewId, qint64 itemId);
+    ~CSurfaceFrame() override;
+
+    // Whether the point clouds behind the drawable wait to be recomputed.
+    bool isDataRefresh() const override;
+    // Whether prepareArrays has work: a refresh, an outdated need that is shown,
+    // or a change of the needs shown since the last preparation.
+    bool isPrepareArrays() const override;
+    // Brings the arrays of the shown needs up to date, in the order surface, vectors, contours.
+    void prepareArrays() override;
+
+    // Sends the drawable's uniforms, uploads the outdated surface arrays and
+    // draws the surface from its model.
+    void Draw(bool onTop) override;
+    // Widens minimum and maximum by the vertices of the shown needs' wireframe
+    // lists mapped by matrix x the model matrix; vertices not evaluated or blanked do not count.
+    void getDrawLimits(double* minimum, double* maximum, const QMatrix4x4& matrix) const override;
+    // The picking report of a point item: its position, no IJK, name, value or text.
+    void getGLIdPoint(CGLPoint* item, DVector3D& position, IVector3D& ijk, QString& name, double& value,
+                      QString& text) override;
+
+    // Each clears the flag in the drawable and in every need's arrays.
+    void setGeometryOutdated() override;
+    void setSolutionOutdated() override;
+    void setThresholdOutdated() override;
+    void setVectorOutdated() override;
+    void setContourOutdated() override;
+
+    // Uploads positions, normals, outline flags and index lists of the surface into its model.
+    void updateSurfaceGeometry();
+    // Upload the values, thresholds or vectors of the model's need into the model (when it has data).
+    void updateSurfaceSolution(CSurfaceRawModel& model);
+    void updateSurfaceThreshold(CSurfaceRawModel& model);
+    void updateSurfaceVec(CSurfaceRawModel& model);
+
+    // Whether the surface itself is shown (outline, wireframe, shaded or nodes).
+    bool isSurfaceNeeded() const;
+    // Whether a need is shown.
+    bool isNeedShown(SurfaceNeed_e need) const;
+    // Whether a need's flags are all set (surface: geometry, solution, threshold;
+    // vectors: those and vector; contours: contour).
+    bool isNeedCurrent(SurfaceNeed_e need) const;
+    // Whether the arrays must be refreshed whatever the flags: a new time code,
+    // pending point clouds, or (vertex-buffer path) a shown need's model to re-create.
+    bool isRefreshNeeded() const;
+    // The arrays and flags of a need.
+    const SSurfaceArrays& getSurfaceArrays(SurfaceNeed_e need) const { return m_Arrays[need]; }
+    // The model of a need.
+    CSurfaceRawModel& getModel(SurfaceNeed_e need);
+    const CSurfaceRawModel& getModel(SurfaceNeed_e need) const;
+
+protected:
+    // Steps of the kinds, each writing the arrays of the need being prepared.
+    virtual void prepareSurfaceGeometry() {}
+    virtual void prepareSurfaceSolution(long long repeat) { Q_UNUSED(repeat); }
+    virtual void prepareSurfaceThreshold(long long repeat) { Q_UNUSED(repeat); }
+    virtual void prepareSurfaceVec(long long repeat) { Q_UNUSED(repeat); }
+    virtual void prepareVectorsGeometry() {}
+    virtual void prepareContoursGeometry() {}
+    // The contour step of prepareArrays: the contour geometry.
+    virtual void prepareContours() { prepareContoursGeometry(); }
+    // Runs before the steps of one preparation (after a refresh).
+    virtual void beginPrepare() {}
+    // Whether preparation can run at all (the coordinate kind needs its intersector).
+    virtual bool canPrepare() const { return true; }
+    // Whether the kind's point-cloud source has clouds to recompute; the kind recomputes them.
+    virtual bool isPointCloudPending() const { return false; }
+    virtual void refreshPointCloudSource() {}
+    // Adds the picking items of a need's arrays to the tree (mapped by the transform).
+    virtual void addPickItems(SurfaceNeed_e need, const CTransform& transform)
+    {
+        Q_UNUSED(need);
+        Q_UNUSED(transform);
+    }
+    // The primitive the wireframe index set is drawn with.
+    virtual unsigned getWireframeMode() const;
+    // Whether the surface model takes exactly one value and one threshold per
+    // point (the iso kind): the uploads first bring the arrays to that length.
+    virtual bool isOneEntryPerPoint() const { return false; }
+
+    // The arrays of the need being prepared.
+    SSurfaceArrays& arrays() { return m_Arrays[m_eCurrentNeed]; }
+    const SSurfaceArrays& arrays() const { return m_Arrays[m_eCurrentNeed]; }
+    SurfaceNeed_e currentNeed() const { return m_eCurrentNeed; }
+    // The repeat count a step uses: 1 while display lists are drawn, else the one asked.
+    static long long repeatCount(long long repeat);
+    // Ends a geometry pass: the bounds found become the need's, and the
+    // picking tree is rebuilt when the preparation ends.
+    void finishGeometryPass();
+    // Sets every flag of a need (its data are in the display lists or the model).
+    void markNeedCurrent(SurfaceNeed_e need);
+    // Whether a surface of so many vertices and index entries fits the 32-bit
+    // index lists and the arrays; logs a debug line when not.
+    bool acceptSurfaceSize(qint64 vertices, qint64 indices) const;
+
+    // The hole solution over the IJK range when blanked points are hidden: the
+    // simulation's hole variable at nodes or at cell centres as values are shown; else null.
+    IStructredSolution* fetchHoleSolution(const IVector3D& ijkMin, const IVector3D& ijkMax, CDisposer& disposer) const;
+    // Whether a hole value blanks (anything but exactly 1.0; NaN blanks).
+    static bool isHoleValue(double value) { return !(value == 1.0); }
+
+    // Sends the per-drawable uniforms of the surface passes.
+    void setUniformData(CSurfaceShaderProgram* program);
+
+    CSurfaceRawModel m_surfaceModel;
+    CSurfaceRawModel m_contourModel;
+    CSurfaceRawModel m_vectorModel;
+    SSurfaceArrays m_Arrays[SurfaceNeedCount];
+
+private:
+    // The need a model belongs to.
+    SurfaceNeed_e needOf(const CSurfaceRawModel& model) const;
+    // Bit mask of the needs shown.
+    int shownNeeds() const;
+    // Clears one part's flag (a bit of the parts) in every need.
+    void clearInEveryNeed(int part);
+    // The drawable's flags from those of the shown needs.
+    void syncUpdatedFlags();
+    // The bounds of the shown needs and their picking items, after a preparation.
+    void assembleNeeds();
+    // Brings a surface array of the one-entry-per-point kind to one entry per point.
+    template <class T> void fitToPoints(const CSurfaceRawModel& model, QVector<T>& data, const T& fill) const;
+    // Uploads one attribute array (nothing when empty).
+    template <class T>
+    static void upload(CSurfaceRawModel& model, int attribute, int components, unsigned type, const QVector<T>& data);
+
+    SurfaceNeed_e m_eCurrentNeed = SurfaceNeed_Surface;
+    // The needs the bounds and the picking tree were assembled from (-1: none yet).
+    int m_nAssembledNeeds = -1;
+    bool m_bPickingOutdated = true;
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "view/IPointCloudSource.h"
+
+// The cut of chosen selectables by one plane, as the coordinate surface reads
+// it: per cloud index the examined selectable and its cut (points, the
+// triangles and outline polygons over them, the points that carry vectors).
+class IPlaneIntersector : public IPointCloudSource
+{
+public:
+    // Per cloud index the id of the examined selectable, -1 for none.
+    virtual const QVector<qint64>& getExaminedIdList() const = 0;
+    // The plane normal (not necessarily of unit length).
+    virtual DVector3D getNormal() const = 0;
+    // Per cloud the triangles as three point indices.
+    virtual const QVector<QVector<IVector3D>>& getTriangleList() const = 0;
+    // Per cloud the outline polygons as lists of point indices (closed implicitly).
+    virtual const QVector<QVector<QVector<qint64>>>& getPolygonList() const = 0;
+    // Per cloud the indices of the points that carry vectors.
+    virtual const QVector<QVector<qint64>>& getVectorPointList() const = 0;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/DVector3D.h"
+#include "core/IVector3D.h"
+
+#include <QVector>
+
+// Point clouds that a drawable above the data reads and never changes: one
+// cloud per index, each a list of points lying on grid cell edges, with the
+// two grid nodes of each point's edge and the weight w of the first node
+// (point = w * node 1 + (1 - w) * node 2). The owner recomputes the clouds
+// that are marked not refreshed when asked. The plane intersector and the
+// iso-surface selectable implement it above the view library.
+class IPointCloudSource
+{
+public:
+    virtual ~IPointCloudSource() = default;
+
+    // The number of clouds still to be recomputed.
+    virtual qint64 getNotRefreshedPointCloudCount() const = 0;
+    // Recomputes every cloud that is not refreshed.
+    virtual void refreshPointClouds() = 0;
+
+    // The points of each cloud.
+    virtual const QVector<QVector<DVector3D>>& getPointCloudList() const = 0;
+    // The first and the second node of the cell edge of each point, per cloud.
+    virtual const QVector<QVector<IVector3D>>& getIJK1List() const = 0;
+    virtual const QVector<QVector<IVector3D>>& getIJK2List() const = 0;
+    // The weight of the first node of each point, per cloud.
+    virtual const QVector<QVector<double>>& getFactorList() const = 0;
+};
