@@ -1,6 +1,6 @@
 // Item look-ups by id and the undo round trip (save and reload in place) of a simulation.
 
-#include "tests/framework/CTestSimulation.h"
+#include "tests/common/CTestSimulation.h"
 
 #include <benchmark/benchmark.h>
 

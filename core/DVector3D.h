@@ -2,6 +2,7 @@
 
 #include "core/IVector3D.h"
 
+#include <QMetaType>
 #include <QString>
 
 class QDataStream;
@@ -73,3 +74,5 @@ public:
 
 QDataStream& operator<<(QDataStream& stream, const DVector3D& v);
 QDataStream& operator>>(QDataStream& stream, DVector3D& v);
+
+Q_DECLARE_METATYPE(DVector3D)

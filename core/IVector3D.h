@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMetaType>
 #include <QtGlobal>
 
 class DVector3D;
@@ -39,3 +40,5 @@ public:
 
 QDataStream& operator<<(QDataStream& stream, const IVector3D& v);
 QDataStream& operator>>(QDataStream& stream, IVector3D& v);
+
+Q_DECLARE_METATYPE(IVector3D)

@@ -8,6 +8,11 @@
 #include <QPointF>
 #include <QVector>
 
+class CDrawable;
+class QKeyEvent;
+class QMouseEvent;
+class QWheelEvent;
+
 // Anything a 3-D view can pick, highlight, select, show or hide. The selection
 // library's CSelectable implements it; these are the operations through which
 // the selectable registry and the selection operations reach a selectable.
@@ -32,6 +37,28 @@ public:
     virtual void setIsSelected(bool selected) = 0;
     // The hover highlight; its drawables then draw highlighted.
     virtual bool getIsHighlighted() const { return false; }
+    virtual void setIsHighlighted(bool highlighted) { Q_UNUSED(highlighted); }
+    // The text the status bar shows for the selectable.
+    virtual QString getStatusbarString() const { return QString(); }
+    // The reaction to a double click in a view; none.
+    virtual void doubleClicked() {}
+    // Whether the selectable takes a view's input events before the view; false.
+    virtual bool getIsFlagB() const { return false; }
+    // Input hooks offered while the selectable is hovered and takes input: true
+    // when the selectable consumed the event; the base consumes none.
+    virtual bool keyPressHook(QKeyEvent* /*event*/) { return false; }
+    virtual bool keyReleaseHook(QKeyEvent* /*event*/) { return false; }
+    virtual bool mousePressHook(QMouseEvent* /*event*/) { return false; }
+    virtual bool mouseMoveHook(QMouseEvent* /*event*/) { return false; }
+    virtual bool mouseReleaseHook(QMouseEvent* /*event*/) { return false; }
+    virtual bool mouseDoubleClickHook(QMouseEvent* /*event*/) { return false; }
+    virtual bool wheelHook(QWheelEvent* /*event*/) { return false; }
+    // The view drawables that show the selectable (with those of detached children on request); none.
+    virtual QVector<CDrawable*> getDrawableList(bool withDetached) const
+    {
+        Q_UNUSED(withDetached);
+        return {};
+    }
     // The selectable when the mask is -1 or holds all its mask bits, followed by
     // the selectables above it (a selectable without a parent lists only itself).
     virtual QVector<ISelectable*> getSelectableAbove(qint64 mask, bool force)

@@ -1,5 +1,6 @@
 #include "framework/SKeyAccelerator.h"
 
+#include <QGuiApplication>
 #include <QKeySequence>
 
 SKeyAccelerator::SKeyAccelerator(bool left, bool middle, bool right, qint32 drag)
@@ -25,6 +26,47 @@ SKeyAccelerator::SKeyAccelerator(bool left, bool middle, bool right, qint32 drag
 SKeyAccelerator::SKeyAccelerator(bool left, bool middle, bool right, qint32 drag, const QVector<int>& keys)
     : m_bLeftButton(left), m_bMiddleButton(middle), m_bRightButton(right), m_nDrag(drag), m_Keys(keys)
 {
+}
+
+bool SKeyAccelerator::isActive(bool left, bool middle, bool right, int drag, const QVector<int>& heldKeys) const
+{
+    return isActive(left, middle, right, drag, heldKeys, QGuiApplication::keyboardModifiers());
+}
+
+bool SKeyAccelerator::isActive(bool left, bool middle, bool right, int drag, const QVector<int>& heldKeys,
+                               Qt::KeyboardModifiers modifiers) const
+{
+    if (left != m_bLeftButton || middle != m_bMiddleButton || right != m_bRightButton)
+        return false;
+    if (drag != m_nDrag && !(m_nDrag == 1 && drag != 0))
+        return false;
+    for (int key : m_Keys) {
+        if (key != Qt::Key_Shift && key != Qt::Key_Control && key != Qt::Key_Alt && !heldKeys.contains(key))
+            return false;
+    }
+    // Modifiers come from the keyboard state; held keys never hold them.
+    const struct
+    {
+        Qt::KeyboardModifier modifier;
+        int key;
+    } modifierKeys[] = {{Qt::AltModifier, Qt::Key_Alt},
+                        {Qt::ControlModifier, Qt::Key_Control},
+                        {Qt::ShiftModifier, Qt::Key_Shift}};
+    for (const auto& entry : modifierKeys) {
+        if (modifiers.testFlag(entry.modifier)) {
+            if (!m_Keys.contains(entry.key) && !m_OptionalKeys.contains(entry.key))
+                return false;
+        } else if (m_Keys.contains(entry.key)) {
+            return false;
+        }
+    }
+    if (heldKeys.size() != m_Keys.size()) {
+        for (int key : heldKeys) {
+            if (!m_Keys.contains(key) && !m_OptionalKeys.contains(key))
+                return false;
+        }
+    }
+    return true;
 }
 
 QString SKeyAccelerator::getName() const

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QVector>
+#include <Qt>
 
 // One mouse-and-key binding of a 3-D view action: the buttons that must be
 // pressed, the drag (0 none, 1 any direction, 2 up, 3 down), the keys that
@@ -18,6 +19,13 @@ struct SKeyAccelerator
 
     // The display text of the binding ("Shift+ Right Mouse Button + Drag").
     QString getName() const;
+
+    // Whether the binding matches the buttons down, the drag direction (0 none,
+    // 2 up, 3 down), the held keys and the application's current modifiers.
+    bool isActive(bool left, bool middle, bool right, int drag, const QVector<int>& heldKeys) const;
+    // The same with the modifiers given.
+    bool isActive(bool left, bool middle, bool right, int drag, const QVector<int>& heldKeys,
+                  Qt::KeyboardModifiers modifiers) const;
 
     bool m_bLeftButton = false;
     bool m_bMiddleButton = false;

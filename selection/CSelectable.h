@@ -71,7 +71,7 @@ public:
     // upward walk stops at a detached link unless forced), then for mask -1 the possible parents.
     QVector<ISelectable*> getSelectableAbove(qint64 mask, bool force) override;
     // The own drawables, then those of the children (and of the detached children when asked).
-    virtual QVector<CDrawable*> getDrawableList(bool withDetached) const;
+    QVector<CDrawable*> getDrawableList(bool withDetached) const override;
 
     // Flags and texts.
     bool getIsMainSelectable() const override;
@@ -80,12 +80,12 @@ public:
     void setIsSelected(bool selected) override;
     bool getIsHighlighted() const override;
     // A change is reported to the items panel.
-    virtual void setIsHighlighted(bool highlighted);
+    void setIsHighlighted(bool highlighted) override;
     // Has the selectable manager announce a double click on this selectable.
-    virtual void doubleClicked();
+    void doubleClicked() override;
     virtual qint64 getItemOrder() const;
     virtual void setItemOrder(qint64 order);
-    virtual QString getStatusbarString() const;
+    QString getStatusbarString() const override;
     virtual void setStatusbarString(const QString& text);
     virtual void setColumnCount(qint64 count);
     virtual qint64 getColumnCount() const;
@@ -115,7 +115,7 @@ public:
     virtual void setSelectableId(qint64 selectableId);
 
     // Spare flag and icon.
-    virtual bool getIsFlagB() const;
+    bool getIsFlagB() const override;
     virtual void setIsFlagB(bool flag);
     // A null icon.
     virtual QIcon getIcon() const;

@@ -1,6 +1,6 @@
+#include "common/CTestSimulation.h"
 #include "framework/CItemTestSelectable.h"
 #include "framework/CTestDoubles.h"
-#include "framework/CTestSimulation.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "framework/CTestSimulation.h"
+#include "common/CTestSimulation.h"
 
 #include "core/CByteWriter.h"
 

@@ -134,3 +134,84 @@ TEST(SKeyAccelerator, EveryBuiltInBindingReads)
         }
     }
 }
+
+TEST(SKeyAccelerator, MatchingRule)
+{
+    const SKeyAccelerator shiftF2(false, false, false, 0, Qt::Key_Shift, Qt::Key_F2);
+    // As many held keys as listed keys: the unlisted X does not spoil the match; one more key does.
+    EXPECT_TRUE(shiftF2.isActive(false, false, false, 0, {Qt::Key_F2, Qt::Key_X}, Qt::ShiftModifier));
+    EXPECT_FALSE(shiftF2.isActive(false, false, false, 0, {Qt::Key_F2, Qt::Key_X, Qt::Key_Y}, Qt::ShiftModifier));
+    EXPECT_FALSE(shiftF2.isActive(false, false, false, 0, {Qt::Key_F2}, Qt::NoModifier));
+    EXPECT_FALSE(shiftF2.isActive(false, false, false, 0, {Qt::Key_X}, Qt::ShiftModifier));
+    // Meta is an ordinary key, not a modifier.
+    const SKeyAccelerator space(false, false, false, 0, Qt::Key_Space);
+    EXPECT_FALSE(space.isActive(false, false, false, 0, {Qt::Key_Space, Qt::Key_Meta}, Qt::NoModifier));
+    EXPECT_TRUE(space.isActive(false, false, false, 0, {Qt::Key_Space}, Qt::MetaModifier));
+}
+
+TEST(SKeyAccelerator, IsActiveOverTheBuiltInBindings)
+{
+    const Qt::KeyboardModifiers none = Qt::NoModifier;
+    struct SCase
+    {
+        int action;
+        int preset;
+        bool left, middle, right;
+        int drag;
+        QVector<int> keys;
+        Qt::KeyboardModifiers modifiers;
+        bool active;
+    };
+    const SCase cases[] = {
+        // Buttons are exact.
+        {Accelerator_Select, 0, true, false, false, 0, {}, none, true},
+        {Accelerator_Select, 0, true, false, true, 0, {}, none, false},
+        {Accelerator_Select, 2, false, false, true, 0, {}, none, true},
+        {Accelerator_ToggleHover, 0, true, false, false, 0, {Qt::Key_Space}, none, false},
+        {Accelerator_ToggleHover, 0, false, false, false, 0, {Qt::Key_Space}, none, true},
+        // Optional Control; a drag makes a click something else.
+        {Accelerator_Select, 0, true, false, false, 0, {}, Qt::ControlModifier, true},
+        {Accelerator_Select, 0, true, false, false, 3, {}, none, false},
+        {Accelerator_Select, 0, true, false, false, 0, {}, Qt::ShiftModifier, false},
+        // Drag 1 is any drag, never none.
+        {Accelerator_Panning, 0, false, false, true, 3, {}, Qt::ShiftModifier, true},
+        {Accelerator_Panning, 0, false, false, true, 2, {}, Qt::ShiftModifier, true},
+        {Accelerator_Panning, 0, false, false, true, 0, {}, Qt::ShiftModifier, false},
+        {Accelerator_Panning, 0, false, false, true, 3, {}, none, false},
+        {Accelerator_SelectOnBox, 0, true, false, false, 3, {}, none, true},
+        {Accelerator_SelectOnBox, 0, true, false, false, 3, {}, Qt::ShiftModifier, false},
+        {Accelerator_SelectInBox, 0, true, false, false, 2, {}, Qt::ShiftModifier | Qt::ControlModifier, true},
+        // Drag up and drag down are exact.
+        {Accelerator_ZoomIn, 4, false, true, false, 2, {}, none, true},
+        {Accelerator_ZoomIn, 4, false, true, false, 3, {}, none, false},
+        {Accelerator_ZoomOut, 4, false, true, false, 3, {}, none, true},
+        // Modifiers: every listed one held, no unlisted one held.
+        {Accelerator_PointInformation, 0, false, false, false, 0, {}, Qt::AltModifier, true},
+        {Accelerator_PointInformation, 0, false, false, false, 0, {}, Qt::AltModifier | Qt::ControlModifier, false},
+        {Accelerator_ZoomBox2, 0, true, false, false, 0, {}, Qt::AltModifier | Qt::ControlModifier, false},
+        {Accelerator_ZoomBox2, 0, true, false, false, 3, {}, Qt::AltModifier | Qt::ControlModifier, true},
+        {Accelerator_MeasureDistance, 0, true, false, false, 0, {}, Qt::AltModifier, true},
+        {Accelerator_ZoomToSelection, 0, false, false, false, 0, {Qt::Key_F2}, Qt::ShiftModifier, true},
+        // Optional keys of the screen rotations.
+        {Accelerator_RotateScreenX, 0, false, false, false, 0, {Qt::Key_7}, Qt::ControlModifier, true},
+        {Accelerator_RotateScreenX, 0, false, false, false, 0, {Qt::Key_PageDown, Qt::Key_7}, none, true},
+        {Accelerator_RotateScreenX, 0, false, false, false, 0, {Qt::Key_F, Qt::Key_7}, none, false},
+        {Accelerator_PanningLeft, 0, false, false, false, 0, {Qt::Key_Left}, Qt::ControlModifier, true},
+        {Accelerator_PanningLeft, 0, false, false, false, 0, {Qt::Key_Left}, Qt::ControlModifier | Qt::ShiftModifier,
+         false},
+        {Accelerator_RotateLeft, 0, false, false, false, 0, {Qt::Key_Left}, Qt::ControlModifier | Qt::ShiftModifier,
+         true},
+        {Accelerator_ZoomToFit, 4, false, false, false, 0, {Qt::Key_F}, Qt::ControlModifier, true},
+        {Accelerator_ZoomToFit, 0, false, true, false, 0, {}, none, true},
+        {Accelerator_ChangeAxis, 4, false, false, false, 0, {Qt::Key_O}, none, true},
+        {Accelerator_RotateAroundScreen, 3, true, false, false, 0, {}, Qt::ControlModifier, true},
+        {Accelerator_RotateAroundScreen, 3, true, false, false, 3, {}, Qt::ControlModifier, false},
+    };
+    const CPreferences preferences;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(QString("action %1, preset %2").arg(c.action).arg(c.preset).toStdString());
+        EXPECT_EQ(preferences.m_KeyAccelerators[c.action][c.preset].isActive(c.left, c.middle, c.right, c.drag, c.keys,
+                                                                              c.modifiers),
+                  c.active);
+    }
+}

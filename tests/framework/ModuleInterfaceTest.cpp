@@ -1,4 +1,4 @@
-#include "framework/CTestModule.h"
+#include "common/CTestModule.h"
 
 #include "framework/CWidgetManager.h"
 

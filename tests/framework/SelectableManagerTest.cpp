@@ -1,5 +1,5 @@
+#include "common/CTestSelectable.h"
 #include "framework/CFakeVariableService.h"
-#include "framework/CTestSelectable.h"
 
 #include "framework/CSelectableManager.h"
 

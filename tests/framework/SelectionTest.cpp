@@ -1,6 +1,6 @@
-#include "framework/CFakeMainWindow.h"
+#include "common/CFakeMainWindow.h"
 #include "common/CTestDrawable.h"
-#include "framework/CTestSelectable.h"
+#include "common/CTestSelectable.h"
 
 #include "framework/CDrawableManager.h"
 #include "framework/CSelectableManager.h"

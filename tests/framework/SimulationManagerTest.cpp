@@ -1,7 +1,7 @@
+#include "common/CTestModule.h"
+#include "common/CTestSimulation.h"
 #include "framework/CFakeVariableService.h"
 #include "framework/CTestDoubles.h"
-#include "framework/CTestModule.h"
-#include "framework/CTestSimulation.h"
 
 #include "common/CScriptedPrompt.h"
 #include "framework/CModuleManager.h"

@@ -1,5 +1,5 @@
-#include "framework/CFakeMainWindow.h"
-#include "framework/CTestSimulation.h"
+#include "common/CFakeMainWindow.h"
+#include "common/CTestSimulation.h"
 
 #include "core/CByteWriter.h"
 #include "framework/CWidgetManager.h"

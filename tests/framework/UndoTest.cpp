@@ -1,4 +1,4 @@
-#include "framework/CTestSimulation.h"
+#include "common/CTestSimulation.h"
 
 #include "framework/CWidgetManager.h"
 #include "framework/IMainWindowUndo.h"

@@ -1,4 +1,4 @@
-#include "framework/CFakeMainWindow.h"
+#include "common/CFakeMainWindow.h"
 
 #include "framework/CWidgetManager.h"
 

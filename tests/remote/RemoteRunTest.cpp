@@ -5,7 +5,7 @@
 #include "CSshTestFixture.h"
 
 #include "framework/CSimulationManager.h"
-#include "framework/CTestSimulation.h"
+#include "common/CTestSimulation.h"
 #include "remote/CProcess.h"
 
 #include <QFileInfo>

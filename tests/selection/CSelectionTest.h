@@ -5,7 +5,7 @@
 // bytes, a module that names item types and masks, and a fixture that resets
 // the registries and the id counter around every test.
 
-#include "framework/CTestModule.h"
+#include "common/CTestModule.h"
 #include "view/CBareDrawable.h"
 
 #include "framework/CDrawableManager.h"

@@ -10,7 +10,7 @@
 #include "data/variable/CVariableManager.h"
 #include "data/variable/IVariable.h"
 #include "framework/CPreferences.h"
-#include "framework/CTestSimulation.h"
+#include "common/CTestSimulation.h"
 #include "selection/CCellPackSelectable.h"
 #include "selection/CItemSelectable.h"
 #include "selection/CPolygonPackSelectable.h"

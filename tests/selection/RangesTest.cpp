@@ -10,7 +10,7 @@
 #include "data/io/registry/CSolutionManager.h"
 #include "data/variable/CVariableManager.h"
 #include "data/variable/IVariable.h"
-#include "framework/CTestSimulation.h"
+#include "common/CTestSimulation.h"
 #include "view/CAnnotationColormap.h"
 
 #include <QTemporaryDir>

@@ -6,7 +6,7 @@
 
 #include "core/CByteReader.h"
 #include "core/CByteWriter.h"
-#include "framework/CTestSimulation.h"
+#include "common/CTestSimulation.h"
 
 #include <QSignalSpy>
 

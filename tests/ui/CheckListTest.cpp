@@ -1,6 +1,6 @@
 #include "common/QtPrinters.h"
-#include "framework/CTestModule.h"
-#include "framework/CTestSimulation.h"
+#include "common/CTestModule.h"
+#include "common/CTestSimulation.h"
 #include "ui/CUiSelectionTest.h"
 
 #include "framework/CModuleManager.h"

@@ -1,5 +1,5 @@
 #include "common/QtPrinters.h"
-#include "framework/CTestSimulation.h"
+#include "common/CTestSimulation.h"
 
 #include "common/CScriptedPrompt.h"
 #include "common/Plot3DFixtures.h"

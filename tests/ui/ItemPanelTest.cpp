@@ -1,5 +1,5 @@
-#include "framework/CTestModule.h"
-#include "framework/CTestSimulation.h"
+#include "common/CTestModule.h"
+#include "common/CTestSimulation.h"
 #include "ui/CUiSelectionTest.h"
 
 #include "common/QtPrinters.h"

@@ -5,9 +5,9 @@
 // (a grid and one Q file per variable, the values in its first variable) and
 // registered with the managers, which are emptied before and after.
 
+#include "common/CTestSimulation.h"
 #include "core/DVector3D.h"
 #include "core/IVector3D.h"
-#include "framework/CTestSimulation.h"
 
 #include <QString>
 #include <QTemporaryDir>

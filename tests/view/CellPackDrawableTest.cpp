@@ -7,13 +7,13 @@
 #include "view/CBareDrawable.h"
 #include "view/CViewGLTest.h"
 
+#include "common/CTestSimulation.h"
 #include "data/io/CFileCaches.h"
 #include "data/io/registry/CGridManager.h"
 #include "data/io/registry/CSolutionManager.h"
 #include "data/variable/CVariableManager.h"
 #include "data/variable/IVariable.h"
 #include "framework/CPreferences.h"
-#include "framework/CTestSimulation.h"
 #include "view/CCellPackDrawable.h"
 #include "view/CGLPoint.h"
 

@@ -5,8 +5,8 @@
 #include "common/QtPrinters.h"
 #include "view/CViewGLTest.h"
 
+#include "common/CTestSimulation.h"
 #include "framework/CPreferences.h"
-#include "framework/CTestSimulation.h"
 #include "view/CCylinderDrawable.h"
 #include "view/CEllipseDrawable.h"
 #include "view/CEllipsoidDrawable.h"

@@ -2,6 +2,7 @@
 // sources that ask for a refresh, the iso-surface's display bytes, and a
 // block surface painted through its model with a collapsed colour range.
 
+#include "common/CTestSelectable.h"
 #include "common/QtPrinters.h"
 #include "view/CSurfaceBlockFixture.h"
 #include "view/CViewGLTest.h"
@@ -11,7 +12,6 @@
 #include "data/variable/CVariableManager.h"
 #include "data/variable/IVariable.h"
 #include "framework/CPreferences.h"
-#include "framework/CTestSelectable.h"
 #include "view/CCoordinateSurfaceDrawable.h"
 #include "view/CISOSurface.h"
 #include "view/CSurfaceDrawable.h"

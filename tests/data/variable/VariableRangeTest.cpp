@@ -5,7 +5,7 @@
 #include "data/DataServices.h"
 #include "data/variable/IVariable.h"
 #include "framework/CSimulationManager.h"
-#include "framework/CTestSimulation.h"
+#include "common/CTestSimulation.h"
 #include "framework/IVariableService.h"
 
 #include <limits>

@@ -8,7 +8,7 @@
 #include "data/DataServices.h"
 #include "framework/CDrawableManager.h"
 #include "framework/CSimulationManager.h"
-#include "framework/CTestSimulation.h"
+#include "common/CTestSimulation.h"
 #include "framework/IDrawable.h"
 #include "framework/IVariableService.h"
 

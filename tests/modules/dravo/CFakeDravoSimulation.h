@@ -1,8 +1,8 @@
 #pragma once
 
+#include "common/CTestSimulation.h"
 #include "core/CByteReader.h"
 #include "core/CByteWriter.h"
-#include "framework/CTestSimulation.h"
 #include "framework/ModuleType.h"
 #include "modules/dravo/CDravoItem.h"
 #include "modules/dravo/CSolver.h"

@@ -15,7 +15,7 @@
 #include "data/io/CFileCaches.h"
 #include "data/io/registry/CGridManager.h"
 #include "data/io/registry/CSolutionManager.h"
-#include "framework/CTestSimulation.h"
+#include "common/CTestSimulation.h"
 
 #include <QTemporaryDir>
 

@@ -2,6 +2,8 @@
 
 #include "framework/ISelectable.h"
 
+#include <QStringList>
+
 // Test double of a selectable: ids, masks and ranges set by the test; it
 // matches identification bytes equal to its own.
 class CTestSelectable : public ISelectable
@@ -10,8 +12,7 @@ public:
     CTestSelectable(qint64 selectableId, qint64 viewId, qint64 simulationId, qint64 itemId = -1, qint64 mask = 1)
         : m_nSelectableId(selectableId), m_nViewId(viewId), m_nSimulationId(simulationId), m_nItemId(itemId),
           m_nMask(mask)
-    {
-    }
+    {}
 
     void setIsValid(bool valid) override { m_bValid = valid; }
     QByteArray saveIdentification() const override { return m_Identification; }
@@ -28,6 +29,18 @@ public:
         return list;
     }
     void setIsSelected(bool selected) override { m_bSelected = selected; }
+    void setIsHighlighted(bool highlighted) override { m_bHighlighted = highlighted; }
+    QString getStatusbarString() const override { return m_StatusbarString; }
+    void doubleClicked() override { ++m_nDoubleClicks; }
+    bool getIsFlagB() const override { return m_bFlagB; }
+    bool keyPressHook(QKeyEvent*) override { return hook("keyPress"); }
+    bool keyReleaseHook(QKeyEvent*) override { return hook("keyRelease"); }
+    bool mousePressHook(QMouseEvent*) override { return hook("mousePress"); }
+    bool mouseMoveHook(QMouseEvent*) override { return hook("mouseMove"); }
+    bool mouseReleaseHook(QMouseEvent*) override { return hook("mouseRelease"); }
+    bool mouseDoubleClickHook(QMouseEvent*) override { return hook("mouseDoubleClick"); }
+    bool wheelHook(QWheelEvent*) override { return hook("wheel"); }
+    QVector<CDrawable*> getDrawableList(bool) const override { return m_pDrawableList; }
     qint64 getMask() const override { return m_nMask; }
     qint64 getBaseMask() const override { return m_nBaseMask; }
     qint64 getSimulationId() const override { return m_nSimulationId; }
@@ -59,4 +72,19 @@ public:
     DVector3D m_Minimum;
     DVector3D m_Maximum;
     QPointF m_ColormapRange;
+    QString m_StatusbarString;
+    int m_nDoubleClicks = 0;
+    // Whether the selectable takes view input first, and whether its hooks consume it.
+    bool m_bFlagB = false;
+    bool m_bConsumeInput = false;
+    // The hooks called, in order.
+    QStringList m_Hooks;
+    QVector<CDrawable*> m_pDrawableList;
+
+private:
+    bool hook(const QString& name)
+    {
+        m_Hooks.append(name);
+        return m_bConsumeInput;
+    }
 };

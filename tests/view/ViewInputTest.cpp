@@ -1,0 +1,252 @@
+// Mouse, wheel and key input of the view widget under the accelerators of
+// preset 0, and the relay of its pane.
+
+#include "view/CViewWidgetTest.h"
+
+#include "common/CScriptedPrompt.h"
+#include "common/QtPrinters.h"
+#include "view/CLineDrawable.h"
+#include "view/CTemporaryPointDrawable.h"
+
+#include <QSignalSpy>
+#include <QtMath>
+
+#include <cmath>
+
+namespace
+{
+// A simulation that counts the edit and delete requests of its views.
+class CCountingSimulation : public CTestSimulation
+{
+public:
+    void editSelected(qint64) override { ++m_nEdits; }
+    void deleteSelected(qint64) override { ++m_nDeletes; }
+    int m_nEdits = 0;
+    int m_nDeletes = 0;
+};
+
+// The angle (degrees) by which a view matrix turns the screen's up axis about the screen's x axis.
+double tiltAboutX(const QMatrix4x4& view)
+{
+    const QVector3D up = view.mapVector(QVector3D(0, 1, 0));
+    return qRadiansToDegrees(std::atan2(double(up.z()), double(up.y())));
+}
+} // namespace
+
+using ViewInputTest = CViewWidgetTest;
+
+TEST_F(ViewInputTest, ShiftRightDragDownPansWithTheClosedHand)
+{
+    if (!showView(400, 400))
+        GTEST_SKIP() << "no OpenGL context";
+    QSignalSpy changes(m_pView.get(), &COpenGLDrawer::SignalCameraChange);
+    QTest::mousePress(m_pView.get(), Qt::RightButton, Qt::ShiftModifier, QPoint(100, 100));
+    move(QPoint(150, 100), Qt::RightButton, Qt::ShiftModifier); // level: no drag
+    EXPECT_NE(m_pView->cursor().shape(), Qt::ClosedHandCursor);
+    m_pView->SlotTimerUpdate();
+    EXPECT_EQ(changes.count(), 0);
+
+    move(QPoint(100, 180), Qt::RightButton, Qt::ShiftModifier);
+    EXPECT_EQ(m_pView->cursor().shape(), Qt::ClosedHandCursor);
+    m_pView->SlotTimerUpdate();
+    ASSERT_EQ(changes.count(), 1);
+    EXPECT_EQ(changes.at(0).at(0).value<CameraOperator_e>(), CameraPan);
+    // 80 of 400 pixels down: the window moves up by 4 * 0.2 * 0.05 * 0.1 per tick.
+    EXPECT_WINDOW(window(), -2, 2, 2.004, -1.996);
+    EXPECT_EQ(changes.at(0).at(1).value<SCameraOperator>().m_delta, QPointF(0, 0.2));
+
+    // The release ends the motion: no further pan even while the timer runs.
+    QTest::mouseRelease(m_pView.get(), Qt::RightButton, Qt::ShiftModifier, QPoint(100, 180));
+    m_pView->SlotTimerUpdate();
+    EXPECT_EQ(changes.count(), 1);
+}
+
+TEST_F(ViewInputTest, ALevelLeftDragReleasesAsAClick)
+{
+    if (!showView(400, 400))
+        GTEST_SKIP() << "no OpenGL context";
+    CTestSelectable* selected = addPoint(DVector3D(1.5, 1.5, 0));
+    selected->m_bSelected = true;
+    QSignalSpy modes(m_pView.get(), &COpenGLDrawer::SignalMode);
+    QTest::mousePress(m_pView.get(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+    move(QPoint(160, 100), Qt::LeftButton);
+    QTest::mouseRelease(m_pView.get(), Qt::LeftButton, Qt::NoModifier, QPoint(160, 100));
+    // A click on nothing deselects; a box selection would have ended the mode.
+    EXPECT_FALSE(selected->m_bSelected);
+    EXPECT_EQ(modes.count(), 0);
+
+    // Dragging down makes it a box: "Select On Box" around the point selects it.
+    const QPoint at = pixelOf(1.5, 1.5);
+    QTest::mousePress(m_pView.get(), Qt::LeftButton, Qt::NoModifier, at - QPoint(20, 20));
+    move(at, Qt::LeftButton); // the first move sets the drag direction
+    move(at + QPoint(20, 20), Qt::LeftButton);
+    QTest::mouseRelease(m_pView.get(), Qt::LeftButton, Qt::NoModifier, at + QPoint(20, 20));
+    EXPECT_TRUE(selected->m_bSelected);
+    ASSERT_EQ(modes.count(), 1);
+    EXPECT_EQ(modes.at(0).at(0).value<OglMouseMode_e>(), MouseModeNormal);
+}
+
+TEST_F(ViewInputTest, KeySevenTurnsAboutTheScreenX)
+{
+    if (!showView(200, 200))
+        GTEST_SKIP() << "no OpenGL context";
+    QSignalSpy changes(m_pView.get(), &COpenGLDrawer::SignalCameraChange);
+    struct SCase
+    {
+        Qt::KeyboardModifiers modifiers;
+        int extraKey;
+        double angle;
+    };
+    const SCase cases[] = {
+        {Qt::NoModifier, 0, 45}, {Qt::ControlModifier, 0, 5}, {Qt::NoModifier, Qt::Key_PageDown, -45}};
+    for (const SCase& c : cases) {
+        m_pView->SlotCameraChange(CameraMatrix, SCameraOperator());
+        changes.clear();
+        if (c.extraKey)
+            QTest::keyPress(m_pView.get(), Qt::Key(c.extraKey));
+        QTest::keyPress(m_pView.get(), Qt::Key_7, c.modifiers);
+        QTest::keyRelease(m_pView.get(), Qt::Key_7, c.modifiers);
+        if (c.extraKey)
+            QTest::keyRelease(m_pView.get(), Qt::Key(c.extraKey));
+        EXPECT_NEAR(tiltAboutX(m_pView->getCamera().m_viewMatrix), c.angle, 1e-4);
+        ASSERT_EQ(changes.count(), 1);
+        EXPECT_EQ(changes.at(0).at(0).value<CameraOperator_e>(), CameraRotateScreen);
+        const SCameraOperator sent = changes.at(0).at(1).value<SCameraOperator>();
+        EXPECT_EQ(sent.m_nScreenAxis, 0);
+        EXPECT_EQ(sent.m_dScreenAngle, c.angle);
+    }
+
+    // Page Up asks for the angle; a cancel turns nothing.
+    m_pView->SlotCameraChange(CameraMatrix, SCameraOperator());
+    changes.clear();
+    QTest::keyPress(m_pView.get(), Qt::Key_PageUp);
+    QTest::keyPress(m_pView.get(), Qt::Key_8);
+    EXPECT_EQ(TestPrompt().lastCall().title, QString("Custom Rotation"));
+    EXPECT_EQ(TestPrompt().lastCall().text, QString("Angle [deg]"));
+    EXPECT_EQ(changes.count(), 0);
+    EXPECT_TRUE(m_pView->getCamera().m_viewMatrix.isIdentity());
+    TestPrompt().answer(30.0);
+    QTest::keyPress(m_pView.get(), Qt::Key_PageUp);
+    QTest::keyPress(m_pView.get(), Qt::Key_7);
+    EXPECT_NEAR(tiltAboutX(m_pView->getCamera().m_viewMatrix), 30, 1e-4);
+}
+
+TEST_F(ViewInputTest, EscapeReturnsToNormalMode)
+{
+    QSignalSpy modes(m_pView.get(), &COpenGLDrawer::SignalMode);
+    m_pView->SlotMode(MouseModePickPoint);
+    EXPECT_EQ(m_pView->getMouseMode(), MouseModePickPoint);
+    QTest::keyPress(m_pView.get(), Qt::Key_Escape);
+    EXPECT_EQ(m_pView->getMouseMode(), MouseModeNormal);
+    ASSERT_EQ(modes.count(), 1);
+    EXPECT_EQ(modes.at(0).at(0).value<OglMouseMode_e>(), MouseModeNormal);
+}
+
+TEST_F(ViewInputTest, ReturnEditsAndDeleteDeletesWhenPressedAlone)
+{
+    auto* simulation = new CCountingSimulation;
+    const qint64 id = SimulationManager()->addSimulation(simulation, 1);
+    SimulationManager()->setActiveSimulationId(1, id);
+    QTest::keyPress(m_pView.get(), Qt::Key_Return);
+    EXPECT_EQ(simulation->m_nEdits, 1);
+    QTest::keyPress(m_pView.get(), Qt::Key_A);
+    QTest::keyPress(m_pView.get(), Qt::Key_Return);
+    QTest::keyPress(m_pView.get(), Qt::Key_Delete);
+    EXPECT_EQ(simulation->m_nEdits, 1);
+    EXPECT_EQ(simulation->m_nDeletes, 0);
+    QTest::keyRelease(m_pView.get(), Qt::Key_A);
+    QTest::keyRelease(m_pView.get(), Qt::Key_Return);
+    QTest::keyRelease(m_pView.get(), Qt::Key_Delete);
+    QTest::keyPress(m_pView.get(), Qt::Key_Delete);
+    EXPECT_EQ(simulation->m_nDeletes, 1);
+}
+
+TEST_F(ViewInputTest, WheelZoomsAboutTheMouseAndFlipsOnRequest)
+{
+    if (!showView(400, 400))
+        GTEST_SKIP() << "no OpenGL context";
+    QSignalSpy changes(m_pView.get(), &COpenGLDrawer::SignalCameraChange);
+    // (100, 300) is the eye point (-1, -1): it keeps its place while the window shrinks.
+    wheel(120, QPoint(100, 300));
+    EXPECT_WINDOW(window(), -1.9, 2 - 0.3, 2 - 0.3, -1.9);
+    ASSERT_EQ(changes.count(), 1);
+    const SCameraOperator sent = changes.at(0).at(1).value<SCameraOperator>();
+    EXPECT_EQ(sent.m_dZoom, 1.0);
+    EXPECT_EQ(sent.m_zoomPoint, QPointF(-1, -1));
+
+    Preferences()->m_bFlipZoomDirection = true;
+    Preferences()->m_bZoomOnMouse = false;
+    const QVector<double> before = window();
+    wheel(120, QPoint(100, 300));
+    const QVector<double> after = window();
+    EXPECT_NEAR(after[1] - after[0], (before[1] - before[0]) * 1.1, 1e-12);
+    EXPECT_NEAR(after[0] + after[1], before[0] + before[1], 1e-12);
+    EXPECT_EQ(changes.at(1).at(1).value<SCameraOperator>().m_zoomPoint, QPointF(999999, 999999));
+
+    // The key zoom sends the window centre whatever the wheel left.
+    Preferences()->m_bZoomOnMouse = true;
+    wheel(-120, QPoint(10, 10));
+    QTest::keyPress(m_pView.get(), Qt::Key_Plus);
+    QTest::keyRelease(m_pView.get(), Qt::Key_Plus);
+    const SCameraOperator key = changes.last().at(1).value<SCameraOperator>();
+    EXPECT_EQ(key.m_dZoom, 1.0);
+    EXPECT_EQ(key.m_zoomPoint, QPointF(999999, 999999));
+}
+
+TEST_F(ViewInputTest, MeasuringReportsTheDistanceFromThePreviousPoint)
+{
+    if (!showView(400, 400))
+        GTEST_SKIP() << "no OpenGL context";
+    addPoint(DVector3D(-1, 0, 0), "first");
+    addPoint(DVector3D(1, 1, 0), "second");
+    QTest::mousePress(m_pView.get(), Qt::LeftButton, Qt::AltModifier, pixelOf(-1, 0));
+    EXPECT_TRUE(m_pView->getMeasureLine()->getVisible());
+    EXPECT_EQ(m_Window.m_Calls.filter("status Distance").last(),
+              QString::fromUtf8("status Distance: 0 [\u0394X 0 , \u0394Y 0 , \u0394Z 0]"));
+    QTest::mouseRelease(m_pView.get(), Qt::LeftButton, Qt::AltModifier, pixelOf(-1, 0));
+    EXPECT_FALSE(m_pView->getMeasureLine()->getVisible());
+
+    QTest::mousePress(m_pView.get(), Qt::LeftButton, Qt::AltModifier, pixelOf(1, 1));
+    EXPECT_EQ(m_Window.m_Calls.filter("status Distance").last(),
+              QString::fromUtf8("status Distance: 2.23607 [\u0394X -2 , \u0394Y -1 , \u0394Z 0]"));
+    EXPECT_TRUE(m_Window.m_Calls.contains("terminal"));
+    const QStringList lines = SimulationManager()->getSimulationProcessOutput(m_nSimulationId);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines.last(), QString::fromUtf8("second XYZ: (1, 1, 0), Distance from prev. point: 2.23607 "
+                                              "[\u0394X -2 , \u0394Y -1 , \u0394Z 0]"));
+}
+
+TEST_F(ViewInputTest, ChangeAxisMovesTheRotationCentreToThePoint)
+{
+    if (!showView(400, 400))
+        GTEST_SKIP() << "no OpenGL context";
+    addPoint(DVector3D(1, 0.5, 0));
+    QSignalSpy changes(m_pView.get(), &COpenGLDrawer::SignalCameraChange);
+    // Control + Shift with the right button (preset 0); nothing there first.
+    QTest::mouseClick(m_pView.get(), Qt::RightButton, Qt::ControlModifier | Qt::ShiftModifier, QPoint(5, 5));
+    EXPECT_EQ(m_pView->getRotationCenter(), DVector3D());
+    QTest::mouseClick(m_pView.get(), Qt::RightButton, Qt::ControlModifier | Qt::ShiftModifier, pixelOf(1, 0.5));
+    EXPECT_EQ(m_pView->getRotationCenter(), DVector3D(1, 0.5, 0));
+    EXPECT_TRUE(m_pView->getRotationCenterPoint()->getVisible());
+    EXPECT_EQ(changes.count(), 0);
+}
+
+TEST_F(ViewInputTest, AHoveredSelectableTakingInputGetsTheEventsFirst)
+{
+    if (!showView(400, 400))
+        GTEST_SKIP() << "no OpenGL context";
+    CTestSelectable* taker = addPoint(DVector3D(0, 0, 0));
+    taker->m_bFlagB = true;
+    taker->m_bConsumeInput = true;
+    move(pixelOf(0, 0), Qt::NoButton, Qt::NoModifier, true);
+    ASSERT_EQ(m_pView->getHoverIndex(), 0);
+    QSignalSpy changes(m_pView.get(), &COpenGLDrawer::SignalCameraChange);
+    wheel(120, pixelOf(0, 0));
+    QTest::keyPress(m_pView.get(), Qt::Key_Plus);
+    QTest::mouseDClick(m_pView.get(), Qt::LeftButton, Qt::NoModifier, pixelOf(0, 0));
+    EXPECT_EQ(changes.count(), 0);
+    EXPECT_EQ(taker->m_Hooks, (QStringList{"wheel", "keyPress", "mouseDoubleClick"}));
+    taker->m_bConsumeInput = false;
+    wheel(120, pixelOf(0, 0));
+    EXPECT_EQ(changes.count(), 1);
+}

@@ -1,0 +1,537 @@
+#include "view/COpenGLDrawer.h"
+
+#include "framework/CDrawableManager.h"
+#include "framework/CPreferences.h"
+#include "framework/CSelectableManager.h"
+#include "framework/CSimulationManager.h"
+#include "framework/IPrompt.h"
+#include "framework/ISelectable.h"
+#include "framework/ISimulation.h"
+#include "framework/TavloResources.h"
+#include "view/CDrawable.h"
+#include "view/CLineDrawable.h"
+#include "view/CShaderManager.h"
+#include "view/CSurfaceShaderProgram.h"
+#include "view/CTemporaryPointDrawable.h"
+#include "view/ImmediateMode.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QOpenGLFramebufferObject>
+#include <QOpenGLTexture>
+#include <QPainter>
+#include <QPixmap>
+#include <QTimer>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+QString g_sOpenGLVendor;
+
+namespace
+{
+std::function<void(int)>& failureExit()
+{
+    static std::function<void(int)> exitFunction;
+    return exitFunction;
+}
+
+// A GL string as text; empty when GL gives none.
+QString glText(QOpenGLFunctions* gl, GLenum name)
+{
+    const GLubyte* text = gl->glGetString(name);
+    return text ? QString::asprintf("%s", reinterpret_cast<const char*>(text)) : QString();
+}
+
+// A cursor from an embedded picture with its hot spot.
+QCursor pictureCursor(const char* path, int x, int y)
+{
+    return QCursor(QPixmap(QString::fromLatin1(path)), x, y);
+}
+} // namespace
+
+void setOpenGLFailureExit(std::function<void(int)> exitFunction)
+{
+    failureExit() = std::move(exitFunction);
+}
+
+COpenGLDrawer::COpenGLDrawer(QWidget* parent) : QOpenGLWidget(parent), m_dPointValue(DBL_MAX)
+{
+    initTavloResources();
+    qRegisterMetaType<CameraOperator_e>("CameraOperator_e");
+    qRegisterMetaType<SCameraOperator>("SCameraOperator");
+    qRegisterMetaType<OglMouseMode_e>("OglMouseMode_e");
+    qRegisterMetaType<DVector3D>("DVector3D");
+    qRegisterMetaType<IVector3D>("IVector3D");
+
+    m_pCameraTimer = new QTimer(this);
+    m_pRotationCenterPoint = new CTemporaryPointDrawable(-1, -1, -1);
+    m_pMeasureLine = new CLineDrawable(-1, -1, -1);
+    m_pMeasureLine->setVisible(false);
+    m_pMeasureLine->setWireframeColor(Qt::black);
+    m_pMeasureLine->setLineThickness(double(float(Preferences()->m_dLineThickness)));
+    m_displayTypeOrder = {DisplayType_Node,    DisplayType_Vector,          DisplayType_Outline, DisplayType_Wireframe,
+                          DisplayType_Contour, DisplayType_ShadedWireframe, DisplayType_Shaded};
+    m_projectionMatrix.ortho(float(m_dLeft), float(m_dRight), float(m_dBottom), float(m_dTop), float(m_dNear),
+                             float(m_dFar));
+    setMouseTracking(true);
+    connect(m_pCameraTimer, &QTimer::timeout, this, &COpenGLDrawer::SlotTimerUpdate);
+    m_pCameraTimer->start(10);
+    connect(SelectableManager(), &CSelectableManager::SignalSelectableDeleted, this,
+            &COpenGLDrawer::SlotSelectableDeleted);
+}
+
+COpenGLDrawer::~COpenGLDrawer()
+{
+    m_pCameraTimer->stop();
+    delete m_pRotationCenterPoint;
+    delete m_pMeasureLine;
+    if (m_pImageFramebuffer || m_pColormapTexture) {
+        // GL objects go with the widget's context current.
+        makeCurrent();
+        m_pImageFramebuffer.reset();
+        m_pColormapTexture.reset();
+        doneCurrent();
+    }
+}
+
+// GL set-up
+
+void COpenGLDrawer::failOpenGL(const QString& text, const QString& printed)
+{
+    Prompt().message(nullptr, PromptCritical, "Error!", text, PromptButton::Ok);
+    std::fputs(printed.toLocal8Bit().constData(), stdout);
+    std::puts(getSystemInfo().toLatin1().constData());
+    std::fflush(nullptr);
+    // A view without OpenGL cannot work: the process ends with a failure status.
+    if (failureExit())
+        failureExit()(1);
+    else
+        std::exit(1);
+}
+
+bool COpenGLDrawer::checkOpenGLVersions(const QString& version, const QString& shaderVersion)
+{
+    if (version.isEmpty()) {
+        failOpenGL("Invalid OpenGL Version", QString("Invalid OpenGL Version %1\n").arg(version));
+        return false;
+    }
+    if (shaderVersion.isEmpty()) {
+        failOpenGL("Invalid OpenGL Shader Version", QString("Invalid GLSL Version: %1\n").arg(shaderVersion));
+        return false;
+    }
+    return true;
+}
+
+qint64 COpenGLDrawer::maxStripForVendor(const QString& vendor)
+{
+    return vendor.startsWith(QLatin1String("Intel ")) ? 24 : 2147483647;
+}
+
+void COpenGLDrawer::initializeGL()
+{
+    initializeOpenGLFunctions();
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    m_pColormapTexture = std::make_unique<QOpenGLTexture>(QOpenGLTexture::Target1D);
+    m_pColormapTexture->create();
+    m_pColormapTexture->setMinificationFilter(QOpenGLTexture::Nearest);
+    m_pColormapTexture->setMagnificationFilter(QOpenGLTexture::Linear);
+    m_pColormapTexture->setWrapMode(QOpenGLTexture::ClampToEdge);
+
+    makeCurrent();
+    if (!checkOpenGLVersions(glText(this, GL_VERSION), glText(this, GL_SHADING_LANGUAGE_VERSION)))
+        return;
+    ShaderManager()->initShaders();
+    if (!ShaderManager()->linkShaders()) {
+        failOpenGL("Failed to link shaders", "Failed to link shaders\n");
+        return;
+    }
+    ShaderManager()->initGlobalData();
+    if (QOpenGLFunctions_2_1* gl = legacyGL()) {
+        gl->glShadeModel(GL_FLAT);
+        gl->glEnable(GL_POINT_SMOOTH);
+        gl->glPointSize(float(Preferences()->m_nPointSize));
+        gl->glEdgeFlag(GL_FALSE);
+    }
+    glEnable(GL_DEPTH_TEST);
+    glLineWidth(float(Preferences()->m_dLineThickness));
+    g_sOpenGLVendor = glText(this, GL_VENDOR);
+    if (maxStripForVendor(g_sOpenGLVendor) == 24)
+        g_nMaxStrip = 24;
+    m_bGLReady = true;
+}
+
+QString COpenGLDrawer::getSystemInfo()
+{
+    QString vendor, renderer, version, shaderVersion, extensions;
+    if (context()) {
+        makeCurrent();
+        QOpenGLFunctions* gl = context()->functions();
+        vendor = glText(gl, GL_VENDOR);
+        renderer = glText(gl, GL_RENDERER);
+        version = glText(gl, GL_VERSION);
+        shaderVersion = glText(gl, GL_SHADING_LANGUAGE_VERSION);
+        extensions = glText(gl, GL_EXTENSIONS);
+    }
+    return QString("System Info:\nSystem Version: %1\nOpenGL Vendor: %2\nOpenGL Renderer: %3\nOpenGL Version: "
+                   "%4\nOpenGL Shader Version: %5\nExtensions: %6")
+        .arg(QCoreApplication::applicationVersion().trimmed(), vendor, renderer, version, shaderVersion, extensions);
+}
+
+// Painting
+
+QSize COpenGLDrawer::viewSize() const
+{
+    return m_bImageMode ? m_imageSize : size();
+}
+
+void COpenGLDrawer::Redraw(bool immediate)
+{
+    if (immediate)
+        repaint();
+    else
+        update();
+}
+
+void COpenGLDrawer::paintEvent(QPaintEvent* event)
+{
+    // The toolkit binds the widget's frame buffer and calls paintGL.
+    QOpenGLWidget::paintEvent(event);
+}
+
+void COpenGLDrawer::paintGL()
+{
+    if (m_bGLReady)
+        paintView(this, size());
+}
+
+void COpenGLDrawer::paintView(QPaintDevice* device, const QSize& size)
+{
+    QMutexLocker lock(&m_mutex);
+    const int w = size.width();
+    const int h = size.height();
+    QPainter painter(device);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(m_bImageMode ? m_imageBackground : Preferences()->m_BackgroundBrush);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawRect(0, 0, w, h);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+
+    painter.beginNativePainting();
+    const qreal ratio = m_bImageMode ? 1.0 : devicePixelRatioF();
+    glViewport(0, 0, int(w * ratio), int(h * ratio));
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_BLEND);
+    renderShader(Shader_Surface, true);
+    renderShader(Shader_Vector, false);
+    painter.endNativePainting();
+
+    glDisable(GL_DEPTH_TEST);
+    painter.setPen(Qt::SolidLine);
+    if (!m_bImageMode || m_bImageAnnotations)
+        drawAnnotations(painter);
+    if (m_bImageMode ? m_bImageAxes : Preferences()->m_bShowAxes)
+        drawAxes(painter);
+    if (m_bImageMode ? m_bImageScaling : Preferences()->m_bShowScaling)
+        drawScaling(painter);
+    if (isRubberBandShown())
+        drawRubberBand(painter);
+}
+
+CDrawable* COpenGLDrawer::viewDrawable(IDrawable* drawable)
+{
+    return dynamic_cast<CDrawable*>(drawable);
+}
+
+void COpenGLDrawer::renderShader(Shader_e kind, bool markers)
+{
+    CSurfaceShaderProgram* program = ShaderManager()->getSurfaceProgram(kind);
+    if (!program || !program->bind())
+        return;
+    program->setProjectionMatrix(m_projectionMatrix);
+
+    const QVector<qint64> simulations = SimulationManager()->getSimulationsIdList(m_nViewId);
+    QVector<QVector<QMatrix4x4>> viewMatrices(simulations.size());
+    QVector<QVector<QMatrix3x3>> normalMatrices(simulations.size());
+    for (int i = 0; i < simulations.size(); ++i) {
+        for (const QMatrix4x4& transform :
+             SimulationManager()->getViewSimulationTransformationList(m_nViewId, simulations.at(i))) {
+            const QMatrix4x4 view = m_viewMatrix * transform;
+            viewMatrices[i].append(view);
+            normalMatrices[i].append(CSurfaceShaderProgram::normalMatrixOf(view));
+        }
+    }
+
+    glActiveTexture(GL_TEXTURE0);
+    if (m_pColormapTexture)
+        m_pColormapTexture->bind();
+
+    for (qint64 simulationId : simulations) {
+        const QVector<IDrawable*> drawables = DrawableManager()->getDrawableItems(m_nViewId, simulationId);
+        for (IDrawable* item : drawables) {
+            CDrawable* drawable = viewDrawable(item);
+            if (!drawable)
+                continue;
+            if (drawable->isDataRefresh() || (drawable->getVisible() && drawable->isPrepareArrays()))
+                drawable->prepareArrays();
+        }
+    }
+
+    const double base = Preferences()->m_dDrawingScale;
+    glEnable(GL_DEPTH_TEST);
+    bool onTop = false;
+    const QVector<DisplayType_e> anyType = {DisplayType_Outline};
+    for (int pass = 0; pass < 3; ++pass) {
+        if (pass == 1) {
+            glDisable(GL_DEPTH_TEST);
+            onTop = true;
+        }
+        // Pass 0: opaque (0) then transparent (1); the on-top passes: every opacity (2).
+        const QVector<int> opacitySweeps = pass == 0 ? QVector<int>{0, 1} : QVector<int>{2};
+        for (int opacity : opacitySweeps) {
+            const QVector<DisplayType_e>& typeSweeps = pass == 0 ? m_displayTypeOrder : anyType;
+            for (DisplayType_e type : typeSweeps) {
+                for (int i = 0; i < simulations.size(); ++i) {
+                    const ISimulation* simulation = SimulationManager()->getSimulation(simulations.at(i));
+                    const bool wide = pass > 0 && simulation && simulation->allowHighlight();
+                    glLineWidth(float(wide ? base * 2.0 : base));
+                    const QVector<IDrawable*> drawables =
+                        DrawableManager()->getDrawableItems(m_nViewId, simulations.at(i));
+                    for (int k = 0; k < viewMatrices.at(i).size(); ++k) {
+                        program->setViewMatrix(viewMatrices.at(i).at(k));
+                        program->setNormalMatrix(normalMatrices.at(i).at(k), true);
+                        for (IDrawable* item : drawables) {
+                            CDrawable* drawable = viewDrawable(item);
+                            if (!drawable || drawable->getShaderType() != kind || !drawable->getVisible())
+                                continue;
+                            const bool opaque = drawable->getAlphaValue() == 1.0;
+                            if ((opacity == 0 && !opaque) || (opacity == 1 && opaque))
+                                continue;
+                            if (pass == 0) {
+                                if (drawable->getDisplayType() != type)
+                                    continue;
+                                if (drawable->getDisplayType() == drawable->getAlternativeDisplayType() &&
+                                    (drawable->getIsSelected(true) || drawable->getIsHighlighted(true)))
+                                    continue;
+                                drawable->Draw(onTop);
+                            } else if (pass == 1) {
+                                if (drawable->getIsSelected(true) && !drawable->getIsHighlighted(true))
+                                    drawable->Draw(onTop);
+                            } else if (drawable->getIsHighlighted(true)) {
+                                drawable->Draw(onTop);
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    if (markers) {
+        if (m_pRotationCenterPoint->getVisible()) {
+            glDisable(GL_DEPTH_TEST);
+            m_pRotationCenterPoint->Draw(false);
+        }
+        if (m_pMeasureLine->getVisible()) {
+            glDisable(GL_DEPTH_TEST);
+            if (QOpenGLFunctions_2_1* gl = legacyGL()) {
+                gl->glEnable(GL_LINE_STIPPLE);
+                gl->glLineStipple(5, 0xAAAA);
+            }
+            m_pMeasureLine->Draw(false);
+            if (QOpenGLFunctions_2_1* gl = legacyGL())
+                gl->glDisable(GL_LINE_STIPPLE);
+        }
+    }
+    program->release();
+}
+
+// Overlays
+
+void COpenGLDrawer::drawAnnotations(QPainter& painter)
+{
+    bool grabbedShown = false;
+    for (qint64 simulationId : SimulationManager()->getSimulationsIdList(m_nViewId)) {
+        const QVector<IDrawable*> drawables = DrawableManager()->getDrawableItems(m_nViewId, simulationId);
+        for (IDrawable* item : drawables) {
+            CDrawable* drawable = viewDrawable(item);
+            CAnnotationColormap* legend = drawable ? drawable->getAnnotationColormap() : nullptr;
+            if (!legend || !legend->getVisible() || !legend->getEnabled())
+                continue;
+            legend->renderSelf(&painter);
+            if (drawable->getDrawableId() == m_nGrabbedAnnotationId)
+                grabbedShown = true;
+        }
+    }
+    // A dragged legend that is no longer shown is released.
+    if (!grabbedShown)
+        m_nGrabbedAnnotationId = -1;
+}
+
+void COpenGLDrawer::drawAxes(QPainter& painter)
+{
+    glDisable(GL_DEPTH_TEST);
+    const double s = Preferences()->m_dDrawingScale;
+    const int w = viewSize().width();
+    const int h = viewSize().height();
+    const int length = qMin(w, h) / 15;
+    const QColor color = Preferences()->m_AxesColor;
+    QPen pen(QBrush(color), s, Qt::SolidLine);
+    painter.setPen(pen);
+    painter.setBrush(color);
+    const QPoint origin(int(length + 10 * s), int((h - length) - 10 * s));
+    QVector3D arms[3];
+    QVector3D labels[3];
+    for (int j = 0; j < 3; ++j) {
+        const QVector3D column = QVector3D(m_viewMatrix(0, j), m_viewMatrix(1, j), m_viewMatrix(2, j)).normalized();
+        arms[j] = column * float(length);
+        labels[j] = column * float(length + 10);
+    }
+    for (const QVector3D& arm : arms)
+        painter.drawLine(origin, QPoint(origin.x() + int(arm.x()), origin.y() + int(-arm.y())));
+    const QFont previous = painter.font();
+    QFont font = previous;
+    font.setPointSizeF(font.pointSizeF() * s);
+    painter.setFont(font);
+    const char* names[3] = {"X", "Y", "Z"};
+    for (int j = 0; j < 3; ++j)
+        painter.drawText(QPoint(origin.x() + int(labels[j].x()), origin.y() + int(-labels[j].y())),
+                         QString::fromLatin1(names[j]));
+    painter.setFont(previous);
+}
+
+void COpenGLDrawer::scaleBarStep(double d, double* unit, qint64* count)
+{
+    double u = 1.0;
+    while (10.0 * u < d)
+        u *= 10.0;
+    while (u > d)
+        u /= 10.0;
+    qint64 n = qint64(std::ceil(d / u));
+    if (n == 1)
+        n = 2;
+    *unit = u;
+    *count = n;
+}
+
+void COpenGLDrawer::drawScaling(QPainter& painter)
+{
+    glDisable(GL_DEPTH_TEST);
+    const int w = viewSize().width();
+    const int h = viewSize().height();
+    if (m_nViewportWidth <= 0)
+        return;
+    const double d = (m_dRight - m_dLeft) * double(w - 1) / double(m_nViewportWidth) / 2.0;
+    if (!(d > 0.0) || !std::isfinite(d))
+        return;
+    double u = 1.0;
+    qint64 n = 2;
+    scaleBarStep(d, &u, &n);
+    const QColor color = Preferences()->m_AxesColor;
+    const double s = Preferences()->m_dDrawingScale;
+    painter.setPen(QPen(QBrush(color), s, Qt::SolidLine));
+    painter.setBrush(color);
+    const double x0 = 0.25 * w;
+    const double x1 = 0.75 * w;
+    const double y = h - qMin(w, h) / 15 - 10;
+    painter.drawLine(QPointF(x0, y), QPointF(x0 + double(n - 1) * (u / d) * (x1 - x0), y));
+    const QFont previous = painter.font();
+    QFont font = previous;
+    font.setPointSizeF(font.pointSizeF() * s);
+    painter.setFont(font);
+    for (qint64 i = 0; i < n; ++i) {
+        const double x = x0 + double(i) * (u / d) * (x1 - x0);
+        painter.drawText(QPoint(int(x), int(y - 2)), QString::number(u * double(i), 'g', 6));
+        painter.drawLine(QPointF(x, y + 2), QPointF(x, y - 2));
+    }
+    painter.setFont(previous);
+}
+
+void COpenGLDrawer::drawRubberBand(QPainter& painter)
+{
+    painter.setPen(QPen(QBrush(Qt::white), 1, Qt::DashLine));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(m_rubberBand);
+}
+
+bool COpenGLDrawer::isRubberBandShown() const
+{
+    return isAcceleratorActive(Accelerator_SelectOnBox) || isAcceleratorActive(Accelerator_SelectInBox) ||
+           isAcceleratorActive(Accelerator_ZoomBox1) || isAcceleratorActive(Accelerator_ZoomBox2);
+}
+
+// Accelerators and the cursor
+
+int COpenGLDrawer::dragDirection() const
+{
+    return m_dPanY > 0.0 ? 3 : (m_dPanY < 0.0 ? 2 : 0);
+}
+
+bool COpenGLDrawer::isAcceleratorActive(Accelerator_e action) const
+{
+    return isAcceleratorActive(action, dragDirection());
+}
+
+bool COpenGLDrawer::isAcceleratorActive(Accelerator_e action, int drag) const
+{
+    const CPreferences* preferences = Preferences();
+    const qint64 preset = qBound<qint64>(0, preferences->m_nKeyPreset, KeyPresetCount - 1);
+    return preferences->m_KeyAccelerators[action][preset].isActive(m_bLeftButton, m_bMiddleButton, m_bRightButton, drag,
+                                                                   m_pressedKeys);
+}
+
+bool COpenGLDrawer::isUpdateObjectBelow() const
+{
+    return m_bActive && m_eMouseMode == MouseModeNormal && !m_bLeftButton && !m_bMiddleButton && !m_bRightButton &&
+           !isAcceleratorActive(Accelerator_Panning) && !isAcceleratorActive(Accelerator_Rotate) &&
+           !isAcceleratorActive(Accelerator_ZoomIn) && !isAcceleratorActive(Accelerator_ZoomOut);
+}
+
+bool COpenGLDrawer::isUpdatePointBelow() const
+{
+    if (!m_bActive)
+        return false;
+    const bool tracking = m_eMouseMode == MouseModePickPoint && !m_bLeftButton && !m_bMiddleButton && !m_bRightButton &&
+                          !isAcceleratorActive(Accelerator_Panning) && !isAcceleratorActive(Accelerator_Rotate) &&
+                          !isAcceleratorActive(Accelerator_ZoomIn) && !isAcceleratorActive(Accelerator_ZoomOut);
+    return tracking || isAcceleratorActive(Accelerator_PointInformation) ||
+           isAcceleratorActive(Accelerator_MeasureDistance);
+}
+
+void COpenGLDrawer::updateCursor()
+{
+    if (isAcceleratorActive(Accelerator_ZoomBox1) || isAcceleratorActive(Accelerator_ZoomBox2))
+        setCursor(Qt::CrossCursor);
+    else if (isAcceleratorActive(Accelerator_SelectInBox) && m_bActive)
+        setCursor(pictureCursor(":/Icons/inbox.png", 0, 0));
+    else if (isAcceleratorActive(Accelerator_SelectOnBox) && m_bActive)
+        setCursor(pictureCursor(":/Icons/onbox.png", 0, 0));
+    else if (isAcceleratorActive(Accelerator_Panning))
+        setCursor(Qt::ClosedHandCursor);
+    else if (isAcceleratorActive(Accelerator_Rotate))
+        setCursor(pictureCursor(":/Icons/rotatecursor.png", 0, 0));
+    else if (isAcceleratorActive(Accelerator_RotateAroundScreen))
+        setCursor(pictureCursor(":/Icons/rotatescreencursor.png", 0, 0));
+    else if (isUpdatePointBelow() && m_bPointFound)
+        setCursor(pictureCursor(":/Icons/pointhover.png", 9, 9));
+    else if (isUpdatePointBelow())
+        setCursor(pictureCursor(":/Icons/pointsearch.png", 8, 7));
+    else if (isUpdateObjectBelow() && m_hoverCandidates.size() >= 2)
+        setCursor(pictureCursor(":/Icons/multiple.png", 0, 0));
+    else
+        unsetCursor();
+}
+
+void COpenGLDrawer::SlotSelectableDeleted(ISelectable* selectable)
+{
+    const int index = m_hoverCandidates.indexOf(selectable);
+    if (index < 0)
+        return;
+    m_hoverCandidates.remove(index);
+    if (index == m_nHoverIndex)
+        --m_nHoverIndex;
+}

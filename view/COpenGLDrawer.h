@@ -1,0 +1,334 @@
+#pragma once
+
+#include "core/DVector3D.h"
+#include "core/IVector3D.h"
+#include "framework/Accelerator.h"
+#include "framework/DisplayType.h"
+#include "framework/OglMouseMode.h"
+#include "view/SCamera.h"
+#include "view/SCameraOperator.h"
+#include "view/Shader.h"
+
+#include <QBrush>
+#include <QMatrix4x4>
+#include <QMutex>
+#include <QOpenGLFunctions>
+#include <QOpenGLWidget>
+#include <QPoint>
+#include <QRect>
+#include <QRectF>
+#include <QSize>
+#include <QVector>
+
+#include <functional>
+#include <memory>
+
+class CDrawable;
+class CLineDrawable;
+class CTemporaryPointDrawable;
+class IDrawable;
+class ISelectable;
+class ISimulation;
+class QOpenGLFramebufferObject;
+class QOpenGLTexture;
+class QPaintDevice;
+class QPainter;
+class QTimer;
+
+// The GL vendor string of the last initialised view; empty before.
+extern QString g_sOpenGLVendor;
+
+// Replaces the call that ends the process after a fatal OpenGL failure (the
+// default exits); tests install one that records the status. Empty restores the default.
+void setOpenGLFailureExit(std::function<void(int)> exitFunction);
+
+// The OpenGL widget of one 3-D view. It draws the drawables of the
+// simulations shown in its view (from the managers) with the two shader
+// programs in a fixed order of passes and paints the overlays (colour
+// legends, axis cross, scale bar, rubber band) over them. It owns the
+// orthographic camera, moved by camera operations, held accelerators and a
+// 10 ms motion timer; takes mouse, wheel and key input through the named
+// accelerators of the preferences; picks on the processor through the
+// drawables' picking trees; and renders off-screen images. GUI thread only.
+class COpenGLDrawer : public QOpenGLWidget, protected QOpenGLFunctions
+{
+    Q_OBJECT
+
+public:
+    explicit COpenGLDrawer(QWidget* parent = nullptr);
+    ~COpenGLDrawer() override;
+
+    // The view whose simulations and drawables the widget shows.
+    void setViewId(qint64 viewId) { m_nViewId = viewId; }
+    qint64 getViewId() const { return m_nViewId; }
+    // Whether the widget's pane is the active one.
+    void setActive(bool active) { m_bActive = active; }
+    bool getActive() const { return m_bActive; }
+    OglMouseMode_e getMouseMode() const { return m_eMouseMode; }
+
+    // Camera.
+    // One zoom step is "Basic.ZoomSensitivity" / 1000 of the window per side;
+    // the eye point keeps its place (999999 in a coordinate: the window centre).
+    void zoomInOut(qint64 steps, QPointF point);
+    // Fits the window (keeping its aspect) to the x-y extent of an eye-space box.
+    void zoomToFit(DVector3D minimum, DVector3D maximum);
+    // Fits every visible drawable of the view's selectables.
+    void zoomToDrawables();
+    // Fits the visible drawables of the selected selectables of the active simulation.
+    void zoomToSelection();
+    // Fits a rubber band in widget pixels (at least 4 pixels each way).
+    void zoomRubberBand(const QRect& rubberBand);
+    // Turns the view about the screen axis through the centre.
+    void rotateAxisCamera(const double& angle, const DVector3D& center, Axis_e axis);
+    // The current camera.
+    SCamera getCamera() const;
+    // Applies a camera: mode 1 keeps its width, 2 its height, other modes the
+    // side that matches the widget's aspect. Waits for a size while the widget has none.
+    void setCamera(const SCamera& camera, qint64 mode);
+    // The point every interactive rotation turns about (also sent to linked views).
+    DVector3D getRotationCenter() const { return m_rotationCenter; }
+    void setRotationCenter(const DVector3D& center);
+
+    // Drawing.
+    // Draws the drawables of the program kind in the pass order (with markers: the
+    // rotation-centre point and the measuring line too).
+    void renderShader(Shader_e kind, bool markers);
+    // The overlays, painted with the widget's painter.
+    void drawAnnotations(QPainter& painter);
+    void drawAxes(QPainter& painter);
+    void drawScaling(QPainter& painter);
+    void drawRubberBand(QPainter& painter);
+    // Whether a box accelerator is active (moves then stretch the rubber band).
+    bool isRubberBandShown() const;
+    // Repaints at once, or schedules a repaint.
+    void Redraw(bool immediate);
+    // The system and OpenGL description of the about box.
+    QString getSystemInfo();
+    // The view drawn at scale times the widget size (floored) with the
+    // background (1 background colour 3, 2 transparent, else as on screen)
+    // and the overlays chosen; the widget keeps its size and camera. A null
+    // image when the size or the frame buffer cannot be had.
+    QImage createImage(double scale, qint64 background, bool axes, bool annotations, bool scaling);
+    // The scale bar's unit u (a power of ten, at most d) and label count n
+    // (ceil(d / u), at least 2) for a half width of d eye units.
+    static void scaleBarStep(double d, double* unit, qint64* count);
+    // The display-list strip limit for a GL vendor: 24 for "Intel " drivers.
+    static qint64 maxStripForVendor(const QString& vendor);
+    // Checks the GL version texts; on failure shows "Error!", prints the report
+    // and ends the process with status 1. False when it failed.
+    bool checkOpenGLVersions(const QString& version, const QString& shaderVersion);
+
+    // Input state.
+    // Whether the action's accelerator in the current preset matches the buttons, keys and drag.
+    bool isAcceleratorActive(Accelerator_e action) const;
+    // Whether a mouse move updates the hover candidates / the point under the mouse.
+    bool isUpdateObjectBelow() const;
+    bool isUpdatePointBelow() const;
+    // Sets the cursor from the active accelerators and the picking state.
+    void updateCursor();
+    // "Measure Distance" is active.
+    bool isMeasureAxis() const;
+    // The application's modifiers hold Control, Alt, Shift.
+    bool isAppend() const;
+    bool isAlt() const;
+    bool isShift() const;
+    // Moves the rotation centre to the point under the mouse.
+    void changeAxis();
+    // Handles a mouse press and gives the point found under the mouse.
+    DVector3D mousePressEventStreamLine(QMouseEvent* event);
+
+    // Picking.
+    // The selectables of the active simulation with a suitable picking item in the widget rectangle.
+    QVector<ISelectable*> getSelectableInsideArea(QRect rect);
+    // The first picking point in the rectangle over all simulations of the view; fills the point fields.
+    void pointInsideAreaTree(const QRect& rect);
+    // Point search around the mouse; shows the point in the status bar.
+    void updatePointUnderMouse();
+    // Hover candidates and highlight around the mouse.
+    void updateObjectUnderMouse();
+    // Highlights the next hover candidate.
+    void toggleHoverSelectable();
+    // Drops the hover candidates no longer registered.
+    void removeDeletedSelectable();
+    // Click selection of the hovered selectable (toggled with Control).
+    void selectObjectBelow();
+    // Box selection with the rubber band: what lies wholly inside / what touches it.
+    void selectInBox();
+    void selectOnBox();
+    // The drawable whose shown colour legend contains the widget point, -1 when none.
+    qint64 getAnnotationUnderMouse(QPoint point);
+    // Mode 0 and "Select" active.
+    bool isSelectObjectBelow() const;
+    bool isActiveObjectBelow() const;
+    // Mode 1 and "Select" active.
+    bool isSelectPointBelow() const;
+    // Sends the point under the mouse when there is one.
+    void selectPointBelow();
+    // Click selection, then the hovered selectable's double click.
+    void activeObjectBelow();
+    // More than one hover candidate.
+    bool isMultipleSelectable() const;
+    // The owner text of the point under the mouse.
+    QString getM_sSelectableStatusUnder();
+    // A widget rectangle in eye units (its height comes out negative).
+    QRectF getRubberBandRealCoordinate(const QRect& rect) const;
+
+    // The last point search.
+    bool isPointFound() const { return m_bPointFound; }
+    DVector3D getPointPosition() const { return m_pointPosition; }
+    IVector3D getPointIJK() const { return m_pointIJK; }
+    // The hover candidates and the hovered index.
+    const QVector<ISelectable*>& getHoverCandidates() const { return m_hoverCandidates; }
+    qint64 getHoverIndex() const { return m_nHoverIndex; }
+    // The measuring line and the rotation-centre marker.
+    CLineDrawable* getMeasureLine() const { return m_pMeasureLine; }
+    CTemporaryPointDrawable* getRotationCenterPoint() const { return m_pRotationCenterPoint; }
+
+signals:
+    void SignalCameraChange(CameraOperator_e operation, SCameraOperator cameraOperator);
+    void SignalMode(OglMouseMode_e mode);
+    void SignalActivated();
+    void SignalPopupMenu();
+    void SignalPointSelected(DVector3D position, IVector3D ijk);
+
+public slots:
+    // Applies one camera operation of a linked view.
+    void SlotCameraChange(CameraOperator_e operation, const SCameraOperator& cameraOperator);
+    // Sets the mouse mode and the cursor.
+    void SlotMode(OglMouseMode_e mode);
+    // The 10 ms motion tick.
+    void SlotTimerUpdate();
+    // Drops a deleted selectable from the hover candidates.
+    void SlotSelectableDeleted(ISelectable* selectable);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void initializeGL() override;
+    void resizeGL(int width, int height) override;
+    void paintGL() override;
+
+private:
+    // The size painting and camera fitting use: the widget's, or the image's while one is rendered.
+    QSize viewSize() const;
+    // Rebuilds the projection from the window and requests a repaint.
+    void updateProjection();
+    // Moves the window left by dx and up by dy eye units.
+    void panWindow(double dx, double dy);
+    // Zooms by steps about the window centre and sends the zoom to linked views.
+    void zoomStepAboutCentre(qint64 steps);
+    // view = view * T(center) * R(angle, axis) * T(-center).
+    void turnView(const QVector3D& axis, double angle, const DVector3D& center);
+    // Row r of the upper 3x3 block of the view matrix.
+    QVector3D viewRow(int row) const;
+    // Grows the eye-space box by the visible drawables of the selectables.
+    void growDrawLimits(const QVector<ISelectable*>& selectables, double* minimum, double* maximum) const;
+    // Paints the scene and the overlays on the device.
+    void paintView(QPaintDevice* device, const QSize& size);
+    // Shows the failure box, prints the report and ends the process with status 1.
+    void failOpenGL(const QString& text, const QString& printed);
+    // The accelerator test with an explicit drag direction.
+    bool isAcceleratorActive(Accelerator_e action, int drag) const;
+    // The drag direction of the pan rate: 3 down, 2 up, 0 none.
+    int dragDirection() const;
+    // Offers an event to the hovered selectable when it takes input; true when consumed.
+    bool offerToHovered(const std::function<bool(ISelectable*)>& hook);
+    // The hovered candidate, or null.
+    ISelectable* hoveredSelectable() const;
+    // The view's active simulation object, or null.
+    ISimulation* activeSimulation() const;
+    // The button flags from an event's buttons.
+    void setButtons(Qt::MouseButtons buttons);
+    // Key rotation about screen axis a; false when its dialog was cancelled.
+    bool rotateScreenByKey(int axis);
+    // Shows or hides the measuring line; a change clears the status bar.
+    void setMeasureLineShown(bool shown);
+    // The measuring pick of a press, and the measuring update of a move.
+    void measurePress();
+    void measureMove();
+    // The distance text between the measuring line's ends.
+    QString distanceText(const QString& format) const;
+    // The point information text; hover form indents the name.
+    QString pointInformationText(bool hoverForm) const;
+    // The eye-space corners of a widget rectangle.
+    void eyeCorners(const QRect& rect, double* corner1, double* corner2) const;
+    // Applies a box selection (adding with Control) and ends the box mode.
+    void applyBoxSelection(const QVector<ISelectable*>& list, const QVector<ISelectable*>& chosen, qint64 simulationId);
+    // The pick square around the mouse.
+    QRect pickRect() const;
+    // The drawable of a manager entry as a view drawable, or null.
+    static CDrawable* viewDrawable(IDrawable* drawable);
+
+    QMutex m_mutex;
+    bool m_bActive = false;
+    qint64 m_nViewId = -1;
+    OglMouseMode_e m_eMouseMode = MouseModeNormal;
+    QTimer* m_pCameraTimer = nullptr;
+    CTemporaryPointDrawable* m_pRotationCenterPoint = nullptr;
+    CLineDrawable* m_pMeasureLine = nullptr;
+    QVector<DisplayType_e> m_displayTypeOrder;
+    qint64 m_nMeasurePoint = -1;
+
+    // Camera.
+    qint64 m_nViewportWidth = -1;
+    qint64 m_nViewportHeight = -1;
+    double m_dLeft = -2.0;
+    double m_dRight = 2.0;
+    double m_dTop = 2.0;
+    double m_dBottom = -2.0;
+    double m_dNear = -2000.0;
+    double m_dFar = 2000.0;
+    QMatrix4x4 m_projectionMatrix;
+    QMatrix4x4 m_viewMatrix;
+    DVector3D m_rotationCenter;
+    DVector3D m_rotationAxis;
+    double m_dRotationAngle = 0.0;
+    double m_dScreenAngle = 0.0;
+    double m_dPanX = 0.0;
+    double m_dPanY = 0.0;
+
+    // Input.
+    QPoint m_mousePos;
+    QPoint m_globalMousePos;
+    QPoint m_mouseAnchor;
+    bool m_bMouseInside = false;
+    QRect m_rubberBand;
+    bool m_bLeftButton = false;
+    bool m_bMiddleButton = false;
+    bool m_bRightButton = false;
+    QVector<int> m_pressedKeys;
+    bool m_bPendingCamera = false;
+    SCamera m_pendingCamera;
+    qint64 m_nPendingCameraMode = -1;
+    SCameraOperator m_cameraOperator;
+
+    // Picking.
+    QVector<ISelectable*> m_hoverCandidates;
+    qint64 m_nHoverIndex = -1;
+    DVector3D m_pointPosition;
+    QString m_pointOwner;
+    IVector3D m_pointIJK;
+    QString m_pointName;
+    double m_dPointValue;
+    QString m_pointValueText;
+    bool m_bPointFound = false;
+    qint64 m_nGrabbedAnnotationId = -1;
+
+    // Drawing and images.
+    std::unique_ptr<QOpenGLTexture> m_pColormapTexture;
+    std::unique_ptr<QOpenGLFramebufferObject> m_pImageFramebuffer;
+    bool m_bImageMode = false;
+    QBrush m_imageBackground;
+    bool m_bImageAxes = false;
+    bool m_bImageAnnotations = false;
+    bool m_bImageScaling = false;
+    QSize m_imageSize{0, 0};
+    // Whether initializeGL succeeded.
+    bool m_bGLReady = false;
+};
