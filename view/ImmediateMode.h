@@ -26,3 +26,27 @@ template <class F> void drawInPieces(QOpenGLFunctions_2_1* gl, unsigned mode, qi
         gl->glEnd();
     }
 }
+
+// The immediate-mode calls the surface list builders issue while a display
+// list is open. The GL one forwards to the current context; tests install a
+// recording one in its place.
+class IImmediateSink
+{
+public:
+    virtual ~IImmediateSink() = default;
+    // Opens a new list (GL_COMPILE) and returns its id; 0 when none could be made.
+    virtual int newList() = 0;
+    virtual void endList() = 0;
+    virtual void begin(unsigned mode) = 0;
+    virtual void end() = 0;
+    virtual void attribute1f(int location, float x) = 0;
+    virtual void attribute3f(int location, float x, float y, float z) = 0;
+    virtual void vertex3f(float x, float y, float z) = 0;
+};
+
+// The sink installed by a test, or null when lists go to GL.
+IImmediateSink* replacementImmediateSink();
+// Installs a sink in place of GL (null restores GL).
+void setReplacementImmediateSink(IImmediateSink* sink);
+// Sets g_nMaxStrip from the GL vendor string: 24 for "Intel " drivers, else unbounded.
+void setMaxStripForVendor(const QByteArray& vendor);

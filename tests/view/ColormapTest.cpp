@@ -168,14 +168,17 @@ TEST(ColormapTest, FixedTablesKeepTheirShape)
     const auto& b = CColormap::m_nB;
     for (int i = 0; i < 255; ++i) {
         EXPECT_EQ(r[ColormapName_RAINBOW][i] == 255, i >= 194) << i;
-        if (i >= 219)
+        if (i >= 219) {
             EXPECT_EQ(g[ColormapName_RAINBOW][i], b[ColormapName_RAINBOW][i]) << i;
+        }
         EXPECT_EQ(r[ColormapName_BTC][i] == 0, i <= 111) << i;
         EXPECT_EQ(b[ColormapName_BTC][i] == 255, i >= 120) << i;
         EXPECT_EQ(g[ColormapName_BTC][i] == 255, i >= 169) << i;
-        if (i > 0)
-            for (const auto* channel : {&r, &g, &b})
+        for (const auto* channel : {&r, &g, &b}) {
+            if (i > 0) {
                 EXPECT_GE((*channel)[ColormapName_BTC][i], (*channel)[ColormapName_BTC][i - 1]) << i;
+            }
+        }
     }
     for (int i = 0; i < 256; ++i) {
         EXPECT_EQ(r[ColormapName_BTY][i], g[ColormapName_BTY][i]) << i;
