@@ -527,17 +527,10 @@ private:
     QOpenGLFunctions_2_1* m_pGL;
 };
 
-// Runs of at most g_nMaxStrip entries (plus the shared one) through a sink.
+// The runs of n entries as begin / end pairs of the mode through a sink.
 template <class F> void emitInPieces(IImmediateSink& sink, unsigned mode, qint64 n, F vertex)
 {
-    const qint64 m = qMax<qint64>(1, g_nMaxStrip);
-    for (qint64 c = 0; c <= n / m; ++c) {
-        sink.begin(mode);
-        const qint64 end = qMin(c * m + m + 1, n);
-        for (qint64 i = c * m; i < end; ++i)
-            vertex(int(i));
-        sink.end();
-    }
+    emitRuns(n, [&] { sink.begin(mode); }, [&](qint64 i) { vertex(int(i)); }, [&] { sink.end(); });
 }
 } // namespace
 

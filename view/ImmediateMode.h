@@ -12,19 +12,25 @@ extern qint64 g_nMaxStrip;
 // attributes) of the current context; null without a desktop context.
 QOpenGLFunctions_2_1* legacyGL();
 
-// Sends a run of n vertices with the mode as pieces c = 0 .. n / g_nMaxStrip:
-// piece c holds the vertices c * M up to min((c + 1) * M + 1, n), so that
-// consecutive pieces share one vertex. vertex(i) emits vertex i.
-template <class F> void drawInPieces(QOpenGLFunctions_2_1* gl, unsigned mode, qint64 n, F vertex)
+// Splits n vertices into runs c = 0 .. n / g_nMaxStrip: run c holds the
+// vertices c * M up to min((c + 1) * M + 1, n), so that consecutive runs share
+// one vertex. begin() and end() bracket each run; vertex(i) emits vertex i.
+template <class Begin, class Vertex, class End> void emitRuns(qint64 n, Begin begin, Vertex vertex, End end)
 {
     const qint64 m = qMax<qint64>(1, g_nMaxStrip);
     for (qint64 c = 0; c <= n / m; ++c) {
-        gl->glBegin(mode);
-        const qint64 end = qMin(c * m + m + 1, n);
-        for (qint64 i = c * m; i < end; ++i)
+        begin();
+        const qint64 last = qMin(c * m + m + 1, n);
+        for (qint64 i = c * m; i < last; ++i)
             vertex(i);
-        gl->glEnd();
+        end();
     }
+}
+
+// The runs of n vertices as glBegin / glEnd pairs of the mode.
+template <class F> void drawInPieces(QOpenGLFunctions_2_1* gl, unsigned mode, qint64 n, F vertex)
+{
+    emitRuns(n, [&] { gl->glBegin(mode); }, vertex, [&] { gl->glEnd(); });
 }
 
 // The immediate-mode calls the surface list builders issue while a display
