@@ -46,6 +46,30 @@ const QList<QColor>& getThemeHoverColorList();
 const QList<QColor>& getThemeMarkColorList();
 // Chart theme (a QChart::ChartTheme value) of each GUI theme.
 const QList<int>& getThemeChartThemeList();
+// The built-in colour tables by their position in getColormapNameList(); stored
+// in display state, so the numbers are part of the saved format.
+enum ColormapName_e : qint32
+{
+    ColormapName_NASA1 = 0,
+    ColormapName_NASA2 = 1,
+    ColormapName_HSV = 2,
+    ColormapName_JET = 3,
+    ColormapName_HOT = 4,
+    ColormapName_RAINBOW = 5,
+    ColormapName_BTY = 6,
+    ColormapName_BTC = 7,
+    ColormapName_ZEBRA = 8,
+    ColormapName_RED = 9,
+    ColormapName_GREEN = 10,
+    ColormapName_BLUE = 11,
+    ColormapName_GRAY = 12,
+    ColormapName_Magma = 13,
+    ColormapName_Inferno = 14,
+    ColormapName_Plasma = 15,
+    ColormapName_Viridis = 16,
+    ColormapName_RGBLinear = 17
+};
+
 // Built-in colormap names by ColormapName_e (18 entries).
 const QStringList& getColormapNameList();
 // Icon of a VariablePosition_e (constant, nodes, cell centres); empty for other values.

@@ -1,6 +1,7 @@
 #include "view/CColormap.h"
 
 #include "framework/NameLists.h"
+#include "view/ColormapData.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -8,6 +9,7 @@
 
 #include <cfloat>
 #include <cstdlib>
+#include <mutex>
 
 QVector<QVector<qint64>> CColormap::m_nR;
 QVector<QVector<qint64>> CColormap::m_nG;
@@ -153,7 +155,84 @@ STable rgbLinear()
     return t;
 }
 
-// The table of an index; the published and fixed-value tables are not part of this build yet.
+// A table that runs linearly between fixed entries, each channel rounded down.
+struct SAnchor
+{
+    int entry;
+    int r, g, b;
+};
+
+STable anchored(std::initializer_list<SAnchor> anchors)
+{
+    STable t;
+    const SAnchor* from = anchors.begin();
+    t.add(from->r, from->g, from->b);
+    for (const SAnchor* to = from + 1; to != anchors.end(); from = to++) {
+        const int span = to->entry - from->entry;
+        auto step = [&](int a, int b, int k) {
+            const int num = (b - a) * k;
+            // Floor of the exact quotient, for falling channels too.
+            return qint64(a + (num >= 0 ? num / span : -((-num + span - 1) / span)));
+        };
+        for (int k = 1; k <= span; ++k)
+            t.add(step(from->r, to->r, k), step(from->g, to->g, k), step(from->b, to->b, k));
+    }
+    return t;
+}
+
+STable rainbow()
+{
+    return anchored({{0, 45, 0, 36},
+                     {32, 23, 69, 143},
+                     {64, 27, 115, 135},
+                     {96, 40, 152, 113},
+                     {128, 72, 183, 77},
+                     {160, 177, 200, 80},
+                     {192, 254, 180, 134},
+                     {194, 255, 179, 142},
+                     {219, 255, 194, 194},
+                     {224, 255, 201, 201},
+                     {254, 255, 255, 255}});
+}
+
+STable blueToYellow()
+{
+    return anchored({{0, 7, 7, 254},
+                     {32, 88, 88, 217},
+                     {64, 116, 116, 201},
+                     {96, 140, 140, 190},
+                     {128, 163, 163, 179},
+                     {160, 186, 186, 164},
+                     {192, 209, 209, 144},
+                     {224, 232, 232, 112},
+                     {255, 254, 254, 13}});
+}
+
+STable blueToCyan()
+{
+    return anchored({{0, 0, 0, 40},
+                     {32, 0, 66, 122},
+                     {64, 0, 114, 173},
+                     {96, 0, 160, 222},
+                     {111, 0, 183, 246},
+                     {120, 11, 191, 255},
+                     {128, 20, 197, 255},
+                     {160, 85, 242, 255},
+                     {169, 104, 255, 255},
+                     {192, 143, 255, 255},
+                     {224, 197, 255, 255},
+                     {254, 255, 255, 255}});
+}
+
+STable published(const unsigned char (&rows)[255][3])
+{
+    STable t;
+    for (const auto& row : rows)
+        t.add(row[0], row[1], row[2]);
+    return t;
+}
+
+// The entries of one table by index; none for an index beyond the built-in tables.
 STable table(int index)
 {
     switch (index) {
@@ -167,6 +246,12 @@ STable table(int index)
         return jet();
     case ColormapName_HOT:
         return hot();
+    case ColormapName_RAINBOW:
+        return rainbow();
+    case ColormapName_BTY:
+        return blueToYellow();
+    case ColormapName_BTC:
+        return blueToCyan();
     case ColormapName_ZEBRA:
         return zebra();
     case ColormapName_RED:
@@ -177,6 +262,14 @@ STable table(int index)
         return threeSteps(0, 0, 1, 125);
     case ColormapName_GRAY:
         return threeSteps(1, 1, 1, 128);
+    case ColormapName_Magma:
+        return published(ColormapData::Magma);
+    case ColormapName_Inferno:
+        return published(ColormapData::Inferno);
+    case ColormapName_Plasma:
+        return published(ColormapData::Plasma);
+    case ColormapName_Viridis:
+        return published(ColormapData::Viridis);
     case ColormapName_RGBLinear:
         return rgbLinear();
     default:
@@ -186,13 +279,23 @@ STable table(int index)
 } // namespace
 
 CColormap::CColormap()
-    : m_nColormap(ColormapName_RGBLinear), m_Range(0.0, 1.0), m_dWidth(1.0), m_LocalRange(DBL_MAX, -DBL_MAX),
+    : m_nColormap(ColormapName_RGBLinear), m_Range(0.0, 0.0), m_dWidth(1.0), m_LocalRange(0.0, 0.0),
       m_bBindToLocalRange(false)
 {
     initializeColormap();
+    m_Range = QPointF(0.0, 1.0);
+    m_dWidth = 1.0;
+    m_LocalRange = QPointF(DBL_MAX, -DBL_MAX);
 }
 
 void CColormap::initializeColormap()
+{
+    // Once per process, safe when a batch run builds its first colormap off the GUI thread.
+    static std::once_flag once;
+    std::call_once(once, fillTables);
+}
+
+void CColormap::fillTables()
 {
     if (!m_nR.isEmpty())
         return;
@@ -230,9 +333,14 @@ QPointF CColormap::getEffectiveRange() const
     return m_bBindToLocalRange && hasLocalRange() ? m_LocalRange : m_Range;
 }
 
+bool CColormap::isValidIndex(qint64 index)
+{
+    return index >= 0 && index < m_nN.size();
+}
+
 qint64 CColormap::getEntryCount() const
 {
-    return m_nColormap >= 0 && m_nColormap < m_nN.size() ? m_nN.at(m_nColormap) : 0;
+    return isValidIndex(m_nColormap) ? m_nN.at(m_nColormap) : 0;
 }
 
 const unsigned char* CColormap::getTexture() const

@@ -6,28 +6,7 @@
 #include <QPointF>
 #include <QVector>
 
-// The built-in colour tables, in the order of getColormapNameList().
-enum ColormapName_e : qint32
-{
-    ColormapName_NASA1 = 0,
-    ColormapName_NASA2 = 1,
-    ColormapName_HSV = 2,
-    ColormapName_JET = 3,
-    ColormapName_HOT = 4,
-    ColormapName_RAINBOW = 5,
-    ColormapName_BTY = 6,
-    ColormapName_BTC = 7,
-    ColormapName_ZEBRA = 8,
-    ColormapName_RED = 9,
-    ColormapName_GREEN = 10,
-    ColormapName_BLUE = 11,
-    ColormapName_GRAY = 12,
-    ColormapName_Magma = 13,
-    ColormapName_Inferno = 14,
-    ColormapName_Plasma = 15,
-    ColormapName_Viridis = 16,
-    ColormapName_RGBLinear = 17
-};
+#include "framework/NameLists.h"
 
 // A colormap choice: one of the shared colour tables and the value range
 // mapped onto it, with a local range its owner may fill from its data. A
@@ -59,6 +38,8 @@ public:
     const unsigned char* getTexture() const;
     // Number of entries of the current table (0 for an index outside the tables).
     qint64 getEntryCount() const;
+    // Whether an index names one of the built-in tables.
+    static bool isValidIndex(qint64 index);
 
     ColormapName_e m_nColormap;
     QPointF m_Range;
@@ -74,4 +55,7 @@ public:
     static QVector<qint64> m_nN;
     // Every table packed as 3N bytes.
     static QVector<QByteArray> m_nTexture;
+
+private:
+    static void fillTables();
 };

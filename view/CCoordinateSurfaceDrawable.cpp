@@ -1,5 +1,7 @@
 #include "view/CCoordinateSurfaceDrawable.h"
 
+#include "framework/CSelectableManager.h"
+#include "framework/ISelectable.h"
 #include "view/IPlaneIntersector.h"
 
 CCoordinateSurfaceDrawable::CCoordinateSurfaceDrawable(qint64 simulationId, qint64 viewId, qint64 itemId)
@@ -25,4 +27,14 @@ void CCoordinateSurfaceDrawable::refreshPointCloudSource()
 {
     if (m_pPlaneIntersector)
         m_pPlaneIntersector->refreshPointClouds();
+}
+
+QVector<qint64> CCoordinateSurfaceDrawable::thresholdItemIds() const
+{
+    QVector<qint64> items;
+    for (qint64 id : m_pPlaneIntersector->getExaminedIdList()) {
+        const ISelectable* selectable = SelectableManager()->getSelectable(m_nViewId, m_nSimulationId, id);
+        items.append(selectable ? selectable->getItemId() : -1);
+    }
+    return items;
 }

@@ -20,6 +20,10 @@ public:
     IPlaneIntersector* m_pPlaneIntersector = nullptr;
 
 protected:
+    // Thresholds and holes need the intersector and are looked up for the item
+    // of every examined selectable (a cloud without one, -1, has no solution).
+    bool canSendThresholds() const override { return m_pPlaneIntersector != nullptr; }
+    QVector<qint64> thresholdItemIds() const override;
     bool canPrepare() const override;
     // True without an intersector or while it has clouds to recompute.
     bool isPointCloudPending() const override;

@@ -9,6 +9,7 @@
 #include "data/solution/IStructredSolution.h"
 #include "data/variable/CVariableManager.h"
 #include "data/variable/IVariable.h"
+#include "framework/CDebugger.h"
 #include "framework/CDisposer.h"
 #include "framework/CDrawableManager.h"
 #include "framework/CItem.h"
@@ -798,9 +799,14 @@ bool CDrawable::loadDispFromByteArray(const QByteArray& bytes, double version)
     for (double value : reals)
         if (!std::isfinite(value))
             return false;
-    if (d.displayType < 0 || d.displayType >= DisplayTypeCount || d.colormap < 0 ||
-        d.colormap >= CColormap::m_nN.size())
+    if (d.displayType < 0 || d.displayType >= DisplayTypeCount)
         return false;
+    // An unknown colour table falls back to the default one; the rest of the state still loads.
+    if (!CColormap::isValidIndex(d.colormap)) {
+        Debugger()->Debug(QString("Colormap index %1 out of range; using %2").arg(d.colormap).arg(ColormapName_RGBLinear),
+                          DebugLevelError);
+        d.colormap = ColormapName_RGBLinear;
+    }
 
     m_nUpdateCount = d.updateCount;
     m_bVisible = d.visible;

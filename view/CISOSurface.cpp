@@ -27,6 +27,12 @@ IISOSurfaceSource* CISOSurface::getPointCloudSource() const
     return dynamic_cast<IISOSurfaceSource*>(getSelectable());
 }
 
+QVector<qint64> CISOSurface::thresholdItemIds() const
+{
+    const IISOSurfaceSource* source = getPointCloudSource();
+    return source ? source->getItemIdList() : QVector<qint64>();
+}
+
 bool CISOSurface::isPointCloudPending() const
 {
     const IISOSurfaceSource* source = getPointCloudSource();

@@ -36,6 +36,10 @@ protected:
     void refreshPointCloudSource() override;
     // The triangles lie one after another in the points: one value and threshold per point.
     bool isOneEntryPerPoint() const override { return true; }
+    ListKind_e listKind() const override { return ListKind_Iso; }
+    // Thresholds and holes need the owning selectable and are looked up for each of its base items.
+    bool canSendThresholds() const override { return getSelectable() != nullptr; }
+    QVector<qint64> thresholdItemIds() const override;
 
     qint64 m_nISOVariable = -1;
     double m_dISOValue = 0.0;

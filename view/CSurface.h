@@ -47,6 +47,13 @@ protected:
     void prepareContours() override;
     void addPickItems(SurfaceNeed_e need, const CTransform& transform) override;
     unsigned getWireframeMode() const override;
+    ListKind_e listKind() const override { return ListKind_Block; }
+    // Thresholds and holes are looked up over the surface's own IJK range.
+    void thresholdRange(IVector3D& ijkMin, IVector3D& ijkMax) const override
+    {
+        ijkMin = getIJK(1, 1);
+        ijkMax = getIJK(getImax(), getJmax());
+    }
 
 private:
     // One pass of a step over the surface: the counts, the repeat count and

@@ -1,13 +1,20 @@
 #include "view/CSurfaceFrame.h"
 
 #include "data/grid/IGrid.h"
+#include "data/variable/CThreshold.h"
+#include "data/io/registry/CSolutionManager.h"
 #include "data/solution/IStructredSolution.h"
 #include "data/variable/CVariableManager.h"
 #include "data/variable/IVariable.h"
 #include "framework/CDebugger.h"
 #include "framework/CDisposer.h"
 #include "view/CGLPoint.h"
+#include "view/CShaderManager.h"
+#include "view/ImmediateMode.h"
 #include "view/CSurfaceShaderProgram.h"
+
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
 
 #include <cmath>
 #include <limits>
@@ -326,12 +333,36 @@ void CSurfaceFrame::upload(CSurfaceRawModel& model, int attribute, int component
 
 void CSurfaceFrame::updateSurfaceGeometry()
 {
-    SSurfaceArrays& a = m_Arrays[SurfaceNeed_Surface];
-    m_surfaceModel.uploadSurface(a.m_vPoint, a.m_vNormal, a.m_vIsOutline, a.m_vWireframeIndex, a.m_vShadedIndex,
-                                 a.m_vOutlineIndex);
-    if (m_surfaceModel.m_bHasData)
-        m_surfaceModel.m_nVertexCount = a.m_vPoint.size();
-    a.m_bGeometryUpdated = true;
+    uploadGeometry(SurfaceNeed_Surface);
+}
+
+void CSurfaceFrame::updateVectorsGeometry()
+{
+    uploadGeometry(SurfaceNeed_Vector);
+}
+
+void CSurfaceFrame::updateContoursGeometry()
+{
+    // The contour lines take their values with their positions.
+    uploadGeometry(SurfaceNeed_Contour);
+    if (m_contourModel.m_bHasData)
+        upload(m_contourModel, CSurfaceShaderProgram::Attribute_Value, 1, GL_FLOAT, m_Arrays[SurfaceNeed_Contour].m_vValue);
+}
+
+void CSurfaceFrame::uploadGeometry(SurfaceNeed_e need)
+{
+    SSurfaceArrays& a = m_Arrays[need];
+    CSurfaceRawModel& model = getModel(need);
+    model.uploadSurface(a.m_vPoint, a.m_vNormal, a.m_vIsOutline, a.m_vWireframeIndex, a.m_vShadedIndex,
+                        a.m_vOutlineIndex);
+    if (model.m_bHasData)
+        model.m_nVertexCount = a.m_vPoint.size();
+    if (need == SurfaceNeed_Vector)
+        upload(model, CSurfaceShaderProgram::Attribute_IJ, 3, GL_DOUBLE, a.m_vIJ);
+    if (need == SurfaceNeed_Contour)
+        a.m_bContourUpdated = true;
+    else
+        a.m_bGeometryUpdated = true;
     syncUpdatedFlags();
 }
 
@@ -405,41 +436,506 @@ unsigned CSurfaceFrame::getWireframeMode() const
 
 void CSurfaceFrame::setUniformData(CSurfaceShaderProgram* program)
 {
-    sendSelectionState(program, false);
-    program->setIsPreview(0.0f);
+    sendSelectionState(program, true);
+    program->setHighlightOutlineOnly(0.0f);
     setPointSize();
+    const ListKind_e kind = listKind();
+    if (kind == ListKind_Block || kind == ListKind_Cut) {
+        if (QOpenGLFunctions_2_1* gl = legacyGL())
+            gl->glLineWidth(float(m_dLineThickness));
+    }
+    program->setVecPlane(float(m_nVectorPlane));
+    program->setVecHeadScale(float(std::exp2(m_dVectorHeadScale - 2.0)));
+    program->setVecBodyScale(float(std::exp2(m_dVectorBodyScale - 21.0)));
+    program->setVecSkip(float(m_nVectorSkip));
     sendColormap(program);
-    program->clearThresholdMatrix();
+    if (!canSendThresholds())
+        return;
+    program->setThresholdMatrix(thresholdMatrix());
     sendModelMatrix(program, m_ModelMatrix);
+}
+
+void CSurfaceFrame::thresholdRange(IVector3D& ijkMin, IVector3D& ijkMax) const
+{
+    ijkMin = IVector3D(1, 1, 1);
+    ijkMax = IVector3D(32000, 32000, 32000);
+}
+
+bool CSurfaceFrame::hasSolutionFor(qint64 variableId, CDisposer& disposer) const
+{
+    IVector3D ijkMin, ijkMax;
+    thresholdRange(ijkMin, ijkMax);
+    bool found = true;
+    for (qint64 item : thresholdItemIds()) {
+        ISolution* solution =
+            SolutionManager()->getSolution(variableId, m_nSimulationId, item, m_dTimeCode, ijkMin, ijkMax);
+        disposer.append(solution);
+        if (!solution) {
+            found = false;
+            break;
+        }
+    }
+    return found;
+}
+
+QMatrix3x3 CSurfaceFrame::thresholdMatrix() const
+{
+    QMatrix3x3 matrix;
+    matrix.fill(0.0f);
+    CDisposer disposer;
+    const CThreshold threshold(getThresholdEnabled(), getThresholdVariable(), getThresholdRange());
+    if (threshold.getEnabled()) {
+        const auto& constraints = threshold.getConstraintList();
+        for (int i = 0; i < qMin(2, constraints.size()); ++i) {
+            if (!hasSolutionFor(constraints.at(i).variableId, disposer))
+                continue;
+            matrix(0, i) = 1.0f;
+            matrix(1, i) = float(constraints.at(i).minimum);
+            matrix(2, i) = float(constraints.at(i).maximum);
+        }
+    }
+    if (getShowHoles() && hasHoleColumn()) {
+        const IVariable* hole = VariableManager()->getHoleVariable(
+            m_nSimulationId, getDisplayOnNodes() ? VariablePosition_Nodes : VariablePosition_CellCentres);
+        if (hole && hole->getVariableId() != -1 && hasSolutionFor(hole->getVariableId(), disposer))
+            for (int row = 0; row < 3; ++row)
+                matrix(row, 2) = 1.0f;
+    }
+    disposer.disposeSelf();
+    return matrix;
+}
+
+namespace
+{
+// Forwards the list calls to the current context.
+class CGLSink : public IImmediateSink
+{
+public:
+    explicit CGLSink(QOpenGLFunctions_2_1* gl) : m_pGL(gl) {}
+    int newList() override { return 0; }
+    void endList() override { m_pGL->glEndList(); }
+    void begin(unsigned mode) override { m_pGL->glBegin(mode); }
+    void end() override { m_pGL->glEnd(); }
+    void attribute1f(int location, float x) override { m_pGL->glVertexAttrib1f(GLuint(location), x); }
+    void attribute3f(int location, float x, float y, float z) override
+    {
+        m_pGL->glVertexAttrib3f(GLuint(location), x, y, z);
+    }
+    void vertex3f(float x, float y, float z) override { m_pGL->glVertex3f(x, y, z); }
+
+private:
+    QOpenGLFunctions_2_1* m_pGL;
+};
+
+// The runs of n entries as begin / end pairs of the mode through a sink.
+template <class F> void emitInPieces(IImmediateSink& sink, unsigned mode, qint64 n, F vertex)
+{
+    emitRuns(n, [&] { sink.begin(mode); }, [&](qint64 i) { vertex(int(i)); }, [&] { sink.end(); });
+}
+} // namespace
+
+void CSurfaceFrame::releaseLists(SurfaceNeed_e need)
+{
+    // Parks the other groups' ids while the base releases this group's lists.
+    int* surface[] = {&m_nPointList, &m_nOutlineList, &m_nWireframeList, &m_nShadedList};
+    int* own[] = {&m_nVectorList};
+    int* contour[] = {&m_nContourList};
+    int* all[] = {&m_nPointList, &m_nOutlineList, &m_nWireframeList, &m_nShadedList, &m_nVectorList, &m_nContourList};
+    int kept[6];
+    for (int i = 0; i < 6; ++i)
+        kept[i] = *all[i];
+    auto isOwn = [&](int* list) {
+        if (need == SurfaceNeed_Surface)
+            return std::find(std::begin(surface), std::end(surface), list) != std::end(surface);
+        return need == SurfaceNeed_Vector ? list == own[0] : list == contour[0];
+    };
+    for (int i = 0; i < 6; ++i)
+        if (!isOwn(all[i]))
+            *all[i] = -1;
+    clearDisplayLists();
+    for (int i = 0; i < 6; ++i)
+        if (!isOwn(all[i]))
+            *all[i] = kept[i];
+}
+
+void CSurfaceFrame::compileSurfaceList(int& id, const std::function<void(IImmediateSink&)>& body)
+{
+    if (m_Arrays[SurfaceNeed_Surface].m_vPoint.isEmpty() || !getShaderProgram())
+        return;
+    if (IImmediateSink* sink = replacementImmediateSink()) {
+        id = sink->newList();
+        body(*sink);
+        sink->endList();
+        return;
+    }
+    QOpenGLFunctions_2_1* gl = legacyGL();
+    if (!gl)
+        return;
+    id = generateDisplayList();
+    gl->glNewList(GLuint(id), GL_COMPILE);
+    CGLSink sink(gl);
+    body(sink);
+    sink.endList();
+}
+
+void CSurfaceFrame::emitVertex(IImmediateSink& sink, int v, bool normal, bool outlineFlag,
+                               const DVector3D* threshold) const
+{
+    const SSurfaceArrays& a = m_Arrays[SurfaceNeed_Surface];
+    sink.attribute1f(CSurfaceShaderProgram::Attribute_Value, v < a.m_vValue.size() ? a.m_vValue.at(v) : 0.0f);
+    if (normal && v < a.m_vNormal.size()) {
+        const DVector3D& n = a.m_vNormal.at(v);
+        sink.attribute3f(CSurfaceShaderProgram::Attribute_Normal, float(n.x), float(n.y), float(n.z));
+    }
+    if (outlineFlag)
+        sink.attribute1f(CSurfaceShaderProgram::Attribute_IsOutline,
+                         v < a.m_vIsOutline.size() ? a.m_vIsOutline.at(v) : 0.0f);
+    // Missing thresholds pass and do not blank, as in the model path.
+    const DVector3D t = threshold ? *threshold : v < a.m_vThreshold.size() ? a.m_vThreshold.at(v) : DVector3D(0, 0, 1);
+    sink.attribute3f(CSurfaceShaderProgram::Attribute_Threshold, float(t.x), float(t.y), float(t.z));
+    const DVector3D& p = a.m_vPoint.at(v);
+    sink.vertex3f(float(p.x), float(p.y), float(p.z));
+}
+
+void CSurfaceFrame::updatePointDisplayList()
+{
+    const SSurfaceArrays& a = m_Arrays[SurfaceNeed_Surface];
+    compileSurfaceList(m_nPointList, [&](IImmediateSink& sink) {
+        sink.attribute1f(CSurfaceShaderProgram::Attribute_IsOutline, 0.0f);
+        sink.attribute3f(CSurfaceShaderProgram::Attribute_Normal, 0.0f, 0.0f, 1.0f);
+        auto emitIndexed = [&](const QVector<unsigned>& indices) {
+            emitInPieces(sink, GL_POINTS, indices.size(),
+                         [&](int i) { emitVertex(sink, int(indices.at(i)), false, false); });
+        };
+        switch (listKind()) {
+        case ListKind_Block:
+            emitIndexed(getDrawOutline() ? a.m_vOutlineIndex : a.m_vWireframeIndex);
+            break;
+        case ListKind_Boundary:
+            emitIndexed(a.m_vWireframeIndex);
+            break;
+        default:
+            emitInPieces(sink, GL_POINTS, a.m_vPoint.size(), [&](int v) { emitVertex(sink, v, false, false); });
+            break;
+        }
+    });
+}
+
+void CSurfaceFrame::updateOutlineDisplayList()
+{
+    const ListKind_e kind = listKind();
+    if ((kind != ListKind_Block && kind != ListKind_Boundary) || !getDrawOutline())
+        return;
+    const SSurfaceArrays& a = m_Arrays[SurfaceNeed_Surface];
+    compileSurfaceList(m_nOutlineList, [&](IImmediateSink& sink) {
+        sink.attribute3f(CSurfaceShaderProgram::Attribute_Normal, 0.0f, 0.0f, 1.0f);
+        const bool block = kind == ListKind_Block;
+        if (block)
+            sink.attribute1f(CSurfaceShaderProgram::Attribute_IsOutline, 1.0f);
+        emitInPieces(sink, block ? GL_LINE_STRIP : GL_LINES, a.m_vOutlineIndex.size(),
+                     [&](int i) { emitVertex(sink, int(a.m_vOutlineIndex.at(i)), false, !block); });
+    });
+}
+
+void CSurfaceFrame::updateWireframeDisplayList()
+{
+    const ListKind_e kind = listKind();
+    const bool cut = kind == ListKind_Cut || kind == ListKind_Iso;
+    if (!(getDrawShaded() || getDrawWireframe() || (cut && getDrawOutline())))
+        return;
+    const SSurfaceArrays& a = m_Arrays[SurfaceNeed_Surface];
+    compileSurfaceList(m_nWireframeList, [&](IImmediateSink& sink) {
+        sink.attribute3f(CSurfaceShaderProgram::Attribute_Normal, 0.0f, 0.0f, 1.0f);
+        if (cut)
+            sink.attribute1f(CSurfaceShaderProgram::Attribute_IsOutline, 0.0f);
+        emitInPieces(sink, kind == ListKind_Block ? GL_LINE_STRIP : GL_LINES, a.m_vWireframeIndex.size(),
+                     [&](int i) { emitVertex(sink, int(a.m_vWireframeIndex.at(i)), false, !cut); });
+    });
+}
+
+void CSurfaceFrame::updateShadedDisplayList()
+{
+    if (!getDrawShaded())
+        return;
+    const ListKind_e kind = listKind();
+    const SSurfaceArrays& a = m_Arrays[SurfaceNeed_Surface];
+    compileSurfaceList(m_nShadedList, [&](IImmediateSink& sink) {
+        sink.attribute1f(CSurfaceShaderProgram::Attribute_IsOutline, 0.0f);
+        const QVector<unsigned>& index = a.m_vShadedIndex;
+        if (kind == ListKind_Block) {
+            // One pair per cell; a cell with any corner that is not exactly 1.0
+            // (a hole, above 1 or NaN) is a hole at all six vertices.
+            for (int c = 0; c + 6 <= index.size(); c += 6) {
+                bool hole = false;
+                for (int k = 0; k < 6; ++k) {
+                    const int v = int(index.at(c + k));
+                    hole = hole || (v < a.m_vThreshold.size() && !(a.m_vThreshold.at(v).z == 1.0));
+                }
+                sink.begin(GL_TRIANGLES);
+                for (int k = 0; k < 6; ++k) {
+                    const int v = int(index.at(c + k));
+                    DVector3D t = v < a.m_vThreshold.size() ? a.m_vThreshold.at(v) : DVector3D(0, 0, 1);
+                    if (hole)
+                        t.z = 0.0;
+                    emitVertex(sink, v, true, false, &t);
+                }
+                sink.end();
+            }
+        } else if (kind == ListKind_Boundary) {
+            for (int c = 0; c + 3 <= index.size(); c += 3) {
+                sink.begin(GL_TRIANGLES);
+                for (int k = 0; k < 3; ++k)
+                    emitVertex(sink, int(index.at(c + k)), true, false);
+                sink.end();
+            }
+        } else if (kind == ListKind_Iso) {
+            emitInPieces(sink, GL_TRIANGLES, a.m_vPoint.size(), [&](int v) { emitVertex(sink, v, true, false); });
+        } else {
+            emitInPieces(sink, GL_TRIANGLES, index.size(),
+                         [&](int i) { emitVertex(sink, int(index.at(i)), true, false); });
+        }
+    });
+}
+
+bool CSurfaceFrame::takesPartInPass(Shader_e pass) const
+{
+    if (pass == Shader_Vector)
+        return isVectorDrawn();
+    return isSurfaceNeeded() || isContourDrawn();
 }
 
 void CSurfaceFrame::Draw(bool onTop)
 {
-    CSurfaceShaderProgram* program = getShaderProgram();
-    if (!program)
+    // The pass is the one whose program the view bound.
+    Shader_e pass = Shader_Surface;
+    QOpenGLContext* context = QOpenGLContext::currentContext();
+    CSurfaceShaderProgram* vector = ShaderManager()->getSurfaceProgram(Shader_Vector);
+    if (context && vector && vector->programId() != 0) {
+        GLint current = 0;
+        context->functions()->glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+        if (GLuint(current) == vector->programId())
+            pass = Shader_Vector;
+    }
+    drawPass(pass, onTop);
+}
+
+void CSurfaceFrame::drawPass(Shader_e pass, bool onTop)
+{
+    m_pDrawingProgram = ShaderManager()->getSurfaceProgram(pass);
+    if (!m_pDrawingProgram || !takesPartInPass(pass))
         return;
-    // Glyphs and contour lines are not drawn here: their data count as drawn.
-    for (SurfaceNeed_e need : {SurfaceNeed_Vector, SurfaceNeed_Contour})
-        if (isNeedShown(need)) {
-            getModel(need).ReCreate();
-            markNeedCurrent(need);
+    setUniformData(m_pDrawingProgram);
+    const bool vectorPass = pass == Shader_Vector;
+    const bool lists = useDisplayLists() || (listKind() == ListKind_Cut && isVectorDrawn());
+    if (lists)
+        drawFromLists(onTop, !vectorPass, vectorPass);
+    else
+        drawFromModels(onTop, !vectorPass, vectorPass);
+    m_pDrawingProgram->setIsPreview(0.0f);
+}
+
+void CSurfaceFrame::replaySurfaceLists(bool onTop)
+{
+    CSurfaceShaderProgram* program = m_pDrawingProgram;
+    if (getDrawNodes() || getNodeVisible()) {
+        program->setConstColor(m_WireframeColor);
+        program->setEnableLight(0.0f);
+        callDisplayList(m_nPointList);
+    }
+    const bool shadedEdges = (onTop && getDrawShaded()) || getDrawWireframe();
+    const ListKind_e kind = listKind();
+    if (shadedEdges || getDrawOutline()) {
+        program->setConstColor(m_WireframeColor);
+        program->setEnableLight(0.0f);
+        if (kind == ListKind_Boundary) {
+            if (getDrawOutline())
+                callDisplayList(m_nOutlineList);
+            if (shadedEdges)
+                callDisplayList(m_nWireframeList);
+        } else if (kind == ListKind_Block && getDrawOutline()) {
+            callDisplayList(m_nOutlineList);
+        } else {
+            callDisplayList(m_nWireframeList);
         }
-    if (!isSurfaceNeeded())
-        return;
-    setUniformData(program);
-    SSurfaceArrays& a = m_Arrays[SurfaceNeed_Surface];
-    if (!isNeedCurrent(SurfaceNeed_Surface))
+    }
+    if (getDrawShaded() && !onTop) {
+        program->setSelected(0.0f);
+        program->setHighlighted(0.0f);
+        program->setAlphaValue(float(m_dAlphaValue));
+        program->setConstColor(m_ShadeColor);
+        program->setEnableLight(1.0f);
+        callDisplayList(m_nShadedList);
+    }
+}
+
+void CSurfaceFrame::drawFromLists(bool onTop, bool surfacePass, bool vectorPass)
+{
+    CSurfaceShaderProgram* program = m_pDrawingProgram;
+    const bool surface = isSurfaceNeeded();
+    if (surfacePass && surface) {
+        if (!isNeedCurrent(SurfaceNeed_Surface)) {
+            ++m_nUpdateCount;
+            releaseLists(SurfaceNeed_Surface);
+            updatePointDisplayList();
+            if (listKind() == ListKind_Block)
+                updateOutlineDisplayList();
+            updateWireframeDisplayList();
+            updateShadedDisplayList();
+            if (listKind() == ListKind_Boundary)
+                updateOutlineDisplayList();
+            markNeedCurrent(SurfaceNeed_Surface);
+        }
+        replaySurfaceLists(onTop);
+    }
+    if (vectorPass && isVectorDrawn()) {
+        if (!isNeedCurrent(SurfaceNeed_Vector)) {
+            ++m_nUpdateCount;
+            releaseLists(SurfaceNeed_Vector);
+            updateVectorDisplayList();
+            markNeedCurrent(SurfaceNeed_Vector);
+        }
+        program->setConstColor(m_WireframeColor);
+        program->setEnableLight(0.0f);
+        callDisplayList(m_nVectorList);
+    }
+    if (surfacePass && isContourDrawn()) {
+        if (!isNeedCurrent(SurfaceNeed_Contour)) {
+            ++m_nUpdateCount;
+            releaseLists(SurfaceNeed_Contour);
+            updateContourDisplayList();
+            markNeedCurrent(SurfaceNeed_Contour);
+        }
+        program->setConstColor(m_WireframeColor);
+        program->clearThresholdMatrix();
+        program->setEnableLight(0.0f);
+        callDisplayList(m_nContourList);
+    }
+    if (surfacePass && surface && getShowTransformPreview())
+        drawPreview(true);
+}
+
+bool CSurfaceFrame::uploadNeed(SurfaceNeed_e need)
+{
+    SSurfaceArrays& a = m_Arrays[need];
+    CSurfaceRawModel& model = getModel(need);
+    if (!isNeedCurrent(need))
         ++m_nUpdateCount;
-    m_surfaceModel.ReCreate();
-    if (!a.m_bGeometryUpdated)
-        updateSurfaceGeometry();
-    if (!a.m_bSolutionUpdated)
-        updateSurfaceSolution(m_surfaceModel);
-    if (!a.m_bThresholdUpdated)
-        updateSurfaceThreshold(m_surfaceModel);
-    if (!m_surfaceModel.m_bHasData)
+    model.ReCreate();
+    if (need == SurfaceNeed_Surface) {
+        if (!a.m_bGeometryUpdated)
+            updateSurfaceGeometry();
+    } else if (need == SurfaceNeed_Vector) {
+        if (!a.m_bGeometryUpdated)
+            updateVectorsGeometry();
+    } else if (!a.m_bContourUpdated) {
+        updateContoursGeometry();
+    }
+    if (need != SurfaceNeed_Contour) {
+        if (!a.m_bSolutionUpdated)
+            updateSurfaceSolution(model);
+        if (!a.m_bThresholdUpdated)
+            updateSurfaceThreshold(model);
+    }
+    if (need == SurfaceNeed_Vector && !a.m_bVecUpdated)
+        updateSurfaceVec(model);
+    return model.m_bHasData;
+}
+
+void CSurfaceFrame::drawSurfaceModel(bool onTop, bool preview)
+{
+    CSurfaceShaderProgram* program = m_pDrawingProgram;
+    const SSurfaceArrays& a = m_Arrays[SurfaceNeed_Surface];
+    const ListKind_e kind = listKind();
+    const bool outline = getDrawOutline();
+    if (getDrawNodes() || getNodeVisible()) {
+        program->setConstColor(m_WireframeColor);
+        program->setEnableLight(0.0f);
+        if (kind == ListKind_Iso) {
+            m_surfaceModel.DrawArrays(GL_POINTS);
+        } else {
+            const bool outlineSet = outline && kind != ListKind_Cut && !(preview && kind == ListKind_Boundary);
+            const QVector<unsigned>& set = outlineSet && kind == ListKind_Block ? a.m_vOutlineIndex
+                                                                                  : a.m_vWireframeIndex;
+            if (preview || !set.isEmpty())
+                m_surfaceModel.drawPoints(outlineSet ? SurfaceIndices_Outline : SurfaceIndices_Wireframe);
+        }
+    }
+    const bool cut = kind == ListKind_Cut || kind == ListKind_Iso;
+    if (outline && !cut && !a.m_vOutlineIndex.isEmpty()) {
+        program->setConstColor(m_WireframeColor);
+        program->setEnableLight(0.0f);
+        if (kind == ListKind_Block)
+            m_surfaceModel.drawOutlines();
+        else
+            m_surfaceModel.drawOutlineSegments();
+    }
+    if ((onTop && getDrawShaded()) || getDrawWireframe() || (cut && outline)) {
+        program->setConstColor(m_WireframeColor);
+        program->setEnableLight(0.0f);
+        if (!a.m_vWireframeIndex.isEmpty())
+            m_surfaceModel.drawWireframe(getWireframeMode());
+    }
+    if (getDrawShaded() && !onTop) {
+        program->setSelected(0.0f);
+        program->setHighlighted(0.0f);
+        program->setAlphaValue(float(m_dAlphaValue));
+        program->setConstColor(m_ShadeColor);
+        program->setEnableLight(1.0f);
+        if (kind == ListKind_Iso)
+            m_surfaceModel.DrawArrays(GL_TRIANGLES);
+        else if (!a.m_vShadedIndex.isEmpty())
+            drawFaces(program, m_surfaceModel);
+    }
+}
+
+void CSurfaceFrame::drawFromModels(bool onTop, bool surfacePass, bool vectorPass)
+{
+    CSurfaceShaderProgram* program = m_pDrawingProgram;
+    // Every group that is on is uploaded and drawn; a group without data skips only itself.
+    if (surfacePass && isSurfaceNeeded() && uploadNeed(SurfaceNeed_Surface)) {
+        m_surfaceModel.Prepare();
+        drawSurfaceModel(onTop, false);
+        m_surfaceModel.Finish();
+        if (getShowTransformPreview())
+            drawPreview(false);
+    }
+    if (vectorPass && isVectorDrawn() && uploadNeed(SurfaceNeed_Vector)) {
+        m_vectorModel.Prepare();
+        program->setConstColor(m_WireframeColor);
+        program->setEnableLight(0.0f);
+        if (!m_Arrays[SurfaceNeed_Vector].m_vWireframeIndex.isEmpty())
+            m_vectorModel.drawWireframe(GL_LINES);
+        m_vectorModel.Finish();
+    }
+    if (surfacePass && isContourDrawn() && uploadNeed(SurfaceNeed_Contour)) {
+        m_contourModel.Prepare();
+        program->setConstColor(m_WireframeColor);
+        program->clearThresholdMatrix();
+        program->setEnableLight(0.0f);
+        m_contourModel.DrawArrays(GL_LINES);
+        m_contourModel.Finish();
+    }
+}
+
+void CSurfaceFrame::drawPreview(bool fromLists)
+{
+    const ListKind_e kind = listKind();
+    if (kind == ListKind_Cut || kind == ListKind_Iso)
         return;
-    m_surfaceModel.Prepare();
-    drawSurfaceParts(program, onTop, &m_surfaceModel, getWireframeMode());
-    m_surfaceModel.Finish();
+    // The fixed-function matrix is left alone: the shaders take the preview matrix as a uniform.
+    CTransform preview;
+    preview.setShaderMatrix(m_ModelMatrix);
+    preview.m_Matrix = getTransformPreview().m_Matrix * preview.m_Matrix;
+    preview.updateGLMatrix();
+    preview.m_bIsIdentity = false;
+    sendModelMatrix(m_pDrawingProgram, preview.m_ShaderMatrix);
+    m_pDrawingProgram->setIsPreview(1.0f);
+    if (fromLists) {
+        replaySurfaceLists(false);
+    } else {
+        m_surfaceModel.Prepare();
+        drawSurfaceModel(false, true);
+        m_surfaceModel.Finish();
+    }
+    m_pDrawingProgram->setIsPreview(0.0f);
 }

@@ -6,6 +6,7 @@
 
 class CDisposer;
 class IGrid;
+class IImmediateSink;
 class IStructredSolution;
 
 // The frame shared by the surface drawables (block surfaces, coordinate
@@ -24,6 +25,15 @@ class CSurfaceFrame : public CDrawable
     Q_OBJECT
 
 public:
+    // How a kind lays out its display lists.
+    enum ListKind_e : int
+    {
+        ListKind_Block = 0,
+        ListKind_Cut = 1,
+        ListKind_Iso = 2,
+        ListKind_Boundary = 3
+    };
+
     // A drawable of the surface program for the ids; display type Outline, everything outdated.
     CSurfaceFrame(qint64 simulationId, qint64 viewId, qint64 itemId);
     ~CSurfaceFrame() override;
@@ -36,9 +46,25 @@ public:
     // Brings the arrays of the shown needs up to date, in the order surface, vectors, contours.
     void prepareArrays() override;
 
-    // Sends the drawable's uniforms, uploads the outdated surface arrays and
-    // draws the surface from its model.
+    // Sends the drawable's uniforms, compiles or uploads the outdated groups and
+    // draws the groups of the pass whose program is bound: surface and contour
+    // lines with the surface program, glyphs with the vector program.
     void Draw(bool onTop) override;
+    // The same for a given pass.
+    void drawPass(Shader_e pass, bool onTop);
+    // Whether the drawable has something to draw in a pass (both, when glyphs
+    // and the surface or contours are shown).
+    bool takesPartInPass(Shader_e pass) const;
+
+    // Compile one display list each from the surface arrays (nothing without
+    // points, with the guard false or without a program).
+    void updatePointDisplayList();
+    void updateOutlineDisplayList();
+    void updateWireframeDisplayList();
+    void updateShadedDisplayList();
+    // The glyph and contour lists of the kinds that draw them.
+    virtual void updateVectorDisplayList() {}
+    virtual void updateContourDisplayList() {}
     // Widens minimum and maximum by the vertices of the shown needs' wireframe
     // lists mapped by matrix x the model matrix; vertices not evaluated or blanked do not count.
     void getDrawLimits(double* minimum, double* maximum, const QMatrix4x4& matrix) const override;
@@ -53,8 +79,11 @@ public:
     void setVectorOutdated() override;
     void setContourOutdated() override;
 
-    // Uploads positions, normals, outline flags and index lists of the surface into its model.
+    // Upload positions, normals, outline flags and index lists of the surface,
+    // the glyphs (with their roles) or the contour lines (with their values) into their models.
     void updateSurfaceGeometry();
+    void updateVectorsGeometry();
+    void updateContoursGeometry();
     // Upload the values, thresholds or vectors of the model's need into the model (when it has data).
     void updateSurfaceSolution(CSurfaceRawModel& model);
     void updateSurfaceThreshold(CSurfaceRawModel& model);
@@ -101,6 +130,8 @@ protected:
     }
     // The primitive the wireframe index set is drawn with.
     virtual unsigned getWireframeMode() const;
+    // The kind's display-list layout.
+    virtual ListKind_e listKind() const { return ListKind_Cut; }
     // Whether the surface model takes exactly one value and one threshold per
     // point (the iso kind): the uploads first bring the arrays to that length.
     virtual bool isOneEntryPerPoint() const { return false; }
@@ -126,8 +157,21 @@ protected:
     // Whether a hole value blanks (anything but exactly 1.0; NaN blanks).
     static bool isHoleValue(double value) { return !(value == 1.0); }
 
-    // Sends the per-drawable uniforms of the surface passes.
+    // Sends the per-drawable uniforms of the surface passes: selection, alpha,
+    // point size, line width, vector settings, colormap and its table,
+    // threshold and hole tests, model and normal matrices.
     void setUniformData(CSurfaceShaderProgram* program);
+    // The threshold and hole columns of u_thresholdMatrix: a column is on when
+    // every lookup of its variable finds a solution.
+    QMatrix3x3 thresholdMatrix() const;
+    // Whether the threshold and matrix uniforms are sent (a kind without its source keeps the last ones).
+    virtual bool canSendThresholds() const { return true; }
+    // The items a threshold or hole variable is looked up for (an empty list always succeeds).
+    virtual QVector<qint64> thresholdItemIds() const { return {m_nItemId}; }
+    // The IJK range of those lookups.
+    virtual void thresholdRange(IVector3D& ijkMin, IVector3D& ijkMax) const;
+    // Whether the kind has a hole test.
+    virtual bool hasHoleColumn() const { return listKind() != ListKind_Boundary; }
 
     CSurfaceRawModel m_surfaceModel;
     CSurfaceRawModel m_contourModel;
@@ -135,6 +179,8 @@ protected:
     SSurfaceArrays m_Arrays[SurfaceNeedCount];
 
 private:
+    // Whether every lookup of the variable finds a solution (kept in the disposer).
+    bool hasSolutionFor(qint64 variableId, CDisposer& disposer) const;
     // The need a model belongs to.
     SurfaceNeed_e needOf(const CSurfaceRawModel& model) const;
     // Bit mask of the needs shown.
@@ -151,6 +197,25 @@ private:
     template <class T>
     static void upload(CSurfaceRawModel& model, int attribute, int components, unsigned type, const QVector<T>& data);
 
+    void uploadGeometry(SurfaceNeed_e need);
+    // Releases the lists of one need's group; the other groups keep theirs.
+    void releaseLists(SurfaceNeed_e need);
+    // Opens a list into id, lets body emit it and closes it; nothing without points or a program.
+    void compileSurfaceList(int& id, const std::function<void(IImmediateSink&)>& body);
+    // Emits one vertex of the surface arrays: value, the per-vertex attributes asked, threshold, position.
+    void emitVertex(IImmediateSink& sink, int v, bool normal, bool outlineFlag, const DVector3D* threshold = nullptr) const;
+    void drawFromLists(bool onTop, bool surfacePass, bool vectorPass);
+    void drawFromModels(bool onTop, bool surfacePass, bool vectorPass);
+    // The point, edge and shaded passes from the lists.
+    void replaySurfaceLists(bool onTop);
+    // The point, outline, edge and shaded passes from the surface model (between Prepare and Finish).
+    void drawSurfaceModel(bool onTop, bool preview);
+    // The surface once more, moved by the preview transform.
+    void drawPreview(bool fromLists);
+    // Uploads the outdated arrays of a need into its model; false when it has no data.
+    bool uploadNeed(SurfaceNeed_e need);
+
+    CSurfaceShaderProgram* m_pDrawingProgram = nullptr;
     SurfaceNeed_e m_eCurrentNeed = SurfaceNeed_Surface;
     // The needs the bounds and the picking tree were assembled from (-1: none yet).
     int m_nAssembledNeeds = -1;

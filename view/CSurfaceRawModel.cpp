@@ -56,3 +56,9 @@ void CSurfaceRawModel::uploadSurface(const QVector<DVector3D>& positions, const 
         set.count = set.list.size();
     }
 }
+
+void CSurfaceRawModel::drawOutlineSegments()
+{
+    bindIndices(SurfaceIndices_Outline);
+    DrawElements(GL_LINES, GL_UNSIGNED_INT, m_nOutlineCount);
+}

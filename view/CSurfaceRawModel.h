@@ -26,6 +26,8 @@ public:
                        const QVector<unsigned>& shaded, const QVector<unsigned>& outline = QVector<unsigned>());
     // The outline set as a line strip.
     void drawOutlines();
+    // The outline set as separate segments (a set of index pairs).
+    void drawOutlineSegments();
     // The wireframe set in the given mode (lines or line strips).
     void drawWireframe(unsigned mode);
     // The shaded set as triangles.

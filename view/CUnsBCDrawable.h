@@ -16,5 +16,6 @@ public:
     const QString& getBCName() const { return m_sBCName; }
 
 protected:
+    ListKind_e listKind() const override { return ListKind_Boundary; }
     QString m_sBCName;
 };

@@ -22,3 +22,23 @@ QOpenGLFunctions_2_1* legacyGL()
     s_pFunctions = functions;
     return functions;
 }
+
+namespace
+{
+IImmediateSink* g_pReplacementSink = nullptr;
+}
+
+IImmediateSink* replacementImmediateSink()
+{
+    return g_pReplacementSink;
+}
+
+void setReplacementImmediateSink(IImmediateSink* sink)
+{
+    g_pReplacementSink = sink;
+}
+
+void setMaxStripForVendor(const QByteArray& vendor)
+{
+    g_nMaxStrip = vendor.startsWith("Intel ") ? 24 : 2147483647;
+}

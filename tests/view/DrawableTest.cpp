@@ -427,6 +427,27 @@ TEST(DrawableTest, EveryDisplayFieldRoundTripsAndVariablesAreFoundByTheirIdentif
     SimulationManager()->reset();
 }
 
+TEST(DrawableTest, AnUnknownColourTableLoadsAsTheDefaultTable)
+{
+    CBareDrawable source;
+    source.setAlphaValue(0.5);
+    QByteArray bytes = source.saveDispToByteArray();
+    // The table index sits just before the range, the bind flag and the legend.
+    const int offset = g_nLegendOffset - 8 - 8 - 8 - 1;
+    for (qint64 index : {qint64(18), qint64(-1), qint64(1) << 40}) {
+        CByteWriter writer;
+        writer << index;
+        bytes.replace(offset, 8, writer.bytes());
+        CBareDrawable target;
+        CColormap gray;
+        gray.m_nColormap = ColormapName_GRAY;
+        target.setColormap(gray);
+        EXPECT_TRUE(target.loadDispFromByteArray(bytes, 1.0)) << index;
+        EXPECT_EQ(target.getColormapName(), ColormapName_RGBLinear) << index;
+        EXPECT_EQ(target.getAlphaValue(), 0.5) << index;
+    }
+}
+
 TEST(DrawableTest, DamagedDisplayBytesAreRefusedAndLeaveTheDrawableAsItWas)
 {
     CBareDrawable source;

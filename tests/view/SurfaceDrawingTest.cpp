@@ -1,0 +1,385 @@
+// Drawing the surface kinds: display lists recorded through the immediate-mode
+// seam (vertex runs, per-kind attributes, hole cells), the per-drawable
+// uniforms, the pass rules, and pixels of both drawing paths.
+
+#include "common/QtPrinters.h"
+#include "view/CSurfaceBlockFixture.h"
+#include "view/CViewGLTest.h"
+
+#include "data/variable/IVariable.h"
+#include "framework/CPreferences.h"
+#include "view/CSurfaceDrawable.h"
+#include "view/CSurfaceFrame.h"
+#include "view/ImmediateMode.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace
+{
+// One glBegin / glEnd run: its mode, the x of each vertex (the vertex index in
+// the fixtures) and the threshold attribute current at each vertex.
+struct SRun
+{
+    unsigned mode = 0;
+    QVector<int> vertices;
+    QVector<DVector3D> thresholds;
+};
+
+class CRecordingSink : public IImmediateSink
+{
+public:
+    CRecordingSink() { setReplacementImmediateSink(this); }
+    ~CRecordingSink() override { setReplacementImmediateSink(nullptr); }
+
+    int newList() override
+    {
+        m_Runs.clear();
+        m_Constants.clear();
+        m_bInRun = false;
+        return ++m_nLists + 1000;
+    }
+    void endList() override {}
+    void begin(unsigned mode) override
+    {
+        m_Runs.append(SRun{mode, {}, {}});
+        m_bInRun = true;
+    }
+    void end() override { m_bInRun = false; }
+    void attribute1f(int location, float x) override
+    {
+        if (!m_bInRun)
+            m_Constants.append(QString("%1=%2").arg(location).arg(double(x)));
+    }
+    void attribute3f(int location, float x, float y, float z) override
+    {
+        if (location == CSurfaceShaderProgram::Attribute_Threshold)
+            m_Threshold = DVector3D(x, y, z);
+        else if (!m_bInRun)
+            m_Constants.append(QString("%1=%2,%3,%4").arg(location).arg(double(x)).arg(double(y)).arg(double(z)));
+    }
+    void vertex3f(float x, float, float) override
+    {
+        m_Runs.last().vertices.append(int(x));
+        m_Runs.last().thresholds.append(m_Threshold);
+    }
+
+    QVector<SRun> m_Runs;
+    QStringList m_Constants;
+    int m_nLists = 0;
+
+private:
+    bool m_bInRun = false;
+    DVector3D m_Threshold;
+};
+
+// A frame whose surface arrays a test writes directly.
+class CListDouble : public CSurfaceFrame
+{
+public:
+    explicit CListDouble(ListKind_e kind) : CSurfaceFrame(1, 1, -1), m_eKind(kind) {}
+    ListKind_e listKind() const override { return m_eKind; }
+    SSurfaceArrays& surface() { return m_Arrays[SurfaceNeed_Surface]; }
+    using CSurfaceFrame::setUniformData;
+    // n points on the x axis at x = their index.
+    void setPoints(int n)
+    {
+        surface().m_vPoint.clear();
+        for (int v = 0; v < n; ++v)
+            surface().m_vPoint.append(DVector3D(v, 0, 0));
+        surface().m_vValue = QVector<float>(n, 0.5f);
+        surface().m_vThreshold = QVector<DVector3D>(n, DVector3D(0, 0, 1));
+        surface().m_vNormal = QVector<DVector3D>(n, DVector3D(0, 0, 1));
+        surface().m_vIsOutline = QVector<float>(n, 0.0f);
+    }
+    int pointList() const { return m_nPointList; }
+    int wireframeList() const { return m_nWireframeList; }
+    int shadedList() const { return m_nShadedList; }
+    int contourList() const { return m_nContourList; }
+
+    ListKind_e m_eKind;
+};
+
+// A GL test whose programs start with empty uniform caches.
+class CFreshProgramsTest : public CViewGLTest
+{
+protected:
+    void SetUp() override
+    {
+        CViewGLTest::SetUp();
+        if (IsSkipped())
+            return;
+        // Earlier tests may leave values in the programs' caches that this context's programs never received.
+        for (Shader_e kind : {Shader_Surface, Shader_Vector})
+            if (CSurfaceShaderProgram* program = ShaderManager()->getSurfaceProgram(kind)) {
+                program->Initialize();
+                program->locateUniformLocations();
+            }
+        ShaderManager()->initGlobalData();
+    }
+};
+
+using SurfaceListTest = CFreshProgramsTest;
+
+// Saves and restores g_nMaxStrip.
+struct SMaxStrip
+{
+    explicit SMaxStrip(qint64 value) : saved(g_nMaxStrip) { g_nMaxStrip = value; }
+    ~SMaxStrip() { g_nMaxStrip = saved; }
+    qint64 saved;
+};
+
+QVector<int> range(int from, int to)
+{
+    QVector<int> values;
+    for (int v = from; v < to; ++v)
+        values.append(v);
+    return values;
+}
+} // namespace
+
+TEST(SurfaceListRunsTest, TheVendorStringSetsTheRunLength)
+{
+    SMaxStrip saved(7);
+    setMaxStripForVendor("Intel Open Source Technology Center");
+    EXPECT_EQ(g_nMaxStrip, 24);
+    setMaxStripForVendor("Mesa/X.org");
+    EXPECT_EQ(g_nMaxStrip, 2147483647);
+}
+
+TEST_F(SurfaceListTest, RunsOfTwentyFourShareTheirLastEntryAndAnExactMultipleEndsEmpty)
+{
+    SMaxStrip strip(24);
+    CRecordingSink sink;
+    CListDouble surface(CSurfaceFrame::ListKind_Cut);
+    surface.setDisplayType(DisplayType_Wireframe);
+    surface.setPoints(50);
+    for (int v : range(0, 50))
+        surface.surface().m_vWireframeIndex.append(unsigned(v));
+    surface.updateWireframeDisplayList();
+    EXPECT_GT(surface.wireframeList(), 1000);
+    ASSERT_EQ(sink.m_Runs.size(), 3);
+    EXPECT_EQ(sink.m_Runs[0].vertices, range(0, 25));
+    EXPECT_EQ(sink.m_Runs[1].vertices, range(24, 49));
+    EXPECT_EQ(sink.m_Runs[2].vertices, range(48, 50));
+    EXPECT_EQ(sink.m_Runs[0].mode, unsigned(GL_LINES));
+    // The cut kind's wireframe sends the outline flag 0 and the normal once for the list.
+    EXPECT_EQ(sink.m_Constants, QStringList({"1=0,0,1", "4=0"}));
+
+    surface.setPoints(48);
+    surface.surface().m_vWireframeIndex.resize(48);
+    surface.updateWireframeDisplayList();
+    ASSERT_EQ(sink.m_Runs.size(), 3);
+    EXPECT_EQ(sink.m_Runs[1].vertices, range(24, 48));
+    EXPECT_TRUE(sink.m_Runs[2].vertices.isEmpty());
+
+    // Without points no list is compiled and the id stays.
+    CListDouble empty(CSurfaceFrame::ListKind_Cut);
+    empty.setDisplayType(DisplayType_Wireframe);
+    empty.updateWireframeDisplayList();
+    EXPECT_EQ(empty.wireframeList(), -1);
+}
+
+TEST_F(SurfaceListTest, ABlockCellWithAnyCornerNotExactlyOneIsAHoleAtAllSixVertices)
+{
+    CRecordingSink sink;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct
+    {
+        const char* what;
+        double corner;
+        bool hole;
+    } cases[] = {{"hole 0", 0.0, true}, {"above one", 2.0, true}, {"not a number", nan, true}, {"one", 1.0, false}};
+    for (const auto& c : cases) {
+        CListDouble surface(CSurfaceFrame::ListKind_Block);
+        surface.setDisplayType(DisplayType_ShadedWireframe);
+        surface.setPoints(4);
+        // Corner 3 is the one tested; the others carry their own thresholds.
+        for (int v = 0; v < 4; ++v)
+            surface.surface().m_vThreshold[v] = DVector3D(v, 10 + v, v == 3 ? c.corner : 1.0);
+        surface.surface().m_vShadedIndex = {0, 1, 3, 0, 3, 2};
+        surface.surface().m_vWireframeIndex = {0, 1, 3, 2, 0};
+        surface.updateShadedDisplayList();
+        ASSERT_EQ(sink.m_Runs.size(), 1) << c.what;
+        const SRun& cell = sink.m_Runs[0];
+        EXPECT_EQ(cell.mode, unsigned(GL_TRIANGLES));
+        EXPECT_EQ(cell.vertices, QVector<int>({0, 1, 3, 0, 3, 2})) << c.what;
+        for (int k = 0; k < 6; ++k) {
+            const int v = cell.vertices[k];
+            EXPECT_EQ(cell.thresholds[k].x, v) << c.what;
+            EXPECT_EQ(cell.thresholds[k].y, 10 + v) << c.what;
+            if (c.hole)
+                EXPECT_EQ(cell.thresholds[k].z, 0.0) << c.what << " vertex " << v;
+            else
+                EXPECT_EQ(cell.thresholds[k].z, 1.0) << c.what << " vertex " << v;
+        }
+
+        // The wireframe keeps each vertex's own hole value.
+        surface.updateWireframeDisplayList();
+        ASSERT_EQ(sink.m_Runs.size(), 1);
+        EXPECT_EQ(sink.m_Runs[0].mode, unsigned(GL_LINE_STRIP));
+        EXPECT_EQ(sink.m_Runs[0].thresholds[0].z, 1.0) << c.what;
+        const double own = sink.m_Runs[0].thresholds[2].z;
+        EXPECT_TRUE(own == c.corner || (std::isnan(own) && std::isnan(c.corner))) << c.what;
+    }
+}
+
+TEST_F(SurfaceListTest, TheBlockPointListFollowsTheOutlineInOutlineDisplay)
+{
+    CRecordingSink sink;
+    CListDouble surface(CSurfaceFrame::ListKind_Block);
+    surface.setPoints(6);
+    surface.surface().m_vOutlineIndex = {0, 1, 2, 0};
+    surface.surface().m_vWireframeIndex = {0, 1, 2, 3, 4, 5};
+    surface.setDisplayType(DisplayType_Outline);
+    surface.updatePointDisplayList();
+    ASSERT_EQ(sink.m_Runs.size(), 1);
+    EXPECT_EQ(sink.m_Runs[0].vertices, QVector<int>({0, 1, 2, 0}));
+    // The block kind has no wireframe list in Outline display; the cut kind does.
+    surface.updateWireframeDisplayList();
+    EXPECT_EQ(surface.wireframeList(), -1);
+
+    surface.setDisplayType(DisplayType_Wireframe);
+    surface.updatePointDisplayList();
+    EXPECT_EQ(sink.m_Runs[0].vertices, range(0, 6));
+}
+
+TEST_F(SurfaceListTest, UniformsCarryTheVectorScalesAndTheStoredNormalMatrix)
+{
+    CSurfaceShaderProgram* program = bindProgram(Shader_Vector);
+    ASSERT_NE(program, nullptr);
+    QMatrix3x3 stored;
+    stored(0, 1) = 0.5f;
+    program->setNormalMatrix(stored, true);
+    CListDouble surface(CSurfaceFrame::ListKind_Block);
+    surface.setDisplayType(DisplayType_Wireframe);
+    surface.setThresholdEnabled(true);
+    auto uniform = [&program, this](CSurfaceShaderProgram::Uniform_e which) {
+        GLfloat value[9] = {};
+        gl()->glGetUniformfv(program->programId(), GLint(program->getUniformLocation(which)), value);
+        return QVector<float>(value, value + 9);
+    };
+    const struct
+    {
+        double head, body;
+        float headSent, bodySent;
+    } cases[] = {{2, 21, 1.0f, 1.0f}, {0, 0, 0.25f, 4.76837158203125e-07f}};
+    for (const auto& c : cases) {
+        surface.setVectorHeadScale(c.head);
+        surface.setVectorBodyScale(c.body);
+        surface.setUniformData(program);
+        EXPECT_EQ(uniform(CSurfaceShaderProgram::Uniform_VecHeadScale)[0], c.headSent);
+        EXPECT_EQ(uniform(CSurfaceShaderProgram::Uniform_VecBodyScale)[0], c.bodySent);
+    }
+    // The surface program: a threshold without a solution leaves every column zero.
+    program = bindProgram(Shader_Surface);
+    ASSERT_NE(program, nullptr);
+    program->setNormalMatrix(stored, true);
+    surface.setUniformData(program);
+    EXPECT_EQ(uniform(CSurfaceShaderProgram::Uniform_ThresholdMatrix), QVector<float>(9, 0.0f));
+    // The identity model matrix sends the view's stored normal matrix.
+    const QVector<float> normal = uniform(CSurfaceShaderProgram::Uniform_NormalMatrix);
+    EXPECT_EQ(normal, QVector<float>(stored.constData(), stored.constData() + 9));
+}
+
+TEST_F(SurfaceListTest, AContourRebuildKeepsTheSurfaceLists)
+{
+    CRecordingSink sink;
+    CListDouble surface(CSurfaceFrame::ListKind_Cut);
+    surface.setDisplayType(DisplayType_Shaded);
+    surface.setScalarVariable(77);
+    surface.setPoints(3);
+    surface.surface().m_vShadedIndex = {0, 1, 2};
+    surface.surface().m_vWireframeIndex = {0, 1, 1, 2};
+    surface.drawPass(Shader_Surface, false);
+    const int shaded = surface.shadedList();
+    const int points = surface.pointList();
+    EXPECT_NE(shaded, -1);
+    surface.setDrawContours(true);
+    ASSERT_TRUE(surface.isContourDrawn());
+    surface.drawPass(Shader_Surface, false);
+    EXPECT_EQ(surface.shadedList(), shaded);
+    EXPECT_EQ(surface.pointList(), points);
+    EXPECT_TRUE(surface.isNeedCurrent(SurfaceNeed_Surface));
+}
+
+namespace
+{
+// Paints a flat 2 x 2-cell face with nodes on pixel centres 4, 16 and 28,
+// values (i - 1 + j - 1) / 4 over "RGB LINEAR" (0, 1), shaded, from the
+// display lists or the models; with a hole at surface corner (1, 1) or without.
+QVector<QColor> paintFace(CViewGLTest& test, const std::function<void(CDrawable&)>& paint,
+                          const std::function<QColor(int, int)>& pixel, bool lists, bool hole)
+{
+    Preferences()->m_bUseDisplayLists = lists;
+    CSurfaceBlockFixture face(IVector3D(3, 3, 1), [](qint64 i, qint64 j, qint64) {
+        return DVector3D(12.0 * (i - 1) + 4.5, 12.0 * (j - 1) + 4.5, 0.0);
+    });
+    IVariable* holes =
+        face.addVariable([hole](qint64 i, qint64 j, qint64) { return hole && i == 1 && j == 1 ? 0.0 : 1.0; }, "hole");
+    IVariable* value = face.addVariable([](qint64 i, qint64 j, qint64) { return (i - 1 + j - 1) / 4.0; }, "value");
+    if (!holes || !value)
+        return {};
+    holes->setIsHole(true);
+    CSurfaceDrawable surface(face.simulationId(), 1, face.itemId());
+    surface.setDisplayType(DisplayType_Shaded);
+    surface.setScalarVariable(value->getVariableId());
+    surface.setColormapRange(QPointF(0, 1));
+    surface.setShowHoles(true);
+    paint(surface);
+    QVector<QColor> image;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            image.append(pixel(x, y));
+    Q_UNUSED(test);
+    return image;
+}
+
+class SurfacePixelTest : public CFreshProgramsTest
+{
+protected:
+    QVector<QColor> face(bool lists, bool hole)
+    {
+        m_pGL->clear(Qt::black);
+        return paintFace(
+            *this, [this](CDrawable& d) { paint(d, false, pixelProjection()); },
+            [this](int x, int y) { return rgb(x, y); }, lists, hole);
+    }
+    void TearDown() override
+    {
+        Preferences()->m_bUseDisplayLists = m_bSaved;
+        CFreshProgramsTest::TearDown();
+    }
+    bool m_bSaved = Preferences()->m_bUseDisplayLists;
+};
+} // namespace
+
+TEST_F(SurfacePixelTest, RGBLinearRunsFromBlueToRedAndAHoleCornerRemovesItsCellOnBothPaths)
+{
+    auto at = [](const QVector<QColor>& image, int x, int y) { return image.at(32 * y + x); };
+    for (bool hole : {false, true}) {
+        const QVector<QColor> lists = face(true, hole);
+        const QVector<QColor> models = face(false, hole);
+        ASSERT_EQ(lists.size(), 32 * 32);
+        // Both paths give the same image.
+        EXPECT_EQ(lists, models) << "hole " << hole;
+        const QColor high = at(lists, 26, 26);
+        EXPECT_GT(high.red(), 200) << "hole " << hole;
+        EXPECT_LT(high.blue(), 50) << "hole " << hole;
+        const QColor low = at(lists, 6, 6);
+        if (hole) {
+            // The cell of the hole corner is gone; its neighbours stay.
+            EXPECT_EQ(low, QColor(0, 0, 0));
+            EXPECT_EQ(at(lists, 14, 14), QColor(0, 0, 0));
+            EXPECT_NE(at(lists, 22, 8), QColor(0, 0, 0));
+            EXPECT_NE(at(lists, 8, 22), QColor(0, 0, 0));
+        } else {
+            EXPECT_GT(low.blue(), 200);
+            EXPECT_LT(low.red(), 50);
+        }
+        // Outside the face nothing is drawn.
+        EXPECT_EQ(at(lists, 1, 1), QColor(0, 0, 0));
+    }
+}
