@@ -18,6 +18,7 @@
 #include "view/CISOSurface.h"
 #include "view/CUnsBCDrawable.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <cgnslib.h>
@@ -359,4 +360,39 @@ TEST_F(UnsBCTest, VectorAndContourDisplaysPrepareNothing)
     tris.prepareArrays();
     EXPECT_TRUE(tris.getSurfaceArrays(SurfaceNeed_Vector).m_vValue.isEmpty());
     EXPECT_TRUE(tris.getSurfaceArrays(SurfaceNeed_Vector).m_vPoint.isEmpty());
+}
+
+TEST(UnsBCStarCDTest, AFaceVertexOutsideTheGridNeverReachesTheSurface)
+{
+    QTemporaryDir dir;
+    QByteArray vertices;
+    const double corners[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    for (int n = 0; n < 4; ++n) {
+        QByteArray line = QByteArray::number(n + 1).rightJustified(15, ' ');
+        for (double c : {corners[n][0], corners[n][1], 0.0})
+            line += QByteArray::number(c, 'f', 1).rightJustified(16, ' ');
+        vertices += line.leftJustified(63, ' ') + "\n";
+    }
+    // The face's fourth vertex (99) lies outside the four grid points.
+    const QByteArray boundary = "1 1 2 3 99 0 Outer\n";
+    QFile vertexFile(dir.filePath("grid.vrt"));
+    QFile boundaryFile(dir.filePath("grid.bnd"));
+    ASSERT_TRUE(vertexFile.open(QIODevice::WriteOnly) && vertexFile.write(vertices) == vertices.size());
+    ASSERT_TRUE(boundaryFile.open(QIODevice::WriteOnly) && boundaryFile.write(boundary) == boundary.size());
+    vertexFile.close();
+    boundaryFile.close();
+    {
+        SRegisteredSimulation simulation;
+        const qint64 item = simulation->add()->getId();
+        GridManager()->addUnsGrid(simulation.id, item, 0, vertexFile.fileName(), IVector3D(4, 1, 1),
+                                  IVector3D(1, 1, 1), -1);
+        CUnsBCDrawable outer(simulation.id, 1, item, "Outer");
+        outer.setDisplayType(DisplayType_Shaded);
+        outer.prepareArrays();
+        const SSurfaceArrays& a = outer.getSurfaceArrays(SurfaceNeed_Surface);
+        EXPECT_EQ(a.m_vPoint, (QVector<DVector3D>{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}));
+        EXPECT_EQ(a.m_vShadedIndex, (Indices{0, 1, 2}));
+    }
+    GridManager()->reset();
+    SimulationManager()->reset();
 }
