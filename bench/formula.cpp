@@ -11,7 +11,13 @@
 #include "data/solution/ISolutionFileReader.h"
 #include "data/solution/ISolutionRegistry.h"
 
+#include "SideBySide.h"
+
 #include <benchmark/benchmark.h>
+
+#include <memory>
+#include <thread>
+#include <vector>
 
 
 namespace
@@ -144,3 +150,146 @@ void BM_DerivedSolutionOverBlock(benchmark::State& state)
 }
 BENCHMARK(BM_DerivedSolutionOverBlock)->Arg(64);
 }
+
+// Goals on 4.5 million points: the product of two variables read point by
+// point through the derived-variable view and its range pass, against a
+// plain loop doing the same multiply; and one formula evaluated by several
+// threads at once.
+namespace
+{
+constexpr qint64 g_nGoalSize = 165;
+
+// R and RU as stored double solutions (distinct values per point), and the formula <R>*<RU>.
+struct SProductCase
+{
+    // Keeps the solutions views give back.
+    class CKeepingRegistry : public ISolutionRegistry
+    {
+    public:
+        ISolution* getSolution(qint64, qint64, qint64, double, IVector3D, IVector3D) override { return nullptr; }
+        void disposeSolution(ISolution*) override {}
+        bool hasSolution(qint64, qint64) const override { return false; }
+    };
+
+    SProductCase()
+    {
+        setSolutionRegistry(&registry);
+        VariableManager()->reset();
+        QVector<qint64> ids;
+        for (const char* name : {"R", "RU"}) {
+            auto* variable = new IVariable(1, true);
+            variable->setName(name);
+            ids.append(variable->getVariableId());
+        }
+        formula = new CExpressionVariable(1, true);
+        formula->setCandidateIdList(ids);
+        formula->setFormula("<R>*<RU>", false, false);
+        const qint64 n = g_nGoalSize;
+        for (int v = 0; v < 2; ++v) {
+            auto* solution = new CSolutionDoublePrecision;
+            solution->setData(QString(), 0, v, IVector3D(n, n, n), IVector3D(1, 1, 1));
+            solution->allocateMemory(n * n * n);
+            double* data = solution->getDoubleData();
+            for (qint64 p = 0; p < n * n * n; ++p)
+                data[p] = 1.0 + 0.5 * v + 1e-7 * double(p % 1000003);
+            inputs.append(solution);
+        }
+    }
+    ~SProductCase()
+    {
+        qDeleteAll(inputs);
+        setSolutionRegistry(nullptr);
+        VariableManager()->reset();
+    }
+    // A view over the inputs (the registry installed keeps them when the view gives them back).
+    std::unique_ptr<CSolutionVariable> view() const
+    {
+        QVector<IStructredSolution*> list;
+        for (CSolutionDoublePrecision* input : inputs)
+            list.append(input);
+        return std::make_unique<CSolutionVariable>(list, formula->getVariableId());
+    }
+    double floorSum() const
+    {
+        const double* r = inputs[0]->getDoubleData();
+        const double* ru = inputs[1]->getDoubleData();
+        double sum = 0.0;
+        for (qint64 p = 0; p < points; ++p)
+            sum += r[p] * ru[p];
+        return sum;
+    }
+
+    CKeepingRegistry registry;
+    CExpressionVariable* formula = nullptr;
+    QVector<CSolutionDoublePrecision*> inputs;
+    const qint64 points = g_nGoalSize * g_nGoalSize * g_nGoalSize;
+};
+} // namespace
+
+namespace
+{
+// Sum of the view's values read point by point in storage order.
+double readAll(const CSolutionVariable& view, qint64 n)
+{
+    double sum = 0.0;
+    for (qint64 k = 1; k <= n; ++k)
+        for (qint64 j = 1; j <= n; ++j)
+            for (qint64 i = 1; i <= n; ++i)
+                sum += view.getScalar(i, j, k);
+    return sum;
+}
+
+void BM_FormulaProductGoal(benchmark::State& state)
+{
+    SProductCase data;
+    auto view = data.view();
+    CSideBySide side(state);
+    for (auto _ : state) {
+        side.floor([&] { benchmark::DoNotOptimize(data.floorSum()); });
+        side.time([&] { benchmark::DoNotOptimize(readAll(*view, g_nGoalSize)); });
+    }
+    state.counters["Mevals_per_s"] = double(data.points) / side.bestTime() * 1e-6;
+    state.counters["floor_Mevals_per_s"] = double(data.points) / side.bestFloor() * 1e-6;
+}
+BENCHMARK(BM_FormulaProductGoal)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+
+void BM_FormulaRangeGoal(benchmark::State& state)
+{
+    SProductCase data;
+    CSideBySide side(state);
+    for (auto _ : state) {
+        auto view = data.view();
+        side.floor([&] { benchmark::DoNotOptimize(data.floorSum()); });
+        side.time([&] { view->calculateMinMax(); });
+        benchmark::DoNotOptimize(view->getRange(X, false));
+    }
+    state.counters["Mevals_per_s"] = double(data.points) / side.bestTime() * 1e-6;
+    state.counters["floor_Mevals_per_s"] = double(data.points) / side.bestFloor() * 1e-6;
+}
+BENCHMARK(BM_FormulaRangeGoal)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+
+// Arg: threads, each reading every point through a view of its own over the
+// same inputs and the same formula variable; the floor is one thread doing the
+// same, so with perfect scaling the ratio is 1.
+void BM_FormulaThreadsGoal(benchmark::State& state)
+{
+    SProductCase data;
+    const int threads = int(state.range(0));
+    std::vector<std::unique_ptr<CSolutionVariable>> views;
+    for (int t = 0; t < threads; ++t)
+        views.push_back(data.view());
+    CSideBySide side(state);
+    for (auto _ : state) {
+        side.floor([&] { benchmark::DoNotOptimize(readAll(*views[0], g_nGoalSize)); });
+        side.time([&] {
+            std::vector<std::thread> running;
+            for (int t = 0; t < threads; ++t)
+                running.emplace_back([&, t] { benchmark::DoNotOptimize(readAll(*views[size_t(t)], g_nGoalSize)); });
+            for (std::thread& thread : running)
+                thread.join();
+        });
+    }
+    state.counters["Mevals_per_s_per_thread"] = double(data.points) / side.bestTime() * 1e-6;
+}
+BENCHMARK(BM_FormulaThreadsGoal)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+} // namespace

@@ -37,4 +37,23 @@ public:
     CGridNode* m_pHigh = nullptr;
     // 2 when the node was split with a largest extent of at most 24, else 1.
     qint64 m_nLevel = 1;
+
+private:
+    struct SBlock;
+    struct SBuild;
+
+    CGridNode() = default;
+    // Sets the range; gives the direction to split, or -1 for a leaf.
+    int setRange(const qint64* first, const qint64* last);
+    // Builds the subtree of a node whose range is set, from the six face
+    // boxes of its leaves, its descendants in the slots from next on; gives
+    // the node's own face boxes.
+    static void buildFromFaces(CGridNode* node, int split, CGridNode* next, SBuild& build, double (*faces)[6]);
+
+    // Whether the node lives in a block (its root does not).
+    bool isInBlock() const;
+
+    // The nodes below a tree built at once: owned by its root, known to
+    // every node in it (so that a node is two cache lines).
+    SBlock* m_pBlock = nullptr;
 };

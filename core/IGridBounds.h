@@ -16,4 +16,17 @@ public:
     // leaves an inverted box.
     virtual void CalculateMinMax(const qint64* first, const qint64* last, double* boxMin, double* boxMax,
                                  double margin) = 0;
+    // Whether calculateFaceBoxes answers.
+    virtual bool hasFaceBoxes() { return false; }
+    // Writes the boxes of the valid points of the six faces of the range
+    // [first, last] (faces of the lowest and highest I, then J, then K), each
+    // minimum x, y, z then maximum x, y, z, from the largest real with
+    // opposite signs; false when the grid cannot.
+    virtual bool calculateFaceBoxes(const qint64* first, const qint64* last, double (*faces)[6])
+    {
+        (void)first;
+        (void)last;
+        (void)faces;
+        return false;
+    }
 };

@@ -62,26 +62,27 @@ int CWidgetPrompt::choice(QWidget* parent, PromptIcon_e icon, const QString& tit
 }
 
 QString CWidgetPrompt::openFileName(QWidget* parent, const QString& caption, const QString& dir,
-                                    const QString& filter, QString* selectedFilter)
+                                    const QString& filter, QString* selectedFilter, int options)
 {
-    return QFileDialog::getOpenFileName(parent, caption, dir, filter, selectedFilter);
+    return QFileDialog::getOpenFileName(parent, caption, dir, filter, selectedFilter, QFileDialog::Options(options));
 }
 
 QStringList CWidgetPrompt::openFileNames(QWidget* parent, const QString& caption, const QString& dir,
-                                         const QString& filter, QString* selectedFilter)
+                                         const QString& filter, QString* selectedFilter, int options)
 {
-    return QFileDialog::getOpenFileNames(parent, caption, dir, filter, selectedFilter);
+    return QFileDialog::getOpenFileNames(parent, caption, dir, filter, selectedFilter, QFileDialog::Options(options));
 }
 
 QString CWidgetPrompt::saveFileName(QWidget* parent, const QString& caption, const QString& dir,
-                                    const QString& filter, QString* selectedFilter)
+                                    const QString& filter, QString* selectedFilter, int options)
 {
-    return QFileDialog::getSaveFileName(parent, caption, dir, filter, selectedFilter);
+    return QFileDialog::getSaveFileName(parent, caption, dir, filter, selectedFilter, QFileDialog::Options(options));
 }
 
-QString CWidgetPrompt::existingDirectory(QWidget* parent, const QString& caption, const QString& dir)
+QString CWidgetPrompt::existingDirectory(QWidget* parent, const QString& caption, const QString& dir,
+                                         int options)
 {
-    return QFileDialog::getExistingDirectory(parent, caption, dir);
+    return QFileDialog::getExistingDirectory(parent, caption, dir, QFileDialog::Options(options));
 }
 
 bool CWidgetPrompt::color(QWidget* parent, const QColor& initial, const QString& title, bool alpha,

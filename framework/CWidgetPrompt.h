@@ -11,12 +11,12 @@ public:
     int choice(QWidget* parent, PromptIcon_e icon, const QString& title, const QString& text,
                const QStringList& buttonTexts, int defaultIndex) override;
     QString openFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
-                         QString* selectedFilter) override;
+                         QString* selectedFilter, int options) override;
     QStringList openFileNames(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
-                              QString* selectedFilter) override;
+                              QString* selectedFilter, int options) override;
     QString saveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
-                         QString* selectedFilter) override;
-    QString existingDirectory(QWidget* parent, const QString& caption, const QString& dir) override;
+                         QString* selectedFilter, int options) override;
+    QString existingDirectory(QWidget* parent, const QString& caption, const QString& dir, int options) override;
     bool color(QWidget* parent, const QColor& initial, const QString& title, bool alpha, QColor* result) override;
     bool font(QWidget* parent, const QFont& initial, const QString& title, QFont* result) override;
     bool integer(QWidget* parent, const QString& title, const QString& label, int value, int min, int max,

@@ -64,14 +64,17 @@ public:
     virtual int choice(QWidget* parent, PromptIcon_e icon, const QString& title, const QString& text,
                        const QStringList& buttonTexts, int defaultIndex = 0) = 0;
 
-    // File dialogs; an empty result means cancelled.
+    // File dialogs; an empty result means cancelled. The options are those of
+    // QFileDialog::Options (1 is QFileDialog::ShowDirsOnly).
     virtual QString openFileName(QWidget* parent, const QString& caption, const QString& dir,
-                                 const QString& filter, QString* selectedFilter = nullptr) = 0;
+                                 const QString& filter, QString* selectedFilter = nullptr, int options = 0) = 0;
     virtual QStringList openFileNames(QWidget* parent, const QString& caption, const QString& dir,
-                                      const QString& filter, QString* selectedFilter = nullptr) = 0;
+                                      const QString& filter, QString* selectedFilter = nullptr,
+                                      int options = 0) = 0;
     virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& dir,
-                                 const QString& filter, QString* selectedFilter = nullptr) = 0;
-    virtual QString existingDirectory(QWidget* parent, const QString& caption, const QString& dir) = 0;
+                                 const QString& filter, QString* selectedFilter = nullptr, int options = 0) = 0;
+    virtual QString existingDirectory(QWidget* parent, const QString& caption, const QString& dir,
+                                      int options = 1) = 0;
 
     // Colour dialog; gives false when cancelled, otherwise writes the colour.
     virtual bool color(QWidget* parent, const QColor& initial, const QString& title, bool alpha, QColor* result) = 0;

@@ -183,14 +183,15 @@ void CMultipleHandleSlider::eventHandleMoved()
     const double length = getLength();
     const double count = double(m_HandleList.size());
     const double i = double(handle->m_nIndex);
+    // Without travel (length at most 16 pixels per handle) there is nothing to divide by.
+    if (length - HandleSize * count <= 0)
+        return;
     double start = q + HandleSize * i;
     double end = q + length - HandleSize * count + HandleSize * i;
     if (m_bIsFlip) {
         start = q + length - HandleSize * i - HandleSize;
         end = q + HandleSize * count - HandleSize * i - HandleSize;
     }
-    if (end == start)
-        return;
     double value = m_dMin + (c - HandleSize / 2 - start) / (end - start) * (m_dMax - m_dMin);
     if (m_bInteger)
         value = std::trunc(value);

@@ -7,11 +7,14 @@
 #include "framework/CModuleManager.h"
 #include "framework/CSelectableManager.h"
 #include "framework/CSimulationManager.h"
+#include "framework/IItemPanel.h"
+#include "ui/CItemPanel.h"
 #include "ui/CTaskProgressDialog.h"
 
 void installUiServices()
 {
     setTaskProgressFactory([]() -> ITaskProgress* { return new CTaskProgressDialog; });
+    setItemPanelFactory([]() -> IItemPanel* { return new CItemPanel; });
 }
 
 void shutdownServices()

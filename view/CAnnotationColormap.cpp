@@ -2,12 +2,86 @@
 
 #include "core/CByteReader.h"
 #include "core/CByteWriter.h"
+#include "data/variable/CVariableManager.h"
+#include "data/variable/IVariable.h"
+#include "framework/CDrawableManager.h"
+#include "framework/CItem.h"
+#include "framework/CPreferences.h"
+#include "framework/CSelectableManager.h"
+#include "framework/CSimulationManager.h"
+#include "framework/ISelectable.h"
+#include "framework/ISimulation.h"
+#include "view/CDrawable.h"
+#include "view/ILegendEditor.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <cmath>
+
+namespace
+{
+// The editors' ranges, kept by loaded bytes too.
+constexpr qint64 MaxLabelCount = 100;
+constexpr qint64 MaxDigits = 99;
+constexpr int MaxBarSize = 5000;
+
+// A rectangle with each corner multiplied by the scale and rounded, halves upward.
+QRect scaled(const QRect& rect, double scale)
+{
+    return QRect(QPoint(qRound(rect.left() * scale), qRound(rect.top() * scale)),
+                 QPoint(qRound(rect.right() * scale), qRound(rect.bottom() * scale)));
+}
+
+QFont scaled(QFont font, double scale)
+{
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * scale);
+    else if (font.pixelSize() > 0)
+        font.setPixelSize(qMax(1, qRound(font.pixelSize() * scale)));
+    return font;
+}
+
+// The kept pen with its width times the scale, drawing solid lines.
+QPen scaledPen(const QPen& pen, double scale)
+{
+    QPen result(pen);
+    result.setWidthF(pen.widthF() * scale);
+    result.setStyle(Qt::SolidLine);
+    return result;
+}
+
+void drawEdges(QPainter* painter, const QRect& r)
+{
+    painter->drawLine(r.topLeft(), r.topRight());
+    painter->drawLine(r.topRight(), r.bottomRight());
+    painter->drawLine(r.bottomRight(), r.bottomLeft());
+    painter->drawLine(r.bottomLeft(), r.topLeft());
+}
+
+// The variable with that id when the variable manager knows it, else null.
+const IVariable* knownVariable(qint64 variableId)
+{
+    return variableId == -1 ? nullptr : VariableManager()->getVariable(variableId);
+}
+} // namespace
 
 CAnnotationColormap::CAnnotationColormap() = default;
+
+CAnnotationColormap::CAnnotationColormap(const CAnnotationColormap& other) : CAnnotation(other)
+{
+    copyFields(other);
+}
 
 CAnnotationColormap& CAnnotationColormap::operator=(const CAnnotationColormap& other)
 {
     CAnnotation::operator=(other);
+    copyFields(other);
+    return *this;
+}
+
+void CAnnotationColormap::copyFields(const CAnnotationColormap& other)
+{
     m_nDrawableId = other.m_nDrawableId;
     m_FrameRect = other.m_FrameRect;
     m_ColorbarRect = other.m_ColorbarRect;
@@ -29,7 +103,6 @@ CAnnotationColormap& CAnnotationColormap::operator=(const CAnnotationColormap& o
     m_nNumericalFormat = other.m_nNumericalFormat;
     m_nFloatingPoint = other.m_nFloatingPoint;
     m_ColorbarSize = other.m_ColorbarSize;
-    return *this;
 }
 
 void CAnnotationColormap::DrawableId(qint64 drawableId)
@@ -41,13 +114,12 @@ void CAnnotationColormap::DrawableId(qint64 drawableId)
 QByteArray CAnnotationColormap::saveToByteArray() const
 {
     CByteWriter writer;
+    // The label rectangles go as the stream form of a vector: a 32-bit count, then the rectangles.
     writer << CAnnotation::saveToByteArray() << m_nDrawableId << m_FrameRect << m_ColorbarRect << m_TitleRect
-           << m_SubTitleRect << qint32(m_LabelRectList.size());
-    for (const QRect& rect : m_LabelRectList)
-        writer << rect;
-    writer << m_bTitleVisible << m_sTitle << m_TitleFont << m_TitleColor << m_bSubTitleVisible << m_sSubTitle
-           << m_SubTitleFont << m_SubTitleColor << m_bLabelVisible << m_nLabelCount << m_LabelFont << m_LabelColor
-           << qint64(quint32(m_nNumericalFormat)) << m_nFloatingPoint << m_ColorbarSize;
+           << m_SubTitleRect << m_LabelRectList << m_bTitleVisible << m_sTitle << m_TitleFont << m_TitleColor
+           << m_bSubTitleVisible << m_sSubTitle << m_SubTitleFont << m_SubTitleColor << m_bLabelVisible
+           << m_nLabelCount << m_LabelFont << m_LabelColor << qint64(quint32(m_nNumericalFormat)) << m_nFloatingPoint
+           << m_ColorbarSize;
     return writer.bytes();
 }
 
@@ -55,13 +127,15 @@ bool CAnnotationColormap::loadFromByteArray(const QByteArray& bytes, double vers
 {
     Q_UNUSED(version);
     CByteReader reader(bytes);
-    CAnnotationColormap read;
+    CAnnotationColormap read(*this);
     QByteArray base;
     qint32 labelCount = 0;
     if (!reader.read(base) || !read.readBase(base) || !reader.read(read.m_nDrawableId) ||
         !reader.read(read.m_FrameRect) || !reader.read(read.m_ColorbarRect) || !reader.read(read.m_TitleRect) ||
         !reader.read(read.m_SubTitleRect) || !reader.readCount(labelCount, 16))
         return false;
+    read.m_LabelRectList.clear();
+    read.m_LabelRectList.reserve(labelCount);
     for (qint32 i = 0; i < labelCount; ++i) {
         QRect rect;
         if (!reader.read(rect))
@@ -75,8 +149,193 @@ bool CAnnotationColormap::loadFromByteArray(const QByteArray& bytes, double vers
         !reader.read(read.m_nLabelCount) || !reader.read(read.m_LabelFont) || !reader.read(read.m_LabelColor) ||
         !reader.read(format) || !reader.read(read.m_nFloatingPoint) || !reader.read(read.m_ColorbarSize))
         return false;
+    // The format keeps the low 32 bits; counts and sizes stay within what the editors allow.
     read.m_nNumericalFormat = qint32(quint32(quint64(format) & 0xffffffffu));
+    read.m_nLabelCount = qBound<qint64>(1, read.m_nLabelCount, MaxLabelCount);
+    read.m_nFloatingPoint = qBound<qint64>(0, read.m_nFloatingPoint, MaxDigits);
+    read.m_ColorbarSize = QSize(qBound(1, read.m_ColorbarSize.width(), MaxBarSize),
+                                qBound(1, read.m_ColorbarSize.height(), MaxBarSize));
     *this = read;
     m_bUpdateSize = true;
     return true;
+}
+
+void CAnnotationColormap::setPosition(const QPoint& position)
+{
+    CAnnotation::setPosition(position);
+    UpdateSize();
+}
+
+CDrawable* CAnnotationColormap::getDrawable() const
+{
+    if (m_nDrawableId == -1)
+        return nullptr;
+    return dynamic_cast<CDrawable*>(DrawableManager()->getDrawable(m_nDrawableId));
+}
+
+QString CAnnotationColormap::getShownTitle(const CDrawable* drawable) const
+{
+    const IVariable* variable = knownVariable(drawable->getScalarVariable());
+    return variable && m_sTitle.isEmpty() ? variable->getName() : m_sTitle;
+}
+
+QString CAnnotationColormap::getShownSubTitle(const CDrawable* drawable) const
+{
+    if (!m_sSubTitle.isEmpty())
+        return m_sSubTitle;
+    const ISelectable* selectable = drawable->getSelectable();
+    if (!selectable || selectable->getSimulationId() == -1 || selectable->getItemId() == -1)
+        return m_sSubTitle;
+    const ISimulation* simulation = SimulationManager()->getSimulation(selectable->getSimulationId());
+    const CItem* item = simulation ? simulation->getItem(selectable->getItemId(), -1) : nullptr;
+    return item ? item->getFullName() : m_sSubTitle;
+}
+
+double CAnnotationColormap::getLabelValue(qint64 index, qint64 count, const QPointF& range)
+{
+    if (count == 1)
+        return (range.x() + range.y()) / 2.0;
+    return range.x() + (range.y() - range.x()) * double(index) / double(count - 1);
+}
+
+QString CAnnotationColormap::getLabelText(double value) const
+{
+    return QString::number(value, m_nNumericalFormat == 0 ? 'f' : 'E', int(m_nFloatingPoint));
+}
+
+void CAnnotationColormap::UpdateSize()
+{
+    const CDrawable* drawable = getDrawable();
+    if (!drawable)
+        return;
+    const QPointF range = drawable->getColormapRange();
+
+    const QFontMetrics titleMetrics(m_TitleFont);
+    const int titleH = m_bTitleVisible ? titleMetrics.height() : 0;
+    const int titleW = m_bTitleVisible ? titleMetrics.horizontalAdvance(getShownTitle(drawable)) : 0;
+
+    m_sShownSubTitle = getShownSubTitle(drawable);
+    const QFontMetrics subMetrics(m_SubTitleFont);
+    const int subH = m_bSubTitleVisible ? subMetrics.height() : 0;
+    const int subW = m_bSubTitleVisible ? subMetrics.horizontalAdvance(m_sShownSubTitle) : 0;
+
+    const QFontMetrics labelMetrics(m_LabelFont);
+    const int labelH = m_bLabelVisible ? labelMetrics.height() : 0;
+    int labelW = 0;
+    for (qint64 i = 0; m_bLabelVisible && i < m_nLabelCount; ++i)
+        labelW = qMax(labelW,
+                      labelMetrics.horizontalAdvance(getLabelText(getLabelValue(i, m_nLabelCount, range))) + 3);
+
+    const int titleGap = m_bTitleVisible ? 8 : 0;
+    const int subGap = m_bSubTitleVisible ? 8 : 0;
+    const int labelGap = m_bLabelVisible ? 5 : 0;
+    const int barW = m_ColorbarSize.width();
+    const int barH = m_ColorbarSize.height();
+    const int w = qMax(qMax(barW + labelGap + labelW, titleW), subW);
+    const int h = titleH + titleGap + subH + subGap + labelH / 2 + barH;
+
+    m_Size = QSize(w, h);
+    const QPoint p = getPosition();
+    const int barTop = p.y() + titleH + titleGap + subH + subGap;
+    m_TitleRect = QRect(p.x(), p.y(), w, titleH);
+    m_SubTitleRect = QRect(p.x(), p.y() + titleH + titleGap, w, subH);
+    m_ColorbarRect = QRect(QPoint(p.x(), barTop), m_ColorbarSize);
+    m_FrameRect = QRect(QPoint(p.x() - 5, p.y() - 5), QPoint(p.x() + w + 4, p.y() + h + 4));
+
+    // Label 0 is centred on the bottom of the bar, the last on its top, a single one on its middle.
+    m_LabelRectList.clear();
+    if (m_nLabelCount >= 1) {
+        const int labelX = p.x() + barW + labelGap;
+        const int top = barTop - labelH / 2;
+        const int lowest = top + barH;
+        for (qint64 i = 0; i < m_nLabelCount; ++i) {
+            const int labelTop = m_nLabelCount == 1
+                                     ? (lowest + top) / 2
+                                     : lowest - int(std::trunc(double(i) / double(m_nLabelCount - 1) * barH));
+            m_LabelRectList.append(QRect(QPoint(labelX, labelTop), QPoint(labelX + labelW + 2, labelTop + labelH - 1)));
+        }
+    }
+    m_bUpdateSize = false;
+}
+
+void CAnnotationColormap::renderSelf(QPainter* painter)
+{
+    CDrawable* drawable = getDrawable();
+    if (!drawable)
+        return;
+    if (m_bUpdateSize)
+        UpdateSize();
+    if (!knownVariable(drawable->getScalarVariable()) || drawable->getGeometricColor()) {
+        m_bVisible = false;
+        return;
+    }
+    const QPointF range = drawable->getColormapRange();
+    const CColormap colormap = drawable->getColormap();
+    const QString title = getShownTitle(drawable);
+    const double s = Preferences()->m_dDrawingScale;
+
+    const QFont keptFont = painter->font();
+    const QBrush keptBrush = painter->brush();
+    const QPen keptPen = painter->pen();
+    painter->setFont(scaled(keptFont, s));
+
+    const bool selected = m_bSelected && m_bVisible;
+    QPen framePen = scaledPen(keptPen, s);
+    framePen.setColor(selected ? Preferences()->m_SelectColor : m_Brush.color());
+    painter->setPen(framePen);
+    const QRect frame = scaled(m_FrameRect, s);
+    if (m_bBackground) {
+        painter->setBrush(m_Brush);
+        painter->drawRect(frame);
+    }
+    if ((m_bFrame && !m_bBackground) || selected)
+        drawEdges(painter, frame);
+
+    const QRect bar = scaled(m_ColorbarRect, s);
+    const int barH = bar.bottom() - bar.top() + 1;
+    painter->drawPixmap(QRect(bar.left(), bar.top(), bar.right() - bar.left() + 1, barH),
+                        colormap.getPixmap(qint64(barH * s)));
+
+    QPen textPen = scaledPen(keptPen, s);
+    const int topLeft = Qt::AlignLeft | Qt::AlignTop;
+    if (m_bTitleVisible) {
+        textPen.setColor(m_TitleColor);
+        painter->setPen(textPen);
+        painter->setFont(scaled(m_TitleFont, s));
+        painter->drawText(scaled(m_TitleRect, s), topLeft, title);
+    }
+    if (m_bSubTitleVisible) {
+        textPen.setColor(m_SubTitleColor);
+        painter->setPen(textPen);
+        painter->setFont(scaled(m_SubTitleFont, s));
+        painter->drawText(scaled(m_SubTitleRect, s), topLeft, m_sShownSubTitle);
+    }
+    if (m_bLabelVisible) {
+        textPen.setColor(m_LabelColor);
+        painter->setPen(textPen);
+        painter->setFont(scaled(m_LabelFont, s));
+        const qint64 count = m_LabelRectList.size();
+        for (qint64 i = 0; i < count; ++i)
+            painter->drawText(scaled(m_LabelRectList.at(int(i)), s), topLeft,
+                              getLabelText(getLabelValue(i, count, range)));
+    }
+
+    painter->setFont(keptFont);
+    painter->setBrush(keptBrush);
+    painter->setPen(keptPen);
+}
+
+bool CAnnotationColormap::Modify(COpenGLDrawer* view)
+{
+    Q_UNUSED(view);
+    CDrawable* drawable = getDrawable();
+    ISelectable* selectable = drawable ? drawable->getSelectable() : nullptr;
+    if (!selectable)
+        return false;
+    const qint64 viewId = selectable->getViewId();
+    const qint64 simulationId = selectable->getSimulationId();
+    if (!SimulationManager()->getSimulation(simulationId))
+        return false;
+    SelectableManager()->selectOnly(viewId, simulationId, selectable);
+    return LegendEditor().editLegend(viewId, simulationId);
 }

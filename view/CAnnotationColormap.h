@@ -4,26 +4,50 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPointF>
 #include <QString>
 #include <QVector>
+
+class CDrawable;
 
 // The colour legend a drawable owns: it shows the colormap, value range,
 // variable name and item name of the drawable whose id it is bound to.
 class CAnnotationColormap : public CAnnotation
 {
 public:
+    // Default settings, bound to no drawable, layout pending.
     CAnnotationColormap();
+    // A copy of every setting and rectangle; its layout is pending.
+    CAnnotationColormap(const CAnnotationColormap& other);
+    // Copies every setting and rectangle, not the pending flag nor the shown subtitle.
     CAnnotationColormap& operator=(const CAnnotationColormap& other);
 
     // The legend's settings as bytes: the base bytes nested, then its own fields.
     QByteArray saveToByteArray() const override;
     // Reads them back; false (nothing changed) for damaged bytes.
     bool loadFromByteArray(const QByteArray& bytes, double version) override;
+    // Moves the legend and lays it out again.
+    void setPosition(const QPoint& position) override;
+    // Paints the legend, scaled by the drawing scale; hides it when its
+    // drawable shows no colormapped scalar.
+    void renderSelf(QPainter* painter) override;
+    // The frame around the whole legend.
+    QRect getRect() const override { return m_FrameRect; }
+    // Selects the drawable's owner alone and runs the colormap dialog on its
+    // legend; false when something is missing or the dialog was cancelled.
+    bool Modify(COpenGLDrawer* view) override;
 
     // Binds the legend to a drawable and marks the layout pending.
     void DrawableId(qint64 drawableId);
     // The drawable the legend shows, -1 for none.
     qint64 getDrawableId() const { return m_nDrawableId; }
+    // Lays the legend out from its drawable; nothing while the drawable is missing.
+    void UpdateSize();
+
+    // The value of label i among n over a range, the lowest first.
+    static double getLabelValue(qint64 index, qint64 count, const QPointF& range);
+    // A label value as the legend writes it, in its number format and digits.
+    QString getLabelText(double value) const;
 
     bool m_bUpdateSize = true;
     qint64 m_nDrawableId = -1;
@@ -48,4 +72,14 @@ public:
     qint32 m_nNumericalFormat = 0;
     qint64 m_nFloatingPoint = 3;
     QSize m_ColorbarSize = QSize(40, 200);
+
+private:
+    // Copies the legend's own settings and rectangles.
+    void copyFields(const CAnnotationColormap& other);
+    // The bound drawable, null when it is gone.
+    CDrawable* getDrawable() const;
+    // The title shown: the scalar variable's name while the title text is empty.
+    QString getShownTitle(const CDrawable* drawable) const;
+    // The subtitle shown: the item's full name while the subtitle text is empty.
+    QString getShownSubTitle(const CDrawable* drawable) const;
 };

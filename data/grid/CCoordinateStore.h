@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Axis.h"
+#include "core/LargeMemory.h"
 #include "data/task/CLoadGuard.h"
 
 #include <limits>
@@ -29,7 +30,8 @@ public:
 
     // Drops everything, then makes three zero-filled arrays of n points; false
     // (nothing held) when memory runs out. Inside a load the points stay
-    // unpublished until the load succeeds.
+    // unpublished until the load succeeds. Large arrays come zero from the
+    // system, so a reader that reads them over pays no fill.
     bool allocate(qint64 n)
     {
         release();
@@ -37,8 +39,9 @@ public:
             return false;
         if (n == 0)
             return true;
+        m_nAllocated = n;
         for (int a = 0; a < 3; ++a) {
-            m_pData[a] = new (std::nothrow) T[size_t(n)]();
+            m_pData[a] = static_cast<T*>(allocateLarge(size_t(n) * sizeof(T)));
             if (!m_pData[a]) {
                 release();
                 return false;
@@ -54,16 +57,17 @@ public:
         m_Guard.released();
         releaseCopies();
         for (int a = 0; a < 3; ++a) {
-            delete[] m_pData[a];
+            releaseLarge(m_pData[a], size_t(m_nAllocated) * sizeof(T));
             m_pData[a] = nullptr;
         }
+        m_nAllocated = 0;
     }
 
     // Releases the copies in the other precision.
     void releaseCopies()
     {
         for (int a = 0; a < 3; ++a) {
-            delete[] m_pCopy[a];
+            releaseLarge(m_pCopy[a], size_t(m_nCopied) * sizeof(Other));
             m_pCopy[a] = nullptr;
         }
     }
@@ -79,9 +83,10 @@ public:
         if (n == 0)
             return nullptr;
         if (!m_pCopy[axis]) {
-            Other* copy = new (std::nothrow) Other[size_t(n)];
+            Other* copy = static_cast<Other*>(allocateLarge(size_t(n) * sizeof(Other)));
             if (!copy)
                 return nullptr;
+            m_nCopied = n;
             const T* source = m_pData[axis];
             for (qint64 i = 0; i < n; ++i)
                 copy[i] = Other(source[i]);
@@ -142,5 +147,7 @@ public:
 private:
     T* m_pData[3] = {nullptr, nullptr, nullptr};
     Other* m_pCopy[3] = {nullptr, nullptr, nullptr};
+    qint64 m_nAllocated = 0; // points of each data array
+    qint64 m_nCopied = 0;    // points of each copy
     CLoadGuard m_Guard;
 };

@@ -12,6 +12,7 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -27,51 +28,118 @@ void CGrid::CreateInterpolationSearchTree()
     m_pInterpolationSearchTree = new CGridNode(this, first, last);
 }
 
-IVector3D CGrid::SearchCellContainingPoint(const DVector3D& point) const
+bool CGrid::hasFaceBoxes()
 {
-    const IVector3D none(-1, -1, -1);
-    if (!m_pInterpolationSearchTree)
-        return none;
-    const double p[3] = {point.x, point.y, point.z};
-    QVector<CGridNode*> leaves;
-    m_pInterpolationSearchTree->searchIntersect(p, leaves);
-    IVector3D hit = none;
-    for (const CGridNode* leaf : leaves) {
-        if (forEachBoxCell(leaf->m_IJKMin, leaf->m_IJKMax, [&](qint64 i, qint64 j, qint64 k) {
-                if (!IsPointInsideCell(point, i, j, k))
-                    return false;
-                hit = IVector3D(i, j, k);
-                return true;
-            }))
-            break;
-    }
-    return hit;
+    return coordinateArrays().count > 0;
 }
 
-bool CGrid::IsPointInsideCell(const DVector3D& point, qint64 i, qint64 j, qint64 k) const
+namespace
 {
-    // Trilinear map of the cell over natural coordinates (xi, eta, zeta) in
-    // [-1, 1]^3, x = a0 + a1 xi + a2 eta + a3 zeta + a4 xi eta + a5 xi zeta
-    // + a6 eta zeta + a7 xi eta zeta per component, with the point subtracted
-    // from a0; Newton's method from the centre finds its root.
-    DVector3D corners[8];
-    for (int c = 0; c < 8; ++c)
-        corners[c] = getP(i + (c & 1), j + ((c >> 1) & 1), k + ((c >> 2) & 1));
-    // Every point of the cell is a convex blend of its corners, so a point
-    // well outside the corners' box needs no Newton steps.
+// Widens the box (minimum x, y, z, maximum x, y, z) by point n.
+template <typename T> inline void widenByPoint(double* box, const T* x, const T* y, const T* z, qint64 n)
+{
+    const double v[3] = {double(x[n]), double(y[n]), double(z[n])};
+    for (int a = 0; a < 3; ++a) {
+        box[a] = std::min(box[a], v[a]);
+        box[3 + a] = std::max(box[3 + a], v[a]);
+    }
+}
+
+// The boxes of the six faces of [first, last] read row by row along I: each
+// boundary point once. A row on a J or K face widens those faces as a whole;
+// every row gives its ends to the two I faces.
+template <typename T>
+void faceBoxes(const T* const* arrays, const IVector3D& dimension, const IVector3D& offset, const qint64* first,
+               const qint64* last, double (*faces)[6])
+{
+    const T* x = arrays[0];
+    const T* y = arrays[1];
+    const T* z = arrays[2];
+    const qint64 count = last[0] - first[0] + 1;
+    for (qint64 k = first[2]; k <= last[2]; ++k) {
+        for (qint64 j = first[1]; j <= last[1]; ++j) {
+            const qint64 start =
+                (first[0] - offset.i) + dimension.i * ((j - offset.j) + dimension.j * (k - offset.k));
+            const bool onJ = j == first[1] || j == last[1];
+            const bool onK = k == first[2] || k == last[2];
+            if (onJ || onK) {
+                double row[6] = {DBL_MAX, DBL_MAX, DBL_MAX, -DBL_MAX, -DBL_MAX, -DBL_MAX};
+                for (qint64 m = 0; m < count; ++m)
+                    widenByPoint(row, x, y, z, start + m);
+                double* targets[4] = {j == first[1] ? faces[2] : nullptr, j == last[1] ? faces[3] : nullptr,
+                                      k == first[2] ? faces[4] : nullptr, k == last[2] ? faces[5] : nullptr};
+                for (double* face : targets) {
+                    if (!face)
+                        continue;
+                    for (int a = 0; a < 3; ++a) {
+                        face[a] = std::min(face[a], row[a]);
+                        face[3 + a] = std::max(face[3 + a], row[3 + a]);
+                    }
+                }
+            }
+            widenByPoint(faces[0], x, y, z, start);
+            widenByPoint(faces[1], x, y, z, start + count - 1);
+        }
+    }
+}
+} // namespace
+
+bool CGrid::calculateFaceBoxes(const qint64* first, const qint64* last, double (*faces)[6])
+{
+    const SCoordinateArrays arrays = coordinateArrays();
+    const IVector3D dim = getDimension();
+    const IVector3D offset = getIJKOffset();
+    if (!boxInHeldArrays(dim, offset, first, last, arrays.count))
+        return false;
+    // Every point of the range lies in the grid, so every one is valid.
+    if (arrays.doubles[0])
+        faceBoxes(arrays.doubles, dim, offset, first, last, faces);
+    else
+        faceBoxes(arrays.floats, dim, offset, first, last, faces);
+    return true;
+}
+
+namespace
+{
+// Whether the point lies in the cell of the eight corners (c = di + 2 dj + 4 dk):
+// the trilinear map of the cell over natural coordinates (xi, eta, zeta) in
+// [-1, 1]^3, x = a0 + a1 xi + a2 eta + a3 zeta + a4 xi eta + a5 xi zeta
+// + a6 eta zeta + a7 xi eta zeta per component, with the point subtracted
+// from a0, inverted by Newton's method from the centre.
+// Whether the coordinate p lies within the eight corners' values v, widened by
+// a billionth of their spread: every point of the cell is a convex blend of
+// its corners, so a point beyond needs no Newton steps.
+inline bool withinCorners(double p, const double* v)
+{
+    double lo = CGrid::s_dUnset;
+    double hi = -CGrid::s_dUnset;
+    for (int c = 0; c < 8; ++c) {
+        lo = std::min(lo, v[c]);
+        hi = std::max(hi, v[c]);
+    }
+    const double margin = 1e-9 * (hi - lo);
+    return !(p < lo - margin || p > hi + margin);
+}
+
+// pointInCell once the corners' box holds the point.
+bool pointInCellBox(const DVector3D& point, const DVector3D* corners);
+
+bool pointInCell(const DVector3D& point, const DVector3D* corners)
+{
     const double p[3] = {point.x, point.y, point.z};
     for (int m = 0; m < 3; ++m) {
-        double lo = s_dUnset;
-        double hi = -s_dUnset;
-        for (const DVector3D& corner : corners) {
-            const double v = m == 0 ? corner.x : (m == 1 ? corner.y : corner.z);
-            lo = std::min(lo, v);
-            hi = std::max(hi, v);
-        }
-        const double margin = 1e-9 * (hi - lo);
-        if (p[m] < lo - margin || p[m] > hi + margin)
+        double v[8];
+        for (int c = 0; c < 8; ++c)
+            v[c] = m == 0 ? corners[c].x : (m == 1 ? corners[c].y : corners[c].z);
+        if (!withinCorners(p[m], v))
             return false;
     }
+    return pointInCellBox(point, corners);
+}
+
+bool pointInCellBox(const DVector3D& point, const DVector3D* corners)
+{
+    const double p[3] = {point.x, point.y, point.z};
 
     double a[3][8] = {};
     for (int c = 0; c < 8; ++c) {
@@ -114,15 +182,14 @@ bool CGrid::IsPointInsideCell(const DVector3D& point, qint64 i, qint64 j, qint64
                    m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
         };
         const double det = det3(jac);
-        double delta[3];
-        for (int col = 0; col < 3; ++col) {
-            double replaced[3][3];
-            for (int r = 0; r < 3; ++r) {
-                for (int c = 0; c < 3; ++c)
-                    replaced[r][c] = c == col ? -f[r] : jac[r][c];
-            }
-            delta[col] = det3(replaced) / det;
-        }
+        // Cramer's rule: the Jacobian with column c replaced by -f.
+        const double replaced0[3][3] = {
+            {-f[0], jac[0][1], jac[0][2]}, {-f[1], jac[1][1], jac[1][2]}, {-f[2], jac[2][1], jac[2][2]}};
+        const double replaced1[3][3] = {
+            {jac[0][0], -f[0], jac[0][2]}, {jac[1][0], -f[1], jac[1][2]}, {jac[2][0], -f[2], jac[2][2]}};
+        const double replaced2[3][3] = {
+            {jac[0][0], jac[0][1], -f[0]}, {jac[1][0], jac[1][1], -f[1]}, {jac[2][0], jac[2][1], -f[2]}};
+        const double delta[3] = {det3(replaced0) / det, det3(replaced1) / det, det3(replaced2) / det};
         // A singular cell gives steps that are not finite: it holds no point.
         if (!std::isfinite(delta[0]) || !std::isfinite(delta[1]) || !std::isfinite(delta[2]))
             return false;
@@ -134,6 +201,188 @@ bool CGrid::IsPointInsideCell(const DVector3D& point, qint64 i, qint64 j, qint64
     }
     const double bound = 1.0 + 1000.0 * epsilon;
     return std::fabs(xi) <= bound && std::fabs(eta) <= bound && std::fabs(zeta) <= bound;
+}
+
+// Asks for bytes of memory to be read ahead, a cache line at a time.
+inline void prefetch(const void* address, size_t bytes)
+{
+#if defined(__GNUC__)
+    for (size_t offset = 0; offset < bytes; offset += 64)
+        __builtin_prefetch(static_cast<const char*>(address) + offset);
+#else
+    (void)address;
+    (void)bytes;
+#endif
+}
+
+// The corners of cells read straight from held arrays, for cells inside the grid.
+template <typename T> struct SCellCorners
+{
+    const T* x;
+    const T* y;
+    const T* z;
+    qint64 origin[3];
+    qint64 last[3]; // the highest cell corner index in each direction
+    qint64 strideJ;
+    qint64 strideK;
+
+    bool holds(qint64 i, qint64 j, qint64 k) const
+    {
+        return i >= origin[0] && i < last[0] && j >= origin[1] && j < last[1] && k >= origin[2] && k < last[2];
+    }
+    // Reads ahead the points of the box [lo, hi + 1] that lie in the arrays.
+    void prefetchBox(const qint64* lo, const qint64* hi) const
+    {
+        const qint64 i0 = std::max(lo[0], origin[0]), i1 = std::min(hi[0] + 1, last[0]);
+        if (i1 < i0)
+            return;
+        for (qint64 k = std::max(lo[2], origin[2]); k <= std::min(hi[2] + 1, last[2]); ++k) {
+            for (qint64 j = std::max(lo[1], origin[1]); j <= std::min(hi[1] + 1, last[1]); ++j) {
+                const qint64 n = (i0 - origin[0]) + strideJ * (j - origin[1]) + strideK * (k - origin[2]);
+                const size_t bytes = size_t(i1 - i0 + 1) * sizeof(T);
+                prefetch(x + n, bytes);
+                prefetch(y + n, bytes);
+                prefetch(z + n, bytes);
+            }
+        }
+    }
+    void readAxis(qint64 i, qint64 j, qint64 k, int axis, double* v) const
+    {
+        const T* a = (axis == 0 ? x : (axis == 1 ? y : z)) +
+                     ((i - origin[0]) + strideJ * (j - origin[1]) + strideK * (k - origin[2]));
+        v[0] = double(a[0]);
+        v[1] = double(a[1]);
+        v[2] = double(a[strideJ]);
+        v[3] = double(a[strideJ + 1]);
+        v[4] = double(a[strideK]);
+        v[5] = double(a[strideK + 1]);
+        v[6] = double(a[strideK + strideJ]);
+        v[7] = double(a[strideK + strideJ + 1]);
+    }
+    void read(qint64 i, qint64 j, qint64 k, DVector3D* corners) const
+    {
+        const qint64 base = (i - origin[0]) + strideJ * (j - origin[1]) + strideK * (k - origin[2]);
+        for (int c = 0; c < 8; ++c) {
+            const qint64 n = base + (c & 1) + ((c >> 1) & 1) * strideJ + ((c >> 2) & 1) * strideK;
+            corners[c] = DVector3D(double(x[n]), double(y[n]), double(z[n]));
+        }
+    }
+};
+
+// Finds the first cell, in the order of the tree's leaves and of their cells,
+// whose test says it holds the point.
+template <typename Enter, typename Test>
+IVector3D searchLeaves(const CGridNode* root, const DVector3D& point, Enter&& enter, Test&& holds)
+{
+    const double p[3] = {point.x, point.y, point.z};
+    // The leaves whose box holds the point, depth first, low child first.
+    const CGridNode* pending[128];
+    int top = 0;
+    std::vector<const CGridNode*> deep;
+    auto push = [&](const CGridNode* node) {
+        if (top < 128)
+            pending[top++] = node;
+        else
+            deep.push_back(node);
+    };
+    auto pop = [&]() {
+        if (!deep.empty()) {
+            const CGridNode* node = deep.back();
+            deep.pop_back();
+            return node;
+        }
+        return pending[--top];
+    };
+    push(root);
+    while (top > 0 || !deep.empty()) {
+        const CGridNode* node = pop();
+        // CGridNode::isIntersect, inline.
+        if (!(node->m_BoxMin[0] <= p[0] && p[0] <= node->m_BoxMax[0] && node->m_BoxMin[1] <= p[1] &&
+              p[1] <= node->m_BoxMax[1] && node->m_BoxMin[2] <= p[2] && p[2] <= node->m_BoxMax[2]))
+            continue;
+        if (node->m_pLow || node->m_pHigh) {
+            // Both children are looked at next: fetch them from memory together.
+            if (node->m_pHigh) {
+                prefetch(node->m_pHigh, sizeof(CGridNode));
+                push(node->m_pHigh);
+            }
+            if (node->m_pLow) {
+                prefetch(node->m_pLow, sizeof(CGridNode));
+                push(node->m_pLow);
+            }
+            continue;
+        }
+        enter(node);
+        IVector3D hit(-1, -1, -1);
+        if (forEachBoxCell(node->m_IJKMin, node->m_IJKMax, [&](qint64 i, qint64 j, qint64 k) {
+                if (!holds(i, j, k))
+                    return false;
+                hit = IVector3D(i, j, k);
+                return true;
+            }))
+            return hit;
+    }
+    return IVector3D(-1, -1, -1);
+}
+} // namespace
+
+IVector3D CGrid::SearchCellContainingPoint(const DVector3D& point) const
+{
+    if (!m_pInterpolationSearchTree)
+        return IVector3D(-1, -1, -1);
+    const SCoordinateArrays arrays = coordinateArrays();
+    const IVector3D dim = getDimension();
+    const IVector3D offset = getIJKOffset();
+    if (arrays.count > 0 && dim.i > 0 && dim.j > 0 && dim.k > 0 && arrays.count >= dim.i * dim.j * dim.k) {
+        // Cells inside the grid read their corners from the arrays; others ask the lookups.
+        auto search = [&](const auto& cells) {
+            // The corners of a leaf's cells are read ahead together.
+            auto enter = [&](const CGridNode* leaf) { cells.prefetchBox(leaf->m_IJKMin, leaf->m_IJKMax); };
+            const double p[3] = {point.x, point.y, point.z};
+            return searchLeaves(m_pInterpolationSearchTree, point, enter, [&](qint64 i, qint64 j, qint64 k) {
+                if (!cells.holds(i, j, k))
+                    return IsPointInsideCell(point, i, j, k);
+                // The box test one coordinate at a time: most cells fail it on the first.
+                for (int m = 0; m < 3; ++m) {
+                    double v[8];
+                    cells.readAxis(i, j, k, m, v);
+                    if (!withinCorners(p[m], v))
+                        return false;
+                }
+                DVector3D corners[8];
+                cells.read(i, j, k, corners);
+                return pointInCellBox(point, corners);
+            });
+        };
+        const qint64 origin[3] = {offset.i, offset.j, offset.k};
+        const qint64 last[3] = {offset.i + dim.i - 1, offset.j + dim.j - 1, offset.k + dim.k - 1};
+        if (arrays.doubles[0]) {
+            const SCellCorners<double> cells{arrays.doubles[0], arrays.doubles[1], arrays.doubles[2],
+                                             {origin[0], origin[1], origin[2]}, {last[0], last[1], last[2]},
+                                             dim.i, dim.i * dim.j};
+            return search(cells);
+        }
+        const SCellCorners<float> cells{arrays.floats[0], arrays.floats[1], arrays.floats[2],
+                                        {origin[0], origin[1], origin[2]}, {last[0], last[1], last[2]},
+                                        dim.i, dim.i * dim.j};
+        return search(cells);
+    }
+    return searchLeaves(
+        m_pInterpolationSearchTree, point, [](const CGridNode*) {},
+        [&](qint64 i, qint64 j, qint64 k) { return IsPointInsideCell(point, i, j, k); });
+}
+
+bool CGrid::IsPointInsideCell(const DVector3D& point, qint64 i, qint64 j, qint64 k) const
+{
+    DVector3D corners[8];
+    for (int c = 0; c < 8; ++c)
+        corners[c] = getP(i + (c & 1), j + ((c >> 1) & 1), k + ((c >> 2) & 1));
+    return pointInCell(point, corners);
+}
+
+bool CGrid::IsPointInsideTrilinearCell(const DVector3D (&corners)[8], const DVector3D& point)
+{
+    return pointInCell(point, corners);
 }
 
 qint64 CGrid::SearchInterpolation(IGrid* donor, IGrid* target, SInterpolationData* data, qint64 donorId)

@@ -119,10 +119,17 @@ public:
     bool CreateBinaryTree(Face_e) override { return true; }
     bool IsPointOnMultiblock(const DVector3D&, const DVector3D&, const double&) override { return false; }
 
+    // True when the points are read from held arrays.
+    bool hasFaceBoxes() override;
+    // The face boxes from the held arrays, for a range inside them.
+    bool calculateFaceBoxes(const qint64* first, const qint64* last, double (*faces)[6]) override;
     void CreateInterpolationSearchTree() override;
     CGridNode* getInterpolationSearchTree() override { return m_pInterpolationSearchTree; }
     IVector3D SearchCellContainingPoint(const DVector3D& point) const override;
     bool IsPointInsideCell(const DVector3D& point, qint64 i, qint64 j, qint64 k) const override;
+    // Whether the point lies in the trilinear cell of the eight corners, faces included; corner c
+    // sits at (c & 1, (c >> 1) & 1, (c >> 2) & 1) in I, J, K. A degenerate cell holds no point.
+    static bool IsPointInsideTrilinearCell(const DVector3D (&corners)[8], const DVector3D& point);
     // Fills the empty entries of data (one per target cell, by cell index) whose
     // target cell centre lies in a donor cell, searching overlapping tree
     // nodes on the global thread pool; gives the number of entries filled.
@@ -131,6 +138,18 @@ public:
 
     // Releases the six revolve arrays.
     void ClearRevolveVec();
+
+    // The held X, Y and Z arrays when every point is read straight from them
+    // (point n of the linear index is element n, below count), in double or in
+    // single precision, for passes over many points; empty for grids whose
+    // points are computed. Loads the points first.
+    struct SCoordinateArrays
+    {
+        const double* doubles[3] = {nullptr, nullptr, nullptr};
+        const float* floats[3] = {nullptr, nullptr, nullptr};
+        qint64 count = 0;
+    };
+    virtual SCoordinateArrays coordinateArrays() const { return {}; }
 
     // Whether two reals are equal within the fuzzy tolerance of ranges.
     static bool fuzzyCompare(double a, double b);

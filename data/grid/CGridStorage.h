@@ -71,6 +71,22 @@ public:
         this->ClearRevolveVec();
     }
 
+    // The held arrays, loaded first.
+    typename Base::SCoordinateArrays coordinateArrays() const override
+    {
+        typename Base::SCoordinateArrays arrays;
+        if (!ensureLoaded() || m_Store.visibleCount() == 0)
+            return arrays;
+        arrays.count = m_Store.visibleCount();
+        for (int a = 0; a < 3; ++a) {
+            if constexpr (std::is_same<T, double>::value)
+                arrays.doubles[a] = m_Store.data(Axis_e(a));
+            else
+                arrays.floats[a] = m_Store.data(Axis_e(a));
+        }
+        return arrays;
+    }
+
     // Bytes held now.
     qint64 MemoryUsage() const override { return m_Store.heldCount() * qint64(3 * sizeof(T)); }
     // Bytes the block needs when loaded.

@@ -15,6 +15,23 @@ inline DVector3D cross(const DVector3D& a, const DVector3D& b)
     return DVector3D(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
 }
 
+// Whether the IJK box [lo, hi] lies in a block of that dimension and offset
+// whose held arrays have count points, so that every point of the box can be
+// read from them.
+inline bool boxInHeldArrays(const IVector3D& dim, const IVector3D& offset, const qint64* lo, const qint64* hi,
+                            qint64 count)
+{
+    if (count <= 0 || dim.i <= 0 || dim.j <= 0 || dim.k <= 0 || count < dim.i * dim.j * dim.k)
+        return false;
+    const qint64 first[3] = {offset.i, offset.j, offset.k};
+    const qint64 size[3] = {dim.i, dim.j, dim.k};
+    for (int d = 0; d < 3; ++d) {
+        if (lo[d] > hi[d] || lo[d] < first[d] || hi[d] >= first[d] + size[d])
+            return false;
+    }
+    return true;
+}
+
 // Component d (0 I, 1 J, 2 K) of an index triple.
 inline qint64 component(const IVector3D& v, int d)
 {

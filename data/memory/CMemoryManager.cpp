@@ -7,6 +7,7 @@
 #include "framework/CPreferences.h"
 
 #include <QFile>
+#include <QtConcurrent>
 #include <QtDebug>
 
 #include <algorithm>
@@ -50,6 +51,9 @@ void CMemoryManager::RemoveMemoryItem(IMemoryItem* item)
 {
     if (!item)
         return;
+    // A read started ahead must end before the item goes.
+    TaskStatus_e status = TaskNotFinished;
+    takePrefetch(item, status);
     QMutexLocker lock(&m_Mutex);
     auto it = m_Items.find(item->getMemoryItemId());
     if (it == m_Items.end() || it->item != item)
@@ -118,6 +122,9 @@ void CMemoryManager::ResetUsageCounter()
 
 void CMemoryManager::updateAccount(SEntry& entry)
 {
+    // What a read started ahead holds counts once its item is loaded.
+    if (entry.prefetched)
+        return;
     const qint64 now = entry.item->MemoryUsage();
     m_nMemoryInUse += now - entry.accounted;
     entry.accounted = now;
@@ -149,7 +156,10 @@ TaskStatus_e CMemoryManager::LoadMemoryItem(IMemoryItem* item)
         }
     }
 
-    TaskStatus_e result = item->Load();
+    // A read started ahead stands for the first load.
+    TaskStatus_e result = TaskNotFinished;
+    if (!takePrefetch(item, result))
+        result = item->Load();
 
     if (result == TaskMemoryRefused)
     {
@@ -203,6 +213,60 @@ TaskStatus_e CMemoryManager::LoadMemoryItem(IMemoryItem* item)
     return result;
 }
 
+void CMemoryManager::PrefetchMemoryItems(const QVector<IMemoryItem*>& items)
+{
+    // Under a limit, what is read ahead stays within it: the items past it are
+    // read by their own loads, after the frees that make room for them.
+    const qint64 limit = memoryLimit();
+    qint64 ahead = 0;
+    QMutexLocker lock(&m_Mutex);
+    for (IMemoryItem* item : items)
+    {
+        if (!item)
+            continue;
+        auto it = m_Items.find(item->getMemoryItemId());
+        // Items LoadMemoryItem would not read (failed, nothing to load, held) are left alone.
+        if (it == m_Items.end() || it->item != item || it->prefetched || item->getLoadStatus() == TaskFailed ||
+            item->MemoryRequired() == 0 || item->MemoryUsage() != 0)
+            continue;
+        ahead += item->MemoryRequired();
+        if (limit != 0 && ahead > limit)
+            break;
+        it->prefetched = true;
+        it->prefetchStatus = TaskNotFinished;
+        const qint64 id = it.key();
+        it->prefetch = QtConcurrent::run(QThreadPool::globalInstance(), [this, item, id] {
+            const TaskStatus_e status = item->Load();
+            QMutexLocker done(&m_Mutex);
+            auto entry = m_Items.find(id);
+            if (entry != m_Items.end())
+                entry->prefetchStatus = status;
+        });
+    }
+}
+
+bool CMemoryManager::takePrefetch(IMemoryItem* item, TaskStatus_e& status)
+{
+    QFuture<void> read;
+    {
+        QMutexLocker lock(&m_Mutex);
+        auto it = m_Items.find(item->getMemoryItemId());
+        if (it == m_Items.end() || it->item != item || !it->prefetched)
+            return false;
+        read = it->prefetch;
+    }
+    // Runs the read here when the pool has not started it yet.
+    read.waitForFinished();
+    QMutexLocker lock(&m_Mutex);
+    auto it = m_Items.find(item->getMemoryItemId());
+    if (it == m_Items.end() || !it->prefetched)
+        return false;
+    status = it->prefetchStatus;
+    it->prefetched = false;
+    it->prefetch = QFuture<void>();
+    return true;
+}
+
 bool CMemoryManager::FreeMemory(qint64 bytes, bool lock)
 {
     if (!lock)
@@ -224,7 +288,7 @@ bool CMemoryManager::freeMemoryLocked(qint64 bytes, const IMemoryItem* keep)
     QVector<SCandidate> candidates;
     for (SEntry& entry : m_Items)
     {
-        if (entry.item != keep && entry.item->getUsage() == 0 && entry.item->MemoryUsage() != 0)
+        if (entry.item != keep && !entry.prefetched && entry.item->getUsage() == 0 && entry.item->MemoryUsage() != 0)
             candidates.append({entry.item->getLastUsage(), &entry});
     }
     std::stable_sort(candidates.begin(), candidates.end(),
@@ -248,6 +312,9 @@ void CMemoryManager::FreeAllMemory()
     QMutexLocker lock(&m_Mutex);
     for (auto it = m_Items.begin(); it != m_Items.end(); ++it)
     {
+        // Reads started ahead belong to loads still to come.
+        if (it->prefetched)
+            continue;
         if (it->item->getUsage() != 0)
         {
             qDebug() << "Memory item" << it.key() << "in use:" << it->item->getUsage();
@@ -337,6 +404,17 @@ void CMemoryManager::shutdown()
 
 void CMemoryManager::reset()
 {
+    QVector<QFuture<void>> reads;
+    {
+        QMutexLocker lock(&m_Mutex);
+        for (const SEntry& entry : qAsConst(m_Items))
+        {
+            if (entry.prefetched)
+                reads.append(entry.prefetch);
+        }
+    }
+    for (QFuture<void>& read : reads)
+        read.waitForFinished();
     QMutexLocker lock(&m_Mutex);
     m_Items.clear();
     m_nNextId = 1;

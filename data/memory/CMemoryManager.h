@@ -3,6 +3,7 @@
 #include "core/IVector3D.h"
 #include "data/memory/IMemoryItem.h"
 
+#include <QFuture>
 #include <QMap>
 #include <QMutex>
 #include <QObject>
@@ -39,6 +40,15 @@ public:
     // Loads an item, freeing unused items and retrying when memory runs short;
     // the status of the load (TaskDone when there was nothing to load).
     TaskStatus_e LoadMemoryItem(IMemoryItem* item);
+    // Starts reading the data of the listed items that hold none, all at once on
+    // the global thread pool, ahead of their LoadMemoryItem: until that call the
+    // manager neither counts nor frees what they read, and the call takes the
+    // read's status instead of reading again, so that the account, the limit,
+    // the frees and the reports come as if the items were loaded one after the
+    // other when LoadMemoryItem is called for each. Under a memory limit only
+    // the first items whose sizes add up to at most the limit are read ahead.
+    void PrefetchMemoryItems(const QVector<IMemoryItem*>& items);
+
     // Frees unused items, least recently used first, until at least the given
     // bytes were freed; lock says whether to take the mutex. True when anything was freed.
     bool FreeMemory(qint64 bytes, bool lock = true);
@@ -74,7 +84,16 @@ private:
     {
         IMemoryItem* item = nullptr;
         qint64 accounted = 0; // bytes of this item in m_nMemoryInUse
+        // A read started ahead by PrefetchMemoryItems and not yet taken by
+        // LoadMemoryItem; its status once it finished.
+        bool prefetched = false;
+        QFuture<void> prefetch;
+        TaskStatus_e prefetchStatus = TaskNotFinished;
     };
+
+    // The status of the read started ahead for the item, waiting for it; false
+    // (and nothing waited for) when none was started.
+    bool takePrefetch(IMemoryItem* item, TaskStatus_e& status);
 
     // Brings the account of one entry to what its item holds now; mutex held.
     void updateAccount(SEntry& entry);

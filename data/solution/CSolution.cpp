@@ -1,6 +1,7 @@
 #include "data/solution/CSolution.h"
 
 #include "data/grid/CGrid.h"
+#include "data/solution/RangeScan.h"
 
 #include <algorithm>
 #include <cmath>
@@ -128,40 +129,28 @@ IVector3D CSolution::getMaxIJK(Axis_e component)
 
 void CSolution::calculateMinMax()
 {
+    // Storage order (i fastest) reads the values where they lie; the scan
+    // keeps the extremes a visit with i outermost would find first.
     const IVector3D o = getIJKOffset();
     const IVector3D d = getDimension();
-    double minimum[3] = {s_dUnset, s_dUnset, s_dUnset};
-    double maximum[3] = {-s_dUnset, -s_dUnset, -s_dUnset};
-    IVector3D minPoint[3] = {o, o, o};
-    IVector3D maxPoint[3] = {o, o, o};
-    for (qint64 i = o.i; i < o.i + d.i; ++i)
+    SRangeScan scans[3] = {SRangeScan(o), SRangeScan(o), SRangeScan(o)};
+    for (qint64 k = o.k; k < o.k + d.k; ++k)
         for (qint64 j = o.j; j < o.j + d.j; ++j)
-            for (qint64 k = o.k; k < o.k + d.k; ++k)
+            for (qint64 i = o.i; i < o.i + d.i; ++i)
             {
                 if (!getIsValid(i, j, k))
                     continue;
                 double v[3];
                 getVec(i, j, k, v);
                 for (int c = 0; c < 3; ++c)
-                {
-                    if (v[c] < minimum[c])
-                    {
-                        minimum[c] = v[c];
-                        minPoint[c] = IVector3D(i, j, k);
-                    }
-                    if (v[c] > maximum[c])
-                    {
-                        maximum[c] = v[c];
-                        maxPoint[c] = IVector3D(i, j, k);
-                    }
-                }
+                    scans[c].add(v[c], i, j, k);
             }
     for (int c = 0; c < 3; ++c)
     {
-        m_Range[c][0] = minimum[c];
-        m_Range[c][1] = maximum[c];
-        m_MinIJK[c] = minPoint[c];
-        m_MaxIJK[c] = maxPoint[c];
+        m_Range[c][0] = scans[c].minimum;
+        m_Range[c][1] = scans[c].maximum;
+        m_MinIJK[c] = scans[c].minPoint;
+        m_MaxIJK[c] = scans[c].maxPoint;
     }
 }
 

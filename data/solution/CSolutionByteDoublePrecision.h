@@ -9,6 +9,9 @@ class CSolutionByteDoublePrecision : public CSolutionDoublePrecision
 public:
     CSolutionByteDoublePrecision();
 
+    // None: the stored words are not the values.
+    SValueArray getValueArray() const override { return {}; }
+
 protected:
     // The word at storage position n as an unsigned 64-bit integer.
     double readValue(qint64 n) const override;

@@ -12,6 +12,9 @@ public:
     // The unsigned 32-bit word at the point.
     qint64 getByteScalar(const qint64* ijk) const override;
 
+    // None: the stored words are not the values.
+    SValueArray getValueArray() const override { return {}; }
+
 protected:
     // The word at storage position n as an unsigned 32-bit integer.
     double readValue(qint64 n) const override;

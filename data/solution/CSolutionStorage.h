@@ -95,6 +95,21 @@ public:
     }
     // Drops the copy in the other precision.
     void clearExtraData() override { m_Store.releaseCopy(); }
+    // The stored values, loaded first.
+    SValueArray getValueArray() const override
+    {
+        SValueArray array;
+        if (!ensureLoaded())
+            return array;
+        array.generation = &m_Store.generation();
+        array.seen = array.generation->load(std::memory_order_acquire);
+        array.count = m_Store.visibleCount();
+        if constexpr (std::is_same<T, double>::value)
+            array.doubles = m_Store.data();
+        else
+            array.floats = m_Store.data();
+        return array;
+    }
     // Drops the values, then makes room for count values; false when memory runs out.
     bool allocateMemory(qint64 count) override { return m_Store.allocate(count); }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/LargeMemory.h"
 #include "data/task/CLoadGuard.h"
 
 #include <limits>
@@ -24,12 +25,14 @@ public:
     qint64 heldCount() const { return m_Guard.heldCount(); }
     // Number of values the calling thread may read (inside its own load, the ones being filled).
     qint64 visibleCount() const { return m_Guard.visibleCount(); }
+    // Changes whenever values are published or released.
+    const std::atomic<quint64>& generation() const { return m_Guard.generation(); }
     // Whether the calling thread is running this store's load.
     bool isLoadingThread() const { return m_Guard.isLoadingThread(); }
 
-    // Drops everything, then makes room for n values (not initialised); false
-    // (nothing held) when memory runs out. Inside a load the values stay
-    // unpublished until the load succeeds.
+    // Drops everything, then makes room for n values; false (nothing held)
+    // when memory runs out. Inside a load the values stay unpublished until
+    // the load succeeds.
     bool allocate(qint64 n)
     {
         release();
@@ -37,9 +40,10 @@ public:
             return false;
         if (n == 0)
             return true;
-        m_pData = new (std::nothrow) T[size_t(n)];
+        m_pData = static_cast<T*>(allocateLarge(size_t(n) * sizeof(T)));
         if (!m_pData)
             return false;
+        m_nAllocated = n;
         m_Guard.allocated(n);
         return true;
     }
@@ -49,14 +53,15 @@ public:
     {
         m_Guard.released();
         releaseCopy();
-        delete[] m_pData;
+        releaseLarge(m_pData, size_t(m_nAllocated) * sizeof(T));
         m_pData = nullptr;
+        m_nAllocated = 0;
     }
 
     // Releases the copy in the other precision.
     void releaseCopy()
     {
-        delete[] m_pCopy;
+        releaseLarge(m_pCopy, size_t(m_nCopied) * sizeof(Other));
         m_pCopy = nullptr;
     }
 
@@ -72,9 +77,10 @@ public:
             return nullptr;
         if (!m_pCopy)
         {
-            Other* copy = new (std::nothrow) Other[size_t(n)];
+            Other* copy = static_cast<Other*>(allocateLarge(size_t(n) * sizeof(Other)));
             if (!copy)
                 return nullptr;
+            m_nCopied = n;
             for (qint64 i = 0; i < n; ++i)
                 copy[i] = Other(m_pData[i]);
             m_pCopy = copy;
@@ -92,5 +98,7 @@ public:
 private:
     T* m_pData = nullptr;
     Other* m_pCopy = nullptr;
+    qint64 m_nAllocated = 0; // values of the data array
+    qint64 m_nCopied = 0;    // values of the copy
     CLoadGuard m_Guard;
 };

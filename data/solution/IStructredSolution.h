@@ -6,7 +6,25 @@
 #include <QPointF>
 #include <QVector>
 
+#include <atomic>
+
 class IGrid;
+
+// The values of a solution held as one plain array, value n of the linear
+// index being element n, for readers that go through many values.
+struct SValueArray
+{
+    const double* doubles = nullptr; // the array in double precision, or
+    const float* floats = nullptr;   // in single precision
+    qint64 count = 0;
+    const std::atomic<quint64>* generation = nullptr; // changes when the array is freed or replaced
+    quint64 seen = 0;                                 // its value when the array was taken
+
+    // Whether there is an array and it is still the one taken.
+    bool isCurrent() const { return generation && generation->load(std::memory_order_acquire) == seen; }
+    // Value n (below count).
+    double value(qint64 n) const { return doubles ? doubles[n] : double(floats[n]); }
+};
 
 // A solution on an IJK block. IJK indices are absolute and 1-based from the
 // block's offset; the linear index of (i, j, k) runs with i fastest.
@@ -80,4 +98,7 @@ public:
     virtual QVector<qint64> getBlockList(double value) const = 0;
     // The value at a point near grid point ijk of the grid, by inverse-distance weighting.
     virtual double getInterpolatedScalar(const DVector3D& point, const IVector3D& ijk, IGrid* grid) = 0;
+    // The held values as a plain array when getScalar of linear index n (inside
+    // the array) is exactly element n, loading them first; empty otherwise.
+    virtual SValueArray getValueArray() const { return {}; }
 };

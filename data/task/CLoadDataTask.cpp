@@ -2,6 +2,7 @@
 
 #include "data/task/CLoadMemoryItemTask.h"
 #include "data/memory/CMemoryItem.h"
+#include "data/memory/CMemoryManager.h"
 #include "data/task/CTaskManager.h"
 #include "data/task/ITaskProgress.h"
 
@@ -33,14 +34,22 @@ TaskStatus_e CLoadDataTask::LoadData()
         QMutexLocker lock(&m_SubTaskMutex);
         m_SubTaskIds.clear();
     }
-    // Reports arrive only in the loop below, so the count can be settled after
-    // the starts: an item loaded meanwhile (or listed twice) gets no sub-task
-    // and must not be waited for.
-    qint64 started = 0;
+    // The items to load, each once, in list order.
+    QVector<CMemoryItem*> empty;
     for (CMemoryItem* item : qAsConst(m_Items))
     {
-        if (!item || item->MemoryUsage() != 0)
-            continue;
+        if (item && item->MemoryUsage() == 0 && !empty.contains(item))
+            empty.append(item);
+    }
+    // Their files are read all at once on the pool; each sub-task then takes
+    // its item's read in list order, so that the memory manager accounts,
+    // frees and reports as for loads one after the other.
+    MemoryManager()->PrefetchMemoryItems(QVector<IMemoryItem*>(empty.begin(), empty.end()));
+    // Reports arrive only in the loop below, so the count can be settled after
+    // the starts.
+    qint64 started = 0;
+    for (CMemoryItem* item : qAsConst(empty))
+    {
         CLoadMemoryItemTask* task = new CLoadMemoryItemTask(this, item->getMemoryItemId());
         {
             QMutexLocker lock(&m_SubTaskMutex);

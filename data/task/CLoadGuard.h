@@ -28,6 +28,9 @@ public:
             return held;
         return isLoadingThread() ? m_nPendingCount : 0;
     }
+    // A number that changes whenever entries are published or released, so
+    // that a reader keeping a pointer to the entries knows when to ask again.
+    const std::atomic<quint64>& generation() const { return m_nGeneration; }
     // Whether the calling thread is running this object's load.
     bool isLoadingThread() const
     {
@@ -39,15 +42,21 @@ public:
     void allocated(qint64 n)
     {
         if (isLoadingThread())
+        {
             m_nPendingCount = n;
+        }
         else
+        {
             m_nHeldCount.store(n, std::memory_order_release);
+            m_nGeneration.fetch_add(1, std::memory_order_acq_rel);
+        }
     }
     // Records that nothing is held any more.
     void released()
     {
         m_nHeldCount.store(0, std::memory_order_release);
         m_nPendingCount = 0;
+        m_nGeneration.fetch_add(1, std::memory_order_acq_rel);
     }
 
     // Runs one load under the load mutex: nothing when isLoaded() says the data
@@ -68,7 +77,10 @@ public:
         if (status == TaskDone && pending == expectedCount())
         {
             if (pending > 0)
+            {
                 m_nHeldCount.store(pending, std::memory_order_release);
+                m_nGeneration.fetch_add(1, std::memory_order_acq_rel);
+            }
             return TaskDone;
         }
         release();
@@ -77,6 +89,7 @@ public:
 
 private:
     std::atomic<qint64> m_nHeldCount{0};
+    std::atomic<quint64> m_nGeneration{0};
     qint64 m_nPendingCount = 0;
     std::atomic<QThread*> m_pLoadingThread{nullptr};
     QMutex m_LoadMutex;

@@ -9,8 +9,7 @@
 class CTask;
 
 // Keeps every live task, finds and aborts tasks by id and destroys tasks once
-// they are removed. Its mutex is also the lock under which formula variables
-// bind their values and evaluate.
+// they are removed.
 class CTaskManager
 {
 public:

@@ -3,11 +3,11 @@
 #include "core/CByteReader.h"
 #include "core/CByteWriter.h"
 #include "data/grid/CGrid.h"
-#include "data/task/CTaskManager.h"
+#include "data/variable/CFormulaProgram.h"
 #include "data/variable/CVariableManager.h"
 #include "data/variable/ExpressionEvaluator.h"
 
-#include <QMutexLocker>
+#include <QVarLengthArray>
 
 #include <cmath>
 #include <cstring>
@@ -39,15 +39,7 @@ CExpressionVariable::CExpressionVariable(qint64 simulationId, bool registerIt) :
 
 CExpressionVariable::~CExpressionVariable()
 {
-    // At exit the task manager may already be gone, and nothing evaluates any more.
-    if (VariableManager()->isShuttingDown())
-    {
-        te_free(m_pTree);
-        return;
-    }
-    QMutexLocker lock(TaskManager()->getMutex());
     te_free(m_pTree);
-    m_pTree = nullptr;
 }
 
 QString CExpressionVariable::getReferenceIdentifier(qint64 variableId, double time)
@@ -147,23 +139,36 @@ bool CExpressionVariable::setFormula(const QString& formula, bool withSimulation
         m_EvaluatorFormula.replace(getFormulaDisplayName(reference, withSimulation, withTime), name);
     }
 
+    m_BoundValues = QVector<double>(m_QualifierList.size(), 0.0);
+    QVector<QByteArray> latinNames;
+    for (const QString& name : qAsConst(names))
+        latinNames.append(name.toLatin1());
+    QVector<te_binding> bindings;
+    for (int n = 0; n < latinNames.size(); ++n)
+        bindings.append({latinNames[n].constData(), &m_BoundValues[n], TE_VARIABLE, nullptr});
+    te_free(m_pTree);
+    const QByteArray text = m_EvaluatorFormula.toLatin1();
+    int error = 0;
+    m_pTree = te_compile(text.constData(), bindings.constData(), bindings.size(), &error);
+    const CFormulaProgram* program = nullptr;
+    if (m_pTree)
     {
-        // Evaluations on other threads read the tree and the bound values.
-        QMutexLocker lock(TaskManager()->getMutex());
-        setIsValid(false);
-        m_BoundValues = QVector<double>(m_QualifierList.size(), 0.0);
-        QVector<QByteArray> latinNames;
-        for (const QString& name : qAsConst(names))
-            latinNames.append(name.toLatin1());
-        QVector<te_binding> bindings;
-        for (int n = 0; n < latinNames.size(); ++n)
-            bindings.append({latinNames[n].constData(), &m_BoundValues[n], TE_VARIABLE, nullptr});
-        te_free(m_pTree);
-        const QByteArray text = m_EvaluatorFormula.toLatin1();
-        int error = 0;
-        m_pTree = te_compile(text.constData(), bindings.constData(), bindings.size(), &error);
-        setIsValid(m_pTree != nullptr);
+        auto made = std::make_unique<const CFormulaProgram>(m_pTree, m_BoundValues.constData(), m_BoundValues.size());
+        // Formulas switched back and forth reuse their programs.
+        for (const auto& known : m_Programs)
+        {
+            if (*known == *made)
+                program = known.get();
+        }
+        if (!program)
+        {
+            program = made.get();
+            m_Programs.push_back(std::move(made));
+        }
     }
+    // Evaluations on other threads take the new program from here on.
+    m_pProgram.store(program, std::memory_order_release);
+    setIsValid(program != nullptr);
 
     VariableManager()->variableChanged(getVariableId());
 
@@ -236,25 +241,29 @@ void CExpressionVariable::variableIdDeleted(qint64 id)
     setFormula(getFormula(true, true), false, false);
 }
 
+double CExpressionVariable::evaluatePadded(const CFormulaProgram* program, const double* values, qint64 count,
+                                           qint64 stride)
+{
+    if (!program)
+        return g_dInvalidValue;
+    const int inputs = program->inputCount();
+    if (count >= inputs)
+        return program->evaluate(values, stride);
+    // References without a value read 0.
+    QVarLengthArray<double, 16> padded(inputs);
+    for (int j = 0; j < inputs; ++j)
+        padded[j] = j < count ? values[j * stride] : 0.0;
+    return program->evaluate(padded.constData(), 1);
+}
+
 double CExpressionVariable::getScalar() const
 {
-    QMutexLocker lock(TaskManager()->getMutex());
-    return getIsValid() ? te_eval(m_pTree) : g_dInvalidValue;
+    return evaluate(getProgram(), nullptr, 0, 1);
 }
 
 double CExpressionVariable::getScalar(const double* values, qint64 count, bool vectorInputs) const
 {
-    const qint64 stride = vectorInputs ? 3 : 1;
-    // The tree and the bound values are shared by every evaluation of this
-    // variable and replaced by setFormula: read both under the lock.
-    QMutexLocker lock(TaskManager()->getMutex());
-    if (!getIsValid())
-        return g_dInvalidValue;
-    const qint64 n = qMin<qint64>(count, m_BoundValues.size());
-    double* bound = m_BoundValues.data();
-    for (qint64 j = 0; j < n; ++j)
-        bound[j] = values[j * stride];
-    return te_eval(m_pTree);
+    return evaluate(getProgram(), values, count, vectorInputs ? 3 : 1);
 }
 
 void CExpressionVariable::getVec(double* out) const
@@ -264,25 +273,13 @@ void CExpressionVariable::getVec(double* out) const
 
 void CExpressionVariable::getVec(const double* values, qint64 count, bool vectorInputs, double* out) const
 {
-    QMutexLocker lock(TaskManager()->getMutex());
-    if (!getIsValid())
-    {
-        out[0] = out[1] = out[2] = g_dInvalidValue;
-        return;
-    }
-    const qint64 n = qMin<qint64>(count, m_BoundValues.size());
-    double* bound = m_BoundValues.data();
+    // One program for all three components, even while the formula changes.
+    const CFormulaProgram* program = getProgram();
     if (vectorInputs)
     {
         for (int c = 0; c < 3; ++c)
-        {
-            for (qint64 j = 0; j < n; ++j)
-                bound[j] = values[3 * j + c];
-            out[c] = te_eval(m_pTree);
-        }
+            out[c] = evaluate(program, values + c, count, 3);
         return;
     }
-    for (qint64 j = 0; j < n; ++j)
-        bound[j] = values[j];
-    out[0] = out[1] = out[2] = te_eval(m_pTree);
+    out[0] = out[1] = out[2] = evaluate(program, values, count, 1);
 }

@@ -1,13 +1,20 @@
 #pragma once
 
+#include "data/variable/CFormulaProgram.h"
 #include "data/variable/IVariable.h"
+
+#include <atomic>
+#include <memory>
+#include <vector>
 
 struct te_node;
 
 // A variable defined by a formula over other variables, written with
 // references in angle brackets: <Name>, <n@Name>, <Name@t> or <n@Name@t> by
-// the two switches. The formula is compiled once with every reference bound
-// to a double; evaluating writes the referenced values and evaluates.
+// the two switches. The formula is compiled once into a program that any
+// number of threads evaluate at once, each with the referenced values of its
+// own call; setFormula replaces the program atomically, so an evaluation sees
+// the old formula or the new one, never a mix.
 class CExpressionVariable : public IVariable
 {
 public:
@@ -36,6 +43,16 @@ public:
     void getVec(const double* values, qint64 count, bool vectorInputs, double* out) const override;
     using IVariable::getVec;
 
+    // The program evaluations use now; null while the formula does not compile.
+    const CFormulaProgram* getProgram() const { return m_pProgram.load(std::memory_order_acquire); }
+    // The value of a program for one point's inputs, one per reference (999999 without a program).
+    static double evaluate(const CFormulaProgram* program, const double* values, qint64 count, qint64 stride)
+    {
+        if (program && count >= program->inputCount())
+            return program->evaluate(values, stride);
+        return evaluatePadded(program, values, count, stride);
+    }
+
     // The formula with every reference replaced by its generated name.
     QString getEvaluatorFormula() const { return m_EvaluatorFormula; }
     // The references a text makes, resolved against the candidates, in order of first appearance.
@@ -50,11 +67,17 @@ public:
     static QString getReferenceIdentifier(qint64 variableId, double time);
 
 private:
+    // evaluate without a program, or with fewer values than references (the others read 0).
+    static double evaluatePadded(const CFormulaProgram* program, const double* values, qint64 count, qint64 stride);
     // The evaluator formula with generated names replaced by "<position>".
     QString positionalFormula() const;
 
     QVector<qint64> m_CandidateIdList;
     te_node* m_pTree = nullptr;
-    mutable QVector<double> m_BoundValues;
+    QVector<double> m_BoundValues; // what the tree's references are bound to
     QString m_EvaluatorFormula;
+    std::atomic<const CFormulaProgram*> m_pProgram{nullptr};
+    // Every program this variable made: an evaluation on another thread may
+    // still run one that setFormula replaced, so they go with the variable.
+    std::vector<std::unique_ptr<const CFormulaProgram>> m_Programs;
 };

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "data/solution/CSolutionView.h"
+#include "data/variable/CInputArrays.h"
 
+class CExpressionVariable;
+class CFormulaProgram;
 class IVariable;
 
 // The values of a derived variable (a vector of components, a formula)
@@ -29,12 +32,19 @@ public:
     void getVec(qint64 i, qint64 j, qint64 k, double* out) const override;
 
 private:
+    // getScalar at a point but for the shortcut of one operation.
+    Q_NEVER_INLINE double scalarAt(qint64 i, qint64 j, qint64 k) const;
     // Reads every input at a point into the scratch buffers.
     void gatherPoint(qint64 i, qint64 j, qint64 k) const;
     // Reads every input at the view's linear index into the scratch buffers.
     void gatherLinear(qint64 index) const;
     double computeScalar() const;
     void computeVec(double* out) const;
+    // The formula's value at a point read straight from the inputs' arrays;
+    // false when the inputs hold none or the point lies outside one.
+    bool formulaAt(qint64 i, qint64 j, qint64 k, double& value) const;
+    // The range pass of a formula over arrays, in storage order; false when the inputs hold none.
+    bool formulaMinMax();
 
     qint64 m_nInputCount = 0;
     IVariable* m_pVariable = nullptr;
@@ -45,4 +55,18 @@ private:
     double* m_pScalarBuffer = nullptr;
     IStructredSolution* const* m_pSolutions = nullptr;
     DVector3D* m_pVecBuffer = nullptr;
+    const CExpressionVariable* m_pFormula = nullptr; // the variable, when a formula over scalar inputs
+    mutable CInputArrays m_Arrays;
+    // A formula of one operation read from uniform arrays: the program it was
+    // made for, the operand arrays (null for a constant) and the constants.
+    struct SDirect
+    {
+        const CFormulaProgram* program = nullptr;
+        char code = 0;
+        const double* a = nullptr;
+        const double* b = nullptr;
+        double aValue = 0.0;
+        double bValue = 0.0;
+    };
+    mutable SDirect m_Direct;
 };

@@ -30,23 +30,6 @@ enum
 const double g_dNaN = std::numeric_limits<double>::quiet_NaN();
 const double g_dInf = std::numeric_limits<double>::infinity();
 
-using te_fun0 = double (*)();
-using te_fun1 = double (*)(double);
-using te_fun2 = double (*)(double, double);
-using te_fun3 = double (*)(double, double, double);
-using te_fun4 = double (*)(double, double, double, double);
-using te_fun5 = double (*)(double, double, double, double, double);
-using te_fun6 = double (*)(double, double, double, double, double, double);
-using te_fun7 = double (*)(double, double, double, double, double, double, double);
-using te_clo0 = double (*)(void*);
-using te_clo1 = double (*)(void*, double);
-using te_clo2 = double (*)(void*, double, double);
-using te_clo3 = double (*)(void*, double, double, double);
-using te_clo4 = double (*)(void*, double, double, double, double);
-using te_clo5 = double (*)(void*, double, double, double, double, double);
-using te_clo6 = double (*)(void*, double, double, double, double, double, double);
-using te_clo7 = double (*)(void*, double, double, double, double, double, double, double);
-
 template <class F> const void* address(F f)
 {
     return reinterpret_cast<const void*>(f);
@@ -704,6 +687,23 @@ void te_free(te_node* n)
         return;
     te_free_parameters(n);
     delete n;
+}
+
+int te_operator(const void* function)
+{
+    if (function == address(add))
+        return '+';
+    if (function == address(sub))
+        return '-';
+    if (function == address(mul))
+        return '*';
+    if (function == address(divide))
+        return '/';
+    if (function == address(negate))
+        return 'n';
+    if (function == address(comma))
+        return ',';
+    return 0;
 }
 
 void te_print(const te_node* n)

@@ -40,6 +40,24 @@ struct te_node
     te_node() : value(0.0) {}
 };
 
+// The function types of bound functions (te_fun) and closures (te_clo) by arity.
+using te_fun0 = double (*)();
+using te_fun1 = double (*)(double);
+using te_fun2 = double (*)(double, double);
+using te_fun3 = double (*)(double, double, double);
+using te_fun4 = double (*)(double, double, double, double);
+using te_fun5 = double (*)(double, double, double, double, double);
+using te_fun6 = double (*)(double, double, double, double, double, double);
+using te_fun7 = double (*)(double, double, double, double, double, double, double);
+using te_clo0 = double (*)(void*);
+using te_clo1 = double (*)(void*, double);
+using te_clo2 = double (*)(void*, double, double);
+using te_clo3 = double (*)(void*, double, double, double);
+using te_clo4 = double (*)(void*, double, double, double, double);
+using te_clo5 = double (*)(void*, double, double, double, double, double);
+using te_clo6 = double (*)(void*, double, double, double, double, double, double);
+using te_clo7 = double (*)(void*, double, double, double, double, double, double, double);
+
 // A name the caller binds: the address of a double (TE_VARIABLE) or of a function.
 struct te_binding
 {
@@ -83,3 +101,8 @@ void te_free_parameters(te_node* n);
 void te_print(const te_node* n);
 // Reads the next token into the state.
 void next_token(te_state* s);
+// The arithmetic a function of a compiled tree stands for, so that code
+// evaluating the tree otherwise can compute it inline with the same result:
+// '+', '-', '*', '/' (two arguments), 'n' (negation of one), ',' (the right
+// one of two), or 0 for any other function.
+int te_operator(const void* function);

@@ -9,6 +9,7 @@
 #include "framework/IPrompt.h"
 #include "modules/dravo/CDravoItem.h"
 #include "modules/dravo/CInputFileWriter.h"
+#include "modules/dravo/CZone.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -67,6 +68,17 @@ bool CDravoSimulation::exportInputFileSingle(const QString& path, InputFileMode_
     {
         Debugger()->Debug(QStringLiteral("Simulation %1: no input file name was given").arg(getId()));
         return false;
+    }
+    // A zone text that would break a line of the file refuses the export.
+    for (CItem* item : mode == InputFileModeSolver ? QVector<CItem*>() : getItemList(ItemTypeZone))
+    {
+        const auto* zone = dynamic_cast<const CZone*>(item);
+        const QString unsafe = zone && !excludedIds.contains(zone->getId()) ? zone->findUnsafeText() : QString();
+        if (!unsafe.isEmpty())
+        {
+            showMessage(PromptCritical, QCoreApplication::translate("Dravo", "Input Error"), unsafe);
+            return false;
+        }
     }
     const QString fileName = path + modeSuffix(mode);
     const QString writeTitle = QCoreApplication::translate("Dravo", "Write File");

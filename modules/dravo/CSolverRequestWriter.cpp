@@ -219,7 +219,9 @@ bool CSolverRequestWriter::findItem(qint64 id, SScopeItem* item) const
     item->isZone = found->getItemType() == ItemTypeZone;
     item->rightHanded = found->getParameterBool("Grid.IsRHS", true);
     item->dimension = found->getGridDimension();
-    if (const CZone* zone = dynamic_cast<const CZone*>(found))
+    // A zone in one piece is written whole under its plain name.
+    const CZone* zone = dynamic_cast<const CZone*>(found);
+    if (zone && zone->isCropped())
     {
         item->pieceFirst = zone->getCropMinList();
         item->pieceLast = zone->getCropMaxList();

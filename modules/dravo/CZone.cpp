@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 
 #include <cmath>
 
@@ -293,6 +294,30 @@ QString CZone::getFkValue() const
     return getParameterString(optionKey("FkValue"), QString());
 }
 
+bool CZone::setFkValue(const QString& value)
+{
+    return setNumberText(optionKey("FkValue"), value);
+}
+
+bool CZone::setNumberText(const QString& key, const QString& value)
+{
+    // The text is written into the input file as it stands: it must be a number.
+    const QString text = value.trimmed();
+    bool ok = text.isEmpty();
+    if (!ok) {
+        QLocale locale = QLocale::c();
+        locale.setNumberOptions(QLocale::RejectGroupSeparator);
+        const double number = locale.toDouble(text, &ok);
+        ok = ok && std::isfinite(number) && !CSolverExporter::hasControlCharacter(text);
+    }
+    if (!ok) {
+        Debugger()->Debug(QStringLiteral("Zone %1: refused \"%2\" for \"%3\": not a number").arg(getId()).arg(value, key));
+        return false;
+    }
+    setParameter(key, text, QString());
+    return true;
+}
+
 qint64 CZone::getMultigridLevel() const
 {
     return getParameterInt(optionKey("MultigridLevel"), 0);
@@ -398,16 +423,9 @@ QString CZone::getChimeraTolerance() const
     return getParameterString(optionKey("ChimeraTolerance"), QString());
 }
 
-void CZone::setChimeraTolerance(const QString& value)
+bool CZone::setChimeraTolerance(const QString& value)
 {
-    // The text is written into the input file as it stands.
-    if (CSolverExporter::hasControlCharacter(value)) {
-        Debugger()->Debug(QStringLiteral("Zone %1: refused a chimera tolerance holding a line break or another "
-                                         "control character")
-                              .arg(getId()));
-        return;
-    }
-    setParameter(optionKey("ChimeraTolerance"), value, QString());
+    return setNumberText(optionKey("ChimeraTolerance"), value);
 }
 
 qint64 CZone::getSurfaceCut() const
@@ -563,14 +581,4 @@ void CZone::clearCropList()
     m_CropMin.clear();
     m_CropMax.clear();
     m_CropBoard.clear();
-}
-
-void CZone::cropZone(qint64)
-{
-    clearCropList();
-}
-
-bool CZone::exportInputFile(QTextStream&, const QVector<qint64>&) const
-{
-    return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/IVector3D.h"
+#include "data/collar/SInterpolationData.h"
 #include "modules/dravo/CDravoItem.h"
 #include "modules/dravo/DravoTables.h"
 
@@ -125,6 +126,9 @@ public:
     qint64 getGridLengthScale() const;
     qint64 getFkMethod() const;
     QString getFkValue() const;
+    // Stores the fk value (blanks around it dropped); false, with nothing stored, for
+    // a text that is neither empty nor a finite number.
+    bool setFkValue(const QString& value);
     qint64 getMultigridLevel() const;
     qint64 getMultigridDamp() const;
     // Whether multigrid level (from 1) may coarsen in a direction (0 I, 1 J, 2 K) (true).
@@ -152,9 +156,10 @@ public:
     void setCutByBodies(bool value);
     // Chimera mode: 0 automatic, 1 manual (2: as the simulation).
     qint64 getChimeraMode() const;
-    // Chimera tolerance as entered (empty: the simulation's); a line break or control character is refused.
+    // Chimera tolerance as entered (empty: the simulation's). Stored like the fk value;
+    // false, with nothing stored, for a text that is neither empty nor a finite number.
     QString getChimeraTolerance() const;
-    void setChimeraTolerance(const QString& value);
+    bool setChimeraTolerance(const QString& value);
     // Surface-cut mode: 0 no, 1 far, 2 near, 3 tight (4: as the simulation).
     qint64 getSurfaceCut() const;
     void setSurfaceCut(qint64 value);
@@ -280,12 +285,59 @@ public:
                      const QVector<qint64>& boards = QVector<qint64>());
     // Removes every crop piece.
     void clearCropList();
-    // Cuts the zone into pieces of at most the given points. The zone's own cutting
-    // rule is not here yet: the crop pieces are only cleared.
+    // Cuts the zone into pieces of fewer than the given points, along the directions
+    // cropping may cut and no thinner than their limits; a zone that would stay one
+    // piece keeps no pieces. Pieces that touch share their cut plane.
     void cropZone(qint64 maximumPoints);
+    // Appends the pieces of the range [start, end] (start, then end, per piece) to the list:
+    // the range halved in its longest allowed direction until each part is under the budget
+    // or cannot be cut; lower halves first.
+    static void cropRange(const IVector3D& start, const IVector3D& end, qint64 maximumPoints,
+                          const QVector<bool>& enabled, const QVector<qint64>& limits, QVector<IVector3D>& pieces);
 
-    // The zone's section of the input file; nothing is written yet.
+    // --- Interpolation donors ---------------------------------------------------------
+    // Makes the donor table: one entry without donor per cell of the zone; forgets the donors found.
+    void resetInterpolationData();
+    // The donor table (one entry per cell), the entries with a donor, and the items that gave donors.
+    const QVector<SInterpolationData>& getInterpolationData() const;
+    qint64 getInterpolationCount() const;
+    qint64 getInterpolationFound() const;
+    const QVector<qint64>& getDonorIdList() const;
+    // Searches the donor grid (of the item donorId) for donors of the entries still without
+    // one; own is the zone's placed grid (null: fetched). Nothing when every entry has a donor.
+    void searchInterpolation(IGrid* donor, qint64 donorId, IGrid* own);
+
+    // --- Hit tests ---------------------------------------------------------------------
+    // The linear index (i + nI (j + nJ k), node indices from 0) of the first corner of a
+    // cell of the node box [i0, i1] x [j0, j1] x [k0, k1] that holds the point and none of
+    // whose corners is blanked by the "Hole" values at the time; -1 when there is none,
+    // for a box of no cell or one outside the grid, and without a registered grid.
+    qint64 zoneHitTest(double x, double y, double z, qint64 i0, qint64 i1, qint64 j0, qint64 j1, qint64 k0,
+                       qint64 k1, double time) const;
+    // Whether the point lies in the cell of the eight corner nodes (linear indices, I varying
+    // fastest: (i0, j0, k0), (i1, j0, k0), (i0, j1, k0), ... (i1, j1, k1)); false without a grid.
+    bool quadHitTest(double x, double y, double z, const qint64 (&corners)[8]) const;
+
+    // --- Input file ------------------------------------------------------------------
+    // The zone's section: whole, or piece by piece with one automatic body over the pieces.
+    // False, writing nothing, without a simulation or when a text would break the file.
     bool exportInputFile(QTextStream& stream, const QVector<qint64>& excludedIds) const override;
+    // The header of one piece (crop index -1: the whole zone): comment, automatic body,
+    // grid block, board, crop range, point count, placement and handedness.
+    virtual bool exportInputFileHeader(QTextStream& stream, qint64 cropIndex) const;
+    // The commands of one piece: zone options that differ from the solver settings, boundary
+    // conditions, references to other items, envelopes, then the children; the children's result.
+    virtual bool exportInputFileData(QTextStream& stream, const QVector<qint64>& excludedIds, qint64 cropIndex) const;
+    // The lines of one boundary condition for one piece; nothing when it does not touch the piece.
+    void exportBCInputFile(qint64 bcId, QTextStream& stream, qint64 cropIndex) const;
+    // The lines of one envelope for one piece; nothing when it does not meet the piece.
+    void exportEnvelopeInputFile(qint64 envelopeId, QTextStream& stream, const QVector<qint64>& excludedIds,
+                                 qint64 cropIndex) const;
+    // The matrix line, a line feed and the offset line (when the offset is not zero) of a placement.
+    static QString getTransformMatrixList(const DMatrix4x4& matrix);
+    // The first text that may not reach the input file (grid path, fk value, chimera
+    // tolerance holding a control character), as a message naming the zone; empty for none.
+    QString findUnsafeText() const;
 
 private:
     // Limits stored under "<group>.<id>.IStart" ... "KEnd" (ends default to the grid dimension).
@@ -303,8 +355,17 @@ private:
     void updateEnvelopeSelectables(qint64 envelopeId) const;
     // Removes the selectables of a mask in the view that no listed id owns.
     void removeStaleSelectables(qint64 viewId, qint64 mask, const QVector<ISelectable*>& kept) const;
+    // Stores a typed number option; false for a text that is neither empty nor a finite number.
+    bool setNumberText(const QString& key, const QString& value);
+    // The grid file as the solver sees it, blanks written as "?".
+    QString solverGridPath() const;
+    // The first and last index of a piece (crop index -1: the whole zone); false for no such piece.
+    bool pieceBounds(qint64 cropIndex, IVector3D* start, IVector3D* end) const;
 
     QVector<IVector3D> m_CropMin;
     QVector<IVector3D> m_CropMax;
     QVector<qint64> m_CropBoard;
+    QVector<SInterpolationData> m_InterpolationData;
+    qint64 m_nInterpolationFound = 0;
+    QVector<qint64> m_DonorIds;
 };

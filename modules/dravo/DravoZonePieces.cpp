@@ -17,6 +17,42 @@ QVector<SZonePiece> getZonePieceList(const CItem& item)
     return pieces;
 }
 
+QStringList getPieceNameList(const CItem& item)
+{
+    QStringList names;
+    const auto* dravoItem = dynamic_cast<const CDravoItem*>(&item);
+    for (const SZonePiece& piece : getZonePieceList(item))
+        names << (dravoItem ? dravoItem->getNameInFile(piece.index) : item.getFullName());
+    return names;
+}
+
+bool clipToPiece(const SZonePiece& piece, const IVector3D& minimum, const IVector3D& maximum, const bool clipped[3],
+                 SPatchPiece* out)
+{
+    const IVector3D& low = piece.minimum;
+    const IVector3D& high = piece.maximum;
+    SPatchPiece patch;
+    patch.piece = piece;
+    patch.first = minimum;
+    patch.last = maximum;
+    for (int x = 0; x < 3; ++x)
+    {
+        if (!clipped[x])
+            continue;
+        const bool flat = component(low, x) == component(high, x);
+        if (!flat && !(component(minimum, x) < component(high, x) && component(maximum, x) > component(low, x)))
+            return false;
+        component(patch.first, x) = qMax(component(patch.first, x), component(low, x));
+        component(patch.last, x) = qMin(component(patch.last, x), component(high, x));
+    }
+    const IVector3D one(1, 1, 1);
+    patch.first = patch.first - low + one;
+    patch.last = patch.last - low + one;
+    patch.size = high - low + one;
+    *out = patch;
+    return true;
+}
+
 QVector<SPatchPiece> getPatchPieceList(const CItem& item, qint64 face, const IVector3D& minimum,
                                        const IVector3D& maximum)
 {
@@ -25,36 +61,14 @@ QVector<SPatchPiece> getPatchPieceList(const CItem& item, qint64 face, const IVe
         return result;
     const int normal = int(face / 2);
     const qint64 plane = face % 2 ? component(item.getGridDimension(), normal) : 1;
-    const int inPlane[2] = {(normal + 1) % 3, (normal + 2) % 3};
-    const IVector3D one(1, 1, 1);
+    bool inPlane[3] = {true, true, true};
+    inPlane[normal] = false;
     for (const SZonePiece& piece : getZonePieceList(item))
     {
-        const IVector3D& low = piece.minimum;
-        const IVector3D& high = piece.maximum;
-        bool touched = component(low, normal) <= plane && plane <= component(high, normal);
-        for (int x : inPlane)
-        {
-            const bool flat = component(low, x) == component(high, x);
-            if (component(minimum, x) < component(high, x))
-                touched = touched && (component(maximum, x) > component(low, x) || flat);
-            else
-                touched = touched && flat;
-        }
-        if (!touched)
-            continue;
         SPatchPiece patch;
-        patch.piece = piece;
-        patch.first = minimum;
-        patch.last = maximum;
-        for (int x : inPlane)
-        {
-            component(patch.first, x) = qMax(component(patch.first, x), component(low, x));
-            component(patch.last, x) = qMin(component(patch.last, x), component(high, x));
-        }
-        patch.first = patch.first - low + one;
-        patch.last = patch.last - low + one;
-        patch.size = high - low + one;
-        result.append(patch);
+        if (component(piece.minimum, normal) <= plane && plane <= component(piece.maximum, normal) &&
+            clipToPiece(piece, minimum, maximum, inPlane, &patch))
+            result.append(patch);
     }
     return result;
 }

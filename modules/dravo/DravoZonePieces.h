@@ -2,6 +2,7 @@
 
 #include "core/IVector3D.h"
 
+#include <QStringList>
 #include <QVector>
 
 class CItem;
@@ -31,6 +32,17 @@ struct SPatchPiece
 // The parts an item is written as: each crop piece of a cropped zone, else
 // the whole item from (1,1,1) to its grid dimension.
 QVector<SZonePiece> getZonePieceList(const CItem& item);
+
+// The names in the input file of those parts, in piece order.
+QStringList getPieceNameList(const CItem& item);
+
+// The part of a piece that the box [minimum, maximum] covers: in each
+// direction marked in clipped, the box must overlap the piece by more than a
+// shared boundary (s < piece end and e > piece start; a piece one point thick
+// always counts) and is clipped to it; then all three directions are made
+// piece-local. False, with out left as it is, when a marked direction misses.
+bool clipToPiece(const SZonePiece& piece, const IVector3D& minimum, const IVector3D& maximum, const bool clipped[3],
+                 SPatchPiece* out);
 
 // The parts of the item that a patch on a face (a Face_e value) touches: the
 // piece holds the face's plane and, in each in-plane direction, overlaps the

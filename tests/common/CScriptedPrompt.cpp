@@ -72,30 +72,30 @@ int CScriptedPrompt::choice(QWidget*, PromptIcon_e, const QString& title, const 
 }
 
 QString CScriptedPrompt::openFileName(QWidget*, const QString& caption, const QString& dir, const QString& filter,
-                                      QString*)
+                                      QString*, int options)
 {
     SAnswer a;
-    return take({"openFileName", caption, dir, {filter}}, &a) ? a.value.toString() : QString();
+    return take({"openFileName", caption, dir, {filter}, options}, &a) ? a.value.toString() : QString();
 }
 
 QStringList CScriptedPrompt::openFileNames(QWidget*, const QString& caption, const QString& dir,
-                                           const QString& filter, QString*)
+                                           const QString& filter, QString*, int options)
 {
     SAnswer a;
-    return take({"openFileNames", caption, dir, {filter}}, &a) ? a.value.toStringList() : QStringList();
+    return take({"openFileNames", caption, dir, {filter}, options}, &a) ? a.value.toStringList() : QStringList();
 }
 
 QString CScriptedPrompt::saveFileName(QWidget*, const QString& caption, const QString& dir, const QString& filter,
-                                      QString*)
+                                      QString*, int options)
 {
     SAnswer a;
-    return take({"saveFileName", caption, dir, {filter}}, &a) ? a.value.toString() : QString();
+    return take({"saveFileName", caption, dir, {filter}, options}, &a) ? a.value.toString() : QString();
 }
 
-QString CScriptedPrompt::existingDirectory(QWidget*, const QString& caption, const QString& dir)
+QString CScriptedPrompt::existingDirectory(QWidget*, const QString& caption, const QString& dir, int options)
 {
     SAnswer a;
-    return take({"existingDirectory", caption, dir, {}}, &a) ? a.value.toString() : QString();
+    return take({"existingDirectory", caption, dir, {}, options}, &a) ? a.value.toString() : QString();
 }
 
 bool CScriptedPrompt::color(QWidget*, const QColor&, const QString& title, bool, QColor* result)

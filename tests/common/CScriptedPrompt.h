@@ -16,7 +16,7 @@ struct SPromptCall
     QString title;      // title or caption
     QString text;       // text, label or headline
     QStringList options; // button texts, items or menu action texts
-    int buttons = 0;    // standard buttons of a message box
+    int buttons = 0;    // standard buttons of a message box, or a file dialog's options
     bool scripted = false;
 };
 
@@ -47,12 +47,12 @@ public:
     int choice(QWidget* parent, PromptIcon_e icon, const QString& title, const QString& text,
                const QStringList& buttonTexts, int defaultIndex) override;
     QString openFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
-                         QString* selectedFilter) override;
+                         QString* selectedFilter, int options) override;
     QStringList openFileNames(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
-                              QString* selectedFilter) override;
+                              QString* selectedFilter, int options) override;
     QString saveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
-                         QString* selectedFilter) override;
-    QString existingDirectory(QWidget* parent, const QString& caption, const QString& dir) override;
+                         QString* selectedFilter, int options) override;
+    QString existingDirectory(QWidget* parent, const QString& caption, const QString& dir, int options) override;
     bool color(QWidget* parent, const QColor& initial, const QString& title, bool alpha, QColor* result) override;
     bool font(QWidget* parent, const QFont& initial, const QString& title, QFont* result) override;
     bool integer(QWidget* parent, const QString& title, const QString& label, int value, int min, int max,

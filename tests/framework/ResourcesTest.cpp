@@ -47,12 +47,16 @@ TEST(Resources, IconsOfTheNameListsLoad)
 TEST(Resources, IconsNamedElsewhereLoad)
 {
     // Item-tree icons of the solver module, the slider handle, the property
-    // button, the link dialog and the task progress window.
+    // button, the link dialog, the task progress window, the annotation
+    // editors, the colormap widget and the release notes.
     initTavloResources();
     const char* const paths[] = {":/Icons/zone.ico",        ":/Icons/body.ico",        ":/Icons/collarzone.png",
                                  ":/Icons/phantom.png",     ":/Icons/formation.ico",   ":/Icons/log.png",
                                  ":/Icons/integrator.png",  ":/Icons/vertex.png",      ":/Icons/handle.png",
-                                 ":/Icons/preferences.png", ":/Icons/linked_item.png", ":/Icons/sandglass.ico"};
+                                 ":/Icons/preferences.png", ":/Icons/linked_item.png", ":/Icons/sandglass.ico",
+                                 ":/Icons/font.png",        ":/Icons/color.png",       ":/Icons/colormap.ico",
+                                 ":/Icons/visible.png",     ":/Icons/novisible.ico",   ":/Icons/whatsnew.png",
+                                 ":/images/colormap.ico"};
     for (const char* path : paths) {
         SCOPED_TRACE(path);
         const QPixmap picture(path);

@@ -1,9 +1,12 @@
+#include "ui/CRangeCurrentSlider.h"
 #include "ui/CRangeSlider.h"
 #include "ui/CSingleSlider.h"
 #include "ui/CSliderHandle.h"
+#include "ui/CSliderWithValue.h"
 
 #include <QMouseEvent>
 #include <QSignalSpy>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -93,4 +96,74 @@ TEST(CMultipleHandleSlider, DoubleClickNarrowsTheRangeOnce)
     slider.shrinkRange();
     EXPECT_EQ(slider.m_dMin, 20.0);
     EXPECT_EQ(slider.m_dMax, 60.0);
+}
+
+TEST(CMultipleHandleSlider, TheRangeCurrentSliderNamesItsThreeHandles)
+{
+    QWidget host;
+    CRangeCurrentSlider& slider = *new CRangeCurrentSlider(&host);
+    EXPECT_EQ(slider.getHandleValue(0), 0.0);
+    EXPECT_EQ(slider.getHandleValue(1), 50.0);
+    EXPECT_EQ(slider.getHandleValue(2), 100.0);
+
+    // The middle handle never widens the range.
+    slider.setHandleValue(1, 150);
+    EXPECT_EQ(slider.m_dMax, 100.0);
+    EXPECT_EQ(slider.getHandleValue(1), 100.0);
+    slider.setHandleValue(1, 50);
+
+    slider.setOrientation(Qt::Horizontal);
+    slider.setIsFlip(false);
+    slider.setGeometry(0, 0, 248, 16);
+    QSignalSpy minimum(&slider, &CRangeCurrentSlider::MinValueChanged);
+    QSignalSpy current(&slider, &CRangeCurrentSlider::CurValueChanged);
+    QSignalSpy maximum(&slider, &CRangeCurrentSlider::MaxValueChanged);
+    // Travel 200 pixels; handle 1's slot starts 16 pixels in: 16 + 60 + 8 is the value 30.
+    slider.activeHandle(1);
+    slider.setDragPosition(slider.mapToGlobal(QPoint(84, 8)));
+    slider.eventHandleMoved();
+    ASSERT_EQ(current.count(), 1);
+    EXPECT_EQ(current.at(0).at(0).toDouble(), 30.0);
+    slider.activeHandle(2);
+    slider.eventHandleMoved();
+    ASSERT_EQ(maximum.count(), 1);
+    EXPECT_EQ(maximum.at(0).at(0).toDouble(), 30.0);
+    EXPECT_EQ(minimum.count(), 0);
+
+    // Held signals silence drags as well.
+    slider.m_bHoldSignals = true;
+    slider.activeHandle(0);
+    slider.eventHandleMoved();
+    EXPECT_EQ(slider.getHandleValue(0), 30.0);
+    EXPECT_EQ(minimum.count() + current.count() + maximum.count(), 2);
+}
+
+TEST(CMultipleHandleSlider, AHandleDragWithoutTravelIsIgnored)
+{
+    // Two handles need 32 pixels; shorter or equal sliders leave no travel to divide by.
+    for (int length : {20, 32})
+        for (bool flip : {false, true}) {
+            QWidget host;
+            CRangeSlider& slider = *new CRangeSlider(&host);
+            slider.setOrientation(Qt::Horizontal);
+            slider.setIsFlip(flip);
+            slider.setGeometry(0, 0, length, 16);
+            QSignalSpy changed(&slider, &CMultipleHandleSlider::HandleChanged);
+            slider.activeHandle(0);
+            slider.setDragPosition(slider.mapToGlobal(QPoint(2, 8)));
+            slider.eventHandleMoved();
+            EXPECT_EQ(slider.getHandleValue(0), 0.0) << length << flip;
+            EXPECT_EQ(changed.count(), 0) << length << flip;
+        }
+}
+
+TEST(CSliderWithValue, MovingShowsTheValueInATip)
+{
+    CSliderWithValue slider(Qt::Horizontal, nullptr);
+    slider.setRange(0, 100);
+    slider.resize(200, 20);
+    slider.show();
+    slider.setValue(42);
+    EXPECT_EQ(QToolTip::text(), "42");
+    QToolTip::hideText();
 }

@@ -1,6 +1,9 @@
 #include "data/collar/SInterpolationData.h"
 
+#include "data/grid/CFlippedGrid.h"
 #include "data/grid/GridTestSupport.h"
+
+#include "core/CGridNode.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +12,10 @@
 #include <QThreadPool>
 #include <QtConcurrent>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <random>
 #include <vector>
 
 namespace
@@ -68,6 +74,97 @@ TEST(GridSearch, PointLocation)
     cube->tests = 0;
     EXPECT_EQ(cube->SearchCellContainingPoint(DVector3D(9, 1, 1)), IVector3D(-1, -1, -1));
     EXPECT_EQ(cube->tests.load(), 0);
+}
+
+// A storage grid builds its tree from its arrays and reads cells straight from
+// them; a view that only passes its points on goes through the lookups. The
+// trees are equal node for node, and every point is found in the same cell,
+// the only cell that holds it when the brute force over all cells finds one.
+TEST(GridSearch, HeldArraysFindTheCellsTheLookupsFind)
+{
+    auto curved = [](qint64 i, qint64 j, qint64 k) {
+        return DVector3D(i + 0.25 * std::sin(0.6 * j + 0.2 * k), j + 0.2 * std::cos(0.5 * i), k + 0.04 * i * j);
+    };
+    // A tree large enough to be built on several threads, and a small one.
+    auto large = makeMemoryGrid(IVector3D(61, 47, 35), curved);
+    CFlippedGrid largeLookups(large.get());
+    const IVector3D dimension(19, 13, 11);
+    auto held = makeMemoryGrid(dimension, curved);
+    CFlippedGrid lookups(held.get());
+    std::vector<const CGridNode*> a, b;
+    for (IGrid* grid : {static_cast<IGrid*>(large.get()), static_cast<IGrid*>(&largeLookups),
+                        static_cast<IGrid*>(held.get()), static_cast<IGrid*>(&lookups)}) {
+        grid->CreateInterpolationSearchTree();
+        (a.size() == b.size() ? a : b).push_back(grid->getInterpolationSearchTree());
+    }
+    int nodes = 0;
+    while (!a.empty()) {
+        const CGridNode* x = a.back();
+        const CGridNode* y = b.back();
+        a.pop_back();
+        b.pop_back();
+        ASSERT_EQ(!x->m_pLow, !y->m_pLow);
+        ASSERT_EQ(!x->m_pHigh, !y->m_pHigh);
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_EQ(x->m_BoxMin[c], y->m_BoxMin[c]);
+            EXPECT_EQ(x->m_BoxMax[c], y->m_BoxMax[c]);
+            EXPECT_EQ(x->m_IJKMin[c], y->m_IJKMin[c]);
+            EXPECT_EQ(x->m_IJKMax[c], y->m_IJKMax[c]);
+        }
+        EXPECT_EQ(x->m_nLevel, y->m_nLevel);
+        ++nodes;
+        for (auto child : {&CGridNode::m_pLow, &CGridNode::m_pHigh}) {
+            if (x->*child) {
+                a.push_back(x->*child);
+                b.push_back(y->*child);
+            }
+        }
+    }
+    EXPECT_GT(nodes, 5000);
+
+    // Points inside cells, on their faces, edges and corners, and outside the block.
+    std::mt19937 random(11);
+    std::uniform_int_distribution<qint64> ci(1, dimension.i - 1), cj(1, dimension.j - 1), ck(1, dimension.k - 1);
+    std::uniform_real_distribution<double> weight(0.0, 1.0);
+    std::vector<DVector3D> points;
+    for (int n = 0; n < 600; ++n) {
+        const qint64 i = ci(random), j = cj(random), k = ck(random);
+        double w[3] = {weight(random), weight(random), weight(random)};
+        if (n % 4 == 1)
+            w[n % 3] = 0.0;
+        if (n % 4 == 2)
+            w[0] = w[2] = 1.0;
+        DVector3D p;
+        for (int c = 0; c < 8; ++c) {
+            const int di = c & 1, dj = (c >> 1) & 1, dk = (c >> 2) & 1;
+            p += held->getP(i + di, j + dj, k + dk) *
+                 ((di ? w[0] : 1 - w[0]) * (dj ? w[1] : 1 - w[1]) * (dk ? w[2] : 1 - w[2]));
+        }
+        points.push_back(p);
+    }
+    points.push_back(DVector3D(-5, 3, 3));
+    points.push_back(held->getP(dimension.i, dimension.j, dimension.k));
+    int unique = 0;
+    for (const DVector3D& p : points) {
+        const IVector3D found = held->SearchCellContainingPoint(p);
+        EXPECT_EQ(found, lookups.SearchCellContainingPoint(p));
+        std::vector<IVector3D> holding;
+        for (qint64 i = 1; i < dimension.i; ++i)
+            for (qint64 j = 1; j < dimension.j; ++j)
+                for (qint64 k = 1; k < dimension.k; ++k)
+                    if (held->IsPointInsideCell(p, i, j, k))
+                        holding.push_back(IVector3D(i, j, k));
+        if (holding.empty()) {
+            EXPECT_EQ(found, IVector3D(-1, -1, -1));
+        } else {
+            EXPECT_NE(std::find(holding.begin(), holding.end(), found), holding.end());
+            if (holding.size() == 1) {
+                EXPECT_EQ(found, holding.front());
+                ++unique;
+            }
+        }
+    }
+    EXPECT_GT(unique, 200);
 }
 
 TEST(GridSearch, PointInsideCell)

@@ -1,3 +1,4 @@
+#include "data/grid/CFlippedGrid.h"
 #include "data/grid/CGridCGNS.h"
 #include "data/grid/GridGeometry.h"
 
@@ -169,6 +170,63 @@ TEST(StructuredPlaneCut, RecursionListsEveryCutEdgeOnce)
     EXPECT_EQ(listed, all);
     for (const QVector<qint64>& polygon : c.polygons)
         EXPECT_TRUE(isConvexAbout(c.points, polygon, DVector3D(0.3, 0.5, 1.0)));
+}
+
+// A storage grid's points are read straight from its arrays; through a view
+// that only passes the points on, the same cut goes through the lookups. Both
+// give the same lists, bit for bit, for planes of every kind and boxes of every shape.
+TEST(StructuredPlaneCut, HeldArraysCutLikeTheLookups)
+{
+    const IVector3D dimension(23, 17, 14);
+    auto curved = [](qint64 i, qint64 j, qint64 k) {
+        return DVector3D(i + 0.2 * std::sin(0.7 * j), j + 0.1 * std::cos(0.4 * k), k + 0.03 * i * j);
+    };
+    auto withHole = [&](qint64 i, qint64 j, qint64 k) {
+        return i == 4 && j == 5 && k == 6 ? DVector3D(std::nan(""), 1.0, 1.0) : curved(i, j, k);
+    };
+    // One point far across the plane x = 20.5 inside boxes whose faces stay on one side: those boxes are skipped.
+    auto bubble = [](qint64 i, qint64 j, qint64 k) {
+        return i == 10 && j == 8 && k == 7 ? DVector3D(30.0, 8.0, 7.0) : cartesian(i, j, k);
+    };
+    struct SBox
+    {
+        IVector3D lo, hi;
+    };
+    const SBox boxes[] = {{{1, 1, 1}, {23, 17, 14}}, {{3, 2, 4}, {20, 15, 11}}, {{1, 1, 7}, {23, 17, 7}},
+                          {{6, 1, 1}, {6, 17, 14}},  {{2, 9, 3}, {21, 10, 13}}};
+    const double planes[][4] = {{0.3, 0.5, 1.0, -13.7}, {1.0, 0.0, 0.0, -11.0}, {0.0, 0.0, 1.0, -7.0},
+                                {1.0, 1.0, 1.0, -1000.0}, {-0.2, 1.0, 0.1, -9.0}, {1.0, 0.0, 0.0, -7.5},
+                                {1.0, 0.0, 0.0, -20.5}};
+    auto same = [](const SCut& a, const SCut& b) {
+        auto bits = [](const QVector<DVector3D>& v) {
+            return QByteArray(reinterpret_cast<const char*>(v.constData()), v.size() * int(sizeof(DVector3D)));
+        };
+        auto factorBits = [](const QVector<double>& v) {
+            return QByteArray(reinterpret_cast<const char*>(v.constData()), v.size() * int(sizeof(double)));
+        };
+        return a.added == b.added && a.capacity == b.capacity && a.edgeCapacity == b.edgeCapacity &&
+               bits(a.points) == bits(b.points) && a.ijkA == b.ijkA && a.ijkB == b.ijkB &&
+               factorBits(a.factors) == factorBits(b.factors) && a.triangles == b.triangles &&
+               a.polygons == b.polygons && a.edges == b.edges;
+    };
+    int cuts = 0;
+    for (const PointFunction& f :
+         {PointFunction(cartesian), PointFunction(curved), PointFunction(withHole), PointFunction(bubble)}) {
+        auto held = makeMemoryGrid(dimension, f);
+        auto single = makeMemoryGrid<CGridSinglePrecision>(dimension, f);
+        for (IGrid* grid : {static_cast<IGrid*>(held.get()), static_cast<IGrid*>(single.get())}) {
+            CFlippedGrid lookups(grid);
+            for (const SBox& box : boxes) {
+                for (const auto& plane : planes) {
+                    const SCut direct = cutStructured(*grid, plane, box.lo, box.hi);
+                    const SCut looked = cutStructured(lookups, plane, box.lo, box.hi);
+                    EXPECT_TRUE(same(direct, looked)) << box.lo.i << box.lo.j << box.lo.k << " " << plane[3];
+                    cuts += direct.added > 0;
+                }
+            }
+        }
+    }
+    EXPECT_GT(cuts, 40);
 }
 
 // More points on one side of the first-to-last chord than a fixed buffer of

@@ -578,3 +578,116 @@ TEST(ThresholdTest, ConstraintsAndTheirSetters)
     EXPECT_EQ(copy.Variables(), (QVector<qint64>{8}));
     EXPECT_EQ(on.getConstraintList()[0].maximum, 2.0);
 }
+
+TEST_F(SolutionTest, FormulaViewsReadTheirInputsAsTheInputsAnswer)
+{
+    // Values with ties and signed zeros: variable v at storage position p.
+    auto valueOf = [](qint64 v, qint64 p) { return p == 3 ? -0.0 : double((p * 7 + 3 * v) % 5) - 2.0; };
+    reader.structuredHook = [&](IStructredSolution* solution) {
+        const IVector3D d = solution->getDimension();
+        const qint64 n = d.i * d.j * d.k;
+        solution->allocateMemory(n);
+        for (qint64 p = 0; p < n; ++p)
+        {
+            if (solution->getPrecision() == Precision_Double)
+                solution->getDoubleData()[p] = valueOf(solution->getVariableIndex(), p);
+            else
+                solution->getFloatData()[p] = float(valueOf(solution->getVariableIndex(), p));
+        }
+        return int(TaskDone);
+    };
+    VariableManager()->reset();
+    auto* a = new IVariable(1, true);
+    a->setName("A");
+    auto* b = new IVariable(1, true);
+    b->setName("B");
+    auto same = [](double x, double y) { return std::memcmp(&x, &y, sizeof x) == 0; };
+
+    struct SLayout
+    {
+        IVector3D dimension[2];
+        IVector3D offset[2];
+        int precision[2];
+    };
+    const SLayout layouts[] = {
+        {{{4, 3, 2}, {4, 3, 2}}, {{1, 1, 1}, {1, 1, 1}}, {Precision_Double, Precision_Double}},
+        {{{5, 3, 2}, {3, 3, 2}}, {{1, 1, 1}, {2, 1, 1}}, {Precision_Double, Precision_Single}},
+    };
+    for (const char* text : {"<A>*<B>", "<A>-<B>*2", "max(<A>,<B>)+1", "-<A>", "<B>/<A>"})
+    {
+        auto* formula = new CExpressionVariable(1, true);
+        formula->setCandidateIdList({a->getVariableId(), b->getVariableId()});
+        ASSERT_TRUE(formula->setFormula(text, false, false)) << text;
+        for (const SLayout& layout : layouts)
+        {
+            // Storage blocks hold their values as arrays; proxies over the same values do not.
+            QVector<IStructredSolution*> stored, proxied;
+            for (int v = 0; v < 2; ++v)
+            {
+                reader.precision = layout.precision[v];
+                IStructredSolution* storage =
+                    layout.precision[v] == Precision_Double
+                        ? static_cast<IStructredSolution*>(new CSolutionDoublePrecision)
+                        : static_cast<IStructredSolution*>(new CSolutionSinglePrecision);
+                storage->setData("block.q", 0, v, layout.dimension[v], layout.offset[v]);
+                stored.append(storage);
+                auto* proxy = new CSolutionMask;
+                proxy->setData("block.q", 0, v, layout.dimension[v], layout.offset[v]);
+                proxy->Initialize();
+                proxied.append(proxy);
+            }
+            const int inputs = std::strcmp(text, "-<A>") == 0 ? 1 : 2;
+            CSolutionVariable fast(stored.mid(0, inputs), formula->getVariableId());
+            CSolutionVariable slow(proxied.mid(0, inputs), formula->getVariableId());
+            for (int v = inputs; v < 2; ++v)
+            {
+                stored[v]->Dispose();
+                proxied[v]->Dispose();
+            }
+            for (qint64 i = 0; i <= 6; ++i)
+                for (qint64 j = 0; j <= 4; ++j)
+                    for (qint64 k = 0; k <= 3; ++k)
+                    {
+                        EXPECT_TRUE(same(fast.getScalar(i, j, k), slow.getScalar(i, j, k)))
+                            << text << " at " << i << " " << j << " " << k;
+                        const DVector3D vf = fast.getVec(i, j, k), vs = slow.getVec(i, j, k);
+                        EXPECT_TRUE(same(vf.x, vs.x) && same(vf.y, vs.y) && same(vf.z, vs.z)) << text;
+                    }
+            for (qint64 n = -2; n < 40; ++n)
+                EXPECT_TRUE(same(fast.getScalar(n), slow.getScalar(n))) << text << " at " << n;
+
+            // The range and its points are those of a visit with i outermost that keeps the first extreme.
+            const IVector3D o = fast.getIJKOffset();
+            const IVector3D d = fast.getDimension();
+            double minimum = g_dUnset, maximum = -g_dUnset;
+            IVector3D minPoint = o, maxPoint = o;
+            for (qint64 i = o.i; i < o.i + d.i; ++i)
+                for (qint64 j = o.j; j < o.j + d.j; ++j)
+                    for (qint64 k = o.k; k < o.k + d.k; ++k)
+                    {
+                        const double value = slow.getScalar(i, j, k);
+                        if (value < minimum)
+                        {
+                            minimum = value;
+                            minPoint = IVector3D(i, j, k);
+                        }
+                        if (value > maximum)
+                        {
+                            maximum = value;
+                            maxPoint = IVector3D(i, j, k);
+                        }
+                    }
+            for (CSolutionVariable* view : {&fast, &slow})
+            {
+                for (Axis_e axis : {X, Y, Z})
+                {
+                    const QPair<double, double> range = view->getRange(axis, true);
+                    EXPECT_TRUE(same(range.first, minimum) && same(range.second, maximum)) << text;
+                    EXPECT_EQ(view->getMinIJK(axis), minPoint) << text;
+                    EXPECT_EQ(view->getMaxIJK(axis), maxPoint) << text;
+                }
+            }
+        }
+    }
+    VariableManager()->reset();
+}

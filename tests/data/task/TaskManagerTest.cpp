@@ -7,11 +7,21 @@
 #include "data/task/CTaskManager.h"
 #include "data/task/ITaskProgress.h"
 
+#include "common/QtPrinters.h"
+#include "framework/CPreferences.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QMutex>
+#include <QThread>
+#include <QThreadPool>
 #include <QEventLoop>
 #include <QSemaphore>
 #include <QtConcurrent>
+
+#include <atomic>
+#include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -245,6 +255,165 @@ TEST_F(TaskManagerTest, AbortThroughTheManagerReachesSubTasksWithoutDeadlock)
     task->Start();
     ASSERT_TRUE(waitFor([&] { return creator.reports.size() == 1; }));
     EXPECT_EQ(creator.reports[0].second, TaskAborted);
+}
+
+namespace
+{
+// The story of one load of several blocks under a memory limit: the items
+// freed and the loads reported, in order, and what is held at the end.
+struct SLoadStory
+{
+    QStringList events;
+    QVector<qint64> held;
+    qint64 inUse = 0;
+    int blocksReadTogether = 0;
+};
+
+// Items that log their frees by name; blocks may wait until every block has
+// started reading, to show that they read at the same time.
+class CLoggedItem : public CTestMemoryItem
+{
+public:
+    CLoggedItem(const QString& itemName, qint64 bytes, QStringList& log, QMutex& mutex)
+        : CTestMemoryItem(bytes), name(itemName), m_Log(log), m_Mutex(mutex)
+    {
+    }
+    void FreeMemory() override
+    {
+        QMutexLocker lock(&m_Mutex);
+        m_Log.append("free " + name);
+        CTestMemoryItem::FreeMemory();
+    }
+    QString name;
+
+private:
+    QStringList& m_Log;
+    QMutex& m_Mutex;
+};
+
+// Three old items loaded and used in turn, then five blocks loaded under a
+// limit of 450 bytes: through one load task, or one block after the other.
+SLoadStory loadBlocks(bool throughLoadTask)
+{
+    SLoadStory story;
+    QMutex mutex;
+    std::vector<std::unique_ptr<CLoggedItem>> old;
+    for (const char* name : {"old1", "old2", "old3"}) {
+        old.push_back(std::make_unique<CLoggedItem>(name, 100, story.events, mutex));
+        EXPECT_EQ(MemoryManager()->LoadMemoryItem(old.back().get()), TaskDone);
+        MemoryManager()->getMemoryItem(old.back()->getMemoryItemId(), true);
+        MemoryManager()->RemoveUsage(old.back()->getMemoryItemId());
+    }
+    std::vector<std::unique_ptr<CLoggedItem>> blocks;
+    const qint64 sizes[] = {150, 80, 120, 60, 40};
+    for (int b = 0; b < 5; ++b)
+        blocks.push_back(std::make_unique<CLoggedItem>(QString("block%1").arg(b + 1), sizes[b], story.events, mutex));
+    // Block 3 is refused memory on its first read and retried; block 5 fails.
+    std::atomic<int> started{0};
+    for (auto& block : blocks) {
+        CLoggedItem* item = block.get();
+        item->loadHook = [&, item, throughLoadTask](CTestMemoryItem* self) {
+            const int first = item->loads == 1;
+            if (first && throughLoadTask) {
+                // Wait (a while at most) until every block reads.
+                ++started;
+                QElapsedTimer timer;
+                timer.start();
+                while (started < 5 && timer.elapsed() < 10000)
+                    QThread::msleep(1);
+                story.blocksReadTogether = qMax(story.blocksReadTogether, started.load());
+            }
+            if (item->name == "block5")
+                return TaskFailed;
+            if (item->name == "block3" && first)
+                return TaskMemoryRefused;
+            self->fill();
+            return TaskDone;
+        };
+    }
+    QObject::connect(MemoryManager(), &CMemoryManager::MemoryItemLoaded, MemoryManager(),
+                     [&](IMemoryItem* item, qint64 status) {
+                         QMutexLocker lock(&mutex);
+                         story.events.append(QString("report %1 %2")
+                                                 .arg(static_cast<CLoggedItem*>(item)->name)
+                                                 .arg(status));
+                     },
+                     Qt::DirectConnection);
+    Preferences()->setParameter("Data.MemoryLimitByte", 450LL, 0LL);
+    if (throughLoadTask) {
+        CTestCreator creator;
+        QVector<CMemoryItem*> items;
+        for (auto& block : blocks)
+            items.append(block.get());
+        auto* task = new CLoadDataTask(&creator, items);
+        task->Start();
+        EXPECT_TRUE(waitFor([&] { return creator.reports.size() == 1; }));
+        // A failed block fails the load, which aborts the rest.
+        EXPECT_EQ(creator.reports.value(0).second, TaskAborted);
+    } else {
+        for (auto& block : blocks)
+            CLoadMemoryItemTask::LoadMemoryItem(block->getMemoryItemId());
+    }
+    Preferences()->setParameter("Data.MemoryLimitByte", 0LL, 0LL);
+    QObject::disconnect(MemoryManager(), &CMemoryManager::MemoryItemLoaded, MemoryManager(), nullptr);
+    for (auto& item : old)
+        story.held.append(item->MemoryUsage());
+    for (auto& block : blocks)
+        story.held.append(block->MemoryUsage());
+    story.inUse = MemoryManager()->getMemoryInUse();
+    return story;
+}
+} // namespace
+
+TEST_F(TaskManagerTest, LoadTaskReadsBlocksTogetherAndAccountsAsOneAfterTheOther)
+{
+    // Enough workers for the load task, its sub-task and every block's read.
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    pool->setMaxThreadCount(qMax(threads, 8));
+    const SLoadStory serial = loadBlocks(false);
+    MemoryManager()->reset();
+    TaskManager()->reset();
+    const SLoadStory together = loadBlocks(true);
+    pool->setMaxThreadCount(threads);
+
+    EXPECT_EQ(together.blocksReadTogether, 5);
+    EXPECT_EQ(together.events, serial.events);
+    EXPECT_EQ(together.held, serial.held);
+    EXPECT_EQ(together.inUse, serial.inUse);
+    // The story itself: block 3 finds 530 bytes in use and frees old1; refused,
+    // it frees its 120 bytes (old2, old3) and reads again; read, it frees 120
+    // bytes once more (block 1, the least recently used). Block 5 fails.
+    EXPECT_EQ(serial.events, (QStringList{"report block1 0", "report block2 0", "free old1", "free old2",
+                                          "free old3", "free block1", "report block3 0", "report block4 0",
+                                          "report block5 3"}));
+    EXPECT_EQ(serial.held, (QVector<qint64>{0, 0, 0, 0, 80, 120, 60, 0}));
+    EXPECT_EQ(serial.inUse, 260);
+}
+
+TEST_F(TaskManagerTest, ReadsAheadOnlyWhatFitsTheMemoryLimit)
+{
+    // Under a limit of 250 bytes the first two items (200 bytes) are read
+    // ahead; the third is read by its own load, after the frees it needs.
+    std::vector<std::unique_ptr<CTestMemoryItem>> items;
+    QVector<IMemoryItem*> list;
+    for (int n = 0; n < 3; ++n) {
+        items.push_back(std::make_unique<CTestMemoryItem>(100));
+        list.append(items.back().get());
+    }
+    Preferences()->setParameter("Data.MemoryLimitByte", 250LL, 0LL);
+    MemoryManager()->PrefetchMemoryItems(list);
+    EXPECT_TRUE(waitFor([&] { return items[0]->loads == 1 && items[1]->loads == 1; }));
+    EXPECT_EQ(items[2]->loads, 0);
+    // Nothing read ahead counts before its load takes it.
+    EXPECT_EQ(MemoryManager()->getMemoryInUse(), 0);
+    for (auto& item : items)
+        EXPECT_EQ(MemoryManager()->LoadMemoryItem(item.get()), TaskDone);
+    Preferences()->setParameter("Data.MemoryLimitByte", 0LL, 0LL);
+    for (auto& item : items)
+        EXPECT_EQ(item->loads, 1);
+    // The third load found 200 bytes in use, within the limit: nothing was freed.
+    EXPECT_EQ(MemoryManager()->getMemoryInUse(), 300);
 }
 
 TEST_F(TaskManagerTest, SingleLoadOfUnknownItemFails)

@@ -1,10 +1,14 @@
+#include "data/variable/CFormulaProgram.h"
 #include "data/variable/ExpressionEvaluator.h"
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -155,4 +159,81 @@ TEST(ExpressionEvaluatorTest, PrintsOneNodeALine)
     EXPECT_TRUE(lines[0].startsWith("f2 "));
     EXPECT_EQ(lines[1], " 1.000000");
     EXPECT_EQ(lines[2], " 2.000000");
+}
+
+TEST(ExpressionEvaluatorTest, ProgramsGiveTheTreesValuesBitForBit)
+{
+    // Calls of f are logged, so that their order is compared too.
+    std::vector<double> log;
+    auto logged = [](void* c, double a, double b) {
+        auto* calls = static_cast<std::vector<double>*>(c);
+        calls->push_back(a);
+        calls->push_back(b);
+        return a * 10.0 + b;
+    };
+    double (*closure)(void*, double, double) = logged;
+    double bound[3] = {0.0, 0.0, 0.0};
+    const te_binding bindings[] = {{"x", &bound[0], TE_VARIABLE, nullptr},
+                                   {"y", &bound[1], TE_VARIABLE, nullptr},
+                                   {"z", &bound[2], TE_VARIABLE, nullptr},
+                                   {"f", reinterpret_cast<const void*>(closure), TE_CLOSURE2, &log}};
+    // A sum nested deep enough that its stack outgrows the evaluator's own slots.
+    std::string deep = "x";
+    for (int n = 0; n < 40; ++n)
+        deep = "sin(x+" + std::to_string(n) + ")+(" + deep + ")*y";
+    const std::string formulas[] = {"x*y", "x+y*z-x/y", "-x", "x-(-y)", "sqrt(x*x+y*y)", "pow(x,y)", "x^y^z",
+                                    "atan2(y,x)", "(max(x,y),min(y,z))", "(x,y,z)", "fac(x)+ncr(y,z)",
+                                    "2*pi+e", "-2^2", "x%y", "f(f(x,y),f(y,z))+f(z,x)", "7", "z", deep};
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const double inputs[][3] = {{1.5, -2.0, 0.25}, {0.0, -0.0, 3.0}, {nan, 1.0, 2.0}, {inf, -inf, 1e308},
+                                {2.0, 3.0, 4.0},   {-7.5, 0.1, 1e-300}};
+    auto bits = [](double v) {
+        quint64 b = 0;
+        std::memcpy(&b, &v, sizeof b);
+        return b;
+    };
+    for (const std::string& text : formulas)
+    {
+        te_node* tree = te_compile(text.c_str(), bindings, 4, nullptr);
+        ASSERT_NE(tree, nullptr) << text;
+        const CFormulaProgram program(tree, bound, 3);
+        EXPECT_EQ(program.inputCount(), 3);
+        std::vector<double> columns[3];
+        std::vector<double> expected;
+        std::vector<double> treeLog;
+        for (const auto& values : inputs)
+        {
+            std::copy(values, values + 3, bound);
+            log.clear();
+            expected.push_back(te_eval(tree));
+            treeLog.insert(treeLog.end(), log.begin(), log.end());
+            log.clear();
+            EXPECT_EQ(bits(program.evaluate(values)), bits(expected.back())) << text;
+            for (size_t n = 0; n < log.size(); ++n)
+                EXPECT_EQ(bits(log[n]), bits(treeLog[treeLog.size() - log.size() + n])) << text;
+            // Inputs spaced three apart, as vector inputs come.
+            const double spaced[] = {values[0], 0, 0, values[1], 0, 0, values[2], 0, 0};
+            EXPECT_EQ(bits(program.evaluate(spaced, 3)), bits(expected.back())) << text;
+            for (int c = 0; c < 3; ++c)
+                columns[c].push_back(values[c]);
+        }
+        // Many points at once, across the block size the program works in.
+        for (int round = 0; round < 60; ++round)
+        {
+            for (size_t n = 0; n < std::size(inputs); ++n)
+            {
+                for (int c = 0; c < 3; ++c)
+                    columns[c].push_back(inputs[n][c]);
+                expected.push_back(expected[n]);
+            }
+        }
+        const double* starts[] = {columns[0].data(), columns[1].data(), columns[2].data()};
+        std::vector<double> out(expected.size());
+        log.clear();
+        program.evaluateBlock(starts, qint64(out.size()), out.data());
+        for (size_t n = 0; n < out.size(); ++n)
+            EXPECT_EQ(bits(out[n]), bits(expected[n])) << text << " at " << n;
+        te_free(tree);
+    }
 }

@@ -17,6 +17,8 @@
 
 #include <atomic>
 #include <limits>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -459,6 +461,45 @@ TEST_F(VariableTest, ParallelEvaluationsGetTheirOwnResults)
     for (QFuture<void>& run : runs)
         run.waitForFinished();
     EXPECT_EQ(wrong, 0);
+}
+
+TEST_F(VariableTest, FormulaChangedWhileThreadsEvaluateGivesTheOldOrTheNewValue)
+{
+    IVariable* a = fileVariable(1, "A");
+    IVariable* b = fileVariable(1, "B");
+    CExpressionVariable* variable = formula(1, {a->getVariableId(), b->getVariableId()}, "<A>*<B>");
+    ASSERT_TRUE(variable->getIsValid());
+    // Scalar inputs 3 and 5: 15 or 8; vector inputs (3, 4, 6) and (5, 7, 2): all products or all sums.
+    const double scalars[] = {3, 5};
+    const double vectors[] = {3, 4, 6, 5, 7, 2};
+    const DVector3D products(15, 28, 12), sums(8, 11, 8);
+    std::atomic<bool> stop{false};
+    std::atomic<int> evaluations{0};
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+    {
+        threads.emplace_back([&] {
+            while (!stop)
+            {
+                const double value = variable->getScalar(scalars, 2, false);
+                const DVector3D vector = variable->getVec(vectors, 2, true);
+                if ((value != 15.0 && value != 8.0) || (!(vector == products) && !(vector == sums)))
+                    ++wrong;
+                ++evaluations;
+            }
+        });
+    }
+    // The GUI thread switches the formula back and forth while they run.
+    bool compiled = true;
+    for (int n = 0; n < 2000 || evaluations < 100000; ++n)
+        compiled = variable->setFormula(n % 2 == 0 ? "<A>+<B>" : "<A>*<B>", false, false) && compiled;
+    stop = true;
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_TRUE(compiled);
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GE(evaluations, 100000);
 }
 
 TEST_F(VariableTest, ServiceServesTheFramework)

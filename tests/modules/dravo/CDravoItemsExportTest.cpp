@@ -51,7 +51,10 @@ TEST_F(CItemSections, Body)
     auto* child = zone(2, "Z", IVector3D(10, 2, 2));
     body->addChild(2, false);
     m_pSimulation->setItemCounter(ItemTypeBody, 1001);
-    EXPECT_EQ(section(body), "# Body: Wing (1001)\n-body new Wing external \n\n");
+    m_pSimulation->setItemCounter(ItemTypeZone, 3001);
+    // The body's zone takes no body of its own.
+    EXPECT_EQ(section(body), "# Body: Wing (1001)\n-body new Wing external \n"
+                             "# Zone: Z (3001)\n-zone newp3d  0 Z\n# ZonePointCount: 40\n\n");
     EXPECT_EQ(m_pSimulation->getItemCounter(ItemTypeBody), 1002);
 
     cropInI(child, {1, 5, 10});
@@ -59,7 +62,12 @@ TEST_F(CItemSections, Body)
     body->setParameter("1D.External", false, true);
     body->setParameter("1D.CutZones", false, true);
     EXPECT_EQ(section(body), "# Body: Wing @ left (1002)\n-body new Wing_left internal multiblock\n"
-                             "-chimera do.not.cut.holes.in all\n\n");
+                             "-chimera do.not.cut.holes.in all\n"
+                             "# Zone: Z\n"
+                             "# Zone: Z Crop: #1 (3002)\n-zone newp3d  0 Z_Crop1\n-zone crop 1 5 1 2 1 2\n"
+                             "# ZonePointCount: 20\n"
+                             "# Zone: Z Crop: #2 (3003)\n-zone newp3d  0 Z_Crop2\n-zone crop 5 10 1 2 1 2\n"
+                             "# ZonePointCount: 24\n\n");
     // An excluded cropped zone makes no multiblock body.
     bool ok = false;
     EXPECT_EQ(section(body, {2}, &ok), "# Body: Wing @ left (1003)\n-body new Wing_left internal \n"

@@ -191,8 +191,13 @@ TEST_F(CInputFileExport, IntegratorsAndForceOverlaps)
     EXPECT_TRUE(text.contains(QString(g_sIntegrators) + "-force I1 impermeable \n\n-force I2 impermeable \n\n" +
                               g_sGeometry));
     // The overlaps on the excluded zone write nothing; each top-level item is followed by a blank line.
-    EXPECT_TRUE(text.endsWith(QString(g_sGeometry) + "\n"));
-    EXPECT_EQ(geometry(), "\n\n"
+    const QString zoneB = "# Zone: B (3001)\n# AutoBody: B (1001)\n-body new body_B external\n"
+                          "-zone newp3d  0 B\n# ZonePointCount: 1000\n";
+    EXPECT_TRUE(text.endsWith(QString(g_sGeometry) + zoneB + "\n"));
+    EXPECT_EQ(geometry(), "# Zone: A (3001)\n# AutoBody: A (1001)\n-body new body_A external\n"
+                          "-zone newp3d  0 A\n# ZonePointCount: 1000\n\n"
+                          "# Zone: B (3002)\n# AutoBody: B (1002)\n-body new body_B external\n"
+                          "-zone newp3d  0 B\n# ZonePointCount: 1000\n\n"
                           "-chimera force.project A kmin  B kmin   logi = 6 \n\n"
                           "-chimera force.project A kmin  B kmin   logi = 5 \n\n"
                           "-chimera force.project A kmin  B kmin   logi = 3 \n\n");
@@ -255,7 +260,8 @@ TEST_F(CInputFileExport, CroppingRunsFirst)
     body->addChild(1, false);
     m_pSimulation->setCropMethod(2);
     m_pSimulation->setBoardCount(2);
-    EXPECT_TRUE(geometry().contains("# Body: Wing (1001)\n-body new Wing external multiblock\n"));
+    // The free zone B is written first and takes the first automatic body number.
+    EXPECT_TRUE(geometry().contains("# Body: Wing (1002)\n-body new Wing external multiblock\n"));
     EXPECT_TRUE(a->isCropped());
     // Even the solver file alone recomputes them.
     m_pSimulation->setCropMethod(0);

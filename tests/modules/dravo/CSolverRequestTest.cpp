@@ -141,6 +141,22 @@ TEST_F(CSolverRequests, CropPiecesAndOtherScopes)
     EXPECT_EQ(outputLines(gone).at(1), "\tglobal");
 }
 
+TEST_F(CSolverRequests, AZoneInOnePieceIsNamedWhole)
+{
+    // Placed whole on one board, the zone is written under its plain name.
+    auto* zone = static_cast<CZone*>(m_pSimulation->addItem(ItemTypeZone, 7, "C", IVector3D(40, 5, 5)));
+    zone->setCropList({IVector3D(1, 1, 1)}, {IVector3D(40, 5, 5)}, {1});
+    const int range = addOutput("r", 2, 7, 2, IVector3D(15, 1, 1), IVector3D(25, 5, 5), {"CP"});
+    EXPECT_EQ(outputLines(range), (QStringList{"-table r node vertical CP", "\tC i = 15,25 j = 1,5 k = 1,5", "do end"}));
+    const int whole = addOutput("w", 0, 7, 0, IVector3D(1, 1, 1), IVector3D(1, 1, 1), {"CP"});
+    EXPECT_EQ(outputLines(whole), (QStringList{"-p3d w node  CP combined.fn", "\tC", "do end"}));
+    const int row = m_Solver.addLogFile();
+    m_Solver.setLogFileName(row, "zone");
+    m_Solver.setLogFileParameterList(row, {"CD"});
+    m_Solver.setLogFileScopeIdList(row, {7});
+    EXPECT_EQ(logLines(row), (QStringList{"-log zone per.iter", "\tCD@C"}));
+}
+
 TEST_F(CSolverRequests, LogColumnsOverItems)
 {
     addCroppedZone(7);

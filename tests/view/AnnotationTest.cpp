@@ -1,0 +1,386 @@
+// The text annotation and the colour legend: layout, label texts, bytes,
+// painting (with the drawing scale) and the legend's way to its editor.
+
+#include "common/CScriptedPrompt.h"
+#include "view/CBareDrawable.h"
+
+#include "core/CByteReader.h"
+#include "core/CByteWriter.h"
+#include "data/variable/CVariableManager.h"
+#include "data/variable/IVariable.h"
+#include "framework/CPreferences.h"
+#include "framework/CSelectableManager.h"
+#include "framework/CSimulationManager.h"
+#include "framework/CTestSelectable.h"
+#include "framework/CTestSimulation.h"
+#include "view/CAnnotationColormap.h"
+#include "view/CAnnotationText.h"
+#include "view/ILegendEditor.h"
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+int fontHeight()
+{
+    return QFontMetrics(QFont()).height();
+}
+
+// A drawable coloured by a named variable, owned by a registered selectable
+// of an item named "Wing" in a registered simulation.
+class AnnotationTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_pVariable = new IVariable(m_Simulation.id, true);
+        m_pVariable->setName("pressure");
+        CTestItem* item = m_Simulation->add();
+        item->setName("Wing", 0);
+        m_pDrawable.reset(new CBareDrawable(m_Simulation.id, 1, item->getId()));
+        m_pSelectable.reset(new CTestSelectable(1, 1, m_Simulation.id, item->getId()));
+        SelectableManager()->addSelectable(m_pSelectable.get());
+        m_pDrawable->setSelectable(m_pSelectable.get());
+        m_pDrawable->setScalarVariable(m_pVariable->getVariableId());
+    }
+    void TearDown() override
+    {
+        SelectableManager()->removeSelectable(m_pSelectable.get(), false);
+        m_pDrawable.reset();
+        delete m_pVariable;
+        VariableManager()->reset();
+        SimulationManager()->reset();
+        Preferences()->m_dDrawingScale = 1.0;
+    }
+    CAnnotationColormap& legend() { return *m_pDrawable->getAnnotationColormap(); }
+
+    SRegisteredSimulation m_Simulation;
+    IVariable* m_pVariable = nullptr;
+    std::unique_ptr<CBareDrawable> m_pDrawable;
+    std::unique_ptr<CTestSelectable> m_pSelectable;
+};
+
+// A white image the size of a small view, painted by the annotation.
+QImage paint(CAnnotation& annotation)
+{
+    QImage image(600, 600, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    annotation.renderSelf(&painter);
+    return image;
+}
+} // namespace
+
+TEST_F(AnnotationTest, ALegendWithEverythingHiddenIsExactlyTheBar)
+{
+    CAnnotationColormap& l = legend();
+    l.m_bTitleVisible = l.m_bSubTitleVisible = l.m_bLabelVisible = false;
+    l.UpdateSize();
+    EXPECT_EQ(l.m_Size, QSize(40, 200));
+    EXPECT_EQ(l.m_FrameRect, QRect(45, 45, 50, 210));
+    EXPECT_EQ(l.m_ColorbarRect, QRect(50, 50, 40, 200));
+    ASSERT_EQ(l.m_LabelRectList.size(), 2);
+    EXPECT_EQ(l.m_LabelRectList[0].height(), 0);
+    EXPECT_EQ(l.m_LabelRectList[1].height(), 0);
+    EXPECT_FALSE(l.m_bUpdateSize);
+}
+
+TEST_F(AnnotationTest, ALegendWithEverythingShownStacksTitleSubtitleAndBar)
+{
+    CAnnotationColormap& l = legend();
+    l.UpdateSize();
+    const int h = fontHeight();
+    const QFontMetrics metrics{QFont()};
+    const int labelW = qMax(metrics.horizontalAdvance("0.000"), metrics.horizontalAdvance("1.000")) + 3;
+    const int w = qMax(qMax(40 + 5 + labelW, metrics.horizontalAdvance("pressure")), metrics.horizontalAdvance("Wing"));
+    EXPECT_EQ(l.m_Size, QSize(w, 2 * h + 16 + h / 2 + 200));
+    EXPECT_EQ(l.m_TitleRect, QRect(50, 50, w, h));
+    EXPECT_EQ(l.m_SubTitleRect, QRect(50, 50 + h + 8, w, h));
+    EXPECT_EQ(l.m_ColorbarRect.top(), 50 + 2 * h + 16);
+    EXPECT_EQ(l.m_sShownSubTitle, "Wing");
+    // Label 0 is centred on the bar's bottom, the last on its top.
+    const int top = 50 + 2 * h + 16 - h / 2;
+    ASSERT_EQ(l.m_LabelRectList.size(), 2);
+    EXPECT_EQ(l.m_LabelRectList[0], QRect(QPoint(95, top + 200), QPoint(95 + labelW + 2, top + 200 + h - 1)));
+    EXPECT_EQ(l.m_LabelRectList[1].top(), top);
+
+    // One label stands for the middle of the range, on the middle of the bar.
+    l.m_nLabelCount = 1;
+    l.UpdateSize();
+    ASSERT_EQ(l.m_LabelRectList.size(), 1);
+    EXPECT_EQ(l.m_LabelRectList[0].top(), (2 * top + 200) / 2);
+    EXPECT_EQ(CAnnotationColormap::getLabelValue(0, 1, QPointF(2, 5)), 3.5);
+    EXPECT_EQ(CAnnotationColormap::getLabelValue(2, 3, QPointF(2, 5)), 5.0);
+
+    // Moving the legend lays it out again at once.
+    l.setPosition(QPoint(10, 20));
+    EXPECT_EQ(l.m_FrameRect.topLeft(), QPoint(5, 15));
+    EXPECT_EQ(l.m_TitleRect.topLeft(), QPoint(10, 20));
+}
+
+TEST_F(AnnotationTest, TitlesFallBackToTheVariableAndTheItem)
+{
+    CAnnotationColormap& l = legend();
+    l.m_sTitle = "Cp";
+    l.m_sSubTitle = "Lower side";
+    l.UpdateSize();
+    EXPECT_EQ(l.m_sShownSubTitle, "Lower side");
+    EXPECT_EQ(l.m_TitleRect.width(), l.m_Size.width());
+
+    // Without a selectable the subtitle stays empty; without a drawable nothing changes.
+    m_pDrawable->setSelectable(nullptr);
+    l.m_sSubTitle.clear();
+    l.UpdateSize();
+    EXPECT_EQ(l.m_sShownSubTitle, "");
+    const QRect frame = l.m_FrameRect;
+    l.DrawableId(-1);
+    l.setPosition(QPoint(0, 0));
+    EXPECT_EQ(l.getRect(), frame);
+    EXPECT_TRUE(l.m_bUpdateSize);
+}
+
+TEST(Annotation, LabelTextsFollowTheNumberFormatAndDigits)
+{
+    CAnnotationColormap legend;
+    const struct
+    {
+        qint32 format;
+        qint64 digits;
+        double value;
+        const char* text;
+    } cases[] = {{1, 3, 1234.56, "1.235E+03"}, {0, 3, 1234.56, "1234.560"}, {0, 0, 2.4, "2"},
+                 {7, 2, -0.000123, "-1.23E-04"}};
+    for (const auto& c : cases) {
+        legend.m_nNumericalFormat = c.format;
+        legend.m_nFloatingPoint = c.digits;
+        EXPECT_EQ(legend.getLabelText(c.value), c.text);
+    }
+}
+
+TEST(Annotation, TheTextAnnotationFramesItsTextByFivePixels)
+{
+    CAnnotationText text("Hello");
+    const QFontMetrics metrics{QFont()};
+    const int w = metrics.horizontalAdvance("Hello");
+    const int h = metrics.height();
+    EXPECT_EQ(text.m_Size, QSize(w + 3, h));
+    EXPECT_EQ(text.m_TextRect, QRect(50, 50, w + 3, h));
+    EXPECT_EQ(text.getRect(), QRect(QPoint(45, 45), QPoint(50 + w + 7, 50 + h + 4)));
+    text.setPosition(QPoint(0, 100));
+    EXPECT_EQ(text.getRect().topLeft(), QPoint(-5, 95));
+}
+
+TEST(Annotation, BytesRoundTripAndKeepTheBaseFieldOrder)
+{
+    CAnnotationText text("Note");
+    text.m_bVisible = text.m_bFrame = true;
+    text.m_Brush = QBrush(QColor(10, 20, 30), Qt::Dense4Pattern);
+    text.m_Font = QFont("Sans", 17);
+    text.m_TextColor = Qt::magenta;
+    text.setPosition(QPoint(7, 9));
+    const QByteArray bytes = text.saveToByteArray();
+    CAnnotationText loaded("other");
+    ASSERT_TRUE(loaded.loadFromByteArray(bytes, 1.0));
+    EXPECT_EQ(loaded.saveToByteArray(), bytes);
+    EXPECT_EQ(loaded.m_sText, "Note");
+    EXPECT_EQ(loaded.m_TextRect, text.m_TextRect);
+
+    // The base: four bools, brush, position, size, enabled.
+    CByteReader outer(bytes);
+    QByteArray base;
+    ASSERT_TRUE(outer.read(base));
+    CByteReader reader(base);
+    bool flags[4];
+    QBrush brush;
+    QPoint position;
+    QSize size;
+    bool enabled = false;
+    for (bool& flag : flags)
+        ASSERT_TRUE(reader.read(flag));
+    ASSERT_TRUE(reader.read(brush) && reader.read(position) && reader.read(size) && reader.read(enabled));
+    EXPECT_TRUE(reader.atEnd());
+    EXPECT_TRUE(flags[0] && !flags[1] && !flags[2] && flags[3]);
+    EXPECT_EQ(brush, text.m_Brush);
+    EXPECT_EQ(position, QPoint(7, 9));
+    EXPECT_EQ(size, text.m_Size);
+    EXPECT_TRUE(enabled);
+
+    CAnnotationColormap legend;
+    legend.DrawableId(12);
+    legend.m_bTitleVisible = false;
+    legend.m_sTitle = "T";
+    legend.m_sSubTitle = "S";
+    legend.m_LabelFont = QFont("Serif", 5);
+    legend.m_LabelColor = Qt::blue;
+    legend.m_nLabelCount = 5;
+    legend.m_nNumericalFormat = -1;
+    legend.m_nFloatingPoint = 6;
+    legend.m_ColorbarSize = QSize(20, 300);
+    legend.m_LabelRectList = {QRect(1, 2, 3, 4), QRect(5, 6, 7, 8)};
+    legend.m_FrameRect = QRect(0, 0, 9, 9);
+    const QByteArray legendBytes = legend.saveToByteArray();
+    CAnnotationColormap loadedLegend;
+    ASSERT_TRUE(loadedLegend.loadFromByteArray(legendBytes, 1.0));
+    EXPECT_EQ(loadedLegend.saveToByteArray(), legendBytes);
+    EXPECT_EQ(loadedLegend.m_nNumericalFormat, -1);
+    EXPECT_EQ(loadedLegend.getDrawableId(), 12);
+    // The format is widened without sign extension, just before the digits and the bar size.
+    CByteWriter tail;
+    tail << qint64(0xffffffff) << qint64(6) << QSize(20, 300);
+    EXPECT_TRUE(legendBytes.endsWith(tail.bytes()));
+}
+
+TEST(Annotation, DamagedBytesAreRefusedAndOutOfRangeSettingsClamped)
+{
+    CAnnotationColormap source;
+    source.m_LabelRectList = {QRect(1, 1, 1, 1)};
+    const QByteArray good = source.saveToByteArray();
+    CAnnotationText sourceText("abc");
+    const QByteArray goodText = sourceText.saveToByteArray();
+    for (int cut : {0, 1, 20, 100, good.size() - 1}) {
+        CAnnotationColormap legend;
+        legend.m_sTitle = "kept";
+        const QByteArray before = legend.saveToByteArray();
+        EXPECT_FALSE(legend.loadFromByteArray(good.left(cut), 1.0)) << cut;
+        EXPECT_EQ(legend.saveToByteArray(), before) << cut;
+        CAnnotationText text("kept");
+        const QByteArray textBefore = text.saveToByteArray();
+        EXPECT_FALSE(text.loadFromByteArray(goodText.left(qMin(cut, goodText.size() - 1)), 1.0)) << cut;
+        EXPECT_EQ(text.saveToByteArray(), textBefore) << cut;
+    }
+
+    // A label rectangle count beyond the bytes left is refused before anything is allocated.
+    CByteWriter huge;
+    huge << CAnnotation().saveToByteArray() << qint64(1) << QRect() << QRect() << QRect() << QRect()
+         << qint32(0x7fffffff);
+    CAnnotationColormap legend;
+    EXPECT_FALSE(legend.loadFromByteArray(huge.bytes(), 1.0));
+
+    CAnnotationColormap wild;
+    wild.m_nLabelCount = 100000;
+    wild.m_nFloatingPoint = -4;
+    wild.m_ColorbarSize = QSize(0, 99999);
+    ASSERT_TRUE(legend.loadFromByteArray(wild.saveToByteArray(), 1.0));
+    EXPECT_EQ(legend.m_nLabelCount, 100);
+    EXPECT_EQ(legend.m_nFloatingPoint, 0);
+    EXPECT_EQ(legend.m_ColorbarSize, QSize(1, 5000));
+}
+
+TEST_F(AnnotationTest, DisplayBytesCarryANonDefaultLegend)
+{
+    CAnnotationColormap& l = legend();
+    l.m_bVisible = true;
+    l.m_bBackground = true;
+    l.m_sSubTitle = "Upper";
+    l.m_nLabelCount = 7;
+    l.m_ColorbarSize = QSize(25, 180);
+    l.setPosition(QPoint(300, 40));
+    CBareDrawable target(m_Simulation.id, 1);
+    ASSERT_TRUE(target.loadDispFromByteArray(m_pDrawable->saveDispToByteArray(), 1.0));
+    CAnnotationColormap expected = l;
+    expected.DrawableId(target.getDrawableId());
+    EXPECT_EQ(target.getAnnotationColormap()->saveToByteArray(), expected.saveToByteArray());
+    EXPECT_TRUE(target.getAnnotationColormap()->m_bUpdateSize);
+}
+
+TEST_F(AnnotationTest, TheLegendPaintsItsBackgroundAndStripScaledByTheDrawingScale)
+{
+    CColormap gray;
+    gray.m_nColormap = ColormapName_GRAY;
+    m_pDrawable->setColormap(gray);
+    CAnnotationColormap& l = legend();
+    l.m_bVisible = true;
+    l.m_bBackground = true;
+    l.m_Brush = QBrush(Qt::red);
+    l.m_bTitleVisible = l.m_bSubTitleVisible = l.m_bLabelVisible = false;
+
+    QImage image = paint(l);
+    EXPECT_EQ(image.pixelColor(46, 46), QColor(Qt::red));
+    EXPECT_EQ(image.pixelColor(44, 44), QColor(Qt::white));
+    // The strip: the table's high end (white) at the top, entry 0 (black) at the bottom.
+    EXPECT_GT(image.pixelColor(70, 51).red(), 240);
+    EXPECT_LT(image.pixelColor(70, 248).red(), 15);
+
+    Preferences()->m_dDrawingScale = 2.0;
+    image = paint(l);
+    EXPECT_EQ(image.pixelColor(92, 92), QColor(Qt::red));
+    EXPECT_EQ(image.pixelColor(88, 88), QColor(Qt::white));
+    EXPECT_GT(image.pixelColor(140, 102).red(), 240);
+    EXPECT_LT(image.pixelColor(140, 496).red(), 15);
+
+    // The text annotation is not scaled: its frame still starts at (45, 45).
+    CAnnotationText text("Hello");
+    text.m_bBackground = true;
+    text.m_Brush = QBrush(Qt::blue);
+    EXPECT_EQ(paint(text).pixelColor(46, 46), QColor(Qt::blue));
+}
+
+TEST_F(AnnotationTest, ALegendHidesItselfWhenItsDrawableShowsNoColormap)
+{
+    CAnnotationColormap& l = legend();
+    l.m_bVisible = true;
+    l.m_bBackground = true;
+    m_pDrawable->setGeometricColor(true);
+    EXPECT_EQ(paint(l).pixelColor(46, 46), QColor(Qt::white));
+    EXPECT_FALSE(l.getVisible());
+    m_pDrawable->setGeometricColor(false);
+    paint(l);
+    EXPECT_FALSE(l.getVisible());
+
+    // A legend whose drawable is gone draws nothing and keeps its frame.
+    l.m_bVisible = true;
+    l.UpdateSize();
+    const QRect frame = l.getRect();
+    CAnnotationColormap orphan = l;
+    m_pDrawable.reset(new CBareDrawable(m_Simulation.id, 1));
+    EXPECT_EQ(paint(orphan).pixelColor(46, 46), QColor(Qt::white));
+    EXPECT_EQ(orphan.getRect(), frame);
+}
+
+namespace
+{
+class CRecordingLegendEditor : public ILegendEditor
+{
+public:
+    bool editLegend(qint64 viewId, qint64 simulationId) override
+    {
+        m_Calls.append(QPoint(int(viewId), int(simulationId)));
+        return true;
+    }
+    QVector<QPoint> m_Calls;
+};
+} // namespace
+
+TEST_F(AnnotationTest, ModifySelectsTheOwnerAloneAndOpensTheInstalledEditor)
+{
+    CTestSelectable other(2, 1, m_Simulation.id);
+    SelectableManager()->addSelectable(&other);
+    other.setIsSelected(true);
+
+    // Without an editor nothing opens.
+    EXPECT_FALSE(legend().Modify(nullptr));
+
+    CRecordingLegendEditor editor;
+    setLegendEditor(&editor);
+    EXPECT_TRUE(legend().Modify(nullptr));
+    EXPECT_TRUE(m_pSelectable->getIsSelected());
+    EXPECT_FALSE(other.getIsSelected());
+    ASSERT_EQ(editor.m_Calls.size(), 1);
+    EXPECT_EQ(editor.m_Calls[0], QPoint(1, int(m_Simulation.id)));
+
+    // Missing pieces answer false without asking.
+    CAnnotationColormap unbound;
+    EXPECT_FALSE(unbound.Modify(nullptr));
+    CBareDrawable lonely(m_Simulation.id, 1);
+    EXPECT_FALSE(lonely.getAnnotationColormap()->Modify(nullptr));
+    CTestSelectable stray(3, 1, 999);
+    m_pDrawable->setSelectable(&stray);
+    EXPECT_FALSE(legend().Modify(nullptr));
+    EXPECT_EQ(editor.m_Calls.size(), 1);
+    setLegendEditor(nullptr);
+    SelectableManager()->removeSelectable(&other, false);
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <functional>
+
+class CAnnotation;
+class COpenGLDrawer;
+class QComboBox;
+class QWidget;
+
+// What the two annotation editors share.
+namespace AnnotationEditing
+{
+// How a view is repainted at once; the view installs it. An empty one repaints nothing.
+using ViewRedraw = std::function<void(COpenGLDrawer*)>;
+void setViewRedraw(ViewRedraw redraw);
+// Repaints the view an editor works on; nothing without a view.
+void redraw(COpenGLDrawer* view);
+// The background choice shown for an annotation: 1 filled, else 2 outlined, else 0.
+int backgroundIndex(const CAnnotation& annotation);
+// Applies a background choice: 1 fills, 2 outlines, anything else clears both.
+void setBackground(CAnnotation& annotation, int index);
+// Asks for the background colour; an accepted colour goes into a copy of the brush
+// (keeping its pattern) that is assigned back. True when one was accepted.
+bool chooseBackgroundColor(QWidget* parent, CAnnotation& annotation);
+} // namespace AnnotationEditing
