@@ -1,8 +1,22 @@
 #include "view/CCoordinateSurfaceDrawable.h"
 
+#include "data/variable/CThreshold.h"
+#include "data/variable/CVariableManager.h"
+#include "data/variable/IVariable.h"
+#include "framework/CDisposer.h"
 #include "framework/CSelectableManager.h"
 #include "framework/ISelectable.h"
+#include "view/CGLPoint.h"
 #include "view/IPlaneIntersector.h"
+
+#include <algorithm>
+#include <cfloat>
+
+namespace
+{
+// Threshold variables a cut tests at most; the third channel holds the hole value.
+const int g_nThresholdChannels = 2;
+} // namespace
 
 CCoordinateSurfaceDrawable::CCoordinateSurfaceDrawable(qint64 simulationId, qint64 viewId, qint64 itemId)
     : CSurfaceFrame(simulationId, viewId, itemId)
@@ -37,4 +51,299 @@ QVector<qint64> CCoordinateSurfaceDrawable::thresholdItemIds() const
         items.append(selectable ? selectable->getItemId() : -1);
     }
     return items;
+}
+
+qint64 CCoordinateSurfaceDrawable::cloudSize(int cloud) const
+{
+    const IPlaneIntersector* cut = m_pPlaneIntersector;
+    if (!cut || cloud < 0 || cloud >= cut->getExaminedIdList().size() || cut->getExaminedIdList().at(cloud) == -1)
+        return 0;
+    qint64 size = 0;
+    for (int list = 0; list < 4; ++list) {
+        const int n = list == 0   ? cut->getPointCloudList().value(cloud).size()
+                      : list == 1 ? cut->getIJK1List().value(cloud).size()
+                      : list == 2 ? cut->getIJK2List().value(cloud).size()
+                                  : cut->getFactorList().value(cloud).size();
+        size = list == 0 ? n : qMin(size, qint64(n));
+    }
+    return size;
+}
+
+template <class F> void CCoordinateSurfaceDrawable::forEachEntry(bool vectorLayout, F f) const
+{
+    const int clouds = m_pPlaneIntersector ? m_pPlaneIntersector->getExaminedIdList().size() : 0;
+    for (int c = 0; c < clouds; ++c) {
+        const qint64 n = cloudSize(c);
+        if (n == 0)
+            continue;
+        if (!vectorLayout) {
+            for (qint64 p = 0; p < n; ++p)
+                f(c, p);
+            continue;
+        }
+        for (qint64 p : m_pPlaneIntersector->getVectorPointList().value(c))
+            if (p >= 0 && p < n)
+                f(c, p);
+    }
+}
+
+qint64 CCoordinateSurfaceDrawable::entryCount(bool vectorLayout) const
+{
+    qint64 count = 0;
+    forEachEntry(vectorLayout, [&count](int, qint64) { ++count; });
+    return count;
+}
+
+QVector<CSurfaceFrame::SNodeSolution> CCoordinateSurfaceDrawable::fetchCloudSolutions(qint64 variableId,
+                                                                                      CDisposer& disposer) const
+{
+    const QVector<qint64>& ids = m_pPlaneIntersector->getExaminedIdList();
+    QVector<SNodeSolution> solutions(ids.size());
+    if (variableId == -1)
+        return solutions;
+    for (int c = 0; c < ids.size(); ++c) {
+        const ISelectable* subject =
+            ids.at(c) == -1 ? nullptr : SelectableManager()->getSelectable(m_nViewId, m_nSimulationId, ids.at(c));
+        solutions[c] = fetchItemSolution(variableId, subject ? subject->getItemId() : -1, disposer);
+    }
+    return solutions;
+}
+
+QVector<CSurfaceFrame::SNodeSolution> CCoordinateSurfaceDrawable::fetchCloudHoles(CDisposer& disposer) const
+{
+    return fetchCloudSolutions(
+        getHoleVariableId(getDisplayOnNodes() ? VariablePosition_Nodes : VariablePosition_CellCentres), disposer);
+}
+
+void CCoordinateSurfaceDrawable::prepareSurfaceGeometry()
+{
+    SSurfaceArrays& s = arrays();
+    const CTransform transform = getModelTransform();
+    m_ModelMatrix = transform.m_ShaderMatrix;
+    clearXYZLimits();
+    s.m_vHole.clear();
+    s.m_vEvaluated.clear();
+    m_vPickId.clear();
+    const IPlaneIntersector* cut = m_pPlaneIntersector;
+    qint64 points = 0;
+    qint64 triangles = 0;
+    qint64 lines = 0;
+    const int clouds = cut ? cut->getExaminedIdList().size() : 0;
+    for (int c = 0; c < clouds; ++c) {
+        const qint64 n = cloudSize(c);
+        if (n == 0)
+            continue;
+        points += n;
+        triangles += cut->getTriangleList().value(c).size();
+        for (const QVector<qint64>& polygon : cut->getPolygonList().value(c))
+            lines += 2 * polygon.size();
+    }
+    if (!cut || !acceptSurfaceSize(points, qMax(3 * triangles, lines))) {
+        s.m_vPoint.clear();
+        finishGeometryPass();
+        return;
+    }
+    CDisposer disposer;
+    const QVector<SNodeSolution> holes = fetchCloudHoles(disposer);
+    s.m_vPoint.resize(int(points));
+    s.m_vNormal.fill(cut->getNormal().normalized(), int(points));
+    s.m_vIsOutline.fill(0.0f, int(points));
+    s.m_vHole.fill(0, int(points));
+    s.m_vWireframeIndex.clear();
+    s.m_vWireframeIndex.reserve(int(lines));
+    s.m_vShadedIndex.clear();
+    s.m_vShadedIndex.reserve(int(3 * triangles));
+    m_vPickId.resize(int(points));
+    unsigned base = 0;
+    for (int c = 0; c < clouds; ++c) {
+        const qint64 n = cloudSize(c);
+        if (n == 0)
+            continue;
+        const QVector<DVector3D>& cloud = cut->getPointCloudList().at(c);
+        const QVector<IVector3D>& first = cut->getIJK1List().at(c);
+        const QVector<IVector3D>& second = cut->getIJK2List().at(c);
+        const qint64 examined = cut->getExaminedIdList().at(c);
+        for (int p = 0; p < n; ++p) {
+            const int v = int(base) + p;
+            const bool hole = holes.value(c).isHole(first.at(p), second.at(p));
+            s.m_vPoint[v] = cloud.at(p);
+            s.m_vHole[v] = hole ? 1 : 0;
+            m_vPickId[v] = IVector3D(c, p, examined);
+            if (!hole)
+                addVertex(cloud.at(p));
+        }
+        // Indices outside the cloud are left out, with the edge or triangle that holds them.
+        auto inside = [n](qint64 q) { return q >= 0 && q < n; };
+        for (const QVector<qint64>& polygon : cut->getPolygonList().value(c)) {
+            if (polygon.isEmpty() || !std::all_of(polygon.begin(), polygon.end(), inside))
+                continue;
+            s.m_vWireframeIndex << base + unsigned(polygon.first());
+            for (int j = 1; j < polygon.size(); ++j)
+                s.m_vWireframeIndex << base + unsigned(polygon.at(j)) << base + unsigned(polygon.at(j));
+            s.m_vWireframeIndex << base + unsigned(polygon.first());
+        }
+        for (const IVector3D& triangle : cut->getTriangleList().value(c))
+            if (inside(triangle.i) && inside(triangle.j) && inside(triangle.k))
+                s.m_vShadedIndex << base + unsigned(triangle.i) << base + unsigned(triangle.j)
+                                 << base + unsigned(triangle.k);
+        base += unsigned(n);
+    }
+    placeXYZLimits(transform);
+    finishGeometryPass();
+}
+
+void CCoordinateSurfaceDrawable::addPickItems(SurfaceNeed_e need, const CTransform& transform)
+{
+    if (need != SurfaceNeed_Surface)
+        return;
+    const SSurfaceArrays& s = m_Arrays[need];
+    auto add = [&](unsigned v, unsigned mode) {
+        if (int(v) < s.m_vPoint.size() && int(v) < m_vPickId.size())
+            addGLItem(s.m_vPoint.at(int(v)), m_vPickId.at(int(v)), mode, transform, s.isHole(v));
+    };
+    resetGLItem();
+    for (int v = 0; v < s.m_vPoint.size(); ++v)
+        add(unsigned(v), GL_POINTS);
+    if (getDrawWireframe() || getDrawOutline()) {
+        resetGLItem();
+        for (unsigned v : s.m_vWireframeIndex)
+            add(v, GL_LINES);
+    }
+    if (getDrawShaded()) {
+        resetGLItem();
+        for (unsigned v : s.m_vShadedIndex)
+            add(v, GL_TRIANGLES);
+    }
+}
+
+void CCoordinateSurfaceDrawable::prepareSurfaceSolution(long long repeat)
+{
+    SSurfaceArrays& s = arrays();
+    const bool vectorLayout = currentNeed() == SurfaceNeed_Vector;
+    const long long r = repeatCount(repeat);
+    m_dMinimumValue = DBL_MAX;
+    m_dMaximumValue = -DBL_MAX;
+    if (!m_pPlaneIntersector)
+        return;
+    const qint64 count = entryCount(vectorLayout) * r;
+    if (!acceptSurfaceSize(count, 0))
+        return;
+    CDisposer disposer;
+    const QVector<SNodeSolution> values = fetchCloudSolutions(getValueVariable(), disposer);
+    const QVector<SNodeSolution> holes = fetchCloudHoles(disposer);
+    const double fallback = fallbackValue();
+    s.m_vValue.resize(int(count));
+    float* out = s.m_vValue.data();
+    const IPlaneIntersector* cut = m_pPlaneIntersector;
+    forEachEntry(vectorLayout, [&](int c, qint64 p) {
+        const IVector3D& first = cut->getIJK1List().at(c).at(int(p));
+        const IVector3D& second = cut->getIJK2List().at(c).at(int(p));
+        const SNodeSolution& solution = values.at(c);
+        const double v = solution ? solution.scalar(first, second, cut->getFactorList().at(c).at(int(p))) : fallback;
+        out = std::fill_n(out, r, float(v));
+        if (v == DBL_MAX || holes.value(c).isHole(first, second))
+            return;
+        if (v < m_dMinimumValue) {
+            m_dMinimumValue = v;
+            m_MinimumLocation = cut->getPointCloudList().at(c).at(int(p));
+        }
+        if (v > m_dMaximumValue) {
+            m_dMaximumValue = v;
+            m_MaximumLocation = cut->getPointCloudList().at(c).at(int(p));
+        }
+    });
+    m_Colormap.m_LocalRange = QPointF(m_dMinimumValue, m_dMaximumValue);
+    if (getBindColormapToLocalRange() && m_dMinimumValue != DBL_MAX)
+        m_Colormap.m_Range = QPointF(m_dMinimumValue, m_dMaximumValue);
+}
+
+void CCoordinateSurfaceDrawable::prepareSurfaceThreshold(long long repeat)
+{
+    SSurfaceArrays& s = arrays();
+    const bool vectorLayout = currentNeed() == SurfaceNeed_Vector;
+    const long long r = repeatCount(repeat);
+    if (!m_pPlaneIntersector)
+        return;
+    const qint64 count = entryCount(vectorLayout) * r;
+    if (!acceptSurfaceSize(count, 0))
+        return;
+    const CThreshold threshold(getThresholdEnabled(), getThresholdVariable(), getThresholdRange());
+    const auto& constraints = threshold.getConstraintList();
+    const int used = threshold.getEnabled() ? qMin(constraints.size(), g_nThresholdChannels) : 0;
+    CDisposer disposer;
+    QVector<SNodeSolution> channels[3];
+    for (int k = 0; k < 2; ++k)
+        channels[k] = fetchCloudSolutions(k < used ? constraints.at(k).variableId : -1, disposer);
+    channels[2] = fetchCloudHoles(disposer);
+    const double fallback = fallbackValue();
+    s.m_vThreshold.resize(int(count));
+    DVector3D* out = s.m_vThreshold.data();
+    const IPlaneIntersector* cut = m_pPlaneIntersector;
+    forEachEntry(vectorLayout, [&](int c, qint64 p) {
+        const IVector3D& first = cut->getIJK1List().at(c).at(int(p));
+        const IVector3D& second = cut->getIJK2List().at(c).at(int(p));
+        const double w = cut->getFactorList().at(c).at(int(p));
+        float component[3];
+        for (int k = 0; k < 3; ++k) {
+            const SNodeSolution& solution = channels[k].at(c);
+            component[k] = float(solution ? solution.scalar(first, second, w) : fallback);
+        }
+        out = std::fill_n(out, r, DVector3D(component[0], component[1], component[2]));
+    });
+}
+
+void CCoordinateSurfaceDrawable::prepareSurfaceVec(long long repeat)
+{
+    // Leaves the value range to the value pass, which runs before it.
+    SSurfaceArrays& s = arrays();
+    const bool vectorLayout = currentNeed() == SurfaceNeed_Vector;
+    const long long r = repeatCount(repeat);
+    if (!m_pPlaneIntersector)
+        return;
+    const qint64 count = entryCount(vectorLayout) * r;
+    if (!acceptSurfaceSize(count, 0))
+        return;
+    CDisposer disposer;
+    const QVector<SNodeSolution> vectors = fetchCloudSolutions(getVectorVariable(), disposer);
+    s.m_vVector.resize(int(count));
+    DVector3D* out = s.m_vVector.data();
+    const IPlaneIntersector* cut = m_pPlaneIntersector;
+    forEachEntry(vectorLayout, [&](int c, qint64 p) {
+        const SNodeSolution& solution = vectors.at(c);
+        const DVector3D v = solution ? solution.vec(cut->getIJK1List().at(c).at(int(p)),
+                                                    cut->getIJK2List().at(c).at(int(p)),
+                                                    cut->getFactorList().at(c).at(int(p)))
+                                     : DVector3D();
+        out = std::fill_n(out, r, v);
+    });
+}
+
+void CCoordinateSurfaceDrawable::getGLIdPoint(CGLPoint* item, DVector3D& position, IVector3D& ijk, QString& name,
+                                              double& value, QString& text)
+{
+    Q_UNUSED(ijk);
+    if (!item)
+        return;
+    position = DVector3D(item->m_Position);
+    const IPlaneIntersector* cut = m_pPlaneIntersector;
+    if (!cut)
+        return;
+    const int c = int(item->m_IJK[0]);
+    const qint64 p = item->m_IJK[1];
+    if (item->m_IJK[2] != cut->getExaminedIdList().value(c, -1) || item->m_IJK[2] == -1 || p < 0 ||
+        p >= cloudSize(c))
+        return;
+    CDisposer disposer;
+    const ISelectable* subject = SelectableManager()->getSelectable(m_nViewId, m_nSimulationId, item->m_IJK[2]);
+    const SNodeSolution solution =
+        fetchItemSolution(getValueVariable(), subject ? subject->getItemId() : -1, disposer);
+    value = solution ? solution.scalar(cut->getIJK1List().at(c).at(int(p)), cut->getIJK2List().at(c).at(int(p)),
+                                       cut->getFactorList().at(c).at(int(p)))
+                     : DBL_MAX;
+    name.clear();
+    text.clear();
+    if (!isColormapDrawn())
+        return;
+    if (const IVariable* variable = VariableManager()->getVariable(getScalarVariable()))
+        name = variable->getName();
 }

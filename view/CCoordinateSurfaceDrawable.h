@@ -19,6 +19,13 @@ public:
     // The plane cut shown; null until the owner sets it.
     IPlaneIntersector* m_pPlaneIntersector = nullptr;
 
+    // The picking report of a cut point: its position and, while the point
+    // still belongs to the same subject's cloud, the colouring value
+    // interpolated on its edge (none without a solution) and, while the
+    // colormap is drawn, the scalar variable's name.
+    void getGLIdPoint(CGLPoint* item, DVector3D& position, IVector3D& ijk, QString& name, double& value,
+                      QString& text) override;
+
 protected:
     // Thresholds and holes need the intersector and are looked up for the item
     // of every examined selectable (a cloud without one, -1, has no solution).
@@ -28,4 +35,29 @@ protected:
     // True without an intersector or while it has clouds to recompute.
     bool isPointCloudPending() const override;
     void refreshPointCloudSource() override;
+
+    // The cut points of every cloud one after another, the unit plane normal
+    // at each, the outline polygons as line pairs and the triangles.
+    void prepareSurfaceGeometry() override;
+    // The steps walk the points of every cloud (surface) or the points that
+    // carry vectors (vector glyphs); values and thresholds on a cut point are
+    // interpolated from the two nodes of its edge.
+    void prepareSurfaceSolution(long long repeat) override;
+    void prepareSurfaceThreshold(long long repeat) override;
+    void prepareSurfaceVec(long long repeat) override;
+    void addPickItems(SurfaceNeed_e need, const CTransform& transform) override;
+
+private:
+    // The points of a cloud whose lists are all filled; 0 for a cloud without subject.
+    qint64 cloudSize(int cloud) const;
+    // Calls f(cloud, point) for every entry of a layout (vector points or all points), in order.
+    template <class F> void forEachEntry(bool vectorLayout, F f) const;
+    qint64 entryCount(bool vectorLayout) const;
+    // Per cloud the solution of the variable for the examined subject's item.
+    QVector<SNodeSolution> fetchCloudSolutions(qint64 variableId, CDisposer& disposer) const;
+    // Per cloud the hole solution while blanked points are hidden.
+    QVector<SNodeSolution> fetchCloudHoles(CDisposer& disposer) const;
+
+    // The pick ids (cloud, point, examined id) of the surface vertices.
+    QVector<IVector3D> m_vPickId;
 };

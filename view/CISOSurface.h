@@ -29,6 +29,13 @@ public:
     virtual void setISOValue(double value);
     virtual double getISOValue() const { return m_dISOValue; }
 
+    // The picking report of an iso point: its position and, while the point
+    // still belongs to the same item's cloud, the colouring value interpolated
+    // on its edge (none without a solution) and, while the colormap is drawn,
+    // the scalar variable's name.
+    void getGLIdPoint(CGLPoint* item, DVector3D& position, IVector3D& ijk, QString& name, double& value,
+                      QString& text) override;
+
 protected:
     // The owning selectable's clouds, or null.
     IISOSurfaceSource* getPointCloudSource() const;
@@ -41,6 +48,32 @@ protected:
     bool canSendThresholds() const override { return getSelectable() != nullptr; }
     QVector<qint64> thresholdItemIds() const override;
 
+    // The iso points of every cloud one after another, placed by their item's
+    // transform, with the normal of their triangle and the three edges of
+    // every triangle as line pairs.
+    void prepareSurfaceGeometry() override;
+    // One entry per iso point (repeated), interpolated from the two nodes of its edge.
+    void prepareSurfaceSolution(long long repeat) override;
+    void prepareSurfaceThreshold(long long repeat) override;
+    void prepareSurfaceVec(long long repeat) override;
+    void addPickItems(SurfaceNeed_e need, const CTransform& transform) override;
+
     qint64 m_nISOVariable = -1;
     double m_dISOValue = 0.0;
+
+private:
+    // The whole triangles of a cloud whose lists are all filled, as points; 0 for a cloud without item.
+    qint64 cloudSize(const IISOSurfaceSource* source, int cloud) const;
+    // Calls f(cloud, point, vertex) for every iso point in order.
+    template <class F> qint64 forEachVertex(const IISOSurfaceSource* source, F f) const;
+    // Per cloud the solution of the variable for the cloud's item.
+    QVector<SNodeSolution> fetchCloudSolutions(const IISOSurfaceSource* source, qint64 variableId,
+                                               CDisposer& disposer) const;
+    // Per cloud the hole solution at the iso variable's position while blanked points are hidden.
+    QVector<SNodeSolution> fetchCloudHoles(const IISOSurfaceSource* source, CDisposer& disposer) const;
+    // Fills a repeated array with one entry per iso point.
+    template <class T, class F> void fillPerVertex(QVector<T>& array, long long repeat, F entry) const;
+
+    // The pick ids (cloud, point, item id) of the surface vertices.
+    QVector<IVector3D> m_vPickId;
 };

@@ -1,5 +1,6 @@
 #include "view/CSurfaceFrame.h"
 
+#include "data/grid/GridLimits.h"
 #include "data/grid/IGrid.h"
 #include "data/variable/CThreshold.h"
 #include "data/io/registry/CSolutionManager.h"
@@ -247,16 +248,33 @@ bool CSurfaceFrame::acceptSurfaceSize(qint64 vertices, qint64 indices) const
     return fits;
 }
 
+qint64 CSurfaceFrame::getHoleVariableId(VariablePosition_e position) const
+{
+    if (!getShowHoles())
+        return -1;
+    const IVariable* hole = VariableManager()->getHoleVariable(m_nSimulationId, position);
+    return hole ? hole->getVariableId() : -1;
+}
+
 IStructredSolution* CSurfaceFrame::fetchHoleSolution(const IVector3D& ijkMin, const IVector3D& ijkMax,
                                                      CDisposer& disposer) const
 {
-    if (!getShowHoles())
-        return nullptr;
-    const IVariable* hole = VariableManager()->getHoleVariable(
-        m_nSimulationId, getDisplayOnNodes() ? VariablePosition_Nodes : VariablePosition_CellCentres);
-    if (!hole || hole->getVariableId() == -1)
-        return nullptr;
-    return fetchSolution(hole->getVariableId(), ijkMin, ijkMax, disposer);
+    const qint64 hole =
+        getHoleVariableId(getDisplayOnNodes() ? VariablePosition_Nodes : VariablePosition_CellCentres);
+    return hole == -1 ? nullptr : fetchSolution(hole, ijkMin, ijkMax, disposer);
+}
+
+CSurfaceFrame::SNodeSolution CSurfaceFrame::fetchItemSolution(qint64 variableId, qint64 itemId,
+                                                              CDisposer& disposer) const
+{
+    SNodeSolution node;
+    if (variableId == -1 || itemId == -1)
+        return node;
+    node.solution = SolutionManager()->getSolution(variableId, m_nSimulationId, itemId, m_dTimeCode,
+                                                   IVector3D(1, 1, 1), wholeBlockMaximum());
+    disposer.append(node.solution);
+    node.structured = dynamic_cast<IStructredSolution*>(node.solution);
+    return node;
 }
 
 void CSurfaceFrame::clearInEveryNeed(int part)

@@ -4,6 +4,9 @@
 #include "view/CSurfaceRawModel.h"
 #include "view/SSurfaceArrays.h"
 
+#include "data/solution/IStructredSolution.h"
+#include "data/variable/VariablePosition.h"
+
 class CDisposer;
 class IGrid;
 class IImmediateSink;
@@ -156,6 +159,46 @@ protected:
     IStructredSolution* fetchHoleSolution(const IVector3D& ijkMin, const IVector3D& ijkMax, CDisposer& disposer) const;
     // Whether a hole value blanks (anything but exactly 1.0; NaN blanks).
     static bool isHoleValue(double value) { return !(value == 1.0); }
+    // The id of the simulation's hole variable at the position while blanked
+    // points are hidden; -1 when they are shown or there is none.
+    qint64 getHoleVariableId(VariablePosition_e position) const;
+
+    // A solution read at grid nodes: by (i, j, k) when structured, else by the
+    // flat node index held in i. Empty when there is none.
+    struct SNodeSolution
+    {
+        ISolution* solution = nullptr;
+        IStructredSolution* structured = nullptr;
+
+        explicit operator bool() const { return solution != nullptr; }
+        double scalar(const IVector3D& node) const
+        {
+            return structured ? structured->getScalar(node) : solution->getScalar(node.i);
+        }
+        DVector3D vec(const IVector3D& node) const
+        {
+            return structured ? structured->getVec(node) : solution->getVec(node.i);
+        }
+        // The value on a cell edge with weight w of the first node.
+        double scalar(const IVector3D& first, const IVector3D& second, double w) const
+        {
+            return w * scalar(first) + (1.0 - w) * scalar(second);
+        }
+        DVector3D vec(const IVector3D& first, const IVector3D& second, double w) const
+        {
+            return vec(first) * w + vec(second) * (1.0 - w);
+        }
+        // Whether a point on the edge is blanked: the second node is read only when the first is no hole.
+        bool isHole(const IVector3D& first, const IVector3D& second) const
+        {
+            return solution && (isHoleValue(scalar(first)) || isHoleValue(scalar(second)));
+        }
+    };
+    // The variable's solution over the whole block of an item at the prepared
+    // time code, handed to the disposer; empty for variable or item -1 or none.
+    SNodeSolution fetchItemSolution(qint64 variableId, qint64 itemId, CDisposer& disposer) const;
+    // The value that stands for a missing one: the upper end of the colormap range in effect.
+    double fallbackValue() const { return getColormapRange().y(); }
 
     // Sends the per-drawable uniforms of the surface passes: selection, alpha,
     // point size, line width, vector settings, colormap and its table,

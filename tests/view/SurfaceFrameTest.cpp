@@ -5,6 +5,7 @@
 #include "common/CTestSelectable.h"
 #include "common/QtPrinters.h"
 #include "view/CSurfaceBlockFixture.h"
+#include "view/CPointCloudDoubles.h"
 #include "view/CViewGLTest.h"
 
 #include "core/CByteReader.h"
@@ -23,52 +24,6 @@
 
 namespace
 {
-// Clouds that count how often they are recomputed; pending until refreshed.
-template <class Base> class CCloudDouble : public Base
-{
-public:
-    qint64 getNotRefreshedPointCloudCount() const override { return m_nPending; }
-    void refreshPointClouds() override
-    {
-        ++m_nRefreshes;
-        m_nPending = 0;
-    }
-    const QVector<QVector<DVector3D>>& getPointCloudList() const override { return m_Points; }
-    const QVector<QVector<IVector3D>>& getIJK1List() const override { return m_Nodes; }
-    const QVector<QVector<IVector3D>>& getIJK2List() const override { return m_Nodes; }
-    const QVector<QVector<double>>& getFactorList() const override { return m_Factors; }
-
-    qint64 m_nPending = 2;
-    int m_nRefreshes = 0;
-    QVector<QVector<DVector3D>> m_Points;
-    QVector<QVector<IVector3D>> m_Nodes;
-    QVector<QVector<double>> m_Factors;
-};
-
-class CIntersectorDouble : public CCloudDouble<IPlaneIntersector>
-{
-public:
-    const QVector<qint64>& getExaminedIdList() const override { return m_Ids; }
-    DVector3D getNormal() const override { return DVector3D(1, 0, 0); }
-    const QVector<QVector<IVector3D>>& getTriangleList() const override { return m_Nodes; }
-    const QVector<QVector<QVector<qint64>>>& getPolygonList() const override { return m_Polygons; }
-    const QVector<QVector<qint64>>& getVectorPointList() const override { return m_VectorPoints; }
-
-    QVector<qint64> m_Ids;
-    QVector<QVector<QVector<qint64>>> m_Polygons;
-    QVector<QVector<qint64>> m_VectorPoints;
-};
-
-// A selectable that owns iso clouds.
-class CISOSelectableDouble : public CTestSelectable, public CCloudDouble<IISOSurfaceSource>
-{
-public:
-    CISOSelectableDouble() : CTestSelectable(1, 1, -1) {}
-    const QVector<qint64>& getItemIdList() const override { return m_Ids; }
-
-    QVector<qint64> m_Ids;
-};
-
 QByteArray isoBytes(const QByteArray& base, const QByteArray& identification, double value)
 {
     CByteWriter writer;

@@ -3,7 +3,7 @@
 #include "common/QtPrinters.h"
 
 #include "data/io/CFileTest.h"
-#include "data/io/CGNSFixtures.h"
+#include "common/CGNSFixtures.h"
 #include "data/io/CLogCapture.h"
 
 #include "data/grid/CGridCGNS.h"

@@ -2,7 +2,7 @@
 
 #include "common/QtPrinters.h"
 
-#include "data/io/CGNSFixtures.h"
+#include "common/CGNSFixtures.h"
 #include "common/Plot3DFixtures.h"
 
 #include "data/solution/CInterpSolution.h"

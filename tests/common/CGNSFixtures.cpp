@@ -1,4 +1,4 @@
-#include "data/io/CGNSFixtures.h"
+#include "common/CGNSFixtures.h"
 
 #include <QFile>
 
