@@ -5,6 +5,7 @@
 #include "modules/dravo/CDravoSimulation.h"
 
 #include "data/variable/CVariableManager.h"
+#include "framework/CItem.h"
 #include "framework/CSelectableManager.h"
 #include "framework/CSimulationManager.h"
 #include "framework/CWidgetManager.h"

@@ -76,7 +76,7 @@ qint64 plainTimeStep(const QString& base, const QString& prefix)
     if (base == prefix)
         return -1;
     const int length = prefix.size();
-    if (base.size() <= length + 1 || base.at(length) != '-')
+    if (base.size() <= length + 1 || !base.startsWith(prefix) || base.at(length) != '-')
         return -2;
     const QString digits = base.mid(length + 1);
     if (!isDigits(digits))
@@ -215,11 +215,12 @@ bool CDravoSimulation::readSolutionData(const QString& echoPath, qint64 firstTim
                 };
 
                 if (file.kind == ResultGridBlanked || file.kind == ResultGrid || file.kind == ResultQ) {
-                    static const QStringList gridNames{"X", "Y", "Z", "Hole"};
+                    static const QStringList blankedNames{"X", "Y", "Z", "Hole"};
+                    static const QStringList gridNames{"X", "Y", "Z"};
                     static const QStringList qNames{"R", "RU", "RV", "RW", "RE"};
-                    const QStringList names = file.kind == ResultQ ? qNames
-                                              : file.kind == ResultGrid ? gridNames.mid(0, 3)
-                                                                        : gridNames;
+                    const QStringList& names = file.kind == ResultQ      ? qNames
+                                               : file.kind == ResultGrid ? gridNames
+                                                                         : blankedNames;
                     for (int v = 0; v < names.size(); ++v) {
                         const QString name = family + names.at(v);
                         const qint64 id = registerVariable(simulationId, name, position, names.at(v) == "Hole", false,
@@ -244,8 +245,8 @@ bool CDravoSimulation::readSolutionData(const QString& echoPath, qint64 firstTim
         }
     }
 
-    // A view without a current time for the simulation shows its first step.
-    const double firstCode = TimeIndexToTimeCode(0);
+    // A view without a current time for the simulation shows its first step (time indices count from 1).
+    const double firstCode = TimeIndexToTimeCode(1);
     for (qint64 viewId : SimulationManager()->getSimulationViewIdList(simulationId))
         if (SimulationManager()->getSimulationTimeCode(viewId, simulationId, true) == -1)
             SimulationManager()->setSimulationTimeCode(viewId, simulationId, firstCode);
