@@ -29,6 +29,12 @@ bool isStatusMask(qint64 mask)
 {
     return mask == 0x4000 || mask == 0x8000 || mask == 0x10000;
 }
+void reportMissingEcho(const QString& path)
+{
+    Prompt().message(nullptr, PromptCritical, QCoreApplication::translate("Dravo", "Analyze Error"),
+                     QCoreApplication::translate("Dravo", "Failed to analyze simulation. File %1 not found").arg(path),
+                     PromptButton::Ok);
+}
 } // namespace
 
 void CDravoSimulation::releaseMemory()
@@ -44,10 +50,7 @@ bool CDravoSimulation::loadAnalyzeSimulation(bool initializeVariables)
     QDir::setCurrent(directory);
     const QString echoPath = QStringLiteral("%1/global.log").arg(directory);
     if (!QFileInfo::exists(echoPath)) {
-        Prompt().message(nullptr, PromptCritical, QCoreApplication::translate("Dravo", "Analyze Error"),
-                         QCoreApplication::translate("Dravo", "Failed to analyze simulation. File %1 not found")
-                             .arg(echoPath),
-                         PromptButton::Ok);
+        reportMissingEcho(echoPath);
         return false;
     }
     releaseMemory();
@@ -55,16 +58,7 @@ bool CDravoSimulation::loadAnalyzeSimulation(bool initializeVariables)
         return false;
     if (!readZoneData(false))
         return false;
-    readBodyData();
-    readFormationData();
-    readEnvelopeData();
-    readForcingData();
-    readVertexData();
-    readPhantomData();
-    readTransformationData(true);
-    readLegendData();
-    readSolverData();
-    readDragSideLiftDirection();
+    readEchoItems(true);
 
     readSolutionData(echoPath, 0);
     if (initializeVariables) {
@@ -105,10 +99,7 @@ bool CDravoSimulation::refreshAnalyzeSimulation()
     // Without an echo nothing is reloaded, and nothing the user built is lost.
     const QString echoPath = QStringLiteral("%1/global.log").arg(getDirectory());
     if (!QFileInfo::exists(echoPath)) {
-        Prompt().message(nullptr, PromptCritical, QCoreApplication::translate("Dravo", "Analyze Error"),
-                         QCoreApplication::translate("Dravo", "Failed to analyze simulation. File %1 not found")
-                             .arg(echoPath),
-                         PromptButton::Ok);
+        reportMissingEcho(echoPath);
         return false;
     }
 

@@ -274,6 +274,9 @@ private:
     bool giveFileToGroup(const QString& fileName) const;
     // Shows a message unless the simulation runs in batch mode.
     void showMessage(int icon, const QString& title, const QString& text) const;
+    // Runs the echo readers after the zones, in import order; an analysed run's grids are
+    // also reversed by their conversions and its legends read.
+    void readEchoItems(bool analysed);
     // Tells the user that "global.log" cannot be read.
     void reportUnreadableGlobalLog() const;
 
