@@ -1,7 +1,11 @@
 #pragma once
 
-// The analysis items as the framework reaches them when the program ends: the
-// analysis library installs the implementation. Without one nothing is done.
+#include <QByteArray>
+#include <QVector>
+
+// The data filters and analysis items as the framework reaches them (when the
+// program ends, when a run is reloaded): the analysis library installs the
+// implementation. Without one nothing is done and nothing is kept.
 class IAnalyzeItemService
 {
 public:
@@ -9,6 +13,26 @@ public:
 
     // Removes and deletes every analysis item.
     virtual void clearItems() = 0;
+
+    // Every data filter as bytes; empty without filters.
+    virtual QByteArray saveDataFilters() const { return QByteArray(); }
+    // Re-creates saved data filters, their simulations matched through the two id lists.
+    virtual void loadDataFilters(const QByteArray& bytes, const QVector<qint64>& oldSimulationIds,
+                                 const QVector<qint64>& newSimulationIds, double version)
+    {
+        Q_UNUSED(bytes);
+        Q_UNUSED(oldSimulationIds);
+        Q_UNUSED(newSimulationIds);
+        Q_UNUSED(version);
+    }
+    // Every analysis item as bytes; empty without items.
+    virtual QByteArray saveAnalyzeItems() const { return QByteArray(); }
+    // Re-creates saved analysis items.
+    virtual void loadAnalyzeItems(const QByteArray& bytes, double version)
+    {
+        Q_UNUSED(bytes);
+        Q_UNUSED(version);
+    }
 };
 
 // The installed analysis item service, or a neutral one when none is installed.

@@ -801,6 +801,11 @@ void ISimulation::unlinkOrUnifyItems()
 
 // ---------------------------------------------------------------- time levels
 
+void ISimulation::clearTimeCodes()
+{
+    m_TimeLevels.clear();
+}
+
 void ISimulation::addTimeCode(double timeCode, qint64 timeStep)
 {
     m_TimeLevels.add(timeCode, timeStep);

@@ -176,6 +176,8 @@ public:
     // Time levels of transient results.
     virtual qint64 getTimeCodeCount() const { return m_TimeLevels.count(); }
     virtual void addTimeCode(double timeCode, qint64 timeStep);
+    // Forgets every time level.
+    virtual void clearTimeCodes();
     virtual void addTimeCode(const double& timeCode, const qint64& timeStep, const qint64& first, const qint64& last);
     virtual double TimeIndexToTimeCode(double index) const;
     virtual double TimeIndexToTimeStep(double index) const;

@@ -143,6 +143,21 @@ qint64 CDravoSimulation::searchPrefixStartIndex(const QString& prefix, const QSt
 
 // ---------------------------------------------------------------- import
 
+void CDravoSimulation::readEchoItems(bool analysed)
+{
+    readBodyData();
+    readFormationData();
+    readEnvelopeData();
+    readForcingData();
+    readVertexData();
+    readPhantomData();
+    readTransformationData(analysed);
+    if (analysed)
+        readLegendData();
+    readSolverData();
+    readDragSideLiftDirection();
+}
+
 bool CDravoSimulation::importGlobalLog(const QString& path)
 {
     const QFileInfo info(path);
@@ -162,15 +177,7 @@ bool CDravoSimulation::importGlobalLog(const QString& path)
     }
     if (!readZoneData(true))
         return false;
-    readBodyData();
-    readFormationData();
-    readEnvelopeData();
-    readForcingData();
-    readVertexData();
-    readPhantomData();
-    readTransformationData(false);
-    readSolverData();
-    readDragSideLiftDirection();
+    readEchoItems(false);
 
     resolveGridIssues(getId());
 

@@ -15,6 +15,42 @@ class CTransform;
 class CZone;
 class QTextStream;
 
+// One output request of a configuration echo's output section.
+struct SOutputFile
+{
+    QString fileName;
+    // 0 PLOT3D, 1 horizontal table, 2 vertical table.
+    qint64 outputType = 0;
+    // 1 nodes, 2 cell centres.
+    int valuePosition = 1;
+    // Run names of the zones written, with the first and last index of each.
+    QStringList zoneNameList;
+    QVector<IVector3D> ijkMinList;
+    QVector<IVector3D> ijkMaxList;
+    // Whether the request names its functions, and their names.
+    bool hasFunctionList = false;
+    QStringList functionFileNameList;
+    // False when the functions are written to separate files.
+    bool isCombined = true;
+    // Position of the write-mode keyword among the overwrite names.
+    qint64 writeMode = 0;
+    bool isEndWord = false;
+    bool isStartWord = false;
+    qint64 fromStep = 0;
+    qint64 everyStep = 0;
+};
+
+// The polygons of a force report with their triangulations and labels (parallel lists).
+struct SPolygonPack
+{
+    QVector<QVector<DVector3D>> polygons;
+    QVector<QVector<qint64>> triangles;
+    QStringList names;
+
+    // Appends a polygon with its triangulation and name.
+    void append(const QVector<DVector3D>& polygon, const QString& name);
+};
+
 // One open case of the main solver: its items (zones, bodies, phantom shapes,
 // formations, force overlaps, integrators, log items, vertices), its solver
 // settings, the running numbers printed while the input file is written and
@@ -179,6 +215,37 @@ public:
     bool readSolverLogs();
     bool readSolverHoleCutting();
     bool readSolverIO();
+    // The output requests of the echo's output section, in echo order; empty without the section.
+    QVector<SOutputFile> extractOutputFileData() const;
+
+    // --- Analysed run ---------------------------------------------------------------
+    // Replaces the items with those of the run directory (the simulation's directory) and
+    // registers its results, force reports, status cells and logs; with the flag the derived
+    // flow variables too. False ("Analyze Error" shown, nothing changed) without "global.log",
+    // and when the echo or its zones cannot be read.
+    bool loadAnalyzeSimulation(bool initializeVariables);
+    // Reloads the run directory, keeping the views' display states, the data filters and
+    // the analysis items. False when the reload or a display restore fails; without
+    // "global.log" the simulation is left as it was.
+    bool refreshAnalyzeSimulation();
+    // The echo's legend entries and their values (sign inverted).
+    void readLegendData();
+    const QStringList& getLegendNameList() const { return m_sLegendNameList; }
+    const QVector<double>& getLegendValueList() const { return m_dLegendValueList; }
+    // Registers the result grids, solutions and variables of the run directory (the echo
+    // path's folder, or the simulation's directory for an empty path); files of a time step
+    // below the first time code are skipped. Always true.
+    bool readSolutionData(const QString& echoPath, qint64 firstTimeCode);
+    // Shows each zone's force report (the echo path's folder) as a hidden polygon pack per view. Always true.
+    bool readPolygonData(const QString& echoPath);
+    // Reads a binary force report (little-endian records) into the pack; false when it cannot be opened.
+    static bool readForceReport(const QString& path, SPolygonPack& pack);
+    // Reads a text force report into the pack; false when it cannot be opened.
+    static bool readForceReportText(const QString& path, SPolygonPack& pack);
+    // Makes cell packs of the cells flagged in the status words of every zone, in every view.
+    void createErrorWarningPack();
+    // Tells the solver settings of every item's deletion and deletes the items.
+    void releaseMemory() override;
 
     // The solver settings.
     CSolver& getSolver() { return m_Solver; }
@@ -207,6 +274,9 @@ private:
     bool giveFileToGroup(const QString& fileName) const;
     // Shows a message unless the simulation runs in batch mode.
     void showMessage(int icon, const QString& title, const QString& text) const;
+    // Runs the echo readers after the zones, in import order; an analysed run's grids are
+    // also reversed by their conversions and its legends read.
+    void readEchoItems(bool analysed);
     // Tells the user that "global.log" cannot be read.
     void reportUnreadableGlobalLog() const;
 
@@ -222,4 +292,7 @@ private:
     // paths of the echo resolve against it).
     QStringList m_sGlobalLogLineList;
     QString m_sGlobalLogFolder;
+    // Legend entries of the echo and their values (not saved).
+    QStringList m_sLegendNameList;
+    QVector<double> m_dLegendValueList;
 };
