@@ -8,6 +8,7 @@
 #include "modules/dravo/CForcing.h"
 #include "modules/dravo/CFormation.h"
 #include "modules/dravo/CIntegrator.h"
+#include "modules/dravo/CLogItem.h"
 #include "modules/dravo/CPhantom.h"
 #include "modules/dravo/CVertex.h"
 #include "modules/dravo/CZone.h"
@@ -198,6 +199,9 @@ qint64 CDravoSimulation::createItem(qint64 type, qint64 kind, bool withSelectabl
         break;
     case ItemTypeVertex:
         item = new CVertex;
+        break;
+    case ItemTypeLog:
+        item = new CLogItem;
         break;
     default:
         return -1;
