@@ -1,5 +1,7 @@
 #include "modules/dravo/CDravoSimulation.h"
 
+#include "data/variable/CVariableManager.h"
+
 #include "core/CByteReader.h"
 #include "core/CByteWriter.h"
 #include "framework/CPreferences.h"
@@ -150,6 +152,19 @@ void CDravoSimulation::backupDisplayToFile(qint64) const
 bool CDravoSimulation::restoreDisplayFromFile(qint64)
 {
     return false;
+}
+
+SDataFilterSetup CDravoSimulation::getDataFilterSetup(qint64 filterType) const
+{
+    const qint64 id = getId();
+    const auto search = [id](const QString& name, VariablePosition_e position) {
+        return VariableManager()->searchVariable(id, name, position);
+    };
+    return makeDataFilterSetup(filterType, search,
+                               m_Solver.getParameterDouble("Reference.ForceSummationPressure", 999999),
+                               m_Solver.getParameterDouble("Flow.DynamicPressure", 999999),
+                               m_Solver.getParameterDouble("Reference.RefArea", 999999), m_DragDirection,
+                               m_SideDirection, m_LiftDirection);
 }
 
 QString CDravoSimulation::startClosingSimulation() const

@@ -4,6 +4,7 @@
 #include "core/IVector3D.h"
 #include "framework/ISimulation.h"
 #include "modules/dravo/CSolver.h"
+#include "modules/dravo/DravoDataFilterSetup.h"
 #include "modules/dravo/DravoTables.h"
 
 #include <QStringList>
@@ -52,6 +53,10 @@ public:
     bool loadDispFromByteArray(const QByteArray& bytes, qint64 viewId, double version) override;
     void backupDisplayToFile(qint64 viewId) const override;
     bool restoreDisplayFromFile(qint64 viewId) override;
+
+    // What a new flux or force data filter of this run is given: its variables (found
+    // by name in the variable manager) and the reference values and directions.
+    SDataFilterSetup getDataFilterSetup(qint64 filterType) const;
 
     // The question asked before closing: unsaved data, a running solver, both; empty for neither.
     QString startClosingSimulation() const override;

@@ -95,9 +95,11 @@ bool CLogItem::extractLogColumnData(qint64 header, const QStringList& lines, QSt
     for (int c = 0; c < spans.size(); ++c)
         names.append(QString());
     for (qint64 i = dash - 1; i > header; --i) {
-        const QString& line = lines.at(int(i));
+        QString line = lines.at(int(i));
         if (!isComment(line) || isHeader(line))
             break;
+        // The comment mark is not title text.
+        line[0] = QLatin1Char(' ');
         for (int c = 0; c < spans.size(); ++c) {
             const QString text = cell(line, spans.at(c));
             if (text.isEmpty())

@@ -25,7 +25,7 @@ bool readLog(CLogItem& item, const QTemporaryDir& dir, const QString& text)
 const char* const Header = "#! iteration log\n"
                            "#          Mean   \n"
                            "#  Iter    Res   \n"
-                           "#          L2     Note\n"
+                           "#          L2   Note\n"
                            "#------ ------- -----\n";
 } // namespace
 
@@ -43,9 +43,9 @@ TEST(CLogItemTest, ColumnSpansAndNamesComeFromTheHeaderBlock)
         // Groups apart by several blanks keep their real positions.
         {{"#!", "#", "#", "# a    b", "#--   ---", "1 2"}, true, {{0, 3}, {6, 3}}, {"a", "b"}},
         // Upper title lines come first; a blank cell above leaves the lower text alone.
-        {{"#!", "#  Top", "#  Mid  X", "#  Low  Y", "#---- ---", "1 2"},
+        {{"#!", "#  Top", "#  Mid  X", "#  Low  Y", "#----- ---", "1 2"},
          true,
-         {{0, 5}, {6, 3}},
+         {{0, 6}, {7, 3}},
          {"Top Mid Low", "X Y"}},
         // Only three "#" lines between header and data.
         {{"#!", "#", "#", "#---", "1"}, false, {}, {}},
