@@ -133,27 +133,6 @@ QString CDravoSimulation::getOSGroup() const
     return getParameterString("OSGroup", QString());
 }
 
-// ---------------------------------------------------------------- display state
-
-QByteArray CDravoSimulation::saveDispToByteArray(qint64) const
-{
-    return QByteArray();
-}
-
-bool CDravoSimulation::loadDispFromByteArray(const QByteArray&, qint64, double)
-{
-    return true;
-}
-
-void CDravoSimulation::backupDisplayToFile(qint64) const
-{
-}
-
-bool CDravoSimulation::restoreDisplayFromFile(qint64)
-{
-    return false;
-}
-
 SDataFilterSetup CDravoSimulation::getDataFilterSetup(qint64 filterType) const
 {
     const qint64 id = getId();

@@ -48,11 +48,18 @@ public:
     void setOSGroup(const QString& group) override;
     QString getOSGroup() const override;
 
-    // Display state of the post-processing objects (not here yet: nothing is kept).
+    // Display bytes of a view: the display of every zone, phantom shape, force overlap
+    // and vertex, then the post-processing objects (coordinate surfaces, streamlines,
+    // iso-surfaces, extreme points). View -1: the bytes kept at the last open or save.
     QByteArray saveDispToByteArray(qint64 viewId) const override;
+    // Applies display bytes to a view; fields missing at the end read as empty.
     bool loadDispFromByteArray(const QByteArray& bytes, qint64 viewId, double version) override;
+    // The display backup beside an analysed run needs the view panes (not here yet: nothing is written).
     void backupDisplayToFile(qint64 viewId) const override;
     bool restoreDisplayFromFile(qint64 viewId) override;
+    // True for a case being edited; for an analysed run the preference "Display.HighlightSelectInAnalyze".
+    bool allowSelection() const override;
+    bool allowHighlight() const override;
 
     // What a new flux or force data filter of this run is given: its variables (found
     // by name in the variable manager) and the reference values and directions.
