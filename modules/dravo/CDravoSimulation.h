@@ -2,8 +2,10 @@
 
 #include "core/DVector3D.h"
 #include "core/IVector3D.h"
+#include "core/IVector4D.h"
 #include "framework/ISimulation.h"
 #include "modules/dravo/CSolver.h"
+#include "modules/dravo/CStreamlineTracer.h"
 #include "modules/dravo/DravoDataFilterSetup.h"
 #include "modules/dravo/DravoTables.h"
 
@@ -64,6 +66,15 @@ public:
     // What a new flux or force data filter of this run is given: its variables (found
     // by name in the variable manager) and the reference values and directions.
     SDataFilterSetup getDataFilterSetup(qint64 filterType) const;
+
+    // --- Streamlines -----------------------------------------------------------------
+    // The zone holding the point and its cell in *cell (-1 and null when none): the hint
+    // zone's cell given in *cell first, then a box of width node layers around it, then the
+    // whole hint zone, then the other zones in order.
+    CZone* allHitTest(qint64 width, double x, double y, double z, CZone* hint, qint64* cell, double timeCode) const;
+    // Traces the tracer's seeds through the node velocities "U", "V", "W" (cells blanked by
+    // "Hole" end a line); false, with a message and no lines, when a variable is missing.
+    bool integrateStreamlines(CStreamlineTracer& tracer, Intdir_e direction, double timeCode) const;
 
     // The question asked before closing: unsaved data, a running solver, both; empty for neither.
     QString startClosingSimulation() const override;
