@@ -49,7 +49,7 @@ bool CStreamlineTracer::removeSeedAtId(qint64 id)
     const int position = getSeedIdList().indexOf(id);
     if (position < 0)
         return false;
-    m_pPack->clearSubParameter(seedKey(id));
+    removeSeedData(id);
     // Seeds added after the last integration have no polylines.
     if (position < m_nLineSeedCount) {
         if (position < m_LineList.size())
@@ -61,10 +61,16 @@ bool CStreamlineTracer::removeSeedAtId(qint64 id)
     return true;
 }
 
+void CStreamlineTracer::removeSeedData(qint64 id)
+{
+    m_pPack->clearSubParameter(seedKey(id));
+    m_pPack->setParameter(seedKey(id), NoSeed, NoSeed);
+}
+
 void CStreamlineTracer::clearSeedList()
 {
     for (qint64 id : getSeedIdList())
-        m_pPack->clearSubParameter(seedKey(id));
+        removeSeedData(id);
     clearLineList();
 }
 

@@ -68,6 +68,9 @@ public:
     static constexpr int MaximumPointCount = 20000;
 
 private:
+    // Removes the seed's pack and point.
+    void removeSeedData(qint64 id);
+
     CDataPack* m_pPack;
     StreamlineList_t m_LineList;
     Intdir_e m_eLineDirection = IntdirBoth;
