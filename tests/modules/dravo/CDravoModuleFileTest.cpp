@@ -64,8 +64,10 @@ TEST_F(CDravoModuleFileTest, SavedFileLayout)
     EXPECT_EQ(m_pSimulation->getSavedDataByteArray(), model);
     EXPECT_EQ(m_pSimulation->getSavedDisplayByteArray(), display);
 
-    // Display bytes without post-processing objects: the one vertex's pair, then four 0 counts.
-    CByteReader disp(display);
+    // Without a window the active view is -1: the display kept at the last open is written.
+    EXPECT_TRUE(display.isEmpty());
+    // Display bytes of a view without post-processing objects: the one vertex's pair, then four 0 counts.
+    CByteReader disp(m_pSimulation->saveDispToByteArray(1));
     qint64 count = -1;
     QByteArray identification, vertexDisplay;
     ASSERT_TRUE(disp.read(count) && disp.read(identification) && disp.read(vertexDisplay));

@@ -57,10 +57,10 @@ TEST(CLogItemTest, ColumnSpansAndNamesComeFromTheHeaderBlock)
     for (const SCase& c : cases) {
         QStringList names;
         QVector<CLogItem::Span> spans;
-        EXPECT_EQ(CLogItem::extractLogColumnData(0, c.lines, names, spans), c.ok) << c.lines.join('|');
+        EXPECT_EQ(CLogItem::extractLogColumnData(0, c.lines, names, spans), c.ok) << c.lines.join("|").toStdString();
         if (c.ok) {
-            EXPECT_EQ(spans, c.spans) << c.lines.join('|');
-            EXPECT_EQ(names, c.names) << c.lines.join('|');
+            EXPECT_EQ(spans, c.spans) << c.lines.join("|").toStdString();
+            EXPECT_EQ(names, c.names) << c.lines.join("|").toStdString();
         }
     }
 }
