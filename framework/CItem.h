@@ -77,8 +77,10 @@ public:
     virtual QString getLogFileName() const { return QString(); }
     virtual QStringList getLogVariableNameList() const { return QStringList(); }
     virtual qint64 getLogValueCount() const { return 0; }
-    virtual QVector<double> getLogValueList() const { return QVector<double>(); }
-    virtual QVector<double> getLogTimeList() const { return QVector<double>(); }
+    // One list of cell texts per data row.
+    virtual QVector<QStringList> getLogValueList() const { return QVector<QStringList>(); }
+    // One list of numbers per data row (999999 where a cell holds no number).
+    virtual QVector<QVector<double>> getLogTimeList() const { return QVector<QVector<double>>(); }
     virtual bool getIsLogVariableVisible(qint64 column) const;
 
     virtual qint64 getNodeCount() const { return 0; }

@@ -1,5 +1,7 @@
 #include "modules/dravo/CDravoSimulation.h"
 
+#include "data/variable/CVariableManager.h"
+
 #include "core/CByteReader.h"
 #include "core/CByteWriter.h"
 #include "framework/CPreferences.h"
@@ -8,6 +10,7 @@
 #include "modules/dravo/CForcing.h"
 #include "modules/dravo/CFormation.h"
 #include "modules/dravo/CIntegrator.h"
+#include "modules/dravo/CLogItem.h"
 #include "modules/dravo/CPhantom.h"
 #include "modules/dravo/CVertex.h"
 #include "modules/dravo/CZone.h"
@@ -130,25 +133,17 @@ QString CDravoSimulation::getOSGroup() const
     return getParameterString("OSGroup", QString());
 }
 
-// ---------------------------------------------------------------- display state
-
-QByteArray CDravoSimulation::saveDispToByteArray(qint64) const
+SDataFilterSetup CDravoSimulation::getDataFilterSetup(qint64 filterType) const
 {
-    return QByteArray();
-}
-
-bool CDravoSimulation::loadDispFromByteArray(const QByteArray&, qint64, double)
-{
-    return true;
-}
-
-void CDravoSimulation::backupDisplayToFile(qint64) const
-{
-}
-
-bool CDravoSimulation::restoreDisplayFromFile(qint64)
-{
-    return false;
+    const qint64 id = getId();
+    const auto search = [id](const QString& name, VariablePosition_e position) {
+        return VariableManager()->searchVariable(id, name, position);
+    };
+    return makeDataFilterSetup(filterType, search,
+                               m_Solver.getParameterDouble("Reference.ForceSummationPressure", 999999),
+                               m_Solver.getParameterDouble("Flow.DynamicPressure", 999999),
+                               m_Solver.getParameterDouble("Reference.RefArea", 999999), m_DragDirection,
+                               m_SideDirection, m_LiftDirection);
 }
 
 QString CDravoSimulation::startClosingSimulation() const
@@ -198,6 +193,9 @@ qint64 CDravoSimulation::createItem(qint64 type, qint64 kind, bool withSelectabl
         break;
     case ItemTypeVertex:
         item = new CVertex;
+        break;
+    case ItemTypeLog:
+        item = new CLogItem;
         break;
     default:
         return -1;

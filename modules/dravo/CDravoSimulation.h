@@ -2,8 +2,11 @@
 
 #include "core/DVector3D.h"
 #include "core/IVector3D.h"
+#include "core/IVector4D.h"
 #include "framework/ISimulation.h"
 #include "modules/dravo/CSolver.h"
+#include "modules/dravo/CStreamlineTracer.h"
+#include "modules/dravo/DravoDataFilterSetup.h"
 #include "modules/dravo/DravoTables.h"
 
 #include <QStringList>
@@ -83,11 +86,31 @@ public:
     void setOSGroup(const QString& group) override;
     QString getOSGroup() const override;
 
-    // Display state of the post-processing objects (not here yet: nothing is kept).
+    // Display bytes of a view: the display of every zone, phantom shape, force overlap
+    // and vertex, then the post-processing objects (coordinate surfaces, streamlines,
+    // iso-surfaces, extreme points). View -1: the bytes kept at the last open or save.
     QByteArray saveDispToByteArray(qint64 viewId) const override;
+    // Applies display bytes to a view; fields missing at the end read as empty.
     bool loadDispFromByteArray(const QByteArray& bytes, qint64 viewId, double version) override;
+    // The display backup beside an analysed run needs the view panes (not here yet: nothing is written).
     void backupDisplayToFile(qint64 viewId) const override;
     bool restoreDisplayFromFile(qint64 viewId) override;
+    // True for a case being edited; for an analysed run the preference "Display.HighlightSelectInAnalyze".
+    bool allowSelection() const override;
+    bool allowHighlight() const override;
+
+    // What a new flux or force data filter of this run is given: its variables (found
+    // by name in the variable manager) and the reference values and directions.
+    SDataFilterSetup getDataFilterSetup(qint64 filterType) const;
+
+    // --- Streamlines -----------------------------------------------------------------
+    // The zone holding the point and its cell in *cell (-1 and null when none): the hint
+    // zone's cell given in *cell first, then a box of width node layers around it, then the
+    // whole hint zone, then the other zones in order.
+    CZone* allHitTest(qint64 width, double x, double y, double z, CZone* hint, qint64* cell, double timeCode) const;
+    // Traces the tracer's seeds through the node velocities "U", "V", "W" (cells blanked by
+    // "Hole" end a line); false, with a message and no lines, when a variable is missing.
+    bool integrateStreamlines(CStreamlineTracer& tracer, Intdir_e direction, double timeCode) const;
 
     // The question asked before closing: unsaved data, a running solver, both; empty for neither.
     QString startClosingSimulation() const override;

@@ -99,7 +99,7 @@ TEST_F(CDravoSimulationTest, ItemsOfEachKind)
     const SCase cases[] = {{ItemTypeZone, 128, true},       {ItemTypeBody, 256, true},
                            {ItemTypeCollar, 0, false},      {ItemTypePhantom, 32, true},
                            {ItemTypeFormation, 512, true},  {ItemTypeForcing, 1024, true},
-                           {ItemTypeLog, 0, false},         {ItemTypeIntegrator, 2048, true},
+                           {ItemTypeLog, 262144, true},     {ItemTypeIntegrator, 2048, true},
                            {ItemTypeVertex, 4096, true}};
     for (const SCase& c : cases)
     {
