@@ -216,49 +216,6 @@ void CZone::transformItem(const CTransform& transform, bool compose)
     CDravoItem::transformItem(transform, compose);
 }
 
-qint64 CZone::zoneHitTest(double x, double y, double z, qint64 i0, qint64 i1, qint64 j0, qint64 j1, qint64 k0,
-                          qint64 k1, double timeCode) const
-{
-    const IVector3D d = getGridDimension();
-    i0 = qMax<qint64>(i0, 0);
-    j0 = qMax<qint64>(j0, 0);
-    k0 = qMax<qint64>(k0, 0);
-    i1 = qMin(i1, d.i - 1);
-    j1 = qMin(j1, d.j - 1);
-    k1 = qMin(k1, d.k - 1);
-    if (i1 <= i0 || j1 <= j0 || k1 <= k0)
-        return -1;
-    const IVariable* hole = VariableManager()->getHoleVariable(getSimulationId(), VariablePosition_Nodes);
-    if (!hole)
-        return -1;
-    IGrid* grid = GridManager()->getTransformGrid(getSimulationId(), getId(), timeCode);
-    if (!grid)
-        return -1;
-    ISolution* blank =
-        SolutionManager()->getSolution(hole->getVariableId(), getSimulationId(), getId(), timeCode, IVector3D(1, 1, 1),
-                                       IVector3D(32000, 32000, 32000));
-    const qint64 layer = d.i * d.j;
-    const DVector3D point(x, y, z);
-    qint64 found = -1;
-    const auto* structured = dynamic_cast<const IStructredSolution*>(blank);
-    if (structured && structured->getDimension() == d) {
-        for (qint64 k = k0; k < k1 && found < 0; ++k)
-            for (qint64 j = j0; j < j1 && found < 0; ++j)
-                for (qint64 i = i0; i < i1 && found < 0; ++i) {
-                    const qint64 first = i + d.i * j + layer * k;
-                    bool open = true;
-                    for (int c = 0; c < 8 && open; ++c)
-                        open = blank->getScalar(first + (c & 1) + d.i * ((c >> 1) & 1) + layer * ((c >> 2) & 1)) == 1;
-                    if (open && grid->IsPointInsideCell(point, i + 1, j + 1, k + 1))
-                        found = first;
-                }
-    }
-    if (blank)
-        blank->Dispose();
-    grid->Dispose();
-    return found;
-}
-
 void CZone::flipDirection(int direction)
 {
     GridManager()->flipGridDirection(getSimulationId(), getId(), direction);

@@ -58,11 +58,6 @@ public:
     void setGridTransform(const DMatrix4x4& transform) override;
     // Moves the zone's grid (after its current placement when compose is set), then its children.
     void transformItem(const CTransform& transform, bool compose) override;
-    // The linear node index (i + ni j + ni nj k, 0-based) of the first node of a cell within
-    // the node ranges (0-based, inclusive) that contains the point and whose eight corners
-    // all have "Hole" 1 at the time code; -1 when none does.
-    qint64 zoneHitTest(double x, double y, double z, qint64 i0, qint64 i1, qint64 j0, qint64 j1, qint64 k0,
-                       qint64 k1, double timeCode) const;
     // Reverses an index direction of the zone's registered grid.
     void flipDirection(int direction) override;
     // "Grid.FileIndex": the block's index in its grid file, from 0 (-1: none).

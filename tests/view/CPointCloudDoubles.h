@@ -3,7 +3,7 @@
 // Doubles of the point-cloud sources the cut and iso-surface drawables read:
 // the lists are set by the test; pending until refreshed, refreshes counted.
 
-#include "framework/CTestSelectable.h"
+#include "common/CTestSelectable.h"
 #include "view/IISOSurfaceSource.h"
 #include "view/IPlaneIntersector.h"
 

@@ -215,9 +215,11 @@ TEST_F(ViewPickingTest, DraggingALegendMovesItAndNothingElse)
     CAnnotationColormap* legend = m_Points.back()->getAnnotationColormap();
     legend->setVisible(true);
     legend->setPosition(QPoint(10, 10));
-    legend->m_Size = QSize(40, 100);
-    EXPECT_EQ(m_pView->getAnnotationUnderMouse(QPoint(49, 109)), m_Points.back()->getDrawableId());
-    EXPECT_EQ(m_pView->getAnnotationUnderMouse(QPoint(50, 20)), -1);
+    // The legend's frame is laid out from its texts and bar.
+    const QRect frame = legend->getRect();
+    ASSERT_TRUE(frame.contains(QPoint(20, 20)));
+    EXPECT_EQ(m_pView->getAnnotationUnderMouse(frame.bottomRight()), m_Points.back()->getDrawableId());
+    EXPECT_EQ(m_pView->getAnnotationUnderMouse(frame.bottomRight() + QPoint(1, 0)), -1);
 
     QTest::mousePress(m_pView.get(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
     move(QPoint(40, 50), Qt::LeftButton);
