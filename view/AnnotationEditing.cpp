@@ -2,6 +2,7 @@
 
 #include "framework/IPrompt.h"
 #include "view/CAnnotation.h"
+#include "view/COpenGLDrawer.h"
 
 #include <QColor>
 
@@ -11,7 +12,7 @@ namespace
 {
 ViewRedraw& viewRedraw()
 {
-    static ViewRedraw redraw;
+    static ViewRedraw redraw = [](COpenGLDrawer* view) { view->Redraw(true); };
     return redraw;
 }
 } // namespace

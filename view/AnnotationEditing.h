@@ -10,7 +10,8 @@ class QWidget;
 // What the two annotation editors share.
 namespace AnnotationEditing
 {
-// How a view is repainted at once; the view installs it. An empty one repaints nothing.
+// How a view is repainted at once: by default the view's own immediate redraw; tests
+// replace it. An empty one repaints nothing.
 using ViewRedraw = std::function<void(COpenGLDrawer*)>;
 void setViewRedraw(ViewRedraw redraw);
 // Repaints the view an editor works on; nothing without a view.

@@ -197,6 +197,8 @@ public:
 
     // The program kind the drawable is drawn with now: vector while vectors are drawn, else its own.
     virtual Shader_e getShaderType() const;
+    // Whether the view draws the drawable in the pass of a program kind.
+    virtual bool takesPartInPass(Shader_e pass) const { return getShaderType() == pass; }
     // (minimum value, maximum value).
     virtual QPointF getVariableRange() const;
     // The extreme value (out) and where it lies.

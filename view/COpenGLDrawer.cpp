@@ -158,8 +158,7 @@ void COpenGLDrawer::initializeGL()
     glEnable(GL_DEPTH_TEST);
     glLineWidth(float(Preferences()->m_dLineThickness));
     g_sOpenGLVendor = glText(this, GL_VENDOR);
-    if (maxStripForVendor(g_sOpenGLVendor) == 24)
-        g_nMaxStrip = 24;
+    setMaxStripForVendor(g_sOpenGLVendor.toLatin1());
     m_bGLReady = true;
 }
 
@@ -306,7 +305,7 @@ void COpenGLDrawer::renderShader(Shader_e kind, bool markers)
                         program->setNormalMatrix(normalMatrices.at(i).at(k), true);
                         for (IDrawable* item : drawables) {
                             CDrawable* drawable = viewDrawable(item);
-                            if (!drawable || drawable->getShaderType() != kind || !drawable->getVisible())
+                            if (!drawable || !drawable->takesPartInPass(kind) || !drawable->getVisible())
                                 continue;
                             const bool opaque = drawable->getAlphaValue() == 1.0;
                             if ((opacity == 0 && !opaque) || (opacity == 1 && opaque))

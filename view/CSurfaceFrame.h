@@ -57,7 +57,7 @@ public:
     void drawPass(Shader_e pass, bool onTop);
     // Whether the drawable has something to draw in a pass (both, when glyphs
     // and the surface or contours are shown).
-    bool takesPartInPass(Shader_e pass) const;
+    bool takesPartInPass(Shader_e pass) const override;
 
     // Compile one display list each from the surface arrays (nothing without
     // points, with the guard false or without a program).

@@ -1,5 +1,7 @@
 #include "view/ImmediateMode.h"
 
+#include "view/COpenGLDrawer.h"
+
 #include <QOpenGLContext>
 #include <QPointer>
 
@@ -40,5 +42,5 @@ void setReplacementImmediateSink(IImmediateSink* sink)
 
 void setMaxStripForVendor(const QByteArray& vendor)
 {
-    g_nMaxStrip = vendor.startsWith("Intel ") ? 24 : 2147483647;
+    g_nMaxStrip = COpenGLDrawer::maxStripForVendor(QString::fromLatin1(vendor));
 }
