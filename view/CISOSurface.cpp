@@ -208,26 +208,8 @@ void CISOSurface::prepareSurfaceGeometry()
 
 void CISOSurface::addPickItems(SurfaceNeed_e need, const CTransform& transform)
 {
-    if (need != SurfaceNeed_Surface)
-        return;
-    const SSurfaceArrays& s = m_Arrays[need];
-    auto add = [&](unsigned v, unsigned mode) {
-        if (int(v) < s.m_vPoint.size() && int(v) < m_vPickId.size())
-            addGLItem(s.m_vPoint.at(int(v)), m_vPickId.at(int(v)), mode, transform, s.isHole(v));
-    };
-    resetGLItem();
-    for (int v = 0; v < s.m_vPoint.size(); ++v)
-        add(unsigned(v), GL_POINTS);
-    if (getDrawWireframe() || getDrawOutline()) {
-        resetGLItem();
-        for (unsigned v : s.m_vWireframeIndex)
-            add(v, GL_LINES);
-    }
-    if (getDrawShaded()) {
-        resetGLItem();
-        for (int v = 0; v < s.m_vPoint.size(); ++v)
-            add(unsigned(v), GL_TRIANGLES);
-    }
+    if (need == SurfaceNeed_Surface)
+        addCloudPickItems(transform, m_vPickId, true);
 }
 
 void CISOSurface::prepareSurfaceSolution(long long repeat)

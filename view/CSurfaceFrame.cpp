@@ -957,3 +957,30 @@ void CSurfaceFrame::drawPreview(bool fromLists)
     }
     m_pDrawingProgram->setIsPreview(0.0f);
 }
+
+void CSurfaceFrame::addCloudPickItems(const CTransform& transform, const QVector<IVector3D>& ids, bool allTriangles)
+{
+    const SSurfaceArrays& s = m_Arrays[SurfaceNeed_Surface];
+    auto add = [&](unsigned v, unsigned mode) {
+        if (int(v) < s.m_vPoint.size() && int(v) < ids.size())
+            addGLItem(s.m_vPoint.at(int(v)), ids.at(int(v)), mode, transform, s.isHole(v));
+    };
+    resetGLItem();
+    for (int v = 0; v < s.m_vPoint.size(); ++v)
+        add(unsigned(v), GL_POINTS);
+    if (getDrawWireframe() || getDrawOutline()) {
+        resetGLItem();
+        for (unsigned v : s.m_vWireframeIndex)
+            add(v, GL_LINES);
+    }
+    if (getDrawShaded()) {
+        resetGLItem();
+        if (allTriangles) {
+            for (int v = 0; v < s.m_vPoint.size(); ++v)
+                add(unsigned(v), GL_TRIANGLES);
+        } else {
+            for (unsigned v : s.m_vShadedIndex)
+                add(v, GL_TRIANGLES);
+        }
+    }
+}

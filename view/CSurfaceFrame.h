@@ -131,6 +131,10 @@ protected:
         Q_UNUSED(need);
         Q_UNUSED(transform);
     }
+    // The surface need's picking items for the cloud kinds, vertex v picked as ids[v]: every
+    // vertex as a point, the wireframe pairs as lines (wireframe or outline shown) and, when
+    // shaded, the shaded triangles or, with allTriangles, every vertex in order.
+    void addCloudPickItems(const CTransform& transform, const QVector<IVector3D>& ids, bool allTriangles);
     // The primitive the wireframe index set is drawn with.
     virtual unsigned getWireframeMode() const;
     // The kind's display-list layout.
