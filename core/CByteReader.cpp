@@ -13,6 +13,27 @@ qint64 CByteReader::remaining() const
     return device ? device->size() - device->pos() : 0;
 }
 
+qint64 CByteReader::position() const
+{
+    const QIODevice* device = m_Stream.device();
+    return device ? device->pos() : 0;
+}
+
+bool CByteReader::seek(qint64 position)
+{
+    QIODevice* device = m_Stream.device();
+    return device && position >= 0 && position <= m_Bytes.size() && device->seek(position);
+}
+
+bool CByteReader::peek(quint8& value) const
+{
+    const qint64 at = position();
+    if (at < 0 || at >= m_Bytes.size())
+        return false;
+    value = quint8(m_Bytes.at(int(at)));
+    return true;
+}
+
 bool CByteReader::readCount(qint32& count, qint64 minBytesPerEntry)
 {
     qint64 wide = 0;

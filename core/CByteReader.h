@@ -29,6 +29,12 @@ public:
     // Bytes not read yet.
     qint64 remaining() const;
     bool atEnd() const { return remaining() <= 0; }
+    // Position of the next byte to read.
+    qint64 position() const;
+    // Moves back or forth to a position inside the bytes; false outside them.
+    bool seek(qint64 position);
+    // The next byte without reading it; false at the end.
+    bool peek(quint8& value) const;
 
 private:
     QByteArray m_Bytes;

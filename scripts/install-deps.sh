@@ -7,7 +7,8 @@ libqt5opengl5-dev libqt5charts5-dev libqt5svg5-dev libcgns-dev libhdf5-dev libav
 libavcodec-dev libavutil-dev libswscale-dev libssh-dev qtkeychain-qt5-dev libgtest-dev libgmock-dev
 libbenchmark-dev xvfb xauth libgl1-mesa-dri libglu1-mesa-dev openssh-server"
 missing=""
-for p in $PACKAGES; do
+# Packages named as arguments are installed too (scripts/fuzz.sh asks for clang).
+for p in $PACKAGES "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
 done
 if [ -n "$missing" ]; then

@@ -1,0 +1,87 @@
+#include "FuzzSupport.h"
+
+#include "data/io/DataIOServices.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMap>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace
+{
+QMap<QString, FuzzEntry>& targets()
+{
+    static QMap<QString, FuzzEntry> table;
+    return table;
+}
+
+void dropMessage(QtMsgType, const QMessageLogContext&, const QString&)
+{
+}
+
+QTemporaryDir& folder()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+}
+
+bool registerFuzzTarget(const char* name, FuzzEntry entry)
+{
+    targets().insert(QString::fromUtf8(name), entry);
+    return true;
+}
+
+FuzzEntry findFuzzTarget(const QString& name)
+{
+    return targets().value(name, nullptr);
+}
+
+namespace Fuzz
+{
+void setUp()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QByteArray home = QFile::encodeName(folder().path());
+    qputenv("HOME", home);
+    qputenv("XDG_CONFIG_HOME", home + "/config");
+    qputenv("XDG_CACHE_HOME", home + "/cache");
+    static int argc = 1;
+    static char name[] = "tavlo-fuzz";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+    qInstallMessageHandler(dropMessage);
+    installDataIOServices();
+}
+
+QByteArray bytes(const uint8_t* data, size_t size)
+{
+    return QByteArray(reinterpret_cast<const char*>(data), int(size));
+}
+
+QString path(const QString& name)
+{
+    return folder().filePath(name);
+}
+
+QString writeFile(const QString& name, const QByteArray& bytes)
+{
+    QFile file(path(name));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        fail("cannot write the input file");
+    return file.fileName();
+}
+
+void fail(const char* what)
+{
+    std::fprintf(stderr, "fuzz target: %s\n", what);
+    std::abort();
+}
+}

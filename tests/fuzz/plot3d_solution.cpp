@@ -1,0 +1,43 @@
+// PLOT3D solution files (Q, function, blanking and grid files): the kind
+// probe over every solution kind, the block dimensions, the variable count
+// and the loading of every variable of the first blocks. The first byte
+// chooses between a fresh probe (0) and a kind already kept for the file
+// (48-111).
+
+#include "FuzzSupport.h"
+
+#include "data/io/CFileCaches.h"
+#include "data/io/CSolutionIO.h"
+#include "data/solution/CSolutionDoublePrecision.h"
+#include "data/solution/CSolutionSinglePrecision.h"
+
+#include <memory>
+
+TAVLO_FUZZ_TARGET(plot3d_solution)
+{
+    Fuzz::setUp();
+    if (size < 1)
+        return 0;
+    FileCaches().clear();
+    const QString name = Fuzz::writeFile("flow.q", Fuzz::bytes(data + 1, size - 1));
+    const int cached = data[0] % 65;
+    if (cached != 0)
+        FileCaches().setSolutionType(name, FileType_e(FileType_SolutionFirst + cached - 1));
+    const FileType_e type = CSolutionIO::getFileType(name);
+    if (cached == 0 && type != FileType_Unknown && !CSolutionIO::IsType(name, type))
+        Fuzz::fail("a probed kind that its own test refuses");
+    const QVector<IVector3D> dimensions = CSolutionIO::getGridDimensionList(name);
+    const qint64 count = CSolutionIO::getSolutionCount(name);
+    for (int b = 0; b < qMin(dimensions.size(), 2); ++b) {
+        for (qint64 v = 0; v <= qMin<qint64>(count, 6); ++v) {
+            std::unique_ptr<CSolution> solution;
+            if (CSolutionIO::Precision(type) == Precision_Double)
+                solution.reset(new CSolutionDoublePrecision);
+            else
+                solution.reset(new CSolutionSinglePrecision);
+            solution->setData(name, b, v, dimensions[b], IVector3D(1, 1, 1));
+            CSolutionIO().LoadStructred(solution.get());
+        }
+    }
+    return 0;
+}
