@@ -23,8 +23,12 @@ status=0
 fuzz() {
     target=$1
     mkdir -p "$BUILD_DIR/corpus/$target" "$BUILD_DIR/findings/$target"
+    # The CGNS library leaks what a failed open allocated: a leak check after every such input would
+    # cost more than the input; leaks are still checked when the target ends.
+    leaks=1
+    [ "$target" = cgns ] && leaks=0
     "$BUILD_DIR/tests/fuzz/fuzz_$target" "$BUILD_DIR/corpus/$target" "tests/fuzz/corpus/$target" \
-        -max_total_time="$SECONDS_EACH" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
+        -max_total_time="$SECONDS_EACH" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 -detect_leaks=$leaks \
         -artifact_prefix="$BUILD_DIR/findings/$target/" >"$BUILD_DIR/findings/$target.log" 2>&1
 }
 running=0

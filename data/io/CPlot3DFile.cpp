@@ -176,8 +176,9 @@ bool readLayout(QIODevice& file, const SLayout& layout, qint32 minimumBlocks, QV
 
 bool readLayout(const QString& fileName, const SLayout& layout)
 {
+    // A probe reads a few integers: no read-ahead buffer.
     QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) && readLayout(file, layout, 1, nullptr, nullptr);
+    return file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) && readLayout(file, layout, 1, nullptr, nullptr);
 }
 }
 

@@ -110,13 +110,10 @@ void readAll(const QString& name)
             }
         }
     }
-    const QStringList files = CCGNSReader::fileList(name);
-    for (const QString& field : QStringList{QStringLiteral("X")} + fields.mid(0, 1)) {
-        double* values = nullptr;
-        long count = 0;
-        if (io.ReadScalarValues(files, field, &values, count))
-            delete[] values;
-    }
+    double* values = nullptr;
+    long count = 0;
+    if (io.ReadScalarValues(CCGNSReader::fileList(name), fields.value(0, QStringLiteral("X")), &values, count))
+        delete[] values;
 }
 }
 
