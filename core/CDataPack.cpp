@@ -132,21 +132,11 @@ bool readOne(CByteReader& in, QColor& value)
 bool readOne(CByteReader& in, QFont& value)
 {
     const qint64 start = in.position();
-    QString family;
-    QString styleName;
+    QString family, styleName;
     double pointSize = 0.0;
-    qint32 pixelSize = 0;
-    quint8 styleHint = 0;
-    quint16 styleStrategy = 0;
-    quint8 charSet = 0;
-    quint8 weight = 0;
-    quint8 bits = 0;
-    quint16 stretch = 0;
-    quint8 extendedBits = 0;
-    qint32 letterSpacing = 0;
-    qint32 wordSpacing = 0;
-    quint8 hinting = 0;
-    quint8 capitalization = 0;
+    qint32 pixelSize = 0, letterSpacing = 0, wordSpacing = 0;
+    quint16 styleStrategy = 0, stretch = 0;
+    quint8 styleHint = 0, charSet = 0, weight = 0, bits = 0, extendedBits = 0, hinting = 0, capitalization = 0;
     QStringList families;
     if (!in.read(family) || !in.read(styleName) || !in.read(pointSize) || !in.read(pixelSize) ||
         !in.read(styleHint) || !in.read(styleStrategy) || !in.read(charSet) || !in.read(weight) ||

@@ -76,36 +76,6 @@ bool readZoneSize(int file, int base, int zone, qint64& vertices, qint64& cells)
     return true;
 }
 
-// Whether the cell count of a zone's header fits what the file's sections hold: at least four
-// connectivity entries per cell (a volume cell has four nodes or more). The header is read before
-// anything is allocated, so a damaged one must not size the cell table. (A vertex count that
-// differs from the coordinate arrays' size makes the library refuse the file when it opens it.)
-bool cellCountFitsSections(int file, qint64 cells)
-{
-    if (cells == 0)
-        return true;
-    qint64 words = 0;
-    int bases = 0;
-    if (cg_nbases(file, &bases) != CG_OK)
-        return false;
-    for (int b = 1; b <= bases; ++b) {
-        int zones = 0;
-        if (cg_nzones(file, b, &zones) != CG_OK)
-            return false;
-        for (int z = 1; z <= zones; ++z) {
-            int sections = 0;
-            if (cg_nsections(file, b, z, &sections) != CG_OK)
-                continue;
-            for (int s = 1; s <= sections; ++s) {
-                cgsize_t size = 0;
-                if (cg_ElementDataSize(file, b, z, s, &size) == CG_OK && size > 0)
-                    words += qMin<qint64>(size, std::numeric_limits<qint64>::max() - words);
-            }
-        }
-    }
-    return cells <= words / 4;
-}
-
 // Reads each file's share of per-vertex data, placed after the shares of the files before it: read
 // gets the open file, its vertex count and the share's first position. A share ending past capacity
 // fails. zoneMessage, when set, is logged with the library's error when a zone cannot be read.
@@ -332,6 +302,24 @@ template <typename Visit> bool forEachZone(int file, Visit visit)
         }
     }
     return true;
+}
+
+// Whether the cell count of a zone's header fits what the file's sections hold: at least four
+// connectivity entries per cell (a volume cell has four nodes or more). The header is read before
+// anything is allocated, so a damaged one must not size the cell table. (A vertex count that
+// differs from the coordinate arrays' size makes the library refuse the file when it opens it.)
+bool cellCountFitsSections(int file, qint64 cells)
+{
+    qint64 words = 0;
+    const auto addSections = [&](int base, int zone, int sections) {
+        for (int s = 1; s <= sections; ++s) {
+            cgsize_t size = 0;
+            if (cg_ElementDataSize(file, base, zone, s, &size) == CG_OK && size > 0)
+                words += qMin<qint64>(size, std::numeric_limits<qint64>::max() - words);
+        }
+        return true;
+    };
+    return cells == 0 || (forEachZone(file, addSections) && cells <= words / 4);
 }
 }
 

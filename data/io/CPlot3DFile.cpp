@@ -36,11 +36,16 @@ enum Content_e
 // record in two 4-byte markers that give its length.
 struct SLayout
 {
-    bool unformatted = false;
-    bool multiBlock = false;
-    bool is3D = true;
-    qint64 realSize = 8;
-    Content_e content = Coordinates;
+    SLayout(bool unformatted_, bool multiBlock_, bool is3D_, qint64 realSize_, Content_e content_)
+        : unformatted(unformatted_), multiBlock(multiBlock_), is3D(is3D_), realSize(realSize_), content(content_)
+    {
+    }
+
+    bool unformatted;
+    bool multiBlock;
+    bool is3D;
+    qint64 realSize;
+    Content_e content;
 
     int entries() const { return solutionEntries(is3D, content == Functions); }
     qint64 ncoord() const { return is3D ? 3 : 2; }
@@ -65,27 +70,22 @@ struct SLayout
 
 SLayout gridLayout(FileType_e type)
 {
-    SLayout layout;
-    layout.unformatted = CGridIO::isUnformatted(type);
-    layout.multiBlock = CGridIO::isMultiZone(type);
-    layout.is3D = CGridIO::is3D(type);
-    layout.realSize = CGridIO::Precision(type) == Precision_Double ? 8 : 4;
-    layout.content = CGridIO::isIBlank(type) ? BlankedCoordinates : Coordinates;
-    return layout;
+    return SLayout(CGridIO::isUnformatted(type), CGridIO::isMultiZone(type), CGridIO::is3D(type),
+                   CGridIO::Precision(type) == Precision_Double ? 8 : 4,
+                   CGridIO::isIBlank(type) ? BlankedCoordinates : Coordinates);
+}
+
+// Content of a solution kind: 0 Q file, 1 function file, 2 grid file with blanking values, 3 grid file.
+Content_e solutionContent(int kind)
+{
+    return kind == 0 ? FlowVariables : kind == 1 ? Functions : kind == 2 ? BlankedCoordinates : Coordinates;
 }
 
 SLayout solutionLayout(FileType_e type)
 {
-    SLayout layout;
-    layout.unformatted = CSolutionIO::isUnformatted(type);
-    layout.multiBlock = CSolutionIO::isMultiZone(type);
-    layout.is3D = CSolutionIO::is3DFile(type);
-    layout.realSize = CSolutionIO::Precision(type) == Precision_Double ? 8 : 4;
-    layout.content = CSolutionIO::isQFile(type)   ? FlowVariables
-                     : CSolutionIO::isFFile(type) ? Functions
-                     : CSolutionIO::isBFile(type) ? BlankedCoordinates
-                                                  : Coordinates;
-    return layout;
+    const int kind = CSolutionIO::isQFile(type) ? 0 : CSolutionIO::isFFile(type) ? 1 : CSolutionIO::isBFile(type) ? 2 : 3;
+    return SLayout(CSolutionIO::isUnformatted(type), CSolutionIO::isMultiZone(type), CSolutionIO::is3DFile(type),
+                   CSolutionIO::Precision(type) == Precision_Double ? 8 : 4, solutionContent(kind));
 }
 
 // Whether every record starting at position has the length the list gives it in both markers.
@@ -190,25 +190,14 @@ bool CPlot3DFile::readInt(QIODevice& file, qint32& value)
 bool CPlot3DFile::isGridLayout(const QString& fileName, bool unformatted, int realSize, bool multiBlock, bool is3D,
                                bool blanking)
 {
-    SLayout layout;
-    layout.unformatted = unformatted;
-    layout.multiBlock = multiBlock;
-    layout.is3D = is3D;
-    layout.realSize = realSize;
-    layout.content = blanking ? BlankedCoordinates : Coordinates;
-    return readLayout(fileName, layout);
+    return readLayout(fileName,
+                      SLayout(unformatted, multiBlock, is3D, realSize, blanking ? BlankedCoordinates : Coordinates));
 }
 
 bool CPlot3DFile::isSolutionLayout(const QString& fileName, bool unformatted, int realSize, bool multiBlock,
                                    int kind, bool is3D)
 {
-    SLayout layout;
-    layout.unformatted = unformatted;
-    layout.multiBlock = multiBlock;
-    layout.is3D = is3D;
-    layout.realSize = realSize;
-    layout.content = kind == 0 ? FlowVariables : kind == 1 ? Functions : kind == 2 ? BlankedCoordinates : Coordinates;
-    return readLayout(fileName, layout);
+    return readLayout(fileName, SLayout(unformatted, multiBlock, is3D, realSize, solutionContent(kind)));
 }
 
 bool CPlot3DFile::readGridHeader(QIODevice& file, FileType_e type, QVector<IVector3D>& dimensions)

@@ -1,6 +1,11 @@
 #include "FuzzSupport.h"
 
+#include "common/CScriptedPrompt.h"
+
+#include "data/io/CSolutionIO.h"
 #include "data/io/DataIOServices.h"
+#include "data/solution/CSolutionDoublePrecision.h"
+#include "data/solution/CSolutionSinglePrecision.h"
 
 #include <QApplication>
 #include <QFile>
@@ -9,6 +14,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace
 {
@@ -45,9 +51,12 @@ namespace Fuzz
 void setUp()
 {
     static bool done = false;
+    // Questions of the last input are forgotten; every question is answered with a cancel.
+    TestPrompt().clear();
     if (done)
         return;
     done = true;
+    setPrompt(&TestPrompt());
     qputenv("QT_QPA_PLATFORM", "offscreen");
     const QByteArray home = QFile::encodeName(folder().path());
     qputenv("HOME", home);
@@ -77,6 +86,23 @@ QString writeFile(const QString& name, const QByteArray& bytes)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
         fail("cannot write the input file");
     return file.fileName();
+}
+
+void loadSolutionVariables(const QString& name, int type)
+{
+    const QVector<IVector3D> dimensions = CSolutionIO::getGridDimensionList(name);
+    const qint64 count = CSolutionIO::getSolutionCount(name);
+    for (int b = 0; b < qMin(dimensions.size(), 3); ++b) {
+        for (qint64 v = 0; v <= qMin<qint64>(count, 6); ++v) {
+            std::unique_ptr<CSolution> solution;
+            if (CSolutionIO::Precision(FileType_e(type)) == Precision_Double)
+                solution.reset(new CSolutionDoublePrecision);
+            else
+                solution.reset(new CSolutionSinglePrecision);
+            solution->setData(name, b, v, dimensions[b], IVector3D(1, 1, 1));
+            CSolutionIO().LoadStructred(solution.get());
+        }
+    }
 }
 
 void fail(const char* what)

@@ -32,7 +32,8 @@ FuzzEntry findFuzzTarget(const QString& name);
 namespace Fuzz
 {
 // Sets the process up once: an application object on the offscreen platform, a private home,
-// the data services installed, the toolkit's and the debug log's messages dropped.
+// the data services installed, a prompt that answers every question with a cancel, the
+// toolkit's and the debug log's messages dropped. Called at the start of every input.
 void setUp();
 // The input as bytes.
 QByteArray bytes(const uint8_t* data, size_t size);
@@ -42,4 +43,7 @@ QString writeFile(const QString& name, const QByteArray& bytes);
 QString path(const QString& name);
 // Ends the process as a crash does, so the fuzzer keeps the input.
 [[noreturn]] void fail(const char* what);
+// Loads variables 0 to 6 (at most the file's count) of the first three blocks of a PLOT3D solution
+// file of the kind.
+void loadSolutionVariables(const QString& name, int type);
 }

@@ -1,14 +1,16 @@
 // CGNS grid files through a temporary file: the kind probe, the file list,
 // the boundary and field names, the whole grid and the vertex scalars. With
-// the first byte 0 the rest is the file; otherwise the rest describes the
-// content of a one-zone file (counts, sections, connectivity, conditions)
-// that the CGNS library writes, so that well-formed files with hostile
-// content are read too.
+// the first byte 0 the rest is the file (an ADF file goes only through the
+// container check: the library's ADF layer cannot read damaged ones safely);
+// otherwise the rest describes the content of a one-zone file (counts,
+// sections, connectivity, conditions) that the CGNS library writes, so that
+// well-formed files with hostile content are read too.
 
 #include "FuzzSupport.h"
 
 #include "data/grid/CGridDoublePrecision.h"
 #include "data/io/CCGNSCellTable.h"
+#include "data/io/CCGNSFile.h"
 #include "data/io/CCGNSReader.h"
 #include "data/io/CGNSFixtures.h"
 #include "data/io/CFileCaches.h"
@@ -125,7 +127,14 @@ TAVLO_FUZZ_TARGET(cgns)
     FileCaches().clear();
     const QString name = Fuzz::path("grid.cgns");
     if (data[0] == 0) {
-        Fuzz::writeFile("grid.cgns", Fuzz::bytes(data + 1, size - 1));
+        const QByteArray bytes = Fuzz::bytes(data + 1, size - 1);
+        Fuzz::writeFile("grid.cgns", bytes);
+        // A damaged ADF file whose header is whole reaches the library, whose ADF layer then
+        // overflows its buffers: outside the program's reach, so such files stop at the check.
+        if (bytes.mid(4, 20) == "ADF Database Version") {
+            CCGNSFile::isContainer(name);
+            return 0;
+        }
     } else {
         CDescription in(data + 1, size - 1);
         QFile::remove(name);

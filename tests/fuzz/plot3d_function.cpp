@@ -9,32 +9,7 @@
 #include "data/io/CFileCaches.h"
 #include "data/io/CSolutionIO.h"
 #include "data/io/Plot3DFixtures.h"
-#include "data/solution/CSolutionDoublePrecision.h"
-#include "data/solution/CSolutionSinglePrecision.h"
 
-#include <QFile>
-
-#include <memory>
-
-namespace
-{
-void loadAll(const QString& name, FileType_e type)
-{
-    const QVector<IVector3D> dimensions = CSolutionIO::getGridDimensionList(name);
-    const qint64 count = CSolutionIO::getSolutionCount(name);
-    for (int b = 0; b < qMin(dimensions.size(), 3); ++b) {
-        for (qint64 v = 0; v <= qMin<qint64>(count, 4); ++v) {
-            std::unique_ptr<CSolution> solution;
-            if (CSolutionIO::Precision(type) == Precision_Double)
-                solution.reset(new CSolutionDoublePrecision);
-            else
-                solution.reset(new CSolutionSinglePrecision);
-            solution->setData(name, b, v, dimensions[b], IVector3D(1, 1, 1));
-            CSolutionIO().LoadStructred(solution.get());
-        }
-    }
-}
-}
 
 TAVLO_FUZZ_TARGET(plot3d_function)
 {
@@ -63,11 +38,11 @@ TAVLO_FUZZ_TARGET(plot3d_function)
         Fuzz::fail("a written function file read back wrong");
 
     Fuzz::writeFile("flow.f", Fuzz::bytes(data + 1, size - 1));
-    loadAll(name, type);
+    Fuzz::loadSolutionVariables(name, type);
 
     FileCaches().clear();
     const FileType_e fresh = CSolutionIO::getFileType(name);
     if (fresh != FileType_Unknown)
-        loadAll(name, fresh);
+        Fuzz::loadSolutionVariables(name, fresh);
     return 0;
 }

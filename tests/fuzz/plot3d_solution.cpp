@@ -8,10 +8,6 @@
 
 #include "data/io/CFileCaches.h"
 #include "data/io/CSolutionIO.h"
-#include "data/solution/CSolutionDoublePrecision.h"
-#include "data/solution/CSolutionSinglePrecision.h"
-
-#include <memory>
 
 TAVLO_FUZZ_TARGET(plot3d_solution)
 {
@@ -26,18 +22,6 @@ TAVLO_FUZZ_TARGET(plot3d_solution)
     const FileType_e type = CSolutionIO::getFileType(name);
     if (cached == 0 && type != FileType_Unknown && !CSolutionIO::IsType(name, type))
         Fuzz::fail("a probed kind that its own test refuses");
-    const QVector<IVector3D> dimensions = CSolutionIO::getGridDimensionList(name);
-    const qint64 count = CSolutionIO::getSolutionCount(name);
-    for (int b = 0; b < qMin(dimensions.size(), 2); ++b) {
-        for (qint64 v = 0; v <= qMin<qint64>(count, 6); ++v) {
-            std::unique_ptr<CSolution> solution;
-            if (CSolutionIO::Precision(type) == Precision_Double)
-                solution.reset(new CSolutionDoublePrecision);
-            else
-                solution.reset(new CSolutionSinglePrecision);
-            solution->setData(name, b, v, dimensions[b], IVector3D(1, 1, 1));
-            CSolutionIO().LoadStructred(solution.get());
-        }
-    }
+    Fuzz::loadSolutionVariables(name, type);
     return 0;
 }

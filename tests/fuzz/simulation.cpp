@@ -26,7 +26,9 @@ TAVLO_FUZZ_TARGET(simulation)
     if (size < 1)
         return 0;
     const int way = data[0] % 3;
-    CTestSimulation simulation;
+    // Registered, as the program's simulations are, so that its items find it.
+    SRegisteredSimulation registered;
+    CTestSimulation& simulation = *registered.simulation;
     if (way != 0) {
         for (qint64 type : {0, 1, 1, 2})
             simulation.add(type)->setName(QString("item%1").arg(type), 0);
@@ -52,5 +54,6 @@ TAVLO_FUZZ_TARGET(simulation)
         checkFindable(again);
         simulation.generateItemId();
     }
+    SimulationManager()->reset();
     return 0;
 }
