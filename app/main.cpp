@@ -6,6 +6,7 @@
 #include "framework/CModuleManager.h"
 #include "framework/CPreferences.h"
 #include "framework/CSimulationManager.h"
+#include "remote/RemoteServices.h"
 #include "ui/UiServices.h"
 
 #include <QApplication>
@@ -60,6 +61,7 @@ int main(int argc, char** argv)
     installDataServices();
     installDataIOServices();
     installUiServices();
+    installRemoteServices();
 
     // A module name followed by its arguments runs that module in batch mode.
     if (batch)

@@ -1,5 +1,7 @@
 #include "framework/CWidgetPrompt.h"
 
+#include "core/CServiceHook.h"
+
 #include <QButtonGroup>
 #include <QColorDialog>
 #include <QDialogButtonBox>
@@ -22,18 +24,17 @@ static_assert(int(PromptQuestion) == int(QMessageBox::Question), "icon values fo
 
 namespace
 {
-IPrompt* g_pInstalledPrompt = nullptr;
+CServiceHook<IPrompt, CWidgetPrompt> g_Hook;
 }
 
 IPrompt& Prompt()
 {
-    static CWidgetPrompt widgetPrompt;
-    return g_pInstalledPrompt ? *g_pInstalledPrompt : widgetPrompt;
+    return g_Hook.get();
 }
 
 void setPrompt(IPrompt* prompt)
 {
-    g_pInstalledPrompt = prompt;
+    g_Hook.install(prompt);
 }
 
 int CWidgetPrompt::message(QWidget* parent, PromptIcon_e icon, const QString& title, const QString& text,

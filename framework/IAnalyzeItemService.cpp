@@ -1,5 +1,7 @@
 #include "framework/IAnalyzeItemService.h"
 
+#include "core/CServiceHook.h"
+
 namespace
 {
 // Answers for a program without the analysis library: there are no items.
@@ -9,16 +11,15 @@ public:
     void clearItems() override {}
 };
 
-IAnalyzeItemService* g_pInstalledAnalyzeItemService = nullptr;
+CServiceHook<IAnalyzeItemService, CNeutralAnalyzeItemService> g_Hook;
 }
 
 IAnalyzeItemService& AnalyzeItemService()
 {
-    static CNeutralAnalyzeItemService neutral;
-    return g_pInstalledAnalyzeItemService ? *g_pInstalledAnalyzeItemService : neutral;
+    return g_Hook.get();
 }
 
 void setAnalyzeItemService(IAnalyzeItemService* service)
 {
-    g_pInstalledAnalyzeItemService = service;
+    g_Hook.install(service);
 }

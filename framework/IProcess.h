@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QObject>
 #include <QProcess>
+#include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -24,6 +26,20 @@ public:
     virtual QByteArray readAllStandardError() = 0;
     // Stops the run: kills the local process or, through the connection, the remote run.
     virtual void kill() = 0;
+
+    // Starts the program with its arguments, locally or on the remote server;
+    // the in-terminal flag is kept for callers and changes nothing.
+    virtual void start(const QString& /*program*/, const QStringList& /*arguments*/, bool /*inTerminal*/) {}
+    // Starts a command line, locally or on the remote server.
+    virtual void start(const QString& /*commandLine*/, bool /*inTerminal*/) {}
+    // The remote server entry the next run goes to; -1 runs locally.
+    virtual void setRemoteServerId(qint64 /*serverId*/) {}
+    virtual qint64 getRemoteServerId() const { return -1; }
+    // The directory in which the run was prepared (as the solver sees it).
+    virtual void setRunDirectory(const QString& /*directory*/) {}
+    virtual QString getRunDirectory() const { return QString(); }
+    // The working directory of a local run.
+    virtual void setProcessWorkingDirectory(const QString& /*directory*/) {}
 
     // The last state the process reported.
     QProcess::ProcessState getProcessState() const { return m_eState; }

@@ -1,19 +1,19 @@
 #include "framework/ISecretStore.h"
 
+#include "core/CServiceHook.h"
 #include "framework/CKeychainSecretStore.h"
 
 namespace
 {
-ISecretStore* g_pInstalledSecretStore = nullptr;
+CServiceHook<ISecretStore, CKeychainSecretStore> g_Hook;
 }
 
 ISecretStore& SecretStore()
 {
-    static CKeychainSecretStore keychain;
-    return g_pInstalledSecretStore ? *g_pInstalledSecretStore : keychain;
+    return g_Hook.get();
 }
 
 void setSecretStore(ISecretStore* store)
 {
-    g_pInstalledSecretStore = store;
+    g_Hook.install(store);
 }

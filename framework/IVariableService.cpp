@@ -1,5 +1,6 @@
 #include "framework/IVariableService.h"
 
+#include "core/CServiceHook.h"
 #include "core/IVector3D.h"
 
 #include <limits>
@@ -19,7 +20,7 @@ public:
     bool setExpressionFormula(qint64, const QString&, const QVector<qint64>&, bool, bool) override { return false; }
 };
 
-IVariableService* g_pInstalledVariableService = nullptr;
+CServiceHook<IVariableService, CNeutralVariableService> g_Hook;
 }
 
 QPointF IVariableService::getVariableRange(qint64, qint64, qint64, qint64)
@@ -30,11 +31,10 @@ QPointF IVariableService::getVariableRange(qint64, qint64, qint64, qint64)
 
 IVariableService& VariableService()
 {
-    static CNeutralVariableService neutral;
-    return g_pInstalledVariableService ? *g_pInstalledVariableService : neutral;
+    return g_Hook.get();
 }
 
 void setVariableService(IVariableService* service)
 {
-    g_pInstalledVariableService = service;
+    g_Hook.install(service);
 }

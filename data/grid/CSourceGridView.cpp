@@ -78,14 +78,18 @@ QVector<IGrid*> CSourceGridView::getUsedGrids()
 
 float* CSourceGridView::getFloatVec(Axis_e axis)
 {
-    const IVector3D n = m_Dimension;
-    return m_ViewArrays.get<float>(*this, n.i * n.j * n.k, axis, [this] { releaseViewArrays(); });
+    return m_ViewArrays.get<float>(*this, viewPointCount(), axis, [this] { releaseViewArrays(); });
 }
 
 double* CSourceGridView::getDoubleVec(Axis_e axis)
 {
+    return m_ViewArrays.get<double>(*this, viewPointCount(), axis, [this] { releaseViewArrays(); });
+}
+
+qint64 CSourceGridView::viewPointCount() const
+{
     const IVector3D n = m_Dimension;
-    return m_ViewArrays.get<double>(*this, n.i * n.j * n.k, axis, [this] { releaseViewArrays(); });
+    return n.i * n.j * n.k;
 }
 
 qint64 CSourceGridView::getMemoryItemId() const

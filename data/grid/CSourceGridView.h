@@ -45,6 +45,8 @@ public:
     qint64 getMemoryItemId() const override;
 
 protected:
+    // Points in each of the view's arrays: the product of its dimension.
+    virtual qint64 viewPointCount() const;
     // Releases the arrays this view built.
     void releaseViewArrays();
     // Also drops the view's arrays, which hold coordinates as shown before.

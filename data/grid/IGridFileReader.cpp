@@ -1,5 +1,7 @@
 #include "data/grid/IGridFileReader.h"
 
+#include "core/CServiceHook.h"
+
 #include <QString>
 
 namespace
@@ -14,21 +16,15 @@ public:
     void clearGridFileCaches() override {}
 };
 
-IGridFileReader*& installedReader()
-{
-    static IGridFileReader* reader = nullptr;
-    return reader;
-}
+CServiceHook<IGridFileReader, CNoGridFileReader> g_Hook;
 }
 
 IGridFileReader& GridFileReader()
 {
-    static CNoGridFileReader none;
-    IGridFileReader* reader = installedReader();
-    return reader ? *reader : none;
+    return g_Hook.get();
 }
 
 void setGridFileReader(IGridFileReader* reader)
 {
-    installedReader() = reader;
+    g_Hook.install(reader);
 }

@@ -1,5 +1,7 @@
 #include "data/grid/IGridRegistry.h"
 
+#include "core/CServiceHook.h"
+
 namespace
 {
 class CNoGridRegistry : public IGridRegistry
@@ -9,21 +11,15 @@ public:
     void disposeGrid(IGrid*) override {}
 };
 
-IGridRegistry*& installedRegistry()
-{
-    static IGridRegistry* registry = nullptr;
-    return registry;
-}
+CServiceHook<IGridRegistry, CNoGridRegistry> g_Hook;
 }
 
 IGridRegistry& GridRegistry()
 {
-    static CNoGridRegistry none;
-    IGridRegistry* registry = installedRegistry();
-    return registry ? *registry : none;
+    return g_Hook.get();
 }
 
 void setGridRegistry(IGridRegistry* registry)
 {
-    installedRegistry() = registry;
+    g_Hook.install(registry);
 }

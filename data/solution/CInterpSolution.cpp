@@ -1,32 +1,11 @@
 #include "data/solution/CInterpSolution.h"
 
-#include "data/solution/SolutionViews.h"
-
 CInterpSolution::CInterpSolution(IStructredSolution* first, IStructredSolution* second, double weight)
-    : m_pFirstSolution(first), m_pSecondSolution(second), m_dFirstWeight(weight), m_dSecondWeight(1.0 - weight)
+    : CSolutionView({first, second}), m_pFirstSolution(first), m_pSecondSolution(second), m_dFirstWeight(weight),
+      m_dSecondWeight(1.0 - weight)
 {
     if (first)
         setExtent(first->getDimension(), first->getIJKOffset());
-}
-
-CInterpSolution::~CInterpSolution()
-{
-    disposeInputs({m_pFirstSolution, m_pSecondSolution});
-}
-
-void CInterpSolution::Dispose()
-{
-    delete this;
-}
-
-void CInterpSolution::Initialize()
-{
-    initializeInputs({m_pFirstSolution, m_pSecondSolution});
-}
-
-bool CInterpSolution::isInitialized() const
-{
-    return inputsInitialized({m_pFirstSolution, m_pSecondSolution});
 }
 
 void CInterpSolution::blend(const double* a, const double* b, double* out) const
@@ -48,24 +27,9 @@ void CInterpSolution::getVec(const qint64& index, double* out) const
     blend(a, b, out);
 }
 
-DVector3D CInterpSolution::getVec(const qint64& index) const
-{
-    return m_pFirstSolution->getVec(index) * m_dFirstWeight + m_pSecondSolution->getVec(index) * m_dSecondWeight;
-}
-
 double CInterpSolution::getScalar(qint64 i, qint64 j, qint64 k) const
 {
     return blend(m_pFirstSolution->getScalar(i, j, k), m_pSecondSolution->getScalar(i, j, k));
-}
-
-double CInterpSolution::getScalar(const IVector3D& ijk) const
-{
-    return blend(m_pFirstSolution->getScalar(ijk), m_pSecondSolution->getScalar(ijk));
-}
-
-double CInterpSolution::getScalar(const qint64* ijk) const
-{
-    return blend(m_pFirstSolution->getScalar(ijk), m_pSecondSolution->getScalar(ijk));
 }
 
 void CInterpSolution::getVec(qint64 i, qint64 j, qint64 k, double* out) const
@@ -74,37 +38,6 @@ void CInterpSolution::getVec(qint64 i, qint64 j, qint64 k, double* out) const
     m_pFirstSolution->getVec(i, j, k, a);
     m_pSecondSolution->getVec(i, j, k, b);
     blend(a, b, out);
-}
-
-void CInterpSolution::getVec(const IVector3D& ijk, double* out) const
-{
-    double a[3], b[3];
-    m_pFirstSolution->getVec(ijk, a);
-    m_pSecondSolution->getVec(ijk, b);
-    blend(a, b, out);
-}
-
-void CInterpSolution::getVec(const qint64* ijk, double* out) const
-{
-    double a[3], b[3];
-    m_pFirstSolution->getVec(ijk, a);
-    m_pSecondSolution->getVec(ijk, b);
-    blend(a, b, out);
-}
-
-DVector3D CInterpSolution::getVec(qint64 i, qint64 j, qint64 k) const
-{
-    return m_pFirstSolution->getVec(i, j, k) * m_dFirstWeight + m_pSecondSolution->getVec(i, j, k) * m_dSecondWeight;
-}
-
-DVector3D CInterpSolution::getVec(const IVector3D& ijk) const
-{
-    return m_pFirstSolution->getVec(ijk) * m_dFirstWeight + m_pSecondSolution->getVec(ijk) * m_dSecondWeight;
-}
-
-DVector3D CInterpSolution::getVec(const qint64* ijk) const
-{
-    return m_pFirstSolution->getVec(ijk) * m_dFirstWeight + m_pSecondSolution->getVec(ijk) * m_dSecondWeight;
 }
 
 IVector3D CInterpSolution::getDimension() const
@@ -136,9 +69,4 @@ IVector3D CInterpSolution::getIJKMax() const
 bool CInterpSolution::getIsValid(qint64 i, qint64 j, qint64 k) const
 {
     return m_pFirstSolution->getIsValid(i, j, k) && m_pSecondSolution->getIsValid(i, j, k);
-}
-
-QVector<IStructredSolution*> CInterpSolution::getParentSolutionList()
-{
-    return joinParents({m_pFirstSolution, m_pSecondSolution});
 }

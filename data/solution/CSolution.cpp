@@ -1,7 +1,6 @@
 #include "data/solution/CSolution.h"
 
 #include "data/grid/CGrid.h"
-#include "data/solution/ISolutionRegistry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,11 +9,6 @@
 CSolution::CSolution() = default;
 
 CSolution::~CSolution() = default;
-
-void CSolution::Dispose()
-{
-    SolutionRegistry().disposeSolution(this);
-}
 
 bool CSolution::isRangeUnset(Axis_e component) const
 {
@@ -28,12 +22,6 @@ QPair<double, double> CSolution::getRange(Axis_e component, bool calculate)
     if (calculate && isRangeUnset(component))
         calculateMinMax();
     return qMakePair(m_Range[component][0], m_Range[component][1]);
-}
-
-void CSolution::setRange(Axis_e component, double minimum, double maximum)
-{
-    m_Range[component][0] = minimum;
-    m_Range[component][1] = maximum;
 }
 
 void CSolution::setData(const QString& fileName, const qint64& fileIndex, const qint64& variableIndex,

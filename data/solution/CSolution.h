@@ -1,48 +1,25 @@
 #pragma once
 
+#include "data/solution/CSolutionBase.h"
 #include "data/solution/IStructredSolution.h"
 
 // Base of every structured solution (storage, lazy proxy and views): the file
 // reference, dimension and IJK offset, the linear index, range bookkeeping
 // with the points of the extremes, in-range lists, lookup boxes for
 // iso-surfaces and point interpolation. Value reads are the subclasses'.
-class CSolution : public IStructredSolution
+class CSolution : public CSolutionBase<IStructredSolution>
 {
 public:
     CSolution();
     ~CSolution() override;
-    CSolution(const CSolution&) = delete;
-    CSolution& operator=(const CSolution&) = delete;
 
     using IStructredSolution::getScalar;
     using IStructredSolution::getVec;
 
-    // Gives the solution back to the solution manager.
-    void Dispose() override;
-    // Nothing to do.
-    void Initialize() override {}
-    // True.
-    bool isInitialized() const override { return true; }
     // This solution.
     IStructredSolution* getSourceSolution() override { return this; }
-    QString getFileName() const override { return m_FileName; }
-    qint64 getFileIndex() const override { return m_nFileIndex; }
-    qint64 getVariableIndex() const override { return m_nVariableIndex; }
-    qint64 getSolutionId() const override { return m_nSolutionId; }
-    void setSolutionId(qint64 id) override { m_nSolutionId = id; }
-    Precision_e getPrecision() const override { return m_ePrecision; }
-    // Nothing.
-    void copyData(const int*, qint64) override {}
-    // Null.
-    float* getFloatData() override { return nullptr; }
-    // Null.
-    double* getDoubleData() override { return nullptr; }
-    // Nothing.
-    void clearExtraData() override {}
+    // The stored range; with calculate, computed first while unset.
     QPair<double, double> getRange(Axis_e component, bool calculate) override;
-    void setRange(Axis_e component, double minimum, double maximum) override;
-    // False.
-    bool allocateMemory(qint64) override { return false; }
 
     void setData(const QString& fileName, const qint64& fileIndex, const qint64& variableIndex,
                  const IVector3D& dimension, const IVector3D& offset) override;
@@ -84,8 +61,6 @@ public:
 
     // Whether a component's range was never computed or set.
     bool isRangeUnset(Axis_e component) const;
-    // Largest finite double: the minimum of a range never computed (its negative the maximum).
-    static constexpr double s_dUnset = 1.7976931348623157e308;
 
 protected:
     // Splits a linear index into (i, j, k) with the dimension and offset.
@@ -95,10 +70,6 @@ protected:
     // Whether a value lies in one of the intervals (ends included).
     static bool isInIntervals(const QVector<QPointF>& intervals, double value);
 
-    qint64 m_nSolutionId = -1;
-    QString m_FileName;
-    qint64 m_nFileIndex = 0;
-    qint64 m_nVariableIndex = 0;
     IVector3D m_Dimension{0, 0, 0};
     const qint64* m_pDim = &m_Dimension.i;
     IVector3D m_IJKOffset{1, 1, 1};
@@ -107,8 +78,6 @@ protected:
     IVector3D m_IJKMax{0, 0, 0};
     const IVector3D* m_pIJKMin = &m_IJKMin;
     const IVector3D* m_pIJKMax = &m_IJKMax;
-    Precision_e m_ePrecision = Precision_Double;
-    double m_Range[3][2] = {{s_dUnset, -s_dUnset}, {s_dUnset, -s_dUnset}, {s_dUnset, -s_dUnset}};
     IVector3D m_MinIJK[3] = {{1, 1, 1}, {1, 1, 1}, {1, 1, 1}};
     IVector3D m_MaxIJK[3] = {{1, 1, 1}, {1, 1, 1}, {1, 1, 1}};
     QVector<IVector3D> m_LookupBoxMinList;

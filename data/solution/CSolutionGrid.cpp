@@ -14,11 +14,6 @@ CSolutionGrid::~CSolutionGrid()
         m_pGrid->Dispose();
 }
 
-void CSolutionGrid::Dispose()
-{
-    delete this;
-}
-
 void CSolutionGrid::Initialize()
 {
     if (m_pGrid)
@@ -46,57 +41,15 @@ void CSolutionGrid::getVec(const qint64& index, double* out) const
         m_pGrid->getP(index, out);
 }
 
-DVector3D CSolutionGrid::getVec(const qint64& index) const
-{
-    return m_pGrid ? m_pGrid->getP(index) : DVector3D();
-}
-
 double CSolutionGrid::getScalar(qint64 i, qint64 j, qint64 k) const
 {
     return getVec(i, j, k).x;
-}
-
-double CSolutionGrid::getScalar(const IVector3D& ijk) const
-{
-    return getVec(ijk).x;
-}
-
-double CSolutionGrid::getScalar(const qint64* ijk) const
-{
-    return getVec(ijk).x;
 }
 
 void CSolutionGrid::getVec(qint64 i, qint64 j, qint64 k, double* out) const
 {
     if (m_pGrid)
         m_pGrid->getP(i, j, k, out);
-}
-
-void CSolutionGrid::getVec(const IVector3D& ijk, double* out) const
-{
-    if (m_pGrid)
-        m_pGrid->getP(ijk, out);
-}
-
-void CSolutionGrid::getVec(const qint64* ijk, double* out) const
-{
-    if (m_pGrid)
-        m_pGrid->getP(IVector3D(ijk), out);
-}
-
-DVector3D CSolutionGrid::getVec(qint64 i, qint64 j, qint64 k) const
-{
-    return m_pGrid ? m_pGrid->getP(i, j, k) : DVector3D();
-}
-
-DVector3D CSolutionGrid::getVec(const IVector3D& ijk) const
-{
-    return m_pGrid ? m_pGrid->getP(ijk) : DVector3D();
-}
-
-DVector3D CSolutionGrid::getVec(const qint64* ijk) const
-{
-    return m_pGrid ? m_pGrid->getP(IVector3D(ijk)) : DVector3D();
 }
 
 QPair<double, double> CSolutionGrid::getRange(Axis_e component, bool calculate)

@@ -1,47 +1,38 @@
 #pragma once
 
-#include "data/solution/CSolution.h"
+#include "data/solution/CSolutionView.h"
 
 class IGrid;
 
 // A grid's point coordinates seen as a solution: the vector of a point is its
 // coordinates, its scalar the x coordinate, the ranges the grid's coordinate
-// ranges. Owns the grid and gives it back when destroyed.
-class CSolutionGrid : public CSolution
+// ranges. Owns the grid and gives it back when destroyed; it has no parent
+// solutions.
+class CSolutionGrid : public CSolutionView
 {
 public:
     explicit CSolutionGrid(IGrid* grid);
     ~CSolutionGrid() override;
 
-    using CSolution::getScalar;
-    using CSolution::getVec;
+    using CSolutionView::getScalar;
+    using CSolutionView::getVec;
 
-    // Deletes the view.
-    void Dispose() override;
     void Initialize() override;
     bool isInitialized() const override;
     Precision_e getPrecision() const override;
-    double getScalar(const qint64& index) const override;
-    void getVec(const qint64& index, double* out) const override;
-    DVector3D getVec(const qint64& index) const override;
-    double getScalar(qint64 i, qint64 j, qint64 k) const override;
-    double getScalar(const IVector3D& ijk) const override;
-    double getScalar(const qint64* ijk) const override;
-    void getVec(qint64 i, qint64 j, qint64 k, double* out) const override;
-    void getVec(const IVector3D& ijk, double* out) const override;
-    void getVec(const qint64* ijk, double* out) const override;
-    DVector3D getVec(qint64 i, qint64 j, qint64 k) const override;
-    DVector3D getVec(const IVector3D& ijk) const override;
-    DVector3D getVec(const qint64* ijk) const override;
     QPair<double, double> getRange(Axis_e component, bool calculate) override;
     void setRange(Axis_e component, double minimum, double maximum) override;
+    // The x coordinate of the point.
+    double getScalar(const qint64& index) const override;
+    double getScalar(qint64 i, qint64 j, qint64 k) const override;
+    // The coordinates of the point; out unchanged without a grid.
+    void getVec(const qint64& index, double* out) const override;
+    void getVec(qint64 i, qint64 j, qint64 k, double* out) const override;
     bool getIsInsideRange(qint64 i, qint64 j, qint64 k) const override;
     bool getIsValid(qint64 i, qint64 j, qint64 k) const override;
     IVector3D getMinIJK(Axis_e component) override;
     IVector3D getMaxIJK(Axis_e component) override;
     void calculateMinMax() override;
-    // Nothing: the values are coordinates, not solutions.
-    QVector<IStructredSolution*> getParentSolutionList() override { return {}; }
     // The grid's memory-item id, so that loading the view loads the grid; -1 without a grid.
     qint64 getMemoryItemId() const override;
 

@@ -52,57 +52,15 @@ void CSolutionMask::getVec(const qint64& index, double* out) const
         m_pSolution->getVec(index, out);
 }
 
-DVector3D CSolutionMask::getVec(const qint64& index) const
-{
-    return m_pSolution ? m_pSolution->getVec(index) : DVector3D();
-}
-
 double CSolutionMask::getScalar(qint64 i, qint64 j, qint64 k) const
 {
     return m_pSolution ? m_pSolution->getScalar(i, j, k) : 0.0;
-}
-
-double CSolutionMask::getScalar(const IVector3D& ijk) const
-{
-    return m_pSolution ? m_pSolution->getScalar(ijk) : 0.0;
-}
-
-double CSolutionMask::getScalar(const qint64* ijk) const
-{
-    return m_pSolution ? m_pSolution->getScalar(ijk) : 0.0;
 }
 
 void CSolutionMask::getVec(qint64 i, qint64 j, qint64 k, double* out) const
 {
     if (m_pSolution)
         m_pSolution->getVec(i, j, k, out);
-}
-
-void CSolutionMask::getVec(const IVector3D& ijk, double* out) const
-{
-    if (m_pSolution)
-        m_pSolution->getVec(ijk, out);
-}
-
-void CSolutionMask::getVec(const qint64* ijk, double* out) const
-{
-    if (m_pSolution)
-        m_pSolution->getVec(ijk, out);
-}
-
-DVector3D CSolutionMask::getVec(qint64 i, qint64 j, qint64 k) const
-{
-    return m_pSolution ? m_pSolution->getVec(i, j, k) : DVector3D();
-}
-
-DVector3D CSolutionMask::getVec(const IVector3D& ijk) const
-{
-    return m_pSolution ? m_pSolution->getVec(ijk) : DVector3D();
-}
-
-DVector3D CSolutionMask::getVec(const qint64* ijk) const
-{
-    return m_pSolution ? m_pSolution->getVec(ijk) : DVector3D();
 }
 
 QPair<double, double> CSolutionMask::getRange(Axis_e component, bool calculate)

@@ -1,25 +1,27 @@
 #pragma once
 
-#include "data/solution/CSolution.h"
+#include "data/solution/CSolutionView.h"
 
 // The deferred file solution the solution manager registers for every
 // structured block: it keeps the file reference and creates the storage of
 // the file's precision the first time it is initialised, then forwards every
 // access to it.
-class CSolutionMask : public CSolution
+class CSolutionMask : public CSolutionView
 {
 public:
     CSolutionMask();
     ~CSolutionMask() override;
 
-    using CSolution::getScalar;
-    using CSolution::getVec;
+    using CSolutionView::getScalar;
+    using CSolutionView::getVec;
 
     // Whether the storage to create keeps integer words.
     bool getIsByteData() const { return m_bIsByteData; }
     // Sets whether the storage to create keeps integer words.
     void setIsByteData(bool byteData) { m_bIsByteData = byteData; }
 
+    // Gives the mask back to the solution manager.
+    void Dispose() override { CSolution::Dispose(); }
     // Classifies the file and creates the storage (once; not again when the file has no precision).
     void Initialize() override;
     // Whether the storage exists or could not be made.
@@ -27,18 +29,12 @@ public:
     // The storage, or this proxy without one.
     IStructredSolution* getSourceSolution() override;
 
+    // The storage's value; 0.0 without storage.
     double getScalar(const qint64& index) const override;
-    void getVec(const qint64& index, double* out) const override;
-    DVector3D getVec(const qint64& index) const override;
     double getScalar(qint64 i, qint64 j, qint64 k) const override;
-    double getScalar(const IVector3D& ijk) const override;
-    double getScalar(const qint64* ijk) const override;
+    // The storage's vector; out unchanged without storage.
+    void getVec(const qint64& index, double* out) const override;
     void getVec(qint64 i, qint64 j, qint64 k, double* out) const override;
-    void getVec(const IVector3D& ijk, double* out) const override;
-    void getVec(const qint64* ijk, double* out) const override;
-    DVector3D getVec(qint64 i, qint64 j, qint64 k) const override;
-    DVector3D getVec(const IVector3D& ijk) const override;
-    DVector3D getVec(const qint64* ijk) const override;
     // The storage's range; (0, 1) without storage.
     QPair<double, double> getRange(Axis_e component, bool calculate) override;
     void setRange(Axis_e component, double minimum, double maximum) override;

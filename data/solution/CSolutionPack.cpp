@@ -1,15 +1,13 @@
 #include "data/solution/CSolutionPack.h"
 
-#include "data/solution/SolutionViews.h"
-
 CSolutionPack::CSolutionPack(const QVector<IStructredSolution*>& blocks)
-    : m_nBlockCount(blocks.size()), m_SolutionList(blocks), m_pSolutions(m_SolutionList.constData())
+    : CSolutionView(blocks), m_nBlockCount(blocks.size()), m_pSolutions(m_Sources.constData())
 {
     const qint64 largest = 2147483647;
     IVector3D offset(largest, largest, largest);
     IVector3D end(0, 0, 0);
     m_ePrecision = Precision_Single;
-    for (const IStructredSolution* block : qAsConst(m_SolutionList))
+    for (const IStructredSolution* block : qAsConst(m_Sources))
     {
         const IVector3D o = block->getIJKOffset();
         const IVector3D last = o + block->getDimension() - IVector3D(1, 1, 1);
@@ -18,27 +16,7 @@ CSolutionPack::CSolutionPack(const QVector<IStructredSolution*>& blocks)
         if (block->getPrecision() == Precision_Double)
             m_ePrecision = Precision_Double;
     }
-    setExtent(m_SolutionList.isEmpty() ? IVector3D(0, 0, 0) : end - offset + IVector3D(1, 1, 1), offset);
-}
-
-CSolutionPack::~CSolutionPack()
-{
-    disposeInputs(m_SolutionList);
-}
-
-void CSolutionPack::Dispose()
-{
-    delete this;
-}
-
-void CSolutionPack::Initialize()
-{
-    initializeInputs(m_SolutionList);
-}
-
-bool CSolutionPack::isInitialized() const
-{
-    return inputsInitialized(m_SolutionList);
+    setExtent(m_Sources.isEmpty() ? IVector3D(0, 0, 0) : end - offset + IVector3D(1, 1, 1), offset);
 }
 
 IStructredSolution* CSolutionPack::getSolution(qint64 i, qint64 j, qint64 k) const
@@ -90,65 +68,16 @@ void CSolutionPack::getVec(const qint64& index, double* out) const
         block->getVec(own, out);
 }
 
-DVector3D CSolutionPack::getVec(const qint64& index) const
-{
-    qint64 own = 0;
-    IStructredSolution* block = blockOf(index, &own);
-    return block ? block->getVec(own) : DVector3D();
-}
-
 double CSolutionPack::getScalar(qint64 i, qint64 j, qint64 k) const
 {
     IStructredSolution* block = getSolution(i, j, k);
     return block ? block->getScalar(i, j, k) : 0.0;
 }
 
-double CSolutionPack::getScalar(const IVector3D& ijk) const
-{
-    IStructredSolution* block = getSolution(ijk);
-    return block ? block->getScalar(ijk) : 0.0;
-}
-
-double CSolutionPack::getScalar(const qint64* ijk) const
-{
-    IStructredSolution* block = getSolution(ijk);
-    return block ? block->getScalar(ijk) : 0.0;
-}
-
 void CSolutionPack::getVec(qint64 i, qint64 j, qint64 k, double* out) const
 {
     if (IStructredSolution* block = getSolution(i, j, k))
         block->getVec(i, j, k, out);
-}
-
-void CSolutionPack::getVec(const IVector3D& ijk, double* out) const
-{
-    if (IStructredSolution* block = getSolution(ijk))
-        block->getVec(ijk, out);
-}
-
-void CSolutionPack::getVec(const qint64* ijk, double* out) const
-{
-    if (IStructredSolution* block = getSolution(ijk))
-        block->getVec(ijk, out);
-}
-
-DVector3D CSolutionPack::getVec(qint64 i, qint64 j, qint64 k) const
-{
-    IStructredSolution* block = getSolution(i, j, k);
-    return block ? block->getVec(i, j, k) : DVector3D();
-}
-
-DVector3D CSolutionPack::getVec(const IVector3D& ijk) const
-{
-    IStructredSolution* block = getSolution(ijk);
-    return block ? block->getVec(ijk) : DVector3D();
-}
-
-DVector3D CSolutionPack::getVec(const qint64* ijk) const
-{
-    IStructredSolution* block = getSolution(ijk);
-    return block ? block->getVec(ijk) : DVector3D();
 }
 
 bool CSolutionPack::getIsValid(qint64 i, qint64 j, qint64 k) const
@@ -164,7 +93,7 @@ void CSolutionPack::calculateMinMax()
         m_Range[c][0] = s_dUnset;
         m_Range[c][1] = -s_dUnset;
         m_MinIJK[c] = m_MaxIJK[c] = getIJKOffset();
-        for (IStructredSolution* block : qAsConst(m_SolutionList))
+        for (IStructredSolution* block : qAsConst(m_Sources))
         {
             const QPair<double, double> range = block->getRange(axis, true);
             if (range.first < m_Range[c][0])
@@ -181,7 +110,3 @@ void CSolutionPack::calculateMinMax()
     }
 }
 
-QVector<IStructredSolution*> CSolutionPack::getParentSolutionList()
-{
-    return joinParents(m_SolutionList);
-}

@@ -1,5 +1,7 @@
 #include "data/solution/ISolutionFileReader.h"
 
+#include "core/CServiceHook.h"
+
 #include <QString>
 
 namespace
@@ -14,21 +16,15 @@ public:
     void clearSolutionFileCaches() override {}
 };
 
-ISolutionFileReader*& installedReader()
-{
-    static ISolutionFileReader* reader = nullptr;
-    return reader;
-}
+CServiceHook<ISolutionFileReader, CNoSolutionFileReader> g_Hook;
 }
 
 ISolutionFileReader& SolutionFileReader()
 {
-    static CNoSolutionFileReader none;
-    ISolutionFileReader* reader = installedReader();
-    return reader ? *reader : none;
+    return g_Hook.get();
 }
 
 void setSolutionFileReader(ISolutionFileReader* reader)
 {
-    installedReader() = reader;
+    g_Hook.install(reader);
 }

@@ -1,5 +1,7 @@
 #include "data/solution/ISolutionRegistry.h"
 
+#include "core/CServiceHook.h"
+
 namespace
 {
 class CNoSolutionRegistry : public ISolutionRegistry
@@ -10,21 +12,15 @@ public:
     bool hasSolution(qint64, qint64) const override { return false; }
 };
 
-ISolutionRegistry*& installedRegistry()
-{
-    static ISolutionRegistry* registry = nullptr;
-    return registry;
-}
+CServiceHook<ISolutionRegistry, CNoSolutionRegistry> g_Hook;
 }
 
 ISolutionRegistry& SolutionRegistry()
 {
-    static CNoSolutionRegistry none;
-    ISolutionRegistry* registry = installedRegistry();
-    return registry ? *registry : none;
+    return g_Hook.get();
 }
 
 void setSolutionRegistry(ISolutionRegistry* registry)
 {
-    installedRegistry() = registry;
+    g_Hook.install(registry);
 }

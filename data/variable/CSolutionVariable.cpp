@@ -3,12 +3,11 @@
 #include "data/variable/CVariableManager.h"
 #include "data/variable/CVectorVariable.h"
 #include "data/variable/IVariable.h"
-#include "data/solution/SolutionViews.h"
 
 static_assert(sizeof(DVector3D) == 3 * sizeof(double), "vector inputs are read as three consecutive doubles");
 
 CSolutionVariable::CSolutionVariable(const QVector<IStructredSolution*>& inputs, qint64 variableId)
-    : m_nInputCount(inputs.size()), m_SolutionList(inputs)
+    : CSolutionView(inputs), m_nInputCount(inputs.size())
 {
     m_VecBuffer.resize(inputs.size());
     m_ScalarBuffer.resize(inputs.size());
@@ -19,7 +18,7 @@ CSolutionVariable::CSolutionVariable(const QVector<IStructredSolution*>& inputs,
     IVector3D offset(1, 1, 1);
     IVector3D end(largest, largest, largest);
     m_ePrecision = Precision_Single;
-    for (const IStructredSolution* input : qAsConst(m_SolutionList))
+    for (const IStructredSolution* input : qAsConst(m_Sources))
     {
         const IVector3D o = input->getIJKOffset();
         const IVector3D last = o + input->getDimension() - IVector3D(1, 1, 1);
@@ -28,33 +27,13 @@ CSolutionVariable::CSolutionVariable(const QVector<IStructredSolution*>& inputs,
         if (input->getPrecision() == Precision_Double)
             m_ePrecision = Precision_Double;
     }
-    setExtent(m_SolutionList.isEmpty() ? IVector3D(2, 2, 2) : end - offset + IVector3D(1, 1, 1), offset);
+    setExtent(m_Sources.isEmpty() ? IVector3D(2, 2, 2) : end - offset + IVector3D(1, 1, 1), offset);
 
-    for (const IStructredSolution* input : qAsConst(m_SolutionList))
+    for (const IStructredSolution* input : qAsConst(m_Sources))
         m_SameLayout.append(input->getDimension() == m_Dimension && input->getIJKOffset() == m_IJKOffset);
     m_pScalarBuffer = m_ScalarBuffer.data();
-    m_pSolutions = m_SolutionList.constData();
+    m_pSolutions = m_Sources.constData();
     m_pVecBuffer = m_VecBuffer.data();
-}
-
-CSolutionVariable::~CSolutionVariable()
-{
-    disposeInputs(m_SolutionList);
-}
-
-void CSolutionVariable::Dispose()
-{
-    delete this;
-}
-
-void CSolutionVariable::Initialize()
-{
-    initializeInputs(m_SolutionList);
-}
-
-bool CSolutionVariable::isInitialized() const
-{
-    return inputsInitialized(m_SolutionList);
 }
 
 void CSolutionVariable::gatherPoint(qint64 i, qint64 j, qint64 k) const
@@ -130,29 +109,12 @@ void CSolutionVariable::getVec(const qint64& index, double* out) const
     computeVec(out);
 }
 
-DVector3D CSolutionVariable::getVec(const qint64& index) const
-{
-    double out[3];
-    getVec(index, out);
-    return DVector3D(out[0], out[1], out[2]);
-}
-
 double CSolutionVariable::getScalar(qint64 i, qint64 j, qint64 k) const
 {
     if (!m_pVariable)
         return 0.0;
     gatherPoint(i, j, k);
     return computeScalar();
-}
-
-double CSolutionVariable::getScalar(const IVector3D& ijk) const
-{
-    return getScalar(ijk.i, ijk.j, ijk.k);
-}
-
-double CSolutionVariable::getScalar(const qint64* ijk) const
-{
-    return getScalar(ijk[0], ijk[1], ijk[2]);
 }
 
 void CSolutionVariable::getVec(qint64 i, qint64 j, qint64 k, double* out) const
@@ -164,33 +126,6 @@ void CSolutionVariable::getVec(qint64 i, qint64 j, qint64 k, double* out) const
     }
     gatherPoint(i, j, k);
     computeVec(out);
-}
-
-void CSolutionVariable::getVec(const IVector3D& ijk, double* out) const
-{
-    getVec(ijk.i, ijk.j, ijk.k, out);
-}
-
-void CSolutionVariable::getVec(const qint64* ijk, double* out) const
-{
-    getVec(ijk[0], ijk[1], ijk[2], out);
-}
-
-DVector3D CSolutionVariable::getVec(qint64 i, qint64 j, qint64 k) const
-{
-    double out[3];
-    getVec(i, j, k, out);
-    return DVector3D(out[0], out[1], out[2]);
-}
-
-DVector3D CSolutionVariable::getVec(const IVector3D& ijk) const
-{
-    return getVec(ijk.i, ijk.j, ijk.k);
-}
-
-DVector3D CSolutionVariable::getVec(const qint64* ijk) const
-{
-    return getVec(ijk[0], ijk[1], ijk[2]);
 }
 
 bool CSolutionVariable::getIsValid(qint64 i, qint64 j, qint64 k) const
@@ -245,9 +180,4 @@ void CSolutionVariable::calculateMinMax()
         return;
     }
     CSolution::calculateMinMax();
-}
-
-QVector<IStructredSolution*> CSolutionVariable::getParentSolutionList()
-{
-    return joinParents(m_SolutionList);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/solution/CSolution.h"
+#include "data/solution/CSolutionView.h"
 
 class IVariable;
 
@@ -9,37 +9,24 @@ class IVariable;
 // over the IJK range all inputs share. Owns the inputs and gives them back
 // when destroyed. Its scratch buffers make one view readable by one thread
 // at a time.
-class CSolutionVariable : public CSolution
+class CSolutionVariable : public CSolutionView
 {
 public:
     // Inputs in the order of the variable's references.
     CSolutionVariable(const QVector<IStructredSolution*>& inputs, qint64 variableId);
-    ~CSolutionVariable() override;
 
-    using CSolution::getScalar;
-    using CSolution::getVec;
+    using CSolutionView::getScalar;
+    using CSolutionView::getVec;
 
-    // Deletes the view.
-    void Dispose() override;
-    void Initialize() override;
-    bool isInitialized() const override;
-    // Linear forms: each input is asked at its own linear index of the point.
-    double getScalar(const qint64& index) const override;
-    void getVec(const qint64& index, double* out) const override;
-    DVector3D getVec(const qint64& index) const override;
-    double getScalar(qint64 i, qint64 j, qint64 k) const override;
-    double getScalar(const IVector3D& ijk) const override;
-    double getScalar(const qint64* ijk) const override;
-    void getVec(qint64 i, qint64 j, qint64 k, double* out) const override;
-    void getVec(const IVector3D& ijk, double* out) const override;
-    void getVec(const qint64* ijk, double* out) const override;
-    DVector3D getVec(qint64 i, qint64 j, qint64 k) const override;
-    DVector3D getVec(const IVector3D& ijk) const override;
-    DVector3D getVec(const qint64* ijk) const override;
     // Whether every input has a value there (true without inputs).
     bool getIsValid(qint64 i, qint64 j, qint64 k) const override;
     void calculateMinMax() override;
-    QVector<IStructredSolution*> getParentSolutionList() override;
+    // The variable computed from the inputs at the point (each asked at its own linear index); 0.0 without one.
+    double getScalar(const qint64& index) const override;
+    double getScalar(qint64 i, qint64 j, qint64 k) const override;
+    // The vector computed from the inputs at the point; zeros without a variable.
+    void getVec(const qint64& index, double* out) const override;
+    void getVec(qint64 i, qint64 j, qint64 k, double* out) const override;
 
 private:
     // Reads every input at a point into the scratch buffers.
@@ -50,7 +37,6 @@ private:
     void computeVec(double* out) const;
 
     qint64 m_nInputCount = 0;
-    QVector<IStructredSolution*> m_SolutionList;
     IVariable* m_pVariable = nullptr;
     int m_nOrderIndex = 0;
     mutable QVector<DVector3D> m_VecBuffer;

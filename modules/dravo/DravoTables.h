@@ -515,6 +515,21 @@ enum InputFileMode_e : int
     InputFileModeSolver = 2
 };
 
+// How a Dravo simulation was opened: an editable case, or a run loaded for
+// analysis (every value but 0 is read as an analysed run).
+enum OpenSimulation_e : qint64
+{
+    OpenSimulationEdit = 0,
+    OpenSimulationAnalyze = 2
+};
+
+// How a simulation file was opened: interactively, or in batch mode (no display state).
+enum DravoLoadSimulationLevel_e : qint64
+{
+    DravoLoadSimulationInteractive = 0,
+    DravoLoadSimulationBatch = 1
+};
+
 // Which help-text lists apply: the main solver, its reacting-gas mode, a Vesko run.
 enum MORVEKSolver_e : int
 {

@@ -7,7 +7,6 @@
 #include "data/memory/CMemoryManager.h"
 #include "data/grid/CTransformGrid.h"
 #include "data/io/CFileCaches.h"
-#include "data/io/registry/KeyedRecords.h"
 #include "framework/CItem.h"
 #include "framework/CSimulationManager.h"
 #include "framework/ISimulation.h"
@@ -63,19 +62,17 @@ qint64 CGridManager::registerGrid(IGrid* grid)
 
 CSimulationGrid& CGridManager::simulationRecord(qint64 simulation)
 {
-    return m_Simulations[recordIndex(m_SimulationIds, m_Simulations, simulation)];
+    return m_Simulations.get(simulation);
 }
 
 CSimulationGrid* CGridManager::findSimulation(qint64 simulation)
 {
-    const int index = m_SimulationIds.indexOf(simulation);
-    return index < 0 ? nullptr : &m_Simulations[index];
+    return m_Simulations.find(simulation);
 }
 
 const CSimulationGrid* CGridManager::findSimulation(qint64 simulation) const
 {
-    const int index = m_SimulationIds.indexOf(simulation);
-    return index < 0 ? nullptr : &m_Simulations.at(index);
+    return m_Simulations.find(simulation);
 }
 
 qint64 CGridManager::addGrid(const qint64& simulation, const qint64& item, const qint64& inner,
@@ -185,7 +182,7 @@ void CGridManager::removeGrid(qint64 gridId)
 {
     QMutexLocker lock(&m_Mutex);
     // The id leaves the series too, so that lookups never meet an unregistered id.
-    for (CSimulationGrid& record : m_Simulations)
+    for (CSimulationGrid& record : m_Simulations.records())
         record.removeGridId(gridId);
     unregister({gridId});
 }
@@ -534,14 +531,13 @@ void CGridManager::clearAll()
 {
     QMutexLocker lock(&m_Mutex);
     for (int s = m_Simulations.size() - 1; s >= 0; --s)
-        unregister(m_Simulations[s].removeGrid(-1, -1));
+        unregister(m_Simulations.records()[s].removeGrid(-1, -1));
     unregister(m_FlipViews.keys().toVector());
     for (const SParked& parked : m_Parked) {
         for (IGrid* object : parked.objects)
             delete object;
     }
     m_Parked.clear();
-    m_SimulationIds.clear();
     m_Simulations.clear();
 }
 

@@ -135,8 +135,7 @@ private:
     void clearAll();
 
     mutable QRecursiveMutex m_Mutex;
-    QVector<qint64> m_SimulationIds;
-    QVector<CSimulationGrid> m_Simulations;
+    CKeyedRecords<CSimulationGrid> m_Simulations;
     qint64 m_nCounter = 1;
     QMap<qint64, CFlippedGrid*> m_FlipViews;
     QMap<qint64, CTransformGrid*> m_TransformViews;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/io/registry/CItemGrid.h"
+#include "data/io/registry/CKeyedRecords.h"
 
 #include <QPair>
 #include <QVector>
@@ -36,16 +37,16 @@ public:
     // Recomputes the item's and the variables' time ranges.
     void updateTimeRange();
 
-    int variableCount() const { return m_VariableIds.size(); }
-    const QVector<qint64>& variableIds() const { return m_VariableIds; }
-    QVector<CItemGrid>& blocks() { return m_Blocks; }
-    const QVector<CItemGrid>& blocks() const { return m_Blocks; }
+    int variableCount() const { return m_Blocks.size(); }
+    const QVector<qint64>& variableIds() const { return m_Blocks.ids(); }
+    QVector<CItemGrid>& blocks() { return m_Blocks.records(); }
+    const QVector<CItemGrid>& blocks() const { return m_Blocks.records(); }
     // (minimum, maximum) of the item (variable -1) or of one variable; (-1, -1) when none.
     QPair<double, double> getTimeRange(qint64 variable) const;
 
 private:
-    QVector<qint64> m_VariableIds;
-    QVector<CItemGrid> m_Blocks;
+    // The blocks of each variable.
+    CKeyedRecords<CItemGrid> m_Blocks;
     double m_dMinimum = -1.0;
     double m_dMaximum = -1.0;
 };

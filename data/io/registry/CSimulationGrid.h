@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/io/registry/CItemGrid.h"
+#include "data/io/registry/CKeyedRecords.h"
 
 #include <QVector>
 
@@ -36,17 +37,13 @@ public:
     void getTimeRange(qint64 item, double& minimum, double& maximum) const;
 
     // Position of an item, -1 when absent.
-    int itemIndex(qint64 item) const { return m_ItemIds.indexOf(item); }
-    const QVector<qint64>& itemIds() const { return m_ItemIds; }
-    QVector<CItemGrid>& items() { return m_Items; }
-    const QVector<CItemGrid>& items() const { return m_Items; }
+    int itemIndex(qint64 item) const { return m_Items.indexOf(item); }
+    const QVector<qint64>& itemIds() const { return m_Items.ids(); }
+    QVector<CItemGrid>& items() { return m_Items.records(); }
+    const QVector<CItemGrid>& items() const { return m_Items.records(); }
 
 private:
-    // The item's record, appended when absent.
-    CItemGrid& item(qint64 id);
-
-    QVector<qint64> m_ItemIds;
-    QVector<CItemGrid> m_Items;
+    CKeyedRecords<CItemGrid> m_Items;
     double m_dMinimum = -1.0;
     double m_dMaximum = -1.0;
 };

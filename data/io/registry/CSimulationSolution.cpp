@@ -1,13 +1,11 @@
 #include "data/io/registry/CSimulationSolution.h"
 
 #include "data/io/registry/CTimeSeries.h"
-#include "data/io/registry/KeyedRecords.h"
 
 qint64 CSimulationSolution::addSolution(const qint64& item, const qint64& variable, const IVector3D& dimension,
                                         const IVector3D& offset, const qint64& solutionId, const double& time)
 {
-    const int index = recordIndex(m_ItemIds, m_Items, item);
-    const qint64 replaced = m_Items[index].addSolution(variable, dimension, offset, solutionId, time);
+    const qint64 replaced = m_Items.get(item).addSolution(variable, dimension, offset, solutionId, time);
     int v = m_VariableIds.indexOf(variable);
     if (v < 0) {
         m_VariableIds.append(variable);
@@ -24,30 +22,22 @@ QVector<DVector3D> CSimulationSolution::getSolutionIdList(qint64 item, qint64 va
 {
     QVector<DVector3D> result;
     for (int i = 0; i < m_Items.size(); ++i) {
-        if (item == -1 || m_ItemIds.at(i) == item)
-            result += m_Items.at(i).getSolutionIdList(variable, time, exact);
+        if (item == -1 || m_Items.ids().at(i) == item)
+            result += m_Items.records().at(i).getSolutionIdList(variable, time, exact);
     }
     return result;
 }
 
 double CSimulationSolution::getTime(qint64 variable, double time, qint64 item, bool& same) const
 {
-    same = true;
-    double result = -1.0;
-    for (int i = 0; i < m_Items.size(); ++i) {
-        if (item != -1 && m_ItemIds.at(i) != item)
-            continue;
-        bool itemSame = true;
-        const double found = m_Items.at(i).getTime(variable, time, itemSame);
-        if (CTimeSeries::foldTime(found, itemSame, result, same))
-            break;
-    }
-    return result;
+    return m_Items.findTime(item, same, [variable, time](const CItemSolution& record, bool& recordSame) {
+        return record.getTime(variable, time, recordSame);
+    });
 }
 
 bool CSimulationSolution::hasSolution(qint64 variable) const
 {
-    for (const CItemSolution& item : m_Items) {
+    for (const CItemSolution& item : m_Items.records()) {
         if (item.hasSolution(variable))
             return true;
     }
@@ -56,36 +46,28 @@ bool CSimulationSolution::hasSolution(qint64 variable) const
 
 QVector<qint64> CSimulationSolution::removeSolution(qint64 item, qint64 variable)
 {
-    QVector<qint64> removed;
-    for (int i = m_Items.size() - 1; i >= 0; --i) {
-        if (item != -1 && m_ItemIds.at(i) != item)
-            continue;
-        removed += m_Items[i].removeSolution(variable);
-        if (m_Items.at(i).variableCount() == 0) {
-            m_ItemIds.remove(i);
-            m_Items.remove(i);
-        }
-    }
+    const QVector<qint64> removed = m_Items.takeFrom(
+        item, [variable](CItemSolution& record) { return record.removeSolution(variable); },
+        [](const CItemSolution& record) { return record.variableCount() > 0; });
     updateTimeRange();
     return removed;
 }
 
 bool CSimulationSolution::removeSolutionId(qint64 solutionId)
 {
-    for (CItemSolution& item : m_Items) {
-        if (item.removeSolutionId(solutionId)) {
-            updateTimeRange();
-            return true;
-        }
-    }
-    return false;
+    // An item left without variables stays listed.
+    if (!m_Items.takeFirst([solutionId](CItemSolution& record) { return record.removeSolutionId(solutionId); },
+                           [](const CItemSolution&) { return true; }))
+        return false;
+    updateTimeRange();
+    return true;
 }
 
 void CSimulationSolution::updateTimeRange()
 {
     m_dMinimum = -1.0;
     m_dMaximum = -1.0;
-    for (CItemSolution& item : m_Items)
+    for (CItemSolution& item : m_Items.records())
         item.updateTimeRange();
     // Variables keep their order; those no item holds any more leave the list.
     QVector<qint64> variables;
@@ -93,7 +75,7 @@ void CSimulationSolution::updateTimeRange()
     for (qint64 variable : m_VariableIds) {
         QPair<double, double> range(-1.0, -1.0);
         bool held = false;
-        for (CItemSolution& item : m_Items) {
+        for (const CItemSolution& item : m_Items.records()) {
             if (!item.variableIds().contains(variable))
                 continue;
             held = true;
@@ -108,7 +90,7 @@ void CSimulationSolution::updateTimeRange()
     }
     m_VariableIds = variables;
     m_VariableRanges = ranges;
-    for (const CItemSolution& item : m_Items) {
+    for (const CItemSolution& item : m_Items.records()) {
         const QPair<double, double> own = item.getTimeRange(-1);
         CTimeSeries::widen(m_dMinimum, m_dMaximum, own.first);
         CTimeSeries::widen(m_dMinimum, m_dMaximum, own.second);
@@ -123,6 +105,6 @@ QPair<double, double> CSimulationSolution::getTimeRange(qint64 item, qint64 vari
         const int v = m_VariableIds.indexOf(variable);
         return v < 0 ? qMakePair(-1.0, -1.0) : m_VariableRanges.at(v);
     }
-    const int index = m_ItemIds.indexOf(item);
-    return index < 0 ? qMakePair(-1.0, -1.0) : m_Items.at(index).getTimeRange(variable);
+    const CItemSolution* record = m_Items.find(item);
+    return record ? record->getTimeRange(variable) : qMakePair(-1.0, -1.0);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/io/registry/CItemSolution.h"
+#include "data/io/registry/CKeyedRecords.h"
 
 #include <QPair>
 #include <QVector>
@@ -33,16 +34,15 @@ public:
     QPair<double, double> getTimeRange(qint64 item, qint64 variable) const;
 
     const QVector<qint64>& variableIds() const { return m_VariableIds; }
-    const QVector<qint64>& itemIds() const { return m_ItemIds; }
-    int itemIndex(qint64 item) const { return m_ItemIds.indexOf(item); }
-    QVector<CItemSolution>& items() { return m_Items; }
-    const QVector<CItemSolution>& items() const { return m_Items; }
+    const QVector<qint64>& itemIds() const { return m_Items.ids(); }
+    int itemIndex(qint64 item) const { return m_Items.indexOf(item); }
+    QVector<CItemSolution>& items() { return m_Items.records(); }
+    const QVector<CItemSolution>& items() const { return m_Items.records(); }
 
 private:
     QVector<qint64> m_VariableIds;
     QVector<QPair<double, double>> m_VariableRanges;
-    QVector<qint64> m_ItemIds;
-    QVector<CItemSolution> m_Items;
+    CKeyedRecords<CItemSolution> m_Items;
     double m_dMinimum = -1.0;
     double m_dMaximum = -1.0;
 };

@@ -13,7 +13,6 @@
 #include "data/variable/IVariable.h"
 #include "data/io/CFileCaches.h"
 #include "data/io/registry/CGridManager.h"
-#include "data/io/registry/KeyedRecords.h"
 #include "framework/CItem.h"
 #include "framework/CSimulationManager.h"
 #include "framework/ISimulation.h"
@@ -58,14 +57,12 @@ CSolutionManager::~CSolutionManager()
 
 CSimulationSolution* CSolutionManager::findSimulation(qint64 simulation)
 {
-    const int index = m_SimulationIds.indexOf(simulation);
-    return index < 0 ? nullptr : &m_Simulations[index];
+    return m_Simulations.find(simulation);
 }
 
 const CSimulationSolution* CSolutionManager::findSimulation(qint64 simulation) const
 {
-    const int index = m_SimulationIds.indexOf(simulation);
-    return index < 0 ? nullptr : &m_Simulations.at(index);
+    return m_Simulations.find(simulation);
 }
 
 bool CSolutionManager::isRegistrable(qint64 variable) const
@@ -109,8 +106,7 @@ void CSolutionManager::file(qint64 simulation, qint64 item, qint64 variable, ISo
                             const IVector3D& dimension, const IVector3D& offset, double time)
 {
     const qint64 id = addSolution(solution);
-    const int index = recordIndex(m_SimulationIds, m_Simulations, simulation);
-    const qint64 replaced = m_Simulations[index].addSolution(item, variable, dimension, offset, id, time);
+    const qint64 replaced = m_Simulations.get(simulation).addSolution(item, variable, dimension, offset, id, time);
     if (replaced >= 0)
         removeSolution(replaced);
 }
@@ -461,12 +457,11 @@ void CSolutionManager::clearAll()
 {
     QMutexLocker lock(&m_Mutex);
     for (int s = m_Simulations.size() - 1; s >= 0; --s) {
-        for (qint64 id : m_Simulations[s].removeSolution(-1, -1))
+        for (qint64 id : m_Simulations.records()[s].removeSolution(-1, -1))
             removeSolution(id);
     }
     for (qint64 id : m_Solutions.keys())
         erase(id);
-    m_SimulationIds.clear();
     m_Simulations.clear();
 }
 

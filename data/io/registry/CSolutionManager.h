@@ -98,8 +98,7 @@ private:
     void clearAll();
 
     mutable QRecursiveMutex m_Mutex;
-    QVector<qint64> m_SimulationIds;
-    QVector<CSimulationSolution> m_Simulations;
+    CKeyedRecords<CSimulationSolution> m_Simulations;
     qint64 m_nCounter = 1;
     QMap<qint64, ISolution*> m_Solutions;
     QMap<qint64, qint64> m_ReferenceCounts;

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "data/io/registry/CTimeSeries.h"
+
+#include <QVector>
+
+// Records kept by id in the order their ids came (the simulations of a
+// registry, the items of a simulation, the variables of an item), with the
+// walks the grid and solution records share. In a walk, id -1 stands for
+// every record.
+template <typename Record>
+class CKeyedRecords
+{
+public:
+    // Position of the id's record, -1 when absent.
+    int indexOf(qint64 id) const { return m_Ids.indexOf(id); }
+    // The id's record, or null.
+    Record* find(qint64 id)
+    {
+        const int index = indexOf(id);
+        return index < 0 ? nullptr : &m_Records[index];
+    }
+    const Record* find(qint64 id) const
+    {
+        const int index = indexOf(id);
+        return index < 0 ? nullptr : &m_Records.at(index);
+    }
+    // The id's record, appended when absent.
+    Record& get(qint64 id)
+    {
+        int index = indexOf(id);
+        if (index < 0) {
+            m_Ids.append(id);
+            m_Records.append(Record());
+            index = m_Ids.size() - 1;
+        }
+        return m_Records[index];
+    }
+    // Drops the record at a position.
+    void removeAt(int position)
+    {
+        m_Ids.remove(position);
+        m_Records.remove(position);
+    }
+    // Drops every record.
+    void clear()
+    {
+        m_Ids.clear();
+        m_Records.clear();
+    }
+
+    int size() const { return m_Ids.size(); }
+    const QVector<qint64>& ids() const { return m_Ids; }
+    QVector<Record>& records() { return m_Records; }
+    const QVector<Record>& records() const { return m_Records; }
+
+    // The time the records of the id find together for a time: each finds
+    // its own with find(record, same), folded as CTimeSeries::foldTime; -1
+    // when none answers.
+    template <typename Find> double findTime(qint64 id, bool& same, Find find) const
+    {
+        same = true;
+        double result = -1.0;
+        for (int i = 0; i < m_Records.size(); ++i) {
+            if (id != -1 && m_Ids.at(i) != id)
+                continue;
+            bool recordSame = true;
+            const double found = find(m_Records.at(i), recordSame);
+            if (CTimeSeries::foldTime(found, recordSame, result, same))
+                break;
+        }
+        return result;
+    }
+
+    // Takes entries out of the records of the id, last record first:
+    // take(record) gives the ids it took; a record that keep(record) no
+    // longer accepts is dropped. Gives every id taken.
+    template <typename Take, typename Keep> QVector<qint64> takeFrom(qint64 id, Take take, Keep keep)
+    {
+        QVector<qint64> taken;
+        for (int i = m_Records.size() - 1; i >= 0; --i) {
+            if (id != -1 && m_Ids.at(i) != id)
+                continue;
+            taken += take(m_Records[i]);
+            if (!keep(m_Records.at(i)))
+                removeAt(i);
+        }
+        return taken;
+    }
+
+    // Takes an entry out of the first record, in order, whose take(record)
+    // succeeds, and drops that record when keep(record) no longer accepts
+    // it; false when no record took it.
+    template <typename Take, typename Keep> bool takeFirst(Take take, Keep keep)
+    {
+        for (int i = 0; i < m_Records.size(); ++i) {
+            if (!take(m_Records[i]))
+                continue;
+            if (!keep(m_Records.at(i)))
+                removeAt(i);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QVector<qint64> m_Ids;
+    QVector<Record> m_Records;
+};

@@ -1,0 +1,184 @@
+#include "remote/CProcess.h"
+
+#include "framework/IPrompt.h"
+#include "remote/IRemoteConnection.h"
+#include "remote/ShellQuote.h"
+
+CProcess::CProcess()
+{
+    connect(&m_Process, &QProcess::stateChanged, this, &CProcess::SlotStateChanged);
+    connect(&m_Process, &QProcess::readyReadStandardError, this, &CProcess::SlotReadyReadStandardError);
+    connect(&m_Process, &QProcess::readyReadStandardOutput, this, &CProcess::SlotReadyReadStandardOutput);
+    connect(&m_Process, &QProcess::errorOccurred, this, &CProcess::SlotErrorOccurred);
+    m_pRemoteConnection = createRemoteConnection();
+    connect(m_pRemoteConnection, &IRemoteConnection::SignalRunnerConnectionError, this,
+            &CProcess::SlotRunnerConnectionError);
+    connect(m_pRemoteConnection, &IRemoteConnection::SignalRunnerProcessStarted, this,
+            &CProcess::SlotRunnerProcessStarted);
+    connect(m_pRemoteConnection, &IRemoteConnection::SignalRunnerReadyReadStandardOutput, this,
+            &CProcess::SlotRunnerReadyReadStandardOutput);
+    connect(m_pRemoteConnection, &IRemoteConnection::SignalRunnerReadyReadStandardError, this,
+            &CProcess::SlotRunnerReadyReadStandardError);
+    connect(m_pRemoteConnection, &IRemoteConnection::SignalRunnerProcessClosed, this,
+            &CProcess::SlotRunnerProcessClosed);
+}
+
+CProcess::~CProcess()
+{
+    m_pRemoteConnection->disconnect(this);
+    m_pRemoteConnection->deleteLater();
+    // The local child must not outlive its process object.
+    m_Process.disconnect(this);
+    if (m_Process.state() != QProcess::NotRunning) {
+        m_Process.kill();
+        m_Process.waitForFinished(1000);
+    }
+}
+
+void CProcess::beginStart()
+{
+    if (getProcessState() != QProcess::Starting)
+        reportState(m_nId, QProcess::Starting);
+    QMutexLocker lock(&m_Mutex);
+    m_StandardOutputData.clear();
+    m_StandardErrorData.clear();
+}
+
+void CProcess::start(const QString& commandLine, bool)
+{
+    beginStart();
+    if (isLocal()) {
+        QStringList words = QProcess::splitCommand(commandLine);
+        const QString program = words.isEmpty() ? QString() : words.takeFirst();
+        m_Process.start(program, words, QIODevice::ReadWrite);
+        return;
+    }
+    startRemote(commandLine.toUtf8());
+}
+
+void CProcess::start(const QString& program, const QStringList& arguments, bool)
+{
+    beginStart();
+    if (isLocal()) {
+        m_Process.start(program, arguments, QIODevice::ReadWrite);
+        return;
+    }
+    // Each word reaches the program as it is: nothing in it is read by the remote shell.
+    startRemote(shellCommandLine(program, arguments).toUtf8());
+}
+
+void CProcess::startRemote(const QByteArray& command)
+{
+    m_nRunId = -1;
+    if (m_pRemoteConnection->startConnection(m_nRemoteServerId))
+        m_nRunId = m_pRemoteConnection->runProcess(command, false);
+    else
+        Prompt().message(nullptr, PromptCritical, QStringLiteral("Connection"),
+                         QStringLiteral("Failed to connect to remote server"), PromptButton::Ok);
+    // No run started: the process is not running, so a new start is accepted.
+    if (m_nRunId == -1)
+        reportState(m_nId, QProcess::NotRunning);
+}
+
+void CProcess::kill()
+{
+    if (isLocal())
+        m_Process.kill();
+    else
+        m_pRemoteConnection->killRun(m_nRunId);
+}
+
+QByteArray CProcess::readAllStandardOutput()
+{
+    QMutexLocker lock(&m_Mutex);
+    return std::exchange(m_StandardOutputData, QByteArray());
+}
+
+QByteArray CProcess::readAllStandardError()
+{
+    QMutexLocker lock(&m_Mutex);
+    return std::exchange(m_StandardErrorData, QByteArray());
+}
+
+void CProcess::SlotStateChanged(QProcess::ProcessState eState)
+{
+    reportState(m_nId, eState);
+}
+
+void CProcess::SlotReadyReadStandardOutput()
+{
+    if (isLocal()) {
+        QMutexLocker lock(&m_Mutex);
+        m_StandardOutputData += m_Process.readAllStandardOutput();
+    }
+    emit SignalReadyReadStandardOutput(m_nId);
+}
+
+void CProcess::SlotReadyReadStandardError()
+{
+    if (isLocal()) {
+        QMutexLocker lock(&m_Mutex);
+        m_StandardErrorData += m_Process.readAllStandardError();
+    }
+    emit SignalReadyReadStandardError(m_nId);
+}
+
+void CProcess::SlotErrorOccurred(QProcess::ProcessError)
+{
+    if (isLocal()) {
+        // A line of its own: a program that fails to start reports this after its end.
+        QMutexLocker lock(&m_Mutex);
+        m_StandardErrorData += m_Process.errorString().toUtf8() + '\n';
+    }
+    emit SignalReadyReadStandardError(m_nId);
+    // A program that never started reports no state of its own (an empty command line).
+    if (isLocal() && m_Process.state() == QProcess::NotRunning && getProcessState() != QProcess::NotRunning)
+        reportState(m_nId, QProcess::NotRunning);
+}
+
+void CProcess::SlotRunnerProcessStarted(qint64 nRunId)
+{
+    if (nRunId == m_nRunId && m_nRunId != -1)
+        reportState(m_nId, QProcess::Running);
+}
+
+void CProcess::SlotRunnerProcessClosed(qint64 nRunId, int)
+{
+    if (nRunId != m_nRunId || m_nRunId == -1)
+        return;
+    m_nRunId = -1;
+    reportState(m_nId, QProcess::NotRunning);
+}
+
+void CProcess::SlotRunnerConnectionError(qint64 nRunId)
+{
+    if (nRunId == m_nRunId && m_nRunId != -1)
+        reportState(m_nId, QProcess::NotRunning);
+}
+
+void CProcess::SlotRunnerReadyReadStandardOutput(qint64 nRunId)
+{
+    if (nRunId != m_nRunId || m_nRunId == -1)
+        return;
+    if (!isLocal()) {
+        QByteArray take = m_pRemoteConnection->readAllStandardOutput(nRunId);
+        // A take ends at a line end without its line feed; the rest at the end is passed as it is.
+        if (!take.isEmpty() && !m_pRemoteConnection->isRunFinished(nRunId))
+            take += '\n';
+        QMutexLocker lock(&m_Mutex);
+        m_StandardOutputData += take;
+    }
+    emit SignalReadyReadStandardOutput(m_nId);
+}
+
+void CProcess::SlotRunnerReadyReadStandardError(qint64 nRunId)
+{
+    if (nRunId != m_nRunId || m_nRunId == -1)
+        return;
+    if (!isLocal()) {
+        const QByteArray take = m_pRemoteConnection->readAllStandardError(nRunId);
+        QMutexLocker lock(&m_Mutex);
+        m_StandardErrorData += take;
+    }
+    emit SignalReadyReadStandardError(m_nId);
+}

@@ -1,0 +1,515 @@
+#include "remote/CSshConnection.h"
+
+#include "framework/CPreferences.h"
+#include "framework/IPrompt.h"
+#include "remote/ssh/CSshClient.h"
+#include "remote/ssh/CSshRemoteProcess.h"
+
+#include <QTemporaryFile>
+
+CSshConnection::CSshConnection() = default;
+
+CSshConnection::~CSshConnection()
+{
+    endConnection();
+}
+
+bool CSshConnection::startConnection(qint64 nServerId)
+{
+    CPreferences* preferences = Preferences();
+    if (!preferences->getSubParameterIdList("Remote").contains(nServerId))
+        return false;
+    const QString host = preferences->getRemoteServerHost(nServerId);
+    const qint64 port = preferences->getRemoteServerPort(nServerId);
+    const QString user = preferences->getRemoteServerUser(nServerId);
+    const qint64 type = preferences->getRemoteServerAuthenticationType(nServerId);
+    if (type == 1)
+        return startConnectionKeyFile(host, port, user, preferences->getRemoteServerKeyFile(nServerId));
+    if (type != 0)
+        return false;
+    // The password is kept in the secret store or for this session only; asked for when there is none.
+    QString password = preferences->getRemoteServerPassword(nServerId);
+    if (password.isEmpty() && !preferences->askRemoteServerPassword(nServerId, nullptr, &password))
+        return false;
+    return startConnectionPassword(host, port, user, password);
+}
+
+namespace
+{
+SSshParameters connectionParameters(const QString& host, qint64 port, const QString& user,
+                                    SshAuthentication_e authenticationType)
+{
+    SSshParameters parameters;
+    parameters.host = host;
+    parameters.port = port;
+    parameters.userName = user;
+    parameters.timeout = 100;
+    parameters.authenticationType = authenticationType;
+    return parameters;
+}
+}
+
+bool CSshConnection::startConnectionPassword(const QString& sHost, qint64 nPort, const QString& sUser,
+                                             const QString& sPassword)
+{
+    SSshParameters parameters = connectionParameters(sHost, nPort, sUser, SshAuthenticationPassword);
+    parameters.password = sPassword;
+    return startConnectionParams(parameters);
+}
+
+bool CSshConnection::startConnectionKeyFile(const QString& sHost, qint64 nPort, const QString& sUser,
+                                            const QString& sKeyFile)
+{
+    SSshParameters parameters = connectionParameters(sHost, nPort, sUser, SshAuthenticationPublicKey);
+    parameters.privateKeyFile = sKeyFile;
+    return startConnectionParams(parameters);
+}
+
+bool CSshConnection::startConnectionParams(const SSshParameters& parameters)
+{
+    // A waited call is running (a handler re-entered us): its loop cannot be shared.
+    if (m_WaitLoop.isRunning())
+        return false;
+    dropConnection();
+    // A new connection starts idle, whatever an interrupted job left.
+    m_nCurrentJobId = -1;
+    m_bWaitFinished = false;
+    m_Parameters = parameters;
+    m_Parameters.password.clear();
+    m_pConnection = new CSshClient(parameters);
+    connect(m_pConnection, &CSshClient::error, this, &CSshConnection::SlotConnectionFailed);
+    connect(m_pConnection, &CSshClient::connected, this, &CSshConnection::SlotConnectionEstablished);
+    if (m_pConnection->state() == CSshClient::Unconnected)
+        m_pConnection->connectToHost();
+    if (!m_bWaitFinished)
+        m_WaitLoop.exec();
+    return isConnected();
+}
+
+void CSshConnection::dropConnection()
+{
+    if (m_pConnection) {
+        m_pConnection->disconnect(this);
+        m_pConnection->deleteLater();
+    }
+    m_pConnection = nullptr;
+    m_bChannel = false;
+}
+
+void CSshConnection::endConnection()
+{
+    dropConnection();
+    for (QPointer<CSshRemoteProcess>& runner : m_RunnerList) {
+        if (runner)
+            runner->deleteLater();
+        runner = nullptr;
+    }
+    // A waited call in progress must not wait for a connection that is gone.
+    if (m_nCurrentJobId != -1)
+        failCurrentJob(QStringLiteral("The connection was ended"));
+    if (m_WaitLoop.isRunning())
+        finishWait();
+}
+
+bool CSshConnection::isConnected() const
+{
+    return m_pConnection && m_bChannel && m_pConnection->state() == CSshClient::Connected;
+}
+
+void CSshConnection::finishWait()
+{
+    m_bWaitFinished = true;
+    m_WaitLoop.quit();
+}
+
+void CSshConnection::SlotConnectionEstablished()
+{
+    if (sender() != m_pConnection)
+        return;
+    connect(m_pConnection, &CSshClient::initialized, this, &CSshConnection::SlotChannelInitialized,
+            Qt::UniqueConnection);
+    connect(m_pConnection, &CSshClient::channelError, this, &CSshConnection::SlotChannelError, Qt::UniqueConnection);
+    m_pConnection->initializeSftp();
+}
+
+void CSshConnection::SlotChannelInitialized()
+{
+    if (sender() != m_pConnection)
+        return;
+    connect(m_pConnection, &CSshClient::fileInfoAvailable, this, &CSshConnection::SlotChannelFileInfoAvailable,
+            Qt::UniqueConnection);
+    connect(m_pConnection, &CSshClient::finished, this, &CSshConnection::SlotChannelFinished, Qt::UniqueConnection);
+    connect(m_pConnection, &CSshClient::transferProgress, this, &CSshConnection::SlotChannelTransferProgress,
+            Qt::UniqueConnection);
+    m_bChannel = true;
+    finishWait();
+}
+
+void CSshConnection::SlotConnectionFailed()
+{
+    CSshClient* connection = qobject_cast<CSshClient*>(sender());
+    if (!connection || connection != m_pConnection)
+        return;
+    const QString text = connection->errorString();
+    dropConnection();
+    // An interrupted waited job ends as failed and frees the connection for the next.
+    if (m_nCurrentJobId != -1)
+        failCurrentJob(text);
+    finishWait();
+    Prompt().message(nullptr, PromptCritical, QStringLiteral("Connection Failed"), text, PromptButton::Ok);
+}
+
+void CSshConnection::SlotChannelError()
+{
+    if (sender() != m_pConnection)
+        return;
+    dropConnection();
+    if (m_nCurrentJobId != -1)
+        failCurrentJob(QStringLiteral("Got Channel Error"));
+    finishWait();
+    Prompt().message(nullptr, PromptCritical, QStringLiteral("Channel Error"), QStringLiteral("Got Channel Error"),
+                     PromptButton::Ok);
+}
+
+// ---------------------------------------------------------------------------
+// Waited jobs
+
+bool CSshConnection::runWaitedJob(const QString& sJobInfo, bool bListing,
+                                  const std::function<quint32(CSshClient*)>& start)
+{
+    if (!isConnected() || m_nCurrentJobId != -1)
+        return false;
+    m_bWaitFinished = false;
+    if (bListing) {
+        m_DirectoryNameList.clear();
+        m_FileNameList.clear();
+    }
+    m_JobInfo.setParameter("JobInfo", sJobInfo, QString());
+    m_nCurrentJobId = qint64(start(m_pConnection));
+    if (!m_bWaitFinished)
+        m_WaitLoop.exec();
+    return true;
+}
+
+void CSshConnection::SlotChannelFileInfoAvailable(quint32 jobId, const QList<SSftpFileInfo>& fileInfoList)
+{
+    if (qint64(jobId) != m_nCurrentJobId)
+        return;
+    for (const SSftpFileInfo& info : fileInfoList) {
+        if (info.name == QLatin1String(".."))
+            continue;
+        if (info.isDirectory)
+            m_DirectoryNameList.append(info.name);
+        else
+            m_FileNameList.append(info.name);
+    }
+}
+
+void CSshConnection::SlotChannelFinished(quint32 jobId, int error, const QString& errorMessage)
+{
+    if (qint64(jobId) != m_nCurrentJobId)
+        return;
+    const bool success = error == 0;
+    const QStringList directories = success ? m_DirectoryNameList : QStringList();
+    const QStringList files = success ? m_FileNameList : QStringList();
+    m_JobInfo.setParameter("Success", success, true);
+    m_JobInfo.setParameter("Error", errorMessage, QString());
+    m_JobInfo.setParameter("DirectoryList", directories, QStringList());
+    m_JobInfo.setParameter("FileList", files, QStringList());
+    m_JobInfo.setParameter("IsDirectory", directories.size() == 1 && files.isEmpty(), false);
+    m_JobInfo.setParameter("IsFile", directories.isEmpty() && files.size() == 1, false);
+    m_JobInfo.setParameter("IsExist", directories.size() + files.size() == 1, false);
+    m_nCurrentJobId = -1;
+    finishWait();
+}
+
+void CSshConnection::failCurrentJob(const QString& sError)
+{
+    m_JobInfo.setParameter("Success", false, true);
+    m_JobInfo.setParameter("Error", sError, QString());
+    m_JobInfo.setParameter("DirectoryList", QStringList(), QStringList());
+    m_JobInfo.setParameter("FileList", QStringList(), QStringList());
+    m_JobInfo.setParameter("IsDirectory", false, false);
+    m_JobInfo.setParameter("IsFile", false, false);
+    m_JobInfo.setParameter("IsExist", false, false);
+    m_nCurrentJobId = -1;
+}
+
+void CSshConnection::SlotChannelTransferProgress(quint32 jobId, quint64 progress, quint64 total)
+{
+    emit SignalJobTransferProgress(qint64(jobId), qint64(progress), qint64(total));
+}
+
+CDataPack CSshConnection::pathInfo(const QString& sPath)
+{
+    if (sPath.isEmpty())
+        return CDataPack();
+    if (!runWaitedJob(QStringLiteral("pathInfo"), true, [&](CSshClient* c) { return c->statFile(sPath); }))
+        return CDataPack();
+    return m_JobInfo;
+}
+
+CDataPack CSshConnection::listDirectory(const QString& sPath)
+{
+    if (!runWaitedJob(QStringLiteral("listDirectory"), true, [&](CSshClient* c) { return c->listDirectory(sPath); }))
+        return CDataPack();
+    return m_JobInfo;
+}
+
+bool CSshConnection::createDirectory(const QString& sPath, bool bRecursive)
+{
+    if (!isConnected() || m_nCurrentJobId != -1)
+        return false;
+    if (bRecursive) {
+        // Relative paths are taken from the login directory.
+        const QString trimmed = sPath.trimmed();
+        QString accumulated = QStringLiteral("/");
+        if (!trimmed.startsWith('/')) {
+            accumulated = m_pConnection->loginDirectory();
+            if (!accumulated.endsWith('/'))
+                accumulated += '/';
+        }
+        for (const QString& part : trimmed.split('/', Qt::SkipEmptyParts)) {
+            accumulated += part + '/';
+            if (!createDirectory(accumulated, false))
+                return false;
+        }
+        return true;
+    }
+    const CDataPack info = pathInfo(sPath);
+    if (info.getParameterBool("IsExist", false))
+        return info.getParameterBool("IsDirectory", false);
+    if (!runWaitedJob(QStringLiteral("createDirectory"), false,
+                      [&](CSshClient* c) { return c->createDirectory(sPath); }))
+        return false;
+    return m_JobInfo.getParameterBool("Success", true);
+}
+
+bool CSshConnection::removeDirectory(const QString& sPath)
+{
+    return runWaitedJob(QStringLiteral("removeDirectory"), false,
+                        [&](CSshClient* c) { return c->removeDirectory(sPath); }) &&
+           m_JobInfo.getParameterBool("Success", true);
+}
+
+bool CSshConnection::createFile(const QString& sPath)
+{
+    return runWaitedJob(QStringLiteral("createFile"), false, [&](CSshClient* c) { return c->createFile(sPath); }) &&
+           m_JobInfo.getParameterBool("Success", true);
+}
+
+bool CSshConnection::removeFile(const QString& sPath)
+{
+    return runWaitedJob(QStringLiteral("removeFile"), false, [&](CSshClient* c) { return c->removeFile(sPath); }) &&
+           m_JobInfo.getParameterBool("Success", true);
+}
+
+bool CSshConnection::renameFileOrDirectory(const QString& sOldPath, const QString& sNewPath)
+{
+    return runWaitedJob(QStringLiteral("renameFileOrDirectory"), false,
+                        [&](CSshClient* c) { return c->renameFileOrDirectory(sOldPath, sNewPath); }) &&
+           m_JobInfo.getParameterBool("Success", true);
+}
+
+qint64 CSshConnection::transfer(const QString& sJobInfo, bool bWait, const std::function<quint32(CSshClient*)>& start)
+{
+    if (!isConnected())
+        return -1;
+    if (!bWait)
+        return qint64(start(m_pConnection));
+    if (!runWaitedJob(sJobInfo, false, start))
+        return 0;
+    return m_JobInfo.getParameterBool("Success", true) ? 1 : 0;
+}
+
+qint64 CSshConnection::uploadDirectory(const QString& sLocalPath, const QString& sRemotePath, bool bWait)
+{
+    return transfer(QStringLiteral("uploadDirectory"), bWait,
+                    [&](CSshClient* c) { return c->uploadDir(sLocalPath, sRemotePath); });
+}
+
+qint64 CSshConnection::downloadDirectory(const QString& sRemotePath, const QString& sLocalPath, bool bWait)
+{
+    return transfer(QStringLiteral("downloadDirectory"), bWait,
+                    [&](CSshClient* c) { return c->downloadDir(sRemotePath, sLocalPath); });
+}
+
+qint64 CSshConnection::uploadFile(const QString& sLocalPath, const QString& sRemotePath, bool bWait)
+{
+    return transfer(QStringLiteral("uploadFile"), bWait,
+                    [&](CSshClient* c) { return c->uploadFile(sLocalPath, sRemotePath); });
+}
+
+qint64 CSshConnection::downloadFile(const QString& sRemotePath, const QString& sLocalPath, bool bWait)
+{
+    return transfer(QStringLiteral("downloadFile"), bWait,
+                    [&](CSshClient* c) { return c->downloadFile(sRemotePath, sLocalPath); });
+}
+
+qint64 CSshConnection::uploadData(const QByteArray& data, const QString& sRemotePath)
+{
+    if (!isConnected() || m_nCurrentJobId != -1)
+        return -1;
+    // The bytes go as they are; the temporary file goes with this scope.
+    QTemporaryFile file;
+    if (!file.open() || file.write(data) != data.size() || !file.flush())
+        return 0;
+    file.close();
+    return uploadFile(file.fileName(), sRemotePath, true);
+}
+
+// ---------------------------------------------------------------------------
+// Remote runs
+
+qint64 CSshConnection::runProcess(const QByteArray& command, bool bInTerminal)
+{
+    if (!isConnected())
+        return -1;
+    CSshRemoteProcess* runner = new CSshRemoteProcess(m_pConnection, this);
+    const qint64 runId = m_RunIdList.isEmpty() ? 1 : m_RunIdList.last() + 1;
+    {
+        QMutexLocker lock(&m_Mutex);
+        m_RunnerList.append(runner);
+        m_RunIdList.append(runId);
+        m_StandardOutputList.append(QByteArray());
+        m_StandardErrorList.append(QByteArray());
+        m_RunFinishedList.append(false);
+    }
+    connect(runner, &CSshRemoteProcess::connectionError, this, &CSshConnection::SlotRunnerConnectionError);
+    connect(runner, &CSshRemoteProcess::processStarted, this, &CSshConnection::SlotRunnerProcessStarted);
+    connect(runner, &CSshRemoteProcess::readyReadStandardOutput, this,
+            &CSshConnection::SlotRunnerReadyReadStandardOutput);
+    connect(runner, &CSshRemoteProcess::readyReadStandardError, this,
+            &CSshConnection::SlotRunnerReadyReadStandardError);
+    connect(runner, &CSshRemoteProcess::processClosed, this, &CSshConnection::SlotRunnerProcessClosed);
+    if (bInTerminal)
+        runner->runInTerminal(command);
+    else
+        runner->run(command);
+    return runId;
+}
+
+int CSshConnection::runIndex(qint64 nRunId) const
+{
+    return m_RunIdList.indexOf(nRunId);
+}
+
+int CSshConnection::senderRunIndex() const
+{
+    QObject* source = sender();
+    if (!source)
+        return -1;
+    for (int i = 0; i < m_RunnerList.size(); ++i)
+        if (m_RunnerList.at(i) == source)
+            return i;
+    return -1;
+}
+
+void CSshConnection::SlotRunnerProcessStarted()
+{
+    const int index = senderRunIndex();
+    emit SignalRunnerProcessStarted(index < 0 ? -1 : m_RunIdList.at(index));
+}
+
+void CSshConnection::SlotRunnerReadyReadStandardOutput()
+{
+    const int index = senderRunIndex();
+    if (index < 0)
+        return;
+    {
+        QMutexLocker lock(&m_Mutex);
+        m_StandardOutputList[index] += m_RunnerList.at(index)->readAllStandardOutput();
+    }
+    emit SignalRunnerReadyReadStandardOutput(m_RunIdList.at(index));
+}
+
+void CSshConnection::SlotRunnerReadyReadStandardError()
+{
+    const int index = senderRunIndex();
+    if (index < 0)
+        return;
+    {
+        QMutexLocker lock(&m_Mutex);
+        m_StandardErrorList[index] += m_RunnerList.at(index)->readAllStandardError();
+    }
+    emit SignalRunnerReadyReadStandardError(m_RunIdList.at(index));
+}
+
+void CSshConnection::SlotRunnerProcessClosed(int exitStatus)
+{
+    const int index = senderRunIndex();
+    if (index >= 0)
+        closeRunAt(index, exitStatus);
+}
+
+void CSshConnection::SlotRunnerConnectionError()
+{
+    const int index = senderRunIndex();
+    if (index >= 0)
+        closeRunAt(index, 1);
+}
+
+void CSshConnection::closeRunAt(int index, int exitStatus)
+{
+    const qint64 runId = m_RunIdList.at(index);
+    bool hasOutput = false;
+    bool hasError = false;
+    {
+        QMutexLocker lock(&m_Mutex);
+        if (CSshRemoteProcess* runner = m_RunnerList.at(index)) {
+            m_StandardOutputList[index] += runner->readAllStandardOutput();
+            m_StandardErrorList[index] += runner->readAllStandardError();
+            runner->deleteLater();
+        }
+        m_RunnerList[index] = nullptr;
+        // From now on a read takes everything left, the last line without its line feed included.
+        m_RunFinishedList[index] = true;
+        hasOutput = !m_StandardOutputList.at(index).isEmpty();
+        hasError = !m_StandardErrorList.at(index).isEmpty();
+    }
+    if (hasOutput)
+        emit SignalRunnerReadyReadStandardOutput(runId);
+    if (hasError)
+        emit SignalRunnerReadyReadStandardError(runId);
+    emit SignalRunnerProcessClosed(runId, exitStatus);
+}
+
+QByteArray CSshConnection::readAllStandardOutput(qint64 nRunId)
+{
+    const int index = runIndex(nRunId);
+    if (index < 0)
+        return QByteArray();
+    QMutexLocker lock(&m_Mutex);
+    QByteArray& buffer = m_StandardOutputList[index];
+    if (m_RunFinishedList.at(index))
+        return std::exchange(buffer, QByteArray());
+    const int lineEnd = buffer.lastIndexOf('\n');
+    if (buffer.isEmpty() || lineEnd < 0)
+        return QByteArray();
+    const QByteArray lines = buffer.left(lineEnd);
+    buffer.remove(0, lineEnd + 1);
+    return lines;
+}
+
+QByteArray CSshConnection::readAllStandardError(qint64 nRunId)
+{
+    const int index = runIndex(nRunId);
+    if (index < 0)
+        return QByteArray();
+    QMutexLocker lock(&m_Mutex);
+    return std::exchange(m_StandardErrorList[index], QByteArray());
+}
+
+void CSshConnection::killRun(qint64 nRunId)
+{
+    const int index = runIndex(nRunId);
+    if (index >= 0)
+        closeRunAt(index, 0);
+}
+
+bool CSshConnection::isRunFinished(qint64 nRunId) const
+{
+    const int index = runIndex(nRunId);
+    QMutexLocker lock(&m_Mutex);
+    return index >= 0 && m_RunFinishedList.at(index);
+}

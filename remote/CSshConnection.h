@@ -1,0 +1,105 @@
+#pragma once
+
+#include "remote/IRemoteConnection.h"
+#include "remote/ssh/SSshParameters.h"
+
+#include <QEventLoop>
+#include <QMutex>
+#include <QPointer>
+#include <QStringList>
+#include <QVector>
+
+#include <functional>
+
+class CSshClient;
+class CSshRemoteProcess;
+
+// The remote connection over SSH and SFTP. Connecting and the waited file
+// jobs run the object's private event loop until the session answers; the
+// job result pack reports each waited job. Remote commands run one per
+// runner, their output buffered per run id (ids count from 1 per object and
+// are never reused). Destroying the object ends the connection.
+class CSshConnection : public IRemoteConnection
+{
+    Q_OBJECT
+
+public:
+    CSshConnection();
+    ~CSshConnection() override;
+
+    bool startConnection(qint64 nServerId) override;
+    bool startConnectionPassword(const QString& sHost, qint64 nPort, const QString& sUser,
+                                 const QString& sPassword) override;
+    bool startConnectionKeyFile(const QString& sHost, qint64 nPort, const QString& sUser,
+                                const QString& sKeyFile) override;
+    void endConnection() override;
+    bool isConnected() const override;
+
+    CDataPack pathInfo(const QString& sPath) override;
+    CDataPack listDirectory(const QString& sPath) override;
+    bool createDirectory(const QString& sPath, bool bRecursive) override;
+    bool removeDirectory(const QString& sPath) override;
+    qint64 uploadDirectory(const QString& sLocalPath, const QString& sRemotePath, bool bWait) override;
+    qint64 downloadDirectory(const QString& sRemotePath, const QString& sLocalPath, bool bWait) override;
+    bool createFile(const QString& sPath) override;
+    bool removeFile(const QString& sPath) override;
+    qint64 uploadFile(const QString& sLocalPath, const QString& sRemotePath, bool bWait) override;
+    qint64 uploadData(const QByteArray& data, const QString& sRemotePath) override;
+    qint64 downloadFile(const QString& sRemotePath, const QString& sLocalPath, bool bWait) override;
+    bool renameFileOrDirectory(const QString& sOldPath, const QString& sNewPath) override;
+
+    qint64 runProcess(const QByteArray& command, bool bInTerminal) override;
+    QByteArray readAllStandardOutput(qint64 nRunId) override;
+    QByteArray readAllStandardError(qint64 nRunId) override;
+    void killRun(qint64 nRunId) override;
+    bool isRunFinished(qint64 nRunId) const override;
+
+private slots:
+    void SlotConnectionFailed();
+    void SlotConnectionEstablished();
+    void SlotChannelInitialized();
+    void SlotChannelError();
+    void SlotChannelFileInfoAvailable(quint32 jobId, const QList<SSftpFileInfo>& fileInfoList);
+    void SlotChannelFinished(quint32 jobId, int error, const QString& errorMessage);
+    void SlotChannelTransferProgress(quint32 jobId, quint64 progress, quint64 total);
+    void SlotRunnerConnectionError();
+    void SlotRunnerProcessStarted();
+    void SlotRunnerReadyReadStandardOutput();
+    void SlotRunnerReadyReadStandardError();
+    void SlotRunnerProcessClosed(int exitStatus);
+
+private:
+    // Replaces the connection by a new one with the parameters and waits for it.
+    bool startConnectionParams(const SSshParameters& parameters);
+    // Runs one waited job; false when refused (unconnected or busy).
+    bool runWaitedJob(const QString& sJobInfo, bool bListing, const std::function<quint32(CSshClient*)>& start);
+    // A waited or unwaited transfer with the results of the transfer table.
+    qint64 transfer(const QString& sJobInfo, bool bWait, const std::function<quint32(CSshClient*)>& start);
+    // Ends the current waited job as failed (the connection broke under it).
+    void failCurrentJob(const QString& sError);
+    // Sets the wait-finished flag and leaves the wait loop.
+    void finishWait();
+    // Forgets the connection object, deleting it later.
+    void dropConnection();
+    // Index of the runner that sent the current signal, -1 for none.
+    int senderRunIndex() const;
+    int runIndex(qint64 nRunId) const;
+    // Ends a run: its rest becomes readable and is announced before the close.
+    void closeRunAt(int index, int exitStatus);
+
+    QPointer<CSshClient> m_pConnection;
+    bool m_bChannel = false;
+    SSshParameters m_Parameters;
+    qint64 m_nCurrentJobId = -1;
+    CDataPack m_JobInfo;
+    bool m_bWaitFinished = false;
+    QEventLoop m_WaitLoop;
+    QStringList m_DirectoryNameList;
+    QStringList m_FileNameList;
+    QVector<QPointer<CSshRemoteProcess>> m_RunnerList;
+    QVector<qint64> m_RunIdList;
+    QVector<QByteArray> m_StandardOutputList;
+    QVector<QByteArray> m_StandardErrorList;
+    QVector<bool> m_RunFinishedList;
+    mutable QMutex m_Mutex;
+};

@@ -1,0 +1,279 @@
+#include "remote/ssh/CSshClient.h"
+
+#include "framework/IPrompt.h"
+#include "remote/ssh/CSshWorker.h"
+
+#include <libssh/libssh.h>
+#include <libssh/sftp.h>
+
+#include <QDir>
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
+
+namespace
+{
+QString& knownHostsOverride()
+{
+    static QString path;
+    return path;
+}
+}
+
+CSshClient::CSshClient(const SSshParameters& parameters, QObject* parent)
+    : QObject(parent), m_Parameters(parameters)
+{
+    static const bool registered = [] {
+        qRegisterMetaType<SSftpFileInfo>();
+        qRegisterMetaType<QList<SSftpFileInfo>>();
+        return true;
+    }();
+    Q_UNUSED(registered)
+}
+
+CSshClient::~CSshClient()
+{
+    stopWorker();
+}
+
+QString CSshClient::knownHostsFile()
+{
+    const QString& path = knownHostsOverride();
+    return path.isEmpty() ? QDir::homePath() + QStringLiteral("/.ssh/known_hosts") : path;
+}
+
+void CSshClient::setKnownHostsFile(const QString& path)
+{
+    knownHostsOverride() = path;
+}
+
+void CSshClient::connectToHost()
+{
+    if (m_eState != Unconnected || m_pThread)
+        return;
+    m_sError.clear();
+    if (m_Parameters.port < 1 || m_Parameters.port > 65535) {
+        m_sError = QString("Port %1 is not a valid SSH port (1 to 65535)").arg(m_Parameters.port);
+        emit error(m_sError);
+        return;
+    }
+    m_eState = Connecting;
+    m_pThread = new QThread;
+    m_pWorker = new CSshWorker(m_Parameters, knownHostsFile());
+    // Only the session needs the password, and only to log in.
+    m_Parameters.password.fill(QChar(0));
+    m_Parameters.password.clear();
+    m_pWorker->moveToThread(m_pThread);
+    connect(m_pWorker, &CSshWorker::hostKeyChecked, this, &CSshClient::onHostKeyChecked);
+    connect(m_pWorker, &CSshWorker::authenticated, this, &CSshClient::onAuthenticated);
+    connect(m_pWorker, &CSshWorker::failed, this, &CSshClient::onFailed);
+    connect(m_pWorker, &CSshWorker::connectionLost, this, &CSshClient::onConnectionLost);
+    connect(m_pWorker, &CSshWorker::sftpReady, this, [this](const QString& loginDirectory) {
+        m_sLoginDirectory = loginDirectory;
+        emit initialized();
+    });
+    connect(m_pWorker, &CSshWorker::sftpFailed, this, &CSshClient::channelError);
+    connect(m_pWorker, &CSshWorker::jobEntries, this, &CSshClient::fileInfoAvailable);
+    connect(m_pWorker, &CSshWorker::jobProgress, this, &CSshClient::transferProgress);
+    connect(m_pWorker, &CSshWorker::jobFinished, this, &CSshClient::finished);
+    connect(m_pWorker, &CSshWorker::runStarted, this, &CSshClient::runStarted);
+    connect(m_pWorker, &CSshWorker::runOutput, this, &CSshClient::runOutput);
+    connect(m_pWorker, &CSshWorker::runClosed, this, &CSshClient::runClosed);
+    connect(m_pWorker, &CSshWorker::runFailed, this, &CSshClient::runFailed);
+    m_pThread->start();
+    QMetaObject::invokeMethod(m_pWorker, &CSshWorker::connectHost, Qt::QueuedConnection);
+}
+
+void CSshClient::onHostKeyChecked(int knownState, const QString& fingerprint, const QString& keyType)
+{
+    if (m_eState != Connecting || !m_pWorker)
+        return;
+    const QString host = QString("%1 (port %2)").arg(m_Parameters.host).arg(m_Parameters.port);
+    CSshWorker* worker = m_pWorker;
+    switch (knownState) {
+    case SSH_KNOWN_HOSTS_OK:
+        QMetaObject::invokeMethod(worker, [worker] { worker->authenticate(false); }, Qt::QueuedConnection);
+        return;
+    case SSH_KNOWN_HOSTS_UNKNOWN:
+    case SSH_KNOWN_HOSTS_NOT_FOUND: {
+        QPointer<CSshClient> self(this);
+        const int answer = Prompt().message(
+            nullptr, PromptQuestion, QStringLiteral("Unknown Host Key"),
+            QString("The host %1 is not known yet. Its %2 key has the fingerprint\n%3\n\n"
+                    "Connect, and remember this key for the host?")
+                .arg(host, keyType, fingerprint),
+            PromptButton::Yes | PromptButton::No, PromptButton::No);
+        if (!self || m_eState != Connecting || m_pWorker != worker)
+            return;
+        if (answer == PromptButton::Yes)
+            QMetaObject::invokeMethod(worker, [worker] { worker->authenticate(true); }, Qt::QueuedConnection);
+        else
+            refuse(QString("The host key of %1 was not accepted.").arg(host));
+        return;
+    }
+    case SSH_KNOWN_HOSTS_CHANGED:
+        refuse(QString("The host key of %1 does not match the one recorded in %2 (its key now has the "
+                       "fingerprint %3). The server may have been reinstalled, or someone may be intercepting "
+                       "the connection. The connection was refused.")
+                   .arg(host, knownHostsFile(), fingerprint));
+        return;
+    case SSH_KNOWN_HOSTS_OTHER:
+        refuse(QString("The host %1 offered a %2 key, but a key of another type is recorded for it in %3. "
+                       "The connection was refused.")
+                   .arg(host, keyType, knownHostsFile()));
+        return;
+    default:
+        refuse(QString("The host key of %1 could not be checked against %2. The connection was refused.")
+                   .arg(host, knownHostsFile()));
+        return;
+    }
+}
+
+void CSshClient::refuse(const QString& message)
+{
+    m_sError = message;
+    m_eState = Unconnected;
+    stopWorker();
+    emit error(message);
+}
+
+void CSshClient::onAuthenticated()
+{
+    if (m_eState != Connecting)
+        return;
+    m_eState = Connected;
+    emit connected();
+}
+
+void CSshClient::onFailed(const QString& message)
+{
+    m_sError = message;
+    m_eState = Unconnected;
+    emit error(message);
+}
+
+void CSshClient::onConnectionLost(const QString& message)
+{
+    if (m_eState != Connected)
+        return;
+    onFailed(message);
+}
+
+void CSshClient::initializeSftp()
+{
+    if (m_pWorker)
+        QMetaObject::invokeMethod(m_pWorker, &CSshWorker::openSftp, Qt::QueuedConnection);
+    else
+        QTimer::singleShot(0, this, [this] { emit channelError(QStringLiteral("Not connected")); });
+}
+
+quint32 CSshClient::startJob(int kind, const QString& first, const QString& second)
+{
+    const SSftpJob job{++m_nLastJobId, SftpJob_e(kind), first, second};
+    if (CSshWorker* worker = m_pWorker)
+        QMetaObject::invokeMethod(worker, [worker, job] { worker->runJob(job); }, Qt::QueuedConnection);
+    else
+        QTimer::singleShot(0, this, [this, job] {
+            emit finished(job.id, SSH_FX_NO_CONNECTION, QStringLiteral("Not connected"));
+        });
+    return job.id;
+}
+
+quint32 CSshClient::statFile(const QString& path)
+{
+    return startJob(SftpJobStat, path);
+}
+
+quint32 CSshClient::listDirectory(const QString& path)
+{
+    return startJob(SftpJobList, path);
+}
+
+quint32 CSshClient::createDirectory(const QString& path)
+{
+    return startJob(SftpJobCreateDirectory, path);
+}
+
+quint32 CSshClient::removeDirectory(const QString& path)
+{
+    return startJob(SftpJobRemoveDirectory, path);
+}
+
+quint32 CSshClient::removeFile(const QString& path)
+{
+    return startJob(SftpJobRemoveFile, path);
+}
+
+quint32 CSshClient::createFile(const QString& path)
+{
+    return startJob(SftpJobCreateFile, path);
+}
+
+quint32 CSshClient::renameFileOrDirectory(const QString& oldPath, const QString& newPath)
+{
+    return startJob(SftpJobRename, oldPath, newPath);
+}
+
+quint32 CSshClient::uploadFile(const QString& localPath, const QString& remotePath)
+{
+    return startJob(SftpJobUploadFile, localPath, remotePath);
+}
+
+quint32 CSshClient::downloadFile(const QString& remotePath, const QString& localPath)
+{
+    return startJob(SftpJobDownloadFile, remotePath, localPath);
+}
+
+quint32 CSshClient::uploadDir(const QString& localPath, const QString& remotePath)
+{
+    return startJob(SftpJobUploadDirectory, localPath, remotePath);
+}
+
+quint32 CSshClient::downloadDir(const QString& remotePath, const QString& localPath)
+{
+    return startJob(SftpJobDownloadDirectory, remotePath, localPath);
+}
+
+quint32 CSshClient::startRun(const QByteArray& command, bool pseudoTerminal)
+{
+    const quint32 id = ++m_nLastRunId;
+    if (CSshWorker* worker = m_pWorker)
+        QMetaObject::invokeMethod(
+            worker, [worker, id, command, pseudoTerminal] { worker->startRun(id, command, pseudoTerminal); },
+            Qt::QueuedConnection);
+    else
+        QTimer::singleShot(0, this, [this, id] { emit runFailed(id, QStringLiteral("Not connected")); });
+    return id;
+}
+
+void CSshClient::endRun(quint32 runId)
+{
+    if (CSshWorker* worker = m_pWorker)
+        QMetaObject::invokeMethod(worker, [worker, runId] { worker->endRun(runId); }, Qt::QueuedConnection);
+}
+
+void CSshClient::stopWorker()
+{
+    if (!m_pThread)
+        return;
+    QThread* thread = m_pThread;
+    CSshWorker* worker = m_pWorker;
+    m_pThread = nullptr;
+    m_pWorker = nullptr;
+    worker->disconnect(this);
+    worker->requestStop();
+    QMetaObject::invokeMethod(worker, &CSshWorker::closeSession, Qt::QueuedConnection);
+    if (!thread->wait(3000)) {
+        // A blocked call: cut the socket so it returns.
+        worker->breakConnection();
+        if (!thread->wait(2000)) {
+            // Still busy (a slow name look-up): the thread cleans up after itself.
+            connect(thread, &QThread::finished, worker, &QObject::deleteLater);
+            connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+            if (!thread->isFinished())
+                return;
+        }
+    }
+    delete worker;
+    delete thread;
+}

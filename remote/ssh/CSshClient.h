@@ -1,0 +1,106 @@
+#pragma once
+
+#include "remote/ssh/SSshParameters.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+class CSshWorker;
+class QThread;
+
+// One SSH session with its SFTP subsystem and remote commands, on the GUI
+// thread. The blocking libssh work runs on the session's own thread; every
+// result comes back as a signal, so callers wait in an event loop. Before
+// logging in the server's host key is checked against the known-hosts file:
+// an unknown key is shown to the user (SHA256 fingerprint) and recorded only
+// when accepted; a changed or mismatching key refuses the connection.
+class CSshClient : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum State_e
+    {
+        Unconnected = 0,
+        Connecting = 1,
+        Connected = 2
+    };
+
+    explicit CSshClient(const SSshParameters& parameters, QObject* parent = nullptr);
+    // Ends the session: its commands are killed and its jobs abandoned.
+    ~CSshClient() override;
+
+    // The known-hosts file every new session checks; "~/.ssh/known_hosts" unless set.
+    static QString knownHostsFile();
+    // Sets the known-hosts file (empty: back to the default).
+    static void setKnownHostsFile(const QString& path);
+
+    State_e state() const { return m_eState; }
+    // Why connecting failed or the session broke.
+    QString errorString() const { return m_sError; }
+    // The directory the server logs in to; known once the SFTP subsystem is ready.
+    QString loginDirectory() const { return m_sLoginDirectory; }
+
+    // Connects and logs in (only when unconnected); connected() or error() follows.
+    void connectToHost();
+    // Starts the SFTP subsystem; initialized() or channelError() follows.
+    void initializeSftp();
+
+    // SFTP jobs: each gives its id at once; entries (stat, list) arrive by
+    // fileInfoAvailable, then finished() reports the end. Targets are replaced.
+    quint32 statFile(const QString& path);
+    quint32 listDirectory(const QString& path);
+    quint32 createDirectory(const QString& path);
+    quint32 removeDirectory(const QString& path);
+    quint32 removeFile(const QString& path);
+    quint32 createFile(const QString& path);
+    quint32 renameFileOrDirectory(const QString& oldPath, const QString& newPath);
+    quint32 uploadFile(const QString& localPath, const QString& remotePath);
+    quint32 downloadFile(const QString& remotePath, const QString& localPath);
+    // Copies the local directory's tree into the remote directory (created when missing).
+    quint32 uploadDir(const QString& localPath, const QString& remotePath);
+    // Copies the remote directory's tree into the local directory (created when missing).
+    quint32 downloadDir(const QString& remotePath, const QString& localPath);
+
+    // Starts a remote command, in a vt100 pseudo-terminal of 80 by 24 when asked; gives its run id.
+    quint32 startRun(const QByteArray& command, bool pseudoTerminal);
+    // Kills a remote command; no further signal comes for it.
+    void endRun(quint32 runId);
+
+signals:
+    void connected();
+    // Connecting failed, or the established session broke (errorString says why).
+    void error(const QString& message);
+    void initialized();
+    void channelError(const QString& message);
+    void fileInfoAvailable(quint32 jobId, const QList<SSftpFileInfo>& entries);
+    // Error 0 is success.
+    void finished(quint32 jobId, int error, const QString& message);
+    void transferProgress(quint32 jobId, quint64 done, quint64 total);
+    void runStarted(quint32 runId);
+    void runOutput(quint32 runId, const QByteArray& bytes, bool standardError);
+    void runClosed(quint32 runId, int exitStatus);
+    // The command could not be started or its channel failed.
+    void runFailed(quint32 runId, const QString& message);
+
+private:
+    void onHostKeyChecked(int knownState, const QString& fingerprint, const QString& keyType);
+    void onAuthenticated();
+    void onFailed(const QString& message);
+    void onConnectionLost(const QString& message);
+    // Refuses the connection with a message and ends the session thread.
+    void refuse(const QString& message);
+    quint32 startJob(int kind, const QString& first, const QString& second = QString());
+    // Stops the session thread, forcing it when it does not end soon.
+    void stopWorker();
+
+    SSshParameters m_Parameters;
+    State_e m_eState = Unconnected;
+    QString m_sError;
+    QString m_sLoginDirectory;
+    QThread* m_pThread = nullptr;
+    CSshWorker* m_pWorker = nullptr;
+    quint32 m_nLastJobId = 0;
+    quint32 m_nLastRunId = 0;
+};

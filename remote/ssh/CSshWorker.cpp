@@ -1,0 +1,731 @@
+#include "remote/ssh/CSshWorker.h"
+
+#include <libssh/libssh.h>
+#include <libssh/sftp.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QThread>
+#include <QTimer>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+
+namespace
+{
+// Bytes per SFTP read or write request.
+constexpr int ChunkSize = 32768;
+// Milliseconds between reads of the running commands' output.
+constexpr int PollInterval = 10;
+// Most bytes taken from one stream of a run in one go.
+constexpr int MaxDrain = 1 << 20;
+// Rounds of keyboard-interactive questions answered before giving up.
+constexpr int MaxKbdintRounds = 8;
+
+QString sftpStatusText(int status)
+{
+    switch (status) {
+    case SSH_FX_OK: return QStringLiteral("Success");
+    case SSH_FX_EOF: return QStringLiteral("End of file");
+    case SSH_FX_NO_SUCH_FILE: return QStringLiteral("No such file");
+    case SSH_FX_PERMISSION_DENIED: return QStringLiteral("Permission denied");
+    case SSH_FX_BAD_MESSAGE: return QStringLiteral("Bad message");
+    case SSH_FX_NO_CONNECTION: return QStringLiteral("No connection");
+    case SSH_FX_CONNECTION_LOST: return QStringLiteral("Connection lost");
+    case SSH_FX_OP_UNSUPPORTED: return QStringLiteral("Operation unsupported");
+    case SSH_FX_INVALID_HANDLE: return QStringLiteral("Invalid handle");
+    case SSH_FX_NO_SUCH_PATH: return QStringLiteral("No such path");
+    case SSH_FX_FILE_ALREADY_EXISTS: return QStringLiteral("File already exists");
+    case SSH_FX_WRITE_PROTECT: return QStringLiteral("Write protected");
+    case SSH_FX_NO_MEDIA: return QStringLiteral("No media");
+    default: return QStringLiteral("Failure");
+    }
+}
+
+// The name a stat reports a path under: its last name ("/" for the root); the
+// whole path when that name is "." or "..", which listings leave out.
+QString statName(const QString& path)
+{
+    const QStringList parts = path.split('/', Qt::SkipEmptyParts);
+    if (parts.isEmpty())
+        return QStringLiteral("/");
+    return parts.last() == QLatin1String(".") || parts.last() == QLatin1String("..") ? path : parts.last();
+}
+
+QString joinRemote(const QString& directory, const QString& name)
+{
+    return directory.endsWith('/') ? directory + name : directory + '/' + name;
+}
+
+// A name from the server that can be one component of a local path.
+bool isSafeName(const QByteArray& name)
+{
+    return !name.isEmpty() && name != "." && name != ".." && !name.contains('/') && !name.contains('\0') &&
+           QString::fromUtf8(name).toUtf8() == name;
+}
+
+// Whether a canonical path lies in (or is) a canonical directory.
+bool isInside(const QString& path, const QString& root)
+{
+    return !path.isEmpty() && (path == root || path.startsWith(root.endsWith('/') ? root : root + '/'));
+}
+
+bool isBroken(ssh_session session)
+{
+    return !session || !ssh_is_connected(session) || (ssh_get_status(session) & (SSH_CLOSED | SSH_CLOSED_ERROR));
+}
+
+QString sessionError(ssh_session session, const QString& fallback)
+{
+    const QString text = session ? QString::fromUtf8(ssh_get_error(session)) : QString();
+    return text.isEmpty() ? fallback : text;
+}
+
+// Local directories and files below a canonical root, in pre-order. Links are
+// followed only to files inside the root; linked directories are left out.
+void planUpload(const QString& directory, const QString& remote, const QString& root, QList<STransferStep>* steps)
+{
+    const QFileInfoList entries = QDir(directory).entryInfoList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo& entry : entries) {
+        const QString target = joinRemote(remote, entry.fileName());
+        if (entry.isSymLink()) {
+            const QFileInfo linked(entry.canonicalFilePath());
+            if (isInside(linked.filePath(), root) && linked.isFile())
+                steps->append({linked.filePath(), target, false, quint64(linked.size())});
+        } else if (entry.isDir()) {
+            steps->append({entry.absoluteFilePath(), target, true, 0});
+            planUpload(entry.absoluteFilePath(), target, root, steps);
+        } else if (entry.isFile()) {
+            steps->append({entry.absoluteFilePath(), target, false, quint64(entry.size())});
+        }
+    }
+}
+}
+
+CSshWorker::CSshWorker(const SSshParameters& parameters, const QString& knownHostsFile)
+    : m_Parameters(parameters), m_sKnownHostsFile(knownHostsFile)
+{
+    m_pPollTimer = new QTimer(this);
+    m_pPollTimer->setInterval(PollInterval);
+    connect(m_pPollTimer, &QTimer::timeout, this, &CSshWorker::pollRuns);
+}
+
+CSshWorker::~CSshWorker()
+{
+    freeSession();
+}
+
+void CSshWorker::requestStop()
+{
+    m_bStop = true;
+}
+
+void CSshWorker::breakConnection()
+{
+    QMutexLocker lock(&m_SocketMutex);
+    if (m_nSocket >= 0)
+        ::shutdown(m_nSocket, SHUT_RDWR);
+}
+
+bool CSshWorker::givingUp() const
+{
+    return m_bStop || m_Clock.hasExpired(qint64(m_Parameters.timeout) * 1000);
+}
+
+void CSshWorker::waitForSocket()
+{
+    const socket_t fd = ssh_get_fd(m_pSession);
+    if (fd == SSH_INVALID_SOCKET) {
+        QThread::msleep(10);
+        return;
+    }
+    pollfd entry{fd, POLLIN, 0};
+    if (ssh_get_poll_flags(m_pSession) & SSH_WRITE_PENDING)
+        entry.events |= POLLOUT;
+    ::poll(&entry, 1, 20);
+}
+
+void CSshWorker::fail(const QString& message)
+{
+    freeSession();
+    emit failed(message);
+}
+
+void CSshWorker::connectHost()
+{
+    m_Clock.start();
+    m_pSession = ssh_new();
+    if (!m_pSession)
+        return fail(QStringLiteral("The SSH session could not be created"));
+    const QByteArray host = m_Parameters.host.toUtf8();
+    const QByteArray user = m_Parameters.userName.toUtf8();
+    const QByteArray knownHosts = QFile::encodeName(m_sKnownHostsFile);
+    const unsigned int port = unsigned(m_Parameters.port);
+    const long timeout = m_Parameters.timeout;
+    const bool processConfig = false;
+    ssh_options_set(m_pSession, SSH_OPTIONS_HOST, host.constData());
+    ssh_options_set(m_pSession, SSH_OPTIONS_PORT, &port);
+    if (!user.isEmpty())
+        ssh_options_set(m_pSession, SSH_OPTIONS_USER, user.constData());
+    ssh_options_set(m_pSession, SSH_OPTIONS_TIMEOUT, &timeout);
+    // The server entry says everything; no OpenSSH configuration file changes it.
+    ssh_options_set(m_pSession, SSH_OPTIONS_PROCESS_CONFIG, &processConfig);
+    ssh_options_set(m_pSession, SSH_OPTIONS_KNOWNHOSTS, knownHosts.constData());
+    // Non-blocking until logged in, so a stop is noticed while the server is slow.
+    ssh_set_blocking(m_pSession, 0);
+
+    int rc;
+    while ((rc = ssh_connect(m_pSession)) == SSH_AGAIN) {
+        if (givingUp())
+            return fail(m_bStop ? QStringLiteral("Connecting was cancelled")
+                                : QString("Timed out connecting to %1").arg(m_Parameters.host));
+        waitForSocket();
+    }
+    if (rc != SSH_OK)
+        return fail(sessionError(m_pSession, QString("Failed to connect to %1").arg(m_Parameters.host)));
+
+    const ssh_known_hosts_e state = ssh_session_is_known_server(m_pSession);
+    QString fingerprint;
+    QString keyType;
+    ssh_key key = nullptr;
+    if (ssh_get_server_publickey(m_pSession, &key) == SSH_OK) {
+        unsigned char* hash = nullptr;
+        size_t length = 0;
+        if (ssh_get_publickey_hash(key, SSH_PUBLICKEY_HASH_SHA256, &hash, &length) == 0) {
+            char* text = ssh_get_fingerprint_hash(SSH_PUBLICKEY_HASH_SHA256, hash, length);
+            fingerprint = QString::fromLatin1(text);
+            ssh_string_free_char(text);
+            ssh_clean_pubkey_hash(&hash);
+        }
+        keyType = QString::fromLatin1(ssh_key_type_to_char(ssh_key_type(key)));
+        ssh_key_free(key);
+    }
+    if (fingerprint.isEmpty())
+        return fail(QStringLiteral("The server's host key could not be read"));
+    emit hostKeyChecked(int(state), fingerprint, keyType);
+}
+
+void CSshWorker::authenticate(bool recordHostKey)
+{
+    if (!m_pSession)
+        return;
+    if (recordHostKey) {
+        QDir().mkpath(QFileInfo(m_sKnownHostsFile).absolutePath());
+        if (ssh_session_update_known_hosts(m_pSession) != SSH_OK)
+            return fail(QString("The host key could not be recorded in %1: %2")
+                            .arg(m_sKnownHostsFile, sessionError(m_pSession, QStringLiteral("write error"))));
+    }
+    m_Clock.restart();
+    int rc = SSH_AUTH_ERROR;
+    QString message;
+    if (m_Parameters.authenticationType == SshAuthenticationPublicKey) {
+        ssh_key key = nullptr;
+        const QByteArray file = QFile::encodeName(m_Parameters.privateKeyFile);
+        if (ssh_pki_import_privkey_file(file.constData(), nullptr, nullptr, nullptr, &key) != SSH_OK)
+            return fail(QString("The private key file %1 could not be read").arg(m_Parameters.privateKeyFile));
+        while ((rc = ssh_userauth_publickey(m_pSession, nullptr, key)) == SSH_AUTH_AGAIN && !givingUp())
+            waitForSocket();
+        ssh_key_free(key);
+        message = sessionError(m_pSession, QString());
+    } else {
+        QByteArray password = m_Parameters.password.toUtf8();
+        while ((rc = ssh_userauth_password(m_pSession, nullptr, password.constData())) == SSH_AUTH_AGAIN &&
+               !givingUp())
+            waitForSocket();
+        message = sessionError(m_pSession, QString());
+        if (rc == SSH_AUTH_DENIED || rc == SSH_AUTH_PARTIAL) {
+            // Servers that ask for the password as a keyboard-interactive question.
+            int rounds = 0;
+            for (;;) {
+                rc = ssh_userauth_kbdint(m_pSession, nullptr, nullptr);
+                if (rc == SSH_AUTH_AGAIN && !givingUp()) {
+                    waitForSocket();
+                    continue;
+                }
+                if (rc != SSH_AUTH_INFO || ++rounds > MaxKbdintRounds)
+                    break;
+                const int prompts = ssh_userauth_kbdint_getnprompts(m_pSession);
+                for (int i = 0; i < prompts; ++i) {
+                    char echo = 0;
+                    ssh_userauth_kbdint_getprompt(m_pSession, unsigned(i), &echo);
+                    ssh_userauth_kbdint_setanswer(m_pSession, unsigned(i), echo ? "" : password.constData());
+                }
+            }
+            if (rc == SSH_AUTH_SUCCESS)
+                message.clear();
+        }
+        password.fill('\0');
+    }
+    // The password is not needed again.
+    m_Parameters.password.fill(QChar(0));
+    m_Parameters.password.clear();
+    if (rc == SSH_AUTH_AGAIN)
+        return fail(m_bStop ? QStringLiteral("Connecting was cancelled")
+                            : QString("Timed out logging in to %1").arg(m_Parameters.host));
+    if (rc != SSH_AUTH_SUCCESS)
+        return fail(message.isEmpty() ? QString("Authentication to %1 failed").arg(m_Parameters.host) : message);
+    {
+        QMutexLocker lock(&m_SocketMutex);
+        m_nSocket = ssh_get_fd(m_pSession);
+    }
+    ssh_set_blocking(m_pSession, 1);
+    m_bConnected = true;
+    emit authenticated();
+}
+
+void CSshWorker::openSftp()
+{
+    if (!m_bConnected || m_bLost) {
+        emit sftpFailed(QStringLiteral("Not connected"));
+        return;
+    }
+    m_pSftp = sftp_new(m_pSession);
+    if (!m_pSftp || sftp_init(m_pSftp) != SSH_OK) {
+        const QString message = sessionError(m_pSession, QStringLiteral("The SFTP subsystem could not be started"));
+        if (m_pSftp)
+            sftp_free(m_pSftp);
+        m_pSftp = nullptr;
+        emit sftpFailed(message);
+        checkConnection();
+        return;
+    }
+    char* home = sftp_canonicalize_path(m_pSftp, ".");
+    const QString loginDirectory = home ? QString::fromUtf8(home) : QStringLiteral("/");
+    ssh_string_free_char(home);
+    emit sftpReady(loginDirectory);
+}
+
+bool CSshWorker::checkConnection()
+{
+    if (m_bLost)
+        return true;
+    if (!m_bConnected || !isBroken(m_pSession))
+        return false;
+    m_bLost = true;
+    const QString message = sessionError(m_pSession, QString("The connection to %1 was lost").arg(m_Parameters.host));
+    m_pPollTimer->stop();
+    for (ssh_channel channel : qAsConst(m_Runs))
+        ssh_channel_free(channel);
+    m_Runs.clear();
+    emit connectionLost(message);
+    return true;
+}
+
+CSshWorker::SResult CSshWorker::sftpFailure(const QString& context) const
+{
+    if (isBroken(m_pSession))
+        return {SSH_FX_CONNECTION_LOST,
+                sessionError(m_pSession, QString("The connection to %1 was lost").arg(m_Parameters.host))};
+    const int status = m_pSftp ? sftp_get_error(m_pSftp) : SSH_FX_NO_CONNECTION;
+    if (status == SSH_FX_OK)
+        return {SSH_FX_FAILURE, sessionError(m_pSession, context)};
+    return {status, sftpStatusText(status)};
+}
+
+void CSshWorker::runJob(const SSftpJob& job)
+{
+    SResult result;
+    const QByteArray first = job.first.toUtf8();
+    const QByteArray second = job.second.toUtf8();
+    if (!m_pSftp || m_bLost) {
+        result = {SSH_FX_NO_CONNECTION, QStringLiteral("Not connected")};
+    } else {
+        switch (job.kind) {
+        case SftpJobStat: result = stat(job); break;
+        case SftpJobList: result = list(job); break;
+        case SftpJobCreateDirectory:
+            if (sftp_mkdir(m_pSftp, first.constData(), 0755) != 0)
+                result = sftpFailure(QStringLiteral("Failure"));
+            break;
+        case SftpJobRemoveDirectory:
+            if (sftp_rmdir(m_pSftp, first.constData()) != 0)
+                result = sftpFailure(QStringLiteral("Failure"));
+            break;
+        case SftpJobRemoveFile:
+            if (sftp_unlink(m_pSftp, first.constData()) != 0)
+                result = sftpFailure(QStringLiteral("Failure"));
+            break;
+        case SftpJobCreateFile: result = createFile(job.first); break;
+        case SftpJobRename:
+            if (sftp_rename(m_pSftp, first.constData(), second.constData()) != 0)
+                result = sftpFailure(QStringLiteral("Failure"));
+            break;
+        case SftpJobUploadFile:
+            result = uploadFile(job.id, job.first, job.second, 0, quint64(QFileInfo(job.first).size()));
+            break;
+        case SftpJobDownloadFile: result = downloadFile(job.id, job.first, job.second, 0, 0); break;
+        case SftpJobUploadDirectory: result = uploadDirectory(job); break;
+        case SftpJobDownloadDirectory: result = downloadDirectory(job); break;
+        }
+    }
+    emit jobFinished(job.id, result.error, result.message);
+    if (result.error != 0)
+        checkConnection();
+}
+
+CSshWorker::SResult CSshWorker::stat(const SSftpJob& job)
+{
+    sftp_attributes attributes = sftp_stat(m_pSftp, job.first.toUtf8().constData());
+    if (!attributes)
+        return sftpFailure(QStringLiteral("Failure"));
+    const SSftpFileInfo entry{statName(job.first), attributes->type == SSH_FILEXFER_TYPE_DIRECTORY};
+    sftp_attributes_free(attributes);
+    emit jobEntries(job.id, {entry});
+    return {};
+}
+
+CSshWorker::SResult CSshWorker::list(const SSftpJob& job)
+{
+    sftp_dir directory = sftp_opendir(m_pSftp, job.first.toUtf8().constData());
+    if (!directory)
+        return sftpFailure(QStringLiteral("Failure"));
+    QList<SSftpFileInfo> batch;
+    while (sftp_attributes attributes = sftp_readdir(m_pSftp, directory)) {
+        batch.append({QString::fromUtf8(attributes->name), attributes->type == SSH_FILEXFER_TYPE_DIRECTORY});
+        sftp_attributes_free(attributes);
+        if (batch.size() >= 256) {
+            emit jobEntries(job.id, batch);
+            batch.clear();
+        }
+    }
+    SResult result;
+    if (!sftp_dir_eof(directory))
+        result = sftpFailure(QStringLiteral("Failure"));
+    sftp_closedir(directory);
+    if (!batch.isEmpty())
+        emit jobEntries(job.id, batch);
+    return result;
+}
+
+CSshWorker::SResult CSshWorker::createFile(const QString& path)
+{
+    sftp_file file = sftp_open(m_pSftp, path.toUtf8().constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (!file)
+        return sftpFailure(QStringLiteral("Failure"));
+    if (sftp_close(file) != SSH_OK)
+        return sftpFailure(QStringLiteral("Failure"));
+    return {};
+}
+
+CSshWorker::SResult CSshWorker::copyChunks(quint32 id, quint64 base, quint64 total,
+                                           const std::function<qint64(char*, SResult*)>& read,
+                                           const std::function<bool(const char*, qint64, SResult*)>& write)
+{
+    QByteArray buffer(ChunkSize, '\0');
+    quint64 done = 0;
+    for (;;) {
+        if (m_bStop)
+            return {SSH_FX_FAILURE, QStringLiteral("Cancelled")};
+        SResult result;
+        const qint64 count = read(buffer.data(), &result);
+        if (count <= 0 || !write(buffer.constData(), count, &result))
+            return result;
+        done += quint64(count);
+        emit jobProgress(id, base + done, total);
+        pollRuns();
+    }
+}
+
+CSshWorker::SResult CSshWorker::uploadFile(quint32 id, const QString& local, const QString& remote, quint64 base,
+                                           quint64 total)
+{
+    QFile input(local);
+    if (!input.open(QIODevice::ReadOnly))
+        return {SSH_FX_FAILURE, QString("Cannot read %1: %2").arg(local, input.errorString())};
+    sftp_file file = sftp_open(m_pSftp, remote.toUtf8().constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (!file)
+        return sftpFailure(QStringLiteral("Failure"));
+    SResult result = copyChunks(
+        id, base, total,
+        [&](char* data, SResult* failure) {
+            const qint64 count = input.read(data, ChunkSize);
+            if (count < 0)
+                *failure = {SSH_FX_FAILURE, QString("Cannot read %1: %2").arg(local, input.errorString())};
+            return count;
+        },
+        [&](const char* data, qint64 count, SResult* failure) {
+            if (sftp_write(file, data, size_t(count)) == count)
+                return true;
+            *failure = sftpFailure(QStringLiteral("Failure"));
+            return false;
+        });
+    if (sftp_close(file) != SSH_OK && result.error == 0)
+        result = sftpFailure(QStringLiteral("Failure"));
+    return result;
+}
+
+CSshWorker::SResult CSshWorker::downloadFile(quint32 id, const QString& remote, const QString& local, quint64 base,
+                                             quint64 total)
+{
+    sftp_file file = sftp_open(m_pSftp, remote.toUtf8().constData(), O_RDONLY, 0);
+    if (!file)
+        return sftpFailure(QStringLiteral("Failure"));
+    if (total == 0) {
+        if (sftp_attributes attributes = sftp_fstat(file)) {
+            total = attributes->size;
+            sftp_attributes_free(attributes);
+        }
+    }
+    // Written whole or not at all.
+    QSaveFile output(local);
+    if (!output.open(QIODevice::WriteOnly)) {
+        sftp_close(file);
+        return {SSH_FX_FAILURE, QString("Cannot write %1: %2").arg(local, output.errorString())};
+    }
+    SResult result = copyChunks(
+        id, base, total,
+        [&](char* data, SResult* failure) {
+            const qint64 count = sftp_read(file, data, ChunkSize);
+            if (count < 0)
+                *failure = sftpFailure(QStringLiteral("Failure"));
+            return count;
+        },
+        [&](const char* data, qint64 count, SResult* failure) {
+            if (output.write(data, count) == count)
+                return true;
+            *failure = {SSH_FX_FAILURE, QString("Cannot write %1: %2").arg(local, output.errorString())};
+            return false;
+        });
+    sftp_close(file);
+    if (result.error == 0 && !output.commit())
+        result = {SSH_FX_FAILURE, QString("Cannot write %1: %2").arg(local, output.errorString())};
+    return result;
+}
+
+CSshWorker::SResult CSshWorker::makeRemoteDirectory(const QString& path)
+{
+    const QByteArray name = path.toUtf8();
+    if (sftp_mkdir(m_pSftp, name.constData(), 0755) == 0)
+        return {};
+    const SResult failure = sftpFailure(QStringLiteral("Failure"));
+    if (failure.error == SSH_FX_CONNECTION_LOST)
+        return failure;
+    sftp_attributes attributes = sftp_stat(m_pSftp, name.constData());
+    const bool isDirectory = attributes && attributes->type == SSH_FILEXFER_TYPE_DIRECTORY;
+    if (attributes)
+        sftp_attributes_free(attributes);
+    return isDirectory ? SResult() : failure;
+}
+
+CSshWorker::SResult CSshWorker::uploadDirectory(const SSftpJob& job)
+{
+    const QFileInfo rootInfo(job.first);
+    if (!rootInfo.isDir())
+        return {SSH_FX_NO_SUCH_FILE, QString("No such local directory %1").arg(job.first)};
+    const QString root = rootInfo.canonicalFilePath();
+    QList<STransferStep> steps{{root, job.second, true, 0}};
+    planUpload(root, job.second, root, &steps);
+    quint64 total = 0;
+    for (const STransferStep& step : qAsConst(steps))
+        total += step.size;
+    quint64 done = 0;
+    for (const STransferStep& step : qAsConst(steps)) {
+        const SResult result = step.isDirectory ? makeRemoteDirectory(step.target)
+                                                : uploadFile(job.id, step.source, step.target, done, total);
+        if (result.error != 0)
+            return result;
+        done += step.size;
+    }
+    return {};
+}
+
+CSshWorker::SResult CSshWorker::planDownload(const QString& remote, const QString& local,
+                                             QList<STransferStep>* steps)
+{
+    steps->append({remote, local, true, 0});
+    sftp_dir directory = sftp_opendir(m_pSftp, remote.toUtf8().constData());
+    if (!directory)
+        return sftpFailure(QStringLiteral("Failure"));
+    struct SEntry
+    {
+        QString name;
+        int type;
+        quint64 size;
+    };
+    QList<SEntry> entries;
+    while (sftp_attributes attributes = sftp_readdir(m_pSftp, directory)) {
+        const QByteArray name(attributes->name);
+        // The server names the files; nothing it says may lead out of the local directory.
+        if (isSafeName(name))
+            entries.append({QString::fromUtf8(name), int(attributes->type), attributes->size});
+        sftp_attributes_free(attributes);
+    }
+    const bool complete = sftp_dir_eof(directory);
+    sftp_closedir(directory);
+    if (!complete)
+        return sftpFailure(QStringLiteral("Failure"));
+    for (SEntry& entry : entries) {
+        const QString source = joinRemote(remote, entry.name);
+        const QString target = local + '/' + entry.name;
+        if (entry.type == SSH_FILEXFER_TYPE_SYMLINK) {
+            // Linked files are copied; linked directories are not entered.
+            sftp_attributes linked = sftp_stat(m_pSftp, source.toUtf8().constData());
+            if (!linked)
+                continue;
+            entry.type = linked->type == SSH_FILEXFER_TYPE_REGULAR ? SSH_FILEXFER_TYPE_REGULAR : -1;
+            entry.size = linked->size;
+            sftp_attributes_free(linked);
+        }
+        if (entry.type == SSH_FILEXFER_TYPE_DIRECTORY) {
+            const SResult result = planDownload(source, target, steps);
+            if (result.error != 0)
+                return result;
+        } else if (entry.type == SSH_FILEXFER_TYPE_REGULAR) {
+            steps->append({source, target, false, entry.size});
+        }
+    }
+    return {};
+}
+
+CSshWorker::SResult CSshWorker::downloadDirectory(const SSftpJob& job)
+{
+    if (!QDir().mkpath(job.second))
+        return {SSH_FX_FAILURE, QString("Cannot create %1").arg(job.second)};
+    const QString root = QFileInfo(job.second).canonicalFilePath();
+    QList<STransferStep> steps;
+    const SResult planned = planDownload(job.first, root, &steps);
+    if (planned.error != 0)
+        return planned;
+    quint64 total = 0;
+    for (const STransferStep& step : qAsConst(steps))
+        total += step.size;
+    quint64 done = 0;
+    for (const STransferStep& step : qAsConst(steps)) {
+        const QFileInfo target(step.target);
+        // Never write through a link, nor anywhere but below the chosen directory.
+        const QString parent = QFileInfo(target.absolutePath()).canonicalFilePath();
+        if (step.target != root && (target.isSymLink() || !isInside(parent, root)))
+            return {SSH_FX_FAILURE, QString("%1 is a link or lies outside %2").arg(step.target, root)};
+        if (step.isDirectory) {
+            if (!target.isDir() && !QDir().mkdir(step.target))
+                return {SSH_FX_FAILURE, QString("Cannot create %1").arg(step.target)};
+            continue;
+        }
+        const SResult result = downloadFile(job.id, step.source, step.target, done, total);
+        if (result.error != 0)
+            return result;
+        done += step.size;
+    }
+    return {};
+}
+
+void CSshWorker::startRun(quint32 id, const QByteArray& command, bool pseudoTerminal)
+{
+    if (!m_bConnected || m_bLost) {
+        emit runFailed(id, QStringLiteral("Not connected"));
+        return;
+    }
+    ssh_channel channel = ssh_channel_new(m_pSession);
+    const bool started = channel && ssh_channel_open_session(channel) == SSH_OK &&
+                         (!pseudoTerminal || ssh_channel_request_pty_size(channel, "vt100", 80, 24) == SSH_OK) &&
+                         ssh_channel_request_exec(channel, command.constData()) == SSH_OK;
+    if (!started) {
+        const QString message = sessionError(m_pSession, QStringLiteral("The command could not be started"));
+        if (channel)
+            ssh_channel_free(channel);
+        emit runFailed(id, message);
+        checkConnection();
+        return;
+    }
+    m_Runs.insert(id, channel);
+    emit runStarted(id);
+    if (!m_pPollTimer->isActive())
+        m_pPollTimer->start();
+}
+
+bool CSshWorker::drainRun(quint32 id, ssh_channel_struct* channel, bool standardError)
+{
+    QByteArray bytes;
+    char buffer[ChunkSize];
+    bool healthy = true;
+    while (bytes.size() < MaxDrain) {
+        const int count = ssh_channel_read_nonblocking(channel, buffer, sizeof buffer, standardError ? 1 : 0);
+        if (count > 0) {
+            bytes.append(buffer, count);
+            continue;
+        }
+        healthy = count != SSH_ERROR;
+        break;
+    }
+    if (!bytes.isEmpty())
+        emit runOutput(id, bytes, standardError);
+    return healthy;
+}
+
+void CSshWorker::pollRuns()
+{
+    if (m_bLost || m_Runs.isEmpty()) {
+        m_pPollTimer->stop();
+        return;
+    }
+    const QList<quint32> ids = m_Runs.keys();
+    for (quint32 id : ids) {
+        ssh_channel channel = m_Runs.value(id);
+        if (!drainRun(id, channel, false) || !drainRun(id, channel, true)) {
+            if (checkConnection())
+                return;
+            m_Runs.remove(id);
+            ssh_channel_free(channel);
+            emit runFailed(id, sessionError(m_pSession, QStringLiteral("The command's channel failed")));
+            continue;
+        }
+        if (ssh_channel_is_eof(channel) || ssh_channel_is_closed(channel)) {
+            drainRun(id, channel, false);
+            drainRun(id, channel, true);
+            const int status = ssh_channel_get_exit_status(channel);
+            m_Runs.remove(id);
+            ssh_channel_close(channel);
+            ssh_channel_free(channel);
+            emit runClosed(id, status);
+        }
+    }
+    if (m_Runs.isEmpty())
+        m_pPollTimer->stop();
+}
+
+void CSshWorker::endRun(quint32 id)
+{
+    ssh_channel channel = m_Runs.take(id);
+    if (!channel)
+        return;
+    if (!m_bLost) {
+        ssh_channel_request_send_signal(channel, "KILL");
+        ssh_channel_close(channel);
+    }
+    ssh_channel_free(channel);
+}
+
+void CSshWorker::closeSession()
+{
+    m_pPollTimer->stop();
+    const QList<quint32> ids = m_Runs.keys();
+    for (quint32 id : ids)
+        endRun(id);
+    freeSession();
+    QThread::currentThread()->quit();
+}
+
+void CSshWorker::freeSession()
+{
+    for (ssh_channel channel : qAsConst(m_Runs))
+        ssh_channel_free(channel);
+    m_Runs.clear();
+    if (m_pSftp)
+        sftp_free(m_pSftp);
+    m_pSftp = nullptr;
+    if (m_pSession) {
+        {
+            QMutexLocker lock(&m_SocketMutex);
+            m_nSocket = -1;
+        }
+        if (ssh_is_connected(m_pSession))
+            ssh_disconnect(m_pSession);
+        ssh_free(m_pSession);
+    }
+    m_pSession = nullptr;
+    m_bConnected = false;
+}

@@ -1,0 +1,159 @@
+#pragma once
+
+#include "remote/ssh/SSshParameters.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QList>
+#include <QMap>
+#include <QMutex>
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+#include <functional>
+
+struct ssh_session_struct;
+struct ssh_channel_struct;
+struct sftp_session_struct;
+class QTimer;
+
+// The kinds of SFTP job a session carries out.
+enum SftpJob_e
+{
+    SftpJobStat,
+    SftpJobList,
+    SftpJobCreateDirectory,
+    SftpJobRemoveDirectory,
+    SftpJobRemoveFile,
+    SftpJobCreateFile,
+    SftpJobRename,
+    SftpJobUploadFile,
+    SftpJobDownloadFile,
+    SftpJobUploadDirectory,
+    SftpJobDownloadDirectory
+};
+
+// One SFTP job: its id, kind and one or two paths (source first for transfers).
+struct SSftpJob
+{
+    quint32 id = 0;
+    SftpJob_e kind = SftpJobStat;
+    QString first;
+    QString second;
+};
+
+// One step of a tree transfer: a directory to create or a file to copy.
+struct STransferStep
+{
+    QString source;
+    QString target;
+    bool isDirectory = false;
+    quint64 size = 0;
+};
+
+// The libssh side of one session. It lives on the session's own thread and
+// makes every blocking libssh call there; the client reaches it by queued
+// calls and hears from it by signals. Only requestStop and breakConnection
+// may be called from another thread.
+class CSshWorker : public QObject
+{
+    Q_OBJECT
+
+public:
+    CSshWorker(const SSshParameters& parameters, const QString& knownHostsFile);
+    ~CSshWorker() override;
+
+    // Any thread: makes the connect loop and transfers give up at their next check.
+    void requestStop();
+    // Any thread: shuts the session's socket down so a blocked call returns at once.
+    void breakConnection();
+
+    // Session thread: connects and exchanges keys, then reports the host key's standing.
+    void connectHost();
+    // Session thread: records the host key when asked, then logs in.
+    void authenticate(bool recordHostKey);
+    // Session thread: opens the SFTP subsystem.
+    void openSftp();
+    // Session thread: carries out one SFTP job.
+    void runJob(const SSftpJob& job);
+    // Session thread: starts a remote command on a channel of its own.
+    void startRun(quint32 id, const QByteArray& command, bool pseudoTerminal);
+    // Session thread: ends a remote command (kills it) without reporting.
+    void endRun(quint32 id);
+    // Session thread: ends every run, disconnects and stops the thread.
+    void closeSession();
+
+signals:
+    // The host key's standing in the known-hosts file (a libssh ssh_known_hosts_e value) and its fingerprint.
+    void hostKeyChecked(int knownState, const QString& fingerprint, const QString& keyType);
+    void authenticated();
+    // Connecting or logging in failed.
+    void failed(const QString& message);
+    // The established session broke.
+    void connectionLost(const QString& message);
+    void sftpReady(const QString& loginDirectory);
+    void sftpFailed(const QString& message);
+    void jobEntries(quint32 id, const QList<SSftpFileInfo>& entries);
+    void jobProgress(quint32 id, quint64 done, quint64 total);
+    // Error 0 is success; otherwise an SFTP status code with its text.
+    void jobFinished(quint32 id, int error, const QString& message);
+    void runStarted(quint32 id);
+    void runOutput(quint32 id, const QByteArray& bytes, bool standardError);
+    void runClosed(quint32 id, int exitStatus);
+    void runFailed(quint32 id, const QString& message);
+
+private:
+    struct SResult
+    {
+        int error = 0;
+        QString message;
+    };
+    // Waits for socket activity during the non-blocking connect and log-in.
+    void waitForSocket();
+    // Whether the connect or log-in time ran out or a stop was asked.
+    bool givingUp() const;
+    // Reports a failed connect or log-in and frees the session.
+    void fail(const QString& message);
+    // After a failed call: reports a broken session once; true when it broke.
+    bool checkConnection();
+    // The result of the last SFTP call that failed.
+    SResult sftpFailure(const QString& context) const;
+
+    SResult stat(const SSftpJob& job);
+    SResult list(const SSftpJob& job);
+    SResult createFile(const QString& path);
+    // Moves chunks from read to write until read gives none, reporting progress; the first failure ends it.
+    SResult copyChunks(quint32 id, quint64 base, quint64 total, const std::function<qint64(char*, SResult*)>& read,
+                       const std::function<bool(const char*, qint64, SResult*)>& write);
+    SResult uploadFile(quint32 id, const QString& local, const QString& remote, quint64 base, quint64 total);
+    SResult downloadFile(quint32 id, const QString& remote, const QString& local, quint64 base, quint64 total);
+    SResult uploadDirectory(const SSftpJob& job);
+    SResult downloadDirectory(const SSftpJob& job);
+    // Creates a remote directory unless it exists as one.
+    SResult makeRemoteDirectory(const QString& path);
+    // Collects the remote tree below a directory, skipping unsafe names and linked directories.
+    SResult planDownload(const QString& remote, const QString& local, QList<STransferStep>* steps);
+
+    // Reads what the runs have; reports closed runs. Called by the timer and between transfer chunks.
+    void pollRuns();
+    // Reads one stream of a run; false on a channel error.
+    bool drainRun(quint32 id, ssh_channel_struct* channel, bool standardError);
+    // Frees every channel and the SFTP and SSH sessions.
+    void freeSession();
+
+    SSshParameters m_Parameters;
+    QString m_sKnownHostsFile;
+    ssh_session_struct* m_pSession = nullptr;
+    sftp_session_struct* m_pSftp = nullptr;
+    QMap<quint32, ssh_channel_struct*> m_Runs;
+    QTimer* m_pPollTimer = nullptr;
+    // Started when connecting and when logging in.
+    QElapsedTimer m_Clock;
+    bool m_bConnected = false;
+    bool m_bLost = false;
+    std::atomic<bool> m_bStop{false};
+    // The socket of the logged-in session, for breakConnection.
+    QMutex m_SocketMutex;
+    int m_nSocket = -1;
+};

@@ -1,0 +1,389 @@
+// The remote file browser over a scripted connection: listing, navigation,
+// servers, choosing paths, creating and deleting.
+
+#include "common/CScriptedPrompt.h"
+#include "framework/CPreferences.h"
+#include "remote/CRemoteBrowser.h"
+#include "remote/IRemoteConnection.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+// What the fake servers hold and what the browser asked of them.
+struct SFakeWorld
+{
+    QSet<qint64> reachable;
+    // Directories ("/home/u/" form, "/" for the root) and their entries.
+    QMap<QString, QStringList> directories;
+    QMap<QString, QStringList> files;
+    QStringList calls;
+
+    // Kind of a path as the server would stat it: 'd', 'f' or 0.
+    char kind(const QString& path) const
+    {
+        QString trimmed = path;
+        while (trimmed.size() > 1 && trimmed.endsWith('/'))
+            trimmed.chop(1);
+        if (trimmed == "/")
+            return 'd';
+        const int slash = trimmed.lastIndexOf('/');
+        const QString parent = trimmed.left(slash + 1);
+        const QString name = trimmed.mid(slash + 1);
+        if (directories.value(parent).contains(name) || directories.contains(trimmed + '/'))
+            return 'd';
+        return files.value(parent).contains(name) ? 'f' : 0;
+    }
+};
+
+class CFakeConnection : public IRemoteConnection
+{
+public:
+    explicit CFakeConnection(std::shared_ptr<SFakeWorld> world) : m_pWorld(std::move(world)) {}
+
+    bool startConnection(qint64 id) override
+    {
+        m_pWorld->calls << QString("connect %1").arg(id);
+        m_nServer = m_pWorld->reachable.contains(id) ? id : -1;
+        return m_nServer != -1;
+    }
+    bool startConnectionPassword(const QString&, qint64, const QString&, const QString&) override { return false; }
+    bool startConnectionKeyFile(const QString&, qint64, const QString&, const QString&) override { return false; }
+    void endConnection() override { m_nServer = -1; }
+    bool isConnected() const override { return m_nServer != -1; }
+    CDataPack pathInfo(const QString& path) override
+    {
+        m_pWorld->calls << "pathInfo " + path;
+        CDataPack pack;
+        if (!isConnected() || path.isEmpty())
+            return pack;
+        const char kind = m_pWorld->kind(path);
+        pack.setParameter("JobInfo", "pathInfo", "");
+        pack.setParameter("IsExist", kind != 0, false);
+        pack.setParameter("IsFile", kind == 'f', false);
+        pack.setParameter("IsDirectory", kind == 'd', false);
+        return pack;
+    }
+    CDataPack listDirectory(const QString& path) override
+    {
+        m_pWorld->calls << "list " + path;
+        CDataPack pack;
+        if (!isConnected())
+            return pack;
+        pack.setParameter("DirectoryList", m_pWorld->directories.value(path), QStringList());
+        pack.setParameter("FileList", m_pWorld->files.value(path), QStringList());
+        return pack;
+    }
+    bool createDirectory(const QString& path, bool recursive) override
+    {
+        m_pWorld->calls << QString("mkdir %1 %2").arg(path).arg(recursive);
+        return isConnected();
+    }
+    bool removeDirectory(const QString& path) override
+    {
+        m_pWorld->calls << "rmdir " + path;
+        return isConnected();
+    }
+    bool removeFile(const QString& path) override
+    {
+        m_pWorld->calls << "rm " + path;
+        return isConnected();
+    }
+    qint64 uploadDirectory(const QString&, const QString&, bool) override { return -1; }
+    qint64 downloadDirectory(const QString&, const QString&, bool) override { return -1; }
+    bool createFile(const QString&) override { return false; }
+    qint64 uploadFile(const QString&, const QString&, bool) override { return -1; }
+    qint64 uploadData(const QByteArray&, const QString&) override { return -1; }
+    qint64 downloadFile(const QString&, const QString&, bool) override { return -1; }
+    bool renameFileOrDirectory(const QString&, const QString&) override { return false; }
+    qint64 runProcess(const QByteArray&, bool) override { return -1; }
+    QByteArray readAllStandardOutput(qint64) override { return QByteArray(); }
+    QByteArray readAllStandardError(qint64) override { return QByteArray(); }
+    void killRun(qint64) override {}
+    bool isRunFinished(qint64) const override { return false; }
+
+private:
+    std::shared_ptr<SFakeWorld> m_pWorld;
+    qint64 m_nServer = -1;
+};
+
+class RemoteBrowserTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Preferences()->reset();
+        m_pWorld = std::make_shared<SFakeWorld>();
+        std::shared_ptr<SFakeWorld> world = m_pWorld;
+        setRemoteConnectionFactory([world] { return new CFakeConnection(world); });
+    }
+    void TearDown() override
+    {
+        setRemoteConnectionFactory(nullptr);
+        Preferences()->reset();
+    }
+    qint64 addServer(const QString& name, bool reachable = true)
+    {
+        const qint64 id = Preferences()->addRemoteServer(name, "host", 22, "u", 1, "", "/key");
+        if (reachable)
+            m_pWorld->reachable.insert(id);
+        return id;
+    }
+    // Runs the next browser dialog through the handler; the handler's answer is the dialog's result.
+    void onDialog(const std::function<void(QDialog*)>& handler)
+    {
+        TestPrompt().answerDialog([handler](QDialog* dialog) {
+            handler(dialog);
+            return dialog->result();
+        });
+    }
+    static QStringList entries(QDialog* dialog)
+    {
+        QStringList names;
+        QListWidget* list = dialog->findChild<QListWidget*>("m_pList");
+        for (int i = 0; i < list->count(); ++i)
+            names << list->item(i)->text() + (list->item(i)->font().bold() ? "/" : "");
+        return names;
+    }
+    static void click(QDialog* dialog, const char* name) { dialog->findChild<QPushButton*>(name)->click(); }
+    static QLineEdit* field(QDialog* dialog, const char* name) { return dialog->findChild<QLineEdit*>(name); }
+
+    std::shared_ptr<SFakeWorld> m_pWorld;
+};
+
+TEST_F(RemoteBrowserTest, WithoutServersNothingIsShown)
+{
+    EXPECT_EQ(CRemoteBrowser::getOpenFileName(-1, nullptr, "Open", "", ""), QString());
+    EXPECT_TRUE(TestPrompt().calls().isEmpty());
+    addServer("down", false);
+    EXPECT_EQ(CRemoteBrowser::getExistingDirectory(-1, nullptr, "Open", ""), QString());
+    EXPECT_TRUE(TestPrompt().calls().isEmpty());
+}
+
+TEST_F(RemoteBrowserTest, DirectoriesComeFirstSortedByCharacterCodeAndHiddenNamesAreLeftOut)
+{
+    addServer("one");
+    m_pWorld->directories["/"] = QStringList({"b", "B", ".h", "."});
+    m_pWorld->files["/"] = QStringList({"a", "Z", ".profile"});
+    QStringList shown;
+    QString path;
+    onDialog([&](QDialog* dialog) {
+        shown = entries(dialog);
+        path = field(dialog, "m_pPathE")->text();
+    });
+    EXPECT_EQ(CRemoteBrowser::getOpenFileName(-1, nullptr, "Open", "", ""), QString());
+    EXPECT_EQ(shown, QStringList({"B/", "b/", "Z", "a"}));
+    EXPECT_EQ(path, "/");
+}
+
+TEST_F(RemoteBrowserTest, AGivenServerIsTheOnlyOneTriedAndHidesTheLocations)
+{
+    const qint64 first = addServer("first", false);
+    const qint64 second = addServer("second");
+    bool treeHidden = false;
+    onDialog([&](QDialog* dialog) { treeHidden = dialog->findChild<QTreeWidget*>("m_pLocationTree")->isHidden(); });
+    CRemoteBrowser::getOpenFileName(second, nullptr, "Open", "", "");
+    EXPECT_TRUE(treeHidden);
+    EXPECT_EQ(m_pWorld->calls.filter("connect"), QStringList(QString("connect %1").arg(second)));
+
+    m_pWorld->calls.clear();
+    int locations = 0;
+    onDialog([&](QDialog* dialog) {
+        treeHidden = dialog->findChild<QTreeWidget*>("m_pLocationTree")->isHidden();
+        locations = dialog->findChild<QTreeWidget*>("m_pLocationTree")->topLevelItemCount();
+    });
+    CRemoteBrowser::getOpenFileName(-1, nullptr, "Open", "", "");
+    EXPECT_FALSE(treeHidden);
+    EXPECT_EQ(locations, 2);
+    EXPECT_EQ(m_pWorld->calls.filter("connect"),
+              QStringList({QString("connect %1").arg(first), QString("connect %1").arg(second)}));
+}
+
+TEST_F(RemoteBrowserTest, SeveralQuotedNamesBecomeSeveralPaths)
+{
+    addServer("one");
+    m_pWorld->directories["/home/"] = QStringList("u");
+    m_pWorld->files["/home/u/"] = QStringList({"a", "b", "c"});
+    onDialog([&](QDialog* dialog) {
+        field(dialog, "m_pFileNameE")->setText("\"a\" \"b\"");
+        click(dialog, "m_pSelectB");
+    });
+    EXPECT_EQ(CRemoteBrowser::getOpenFileNames(-1, nullptr, "Open", "/home/u/", ""),
+              QStringList({"/home/u/a", "/home/u/b"}));
+}
+
+TEST_F(RemoteBrowserTest, SelectingEntriesFillsTheFileNameField)
+{
+    addServer("one");
+    m_pWorld->directories["/"] = QStringList("d");
+    m_pWorld->files["/"] = QStringList({"a", "b", "c"});
+    QStringList texts;
+    onDialog([&](QDialog* dialog) {
+        QListWidget* list = dialog->findChild<QListWidget*>("m_pList");
+        list->item(0)->setSelected(true);
+        texts << field(dialog, "m_pFileNameE")->text();
+        for (int i = 1; i < 4; ++i) {
+            list->item(i)->setSelected(true);
+            texts << field(dialog, "m_pFileNameE")->text();
+        }
+    });
+    CRemoteBrowser::getOpenFileNames(-1, nullptr, "Open", "", "");
+    EXPECT_EQ(texts, QStringList({"", "a", "\"a\" \"b\"", "\"a\" \"b\" \"c\""}));
+}
+
+TEST_F(RemoteBrowserTest, ASingleNameIsTakenAsTyped)
+{
+    addServer("one");
+    m_pWorld->files["/"] = QStringList("my file");
+    onDialog([&](QDialog* dialog) {
+        field(dialog, "m_pFileNameE")->setText("my file");
+        click(dialog, "m_pSelectB");
+    });
+    EXPECT_EQ(CRemoteBrowser::getOpenFileName(-1, nullptr, "Open", "", ""), "/my file");
+}
+
+TEST_F(RemoteBrowserTest, ADirectoryIsChosenAsTheCurrentOneOrASelectedEntry)
+{
+    addServer("one");
+    m_pWorld->directories["/"] = QStringList("work");
+    m_pWorld->directories["/work/"] = QStringList("run");
+    onDialog([&](QDialog* dialog) { click(dialog, "m_pSelectB"); });
+    EXPECT_EQ(CRemoteBrowser::getExistingDirectory(-1, nullptr, "Directory", "/work"), "/work/");
+
+    onDialog([&](QDialog* dialog) {
+        dialog->findChild<QListWidget*>("m_pList")->item(0)->setSelected(true);
+        click(dialog, "m_pSelectB");
+    });
+    EXPECT_EQ(CRemoteBrowser::getExistingDirectory(-1, nullptr, "Directory", "/work"), "/work/run");
+}
+
+TEST_F(RemoteBrowserTest, AStartPathNamingAFileOpensItsDirectory)
+{
+    addServer("one");
+    m_pWorld->directories["/"] = QStringList("data");
+    m_pWorld->files["/data/"] = QStringList("grid.xyz");
+    QString directory;
+    onDialog([&](QDialog* dialog) {
+        directory = field(dialog, "m_pPathE")->text();
+        click(dialog, "m_pSelectB");
+    });
+    EXPECT_EQ(CRemoteBrowser::getOpenFileName(-1, nullptr, "Open", " /data/grid.xyz ", ""), "/data/grid.xyz");
+    EXPECT_EQ(directory, "/data/");
+}
+
+TEST_F(RemoteBrowserTest, MissingPathsAreReportedAndChangeNothing)
+{
+    addServer("one");
+    m_pWorld->directories["/"] = QStringList("data");
+    QString directory;
+    onDialog([&](QDialog* dialog) {
+        field(dialog, "m_pFileNameE")->setText("nothing");
+        click(dialog, "m_pSelectB");
+        field(dialog, "m_pPathE")->setText("/nowhere");
+        click(dialog, "m_pChangePathB");
+        directory = static_cast<CRemoteBrowser*>(dialog)->getCurrentDirectory();
+    });
+    EXPECT_EQ(CRemoteBrowser::getOpenFileName(-1, nullptr, "Open", "/data", ""), QString());
+    QStringList shown;
+    for (const SPromptCall& call : TestPrompt().calls())
+        if (call.kind == "message")
+            shown << call.title + "|" + call.text;
+    EXPECT_EQ(shown, QStringList({"Invalid Path|'/data/nothing' could not be found.",
+                                  "Invalid Path|The entered path is not valid"}));
+    EXPECT_EQ(directory, "/data/");
+}
+
+TEST_F(RemoteBrowserTest, SavingOverAnExistingFileAsksFirst)
+{
+    addServer("one");
+    m_pWorld->files["/"] = QStringList("case.inp");
+    int afterNo = -1;
+    onDialog([&](QDialog* dialog) {
+        field(dialog, "m_pFileNameE")->setText("case.inp");
+        TestPrompt().answer(int(PromptButton::No));
+        click(dialog, "m_pSelectB");
+        afterNo = dialog->result();
+        TestPrompt().answer(int(PromptButton::Yes));
+        click(dialog, "m_pSelectB");
+    });
+    EXPECT_EQ(CRemoteBrowser::getSaveFileName(-1, nullptr, "Save", "", ""), "/case.inp");
+    EXPECT_EQ(afterNo, QDialog::Rejected);
+    ASSERT_EQ(TestPrompt().calls().size(), 3);
+    EXPECT_EQ(TestPrompt().calls().at(1).title, "Overwrite File");
+    EXPECT_EQ(TestPrompt().calls().at(1).text, "'/case.inp' already exists. Would you like to replace it?");
+
+    // A new name is taken without a question.
+    TestPrompt().clear();
+    onDialog([&](QDialog* dialog) {
+        field(dialog, "m_pFileNameE")->setText("new.inp");
+        click(dialog, "m_pSelectB");
+    });
+    EXPECT_EQ(CRemoteBrowser::getSaveFileName(-1, nullptr, "Save", "", ""), "/new.inp");
+    EXPECT_EQ(TestPrompt().calls().size(), 1);
+}
+
+TEST_F(RemoteBrowserTest, BackAndForwardFollowPlacesAcrossServers)
+{
+    const qint64 first = addServer("first");
+    const qint64 second = addServer("second");
+    m_pWorld->directories["/"] = QStringList("a");
+    m_pWorld->directories["/a/"] = QStringList("b");
+    QStringList trail;
+    onDialog([&](QDialog* dialog) {
+        auto* browser = static_cast<CRemoteBrowser*>(dialog);
+        QTreeWidget* tree = dialog->findChild<QTreeWidget*>("m_pLocationTree");
+        QListWidget* list = dialog->findChild<QListWidget*>("m_pList");
+        emit list->itemActivated(list->item(0));
+        trail << browser->getCurrentDirectory();
+        emit tree->itemClicked(tree->topLevelItem(1), 0);
+        trail << browser->getCurrentDirectory();
+        m_pWorld->calls.clear();
+        click(dialog, "m_pBackB");
+        trail << browser->getCurrentDirectory() + " " + m_pWorld->calls.filter("connect").join(",");
+        click(dialog, "m_pForwardB");
+        trail << browser->getCurrentDirectory();
+        // Back on the first server it resumes where it was.
+        emit tree->itemClicked(tree->topLevelItem(0), 0);
+        trail << browser->getCurrentDirectory();
+        click(dialog, "m_pUpB");
+        trail << browser->getCurrentDirectory();
+        trail << QString::number(dialog->findChild<QPushButton*>("m_pForwardB")->isEnabled());
+        m_pWorld->calls.clear();
+        emit tree->itemClicked(tree->topLevelItem(0), 0);
+        trail << QString::number(m_pWorld->calls.size());
+    });
+    CRemoteBrowser::getOpenFileName(-1, nullptr, "Open", "", "");
+    EXPECT_EQ(trail, QStringList({"/a/", "/", QString("/a/ connect %1").arg(first), "/", "/a/", "/", "0", "0"}));
+    Q_UNUSED(second)
+}
+
+TEST_F(RemoteBrowserTest, NewAndDeleteWorkInTheCurrentDirectory)
+{
+    addServer("one");
+    m_pWorld->directories["/"] = QStringList("d");
+    m_pWorld->files["/"] = QStringList("f");
+    onDialog([&](QDialog* dialog) {
+        TestPrompt().answer(QString("x/y"));
+        click(dialog, "m_pNewB");
+        QListWidget* list = dialog->findChild<QListWidget*>("m_pList");
+        static_cast<CRemoteBrowser*>(dialog)->setIsMultipleSelection(true);
+        list->selectAll();
+        TestPrompt().answer(int(PromptButton::Yes));
+        click(dialog, "m_pDeleteB");
+    });
+    m_pWorld->calls.clear();
+    CRemoteBrowser::getOpenFileName(-1, nullptr, "Open", "", "");
+    EXPECT_EQ(m_pWorld->calls.filter(QRegularExpression("^(mkdir|rm)")),
+              QStringList({"mkdir /x/y 1", "rmdir /d", "rm /f"}));
+}
+}

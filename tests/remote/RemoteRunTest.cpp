@@ -1,0 +1,255 @@
+// Remote commands on the private SSH server: run ids, line-complete output,
+// closing and killing, and the solver process of a simulation run locally
+// and remotely.
+
+#include "CSshTestFixture.h"
+
+#include "framework/CSimulationManager.h"
+#include "framework/CTestSimulation.h"
+#include "remote/CProcess.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <memory>
+
+#include <signal.h>
+#include <unistd.h>
+
+namespace
+{
+// Records what a connection reports about its runs, in order.
+struct SRunLog
+{
+    explicit SRunLog(CSshConnection& connection)
+    {
+        QObject::connect(&connection, &IRemoteConnection::SignalRunnerProcessStarted,
+                         [this](qint64 id) { events << QString("started %1").arg(id); });
+        QObject::connect(&connection, &IRemoteConnection::SignalRunnerReadyReadStandardOutput,
+                         [this, &connection](qint64 id) {
+                             events << "out " + QString::fromUtf8(connection.readAllStandardOutput(id));
+                         });
+        QObject::connect(&connection, &IRemoteConnection::SignalRunnerReadyReadStandardError,
+                         [this, &connection](qint64 id) {
+                             events << "err " + QString::fromUtf8(connection.readAllStandardError(id));
+                         });
+        QObject::connect(&connection, &IRemoteConnection::SignalRunnerProcessClosed, [this](qint64 id, int status) {
+            events << QString("closed %1 %2").arg(id).arg(status);
+        });
+    }
+    bool closed(qint64 id) const
+    {
+        return events.filter(QRegularExpression(QString("^closed %1 ").arg(id))).size() > 0;
+    }
+    QStringList events;
+};
+
+using RemoteRunnerTest = CSshTestFixture;
+
+TEST_F(RemoteRunnerTest, OutputComesInWholeLinesAndTheRestAtTheClose)
+{
+    CSshConnection connection;
+    ASSERT_TRUE(connectWithKey(connection));
+    SRunLog log(connection);
+    EXPECT_EQ(connection.runProcess("printf 'a\\nb\\nc'", false), 1);
+    ASSERT_TRUE(waitFor([&] { return log.closed(1); }));
+    EXPECT_EQ(log.events, QStringList({"started 1", "out a\nb", "out c", "closed 1 0"}));
+
+    // Standard error comes as it arrives, partial lines included.
+    EXPECT_EQ(connection.runProcess("printf 'x\\ny' >&2; exit 3", false), 2);
+    ASSERT_TRUE(waitFor([&] { return log.closed(2); }));
+    EXPECT_EQ(log.events.mid(4, 1), QStringList("started 2"));
+    EXPECT_EQ(log.events.last(), "closed 2 3");
+    EXPECT_EQ(log.events.filter("err ").join("").remove("err "), "x\ny");
+}
+
+TEST_F(RemoteRunnerTest, OutputWithoutLineFeedWaitsForOne)
+{
+    CSshConnection connection;
+    ASSERT_TRUE(connectWithKey(connection));
+    SRunLog log(connection);
+    const qint64 id = connection.runProcess("printf 'part'; sleep 0.3; printf 'ial\\nnext'", false);
+    ASSERT_TRUE(waitFor([&] { return log.closed(id); }));
+    // The first chunk holds no line end: its read is empty. Later chunks may come split.
+    QStringList reads = log.events.filter("out ");
+    EXPECT_EQ(reads.first(), "out ");
+    reads.removeAll("out ");
+    EXPECT_EQ(reads, QStringList({"out partial", "out next"}));
+}
+
+TEST_F(RemoteRunnerTest, KillEndsARunAndRunIdsAreNeverReused)
+{
+    CSshConnection connection;
+    ASSERT_TRUE(connectWithKey(connection));
+    SRunLog log(connection);
+    const qint64 id = connection.runProcess("sleep 30", false);
+    ASSERT_TRUE(waitFor([&] { return log.events.contains(QString("started %1").arg(id)); }));
+    connection.killRun(id);
+    EXPECT_EQ(log.events.last(), QString("closed %1 0").arg(id));
+    EXPECT_TRUE(connection.isRunFinished(id));
+
+    // Killing a closed run reports the close again; an unknown id nothing.
+    connection.killRun(id);
+    EXPECT_EQ(log.events.last(), QString("closed %1 0").arg(id));
+    const int count = log.events.size();
+    connection.killRun(99);
+    EXPECT_EQ(log.events.size(), count);
+
+    connection.endConnection();
+    ASSERT_TRUE(connectWithKey(connection));
+    EXPECT_EQ(connection.runProcess("true", false), id + 1);
+}
+
+TEST_F(RemoteRunnerTest, KillingARunOrDestroyingTheConnectionEndsTheRemoteProcess)
+{
+    const QString directory = scratch();
+    auto remotePid = [&](const QString& name) {
+        QByteArray pid;
+        waitFor([&] { return !(pid = readFile(directory + '/' + name).trimmed()).isEmpty() && pid != "<missing>"; });
+        return QString::fromLatin1(pid);
+    };
+    auto command = [&](const QString& name) {
+        return QString("echo $$ > %1/%2; exec sleep 30").arg(directory, name).toUtf8();
+    };
+    auto connection = std::make_unique<CSshConnection>();
+    ASSERT_TRUE(connectWithKey(*connection));
+    // In a terminal the hang-up ends the command; without one the kill signal does,
+    // which OpenSSH refuses for root's sessions (they are not privilege separated).
+    const qint64 killed = connection->runProcess(command("killed"), true);
+    const qint64 signalled = connection->runProcess(command("signalled"), false);
+    const qint64 kept = connection->runProcess(command("kept"), true);
+    const QString killedPid = remotePid("killed");
+    const QString signalledPid = remotePid("signalled");
+    const QString keptPid = remotePid("kept");
+    ASSERT_FALSE(killedPid.isEmpty() || signalledPid.isEmpty() || keptPid.isEmpty());
+
+    connection->killRun(killed);
+    connection->killRun(signalled);
+    EXPECT_TRUE(waitFor([&] { return !QFileInfo::exists("/proc/" + killedPid); }));
+    if (getuid() != 0) {
+        EXPECT_TRUE(waitFor([&] { return !QFileInfo::exists("/proc/" + signalledPid); }));
+    }
+    EXPECT_TRUE(QFileInfo::exists("/proc/" + keptPid));
+    EXPECT_FALSE(connection->isRunFinished(kept));
+
+    connection.reset();
+    EXPECT_TRUE(waitFor([&] { return !QFileInfo::exists("/proc/" + keptPid); }));
+    if (getuid() == 0 && QFileInfo::exists("/proc/" + signalledPid))
+        ::kill(pid_t(signalledPid.toLongLong()), SIGKILL);
+}
+
+TEST_F(RemoteRunnerTest, ALostConnectionClosesTheRunWithStatusOne)
+{
+    CSshConnection connection;
+    ASSERT_TRUE(connectWithKey(connection));
+    SRunLog log(connection);
+    const qint64 id = connection.runProcess("echo begun; sleep 30", false);
+    ASSERT_TRUE(waitFor([&] { return log.events.contains("out begun"); }));
+    server().dropSessions();
+    ASSERT_TRUE(waitFor([&] { return log.closed(id); }));
+    EXPECT_EQ(log.events.last(), QString("closed %1 1").arg(id));
+    EXPECT_TRUE(messages().first().startsWith("Connection Failed|"));
+}
+
+// The solver process of a simulation, collected by the registry.
+class ProcessTest : public CSshTestFixture
+{
+protected:
+    void SetUp() override
+    {
+        CSshTestFixture::SetUp();
+        SimulationManager()->reset();
+        m_nSimulationId = SimulationManager()->addSimulation(new CTestSimulation, 1);
+        m_pProcess = qobject_cast<CProcess*>(SimulationManager()->getSimulationProcess(m_nSimulationId));
+        ASSERT_NE(m_pProcess, nullptr);
+        QObject::connect(m_pProcess, &IProcess::SignalStateChanged,
+                         [this](qint64, QProcess::ProcessState state) { m_States.append(int(state)); });
+    }
+    void TearDown() override
+    {
+        SimulationManager()->reset();
+        CSshTestFixture::TearDown();
+    }
+    // Runs until the process has gone back to not running after a start.
+    bool finished()
+    {
+        return waitFor([this] { return m_States.size() > 1 && m_States.last() == QProcess::NotRunning; });
+    }
+    QStringList output() const { return SimulationManager()->getSimulationProcessOutput(m_nSimulationId); }
+
+    qint64 m_nSimulationId = -1;
+    CProcess* m_pProcess = nullptr;
+    QVector<int> m_States;
+};
+
+TEST_F(ProcessTest, ARemoteRunReachesTheRegistryLineByLine)
+{
+    m_pProcess->setRemoteServerId(server().addKeyServer());
+    m_pProcess->start("printf 'a\\nb\\nc'", false);
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(m_States, QVector<int>({QProcess::Starting, QProcess::Running, QProcess::NotRunning}));
+    EXPECT_EQ(output(), QStringList({"a", "b", "c"}));
+    EXPECT_EQ(SimulationManager()->getSimulationProcessByteArray(m_nSimulationId), "a\nb\nc");
+}
+
+TEST_F(ProcessTest, ArgumentsReachTheRemoteProgramAsTheyAre)
+{
+    m_pProcess->setRemoteServerId(server().addKeyServer());
+    m_pProcess->start("printf", {"%s\\n", "x y", "z;echo hi", "$HOME", "it's"}, false);
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(output(), QStringList({"x y", "z;echo hi", "$HOME", "it's"}));
+}
+
+TEST_F(ProcessTest, AFailedRemoteConnectReportsAndAllowsTheNextStart)
+{
+    m_pProcess->setRemoteServerId(77);
+    m_pProcess->start("true", false);
+    EXPECT_EQ(m_States, QVector<int>({QProcess::Starting, QProcess::NotRunning}));
+    EXPECT_EQ(messages(), QStringList("Connection|Failed to connect to remote server"));
+    EXPECT_EQ(m_pProcess->getProcessState(), QProcess::NotRunning);
+
+    m_pProcess->setRemoteServerId(server().addKeyServer());
+    m_pProcess->start("echo again", false);
+    ASSERT_TRUE(waitFor([this] { return output() == QStringList("again"); }));
+}
+
+TEST_F(ProcessTest, KillStopsARemoteRun)
+{
+    m_pProcess->setRemoteServerId(server().addKeyServer());
+    m_pProcess->start("sleep 30", false);
+    ASSERT_TRUE(waitFor([this] { return m_pProcess->getProcessState() == QProcess::Running; }));
+    m_pProcess->kill();
+    EXPECT_EQ(m_pProcess->getProcessState(), QProcess::NotRunning);
+    // A second kill has no run left to end.
+    m_pProcess->kill();
+    EXPECT_EQ(m_States.count(QProcess::NotRunning), 1);
+}
+
+TEST_F(ProcessTest, ALocalRunCollectsBothChannels)
+{
+    m_pProcess->start("sh", {"-c", "printf 'l1\\nl2'; printf 'e1\\n' >&2"}, false);
+    ASSERT_TRUE(finished());
+    EXPECT_TRUE(output().contains("l1"));
+    EXPECT_TRUE(output().contains("l2"));
+    EXPECT_TRUE(output().contains("e1"));
+
+    m_States.clear();
+    // Split as the local process splits command lines (double quotes group).
+    m_pProcess->start("printf \"x y\"", false);
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(output().last(), "x y");
+}
+
+TEST_F(ProcessTest, ALocalProgramThatCannotStartEndsNotRunning)
+{
+    for (const QString& commandLine : {QString("/nonexistent/solver"), QString()}) {
+        SCOPED_TRACE(commandLine.toStdString());
+        m_States.clear();
+        const int lines = output().size();
+        m_pProcess->start(commandLine, false);
+        ASSERT_TRUE(finished());
+        // The reason is a line of its own.
+        EXPECT_EQ(output().size(), lines + 1);
+    }
+}
+}

@@ -1,0 +1,158 @@
+// Connecting to the private SSH server: server entries, log-in kinds,
+// refusals and the host-key check against a known-hosts file.
+
+#include "CSshTestFixture.h"
+
+#include <QTemporaryDir>
+
+namespace
+{
+using SshConnectionTest = CSshTestFixture;
+
+TEST_F(SshConnectionTest, AnIdWithoutServerEntryConnectsNothing)
+{
+    CSshConnection connection;
+    EXPECT_FALSE(connection.startConnection(42));
+    EXPECT_FALSE(connection.isConnected());
+    EXPECT_TRUE(TestPrompt().calls().isEmpty());
+}
+
+TEST_F(SshConnectionTest, AKeyFileEntryLogsInWithItsKeyAndNeverItsPassword)
+{
+    const qint64 id = Preferences()->addRemoteServer("local", "127.0.0.1", server().port(), server().user(), 1,
+                                                     "not-the-password", server().keyFile());
+    CSshConnection connection;
+    EXPECT_TRUE(connection.startConnection(id));
+    EXPECT_TRUE(connection.isConnected());
+    EXPECT_TRUE(TestPrompt().calls().isEmpty());
+
+    connection.endConnection();
+    EXPECT_FALSE(connection.isConnected());
+}
+
+TEST_F(SshConnectionTest, AnEntryOfUnknownTypeConnectsNothing)
+{
+    const qint64 id = server().addKeyServer();
+    Preferences()->setRemoteServerAuthenticationType(id, 2);
+    CSshConnection connection;
+    EXPECT_FALSE(connection.startConnection(id));
+    EXPECT_TRUE(TestPrompt().calls().isEmpty());
+}
+
+TEST_F(SshConnectionTest, APasswordEntryWithoutPasswordAsksForItAndCancelConnectsNothing)
+{
+    const qint64 id =
+        Preferences()->addRemoteServer("local", "127.0.0.1", server().port(), server().user(), 0, "", "");
+    CSshConnection connection;
+    EXPECT_FALSE(connection.startConnection(id));
+    ASSERT_EQ(TestPrompt().calls().size(), 1);
+    EXPECT_EQ(TestPrompt().lastCall().kind, "password");
+}
+
+TEST_F(SshConnectionTest, ARefusedPasswordShowsTheLibraryTextAndAKeyConnectFollows)
+{
+    const qint64 id = Preferences()->addRemoteServer("local", "127.0.0.1", server().port(), server().user(), 0,
+                                                     "secret", server().keyFile());
+    CSshConnection connection;
+    EXPECT_FALSE(connection.startConnection(id));
+    EXPECT_FALSE(connection.isConnected());
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages().first().startsWith("Connection Failed|Access denied")) << messages().first().toStdString();
+    EXPECT_FALSE(messages().first().contains("secret"));
+
+    EXPECT_TRUE(connectWithKey(connection));
+    EXPECT_TRUE(connection.isConnected());
+}
+
+TEST_F(SshConnectionTest, PortsOutsideTheSshRangeAreRefused)
+{
+    for (qint64 port : {0, 65536, 100000}) {
+        TestPrompt().clear();
+        CSshConnection connection;
+        EXPECT_FALSE(connection.startConnectionKeyFile("127.0.0.1", port, server().user(), server().keyFile()));
+        ASSERT_EQ(messages().size(), 1);
+        EXPECT_EQ(messages().first(),
+                  QString("Connection Failed|Port %1 is not a valid SSH port (1 to 65535)").arg(port));
+    }
+}
+
+TEST_F(SshConnectionTest, AnUnreachableServerFailsWithAMessage)
+{
+    CSshConnection connection;
+    EXPECT_FALSE(connection.startConnectionKeyFile("127.0.0.1", 1, server().user(), server().keyFile()));
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages().first().startsWith("Connection Failed|"));
+}
+
+TEST_F(SshConnectionTest, AMissingKeyFileFailsWithAMessage)
+{
+    CSshConnection connection;
+    EXPECT_FALSE(connection.startConnectionKeyFile("127.0.0.1", server().port(), server().user(), "/nonexistent/key"));
+    EXPECT_EQ(messages(),
+              QStringList("Connection Failed|The private key file /nonexistent/key could not be read"));
+}
+
+// The host key is checked before any log-in.
+class HostKeyTest : public CSshTestFixture
+{
+protected:
+    void SetUp() override
+    {
+        CSshTestFixture::SetUp();
+        m_sKnownHosts = m_Dir.filePath("ssh/known_hosts");
+        CSshClient::setKnownHostsFile(m_sKnownHosts);
+    }
+    QTemporaryDir m_Dir;
+    QString m_sKnownHosts;
+};
+
+TEST_F(HostKeyTest, AnUnknownKeyIsShownAndNoRefusesWithoutRecording)
+{
+    CSshConnection connection;
+    TestPrompt().answer(int(PromptButton::No));
+    EXPECT_FALSE(connectWithKey(connection));
+    ASSERT_GE(TestPrompt().calls().size(), 1);
+    const SPromptCall question = TestPrompt().calls().first();
+    EXPECT_EQ(question.title, "Unknown Host Key");
+    EXPECT_EQ(question.buttons, PromptButton::Yes | PromptButton::No);
+    EXPECT_TRUE(question.text.contains(server().hostKeyFingerprint())) << question.text.toStdString();
+    EXPECT_TRUE(question.text.contains(QString("127.0.0.1 (port %1)").arg(server().port())));
+    EXPECT_TRUE(server().hostKeyFingerprint().startsWith("SHA256:"));
+    EXPECT_FALSE(QFile::exists(m_sKnownHosts));
+}
+
+TEST_F(HostKeyTest, YesRecordsTheKeyAndTheNextConnectAsksNothing)
+{
+    {
+        CSshConnection connection;
+        TestPrompt().answer(int(PromptButton::Yes));
+        EXPECT_TRUE(connectWithKey(connection));
+        EXPECT_EQ(TestPrompt().calls().size(), 1);
+    }
+    EXPECT_TRUE(readFile(m_sKnownHosts).contains(server().hostKeyLine().section(' ', 2).toLatin1()));
+    EXPECT_TRUE(readFile(m_sKnownHosts).startsWith(QString("[127.0.0.1]:%1 ").arg(server().port()).toLatin1()));
+
+    TestPrompt().clear();
+    CSshConnection again;
+    EXPECT_TRUE(connectWithKey(again));
+    EXPECT_TRUE(TestPrompt().calls().isEmpty());
+}
+
+TEST_F(HostKeyTest, AnotherRecordedKeyRefusesWithoutAsking)
+{
+    QDir().mkpath(QFileInfo(m_sKnownHosts).absolutePath());
+    // A key of the same type that is not the server's.
+    const QString other = m_Dir.filePath("other");
+    QProcess::execute("ssh-keygen", {"-q", "-t", "ed25519", "-N", "", "-f", other});
+    const QString otherKey = QString::fromLatin1(readFile(other + ".pub")).section(' ', 0, 1);
+    const QByteArray recorded = QString("[127.0.0.1]:%1 %2\n").arg(server().port()).arg(otherKey).toLatin1();
+    ASSERT_TRUE(writeFile(m_sKnownHosts, recorded));
+
+    CSshConnection connection;
+    EXPECT_FALSE(connectWithKey(connection));
+    ASSERT_EQ(TestPrompt().calls().size(), 1);
+    EXPECT_EQ(TestPrompt().lastCall().title, "Connection Failed");
+    EXPECT_TRUE(TestPrompt().lastCall().text.contains("does not match the one recorded"));
+    EXPECT_EQ(readFile(m_sKnownHosts), recorded);
+}
+}
