@@ -186,10 +186,10 @@ bool ISimulation::loadFromByteArray(QByteArray bytes, double version)
         if (!reader.read(entry.id) || !reader.read(entry.innerId) || !reader.read(entry.type) ||
             !reader.read(entry.kind) || !reader.read(entry.bytes))
             return false;
-        // A loaded id must stay an id after the import shift and leave room for a next one; an
-        // entry must not name an item twice.
+        // A loaded id must stay an id after the import shift and leave room for a next one; -1
+        // stands for a new id (and a new inner id for any); an entry must not name an item twice.
         if (__builtin_add_overflow(entry.id, offset, &entry.loadedId) ||
-            entry.loadedId == std::numeric_limits<qint64>::max() ||
+            entry.loadedId == std::numeric_limits<qint64>::max() || entry.loadedId == -1 || entry.innerId == -1 ||
             pairs.contains(qMakePair(entry.loadedId, entry.innerId))) {
             Debugger()->Debug(QString("Simulation %1: damaged item entry %2").arg(getId()).arg(j));
             return false;

@@ -159,6 +159,7 @@ TEST_F(SimulationTest, ItemsThatCannotLoadLeaveTheSimulationAsItWas)
         {"an item whose bytes carry another id", false, {{1}, {2, 0, 7}}},
         {"a replaced item, then one whose bytes carry another id", false, {{1, 3}, {2, 0, 1}, {3}}},
         {"two entries naming one item", false, {{1}, {1}}},
+        {"an entry whose id -1 asks for a new one", false, {{1}, {-1}}},
         {"an imported id that overflows with the import offset", true, {{1}, {max - 1}}},
         {"the last possible id", false, {{1}, {max}}},
         {"an imported child id that overflows with the import offset", true, {{1}, {2, 0, -1, max - 1}}},
