@@ -5,8 +5,8 @@
 #include "framework/CModuleInterface.h"
 #include "framework/CModuleManager.h"
 #include "framework/CPreferences.h"
-#include "framework/CSimulationManager.h"
 #include "remote/RemoteServices.h"
+#include "selection/SelectionServices.h"
 #include "ui/UiServices.h"
 
 #include <QApplication>
@@ -26,12 +26,18 @@ int runBatch(QApplication& app, int argc, char** argv)
     if (!module)
     {
         std::fputs("Failed to locate the given module\n", stderr);
-        ModuleManager()->shutdown();
         return 1;
     }
-    const int result = module->startWithArguments(app, argc, argv);
-    ModuleManager()->shutdown();
-    return result;
+    return module->startWithArguments(app, argc, argv);
+}
+
+// Shows the main window and runs the event loop until the program quits.
+int runWindow(QApplication& app)
+{
+    QMainWindow window;
+    window.setWindowTitle("Tavlo");
+    window.showMaximized();
+    return app.exec();
 }
 }
 
@@ -60,20 +66,14 @@ int main(int argc, char** argv)
     // Services the lower layers call up through, lowest layer first.
     installDataServices();
     installDataIOServices();
+    installSelectionServices();
     installUiServices();
     installRemoteServices();
+    Preferences()->loadPreferences("MORVEK", "TAVLO");
 
     // A module name followed by its arguments runs that module in batch mode.
-    if (batch)
-        return runBatch(app, argc, argv);
-
-    Preferences()->loadPreferences("MORVEK", "TAVLO");
-    QMainWindow window;
-    window.setWindowTitle("Tavlo");
-    window.showMaximized();
-    const int result = app.exec();
-    // Simulations (with their items panels) and modules go before the application object.
-    SimulationManager()->shutdown();
-    ModuleManager()->shutdown();
+    const int result = batch ? runBatch(app, argc, argv) : runWindow(app);
+    // Tasks, simulations, modules and the data managers go before the application object.
+    shutdownServices();
     return result;
 }

@@ -14,7 +14,12 @@ set(CMAKE_AUTOUIC ON)
 set(CMAKE_AUTORCC ON)
 
 set(TAVLO_WARNINGS -Wall -Wextra)
-if(TAVLO_SANITIZE)
+# TAVLO_SANITIZE: ON or "address" for the address and undefined-behaviour
+# sanitizers, "thread" for the thread sanitizer.
+if(TAVLO_SANITIZE STREQUAL "thread")
+    add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=thread)
+elseif(TAVLO_SANITIZE)
     # Undefined behaviour ends the program as a memory fault does, so no test passes over it.
     add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
     add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined)

@@ -494,6 +494,13 @@ bool CDataPack::parse(const QByteArray& array, double version, int depth)
 template <class T>
 void CDataPack::writeValue(STable<T> CDataPack::*table, const QString& key, const T& value, const T& def)
 {
+    writeEntry(table, key, value, def);
+    parameterWritten(key);
+}
+
+template <class T>
+void CDataPack::writeEntry(STable<T> CDataPack::*table, const QString& key, const T& value, const T& def)
+{
     const int dot = nestedDot(key);
     if (dot >= 0) {
         const QString first = key.left(dot);

@@ -193,6 +193,10 @@ public:
     }
 
 protected:
+    // Called after a setParameter of this pack stored (or dropped) the value
+    // under the key, as the caller named it; base: nothing.
+    virtual void parameterWritten(const QString& key) { Q_UNUSED(key); }
+
     // One kind's entries: names and values at equal indexes.
     template <class T> struct STable
     {
@@ -227,8 +231,10 @@ private:
     void assignTables(const CDataPack& other);
     // Reads the byte form into this pack at the given nesting depth.
     bool parse(const QByteArray& array, double version, int depth);
-    // Writes a value at a key through the nested packs (not in text mode).
+    // Writes a value at a key through the nested packs (not in text mode), then tells parameterWritten.
     template <class T> void writeValue(STable<T> CDataPack::*table, const QString& key, const T& value, const T& def);
+    // The write itself.
+    template <class T> void writeEntry(STable<T> CDataPack::*table, const QString& key, const T& value, const T& def);
     // Reads a value at a key through the nested packs (not in text mode).
     template <class T, class Reader>
     T readValue(STable<T> CDataPack::*table, Reader reader, const QString& key, const T& def) const;

@@ -49,6 +49,11 @@ public:
     // Signed distance (this - point) . normal, in units of the normal's length.
     double distanceToPlane(const DVector3D& point, const DVector3D& normal) const;
 
+    // The cross product a x b.
+    static DVector3D crossProduct(const DVector3D& a, const DVector3D& b)
+    {
+        return DVector3D(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
+    }
     // Length of three reals.
     static double length(const double* v);
     // Unit normal (p2 - p1) x (p3 - p1); left unnormalised when its length is 0.

@@ -4,3 +4,7 @@
 // framework's variable service). Called once by the application at start-up
 // and by test programs that need the real implementation.
 void installDataServices();
+
+// Shuts the data library's managers down, memory first, then tasks; called by
+// shutdownServices() after the layers above went.
+void shutdownDataServices();

@@ -4,10 +4,10 @@
 
 #include <QDateTime>
 #include <QFile>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QTextStream>
 #include <QtDebug>
+
+#include <mutex>
 
 class CDebugger::Private
 {
@@ -17,8 +17,9 @@ public:
     QTextStream stream;
     qint64 lastDeltaTime = 0;
     // Guards the stream, the file and the last delta time: messages come from
-    // pool threads as well as the GUI thread.
-    QMutex mutex;
+    // pool threads as well as the GUI thread. A standard mutex, which thread
+    // checkers see.
+    std::mutex mutex;
 };
 
 CDebugger::CDebugger() : d(new Private)
@@ -30,15 +31,15 @@ CDebugger::~CDebugger() = default;
 
 void CDebugger::Debug(const QString& message, DebugLevel_e level, bool time, bool delta)
 {
-    // Read on every call, so a changed level takes effect at the next message.
-    if (Preferences()->getParameterInt("Data.DebugLevel", 0) < qint64(level))
+    // The level follows the preference at once; its copy is safe to read from pool threads.
+    if (Preferences()->getDebugLevel() < qint64(level))
         return;
 
     QString line = message;
     if (time)
         line += QStringLiteral(" T: %1").arg(QDateTime::currentMSecsSinceEpoch());
 
-    QMutexLocker lock(&d->mutex);
+    std::lock_guard<std::mutex> lock(d->mutex);
     if (delta)
     {
         const qint64 now = QDateTime::currentMSecsSinceEpoch();
@@ -59,7 +60,7 @@ void CDebugger::Debug(const QString& message, DebugLevel_e level, bool time, boo
 
 void CDebugger::setFileName(const QString& name)
 {
-    QMutexLocker lock(&d->mutex);
+    std::lock_guard<std::mutex> lock(d->mutex);
     if (name == d->fileName)
         return;
     d->fileName = name;
@@ -77,7 +78,7 @@ void CDebugger::setFileName(const QString& name)
 
 void CDebugger::reset()
 {
-    QMutexLocker lock(&d->mutex);
+    std::lock_guard<std::mutex> lock(d->mutex);
     d->stream.setDevice(nullptr);
     if (d->file.isOpen())
         d->file.close();

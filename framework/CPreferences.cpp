@@ -120,6 +120,20 @@ void CPreferences::initializeQuickData()
     // The view indexes the accelerator table with the preset on every event.
     const long long preset = getParameterInt("Basic.KeyPreset", 0);
     m_nKeyPreset = preset >= 0 && preset < KeyPresetCount ? preset : 0;
+    refreshThreadCopies();
+}
+
+void CPreferences::parameterWritten(const QString& key)
+{
+    if (key.startsWith(QLatin1String("Data.")))
+        refreshThreadCopies();
+}
+
+void CPreferences::refreshThreadCopies()
+{
+    m_nDebugLevel.store(getParameterInt("Data.DebugLevel", 0), std::memory_order_relaxed);
+    m_nMemoryLimit.store(getParameterInt("Data.MemoryLimitByte", 0), std::memory_order_relaxed);
+    m_dAngleLimit.store(getParameterDouble("Data.AngleLimit", 0.5235987755982988), std::memory_order_relaxed);
 }
 
 void CPreferences::updateBackgroundBrush()

@@ -9,6 +9,8 @@
 #include <QMap>
 #include <QSet>
 
+#include <atomic>
+
 class IVariable;
 class QListWidget;
 class QTableWidget;
@@ -40,6 +42,15 @@ public:
 
     // Refreshes the quick data and the background brush from the pack.
     virtual void initializeQuickData();
+
+    // The preferences read off the GUI thread (loaders and other pool work),
+    // as copies that follow every write of the pack and every load: the
+    // debug level ("Data.DebugLevel"), the memory limit in bytes
+    // ("Data.MemoryLimitByte", 0 none) and the angle limit of edge matching
+    // in radians ("Data.AngleLimit"). Safe to read from any thread.
+    long long getDebugLevel() const { return m_nDebugLevel.load(std::memory_order_relaxed); }
+    long long getMemoryLimit() const { return m_nMemoryLimit.load(std::memory_order_relaxed); }
+    double getAngleLimit() const { return m_dAngleLimit.load(std::memory_order_relaxed); }
     // Rebuilds the background brush from background colours 0 to 2.
     void updateBackgroundBrush();
     // Background colour number index ("Color.BG.%1").
@@ -155,7 +166,13 @@ public:
     QStringList m_VariableFormulaList;
     QVector<QStringList> m_UsedVariableList;
 
+protected:
+    // Refreshes the copies read off the GUI thread when a "Data." key was written.
+    void parameterWritten(const QString& key) override;
+
 private:
+    // Copies the preferences read off the GUI thread from the pack.
+    void refreshThreadCopies();
     // Fills the accelerator table with the five built-in presets.
     void fillKeyAccelerators();
     // Built-in default of a background colour; white past the table.
@@ -179,6 +196,10 @@ private:
     QMap<long long, QString> m_SessionPasswords;
     // Ids whose password changed since it was last written to the secret store.
     mutable QSet<long long> m_ChangedPasswordIds;
+    // The copies read off the GUI thread.
+    std::atomic<long long> m_nDebugLevel{0};
+    std::atomic<long long> m_nMemoryLimit{0};
+    std::atomic<double> m_dAngleLimit{0.5235987755982988};
     // The settings store last loaded or saved.
     mutable QString m_Organization = QStringLiteral("MORVEK");
     mutable QString m_Application = QStringLiteral("TAVLO");

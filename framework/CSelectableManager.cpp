@@ -627,6 +627,11 @@ QVector<qint64> CSelectableManager::getSelectableFromIdentification(const QByteA
     });
 }
 
+void CSelectableManager::shutdown()
+{
+    reset();
+}
+
 void CSelectableManager::reset()
 {
     m_nViewIdList.clear();

@@ -94,6 +94,9 @@ public:
     QVector<qint64> getSelectableFromIdentification(const QByteArray& bytes, const QVector<qint64>& oldViewIds,
                                                     const QVector<qint64>& newViewIds);
 
+    // Forgets every registration (the items own the selectables); called
+    // before the application object goes.
+    void shutdown();
     // Forgets every registration; for tests.
     void reset();
 

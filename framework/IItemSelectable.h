@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/DisplayType.h"
+
 #include <QtGlobal>
 
 #include <functional>
@@ -27,8 +29,8 @@ public:
     virtual void refresh() = 0;
     // A new selectable of the same class in another view for an item, with this one's data and display state.
     virtual ISelectable* createDuplicate(qint64 viewId, qint64 itemId) = 0;
-    // Sets the display type (a DisplayType_e value).
-    virtual void setDisplayType(qint64 displayType, bool flag) = 0;
+    // Sets the display type.
+    virtual void setDisplayType(DisplayType_e displayType, bool flag) = 0;
 };
 
 // The item operations of a selectable, or null when it offers none.

@@ -30,6 +30,17 @@ public:
     // The selection state.
     virtual bool getIsSelected() const = 0;
     virtual void setIsSelected(bool selected) = 0;
+    // The hover highlight; its drawables then draw highlighted.
+    virtual bool getIsHighlighted() const { return false; }
+    // The selectable when the mask is -1 or holds all its mask bits, followed by
+    // the selectables above it (a selectable without a parent lists only itself).
+    virtual QVector<ISelectable*> getSelectableAbove(qint64 mask, bool force)
+    {
+        Q_UNUSED(force);
+        if (mask == -1 || (getMask() & mask) == getMask())
+            return {this};
+        return {};
+    }
 
     // The category bits the view masks filter by.
     virtual qint64 getMask() const { return -1000; }

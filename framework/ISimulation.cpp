@@ -1147,9 +1147,8 @@ void ISimulation::DrawinginitializeWall(ISelectable* selectable) const
     if (!wall)
         return;
     const CItem* item = getItem(selectable->getItemId(), -1);
-    const qint64 shaded = 2;
-    const qint64 wireframe = 1;
-    wall->setDisplayType(item && item->getParameterBool("Is2D", false) ? wireframe : shaded, false);
+    wall->setDisplayType(item && item->getParameterBool("Is2D", false) ? DisplayType_Wireframe : DisplayType_Shaded,
+                         false);
 }
 
 QVector<qint64> ISimulation::getCompactItemIdList(const QVector<ISelectable*>& selectables) const

@@ -1,5 +1,5 @@
 #pragma once
 
-// Registers the program's embedded icons and style sheets (":/Icons/", ":/qss/");
+// Registers the program's embedded icons, style sheets and shaders (":/Icons/", ":/qss/", ":/shaders/");
 // safe to call any number of times, from any thread.
 void initTavloResources();

@@ -6,6 +6,7 @@ cd "$(dirname "$0")/.."
 ./scripts/build.sh
 BUILD_DIR=${TAVLO_BUILD_DIR:-build}
 if [ -z "$DISPLAY" ] && [ -z "$WAYLAND_DISPLAY" ]; then
+    echo "No display: Tavlo runs under a virtual X display (xvfb-run)." >&2
     exec xvfb-run -a -s "-screen 0 1920x1080x24" "$BUILD_DIR/tavlo" "$@"
 fi
 exec "$BUILD_DIR/tavlo" "$@"

@@ -4,3 +4,11 @@
 // progress indicator of background tasks). Called once by the application at
 // start-up and by test programs that need the real implementation.
 void installUiServices();
+
+// The one ordered shutdown, the mirror of the install functions, called from
+// the GUI thread while the application object still exists (by the window
+// and batch paths of the program and by every test program): live tasks are
+// asked to stop, the global thread pool finishes its work and the tasks are
+// destroyed; then the managers go from the top layer down: simulations,
+// selectables, modules, solutions, grids, memory, tasks.
+void shutdownServices();

@@ -228,7 +228,7 @@ bool CGrid::EdgeAdjacent(Face_e face, qint64 edge, IGrid* other, Face_e otherFac
     if (m1 == -1 && m2 == -1 && m3 == -1 && m4 == -1)
         return false;
 
-    const double limit = Preferences()->getParameterDouble("Data.AngleLimit", 0.5235987755982988);
+    const double limit = Preferences()->getAngleLimit();
     // The faces must lie on opposite sides of the edge, normals parallel or opposite within the limit.
     auto pointPasses = [&](qint64 ia, qint64 ib) {
         if (dot(oa[int(ia)], ob[int(ib)]) > 0.0)

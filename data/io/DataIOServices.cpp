@@ -12,3 +12,9 @@ void installDataIOServices()
     setGridRegistry(GridManager());
     setSolutionRegistry(SolutionManager());
 }
+
+void shutdownDataIOServices()
+{
+    SolutionManager()->shutdown();
+    GridManager()->shutdown();
+}

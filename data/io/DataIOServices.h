@@ -4,3 +4,7 @@
 // library as the services grids and solutions call up through. Called once
 // at start-up, before anything is loaded.
 void installDataIOServices();
+
+// Shuts the solution manager, then the grid manager down; called by
+// shutdownServices() after the layers above went.
+void shutdownDataIOServices();

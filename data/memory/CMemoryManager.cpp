@@ -31,7 +31,7 @@ CMemoryManager::~CMemoryManager() = default;
 
 qint64 CMemoryManager::memoryLimit()
 {
-    return Preferences()->getParameterInt(QStringLiteral("Data.MemoryLimitByte"), 0);
+    return Preferences()->getMemoryLimit();
 }
 
 void CMemoryManager::AddMemoryItem(IMemoryItem* item)
@@ -326,6 +326,13 @@ QVector<qint64> CMemoryManager::getMemoryItemIdList() const
 {
     QMutexLocker lock(&m_Mutex);
     return m_Items.keys().toVector();
+}
+
+void CMemoryManager::shutdown()
+{
+    QMutexLocker lock(&m_Mutex);
+    m_Items.clear();
+    m_nMemoryInUse = 0;
 }
 
 void CMemoryManager::reset()

@@ -59,6 +59,9 @@ public:
     // false when either is missing.
     static bool parseMemInfo(const QByteArray& text, qint64* total, qint64* available);
 
+    // Forgets the items still registered (their owners went before) and
+    // empties the account; called before the application object goes.
+    void shutdown();
     // Forgets every item and restarts ids, stamps and the account; for tests.
     void reset();
 

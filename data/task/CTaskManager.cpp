@@ -2,8 +2,13 @@
 
 #include "data/task/CTask.h"
 
+#include <QCoreApplication>
+#include <QThreadPool>
+
 CTaskManager::~CTaskManager()
 {
+    // Nothing runs any more: shutdown() ended the tasks while the
+    // application object existed, and the object waited for the pool.
     reset();
 }
 
@@ -94,7 +99,23 @@ void CTaskManager::forgetTask(CTask* task)
     }
 }
 
+void CTaskManager::shutdown()
+{
+    for (qint64 id : getTaskIdList())
+        AbortTask(id);
+    QThreadPool::globalInstance()->waitForDone();
+    // Tasks that reported were handed to deleteLater; no event loop runs any more.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    destroyListed();
+}
+
 void CTaskManager::reset()
+{
+    destroyListed();
+    m_nNextId = 1;
+}
+
+void CTaskManager::destroyListed()
 {
     QList<CTask*> tasks;
     {
@@ -104,7 +125,6 @@ void CTaskManager::reset()
             task->m_bListed = false;
     }
     qDeleteAll(tasks);
-    m_nNextId = 1;
 }
 
 CTaskManager* TaskManager()

@@ -37,10 +37,18 @@ public:
     // Takes a task being destroyed out of the list without destroying it.
     void forgetTask(CTask* task);
 
+    // Ends every live task: asks each to stop, waits until the global
+    // thread pool has no work left, then destroys the tasks (those already
+    // removed included) without reports. Called from the GUI thread before
+    // the application object goes.
+    void shutdown();
     // Destroys every listed task and restarts ids at 1; for tests.
     void reset();
 
 private:
+    // Destroys every listed task.
+    void destroyListed();
+
     QMutex m_Mutex;
     QList<CTask*> m_Tasks;
     std::atomic<qint64> m_nNextId{1};

@@ -4,6 +4,7 @@
 
 #include "common/CMemorySecretStore.h"
 #include "common/CScriptedPrompt.h"
+#include "ui/UiServices.h"
 
 #include <QApplication>
 #include <QDir>
@@ -34,6 +35,8 @@ int main(int argc, char** argv)
     qputenv("XDG_CACHE_HOME", (home.path() + "/cache").toLocal8Bit());
     QStandardPaths::setTestModeEnabled(true);
 
+    // As the program does: the contexts of all views (and of the GL tests) share their objects.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName("MORVEK");
     QCoreApplication::setApplicationName("TAVLO");
@@ -44,6 +47,7 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new CPromptListener);
     const int result = RUN_ALL_TESTS();
+    shutdownServices();
     setPrompt(nullptr);
     setSecretStore(nullptr);
     return result;

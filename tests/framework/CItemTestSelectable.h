@@ -64,7 +64,7 @@ public:
         copy->m_bMain = m_bMain;
         return copy;
     }
-    void setDisplayType(qint64 displayType, bool) override { m_nDisplayType = displayType; }
+    void setDisplayType(DisplayType_e displayType, bool) override { m_nDisplayType = displayType; }
 
     qint64 m_nMask;
     qint64 m_nSimulationId;

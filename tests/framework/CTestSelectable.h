@@ -18,6 +18,15 @@ public:
     bool isMatchIdentification(const QByteArray& bytes) const override { return bytes == m_Identification; }
     bool getIsMainSelectable() const override { return m_bMain; }
     bool getIsSelected() const override { return m_bSelected; }
+    bool getIsHighlighted() const override { return m_bHighlighted; }
+    // Itself (as the base gives it), then what the parent set by the test lists with force.
+    QVector<ISelectable*> getSelectableAbove(qint64 mask, bool force) override
+    {
+        QVector<ISelectable*> list = ISelectable::getSelectableAbove(mask, force);
+        if (m_pParent && !(m_bDetached && !force))
+            list += m_pParent->getSelectableAbove(mask, true);
+        return list;
+    }
     void setIsSelected(bool selected) override { m_bSelected = selected; }
     qint64 getMask() const override { return m_nMask; }
     qint64 getBaseMask() const override { return m_nBaseMask; }
@@ -41,6 +50,9 @@ public:
     bool m_bValid = true;
     bool m_bMain = false;
     bool m_bSelected = false;
+    bool m_bHighlighted = false;
+    ISelectable* m_pParent = nullptr;
+    bool m_bDetached = false;
     QByteArray m_Identification;
     QVector<qint64> m_nVariableIdList;
     QVector<qint64> m_nDataFilterList;

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
 #include <vector>
 
 namespace
@@ -171,4 +173,55 @@ TEST_F(DebuggerTest, ConcurrentMessagesGiveWholeLines)
         withoutDelta += line.contains("DT:") ? 0 : 1;
     }
     EXPECT_EQ(withoutDelta, 1);
+}
+
+TEST_F(DebuggerTest, LevelChangedWhileEightLoadersLogIsReadWithoutARace)
+{
+    const QString path = m_Dir.filePath("loaders.log");
+    Debugger()->setFileName(path);
+    Preferences()->setParameter("Data.DebugLevel", 2, 0);
+    const int loaderCount = 8;
+    std::atomic<bool> stop{false};
+    std::atomic<int> running{0};
+    std::atomic<qint64> sent{0};
+    std::vector<std::thread> loaders;
+    for (int t = 0; t < loaderCount; ++t)
+    {
+        // Loaders report their progress as detail, read against the level on every message.
+        loaders.emplace_back([&, t] {
+            const QString text = QString("loader %1 read a block").arg(t);
+            ++running;
+            while (!stop)
+            {
+                Debugger()->Debug(text, DebugLevelDetail);
+                ++sent;
+            }
+        });
+    }
+    while (running < loaderCount)
+        std::this_thread::yield();
+    // The GUI thread changes the level, and the other preferences loaders read, meanwhile.
+    for (int change = 0; change < 2000; ++change)
+    {
+        Preferences()->setParameter("Data.DebugLevel", change % 2 == 0 ? 0 : 2, 0);
+        Preferences()->setParameter("Data.MemoryLimitByte", change % 3 == 0 ? 1LL << 30 : 0LL, 0LL);
+    }
+    stop = true;
+    for (std::thread& loader : loaders)
+        loader.join();
+
+    // Below the level nothing is written; at it, the next message is.
+    Preferences()->setParameter("Data.DebugLevel", 0, 0);
+    Debugger()->Debug("dropped", DebugLevelDetail);
+    Preferences()->setParameter("Data.DebugLevel", 2, 0);
+    Debugger()->Debug("written", DebugLevelDetail);
+    EXPECT_EQ(Preferences()->getMemoryLimit(), 0);
+
+    const QStringList lines = readLines(path);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.last(), QString("written"));
+    EXPECT_LE(lines.size() - 1, sent.load());
+    const QRegularExpression whole("^loader [0-7] read a block$");
+    for (int n = 0; n + 1 < lines.size(); ++n)
+        ASSERT_TRUE(whole.match(lines[n]).hasMatch()) << qPrintable(lines[n]);
 }

@@ -30,12 +30,28 @@ private:
 
 TEST(Disposer, EmptyDisposerCallsNothing)
 {
+    // The object is within the disposer's reach only until it is given back:
+    // a disposer emptied by disposeSelf, or one that holds only nulls, gives
+    // nothing back again, neither on a further disposeSelf nor when it ends.
     QStringList log;
+    CRecordingDisposable grid("grid", &log);
     {
         CDisposer disposer;
+        disposer.disposeSelf();
+        EXPECT_TRUE(log.isEmpty());
+        disposer.append(&grid);
+        disposer.disposeSelf();
+        EXPECT_EQ(log, QStringList{"grid"});
         EXPECT_TRUE(disposer.isEmpty());
+        disposer.disposeSelf();
+        EXPECT_EQ(log, QStringList{"grid"});
     }
-    EXPECT_TRUE(log.isEmpty());
+    EXPECT_EQ(log, QStringList{"grid"});
+    {
+        CDisposer onlyNull;
+        onlyNull.append(nullptr);
+    }
+    EXPECT_EQ(log, QStringList{"grid"});
 }
 
 TEST(Disposer, DisposesInOrderSkippingNullOnce)

@@ -62,6 +62,34 @@ TEST(CPreferences, FreshStoreLoadsTheDefaults)
     EXPECT_TRUE(preferences.isEmpty());
 }
 
+TEST(CPreferences, PoolThreadCopiesFollowEveryWriteLoadAndReset)
+{
+    // Loaders read these off the GUI thread, so they are copies kept up to date.
+    const QString application = storeName();
+    CPreferences preferences;
+    EXPECT_EQ(preferences.getDebugLevel(), 0);
+    EXPECT_EQ(preferences.getMemoryLimit(), 0);
+    EXPECT_DOUBLE_EQ(preferences.getAngleLimit(), 0.5235987755982988);
+    preferences.setParameter("Data.DebugLevel", 2, 0);
+    preferences.setParameter("Data.MemoryLimitByte", 4096LL, 0LL);
+    preferences.setParameter("Data.AngleLimit", 0.25, 0.5235987755982988);
+    EXPECT_EQ(preferences.getDebugLevel(), 2);
+    EXPECT_EQ(preferences.getMemoryLimit(), 4096);
+    EXPECT_DOUBLE_EQ(preferences.getAngleLimit(), 0.25);
+    preferences.savePreferences("MORVEK", application);
+
+    CPreferences loaded;
+    loaded.loadPreferences("MORVEK", application);
+    EXPECT_EQ(loaded.getDebugLevel(), 2);
+    EXPECT_EQ(loaded.getMemoryLimit(), 4096);
+    CPreferences assigned;
+    assigned = preferences;
+    EXPECT_DOUBLE_EQ(assigned.getAngleLimit(), 0.25);
+    preferences.reset();
+    EXPECT_EQ(preferences.getDebugLevel(), 0);
+    EXPECT_EQ(preferences.getMemoryLimit(), 0);
+}
+
 TEST(CPreferences, QuickDataFollowsThePackOnlyWhenRefreshed)
 {
     CPreferences preferences;

@@ -173,3 +173,18 @@ TEST_F(SelectionTest, DamagedIdentificationBytesReturnPromptly)
         EXPECT_EQ(SelectableManager()->getSelectableFromIdentification(c.bytes, 1, 2).size(), c.found);
     }
 }
+
+TEST(SelectableAboveTest, ASelectableWithoutParentsListsItselfWhenTheMaskHoldsAllItsBits)
+{
+    // The base answer: only the selectable, and only for mask -1 or a mask holding its bits.
+    class CPlain : public CTestSelectable
+    {
+    public:
+        CPlain() : CTestSelectable(1, 1, 1, -1, 6) {}
+        QVector<ISelectable*> above(qint64 mask) { return ISelectable::getSelectableAbove(mask, false); }
+    } plain;
+    EXPECT_EQ(plain.above(-1), QVector<ISelectable*>{&plain});
+    EXPECT_EQ(plain.above(7), QVector<ISelectable*>{&plain});
+    EXPECT_TRUE(plain.above(2).isEmpty());
+    EXPECT_FALSE(plain.ISelectable::getIsHighlighted());
+}

@@ -42,7 +42,19 @@ TEST(CCustomDataWidget, FormAndIdentity)
     EXPECT_EQ(row.objectName(), QString("CCustomDataWidget"));
     EXPECT_EQ(row.windowTitle(), QString("Form"));
     EXPECT_EQ(row.size(), QSize(400, 300));
-    EXPECT_NE(row.findChild<QGridLayout*>("m_pLayout"), nullptr);
+    // The outer grid, without margins, holds the row's grid in its first cell.
+    auto* outer = qobject_cast<QGridLayout*>(row.layout());
+    ASSERT_NE(outer, nullptr);
+    EXPECT_EQ(outer->objectName(), QString("gridLayout"));
+    EXPECT_EQ(outer->contentsMargins(), QMargins(0, 0, 0, 0));
+    ASSERT_EQ(outer->count(), 1);
+    int rowIndex = -1, column = -1, rowSpan = 0, columnSpan = 0;
+    outer->getItemPosition(0, &rowIndex, &column, &rowSpan, &columnSpan);
+    EXPECT_EQ(QPoint(rowIndex, column), QPoint(0, 0));
+    auto* inner = qobject_cast<QGridLayout*>(outer->itemAt(0)->layout());
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(inner->objectName(), QString("m_pLayout"));
+    EXPECT_EQ(inner->count(), 0);
     EXPECT_EQ(row.getId(), QPoint(-1, -1));
     EXPECT_EQ(row.getLineEdit(0), nullptr);
 }

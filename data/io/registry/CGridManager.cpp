@@ -541,6 +541,11 @@ void CGridManager::clearAll()
     m_Simulations.clear();
 }
 
+void CGridManager::shutdown()
+{
+    clearAll();
+}
+
 void CGridManager::reset()
 {
     QMutexLocker lock(&m_Mutex);

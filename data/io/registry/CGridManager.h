@@ -104,6 +104,8 @@ public:
     int getGridCount() const;
     // The number of removed views and data grids kept until their data's last usage comes back.
     int getParkedCount() const;
+    // Unregisters and destroys every grid and view; called before the application object goes.
+    void shutdown();
     // Unregisters everything and restarts the ids; for tests.
     void reset();
 

@@ -465,6 +465,11 @@ void CSolutionManager::clearAll()
     m_Simulations.clear();
 }
 
+void CSolutionManager::shutdown()
+{
+    clearAll();
+}
+
 void CSolutionManager::reset()
 {
     QMutexLocker lock(&m_Mutex);

@@ -77,6 +77,8 @@ public:
 
     // The number of registered solution ids.
     int getSolutionCount() const;
+    // Unregisters and destroys every solution; called before the application object goes.
+    void shutdown();
     // Unregisters everything and restarts the ids; for tests.
     void reset();
 

@@ -2,7 +2,7 @@
 
 // Tests over files written in a temporary folder, with empty file caches.
 
-#include "data/io/Plot3DFixtures.h"
+#include "common/Plot3DFixtures.h"
 
 #include "data/io/CFileCaches.h"
 

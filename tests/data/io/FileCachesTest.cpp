@@ -2,7 +2,7 @@
 
 #include "common/QtPrinters.h"
 
-#include "data/io/Plot3DFixtures.h"
+#include "common/Plot3DFixtures.h"
 
 #include "data/io/CFileCaches.h"
 #include "data/io/CGridIO.h"

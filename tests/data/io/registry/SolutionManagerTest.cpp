@@ -3,7 +3,7 @@
 #include "common/QtPrinters.h"
 
 #include "data/io/CGNSFixtures.h"
-#include "data/io/Plot3DFixtures.h"
+#include "common/Plot3DFixtures.h"
 
 #include "data/solution/CInterpSolution.h"
 #include "data/memory/CMemoryManager.h"

@@ -1,4 +1,4 @@
-#include "data/io/Plot3DFixtures.h"
+#include "common/Plot3DFixtures.h"
 
 #include <QFile>
 

@@ -1,0 +1,67 @@
+#version 120
+
+uniform vec4 u_nanColor;
+uniform vec4 u_highlightColor;
+uniform vec4 u_selectColor;
+uniform vec4 u_outlineColor;
+uniform vec4 u_previewColor;
+uniform vec4 u_constColor;
+uniform float u_highlightOutlineOnly;
+uniform float u_useOutlineColor;
+uniform float u_alphaValue;
+uniform float u_enableLight;
+uniform float u_selected;
+uniform float u_highlighted;
+uniform float u_isPreview;
+uniform vec3 u_colorMap;
+uniform mat3 u_thresholdMatrix;
+uniform sampler1D u_colormapTexture;
+
+varying float v_isOutline;
+varying float v_value;
+varying vec3 v_threshold;
+varying float v_texCoord;
+varying vec4 v_normal;
+
+void main()
+{
+    for (int k = 0; k < 3; ++k)
+    {
+        if (u_thresholdMatrix[k][0] != 0.0 &&
+            (v_threshold[k] < u_thresholdMatrix[k][1] || v_threshold[k] > u_thresholdMatrix[k][2]))
+            discard;
+    }
+
+    bool outline = v_isOutline > 0.5;
+    bool preview = u_isPreview == 1.0;
+    bool highlight = u_highlighted == 1.0 && (outline || u_highlightOutlineOnly == 0.0);
+    bool select = u_selected == 1.0 && (outline || u_highlightOutlineOnly == 0.0);
+
+    vec4 color;
+    if (preview)
+        color = u_previewColor;
+    else if (highlight)
+        color = u_highlightColor;
+    else if (select)
+        color = u_selectColor;
+    else if (outline && u_useOutlineColor == 1.0)
+        color = u_outlineColor;
+    else
+        color = u_constColor;
+
+    if (!preview && !highlight && !select && u_colorMap.x != 0.0)
+    {
+        if (v_value > -1.0e30 && v_value < 1.0e30)
+            color = texture1D(u_colormapTexture, v_texCoord);
+        else
+            color = u_nanColor;
+    }
+
+    if (u_enableLight >= 0.5)
+    {
+        float d = abs(v_normal.z);
+        color = 0.85 * d * color + 0.15 * color;
+    }
+    color.a = u_alphaValue;
+    gl_FragColor = color;
+}

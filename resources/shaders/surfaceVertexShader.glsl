@@ -1,0 +1,36 @@
+#version 120
+
+attribute vec3 a_position;
+attribute vec3 a_normal;
+attribute float a_value;
+attribute vec3 a_threshold;
+attribute float a_isOutline;
+
+uniform mat4 u_modelMatrix;
+uniform mat4 u_viewMatrix;
+uniform mat4 u_projectionMatrix;
+uniform mat3 u_normalMatrix;
+uniform vec3 u_colorMap;
+uniform float u_enableLight;
+
+varying float v_isOutline;
+varying float v_value;
+varying vec3 v_threshold;
+varying float v_texCoord;
+varying vec4 v_normal;
+
+void main()
+{
+    gl_Position = u_projectionMatrix * u_viewMatrix * u_modelMatrix * vec4(a_position, 1.0);
+    v_isOutline = a_isOutline;
+    v_value = a_value;
+    v_threshold = a_threshold;
+    if (u_colorMap.x == 0.0)
+        v_texCoord = 0.0;
+    else
+        v_texCoord = clamp((a_value - u_colorMap.y) / (u_colorMap.z - u_colorMap.y), 0.0, 1.0);
+    if (u_enableLight < 0.5)
+        v_normal = vec4(0.0, 0.0, 1.0, 0.0);
+    else
+        v_normal = vec4(u_normalMatrix * normalize(a_normal), 0.0);
+}

@@ -1,0 +1,338 @@
+// The display attributes of a selectable: each setter hands the value to the
+// drawables, each getter reads it back and condenses several drawables (or
+// several selectables) into one value or a fixed marker.
+
+#include "selection/CSelectable.h"
+
+#include "core/CTransform.h"
+#include "framework/CSelectableManager.h"
+#include "view/CDrawable.h"
+
+namespace
+{
+// Value markers of the list getters.
+const qint64 g_nSentinel = 999999;
+const QPointF g_NoRange(1.0, 0.0);
+const QPointF g_DifferentRanges(2.0, 0.0);
+
+// The first drawable's value, or none without drawables.
+template <class T, class Getter> T firstValue(const QVector<CDrawable*>& drawables, Getter get, T none)
+{
+    return drawables.isEmpty() || !drawables.first() ? none : T(get(drawables.first()));
+}
+
+// The value all drawables share, none without drawables, differ as soon as one differs.
+template <class T, class Getter>
+T commonValue(const QVector<CDrawable*>& drawables, Getter get, T none, T differ)
+{
+    if (drawables.isEmpty())
+        return none;
+    const T first = T(get(drawables.first()));
+    for (const CDrawable* drawable : drawables) {
+        if (!(T(get(drawable)) == first))
+            return differ;
+    }
+    return first;
+}
+
+// Check state of a flag over the drawables: 0 off or none, 1 mixed, 2 on.
+template <class Getter> qint64 checkState(const QVector<CDrawable*>& drawables, Getter get)
+{
+    return commonValue<qint64>(drawables, [&](const CDrawable* d) { return get(d) ? 2 : 0; }, 0, 1);
+}
+
+// What the selectables of the list share by a per-selectable getter: empty for
+// an empty list, differ when two differ or one already answers differ.
+template <class T, class Getter>
+T commonOfSelectables(const QVector<ISelectable*>& selectables, Getter get, T sentinel, T empty, T differ)
+{
+    T common = sentinel;
+    for (ISelectable* entry : selectables) {
+        const CSelectable* selectable = dynamic_cast<const CSelectable*>(entry);
+        if (!selectable)
+            continue;
+        const T value = get(selectable);
+        if (common == sentinel)
+            common = value;
+        if (!(value == common) || common == differ)
+            return differ;
+    }
+    return common == sentinel ? empty : common;
+}
+} // namespace
+
+bool CSelectable::getVisible(bool withDetached) const
+{
+    return firstValue<bool>(getDrawableList(withDetached), [](const CDrawable* d) { return d->getVisible(); },
+                            false);
+}
+
+void CSelectable::setVisible(bool visible, bool withDetached)
+{
+    for (CDrawable* drawable : getDrawableList(withDetached))
+        drawable->setVisible(visible);
+}
+
+void CSelectable::setNodeVisible(bool visible, bool withDetached)
+{
+    for (CDrawable* drawable : getDrawableList(withDetached))
+        drawable->setNodeVisible(visible);
+}
+
+void CSelectable::setDisplayOnNodes(bool, bool)
+{
+}
+
+bool CSelectable::getDisplayOnNodes() const
+{
+    return firstValue<bool>(getDrawableList(false), [](const CDrawable* d) { return d->getDisplayOnNodes(); }, true);
+}
+
+void CSelectable::setDisplayType(DisplayType_e type, bool withDetached)
+{
+    for (CDrawable* drawable : getDrawableList(withDetached))
+        drawable->setDisplayType(type);
+}
+
+DisplayType_e CSelectable::getDisplayType() const
+{
+    return firstValue<DisplayType_e>(getDrawableList(false), [](const CDrawable* d) { return d->getDisplayType(); },
+                                     DisplayType_Wireframe);
+}
+
+void CSelectable::setAlphaValue(qint64 percent, bool withDetached)
+{
+    for (CDrawable* drawable : getDrawableList(withDetached))
+        drawable->setAlphaValue(percent / 100.0);
+}
+
+void CSelectable::setDrawContours(bool draw, bool withDetached)
+{
+    for (CDrawable* drawable : getDrawableList(withDetached))
+        drawable->setDrawContours(draw);
+}
+
+qint64 CSelectable::getDrawContours() const
+{
+    return checkState(getDrawableList(false), [](const CDrawable* d) { return d->getDrawContours(); });
+}
+
+void CSelectable::setContourCount(qint64 count, bool withDetached)
+{
+    for (CDrawable* drawable : getDrawableList(withDetached))
+        drawable->setContourCount(count);
+}
+
+qint64 CSelectable::getContourCount() const
+{
+    return commonValue<qint64>(getDrawableList(false), [](const CDrawable* d) { return d->getContourCount(); }, 0,
+                               -1);
+}
+
+void CSelectable::setScalarVariable(qint64 variableId, bool withDetached)
+{
+    for (CDrawable* drawable : getDrawableList(withDetached))
+        drawable->setScalarVariable(variableId);
+    SelectableManager()->updateSelectable(this);
+}
+
+qint64 CSelectable::getScalarVariable() const
+{
+    return commonValue<qint64>(getDrawableList(false), [](const CDrawable* d) { return d->getScalarVariable(); },
+                               -1, -2);
+}
+
+void CSelectable::setVectorVariable(qint64 variableId, bool withDetached)
+{
+    for (CDrawable* drawable : getDrawableList(withDetached))
+        drawable->setVectorVariable(variableId);
+}
+
+qint64 CSelectable::getVectorVariable() const
+{
+    return commonValue<qint64>(getDrawableList(false), [](const CDrawable* d) { return d->getVectorVariable(); },
+                               -1, -2);
+}
+
+void CSelectable::setVectorPlane(qint64 plane, bool withDetached)
+{
+    for (CDrawable* drawable : getDrawableList(withDetached))
+        drawable->setVectorPlane(plane);
+}
+
+qint64 CSelectable::getVectorPlane() const
+{
+    return firstValue<qint64>(getDrawableList(false), [](const CDrawable* d) { return d->getVectorPlane(); }, -1);
+}
+
+void CSelectable::setVectorSkip(qint64 skip, bool withDetached)
+{
+    for (CDrawable* drawable : getDrawableList(withDetached))
+        drawable->setVectorSkip(skip);
+}
+
+qint64 CSelectable::getVectorSkip() const
+{
+    return firstValue<qint64>(getDrawableList(false), [](const CDrawable* d) { return d->getVectorSkip(); }, -1);
+}
+
+void CSelectable::setVectorHeadScale(double scale, bool withDetached)
+{
+    for (CDrawable* drawable : getDrawableList(withDetached))
+        drawable->setVectorHeadScale(scale);
+}
+
+double CSelectable::getVectorHeadScale() const
+{
+    return firstValue<double>(getDrawableList(false), [](const CDrawable* d) { return d->getVectorHeadScale(); },
+                              -1.0);
+}
+
+void CSelectable::setVectorBodyScale(double scale, bool withDetached)
+{
+    for (CDrawable* drawable : getDrawableList(withDetached))
+        drawable->setVectorBodyScale(scale);
+}
+
+double CSelectable::getVectorBodyScale() const
+{
+    return firstValue<double>(getDrawableList(false), [](const CDrawable* d) { return d->getVectorBodyScale(); },
+                              -1.0);
+}
+
+void CSelectable::setThresholdEnabled(bool enabled, bool withDetached)
+{
+    for (CDrawable* drawable : getDrawableList(withDetached))
+        drawable->setThresholdEnabled(enabled);
+}
+
+qint64 CSelectable::getThresholdEnabled() const
+{
+    return checkState(getDrawableList(false), [](const CDrawable* d) { return d->getThresholdEnabled(); });
+}
+
+void CSelectable::setThresholdVariable(qint64 variableId, bool withDetached)
+{
+    for (CDrawable* drawable : getDrawableList(withDetached))
+        drawable->setThresholdVariable(variableId);
+}
+
+qint64 CSelectable::getThresholdVariable() const
+{
+    return commonValue<qint64>(getDrawableList(false),
+                               [](const CDrawable* d) { return d->getThresholdVariable(); }, -1, -2);
+}
+
+void CSelectable::setThresholdRange(const QPointF& range, bool withDetached)
+{
+    for (CDrawable* drawable : getDrawableList(withDetached))
+        drawable->setThresholdRange(range);
+}
+
+QPointF CSelectable::getThresholdRange() const
+{
+    // QPointF compares its coordinates with the relative tolerance of 1e-12.
+    return commonValue<QPointF>(getDrawableList(false), [](const CDrawable* d) { return d->getThresholdRange(); },
+                                g_NoRange, g_DifferentRanges);
+}
+
+void CSelectable::setGeometricColor(bool geometric, bool withDetached)
+{
+    for (CDrawable* drawable : getDrawableList(withDetached))
+        drawable->setGeometricColor(geometric);
+}
+
+bool CSelectable::getGeometricColor() const
+{
+    return firstValue<bool>(getDrawableList(false), [](const CDrawable* d) { return d->getGeometricColor(); }, false);
+}
+
+void CSelectable::setShowHoles(bool show, bool withDetached)
+{
+    for (CDrawable* drawable : getDrawableList(withDetached))
+        drawable->setShowHoles(show);
+}
+
+void CSelectable::setShadeColor(const QColor& color, bool withDetached)
+{
+    for (CDrawable* drawable : getDrawableList(withDetached))
+        drawable->setShadeColor(color);
+}
+
+QColor CSelectable::getShadeColor() const
+{
+    return firstValue<QColor>(getDrawableList(false), [](const CDrawable* d) { return d->getShadeColor(); },
+                              QColor(0, 0, 0));
+}
+
+void CSelectable::setWireframeColor(const QColor& color, bool withDetached)
+{
+    for (CDrawable* drawable : getDrawableList(withDetached))
+        drawable->setWireframeColor(color);
+}
+
+QColor CSelectable::getWireframeColor() const
+{
+    return firstValue<QColor>(getDrawableList(false), [](const CDrawable* d) { return d->getWireframeColor(); },
+                              QColor(0, 0, 0));
+}
+
+void CSelectable::setLineThickness(const double& thickness, bool withDetached)
+{
+    for (CDrawable* drawable : getDrawableList(withDetached))
+        drawable->setLineThickness(thickness);
+}
+
+double CSelectable::getLineThickness() const
+{
+    return firstValue<double>(getDrawableList(false), [](const CDrawable* d) { return d->getLineThickness(); }, -1.0);
+}
+
+void CSelectable::setShowTransformPreview(bool show, bool withDetached)
+{
+    for (CDrawable* drawable : getDrawableList(withDetached))
+        drawable->setShowTransformPreview(show);
+}
+
+void CSelectable::setTransformPreview(const CTransform& transform)
+{
+    for (CDrawable* drawable : getDrawableList(false))
+        drawable->setTransformPreview(transform);
+}
+
+qint64 CSelectable::getScalarVariable(const QVector<ISelectable*>& selectables)
+{
+    return commonOfSelectables<qint64>(selectables, [](const CSelectable* s) { return s->getScalarVariable(); },
+                                       g_nSentinel, -1, -2);
+}
+
+qint64 CSelectable::getVectorVariable(const QVector<ISelectable*>& selectables)
+{
+    return commonOfSelectables<qint64>(selectables, [](const CSelectable* s) { return s->getVectorVariable(); },
+                                       g_nSentinel, -1, -2);
+}
+
+qint64 CSelectable::getThresholdVariable(const QVector<ISelectable*>& selectables)
+{
+    return commonOfSelectables<qint64>(selectables, [](const CSelectable* s) { return s->getThresholdVariable(); },
+                                       g_nSentinel, -1, -2);
+}
+
+qint64 CSelectable::getThresholdEnabled(const QVector<ISelectable*>& selectables)
+{
+    return commonOfSelectables<qint64>(selectables, [](const CSelectable* s) { return s->getThresholdEnabled(); },
+                                       g_nSentinel, 0, 1);
+}
+
+QPointF CSelectable::getThresholdRange(const QVector<ISelectable*>& selectables)
+{
+    return commonOfSelectables<QPointF>(selectables, [](const CSelectable* s) { return s->getThresholdRange(); },
+                                        QPointF(g_nSentinel, g_nSentinel), g_NoRange, g_DifferentRanges);
+}
+
+qint64 CSelectable::getBindColormapToLocalRange(const QVector<ISelectable*>& selectables)
+{
+    return commonOfSelectables<qint64>(selectables,
+                                       [](const CSelectable* s) { return s->getBindColormapToLocalRange(); },
+                                       g_nSentinel, 0, 1);
+}

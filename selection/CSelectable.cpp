@@ -1,0 +1,569 @@
+#include "selection/CSelectable.h"
+
+#include "core/CByteReader.h"
+#include "core/CByteWriter.h"
+#include "framework/CDrawableManager.h"
+#include "framework/CItem.h"
+#include "framework/CSelectableManager.h"
+#include "framework/CSimulationManager.h"
+#include "framework/ISimulation.h"
+#include "view/CDrawable.h"
+
+qint64 g_nSelectableId = 0;
+
+namespace
+{
+// The selection-library side of a selectable, or null for another kind.
+CSelectable* selectableOf(ISelectable* selectable)
+{
+    return dynamic_cast<CSelectable*>(selectable);
+}
+} // namespace
+
+CSelectable::CSelectable(qint64 mask, qint64 simulationId, qint64 viewId, qint64 itemId, bool registerNow)
+    : m_nSimulationId(simulationId), m_nViewId(viewId), m_nItemId(itemId), m_nSelectableId(g_nSelectableId++),
+      m_nMask(mask)
+{
+    if (registerNow)
+        SelectableManager()->addSelectable(this);
+}
+
+CSelectable::~CSelectable()
+{
+    m_bDestroying = true;
+    if (m_bRegistered)
+        SelectableManager()->removeSelectable(this, false);
+    if (ISelectable* parent = m_pParent) {
+        if (CSelectable* own = selectableOf(parent))
+            own->removeChildSelectable(this);
+        m_pParent = nullptr;
+    }
+    while (!m_pPossibleParentList.isEmpty()) {
+        ISelectable* candidate = m_pPossibleParentList.takeLast();
+        if (CSelectable* own = selectableOf(candidate))
+            own->removeChildSelectable(this);
+    }
+    while (!m_pChildList.isEmpty()) {
+        if (IItemSelectable* child = itemSelectable(m_pChildList.takeLast()))
+            child->setParentSelectable(nullptr, false);
+    }
+    while (!m_pDetachedChildList.isEmpty()) {
+        if (IItemSelectable* child = itemSelectable(m_pDetachedChildList.takeLast()))
+            child->setParentSelectable(nullptr, true);
+    }
+    const QVector<CDrawable*> drawables = m_pDrawableList;
+    for (CDrawable* drawable : drawables) {
+        drawable->setSelectable(nullptr);
+        drawable->startDelete();
+    }
+    m_pDrawableList.clear();
+}
+
+CItem* CSelectable::findItem() const
+{
+    const ISimulation* simulation = SimulationManager()->getSimulation(m_nSimulationId);
+    return simulation && m_nItemId != -1 ? simulation->getItem(m_nItemId, -1) : nullptr;
+}
+
+void CSelectable::resetSelectableIdCounter()
+{
+    g_nSelectableId = 0;
+}
+
+void CSelectable::setIsValid(bool valid)
+{
+    m_bRegistered = valid;
+}
+
+QByteArray CSelectable::saveDispToByteArray() const
+{
+    CByteWriter writer;
+    writer << qint64(m_pDrawableList.size());
+    for (const CDrawable* drawable : m_pDrawableList)
+        writer << drawable->saveDispToByteArray();
+    return writer.bytes();
+}
+
+bool CSelectable::loadDispFromByteArray(const QByteArray& bytes, double version)
+{
+    if (bytes == saveDispToByteArray())
+        return true;
+    // Every entry is read before any drawable is touched; the count must be the
+    // drawables' own, so nothing is allocated from what the bytes claim.
+    CByteReader reader(bytes);
+    qint64 count = 0;
+    if (!reader.read(count) || count != m_pDrawableList.size())
+        return false;
+    QVector<QByteArray> entries(m_pDrawableList.size());
+    for (QByteArray& entry : entries) {
+        if (!reader.read(entry))
+            return false;
+    }
+    for (int i = 0; i < m_pDrawableList.size(); ++i) {
+        if (!m_pDrawableList.at(i)->loadDispFromByteArray(entries.at(i), version))
+            return false;
+    }
+    return true;
+}
+
+QByteArray CSelectable::saveIdentification() const
+{
+    const CItem* item = findItem();
+    CByteWriter writer;
+    writer << getMask() << (item ? item->saveIdentification() : QByteArray());
+    return writer.bytes();
+}
+
+bool CSelectable::isMatchIdentification(const QByteArray& bytes) const
+{
+    CByteReader reader(bytes);
+    qint64 mask = 0;
+    QByteArray itemBytes;
+    if (!reader.read(mask) || mask != getMask() || !reader.read(itemBytes))
+        return false;
+    qint64 matched = -1;
+    ISimulation* simulation = SimulationManager()->getSimulation(m_nSimulationId);
+    if (simulation && !itemBytes.isEmpty())
+        matched = simulation->searchItem(itemBytes);
+    return matched == m_nItemId;
+}
+
+void CSelectable::copySelectableData(const ISelectable* other)
+{
+    if (!other)
+        return;
+    setIsMainSelectable(other->getIsMainSelectable());
+    if (const CSelectable* source = dynamic_cast<const CSelectable*>(other)) {
+        setStatusbarString(source->getStatusbarString());
+        setIsSupportAnnotationColormap(source->getIsSupportAnnotationColormap());
+    }
+    setMask(other->getMask());
+}
+
+// Hierarchy.
+
+bool CSelectable::closesCycle(const ISelectable* parent, const ISelectable* child)
+{
+    // The links above parent form a chain (every link is checked when made);
+    // the visited list only bounds the walk.
+    QVector<const ISelectable*> visited;
+    for (const ISelectable* above = parent; above && !visited.contains(above);) {
+        if (above == child)
+            return true;
+        visited.append(above);
+        const IItemSelectable* links = dynamic_cast<const IItemSelectable*>(above);
+        above = links ? links->getParentSelectable() : nullptr;
+    }
+    return false;
+}
+
+ISelectable* CSelectable::getParentSelectable() const
+{
+    return m_pParent;
+}
+
+void CSelectable::setParentSelectable(ISelectable* parent, bool detached)
+{
+    if (parent == this || parent == m_pParent)
+        return;
+    if (parent && closesCycle(parent, this))
+        return;
+    setIsDetachedFromParent(detached);
+    if (ISelectable* old = m_pParent) {
+        m_pParent = nullptr;
+        if (CSelectable* own = selectableOf(old))
+            own->removeChildSelectable(this);
+    }
+    m_pParent = parent;
+    if (parent) {
+        if (IItemSelectable* links = itemSelectable(parent))
+            links->addChildSelectable(this, detached);
+    }
+    if (!m_bDestroying)
+        SelectableManager()->updateSelectable(this);
+}
+
+bool CSelectable::getIsDetachedFromParent() const
+{
+    return m_bDetachedFromParent;
+}
+
+void CSelectable::setIsDetachedFromParent(bool detached)
+{
+    m_bDetachedFromParent = detached;
+}
+
+QVector<ISelectable*> CSelectable::getPossibleParentList() const
+{
+    return m_pPossibleParentList;
+}
+
+void CSelectable::addPossibleParent(ISelectable* candidate)
+{
+    if (!candidate || m_pPossibleParentList.contains(candidate) || closesCycle(candidate, this))
+        return;
+    m_pPossibleParentList.append(candidate);
+    if (IItemSelectable* links = itemSelectable(candidate))
+        links->addChildSelectable(this, false);
+}
+
+void CSelectable::removePossibleParent(ISelectable* candidate)
+{
+    if (!m_pPossibleParentList.removeOne(candidate))
+        return;
+    if (CSelectable* own = selectableOf(candidate))
+        own->removeChildSelectable(this);
+}
+
+QVector<ISelectable*> CSelectable::getChildList() const
+{
+    return m_pChildList;
+}
+
+void CSelectable::addChildSelectable(ISelectable* child, bool detached)
+{
+    if (!child || child == this || closesCycle(this, child))
+        return;
+    QVector<ISelectable*>& list = detached ? m_pDetachedChildList : m_pChildList;
+    if (list.contains(child))
+        return;
+    list.append(child);
+    if (IItemSelectable* links = itemSelectable(child))
+        links->setParentSelectable(this, detached);
+}
+
+void CSelectable::removeChildSelectable(ISelectable* child)
+{
+    if (m_pChildList.removeOne(child)) {
+        if (IItemSelectable* links = itemSelectable(child))
+            links->setParentSelectable(nullptr, false);
+    }
+    if (m_pDetachedChildList.removeOne(child)) {
+        if (IItemSelectable* links = itemSelectable(child))
+            links->setParentSelectable(nullptr, false);
+    }
+}
+
+QVector<ISelectable*> CSelectable::getSelectableAbove(qint64 mask, bool force)
+{
+    QVector<ISelectable*> list;
+    if (mask == -1 || (getMask() & mask) == getMask())
+        list.append(this);
+    if (!force && m_bDetachedFromParent)
+        return list;
+    if (m_pParent)
+        list += m_pParent->getSelectableAbove(mask, true);
+    if (mask == -1)
+        list += m_pPossibleParentList;
+    return list;
+}
+
+QVector<CDrawable*> CSelectable::getDrawableList(bool withDetached) const
+{
+    QVector<CDrawable*> list = m_pDrawableList;
+    for (ISelectable* child : m_pChildList) {
+        if (const CSelectable* own = selectableOf(child))
+            list += own->getDrawableList(withDetached);
+    }
+    if (withDetached) {
+        for (ISelectable* child : m_pDetachedChildList) {
+            if (const CSelectable* own = selectableOf(child))
+                list += own->getDrawableList(true);
+        }
+    }
+    return list;
+}
+
+// Flags and texts.
+
+bool CSelectable::getIsMainSelectable() const
+{
+    return getParameterBool("IsMainSelectable", false);
+}
+
+void CSelectable::setIsMainSelectable(bool main)
+{
+    setParameter("IsMainSelectable", main, false);
+}
+
+bool CSelectable::getIsSelected() const
+{
+    return m_bSelected;
+}
+
+void CSelectable::setIsSelected(bool selected)
+{
+    m_bSelected = selected;
+}
+
+bool CSelectable::getIsHighlighted() const
+{
+    return m_bHighlighted;
+}
+
+void CSelectable::setIsHighlighted(bool highlighted)
+{
+    if (highlighted == m_bHighlighted)
+        return;
+    m_bHighlighted = highlighted;
+    SelectableManager()->highlightChanged(this);
+}
+
+void CSelectable::doubleClicked()
+{
+    emit SelectableManager()->SignalSelectableDoubleClicked(static_cast<ISelectable*>(this));
+}
+
+qint64 CSelectable::getItemOrder() const
+{
+    return getParameterInt("ItemOrder", m_nItemId);
+}
+
+void CSelectable::setItemOrder(qint64 order)
+{
+    setParameter("ItemOrder", order, m_nItemId);
+}
+
+QString CSelectable::getStatusbarString() const
+{
+    return getParameterString("StatusbarString", QString());
+}
+
+void CSelectable::setStatusbarString(const QString& text)
+{
+    setParameter("StatusbarString", text, QString());
+}
+
+void CSelectable::setColumnCount(qint64 count)
+{
+    setParameter("ColumnCount", count, 1LL);
+}
+
+qint64 CSelectable::getColumnCount() const
+{
+    return getParameterInt("ColumnCount", 1);
+}
+
+QString CSelectable::getColumnText(qint64 column) const
+{
+    return getParameterString(QString("Column%1").arg(column), QString());
+}
+
+void CSelectable::setColumnText(qint64 column, const QString& text)
+{
+    setParameter(QString("Column%1").arg(column), text, QString());
+}
+
+// Masks and ids.
+
+qint64 CSelectable::getMask() const
+{
+    return m_nMask;
+}
+
+void CSelectable::setMask(qint64 mask)
+{
+    if (mask == m_nMask)
+        return;
+    m_nMask = mask;
+    emit SelectableManager()->SignalSelectableMaskChanged(this);
+}
+
+qint64 CSelectable::getBaseMask() const
+{
+    return getParameterInt("BaseMask", 0);
+}
+
+void CSelectable::setBaseMask(qint64 mask)
+{
+    setParameter("BaseMask", mask, 0LL);
+}
+
+void CSelectable::setUnifyType(qint64 type)
+{
+    setParameter("UnifyType", type, -1LL);
+}
+
+qint64 CSelectable::getUnifyType() const
+{
+    return getParameterInt("UnifyType", -1);
+}
+
+void CSelectable::unifyToSelectable() const
+{
+    const qint64 type = getUnifyType();
+    if (type == -1)
+        return;
+    const DisplayType_e displayType = getDisplayType();
+    const QVector<ISelectable*> list =
+        SelectableManager()->getSelectableList(m_nViewId, m_nSimulationId, getMask(), false);
+    for (ISelectable* entry : list) {
+        CSelectable* other = selectableOf(entry);
+        if (!other || other == this || other->getUnifyType() != type)
+            continue;
+        other->setDisplayType(displayType, false);
+        other->setScalarVariable(getScalarVariable(), false);
+        other->setBindColormapToLocalRange(false, false);
+        if (displayType == DisplayType_Vector) {
+            other->setVectorVariable(getVectorVariable(), false);
+            other->setVectorHeadScale(getVectorHeadScale(), false);
+            other->setVectorBodyScale(getVectorBodyScale(), false);
+            other->setVectorPlane(getVectorPlane(), false);
+            other->setVectorSkip(getVectorSkip(), false);
+        }
+        other->setColormap(getColormap(), false);
+        other->setWireframeColor(getWireframeColor(), false);
+        other->setShadeColor(getShadeColor(), false);
+        other->setGeometricColor(getGeometricColor(), false);
+        other->setLineThickness(getLineThickness(), false);
+    }
+    if (const ISimulation* simulation = SimulationManager()->getSimulation(m_nSimulationId))
+        simulation->refreshViews();
+}
+
+qint64 CSelectable::getBaseDataDockMask() const
+{
+    return getParameterInt("BaseDataDockMask", 0);
+}
+
+void CSelectable::setBaseDataDockMask(qint64 mask)
+{
+    setParameter("BaseDataDockMask", mask, 0LL);
+}
+
+qint64 CSelectable::getSimulationId() const
+{
+    return m_nSimulationId;
+}
+
+void CSelectable::setSimulationId(qint64 simulationId)
+{
+    m_nSimulationId = simulationId;
+}
+
+qint64 CSelectable::getViewId() const
+{
+    return m_nViewId;
+}
+
+void CSelectable::setViewId(qint64 viewId)
+{
+    if (viewId == m_nViewId)
+        return;
+    m_nViewId = viewId;
+    for (CDrawable* drawable : getDrawableList(false))
+        DrawableManager()->moveDrawable(drawable, viewId);
+}
+
+qint64 CSelectable::getItemId() const
+{
+    return m_nItemId;
+}
+
+void CSelectable::setItemId(qint64 itemId)
+{
+    m_nItemId = itemId;
+}
+
+qint64 CSelectable::getSelectableId() const
+{
+    return m_nSelectableId;
+}
+
+void CSelectable::setSelectableId(qint64 selectableId)
+{
+    m_nSelectableId = selectableId;
+}
+
+bool CSelectable::getIsFlagB() const
+{
+    return m_bFlagB;
+}
+
+void CSelectable::setIsFlagB(bool flag)
+{
+    m_bFlagB = flag;
+}
+
+QIcon CSelectable::getIcon() const
+{
+    return QIcon();
+}
+
+void CSelectable::refresh()
+{
+    for (CDrawable* drawable : getDrawableList(false))
+        drawable->setAllOutdated();
+}
+
+// Capability flags and data filters.
+
+QVector<qint64> CSelectable::getAnalyzeDataFilterList() const
+{
+    return getParameterIntList("AnalyzeDataFilterList", QVector<long long>());
+}
+
+void CSelectable::setAnalyzeDataFilterList(const QVector<qint64>& list)
+{
+    setParameter("AnalyzeDataFilterList", list, QVector<long long>());
+}
+
+bool CSelectable::getCanCalculatePlaneIntersection() const
+{
+    return getParameterBool("CanCalculatePlaneIntersection", false);
+}
+
+void CSelectable::setCanCalculatePlaneIntersection(bool can)
+{
+    setParameter("CanCalculatePlaneIntersection", can, false);
+}
+
+bool CSelectable::getCanCalculateISOSurface() const
+{
+    return getParameterBool("CanCalculateISOSurface", false);
+}
+
+void CSelectable::setCanCalculateISOSurface(bool can)
+{
+    setParameter("CanCalculateISOSurface", can, false);
+}
+
+bool CSelectable::getCanCalculateScalarExtreme() const
+{
+    return getParameterBool("CanCalculateScalarExtreme", false);
+}
+
+void CSelectable::setCanCalculateScalarExtreme(bool can)
+{
+    setParameter("CanCalculateScalarExtreme", can, false);
+}
+
+bool CSelectable::getCanIntegrateScalar() const
+{
+    return getParameterBool("CanIntegrateScalar", false);
+}
+
+void CSelectable::setCanIntegrateScalar(bool can)
+{
+    setParameter("CanIntegrateScalar", can, false);
+}
+
+bool CSelectable::getCanIntegrateForce() const
+{
+    return getParameterBool("CanIntegrateForce", false);
+}
+
+void CSelectable::setCanIntegrateForce(bool can)
+{
+    setParameter("CanIntegrateForce", can, false);
+}
+
+bool CSelectable::getIsSupportAnnotationColormap() const
+{
+    return getParameterBool("IsSupportAnnotationColormap", false);
+}
+
+void CSelectable::setIsSupportAnnotationColormap(bool support)
+{
+    setParameter("IsSupportAnnotationColormap", support, false);
+}

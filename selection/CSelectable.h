@@ -1,0 +1,282 @@
+#pragma once
+
+#include "framework/DisplayType.h"
+#include "framework/IItemSelectable.h"
+#include "framework/ISelectable.h"
+#include "selection/SScalarExtreme.h"
+#include "view/CColormap.h"
+
+#include <QColor>
+#include <QIcon>
+#include <QPointF>
+#include <QString>
+#include <QVector>
+
+class CAnnotationColormap;
+class CDrawable;
+class CItem;
+class CTransform;
+
+// The base of every selectable: its ids and masks, its registration with the
+// selectable manager, its place among parents, children, detached children
+// and possible parents, the drawables it owns and gathers over that
+// hierarchy, the small state kept in its data pack, and its display and
+// identification bytes. It keeps no display attribute of its own: setters
+// hand the value to the drawables, getters read it back and condense it.
+// A selectable never signals by itself; it reports through the selectable
+// manager. GUI thread only.
+class CSelectable : public ISelectable, public IItemSelectable
+{
+    Q_OBJECT
+
+public:
+    // Takes the next id; registers with the selectable manager when registerNow is set
+    // (concrete selectables pass false and register at the end of their own constructor).
+    CSelectable(qint64 mask, qint64 simulationId, qint64 viewId, qint64 itemId, bool registerNow);
+    // Unregisters (while registered), leaves the hierarchy and schedules the drawables' deletion.
+    ~CSelectable() override;
+
+    // Sets the id counter back to 0; for tests.
+    static void resetSelectableIdCounter();
+
+    // State and persistence.
+    void setIsValid(bool valid) override;
+    // The count of own drawables, then each one's display bytes.
+    virtual QByteArray saveDispToByteArray() const;
+    // Hands each own drawable its bytes; false, with nothing changed, for damaged bytes or
+    // another drawable count, and false after the first drawable that refuses its bytes.
+    virtual bool loadDispFromByteArray(const QByteArray& bytes, double version);
+    // The mask, then the identification bytes of the item (empty without one).
+    QByteArray saveIdentification() const override;
+    // Whether the bytes carry this mask and name this selectable's item (or no item for none).
+    bool isMatchIdentification(const QByteArray& bytes) const override;
+    // Takes the main flag, status-bar text, legend support flag and mask of another selectable.
+    virtual void copySelectableData(const ISelectable* other);
+
+    // Hierarchy. A link that would close a cycle is refused.
+    ISelectable* getParentSelectable() const override;
+    // Hangs the selectable under a parent (null: detaches it) and announces it.
+    void setParentSelectable(ISelectable* parent, bool detached) override;
+    virtual bool getIsDetachedFromParent() const;
+    virtual void setIsDetachedFromParent(bool detached);
+    virtual QVector<ISelectable*> getPossibleParentList() const;
+    // Lists a further parent and becomes its ordinary child.
+    virtual void addPossibleParent(ISelectable* candidate);
+    virtual void removePossibleParent(ISelectable* candidate);
+    // The children attached without the detach flag.
+    virtual QVector<ISelectable*> getChildList() const;
+    void addChildSelectable(ISelectable* child, bool detached) override;
+    virtual void removeChildSelectable(ISelectable* child);
+    // This selectable when it fits the mask, then its ancestors nearest first (the
+    // upward walk stops at a detached link unless forced), then for mask -1 the possible parents.
+    QVector<ISelectable*> getSelectableAbove(qint64 mask, bool force) override;
+    // The own drawables, then those of the children (and of the detached children when asked).
+    virtual QVector<CDrawable*> getDrawableList(bool withDetached) const;
+
+    // Flags and texts.
+    bool getIsMainSelectable() const override;
+    void setIsMainSelectable(bool main) override;
+    bool getIsSelected() const override;
+    void setIsSelected(bool selected) override;
+    bool getIsHighlighted() const override;
+    // A change is reported to the items panel.
+    virtual void setIsHighlighted(bool highlighted);
+    // Has the selectable manager announce a double click on this selectable.
+    virtual void doubleClicked();
+    virtual qint64 getItemOrder() const;
+    virtual void setItemOrder(qint64 order);
+    virtual QString getStatusbarString() const;
+    virtual void setStatusbarString(const QString& text);
+    virtual void setColumnCount(qint64 count);
+    virtual qint64 getColumnCount() const;
+    virtual QString getColumnText(qint64 column) const;
+    virtual void setColumnText(qint64 column, const QString& text);
+
+    // Masks and ids.
+    qint64 getMask() const override;
+    // A change is announced by the selectable manager.
+    virtual void setMask(qint64 mask);
+    qint64 getBaseMask() const override;
+    virtual void setBaseMask(qint64 mask);
+    virtual void setUnifyType(qint64 type);
+    virtual qint64 getUnifyType() const;
+    // Gives this selectable's display settings to the selectables of its unify type.
+    virtual void unifyToSelectable() const;
+    virtual qint64 getBaseDataDockMask() const;
+    virtual void setBaseDataDockMask(qint64 mask);
+    qint64 getSimulationId() const override;
+    virtual void setSimulationId(qint64 simulationId);
+    qint64 getViewId() const override;
+    // Moves the drawables to the view (the registration is the manager's affair).
+    void setViewId(qint64 viewId) override;
+    qint64 getItemId() const override;
+    virtual void setItemId(qint64 itemId);
+    qint64 getSelectableId() const override;
+    virtual void setSelectableId(qint64 selectableId);
+
+    // Spare flag and icon.
+    virtual bool getIsFlagB() const;
+    virtual void setIsFlagB(bool flag);
+    // A null icon.
+    virtual QIcon getIcon() const;
+
+    // Marks every drawable out of date.
+    void refresh() override;
+
+    // Display attributes: setters reach getDrawableList(withDetached), getters read getDrawableList(false).
+    // The first drawable of getDrawableList(withDetached) is visible and not masked.
+    virtual bool getVisible(bool withDetached) const;
+    virtual void setVisible(bool visible, bool withDetached);
+    virtual void setNodeVisible(bool visible, bool withDetached);
+    // Nothing here; surface selectables override it.
+    virtual void setDisplayOnNodes(bool onNodes, bool withDetached);
+    // True without drawables.
+    virtual bool getDisplayOnNodes() const;
+    void setDisplayType(DisplayType_e type, bool withDetached) override;
+    // Wireframe without drawables.
+    virtual DisplayType_e getDisplayType() const;
+    // Opacity in percent.
+    virtual void setAlphaValue(qint64 percent, bool withDetached);
+    virtual void setDrawContours(bool draw, bool withDetached);
+    // Check state: 0 off or no drawable, 1 mixed, 2 on.
+    virtual qint64 getDrawContours() const;
+    virtual void setContourCount(qint64 count, bool withDetached);
+    // 0 without drawables, -1 when they differ.
+    virtual qint64 getContourCount() const;
+
+    // Variables, vectors and threshold. Variable getters: -1 none, -2 differing.
+    // The only display setter that announces the change.
+    virtual void setScalarVariable(qint64 variableId, bool withDetached);
+    virtual qint64 getScalarVariable() const;
+    virtual void setVectorVariable(qint64 variableId, bool withDetached);
+    virtual qint64 getVectorVariable() const;
+    virtual void setVectorPlane(qint64 plane, bool withDetached);
+    virtual qint64 getVectorPlane() const;
+    virtual void setVectorSkip(qint64 skip, bool withDetached);
+    virtual qint64 getVectorSkip() const;
+    virtual void setVectorHeadScale(double scale, bool withDetached);
+    virtual double getVectorHeadScale() const;
+    virtual void setVectorBodyScale(double scale, bool withDetached);
+    virtual double getVectorBodyScale() const;
+    virtual void setThresholdEnabled(bool enabled, bool withDetached);
+    // Check state as for contours.
+    virtual qint64 getThresholdEnabled() const;
+    virtual void setThresholdVariable(qint64 variableId, bool withDetached);
+    virtual qint64 getThresholdVariable() const;
+    virtual void setThresholdRange(const QPointF& range, bool withDetached);
+    // (1, 0) without drawables, (2, 0) when they differ.
+    virtual QPointF getThresholdRange() const;
+    virtual void setGeometricColor(bool geometric, bool withDetached);
+    virtual bool getGeometricColor() const;
+
+    // Ranges and positions over getDrawableList(false).
+    // Each drawable's scalar variable once, in the order first met (-1 included).
+    QVector<qint64> getVariableIdList() const override;
+    // The union of the drawables' value ranges; (0, 0) with valid false when none has one.
+    virtual QPointF getVariableRange(bool& valid) const;
+    // Where the smallest (largest) value of any drawable lies, the value through the argument.
+    virtual DVector3D getMinimum(double& value) const;
+    virtual DVector3D getMaximum(double& value) const;
+    // The corners of the coordinate box of the visible drawables.
+    DVector3D getXYZMinimum() const override;
+    DVector3D getXYZMaximum() const override;
+
+    // Holes, colours and lines.
+    virtual void setShowHoles(bool show, bool withDetached);
+    virtual void setShadeColor(const QColor& color, bool withDetached);
+    // Opaque black without drawables.
+    virtual QColor getShadeColor() const;
+    virtual void setWireframeColor(const QColor& color, bool withDetached);
+    virtual QColor getWireframeColor() const;
+    virtual void setLineThickness(const double& thickness, bool withDetached);
+    // -1 without drawables.
+    virtual double getLineThickness() const;
+
+    // Colormap and transform preview.
+    virtual void setColormap(const CColormap& colormap, bool withDetached);
+    // The first drawable's colormap; a default colormap without drawables.
+    virtual CColormap getColormap() const;
+    virtual ColormapName_e getColormapName() const;
+    virtual void setColormapRange(const QPointF& range, bool withDetached);
+    virtual void setBindColormapToLocalRange(bool bind, bool withDetached);
+    // Check state over the drawables.
+    virtual qint64 getBindColormapToLocalRange() const;
+    virtual void backupColormap();
+    virtual void restoreColormap();
+    // The union of the ranges of the visible drawables that show a scalar variable:
+    // their data ranges with dataRange, else their colormap ranges; minimum above maximum for none.
+    QPointF getColormapRange(bool dataRange) const override;
+    virtual void setShowTransformPreview(bool show, bool withDetached);
+    virtual void setTransformPreview(const CTransform& transform);
+    // The first drawable's colour legend, null without drawables.
+    virtual CAnnotationColormap* getAnnotationColormap() const;
+    virtual bool getIsSupportAnnotationColormap() const;
+
+    // Analysis capabilities.
+    // The extremes of the variable over the children and, when it may, over the own structured grid.
+    virtual SScalarExtreme getScalarExtreme(qint64 variableId) const;
+    QVector<qint64> getAnalyzeDataFilterList() const override;
+    virtual void setAnalyzeDataFilterList(const QVector<qint64>& list);
+    // Whether the selectable, or for a main selectable one of its child items' main selectables, can be cut.
+    virtual bool getCanAddToCoordinateSurface() const;
+    virtual bool getCanCalculatePlaneIntersection() const;
+    virtual void setCanCalculatePlaneIntersection(bool can);
+    // The same for iso-surfaces.
+    virtual bool getCanAddToISOSurface() const;
+    virtual bool getCanCalculateISOSurface() const;
+    virtual void setCanCalculateISOSurface(bool can);
+    // The same for extreme searches.
+    virtual bool getCanAddToScalarExtreme() const;
+    virtual bool getCanCalculateScalarExtreme() const;
+    virtual void setCanCalculateScalarExtreme(bool can);
+    virtual bool getCanIntegrateScalar() const;
+    virtual void setCanIntegrateScalar(bool can);
+    virtual bool getCanIntegrateForce() const;
+    virtual void setCanIntegrateForce(bool can);
+    virtual void setIsSupportAnnotationColormap(bool support);
+
+    // What several selectables have in common: the empty-list marker for an
+    // empty list, the common value, or the differing marker.
+    static qint64 getScalarVariable(const QVector<ISelectable*>& selectables);
+    static qint64 getVectorVariable(const QVector<ISelectable*>& selectables);
+    static qint64 getThresholdVariable(const QVector<ISelectable*>& selectables);
+    static qint64 getThresholdEnabled(const QVector<ISelectable*>& selectables);
+    static QPointF getThresholdRange(const QVector<ISelectable*>& selectables);
+    static qint64 getBindColormapToLocalRange(const QVector<ISelectable*>& selectables);
+
+protected:
+    // The selectable's item in its open simulation, or null.
+    CItem* findItem() const;
+
+    // The own drawables; concrete selectables fill it and hand each drawable this selectable.
+    QVector<CDrawable*> m_pDrawableList;
+
+private:
+    // Whether hanging child under parent would close a cycle (child is parent or one of its ancestors).
+    static bool closesCycle(const ISelectable* parent, const ISelectable* child);
+    // The capability test shared by the three getCanAddTo operations, on the given flag;
+    // each main selectable is asked once, so a cyclic item tree cannot loop.
+    bool canAddTo(bool (CSelectable::*flag)() const, QVector<const CSelectable*>& visited) const;
+    // Searches the own structured grid for the variable's extremes.
+    void searchOwnGrid(qint64 variableId, SScalarExtreme& extreme) const;
+
+    ISelectable* m_pParent = nullptr;
+    bool m_bRegistered = true;
+    QVector<ISelectable*> m_pPossibleParentList;
+    QVector<ISelectable*> m_pChildList;
+    QVector<ISelectable*> m_pDetachedChildList;
+    qint64 m_nSimulationId;
+    qint64 m_nViewId;
+    qint64 m_nItemId;
+    qint64 m_nSelectableId;
+    bool m_bFlagB = false;
+    bool m_bSelected = false;
+    bool m_bHighlighted = false;
+    qint64 m_nMask;
+    bool m_bDetachedFromParent = false;
+    // Set while the destructor runs: links are undone without announcing this selectable.
+    bool m_bDestroying = false;
+};
+
+// The next selectable id; counts from 0 and only grows.
+extern qint64 g_nSelectableId;

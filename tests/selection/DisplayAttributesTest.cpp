@@ -1,0 +1,221 @@
+// Display attributes: setters reach the drawables of the chosen list, getters
+// condense the drawables of a selectable, list getters condense selectables.
+
+#include "common/QtPrinters.h"
+#include "selection/CSelectionTest.h"
+
+#include "core/CTransform.h"
+
+#include <QSignalSpy>
+
+namespace
+{
+using DisplayAttributesTest = CSelectionTest;
+
+// A selectable with one drawable per given scalar variable.
+struct SShowing
+{
+    explicit SShowing(QVector<qint64> variables)
+    {
+        for (qint64 variable : variables)
+            selectable.addDrawable()->setScalarVariable(variable);
+    }
+    CPlainSelectable selectable;
+};
+} // namespace
+
+TEST_F(DisplayAttributesTest, WithoutDrawablesEveryGetterAnswersItsNoneMarker)
+{
+    CPlainSelectable s;
+    s.setVisible(false, true);
+    s.setScalarVariable(3, true);
+    EXPECT_FALSE(s.getVisible(true));
+    EXPECT_TRUE(s.getDisplayOnNodes());
+    EXPECT_EQ(s.getDisplayType(), DisplayType_Wireframe);
+    EXPECT_EQ(s.getDrawContours(), 0);
+    EXPECT_EQ(s.getContourCount(), 0);
+    EXPECT_EQ(s.getScalarVariable(), -1);
+    EXPECT_EQ(s.getVectorVariable(), -1);
+    EXPECT_EQ(s.getThresholdVariable(), -1);
+    EXPECT_EQ(s.getVectorPlane(), -1);
+    EXPECT_EQ(s.getVectorSkip(), -1);
+    EXPECT_EQ(s.getVectorHeadScale(), -1.0);
+    EXPECT_EQ(s.getVectorBodyScale(), -1.0);
+    EXPECT_EQ(s.getThresholdEnabled(), 0);
+    EXPECT_EQ(s.getThresholdRange(), QPointF(1, 0));
+    EXPECT_FALSE(s.getGeometricColor());
+    EXPECT_EQ(s.getShadeColor(), QColor(0, 0, 0, 255));
+    EXPECT_EQ(s.getWireframeColor(), QColor(0, 0, 0, 255));
+    EXPECT_EQ(s.getLineThickness(), -1.0);
+}
+
+TEST_F(DisplayAttributesTest, ScalarVariableCondensesAndItsSetterAloneAnnounces)
+{
+    SShowing surface({3, 4});
+    EXPECT_EQ(surface.selectable.getScalarVariable(), -2);
+
+    QSignalSpy updated(SelectableManager(), &CSelectableManager::SignalUpdateSelectable);
+    surface.selectable.setScalarVariable(7, false);
+    EXPECT_EQ(surface.selectable.getScalarVariable(), 7);
+    EXPECT_EQ(updated.count(), 1);
+
+    surface.selectable.setAlphaValue(25, false);
+    surface.selectable.setThresholdVariable(2, false);
+    surface.selectable.setContourCount(12, false);
+    EXPECT_EQ(updated.count(), 1);
+    for (CDrawable* drawable : surface.selectable.getDrawableList(false)) {
+        EXPECT_EQ(drawable->getScalarVariable(), 7);
+        EXPECT_EQ(drawable->getAlphaValue(), 0.25);
+        EXPECT_FALSE(drawable->getGeometricColor());
+    }
+    EXPECT_EQ(surface.selectable.getThresholdVariable(), 2);
+    EXPECT_EQ(surface.selectable.getContourCount(), 12);
+    surface.selectable.getDrawableList(false).last()->setContourCount(5);
+    EXPECT_EQ(surface.selectable.getContourCount(), -1);
+}
+
+TEST_F(DisplayAttributesTest, VisibilityReachesDetachedChildrenOnlyWhenAsked)
+{
+    CPlainSelectable parent;
+    CPlainSelectable ordinary;
+    CPlainSelectable detached;
+    CDrawable* own = parent.addDrawable();
+    CDrawable* below = ordinary.addDrawable();
+    CDrawable* aside = detached.addDrawable();
+    ordinary.setParentSelectable(&parent, false);
+    detached.setParentSelectable(&parent, true);
+
+    parent.setVisible(false, false);
+    EXPECT_FALSE(own->getVisible());
+    EXPECT_FALSE(below->getVisible());
+    EXPECT_TRUE(aside->getVisible());
+    parent.setVisible(false, true);
+    EXPECT_FALSE(aside->getVisible());
+
+    // A masked drawable reads as hidden; getVisible reads the first drawable of its list.
+    parent.setVisible(true, true);
+    own->setIsMasked(true);
+    EXPECT_FALSE(parent.getVisible(false));
+    EXPECT_TRUE(detached.getVisible(true));
+}
+
+TEST_F(DisplayAttributesTest, CheckStatesAreOffMixedOrOn)
+{
+    CPlainSelectable s;
+    QVector<CDrawable*> list;
+    for (int i = 0; i < 3; ++i)
+        list.append(s.addDrawable());
+    list.at(1)->setDrawContours(true);
+    EXPECT_EQ(s.getDrawContours(), 1);
+    s.setDrawContours(true, false);
+    EXPECT_EQ(s.getDrawContours(), 2);
+    s.setThresholdEnabled(false, false);
+    EXPECT_EQ(s.getThresholdEnabled(), 0);
+    list.first()->setThresholdEnabled(true);
+    EXPECT_EQ(s.getThresholdEnabled(), 1);
+}
+
+TEST_F(DisplayAttributesTest, FirstDrawableAnswersTheSingleValueGetters)
+{
+    CPlainSelectable s;
+    CDrawable* first = s.addDrawable();
+    CDrawable* second = s.addDrawable();
+    s.setShadeColor(Qt::red, false);
+    s.setLineThickness(3.5, false);
+    s.setVectorSkip(4, false);
+    s.setVectorPlane(2, false);
+    s.setVectorHeadScale(1.5, false);
+    s.setVectorBodyScale(2.5, false);
+    s.setShowHoles(false, false);
+    s.setNodeVisible(true, false);
+    s.setShowTransformPreview(true, false);
+    s.setDisplayType(DisplayType_ShadedWireframe, false);
+    second->setShadeColor(Qt::blue);
+    second->setLineThickness(1.0);
+    EXPECT_EQ(s.getShadeColor(), QColor(Qt::red));
+    EXPECT_EQ(s.getLineThickness(), 3.5);
+    EXPECT_EQ(s.getVectorSkip(), 4);
+    EXPECT_EQ(s.getVectorPlane(), 2);
+    EXPECT_EQ(s.getVectorHeadScale(), 1.5);
+    EXPECT_EQ(s.getVectorBodyScale(), 2.5);
+    EXPECT_EQ(s.getDisplayType(), DisplayType_ShadedWireframe);
+    for (CDrawable* d : {first, second}) {
+        EXPECT_FALSE(d->getShowHoles());
+        EXPECT_TRUE(d->getNodeVisible());
+        EXPECT_TRUE(d->getShowTransformPreview());
+    }
+
+    CTransform shift;
+    DMatrix4x4 matrix;
+    matrix.Translate(DVector3D(1, 2, 3));
+    shift.setMatrix(matrix);
+    s.setTransformPreview(shift);
+    EXPECT_EQ(second->getTransformPreview().m_Matrix, shift.m_Matrix);
+}
+
+TEST_F(DisplayAttributesTest, ThresholdRangesAgreeWithinTheRelativeTolerance)
+{
+    CPlainSelectable a;
+    CPlainSelectable b;
+    CPlainSelectable c;
+    a.addDrawable()->setThresholdRange(QPointF(0, 1));
+    b.addDrawable()->setThresholdRange(QPointF(0, 1 + 1e-14));
+    c.addDrawable()->setThresholdRange(QPointF(0, 2));
+    CPlainSelectable split;
+    split.addDrawable()->setThresholdRange(QPointF(0, 1));
+    split.addDrawable()->setThresholdRange(QPointF(0, 2));
+    EXPECT_EQ(split.getThresholdRange(), QPointF(2, 0));
+
+    struct SCase
+    {
+        QVector<ISelectable*> selectables;
+        QPointF expected;
+    };
+    const SCase cases[] = {
+        {{}, QPointF(1, 0)},
+        {{&a, &b}, QPointF(0, 1)},
+        {{&a, &c}, QPointF(2, 0)},
+        {{&split, &split}, QPointF(2, 0)},
+    };
+    for (const SCase& entry : cases)
+        EXPECT_EQ(CSelectable::getThresholdRange(entry.selectables), entry.expected);
+}
+
+TEST_F(DisplayAttributesTest, ListGettersAnswerCommonValueOrMarker)
+{
+    SShowing seven({7});
+    SShowing alsoSeven({7, 7});
+    SShowing mixed({3, 4});
+    SShowing none({});
+    ISelectable* a = &seven.selectable;
+    ISelectable* b = &alsoSeven.selectable;
+    ISelectable* m = &mixed.selectable;
+    ISelectable* n = &none.selectable;
+    struct SCase
+    {
+        QVector<ISelectable*> selectables;
+        qint64 expected;
+    };
+    const SCase cases[] = {
+        {{}, -1}, {{a, b}, 7}, {{m, a, b}, -2}, {{a, m}, -2}, {{a, n}, -2}, {{n}, -1},
+    };
+    for (const SCase& entry : cases)
+        EXPECT_EQ(CSelectable::getScalarVariable(entry.selectables), entry.expected);
+
+    EXPECT_EQ(CSelectable::getVectorVariable({}), -1);
+    EXPECT_EQ(CSelectable::getThresholdVariable({}), -1);
+    EXPECT_EQ(CSelectable::getThresholdEnabled({}), 0);
+    EXPECT_EQ(CSelectable::getBindColormapToLocalRange({}), 0);
+
+    seven.selectable.setThresholdEnabled(true, false);
+    alsoSeven.selectable.setThresholdEnabled(true, false);
+    EXPECT_EQ(CSelectable::getThresholdEnabled({a, b}), 2);
+    EXPECT_EQ(CSelectable::getThresholdEnabled({a, b, m}), 1);
+    alsoSeven.selectable.getDrawableList(false).first()->setThresholdEnabled(false);
+    EXPECT_EQ(CSelectable::getThresholdEnabled({b, a}), 1);
+
+    mixed.selectable.setBindColormapToLocalRange(true, false);
+    seven.selectable.setBindColormapToLocalRange(true, false);
+    EXPECT_EQ(CSelectable::getBindColormapToLocalRange({m, a}), 2);
+    EXPECT_EQ(CSelectable::getBindColormapToLocalRange({m, a, b}), 1);
+}

@@ -1,0 +1,23 @@
+// Every test of this program runs with the data, data/io and selection services installed.
+
+#include "data/DataServices.h"
+#include "data/io/DataIOServices.h"
+#include "selection/SelectionServices.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class CSelectionEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        installDataServices();
+        installDataIOServices();
+        installSelectionServices();
+    }
+};
+
+::testing::Environment* const g_pEnvironment = ::testing::AddGlobalTestEnvironment(new CSelectionEnvironment);
+} // namespace

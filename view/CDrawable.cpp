@@ -1,0 +1,800 @@
+#include "view/CDrawable.h"
+
+#include "core/CByteReader.h"
+#include "core/CByteWriter.h"
+#include "data/variable/CVariableManager.h"
+#include "data/variable/IVariable.h"
+#include "framework/CDrawableManager.h"
+#include "framework/CPreferences.h"
+#include "framework/CSimulationManager.h"
+#include "framework/ISelectable.h"
+#include "framework/ISimulation.h"
+#include "view/CGLLine.h"
+#include "view/CGLPoint.h"
+#include "view/CGLTriangle.h"
+#include "view/CShaderManager.h"
+#include "view/CSharedContextScope.h"
+#include "view/CSurfaceRawModel.h"
+#include "view/CSurfaceShaderProgram.h"
+#include "view/ImmediateMode.h"
+
+#include <QOpenGLContext>
+
+#include <cfloat>
+#include <cmath>
+
+qint64 g_nDrawableIdCounter = 0;
+
+CDrawable::CDrawable(Shader_e kind, qint64 simulationId, qint64 viewId, qint64 itemId)
+    : m_nSimulationId(simulationId), m_nViewId(viewId), m_nItemId(itemId), m_nDrawableId(++g_nDrawableIdCounter),
+      m_dLineThickness(double(float(Preferences()->m_dLineThickness))), m_eShaderType(kind), m_dMinimumValue(DBL_MAX),
+      m_dMaximumValue(-DBL_MAX)
+{
+    m_vDisplayTypeList = {DisplayType_Outline, DisplayType_Shaded, DisplayType_Wireframe, DisplayType_ShadedWireframe,
+                          DisplayType_Node};
+    m_AnnotationColormap.DrawableId(m_nDrawableId);
+    // The drawing flags start as Outline sets them.
+    setAllOutdated();
+    DrawableManager()->addDrawable(m_nViewId, m_nSimulationId, this);
+}
+
+CDrawable::~CDrawable()
+{
+    clearDisplayLists();
+    DrawableManager()->removeDrawable(this);
+}
+
+void CDrawable::startDelete()
+{
+    DrawableManager()->removeDrawable(this);
+    deleteLater();
+}
+
+void CDrawable::clearDisplayLists()
+{
+    int* lists[] = {&m_nPointList, &m_nOutlineList, &m_nWireframeList, &m_nShadedList, &m_nContourList, &m_nVectorList};
+    bool any = false;
+    for (int* list : lists)
+        any = any || *list != -1;
+    if (any) {
+        // The lists may outlive the view that compiled them: reach them through any context of their group.
+        CSharedContextScope scope(m_pDisplayListGroup);
+        QOpenGLFunctions_2_1* gl = scope.isCurrent() ? legacyGL() : nullptr;
+        for (int* list : lists)
+            if (gl && *list != -1)
+                gl->glDeleteLists(GLuint(*list), 1);
+    }
+    for (int* list : lists)
+        *list = -1;
+}
+
+int CDrawable::generateDisplayList()
+{
+    QOpenGLFunctions_2_1* gl = legacyGL();
+    if (!gl)
+        return -1;
+    m_pDisplayListGroup = QOpenGLContext::currentContext()->shareGroup();
+    return int(gl->glGenLists(1));
+}
+
+bool CDrawable::isDataRefresh() const
+{
+    return false;
+}
+
+bool CDrawable::isPrepareArrays() const
+{
+    return false;
+}
+
+void CDrawable::prepareArrays()
+{}
+
+void CDrawable::setDrawableId(qint64 id)
+{
+    m_nDrawableId = id;
+    m_AnnotationColormap.DrawableId(id);
+}
+
+QVector<ISelectable*> CDrawable::getSelectableList(qint64 mask, bool force) const
+{
+    return m_pSelectable ? m_pSelectable->getSelectableAbove(mask, force) : QVector<ISelectable*>();
+}
+
+void CDrawable::setDisplayOnNodes(bool onNodes)
+{
+    if (onNodes == m_bDisplayOnNodes)
+        return;
+    m_bDisplayOnNodes = onNodes;
+    setAllOutdated();
+}
+
+void CDrawable::setDisplayType(DisplayType_e type)
+{
+    if (!m_vDisplayTypeList.contains(type) || type == m_eDisplayType)
+        return;
+    if ((type == DisplayType_Contour && m_nScalarVariable == -1) ||
+        (type == DisplayType_Vector && m_nVectorVariable == -1))
+        return;
+    setDrawOutline(type == DisplayType_Outline);
+    setDrawWireframe(type == DisplayType_Wireframe || type == DisplayType_ShadedWireframe);
+    setDrawShaded(type == DisplayType_Shaded || type == DisplayType_ShadedWireframe);
+    setDrawContours(type == DisplayType_Contour);
+    setDrawVectors(type == DisplayType_Vector);
+    setDrawNodes(type == DisplayType_Node);
+    m_eDisplayType = type;
+    setAllOutdated();
+}
+
+DisplayType_e CDrawable::getAlternativeDisplayType() const
+{
+    if (m_eDisplayType == DisplayType_Shaded || m_eDisplayType == DisplayType_ShadedWireframe)
+        return DisplayType_Wireframe;
+    return m_eDisplayType;
+}
+
+void CDrawable::setShowHoles(bool show)
+{
+    if (show == m_bShowHoles)
+        return;
+    m_bShowHoles = show;
+    setAllOutdated();
+}
+
+bool CDrawable::isContourDrawn() const
+{
+    return m_nScalarVariable != -1 && (m_bDrawContours || m_eDisplayType == DisplayType_Contour);
+}
+
+bool CDrawable::isVectorDrawn() const
+{
+    return m_nVectorVariable != -1 && (m_bDrawVectors || m_eDisplayType == DisplayType_Vector);
+}
+
+void CDrawable::setContourCount(qint64 count)
+{
+    if (count == m_nContourCount)
+        return;
+    m_nContourCount = count;
+    setContourOutdated();
+}
+
+void CDrawable::setTransformPreview(const CTransform& transform)
+{
+    m_TransformPreview.m_Matrix = transform.m_Matrix;
+    m_TransformPreview.updateGLMatrix();
+    m_TransformPreview.m_bIsIdentity = m_TransformPreview.m_Matrix.isIdentity();
+}
+
+bool CDrawable::isColormapDrawn() const
+{
+    return m_nScalarVariable != -1 && !m_bGeometricColor;
+}
+
+void CDrawable::setColormap(const CColormap& colormap)
+{
+    m_Colormap.m_nColormap = colormap.m_nColormap;
+    m_Colormap.setRange(colormap.getEffectiveRange());
+    setContourOutdated();
+}
+
+void CDrawable::setColormapRange(const QPointF& range)
+{
+    m_Colormap.setRange(range);
+    setContourOutdated();
+}
+
+QPointF CDrawable::getColormapRange() const
+{
+    return m_Colormap.getEffectiveRange();
+}
+
+QPointF CDrawable::updateColormapRange()
+{
+    if (!m_bSolutionUpdated)
+        prepareArrays();
+    return QPointF(m_dMinimumValue, m_dMaximumValue);
+}
+
+void CDrawable::backupColormap()
+{
+    m_ColormapBackup = m_Colormap;
+    m_nContourCountBackup = m_nContourCount;
+}
+
+void CDrawable::restoreColormap()
+{
+    m_Colormap = m_ColormapBackup;
+    m_nContourCount = m_nContourCountBackup;
+    setContourOutdated();
+}
+
+void CDrawable::setBindColormapToLocalRange(bool bind)
+{
+    m_Colormap.m_bBindToLocalRange = bind;
+    setContourOutdated();
+}
+
+void CDrawable::setScalarVariable(qint64 variableId)
+{
+    if (variableId != m_nScalarVariable) {
+        m_nScalarVariable = variableId;
+        setSolutionOutdated();
+        setContourOutdated();
+    }
+    setGeometricColor(false);
+}
+
+qint64 CDrawable::getUsedScalarVariable() const
+{
+    return !m_bGeometricColor || isContourDrawn() ? m_nScalarVariable : -1;
+}
+
+void CDrawable::setVectorVariable(qint64 variableId)
+{
+    if (variableId != m_nVectorVariable) {
+        m_nVectorVariable = variableId;
+        setVectorOutdated();
+    }
+    setDisplayType(DisplayType_Vector);
+}
+
+void CDrawable::setThresholdVariable(qint64 variableId)
+{
+    if (variableId == m_nThresholdVariable)
+        return;
+    m_nThresholdVariable = variableId;
+    setThresholdOutdated();
+}
+
+CTransform CDrawable::getModelTransform() const
+{
+    return CTransform();
+}
+
+Shader_e CDrawable::getShaderType() const
+{
+    return isVectorDrawn() ? Shader_Vector : m_eShaderType;
+}
+
+QPointF CDrawable::getVariableRange() const
+{
+    return QPointF(m_dMinimumValue, m_dMaximumValue);
+}
+
+DVector3D CDrawable::getMinimum(double* value) const
+{
+    if (value)
+        *value = m_dMinimumValue;
+    return m_MinimumLocation;
+}
+
+DVector3D CDrawable::getMaximum(double* value) const
+{
+    if (value)
+        *value = m_dMaximumValue;
+    return m_MaximumLocation;
+}
+
+bool CDrawable::getIsSelected(bool check) const
+{
+    if (!m_pSelectable)
+        return false;
+    if (check) {
+        const ISimulation* simulation = SimulationManager()->getSimulation(m_nSimulationId);
+        if (simulation && !simulation->allowSelection())
+            return false;
+    }
+    for (const ISelectable* selectable : m_pSelectable->getSelectableAbove(-1, false))
+        if (selectable && selectable->getIsSelected())
+            return true;
+    return false;
+}
+
+bool CDrawable::getIsHighlighted(bool check) const
+{
+    if (!m_pSelectable)
+        return false;
+    if (check) {
+        const ISimulation* simulation = SimulationManager()->getSimulation(m_nSimulationId);
+        if (simulation && !simulation->allowHighlight())
+            return false;
+    }
+    for (const ISelectable* selectable : m_pSelectable->getSelectableAbove(-1, false))
+        if (selectable && selectable->getIsHighlighted())
+            return true;
+    return false;
+}
+
+void CDrawable::updateLimit(const CTransform& transform, double* minimum, double* maximum) const
+{
+    if (minimum[0] == DBL_MAX || transform.m_Matrix.isIdentity())
+        return;
+    double low[3] = {DBL_MAX, DBL_MAX, DBL_MAX};
+    double high[3] = {-DBL_MAX, -DBL_MAX, -DBL_MAX};
+    for (int corner = 0; corner < 8; ++corner) {
+        const DVector3D p =
+            transform.m_Matrix.Map(DVector3D(corner & 1 ? maximum[0] : minimum[0], corner & 2 ? maximum[1] : minimum[1],
+                                             corner & 4 ? maximum[2] : minimum[2]));
+        const double c[3] = {p.x, p.y, p.z};
+        for (int a = 0; a < 3; ++a) {
+            low[a] = qMin(low[a], c[a]);
+            high[a] = qMax(high[a], c[a]);
+        }
+    }
+    for (int a = 0; a < 3; ++a) {
+        minimum[a] = low[a];
+        maximum[a] = high[a];
+    }
+}
+
+void CDrawable::addVertex(const double* point)
+{
+    m_XYZMinimum =
+        DVector3D(qMin(m_XYZMinimum.x, point[0]), qMin(m_XYZMinimum.y, point[1]), qMin(m_XYZMinimum.z, point[2]));
+    m_XYZMaximum =
+        DVector3D(qMax(m_XYZMaximum.x, point[0]), qMax(m_XYZMaximum.y, point[1]), qMax(m_XYZMaximum.z, point[2]));
+}
+
+void CDrawable::addVertex(const DVector3D& point)
+{
+    const double p[3] = {point.x, point.y, point.z};
+    addVertex(p);
+}
+
+void CDrawable::addGlVertex(const double* point) const
+{
+    if (QOpenGLFunctions_2_1* gl = legacyGL())
+        gl->glVertex3f(float(point[0]), float(point[1]), float(point[2]));
+}
+
+void CDrawable::addGlVertex(const DVector3D& point) const
+{
+    const double p[3] = {point.x, point.y, point.z};
+    addGlVertex(p);
+}
+
+void CDrawable::resetGLItem()
+{
+    m_nGLItemMode = -1;
+    m_nGLItemStripCount = 0;
+    m_nGLItemRing = 0;
+}
+
+void CDrawable::addStreamLine(int a, int b)
+{
+    m_GLNodeTree.addItem(new CGLLine(m_nDrawableId, m_GLItemPosition[a], m_GLItemIJK[a], m_GLItemPosition[b],
+                                     m_GLItemIJK[b], m_bGLItemFlag[a] || m_bGLItemFlag[b]));
+}
+
+void CDrawable::addStreamTriangle(int a, int b, int c)
+{
+    const double* positions[3] = {m_GLItemPosition[a], m_GLItemPosition[b], m_GLItemPosition[c]};
+    const qint64* ijks[3] = {m_GLItemIJK[a], m_GLItemIJK[b], m_GLItemIJK[c]};
+    m_GLNodeTree.addItem(
+        new CGLTriangle(m_nDrawableId, positions, ijks, m_bGLItemFlag[a] || m_bGLItemFlag[b] || m_bGLItemFlag[c]));
+}
+
+void CDrawable::addGLItem(const double* position, const qint64* ijk, unsigned mode, const CTransform& transform,
+                          bool flag)
+{
+    if (qint64(mode) != m_nGLItemMode) {
+        m_nGLItemStripCount = 0;
+        m_nGLItemRing = 0;
+        m_nGLItemMode = qint64(mode);
+    }
+    double p[3] = {position[0], position[1], position[2]};
+    if (!transform.m_Matrix.isIdentity())
+        transform.m_Matrix.Map(p);
+    const int r = int(m_nGLItemRing);
+    auto store = [&](int slot) {
+        for (int c = 0; c < 3; ++c) {
+            m_GLItemPosition[slot][c] = p[c];
+            m_GLItemIJK[slot][c] = ijk[c];
+        }
+        m_bGLItemFlag[slot] = flag;
+    };
+    switch (mode) {
+    case GL_POINTS:
+        m_GLNodeTree.addItem(new CGLPoint(m_nDrawableId, p, ijk, 999999.0, flag));
+        break;
+    case GL_LINES:
+        store(r);
+        if (r == 1)
+            addStreamLine(0, 1);
+        m_nGLItemRing = (r + 1) % 2;
+        break;
+    case GL_LINE_STRIP:
+        store(r);
+        if (m_nGLItemStripCount > 0)
+            addStreamLine((r + 2) % 3, r);
+        ++m_nGLItemStripCount;
+        m_nGLItemRing = (r + 1) % 3;
+        break;
+    case GL_TRIANGLES:
+        store(r);
+        if (r == 2)
+            addStreamTriangle(0, 1, 2);
+        m_nGLItemRing = (r + 1) % 3;
+        break;
+    case GL_TRIANGLE_STRIP:
+        store(r);
+        if (m_nGLItemStripCount > 1)
+            addStreamTriangle(r, (r + 1) % 3, (r + 2) % 3);
+        ++m_nGLItemStripCount;
+        m_nGLItemRing = (r + 1) % 3;
+        break;
+    default:
+        break;
+    }
+}
+
+void CDrawable::addGLItem(const DVector3D& position, const IVector3D& ijk, unsigned mode, const CTransform& transform,
+                          bool flag)
+{
+    const double p[3] = {position.x, position.y, position.z};
+    const qint64 n[3] = {ijk.i, ijk.j, ijk.k};
+    addGLItem(p, n, mode, transform, flag);
+}
+
+void CDrawable::addGLPoint(const double* position, const qint64* ijk, const CTransform& transform, double value,
+                           bool flag)
+{
+    double p[3] = {position[0], position[1], position[2]};
+    if (!transform.m_Matrix.isIdentity())
+        transform.m_Matrix.Map(p);
+    m_GLNodeTree.addItem(new CGLPoint(m_nDrawableId, p, ijk, value, flag));
+}
+
+void CDrawable::addGLPoint(const DVector3D& position, const IVector3D& ijk, const CTransform& transform, double value,
+                           bool flag)
+{
+    const double p[3] = {position.x, position.y, position.z};
+    const qint64 n[3] = {ijk.i, ijk.j, ijk.k};
+    addGLPoint(p, n, transform, value, flag);
+}
+
+CSurfaceShaderProgram* CDrawable::getShaderProgram() const
+{
+    return ShaderManager()->getSurfaceProgram(getShaderType());
+}
+
+double CDrawable::getCurrentTimeCode() const
+{
+    return SimulationManager()->getSimulationTimeCode(m_nViewId, m_nSimulationId, false);
+}
+
+bool CDrawable::useDisplayLists()
+{
+    return Preferences()->m_bUseDisplayLists;
+}
+
+void CDrawable::resetGLNodeTree(const DVector3D& minimum, const DVector3D& maximum)
+{
+    m_GLNodeTree.clearData();
+    const double low[3] = {minimum.x, minimum.y, minimum.z};
+    const double high[3] = {maximum.x, maximum.y, maximum.z};
+    m_GLNodeTree.setLimits(low, high);
+}
+
+void CDrawable::clearXYZLimits()
+{
+    m_XYZMinimum = DVector3D(DBL_MAX, DBL_MAX, DBL_MAX);
+    m_XYZMaximum = DVector3D(-DBL_MAX, -DBL_MAX, -DBL_MAX);
+}
+
+void CDrawable::widenLimits(double* minimum, double* maximum, const QMatrix4x4& matrix, const DVector3D& point)
+{
+    const QVector3D mapped = matrix.map(QVector3D(float(point.x), float(point.y), float(point.z)));
+    for (int a = 0; a < 3; ++a) {
+        minimum[a] = qMin(minimum[a], double(mapped[a]));
+        maximum[a] = qMax(maximum[a], double(mapped[a]));
+    }
+}
+
+void CDrawable::setPointSize() const
+{
+    if (QOpenGLFunctions_2_1* gl = legacyGL())
+        gl->glPointSize(float(double(Preferences()->m_nPointSize) * Preferences()->m_dDrawingScale));
+}
+
+void CDrawable::setSimpleUniformData(CSurfaceShaderProgram* program) const
+{
+    program->setModelMatrix(CTransform().m_ShaderMatrix);
+    program->updateNormalMatrix();
+    program->setSelected(getIsSelected(false) ? 1.0f : 0.0f);
+    program->setHighlighted(getIsHighlighted(false) ? 1.0f : 0.0f);
+    program->setAlphaValue(float(m_dAlphaValue));
+    program->setAttributeValue(CSurfaceShaderProgram::Attribute_IsOutline, 0.0f);
+    program->setColorMap(QVector3D(0.0f, 0.0f, 0.0f));
+    program->clearThresholdMatrix();
+    program->setEnableLight(0.0f);
+}
+
+void CDrawable::sendSelectionState(CSurfaceShaderProgram* program, bool check) const
+{
+    const bool selected = getIsSelected(check);
+    const bool highlighted = getIsHighlighted(check);
+    program->setSelected(selected ? 1.0f : 0.0f);
+    program->setHighlighted(highlighted ? 1.0f : 0.0f);
+    program->setAlphaValue(selected || highlighted ? 1.0f : float(m_dAlphaValue));
+}
+
+void CDrawable::sendModelMatrix(CSurfaceShaderProgram* program, const QMatrix4x4& model) const
+{
+    program->setModelMatrix(model);
+    if (model.isIdentity())
+        program->updateNormalMatrix();
+    else
+        program->setNormalMatrix(CSurfaceShaderProgram::normalMatrixOf(program->getViewMatrix() * model), false);
+}
+
+void CDrawable::uploadColormapTexture() const
+{
+    QOpenGLFunctions_2_1* gl = legacyGL();
+    const unsigned char* texture = m_Colormap.getTexture();
+    if (gl && texture)
+        gl->glTexImage1D(GL_TEXTURE_1D, 0, GL_RGB, GLsizei(m_Colormap.getEntryCount()), 0, GL_RGB, GL_UNSIGNED_BYTE,
+                         texture);
+}
+
+void CDrawable::callDisplayList(int list)
+{
+    QOpenGLFunctions_2_1* gl = legacyGL();
+    if (gl && list != -1)
+        gl->glCallList(GLuint(list));
+}
+
+void CDrawable::drawSurfaceParts(CSurfaceShaderProgram* program, bool onTop, CSurfaceRawModel* model, unsigned lineMode)
+{
+    const bool outlineSet = model && m_bDrawOutline && model->m_nOutlineCount > 0;
+    if (m_bDrawNodes || m_bNodeVisible) {
+        program->setConstColor(m_WireframeColor);
+        program->setEnableLight(0.0f);
+        if (!model)
+            callDisplayList(m_nPointList);
+        else
+            model->drawPoints(outlineSet ? SurfaceIndices_Outline : SurfaceIndices_Wireframe);
+    }
+    if ((onTop && m_bDrawShaded) || m_bDrawWireframe || m_bDrawOutline) {
+        program->setConstColor(m_WireframeColor);
+        program->setEnableLight(0.0f);
+        if (!model)
+            callDisplayList(m_bDrawOutline && m_nOutlineList != -1 ? m_nOutlineList : m_nWireframeList);
+        else if (outlineSet)
+            model->drawOutlines();
+        if (model && !outlineSet && model->m_nWireframeCount > 0)
+            model->drawWireframe(lineMode);
+    }
+    if (m_bDrawShaded && !onTop) {
+        program->setSelected(0.0f);
+        program->setHighlighted(0.0f);
+        program->setAlphaValue(float(m_dAlphaValue));
+        program->setConstColor(m_ShadeColor);
+        program->setEnableLight(1.0f);
+        if (!model)
+            callDisplayList(m_nShadedList);
+        else if (model->m_nShadedCount > 0)
+            drawFaces(program, *model);
+        // The selection state comes back for what is drawn after the faces.
+        sendSelectionState(program, true);
+    }
+}
+
+void CDrawable::drawSingleSurface(CSurfaceShaderProgram* program, bool onTop, CSurfaceRawModel& model,
+                                  const std::function<void()>& compileLists, const std::function<void()>& uploadModel,
+                                  bool countUpload)
+{
+    if (useDisplayLists()) {
+        if (!m_bGeometryUpdated) {
+            ++m_nUpdateCount;
+            clearDisplayLists();
+            compileLists();
+            m_bGeometryUpdated = true;
+        }
+        drawSurfaceParts(program, onTop);
+        return;
+    }
+    model.ReCreate();
+    if (!m_bGeometryUpdated) {
+        if (countUpload)
+            ++m_nUpdateCount;
+        uploadModel();
+    }
+    if (!model.m_bHasData)
+        return;
+    model.Prepare();
+    drawSurfaceParts(program, onTop, &model, GL_LINES);
+    model.Finish();
+}
+
+void CDrawable::placeXYZLimits(const CTransform& transform)
+{
+    double low[3] = {m_XYZMinimum.x, m_XYZMinimum.y, m_XYZMinimum.z};
+    double high[3] = {m_XYZMaximum.x, m_XYZMaximum.y, m_XYZMaximum.z};
+    updateLimit(transform, low, high);
+    m_XYZMinimum = DVector3D(low);
+    m_XYZMaximum = DVector3D(high);
+}
+
+bool CDrawable::isModelLost(const CRawModel& model)
+{
+    return !useDisplayLists() && model.IsReCreate();
+}
+
+int CDrawable::compileDisplayList(const std::function<void(QOpenGLFunctions_2_1*)>& body)
+{
+    QOpenGLFunctions_2_1* gl = legacyGL();
+    if (!getShaderProgram() || !gl)
+        return -1;
+    const int list = generateDisplayList();
+    gl->glNewList(GLuint(list), GL_COMPILE);
+    body(gl);
+    gl->glEndList();
+    return list;
+}
+
+int CDrawable::compilePointList(const QVector<DVector3D>& positions)
+{
+    if (positions.isEmpty())
+        return -1;
+    return compileDisplayList([&](QOpenGLFunctions_2_1* gl) {
+        gl->glVertexAttrib1f(CSurfaceShaderProgram::Attribute_IsOutline, 0.0f);
+        gl->glVertexAttrib3f(CSurfaceShaderProgram::Attribute_Normal, 0.0f, 0.0f, 1.0f);
+        drawInPieces(gl, GL_POINTS, positions.size(), [&](qint64 i) { addGlVertex(positions.at(int(i))); });
+    });
+}
+
+int CDrawable::compileIndexedList(const QVector<DVector3D>& positions, const QVector<unsigned>& indices, unsigned mode,
+                                  const QVector<DVector3D>* normals)
+{
+    if (positions.isEmpty())
+        return -1;
+    return compileDisplayList([&](QOpenGLFunctions_2_1* gl) {
+        gl->glVertexAttrib1f(CSurfaceShaderProgram::Attribute_IsOutline, 0.0f);
+        if (!normals)
+            gl->glVertexAttrib3f(CSurfaceShaderProgram::Attribute_Normal, 0.0f, 0.0f, 1.0f);
+        drawInPieces(gl, mode, indices.size(), [&](qint64 i) {
+            const int v = int(indices.at(int(i)));
+            if (normals) {
+                const DVector3D& normal = normals->at(v);
+                gl->glVertexAttrib3f(CSurfaceShaderProgram::Attribute_Normal, float(normal.x), float(normal.y),
+                                     float(normal.z));
+            }
+            addGlVertex(positions.at(v));
+        });
+    });
+}
+
+void CDrawable::drawFaces(CSurfaceShaderProgram* program, CSurfaceRawModel& model)
+{
+    // Faces are never outline fragments: the outline flags of their corners are for the lines.
+    model.setAttributeArrayEnabled(CSurfaceShaderProgram::Attribute_IsOutline, false);
+    program->setAttributeValue(CSurfaceShaderProgram::Attribute_IsOutline, 0.0f);
+    model.drawShaded();
+    model.setAttributeArrayEnabled(CSurfaceShaderProgram::Attribute_IsOutline, true);
+}
+
+void CDrawable::setPlainPickReport(const DVector3D& position, DVector3D& xyz, IVector3D& ijk, QString& name,
+                                   double& value, QString& text)
+{
+    xyz = position;
+    ijk = IVector3D(0, 0, 0);
+    name.clear();
+    value = DBL_MAX;
+    text.clear();
+}
+
+QByteArray CDrawable::saveDispToByteArray() const
+{
+    auto identification = [](qint64 variableId) {
+        const IVariable* variable = variableId == -1 ? nullptr : VariableManager()->getVariable(variableId);
+        return variable ? variable->saveIdentification() : QByteArray();
+    };
+    const QPointF range = getColormapRange();
+    CByteWriter writer;
+    writer << m_nUpdateCount << m_bVisible << m_bIsMasked << m_bNodeVisible << m_bDisplayOnNodes
+           << qint64(m_eDisplayType) << m_bDrawWireframe << m_bDrawShaded << m_bDrawNodes << m_bDrawOutline
+           << m_bShowHoles << m_bDrawContours << m_nContourCount << m_bGeometricColor << m_bThresholdEnabled
+           << m_ThresholdRange.x() << m_ThresholdRange.y() << m_ShadeColor << m_dLineThickness << m_WireframeColor
+           << m_dAlphaValue << m_nVectorPlane << m_nVectorSkip << m_dVectorHeadScale << m_dVectorBodyScale
+           << qint64(m_Colormap.m_nColormap) << range.x() << range.y() << m_Colormap.m_bBindToLocalRange
+           << m_AnnotationColormap.saveToByteArray() << identification(m_nScalarVariable)
+           << identification(m_nVectorVariable) << identification(m_nThresholdVariable) << m_dTimeCode
+           << m_dMinimumValue << m_MinimumLocation << m_dMaximumValue << m_MaximumLocation;
+    return writer.bytes();
+}
+
+bool CDrawable::loadDispFromByteArray(const QByteArray& bytes, double version)
+{
+    struct SDisp
+    {
+        qint64 updateCount = 0;
+        bool visible = false, masked = false, nodeVisible = false, onNodes = false;
+        qint64 displayType = 0;
+        bool wireframe = false, shaded = false, nodes = false, outline = false, holes = false, contours = false;
+        qint64 contourCount = 0;
+        bool geometric = false, thresholdEnabled = false;
+        double thresholdMin = 0, thresholdMax = 0;
+        QColor shadeColor;
+        double lineThickness = 0;
+        QColor wireframeColor;
+        double alpha = 0;
+        qint64 vectorPlane = 0, vectorSkip = 0;
+        double headScale = 0, bodyScale = 0;
+        qint64 colormap = 0;
+        double colormapMin = 0, colormapMax = 0;
+        bool bind = false;
+        QByteArray legend, scalar, vector, threshold;
+        double timeCode = 0, minimum = 0;
+        DVector3D minimumLocation;
+        double maximum = 0;
+        DVector3D maximumLocation;
+    } d;
+    CByteReader r(bytes);
+    const bool read = r.read(d.updateCount) && r.read(d.visible) && r.read(d.masked) && r.read(d.nodeVisible) &&
+                      r.read(d.onNodes) && r.read(d.displayType) && r.read(d.wireframe) && r.read(d.shaded) &&
+                      r.read(d.nodes) && r.read(d.outline) && r.read(d.holes) && r.read(d.contours) &&
+                      r.read(d.contourCount) && r.read(d.geometric) && r.read(d.thresholdEnabled) &&
+                      r.read(d.thresholdMin) && r.read(d.thresholdMax) && r.read(d.shadeColor) &&
+                      r.read(d.lineThickness) && r.read(d.wireframeColor) && r.read(d.alpha) && r.read(d.vectorPlane) &&
+                      r.read(d.vectorSkip) && r.read(d.headScale) && r.read(d.bodyScale) && r.read(d.colormap) &&
+                      r.read(d.colormapMin) && r.read(d.colormapMax) && r.read(d.bind) && r.read(d.legend) &&
+                      r.read(d.scalar) && r.read(d.vector) && r.read(d.threshold) && r.read(d.timeCode) &&
+                      r.read(d.minimum) && r.read(d.minimumLocation) && r.read(d.maximum) && r.read(d.maximumLocation);
+    if (!read)
+        return false;
+    // Damaged values are refused before anything changes: unknown kinds and numbers that are not finite.
+    const double reals[] = {d.thresholdMin,      d.thresholdMax,      d.lineThickness,     d.alpha,
+                            d.headScale,         d.bodyScale,         d.colormapMin,       d.colormapMax,
+                            d.timeCode,          d.minimum,           d.maximum,           d.minimumLocation.x,
+                            d.minimumLocation.y, d.minimumLocation.z, d.maximumLocation.x, d.maximumLocation.y,
+                            d.maximumLocation.z};
+    for (double value : reals)
+        if (!std::isfinite(value))
+            return false;
+    if (d.displayType < 0 || d.displayType >= DisplayTypeCount || d.colormap < 0 ||
+        d.colormap >= CColormap::m_nN.size())
+        return false;
+
+    m_nUpdateCount = d.updateCount;
+    m_bVisible = d.visible;
+    m_bIsMasked = d.masked;
+    m_bNodeVisible = d.nodeVisible;
+    m_bDisplayOnNodes = d.onNodes;
+    m_eDisplayType = DisplayType_e(d.displayType);
+    m_bDrawWireframe = d.wireframe;
+    m_bDrawShaded = d.shaded;
+    m_bDrawNodes = d.nodes;
+    m_bDrawOutline = d.outline;
+    m_bShowHoles = d.holes;
+    m_bDrawContours = d.contours;
+    m_nContourCount = d.contourCount;
+    m_bGeometricColor = d.geometric;
+    m_bThresholdEnabled = d.thresholdEnabled;
+    m_ThresholdRange = QPointF(d.thresholdMin, d.thresholdMax);
+    m_ShadeColor = d.shadeColor;
+    m_dLineThickness = d.lineThickness;
+    m_WireframeColor = d.wireframeColor;
+    m_dAlphaValue = d.alpha;
+    m_nVectorPlane = d.vectorPlane;
+    m_nVectorSkip = d.vectorSkip;
+    m_dVectorHeadScale = d.headScale;
+    m_dVectorBodyScale = d.bodyScale;
+    m_dTimeCode = d.timeCode;
+    m_dMinimumValue = d.minimum;
+    m_MinimumLocation = d.minimumLocation;
+    m_dMaximumValue = d.maximum;
+    m_MaximumLocation = d.maximumLocation;
+
+    m_Colormap.m_nColormap = ColormapName_e(d.colormap);
+    m_Colormap.setRange(QPointF(d.colormapMin, d.colormapMax));
+    m_Colormap.m_bBindToLocalRange = d.bind;
+    const bool legend = m_AnnotationColormap.loadFromByteArray(d.legend, version);
+    m_AnnotationColormap.DrawableId(m_nDrawableId);
+    m_nScalarVariable = VariableManager()->searchVariable(d.scalar);
+    m_nVectorVariable = VariableManager()->searchVariable(d.vector);
+    m_nThresholdVariable = VariableManager()->searchVariable(d.threshold);
+    setAllOutdated();
+    return legend;
+}

@@ -1,0 +1,393 @@
+#pragma once
+
+#include "core/CGLNode.h"
+#include "core/CTransform.h"
+#include "core/DVector3D.h"
+#include "core/IVector3D.h"
+#include "framework/DisplayType.h"
+#include "framework/IDrawable.h"
+#include "view/CAnnotationColormap.h"
+#include "view/CColormap.h"
+#include "view/Shader.h"
+
+#include <QColor>
+#include <QMatrix4x4>
+#include <QObject>
+#include <QPointF>
+#include <QPointer>
+#include <QVector>
+
+#include <functional>
+
+class CGLPoint;
+class CRawModel;
+class CSurfaceRawModel;
+class QOpenGLFunctions_2_1;
+class CSurfaceShaderProgram;
+class QOpenGLContextGroup;
+
+// One scene object of one view: everything the drawables share (ids,
+// visibility, the display type with its drawing flags, colours, opacity,
+// vector settings, the colormap and its legend, the variables shown, the
+// out-of-date flags, value range and bounds, six display lists, the picking
+// tree and the display bytes). Subclasses prepare their arrays, draw, give
+// their limits and answer picks. Setters only store values and mark parts
+// outdated; rebuilding happens in prepareArrays and Draw, inside the view's
+// paint with its context current. GUI thread only.
+class CDrawable : public QObject, public IDrawable
+{
+    Q_OBJECT
+
+public:
+    // Takes the next drawable id, sets the defaults and the display type
+    // Outline, marks everything outdated and registers with the drawable manager.
+    CDrawable(Shader_e kind, qint64 simulationId, qint64 viewId, qint64 itemId);
+    // Deletes the display lists and unregisters.
+    ~CDrawable() override;
+
+    // Unregisters and deletes the drawable in the event loop.
+    void startDelete() override;
+    // Deletes every display list; all six names become -1.
+    virtual void clearDisplayLists();
+    // Whether the view must prepare the arrays whatever the visibility; false.
+    virtual bool isDataRefresh() const;
+    // Whether the arrays must be prepared before drawing; false.
+    virtual bool isPrepareArrays() const;
+    // Rebuilds what is outdated; nothing.
+    void prepareArrays() override;
+    // The display state as bytes.
+    virtual QByteArray saveDispToByteArray() const;
+    // Reads the display state; false when the bytes are damaged (nothing
+    // changed) or when the legend refuses its bytes (the rest applied).
+    virtual bool loadDispFromByteArray(const QByteArray& bytes, double version);
+
+    void setDrawableId(qint64 id) override;
+    qint64 getDrawableId() const override { return m_nDrawableId; }
+    void setViewId(qint64 viewId) override { m_nViewId = viewId; }
+    qint64 getViewId() const override { return m_nViewId; }
+    qint64 getSimulationId() const override { return m_nSimulationId; }
+    // The item the drawable shows part of.
+    qint64 getItemId() const { return m_nItemId; }
+
+    // The owning selectable (a plain pointer the selectable sets).
+    virtual void setSelectable(ISelectable* selectable) { m_pSelectable = selectable; }
+    virtual ISelectable* getSelectable() const { return m_pSelectable; }
+    QVector<ISelectable*> getSelectableList(qint64 mask, bool force) const override;
+
+    void setVisible(bool visible) override { m_bVisible = visible; }
+    // Visible and not masked.
+    bool getVisible() const override { return m_bVisible && !m_bIsMasked; }
+    virtual void setIsMasked(bool masked) { m_bIsMasked = masked; }
+    virtual bool getIsMasked() const { return m_bIsMasked; }
+    virtual void setNodeVisible(bool visible) { m_bNodeVisible = visible; }
+    virtual bool getNodeVisible() const { return m_bNodeVisible; }
+    // Values at nodes (else at cell centres); a change marks all outdated.
+    virtual void setDisplayOnNodes(bool onNodes);
+    virtual bool getDisplayOnNodes() const { return m_bDisplayOnNodes; }
+
+    // Sets the display type with its drawing flags; ignores types not allowed
+    // and Contour or Vector without their variable.
+    virtual void setDisplayType(DisplayType_e type);
+    virtual DisplayType_e getDisplayType() const { return m_eDisplayType; }
+    // The display type with Shaded and ShadedWireframe answered as Wireframe.
+    virtual DisplayType_e getAlternativeDisplayType() const;
+    virtual void setDrawWireframe(bool draw) { m_bDrawWireframe = draw; }
+    virtual bool getDrawWireframe() const { return m_bDrawWireframe; }
+    virtual void setDrawShaded(bool draw) { m_bDrawShaded = draw; }
+    virtual bool getDrawShaded() const { return m_bDrawShaded; }
+    virtual void setDrawNodes(bool draw) { m_bDrawNodes = draw; }
+    virtual bool getDrawNodes() const { return m_bDrawNodes; }
+    virtual void setDrawOutline(bool draw) { m_bDrawOutline = draw; }
+    virtual bool getDrawOutline() const { return m_bDrawOutline; }
+    // Whether blanked points are hidden; a change marks all outdated.
+    virtual void setShowHoles(bool show);
+    virtual bool getShowHoles() const { return m_bShowHoles; }
+    virtual void setDrawContours(bool draw) { m_bDrawContours = draw; }
+    // A scalar variable is set and (draw contours or display type Contour).
+    virtual bool isContourDrawn() const;
+    virtual bool getDrawContours() const { return m_bDrawContours; }
+    virtual void setDrawVectors(bool draw) { m_bDrawVectors = draw; }
+    // A vector variable is set and (draw vectors or display type Vector).
+    virtual bool isVectorDrawn() const;
+    virtual bool getDrawVectors() const { return m_bDrawVectors; }
+    // A change marks the contours outdated.
+    virtual void setContourCount(qint64 count);
+    virtual qint64 getContourCount() const { return m_nContourCount; }
+    virtual void setGeometricColor(bool geometric) { m_bGeometricColor = geometric; }
+    virtual bool getGeometricColor() const { return m_bGeometricColor; }
+    virtual void setThresholdEnabled(bool enabled) { m_bThresholdEnabled = enabled; }
+    virtual bool getThresholdEnabled() const { return m_bThresholdEnabled; }
+    virtual void setThresholdRange(const QPointF& range) { m_ThresholdRange = range; }
+    virtual QPointF getThresholdRange() const { return m_ThresholdRange; }
+    virtual void setShadeColor(const QColor& color) { m_ShadeColor = color; }
+    virtual QColor getShadeColor() const { return m_ShadeColor; }
+    virtual void setWireframeColor(const QColor& color) { m_WireframeColor = color; }
+    virtual QColor getWireframeColor() const { return m_WireframeColor; }
+    virtual void setLineThickness(double thickness) { m_dLineThickness = thickness; }
+    virtual double getLineThickness() const { return m_dLineThickness; }
+    virtual void setAlphaValue(double alpha) { m_dAlphaValue = alpha; }
+    virtual double getAlphaValue() const { return m_dAlphaValue; }
+    virtual void setVectorPlane(qint64 plane) { m_nVectorPlane = plane; }
+    virtual qint64 getVectorPlane() const { return m_nVectorPlane; }
+    virtual void setVectorSkip(qint64 skip) { m_nVectorSkip = skip; }
+    virtual qint64 getVectorSkip() const { return m_nVectorSkip; }
+    virtual void setVectorHeadScale(double scale) { m_dVectorHeadScale = scale; }
+    virtual double getVectorHeadScale() const { return m_dVectorHeadScale; }
+    virtual void setVectorBodyScale(double scale) { m_dVectorBodyScale = scale; }
+    virtual double getVectorBodyScale() const { return m_dVectorBodyScale; }
+    virtual void setShowTransformPreview(bool show) { m_bShowTransformPreview = show; }
+    bool getShowTransformPreview() const { return m_bShowTransformPreview; }
+    // Takes the transform's matrix with freshly derived forms and identity flag.
+    virtual void setTransformPreview(const CTransform& transform);
+    const CTransform& getTransformPreview() const { return m_TransformPreview; }
+
+    // A scalar variable is set and geometric colour is off.
+    virtual bool isColormapDrawn() const;
+    // Takes the colormap's kind and its range in effect; contours become outdated.
+    virtual void setColormap(const CColormap& colormap);
+    virtual CColormap getColormap() const { return m_Colormap; }
+    virtual ColormapName_e getColormapName() const { return m_Colormap.m_nColormap; }
+    // Sets the colormap's range; contours become outdated.
+    virtual void setColormapRange(const QPointF& range);
+    // The local range when the colormap is bound to it and one is set, else the colormap's range.
+    virtual QPointF getColormapRange() const;
+    // Prepares the arrays while the solution is outdated, then gives (minimum, maximum) value.
+    virtual QPointF updateColormapRange();
+    // Keeps a copy of the colormap and contour count / puts it back (contours outdated).
+    virtual void backupColormap();
+    virtual void restoreColormap();
+    // The colormap's bind-to-local-range flag; the setter marks contours outdated.
+    virtual void setBindColormapToLocalRange(bool bind);
+    virtual bool getBindColormapToLocalRange() const { return m_Colormap.m_bBindToLocalRange; }
+    // The drawable's colour legend.
+    virtual CAnnotationColormap* getAnnotationColormap() { return &m_AnnotationColormap; }
+
+    // A change marks the solution and contours outdated; every call turns geometric colour off.
+    void setScalarVariable(qint64 variableId) override;
+    qint64 getScalarVariable() const override { return m_nScalarVariable; }
+    // The scalar variable when geometric colour is off or contours are drawn, else -1.
+    virtual qint64 getUsedScalarVariable() const;
+    // The colouring variable in effect (the same as getUsedScalarVariable).
+    qint64 getValueVariable() const { return getUsedScalarVariable(); }
+    // A change marks the vectors outdated; every call asks for display type Vector.
+    void setVectorVariable(qint64 variableId) override;
+    qint64 getVectorVariable() const override { return m_nVectorVariable; }
+    // A change marks the threshold outdated.
+    void setThresholdVariable(qint64 variableId) override;
+    qint64 getThresholdVariable() const override { return m_nThresholdVariable; }
+
+    // Draws the drawable; depthTestOff is true in the view's selection and highlight passes.
+    virtual void Draw(bool depthTestOff) = 0;
+    // Widens the three-element minimum and maximum by the drawn points mapped by the matrix.
+    virtual void getDrawLimits(double* minimum, double* maximum, const QMatrix4x4& matrix) const = 0;
+    // The picking report for an item of this drawable's picking tree.
+    virtual void getGLIdPoint(CGLPoint* item, DVector3D& position, IVector3D& ijk, QString& name, double& value,
+                              QString& text) = 0;
+    // The drawable's placement transform; the identity.
+    virtual CTransform getModelTransform() const;
+
+    void setGeometryOutdated() override { m_bGeometryUpdated = false; }
+    void setSolutionOutdated() override { m_bSolutionUpdated = false; }
+    void setThresholdOutdated() override { m_bThresholdUpdated = false; }
+    void setVectorOutdated() override { m_bVecUpdated = false; }
+    void setContourOutdated() override { m_bContourUpdated = false; }
+
+    // The program kind the drawable is drawn with now: vector while vectors are drawn, else its own.
+    virtual Shader_e getShaderType() const;
+    // (minimum value, maximum value).
+    virtual QPointF getVariableRange() const;
+    // The extreme value (out) and where it lies.
+    virtual DVector3D getMinimum(double* value) const;
+    virtual DVector3D getMaximum(double* value) const;
+    // The spatial bounds.
+    virtual DVector3D getXYZMinimum() const { return m_XYZMinimum; }
+    virtual DVector3D getXYZMaximum() const { return m_XYZMaximum; }
+    // Whether the owner or a selectable above it is selected; with check, false
+    // also when the simulation refuses selection.
+    virtual bool getIsSelected(bool check) const;
+    // The same for the hover highlight.
+    virtual bool getIsHighlighted(bool check) const;
+    // The root of the picking tree.
+    virtual CGLNode* getGLNodeTree() { return &m_GLNodeTree; }
+    // Maps the box [minimum, maximum] by the transform and replaces it by the
+    // bounds of its corners; unchanged for an empty box or the identity.
+    virtual void updateLimit(const CTransform& transform, double* minimum, double* maximum) const;
+
+    // Widens the XYZ bounds to include the point.
+    void addVertex(const double* point);
+    void addVertex(const DVector3D& point);
+    // Emits the point as an immediate-mode vertex in single precision.
+    void addGlVertex(const double* point) const;
+    void addGlVertex(const DVector3D& point) const;
+    // Passes one drawn vertex of a primitive of the mode to the picking stream;
+    // finished primitives become picking items of the tree.
+    void addGLItem(const double* position, const qint64* ijk, unsigned mode, const CTransform& transform, bool flag);
+    void addGLItem(const DVector3D& position, const IVector3D& ijk, unsigned mode, const CTransform& transform,
+                   bool flag);
+    // Adds one picking point with a value, outside the stream.
+    void addGLPoint(const double* position, const qint64* ijk, const CTransform& transform, double value, bool flag);
+    void addGLPoint(const DVector3D& position, const IVector3D& ijk, const CTransform& transform, double value,
+                    bool flag);
+    // Starts a new primitive in the picking stream.
+    void resetGLItem();
+
+    // The model matrix the drawable sends.
+    const QMatrix4x4& getModelMatrix() const { return m_ModelMatrix; }
+    // The up-to-date flags (1 = current).
+    bool isGeometryUpdated() const { return m_bGeometryUpdated; }
+    bool isSolutionUpdated() const { return m_bSolutionUpdated; }
+    bool isThresholdUpdated() const { return m_bThresholdUpdated; }
+    bool isVectorUpdated() const { return m_bVecUpdated; }
+    bool isContourUpdated() const { return m_bContourUpdated; }
+    // The display revision: grows each time display lists or buffers are rebuilt.
+    qint64 getUpdateCount() const { return m_nUpdateCount; }
+    // The display types setDisplayType accepts.
+    const QVector<DisplayType_e>& getDisplayTypeList() const { return m_vDisplayTypeList; }
+
+protected:
+    // The program of getShaderType, or null.
+    CSurfaceShaderProgram* getShaderProgram() const;
+    // The simulation's time code in the drawable's view.
+    double getCurrentTimeCode() const;
+    // Whether the drawables draw through display lists (else vertex-buffer models).
+    static bool useDisplayLists();
+    // A new display list name, recording the share group that holds it; 0 without a context.
+    int generateDisplayList();
+    // Clears the picking tree and gives it the box.
+    void resetGLNodeTree(const DVector3D& minimum, const DVector3D& maximum);
+    // The bounds reset to empty (minimum the largest double, maximum its negative).
+    void clearXYZLimits();
+    // Widens minimum and maximum by the point mapped by the matrix (perspective divide when w is not 1).
+    static void widenLimits(double* minimum, double* maximum, const QMatrix4x4& matrix, const DVector3D& point);
+    // Sets the GL point size: the preferred point size times the drawing scale.
+    void setPointSize() const;
+    // The uniforms of the simple drawables: identity model matrix, the view's
+    // normal matrix, selection and highlight unchecked, the alpha value, no
+    // outline flag, no colormap, no threshold, no light.
+    void setSimpleUniformData(CSurfaceShaderProgram* program) const;
+    // Sends the selection and highlight state (the simulation asked with check)
+    // and the opacity: 1 while selected or highlighted, else the alpha value.
+    void sendSelectionState(CSurfaceShaderProgram* program, bool check) const;
+    // Sends the model matrix and its normal matrix: the view's own when the
+    // model matrix is the identity, else that of the view matrix times it (not stored).
+    void sendModelMatrix(CSurfaceShaderProgram* program, const QMatrix4x4& model) const;
+    // Uploads the colormap's table into the bound 1-D texture.
+    void uploadColormapTexture() const;
+    // Calls a display list unless it is -1.
+    static void callDisplayList(int list);
+    // Draws nodes, lines and faces as the display flags ask. Without a model:
+    // the point list, the outline list (while drawing the outline) or the
+    // wireframe list, and the shaded list. With a model (between Prepare and
+    // Finish): points of the outline set while drawing the outline (else of the
+    // wireframe set), the outline strip while drawing the outline, the
+    // wireframe set in lineMode, the shaded set. Faces never take the selection
+    // or highlight colour and are left out of the on-top passes.
+    void drawSurfaceParts(CSurfaceShaderProgram* program, bool onTop, CSurfaceRawModel* model = nullptr,
+                          unsigned lineMode = 1);
+    // Draws a drawable with one surface model: when the geometry is outdated it
+    // compiles the display lists (display lists on; the display revision grows)
+    // or uploads the model (the revision grows when countUpload), then draws
+    // the parts; a model without data draws nothing.
+    void drawSingleSurface(CSurfaceShaderProgram* program, bool onTop, CSurfaceRawModel& model,
+                           const std::function<void()>& compileLists, const std::function<void()>& uploadModel,
+                           bool countUpload);
+    // Maps the XYZ bounds by the transform (updateLimit on the drawable's own bounds).
+    void placeXYZLimits(const CTransform& transform);
+    // Whether the model's vertex array must be made again (vertex-buffer drawing only).
+    static bool isModelLost(const CRawModel& model);
+    // Compiles a new display list from what body emits; -1 without a program or a context.
+    int compileDisplayList(const std::function<void(QOpenGLFunctions_2_1*)>& body);
+    // Compiles the positions as points, with outline flag 0 and normal (0, 0, 1); -1 for none.
+    int compilePointList(const QVector<DVector3D>& positions);
+    // Compiles the indexed positions in the mode with outline flag 0, and either normal (0, 0, 1)
+    // or, with normals, the normal of each vertex; -1 for no positions.
+    int compileIndexedList(const QVector<DVector3D>& positions, const QVector<unsigned>& indices, unsigned mode,
+                           const QVector<DVector3D>* normals = nullptr);
+    // Draws the model's shaded set with the outline flags read as 0, as the shaded display lists send them.
+    static void drawFaces(CSurfaceShaderProgram* program, CSurfaceRawModel& model);
+    // The picking report of the family: the position given, IJK (0, 0, 0),
+    // empty name and text, no value.
+    static void setPlainPickReport(const DVector3D& position, DVector3D& xyz, IVector3D& ijk, QString& name,
+                                   double& value, QString& text);
+
+    qint64 m_nUpdateCount = 1;
+    qint64 m_nSimulationId;
+    qint64 m_nViewId;
+    qint64 m_nItemId;
+    qint64 m_nDrawableId;
+    ISelectable* m_pSelectable = nullptr;
+    // Mutable: a marker that expires writes its visibility back when asked.
+    mutable bool m_bVisible = true;
+    bool m_bIsMasked = false;
+    bool m_bNodeVisible = false;
+    bool m_bDisplayOnNodes = true;
+    DisplayType_e m_eDisplayType = DisplayType_Outline;
+    QVector<DisplayType_e> m_vDisplayTypeList;
+    bool m_bDrawWireframe = false;
+    bool m_bDrawShaded = false;
+    bool m_bDrawNodes = false;
+    bool m_bDrawOutline = true;
+    bool m_bShowHoles = true;
+    bool m_bDrawContours = false;
+    bool m_bDrawVectors = false;
+    qint64 m_nContourCount = 32;
+    bool m_bGeometricColor = true;
+    bool m_bThresholdEnabled = false;
+    QPointF m_ThresholdRange = QPointF(1.0, 0.0);
+    QColor m_ShadeColor = QColor(160, 160, 164);
+    QColor m_WireframeColor = QColor(0, 255, 0);
+    double m_dLineThickness;
+    double m_dAlphaValue = 1.0;
+    bool m_bShowTransformPreview = false;
+    CTransform m_TransformPreview;
+    qint64 m_nVectorPlane = 0;
+    qint64 m_nVectorSkip = 0;
+    double m_dVectorHeadScale = 0.0;
+    double m_dVectorBodyScale = 0.0;
+    QMatrix4x4 m_ModelMatrix;
+    CColormap m_Colormap;
+    CColormap m_ColormapBackup;
+    qint64 m_nContourCountBackup = 32;
+    CAnnotationColormap m_AnnotationColormap;
+    qint64 m_nScalarVariable = -1;
+    qint64 m_nVectorVariable = -1;
+    qint64 m_nThresholdVariable = -1;
+    bool m_bGeometryUpdated = false;
+    bool m_bSolutionUpdated = false;
+    bool m_bThresholdUpdated = false;
+    bool m_bVecUpdated = false;
+    bool m_bContourUpdated = false;
+    double m_dTimeCode = -1.0;
+    int m_nPointList = -1;
+    int m_nOutlineList = -1;
+    int m_nWireframeList = -1;
+    int m_nShadedList = -1;
+    int m_nContourList = -1;
+    int m_nVectorList = -1;
+    Shader_e m_eShaderType;
+    double m_dMinimumValue;
+    double m_dMaximumValue;
+    DVector3D m_MinimumLocation;
+    DVector3D m_MaximumLocation;
+    DVector3D m_XYZMinimum;
+    DVector3D m_XYZMaximum;
+    CGLNode m_GLNodeTree{0};
+
+private:
+    // Adds a finished primitive of the stream slots to the tree.
+    void addStreamLine(int a, int b);
+    void addStreamTriangle(int a, int b, int c);
+
+    // The picking stream: primitive mode, vertices of the current strip, ring slot.
+    qint64 m_nGLItemMode = -1;
+    qint64 m_nGLItemStripCount = 0;
+    qint64 m_nGLItemRing = 0;
+    double m_GLItemPosition[3][3] = {};
+    qint64 m_GLItemIJK[3][3] = {};
+    bool m_bGLItemFlag[3] = {false, false, false};
+    // The share group that holds the display lists.
+    QPointer<QOpenGLContextGroup> m_pDisplayListGroup;
+};
+
+// The last drawable id given; ids start at 1 and are never reused.
+extern qint64 g_nDrawableIdCounter;

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "view/Shader.h"
+
+#include <QOpenGLShaderProgram>
+#include <QString>
+
+// One GLSL program of one kind, built from shader source files (an empty
+// file name leaves the stage out). Constructing it registers it with the
+// shader manager under its kind.
+class CShaderProgram : public QOpenGLShaderProgram
+{
+public:
+    CShaderProgram(Shader_e kind, const QString& vertexFile, const QString& geometryFile, const QString& fragmentFile,
+                   QObject* parent = nullptr);
+    ~CShaderProgram() override;
+
+    // Binds the attribute slots before linking; the base binds none.
+    virtual void bindAttributes();
+    // Looks up the uniform locations after linking; the base looks up none.
+    virtual void locateUniformLocations();
+
+    // Compiles the stages, binds the attributes, links and locates the
+    // uniforms; false at the first failure. Needs a current context.
+    bool linkShaders();
+    // The kind the program was built for.
+    Shader_e getShaderType() const { return m_eShaderType; }
+
+protected:
+    Shader_e m_eShaderType;
+    QString m_sVertexFile;
+    QString m_sGeometryFile;
+    QString m_sFragmentFile;
+};
