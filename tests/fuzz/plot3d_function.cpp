@@ -8,7 +8,7 @@
 
 #include "data/io/CFileCaches.h"
 #include "data/io/CSolutionIO.h"
-#include "data/io/Plot3DFixtures.h"
+#include "common/Plot3DFixtures.h"
 
 
 TAVLO_FUZZ_TARGET(plot3d_function)
