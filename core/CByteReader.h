@@ -19,6 +19,9 @@ public:
         m_Stream >> value;
         return ok();
     }
+    // Reads a byte array or a text; a length beyond the bytes left fails before anything is allocated.
+    bool read(QByteArray& value);
+    bool read(QString& value);
     // Reads a 32-bit count; false when negative or when count * minBytesPerEntry
     // exceeds the bytes left.
     bool readCount(qint32& count, qint64 minBytesPerEntry);
@@ -29,8 +32,18 @@ public:
     // Bytes not read yet.
     qint64 remaining() const;
     bool atEnd() const { return remaining() <= 0; }
+    // Position of the next byte to read.
+    qint64 position() const;
+    // Moves back or forth to a position inside the bytes; false outside them.
+    bool seek(qint64 position);
+    // The next byte without reading it; false at the end.
+    bool peek(quint8& value) const;
 
 private:
+    // Whether the 32-bit length ahead (a null marker or a byte count) fits the bytes left; fails
+    // the stream when it does not.
+    bool lengthFits();
+
     QByteArray m_Bytes;
     QDataStream m_Stream;
 };

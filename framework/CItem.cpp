@@ -253,7 +253,8 @@ bool CItem::isMatchIdentification(const QByteArray& bytes, qint64 idOffset) cons
 {
     CByteReader reader(bytes);
     qint64 id = 0;
-    if (!reader.read(id) || id + idOffset != m_nId)
+    qint64 shifted = 0;
+    if (!reader.read(id) || __builtin_add_overflow(id, idOffset, &shifted) || shifted != m_nId)
         return false;
     qint64 type = 0;
     if (!reader.read(type) || type != m_nItemType)
@@ -546,6 +547,20 @@ void CItem::applyIdOffset(qint64 offset)
     for (qint64& id : depended)
         id += offset;
     setParameter(g_sDependedItemIdListKey, depended, QVector<long long>());
+}
+
+bool CItem::canApplyIdOffset(qint64 offset) const
+{
+    QVector<qint64> ids = getParameterIntList(g_sChildIdListKey, QVector<long long>());
+    ids += getDependedItemIdList();
+    ids.append(m_nId);
+    if (getParentId() != -1)
+        ids.append(getParentId());
+    qint64 shifted = 0;
+    for (qint64 id : ids)
+        if (__builtin_add_overflow(id, offset, &shifted))
+            return false;
+    return true;
 }
 
 QString CItem::getGridAbsoluteFileName() const

@@ -151,6 +151,8 @@ public:
     virtual void itemIdDeleted(qint64 id);
     // Shifts the item's own id and every id it stores.
     virtual void applyIdOffset(qint64 offset);
+    // Whether every id applyIdOffset shifts stays a 64-bit number.
+    bool canApplyIdOffset(qint64 offset) const;
 
     // Grid file names.
     QString getGridAbsoluteFileName() const;

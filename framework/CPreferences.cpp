@@ -1,5 +1,6 @@
 #include "framework/CPreferences.h"
 
+#include "framework/CDebugger.h"
 #include "framework/IPrompt.h"
 #include "framework/ISecretStore.h"
 
@@ -219,7 +220,15 @@ void CPreferences::loadPreferences(const QString& organization, const QString& a
     m_Organization = organization;
     m_Application = application;
     QSettings settings(QSettings::UserScope, organization, application);
-    loadFromByteArray(settings.value("data", saveToByteArray()).toByteArray(), -1.0);
+    if (!loadFromByteArray(settings.value("data", saveToByteArray()).toByteArray(), -1.0)) {
+        // Damaged bytes would fail again at every start: reported once and replaced by the pack as it
+        // stands (the defaults on a first start); the other settings are kept.
+        Debugger()->Debug(QStringLiteral("Damaged preferences in %1 replaced by the defaults").arg(settings.fileName()));
+        restrictSettingsFile(settings.fileName());
+        settings.setValue("data", saveToByteArray());
+        settings.sync();
+        restrictSettingsFile(settings.fileName());
+    }
     if (takePasswordsFromPack()) {
         // A password stored by an older version: moved once, then gone from the file.
         storePasswords();

@@ -21,10 +21,12 @@
 #include <QIcon>
 #include <QPair>
 #include <QRegularExpression>
+#include <QSet>
 #include <QWidget>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -34,6 +36,8 @@ const int g_nMaxUndoSteps = 100;
 struct SItemEntry
 {
     qint64 id = 0;
+    // The id plus the import offset.
+    qint64 loadedId = 0;
     qint64 innerId = 0;
     qint64 type = 0;
     qint64 kind = 0;
@@ -173,22 +177,36 @@ bool ISimulation::loadFromByteArray(QByteArray bytes, double version)
     qint64 count = 0;
     if (!reader.read(packBytes) || !reader.readCount(count, g_nMinItemEntryBytes))
         return false;
+    const bool importing = getIsImporting();
+    const qint64 offset = getImportIdOffset();
     QVector<SItemEntry> entries;
+    QSet<QPair<qint64, qint64>> pairs;
     for (qint64 j = 0; j < count; ++j) {
         SItemEntry entry;
         if (!reader.read(entry.id) || !reader.read(entry.innerId) || !reader.read(entry.type) ||
             !reader.read(entry.kind) || !reader.read(entry.bytes))
             return false;
+        // A loaded id must stay an id after the import shift and leave room for a next one; -1
+        // stands for a new id (and a new inner id for any); an entry must not name an item twice.
+        if (__builtin_add_overflow(entry.id, offset, &entry.loadedId) ||
+            entry.loadedId == std::numeric_limits<qint64>::max() || entry.loadedId == -1 || entry.innerId == -1 ||
+            pairs.contains(qMakePair(entry.loadedId, entry.innerId))) {
+            Debugger()->Debug(QString("Simulation %1: damaged item entry %2").arg(getId()).arg(j));
+            return false;
+        }
+        pairs.insert(qMakePair(entry.loadedId, entry.innerId));
         entries.append(entry);
     }
-    const bool importing = getIsImporting();
     if (!importing) {
         CDataPack probe;
         if (!probe.loadFromByteArray(packBytes, version))
             return false;
     }
 
-    const qint64 offset = getImportIdOffset();
+    // What the load changes, in order, so that a failing item puts everything back.
+    const QByteArray packBefore = importing ? QByteArray() : CDataPack::saveToByteArray();
+    const bool runSettingsBefore = m_bRunSettingsFromFile;
+    QVector<SLoadStep> steps;
     const qint64 start = importing ? getItemCount() : 0;
     if (!importing) {
         const QString solverPath = getSolverPath();
@@ -203,42 +221,82 @@ bool ISimulation::loadFromByteArray(QByteArray bytes, double version)
     for (const CItem* item : m_pItemList)
         present.append(qMakePair(item->getId(), item->getInnerId()));
     QVector<QPair<qint64, qint64>> loaded;
-    bool allLoaded = true;
-    for (int j = 0; j < entries.size(); ++j) {
+    QString failure;
+    for (int j = 0; j < entries.size() && failure.isEmpty(); ++j) {
         const SItemEntry& entry = entries.at(j);
-        const qint64 id = entry.id + offset;
+        const qint64 id = entry.loadedId;
         loaded.append(qMakePair(id, entry.innerId));
         CItem* item = getItem(id, entry.innerId);
-        if (item && item->getItemType() == entry.type && item->getItemKind() == entry.kind) {
-            if (!item->loadFromByteArray(entry.bytes, version))
-                allLoaded = false;
-            item->setSimulationId(getId());
-            item->registerGrid();
-            continue;
+        const bool reused = item && item->getItemType() == entry.type && item->getItemKind() == entry.kind;
+        if (reused) {
+            steps.append({SLoadStep::Reloaded, item, item->saveToByteArray(), -1});
+        } else {
+            // An item under the same ids but of another class is replaced (and deleted once all loaded).
+            if (item) {
+                const int index = m_pItemList.indexOf(item);
+                steps.append({SLoadStep::Replaced, m_pItemList.takeAt(index), QByteArray(), index});
+            }
+            createItem(entry.type, entry.kind, false, orderedPosition(id, start + j), id, entry.innerId);
+            item = getItem(id, entry.innerId);
+            // An entry whose item cannot be created is skipped.
+            if (!item)
+                continue;
+            steps.append({SLoadStep::Created, item, QByteArray(), -1});
         }
-        // An item under the same ids but of another class is replaced.
-        if (item)
-            deleteItemAt(int(getItemIndex(id, entry.innerId)));
-        createItem(entry.type, entry.kind, false, orderedPosition(id, start + j), id, entry.innerId);
-        item = getItem(id, entry.innerId);
-        if (!item)
-            continue;
-        if (!item->loadFromByteArray(entry.bytes, version)) {
-            // A new item that cannot read its bytes does not stay half made.
-            deleteItemAt(int(getItemIndex(id, entry.innerId)));
-            allLoaded = false;
-            continue;
+        // The bytes carry the ids too: other ones would put the item out of the list's id order.
+        const qint64 expectedId = reused ? id : entry.id;
+        if (!item->loadFromByteArray(entry.bytes, version))
+            failure = QString("item %1 could not read its bytes").arg(id);
+        else if (item->getId() != expectedId || item->getInnerId() != entry.innerId ||
+                 item->getItemType() != entry.type || item->getItemKind() != entry.kind)
+            failure = QString("item %1 carries the ids of item %2").arg(id).arg(item->getId());
+        else if (!reused && !item->canApplyIdOffset(offset))
+            failure = QString("item %1 names ids that cannot be shifted by %2").arg(id).arg(offset);
+        if (!failure.isEmpty()) {
+            // Back in id order before anything looks the item up again.
+            item->setId(id);
+            break;
         }
-        item->applyIdOffset(offset);
+        if (!reused)
+            item->applyIdOffset(offset);
         item->setSimulationId(getId());
         item->registerGrid();
     }
+    if (!failure.isEmpty()) {
+        undoLoad(steps, packBefore, runSettingsBefore);
+        Debugger()->Debug(QString("Simulation %1: %2; nothing was loaded").arg(getId()).arg(failure));
+        return false;
+    }
+    for (const SLoadStep& step : steps)
+        if (step.kind == SLoadStep::Replaced)
+            delete step.item;
     for (const QPair<qint64, qint64>& pair : present)
         if (pair.first > offset && !loaded.contains(pair))
             removeItem(pair.first, pair.second);
-    if (!allLoaded)
-        Debugger()->Debug(QString("Simulation %1: some items could not read their bytes").arg(getId()));
-    return allLoaded;
+    return true;
+}
+
+void ISimulation::undoLoad(const QVector<SLoadStep>& steps, const QByteArray& packBefore, bool runSettingsBefore)
+{
+    for (int s = steps.size() - 1; s >= 0; --s) {
+        const SLoadStep& step = steps.at(s);
+        switch (step.kind) {
+        case SLoadStep::Reloaded:
+            step.item->loadFromByteArray(step.bytes, -1);
+            step.item->setSimulationId(getId());
+            step.item->registerGrid();
+            break;
+        case SLoadStep::Created:
+            delete m_pItemList.takeAt(m_pItemList.indexOf(step.item));
+            break;
+        case SLoadStep::Replaced:
+            m_pItemList.insert(step.index, step.item);
+            break;
+        }
+    }
+    if (!packBefore.isEmpty())
+        CDataPack::loadFromByteArray(packBefore, -1);
+    m_bRunSettingsFromFile = runSettingsBefore;
 }
 
 // ---------------------------------------------------------------- item registry

@@ -259,6 +259,22 @@ protected:
     QVector<CItem*> m_pItemList;
 
 private:
+    // One change a load made, undone in reverse order when a later item fails.
+    struct SLoadStep
+    {
+        enum Kind_e
+        {
+            Reloaded, // an item that loaded new bytes in place; bytes holds its bytes before
+            Created,  // a new item
+            Replaced  // an item taken out of the list at index for one of another class
+        };
+        Kind_e kind;
+        CItem* item;
+        QByteArray bytes;
+        int index;
+    };
+    // Puts back what a failed load changed: the steps, the pack (unless empty) and the run-settings flag.
+    void undoLoad(const QVector<SLoadStep>& steps, const QByteArray& packBefore, bool runSettingsBefore);
     // Where the loader puts a new item with the id: the preferred position when the
     // list stays ordered by id there, else after every item with an id not above it.
     qint64 orderedPosition(qint64 id, qint64 preferred) const;

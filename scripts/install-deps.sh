@@ -13,7 +13,8 @@ qtkeychain-qt5-dev libglu1-mesa-dev"
 # Mesa's software OpenGL, and an SSH server for the remote-computing tests.
 PACKAGES="$PACKAGES libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri openssh-server"
 missing=""
-for p in $PACKAGES; do
+# Packages named as arguments are installed too (scripts/fuzz.sh asks for clang).
+for p in $PACKAGES "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
 done
 [ -n "$missing" ] || exit 0

@@ -1,9 +1,15 @@
 #!/bin/sh
-# Installs what is missing, builds, and runs every test under a virtual X
-# server (Mesa's llvmpipe gives the GL tests a real OpenGL context).
+# Installs what is missing, builds every test with AddressSanitizer and
+# UndefinedBehaviorSanitizer in a build folder of its own (build-sanitize/;
+# scripts/run.sh keeps the Release build in build/), and runs them under a
+# virtual X server (Mesa's llvmpipe gives the GL tests a real OpenGL context).
+# The fuzz targets' corpora are replayed as tests of their own.
 set -e
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
-./scripts/build.sh
-BUILD_DIR=${TAVLO_BUILD_DIR:-build}
+BUILD_DIR=${TAVLO_TEST_BUILD_DIR:-build-sanitize}
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DTAVLO_SANITIZE=ON \
+    -DTAVLO_BUILD_BENCH=OFF >/dev/null
+cmake --build "$BUILD_DIR" ${TAVLO_JOBS:+-j "$TAVLO_JOBS"}
 exec xvfb-run -a -s "-screen 0 1920x1080x24" ctest --test-dir "$BUILD_DIR" --output-on-failure

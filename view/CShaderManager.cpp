@@ -70,6 +70,7 @@ CSurfaceShaderProgram* CShaderManager::getSurfaceProgram(Shader_e kind) const
 
 CShaderManager* ShaderManager()
 {
-    static CShaderManager manager;
-    return &manager;
+    // Never destroyed: the programs it holds live until the process ends, reachable from here.
+    static CShaderManager* const manager = new CShaderManager;
+    return manager;
 }

@@ -31,6 +31,13 @@ bool CASCIIFiles::contains(const QString& fileName) const
     return m_FileNames.contains(fileName);
 }
 
+void CASCIIFiles::clear()
+{
+    QMutexLocker lock(&FileCaches().mutex());
+    m_FileNames.clear();
+    m_Offsets.clear();
+}
+
 CASCIIFiles& ASCIIFiles()
 {
     static CASCIIFiles files;

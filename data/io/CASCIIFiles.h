@@ -16,6 +16,8 @@ public:
     long long Offset(const QString& fileName, long long block) const;
     // Whether the file was accepted as a text grid file.
     bool contains(const QString& fileName) const;
+    // Forgets every file; for tests and fuzzing, where one name stands for many files.
+    void clear();
 
 private:
     QStringList m_FileNames;

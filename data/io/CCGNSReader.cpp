@@ -4,6 +4,7 @@
 
 #include "data/grid/IGrid.h"
 #include "data/io/CCGNSCellTable.h"
+#include "data/io/CCGNSFile.h"
 #include "data/io/CCGNSLock.h"
 #include "data/io/CGridIO.h"
 #include "framework/CDebugger.h"
@@ -14,6 +15,7 @@
 #include <QtDebug>
 
 #include <algorithm>
+#include <limits>
 #include <new>
 #include <vector>
 
@@ -25,50 +27,6 @@ QString libraryError()
 {
     return QString::fromUtf8(cg_get_error());
 }
-
-void logOpenFailure(const QString& name)
-{
-    Debugger()->Debug(QStringLiteral("Failed to open for reading file: ") + name, DebugLevelError);
-}
-
-void logCloseFailure()
-{
-    Debugger()->Debug(QStringLiteral("failed to close CGNS file: %1").arg(libraryError()), DebugLevelDetail);
-}
-
-// An open CGNS file, closed when the handle goes unless closed before.
-class CFileHandle
-{
-public:
-    ~CFileHandle()
-    {
-        if (m_nFile >= 0)
-            cg_close(m_nFile);
-    }
-    // Opens the file for reading; false (and a log line) when that fails.
-    bool open(const QString& name)
-    {
-        if (cg_open(QFile::encodeName(name).constData(), CG_MODE_READ, &m_nFile) == CG_OK)
-            return true;
-        m_nFile = -1;
-        logOpenFailure(name);
-        return false;
-    }
-    // Closes the file; false (and a log line) when the library reports a failure.
-    bool close()
-    {
-        const int file = m_nFile;
-        m_nFile = -1;
-        if (cg_close(file) == CG_OK)
-            return true;
-        logCloseFailure();
-        return false;
-    }
-    int id() const { return m_nFile; }
-
-private:
-    int m_nFile = -1;
-};
 
 // One element section as the library describes it.
 struct SSection
@@ -127,7 +85,7 @@ TaskStatus_e readFileShares(const QStringList& files, int base, int zone, qint64
 {
     qint64 running = 0;
     for (const QString& name : files) {
-        CFileHandle file;
+        CCGNSFile file;
         if (!file.open(name))
             return TaskFailed;
         qint64 vertices = 0;
@@ -345,6 +303,24 @@ template <typename Visit> bool forEachZone(int file, Visit visit)
     }
     return true;
 }
+
+// Whether the cell count of a zone's header fits what the file's sections hold: at least four
+// connectivity entries per cell (a volume cell has four nodes or more). The header is read before
+// anything is allocated, so a damaged one must not size the cell table. (A vertex count that
+// differs from the coordinate arrays' size makes the library refuse the file when it opens it.)
+bool cellCountFitsSections(int file, qint64 cells)
+{
+    qint64 words = 0;
+    const auto addSections = [&](int base, int zone, int sections) {
+        for (int s = 1; s <= sections; ++s) {
+            cgsize_t size = 0;
+            if (cg_ElementDataSize(file, base, zone, s, &size) == CG_OK && size > 0)
+                words += qMin<qint64>(size, std::numeric_limits<qint64>::max() - words);
+        }
+        return true;
+    };
+    return cells == 0 || (forEachZone(file, addSections) && cells <= words / 4);
+}
 }
 
 QStringList CCGNSReader::fileList(const QString& fileName)
@@ -401,7 +377,7 @@ TaskStatus_e CCGNSReader::load(IGrid* grid, CCGNSCellTable& cells, QStringList& 
     CGNSBoundaryTable table;
     qint64 cellIndex = 0;
     for (int f = 0; f < files.size(); ++f) {
-        CFileHandle file;
+        CCGNSFile file;
         if (!file.open(files.at(f)))
             return TaskFailed;
         float version = 0.0f;
@@ -433,13 +409,20 @@ TaskStatus_e CCGNSReader::GetTotalNodesAmount(qint64& nodes, qint64& cells, cons
 {
     QMutexLocker lock(&CCGNSLock::mutex());
     for (const QString& name : files) {
-        CFileHandle file;
+        CCGNSFile file;
         if (!file.open(name))
             return TaskFailed;
         qint64 vertices = 0;
         qint64 zoneCells = 0;
         if (!readZoneSize(file.id(), base, zone, vertices, zoneCells)) {
             qDebug().noquote() << "failed to read zones:" << libraryError();
+            return TaskFailed;
+        }
+        if (!cellCountFitsSections(file.id(), zoneCells)) {
+            Debugger()->Debug(QStringLiteral("CGNS file %1 announces %2 cells, more than its sections hold")
+                                  .arg(name)
+                                  .arg(zoneCells),
+                              DebugLevelError);
             return TaskFailed;
         }
         nodes += vertices;
@@ -468,7 +451,7 @@ TaskStatus_e CCGNSReader::ReadVertices(IGrid* grid, qint64 nodes, const QStringL
 TaskStatus_e CCGNSReader::GetCoordinatesFromFile(const QString& name, int& count, int base, int zone) const
 {
     QMutexLocker lock(&CCGNSLock::mutex());
-    CFileHandle file;
+    CCGNSFile file;
     if (!file.open(name))
         return TaskFailed;
     if (!GetCoordinatesAmount(file.id(), base, zone, &count))
@@ -674,10 +657,7 @@ bool CCGNSReader::ReadBCAndCellsMixedFormat(CGNSBoundaryTable& polygons, CCGNSCe
 bool CCGNSReader::OpenFile(int* file, const QString& name) const
 {
     QMutexLocker lock(&CCGNSLock::mutex());
-    if (cg_open(QFile::encodeName(name).constData(), CG_MODE_READ, file) == CG_OK)
-        return true;
-    logOpenFailure(name);
-    return false;
+    return CCGNSFile::openHandle(name, file);
 }
 
 bool CCGNSReader::GetCoordinatesAmount(int file, int base, int zone, int* count) const
@@ -708,7 +688,7 @@ TaskStatus_e CCGNSReader::ReadBCNames(const QString& fileName, QSet<QString>& na
     QMutexLocker lock(&CCGNSLock::mutex());
     const QStringList files = fileList(fileName);
     for (const QString& name : files.isEmpty() ? QStringList{fileName} : files) {
-        CFileHandle file;
+        CCGNSFile file;
         if (!file.open(name))
             return TaskFailed;
         int bases = 0;
@@ -750,22 +730,20 @@ QStringList CCGNSReader::ReadScalarNames(const QString& fileName) const
 {
     QMutexLocker lock(&CCGNSLock::mutex());
     const QString name = fileList(fileName).value(0, fileName);
-    int file = -1;
+    CCGNSFile file;
     QStringList names;
-    if (cg_open(QFile::encodeName(name).constData(), CG_MODE_READ, &file) == CG_OK) {
+    if (file.open(name)) {
         int fields = 0;
-        if (cg_nfields(file, 1, 1, 1, &fields) == CG_OK) {
+        if (cg_nfields(file.id(), 1, 1, 1, &fields) == CG_OK) {
             for (int f = 1; f <= fields; ++f) {
                 CGNS_ENUMT(DataType_t) type = CGNS_ENUMV(DataTypeNull);
                 char fieldName[33] = {0};
-                if (cg_field_info(file, 1, 1, 1, f, &type, fieldName) == CG_OK)
+                if (cg_field_info(file.id(), 1, 1, 1, f, &type, fieldName) == CG_OK)
                     names.append(QString::fromUtf8(fieldName));
             }
         }
-    }
-    if (cg_close(file) != CG_OK) {
-        logCloseFailure();
-        return {};
+        if (!file.close())
+            return {};
     }
     return names;
 }

@@ -6,6 +6,7 @@
 #include "data/grid/IGrid.h"
 #include "data/io/CASCIIFiles.h"
 #include "data/io/CCGNSCellTable.h"
+#include "data/io/CCGNSFile.h"
 #include "data/io/CCGNSReader.h"
 #include "data/io/CCGNSLock.h"
 #include "data/io/CFileCaches.h"
@@ -21,7 +22,6 @@
 #include <QFileInfo>
 #include <QStringList>
 
-#include <cgnslib.h>
 
 namespace
 {
@@ -214,9 +214,11 @@ QVector<IVector3D> CGridIO::getGridDimensionList(const QString& fileName)
         if (!file.open(QIODevice::ReadOnly) || !CPlot3DFile::readGridHeader(file, type, dimensions))
             return {};
     } else if (type == FileType_UnstructuredASCII) {
-        const qint64 size = QFileInfo(fileName).size();
-        const qint64 record = size % 64 == 0 ? 64 : 65;
-        dimensions.append(IVector3D(size / record, 1, 1));
+        QFile file(fileName);
+        const qint64 record = file.open(QIODevice::ReadOnly) ? CStarCDReader::recordLength(file) : 0;
+        if (record == 0)
+            return {};
+        dimensions.append(IVector3D(file.size() / record, 1, 1));
     }
     FileCaches().setGridDimensions(fileName, dimensions);
     return dimensions;
@@ -441,10 +443,8 @@ bool CGridIO::writeRevolved(const QString& fileName, FileType_e type, const QVec
 
 bool IsCGNSFile(const QString& fileName)
 {
-    const QByteArray name = QFile::encodeName(fileName);
     QMutexLocker lock(&CCGNSLock::mutex());
-    int fileType = 0;
-    return cg_is_cgns(name.constData(), &fileType) == CG_OK;
+    return CCGNSFile::isCGNS(fileName);
 }
 
 bool IsFvlayoutFile(const QString& fileName)

@@ -125,7 +125,7 @@ private:
     TaskStatus_e m_eStatus = TaskNotFinished;
 };
 
-// Whether the CGNS library accepts the file.
+// Whether the file is a CGNS container that the CGNS library accepts.
 bool IsCGNSFile(const QString& fileName);
 // Whether the file's first line is exactly "FIELDVIEW LAYOUT 1".
 bool IsFvlayoutFile(const QString& fileName);

@@ -9,6 +9,7 @@
 namespace
 {
 const qint32 g_nMaxBlocks = 10000;
+const qint32 g_nMaxArrays = 100;
 
 bool inRange(qint64 value, qint64 low, qint64 high)
 {
@@ -20,6 +21,165 @@ int solutionEntries(bool is3D, bool functionFile)
 {
     return 2 + (is3D ? 1 : 0) + (functionFile ? 1 : 0);
 }
+
+// What the data records of a file hold per block.
+enum Content_e
+{
+    Coordinates,        // grid files and G files: ncoord arrays
+    BlankedCoordinates, // grid files with blanking and B files: ncoord arrays and the blanking integers
+    FlowVariables,      // Q files: a record of four reals, then a record of 5 (3-D) or 4 (2-D) arrays
+    Functions           // F files: V arrays, V in the block's header entry
+};
+
+// The byte layout of a binary or unformatted file: the block count (multi-block), the header
+// record of every block's entries, then each block's data records; unformatted files wrap every
+// record in two 4-byte markers that give its length.
+struct SLayout
+{
+    SLayout(bool unformatted_, bool multiBlock_, bool is3D_, qint64 realSize_, Content_e content_)
+        : unformatted(unformatted_), multiBlock(multiBlock_), is3D(is3D_), realSize(realSize_), content(content_)
+    {
+    }
+
+    bool unformatted;
+    bool multiBlock;
+    bool is3D;
+    qint64 realSize;
+    Content_e content;
+
+    int entries() const { return solutionEntries(is3D, content == Functions); }
+    qint64 ncoord() const { return is3D ? 3 : 2; }
+    // Arrays per point of a block; v is the block's header entry of a function file.
+    qint64 arrays(qint64 v) const
+    {
+        return content == FlowVariables ? (is3D ? 5 : 4) : content == Functions ? v : ncoord();
+    }
+    // Appends the lengths of the data records of a block of n points.
+    void appendRecords(QVector<qint64>& records, qint64 n, qint64 v) const
+    {
+        if (content == FlowVariables)
+            records.append(4 * realSize);
+        records.append(arrays(v) * n * realSize + (content == BlankedCoordinates ? n * 4 : 0));
+    }
+    // Bytes from the start of the file to the first data record.
+    qint64 headerBytes(qint64 blocks) const
+    {
+        return (multiBlock ? (unformatted ? 12 : 4) : 0) + blocks * entries() * 4 + (unformatted ? 8 : 0);
+    }
+};
+
+SLayout gridLayout(FileType_e type)
+{
+    return SLayout(CGridIO::isUnformatted(type), CGridIO::isMultiZone(type), CGridIO::is3D(type),
+                   CGridIO::Precision(type) == Precision_Double ? 8 : 4,
+                   CGridIO::isIBlank(type) ? BlankedCoordinates : Coordinates);
+}
+
+// Content of a solution kind: 0 Q file, 1 function file, 2 grid file with blanking values, 3 grid file.
+Content_e solutionContent(int kind)
+{
+    return kind == 0 ? FlowVariables : kind == 1 ? Functions : kind == 2 ? BlankedCoordinates : Coordinates;
+}
+
+SLayout solutionLayout(FileType_e type)
+{
+    const int kind = CSolutionIO::isQFile(type) ? 0 : CSolutionIO::isFFile(type) ? 1 : CSolutionIO::isBFile(type) ? 2 : 3;
+    return SLayout(CSolutionIO::isUnformatted(type), CSolutionIO::isMultiZone(type), CSolutionIO::is3DFile(type),
+                   CSolutionIO::Precision(type) == Precision_Double ? 8 : 4, solutionContent(kind));
+}
+
+// Whether every record starting at position has the length the list gives it in both markers.
+bool markersFit(QIODevice& file, qint64 position, const QVector<qint64>& records)
+{
+    for (qint64 length : records) {
+        qint32 lead = 0;
+        qint32 trail = 0;
+        if (!file.seek(position) || !CPlot3DFile::readInt(file, lead) || qint64(lead) != length ||
+            !file.seek(position + 4 + length) || !CPlot3DFile::readInt(file, trail) || qint64(trail) != length)
+            return false;
+        position += length + 8;
+    }
+    return true;
+}
+
+// Reads and checks a whole file against the layout: the block count (at least minimumBlocks, at
+// most 10000) and, unformatted, its markers; every block's dimensions (1-32000) and array count
+// (1-100) and, unformatted, the header record's markers; then the file's size must be exactly what
+// the header announces and, unformatted, every data record must be framed by markers of its
+// length. Only the header and the markers are read. Gives the dimensions and the header's function
+// counts (function files) when wanted.
+bool readLayout(QIODevice& file, const SLayout& layout, qint32 minimumBlocks, QVector<IVector3D>* dimensions,
+                QVector<qint64>* functionCounts)
+{
+    const qint64 size = file.size();
+    if (!file.seek(0))
+        return false;
+    qint32 blocks = 1;
+    if (layout.multiBlock) {
+        qint32 lead = 4;
+        qint32 trail = 4;
+        if ((layout.unformatted && !CPlot3DFile::readInt(file, lead)) || !CPlot3DFile::readInt(file, blocks) ||
+            (layout.unformatted && !CPlot3DFile::readInt(file, trail)))
+            return false;
+        if (lead != 4 || trail != 4 || !inRange(blocks, minimumBlocks, g_nMaxBlocks))
+            return false;
+    }
+    // Header and record markers must fit before any entry is read.
+    qint64 expected = layout.headerBytes(blocks) + (layout.unformatted ? 8 : 0) * blocks *
+                                                       (layout.content == FlowVariables ? 2 : 1);
+    if (size < expected)
+        return false;
+    const qint64 headerRecord = qint64(blocks) * layout.entries() * 4;
+    qint32 marker = 0;
+    if (layout.unformatted && (!CPlot3DFile::readInt(file, marker) || marker != headerRecord))
+        return false;
+    QVector<IVector3D> list;
+    QVector<qint64> counts;
+    QVector<qint64> records;
+    list.reserve(blocks);
+    for (qint32 b = 0; b < blocks; ++b) {
+        qint32 d[3] = {1, 1, 1};
+        for (int c = 0; c < layout.ncoord(); ++c) {
+            if (!CPlot3DFile::readInt(file, d[c]) || !inRange(d[c], 1, g_nMaxBlockIndex))
+                return false;
+        }
+        qint32 v = 0;
+        if (layout.content == Functions) {
+            if (!CPlot3DFile::readInt(file, v))
+                return false;
+            counts.append(v);
+        }
+        if (!inRange(layout.arrays(v), 1, g_nMaxArrays))
+            return false;
+        const qint64 n = qint64(d[0]) * d[1] * d[2];
+        const int first = records.size();
+        layout.appendRecords(records, n, v);
+        for (int r = first; r < records.size(); ++r)
+            expected += records.at(r);
+        if (size < expected)
+            return false;
+        list.append(IVector3D(d[0], d[1], d[2]));
+    }
+    if (layout.unformatted) {
+        qint32 trail = 0;
+        if (!CPlot3DFile::readInt(file, trail) || trail != marker)
+            return false;
+    }
+    if (size != expected || (layout.unformatted && !markersFit(file, layout.headerBytes(blocks), records)))
+        return false;
+    if (dimensions)
+        *dimensions = list;
+    if (functionCounts)
+        *functionCounts = counts;
+    return true;
+}
+
+bool readLayout(const QString& fileName, const SLayout& layout)
+{
+    // A probe reads a few integers: no read-ahead buffer.
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) && readLayout(file, layout, 1, nullptr, nullptr);
+}
 }
 
 bool CPlot3DFile::readInt(QIODevice& file, qint32& value)
@@ -30,162 +190,19 @@ bool CPlot3DFile::readInt(QIODevice& file, qint32& value)
 bool CPlot3DFile::isGridLayout(const QString& fileName, bool unformatted, int realSize, bool multiBlock, bool is3D,
                                bool blanking)
 {
-    QFile file(fileName);
-    const qint64 size = file.size();
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const qint64 ncoord = is3D ? 3 : 2;
-    qint32 blocks = 1;
-    qint64 overhead = 0;
-    if (unformatted) {
-        overhead = 8;
-        if (multiBlock) {
-            qint32 lead = 0;
-            qint32 trail = 0;
-            if (!readInt(file, lead) || !readInt(file, blocks) || !readInt(file, trail))
-                return false;
-            if (lead != 4 || trail != 4 || !inRange(blocks, 1, g_nMaxBlocks))
-                return false;
-            overhead = 20;
-        }
-    } else if (multiBlock && (!readInt(file, blocks) || !inRange(blocks, 1, g_nMaxBlocks))) {
-        return false;
-    }
-    qint64 expected = unformatted ? (ncoord + 2) * blocks * 4 + overhead : blocks * ncoord * 4 + (multiBlock ? 4 : 0);
-    if (size < expected)
-        return false;
-    qint32 marker = 0;
-    if (unformatted && (!readInt(file, marker) || qint64(marker) != blocks * ncoord * 4))
-        return false;
-    for (qint32 b = 0; b < blocks; ++b) {
-        qint32 d[3] = {1, 1, 1};
-        for (int c = 0; c < ncoord; ++c) {
-            if (!readInt(file, d[c]) || !inRange(d[c], 1, g_nMaxBlockIndex))
-                return false;
-        }
-        const qint64 n = qint64(d[0]) * d[1] * d[2];
-        expected += n * ncoord * realSize + (blanking ? n * 4 : 0);
-        if (size < expected)
-            return false;
-    }
-    if (unformatted) {
-        qint32 trail = 0;
-        if (!readInt(file, trail) || trail != marker)
-            return false;
-    }
-    return size == expected;
+    return readLayout(fileName,
+                      SLayout(unformatted, multiBlock, is3D, realSize, blanking ? BlankedCoordinates : Coordinates));
 }
 
 bool CPlot3DFile::isSolutionLayout(const QString& fileName, bool unformatted, int realSize, bool multiBlock,
                                    int kind, bool is3D)
 {
-    QFile file(fileName);
-    const qint64 size = file.size();
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const bool qFile = kind == 0;
-    const bool functionFile = kind == 1;
-    const bool blanking = kind == 2;
-    const qint64 ncoord = is3D ? 3 : 2;
-    const int entries = solutionEntries(is3D, functionFile);
-    // The markers of the header record and of the first data record are
-    // checked as well: without them files of other layouts can have exactly
-    // the size a header announces.
-    qint32 blocks = 1;
-    if (multiBlock) {
-        qint32 lead = 4;
-        qint32 trail = 4;
-        if (unformatted && !readInt(file, lead))
-            return false;
-        if (!readInt(file, blocks))
-            return false;
-        if (unformatted && !readInt(file, trail))
-            return false;
-        if (lead != 4 || trail != 4 || !inRange(blocks, 1, g_nMaxBlocks))
-            return false;
-    }
-    qint64 expected = 0;
-    if (unformatted) {
-        expected = qint64(entries + 2) * blocks * 4 + (multiBlock ? 20 : 8) +
-                   (qFile ? qint64(blocks) * (4 * realSize + 8) : 0);
-    } else {
-        expected = qint64(blocks) * entries * 4 + (qFile ? qint64(blocks) * 4 * realSize : 0) + (multiBlock ? 4 : 0);
-    }
-    if (size < expected)
-        return false;
-    qint32 marker = 0;
-    if (unformatted && (!readInt(file, marker) || qint64(marker) != qint64(blocks) * entries * 4))
-        return false;
-    qint64 firstRecord = 0;
-    for (qint32 b = 0; b < blocks; ++b) {
-        qint32 d[3] = {1, 1, 1};
-        for (int c = 0; c < ncoord; ++c) {
-            if (!readInt(file, d[c]) || !inRange(d[c], 1, g_nMaxBlockIndex))
-                return false;
-        }
-        qint32 arrays = qFile ? (is3D ? 5 : 4) : qint32(ncoord);
-        if (functionFile && !readInt(file, arrays))
-            return false;
-        if (!inRange(arrays, 1, 100))
-            return false;
-        const qint64 n = qint64(d[0]) * d[1] * d[2];
-        if (b == 0)
-            firstRecord = qFile ? 4 * realSize : arrays * n * realSize + (blanking ? n * 4 : 0);
-        expected += arrays * n * realSize + (blanking ? n * 4 : 0);
-        if (size < expected)
-            return false;
-    }
-    if (unformatted) {
-        qint32 trail = 0;
-        qint32 lead = 0;
-        if (!readInt(file, trail) || trail != marker || !readInt(file, lead) || qint64(lead) != firstRecord)
-            return false;
-    }
-    return size == expected;
+    return readLayout(fileName, SLayout(unformatted, multiBlock, is3D, realSize, solutionContent(kind)));
 }
 
 bool CPlot3DFile::readGridHeader(QIODevice& file, FileType_e type, QVector<IVector3D>& dimensions)
 {
-    return readHeader(file, CGridIO::isUnformatted(type), CGridIO::isMultiZone(type), CGridIO::is3D(type), false, 1,
-                      dimensions, nullptr);
-}
-
-bool CPlot3DFile::readHeader(QIODevice& file, bool unformatted, bool multiBlock, bool is3D, bool functionFile,
-                             qint32 minimumBlocks, QVector<IVector3D>& dimensions, QVector<qint64>* variableCounts)
-{
-    qint32 blocks = 1;
-    qint32 skip = 0;
-    if (multiBlock) {
-        if (unformatted && !readInt(file, skip))
-            return false;
-        if (!readInt(file, blocks) || !inRange(blocks, minimumBlocks, g_nMaxBlocks))
-            return false;
-        if (unformatted && !readInt(file, skip))
-            return false;
-    }
-    if (unformatted && !readInt(file, skip))
-        return false;
-    QVector<IVector3D> list;
-    QVector<qint64> counts;
-    list.reserve(blocks);
-    for (qint32 b = 0; b < blocks; ++b) {
-        qint32 d[3] = {1, 1, 1};
-        for (int c = 0; c < (is3D ? 3 : 2); ++c) {
-            if (!readInt(file, d[c]) || !inRange(d[c], 1, g_nMaxBlockIndex))
-                return false;
-        }
-        if (functionFile) {
-            qint32 v = 0;
-            if (!readInt(file, v))
-                return false;
-            counts.append(v);
-        }
-        list.append(IVector3D(d[0], d[1], d[2]));
-    }
-    dimensions = list;
-    if (variableCounts)
-        *variableCounts = counts;
-    return true;
+    return readLayout(file, gridLayout(type), 1, &dimensions, nullptr);
 }
 
 qint64 CPlot3DFile::gridBlockPosition(FileType_e type, const QVector<IVector3D>& dimensions, qint64 block)
@@ -207,8 +224,12 @@ bool CPlot3DFile::readSolutionHeader(QIODevice& file, FileType_e type, QVector<I
                                      QVector<qint64>* variableCounts)
 {
     // A function file may announce no block at all (its variable count is then 0).
-    return readHeader(file, CSolutionIO::isUnformatted(type), CSolutionIO::isMultiZone(type),
-                      CSolutionIO::is3DFile(type), CSolutionIO::isFFile(type), 0, dimensions, variableCounts);
+    if (!readLayout(file, solutionLayout(type), 0, &dimensions, variableCounts))
+        return false;
+    // Files of other kinds give no counts.
+    if (variableCounts && !CSolutionIO::isFFile(type))
+        variableCounts->clear();
+    return true;
 }
 
 qint64 CPlot3DFile::solutionVariablePosition(FileType_e type, const QVector<IVector3D>& dimensions,

@@ -18,22 +18,25 @@ public:
     // Reads one 4-byte integer; false on a short read.
     static bool readInt(QIODevice& file, qint32& value);
 
-    // Whether a grid file of that layout has exactly the size its header announces.
+    // Whether a grid file of that layout has exactly the size its header announces and, unformatted,
+    // markers of the right length around every record.
     static bool isGridLayout(const QString& fileName, bool unformatted, int realSize, bool multiBlock, bool is3D,
                              bool blanking);
-    // Whether a solution file of that layout has exactly the size its header announces.
+    // Whether a solution file of that layout has exactly the size its header announces and,
+    // unformatted, markers of the right length around every record.
     // kind: 0 Q file, 1 function file, 2 grid file with blanking values, 3 grid file.
     static bool isSolutionLayout(const QString& fileName, bool unformatted, int realSize, bool multiBlock, int kind,
                                  bool is3D);
 
-    // Reads the block dimensions of a binary or unformatted grid file of the kind; false on a short
-    // read or counts outside the layout's bounds.
+    // Reads the block dimensions of a binary or unformatted grid file of the kind; false when the
+    // file no longer fits the kind's layout (counts out of bounds, another size, wrong markers).
     static bool readGridHeader(QIODevice& file, FileType_e type, QVector<IVector3D>& dimensions);
     // Byte position of the X array of the block.
     static qint64 gridBlockPosition(FileType_e type, const QVector<IVector3D>& dimensions, qint64 block);
 
     // Reads the block dimensions and, for function files, each block's variable count of a
-    // solution file of the kind (other kinds give no counts); false when the header does not fit.
+    // solution file of the kind (other kinds give no counts); false when the file no longer fits
+    // the kind's layout, whatever kind a cache holds for it.
     static bool readSolutionHeader(QIODevice& file, FileType_e type, QVector<IVector3D>& dimensions,
                                    QVector<qint64>* variableCounts);
     // Byte position of variable v of the block; counts holds the variables of each block.
@@ -47,10 +50,4 @@ public:
     {
         return block < 0 || block >= dimensions.size() ? IVector3D(0, 0, 0) : dimensions.at(int(block));
     }
-
-private:
-    // Reads the block count (multi-block files, at least minimumBlocks) and each block's I, J, (K)
-    // and, for function files, V.
-    static bool readHeader(QIODevice& file, bool unformatted, bool multiBlock, bool is3D, bool functionFile,
-                           qint32 minimumBlocks, QVector<IVector3D>& dimensions, QVector<qint64>* variableCounts);
 };

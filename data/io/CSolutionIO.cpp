@@ -198,9 +198,10 @@ TaskStatus_e CSolutionIO::LoadStructred(IStructredSolution* solution)
     QVector<qint64> counts(dimensions.size(), getSolutionCount(name));
     QFile file(name);
     if (isFFile(type)) {
+        // Counts and dimensions of a file rewritten since they were kept must agree with it again.
         QVector<IVector3D> header;
         if (!file.open(QIODevice::ReadOnly) || !CPlot3DFile::readSolutionHeader(file, type, header, &counts) ||
-            counts.size() != dimensions.size())
+            header != dimensions)
             counts = QVector<qint64>(dimensions.size(), 0);
         file.close();
     }

@@ -23,6 +23,87 @@ double field(const QByteArray& record, int start)
     const int end = qMin(start + g_nFieldWidth, record.size());
     return CDecimalText::atof(record.constData() + start, record.constData() + end);
 }
+
+// The boundary faces of a boundary file, parsed before the grid is touched.
+struct SBoundaries
+{
+    QStringList names;
+    BCPolygonList polygons;
+    QVector<qint64> referenced;
+    // Faces that named a vertex number below 0 or above the vertex count, and the first such line.
+    qint64 missingVertexFaces = 0;
+    qint64 firstMissingLine = 0;
+};
+
+// Parses the lines of a boundary file for a grid of count vertices; false when the text ends
+// inside a line (a cut file), which would otherwise make a boundary of the cut text.
+bool parseBoundaries(const QByteArray& text, qint64 count, SBoundaries& out)
+{
+    const QList<QByteArray> lines = text.split('\n');
+    if (!lines.last().trimmed().isEmpty())
+        return false;
+    for (int l = 0; l < lines.size(); ++l) {
+        QList<QByteArray> used;
+        for (const QByteArray& f : lines.at(l).trimmed().split(' ')) {
+            if (!f.isEmpty())
+                used.append(f);
+        }
+        if (used.size() < 6)
+            continue;
+        const QString name = QString::fromUtf8(used.last());
+        int position = out.names.indexOf(name);
+        if (position < 0) {
+            out.names.append(name);
+            out.polygons.append(QVector<QVector<qint64>>());
+            position = out.names.size() - 1;
+        }
+        QVector<qint64> face;
+        bool parsed = true;
+        bool missing = false;
+        for (int f = 1; f <= 4; ++f) {
+            bool ok = false;
+            const qint64 v = used.at(f).toLongLong(&ok, 10);
+            if (!ok) {
+                parsed = false;
+                break;
+            }
+            // 0 leaves a corner out (a triangle); other numbers outside the file are skipped too,
+            // but reported.
+            if (v >= 1 && v <= count) {
+                face.append(v - 1);
+                out.referenced.append(v - 1);
+            } else if (v != 0) {
+                missing = true;
+            }
+        }
+        if (missing && out.missingVertexFaces++ == 0)
+            out.firstMissingLine = l + 1;
+        if (parsed && face.size() >= 3)
+            out.polygons[position].append(face);
+    }
+    return true;
+}
+}
+
+qint64 CStarCDReader::recordLength(QIODevice& file)
+{
+    const qint64 size = file.size();
+    bool fits64 = size > 0 && size % 64 == 0;
+    bool fits65 = size > 0 && size % 65 == 0;
+    // Chunks of a multiple of both lengths keep every record end at the same place in each chunk.
+    const qint64 chunk = 64 * 65 * 256;
+    if (!file.seek(0))
+        return 0;
+    for (qint64 start = 0; start < size && (fits64 || fits65); start += chunk) {
+        const QByteArray bytes = file.read(qMin(chunk, size - start));
+        if (bytes.size() != qMin(chunk, size - start))
+            return 0;
+        for (int end = 63; fits64 && end < bytes.size(); end += 64)
+            fits64 = bytes.at(end) == '\n';
+        for (int end = 64; fits65 && end < bytes.size(); end += 65)
+            fits65 = bytes.at(end) == '\n';
+    }
+    return fits64 ? 64 : fits65 ? 65 : 0;
 }
 
 TaskStatus_e CStarCDReader::load(IGrid* grid)
@@ -36,66 +117,54 @@ TaskStatus_e CStarCDReader::load(IGrid* grid)
         Debugger()->Debug(QStringLiteral("Failed to open grid file for reading"), DebugLevelError);
         return TaskFailed;
     }
-    const qint64 size = vertexFile.size();
-    const qint64 recordLength = size % 64 == 0 ? 64 : 65;
-    const qint64 count = size / recordLength;
+    // A file cut or rewritten since its kind was told may no longer hold whole records.
+    const qint64 recordBytes = recordLength(vertexFile);
+    if (recordBytes == 0) {
+        Debugger()->Debug(QStringLiteral("Grid file %1 holds no vertex records of 64 or 65 bytes").arg(fileName),
+                          DebugLevelError);
+        return TaskFailed;
+    }
+    const qint64 count = vertexFile.size() / recordBytes;
+
+    SBoundaries boundaries;
+    QFile boundaryFile(basePath + QStringLiteral(".bnd"));
+    const bool hasBoundaries = boundaryFile.exists() && boundaryFile.open(QIODevice::ReadOnly);
+    if (hasBoundaries) {
+        const QByteArray text = boundaryFile.readAll();
+        boundaryFile.close();
+        if (!parseBoundaries(text, count, boundaries)) {
+            Debugger()->Debug(QStringLiteral("Boundary file %1 ends inside a line").arg(boundaryFile.fileName()),
+                              DebugLevelError);
+            return TaskFailed;
+        }
+        if (boundaries.missingVertexFaces > 0) {
+            Debugger()->Debug(QStringLiteral("Boundary file %1: %2 faces name vertices that the %3 vertices of the "
+                                             "grid file do not hold, the first on line %4; those vertices are left out")
+                                  .arg(boundaryFile.fileName())
+                                  .arg(boundaries.missingVertexFaces)
+                                  .arg(count)
+                                  .arg(boundaries.firstMissingLine),
+                              DebugLevelError);
+        }
+    }
+
     if (!grid->allocateMemory(count)) {
         Debugger()->Debug(QStringLiteral("failed to assign memory of %1").arg(count), DebugLevelDetail);
         return TaskMemoryRefused;
     }
     grid->setDimension(IVector3D(count, 1, 1));
     double* coordinates[3] = {grid->getDoubleVec(X), grid->getDoubleVec(Y), grid->getDoubleVec(Z)};
-
-    QVector<qint64> referenced;
-    QFile boundaryFile(basePath + QStringLiteral(".bnd"));
-    if (boundaryFile.exists() && boundaryFile.open(QIODevice::ReadOnly)) {
-        QStringList& names = grid->getBCNameList(false);
-        BCPolygonList& polygons = grid->getBCPolygonList(false);
-        names.clear();
-        polygons.clear();
-        const QByteArray text = boundaryFile.readAll();
-        boundaryFile.close();
-        for (const QByteArray& rawLine : text.split('\n')) {
-            const QList<QByteArray> fields = rawLine.trimmed().split(' ');
-            QList<QByteArray> used;
-            for (const QByteArray& f : fields) {
-                if (!f.isEmpty())
-                    used.append(f);
-            }
-            if (used.size() < 6)
-                continue;
-            const QString name = QString::fromUtf8(used.last());
-            int position = names.indexOf(name);
-            if (position < 0) {
-                names.append(name);
-                polygons.append(QVector<QVector<qint64>>());
-                position = names.size() - 1;
-            }
-            QVector<qint64> face;
-            bool parsed = true;
-            for (int f = 1; f <= 4; ++f) {
-                bool ok = false;
-                const qint64 v = used.at(f).toLongLong(&ok, 10);
-                if (!ok) {
-                    parsed = false;
-                    break;
-                }
-                if (v >= 1 && v <= count) {
-                    face.append(v - 1);
-                    referenced.append(v - 1);
-                }
-            }
-            if (parsed && face.size() >= 3)
-                polygons[position].append(face);
-        }
+    if (hasBoundaries) {
+        grid->getBCNameList(false) = boundaries.names;
+        grid->getBCPolygonList(false) = boundaries.polygons;
     }
 
+    QVector<qint64>& referenced = boundaries.referenced;
     std::sort(referenced.begin(), referenced.end());
     referenced.erase(std::unique(referenced.begin(), referenced.end()), referenced.end());
     for (qint64 k : referenced) {
-        if (!vertexFile.seek(k * recordLength))
+        if (!vertexFile.seek(k * recordBytes))
             continue;
-        // A record may be short or damaged: fields are cut only from the bytes read.
         const QByteArray record = vertexFile.readLine(100);
         if (record.isEmpty())
             continue;

@@ -3,6 +3,7 @@
 #include "data/task/TaskStatus.h"
 
 class IGrid;
+class QIODevice;
 
 // Reads a STAR-CD grid: the vertex file (fixed-length text records, one
 // vertex per record) and the boundary file beside it (the same base name with
@@ -14,4 +15,7 @@ public:
     // Fills the grid named by the grid's file name: dimension (N, 1, 1), coordinates, and the
     // boundary-condition names with their faces.
     static TaskStatus_e load(IGrid* grid);
+    // Length of the vertex records of an open vertex file: 64 when a line feed ends every 64 bytes,
+    // else 65 when one ends every 65 bytes; 0 when neither holds (an empty or cut file).
+    static qint64 recordLength(QIODevice& file);
 };

@@ -7,6 +7,9 @@
 #include <QOpenGLFunctions_2_1>
 #include <QSurfaceFormat>
 
+#include <dlfcn.h>
+#include <link.h>
+
 namespace
 {
 // The program's surface format, without multisampling so that pixels read back exactly.
@@ -23,6 +26,22 @@ bool platformHasOpenGL()
 {
     const QString platform = QGuiApplication::platformName();
     return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+// Mesa unloads its driver when the display closes, and what the driver's globals still held
+// then shows as leaked at exit; the driver stays loaded instead.
+void keepDriverLoaded()
+{
+    QList<QByteArray> drivers;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+            const QByteArray path(info->dlpi_name);
+            if (path.endsWith("_dri.so"))
+                static_cast<QList<QByteArray>*>(data)->append(path);
+            return 0;
+        },
+        &drivers);
+    for (const QByteArray& path : drivers)
+        dlopen(path.constData(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
 }
 } // namespace
 
@@ -51,6 +70,7 @@ CGLTestContext::CGLTestContext(int width, int height, CGLTestContext* share) : m
     if (!m_pFramebuffer->isValid() || !m_pFramebuffer->bind())
         return;
     m_pFunctions->glViewport(0, 0, width, height);
+    keepDriverLoaded();
     m_bValid = true;
 }
 

@@ -1,6 +1,8 @@
 #include "core/CByteWriter.h"
 #include "core/CDataPack.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -217,4 +219,110 @@ TEST(CDataPackFormat, NestingDeeperThanAnyStoredPackIsRefused)
     for (int depth = 20; depth < 200; ++depth)
         bytes = wrap(bytes);
     EXPECT_FALSE(pack.loadFromByteArray(bytes, 1.0));
+}
+
+namespace
+{
+QByteArray fixture(const char* name)
+{
+    QFile file(QStringLiteral(TAVLO_TEST_DATA_DIR "/faults/datapack/") + QLatin1String(name));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+    return file.readAll();
+}
+
+// A pack of one font entry (or one colour entry), as the writer lays it out, with bytes of the
+// value's stream replaced.
+QByteArray packWith(const char* key, const QFont* font, const QColor* colour)
+{
+    CDataPack pack;
+    if (font)
+        pack.setParameter(key, *font, QFont(QStringLiteral("NoSuchFamily"), 3));
+    if (colour)
+        pack.setParameter(key, *colour, QColor(Qt::black));
+    return pack.saveToByteArray();
+}
+}
+
+TEST(CDataPackFormat, EveryFontFieldAndColourSpecReadsBack)
+{
+    QFont font(QStringLiteral("Sans"), 13, QFont::DemiBold, true);
+    font.setStyleName(QStringLiteral("Oblique"));
+    font.setFamilies({QStringLiteral("Sans"), QStringLiteral("Serif")});
+    font.setUnderline(true);
+    font.setStretch(QFont::Condensed);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
+    font.setWordSpacing(2.0);
+    font.setHintingPreference(QFont::PreferFullHinting);
+    font.setCapitalization(QFont::Capitalize);
+    font.setStyleHint(QFont::Fantasy, QFont::PreferOutline);
+    QFont pixelFont(QStringLiteral("Mono"));
+    pixelFont.setPixelSize(17);
+    CDataPack pack;
+    pack.setParameter("Font", font, QFont());
+    pack.setParameter("Pixel", pixelFont, QFont());
+    const QVector<QColor> colours{QColor(), QColor(1, 2, 3, 4), QColor::fromHsv(200, 100, 50), QColor::fromCmyk(1, 2, 3, 4),
+                                  QColor::fromHsl(300, 20, 10), QColor::fromRgbF(1.5, -0.25, 0.5)};
+    for (int c = 0; c < colours.size(); ++c)
+        pack.setParameter(QString("Colour%1").arg(c), colours.at(c), QColor(9, 9, 9));
+
+    CDataPack loaded;
+    ASSERT_TRUE(loaded.loadFromByteArray(pack.saveToByteArray(), 1.0));
+    EXPECT_EQ(loaded.getParameterFont("Font", QFont()), font);
+    EXPECT_EQ(loaded.getParameterFont("Font", QFont()).families(), font.families());
+    EXPECT_EQ(loaded.getParameterFont("Pixel", QFont()).pixelSize(), 17);
+    for (int c = 0; c < colours.size(); ++c) {
+        const QColor read = loaded.getParameterColor(QString("Colour%1").arg(c), QColor(9, 9, 9));
+        EXPECT_EQ(read.spec(), colours.at(c).spec()) << c;
+        EXPECT_EQ(read, colours.at(c)) << c;
+    }
+    EXPECT_EQ(loaded.saveToByteArray(), pack.saveToByteArray());
+}
+
+TEST(CDataPackFormat, DamagedFontsAndColoursFailTheLoad)
+{
+    const QFont font(QStringLiteral("Sans"), 11);
+    const QColor colour(1, 2, 3);
+    const QByteArray fontBytes = packWith("F", &font, nullptr);
+    const QByteArray colourBytes = packWith("C", nullptr, &colour);
+    // Fields of the font's stream are found counting back from its end: the family list's count
+    // (4 bytes), the capitalisation, the hinting preference, ..., the style hint 23 bytes back.
+    CByteWriter stream;
+    stream << font;
+    const int fontEnd = fontBytes.indexOf(stream.bytes()) + stream.bytes().size();
+    ASSERT_GT(fontEnd, stream.bytes().size());
+    auto patched = [](QByteArray bytes, int at, const QByteArray& with) { return bytes.replace(at, with.size(), with); };
+    // The colour's stream: spec byte, alpha, red, green, blue.
+    const int spec = colourBytes.indexOf(QByteArray::fromHex("01" "FFFF" "0101" "0202" "0303"));
+    ASSERT_GT(spec, 0);
+    ASSERT_EQ(colourBytes.at(spec), char(QColor::Rgb));
+
+    struct SCase
+    {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"shared: a family list of 0x7FFFFFFF names", fixture("qfont-family-count-7fffffff")},
+        {"shared: colour spec byte 0x2D", fixture("qcolor-spec-byte-2d")},
+        {"family list longer than the bytes left", patched(fontBytes, fontEnd - 4, QByteArray::fromHex("00100000"))},
+        {"capitalisation 5", patched(fontBytes, fontEnd - 5, QByteArray::fromHex("05"))},
+        {"hinting preference 4", patched(fontBytes, fontEnd - 6, QByteArray::fromHex("04"))},
+        {"style hint 9", patched(fontBytes, fontEnd - 23, QByteArray::fromHex("09"))},
+        {"font cut inside its fields", fontBytes.left(fontEnd - 8)},
+        {"colour spec 6", patched(colourBytes, spec, QByteArray::fromHex("06"))},
+        {"colour spec -1", patched(colourBytes, spec, QByteArray::fromHex("FF"))},
+    };
+    CDataPack marker;
+    marker.setParameter("Keep", 1LL, 0LL);
+    const QByteArray before = marker.saveToByteArray();
+    for (const SCase& c : cases) {
+        CDataPack pack = marker;
+        EXPECT_FALSE(pack.loadFromByteArray(c.bytes, 1.0)) << c.what;
+        EXPECT_EQ(pack.saveToByteArray(), before) << c.what;
+    }
+    // The unpatched packs load.
+    CDataPack pack;
+    EXPECT_TRUE(pack.loadFromByteArray(fontBytes, 1.0));
+    EXPECT_EQ(pack.getParameterFont("F", QFont()), font);
+    EXPECT_TRUE(pack.loadFromByteArray(colourBytes, 1.0));
+    EXPECT_EQ(pack.getParameterColor("C", QColor()), colour);
 }

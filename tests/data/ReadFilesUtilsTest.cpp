@@ -1,6 +1,6 @@
 #include "data/ReadFilesUtils.h"
 
-#include "data/CDebugCapture.h"
+#include "common/CDebugCapture.h"
 #include "common/CScriptedPrompt.h"
 
 #include <gtest/gtest.h>

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace
 {
 class ItemTest : public ::testing::Test
@@ -121,6 +123,12 @@ TEST_F(ItemTest, IdentificationMatchesWithTheImportOffset)
     shifted.setName("Rudder", 0);
     EXPECT_FALSE(shifted.isMatchIdentification(bytes, 10));
     EXPECT_FALSE(shifted.isMatchIdentification(QByteArray(), 10));
+
+    // A stored id that the offset would carry past 64 bits names no item.
+    saved.setId(std::numeric_limits<qint64>::max());
+    shifted.setName("Fin", 0);
+    shifted.setId(std::numeric_limits<qint64>::min() + 1);
+    EXPECT_FALSE(shifted.isMatchIdentification(saved.saveIdentification(), 2));
 }
 
 TEST_F(ItemTest, ConvertFlipsOnlyWhenApplied)

@@ -1,3 +1,4 @@
+#include "common/CDebugCapture.h"
 #include "framework/CPreferences.h"
 
 #include <QFile>
@@ -200,6 +201,38 @@ TEST(CPreferences, DamagedStoreKeepsWhatItCannotRead)
     EXPECT_EQ(preferences.m_UsedVariableList.size(), 1);
     preferences.RemoveVariableFormula(1);
     EXPECT_TRUE(preferences.m_VariableNameList.isEmpty());
+}
+
+TEST(CPreferences, DamagedPackInTheStoreIsReportedOnceAndReplaced)
+{
+    // Data-pack bytes whose font claims 0x7FFFFFFF family names.
+    QFile damaged(TAVLO_TEST_DATA_DIR "/faults/datapack/qfont-family-count-7fffffff");
+    ASSERT_TRUE(damaged.open(QIODevice::ReadOnly));
+    const QString application = storeName();
+    {
+        QSettings settings(QSettings::UserScope, "MORVEK", application);
+        settings.setValue("data", damaged.readAll());
+        settings.setValue("variable/id", QStringList({"1"}));
+        settings.setValue("variable/name", QStringList({"a"}));
+        settings.setValue("variable/formula", QStringList({"<p>*2"}));
+        settings.setValue("variable/position", QStringList({"0"}));
+    }
+    const QString report =
+        QString("Damaged preferences in %1 replaced by the defaults").arg(settingsPath(application));
+    CDebugCapture log;
+    CPreferences preferences;
+    preferences.loadPreferences("MORVEK", application);
+    EXPECT_EQ(log.count(report), 1);
+    EXPECT_TRUE(preferences.isEmpty());
+    EXPECT_EQ(preferences.m_nPointSize, 8);
+    EXPECT_EQ(preferences.m_VariableFormulaList, QStringList{"<p>*2"});
+    EXPECT_EQ(QSettings(QSettings::UserScope, "MORVEK", application).value("data").toByteArray(),
+              CDataPack().saveToByteArray());
+
+    CPreferences next;
+    next.loadPreferences("MORVEK", application);
+    EXPECT_EQ(log.count(report), 1);
+    EXPECT_EQ(next.m_VariableNameList, QStringList{"a"});
 }
 
 TEST(CPreferences, AssignmentKeepsTheAcceleratorTable)

@@ -106,11 +106,90 @@ TEST_F(SimulationTest, LoadReplacesAnItemOfAnotherClassAndSkipsUnknownOnes)
         CTestItem item;
         item.setId(id);
         item.setItemType(id == 2 ? 42 : 2);
+        item.setItemKind(0);
         writer << id << qint64(0) << item.getItemType() << qint64(0) << item.saveToByteArray();
     }
     ASSERT_TRUE(sim->loadFromByteArray(writer.bytes(), 1.7));
     EXPECT_EQ(sim->itemKeys(), (QStringList{"1:0", "3:0"}));
     EXPECT_EQ(sim->getItem(1, 0)->getItemType(), 2);
+}
+
+namespace
+{
+// One item entry of simulation bytes: the entry's ids, type and kind, and the bytes of a test item
+// that carries the given ids (by default those of the entry).
+struct SEntry
+{
+    qint64 id;
+    qint64 type = 0;
+    qint64 bytesId = -1;
+    qint64 childId = -1;
+    QString name = QString();
+};
+
+QByteArray simulationBytes(const QVector<SEntry>& entries, const QString& simulationName = QString())
+{
+    CTestSimulation source;
+    source.setName(simulationName);
+    CByteWriter writer;
+    writer << source.CDataPack::saveToByteArray() << qint64(entries.size());
+    for (const SEntry& e : entries) {
+        CTestItem item;
+        item.setId(e.bytesId == -1 ? e.id : e.bytesId);
+        item.setItemType(e.type);
+        item.setItemKind(0);
+        item.setName(e.name, 0);
+        if (e.childId != -1)
+            item.setParameter("#ChildIdList", QVector<long long>{e.childId}, QVector<long long>());
+        writer << e.id << qint64(0) << e.type << qint64(0) << item.saveToByteArray();
+    }
+    return writer.bytes();
+}
+}
+
+TEST_F(SimulationTest, ItemsThatCannotLoadLeaveTheSimulationAsItWas)
+{
+    const qint64 max = std::numeric_limits<qint64>::max();
+    const struct
+    {
+        const char* what;
+        bool importing;
+        QVector<SEntry> entries;
+    } cases[] = {
+        {"an item whose bytes carry another id", false, {{1}, {2, 0, 7}}},
+        {"a replaced item, then one whose bytes carry another id", false, {{1, 3}, {2, 0, 1}, {3}}},
+        {"two entries naming one item", false, {{1}, {1}}},
+        {"an entry whose id -1 asks for a new one", false, {{1}, {-1}}},
+        {"an imported id that overflows with the import offset", true, {{1}, {max - 1}}},
+        {"the last possible id", false, {{1}, {max}}},
+        {"an imported child id that overflows with the import offset", true, {{1}, {2, 0, -1, max - 1}}},
+    };
+    sim->add(0)->setName("A", 0);
+    sim->add(0)->setName("B", 0);
+    sim->setName("Keep");
+    const QVector<CItem*> items = sim->getItemList(-1);
+    const QByteArray before = sim->saveToByteArray();
+    for (const auto& c : cases) {
+        sim->setIsImporting(c.importing);
+        sim->setImportIdOffset(c.importing ? sim->generateItemId() : 0);
+        EXPECT_FALSE(sim->loadFromByteArray(simulationBytes(c.entries, "Other"), 1.7)) << c.what;
+        sim->setImportIdOffset(0);
+        sim->setIsImporting(false);
+        EXPECT_EQ(sim->saveToByteArray(), before) << c.what;
+        EXPECT_EQ(sim->getItemList(-1), items) << c.what;
+        EXPECT_EQ(sim->getItem(2, 0), items.at(1)) << c.what;
+    }
+    // The same entries with matching ids load.
+    ASSERT_TRUE(sim->loadFromByteArray(simulationBytes({{1, 0, -1, -1, "C"}, {2}, {3}}), 1.7));
+    EXPECT_EQ(sim->itemKeys(), (QStringList{"1:0", "2:0", "3:0"}));
+    EXPECT_EQ(sim->getItem(1, 0), items.at(0));
+    EXPECT_EQ(sim->getItem(1, 0)->getName(0), QString("C"));
+
+    // Opening a file into an empty simulation leaves it empty.
+    CTestSimulation empty;
+    EXPECT_FALSE(empty.loadFromByteArray(simulationBytes({{1}, {2}, {3, 0, 9}}), 1.7));
+    EXPECT_EQ(empty.getItemCount(), 0);
+    EXPECT_EQ(empty.saveToByteArray(), CTestSimulation().saveToByteArray());
 }
 
 TEST_F(SimulationTest, LookupOverItemsSharingAnId)

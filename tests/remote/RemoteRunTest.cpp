@@ -53,12 +53,19 @@ TEST_F(RemoteRunnerTest, OutputComesInWholeLinesAndTheRestAtTheClose)
     SRunLog log(connection);
     EXPECT_EQ(connection.runProcess("printf 'a\\nb\\nc'", false), 1);
     ASSERT_TRUE(waitFor([&] { return log.closed(1); }));
-    EXPECT_EQ(log.events, QStringList({"started 1", "out a\nb", "out c", "closed 1 0"}));
+    // The output may come in several pieces: each read before the close holds whole lines
+    // (or nothing while a line is incomplete), and the close gives the unfinished rest.
+    ASSERT_GE(log.events.size(), 3);
+    EXPECT_EQ(log.events.first(), "started 1");
+    EXPECT_EQ(log.events.mid(log.events.size() - 2), QStringList({"out c", "closed 1 0"}));
+    QStringList lines = log.events.mid(1, log.events.size() - 3);
+    lines.removeAll("out ");
+    EXPECT_EQ(lines.join('\n').remove("out "), "a\nb");
 
     // Standard error comes as it arrives, partial lines included.
     EXPECT_EQ(connection.runProcess("printf 'x\\ny' >&2; exit 3", false), 2);
     ASSERT_TRUE(waitFor([&] { return log.closed(2); }));
-    EXPECT_EQ(log.events.mid(4, 1), QStringList("started 2"));
+    EXPECT_GT(log.events.indexOf("started 2"), log.events.indexOf("closed 1 0"));
     EXPECT_EQ(log.events.last(), "closed 2 3");
     EXPECT_EQ(log.events.filter("err ").join("").remove("err "), "x\ny");
 }

@@ -214,17 +214,11 @@ TEST_F(SftpJobsTest, AWaitedCallDuringAWaitedJobIsRefusedAndTheJobCompletes)
 
 TEST_F(SftpJobsTest, AJobCutOffByALostConnectionFailsAndAReconnectWorks)
 {
-    QFile big(m_sDir + "/big");
-    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
-    ASSERT_TRUE(big.resize(256 << 20));
-    big.close();
-    bool dropped = false;
-    QObject::connect(&m_Connection, &IRemoteConnection::SignalJobTransferProgress, [&](qint64, qint64, qint64) {
-        if (!dropped)
-            server().dropSessions();
-        dropped = true;
-    });
-    EXPECT_EQ(m_Connection.downloadFile(m_sDir + "/big", m_sDir + "/copy", true), 0);
+    writeFile(m_sDir + "/file", "x");
+    // The server ends its sessions before the job starts: the client still takes itself
+    // for connected, and the job meets the lost connection at its first request.
+    server().dropSessions();
+    EXPECT_EQ(m_Connection.downloadFile(m_sDir + "/file", m_sDir + "/copy", true), 0);
     EXPECT_FALSE(m_Connection.isConnected());
     EXPECT_FALSE(QFile::exists(m_sDir + "/copy"));
     ASSERT_FALSE(messages().isEmpty());

@@ -1,7 +1,7 @@
 #include "data/grid/CGridDoublePrecision.h"
 #include "data/grid/CGridSinglePrecision.h"
 
-#include "data/CDebugCapture.h"
+#include "common/CDebugCapture.h"
 #include "data/grid/CTestGridReader.h"
 #include "data/grid/GridTestSupport.h"
 

@@ -60,8 +60,8 @@ protected:
     }
 };
 
-// Overwrites one word of a stored connectivity (the data set of a CGNS node in its HDF5 file).
-bool setConnectivityWord(const QString& file, const char* dataset, int index, int value)
+// Overwrites one word of a node's stored array (the data set of a CGNS node in its HDF5 file).
+bool setStoredWord(const QString& file, const char* dataset, int index, int value)
 {
     const hid_t h = H5Fopen(QFile::encodeName(file).constData(), H5F_ACC_RDWR, H5P_DEFAULT);
     if (h < 0)
@@ -226,7 +226,7 @@ TEST_F(CGNSGridTest, UnreadableOrDamagedFilesFailWithoutEndingTheProcess)
         const QString name = write(c.name, c.zone);
         if (QString(c.name) == "short.cgns") {
             // The second element's type word becomes one of 125 nodes: the section ends before them.
-            ASSERT_TRUE(setConnectivityWord(name, "/Base/Zone/cells/ElementConnectivity/ data", 5,
+            ASSERT_TRUE(setStoredWord(name, "/Base/Zone/cells/ElementConnectivity/ data", 5,
                                             CGNS_ENUMV(HEXA_125)));
         }
         EXPECT_EQ(read(name)->status, TaskFailed) << c.name;
@@ -332,4 +332,97 @@ TEST_F(CGNSGridTest, CGNSGridsLoadTheirCellsOnFirstRead)
     CGridDoublePrecision structured;
     structured.setData(name, 0, IVector3D(0, 1, 1), IVector3D(1, 1, 1), false);
     EXPECT_EQ(CGridIO().loadUnstructuredGrid(&structured), TaskInvalid);
+}
+
+namespace
+{
+QString faultFile(const QString& name)
+{
+    return QStringLiteral(TAVLO_TEST_DATA_DIR "/faults/cgns/") + name;
+}
+}
+
+TEST_F(CGNSGridTest, DamagedContainersFailWithoutReachingTheLibrary)
+{
+    // Probing a valid ADF file leaves state in the library that the next probe of a short file
+    // trips over; such a file never reaches it.
+    EXPECT_TRUE(IsCGNSFile(faultFile("adf-then-short/1-valid-adf.cgns")));
+    EXPECT_FALSE(IsCGNSFile(faultFile("adf-then-short/2-short-file.txt")));
+    for (int size : {1, 6, 32, 200}) {
+        EXPECT_TRUE(IsCGNSFile(faultFile("adf-then-short/1-valid-adf.cgns")));
+        EXPECT_FALSE(IsCGNSFile(CFileTest::write(QString("short%1.cgns").arg(size), QByteArray(size, 'a')))) << size;
+    }
+    // An ADF header whose end-of-file mark lies beyond the file: the library's reading overflows.
+    EXPECT_FALSE(IsCGNSFile(faultFile("damaged-adf-probe-overflow.cgns")));
+    EXPECT_EQ(read(faultFile("damaged-adf-probe-overflow.cgns"))->status, TaskInvalid);
+    // A whole header the library accepts, then fails to open.
+    CLogCapture log;
+    const QString openFails = faultFile("damaged-adf-open-fails.cgns");
+    EXPECT_TRUE(CGridIO().ReadScalarNames(openFails).isEmpty());
+    EXPECT_EQ(read(openFails)->status, TaskFailed);
+    EXPECT_TRUE(log.contains("Failed to open for reading file: " + openFails));
+    // Neither a folder nor a missing file is opened.
+    QDir(m_Dir.path()).mkdir("folder.cgns");
+    EXPECT_FALSE(IsCGNSFile(path("folder.cgns")));
+    EXPECT_TRUE(CGridIO().ReadScalarNames(path("folder.cgns")).isEmpty());
+    EXPECT_TRUE(CGridIO().ReadScalarNames(path("none.cgns")).isEmpty());
+}
+
+TEST_F(CGNSGridTest, ZoneCountsBeyondWhatTheArraysHoldFailBeforeAllocating)
+{
+    CLogCapture log;
+    const QString claims = faultFile("zone-claims-336M-cells.cgns");
+    const auto r = read(claims);
+    EXPECT_EQ(r->status, TaskFailed);
+    EXPECT_EQ(r->cells.size(), 0);
+    EXPECT_EQ(r->grid->getDimension(), IVector3D(0, 1, 1));
+    EXPECT_TRUE(log.contains("CGNS file " + claims + " announces 336658690 cells, more than its sections hold"));
+
+    // At least four connectivity entries a cell: the 18 entries of the zone's sections hold four.
+    SCGNSZone manyCells = typedZone();
+    manyCells.cells = 5;
+    SCGNSZone fourCells = typedZone();
+    fourCells.cells = 4;
+    EXPECT_EQ(read(write("many.cgns", manyCells))->status, TaskFailed);
+    EXPECT_TRUE(log.contains("CGNS file " + path("many.cgns") + " announces 5 cells, more than its sections hold"));
+    // The cell table then has the announced size and holds the two cells the sections give.
+    const auto four = read(write("four.cgns", fourCells));
+    EXPECT_EQ(four->status, TaskDone);
+    ASSERT_EQ(four->cells.size(), 4);
+    EXPECT_EQ(four->cells.cell(1).nPointCount, 8);
+    EXPECT_EQ(four->cells.cell(2).nPointCount, 0);
+
+    // A vertex count above what the coordinate arrays hold: the library refuses to open the file.
+    const QString shortArrays = write("vertices.cgns", typedZone());
+    ASSERT_TRUE(setStoredWord(shortArrays, "/Base/Zone/ data", 0, 12));
+    EXPECT_EQ(read(shortArrays)->status, TaskFailed);
+    EXPECT_TRUE(log.contains("Failed to open for reading file: " + shortArrays));
+}
+
+TEST_F(CGNSGridTest, LongPathsReachTheLibraryThroughAShortName)
+{
+    // A folder deep enough that every path in it is longer than the library's message buffers hold.
+    QString deep = m_Dir.path();
+    while (deep.size() < 260)
+        deep += QStringLiteral("/a-rather-long-folder-name");
+    ASSERT_TRUE(QDir().mkpath(deep));
+    const QString grid = deep + "/grid.cgns";
+    ASSERT_TRUE(writeCGNS(grid, typedZone()));
+    EXPECT_TRUE(IsCGNSFile(grid));
+    const auto r = read(grid);
+    ASSERT_EQ(r->status, TaskDone);
+    EXPECT_EQ(r->names, QStringList{"WALL"});
+    EXPECT_EQ(r->cells.size(), 2);
+
+    // A layout naming a missing part and one the library cannot open, both under long paths.
+    QFile::copy(faultFile("damaged-adf-open-fails.cgns"), deep + "/damaged.cgns");
+    CLogCapture log;
+    for (const QString& part : {QStringLiteral("missing.cgns"), QStringLiteral("damaged.cgns")}) {
+        ASSERT_TRUE(writeLayout(deep + "/grid.fvlayout", {part}));
+        EXPECT_EQ(read(deep + "/grid.fvlayout")->status, TaskFailed) << qPrintable(part);
+        EXPECT_TRUE(log.contains("Failed to open for reading file: " + QDir::cleanPath(deep + "/" + part)))
+            << qPrintable(part);
+    }
+    int handle = -1;
+    EXPECT_FALSE(CCGNSReader().OpenFile(&handle, grid));
 }

@@ -8,6 +8,7 @@
 #include "data/io/CGridIO.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -109,4 +110,85 @@ TEST_F(StarCDTest, MissingVertexFileFails)
     CLogCapture log;
     load(m_Dir.filePath("none.vrt"), TaskFailed);
     EXPECT_TRUE(log.contains("Failed to open grid file for reading"));
+}
+
+TEST_F(StarCDTest, RecordsOf65BytesWhoseCountIsAMultipleOf64AreNotTakenFor64ByteRecords)
+{
+    // 64 records of 65 bytes (4160 bytes, a multiple of 64) with vertex n at (n, 2n, 3n); the
+    // boundary file names vertices 1-4 and 61-64.
+    const QString fixtures = QStringLiteral(TAVLO_TEST_DATA_DIR "/faults/starcd/");
+    QFile::copy(fixtures + "mesh.vrt", path("mesh.vrt"));
+    QFile::copy(fixtures + "mesh.bnd", path("mesh.bnd"));
+    EXPECT_EQ(CGridIO::getFileType(path("mesh.vrt"), false, true), FileType_UnstructuredASCII);
+    EXPECT_EQ(CGridIO::getGridDimensionList(path("mesh.vrt")), QVector<IVector3D>{IVector3D(64, 1, 1)});
+    auto grid = load(path("mesh.vrt"));
+    EXPECT_EQ(grid->getDimension(), IVector3D(64, 1, 1));
+    for (qint64 n : {1, 4, 61, 64})
+        EXPECT_EQ(grid->getP(IVector3D(n, 1, 1)), DVector3D(n, 2.0 * n, 3.0 * n)) << n;
+}
+
+TEST_F(StarCDTest, CutOrRewrittenVertexFilesFailEvenWithTheirKindKnown)
+{
+    for (int length : {64, 65}) {
+        const QString name = vertices(QString("cut%1.vrt").arg(length), 10, length);
+        write(QString("cut%1.bnd").arg(length), "1 1 2 3 0 0 WALL\n");
+        ASSERT_EQ(CGridIO::getFileType(name, false, true), FileType_UnstructuredASCII);
+        QFile file(name);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray whole = file.readAll();
+        file.close();
+        // Only cuts at a record's end leave whole records.
+        for (int size = 0; size < whole.size(); ++size) {
+            write(QString("cut%1.vrt").arg(length), whole.left(size));
+            CLogCapture log;
+            auto grid = load(name, size > 0 && size % length == 0 ? TaskDone : TaskFailed);
+            if (size > 0 && size % length == 0) {
+                EXPECT_EQ(grid->getDimension(), IVector3D(size / length, 1, 1));
+                EXPECT_EQ(grid->getP(IVector3D(1, 1, 1)), DVector3D(1.0, 2.0, 3.0));
+            } else {
+                EXPECT_TRUE(log.contains(QString("Grid file %1 holds no vertex records of 64 or 65 bytes").arg(name)))
+                    << length << " " << size;
+            }
+        }
+    }
+}
+
+TEST_F(StarCDTest, DamagedBoundaryFilesFailOrReportWhatTheyLeaveOut)
+{
+    const QString name = vertices("part.vrt", 20);
+    struct SCase
+    {
+        const char* what;
+        QByteArray text;
+        TaskStatus_e status;
+        QStringList names;
+        QString log;
+    } cases[] = {
+        {"cut inside the name of its last line", "1 1 2 3 4 0 WALL\n2 5 6 7 8 0 INL", TaskFailed, {"KEEP"},
+         "Boundary file %1/part.bnd ends inside a line"},
+        {"cut inside a vertex number", "1 1 2 3 4 0 WALL\n2 5 6", TaskFailed, {"KEEP"},
+         "Boundary file %1/part.bnd ends inside a line"},
+        {"faces naming vertices the vertex file does not hold",
+         "1 1 2 3 4 0 WALL\n2 1 2 21 0 0 WALL\n3 5 6 7 -8 0 INLET\n4 1 2 3 9999 0 WALL\n", TaskDone,
+         {"WALL", "INLET"},
+         "Boundary file %1/part.bnd: 3 faces name vertices that the 20 vertices of the grid file do not hold, "
+         "the first on line 2; those vertices are left out"},
+        {"whole lines, blanks after the last", "1 1 2 3 4 0 WALL\n  \n", TaskDone, {"WALL"}, QString()},
+    };
+    for (const SCase& c : cases) {
+        write("part.bnd", c.text);
+        std::unique_ptr<CGridDoublePrecision> grid(new CGridDoublePrecision);
+        grid->setData(name, 0, IVector3D(0, 1, 1), IVector3D(1, 1, 1), false);
+        grid->getBCNameList(false) = QStringList{"KEEP"};
+        CLogCapture log;
+        EXPECT_EQ(CGridIO().LoadUnstructuredStarCDASCII(grid.get()), c.status) << c.what;
+        EXPECT_EQ(grid->getBCNameList(false), c.names) << c.what;
+        if (!c.log.isEmpty()) {
+            EXPECT_TRUE(log.contains(c.log.arg(QFileInfo(name).absolutePath()))) << c.what;
+        }
+        if (c.status == TaskDone && c.names.size() == 2) {
+            EXPECT_EQ(grid->getBCPolygonList(false),
+                      (BCPolygonList{{{0, 1, 2, 3}, {0, 1, 2}}, {{4, 5, 6}}}));
+        }
+    }
 }

@@ -1,7 +1,7 @@
 #include "data/search/CBinaryTree.h"
 #include "data/search/ICompare.h"
 
-#include "data/CDebugCapture.h"
+#include "common/CDebugCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,152 @@
+// PLOT3D files that were cut, or rewritten after their kind was kept.
+
+#include "common/QtPrinters.h"
+#include "data/io/CFileTest.h"
+#include "data/io/CLogCapture.h"
+
+#include "data/grid/CGridDoublePrecision.h"
+#include "data/io/CGridIO.h"
+#include "data/io/CSolutionIO.h"
+#include "data/solution/CSolutionDoublePrecision.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace
+{
+class Plot3DDamageTest : public CFileTest
+{
+protected:
+    // Replaces the 4-byte integer at a byte position of the bytes.
+    static QByteArray patched(QByteArray bytes, int at, qint32 value)
+    {
+        std::memcpy(bytes.data() + at, &value, 4);
+        return bytes;
+    }
+};
+}
+
+TEST_F(Plot3DDamageTest, CutsOfUnformattedFilesAreNeverTakenForAnUnformattedLayout)
+{
+    struct SCase
+    {
+        const char* name;
+        SPlot3DLayout layout;
+        int kind; // -2 grid, -1 grid with blanking, 0-3 solution kinds
+    } cases[] = {
+        {"grid 3-D double single-block", {true, false, true, true}, -2},
+        {"grid 3-D single multi-block with blanking", {true, true, true, false}, -1},
+        {"grid 2-D double multi-block", {true, true, false, true}, -2},
+        {"Q 3-D double multi-block", {true, true, true, true}, 0},
+        {"function 2-D single single-block", {true, false, false, false}, 1},
+        {"blanking 3-D double multi-block", {true, true, true, true}, 2},
+    };
+    for (const SCase& c : cases) {
+        QVector<IVector3D> blocks = {c.layout.is3D ? IVector3D(2, 2, 1) : IVector3D(3, 2, 1)};
+        if (c.layout.multiBlock)
+            blocks.append(c.layout.is3D ? IVector3D(1, 1, 3) : IVector3D(1, 3, 1));
+        const CFileBytes whole = c.kind < 0 ? plot3dGrid(c.layout, blocks, c.kind == -1)
+                                            : plot3dSolution(c.layout, c.kind, blocks, {2, 3});
+        const QString name = write("whole", whole);
+        ASSERT_TRUE(c.kind < 0 ? CGridIO::isUnformatted(CGridIO::getFileType(name, true, false))
+                               : CSolutionIO::isUnformatted(CSolutionIO::getFileType(name)))
+            << c.name;
+        // Every layout's size is a multiple of four bytes.
+        for (int size = 4; size < whole.bytes.size(); size += 4) {
+            FileCaches().clear();
+            const QString cut = write("cut", whole.bytes.left(size));
+            const FileType_e grid = CGridIO::getFileType(cut, true, false);
+            const FileType_e solution = CSolutionIO::getFileType(cut);
+            EXPECT_FALSE(grid != FileType_Unknown && CGridIO::isUnformatted(grid)) << c.name << " " << size;
+            EXPECT_FALSE(solution != FileType_Unknown && CSolutionIO::isUnformatted(solution))
+                << c.name << " " << size;
+        }
+    }
+}
+
+TEST_F(Plot3DDamageTest, EveryRecordMarkerMustFrameItsRecord)
+{
+    SPlot3DLayout layout;
+    layout.unformatted = true;
+    const QVector<IVector3D> blocks = {IVector3D(2, 2, 2), IVector3D(3, 1, 1)};
+    const QByteArray grid = plot3dGrid(layout, blocks).bytes;
+    const QByteArray q = plot3dSolution(layout, 0, blocks).bytes;
+    // Grid: block count record (12 bytes), dimension record (8 + 24), block records of 8 + 192 and 8 + 72.
+    // Q file: the same header, then per block the four reals' record (8 + 32) and the variables' record.
+    struct SCase
+    {
+        const char* what;
+        QByteArray bytes;
+        bool grid;
+    } cases[] = {
+        {"grid: first block's trailing marker", patched(grid, 44 + 4 + 192, 191), true},
+        {"grid: second block's leading marker", patched(grid, 44 + 200, 0), true},
+        {"grid: last trailing marker", patched(grid, grid.size() - 4, 72 * 2), true},
+        {"Q file: second block's reals' trailing marker", patched(q, q.size() - 8 - 120 - 4, 33), false},
+        {"Q file: first block's variables' leading marker", patched(q, 44 + 40, 0), false},
+    };
+    for (const SCase& c : cases) {
+        FileCaches().clear();
+        const QString name = write("marked", c.bytes);
+        if (c.grid)
+            EXPECT_EQ(CGridIO::getFileType(name, true, false), FileType_Unknown) << c.what;
+        else
+            EXPECT_EQ(CSolutionIO::getFileType(name), FileType_Unknown) << c.what;
+    }
+    FileCaches().clear();
+    EXPECT_EQ(CGridIO::getFileType(write("grid", grid), true, false), FileType_e(2));
+    EXPECT_EQ(CSolutionIO::getFileType(write("q", q)), FileType_e(48));
+}
+
+TEST_F(Plot3DDamageTest, FilesRewrittenAfterTheirKindWasKeptAreCheckedAgainstTheirSize)
+{
+    // A 2-D double unformatted multi-block function file (kind 84) of two blocks of three functions.
+    SPlot3DLayout layout{true, true, false, true};
+    const QVector<IVector3D> blocks = {IVector3D(2, 3, 1), IVector3D(3, 2, 1)};
+    const QByteArray valid = plot3dSolution(layout, 1, blocks, {3, 3}).bytes;
+    // The header record starts at byte 12: its marker, then I, J, V of each block.
+    const int firstCount = 12 + 4 + 8;
+    struct SCase
+    {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"first block claims 0x7FFFFFFF functions", patched(valid, firstCount, 0x7FFFFFFF)},
+        {"first block claims 2 functions", patched(valid, firstCount, 2)},
+        {"first block claims -1 functions", patched(valid, firstCount, -1)},
+        {"second block 32000 by 32000", patched(patched(valid, firstCount + 4, 32000), firstCount + 8, 32000)},
+        {"cut", valid.left(valid.size() - 8)},
+    };
+    for (const SCase& c : cases) {
+        FileCaches().clear();
+        const QString name = write("kept.f", valid);
+        ASSERT_EQ(CSolutionIO::getFileType(name), FileType_e(84));
+        write("kept.f", c.bytes);
+        CLogCapture log;
+        EXPECT_EQ(CSolutionIO::getSolutionCount(name), 0) << c.what;
+        EXPECT_TRUE(CSolutionIO::getGridDimensionList(name).isEmpty()) << c.what;
+
+        // With the dimensions kept as well, the loads still read the file's header again.
+        FileCaches().setSolutionDimensions(name, blocks);
+        FileCaches().setSolutionCount(name, 3);
+        for (int b = 0; b < 2; ++b) {
+            CSolutionDoublePrecision solution;
+            solution.setData(name, b, 2, blocks[b], IVector3D(1, 1, 1));
+            EXPECT_EQ(CSolutionIO().LoadStructred(&solution), TaskFailed) << c.what << " " << b;
+        }
+        EXPECT_EQ(log.messages().count("Invalid Solution Index: 3 of 0"), 2) << c.what;
+    }
+
+    // A grid kind kept for a file that now announces 32000^3 points in a few bytes.
+    FileCaches().clear();
+    SPlot3DLayout gridLayout;
+    const QString grid = write("kept.x", plot3dGrid(gridLayout, {IVector3D(2, 2, 2)}));
+    ASSERT_EQ(CGridIO::getFileType(grid, true, false), FileType_e(4));
+    write("kept.x", patched(patched(patched(plot3dGrid(gridLayout, {IVector3D(2, 2, 2)}).bytes, 4, 32000), 8, 32000),
+                            12, 32000));
+    EXPECT_TRUE(CGridIO::getGridDimensionList(grid).isEmpty());
+    CGridDoublePrecision block;
+    block.setData(grid, 0, IVector3D(32000, 32000, 32000), IVector3D(1, 1, 1), false);
+    EXPECT_EQ(CGridIO().loadStructuredGrid(&block), TaskFailed);
+}
