@@ -12,7 +12,7 @@
 #include "data/io/CCGNSCellTable.h"
 #include "data/io/CCGNSFile.h"
 #include "data/io/CCGNSReader.h"
-#include "data/io/CGNSFixtures.h"
+#include "common/CGNSFixtures.h"
 #include "data/io/CFileCaches.h"
 #include "data/io/CGridIO.h"
 
