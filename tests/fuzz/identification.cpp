@@ -6,7 +6,7 @@
 
 #include "framework/CSelectableManager.h"
 #include "framework/CSimulationManager.h"
-#include "framework/CTestSimulation.h"
+#include "common/CTestSimulation.h"
 
 #include <cstdlib>
 

@@ -3,7 +3,7 @@
 
 #include "FuzzSupport.h"
 
-#include "framework/CTestSimulation.h"
+#include "common/CTestSimulation.h"
 
 #include <limits>
 

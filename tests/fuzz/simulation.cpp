@@ -7,7 +7,7 @@
 
 #include "FuzzSupport.h"
 
-#include "framework/CTestSimulation.h"
+#include "common/CTestSimulation.h"
 
 namespace
 {
