@@ -115,12 +115,12 @@ bool readOne(CByteReader& in, QStringList& value)
 {
     return readNames(in, value, 4);
 }
-// A colour as the toolkit streams it: the spec byte, then alpha, red, green, blue and padding (16 bits
-// each). The spec byte must name one of the toolkit's specs before the toolkit reads it.
+// A colour as the toolkit streams it: the colour-model byte, then alpha, red, green, blue and padding
+// (16 bits each). The model byte must name one of the toolkit's models before the toolkit reads it.
 bool readOne(CByteReader& in, QColor& value)
 {
-    quint8 spec = 0;
-    if (!in.peek(spec) || qint8(spec) < qint8(QColor::Invalid) || qint8(spec) > qint8(QColor::ExtendedRgb))
+    quint8 model = 0;
+    if (!in.peek(model) || qint8(model) < qint8(QColor::Invalid) || qint8(model) > qint8(QColor::ExtendedRgb))
         return false;
     return in.read(value);
 }

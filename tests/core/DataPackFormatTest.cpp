@@ -272,7 +272,7 @@ TEST(CDataPackFormat, EveryFontFieldAndColourSpecReadsBack)
     EXPECT_EQ(loaded.getParameterFont("Pixel", QFont()).pixelSize(), 17);
     for (int c = 0; c < colours.size(); ++c) {
         const QColor read = loaded.getParameterColor(QString("Colour%1").arg(c), QColor(9, 9, 9));
-        EXPECT_EQ(read.spec(), colours.at(c).spec()) << c;
+        // Equality compares the colour model as well as the values.
         EXPECT_EQ(read, colours.at(c)) << c;
     }
     EXPECT_EQ(loaded.saveToByteArray(), pack.saveToByteArray());
@@ -291,10 +291,10 @@ TEST(CDataPackFormat, DamagedFontsAndColoursFailTheLoad)
     const int fontEnd = fontBytes.indexOf(stream.bytes()) + stream.bytes().size();
     ASSERT_GT(fontEnd, stream.bytes().size());
     auto patched = [](QByteArray bytes, int at, const QByteArray& with) { return bytes.replace(at, with.size(), with); };
-    // The colour's stream: spec byte, alpha, red, green, blue.
-    const int spec = colourBytes.indexOf(QByteArray::fromHex("01" "FFFF" "0101" "0202" "0303"));
-    ASSERT_GT(spec, 0);
-    ASSERT_EQ(colourBytes.at(spec), char(QColor::Rgb));
+    // The colour's stream: colour-model byte, alpha, red, green, blue.
+    const int model = colourBytes.indexOf(QByteArray::fromHex("01" "FFFF" "0101" "0202" "0303"));
+    ASSERT_GT(model, 0);
+    ASSERT_EQ(colourBytes.at(model), char(QColor::Rgb));
 
     struct SCase
     {
@@ -302,14 +302,14 @@ TEST(CDataPackFormat, DamagedFontsAndColoursFailTheLoad)
         QByteArray bytes;
     } cases[] = {
         {"shared: a family list of 0x7FFFFFFF names", fixture("qfont-family-count-7fffffff")},
-        {"shared: colour spec byte 0x2D", fixture("qcolor-spec-byte-2d")},
+        {"shared: colour-model byte 0x2D", fixture("qcolor-model-byte-2d")},
         {"family list longer than the bytes left", patched(fontBytes, fontEnd - 4, QByteArray::fromHex("00100000"))},
         {"capitalisation 5", patched(fontBytes, fontEnd - 5, QByteArray::fromHex("05"))},
         {"hinting preference 4", patched(fontBytes, fontEnd - 6, QByteArray::fromHex("04"))},
         {"style hint 9", patched(fontBytes, fontEnd - 23, QByteArray::fromHex("09"))},
         {"font cut inside its fields", fontBytes.left(fontEnd - 8)},
-        {"colour spec 6", patched(colourBytes, spec, QByteArray::fromHex("06"))},
-        {"colour spec -1", patched(colourBytes, spec, QByteArray::fromHex("FF"))},
+        {"colour model 6", patched(colourBytes, model, QByteArray::fromHex("06"))},
+        {"colour model -1", patched(colourBytes, model, QByteArray::fromHex("FF"))},
     };
     CDataPack marker;
     marker.setParameter("Keep", 1LL, 0LL);
