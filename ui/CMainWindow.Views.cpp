@@ -107,27 +107,26 @@ void CMainWindow::loadViewIdFromByteArray(qint64 viewId, const QByteArray& bytes
 {
     CByteReader reader(bytes);
     qint64 count = 0;
-    // A record holds at least its type and two length fields; a larger count stops at the end of the bytes.
-    if (reader.readCount(count, 16))
+    reader.read(count);
+    // Every record is read whole before it is used; a count beyond the records present
+    // stops at the end of the bytes, and nothing is allocated from it.
+    for (qint64 i = 0; i < count && reader.ok() && !reader.atEnd(); ++i)
     {
-        for (qint64 i = 0; i < count; ++i)
-        {
-            qint64 type = 0;
-            QByteArray identification;
-            QByteArray display;
-            if (!reader.read(type) || !reader.read(identification) || !reader.read(display))
-                break;
-            const CModuleInterface* module = ModuleManager()->getModule(type);
-            if (!module)
-                continue;
-            qint64 simulationId = SimulationManager()->searchSimulation(identification);
-            ISimulation* simulation = SimulationManager()->getSimulation(simulationId);
-            if (!simulation)
-                simulation = SimulationManager()->getSimulation(module->startLoadSimulation(identification, viewId));
-            if (!simulation)
-                continue;
-            simulation->loadDispFromByteArray(display, viewId, version);
-        }
+        qint64 type = 0;
+        QByteArray identification;
+        QByteArray display;
+        if (!reader.read(type) || !reader.read(identification) || !reader.read(display))
+            break;
+        const CModuleInterface* module = ModuleManager()->getModule(type);
+        if (!module)
+            continue;
+        ISimulation* simulation =
+            SimulationManager()->getSimulation(SimulationManager()->searchSimulation(identification));
+        if (!simulation)
+            simulation = SimulationManager()->getSimulation(module->startLoadSimulation(identification, viewId));
+        if (!simulation)
+            continue;
+        simulation->loadDispFromByteArray(display, viewId, version);
     }
     const QVector<qint64>& ids = SimulationManager()->getSimulationsIdList(viewId);
     SimulationManager()->setActiveSimulationId(viewId, ids.isEmpty() ? -1 : ids.first());

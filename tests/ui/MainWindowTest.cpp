@@ -6,6 +6,7 @@
 #include "common/CTestModule.h"
 #include "common/CTestSimulation.h"
 #include "selection/CSelectionTest.h"
+#include "ui/CUiSelectionTest.h"
 
 #include "common/QtPrinters.h"
 #include "core/CByteReader.h"
@@ -23,6 +24,7 @@
 #include "ui/MainWindowFactories.h"
 #include "ui/ProgramEntry.h"
 #include "ui/UiServices.h"
+#include "view/COpenGLDrawer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,6 +36,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -98,7 +101,11 @@ public:
 class CCountingDock : public CDockWidget
 {
 public:
-    explicit CCountingDock(QWidget* parent, bool receiver = true) : CDockWidget(parent), m_bReceiver(receiver) {}
+    explicit CCountingDock(QWidget* parent, bool receiver = true) : CDockWidget(parent), m_bReceiver(receiver)
+    {
+        static int count = 0;
+        setObjectName(QString("CountingDock%1").arg(++count));
+    }
     bool getIsSelectableReceiver() const override { return m_bReceiver; }
     void SlotRefreshAll() override { ++m_nRefreshes; }
     void SlotSelectableDeleted(ISelectable*) override { ++m_nDeleted; }
@@ -137,12 +144,13 @@ public:
 class CCountingWindow : public CMainWindow
 {
 public:
+    explicit CCountingWindow(int* exits) : m_pExits(exits) {}
     void startExit() override
     {
-        ++m_nExits;
+        ++*m_pExits;
         CMainWindow::startExit();
     }
-    int m_nExits = 0;
+    int* m_pExits;
 };
 
 class MainWindowTest : public ::testing::Test
@@ -161,9 +169,9 @@ protected:
     }
     void TearDown() override
     {
-        m_pWindow.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_Selectables.clear();
+        destroyWindow();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         WidgetManager()->reset();
         MainWindowFactories()->reset();
         resetSelectionRegistries();
@@ -181,8 +189,21 @@ protected:
     }
     CMainWindow* build()
     {
-        m_pWindow = std::make_unique<CCountingWindow>();
+        m_pWindow = std::make_unique<CCountingWindow>(&m_nExits);
         return m_pWindow.get();
+    }
+    // Destroys the window inside an event loop: its destruction ends the application's loop
+    // with code 0, which must not leave a quit pending for later tests.
+    int destroyWindow()
+    {
+        if (!m_pWindow)
+            return 0;
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        guard.start(5000);
+        QTimer::singleShot(0, [this] { m_pWindow.reset(); });
+        return QCoreApplication::exec();
     }
     QAction* action(const QString& text, int occurrence = 0) const
     {
@@ -213,6 +234,7 @@ protected:
     }
 
     std::unique_ptr<CCountingWindow> m_pWindow;
+    int m_nExits = 0;
     std::vector<std::unique_ptr<CPlainSelectable>> m_Selectables;
 };
 } // namespace
@@ -351,7 +373,7 @@ TEST_F(MainWindowTest, RecentFilesShowAtMostTen)
         auto* recent = qobject_cast<QMenu*>(clear->associatedWidgets().value(0));
         ASSERT_NE(recent, nullptr);
         EXPECT_EQ(recent->isEnabled(), c.files > 0) << c.files;
-        m_pWindow.reset();
+        destroyWindow();
         WidgetManager()->reset();
     }
 }
@@ -455,9 +477,14 @@ TEST_F(MainWindowTest, ViewBytesSkipUnknownModulesAndStopAtTheEnd)
 TEST_F(MainWindowTest, PaneBytesRoundTripAndUnknownPanesGiveNothing)
 {
     CMainWindow* window = build();
+    window->resize(640, 480);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     const QByteArray bytes = window->saveViewIndexToByteArray(1);
     EXPECT_FALSE(bytes.isEmpty());
     EXPECT_TRUE(window->saveViewIndexToByteArray(9).isEmpty());
+    window->SlotZoomIn();
+    EXPECT_NE(window->saveViewIndexToByteArray(1), bytes);
     window->loadViewIndexFromByteArray(1, bytes);
     EXPECT_EQ(window->saveViewIndexToByteArray(1), bytes);
     EXPECT_EQ(window->getExpendedViewType(), 2);
@@ -596,16 +623,26 @@ TEST_F(MainWindowTest, ExitDismantlesTheWindowOnce)
 {
     build();
     SRegisteredSimulation simulation(1);
-    action("Exit")->trigger();
-    EXPECT_EQ(m_pWindow->m_nExits, 1);
+    // "Exit" ends the event loop with code 0.
+    QTimer::singleShot(0, action("Exit"), &QAction::trigger);
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_EQ(m_nExits, 1);
     EXPECT_TRUE(SimulationManager()->getSimulationsIdList(1).isEmpty());
     EXPECT_TRUE(m_pWindow->getActionList().isEmpty());
     EXPECT_EQ(WidgetManager()->getWidget(WidgetMainWindow), nullptr);
-    // Refreshes after the shutdown do nothing; the destructor does not dismantle again.
+    // Refreshes after the shutdown do nothing; the destructor ends the loop but does not dismantle again.
     m_pWindow->refreshView(-1, true, true);
-    auto* window = m_pWindow.release();
-    delete window;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(destroyWindow(), 0);
+    EXPECT_EQ(m_nExits, 1);
+}
+
+TEST_F(MainWindowTest, DestroyingTheWindowDismantlesItAndEndsTheLoop)
+{
+    build();
+    SRegisteredSimulation simulation(1);
+    EXPECT_EQ(destroyWindow(), 0);
+    EXPECT_TRUE(SimulationManager()->getSimulationsIdList(1).isEmpty());
+    EXPECT_EQ(WidgetManager()->getWidget(WidgetMainWindow), nullptr);
 }
 
 TEST_F(MainWindowTest, PickedPointsGoToTheReceiverUntilItIsReleased)
@@ -655,4 +692,43 @@ TEST(BatchEntryTest, TheNamedModuleRunsAndItsResultIsTheExitCode)
     module->m_bThrow = true;
     EXPECT_EQ(run({"tavlo", "Dravo", "x"}), 1);
     resetSelectionRegistries();
+}
+
+TEST_F(MainWindowTest, WithoutAnActiveSimulationCommandsReachTheViewsSelectionWithoutAStep)
+{
+    CMainWindow* window = build();
+    CDisplaySimulation* simulation = simulationWithSelection(2);
+    SimulationManager()->setActiveSimulationId(1, -1);
+    window->SlotActiveSimulationChanged();
+    EXPECT_EQ(window->getActiveSimulationId(-1), -1);
+    action("Hide")->trigger();
+    EXPECT_EQ(simulation->getUndoCount(), 0);
+    for (CSelectable* selectable : simulation->m_Selectables)
+        EXPECT_FALSE(selectable->getVisible(false));
+}
+
+TEST_F(MainWindowTest, BatchModeLeavesTheTabsWithoutCloseButtons)
+{
+    CMainWindow* window = build();
+    window->setBatchMode();
+    simulationWithSelection(0);
+    window->SlotActiveSimulationChanged();
+    EXPECT_TRUE(window->getIsBatchMode());
+    EXPECT_FALSE(child<CTabWidget>("m_pSimulationTabList")->tabsClosable());
+}
+
+TEST_F(MainWindowTest, ClearingTheRecentFilesDisablesTheirMenu)
+{
+    Preferences()->setRecentFiles({"/data/a.tavlo"});
+    CMainWindow* window = build();
+    QAction* clear = action("Clear Menu");
+    auto* recent = qobject_cast<QMenu*>(clear->associatedWidgets().value(0));
+    ASSERT_NE(recent, nullptr);
+    EXPECT_TRUE(recent->isEnabled());
+    clear->trigger();
+    EXPECT_TRUE(Preferences()->getRecentFiles().isEmpty());
+    EXPECT_FALSE(recent->isEnabled());
+    EXPECT_FALSE(recent->menuAction()->isEnabled());
+    EXPECT_FALSE(action("/data/a.tavlo"));
+    EXPECT_EQ(window->getActionList().count(), 108);
 }
