@@ -119,38 +119,39 @@ void CSurface::prepareSurfaceGeometry()
     finishGeometryPass();
 }
 
+template <class P>
+DVector3D CSurface::nodeNormal(long long a, long long b, long long imax, long long jmax, P point)
+{
+    const long long a0 = qMin(a, imax - 1);
+    const long long b0 = qMin(b, jmax - 1);
+    const DVector3D& p00 = point(a0, b0);
+    const DVector3D& p10 = point(a0 + 1, b0);
+    const DVector3D& p01 = point(a0, b0 + 1);
+    const DVector3D& p11 = point(a0 + 1, b0 + 1);
+    const double c00[3] = {p00.x, p00.y, p00.z};
+    const double c10[3] = {p10.x, p10.y, p10.z};
+    const double c01[3] = {p01.x, p01.y, p01.z};
+    const double c11[3] = {p11.x, p11.y, p11.z};
+    double t1[3];
+    double t2[3];
+    DVector3D::normalFromPoints(c00, c10, c01, t1);
+    DVector3D::normalFromPoints(c11, c01, c10, t2);
+    if (isZero(t1))
+        std::copy(t2, t2 + 3, t1);
+    if (isZero(t2))
+        std::copy(t1, t1 + 3, t2);
+    const DVector3D sum(t1[0] + t2[0], t1[1] + t2[1], t1[2] + t2[2]);
+    const double length = sum.length();
+    return length > 0.0 ? DVector3D(sum.x / length, sum.y / length, sum.z / length) : DVector3D();
+}
+
 void CSurface::computeNormals(long long imax, long long jmax)
 {
     SSurfaceArrays& s = arrays();
-    auto point = [&](long long a, long long b) {
-        const DVector3D& p = s.m_vPoint.at(int((a - 1) * jmax + (b - 1)));
-        return p;
-    };
+    auto point = [&](long long a, long long b) { return s.m_vPoint.at(int((a - 1) * jmax + (b - 1))); };
     for (long long a = 1; a <= imax; ++a)
-        for (long long b = 1; b <= jmax; ++b) {
-            const long long a0 = qMin(a, imax - 1);
-            const long long b0 = qMin(b, jmax - 1);
-            const DVector3D& p00 = point(a0, b0);
-            const DVector3D& p10 = point(a0 + 1, b0);
-            const DVector3D& p01 = point(a0, b0 + 1);
-            const DVector3D& p11 = point(a0 + 1, b0 + 1);
-            const double c00[3] = {p00.x, p00.y, p00.z};
-            const double c10[3] = {p10.x, p10.y, p10.z};
-            const double c01[3] = {p01.x, p01.y, p01.z};
-            const double c11[3] = {p11.x, p11.y, p11.z};
-            double t1[3];
-            double t2[3];
-            DVector3D::normalFromPoints(c00, c10, c01, t1);
-            DVector3D::normalFromPoints(c11, c01, c10, t2);
-            if (isZero(t1))
-                std::copy(t2, t2 + 3, t1);
-            if (isZero(t2))
-                std::copy(t1, t1 + 3, t2);
-            const DVector3D sum(t1[0] + t2[0], t1[1] + t2[1], t1[2] + t2[2]);
-            const double length = sum.length();
-            s.m_vNormal[int((a - 1) * jmax + (b - 1))] =
-                length > 0.0 ? DVector3D(sum.x / length, sum.y / length, sum.z / length) : DVector3D();
-        }
+        for (long long b = 1; b <= jmax; ++b)
+            s.m_vNormal[int((a - 1) * jmax + (b - 1))] = nodeNormal(a, b, imax, jmax, point);
 }
 
 void CSurface::buildIndexLists(long long imax, long long jmax)
@@ -308,6 +309,166 @@ void CSurface::prepareSurfaceVec(long long repeat)
         walk, [&](long long a, long long b, qint64 v) { fillRepeated(s.m_vVector, walk, v, getVec(a, b, solution)); });
 }
 
+void CSurface::prepareVectorsGeometry()
+{
+    SSurfaceArrays& s = arrays();
+    const CTransform transform = beginGlyphPass();
+    const long long imax = getImax();
+    const long long jmax = getJmax();
+    const qint64 n = imax > 0 && jmax > 0 ? imax * jmax : 0;
+    const long long r = repeatCount(5);
+    CDisposer disposer;
+    IGrid* grid = n > 0 && acceptSurfaceSize(n * r, 14 * n) ? fetchGrid(disposer) : nullptr;
+    if (!grid) {
+        abandonGlyphPass();
+        return;
+    }
+    const double tolerance = cellPointTolerance();
+    IStructredSolution* hole = fetchSurfaceHoleSolution(disposer);
+    s.m_vPoint.resize(int(n * r));
+    s.m_vNormal.resize(int(n * r));
+    s.m_vIJ.resize(int(n * r));
+    s.m_vIsOutline.fill(0.0f, int(n * r));
+    s.m_vWireframeIndex.clear();
+    s.m_vWireframeIndex.reserve(int(14 * n));
+    bool valid = false;
+    for (long long a = 1; a <= imax; ++a)
+        for (long long b = 1; b <= jmax; ++b) {
+            const qint64 p = (a - 1) * jmax + (b - 1);
+            const DVector3D point = getPoint(a, b, valid, grid, tolerance);
+            for (long long k = 0; k < r; ++k) {
+                s.m_vPoint[int(p * r + k)] = point;
+                s.m_vIJ[int(p * r + k)] = DVector3D(double(a - 1), double(b - 1), double(k));
+            }
+            addGlyphPoint(point, IVector3D(a, b, 0), hole && isHoleValue(getScalar(a, b, hole)));
+            appendGlyphIndices(s.m_vWireframeIndex, p);
+        }
+    if (imax >= 2 && jmax >= 2) {
+        auto point = [&](long long a, long long b) { return s.m_vPoint.at(int(((a - 1) * jmax + (b - 1)) * r)); };
+        for (long long a = 1; a <= imax; ++a)
+            for (long long b = 1; b <= jmax; ++b) {
+                const qint64 p = (a - 1) * jmax + (b - 1);
+                std::fill(s.m_vNormal.begin() + p * r, s.m_vNormal.begin() + (p + 1) * r,
+                          nodeNormal(a, b, imax, jmax, point));
+            }
+    } else {
+        s.m_vNormal.fill(DVector3D(0.0, 0.0, 1.0));
+    }
+    finishGlyphPass(transform);
+}
+
+void CSurface::prepareContoursGeometry()
+{
+    const CTransform transform = beginContourPass(false);
+    const DVector3D normal(0.0, 0.0, 1.0);
+    const long long imax = getImax();
+    const long long jmax = getJmax();
+    const QVector<double> levels = contourLevels();
+    if (imax <= 1 || jmax <= 1 || levels.isEmpty() || !acceptSurfaceSize(imax * jmax, 0)) {
+        finishContourPass(transform, normal);
+        return;
+    }
+    CDisposer disposer;
+    IGrid* grid = fetchGrid(disposer);
+    const IVector3D first = getIJK(1, 1);
+    const IVector3D last = getIJK(imax, jmax);
+    IStructredSolution* solution = fetchSolution(getScalarVariable(), first, last, disposer);
+    const qint64 holeId = contourHoleVariableId();
+    IStructredSolution* hole = holeId == -1 ? nullptr : fetchSolution(holeId, first, last, disposer);
+    // Each node's point, value and usability (valid and not blanked), read once.
+    const int n = int(imax * jmax);
+    QVector<DVector3D> points(n);
+    QVector<double> values(n);
+    QVector<char> usable(n);
+    for (long long a = 1; a <= imax; ++a)
+        for (long long b = 1; b <= jmax; ++b) {
+            const int v = int((a - 1) * jmax + (b - 1));
+            double point[3];
+            bool valid = false;
+            getPoint(point, a, b, valid, grid, 0.0);
+            points[v] = DVector3D(point);
+            values[v] = getScalar(a, b, solution);
+            usable[v] = valid && !(hole && isHoleValue(getScalar(a, b, hole))) ? 1 : 0;
+        }
+    const double lowest = levels.first();
+    const double highest = levels.last();
+    for (long long a = 1; a < imax; ++a)
+        for (long long b = 1; b < jmax; ++b) {
+            // Corners 0 (a, b), 1 (a + 1, b), 2 (a + 1, b + 1), 3 (a, b + 1).
+            const int corner[4] = {int((a - 1) * jmax + (b - 1)), int(a * jmax + (b - 1)), int(a * jmax + b),
+                                   int((a - 1) * jmax + b)};
+            if (!usable[corner[0]] || !usable[corner[1]] || !usable[corner[2]] || !usable[corner[3]])
+                continue;
+            DVector3D p[4];
+            double v[4];
+            for (int c = 0; c < 4; ++c) {
+                p[c] = points.at(corner[c]);
+                v[c] = values.at(corner[c]);
+            }
+            const double cellMin = std::min({v[0], v[1], v[2], v[3]});
+            const double cellMax = std::max({v[0], v[1], v[2], v[3]});
+            if (lowest > cellMax || cellMin > highest)
+                continue;
+            for (int j = 0; j < levels.size(); ++j) {
+                const double level = levels.at(j);
+                if (!(cellMin <= level && level <= cellMax))
+                    continue;
+                auto cross = [&](int x, int y) { return contourCrossing(p[x], v[x], p[y], v[y], level); };
+                const IVector3D ids(j, 0, 0);
+                auto segment = [&](int x0, int y0, int x1, int y1) {
+                    addContourSegment(cross(x0, y0), cross(x1, y1), level, ids);
+                };
+                // Which corners lie at or below the level.
+                int below = 0;
+                for (int c = 0; c < 4; ++c)
+                    if (level - v[c] >= 0.0)
+                        below |= 1 << c;
+                switch (below) {
+                case 0:
+                case 15:
+                    break;
+                case 1:
+                case 14:
+                    segment(0, 1, 0, 3);
+                    break;
+                case 2:
+                case 13:
+                    segment(1, 2, 1, 0);
+                    break;
+                case 4:
+                case 11:
+                    segment(2, 3, 2, 1);
+                    break;
+                case 8:
+                case 7:
+                    segment(3, 0, 3, 2);
+                    break;
+                case 3:
+                case 12:
+                    segment(2, 1, 0, 3);
+                    break;
+                case 9:
+                case 6:
+                    segment(3, 2, 1, 0);
+                    break;
+                default: {
+                    // A saddle: a closed loop through the four crossings.
+                    const DVector3D q1 = cross(0, 1);
+                    const DVector3D q2 = cross(2, 1);
+                    const DVector3D q3 = cross(2, 3);
+                    const DVector3D q4 = cross(0, 3);
+                    addContourSegment(q1, q2, level, ids);
+                    addContourSegment(q2, q3, level, ids);
+                    addContourSegment(q3, q4, level, ids);
+                    addContourSegment(q4, cross(0, 1), level, ids);
+                    break;
+                }
+                }
+            }
+        }
+    finishContourPass(transform, normal);
+}
+
 void CSurface::prepareContours()
 {
     prepareSurfaceSolution(1);
@@ -320,7 +481,7 @@ void CSurface::getGLIdPoint(CGLPoint* item, DVector3D& position, IVector3D& ijk,
 {
     if (!item)
         return;
-    const bool contours = isContourDrawn();
+    const bool contours = item->m_nGroup == SurfaceNeed_Contour;
     const long long a = item->m_IJK[0];
     const long long b = item->m_IJK[1];
     position = DVector3D(item->m_Position);
