@@ -180,6 +180,31 @@ TEST_F(SurfaceLinesArraysTest, WithoutDisplayListsEveryGlyphVertexHasItsOwnEntri
     EXPECT_EQ(a.m_vWireframeIndex.size(), 84);
 }
 
+TEST_F(SurfaceLinesTest, TheGlyphUploadGivesTheVectorModelItsPatternAndFiveVerticesPerNode)
+{
+    Preferences()->m_bUseDisplayLists = false;
+    CSurfaceBlockFixture face(IVector3D(3, 2, 1), atIndex);
+    CSurfaceDrawable surface(face.simulationId(), 1, face.itemId());
+    surface.setVectorVariable(4242);
+    surface.setDisplayType(DisplayType_Vector);
+    surface.prepareArrays();
+    surface.updateVectorsGeometry();
+    const CSurfaceRawModel& model = surface.getModel(SurfaceNeed_Vector);
+    EXPECT_TRUE(model.m_bHasData);
+    EXPECT_EQ(model.m_nVertexCount, 30);
+    EXPECT_EQ(model.m_nWireframeCount, 84);
+    EXPECT_TRUE(surface.getSurfaceArrays(SurfaceNeed_Vector).m_bGeometryUpdated);
+    EXPECT_FALSE(surface.getModel(SurfaceNeed_Surface).m_bHasData);
+
+    // Without a source the model is marked empty.
+    CSurfaceDrawable none(face.simulationId(), 1, -1);
+    none.setVectorVariable(4242);
+    none.setDisplayType(DisplayType_Vector);
+    none.prepareArrays();
+    none.updateVectorsGeometry();
+    EXPECT_FALSE(none.getModel(SurfaceNeed_Vector).m_bHasData);
+}
+
 TEST_F(SurfaceLinesArraysTest, HoleGlyphsStayInTheArraysButOutOfTheLimitsAndFlagTheirItems)
 {
     Preferences()->m_bUseDisplayLists = true;
