@@ -573,3 +573,33 @@ TEST_P(SurfaceLinesPixelTest, ContoursAndTheSurfaceAreBothDrawn)
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, SurfaceLinesPixelTest, ::testing::Values(true, false), drawPathName);
+
+TEST_P(SurfaceLinesPixelTest, GlyphsPointAlongTheirVectorAndSkipEverySecondNode)
+{
+    Preferences()->m_bUseDisplayLists = GetParam();
+    // Three nodes along x at pixel centres 4, 14 and 24 of row 4; the vector (4, 4, 4) at each.
+    CSurfaceBlockFixture row(IVector3D(3, 1, 1), [](qint64 i, qint64, qint64) {
+        return DVector3D(10.0 * (i - 1) + 4.5, 4.5, 0.0);
+    });
+    IVariable* vector = row.addVariable([](qint64, qint64, qint64) { return 4.0; });
+    ASSERT_NE(vector, nullptr);
+    CSurfaceDrawable surface(row.simulationId(), 1, row.itemId());
+    surface.setDisplayType(DisplayType_Vector);
+    surface.setVectorVariable(vector->getVariableId());
+    surface.setWireframeColor(Qt::green);
+    // The XY plane drops z; body scale 21 draws the vector at its own length.
+    surface.setVectorPlane(1);
+    surface.setVectorBodyScale(21);
+    surface.setVectorHeadScale(0);
+    for (qint64 skip : {0, 1}) {
+        m_pGL->clear(Qt::black);
+        surface.setVectorSkip(skip);
+        paint(surface, false, pixelProjection());
+        // Half-way along each shaft; the middle glyph goes with skip 1.
+        EXPECT_EQ(rgb(6, 6), QColor(Qt::green)) << skip;
+        EXPECT_EQ(rgb(16, 6), skip == 0 ? QColor(Qt::green) : QColor(Qt::black)) << skip;
+        EXPECT_EQ(rgb(26, 6), QColor(Qt::green)) << skip;
+        // Nothing beyond the tips.
+        EXPECT_EQ(rgb(6, 12), QColor(Qt::black)) << skip;
+    }
+}
