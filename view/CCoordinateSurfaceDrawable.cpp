@@ -118,11 +118,7 @@ QVector<CSurfaceFrame::SNodeSolution> CCoordinateSurfaceDrawable::fetchCloudHole
 void CCoordinateSurfaceDrawable::prepareSurfaceGeometry()
 {
     SSurfaceArrays& s = arrays();
-    const CTransform transform = getModelTransform();
-    m_ModelMatrix = transform.m_ShaderMatrix;
-    clearXYZLimits();
-    s.m_vHole.clear();
-    s.m_vEvaluated.clear();
+    const CTransform transform = beginGeometryPass();
     m_vPickId.clear();
     const IPlaneIntersector* cut = m_pPlaneIntersector;
     qint64 points = 0;

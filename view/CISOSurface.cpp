@@ -159,11 +159,7 @@ template <class T, class F> void CISOSurface::fillPerVertex(QVector<T>& array, l
 void CISOSurface::prepareSurfaceGeometry()
 {
     SSurfaceArrays& s = arrays();
-    const CTransform transform = getModelTransform();
-    m_ModelMatrix = transform.m_ShaderMatrix;
-    clearXYZLimits();
-    s.m_vHole.clear();
-    s.m_vEvaluated.clear();
+    const CTransform transform = beginGeometryPass();
     m_vPickId.clear();
     const IISOSurfaceSource* source = getPointCloudSource();
     const qint64 points = forEachVertex(source, [](int, int, qint64) {});

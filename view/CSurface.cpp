@@ -20,6 +20,29 @@ namespace
 // Threshold variables a surface tests at most; the third slot holds the hole value.
 const int g_nThresholdSlots = 2;
 
+// The segments of a quad by the corners at or below a level (bit c for corner
+// c): the crossings x -> y as (x0, y0, x1, y1) per segment, -1 after the last.
+// A corner alone on its side, two against two along an edge, and the saddles
+// (0 and 2 against 1 and 3) as a closed loop through the four crossings.
+const int g_QuadSegments[16][17] = {
+    {-1},
+    {0, 1, 0, 3, -1},
+    {1, 2, 1, 0, -1},
+    {2, 1, 0, 3, -1},
+    {2, 3, 2, 1, -1},
+    {0, 1, 2, 1, 2, 1, 2, 3, 2, 3, 0, 3, 0, 3, 0, 1, -1},
+    {3, 2, 1, 0, -1},
+    {3, 0, 3, 2, -1},
+    {3, 0, 3, 2, -1},
+    {3, 2, 1, 0, -1},
+    {0, 1, 2, 1, 2, 1, 2, 3, 2, 3, 0, 3, 0, 3, 0, 1, -1},
+    {2, 3, 2, 1, -1},
+    {2, 1, 0, 3, -1},
+    {1, 2, 1, 0, -1},
+    {0, 1, 0, 3, -1},
+    {-1},
+};
+
 bool isZero(const double* v)
 {
     return v[0] == 0.0 && v[1] == 0.0 && v[2] == 0.0;
@@ -413,57 +436,17 @@ void CSurface::prepareContoursGeometry()
                 const double level = levels.at(j);
                 if (!(cellMin <= level && level <= cellMax))
                     continue;
-                auto cross = [&](int x, int y) { return contourCrossing(p[x], v[x], p[y], v[y], level); };
-                const IVector3D ids(j, 0, 0);
-                auto segment = [&](int x0, int y0, int x1, int y1) {
-                    addContourSegment(cross(x0, y0), cross(x1, y1), level, ids);
-                };
                 // Which corners lie at or below the level.
                 int below = 0;
                 for (int c = 0; c < 4; ++c)
                     if (level - v[c] >= 0.0)
                         below |= 1 << c;
-                switch (below) {
-                case 0:
-                case 15:
-                    break;
-                case 1:
-                case 14:
-                    segment(0, 1, 0, 3);
-                    break;
-                case 2:
-                case 13:
-                    segment(1, 2, 1, 0);
-                    break;
-                case 4:
-                case 11:
-                    segment(2, 3, 2, 1);
-                    break;
-                case 8:
-                case 7:
-                    segment(3, 0, 3, 2);
-                    break;
-                case 3:
-                case 12:
-                    segment(2, 1, 0, 3);
-                    break;
-                case 9:
-                case 6:
-                    segment(3, 2, 1, 0);
-                    break;
-                default: {
-                    // A saddle: a closed loop through the four crossings.
-                    const DVector3D q1 = cross(0, 1);
-                    const DVector3D q2 = cross(2, 1);
-                    const DVector3D q3 = cross(2, 3);
-                    const DVector3D q4 = cross(0, 3);
-                    addContourSegment(q1, q2, level, ids);
-                    addContourSegment(q2, q3, level, ids);
-                    addContourSegment(q3, q4, level, ids);
-                    addContourSegment(q4, cross(0, 1), level, ids);
-                    break;
-                }
-                }
+                // Up to four segments, each from two crossings x -> y.
+                const int* row = g_QuadSegments[below];
+                for (int e = 0; e < 16 && row[e] >= 0; e += 4)
+                    addContourSegment(contourCrossing(p[row[e]], v[row[e]], p[row[e + 1]], v[row[e + 1]], level),
+                                      contourCrossing(p[row[e + 2]], v[row[e + 2]], p[row[e + 3]], v[row[e + 3]], level),
+                                      level, IVector3D(j, 0, 0));
             }
         }
     finishContourPass(transform, normal);

@@ -23,11 +23,7 @@ const unsigned g_nGlyphVertices = 5;
 CTransform CSurfaceFrame::beginGlyphPass()
 {
     SSurfaceArrays& s = arrays();
-    const CTransform transform = getModelTransform();
-    m_ModelMatrix = transform.m_ShaderMatrix;
-    clearXYZLimits();
-    s.m_vHole.clear();
-    s.m_vEvaluated.clear();
+    const CTransform transform = beginGeometryPass();
     s.m_vPickId.clear();
     s.m_vPickPoint.clear();
     s.m_vPickHole.clear();
@@ -131,9 +127,7 @@ void CSurfaceFrame::updateVectorDisplayList()
 CTransform CSurfaceFrame::beginContourPass(bool resetValueRange)
 {
     SSurfaceArrays& s = arrays();
-    const CTransform transform = getModelTransform();
-    m_ModelMatrix = transform.m_ShaderMatrix;
-    clearXYZLimits();
+    const CTransform transform = beginGeometryPass();
     if (resetValueRange) {
         m_dMinimumValue = DBL_MAX;
         m_dMaximumValue = -DBL_MAX;
@@ -142,8 +136,6 @@ CTransform CSurfaceFrame::beginContourPass(bool resetValueRange)
     s.m_vValue.clear();
     s.m_vNormal.clear();
     s.m_vIsOutline.clear();
-    s.m_vHole.clear();
-    s.m_vEvaluated.clear();
     s.m_vPickId.clear();
     return transform;
 }

@@ -200,6 +200,17 @@ void CSurfaceFrame::prepareArrays()
     assembleNeeds();
 }
 
+CTransform CSurfaceFrame::beginGeometryPass()
+{
+    SSurfaceArrays& s = arrays();
+    const CTransform transform = getModelTransform();
+    m_ModelMatrix = transform.m_ShaderMatrix;
+    clearXYZLimits();
+    s.m_vHole.clear();
+    s.m_vEvaluated.clear();
+    return transform;
+}
+
 void CSurfaceFrame::finishGeometryPass()
 {
     arrays().m_XYZMinimum = m_XYZMinimum;

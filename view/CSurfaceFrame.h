@@ -230,8 +230,10 @@ protected:
     // The position of a variable; nodes for -1 or an unknown id.
     static VariablePosition_e variablePosition(qint64 variableId);
 
-    // Glyph passes (the vector need). Starts one: the model matrix and the
-    // transform, the limits reset, the picking emptied.
+    // Starts a geometry pass of the need being prepared: the model matrix from
+    // the transform (returned), the limits reset, no vertex flagged.
+    CTransform beginGeometryPass();
+    // Glyph passes (the vector need). Starts one: a geometry pass with the picking emptied.
     CTransform beginGlyphPass();
     // Ends one without a source: no vector points.
     void abandonGlyphPass();

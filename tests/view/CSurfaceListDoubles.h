@@ -12,6 +12,7 @@
 #include "view/ImmediateMode.h"
 
 #include <QStringList>
+#include <gtest/gtest.h>
 #include <QVector>
 
 // One glBegin / glEnd run: its mode, the x of each vertex (the vertex index in
@@ -154,4 +155,13 @@ inline QVector<int> range(int from, int to)
     for (int v = from; v < to; ++v)
         values.append(v);
     return values;
+}
+
+// The runs of a list of 50 entries at 24 per run: 0-24, 24-48, 48-49.
+inline void expectRunsOfFifty(const CRecordingSink& sink)
+{
+    ASSERT_EQ(sink.m_Runs.size(), 3);
+    EXPECT_EQ(sink.m_Runs[0].vertices, range(0, 25));
+    EXPECT_EQ(sink.m_Runs[1].vertices, range(24, 49));
+    EXPECT_EQ(sink.m_Runs[2].vertices, range(48, 50));
 }

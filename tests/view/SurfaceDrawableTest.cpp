@@ -3,6 +3,7 @@
 // stored ranges to the block; without drawing (see SurfaceDrawingTest).
 
 #include "common/QtPrinters.h"
+#include "view/CPickItems.h"
 #include "view/CSurfaceBlockFixture.h"
 
 #include "data/variable/IVariable.h"
@@ -61,19 +62,6 @@ std::pair<DVector3D, DVector3D> drawLimits(const CSurfaceFrame& surface, const Q
 QVector<unsigned int> indices(std::initializer_list<unsigned int> list)
 {
     return QVector<unsigned int>(list);
-}
-
-// The point items of a drawable's picking tree, flagged ones included.
-QVector<CGLPoint*> pointItems(CDrawable& drawable)
-{
-    QVector<CGLItem*> items;
-    qint64 used = 0;
-    qint64 size = 0;
-    drawable.getGLNodeTree()->appendAllItems(items, used, size, 1, true);
-    QVector<CGLPoint*> points;
-    for (qint64 n = 0; n < used; ++n)
-        points.append(static_cast<CGLPoint*>(items.at(int(n))));
-    return points;
 }
 
 class SurfaceDrawableTest : public ::testing::Test

@@ -48,10 +48,7 @@ TEST_F(SurfaceListTest, RunsOfTwentyFourShareTheirLastEntryAndAnExactMultipleEnd
         surface.surface().m_vWireframeIndex.append(unsigned(v));
     surface.updateWireframeDisplayList();
     EXPECT_GT(surface.wireframeList(), 1000);
-    ASSERT_EQ(sink.m_Runs.size(), 3);
-    EXPECT_EQ(sink.m_Runs[0].vertices, range(0, 25));
-    EXPECT_EQ(sink.m_Runs[1].vertices, range(24, 49));
-    EXPECT_EQ(sink.m_Runs[2].vertices, range(48, 50));
+    expectRunsOfFifty(sink);
     EXPECT_EQ(sink.m_Runs[0].mode, unsigned(GL_LINES));
     // The cut kind's wireframe sends the outline flag 0 and the normal once for the list.
     EXPECT_EQ(sink.m_Constants, QStringList({"1=0,0,1", "4=0"}));

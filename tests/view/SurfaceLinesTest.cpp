@@ -5,6 +5,7 @@
 
 #include "common/QtPrinters.h"
 #include "view/CPointCloudDoubles.h"
+#include "view/CPickItems.h"
 #include "view/CSurfaceBlockFixture.h"
 #include "view/CSurfaceListDoubles.h"
 
@@ -41,17 +42,12 @@ public:
     int vectorList() const { return m_nVectorList; }
 };
 
-// The point items of a drawable's picking tree, flagged ones included.
-QVector<CGLPoint*> pointItems(CDrawable& drawable)
+// Shows vectors only (of a variable without solution unless given) and prepares.
+void showGlyphs(CSurfaceFrame& drawable, qint64 vectorVariable = 4242)
 {
-    QVector<CGLItem*> items;
-    qint64 used = 0;
-    qint64 size = 0;
-    drawable.getGLNodeTree()->appendAllItems(items, used, size, 1, true);
-    QVector<CGLPoint*> points;
-    for (qint64 n = 0; n < used; ++n)
-        points.append(static_cast<CGLPoint*>(items.at(int(n))));
-    return points;
+    drawable.setVectorVariable(vectorVariable);
+    drawable.setDisplayType(DisplayType_Vector);
+    drawable.prepareArrays();
 }
 
 // The items of one need's group.
@@ -90,10 +86,8 @@ TEST_F(SurfaceLinesTest, ABlockGlyphListFollowsThePatternOfEveryNode)
     Preferences()->m_bUseDisplayLists = true;
     CSurfaceBlockFixture face(IVector3D(3, 2, 1), atIndex);
     CLinesSurface surface(face.simulationId(), 1, face.itemId());
-    surface.setVectorVariable(4242);
-    surface.setDisplayType(DisplayType_Vector);
+    showGlyphs(surface);
     ASSERT_TRUE(surface.isVectorDrawn());
-    surface.prepareArrays();
 
     const SSurfaceArrays& a = surface.getSurfaceArrays(SurfaceNeed_Vector);
     ASSERT_EQ(a.m_vWireframeIndex.size(), 84);
@@ -140,9 +134,7 @@ TEST_F(SurfaceLinesTest, GlyphListsComeInRunsOfTwentyFourWithTheLastOfAnExactMul
     for (const auto& c : cases) {
         CSurfaceBlockFixture face(c.block, atIndex);
         CLinesSurface surface(face.simulationId(), 1, face.itemId());
-        surface.setVectorVariable(4242);
-        surface.setDisplayType(DisplayType_Vector);
-        surface.prepareArrays();
+        showGlyphs(surface);
         CRecordingSink sink;
         surface.updateVectorDisplayList();
         QVector<int> runs;
@@ -162,9 +154,7 @@ TEST_F(SurfaceLinesArraysTest, WithoutDisplayListsEveryGlyphVertexHasItsOwnEntri
     ASSERT_NE(value, nullptr);
     CSurfaceDrawable surface(face.simulationId(), 1, face.itemId());
     surface.setScalarVariable(value->getVariableId());
-    surface.setVectorVariable(4242);
-    surface.setDisplayType(DisplayType_Vector);
-    surface.prepareArrays();
+    showGlyphs(surface);
     const SSurfaceArrays& a = surface.getSurfaceArrays(SurfaceNeed_Vector);
     ASSERT_EQ(a.m_vPoint.size(), 30);
     ASSERT_EQ(a.m_vIJ.size(), 30);
@@ -185,9 +175,7 @@ TEST_F(SurfaceLinesTest, TheGlyphUploadGivesTheVectorModelItsPatternAndFiveVerti
     Preferences()->m_bUseDisplayLists = false;
     CSurfaceBlockFixture face(IVector3D(3, 2, 1), atIndex);
     CSurfaceDrawable surface(face.simulationId(), 1, face.itemId());
-    surface.setVectorVariable(4242);
-    surface.setDisplayType(DisplayType_Vector);
-    surface.prepareArrays();
+    showGlyphs(surface);
     surface.updateVectorsGeometry();
     const CSurfaceRawModel& model = surface.getModel(SurfaceNeed_Vector);
     EXPECT_TRUE(model.m_bHasData);
@@ -198,9 +186,7 @@ TEST_F(SurfaceLinesTest, TheGlyphUploadGivesTheVectorModelItsPatternAndFiveVerti
 
     // Without a source the model is marked empty.
     CSurfaceDrawable none(face.simulationId(), 1, -1);
-    none.setVectorVariable(4242);
-    none.setDisplayType(DisplayType_Vector);
-    none.prepareArrays();
+    showGlyphs(none);
     none.updateVectorsGeometry();
     EXPECT_FALSE(none.getModel(SurfaceNeed_Vector).m_bHasData);
 }
@@ -213,9 +199,7 @@ TEST_F(SurfaceLinesArraysTest, HoleGlyphsStayInTheArraysButOutOfTheLimitsAndFlag
     ASSERT_NE(hole, nullptr);
     hole->setIsHole(true);
     CSurfaceDrawable surface(face.simulationId(), 1, face.itemId());
-    surface.setVectorVariable(4242);
-    surface.setDisplayType(DisplayType_Vector);
-    surface.prepareArrays();
+    showGlyphs(surface);
     EXPECT_EQ(surface.getSurfaceArrays(SurfaceNeed_Vector).m_vPoint.size(), 6);
     EXPECT_EQ(surface.getXYZMaximum(), DVector3D(2, 2, 1));
     // The draw limits take each vector point once, from its first entry; holes do not count.
@@ -265,9 +249,7 @@ TEST_F(SurfaceLinesArraysTest, CutAndIsoGlyphsCarryTheirCloudIndices)
         owner.addCloud({{0, 0, 0}, {1, 0, 0}, {0, 2, 0}}, {n111, n111, n111}, {n211, n211, n211}, {1, 1, 1});
     CISOSurface iso(block.simulationId(), 1, -1);
     iso.setSelectable(&owner);
-    iso.setVectorVariable(4242);
-    iso.setDisplayType(DisplayType_Vector);
-    iso.prepareArrays();
+    showGlyphs(iso);
     const SSurfaceArrays& b = iso.getSurfaceArrays(SurfaceNeed_Vector);
     ASSERT_EQ(b.m_vPoint.size(), 30);
     EXPECT_EQ(b.m_vValue.size(), 6);
@@ -525,10 +507,7 @@ TEST_F(SurfaceLinesTest, ContourUploadsAndListsCarryEachPointWithItsLevel)
     }
     lines.updateContourDisplayList();
     EXPECT_GT(lines.contourList(), 1000);
-    ASSERT_EQ(sink.m_Runs.size(), 3);
-    EXPECT_EQ(sink.m_Runs[0].vertices, range(0, 25));
-    EXPECT_EQ(sink.m_Runs[1].vertices, range(24, 49));
-    EXPECT_EQ(sink.m_Runs[2].vertices, range(48, 50));
+    expectRunsOfFifty(sink);
     EXPECT_EQ(sink.m_Runs[2].values, QVector<float>({24, 24}));
     // The cut records its line width; every kind sends the outline flag and the normal once.
     EXPECT_EQ(sink.m_Constants, QStringList({"width=3", "4=0", "1=0,0,1"}));
@@ -591,6 +570,10 @@ TEST_P(SurfaceLinesPixelTest, GlyphsPointAlongTheirVectorAndSkipEverySecondNode)
     surface.setVectorPlane(1);
     surface.setVectorBodyScale(21);
     surface.setVectorHeadScale(0);
+    // The emptied caches do not know what earlier tests left in the program: no preview.
+    CSurfaceShaderProgram* program = bindProgram(Shader_Vector);
+    ASSERT_NE(program, nullptr);
+    program->setIsPreview(0.0f);
     for (qint64 skip : {0, 1}) {
         m_pGL->clear(Qt::black);
         surface.setVectorSkip(skip);
