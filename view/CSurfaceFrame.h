@@ -73,8 +73,9 @@ public:
     virtual void updateVectorDisplayList();
     // The contour list: the segments as line pairs, each point with its level.
     virtual void updateContourDisplayList();
-    // Widens minimum and maximum by the vertices of the shown needs' wireframe
-    // lists mapped by matrix x the model matrix; vertices not evaluated or blanked do not count.
+    // Widens minimum and maximum by the shown needs mapped by matrix x the model
+    // matrix: the vertices of the surface's wireframe list (not those not
+    // evaluated or blanked), each vector point once (not blanked) and every contour point.
     void getDrawLimits(double* minimum, double* maximum, const QMatrix4x4& matrix) const override;
     // The picking report of a point item: its position, no IJK, name, value or text.
     // Items of the contour lines carry the group SurfaceNeed_Contour and their level as value.
