@@ -608,6 +608,8 @@ void CMainWindow::updateItemPanel()
         auto* panel = dynamic_cast<QWidget*>(SimulationManager()->getItemPanel(viewId, id));
         if (!simulation || !panel)
             continue;
+        if (auto* itemPanel = qobject_cast<CItemPanel*>(panel))
+            connect(itemPanel, &CItemPanel::SignalPopupMenu, this, &CMainWindow::SlotPopupMenu, Qt::UniqueConnection);
         tabs->addTab(panel, simulation->getName());
         tabIds.append(id);
         if (id == activeId)

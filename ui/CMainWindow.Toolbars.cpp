@@ -4,6 +4,7 @@
 
 #include "framework/CModuleInterface.h"
 #include "framework/CModuleManager.h"
+#include "framework/ToolBarName.h"
 #include "ui/CRangeSlider.h"
 #include "ui/CSliderWithValue.h"
 
@@ -28,8 +29,7 @@ QToolButton* CMainWindow::addToolButton()
 QToolBar* CMainWindow::createToolBar(const QString& title, Qt::ToolBarArea area, const QString& toggleText)
 {
     QToolBar* bar = QMainWindow::addToolBar(title);
-    // The same naming rule as the modules' tool bars: the window state finds them by it.
-    bar->setObjectName(QString(title).remove(QLatin1Char(' ')));
+    bar->setObjectName(toolBarObjectName(title));
     QMainWindow::addToolBar(area, bar);
     QAction* toggle = addAction(toggleText);
     toggle->setCheckable(true);

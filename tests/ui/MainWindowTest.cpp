@@ -13,6 +13,7 @@
 #include "core/CByteWriter.h"
 #include "framework/CPreferences.h"
 #include "framework/CWidgetManager.h"
+#include "framework/TavloResources.h"
 #include "selection/SelectionServices.h"
 #include "ui/CDockWidget.h"
 #include "ui/CItemPanel.h"
@@ -29,6 +30,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QImage>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -731,4 +734,30 @@ TEST_F(MainWindowTest, ClearingTheRecentFilesDisablesTheirMenu)
     EXPECT_FALSE(recent->menuAction()->isEnabled());
     EXPECT_FALSE(action("/data/a.tavlo"));
     EXPECT_EQ(window->getActionList().count(), 108);
+}
+
+TEST_F(MainWindowTest, TheViewMenuHoldsDisplayAlignTransformAndTheLegend)
+{
+    CMainWindow* window = build();
+    emit window->getOglViewer(1)->SignalPopupMenu();
+    ASSERT_EQ(TestPrompt().calls().size(), 1);
+    EXPECT_EQ(TestPrompt().lastCall().kind, QString("menu"));
+    EXPECT_EQ(TestPrompt().lastCall().options,
+              QStringList({"Display", "", "Align", "", "Transform", "", "Show / Hide Legend"}));
+
+    // The colormap menu offers the two ranges, the binding and the dialog.
+    TestPrompt().clear();
+    window->SlotColormap();
+    ASSERT_EQ(TestPrompt().calls().size(), 1);
+    EXPECT_EQ(TestPrompt().lastCall().options,
+              QStringList({"Set Selected Item(s) Range", "Set Global Range", "Bind To Local", "", "Colormap Dialog"}));
+}
+
+TEST(MainWindowIconsTest, EveryEmbeddedIconLoads)
+{
+    initTavloResources();
+    const QStringList names = QDir(":/Icons").entryList(QDir::Files);
+    EXPECT_GE(names.size(), 116);
+    for (const QString& name : names)
+        EXPECT_FALSE(QImage(":/Icons/" + name).isNull()) << name.toStdString();
 }
