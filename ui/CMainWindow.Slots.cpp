@@ -417,56 +417,53 @@ void CMainWindow::SlotThresholdEnable(bool enabled)
     setSelectableThresholdEnable(enabled);
 }
 
-void CMainWindow::SlotMinThresholdEditingFinished()
+void CMainWindow::thresholdFieldEdited(int handle)
 {
+    QLineEdit* field = handle == 0 ? m_pMinThresholdField : m_pMaxThresholdField;
     bool ok = false;
-    double value = m_pMinThresholdField->text().toDouble(&ok);
+    double value = field->text().toDouble(&ok);
     if (!ok || !std::isfinite(value))
         return;
     m_bThresholdEdit = true;
-    value = std::min(value, m_pThresholdSlider->getHandleValue(1));
+    // The minimum stays at most the upper handle, the maximum at least the lower one.
+    const double other = m_pThresholdSlider->getHandleValue(1 - handle);
+    value = handle == 0 ? std::min(value, other) : std::max(value, other);
     m_pThresholdSlider->m_bHoldSignals = true;
-    m_pThresholdSlider->setHandleValue(0, value);
+    m_pThresholdSlider->setHandleValue(handle, value);
     m_pThresholdSlider->m_bHoldSignals = false;
-    m_pMinThresholdField->setText(QString::number(value, 'g', 5));
+    field->setText(QString::number(value, 'g', 5));
     setSelectableThresholdRange(QPointF(m_pThresholdSlider->getHandleValue(0), m_pThresholdSlider->getHandleValue(1)));
     m_bThresholdEdit = false;
+}
+
+void CMainWindow::thresholdHandleMoved(int handle, double value)
+{
+    if (m_bThresholdEdit)
+        return;
+    m_bThresholdEdit = true;
+    (handle == 0 ? m_pMinThresholdField : m_pMaxThresholdField)->setText(QString::number(value, 'g', 5));
+    setSelectableThresholdRange(QPointF(m_pThresholdSlider->getHandleValue(0), m_pThresholdSlider->getHandleValue(1)));
+    m_bThresholdEdit = false;
+}
+
+void CMainWindow::SlotMinThresholdEditingFinished()
+{
+    thresholdFieldEdited(0);
 }
 
 void CMainWindow::SlotMaxThresholdEditingFinished()
 {
-    bool ok = false;
-    double value = m_pMaxThresholdField->text().toDouble(&ok);
-    if (!ok || !std::isfinite(value))
-        return;
-    m_bThresholdEdit = true;
-    value = std::max(value, m_pThresholdSlider->getHandleValue(0));
-    m_pThresholdSlider->m_bHoldSignals = true;
-    m_pThresholdSlider->setHandleValue(1, value);
-    m_pThresholdSlider->m_bHoldSignals = false;
-    m_pMaxThresholdField->setText(QString::number(value, 'g', 5));
-    setSelectableThresholdRange(QPointF(m_pThresholdSlider->getHandleValue(0), m_pThresholdSlider->getHandleValue(1)));
-    m_bThresholdEdit = false;
+    thresholdFieldEdited(1);
 }
 
 void CMainWindow::SlotMinThresholdChanged(double value)
 {
-    if (m_bThresholdEdit)
-        return;
-    m_bThresholdEdit = true;
-    m_pMinThresholdField->setText(QString::number(value, 'g', 5));
-    setSelectableThresholdRange(QPointF(m_pThresholdSlider->getHandleValue(0), m_pThresholdSlider->getHandleValue(1)));
-    m_bThresholdEdit = false;
+    thresholdHandleMoved(0, value);
 }
 
 void CMainWindow::SlotMaxThresholdChanged(double value)
 {
-    if (m_bThresholdEdit)
-        return;
-    m_bThresholdEdit = true;
-    m_pMaxThresholdField->setText(QString::number(value, 'g', 5));
-    setSelectableThresholdRange(QPointF(m_pThresholdSlider->getHandleValue(0), m_pThresholdSlider->getHandleValue(1)));
-    m_bThresholdEdit = false;
+    thresholdHandleMoved(1, value);
 }
 
 void CMainWindow::SlotColormap()

@@ -318,6 +318,9 @@ private:
     // The module of the position among the modules that answer the question true.
     class CModuleInterface* moduleAt(int position, bool analyze) const;
     void fillThresholdFields(QPointF range) const;
+    // A threshold field's edit (0 minimum, 1 maximum) and a threshold handle's move, applied to the selection.
+    void thresholdFieldEdited(int handle);
+    void thresholdHandleMoved(int handle, double value);
     void applyCameraOperation(CameraOperator_e operation, const SCameraOperator& cameraOperator);
     void alignActiveView(Axis_e axis, qint64 sign);
 
