@@ -5,6 +5,7 @@
 #include "framework/CModuleInterface.h"
 #include "framework/CModuleManager.h"
 #include "framework/CPreferences.h"
+#include "modules/dravo/DravoServices.h"
 #include "remote/RemoteServices.h"
 #include "selection/SelectionServices.h"
 #include "ui/UiServices.h"
@@ -69,6 +70,7 @@ int main(int argc, char** argv)
     installSelectionServices();
     installUiServices();
     installRemoteServices();
+    installDravoServices();
     Preferences()->loadPreferences("MORVEK", "TAVLO");
 
     // A module name followed by its arguments runs that module in batch mode.
