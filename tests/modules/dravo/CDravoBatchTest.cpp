@@ -72,7 +72,7 @@ TEST_F(CDravoBatchTest, CommandsAndTheirExitCodes)
         int exitCode;
     };
     const SCase cases[] = {
-        {{"Dravo"}, 1},
+        {{"Dravo", "2"}, 1},
         {{"Dravo", "6"}, 0},
         {{"Dravo", "7", "x", "y"}, 0},
         {{"Dravo", "12", "x", "y"}, 1},

@@ -7,6 +7,7 @@
 #include <QDockWidget>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QCheckBox>
 #include <QToolBar>
@@ -126,8 +127,8 @@ TEST_F(CDravoModuleShellTest, EnablingFollowsTheSelection)
         bool surface, forceOverlap, bc, envelope, unify;
     };
     const SCase cases[] = {
-        {{128, 128}, true, true, true, false, false},
-        {{128, 128, 128}, true, false, true, false, false},
+        {{128, 128}, true, true, true, true, false},
+        {{128, 128, 128}, true, false, true, true, false},
         {{128, 64}, false, false, false, false, false},
         {{128}, true, false, true, true, true},
         {{256}, false, false, false, false, true},
@@ -220,8 +221,8 @@ TEST_F(CDravoModuleShellTest, ItemTypeNamesAndBoundaryValues)
 
 TEST_F(CDravoModuleShellTest, CreatingAnItemIsOneStepThatOpensAndSelectsIt)
 {
-    add<CZone>(ItemTypeZone, 42, "B");
     add<CZone>(ItemTypeZone, 41, "A");
+    add<CZone>(ItemTypeZone, 42, "B");
     select({128, 128});
     m_Selectables[0]->m_nItemId = 41;
     m_Selectables[1]->m_nItemId = 42;

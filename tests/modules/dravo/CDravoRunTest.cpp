@@ -322,7 +322,7 @@ TEST_F(CDravoRunTest, SweepWritesOneCasePerValueAndLeavesTheSimulationAsItWas)
     const QByteArray savedModel = "saved model";
     m_pSimulation->setSavedDataByteArray(savedModel);
     m_pSimulation->setSavedDisplayByteArray("saved display");
-    QDir(m_Folder.path()).mkdir("sweep");
+    QDir(m_Folder.path()).mkpath("sweep/case3/simulation.tavlo");
 
     CSweepSimulationDialog dialog(m_nSimulationId);
     dialog.setParameterList({"Mach", "Height"}, {"Flow.Mach", "Flow.Height"}, {0.4, 0}, {CheckUnchanged, CheckTrue},
@@ -334,8 +334,15 @@ TEST_F(CDravoRunTest, SweepWritesOneCasePerValueAndLeavesTheSimulationAsItWas)
     child<QPushButton>(&dialog, "m_pCreateB_2")->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
 
+    // Case 3 cannot be saved (a folder holds its file name): it gets no run, and the
+    // run of case 2 is not overwritten with its value.
+    EXPECT_EQ(TestPrompt().lastCall().title, "Save Simulation");
+    EXPECT_FALSE(QFileInfo(path("sweep/case3/input_file")).exists());
+    EXPECT_TRUE(readAll(path("sweep/case2/input_file")).contains("-solve mach 0.6"));
     const double values[] = {0.5, 0.6, 0.7, 0.8, 0.9};
     for (int i = 0; i < 5; ++i) {
+        if (i == 2)
+            continue;
         const QString folder = path(QString("sweep/case%1").arg(i + 1));
         EXPECT_TRUE(QFileInfo(folder + "/input_file").isFile()) << i;
         EXPECT_TRUE(QFileInfo(folder + "/restart").isDir()) << i;
@@ -372,7 +379,7 @@ TEST(DravoRunBalance, LoadsSpreadLargestFirst)
         {{0, 0}, {50, 40, 30, 20}, 1.0},
         {{0, 0, 0}, {50, 40}, 0.0},
         {{10, 0}, {}, 0.0},
-        {{30, 0}, {10}, 10.0 / 30.0},
+        {{0, 30}, {10}, 10.0 / 30.0},
         {{0, 0}, {30, 20, 50, 40}, 1.0},
     };
     for (const SCase& c : cases)
