@@ -111,6 +111,12 @@ void CDravoModule::initializeActions()
             connect(action, &QAction::triggered, this, slot);
         return action;
     };
+    // Boundary-condition, import and export actions carry no icon.
+    auto plain = [this](const char* text, void (CDravoModule::*slot)()) {
+        QAction* action = addAction(QString::fromLatin1(text));
+        connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
     m_pSurfaceA = make(":/Icons/surface_new.png", "Surface", "Create surface", &CDravoModule::SlotCreateSurface);
     m_pCoordinateSurfaceA = make(":/Icons/coordinatesurface_new.png", "Coordinate Surface",
                                  "Create coordinate surface", &CDravoModule::SlotCreateCoordinateSurface);
@@ -131,10 +137,8 @@ void CDravoModule::initializeActions()
                             &CDravoModule::SlotCreateForceOverlap);
     for (int i = 0; i < 5; ++i)
         m_pPhantomA[i] = make(g_PhantomIcons[i], g_PhantomTexts[i], "", &CDravoModule::SlotCreatePhantom);
-    for (int i = 0; i < 10; ++i) {
-        m_pBCA[i] = addAction(QString::fromLatin1(g_BCTexts[i]));
-        connect(m_pBCA[i], &QAction::triggered, this, &CDravoModule::SlotCreateBC);
-    }
+    for (int i = 0; i < 10; ++i)
+        m_pBCA[i] = plain(g_BCTexts[i], &CDravoModule::SlotCreateBC);
     m_pModifyA = make(":/Icons/edit.png", "Modify", "", &CDravoModule::SlotModify);
     m_pPossibleForceOverlapA =
         make(":/Icons/force.png", "Possible Force Overlap...", "", &CDravoModule::SlotPossibleForceOverlap);
@@ -151,20 +155,13 @@ void CDravoModule::initializeActions()
         action->setCheckable(true);
         m_pMaskActionList.append(action);
     }
-    m_pImportPlot3DA = addAction(QStringLiteral("Plot3D..."));
-    connect(m_pImportPlot3DA, &QAction::triggered, this, &CDravoModule::SlotImportPlot3D);
-    m_pImportSimulationA = addAction(QStringLiteral("Simulation..."));
-    connect(m_pImportSimulationA, &QAction::triggered, this, &CDravoModule::SlotImportSimulation);
-    m_pImportGlobalLogA = addAction(QStringLiteral("Global.log..."));
-    connect(m_pImportGlobalLogA, &QAction::triggered, this, &CDravoModule::SlotImportGlobalLog);
-    m_pExportPlot3DA = addAction(QStringLiteral("Plot3D..."));
-    connect(m_pExportPlot3DA, &QAction::triggered, this, &CDravoModule::SlotExportPlot3D);
-    m_pExportInputFileA = addAction(QStringLiteral("Input File..."));
-    connect(m_pExportInputFileA, &QAction::triggered, this, &CDravoModule::SlotExportInputFile);
-    m_pExportPartialInputFileA = addAction(QStringLiteral("Partial Input File..."));
-    connect(m_pExportPartialInputFileA, &QAction::triggered, this, &CDravoModule::SlotExportPartialInputFile);
-    m_pExportSimulationA = addAction(QStringLiteral("Simulation..."));
-    connect(m_pExportSimulationA, &QAction::triggered, this, &CDravoModule::SlotExportSimulation);
+    m_pImportPlot3DA = plain("Plot3D...", &CDravoModule::SlotImportPlot3D);
+    m_pImportSimulationA = plain("Simulation...", &CDravoModule::SlotImportSimulation);
+    m_pImportGlobalLogA = plain("Global.log...", &CDravoModule::SlotImportGlobalLog);
+    m_pExportPlot3DA = plain("Plot3D...", &CDravoModule::SlotExportPlot3D);
+    m_pExportInputFileA = plain("Input File...", &CDravoModule::SlotExportInputFile);
+    m_pExportPartialInputFileA = plain("Partial Input File...", &CDravoModule::SlotExportPartialInputFile);
+    m_pExportSimulationA = plain("Simulation...", &CDravoModule::SlotExportSimulation);
     m_pImportActionList = {m_pImportPlot3DA, m_pImportSimulationA, m_pImportGlobalLogA};
     m_pExportActionList = {m_pExportPlot3DA, m_pExportInputFileA, m_pExportPartialInputFileA, m_pExportSimulationA};
     m_pBCA[PressureInletPosition]->setVisible(false);

@@ -335,3 +335,39 @@ TEST(DravoPreferences, PageShowsDefaultsAndDropsIncompleteRows)
     EXPECT_EQ(table->item(1, 0)->text(), "/same");
     EXPECT_EQ(table->item(2, 0)->text(), "/r2");
 }
+
+TEST_F(CDravoModuleShellTest, ExportedSimulationReadsBlocksOfOneGridFileAndLeavesTheModelAlone)
+{
+    DMatrix4x4 moved;
+    moved(0, 3) = 5;
+    CZone* first = add<CZone>(ItemTypeZone, 1, "A");
+    CZone* second = add<CZone>(ItemTypeZone, 2, "B");
+    first->setGridAbsoluteFileName("/g/a.x");
+    first->setGridRelativeFileName("a.x");
+    first->setGridFileIndex(3);
+    second->setGridAbsoluteFileName("/g/b.x");
+    second->setGridTransform(moved);
+    m_pSimulation->setFileName(path("own.tavlo"));
+    m_pSimulation->setSavedDataByteArray("model");
+    m_pSimulation->setSavedDisplayByteArray("display");
+    const QByteArray before = m_pSimulation->saveToByteArray();
+
+    ASSERT_TRUE(m_Module.saveExportedSimulation(m_nSimulationId, path("out")));
+    EXPECT_EQ(m_pSimulation->saveToByteArray(), before);
+    EXPECT_EQ(m_pSimulation->getFileName(), path("own.tavlo"));
+    EXPECT_EQ(m_pSimulation->getSavedDataByteArray(), QByteArray("model"));
+    EXPECT_EQ(m_pSimulation->getSavedDisplayByteArray(), QByteArray("display"));
+    EXPECT_EQ(second->getGridTransform(), moved);
+
+    const qint64 id = m_Module.startOpenDravoSimulation(path("out.tavlo"), 1, DravoLoadSimulationBatch, QString());
+    CDravoSimulation* exported = CDravoModule::findSimulation(id);
+    ASSERT_TRUE(exported);
+    const QVector<CItem*> zones = exported->getItemList(ItemTypeZone);
+    ASSERT_EQ(zones.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(zones[i]->getGridRelativeFileName(), "out.x");
+        EXPECT_EQ(zones[i]->getParameterInt("Grid.FileIndex", -1), i);
+        EXPECT_TRUE(zones[i]->getGridTransform().isIdentity());
+    }
+    SimulationManager()->removeSimulation(id, 1);
+}
