@@ -218,6 +218,8 @@ bool CDravoModule::saveExportedSimulation(qint64 simulationId, const QString& pa
         QString relative;
         qint64 index;
         DMatrix4x4 transform;
+        // The whole pack, so that its bytes (key order included) come back exactly.
+        CDataPack pack;
     };
     const QString gridName = QFileInfo(path).fileName() + ".x";
     QVector<SZoneGrid> noted;
@@ -225,7 +227,7 @@ bool CDravoModule::saveExportedSimulation(qint64 simulationId, const QString& pa
     for (int i = 0; i < zones.size(); ++i) {
         CItem* zone = zones[i];
         noted.append({zone, zone->getGridAbsoluteFileName(), zone->getGridRelativeFileName(),
-                      zone->getParameterInt("Grid.FileIndex", -1), zone->getGridTransform()});
+                      zone->getParameterInt("Grid.FileIndex", -1), zone->getGridTransform(), *zone});
         zone->setGridAbsoluteFileName(QString());
         zone->setGridRelativeFileName(gridName);
         zone->setParameter("Grid.FileIndex", qint64(i), qint64(-1));
@@ -243,6 +245,7 @@ bool CDravoModule::saveExportedSimulation(qint64 simulationId, const QString& pa
         grid.zone->setGridRelativeFileName(grid.relative);
         grid.zone->setParameter("Grid.FileIndex", grid.index, qint64(-1));
         grid.zone->setGridTransform(grid.transform);
+        static_cast<CDataPack&>(*grid.zone) = grid.pack;
     }
     return saved;
 }
