@@ -6,8 +6,10 @@
 #include "data/grid/GridGeometry.h"
 #include "framework/CDebugger.h"
 #include "framework/CSelectableManager.h"
+#include "framework/CSimulationManager.h"
 #include "framework/IItemSelectable.h"
 #include "framework/ISelectable.h"
+#include "modules/dravo/CDravoEnvelopeSelectable.h"
 #include "modules/dravo/CDravoSimulation.h"
 #include "modules/dravo/CForcing.h"
 
@@ -453,17 +455,34 @@ void CZone::clearBCSelectable(qint64 viewId, qint64 bcId) const
 
 void CZone::createEnvelopeSelectable(qint64 viewId, qint64 envelopeId) const
 {
-    // The envelope box is not here yet: no box is made.
-    Q_UNUSED(viewId);
-    Q_UNUSED(envelopeId);
+    if (viewId == -1) {
+        for (qint64 view : SimulationManager()->getSimulationViewIdList(getSimulationId()))
+            if (view != -1)
+                createEnvelopeSelectable(view, envelopeId);
+        return;
+    }
+    const IVector3D start = getEnvelopeIJKMin(envelopeId);
+    const IVector3D end = getEnvelopeIJKMax(envelopeId);
+    const QVector<ISelectable*> present = getEnvelopeSelectable(viewId, envelopeId);
+    CDravoEnvelopeSelectable* box = present.isEmpty() ? nullptr : static_cast<CDravoEnvelopeSelectable*>(present.first());
+    if (box) {
+        box->setIJKMin(start);
+        box->setIJKMax(end);
+    } else {
+        box = new CDravoEnvelopeSelectable(8, getSimulationId(), viewId, getId(), start, end, envelopeId, true);
+    }
+    if (ISelectable* main = getMainSelectable(viewId))
+        box->setParentSelectable(main, true);
 }
 
 QVector<ISelectable*> CZone::getEnvelopeSelectable(qint64 viewId, qint64 envelopeId) const
 {
-    // The envelope box is not here yet: there is none to find.
-    Q_UNUSED(viewId);
-    Q_UNUSED(envelopeId);
-    return QVector<ISelectable*>();
+    QVector<ISelectable*> result;
+    for (ISelectable* selectable : SelectableManager()->getItemSelectableList(viewId, getSimulationId(), getId(), 8))
+        if (auto* box = dynamic_cast<CDravoEnvelopeSelectable*>(selectable))
+            if (box->getEnvelopeId() == envelopeId)
+                result.append(selectable);
+    return result;
 }
 
 void CZone::clearEnvelopeSelectable(qint64 viewId, qint64 envelopeId) const
@@ -482,10 +501,14 @@ void CZone::updateBCSelectables(qint64 bcId) const
 
 void CZone::updateEnvelopeSelectables(qint64 envelopeId) const
 {
-    // Each box rebuilds itself from the envelope's stored limits.
-    for (ISelectable* selectable : getEnvelopeSelectable(-1, envelopeId))
-        if (IItemSelectable* box = itemSelectable(selectable))
-            box->refresh();
+    // Each box takes the envelope's stored limits, minimum first.
+    const IVector3D start = getEnvelopeIJKMin(envelopeId);
+    const IVector3D end = getEnvelopeIJKMax(envelopeId);
+    for (ISelectable* selectable : getEnvelopeSelectable(-1, envelopeId)) {
+        auto* box = static_cast<CDravoEnvelopeSelectable*>(selectable);
+        box->setIJKMin(start);
+        box->setIJKMax(end);
+    }
 }
 
 void CZone::removeStaleSelectables(qint64 viewId, qint64 mask, const QVector<ISelectable*>& kept) const
