@@ -5,11 +5,13 @@
 
 #include "framework/CPreferences.h"
 #include "framework/CSelectableManager.h"
+#include "framework/CWidgetManager.h"
 #include "framework/IItemSelectable.h"
 #include "framework/ISelectable.h"
 #include "modules/dravo/CDravoEnvelopeSelectable.h"
 #include "modules/dravo/CZone.h"
 #include "modules/dravo/DravoMasks.h"
+#include "selection/CSurfaceSelectable.h"
 
 #include <QPair>
 
@@ -42,10 +44,15 @@ qint64 defaultFace()
 // Appends the selected whole faces whose (zone, face) pair is not chosen yet.
 void appendSelectedFaces(qint64 viewId, qint64 simulationId, QVector<SFaceChoice>& choice)
 {
-    Q_UNUSED(viewId);
-    Q_UNUSED(simulationId);
-    Q_UNUSED(choice);
-    Q_UNUSED(&containsPair);
+    for (ISelectable* selectable : SelectableManager()->getSelectedSelectableList(viewId, simulationId, DravoMask::Faces)) {
+        const auto* face = dynamic_cast<const CSurfaceSelectable*>(selectable);
+        if (!face || containsPair(choice, selectable->getItemId(), face->getFace()))
+            continue;
+        SFaceChoice entry;
+        entry.zoneId = selectable->getItemId();
+        entry.face = face->getFace();
+        choice.append(entry);
+    }
 }
 
 // The selected zones on the default face, then the selected faces not yet chosen.
@@ -63,6 +70,45 @@ QVector<SFaceChoice> wholeFaceChoice(qint64 viewId, qint64 simulationId)
     return choice;
 }
 } // namespace
+
+void CDravoSimulation::createSurface(qint64 viewId)
+{
+    QVector<SFaceChoice> choice = wholeFaceChoice(viewId, getId());
+    // Boundary-condition patches are appended as they are, never compared with the others.
+    for (ISelectable* selectable :
+         SelectableManager()->getSelectedSelectableList(viewId, getId(), DravoMask::BoundaryConditions)) {
+        const auto* patch = dynamic_cast<const CSurfaceSelectable*>(selectable);
+        if (!patch)
+            continue;
+        SFaceChoice entry;
+        entry.zoneId = selectable->getItemId();
+        entry.face = patch->getFace();
+        entry.start = patch->getIJKMin();
+        entry.end = patch->getIJKMax();
+        choice.append(entry);
+    }
+    for (const SFaceChoice& entry : choice) {
+        // A face outside the six has no plane to show.
+        if (entry.face < Face_Imin || entry.face > Face_Kmax)
+            continue;
+        auto* surface =
+            new CSurfaceSelectable(DravoMask::Surfaces, getId(), viewId, entry.zoneId, Face_e(entry.face), true);
+        if (entry.start.i != -1) {
+            surface->setIJKMin(entry.start);
+            surface->setIJKMax(entry.end);
+            surface->setIJKMin(entry.start);
+        }
+        const CItem* zone = getItem(entry.zoneId, -1);
+        if (ISelectable* main = zone ? zone->getMainSelectable(viewId) : nullptr)
+            surface->setParentSelectable(main, true);
+        if (choice.size() == 1) {
+            surface->doubleClicked();
+            SelectableManager()->selectOnly(viewId, getId(), surface);
+        }
+        surface->setDisplayType(DisplayType_Wireframe, false);
+    }
+    WidgetManager()->refreshView(viewId, false, true);
+}
 
 void CDravoSimulation::createBC(qint64 viewId, DravoBCType_e type)
 {

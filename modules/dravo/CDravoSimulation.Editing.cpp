@@ -16,6 +16,7 @@
 #include "modules/dravo/DravoMasks.h"
 #include "modules/dravo/IDravoBCSelectable.h"
 #include "selection/CSelectable.h"
+#include "selection/CSurfaceSelectable.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -142,7 +143,23 @@ bool CDravoSimulation::canTransformSelected(qint64 viewId)
 
 void CDravoSimulation::selectAdjacent(qint64 viewId)
 {
-    Q_UNUSED(viewId);
+    CSelectableManager* manager = SelectableManager();
+    QVector<ISelectable*> grown = manager->getSelectedSelectableList(viewId, getId(), Faces);
+    if (grown.isEmpty())
+        return;
+    const QVector<ISelectable*> all = manager->getSelectableList(viewId, getId(), Faces, false);
+    // Faces appended are examined in turn, so the selection spreads over chains of touching faces.
+    for (int i = 0; i < grown.size(); ++i) {
+        auto* face = dynamic_cast<CSurfaceSelectable*>(grown.at(i));
+        if (!face)
+            continue;
+        for (ISelectable* candidate : all) {
+            auto* other = dynamic_cast<CSurfaceSelectable*>(candidate);
+            if (other && other->getVisible(false) && !grown.contains(candidate) && face->isAdjacent(other))
+                grown.append(candidate);
+        }
+    }
+    manager->selectOnly(viewId, getId(), grown);
 }
 
 // ---------------------------------------------------------------- edit

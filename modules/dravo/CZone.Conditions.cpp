@@ -9,6 +9,7 @@
 #include "framework/CSimulationManager.h"
 #include "framework/IItemSelectable.h"
 #include "framework/ISelectable.h"
+#include "modules/dravo/CDravoBCSelectable.h"
 #include "modules/dravo/CDravoEnvelopeSelectable.h"
 #include "modules/dravo/CDravoSimulation.h"
 #include "modules/dravo/CForcing.h"
@@ -434,17 +435,50 @@ void CZone::applyConvertOnValues()
 
 void CZone::createBCSelectable(qint64 viewId, qint64 bcId) const
 {
-    // The boundary-condition patch is not here yet: no patch is made.
-    Q_UNUSED(viewId);
-    Q_UNUSED(bcId);
+    if (viewId == -1) {
+        for (qint64 view : SimulationManager()->getSimulationViewIdList(getSimulationId()))
+            if (view != -1)
+                createBCSelectable(view, bcId);
+        return;
+    }
+    const qint64 face = getBCFace(bcId);
+    const QVector<ISelectable*> present = getBCSelectable(viewId, bcId);
+    auto* patch = present.isEmpty() ? nullptr : static_cast<CDravoBCSelectable*>(present.first());
+    // A stored face outside the six (a damaged file) gets no patch.
+    if (face < Face_Imin || face > Face_Kmax) {
+        Debugger()->Debug(QStringLiteral("Zone %1: boundary condition %2 lies on no face (%3); it is not shown")
+                              .arg(getId())
+                              .arg(bcId)
+                              .arg(face));
+        if (patch)
+            SelectableManager()->removeSelectable(patch, true);
+        return;
+    }
+    const DravoBCType_e type = DravoBCType_e(getBCType(bcId));
+    if (patch) {
+        patch->setFace(face);
+        patch->setBCType(type);
+    } else {
+        patch = new CDravoBCSelectable(16, getSimulationId(), viewId, getId(), Face_e(face), type, bcId, true);
+    }
+    // Minimum, maximum, minimum: each step stays inside the range the patch holds at the time.
+    const IVector3D start = getBCIJKMin(bcId);
+    const IVector3D end = getBCIJKMax(bcId);
+    patch->setIJKMin(start);
+    patch->setIJKMax(end);
+    patch->setIJKMin(start);
+    if (ISelectable* main = getMainSelectable(viewId))
+        patch->setParentSelectable(main, true);
 }
 
 QVector<ISelectable*> CZone::getBCSelectable(qint64 viewId, qint64 bcId) const
 {
-    // The boundary-condition patch is not here yet: there is none to find.
-    Q_UNUSED(viewId);
-    Q_UNUSED(bcId);
-    return QVector<ISelectable*>();
+    QVector<ISelectable*> result;
+    for (ISelectable* selectable : SelectableManager()->getItemSelectableList(viewId, getSimulationId(), getId(), 16))
+        if (auto* patch = dynamic_cast<CDravoBCSelectable*>(selectable))
+            if (patch->getBCId() == bcId)
+                result.append(selectable);
+    return result;
 }
 
 void CZone::clearBCSelectable(qint64 viewId, qint64 bcId) const
@@ -493,10 +527,10 @@ void CZone::clearEnvelopeSelectable(qint64 viewId, qint64 envelopeId) const
 
 void CZone::updateBCSelectables(qint64 bcId) const
 {
-    // Each patch rebuilds itself from the condition's stored face, type and limits.
-    for (ISelectable* selectable : getBCSelectable(-1, bcId))
-        if (IItemSelectable* patch = itemSelectable(selectable))
-            patch->refresh();
+    // Each view's patch takes the condition's stored face, type and limits.
+    for (qint64 view : SimulationManager()->getSimulationViewIdList(getSimulationId()))
+        if (view != -1 && !getBCSelectable(view, bcId).isEmpty())
+            createBCSelectable(view, bcId);
 }
 
 void CZone::updateEnvelopeSelectables(qint64 envelopeId) const
