@@ -8,6 +8,7 @@
 #include "modules/dravo/CForcing.h"
 #include "view/CSurfaceDrawable.h"
 
+#include "core/CByteReader.h"
 #include "core/CByteWriter.h"
 
 #include <QSignalSpy>
@@ -171,4 +172,23 @@ TEST_F(CDravoSelectablesTest, ForceOverlapItemKeepsItsSelectableInStep)
     CByteWriter two;
     two << qint64(2) << QByteArray() << QByteArray();
     EXPECT_FALSE(forcing->loadDispFromByteArray(two.bytes(), 1, 1.7));
+}
+
+TEST_F(CDravoSelectablesTest, PhantomDisplayBytesGoToItsSelectablesOfTheView)
+{
+    CDravoItem* phantom = addShown(ItemTypePhantom, 4);
+    auto* main = dynamic_cast<CSelectable*>(phantom->getMainSelectable(1));
+    ASSERT_TRUE(main);
+    EXPECT_EQ(main->getMask(), 32);
+    EXPECT_TRUE(phantom->saveDispToByteArray(-1).isEmpty());
+    const QByteArray bytes = phantom->saveDispToByteArray(1);
+    CByteReader reader(bytes);
+    qint64 count = -1;
+    ASSERT_TRUE(reader.read(count));
+    EXPECT_EQ(count, 1);
+    EXPECT_TRUE(phantom->loadDispFromByteArray(bytes, 1, 1.7));
+    CByteWriter none;
+    none << qint64(0);
+    EXPECT_FALSE(phantom->loadDispFromByteArray(none.bytes(), 1, 1.7));
+    EXPECT_FALSE(phantom->loadDispFromByteArray(bytes.left(10), 1, 1.7));
 }
