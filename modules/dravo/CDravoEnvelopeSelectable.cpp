@@ -72,23 +72,28 @@ void CDravoEnvelopeSelectable::setIJKMax(const IVector3D& value)
 
 void CDravoEnvelopeSelectable::setIJKMin(Direction_e direction, long long value)
 {
-    if (direction < 0 || direction > 2 || m_IJKMin[direction] == value)
-        return;
-    m_IJKMin[direction] = value;
-    for (CSurfaceDrawable* drawable : m_pFaces)
-        drawable->setIJKMin(direction, value);
-    m_pFaces[2 * direction]->setConstantValue(direction, value);
-    SelectableManager()->updateSelectable(this);
+    moveCorner(false, direction, value);
 }
 
 void CDravoEnvelopeSelectable::setIJKMax(Direction_e direction, long long value)
 {
-    if (direction < 0 || direction > 2 || m_IJKMax[direction] == value)
+    moveCorner(true, direction, value);
+}
+
+void CDravoEnvelopeSelectable::moveCorner(bool maximum, Direction_e direction, long long value)
+{
+    IVector3D& corner = maximum ? m_IJKMax : m_IJKMin;
+    if (direction < 0 || direction > 2 || corner[direction] == value)
         return;
-    m_IJKMax[direction] = value;
-    for (CSurfaceDrawable* drawable : m_pFaces)
-        drawable->setIJKMax(direction, value);
-    m_pFaces[2 * direction + 1]->setConstantValue(direction, value);
+    corner[direction] = value;
+    for (CSurfaceDrawable* drawable : m_pFaces) {
+        if (maximum)
+            drawable->setIJKMax(direction, value);
+        else
+            drawable->setIJKMin(direction, value);
+    }
+    // The face on that corner moves with it.
+    m_pFaces[2 * direction + (maximum ? 1 : 0)]->setConstantValue(direction, value);
     SelectableManager()->updateSelectable(this);
 }
 

@@ -44,7 +44,10 @@ public:
     ISelectable* createDuplicate(qint64 viewId, qint64 itemId) override;
 
 private:
+    // Makes the six face drawables and registers the box when asked.
     void build(bool registerIt);
+    // Moves one component of the minimum or maximum corner and the face on it.
+    void moveCorner(bool maximum, Direction_e direction, long long value);
 
     IVector3D m_IJKMin;
     IVector3D m_IJKMax;

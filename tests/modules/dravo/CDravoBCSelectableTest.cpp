@@ -40,6 +40,18 @@ protected:
         return nullptr;
     }
 
+    // Two linked zones on one grid block, each with a wall on Imin (condition 1), shown in view 1.
+    void linkedWallZones(CZone*& first, CZone*& second)
+    {
+        first = addGridZone(IVector3D(3, 3, 3));
+        second = addGridZone(IVector3D(3, 3, 3));
+        for (CZone* zone : {first, second}) {
+            zone->setIsLinked(true);
+            zone->createSelectable(-1);
+            zone->createBC(Face_Imin, DravoBCWall, true);
+        }
+    }
+
     QVector<CDravoBCSelectable*> m_Patches;
 };
 } // namespace
@@ -163,13 +175,9 @@ TEST_F(CDravoBCSelectableTest, ZoneKeepsOnePatchPerConditionInStep)
 
 TEST_F(CDravoBCSelectableTest, DeletingOnlyAConditionTakesItFromEveryLinkedZone)
 {
-    CZone* first = addGridZone(IVector3D(3, 3, 3));
-    CZone* second = addGridZone(IVector3D(3, 3, 3));
-    for (CZone* zone : {first, second}) {
-        zone->setIsLinked(true);
-        zone->createSelectable(-1);
-        zone->createBC(Face_Imin, DravoBCWall, true);
-    }
+    CZone* first = nullptr;
+    CZone* second = nullptr;
+    linkedWallZones(first, second);
     // A zone with the other zone's condition: nothing at all.
     select(first);
     second->getBCSelectable(1, 1).first()->setIsSelected(true);
@@ -187,13 +195,9 @@ TEST_F(CDravoBCSelectableTest, DeletingOnlyAConditionTakesItFromEveryLinkedZone)
 
 TEST_F(CDravoBCSelectableTest, DuplicatingAConditionCopiesItInItsOwnZoneOnly)
 {
-    CZone* first = addGridZone(IVector3D(3, 3, 3));
-    CZone* second = addGridZone(IVector3D(3, 3, 3));
-    for (CZone* zone : {first, second}) {
-        zone->setIsLinked(true);
-        zone->createSelectable(-1);
-        zone->createBC(Face_Imin, DravoBCWall, true);
-    }
+    CZone* first = nullptr;
+    CZone* second = nullptr;
+    linkedWallZones(first, second);
     first->getBCSelectable(1, 1).first()->setIsSelected(true);
     m_pSimulation->duplicateSelected(1);
     EXPECT_EQ(first->getBCIdList(), (QVector<qint64>{1, 2}));
