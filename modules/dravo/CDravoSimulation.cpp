@@ -205,46 +205,6 @@ qint64 CDravoSimulation::createItem(qint64 type, qint64 kind, bool withSelectabl
     return registerCreatedItem(item, withSelectables, position, id, innerId);
 }
 
-void CDravoSimulation::selectAdjacent(qint64)
-{
-}
-
-void CDravoSimulation::editSelected(qint64)
-{
-}
-
-void CDravoSimulation::deleteSelected(qint64)
-{
-}
-
-void CDravoSimulation::duplicateSelected(qint64)
-{
-}
-
-void CDravoSimulation::transformSelected(const QVector<ISelectable*>&, const CTransform&, bool)
-{
-}
-
-bool CDravoSimulation::canEditSelected(qint64)
-{
-    return false;
-}
-
-bool CDravoSimulation::canDeleteSelected(qint64)
-{
-    return false;
-}
-
-bool CDravoSimulation::canDuplicateSelected(qint64)
-{
-    return false;
-}
-
-bool CDravoSimulation::canTransformSelected(qint64)
-{
-    return false;
-}
-
 // ---------------------------------------------------------------- run settings
 
 void CDravoSimulation::setBoardCount(qint64 count)
