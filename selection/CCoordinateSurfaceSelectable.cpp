@@ -39,6 +39,8 @@ CCoordinateSurfaceSelectable::CCoordinateSurfaceSelectable(qint64 mask, qint64 s
 
 CCoordinateSurfaceSelectable::~CCoordinateSurfaceSelectable()
 {
+    // The base announces the deletion when this part is gone: the slots must not hear it.
+    disconnect(SelectableManager(), nullptr, this, nullptr);
     // The drawable may still be asked for its clouds until the base deletes it.
     m_pCoordinateSurface->m_pPlaneIntersector = nullptr;
     delete m_pPlaneIntersector;

@@ -30,6 +30,11 @@ CExtremePointSelectable::CExtremePointSelectable(qint64 mask, qint64 simulationI
             &CExtremePointSelectable::SlotSelectableChanged);
 }
 
+CExtremePointSelectable::~CExtremePointSelectable()
+{
+    disconnect(SelectableManager(), nullptr, this, nullptr);
+}
+
 void CExtremePointSelectable::addSubjectId(qint64 id)
 {
     if (m_nSubjectIdList.contains(id))

@@ -21,6 +21,8 @@ class CExtremePointSelectable : public CSelectable
 
 public:
     CExtremePointSelectable(qint64 mask, qint64 simulationId, qint64 viewId, qint64 itemId, bool registerNow);
+    // Stops listening before the base announces the deletion (the slots need the whole object).
+    ~CExtremePointSelectable() override;
 
     // The kind of extreme object: always 2.
     virtual qint64 getExtremeKind() const { return 2; }

@@ -255,7 +255,7 @@ void CISOSurfaceSelectable::refreshPointCloud(qint64 index)
     disposer.append(grid);
     // Unstructured data offers no cells by index: such items give no surface.
     IStructredSolution* solution = dynamic_cast<IStructredSolution*>(values);
-    if (!solution || !grid || grid->getGridType() != 1)
+    if (!solution || !grid || isUnstructuredGrid(grid) || (item && item->getGridType() == 2))
         return;
 
     const double iso = getISOValue();
