@@ -55,27 +55,27 @@ void CExtremePointSelectable::setSubjectIdList(const QVector<qint64>& ids)
     updateCoordinate();
 }
 
-void CExtremePointSelectable::removeSubjectId(qint64 id)
+bool CExtremePointSelectable::dropSubject(qint64 id)
 {
     const int index = m_nSubjectIdList.indexOf(id);
     if (index < 0)
-        return;
+        return false;
     m_nSubjectIdList.remove(index);
     m_bCurrentList.remove(index);
     m_ExtremeList.remove(index);
-    updateCoordinate();
+    return true;
+}
+
+void CExtremePointSelectable::removeSubjectId(qint64 id)
+{
+    if (dropSubject(id))
+        updateCoordinate();
 }
 
 void CExtremePointSelectable::removeSubjectIdList(const QVector<qint64>& ids)
 {
-    for (qint64 id : ids) {
-        const int index = m_nSubjectIdList.indexOf(id);
-        if (index < 0)
-            continue;
-        m_nSubjectIdList.remove(index);
-        m_bCurrentList.remove(index);
-        m_ExtremeList.remove(index);
-    }
+    for (qint64 id : ids)
+        dropSubject(id);
     updateCoordinate();
 }
 

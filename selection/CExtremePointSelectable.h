@@ -67,6 +67,8 @@ public slots:
     void SlotSelectableChanged(ISelectable* selectable);
 
 private:
+    // Removes a subject with its flag and record; false when it is none.
+    bool dropSubject(qint64 id);
     // Searches one subject for the current variable.
     void updateExtremeData(qint64 id);
     // Searches every subject whose record is not current.

@@ -95,6 +95,13 @@ struct SCloud
 };
 } // namespace
 
+qint64 CPlaneIntersector::takingPartItemId(int examinedIndex, const ISimulation* simulation) const
+{
+    const CSelectable* selectable = findSelectable(m_nExaminedIdList.at(examinedIndex));
+    const CItem* item = selectable ? simulation->getItem(selectable->getItemId(), -1) : nullptr;
+    return item && item->getGridType() != 0 ? selectable->getItemId() : -1;
+}
+
 SScalarIntegral CPlaneIntersector::integrateScalar(qint64 scalarVariableId, qint64 uVariableId, qint64 vVariableId,
                                                    qint64 wVariableId, double timeCode)
 {
@@ -110,12 +117,10 @@ SScalarIntegral CPlaneIntersector::integrateScalar(qint64 scalarVariableId, qint
     const DVector3D normal = m_Normal.normalized();
 
     for (int k = 0; k < m_nExaminedIdList.size(); ++k) {
-        const CSelectable* selectable = findSelectable(m_nExaminedIdList.at(k));
-        const CItem* item = selectable ? simulation->getItem(selectable->getItemId(), -1) : nullptr;
-        if (!item || item->getGridType() == 0)
+        const qint64 itemId = takingPartItemId(k, simulation);
+        if (itemId == -1)
             continue;
         CDisposer disposer;
-        const qint64 itemId = selectable->getItemId();
         const IStructredSolution* s = solutionOf(scalar, m_nSimulationId, itemId, m_dTimeCode, disposer);
         if (!s)
             continue;
@@ -166,12 +171,10 @@ QVector<SForceSegment> CPlaneIntersector::integrateForce(const DVector3D& direct
     QVector<double> shares(segments.size());
 
     for (int k = 0; k < m_nExaminedIdList.size(); ++k) {
-        const CSelectable* selectable = findSelectable(m_nExaminedIdList.at(k));
-        const CItem* item = selectable ? simulation->getItem(selectable->getItemId(), -1) : nullptr;
-        if (!item || item->getGridType() == 0 || m_Points.at(k).isEmpty())
+        const qint64 itemId = m_Points.at(k).isEmpty() ? -1 : takingPartItemId(k, simulation);
+        if (itemId == -1)
             continue;
         CDisposer disposer;
-        const qint64 itemId = selectable->getItemId();
         const IStructredSolution* p = solutionOf(pressure, m_nSimulationId, itemId, m_dTimeCode, disposer);
         if (!p)
             continue;
@@ -197,23 +200,14 @@ QVector<SForceSegment> CPlaneIntersector::integrateForce(const DVector3D& direct
                                                       shares.data(), &p0.x, &p1.x, &p2.x);
             else
                 shares[0] = area;
-            for (int m = 0; m < segments.size(); ++m) {
-                const double share = shares.at(m);
-                if (share <= 0.0)
-                    continue;
-                const double w = share / area;
-                SForceSegment& segment = segments[m];
-                segment.m_AreaVector += normal * (meanFactor * area * w);
-                segment.m_PressureForce += force * w;
-                segment.m_PressureMoment += moment * w;
-                segment.m_Centroid += centre * share;
-                segment.m_dWeightedArea += share;
-            }
+            for (int m = 0; m < segments.size(); ++m)
+                if (shares.at(m) > 0.0)
+                    segments[m].addShare(shares.at(m), area, 1.0, normal * (meanFactor * area), force, moment,
+                                         DVector3D(), DVector3D(), centre);
         }
     }
     for (SForceSegment& segment : segments)
-        if (segment.m_dWeightedArea > 0.0)
-            segment.m_Centroid = segment.m_Centroid * (1.0 / segment.m_dWeightedArea);
+        segment.finish();
     return segments;
 }
 

@@ -12,6 +12,7 @@
 #include <QVector>
 
 class CSelectable;
+class ISimulation;
 
 // The cut of chosen selectables (the subjects) of one simulation by one plane
 // n . x = value (n normalised). Each subject is cut itself when it can be, else
@@ -107,6 +108,8 @@ private:
     CSelectable* findSelectable(qint64 selectableId) const;
     // The owner, or null.
     CSelectable* owner() const;
+    // The item of an examined selectable that takes part in an integration (item with a grid), or -1.
+    qint64 takingPartItemId(int examinedIndex, const ISimulation* simulation) const;
     // Brings the clouds to the time code and recomputes the outdated ones.
     void bringUpToDate(double timeCode);
 
