@@ -138,9 +138,7 @@ SScalarIntegral CPlaneIntersector::integrateScalar(qint64 scalarVariableId, qint
             const double area = DVector3D::triangleArea(&cloud.points.at(int(triangle.i)).x,
                                                         &cloud.points.at(int(triangle.j)).x,
                                                         &cloud.points.at(int(triangle.k)).x);
-            result.m_dArea += area;
-            result.m_ScalarNormal += normal * (mean * area);
-            result.m_dFlux += mean * area * dot(flow, normal);
+            result.add(area, normal, mean, flow);
         }
     }
     return result;

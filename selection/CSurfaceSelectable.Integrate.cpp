@@ -187,11 +187,8 @@ SScalarIntegral CSurfaceSelectable::integrateScalar(qint64 scalarVariableId, qin
                 return 0.0;
             return field.cells ? 0.5 * (field.at(first, 0.0) + field.at(second, 0.0)) : nodeMean(field, ijk, 0.0);
         };
-        const double s = valueOf(scalar);
-        const DVector3D v(valueOf(velocity[0]), valueOf(velocity[1]), valueOf(velocity[2]));
-        result.m_dArea += area;
-        result.m_ScalarNormal += normal * (s * area);
-        result.m_dFlux += s * area * dot(normal, v);
+        result.add(area, normal, valueOf(scalar),
+                   DVector3D(valueOf(velocity[0]), valueOf(velocity[1]), valueOf(velocity[2])));
     });
     return result;
 }
