@@ -1,4 +1,5 @@
 #include "modules/dravo/CDravoSimulation.h"
+#include "modules/dravo/CDravoModule.h"
 
 #include "data/variable/CVariableManager.h"
 
@@ -31,7 +32,7 @@ CDravoSimulation::CDravoSimulation()
 {
     m_Solver.initializeData();
     setName(QStringLiteral("DRAVO"));
-    setSolverPath(Preferences()->getParameterString("Dravo.DefaultDravoExec", QString()));
+    setSolverPath(CDravoModule::getDefaultDravoExectuable());
 }
 
 CDravoSimulation::~CDravoSimulation()

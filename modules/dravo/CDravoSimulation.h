@@ -148,6 +148,28 @@ public:
     virtual void setCropMaximumPoints(qint64 points);
     virtual qint64 getCropMaximumPoints() const;
 
+    // --- Runs ---------------------------------------------------------------------
+    // "Run.CorePerBoardCount" (1): cores used on each board.
+    virtual void setCorePerBoardCount(qint64 count);
+    virtual qint64 getCorePerBoardCount() const;
+    // Whether the next run continues from the restart files (not saved).
+    virtual void setContinueRun(bool continueRun) { m_bContinueRun = continueRun; }
+    virtual bool getContinueRun() const { return m_bContinueRun; }
+    // Prepares and starts the solver on this computer; true when it was started or
+    // already runs. False without a process, a saved file or a runnable solver, when
+    // the user declines the run settings, or when the preparation fails.
+    virtual bool startRun();
+    // Keeps instruction lines for the run (the module writes the instruction file).
+    virtual void instructRun(const QStringList& lines) { m_sInstructionLineList += lines; }
+    // Makes "restart" and "backup" in the used working directory and writes the whole
+    // input file "input_file" there; with attach the run process is pointed at it.
+    virtual bool prepareRun(bool attachProcess);
+    // The expected load balance of the zones over the boards, in [0, 1].
+    virtual double evaluateEfficiency() const;
+    // The load balance of piece sizes over boards: assigned loads per board, then the
+    // unassigned sizes spread largest first; min / max of the loads (0 when a board is empty).
+    static double balanceLoads(QVector<qint64> loads, QVector<qint64> unassigned);
+
     // --- Input file -----------------------------------------------------------
     // Writes the input file for the mode at the path (plus the mode's suffix),
     // or, for the whole file with the split preference on and single file false,
@@ -307,6 +329,8 @@ private:
     OpenSimulation_e m_eOpenSimulation = OpenSimulationEdit;
     DravoLoadSimulationLevel_e m_eLoadLevel = DravoLoadSimulationInteractive;
     QVector<qint64> m_ItemCounters;
+    bool m_bContinueRun = false;
+    QStringList m_sInstructionLineList;
     DVector3D m_DragDirection;
     DVector3D m_SideDirection;
     DVector3D m_LiftDirection;
