@@ -2,7 +2,9 @@
 
 #include "data/DataServices.h"
 #include "data/io/DataIOServices.h"
+#include "framework/CConsolePrompt.h"
 #include "framework/CPreferences.h"
+#include "modules/dravo/DravoServices.h"
 #include "remote/RemoteServices.h"
 #include "selection/SelectionServices.h"
 #include "ui/CMainWindow.h"
@@ -80,10 +82,15 @@ int main(int argc, char** argv)
     installSelectionServices();
     installUiServices();
     installRemoteServices();
+    installDravoServices();
 
     int result = 1;
     if (batch)
     {
+        // Without a screen nobody can answer a dialog: messages go to standard error.
+        static CConsolePrompt console;
+        if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+            setPrompt(&console);
         Preferences()->loadPreferences("MORVEK", "TAVLO");
         result = runBatchMode(app, argc, argv);
     }
