@@ -4,6 +4,7 @@
 
 #include "framework/IPrompt.h"
 #include "framework/TavloResources.h"
+#include "ui/CFileBrowser.h"
 
 CRemoteComputerDialog::CRemoteComputerDialog(QWidget* parent) : QDialog(parent), m_pUi(new Ui::CRemoteComputerDialog)
 {
@@ -74,4 +75,12 @@ void CRemoteComputerDialog::on_m_pCancelB_clicked()
 void CRemoteComputerDialog::on_m_pConnectionTypeCB_currentIndexChanged(int index)
 {
     applyConnectionType(index);
+}
+
+void CRemoteComputerDialog::on_m_pKeyFileB_clicked()
+{
+    const QString file =
+        CFileBrowser::getOpenFileName(this, QStringLiteral("Browse Key File"), m_pUi->m_pKeyFileE->text(), QString());
+    if (!file.isEmpty())
+        m_pUi->m_pKeyFileE->setText(file);
 }

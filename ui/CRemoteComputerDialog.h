@@ -38,6 +38,8 @@ private slots:
     void on_m_pOKB_clicked();
     void on_m_pCancelB_clicked();
     void on_m_pConnectionTypeCB_currentIndexChanged(int index);
+    // Chooses the private key file; a cancel keeps the field as it is.
+    void on_m_pKeyFileB_clicked();
 
 private:
     // Shows the password row for type 0 and the key-file row for type 1.

@@ -10,11 +10,15 @@
 #include "framework/IItemPanel.h"
 #include "ui/CItemPanel.h"
 #include "ui/CTaskProgressDialog.h"
+#include "ui/CTerminalDockWidget.h"
+#include "ui/MainWindowFactories.h"
 
 void installUiServices()
 {
     setTaskProgressFactory([]() -> ITaskProgress* { return new CTaskProgressDialog; });
     setItemPanelFactory([]() -> IItemPanel* { return new CItemPanel; });
+    MainWindowFactories()->setDockFactory(DockTerminal,
+                                          [](QWidget* parent) { return new CTerminalDockWidget(parent); });
 }
 
 void shutdownServices()

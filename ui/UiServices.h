@@ -1,7 +1,8 @@
 #pragma once
 
 // Installs what the widget library serves to the layers below it (the
-// progress indicator of background tasks, the items panel). Called once by the application at
+// progress indicator of background tasks, the items panel, the main window's
+// terminal dock). Called once by the application at
 // start-up and by test programs that need the real implementation.
 void installUiServices();
 
