@@ -4,11 +4,12 @@
 #include "data/grid/CGrid.h"
 #include "data/grid/GridGeometry.h"
 
+#include "core/PoolParts.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
-#include <chrono>
 #include <type_traits>
 #include <vector>
 
@@ -200,15 +201,9 @@ public:
     // Cuts the box [lo, hi] and the boxes it splits into; gives the points added.
     qint64 cut(const qint64* lo, const qint64* hi)
     {
-        auto t0 = std::chrono::steady_clock::now();
-        if (Points::direct)
+        if constexpr (Points::direct)
             classifyTiles(lo, hi);
-        auto t1 = std::chrono::steady_clock::now();
-        auto r = box(lo, hi);
-        auto t2 = std::chrono::steady_clock::now();
-        tClass = std::chrono::duration<double>(t1-t0).count()*1e3;
-        tBox = std::chrono::duration<double>(t2-t1).count()*1e3;
-        return r;
+        return box(lo, hi);
     }
 
 private:
@@ -217,13 +212,11 @@ private:
     static constexpr int s_nTileShift = 2; // as classify's groups of four
     // Cut boxes this small (and no larger box around them) read their points ahead.
     static constexpr qint64 s_nFetchExtent = 4;
+    // Points classified by one part of the work.
+    static constexpr qint64 s_nPartPoints = qint64(1) << 18;
 
-public:
-    double tClass=0, tBox=0; qint64 nBox = 0, nLeaf = 0, nCells = 0, nCut = 0;
-private:
     qint64 box(const qint64* lo, const qint64* hi, bool fetched = false)
     {
-        ++nBox;
         if (lo[0] == hi[0] && lo[1] == hi[1] && lo[2] == hi[2])
             return 0;
         const qint64 extent[3] = {hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]};
@@ -269,15 +262,26 @@ private:
         m_Tiles.assign(size_t(m_TileCount[0] * m_TileCount[1] * m_TileCount[2]), 0);
         // Every kind is written before it is read.
         m_Kinds.reset(new unsigned char[size_t(m_KindCount[0] * m_KindCount[1] * m_KindCount[2])]);
-        unsigned char* kinds = m_Kinds.get();
-        for (qint64 k = lo[2]; k <= hi[2]; ++k) {
-            for (qint64 j = lo[1]; j <= hi[1]; ++j) {
-                unsigned char* row = m_Tiles.data() + tileIndex(lo[0], j, k);
-                const qint64 first = index(lo[0], j, k);
-                m_Points.classify(m_pPlane, first, m_KindCount[0], kinds, row);
-                kinds += m_KindCount[0];
+        // Layers of tiles along K, a few at a time, on the pool for a big cut;
+        // no two parts share a tile.
+        const qint64 layerPoints = m_KindCount[0] * m_KindCount[1] << s_nTileShift;
+        const qint64 layers = std::max<qint64>(1, s_nPartPoints / layerPoints);
+        const qint64 parts = (m_TileCount[2] + layers - 1) / layers;
+        auto classifyPart = [&](qint64 part) {
+            const qint64 first = lo[2] + (part * layers << s_nTileShift);
+            const qint64 last = std::min(hi[2], first + (layers << s_nTileShift) - 1);
+            for (qint64 k = first; k <= last; ++k) {
+                for (qint64 j = lo[1]; j <= hi[1]; ++j) {
+                    m_Points.classify(m_pPlane, index(lo[0], j, k), m_KindCount[0],
+                                      m_Kinds.get() + kindIndex(lo[0], j, k),
+                                      m_Tiles.data() + tileIndex(lo[0], j, k));
+                }
             }
-        }
+        };
+        if (parts > 1)
+            runParts(parts, classifyPart);
+        else
+            classifyPart(0);
     }
     qint64 tileIndex(qint64 i, qint64 j, qint64 k) const
     {
@@ -390,7 +394,6 @@ private:
     qint64 leaf(const qint64* lo, const qint64* hi)
     {
         const qint64 added = m_Out.count;
-        ++nLeaf;
         qint64 end[3];
         qint64 thick[3];
         for (int d = 0; d < 3; ++d) {
@@ -412,7 +415,6 @@ private:
             for (cell[1] = lo[1]; cell[1] <= end[1]; ++cell[1]) {
                 for (cell[2] = lo[2]; cell[2] <= end[2]; ++cell[2]) {
                     const qint64 base = index(cell[0], cell[1], cell[2]);
-                    ++nCells;
                     bool anyZero = false;
                     if constexpr (Points::direct) {
                         // The kinds say whether a corner is <= 0 (Below or
@@ -449,7 +451,6 @@ private:
                         for (int c = 0; c < 8; ++c)
                             p[c] = m_Points.atIndex(base + gridOffset[c]);
                     }
-                    ++nCut;
                     cutCell(cell, thick, p, f, anyZero);
                 }
             }
@@ -561,10 +562,7 @@ qint64 CGrid::calculatePlaneIntersection(const double* plane, QVector<DVector3D>
     const SCoordinateArrays arrays = coordinateArrays();
     if (arrays.doubles[0] && boxInArrays(*this, ijkMin, ijkMax, arrays.count)) {
         const SArrayPoints<double> source{arrays.doubles[0], arrays.doubles[1], arrays.doubles[2]};
-        CCutter<SArrayPoints<double>> cutter(*this, source, plane, out, referenceIJK);
-        qint64 r = cutter.cut(ijkMin, ijkMax);
-        if (getenv("CUTCOUNT")) fprintf(stderr, "class %.2f box %.2f ms box %lld leaf %lld cells %lld cut %lld\n", cutter.tClass, cutter.tBox, cutter.nBox, cutter.nLeaf, cutter.nCells, cutter.nCut);
-        return r;
+        return CCutter<SArrayPoints<double>>(*this, source, plane, out, referenceIJK).cut(ijkMin, ijkMax);
     }
     if (arrays.floats[0] && boxInArrays(*this, ijkMin, ijkMax, arrays.count)) {
         const SArrayPoints<float> source{arrays.floats[0], arrays.floats[1], arrays.floats[2]};
