@@ -3,7 +3,9 @@
 #include "framework/DisplayType.h"
 #include "framework/IItemSelectable.h"
 #include "framework/ISelectable.h"
+#include "selection/SForceSegment.h"
 #include "selection/SScalarExtreme.h"
+#include "selection/SScalarIntegral.h"
 #include "view/CColormap.h"
 
 #include <QColor>
@@ -13,6 +15,9 @@
 #include <QVector>
 
 class CAnnotationColormap;
+class DVector4D;
+class IGrid;
+class IVector3D;
 class CDrawable;
 class CItem;
 class CTransform;
@@ -213,6 +218,16 @@ public:
     virtual bool getIsSupportAnnotationColormap() const;
 
     // Analysis capabilities.
+    // The scalar's integral over the selectable at the time code; here an all-zero result.
+    virtual SScalarIntegral integrateScalar(qint64 scalarVariableId, qint64 uVariableId, qint64 vVariableId,
+                                            qint64 wVariableId, double timeCode) const;
+    // The forces on the selectable in segmentCount - 1 segments along the direction; here none.
+    virtual QVector<SForceSegment> integrateForce(const DVector3D& direction, const QPointF& range,
+                                                  qint64 segmentCount, const DVector3D& pivot,
+                                                  qint64 pressureVariableId, qint64 uVariableId,
+                                                  qint64 vVariableId, qint64 wVariableId,
+                                                  qint64 temperatureVariableId, qint64 factorVariableId,
+                                                  double timeCode) const;
     // The extremes of the variable over the children and, when it may, over the own structured grid.
     virtual SScalarExtreme getScalarExtreme(qint64 variableId) const;
     QVector<qint64> getAnalyzeDataFilterList() const override;
@@ -221,6 +236,16 @@ public:
     virtual bool getCanAddToCoordinateSurface() const;
     virtual bool getCanCalculatePlaneIntersection() const;
     virtual void setCanCalculatePlaneIntersection(bool can);
+    // The cut of the item's grid (main selectables only) by the plane a x + b y + c z + d = 0 at
+    // the time code: the seven lists are emptied first, then hold the cut points with their
+    // edge nodes and weights, the triangles and polygons over them and the listed edge points.
+    virtual void calculatePlaneIntersection(double timeCode, DVector4D plane, QVector<DVector3D>& points,
+                                            QVector<IVector3D>& firstNodes, QVector<IVector3D>& secondNodes,
+                                            QVector<double>& factors, QVector<IVector3D>& triangles,
+                                            QVector<QVector<qint64>>& polygons,
+                                            QVector<qint64>& boundaryPoints) const;
+    // (lowest, highest) normal . p over the item's grid nodes; (1, 0) when the selectable takes no part.
+    virtual QPointF calculatePlaneNormalRange(const DVector3D& normal, double timeCode) const;
     // The same for iso-surfaces.
     virtual bool getCanAddToISOSurface() const;
     virtual bool getCanCalculateISOSurface() const;
@@ -247,6 +272,14 @@ public:
 protected:
     // The selectable's item in its open simulation, or null.
     CItem* findItem() const;
+    // Cuts the IJK box [ijkMin, ijkMax] of the grid with the plane into the seven lists,
+    // which are emptied first and hold exactly what the cut wrote afterwards.
+    static void cutGrid(IGrid* grid, const DVector4D& plane, const IVector3D& ijkMin, const IVector3D& ijkMax,
+                        QVector<DVector3D>& points, QVector<IVector3D>& firstNodes,
+                        QVector<IVector3D>& secondNodes, QVector<double>& factors, QVector<IVector3D>& triangles,
+                        QVector<QVector<qint64>>& polygons, QVector<qint64>& boundaryPoints);
+    // The current time code of the selectable's simulation in its view (no transient test).
+    double currentTimeCode() const;
 
     // The own drawables; concrete selectables fill it and hand each drawable this selectable.
     QVector<CDrawable*> m_pDrawableList;

@@ -1,0 +1,320 @@
+// Integration over a surface patch: the scalar flux, and the pressure and
+// viscous forces with their moments, split into segments along a direction.
+
+#include "selection/CSurfaceSelectable.h"
+
+#include "core/CGeometry.h"
+#include "data/grid/IGrid.h"
+#include "data/io/registry/CGridManager.h"
+#include "data/io/registry/CSolutionManager.h"
+#include "data/solution/IStructredSolution.h"
+#include "data/variable/CVariableManager.h"
+#include "data/variable/IVariable.h"
+#include "framework/CDisposer.h"
+
+#include <cmath>
+
+namespace
+{
+const IVector3D g_FirstIJK(1, 1, 1);
+const IVector3D g_LastIJK(32000, 32000, 32000);
+
+double dot(const DVector3D& a, const DVector3D& b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+// One variable of an integration: its solution (null when missing) and whether it lives in cells.
+struct SField
+{
+    const IStructredSolution* solution = nullptr;
+    bool cells = false;
+
+    bool has() const { return solution != nullptr; }
+    // The value at an index, fallback where the solution holds none.
+    double at(const IVector3D& ijk, double fallback) const
+    {
+        if (!solution || !solution->getIsInsideRange(ijk.i, ijk.j, ijk.k))
+            return fallback;
+        return solution->getScalar(ijk);
+    }
+    // Whether a hole solution leaves the index in use (exactly 1).
+    bool open(const IVector3D& ijk) const { return !solution || at(ijk, 1.0) == 1.0; }
+};
+
+// The grid, the variables and the holes an integration reads, released together.
+class CPatchData
+{
+public:
+    CPatchData(qint64 simulationId, qint64 itemId, double timeCode)
+        : m_nSimulationId(simulationId), m_nItemId(itemId), m_dTimeCode(timeCode)
+    {
+        m_pGrid = GridManager()->getTransformGrid(simulationId, itemId, timeCode);
+        m_Disposer.append(m_pGrid);
+        m_NodeHoles = holes(VariablePosition_Nodes);
+        m_CellHoles = holes(VariablePosition_CellCentres);
+    }
+
+    // A variable's solution; a missing variable counts as lying on the nodes and has none.
+    SField field(qint64 variableId)
+    {
+        SField field;
+        const IVariable* variable = variableId == -1 ? nullptr : VariableManager()->getVariable(variableId);
+        if (!variable)
+            return field;
+        field.cells = variable->getPosition() != VariablePosition_Nodes;
+        ISolution* solution =
+            SolutionManager()->getSolution(variableId, m_nSimulationId, m_nItemId, m_dTimeCode, g_FirstIJK, g_LastIJK);
+        m_Disposer.append(solution);
+        field.solution = dynamic_cast<const IStructredSolution*>(solution);
+        return field;
+    }
+
+    IGrid* m_pGrid = nullptr;
+    SField m_NodeHoles;
+    SField m_CellHoles;
+
+private:
+    SField holes(VariablePosition_e position)
+    {
+        const IVariable* hole = VariableManager()->getHoleVariable(m_nSimulationId, position);
+        return hole ? field(hole->getVariableId()) : SField();
+    }
+
+    qint64 m_nSimulationId;
+    qint64 m_nItemId;
+    double m_dTimeCode;
+    CDisposer m_Disposer;
+};
+
+// The quadrilateral faces of a patch, walked with (i1, i2) over the two in-plane directions.
+struct SFaceWalk
+{
+    int d, d1, d2;
+    qint64 k0;
+    IVector3D lower, upper;
+
+    // The index of in-plane corner (a, b) at layer k.
+    IVector3D at(qint64 a, qint64 b, qint64 k) const
+    {
+        IVector3D ijk;
+        ijk[d] = k;
+        ijk[d1] = a;
+        ijk[d2] = b;
+        return ijk;
+    }
+    // The four corners p0 (i1, i2), p1 (i1 + 1, i2), p2 (i1 + 1, i2 + 1), p3 (i1, i2 + 1) at layer k.
+    void corners(qint64 i1, qint64 i2, qint64 k, IVector3D* ijk) const
+    {
+        ijk[0] = at(i1, i2, k);
+        ijk[1] = at(i1 + 1, i2, k);
+        ijk[2] = at(i1 + 1, i2 + 1, k);
+        ijk[3] = at(i1, i2 + 1, k);
+    }
+    template <class F> void forEach(F f) const
+    {
+        for (qint64 i1 = lower[d1]; i1 < upper[d1]; ++i1)
+            for (qint64 i2 = lower[d2]; i2 < upper[d2]; ++i2)
+                f(i1, i2);
+    }
+};
+
+double nodeMean(const SField& field, const IVector3D* ijk, double fallback)
+{
+    if (!field.has())
+        return fallback;
+    return 0.25 * (field.at(ijk[0], 0.0) + field.at(ijk[1], 0.0) + field.at(ijk[2], 0.0) + field.at(ijk[3], 0.0));
+}
+
+bool cornersOpen(const SField& holes, const IVector3D* ijk)
+{
+    return holes.open(ijk[0]) && holes.open(ijk[1]) && holes.open(ijk[2]) && holes.open(ijk[3]);
+}
+} // namespace
+
+SScalarIntegral CSurfaceSelectable::integrateScalar(qint64 scalarVariableId, qint64 uVariableId, qint64 vVariableId,
+                                                    qint64 wVariableId, double timeCode) const
+{
+    SScalarIntegral result;
+    result.m_dTimeCode = timeCode;
+    if (scalarVariableId == -1 || !VariableManager()->getVariable(scalarVariableId))
+        return result;
+    CPatchData data(getSimulationId(), getItemId(), timeCode);
+    const SField scalar = data.field(scalarVariableId);
+    if (!data.m_pGrid || !scalar.has())
+        return result;
+    const SField velocity[3] = {data.field(uVariableId), data.field(vVariableId), data.field(wVariableId)};
+    const IGrid& grid = *data.m_pGrid;
+
+    SFaceWalk walk;
+    walk.d = getConstantDirection();
+    walk.d1 = (walk.d + 1) % 3;
+    walk.d2 = (walk.d + 2) % 3;
+    walk.k0 = getConstantValue()[walk.d];
+    patchCorners(walk.lower, walk.upper);
+    // The two cells a face separates: above it (within the scalar's cells) and below it.
+    const qint64 upperCell = qMin(walk.k0, scalar.solution->getIJKMax()[walk.d]);
+    const qint64 lowerCell = qMax<qint64>(walk.k0 - 1, 1);
+
+    walk.forEach([&](qint64 i1, qint64 i2) {
+        IVector3D ijk[4];
+        walk.corners(i1, i2, walk.k0, ijk);
+        for (const IVector3D& corner : ijk)
+            if (!grid.isInsideRange(corner.i, corner.j, corner.k))
+                return;
+        if (!cornersOpen(data.m_NodeHoles, ijk))
+            return;
+        DVector3D p[4];
+        for (int c = 0; c < 4; ++c)
+            p[c] = grid.getP(ijk[c]);
+        const double area = DVector3D::faceArea(&p[0].x, &p[1].x, &p[2].x, &p[3].x);
+        DVector3D normal;
+        DVector3D::normalFromPoints(&p[0].x, &p[1].x, &p[2].x, &p[3].x, &normal.x);
+
+        // With one side blanked a cell value is the other side's.
+        IVector3D first = walk.at(i1, i2, upperCell);
+        IVector3D second = walk.at(i1, i2, lowerCell);
+        if (data.m_CellHoles.has()) {
+            const bool upperOpen = data.m_CellHoles.open(first);
+            const bool lowerOpen = data.m_CellHoles.open(second);
+            if (!upperOpen)
+                first = walk.at(i1, i2, lowerCell);
+            if (!lowerOpen)
+                second = walk.at(i1, i2, upperCell);
+        }
+        auto valueOf = [&](const SField& field) {
+            if (!field.has())
+                return 0.0;
+            return field.cells ? 0.5 * (field.at(first, 0.0) + field.at(second, 0.0)) : nodeMean(field, ijk, 0.0);
+        };
+        const double s = valueOf(scalar);
+        const DVector3D v(valueOf(velocity[0]), valueOf(velocity[1]), valueOf(velocity[2]));
+        result.m_dArea += area;
+        result.m_ScalarNormal += normal * (s * area);
+        result.m_dFlux += s * area * dot(normal, v);
+    });
+    return result;
+}
+
+QVector<SForceSegment> CSurfaceSelectable::integrateForce(const DVector3D& direction, const QPointF& range,
+                                                          qint64 segmentCount, const DVector3D& pivot,
+                                                          qint64 pressureVariableId, qint64 uVariableId,
+                                                          qint64 vVariableId, qint64 wVariableId,
+                                                          qint64 temperatureVariableId, qint64 factorVariableId,
+                                                          double timeCode) const
+{
+    if (segmentCount < 2)
+        return {};
+    QVector<SForceSegment> segments(int(segmentCount - 1));
+    for (SForceSegment& segment : segments)
+        segment.m_nSelectableId = getSelectableId();
+    QVector<double> offsets(static_cast<int>(segmentCount));
+    for (int k = 0; k < offsets.size(); ++k)
+        offsets[k] = range.x() + (range.y() - range.x()) * double(k) / double(segmentCount - 1);
+
+    CPatchData data(getSimulationId(), getItemId(), timeCode);
+    if (!data.m_pGrid)
+        return segments;
+    const IGrid& grid = *data.m_pGrid;
+    const SField pressure = data.field(pressureVariableId);
+    const SField factor = data.field(factorVariableId);
+    const SField temperature = data.field(temperatureVariableId);
+    const SField velocity[3] = {data.field(uVariableId), data.field(vVariableId), data.field(wVariableId)};
+
+    SFaceWalk walk;
+    walk.d = getConstantDirection();
+    walk.d1 = (walk.d + 1) % 3;
+    walk.d2 = (walk.d + 2) % 3;
+    walk.k0 = getConstantValue()[walk.d];
+    patchCorners(walk.lower, walk.upper);
+    // The node layer and the cell layer inside the block next to the surface;
+    // normals point from the surface towards them.
+    const qint64 layer = walk.k0 == 1 ? 2 : walk.k0 - 1;
+    const qint64 wallCell = walk.k0 == 1 ? 1 : walk.k0 - 1;
+    const double sign = walk.k0 == 1 ? 1.0 : -1.0;
+    const bool viscous =
+        temperature.has() && layer >= grid.getIJKMin()[walk.d] && layer <= grid.getIJKMax()[walk.d];
+    const bool alongDirection = dot(direction, direction) != 0.0;
+    QVector<double> shares(segments.size());
+
+    walk.forEach([&](qint64 i1, qint64 i2) {
+        IVector3D ijk[4];
+        walk.corners(i1, i2, walk.k0, ijk);
+        for (const IVector3D& corner : ijk)
+            if (!grid.isInsideRange(corner.i, corner.j, corner.k))
+                return;
+        const IVector3D cell = walk.at(i1, i2, wallCell);
+        if (!cornersOpen(data.m_NodeHoles, ijk) || !data.m_CellHoles.open(cell))
+            return;
+        auto valueOf = [&](const SField& field, const IVector3D* nodes, double fallback) {
+            if (!field.has())
+                return fallback;
+            return field.cells ? field.at(cell, 0.0) : nodeMean(field, nodes, fallback);
+        };
+        DVector3D p[4];
+        DVector3D centre;
+        for (int c = 0; c < 4; ++c) {
+            p[c] = grid.getP(ijk[c]);
+            centre += p[c];
+        }
+        centre = centre * 0.25;
+        const double area = DVector3D::faceArea(&p[0].x, &p[1].x, &p[2].x, &p[3].x);
+        DVector3D normal;
+        DVector3D::normalFromPoints(&p[0].x, &p[1].x, &p[2].x, &p[3].x, &normal.x);
+        normal = normal * sign;
+        const DVector3D lever = centre - pivot;
+        const double f = valueOf(factor, ijk, 1.0);
+        const DVector3D pressureForce = normal * (-valueOf(pressure, ijk, 0.0) * f * area);
+        const DVector3D pressureMoment = DVector3D::crossProduct(lever, pressureForce);
+
+        DVector3D viscousForce;
+        DVector3D viscousMoment;
+        if (viscous) {
+            IVector3D inner[4];
+            walk.corners(i1, i2, layer, inner);
+            DVector3D innerCentre;
+            for (const IVector3D& node : inner)
+                innerCentre += grid.isInsideRange(node.i, node.j, node.k) ? grid.getP(node) : centre;
+            innerCentre = innerCentre * 0.25;
+            const double h = (innerCentre - centre).length();
+            const double t = valueOf(temperature, inner, 0.0);
+            // A wall distance of zero or a negative temperature has no viscous part (it would be inf or NaN).
+            if (h > 0.0 && t >= 0.0 && std::isfinite(h) && std::isfinite(t)) {
+                const double mu = 1.458e-06 * std::pow(t, 1.5) / (t + 110.3);
+                const DVector3D v(valueOf(velocity[0], inner, 0.0), valueOf(velocity[1], inner, 0.0),
+                                  valueOf(velocity[2], inner, 0.0));
+                const DVector3D tangential = v - normal * dot(v, normal);
+                viscousForce = tangential * (mu * area * f / h);
+                viscousMoment = DVector3D::crossProduct(lever, viscousForce);
+            }
+        }
+
+        shares.fill(0.0);
+        if (!alongDirection) {
+            shares[0] = area;
+        } else {
+            CGeometry::calculateAreaBetweenPlanes(segmentCount, &direction.x, offsets.constData(), shares.data(),
+                                                  &p[0].x, &p[1].x, &p[2].x);
+            CGeometry::calculateAreaBetweenPlanes(segmentCount, &direction.x, offsets.constData(), shares.data(),
+                                                  &p[0].x, &p[2].x, &p[3].x);
+        }
+        for (int k = 0; k < segments.size(); ++k) {
+            const double share = shares.at(k);
+            if (share <= 0.0 || area <= 0.0)
+                continue;
+            const double w = share / area;
+            SForceSegment& segment = segments[k];
+            segment.m_AreaVector += normal * (f * area * w);
+            segment.m_PressureForce += pressureForce * w;
+            segment.m_PressureMoment += pressureMoment * w;
+            segment.m_ViscousForce += viscousForce * w;
+            segment.m_ViscousMoment += viscousMoment * w;
+            segment.m_Centroid += centre * (share * f);
+            segment.m_dWeightedArea += share * f;
+        }
+    });
+    for (SForceSegment& segment : segments)
+        if (segment.m_dWeightedArea > 0.0)
+            segment.m_Centroid = segment.m_Centroid * (1.0 / segment.m_dWeightedArea);
+    return segments;
+}

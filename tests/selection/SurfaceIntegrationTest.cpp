@@ -1,0 +1,218 @@
+// Integration over surface patches: area, scalar times normal and flux, and
+// the pressure and viscous forces split into segments.
+
+#include "common/QtPrinters.h"
+#include "selection/CGridFixture.h"
+
+#include "selection/CSelectable.h"
+#include "selection/CSurfaceSelectable.h"
+
+#include <cmath>
+
+namespace
+{
+using SurfaceIntegrationTest = CGridFixture;
+
+double constant(double value, qint64, qint64, qint64)
+{
+    return value;
+}
+
+bool finite(const DVector3D& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// The default call of the force integration: one segment holding every face.
+QVector<SForceSegment> forces(const CSelectable& surface, qint64 pressure, qint64 u, qint64 temperature,
+                              qint64 factor = -1)
+{
+    return surface.integrateForce(DVector3D(), QPointF(0, 0), 2, DVector3D(), pressure, u, -1, -1, temperature,
+                                  factor, -1);
+}
+} // namespace
+
+TEST_F(SurfaceIntegrationTest, FlatPatchGivesAreaNormalIntegralAndFlux)
+{
+    const IVector3D dimension(3, 3, 2);
+    CTestItem* item = addBlock(dimension);
+    using namespace std::placeholders;
+    const qint64 scalar = addField(item, dimension, std::bind(constant, 1.0, _1, _2, _3));
+    const qint64 zero = addField(item, dimension, std::bind(constant, 0.0, _1, _2, _3));
+    const qint64 one = addField(item, dimension, std::bind(constant, 1.0, _1, _2, _3));
+    CSurfaceSelectable kmin(1, simulation(), 1, item->getId(), Face_Kmin, false);
+
+    const SScalarIntegral all = kmin.integrateScalar(scalar, zero, zero, one, 2.5);
+    EXPECT_EQ(all.m_dArea, 4.0);
+    EXPECT_EQ(all.m_ScalarNormal, DVector3D(0, 0, 4));
+    EXPECT_EQ(all.m_dFlux, 4.0);
+    EXPECT_EQ(all.m_dTimeCode, 2.5);
+    // Missing velocity components count as 0; a missing scalar gives zeros with the time code.
+    EXPECT_EQ(kmin.integrateScalar(scalar, -1, -1, -1, 0).m_dFlux, 0.0);
+    const SScalarIntegral none = kmin.integrateScalar(-1, zero, zero, one, 7);
+    EXPECT_EQ(none.m_dArea, 0.0);
+    EXPECT_EQ(none.m_dTimeCode, 7.0);
+    // The base selectable integrates nothing.
+    CSelectable& base = kmin;
+    EXPECT_EQ(base.CSelectable::integrateScalar(scalar, zero, zero, one, 3).m_dTimeCode, 0.0);
+    EXPECT_TRUE(base.CSelectable::integrateForce(DVector3D(), QPointF(), 2, DVector3D(), scalar, -1, -1, -1, -1, -1,
+                                                 0)
+                    .isEmpty());
+}
+
+TEST_F(SurfaceIntegrationTest, FacesTouchingABlankedNodeAreLeftOut)
+{
+    const IVector3D dimension(3, 3, 2);
+    const struct
+    {
+        IVector3D blanked;
+        double area;
+    } cases[] = {{IVector3D(2, 2, 1), 0.0}, {IVector3D(1, 1, 1), 3.0}, {IVector3D(2, 2, 2), 4.0}};
+    for (const auto& c : cases) {
+        SetUp();
+        CTestItem* item = addBlock(dimension);
+        const qint64 scalar = addField(item, dimension, [](qint64, qint64, qint64) { return 1.0; });
+        addField(
+            item, dimension,
+            [&](qint64 i, qint64 j, qint64 k) { return IVector3D(i, j, k) == c.blanked ? 0.0 : 1.0; },
+            VariablePosition_Nodes, true);
+        CSurfaceSelectable kmin(1, simulation(), 1, item->getId(), Face_Kmin, false);
+        EXPECT_EQ(kmin.integrateScalar(scalar, -1, -1, -1, 0).m_dArea, c.area) << c.blanked.i;
+        const QVector<SForceSegment> segments = forces(kmin, scalar, -1, -1);
+        ASSERT_EQ(segments.size(), 1);
+        EXPECT_EQ(segments.at(0).m_dWeightedArea, c.area);
+        TearDown();
+    }
+}
+
+TEST_F(SurfaceIntegrationTest, CellValuesAverageTheTwoCellsOfAFace)
+{
+    const IVector3D dimension(3, 3, 4);
+    const IVector3D cells(2, 2, 3);
+    CTestItem* item = addBlock(dimension);
+    const qint64 scalar =
+        addField(item, cells, [](qint64, qint64, qint64 k) { return 10.0 * double(k); }, VariablePosition_CellCentres);
+    const struct
+    {
+        qint64 value;
+        double integral;
+    } cases[] = {{1, 40.0}, {2, 60.0}, {4, 120.0}};
+    for (const auto& c : cases) {
+        CSurfaceSelectable surface(1, simulation(), 1, item->getId(), Direction_K, c.value, IVector3D(1, 1, 1),
+                                   dimension, false);
+        EXPECT_EQ(surface.integrateScalar(scalar, -1, -1, -1, 0).m_ScalarNormal.z, c.integral) << c.value;
+    }
+    // With the upper cell blanked the lower one stands alone.
+    addField(item, cells, [](qint64, qint64, qint64 k) { return k == 2 ? 0.0 : 1.0; }, VariablePosition_CellCentres,
+             true);
+    CSurfaceSelectable inner(1, simulation(), 1, item->getId(), Direction_K, 2, IVector3D(1, 1, 1), dimension, false);
+    EXPECT_EQ(inner.integrateScalar(scalar, -1, -1, -1, 0).m_ScalarNormal.z, 40.0);
+}
+
+TEST_F(SurfaceIntegrationTest, UniformPressureOnAClosedBoxSumsToZero)
+{
+    const IVector3D dimension(3, 4, 5);
+    CTestItem* item = addBlock(dimension, [](qint64 i, qint64 j, qint64 k) {
+        return DVector3D(0.5 * double(i), 0.3 * double(j) + 0.01 * double(i), 0.7 * double(k));
+    });
+    const double p = 101325.0;
+    const qint64 pressure = addField(item, dimension, [p](qint64, qint64, qint64) { return p; });
+    DVector3D total;
+    double area = 0.0;
+    for (int face = Face_Imin; face <= Face_Kmax; ++face) {
+        CSurfaceSelectable surface(1, simulation(), 1, item->getId(), Face_e(face), false);
+        const QVector<SForceSegment> segments = forces(surface, pressure, -1, -1);
+        ASSERT_EQ(segments.size(), 1);
+        total += segments.at(0).m_PressureForce;
+        area += segments.at(0).m_dWeightedArea;
+        EXPECT_EQ(segments.at(0).m_nSelectableId, surface.getSelectableId());
+    }
+    EXPECT_GT(area, 0.0);
+    EXPECT_LE(total.length(), 1e-12 * p * area);
+
+    // On the Kmin face the normal points into the block (+z), so the force points along -z.
+    CSurfaceSelectable kmin(1, simulation(), 1, item->getId(), Face_Kmin, false);
+    const SForceSegment bottom = forces(kmin, pressure, -1, -1).at(0);
+    EXPECT_LT(bottom.m_PressureForce.z, 0.0);
+    EXPECT_GT(bottom.m_AreaVector.z, 0.0);
+}
+
+TEST_F(SurfaceIntegrationTest, SegmentsSplitTheAreaBetweenPlanes)
+{
+    const IVector3D dimension(3, 3, 2);
+    CTestItem* item = addBlock(dimension);
+    const qint64 pressure = addField(item, dimension, [](qint64, qint64, qint64) { return 1.0; });
+    const qint64 factor = addField(item, dimension, [](qint64, qint64, qint64) { return 2.0; });
+    CSurfaceSelectable kmin(1, simulation(), 1, item->getId(), Face_Kmin, false);
+
+    const QVector<SForceSegment> whole = forces(kmin, pressure, -1, -1, factor);
+    ASSERT_EQ(whole.size(), 1);
+    EXPECT_EQ(whole.at(0).m_dWeightedArea, 8.0);
+    EXPECT_EQ(whole.at(0).m_Centroid, DVector3D(1, 1, 0));
+    EXPECT_EQ(whole.at(0).m_AreaVector, DVector3D(0, 0, 8));
+    EXPECT_EQ(whole.at(0).m_PressureForce, DVector3D(0, 0, -8));
+
+    // Planes at x = 0, 1, 2 (offsets minus the positions) and a pivot at the origin.
+    const QVector<SForceSegment> halves = kmin.integrateForce(DVector3D(1, 0, 0), QPointF(0, -2), 3,
+                                                              DVector3D(), pressure, -1, -1, -1, -1, -1, 0);
+    ASSERT_EQ(halves.size(), 2);
+    EXPECT_DOUBLE_EQ(halves.at(0).m_dWeightedArea, 2.0);
+    EXPECT_DOUBLE_EQ(halves.at(1).m_dWeightedArea, 2.0);
+    EXPECT_DOUBLE_EQ(halves.at(0).m_Centroid.x, 0.5);
+    EXPECT_DOUBLE_EQ(halves.at(1).m_Centroid.x, 1.5);
+    // (1.5, 1, 0) x (0, 0, -2) about the origin.
+    EXPECT_DOUBLE_EQ(halves.at(1).m_PressureMoment.x, -2.0);
+    EXPECT_DOUBLE_EQ(halves.at(1).m_PressureMoment.y, 3.0);
+
+    EXPECT_TRUE(kmin.integrateForce(DVector3D(), QPointF(), 1, DVector3D(), pressure, -1, -1, -1, -1, -1, 0)
+                    .isEmpty());
+    // No grid: the default segment with the selectable's id.
+    CSurfaceSelectable gridless(1, simulation(), 1, addItem(dimension)->getId(), Face_Kmin, false);
+    const QVector<SForceSegment> empty = forces(gridless, pressure, -1, -1);
+    ASSERT_EQ(empty.size(), 1);
+    EXPECT_EQ(empty.at(0).m_dWeightedArea, 0.0);
+    EXPECT_EQ(empty.at(0).m_nSelectableId, gridless.getSelectableId());
+}
+
+TEST_F(SurfaceIntegrationTest, WallShearFollowsSutherlandsLaw)
+{
+    const IVector3D dimension(2, 2, 2);
+    // Layer 2 at z = 1, or on top of layer 1 when the test flattens the block.
+    bool flat = false;
+    auto cube = [&flat](qint64 i, qint64 j, qint64 k) {
+        return DVector3D(double(i - 1), double(j - 1), flat ? 0.0 : double(k - 1));
+    };
+    const struct
+    {
+        bool flat;
+        double temperature;
+        bool withTemperature;
+        double expected;
+    } cases[] = {
+        {false, 300.0, true, 1.846451433659827e-05},
+        {false, 300.0, false, 0.0},
+        {false, 0.0, true, 0.0},
+        {false, -20.0, true, 0.0},
+        {true, 300.0, true, 0.0},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        flat = c.flat;
+        CTestItem* item = addBlock(dimension, cube);
+        const qint64 u = addField(item, dimension, [](qint64, qint64, qint64) { return 1.0; });
+        const double t = c.temperature;
+        const qint64 temperature =
+            c.withTemperature ? addField(item, dimension, [t](qint64, qint64, qint64) { return t; }) : -1;
+        for (Face_e face : {Face_Kmin, Face_Kmax}) {
+            CSurfaceSelectable surface(1, simulation(), 1, item->getId(), face, false);
+            const QVector<SForceSegment> segments = forces(surface, -1, u, temperature);
+            ASSERT_EQ(segments.size(), 1);
+            const SForceSegment& s = segments.at(0);
+            EXPECT_DOUBLE_EQ(s.m_ViscousForce.x, c.expected) << c.temperature << " " << c.flat;
+            EXPECT_EQ(s.m_ViscousForce.y, 0.0);
+            EXPECT_EQ(s.m_ViscousForce.z, 0.0);
+            EXPECT_TRUE(finite(s.m_ViscousMoment) && finite(s.m_Centroid) && finite(s.m_PressureForce));
+        }
+        TearDown();
+    }
+}
