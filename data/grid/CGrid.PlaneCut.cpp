@@ -127,8 +127,9 @@ template <typename T> struct SArrayPoints
     }
     DVector3D atIndex(qint64 n) const { return DVector3D(double(x[n]), double(y[n]), double(z[n])); }
     // Writes the kind of plane value of each of the count points from first
-    // on: Above (1), Below (2), OnPlane (4) or NotANumber (8); and or-s the
-    // kinds of each four points in turn into tiles.
+    // on: Above (1), Below (2), OnPlane (4) or NotANumber (8), those of
+    // each four points in turn 64 bytes after the previous four; and or-s
+    // the kinds of each four points into tiles, a byte each.
     void classify(const double* plane, qint64 first, qint64 count, unsigned char* kinds, unsigned char* tiles) const
     {
         qint64 m = 0;
@@ -158,12 +159,12 @@ template <typename T> struct SArrayPoints
                 const __m128d f1 = value(first + m + 2);
                 // Most groups lie wholly on one side: one kind for all four.
                 if (_mm_movemask_pd(_mm_and_pd(_mm_cmpgt_pd(f0, zero), _mm_cmpgt_pd(f1, zero))) == 3) {
-                    std::memset(kinds + m, Above, 4);
+                    std::memset(kinds + (m << 4), Above, 4);
                     tiles[m >> 2] |= Above;
                     continue;
                 }
                 if (_mm_movemask_pd(_mm_and_pd(_mm_cmplt_pd(f0, zero), _mm_cmplt_pd(f1, zero))) == 3) {
-                    std::memset(kinds + m, Below, 4);
+                    std::memset(kinds + (m << 4), Below, 4);
                     tiles[m >> 2] |= Below;
                     continue;
                 }
@@ -173,7 +174,7 @@ template <typename T> struct SArrayPoints
                 const __m128i words = _mm_unpacklo_epi64(low, high);
                 const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(words, words), _mm_setzero_si128());
                 const unsigned four = unsigned(_mm_cvtsi128_si32(bytes));
-                std::memcpy(kinds + m, &four, 4);
+                std::memcpy(kinds + (m << 4), &four, 4);
                 tiles[m >> 2] |= (unsigned char)(four | four >> 8 | four >> 16 | four >> 24);
             }
         }
@@ -182,7 +183,7 @@ template <typename T> struct SArrayPoints
             const double f = planeValue(plane, atIndex(first + m));
             const unsigned kind =
                 unsigned(f > 0.0) | unsigned(f < 0.0) << 1 | unsigned(f == 0.0) << 2 | unsigned(f != f) << 3;
-            kinds[m] = (unsigned char)kind;
+            kinds[((m >> 2) << 6) + (m & 3)] = (unsigned char)kind;
             tiles[m >> 2] |= (unsigned char)kind;
         }
     }
@@ -260,8 +261,9 @@ private:
             m_KindCount[d] = hi[d] - lo[d] + 1;
         }
         m_Tiles.assign(size_t(m_TileCount[0] * m_TileCount[1] * m_TileCount[2]), 0);
-        // Every kind is written before it is read.
-        m_Kinds.reset(new unsigned char[size_t(m_KindCount[0] * m_KindCount[1] * m_KindCount[2])]);
+        // Every kind is written before it is read (the places of partial
+        // tiles beyond the cut are neither).
+        m_Kinds.reset(new unsigned char[m_Tiles.size() << (3 * s_nTileShift)]);
         // Layers of tiles along K, a few at a time, on the pool for a big cut;
         // no two parts share a tile.
         const qint64 layerPoints = m_KindCount[0] * m_KindCount[1] << s_nTileShift;
@@ -289,10 +291,12 @@ private:
                m_TileCount[0] * (((j - m_TileOrigin[1]) >> s_nTileShift) +
                                  m_TileCount[1] * ((k - m_TileOrigin[2]) >> s_nTileShift));
     }
-    // Position of a point of the cut among the kinds.
+    // Position of a point of the cut among the kinds: tile by tile, each
+    // tile's 64 kinds I fastest, so that a small box reads few cache lines.
     qint64 kindIndex(qint64 i, qint64 j, qint64 k) const
     {
-        return (i - m_TileOrigin[0]) + m_KindCount[0] * ((j - m_TileOrigin[1]) + m_KindCount[1] * (k - m_TileOrigin[2]));
+        const qint64 di = i - m_TileOrigin[0], dj = j - m_TileOrigin[1], dk = k - m_TileOrigin[2];
+        return (tileIndex(i, j, k) << (3 * s_nTileShift)) + (di & 3) + ((dj & 3) << 2) + ((dk & 3) << 4);
     }
     unsigned char kindAt(qint64 i, qint64 j, qint64 k) const { return m_Kinds[size_t(kindIndex(i, j, k))]; }
 
@@ -355,7 +359,8 @@ private:
     bool facesAreCut(const qint64* lo, const qint64* hi, unsigned kinds) const
     {
         const qint64 tile = qint64(1) << s_nTileShift;
-        const qint64 stride[3] = {1, m_KindCount[0], m_KindCount[0] * m_KindCount[1]};
+        // Steps between the kinds of neighbouring points within a tile.
+        const qint64 stride[3] = {1, 4, 16};
         for (int face = 0; face < 6; ++face) {
             const int d = face / 2;
             const int a = std::min((d + 1) % 3, (d + 2) % 3);
@@ -404,11 +409,9 @@ private:
         // in the grid and, for held arrays, among the kinds.
         const IVector3D dim = m_Dimension;
         qint64 gridOffset[8];
-        qint64 kindOffset[8];
         for (int c = 0; c < 8; ++c) {
             const qint64 oi = (c >> 2) * thick[0], oj = ((c >> 1) & 1) * thick[1], ok = (c & 1) * thick[2];
             gridOffset[c] = oi + dim.i * (oj + dim.j * ok);
-            kindOffset[c] = oi + m_KindCount[0] * (oj + m_KindCount[1] * ok);
         }
         qint64 cell[3];
         for (cell[0] = lo[0]; cell[0] <= end[0]; ++cell[0]) {
@@ -419,10 +422,10 @@ private:
                     if constexpr (Points::direct) {
                         // The kinds say whether a corner is <= 0 (Below or
                         // OnPlane) or >= 0 (Above or OnPlane).
-                        const unsigned char* k = m_Kinds.get() + kindIndex(cell[0], cell[1], cell[2]);
-                        const unsigned kinds = k[kindOffset[0]] | k[kindOffset[1]] | k[kindOffset[2]] |
-                                               k[kindOffset[3]] | k[kindOffset[4]] | k[kindOffset[5]] |
-                                               k[kindOffset[6]] | k[kindOffset[7]];
+                        unsigned kinds = 0;
+                        for (int c = 0; c < 8; ++c)
+                            kinds |= kindAt(cell[0] + (c >> 2) * thick[0], cell[1] + ((c >> 1) & 1) * thick[1],
+                                            cell[2] + (c & 1) * thick[2]);
                         // Most cells lie wholly on one side and add nothing.
                         if (!(kinds & (Below | OnPlane)) || !(kinds & (Above | OnPlane)))
                             continue;
@@ -536,7 +539,7 @@ private:
     qint64 m_TileOrigin[3] = {0, 0, 0};
     qint64 m_TileCount[3] = {0, 0, 0};
     std::vector<unsigned char> m_Tiles;
-    qint64 m_KindCount[3] = {0, 0, 0};
+    qint64 m_KindCount[3] = {0, 0, 0}; // points of the cut in each direction
     std::unique_ptr<unsigned char[]> m_Kinds;
 };
 
