@@ -118,11 +118,7 @@ QVector<CSurfaceFrame::SNodeSolution> CCoordinateSurfaceDrawable::fetchCloudHole
 void CCoordinateSurfaceDrawable::prepareSurfaceGeometry()
 {
     SSurfaceArrays& s = arrays();
-    const CTransform transform = getModelTransform();
-    m_ModelMatrix = transform.m_ShaderMatrix;
-    clearXYZLimits();
-    s.m_vHole.clear();
-    s.m_vEvaluated.clear();
+    const CTransform transform = beginGeometryPass();
     m_vPickId.clear();
     const IPlaneIntersector* cut = m_pPlaneIntersector;
     qint64 points = 0;
@@ -196,6 +192,107 @@ void CCoordinateSurfaceDrawable::addPickItems(SurfaceNeed_e need, const CTransfo
 {
     if (need == SurfaceNeed_Surface)
         addCloudPickItems(transform, m_vPickId, false);
+}
+
+bool CCoordinateSurfaceDrawable::constantGlyphNormal(DVector3D& normal) const
+{
+    if (m_pPlaneIntersector)
+        normal = m_pPlaneIntersector->getNormal();
+    return true;
+}
+
+void CCoordinateSurfaceDrawable::prepareVectorsGeometry()
+{
+    SSurfaceArrays& s = arrays();
+    const CTransform transform = beginGlyphPass();
+    const IPlaneIntersector* cut = m_pPlaneIntersector;
+    if (!cut) {
+        abandonGlyphPass();
+        return;
+    }
+    const qint64 n = entryCount(true);
+    s.m_vNormal.clear();
+    s.m_vIsOutline.clear();
+    s.m_vWireframeIndex.clear();
+    if (n == 0 || !acceptSurfaceSize(n, n)) {
+        abandonGlyphPass();
+        return;
+    }
+    CDisposer disposer;
+    const QVector<SNodeSolution> holes = fetchCloudHoles(disposer);
+    s.m_vPoint.resize(int(n));
+    s.m_vIJ.resize(int(n));
+    s.m_vWireframeIndex.reserve(int(n));
+    int p = 0;
+    const int clouds = cut->getExaminedIdList().size();
+    for (int c = 0; c < clouds; ++c) {
+        const qint64 size = cloudSize(c);
+        if (size == 0)
+            continue;
+        const QVector<qint64> listed = cut->getVectorPointList().value(c);
+        for (int j = 0; j < listed.size(); ++j) {
+            const qint64 q = listed.at(j);
+            if (q < 0 || q >= size)
+                continue;
+            const DVector3D& point = cut->getPointCloudList().at(c).at(int(q));
+            s.m_vPoint[p] = point;
+            s.m_vIJ[p] = DVector3D(-1.0, double(j), 0.0);
+            s.m_vWireframeIndex.append(unsigned(p));
+            addGlyphPoint(point, IVector3D(c, q, cut->getExaminedIdList().at(c)),
+                          holes.value(c).isHole(cut->getIJK1List().at(c).at(int(q)),
+                                                cut->getIJK2List().at(c).at(int(q))));
+            ++p;
+        }
+    }
+    finishGlyphPass(transform);
+}
+
+void CCoordinateSurfaceDrawable::prepareContoursGeometry()
+{
+    const CTransform transform = beginContourPass(true);
+    const IPlaneIntersector* cut = m_pPlaneIntersector;
+    if (!cut) {
+        finishContourPass(transform, DVector3D(0.0, 0.0, 1.0));
+        return;
+    }
+    const DVector3D normal = cut->getNormal().normalized();
+    const QVector<double> levels = contourLevels();
+    CDisposer disposer;
+    const QVector<SNodeSolution> values = fetchCloudSolutions(getScalarVariable(), disposer);
+    const QVector<SNodeSolution> holes = fetchCloudSolutions(contourHoleVariableId(), disposer);
+    const double fallback = fallbackValue();
+    const QVector<qint64>& ids = cut->getExaminedIdList();
+    for (int c = 0; c < ids.size(); ++c) {
+        const qint64 size = cloudSize(c);
+        const QVector<IVector3D> triangles = cut->getTriangleList().value(c);
+        if (size == 0 || triangles.isEmpty())
+            continue;
+        const QVector<DVector3D>& cloud = cut->getPointCloudList().at(c);
+        const QVector<IVector3D>& first = cut->getIJK1List().at(c);
+        const QVector<IVector3D>& second = cut->getIJK2List().at(c);
+        const QVector<double>& factors = cut->getFactorList().at(c);
+        const SNodeSolution& solution = values.at(c);
+        const SNodeSolution& hole = holes.at(c);
+        for (const IVector3D& triangle : triangles) {
+            const qint64 corner[3] = {triangle.i, triangle.j, triangle.k};
+            // A triangle that names a point outside the cloud is left out.
+            if (std::any_of(corner, corner + 3, [size](qint64 q) { return q < 0 || q >= size; }))
+                continue;
+            DVector3D p[3];
+            double v[3];
+            bool blanked = false;
+            for (int k = 0; k < 3; ++k) {
+                const int q = int(corner[k]);
+                p[k] = cloud.at(q);
+                v[k] = solution ? solution.scalar(first.at(q), second.at(q), factors.at(q)) : fallback;
+                blanked = blanked || hole.isHole(first.at(q), second.at(q));
+            }
+            if (blanked)
+                continue;
+            addTriangleContours(p, v, levels, [&](qint64 level) { return IVector3D(ids.at(c), triangle.i, level); });
+        }
+    }
+    finishContourPass(transform, normal);
 }
 
 void CCoordinateSurfaceDrawable::prepareSurfaceSolution(long long repeat)
@@ -307,6 +404,10 @@ void CCoordinateSurfaceDrawable::getGLIdPoint(CGLPoint* item, DVector3D& positio
     if (!item)
         return;
     position = DVector3D(item->m_Position);
+    if (item->m_nGroup == SurfaceNeed_Contour) {
+        reportContourPick(item, name, value, text);
+        return;
+    }
     const IPlaneIntersector* cut = m_pPlaneIntersector;
     if (!cut)
         return;

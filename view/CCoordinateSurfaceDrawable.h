@@ -19,7 +19,8 @@ public:
     // The plane cut shown; null until the owner sets it.
     IPlaneIntersector* m_pPlaneIntersector = nullptr;
 
-    // The picking report of a cut point: its position and, while the point
+    // The picking report of a contour item: its position, the scalar
+    // variable's name and the line's level. Of a cut point: its position and, while the point
     // still belongs to the same subject's cloud, the colouring value
     // interpolated on its edge (none without a solution) and, while the
     // colormap is drawn, the scalar variable's name.
@@ -45,7 +46,13 @@ protected:
     void prepareSurfaceSolution(long long repeat) override;
     void prepareSurfaceThreshold(long long repeat) override;
     void prepareSurfaceVec(long long repeat) override;
+    // The points listed as vector points, one entry each, skip indices (-1, position in the list).
+    void prepareVectorsGeometry() override;
+    // The contour segments of every cut triangle, at the levels.
+    void prepareContoursGeometry() override;
     void addPickItems(SurfaceNeed_e need, const CTransform& transform) override;
+    // The glyphs take the plane normal.
+    bool constantGlyphNormal(DVector3D& normal) const override;
 
 private:
     // The points of a cloud whose lists are all filled; 0 for a cloud without subject.

@@ -403,9 +403,12 @@ void CDrawable::addGLItem(const double* position, const qint64* ijk, unsigned mo
         m_bGLItemFlag[slot] = flag;
     };
     switch (mode) {
-    case GL_POINTS:
-        m_GLNodeTree.addItem(new CGLPoint(m_nDrawableId, p, ijk, 999999.0, flag));
+    case GL_POINTS: {
+        auto* point = new CGLPoint(m_nDrawableId, p, ijk, 999999.0, flag);
+        point->m_nGroup = m_nGLItemGroup;
+        m_GLNodeTree.addItem(point);
         break;
+    }
     case GL_LINES:
         store(r);
         if (r == 1)
@@ -451,7 +454,9 @@ void CDrawable::addGLPoint(const double* position, const qint64* ijk, const CTra
     double p[3] = {position[0], position[1], position[2]};
     if (!transform.m_Matrix.isIdentity())
         transform.m_Matrix.Map(p);
-    m_GLNodeTree.addItem(new CGLPoint(m_nDrawableId, p, ijk, value, flag));
+    auto* point = new CGLPoint(m_nDrawableId, p, ijk, value, flag);
+    point->m_nGroup = m_nGLItemGroup;
+    m_GLNodeTree.addItem(point);
 }
 
 void CDrawable::addGLPoint(const DVector3D& position, const IVector3D& ijk, const CTransform& transform, double value,

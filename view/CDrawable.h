@@ -235,6 +235,8 @@ public:
                     bool flag);
     // Starts a new primitive in the picking stream.
     void resetGLItem();
+    // The group that the point items added from now on carry (0 at first).
+    void setGLItemGroup(int group) { m_nGLItemGroup = group; }
 
     // The model matrix the drawable sends.
     const QMatrix4x4& getModelMatrix() const { return m_ModelMatrix; }
@@ -398,6 +400,7 @@ private:
 
     // The picking stream: primitive mode, vertices of the current strip, ring slot.
     qint64 m_nGLItemMode = -1;
+    int m_nGLItemGroup = 0;
     qint64 m_nGLItemStripCount = 0;
     qint64 m_nGLItemRing = 0;
     double m_GLItemPosition[3][3] = {};

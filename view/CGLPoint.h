@@ -16,4 +16,6 @@ public:
     double m_Position[3];
     qint64 m_IJK[3];
     double m_dValue;
+    // The group of the drawable the point belongs to (a drawable's own tag; 0 unless it sets one).
+    int m_nGroup = 0;
 };

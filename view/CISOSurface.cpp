@@ -131,9 +131,17 @@ QVector<CSurfaceFrame::SNodeSolution> CISOSurface::fetchCloudSolutions(const IIS
 QVector<CSurfaceFrame::SNodeSolution> CISOSurface::fetchCloudHoles(const IISOSurfaceSource* source,
                                                                    CDisposer& disposer) const
 {
-    const IVariable* iso = m_nISOVariable == -1 ? nullptr : VariableManager()->getVariable(m_nISOVariable);
-    const VariablePosition_e position = iso ? iso->getPosition() : VariablePosition_Nodes;
-    return fetchCloudSolutions(source, getHoleVariableId(position), disposer);
+    return fetchCloudSolutions(source, getHoleVariableId(holeColumnPosition()), disposer);
+}
+
+QVector<CTransform> CISOSurface::cloudPlacements(const IISOSurfaceSource* source) const
+{
+    // The clouds lie in their items' grid coordinates: each is placed by its item's transform.
+    QVector<CTransform> placements(source->getItemIdList().size());
+    for (int c = 0; c < placements.size(); ++c)
+        if (cloudSize(source, c) > 0)
+            placements[c] = GridManager()->getTransform(m_nSimulationId, source->getItemIdList().at(c), m_dTimeCode);
+    return placements;
 }
 
 template <class T, class F> void CISOSurface::fillPerVertex(QVector<T>& array, long long repeat, F entry) const
@@ -151,11 +159,7 @@ template <class T, class F> void CISOSurface::fillPerVertex(QVector<T>& array, l
 void CISOSurface::prepareSurfaceGeometry()
 {
     SSurfaceArrays& s = arrays();
-    const CTransform transform = getModelTransform();
-    m_ModelMatrix = transform.m_ShaderMatrix;
-    clearXYZLimits();
-    s.m_vHole.clear();
-    s.m_vEvaluated.clear();
+    const CTransform transform = beginGeometryPass();
     m_vPickId.clear();
     const IISOSurfaceSource* source = getPointCloudSource();
     const qint64 points = forEachVertex(source, [](int, int, qint64) {});
@@ -166,11 +170,7 @@ void CISOSurface::prepareSurfaceGeometry()
     }
     CDisposer disposer;
     const QVector<SNodeSolution> holes = fetchCloudHoles(source, disposer);
-    // The clouds lie in their items' grid coordinates: each is placed by its item's transform.
-    QVector<CTransform> placements(source->getItemIdList().size());
-    for (int c = 0; c < placements.size(); ++c)
-        if (cloudSize(source, c) > 0)
-            placements[c] = GridManager()->getTransform(m_nSimulationId, source->getItemIdList().at(c), m_dTimeCode);
+    const QVector<CTransform> placements = cloudPlacements(source);
     s.m_vPoint.resize(int(points));
     s.m_vNormal.resize(int(points));
     s.m_vIsOutline.fill(0.0f, int(points));
@@ -210,6 +210,92 @@ void CISOSurface::addPickItems(SurfaceNeed_e need, const CTransform& transform)
 {
     if (need == SurfaceNeed_Surface)
         addCloudPickItems(transform, m_vPickId, true);
+}
+
+void CISOSurface::prepareVectorsGeometry()
+{
+    SSurfaceArrays& s = arrays();
+    const CTransform transform = beginGlyphPass();
+    const IISOSurfaceSource* source = getPointCloudSource();
+    const qint64 n = forEachVertex(source, [](int, int, qint64) {});
+    if (!source || !acceptSurfaceSize(5 * n, 14 * n)) {
+        abandonGlyphPass();
+        return;
+    }
+    CDisposer disposer;
+    const QVector<SNodeSolution> holes = fetchCloudHoles(source, disposer);
+    const QVector<CTransform> placements = cloudPlacements(source);
+    s.m_vPoint.resize(int(5 * n));
+    s.m_vIJ.resize(int(5 * n));
+    s.m_vNormal.resize(int(5 * n));
+    s.m_vIsOutline.fill(0.0f, int(5 * n));
+    s.m_vWireframeIndex.clear();
+    s.m_vWireframeIndex.reserve(int(14 * n));
+    forEachVertex(source, [&](int c, int j, qint64 p) {
+        const CTransform& placement = placements.at(c);
+        const DVector3D& cloudPoint = source->getPointCloudList().at(c).at(j);
+        const DVector3D point = placement.m_bIsIdentity ? cloudPoint : placement.m_Matrix.Map(cloudPoint);
+        for (int k = 0; k < 5; ++k) {
+            s.m_vPoint[int(5 * p + k)] = point;
+            s.m_vIJ[int(5 * p + k)] = DVector3D(double(c), double(j), double(k));
+        }
+        const bool hole = holes.at(c).isHole(source->getIJK1List().at(c).at(j), source->getIJK2List().at(c).at(j));
+        addGlyphPoint(point, IVector3D(c, j, source->getItemIdList().at(c)), hole);
+        appendGlyphIndices(s.m_vWireframeIndex, p);
+    });
+    // Every glyph of a triangle takes the triangle's normal (not of unit length).
+    for (qint64 t = 0; 3 * t + 2 < n; ++t) {
+        const DVector3D& p0 = s.m_vPoint.at(int(15 * t));
+        const DVector3D u = (s.m_vPoint.at(int(15 * t + 5)) - p0).normalized();
+        const DVector3D w = (s.m_vPoint.at(int(15 * t + 10)) - p0).normalized();
+        std::fill(s.m_vNormal.begin() + 15 * t, s.m_vNormal.begin() + 15 * (t + 1), DVector3D::crossProduct(u, w));
+    }
+    finishGlyphPass(transform);
+}
+
+void CISOSurface::prepareContoursGeometry()
+{
+    const CTransform transform = beginContourPass(true);
+    const DVector3D normal(0.0, 0.0, 1.0);
+    const IISOSurfaceSource* source = getPointCloudSource();
+    if (!source) {
+        finishContourPass(transform, normal);
+        return;
+    }
+    const QVector<double> levels = contourLevels();
+    CDisposer disposer;
+    const QVector<SNodeSolution> values = fetchCloudSolutions(source, getScalarVariable(), disposer);
+    const QVector<SNodeSolution> holes = fetchCloudSolutions(source, contourHoleVariableId(), disposer);
+    const QVector<CTransform> placements = cloudPlacements(source);
+    const double fallback = fallbackValue();
+    const QVector<qint64>& ids = source->getItemIdList();
+    for (int c = 0; c < ids.size(); ++c) {
+        const qint64 size = cloudSize(source, c);
+        if (size < 3)
+            continue;
+        const CTransform& placement = placements.at(c);
+        const QVector<DVector3D>& cloud = source->getPointCloudList().at(c);
+        const QVector<IVector3D>& first = source->getIJK1List().at(c);
+        const QVector<IVector3D>& second = source->getIJK2List().at(c);
+        const QVector<double>& factors = source->getFactorList().at(c);
+        const SNodeSolution& solution = values.at(c);
+        const SNodeSolution& hole = holes.at(c);
+        for (qint64 t = 0; 3 * t + 2 < size; ++t) {
+            DVector3D p[3];
+            double v[3];
+            bool blanked = false;
+            for (int k = 0; k < 3; ++k) {
+                const int q = int(3 * t + k);
+                p[k] = placement.m_bIsIdentity ? cloud.at(q) : placement.m_Matrix.Map(cloud.at(q));
+                v[k] = solution ? solution.scalar(first.at(q), second.at(q), factors.at(q)) : fallback;
+                blanked = blanked || hole.isHole(first.at(q), second.at(q));
+            }
+            if (blanked)
+                continue;
+            addTriangleContours(p, v, levels, [&](qint64 level) { return IVector3D(ids.at(c), 3 * t, level); });
+        }
+    }
+    finishContourPass(transform, normal);
 }
 
 void CISOSurface::prepareSurfaceSolution(long long repeat)
@@ -292,6 +378,10 @@ void CISOSurface::getGLIdPoint(CGLPoint* item, DVector3D& position, IVector3D& i
     if (!item)
         return;
     position = DVector3D(item->m_Position);
+    if (item->m_nGroup == SurfaceNeed_Contour) {
+        reportContourPick(item, name, value, text);
+        return;
+    }
     const IISOSurfaceSource* source = getPointCloudSource();
     if (!source)
         return;

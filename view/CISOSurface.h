@@ -29,7 +29,8 @@ public:
     virtual void setISOValue(double value);
     virtual double getISOValue() const { return m_dISOValue; }
 
-    // The picking report of an iso point: its position and, while the point
+    // The picking report of a contour item: its position, the scalar
+    // variable's name and the line's level. Of an iso point: its position and, while the point
     // still belongs to the same item's cloud, the colouring value interpolated
     // on its edge (none without a solution) and, while the colormap is drawn,
     // the scalar variable's name.
@@ -56,7 +57,13 @@ protected:
     void prepareSurfaceSolution(long long repeat) override;
     void prepareSurfaceThreshold(long long repeat) override;
     void prepareSurfaceVec(long long repeat) override;
+    // Five entries per iso point, skip indices (cloud, point in the cloud), the triangle's normal.
+    void prepareVectorsGeometry() override;
+    // The contour segments of every iso triangle, at the levels.
+    void prepareContoursGeometry() override;
     void addPickItems(SurfaceNeed_e need, const CTransform& transform) override;
+    // Holes are tested at the iso variable's position.
+    VariablePosition_e holeColumnPosition() const override { return variablePosition(m_nISOVariable); }
 
     qint64 m_nISOVariable = -1;
     double m_dISOValue = 0.0;
@@ -71,6 +78,8 @@ private:
                                                CDisposer& disposer) const;
     // Per cloud the hole solution at the iso variable's position while blanked points are hidden.
     QVector<SNodeSolution> fetchCloudHoles(const IISOSurfaceSource* source, CDisposer& disposer) const;
+    // Per cloud the placement of its item's grid (identity for a cloud without points).
+    QVector<CTransform> cloudPlacements(const IISOSurfaceSource* source) const;
     // Fills a repeated array with one entry per iso point.
     template <class T, class F> void fillPerVertex(QVector<T>& array, long long repeat, F entry) const;
 

@@ -20,6 +20,29 @@ namespace
 // Threshold variables a surface tests at most; the third slot holds the hole value.
 const int g_nThresholdSlots = 2;
 
+// The segments of a quad by the corners at or below a level (bit c for corner
+// c): the crossings x -> y as (x0, y0, x1, y1) per segment, -1 after the last.
+// A corner alone on its side, two against two along an edge, and the saddles
+// (0 and 2 against 1 and 3) as a closed loop through the four crossings.
+const int g_QuadSegments[16][17] = {
+    {-1},
+    {0, 1, 0, 3, -1},
+    {1, 2, 1, 0, -1},
+    {2, 1, 0, 3, -1},
+    {2, 3, 2, 1, -1},
+    {0, 1, 2, 1, 2, 1, 2, 3, 2, 3, 0, 3, 0, 3, 0, 1, -1},
+    {3, 2, 1, 0, -1},
+    {3, 0, 3, 2, -1},
+    {3, 0, 3, 2, -1},
+    {3, 2, 1, 0, -1},
+    {0, 1, 2, 1, 2, 1, 2, 3, 2, 3, 0, 3, 0, 3, 0, 1, -1},
+    {2, 3, 2, 1, -1},
+    {2, 1, 0, 3, -1},
+    {1, 2, 1, 0, -1},
+    {0, 1, 0, 3, -1},
+    {-1},
+};
+
 bool isZero(const double* v)
 {
     return v[0] == 0.0 && v[1] == 0.0 && v[2] == 0.0;
@@ -119,38 +142,39 @@ void CSurface::prepareSurfaceGeometry()
     finishGeometryPass();
 }
 
+template <class P>
+DVector3D CSurface::nodeNormal(long long a, long long b, long long imax, long long jmax, P point)
+{
+    const long long a0 = qMin(a, imax - 1);
+    const long long b0 = qMin(b, jmax - 1);
+    const DVector3D& p00 = point(a0, b0);
+    const DVector3D& p10 = point(a0 + 1, b0);
+    const DVector3D& p01 = point(a0, b0 + 1);
+    const DVector3D& p11 = point(a0 + 1, b0 + 1);
+    const double c00[3] = {p00.x, p00.y, p00.z};
+    const double c10[3] = {p10.x, p10.y, p10.z};
+    const double c01[3] = {p01.x, p01.y, p01.z};
+    const double c11[3] = {p11.x, p11.y, p11.z};
+    double t1[3];
+    double t2[3];
+    DVector3D::normalFromPoints(c00, c10, c01, t1);
+    DVector3D::normalFromPoints(c11, c01, c10, t2);
+    if (isZero(t1))
+        std::copy(t2, t2 + 3, t1);
+    if (isZero(t2))
+        std::copy(t1, t1 + 3, t2);
+    const DVector3D sum(t1[0] + t2[0], t1[1] + t2[1], t1[2] + t2[2]);
+    const double length = sum.length();
+    return length > 0.0 ? DVector3D(sum.x / length, sum.y / length, sum.z / length) : DVector3D();
+}
+
 void CSurface::computeNormals(long long imax, long long jmax)
 {
     SSurfaceArrays& s = arrays();
-    auto point = [&](long long a, long long b) {
-        const DVector3D& p = s.m_vPoint.at(int((a - 1) * jmax + (b - 1)));
-        return p;
-    };
+    auto point = [&](long long a, long long b) { return s.m_vPoint.at(int((a - 1) * jmax + (b - 1))); };
     for (long long a = 1; a <= imax; ++a)
-        for (long long b = 1; b <= jmax; ++b) {
-            const long long a0 = qMin(a, imax - 1);
-            const long long b0 = qMin(b, jmax - 1);
-            const DVector3D& p00 = point(a0, b0);
-            const DVector3D& p10 = point(a0 + 1, b0);
-            const DVector3D& p01 = point(a0, b0 + 1);
-            const DVector3D& p11 = point(a0 + 1, b0 + 1);
-            const double c00[3] = {p00.x, p00.y, p00.z};
-            const double c10[3] = {p10.x, p10.y, p10.z};
-            const double c01[3] = {p01.x, p01.y, p01.z};
-            const double c11[3] = {p11.x, p11.y, p11.z};
-            double t1[3];
-            double t2[3];
-            DVector3D::normalFromPoints(c00, c10, c01, t1);
-            DVector3D::normalFromPoints(c11, c01, c10, t2);
-            if (isZero(t1))
-                std::copy(t2, t2 + 3, t1);
-            if (isZero(t2))
-                std::copy(t1, t1 + 3, t2);
-            const DVector3D sum(t1[0] + t2[0], t1[1] + t2[1], t1[2] + t2[2]);
-            const double length = sum.length();
-            s.m_vNormal[int((a - 1) * jmax + (b - 1))] =
-                length > 0.0 ? DVector3D(sum.x / length, sum.y / length, sum.z / length) : DVector3D();
-        }
+        for (long long b = 1; b <= jmax; ++b)
+            s.m_vNormal[int((a - 1) * jmax + (b - 1))] = nodeNormal(a, b, imax, jmax, point);
 }
 
 void CSurface::buildIndexLists(long long imax, long long jmax)
@@ -308,6 +332,126 @@ void CSurface::prepareSurfaceVec(long long repeat)
         walk, [&](long long a, long long b, qint64 v) { fillRepeated(s.m_vVector, walk, v, getVec(a, b, solution)); });
 }
 
+void CSurface::prepareVectorsGeometry()
+{
+    SSurfaceArrays& s = arrays();
+    const CTransform transform = beginGlyphPass();
+    const long long imax = getImax();
+    const long long jmax = getJmax();
+    const qint64 n = imax > 0 && jmax > 0 ? imax * jmax : 0;
+    const long long r = repeatCount(5);
+    CDisposer disposer;
+    IGrid* grid = n > 0 && acceptSurfaceSize(n * r, 14 * n) ? fetchGrid(disposer) : nullptr;
+    if (!grid) {
+        abandonGlyphPass();
+        return;
+    }
+    const double tolerance = cellPointTolerance();
+    IStructredSolution* hole = fetchSurfaceHoleSolution(disposer);
+    s.m_vPoint.resize(int(n * r));
+    s.m_vNormal.resize(int(n * r));
+    s.m_vIJ.resize(int(n * r));
+    s.m_vIsOutline.fill(0.0f, int(n * r));
+    s.m_vWireframeIndex.clear();
+    s.m_vWireframeIndex.reserve(int(14 * n));
+    bool valid = false;
+    for (long long a = 1; a <= imax; ++a)
+        for (long long b = 1; b <= jmax; ++b) {
+            const qint64 p = (a - 1) * jmax + (b - 1);
+            const DVector3D point = getPoint(a, b, valid, grid, tolerance);
+            for (long long k = 0; k < r; ++k) {
+                s.m_vPoint[int(p * r + k)] = point;
+                s.m_vIJ[int(p * r + k)] = DVector3D(double(a - 1), double(b - 1), double(k));
+            }
+            addGlyphPoint(point, IVector3D(a, b, 0), hole && isHoleValue(getScalar(a, b, hole)));
+            appendGlyphIndices(s.m_vWireframeIndex, p);
+        }
+    if (imax >= 2 && jmax >= 2) {
+        auto point = [&](long long a, long long b) { return s.m_vPoint.at(int(((a - 1) * jmax + (b - 1)) * r)); };
+        for (long long a = 1; a <= imax; ++a)
+            for (long long b = 1; b <= jmax; ++b) {
+                const qint64 p = (a - 1) * jmax + (b - 1);
+                std::fill(s.m_vNormal.begin() + p * r, s.m_vNormal.begin() + (p + 1) * r,
+                          nodeNormal(a, b, imax, jmax, point));
+            }
+    } else {
+        s.m_vNormal.fill(DVector3D(0.0, 0.0, 1.0));
+    }
+    finishGlyphPass(transform);
+}
+
+void CSurface::prepareContoursGeometry()
+{
+    const CTransform transform = beginContourPass(false);
+    const DVector3D normal(0.0, 0.0, 1.0);
+    const long long imax = getImax();
+    const long long jmax = getJmax();
+    const QVector<double> levels = contourLevels();
+    if (imax <= 1 || jmax <= 1 || levels.isEmpty() || !acceptSurfaceSize(imax * jmax, 0)) {
+        finishContourPass(transform, normal);
+        return;
+    }
+    CDisposer disposer;
+    IGrid* grid = fetchGrid(disposer);
+    const IVector3D first = getIJK(1, 1);
+    const IVector3D last = getIJK(imax, jmax);
+    IStructredSolution* solution = fetchSolution(getScalarVariable(), first, last, disposer);
+    const qint64 holeId = contourHoleVariableId();
+    IStructredSolution* hole = holeId == -1 ? nullptr : fetchSolution(holeId, first, last, disposer);
+    // Each node's point, value and usability (valid and not blanked), read once.
+    const int n = int(imax * jmax);
+    QVector<DVector3D> points(n);
+    QVector<double> values(n);
+    QVector<char> usable(n);
+    for (long long a = 1; a <= imax; ++a)
+        for (long long b = 1; b <= jmax; ++b) {
+            const int v = int((a - 1) * jmax + (b - 1));
+            double point[3];
+            bool valid = false;
+            getPoint(point, a, b, valid, grid, 0.0);
+            points[v] = DVector3D(point);
+            values[v] = getScalar(a, b, solution);
+            usable[v] = valid && !(hole && isHoleValue(getScalar(a, b, hole))) ? 1 : 0;
+        }
+    const double lowest = levels.first();
+    const double highest = levels.last();
+    for (long long a = 1; a < imax; ++a)
+        for (long long b = 1; b < jmax; ++b) {
+            // Corners 0 (a, b), 1 (a + 1, b), 2 (a + 1, b + 1), 3 (a, b + 1).
+            const int corner[4] = {int((a - 1) * jmax + (b - 1)), int(a * jmax + (b - 1)), int(a * jmax + b),
+                                   int((a - 1) * jmax + b)};
+            if (!usable[corner[0]] || !usable[corner[1]] || !usable[corner[2]] || !usable[corner[3]])
+                continue;
+            DVector3D p[4];
+            double v[4];
+            for (int c = 0; c < 4; ++c) {
+                p[c] = points.at(corner[c]);
+                v[c] = values.at(corner[c]);
+            }
+            const double cellMin = std::min({v[0], v[1], v[2], v[3]});
+            const double cellMax = std::max({v[0], v[1], v[2], v[3]});
+            if (lowest > cellMax || cellMin > highest)
+                continue;
+            for (int j = 0; j < levels.size(); ++j) {
+                const double level = levels.at(j);
+                if (!(cellMin <= level && level <= cellMax))
+                    continue;
+                // Which corners lie at or below the level.
+                int below = 0;
+                for (int c = 0; c < 4; ++c)
+                    if (level - v[c] >= 0.0)
+                        below |= 1 << c;
+                // Up to four segments, each from two crossings x -> y.
+                const int* row = g_QuadSegments[below];
+                for (int e = 0; e < 16 && row[e] >= 0; e += 4)
+                    addContourSegment(contourCrossing(p[row[e]], v[row[e]], p[row[e + 1]], v[row[e + 1]], level),
+                                      contourCrossing(p[row[e + 2]], v[row[e + 2]], p[row[e + 3]], v[row[e + 3]], level),
+                                      level, IVector3D(j, 0, 0));
+            }
+        }
+    finishContourPass(transform, normal);
+}
+
 void CSurface::prepareContours()
 {
     prepareSurfaceSolution(1);
@@ -320,7 +464,7 @@ void CSurface::getGLIdPoint(CGLPoint* item, DVector3D& position, IVector3D& ijk,
 {
     if (!item)
         return;
-    const bool contours = isContourDrawn();
+    const bool contours = item->m_nGroup == SurfaceNeed_Contour;
     const long long a = item->m_IJK[0];
     const long long b = item->m_IJK[1];
     position = DVector3D(item->m_Position);

@@ -32,9 +32,9 @@ public:
     // The vector of node (a, b); without a solution every component the largest double.
     virtual DVector3D getVec(long long a, long long b, IStructredSolution* solution) const = 0;
 
-    // The picking report of a point item: its position, the node's IJK (unless
-    // contours are drawn), the colouring variable's name and value, and for a
-    // variable of item ids the item it names.
+    // The picking report of a point item: its position, the node's IJK (not for
+    // a contour item), the colouring variable's name and value (a contour item's
+    // level), and for a variable of item ids the item it names.
     void getGLIdPoint(CGLPoint* item, DVector3D& position, IVector3D& ijk, QString& name, double& value,
                       QString& text) override;
 
@@ -43,6 +43,10 @@ protected:
     void prepareSurfaceSolution(long long repeat) override;
     void prepareSurfaceThreshold(long long repeat) override;
     void prepareSurfaceVec(long long repeat) override;
+    // A glyph at every node, r entries per node, with the node's cell normal.
+    void prepareVectorsGeometry() override;
+    // Marching squares over the quads between the nodes, at the levels.
+    void prepareContoursGeometry() override;
     // Values, contour lines, then thresholds: contours read the values just prepared.
     void prepareContours() override;
     void addPickItems(SurfaceNeed_e need, const CTransform& transform) override;
@@ -78,4 +82,7 @@ private:
     void buildIndexLists(long long imax, long long jmax);
     // Unit normals of every vertex from the cell it is the lower corner of.
     void computeNormals(long long imax, long long jmax);
+    // The normal of node (a, b) from the cell whose lower corner it is (the last
+    // cell along a direction for the last node); point(a, b) gives the nodes.
+    template <class P> static DVector3D nodeNormal(long long a, long long b, long long imax, long long jmax, P point);
 };

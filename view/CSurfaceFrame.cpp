@@ -200,6 +200,17 @@ void CSurfaceFrame::prepareArrays()
     assembleNeeds();
 }
 
+CTransform CSurfaceFrame::beginGeometryPass()
+{
+    SSurfaceArrays& s = arrays();
+    const CTransform transform = getModelTransform();
+    m_ModelMatrix = transform.m_ShaderMatrix;
+    clearXYZLimits();
+    s.m_vHole.clear();
+    s.m_vEvaluated.clear();
+    return transform;
+}
+
 void CSurfaceFrame::finishGeometryPass()
 {
     arrays().m_XYZMinimum = m_XYZMinimum;
@@ -223,9 +234,17 @@ void CSurfaceFrame::assembleNeeds()
         }
     resetGLNodeTree(m_XYZMinimum, m_XYZMaximum);
     const CTransform transform = getModelTransform();
-    for (int need = 0; need < SurfaceNeedCount; ++need)
-        if ((shown & (1 << need)) && !m_Arrays[need].m_vPoint.isEmpty())
+    for (int need = 0; need < SurfaceNeedCount; ++need) {
+        if (!(shown & (1 << need)) || m_Arrays[need].m_vPoint.isEmpty())
+            continue;
+        // Point items carry their need, so that a pick tells contour levels from surface values.
+        setGLItemGroup(need);
+        if (need == SurfaceNeed_Surface)
             addPickItems(SurfaceNeed_e(need), transform);
+        else
+            addLinePickItems(SurfaceNeed_e(need), transform);
+    }
+    setGLItemGroup(SurfaceNeed_Surface);
     m_nAssembledNeeds = shown;
     m_bPickingOutdated = false;
 }
@@ -434,9 +453,20 @@ void CSurfaceFrame::getDrawLimits(double* minimum, double* maximum, const QMatri
         if (!isNeedShown(SurfaceNeed_e(need)))
             continue;
         const SSurfaceArrays& a = m_Arrays[need];
-        for (unsigned int v : a.m_vWireframeIndex)
-            if (a.countsInLimits(v))
-                widenLimits(minimum, maximum, m, a.m_vPoint.at(int(v)));
+        if (need == SurfaceNeed_Vector) {
+            // Once per vector point, from its first entry.
+            for (int p = 0; p < a.m_vPickPoint.size(); ++p)
+                if (!(p < a.m_vPickHole.size() && a.m_vPickHole.at(p)))
+                    widenLimits(minimum, maximum, m, a.m_vPickPoint.at(p));
+        } else if (need == SurfaceNeed_Contour) {
+            // Blanked cells give no segments: every contour point counts.
+            for (const DVector3D& point : a.m_vPoint)
+                widenLimits(minimum, maximum, m, point);
+        } else {
+            for (unsigned int v : a.m_vWireframeIndex)
+                if (a.countsInLimits(v))
+                    widenLimits(minimum, maximum, m, a.m_vPoint.at(int(v)));
+        }
     }
 }
 
@@ -473,6 +503,21 @@ void CSurfaceFrame::setUniformData(CSurfaceShaderProgram* program)
     sendModelMatrix(program, m_ModelMatrix);
 }
 
+VariablePosition_e CSurfaceFrame::holeColumnPosition() const
+{
+    return getDisplayOnNodes() ? VariablePosition_Nodes : VariablePosition_CellCentres;
+}
+
+VariablePosition_e CSurfaceFrame::variablePosition(qint64 variableId)
+{
+    if (variableId == -1)
+        return VariablePosition_Nodes;
+    const qint64 index = VariableManager()->getIndex(variableId);
+    const QVector<IVariable*>& variables = VariableManager()->getVariableList();
+    const IVariable* variable = index >= 0 && index < variables.size() ? variables.at(int(index)) : nullptr;
+    return variable ? variable->getPosition() : VariablePosition_Nodes;
+}
+
 void CSurfaceFrame::thresholdRange(IVector3D& ijkMin, IVector3D& ijkMax) const
 {
     ijkMin = IVector3D(1, 1, 1);
@@ -485,8 +530,9 @@ bool CSurfaceFrame::hasSolutionFor(qint64 variableId, CDisposer& disposer) const
     thresholdRange(ijkMin, ijkMax);
     bool found = true;
     for (qint64 item : thresholdItemIds()) {
-        ISolution* solution =
-            SolutionManager()->getSolution(variableId, m_nSimulationId, item, m_dTimeCode, ijkMin, ijkMax);
+        ISolution* solution = variableId == -1 ? nullptr
+                                               : SolutionManager()->getSolution(variableId, m_nSimulationId, item,
+                                                                                m_dTimeCode, ijkMin, ijkMax);
         disposer.append(solution);
         if (!solution) {
             found = false;
@@ -513,9 +559,11 @@ QMatrix3x3 CSurfaceFrame::thresholdMatrix() const
         }
     }
     if (getShowHoles() && hasHoleColumn()) {
-        const IVariable* hole = VariableManager()->getHoleVariable(
-            m_nSimulationId, getDisplayOnNodes() ? VariablePosition_Nodes : VariablePosition_CellCentres);
-        if (hole && hole->getVariableId() != -1 && hasSolutionFor(hole->getVariableId(), disposer))
+        const IVariable* hole = VariableManager()->getHoleVariable(m_nSimulationId, holeColumnPosition());
+        const qint64 holeId = hole ? hole->getVariableId() : -1;
+        // The cloud kinds look a missing hole variable up too: only an empty item list passes then.
+        const bool lookUpMissing = listKind() == ListKind_Cut || listKind() == ListKind_Iso;
+        if ((holeId != -1 || lookUpMissing) && hasSolutionFor(holeId, disposer))
             for (int row = 0; row < 3; ++row)
                 matrix(row, 2) = 1.0f;
     }
@@ -540,6 +588,7 @@ public:
         m_pGL->glVertexAttrib3f(GLuint(location), x, y, z);
     }
     void vertex3f(float x, float y, float z) override { m_pGL->glVertex3f(x, y, z); }
+    void lineWidth(float width) override { m_pGL->glLineWidth(width); }
 
 private:
     QOpenGLFunctions_2_1* m_pGL;
@@ -576,9 +625,9 @@ void CSurfaceFrame::releaseLists(SurfaceNeed_e need)
             *all[i] = kept[i];
 }
 
-void CSurfaceFrame::compileSurfaceList(int& id, const std::function<void(IImmediateSink&)>& body)
+void CSurfaceFrame::compileSurfaceList(int& id, const std::function<void(IImmediateSink&)>& body, SurfaceNeed_e need)
 {
-    if (m_Arrays[SurfaceNeed_Surface].m_vPoint.isEmpty() || !getShaderProgram())
+    if (m_Arrays[need].m_vPoint.isEmpty() || !getShaderProgram())
         return;
     if (IImmediateSink* sink = replacementImmediateSink()) {
         id = sink->newList();

@@ -7,6 +7,8 @@
 #include "data/solution/IStructredSolution.h"
 #include "data/variable/VariablePosition.h"
 
+#include <functional>
+
 class CDisposer;
 class IGrid;
 class IImmediateSink;
@@ -65,13 +67,18 @@ public:
     void updateOutlineDisplayList();
     void updateWireframeDisplayList();
     void updateShadedDisplayList();
-    // The glyph and contour lists of the kinds that draw them.
-    virtual void updateVectorDisplayList() {}
-    virtual void updateContourDisplayList() {}
-    // Widens minimum and maximum by the vertices of the shown needs' wireframe
-    // lists mapped by matrix x the model matrix; vertices not evaluated or blanked do not count.
+    // The glyph list: seven segments per vector point, every vertex carrying the
+    // point's position, value, vector, threshold and skip indices with its role
+    // code; the vector program places it. Nothing without points or a program.
+    virtual void updateVectorDisplayList();
+    // The contour list: the segments as line pairs, each point with its level.
+    virtual void updateContourDisplayList();
+    // Widens minimum and maximum by the shown needs mapped by matrix x the model
+    // matrix: the vertices of the surface's wireframe list (not those not
+    // evaluated or blanked), each vector point once (not blanked) and every contour point.
     void getDrawLimits(double* minimum, double* maximum, const QMatrix4x4& matrix) const override;
     // The picking report of a point item: its position, no IJK, name, value or text.
+    // Items of the contour lines carry the group SurfaceNeed_Contour and their level as value.
     void getGLIdPoint(CGLPoint* item, DVector3D& position, IVector3D& ijk, QString& name, double& value,
                       QString& text) override;
 
@@ -219,6 +226,53 @@ protected:
     virtual void thresholdRange(IVector3D& ijkMin, IVector3D& ijkMax) const;
     // Whether the kind has a hole test.
     virtual bool hasHoleColumn() const { return listKind() != ListKind_Boundary; }
+    // Where the hole variable of the hole test is looked up: at nodes or cell centres as values are shown.
+    virtual VariablePosition_e holeColumnPosition() const;
+    // The position of a variable; nodes for -1 or an unknown id.
+    static VariablePosition_e variablePosition(qint64 variableId);
+
+    // Starts a geometry pass of the need being prepared: the model matrix from
+    // the transform (returned), the limits reset, no vertex flagged.
+    CTransform beginGeometryPass();
+    // Glyph passes (the vector need). Starts one: a geometry pass with the picking emptied.
+    CTransform beginGlyphPass();
+    // Ends one without a source: no vector points.
+    void abandonGlyphPass();
+    // Ends one: the limits placed by the transform.
+    void finishGlyphPass(const CTransform& transform);
+    // Records the picking of the next vector point and widens the limits unless it is a hole.
+    void addGlyphPoint(const DVector3D& position, const IVector3D& ids, bool hole);
+    // Appends the 14 glyph pattern codes of vector point p, plus 5 p.
+    static void appendGlyphIndices(QVector<unsigned int>& indices, qint64 p);
+    // Whether the glyph list sets one normal for every vertex (the cut kind: its plane normal).
+    virtual bool constantGlyphNormal(DVector3D& normal) const
+    {
+        Q_UNUSED(normal);
+        return false;
+    }
+
+    // The picking report of a contour item: the scalar variable's name and the line's level.
+    void reportContourPick(const CGLPoint* item, QString& name, double& value, QString& text) const;
+
+    // Contour passes (the contour need). Starts one: the model matrix and the
+    // transform, the limits reset (with the value range for the triangle
+    // kinds), points, values and picking emptied.
+    CTransform beginContourPass(bool resetValueRange);
+    // Ends it: outline flags 0, the normal at every point, the limits placed by the transform.
+    void finishContourPass(const CTransform& transform, const DVector3D& normal);
+    // The levels: count + 1 from the lower to the upper end of the colormap
+    // range in effect, both included; none for a negative count.
+    QVector<double> contourLevels() const;
+    // The hole variable of the contour lines: at the scalar variable's position, whatever holes shown; -1 none.
+    qint64 contourHoleVariableId() const;
+    // The point where a level crosses the edge from corner x to corner y.
+    static DVector3D contourCrossing(const DVector3D& px, double vx, const DVector3D& py, double vy, double level);
+    // Appends one segment at a level with its ids.
+    void addContourSegment(const DVector3D& p, const DVector3D& q, double level, const IVector3D& ids);
+    // The segments of a triangle (points p, values v, not blanked) at the levels;
+    // the minimum and maximum value picks are taken first. ids(level index) gives a segment's ids.
+    void addTriangleContours(const DVector3D* p, const double* v, const QVector<double>& levels,
+                             const std::function<IVector3D(qint64)>& ids);
 
     CSurfaceRawModel m_surfaceModel;
     CSurfaceRawModel m_contourModel;
@@ -247,8 +301,12 @@ private:
     void uploadGeometry(SurfaceNeed_e need);
     // Releases the lists of one need's group; the other groups keep theirs.
     void releaseLists(SurfaceNeed_e need);
-    // Opens a list into id, lets body emit it and closes it; nothing without points or a program.
-    void compileSurfaceList(int& id, const std::function<void(IImmediateSink&)>& body);
+    // Opens a list into id, lets body emit it and closes it; nothing without
+    // points in the need's arrays or a program.
+    void compileSurfaceList(int& id, const std::function<void(IImmediateSink&)>& body,
+                            SurfaceNeed_e need = SurfaceNeed_Surface);
+    // Adds the picking items of the glyphs or the contour lines.
+    void addLinePickItems(SurfaceNeed_e need, const CTransform& transform);
     // Emits one vertex of the surface arrays: value, the per-vertex attributes asked, threshold, position.
     void emitVertex(IImmediateSink& sink, int v, bool normal, bool outlineFlag, const DVector3D* threshold = nullptr) const;
     void drawFromLists(bool onTop, bool surfacePass, bool vectorPass);

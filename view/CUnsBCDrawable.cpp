@@ -51,11 +51,7 @@ QVector<const QVector<qint64>*> CUnsBCDrawable::findFaces(IGrid* grid) const
 void CUnsBCDrawable::prepareSurfaceGeometry()
 {
     SSurfaceArrays& s = arrays();
-    const CTransform transform = getModelTransform();
-    m_ModelMatrix = transform.m_ShaderMatrix;
-    clearXYZLimits();
-    s.m_vHole.clear();
-    s.m_vEvaluated.clear();
+    const CTransform transform = beginGeometryPass();
     const ISimulation* simulation = SimulationManager()->getSimulation(m_nSimulationId);
     CDisposer disposer;
     IGrid* grid = simulation && simulation->getItem(m_nItemId, -1) ? fetchGrid(disposer) : nullptr;

@@ -48,6 +48,8 @@ public:
     virtual void attribute1f(int location, float x) = 0;
     virtual void attribute3f(int location, float x, float y, float z) = 0;
     virtual void vertex3f(float x, float y, float z) = 0;
+    // Records a line width in the list.
+    virtual void lineWidth(float width) { Q_UNUSED(width); }
 };
 
 // The sink installed by a test, or null when lists go to GL.

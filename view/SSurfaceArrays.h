@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/DVector3D.h"
+#include "core/IVector3D.h"
 
 #include <QVector>
 
@@ -48,6 +49,12 @@ struct SSurfaceArrays
     // Per entry of m_vPoint: 1 when the geometry pass evaluated the vertex
     // (empty: all were); the others hold stale or zero positions.
     QVector<char> m_vEvaluated;
+    // The picking of the glyphs and contour lines. Glyphs: per vector point its
+    // position (the first entry of the point), ids and hole flag. Contours:
+    // per segment its ids (the positions are the segment's two points).
+    QVector<IVector3D> m_vPickId;
+    QVector<DVector3D> m_vPickPoint;
+    QVector<char> m_vPickHole;
 
     // The bounds of the need's last geometry pass (empty: minimum the largest double).
     DVector3D m_XYZMinimum = DVector3D(DBL_MAX, DBL_MAX, DBL_MAX);

@@ -3,6 +3,7 @@
 // stored ranges to the block; without drawing (see SurfaceDrawingTest).
 
 #include "common/QtPrinters.h"
+#include "view/CPickItems.h"
 #include "view/CSurfaceBlockFixture.h"
 
 #include "data/variable/IVariable.h"
@@ -61,19 +62,6 @@ std::pair<DVector3D, DVector3D> drawLimits(const CSurfaceFrame& surface, const Q
 QVector<unsigned int> indices(std::initializer_list<unsigned int> list)
 {
     return QVector<unsigned int>(list);
-}
-
-// The point items of a drawable's picking tree, flagged ones included.
-QVector<CGLPoint*> pointItems(CDrawable& drawable)
-{
-    QVector<CGLItem*> items;
-    qint64 used = 0;
-    qint64 size = 0;
-    drawable.getGLNodeTree()->appendAllItems(items, used, size, 1, true);
-    QVector<CGLPoint*> points;
-    for (qint64 n = 0; n < used; ++n)
-        points.append(static_cast<CGLPoint*>(items.at(int(n))));
-    return points;
 }
 
 class SurfaceDrawableTest : public ::testing::Test
@@ -448,13 +436,19 @@ TEST_F(SurfaceDrawableTest, PickingNamesTheNodeTheVariableAndTheItemAValueNames)
     EXPECT_EQ(value, 9.0);
     EXPECT_EQ(text, ": None");
 
-    // With contours drawn the item's stored value is reported and the IJK left alone.
+    // A contour item reports its stored value and leaves the IJK alone; a surface
+    // item beside the contours still reports its node.
     surface.setDrawContours(true);
     ijk = IVector3D(7, 7, 7);
+    item.m_nGroup = SurfaceNeed_Contour;
     surface.getGLIdPoint(&item, position, ijk, name, value, text);
     EXPECT_EQ(ijk, IVector3D(7, 7, 7));
     EXPECT_EQ(value, 12.5);
     EXPECT_EQ(text, ": None");
+    item.m_nGroup = SurfaceNeed_Surface;
+    surface.getGLIdPoint(&item, position, ijk, name, value, text);
+    EXPECT_EQ(ijk, IVector3D(2, 2, 1));
+    EXPECT_EQ(value, -3.7);
 }
 
 TEST_F(SurfaceDrawableTest, ANewDrawableIsPreparedOnceAndANewTimeCodePreparesAgain)
@@ -496,6 +490,8 @@ TEST_F(SurfaceDrawableTest, ContoursBesideASurfaceKeepArraysOfTheirOwn)
     CSurfaceDrawable surface(face.simulationId(), 1, face.itemId());
     surface.setScalarVariable(value->getVariableId());
     surface.setDisplayType(DisplayType_Shaded);
+    surface.setColormapRange(QPointF(11, 32));
+    surface.setContourCount(21);
     settle(surface);
     EXPECT_FALSE(surface.isPrepareArrays());
 
@@ -506,8 +502,12 @@ TEST_F(SurfaceDrawableTest, ContoursBesideASurfaceKeepArraysOfTheirOwn)
     surface.prepareArrays();
     const SSurfaceArrays& shown = surface.getSurfaceArrays(SurfaceNeed_Surface);
     const SSurfaceArrays& contours = surface.getSurfaceArrays(SurfaceNeed_Contour);
-    EXPECT_EQ(contours.m_vValue, QVector<float>({11, 12, 21, 22, 31, 32}));
+    ASSERT_FALSE(contours.m_vValue.isEmpty());
+    EXPECT_EQ(contours.m_vValue.first(), 11.0f);
+    EXPECT_EQ(contours.m_vValue.last(), 31.0f);
+    EXPECT_EQ(contours.m_vPoint.size(), contours.m_vValue.size());
     EXPECT_EQ(contours.m_vThreshold.size(), 6);
+    EXPECT_EQ(shown.m_vValue, QVector<float>({11, 12, 21, 22, 31, 32}));
     EXPECT_EQ(shown.m_vShadedIndex.size(), 12);
     EXPECT_EQ(shown.m_vPoint.size(), 6);
     EXPECT_TRUE(surface.isNeedCurrent(SurfaceNeed_Surface));

@@ -3,11 +3,16 @@
 // uniforms, the pass rules, and pixels of both drawing paths.
 
 #include "common/QtPrinters.h"
+#include "view/CPointCloudDoubles.h"
 #include "view/CSurfaceBlockFixture.h"
+#include "view/CSurfaceListDoubles.h"
 #include "view/CViewGLTest.h"
 
 #include "data/variable/IVariable.h"
 #include "framework/CPreferences.h"
+#include "framework/CSelectableManager.h"
+#include "view/CCoordinateSurfaceDrawable.h"
+#include "view/CISOSurface.h"
 #include "view/CSurfaceDrawable.h"
 #include "view/CSurfaceFrame.h"
 #include "view/ImmediateMode.h"
@@ -19,125 +24,8 @@
 
 namespace
 {
-// One glBegin / glEnd run: its mode, the x of each vertex (the vertex index in
-// the fixtures) and the threshold attribute current at each vertex.
-struct SRun
-{
-    unsigned mode = 0;
-    QVector<int> vertices;
-    QVector<DVector3D> thresholds;
-};
-
-class CRecordingSink : public IImmediateSink
-{
-public:
-    CRecordingSink() { setReplacementImmediateSink(this); }
-    ~CRecordingSink() override { setReplacementImmediateSink(nullptr); }
-
-    int newList() override
-    {
-        m_Runs.clear();
-        m_Constants.clear();
-        m_bInRun = false;
-        return ++m_nLists + 1000;
-    }
-    void endList() override {}
-    void begin(unsigned mode) override
-    {
-        m_Runs.append(SRun{mode, {}, {}});
-        m_bInRun = true;
-    }
-    void end() override { m_bInRun = false; }
-    void attribute1f(int location, float x) override
-    {
-        if (!m_bInRun)
-            m_Constants.append(QString("%1=%2").arg(location).arg(double(x)));
-    }
-    void attribute3f(int location, float x, float y, float z) override
-    {
-        if (location == CSurfaceShaderProgram::Attribute_Threshold)
-            m_Threshold = DVector3D(x, y, z);
-        else if (!m_bInRun)
-            m_Constants.append(QString("%1=%2,%3,%4").arg(location).arg(double(x)).arg(double(y)).arg(double(z)));
-    }
-    void vertex3f(float x, float, float) override
-    {
-        m_Runs.last().vertices.append(int(x));
-        m_Runs.last().thresholds.append(m_Threshold);
-    }
-
-    QVector<SRun> m_Runs;
-    QStringList m_Constants;
-    int m_nLists = 0;
-
-private:
-    bool m_bInRun = false;
-    DVector3D m_Threshold;
-};
-
-// A frame whose surface arrays a test writes directly.
-class CListDouble : public CSurfaceFrame
-{
-public:
-    explicit CListDouble(ListKind_e kind) : CSurfaceFrame(1, 1, -1), m_eKind(kind) {}
-    ListKind_e listKind() const override { return m_eKind; }
-    SSurfaceArrays& surface() { return m_Arrays[SurfaceNeed_Surface]; }
-    using CSurfaceFrame::setUniformData;
-    // n points on the x axis at x = their index.
-    void setPoints(int n)
-    {
-        surface().m_vPoint.clear();
-        for (int v = 0; v < n; ++v)
-            surface().m_vPoint.append(DVector3D(v, 0, 0));
-        surface().m_vValue = QVector<float>(n, 0.5f);
-        surface().m_vThreshold = QVector<DVector3D>(n, DVector3D(0, 0, 1));
-        surface().m_vNormal = QVector<DVector3D>(n, DVector3D(0, 0, 1));
-        surface().m_vIsOutline = QVector<float>(n, 0.0f);
-    }
-    int pointList() const { return m_nPointList; }
-    int wireframeList() const { return m_nWireframeList; }
-    int shadedList() const { return m_nShadedList; }
-    int contourList() const { return m_nContourList; }
-
-    ListKind_e m_eKind;
-};
-
-// A GL test whose programs start with empty uniform caches.
-class CFreshProgramsTest : public CViewGLTest
-{
-protected:
-    void SetUp() override
-    {
-        CViewGLTest::SetUp();
-        if (IsSkipped())
-            return;
-        // Earlier tests may leave values in the programs' caches that this context's programs never received.
-        for (Shader_e kind : {Shader_Surface, Shader_Vector})
-            if (CSurfaceShaderProgram* program = ShaderManager()->getSurfaceProgram(kind)) {
-                program->Initialize();
-                program->locateUniformLocations();
-            }
-        ShaderManager()->initGlobalData();
-    }
-};
-
 using SurfaceListTest = CFreshProgramsTest;
 
-// Saves and restores g_nMaxStrip.
-struct SMaxStrip
-{
-    explicit SMaxStrip(qint64 value) : saved(g_nMaxStrip) { g_nMaxStrip = value; }
-    ~SMaxStrip() { g_nMaxStrip = saved; }
-    qint64 saved;
-};
-
-QVector<int> range(int from, int to)
-{
-    QVector<int> values;
-    for (int v = from; v < to; ++v)
-        values.append(v);
-    return values;
-}
 } // namespace
 
 TEST(SurfaceListRunsTest, TheVendorStringSetsTheRunLength)
@@ -160,10 +48,7 @@ TEST_F(SurfaceListTest, RunsOfTwentyFourShareTheirLastEntryAndAnExactMultipleEnd
         surface.surface().m_vWireframeIndex.append(unsigned(v));
     surface.updateWireframeDisplayList();
     EXPECT_GT(surface.wireframeList(), 1000);
-    ASSERT_EQ(sink.m_Runs.size(), 3);
-    EXPECT_EQ(sink.m_Runs[0].vertices, range(0, 25));
-    EXPECT_EQ(sink.m_Runs[1].vertices, range(24, 49));
-    EXPECT_EQ(sink.m_Runs[2].vertices, range(48, 50));
+    expectRunsOfFifty(sink);
     EXPECT_EQ(sink.m_Runs[0].mode, unsigned(GL_LINES));
     // The cut kind's wireframe sends the outline flag 0 and the normal once for the list.
     EXPECT_EQ(sink.m_Constants, QStringList({"1=0,0,1", "4=0"}));
@@ -282,6 +167,64 @@ TEST_F(SurfaceListTest, UniformsCarryTheVectorScalesAndTheStoredNormalMatrix)
     // The identity model matrix sends the view's stored normal matrix.
     const QVector<float> normal = uniform(CSurfaceShaderProgram::Uniform_NormalMatrix);
     EXPECT_EQ(normal, QVector<float>(stored.constData(), stored.constData() + 9));
+}
+
+namespace
+{
+// The cloud kinds with their uniform step in reach.
+template <class Kind> class CUniformKind : public Kind
+{
+public:
+    CUniformKind(qint64 simulationId) : Kind(simulationId, 1, -1) {}
+    using CSurfaceFrame::setUniformData;
+};
+} // namespace
+
+TEST_F(SurfaceListTest, CloudKindsLookAMissingHoleVariableUpAndTheIsoKindTestsHolesWhereItsVariableLies)
+{
+    CSurfaceBlockFixture block(IVector3D(2, 2, 1), [](qint64 i, qint64 j, qint64 k) { return DVector3D(i, j, k); });
+    IVariable* hole = block.addVariable([](qint64, qint64, qint64) { return 1.0; }, "hole");
+    IVariable* cells = block.addVariable([](qint64, qint64, qint64) { return 0.0; }, "cells");
+    ASSERT_TRUE(hole && cells);
+    CSurfaceShaderProgram* program = bindProgram(Shader_Surface);
+    ASSERT_NE(program, nullptr);
+    auto holeColumn = [&]() {
+        GLfloat value[9] = {};
+        gl()->glGetUniformfv(program->programId(),
+                             GLint(program->getUniformLocation(CSurfaceShaderProgram::Uniform_ThresholdMatrix)), value);
+        return QVector<float>(value + 6, value + 9);
+    };
+    const QVector<float> on(3, 1.0f);
+    const QVector<float> off(3, 0.0f);
+
+    // No hole variable at all: the cut looks it up for every subject, so only an empty list passes.
+    CTestSelectable subject(9, 1, block.simulationId(), block.itemId());
+    SelectableManager()->addSelectable(&subject);
+    CIntersectorDouble cut;
+    CUniformKind<CCoordinateSurfaceDrawable> plane(block.simulationId());
+    plane.m_pPlaneIntersector = &cut;
+    plane.setUniformData(program);
+    EXPECT_EQ(holeColumn(), on);
+    cut.m_Ids = {9};
+    plane.setUniformData(program);
+    EXPECT_EQ(holeColumn(), off);
+    SelectableManager()->removeSelectable(&subject, false);
+
+    // A hole variable at cell centres: the iso kind finds it through its iso variable's position.
+    hole->setIsHole(true);
+    hole->setPosition(VariablePosition_CellCentres);
+    cells->setPosition(VariablePosition_CellCentres);
+    CISOSelectableDouble owner(block.simulationId());
+    owner.m_Ids = {block.itemId()};
+    CUniformKind<CISOSurface> iso(block.simulationId());
+    iso.setSelectable(&owner);
+    ASSERT_TRUE(iso.getDisplayOnNodes());
+    iso.setISOVariable(cells->getVariableId());
+    iso.setUniformData(program);
+    EXPECT_EQ(holeColumn(), on);
+    iso.setISOVariable(-1);
+    iso.setUniformData(program);
+    EXPECT_EQ(holeColumn(), off);
 }
 
 TEST_F(SurfaceListTest, AContourRebuildKeepsTheSurfaceLists)
