@@ -120,3 +120,32 @@ TEST_F(RemoteComputerDialogTest, AStoredComputerKeepsItsPasswordOutOfTheSettings
     EXPECT_EQ(Preferences()->getRemoteServerPassword(id), "pa55-w0rd");
 }
 }
+
+TEST_F(RemoteComputerDialogTest, TheKeyFileButtonAsksForAFileFromTheFieldsPath)
+{
+    const struct
+    {
+        const char* answer; // null: the user cancels
+        const char* field;
+    } cases[] = {{"/home/u/.ssh/id_ed25519", "/home/u/.ssh/id_ed25519"}, {nullptr, "/old/key"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        TestPrompt().clear();
+        if (c.answer)
+            TestPrompt().answer(QString(c.answer));
+        else
+            TestPrompt().answerCancel();
+        CRemoteComputerDialog dialog;
+        dialog.setData("n", "h", 22, "u", 1, "", "/old/key");
+        dialog.findChild<QPushButton*>("m_pKeyFileB")->click();
+        ASSERT_EQ(TestPrompt().calls().size(), 1);
+        const SPromptCall call = TestPrompt().lastCall();
+        EXPECT_EQ(call.kind, "openFileName");
+        EXPECT_EQ(call.title, "Browse Key File");
+        EXPECT_EQ(call.text, "/old/key");
+        EXPECT_EQ(call.options, QStringList(QString()));
+        EXPECT_EQ(dialog.findChild<QLineEdit*>("m_pKeyFileE")->text(), QString(c.field));
+        ok(dialog);
+        EXPECT_EQ(dialog.m_sKeyFile, QString(c.field));
+    }
+}
