@@ -51,6 +51,17 @@ public:
     virtual void startImportSimulationFile(qint64 simulationId, const QString& fileName, bool display,
                                            const DMatrix4x4& matrix) const;
 
+    // --- Analysed runs ---------------------------------------------------------------
+    bool canAnalyzeSimulation() const override { return true; }
+    // Opens a run folder (empty: asked for) as an analysed run in a view (-1: the active
+    // view) with the display backed up at its last close; gives its id or -1.
+    qint64 startAnalyzeSimulation(const QString& path, qint64 viewId) const override;
+    // True for a registered analysed run of the module.
+    bool canRefreshSimulation(qint64 simulationId) const override;
+    // Reads a run again: new transient steps only or everything (asked when the run has
+    // two or more time codes); false when refused or the menu was dismissed.
+    bool startRefreshSimulation(qint64 simulationId) const override;
+
 public slots:
     // Import of a simulation file into the active simulation, asking for the file.
     void SlotImportSimulation();
