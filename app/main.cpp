@@ -2,9 +2,11 @@
 
 #include "data/DataServices.h"
 #include "data/io/DataIOServices.h"
+#include "framework/CConsolePrompt.h"
 #include "framework/CModuleInterface.h"
 #include "framework/CModuleManager.h"
 #include "framework/CPreferences.h"
+#include "modules/dravo/DravoServices.h"
 #include "remote/RemoteServices.h"
 #include "selection/SelectionServices.h"
 #include "ui/UiServices.h"
@@ -20,6 +22,10 @@ namespace
 // Runs the module named by the first argument without a window; its result is the exit code.
 int runBatch(QApplication& app, int argc, char** argv)
 {
+    // Without a screen nobody can answer a dialog: messages go to standard error.
+    static CConsolePrompt console;
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        setPrompt(&console);
     ModuleManager()->createModules();
     ModuleManager()->initializeModules();
     CModuleInterface* module = ModuleManager()->getModule(QString::fromLocal8Bit(argv[1]));
@@ -69,6 +75,7 @@ int main(int argc, char** argv)
     installSelectionServices();
     installUiServices();
     installRemoteServices();
+    installDravoServices();
     Preferences()->loadPreferences("MORVEK", "TAVLO");
 
     // A module name followed by its arguments runs that module in batch mode.

@@ -597,6 +597,9 @@ void CItem::setGridRemoteFileName(const QString& name)
 
 QVector<ISelectable*> CItem::selectables(qint64 viewId, qint64 mask) const
 {
+    // An item without an id owns none: item -1 names the selectables of no item.
+    if (m_nId == -1)
+        return QVector<ISelectable*>();
     return SelectableManager()->getItemSelectableList(viewId, m_nSimulationId, m_nId, mask);
 }
 

@@ -174,6 +174,17 @@ QVector<QDockWidget*> CModuleInterface::getDockWidgetList() const
     return m_pDockWidgetList;
 }
 
+QVector<QAction*> CModuleInterface::getActionList() const
+{
+    QVector<QAction*> actions;
+    for (const QPointer<QAction>& action : m_pCreatedActionList)
+    {
+        if (action)
+            actions.append(action);
+    }
+    return actions;
+}
+
 QVector<QAction*> CModuleInterface::getImportActionList() const
 {
     return m_pImportActionList;

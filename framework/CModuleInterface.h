@@ -96,6 +96,8 @@ public:
     virtual QVector<Qt::ToolBarArea> getToolBarAreaList() const;
     // The module's docks (CDockWidget objects).
     virtual QVector<QDockWidget*> getDockWidgetList() const;
+    // Every action the module made through addAction (tool-bar toggles included), in order.
+    QVector<QAction*> getActionList() const;
     // The module's import actions.
     virtual QVector<QAction*> getImportActionList() const;
     // The module's export actions.

@@ -1,11 +1,15 @@
 #include "modules/dravo/CDravoItem.h"
 
+#include "core/CByteReader.h"
+#include "core/CByteWriter.h"
 #include "framework/CDebugger.h"
+#include "framework/CSelectableManager.h"
 #include "framework/ISimulation.h"
 #include "modules/dravo/CDravoSimulation.h"
 #include "modules/dravo/CSolverExporter.h"
 #include "modules/dravo/CZone.h"
 #include "modules/dravo/DravoTables.h"
+#include "selection/CSelectable.h"
 
 #include <QSet>
 #include <QTextStream>
@@ -162,4 +166,34 @@ void CDravoItem::setPositionName(const QString& name)
 CDravoSimulation* CDravoItem::getDravoSimulation() const
 {
     return dynamic_cast<CDravoSimulation*>(getSimulation());
+}
+
+QByteArray CDravoItem::saveSelectablesDisp(qint64 viewId, qint64 mask) const
+{
+    if (viewId == -1)
+        return QByteArray();
+    const QVector<ISelectable*> list = SelectableManager()->getItemSelectableList(viewId, getSimulationId(), getId(), mask);
+    CByteWriter writer;
+    writer << qint64(list.size());
+    for (ISelectable* selectable : list) {
+        const auto* own = dynamic_cast<const CSelectable*>(selectable);
+        writer << (own ? own->saveDispToByteArray() : QByteArray());
+    }
+    return writer.bytes();
+}
+
+bool CDravoItem::loadSelectablesDisp(const QByteArray& bytes, qint64 viewId, double version, qint64 mask) const
+{
+    const QVector<ISelectable*> list = SelectableManager()->getItemSelectableList(viewId, getSimulationId(), getId(), mask);
+    CByteReader reader(bytes);
+    qint64 count = -1;
+    if (!reader.read(count) || count != list.size())
+        return false;
+    for (ISelectable* selectable : list) {
+        QByteArray display;
+        auto* own = dynamic_cast<CSelectable*>(selectable);
+        if (!reader.read(display) || !own || !own->loadDispFromByteArray(display, version))
+            return false;
+    }
+    return true;
 }

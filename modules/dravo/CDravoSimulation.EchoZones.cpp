@@ -9,6 +9,7 @@
 // "auto.force.<priority>" and "auto.logical.interpolation.from.zone=<zone>".
 
 #include "modules/dravo/CDravoSimulation.h"
+#include "modules/dravo/CDravoModule.h"
 
 #include "data/io/CGridIO.h"
 #include "data/io/registry/CGridManager.h"
@@ -188,9 +189,8 @@ bool CDravoSimulation::readZoneData(bool import)
                 logSkipped(QStringLiteral("grid-file line with an empty path or a control character"), line);
                 continue;
             }
-            // Paths the solver saw on another computer keep their form: the module's
-            // prefix translation is applied here once it exists.
-            const QString local = written;
+            // A path the solver saw on another computer, as seen here (the preferences' prefix pairs).
+            const QString local = CDravoModule::getLocalPath(written);
             gridPath = QDir::cleanPath(QDir(m_sGlobalLogFolder).absoluteFilePath(local));
             block = number - 1;
             current->setGridAbsoluteFileName(gridPath);

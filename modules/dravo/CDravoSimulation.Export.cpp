@@ -3,6 +3,7 @@
 // and the unique names of the items.
 
 #include "modules/dravo/CDravoSimulation.h"
+#include "modules/dravo/CDravoModule.h"
 
 #include "framework/CDebugger.h"
 #include "framework/CPreferences.h"
@@ -44,7 +45,7 @@ bool CDravoSimulation::exportInputFile(const QString& path, InputFileMode_e mode
                                        bool singleFile, bool showMessages)
 {
     const bool split = mode == InputFileModeAll && !singleFile &&
-                       Preferences()->getParameterBool("DRAVO.IsSplitInputFile", true);
+                       CDravoModule::getIsSplitInputFile();
     if (!split)
         return exportInputFileSingle(path, mode, excludedIds, showMessages);
 

@@ -1,4 +1,5 @@
 #include "modules/dravo/CDravoSimulation.h"
+#include "modules/dravo/CDravoModule.h"
 
 #include "data/variable/CVariableManager.h"
 
@@ -31,7 +32,7 @@ CDravoSimulation::CDravoSimulation()
 {
     m_Solver.initializeData();
     setName(QStringLiteral("DRAVO"));
-    setSolverPath(Preferences()->getParameterString("Dravo.DefaultDravoExec", QString()));
+    setSolverPath(CDravoModule::getDefaultDravoExectuable());
 }
 
 CDravoSimulation::~CDravoSimulation()
@@ -202,46 +203,6 @@ qint64 CDravoSimulation::createItem(qint64 type, qint64 kind, bool withSelectabl
     }
     item->setItemKind(kind);
     return registerCreatedItem(item, withSelectables, position, id, innerId);
-}
-
-void CDravoSimulation::selectAdjacent(qint64)
-{
-}
-
-void CDravoSimulation::editSelected(qint64)
-{
-}
-
-void CDravoSimulation::deleteSelected(qint64)
-{
-}
-
-void CDravoSimulation::duplicateSelected(qint64)
-{
-}
-
-void CDravoSimulation::transformSelected(const QVector<ISelectable*>&, const CTransform&, bool)
-{
-}
-
-bool CDravoSimulation::canEditSelected(qint64)
-{
-    return false;
-}
-
-bool CDravoSimulation::canDeleteSelected(qint64)
-{
-    return false;
-}
-
-bool CDravoSimulation::canDuplicateSelected(qint64)
-{
-    return false;
-}
-
-bool CDravoSimulation::canTransformSelected(qint64)
-{
-    return false;
 }
 
 // ---------------------------------------------------------------- run settings

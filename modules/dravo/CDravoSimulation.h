@@ -3,6 +3,7 @@
 #include "core/DVector3D.h"
 #include "core/IVector3D.h"
 #include "core/IVector4D.h"
+#include "data/grid/FileType.h"
 #include "framework/ISimulation.h"
 #include "modules/dravo/CSolver.h"
 #include "modules/dravo/CStreamlineTracer.h"
@@ -19,6 +20,9 @@ class CStreamlineSelectable;
 class CTransform;
 class CZone;
 class QTextStream;
+
+// The number of blocks of a grid file; 0 when it holds no readable structured grid.
+qint64 getGridBlockCount(const QString& path);
 
 // One output request of a configuration echo's output section.
 struct SOutputFile
@@ -131,17 +135,82 @@ public:
     qint64 createItem(qint64 type, qint64 kind, bool withSelectables, qint64 position, qint64 id,
                       qint64 innerId) override;
 
-    // Editing from a view's selection (not here yet: nothing is done, nothing is allowed).
+    // --- Editing from a view's selection (a view id names the view whose selection is used) ---
+    // Deletes every item of a type (-1: all), telling the solver settings first.
+    void clearItemList(qint64 type) override;
+    // Deletes one item; the solver settings forget the id when no item keeps it.
+    void removeItem(qint64 id, qint64 innerId) override;
+    // Grows the selected faces over every visible face reachable through touching faces.
     void selectAdjacent(qint64 viewId) override;
+    // Opens the editor of the first selected selectable when canEditSelected allows.
     void editSelected(qint64 viewId) override;
+    // Deletes the selected items (after questions), else the selected boundary conditions,
+    // envelopes and display objects; nothing unless canDeleteSelected allows (view -1:
+    // each view of the simulation). One undo step.
     void deleteSelected(qint64 viewId) override;
+    // Copies the selected items, else the selected surfaces, boundary conditions, envelopes
+    // and coordinate surfaces.
     void duplicateSelected(qint64 viewId) override;
+    // Applies the transform to the items behind the selectables, then redraws.
     void transformSelected(const QVector<ISelectable*>& selectables, const CTransform& transform,
                            bool append) override;
+    // Whether the selection of the view can be edited, deleted, duplicated, transformed.
     bool canEditSelected(qint64 viewId) override;
     bool canDeleteSelected(qint64 viewId) override;
     bool canDuplicateSelected(qint64 viewId) override;
     bool canTransformSelected(qint64 viewId) override;
+    // The ids of the view's wall patches of the simulation, visible or not.
+    QVector<qint64> getWallSelectableIdList(qint64 viewId) const override;
+    // The selected selectables of the view with an item mask.
+    QVector<ISelectable*> getSelectedItemsSelectables(qint64 viewId) const;
+    // Deletes the selected boundary conditions (in every linked zone), and the selected envelopes.
+    void deleteSelectedBC(qint64 viewId);
+    void deleteSelectedEnvelope(qint64 viewId);
+    // Copies the selected objects of one kind within their zone or view.
+    void duplicateSelectedSurfaces(qint64 viewId);
+    void duplicateSelectedBC(qint64 viewId);
+    void duplicateSelectedEnvelope(qint64 viewId);
+    void duplicateSelectedCoordinateSurfaces(qint64 viewId);
+
+    // --- Force overlaps from the selection ------------------------------------------------
+    // Whether the view's two selected patches can make a force overlap.
+    bool enableForcing(qint64 viewId);
+    // Makes a force overlap of the view's two selected patches; its id, or -1.
+    qint64 createForcing(qint64 viewId);
+    // The first force overlap whose sides cover both patches (in either order), or null.
+    CForcing* getCoveringForceOverlap(const long long& zoneA, const IVector3D& startA, const IVector3D& endA,
+                                      const long long& zoneB, const IVector3D& startB, const IVector3D& endB) const;
+    // Drops the suggestions whose zones are gone.
+    void updatePossibleForcing();
+    // The search for suggestions; none is made here.
+    void searchPossibleForcing(double angleTolerance, double distanceTolerance, const QVector<long long>& zoneIds);
+    // Makes items of the suggestions at the positions (of the list as it was at the call).
+    void createPossibleForcing(const QVector<long long>& positions, SurfaceResolution_e resolution,
+                               DRAVO_OverlapMethod_e method);
+    // Takes a suggestion into the list (owned from then on).
+    void addPossibleForcing(CForcing* forcing);
+
+    // --- Surfaces, boundary conditions and envelopes from the selection -------------------
+    // Grid surfaces on the selected zones' default faces, faces and boundary-condition patches.
+    void createSurface(qint64 viewId);
+    // A boundary condition of the type on the selected zones' default faces and the selected faces,
+    // in every zone linked to each.
+    void createBC(qint64 viewId, DravoBCType_e type);
+    // An envelope over the whole of each selected zone.
+    void createEnvelope(qint64 viewId);
+
+    // --- PLOT3D ------------------------------------------------------------------------------
+    // Zones of blocks of grid files the user picks; true when zones were made.
+    bool importPlot3D();
+    // A zone on a block of a grid file; its id, or -1.
+    qint64 createZone(const QString& path, qint64 blockIndex, const IVector3D& dimension);
+    // Writes the view's selected zones (all when none is selected or selectedOnly is false)
+    // to the path, asking for one when it is empty; false when nothing was written.
+    bool exportPlot3D(qint64 viewId, QString path, bool selectedOnly);
+    // Writes the zones' grids (moved by their placements when transformed) to the path;
+    // false, before writing, when a grid cannot be fetched.
+    bool exportPlot3D(const QString& path, const QVector<qint64>& zoneIds, FileType_e fileType, double time,
+                      bool transformed);
 
     // Adds the zones, bodies, formations, envelopes, force overlaps, vertices, phantom
     // shapes, transforms and settings of a solver's configuration echo ("global.log")
@@ -158,6 +227,28 @@ public:
     virtual qint64 getCropMethod() const;
     virtual void setCropMaximumPoints(qint64 points);
     virtual qint64 getCropMaximumPoints() const;
+
+    // --- Runs ---------------------------------------------------------------------
+    // "Run.CorePerBoardCount" (1): cores used on each board.
+    virtual void setCorePerBoardCount(qint64 count);
+    virtual qint64 getCorePerBoardCount() const;
+    // Whether the next run continues from the restart files (not saved).
+    virtual void setContinueRun(bool continueRun) { m_bContinueRun = continueRun; }
+    virtual bool getContinueRun() const { return m_bContinueRun; }
+    // Prepares and starts the solver on this computer; true when it was started or
+    // already runs. False without a process, a saved file or a runnable solver, when
+    // the user declines the run settings, or when the preparation fails.
+    virtual bool startRun();
+    // Keeps instruction lines for the run (the module writes the instruction file).
+    virtual void instructRun(const QStringList& lines) { m_sInstructionLineList += lines; }
+    // Makes "restart" and "backup" in the used working directory and writes the whole
+    // input file "input_file" there; with attach the run process is pointed at it.
+    virtual bool prepareRun(bool attachProcess);
+    // The expected load balance of the zones over the boards, in [0, 1].
+    virtual double evaluateEfficiency() const;
+    // The load balance of piece sizes over boards: assigned loads per board, then the
+    // unassigned sizes spread largest first; min / max of the loads (0 when a board is empty).
+    static double balanceLoads(QVector<qint64> loads, QVector<qint64> unassigned);
 
     // --- Input file -----------------------------------------------------------
     // Writes the input file for the mode at the path (plus the mode's suffix),
@@ -323,6 +414,8 @@ private:
     OpenSimulation_e m_eOpenSimulation = OpenSimulationEdit;
     DravoLoadSimulationLevel_e m_eLoadLevel = DravoLoadSimulationInteractive;
     QVector<qint64> m_ItemCounters;
+    bool m_bContinueRun = false;
+    QStringList m_sInstructionLineList;
     DVector3D m_DragDirection;
     DVector3D m_SideDirection;
     DVector3D m_LiftDirection;

@@ -2,11 +2,15 @@
 
 #include "data/grid/GridGeometry.h"
 #include "framework/CDebugger.h"
+#include "framework/CSelectableManager.h"
+#include "framework/CSimulationManager.h"
 #include "framework/NameLists.h"
+#include "modules/dravo/CDravoForcingSelectable.h"
 #include "modules/dravo/CDravoSimulation.h"
 #include "modules/dravo/CZone.h"
 #include "modules/dravo/DravoTables.h"
 #include "modules/dravo/DravoZonePieces.h"
+#include "selection/CSelectable.h"
 
 #include <QTextStream>
 
@@ -176,9 +180,10 @@ void CForcing::setIsSuggest(bool suggest)
     if (suggest == getParameterBool("IsSuggest", false))
         return;
     setParameter("IsSuggest", suggest, false);
-    // The selectables carry the item's mask: the force-overlap selectable takes it over.
     setMask(1024);
-    updateSelectableSides();
+    for (ISelectable* selectable : SelectableManager()->getItemSelectableList(-1, getSimulationId(), getId(), -1))
+        if (auto* overlap = dynamic_cast<CSelectable*>(selectable))
+            overlap->setMask(1024);
 }
 
 void CForcing::swapZones()
@@ -188,6 +193,10 @@ void CForcing::swapZones()
     swapSubParameter(QStringLiteral("Zone.0"), QStringLiteral("Zone.2"));
     swapSubParameter(QStringLiteral("Zone.1"), QStringLiteral("Zone.0"));
     swapSubParameter(QStringLiteral("Zone.2"), QStringLiteral("Zone.1"));
+    // The selectables swap too: a side's zone id that the other side holds would not be taken.
+    for (ISelectable* selectable : SelectableManager()->getItemSelectableList(-1, getSimulationId(), getId(), -1))
+        if (auto* overlap = dynamic_cast<CDravoForcingSelectable*>(selectable))
+            overlap->swapZones();
     updateSelectableSides();
     updateSelectableInItemPanel(-1);
 }
@@ -316,5 +325,53 @@ bool CForcing::exportInputFile(QTextStream& stream, const QVector<qint64>& exclu
 
 void CForcing::updateSelectableSides() const
 {
-    refreshSelectables();
+    const qint64 logi = getParameterInt("Logi", 0);
+    for (ISelectable* selectable : SelectableManager()->getItemSelectableList(-1, getSimulationId(), getId(), -1)) {
+        auto* overlap = dynamic_cast<CDravoForcingSelectable*>(selectable);
+        if (!overlap)
+            continue;
+        for (qint64 side = 0; side < 2; ++side) {
+            overlap->setZoneId(side, getZoneId(side));
+            overlap->setFace(side, Face_e(getFace(side)));
+            overlap->setIJKMin(side, getIJKMin(side));
+            overlap->setIJKMax(side, getIJKMax(side));
+        }
+        overlap->setLogi(logi);
+    }
+}
+
+void CForcing::createSelectable(qint64 viewId) const
+{
+    if (viewId == -1) {
+        for (qint64 view : SimulationManager()->getSimulationViewIdList(getSimulationId()))
+            if (view != -1)
+                createSelectable(view);
+        return;
+    }
+    if (auto* main = dynamic_cast<CDravoForcingSelectable*>(getMainSelectable(viewId))) {
+        for (qint64 side = 0; side < 2; ++side) {
+            main->setZoneId(side, getZoneId(side));
+            main->setFace(side, Face_e(getFace(side)));
+            main->setIJKMin(side, getIJKMin(side));
+            main->setIJKMax(side, getIJKMax(side));
+        }
+        main->setLogi(getParameterInt("Logi", 0));
+        updateSelectableInItemPanel(-1);
+    } else if (!getMainSelectable(viewId)) {
+        auto* created = new CDravoForcingSelectable(
+            1024, getSimulationId(), viewId, getId(), getZoneId(0), Face_e(getFace(0)), getIJKMin(0), getIJKMax(0),
+            getZoneId(1), Face_e(getFace(1)), getIJKMin(1), getIJKMax(1), getParameterInt("Logi", 0), true);
+        created->setIsMainSelectable(true);
+    }
+    connectParentChildSelectable(viewId);
+}
+
+QByteArray CForcing::saveDispToByteArray(qint64 viewId) const
+{
+    return saveSelectablesDisp(viewId, -1);
+}
+
+bool CForcing::loadDispFromByteArray(const QByteArray& bytes, qint64 viewId, double version)
+{
+    return loadSelectablesDisp(bytes, viewId, version, -1);
 }

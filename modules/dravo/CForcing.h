@@ -43,6 +43,12 @@ public:
 
     // Brings both patches into their zones' grids.
     void clampData() override;
+    // The count of the item's selectables in the view, then each one's display bytes.
+    QByteArray saveDispToByteArray(qint64 viewId) const override;
+    // Hands each selectable its bytes; false, with nothing changed, for another count or damaged bytes.
+    bool loadDispFromByteArray(const QByteArray& bytes, qint64 viewId, double version) override;
+    // Creates the force-overlap selectable in a view (-1: every view), or gives the existing one the sides.
+    void createSelectable(qint64 viewId) const override;
     // Forgets a deleted zone (the side falls back to no zone), then as any item.
     void itemIdDeleted(qint64 id) override;
     // Reacts to a change of a zone it depends on.
@@ -56,7 +62,6 @@ public:
     bool exportInputFile(QTextStream& stream, const QVector<qint64>& excludedIds) const override;
 
 private:
-    // Gives every selectable of the item the stored sides and logi value. The
-    // force-overlap selectable is not here yet: the selectables rebuild from the item.
+    // Gives every selectable of the item the stored sides and logi value.
     void updateSelectableSides() const;
 };

@@ -562,3 +562,13 @@ bool CPhantom::isFiniteTransform(const CTransform& transform)
             return false;
     return true;
 }
+
+QByteArray CPhantom::saveDispToByteArray(qint64 viewId) const
+{
+    return saveSelectablesDisp(viewId, 32);
+}
+
+bool CPhantom::loadDispFromByteArray(const QByteArray& bytes, qint64 viewId, double version)
+{
+    return loadSelectablesDisp(bytes, viewId, version, 32);
+}

@@ -6,8 +6,11 @@
 #include "data/grid/GridGeometry.h"
 #include "framework/CDebugger.h"
 #include "framework/CSelectableManager.h"
+#include "framework/CSimulationManager.h"
 #include "framework/IItemSelectable.h"
 #include "framework/ISelectable.h"
+#include "modules/dravo/CDravoBCSelectable.h"
+#include "modules/dravo/CDravoEnvelopeSelectable.h"
 #include "modules/dravo/CDravoSimulation.h"
 #include "modules/dravo/CForcing.h"
 
@@ -432,17 +435,50 @@ void CZone::applyConvertOnValues()
 
 void CZone::createBCSelectable(qint64 viewId, qint64 bcId) const
 {
-    // The boundary-condition patch is not here yet: no patch is made.
-    Q_UNUSED(viewId);
-    Q_UNUSED(bcId);
+    if (viewId == -1) {
+        for (qint64 view : SimulationManager()->getSimulationViewIdList(getSimulationId()))
+            if (view != -1)
+                createBCSelectable(view, bcId);
+        return;
+    }
+    const qint64 face = getBCFace(bcId);
+    const QVector<ISelectable*> present = getBCSelectable(viewId, bcId);
+    auto* patch = present.isEmpty() ? nullptr : static_cast<CDravoBCSelectable*>(present.first());
+    // A stored face outside the six (a damaged file) gets no patch.
+    if (face < Face_Imin || face > Face_Kmax) {
+        Debugger()->Debug(QStringLiteral("Zone %1: boundary condition %2 lies on no face (%3); it is not shown")
+                              .arg(getId())
+                              .arg(bcId)
+                              .arg(face));
+        if (patch)
+            SelectableManager()->removeSelectable(patch, true);
+        return;
+    }
+    const DravoBCType_e type = DravoBCType_e(getBCType(bcId));
+    if (patch) {
+        patch->setFace(face);
+        patch->setBCType(type);
+    } else {
+        patch = new CDravoBCSelectable(16, getSimulationId(), viewId, getId(), Face_e(face), type, bcId, true);
+    }
+    // Minimum, maximum, minimum: each step stays inside the range the patch holds at the time.
+    const IVector3D start = getBCIJKMin(bcId);
+    const IVector3D end = getBCIJKMax(bcId);
+    patch->setIJKMin(start);
+    patch->setIJKMax(end);
+    patch->setIJKMin(start);
+    if (ISelectable* main = getMainSelectable(viewId))
+        patch->setParentSelectable(main, true);
 }
 
 QVector<ISelectable*> CZone::getBCSelectable(qint64 viewId, qint64 bcId) const
 {
-    // The boundary-condition patch is not here yet: there is none to find.
-    Q_UNUSED(viewId);
-    Q_UNUSED(bcId);
-    return QVector<ISelectable*>();
+    QVector<ISelectable*> result;
+    for (ISelectable* selectable : SelectableManager()->getItemSelectableList(viewId, getSimulationId(), getId(), 16))
+        if (auto* patch = dynamic_cast<CDravoBCSelectable*>(selectable))
+            if (patch->getBCId() == bcId)
+                result.append(selectable);
+    return result;
 }
 
 void CZone::clearBCSelectable(qint64 viewId, qint64 bcId) const
@@ -453,17 +489,34 @@ void CZone::clearBCSelectable(qint64 viewId, qint64 bcId) const
 
 void CZone::createEnvelopeSelectable(qint64 viewId, qint64 envelopeId) const
 {
-    // The envelope box is not here yet: no box is made.
-    Q_UNUSED(viewId);
-    Q_UNUSED(envelopeId);
+    if (viewId == -1) {
+        for (qint64 view : SimulationManager()->getSimulationViewIdList(getSimulationId()))
+            if (view != -1)
+                createEnvelopeSelectable(view, envelopeId);
+        return;
+    }
+    const IVector3D start = getEnvelopeIJKMin(envelopeId);
+    const IVector3D end = getEnvelopeIJKMax(envelopeId);
+    const QVector<ISelectable*> present = getEnvelopeSelectable(viewId, envelopeId);
+    CDravoEnvelopeSelectable* box = present.isEmpty() ? nullptr : static_cast<CDravoEnvelopeSelectable*>(present.first());
+    if (box) {
+        box->setIJKMin(start);
+        box->setIJKMax(end);
+    } else {
+        box = new CDravoEnvelopeSelectable(8, getSimulationId(), viewId, getId(), start, end, envelopeId, true);
+    }
+    if (ISelectable* main = getMainSelectable(viewId))
+        box->setParentSelectable(main, true);
 }
 
 QVector<ISelectable*> CZone::getEnvelopeSelectable(qint64 viewId, qint64 envelopeId) const
 {
-    // The envelope box is not here yet: there is none to find.
-    Q_UNUSED(viewId);
-    Q_UNUSED(envelopeId);
-    return QVector<ISelectable*>();
+    QVector<ISelectable*> result;
+    for (ISelectable* selectable : SelectableManager()->getItemSelectableList(viewId, getSimulationId(), getId(), 8))
+        if (auto* box = dynamic_cast<CDravoEnvelopeSelectable*>(selectable))
+            if (box->getEnvelopeId() == envelopeId)
+                result.append(selectable);
+    return result;
 }
 
 void CZone::clearEnvelopeSelectable(qint64 viewId, qint64 envelopeId) const
@@ -474,18 +527,22 @@ void CZone::clearEnvelopeSelectable(qint64 viewId, qint64 envelopeId) const
 
 void CZone::updateBCSelectables(qint64 bcId) const
 {
-    // Each patch rebuilds itself from the condition's stored face, type and limits.
-    for (ISelectable* selectable : getBCSelectable(-1, bcId))
-        if (IItemSelectable* patch = itemSelectable(selectable))
-            patch->refresh();
+    // Each view's patch takes the condition's stored face, type and limits.
+    for (qint64 view : SimulationManager()->getSimulationViewIdList(getSimulationId()))
+        if (view != -1 && !getBCSelectable(view, bcId).isEmpty())
+            createBCSelectable(view, bcId);
 }
 
 void CZone::updateEnvelopeSelectables(qint64 envelopeId) const
 {
-    // Each box rebuilds itself from the envelope's stored limits.
-    for (ISelectable* selectable : getEnvelopeSelectable(-1, envelopeId))
-        if (IItemSelectable* box = itemSelectable(selectable))
-            box->refresh();
+    // Each box takes the envelope's stored limits, minimum first.
+    const IVector3D start = getEnvelopeIJKMin(envelopeId);
+    const IVector3D end = getEnvelopeIJKMax(envelopeId);
+    for (ISelectable* selectable : getEnvelopeSelectable(-1, envelopeId)) {
+        auto* box = static_cast<CDravoEnvelopeSelectable*>(selectable);
+        box->setIJKMin(start);
+        box->setIJKMax(end);
+    }
 }
 
 void CZone::removeStaleSelectables(qint64 viewId, qint64 mask, const QVector<ISelectable*>& kept) const

@@ -4,6 +4,8 @@
 
 #include "modules/dravo/CZone.h"
 
+#include "modules/dravo/CDravoModule.h"
+
 #include "data/grid/GridGeometry.h"
 #include "framework/CDebugger.h"
 #include "modules/dravo/CDravoSimulation.h"
@@ -58,8 +60,8 @@ const CZone* zoneOf(const ISimulation& simulation, qint64 id)
 
 QString CZone::solverGridPath() const
 {
-    // The solver sees the local path: the module's prefix translation list is not here yet.
-    QString path = getGridAbsoluteFileName();
+    // The path as the solver's computer sees it (the preferences' prefix pairs).
+    QString path = CDravoModule::getRemotePath(getGridAbsoluteFileName());
     return path.replace(' ', '?');
 }
 

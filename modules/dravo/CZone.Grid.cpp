@@ -17,6 +17,7 @@
 #include "framework/CSimulationManager.h"
 #include "framework/ISimulation.h"
 #include "modules/dravo/CDravoSimulation.h"
+#include "selection/CFaceSelectable.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -231,9 +232,34 @@ void CZone::createSelectable(qint64 viewId) const
                 createSelectable(view);
         return;
     }
-    // The main selectable; its plane-cut, extreme and iso-surface abilities and the
-    // six face selectables come with the selection library's surface classes.
     CDravoItem::createSelectable(viewId);
+    auto* main = dynamic_cast<CSelectable*>(getMainSelectable(viewId));
+    if (main) {
+        main->setCanCalculatePlaneIntersection(true);
+        main->setCanCalculateScalarExtreme(true);
+        main->setCanCalculateISOSurface(true);
+    }
+
+    // The six whole faces: refreshed to the block when present, else made.
+    const QVector<ISelectable*> faces = SelectableManager()->getItemSelectableList(viewId, getSimulationId(), getId(), 64);
+    if (!faces.isEmpty()) {
+        for (ISelectable* selectable : faces) {
+            auto* face = dynamic_cast<CFaceSelectable*>(selectable);
+            if (!face)
+                continue;
+            face->setIJKMin(IVector3D(1, 1, 1));
+            face->setIJKMax(getGridDimension());
+            face->setFace(face->getFace());
+            if (main)
+                main->addChildSelectable(face, false);
+        }
+    } else {
+        for (int f = Face_Imin; f <= Face_Kmax; ++f) {
+            auto* face = new CFaceSelectable(64, getSimulationId(), viewId, getId(), Face_e(f), true);
+            if (main)
+                main->addChildSelectable(face, false);
+        }
+    }
 
     QVector<ISelectable*> patches;
     for (qint64 id : getBCIdList()) {

@@ -38,6 +38,13 @@ public:
     QByteArray getItemData() const override;
     // Brings every boundary-condition and envelope limit into [1, grid dimension].
     void clampData() override;
+    // The display of the zone's selectables in a view: grid dimension, then faces,
+    // boundary-condition patches, envelope boxes and grid surfaces; empty for view -1.
+    QByteArray saveDispToByteArray(qint64 viewId) const override;
+    // Applies such bytes to the view's selectables (surfaces made or removed to match, moved
+    // to the zone's current dimension); false for view -1, damaged bytes, a face without
+    // selectable or a refused load (what was loaded before stays).
+    bool loadDispFromByteArray(const QByteArray& bytes, qint64 viewId, double version) override;
     // Forgets a deleted item in the "2D" packs, the envelope subjects, the children and the parent.
     void itemIdDeleted(qint64 id) override;
     // Shifts the item ids named in the "2D" packs and the envelope subjects, then the item's own ids.

@@ -285,6 +285,13 @@ enum DRAVO_OverlapMethod_e : int
     OverlapMethodSeek = 3
 };
 
+// Which side of a suggested force overlap keeps the patch with more points.
+enum SurfaceResolution_e : int
+{
+    SurfaceResolutionKeepLarger = 0, // side 0 gets the larger patch
+    SurfaceResolutionKeepSmaller = 1 // side 0 gets the smaller patch
+};
+
 enum ChimeraMode_e : int
 {
     ChimeraModeAutomatic = 0,

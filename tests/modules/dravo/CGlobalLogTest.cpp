@@ -364,6 +364,8 @@ TEST_F(CGlobalLog, ImportAddsItemsAboveTheOffsetAsOneStep)
     ASSERT_NE(QFileInfo(other).canonicalFilePath(), QFileInfo(m_Folder.path()).canonicalFilePath());
 
     // As the module's import command does.
+    // As in the program, the zones show their selectables before the snapshot.
+    m_pSimulation->createSelectable(-1, -1);
     const QByteArray before = m_pSimulation->saveStateByteArray();
     m_pSimulation->startAction();
     m_pSimulation->setIsImporting(true);
@@ -393,6 +395,8 @@ TEST_F(CGlobalLog, ImportAddsItemsAboveTheOffsetAsOneStep)
 TEST_F(CGlobalLog, AFailedImportIsUndoneByItsCaller)
 {
     add<CZone>(ItemTypeZone, 1, "old");
+    // As in the program, the zones show their selectables before the snapshot.
+    m_pSimulation->createSelectable(-1, -1);
     const QByteArray before = m_pSimulation->saveStateByteArray();
     ASSERT_TRUE(writeZoneGridFile(m_Folder.filePath("g.xyz"), {IVector3D(2, 2, 2)}));
     const int grids = GridManager()->getGridCount();

@@ -5,6 +5,8 @@
 #include "modules/dravo/CBody.h"
 #include "modules/dravo/CForcing.h"
 
+#include <QCoreApplication>
+
 #include <limits>
 
 namespace
@@ -440,12 +442,21 @@ TEST_F(CZoneModel, SelectablesOfAViewAreKeptOnce)
     Q_UNUSED(staleBox);
     z->createSelectable(-1);
     z->createSelectable(1);
-    const QVector<ISelectable*> mine = SelectableManager()->getItemSelectableList(1, m_nSimulationId, 1, -1);
+    // The main selectable, six faces and one patch per condition; the stale patch and box are gone.
+    const QVector<ISelectable*> mine = SelectableManager()->getItemSelectableList(1, m_nSimulationId, 1, 128);
     ASSERT_EQ(mine.size(), 1);
     EXPECT_TRUE(mine.first()->getIsMainSelectable());
-    EXPECT_EQ(mine.first()->getMask(), 128);
     EXPECT_EQ(z->getMainSelectable(1), mine.first());
+    EXPECT_EQ(SelectableManager()->getItemSelectableList(1, m_nSimulationId, 1, 64).size(), 6);
+    EXPECT_EQ(z->getBCSelectable(1, 1).size(), 1);
+    EXPECT_EQ(SelectableManager()->getItemSelectableList(1, m_nSimulationId, 1, 16), z->getBCSelectable(1, 1));
+    EXPECT_TRUE(SelectableManager()->getItemSelectableList(1, m_nSimulationId, 1, 8).isEmpty());
+    EXPECT_EQ(SelectableManager()->getItemSelectableList(1, m_nSimulationId, 1, -1).size(), 8);
     EXPECT_EQ(SelectableManager()->getItemSelectableList(1, m_nSimulationId, 2, 16), QVector<ISelectable*>{foreign});
     EXPECT_FALSE(other->getMainSelectable(1));
+    // The double main selectable does not unlink its children: they go while it lives.
+    for (ISelectable* child : SelectableManager()->getItemSelectableList(1, m_nSimulationId, 1, 16 | 64))
+        SelectableManager()->removeSelectable(child, true);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     setItemSelectableFactory(nullptr);
 }
