@@ -71,7 +71,6 @@ public:
     // Opens a simulation file at a level with an operating-system group; gives the id or -1.
     virtual qint64 startOpenDravoSimulation(const QString& fileName, qint64 viewId, DravoLoadSimulationLevel_e level,
                                             const QString& osGroup) const;
-    bool canAnalyzeSimulation() const override { return true; }
     // Re-opens a simulation from its identification (module type, file, directory, open mode).
     qint64 startLoadSimulation(const QByteArray& data, qint64 viewId) const override;
     // Adds the items of a simulation file to a simulation as one undoable step, ids after

@@ -13,6 +13,7 @@
 #include "selection/CCellPackSelectable.h"
 #include "modules/dravo/CDravoModule.h"
 #include "modules/dravo/CLogItem.h"
+#include "modules/dravo/IDravoBCSelectable.h"
 #include "selection/CSelectable.h"
 
 #include <QDataStream>
@@ -512,6 +513,23 @@ TEST_F(CAnalyzedRun, RefreshReloadsAndRestoresTheAnalysisSide)
     EXPECT_EQ(timeCodes(), QStringList({"100", "200", "300"}));
     EXPECT_TRUE(service.log.isEmpty());
     setAnalyzeItemService(nullptr);
+}
+
+TEST_F(CAnalyzedRun, AfterALoadOnlyWallPatchesAreShown)
+{
+    write(echo({"# zone a", "# zone size: 2 x 2 x 2", "# Imin ; j = 1,2 ; k = 1,2 ; noslip",
+                "# Imax ; j = 1,2 ; k = 1,2 ; symmetry"}));
+    ASSERT_TRUE(m_pSimulation->loadAnalyzeSimulation(true));
+    const QVector<CSelectable*> patches = selectables(0x10);
+    ASSERT_EQ(patches.size(), 2);
+    int shown = 0;
+    for (CSelectable* patch : patches) {
+        const auto* bc = dynamic_cast<IDravoBCSelectable*>(patch);
+        ASSERT_TRUE(bc);
+        EXPECT_EQ(patch->getVisible(false), bc->getBCType() == DravoBCWall);
+        shown += patch->getVisible(false) ? 1 : 0;
+    }
+    EXPECT_EQ(shown, 1);
 }
 
 // ---------------------------------------------------------------- log requests
