@@ -4,6 +4,7 @@
 #include "selection/CSelectable.h"
 
 #include "core/DVector4D.h"
+#include "data/grid/CUnstructuredGrid.h"
 #include "data/grid/IGrid.h"
 #include "data/io/registry/CGridManager.h"
 #include "framework/CDisposer.h"
@@ -24,6 +25,11 @@ QVector<SForceSegment> CSelectable::integrateForce(const DVector3D&, const QPoin
 double CSelectable::currentTimeCode() const
 {
     return SimulationManager()->getSimulationTimeCode(m_nViewId, m_nSimulationId, false);
+}
+
+bool CSelectable::isUnstructuredGrid(IGrid* grid)
+{
+    return grid && dynamic_cast<CUnstructuredGrid*>(grid->getSourceGrid()) != nullptr;
 }
 
 void CSelectable::cutGrid(IGrid* grid, const DVector4D& plane, const IVector3D& ijkMin, const IVector3D& ijkMax,
@@ -83,7 +89,7 @@ void CSelectable::calculatePlaneIntersection(double timeCode, DVector4D plane, Q
                 triangles, polygons, boundaryPoints);
     } else {
         // Unstructured grids cut themselves whole; the range is not used.
-        cutGrid(grid && grid->getGridType() == 2 ? grid : nullptr, plane, IVector3D(), IVector3D(), points,
+        cutGrid(item && item->getGridType() == 2 && isUnstructuredGrid(grid) ? grid : nullptr, plane, IVector3D(), IVector3D(), points,
                 firstNodes, secondNodes, factors, triangles, polygons, boundaryPoints);
     }
     disposer.disposeSelf();

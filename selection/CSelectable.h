@@ -280,6 +280,8 @@ protected:
                         QVector<QVector<qint64>>& polygons, QVector<qint64>& boundaryPoints);
     // The current time code of the selectable's simulation in its view (no transient test).
     double currentTimeCode() const;
+    // Whether the grid (or the grid it shows) is an unstructured one.
+    static bool isUnstructuredGrid(IGrid* grid);
 
     // The own drawables; concrete selectables fill it and hand each drawable this selectable.
     QVector<CDrawable*> m_pDrawableList;

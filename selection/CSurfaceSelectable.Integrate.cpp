@@ -187,11 +187,8 @@ SScalarIntegral CSurfaceSelectable::integrateScalar(qint64 scalarVariableId, qin
                 return 0.0;
             return field.cells ? 0.5 * (field.at(first, 0.0) + field.at(second, 0.0)) : nodeMean(field, ijk, 0.0);
         };
-        const double s = valueOf(scalar);
-        const DVector3D v(valueOf(velocity[0]), valueOf(velocity[1]), valueOf(velocity[2]));
-        result.m_dArea += area;
-        result.m_ScalarNormal += normal * (s * area);
-        result.m_dFlux += s * area * dot(normal, v);
+        result.add(area, normal, valueOf(scalar),
+                   DVector3D(valueOf(velocity[0]), valueOf(velocity[1]), valueOf(velocity[2])));
     });
     return result;
 }
@@ -298,23 +295,12 @@ QVector<SForceSegment> CSurfaceSelectable::integrateForce(const DVector3D& direc
             CGeometry::calculateAreaBetweenPlanes(segmentCount, &direction.x, offsets.constData(), shares.data(),
                                                   &p[0].x, &p[2].x, &p[3].x);
         }
-        for (int k = 0; k < segments.size(); ++k) {
-            const double share = shares.at(k);
-            if (share <= 0.0 || area <= 0.0)
-                continue;
-            const double w = share / area;
-            SForceSegment& segment = segments[k];
-            segment.m_AreaVector += normal * (f * area * w);
-            segment.m_PressureForce += pressureForce * w;
-            segment.m_PressureMoment += pressureMoment * w;
-            segment.m_ViscousForce += viscousForce * w;
-            segment.m_ViscousMoment += viscousMoment * w;
-            segment.m_Centroid += centre * (share * f);
-            segment.m_dWeightedArea += share * f;
-        }
+        for (int k = 0; k < segments.size(); ++k)
+            if (shares.at(k) > 0.0 && area > 0.0)
+                segments[k].addShare(shares.at(k), area, f, normal * (f * area), pressureForce, pressureMoment,
+                                     viscousForce, viscousMoment, centre);
     });
     for (SForceSegment& segment : segments)
-        if (segment.m_dWeightedArea > 0.0)
-            segment.m_Centroid = segment.m_Centroid * (1.0 / segment.m_dWeightedArea);
+        segment.finish();
     return segments;
 }

@@ -25,4 +25,26 @@ struct SForceSegment
     double m_dSpareValue = 0.0;
     // The surface that produced the segment.
     qint64 m_nSelectableId = -1;
+
+    // Adds the share of a face of the given area: its projected area, forces and
+    // moments weighted by share / area, its centre and area share by share * weight.
+    void addShare(double share, double area, double weight, const DVector3D& areaVector,
+                  const DVector3D& pressureForce, const DVector3D& pressureMoment, const DVector3D& viscousForce,
+                  const DVector3D& viscousMoment, const DVector3D& centre)
+    {
+        const double w = share / area;
+        m_AreaVector += areaVector * w;
+        m_PressureForce += pressureForce * w;
+        m_PressureMoment += pressureMoment * w;
+        m_ViscousForce += viscousForce * w;
+        m_ViscousMoment += viscousMoment * w;
+        m_Centroid += centre * (share * weight);
+        m_dWeightedArea += share * weight;
+    }
+    // Turns the summed centre into the centroid of a segment that received any area.
+    void finish()
+    {
+        if (m_dWeightedArea > 0.0)
+            m_Centroid = m_Centroid * (1.0 / m_dWeightedArea);
+    }
 };

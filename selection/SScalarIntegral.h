@@ -10,4 +10,12 @@ struct SScalarIntegral
     DVector3D m_ScalarNormal;
     double m_dFlux = 0.0;
     double m_dTimeCode = 0.0;
+
+    // Adds a piece of surface of that area and unit normal carrying the scalar and the velocity.
+    void add(double area, const DVector3D& normal, double scalar, const DVector3D& velocity)
+    {
+        m_dArea += area;
+        m_ScalarNormal += normal * (scalar * area);
+        m_dFlux += scalar * area * (normal.x * velocity.x + normal.y * velocity.y + normal.z * velocity.z);
+    }
 };

@@ -7,6 +7,8 @@
 #include "framework/CSelectableManager.h"
 #include "framework/CSimulationManager.h"
 #include "framework/ISimulation.h"
+#include "selection/CCoordinateSurfaceSelectable.h"
+#include "selection/CPlaneIntersector.h"
 #include "selection/CSelectable.h"
 
 #include <QSettings>
@@ -193,6 +195,38 @@ void CCheckList::initializeBaseMaskList(bool checkable, long long simulationId, 
     for (long long mask : masks)
         collected += SelectableManager()->getSelectableList(viewId, simulationId, mask, true);
     buildBySelectableMasks(collected, checkedIds, disabledIds);
+    m_bUpdating = false;
+}
+
+void CCheckList::initializeCoordinateSurfaceList(ISelectable* surface)
+{
+    m_bUpdating = true;
+    m_bCheckable = true;
+    setWindowTitle("Modify Coordinate Surface");
+    m_pUi->m_pHeadlineT->setText("Select items to intersect");
+    const auto* cut = dynamic_cast<CCoordinateSurfaceSelectable*>(surface);
+    if (surface) {
+        m_nSimulationId = surface->getSimulationId();
+        m_nViewId = surface->getViewId();
+    }
+    const CModuleInterface* module = surface ? moduleOf(m_nSimulationId) : nullptr;
+    if (module) {
+        const QVector<qint64> masks = module->getCategoryMaskList(m_nSimulationId);
+        QVector<QVector<ISelectable*>> groups;
+        for (qint64 mask : masks) {
+            QVector<ISelectable*> group;
+            for (ISelectable* selectable :
+                 SelectableManager()->getSelectableList(m_nViewId, m_nSimulationId, mask, false)) {
+                const CSelectable* full = dynamic_cast<CSelectable*>(selectable);
+                if (full && full->getCanAddToCoordinateSurface())
+                    group.append(selectable);
+            }
+            groups.append(group);
+        }
+        const QVector<qint64> subjects =
+            cut && cut->getPlaneIntersector() ? cut->getPlaneIntersector()->getSubjectIdList() : QVector<qint64>();
+        buildGroups(masks, groups, subjects, {});
+    }
     m_bUpdating = false;
 }
 

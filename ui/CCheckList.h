@@ -40,6 +40,8 @@ public:
     void initializeBaseMaskList(bool checkable, long long simulationId, long long viewId, const QString& headline,
                                 const QVector<long long>& masks, const QVector<long long>& checkedIds,
                                 const QVector<long long>& disabledIds);
+    // The selectables a coordinate surface may cut, under the module's category masks, its subjects checked.
+    void initializeCoordinateSurfaceList(ISelectable* surface);
     // Sets the state and the "name (checked / all)" text of one mask's header.
     void updateCategory(qint64 mask);
     // Whether a text passes a filter: an empty filter passes, else a case-blind containment.

@@ -6,6 +6,8 @@
 #include "framework/CModuleManager.h"
 #include "framework/CSelectableManager.h"
 #include "framework/CSimulationManager.h"
+#include "selection/CCoordinateSurfaceSelectable.h"
+#include "selection/CPlaneIntersector.h"
 #include "selection/CSelectable.h"
 #include "ui/CCheckList.h"
 
@@ -27,6 +29,7 @@ class CCheckModule : public CTestModule
 public:
     CCheckModule() : CTestModule(ModuleTypeDravo, "Check") {}
     QString getMaskName(qint64 mask) const override { return QString("Mask%1").arg(mask); }
+    QVector<qint64> getCategoryMaskList(qint64) const override { return {1, 2}; }
 };
 
 class CheckListTest : public ::testing::Test
@@ -155,4 +158,38 @@ TEST_F(CheckListTest, WidthsAndGeometryPersist)
     }
     CCheckList again;
     EXPECT_EQ(tree(again)->columnWidth(0), 222);
+}
+
+TEST_F(CheckListTest, CoordinateSurfaceListOffersWhatCanBeCutWithItsSubjectsChecked)
+{
+    CTextSelectable* wing = add("wing", 1, 2);
+    CTextSelectable* body = add("body", 1, 1);
+    add("label", 1);
+    CTextSelectable* tail = add("tail", 2);
+    for (CTextSelectable* s : {wing, body, tail})
+        s->setCanCalculatePlaneIntersection(true);
+    CCoordinateSurfaceSelectable surface(8, m_pSimulation->id, 1, -1, true);
+    surface.getPlaneIntersector()->setSubjectIdList({wing->getSelectableId()});
+
+    CCheckList list;
+    list.initializeCoordinateSurfaceList(&surface);
+    EXPECT_EQ(list.windowTitle(), "Modify Coordinate Surface");
+    EXPECT_EQ(list.findChild<QLabel*>("m_pHeadlineT")->text(), "Select items to intersect");
+    ASSERT_EQ(tree(list)->topLevelItemCount(), 2);
+    QTreeWidgetItem* header = tree(list)->topLevelItem(0);
+    EXPECT_EQ(header->text(0), "Mask1 (1 / 2)");
+    ASSERT_EQ(header->childCount(), 2);
+    EXPECT_EQ(header->child(0)->text(0), "body");
+    EXPECT_EQ(header->child(1)->checkState(0), Qt::Checked);
+    EXPECT_TRUE(header->child(0)->flags() & Qt::ItemIsUserCheckable);
+    EXPECT_EQ(tree(list)->topLevelItem(1)->text(0), "Mask2 (0 / 1)");
+    header->child(0)->setCheckState(0, Qt::Checked);
+    click(list, "m_pOKB");
+    EXPECT_EQ(list.getResultIds(), (QVector<qint64>{body->getSelectableId(), wing->getSelectableId()}));
+    SelectableManager()->removeSelectable(&surface, false);
+
+    // Without a surface the list stays empty.
+    CCheckList empty;
+    empty.initializeCoordinateSurfaceList(nullptr);
+    EXPECT_EQ(tree(empty)->topLevelItemCount(), 0);
 }

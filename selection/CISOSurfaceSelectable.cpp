@@ -1,0 +1,404 @@
+#include "selection/CISOSurfaceSelectable.h"
+
+#include "core/CAlgebra.h"
+#include "core/CTransform.h"
+#include "data/grid/IGrid.h"
+#include "data/io/registry/CGridManager.h"
+#include "data/io/registry/CSolutionManager.h"
+#include "data/solution/IStructredSolution.h"
+#include "data/variable/CVariableManager.h"
+#include "data/variable/IVariable.h"
+#include "framework/CDisposer.h"
+#include "framework/CItem.h"
+#include "framework/CSelectableManager.h"
+#include "framework/CSimulationManager.h"
+#include "framework/ISimulation.h"
+#include "view/CISOSurface.h"
+
+#include <cmath>
+
+namespace
+{
+const IVector3D g_FirstIJK(1, 1, 1);
+const IVector3D g_LastIJK(32000, 32000, 32000);
+} // namespace
+
+CISOSurfaceSelectable::CISOSurfaceSelectable(qint64 mask, qint64 simulationId, qint64 viewId, qint64 itemId,
+                                             bool registerNow)
+    : CSelectable(mask, simulationId, viewId, itemId, false)
+{
+    setColumnCount(2);
+    setCanCalculatePlaneIntersection(true);
+    setCanCalculateScalarExtreme(true);
+    setBaseMask(3);
+    setBaseDataDockMask(3);
+    setIsSupportAnnotationColormap(true);
+    m_pISOSurface = new CISOSurface(simulationId, viewId, itemId);
+    m_pISOSurface->setSelectable(this);
+    m_pDrawableList.append(m_pISOSurface);
+    connect(SimulationManager(), &CSimulationManager::SignalSimulationTimeChanged, this,
+            &CISOSurfaceSelectable::SlotSimulationTimeChanged);
+    if (registerNow)
+        SelectableManager()->addSelectable(this);
+}
+
+QString CISOSurfaceSelectable::getStatusbarString() const
+{
+    return QString("ISO Surface: %1 = %2").arg(getColumnText(0), getColumnText(1));
+}
+
+QString CISOSurfaceSelectable::getColumnText(qint64 column) const
+{
+    if (column == 0) {
+        const qint64 id = getISOVariable();
+        const IVariable* variable = id == -1 ? nullptr : VariableManager()->getVariable(id);
+        return variable ? variable->getName() : QString("Not Set");
+    }
+    if (column == 1)
+        return QString::number(getISOValue(), 'g', 6);
+    return QString();
+}
+
+ISelectable* CISOSurfaceSelectable::createDuplicate(qint64 viewId, qint64 itemId)
+{
+    auto* duplicate = new CISOSurfaceSelectable(getMask(), getSimulationId(), viewId, itemId, true);
+    duplicate->copySelectableData(this);
+    duplicate->m_nBaseItemIdList = m_nBaseItemIdList;
+    duplicate->m_nItemIdList = m_nItemIdList;
+    duplicate->m_bRefreshedList = m_bRefreshedList;
+    duplicate->m_PointCloudList = m_PointCloudList;
+    duplicate->m_FirstIJKList = m_FirstIJKList;
+    duplicate->m_SecondIJKList = m_SecondIJKList;
+    duplicate->m_dFirstWeightList = m_dFirstWeightList;
+    duplicate->loadDispFromByteArray(saveDispToByteArray(), 1.7);
+    return duplicate;
+}
+
+void CISOSurfaceSelectable::setISOVariable(qint64 variableId)
+{
+    if (variableId == getISOVariable())
+        return;
+    m_bRefreshedList.fill(false);
+    m_pISOSurface->setISOVariable(variableId);
+    SelectableManager()->updateSelectable(this);
+}
+
+qint64 CISOSurfaceSelectable::getISOVariable() const
+{
+    return m_pISOSurface ? m_pISOSurface->getISOVariable() : -1;
+}
+
+void CISOSurfaceSelectable::setISOValue(double value)
+{
+    if (value == getISOValue())
+        return;
+    m_bRefreshedList.fill(false);
+    m_pISOSurface->setISOValue(value);
+    SelectableManager()->updateSelectable(this);
+}
+
+double CISOSurfaceSelectable::getISOValue() const
+{
+    return m_pISOSurface ? m_pISOSurface->getISOValue() : 0.0;
+}
+
+void CISOSurfaceSelectable::outdateDrawable()
+{
+    if (m_pISOSurface)
+        m_pISOSurface->setAllOutdated();
+}
+
+QVector<qint64> CISOSurfaceSelectable::baseItemsOf(const QVector<qint64>& itemIds) const
+{
+    QVector<qint64> bases;
+    const ISimulation* simulation = SimulationManager()->getSimulation(getSimulationId());
+    if (!simulation)
+        return bases;
+    for (qint64 itemId : itemIds) {
+        const CItem* item = simulation->getItem(itemId, -1);
+        if (!item)
+            continue;
+        for (qint64 id : item->getChildIdList(-1, true)) {
+            if (bases.contains(id))
+                continue;
+            CDisposer disposer;
+            IGrid* grid = GridManager()->getGrid(getSimulationId(), id, -1, -1.0);
+            disposer.append(grid);
+            if (grid)
+                bases.append(id);
+        }
+    }
+    return bases;
+}
+
+void CISOSurfaceSelectable::addItemId(qint64 itemId)
+{
+    if (m_nItemIdList.contains(itemId))
+        return;
+    m_nItemIdList.append(itemId);
+    const int before = m_nBaseItemIdList.size();
+    for (qint64 id : baseItemsOf({itemId}))
+        addBaseItemId(id);
+    if (m_nBaseItemIdList.size() != before)
+        outdateDrawable();
+}
+
+void CISOSurfaceSelectable::setItemIdList(const QVector<qint64>& itemIds)
+{
+    if (!SimulationManager()->getSimulation(getSimulationId()))
+        return;
+    const QVector<qint64> bases = baseItemsOf(itemIds);
+    const QVector<qint64> old = m_nBaseItemIdList;
+    bool changed = bases.size() != old.size();
+    for (qint64 id : old) {
+        if (!bases.contains(id)) {
+            removeBaseItemId(id);
+            changed = true;
+        }
+    }
+    for (qint64 id : bases)
+        if (!old.contains(id))
+            addBaseItemId(id);
+    m_nItemIdList = itemIds;
+    if (changed)
+        outdateDrawable();
+}
+
+void CISOSurfaceSelectable::removeItemId(qint64 itemId)
+{
+    if (!m_nItemIdList.contains(itemId))
+        return;
+    m_nItemIdList.removeAll(itemId);
+    const ISimulation* simulation = SimulationManager()->getSimulation(getSimulationId());
+    if (!simulation || !simulation->getItem(itemId, -1))
+        return;
+    const QVector<qint64> bases = baseItemsOf(m_nItemIdList);
+    for (qint64 id : QVector<qint64>(m_nBaseItemIdList))
+        if (!bases.contains(id))
+            removeBaseItemId(id);
+    outdateDrawable();
+}
+
+void CISOSurfaceSelectable::addBaseItemId(qint64 itemId)
+{
+    if (m_nBaseItemIdList.contains(itemId))
+        return;
+    m_nBaseItemIdList.append(itemId);
+    m_bRefreshedList.append(false);
+    m_PointCloudList.append(QVector<DVector3D>());
+    m_FirstIJKList.append(QVector<IVector3D>());
+    m_SecondIJKList.append(QVector<IVector3D>());
+    m_dFirstWeightList.append(QVector<double>());
+}
+
+void CISOSurfaceSelectable::removeBaseItemId(qint64 itemId)
+{
+    const int index = m_nBaseItemIdList.indexOf(itemId);
+    if (index < 0)
+        return;
+    m_nBaseItemIdList.remove(index);
+    m_bRefreshedList.remove(index);
+    m_PointCloudList.remove(index);
+    m_FirstIJKList.remove(index);
+    m_SecondIJKList.remove(index);
+    m_dFirstWeightList.remove(index);
+}
+
+qint64 CISOSurfaceSelectable::getNotRefreshedPointCloudCount() const
+{
+    return m_bRefreshedList.count(false);
+}
+
+void CISOSurfaceSelectable::refreshPointClouds()
+{
+    for (int index = 0; index < m_nBaseItemIdList.size(); ++index)
+        if (!m_bRefreshedList.at(index))
+            refreshPointCloud(index);
+}
+
+void CISOSurfaceSelectable::SlotSimulationTimeChanged(qint64 viewId, qint64 simulationId)
+{
+    if (viewId == getViewId() && simulationId == getSimulationId())
+        m_bRefreshedList.fill(false);
+}
+
+void CISOSurfaceSelectable::refreshPointCloud(qint64 index)
+{
+    if (index < 0 || index >= m_nBaseItemIdList.size() || m_nBaseItemIdList.at(int(index)) == -1)
+        return;
+    const int b = int(index);
+    const qint64 baseItem = m_nBaseItemIdList.at(b);
+    m_bRefreshedList[b] = true;
+    QVector<DVector3D>& points = m_PointCloudList[b];
+    QVector<IVector3D>& firstIJK = m_FirstIJKList[b];
+    QVector<IVector3D>& secondIJK = m_SecondIJKList[b];
+    QVector<double>& weights = m_dFirstWeightList[b];
+    points.clear();
+    firstIJK.clear();
+    secondIJK.clear();
+    weights.clear();
+
+    const qint64 variableId = getISOVariable();
+    const IVariable* variable = variableId == -1 ? nullptr : VariableManager()->getVariable(variableId);
+    if (!variable)
+        return;
+    const bool cells = variable->getPosition() == VariablePosition_CellCentres;
+    const ISimulation* simulation = SimulationManager()->getSimulation(getSimulationId());
+    const CItem* item = simulation ? simulation->getItem(baseItem, -1) : nullptr;
+    const double tolerance = item ? item->getCellPointTolerance() : 0.0;
+    const double timeCode = currentTimeCode();
+    CDisposer disposer;
+    ISolution* values =
+        SolutionManager()->getSolution(variableId, getSimulationId(), baseItem, timeCode, g_FirstIJK, g_LastIJK);
+    disposer.append(values);
+    IGrid* grid = GridManager()->getGrid(getSimulationId(), baseItem, -1, timeCode);
+    disposer.append(grid);
+    // Unstructured data offers no cells by index: such items give no surface.
+    IStructredSolution* solution = dynamic_cast<IStructredSolution*>(values);
+    if (!solution || !grid || isUnstructuredGrid(grid) || (item && item->getGridType() == 2))
+        return;
+
+    const double iso = getISOValue();
+    solution->prepareLookupStructure(IVector3D(5, 5, 5));
+    const QVector<qint64> boxes = solution->getBlockList(iso);
+    if (boxes.isEmpty())
+        return;
+    const IVector3D* boxMin = solution->getLookupBoxMinList();
+    const IVector3D* boxMax = solution->getLookupBoxMaxList();
+    const IVector3D offset = solution->getIJKOffset();
+    const IVector3D dimension = solution->getDimension();
+    const IVector3D gridMin = grid->getIJKMin();
+    IVector3D gridMax = grid->getIJKMax();
+    if (cells)
+        gridMax = gridMax - IVector3D(1, 1, 1);
+    if (!(gridMin.i < gridMax.i && gridMin.j < gridMax.j) || !boxMin || !boxMax)
+        return;
+    const CAlgebra& algebra = Algebra();
+
+    struct SCorner
+    {
+        DVector3D position;
+        double value = 0.0;
+        IVector3D ijk;
+    };
+    SCorner corner[8];
+    auto read = [&](SCorner& c, qint64 i, qint64 j, qint64 k, qint64 n) {
+        c.position = cells ? grid->getCell(i, j, k, tolerance) : grid->getP(i, j, k);
+        c.value = solution->getScalar(n);
+        c.ijk = IVector3D(i, j, k);
+    };
+    for (qint64 box : boxes) {
+        // Only indices that both the grid and the solution hold are visited.
+        IVector3D lower = boxMin[box];
+        IVector3D upper = boxMax[box];
+        for (int d = 0; d < 3; ++d) {
+            lower[d] = qMax(lower[d], qMax(gridMin[d], offset[d]));
+            upper[d] = qMin(upper[d], qMin(gridMax[d], offset[d] + dimension[d] - 1));
+        }
+        if (lower.i >= upper.i || lower.j >= upper.j || lower.k >= upper.k)
+            continue;
+        for (qint64 i = lower.i; i < upper.i; ++i) {
+            for (qint64 j = lower.j; j < upper.j; ++j) {
+                for (qint64 k = lower.k; k <= upper.k; ++k) {
+                    for (int c = 0; c < 4; ++c)
+                        corner[c] = corner[c + 4];
+                    const qint64 n = (k - offset.k) * dimension.i * dimension.j + (j - offset.j) * dimension.i +
+                                     (i - offset.i);
+                    read(corner[4], i, j, k, n);
+                    read(corner[5], i + 1, j, k, n + 1);
+                    read(corner[6], i, j + 1, k, n + dimension.i);
+                    read(corner[7], i + 1, j + 1, k, n + dimension.i + 1);
+                    if (k == lower.k)
+                        continue;
+                    // A corner without a finite value would place vertices at NaN.
+                    int kind = 0;
+                    bool finite = true;
+                    for (int c = 0; c < 8; ++c) {
+                        finite = finite && std::isfinite(corner[c].value);
+                        if (corner[c].value < iso)
+                            kind |= 1 << c;
+                    }
+                    const qint64 count = algebra.m_nTriangleEdgeCount.at(kind);
+                    if (!finite || count <= 0)
+                        continue;
+                    const qint64* edges = algebra.m_pTriangleEdges.at(kind);
+                    for (qint64 e = 0; e + 1 < count; e += 2) {
+                        const SCorner& a = corner[edges[e]];
+                        const SCorner& b = corner[edges[e + 1]];
+                        const double t = (iso - a.value) / (b.value - a.value);
+                        points.append(b.position * t + a.position * (1.0 - t));
+                        firstIJK.append(a.ijk);
+                        secondIJK.append(b.ijk);
+                        weights.append(1.0 - t);
+                    }
+                }
+            }
+        }
+    }
+}
+
+SScalarExtreme CISOSurfaceSelectable::getScalarExtreme(qint64 variableId) const
+{
+    SScalarExtreme extreme(getSelectableId());
+    const IVariable* variable = variableId == -1 ? nullptr : VariableManager()->getVariable(variableId);
+    if (!variable)
+        return extreme;
+    const IVariable* hole = VariableManager()->getHoleVariable(getSimulationId(), variable->getPosition());
+    const double timeCode = currentTimeCode();
+    auto at = [](const IStructredSolution* solution, const IVector3D& ijk) {
+        return solution->getIsInsideRange(ijk.i, ijk.j, ijk.k) ? solution->getScalar(ijk) : 0.0;
+    };
+    for (int b = 0; b < m_nBaseItemIdList.size(); ++b) {
+        const QVector<DVector3D>& points = m_PointCloudList.at(b);
+        if (points.isEmpty())
+            continue;
+        const qint64 baseItem = m_nBaseItemIdList.at(b);
+        CDisposer disposer;
+        IGrid* grid = GridManager()->getTransformGrid(getSimulationId(), baseItem, timeCode);
+        disposer.append(grid);
+        ISolution* values =
+            SolutionManager()->getSolution(variableId, getSimulationId(), baseItem, timeCode, g_FirstIJK, g_LastIJK);
+        disposer.append(values);
+        const IStructredSolution* solution = dynamic_cast<const IStructredSolution*>(values);
+        if (!grid || !solution)
+            continue;
+        const IStructredSolution* holes = nullptr;
+        if (hole) {
+            ISolution* holeValues = SolutionManager()->getSolution(hole->getVariableId(), getSimulationId(),
+                                                                   baseItem, timeCode, g_FirstIJK, g_LastIJK);
+            disposer.append(holeValues);
+            holes = dynamic_cast<const IStructredSolution*>(holeValues);
+        }
+        // The clouds lie in grid coordinates; the extreme is reported where the view shows it.
+        const CTransform placement = GridManager()->getTransform(getSimulationId(), baseItem, timeCode);
+        const QVector<IVector3D>& first = m_FirstIJKList.at(b);
+        const QVector<IVector3D>& second = m_SecondIJKList.at(b);
+        const QVector<double>& weights = m_dFirstWeightList.at(b);
+        const int count = qMin(qMin(points.size(), first.size()), qMin(second.size(), weights.size()));
+        for (int v = 0; v < count; ++v) {
+            if (holes && (at(holes, first.at(v)) != 1.0 || at(holes, second.at(v)) != 1.0))
+                continue;
+            const double w = weights.at(v);
+            const double value = w * at(solution, first.at(v)) + (1.0 - w) * at(solution, second.at(v));
+            const bool lower = value < extreme.m_dMin;
+            const bool higher = value > extreme.m_dMax;
+            if (!lower && !higher)
+                continue;
+            const DVector3D position =
+                placement.m_bIsIdentity ? points.at(v) : placement.m_Matrix.Map(points.at(v));
+            if (lower) {
+                extreme.m_dMin = value;
+                extreme.m_MinXYZ = position;
+                extreme.m_MinIJK = first.at(v);
+                extreme.m_nMinSelectableId = baseItem;
+            }
+            if (higher) {
+                extreme.m_dMax = value;
+                extreme.m_MaxXYZ = position;
+                extreme.m_MaxIJK = first.at(v);
+                extreme.m_nMaxSelectableId = baseItem;
+            }
+        }
+    }
+    return extreme;
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "selection/CSelectable.h"
+#include "view/IISOSurfaceSource.h"
+
+class CISOSurface;
+
+// The surface on which one variable takes one value, cut through the
+// structured blocks of chosen items (and their descendants with a grid, the
+// base items) by marching cubes over the cells. One triangle cloud per base
+// item, in the item's grid coordinates, with the two cell corners and the
+// first corner's weight of every vertex; clouds are extracted again only when
+// outdated. The drawable holds the variable and the value.
+class CISOSurfaceSelectable : public CSelectable, public IISOSurfaceSource
+{
+    Q_OBJECT
+
+public:
+    CISOSurfaceSelectable(qint64 mask, qint64 simulationId, qint64 viewId, qint64 itemId, bool registerNow);
+
+    // "ISO Surface: <variable> = <value>".
+    QString getStatusbarString() const override;
+    // The variable's name ("Not Set" for none) and the value.
+    QString getColumnText(qint64 column) const override;
+    // A registered copy with the same items and clouds.
+    ISelectable* createDuplicate(qint64 viewId, qint64 itemId) override;
+    // The extremes of a variable over the vertices, blended along their cell edges.
+    SScalarExtreme getScalarExtreme(qint64 variableId) const override;
+
+    // A different variable or value outdates every cloud and is announced.
+    virtual void setISOVariable(qint64 variableId);
+    virtual qint64 getISOVariable() const;
+    virtual void setISOValue(double value);
+    virtual double getISOValue() const;
+
+    // Adds an item and its descendants with a grid as base items.
+    void addItemId(qint64 itemId);
+    // New items; base items that stay keep their clouds.
+    void setItemIdList(const QVector<qint64>& itemIds);
+    // Drops an item and the base items only it brought.
+    void removeItemId(qint64 itemId);
+    void addBaseItemId(qint64 itemId);
+    void removeBaseItemId(qint64 itemId);
+    const QVector<qint64>& getChosenItemIdList() const { return m_nItemIdList; }
+
+    qint64 getNotRefreshedPointCloudCount() const override;
+    void refreshPointClouds() override;
+    // Extracts the surface of one base item.
+    void refreshPointCloud(qint64 index);
+
+    const QVector<qint64>& getItemIdList() const override { return m_nBaseItemIdList; }
+    const QVector<QVector<DVector3D>>& getPointCloudList() const override { return m_PointCloudList; }
+    const QVector<QVector<IVector3D>>& getIJK1List() const override { return m_FirstIJKList; }
+    const QVector<QVector<IVector3D>>& getIJK2List() const override { return m_SecondIJKList; }
+    const QVector<QVector<double>>& getFactorList() const override { return m_dFirstWeightList; }
+
+public slots:
+    // A new time code of this view and simulation outdates every cloud.
+    void SlotSimulationTimeChanged(qint64 viewId, qint64 simulationId);
+
+private:
+    // The base items of the items: each item and its descendants that have a grid, each once.
+    QVector<qint64> baseItemsOf(const QVector<qint64>& itemIds) const;
+    // Marks the drawable for a rebuild.
+    void outdateDrawable();
+
+    CISOSurface* m_pISOSurface = nullptr;
+    QVector<qint64> m_nBaseItemIdList;
+    QVector<qint64> m_nItemIdList;
+    QVector<bool> m_bRefreshedList;
+    QVector<QVector<DVector3D>> m_PointCloudList;
+    QVector<QVector<IVector3D>> m_FirstIJKList;
+    QVector<QVector<IVector3D>> m_SecondIJKList;
+    QVector<QVector<double>> m_dFirstWeightList;
+};

@@ -1,0 +1,264 @@
+#include "selection/CPlaneIntersector.h"
+
+#include "core/CByteReader.h"
+#include "core/CByteWriter.h"
+#include "core/DVector4D.h"
+#include "framework/CItem.h"
+#include "framework/CSelectableManager.h"
+#include "framework/CSimulationManager.h"
+#include "framework/ISimulation.h"
+#include "selection/CSelectable.h"
+
+CPlaneIntersector::CPlaneIntersector(qint64 simulationId, qint64 viewId, qint64 ownerSelectableId)
+    : m_nSimulationId(simulationId), m_nViewId(viewId), m_nOwnerId(ownerSelectableId)
+{
+    m_dTimeCode = SimulationManager()->getSimulationTimeCode(viewId, simulationId, false);
+}
+
+CPlaneIntersector::~CPlaneIntersector() = default;
+
+CSelectable* CPlaneIntersector::findSelectable(qint64 selectableId) const
+{
+    return dynamic_cast<CSelectable*>(SelectableManager()->getSelectable(m_nViewId, m_nSimulationId, selectableId));
+}
+
+CSelectable* CPlaneIntersector::owner() const
+{
+    return m_nOwnerId == -1 ? nullptr : findSelectable(m_nOwnerId);
+}
+
+void CPlaneIntersector::setTimeCode(double timeCode)
+{
+    if (timeCode == m_dTimeCode)
+        return;
+    m_dTimeCode = timeCode;
+    m_bRefreshedList.fill(false);
+}
+
+void CPlaneIntersector::setPlane(const DVector3D& normal, double value)
+{
+    if (normal == m_Normal && value == m_dPlaneValue)
+        return;
+    m_Normal = normal;
+    m_dPlaneValue = value;
+    m_bRefreshedList.fill(false);
+    if (CSelectable* selectable = owner())
+        SelectableManager()->updateSelectable(selectable);
+}
+
+QPointF CPlaneIntersector::calculatePlaneRange(const DVector3D& normal) const
+{
+    const DVector3D unit = normal.normalized();
+    QPointF range(1, 0);
+    bool found = false;
+    for (qint64 id : m_nExaminedIdList) {
+        const CSelectable* selectable = findSelectable(id);
+        if (!selectable)
+            continue;
+        const QPointF cut = selectable->calculatePlaneNormalRange(unit, m_dTimeCode);
+        if (cut.x() > cut.y())
+            continue;
+        range = found ? QPointF(qMin(range.x(), cut.x()), qMax(range.y(), cut.y())) : cut;
+        found = true;
+    }
+    return range;
+}
+
+QVector<qint64> CPlaneIntersector::extractExaminedIdList(qint64 subjectId) const
+{
+    const CSelectable* subject = findSelectable(subjectId);
+    if (!subject)
+        return {};
+    if (subject->getCanCalculatePlaneIntersection())
+        return {subjectId};
+    if (!subject->getIsMainSelectable())
+        return {};
+    const ISimulation* simulation = SimulationManager()->getSimulation(m_nSimulationId);
+    const CItem* item = simulation ? simulation->getItem(subject->getItemId(), -1) : nullptr;
+    if (!item)
+        return {};
+    QVector<qint64> examined;
+    for (qint64 itemId : item->getChildIdList(-1, true)) {
+        const CItem* child = simulation->getItem(itemId, -1);
+        const CSelectable* main = child ? dynamic_cast<const CSelectable*>(child->getMainSelectable(m_nViewId)) : nullptr;
+        if (main && main->getCanCalculatePlaneIntersection() && !examined.contains(main->getSelectableId()))
+            examined.append(main->getSelectableId());
+    }
+    return examined;
+}
+
+void CPlaneIntersector::addExaminedId(qint64 examinedId)
+{
+    if (m_nExaminedIdList.contains(examinedId) || !findSelectable(examinedId))
+        return;
+    m_nExaminedIdList.append(examinedId);
+    m_bRefreshedList.append(false);
+    m_Points.append(QVector<DVector3D>());
+    m_IndexList.append(QVector<qint64>());
+    m_FirstNodes.append(QVector<IVector3D>());
+    m_SecondNodes.append(QVector<IVector3D>());
+    m_Weights.append(QVector<double>());
+    m_Triangles.append(QVector<IVector3D>());
+    m_Polygons.append(QVector<QVector<qint64>>());
+}
+
+void CPlaneIntersector::removeExaminedId(qint64 examinedId)
+{
+    const int index = m_nExaminedIdList.indexOf(examinedId);
+    if (index < 0)
+        return;
+    m_nExaminedIdList.remove(index);
+    m_bRefreshedList.remove(index);
+    m_Points.remove(index);
+    m_IndexList.remove(index);
+    m_FirstNodes.remove(index);
+    m_SecondNodes.remove(index);
+    m_Weights.remove(index);
+    m_Triangles.remove(index);
+    m_Polygons.remove(index);
+}
+
+void CPlaneIntersector::setSubjectIdList(const QVector<qint64>& subjectIds)
+{
+    QVector<qint64> examined;
+    for (qint64 subject : subjectIds)
+        for (qint64 id : extractExaminedIdList(subject))
+            if (!examined.contains(id))
+                examined.append(id);
+    const QVector<qint64> old = m_nExaminedIdList;
+    for (qint64 id : old)
+        if (!examined.contains(id))
+            removeExaminedId(id);
+    for (qint64 id : examined)
+        if (!old.contains(id))
+            addExaminedId(id);
+    bool unchanged = old.size() == m_nExaminedIdList.size();
+    for (qint64 id : old)
+        unchanged = unchanged && m_nExaminedIdList.contains(id);
+    m_nSubjectIdList = subjectIds;
+    if (!unchanged)
+        if (CSelectable* selectable = owner())
+            selectable->refresh();
+}
+
+void CPlaneIntersector::addSubjectId(qint64 subjectId)
+{
+    if (m_nSubjectIdList.contains(subjectId))
+        return;
+    const QVector<qint64> examined = extractExaminedIdList(subjectId);
+    if (examined.isEmpty())
+        return;
+    m_nSubjectIdList.append(subjectId);
+    for (qint64 id : examined)
+        addExaminedId(id);
+    if (CSelectable* selectable = owner()) {
+        selectable->refresh();
+        SelectableManager()->updateSelectable(selectable);
+    }
+}
+
+void CPlaneIntersector::removeSubjectId(qint64 subjectId)
+{
+    if (!m_nSubjectIdList.contains(subjectId))
+        return;
+    QVector<qint64> remaining = m_nSubjectIdList;
+    remaining.removeAll(subjectId);
+    setSubjectIdList(remaining);
+    if (CSelectable* selectable = owner()) {
+        selectable->refresh();
+        SelectableManager()->updateSelectable(selectable);
+    }
+}
+
+void CPlaneIntersector::initializeBySubjects()
+{
+    if (m_nSubjectIdList.isEmpty())
+        return;
+    const DVector3D minimum = SelectableManager()->getSelectableMinXYZ(m_nSubjectIdList);
+    const DVector3D maximum = SelectableManager()->getSelectableMaxXYZ(m_nSubjectIdList);
+    if (minimum.x > maximum.x)
+        return;
+    const DVector3D extent = maximum - minimum;
+    DVector3D axis(1, 0, 0);
+    if (extent.z > qMax(extent.x, extent.y))
+        axis = DVector3D(0, 0, 1);
+    else if (extent.y > extent.x)
+        axis = DVector3D(0, 1, 0);
+    setPlane(axis, m_dPlaneValue);
+    const QPointF range = calculatePlaneRange(axis);
+    if (range.x() <= range.y())
+        setPlane(axis, (range.x() + range.y()) * 0.5);
+}
+
+void CPlaneIntersector::setIsPointCloudRefreshed(qint64 examinedIndex, bool refreshed)
+{
+    if (examinedIndex >= 0 && examinedIndex < m_bRefreshedList.size())
+        m_bRefreshedList[int(examinedIndex)] = refreshed;
+}
+
+void CPlaneIntersector::refreshPointCloud(qint64 examinedIndex)
+{
+    if (examinedIndex < 0 || examinedIndex >= m_nExaminedIdList.size())
+        return;
+    const int k = int(examinedIndex);
+    m_bRefreshedList[k] = true;
+    m_Points[k].clear();
+    m_FirstNodes[k].clear();
+    m_SecondNodes[k].clear();
+    m_Weights[k].clear();
+    m_Triangles[k].clear();
+    m_Polygons[k].clear();
+    m_IndexList[k].clear();
+    const CSelectable* selectable = findSelectable(m_nExaminedIdList.at(k));
+    if (!selectable || !selectable->getCanCalculatePlaneIntersection())
+        return;
+    const DVector3D unit = m_Normal.normalized();
+    selectable->calculatePlaneIntersection(m_dTimeCode, DVector4D(unit.x, unit.y, unit.z, -m_dPlaneValue),
+                                           m_Points[k], m_FirstNodes[k], m_SecondNodes[k], m_Weights[k],
+                                           m_Triangles[k], m_Polygons[k], m_IndexList[k]);
+}
+
+void CPlaneIntersector::refreshPointClouds()
+{
+    for (int k = 0; k < m_nExaminedIdList.size(); ++k)
+        if (!m_bRefreshedList.at(k))
+            refreshPointCloud(k);
+}
+
+qint64 CPlaneIntersector::getNotRefreshedPointCloudCount() const
+{
+    return m_bRefreshedList.count(false);
+}
+
+qint64 CPlaneIntersector::getIntersectCount() const
+{
+    qint64 count = 0;
+    for (const QVector<DVector3D>& points : m_Points)
+        count += points.size();
+    return count;
+}
+
+void CPlaneIntersector::bringUpToDate(double timeCode)
+{
+    setTimeCode(timeCode);
+    refreshPointClouds();
+}
+
+QByteArray CPlaneIntersector::saveIdentification() const
+{
+    CByteWriter writer;
+    writer << m_Normal.x << m_Normal.y << m_Normal.z << m_dPlaneValue << m_PlaneRange;
+    return writer.bytes();
+}
+
+bool CPlaneIntersector::isMatchIdentification(const QByteArray& bytes) const
+{
+    CByteReader reader(bytes);
+    DVector3D normal;
+    double value = 0.0;
+    QPointF range;
+    if (!reader.read(normal.x) || !reader.read(normal.y) || !reader.read(normal.z) || !reader.read(value) ||
+        !reader.read(range))
+        return false;
+    return normal == m_Normal && value == m_dPlaneValue && range == m_PlaneRange;
+}

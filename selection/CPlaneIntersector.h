@@ -1,0 +1,127 @@
+#pragma once
+
+#include "core/DVector3D.h"
+#include "core/IVector3D.h"
+#include "selection/SForceSegment.h"
+#include "selection/SScalarExtreme.h"
+#include "selection/SScalarIntegral.h"
+#include "view/IPlaneIntersector.h"
+
+#include <QByteArray>
+#include <QPointF>
+#include <QVector>
+
+class CSelectable;
+class ISimulation;
+
+// The cut of chosen selectables (the subjects) of one simulation by one plane
+// n . x = value (n normalised). Each subject is cut itself when it can be, else
+// through the cuttable main selectables of its item and descendant items: these
+// are the examined selectables, each with one point cloud (points with the two
+// grid nodes of their edge and the first node's weight, triangles, polygons and
+// an index list) and a refreshed flag. Changes of the plane, the time code or
+// the subjects only mark clouds outdated; refreshPointClouds recomputes them.
+// GUI thread only.
+class CPlaneIntersector : public IPlaneIntersector
+{
+public:
+    // A plane x = 0 with range (-1, 1), no subjects, at the simulation's time code in the view.
+    CPlaneIntersector(qint64 simulationId, qint64 viewId, qint64 ownerSelectableId);
+    virtual ~CPlaneIntersector();
+
+    // Area, scalar times normal and flux over the cut triangles, after bringing the clouds up to date.
+    virtual SScalarIntegral integrateScalar(qint64 scalarVariableId, qint64 uVariableId, qint64 vVariableId,
+                                            qint64 wVariableId, double timeCode);
+    // Pressure forces and moments over the cut triangles in segmentCount - 1 segments (no viscous part).
+    virtual QVector<SForceSegment> integrateForce(const DVector3D& direction, const QPointF& range,
+                                                  qint64 segmentCount, const DVector3D& pivot,
+                                                  qint64 pressureVariableId, qint64 uVariableId,
+                                                  qint64 vVariableId, qint64 wVariableId,
+                                                  qint64 temperatureVariableId, qint64 factorVariableId,
+                                                  double timeCode);
+    // The extremes of the variable over the corners of the cut triangles as they are.
+    virtual SScalarExtreme getScalarExtreme(qint64 variableId) const;
+
+    DVector3D getPlaneNormal() const { return m_Normal; }
+    double getPlaneValue() const { return m_dPlaneValue; }
+    QPointF getPlaneRange() const { return m_PlaneRange; }
+    // Stores the range the editors offer; the cut does not use it.
+    void setPlaneRange(const QPointF& range) { m_PlaneRange = range; }
+    const QVector<qint64>& getSubjectIdList() const { return m_nSubjectIdList; }
+    double getTimeCode() const { return m_dTimeCode; }
+
+    // A different time code outdates every cloud.
+    void setTimeCode(double timeCode);
+    // A different plane outdates every cloud and announces the owner.
+    void setPlane(const DVector3D& normal, double value);
+    // (lowest, highest) plane value that cuts the examined selectables for the normal; (1, 0) for none.
+    QPointF calculatePlaneRange(const DVector3D& normal) const;
+
+    // New subjects; examined selectables that stay keep their clouds.
+    void setSubjectIdList(const QVector<qint64>& subjectIds);
+    // Adds a subject that has examined selectables.
+    void addSubjectId(qint64 subjectId);
+    // Drops a subject and refreshes the owner.
+    void removeSubjectId(qint64 subjectId);
+    // Puts the plane across the longest extent of the subjects' box, in the middle of its cut range.
+    void initializeBySubjects();
+    // The selectables a subject stands for in the cut.
+    QVector<qint64> extractExaminedIdList(qint64 subjectId) const;
+    void addExaminedId(qint64 examinedId);
+    void removeExaminedId(qint64 examinedId);
+    // Marks one examined selectable's cloud refreshed or outdated.
+    void setIsPointCloudRefreshed(qint64 examinedIndex, bool refreshed);
+
+    // Recomputes one cloud (marked refreshed even when it cannot be cut).
+    void refreshPointCloud(qint64 examinedIndex);
+    void refreshPointClouds() override;
+    qint64 getNotRefreshedPointCloudCount() const override;
+    // The points of every cloud.
+    qint64 getIntersectCount() const;
+
+    // The normal's x, y, z, the value and the range.
+    QByteArray saveIdentification() const;
+    // Normal and value exactly, range fuzzily equal; false for damaged bytes.
+    bool isMatchIdentification(const QByteArray& bytes) const;
+
+    // What the drawing reads.
+    const QVector<qint64>& getExaminedIdList() const override { return m_nExaminedIdList; }
+    DVector3D getNormal() const override { return m_Normal; }
+    const QVector<QVector<DVector3D>>& getPointCloudList() const override { return m_Points; }
+    const QVector<QVector<IVector3D>>& getIJK1List() const override { return m_FirstNodes; }
+    const QVector<QVector<IVector3D>>& getIJK2List() const override { return m_SecondNodes; }
+    const QVector<QVector<double>>& getFactorList() const override { return m_Weights; }
+    const QVector<QVector<IVector3D>>& getTriangleList() const override { return m_Triangles; }
+    const QVector<QVector<QVector<qint64>>>& getPolygonList() const override { return m_Polygons; }
+    const QVector<QVector<qint64>>& getVectorPointList() const override { return m_IndexList; }
+
+    // Read and written directly by the coordinate surface and the check list.
+    DVector3D m_Normal{1.0, 0.0, 0.0};
+    double m_dPlaneValue = 0.0;
+    QPointF m_PlaneRange{-1.0, 1.0};
+    QVector<qint64> m_nSubjectIdList;
+    QVector<qint64> m_nExaminedIdList;
+    QVector<bool> m_bRefreshedList;
+
+private:
+    // The registered selectable of the simulation in the view, as a selectable of this library.
+    CSelectable* findSelectable(qint64 selectableId) const;
+    // The owner, or null.
+    CSelectable* owner() const;
+    // The item of an examined selectable that takes part in an integration (item with a grid), or -1.
+    qint64 takingPartItemId(int examinedIndex, const ISimulation* simulation) const;
+    // Brings the clouds to the time code and recomputes the outdated ones.
+    void bringUpToDate(double timeCode);
+
+    qint64 m_nSimulationId;
+    qint64 m_nViewId;
+    qint64 m_nOwnerId;
+    double m_dTimeCode = 0.0;
+    QVector<QVector<DVector3D>> m_Points;
+    QVector<QVector<qint64>> m_IndexList;
+    QVector<QVector<IVector3D>> m_FirstNodes;
+    QVector<QVector<IVector3D>> m_SecondNodes;
+    QVector<QVector<double>> m_Weights;
+    QVector<QVector<IVector3D>> m_Triangles;
+    QVector<QVector<QVector<qint64>>> m_Polygons;
+};

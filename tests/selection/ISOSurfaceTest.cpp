@@ -1,0 +1,184 @@
+// Iso-surface selectables: base items, lazy extraction by marching cubes,
+// duplicates and the extreme of a variable over the surface.
+
+#include "common/QtPrinters.h"
+#include "selection/CGridFixture.h"
+
+#include "selection/CISOSurfaceSelectable.h"
+
+#include <QSignalSpy>
+
+#include <cfloat>
+#include <cmath>
+
+namespace
+{
+// One cell (2 x 2 x 2 nodes, unit spaced) whose corner (1, 1, 1) is 0 and the rest 1.
+class ISOSurfaceTest : public CGridFixture
+{
+protected:
+    void SetUp() override
+    {
+        CGridFixture::SetUp();
+        m_pItem = addBlock(m_Cell);
+        m_nVariable = addField(m_pItem, m_Cell, [](qint64 i, qint64 j, qint64 k) {
+            return i + j + k == 3 ? 0.0 : 1.0;
+        });
+    }
+    // An iso-surface of the variable at the value over the items, extracted.
+    std::unique_ptr<CISOSurfaceSelectable> surface(double value, const QVector<qint64>& items)
+    {
+        auto iso = std::make_unique<CISOSurfaceSelectable>(1, simulation(), 1, -1, false);
+        iso->setItemIdList(items);
+        iso->setISOVariable(m_nVariable);
+        iso->setISOValue(value);
+        iso->refreshPointClouds();
+        return iso;
+    }
+
+    const IVector3D m_Cell{2, 2, 2};
+    CTestItem* m_pItem = nullptr;
+    qint64 m_nVariable = -1;
+};
+
+bool finite(const DVector3D& p)
+{
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+} // namespace
+
+TEST_F(ISOSurfaceTest, OneCornerBelowGivesOneTriangleAtEdgeMidpoints)
+{
+    auto iso = surface(0.5, {m_pItem->getId()});
+    ASSERT_EQ(iso->getItemIdList(), QVector<qint64>{m_pItem->getId()});
+    const QVector<DVector3D>& points = iso->getPointCloudList().at(0);
+    ASSERT_EQ(points.size(), 3);
+    QVector<DVector3D> sorted = points;
+    std::sort(sorted.begin(), sorted.end(), [](const DVector3D& a, const DVector3D& b) {
+        return std::make_tuple(a.x, a.y, a.z) > std::make_tuple(b.x, b.y, b.z);
+    });
+    EXPECT_EQ(sorted, (QVector<DVector3D>{DVector3D(0.5, 0, 0), DVector3D(0, 0.5, 0), DVector3D(0, 0, 0.5)}));
+    EXPECT_EQ(iso->getFactorList().at(0), (QVector<double>{0.5, 0.5, 0.5}));
+    for (int v = 0; v < 3; ++v) {
+        const IVector3D a = iso->getIJK1List().at(0).at(v);
+        const IVector3D b = iso->getIJK2List().at(0).at(v);
+        EXPECT_TRUE(a == IVector3D(1, 1, 1) || b == IVector3D(1, 1, 1));
+    }
+    EXPECT_EQ(iso->getNotRefreshedPointCloudCount(), 0);
+    VariableManager()->getVariable(m_nVariable)->setName("Mach");
+    EXPECT_EQ(iso->getStatusbarString(), "ISO Surface: Mach = 0.5");
+    CISOSurfaceSelectable unset(1, simulation(), 1, -1, false);
+    EXPECT_EQ(unset.getColumnText(0), "Not Set");
+    EXPECT_EQ(unset.getColumnText(1), "0");
+    EXPECT_EQ(unset.getColumnText(2), "");
+}
+
+TEST_F(ISOSurfaceTest, NothingToCutStillCountsAsRefreshed)
+{
+    CTestItem* flat = addBlock(IVector3D(2, 2, 1));
+    setValues(flat, m_nVariable, IVector3D(2, 2, 1), [](qint64 i, qint64, qint64) { return i == 1 ? 0.0 : 1.0; });
+    const struct
+    {
+        double value;
+        CTestItem* item;
+    } cases[] = {{2.0, m_pItem}, {-1.0, m_pItem}, {0.5, flat}};
+    for (const auto& c : cases) {
+        auto iso = surface(c.value, {c.item->getId()});
+        ASSERT_EQ(iso->getPointCloudList().size(), 1);
+        EXPECT_TRUE(iso->getPointCloudList().at(0).isEmpty()) << c.value;
+        EXPECT_EQ(iso->getNotRefreshedPointCloudCount(), 0);
+    }
+}
+
+TEST_F(ISOSurfaceTest, CellsWithANonFiniteCornerAreSkipped)
+{
+    const IVector3D dimension(3, 2, 2);
+    CTestItem* item = addBlock(dimension);
+    setValues(item, m_nVariable, dimension, [](qint64 i, qint64 j, qint64 k) {
+        // The second cell crosses too, but one of its corners has no value.
+        if (i == 3 && j == 1 && k == 1)
+            return std::nan("");
+        return i == 2 ? 1.0 : 0.0;
+    });
+    auto iso = surface(0.5, {item->getId()});
+    const QVector<DVector3D>& points = iso->getPointCloudList().at(0);
+    EXPECT_FALSE(points.isEmpty());
+    for (const DVector3D& p : points) {
+        EXPECT_TRUE(finite(p));
+        EXPECT_LE(p.x, 1.0);
+    }
+}
+
+TEST_F(ISOSurfaceTest, BaseItemsAreTheItemsAndDescendantsWithAGrid)
+{
+    CTestItem* container = addItem(IVector3D());
+    container->addChild(m_pItem->getId(), false);
+    CTestItem* other = addBlock(m_Cell);
+    CISOSurfaceSelectable iso(1, simulation(), 1, -1, false);
+    iso.addItemId(container->getId());
+    iso.addItemId(m_pItem->getId());
+    iso.addItemId(m_pItem->getId());
+    EXPECT_EQ(iso.getItemIdList(), QVector<qint64>{m_pItem->getId()});
+    EXPECT_EQ(iso.getChosenItemIdList(), (QVector<qint64>{container->getId(), m_pItem->getId()}));
+
+    // Surviving base items keep their clouds.
+    iso.setISOVariable(m_nVariable);
+    iso.setISOValue(0.5);
+    iso.refreshPointClouds();
+    iso.setItemIdList({m_pItem->getId(), other->getId(), 999});
+    EXPECT_EQ(iso.getItemIdList(), (QVector<qint64>{m_pItem->getId(), other->getId()}));
+    EXPECT_EQ(iso.getNotRefreshedPointCloudCount(), 1);
+    EXPECT_EQ(iso.getPointCloudList().at(0).size(), 3);
+    iso.removeItemId(other->getId());
+    EXPECT_EQ(iso.getItemIdList(), QVector<qint64>{m_pItem->getId()});
+}
+
+TEST_F(ISOSurfaceTest, OnlyRealChangesOutdateTheClouds)
+{
+    auto iso = surface(0.5, {m_pItem->getId()});
+    QSignalSpy updates(SelectableManager(), &CSelectableManager::SignalUpdateSelectable);
+    iso->setISOValue(0.5);
+    iso->setISOVariable(m_nVariable);
+    emit SimulationManager()->SignalSimulationTimeChanged(2, simulation());
+    EXPECT_EQ(iso->getNotRefreshedPointCloudCount(), 0);
+    EXPECT_EQ(updates.count(), 0);
+    emit SimulationManager()->SignalSimulationTimeChanged(1, simulation());
+    EXPECT_EQ(iso->getNotRefreshedPointCloudCount(), 1);
+    iso->refreshPointClouds();
+    iso->setISOValue(std::nextafter(0.5, 1.0));
+    EXPECT_EQ(iso->getNotRefreshedPointCloudCount(), 1);
+    EXPECT_EQ(updates.count(), 1);
+}
+
+TEST_F(ISOSurfaceTest, DuplicateShowsTheSameTrianglesAtOnce)
+{
+    auto iso = surface(0.5, {m_pItem->getId()});
+    std::unique_ptr<ISelectable> copy(iso->createDuplicate(1, -1));
+    auto* duplicate = dynamic_cast<CISOSurfaceSelectable*>(copy.get());
+    ASSERT_NE(duplicate, nullptr);
+    EXPECT_EQ(duplicate->getPointCloudList(), iso->getPointCloudList());
+    EXPECT_EQ(duplicate->getISOVariable(), m_nVariable);
+    EXPECT_EQ(duplicate->getISOValue(), 0.5);
+    EXPECT_EQ(duplicate->getNotRefreshedPointCloudCount(), 0);
+    duplicate->setISOValue(2.0);
+    duplicate->refreshPointClouds();
+    EXPECT_TRUE(duplicate->getPointCloudList().at(0).isEmpty());
+    EXPECT_EQ(iso->getPointCloudList().at(0).size(), 3);
+    SelectableManager()->removeSelectable(duplicate, false);
+}
+
+TEST_F(ISOSurfaceTest, ExtremesAreBlendedAlongTheVertexEdges)
+{
+    const qint64 weight = addField(m_pItem, m_Cell, [](qint64 i, qint64 j, qint64 k) { return i + 2.0 * j + 4.0 * k; });
+    CISOSurfaceSelectable empty(1, simulation(), 1, -1, false);
+    EXPECT_EQ(empty.getScalarExtreme(weight).m_dMin, DBL_MAX);
+
+    auto iso = surface(0.5, {m_pItem->getId()});
+    const SScalarExtreme extreme = iso->getScalarExtreme(weight);
+    EXPECT_EQ(extreme.m_dMin, 7.5);
+    EXPECT_EQ(extreme.m_MinXYZ, DVector3D(0.5, 0, 0));
+    EXPECT_EQ(extreme.m_dMax, 9.0);
+    EXPECT_EQ(extreme.m_MaxXYZ, DVector3D(0, 0, 0.5));
+    EXPECT_EQ(extreme.m_nMinSelectableId, m_pItem->getId());
+    EXPECT_FALSE(iso->getScalarExtreme(-1).isValid());
+}
