@@ -31,8 +31,8 @@ public:
     virtual void setOglMouseMode(int mode) = 0;
     // Saves the window state and the preferences and closes every simulation.
     virtual void startExit() = 0;
-    // The 3-D view pane (a COglViewer) of a view, null when the window shows none.
-    virtual QWidget* getOglViewer(qint64 viewId) const
+    // The first 3-D view pane (a COglViewer) showing a view id, null when the window shows none.
+    virtual QWidget* getViewPane(qint64 viewId) const
     {
         (void)viewId;
         return nullptr;

@@ -7,5 +7,5 @@
 COglViewer* getDravoViewPane(qint64 viewId)
 {
     auto* window = dynamic_cast<IMainWindow*>(WidgetManager()->getWidget(WidgetMainWindow));
-    return window ? qobject_cast<COglViewer*>(window->getOglViewer(viewId)) : nullptr;
+    return window ? qobject_cast<COglViewer*>(window->getViewPane(viewId)) : nullptr;
 }

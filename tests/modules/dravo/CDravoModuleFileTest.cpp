@@ -59,7 +59,7 @@ public:
         WidgetManager()->addWidget(this, WidgetMainWindow);
     }
     ~CPaneWindow() override { WidgetManager()->removeWidget(this); }
-    QWidget* getOglViewer(qint64 viewId) const override
+    QWidget* getViewPane(qint64 viewId) const override
     {
         return viewId == m_Pane.getId() ? const_cast<COglViewer*>(&m_Pane) : nullptr;
     }
