@@ -68,6 +68,7 @@ public:
     COglViewer* getOglViewer(qint64 viewIndex) const;
     // The first pane showing the view id, or null.
     COglViewer* getViewId(qint64 viewId) const;
+    QWidget* getViewPane(qint64 viewId) const override { return getViewId(viewId); }
     qint64 getActiveViewId() const override;
     // The active simulation of a view (-1: the active view), or null.
     ISimulation* getActiveSimulation(qint64 viewId) const;
@@ -164,7 +165,7 @@ signals:
     void SignalRefreshDockWidgets();
 
 public slots:
-    void SlotActiveSimulationChanged();
+    void SlotActiveSimulationChanged() override;
     void SlotInitializeToolButton(QToolButton* button, QAction* action);
     void SlotToolButtonClicked(QAction* action);
     void SlotOpenSimulation(const QString& fileName);

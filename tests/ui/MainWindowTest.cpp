@@ -257,6 +257,8 @@ TEST_F(MainWindowTest, AFreshWindowShowsOneViewNoSimulationAndHiddenDocks)
     EXPECT_EQ(window->getActiveViewId(), 1);
     EXPECT_EQ(window->getActiveSimulationId(-1), -1);
     EXPECT_EQ(window->getViewId(1), window->getOglViewer(1));
+    // Modules reach a view's pane by its view id through the window's interface.
+    EXPECT_EQ(static_cast<IMainWindow*>(window)->getViewPane(1), window->getViewId(1));
     EXPECT_EQ(window->getOglViewer(2), nullptr);
     auto* tabs = child<CTabWidget>("m_pSimulationTabList");
     ASSERT_EQ(tabs->count(), 1);
