@@ -1,49 +1,47 @@
-// Program entry: builds the application and shows the main window.
+// Program entry: builds the application and runs the main window or a module's batch job.
 
 #include "data/DataServices.h"
 #include "data/io/DataIOServices.h"
 #include "framework/CConsolePrompt.h"
-#include "framework/CModuleInterface.h"
-#include "framework/CModuleManager.h"
 #include "framework/CPreferences.h"
 #include "modules/dravo/DravoServices.h"
 #include "remote/RemoteServices.h"
 #include "selection/SelectionServices.h"
+#include "ui/CMainWindow.h"
+#include "ui/ProgramEntry.h"
 #include "ui/UiServices.h"
 
 #include <QApplication>
-#include <QMainWindow>
+#include <QGLContext>
 #include <QSurfaceFormat>
 
 #include <cstdio>
+#include <exception>
+#include <memory>
 
 namespace
 {
-// Runs the module named by the first argument without a window; its result is the exit code.
-int runBatch(QApplication& app, int argc, char** argv)
+// Shows the main window (opening one file argument) and runs the event loop until the program quits.
+int runWindow(QApplication& app, int argc, char** argv)
 {
-    // Without a screen nobody can answer a dialog: messages go to standard error.
-    static CConsolePrompt console;
-    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
-        setPrompt(&console);
-    ModuleManager()->createModules();
-    ModuleManager()->initializeModules();
-    CModuleInterface* module = ModuleManager()->getModule(QString::fromLocal8Bit(argv[1]));
-    if (!module)
+    std::unique_ptr<CMainWindow> window;
+    try
     {
-        std::fputs("Failed to locate the given module\n", stderr);
-        return 1;
+        window = std::make_unique<CMainWindow>();
+        window->showMaximized();
+        if (argc == 2)
+            window->SlotOpenSimulation(QString::fromUtf8(argv[1]));
+        return app.exec();
     }
-    return module->startWithArguments(app, argc, argv);
-}
-
-// Shows the main window and runs the event loop until the program quits.
-int runWindow(QApplication& app)
-{
-    QMainWindow window;
-    window.setWindowTitle("Tavlo");
-    window.showMaximized();
-    return app.exec();
+    catch (const std::exception& error)
+    {
+        std::fprintf(stderr, "The program stopped: %s\n", error.what());
+    }
+    catch (...)
+    {
+        std::fputs("The program stopped on an unexpected error\n", stderr);
+    }
+    return 1;
 }
 }
 
@@ -51,13 +49,14 @@ int main(int argc, char** argv)
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QCoreApplication::setAttribute(Qt::AA_UseDesktopOpenGL);
-    QSurfaceFormat format;
+    QSurfaceFormat format(QSurfaceFormat::DeprecatedFunctions);
     format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
+    format.setRenderableType(QSurfaceFormat::OpenGL);
     format.setDepthBufferSize(24);
     format.setStencilBufferSize(8);
+    format.setOption(QSurfaceFormat::DebugContext);
     format.setProfile(QSurfaceFormat::CompatibilityProfile);
     format.setSamples(8);
-    format.setOption(QSurfaceFormat::DebugContext);
     QSurfaceFormat::setDefaultFormat(format);
 
     // Batch mode needs no window: without a display it runs on the offscreen platform.
@@ -69,6 +68,14 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName("MORVEK");
     QCoreApplication::setApplicationName("TAVLO");
+    QCoreApplication::setApplicationVersion(TAVLO_VERSION);
+    QFont font = QApplication::font();
+    if (font.pointSize() > 0)
+        font.setPointSize(font.pointSize());
+    QApplication::setFont(font);
+    QGLContext context(QGLFormat::defaultFormat());
+    context.create(nullptr);
+
     // Services the lower layers call up through, lowest layer first.
     installDataServices();
     installDataIOServices();
@@ -76,10 +83,21 @@ int main(int argc, char** argv)
     installUiServices();
     installRemoteServices();
     installDravoServices();
-    Preferences()->loadPreferences("MORVEK", "TAVLO");
 
-    // A module name followed by its arguments runs that module in batch mode.
-    const int result = batch ? runBatch(app, argc, argv) : runWindow(app);
+    int result = 1;
+    if (batch)
+    {
+        // Without a screen nobody can answer a dialog: messages go to standard error.
+        static CConsolePrompt console;
+        if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+            setPrompt(&console);
+        Preferences()->loadPreferences("MORVEK", "TAVLO");
+        result = runBatchMode(app, argc, argv);
+    }
+    else
+    {
+        result = runWindow(app, argc, argv);
+    }
     // Tasks, simulations, modules and the data managers go before the application object.
     shutdownServices();
     return result;

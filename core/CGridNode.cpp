@@ -93,6 +93,7 @@ struct CGridNode::SBlock
 struct CGridNode::SBuild
 {
     IGridBounds* grid = nullptr;
+    SBlock* block = nullptr;
     // Filled for every subtree before the build starts; only read while it runs.
     std::map<std::tuple<qint64, qint64, qint64>, qint64> counts;
     std::atomic<bool> failed{false};
@@ -108,16 +109,14 @@ CGridNode::CGridNode(IGridBounds* grid, const qint64* first, const qint64* last)
         build.grid = grid;
         const qint64 count = nodeCount(last[0] - first[0], last[1] - first[1], last[2] - first[2], build.counts);
         const qint64 children = count - 1;
-        void* memory = children > 0 ? allocateLarge(size_t(children) * sizeof(CGridNode)) : nullptr;
+        // Every node of the block is made in place by the builder of its subtree.
+        void* memory = children > 0 ? allocateLargeUntouched(size_t(children) * sizeof(CGridNode)) : nullptr;
         if (children == 0 || memory) {
             if (children > 0) {
                 m_pBlock = new SBlock;
                 m_pBlock->nodes = static_cast<CGridNode*>(memory);
                 m_pBlock->count = children;
-                for (qint64 n = 0; n < children; ++n) {
-                    new (m_pBlock->nodes + n) CGridNode;
-                    m_pBlock->nodes[n].m_pBlock = m_pBlock;
-                }
+                build.block = m_pBlock;
             }
             double faces[6][6];
             buildFromFaces(this, split, children > 0 ? m_pBlock->nodes : nullptr, build, faces);
@@ -169,11 +168,13 @@ void CGridNode::buildFromFaces(CGridNode* node, int split, CGridNode* next, SBui
         qint64 highFirst[3] = {node->m_IJKMin[0], node->m_IJKMin[1], node->m_IJKMin[2]};
         lowLast[split] = mid;
         highFirst[split] = mid;
-        CGridNode* low = next;
+        CGridNode* low = new (next) CGridNode;
+        low->m_pBlock = build.block;
         const int lowSplit = low->setRange(node->m_IJKMin, lowLast);
         const qint64 lowCount = nodeCount(lowLast[0] - node->m_IJKMin[0], lowLast[1] - node->m_IJKMin[1],
                                           lowLast[2] - node->m_IJKMin[2], build.counts);
-        CGridNode* high = next + lowCount;
+        CGridNode* high = new (next + lowCount) CGridNode;
+        high->m_pBlock = build.block;
         const int highSplit = high->setRange(highFirst, node->m_IJKMax);
         node->m_pLow = low;
         node->m_pHigh = high;

@@ -26,7 +26,10 @@ std::size_t mappedSize(std::size_t bytes)
 #endif
 } // namespace
 
-void* allocateLarge(std::size_t bytes)
+namespace
+{
+// A block of that many bytes, zero-filled; its pages touched now when touch is set.
+void* allocate(std::size_t bytes, bool touch)
 {
 #if defined(__linux__)
     if (isMapped(bytes)) {
@@ -51,12 +54,24 @@ void* allocateLarge(std::size_t bytes)
         // time, while a file read into untouched memory faults in the kernel's
         // copy, page by small page, many times slower.
         volatile char* bytes = static_cast<volatile char*>(memory);
-        for (std::size_t offset = 0; offset < size; offset += 4096)
+        for (std::size_t offset = 0; touch && offset < size; offset += 4096)
             bytes[offset] = 0;
         return memory;
     }
 #endif
+    (void)touch;
     return std::calloc(bytes == 0 ? 1 : bytes, 1);
+}
+} // namespace
+
+void* allocateLarge(std::size_t bytes)
+{
+    return allocate(bytes, true);
+}
+
+void* allocateLargeUntouched(std::size_t bytes)
+{
+    return allocate(bytes, false);
 }
 
 void releaseLarge(void* memory, std::size_t bytes)

@@ -1,4 +1,5 @@
 #include "framework/CModuleInterface.h"
+#include "framework/ToolBarName.h"
 
 #include "framework/CSimulationManager.h"
 #include "framework/CWidgetManager.h"
@@ -250,7 +251,7 @@ QToolButton* CModuleInterface::addToolButton()
 QToolBar* CModuleInterface::addToolbar(const QString& title, Qt::ToolBarArea area, const QString& actionText)
 {
     QToolBar* bar = new QToolBar(title);
-    bar->setObjectName(QString(title).remove(QLatin1Char(' ')));
+    bar->setObjectName(toolBarObjectName(title));
     QAction* action = addAction(actionText);
     action->setCheckable(true);
     action->setChecked(true);

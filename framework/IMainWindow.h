@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QWidget;
+
 // The operations of the main window that code below the user interface reaches
 // through the widget manager. The main window implements it and registers
 // itself with CWidgetManager::addWidget under WidgetMainWindow.
@@ -29,4 +31,12 @@ public:
     virtual void setOglMouseMode(int mode) = 0;
     // Saves the window state and the preferences and closes every simulation.
     virtual void startExit() = 0;
+    // The 3-D view pane (a COglViewer) of a view, null when the window shows none.
+    virtual QWidget* getOglViewer(qint64 viewId) const
+    {
+        (void)viewId;
+        return nullptr;
+    }
+    // Updates the simulation widgets, actions and panels after the active simulation changed.
+    virtual void SlotActiveSimulationChanged() {}
 };

@@ -4,7 +4,12 @@
 #include "data/grid/CGrid.h"
 #include "data/grid/GridGeometry.h"
 
+#include "core/PoolParts.h"
+
 #include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
 #include <type_traits>
 #include <vector>
 
@@ -72,6 +77,9 @@ double planeValue(const double* plane, const DVector3D& p)
     return plane[0] * p.x + plane[1] * p.y + plane[2] * p.z + plane[3];
 }
 
+// Kinds of plane values, or-ed over groups of points.
+enum : unsigned char { Above = 1, Below = 2, OnPlane = 4, NotANumber = 8 };
+
 // Points read through the grid's lookups: by IJK for the box tests and by
 // linear index for the cells, as any grid answers them.
 struct SLookupPoints
@@ -81,7 +89,8 @@ struct SLookupPoints
     const CGrid& grid;
     DVector3D atIJK(qint64 i, qint64 j, qint64 k, qint64) const { return grid.getP(i, j, k); }
     DVector3D atIndex(qint64 n) const { return grid.getP(n); }
-    unsigned char kinds(const double*, qint64, qint64) const { return 0; }
+    void classify(const double*, qint64, qint64, unsigned char*, unsigned char*) const {}
+    void prefetch(qint64, const qint64*, const qint64*) const {}
 };
 
 // Points read straight from held arrays in element type T; the caller made
@@ -93,40 +102,90 @@ template <typename T> struct SArrayPoints
     const T* y;
     const T* z;
     DVector3D atIJK(qint64, qint64, qint64, qint64 n) const { return atIndex(n); }
+    // Asks for count[1] x count[2] rows of count[0] points, the first at
+    // index first, to be read into the cache.
+    void prefetch(qint64 first, const qint64* stride, const qint64* count) const
+    {
+#if defined(__GNUC__)
+        const qint64 bytes = count[0] * qint64(sizeof(T));
+        for (qint64 k = 0; k < count[2]; ++k) {
+            for (qint64 j = 0; j < count[1]; ++j) {
+                const qint64 n = first + j * stride[1] + k * stride[2];
+                for (const T* a : {x, y, z}) {
+                    const char* row = reinterpret_cast<const char*>(a + n);
+                    // Every cache line of the row, the last one included.
+                    for (qint64 offset = 0; offset < bytes + 63; offset += 64)
+                        __builtin_prefetch(row + std::min(offset, bytes - 1));
+                }
+            }
+        }
+#else
+        (void)first;
+        (void)stride;
+        (void)count;
+#endif
+    }
     DVector3D atIndex(qint64 n) const { return DVector3D(double(x[n]), double(y[n]), double(z[n])); }
-    // The kinds of plane values of the count points from first on: Above
-    // (1), Below (2), OnPlane (4), NotANumber (8), or-ed.
-    unsigned char kinds(const double* plane, qint64 first, qint64 count) const
+    // Writes the kind of plane value of each of the count points from first
+    // on: Above (1), Below (2), OnPlane (4) or NotANumber (8), those of
+    // each four points in turn 64 bytes after the previous four; and or-s
+    // the kinds of each four points into tiles, a byte each.
+    void classify(const double* plane, qint64 first, qint64 count, unsigned char* kinds, unsigned char* tiles) const
     {
         qint64 m = 0;
-        unsigned kinds = 0;
 #if defined(__SSE2__)
         if constexpr (std::is_same<T, double>::value) {
             // Two points at a time, with the same operations in the same order.
             const __m128d a = _mm_set1_pd(plane[0]), b = _mm_set1_pd(plane[1]);
             const __m128d c = _mm_set1_pd(plane[2]), d = _mm_set1_pd(plane[3]);
             const __m128d zero = _mm_setzero_pd();
-            __m128d above = zero, below = zero, on = zero, nan = zero;
-            for (; m + 1 < count; m += 2) {
-                const qint64 n = first + m;
-                const __m128d f = _mm_add_pd(
+            const __m128i bits[4] = {_mm_set1_epi64x(1), _mm_set1_epi64x(2), _mm_set1_epi64x(4), _mm_set1_epi64x(8)};
+            auto value = [&](qint64 n) {
+                return _mm_add_pd(
                     _mm_add_pd(_mm_add_pd(_mm_mul_pd(a, _mm_loadu_pd(x + n)), _mm_mul_pd(b, _mm_loadu_pd(y + n))),
                                _mm_mul_pd(c, _mm_loadu_pd(z + n))),
                     d);
-                above = _mm_or_pd(above, _mm_cmpgt_pd(f, zero));
-                below = _mm_or_pd(below, _mm_cmplt_pd(f, zero));
-                on = _mm_or_pd(on, _mm_cmpeq_pd(f, zero));
-                nan = _mm_or_pd(nan, _mm_cmpunord_pd(f, f));
+            };
+            // The kinds of the two values, one in the low byte of each half.
+            auto pair = [&](__m128d f) {
+                const __m128i above = _mm_and_si128(_mm_castpd_si128(_mm_cmpgt_pd(f, zero)), bits[0]);
+                const __m128i below = _mm_and_si128(_mm_castpd_si128(_mm_cmplt_pd(f, zero)), bits[1]);
+                const __m128i on = _mm_and_si128(_mm_castpd_si128(_mm_cmpeq_pd(f, zero)), bits[2]);
+                const __m128i nan = _mm_and_si128(_mm_castpd_si128(_mm_cmpunord_pd(f, f)), bits[3]);
+                return _mm_or_si128(_mm_or_si128(above, below), _mm_or_si128(on, nan));
+            };
+            for (; m + 3 < count; m += 4) {
+                const __m128d f0 = value(first + m);
+                const __m128d f1 = value(first + m + 2);
+                // Most groups lie wholly on one side: one kind for all four.
+                if (_mm_movemask_pd(_mm_and_pd(_mm_cmpgt_pd(f0, zero), _mm_cmpgt_pd(f1, zero))) == 3) {
+                    std::memset(kinds + (m << 4), Above, 4);
+                    tiles[m >> 2] |= Above;
+                    continue;
+                }
+                if (_mm_movemask_pd(_mm_and_pd(_mm_cmplt_pd(f0, zero), _mm_cmplt_pd(f1, zero))) == 3) {
+                    std::memset(kinds + (m << 4), Below, 4);
+                    tiles[m >> 2] |= Below;
+                    continue;
+                }
+                // Four kinds as 32-bit words, packed to four bytes.
+                const __m128i low = _mm_shuffle_epi32(pair(f0), _MM_SHUFFLE(3, 3, 2, 0));
+                const __m128i high = _mm_shuffle_epi32(pair(f1), _MM_SHUFFLE(3, 3, 2, 0));
+                const __m128i words = _mm_unpacklo_epi64(low, high);
+                const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(words, words), _mm_setzero_si128());
+                const unsigned four = unsigned(_mm_cvtsi128_si32(bytes));
+                std::memcpy(kinds + (m << 4), &four, 4);
+                tiles[m >> 2] |= (unsigned char)(four | four >> 8 | four >> 16 | four >> 24);
             }
-            kinds = unsigned(_mm_movemask_pd(above) != 0) | unsigned(_mm_movemask_pd(below) != 0) << 1 |
-                    unsigned(_mm_movemask_pd(on) != 0) << 2 | unsigned(_mm_movemask_pd(nan) != 0) << 3;
         }
 #endif
         for (; m < count; ++m) {
             const double f = planeValue(plane, atIndex(first + m));
-            kinds |= unsigned(f > 0.0) | unsigned(f < 0.0) << 1 | unsigned(f == 0.0) << 2 | unsigned(f != f) << 3;
+            const unsigned kind =
+                unsigned(f > 0.0) | unsigned(f < 0.0) << 1 | unsigned(f == 0.0) << 2 | unsigned(f != f) << 3;
+            kinds[((m >> 2) << 6) + (m & 3)] = (unsigned char)kind;
+            tiles[m >> 2] |= (unsigned char)kind;
         }
-        return (unsigned char)kinds;
     }
 };
 
@@ -143,7 +202,7 @@ public:
     // Cuts the box [lo, hi] and the boxes it splits into; gives the points added.
     qint64 cut(const qint64* lo, const qint64* hi)
     {
-        if (Points::direct)
+        if constexpr (Points::direct)
             classifyTiles(lo, hi);
         return box(lo, hi);
     }
@@ -151,10 +210,13 @@ public:
 private:
     // Tiles of this many points a side, from the low corner of the cut, keep
     // which kinds of plane values their points have.
-    static constexpr int s_nTileShift = 2;
-    enum : unsigned char { Above = 1, Below = 2, OnPlane = 4, NotANumber = 8 };
+    static constexpr int s_nTileShift = 2; // as classify's groups of four
+    // Cut boxes this small (and no larger box around them) read their points ahead.
+    static constexpr qint64 s_nFetchExtent = 4;
+    // Points classified by one part of the work.
+    static constexpr qint64 s_nPartPoints = qint64(1) << 18;
 
-    qint64 box(const qint64* lo, const qint64* hi)
+    qint64 box(const qint64* lo, const qint64* hi, bool fetched = false)
     {
         if (lo[0] == hi[0] && lo[1] == hi[1] && lo[2] == hi[2])
             return 0;
@@ -163,6 +225,18 @@ private:
             return leaf(lo, hi);
         if (!boxIsCut(lo, hi))
             return 0;
+        if constexpr (Points::direct) {
+            // The points of the cells of a small box are asked for soon: read them ahead together.
+            if (extent[0] <= s_nFetchExtent && extent[1] <= s_nFetchExtent && extent[2] <= s_nFetchExtent &&
+                !fetched)
+            {
+                const qint64 stride[3] = {1, m_Dimension.i, m_Dimension.i * m_Dimension.j};
+                const qint64 count[3] = {extent[0] + 1, extent[1] + 1, extent[2] + 1};
+                m_Points.prefetch(index(lo[0], lo[1], lo[2]), stride, count);
+            }
+            fetched = fetched || (extent[0] <= s_nFetchExtent && extent[1] <= s_nFetchExtent &&
+                                  extent[2] <= s_nFetchExtent);
+        }
         int d = 0;
         if (extent[2] > extent[0] && extent[2] > extent[1])
             d = 2;
@@ -173,28 +247,43 @@ private:
         lowHi[d] = mid;
         qint64 highLo[3] = {lo[0], lo[1], lo[2]};
         highLo[d] = mid;
-        const qint64 first = box(lo, lowHi);
-        return first + box(highLo, hi);
+        const qint64 first = box(lo, lowHi, fetched);
+        return first + box(highLo, hi, fetched);
     }
 
-    // One pass over the points of the cut: the kinds of values of each tile.
+    // One pass over the points of the cut: the kind of plane value of every
+    // point, and of each tile the kinds of its points or-ed.
     void classifyTiles(const qint64* lo, const qint64* hi)
     {
         for (int d = 0; d < 3; ++d) {
             m_TileOrigin[d] = lo[d];
             m_TileCount[d] = ((hi[d] - lo[d]) >> s_nTileShift) + 1;
+            m_KindCount[d] = hi[d] - lo[d] + 1;
         }
         m_Tiles.assign(size_t(m_TileCount[0] * m_TileCount[1] * m_TileCount[2]), 0);
-        const qint64 tile = qint64(1) << s_nTileShift;
-        for (qint64 k = lo[2]; k <= hi[2]; ++k) {
-            for (qint64 j = lo[1]; j <= hi[1]; ++j) {
-                unsigned char* row = m_Tiles.data() + tileIndex(lo[0], j, k);
-                const qint64 first = index(lo[0], j, k);
-                for (qint64 i = lo[0]; i <= hi[0]; i += tile)
-                    row[(i - lo[0]) >> s_nTileShift] |=
-                        m_Points.kinds(m_pPlane, first + (i - lo[0]), std::min(tile, hi[0] - i + 1));
+        // Every kind is written before it is read (the places of partial
+        // tiles beyond the cut are neither).
+        m_Kinds.reset(new unsigned char[m_Tiles.size() << (3 * s_nTileShift)]);
+        // Layers of tiles along K, a few at a time, on the pool for a big cut;
+        // no two parts share a tile.
+        const qint64 layerPoints = m_KindCount[0] * m_KindCount[1] << s_nTileShift;
+        const qint64 layers = std::max<qint64>(1, s_nPartPoints / layerPoints);
+        const qint64 parts = (m_TileCount[2] + layers - 1) / layers;
+        auto classifyPart = [&](qint64 part) {
+            const qint64 first = lo[2] + (part * layers << s_nTileShift);
+            const qint64 last = std::min(hi[2], first + (layers << s_nTileShift) - 1);
+            for (qint64 k = first; k <= last; ++k) {
+                for (qint64 j = lo[1]; j <= hi[1]; ++j) {
+                    m_Points.classify(m_pPlane, index(lo[0], j, k), m_KindCount[0],
+                                      m_Kinds.get() + kindIndex(lo[0], j, k),
+                                      m_Tiles.data() + tileIndex(lo[0], j, k));
+                }
             }
-        }
+        };
+        if (parts > 1)
+            runParts(parts, classifyPart);
+        else
+            classifyPart(0);
     }
     qint64 tileIndex(qint64 i, qint64 j, qint64 k) const
     {
@@ -202,6 +291,14 @@ private:
                m_TileCount[0] * (((j - m_TileOrigin[1]) >> s_nTileShift) +
                                  m_TileCount[1] * ((k - m_TileOrigin[2]) >> s_nTileShift));
     }
+    // Position of a point of the cut among the kinds: tile by tile, each
+    // tile's 64 kinds I fastest, so that a small box reads few cache lines.
+    qint64 kindIndex(qint64 i, qint64 j, qint64 k) const
+    {
+        const qint64 di = i - m_TileOrigin[0], dj = j - m_TileOrigin[1], dk = k - m_TileOrigin[2];
+        return (tileIndex(i, j, k) << (3 * s_nTileShift)) + (di & 3) + ((dj & 3) << 2) + ((dk & 3) << 4);
+    }
+    unsigned char kindAt(qint64 i, qint64 j, qint64 k) const { return m_Kinds[size_t(kindIndex(i, j, k))]; }
 
     qint64 index(qint64 i, qint64 j, qint64 k) const
     {
@@ -212,12 +309,25 @@ private:
         return planeValue(m_pPlane, m_Points.atIJK(i, j, k, index(i, j, k)));
     }
 
+    // Whether the kinds of some points show the plane reaching them: one on
+    // it, or some above and some below.
+    static bool kindsCut(unsigned kinds)
+    {
+        return (kinds & OnPlane) || (kinds & (Above | Below)) == (Above | Below);
+    }
+
     // Whether the plane reaches the points of the box's six faces: some value
     // is 0, or some are above and some below. Which face points show it does
-    // not matter, so held arrays try the corners first and scan the faces
-    // nearest to their storage order.
+    // not matter, so held arrays try the corners first and read the kinds
+    // of the faces' points.
     bool boxIsCut(const qint64* lo, const qint64* hi) const
     {
+        if constexpr (Points::direct) {
+            unsigned kinds = 0;
+            for (int c = 0; c < 8; ++c)
+                kinds |= kindAt(c & 1 ? hi[0] : lo[0], c & 2 ? hi[1] : lo[1], c & 4 ? hi[2] : lo[2]);
+            return kindsCut(kinds) || facesAreCut(lo, hi, kinds);
+        }
         bool positive = false;
         bool negative = false;
         auto cuts = [&](double f) {
@@ -225,12 +335,6 @@ private:
             negative = negative || f < 0.0;
             return f == 0.0 || (positive && negative);
         };
-        for (int c = 0; Points::direct && c < 8; ++c) {
-            if (cuts(valueAt(c & 1 ? hi[0] : lo[0], c & 2 ? hi[1] : lo[1], c & 4 ? hi[2] : lo[2])))
-                return true;
-        }
-        if (Points::direct)
-            return facesAreCut(lo, hi, positive, negative);
         for (int face = 0; face < 6; ++face) {
             const int d = face / 2;
             const int a = (d + 1) % 3;
@@ -250,16 +354,13 @@ private:
     }
 
     // The face test over the tiles: a tile whose points are all above (or all
-    // below) says so for its face points; the points of other tiles are
-    // tried one by one.
-    bool facesAreCut(const qint64* lo, const qint64* hi, bool positive, bool negative) const
+    // below) says so for its face points; the kinds of the points of other
+    // tiles are read one by one.
+    bool facesAreCut(const qint64* lo, const qint64* hi, unsigned kinds) const
     {
-        auto cuts = [&](double f) {
-            positive = positive || f > 0.0;
-            negative = negative || f < 0.0;
-            return f == 0.0 || (positive && negative);
-        };
         const qint64 tile = qint64(1) << s_nTileShift;
+        // Steps between the kinds of neighbouring points within a tile.
+        const qint64 stride[3] = {1, 4, 16};
         for (int face = 0; face < 6; ++face) {
             const int d = face / 2;
             const int a = std::min((d + 1) % 3, (d + 2) % 3);
@@ -273,18 +374,19 @@ private:
                     const qint64 a1 = std::min(hi[a], a0 - ((a0 - m_TileOrigin[a]) & (tile - 1)) + tile - 1);
                     ijk[a] = a0;
                     ijk[b] = b0;
-                    const unsigned char kinds = m_Tiles[size_t(tileIndex(ijk[0], ijk[1], ijk[2]))];
-                    if (kinds == Above || kinds == Below) {
-                        if (cuts(kinds == Above ? 1.0 : -1.0))
-                            return true;
+                    const unsigned char tileKinds = m_Tiles[size_t(tileIndex(ijk[0], ijk[1], ijk[2]))];
+                    if (tileKinds == Above || tileKinds == Below) {
+                        kinds |= tileKinds;
                     } else {
-                        for (ijk[b] = b0; ijk[b] <= b1; ++ijk[b]) {
-                            for (ijk[a] = a0; ijk[a] <= a1; ++ijk[a]) {
-                                if (cuts(valueAt(ijk[0], ijk[1], ijk[2])))
-                                    return true;
-                            }
+                        const unsigned char* row = m_Kinds.get() + kindIndex(ijk[0], ijk[1], ijk[2]);
+                        for (qint64 v = b0; v <= b1; ++v, row += stride[b]) {
+                            const unsigned char* point = row;
+                            for (qint64 u = a0; u <= a1; ++u, point += stride[a])
+                                kinds |= *point;
                         }
                     }
+                    if (kindsCut(kinds))
+                        return true;
                     a0 = a1 + 1;
                 }
                 b0 = b1 + 1;
@@ -299,65 +401,59 @@ private:
         const qint64 added = m_Out.count;
         qint64 end[3];
         qint64 thick[3];
-        qint64 points[3];
         for (int d = 0; d < 3; ++d) {
             end[d] = std::max(lo[d], hi[d] - 1);
             thick[d] = lo[d] < hi[d] ? 1 : 0;
-            points[d] = hi[d] - lo[d] + 1;
         }
         // Linear offsets of the eight corners (i offset outermost, k innermost)
-        // in the grid and, for held arrays, in the box's own values.
+        // in the grid and, for held arrays, among the kinds.
         const IVector3D dim = m_Dimension;
         qint64 gridOffset[8];
-        qint64 boxOffset[8];
         for (int c = 0; c < 8; ++c) {
             const qint64 oi = (c >> 2) * thick[0], oj = ((c >> 1) & 1) * thick[1], ok = (c & 1) * thick[2];
             gridOffset[c] = oi + dim.i * (oj + dim.j * ok);
-            boxOffset[c] = oi + points[0] * (oj + points[1] * ok);
-        }
-        // Held arrays: the plane values of the box's points once, each shared by its cells.
-        constexpr qint64 s_nLocal = 512;
-        double values[Points::direct ? s_nLocal : 1];
-        const bool shared = Points::direct && points[0] * points[1] * points[2] <= s_nLocal;
-        if (shared) {
-            double* v = values;
-            for (qint64 k = lo[2]; k <= hi[2]; ++k) {
-                for (qint64 j = lo[1]; j <= hi[1]; ++j) {
-                    const qint64 row = index(lo[0], j, k);
-                    for (qint64 i = 0; i < points[0]; ++i)
-                        *v++ = planeValue(m_pPlane, m_Points.atIndex(row + i));
-                }
-            }
         }
         qint64 cell[3];
         for (cell[0] = lo[0]; cell[0] <= end[0]; ++cell[0]) {
             for (cell[1] = lo[1]; cell[1] <= end[1]; ++cell[1]) {
                 for (cell[2] = lo[2]; cell[2] <= end[2]; ++cell[2]) {
                     const qint64 base = index(cell[0], cell[1], cell[2]);
-                    double f[8];
-                    if (shared) {
-                        const double* v = values + (cell[0] - lo[0]) +
-                                          points[0] * ((cell[1] - lo[1]) + points[1] * (cell[2] - lo[2]));
+                    bool anyZero = false;
+                    if constexpr (Points::direct) {
+                        // The kinds say whether a corner is <= 0 (Below or
+                        // OnPlane) or >= 0 (Above or OnPlane).
+                        unsigned kinds = 0;
                         for (int c = 0; c < 8; ++c)
-                            f[c] = v[boxOffset[c]];
+                            kinds |= kindAt(cell[0] + (c >> 2) * thick[0], cell[1] + ((c >> 1) & 1) * thick[1],
+                                            cell[2] + (c & 1) * thick[2]);
+                        // Most cells lie wholly on one side and add nothing.
+                        if (!(kinds & (Below | OnPlane)) || !(kinds & (Above | OnPlane)))
+                            continue;
+                        anyZero = (kinds & OnPlane) != 0;
+                    }
+                    double f[8];
+                    DVector3D p[8];
+                    if constexpr (Points::direct) {
+                        for (int c = 0; c < 8; ++c) {
+                            p[c] = m_Points.atIndex(base + gridOffset[c]);
+                            f[c] = planeValue(m_pPlane, p[c]);
+                        }
                     } else {
+                        // Lookups are asked for the values, then for the points of a cut cell.
                         for (int c = 0; c < 8; ++c)
                             f[c] = planeValue(m_pPlane, m_Points.atIndex(base + gridOffset[c]));
+                        bool anyBelow = false;
+                        bool anyAbove = false;
+                        for (const double v : f) {
+                            anyBelow = anyBelow || v <= 0.0;
+                            anyAbove = anyAbove || v >= 0.0;
+                            anyZero = anyZero || v == 0.0;
+                        }
+                        if (!anyBelow || !anyAbove)
+                            continue;
+                        for (int c = 0; c < 8; ++c)
+                            p[c] = m_Points.atIndex(base + gridOffset[c]);
                     }
-                    bool anyBelow = false;
-                    bool anyAbove = false;
-                    bool anyZero = false;
-                    for (const double v : f) {
-                        anyBelow = anyBelow || v <= 0.0;
-                        anyAbove = anyAbove || v >= 0.0;
-                        anyZero = anyZero || v == 0.0;
-                    }
-                    // Most cells lie wholly on one side and add nothing.
-                    if (!anyBelow || !anyAbove)
-                        continue;
-                    DVector3D p[8];
-                    for (int c = 0; c < 8; ++c)
-                        p[c] = m_Points.atIndex(base + gridOffset[c]);
                     cutCell(cell, thick, p, f, anyZero);
                 }
             }
@@ -443,6 +539,8 @@ private:
     qint64 m_TileOrigin[3] = {0, 0, 0};
     qint64 m_TileCount[3] = {0, 0, 0};
     std::vector<unsigned char> m_Tiles;
+    qint64 m_KindCount[3] = {0, 0, 0}; // points of the cut in each direction
+    std::unique_ptr<unsigned char[]> m_Kinds;
 };
 
 // Whether every point of the box lies in held arrays of count points.
@@ -484,15 +582,20 @@ void CGrid::triangulatePoints(double* pointData, qint64 first, qint64 count, con
     const DVector3D n(normal);
     auto pointAt = [pointData](qint64 index) { return DVector3D(pointData + 3 * index); };
     DVector3D centroid;
-    for (qint64 m = 0; m < count; ++m)
-        centroid += pointAt(first + m);
+    for (qint64 m = 0; m < count; ++m) {
+        const DVector3D p = pointAt(first + m);
+        centroid.x += p.x;
+        centroid.y += p.y;
+        centroid.z += p.z;
+    }
     centroid = centroid * (1.0 / double(count));
-    DVector3D u = pointAt(first) - centroid;
-    if (u.length() != 0.0)
-        u = u.normalized();
-    DVector3D v = cross(n, u);
-    if (v.length() != 0.0)
-        v = v.normalized();
+    // DVector3D's normalized, inline.
+    auto normalized = [](const DVector3D& w) {
+        const double length = std::sqrt(w.x * w.x + w.y * w.y + w.z * w.z);
+        return length != 0.0 ? DVector3D(w.x / length, w.y / length, w.z / length) : w;
+    };
+    const DVector3D u = normalized(pointAt(first) - centroid);
+    const DVector3D v = normalized(cross(n, u));
 
     struct SKey
     {
@@ -548,14 +651,20 @@ void CGrid::triangulatePoints(double* pointData, qint64 first, qint64 count, con
         else
             upper[uppers++] = keys[m].index;
     }
-    QVector<qint64> polygon;
-    polygon.reserve(int(count));
+    QVector<qint64> polygon(static_cast<int>(count));
+    qint64* corner = polygon.data();
     for (qint64 m = uppers - 1; m >= 0; --m)
-        polygon.append(upper[m]);
-    polygon.append(keys[0].index);
+        *corner++ = upper[m];
+    *corner++ = keys[0].index;
     for (qint64 m = 0; m < lowers; ++m)
-        polygon.append(lower[m]);
-    polygons.append(polygon);
-    for (int m = 1; m + 1 < polygon.size(); ++m)
-        triangles.append(IVector3D(polygon[0], polygon[m], polygon[m + 1]));
+        *corner++ = lower[m];
+    if (count >= 3) {
+        const int start = triangles.size();
+        triangles.resize(start + int(count) - 2);
+        IVector3D* fan = triangles.data() + start;
+        const qint64* p = polygon.constData();
+        for (qint64 m = 1; m + 1 < count; ++m)
+            *fan++ = IVector3D(p[0], p[m], p[m + 1]);
+    }
+    polygons.append(std::move(polygon));
 }

@@ -35,19 +35,34 @@ bool CGrid::hasFaceBoxes()
 
 namespace
 {
-// Widens the box (minimum x, y, z, maximum x, y, z) by point n.
-template <typename T> inline void widenByPoint(double* box, const T* x, const T* y, const T* z, qint64 n)
+// A box (minimum x, y, z, maximum x, y, z) held in locals.
+struct SLocalBox
 {
-    const double v[3] = {double(x[n]), double(y[n]), double(z[n])};
-    for (int a = 0; a < 3; ++a) {
-        box[a] = std::min(box[a], v[a]);
-        box[3 + a] = std::max(box[3 + a], v[a]);
+    double lo[3] = {DBL_MAX, DBL_MAX, DBL_MAX};
+    double hi[3] = {-DBL_MAX, -DBL_MAX, -DBL_MAX};
+
+    void widen(double x, double y, double z)
+    {
+        lo[0] = std::min(lo[0], x);
+        lo[1] = std::min(lo[1], y);
+        lo[2] = std::min(lo[2], z);
+        hi[0] = std::max(hi[0], x);
+        hi[1] = std::max(hi[1], y);
+        hi[2] = std::max(hi[2], z);
     }
-}
+    void widen(const SLocalBox& o)
+    {
+        for (int a = 0; a < 3; ++a) {
+            lo[a] = std::min(lo[a], o.lo[a]);
+            hi[a] = std::max(hi[a], o.hi[a]);
+        }
+    }
+};
 
 // The boxes of the six faces of [first, last] read row by row along I: each
 // boundary point once. A row on a J or K face widens those faces as a whole;
-// every row gives its ends to the two I faces.
+// every row gives its ends to the two I faces. The boxes are kept in locals
+// and written out at the end.
 template <typename T>
 void faceBoxes(const T* const* arrays, const IVector3D& dimension, const IVector3D& offset, const qint64* first,
                const qint64* last, double (*faces)[6])
@@ -56,29 +71,37 @@ void faceBoxes(const T* const* arrays, const IVector3D& dimension, const IVector
     const T* y = arrays[1];
     const T* z = arrays[2];
     const qint64 count = last[0] - first[0] + 1;
+    SLocalBox box[6];
     for (qint64 k = first[2]; k <= last[2]; ++k) {
         for (qint64 j = first[1]; j <= last[1]; ++j) {
             const qint64 start =
                 (first[0] - offset.i) + dimension.i * ((j - offset.j) + dimension.j * (k - offset.k));
+            const T* rx = x + start;
+            const T* ry = y + start;
+            const T* rz = z + start;
             const bool onJ = j == first[1] || j == last[1];
             const bool onK = k == first[2] || k == last[2];
             if (onJ || onK) {
-                double row[6] = {DBL_MAX, DBL_MAX, DBL_MAX, -DBL_MAX, -DBL_MAX, -DBL_MAX};
+                SLocalBox row;
                 for (qint64 m = 0; m < count; ++m)
-                    widenByPoint(row, x, y, z, start + m);
-                double* targets[4] = {j == first[1] ? faces[2] : nullptr, j == last[1] ? faces[3] : nullptr,
-                                      k == first[2] ? faces[4] : nullptr, k == last[2] ? faces[5] : nullptr};
-                for (double* face : targets) {
-                    if (!face)
-                        continue;
-                    for (int a = 0; a < 3; ++a) {
-                        face[a] = std::min(face[a], row[a]);
-                        face[3 + a] = std::max(face[3 + a], row[3 + a]);
-                    }
-                }
+                    row.widen(double(rx[m]), double(ry[m]), double(rz[m]));
+                if (j == first[1])
+                    box[2].widen(row);
+                if (j == last[1])
+                    box[3].widen(row);
+                if (k == first[2])
+                    box[4].widen(row);
+                if (k == last[2])
+                    box[5].widen(row);
             }
-            widenByPoint(faces[0], x, y, z, start);
-            widenByPoint(faces[1], x, y, z, start + count - 1);
+            box[0].widen(double(rx[0]), double(ry[0]), double(rz[0]));
+            box[1].widen(double(rx[count - 1]), double(ry[count - 1]), double(rz[count - 1]));
+        }
+    }
+    for (int f = 0; f < 6; ++f) {
+        for (int a = 0; a < 3; ++a) {
+            faces[f][a] = std::min(faces[f][a], box[f].lo[a]);
+            faces[f][3 + a] = std::max(faces[f][3 + a], box[f].hi[a]);
         }
     }
 }

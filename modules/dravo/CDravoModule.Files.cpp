@@ -20,6 +20,11 @@
 #include "framework/CWidgetManager.h"
 #include "framework/IPrompt.h"
 #include "modules/dravo/CDravoSimulation.h"
+#include "modules/dravo/CDravoWaitCursor.h"
+#include "modules/dravo/DravoViewPane.h"
+#include "view/COglViewer.h"
+#include "view/COpenGLDrawer.h"
+#include "view/SCamera.h"
 
 #include <QApplication>
 #include <QFile>
@@ -103,28 +108,6 @@ QByteArray joinViewState(const QByteArray& camera, const DVector3D& centre)
     return writer.bytes();
 }
 
-// Wait cursor (with a window system) and one round of pending events while loading.
-class CWaitCursor
-{
-public:
-    CWaitCursor() : m_bCursor(qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr)
-    {
-        if (m_bCursor)
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-        QCoreApplication::processEvents();
-    }
-    ~CWaitCursor()
-    {
-        if (m_bCursor)
-            QApplication::restoreOverrideCursor();
-    }
-    CWaitCursor(const CWaitCursor&) = delete;
-    CWaitCursor& operator=(const CWaitCursor&) = delete;
-
-private:
-    bool m_bCursor;
-};
-
 void critical(const QString& title, const char* text)
 {
     Prompt().message(nullptr, PromptCritical, title, QString::fromLatin1(text), PromptButton::Ok);
@@ -159,10 +142,17 @@ bool CDravoModule::startSaveSimulation(const QString& fileName, qint64 simulatio
 
     const QByteArray model = simulation->saveToByteArray();
     const QByteArray display = simulation->saveDispToByteArray(getActiveViewId());
-    // The view panes do not give their camera yet: the camera kept at the last open is written again.
+    // The camera of the active view's pane; without one, the camera kept at the last open.
     QByteArray camera;
     DVector3D centre;
-    splitViewState(simulation->getSavedViewByteArray(), &camera, &centre);
+    if (const COglViewer* pane = getDravoViewPane(WidgetManager()->getActiveViewId())) {
+        splitViewState(pane->saveToByteArray(), &camera, &centre);
+    } else {
+        splitViewState(simulation->getSavedViewByteArray(), &camera, &centre);
+        SCamera kept;
+        kept.loadFromByteArray(camera);
+        camera = kept.saveToByteArray();
+    }
 
     CByteWriter writer;
     writer << getModuleName() << ModelVersion << DisplayVersion << model << display << camera << centre;
@@ -212,7 +202,7 @@ qint64 CDravoModule::startOpenDravoSimulation(const QString& fileName, qint64 vi
     const qint64 target = viewId == -1 ? getActiveViewId() : viewId;
     const qint64 id = SimulationManager()->addSimulation(simulation, target);
 
-    CWaitCursor wait;
+    CDravoWaitCursor wait;
     WidgetManager()->blockSimulationViewDrawing(id, true);
     const bool applyDisplay = viewId == -1 && level != DravoLoadSimulationBatch;
     if (!simulation->loadFromByteArray(read.model, read.modelVersion) ||
@@ -224,8 +214,15 @@ qint64 CDravoModule::startOpenDravoSimulation(const QString& fileName, qint64 vi
     simulation->setSavedDataByteArray(simulation->saveToByteArray());
     simulation->setSavedDisplayByteArray(simulation->saveDispToByteArray(target));
     WidgetManager()->blockSimulationViewDrawing(id, false);
-    if (viewId == -1 && WidgetManager()->getWidget(WidgetMainWindow))
+    if (viewId == -1 && WidgetManager()->getWidget(WidgetMainWindow)) {
+        if (COglViewer* pane = getDravoViewPane(WidgetManager()->getActiveViewId())) {
+            SCamera camera;
+            camera.loadFromByteArray(read.camera);
+            pane->setCamera(camera, -1);
+            pane->getOpenGLDrawer()->setRotationCenter(read.centre);
+        }
         simulation->refreshViews();
+    }
     simulation->setSavedViewByteArray(joinViewState(read.camera, read.centre));
     return id;
 }
@@ -273,7 +270,7 @@ void CDravoModule::startImportSimulationFile(qint64 simulationId, const QString&
     simulation->setImportIdOffset(simulation->generateItemId() - 1);
     simulation->setFileName(fileName);
 
-    CWaitCursor wait;
+    CDravoWaitCursor wait;
     const QVector<qint64> ownZones = simulation->getItemIdList(ItemTypeZone);
     const bool ok = simulation->loadFromByteArray(read.model, read.modelVersion) &&
                     (!display || simulation->loadDispFromByteArray(read.display, getActiveViewId(),
@@ -332,7 +329,7 @@ void CDravoModule::SlotImportGlobalLog()
     simulation->startAction();
     simulation->setIsImporting(true);
     simulation->setImportIdOffset(simulation->generateItemId() - 1);
-    CWaitCursor wait;
+    CDravoWaitCursor wait;
     const bool ok = simulation->importGlobalLog(fileName);
     simulation->setImportIdOffset(0);
     simulation->setIsImporting(false);

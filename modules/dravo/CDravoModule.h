@@ -71,7 +71,6 @@ public:
     // Opens a simulation file at a level with an operating-system group; gives the id or -1.
     virtual qint64 startOpenDravoSimulation(const QString& fileName, qint64 viewId, DravoLoadSimulationLevel_e level,
                                             const QString& osGroup) const;
-    bool canAnalyzeSimulation() const override { return true; }
     // Re-opens a simulation from its identification (module type, file, directory, open mode).
     qint64 startLoadSimulation(const QByteArray& data, qint64 viewId) const override;
     // Adds the items of a simulation file to a simulation as one undoable step, ids after
@@ -103,6 +102,17 @@ public:
     static qint64 getBCActionValue(qint64 position);
     // The Dravo simulation with that id; null for another module's simulation or an unknown id.
     static CDravoSimulation* findSimulation(qint64 simulationId);
+
+    // --- Analysed runs ---------------------------------------------------------------
+    bool canAnalyzeSimulation() const override { return true; }
+    // Opens a run folder (empty: asked for) as an analysed run in a view (-1: the active
+    // view) with the display backed up at its last close; gives its id or -1.
+    qint64 startAnalyzeSimulation(const QString& path, qint64 viewId) const override;
+    // True for a registered analysed run of the module.
+    bool canRefreshSimulation(qint64 simulationId) const override;
+    // Reads a run again: new transient steps only or everything (asked when the run has
+    // two or more time codes); false when refused or the menu was dismissed.
+    bool startRefreshSimulation(qint64 simulationId) const override;
 
 public slots:
     void SlotCreateSurface();

@@ -12,6 +12,7 @@
 #include "framework/IAnalyzeItemService.h"
 #include "framework/IPrompt.h"
 #include "framework/ISelectable.h"
+#include "modules/dravo/CLogItem.h"
 #include "modules/dravo/IDravoBCSelectable.h"
 #include "selection/CSelectable.h"
 
@@ -68,7 +69,8 @@ bool CDravoSimulation::loadAnalyzeSimulation(bool initializeVariables)
     ISimulation::createSelectable(-1, -1);
     readPolygonData(echoPath);
     createErrorWarningPack();
-    // Log items (and their files) come with the log item class; the echo makes none yet.
+    for (CItem* item : getItemList(ItemTypeLog))
+        static_cast<CLogItem*>(item)->readLogFile();
 
     // Only the wall patches (and the status cells as they were made) stay visible.
     const qint64 simulationId = getId();

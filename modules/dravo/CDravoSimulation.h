@@ -15,6 +15,8 @@
 
 class CDravoItem;
 class CForcing;
+class CLogItem;
+class CStreamlineSelectable;
 class CTransform;
 class CZone;
 class QTextStream;
@@ -96,9 +98,18 @@ public:
     QByteArray saveDispToByteArray(qint64 viewId) const override;
     // Applies display bytes to a view; fields missing at the end read as empty.
     bool loadDispFromByteArray(const QByteArray& bytes, qint64 viewId, double version) override;
-    // The display backup beside an analysed run needs the view panes (not here yet: nothing is written).
+    // Writes the display of a view and its pane's camera beside an analysed run opened
+    // interactively; nothing for an edited case, in batch mode or without the view's pane.
     void backupDisplayToFile(qint64 viewId) const override;
+    // Applies that backup to a view (and its pane); true at once for an edited case,
+    // false without a readable backup or when its display cannot be applied.
     bool restoreDisplayFromFile(qint64 viewId) override;
+    // The display backup of an analysed run: "analyze.disp" in its directory.
+    QString getDisplayBackupPath() const;
+    // A new streamline object in a view, with its editor opened and selected alone; gives its id.
+    qint64 createStreamline(qint64 viewId, bool interactive);
+    // The view's streamline objects of the simulation, in the registry's order.
+    QVector<CStreamlineSelectable*> getStreamlineList(qint64 viewId) const;
     // True for a case being edited; for an analysed run the preference "Display.HighlightSelectInAnalyze".
     bool allowSelection() const override;
     bool allowHighlight() const override;
@@ -341,6 +352,8 @@ public:
     bool readSolverIO();
     // The output requests of the echo's output section, in echo order; empty without the section.
     QVector<SOutputFile> extractOutputFileData() const;
+    // New log items (owned by the caller) for the log requests of the echo's output section.
+    QVector<CLogItem*> extractLogItemList() const;
 
     // --- Analysed run ---------------------------------------------------------------
     // Replaces the items with those of the run directory (the simulation's directory) and
@@ -389,6 +402,9 @@ public:
     const QVector<CForcing*>& getPossibleForcingList() const { return m_pPossibleForcingList; }
 
 private:
+    // Gives the view's streamline objects the stored displays in order, creating missing
+    // ones and removing the surplus; false when an object cannot be found after creation.
+    bool loadStreamlineDisplay(const QVector<QByteArray>& displays, qint64 viewId, double version);
     // Writes one input file for the mode.
     bool exportInputFileSingle(const QString& path, InputFileMode_e mode, const QVector<qint64>& excludedIds,
                                bool showMessages);

@@ -51,6 +51,22 @@ void CLogItem::setLogName(const QString& name)
     setParameter("LogName", name, QString());
 }
 
+qint64 CLogItem::getLogEvery() const
+{
+    return getParameterInt("LogEvery", LogEveryCycle);
+}
+
+void CLogItem::setLogEvery(qint64 every)
+{
+    setParameter("LogEvery", static_cast<long long>(every), static_cast<long long>(LogEveryCycle));
+}
+
+void CLogItem::addColumn(qint64 scopeId, const QString& quantity)
+{
+    m_nScopeIdList.append(scopeId);
+    m_sQuantityList.append(quantity);
+}
+
 QString CLogItem::getFileName() const
 {
     return getParameterString("FileName", QString());

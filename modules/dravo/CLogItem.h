@@ -27,6 +27,14 @@ public:
     QString getFileName() const;
     void setFileName(const QString& fileName);
 
+    // "LogEvery": the log's interval (a LogEvery_e value, default per cycle).
+    qint64 getLogEvery() const;
+    void setLogEvery(qint64 every);
+    // The logged columns: a scope id (an item id or a scope code) and a quantity name each.
+    void addColumn(qint64 scopeId, const QString& quantity);
+    const QVector<qint64>& getScopeIdList() const { return m_nScopeIdList; }
+    const QStringList& getQuantityList() const { return m_sQuantityList; }
+
     // Parses the file; false (columns and rows kept as they were) when it cannot
     // be read or its last header block is malformed.
     bool readLogFile();
@@ -51,6 +59,8 @@ public:
     const QVector<Span>& getColumnSpanList() const { return m_ColumnSpanList; }
 
 private:
+    QVector<qint64> m_nScopeIdList;
+    QStringList m_sQuantityList;
     QStringList m_sColumnNameList;
     QVector<Span> m_ColumnSpanList;
     QVector<bool> m_ColumnVisibleList;

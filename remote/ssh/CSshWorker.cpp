@@ -362,9 +362,11 @@ void CSshWorker::runJob(const SSftpJob& job)
         case SftpJobDownloadDirectory: result = downloadDirectory(job); break;
         }
     }
-    emit jobFinished(job.id, result.error, result.message);
+    // A lost connection is announced before the job's end, so a waiting caller
+    // never sees the failed job while the connection still counts as up.
     if (result.error != 0)
         checkConnection();
+    emit jobFinished(job.id, result.error, result.message);
 }
 
 CSshWorker::SResult CSshWorker::stat(const SSftpJob& job)

@@ -3,6 +3,7 @@
 #include "framework/CPreferences.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
 #include <QThread>
@@ -201,8 +202,22 @@ void CTestSshServer::dropSessions()
                 pending.append(it.key());
             }
     }
+    // Stop them all first, so no session process can still close its channel in order
+    // once its sftp-server child is gone: the client must meet a dropped connection.
+    for (qint64 pid : descendants)
+        ::kill(pid_t(pid), SIGSTOP);
     for (qint64 pid : descendants)
         ::kill(pid_t(pid), SIGKILL);
+    // Wait until the kernel has taken them away (and closed their sockets).
+    QElapsedTimer waited;
+    waited.start();
+    for (qint64 pid : descendants)
+        while (::kill(pid_t(pid), 0) == 0 && waited.elapsed() < 3000) {
+            QFile stat("/proc/" + QString::number(pid) + "/stat");
+            if (stat.open(QIODevice::ReadOnly) && stat.readAll().contains(") Z "))
+                break; // a zombie holds no sockets
+            QThread::msleep(5);
+        }
 }
 
 qint64 CTestSshServer::addKeyServer(const QString& name) const

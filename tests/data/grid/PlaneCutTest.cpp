@@ -10,6 +10,7 @@
 #include <QSet>
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -227,6 +228,35 @@ TEST(StructuredPlaneCut, HeldArraysCutLikeTheLookups)
         }
     }
     EXPECT_GT(cuts, 40);
+}
+
+// A block big enough to be classified in parts on the thread pool cuts, bit
+// for bit, as the lookups do, for planes across it, along a grid layer and
+// through its corner.
+TEST(StructuredPlaneCut, BigHeldBlockCutsLikeTheLookups)
+{
+    const IVector3D dimension(100, 90, 60);
+    auto curved = [](qint64 i, qint64 j, qint64 k) {
+        return DVector3D(i + 0.2 * std::sin(0.7 * j), j + 0.1 * std::cos(0.4 * k), k + 0.001 * i * j);
+    };
+    auto grid = makeMemoryGrid(dimension, curved);
+    CFlippedGrid lookups(grid.get());
+    const double planes[][4] = {{0.3, 0.5, 1.0, -70.0}, {1.0, 0.0, 0.0, -50.5}, {0.0, 0.0, 1.0, -30.0},
+                                {1.0, 1.0, 1.0, -4.0}};
+    for (const auto& plane : planes) {
+        const SCut direct = cutStructured(*grid, plane, IVector3D(1, 1, 1), dimension);
+        const SCut looked = cutStructured(lookups, plane, IVector3D(1, 1, 1), dimension);
+        EXPECT_GT(direct.added, 0) << plane[3];
+        EXPECT_EQ(direct.added, looked.added);
+        EXPECT_EQ(direct.capacity, looked.capacity);
+        EXPECT_EQ(direct.edgeCapacity, looked.edgeCapacity);
+        EXPECT_EQ(0, std::memcmp(direct.points.constData(), looked.points.constData(),
+                                 size_t(direct.points.size()) * sizeof(DVector3D)));
+        EXPECT_EQ(0, std::memcmp(direct.factors.constData(), looked.factors.constData(),
+                                 size_t(direct.factors.size()) * sizeof(double)));
+        EXPECT_TRUE(direct.ijkA == looked.ijkA && direct.ijkB == looked.ijkB && direct.edges == looked.edges);
+        EXPECT_TRUE(direct.triangles == looked.triangles && direct.polygons == looked.polygons);
+    }
 }
 
 // More points on one side of the first-to-last chord than a fixed buffer of

@@ -7,9 +7,13 @@
 #include "data/variable/CVariableManager.h"
 #include "data/variable/IVariable.h"
 #include "framework/CDisposer.h"
+#include "framework/CPreferences.h"
 #include "framework/CSelectableManager.h"
 #include "framework/IAnalyzeItemService.h"
 #include "selection/CCellPackSelectable.h"
+#include "modules/dravo/CDravoModule.h"
+#include "modules/dravo/CLogItem.h"
+#include "modules/dravo/IDravoBCSelectable.h"
 #include "selection/CSelectable.h"
 
 #include <QDataStream>
@@ -509,4 +513,188 @@ TEST_F(CAnalyzedRun, RefreshReloadsAndRestoresTheAnalysisSide)
     EXPECT_EQ(timeCodes(), QStringList({"100", "200", "300"}));
     EXPECT_TRUE(service.log.isEmpty());
     setAnalyzeItemService(nullptr);
+}
+
+TEST_F(CAnalyzedRun, AfterALoadOnlyWallPatchesAreShown)
+{
+    write(echo({"# zone a", "# zone size: 2 x 2 x 2", "# Imin ; j = 1,2 ; k = 1,2 ; noslip",
+                "# Imax ; j = 1,2 ; k = 1,2 ; symmetry"}));
+    ASSERT_TRUE(m_pSimulation->loadAnalyzeSimulation(true));
+    const QVector<CSelectable*> patches = selectables(0x10);
+    ASSERT_EQ(patches.size(), 2);
+    int shown = 0;
+    for (CSelectable* patch : patches) {
+        const auto* bc = dynamic_cast<IDravoBCSelectable*>(patch);
+        ASSERT_TRUE(bc);
+        EXPECT_EQ(patch->getVisible(false), bc->getBCType() == DravoBCWall);
+        shown += patch->getVisible(false) ? 1 : 0;
+    }
+    EXPECT_EQ(shown, 1);
+}
+
+// ---------------------------------------------------------------- log requests
+
+TEST_F(CAnalyzedRun, LogRequestsBecomeLogItemsWithSolverEntriesAndAreRead)
+{
+    write(runEcho({{"a", "2 x 2 x 2"}},
+                  {"# log: conv ; per.cycle", "# items: ITIME@global ; RES.NS@a ; NOPE@global",
+                   "# items: STIME@all.forces ; RES.NS@nobody ; ITIME", "# log: odd ; per.week",
+                   "# items: ITIME@global", "# log: it ; per.iter", "# p3d: e ; cell ; do ; x ; y ; 0:end:1",
+                   "# items: ITIME@global"}));
+    write({"#! conv", "#", "#  Iter   Res", "#", "#------ -----", "      1   0.5", "      2  0.25"}, "conv.log");
+    m_pSimulation->getSolver().setLogFileName(m_pSimulation->getSolver().addLogFile(), "stale");
+
+    ASSERT_TRUE(m_pSimulation->loadAnalyzeSimulation(true));
+    const QVector<CItem*> logs = m_pSimulation->getItemList(ItemTypeLog);
+    ASSERT_EQ(logs.size(), 2);
+    auto* conv = dynamic_cast<CLogItem*>(logs.at(0));
+    auto* it = dynamic_cast<CLogItem*>(logs.at(1));
+    ASSERT_TRUE(conv && it);
+    const QString runDirectory = QDir(m_Folder.path()).canonicalPath() + '/';
+    EXPECT_EQ(conv->getName(0), "conv");
+    EXPECT_EQ(conv->getAnalyzeName(), "conv");
+    EXPECT_EQ(conv->getFileName(), runDirectory + "conv.log");
+    // Per cycle is the default interval: no key stored, the solver entry still says 2.
+    EXPECT_EQ(conv->getParameterInt("LogEvery", 99), 99);
+    EXPECT_EQ(it->getLogEvery(), LogEveryIteration);
+    const qint64 zone = named(ItemTypeZone, "a")->getId();
+    EXPECT_EQ(conv->getScopeIdList(), QVector<qint64>({ScopeGlobal, zone, ScopeAllForces}));
+    EXPECT_EQ(conv->getQuantityList(), QStringList({"ITIME", "RES.NS", "STIME"}));
+    // An output line ends a log: its items line adds nothing.
+    EXPECT_TRUE(it->getQuantityList().isEmpty());
+
+    const CSolver& solver = m_pSimulation->getSolver();
+    ASSERT_EQ(solver.getLogFileCount(), 2);
+    EXPECT_EQ(solver.getLogFileName(0), "conv");
+    EXPECT_EQ(solver.getLogFileWriteEvery(0), 2);
+    EXPECT_EQ(solver.getLogFileScopeIdList(0), conv->getScopeIdList());
+    EXPECT_EQ(solver.getLogFileParameterList(0), conv->getQuantityList());
+    EXPECT_EQ(solver.getLogFileName(1), "it");
+    EXPECT_EQ(solver.getLogFileWriteEvery(1), 0);
+
+    // The run's log file is read after the load; a missing one leaves the item empty.
+    EXPECT_EQ(conv->getLogVariableNameList(), QStringList({"Iter", "Res"}));
+    EXPECT_EQ(conv->getLogTimeList(), QVector<QVector<double>>({{1, 0.5}, {2, 0.25}}));
+    EXPECT_EQ(it->getLogValueCount(), 0);
+}
+
+// ---------------------------------------------------------------- the module's analysed runs
+
+namespace
+{
+// A run folder "case7" inside the test's folder, opened through the module.
+class CAnalyzedRunModule : public CAnalyzedRun
+{
+protected:
+    void SetUp() override
+    {
+        CAnalyzedRun::SetUp();
+        ASSERT_TRUE(QDir(m_Folder.path()).mkdir("case7"));
+        m_sRun = m_Folder.filePath("case7");
+        write(runEcho({{"a", "2 x 2 x 2"}}, {"# p3d: flow ; node ; do ; x ; y ; 0:end:1",
+                                             "# zone: a ; i=1,2 ; j=1,2 ; k=1,2"}),
+              "case7/global.log");
+        Preferences()->setRecentDirectory(QString());
+    }
+    void TearDown() override
+    {
+        for (qint64 id : m_nOpenedIdList) {
+            SolutionManager()->removeSolution(id, -1, -1);
+            VariableManager()->clearSimulationVariables(id);
+            SimulationManager()->removeSimulation(id, 1);
+        }
+        Preferences()->setRecentDirectory(QString());
+        CAnalyzedRun::TearDown();
+    }
+    CDravoSimulation* open(const QString& path)
+    {
+        const qint64 id = m_Module.startAnalyzeSimulation(path, 1);
+        if (id == -1)
+            return nullptr;
+        m_nOpenedIdList.append(id);
+        return dynamic_cast<CDravoSimulation*>(SimulationManager()->getSimulation(id));
+    }
+    QStringList runTimeCodes(const CDravoSimulation* run) const
+    {
+        QStringList codes;
+        for (qint64 i = 0; i < run->getTimeCodeCount(); ++i)
+            codes << QString::number(run->TimeIndexToTimeCode(double(i + 1)));
+        return codes;
+    }
+
+    CDravoModule m_Module;
+    QString m_sRun;
+    QVector<qint64> m_nOpenedIdList;
+};
+} // namespace
+
+TEST_F(CAnalyzedRunModule, AFolderOpensAsANamedRunAndBecomesTheRecentFolder)
+{
+    touch({"case7/flow.q"});
+    CDravoSimulation* run = open(m_sRun);
+    ASSERT_TRUE(run);
+    EXPECT_EQ(run->getName(), "case7-Dravo");
+    EXPECT_EQ(run->getToolTip(), m_sRun);
+    EXPECT_EQ(run->getDirectory(), m_sRun);
+    EXPECT_EQ(run->getOpenSimulation(), OpenSimulationAnalyze);
+    EXPECT_EQ(run->getItemIdList(ItemTypeZone).size(), 1);
+    EXPECT_EQ(Preferences()->getRecentDirectory(), m_sRun);
+    EXPECT_TRUE(m_Module.canRefreshSimulation(run->getId()));
+    EXPECT_FALSE(m_Module.canRefreshSimulation(m_nSimulationId));
+    EXPECT_FALSE(m_Module.enableSaveSimulation(run->getId()));
+
+    // One time code at most: a full reload without a menu.
+    EXPECT_TRUE(m_Module.startRefreshSimulation(run->getId()));
+    EXPECT_TRUE(TestPrompt().calls().isEmpty());
+    EXPECT_EQ(run->getItemIdList(ItemTypeZone).size(), 1);
+    EXPECT_FALSE(m_Module.startRefreshSimulation(m_nSimulationId));
+}
+
+TEST_F(CAnalyzedRunModule, TheFolderDialogStartsInARecentFolderThatStillExists)
+{
+    Preferences()->setRecentDirectory(m_Folder.filePath("deleted"));
+    TestPrompt().answerCancel();
+    EXPECT_EQ(m_Module.startAnalyzeSimulation(QString(), 1), -1);
+    ASSERT_EQ(TestPrompt().calls().size(), 1);
+    EXPECT_EQ(TestPrompt().lastCall().kind, "existingDirectory");
+    EXPECT_EQ(TestPrompt().lastCall().title, "Select DRAVO solution directory");
+    EXPECT_EQ(TestPrompt().lastCall().text, QString());
+
+    Preferences()->setRecentDirectory(m_Folder.path());
+    TestPrompt().answer(m_sRun);
+    ASSERT_TRUE(open(QString()));
+    EXPECT_EQ(TestPrompt().lastCall().text, m_Folder.path());
+
+    // A folder without an echo leaves nothing behind and keeps the recent folder.
+    const int before = SimulationManager()->getSimulationIdList().size();
+    EXPECT_FALSE(open(m_Folder.filePath("missing")));
+    EXPECT_EQ(SimulationManager()->getSimulationIdList().size(), before);
+    EXPECT_EQ(Preferences()->getRecentDirectory(), m_sRun);
+}
+
+TEST_F(CAnalyzedRunModule, RefreshOfATransientRunAsksHowMuchToRead)
+{
+    touch({"case7/flow-100.q", "case7/flow-200.q"});
+    CDravoSimulation* run = open(m_sRun);
+    ASSERT_TRUE(run);
+    touch({"case7/flow-300.q"});
+
+    TestPrompt().answerCancel();
+    EXPECT_FALSE(m_Module.startRefreshSimulation(run->getId()));
+    EXPECT_EQ(TestPrompt().lastCall().kind, "menu");
+    EXPECT_EQ(TestPrompt().lastCall().options,
+              QStringList({"Load additional transient data", "Reload all simulations' data"}));
+    EXPECT_EQ(runTimeCodes(run), QStringList({"100", "200"}));
+
+    const qint64 zone = run->getItemIdList(ItemTypeZone).value(0);
+    TestPrompt().answer(QStringLiteral("Load additional transient data"));
+    EXPECT_TRUE(m_Module.startRefreshSimulation(run->getId()));
+    EXPECT_EQ(runTimeCodes(run), QStringList({"100", "200", "300"}));
+    // Only the results are read again: the items stay.
+    EXPECT_EQ(run->getItemIdList(ItemTypeZone).value(0), zone);
+
+    TestPrompt().answer(QStringLiteral("Reload all simulations' data"));
+    EXPECT_TRUE(m_Module.startRefreshSimulation(run->getId()));
+    EXPECT_EQ(runTimeCodes(run), QStringList({"100", "200", "300"}));
+    EXPECT_EQ(run->getItemIdList(ItemTypeZone).size(), 1);
 }

@@ -1,11 +1,16 @@
 #include "modules/dravo/CDravoSimulationFixture.h"
 
+#include "../../common/CFakeMainWindow.h"
+#include "framework/CWidgetManager.h"
 #include "../../common/CScriptedPrompt.h"
 #include "core/CByteReader.h"
 #include "core/CByteWriter.h"
 #include "modules/dravo/CDravoModule.h"
 #include "modules/dravo/CVertex.h"
 #include "modules/dravo/CZone.h"
+#include "view/COglViewer.h"
+#include "view/COpenGLDrawer.h"
+#include "view/SCamera.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -42,7 +47,115 @@ protected:
     CDravoModule m_Module;
     QTemporaryDir m_Folder;
 };
+
+// A main window whose active view 1 shows one 3-D pane.
+class CPaneWindow : public CFakeMainWindow
+{
+public:
+    CPaneWindow() : m_Pane(1, 42, 3, true)
+    {
+        m_nActiveViewId = 1;
+        m_Pane.getOpenGLDrawer()->resize(200, 100);
+        WidgetManager()->addWidget(this, WidgetMainWindow);
+    }
+    ~CPaneWindow() override { WidgetManager()->removeWidget(this); }
+    QWidget* getOglViewer(qint64 viewId) const override
+    {
+        return viewId == m_Pane.getId() ? const_cast<COglViewer*>(&m_Pane) : nullptr;
+    }
+    // Gives the pane a camera about a centre.
+    void look(const QPointF& centre, const DVector3D& rotationCentre)
+    {
+        SCamera camera;
+        camera.m_center = centre;
+        camera.m_size = QSizeF(8, 4);
+        camera.m_viewport = QRect(0, 0, 200, 100);
+        m_Pane.setCamera(camera, -1);
+        m_Pane.getOpenGLDrawer()->setRotationCenter(rotationCentre);
+    }
+
+    COglViewer m_Pane;
+};
 } // namespace
+
+TEST_F(CDravoModuleFileTest, TheActivePaneGivesTheCameraAndGetsItBack)
+{
+    add<CVertex>(ItemTypeVertex, 3, "P");
+    CPaneWindow window;
+    window.look(QPointF(4, 5), DVector3D(1, 2, 3));
+    const QByteArray paneBytes = window.m_Pane.saveToByteArray();
+    ASSERT_TRUE(m_Module.startSaveSimulation(path("case.tavlo"), m_nSimulationId));
+    CByteReader reader(readAll(path("case.tavlo")));
+    QString module;
+    double versions[2];
+    QByteArray model, display, camera;
+    DVector3D centre;
+    ASSERT_TRUE(reader.read(module) && reader.read(versions[0]) && reader.read(versions[1]) && reader.read(model) &&
+                reader.read(display) && reader.read(camera) && reader.read(centre));
+    CByteWriter fields;
+    fields << camera << centre;
+    EXPECT_EQ(fields.bytes(), paneBytes);
+    EXPECT_EQ(centre, DVector3D(1, 2, 3));
+
+    // Opened into an explicit view, the pane keeps its camera; into the active view it gets the file's.
+    window.look(QPointF(-7, 0), DVector3D(0, 0, 0));
+    const qint64 kept = m_Module.startOpenSimulation(path("case.tavlo"), 1);
+    ASSERT_NE(kept, -1);
+    EXPECT_EQ(window.m_Pane.getCamera().m_center, QPointF(-7, 0));
+    SimulationManager()->removeSimulation(kept, 1);
+    const qint64 id = m_Module.startOpenSimulation(path("case.tavlo"), -1);
+    ASSERT_NE(id, -1);
+    EXPECT_EQ(window.m_Pane.getCamera().m_center, QPointF(4, 5));
+    EXPECT_EQ(window.m_Pane.getOpenGLDrawer()->getRotationCenter(), DVector3D(1, 2, 3));
+    EXPECT_EQ(SimulationManager()->getSimulation(id)->getSavedViewByteArray(), paneBytes);
+    SimulationManager()->removeSimulation(id, 1);
+}
+
+TEST_F(CDravoModuleFileTest, AnAnalysedRunBacksUpItsDisplayBesideTheRun)
+{
+    add<CVertex>(ItemTypeVertex, 3, "P");
+    m_pSimulation->setOpenSimulation(OpenSimulationAnalyze);
+    m_pSimulation->setParameter("Directory", m_Folder.path(), QString());
+    const QString backup = path("analyze.disp");
+    EXPECT_EQ(m_pSimulation->getDisplayBackupPath(), backup);
+
+    // Without the view's pane nothing is written, and there is nothing to restore.
+    m_pSimulation->backupDisplayToFile(1);
+    EXPECT_FALSE(QFile::exists(backup));
+    EXPECT_FALSE(m_pSimulation->restoreDisplayFromFile(1));
+
+    CPaneWindow window;
+    window.look(QPointF(4, 5), DVector3D(1, 2, 3));
+    m_pSimulation->setLoadSimulationLevel(DravoLoadSimulationBatch);
+    m_pSimulation->backupDisplayToFile(1);
+    EXPECT_FALSE(QFile::exists(backup));
+    m_pSimulation->setLoadSimulationLevel(DravoLoadSimulationInteractive);
+    m_pSimulation->backupDisplayToFile(2);
+    EXPECT_FALSE(QFile::exists(backup));
+    m_pSimulation->backupDisplayToFile(1);
+    const QByteArray bytes = readAll(backup);
+    EXPECT_EQ(bytes.left(8).toHex(), QByteArray("3ff0000000000000"));
+    CByteReader reader(bytes.mid(8));
+    QByteArray display, pane;
+    ASSERT_TRUE(reader.read(display) && reader.read(pane));
+    EXPECT_TRUE(reader.atEnd());
+    EXPECT_EQ(display, m_pSimulation->saveDispToByteArray(1));
+    EXPECT_EQ(pane, window.m_Pane.saveToByteArray());
+
+    // The restore gives the pane its camera back.
+    window.look(QPointF(-7, 0), DVector3D(0, 0, 0));
+    EXPECT_TRUE(m_pSimulation->restoreDisplayFromFile(1));
+    EXPECT_EQ(window.m_Pane.getCamera().m_center, QPointF(4, 5));
+    EXPECT_EQ(window.m_Pane.getOpenGLDrawer()->getRotationCenter(), DVector3D(1, 2, 3));
+
+    // A damaged backup is refused; an edited case has nothing to restore and succeeds.
+    writeAll(backup, bytes.left(6));
+    EXPECT_FALSE(m_pSimulation->restoreDisplayFromFile(1));
+    m_pSimulation->setOpenSimulation(OpenSimulationEdit);
+    m_pSimulation->backupDisplayToFile(1);
+    EXPECT_EQ(readAll(backup), bytes.left(6));
+    EXPECT_TRUE(m_pSimulation->restoreDisplayFromFile(1));
+}
 
 TEST_F(CDravoModuleFileTest, SavedFileLayout)
 {
@@ -59,6 +172,8 @@ TEST_F(CDravoModuleFileTest, SavedFileLayout)
     ASSERT_TRUE(reader.read(model) && reader.read(display) && reader.read(camera) && reader.read(centre));
     EXPECT_TRUE(reader.atEnd());
     EXPECT_EQ(model, m_pSimulation->saveToByteArray());
+    // Without a window or a kept view state: the default camera about the origin.
+    EXPECT_EQ(camera, SCamera().saveToByteArray());
     EXPECT_EQ(centre, DVector3D(0, 0, 0));
     EXPECT_EQ(m_pSimulation->getFileName(), path("case.tavlo"));
     EXPECT_EQ(m_pSimulation->getSavedDataByteArray(), model);
@@ -83,8 +198,11 @@ TEST_F(CDravoModuleFileTest, SavedFileLayout)
 TEST_F(CDravoModuleFileTest, SaveAndOpenAgain)
 {
     add<CVertex>(ItemTypeVertex, 3, "P")->setXYZ(DVector3D(1, 2, 3));
+    SCamera kept;
+    kept.m_center = QPointF(4, 5);
+    kept.m_size = QSizeF(8, 4);
     CByteWriter view;
-    view << QByteArray("camera") << DVector3D(4, 5, 6);
+    view << kept.saveToByteArray() << DVector3D(4, 5, 6);
     m_pSimulation->setSavedViewByteArray(view.bytes());
     ASSERT_TRUE(m_Module.startSaveSimulation(path("case.tavlo"), m_nSimulationId));
 

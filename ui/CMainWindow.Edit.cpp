@@ -1,0 +1,57 @@
+// The edit commands, the dialogs of the display commands and the screenshot.
+// The commands that need the transform docks and the display dialogs are not
+// built yet; their handlers leave everything as it is.
+
+#include "ui/CMainWindow.h"
+
+void CMainWindow::SlotDuplicate() {}
+
+void CMainWindow::SlotDelete() {}
+
+void CMainWindow::SlotTranslate() {}
+
+void CMainWindow::SlotRotate() {}
+
+void CMainWindow::SlotScale() {}
+
+void CMainWindow::SlotMirror() {}
+
+void CMainWindow::SlotResetTransform() {}
+
+void CMainWindow::SlotAngleLimit() {}
+
+void CMainWindow::SlotWireframeColor() {}
+
+void CMainWindow::SlotShadedColor() {}
+
+void CMainWindow::SlotLineThickness() {}
+
+void CMainWindow::SlotRainbowColor() {}
+
+void CMainWindow::SlotDisplayExtension() {}
+
+void CMainWindow::SlotOnScalarFunctionEntered() {}
+
+void CMainWindow::SlotOnVectorFunctionEntered() {}
+
+void CMainWindow::SlotBrowseScalar() {}
+
+void CMainWindow::SlotBrowseVector() {}
+
+void CMainWindow::SlotBrowseThreshold() {}
+
+void CMainWindow::SlotToggleColormapLegend() {}
+
+void CMainWindow::SlotLocalRange() {}
+
+void CMainWindow::SlotGlobalRange() {}
+
+void CMainWindow::SlotColormapDialog() {}
+
+void CMainWindow::SlotVectorDialog() {}
+
+void CMainWindow::SlotUnify() {}
+
+void CMainWindow::SlotExportScreenshot() {}
+
+void CMainWindow::SlotAbout() {}

@@ -1,0 +1,639 @@
+// Handlers of the window's actions and tool-bar widgets that act on the
+// active view, the selection, the display, the masks and the windows.
+
+#include "ui/CMainWindow.h"
+#include "ui_CMainWindow.h"
+
+#include "framework/CModuleInterface.h"
+#include "framework/CModuleManager.h"
+#include "framework/CSelectableManager.h"
+#include "framework/CSimulationManager.h"
+#include "framework/IPrompt.h"
+#include "framework/ISimulation.h"
+#include "selection/CSelectable.h"
+#include "ui/CDockWidget.h"
+#include "ui/CItemPanel.h"
+#include "ui/CRangeSlider.h"
+#include "ui/CSliderWithValue.h"
+#include "ui/CTabBar.h"
+#include "ui/CTabWidget.h"
+#include "ui/CWhatsNew.h"
+#include "ui/IMouseClickReceiver.h"
+#include "ui/MainWindowFactories.h"
+#include "view/COpenGLDrawer.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCursor>
+#include <QLineEdit>
+#include <QMenu>
+#include <QWidgetAction>
+
+#include <cmath>
+
+// Simulations.
+
+void CMainWindow::SlotNewSimulation()
+{
+    CModuleInterface* module = moduleAt(senderIndex(m_pNewSimulationActionList), false);
+    if (!module)
+        return;
+    const qint64 simulationId = module->startNewSimulation();
+    if (simulationId == -1)
+        return;
+    SimulationManager()->setActiveSimulationId(getActiveViewId(), simulationId);
+    SlotActiveSimulationChanged();
+}
+
+void CMainWindow::SlotAnalyzeSimulation()
+{
+    CModuleInterface* module = moduleAt(senderIndex(m_pAnalyzeActionList), true);
+    if (!module)
+        return;
+    const qint64 simulationId = module->startAnalyzeSimulation(QString(), -1);
+    if (simulationId == -1)
+        return;
+    SimulationManager()->setActiveSimulationId(getActiveViewId(), simulationId);
+    if (COglViewer* viewer = getOglViewer(m_nActiveViewIndex))
+        viewer->getOpenGLDrawer()->zoomToDrawables();
+    SlotActiveSimulationChanged();
+}
+
+void CMainWindow::SlotClearRecentFiles()
+{
+    Preferences()->setRecentFiles(QStringList());
+    Preferences()->savePreferences("MORVEK", "TAVLO");
+    updateRecentFiles();
+}
+
+void CMainWindow::SlotOpenRecentFiles()
+{
+    const int index = senderIndex(m_pRecentFileActionList);
+    const QString file = Preferences()->getParameterStringList("IO.RecentFiles", QStringList()).value(index);
+    if (index >= 0 && !file.isEmpty())
+        SlotOpenSimulation(file);
+}
+
+void CMainWindow::SlotImport()
+{
+    Prompt().menu(m_pImportMenu, QCursor::pos());
+}
+
+void CMainWindow::SlotExport()
+{
+    Prompt().menu(m_pExportMenu, QCursor::pos());
+}
+
+// Undo and redo.
+
+void CMainWindow::SlotUndo()
+{
+    ISimulation* simulation = getActiveSimulation(-1);
+    if (simulation && simulation->getUndoCount() > 0)
+    {
+        simulation->undoAction();
+        for (qint64 viewId : SimulationManager()->getSimulationViewIdList(simulation->getId()))
+            refreshView(viewId, true, true);
+        emit SignalRefreshDockWidgets();
+    }
+    refreshUndoRedoActions();
+}
+
+void CMainWindow::SlotRedo()
+{
+    ISimulation* simulation = getActiveSimulation(-1);
+    if (simulation && simulation->getRedoCount() > 0)
+    {
+        simulation->redoAction();
+        for (qint64 viewId : SimulationManager()->getSimulationViewIdList(simulation->getId()))
+            refreshView(viewId, true, true);
+        emit SignalRefreshDockWidgets();
+    }
+    refreshUndoRedoActions();
+}
+
+// View.
+
+void CMainWindow::applyCameraOperation(CameraOperator_e operation, const SCameraOperator& cameraOperator)
+{
+    if (COglViewer* viewer = getOglViewer(m_nActiveViewIndex))
+        viewer->getOpenGLDrawer()->SlotCameraChange(operation, cameraOperator);
+}
+
+void CMainWindow::SlotZoomIn()
+{
+    SCameraOperator zoom;
+    zoom.m_dZoom = 1.0;
+    applyCameraOperation(CameraZoom, zoom);
+}
+
+void CMainWindow::SlotZoomOut()
+{
+    SCameraOperator zoom;
+    zoom.m_dZoom = -1.0;
+    applyCameraOperation(CameraZoom, zoom);
+}
+
+void CMainWindow::SlotZoomToFit()
+{
+    applyCameraOperation(CameraZoomToFit, SCameraOperator());
+}
+
+void CMainWindow::SlotZoomToSelection()
+{
+    applyCameraOperation(CameraZoomToSelection, SCameraOperator());
+}
+
+void CMainWindow::alignActiveView(Axis_e axis, qint64 sign)
+{
+    SCameraOperator align;
+    align.AlignAxis(axis, sign);
+    applyCameraOperation(CameraMatrix, align);
+}
+
+void CMainWindow::SlotResetView()
+{
+    alignActiveView(Z, 1);
+    SlotZoomToFit();
+}
+
+void CMainWindow::SlotAlignXPositive()
+{
+    alignActiveView(X, 1);
+}
+
+void CMainWindow::SlotAlignXNegative()
+{
+    alignActiveView(X, -1);
+}
+
+void CMainWindow::SlotAlignYPositive()
+{
+    alignActiveView(Y, 1);
+}
+
+void CMainWindow::SlotAlignYNegative()
+{
+    alignActiveView(Y, -1);
+}
+
+void CMainWindow::SlotAlignZPositive()
+{
+    alignActiveView(Z, 1);
+}
+
+void CMainWindow::SlotAlignZNegative()
+{
+    alignActiveView(Z, -1);
+}
+
+void CMainWindow::SlotRotatePlus90Deg()
+{
+    SCameraOperator rotate;
+    rotate.m_dScreenAngle = 90.0;
+    rotate.m_nScreenAxis = 2;
+    applyCameraOperation(CameraRotateScreen, rotate);
+}
+
+void CMainWindow::SlotRotateMinus90Deg()
+{
+    SCameraOperator rotate;
+    rotate.m_dScreenAngle = -90.0;
+    rotate.m_nScreenAxis = 2;
+    applyCameraOperation(CameraRotateScreen, rotate);
+}
+
+void CMainWindow::SlotSaveCamera()
+{
+    const int slot = senderIndex(m_pSaveCameraList);
+    const COglViewer* viewer = getOglViewer(m_nActiveViewIndex);
+    if (slot < 0 || !viewer)
+        return;
+    m_CameraList[slot] = viewer->getCamera();
+    m_pLoadCameraList.at(slot)->setEnabled(true);
+}
+
+void CMainWindow::SlotLoadCamera()
+{
+    const int slot = senderIndex(m_pLoadCameraList);
+    COglViewer* active = getOglViewer(m_nActiveViewIndex);
+    if (slot < 0 || !active)
+        return;
+    for (COglViewer* viewer : qAsConst(m_pOglViewerList))
+    {
+        if (viewer == active || (active->getLink() && viewer->getLink()))
+            viewer->setCamera(m_CameraList.at(slot), 0);
+    }
+}
+
+void CMainWindow::SlotDefaultView()
+{
+    QVector<bool> visible;
+    for (CDockWidget* dock : qAsConst(m_pDockList))
+        visible.append(dock->isVisible());
+    restoreState(m_DefaultState, 0);
+    for (int i = 0; i < m_pDockList.size(); ++i)
+        m_pDockList.at(i)->setVisible(visible.at(i));
+}
+
+void CMainWindow::SlotTerminalRun()
+{
+    const qint64 simulationId = getActiveSimulationId(-1);
+    CDockWidget* terminal = m_pOwnDockList.value(DockTerminal);
+    if (simulationId == -1 || !terminal)
+        return;
+    terminal->setViewSimulationId(getActiveViewId(), simulationId);
+    terminal->show();
+    terminal->raise();
+}
+
+// Selection.
+
+void CMainWindow::SlotSelectAll()
+{
+    SelectableManager()->selectAll(getActiveViewId(), getActiveSimulationId(-1));
+    refreshView(getActiveViewId(), true, true);
+}
+
+void CMainWindow::SlotDeselectAll()
+{
+    SelectableManager()->deselectAll(getActiveViewId(), getActiveSimulationId(-1));
+    refreshView(getActiveViewId(), true, true);
+}
+
+void CMainWindow::SlotToggleSelection()
+{
+    SelectableManager()->toggleAll(getActiveViewId(), getActiveSimulationId(-1));
+    refreshView(getActiveViewId(), true, true);
+}
+
+void CMainWindow::SlotSelectAdjacent()
+{
+    ISimulation* simulation = getActiveSimulation(-1);
+    if (!simulation)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    simulation->selectAdjacent(getActiveViewId());
+    QApplication::restoreOverrideCursor();
+}
+
+void CMainWindow::SlotToggleMask()
+{
+    const bool checked = m_pToggleMaskAction->isChecked();
+    for (QAction* action : qAsConst(m_pMaskActionList))
+    {
+        if (action->isVisible())
+            action->setChecked(checked);
+    }
+    updateMask();
+}
+
+void CMainWindow::SlotUpdateToggleMask()
+{
+    bool all = true;
+    for (QAction* action : qAsConst(m_pMaskActionList))
+    {
+        if (action->isVisible() && !action->isChecked())
+            all = false;
+    }
+    m_pToggleMaskAction->setChecked(all);
+}
+
+void CMainWindow::updateMask()
+{
+    for (qint64 viewId : SimulationManager()->getViewIdList())
+    {
+        for (IItemPanel* panel : SimulationManager()->getItemPanelList(viewId))
+        {
+            if (auto* itemPanel = dynamic_cast<CItemPanel*>(panel))
+                itemPanel->updateMask();
+        }
+    }
+}
+
+// Display.
+
+void CMainWindow::SlotShow()
+{
+    setSelectableVisible(true);
+}
+
+void CMainWindow::SlotHide()
+{
+    setSelectableVisible(false);
+}
+
+void CMainWindow::SlotOutlineDisplay()
+{
+    setSelectableDisplay(DisplayType_Outline);
+}
+
+void CMainWindow::SlotWireframeDisplay()
+{
+    setSelectableDisplay(DisplayType_Wireframe);
+}
+
+void CMainWindow::SlotShadedDisplay()
+{
+    setSelectableDisplay(DisplayType_Shaded);
+}
+
+void CMainWindow::SlotShadedWireframeDisplay()
+{
+    setSelectableDisplay(DisplayType_ShadedWireframe);
+}
+
+void CMainWindow::SlotContourDisplay()
+{
+    setSelectableDisplay(DisplayType_Contour);
+}
+
+void CMainWindow::SlotNodeDisplay()
+{
+    setSelectableDisplay(DisplayType_Node);
+}
+
+void CMainWindow::SlotVectorDisplay()
+{
+    setSelectableDisplay(DisplayType_Vector);
+}
+
+void CMainWindow::SlotGridOnNode()
+{
+    setSelectableOnNodes(true);
+}
+
+void CMainWindow::SlotGridOnCellCenter()
+{
+    setSelectableOnNodes(false);
+}
+
+void CMainWindow::SlotShowNodes()
+{
+    setSelectableNodeVisible(true);
+}
+
+void CMainWindow::SlotHideNodes()
+{
+    setSelectableNodeVisible(false);
+}
+
+void CMainWindow::SlotShowHoles()
+{
+    setSelectableShowHoles(true);
+}
+
+void CMainWindow::SlotHideHoles()
+{
+    setSelectableShowHoles(false);
+}
+
+void CMainWindow::SlotGeometryColor()
+{
+    setSelectableGeometricColor(true);
+}
+
+void CMainWindow::SlotScalarColor()
+{
+    setSelectableGeometricColor(false);
+}
+
+void CMainWindow::SlotTransparency()
+{
+    setSelectableAlpha(100 - m_pTransparencySlider->value());
+}
+
+void CMainWindow::SlotAlphaChanged()
+{
+    setSelectableAlpha(100 - m_pTransparencySlider->value());
+}
+
+// Thresholds.
+
+void CMainWindow::SlotThresholdEnable(bool enabled)
+{
+    m_pThresholdCheckBox->setCheckState(enabled ? Qt::Checked : Qt::Unchecked);
+    setSelectableThresholdEnable(enabled);
+}
+
+void CMainWindow::thresholdFieldEdited(int handle)
+{
+    QLineEdit* field = handle == 0 ? m_pMinThresholdField : m_pMaxThresholdField;
+    bool ok = false;
+    double value = field->text().toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return;
+    m_bThresholdEdit = true;
+    // The minimum stays at most the upper handle, the maximum at least the lower one.
+    const double other = m_pThresholdSlider->getHandleValue(1 - handle);
+    value = handle == 0 ? std::min(value, other) : std::max(value, other);
+    m_pThresholdSlider->m_bHoldSignals = true;
+    m_pThresholdSlider->setHandleValue(handle, value);
+    m_pThresholdSlider->m_bHoldSignals = false;
+    field->setText(QString::number(value, 'g', 5));
+    setSelectableThresholdRange(QPointF(m_pThresholdSlider->getHandleValue(0), m_pThresholdSlider->getHandleValue(1)));
+    m_bThresholdEdit = false;
+}
+
+void CMainWindow::thresholdHandleMoved(int handle, double value)
+{
+    if (m_bThresholdEdit)
+        return;
+    m_bThresholdEdit = true;
+    (handle == 0 ? m_pMinThresholdField : m_pMaxThresholdField)->setText(QString::number(value, 'g', 5));
+    setSelectableThresholdRange(QPointF(m_pThresholdSlider->getHandleValue(0), m_pThresholdSlider->getHandleValue(1)));
+    m_bThresholdEdit = false;
+}
+
+void CMainWindow::SlotMinThresholdEditingFinished()
+{
+    thresholdFieldEdited(0);
+}
+
+void CMainWindow::SlotMaxThresholdEditingFinished()
+{
+    thresholdFieldEdited(1);
+}
+
+void CMainWindow::SlotMinThresholdChanged(double value)
+{
+    thresholdHandleMoved(0, value);
+}
+
+void CMainWindow::SlotMaxThresholdChanged(double value)
+{
+    thresholdHandleMoved(1, value);
+}
+
+void CMainWindow::SlotColormap()
+{
+    const QVector<ISelectable*> selection = getSelectedSelectable(-1, -1);
+    m_pBindLocalCheckBox->setCheckState(Qt::CheckState(CSelectable::getBindColormapToLocalRange(selection)));
+    QMenu menu;
+    menu.addAction(m_pLocalRangeAction);
+    menu.addAction(m_pGlobalRangeAction);
+    menu.addAction(m_pBindLocalAction);
+    menu.addSeparator();
+    menu.addAction(m_pColormapDialogAction);
+    Prompt().menu(&menu, QCursor::pos());
+}
+
+// Windows and help.
+
+void CMainWindow::SlotShowAnalyzeWindow(bool show)
+{
+    if (m_pAnalyzeWindowAction->isChecked() != show)
+        m_pAnalyzeWindowAction->setChecked(show);
+    if (m_pAnalysisWindow)
+        m_pAnalysisWindow->setVisible(show);
+}
+
+void CMainWindow::SlotWhatsNew()
+{
+    CWhatsNew dialog;
+    dialog.InitializeData();
+    Prompt().dialog(&dialog);
+}
+
+void CMainWindow::SlotUpdatePreferences()
+{
+    if (Preferences()->getParameterInt("GUI.Theme", 0) != m_Preferences.getParameterInt("GUI.Theme", 0))
+        updateStyleSheet();
+    m_Preferences = *Preferences();
+}
+
+// Panes and docks.
+
+void CMainWindow::SlotViewerActivated(qint64 viewIndex)
+{
+    COglViewer* activated = getOglViewer(viewIndex);
+    if (!activated || viewIndex == m_nActiveViewIndex)
+        return;
+    m_nActiveViewIndex = viewIndex;
+    for (COglViewer* viewer : qAsConst(m_pOglViewerList))
+        viewer->setActive(viewer == activated, false);
+    if (m_pMouseClickReceiver)
+        emit activated->SignalModeIn(MouseModePickPoint);
+    SlotActiveSimulationChanged();
+}
+
+void CMainWindow::SlotCameraChange(qint64 viewIndex, CameraOperator_e operation, SCameraOperator cameraOperator)
+{
+    for (COglViewer* viewer : qAsConst(m_pOglViewerList))
+    {
+        if (viewer->getPaneId() != viewIndex && viewer->getLink())
+            emit viewer->SignalCameraChangeIn(operation, cameraOperator);
+    }
+}
+
+void CMainWindow::SlotPopupMenu()
+{
+    QMenu menu;
+    ISimulation* simulation = getActiveSimulation(-1);
+    CModuleInterface* module = simulation ? ModuleManager()->getModule(simulation->getModuleType()) : nullptr;
+    if (module)
+    {
+        module->getPopupMenu(menu, simulation->getId());
+        if (!menu.isEmpty())
+            menu.addSeparator();
+    }
+    menu.addMenu(m_pDisplayMenu);
+    menu.addSeparator();
+    menu.addMenu(m_pAlignMenu);
+    menu.addSeparator();
+    menu.addMenu(m_pTransformMenu);
+    menu.addSeparator();
+    menu.addAction(m_pLegendAction);
+    Prompt().menu(&menu, QCursor::pos());
+}
+
+void CMainWindow::SlotMouseClickReceiver(IMouseClickReceiver* receiver)
+{
+    m_pMouseClickReceiver = receiver;
+    setOglMouseMode(receiver ? MouseModePickPoint : MouseModeNormal);
+}
+
+void CMainWindow::setOglMouseMode(int mode)
+{
+    if (COglViewer* viewer = getOglViewer(m_nActiveViewIndex))
+        emit viewer->SignalModeIn(OglMouseMode_e(mode));
+}
+
+void CMainWindow::SlotPointSelected(DVector3D point, IVector3D ijk)
+{
+    if (m_pMouseClickReceiver)
+        m_pMouseClickReceiver->handleMouseClick(point, ijk);
+}
+
+void CMainWindow::refreshDockWidgets()
+{
+    emit SignalRefreshDockWidgets();
+}
+
+// Simulation widgets, tabs and docks.
+
+void CMainWindow::updateSimulationWidgets()
+{
+    const ISimulation* simulation = getActiveSimulation(-1);
+    const qint64 activeType = simulation ? simulation->getModuleType() : -1;
+    for (qint64 type = 0; type < 6; ++type)
+    {
+        CModuleInterface* module = ModuleManager()->getModule(type);
+        if (module && type == activeType)
+            module->showWidgets(simulation->getId());
+        else if (module)
+            module->hideWidgets();
+    }
+}
+
+void CMainWindow::updateItemPanel()
+{
+    if (!ui)
+        return;
+    m_bTabUpdate = true;
+    CTabWidget* tabs = ui->m_pSimulationTabList;
+    while (tabs->count() > 0)
+        tabs->removeTab(tabs->count() - 1);
+    const qint64 viewId = getActiveViewId();
+    const qint64 activeId = getActiveSimulationId(viewId);
+    const QVector<qint64> ids = SimulationManager()->getSimulationsIdList(viewId);
+    QVector<qint64> tabIds;
+    for (qint64 id : ids)
+    {
+        const ISimulation* simulation = SimulationManager()->getSimulation(id);
+        auto* panel = dynamic_cast<QWidget*>(SimulationManager()->getItemPanel(viewId, id));
+        if (!simulation || !panel)
+            continue;
+        if (auto* itemPanel = qobject_cast<CItemPanel*>(panel))
+            connect(itemPanel, &CItemPanel::SignalPopupMenu, this, &CMainWindow::SlotPopupMenu, Qt::UniqueConnection);
+        tabs->addTab(panel, simulation->getName());
+        tabIds.append(id);
+        if (id == activeId)
+            tabs->setCurrentIndex(tabs->count() - 1);
+    }
+    if (tabIds.isEmpty())
+        tabs->addTab(ui->tab, "No Simulation");
+    tabs->setTabsClosable(!tabIds.isEmpty() && !m_bBatchMode);
+    tabs->setSimulationIdList(tabIds);
+    m_bTabUpdate = false;
+}
+
+void CMainWindow::updateDockPanels()
+{
+    const qint64 viewId = getActiveViewId();
+    const qint64 simulationId = getActiveSimulationId(viewId);
+    for (CDockWidget* dock : qAsConst(m_pDockList))
+        dock->setViewSimulationId(viewId, simulationId);
+}
+
+void CMainWindow::on_m_pSimulationTabList_currentChanged(int index)
+{
+    if (m_bTabUpdate || !ui)
+        return;
+    const qint64 simulationId = ui->m_pSimulationTabList->getTabBar()->getSimulationIdList().value(index, -1);
+    if (simulationId == -1 || simulationId == getActiveSimulationId(-1))
+        return;
+    SimulationManager()->setActiveSimulationId(getActiveViewId(), simulationId);
+    SlotActiveSimulationChanged();
+}

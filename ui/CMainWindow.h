@@ -1,0 +1,446 @@
+#pragma once
+
+#include "core/DVector3D.h"
+#include "core/IVector3D.h"
+#include "framework/CPreferences.h"
+#include "framework/DisplayType.h"
+#include "framework/IMainWindow.h"
+#include "framework/IMainWindowUndo.h"
+#include "view/CColormap.h"
+#include "view/COglViewer.h"
+#include "view/SCamera.h"
+#include "view/SCameraOperator.h"
+
+#include <QByteArray>
+#include <QColor>
+#include <QKeySequence>
+#include <QList>
+#include <QMainWindow>
+#include <QPointF>
+#include <QVector>
+
+#include <functional>
+
+class CDockWidget;
+class CRangeSlider;
+class CSliderWithValue;
+class IMouseClickReceiver;
+class ISelectable;
+class ISimulation;
+class QAction;
+class QCheckBox;
+class QLineEdit;
+class QMenu;
+class QSplitter;
+class QToolBar;
+class QToolButton;
+class QWidgetAction;
+
+namespace Ui
+{
+class CMainWindow;
+}
+
+// The variable a selection command sets.
+enum VariableType_e : int
+{
+    VariableScalar = 0,
+    VariableVector = 1,
+    VariableThreshold = 2
+};
+
+// The application's main window: the view area with its 3-D panes, the
+// simulation tabs with their items panels, the docks, the actions, menus and
+// tool bars of the window and of the modules, the display commands on the
+// selection and the orderly shutdown. Its implementation is spread over
+// CMainWindow*.cpp by responsibility.
+class CMainWindow : public QMainWindow, public IMainWindow, public IMainWindowUndo
+{
+    Q_OBJECT
+
+public:
+    // Builds and initialises the whole window.
+    explicit CMainWindow(QWidget* parent = nullptr);
+    ~CMainWindow() override;
+
+    // Views and simulations.
+    // The pane with the view index, or null.
+    COglViewer* getOglViewer(qint64 viewIndex) const;
+    // The first pane showing the view id, or null.
+    COglViewer* getViewId(qint64 viewId) const;
+    qint64 getActiveViewId() const override;
+    // The active simulation of a view (-1: the active view), or null.
+    ISimulation* getActiveSimulation(qint64 viewId) const;
+    qint64 getActiveSimulationId(qint64 viewId) const override;
+    // Every 3-D pane of the view area, in creation order.
+    const QList<COglViewer*>& getOglViewerList() const { return m_pOglViewerList; }
+    // Wires (true) or unwires (false) one pane's signals to the window.
+    void connectOglViewer(COglViewer* viewer, bool connectViewer);
+    // The simulations shown in a view with their display state for it.
+    QByteArray saveViewIdToByteArray(qint64 viewId) const;
+    // Opens or finds the simulations of view bytes and gives them their display state.
+    void loadViewIdFromByteArray(qint64 viewId, const QByteArray& bytes, double version);
+    // A pane's own state (its camera); empty without a pane of that index.
+    QByteArray saveViewIndexToByteArray(qint64 viewIndex) const;
+    void loadViewIndexFromByteArray(qint64 viewIndex, const QByteArray& bytes);
+    // 0 a 3-D pane is expanded, 1 an analysis pane, 2 none.
+    int getExpendedViewType() const;
+    // Switches the window and the modules to batch mode; one-way.
+    void setBatchMode();
+    bool getIsBatchMode() const { return m_bBatchMode; }
+
+    // IMainWindow.
+    void refreshView(qint64 viewId, bool immediate, bool updateActions) override;
+    void setBlockViewDrawing(qint64 viewId, bool block) override;
+    void setStatusbarText(const QString& text) override;
+    void refreshDockWidgets() override;
+    void setOglMouseMode(int mode) override;
+    // Dismantles the window's contents; called once, by the widget manager.
+    void startExit() override;
+    // IMainWindowUndo.
+    void refreshUndoRedoActions() override;
+
+    // Display commands on the selected items of the active simulation in the active view.
+    QVector<ISelectable*> getSelectedSelectable(qint64 viewId, qint64 simulationId) const;
+    void setSelectableVisible(bool visible);
+    void setSelectableNodeVisible(bool visible);
+    void setSelectableOnNodes(bool onNodes);
+    void setSelectableDisplay(DisplayType_e type);
+    void setSelectableAlpha(qint64 opacity);
+    void setSelectableShowHoles(bool show);
+    // True: the window's wireframe colour; false: its shade colour.
+    void setSelectableColor(bool wireframe);
+    void setSelectableThickness(double thickness);
+    void setSelectableGeometricColor(bool geometric);
+    void setSelectableColormap(const CColormap& colormap);
+    void setSelectableColormapRange(QPointF range);
+    void setSelectableThresholdEnable(bool enabled);
+    void setSelectableThresholdRange(QPointF range);
+    void setSelectableVariableId(VariableType_e type, qint64 variableId);
+    // Enables the actions and fills the tool-bar fields from the active simulation and the selection.
+    void updatePossibleActions() const;
+
+    // Refreshes the simulation-dependent widgets, the simulation tabs and the docks.
+    void updateSimulationWidgets();
+    void updateItemPanel();
+    void updateDockPanels();
+    // Re-reads the masks of every items panel.
+    void updateMask();
+
+    // Set-up services.
+    void initializeStyleSheets();
+    void updateStyleSheet();
+    void updateRecentFiles();
+    // Connects (true) or disconnects (false) a dock; a listed dock is never listed twice.
+    void connectDockWidget(CDockWidget* dock, bool connectDock);
+    using QMainWindow::addAction;
+    // Makes an action without parent owned by the window.
+    QAction* addAction(const QString& iconPath, const QString& text, const QList<QKeySequence>& shortcuts);
+    QAction* addAction(const QString& iconPath, const QString& text, const QKeySequence& shortcut);
+    QAction* addAction(const QString& text);
+    QAction* addAction(const QString& text, const QKeySequence& shortcut);
+    QToolButton* addToolButton();
+    // Adds a tool bar (object name: the title without blanks) with its toggle in View > Toolbars.
+    QToolBar* createToolBar(const QString& title, Qt::ToolBarArea area, const QString& toggleText);
+
+    // What the window holds, for the docks, the modules and tests.
+    const QList<QAction*>& getActionList() const { return m_pActionList; }
+    const QList<QWidget*>& getWidgetList() const { return m_pWidgetList; }
+    const QList<CDockWidget*>& getDockList() const { return m_pDockList; }
+    // The window's own docks in creation order (null where no dock is made).
+    const QVector<CDockWidget*>& getOwnDockList() const { return m_pOwnDockList; }
+    QWidget* getAnalysisWindow() const { return m_pAnalysisWindow; }
+    const CColormap& getColormap() const { return m_Colormap; }
+    bool getApplyToChildren() const;
+    IMouseClickReceiver* getMouseClickReceiver() const { return m_pMouseClickReceiver; }
+    const QStringList& getStyleSheetList() const { return m_sStyleSheetList; }
+    void setShadeColor(const QColor& color) { m_ShadeColor = color; }
+    void setWireframeColor(const QColor& color) { m_WireframeColor = color; }
+
+signals:
+    // Asks every connected dock but the given widget to close.
+    void SignalCloseExcept(QWidget* keep);
+    // Makes every connected dock refresh.
+    void SignalRefreshDockWidgets();
+
+public slots:
+    void SlotActiveSimulationChanged();
+    void SlotInitializeToolButton(QToolButton* button, QAction* action);
+    void SlotToolButtonClicked(QAction* action);
+    void SlotOpenSimulation(const QString& fileName);
+    void SlotMouseClickReceiver(IMouseClickReceiver* receiver);
+    void SlotSimulationNameChanged(qint64 simulationId);
+    void SlotUpdateToggleMask();
+    void SlotUpdatePreferences();
+    void SlotBindLocalRange(bool bind);
+    void SlotShowAnalyzeWindow(bool show);
+    void SlotTerminalRun() override;
+
+    // File.
+    void SlotNewSimulation();
+    void SlotAnalyzeSimulation();
+    void SlotSaveSimulation();
+    void SlotSaveAsSimulation();
+    void SlotOpenSimulation();
+    void SlotOpenRecentFiles();
+    void SlotClearRecentFiles();
+    void SlotImport();
+    void SlotExport();
+    void SlotPreferences();
+    void SlotExit();
+    void SlotImportSimulationRestart();
+    void SlotImportCompleteRestart();
+    void SlotExportSimulationRestart();
+    void SlotExportCompleteRestart();
+    void SlotExportScreenshot();
+
+    // Edit.
+    void SlotUndo();
+    void SlotRedo();
+    void SlotDuplicate();
+    void SlotDelete();
+    void SlotTranslate();
+    void SlotRotate();
+    void SlotScale();
+    void SlotMirror();
+    void SlotResetTransform();
+
+    // View.
+    void SlotZoomIn();
+    void SlotZoomOut();
+    void SlotZoomToFit();
+    void SlotZoomToSelection();
+    void SlotResetView();
+    void SlotAlignXPositive();
+    void SlotAlignXNegative();
+    void SlotAlignYPositive();
+    void SlotAlignYNegative();
+    void SlotAlignZPositive();
+    void SlotAlignZNegative();
+    void SlotRotatePlus90Deg();
+    void SlotRotateMinus90Deg();
+    void SlotSaveCamera();
+    void SlotLoadCamera();
+    void SlotDefaultView();
+
+    // Selection.
+    void SlotSelectAll();
+    void SlotDeselectAll();
+    void SlotToggleSelection();
+    void SlotSelectAdjacent();
+    void SlotAngleLimit();
+    void SlotToggleMask();
+
+    // Display.
+    void SlotShow();
+    void SlotHide();
+    void SlotOutlineDisplay();
+    void SlotWireframeDisplay();
+    void SlotShadedDisplay();
+    void SlotShadedWireframeDisplay();
+    void SlotContourDisplay();
+    void SlotNodeDisplay();
+    void SlotVectorDisplay();
+    void SlotGridOnNode();
+    void SlotGridOnCellCenter();
+    void SlotShowNodes();
+    void SlotHideNodes();
+    void SlotWireframeColor();
+    void SlotShadedColor();
+    void SlotLineThickness();
+    void SlotRainbowColor();
+    void SlotShowHoles();
+    void SlotHideHoles();
+    void SlotGeometryColor();
+    void SlotScalarColor();
+    void SlotTransparency();
+    void SlotAlphaChanged();
+    void SlotDisplayExtension();
+
+    // Variables, thresholds and colormaps.
+    void SlotOnScalarFunctionEntered();
+    void SlotOnVectorFunctionEntered();
+    void SlotBrowseScalar();
+    void SlotBrowseVector();
+    void SlotBrowseThreshold();
+    void SlotToggleColormapLegend();
+    void SlotThresholdEnable(bool enabled);
+    void SlotMinThresholdEditingFinished();
+    void SlotMaxThresholdEditingFinished();
+    void SlotMinThresholdChanged(double value);
+    void SlotMaxThresholdChanged(double value);
+    void SlotColormap();
+    void SlotLocalRange();
+    void SlotGlobalRange();
+    void SlotColormapDialog();
+    void SlotVectorDialog();
+    void SlotUnify();
+
+    // Help.
+    void SlotWhatsNew();
+    void SlotAbout();
+
+    // Panes.
+    void SlotViewerActivated(qint64 viewIndex);
+    void SlotViewerSplit(qint64 viewIndex, Qt::Orientation orientation, ViewSplit_e kind, qint64 analyzeType);
+    void SlotViewerClose(qint64 viewIndex);
+    void SlotViewerExpand(qint64 viewIndex, bool expand);
+    void SlotCameraChange(qint64 viewIndex, CameraOperator_e operation, SCameraOperator cameraOperator);
+    void SlotPopupMenu();
+    void SlotPointSelected(DVector3D point, IVector3D ijk);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private slots:
+    void on_m_pSimulationTabList_tabCloseRequested(int index);
+    void on_m_pSimulationTabList_currentChanged(int index);
+
+private:
+    void initializeData();
+    void initializeActions();
+    void connectActions();
+    void initializeToolButtons();
+    void initializeMenus();
+    void initializeToolbars();
+    void initializeDockWidgets();
+    void initializeModules();
+    // The Display and Analyze tool bars' drop-down buttons.
+    QToolButton* addMenuButton(const QList<QAction*>& actions, QAction* defaultAction);
+
+    // Runs a display command: the selection, a wait cursor, an undo step when asked,
+    // the setter on each selectable, redraw and close in the given order.
+    void applyToSelection(bool undoStep, bool closeBeforeRedraw, const std::function<void(ISelectable*, bool)>& setter);
+    // Stores the window geometry and state in the settings store.
+    void saveWindowSettings() const;
+    // Position of the sender among the actions, -1 when it is none of them.
+    int senderIndex(const QList<QAction*>& actions) const;
+    // The module of the position among the modules that answer the question true.
+    class CModuleInterface* moduleAt(int position, bool analyze) const;
+    void fillThresholdFields(QPointF range) const;
+    // A threshold field's edit (0 minimum, 1 maximum) and a threshold handle's move, applied to the selection.
+    void thresholdFieldEdited(int handle);
+    void thresholdHandleMoved(int handle, double value);
+    void applyCameraOperation(CameraOperator_e operation, const SCameraOperator& cameraOperator);
+    void alignActiveView(Axis_e axis, qint64 sign);
+
+    Ui::CMainWindow* ui = nullptr;
+    bool m_bExiting = false;
+    bool m_bThresholdEdit = false;
+    bool m_bTabUpdate = false;
+    QByteArray m_DefaultGeometry;
+    QByteArray m_DefaultState;
+    qint64 m_nActiveViewIndex = -1;
+    qint64 m_nNextViewIndex = 1;
+    QList<COglViewer*> m_pOglViewerList;
+    QList<QWidget*> m_pItemViewerList;
+    QSplitter* m_pRootSplitter = nullptr;
+    QSplitter* m_pExpansionSplitter = nullptr;
+    IMouseClickReceiver* m_pMouseClickReceiver = nullptr;
+    bool m_bBatchMode = false;
+
+    // Tool buttons, submenus, tool bars and tool-bar widgets.
+    QToolButton* m_pNewSimulationButton = nullptr;
+    QToolButton* m_pAnalyzeButton = nullptr;
+    QList<QAction*> m_pNewSimulationActionList;
+    QList<QAction*> m_pAnalyzeActionList;
+    QMenu* m_pRecentFilesMenu = nullptr;
+    QMenu* m_pImportMenu = nullptr;
+    QMenu* m_pExportMenu = nullptr;
+    QMenu* m_pToolbarsMenu = nullptr;
+    QMenu* m_pMaskMenu = nullptr;
+    QMenu* m_pDisplayMenu = nullptr;
+    QMenu* m_pAlignMenu = nullptr;
+    QMenu* m_pTransformMenu = nullptr;
+    QToolBar* m_pMaskToolBar = nullptr;
+    QToolButton* m_pTransparencyButton = nullptr;
+    CSliderWithValue* m_pTransparencySlider = nullptr;
+    QWidgetAction* m_pTransparencyAction = nullptr;
+    QLineEdit* m_pScalarField = nullptr;
+    QLineEdit* m_pVectorField = nullptr;
+    QLineEdit* m_pThresholdVariableField = nullptr;
+    QLineEdit* m_pMinThresholdField = nullptr;
+    QLineEdit* m_pMaxThresholdField = nullptr;
+    CRangeSlider* m_pThresholdSlider = nullptr;
+    QCheckBox* m_pThresholdCheckBox = nullptr;
+    QCheckBox* m_pBindLocalCheckBox = nullptr;
+    QWidgetAction* m_pBindLocalAction = nullptr;
+    QWidget* m_pAnalysisWindow = nullptr;
+
+    // Actions, by table.
+    QAction* m_pSaveAction = nullptr;
+    QAction* m_pSaveAsAction = nullptr;
+    QAction* m_pOpenAction = nullptr;
+    QList<QAction*> m_pRecentFileActionList;
+    QAction* m_pClearRecentAction = nullptr;
+    QAction* m_pImportAction = nullptr;
+    QAction* m_pExportAction = nullptr;
+    QAction* m_pPreferencesAction = nullptr;
+    QAction* m_pExitAction = nullptr;
+    QList<QAction*> m_pImportSimulationRestartList;
+    QList<QAction*> m_pImportCompleteRestartList;
+    QAction* m_pExportSimulationRestartAction = nullptr;
+    QAction* m_pExportCompleteRestartAction = nullptr;
+    QAction* m_pScreenshotAction = nullptr;
+    QAction* m_pUndoAction = nullptr;
+    QAction* m_pRedoAction = nullptr;
+    QAction* m_pDuplicateAction = nullptr;
+    QAction* m_pDeleteAction = nullptr;
+    QAction* m_pTranslateAction = nullptr;
+    QAction* m_pRotateAction = nullptr;
+    QAction* m_pScaleAction = nullptr;
+    QAction* m_pMirrorAction = nullptr;
+    QAction* m_pResetTransformAction = nullptr;
+    QAction* m_pZoomInAction = nullptr;
+    QAction* m_pZoomOutAction = nullptr;
+    QAction* m_pZoomToFitAction = nullptr;
+    QAction* m_pZoomToSelectionAction = nullptr;
+    QAction* m_pResetViewAction = nullptr;
+    QAction* m_pTerminalAction = nullptr;
+    QList<QAction*> m_pAlignActionList;
+    QList<QAction*> m_pSaveCameraList;
+    QList<QAction*> m_pLoadCameraList;
+    QList<SCamera> m_CameraList;
+    QAction* m_pSelectAllAction = nullptr;
+    QAction* m_pDeselectAllAction = nullptr;
+    QAction* m_pToggleSelectionAction = nullptr;
+    QAction* m_pSelectAdjacentAction = nullptr;
+    QAction* m_pAngleLimitAction = nullptr;
+    QAction* m_pApplyToChildrenAction = nullptr;
+    QList<QAction*> m_pVisibilityActionList;
+    QList<QAction*> m_pDisplayTypeActionList;
+    QList<QAction*> m_pGridActionList;
+    QList<QAction*> m_pNodesActionList;
+    QList<QAction*> m_pColorActionList;
+    QList<QAction*> m_pHolesActionList;
+    QList<QAction*> m_pColoringActionList;
+    QAction* m_pTransparencyActionItem = nullptr;
+    QAction* m_pDisplayExtensionAction = nullptr;
+    QAction* m_pBrowseScalarAction = nullptr;
+    QAction* m_pBrowseVectorAction = nullptr;
+    QAction* m_pBrowseThresholdAction = nullptr;
+    QAction* m_pToggleMaskAction = nullptr;
+    QAction* m_pLegendAction = nullptr;
+    QAction* m_pColormapAction = nullptr;
+    QAction* m_pLocalRangeAction = nullptr;
+    QAction* m_pGlobalRangeAction = nullptr;
+    QAction* m_pColormapDialogAction = nullptr;
+    QAction* m_pVectorDialogAction = nullptr;
+    QAction* m_pUnifyAction = nullptr;
+    QAction* m_pAnalyzeWindowAction = nullptr;
+    QAction* m_pWhatsNewAction = nullptr;
+    QAction* m_pAboutAction = nullptr;
+    QAction* m_pDefaultViewAction = nullptr;
+
+    CColormap m_Colormap;
+    QColor m_ShadeColor;
+    QColor m_WireframeColor;
+    QList<QAction*> m_pActionList;
+    QList<QWidget*> m_pWidgetList;
+    QList<QWidgetAction*> m_pWidgetActionList;
+    QList<CDockWidget*> m_pDockList;
+    QVector<CDockWidget*> m_pOwnDockList;
+    QList<QAction*> m_pMaskActionList;
+    QStringList m_sStyleSheetList;
+    CPreferences m_Preferences;
+};
