@@ -1,8 +1,6 @@
 // The Dravo module's editing and export commands: each finds the active
 // simulation, brackets a change as one undoable step and hands the work to the
 // simulation.
-//
-// Streamlines have no object in a view yet: their command changes nothing.
 
 #include "modules/dravo/CDravoModule.h"
 
@@ -57,6 +55,9 @@ void CDravoModule::SlotCreateISOSurface()
 
 void CDravoModule::SlotCreateStreamline()
 {
+    const qint64 viewId = getActiveViewId();
+    if (CDravoSimulation* simulation = activeSimulation())
+        inStep(simulation, [simulation, viewId] { simulation->createStreamline(viewId, true); });
 }
 
 void CDravoModule::SlotCreateExtremePoint()

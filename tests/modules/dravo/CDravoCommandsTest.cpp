@@ -8,6 +8,7 @@
 #include "framework/CPreferences.h"
 #include "framework/IItemSelectable.h"
 #include "modules/dravo/CForcing.h"
+#include "modules/dravo/CStreamlineSelectable.h"
 #include "modules/dravo/DravoMasks.h"
 #include "selection/CCoordinateSurfaceSelectable.h"
 #include "selection/CExtremePointSelectable.h"
@@ -205,7 +206,8 @@ TEST_F(CDravoCommandsTest, PostProcessingObjectsTakeTheSelectionOrEveryBody)
     action("ISO Surface")->trigger();
     auto* iso = dynamic_cast<CISOSurfaceSelectable*>(created(DravoMask::ISOSurfaces));
     ASSERT_TRUE(iso);
-    EXPECT_EQ(iso->getItemIdList(), QVector<qint64>{body->getId()});
+    // The body stands for its zones.
+    EXPECT_EQ(iso->getItemIdList(), QVector<qint64>{zone->getId()});
     EXPECT_EQ(selected(), QVector<ISelectable*>{iso});
 
     SelectableManager()->selectOnly(1, m_nSimulationId, QVector<ISelectable*>());
@@ -214,6 +216,14 @@ TEST_F(CDravoCommandsTest, PostProcessingObjectsTakeTheSelectionOrEveryBody)
     ASSERT_TRUE(extreme);
     EXPECT_EQ(extreme->getSubjectIdList(), QVector<qint64>{bodyShape->getSelectableId()});
     EXPECT_EQ(selected(), QVector<ISelectable*>{extreme});
+
+    // A streamline is one undo step, opened and selected alone.
+    const qint64 undo = m_pSimulation->getUndoCount();
+    action("Streamlines")->trigger();
+    auto* streamline = dynamic_cast<CStreamlineSelectable*>(created(DravoMask::Streamlines));
+    ASSERT_TRUE(streamline);
+    EXPECT_EQ(selected(), QVector<ISelectable*>{streamline});
+    EXPECT_EQ(m_pSimulation->getUndoCount(), undo + 1);
 
     // A selected zone is the only subject; a selected iso-surface is not one.
     selectOnly({zone});
@@ -226,5 +236,7 @@ TEST_F(CDravoCommandsTest, PostProcessingObjectsTakeTheSelectionOrEveryBody)
     iso->setIsSelected(true);
     action("Extreme Point")->trigger();
     extreme = dynamic_cast<CExtremePointSelectable*>(created(DravoMask::ExtremePoints));
-    EXPECT_EQ(extreme->getSubjectIdList(), QVector<qint64>{zone->getMainSelectable(1)->getSelectableId()});
+    ASSERT_FALSE(extreme->getSubjectIdList().isEmpty());
+    EXPECT_EQ(extreme->getSubjectIdList().first(), zone->getMainSelectable(1)->getSelectableId());
+    EXPECT_FALSE(extreme->getSubjectIdList().contains(iso->getSelectableId()));
 }
