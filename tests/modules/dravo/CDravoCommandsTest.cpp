@@ -225,7 +225,7 @@ TEST_F(CDravoCommandsTest, PostProcessingObjectsTakeTheSelectionOrEveryBody)
     EXPECT_EQ(selected(), QVector<ISelectable*>{streamline});
     EXPECT_EQ(m_pSimulation->getUndoCount(), undo + 1);
 
-    // A selected zone leads the subjects; a selected iso-surface is not one.
+    // A selected zone leads the subjects; an iso-surface can be cut but is no extreme-point subject.
     selectOnly({zone});
     iso->setIsSelected(true);
     action("Coordinate Surface")->trigger();
@@ -233,7 +233,6 @@ TEST_F(CDravoCommandsTest, PostProcessingObjectsTakeTheSelectionOrEveryBody)
     const QVector<qint64> cutSubjects = cut->getPlaneIntersector()->getSubjectIdList();
     ASSERT_FALSE(cutSubjects.isEmpty());
     EXPECT_EQ(cutSubjects.first(), zone->getMainSelectable(1)->getSelectableId());
-    EXPECT_FALSE(cutSubjects.contains(iso->getSelectableId()));
     selectOnly({zone});
     iso->setIsSelected(true);
     action("Extreme Point")->trigger();
