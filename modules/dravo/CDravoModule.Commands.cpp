@@ -1,12 +1,6 @@
 // The Dravo module's editing and export commands: each finds the active
 // simulation, brackets a change as one undoable step and hands the work to the
 // simulation.
-//
-// The simulation does not yet offer the selection-editing operations (surfaces,
-// envelopes, force overlaps and boundary conditions from the selection, PLOT3D
-// import and export) nor the post-processing objects (coordinate surfaces,
-// iso-surfaces, streamlines, extreme points): their commands find nothing to
-// hand over and change nothing.
 
 #include "modules/dravo/CDravoModule.h"
 
@@ -40,47 +34,90 @@ void inStep(ISimulation* simulation, Work work)
 
 void CDravoModule::SlotCreateSurface()
 {
+    const qint64 viewId = getActiveViewId();
+    if (CDravoSimulation* simulation = activeSimulation())
+        inStep(simulation, [simulation, viewId] { simulation->createSurface(viewId); });
 }
 
 void CDravoModule::SlotCreateCoordinateSurface()
 {
+    const qint64 viewId = getActiveViewId();
+    if (CDravoSimulation* simulation = activeSimulation())
+        inStep(simulation, [simulation, viewId] { simulation->createCoordinateSurface(viewId, true); });
 }
 
 void CDravoModule::SlotCreateISOSurface()
 {
+    const qint64 viewId = getActiveViewId();
+    if (CDravoSimulation* simulation = activeSimulation())
+        inStep(simulation, [simulation, viewId] { simulation->createISOSurface(viewId, true); });
 }
 
 void CDravoModule::SlotCreateStreamline()
 {
+    const qint64 viewId = getActiveViewId();
+    if (CDravoSimulation* simulation = activeSimulation())
+        inStep(simulation, [simulation, viewId] { simulation->createStreamline(viewId, true); });
 }
 
 void CDravoModule::SlotCreateExtremePoint()
 {
+    const qint64 viewId = getActiveViewId();
+    if (CDravoSimulation* simulation = activeSimulation())
+        inStep(simulation, [simulation, viewId] { simulation->createExtremePoint(viewId, true); });
 }
 
 void CDravoModule::SlotCreateEnvelope()
 {
+    const qint64 viewId = getActiveViewId();
+    if (CDravoSimulation* simulation = activeSimulation())
+        inStep(simulation, [simulation, viewId] { simulation->createEnvelope(viewId); });
 }
 
 void CDravoModule::SlotCreateForceOverlap()
 {
+    const qint64 viewId = getActiveViewId();
+    if (CDravoSimulation* simulation = activeSimulation())
+        inStep(simulation, [simulation, viewId] { simulation->createForcing(viewId); });
 }
 
 void CDravoModule::SlotCreateBC()
 {
+    // A sender outside the ten actions, or the hidden action without a type, does nothing.
+    qint64 value = -1;
+    for (int i = 0; i < 10; ++i)
+        if (sender() == m_pBCA[i])
+            value = getBCActionValue(i);
+    CDravoSimulation* simulation = activeSimulation();
+    if (value < 0 || !simulation)
+        return;
+    const qint64 viewId = getActiveViewId();
+    inStep(simulation, [simulation, viewId, value] { simulation->createBC(viewId, DravoBCType_e(value)); });
 }
 
 void CDravoModule::SlotImportPlot3D()
 {
+    if (CDravoSimulation* simulation = activeSimulation())
+        inStep(simulation, [simulation] { simulation->importPlot3D(); });
 }
 
 void CDravoModule::SlotExportPlot3D()
 {
+    if (CDravoSimulation* simulation = activeSimulation())
+        simulation->exportPlot3D(getActiveViewId(), QString(), true);
 }
 
 void CDravoModule::SlotExportSimulation()
 {
+    const QString path = CFileBrowser::getSaveFileName(nullptr, tr("Export Dravo Simulation"), QString(),
+                                                       tr("All Files (*)"));
+    CDravoSimulation* simulation = activeSimulation();
+    if (path.isEmpty() || !simulation)
+        return;
     // The grid file of all zones comes first; without it nothing is exported.
+    if (!simulation->exportPlot3D(getActiveViewId(), path + ".x", false))
+        return;
+    saveExportedSimulation(simulation->getId(), path);
 }
 
 void CDravoModule::SlotCreateVertex()

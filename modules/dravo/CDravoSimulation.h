@@ -199,6 +199,16 @@ public:
     // An envelope over the whole of each selected zone.
     void createEnvelope(qint64 viewId);
 
+    // --- Post-processing objects of a view (interactive: set up from the selection, opened
+    // and selected alone); each gives the new selectable's id.
+    // A plane cut of the selected selectables that can be cut, else of each body's first shape.
+    qint64 createCoordinateSurface(qint64 viewId, bool interactive);
+    // An iso-surface; interactive, over all bodies.
+    qint64 createISOSurface(qint64 viewId, bool interactive);
+    // An extreme point over the selected formations, bodies, zones, boundary conditions,
+    // surfaces and coordinate surfaces; interactive with none of them, over every body shape.
+    qint64 createExtremePoint(qint64 viewId, bool interactive);
+
     // --- PLOT3D ------------------------------------------------------------------------------
     // Zones of blocks of grid files the user picks; true when zones were made.
     bool importPlot3D();
