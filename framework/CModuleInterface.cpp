@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QDockWidget>
 #include <QIcon>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
@@ -17,8 +18,15 @@ CModuleInterface::CModuleInterface(ModuleType_e type, const QString& name) : m_e
 
 CModuleInterface::~CModuleInterface()
 {
-    // Menus, tool bars and docks belong to the main window; only the actions are the module's.
+    // Tool bars, buttons and menus a window took are the window's; the rest and the actions are the module's.
+    // Widgets cannot outlive the application object; at exit the process takes them.
+    const QVector<QPointer<QWidget>> widgets = m_pCreatedWidgetList;
     m_pCreatedWidgetList.clear();
+    for (const QPointer<QWidget>& widget : widgets)
+    {
+        if (widget && !widget->parent() && QCoreApplication::instance())
+            delete widget.data();
+    }
     const QVector<QPointer<QAction>> actions = m_pCreatedActionList;
     for (const QPointer<QAction>& action : actions)
     {

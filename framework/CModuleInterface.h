@@ -159,7 +159,8 @@ private:
     QVector<QToolBar*> m_pToolBarList;
     QVector<Qt::ToolBarArea> m_eToolBarAreaList;
     QVector<QAction*> m_pToolBarActionList;
-    QVector<QWidget*> m_pCreatedWidgetList;
+    // The widgets made here; those no window took are deleted with the module.
+    QVector<QPointer<QWidget>> m_pCreatedWidgetList;
     // Guarded: an action parented to the main window may be gone before the module.
     QVector<QPointer<QAction>> m_pCreatedActionList;
 };

@@ -40,7 +40,12 @@ CStreamlineSelectable::CStreamlineSelectable(qint64 mask, qint64 simulationId, q
             &CStreamlineSelectable::SlotSimulationTimeChanged);
 }
 
-CStreamlineSelectable::~CStreamlineSelectable() = default;
+CStreamlineSelectable::~CStreamlineSelectable()
+{
+    // The base announces the deletion when this part is gone: the slots must not hear it.
+    disconnect(SelectableManager(), nullptr, this, nullptr);
+    disconnect(SimulationManager(), nullptr, this, nullptr);
+}
 
 void CStreamlineSelectable::announce()
 {

@@ -7,6 +7,9 @@
 #include "ui/UiServices.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QEventLoop>
 #include <QDir>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -48,6 +51,14 @@ int main(int argc, char** argv)
     ::testing::UnitTest::GetInstance()->listeners().Append(new CPromptListener);
     const int result = RUN_ALL_TESTS();
     shutdownServices();
+    // Qt's own short animations of widgets a test destroyed (a line edit's fade, for one)
+    // end and delete themselves in the event loop: give them the time the program would.
+    QElapsedTimer settling;
+    settling.start();
+    while (settling.elapsed() < 400) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     setPrompt(nullptr);
     setSecretStore(nullptr);
     return result;

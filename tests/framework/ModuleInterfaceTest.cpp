@@ -146,21 +146,25 @@ TEST(ModuleInterface, HideWidgetsHidesTheModulesShare)
     delete menu;
 }
 
-TEST(ModuleInterface, DestructorSchedulesOnlyItsActionsForDeletion)
+TEST(ModuleInterface, DestructorSchedulesItsActionsAndDeletesTheWidgetsNoWindowTook)
 {
     QPointer<QAction> action;
     QPointer<QAction> gone;
     QPointer<QToolButton> button;
+    QPointer<QToolBar> taken;
+    QWidget window;
     {
         CTestModule module(ModuleTypeDravo, "Dravo");
         action = module.addAction("Run");
         gone = module.addAction("Gone");
         button = module.addToolButton();
+        taken = module.addToolbar("Run", Qt::TopToolBarArea, "Run Toolbar");
+        taken->setParent(&window);
         delete gone.data();  // deleted elsewhere first: the module must not touch it
     }
     EXPECT_FALSE(action.isNull());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(action.isNull());
-    ASSERT_FALSE(button.isNull());
-    delete button.data();
+    EXPECT_TRUE(button.isNull());
+    EXPECT_FALSE(taken.isNull());
 }
