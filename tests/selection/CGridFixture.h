@@ -80,11 +80,7 @@ protected:
     // A variable of the simulation at the position (a hole variable when asked).
     qint64 addVariable(VariablePosition_e position = VariablePosition_Nodes, bool hole = false)
     {
-        auto* variable = new IVariable(simulation(), true);
-        variable->setIsFileVariable(true);
-        variable->setPosition(position);
-        variable->setIsHole(hole);
-        return variable->getVariableId();
+        return addFileVariable(simulation(), position, hole);
     }
     // Gives the item the values of the variable over an index box of that dimension.
     void setValues(CTestItem* item, qint64 variable, const IVector3D& dimension, const Values& value)

@@ -13,6 +13,7 @@
 #include "framework/CSelectableManager.h"
 #include "framework/CSimulationManager.h"
 #include "selection/CSelectable.h"
+#include "data/variable/IVariable.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -93,6 +94,15 @@ protected:
         DrawableManager()->reset();
         ModuleManager()->reset();
         CSelectable::resetSelectableIdCounter();
+    }
+    // A file variable of the simulation at the position (a hole variable when asked).
+    static qint64 addFileVariable(qint64 simulationId, VariablePosition_e position, bool hole)
+    {
+        auto* variable = new IVariable(simulationId, true);
+        variable->setIsFileVariable(true);
+        variable->setPosition(position);
+        variable->setIsHole(hole);
+        return variable->getVariableId();
     }
     // Runs the deletions scheduled with deleteLater.
     static void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }

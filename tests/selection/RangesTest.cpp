@@ -178,11 +178,7 @@ protected:
     // A variable of the simulation at the position.
     qint64 addVariable(VariablePosition_e position = VariablePosition_Nodes, bool hole = false)
     {
-        auto* variable = new IVariable(simulation(), true);
-        variable->setIsFileVariable(true);
-        variable->setPosition(position);
-        variable->setIsHole(hole);
-        return variable->getVariableId();
+        return addFileVariable(simulation(), position, hole);
     }
     // Gives the item the values of the variable, i fastest.
     void setValues(CTestItem* item, qint64 variable, const QVector<double>& values, const IVector3D& dimension)
