@@ -115,41 +115,56 @@ void CMainWindow::SlotRedo()
 
 // View.
 
-void CMainWindow::applyCameraOperation(CameraOperator_e operation, const SCameraOperator& cameraOperator)
+QList<COglViewer*> CMainWindow::getLinkedViewList(COglViewer* viewer) const
 {
-    if (COglViewer* viewer = getOglViewer(m_nActiveViewIndex))
-        viewer->getOpenGLDrawer()->SlotCameraChange(operation, cameraOperator);
+    if (!viewer)
+        return {};
+    if (!viewer->getLink())
+        return {viewer};
+    QList<COglViewer*> linked;
+    for (COglViewer* pane : m_pOglViewerList)
+    {
+        if (pane->getLink())
+            linked.append(pane);
+    }
+    return linked;
+}
+
+void CMainWindow::applyCameraOperator(CameraOperator_e operation, const SCameraOperator& cameraOperator)
+{
+    for (COglViewer* viewer : getLinkedViewList(getOglViewer(m_nActiveViewIndex)))
+        emit viewer->SignalCameraChangeIn(operation, cameraOperator);
 }
 
 void CMainWindow::SlotZoomIn()
 {
     SCameraOperator zoom;
     zoom.m_dZoom = 1.0;
-    applyCameraOperation(CameraZoom, zoom);
+    applyCameraOperator(CameraZoom, zoom);
 }
 
 void CMainWindow::SlotZoomOut()
 {
     SCameraOperator zoom;
     zoom.m_dZoom = -1.0;
-    applyCameraOperation(CameraZoom, zoom);
+    applyCameraOperator(CameraZoom, zoom);
 }
 
 void CMainWindow::SlotZoomToFit()
 {
-    applyCameraOperation(CameraZoomToFit, SCameraOperator());
+    applyCameraOperator(CameraZoomToFit, SCameraOperator());
 }
 
 void CMainWindow::SlotZoomToSelection()
 {
-    applyCameraOperation(CameraZoomToSelection, SCameraOperator());
+    applyCameraOperator(CameraZoomToSelection, SCameraOperator());
 }
 
 void CMainWindow::alignActiveView(Axis_e axis, qint64 sign)
 {
     SCameraOperator align;
     align.AlignAxis(axis, sign);
-    applyCameraOperation(CameraMatrix, align);
+    applyCameraOperator(CameraMatrix, align);
 }
 
 void CMainWindow::SlotResetView()
@@ -193,7 +208,7 @@ void CMainWindow::SlotRotatePlus90Deg()
     SCameraOperator rotate;
     rotate.m_dScreenAngle = 90.0;
     rotate.m_nScreenAxis = 2;
-    applyCameraOperation(CameraRotateScreen, rotate);
+    applyCameraOperator(CameraRotateScreen, rotate);
 }
 
 void CMainWindow::SlotRotateMinus90Deg()
@@ -201,7 +216,7 @@ void CMainWindow::SlotRotateMinus90Deg()
     SCameraOperator rotate;
     rotate.m_dScreenAngle = -90.0;
     rotate.m_nScreenAxis = 2;
-    applyCameraOperation(CameraRotateScreen, rotate);
+    applyCameraOperator(CameraRotateScreen, rotate);
 }
 
 void CMainWindow::SlotSaveCamera()

@@ -69,6 +69,10 @@ public:
     // The first pane showing the view id, or null.
     COglViewer* getViewId(qint64 viewId) const;
     QWidget* getViewPane(qint64 viewId) const override { return getViewId(viewId); }
+    // Applies a camera operation to the active pane and every pane linked with it.
+    void applyCameraOperator(CameraOperator_e operation, const SCameraOperator& cameraOperator);
+    // The panes that follow a pane: all linked panes when it is linked, else the pane alone.
+    QList<COglViewer*> getLinkedViewList(COglViewer* viewer) const;
     qint64 getActiveViewId() const override;
     // The active simulation of a view (-1: the active view), or null.
     ISimulation* getActiveSimulation(qint64 viewId) const;
@@ -322,7 +326,6 @@ private:
     // A threshold field's edit (0 minimum, 1 maximum) and a threshold handle's move, applied to the selection.
     void thresholdFieldEdited(int handle);
     void thresholdHandleMoved(int handle, double value);
-    void applyCameraOperation(CameraOperator_e operation, const SCameraOperator& cameraOperator);
     void alignActiveView(Axis_e axis, qint64 sign);
 
     Ui::CMainWindow* ui = nullptr;
