@@ -45,6 +45,8 @@ void CDockWidget::setIsAvailable(bool available)
     m_bAvailable = available;
 }
 
+void CDockWidget::setSelectableList(const QVector<ISelectable*>&) {}
+
 bool CDockWidget::getIsAvailable() const
 {
     return m_bAvailable;

@@ -3,6 +3,7 @@
 #include "ui/IMouseClickReceiver.h"
 
 #include <QDockWidget>
+#include <QVector>
 
 class ISelectable;
 
@@ -31,6 +32,8 @@ public:
     // Tells the dock the active view and simulation; hides it when either is -1.
     virtual void setViewSimulationId(qint64 viewId, qint64 simulationId);
     virtual void setIsAvailable(bool available);
+    // The selectables a transform dock works on; the base keeps none.
+    virtual void setSelectableList(const QVector<ISelectable*>& selectables);
     virtual bool getIsAvailable() const;
     // A point picked in the view while the dock is the receiver; the base ignores it.
     void handleMouseClick(DVector3D point, IVector3D ijk) override;

@@ -1,24 +1,106 @@
 // The edit commands, the dialogs of the display commands and the screenshot.
-// The commands that need the transform docks and the display dialogs are not
-// built yet; their handlers leave everything as it is.
+// The colour, variable and colormap handlers that need dialogs not built yet
+// leave everything as it is.
 
 #include "ui/CMainWindow.h"
 
-void CMainWindow::SlotDuplicate() {}
+#include "core/CTransform.h"
+#include "framework/IPrompt.h"
+#include "framework/ISimulation.h"
+#include "ui/CAboutDialog.h"
+#include "ui/CAngleLimitDialog.h"
+#include "ui/CDisplayExtensionDialog.h"
+#include "ui/CDockWidget.h"
+#include "ui/CScreenshotDialog.h"
+#include "ui/MainWindowFactories.h"
 
-void CMainWindow::SlotDelete() {}
+#include <QApplication>
+#include <QSplitter>
 
-void CMainWindow::SlotTranslate() {}
+namespace
+{
+// Runs a long edit of the active simulation as one undoable step under the wait cursor.
+void runStep(ISimulation* simulation, const std::function<void()>& edit)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QCoreApplication::processEvents();
+    simulation->startAction();
+    edit();
+    simulation->endAction(false);
+    QApplication::restoreOverrideCursor();
+}
+} // namespace
 
-void CMainWindow::SlotRotate() {}
+void CMainWindow::SlotDuplicate()
+{
+    ISimulation* simulation = getActiveSimulation(-1);
+    if (!simulation)
+        return;
+    const qint64 viewId = getActiveViewId();
+    simulation->startAction();
+    simulation->duplicateSelected(viewId);
+    simulation->endAction(false);
+}
 
-void CMainWindow::SlotScale() {}
+void CMainWindow::SlotDelete()
+{
+    ISimulation* simulation = getActiveSimulation(-1);
+    if (!simulation)
+        return;
+    const qint64 viewId = getActiveViewId();
+    simulation->startAction();
+    simulation->deleteSelected(viewId);
+    simulation->endAction(false);
+}
 
-void CMainWindow::SlotMirror() {}
+void CMainWindow::showTransformDock(int dock)
+{
+    CDockWidget* transform = m_pOwnDockList.value(dock);
+    if (!transform)
+        return;
+    transform->setSelectableList(getSelectedSelectable(-1, -1));
+    transform->show();
+    transform->raise();
+}
 
-void CMainWindow::SlotResetTransform() {}
+void CMainWindow::SlotTranslate()
+{
+    showTransformDock(DockTranslate);
+}
 
-void CMainWindow::SlotAngleLimit() {}
+void CMainWindow::SlotRotate()
+{
+    showTransformDock(DockRotate);
+}
+
+void CMainWindow::SlotScale()
+{
+    showTransformDock(DockScale);
+}
+
+void CMainWindow::SlotMirror()
+{
+    showTransformDock(DockMirror);
+}
+
+void CMainWindow::SlotResetTransform()
+{
+    ISimulation* simulation = getActiveSimulation(-1);
+    if (!simulation)
+        return;
+    // The identity replaces each selected item's placement (append false); the
+    // simulation treats every item once however many of its selectables are selected.
+    runStep(simulation, [this, simulation] {
+        simulation->transformSelected(getSelectedSelectable(-1, -1), CTransform(), false);
+    });
+    simulation->refreshViews();
+}
+
+void CMainWindow::SlotAngleLimit()
+{
+    CAngleLimitDialog dialog(nullptr);
+    Prompt().dialog(&dialog);
+}
 
 void CMainWindow::SlotWireframeColor() {}
 
@@ -28,7 +110,16 @@ void CMainWindow::SlotLineThickness() {}
 
 void CMainWindow::SlotRainbowColor() {}
 
-void CMainWindow::SlotDisplayExtension() {}
+void CMainWindow::SlotDisplayExtension()
+{
+    const qint64 viewId = getActiveViewId();
+    const qint64 simulationId = getActiveSimulationId(-1);
+    if (viewId == -1 || simulationId == -1)
+        return;
+    CDisplayExtensionDialog dialog(nullptr);
+    dialog.setViewSimulationId(viewId, simulationId);
+    Prompt().dialog(&dialog);
+}
 
 void CMainWindow::SlotOnScalarFunctionEntered() {}
 
@@ -52,6 +143,18 @@ void CMainWindow::SlotVectorDialog() {}
 
 void CMainWindow::SlotUnify() {}
 
-void CMainWindow::SlotExportScreenshot() {}
+void CMainWindow::SlotExportScreenshot()
+{
+    const COglViewer* active = getOglViewer(m_nActiveViewIndex);
+    if (!active)
+        return;
+    CScreenshotDialog dialog(nullptr);
+    dialog.SetSizes(m_pRootSplitter->size(), active->size());
+    Prompt().dialog(&dialog);
+}
 
-void CMainWindow::SlotAbout() {}
+void CMainWindow::SlotAbout()
+{
+    CAboutDialog dialog(this);
+    Prompt().dialog(&dialog);
+}

@@ -90,27 +90,23 @@ void CMainWindow::SlotExport()
 void CMainWindow::SlotUndo()
 {
     ISimulation* simulation = getActiveSimulation(-1);
-    if (simulation && simulation->getUndoCount() > 0)
-    {
-        simulation->undoAction();
-        for (qint64 viewId : SimulationManager()->getSimulationViewIdList(simulation->getId()))
-            refreshView(viewId, true, true);
-        emit SignalRefreshDockWidgets();
-    }
+    if (!simulation || simulation->getUndoCount() == 0)
+        return;
+    simulation->undoAction();
+    simulation->refreshViews();
     refreshUndoRedoActions();
+    emit SignalRefreshDockWidgets();
 }
 
 void CMainWindow::SlotRedo()
 {
     ISimulation* simulation = getActiveSimulation(-1);
-    if (simulation && simulation->getRedoCount() > 0)
-    {
-        simulation->redoAction();
-        for (qint64 viewId : SimulationManager()->getSimulationViewIdList(simulation->getId()))
-            refreshView(viewId, true, true);
-        emit SignalRefreshDockWidgets();
-    }
+    if (!simulation || simulation->getRedoCount() == 0)
+        return;
+    simulation->redoAction();
+    simulation->refreshViews();
     refreshUndoRedoActions();
+    emit SignalRefreshDockWidgets();
 }
 
 // View.
@@ -203,20 +199,25 @@ void CMainWindow::SlotAlignZNegative()
     alignActiveView(Z, -1);
 }
 
+void CMainWindow::turnActiveView(int direction)
+{
+    const COglViewer* viewer = getOglViewer(m_nActiveViewIndex);
+    if (!viewer)
+        return;
+    // The turned view matrix is sent whole, so linked panes take the active pane's orientation.
+    QMatrix4x4 view = viewer->getCamera().m_viewMatrix;
+    m_QuarterTurnOperator.RotateView(view, direction);
+    applyCameraOperator(CameraMatrix, m_QuarterTurnOperator);
+}
+
 void CMainWindow::SlotRotatePlus90Deg()
 {
-    SCameraOperator rotate;
-    rotate.m_dScreenAngle = 90.0;
-    rotate.m_nScreenAxis = 2;
-    applyCameraOperator(CameraRotateScreen, rotate);
+    turnActiveView(1);
 }
 
 void CMainWindow::SlotRotateMinus90Deg()
 {
-    SCameraOperator rotate;
-    rotate.m_dScreenAngle = -90.0;
-    rotate.m_nScreenAxis = 2;
-    applyCameraOperator(CameraRotateScreen, rotate);
+    turnActiveView(-1);
 }
 
 void CMainWindow::SlotSaveCamera()
@@ -235,11 +236,8 @@ void CMainWindow::SlotLoadCamera()
     COglViewer* active = getOglViewer(m_nActiveViewIndex);
     if (slot < 0 || !active)
         return;
-    for (COglViewer* viewer : qAsConst(m_pOglViewerList))
-    {
-        if (viewer == active || (active->getLink() && viewer->getLink()))
-            viewer->setCamera(m_CameraList.at(slot), 0);
-    }
+    for (COglViewer* viewer : getLinkedViewList(active))
+        viewer->setCamera(m_CameraList.at(slot), -1);
 }
 
 void CMainWindow::SlotDefaultView()

@@ -4,7 +4,7 @@
 
 #include "data/io/CFileTest.h"
 #include "common/CGNSFixtures.h"
-#include "data/io/CLogCapture.h"
+#include "common/CLogCapture.h"
 
 #include "data/grid/CGridCGNS.h"
 #include "data/grid/CGridDoublePrecision.h"

@@ -1,7 +1,7 @@
 // Reading structured blocks into storage grids.
 
 #include "common/QtPrinters.h"
-#include "data/io/CLogCapture.h"
+#include "common/CLogCapture.h"
 #include "data/io/CFileTest.h"
 
 #include "data/grid/CGridDoublePrecision.h"

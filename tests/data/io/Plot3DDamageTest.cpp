@@ -2,7 +2,7 @@
 
 #include "common/QtPrinters.h"
 #include "data/io/CFileTest.h"
-#include "data/io/CLogCapture.h"
+#include "common/CLogCapture.h"
 
 #include "data/grid/CGridDoublePrecision.h"
 #include "data/io/CGridIO.h"

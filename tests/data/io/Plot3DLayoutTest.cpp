@@ -1,7 +1,7 @@
 // Where blocks and variables lie in PLOT3D files.
 
 #include "common/QtPrinters.h"
-#include "data/io/CLogCapture.h"
+#include "common/CLogCapture.h"
 #include "data/io/CFileTest.h"
 
 #include "data/io/CGridIO.h"

@@ -3,7 +3,7 @@
 #include "common/QtPrinters.h"
 
 #include "common/CGNSFixtures.h"
-#include "data/io/CLogCapture.h"
+#include "common/CLogCapture.h"
 #include "data/io/CFileTest.h"
 
 #include "data/solution/CSolutionCGNS.h"

@@ -1,4 +1,4 @@
-#include "data/io/CLogCapture.h"
+#include "common/CLogCapture.h"
 
 #include <QMutex>
 #include <QMutexLocker>

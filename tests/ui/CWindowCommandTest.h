@@ -1,0 +1,159 @@
+#pragma once
+
+// Shared fixture of the tests of the window's edit, camera and picture
+// commands: a window with fresh registries, panes added beside the first one,
+// and a simulation whose edits are model changes the undo stack sees.
+
+#include "common/CScriptedPrompt.h"
+#include "common/CTestSimulation.h"
+#include "selection/CSelectionTest.h"
+#include "ui/CUiSelectionTest.h"
+
+#include "framework/CPreferences.h"
+#include "framework/CWidgetManager.h"
+#include "selection/SelectionServices.h"
+#include "ui/CMainWindow.h"
+#include "ui/MainWindowFactories.h"
+#include "ui/UiServices.h"
+#include "view/COglViewer.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QSettings>
+#include <QSplitter>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+// A simulation that records the edit calls it gets; transforms set each item's
+// "Placement" to the transform's identification, once per item.
+class CEditSimulation : public CTestSimulation
+{
+public:
+    struct STransformCall
+    {
+        int selectables;
+        bool identity;
+        bool append;
+    };
+    void transformSelected(const QVector<ISelectable*>& selectables, const CTransform& transform,
+                           bool append) override
+    {
+        m_Transforms.append({int(selectables.size()), transform.m_bIsIdentity, append});
+        QVector<qint64> done;
+        for (const ISelectable* selectable : selectables)
+        {
+            CItem* item = getItem(selectable->getItemId(), 0);
+            if (!item || done.contains(item->getId()))
+                continue;
+            done.append(item->getId());
+            item->setParameter("Placement", transform.getIdentification(), QString());
+        }
+    }
+    void duplicateSelected(qint64 viewId) override
+    {
+        m_Calls.append(QString("duplicate %1").arg(viewId));
+        add();
+    }
+    void deleteSelected(qint64 viewId) override { m_Calls.append(QString("delete %1").arg(viewId)); }
+
+    QVector<STransformCall> m_Transforms;
+    QStringList m_Calls;
+};
+
+class CWindowCommandTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        qRegisterMetaType<ISelectable*>();
+        resetSelectionRegistries();
+        WidgetManager()->reset();
+        MainWindowFactories()->reset();
+        installSelectionServices();
+        installUiServices();
+        Preferences()->reset();
+        QSettings(QSettings::UserScope, "MORVEK", "TAVLO").clear();
+    }
+    void TearDown() override
+    {
+        m_Selectables.clear();
+        destroyWindow();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        WidgetManager()->reset();
+        MainWindowFactories()->reset();
+        resetSelectionRegistries();
+        Preferences()->reset();
+        QSettings(QSettings::UserScope, "MORVEK", "TAVLO").clear();
+    }
+    CMainWindow* build()
+    {
+        m_pWindow = std::make_unique<CMainWindow>();
+        return m_pWindow.get();
+    }
+    // The window's destruction ends the application's loop, so it runs inside one.
+    void destroyWindow()
+    {
+        if (!m_pWindow)
+            return;
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        guard.start(5000);
+        QTimer::singleShot(0, [this] { m_pWindow.reset(); });
+        QCoreApplication::exec();
+    }
+    QAction* action(const QString& text, int occurrence = 0) const
+    {
+        int seen = 0;
+        for (QAction* a : m_pWindow->getActionList())
+        {
+            if (a->text() == text && seen++ == occurrence)
+                return a;
+        }
+        return nullptr;
+    }
+    // A further 3-D pane on a view, at the end of the root splitter and of the pane
+    // list, wired like the window's own (the next view index, name id = view id).
+    COglViewer* addPane(qint64 viewId)
+    {
+        auto& panes = const_cast<QList<COglViewer*>&>(m_pWindow->getOglViewerList());
+        auto* root = qobject_cast<QSplitter*>(m_pWindow->getOglViewer(1)->parentWidget());
+        auto* pane = new COglViewer(viewId, panes.size() + 1, viewId, false, nullptr, nullptr);
+        root->addWidget(pane);
+        panes.append(pane);
+        m_pWindow->connectOglViewer(pane, true);
+        return pane;
+    }
+    // Shows the window at a size; false (the test skips) without a display.
+    bool showWindow(int width, int height)
+    {
+        if (QGuiApplication::platformName() == "offscreen")
+            return false;
+        m_pWindow->resize(width, height);
+        m_pWindow->show();
+        return QTest::qWaitForWindowExposed(m_pWindow.get());
+    }
+    // A simulation in view 1, active there, with one item and n selected selectables of it.
+    CEditSimulation* simulationWithItem(int n)
+    {
+        auto* simulation = new CEditSimulation;
+        const qint64 id = SimulationManager()->addSimulation(simulation, 1);
+        SimulationManager()->setActiveSimulationId(1, id);
+        CTestItem* item = simulation->add();
+        for (int i = 0; i < n; ++i)
+        {
+            auto selectable = std::make_unique<CPlainSelectable>(1, id, 1, item->getId(), true);
+            selectable->setIsSelected(true);
+            m_Selectables.push_back(std::move(selectable));
+        }
+        return simulation;
+    }
+
+    std::unique_ptr<CMainWindow> m_pWindow;
+    std::vector<std::unique_ptr<CPlainSelectable>> m_Selectables;
+};
