@@ -83,11 +83,15 @@ QImage CMainWindow::saveScreenshotToImage(qint64 width, qint64 height, qint64 ba
     image.fill(Qt::transparent);
     if (!m_pRootSplitter || m_pRootSplitter->width() <= 0)
         return image;
+    const double scale = double(width) / m_pRootSplitter->width();
+    // The layout is drawn at the picture's scale, so that its handles and headlines
+    // lie where the scaled views leave room for them.
+    image.setDevicePixelRatio(scale);
     m_pRootSplitter->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    image.setDevicePixelRatio(1.0);
     QPainter painter(&image);
     // Drawn pixels replace the layout's, transparency included.
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    const double scale = double(width) / m_pRootSplitter->width();
     for (COglViewer* viewer : qAsConst(m_pOglViewerList))
     {
         // The view is placed where its widget lies, below the pane's headline.

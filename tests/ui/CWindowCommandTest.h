@@ -19,6 +19,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
 #include <QSettings>
 #include <QSplitter>
 #include <QTest>
@@ -148,6 +150,7 @@ protected:
         for (int i = 0; i < n; ++i)
         {
             auto selectable = std::make_unique<CPlainSelectable>(1, id, 1, item->getId(), true);
+            selectable->addDrawable();
             selectable->setIsSelected(true);
             m_Selectables.push_back(std::move(selectable));
         }
