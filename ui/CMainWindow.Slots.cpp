@@ -498,7 +498,7 @@ void CMainWindow::SlotShowAnalyzeWindow(bool show)
 {
     if (m_pAnalyzeWindowAction->isChecked() != show)
         m_pAnalyzeWindowAction->setChecked(show);
-    if (m_pAnalysisWindow)
+    if (m_pAnalysisWindow && m_pAnalysisWindow->isVisible() != show)
         m_pAnalysisWindow->setVisible(show);
 }
 

@@ -4,11 +4,13 @@
 #include "ui/CWindowCommandTest.h"
 
 #include "common/CLogCapture.h"
+#include "common/CTestModule.h"
 #include "common/QtPrinters.h"
 #include "ui/CDockWidget.h"
 #include "view/COpenGLDrawer.h"
 
 #include <QLabel>
+#include <QMenu>
 #include <QToolBar>
 
 namespace
@@ -246,4 +248,55 @@ TEST_F(MainWindowCameraTest, TheAboutBoxNamesTheVersionAndTheView)
     EXPECT_EQ(TestPrompt().lastCall().title, QString("About"));
     EXPECT_TRUE(text.startsWith("TAVLO version 2.3.4 (IO 1.7)\n")) << text.toStdString();
     EXPECT_EQ(parent, window);
+}
+
+TEST_F(MainWindowCameraTest, TheContextMenuPutsTheModulesEntriesFirst)
+{
+    class CMenuModule : public CTestModule
+    {
+    public:
+        CMenuModule() : CTestModule(ModuleTypeDravo, "Dravo") {}
+        void getPopupMenu(QMenu& menu, qint64 simulationId) override
+        {
+            menu.addAction(QString("Edit %1").arg(simulationId));
+        }
+    };
+    ModuleManager()->setModuleFactory(ModuleTypeDravo, [] { return new CMenuModule; });
+    CMainWindow* window = build();
+    CEditSimulation* simulation = simulationWithItem(0);
+    simulation->setModuleType(ModuleTypeDravo);
+    window->SlotActiveSimulationChanged();
+    emit window->getOglViewer(1)->SignalPopupMenu();
+    ASSERT_EQ(TestPrompt().lastCall().kind, QString("menu"));
+    EXPECT_EQ(TestPrompt().lastCall().options,
+              QStringList({QString("Edit %1").arg(simulation->getId()), "", "Display", "", "Align", "", "Transform", "",
+                           "Show / Hide Legend"}));
+}
+
+TEST_F(MainWindowCameraTest, TheAnalysisWindowFollowsItsActionAndIsShownOrHiddenOnlyOnAChange)
+{
+    struct SWindow : QWidget
+    {
+        void setVisible(bool visible) override
+        {
+            ++calls;
+            QWidget::setVisible(visible);
+        }
+        int calls = 0;
+    };
+    SWindow* analysis = nullptr;
+    MainWindowFactories()->setAnalysisWindowFactory([&analysis] { return analysis = new SWindow; });
+    CMainWindow* window = build();
+    ASSERT_NE(analysis, nullptr);
+    const int before = analysis->calls;
+    window->SlotShowAnalyzeWindow(false);
+    EXPECT_EQ(analysis->calls, before);
+    EXPECT_FALSE(action("Analyze Window")->isChecked());
+    window->SlotShowAnalyzeWindow(true);
+    EXPECT_TRUE(action("Analyze Window")->isChecked());
+    EXPECT_TRUE(analysis->isVisible());
+    window->SlotShowAnalyzeWindow(false);
+    EXPECT_FALSE(action("Analyze Window")->isChecked());
+    EXPECT_TRUE(analysis->isHidden());
+    EXPECT_EQ(analysis->calls, before + 2);
 }
