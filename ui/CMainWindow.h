@@ -13,10 +13,10 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QImage>
 #include <QKeySequence>
 #include <QList>
 #include <QMainWindow>
-#include <QImage>
 #include <QPointF>
 #include <QSize>
 #include <QVector>
@@ -163,19 +163,6 @@ public:
     const QStringList& getStyleSheetList() const { return m_sStyleSheetList; }
     void setShadeColor(const QColor& color) { m_ShadeColor = color; }
     void setWireframeColor(const QColor& color) { m_WireframeColor = color; }
-
-    // The view index of the active 3-D pane.
-    qint64 getActiveViewIndex() const { return m_nActiveViewIndex; }
-    // Pictures of the panes (CMainWindow.Screenshot.cpp). Background 0 as
-    // displayed, 1 the custom colour, 2 transparent; the flags choose the
-    // overlays and whether only the active pane is taken.
-    // The expanded pane, the active pane or the whole pane layout as one picture.
-    QImage saveScreenshotToImage(qint64 width, qint64 height, qint64 background, bool axes, bool annotations,
-                                 bool scaling, bool activeViewOnly);
-    // The same picture as RGB bytes, rows from the top; copied only when the buffer
-    // is not null and its length holds the whole picture. Gives the picture's size.
-    QSize saveScreenshotToBuffer(unsigned char* buffer, unsigned long length, qint64 width, qint64 height,
-                                 qint64 background, bool axes, bool annotations, bool scaling, bool activeViewOnly);
 
 signals:
     // Asks every connected dock but the given widget to close.
@@ -343,15 +330,6 @@ private:
     void thresholdHandleMoved(int handle, double value);
     void alignActiveView(Axis_e axis, qint64 sign);
 
-    // Edit, camera and picture commands (CMainWindow.Edit.cpp, CMainWindow.Slots.cpp,
-    // CMainWindow.Screenshot.cpp).
-    // Gives the selection to one of the window's transform docks and shows it.
-    void showTransformDock(int dock);
-    // Turns the active pane and its linked panes by a quarter turn (+1 or -1) in the screen plane.
-    void turnActiveView(int direction);
-    // The operator whose matrix the quarter turns overwrite and send.
-    SCameraOperator m_QuarterTurnOperator;
-
     Ui::CMainWindow* ui = nullptr;
     bool m_bExiting = false;
     bool m_bThresholdEdit = false;
@@ -471,4 +449,27 @@ private:
     QList<QAction*> m_pMaskActionList;
     QStringList m_sStyleSheetList;
     CPreferences m_Preferences;
+
+    // Edit, camera and picture commands (CMainWindow.Edit.cpp, CMainWindow.Slots.cpp,
+    // CMainWindow.Screenshot.cpp).
+public:
+    // The view index of the active 3-D pane.
+    qint64 getActiveViewIndex() const { return m_nActiveViewIndex; }
+    // The expanded pane, the active pane or the whole pane layout as one picture.
+    // Background 0 as displayed, 1 the custom colour, 2 transparent; the flags
+    // choose the overlays and whether only the active pane is taken.
+    QImage saveScreenshotToImage(qint64 width, qint64 height, qint64 background, bool axes, bool annotations,
+                                 bool scaling, bool activeViewOnly);
+    // The same picture as RGB bytes, rows from the top; copied only when the buffer
+    // is not null and its length holds the whole picture. Gives the picture's size.
+    QSize saveScreenshotToBuffer(unsigned char* buffer, unsigned long length, qint64 width, qint64 height,
+                                 qint64 background, bool axes, bool annotations, bool scaling, bool activeViewOnly);
+
+private:
+    // Gives the selection to one of the window's transform docks and shows it.
+    void showTransformDock(int dock);
+    // Turns the active pane and its linked panes by a quarter turn (+1 or -1) in the screen plane.
+    void turnActiveView(int direction);
+    // The operator whose matrix the quarter turns overwrite and send.
+    SCameraOperator m_QuarterTurnOperator;
 };

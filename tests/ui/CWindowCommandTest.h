@@ -67,47 +67,59 @@ public:
     QStringList m_Calls;
 };
 
+// Fresh registries, factories, services and settings before a window test.
+inline void startWindowTest()
+{
+    qRegisterMetaType<ISelectable*>();
+    resetSelectionRegistries();
+    WidgetManager()->reset();
+    MainWindowFactories()->reset();
+    installSelectionServices();
+    installUiServices();
+    Preferences()->reset();
+    QSettings(QSettings::UserScope, "MORVEK", "TAVLO").clear();
+}
+
+// The same clean state after a window test, once its window is gone.
+inline void endWindowTest()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    WidgetManager()->reset();
+    MainWindowFactories()->reset();
+    resetSelectionRegistries();
+    Preferences()->reset();
+    QSettings(QSettings::UserScope, "MORVEK", "TAVLO").clear();
+}
+
+// Destroys a window inside an event loop and gives the loop's code: the window's
+// destruction ends the application's loop with 0, which must not leave a quit
+// pending for later tests.
+template <class Window> int destroyInEventLoop(std::unique_ptr<Window>& window)
+{
+    if (!window)
+        return 0;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    guard.start(5000);
+    QTimer::singleShot(0, [&window] { window.reset(); });
+    return QCoreApplication::exec();
+}
+
 class CWindowCommandTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        qRegisterMetaType<ISelectable*>();
-        resetSelectionRegistries();
-        WidgetManager()->reset();
-        MainWindowFactories()->reset();
-        installSelectionServices();
-        installUiServices();
-        Preferences()->reset();
-        QSettings(QSettings::UserScope, "MORVEK", "TAVLO").clear();
-    }
+    void SetUp() override { startWindowTest(); }
     void TearDown() override
     {
         m_Selectables.clear();
-        destroyWindow();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        WidgetManager()->reset();
-        MainWindowFactories()->reset();
-        resetSelectionRegistries();
-        Preferences()->reset();
-        QSettings(QSettings::UserScope, "MORVEK", "TAVLO").clear();
+        destroyInEventLoop(m_pWindow);
+        endWindowTest();
     }
     CMainWindow* build()
     {
         m_pWindow = std::make_unique<CMainWindow>();
         return m_pWindow.get();
-    }
-    // The window's destruction ends the application's loop, so it runs inside one.
-    void destroyWindow()
-    {
-        if (!m_pWindow)
-            return;
-        QTimer guard;
-        guard.setSingleShot(true);
-        QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
-        guard.start(5000);
-        QTimer::singleShot(0, [this] { m_pWindow.reset(); });
-        QCoreApplication::exec();
     }
     QAction* action(const QString& text, int occurrence = 0) const
     {

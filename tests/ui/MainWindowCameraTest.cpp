@@ -6,6 +6,7 @@
 #include "common/CLogCapture.h"
 #include "common/CTestModule.h"
 #include "common/QtPrinters.h"
+#include "ui/CAboutDialog.h"
 #include "ui/CDockWidget.h"
 #include "view/COpenGLDrawer.h"
 
@@ -232,9 +233,12 @@ TEST_F(MainWindowCameraTest, DrawingCanBeSuspendedPerViewOrForAll)
 
 TEST_F(MainWindowCameraTest, TheAboutBoxNamesTheVersionAndTheView)
 {
+    {
+        // Without a main window there is no view to describe.
+        CAboutDialog alone(nullptr);
+        EXPECT_EQ(alone.findChild<QLabel*>("m_pTAVLOVersionT")->text(), QString());
+    }
     CMainWindow* window = build();
-    if (!showWindow(640, 480))
-        GTEST_SKIP() << "the system description needs a GL context";
     QCoreApplication::setApplicationVersion("2.3.4");
     QString text;
     QWidget* parent = nullptr;

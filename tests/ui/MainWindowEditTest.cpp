@@ -187,13 +187,17 @@ TEST_F(MainWindowEditTest, TheAngleLimitDialogShowsDegreesAndStoresRadians)
 {
     CMainWindow* window = build();
     double shown = 0.0;
-    TestPrompt().answerDialog([&shown](QDialog* dialog) {
-        auto* angle = dialog->findChild<QDoubleSpinBox*>("m_pAngleE");
-        shown = angle->value();
-        angle->setValue(90.0);
-        dialog->findChild<QPushButton*>("m_pApplyB")->click();
-        return dialog->result();
-    });
+    // The next angle dialog: note the angle shown, type one and press a button.
+    auto answer = [&shown](double typed, const char* button) {
+        TestPrompt().answerDialog([&shown, typed, button](QDialog* dialog) {
+            auto* angle = dialog->findChild<QDoubleSpinBox*>("m_pAngleE");
+            shown = angle->value();
+            angle->setValue(typed);
+            dialog->findChild<QPushButton*>(button)->click();
+            return dialog->result();
+        });
+    };
+    answer(90.0, "m_pApplyB");
     action("Angle Limit...")->trigger();
     ASSERT_EQ(TestPrompt().lastCall().title, QString("Angle Limit"));
     EXPECT_DOUBLE_EQ(shown, 30.0);
@@ -201,13 +205,7 @@ TEST_F(MainWindowEditTest, TheAngleLimitDialogShowsDegreesAndStoresRadians)
 
     // A stored quarter turn opens at 45; Cancel keeps the preference.
     Preferences()->setParameter("Data.AngleLimit", M_PI / 4.0, M_PI / 6.0);
-    TestPrompt().answerDialog([&shown](QDialog* dialog) {
-        auto* angle = dialog->findChild<QDoubleSpinBox*>("m_pAngleE");
-        shown = angle->value();
-        angle->setValue(10.0);
-        dialog->findChild<QPushButton*>("m_pCancelB")->click();
-        return dialog->result();
-    });
+    answer(10.0, "m_pCancelB");
     window->SlotAngleLimit();
     EXPECT_DOUBLE_EQ(shown, 45.0);
     EXPECT_DOUBLE_EQ(Preferences()->getAngleLimit(), M_PI / 4.0);

@@ -7,6 +7,7 @@
 #include "common/CTestSimulation.h"
 #include "selection/CSelectionTest.h"
 #include "ui/CUiSelectionTest.h"
+#include "ui/CWindowCommandTest.h"
 
 #include "common/QtPrinters.h"
 #include "core/CByteReader.h"
@@ -159,27 +160,12 @@ public:
 class MainWindowTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        qRegisterMetaType<ISelectable*>();
-        resetSelectionRegistries();
-        WidgetManager()->reset();
-        MainWindowFactories()->reset();
-        installSelectionServices();
-        installUiServices();
-        Preferences()->reset();
-        QSettings(QSettings::UserScope, "MORVEK", "TAVLO").clear();
-    }
+    void SetUp() override { startWindowTest(); }
     void TearDown() override
     {
         m_Selectables.clear();
         destroyWindow();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        WidgetManager()->reset();
-        MainWindowFactories()->reset();
-        resetSelectionRegistries();
-        Preferences()->reset();
-        QSettings(QSettings::UserScope, "MORVEK", "TAVLO").clear();
+        endWindowTest();
         setItemPanelFactory({});
     }
     // Registers the two test modules: Dravo starts simulations, Pelmo analyses them.
@@ -195,19 +181,7 @@ protected:
         m_pWindow = std::make_unique<CCountingWindow>(&m_nExits);
         return m_pWindow.get();
     }
-    // Destroys the window inside an event loop: its destruction ends the application's loop
-    // with code 0, which must not leave a quit pending for later tests.
-    int destroyWindow()
-    {
-        if (!m_pWindow)
-            return 0;
-        QTimer guard;
-        guard.setSingleShot(true);
-        QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
-        guard.start(5000);
-        QTimer::singleShot(0, [this] { m_pWindow.reset(); });
-        return QCoreApplication::exec();
-    }
+    int destroyWindow() { return destroyInEventLoop(m_pWindow); }
     QAction* action(const QString& text, int occurrence = 0) const
     {
         int seen = 0;
