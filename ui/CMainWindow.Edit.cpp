@@ -29,28 +29,26 @@ void runStep(ISimulation* simulation, const std::function<void()>& edit)
     simulation->endAction(false);
     QApplication::restoreOverrideCursor();
 }
+
+// One undoable step of a simulation's edit of its selection in a view; nothing without a simulation.
+void editOnView(ISimulation* simulation, qint64 viewId, void (ISimulation::*edit)(qint64))
+{
+    if (!simulation)
+        return;
+    simulation->startAction();
+    (simulation->*edit)(viewId);
+    simulation->endAction(false);
+}
 } // namespace
 
 void CMainWindow::SlotDuplicate()
 {
-    ISimulation* simulation = getActiveSimulation(-1);
-    if (!simulation)
-        return;
-    const qint64 viewId = getActiveViewId();
-    simulation->startAction();
-    simulation->duplicateSelected(viewId);
-    simulation->endAction(false);
+    editOnView(getActiveSimulation(-1), getActiveViewId(), &ISimulation::duplicateSelected);
 }
 
 void CMainWindow::SlotDelete()
 {
-    ISimulation* simulation = getActiveSimulation(-1);
-    if (!simulation)
-        return;
-    const qint64 viewId = getActiveViewId();
-    simulation->startAction();
-    simulation->deleteSelected(viewId);
-    simulation->endAction(false);
+    editOnView(getActiveSimulation(-1), getActiveViewId(), &ISimulation::deleteSelected);
 }
 
 void CMainWindow::showTransformDock(int dock)

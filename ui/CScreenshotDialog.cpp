@@ -57,21 +57,23 @@ void CScreenshotDialog::on_m_pScreenshotTargetCB_currentIndexChanged(int)
 
 void CScreenshotDialog::on_m_pImageWidthE_valueChanged(int width)
 {
-    const QSize reference = referenceSize();
-    if (m_bUpdating || reference.width() <= 0)
-        return;
-    m_bUpdating = true;
-    ui->m_pImageHeightE->setValue(int(reference.height() * (double(width) / reference.width())));
-    m_bUpdating = false;
+    followAspect(true, width);
 }
 
 void CScreenshotDialog::on_m_pImageHeightE_valueChanged(int height)
 {
+    followAspect(false, height);
+}
+
+void CScreenshotDialog::followAspect(bool widthChanged, int value)
+{
     const QSize reference = referenceSize();
-    if (m_bUpdating || reference.height() <= 0)
+    const int changed = widthChanged ? reference.width() : reference.height();
+    if (m_bUpdating || changed <= 0)
         return;
+    const int other = widthChanged ? reference.height() : reference.width();
     m_bUpdating = true;
-    ui->m_pImageWidthE->setValue(int(reference.width() * (double(height) / reference.height())));
+    (widthChanged ? ui->m_pImageHeightE : ui->m_pImageWidthE)->setValue(int(other * (double(value) / changed)));
     m_bUpdating = false;
 }
 

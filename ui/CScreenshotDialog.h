@@ -49,6 +49,8 @@ private slots:
 private:
     // The size of the current target.
     QSize referenceSize() const;
+    // Keeps the other spin box in the target's proportions after a change of the width (or height).
+    void followAspect(bool widthChanged, int value);
     // Writes both spin boxes without the aspect correction.
     void showSize(QSize size);
 

@@ -91,6 +91,18 @@ inline void endWindowTest()
     QSettings(QSettings::UserScope, "MORVEK", "TAVLO").clear();
 }
 
+// The window's action with the text (the given occurrence of it), or null.
+inline QAction* windowAction(const CMainWindow* window, const QString& text, int occurrence = 0)
+{
+    int seen = 0;
+    for (QAction* a : window->getActionList())
+    {
+        if (a->text() == text && seen++ == occurrence)
+            return a;
+    }
+    return nullptr;
+}
+
 // Destroys a window inside an event loop and gives the loop's code: the window's
 // destruction ends the application's loop with 0, which must not leave a quit
 // pending for later tests.
@@ -123,13 +135,7 @@ protected:
     }
     QAction* action(const QString& text, int occurrence = 0) const
     {
-        int seen = 0;
-        for (QAction* a : m_pWindow->getActionList())
-        {
-            if (a->text() == text && seen++ == occurrence)
-                return a;
-        }
-        return nullptr;
+        return windowAction(m_pWindow.get(), text, occurrence);
     }
     // A further 3-D pane on a view, at the end of the root splitter and of the pane
     // list, wired like the window's own (the next view index, name id = view id).

@@ -184,13 +184,7 @@ protected:
     int destroyWindow() { return destroyInEventLoop(m_pWindow); }
     QAction* action(const QString& text, int occurrence = 0) const
     {
-        int seen = 0;
-        for (QAction* a : m_pWindow->getActionList())
-        {
-            if (a->text() == text && seen++ == occurrence)
-                return a;
-        }
-        return nullptr;
+        return windowAction(m_pWindow.get(), text, occurrence);
     }
     template <class T> T* child(const char* name) const { return m_pWindow->findChild<T*>(QString(name)); }
     // A registered simulation in view 1 with n selected selectables, each with one drawable.
