@@ -47,12 +47,11 @@ void CMainWindow::connectAnalyzeItemViewer(IAnalyzeItemViewer* viewer, bool conn
     disconnect(viewer, &IAnalyzeItemViewer::SignalAnalyzeItemLoaded, this, &CMainWindow::SlotAnalyzeItemLoaded);
 }
 
-QSplitter* CMainWindow::createSplitter(bool withHandleWidth) const
+QSplitter* CMainWindow::createSplitter() const
 {
     auto* splitter = new QSplitter;
     splitter->setOpaqueResize(false);
-    if (withHandleWidth)
-        splitter->setHandleWidth(int(Preferences()->getParameterInt("GUI.SplitterWidth", 2)));
+    splitter->setHandleWidth(int(Preferences()->getParameterInt("GUI.SplitterWidth", 2)));
     return splitter;
 }
 
@@ -144,8 +143,8 @@ void CMainWindow::buildSplitterList(const SSplitterRecord& record, QSplitter* sp
     splitter->setOrientation(Qt::Orientation(record.orientation));
     for (const SSplitterRecord& child : record.children)
     {
-        // Nested splitters keep the toolkit's handle width.
-        QSplitter* nested = createSplitter(false);
+        // The handle width of a split, so that the panes come back with their sizes.
+        QSplitter* nested = createSplitter();
         buildSplitterList(child, nested, firstPlaced);
         splitter->addWidget(nested);
     }
@@ -297,8 +296,8 @@ void CMainWindow::SlotViewerSplit(qint64 viewIndex, Qt::Orientation orientation,
     }
     ++m_nNextViewIndex;
 
-    QSplitter* first = createSplitter(true);
-    QSplitter* second = createSplitter(true);
+    QSplitter* first = createSplitter();
+    QSplitter* second = createSplitter();
     first->addWidget(pane);
     if (newViewer)
     {

@@ -373,8 +373,8 @@ private:
     // Pane layout and restart files.
     // The children of a splitter; the expansion splitter counts the expanded pane as its child.
     QList<QWidget*> splitterChildren(QSplitter* splitter) const;
-    // A new splitter with the window's settings.
-    QSplitter* createSplitter(bool withHandleWidth) const;
+    // A new splitter with the window's settings (no opaque resizing, the preferred handle width).
+    QSplitter* createSplitter() const;
     // Builds a tree from a checked layout record into an empty splitter.
     void buildSplitterList(const SSplitterRecord& record, QSplitter* splitter, bool& firstPlaced);
     // Puts an expanded pane back into the tree.

@@ -315,11 +315,8 @@ TEST_F(CPaneWindowTest, DamagedLayoutRecordsAreRefusedWhole)
 
 TEST_F(CPaneWindowTest, ClosingAPaneKeepsTheSiblingCameras)
 {
-    if (QGuiApplication::platformName() == "offscreen")
-        GTEST_SKIP() << "the views need a display to take a camera";
-    window()->resize(800, 600);
-    window()->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
+    if (!showWindow())
+        GTEST_SKIP() << "the views need a shown window to take a camera";
     window()->SlotViewerSplit(1, Qt::Horizontal, ViewSplitEmpty, 0);
     window()->SlotViewerSplit(2, Qt::Vertical, ViewSplitEmpty, 0);
     QTest::qWait(50);
