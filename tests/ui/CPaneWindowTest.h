@@ -6,24 +6,18 @@
 #include "common/CScriptedPrompt.h"
 #include "common/CTestModule.h"
 #include "common/CTestSimulation.h"
-#include "ui/CUiSelectionTest.h"
+#include "ui/WindowTestServices.h"
 
 #include "core/CByteWriter.h"
 #include "framework/CModuleManager.h"
-#include "framework/CPreferences.h"
 #include "framework/CSimulationManager.h"
-#include "framework/CWidgetManager.h"
 #include "framework/IAnalyzeItemService.h"
-#include "selection/SelectionServices.h"
 #include "ui/CMainWindow.h"
 #include "ui/IAnalyzeItemViewer.h"
-#include "ui/MainWindowFactories.h"
-#include "ui/UiServices.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QMap>
-#include <QSettings>
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -120,13 +114,7 @@ class CPaneWindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        resetSelectionRegistries();
-        WidgetManager()->reset();
-        MainWindowFactories()->reset();
-        installSelectionServices();
-        installUiServices();
-        Preferences()->reset();
-        QSettings(QSettings::UserScope, "MORVEK", "TAVLO").clear();
+        startWindowTest();
         ModuleManager()->setModuleFactory(ModuleTypeDravo, [] { return new CRestartModule(ModuleTypeDravo, "Dravo"); });
         ModuleManager()->setModuleFactory(ModuleTypePelmo, [] { return new CRestartModule(ModuleTypePelmo, "Pelmo"); });
         MainWindowFactories()->setAnalyzeItemViewerFactory(
@@ -143,13 +131,8 @@ protected:
         guard.start(5000);
         QTimer::singleShot(0, [this] { m_pWindow.reset(); });
         QCoreApplication::exec();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         setAnalyzeItemService(nullptr);
-        WidgetManager()->reset();
-        MainWindowFactories()->reset();
-        resetSelectionRegistries();
-        Preferences()->reset();
-        QSettings(QSettings::UserScope, "MORVEK", "TAVLO").clear();
+        endWindowTest();
     }
 
     CMainWindow* window() const { return m_pWindow.get(); }

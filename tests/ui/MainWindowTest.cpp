@@ -7,6 +7,7 @@
 #include "common/CTestSimulation.h"
 #include "selection/CSelectionTest.h"
 #include "ui/CUiSelectionTest.h"
+#include "ui/WindowTestServices.h"
 
 #include "common/QtPrinters.h"
 #include "core/CByteReader.h"
@@ -162,24 +163,13 @@ protected:
     void SetUp() override
     {
         qRegisterMetaType<ISelectable*>();
-        resetSelectionRegistries();
-        WidgetManager()->reset();
-        MainWindowFactories()->reset();
-        installSelectionServices();
-        installUiServices();
-        Preferences()->reset();
-        QSettings(QSettings::UserScope, "MORVEK", "TAVLO").clear();
+        startWindowTest();
     }
     void TearDown() override
     {
         m_Selectables.clear();
         destroyWindow();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        WidgetManager()->reset();
-        MainWindowFactories()->reset();
-        resetSelectionRegistries();
-        Preferences()->reset();
-        QSettings(QSettings::UserScope, "MORVEK", "TAVLO").clear();
+        endWindowTest();
         setItemPanelFactory({});
     }
     // Registers the two test modules: Dravo starts simulations, Pelmo analyses them.
