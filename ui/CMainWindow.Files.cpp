@@ -18,34 +18,7 @@ void CMainWindow::SlotOpenSimulation(const QString& fileName)
 
 void CMainWindow::SlotPreferences() {}
 
-void CMainWindow::SlotImportSimulationRestart() {}
-
-void CMainWindow::SlotImportCompleteRestart() {}
-
-void CMainWindow::SlotExportSimulationRestart() {}
-
-void CMainWindow::SlotExportCompleteRestart() {}
-
 void CMainWindow::on_m_pSimulationTabList_tabCloseRequested(int index)
 {
     Q_UNUSED(index);
-}
-
-void CMainWindow::SlotViewerSplit(qint64 viewIndex, Qt::Orientation orientation, ViewSplit_e kind, qint64 analyzeType)
-{
-    Q_UNUSED(viewIndex);
-    Q_UNUSED(orientation);
-    Q_UNUSED(kind);
-    Q_UNUSED(analyzeType);
-}
-
-void CMainWindow::SlotViewerClose(qint64 viewIndex)
-{
-    Q_UNUSED(viewIndex);
-}
-
-void CMainWindow::SlotViewerExpand(qint64 viewIndex, bool expand)
-{
-    Q_UNUSED(viewIndex);
-    Q_UNUSED(expand);
 }

@@ -4,6 +4,7 @@
 
 #include "ui/CMainWindow.h"
 
+#include "ui/IAnalyzeItemViewer.h"
 #include "view/COpenGLDrawer.h"
 
 #include <QPainter>
@@ -13,10 +14,10 @@
 
 namespace
 {
-// The widget an analysis pane shows its item in; null while it has none.
-QWidget* analysisItemWidget(const QWidget* pane)
+// The widget an analysis pane's item is drawn in: the pane itself while it shows an item.
+QWidget* analysisItemWidget(IAnalyzeItemViewer* pane)
 {
-    return pane->property("itemWidget").value<QWidget*>();
+    return pane->getAnalyzeItemId() != -1 ? pane : nullptr;
 }
 
 // The widget's top-left corner relative to the root, through its parents; false
@@ -63,9 +64,9 @@ QImage CMainWindow::saveScreenshotToImage(qint64 width, qint64 height, qint64 ba
         if (viewer->getExpanded())
             return paneImage(viewer);
     }
-    for (QWidget* pane : qAsConst(m_pItemViewerList))
+    for (IAnalyzeItemViewer* pane : qAsConst(m_pItemViewerList))
     {
-        QWidget* item = pane->property("expanded").toBool() ? analysisItemWidget(pane) : nullptr;
+        QWidget* item = pane->getExpanded() ? analysisItemWidget(pane) : nullptr;
         if (!item || item->width() <= 0)
             continue;
         QImage image(int(width), int(height), QImage::Format_ARGB32_Premultiplied);
@@ -102,7 +103,7 @@ QImage CMainWindow::saveScreenshotToImage(qint64 width, qint64 height, qint64 ba
         const QImage picture = view->createImage(scale, background, axes, annotations, scaling);
         painter.drawImage(QPoint(int(offset.x() * scale), int(offset.y() * scale)), picture);
     }
-    for (QWidget* pane : qAsConst(m_pItemViewerList))
+    for (IAnalyzeItemViewer* pane : qAsConst(m_pItemViewerList))
     {
         QWidget* item = analysisItemWidget(pane);
         QPoint offset;

@@ -8,6 +8,7 @@
 #include "common/CTestSimulation.h"
 #include "selection/CSelectionTest.h"
 #include "ui/CUiSelectionTest.h"
+#include "ui/WindowTestServices.h"
 
 #include "framework/CPreferences.h"
 #include "framework/CWidgetManager.h"
@@ -67,30 +68,6 @@ public:
     QStringList m_Calls;
 };
 
-// Fresh registries, factories, services and settings before a window test.
-inline void startWindowTest()
-{
-    qRegisterMetaType<ISelectable*>();
-    resetSelectionRegistries();
-    WidgetManager()->reset();
-    MainWindowFactories()->reset();
-    installSelectionServices();
-    installUiServices();
-    Preferences()->reset();
-    QSettings(QSettings::UserScope, "MORVEK", "TAVLO").clear();
-}
-
-// The same clean state after a window test, once its window is gone.
-inline void endWindowTest()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    WidgetManager()->reset();
-    MainWindowFactories()->reset();
-    resetSelectionRegistries();
-    Preferences()->reset();
-    QSettings(QSettings::UserScope, "MORVEK", "TAVLO").clear();
-}
-
 // The window's action with the text (the given occurrence of it), or null.
 inline QAction* windowAction(const CMainWindow* window, const QString& text, int occurrence = 0)
 {
@@ -121,7 +98,11 @@ template <class Window> int destroyInEventLoop(std::unique_ptr<Window>& window)
 class CWindowCommandTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { startWindowTest(); }
+    void SetUp() override
+    {
+        qRegisterMetaType<ISelectable*>();
+        startWindowTest();
+    }
     void TearDown() override
     {
         m_Selectables.clear();
@@ -137,17 +118,13 @@ protected:
     {
         return windowAction(m_pWindow.get(), text, occurrence);
     }
-    // A further 3-D pane on a view, at the end of the root splitter and of the pane
-    // list, wired like the window's own (the next view index, name id = view id).
-    COglViewer* addPane(qint64 viewId)
+    // A further 3-D pane on a view of its own, split off the last pane to its right.
+    COglViewer* addPane()
     {
-        auto& panes = const_cast<QList<COglViewer*>&>(m_pWindow->getOglViewerList());
-        auto* root = qobject_cast<QSplitter*>(m_pWindow->getOglViewer(1)->parentWidget());
-        auto* pane = new COglViewer(viewId, panes.size() + 1, viewId, false, nullptr, nullptr);
-        root->addWidget(pane);
-        panes.append(pane);
-        m_pWindow->connectOglViewer(pane, true);
-        return pane;
+        const QList<COglViewer*>& panes = m_pWindow->getOglViewerList();
+        COglViewer* last = panes.last();
+        emit last->SignalSplit(last->getPaneId(), Qt::Horizontal, ViewSplitEmpty, -1);
+        return panes.last() == last ? nullptr : panes.last();
     }
     // Shows the window at a size; false (the test skips) without a display.
     bool showWindow(int width, int height)

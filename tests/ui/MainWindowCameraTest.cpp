@@ -52,10 +52,16 @@ TEST_F(MainWindowCameraTest, CameraCommandsReachOnlyTheLinkedPanes)
 {
     CMainWindow* window = build();
     COglViewer* first = window->getOglViewer(1);
-    COglViewer* linked = addPane(2);
-    COglViewer* alone = addPane(3);
+    COglViewer* linked = addPane();
+    COglViewer* alone = addPane();
+    ASSERT_NE(alone, nullptr);
     alone->setLink(false);
-    const double start = windowWidth(first);
+    const double start[3] = {windowWidth(first), windowWidth(linked), windowWidth(alone)};
+    auto expectWidths = [&](double a, double b, double c) {
+        EXPECT_NEAR(windowWidth(first), start[0] * a, 1e-12);
+        EXPECT_NEAR(windowWidth(linked), start[1] * b, 1e-12);
+        EXPECT_NEAR(windowWidth(alone), start[2] * c, 1e-12);
+    };
 
     EXPECT_EQ(window->getLinkedViewList(first), QList<COglViewer*>({first, linked}));
     EXPECT_EQ(window->getLinkedViewList(alone), QList<COglViewer*>({alone}));
@@ -63,31 +69,25 @@ TEST_F(MainWindowCameraTest, CameraCommandsReachOnlyTheLinkedPanes)
 
     // A zoom step of the active, linked pane zooms both linked panes about their centres.
     action("Zoom In")->trigger();
-    EXPECT_NEAR(windowWidth(first), start * 0.9, 1e-12);
-    EXPECT_NEAR(windowWidth(linked), start * 0.9, 1e-12);
-    EXPECT_NEAR(windowWidth(alone), start, 1e-12);
+    expectWidths(0.9, 0.9, 1.0);
 
     // A change that a linked pane made itself reaches the other linked panes only.
     SCameraOperator zoomOut;
     zoomOut.m_dZoom = -1.0;
-    emit linked->SignalCameraChangeOut(2, CameraZoom, zoomOut);
-    EXPECT_NEAR(windowWidth(first), start * 0.9 * 1.1, 1e-12);
-    EXPECT_NEAR(windowWidth(linked), start * 0.9, 1e-12);
-    EXPECT_NEAR(windowWidth(alone), start, 1e-12);
+    emit linked->SignalCameraChangeOut(linked->getPaneId(), CameraZoom, zoomOut);
+    expectWidths(0.9 * 1.1, 0.9, 1.0);
 
     // An unlinked active pane moves alone.
     first->setLink(false);
     action("Zoom Out")->trigger();
-    EXPECT_NEAR(windowWidth(first), start * 0.9 * 1.1 * 1.1, 1e-12);
-    EXPECT_NEAR(windowWidth(linked), start * 0.9, 1e-12);
-    EXPECT_NEAR(windowWidth(alone), start, 1e-12);
+    expectWidths(0.9 * 1.1 * 1.1, 0.9, 1.0);
 }
 
 TEST_F(MainWindowCameraTest, AlignmentsSetTheAxisViewsOnTheLinkedPanes)
 {
     CMainWindow* window = build();
     COglViewer* first = window->getOglViewer(1);
-    COglViewer* linked = addPane(2);
+    COglViewer* linked = addPane();
     const struct
     {
         const char* command;
@@ -113,7 +113,7 @@ TEST_F(MainWindowCameraTest, QuarterTurnsTurnTheScreenAndFourComeBack)
 {
     CMainWindow* window = build();
     COglViewer* first = window->getOglViewer(1);
-    COglViewer* linked = addPane(2);
+    COglViewer* linked = addPane();
     action("X Positive")->trigger();
     const QMatrix4x4 start = first->getCamera().m_viewMatrix;
 
@@ -142,8 +142,8 @@ TEST_F(MainWindowCameraTest, CameraSlotsLoadOnlyAfterASaveAndIntoEveryLinkedPane
 {
     CMainWindow* window = build();
     COglViewer* first = window->getOglViewer(1);
-    COglViewer* second = addPane(2);
-    COglViewer* third = addPane(3);
+    COglViewer* second = addPane();
+    COglViewer* third = addPane();
     if (!showWindow(900, 500))
         GTEST_SKIP() << "a camera is applied once the view has a size";
 
@@ -181,7 +181,7 @@ TEST_F(MainWindowCameraTest, CameraSlotsLoadOnlyAfterASaveAndIntoEveryLinkedPane
 TEST_F(MainWindowCameraTest, ARegisteredReceiverSwitchesOnlyTheActivePaneToPicking)
 {
     CMainWindow* window = build();
-    COglViewer* second = addPane(2);
+    COglViewer* second = addPane();
     struct SReceiver : IMouseClickReceiver
     {
         void handleMouseClick(DVector3D, IVector3D) override {}
@@ -218,8 +218,8 @@ TEST_F(MainWindowCameraTest, DefaultViewRestoresTheToolBarsAndKeepsEachDocksVisi
 TEST_F(MainWindowCameraTest, DrawingCanBeSuspendedPerViewOrForAll)
 {
     CMainWindow* window = build();
-    COglViewer* second = addPane(2);
-    COglViewer* third = addPane(3);
+    COglViewer* second = addPane();
+    COglViewer* third = addPane();
     window->setBlockViewDrawing(2, true);
     EXPECT_TRUE(window->getOglViewer(1)->getOpenGLDrawer()->updatesEnabled());
     EXPECT_FALSE(second->getOpenGLDrawer()->updatesEnabled());

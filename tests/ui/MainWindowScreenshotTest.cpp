@@ -16,10 +16,10 @@
 
 namespace
 {
-// The view widget's top-left corner in the root splitter of the panes.
-QPoint viewOffset(const COglViewer* pane)
+// The view widget's top-left corner in the window's root splitter of the panes.
+QPoint viewOffset(const CMainWindow* window, const COglViewer* pane)
 {
-    return pane->getOpenGLDrawer()->mapTo(pane->parentWidget(), QPoint(0, 0));
+    return pane->getOpenGLDrawer()->mapTo(window->getRootSplitter(), QPoint(0, 0));
 }
 
 // The size a pane's view renders at when the picture is the given width.
@@ -38,14 +38,14 @@ protected:
     bool twoPanes()
     {
         build();
-        m_pSecond = addPane(2);
-        if (!showWindow(800, 500))
+        m_pSecond = addPane();
+        if (!m_pSecond || !showWindow(800, 500))
             return false;
         QApplication::processEvents();
         return m_pSecond->width() > 0;
     }
     COglViewer* first() const { return m_pWindow->getOglViewer(1); }
-    QSplitter* root() const { return qobject_cast<QSplitter*>(first()->parentWidget()); }
+    QSplitter* root() const { return m_pWindow->getRootSplitter(); }
 
     COglViewer* m_pSecond = nullptr;
 };
@@ -94,7 +94,7 @@ TEST_F(MainWindowScreenshotTest, TheWholeLayoutPlacesEachViewAtItsScaledOffset)
     ASSERT_EQ(picture.size(), 2 * area);
     for (const COglViewer* pane : {first(), m_pSecond})
     {
-        const QPoint at = 2 * viewOffset(pane);
+        const QPoint at = 2 * viewOffset(m_pWindow.get(), pane);
         ASSERT_GT(at.y(), 0);
         EXPECT_EQ(qAlpha(picture.pixel(at.x(), at.y())), 0) << pane->getPaneId();
         EXPECT_EQ(qAlpha(picture.pixel(at.x() + 5, at.y() - 1)), 255) << pane->getPaneId(); // the headline
@@ -102,7 +102,7 @@ TEST_F(MainWindowScreenshotTest, TheWholeLayoutPlacesEachViewAtItsScaledOffset)
         EXPECT_EQ(qAlpha(picture.pixel(at.x() + view.width() - 1, at.y() + view.height() - 1)), 0);
     }
     // Left of the second view lies the splitter's handle, rendered from the layout.
-    const QPoint second = 2 * viewOffset(m_pSecond);
+    const QPoint second = 2 * viewOffset(m_pWindow.get(), m_pSecond);
     EXPECT_EQ(qAlpha(picture.pixel(second.x() - 1, second.y() + 10)), 255);
 
     // The frame holds the same picture as RGB rows from the top.
@@ -118,7 +118,7 @@ TEST_F(MainWindowScreenshotTest, TheWholeLayoutPlacesEachViewAtItsScaledOffset)
                               size_t(area.width()) * 3),
                   0)
             << y;
-    const QPoint centre = viewOffset(m_pSecond) + QPoint(20, 20);
+    const QPoint centre = viewOffset(m_pWindow.get(), m_pSecond) + QPoint(20, 20);
     const size_t at = (size_t(centre.y()) * size_t(area.width()) + size_t(centre.x())) * 3;
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(frame.data() + at), 3), QByteArray("\xFF\x00\x00", 3));
 }

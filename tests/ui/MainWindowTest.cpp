@@ -8,6 +8,7 @@
 #include "selection/CSelectionTest.h"
 #include "ui/CUiSelectionTest.h"
 #include "ui/CWindowCommandTest.h"
+#include "ui/WindowTestServices.h"
 
 #include "common/QtPrinters.h"
 #include "core/CByteReader.h"
@@ -160,7 +161,11 @@ public:
 class MainWindowTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { startWindowTest(); }
+    void SetUp() override
+    {
+        qRegisterMetaType<ISelectable*>();
+        startWindowTest();
+    }
     void TearDown() override
     {
         m_Selectables.clear();
