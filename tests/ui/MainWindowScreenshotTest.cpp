@@ -2,6 +2,7 @@
 // whole layout composed from off-screen renderings, the RGB frame bytes and
 // the screenshot dialog that saves them.
 
+#include "ui/CPaneWindowTest.h"
 #include "ui/CWindowCommandTest.h"
 
 #include "common/QtPrinters.h"
@@ -171,4 +172,25 @@ TEST_F(MainWindowScreenshotTest, TheDialogOffersBothSizesAndSavesAPngWithItsExte
     EXPECT_EQ(saved.size(), QSize(half, int(area.height() * (double(half) / area.width()))));
     EXPECT_TRUE(QFile::exists(dir.filePath("upper.PNG.png")));
     EXPECT_EQ(TestPrompt().calls().at(1).title, QString("Choose file name"));
+}
+
+TEST_F(MainWindowScreenshotTest, AnExpandedAnalysisPaneShowingAnItemFillsTheRequestedSize)
+{
+    CTestItemViewer* plot = nullptr;
+    MainWindowFactories()->setAnalyzeItemViewerFactory([&plot](qint64 viewId, qint64 paneId, qint64 kind) {
+        return plot = new CTestItemViewer(viewId, paneId, kind);
+    });
+    build();
+    emit first()->SignalSplit(1, Qt::Horizontal, ViewSplitPlotter, 0);
+    ASSERT_NE(plot, nullptr);
+    if (!showWindow(800, 500))
+        GTEST_SKIP() << "pictures need a shown window";
+    plot->toggleExpand();
+    QApplication::processEvents();
+    ASSERT_EQ(m_pWindow->getExpendedViewType(), 1);
+
+    // Without an item the pane is passed over: the active view gives the picture.
+    EXPECT_NE(m_pWindow->saveScreenshotToImage(300, 200, 0, false, false, false, true).size(), QSize(300, 200));
+    plot->setAnalyzeItemId(5, false, false);
+    EXPECT_EQ(m_pWindow->saveScreenshotToImage(300, 200, 0, false, false, false, true).size(), QSize(300, 200));
 }
