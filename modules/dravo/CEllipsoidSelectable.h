@@ -1,0 +1,27 @@
+#pragma once
+
+#include "modules/dravo/CPhantomSelectable.h"
+
+class CEllipsoidDrawable;
+
+// The scene object of an ellipsoid phantom: one ellipsoid drawable.
+class CEllipsoidSelectable : public CPhantomSelectable
+{
+    Q_OBJECT
+
+public:
+    // The drawable built from the ids only; unify type 0.
+    CEllipsoidSelectable(long long mask, long long simulationId, long long viewId, long long itemId);
+    // The drawable built with the shape values (the form the phantom uses).
+    CEllipsoidSelectable(long long mask, long long simulationId, long long viewId, long long itemId, double a,
+                         double b);
+    ~CEllipsoidSelectable() override;
+
+    // The drawable that shows the shape; the phantom sets the shape through it.
+    CEllipsoidDrawable* getDrawable() const { return m_pEllipsoidDrawable; }
+    // A registered copy for another view and item with the drawable's present values, data and display state.
+    ISelectable* createDuplicate(qint64 viewId, qint64 itemId) override;
+
+private:
+    CEllipsoidDrawable* m_pEllipsoidDrawable = nullptr;
+};
