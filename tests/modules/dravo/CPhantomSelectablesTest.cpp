@@ -422,7 +422,8 @@ TEST_F(CPhantomSelectables, ColumnsShowTheNameAndTheDescription)
     EXPECT_EQ(main->getColumnText(0), "Cyl");
     EXPECT_EQ(main->getColumnText(1), "Cylinder");
     EXPECT_EQ(main->getColumnText(2), " ");
-    EXPECT_EQ(main->getStatusbarString(), CItemSelectable::getItemStatusbarString(m_nSimulationId, 1));
+    // No module is made here: the status bar shows the full name alone.
+    EXPECT_EQ(main->getStatusbarString(), "Cyl");
     cylinder->setDescription(QString());
     EXPECT_EQ(main->getColumnText(1), "");
     // A selectable whose item is gone shows blanks.
