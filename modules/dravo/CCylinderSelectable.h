@@ -7,7 +7,7 @@
 class CCylinderDrawable;
 
 // The scene object of a cylinder phantom: one cylinder drawable.
-class CCylinderSelectable : public CPhantomSelectable
+class CCylinderSelectable : public CPhantomSelectableOf<CCylinderDrawable>
 {
     Q_OBJECT
 
@@ -19,11 +19,6 @@ public:
                         QPointF r1, double span);
     ~CCylinderSelectable() override;
 
-    // The drawable that shows the shape; the phantom sets the shape through it.
-    CCylinderDrawable* getDrawable() const { return m_pCylinderDrawable; }
     // A registered copy for another view and item with the drawable's present values, data and display state.
     ISelectable* createDuplicate(qint64 viewId, qint64 itemId) override;
-
-private:
-    CCylinderDrawable* m_pCylinderDrawable = nullptr;
 };

@@ -5,7 +5,7 @@
 class CEllipseDrawable;
 
 // The scene object of an ellipse phantom: one ellipse drawable.
-class CEllipseSelectable : public CPhantomSelectable
+class CEllipseSelectable : public CPhantomSelectableOf<CEllipseDrawable>
 {
     Q_OBJECT
 
@@ -17,11 +17,6 @@ public:
                        double span);
     ~CEllipseSelectable() override;
 
-    // The drawable that shows the shape; the phantom sets the shape through it.
-    CEllipseDrawable* getDrawable() const { return m_pEllipseDrawable; }
     // A registered copy for another view and item with the drawable's present values, data and display state.
     ISelectable* createDuplicate(qint64 viewId, qint64 itemId) override;
-
-private:
-    CEllipseDrawable* m_pEllipseDrawable = nullptr;
 };

@@ -5,7 +5,7 @@
 class CEllipsoidDrawable;
 
 // The scene object of an ellipsoid phantom: one ellipsoid drawable.
-class CEllipsoidSelectable : public CPhantomSelectable
+class CEllipsoidSelectable : public CPhantomSelectableOf<CEllipsoidDrawable>
 {
     Q_OBJECT
 
@@ -17,11 +17,6 @@ public:
                          double b);
     ~CEllipsoidSelectable() override;
 
-    // The drawable that shows the shape; the phantom sets the shape through it.
-    CEllipsoidDrawable* getDrawable() const { return m_pEllipsoidDrawable; }
     // A registered copy for another view and item with the drawable's present values, data and display state.
     ISelectable* createDuplicate(qint64 viewId, qint64 itemId) override;
-
-private:
-    CEllipsoidDrawable* m_pEllipsoidDrawable = nullptr;
 };

@@ -3,25 +3,19 @@
 #include "view/CFanDrawable.h"
 
 CFanSelectable::CFanSelectable(long long mask, long long simulationId, long long viewId, long long itemId)
-    : CPhantomSelectable(mask, simulationId, viewId, itemId, true)
-{
-    m_pFanDrawable = new CFanDrawable(simulationId, viewId, itemId);
-    attachDrawable(m_pFanDrawable);
-}
+    : CPhantomSelectableOf(true, mask, simulationId, viewId, itemId)
+{}
 
 CFanSelectable::CFanSelectable(long long mask, long long simulationId, long long viewId, long long itemId,
                                QVector<DVector3D> points, double span)
-    : CPhantomSelectable(mask, simulationId, viewId, itemId, false)
-{
-    m_pFanDrawable = new CFanDrawable(simulationId, viewId, itemId, points, span);
-    attachDrawable(m_pFanDrawable);
-}
+    : CPhantomSelectableOf(false, mask, simulationId, viewId, itemId, points, span)
+{}
 
 CFanSelectable::~CFanSelectable() = default;
 
 ISelectable* CFanSelectable::createDuplicate(qint64 viewId, qint64 itemId)
 {
-    const CFanDrawable* shape = m_pFanDrawable;
+    const CFanDrawable* shape = getDrawable();
     return finishDuplicate(
         new CFanSelectable(getMask(), getSimulationId(), viewId, itemId, shape->getPointList(), shape->m_dSpan));
 }

@@ -9,7 +9,7 @@
 class CFanDrawable;
 
 // The scene object of a fan phantom: one fan drawable.
-class CFanSelectable : public CPhantomSelectable
+class CFanSelectable : public CPhantomSelectableOf<CFanDrawable>
 {
     Q_OBJECT
 
@@ -21,11 +21,6 @@ public:
                    QVector<DVector3D> points, double span);
     ~CFanSelectable() override;
 
-    // The drawable that shows the shape; the phantom sets the shape through it.
-    CFanDrawable* getDrawable() const { return m_pFanDrawable; }
     // A registered copy for another view and item with the drawable's present values, data and display state.
     ISelectable* createDuplicate(qint64 viewId, qint64 itemId) override;
-
-private:
-    CFanDrawable* m_pFanDrawable = nullptr;
 };

@@ -21,3 +21,25 @@ protected:
     // Gives a duplicate this selectable's data and display bytes; returns it.
     ISelectable* finishDuplicate(CPhantomSelectable* duplicate);
 };
+
+// A phantom selectable with its drawable of one shape class, made from the
+// ids and the shape values the constructor is given.
+template <class Drawable> class CPhantomSelectableOf : public CPhantomSelectable
+{
+public:
+    // The drawable that shows the shape; the phantom sets the shape through it.
+    Drawable* getDrawable() const { return m_pShapeDrawable; }
+
+protected:
+    template <class... Values>
+    CPhantomSelectableOf(bool defaultForm, qint64 mask, qint64 simulationId, qint64 viewId, qint64 itemId,
+                         const Values&... values)
+        : CPhantomSelectable(mask, simulationId, viewId, itemId, defaultForm),
+          m_pShapeDrawable(new Drawable(simulationId, viewId, itemId, values...))
+    {
+        attachDrawable(m_pShapeDrawable);
+    }
+
+private:
+    Drawable* m_pShapeDrawable;
+};

@@ -6,8 +6,9 @@
 
 class CRegionDrawable;
 
-// The scene object of a region phantom: one box drawable; its default form has both corners unset (999999).
-class CRegionSelectable : public CPhantomSelectable
+// The scene object of a region phantom: one box drawable; its default form has
+// both corners unset (999999).
+class CRegionSelectable : public CPhantomSelectableOf<CRegionDrawable>
 {
     Q_OBJECT
 
@@ -19,11 +20,6 @@ public:
                       DVector3D end);
     ~CRegionSelectable() override;
 
-    // The drawable that shows the shape; the phantom sets the shape through it.
-    CRegionDrawable* getDrawable() const { return m_pRegionDrawable; }
     // A registered copy for another view and item with the drawable's present values, data and display state.
     ISelectable* createDuplicate(qint64 viewId, qint64 itemId) override;
-
-private:
-    CRegionDrawable* m_pRegionDrawable = nullptr;
 };
