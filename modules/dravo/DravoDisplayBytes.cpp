@@ -20,6 +20,18 @@ bool isFinitePlane(const SDravoPlaneDisplay& plane)
            std::isfinite(plane.value) && std::isfinite(plane.range.x()) && std::isfinite(plane.range.y());
 }
 
+// Reads that many byte arrays onto the list.
+bool readArrays(CByteReader& reader, qint64 count, QVector<QByteArray>* list)
+{
+    for (qint64 i = 0; i < count; ++i) {
+        QByteArray bytes;
+        if (!reader.read(bytes))
+            return false;
+        list->append(bytes);
+    }
+    return true;
+}
+
 // Reads the count of the next kind: 0 when the bytes ended cleanly before it.
 bool readKindCount(CByteReader& reader, qint64 minBytes, qint64* count)
 {
@@ -75,38 +87,17 @@ bool parseDravoDisplay(const QByteArray& bytes, SDravoDisplay* display)
             return false;
         display->planes.append(plane);
     }
-    if (!readKindCount(reader, ByteArrayBytes, &count))
+    if (!readKindCount(reader, ByteArrayBytes, &count) || !readArrays(reader, count, &display->streamlines))
         return false;
-    for (qint64 i = 0; i < count; ++i) {
-        QByteArray streamline;
-        if (!reader.read(streamline))
-            return false;
-        display->streamlines.append(streamline);
-    }
     if (!readKindCount(reader, ISOEntryBytes, &count))
         return false;
     for (qint64 i = 0; i < count; ++i) {
         SDravoISODisplay iso;
         qint32 bases = 0;
-        if (!reader.readCount(bases, ByteArrayBytes))
-            return false;
-        for (qint32 b = 0; b < bases; ++b) {
-            QByteArray base;
-            if (!reader.read(base))
-                return false;
-            iso.baseItems.append(base);
-        }
-        if (!reader.read(iso.display))
+        if (!reader.readCount(bases, ByteArrayBytes) || !readArrays(reader, bases, &iso.baseItems) ||
+            !reader.read(iso.display))
             return false;
         display->isoSurfaces.append(iso);
     }
-    if (!readKindCount(reader, ByteArrayBytes, &count))
-        return false;
-    for (qint64 i = 0; i < count; ++i) {
-        QByteArray point;
-        if (!reader.read(point))
-            return false;
-        display->extremePoints.append(point);
-    }
-    return true;
+    return readKindCount(reader, ByteArrayBytes, &count) && readArrays(reader, count, &display->extremePoints);
 }
