@@ -98,11 +98,7 @@ template <class Window> int destroyInEventLoop(std::unique_ptr<Window>& window)
 class CWindowCommandTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        qRegisterMetaType<ISelectable*>();
-        startWindowTest();
-    }
+    void SetUp() override { startWindowTest(); }
     void TearDown() override
     {
         m_Selectables.clear();

@@ -161,11 +161,7 @@ public:
 class MainWindowTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        qRegisterMetaType<ISelectable*>();
-        startWindowTest();
-    }
+    void SetUp() override { startWindowTest(); }
     void TearDown() override
     {
         m_Selectables.clear();
