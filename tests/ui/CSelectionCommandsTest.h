@@ -42,20 +42,21 @@ protected:
         installUiServices();
         Preferences()->reset();
         QSettings(QSettings::UserScope, "MORVEK", "TAVLO").clear();
-        m_pWindow = std::make_unique<CMainWindow>();
+    }
+    // The window, built on first use (after the modules a test registers).
+    CMainWindow* window()
+    {
+        if (!m_pWindow)
+            m_pWindow = std::make_unique<CMainWindow>();
+        return m_pWindow.get();
     }
     void TearDown() override
     {
         if (m_pSimulation)
             m_pSimulation->m_Selectables.clear();
         m_Selectables.clear();
-        // The window's destruction ends the application's loop: let it end one of its own.
-        QTimer guard;
-        guard.setSingleShot(true);
-        QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
-        guard.start(5000);
-        QTimer::singleShot(0, [this] { m_pWindow.reset(); });
-        QCoreApplication::exec();
+        if (m_pWindow)
+            destroyWindow();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         WidgetManager()->reset();
         MainWindowFactories()->reset();
@@ -63,6 +64,16 @@ protected:
         VariableManager()->reset();
         Preferences()->reset();
         QSettings(QSettings::UserScope, "MORVEK", "TAVLO").clear();
+    }
+    // The window's destruction ends the application's loop: let it end one of its own.
+    void destroyWindow()
+    {
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        guard.start(5000);
+        QTimer::singleShot(0, [this] { m_pWindow.reset(); });
+        QCoreApplication::exec();
     }
     // The active simulation of view 1 with n selected selectables, each with one drawable.
     CTestSimulation* simulationWithSelection(int n)
@@ -72,7 +83,7 @@ protected:
         SimulationManager()->setActiveSimulationId(1, id);
         for (int i = 0; i < n; ++i)
             m_pSimulation->m_Selectables.append(addSelectable(true));
-        m_pWindow->SlotActiveSimulationChanged();
+        window()->SlotActiveSimulationChanged();
         return m_pSimulation;
     }
     // One more selectable of the simulation, with one drawable.
@@ -86,7 +97,7 @@ protected:
     }
     QAction* action(const QString& text) const
     {
-        for (QAction* a : m_pWindow->getActionList())
+        for (QAction* a : m_pWindow ? m_pWindow->getActionList() : QList<QAction*>())
         {
             if (a->text() == text)
                 return a;

@@ -26,6 +26,24 @@ public:
     }
     mutable int m_nUnified = 0;
 };
+
+// A module with three mask actions.
+class CMaskModule : public CTestModule
+{
+public:
+    CMaskModule() : CTestModule(ModuleTypeDravo, "Dravo") {}
+    void initializeData() override
+    {
+        for (int i = 0; i < 3; ++i)
+        {
+            QAction* mask = addAction(QString("Mask %1").arg(i));
+            mask->setCheckable(true);
+            m_Masks.append(mask);
+        }
+    }
+    QVector<QAction*> getMaskActionList() const override { return m_Masks; }
+    QVector<QAction*> m_Masks;
+};
 } // namespace
 
 TEST_F(ColourCommandsTest, RainbowGivesEachSelectedItemItsShareOfTheDefaultTableAsOneStep)
@@ -178,4 +196,24 @@ TEST_F(ColourCommandsTest, UnifyNeedsExactlyOneUnifiableItem)
     EXPECT_EQ(first->m_nUnified, 1);
     EXPECT_EQ(m_pSimulation->getUndoCount(), 1);
     m_pSimulation->m_Selectables.clear();
+}
+
+TEST_F(ColourCommandsTest, ToggleMasksSetsOnlyTheVisibleMaskActions)
+{
+    ModuleManager()->setModuleFactory(ModuleTypeDravo, [] { return new CMaskModule; });
+    window();
+    auto* module = static_cast<CMaskModule*>(ModuleManager()->getModule(ModuleTypeDravo));
+    ASSERT_NE(module, nullptr);
+    // The module shows its mask actions but the second.
+    for (int i = 0; i < 3; ++i)
+        module->m_Masks.at(i)->setVisible(i != 1);
+    QAction* toggle = action("Toggle Masks");
+    for (const bool on : {true, false})
+    {
+        toggle->setChecked(on);
+        window()->SlotToggleMask();
+        EXPECT_EQ(module->m_Masks.at(0)->isChecked(), on);
+        EXPECT_FALSE(module->m_Masks.at(1)->isChecked());
+        EXPECT_EQ(module->m_Masks.at(2)->isChecked(), on);
+    }
 }

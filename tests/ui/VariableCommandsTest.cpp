@@ -364,3 +364,21 @@ TEST_F(VariableCommandsTest, TheVectorDialogShowsTheFirstValuesAndWritesOnlyTheE
     EXPECT_EQ(selected(1)->getVectorPlane(), 2);
     EXPECT_EQ(simulation->getUndoCount(), 1);
 }
+
+TEST_F(VariableCommandsTest, TheThresholdSwitchIsNeverLeftPartialAndIsOneStep)
+{
+    CTestSimulation* simulation = simulationWithSelection(2);
+    selected(0)->setThresholdEnabled(true, false);
+    m_pWindow->updatePossibleActions();
+    auto* box = child<QCheckBox>("m_pThresholdCheckBox");
+    ASSERT_EQ(box->checkState(), Qt::PartiallyChecked);
+    m_pWindow->SlotThresholdEnable(true);
+    EXPECT_EQ(box->checkState(), Qt::Checked);
+    EXPECT_EQ(selected(0)->getThresholdEnabled(), 2);
+    EXPECT_EQ(selected(1)->getThresholdEnabled(), 2);
+    EXPECT_EQ(simulation->getUndoCount(), 1);
+    m_pWindow->SlotThresholdEnable(false);
+    EXPECT_EQ(box->checkState(), Qt::Unchecked);
+    EXPECT_EQ(selected(1)->getThresholdEnabled(), 0);
+    EXPECT_EQ(simulation->getUndoCount(), 2);
+}
