@@ -27,6 +27,16 @@ CSelectable* asSelectable(ISelectable* selectable)
     return dynamic_cast<CSelectable*>(selectable);
 }
 
+// Offers the stored colour in the colour dialog and keeps the one chosen; false when cancelled.
+bool pickColor(QColor& stored, const QString& title)
+{
+    QColor chosen;
+    if (!Prompt().color(nullptr, stored, title, false, &chosen))
+        return false;
+    stored = chosen;
+    return true;
+}
+
 // A variable dialog in pick mode over one simulation's variables of a kind (0 scalar, 1 vector).
 void preparePicker(CVariableDialog& dialog, qint64 simulationId, qint64 variableType)
 {
@@ -40,20 +50,14 @@ void preparePicker(CVariableDialog& dialog, qint64 simulationId, qint64 variable
 
 void CMainWindow::SlotWireframeColor()
 {
-    QColor chosen;
-    if (!Prompt().color(nullptr, m_WireframeColor, "Wireframe Color", false, &chosen))
-        return;
-    m_WireframeColor = chosen;
-    setSelectableColor(true);
+    if (pickColor(m_WireframeColor, "Wireframe Color"))
+        setSelectableColor(true);
 }
 
 void CMainWindow::SlotShadedColor()
 {
-    QColor chosen;
-    if (!Prompt().color(nullptr, m_ShadeColor, "Shade Color", false, &chosen))
-        return;
-    m_ShadeColor = chosen;
-    setSelectableColor(false);
+    if (pickColor(m_ShadeColor, "Shade Color"))
+        setSelectableColor(false);
 }
 
 void CMainWindow::SlotRainbowColor()

@@ -11,12 +11,7 @@
 #include "ui/CUiSelectionTest.h"
 
 #include "data/variable/CVariableManager.h"
-#include "framework/CPreferences.h"
-#include "framework/CWidgetManager.h"
-#include "selection/SelectionServices.h"
 #include "ui/CMainWindow.h"
-#include "ui/MainWindowFactories.h"
-#include "ui/UiServices.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -33,15 +28,8 @@ class CSelectionCommandsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        qRegisterMetaType<ISelectable*>();
-        resetSelectionRegistries();
+        resetWindowServices();
         VariableManager()->reset();
-        WidgetManager()->reset();
-        MainWindowFactories()->reset();
-        installSelectionServices();
-        installUiServices();
-        Preferences()->reset();
-        QSettings(QSettings::UserScope, "MORVEK", "TAVLO").clear();
     }
     // The window, built on first use (after the modules a test registers).
     CMainWindow* window()

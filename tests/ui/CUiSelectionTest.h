@@ -4,12 +4,18 @@
 // selectable with a text and an item order, and the reset of the registries.
 
 #include "framework/CModuleManager.h"
+#include "framework/CPreferences.h"
 #include "framework/CSelectableManager.h"
 #include "framework/CSimulationManager.h"
+#include "framework/CWidgetManager.h"
 #include "selection/CSelectable.h"
+#include "selection/SelectionServices.h"
+#include "ui/MainWindowFactories.h"
+#include "ui/UiServices.h"
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QSettings>
 
 // A selectable of view 1 with a text in column 0 and an item order; counts double-clicks.
 class CTextSelectable : public CSelectable
@@ -34,4 +40,19 @@ inline void resetSelectionRegistries()
     SelectableManager()->reset();
     ModuleManager()->reset();
     CSelectable::resetSelectableIdCounter();
+}
+
+// The state a window test starts from: empty registries and factories, the
+// selection and widget services installed, default preferences and an empty
+// settings store.
+inline void resetWindowServices()
+{
+    qRegisterMetaType<ISelectable*>();
+    resetSelectionRegistries();
+    WidgetManager()->reset();
+    MainWindowFactories()->reset();
+    installSelectionServices();
+    installUiServices();
+    Preferences()->reset();
+    QSettings(QSettings::UserScope, "MORVEK", "TAVLO").clear();
 }

@@ -137,17 +137,7 @@ public:
 class MainWindowTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        qRegisterMetaType<ISelectable*>();
-        resetSelectionRegistries();
-        WidgetManager()->reset();
-        MainWindowFactories()->reset();
-        installSelectionServices();
-        installUiServices();
-        Preferences()->reset();
-        QSettings(QSettings::UserScope, "MORVEK", "TAVLO").clear();
-    }
+    void SetUp() override { resetWindowServices(); }
     void TearDown() override
     {
         m_Selectables.clear();
