@@ -1,6 +1,5 @@
-// The edit commands, the dialogs of the display commands and the screenshot.
-// The colour, variable and colormap handlers that need dialogs not built yet
-// leave everything as it is.
+// The edit commands, the angle-limit, display-extension, screenshot and About
+// dialogs.
 
 #include "ui/CMainWindow.h"
 
@@ -100,14 +99,6 @@ void CMainWindow::SlotAngleLimit()
     Prompt().dialog(&dialog);
 }
 
-void CMainWindow::SlotWireframeColor() {}
-
-void CMainWindow::SlotShadedColor() {}
-
-void CMainWindow::SlotLineThickness() {}
-
-void CMainWindow::SlotRainbowColor() {}
-
 void CMainWindow::SlotDisplayExtension()
 {
     const qint64 viewId = getActiveViewId();
@@ -118,28 +109,6 @@ void CMainWindow::SlotDisplayExtension()
     dialog.setViewSimulationId(viewId, simulationId);
     Prompt().dialog(&dialog);
 }
-
-void CMainWindow::SlotOnScalarFunctionEntered() {}
-
-void CMainWindow::SlotOnVectorFunctionEntered() {}
-
-void CMainWindow::SlotBrowseScalar() {}
-
-void CMainWindow::SlotBrowseVector() {}
-
-void CMainWindow::SlotBrowseThreshold() {}
-
-void CMainWindow::SlotToggleColormapLegend() {}
-
-void CMainWindow::SlotLocalRange() {}
-
-void CMainWindow::SlotGlobalRange() {}
-
-void CMainWindow::SlotColormapDialog() {}
-
-void CMainWindow::SlotVectorDialog() {}
-
-void CMainWindow::SlotUnify() {}
 
 void CMainWindow::SlotExportScreenshot()
 {
