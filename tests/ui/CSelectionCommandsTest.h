@@ -6,7 +6,7 @@
 // around every test.
 
 #include "common/CScriptedPrompt.h"
-#include "common/CTestSimulation.h"
+#include "ui/CDisplaySimulation.h"
 #include "selection/CSelectionTest.h"
 #include "ui/WindowTestServices.h"
 
@@ -64,9 +64,9 @@ protected:
         QCoreApplication::exec();
     }
     // The active simulation of view 1 with n selected selectables, each with one drawable.
-    CTestSimulation* simulationWithSelection(int n)
+    CDisplaySimulation* simulationWithSelection(int n)
     {
-        m_pSimulation = new CTestSimulation;
+        m_pSimulation = new CDisplaySimulation;
         const qint64 id = SimulationManager()->addSimulation(m_pSimulation, 1);
         SimulationManager()->setActiveSimulationId(1, id);
         for (int i = 0; i < n; ++i)
@@ -95,6 +95,6 @@ protected:
     template <class T> T* child(const char* name) const { return m_pWindow->findChild<T*>(QString(name)); }
 
     std::unique_ptr<CMainWindow> m_pWindow;
-    CTestSimulation* m_pSimulation = nullptr;
+    CDisplaySimulation* m_pSimulation = nullptr;
     std::vector<std::unique_ptr<CPlainSelectable>> m_Selectables;
 };

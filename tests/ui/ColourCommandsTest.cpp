@@ -48,7 +48,7 @@ public:
 
 TEST_F(ColourCommandsTest, RainbowGivesEachSelectedItemItsShareOfTheDefaultTableAsOneStep)
 {
-    CTestSimulation* simulation = simulationWithSelection(3);
+    CDisplaySimulation* simulation = simulationWithSelection(3);
     // A detached child of the first selectable keeps its colours even with "Apply to children" on.
     CPlainSelectable* detached = addSelectable(false);
     detached->setWireframeColor(Qt::white, false);
@@ -122,7 +122,7 @@ TEST_F(ColourCommandsTest, AColourIsKeptWithoutSelectionAndOffersItselfNextTime)
 
 TEST_F(ColourCommandsTest, LineThicknessStartsFromTheFirstItemAndCancelChangesNothing)
 {
-    CTestSimulation* simulation = simulationWithSelection(2);
+    CDisplaySimulation* simulation = simulationWithSelection(2);
     simulation->m_Selectables.at(0)->setLineThickness(3.5, false);
     simulation->m_Selectables.at(1)->setLineThickness(1.0, false);
 
@@ -159,7 +159,7 @@ TEST_F(ColourCommandsTest, LineThicknessOfAnItemWithoutDrawableStartsFromThePref
 
 TEST_F(ColourCommandsTest, TransparencyIsNotUndoneByUndo)
 {
-    CTestSimulation* simulation = simulationWithSelection(2);
+    CDisplaySimulation* simulation = simulationWithSelection(2);
     action("Hide")->trigger();
     ASSERT_EQ(simulation->getUndoCount(), 1);
     m_pWindow->findChild<CSliderWithValue*>()->setValue(30);

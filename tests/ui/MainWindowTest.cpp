@@ -4,7 +4,7 @@
 
 #include "common/CScriptedPrompt.h"
 #include "common/CTestModule.h"
-#include "common/CTestSimulation.h"
+#include "ui/CDisplaySimulation.h"
 #include "selection/CSelectionTest.h"
 #include "ui/CUiSelectionTest.h"
 #include "ui/CWindowCommandTest.h"
@@ -118,10 +118,6 @@ public:
     int m_nRefreshes = 0;
     int m_nDeleted = 0;
 };
-
-// A simulation whose display bytes are those of its selectables, so that display
-// changes become undo steps.
-using CDisplaySimulation = CTestSimulation;
 
 // Counts the window's shutdown.
 class CCountingWindow : public CMainWindow

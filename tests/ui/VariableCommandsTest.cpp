@@ -48,9 +48,9 @@ protected:
         installDataServices();
     }
     // Two selected items with the variables "Mach" and "Pressure" (scalars) and "Velocity" (a vector).
-    CTestSimulation* simulationWithVariables()
+    CDisplaySimulation* simulationWithVariables()
     {
-        CTestSimulation* simulation = simulationWithSelection(2);
+        CDisplaySimulation* simulation = simulationWithSelection(2);
         m_nMach = (new CFixedVariable(simulation->getId(), "Mach", 0, QPointF(0.0, 3.0)))->getVariableId();
         m_nPressure = (new CFixedVariable(simulation->getId(), "Pressure", 0, QPointF(-4.0, 250.0)))->getVariableId();
         m_nVelocity = (new CFixedVariable(simulation->getId(), "Velocity", 1, QPointF(0.0, 1.0)))->getVariableId();
@@ -91,7 +91,7 @@ CScriptedPrompt::DialogHandler pickVariable(const QString& name, QStringList* li
 
 TEST_F(VariableCommandsTest, ATypedNameShowsTheVariableOfThatKindIgnoringCase)
 {
-    CTestSimulation* simulation = simulationWithVariables();
+    CDisplaySimulation* simulation = simulationWithVariables();
     struct SCase
     {
         const char* field;
@@ -171,7 +171,7 @@ TEST_F(VariableCommandsTest, BrowsingListsOnlyTheKindAskedForAndSetsTheChoice)
 
 TEST_F(VariableCommandsTest, TypedThresholdEndsStayInOrderAndShowFiveDigits)
 {
-    CTestSimulation* simulation = simulationWithSelection(2);
+    CDisplaySimulation* simulation = simulationWithSelection(2);
     auto* minimum = child<QLineEdit>("m_pMinThresholdField");
     auto* maximum = child<QLineEdit>("m_pMaxThresholdField");
     struct SCase
@@ -208,7 +208,7 @@ TEST_F(VariableCommandsTest, TypedThresholdEndsStayInOrderAndShowFiveDigits)
 
 TEST_F(VariableCommandsTest, EveryHandleMoveIsOneStepAndFillsItsField)
 {
-    CTestSimulation* simulation = simulationWithSelection(1);
+    CDisplaySimulation* simulation = simulationWithSelection(1);
     simulation->m_Selectables.first()->setThresholdRange(QPointF(0.0, 10.0), false);
     m_pWindow->updatePossibleActions();
     auto* slider = child<CRangeSlider>("m_pThresholdSlider");
@@ -256,7 +256,7 @@ TEST_F(VariableCommandsTest, ThePopUpOffersTheRangesAndShowsAMixedBindingAsParti
 
 TEST_F(VariableCommandsTest, RangeCommandsTakeTheSelectionsOwnOrItsVariablesWholeRange)
 {
-    CTestSimulation* simulation = simulationWithVariables();
+    CDisplaySimulation* simulation = simulationWithVariables();
     m_pWindow->updatePossibleActions();
     // No scalar shown: no usable range, no step.
     action("Set Selected Item(s) Range")->trigger();
@@ -284,7 +284,7 @@ TEST_F(VariableCommandsTest, RangeCommandsTakeTheSelectionsOwnOrItsVariablesWhol
 
 TEST_F(VariableCommandsTest, TheLegendSwitchFlipsEachLegendOnItsOwnWithoutAStep)
 {
-    CTestSimulation* simulation = simulationWithSelection(2);
+    CDisplaySimulation* simulation = simulationWithSelection(2);
     // A selected item without drawable has no legend and is skipped.
     auto bare = std::make_unique<CPlainSelectable>(1, simulation->getId(), 1, -1, true);
     bare->setIsSelected(true);
@@ -298,7 +298,7 @@ TEST_F(VariableCommandsTest, TheLegendSwitchFlipsEachLegendOnItsOwnWithoutAStep)
 
 TEST_F(VariableCommandsTest, TheColormapDialogsLiveChangesAreOneStepUnlessCancelled)
 {
-    CTestSimulation* simulation = simulationWithSelection(2);
+    CDisplaySimulation* simulation = simulationWithSelection(2);
     m_pWindow->updatePossibleActions();
     // Closed without Cancel: the changes stay, as one step.
     TestPrompt().answerDialog([](QDialog* dialog) {
@@ -338,7 +338,7 @@ TEST_F(VariableCommandsTest, TheColormapDialogsLiveChangesAreOneStepUnlessCancel
 
 TEST_F(VariableCommandsTest, TheVectorDialogShowsTheFirstValuesAndWritesOnlyTheEditedOne)
 {
-    CTestSimulation* simulation = simulationWithSelection(2);
+    CDisplaySimulation* simulation = simulationWithSelection(2);
     selected(0)->setVectorHeadScale(0.5, false);
     selected(1)->setVectorHeadScale(2.0, false);
     m_pWindow->updatePossibleActions();
@@ -367,7 +367,7 @@ TEST_F(VariableCommandsTest, TheVectorDialogShowsTheFirstValuesAndWritesOnlyTheE
 
 TEST_F(VariableCommandsTest, TheThresholdSwitchIsNeverLeftPartialAndIsOneStep)
 {
-    CTestSimulation* simulation = simulationWithSelection(2);
+    CDisplaySimulation* simulation = simulationWithSelection(2);
     selected(0)->setThresholdEnabled(true, false);
     m_pWindow->updatePossibleActions();
     auto* box = child<QCheckBox>("m_pThresholdCheckBox");
