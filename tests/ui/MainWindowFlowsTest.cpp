@@ -11,6 +11,7 @@
 #include "common/QtPrinters.h"
 #include "framework/CPreferences.h"
 #include "framework/CWidgetManager.h"
+#include "framework/IItemPanel.h"
 #include "selection/SelectionServices.h"
 #include "ui/CMainWindow.h"
 #include "ui/CPreferencesDialog.h"
@@ -286,7 +287,8 @@ TEST_F(MainWindowFlowsTest, TheFileHeadChoosesTheModule)
     window->SlotOpenSimulation(simulationFile("refused.tavlo", "Dravo"));
     EXPECT_TRUE(module(ModuleTypeDravo)->m_Calls.filter("open").isEmpty());
     EXPECT_TRUE(TestPrompt().calls().isEmpty());
-    EXPECT_EQ(Preferences()->getRecentFiles().size(), 2);
+    // Only the two opens that a module took reached the list, both of the same path.
+    EXPECT_EQ(Preferences()->getRecentFiles(), QStringList({m_Folder.filePath("case.tavlo")}));
 }
 
 TEST_F(MainWindowFlowsTest, OpenAsksForAFileAndACancelChangesNothing)

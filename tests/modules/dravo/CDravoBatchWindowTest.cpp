@@ -7,15 +7,20 @@
 #include "framework/CModuleManager.h"
 #include "framework/CPreferences.h"
 #include "framework/CWidgetManager.h"
+#include "framework/IItemPanel.h"
 #include "modules/dravo/CDravoModule.h"
 #include "modules/dravo/DravoServices.h"
 #include "ui/CMainWindow.h"
 #include "ui/CTabWidget.h"
+#include "ui/MainWindowFactories.h"
+#include "ui/UiServices.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -40,6 +45,8 @@ protected:
         WidgetManager()->reset();
         ModuleManager()->reset();
         installDravoServices();
+        // The items panels make the tabs, as in the program.
+        installUiServices();
         ModuleManager()->createModules();
         ModuleManager()->initializeModules();
         m_pModule = dynamic_cast<CDravoModule*>(ModuleManager()->getModule(qint64(ModuleTypeDravo)));
@@ -47,6 +54,8 @@ protected:
     }
     void TearDown() override
     {
+        setItemPanelFactory({});
+        MainWindowFactories()->reset();
         ModuleManager()->reset();
         WidgetManager()->reset();
         Preferences()->reset();
@@ -54,8 +63,8 @@ protected:
         CDravoSimulationFixture::TearDown();
     }
     QString path(const QString& name) const { return m_Folder.filePath(name); }
-    // Runs "tavlo Dravo <arguments>" in this process; once the event loop runs, the check
-    // looks at the window and "Exit" ends the loop.
+    // Runs "tavlo Dravo <arguments>" in this process; once the command's event loop runs,
+    // the check looks at the window and "Exit" ends the loop.
     int run(const QStringList& arguments, const std::function<void(CMainWindow*)>& check)
     {
         QList<QByteArray> bytes{"tavlo", "Dravo"};
@@ -66,7 +75,12 @@ protected:
             argv.push_back(b.data());
         QTimer inside;
         inside.setSingleShot(true);
-        QObject::connect(&inside, &QTimer::timeout, [&check] {
+        QObject::connect(&inside, &QTimer::timeout, [&check, &inside] {
+            // Opening lets pending events run: wait for the command's own event loop.
+            if (QThread::currentThread()->loopLevel() == 0) {
+                inside.start(0);
+                return;
+            }
             auto* window = qobject_cast<CMainWindow*>(WidgetManager()->getWidget(WidgetMainWindow));
             if (!window) {
                 ADD_FAILURE() << "no main window";
