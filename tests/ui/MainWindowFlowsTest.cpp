@@ -112,14 +112,7 @@ class MainWindowFlowsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        qRegisterMetaType<ISelectable*>();
-        resetSelectionRegistries();
-        WidgetManager()->reset();
-        MainWindowFactories()->reset();
-        installSelectionServices();
-        installUiServices();
-        Preferences()->reset();
-        QSettings(QSettings::UserScope, "MORVEK", "TAVLO").clear();
+        beginWindowTest();
         ASSERT_TRUE(m_Folder.isValid());
         ModuleManager()->setModuleFactory(ModuleTypeDravo, [] { return new CFlowModule(ModuleTypeDravo, "Dravo"); });
         ModuleManager()->setModuleFactory(ModuleTypePlot3D,
@@ -129,13 +122,7 @@ protected:
     {
         m_Selectables.clear();
         destroyWindow();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        WidgetManager()->reset();
-        MainWindowFactories()->reset();
-        resetSelectionRegistries();
-        Preferences()->reset();
-        QSettings(QSettings::UserScope, "MORVEK", "TAVLO").clear();
-        setItemPanelFactory({});
+        endWindowTest();
     }
     CMainWindow* build()
     {
@@ -153,13 +140,7 @@ protected:
     CFlowModule* module(ModuleType_e type) const { return static_cast<CFlowModule*>(ModuleManager()->getModule(type)); }
     QAction* action(const QString& text, int occurrence = 0) const
     {
-        int seen = 0;
-        for (QAction* a : m_pWindow->getActionList())
-        {
-            if (a->text() == text && seen++ == occurrence)
-                return a;
-        }
-        return nullptr;
+        return findAction(m_pWindow->getActionList(), text, occurrence);
     }
     CTabWidget* tabs() const { return m_pWindow->findChild<CTabWidget*>("m_pSimulationTabList"); }
     // A file in the scratch folder whose head is the module name as the data stream writes it.

@@ -159,28 +159,12 @@ public:
 class MainWindowTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        qRegisterMetaType<ISelectable*>();
-        resetSelectionRegistries();
-        WidgetManager()->reset();
-        MainWindowFactories()->reset();
-        installSelectionServices();
-        installUiServices();
-        Preferences()->reset();
-        QSettings(QSettings::UserScope, "MORVEK", "TAVLO").clear();
-    }
+    void SetUp() override { beginWindowTest(); }
     void TearDown() override
     {
         m_Selectables.clear();
         destroyWindow();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        WidgetManager()->reset();
-        MainWindowFactories()->reset();
-        resetSelectionRegistries();
-        Preferences()->reset();
-        QSettings(QSettings::UserScope, "MORVEK", "TAVLO").clear();
-        setItemPanelFactory({});
+        endWindowTest();
     }
     // Registers the two test modules: Dravo starts simulations, Pelmo analyses them.
     void addModules()
@@ -210,13 +194,7 @@ protected:
     }
     QAction* action(const QString& text, int occurrence = 0) const
     {
-        int seen = 0;
-        for (QAction* a : m_pWindow->getActionList())
-        {
-            if (a->text() == text && seen++ == occurrence)
-                return a;
-        }
-        return nullptr;
+        return findAction(m_pWindow->getActionList(), text, occurrence);
     }
     template <class T> T* child(const char* name) const { return m_pWindow->findChild<T*>(QString(name)); }
     // A registered simulation in view 1 with n selected selectables, each with one drawable.
