@@ -9,6 +9,12 @@
 
 #include "modules/dravo/CDravoSimulation.h"
 
+#include "modules/dravo/CSolverExporter.h"
+#include "modules/dravo/CSolverRequestWriter.h"
+#include "modules/dravo/CZone.h"
+#include "modules/dravo/DravoEchoText.h"
+#include "modules/dravo/DravoHelpLists.h"
+
 namespace
 {
 QString cleanOutputLine(QString line)
@@ -111,4 +117,74 @@ QVector<SOutputFile> CDravoSimulation::extractOutputFileData() const
         }
     }
     return records;
+}
+
+bool CDravoSimulation::readSolverOutput()
+{
+    const QVector<SOutputFile> records = extractOutputFileData();
+    while (m_Solver.getOutputFileCount() > 0)
+        m_Solver.removeOutputFile(0);
+    const SEchoZones zones = echoZones(getItemList(ItemTypeZone), getImportIdOffset());
+    const MORVEKSolver_e mode = CSolverRequestWriter(m_Solver, this).solverMode();
+    const QStringList& fileNames = getOutputParameterExtractedFileNames(mode);
+    const QStringList& optionNames = getOutputParameterExtractedNames(mode);
+
+    // A zone's whole index range for a value position: its nodes, or its cells (at least 1 per axis).
+    const auto fullRange = [](const CZone* zone, int position) {
+        IVector3D range = zone->getGridDimension();
+        if (position != 1)
+            for (int axis = 0; axis < 3; ++axis)
+                range[axis] = qMax<qint64>(1, range[axis] - 1);
+        return range;
+    };
+    const IVector3D first(1, 1, 1);
+
+    for (const SOutputFile& record : records) {
+        bool coversAll = true;
+        for (const CZone* zone : zones.zones) {
+            bool whole = false;
+            for (int n = 0; n < record.zoneNameList.size() && !whole; ++n)
+                whole = zones.find(record.zoneNameList.at(n)) == zone && record.ijkMinList.value(n) == first &&
+                        record.ijkMaxList.value(n) == fullRange(zone, record.valuePosition);
+            coversAll = coversAll && whole;
+        }
+        const int row = m_Solver.addOutputFile(coversAll);
+        // The name becomes a file of the run directory: a plain name only.
+        if (echoSafeText(record.fileName) && CSolverExporter::isPlainFileName(record.fileName))
+            m_Solver.setOutputFileName(row, record.fileName);
+        m_Solver.setOutputFileWriteOnNodes(row, record.valuePosition == 1);
+        m_Solver.setOutputFileType(row, record.outputType);
+        m_Solver.setOutputFileWriteEvery(row, record.everyStep != 0 ? 2
+                                              : (record.isEndWord || record.isStartWord) ? 1
+                                                                                         : 0);
+        if (record.everyStep != 0)
+            m_Solver.setOutputFileWriteEveryAmount(row, record.everyStep);
+        m_Solver.setOutputFileOverwrite(row, record.writeMode);
+
+        for (int n = 0; n < record.zoneNameList.size(); ++n) {
+            const CZone* zone = zones.find(record.zoneNameList.at(n));
+            if (!zone)
+                continue;
+            const IVector3D minimum = record.ijkMinList.value(n);
+            const IVector3D maximum = record.ijkMaxList.value(n);
+            const qint64 kind = (minimum == first && maximum == fullRange(zone, record.valuePosition)) ? 0 : 2;
+            if (kind == 0 && coversAll)
+                continue;
+            const int dataRow = m_Solver.addOutputFileData(row);
+            m_Solver.setOutputFileDataScopeId(row, dataRow, zone->getId());
+            m_Solver.setOutputFileDataIJKMin(row, dataRow, minimum);
+            m_Solver.setOutputFileDataIJKMax(row, dataRow, maximum);
+            m_Solver.setOutputFileDataType(row, dataRow, kind);
+        }
+
+        QStringList parameters;
+        for (const QString& name : record.functionFileNameList) {
+            const int position = fileNames.indexOf(name);
+            if (position >= 0)
+                parameters.append(optionNames.value(position));
+        }
+        m_Solver.setOutputFileParameterList(row, parameters);
+        m_Solver.setOutputFileIsCombined(row, record.isCombined);
+    }
+    return true;
 }

@@ -1,6 +1,5 @@
-// CDravoSimulation: the readers of the solver settings in the configuration
-// echo's sections. Only the log requests are read back yet; the other readers
-// read nothing and the settings stay as they were.
+// CDravoSimulation: the log requests of the configuration echo's output
+// section, as log items and log-file entries of the solver settings.
 
 #include "modules/dravo/CDravoSimulation.h"
 
@@ -100,56 +99,6 @@ QVector<CLogItem*> CDravoSimulation::extractLogItemList() const
     return logs;
 }
 
-bool CDravoSimulation::readSolverEquationSet()
-{
-    return true;
-}
-
-bool CDravoSimulation::readSolverScheme()
-{
-    return true;
-}
-
-bool CDravoSimulation::readSolverTricks()
-{
-    return true;
-}
-
-bool CDravoSimulation::readSolverChimera()
-{
-    return true;
-}
-
-bool CDravoSimulation::readSolverMCG()
-{
-    return true;
-}
-
-bool CDravoSimulation::readSolverMultigrid()
-{
-    return true;
-}
-
-bool CDravoSimulation::readSolverReferenceValues()
-{
-    return true;
-}
-
-bool CDravoSimulation::readSolverFarfieldConditions()
-{
-    return true;
-}
-
-bool CDravoSimulation::readSolverStepsIterations()
-{
-    return true;
-}
-
-bool CDravoSimulation::readSolverOutput()
-{
-    return true;
-}
-
 bool CDravoSimulation::readSolverLogs()
 {
     while (m_Solver.getLogFileCount() > 0)
@@ -164,15 +113,5 @@ bool CDravoSimulation::readSolverLogs()
         m_Solver.setLogFileScopeIdList(row, log->getScopeIdList());
         m_Solver.setLogFileParameterList(row, log->getQuantityList());
     }
-    return true;
-}
-
-bool CDravoSimulation::readSolverHoleCutting()
-{
-    return true;
-}
-
-bool CDravoSimulation::readSolverIO()
-{
     return true;
 }

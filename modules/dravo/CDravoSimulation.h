@@ -350,6 +350,10 @@ public:
     bool readSolverLogs();
     bool readSolverHoleCutting();
     bool readSolverIO();
+    // The boundary-detection defaults of the run and its zones; not part of readSolverData.
+    bool readSolverDefaults();
+    // The component names of the far-field block ("*" marks the dominant one); reads nothing into the settings.
+    QStringList readComponentData() const;
     // The output requests of the echo's output section, in echo order; empty without the section.
     QVector<SOutputFile> extractOutputFileData() const;
     // New log items (owned by the caller) for the log requests of the echo's output section.

@@ -279,14 +279,29 @@ qint64 CZone::getSGSLength() const
     return getParameterInt(optionKey("SGSLength"), 5);
 }
 
+void CZone::setSGSLength(qint64 value)
+{
+    setParameter(optionKey("SGSLength"), value, qint64(5));
+}
+
 qint64 CZone::getGridLengthScale() const
 {
     return getParameterInt(optionKey("GridLengthScale"), 2);
 }
 
+void CZone::setGridLengthScale(qint64 value)
+{
+    setParameter(optionKey("GridLengthScale"), value, qint64(2));
+}
+
 qint64 CZone::getFkMethod() const
 {
     return getParameterInt(optionKey("FkMethod"), 3);
+}
+
+void CZone::setFkMethod(qint64 value)
+{
+    setParameter(optionKey("FkMethod"), value, qint64(3));
 }
 
 QString CZone::getFkValue() const
@@ -323,14 +338,29 @@ qint64 CZone::getMultigridLevel() const
     return getParameterInt(optionKey("MultigridLevel"), 0);
 }
 
+void CZone::setMultigridLevel(qint64 value)
+{
+    setParameter(optionKey("MultigridLevel"), value, qint64(0));
+}
+
 qint64 CZone::getMultigridDamp() const
 {
     return getParameterInt(optionKey("MultigridDamp"), 2);
 }
 
+void CZone::setMultigridDamp(qint64 value)
+{
+    setParameter(optionKey("MultigridDamp"), value, qint64(2));
+}
+
 bool CZone::getMultigridCoarse(qint64 direction, qint64 level) const
 {
     return getParameterBool(QStringLiteral("1D.MultigridCoarse%1_%2").arg(direction).arg(level), true);
+}
+
+void CZone::setMultigridCoarse(qint64 direction, qint64 level, bool value)
+{
+    setParameter(QStringLiteral("1D.MultigridCoarse%1_%2").arg(direction).arg(level), value, true);
 }
 
 bool CZone::getAllowInnerInterp() const

@@ -130,16 +130,22 @@ public:
     // Sub-grid-scale length (5), grid length scale (2), fk method (3), multigrid
     // levels (0) and damping (2): as the simulation by default. The fk value as entered (empty).
     qint64 getSGSLength() const;
+    void setSGSLength(qint64 value);
     qint64 getGridLengthScale() const;
+    void setGridLengthScale(qint64 value);
     qint64 getFkMethod() const;
+    void setFkMethod(qint64 value);
     QString getFkValue() const;
     // Stores the fk value (blanks around it dropped); false, with nothing stored, for
     // a text that is neither empty nor a finite number.
     bool setFkValue(const QString& value);
     qint64 getMultigridLevel() const;
+    void setMultigridLevel(qint64 value);
     qint64 getMultigridDamp() const;
+    void setMultigridDamp(qint64 value);
     // Whether multigrid level (from 1) may coarsen in a direction (0 I, 1 J, 2 K) (true).
     bool getMultigridCoarse(qint64 direction, qint64 level) const;
+    void setMultigridCoarse(qint64 direction, qint64 level, bool value);
     // Chimera permissions: inner, free-stream and unhandled interpolation, no interpolation (all false).
     bool getAllowInnerInterp() const;
     void setAllowInnerInterp(bool value);

@@ -1,6 +1,8 @@
 #include "modules/dravo/DravoEchoText.h"
 
 #include "modules/dravo/CDravoItem.h"
+#include "modules/dravo/CSolverExporter.h"
+#include "modules/dravo/CZone.h"
 
 #include <cmath>
 
@@ -62,4 +64,63 @@ void echoSetNames(CDravoItem* item, const QString& analyzeName, bool keepEmptyPi
     // A name holding a control character is refused by the item, which keeps "NONAME".
     item->setName(piece(0), 0);
     item->setName(pieces.size() >= 2 ? piece(pieces.size() - 1) : QString(), 1);
+}
+
+QString echoPiece(const QString& text, const QString& separator, int n)
+{
+    return text.split(separator, Qt::SkipEmptyParts).value(n);
+}
+
+QString echoAfter(QString text, const QString& marker)
+{
+    return text.replace(marker, QStringLiteral("#")).split('#', Qt::SkipEmptyParts).value(1);
+}
+
+int echoContained(const QString& text, const QVector<int>& values, const QStringList& keywords, bool emptyMatches)
+{
+    for (int value : values) {
+        const QString keyword = keywords.value(value);
+        if (keyword.isEmpty() ? emptyMatches : text.contains(keyword))
+            return value;
+    }
+    return -1;
+}
+
+bool echoSafeText(const QString& text)
+{
+    return !CSolverExporter::hasControlCharacter(text);
+}
+
+CZone* SEchoZones::find(const QString& name) const
+{
+    const int position = echoFind(names, name);
+    return position < 0 ? nullptr : zones.at(position);
+}
+
+SEchoZones echoZones(const QVector<CItem*>& items, qint64 importIdOffset)
+{
+    SEchoZones table;
+    for (CItem* item : items) {
+        auto* zone = dynamic_cast<CZone*>(item);
+        if (zone && item->getId() > importIdOffset) {
+            table.zones.append(zone);
+            table.names.append(zone->getAnalyzeName());
+        }
+    }
+    return table;
+}
+
+QString echoClean(QString line)
+{
+    return line.remove('#');
+}
+
+QStringList echoWords(const QString& text)
+{
+    return text.split(' ', Qt::SkipEmptyParts);
+}
+
+QString echoNoBlanks(QString text)
+{
+    return text.remove(' ');
 }

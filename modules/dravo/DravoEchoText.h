@@ -31,3 +31,36 @@ int echoFind(const QStringList& names, const QString& name);
 // Gives an item its analyze name and, from its pieces split at "@", its name (the first)
 // and position name (the last, when there are two or more).
 void echoSetNames(CDravoItem* item, const QString& analyzeName, bool keepEmptyPieces, bool trimPieces);
+
+class CZone;
+
+// The banner that ends a section of the echo (thirteen "#").
+const char* const g_EchoBanner = "#############";
+
+// The line without any "#".
+QString echoClean(QString line);
+// The blank-separated words of the text.
+QStringList echoWords(const QString& text);
+// The text without any blank.
+QString echoNoBlanks(QString text);
+
+// Piece n of the text split at the separator, empty pieces dropped; empty past the last piece.
+QString echoPiece(const QString& text, const QString& separator, int n);
+// The text after a marker: every marker becomes "#", the text is split at "#"
+// (empty pieces dropped) and piece 1 is given (the text is free of "#" already).
+QString echoAfter(QString text, const QString& marker);
+// The value walked first in the list whose keyword (the name at the value) the
+// text contains; empty keywords are skipped unless asked for. -1 for none.
+int echoContained(const QString& text, const QVector<int>& values, const QStringList& keywords, bool emptyMatches);
+// Whether a text read from the echo may be stored: no line break or other control character.
+bool echoSafeText(const QString& text);
+
+// The zones of a reading (ids above the import offset) with their analysed names, in item order.
+struct SEchoZones
+{
+    QVector<CZone*> zones;
+    QStringList names;
+    // The first zone whose analysed name equals the name, or null.
+    CZone* find(const QString& name) const;
+};
+SEchoZones echoZones(const QVector<CItem*>& items, qint64 importIdOffset);
