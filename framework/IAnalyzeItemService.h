@@ -33,6 +33,18 @@ public:
         Q_UNUSED(bytes);
         Q_UNUSED(version);
     }
+    // The bytes that find an analysis item again after a reload; empty for an unknown id.
+    virtual QByteArray saveAnalyzeItemIdentification(qint64 itemId) const
+    {
+        Q_UNUSED(itemId);
+        return QByteArray();
+    }
+    // The id of the analysis item with the identification, or -1.
+    virtual qint64 searchAnalyzeItem(const QByteArray& identification) const
+    {
+        Q_UNUSED(identification);
+        return -1;
+    }
 };
 
 // The installed analysis item service, or a neutral one when none is installed.

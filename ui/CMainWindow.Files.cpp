@@ -200,14 +200,6 @@ void CMainWindow::SlotPreferences()
         SlotUpdatePreferences();
 }
 
-void CMainWindow::SlotImportSimulationRestart() {}
-
-void CMainWindow::SlotImportCompleteRestart() {}
-
-void CMainWindow::SlotExportSimulationRestart() {}
-
-void CMainWindow::SlotExportCompleteRestart() {}
-
 void CMainWindow::on_m_pSimulationTabList_tabCloseRequested(int index)
 {
     if (m_bTabUpdate || !ui)
@@ -241,23 +233,4 @@ void CMainWindow::on_m_pSimulationTabList_tabCloseRequested(int index)
     SimulationManager()->setActiveSimulationId(viewId, next);
     SlotActiveSimulationChanged();
     m_bTabUpdate = false;
-}
-
-void CMainWindow::SlotViewerSplit(qint64 viewIndex, Qt::Orientation orientation, ViewSplit_e kind, qint64 analyzeType)
-{
-    Q_UNUSED(viewIndex);
-    Q_UNUSED(orientation);
-    Q_UNUSED(kind);
-    Q_UNUSED(analyzeType);
-}
-
-void CMainWindow::SlotViewerClose(qint64 viewIndex)
-{
-    Q_UNUSED(viewIndex);
-}
-
-void CMainWindow::SlotViewerExpand(qint64 viewIndex, bool expand)
-{
-    Q_UNUSED(viewIndex);
-    Q_UNUSED(expand);
 }

@@ -439,15 +439,7 @@ void CMainWindow::SlotWhatsNew()
 
 void CMainWindow::SlotViewerActivated(qint64 viewIndex)
 {
-    COglViewer* activated = getOglViewer(viewIndex);
-    if (!activated || viewIndex == m_nActiveViewIndex)
-        return;
-    m_nActiveViewIndex = viewIndex;
-    for (COglViewer* viewer : qAsConst(m_pOglViewerList))
-        viewer->setActive(viewer == activated, false);
-    if (m_pMouseClickReceiver)
-        emit activated->SignalModeIn(MouseModePickPoint);
-    SlotActiveSimulationChanged();
+    SlotViewerActivated(viewIndex, false);
 }
 
 void CMainWindow::SlotCameraChange(qint64 viewIndex, CameraOperator_e operation, SCameraOperator cameraOperator)

@@ -12,6 +12,7 @@
 #include "framework/CWidgetManager.h"
 #include "framework/ISimulation.h"
 #include "ui/CDockWidget.h"
+#include "ui/IAnalyzeItemViewer.h"
 #include "ui/CItemPanel.h"
 #include "ui/CTabWidget.h"
 #include "view/COpenGLDrawer.h"
@@ -69,7 +70,8 @@ void CMainWindow::connectOglViewer(COglViewer* viewer, bool connectViewer)
         return;
     if (connectViewer)
     {
-        connect(viewer, &COglViewer::SignalActivated, this, &CMainWindow::SlotViewerActivated, Qt::UniqueConnection);
+        connect(viewer, &COglViewer::SignalActivated, this, QOverload<qint64>::of(&CMainWindow::SlotViewerActivated),
+                Qt::UniqueConnection);
         connect(viewer, &COglViewer::SignalSplit, this, &CMainWindow::SlotViewerSplit, Qt::UniqueConnection);
         connect(viewer, &COglViewer::SignalClose, this, &CMainWindow::SlotViewerClose, Qt::UniqueConnection);
         connect(viewer, &COglViewer::SignalExpand, this, &CMainWindow::SlotViewerExpand, Qt::UniqueConnection);
@@ -80,7 +82,7 @@ void CMainWindow::connectOglViewer(COglViewer* viewer, bool connectViewer)
                 Qt::UniqueConnection);
         return;
     }
-    disconnect(viewer, &COglViewer::SignalActivated, this, &CMainWindow::SlotViewerActivated);
+    disconnect(viewer, &COglViewer::SignalActivated, this, QOverload<qint64>::of(&CMainWindow::SlotViewerActivated));
     disconnect(viewer, &COglViewer::SignalSplit, this, &CMainWindow::SlotViewerSplit);
     disconnect(viewer, &COglViewer::SignalClose, this, &CMainWindow::SlotViewerClose);
     disconnect(viewer, &COglViewer::SignalExpand, this, &CMainWindow::SlotViewerExpand);
@@ -160,9 +162,9 @@ int CMainWindow::getExpendedViewType() const
         if (viewer->getExpanded())
             return 0;
     }
-    for (const QWidget* viewer : m_pItemViewerList)
+    for (const IAnalyzeItemViewer* viewer : m_pItemViewerList)
     {
-        if (viewer->property("expanded").toBool())
+        if (viewer->getExpanded())
             return 1;
     }
     return 2;

@@ -73,9 +73,7 @@ CMainWindow::CMainWindow(QWidget* parent) : QMainWindow(parent, Qt::WindowFlags(
 
 void CMainWindow::initializeData()
 {
-    m_pRootSplitter = new QSplitter;
-    m_pRootSplitter->setOpaqueResize(false);
-    m_pRootSplitter->setHandleWidth(int(Preferences()->getParameterInt("GUI.SplitterWidth", 2)));
+    m_pRootSplitter = createSplitter();
     ui->m_pGridLayout->addWidget(m_pRootSplitter, 0, 0);
 
     m_nNextViewIndex = 1;

@@ -22,6 +22,8 @@
 #include <functional>
 
 class CDockWidget;
+class IAnalyzeItemViewer;
+struct SSplitterRecord;
 class CRangeSlider;
 class CSliderWithValue;
 class IMouseClickReceiver;
@@ -148,6 +150,40 @@ public:
     // Adds a tool bar (object name: the title without blanks) with its toggle in View > Toolbars.
     QToolBar* createToolBar(const QString& title, Qt::ToolBarArea area, const QString& toggleText);
 
+    // Pane layout: the tree of splitters whose leaves are 3-D and analysis panes.
+    // The analysis pane with the view index, or null.
+    IAnalyzeItemViewer* getAnalyzeItemViewer(qint64 viewIndex) const;
+    // Every analysis pane of the view area, in creation order.
+    const QList<IAnalyzeItemViewer*>& getAnalyzeItemViewerList() const { return m_pItemViewerList; }
+    // Wires (true) or unwires (false) one analysis pane's signals to the window.
+    void connectAnalyzeItemViewer(IAnalyzeItemViewer* viewer, bool connectViewer);
+    QSplitter* getRootSplitter() const { return m_pRootSplitter; }
+    qint64 getActiveViewIndex() const { return m_nActiveViewIndex; }
+    // One more than the largest view index in use.
+    qint64 getNextViewIndex() const { return m_nNextViewIndex; }
+    // The splitter of the tree that directly holds the widget, or null.
+    QSplitter* getWidgetSplitter(QSplitter* splitter, QWidget* widget) const;
+    // The panes of a tree, first child before second.
+    QList<QWidget*> getSplitterWidgets(QSplitter* splitter) const;
+    // The layout record of a tree; an expanded pane is written in its place in the tree.
+    QByteArray saveSplitterList(QSplitter* splitter) const;
+    // Fills an empty splitter from a layout record; the flag tells whether the first
+    // 3-D pane has taken its leaf. False, and nothing changed, for damaged bytes.
+    bool loadSplitterList(const QByteArray& bytes, QSplitter* splitter, bool& firstPlaced);
+    // Takes apart and deletes later the nested splitters of a splitter with two children.
+    void clearSplitterList(QSplitter* splitter);
+    // One more than the largest view id (name id) of the 3-D panes, at least 1.
+    qint64 getNextViewId() const;
+    qint64 getNextNameId() const;
+    // The number of 3-D panes showing the view id.
+    qint64 getOglViewerInstanceCount(qint64 viewId) const;
+    // The 3-D pane to activate after the pane of the view index closed.
+    qint64 getPreviousOglViewIndex(qint64 viewIndex) const;
+    // The cameras of a tree's 3-D panes, and setting them back, in layout order.
+    QVector<SCamera> getSplitterCameraList(QSplitter* splitter) const;
+    void setSplitterCameraList(QSplitter* splitter, const QVector<SCamera>& cameras, Qt::Orientation orientation,
+                               qint64& counter);
+
     // What the window holds, for the docks, the modules and tests.
     const QList<QAction*>& getActionList() const { return m_pActionList; }
     const QList<QWidget*>& getWidgetList() const { return m_pWidgetList; }
@@ -167,6 +203,8 @@ signals:
     void SignalCloseExcept(QWidget* keep);
     // Makes every connected dock refresh.
     void SignalRefreshDockWidgets();
+    // An analysis pane was activated: the analysis property dock shows its item.
+    void SignalAnalyzeItemActivated(qint64 itemId);
 
 public slots:
     void SlotActiveSimulationChanged() override;
@@ -287,6 +325,10 @@ public slots:
 
     // Panes.
     void SlotViewerActivated(qint64 viewIndex);
+    // Activates a pane; with force also the pane that is active already.
+    void SlotViewerActivated(qint64 viewIndex, bool force);
+    // Empties every other analysis pane that shows the item.
+    void SlotAnalyzeItemLoaded(qint64 viewIndex, qint64 itemId);
     void SlotViewerSplit(qint64 viewIndex, Qt::Orientation orientation, ViewSplit_e kind, qint64 analyzeType);
     void SlotViewerClose(qint64 viewIndex);
     void SlotViewerExpand(qint64 viewIndex, bool expand);
@@ -337,6 +379,18 @@ private:
     // Gives every selectable of the active simulation in the active view the thickness, as one undo step.
     void updateLineThicknessInPrefrences(double thickness);
 
+    // Pane layout and restart files.
+    // The children of a splitter; the expansion splitter counts the expanded pane as its child.
+    QList<QWidget*> splitterChildren(QSplitter* splitter) const;
+    // A new splitter with the window's settings (no opaque resizing, the preferred handle width).
+    QSplitter* createSplitter() const;
+    // Builds a tree from a checked layout record into an empty splitter.
+    void buildSplitterList(const SSplitterRecord& record, QSplitter* splitter, bool& firstPlaced);
+    // Puts an expanded pane back into the tree.
+    void restoreExpandedPane();
+    // Writes bytes atomically; false when any step failed (the old file then stays).
+    static bool writeFileAtomically(const QString& fileName, const QByteArray& bytes);
+
     Ui::CMainWindow* ui = nullptr;
     bool m_bExiting = false;
     bool m_bThresholdEdit = false;
@@ -346,9 +400,13 @@ private:
     qint64 m_nActiveViewIndex = -1;
     qint64 m_nNextViewIndex = 1;
     QList<COglViewer*> m_pOglViewerList;
-    QList<QWidget*> m_pItemViewerList;
+    QList<IAnalyzeItemViewer*> m_pItemViewerList;
     QSplitter* m_pRootSplitter = nullptr;
     QSplitter* m_pExpansionSplitter = nullptr;
+    // The pane shown alone in the view area, while one is expanded.
+    QWidget* m_pExpandedPane = nullptr;
+    // The sizes of the expanded pane's splitter when it still held the pane.
+    QList<int> m_ExpansionSizes;
     IMouseClickReceiver* m_pMouseClickReceiver = nullptr;
     bool m_bBatchMode = false;
 

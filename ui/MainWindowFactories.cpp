@@ -25,11 +25,22 @@ QWidget* CMainWindowFactories::createAnalysisWindow() const
     return m_AnalysisWindowFactory ? m_AnalysisWindowFactory() : nullptr;
 }
 
+void CMainWindowFactories::setAnalyzeItemViewerFactory(AnalyzeItemViewerFactory factory)
+{
+    m_AnalyzeItemViewerFactory = std::move(factory);
+}
+
+IAnalyzeItemViewer* CMainWindowFactories::createAnalyzeItemViewer(qint64 viewId, qint64 paneId, qint64 itemKind) const
+{
+    return m_AnalyzeItemViewerFactory ? m_AnalyzeItemViewerFactory(viewId, paneId, itemKind) : nullptr;
+}
+
 void CMainWindowFactories::reset()
 {
     for (DockFactory& factory : m_DockFactories)
         factory = nullptr;
     m_AnalysisWindowFactory = nullptr;
+    m_AnalyzeItemViewerFactory = nullptr;
 }
 
 CMainWindowFactories* MainWindowFactories()

@@ -62,6 +62,8 @@ public:
     void setId(qint64 viewId);
     qint64 getId() const { return m_nViewId; }
     qint64 getPaneId() const { return m_nPaneId; }
+    // Gives the pane another view index; the main window renumbers panes after a close.
+    void setPaneId(qint64 paneId) { m_nPaneId = paneId; }
     // The number shown in the headline.
     void setNameId(qint64 nameId);
     qint64 getNameId() const { return m_nNameId; }

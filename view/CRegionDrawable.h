@@ -30,6 +30,9 @@ public:
 
     // Stores both corners unless both equal the present ones; then everything is outdated.
     void setStartEndPoint(const DVector3D& start, const DVector3D& end);
+    // The corners as given (999999 where a side is open).
+    const DVector3D& getStartPoint() const { return m_Start; }
+    const DVector3D& getEndPoint() const { return m_End; }
     // Sends the uniforms of the box.
     void setUniformData();
 

@@ -1,5 +1,8 @@
 #include "modules/dravo/CCylinderPhantom.h"
 
+#include "modules/dravo/CCylinderSelectable.h"
+#include "view/CCylinderDrawable.h"
+
 #include <QCoreApplication>
 #include <QTextStream>
 
@@ -13,7 +16,7 @@ DVector3D defaultPoint(const char* key)
 {
     return qstrcmp(key, "P0") == 0 ? g_DefaultP0 : g_DefaultP1;
 }
-}
+} // namespace
 
 CCylinderPhantom::CCylinderPhantom() : CPhantom(PhantomKindCylinder)
 {
@@ -92,9 +95,9 @@ bool CCylinderPhantom::setRadii(const char* key, const QPointF& radii, bool show
     if (radii.x() < 0 || radii.y() < 0)
         refusal = QCoreApplication::translate("CCylinderPhantom", "Cylinder radius must be positive");
     else if (radii.x() > radii.y())
-        refusal = QCoreApplication::translate("CCylinderPhantom", "Inner radius must be smaller or equal to outer radius");
-    if (!refusal.isEmpty())
-    {
+        refusal =
+            QCoreApplication::translate("CCylinderPhantom", "Inner radius must be smaller or equal to outer radius");
+    if (!refusal.isEmpty()) {
         if (showMessages)
             showInputError(refusal);
         return false;
@@ -120,7 +123,24 @@ void CCylinderPhantom::updateData()
 void CCylinderPhantom::updateSelectable()
 {
     updateData();
-    refreshSelectables();
+    updateKindSelectables<CCylinderSelectable>("CCylinderSelectable",
+                                               [this](CCylinderDrawable* drawable) { showDrawingValues(drawable); });
+}
+
+void CCylinderPhantom::showDrawingValues(CCylinderDrawable* drawable) const
+{
+    drawable->setR0(getR0());
+    drawable->setR1(getR1());
+    drawable->setSpan(getSpan());
+}
+
+void CCylinderPhantom::createSelectable(qint64 viewId) const
+{
+    createKindSelectable<CCylinderSelectable>(
+        viewId, [this](CCylinderDrawable* drawable) { showDrawingValues(drawable); },
+        [this](qint64 view) {
+            return new CCylinderSelectable(getMask(), getSimulationId(), view, getId(), getR0(), getR1(), getSpan());
+        });
 }
 
 bool CCylinderPhantom::exportHeader(QTextStream& stream, PhantomHeader_e header) const

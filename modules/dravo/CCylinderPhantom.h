@@ -4,6 +4,8 @@
 
 #include <QPointF>
 
+class CCylinderDrawable;
+
 // A phantom bounded by a cylinder or cone frustum between two face centres,
 // each face with an inner and an outer radius (a thick tube when the inner
 // one is above zero). Its local x axis runs from the first face centre to the
@@ -35,6 +37,8 @@ public:
 
     // Span and shape transform from the stored face centres.
     void updateData() override;
+    // The main selectable of a view (-1: every view) with the present drawing values.
+    void createSelectable(qint64 viewId) const override;
     // Refreshes the span and the transforms, then the drawings.
     void updateSelectable() override;
     // "<command> <identifier> cylinder c1 <name>.c1 c2 <name>.c2 rmax1 .. rmax2 .. rmin1 .. rmin2 ..[ outside]".
@@ -46,6 +50,8 @@ protected:
     bool hasFiniteValues() const override;
 
 private:
+    // Hands the drawing values to a drawable of the kind.
+    void showDrawingValues(CCylinderDrawable* drawable) const;
     // Stores a face centre given as shown under a key.
     void setPoint(const char* key, const DVector3D& point);
     // Validates and stores a radius pair under a key.

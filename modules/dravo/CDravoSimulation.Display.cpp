@@ -9,14 +9,13 @@
 #include "framework/CPreferences.h"
 #include "framework/CSelectableManager.h"
 #include "modules/dravo/CStreamlineSelectable.h"
+#include "modules/dravo/DravoDisplayBytes.h"
 #include "modules/dravo/DravoViewPane.h"
 #include "view/COglViewer.h"
 
 #include <QDir>
 #include <QFile>
-#include <QPointF>
 #include <QSaveFile>
-#include <QVector3D>
 
 #include <cmath>
 
@@ -24,10 +23,6 @@ namespace {
 
 // Item kinds whose display is kept, in the order they are written.
 const ItemType_e DisplayItemTypes[] = {ItemTypeZone, ItemTypePhantom, ItemTypeForcing, ItemTypeVertex};
-// Smallest stored entry of an item pair, a coordinate surface, and a byte array.
-constexpr qint64 ItemPairBytes = 8;
-constexpr qint64 CoordinateSurfaceBytes = 12 + 8 + 16 + 4;
-constexpr qint64 ByteArrayBytes = 4;
 // Format version of the display backup beside an analysed run.
 constexpr double DisplayBackupVersion = 1.0;
 
@@ -37,86 +32,33 @@ QByteArray CDravoSimulation::saveDispToByteArray(qint64 viewId) const
 {
     if (viewId == -1)
         return getSavedDisplayByteArray();
-    QVector<CItem*> items;
+    SDravoDisplay display;
     for (ItemType_e type : DisplayItemTypes)
-        items += getItemList(type);
-    CByteWriter writer;
-    writer << qint64(items.size());
-    for (const CItem* item : items)
-        writer << item->saveIdentification() << item->saveDispToByteArray(viewId);
-    // Coordinate surfaces cannot exist in a view yet.
-    writer << qint64(0);
-    const QVector<CStreamlineSelectable*> streamlines = getStreamlineList(viewId);
-    writer << qint64(streamlines.size());
-    for (const CStreamlineSelectable* streamline : streamlines)
-        writer << streamline->saveDispToByteArray();
-    // Iso-surfaces and extreme points cannot exist in a view yet.
-    writer << qint64(0) << qint64(0);
-    return writer.bytes();
+        for (const CItem* item : getItemList(type))
+            display.items.append({item->saveIdentification(), item->saveDispToByteArray(viewId)});
+    savePostObjectDisplay(viewId, &display);
+    return writeDravoDisplay(display);
 }
 
 bool CDravoSimulation::loadDispFromByteArray(const QByteArray& bytes, qint64 viewId, double version)
 {
     if (bytes.isEmpty())
         return true;
-    CByteReader reader(bytes);
-    qint64 count = 0;
-    if (!reader.readCount(count, ItemPairBytes))
+    // Everything is read first: damaged bytes change nothing in the view.
+    SDravoDisplay display;
+    if (!parseDravoDisplay(bytes, &display)) {
+        Debugger()->Debug(QStringLiteral("Simulation %1: damaged display bytes are not applied").arg(getId()));
         return true;
-    for (qint64 i = 0; i < count; ++i) {
-        QByteArray identification;
-        QByteArray display;
-        if (!reader.read(identification) || !reader.read(display))
-            return true;
-        CItem* item = getItem(searchItem(identification), -1);
-        if (item && item->saveDispToByteArray(viewId) != display)
-            item->loadDispFromByteArray(display, viewId, version);
     }
-
-    // Coordinate surfaces cannot be rebuilt in a view yet: their entries are read past.
-    qint64 skipped = 0;
-    if (reader.readCount(count, CoordinateSurfaceBytes)) {
-        for (qint64 i = 0; i < count; ++i, ++skipped) {
-            QVector3D normal;
-            double value = 0;
-            QPointF range;
-            QByteArray display;
-            if (!reader.read(normal) || !reader.read(value) || !reader.read(range) || !reader.read(display))
-                break;
-        }
+    for (const SDravoItemDisplay& entry : display.items) {
+        CItem* item = getItem(searchItem(entry.identification), -1);
+        if (item && item->saveDispToByteArray(viewId) != entry.display)
+            item->loadDispFromByteArray(entry.display, viewId, version);
     }
-    if (reader.ok() && reader.readCount(count, ByteArrayBytes)) {
-        QVector<QByteArray> displays;
-        QByteArray display;
-        for (qint64 i = 0; i < count && reader.read(display); ++i)
-            displays.append(display);
-        if (!loadStreamlineDisplay(displays, viewId, version))
-            return false;
-    }
-    // Nor can iso-surfaces and extreme points: read past as well.
-    for (int kind = 0; kind < 2 && reader.ok(); ++kind) {
-        if (!reader.readCount(count, ByteArrayBytes))
-            break;
-        for (qint64 i = 0; i < count; ++i, ++skipped) {
-            if (kind == 0) {
-                // Iso-surfaces: the identifications of their base items first.
-                qint32 bases = 0;
-                if (!reader.readCount(bases, ByteArrayBytes))
-                    break;
-                QByteArray base;
-                for (qint32 b = 0; b < bases && reader.read(base); ++b) {
-                }
-            }
-            QByteArray display;
-            if (!reader.read(display))
-                break;
-        }
-    }
-    if (skipped > 0)
-        Debugger()->Debug(QStringLiteral("Simulation %1: %2 post-processing objects of the display are not restored")
-                              .arg(getId())
-                              .arg(skipped));
-    return true;
+    return loadCoordinateSurfaceDisplay(display.planes, viewId, version) &&
+           loadStreamlineDisplay(display.streamlines, viewId, version) &&
+           loadISOSurfaceDisplay(display.isoSurfaces, viewId, version) &&
+           loadExtremePointDisplay(display.extremePoints, viewId, version);
 }
 
 QVector<CStreamlineSelectable*> CDravoSimulation::getStreamlineList(qint64 viewId) const
@@ -127,24 +69,6 @@ QVector<CStreamlineSelectable*> CDravoSimulation::getStreamlineList(qint64 viewI
         if (auto* streamline = dynamic_cast<CStreamlineSelectable*>(selectable))
             list.append(streamline);
     return list;
-}
-
-bool CDravoSimulation::loadStreamlineDisplay(const QVector<QByteArray>& displays, qint64 viewId, double version)
-{
-    const QVector<CStreamlineSelectable*> existing = getStreamlineList(viewId);
-    QVector<ISelectable*> kept;
-    for (int j = 0; j < displays.size(); ++j) {
-        const qint64 id = j < existing.size() ? existing.at(j)->getSelectableId() : createStreamline(viewId, false);
-        auto* streamline = dynamic_cast<CStreamlineSelectable*>(SelectableManager()->getSelectable(viewId, getId(), id));
-        if (!streamline)
-            return false;
-        kept.append(streamline);
-        streamline->loadDispFromByteArray(displays.at(j), version);
-    }
-    for (CStreamlineSelectable* streamline : existing)
-        if (!kept.contains(streamline))
-            SelectableManager()->removeSelectable(streamline, true);
-    return true;
 }
 
 qint64 CDravoSimulation::createStreamline(qint64 viewId, bool)

@@ -1,5 +1,8 @@
 #include "modules/dravo/CEllipsePhantom.h"
 
+#include "modules/dravo/CEllipseSelectable.h"
+#include "view/CEllipseDrawable.h"
+
 #include <QCoreApplication>
 #include <QTextStream>
 
@@ -13,7 +16,7 @@ QString refusal()
 {
     return QCoreApplication::translate("CEllipsePhantom", "Ellipse semi-axis must be positive");
 }
-}
+} // namespace
 
 CEllipsePhantom::CEllipsePhantom() : CPhantom(PhantomKindEllipse)
 {
@@ -102,8 +105,7 @@ void CEllipsePhantom::setAngleDeg(double angle)
 {
     if (!acceptsNumbers({angle}, "an angle"))
         return;
-    if (std::fabs(angle) > 360)
-    {
+    if (std::fabs(angle) > 360) {
         showInputError(QCoreApplication::translate("CEllipsePhantom", "Ellipse angle outside range [-360, 360]"));
         return;
     }
@@ -119,7 +121,24 @@ void CEllipsePhantom::updateData()
 void CEllipsePhantom::updateSelectable()
 {
     updateData();
-    refreshSelectables();
+    updateKindSelectables<CEllipseSelectable>("CEllipseSelectable",
+                                              [this](CEllipseDrawable* drawable) { showDrawingValues(drawable); });
+}
+
+void CEllipsePhantom::showDrawingValues(CEllipseDrawable* drawable) const
+{
+    drawable->setA(getA());
+    drawable->setB(getB());
+    drawable->setSpan(getSignedSpan());
+}
+
+void CEllipsePhantom::createSelectable(qint64 viewId) const
+{
+    createKindSelectable<CEllipseSelectable>(
+        viewId, [this](CEllipseDrawable* drawable) { showDrawingValues(drawable); },
+        [this](qint64 view) {
+            return new CEllipseSelectable(getMask(), getSimulationId(), view, getId(), getA(), getB(), getSignedSpan());
+        });
 }
 
 bool CEllipsePhantom::exportHeader(QTextStream& stream, PhantomHeader_e header) const

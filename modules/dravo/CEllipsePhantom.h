@@ -2,6 +2,8 @@
 
 #include "modules/dravo/CPhantom.h"
 
+class CEllipseDrawable;
+
 // A phantom bounded by an ellipse in a plane through its axis (A1 to A2, B
 // the semi-axis across it), extruded by a span perpendicular to that plane
 // and turned about the global x axis by an angle.
@@ -38,6 +40,8 @@ public:
 
     // Shape transform along the axis, turned by the angle.
     void updateData() override;
+    // The main selectable of a view (-1: every view) with the present drawing values.
+    void createSelectable(qint64 viewId) const override;
     // Refreshes the transforms, then the drawings.
     void updateSelectable() override;
     // "<command> <identifier> ellipse a1 <name>.a1 a2 <name>.a2 b <name>.b span <signed span> <side>".
@@ -47,4 +51,8 @@ public:
 
 protected:
     bool hasFiniteValues() const override;
+
+private:
+    // Hands the drawing values to a drawable of the kind.
+    void showDrawingValues(CEllipseDrawable* drawable) const;
 };

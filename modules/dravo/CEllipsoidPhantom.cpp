@@ -1,5 +1,8 @@
 #include "modules/dravo/CEllipsoidPhantom.h"
 
+#include "modules/dravo/CEllipsoidSelectable.h"
+#include "view/CEllipsoidDrawable.h"
+
 #include "data/grid/GridGeometry.h"
 
 #include <QCoreApplication>
@@ -24,10 +27,11 @@ DVector3D acrossAxis(const DVector3D& d)
     if (n.length() > 1e-12 * d.length() * reference.length())
         return n.normalized();
     const double ax = std::fabs(d.x), ay = std::fabs(d.y), az = std::fabs(d.z);
-    const DVector3D axis = ax <= ay && ax <= az ? DVector3D(1, 0, 0) : (ay <= az ? DVector3D(0, 1, 0) : DVector3D(0, 0, 1));
+    const DVector3D axis =
+        ax <= ay && ax <= az ? DVector3D(1, 0, 0) : (ay <= az ? DVector3D(0, 1, 0) : DVector3D(0, 0, 1));
     return cross(d, axis).normalized();
 }
-}
+} // namespace
 
 CEllipsoidPhantom::CEllipsoidPhantom() : CPhantom(PhantomKindEllipsoid)
 {
@@ -100,7 +104,23 @@ void CEllipsoidPhantom::updateData()
 void CEllipsoidPhantom::updateSelectable()
 {
     updateData();
-    refreshSelectables();
+    updateKindSelectables<CEllipsoidSelectable>("CEllipsoidSelectable",
+                                                [this](CEllipsoidDrawable* drawable) { showDrawingValues(drawable); });
+}
+
+void CEllipsoidPhantom::showDrawingValues(CEllipsoidDrawable* drawable) const
+{
+    drawable->setA(getA());
+    drawable->setB(getB());
+}
+
+void CEllipsoidPhantom::createSelectable(qint64 viewId) const
+{
+    createKindSelectable<CEllipsoidSelectable>(
+        viewId, [this](CEllipsoidDrawable* drawable) { showDrawingValues(drawable); },
+        [this](qint64 view) {
+            return new CEllipsoidSelectable(getMask(), getSimulationId(), view, getId(), getA(), getB());
+        });
 }
 
 bool CEllipsoidPhantom::exportHeader(QTextStream& stream, PhantomHeader_e header) const

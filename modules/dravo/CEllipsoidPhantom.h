@@ -2,6 +2,8 @@
 
 #include "modules/dravo/CPhantom.h"
 
+class CEllipsoidDrawable;
+
 // A phantom bounded by an ellipsoid of revolution whose axis runs from A1 to
 // A2, with B the semi-axis across it.
 class CEllipsoidPhantom : public CPhantom
@@ -29,6 +31,8 @@ public:
 
     // Shape transform along the axis.
     void updateData() override;
+    // The main selectable of a view (-1: every view) with the present drawing values.
+    void createSelectable(qint64 viewId) const override;
     // Refreshes the transforms, then the drawings.
     void updateSelectable() override;
     // "<command> <identifier> ellipsoid a1 <name>.a1 a2 <name>.a2 b <name>.b <side>".
@@ -38,4 +42,8 @@ public:
 
 protected:
     bool hasFiniteValues() const override;
+
+private:
+    // Hands the drawing values to a drawable of the kind.
+    void showDrawingValues(CEllipsoidDrawable* drawable) const;
 };

@@ -1,5 +1,8 @@
 #include "modules/dravo/CFanPhantom.h"
 
+#include "modules/dravo/CFanSelectable.h"
+#include "view/CFanDrawable.h"
+
 #include "core/CGeometry.h"
 #include "data/grid/GridGeometry.h"
 
@@ -14,7 +17,7 @@ QString pointKey(qint64 index)
 {
     return QStringLiteral("Points.%1").arg(index);
 }
-}
+} // namespace
 
 CFanPhantom::CFanPhantom() : CPhantom(PhantomKindFan)
 {
@@ -29,8 +32,7 @@ QVector<DVector3D> CFanPhantom::getBasePointList() const
     // equal to the unset value is not stored, so gaps read as unset.
     const qint64 count = getParameterInt("PointCount", 0);
     qint64 last = -1;
-    for (const QString& name : getDVector3DParameterNameList(QStringLiteral("Points")))
-    {
+    for (const QString& name : getDVector3DParameterNameList(QStringLiteral("Points"))) {
         bool ok = false;
         const qint64 index = name.toLongLong(&ok);
         if (ok && index < count)
@@ -143,7 +145,23 @@ void CFanPhantom::setSpan(double span)
 
 void CFanPhantom::updateSelectable()
 {
-    refreshSelectables();
+    updateKindSelectables<CFanSelectable>("CFanSelectable",
+                                          [this](CFanDrawable* drawable) { showDrawingValues(drawable); });
+}
+
+void CFanPhantom::showDrawingValues(CFanDrawable* drawable) const
+{
+    drawable->setPointList(getBasePointList());
+    drawable->setSpan(getSpan());
+}
+
+void CFanPhantom::createSelectable(qint64 viewId) const
+{
+    createKindSelectable<CFanSelectable>(
+        viewId, [this](CFanDrawable* drawable) { showDrawingValues(drawable); },
+        [this](qint64 view) {
+            return new CFanSelectable(getMask(), getSimulationId(), view, getId(), getBasePointList(), getSpan());
+        });
 }
 
 bool CFanPhantom::exportInputFile(QTextStream& stream, const QVector<qint64>& excludedIds) const
@@ -166,30 +184,24 @@ bool CFanPhantom::exportInputFile(QTextStream& stream, const QVector<qint64>& ex
     const QString initial = initialValueText();
 
     const QVector<qint64> corners = CGeometry::triangulatePolygon(points);
-    for (int t = 0; t + 2 < corners.size(); t += 3)
-    {
+    for (int t = 0; t + 2 < corners.size(); t += 3) {
         const qint64 triangle = t / 3;
         const IVector3D corner(corners.at(t), corners.at(t + 1), corners.at(t + 2));
-        if (kill)
-        {
+        if (kill) {
             verticesOnce();
-            if (ok)
-            {
+            if (ok) {
                 exportHeaderTriangle(stream, PhantomHeaderKill, triangle, corner);
                 ok = exportSubjectList(stream, PhantomActionKill, excludedIds);
             }
         }
-        if (revive)
-        {
+        if (revive) {
             verticesOnce();
-            if (ok)
-            {
+            if (ok) {
                 exportHeaderTriangle(stream, PhantomHeaderRevive, triangle, corner);
                 ok = exportSubjectList(stream, PhantomActionRevive, excludedIds);
             }
         }
-        if (!initial.isEmpty())
-        {
+        if (!initial.isEmpty()) {
             verticesOnce();
             if (ok)
                 exportHeaderTriangle(stream, PhantomHeaderShape, triangle, corner);
@@ -211,13 +223,10 @@ bool CFanPhantom::exportHeaderTriangle(QTextStream& stream, PhantomHeader_e head
                                        const IVector3D& corners) const
 {
     QVector<qint64> indices;
-    if (triangle == -1)
-    {
+    if (triangle == -1) {
         for (int i = 0; i < getBasePointList().size(); ++i)
             indices.append(i);
-    }
-    else
-    {
+    } else {
         indices = {corners.i, corners.j, corners.k};
     }
     const QString name = getNameInFile(-1);
@@ -227,8 +236,7 @@ bool CFanPhantom::exportHeaderTriangle(QTextStream& stream, PhantomHeader_e head
 
     DVector3D reference(0, 0, 1);
     DVector3D normal(0, 0, 1);
-    if (indices.size() >= 3)
-    {
+    if (indices.size() >= 3) {
         const DVector3D q0 = getPoint(0);
         reference = cross(getPoint(2) - q0, getPoint(1) - q0).normalized();
         const DVector3D c0 = getPoint(corners.i);

@@ -5,6 +5,8 @@
 
 #include <QVector>
 
+class CFanDrawable;
+
 // A phantom made of a planar polygon extruded by a span (the solver's
 // "fan.cylinder"). Points from the fourth on are projected onto the plane of
 // the first three. A convex polygon is written as one shape per block; a
@@ -41,6 +43,8 @@ public:
     double getSpan() const;
     void setSpan(double span);
 
+    // The main selectable of a view (-1: every view) with the present drawing values.
+    void createSelectable(qint64 viewId) const override;
     // Refreshes the drawings.
     void updateSelectable() override;
     // A convex polygon: the common section. A concave one: the vertices once, then per
@@ -57,4 +61,8 @@ public:
 
 protected:
     bool hasFiniteValues() const override;
+
+private:
+    // Hands the drawing values to a drawable of the kind.
+    void showDrawingValues(CFanDrawable* drawable) const;
 };

@@ -4,6 +4,8 @@
 #include "core/CByteWriter.h"
 #include "data/grid/GridGeometry.h"
 #include "framework/CDebugger.h"
+#include "framework/CSelectableManager.h"
+#include "framework/CSimulationManager.h"
 #include "framework/IPrompt.h"
 #include "framework/ISimulation.h"
 #include "framework/NameLists.h"
@@ -41,7 +43,7 @@ QString subjectKey(qint64 itemId, qint64 list)
 {
     return QStringLiteral("Subject.%1.%2.Data").arg(list).arg(itemId);
 }
-}
+} // namespace
 
 CPhantom::CPhantom(qint64 kind)
 {
@@ -57,8 +59,7 @@ CPhantom::~CPhantom() = default;
 
 CPhantom* CPhantom::createPhantom(qint64 kind)
 {
-    switch (kind)
-    {
+    switch (kind) {
     case PhantomKindRegion:
         return new CRegionPhantom;
     case PhantomKindEllipse:
@@ -89,6 +90,8 @@ void CPhantom::setPhantomTransform(const CTransform& transform)
 {
     m_PhantomTransform.setMatrix(transform.m_Matrix);
     updateEffectiveTransform();
+    // The drawings follow the placement (and the ellipse the sign of its span).
+    updateSelectable();
 }
 
 CTransform CPhantom::getPhantomTransform() const
@@ -97,8 +100,7 @@ CTransform CPhantom::getPhantomTransform() const
 }
 
 void CPhantom::updateData()
-{
-}
+{}
 
 void CPhantom::updateEffectiveTransform()
 {
@@ -120,14 +122,12 @@ bool CPhantom::loadFromByteArray(QByteArray bytes, double version)
     DMatrix4x4 matrices[3];
     if (!reader.read(item) || !reader.read(matrices[0]) || !reader.read(matrices[1]) || !reader.read(matrices[2]))
         return false;
-    for (const DMatrix4x4& matrix : matrices)
-    {
+    for (const DMatrix4x4& matrix : matrices) {
         CTransform transform;
         transform.m_Matrix = matrix;
-        if (!isFiniteTransform(transform))
-        {
-            Debugger()->Debug(QStringLiteral("Phantom %1: a stored transform is not finite; nothing is loaded")
-                                  .arg(getId()));
+        if (!isFiniteTransform(transform)) {
+            Debugger()->Debug(
+                QStringLiteral("Phantom %1: a stored transform is not finite; nothing is loaded").arg(getId()));
             return false;
         }
     }
@@ -154,6 +154,7 @@ void CPhantom::transformItem(const CTransform& transform, bool append)
     m_PhantomTransform.setMatrix(append ? transform.m_Matrix * m_PhantomTransform.m_Matrix : transform.m_Matrix);
     updateEffectiveTransform();
     CDravoItem::transformItem(transform, append);
+    updateSelectable();
 }
 
 void CPhantom::itemIdDeleted(qint64 id)
@@ -182,8 +183,7 @@ bool CPhantom::beginSection(QTextStream& stream) const
     CDravoSimulation* simulation = getDravoSimulation();
     if (!simulation)
         return false;
-    if (!hasFiniteValues())
-    {
+    if (!hasFiniteValues()) {
         Debugger()->Debug(QStringLiteral("Phantom %1: a value is not finite; its section is not written").arg(getId()));
         return false;
     }
@@ -197,15 +197,13 @@ bool CPhantom::exportInputFile(QTextStream& stream, const QVector<qint64>& exclu
         return false;
     bool ok = true;
     bool verticesDone = false;
-    if (hasWrittenSubjects(PhantomActionKill, excludedIds))
-    {
+    if (hasWrittenSubjects(PhantomActionKill, excludedIds)) {
         ok = writeVertices(stream);
         verticesDone = true;
         if (ok)
             ok = exportHeader(stream, PhantomHeaderKill) && exportSubjectList(stream, PhantomActionKill, excludedIds);
     }
-    if (hasWrittenSubjects(PhantomActionRevive, excludedIds))
-    {
+    if (hasWrittenSubjects(PhantomActionRevive, excludedIds)) {
         if (!verticesDone)
             ok = ok && writeVertices(stream);
         verticesDone = true;
@@ -214,8 +212,7 @@ bool CPhantom::exportInputFile(QTextStream& stream, const QVector<qint64>& exclu
                  exportSubjectList(stream, PhantomActionRevive, excludedIds);
     }
     const QString initial = initialValueText();
-    if (!initial.isEmpty())
-    {
+    if (!initial.isEmpty()) {
         if (!verticesDone)
             ok = ok && writeVertices(stream);
         verticesDone = true;
@@ -233,24 +230,20 @@ bool CPhantom::exportSubjectList(QTextStream& stream, PhantomAction_e list, cons
     const ISimulation* simulation = getSimulation();
     if (!simulation)
         return false;
-    if (!isSubjectList(list))
-    {
+    if (!isSubjectList(list)) {
         Debugger()->Debug(QStringLiteral("Phantom %1: subject list %2 is neither kill nor revive; nothing is written")
                               .arg(getId())
                               .arg(qint64(list)));
         return false;
     }
     stream << "-chimera do.not.cut.holes.in all\n";
-    for (qint64 id : getSubjectItemIdList(list))
-    {
+    for (qint64 id : getSubjectItemIdList(list)) {
         if (excludedIds.contains(id))
             continue;
         const auto* item = dynamic_cast<const CDravoItem*>(simulation->getItem(id, -1));
-        if (!item)
-        {
-            Debugger()->Debug(QStringLiteral("Phantom %1: subject %2 no longer exists; it is not written")
-                                  .arg(getId())
-                                  .arg(id));
+        if (!item) {
+            Debugger()->Debug(
+                QStringLiteral("Phantom %1: subject %2 no longer exists; it is not written").arg(getId()).arg(id));
             continue;
         }
         if (item->getNameInFile(-1) == QLatin1String("NONAME"))
@@ -272,8 +265,7 @@ QString CPhantom::initialValueText() const
     const bool gas = simulation->getSolver().getParameterBool("Flow.SolveGas", false);
     const bool vapor = simulation->getSolver().getParameterBool("Flow.SolveVapor", false);
     QString text;
-    for (const char* quantity : g_sQuantities)
-    {
+    for (const char* quantity : g_sQuantities) {
         const QString name = QLatin1String(quantity);
         const double value = getParameter(name);
         if (value == NotSet || (name == QLatin1String("GasFraction") && !gas) ||
@@ -318,9 +310,9 @@ QVector<qint64> CPhantom::getSubjectItemIdList(qint64 list) const
 
 void CPhantom::addSubjectData(qint64 itemId, qint64 list)
 {
-    if (!isSubjectList(list))
-    {
-        Debugger()->Debug(QStringLiteral("Phantom %1: subject list %2 is neither kill nor revive").arg(getId()).arg(list));
+    if (!isSubjectList(list)) {
+        Debugger()->Debug(
+            QStringLiteral("Phantom %1: subject list %2 is neither kill nor revive").arg(getId()).arg(list));
         return;
     }
     setParameter(subjectKey(itemId, list), true, false);
@@ -343,18 +335,15 @@ DVector3D CPhantom::vertexOf(const DVector3D& point) const
     return toItemFrame(mapByPhantom(point));
 }
 
-bool CPhantom::mapBack(const CTransform& transform, const DVector3D& point, DVector3D* result,
-                       const char* what) const
+bool CPhantom::mapBack(const CTransform& transform, const DVector3D& point, DVector3D* result, const char* what) const
 {
-    if (transform.m_bIsIdentity)
-    {
+    if (transform.m_bIsIdentity) {
         *result = point;
         return true;
     }
     bool invertible = false;
     const CTransform inverse = transform.getInvert(&invertible);
-    if (!invertible)
-    {
+    if (!invertible) {
         Debugger()->Debug(QStringLiteral("Phantom %1: its %2 cannot be inverted; the points stay as they were")
                               .arg(getId())
                               .arg(QLatin1String(what)));
@@ -406,8 +395,7 @@ bool CPhantom::writeShapeLine(QTextStream& stream, PhantomHeader_e header, const
                               const QString& suffix) const
 {
     static const char* const words[] = {"kill", "revive", "shape"};
-    if (header < PhantomHeaderKill || header > PhantomHeaderShape)
-    {
+    if (header < PhantomHeaderKill || header > PhantomHeaderShape) {
         Debugger()->Debug(QStringLiteral("Phantom %1: header kind %2 is unknown; no shape line is written")
                               .arg(getId())
                               .arg(qint64(header)));
@@ -476,8 +464,7 @@ bool CPhantom::isNewSemiAxis(double value, double current, const QString& refusa
 {
     if (!acceptsNumbers({value}, "a semi-axis") || value == current)
         return false;
-    if (value < 0)
-    {
+    if (value < 0) {
         showInputError(refusal);
         return false;
     }
@@ -533,7 +520,8 @@ bool CPhantom::acceptsNumbers(std::initializer_list<double> values, const char* 
 {
     if (allFinite(values))
         return true;
-    Debugger()->Debug(QStringLiteral("Phantom %1: refused %2 that is not finite").arg(getId()).arg(QLatin1String(what)));
+    Debugger()->Debug(
+        QStringLiteral("Phantom %1: refused %2 that is not finite").arg(getId()).arg(QLatin1String(what)));
     return false;
 }
 
@@ -561,6 +549,26 @@ bool CPhantom::isFiniteTransform(const CTransform& transform)
         if (!std::isfinite(values[i]))
             return false;
     return true;
+}
+
+QVector<ISelectable*> CPhantom::getAllSelectables() const
+{
+    // An item without an id owns no selectable.
+    if (getId() == -1)
+        return QVector<ISelectable*>();
+    return SelectableManager()->getItemSelectableList(-1, getSimulationId(), getId(), -1);
+}
+
+void CPhantom::reportForeignSelectable(const char* className) const
+{
+    Debugger()->Debug(QStringLiteral("The selectable is not %1").arg(QLatin1String(className)));
+}
+
+QVector<qint64> CPhantom::getShownViewIdList() const
+{
+    QVector<qint64> views = SimulationManager()->getSimulationViewIdList(getSimulationId());
+    views.removeAll(-1);
+    return views;
 }
 
 QByteArray CPhantom::saveDispToByteArray(qint64 viewId) const

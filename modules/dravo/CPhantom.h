@@ -3,6 +3,7 @@
 #include "core/Axis.h"
 #include "core/CTransform.h"
 #include "core/DVector3D.h"
+#include "framework/ISelectable.h"
 #include "modules/dravo/CDravoItem.h"
 
 #include <initializer_list>
@@ -174,6 +175,48 @@ protected:
     QString initialValueText() const;
     // Whether a subject list holds an item that is not excluded.
     bool hasWrittenSubjects(qint64 list, const QVector<qint64>& excludedIds) const;
+
+    // The selectables of the item in every view.
+    QVector<ISelectable*> getAllSelectables() const;
+    // Logs a selectable of the item that is not of the kind's class.
+    void reportForeignSelectable(const char* className) const;
+    // Hands the kind's drawing values (update, given the drawable) to the drawable of every
+    // selectable of the item in every view and has each redrawn under the present placement.
+    template <class Selectable, class Update> void updateKindSelectables(const char* className, Update update) const
+    {
+        for (ISelectable* selectable : getAllSelectables()) {
+            if (auto* shown = dynamic_cast<Selectable*>(selectable)) {
+                update(shown->getDrawable());
+                shown->refresh();
+            } else {
+                reportForeignSelectable(className);
+            }
+        }
+    }
+    // The selectables of a kind in a view (-1: every view of the simulation): an existing main
+    // selectable takes the drawing values, otherwise create makes the main selectable (given the view).
+    template <class Selectable, class Update, class Create>
+    void createKindSelectable(qint64 viewId, Update update, Create create) const
+    {
+        if (viewId == -1) {
+            for (qint64 view : getShownViewIdList())
+                createSelectable(view);
+            return;
+        }
+        if (ISelectable* main = getMainSelectable(viewId)) {
+            if (auto* shown = dynamic_cast<Selectable*>(main)) {
+                update(shown->getDrawable());
+                shown->refresh();
+            }
+            updateSelectableInItemPanel(-1);
+        } else {
+            Selectable* created = create(viewId);
+            created->setIsMainSelectable(true);
+        }
+        connectParentChildSelectable(viewId);
+    }
+    // The views that show the simulation (view -1 left out).
+    QVector<qint64> getShownViewIdList() const;
 
     CTransform m_EffectiveTransform;
     CTransform m_ShapeTransform;

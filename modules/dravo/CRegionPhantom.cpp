@@ -1,16 +1,18 @@
 #include "modules/dravo/CRegionPhantom.h"
 
+#include "modules/dravo/CRegionSelectable.h"
+#include "view/CRegionDrawable.h"
+
 #include <QTextStream>
 
 namespace
 {
 const double NotSet = 999999;
 const DVector3D g_Unset(NotSet, NotSet, NotSet);
-}
+} // namespace
 
 CRegionPhantom::CRegionPhantom() : CPhantom(PhantomKindRegion)
-{
-}
+{}
 
 CRegionPhantom::~CRegionPhantom() = default;
 
@@ -42,7 +44,22 @@ void CRegionPhantom::setEndPoint(const DVector3D& point)
 
 void CRegionPhantom::updateSelectable()
 {
-    refreshSelectables();
+    updateKindSelectables<CRegionSelectable>("CRegionSelectable",
+                                             [this](CRegionDrawable* drawable) { showDrawingValues(drawable); });
+}
+
+void CRegionPhantom::showDrawingValues(CRegionDrawable* drawable) const
+{
+    drawable->setStartEndPoint(getStartPoint(), getEndPoint());
+}
+
+void CRegionPhantom::createSelectable(qint64 viewId) const
+{
+    createKindSelectable<CRegionSelectable>(
+        viewId, [this](CRegionDrawable* drawable) { showDrawingValues(drawable); },
+        [this](qint64 view) {
+            return new CRegionSelectable(getMask(), getSimulationId(), view, getId(), getStartPoint(), getEndPoint());
+        });
 }
 
 bool CRegionPhantom::exportHeader(QTextStream& stream, PhantomHeader_e header) const
@@ -53,8 +70,7 @@ bool CRegionPhantom::exportHeader(QTextStream& stream, PhantomHeader_e header) c
     const double ends[3] = {end.x, end.y, end.z};
     static const char* const axes[3] = {"x", "y", "z"};
     QString bounds;
-    for (int axis = 0; axis < 3; ++axis)
-    {
+    for (int axis = 0; axis < 3; ++axis) {
         double low = starts[axis];
         double high = ends[axis];
         if (low != NotSet && high != NotSet && high < low)

@@ -2,6 +2,8 @@
 
 #include "modules/dravo/CPhantom.h"
 
+class CRegionDrawable;
+
 // A phantom bounded by an axis-aligned box between two corners; a coordinate
 // of 999999 leaves the box open on that side. It writes no vertices: its shape
 // line gives the box by coordinate bounds.
@@ -19,6 +21,8 @@ public:
     void setStartPoint(const DVector3D& point);
     void setEndPoint(const DVector3D& point);
 
+    // The main selectable of a view (-1: every view) with the present drawing values.
+    void createSelectable(qint64 viewId) const override;
     // Refreshes the drawings.
     void updateSelectable() override;
     // "<command> <identifier> region[ x > lo][ x < hi]... <side>", each pair ordered.
@@ -28,4 +32,8 @@ public:
 
 protected:
     bool hasFiniteValues() const override;
+
+private:
+    // Hands the drawing values to a drawable of the kind.
+    void showDrawingValues(CRegionDrawable* drawable) const;
 };

@@ -4,20 +4,13 @@
 // selectable with a text and an item order, and the reset of the registries.
 
 #include "framework/CModuleManager.h"
-#include "framework/CPreferences.h"
 #include "framework/CSelectableManager.h"
 #include "framework/CSimulationManager.h"
-#include "framework/CWidgetManager.h"
-#include "framework/IItemPanel.h"
 #include "selection/CSelectable.h"
-#include "selection/SelectionServices.h"
-#include "ui/MainWindowFactories.h"
-#include "ui/UiServices.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QSettings>
 
 // A selectable of view 1 with a text in column 0 and an item order; counts double-clicks.
 class CTextSelectable : public CSelectable
@@ -42,32 +35,6 @@ inline void resetSelectionRegistries()
     SelectableManager()->reset();
     ModuleManager()->reset();
     CSelectable::resetSelectableIdCounter();
-}
-
-// A main-window test starts from empty registries and factories, the selection and
-// widget services installed, default preferences and an empty settings store.
-inline void beginWindowTest()
-{
-    qRegisterMetaType<ISelectable*>();
-    resetSelectionRegistries();
-    WidgetManager()->reset();
-    MainWindowFactories()->reset();
-    installSelectionServices();
-    installUiServices();
-    Preferences()->reset();
-    QSettings(QSettings::UserScope, "MORVEK", "TAVLO").clear();
-}
-
-// Leaves the same state once the test's window is gone.
-inline void endWindowTest()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    WidgetManager()->reset();
-    MainWindowFactories()->reset();
-    resetSelectionRegistries();
-    Preferences()->reset();
-    QSettings(QSettings::UserScope, "MORVEK", "TAVLO").clear();
-    setItemPanelFactory({});
 }
 
 // The occurrence-th action (counted from 0) with the text, or null.

@@ -7,6 +7,7 @@
 #include "common/CTestSimulation.h"
 #include "selection/CSelectionTest.h"
 #include "ui/CUiSelectionTest.h"
+#include "ui/WindowTestServices.h"
 
 #include "common/QtPrinters.h"
 #include "framework/CPreferences.h"
@@ -112,7 +113,8 @@ class MainWindowFlowsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        beginWindowTest();
+        qRegisterMetaType<ISelectable*>();
+        startWindowTest();
         ASSERT_TRUE(m_Folder.isValid());
         ModuleManager()->setModuleFactory(ModuleTypeDravo, [] { return new CFlowModule(ModuleTypeDravo, "Dravo"); });
         ModuleManager()->setModuleFactory(ModuleTypePlot3D,
@@ -123,6 +125,7 @@ protected:
         m_Selectables.clear();
         destroyWindow();
         endWindowTest();
+        setItemPanelFactory({});
     }
     CMainWindow* build()
     {

@@ -7,6 +7,7 @@
 #include "common/CTestSimulation.h"
 #include "selection/CSelectionTest.h"
 #include "ui/CUiSelectionTest.h"
+#include "ui/WindowTestServices.h"
 
 #include "common/QtPrinters.h"
 #include "core/CByteReader.h"
@@ -159,12 +160,17 @@ public:
 class MainWindowTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { beginWindowTest(); }
+    void SetUp() override
+    {
+        qRegisterMetaType<ISelectable*>();
+        startWindowTest();
+    }
     void TearDown() override
     {
         m_Selectables.clear();
         destroyWindow();
         endWindowTest();
+        setItemPanelFactory({});
     }
     // Registers the two test modules: Dravo starts simulations, Pelmo analyses them.
     void addModules()

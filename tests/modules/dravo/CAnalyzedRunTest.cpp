@@ -11,6 +11,12 @@
 #include "framework/CSelectableManager.h"
 #include "framework/IAnalyzeItemService.h"
 #include "selection/CCellPackSelectable.h"
+#include "selection/CCoordinateSurfaceSelectable.h"
+#include "selection/CExtremePointSelectable.h"
+#include "selection/CISOSurfaceSelectable.h"
+#include "selection/CPlaneIntersector.h"
+#include "selection/SelectionServices.h"
+#include "framework/IItemSelectable.h"
 #include "modules/dravo/CDravoModule.h"
 #include "modules/dravo/CLogItem.h"
 #include "modules/dravo/IDravoBCSelectable.h"
@@ -513,6 +519,52 @@ TEST_F(CAnalyzedRun, RefreshReloadsAndRestoresTheAnalysisSide)
     EXPECT_EQ(timeCodes(), QStringList({"100", "200", "300"}));
     EXPECT_TRUE(service.log.isEmpty());
     setAnalyzeItemService(nullptr);
+}
+
+TEST_F(CAnalyzedRun, RefreshKeepsThePostProcessingObjectsOnTheReloadedItems)
+{
+    write(runEcho({{"a", "2 x 2 x 2"}}, {"# p3d: flow ; node ; do ; x ; y ; 0:end:1",
+                                         "# zone: a ; i=1,2 ; j=1,2 ; k=1,2"}));
+    touch({"flow-100.q"});
+    installSelectionServices();
+    struct SReset
+    {
+        ~SReset() { setItemSelectableFactory({}); }
+    } reset;
+    ASSERT_TRUE(m_pSimulation->loadAnalyzeSimulation(true));
+    const auto zoneShape = [this] {
+        CItem* zone = named(ItemTypeZone, "a");
+        return zone ? zone->getMainSelectable(1) : nullptr;
+    };
+    ISelectable* shape = zoneShape();
+    ASSERT_TRUE(shape);
+    const auto object = [](qint64 id) { return SelectableManager()->getSelectable(1, -1, id); };
+
+    auto* cut = dynamic_cast<CCoordinateSurfaceSelectable*>(object(m_pSimulation->createCoordinateSurface(1, false)));
+    auto* iso = dynamic_cast<CISOSurfaceSelectable*>(object(m_pSimulation->createISOSurface(1, false)));
+    auto* extreme = dynamic_cast<CExtremePointSelectable*>(object(m_pSimulation->createExtremePoint(1, false)));
+    ASSERT_TRUE(cut && iso && extreme);
+    cut->getPlaneIntersector()->setSubjectIdList({shape->getSelectableId()});
+    cut->getPlaneIntersector()->setPlaneRange(QPointF(0, 1));
+    cut->getPlaneIntersector()->setPlane(DVector3D(0, 0, 1), 0.5);
+    iso->setItemIdList({named(ItemTypeZone, "a")->getId()});
+    extreme->setSubjectIdList({shape->getSelectableId()});
+    touch({"flow-200.q"});
+
+    ASSERT_TRUE(m_pSimulation->refreshAnalyzeSimulation());
+    ISelectable* reloaded = zoneShape();
+    ASSERT_TRUE(reloaded);
+    EXPECT_EQ(selectables(0x2), QVector<CSelectable*>{cut});
+    EXPECT_EQ(selectables(0x4), QVector<CSelectable*>{iso});
+    EXPECT_EQ(selectables(0x2000), QVector<CSelectable*>{extreme});
+    EXPECT_EQ(cut->getPlaneIntersector()->getSubjectIdList(), QVector<qint64>{reloaded->getSelectableId()});
+    EXPECT_EQ(cut->getPlaneIntersector()->getPlaneValue(), 0.5);
+    EXPECT_EQ(iso->getChosenItemIdList(), QVector<qint64>{named(ItemTypeZone, "a")->getId()});
+    EXPECT_EQ(extreme->getSubjectIdList(), QVector<qint64>{reloaded->getSelectableId()});
+    // The reload hides everything but the walls; the objects are shown again as they were.
+    EXPECT_TRUE(cut->getVisible(false));
+    EXPECT_TRUE(iso->getVisible(false));
+    EXPECT_EQ(timeCodes(), QStringList({"100", "200"}));
 }
 
 TEST_F(CAnalyzedRun, AfterALoadOnlyWallPatchesAreShown)

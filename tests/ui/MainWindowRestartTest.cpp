@@ -1,0 +1,366 @@
+// Restart files: the simulation restart (".srst") and the complete restart
+// (".crst"), their exact bytes, what reading them brings back, and damaged
+// files that change nothing.
+
+#include "ui/CPaneWindowTest.h"
+
+#include "common/QtPrinters.h"
+#include "core/CByteReader.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QTest>
+
+#include <limits>
+
+namespace
+{
+// The simulation restart bytes of a module type, identification, display and pane.
+QByteArray simulationRestart(double version, qint64 type, const QByteArray& identification, const QByteArray& display,
+                             const QByteArray& pane)
+{
+    CByteWriter writer;
+    writer << version << type << identification << display << pane;
+    return writer.bytes();
+}
+
+// The fields of a complete restart file after its layout, as read back.
+struct SCompleteFile
+{
+    double version = 0.0;
+    QByteArray filters;
+    QByteArray items;
+    qint64 nextViewIndex = 0;
+    QByteArray layout;
+    QVector<qint64> viewIds;
+    QVector<QByteArray> views;
+    QVector<QByteArray> panes;
+    QVector<QByteArray> itemPanes;
+    bool atEnd = false;
+
+    explicit SCompleteFile(const QByteArray& bytes)
+    {
+        CByteReader reader(bytes);
+        qint32 viewCount = 0;
+        reader.read(version);
+        reader.read(filters);
+        reader.read(items);
+        reader.read(nextViewIndex);
+        reader.read(layout);
+        reader.read(viewCount);
+        for (qint32 i = 0; i < viewCount && reader.ok(); ++i)
+        {
+            qint64 id = 0;
+            reader.read(id);
+            viewIds.append(id);
+        }
+        for (qint32 i = 0; i < viewCount && reader.ok(); ++i)
+            views.append(next(reader));
+        qint64 count = 0;
+        reader.read(count);
+        for (qint64 i = 0; i < count && reader.ok(); ++i)
+            panes.append(next(reader));
+        reader.read(count);
+        for (qint64 i = 0; i < count && reader.ok(); ++i)
+            itemPanes.append(next(reader));
+        atEnd = reader.ok() && reader.atEnd();
+    }
+    static QByteArray next(CByteReader& reader)
+    {
+        QByteArray bytes;
+        reader.read(bytes);
+        return bytes;
+    }
+};
+
+class CRestartTest : public CPaneWindowTest
+{
+protected:
+    QAction* action(const QString& text) const
+    {
+        for (QAction* entry : window()->getActionList())
+        {
+            if (entry->text() == text)
+                return entry;
+        }
+        return nullptr;
+    }
+    // Exports a complete restart into the test folder and gives its bytes.
+    QByteArray exportComplete(const QString& name = "all.crst")
+    {
+        TestPrompt().answer(path(name));
+        window()->SlotExportCompleteRestart();
+        return readFile(name);
+    }
+    // Imports a simulation restart file through one of the two import actions.
+    void importSimulation(const QByteArray& bytes, bool displayOnly)
+    {
+        writeFile("one.srst", bytes);
+        TestPrompt().answer(path("one.srst"));
+        action(displayOnly ? "Simulation (Display only)" : "Simulation (Data and Display)")->trigger();
+    }
+};
+} // namespace
+
+TEST_F(CRestartTest, ASimulationRestartHoldsVersionModuleIdentificationDisplayAndCamera)
+{
+    CTestSimulation* simulation = addSimulation(1, ModuleTypePelmo, "case");
+    simulation->m_Display.insert(1, "disp");
+    TestPrompt().answer(path("run"));
+    window()->SlotExportSimulationRestart();
+
+    const SPromptCall call = TestPrompt().lastCall();
+    EXPECT_EQ(call.kind, "saveFileName");
+    EXPECT_EQ(call.title, "Simulation Restart File");
+    EXPECT_EQ(call.options, QStringList({"Simulation Restart Files (*.srst)"}));
+    const QByteArray bytes = readFile("run.srst");
+    EXPECT_EQ(bytes.left(8).toHex(), "3ffb333333333333");
+    EXPECT_EQ(bytes, simulationRestart(1.7, ModuleTypePelmo, simulation->saveIdentification(), "disp",
+                                       window()->getOglViewer(1)->saveToByteArray()));
+
+    // A name with the extension keeps it; a different case does not count.
+    for (const char* name : {"b.srst", "c.SRST"})
+    {
+        TestPrompt().answer(path(name));
+        window()->SlotExportSimulationRestart();
+    }
+    EXPECT_TRUE(QFileInfo::exists(path("b.srst")));
+    EXPECT_FALSE(QFileInfo::exists(path("b.srst.srst")));
+    EXPECT_TRUE(QFileInfo::exists(path("c.SRST.srst")));
+}
+
+TEST_F(CRestartTest, ExportsNeedAnActiveSimulationOnlyForTheSimulationRestart)
+{
+    window()->SlotExportSimulationRestart();
+    EXPECT_TRUE(TestPrompt().calls().isEmpty());
+    const SCompleteFile file(exportComplete());
+    EXPECT_EQ(TestPrompt().lastCall().title, "Complete Restart File");
+    EXPECT_EQ(TestPrompt().lastCall().options, QStringList({"Complete Restart Files (*.crst)"}));
+    EXPECT_TRUE(file.atEnd);
+    EXPECT_EQ(file.viewIds, QVector<qint64>({1}));
+}
+
+TEST_F(CRestartTest, AFailedWriteIsReportedAndLeavesNoFile)
+{
+    addSimulation(1);
+    const struct
+    {
+        void (CMainWindow::*slot)();
+        const char* title;
+        QString text;
+    } cases[] = {
+        {&CMainWindow::SlotExportSimulationRestart, "Simulation Restart File",
+         "Failed to write simulation restart file " + path("missing/run.srst")},
+        {&CMainWindow::SlotExportCompleteRestart, "Complete Restart File",
+         "Failed to write complete restart file " + path("missing/run.crst")},
+    };
+    for (const auto& entry : cases)
+    {
+        TestPrompt().clear();
+        TestPrompt().answer(path("missing/run"));
+        (window()->*entry.slot)();
+        const SPromptCall call = TestPrompt().lastCall();
+        EXPECT_EQ(call.kind, "message");
+        EXPECT_EQ(call.title, entry.title);
+        EXPECT_EQ(call.text, entry.text);
+        EXPECT_EQ(call.buttons, PromptButton::Ok);
+    }
+    EXPECT_FALSE(QFileInfo::exists(path("missing")));
+}
+
+TEST_F(CRestartTest, DataAndDisplayReopensTheSimulationAndShowsItInTheActiveView)
+{
+    addSimulation(1, ModuleTypeDravo, "first");
+    const QByteArray pane = window()->getOglViewer(1)->saveToByteArray();
+    importSimulation(simulationRestart(1.7, ModuleTypePelmo, "second", "shown", pane), false);
+
+    EXPECT_EQ(TestPrompt().calls().first().title, "Simulation Restart File");
+    EXPECT_EQ(TestPrompt().calls().first().options,
+              QStringList({"Simulation Restart Files (*.srst);; All Files (*)"}));
+    EXPECT_EQ(module(ModuleTypePelmo)->m_Loaded, QList<QByteArray>({"second"}));
+    auto* loaded = static_cast<CTestSimulation*>(window()->getActiveSimulation(-1));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->m_baIdentification, QByteArray("second"));
+    EXPECT_EQ(loaded->m_Display.value(1), QByteArray("shown"));
+
+    // A module that cannot open it again is told in a warning; nothing changes.
+    module(ModuleTypePelmo)->m_bFail = true;
+    TestPrompt().clear();
+    importSimulation(simulationRestart(1.7, ModuleTypePelmo, "third", "x", pane), false);
+    EXPECT_EQ(TestPrompt().lastCall().title, "Invalid Simulation");
+    EXPECT_EQ(TestPrompt().lastCall().text, "Failed to load the data of the selected restart file");
+    EXPECT_EQ(window()->getActiveSimulation(-1), loaded);
+}
+
+TEST_F(CRestartTest, DisplayOnlyAppliesToTheActiveSimulationOfTheSameModule)
+{
+    CTestSimulation* active = addSimulation(1, ModuleTypeDravo, "mine");
+    const QByteArray pane = window()->getOglViewer(1)->saveToByteArray();
+    importSimulation(simulationRestart(1.5, ModuleTypeDravo, "someone else's", "look", pane), true);
+    EXPECT_TRUE(module(ModuleTypeDravo)->m_Loaded.isEmpty());
+    EXPECT_EQ(active->m_Display.value(1), QByteArray("look"));
+    EXPECT_EQ(window()->getActiveSimulation(-1), active);
+
+    TestPrompt().clear();
+    importSimulation(simulationRestart(1.7, ModuleTypePelmo, "mine", "other", pane), true);
+    EXPECT_EQ(TestPrompt().lastCall().title, "Invalid Simulation");
+    EXPECT_EQ(TestPrompt().lastCall().text,
+              "The selected file contains a simulation of a different module than the current active simulation");
+    EXPECT_EQ(active->m_Display.value(1), QByteArray("look"));
+}
+
+TEST_F(CRestartTest, DisplayOnlyWithoutAnActiveSimulationAsksNothing)
+{
+    action("Simulation (Display only)")->trigger();
+    EXPECT_TRUE(TestPrompt().calls().isEmpty());
+}
+
+TEST_F(CRestartTest, UnreadableSimulationRestartsEndSilently)
+{
+    CTestSimulation* active = addSimulation(1, ModuleTypeDravo, "mine");
+    active->m_Display.insert(1, "kept");
+    const QByteArray pane = window()->getOglViewer(1)->saveToByteArray();
+    const QByteArray good = simulationRestart(1.7, ModuleTypeDravo, "mine", "new", pane);
+    const struct
+    {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"newer version", simulationRestart(1.8, ModuleTypeDravo, "mine", "new", pane)},
+        {"not a number", simulationRestart(std::numeric_limits<double>::quiet_NaN(), ModuleTypeDravo, "mine", "new",
+                                           pane)},
+        {"no such module", simulationRestart(1.7, 5, "mine", "new", pane)},
+        {"truncated", good.left(good.size() - 1)},
+    };
+    for (const auto& entry : cases)
+    {
+        SCOPED_TRACE(entry.name);
+        for (bool displayOnly : {false, true})
+        {
+            TestPrompt().clear();
+            importSimulation(entry.bytes, displayOnly);
+            EXPECT_EQ(TestPrompt().calls().size(), 1);
+            EXPECT_TRUE(module(ModuleTypeDravo)->m_Loaded.isEmpty());
+            EXPECT_EQ(active->m_Display.value(1), QByteArray("kept"));
+        }
+    }
+}
+
+TEST_F(CRestartTest, InstancesOfOneViewGiveOneViewAndTwoPanesAndNoAnalysisPaneEndsTheFile)
+{
+    addSimulation(1, ModuleTypeDravo, "case")->m_Display.insert(1, "disp");
+    window()->SlotViewerSplit(1, Qt::Horizontal, ViewSplitInstance, 0);
+    const QByteArray bytes = exportComplete();
+    const SCompleteFile file(bytes);
+    EXPECT_EQ(bytes.left(8).toHex(), "3ffb333333333333");
+    EXPECT_EQ(file.filters, QByteArray("filters"));
+    EXPECT_EQ(file.items, QByteArray("items"));
+    EXPECT_EQ(file.nextViewIndex, 3);
+    EXPECT_EQ(file.layout, window()->saveSplitterList(window()->getRootSplitter()));
+    EXPECT_EQ(file.viewIds, QVector<qint64>({1}));
+    EXPECT_EQ(file.views, QVector<QByteArray>({window()->saveViewIdToByteArray(1)}));
+    EXPECT_EQ(file.panes, QVector<QByteArray>({window()->getOglViewer(1)->saveToByteArray(),
+                                               window()->getOglViewer(2)->saveToByteArray()}));
+    EXPECT_TRUE(file.itemPanes.isEmpty());
+    EXPECT_TRUE(file.atEnd);
+}
+
+TEST_F(CRestartTest, ACompleteRestartBringsBackTheLayoutViewsAndItems)
+{
+    // Splitters take real sizes only in a shown window; elsewhere the sizes are not compared.
+    const bool shown = showWindow();
+    addSimulation(1, ModuleTypeDravo, "case")->m_Display.insert(1, "disp");
+    window()->SlotViewerSplit(1, Qt::Vertical, ViewSplitEmpty, 0);
+    window()->SlotViewerSplit(2, Qt::Horizontal, ViewSplitPlotter, 0);
+    window()->SlotViewerSplit(3, Qt::Vertical, ViewSplitPlotter, 0);
+    itemViewer(4)->m_nItemId = 7;
+    const QStringList before = layout();
+    ASSERT_EQ(before, QStringList({"1/1/1", "2/2/2", "a3/3/-1", "a4/3/7"}));
+    QTest::qWait(50);
+    const QByteArray bytes = exportComplete();
+    EXPECT_EQ(SCompleteFile(bytes).itemPanes, QVector<QByteArray>({QByteArray(), QByteArray("item7")}));
+
+    window()->SlotViewerClose(4);
+    window()->SlotViewerClose(3);
+    window()->SlotViewerClose(2);
+    window()->SlotViewerActivated(1);
+    ASSERT_EQ(layout(), QStringList({"1/1/1"}));
+
+    importComplete(bytes);
+    QTest::qWait(50);
+    EXPECT_EQ(layout(), before);
+    EXPECT_EQ(window()->getActiveViewIndex(), 1);
+    EXPECT_EQ(window()->getNextViewIndex(), 5);
+    EXPECT_EQ(m_Service.m_Loaded, QStringList({"filters filters 2 1 1.7", "items items 1.7"}));
+    EXPECT_EQ(itemViewer(4)->m_Calls, QStringList({"7:1:1"}));
+    EXPECT_EQ(itemViewer(3)->m_Calls, QStringList({"-1:1:1"}));
+    // The view's simulation came back with its display.
+    auto* simulation = static_cast<CTestSimulation*>(window()->getActiveSimulation(1));
+    ASSERT_NE(simulation, nullptr);
+    EXPECT_EQ(simulation->m_Display.value(1), QByteArray("disp"));
+    // With no item in any analysis pane, writing the layout again gives the same bytes.
+    itemViewer(4)->m_nItemId = -1;
+    const QByteArray again = exportComplete("again.crst");
+    itemViewer(4)->m_nItemId = 7;
+    const QByteArray third = exportComplete("third.crst");
+    EXPECT_NE(again, bytes);
+    if (shown)
+    {
+        EXPECT_EQ(third, bytes);
+        return;
+    }
+    const SCompleteFile first(bytes);
+    const SCompleteFile last(third);
+    EXPECT_EQ(last.nextViewIndex, first.nextViewIndex);
+    EXPECT_EQ(last.viewIds, first.viewIds);
+    EXPECT_EQ(last.views, first.views);
+    EXPECT_EQ(last.itemPanes, first.itemPanes);
+}
+
+TEST_F(CRestartTest, AnExpandedPaneIsWrittenInItsPlace)
+{
+    window()->SlotViewerSplit(1, Qt::Vertical, ViewSplitEmpty, 0);
+    const QByteArray restored = exportComplete("restored.crst");
+    window()->getOglViewer(2)->toggleExpand();
+    EXPECT_EQ(exportComplete("expanded.crst"), restored);
+
+    // Reading it while a pane is expanded puts the pane back first.
+    importComplete(restored);
+    EXPECT_EQ(window()->getExpendedViewType(), 2);
+    EXPECT_EQ(layout(), QStringList({"1/1/1", "2/2/2"}));
+}
+
+TEST_F(CRestartTest, ADamagedCompleteRestartChangesNothing)
+{
+    window()->SlotViewerSplit(1, Qt::Vertical, ViewSplitEmpty, 0);
+    addSimulation(2);
+    const QByteArray good = exportComplete();
+    const QByteArray layoutBytes = SCompleteFile(good).layout;
+    CByteWriter hugeViews;
+    hugeViews << 1.7 << QByteArray() << QByteArray() << qint64(3) << layoutBytes << qint32(0x7fffffff) << qint64(1);
+    CByteWriter noOglPane;
+    noOglPane << qint64(1) << qint32(0) << qint64(1) << qint64(2) << qint64(1) << qint64(1) << qint64(-1);
+    const struct
+    {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"newer version", completeRestart(layoutBytes, 3, 1.8)},
+        {"cut in the layout", good.left(40)},
+        {"cut in the panes", good.left(good.size() - 3)},
+        {"view count beyond the bytes", hugeViews.bytes()},
+        {"next view index inside the layout", completeRestart(layoutBytes, 2)},
+        {"no 3-D pane", completeRestart(noOglPane.bytes(), 2)},
+    };
+    const QList<COglViewer*> panes = window()->getOglViewerList();
+    for (const auto& entry : cases)
+    {
+        SCOPED_TRACE(entry.name);
+        importComplete(entry.bytes);
+        EXPECT_EQ(layout(), QStringList({"1/1/1", "2/2/2"}));
+        EXPECT_EQ(window()->getOglViewerList(), panes);
+        EXPECT_EQ(SimulationManager()->getSimulationsIdList(2).size(), 1);
+        EXPECT_TRUE(m_Service.m_Loaded.isEmpty());
+        EXPECT_EQ(window()->getNextViewIndex(), 3);
+    }
+}
