@@ -88,8 +88,11 @@ QString CWidgetPrompt::existingDirectory(QWidget* parent, const QString& caption
 bool CWidgetPrompt::color(QWidget* parent, const QColor& initial, const QString& title, bool alpha,
                           QColor* result)
 {
-    const QColor chosen = QColorDialog::getColor(
-        initial, parent, title, alpha ? QColorDialog::ShowAlphaChannel : QColorDialog::ColorDialogOptions());
+    // The toolkit's own dialog on every platform, so the window's colours look alike everywhere.
+    QColorDialog::ColorDialogOptions options = QColorDialog::DontUseNativeDialog;
+    if (alpha)
+        options |= QColorDialog::ShowAlphaChannel;
+    const QColor chosen = QColorDialog::getColor(initial, parent, title, options);
     if (!chosen.isValid())
         return false;
     if (result)

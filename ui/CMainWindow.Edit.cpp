@@ -20,37 +20,7 @@ void CMainWindow::SlotResetTransform() {}
 
 void CMainWindow::SlotAngleLimit() {}
 
-void CMainWindow::SlotWireframeColor() {}
-
-void CMainWindow::SlotShadedColor() {}
-
-void CMainWindow::SlotLineThickness() {}
-
-void CMainWindow::SlotRainbowColor() {}
-
 void CMainWindow::SlotDisplayExtension() {}
-
-void CMainWindow::SlotOnScalarFunctionEntered() {}
-
-void CMainWindow::SlotOnVectorFunctionEntered() {}
-
-void CMainWindow::SlotBrowseScalar() {}
-
-void CMainWindow::SlotBrowseVector() {}
-
-void CMainWindow::SlotBrowseThreshold() {}
-
-void CMainWindow::SlotToggleColormapLegend() {}
-
-void CMainWindow::SlotLocalRange() {}
-
-void CMainWindow::SlotGlobalRange() {}
-
-void CMainWindow::SlotColormapDialog() {}
-
-void CMainWindow::SlotVectorDialog() {}
-
-void CMainWindow::SlotUnify() {}
 
 void CMainWindow::SlotExportScreenshot() {}
 

@@ -391,6 +391,14 @@ private:
     // Writes bytes atomically; false when any step failed (the old file then stays).
     static bool writeFileAtomically(const QString& fileName, const QByteArray& bytes);
 
+    // Colour, variable and colormap commands (CMainWindow.Colour.cpp).
+    // Shows the variable of a kind (0 scalar, 1 vector) named in the field, or tells that none has the name.
+    void variableFieldEntered(QLineEdit* field, qint64 variableType);
+    // Lets the user pick a variable of a kind and gives it to the selection as the target variable.
+    void browseVariable(qint64 variableType, VariableType_e target);
+    // Sets the selection's colormap range to its own data range (true) or its variables' whole range.
+    void applyColormapRange(bool local);
+
     Ui::CMainWindow* ui = nullptr;
     bool m_bExiting = false;
     bool m_bThresholdEdit = false;

@@ -98,10 +98,12 @@ QString CScriptedPrompt::existingDirectory(QWidget*, const QString& caption, con
     return take({"existingDirectory", caption, dir, {}, options}, &a) ? a.value.toString() : QString();
 }
 
-bool CScriptedPrompt::color(QWidget*, const QColor&, const QString& title, bool, QColor* result)
+bool CScriptedPrompt::color(QWidget*, const QColor& initial, const QString& title, bool, QColor* result)
 {
     SAnswer a;
-    if (!take({"color", title, QString(), {}}, &a))
+    SPromptCall call{"color", title, QString(), {}};
+    call.initial = initial;
+    if (!take(call, &a))
         return false;
     if (result)
         *result = a.value.value<QColor>();
@@ -128,11 +130,14 @@ bool CScriptedPrompt::integer(QWidget*, const QString& title, const QString& lab
     return true;
 }
 
-bool CScriptedPrompt::real(QWidget*, const QString& title, const QString& label, double, double, double, int,
-                           double* result)
+bool CScriptedPrompt::real(QWidget*, const QString& title, const QString& label, double value, double min,
+                           double max, int decimals, double* result)
 {
     SAnswer a;
-    if (!take({"real", title, label, {}}, &a))
+    // The options are the bounds and the decimals.
+    SPromptCall call{"real", title, label, {QString::number(min), QString::number(max), QString::number(decimals)}};
+    call.initial = value;
+    if (!take(call, &a))
         return false;
     if (result)
         *result = a.value.toDouble();

@@ -18,6 +18,7 @@ struct SPromptCall
     QStringList options; // button texts, items or menu action texts
     int buttons = 0;    // standard buttons of a message box, or a file dialog's options
     bool scripted = false;
+    QVariant initial;   // the value a colour or number dialog opened with
 };
 
 // Test double of the prompt seam: answers from a queue and records every call.

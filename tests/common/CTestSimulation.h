@@ -1,9 +1,12 @@
 #pragma once
 
+#include "core/CByteReader.h"
+#include "core/CByteWriter.h"
 #include "core/CTransform.h"
 #include "framework/CItem.h"
 #include "framework/CSimulationManager.h"
 #include "framework/ISimulation.h"
+#include "selection/CSelectable.h"
 
 #include <QMap>
 #include <QStringList>
@@ -52,7 +55,9 @@ public:
 };
 
 // A simulation for tests: item types 0 to 9 are test items (others are
-// refused), the display state of each view is a byte array the test sets.
+// refused), the display state of each view is a byte array the test sets,
+// followed by the display bytes of the selectables the test lists, so that
+// display changes of those become undo steps.
 class CTestSimulation : public ISimulation
 {
 public:
@@ -76,10 +81,34 @@ public:
         return static_cast<CTestItem*>(getItem(newId, innerId));
     }
 
-    QByteArray saveDispToByteArray(qint64 viewId) const override { return m_Display.value(viewId); }
-    bool loadDispFromByteArray(const QByteArray& bytes, qint64 viewId, double) override
+    QByteArray saveDispToByteArray(qint64 viewId) const override
     {
-        m_Display.insert(viewId, bytes);
+        if (m_Selectables.isEmpty())
+            return m_Display.value(viewId);
+        CByteWriter writer;
+        writer << m_Display.value(viewId);
+        for (const CSelectable* selectable : m_Selectables)
+            writer << selectable->saveDispToByteArray();
+        return writer.bytes();
+    }
+    bool loadDispFromByteArray(const QByteArray& bytes, qint64 viewId, double version) override
+    {
+        if (m_Selectables.isEmpty())
+        {
+            m_Display.insert(viewId, bytes);
+            return !m_bFailDisplayLoad;
+        }
+        CByteReader reader(bytes);
+        QByteArray own;
+        if (!reader.read(own))
+            return false;
+        m_Display.insert(viewId, own);
+        for (CSelectable* selectable : m_Selectables)
+        {
+            QByteArray entry;
+            if (!reader.read(entry) || !selectable->loadDispFromByteArray(entry, version))
+                return false;
+        }
         return !m_bFailDisplayLoad;
     }
     void backupDisplayToFile(qint64 viewId) const override { m_nBackups.append(viewId); }
@@ -106,6 +135,8 @@ public:
     }
 
     QMap<qint64, QByteArray> m_Display;
+    // Selectables whose display bytes join the simulation's (not owned).
+    QVector<CSelectable*> m_Selectables;
     mutable QVector<qint64> m_nBackups;
     QString m_sClosingQuestion;
     QByteArray m_baIdentification;

@@ -113,7 +113,6 @@ class MainWindowFlowsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        qRegisterMetaType<ISelectable*>();
         startWindowTest();
         ASSERT_TRUE(m_Folder.isValid());
         ModuleManager()->setModuleFactory(ModuleTypeDravo, [] { return new CFlowModule(ModuleTypeDravo, "Dravo"); });

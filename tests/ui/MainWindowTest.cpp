@@ -120,29 +120,7 @@ public:
 
 // A simulation whose display bytes are those of its selectables, so that display
 // changes become undo steps.
-class CDisplaySimulation : public CTestSimulation
-{
-public:
-    QByteArray saveDispToByteArray(qint64) const override
-    {
-        CByteWriter writer;
-        for (const CSelectable* selectable : m_Selectables)
-            writer << selectable->saveDispToByteArray();
-        return writer.bytes();
-    }
-    bool loadDispFromByteArray(const QByteArray& bytes, qint64, double version) override
-    {
-        CByteReader reader(bytes);
-        for (CSelectable* selectable : m_Selectables)
-        {
-            QByteArray entry;
-            if (!reader.read(entry) || !selectable->loadDispFromByteArray(entry, version))
-                return false;
-        }
-        return true;
-    }
-    QVector<CSelectable*> m_Selectables;
-};
+using CDisplaySimulation = CTestSimulation;
 
 // Counts the window's shutdown.
 class CCountingWindow : public CMainWindow
@@ -160,11 +138,7 @@ public:
 class MainWindowTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        qRegisterMetaType<ISelectable*>();
-        startWindowTest();
-    }
+    void SetUp() override { startWindowTest(); }
     void TearDown() override
     {
         m_Selectables.clear();

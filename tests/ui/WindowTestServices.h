@@ -17,6 +17,7 @@
 // Before a window is built.
 inline void startWindowTest()
 {
+    qRegisterMetaType<ISelectable*>();
     resetSelectionRegistries();
     WidgetManager()->reset();
     MainWindowFactories()->reset();

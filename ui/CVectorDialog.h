@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QDialog>
+#include <QVector>
+
+class ISelectable;
+
+namespace Ui
+{
+class CVectorDialog;
+}
+
+// Sets how vectors are drawn on the selected selectables of one simulation in
+// one view: body and head scale, skip count and projection plane. Every change
+// reaches the selection at once; OK and Cancel only close.
+class CVectorDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit CVectorDialog(QWidget* parent = nullptr);
+    ~CVectorDialog() override;
+
+    // Takes the selection of the view and simulation and shows its vector settings.
+    void setViewSimulationId(qint64 viewId, qint64 simulationId);
+
+private slots:
+    void on_m_pBodyScaleE_valueChanged(double value);
+    void on_m_pHeadScaleE_valueChanged(double value);
+    void on_m_pSkipE_valueChanged(int value);
+    void on_m_pProjectPlaneCB_currentIndexChanged(int index);
+    void on_m_pOKB_clicked();
+    void on_m_pCancelB_clicked();
+
+private:
+    // Writes one setting to every selected selectable and repaints every view.
+    template <class Setter> void applyToSelection(Setter setter);
+
+    Ui::CVectorDialog* m_pUi;
+    QVector<ISelectable*> m_Selection;
+    bool m_bUpdate = false;
+};
