@@ -31,7 +31,12 @@ void CModuleManager::initializeModules()
 {
     const QVector<CModuleInterface*> modules = m_pModuleList;
     for (CModuleInterface* module : modules)
+    {
+        if (m_pInitializedList.contains(module))
+            continue;
+        m_pInitializedList.append(module);
         module->initializeData();
+    }
 }
 
 CModuleInterface* CModuleManager::getModule(qint64 type) const
@@ -60,6 +65,7 @@ void CModuleManager::shutdown()
 {
     QVector<CModuleInterface*> modules;
     modules.swap(m_pModuleList);
+    m_pInitializedList.clear();
     for (CModuleInterface* module : qAsConst(modules))
         delete module;
 }

@@ -26,7 +26,8 @@ public:
     void setModuleFactory(ModuleType_e type, ModuleFactory factory);
     // Makes the registered modules in type order; does nothing when modules exist already.
     void createModules();
-    // Calls initializeData() on every module in list order.
+    // Calls initializeData() in list order on every module not initialised yet
+    // (a batch command that builds the main window comes here twice).
     void initializeModules();
     // The first module of that type, or null.
     CModuleInterface* getModule(qint64 type) const;
@@ -42,6 +43,7 @@ private:
     static const int ModuleTypeCount = 4;
 
     QVector<CModuleInterface*> m_pModuleList;
+    QVector<CModuleInterface*> m_pInitializedList;
     ModuleFactory m_Factories[ModuleTypeCount];
 };
 

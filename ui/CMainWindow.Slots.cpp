@@ -32,59 +32,6 @@
 
 #include <cmath>
 
-// Simulations.
-
-void CMainWindow::SlotNewSimulation()
-{
-    CModuleInterface* module = moduleAt(senderIndex(m_pNewSimulationActionList), false);
-    if (!module)
-        return;
-    const qint64 simulationId = module->startNewSimulation();
-    if (simulationId == -1)
-        return;
-    SimulationManager()->setActiveSimulationId(getActiveViewId(), simulationId);
-    SlotActiveSimulationChanged();
-}
-
-void CMainWindow::SlotAnalyzeSimulation()
-{
-    CModuleInterface* module = moduleAt(senderIndex(m_pAnalyzeActionList), true);
-    if (!module)
-        return;
-    const qint64 simulationId = module->startAnalyzeSimulation(QString(), -1);
-    if (simulationId == -1)
-        return;
-    SimulationManager()->setActiveSimulationId(getActiveViewId(), simulationId);
-    if (COglViewer* viewer = getOglViewer(m_nActiveViewIndex))
-        viewer->getOpenGLDrawer()->zoomToDrawables();
-    SlotActiveSimulationChanged();
-}
-
-void CMainWindow::SlotClearRecentFiles()
-{
-    Preferences()->setRecentFiles(QStringList());
-    Preferences()->savePreferences("MORVEK", "TAVLO");
-    updateRecentFiles();
-}
-
-void CMainWindow::SlotOpenRecentFiles()
-{
-    const int index = senderIndex(m_pRecentFileActionList);
-    const QString file = Preferences()->getParameterStringList("IO.RecentFiles", QStringList()).value(index);
-    if (index >= 0 && !file.isEmpty())
-        SlotOpenSimulation(file);
-}
-
-void CMainWindow::SlotImport()
-{
-    Prompt().menu(m_pImportMenu, QCursor::pos());
-}
-
-void CMainWindow::SlotExport()
-{
-    Prompt().menu(m_pExportMenu, QCursor::pos());
-}
-
 // Undo and redo.
 
 void CMainWindow::SlotUndo()
@@ -302,29 +249,6 @@ void CMainWindow::SlotToggleMask()
     updateMask();
 }
 
-void CMainWindow::SlotUpdateToggleMask()
-{
-    bool all = true;
-    for (QAction* action : qAsConst(m_pMaskActionList))
-    {
-        if (action->isVisible() && !action->isChecked())
-            all = false;
-    }
-    m_pToggleMaskAction->setChecked(all);
-}
-
-void CMainWindow::updateMask()
-{
-    for (qint64 viewId : SimulationManager()->getViewIdList())
-    {
-        for (IItemPanel* panel : SimulationManager()->getItemPanelList(viewId))
-        {
-            if (auto* itemPanel = dynamic_cast<CItemPanel*>(panel))
-                itemPanel->updateMask();
-        }
-    }
-}
-
 // Display.
 
 void CMainWindow::SlotShow()
@@ -509,13 +433,6 @@ void CMainWindow::SlotWhatsNew()
     Prompt().dialog(&dialog);
 }
 
-void CMainWindow::SlotUpdatePreferences()
-{
-    if (Preferences()->getParameterInt("GUI.Theme", 0) != m_Preferences.getParameterInt("GUI.Theme", 0))
-        updateStyleSheet();
-    m_Preferences = *Preferences();
-}
-
 // Panes and docks.
 
 void CMainWindow::SlotViewerActivated(qint64 viewIndex)
@@ -574,71 +491,4 @@ void CMainWindow::SlotPointSelected(DVector3D point, IVector3D ijk)
 void CMainWindow::refreshDockWidgets()
 {
     emit SignalRefreshDockWidgets();
-}
-
-// Simulation widgets, tabs and docks.
-
-void CMainWindow::updateSimulationWidgets()
-{
-    const ISimulation* simulation = getActiveSimulation(-1);
-    const qint64 activeType = simulation ? simulation->getModuleType() : -1;
-    for (qint64 type = 0; type < 6; ++type)
-    {
-        CModuleInterface* module = ModuleManager()->getModule(type);
-        if (module && type == activeType)
-            module->showWidgets(simulation->getId());
-        else if (module)
-            module->hideWidgets();
-    }
-}
-
-void CMainWindow::updateItemPanel()
-{
-    if (!ui)
-        return;
-    m_bTabUpdate = true;
-    CTabWidget* tabs = ui->m_pSimulationTabList;
-    while (tabs->count() > 0)
-        tabs->removeTab(tabs->count() - 1);
-    const qint64 viewId = getActiveViewId();
-    const qint64 activeId = getActiveSimulationId(viewId);
-    const QVector<qint64> ids = SimulationManager()->getSimulationsIdList(viewId);
-    QVector<qint64> tabIds;
-    for (qint64 id : ids)
-    {
-        const ISimulation* simulation = SimulationManager()->getSimulation(id);
-        auto* panel = dynamic_cast<QWidget*>(SimulationManager()->getItemPanel(viewId, id));
-        if (!simulation || !panel)
-            continue;
-        if (auto* itemPanel = qobject_cast<CItemPanel*>(panel))
-            connect(itemPanel, &CItemPanel::SignalPopupMenu, this, &CMainWindow::SlotPopupMenu, Qt::UniqueConnection);
-        tabs->addTab(panel, simulation->getName());
-        tabIds.append(id);
-        if (id == activeId)
-            tabs->setCurrentIndex(tabs->count() - 1);
-    }
-    if (tabIds.isEmpty())
-        tabs->addTab(ui->tab, "No Simulation");
-    tabs->setTabsClosable(!tabIds.isEmpty() && !m_bBatchMode);
-    tabs->setSimulationIdList(tabIds);
-    m_bTabUpdate = false;
-}
-
-void CMainWindow::updateDockPanels()
-{
-    const qint64 viewId = getActiveViewId();
-    const qint64 simulationId = getActiveSimulationId(viewId);
-    for (CDockWidget* dock : qAsConst(m_pDockList))
-        dock->setViewSimulationId(viewId, simulationId);
-}
-
-void CMainWindow::on_m_pSimulationTabList_currentChanged(int index)
-{
-    if (m_bTabUpdate || !ui)
-        return;
-    const qint64 simulationId = ui->m_pSimulationTabList->getTabBar()->getSimulationIdList().value(index, -1);
-    if (simulationId == -1 || simulationId == getActiveSimulationId(-1))
-        return;
-    SimulationManager()->setActiveSimulationId(getActiveViewId(), simulationId);
-    SlotActiveSimulationChanged();
 }

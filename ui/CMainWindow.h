@@ -372,6 +372,15 @@ private:
     void thresholdHandleMoved(int handle, double value);
     void alignActiveView(Axis_e axis, qint64 sign);
 
+    // File flows and refresh.
+    // Saves the active simulation through its module, under its own file name
+    // unless askName (or it has none); the name goes onto the recent files.
+    void saveActiveSimulation(bool askName);
+    // Puts the path at the front of the recent files (once, at most ten) and stores the preferences.
+    void addRecentFile(const QString& path);
+    // Gives every selectable of the active simulation in the active view the thickness, as one undo step.
+    void updateLineThicknessInPrefrences(double thickness);
+
     // Pane layout and restart files.
     // The children of a splitter; the expansion splitter counts the expanded pane as its child.
     QList<QWidget*> splitterChildren(QSplitter* splitter) const;

@@ -1,11 +1,11 @@
 // Batch mode of the Dravo module: "tavlo Dravo <command> <arguments>".
 //
-//   0  file name [group]                       main window (needs the main window)
+//   0  file name [group]                       the file in the main window, named
 //   1  file [group]                            the solver-settings dock alone
 //   2  file mode [group]                       input file "input" beside the file
 //   3  file [group]                            a new, empty simulation file
 //   4  file alpha beta mach height [group]     free-stream values, saved back
-//   5  folder name                             analysed run in the main window (needs it)
+//   5  folder name                             an analysed run in the main window, named
 //   6, 7                                       nothing
 //   8  file                                    MD5 of the zones' grid files, blocks and placements
 //   9  output list                             joins the simulations of a list file
@@ -21,6 +21,7 @@
 #include "framework/CWidgetManager.h"
 #include "modules/dravo/CDravoSimulation.h"
 #include "modules/dravo/DravoDocks.h"
+#include "ui/CMainWindow.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -34,6 +35,7 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <memory>
 
 namespace
 {
@@ -91,10 +93,35 @@ int CDravoModule::startWithArguments(QApplication& application, int argc, char**
     };
 
     switch (command) {
-    case 0:
-    case 5:
-        // Both show the main window, which this program does not build yet.
-        return 1;
+    case 0: {
+        if (argc < 5)
+            return 1;
+        auto window = std::make_unique<CMainWindow>();
+        window->showMaximized();
+        window->SlotOpenSimulation(arguments[3]);
+        const QVector<qint64> ids = SimulationManager()->getSimulationIdList();
+        for (qint64 id : ids) {
+            if (ISimulation* simulation = SimulationManager()->getSimulation(id)) {
+                simulation->setName(arguments[4]);
+                simulation->setOSGroup(group(5));
+            }
+        }
+        return runEventLoop(application);
+    }
+    case 5: {
+        if (argc != 5)
+            return 1;
+        auto window = std::make_unique<CMainWindow>();
+        window->showMaximized();
+        const qint64 id = startAnalyzeSimulation(arguments[3], -1);
+        ISimulation* simulation = SimulationManager()->getSimulation(id);
+        if (id == -1 || !simulation)
+            return 1;
+        simulation->setName(arguments[4]);
+        SimulationManager()->setActiveSimulationId(window->getActiveViewId(), id);
+        window->SlotActiveSimulationChanged();
+        return runEventLoop(application);
+    }
     case 1: {
         if (argc < 4 || !m_pSolverDock)
             return 1;

@@ -57,6 +57,9 @@ TEST_F(ModuleManagerTest, CreatesOnceInFixedOrderAndInitialisesInOrder)
     ModuleManager()->initializeModules();
     EXPECT_EQ(m_Log, (QStringList{"initialized Dravo", "initialized PLOT3D", "initialized Pelmo",
                                   "initialized Corvu"}));
+    // A second call (the window built by a batch command) initialises nothing again.
+    ModuleManager()->initializeModules();
+    EXPECT_EQ(m_Log.size(), 4);
 }
 
 TEST_F(ModuleManagerTest, LookUpByTypeAndByExactName)

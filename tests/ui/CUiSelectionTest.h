@@ -8,6 +8,7 @@
 #include "framework/CSimulationManager.h"
 #include "selection/CSelectable.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
 
@@ -34,4 +35,16 @@ inline void resetSelectionRegistries()
     SelectableManager()->reset();
     ModuleManager()->reset();
     CSelectable::resetSelectableIdCounter();
+}
+
+// The occurrence-th action (counted from 0) with the text, or null.
+inline QAction* findAction(const QList<QAction*>& actions, const QString& text, int occurrence = 0)
+{
+    int seen = 0;
+    for (QAction* action : actions)
+    {
+        if (action->text() == text && seen++ == occurrence)
+            return action;
+    }
+    return nullptr;
 }

@@ -71,13 +71,7 @@ public:
 // The window's action with the text (the given occurrence of it), or null.
 inline QAction* windowAction(const CMainWindow* window, const QString& text, int occurrence = 0)
 {
-    int seen = 0;
-    for (QAction* a : window->getActionList())
-    {
-        if (a->text() == text && seen++ == occurrence)
-            return a;
-    }
-    return nullptr;
+    return findAction(window->getActionList(), text, occurrence);
 }
 
 // Destroys a window inside an event loop and gives the loop's code: the window's

@@ -76,9 +76,12 @@ TEST_F(CDravoBatchTest, CommandsAndTheirExitCodes)
         {{"Dravo", "6"}, 0},
         {{"Dravo", "7", "x", "y"}, 0},
         {{"Dravo", "12", "x", "y"}, 1},
-        // Not a number is command 0, which needs five arguments (and the main window).
+        // Not a number is command 0, which needs five arguments.
         {{"Dravo", "x", "f"}, 1},
+        // Command 5 needs exactly a folder and a name, and a folder that holds a run.
         {{"Dravo", "5", path("f.tavlo")}, 1},
+        {{"Dravo", "5", m_Folder.path(), "run", "extra"}, 1},
+        {{"Dravo", "5", path("no-run"), "run"}, 1},
         {{"Dravo", "9", path("joined.tavlo")}, 1},
     };
     for (const SCase& c : cases)
