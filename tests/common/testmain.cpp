@@ -16,6 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#endif
+
 namespace
 {
 // Clears the scripted prompt between tests so that answers never leak.
@@ -27,6 +31,12 @@ class CPromptListener : public ::testing::EmptyTestEventListener
 
 int main(int argc, char** argv)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // The GL driver libraries stay loaded to the end, so that the leak checker can name
+    // (and its suppressions match) the blocks they keep.
+    for (const char* library : {"libGLX_mesa.so.0", "libglapi.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+        dlopen(library, RTLD_LAZY | RTLD_NODELETE);
+#endif
     // Without a display only widget-free tests can run; GL tests skip themselves.
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

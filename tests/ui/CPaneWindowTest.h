@@ -173,15 +173,9 @@ protected:
     {
         if (QGuiApplication::platformName() == "offscreen")
             return false;
-#if defined(__SANITIZE_ADDRESS__)
-        // Showing the window makes the system's GL driver keep blocks that the leak checker
-        // reports at exit; the release build runs these checks.
-        return false;
-#else
         window()->resize(900, 700);
         window()->show();
         return QTest::qWaitForWindowExposed(window());
-#endif
     }
     // A file in the test's own folder.
     QString path(const QString& name) const { return m_Folder.filePath(name); }

@@ -426,11 +426,6 @@ TEST_F(MainWindowTest, PaneBytesRoundTripAndUnknownPanesGiveNothing)
 {
     if (QGuiApplication::platformName() == "offscreen")
         GTEST_SKIP() << "the view needs a display to take a camera";
-#if defined(__SANITIZE_ADDRESS__)
-    // Showing the whole window makes the system's GL driver keep two small blocks that the
-    // leak checker reports at exit and cannot name; the release build runs this test.
-    GTEST_SKIP() << "the system GL driver's blocks trip the leak checker";
-#endif
     CMainWindow* window = build();
     window->resize(640, 480);
     window->show();
