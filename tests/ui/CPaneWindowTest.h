@@ -124,13 +124,7 @@ protected:
     }
     void TearDown() override
     {
-        // Destroying the window ends the application's loop; it runs inside one so no quit stays pending.
-        QTimer guard;
-        guard.setSingleShot(true);
-        QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
-        guard.start(5000);
-        QTimer::singleShot(0, [this] { m_pWindow.reset(); });
-        QCoreApplication::exec();
+        destroyInEventLoop(m_pWindow);
         setAnalyzeItemService(nullptr);
         endWindowTest();
     }

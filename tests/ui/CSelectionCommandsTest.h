@@ -43,8 +43,7 @@ protected:
         if (m_pSimulation)
             m_pSimulation->m_Selectables.clear();
         m_Selectables.clear();
-        if (m_pWindow)
-            destroyWindow();
+        destroyInEventLoop(m_pWindow);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         WidgetManager()->reset();
         MainWindowFactories()->reset();
@@ -52,16 +51,6 @@ protected:
         VariableManager()->reset();
         Preferences()->reset();
         QSettings(QSettings::UserScope, "MORVEK", "TAVLO").clear();
-    }
-    // The window's destruction ends the application's loop: let it end one of its own.
-    void destroyWindow()
-    {
-        QTimer guard;
-        guard.setSingleShot(true);
-        QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
-        guard.start(5000);
-        QTimer::singleShot(0, [this] { m_pWindow.reset(); });
-        QCoreApplication::exec();
     }
     // The active simulation of view 1 with n selected selectables, each with one drawable.
     CDisplaySimulation* simulationWithSelection(int n)

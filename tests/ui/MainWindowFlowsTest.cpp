@@ -131,14 +131,7 @@ protected:
         m_pWindow = std::make_unique<CMainWindow>();
         return m_pWindow.get();
     }
-    // Destroys the window inside an event loop, whose end the destruction asks for.
-    void destroyWindow()
-    {
-        if (!m_pWindow)
-            return;
-        QTimer::singleShot(0, [this] { m_pWindow.reset(); });
-        QCoreApplication::exec();
-    }
+    void destroyWindow() { destroyInEventLoop(m_pWindow); }
     CFlowModule* module(ModuleType_e type) const { return static_cast<CFlowModule*>(ModuleManager()->getModule(type)); }
     QAction* action(const QString& text, int occurrence = 0) const
     {

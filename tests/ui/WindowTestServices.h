@@ -13,6 +13,9 @@
 #include "ui/UiServices.h"
 
 #include <QSettings>
+#include <QTimer>
+
+#include <memory>
 
 // Before a window is built.
 inline void startWindowTest()
@@ -36,4 +39,19 @@ inline void endWindowTest()
     resetSelectionRegistries();
     Preferences()->reset();
     QSettings(QSettings::UserScope, "MORVEK", "TAVLO").clear();
+}
+
+// Destroys a window inside an event loop and gives the loop's code: the window's
+// destruction ends the application's loop with 0, which must not leave a quit
+// pending for later tests.
+template <class Window> int destroyInEventLoop(std::unique_ptr<Window>& window)
+{
+    if (!window)
+        return 0;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    guard.start(5000);
+    QTimer::singleShot(0, [&window] { window.reset(); });
+    return QCoreApplication::exec();
 }
