@@ -1,6 +1,6 @@
 // The file flows of the window: new, open, save and analyse through the
 // modules, the recent files, the import and export menus, the preferences
-// dialog, closing a simulation tab, restart files and the pane layout.
+// dialog and closing a simulation tab.
 
 #include "ui/CMainWindow.h"
 #include "ui_CMainWindow.h"
