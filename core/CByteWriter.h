@@ -21,6 +21,9 @@ public:
     bool ok() const { return m_Stream.status() == QDataStream::Ok; }
     // The bytes written so far.
     const QByteArray& bytes() const { return m_Bytes; }
+    // Writes the bytes to a file whole or not at all (the old file then stays); false when
+    // a write to the stream or any step of the file write failed.
+    bool saveToFile(const QString& fileName) const;
 
     // Pins any stream to the program's persisted format.
     static void pin(QDataStream& stream);

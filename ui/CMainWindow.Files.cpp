@@ -5,6 +5,7 @@
 #include "ui/CMainWindow.h"
 #include "ui_CMainWindow.h"
 
+#include "core/CByteWriter.h"
 #include "framework/CModuleInterface.h"
 #include "framework/CModuleManager.h"
 #include "framework/CPreferences.h"
@@ -29,8 +30,6 @@ namespace
 {
 const char* const SimulationFilter = "Simulation File (*.tavlo)";
 const int RecentFileCount = 10;
-// Module indexes walked when a module is chosen; empty slots are skipped.
-const qint64 ModuleSlots = 6;
 }
 
 // New and analyse.
@@ -90,12 +89,13 @@ void CMainWindow::SlotOpenSimulation(const QString& fileName)
         }
         // The stream reads a long string in bounded steps; a damaged head reads as empty.
         QDataStream stream(&file);
+        CByteWriter::pin(stream);
         stream >> head;
         if (stream.status() != QDataStream::Ok)
             head.clear();
     }
     CModuleInterface* chosen = nullptr;
-    for (qint64 type = 0; type < ModuleSlots && !chosen; ++type)
+    for (qint64 type = 0; type < ModuleIndexCount && !chosen; ++type)
     {
         CModuleInterface* module = ModuleManager()->getModule(type);
         if (module && module->canOpenSimulation() && module->getModuleName() == head)

@@ -24,7 +24,6 @@
 
 namespace
 {
-const qint64 ModuleSlots = 6;
 // The docks that show a line thickness, in the order they are told of a new default.
 const MainWindowDock_e LineThicknessDocks[] = {DockCoordinateSurface, DockSurface, DockStreamline};
 const char* const LineThicknessSlots[] = {"UpdateLineThicknessInCoordinateSurfaceDataDock",
@@ -36,7 +35,7 @@ void CMainWindow::updateSimulationWidgets()
 {
     const ISimulation* simulation = getActiveSimulation(-1);
     const qint64 activeType = simulation ? simulation->getModuleType() : -1;
-    for (qint64 type = 0; type < ModuleSlots; ++type)
+    for (qint64 type = 0; type < ModuleIndexCount; ++type)
     {
         CModuleInterface* module = ModuleManager()->getModule(type);
         if (module && type == activeType)

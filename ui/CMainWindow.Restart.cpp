@@ -31,7 +31,6 @@
 #include "ui/SSplitterRecord.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QSplitter>
 
 #include <cmath>
@@ -112,19 +111,6 @@ struct SCompleteRestart
 };
 } // namespace
 
-bool CMainWindow::writeFileAtomically(const QString& fileName, const QByteArray& bytes)
-{
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size())
-    {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
-}
-
 void CMainWindow::SlotExportSimulationRestart()
 {
     ISimulation* simulation = getActiveSimulation(-1);
@@ -141,7 +127,7 @@ void CMainWindow::SlotExportSimulationRestart()
     CByteWriter writer;
     writer << RestartVersion << qint64(simulation->getModuleType()) << simulation->saveIdentification()
            << simulation->saveDispToByteArray(pane->getId()) << pane->saveToByteArray();
-    if (!writer.ok() || !writeFileAtomically(fileName, writer.bytes()))
+    if (!writer.saveToFile(fileName))
         Prompt().message(nullptr, PromptCritical, SimulationTitle,
                          QString("Failed to write simulation restart file %1").arg(fileName), PromptButton::Ok);
 }
@@ -239,7 +225,7 @@ void CMainWindow::SlotExportCompleteRestart()
     writer << qint64(itemPanes.size());
     for (const IAnalyzeItemViewer* itemViewer : itemPanes)
         writer << AnalyzeItemService().saveAnalyzeItemIdentification(itemViewer->getAnalyzeItemId());
-    if (!writer.ok() || !writeFileAtomically(fileName, writer.bytes()))
+    if (!writer.saveToFile(fileName))
         Prompt().message(nullptr, PromptCritical, CompleteTitle,
                          QString("Failed to write complete restart file %1").arg(fileName), PromptButton::Ok);
 }

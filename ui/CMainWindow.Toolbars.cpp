@@ -59,7 +59,7 @@ void CMainWindow::initializeToolButtons()
     {
         QToolButton* button = addToolButton();
         QList<QAction*>& entries = analyze ? m_pAnalyzeActionList : m_pNewSimulationActionList;
-        for (qint64 type = 0; type < 6; ++type)
+        for (qint64 type = 0; type < ModuleIndexCount; ++type)
         {
             CModuleInterface* module = ModuleManager()->getModule(type);
             if (!module || !(analyze ? module->canAnalyzeSimulation() : module->canStartNewSimulation()))

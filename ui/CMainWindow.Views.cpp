@@ -189,7 +189,7 @@ void CMainWindow::SlotActiveSimulationChanged()
 
 void CMainWindow::setBatchMode()
 {
-    for (qint64 type = 0; type < 6; ++type)
+    for (qint64 type = 0; type < ModuleIndexCount; ++type)
     {
         if (CModuleInterface* module = ModuleManager()->getModule(type))
             module->setBatchMode();

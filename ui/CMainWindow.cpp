@@ -31,7 +31,6 @@ namespace
 {
 const char* const Organization = "MORVEK";
 const char* const Application = "TAVLO";
-const int ModuleIndexCount = 6;
 }
 
 CMainWindow::CMainWindow(QWidget* parent) : QMainWindow(parent, Qt::WindowFlags())

@@ -390,8 +390,6 @@ private:
     void buildSplitterList(const SSplitterRecord& record, QSplitter* splitter, bool& firstPlaced);
     // Puts an expanded pane back into the tree.
     void restoreExpandedPane();
-    // Writes bytes atomically; false when any step failed (the old file then stays).
-    static bool writeFileAtomically(const QString& fileName, const QByteArray& bytes);
 
     // Colour, variable and colormap commands (CMainWindow.Colour.cpp).
     // Shows the variable of a kind (0 scalar, 1 vector) named in the field, or tells that none has the name.
@@ -400,6 +398,9 @@ private:
     void browseVariable(qint64 variableType, VariableType_e target);
     // Sets the selection's colormap range to its own data range (true) or its variables' whole range.
     void applyColormapRange(bool local);
+
+    // Module types the window walks (no module has type 6 or above; empty slots are skipped).
+    static constexpr qint64 ModuleIndexCount = 6;
 
     Ui::CMainWindow* ui = nullptr;
     bool m_bExiting = false;

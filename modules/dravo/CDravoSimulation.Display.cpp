@@ -15,7 +15,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -94,9 +93,7 @@ void CDravoSimulation::backupDisplayToFile(qint64 viewId) const
         return;
     CByteWriter writer;
     writer << DisplayBackupVersion << saveDispToByteArray(viewId) << pane->saveToByteArray();
-    QSaveFile file(getDisplayBackupPath());
-    if (!writer.ok() || !file.open(QIODevice::WriteOnly) || file.write(writer.bytes()) != writer.bytes().size() ||
-        !file.commit())
+    if (!writer.saveToFile(getDisplayBackupPath()))
         Debugger()->Debug(QStringLiteral("Failed to write %1").arg(getDisplayBackupPath()));
 }
 
