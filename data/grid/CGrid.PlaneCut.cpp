@@ -43,17 +43,8 @@ struct SCutOutput
 
     void addPoint(const DVector3D& p, const IVector3D& a, const IVector3D& b, double w)
     {
-        if (count >= capacity) {
-            capacity = count == 0 ? 10 : 2 * count;
-            points.resize(int(capacity));
-            ijkA.resize(int(capacity));
-            ijkB.resize(int(capacity));
-            factors.resize(int(capacity));
-            pointData = points.data();
-            ijkAData = ijkA.data();
-            ijkBData = ijkB.data();
-            factorData = factors.data();
-        }
+        if (count >= capacity)
+            growPoints(count);
         pointData[count] = p;
         ijkAData[count] = a;
         ijkBData[count] = b;
@@ -63,13 +54,69 @@ struct SCutOutput
 
     void addEdge(qint64 index)
     {
-        if (edgeCount >= edgeCapacity) {
-            edgeCapacity = edgeCount == 0 ? 10 : 2 * edgeCount;
-            edgeList.resize(int(edgeCapacity));
-            edgeData = edgeList.data();
-        }
+        if (edgeCount >= edgeCapacity)
+            growEdges(edgeCount);
         edgeData[edgeCount++] = index;
     }
+
+    // Grows the lists as that many more addPoint (addEdge) calls would,
+    // leaving the counts and the places past them to be written.
+    void reservePoints(qint64 added)
+    {
+        const qint64 total = count + added;
+        for (qint64 n = count; n < total; n = std::min(total, capacity)) {
+            if (n >= capacity)
+                growPoints(n);
+        }
+    }
+    void reserveEdges(qint64 added)
+    {
+        const qint64 total = edgeCount + added;
+        for (qint64 n = edgeCount; n < total; n = std::min(total, edgeCapacity)) {
+            if (n >= edgeCapacity)
+                growEdges(n);
+        }
+    }
+
+private:
+    // The lists full at n entries grow to twice that (10 from empty).
+    void growPoints(qint64 n)
+    {
+        capacity = n == 0 ? 10 : 2 * n;
+        points.resize(int(capacity));
+        ijkA.resize(int(capacity));
+        ijkB.resize(int(capacity));
+        factors.resize(int(capacity));
+        pointData = points.data();
+        ijkAData = ijkA.data();
+        ijkBData = ijkB.data();
+        factorData = factors.data();
+    }
+    void growEdges(qint64 n)
+    {
+        edgeCapacity = n == 0 ? 10 : 2 * n;
+        edgeList.resize(int(edgeCapacity));
+        edgeData = edgeList.data();
+    }
+};
+
+// The lists of one part of a cut, filled on their own and joined in order.
+struct SPartLists
+{
+    QVector<DVector3D> points;
+    QVector<IVector3D> ijkA, ijkB;
+    QVector<double> factors;
+    QVector<IVector3D> triangles;
+    QVector<QVector<qint64>> polygons;
+    QVector<qint64> edges;
+    qint64 capacity = 0, count = 0, edgeCapacity = 0, edgeCount = 0;
+    DVector3D* pointData = nullptr;
+    IVector3D* ijkAData = nullptr;
+    IVector3D* ijkBData = nullptr;
+    double* factorData = nullptr;
+    qint64* edgeData = nullptr;
+    SCutOutput out{points,       ijkA,      ijkB,      factors,   triangles, polygons,   edges,   capacity,
+                   count,        edgeCapacity, edgeCount, pointData, ijkAData,  ijkBData, factorData, edgeData};
 };
 
 double planeValue(const double* plane, const DVector3D& p)
@@ -202,9 +249,12 @@ public:
     // Cuts the box [lo, hi] and the boxes it splits into; gives the points added.
     qint64 cut(const qint64* lo, const qint64* hi)
     {
-        if constexpr (Points::direct)
+        if constexpr (Points::direct) {
             classifyTiles(lo, hi);
-        return box(lo, hi);
+            if ((hi[0] - lo[0] + 1) * (hi[1] - lo[1] + 1) * (hi[2] - lo[2] + 1) > s_nPartPoints)
+                return cutInParts(lo, hi);
+        }
+        return box(m_Out, lo, hi);
     }
 
 private:
@@ -213,16 +263,123 @@ private:
     static constexpr int s_nTileShift = 2; // as classify's groups of four
     // Cut boxes this small (and no larger box around them) read their points ahead.
     static constexpr qint64 s_nFetchExtent = 4;
-    // Points classified by one part of the work.
+    // Points classified by one part of the work; a cut of more points is cut in parts too.
     static constexpr qint64 s_nPartPoints = qint64(1) << 18;
+    // Boxes of at most this many cells (or one cell thick) are cut as one part.
+    static constexpr qint64 s_nPartCells = qint64(1) << 12;
 
-    qint64 box(const qint64* lo, const qint64* hi, bool fetched = false)
+    struct SBox
+    {
+        qint64 lo[3];
+        qint64 hi[3];
+    };
+
+    // The direction a box of these extents is split in: K when it is longer
+    // than both others, else J when longer than I, else I.
+    static int splitAxis(const qint64* extent)
+    {
+        if (extent[2] > extent[0] && extent[2] > extent[1])
+            return 2;
+        return extent[1] > extent[0] ? 1 : 0;
+    }
+    // The two halves of a box split in direction d.
+    static void halves(const qint64* lo, const qint64* hi, int d, qint64* lowHi, qint64* highLo)
+    {
+        const qint64 mid = (lo[d] + hi[d]) / 2;
+        for (int a = 0; a < 3; ++a) {
+            lowHi[a] = hi[a];
+            highLo[a] = lo[a];
+        }
+        lowHi[d] = mid;
+        highLo[d] = mid;
+    }
+
+    // The boxes the recursion reaches, in its order, down to part size;
+    // boxes it would drop as uncut are dropped here.
+    void collectParts(const qint64* lo, const qint64* hi, std::vector<SBox>& parts) const
+    {
+        if (lo[0] == hi[0] && lo[1] == hi[1] && lo[2] == hi[2])
+            return;
+        const qint64 extent[3] = {hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]};
+        if (extent[0] == 1 || extent[1] == 1 || extent[2] == 1 || extent[0] * extent[1] * extent[2] <= s_nPartCells) {
+            parts.push_back({{lo[0], lo[1], lo[2]}, {hi[0], hi[1], hi[2]}});
+            return;
+        }
+        if (!boxIsCut(lo, hi))
+            return;
+        qint64 lowHi[3], highLo[3];
+        halves(lo, hi, splitAxis(extent), lowHi, highLo);
+        collectParts(lo, lowHi, parts);
+        collectParts(highLo, hi, parts);
+    }
+
+    // The recursion's boxes of part size cut on the pool into lists of
+    // their own, then joined in the recursion's order: the same lists, and
+    // the same growth of the caller's lists, as one recursion gives.
+    qint64 cutInParts(const qint64* lo, const qint64* hi)
+    {
+        std::vector<SBox> boxes;
+        collectParts(lo, hi, boxes);
+        const qint64 count = qint64(boxes.size());
+        std::vector<std::unique_ptr<SPartLists>> parts(boxes.size());
+        runParts(count, [&](qint64 n) {
+            parts[size_t(n)] = std::make_unique<SPartLists>();
+            box(parts[size_t(n)]->out, boxes[size_t(n)].lo, boxes[size_t(n)].hi);
+        });
+        struct SStart
+        {
+            qint64 point, edge, triangle, polygon;
+        };
+        std::vector<SStart> starts(boxes.size());
+        SStart next{m_Out.count, m_Out.edgeCount, m_Out.triangles.size(), m_Out.polygons.size()};
+        for (size_t n = 0; n < parts.size(); ++n) {
+            starts[n] = next;
+            next.point += parts[n]->count;
+            next.edge += parts[n]->edgeCount;
+            next.triangle += parts[n]->triangles.size();
+            next.polygon += parts[n]->polygons.size();
+        }
+        const qint64 added = next.point - m_Out.count;
+        m_Out.reservePoints(added);
+        m_Out.reserveEdges(next.edge - m_Out.edgeCount);
+        m_Out.triangles.resize(int(next.triangle));
+        m_Out.polygons.resize(int(next.polygon));
+        IVector3D* triangles = m_Out.triangles.data();
+        QVector<qint64>* polygons = m_Out.polygons.data();
+        // Every part writes its own places, its indices moved past the parts before it.
+        runParts(count, [&](qint64 n) {
+            SPartLists& part = *parts[size_t(n)];
+            const SStart& at = starts[size_t(n)];
+            std::copy_n(part.pointData, part.count, m_Out.pointData + at.point);
+            std::copy_n(part.ijkAData, part.count, m_Out.ijkAData + at.point);
+            std::copy_n(part.ijkBData, part.count, m_Out.ijkBData + at.point);
+            std::copy_n(part.factorData, part.count, m_Out.factorData + at.point);
+            for (qint64 e = 0; e < part.edgeCount; ++e)
+                m_Out.edgeData[at.edge + e] = part.edgeData[e] + at.point;
+            for (int t = 0; t < part.triangles.size(); ++t) {
+                const IVector3D& v = part.triangles.at(t);
+                triangles[at.triangle + t] = IVector3D(v.i + at.point, v.j + at.point, v.k + at.point);
+            }
+            for (int m = 0; m < part.polygons.size(); ++m) {
+                QVector<qint64>& polygon = polygons[at.polygon + m];
+                polygon = std::move(part.polygons[m]);
+                for (qint64& corner : polygon)
+                    corner += at.point;
+            }
+            parts[size_t(n)].reset();
+        });
+        m_Out.count = next.point;
+        m_Out.edgeCount = next.edge;
+        return added;
+    }
+
+    qint64 box(SCutOutput& out, const qint64* lo, const qint64* hi, bool fetched = false)
     {
         if (lo[0] == hi[0] && lo[1] == hi[1] && lo[2] == hi[2])
             return 0;
         const qint64 extent[3] = {hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]};
         if (extent[0] == 1 || extent[1] == 1 || extent[2] == 1)
-            return leaf(lo, hi);
+            return leaf(out, lo, hi);
         if (!boxIsCut(lo, hi))
             return 0;
         if constexpr (Points::direct) {
@@ -237,18 +394,10 @@ private:
             fetched = fetched || (extent[0] <= s_nFetchExtent && extent[1] <= s_nFetchExtent &&
                                   extent[2] <= s_nFetchExtent);
         }
-        int d = 0;
-        if (extent[2] > extent[0] && extent[2] > extent[1])
-            d = 2;
-        else if (extent[1] > extent[0])
-            d = 1;
-        const qint64 mid = (lo[d] + hi[d]) / 2;
-        qint64 lowHi[3] = {hi[0], hi[1], hi[2]};
-        lowHi[d] = mid;
-        qint64 highLo[3] = {lo[0], lo[1], lo[2]};
-        highLo[d] = mid;
-        const qint64 first = box(lo, lowHi, fetched);
-        return first + box(highLo, hi, fetched);
+        qint64 lowHi[3], highLo[3];
+        halves(lo, hi, splitAxis(extent), lowHi, highLo);
+        const qint64 first = box(out, lo, lowHi, fetched);
+        return first + box(out, highLo, hi, fetched);
     }
 
     // One pass over the points of the cut: the kind of plane value of every
@@ -396,9 +545,9 @@ private:
     }
 
     // Cuts a box one cell thick in some direction, cell by cell.
-    qint64 leaf(const qint64* lo, const qint64* hi)
+    qint64 leaf(SCutOutput& out, const qint64* lo, const qint64* hi)
     {
-        const qint64 added = m_Out.count;
+        const qint64 added = out.count;
         qint64 end[3];
         qint64 thick[3];
         for (int d = 0; d < 3; ++d) {
@@ -454,28 +603,29 @@ private:
                         for (int c = 0; c < 8; ++c)
                             p[c] = m_Points.atIndex(base + gridOffset[c]);
                     }
-                    cutCell(cell, thick, p, f, anyZero);
+                    cutCell(out, cell, thick, p, f, anyZero);
                 }
             }
         }
-        return m_Out.count - added;
+        return out.count - added;
     }
 
     // Adds the points, polygon and triangles of a cell the plane reaches.
-    void cutCell(const qint64* cell, const qint64* thick, const DVector3D (&p)[8], const double (&f)[8], bool anyZero)
+    void cutCell(SCutOutput& out, const qint64* cell, const qint64* thick, const DVector3D (&p)[8],
+                 const double (&f)[8], bool anyZero)
     {
-        const qint64 start = m_Out.count;
+        const qint64 start = out.count;
         if (anyZero)
-            addPlaneCorners(cell, thick, p, f, start);
-        addEdgePoints(cell, thick, p, f);
-        const qint64 n = m_Out.count - start;
+            addPlaneCorners(out, cell, thick, p, f, start);
+        addEdgePoints(out, cell, thick, p, f);
+        const qint64 n = out.count - start;
         if (n == 3) {
-            m_Out.triangles.append(IVector3D(start, start + 1, start + 2));
-            m_Out.polygons.append({start, start + 1, start + 2});
+            out.triangles.append(IVector3D(start, start + 1, start + 2));
+            out.polygons.append({start, start + 1, start + 2});
         } else if (n > 3) {
             const double planeNormal[3] = {m_pPlane[0], m_pPlane[1], m_pPlane[2]};
-            m_Grid.triangulatePoints(reinterpret_cast<double*>(m_Out.pointData), start, n, planeNormal,
-                                     m_Out.triangles, m_Out.polygons);
+            m_Grid.triangulatePoints(reinterpret_cast<double*>(out.pointData), start, n, planeNormal, out.triangles,
+                                     out.polygons);
         }
     }
 
@@ -487,25 +637,25 @@ private:
     }
 
     // The corners with value exactly 0, each once per cell, in corner order.
-    void addPlaneCorners(const qint64* cell, const qint64* thick, const DVector3D (&p)[8], const double (&f)[8],
+    void addPlaneCorners(SCutOutput& out, const qint64* cell, const qint64* thick, const DVector3D (&p)[8], const double (&f)[8],
                          qint64 start)
     {
         for (int c = 0; c < 8; ++c) {
             if (f[c] != 0.0)
                 continue;
             bool seen = false;
-            for (qint64 n = start; n < m_Out.count && !seen; ++n)
-                seen = m_Out.pointData[n] == p[c];
+            for (qint64 n = start; n < out.count && !seen; ++n)
+                seen = out.pointData[n] == p[c];
             if (seen)
                 continue;
             const IVector3D ijk = corner(cell, thick, c);
-            m_Out.addPoint(p[c], ijk, ijk, 1.0);
+            out.addPoint(p[c], ijk, ijk, 1.0);
         }
     }
 
     // Edges along I, then J, then K; each from its offset-0 end to its
     // offset-1 end, with (u, v) its offsets in the two other directions a, b.
-    void addEdgePoints(const qint64* cell, const qint64* thick, const DVector3D (&p)[8], const double (&f)[8])
+    void addEdgePoints(SCutOutput& out, const qint64* cell, const qint64* thick, const DVector3D (&p)[8], const double (&f)[8])
     {
         struct SEdge
         {
@@ -522,10 +672,10 @@ private:
             if (f1 == 0.0 || f2 == 0.0 || (f1 > 0.0) == (f2 > 0.0))
                 continue;
             const double w = m_Grid.getFactorForLinearInterpolationIntersectZeroValue(f1, f2);
-            m_Out.addPoint(p[e.from] * w + p[e.to] * (1.0 - w), corner(cell, thick, e.from),
-                           corner(cell, thick, e.to), w);
+            out.addPoint(p[e.from] * w + p[e.to] * (1.0 - w), corner(cell, thick, e.from), corner(cell, thick, e.to),
+                         w);
             if ((e.u == 1 || cell[e.a] == m_pReference[e.a]) && (e.v == 1 || cell[e.b] == m_pReference[e.b]))
-                m_Out.addEdge(m_Out.count - 1);
+                out.addEdge(out.count - 1);
         }
     }
 

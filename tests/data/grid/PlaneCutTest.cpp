@@ -34,12 +34,17 @@ struct SCut
 
 // Cuts the IJK box [lo, hi] of a grid (lo also the reference corner), or
 // every cell of an unstructured grid when no box is given.
-SCut cut(IGrid& grid, const double* plane, const qint64* lo, const qint64* hi)
+void cutInto(SCut& c, IGrid& grid, const double* plane, const qint64* lo, const qint64* hi)
 {
-    SCut c;
     c.added = grid.calculatePlaneIntersection(plane, c.points, c.ijkA, c.ijkB, c.factors, c.triangles, c.polygons,
                                               c.edges, lo, lo, hi, c.capacity, c.count, c.edgeCapacity, c.edgeCount,
                                               c.pointData, c.aData, c.bData, c.factorData, c.edgeData);
+}
+
+SCut cut(IGrid& grid, const double* plane, const qint64* lo, const qint64* hi)
+{
+    SCut c;
+    cutInto(c, grid, plane, lo, hi);
     return c;
 }
 
@@ -257,6 +262,46 @@ TEST(StructuredPlaneCut, BigHeldBlockCutsLikeTheLookups)
         EXPECT_TRUE(direct.ijkA == looked.ijkA && direct.ijkB == looked.ijkB && direct.edges == looked.edges);
         EXPECT_TRUE(direct.triangles == looked.triangles && direct.polygons == looked.polygons);
     }
+}
+
+// A big cut appended to lists that already hold cuts grows them, and moves
+// its indices past the points there, exactly as the lookups do: whole lists
+// compared, the places past the counts included.
+TEST(StructuredPlaneCut, BigCutsAppendLikeTheLookups)
+{
+    const IVector3D dimension(80, 70, 60);
+    auto curved = [](qint64 i, qint64 j, qint64 k) {
+        return DVector3D(i + 0.1 * std::sin(0.5 * j), j + 0.2 * std::cos(0.3 * k), k + 0.002 * i * j);
+    };
+    auto grid = makeMemoryGrid(dimension, curved);
+    CFlippedGrid lookups(grid.get());
+    const qint64 lo[3] = {1, 1, 1};
+    const qint64 hi[3] = {dimension.i, dimension.j, dimension.k};
+    const qint64 corner[3] = {2, 3, 1};
+    const double planes[][4] = {{0.0, 0.0, 1.0, -20.0}, {0.3, 0.5, 1.0, -60.0}, {1.0, 0.0, 0.0, -41.0}};
+    SCut direct, looked;
+    for (const auto& plane : planes) {
+        for (const auto& c : {std::make_pair(&direct, static_cast<IGrid*>(grid.get())),
+                              std::make_pair(&looked, static_cast<IGrid*>(&lookups))}) {
+            // Small cuts first, so that the big ones start from lists part full.
+            cutInto(*c.first, *c.second, plane, corner, hi);
+            cutInto(*c.first, *c.second, plane, lo, hi);
+        }
+        EXPECT_GT(direct.added, 0);
+        EXPECT_EQ(direct.added, looked.added);
+    }
+    EXPECT_EQ(direct.count, looked.count);
+    EXPECT_EQ(direct.edgeCount, looked.edgeCount);
+    EXPECT_EQ(direct.capacity, looked.capacity);
+    EXPECT_EQ(direct.edgeCapacity, looked.edgeCapacity);
+    ASSERT_EQ(direct.points.size(), looked.points.size());
+    EXPECT_EQ(0, std::memcmp(direct.points.constData(), looked.points.constData(),
+                             size_t(direct.points.size()) * sizeof(DVector3D)));
+    EXPECT_EQ(0, std::memcmp(direct.factors.constData(), looked.factors.constData(),
+                             size_t(direct.factors.size()) * sizeof(double)));
+    EXPECT_TRUE(direct.ijkA == looked.ijkA && direct.ijkB == looked.ijkB && direct.edges == looked.edges);
+    EXPECT_TRUE(direct.triangles == looked.triangles && direct.polygons == looked.polygons);
+    EXPECT_EQ(direct.pointData, direct.points.constData());
 }
 
 // More points on one side of the first-to-last chord than a fixed buffer of
