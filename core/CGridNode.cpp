@@ -1,16 +1,14 @@
 #include "core/CGridNode.h"
 
+#include "core/CLeafFaces.h"
 #include "core/IGridBounds.h"
 #include "core/LargeMemory.h"
+#include "core/PoolParts.h"
 
-#include <QSemaphore>
-#include <QThreadPool>
-
+#include <algorithm>
 #include <atomic>
 #include <cfloat>
-#include <map>
 #include <new>
-#include <tuple>
 #include <vector>
 
 namespace
@@ -19,8 +17,8 @@ namespace
 const qint64 LeafExtent = 4;
 // Split nodes up to this extent end the pair search.
 const qint64 PairLeafExtent = 24;
-// Subtrees of at least this many nodes are built on the thread pool.
-const qint64 ParallelNodes = 1024;
+// Subtrees of at most this many nodes are built as one part of the work.
+const qint64 TaskNodes = 2048;
 
 // The direction a range of these extents is split in, or -1 for a leaf.
 int splitDirection(const qint64* extent)
@@ -31,28 +29,6 @@ int splitDirection(const qint64* extent)
             axis = a;
     }
     return extent[axis] <= LeafExtent ? -1 : axis;
-}
-
-// The number of nodes of the tree over a range of these extents (the shape
-// depends on the extents alone), counted once per distinct extents.
-qint64 nodeCount(qint64 ei, qint64 ej, qint64 ek, std::map<std::tuple<qint64, qint64, qint64>, qint64>& known)
-{
-    const qint64 extent[3] = {ei, ej, ek};
-    const int axis = splitDirection(extent);
-    if (axis < 0)
-        return 1;
-    const auto key = std::make_tuple(ei, ej, ek);
-    const auto found = known.find(key);
-    if (found != known.end())
-        return found->second;
-    // [lo, mid] and [mid, hi] with mid = (lo + hi) div 2: the low extent is e div 2 for lo >= 0.
-    qint64 low[3] = {ei, ej, ek};
-    qint64 high[3] = {ei, ej, ek};
-    low[axis] = extent[axis] / 2;
-    high[axis] = extent[axis] - low[axis];
-    const qint64 count = 1 + nodeCount(low[0], low[1], low[2], known) + nodeCount(high[0], high[1], high[2], known);
-    known.emplace(key, count);
-    return count;
 }
 
 void emptyFaces(double (*faces)[6])
@@ -92,22 +68,50 @@ struct CGridNode::SBlock
 // What the builders of one tree share.
 struct CGridNode::SBuild
 {
-    IGridBounds* grid = nullptr;
+    SHeldCoordinates held;
     SBlock* block = nullptr;
-    // Filled for every subtree before the build starts; only read while it runs.
-    std::map<std::tuple<qint64, qint64, qint64>, qint64> counts;
+    // The leaves along a direction of each extent up to the range's longest
+    // (at most a few thousand). A direction is halved (the low part e div 2
+    // long for lo >= 0) until at most LeafExtent long wherever it is split,
+    // so a subtree has the product of its directions' leaves, and twice
+    // that less one nodes.
+    std::vector<qint64> leaves;
     std::atomic<bool> failed{false};
+
+    explicit SBuild(const qint64* extent)
+    {
+        const qint64 longest = std::max({extent[0], extent[1], extent[2], qint64(0)});
+        leaves.resize(size_t(std::min<qint64>(longest, 4096)) + 1);
+        for (size_t e = 0; e < leaves.size(); ++e)
+            leaves[e] = qint64(e) <= LeafExtent ? 1 : leaves[e / 2] + leaves[e - e / 2];
+    }
+    qint64 leavesAlong(qint64 extent) const
+    {
+        if (extent < qint64(leaves.size()))
+            return leaves[size_t(std::max<qint64>(extent, 0))];
+        return leavesAlong(extent / 2) + leavesAlong(extent - extent / 2);
+    }
+    qint64 nodeCount(const qint64* first, const qint64* last) const
+    {
+        return 2 * leavesAlong(last[0] - first[0]) * leavesAlong(last[1] - first[1]) *
+                   leavesAlong(last[2] - first[2]) -
+               1;
+    }
 };
 
 CGridNode::CGridNode(IGridBounds* grid, const qint64* first, const qint64* last)
 {
     const int split = setRange(first, last);
-    if (grid && grid->hasFaceBoxes()) {
+    SHeldCoordinates held;
+    // The block's layout takes a range's low half to be e div 2 long, as it
+    // is where no index is negative.
+    if (grid && first[0] >= 0 && first[1] >= 0 && first[2] >= 0 && grid->heldCoordinates(held)) {
         // The whole tree in one block, its boxes from the faces of the leaves
-        // upward, every point read once per leaf it borders.
-        SBuild build;
-        build.grid = grid;
-        const qint64 count = nodeCount(last[0] - first[0], last[1] - first[1], last[2] - first[2], build.counts);
+        // upward.
+        const qint64 extent[3] = {last[0] - first[0], last[1] - first[1], last[2] - first[2]};
+        SBuild build(extent);
+        build.held = held;
+        const qint64 count = build.nodeCount(first, last);
         const qint64 children = count - 1;
         // Every node of the block is made in place by the builder of its subtree.
         void* memory = children > 0 ? allocateLargeUntouched(size_t(children) * sizeof(CGridNode)) : nullptr;
@@ -118,8 +122,23 @@ CGridNode::CGridNode(IGridBounds* grid, const qint64* first, const qint64* last)
                 m_pBlock->count = children;
                 build.block = m_pBlock;
             }
+            // The top of the tree is made here; the subtrees below it are
+            // built on the pool, then their faces joined upward.
+            std::vector<STask> tasks;
+            planTasks(this, split, children > 0 ? m_pBlock->nodes : nullptr, build, tasks);
+            runParts(qint64(tasks.size()), [&](qint64 t) {
+                STask& task = tasks[size_t(t)];
+                // The faces of the subtree's leaves from one pass over its points.
+                const CLeafFaces leaves(build.held, task.node->m_IJKMin, task.node->m_IJKMax, LeafExtent);
+                if (leaves.isEmpty()) {
+                    build.failed = true;
+                    return;
+                }
+                buildFromFaces(task.node, task.split, task.next, build, leaves, task.faces);
+            });
+            auto task = tasks.begin();
             double faces[6][6];
-            buildFromFaces(this, split, children > 0 ? m_pBlock->nodes : nullptr, build, faces);
+            joinTasks(this, split, task, faces);
             if (!build.failed)
                 return;
             ClearData();
@@ -156,60 +175,43 @@ int CGridNode::setRange(const qint64* first, const qint64* last)
     return split;
 }
 
-void CGridNode::buildFromFaces(CGridNode* node, int split, CGridNode* next, SBuild& build, double (*faces)[6])
+void CGridNode::makeChildren(CGridNode* node, int split, CGridNode* next, SBuild& build, int* splits)
 {
+    const qint64 mid = (node->m_IJKMin[split] + node->m_IJKMax[split]) / 2;
+    qint64 lowLast[3] = {node->m_IJKMax[0], node->m_IJKMax[1], node->m_IJKMax[2]};
+    qint64 highFirst[3] = {node->m_IJKMin[0], node->m_IJKMin[1], node->m_IJKMin[2]};
+    lowLast[split] = mid;
+    highFirst[split] = mid;
+    CGridNode* low = new (next) CGridNode;
+    low->m_pBlock = build.block;
+    splits[0] = low->setRange(node->m_IJKMin, lowLast);
+    const qint64 lowCount = build.nodeCount(node->m_IJKMin, lowLast);
+    CGridNode* high = new (next + lowCount) CGridNode;
+    high->m_pBlock = build.block;
+    splits[1] = high->setRange(highFirst, node->m_IJKMax);
+    node->m_pLow = low;
+    node->m_pHigh = high;
+}
+
+void CGridNode::joinFaces(CGridNode* node, int split, double (*lowFaces)[6], double (*highFaces)[6],
+                          double (*faces)[6])
+{
+    // A face across the split is the low half's and the high half's; the
+    // faces at the ends of the split direction are one half's.
     emptyFaces(faces);
-    if (split < 0) {
-        if (!build.grid->calculateFaceBoxes(node->m_IJKMin, node->m_IJKMax, faces))
-            build.failed = true;
-    } else {
-        const qint64 mid = (node->m_IJKMin[split] + node->m_IJKMax[split]) / 2;
-        qint64 lowLast[3] = {node->m_IJKMax[0], node->m_IJKMax[1], node->m_IJKMax[2]};
-        qint64 highFirst[3] = {node->m_IJKMin[0], node->m_IJKMin[1], node->m_IJKMin[2]};
-        lowLast[split] = mid;
-        highFirst[split] = mid;
-        CGridNode* low = new (next) CGridNode;
-        low->m_pBlock = build.block;
-        const int lowSplit = low->setRange(node->m_IJKMin, lowLast);
-        const qint64 lowCount = nodeCount(lowLast[0] - node->m_IJKMin[0], lowLast[1] - node->m_IJKMin[1],
-                                          lowLast[2] - node->m_IJKMin[2], build.counts);
-        CGridNode* high = new (next + lowCount) CGridNode;
-        high->m_pBlock = build.block;
-        const int highSplit = high->setRange(highFirst, node->m_IJKMax);
-        node->m_pLow = low;
-        node->m_pHigh = high;
-        double lowFaces[6][6];
-        double highFaces[6][6];
-        if (lowCount >= ParallelNodes) {
-            // The low subtree on the pool while this thread builds the high one.
-            QSemaphore done;
-            QRunnable* task = QRunnable::create([&] {
-                buildFromFaces(low, lowSplit, low + 1, build, lowFaces);
-                done.release();
-            });
-            task->setAutoDelete(false);
-            QThreadPool* pool = QThreadPool::globalInstance();
-            pool->start(task);
-            buildFromFaces(high, highSplit, high + 1, build, highFaces);
-            if (pool->tryTake(task))
-                task->run();
-            done.acquire();
-            delete task;
+    for (int f = 0; f < 6; ++f) {
+        if (f / 2 == split) {
+            widen(faces[f], f % 2 == 0 ? lowFaces[f] : highFaces[f]);
         } else {
-            buildFromFaces(low, lowSplit, low + 1, build, lowFaces);
-            buildFromFaces(high, highSplit, high + 1, build, highFaces);
-        }
-        // A face across the split is the low half's and the high half's; the
-        // faces at the ends of the split direction are one half's.
-        for (int f = 0; f < 6; ++f) {
-            if (f / 2 == split) {
-                widen(faces[f], f % 2 == 0 ? lowFaces[f] : highFaces[f]);
-            } else {
-                widen(faces[f], lowFaces[f]);
-                widen(faces[f], highFaces[f]);
-            }
+            widen(faces[f], lowFaces[f]);
+            widen(faces[f], highFaces[f]);
         }
     }
+    setBox(node, faces);
+}
+
+void CGridNode::setBox(CGridNode* node, double (*faces)[6])
+{
     double box[6] = {DBL_MAX, DBL_MAX, DBL_MAX, -DBL_MAX, -DBL_MAX, -DBL_MAX};
     for (int f = 0; f < 6; ++f)
         widen(box, faces[f]);
@@ -217,6 +219,60 @@ void CGridNode::buildFromFaces(CGridNode* node, int split, CGridNode* next, SBui
         node->m_BoxMin[a] = box[a];
         node->m_BoxMax[a] = box[3 + a];
     }
+}
+
+void CGridNode::buildFromFaces(CGridNode* node, int split, CGridNode* next, SBuild& build, const CLeafFaces& leaves,
+                               double (*faces)[6])
+{
+    if (split < 0) {
+        if (!leaves.leafFaces(node->m_IJKMin, node->m_IJKMax, faces)) {
+            build.failed = true;
+            emptyFaces(faces);
+        }
+        setBox(node, faces);
+        return;
+    }
+    int splits[2];
+    makeChildren(node, split, next, build, splits);
+    double lowFaces[6][6];
+    double highFaces[6][6];
+    buildFromFaces(node->m_pLow, splits[0], node->m_pLow + 1, build, leaves, lowFaces);
+    buildFromFaces(node->m_pHigh, splits[1], node->m_pHigh + 1, build, leaves, highFaces);
+    joinFaces(node, split, lowFaces, highFaces, faces);
+}
+
+void CGridNode::planTasks(CGridNode* node, int split, CGridNode* next, SBuild& build, std::vector<STask>& tasks)
+{
+    const qint64 count = build.nodeCount(node->m_IJKMin, node->m_IJKMax);
+    if (split < 0 || count <= TaskNodes) {
+        tasks.push_back(STask{node, split, next, {}});
+        return;
+    }
+    int splits[2];
+    makeChildren(node, split, next, build, splits);
+    planTasks(node->m_pLow, splits[0], node->m_pLow + 1, build, tasks);
+    planTasks(node->m_pHigh, splits[1], node->m_pHigh + 1, build, tasks);
+}
+
+void CGridNode::joinTasks(CGridNode* node, int split, std::vector<STask>::iterator& task, double (*faces)[6])
+{
+    if (task->node == node) {
+        std::copy(&task->faces[0][0], &task->faces[0][0] + 36, &faces[0][0]);
+        ++task;
+        return;
+    }
+    double lowFaces[6][6];
+    double highFaces[6][6];
+    joinTasks(node->m_pLow, splitOf(node->m_pLow), task, lowFaces);
+    joinTasks(node->m_pHigh, splitOf(node->m_pHigh), task, highFaces);
+    joinFaces(node, split, lowFaces, highFaces, faces);
+}
+
+int CGridNode::splitOf(const CGridNode* node)
+{
+    const qint64 extent[3] = {node->m_IJKMax[0] - node->m_IJKMin[0], node->m_IJKMax[1] - node->m_IJKMin[1],
+                              node->m_IJKMax[2] - node->m_IJKMin[2]};
+    return splitDirection(extent);
 }
 
 CGridNode::~CGridNode()

@@ -2,6 +2,9 @@
 
 #include <QVector>
 
+#include <vector>
+
+class CLeafFaces;
 class IGridBounds;
 
 // Bounding-box hierarchy over the index space of a structured grid: each node
@@ -45,10 +48,34 @@ private:
     CGridNode() = default;
     // Sets the range; gives the direction to split, or -1 for a leaf.
     int setRange(const qint64* first, const qint64* last);
+    // A subtree built as one part of the work, and the face boxes it gave.
+    struct STask
+    {
+        CGridNode* node;
+        int split;
+        CGridNode* next;
+        double faces[6][6];
+    };
+
     // Builds the subtree of a node whose range is set, from the six face
-    // boxes of its leaves, its descendants in the slots from next on; gives
+    // boxes of its leaves (found in leaves), its descendants in the slots from next on; gives
     // the node's own face boxes.
-    static void buildFromFaces(CGridNode* node, int split, CGridNode* next, SBuild& build, double (*faces)[6]);
+    static void buildFromFaces(CGridNode* node, int split, CGridNode* next, SBuild& build, const CLeafFaces& leaves,
+                               double (*faces)[6]);
+    // Makes the two children of a node split in direction split in the slots
+    // from next on; gives their split directions.
+    static void makeChildren(CGridNode* node, int split, CGridNode* next, SBuild& build, int* splits);
+    // Makes the nodes above the subtrees of at most TaskNodes nodes and lists
+    // those subtrees, in tree order.
+    static void planTasks(CGridNode* node, int split, CGridNode* next, SBuild& build, std::vector<STask>& tasks);
+    // The faces and boxes of the nodes above the built tasks, from theirs.
+    static void joinTasks(CGridNode* node, int split, std::vector<STask>::iterator& task, double (*faces)[6]);
+    // The faces of a node from its children's, and its box from them.
+    static void joinFaces(CGridNode* node, int split, double (*lowFaces)[6], double (*highFaces)[6],
+                          double (*faces)[6]);
+    static void setBox(CGridNode* node, double (*faces)[6]);
+    // The direction a built node was split in.
+    static int splitOf(const CGridNode* node);
 
     // Whether the node lives in a block (its root does not).
     bool isInBlock() const;

@@ -2,6 +2,17 @@
 
 #include <QtGlobal>
 
+// Coordinate arrays of a structured grid held in memory, in doubles or in
+// floats: point (i, j, k) at index (i - offset[0]) + dimension[0] * ((j -
+// offset[1]) + dimension[1] * (k - offset[2])).
+struct SHeldCoordinates
+{
+    const double* doubles[3] = {nullptr, nullptr, nullptr};
+    const float* floats[3] = {nullptr, nullptr, nullptr};
+    qint64 dimension[3] = {0, 0, 0};
+    qint64 offset[3] = {0, 0, 0};
+};
+
 // What a search tree over the index space of a structured grid needs of the
 // grid: the model-space box of the points of an index range. IGrid
 // implements it.
@@ -16,17 +27,11 @@ public:
     // leaves an inverted box.
     virtual void CalculateMinMax(const qint64* first, const qint64* last, double* boxMin, double* boxMax,
                                  double margin) = 0;
-    // Whether calculateFaceBoxes answers.
-    virtual bool hasFaceBoxes() { return false; }
-    // Writes the boxes of the valid points of the six faces of the range
-    // [first, last] (faces of the lowest and highest I, then J, then K), each
-    // minimum x, y, z then maximum x, y, z, from the largest real with
-    // opposite signs; false when the grid cannot.
-    virtual bool calculateFaceBoxes(const qint64* first, const qint64* last, double (*faces)[6])
+    // Whether the points are held in arrays, and where; points may then be
+    // read from them while the arrays stay held.
+    virtual bool heldCoordinates(SHeldCoordinates& points)
     {
-        (void)first;
-        (void)last;
-        (void)faces;
+        (void)points;
         return false;
     }
 };

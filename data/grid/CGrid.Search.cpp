@@ -28,97 +28,21 @@ void CGrid::CreateInterpolationSearchTree()
     m_pInterpolationSearchTree = new CGridNode(this, first, last);
 }
 
-bool CGrid::hasFaceBoxes()
-{
-    return coordinateArrays().count > 0;
-}
-
-namespace
-{
-// A box (minimum x, y, z, maximum x, y, z) held in locals.
-struct SLocalBox
-{
-    double lo[3] = {DBL_MAX, DBL_MAX, DBL_MAX};
-    double hi[3] = {-DBL_MAX, -DBL_MAX, -DBL_MAX};
-
-    void widen(double x, double y, double z)
-    {
-        lo[0] = std::min(lo[0], x);
-        lo[1] = std::min(lo[1], y);
-        lo[2] = std::min(lo[2], z);
-        hi[0] = std::max(hi[0], x);
-        hi[1] = std::max(hi[1], y);
-        hi[2] = std::max(hi[2], z);
-    }
-    void widen(const SLocalBox& o)
-    {
-        for (int a = 0; a < 3; ++a) {
-            lo[a] = std::min(lo[a], o.lo[a]);
-            hi[a] = std::max(hi[a], o.hi[a]);
-        }
-    }
-};
-
-// The boxes of the six faces of [first, last] read row by row along I: each
-// boundary point once. A row on a J or K face widens those faces as a whole;
-// every row gives its ends to the two I faces. The boxes are kept in locals
-// and written out at the end.
-template <typename T>
-void faceBoxes(const T* const* arrays, const IVector3D& dimension, const IVector3D& offset, const qint64* first,
-               const qint64* last, double (*faces)[6])
-{
-    const T* x = arrays[0];
-    const T* y = arrays[1];
-    const T* z = arrays[2];
-    const qint64 count = last[0] - first[0] + 1;
-    SLocalBox box[6];
-    for (qint64 k = first[2]; k <= last[2]; ++k) {
-        for (qint64 j = first[1]; j <= last[1]; ++j) {
-            const qint64 start =
-                (first[0] - offset.i) + dimension.i * ((j - offset.j) + dimension.j * (k - offset.k));
-            const T* rx = x + start;
-            const T* ry = y + start;
-            const T* rz = z + start;
-            const bool onJ = j == first[1] || j == last[1];
-            const bool onK = k == first[2] || k == last[2];
-            if (onJ || onK) {
-                SLocalBox row;
-                for (qint64 m = 0; m < count; ++m)
-                    row.widen(double(rx[m]), double(ry[m]), double(rz[m]));
-                if (j == first[1])
-                    box[2].widen(row);
-                if (j == last[1])
-                    box[3].widen(row);
-                if (k == first[2])
-                    box[4].widen(row);
-                if (k == last[2])
-                    box[5].widen(row);
-            }
-            box[0].widen(double(rx[0]), double(ry[0]), double(rz[0]));
-            box[1].widen(double(rx[count - 1]), double(ry[count - 1]), double(rz[count - 1]));
-        }
-    }
-    for (int f = 0; f < 6; ++f) {
-        for (int a = 0; a < 3; ++a) {
-            faces[f][a] = std::min(faces[f][a], box[f].lo[a]);
-            faces[f][3 + a] = std::max(faces[f][3 + a], box[f].hi[a]);
-        }
-    }
-}
-} // namespace
-
-bool CGrid::calculateFaceBoxes(const qint64* first, const qint64* last, double (*faces)[6])
+bool CGrid::heldCoordinates(SHeldCoordinates& points)
 {
     const SCoordinateArrays arrays = coordinateArrays();
     const IVector3D dim = getDimension();
     const IVector3D offset = getIJKOffset();
-    if (!boxInHeldArrays(dim, offset, first, last, arrays.count))
+    if (dim.i <= 0 || dim.j <= 0 || dim.k <= 0 || arrays.count < dim.i * dim.j * dim.k)
         return false;
-    // Every point of the range lies in the grid, so every one is valid.
-    if (arrays.doubles[0])
-        faceBoxes(arrays.doubles, dim, offset, first, last, faces);
-    else
-        faceBoxes(arrays.floats, dim, offset, first, last, faces);
+    for (int a = 0; a < 3; ++a) {
+        points.doubles[a] = arrays.doubles[a];
+        points.floats[a] = arrays.floats[a];
+    }
+    const qint64 dimension[3] = {dim.i, dim.j, dim.k};
+    const qint64 first[3] = {offset.i, offset.j, offset.k};
+    std::copy(dimension, dimension + 3, points.dimension);
+    std::copy(first, first + 3, points.offset);
     return true;
 }
 

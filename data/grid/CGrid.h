@@ -119,10 +119,8 @@ public:
     bool CreateBinaryTree(Face_e) override { return true; }
     bool IsPointOnMultiblock(const DVector3D&, const DVector3D&, const double&) override { return false; }
 
-    // True when the points are read from held arrays.
-    bool hasFaceBoxes() override;
-    // The face boxes from the held arrays, for a range inside them.
-    bool calculateFaceBoxes(const qint64* first, const qint64* last, double (*faces)[6]) override;
+    // The held arrays, when every point of the grid is in them.
+    bool heldCoordinates(SHeldCoordinates& points) override;
     void CreateInterpolationSearchTree() override;
     CGridNode* getInterpolationSearchTree() override { return m_pInterpolationSearchTree; }
     IVector3D SearchCellContainingPoint(const DVector3D& point) const override;

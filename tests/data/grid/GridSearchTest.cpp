@@ -32,6 +32,36 @@ public:
     mutable std::atomic<int> tests{0};
 };
 
+// Expects two trees of the same shape, ranges, levels and boxes.
+void expectSameTree(const CGridNode* first, const CGridNode* second, int minimumNodes)
+{
+    std::vector<const CGridNode*> a{first}, b{second};
+    int nodes = 0;
+    while (!a.empty()) {
+        const CGridNode* x = a.back();
+        const CGridNode* y = b.back();
+        a.pop_back();
+        b.pop_back();
+        ASSERT_EQ(!x->m_pLow, !y->m_pLow);
+        ASSERT_EQ(!x->m_pHigh, !y->m_pHigh);
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_EQ(x->m_BoxMin[c], y->m_BoxMin[c]);
+            EXPECT_EQ(x->m_BoxMax[c], y->m_BoxMax[c]);
+            EXPECT_EQ(x->m_IJKMin[c], y->m_IJKMin[c]);
+            EXPECT_EQ(x->m_IJKMax[c], y->m_IJKMax[c]);
+        }
+        EXPECT_EQ(x->m_nLevel, y->m_nLevel);
+        ++nodes;
+        for (auto child : {&CGridNode::m_pLow, &CGridNode::m_pHigh}) {
+            if (x->*child) {
+                a.push_back(x->*child);
+                b.push_back(y->*child);
+            }
+        }
+    }
+    EXPECT_GE(nodes, minimumNodes);
+}
+
 std::vector<SInterpolationData> emptyTable(const IGrid& target)
 {
     return std::vector<SInterpolationData>(size_t(target.getCellCount()));
@@ -91,36 +121,11 @@ TEST(GridSearch, HeldArraysFindTheCellsTheLookupsFind)
     const IVector3D dimension(19, 13, 11);
     auto held = makeMemoryGrid(dimension, curved);
     CFlippedGrid lookups(held.get());
-    std::vector<const CGridNode*> a, b;
     for (IGrid* grid : {static_cast<IGrid*>(large.get()), static_cast<IGrid*>(&largeLookups),
-                        static_cast<IGrid*>(held.get()), static_cast<IGrid*>(&lookups)}) {
+                        static_cast<IGrid*>(held.get()), static_cast<IGrid*>(&lookups)})
         grid->CreateInterpolationSearchTree();
-        (a.size() == b.size() ? a : b).push_back(grid->getInterpolationSearchTree());
-    }
-    int nodes = 0;
-    while (!a.empty()) {
-        const CGridNode* x = a.back();
-        const CGridNode* y = b.back();
-        a.pop_back();
-        b.pop_back();
-        ASSERT_EQ(!x->m_pLow, !y->m_pLow);
-        ASSERT_EQ(!x->m_pHigh, !y->m_pHigh);
-        for (int c = 0; c < 3; ++c) {
-            EXPECT_EQ(x->m_BoxMin[c], y->m_BoxMin[c]);
-            EXPECT_EQ(x->m_BoxMax[c], y->m_BoxMax[c]);
-            EXPECT_EQ(x->m_IJKMin[c], y->m_IJKMin[c]);
-            EXPECT_EQ(x->m_IJKMax[c], y->m_IJKMax[c]);
-        }
-        EXPECT_EQ(x->m_nLevel, y->m_nLevel);
-        ++nodes;
-        for (auto child : {&CGridNode::m_pLow, &CGridNode::m_pHigh}) {
-            if (x->*child) {
-                a.push_back(x->*child);
-                b.push_back(y->*child);
-            }
-        }
-    }
-    EXPECT_GT(nodes, 5000);
+    expectSameTree(large->getInterpolationSearchTree(), largeLookups.getInterpolationSearchTree(), 5000);
+    expectSameTree(held->getInterpolationSearchTree(), lookups.getInterpolationSearchTree(), 100);
 
     // Points inside cells, on their faces, edges and corners, and outside the block.
     std::mt19937 random(11);
@@ -165,6 +170,51 @@ TEST(GridSearch, HeldArraysFindTheCellsTheLookupsFind)
         }
     }
     EXPECT_GT(unique, 200);
+}
+
+// The tree of a held grid, built from the faces of its leaves, is the tree
+// the lookups give node for node, for blocks flat or thin in a direction,
+// with points that are not numbers, an inner point beyond every face, bumps,
+// in floats, and at offsets (a negative one builds node by node).
+TEST(GridSearch, HeldTreesAreTheLookupsTrees)
+{
+    auto curved = [](qint64 i, qint64 j, qint64 k) {
+        return DVector3D(i + 0.25 * std::sin(0.6 * j + 0.2 * k), j + 0.2 * std::cos(0.5 * i), k + 0.04 * i * j);
+    };
+    auto holes = [&](qint64 i, qint64 j, qint64 k) {
+        if ((i * 7 + j * 3 + k) % 23 == 0)
+            return DVector3D(std::nan(""), j, (i + k) % 2 ? std::nan("") : double(k));
+        if (i == 10 && j == 9 && k == 8)
+            return DVector3D(-50.0, 80.0, 3.0);
+        // Bumps here and there, some inside faces, where only that face's box holds them.
+        if ((i * 5 + j * 11 + k * 3) % 37 == 0)
+            return curved(i, j, k) + DVector3D(0.7, -0.6, 0.9);
+        return curved(i, j, k);
+    };
+    struct SCase
+    {
+        IVector3D dimension, offset;
+        bool single;
+        int nodes;
+    };
+    const SCase cases[] = {
+        {{41, 37, 29}, {1, 1, 1}, false, 3000}, {{41, 37, 29}, {1, 1, 1}, true, 3000},
+        {{40, 30, 1}, {1, 1, 1}, false, 100},   {{1, 25, 33}, {0, 4, 2}, false, 100},
+        {{2, 3, 70}, {5, 1, 1}, true, 20},      {{5, 5, 5}, {1, 1, 1}, false, 1},
+        {{13, 9, 6}, {-3, 0, 2}, false, 10},
+    };
+    for (const SCase& c : cases) {
+        std::unique_ptr<IGrid> grid;
+        if (c.single)
+            grid = makeMemoryGrid<CGridSinglePrecision>(c.dimension, holes, c.offset);
+        else
+            grid = makeMemoryGrid(c.dimension, holes, c.offset);
+        CFlippedGrid lookups(grid.get());
+        grid->CreateInterpolationSearchTree();
+        lookups.CreateInterpolationSearchTree();
+        SCOPED_TRACE(c.dimension.i * 10000 + c.dimension.j * 100 + c.dimension.k);
+        expectSameTree(grid->getInterpolationSearchTree(), lookups.getInterpolationSearchTree(), c.nodes);
+    }
 }
 
 TEST(GridSearch, PointInsideCell)
