@@ -21,7 +21,7 @@ const qint64 PairLeafExtent = 24;
 const qint64 TaskNodes = 2048;
 
 // The direction a range of these extents is split in, or -1 for a leaf.
-int splitDirection(const qint64* extent)
+int splitAxis(const qint64* extent)
 {
     int axis = 0;
     for (int a = 1; a < 3; ++a) {
@@ -70,34 +70,40 @@ struct CGridNode::SBuild
 {
     SHeldCoordinates held;
     SBlock* block = nullptr;
-    // The leaves along a direction of each extent up to the range's longest
-    // (at most a few thousand). A direction is halved (the low part e div 2
-    // long for lo >= 0) until at most LeafExtent long wherever it is split,
-    // so a subtree has the product of its directions' leaves, and twice
-    // that less one nodes.
-    std::vector<qint64> leaves;
     std::atomic<bool> failed{false};
+};
 
-    explicit SBuild(const qint64* extent)
-    {
-        const qint64 longest = std::max({extent[0], extent[1], extent[2], qint64(0)});
-        leaves.resize(size_t(std::min<qint64>(longest, 4096)) + 1);
+namespace
+{
+// The leaves along a direction of extent e. A direction is halved (the low
+// part e div 2 long for lo >= 0) until at most LeafExtent long wherever it is
+// split, so a tree has the product of its directions' leaves, and twice that
+// less one nodes.
+qint64 leavesAlong(qint64 extent)
+{
+    static const std::vector<qint64> table = [] {
+        std::vector<qint64> leaves(4097);
         for (size_t e = 0; e < leaves.size(); ++e)
             leaves[e] = qint64(e) <= LeafExtent ? 1 : leaves[e / 2] + leaves[e - e / 2];
-    }
-    qint64 leavesAlong(qint64 extent) const
-    {
-        if (extent < qint64(leaves.size()))
-            return leaves[size_t(std::max<qint64>(extent, 0))];
-        return leavesAlong(extent / 2) + leavesAlong(extent - extent / 2);
-    }
-    qint64 nodeCount(const qint64* first, const qint64* last) const
-    {
-        return 2 * leavesAlong(last[0] - first[0]) * leavesAlong(last[1] - first[1]) *
-                   leavesAlong(last[2] - first[2]) -
-               1;
-    }
-};
+        return leaves;
+    }();
+    if (extent < qint64(table.size()))
+        return table[size_t(std::max<qint64>(extent, 0))];
+    return leavesAlong(extent / 2) + leavesAlong(extent - extent / 2);
+}
+} // namespace
+
+qint64 CGridNode::nodeCount(const qint64* first, const qint64* last)
+{
+    return 2 * leavesAlong(last[0] - first[0]) * leavesAlong(last[1] - first[1]) * leavesAlong(last[2] - first[2]) -
+           1;
+}
+
+int CGridNode::splitDirection(const qint64* first, const qint64* last)
+{
+    const qint64 extent[3] = {last[0] - first[0], last[1] - first[1], last[2] - first[2]};
+    return splitAxis(extent);
+}
 
 CGridNode::CGridNode(IGridBounds* grid, const qint64* first, const qint64* last)
 {
@@ -108,10 +114,9 @@ CGridNode::CGridNode(IGridBounds* grid, const qint64* first, const qint64* last)
     if (grid && first[0] >= 0 && first[1] >= 0 && first[2] >= 0 && grid->heldCoordinates(held)) {
         // The whole tree in one block, its boxes from the faces of the leaves
         // upward.
-        const qint64 extent[3] = {last[0] - first[0], last[1] - first[1], last[2] - first[2]};
-        SBuild build(extent);
+        SBuild build;
         build.held = held;
-        const qint64 count = build.nodeCount(first, last);
+        const qint64 count = nodeCount(first, last);
         const qint64 children = count - 1;
         // Every node of the block is made in place by the builder of its subtree.
         void* memory = children > 0 ? allocateLargeUntouched(size_t(children) * sizeof(CGridNode)) : nullptr;
@@ -170,7 +175,7 @@ int CGridNode::setRange(const qint64* first, const qint64* last)
         m_BoxMax[a] = -DBL_MAX;
         extent[a] = last[a] - first[a];
     }
-    const int split = splitDirection(extent);
+    const int split = splitAxis(extent);
     m_nLevel = split >= 0 && extent[split] <= PairLeafExtent ? 2 : 1;
     return split;
 }
@@ -185,7 +190,7 @@ void CGridNode::makeChildren(CGridNode* node, int split, CGridNode* next, SBuild
     CGridNode* low = new (next) CGridNode;
     low->m_pBlock = build.block;
     splits[0] = low->setRange(node->m_IJKMin, lowLast);
-    const qint64 lowCount = build.nodeCount(node->m_IJKMin, lowLast);
+    const qint64 lowCount = nodeCount(node->m_IJKMin, lowLast);
     CGridNode* high = new (next + lowCount) CGridNode;
     high->m_pBlock = build.block;
     splits[1] = high->setRange(highFirst, node->m_IJKMax);
@@ -243,7 +248,7 @@ void CGridNode::buildFromFaces(CGridNode* node, int split, CGridNode* next, SBui
 
 void CGridNode::planTasks(CGridNode* node, int split, CGridNode* next, SBuild& build, std::vector<STask>& tasks)
 {
-    const qint64 count = build.nodeCount(node->m_IJKMin, node->m_IJKMax);
+    const qint64 count = nodeCount(node->m_IJKMin, node->m_IJKMax);
     if (split < 0 || count <= TaskNodes) {
         tasks.push_back(STask{node, split, next, {}});
         return;
@@ -263,16 +268,9 @@ void CGridNode::joinTasks(CGridNode* node, int split, std::vector<STask>::iterat
     }
     double lowFaces[6][6];
     double highFaces[6][6];
-    joinTasks(node->m_pLow, splitOf(node->m_pLow), task, lowFaces);
-    joinTasks(node->m_pHigh, splitOf(node->m_pHigh), task, highFaces);
+    joinTasks(node->m_pLow, splitDirection(node->m_pLow->m_IJKMin, node->m_pLow->m_IJKMax), task, lowFaces);
+    joinTasks(node->m_pHigh, splitDirection(node->m_pHigh->m_IJKMin, node->m_pHigh->m_IJKMax), task, highFaces);
     joinFaces(node, split, lowFaces, highFaces, faces);
-}
-
-int CGridNode::splitOf(const CGridNode* node)
-{
-    const qint64 extent[3] = {node->m_IJKMax[0] - node->m_IJKMin[0], node->m_IJKMax[1] - node->m_IJKMin[1],
-                              node->m_IJKMax[2] - node->m_IJKMin[2]};
-    return splitDirection(extent);
 }
 
 CGridNode::~CGridNode()

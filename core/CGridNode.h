@@ -46,6 +46,10 @@ private:
     struct SBuild;
 
     CGridNode() = default;
+    // The direction a node over [first, last] is split in, or -1 for a leaf.
+    static int splitDirection(const qint64* first, const qint64* last);
+    // The number of nodes of a tree over [first, last] (no index negative).
+    static qint64 nodeCount(const qint64* first, const qint64* last);
     // Sets the range; gives the direction to split, or -1 for a leaf.
     int setRange(const qint64* first, const qint64* last);
     // A subtree built as one part of the work, and the face boxes it gave.
@@ -74,8 +78,6 @@ private:
     static void joinFaces(CGridNode* node, int split, double (*lowFaces)[6], double (*highFaces)[6],
                           double (*faces)[6]);
     static void setBox(CGridNode* node, double (*faces)[6]);
-    // The direction a built node was split in.
-    static int splitOf(const CGridNode* node);
 
     // Whether the node lives in a block (its root does not).
     bool isInBlock() const;
