@@ -70,6 +70,7 @@ struct CGridNode::SBuild
 {
     SHeldCoordinates held;
     SBlock* block = nullptr;
+    CGridNode* root = nullptr;
     std::atomic<bool> failed{false};
 };
 
@@ -130,20 +131,29 @@ CGridNode::CGridNode(IGridBounds* grid, const qint64* first, const qint64* last)
             // The top of the tree is made here; the subtrees below it are
             // built on the pool, then their faces joined upward.
             std::vector<STask> tasks;
-            planTasks(this, split, children > 0 ? m_pBlock->nodes : nullptr, build, tasks);
+            build.root = this;
+            CGridNode* next = children > 0 ? m_pBlock->nodes : nullptr;
+            planTasks(this, next, first, last, tasks);
             runParts(qint64(tasks.size()), [&](qint64 t) {
                 STask& task = tasks[size_t(t)];
+                CGridNode* node = task.node;
+                if (node != this) {
+                    new (node) CGridNode;
+                    node->m_pBlock = build.block;
+                }
+                const int taskSplit = node->setRange(task.first, task.last);
                 // The faces of the subtree's leaves from one pass over its points.
-                const CLeafFaces leaves(build.held, task.node->m_IJKMin, task.node->m_IJKMax, LeafExtent);
+                const CLeafFaces leaves(build.held, task.first, task.last, LeafExtent);
                 if (leaves.isEmpty()) {
                     build.failed = true;
+                    emptyFaces(task.faces);
                     return;
                 }
-                buildFromFaces(task.node, task.split, task.next, build, leaves, task.faces);
+                buildFromFaces(node, taskSplit, task.next, build, leaves, task.faces);
             });
             auto task = tasks.begin();
             double faces[6][6];
-            joinTasks(this, split, task, faces);
+            joinTasks(this, next, first, last, build, task, faces);
             if (!build.failed)
                 return;
             ClearData();
@@ -182,16 +192,12 @@ int CGridNode::setRange(const qint64* first, const qint64* last)
 
 void CGridNode::makeChildren(CGridNode* node, int split, CGridNode* next, SBuild& build, int* splits)
 {
-    const qint64 mid = (node->m_IJKMin[split] + node->m_IJKMax[split]) / 2;
-    qint64 lowLast[3] = {node->m_IJKMax[0], node->m_IJKMax[1], node->m_IJKMax[2]};
-    qint64 highFirst[3] = {node->m_IJKMin[0], node->m_IJKMin[1], node->m_IJKMin[2]};
-    lowLast[split] = mid;
-    highFirst[split] = mid;
+    qint64 lowLast[3], highFirst[3];
+    halves(node->m_IJKMin, node->m_IJKMax, split, lowLast, highFirst);
     CGridNode* low = new (next) CGridNode;
     low->m_pBlock = build.block;
     splits[0] = low->setRange(node->m_IJKMin, lowLast);
-    const qint64 lowCount = nodeCount(node->m_IJKMin, lowLast);
-    CGridNode* high = new (next + lowCount) CGridNode;
+    CGridNode* high = new (next + nodeCount(node->m_IJKMin, lowLast)) CGridNode;
     high->m_pBlock = build.block;
     splits[1] = high->setRange(highFirst, node->m_IJKMax);
     node->m_pLow = low;
@@ -246,31 +252,58 @@ void CGridNode::buildFromFaces(CGridNode* node, int split, CGridNode* next, SBui
     joinFaces(node, split, lowFaces, highFaces, faces);
 }
 
-void CGridNode::planTasks(CGridNode* node, int split, CGridNode* next, SBuild& build, std::vector<STask>& tasks)
+void CGridNode::planTasks(CGridNode* slot, CGridNode* next, const qint64* first, const qint64* last,
+                          std::vector<STask>& tasks)
 {
-    const qint64 count = nodeCount(node->m_IJKMin, node->m_IJKMax);
-    if (split < 0 || count <= TaskNodes) {
-        tasks.push_back(STask{node, split, next, {}});
+    const int split = splitDirection(first, last);
+    if (split < 0 || nodeCount(first, last) <= TaskNodes) {
+        tasks.push_back(STask{slot, next, {first[0], first[1], first[2]}, {last[0], last[1], last[2]}, {}});
         return;
     }
-    int splits[2];
-    makeChildren(node, split, next, build, splits);
-    planTasks(node->m_pLow, splits[0], node->m_pLow + 1, build, tasks);
-    planTasks(node->m_pHigh, splits[1], node->m_pHigh + 1, build, tasks);
+    qint64 lowLast[3], highFirst[3];
+    halves(first, last, split, lowLast, highFirst);
+    CGridNode* low = next;
+    CGridNode* high = next + nodeCount(first, lowLast);
+    planTasks(low, low + 1, first, lowLast, tasks);
+    planTasks(high, high + 1, highFirst, last, tasks);
 }
 
-void CGridNode::joinTasks(CGridNode* node, int split, std::vector<STask>::iterator& task, double (*faces)[6])
+void CGridNode::joinTasks(CGridNode* node, CGridNode* next, const qint64* first, const qint64* last, SBuild& build,
+                          std::vector<STask>::iterator& task, double (*faces)[6])
 {
     if (task->node == node) {
         std::copy(&task->faces[0][0], &task->faces[0][0] + 36, &faces[0][0]);
         ++task;
         return;
     }
+    // Nodes above the tasks are made last, in pages the tasks have taken.
+    if (node != build.root) {
+        new (node) CGridNode;
+        node->m_pBlock = build.block;
+    }
+    const int split = node->setRange(first, last);
+    qint64 lowLast[3], highFirst[3];
+    halves(first, last, split, lowLast, highFirst);
+    CGridNode* low = next;
+    CGridNode* high = next + nodeCount(first, lowLast);
     double lowFaces[6][6];
     double highFaces[6][6];
-    joinTasks(node->m_pLow, splitDirection(node->m_pLow->m_IJKMin, node->m_pLow->m_IJKMax), task, lowFaces);
-    joinTasks(node->m_pHigh, splitDirection(node->m_pHigh->m_IJKMin, node->m_pHigh->m_IJKMax), task, highFaces);
+    joinTasks(low, low + 1, first, lowLast, build, task, lowFaces);
+    joinTasks(high, high + 1, highFirst, last, build, task, highFaces);
+    node->m_pLow = low;
+    node->m_pHigh = high;
     joinFaces(node, split, lowFaces, highFaces, faces);
+}
+
+void CGridNode::halves(const qint64* first, const qint64* last, int split, qint64* lowLast, qint64* highFirst)
+{
+    for (int a = 0; a < 3; ++a) {
+        lowLast[a] = last[a];
+        highFirst[a] = first[a];
+    }
+    const qint64 mid = (first[split] + last[split]) / 2;
+    lowLast[split] = mid;
+    highFirst[split] = mid;
 }
 
 CGridNode::~CGridNode()

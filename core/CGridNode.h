@@ -52,12 +52,14 @@ private:
     static qint64 nodeCount(const qint64* first, const qint64* last);
     // Sets the range; gives the direction to split, or -1 for a leaf.
     int setRange(const qint64* first, const qint64* last);
-    // A subtree built as one part of the work, and the face boxes it gave.
+    // A subtree built as one part of the work: its root's place, the places
+    // of its other nodes from next on, its range and the face boxes it gave.
     struct STask
     {
         CGridNode* node;
-        int split;
         CGridNode* next;
+        qint64 first[3];
+        qint64 last[3];
         double faces[6][6];
     };
 
@@ -69,11 +71,16 @@ private:
     // Makes the two children of a node split in direction split in the slots
     // from next on; gives their split directions.
     static void makeChildren(CGridNode* node, int split, CGridNode* next, SBuild& build, int* splits);
-    // Makes the nodes above the subtrees of at most TaskNodes nodes and lists
-    // those subtrees, in tree order.
-    static void planTasks(CGridNode* node, int split, CGridNode* next, SBuild& build, std::vector<STask>& tasks);
-    // The faces and boxes of the nodes above the built tasks, from theirs.
-    static void joinTasks(CGridNode* node, int split, std::vector<STask>::iterator& task, double (*faces)[6]);
+    // Lists the subtrees of at most TaskNodes nodes of the tree over [first,
+    // last] whose root goes to slot and its other nodes from next on, in
+    // tree order, touching no node.
+    static void planTasks(CGridNode* slot, CGridNode* next, const qint64* first, const qint64* last,
+                          std::vector<STask>& tasks);
+    // Makes the nodes above the built tasks, their faces and boxes from theirs.
+    static void joinTasks(CGridNode* node, CGridNode* next, const qint64* first, const qint64* last, SBuild& build,
+                          std::vector<STask>::iterator& task, double (*faces)[6]);
+    // The ranges of the halves of [first, last] split in direction split.
+    static void halves(const qint64* first, const qint64* last, int split, qint64* lowLast, qint64* highFirst);
     // The faces of a node from its children's, and its box from them.
     static void joinFaces(CGridNode* node, int split, double (*lowFaces)[6], double (*highFaces)[6],
                           double (*faces)[6]);
