@@ -117,6 +117,23 @@ struct SPartLists
     qint64* edgeData = nullptr;
     SCutOutput out{points,       ijkA,      ijkB,      factors,   triangles, polygons,   edges,   capacity,
                    count,        edgeCapacity, edgeCount, pointData, ijkAData,  ijkBData, factorData, edgeData};
+
+    // Room for about this many points from the start, so that the lists
+    // seldom grow.
+    explicit SPartLists(qint64 expected)
+    {
+        capacity = expected;
+        points.resize(int(capacity));
+        ijkA.resize(int(capacity));
+        ijkB.resize(int(capacity));
+        factors.resize(int(capacity));
+        pointData = points.data();
+        ijkAData = ijkA.data();
+        ijkBData = ijkB.data();
+        factorData = factors.data();
+        triangles.reserve(int(expected));
+        polygons.reserve(int(expected / 3));
+    }
 };
 
 double planeValue(const double* plane, const DVector3D& p)
@@ -323,7 +340,12 @@ private:
         const qint64 count = qint64(boxes.size());
         std::vector<std::unique_ptr<SPartLists>> parts(boxes.size());
         runParts(count, [&](qint64 n) {
-            parts[size_t(n)] = std::make_unique<SPartLists>();
+            // A plane through a box of c cells cuts about c^(2/3) of them, four points each.
+            const SBox& part = boxes[size_t(n)];
+            const double cells = double(std::max<qint64>(1, part.hi[0] - part.lo[0])) *
+                                 double(std::max<qint64>(1, part.hi[1] - part.lo[1])) *
+                                 double(std::max<qint64>(1, part.hi[2] - part.lo[2]));
+            parts[size_t(n)] = std::make_unique<SPartLists>(qint64(4.0 * std::cbrt(cells * cells)) + 16);
             box(parts[size_t(n)]->out, boxes[size_t(n)].lo, boxes[size_t(n)].hi);
         });
         struct SStart
