@@ -78,11 +78,10 @@ struct SCutOutput
         }
     }
 
-private:
-    // The lists full at n entries grow to twice that (10 from empty).
-    void growPoints(qint64 n)
+    // Makes the point lists room entries long.
+    void setCapacity(qint64 room)
     {
-        capacity = n == 0 ? 10 : 2 * n;
+        capacity = room;
         points.resize(int(capacity));
         ijkA.resize(int(capacity));
         ijkB.resize(int(capacity));
@@ -92,6 +91,10 @@ private:
         ijkBData = ijkB.data();
         factorData = factors.data();
     }
+
+private:
+    // The lists full at n entries grow to twice that (10 from empty).
+    void growPoints(qint64 n) { setCapacity(n == 0 ? 10 : 2 * n); }
     void growEdges(qint64 n)
     {
         edgeCapacity = n == 0 ? 10 : 2 * n;
@@ -122,15 +125,7 @@ struct SPartLists
     // seldom grow.
     explicit SPartLists(qint64 expected)
     {
-        capacity = expected;
-        points.resize(int(capacity));
-        ijkA.resize(int(capacity));
-        ijkB.resize(int(capacity));
-        factors.resize(int(capacity));
-        pointData = points.data();
-        ijkAData = ijkA.data();
-        ijkBData = ijkB.data();
-        factorData = factors.data();
+        out.setCapacity(expected);
         triangles.reserve(int(expected));
         polygons.reserve(int(expected / 3));
     }

@@ -61,6 +61,22 @@ SCut cutStructured(IGrid& grid, const double* plane, const IVector3D& lo, const 
     return c;
 }
 
+// Expects two cuts to give the same lists, bit for bit, as far as they are long.
+void expectSameCut(const SCut& direct, const SCut& looked)
+{
+    EXPECT_EQ(direct.added, looked.added);
+    EXPECT_EQ(direct.capacity, looked.capacity);
+    EXPECT_EQ(direct.edgeCapacity, looked.edgeCapacity);
+    ASSERT_EQ(direct.points.size(), looked.points.size());
+    ASSERT_EQ(direct.factors.size(), looked.factors.size());
+    EXPECT_EQ(0, std::memcmp(direct.points.constData(), looked.points.constData(),
+                             size_t(direct.points.size()) * sizeof(DVector3D)));
+    EXPECT_EQ(0, std::memcmp(direct.factors.constData(), looked.factors.constData(),
+                             size_t(direct.factors.size()) * sizeof(double)));
+    EXPECT_TRUE(direct.ijkA == looked.ijkA && direct.ijkB == looked.ijkB && direct.edges == looked.edges);
+    EXPECT_TRUE(direct.triangles == looked.triangles && direct.polygons == looked.polygons);
+}
+
 // Twice the signed area of a polygon about the normal.
 double signedArea(const QVector<DVector3D>& points, const QVector<qint64>& polygon, const DVector3D& normal)
 {
@@ -252,15 +268,7 @@ TEST(StructuredPlaneCut, BigHeldBlockCutsLikeTheLookups)
         const SCut direct = cutStructured(*grid, plane, IVector3D(1, 1, 1), dimension);
         const SCut looked = cutStructured(lookups, plane, IVector3D(1, 1, 1), dimension);
         EXPECT_GT(direct.added, 0) << plane[3];
-        EXPECT_EQ(direct.added, looked.added);
-        EXPECT_EQ(direct.capacity, looked.capacity);
-        EXPECT_EQ(direct.edgeCapacity, looked.edgeCapacity);
-        EXPECT_EQ(0, std::memcmp(direct.points.constData(), looked.points.constData(),
-                                 size_t(direct.points.size()) * sizeof(DVector3D)));
-        EXPECT_EQ(0, std::memcmp(direct.factors.constData(), looked.factors.constData(),
-                                 size_t(direct.factors.size()) * sizeof(double)));
-        EXPECT_TRUE(direct.ijkA == looked.ijkA && direct.ijkB == looked.ijkB && direct.edges == looked.edges);
-        EXPECT_TRUE(direct.triangles == looked.triangles && direct.polygons == looked.polygons);
+        expectSameCut(direct, looked);
     }
 }
 
@@ -292,15 +300,7 @@ TEST(StructuredPlaneCut, BigCutsAppendLikeTheLookups)
     }
     EXPECT_EQ(direct.count, looked.count);
     EXPECT_EQ(direct.edgeCount, looked.edgeCount);
-    EXPECT_EQ(direct.capacity, looked.capacity);
-    EXPECT_EQ(direct.edgeCapacity, looked.edgeCapacity);
-    ASSERT_EQ(direct.points.size(), looked.points.size());
-    EXPECT_EQ(0, std::memcmp(direct.points.constData(), looked.points.constData(),
-                             size_t(direct.points.size()) * sizeof(DVector3D)));
-    EXPECT_EQ(0, std::memcmp(direct.factors.constData(), looked.factors.constData(),
-                             size_t(direct.factors.size()) * sizeof(double)));
-    EXPECT_TRUE(direct.ijkA == looked.ijkA && direct.ijkB == looked.ijkB && direct.edges == looked.edges);
-    EXPECT_TRUE(direct.triangles == looked.triangles && direct.polygons == looked.polygons);
+    expectSameCut(direct, looked);
     EXPECT_EQ(direct.pointData, direct.points.constData());
 }
 
