@@ -18,7 +18,7 @@ const qint64 LeafExtent = 4;
 // Split nodes up to this extent end the pair search.
 const qint64 PairLeafExtent = 24;
 // Subtrees of at most this many nodes are built as one part of the work.
-const qint64 TaskNodes = 2048;
+const qint64 TaskNodes = 8192;
 
 // The direction a range of these extents is split in, or -1 for a leaf.
 int splitAxis(const qint64* extent)
