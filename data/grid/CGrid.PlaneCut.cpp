@@ -278,7 +278,7 @@ private:
     // Points classified by one part of the work; a cut of more points is cut in parts too.
     static constexpr qint64 s_nPartPoints = qint64(1) << 18;
     // Boxes of at most this many cells (or one cell thick) are cut as one part.
-    static constexpr qint64 s_nPartCells = qint64(1) << 12;
+    static constexpr qint64 s_nPartCells = qint64(1) << 15;
 
     struct SBox
     {
