@@ -64,8 +64,8 @@ private:
     };
 
     // Builds the subtree of a node whose range is set, from the six face
-    // boxes of its leaves (found in leaves), its descendants in the slots from next on; gives
-    // the node's own face boxes.
+    // boxes of its leaves (found in leaves), its descendants in the slots
+    // from next on; gives the node's own face boxes.
     static void buildFromFaces(CGridNode* node, int split, CGridNode* next, SBuild& build, const CLeafFaces& leaves,
                                double (*faces)[6]);
     // Makes the two children of a node split in direction split in the slots

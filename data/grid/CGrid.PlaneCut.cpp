@@ -654,8 +654,8 @@ private:
     }
 
     // The corners with value exactly 0, each once per cell, in corner order.
-    void addPlaneCorners(SCutOutput& out, const qint64* cell, const qint64* thick, const DVector3D (&p)[8], const double (&f)[8],
-                         qint64 start)
+    void addPlaneCorners(SCutOutput& out, const qint64* cell, const qint64* thick, const DVector3D (&p)[8],
+                         const double (&f)[8], qint64 start)
     {
         for (int c = 0; c < 8; ++c) {
             if (f[c] != 0.0)
@@ -672,7 +672,8 @@ private:
 
     // Edges along I, then J, then K; each from its offset-0 end to its
     // offset-1 end, with (u, v) its offsets in the two other directions a, b.
-    void addEdgePoints(SCutOutput& out, const qint64* cell, const qint64* thick, const DVector3D (&p)[8], const double (&f)[8])
+    void addEdgePoints(SCutOutput& out, const qint64* cell, const qint64* thick, const DVector3D (&p)[8],
+                       const double (&f)[8])
     {
         struct SEdge
         {
