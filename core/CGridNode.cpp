@@ -76,10 +76,10 @@ struct CGridNode::SBuild
 
 namespace
 {
-// The leaves along a direction of extent e. A direction is halved (the low
-// part e div 2 long for lo >= 0) until at most LeafExtent long wherever it is
-// split, so a tree has the product of its directions' leaves, and twice that
-// less one nodes.
+// The leaves along a direction of extent e. A direction is halved until at
+// most LeafExtent long wherever it is split, into parts e div 2 and e - e div 2
+// long (which one is low depends on the sign of the bounds), so a tree has the
+// product of its directions' leaves, and twice that less one nodes.
 qint64 leavesAlong(qint64 extent)
 {
     static const std::vector<qint64> table = [] {
@@ -110,9 +110,7 @@ CGridNode::CGridNode(IGridBounds* grid, const qint64* first, const qint64* last)
 {
     const int split = setRange(first, last);
     SHeldCoordinates held;
-    // The block's layout takes a range's low half to be e div 2 long, as it
-    // is where no index is negative.
-    if (grid && first[0] >= 0 && first[1] >= 0 && first[2] >= 0 && grid->heldCoordinates(held)) {
+    if (grid && grid->heldCoordinates(held)) {
         // The whole tree in one block, its boxes from the faces of the leaves
         // upward.
         SBuild build;

@@ -175,8 +175,8 @@ TEST(GridSearch, HeldArraysFindTheCellsTheLookupsFind)
 // The tree of a held grid, built from the faces of its leaves (in parts for
 // the biggest), is the tree the lookups give node for node, for blocks flat
 // or thin in a direction, with points that are not numbers, an inner point
-// beyond every face, bumps, in floats, and at offsets (a negative one builds
-// node by node).
+// beyond every face, bumps, in floats, and at offsets, negative ones
+// included (halves there round toward zero).
 TEST(GridSearch, HeldTreesAreTheLookupsTrees)
 {
     auto curved = [](qint64 i, qint64 j, qint64 k) {
@@ -202,7 +202,7 @@ TEST(GridSearch, HeldTreesAreTheLookupsTrees)
         {{70, 66, 40}, {1, 1, 1}, false, 10000}, {{41, 37, 29}, {1, 1, 1}, true, 3000},
         {{40, 30, 1}, {1, 1, 1}, false, 100},   {{1, 25, 33}, {0, 4, 2}, false, 100},
         {{2, 3, 70}, {5, 1, 1}, true, 20},      {{5, 5, 5}, {1, 1, 1}, false, 1},
-        {{13, 9, 6}, {-3, 0, 2}, false, 10},
+        {{13, 9, 6}, {-3, 0, 2}, false, 10},     {{10, 12, 7}, {-5, -6, 1}, false, 10},
     };
     for (const SCase& c : cases) {
         std::unique_ptr<IGrid> grid;
