@@ -164,11 +164,8 @@ CGridNode::CGridNode(IGridBounds* grid, const qint64* first, const qint64* last)
         grid->CalculateMinMax(m_IJKMin, m_IJKMax, m_BoxMin, m_BoxMax, 0.0);
     if (split < 0)
         return;
-    const qint64 mid = (m_IJKMin[split] + m_IJKMax[split]) / 2;
-    qint64 lowLast[3] = {m_IJKMax[0], m_IJKMax[1], m_IJKMax[2]};
-    qint64 highFirst[3] = {m_IJKMin[0], m_IJKMin[1], m_IJKMin[2]};
-    lowLast[split] = mid;
-    highFirst[split] = mid;
+    qint64 lowLast[3], highFirst[3];
+    halves(m_IJKMin, m_IJKMax, split, lowLast, highFirst);
     m_pLow = new CGridNode(grid, m_IJKMin, lowLast);
     m_pHigh = new CGridNode(grid, highFirst, m_IJKMax);
 }
