@@ -2,6 +2,7 @@
 
 #include "data/grid/CGridDoublePrecision.h"
 #include "core/CGridNode.h"
+#include "core/LargeMemory.h"
 #include "data/grid/CTransformGrid.h"
 #include "data/collar/SInterpolationData.h"
 
@@ -9,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -226,6 +228,35 @@ void BM_SearchTreeBuildGoal(benchmark::State& state)
 BENCHMARK(BM_SearchTreeBuildGoal)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 // 10^5 queries at points inside random cells; the average time of one query in us.
+// The time of one read from memory that depends on the one before, at random
+// places in a block as large as the goal block's points and tree: what each
+// cache-missing step of a query waits for on this machine.
+double memoryLatencyNs()
+{
+    const size_t lines = (size_t(176) << 20) / 64;
+    auto* next = static_cast<quint64*>(allocateLarge(lines * 64));
+    if (!next)
+        return 0.0;
+    // One cycle through every line in random order (Sattolo's shuffle).
+    std::vector<quint64> order(lines);
+    for (size_t l = 0; l < lines; ++l)
+        order[l] = l;
+    std::mt19937_64 random(11);
+    for (size_t l = lines - 1; l > 0; --l)
+        std::swap(order[l], order[std::uniform_int_distribution<size_t>(0, l - 1)(random)]);
+    for (size_t l = 0; l < lines; ++l)
+        next[order[l] * 8] = order[(l + 1) % lines] * 8;
+    const int steps = 1 << 20;
+    quint64 at = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (int s = 0; s < steps; ++s)
+        at = next[at];
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    benchmark::DoNotOptimize(at);
+    releaseLarge(next, lines * 64);
+    return seconds / steps * 1e9;
+}
+
 void BM_PointQueryGoal(benchmark::State& state)
 {
     CGoalGrid& grid = goalGrid();
@@ -251,6 +282,7 @@ void BM_PointQueryGoal(benchmark::State& state)
             found += grid.SearchCellContainingPoint(p).i > 0;
     }
     state.counters["found"] = double(found);
+    state.counters["latency_ns"] = memoryLatencyNs();
     state.counters["us_per_query"] =
         benchmark::Counter(double(points.size()) * 1e-6, benchmark::Counter::kIsIterationInvariantRate |
                                                             benchmark::Counter::kInvert);

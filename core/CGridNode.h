@@ -31,6 +31,10 @@ public:
     void searchIntersect(CGridNode* other, QVector<CGridNode*>& mine, QVector<CGridNode*>& others);
     // Number of leaves of the subtree.
     qint64 getLeafCount() const;
+    // Visits the leaves whose box holds the point, depth first, low child
+    // first, until visit(first, last) of a leaf's range returns true;
+    // whether it did.
+    template <typename Visit> bool visitLeavesHolding(const double* p, Visit&& visit) const;
 
     double m_BoxMin[3] = {0.0, 0.0, 0.0};
     double m_BoxMax[3] = {0.0, 0.0, 0.0};
@@ -93,3 +97,55 @@ private:
     // every node in it (so that a node is two cache lines).
     SBlock* m_pBlock = nullptr;
 };
+
+template <typename Visit> bool CGridNode::visitLeavesHolding(const double* p, Visit&& visit) const
+{
+    // In a tree built as one block a node's low child follows it, so a child
+    // is fetched together with its own low child.
+    const size_t ahead = m_pBlock ? 2 * sizeof(CGridNode) : sizeof(CGridNode);
+    auto fetch = [ahead](const CGridNode* node) {
+#if defined(__GNUC__)
+        for (size_t offset = 0; offset < ahead; offset += 64)
+            __builtin_prefetch(reinterpret_cast<const char*>(node) + offset);
+#else
+        (void)node;
+#endif
+    };
+    const CGridNode* pending[128];
+    int top = 0;
+    std::vector<const CGridNode*> deep;
+    auto push = [&](const CGridNode* node) {
+        if (top < 128)
+            pending[top++] = node;
+        else
+            deep.push_back(node);
+    };
+    push(this);
+    while (top > 0 || !deep.empty()) {
+        const CGridNode* node;
+        if (!deep.empty()) {
+            node = deep.back();
+            deep.pop_back();
+        } else {
+            node = pending[--top];
+        }
+        if (!(node->m_BoxMin[0] <= p[0] && p[0] <= node->m_BoxMax[0] && node->m_BoxMin[1] <= p[1] &&
+              p[1] <= node->m_BoxMax[1] && node->m_BoxMin[2] <= p[2] && p[2] <= node->m_BoxMax[2]))
+            continue;
+        if (!node->m_pLow && !node->m_pHigh) {
+            if (visit(node->m_IJKMin, node->m_IJKMax))
+                return true;
+            continue;
+        }
+        // Both children are looked at next: fetch them from memory together.
+        if (node->m_pHigh) {
+            fetch(node->m_pHigh);
+            push(node->m_pHigh);
+        }
+        if (node->m_pLow) {
+            fetch(node->m_pLow);
+            push(node->m_pLow);
+        }
+    }
+    return false;
+}

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -150,12 +151,13 @@ bool pointInCellBox(const DVector3D& point, const DVector3D* corners)
     return std::fabs(xi) <= bound && std::fabs(eta) <= bound && std::fabs(zeta) <= bound;
 }
 
-// Asks for bytes of memory to be read ahead, a cache line at a time.
+// Asks for bytes of memory to be read ahead: every cache line they touch.
 inline void prefetch(const void* address, size_t bytes)
 {
 #if defined(__GNUC__)
-    for (size_t offset = 0; offset < bytes; offset += 64)
-        __builtin_prefetch(static_cast<const char*>(address) + offset);
+    const uintptr_t start = reinterpret_cast<uintptr_t>(address);
+    for (uintptr_t line = start & ~uintptr_t(63); line < start + bytes; line += 64)
+        __builtin_prefetch(reinterpret_cast<const void*>(line));
 #else
     (void)address;
     (void)bytes;
@@ -177,14 +179,18 @@ template <typename T> struct SCellCorners
     {
         return i >= origin[0] && i < last[0] && j >= origin[1] && j < last[1] && k >= origin[2] && k < last[2];
     }
-    // Reads ahead the points of the box [lo, hi + 1] that lie in the arrays.
+    // Reads ahead the corners that lie in the arrays of the cells of the box
+    // [lo, hi) (at least one cell along each direction).
     void prefetchBox(const qint64* lo, const qint64* hi) const
     {
-        const qint64 i0 = std::max(lo[0], origin[0]), i1 = std::min(hi[0] + 1, last[0]);
+        qint64 end[3];
+        for (int a = 0; a < 3; ++a)
+            end[a] = std::min(std::max(hi[a], lo[a] + 1), last[a]);
+        const qint64 i0 = std::max(lo[0], origin[0]), i1 = end[0];
         if (i1 < i0)
             return;
-        for (qint64 k = std::max(lo[2], origin[2]); k <= std::min(hi[2] + 1, last[2]); ++k) {
-            for (qint64 j = std::max(lo[1], origin[1]); j <= std::min(hi[1] + 1, last[1]); ++j) {
+        for (qint64 k = std::max(lo[2], origin[2]); k <= end[2]; ++k) {
+            for (qint64 j = std::max(lo[1], origin[1]); j <= end[1]; ++j) {
                 const qint64 n = (i0 - origin[0]) + strideJ * (j - origin[1]) + strideK * (k - origin[2]);
                 const size_t bytes = size_t(i1 - i0 + 1) * sizeof(T);
                 prefetch(x + n, bytes);
@@ -222,54 +228,17 @@ template <typename Enter, typename Test>
 IVector3D searchLeaves(const CGridNode* root, const DVector3D& point, Enter&& enter, Test&& holds)
 {
     const double p[3] = {point.x, point.y, point.z};
-    // The leaves whose box holds the point, depth first, low child first.
-    const CGridNode* pending[128];
-    int top = 0;
-    std::vector<const CGridNode*> deep;
-    auto push = [&](const CGridNode* node) {
-        if (top < 128)
-            pending[top++] = node;
-        else
-            deep.push_back(node);
-    };
-    auto pop = [&]() {
-        if (!deep.empty()) {
-            const CGridNode* node = deep.back();
-            deep.pop_back();
-            return node;
-        }
-        return pending[--top];
-    };
-    push(root);
-    while (top > 0 || !deep.empty()) {
-        const CGridNode* node = pop();
-        // CGridNode::isIntersect, inline.
-        if (!(node->m_BoxMin[0] <= p[0] && p[0] <= node->m_BoxMax[0] && node->m_BoxMin[1] <= p[1] &&
-              p[1] <= node->m_BoxMax[1] && node->m_BoxMin[2] <= p[2] && p[2] <= node->m_BoxMax[2]))
-            continue;
-        if (node->m_pLow || node->m_pHigh) {
-            // Both children are looked at next: fetch them from memory together.
-            if (node->m_pHigh) {
-                prefetch(node->m_pHigh, sizeof(CGridNode));
-                push(node->m_pHigh);
-            }
-            if (node->m_pLow) {
-                prefetch(node->m_pLow, sizeof(CGridNode));
-                push(node->m_pLow);
-            }
-            continue;
-        }
-        enter(node);
-        IVector3D hit(-1, -1, -1);
-        if (forEachBoxCell(node->m_IJKMin, node->m_IJKMax, [&](qint64 i, qint64 j, qint64 k) {
-                if (!holds(i, j, k))
-                    return false;
-                hit = IVector3D(i, j, k);
-                return true;
-            }))
-            return hit;
-    }
-    return IVector3D(-1, -1, -1);
+    IVector3D hit(-1, -1, -1);
+    root->visitLeavesHolding(p, [&](const qint64* first, const qint64* last) {
+        enter(first, last);
+        return forEachBoxCell(first, last, [&](qint64 i, qint64 j, qint64 k) {
+            if (!holds(i, j, k))
+                return false;
+            hit = IVector3D(i, j, k);
+            return true;
+        });
+    });
+    return hit;
 }
 } // namespace
 
@@ -284,7 +253,7 @@ IVector3D CGrid::SearchCellContainingPoint(const DVector3D& point) const
         // Cells inside the grid read their corners from the arrays; others ask the lookups.
         auto search = [&](const auto& cells) {
             // The corners of a leaf's cells are read ahead together.
-            auto enter = [&](const CGridNode* leaf) { cells.prefetchBox(leaf->m_IJKMin, leaf->m_IJKMax); };
+            auto enter = [&](const qint64* first, const qint64* last) { cells.prefetchBox(first, last); };
             const double p[3] = {point.x, point.y, point.z};
             return searchLeaves(m_pInterpolationSearchTree, point, enter, [&](qint64 i, qint64 j, qint64 k) {
                 if (!cells.holds(i, j, k))
@@ -315,7 +284,7 @@ IVector3D CGrid::SearchCellContainingPoint(const DVector3D& point) const
         return search(cells);
     }
     return searchLeaves(
-        m_pInterpolationSearchTree, point, [](const CGridNode*) {},
+        m_pInterpolationSearchTree, point, [](const qint64*, const qint64*) {},
         [&](qint64 i, qint64 j, qint64 k) { return IsPointInsideCell(point, i, j, k); });
 }
 
