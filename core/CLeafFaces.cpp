@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cstdint>
 #include <new>
 
 // The segments of one direction, and for each position of the range the
@@ -46,6 +47,19 @@ inline void widen(double* box, const double* other)
         box[a] = std::min(box[a], other[a]);
         box[3 + a] = std::max(box[3 + a], other[3 + a]);
     }
+}
+
+// Asks for the cache lines of a row to be read ahead.
+inline void prefetchRow(const void* row, size_t bytes)
+{
+#if defined(__GNUC__)
+    const uintptr_t start = reinterpret_cast<uintptr_t>(row);
+    for (uintptr_t line = start & ~uintptr_t(63); line < start + bytes; line += 64)
+        __builtin_prefetch(reinterpret_cast<const void*>(line));
+#else
+    (void)row;
+    (void)bytes;
+#endif
 }
 
 void clearBoxes(double* boxes, qint64 count)
@@ -130,6 +144,7 @@ template <typename T> void CLeafFaces::read(const T* const* arrays)
     const qint64* offset = m_Points.offset;
     const qint64 kLast = K.first + qint64(K.segmentLo.size()) - 1;
     const qint64 jLast = J.first + qint64(J.segmentLo.size()) - 1;
+    const size_t rowBytes = I.segmentLo.size() * sizeof(T);
     for (qint64 k = K.first; k <= kLast; ++k) {
         const size_t xk = size_t(k - K.first);
         const qint64 ks0 = K.segmentLo[xk], ks1 = K.segmentHi[xk];
@@ -163,6 +178,11 @@ template <typename T> void CLeafFaces::read(const T* const* arrays)
             const T* x = arrays[0] + start;
             const T* y = arrays[1] + start;
             const T* z = arrays[2] + start;
+            // The same row of the next plane is read soon: ask for it now.
+            if (k < kLast) {
+                for (const T* row : {x, y, z})
+                    prefetchRow(row + dim[0] * dim[1], rowBytes);
+            }
             if (jb0 > jb1 && kb0 > kb1)
                 continue;
             // A row on a J or K bound widens those faces a segment at a time.
