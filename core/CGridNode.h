@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Prefetch.h"
+
 #include <QVector>
 
 #include <vector>
@@ -103,14 +105,6 @@ template <typename Visit> bool CGridNode::visitLeavesHolding(const double* p, Vi
     // In a tree built as one block a node's low child follows it, so a child
     // is fetched together with its own low child.
     const size_t ahead = m_pBlock ? 2 * sizeof(CGridNode) : sizeof(CGridNode);
-    auto fetch = [ahead](const CGridNode* node) {
-#if defined(__GNUC__)
-        for (size_t offset = 0; offset < ahead; offset += 64)
-            __builtin_prefetch(reinterpret_cast<const char*>(node) + offset);
-#else
-        (void)node;
-#endif
-    };
     const CGridNode* pending[128];
     int top = 0;
     std::vector<const CGridNode*> deep;
@@ -139,11 +133,11 @@ template <typename Visit> bool CGridNode::visitLeavesHolding(const double* p, Vi
         }
         // Both children are looked at next: fetch them from memory together.
         if (node->m_pHigh) {
-            fetch(node->m_pHigh);
+            prefetchBytes(node->m_pHigh, ahead);
             push(node->m_pHigh);
         }
         if (node->m_pLow) {
-            fetch(node->m_pLow);
+            prefetchBytes(node->m_pLow, ahead);
             push(node->m_pLow);
         }
     }

@@ -1,8 +1,9 @@
 #include "core/CLeafFaces.h"
 
+#include "core/Prefetch.h"
+
 #include <algorithm>
 #include <cfloat>
-#include <cstdint>
 #include <new>
 
 // The segments of one direction, and for each position of the range the
@@ -47,19 +48,6 @@ inline void widen(double* box, const double* other)
         box[a] = std::min(box[a], other[a]);
         box[3 + a] = std::max(box[3 + a], other[3 + a]);
     }
-}
-
-// Asks for the cache lines of a row to be read ahead.
-inline void prefetchRow(const void* row, size_t bytes)
-{
-#if defined(__GNUC__)
-    const uintptr_t start = reinterpret_cast<uintptr_t>(row);
-    for (uintptr_t line = start & ~uintptr_t(63); line < start + bytes; line += 64)
-        __builtin_prefetch(reinterpret_cast<const void*>(line));
-#else
-    (void)row;
-    (void)bytes;
-#endif
 }
 
 void clearBoxes(double* boxes, qint64 count)
@@ -181,7 +169,7 @@ template <typename T> void CLeafFaces::read(const T* const* arrays)
             // The same row of the next plane is read soon: ask for it now.
             if (k < kLast) {
                 for (const T* row : {x, y, z})
-                    prefetchRow(row + dim[0] * dim[1], rowBytes);
+                    prefetchBytes(row + dim[0] * dim[1], rowBytes);
             }
             if (jb0 > jb1 && kb0 > kb1)
                 continue;

@@ -5,6 +5,7 @@
 #include "data/grid/GridGeometry.h"
 
 #include "core/PoolParts.h"
+#include "core/Prefetch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -165,24 +166,14 @@ template <typename T> struct SArrayPoints
     // index first, to be read into the cache.
     void prefetch(qint64 first, const qint64* stride, const qint64* count) const
     {
-#if defined(__GNUC__)
-        const qint64 bytes = count[0] * qint64(sizeof(T));
+        const size_t bytes = size_t(count[0]) * sizeof(T);
         for (qint64 k = 0; k < count[2]; ++k) {
             for (qint64 j = 0; j < count[1]; ++j) {
                 const qint64 n = first + j * stride[1] + k * stride[2];
-                for (const T* a : {x, y, z}) {
-                    const char* row = reinterpret_cast<const char*>(a + n);
-                    // Every cache line of the row, the last one included.
-                    for (qint64 offset = 0; offset < bytes + 63; offset += 64)
-                        __builtin_prefetch(row + std::min(offset, bytes - 1));
-                }
+                for (const T* a : {x, y, z})
+                    prefetchBytes(a + n, bytes);
             }
         }
-#else
-        (void)first;
-        (void)stride;
-        (void)count;
-#endif
     }
     DVector3D atIndex(qint64 n) const { return DVector3D(double(x[n]), double(y[n]), double(z[n])); }
     // Writes the kind of plane value of each of the count points from first

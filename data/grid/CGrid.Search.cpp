@@ -3,6 +3,7 @@
 #include "data/grid/CGrid.h"
 
 #include "core/CGridNode.h"
+#include "core/Prefetch.h"
 #include "data/collar/CSearchInterp.h"
 #include "data/grid/GridGeometry.h"
 #include "data/collar/SInterpolationData.h"
@@ -14,7 +15,6 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -151,19 +151,6 @@ bool pointInCellBox(const DVector3D& point, const DVector3D* corners)
     return std::fabs(xi) <= bound && std::fabs(eta) <= bound && std::fabs(zeta) <= bound;
 }
 
-// Asks for bytes of memory to be read ahead: every cache line they touch.
-inline void prefetch(const void* address, size_t bytes)
-{
-#if defined(__GNUC__)
-    const uintptr_t start = reinterpret_cast<uintptr_t>(address);
-    for (uintptr_t line = start & ~uintptr_t(63); line < start + bytes; line += 64)
-        __builtin_prefetch(reinterpret_cast<const void*>(line));
-#else
-    (void)address;
-    (void)bytes;
-#endif
-}
-
 // The corners of cells read straight from held arrays, for cells inside the grid.
 template <typename T> struct SCellCorners
 {
@@ -193,9 +180,9 @@ template <typename T> struct SCellCorners
             for (qint64 j = std::max(lo[1], origin[1]); j <= end[1]; ++j) {
                 const qint64 n = (i0 - origin[0]) + strideJ * (j - origin[1]) + strideK * (k - origin[2]);
                 const size_t bytes = size_t(i1 - i0 + 1) * sizeof(T);
-                prefetch(x + n, bytes);
-                prefetch(y + n, bytes);
-                prefetch(z + n, bytes);
+                prefetchBytes(x + n, bytes);
+                prefetchBytes(y + n, bytes);
+                prefetchBytes(z + n, bytes);
             }
         }
     }
