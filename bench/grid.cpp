@@ -257,6 +257,8 @@ double memoryLatencyNs()
     return seconds / steps * 1e9;
 }
 
+// 10^5 queries at points inside random cells (the first query makes the
+// tree's guide); the average time of one query.
 void BM_PointQueryGoal(benchmark::State& state)
 {
     CGoalGrid& grid = goalGrid();

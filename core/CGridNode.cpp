@@ -94,6 +94,11 @@ qint64 leavesAlong(qint64 extent)
 }
 } // namespace
 
+std::vector<qint64> CGridNode::leafBounds(qint64 first, qint64 last)
+{
+    return CLeafFaces::segmentBounds(first, last, LeafExtent);
+}
+
 qint64 CGridNode::nodeCount(const qint64* first, const qint64* last)
 {
     return 2 * leavesAlong(last[0] - first[0]) * leavesAlong(last[1] - first[1]) * leavesAlong(last[2] - first[2]) -

@@ -33,6 +33,9 @@ public:
     void searchIntersect(CGridNode* other, QVector<CGridNode*>& mine, QVector<CGridNode*>& others);
     // Number of leaves of the subtree.
     qint64 getLeafCount() const;
+    // The bounds of the leaves along a direction a tree spans from first to
+    // last: first, then each leaf's last.
+    static std::vector<qint64> leafBounds(qint64 first, qint64 last);
     // Visits the leaves whose box holds the point, depth first, low child
     // first, until visit(first, last) of a leaf's range returns true;
     // whether it did.

@@ -71,8 +71,7 @@ CLeafFaces::CLeafFaces(const SHeldCoordinates& points, const qint64* first, cons
     for (int d = 0; d < 3; ++d) {
         SAxis& axis = m_Axes[size_t(d)];
         axis.first = first[d];
-        axis.bounds.push_back(first[d]);
-        halve(first[d], last[d], leafExtent, axis.bounds);
+        axis.bounds = segmentBounds(first[d], last[d], leafExtent);
         const size_t length = size_t(last[d] - first[d] + 1);
         axis.segmentLo.assign(length, axis.segments());
         axis.segmentHi.assign(length, -1);
@@ -105,6 +104,13 @@ CLeafFaces::CLeafFaces(const SHeldCoordinates& points, const qint64* first, cons
 }
 
 CLeafFaces::~CLeafFaces() = default;
+
+std::vector<qint64> CLeafFaces::segmentBounds(qint64 first, qint64 last, qint64 leafExtent)
+{
+    std::vector<qint64> bounds{first};
+    halve(first, last, leafExtent, bounds);
+    return bounds;
+}
 
 inline double* CLeafFaces::face(int direction, qint64 plane, qint64 u, qint64 v) const
 {

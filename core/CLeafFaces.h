@@ -24,6 +24,10 @@ public:
     CLeafFaces(const CLeafFaces&) = delete;
     CLeafFaces& operator=(const CLeafFaces&) = delete;
 
+    // The bounds of the segments of [first, last] halved at (lo + hi) / 2
+    // until at most leafExtent long: first, then each segment's last.
+    static std::vector<qint64> segmentBounds(qint64 first, qint64 last, qint64 leafExtent);
+
     bool isEmpty() const { return !m_pFaces; }
     // Writes the six face boxes (lowest and highest I, then J, then K; each
     // minimum x, y, z then maximum x, y, z) of the leaf [first, last]; false

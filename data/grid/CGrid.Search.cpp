@@ -4,6 +4,7 @@
 
 #include "core/CGridNode.h"
 #include "core/Prefetch.h"
+#include "data/grid/CCellGuide.h"
 #include "data/collar/CSearchInterp.h"
 #include "data/grid/GridGeometry.h"
 #include "data/collar/SInterpolationData.h"
@@ -16,7 +17,21 @@
 #include <cfloat>
 #include <cmath>
 #include <memory>
+#include <mutex>
 #include <vector>
+
+namespace
+{
+// Trees of at least this many cells get a query guide.
+const qint64 GuidedCells = qint64(1) << 16;
+} // namespace
+
+// A search tree's query guide, made once by the first query that wants it.
+struct CGrid::SQueryGuide
+{
+    std::once_flag made;
+    std::unique_ptr<CCellGuide> guide;
+};
 
 void CGrid::CreateInterpolationSearchTree()
 {
@@ -27,9 +42,15 @@ void CGrid::CreateInterpolationSearchTree()
     const qint64 first[3] = {lo.i, lo.j, lo.k};
     const qint64 last[3] = {hi.i, hi.j, hi.k};
     m_pInterpolationSearchTree = new CGridNode(this, first, last);
+    m_pQueryGuide = new SQueryGuide;
 }
 
 bool CGrid::heldCoordinates(SHeldCoordinates& points)
+{
+    return heldPoints(points);
+}
+
+bool CGrid::heldPoints(SHeldCoordinates& points) const
 {
     const SCoordinateArrays arrays = coordinateArrays();
     const IVector3D dim = getDimension();
@@ -45,6 +66,29 @@ bool CGrid::heldCoordinates(SHeldCoordinates& points)
     std::copy(dimension, dimension + 3, points.dimension);
     std::copy(first, first + 3, points.offset);
     return true;
+}
+
+const CCellGuide* CGrid::queryGuide() const
+{
+    SQueryGuide* guide = m_pQueryGuide;
+    if (!guide)
+        return nullptr;
+    std::call_once(guide->made, [&] {
+        SHeldCoordinates points;
+        const CGridNode* tree = m_pInterpolationSearchTree;
+        const qint64 cells = (tree->m_IJKMax[0] - tree->m_IJKMin[0]) * (tree->m_IJKMax[1] - tree->m_IJKMin[1]) *
+                             (tree->m_IJKMax[2] - tree->m_IJKMin[2]);
+        // Small blocks stay in the caches: a guide would not pay for itself.
+        if (cells >= GuidedCells && heldPoints(points))
+            guide->guide = std::make_unique<CCellGuide>(points, tree->m_IJKMin, tree->m_IJKMax);
+    });
+    return guide->guide.get();
+}
+
+void CGrid::deleteQueryGuide()
+{
+    delete m_pQueryGuide;
+    m_pQueryGuide = nullptr;
 }
 
 namespace
@@ -234,6 +278,13 @@ IVector3D CGrid::SearchCellContainingPoint(const DVector3D& point) const
     if (!m_pInterpolationSearchTree)
         return IVector3D(-1, -1, -1);
     const SCoordinateArrays arrays = coordinateArrays();
+    // The points of the leaf the guide names are read while the tree is
+    // walked (first thing, so that a loop of queries overlaps them).
+    if (const CCellGuide* guide = queryGuide()) {
+        const double p[3] = {point.x, point.y, point.z};
+        if (guide->reads(arrays.doubles[0], arrays.floats[0]))
+            guide->prefetchLeaf(p);
+    }
     const IVector3D dim = getDimension();
     const IVector3D offset = getIJKOffset();
     if (arrays.count > 0 && dim.i > 0 && dim.j > 0 && dim.k > 0 && arrays.count >= dim.i * dim.j * dim.k) {

@@ -562,6 +562,7 @@ void CGrid::appendUsedGrids(QVector<IGrid*>& list, IGrid* grid)
 
 void CGrid::deleteSearchTree()
 {
+    deleteQueryGuide();
     if (!m_pInterpolationSearchTree)
         return;
     m_pInterpolationSearchTree->ClearData();

@@ -2,6 +2,7 @@
 
 #include "data/grid/IGrid.h"
 
+class CCellGuide;
 struct SInterpolationData;
 
 // Base of every grid: the bookkeeping all grids share (ids, file, dimension,
@@ -197,4 +198,16 @@ protected:
     CGridNode* m_pInterpolationSearchTree = nullptr;
     QStringList m_BCNameList;
     BCPolygonList m_BCPolygonList;
+
+private:
+    struct SQueryGuide;
+
+    // The held arrays of the grid, when it has them for all its points.
+    bool heldPoints(SHeldCoordinates& points) const;
+    // The guide of the search tree's queries, made by the first query that
+    // wants one; null for trees too small to need one or grids without arrays.
+    const CCellGuide* queryGuide() const;
+    void deleteQueryGuide();
+
+    SQueryGuide* m_pQueryGuide = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "data/collar/SInterpolationData.h"
 
+#include "data/grid/CCellGuide.h"
 #include "data/grid/CFlippedGrid.h"
 #include "data/grid/GridTestSupport.h"
 
@@ -170,6 +171,22 @@ TEST(GridSearch, HeldArraysFindTheCellsTheLookupsFind)
         }
     }
     EXPECT_GT(unique, 200);
+
+    // The large block is queried with its guide: the same cells as the lookups.
+    std::uniform_int_distribution<qint64> li(1, 60), lj(1, 46), lk(1, 34);
+    for (int n = 0; n < 300; ++n) {
+        const qint64 i = li(random), j = lj(random), k = lk(random);
+        const double w[3] = {n % 5 == 0 ? 0.0 : weight(random), weight(random), weight(random)};
+        DVector3D p;
+        for (int c = 0; c < 8; ++c) {
+            const int di = c & 1, dj = (c >> 1) & 1, dk = (c >> 2) & 1;
+            p += large->getP(i + di, j + dj, k + dk) *
+                 ((di ? w[0] : 1 - w[0]) * (dj ? w[1] : 1 - w[1]) * (dk ? w[2] : 1 - w[2]));
+        }
+        const IVector3D found = large->SearchCellContainingPoint(p);
+        EXPECT_NE(found, IVector3D(-1, -1, -1));
+        EXPECT_EQ(found, largeLookups.SearchCellContainingPoint(p));
+    }
 }
 
 // The tree of a held grid, built from the faces of its leaves (in parts for
@@ -325,4 +342,87 @@ TEST(GridSearch, DonorSearchWaitsOnlyForItsOwnTasks)
                          }).result();
     pool->setMaxThreadCount(threads);
     EXPECT_EQ(count, 729);
+}
+
+// The guide of a smooth block names the tree leaf of a point inside a cell;
+// on any block every leaf it names is a leaf of the tree, and it names none
+// outside its box or for a flat block.
+TEST(GridSearch, GuideNamesTheLeafOfSmoothBlocks)
+{
+    const IVector3D dimension(45, 37, 29);
+    const qint64 first[3] = {3, -2, 5};
+    const qint64 last[3] = {3 + 44, -2 + 36, 5 + 28};
+    std::vector<qint64> bounds[3];
+    for (int a = 0; a < 3; ++a)
+        bounds[a] = CGridNode::leafBounds(first[a], last[a]);
+    // The leaf range of a cell, from the tree's bounds along each direction.
+    auto leafOf = [&](const qint64* cell, qint64* lo, qint64* hi) {
+        for (int a = 0; a < 3; ++a) {
+            const auto bound = std::upper_bound(bounds[a].begin(), bounds[a].end(), cell[a]);
+            lo[a] = *(bound - 1);
+            hi[a] = *bound;
+        }
+    };
+    auto sheared = [](qint64 i, qint64 j, qint64 k) {
+        return DVector3D(0.5 * i + 0.2 * j, 0.3 * j - 0.1 * k, 0.7 * k + 0.05 * i);
+    };
+    auto ring = [](qint64 i, qint64 j, qint64 k) {
+        const double angle = 0.15 * double(i), radius = 2.0 + 0.1 * double(j);
+        return DVector3D(radius * std::cos(angle), radius * std::sin(angle), 0.2 * double(k));
+    };
+    const IVector3D offset(first[0], first[1], first[2]);
+    auto block = makeMemoryGrid(dimension, sheared, offset);
+    auto curved = makeMemoryGrid(dimension, ring, offset);
+    SHeldCoordinates held, heldCurved;
+    ASSERT_TRUE(block->heldCoordinates(held));
+    ASSERT_TRUE(curved->heldCoordinates(heldCurved));
+    const CCellGuide guide(held, first, last);
+    const CCellGuide curvedGuide(heldCurved, first, last);
+
+    std::mt19937 random(5);
+    int named = 0;
+    for (int n = 0; n < 500; ++n) {
+        qint64 cell[3];
+        for (int a = 0; a < 3; ++a)
+            cell[a] = std::uniform_int_distribution<qint64>(first[a], last[a] - 1)(random);
+        qint64 expectedFirst[3], expectedLast[3], lo[3], hi[3];
+        leafOf(cell, expectedFirst, expectedLast);
+        const std::pair<CGridDoublePrecision*, const CCellGuide*> guided[2] = {{block.get(), &guide},
+                                                                               {curved.get(), &curvedGuide}};
+        for (const auto& [grid, ofGrid] : guided) {
+            const DVector3D centre = grid->getCell(cell[0], cell[1], cell[2], 0.0);
+            const double p[3] = {centre.x, centre.y, centre.z};
+            if (!ofGrid->guessLeaf(p, lo, hi))
+                continue;
+            // A leaf of the tree: the one its first cell lies in.
+            qint64 leafFirst[3], leafLast[3];
+            leafOf(lo, leafFirst, leafLast);
+            for (int a = 0; a < 3; ++a) {
+                EXPECT_EQ(lo[a], leafFirst[a]);
+                EXPECT_EQ(hi[a], leafLast[a]);
+            }
+            if (ofGrid == &guide) {
+                ++named;
+                for (int a = 0; a < 3; ++a) {
+                    EXPECT_EQ(lo[a], expectedFirst[a]);
+                    EXPECT_EQ(hi[a], expectedLast[a]);
+                }
+            }
+        }
+    }
+    EXPECT_EQ(named, 500);
+    qint64 lo[3], hi[3];
+    const double far[3] = {1e3, 0.0, 0.0};
+    EXPECT_FALSE(guide.guessLeaf(far, lo, hi));
+    const double notANumber[3] = {std::nan(""), 1.0, 1.0};
+    EXPECT_FALSE(guide.guessLeaf(notANumber, lo, hi));
+
+    auto flat = makeMemoryGrid(IVector3D(45, 37, 1), sheared, offset);
+    SHeldCoordinates heldFlat;
+    ASSERT_TRUE(flat->heldCoordinates(heldFlat));
+    const qint64 flatLast[3] = {last[0], last[1], first[2]};
+    const CCellGuide flatGuide(heldFlat, first, flatLast);
+    const DVector3D inside = flat->getP(10, 10, first[2]);
+    const double p[3] = {inside.x, inside.y, inside.z};
+    EXPECT_FALSE(flatGuide.guessLeaf(p, lo, hi));
 }
