@@ -99,6 +99,41 @@ std::vector<qint64> CGridNode::leafBounds(qint64 first, qint64 last)
     return CLeafFaces::segmentBounds(first, last, LeafExtent);
 }
 
+const CGridNode* CGridNode::fetchPathTo(const qint64* cell) const
+{
+    if (!m_pBlock || isInBlock())
+        return nullptr;
+    qint64 first[3], last[3], leaves[3];
+    for (int a = 0; a < 3; ++a) {
+        first[a] = m_IJKMin[a];
+        last[a] = m_IJKMax[a];
+        leaves[a] = leavesAlong(last[a] - first[a]);
+    }
+    const CGridNode* node = this;
+    for (;;) {
+        const qint64 extent[3] = {last[0] - first[0], last[1] - first[1], last[2] - first[2]};
+        const int split = splitAxis(extent);
+        if (split < 0)
+            return node;
+        // The low child follows its parent, the high one its low subtree;
+        // the root's children start the block.
+        const qint64 mid = (first[split] + last[split]) / 2;
+        const qint64 lowLeaves = leavesAlong(mid - first[split]);
+        const CGridNode* low = node == this ? m_pLow : node + 1;
+        if (cell[split] < mid) {
+            node = low;
+            last[split] = mid;
+            leaves[split] = lowLeaves;
+        } else {
+            const qint64 lowNodes = 2 * lowLeaves * leaves[(split + 1) % 3] * leaves[(split + 2) % 3] - 1;
+            node = node == this ? m_pHigh : low + lowNodes;
+            first[split] = mid;
+            leaves[split] = leavesAlong(last[split] - mid);
+        }
+        prefetchBytes(node, sizeof(CGridNode));
+    }
+}
+
 qint64 CGridNode::nodeCount(const qint64* first, const qint64* last)
 {
     return 2 * leavesAlong(last[0] - first[0]) * leavesAlong(last[1] - first[1]) * leavesAlong(last[2] - first[2]) -

@@ -36,6 +36,10 @@ public:
     // The bounds of the leaves along a direction a tree spans from first to
     // last: first, then each leaf's last.
     static std::vector<qint64> leafBounds(qint64 first, qint64 last);
+    // In a tree built as one block, asks for the nodes from this root down
+    // to the leaf of the cell to be read ahead, found from the block's layout
+    // without reading them, and gives that leaf; null for other trees.
+    const CGridNode* fetchPathTo(const qint64* cell) const;
     // Visits the leaves whose box holds the point, depth first, low child
     // first, until visit(first, last) of a leaf's range returns true;
     // whether it did.

@@ -201,11 +201,8 @@ bool CCellGuide::guessLeaf(const double* p, qint64* first, qint64* last) const
     return true;
 }
 
-void CCellGuide::prefetchLeaf(const double* p) const
+void CCellGuide::prefetchLeaf(const qint64* first, const qint64* last) const
 {
-    qint64 first[3], last[3];
-    if (!guessLeaf(p, first, last))
-        return;
     const qint64* dim = m_Points.dimension;
     const qint64* offset = m_Points.offset;
     const size_t size = m_Points.doubles[0] ? sizeof(double) : sizeof(float);

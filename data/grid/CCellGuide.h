@@ -24,8 +24,8 @@ public:
     {
         return x == m_Points.doubles[0] && xFloats == m_Points.floats[0];
     }
-    // Reads ahead the points of the leaf the point likely lies in.
-    void prefetchLeaf(const double* p) const;
+    // Reads ahead the points of the leaf [first, last].
+    void prefetchLeaf(const qint64* first, const qint64* last) const;
 
 private:
     struct SBin

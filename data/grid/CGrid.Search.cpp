@@ -278,12 +278,16 @@ IVector3D CGrid::SearchCellContainingPoint(const DVector3D& point) const
     if (!m_pInterpolationSearchTree)
         return IVector3D(-1, -1, -1);
     const SCoordinateArrays arrays = coordinateArrays();
-    // The points of the leaf the guide names are read while the tree is
-    // walked (first thing, so that a loop of queries overlaps them).
+    // The tree's path to the leaf the guide names, and the leaf's points,
+    // are read while the tree is walked (first thing, so that a loop of
+    // queries overlaps them).
     if (const CCellGuide* guide = queryGuide()) {
         const double p[3] = {point.x, point.y, point.z};
-        if (guide->reads(arrays.doubles[0], arrays.floats[0]))
-            guide->prefetchLeaf(p);
+        qint64 first[3], last[3];
+        if (guide->reads(arrays.doubles[0], arrays.floats[0]) && guide->guessLeaf(p, first, last)) {
+            m_pInterpolationSearchTree->fetchPathTo(first);
+            guide->prefetchLeaf(first, last);
+        }
     }
     const IVector3D dim = getDimension();
     const IVector3D offset = getIJKOffset();

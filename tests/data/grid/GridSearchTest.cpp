@@ -426,3 +426,36 @@ TEST(GridSearch, GuideNamesTheLeafOfSmoothBlocks)
     const double p[3] = {inside.x, inside.y, inside.z};
     EXPECT_FALSE(flatGuide.guessLeaf(p, lo, hi));
 }
+
+// The path to a cell's leaf found from a block tree's layout ends at the leaf
+// the tree's own links lead to; other trees have no such path.
+TEST(GridSearch, BlockPathsEndAtTheCellsLeaf)
+{
+    const IVector3D dimension(31, 21, 13);
+    auto held = makeMemoryGrid(dimension, cartesian, IVector3D(-7, 2, -3));
+    CFlippedGrid lookups(held.get());
+    held->CreateInterpolationSearchTree();
+    lookups.CreateInterpolationSearchTree();
+    const CGridNode* tree = held->getInterpolationSearchTree();
+    EXPECT_EQ(lookups.getInterpolationSearchTree()->fetchPathTo(tree->m_IJKMin), nullptr);
+    int cells = 0;
+    for (qint64 k = tree->m_IJKMin[2]; k < tree->m_IJKMax[2]; ++k) {
+        for (qint64 j = tree->m_IJKMin[1]; j < tree->m_IJKMax[1]; ++j) {
+            for (qint64 i = tree->m_IJKMin[0]; i < tree->m_IJKMax[0]; ++i) {
+                const qint64 cell[3] = {i, j, k};
+                // Down the links: the child whose cells hold the cell.
+                const CGridNode* node = tree;
+                while (node->m_pLow) {
+                    const CGridNode* low = node->m_pLow;
+                    bool inLow = true;
+                    for (int a = 0; a < 3; ++a)
+                        inLow = inLow && cell[a] < std::max(low->m_IJKMax[a], low->m_IJKMin[a] + 1);
+                    node = inLow ? low : node->m_pHigh;
+                }
+                ASSERT_EQ(tree->fetchPathTo(cell), node) << i << " " << j << " " << k;
+                ++cells;
+            }
+        }
+    }
+    EXPECT_EQ(cells, 30 * 20 * 12);
+}
