@@ -212,7 +212,7 @@ void BM_PlaneCutGoal(benchmark::State& state)
     }
     state.counters["cut_points"] = double(points);
 }
-BENCHMARK(BM_PlaneCutGoal)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
+BENCHMARK(BM_PlaneCutGoal)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
 void BM_SearchTreeBuildGoal(benchmark::State& state)
 {
@@ -225,7 +225,7 @@ void BM_SearchTreeBuildGoal(benchmark::State& state)
     }
     state.counters["leaves"] = double(grid.getInterpolationSearchTree()->getLeafCount());
 }
-BENCHMARK(BM_SearchTreeBuildGoal)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_SearchTreeBuildGoal)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
 // 10^5 queries at points inside random cells; the average time of one query in us.
 // The time of one read from memory that depends on the one before, at random
