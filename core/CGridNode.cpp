@@ -173,6 +173,10 @@ CGridNode::CGridNode(IGridBounds* grid, const qint64* first, const qint64* last)
             CGridNode* next = children > 0 ? m_pBlock->nodes : nullptr;
             planTasks(this, next, first, last, tasks);
             runParts(qint64(tasks.size()), [&](qint64 t) {
+                // Parts are taken alternately from the two halves of the
+                // block: measured faster than taking them in block order.
+                const qint64 half = (qint64(tasks.size()) + 1) / 2;
+                t = t % 2 ? half + t / 2 : t / 2;
                 STask& task = tasks[size_t(t)];
                 CGridNode* node = task.node;
                 if (node != this) {
