@@ -344,7 +344,8 @@ TEST(GridSearch, DonorSearchWaitsOnlyForItsOwnTasks)
     EXPECT_EQ(count, 729);
 }
 
-// The guide of a smooth block names the tree leaf of a point inside a cell;
+// The guide of a smooth block, in doubles or floats, names the tree leaf of a
+// point inside a cell;
 // on any block every leaf it names is a leaf of the tree, and it names none
 // outside its box or for a flat block.
 TEST(GridSearch, GuideNamesTheLeafOfSmoothBlocks)
@@ -372,11 +373,14 @@ TEST(GridSearch, GuideNamesTheLeafOfSmoothBlocks)
     };
     const IVector3D offset(first[0], first[1], first[2]);
     auto block = makeMemoryGrid(dimension, sheared, offset);
+    auto floats = makeMemoryGrid<CGridSinglePrecision>(dimension, sheared, offset);
     auto curved = makeMemoryGrid(dimension, ring, offset);
-    SHeldCoordinates held, heldCurved;
+    SHeldCoordinates held, heldFloats, heldCurved;
     ASSERT_TRUE(block->heldCoordinates(held));
+    ASSERT_TRUE(floats->heldCoordinates(heldFloats));
     ASSERT_TRUE(curved->heldCoordinates(heldCurved));
     const CCellGuide guide(held, first, last);
+    const CCellGuide floatGuide(heldFloats, first, last);
     const CCellGuide curvedGuide(heldCurved, first, last);
 
     std::mt19937 random(5);
@@ -387,8 +391,8 @@ TEST(GridSearch, GuideNamesTheLeafOfSmoothBlocks)
             cell[a] = std::uniform_int_distribution<qint64>(first[a], last[a] - 1)(random);
         qint64 expectedFirst[3], expectedLast[3], lo[3], hi[3];
         leafOf(cell, expectedFirst, expectedLast);
-        const std::pair<CGridDoublePrecision*, const CCellGuide*> guided[2] = {{block.get(), &guide},
-                                                                               {curved.get(), &curvedGuide}};
+        const std::pair<CGrid*, const CCellGuide*> guided[3] = {
+            {block.get(), &guide}, {floats.get(), &floatGuide}, {curved.get(), &curvedGuide}};
         for (const auto& [grid, ofGrid] : guided) {
             const DVector3D centre = grid->getCell(cell[0], cell[1], cell[2], 0.0);
             const double p[3] = {centre.x, centre.y, centre.z};
@@ -401,7 +405,7 @@ TEST(GridSearch, GuideNamesTheLeafOfSmoothBlocks)
                 EXPECT_EQ(lo[a], leafFirst[a]);
                 EXPECT_EQ(hi[a], leafLast[a]);
             }
-            if (ofGrid == &guide) {
+            if (ofGrid != &curvedGuide) {
                 ++named;
                 for (int a = 0; a < 3; ++a) {
                     EXPECT_EQ(lo[a], expectedFirst[a]);
@@ -410,7 +414,7 @@ TEST(GridSearch, GuideNamesTheLeafOfSmoothBlocks)
             }
         }
     }
-    EXPECT_EQ(named, 500);
+    EXPECT_EQ(named, 1000);
     qint64 lo[3], hi[3];
     const double far[3] = {1e3, 0.0, 0.0};
     EXPECT_FALSE(guide.guessLeaf(far, lo, hi));
