@@ -345,9 +345,8 @@ TEST(GridSearch, DonorSearchWaitsOnlyForItsOwnTasks)
 }
 
 // The guide of a smooth block, in doubles or floats, names the tree leaf of a
-// point inside a cell;
-// on any block every leaf it names is a leaf of the tree, and it names none
-// outside its box or for a flat block.
+// point inside a cell; on any block every leaf it names is a leaf of the
+// tree, and it names none outside its box or for a flat block.
 TEST(GridSearch, GuideNamesTheLeafOfSmoothBlocks)
 {
     const IVector3D dimension(45, 37, 29);
