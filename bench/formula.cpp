@@ -15,6 +15,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <limits>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -268,9 +270,22 @@ void BM_FormulaRangeGoal(benchmark::State& state)
 }
 BENCHMARK(BM_FormulaRangeGoal)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
+// Runs work(t) on that many threads at once.
+template <typename Work> void onThreads(int threads, Work&& work)
+{
+    std::vector<std::thread> running;
+    for (int t = 0; t < threads; ++t)
+        running.emplace_back([&, t] { work(t); });
+    for (std::thread& thread : running)
+        thread.join();
+}
+
 // Arg: threads, each reading every point through a view of its own over the
 // same inputs and the same formula variable; the floor is one thread doing the
-// same, so with perfect scaling the ratio is 1.
+// same, so with perfect scaling the ratio is 1. What the threads share (memory,
+// the clock of a busy chip) slows them too: loop_ratio compares them with as
+// many threads running the plain loop at once, and stays as it is for one
+// thread when the formula scales as well as the machine lets it.
 void BM_FormulaThreadsGoal(benchmark::State& state)
 {
     SProductCase data;
@@ -279,17 +294,18 @@ void BM_FormulaThreadsGoal(benchmark::State& state)
     for (int t = 0; t < threads; ++t)
         views.push_back(data.view());
     CSideBySide side(state);
+    double loops = std::numeric_limits<double>::infinity();
     for (auto _ : state) {
         side.floor([&] { benchmark::DoNotOptimize(readAll(*views[0], g_nGoalSize)); });
         side.time([&] {
-            std::vector<std::thread> running;
-            for (int t = 0; t < threads; ++t)
-                running.emplace_back([&, t] { benchmark::DoNotOptimize(readAll(*views[size_t(t)], g_nGoalSize)); });
-            for (std::thread& thread : running)
-                thread.join();
+            onThreads(threads, [&](int t) { benchmark::DoNotOptimize(readAll(*views[size_t(t)], g_nGoalSize)); });
         });
+        const auto start = std::chrono::steady_clock::now();
+        onThreads(threads, [&](int) { benchmark::DoNotOptimize(data.floorSum()); });
+        loops = std::min(loops, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     state.counters["Mevals_per_s_per_thread"] = double(data.points) / side.bestTime() * 1e-6;
+    state.counters["loop_ratio"] = side.bestTime() / loops;
 }
 BENCHMARK(BM_FormulaThreadsGoal)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 } // namespace
