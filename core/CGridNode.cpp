@@ -101,7 +101,8 @@ std::vector<qint64> CGridNode::leafBounds(qint64 first, qint64 last)
 
 const CGridNode* CGridNode::fetchPathTo(const qint64* cell) const
 {
-    if (!m_pBlock || isInBlock())
+    // Only the root of a block tree whose children are still there.
+    if (!m_pBlock || isInBlock() || !m_pLow || !m_pHigh)
         return nullptr;
     qint64 first[3], last[3], leaves[3];
     for (int a = 0; a < 3; ++a) {

@@ -461,4 +461,8 @@ TEST(GridSearch, BlockPathsEndAtTheCellsLeaf)
         }
     }
     EXPECT_EQ(cells, 30 * 20 * 12);
+    // A root whose children are cleared has no path either.
+    const qint64 cell[3] = {tree->m_IJKMin[0], tree->m_IJKMin[1], tree->m_IJKMin[2]};
+    held->getInterpolationSearchTree()->ClearData();
+    EXPECT_EQ(tree->fetchPathTo(cell), nullptr);
 }
