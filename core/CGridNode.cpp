@@ -104,35 +104,26 @@ const CGridNode* CGridNode::fetchPathTo(const qint64* cell) const
     // Only the root of a block tree whose children are still there.
     if (!m_pBlock || isInBlock() || !m_pLow || !m_pHigh)
         return nullptr;
-    qint64 first[3], last[3], leaves[3];
-    for (int a = 0; a < 3; ++a) {
-        first[a] = m_IJKMin[a];
-        last[a] = m_IJKMax[a];
-        leaves[a] = leavesAlong(last[a] - first[a]);
-    }
+    qint64 first[3], last[3];
+    std::copy(m_IJKMin, m_IJKMin + 3, first);
+    std::copy(m_IJKMax, m_IJKMax + 3, last);
     const CGridNode* node = this;
-    for (;;) {
-        const qint64 extent[3] = {last[0] - first[0], last[1] - first[1], last[2] - first[2]};
-        const int split = splitAxis(extent);
-        if (split < 0)
-            return node;
-        // The low child follows its parent, the high one its low subtree;
-        // the root's children start the block.
-        const qint64 mid = (first[split] + last[split]) / 2;
-        const qint64 lowLeaves = leavesAlong(mid - first[split]);
+    // The places the build gave the nodes: the root's children start the
+    // block; below, a low child follows its parent, a high one its low subtree.
+    for (int split = splitDirection(first, last); split >= 0; split = splitDirection(first, last)) {
+        qint64 lowLast[3], highFirst[3];
+        halves(first, last, split, lowLast, highFirst);
         const CGridNode* low = node == this ? m_pLow : node + 1;
-        if (cell[split] < mid) {
+        if (cell[split] < lowLast[split]) {
             node = low;
-            last[split] = mid;
-            leaves[split] = lowLeaves;
+            std::copy(lowLast, lowLast + 3, last);
         } else {
-            const qint64 lowNodes = 2 * lowLeaves * leaves[(split + 1) % 3] * leaves[(split + 2) % 3] - 1;
-            node = node == this ? m_pHigh : low + lowNodes;
-            first[split] = mid;
-            leaves[split] = leavesAlong(last[split] - mid);
+            node = node == this ? m_pHigh : low + nodeCount(first, lowLast);
+            std::copy(highFirst, highFirst + 3, first);
         }
         prefetchBytes(node, sizeof(CGridNode));
     }
+    return node;
 }
 
 qint64 CGridNode::nodeCount(const qint64* first, const qint64* last)
@@ -385,16 +376,11 @@ bool CGridNode::isIntersect(const double* p) const
 
 void CGridNode::searchIntersect(const double* p, QVector<CGridNode*>& leaves)
 {
-    if (!isIntersect(p))
-        return;
-    if (!m_pLow && !m_pHigh) {
-        leaves.append(this);
-        return;
-    }
-    if (m_pLow)
-        m_pLow->searchIntersect(p, leaves);
-    if (m_pHigh)
-        m_pHigh->searchIntersect(p, leaves);
+    // The leaves of this tree, reached from this node: not changed here.
+    visitLeavesHolding(p, [&](const CGridNode* leaf) {
+        leaves.append(const_cast<CGridNode*>(leaf));
+        return false;
+    });
 }
 
 void CGridNode::searchIntersect(CGridNode* other, QVector<CGridNode*>& mine, QVector<CGridNode*>& others)

@@ -41,8 +41,7 @@ public:
     // without reading them, and gives that leaf; null for other trees.
     const CGridNode* fetchPathTo(const qint64* cell) const;
     // Visits the leaves whose box holds the point, depth first, low child
-    // first, until visit(first, last) of a leaf's range returns true;
-    // whether it did.
+    // first, until visit(leaf) returns true; whether it did.
     template <typename Visit> bool visitLeavesHolding(const double* p, Visit&& visit) const;
 
     double m_BoxMin[3] = {0.0, 0.0, 0.0};
@@ -134,7 +133,7 @@ template <typename Visit> bool CGridNode::visitLeavesHolding(const double* p, Vi
               p[1] <= node->m_BoxMax[1] && node->m_BoxMin[2] <= p[2] && p[2] <= node->m_BoxMax[2]))
             continue;
         if (!node->m_pLow && !node->m_pHigh) {
-            if (visit(node->m_IJKMin, node->m_IJKMax))
+            if (visit(node))
                 return true;
             continue;
         }

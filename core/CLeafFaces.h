@@ -7,9 +7,8 @@
 
 // The boxes of the six faces of every leaf of a search tree over held
 // coordinate arrays (or of a subtree), from one pass over its points in
-// storage order. A
-// direction is halved the same way wherever the tree splits it, so the
-// leaves tile the range as the product of one list of segments per
+// storage order. A direction is halved the same way wherever the tree splits
+// it, so the leaves tile the range as the product of one list of segments per
 // direction, and a face two leaves share is one box. Each face box widens by
 // its points in the order a leaf's own walk takes them (K, then J, then I
 // fastest), so it is the box that walk gives.

@@ -260,9 +260,9 @@ IVector3D searchLeaves(const CGridNode* root, const DVector3D& point, Enter&& en
 {
     const double p[3] = {point.x, point.y, point.z};
     IVector3D hit(-1, -1, -1);
-    root->visitLeavesHolding(p, [&](const qint64* first, const qint64* last) {
-        enter(first, last);
-        return forEachBoxCell(first, last, [&](qint64 i, qint64 j, qint64 k) {
+    root->visitLeavesHolding(p, [&](const CGridNode* leaf) {
+        enter(leaf);
+        return forEachBoxCell(leaf->m_IJKMin, leaf->m_IJKMax, [&](qint64 i, qint64 j, qint64 k) {
             if (!holds(i, j, k))
                 return false;
             hit = IVector3D(i, j, k);
@@ -295,7 +295,7 @@ IVector3D CGrid::SearchCellContainingPoint(const DVector3D& point) const
         // Cells inside the grid read their corners from the arrays; others ask the lookups.
         auto search = [&](const auto& cells) {
             // The corners of a leaf's cells are read ahead together.
-            auto enter = [&](const qint64* first, const qint64* last) { cells.prefetchBox(first, last); };
+            auto enter = [&](const CGridNode* leaf) { cells.prefetchBox(leaf->m_IJKMin, leaf->m_IJKMax); };
             const double p[3] = {point.x, point.y, point.z};
             return searchLeaves(m_pInterpolationSearchTree, point, enter, [&](qint64 i, qint64 j, qint64 k) {
                 if (!cells.holds(i, j, k))
@@ -326,7 +326,7 @@ IVector3D CGrid::SearchCellContainingPoint(const DVector3D& point) const
         return search(cells);
     }
     return searchLeaves(
-        m_pInterpolationSearchTree, point, [](const qint64*, const qint64*) {},
+        m_pInterpolationSearchTree, point, [](const CGridNode*) {},
         [&](qint64 i, qint64 j, qint64 k) { return IsPointInsideCell(point, i, j, k); });
 }
 
