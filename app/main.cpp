@@ -4,12 +4,12 @@
 #include "data/io/DataIOServices.h"
 #include "framework/CConsolePrompt.h"
 #include "framework/CPreferences.h"
-#include "modules/dravo/DravoServices.h"
+#include "modules/dravo/module/DravoServices.h"
 #include "remote/RemoteServices.h"
 #include "selection/SelectionServices.h"
-#include "ui/CMainWindow.h"
-#include "ui/ProgramEntry.h"
-#include "ui/UiServices.h"
+#include "ui/window/CMainWindow.h"
+#include "ui/window/ProgramEntry.h"
+#include "ui/window/UiServices.h"
 
 #include <QApplication>
 #include <QGLContext>

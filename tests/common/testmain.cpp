@@ -4,7 +4,7 @@
 
 #include "common/CMemorySecretStore.h"
 #include "common/CScriptedPrompt.h"
-#include "ui/UiServices.h"
+#include "ui/window/UiServices.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -12,8 +12,8 @@
 #include "framework/CModuleManager.h"
 #include "framework/CSimulationManager.h"
 #include "framework/IAnalyzeItemService.h"
-#include "ui/CMainWindow.h"
-#include "ui/IAnalyzeItemViewer.h"
+#include "ui/window/CMainWindow.h"
+#include "ui/window/IAnalyzeItemViewer.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -11,7 +11,7 @@
 #include "ui/WindowTestServices.h"
 
 #include "data/variable/CVariableManager.h"
-#include "ui/CMainWindow.h"
+#include "ui/window/CMainWindow.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -13,9 +13,9 @@
 #include "framework/CPreferences.h"
 #include "framework/CWidgetManager.h"
 #include "selection/SelectionServices.h"
-#include "ui/CMainWindow.h"
-#include "ui/MainWindowFactories.h"
-#include "ui/UiServices.h"
+#include "ui/window/CMainWindow.h"
+#include "ui/window/MainWindowFactories.h"
+#include "ui/window/UiServices.h"
 #include "view/COglViewer.h"
 
 #include <QAction>

@@ -9,8 +9,8 @@
 #include "framework/CPreferences.h"
 #include "framework/CWidgetManager.h"
 #include "selection/SelectionServices.h"
-#include "ui/MainWindowFactories.h"
-#include "ui/UiServices.h"
+#include "ui/window/MainWindowFactories.h"
+#include "ui/window/UiServices.h"
 
 #include <QSettings>
 #include <QTimer>

@@ -10,7 +10,7 @@
 
 #include "framework/CSelectableManager.h"
 #include "framework/IItemSelectable.h"
-#include "modules/dravo/IDravoBCSelectable.h"
+#include "modules/dravo/selection/IDravoBCSelectable.h"
 #include "selection/SelectionServices.h"
 
 #include <QCoreApplication>

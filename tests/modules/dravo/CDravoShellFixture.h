@@ -2,13 +2,13 @@
 
 #include "modules/dravo/CDravoSimulationFixture.h"
 
-#include "../../common/CFakeMainWindow.h"
-#include "../../common/CScriptedPrompt.h"
-#include "../../common/CTestSelectable.h"
+#include "common/CFakeMainWindow.h"
+#include "common/CScriptedPrompt.h"
+#include "common/CTestSelectable.h"
 #include "framework/CSelectableManager.h"
 #include "framework/CWidgetManager.h"
 #include "framework/IProcess.h"
-#include "modules/dravo/CDravoModule.h"
+#include "modules/dravo/module/CDravoModule.h"
 
 #include <QAction>
 #include <QTemporaryDir>

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "framework/CSimulationManager.h"
-#include "modules/dravo/CDravoItem.h"
-#include "modules/dravo/CDravoSimulation.h"
-#include "modules/dravo/CInputFileWriter.h"
-#include "modules/dravo/CZone.h"
-#include "modules/dravo/DravoComponents.h"
-#include "modules/dravo/DravoHelpLists.h"
+#include "modules/dravo/model/CDravoItem.h"
+#include "modules/dravo/model/CDravoSimulation.h"
+#include "modules/dravo/solver/CInputFileWriter.h"
+#include "modules/dravo/model/CZone.h"
+#include "modules/dravo/solver/DravoComponents.h"
+#include "modules/dravo/solver/DravoHelpLists.h"
 
 #include <QDateTime>
 #include <QTextStream>

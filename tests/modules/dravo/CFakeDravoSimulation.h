@@ -4,10 +4,10 @@
 #include "core/CByteReader.h"
 #include "core/CByteWriter.h"
 #include "framework/ModuleType.h"
-#include "modules/dravo/CDravoItem.h"
-#include "modules/dravo/CSolver.h"
-#include "modules/dravo/CZone.h"
-#include "modules/dravo/DravoTables.h"
+#include "modules/dravo/model/CDravoItem.h"
+#include "modules/dravo/solver/CSolver.h"
+#include "modules/dravo/model/CZone.h"
+#include "modules/dravo/solver/DravoTables.h"
 
 // The framework's test simulation holding Dravo items: zones for item type 0,
 // plain Dravo items for the other types. Like a Dravo simulation it keeps its

@@ -1,0 +1,411 @@
+// CDravoSimulation: zones, their grid blocks, boundary conditions and
+// tolerances from the configuration echo.
+//
+// The zone section ("boundary conditions and grid topology") holds per zone a
+// heading "# zone <name>[@<position>]", a size line "# zone size: I x J x K",
+// a grid-file line "# grid file: <path>:<block from 1>" and one line per
+// boundary condition: "# <face> ; <d> = lo,hi ; <d> = lo,hi ; <kind>[, flags]"
+// followed by optional "keyword=value" assignments, " cY= {name(value%),...}",
+// "auto.force.<priority>" and "auto.logical.interpolation.from.zone=<zone>".
+
+#include "modules/dravo/model/CDravoSimulation.h"
+#include "modules/dravo/module/CDravoModule.h"
+
+#include "data/io/CGridIO.h"
+#include "data/io/registry/CGridManager.h"
+#include "framework/CDebugger.h"
+#include "framework/IPrompt.h"
+#include "framework/NameLists.h"
+#include "modules/dravo/solver/CSolverExporter.h"
+#include "modules/dravo/model/CZone.h"
+#include "modules/dravo/solver/DravoComponents.h"
+#include "modules/dravo/echo/DravoEchoText.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace
+{
+const char* const g_sZoneHeading = "# zone";
+const char* const g_sZoneSize = "# zone size:";
+const char* const g_sGridFile = "# grid file:";
+
+// One row of the boundary-condition kinds of the echo.
+struct SBCKind
+{
+    const char* keyword;
+    DravoBCType_e type;
+    qint64 subType;
+};
+
+const SBCKind g_BCKinds[] = {
+    {"noslip", DravoBCWall, 1},          {"impermeable", DravoBCWall, 0},
+    {"symmetry", DravoBCSymmetry, -1},   {"axis", DravoBCAxis, -1},
+    {"omesh", DravoBCOmesh, -1},         {"riemann", DravoBCFarfield, 0},
+    {"riemann.inlet", DravoBCFarfield, 4}, {"riemann.outlet", DravoBCFarfield, 5},
+    {"turkel", DravoBCFarfield, 1},      {"turkel.inlet", DravoBCFarfield, 6},
+    {"turkel.outlet", DravoBCFarfield, 7}, {"extrap", DravoBCFarfield, 3},
+    {"fixed", DravoBCFarfield, 2},       {"inout", DravoBCFarfield, 8},
+    {"inlet", DravoBCFarfield, 9},       {"outlet", DravoBCFarfield, 10},
+    {"emesh.i", DravoBCEmesh, -1},       {"emesh.j", DravoBCEmesh, -1},
+    {"emesh.k", DravoBCEmesh, -1},       {"periodic", DravoBCPeriodic, -1},
+};
+
+// Emesh sub-type by keyword direction (row) and face direction (column).
+const qint64 g_EmeshSubType[3][3] = {{0, 1, 0}, {0, 1, 1}, {1, 0, 0}};
+
+// The name of a zone heading: the text after "# zone", trimmed.
+QString headingName(const QString& line)
+{
+    return line.mid(int(qstrlen(g_sZoneHeading))).trimmed();
+}
+
+bool isZoneHeading(const QString& line)
+{
+    return line.startsWith(QLatin1String(g_sZoneHeading)) && !line.startsWith(QLatin1String(g_sZoneSize));
+}
+
+qint64& component(IVector3D& v, int direction)
+{
+    return direction == 0 ? v.i : (direction == 1 ? v.j : v.k);
+}
+
+qint64 component(const IVector3D& v, int direction)
+{
+    return direction == 0 ? v.i : (direction == 1 ? v.j : v.k);
+}
+
+// The text after the first occurrence of the marker, up to a second one.
+QString afterMarker(const QString& text, const QString& marker)
+{
+    return text.split(marker, Qt::KeepEmptyParts).value(1);
+}
+
+// Logs what the zone reader skipped.
+void logSkipped(const QString& what, const QString& line)
+{
+    Debugger()->Debug(QStringLiteral("global.log: %1 skipped: %2").arg(what, line));
+}
+} // namespace
+
+// ---------------------------------------------------------------- zones
+
+bool CDravoSimulation::readZoneData(bool import)
+{
+    const QString errorTitle = QCoreApplication::translate("Dravo", "Analyze Error");
+    const QStringList section =
+        getGlobalLogSection(QStringLiteral("boundary conditions and grid topology"), QStringLiteral("#############"),
+                            QString());
+    if (section.isEmpty()) {
+        showMessage(PromptCritical, errorTitle,
+                    QCoreApplication::translate("Dravo", "The global.log file found inside the solution directory is "
+                                                         "not valid since it does not contain any information "
+                                                         "regarding the boundary conditions"));
+        return false;
+    }
+
+    // Registers the zone's block once its file, block and size agree; a block that
+    // differs marks the zone, one that cannot be read leaves it as it is.
+    const auto registerBlock = [this](CZone* zone, const QString& path, qint64 block) {
+        if (path.isEmpty())
+            return;
+        const IVector3D dimension = CGridIO::getGridDimension(path, block);
+        if (dimension == IVector3D(0, 0, 0))
+            return;
+        // A zone is registered once: a later agreeing line replaces its block.
+        if (zone->getGridStatus() == -1)
+            GridManager()->removeGrid(getId(), zone->getId(), zone->getInnerId());
+        if (dimension != zone->getGridDimension()) {
+            zone->setGridStatus(1);
+            return;
+        }
+        addTimeCode(-1.0, -1);
+        GridManager()->addGrid(getId(), zone->getId(), zone->getInnerId(), path, block, -1.0, dimension,
+                               IVector3D(1, 1, 1));
+        zone->setGridStatus(-1);
+        zone->calcIsRightHand();
+    };
+
+    // First pass: the zones, their sizes and grid blocks.
+    const qint64 offset = getImportIdOffset();
+    CZone* current = nullptr;
+    QString gridPath;
+    qint64 block = -1;
+    bool tildeHeading = false;
+    QStringList names;
+    QVector<CZone*> zones;
+    for (const QString& line : section) {
+        if (isZoneHeading(line)) {
+            const QString name = headingName(line);
+            tildeHeading = name.contains('~');
+            current = nullptr;
+            if (import && tildeHeading)
+                continue;
+            const int made = names.indexOf(name);
+            if (made >= 0) {
+                // The zone's own file and block, not those of the last grid-file line read.
+                current = zones.at(made);
+                gridPath = current->getGridAbsoluteFileName();
+                block = current->getGridFileIndex();
+                continue;
+            }
+            const qint64 id = createItem(ItemTypeZone, -1, false, -1, -1, 0);
+            current = dynamic_cast<CZone*>(getItem(id, -1));
+            if (!current)
+                continue;
+            current->setGridStatus(0);
+            echoSetNames(current, name, false, true);
+            names.append(name);
+            zones.append(current);
+            gridPath.clear();
+            block = -1;
+        } else if (!current) {
+            continue;
+        } else if (line.startsWith(QLatin1String(g_sZoneSize))) {
+            const QStringList pieces = line.section(':', -1).split('x', Qt::KeepEmptyParts);
+            if (pieces.size() != 3)
+                continue;
+            IVector3D size;
+            // A piece that is no size (not a number, or negative) counts as 0.
+            for (int d = 0; d < 3; ++d) {
+                qint64 value = 0;
+                component(size, d) = echoInteger(pieces.at(d), &value) && value >= 0 ? value : 0;
+            }
+            current->setGridDimension(size);
+            current->setDescription(QStringLiteral("(%1 x %2 x %3)").arg(size.i).arg(size.j).arg(size.k));
+            registerBlock(current, gridPath, block);
+        } else if (line.startsWith(QLatin1String(g_sGridFile)) && !tildeHeading) {
+            const QStringList pieces = line.mid(int(qstrlen(g_sGridFile))).split(':', Qt::KeepEmptyParts);
+            if (pieces.size() < 2)
+                continue;
+            qint64 number = 0;
+            // Blocks count from 1; anything else names no block of the file.
+            if (!echoInteger(pieces.last(), &number) || number < 1) {
+                logSkipped(QStringLiteral("grid-file line without a block number"), line);
+                continue;
+            }
+            const QString written = pieces.mid(0, pieces.size() - 1).join(':').trimmed();
+            if (written.isEmpty() || CSolverExporter::hasControlCharacter(written)) {
+                logSkipped(QStringLiteral("grid-file line with an empty path or a control character"), line);
+                continue;
+            }
+            // A path the solver saw on another computer, as seen here (the preferences' prefix pairs).
+            const QString local = CDravoModule::getLocalPath(written);
+            gridPath = QDir::cleanPath(QDir(m_sGlobalLogFolder).absoluteFilePath(local));
+            block = number - 1;
+            current->setGridAbsoluteFileName(gridPath);
+            current->setGridFileIndex(block);
+            registerBlock(current, gridPath, block);
+        }
+    }
+
+    // The zones of this reading, by analyze name.
+    QVector<CZone*> readZones;
+    QStringList readNames;
+    for (CItem* item : getItemList(ItemTypeZone))
+        if (item->getId() > offset)
+            if (auto* zone = dynamic_cast<CZone*>(item)) {
+                readZones.append(zone);
+                readNames.append(zone->getAnalyzeName());
+            }
+
+    // Second pass: the boundary conditions.
+    current = nullptr;
+    for (const QString& line : section) {
+        if (isZoneHeading(line)) {
+            const QString name = headingName(line);
+            const int position = import && name.contains('~') ? -1 : readNames.indexOf(name);
+            current = position < 0 ? nullptr : readZones.at(position);
+            continue;
+        }
+        if (!current)
+            continue;
+        QString text = line;
+        if (!extractBCData(current, text)) {
+            Debugger()->Debug(QStringLiteral("global.log: malformed boundary condition: %1").arg(line));
+            showMessage(PromptCritical, errorTitle,
+                        QCoreApplication::translate("Dravo", "Failed to extract boundary condition data"));
+            return false;
+        }
+    }
+
+    // Tolerances: "zone : <name> ; detect tolerance : <value> ; chimera tolerance : <value>".
+    const double detectTolerance = m_Solver.getParameterDouble("Exec.DetectTolerance", 1.0e-8);
+    const double chimeraTolerance = m_Solver.getParameterDouble("Exec.ChimeraTolerance", 999999.0);
+    const QStringList tolerances =
+        getGlobalLogSection(QStringLiteral("######## Tolerances #######"), QStringLiteral("#############"), QString());
+    for (QString line : tolerances) {
+        line = line.remove('#').trimmed();
+        const QStringList labelled = line.split(':', Qt::SkipEmptyParts);
+        if (labelled.value(0).trimmed() != QLatin1String("zone"))
+            continue;
+        const QString name = labelled.value(1).split(';', Qt::SkipEmptyParts).value(0).remove(' ');
+        const int position = echoFind(readNames, name);
+        if (position < 0)
+            continue;
+        CZone* zone = readZones.at(position);
+        const QStringList fields = line.split(';', Qt::SkipEmptyParts);
+        const auto value = [&](int field, const char* label, QString* text) {
+            const QStringList pair = fields.value(field).split(':', Qt::SkipEmptyParts);
+            if (pair.size() != 2 || pair.at(0).trimmed() != QLatin1String(label))
+                return false;
+            *text = pair.at(1).trimmed();
+            return true;
+        };
+        QString text;
+        double number = 0.0;
+        if (value(1, "detect tolerance", &text) && echoReal(text, &number) && number != detectTolerance)
+            zone->setTolerance(number);
+        if (value(2, "chimera tolerance", &text) && echoReal(text, &number) && number != chimeraTolerance)
+            zone->setChimeraTolerance(text);
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- boundary conditions
+
+bool CDravoSimulation::extractBCData(CZone* zone, QString& line)
+{
+    line.remove('#');
+    line.remove('\n');
+    line.remove('\t');
+    const QString text = line;
+    line.remove(' ');
+    const QStringList fields = line.split(';', Qt::KeepEmptyParts);
+    if (fields.size() < 3 || !zone)
+        return true;
+
+    const QStringList& faceNames = getFaceNameList();
+    int face = -1;
+    for (int f = Face_Imin; f <= Face_Kmax && face < 0 && f < faceNames.size(); ++f)
+        if (fields.first().compare(faceNames.at(f), Qt::CaseInsensitive) == 0)
+            face = f;
+    if (face < 0)
+        return true;
+    const int normal = face / 2;
+
+    const QString last = fields.last().trimmed();
+    const QString keyword = last.section(',', 0, 0);
+    const SBCKind* kind = nullptr;
+    for (const SBCKind& row : g_BCKinds)
+        if (keyword == QLatin1String(row.keyword)) {
+            kind = &row;
+            break;
+        }
+    if (!kind)
+        return true;
+    const DravoBCType_e type = kind->type;
+    // A periodic or O-mesh pair is described once, on its minimum face.
+    if (face % 2 == 1 && (type == DravoBCPeriodic || type == DravoBCOmesh))
+        return true;
+
+    qint64 subType = kind->subType;
+    bool isForce = false;
+    qint64 isDistance = 0;
+    bool isEntity = false;
+    qint64 wallFunction = 0;
+    if (type == DravoBCEmesh) {
+        subType = g_EmeshSubType[keyword.at(keyword.size() - 1).toLatin1() - 'i'][normal];
+    } else if (type == DravoBCWall) {
+        isForce = !last.contains(QLatin1String("not.force"));
+        isEntity = !last.contains(QLatin1String("not.entity"));
+        isDistance = last.contains(QLatin1String("not.distance")) ? 0 : 1;
+        const QStringList wallFunctions = getWallFunctionNameList();
+        if (last.contains(wallFunctions.value(WallFunctionAutomatic).trimmed()))
+            wallFunction = WallFunctionAutomatic;
+        else if (last.contains(wallFunctions.value(WallFunctionNichols).trimmed()))
+            wallFunction = WallFunctionNichols;
+    }
+
+    // Index ranges "<d>=lo,hi" between the face and the kind.
+    IVector3D start(1, 1, 1);
+    IVector3D end = zone->getGridDimension();
+    for (int f = 1; f < fields.size() - 1; ++f) {
+        const QStringList assignment = fields.at(f).trimmed().split('=', Qt::KeepEmptyParts);
+        if (assignment.size() != 2)
+            return false;
+        const int direction = QStringList({"i", "j", "k"}).indexOf(assignment.at(0));
+        if (direction < 0 || direction == normal)
+            return false;
+        const QStringList bounds = assignment.at(1).split(',', Qt::KeepEmptyParts);
+        qint64 low = 0;
+        qint64 high = 0;
+        if (bounds.size() != 2 || !echoInteger(bounds.at(0), &low) || !echoInteger(bounds.at(1), &high) ||
+            low > high)
+            return false;
+        component(start, direction) = qMax<qint64>(low, 1);
+        component(end, direction) = qMin(high, component(zone->getGridDimension(), direction));
+    }
+
+    const qint64 id = zone->createBC(Face_e(face), type, false);
+    zone->setBCPriority(id, id - 1);
+    if (subType >= getBCSubTypeNameList(type, Face_e(face)).size()) {
+        Debugger()->Debug(QStringLiteral("global.log: sub-type %1 outside the list of its kind").arg(subType));
+    } else {
+        zone->setBCSubType(id, subType);
+    }
+    zone->setBCIsForce(id, isForce);
+    zone->setBCIsDistance(id, isDistance);
+    zone->setBCIsEntity(id, isEntity);
+    zone->setBCWallFunc(id, wallFunction);
+    zone->setBCLimits(id, start, end);
+
+    // Parameters " <keyword>=<value>".
+    const QStringList keywords = QStringList{"auto.angle.tolerance.rad", "auto.length.tolerance"} +
+                                 getBCParameterFileNameList();
+    const QStringList parameters =
+        QStringList{"SurfaceAngleTolerance", "SurfaceDistanceTolerance"} + getBCParameterNameList();
+    const double radiansToDegrees = 57.29577951308232;
+    for (int row = 0; row < keywords.size() && row < parameters.size(); ++row) {
+        const QString marker = QStringLiteral(" %1=").arg(keywords.at(row));
+        if (!text.contains(marker))
+            continue;
+        QString value = afterMarker(text, marker).remove(' ').split(',', Qt::SkipEmptyParts).value(0);
+        value.remove('%');
+        double number = 0.0;
+        if (!value.isEmpty() && echoReal(value, &number))
+            zone->setBCParameter(id, parameters.at(row), row == 0 ? number * radiansToDegrees : number);
+    }
+
+    // Gas-component fractions " cY= {name(value%),...}".
+    const QString componentMarker = QStringLiteral(" cY=");
+    if (text.contains(componentMarker)) {
+        zone->setBCUseComponents(id, true);
+        zone->clearSubParameter(QStringLiteral("BCComp.%1").arg(id));
+        QString list = afterMarker(text, componentMarker).split('{', Qt::SkipEmptyParts).value(1);
+        list = list.section('}', 0, 0).remove(' ');
+        const QStringList& components = getComponentNameList();
+        for (const QString& item : list.split(',', Qt::SkipEmptyParts)) {
+            const int open = item.indexOf('(');
+            const QString name = open < 0 ? item : item.left(open);
+            const QString value = open < 0 ? QString() : item.mid(open + 1).remove('%').remove(')');
+            const int index = components.indexOf(name);
+            double number = 0.0;
+            if (index >= 0 && echoReal(value, &number))
+                zone->setBCComponentData(id, index, number);
+        }
+    }
+
+    // Surface priority "auto.force.<name>".
+    const QStringList words = QString(text).remove(',').split(' ', Qt::SkipEmptyParts);
+    const QStringList& priorityNames = getSurfacePriorityNameList();
+    for (int priority : getSurfacePriorityValueList()) {
+        if (priority < 0 || priority >= priorityNames.size())
+            continue;
+        if (words.contains(QStringLiteral("auto.force.%1").arg(priorityNames.at(priority).toLower()))) {
+            zone->setBCParameter(id, QStringLiteral("SurfacePriority"), priority);
+            break;
+        }
+    }
+
+    // The zone of the reading to interpolate from logically.
+    const QString logicalMarker = QStringLiteral("auto.logical.interpolation.from.zone=");
+    if (text.contains(logicalMarker)) {
+        const QString name = afterMarker(text, logicalMarker).split(',', Qt::SkipEmptyParts).value(0).trimmed();
+        const QVector<CItem*> items = getItemList(ItemTypeZone);
+        const int position = echoFind(echoAnalyzeNames(items, getImportIdOffset()), name);
+        if (position >= 0)
+            zone->setBCParameter(id, QStringLiteral("LogiInterpZone"), double(items.at(position)->getId()));
+    }
+    return true;
+}

@@ -1,0 +1,365 @@
+// CDravoSimulation: item operations and the commands that act on a view's
+// selection (edit, delete, duplicate, transform, grow), with their tests.
+
+#include "modules/dravo/model/CDravoSimulation.h"
+
+#include "core/CTransform.h"
+#include "framework/CItem.h"
+#include "framework/CSelectableManager.h"
+#include "framework/CSimulationManager.h"
+#include "framework/CWidgetManager.h"
+#include "framework/IItemSelectable.h"
+#include "framework/IPrompt.h"
+#include "framework/ISelectable.h"
+#include "modules/dravo/selection/CDravoEnvelopeSelectable.h"
+#include "modules/dravo/model/CZone.h"
+#include "modules/dravo/module/DravoMasks.h"
+#include "modules/dravo/selection/IDravoBCSelectable.h"
+#include "selection/CSelectable.h"
+#include "selection/CSurfaceSelectable.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QPair>
+
+namespace
+{
+using namespace DravoMask;
+
+// Shows the wait cursor and lets pending events run; restores the cursor when it goes.
+class CWaitCursor
+{
+public:
+    CWaitCursor()
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        QCoreApplication::processEvents();
+    }
+    ~CWaitCursor() { QApplication::restoreOverrideCursor(); }
+    CWaitCursor(const CWaitCursor&) = delete;
+    CWaitCursor& operator=(const CWaitCursor&) = delete;
+};
+
+// Each (zone id, id) pair once, in order of first appearance.
+void appendPair(QVector<QPair<qint64, qint64>>& pairs, qint64 zoneId, qint64 id)
+{
+    const QPair<qint64, qint64> pair(zoneId, id);
+    if (!pairs.contains(pair))
+        pairs.append(pair);
+}
+
+bool hasMask(const QVector<ISelectable*>& selectables, qint64 mask)
+{
+    for (const ISelectable* selectable : selectables)
+        if (selectable->getMask() == mask)
+            return true;
+    return false;
+}
+} // namespace
+
+// ---------------------------------------------------------------- removing items
+
+void CDravoSimulation::clearItemList(qint64 type)
+{
+    for (const CItem* item : QVector<CItem*>(m_pItemList))
+        if (type == -1 || item->getItemType() == type)
+            m_Solver.itemIdDeleted(item->getId());
+    ISimulation::clearItemList(type);
+}
+
+void CDravoSimulation::removeItem(qint64 id, qint64 innerId)
+{
+    ISimulation::removeItem(id, innerId);
+    if (getItemIndex(id, -1) == -1)
+        m_Solver.itemIdDeleted(id);
+}
+
+// ---------------------------------------------------------------- selection lists
+
+QVector<ISelectable*> CDravoSimulation::getSelectedItemsSelectables(qint64 viewId) const
+{
+    return SelectableManager()->getSelectedSelectableList(viewId, getId(), ItemMasks);
+}
+
+QVector<qint64> CDravoSimulation::getWallSelectableIdList(qint64 viewId) const
+{
+    QVector<qint64> ids;
+    for (ISelectable* selectable : SelectableManager()->getSelectableList(viewId, getId(), BoundaryConditions, false)) {
+        const auto* patch = dynamic_cast<const IDravoBCSelectable*>(selectable);
+        if (patch && patch->getBCType() == DravoBCWall)
+            ids.append(selectable->getSelectableId());
+    }
+    return ids;
+}
+
+// ---------------------------------------------------------------- tests of the commands
+
+bool CDravoSimulation::canEditSelected(qint64 viewId)
+{
+    const QVector<ISelectable*> selected = SelectableManager()->getSelectedSelectableList(viewId, getId(), -1);
+    if (selected.isEmpty())
+        return false;
+    const qint64 notEditable = Faces | SolverWarningCells | InterpolationErrorCells | UsedInterpolationCells |
+                               PolygonOverlap;
+    const QVector<qint64> masks = SelectableManager()->getSelectableMaskList(selected);
+    for (qint64 mask : masks)
+        if (mask & notEditable)
+            return false;
+    if (masks.size() != 1)
+        return false;
+    return selected.size() == 1 || masks.first() == Zones || masks.first() == Bodies || masks.first() == Formations;
+}
+
+bool CDravoSimulation::canDeleteSelected(qint64 viewId)
+{
+    const QVector<ISelectable*> selected = SelectableManager()->getSelectedSelectableList(viewId, getId(), -1);
+    const QVector<qint64> masks = SelectableManager()->getSelectableMaskList(selected);
+    if (masks.size() != 1 || masks.first() == Faces)
+        return false;
+    if (m_eOpenSimulation == OpenSimulationEdit)
+        return true;
+    const qint64 analysed = Surfaces | ISOSurfaces | CoordinateSurfaces | ExtremePoints | Streamlines | Vertexs;
+    return (masks.first() & analysed) == masks.first();
+}
+
+bool CDravoSimulation::canDuplicateSelected(qint64 viewId)
+{
+    // Iso-surfaces, extreme points and streamlines have no copy; force overlaps are left out.
+    qint64 filter = Surfaces | CoordinateSurfaces | Vertexs;
+    if (m_eOpenSimulation == OpenSimulationEdit)
+        filter |= Zones | Bodies | Formations | Phantoms | BoundaryConditions | Integrators | Envelopes;
+    return !SelectableManager()->getSelectedSelectableList(viewId, getId(), filter).isEmpty();
+}
+
+bool CDravoSimulation::canTransformSelected(qint64 viewId)
+{
+    if (m_eOpenSimulation != OpenSimulationEdit)
+        return false;
+    const qint64 filter = Zones | Bodies | Formations | Phantoms | Vertexs;
+    return !SelectableManager()->getSelectedSelectableList(viewId, getId(), filter).isEmpty();
+}
+
+// ---------------------------------------------------------------- grow
+
+void CDravoSimulation::selectAdjacent(qint64 viewId)
+{
+    CSelectableManager* manager = SelectableManager();
+    QVector<ISelectable*> grown = manager->getSelectedSelectableList(viewId, getId(), Faces);
+    if (grown.isEmpty())
+        return;
+    const QVector<ISelectable*> all = manager->getSelectableList(viewId, getId(), Faces, false);
+    // Faces appended are examined in turn, so the selection spreads over chains of touching faces.
+    for (int i = 0; i < grown.size(); ++i) {
+        auto* face = dynamic_cast<CSurfaceSelectable*>(grown.at(i));
+        if (!face)
+            continue;
+        for (ISelectable* candidate : all) {
+            auto* other = dynamic_cast<CSurfaceSelectable*>(candidate);
+            if (other && other->getVisible(false) && !grown.contains(candidate) && face->isAdjacent(other))
+                grown.append(candidate);
+        }
+    }
+    manager->selectOnly(viewId, getId(), grown);
+}
+
+// ---------------------------------------------------------------- edit
+
+void CDravoSimulation::editSelected(qint64 viewId)
+{
+    if (!canEditSelected(viewId))
+        return;
+    // The docks open on a single selectable; the boundary-condition dock gathers the rest itself.
+    SelectableManager()->getSelectedSelectableList(viewId, getId(), -1).first()->doubleClicked();
+}
+
+// ---------------------------------------------------------------- delete
+
+void CDravoSimulation::deleteSelected(qint64 viewId)
+{
+    if (viewId == -1) {
+        startAction();
+        for (qint64 view : SimulationManager()->getSimulationViewIdList(getId()))
+            if (view != -1)
+                deleteSelected(view);
+        endAction(false);
+        return;
+    }
+    if (!canDeleteSelected(viewId))
+        return;
+    // One undo step whoever calls; inside a caller's own step this adds nothing.
+    startAction();
+    QVector<ISelectable*> list = getSelectedItemsSelectables(viewId);
+    if (!list.isEmpty()) {
+        const int answer = Prompt().message(
+            nullptr, PromptWarning, QCoreApplication::translate("Dravo", "Delete Items"),
+            QCoreApplication::translate("Dravo",
+                                        "Would you like to delete the selected items from the simulation? [%1 items "
+                                        "selected]")
+                .arg(list.size()),
+            PromptButton::Yes | PromptButton::No);
+        if (answer != PromptButton::Yes) {
+            endAction(false);
+            return;
+        }
+        CWaitCursor wait;
+        // Children of the formations, then of the bodies, when the user wants them gone too.
+        const auto addChildren = [&list](qint64 mask, int count) {
+            for (int i = 0; i < count; ++i) {
+                const auto* parent = dynamic_cast<const CSelectable*>(list.at(i));
+                if (!parent || parent->getMask() != mask)
+                    continue;
+                for (ISelectable* child : parent->getChildList())
+                    if (!list.contains(child))
+                        list.append(child);
+            }
+        };
+        const auto askChildren = [](const char* text) {
+            return Prompt().message(nullptr, PromptWarning, QCoreApplication::translate("Dravo", "Delete Items"),
+                                    QCoreApplication::translate("Dravo", text),
+                                    PromptButton::Yes | PromptButton::No) == PromptButton::Yes;
+        };
+        if (hasMask(list, Formations) &&
+            askChildren("Would you like to also delete the bodies and phantoms inside the formations?"))
+            addChildren(Formations, list.size());
+        if (hasMask(list, Bodies) && askChildren("Would you like to also delete the zones inside the bodies?"))
+            addChildren(Bodies, list.size());
+
+        QVector<QPair<qint64, qint64>> entries;
+        for (const ISelectable* selectable : list)
+            entries.append(qMakePair(selectable->getItemId(), selectable->getMask()));
+        for (qint64 mask : {ForceOverlap, Integrators, Vertexs, Formations, Bodies, Phantoms, Zones})
+            for (const auto& entry : entries)
+                if (entry.second == mask)
+                    removeItem(entry.first, -1);
+        refreshViews();
+        endAction(false);
+        return;
+    }
+
+    CWaitCursor wait;
+    WidgetManager()->blockViewDrawing(viewId, true);
+    deleteSelectedBC(viewId);
+    deleteSelectedEnvelope(viewId);
+    CSelectableManager* manager = SelectableManager();
+    const QVector<qint64> ids = manager->convertSelectableToId(manager->getSelectedSelectableList(viewId, getId(), -1));
+    for (qint64 id : ids)
+        if (ISelectable* selectable = manager->getSelectable(viewId, getId(), id))
+            manager->removeSelectable(selectable, true);
+    WidgetManager()->blockViewDrawing(viewId, false);
+    WidgetManager()->refreshView(viewId, false, true);
+    endAction(false);
+}
+
+void CDravoSimulation::deleteSelectedBC(qint64 viewId)
+{
+    QVector<QPair<qint64, qint64>> pairs;
+    for (ISelectable* selectable : SelectableManager()->getSelectedSelectableList(viewId, getId(), BoundaryConditions)) {
+        const auto* patch = dynamic_cast<const IDravoBCSelectable*>(selectable);
+        if (!patch)
+            continue;
+        for (const CItem* zone : getItemOccurrencesList(selectable->getItemId(), true))
+            appendPair(pairs, zone->getId(), patch->getBCId());
+    }
+    for (const auto& pair : pairs)
+        if (auto* zone = dynamic_cast<CZone*>(getItem(pair.first, -1)))
+            zone->deleteBC(pair.second);
+}
+
+void CDravoSimulation::deleteSelectedEnvelope(qint64 viewId)
+{
+    QVector<QPair<qint64, qint64>> pairs;
+    for (ISelectable* selectable : SelectableManager()->getSelectedSelectableList(viewId, getId(), Envelopes))
+        if (const auto* box = dynamic_cast<const CDravoEnvelopeSelectable*>(selectable))
+            appendPair(pairs, selectable->getItemId(), box->getEnvelopeId());
+    for (const auto& pair : pairs)
+        if (auto* zone = dynamic_cast<CZone*>(getItem(pair.first, -1)))
+            zone->deleteEnvelope(pair.second);
+}
+
+// ---------------------------------------------------------------- duplicate
+
+void CDravoSimulation::duplicateSelected(qint64 viewId)
+{
+    const QVector<qint64> ids = getCompactItemIdList(getSelectedItemsSelectables(viewId));
+    if (!ids.isEmpty()) {
+        for (qint64 id : ids)
+            duplicateItem(id, false);
+        return;
+    }
+    duplicateSelectedSurfaces(viewId);
+    duplicateSelectedBC(viewId);
+    duplicateSelectedEnvelope(viewId);
+    duplicateSelectedCoordinateSurfaces(viewId);
+}
+
+namespace
+{
+// Copies the selected display objects of a mask in their view; a single copy opens and is selected alone.
+void duplicateDisplayObjects(qint64 viewId, qint64 simulationId, qint64 mask)
+{
+    const QVector<ISelectable*> selected = SelectableManager()->getSelectedSelectableList(viewId, simulationId, mask);
+    if (selected.isEmpty())
+        return;
+    for (ISelectable* selectable : selected) {
+        IItemSelectable* source = itemSelectable(selectable);
+        ISelectable* copy = source ? source->createDuplicate(viewId, selectable->getItemId()) : nullptr;
+        if (copy && selected.size() == 1) {
+            copy->doubleClicked();
+            SelectableManager()->selectOnly(viewId, simulationId, copy);
+        }
+    }
+    WidgetManager()->refreshView(viewId, false, true);
+}
+} // namespace
+
+void CDravoSimulation::duplicateSelectedSurfaces(qint64 viewId)
+{
+    duplicateDisplayObjects(viewId, getId(), Surfaces);
+}
+
+void CDravoSimulation::duplicateSelectedCoordinateSurfaces(qint64 viewId)
+{
+    duplicateDisplayObjects(viewId, getId(), CoordinateSurfaces);
+}
+
+void CDravoSimulation::duplicateSelectedBC(qint64 viewId)
+{
+    QVector<QPair<qint64, qint64>> pairs;
+    for (ISelectable* selectable : SelectableManager()->getSelectedSelectableList(viewId, getId(), BoundaryConditions))
+        if (const auto* patch = dynamic_cast<const IDravoBCSelectable*>(selectable))
+            appendPair(pairs, selectable->getItemId(), patch->getBCId());
+    if (pairs.isEmpty())
+        return;
+    for (const auto& pair : pairs)
+        if (auto* zone = dynamic_cast<CZone*>(getItem(pair.first, -1)))
+            zone->duplicateBC(pair.second);
+    refreshViews();
+}
+
+void CDravoSimulation::duplicateSelectedEnvelope(qint64 viewId)
+{
+    const QVector<ISelectable*> selected = SelectableManager()->getSelectedSelectableList(viewId, getId(), Envelopes);
+    QVector<QPair<qint64, qint64>> pairs;
+    for (ISelectable* selectable : selected) {
+        const auto* box = dynamic_cast<const CDravoEnvelopeSelectable*>(selectable);
+        if (box && getItem(selectable->getItemId(), -1))
+            appendPair(pairs, selectable->getItemId(), box->getEnvelopeId());
+    }
+    if (selected.isEmpty())
+        return;
+    for (const auto& pair : pairs)
+        if (auto* zone = dynamic_cast<CZone*>(getItem(pair.first, -1)))
+            zone->duplicateEnvelope(pair.second);
+    refreshViews();
+}
+
+// ---------------------------------------------------------------- transform
+
+void CDravoSimulation::transformSelected(const QVector<ISelectable*>& selectables, const CTransform& transform,
+                                         bool append)
+{
+    for (qint64 id : getCompactItemIdList(selectables))
+        if (CItem* item = getItem(id, -1))
+            item->transformItem(transform, append);
+    refreshViews();
+}

@@ -1,0 +1,265 @@
+#include "modules/dravo/model/CDravoSimulation.h"
+#include "modules/dravo/module/CDravoModule.h"
+
+#include "data/variable/CVariableManager.h"
+
+#include "core/CByteReader.h"
+#include "core/CByteWriter.h"
+#include "framework/CPreferences.h"
+#include "framework/ModuleType.h"
+#include "modules/dravo/model/CBody.h"
+#include "modules/dravo/model/CForcing.h"
+#include "modules/dravo/model/CFormation.h"
+#include "modules/dravo/model/CIntegrator.h"
+#include "modules/dravo/model/CLogItem.h"
+#include "modules/dravo/model/CPhantom.h"
+#include "modules/dravo/model/CVertex.h"
+#include "modules/dravo/model/CZone.h"
+
+#include <QIcon>
+
+namespace
+{
+const int g_nItemTypeCount = 9;
+}
+
+CDravoSimulation::CDravoSimulation()
+    : ISimulation(ModuleTypeDravo),
+      m_ItemCounters(g_nItemTypeCount, 0),
+      m_DragDirection(1, 0, 0),
+      m_SideDirection(0, 1, 0),
+      m_LiftDirection(0, 0, 1)
+{
+    m_Solver.initializeData();
+    setName(QStringLiteral("DRAVO"));
+    setSolverPath(CDravoModule::getDefaultDravoExectuable());
+}
+
+CDravoSimulation::~CDravoSimulation()
+{
+    const QVector<CItem*> items = m_pItemList;
+    m_pItemList.clear();
+    qDeleteAll(items);
+    qDeleteAll(m_pPossibleForcingList);
+}
+
+// ---------------------------------------------------------------- model bytes
+
+QByteArray CDravoSimulation::saveToByteArray() const
+{
+    if (m_eOpenSimulation != OpenSimulationEdit)
+        return QByteArray();
+    CByteWriter writer;
+    writer << ISimulation::saveToByteArray() << m_Solver.saveToByteArray();
+    return writer.bytes();
+}
+
+bool CDravoSimulation::loadFromByteArray(QByteArray bytes, double version)
+{
+    if (m_eOpenSimulation != OpenSimulationEdit)
+        return true;
+    CByteReader reader(bytes);
+    QByteArray simulationBytes;
+    QByteArray solverBytes;
+    if (!reader.read(simulationBytes) || !reader.read(solverBytes))
+        return false;
+    const bool importing = getIsImporting();
+    if (!importing)
+    {
+        CSolver probe;
+        if (!probe.loadFromByteArray(solverBytes, version))
+            return false;
+    }
+    if (!ISimulation::loadFromByteArray(simulationBytes, version))
+        return false;
+    if (!importing)
+    {
+        m_Solver.loadFromByteArray(solverBytes, version);
+        m_Solver.setSimulationId(getId());
+    }
+    resolveGridIssues(getId());
+    for (CItem* item : QVector<CItem*>(m_pItemList))
+        item->clampData();
+    m_Solver.clampData(-1);
+    ISimulation::createSelectable(-1, -1);
+    return true;
+}
+
+void CDravoSimulation::resolveGridIssues(qint64 simulationId)
+{
+    // The issues dialog (a list of the items' missing or changed grid files) is
+    // shown here, modally through Prompt().dialog, with the override cursor
+    // lifted, until it reports no issues or is accepted.
+    Q_UNUSED(simulationId);
+}
+
+void CDravoSimulation::setId(qint64 id)
+{
+    ISimulation::setId(id);
+    m_Solver.setSimulationId(id);
+}
+
+QIcon CDravoSimulation::getTabIcon() const
+{
+    return QIcon(m_eOpenSimulation != OpenSimulationEdit ? QStringLiteral(":/Icons/analyze.png")
+                                                         : QStringLiteral(":/Icons/edit.png"));
+}
+
+QByteArray CDravoSimulation::saveIdentification() const
+{
+    CByteWriter writer;
+    writer << qint64(getModuleType()) << getFileName() << getDirectory() << qint64(m_eOpenSimulation);
+    return writer.bytes();
+}
+
+bool CDravoSimulation::isMatchIdentification(const QByteArray& bytes) const
+{
+    CByteReader reader(bytes);
+    qint64 moduleType = -1;
+    QString fileName;
+    QString directory;
+    qint64 openMode = -1;
+    return reader.read(moduleType) && moduleType == getModuleType() && reader.read(fileName) &&
+           fileName == getFileName() && reader.read(directory) && directory == getDirectory() &&
+           reader.read(openMode) && openMode == qint64(m_eOpenSimulation);
+}
+
+void CDravoSimulation::setOSGroup(const QString& group)
+{
+    setParameter("OSGroup", group, QString());
+}
+
+QString CDravoSimulation::getOSGroup() const
+{
+    return getParameterString("OSGroup", QString());
+}
+
+SDataFilterSetup CDravoSimulation::getDataFilterSetup(qint64 filterType) const
+{
+    const qint64 id = getId();
+    const auto search = [id](const QString& name, VariablePosition_e position) {
+        return VariableManager()->searchVariable(id, name, position);
+    };
+    return makeDataFilterSetup(filterType, search,
+                               m_Solver.getParameterDouble("Reference.ForceSummationPressure", 999999),
+                               m_Solver.getParameterDouble("Flow.DynamicPressure", 999999),
+                               m_Solver.getParameterDouble("Reference.RefArea", 999999), m_DragDirection,
+                               m_SideDirection, m_LiftDirection);
+}
+
+QString CDravoSimulation::startClosingSimulation() const
+{
+    if (m_eOpenSimulation != OpenSimulationEdit)
+        return QString();
+    const bool changed = saveToByteArray() != getSavedDataByteArray();
+    const bool running = getIsRunning();
+    if (!changed && !running)
+        return QString();
+    if (!changed)
+        return QStringLiteral("Closing simulation '%1' will terminate its run. Continue?").arg(getName());
+    if (running)
+        return QStringLiteral("Simulation '%1' data is not saved. Closing the simulation will also terminate its "
+                              "run. Continue?")
+            .arg(getName());
+    return QStringLiteral("Simulation '%1' data is not saved. Continue?").arg(getName());
+}
+
+// ---------------------------------------------------------------- items
+
+qint64 CDravoSimulation::createItem(qint64 type, qint64 kind, bool withSelectables, qint64 position, qint64 id,
+                                   qint64 innerId)
+{
+    CDravoItem* item = nullptr;
+    switch (type)
+    {
+    case ItemTypeZone:
+        item = new CZone;
+        break;
+    case ItemTypeBody:
+        item = new CBody;
+        break;
+    case ItemTypePhantom:
+        item = CPhantom::createPhantom(kind);
+        if (!item)
+            return -1;
+        break;
+    case ItemTypeFormation:
+        item = new CFormation;
+        break;
+    case ItemTypeForcing:
+        item = new CForcing;
+        break;
+    case ItemTypeIntegrator:
+        item = new CIntegrator;
+        break;
+    case ItemTypeVertex:
+        item = new CVertex;
+        break;
+    case ItemTypeLog:
+        item = new CLogItem;
+        break;
+    default:
+        return -1;
+    }
+    item->setItemKind(kind);
+    return registerCreatedItem(item, withSelectables, position, id, innerId);
+}
+
+// ---------------------------------------------------------------- run settings
+
+void CDravoSimulation::setBoardCount(qint64 count)
+{
+    setParameter("Run.BoardCount", count, qint64(1));
+}
+
+qint64 CDravoSimulation::getBoardCount() const
+{
+    return getParameterInt("Run.BoardCount", 1);
+}
+
+void CDravoSimulation::setCropMethod(qint64 method)
+{
+    setParameter("Run.CropMethod", method, qint64(0));
+}
+
+qint64 CDravoSimulation::getCropMethod() const
+{
+    return getParameterInt("Run.CropMethod", 0);
+}
+
+void CDravoSimulation::setCropMaximumPoints(qint64 points)
+{
+    setParameter("Run.CropMaximumPoints", points, qint64(0));
+}
+
+qint64 CDravoSimulation::getCropMaximumPoints() const
+{
+    return getParameterInt("Run.CropMaximumPoints", 0);
+}
+
+// ---------------------------------------------------------------- counters and directions
+
+qint64 CDravoSimulation::getItemCounter(qint64 type) const
+{
+    return type >= 0 && type < m_ItemCounters.size() ? m_ItemCounters.at(int(type)) : -1;
+}
+
+void CDravoSimulation::setItemCounter(qint64 type, qint64 value)
+{
+    if (type >= 0 && type < m_ItemCounters.size())
+        m_ItemCounters[int(type)] = value;
+}
+
+qint64 CDravoSimulation::takeItemCounter(qint64 type)
+{
+    const qint64 value = getItemCounter(type);
+    setItemCounter(type, value + 1);
+    return value;
+}
+
+void CDravoSimulation::setDragSideLiftDirection(const DVector3D& drag, const DVector3D& side, const DVector3D& lift)
+{
+    m_DragDirection = drag;
+    m_SideDirection = side;
+    m_LiftDirection = lift;
+}

@@ -1,0 +1,155 @@
+// CDravoSimulation: opening a run directory of the solver as an analysed
+// simulation (items from the echo, results, force reports, status cells and
+// log files), reloading it, and the echo's legend entries.
+
+#include "modules/dravo/model/CDravoSimulation.h"
+
+#include "data/variable/CVariableManager.h"
+#include "framework/CItem.h"
+#include "framework/CSelectableManager.h"
+#include "framework/CSimulationManager.h"
+#include "framework/CWidgetManager.h"
+#include "framework/IAnalyzeItemService.h"
+#include "framework/IPrompt.h"
+#include "framework/ISelectable.h"
+#include "modules/dravo/model/CLogItem.h"
+#include "modules/dravo/selection/IDravoBCSelectable.h"
+#include "selection/CSelectable.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace
+{
+const qint64 g_nBCMask = 0x10;
+const double g_dRefreshVersion = 1.7;
+
+// Status-cell packs keep the visibility their builder gave them.
+bool isStatusMask(qint64 mask)
+{
+    return mask == 0x4000 || mask == 0x8000 || mask == 0x10000;
+}
+void reportMissingEcho(const QString& path)
+{
+    Prompt().message(nullptr, PromptCritical, QCoreApplication::translate("Dravo", "Analyze Error"),
+                     QCoreApplication::translate("Dravo", "Failed to analyze simulation. File %1 not found").arg(path),
+                     PromptButton::Ok);
+}
+} // namespace
+
+void CDravoSimulation::releaseMemory()
+{
+    for (CItem* item : QVector<CItem*>(m_pItemList))
+        m_Solver.itemIdDeleted(item->getId());
+    clearItemList(-1);
+}
+
+bool CDravoSimulation::loadAnalyzeSimulation(bool initializeVariables)
+{
+    const QString directory = getDirectory();
+    QDir::setCurrent(directory);
+    const QString echoPath = QStringLiteral("%1/global.log").arg(directory);
+    if (!QFileInfo::exists(echoPath)) {
+        reportMissingEcho(echoPath);
+        return false;
+    }
+    releaseMemory();
+    if (!readGlobalLogLocally(echoPath))
+        return false;
+    if (!readZoneData(false))
+        return false;
+    readEchoItems(true);
+
+    readSolutionData(echoPath, 0);
+    if (initializeVariables) {
+        initializeQBaseVariables(QString());
+        initializeQBaseVariables(QStringLiteral("RUZIZEZ-"));
+    }
+    ISimulation::createSelectable(-1, -1);
+    readPolygonData(echoPath);
+    createErrorWarningPack();
+    for (CItem* item : getItemList(ItemTypeLog))
+        static_cast<CLogItem*>(item)->readLogFile();
+
+    // Only the wall patches (and the status cells as they were made) stay visible.
+    const qint64 simulationId = getId();
+    for (qint64 viewId : SimulationManager()->getSimulationViewIdList(simulationId)) {
+        const QVector<ISelectable*> selectables =
+            SelectableManager()->getAllSimulationSelectableList(viewId, simulationId);
+        for (ISelectable* selectable : selectables) {
+            auto* shown = dynamic_cast<CSelectable*>(selectable);
+            if (!shown || isStatusMask(shown->getMask()))
+                continue;
+            if (shown->getMask() == g_nBCMask) {
+                const auto* patch = dynamic_cast<const IDravoBCSelectable*>(selectable);
+                const bool isWall = patch && patch->getBCType() == DravoBCWall;
+                shown->setVisible(isWall, false);
+                if (isWall)
+                    DrawinginitializeWall(selectable);
+                continue;
+            }
+            shown->setVisible(false, false);
+        }
+    }
+    return true;
+}
+
+bool CDravoSimulation::refreshAnalyzeSimulation()
+{
+    const qint64 simulationId = getId();
+    // Without an echo nothing is reloaded, and nothing the user built is lost.
+    const QString echoPath = QStringLiteral("%1/global.log").arg(getDirectory());
+    if (!QFileInfo::exists(echoPath)) {
+        reportMissingEcho(echoPath);
+        return false;
+    }
+
+    const QVector<qint64> viewIds = SimulationManager()->getSimulationViewIdList(simulationId);
+    QVector<QByteArray> displays;
+    for (qint64 viewId : viewIds)
+        displays.append(saveDispToByteArray(viewId));
+    const QByteArray dataFilters = AnalyzeItemService().saveDataFilters();
+    const QByteArray analyzeItems = AnalyzeItemService().saveAnalyzeItems();
+
+    clearItemList(-1);
+    clearTimeCodes();
+
+    WidgetManager()->blockSimulationViewDrawing(simulationId, true);
+    const bool loaded = loadAnalyzeSimulation(true);
+    WidgetManager()->blockSimulationViewDrawing(simulationId, false);
+
+    const QVector<qint64> simulationIds = SimulationManager()->getSimulationIdList();
+    VariableManager()->clearUnusedVariables(simulationId);
+    AnalyzeItemService().loadDataFilters(dataFilters, simulationIds, simulationIds, g_dRefreshVersion);
+    AnalyzeItemService().loadAnalyzeItems(analyzeItems, g_dRefreshVersion);
+    if (!loaded)
+        return false;
+    for (int v = 0; v < viewIds.size(); ++v)
+        if (!loadDispFromByteArray(displays.at(v), viewIds.at(v), g_dRefreshVersion))
+            return false;
+    return true;
+}
+
+void CDravoSimulation::readLegendData()
+{
+    m_sLegendNameList.clear();
+    m_dLegendValueList.clear();
+    const QStringList section =
+        getGlobalLogSection(QStringLiteral("##### Legends "), QStringLiteral("#############"), QString());
+    for (const QString& line : section) {
+        const QStringList parts = line.split(':');
+        if (parts.size() != 2)
+            continue;
+        const QStringList pieces = parts.at(1).split(' ');
+        bool ok = false;
+        const double value = pieces.first().toDouble(&ok);
+        if (!ok || !std::isfinite(value))
+            continue;
+        QString name = parts.at(0);
+        for (int p = 1; p < pieces.size(); ++p)
+            name += QStringLiteral(" %1").arg(pieces.at(p));
+        m_sLegendNameList.append(name);
+        m_dLegendValueList.append(-value);
+    }
+}

@@ -1,0 +1,103 @@
+#include "modules/dravo/selection/DravoDisplayBytes.h"
+
+#include "core/CByteReader.h"
+#include "core/CByteWriter.h"
+
+#include <cmath>
+
+namespace
+{
+// Smallest stored entry of each kind: two byte arrays; a normal, a value, a range and a
+// byte array; a byte array; a list count and a byte array.
+constexpr qint64 ItemEntryBytes = 8;
+constexpr qint64 PlaneEntryBytes = 24 + 8 + 16 + 4;
+constexpr qint64 ByteArrayBytes = 4;
+constexpr qint64 ISOEntryBytes = 8;
+
+bool isFinitePlane(const SDravoPlaneDisplay& plane)
+{
+    return std::isfinite(plane.normal.x()) && std::isfinite(plane.normal.y()) && std::isfinite(plane.normal.z()) &&
+           std::isfinite(plane.value) && std::isfinite(plane.range.x()) && std::isfinite(plane.range.y());
+}
+
+// Reads that many byte arrays onto the list.
+bool readArrays(CByteReader& reader, qint64 count, QVector<QByteArray>* list)
+{
+    for (qint64 i = 0; i < count; ++i) {
+        QByteArray bytes;
+        if (!reader.read(bytes))
+            return false;
+        list->append(bytes);
+    }
+    return true;
+}
+
+// Reads the count of the next kind: 0 when the bytes ended cleanly before it.
+bool readKindCount(CByteReader& reader, qint64 minBytes, qint64* count)
+{
+    *count = 0;
+    return reader.atEnd() || reader.readCount(*count, minBytes);
+}
+} // namespace
+
+QByteArray writeDravoDisplay(const SDravoDisplay& display)
+{
+    CByteWriter writer;
+    writer << qint64(display.items.size());
+    for (const SDravoItemDisplay& item : display.items)
+        writer << item.identification << item.display;
+    writer << qint64(display.planes.size());
+    for (const SDravoPlaneDisplay& plane : display.planes)
+        writer << plane.normal << plane.value << plane.range << plane.display;
+    writer << qint64(display.streamlines.size());
+    for (const QByteArray& streamline : display.streamlines)
+        writer << streamline;
+    writer << qint64(display.isoSurfaces.size());
+    for (const SDravoISODisplay& iso : display.isoSurfaces) {
+        writer << qint32(iso.baseItems.size());
+        for (const QByteArray& base : iso.baseItems)
+            writer << base;
+        writer << iso.display;
+    }
+    writer << qint64(display.extremePoints.size());
+    for (const QByteArray& point : display.extremePoints)
+        writer << point;
+    return writer.bytes();
+}
+
+bool parseDravoDisplay(const QByteArray& bytes, SDravoDisplay* display)
+{
+    *display = SDravoDisplay();
+    CByteReader reader(bytes);
+    qint64 count = 0;
+    if (!readKindCount(reader, ItemEntryBytes, &count))
+        return false;
+    for (qint64 i = 0; i < count; ++i) {
+        SDravoItemDisplay item;
+        if (!reader.read(item.identification) || !reader.read(item.display))
+            return false;
+        display->items.append(item);
+    }
+    if (!readKindCount(reader, PlaneEntryBytes, &count))
+        return false;
+    for (qint64 i = 0; i < count; ++i) {
+        SDravoPlaneDisplay plane;
+        if (!reader.read(plane.normal) || !reader.read(plane.value) || !reader.read(plane.range) ||
+            !reader.read(plane.display) || !isFinitePlane(plane))
+            return false;
+        display->planes.append(plane);
+    }
+    if (!readKindCount(reader, ByteArrayBytes, &count) || !readArrays(reader, count, &display->streamlines))
+        return false;
+    if (!readKindCount(reader, ISOEntryBytes, &count))
+        return false;
+    for (qint64 i = 0; i < count; ++i) {
+        SDravoISODisplay iso;
+        qint32 bases = 0;
+        if (!reader.readCount(bases, ByteArrayBytes) || !readArrays(reader, bases, &iso.baseItems) ||
+            !reader.read(iso.display))
+            return false;
+        display->isoSurfaces.append(iso);
+    }
+    return readKindCount(reader, ByteArrayBytes, &count) && readArrays(reader, count, &display->extremePoints);
+}

@@ -1,0 +1,221 @@
+// The input-file export driver of CDravoSimulation: one whole file or a
+// solver and a geometry file, their header, the order of the parts and items,
+// and the unique names of the items.
+
+#include "modules/dravo/model/CDravoSimulation.h"
+#include "modules/dravo/module/CDravoModule.h"
+
+#include "framework/CDebugger.h"
+#include "framework/CPreferences.h"
+#include "framework/IPrompt.h"
+#include "modules/dravo/model/CDravoItem.h"
+#include "modules/dravo/solver/CInputFileWriter.h"
+#include "modules/dravo/model/CZone.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QSet>
+#include <QTextStream>
+
+#include <algorithm>
+
+namespace
+{
+// Suffix of the file each mode writes, by InputFileMode_e.
+QString modeSuffix(InputFileMode_e mode)
+{
+    switch (mode)
+    {
+    case InputFileModeGeometry:
+        return QStringLiteral("_geometry");
+    case InputFileModeSolver:
+        return QStringLiteral("_solver");
+    default:
+        return QString();
+    }
+}
+
+void debugDetail(const QString& message)
+{
+    Debugger()->Debug(message, DebugLevelDetail, true, true);
+}
+}
+
+bool CDravoSimulation::exportInputFile(const QString& path, InputFileMode_e mode, const QVector<qint64>& excludedIds,
+                                       bool singleFile, bool showMessages)
+{
+    const bool split = mode == InputFileModeAll && !singleFile &&
+                       CDravoModule::getIsSplitInputFile();
+    if (!split)
+        return exportInputFileSingle(path, mode, excludedIds, showMessages);
+
+    bool result = exportInputFile(path, InputFileModeSolver, QVector<qint64>(), false, true);
+    if (result)
+        result = exportInputFile(path, InputFileModeGeometry, QVector<qint64>(), false, true);
+    // The folder of the files written: the simulation's own directory is empty for a case never saved.
+    if (showMessages && result)
+        Prompt().message(nullptr, PromptInformation, QCoreApplication::translate("Dravo", "Export Input File"),
+                         QStringLiteral("The input file was exported successfully in directory %1")
+                             .arg(QFileInfo(path).absolutePath()),
+                         PromptButton::Ok);
+    return result;
+}
+
+bool CDravoSimulation::exportInputFileSingle(const QString& path, InputFileMode_e mode,
+                                             const QVector<qint64>& excludedIds, bool showMessages)
+{
+    applyAutoCropping();
+    if (path.isEmpty())
+    {
+        Debugger()->Debug(QStringLiteral("Simulation %1: no input file name was given").arg(getId()));
+        return false;
+    }
+    // A zone text that would break a line of the file refuses the export.
+    for (CItem* item : mode == InputFileModeSolver ? QVector<CItem*>() : getItemList(ItemTypeZone))
+    {
+        const auto* zone = dynamic_cast<const CZone*>(item);
+        const QString unsafe = zone && !excludedIds.contains(zone->getId()) ? zone->findUnsafeText() : QString();
+        if (!unsafe.isEmpty())
+        {
+            showMessage(PromptCritical, QCoreApplication::translate("Dravo", "Input Error"), unsafe);
+            return false;
+        }
+    }
+    const QString fileName = path + modeSuffix(mode);
+    const QString writeTitle = QCoreApplication::translate("Dravo", "Write File");
+    CInputFileWriter writer(fileName);
+    if (!writer.open())
+    {
+        showMessage(PromptCritical, writeTitle, QStringLiteral("Failed to open input file %1 for writing").arg(fileName));
+        return false;
+    }
+    if (!writer.writeHeader(getName()))
+    {
+        writer.cancel();
+        showMessage(PromptCritical, QCoreApplication::translate("Dravo", "Input Error"),
+                    QStringLiteral("The simulation name holds a line break or another control character"));
+        return false;
+    }
+    QTextStream& stream = writer.stream();
+    if (!m_Solver.exportInputFile(stream, QFileInfo(fileName).path(), excludedIds, mode))
+    {
+        writer.cancel();
+        return false;
+    }
+    if (mode != InputFileModeSolver)
+        exportGeometry(stream, excludedIds);
+    if (!writer.commit())
+    {
+        showMessage(PromptCritical, writeTitle, QStringLiteral("Failed to write input file %1").arg(fileName));
+        return false;
+    }
+    if (mode == InputFileModeAll && showMessages)
+        showMessage(PromptInformation, QCoreApplication::translate("Dravo", "Export Input File"),
+                    QStringLiteral("The input file was exported successfully %1").arg(fileName));
+    return giveFileToGroup(fileName);
+}
+
+void CDravoSimulation::exportGeometry(QTextStream& stream, const QVector<qint64>& excludedIds)
+{
+    setItemCounter(ItemTypeZone, 3001);
+    setItemCounter(ItemTypeBody, 1001);
+    setItemCounter(ItemTypePhantom, 2001);
+    debugDetail(QStringLiteral("Start Exporting Geometry Data - Get Unique Names"));
+    insureUniqueNames(excludedIds);
+    debugDetail(QStringLiteral("Start Exporting Solver Data - OUTPUT FILES"));
+    const QVector<CDravoItem*> items = getItemListSorted();
+
+    stream << "\n"
+           << "#----------------------#\n"
+           << "#     Integrators     #\n"
+           << "#----------------------#\n"
+           << "\n";
+    for (const CDravoItem* item : items)
+        if (item->getItemType() == ItemTypeIntegrator && item->exportInputFile(stream, excludedIds))
+            stream << "\n";
+
+    stream << "\n\n"
+           << "############################################\n"
+           << "#           Geometry Section               #\n"
+           << "############################################\n"
+           << "\n\n";
+    QSet<qint64> priorities;
+    for (const CDravoItem* item : items)
+    {
+        const qint64 type = item->getItemType();
+        if (type == ItemTypeIntegrator)
+            continue;
+        if (type == ItemTypeForcing)
+        {
+            priorities.insert(item->getParameterInt("Priority", 0));
+            continue;
+        }
+        if (excludedIds.contains(item->getId()))
+            continue;
+        if (item->getParentId() == -1 || type == ItemTypeFormation)
+        {
+            item->exportInputFile(stream, excludedIds);
+            stream << "\n";
+        }
+    }
+
+    // Highest priority first; negative priorities are never written. Only the
+    // priorities in use are visited, however large a stored value is.
+    QVector<qint64> order(priorities.begin(), priorities.end());
+    std::sort(order.begin(), order.end(), std::greater<qint64>());
+    for (qint64 priority : order)
+    {
+        if (priority < 0)
+            break;
+        for (const CDravoItem* item : items)
+            if (item->getItemType() == ItemTypeForcing && item->getParameterInt("Priority", 0) == priority &&
+                item->exportInputFile(stream, excludedIds))
+                stream << "\n";
+    }
+}
+
+void CDravoSimulation::insureUniqueNames(const QVector<qint64>& excludedIds) const
+{
+    QSet<QString> used;
+    for (CDravoItem* item : getItemListSorted())
+    {
+        if (excludedIds.contains(item->getId()))
+            continue;
+        item->setAppendedId(-1);
+        QString name = item->getNameInFile(-1);
+        for (qint64 appended = 2; used.contains(name); ++appended)
+        {
+            item->setAppendedId(appended);
+            name = item->getNameInFile(-1);
+        }
+        used.insert(name);
+    }
+}
+
+QVector<CDravoItem*> CDravoSimulation::getItemListSorted() const
+{
+    static const ItemType_e order[] = {ItemTypeZone,    ItemTypePhantom,    ItemTypeBody,  ItemTypeFormation,
+                                       ItemTypeForcing, ItemTypeIntegrator, ItemTypeVertex};
+    QVector<CDravoItem*> items;
+    for (ItemType_e type : order)
+        for (CItem* item : getItemList(type))
+            if (auto* dravoItem = dynamic_cast<CDravoItem*>(item))
+                items.append(dravoItem);
+    return items;
+}
+
+bool CDravoSimulation::giveFileToGroup(const QString& fileName) const
+{
+    const QString group = getOSGroup();
+    if (group.isEmpty())
+        return true;
+    if (!setFileOSGroup(fileName, group))
+        Debugger()->Debug(QStringLiteral("Failed to give the group %1 access to %2").arg(group, fileName));
+    return QFileInfo::exists(fileName);
+}
+
+void CDravoSimulation::showMessage(int icon, const QString& title, const QString& text) const
+{
+    if (!getParameterBool("IsBatchMode", false))
+        Prompt().message(nullptr, PromptIcon_e(icon), title, text, PromptButton::Ok);
+}

@@ -1,0 +1,113 @@
+#include "modules/dravo/solver/DravoComponents.h"
+
+#include "framework/IPrompt.h"
+#include "modules/dravo/module/DravoResources.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTextStream>
+
+namespace
+{
+QStringList& componentNames()
+{
+    static QStringList list;
+    return list;
+}
+
+QVector<qint64>& component5Species()
+{
+    static QVector<qint64> list;
+    return list;
+}
+
+QVector<qint64>& component11Species()
+{
+    static QVector<qint64> list;
+    return list;
+}
+
+// The eleven names that always open the list, in this order.
+const QStringList& reservedNames()
+{
+    static const QStringList list{"N2", "O2", "NO", "N", "O", "N2+", "O2+", "NO+", "N+", "O+", "e"};
+    return list;
+}
+
+void clearComponents()
+{
+    componentNames().clear();
+    component5Species().clear();
+    component11Species().clear();
+}
+
+void reportReadError()
+{
+    Prompt().message(nullptr, PromptCritical, QCoreApplication::translate("Dravo", "Read Error"),
+                     QStringLiteral("Failed to load YuVO components"), PromptButton::Ok);
+}
+}
+
+QString getSpeciesFilePath()
+{
+    return QStringLiteral(":/modules/dravo/files/thermo.inp");
+}
+
+void ExtractYuVOComponents()
+{
+    initDravoResources();
+    ExtractYuVOComponents(getSpeciesFilePath());
+}
+
+void ExtractYuVOComponents(const QString& path)
+{
+    QFile file(path);
+    ExtractYuVOComponents(file);
+}
+
+void ExtractYuVOComponents(QIODevice& device)
+{
+    // A second run starts afresh, so no list ever holds two copies.
+    clearComponents();
+    if (!device.isOpen() && !device.open(QIODevice::ReadOnly | QIODevice::Text))
+    {
+        reportReadError();
+        return;
+    }
+
+    QStringList names = reservedNames();
+    QTextStream in(&device);
+    QString line;
+    while (in.readLineInto(&line))
+    {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (line.isEmpty() || line.startsWith(' ') || line.startsWith("END") || line.startsWith('-'))
+            continue;
+        const QString name = line.section(' ', 0, 0);
+        if (name.contains(',') || reservedNames().contains(name))
+            continue;
+        names << name;
+    }
+
+    componentNames() = names;
+    for (int i = 0; i < 5; ++i)
+        component5Species() << names.indexOf(reservedNames().at(i));
+    for (const QString& name : reservedNames())
+        component11Species() << names.indexOf(name);
+}
+
+const QStringList& getComponentNameList()
+{
+    return componentNames();
+}
+
+const QVector<qint64>& getComponent5Species()
+{
+    return component5Species();
+}
+
+const QVector<qint64>& getComponent11Species()
+{
+    return component11Species();
+}

@@ -1,0 +1,120 @@
+#include "modules/dravo/model/CLogItem.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "common/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+// Writes a log file and reads it into a fresh item; gives whether it was read.
+bool readLog(CLogItem& item, const QTemporaryDir& dir, const QString& text)
+{
+    const QString path = dir.filePath("run.log");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    file.write(text.toUtf8());
+    file.close();
+    item.setFileName(path);
+    return item.readLogFile();
+}
+
+const char* const Header = "#! iteration log\n"
+                           "#          Mean   \n"
+                           "#  Iter    Res   \n"
+                           "#          L2   Note\n"
+                           "#------ ------- -----\n";
+} // namespace
+
+TEST(CLogItemTest, ColumnSpansAndNamesComeFromTheHeaderBlock)
+{
+    struct SCase
+    {
+        QStringList lines;
+        bool ok;
+        QVector<CLogItem::Span> spans;
+        QStringList names;
+    };
+    const SCase cases[] = {
+        {{"#!", "#", "#", "#", "#--- ----", "1 2"}, true, {{0, 4}, {5, 4}}, {"Column 1", "Column 2"}},
+        // Groups apart by several blanks keep their real positions.
+        {{"#!", "#", "#", "# a    b", "#--   ---", "1 2"}, true, {{0, 3}, {6, 3}}, {"a", "b"}},
+        // Upper title lines come first; a blank cell above leaves the lower text alone.
+        {{"#!", "#  Top", "#  Mid  X", "#  Low  Y", "#----- ---", "1 2"},
+         true,
+         {{0, 6}, {7, 3}},
+         {"Top Mid Low", "X Y"}},
+        // Only three "#" lines between header and data.
+        {{"#!", "#", "#", "#---", "1"}, false, {}, {}},
+        // A dash line without a dash.
+        {{"#!", "#", "#", "#", "# ==", "1"}, false, {}, {}},
+        // No data line after the header.
+        {{"#!", "#", "#", "#", "#---"}, false, {}, {}},
+    };
+    for (const SCase& c : cases) {
+        QStringList names;
+        QVector<CLogItem::Span> spans;
+        EXPECT_EQ(CLogItem::extractLogColumnData(0, c.lines, names, spans), c.ok) << c.lines.join("|").toStdString();
+        if (c.ok) {
+            EXPECT_EQ(spans, c.spans) << c.lines.join("|").toStdString();
+            EXPECT_EQ(names, c.names) << c.lines.join("|").toStdString();
+        }
+    }
+}
+
+TEST(CLogItemTest, ReadsRowsTextsAndNumbers)
+{
+    QTemporaryDir dir;
+    CLogItem item;
+    EXPECT_EQ(item.getItemType(), 6);
+    EXPECT_EQ(item.getMask(), 262144);
+    ASSERT_TRUE(readLog(item, dir,
+                        QString(Header) + "     1  1.5*    ok\n"
+                                          "     1  1.5*    ok\n"
+                                          "\n"
+                                          "     2  0.25    ok\n"
+                                          "     1  1.5*    ok\n"));
+    EXPECT_EQ(item.getLogVariableNameList(), QStringList({"Iter", "Mean Res L2", "Note"}));
+    ASSERT_EQ(item.getLogValueCount(), 3);
+    EXPECT_EQ(item.getLogValueList().at(0), QStringList({"1", "1.5", "ok"}));
+    EXPECT_EQ(item.getLogTimeList().at(0), QVector<double>({1, 1.5, 999999}));
+    EXPECT_EQ(item.getLogTimeList().at(1), QVector<double>({2, 0.25, 999999}));
+    // A row equal to an earlier, non-adjacent row is read again.
+    EXPECT_EQ(item.getLogValueList().at(2), QStringList({"1", "1.5", "ok"}));
+    EXPECT_TRUE(item.getIsLogVariableVisible(0));
+    EXPECT_TRUE(item.getIsLogVariableVisible(1));
+    EXPECT_FALSE(item.getIsLogVariableVisible(2));
+    EXPECT_FALSE(item.getIsLogVariableVisible(3));
+    EXPECT_FALSE(item.getIsLogVariableVisible(-1));
+    EXPECT_TRUE(item.getIsLogItem());
+}
+
+TEST(CLogItemTest, IdenticalRepeatedHeadersMergeAndADifferentOneAboveIsNotRead)
+{
+    QTemporaryDir dir;
+    CLogItem item;
+    const QString other = "#! old\n#\n#\n#\n#-- --\n 9  9\n";
+    ASSERT_TRUE(readLog(item, dir,
+                        other + Header + "     1  0.5     a\n" + Header + "     2  0.75    b\n" +
+                            "#  a comment\n     3  1       c\n"));
+    ASSERT_EQ(item.getLogValueCount(), 3);
+    EXPECT_EQ(item.getLogTimeList().at(0).at(0), 1);
+    EXPECT_EQ(item.getLogTimeList().at(1).at(0), 2);
+    EXPECT_EQ(item.getLogTimeList().at(2).at(0), 3);
+}
+
+TEST(CLogItemTest, AFailedReadKeepsThePreviousTable)
+{
+    QTemporaryDir dir;
+    CLogItem item;
+    ASSERT_TRUE(readLog(item, dir, QString(Header) + "     1  0.5     a\n"));
+    EXPECT_FALSE(readLog(item, dir, "#! bad\n#\n#\n#---\n 1\n"));
+    EXPECT_EQ(item.getLogVariableNameList().size(), 3);
+    EXPECT_EQ(item.getLogValueCount(), 1);
+    item.setFileName(dir.filePath("missing.log"));
+    EXPECT_FALSE(item.readLogFile());
+    EXPECT_EQ(item.getLogValueCount(), 1);
+}

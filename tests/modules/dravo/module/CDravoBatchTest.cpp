@@ -1,0 +1,141 @@
+// Batch commands of the Dravo module, run through the built program.
+
+#include "modules/dravo/CDravoSimulationFixture.h"
+
+#include "modules/dravo/module/CDravoModule.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+struct SRun
+{
+    int exitCode = -1;
+    QByteArray output;
+};
+
+class CDravoBatchTest : public CDravoSimulationFixture
+{
+protected:
+    void SetUp() override
+    {
+        CDravoSimulationFixture::SetUp();
+        ASSERT_TRUE(m_Folder.isValid());
+        ASSERT_TRUE(m_Module.startSaveSimulation(path("f.tavlo"), m_nSimulationId));
+    }
+    QString path(const QString& name) const { return m_Folder.filePath(name); }
+    static SRun run(const QStringList& arguments)
+    {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(TAVLO_BINARY_DIR "/tavlo"), arguments);
+        SRun result;
+        if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+            return result;
+        result.exitCode = process.exitCode();
+        result.output = process.readAllStandardOutput();
+        return result;
+    }
+    static QByteArray readAll(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    CDravoModule m_Module;
+    QTemporaryDir m_Folder;
+};
+} // namespace
+
+TEST_F(CDravoBatchTest, CommandsAndTheirExitCodes)
+{
+    // The geometry part of the input file beside the simulation file.
+    EXPECT_EQ(run({"Dravo", "2", path("f.tavlo"), "1"}).exitCode, 0);
+    EXPECT_TRUE(readAll(path("input_geometry")).contains("-tavlo"));
+    EXPECT_EQ(run({"Dravo", "2", path("missing.tavlo"), "1"}).exitCode, 1);
+    EXPECT_EQ(run({"Dravo", "2", path("f.tavlo"), "7"}).exitCode, 1);
+
+    EXPECT_EQ(run({"Dravo", "3", path("new.tavlo")}).exitCode, 0);
+    EXPECT_TRUE(readAll(path("new.tavlo")).startsWith(readAll(path("f.tavlo")).left(14)));
+
+    struct SCase
+    {
+        QStringList arguments;
+        int exitCode;
+    };
+    const SCase cases[] = {
+        {{"Dravo", "2"}, 1},
+        {{"Dravo", "6"}, 0},
+        {{"Dravo", "7", "x", "y"}, 0},
+        {{"Dravo", "12", "x", "y"}, 1},
+        // Not a number is command 0, which needs five arguments.
+        {{"Dravo", "x", "f"}, 1},
+        // Command 5 needs exactly a folder and a name, and a folder that holds a run.
+        {{"Dravo", "5", path("f.tavlo")}, 1},
+        {{"Dravo", "5", m_Folder.path(), "run", "extra"}, 1},
+        {{"Dravo", "5", path("no-run"), "run"}, 1},
+        {{"Dravo", "9", path("joined.tavlo")}, 1},
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(run(c.arguments).exitCode, c.exitCode) << c.arguments.join(' ').toStdString();
+}
+
+TEST_F(CDravoBatchTest, FreeStreamValuesAreSavedBack)
+{
+    EXPECT_EQ(run({"Dravo", "4", path("f.tavlo"), "999999", "2", "999999", "999999"}).exitCode, 0);
+    const qint64 id = m_Module.startOpenDravoSimulation(path("f.tavlo"), 1, DravoLoadSimulationBatch, QString());
+    auto* opened = CDravoModule::findSimulation(id);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->getSolver().getParameterDouble("Flow.Beta", 999), 2);
+    EXPECT_EQ(opened->getSolver().getParameterDouble("Flow.Alpha", 999), m_pSimulation->getSolver().getParameterDouble("Flow.Alpha", 999));
+    EXPECT_EQ(opened->getSolver().getParameterBool("Flow.UseISA", false),
+              m_pSimulation->getSolver().getParameterBool("Flow.UseISA", false));
+    SimulationManager()->removeSimulation(id, 1);
+    EXPECT_EQ(run({"Dravo", "4", path("missing.tavlo"), "1", "2", "3", "4"}).exitCode, 1);
+}
+
+TEST_F(CDravoBatchTest, DigestIsThirtyTwoHexCharacters)
+{
+    const SRun result = run({"Dravo", "8", path("f.tavlo")});
+    EXPECT_EQ(result.exitCode, 0);
+    // No zones: the digest of "HashData" and an empty list.
+    QByteArray bytes;
+    {
+        QDataStream stream(&bytes, QIODevice::WriteOnly);
+        stream.setVersion(QDataStream::Qt_5_15);
+        stream << "HashData" << QStringList();
+    }
+    EXPECT_EQ(bytes.toHex(), QByteArray("0000000948617368446174610000000000"));
+    EXPECT_EQ(result.output, QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
+    EXPECT_EQ(result.output.size(), 32);
+}
+
+TEST_F(CDravoBatchTest, JoinSkipsBadMatricesAndPrintsPathsAsText)
+{
+    const QString odd = path("odd %s %n.tavlo");
+    QFile list(path("list.txt"));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write((odd + "\n1 0 0 0 0 1 0 0 0 0 1 0 0 0 0\n").toUtf8());
+    list.write((path("f.tavlo") + "\n1 0 0 0 0 1 0 0 0 0 1 0 0 0 0  1\n").toUtf8());
+    list.write((path("f.tavlo") + "\n1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1\n").toUtf8());
+    list.close();
+    const SRun result = run({"Dravo", "9", path("joined.tavlo"), path("list.txt")});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.output, ("Invalid matrix for simulation " + odd + ". Skipping file\n" +
+                              "Invalid matrix for simulation " + path("f.tavlo") + ". Skipping file\n" +
+                              "TAVLO finished joining simulations\n")
+                                 .toUtf8());
+    EXPECT_TRUE(QFileInfo(path("joined.tavlo")).isFile());
+
+    const SRun missing = run({"Dravo", "9", path("joined.tavlo"), path("nolist.txt")});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(missing.output, ("Failed to open file " + path("nolist.txt") + "\n").toUtf8());
+}

@@ -1,0 +1,358 @@
+#include "common/CTestModule.h"
+#include "common/CTestSimulation.h"
+#include "ui/CUiSelectionTest.h"
+
+#include "common/QtPrinters.h"
+#include "data/task/ITaskProgress.h"
+#include "framework/CModuleManager.h"
+#include "framework/CSelectableManager.h"
+#include "framework/CSimulationManager.h"
+#include "selection/CSelectable.h"
+#include "selection/SelectionServices.h"
+#include "ui/panel/CDragData.h"
+#include "ui/panel/CItemPanel.h"
+#include "ui/widgets/CTreeWidget.h"
+#include "ui/window/UiServices.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+// A module with three categories: 1 "Zones", 2 "Bodies", 4 "Vertices".
+class CPanelModule : public CTestModule
+{
+public:
+    CPanelModule() : CTestModule(ModuleTypeDravo, "Panel") {}
+    QVector<qint64> getCategoryMaskList(qint64) const override { return {1, 2, 4}; }
+    QString getMaskName(qint64 mask) const override
+    {
+        return mask == 1 ? "Zones" : mask == 2 ? "Bodies" : mask == 4 ? "Vertices" : "Other";
+    }
+    bool canRefreshSimulation(qint64) const override { return m_bRefresh; }
+    bool startRefreshSimulation(qint64 simulationId) const override
+    {
+        m_nRefreshed.append(simulationId);
+        return true;
+    }
+    bool m_bRefresh = false;
+    mutable QVector<qint64> m_nRefreshed;
+};
+
+class ItemPanelTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        qRegisterMetaType<ISelectable*>();
+        resetSelectionRegistries();
+        installSelectionServices();
+        installUiServices();
+        ModuleManager()->setModuleFactory(ModuleTypeDravo, [] { return new CPanelModule; });
+        ModuleManager()->createModules();
+        m_pSimulation = std::make_unique<SRegisteredSimulation>(1);
+        m_pPanel = qobject_cast<CItemPanel*>(SimulationManager()->getItemPanel(1, simulationId()));
+        ASSERT_NE(m_pPanel, nullptr);
+    }
+    void TearDown() override
+    {
+        m_Selectables.clear();
+        resetSelectionRegistries();
+        setItemPanelFactory({});
+        setTaskProgressFactory({});
+    }
+    qint64 simulationId() const { return m_pSimulation->id; }
+    CPanelModule* module() const { return static_cast<CPanelModule*>(ModuleManager()->getModule(ModuleTypeDravo)); }
+    // Registers a selectable of the panel's simulation in view 1; the manager tells the panel.
+    CTextSelectable* add(const QString& text, qint64 mask, qint64 order = 0, CSelectable* parent = nullptr)
+    {
+        auto* s = new CTextSelectable(text, mask, simulationId(), 1, order);
+        if (parent)
+            s->setParentSelectable(parent, false);
+        m_Selectables.emplace_back(s);
+        SelectableManager()->addSelectable(s);
+        return s;
+    }
+    // Unregisters a selectable; it stays whole (with its links) until the test ends.
+    static void remove(CSelectable* selectable) { SelectableManager()->removeSelectable(selectable, false); }
+    // Adds a row to its tree's selection as a click would.
+    static void select(QTreeWidgetItem* row)
+    {
+        row->treeWidget()->setCurrentItem(row, 0, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    CTreeWidget* categoryTree() const { return m_pPanel->findChild<CTreeWidget*>("m_pCategoryTreeList"); }
+    CTreeWidget* hierarchyTree() const { return m_pPanel->findChild<CTreeWidget*>("m_pHierarchyTreeList"); }
+    QTreeWidgetItem* header(int category) const { return categoryTree()->topLevelItem(category); }
+    static QStringList childTexts(const QTreeWidgetItem* row)
+    {
+        QStringList texts;
+        for (int child = 0; child < row->childCount(); ++child)
+            texts << row->child(child)->text(0);
+        return texts;
+    }
+    static QStringList topTexts(const QTreeWidget* tree)
+    {
+        QStringList texts;
+        for (int row = 0; row < tree->topLevelItemCount(); ++row)
+            texts << tree->topLevelItem(row)->text(0);
+        return texts;
+    }
+    // The texts of the visible rows of a tree, depth first, indented by level.
+    static QStringList visibleRows(const QTreeWidget* tree)
+    {
+        QStringList rows;
+        std::function<void(const QTreeWidgetItem*, int)> walk = [&](const QTreeWidgetItem* row, int depth) {
+            if (row->isHidden())
+                return;
+            rows << QString(depth, '-') + row->text(0);
+            for (int child = 0; child < row->childCount(); ++child)
+                walk(row->child(child), depth + 1);
+        };
+        for (int row = 0; row < tree->topLevelItemCount(); ++row)
+            walk(tree->topLevelItem(row), 0);
+        return rows;
+    }
+
+    std::unique_ptr<SRegisteredSimulation> m_pSimulation;
+    CItemPanel* m_pPanel = nullptr;
+    std::vector<std::unique_ptr<CTextSelectable>> m_Selectables;
+};
+} // namespace
+
+TEST_F(ItemPanelTest, InitialisedPanelShowsHeadersAndTheCategoryPage)
+{
+    EXPECT_EQ(topTexts(categoryTree()), (QStringList{"Zones", "Bodies", "Vertices"}));
+    EXPECT_EQ(categoryTree()->headerItem()->text(0), "Simulation Items");
+    EXPECT_EQ(categoryTree()->getTreeId(), 1);
+    EXPECT_EQ(hierarchyTree()->getTreeId(), 0);
+    EXPECT_EQ(hierarchyTree()->dragDropMode(), QAbstractItemView::NoDragDrop);
+    EXPECT_EQ(categoryTree()->getMimeDataSupplier(), m_pPanel);
+    EXPECT_EQ(m_pPanel->findChild<QStackedWidget*>("m_pTreeStack")->currentIndex(), 0);
+    EXPECT_TRUE(m_pPanel->findChild<QRadioButton*>("m_pCategoryViewCB")->isChecked());
+    EXPECT_TRUE(m_pPanel->findChild<QPushButton*>("m_pRefreshSimulationB")->isHidden());
+    EXPECT_TRUE(m_pPanel->getIsSrc(hierarchyTree()));
+    EXPECT_FALSE(m_pPanel->getIsSrc(m_pPanel));
+
+    m_pPanel->findChild<QRadioButton*>("m_pHierarchyViewCB")->click();
+    EXPECT_EQ(m_pPanel->findChild<QStackedWidget*>("m_pTreeStack")->currentIndex(), 1);
+    EXPECT_FALSE(m_pPanel->findChild<QRadioButton*>("m_pCategoryViewCB")->isChecked());
+    EXPECT_EQ(m_pPanel->getItemListView(), ItemListHierarchy);
+}
+
+TEST_F(ItemPanelTest, ListsByCategoryAndItemOrderAndCountsSelected)
+{
+    add("b1", 1, 5);
+    add("b2", 1, 5);
+    add("a", 1, 2);
+    add("c", 1, 9);
+    CTextSelectable* body = add("body", 2);
+    // Another view, another simulation, a mask that is no category: not listed.
+    auto other = std::make_unique<CTextSelectable>("other view", 1, simulationId(), 2);
+    auto foreign = std::make_unique<CTextSelectable>("other simulation", 1, simulationId() + 50, 1);
+    auto uncategorised = std::make_unique<CTextSelectable>("late", 8, simulationId(), 1);
+    for (CSelectable* s : {other.get(), foreign.get(), uncategorised.get()})
+        m_pPanel->SlotSelectableCreated(s);
+
+    EXPECT_EQ(childTexts(header(0)), (QStringList{"a", "b1", "b2", "c"}));
+    EXPECT_EQ(childTexts(header(1)), QStringList{"body"});
+    EXPECT_EQ(header(0)->text(0), "Zones (0 / 4)");
+    EXPECT_EQ(header(2)->text(0), "Vertices");
+    EXPECT_EQ(topTexts(hierarchyTree()), (QStringList{"b1", "b2", "a", "c", "body"}));
+
+    // Listed once only, also when the mask-change signal repeats it.
+    m_pPanel->SlotSelectableCreated(body);
+    EXPECT_EQ(header(1)->childCount(), 1);
+
+    // A selectable whose mask becomes a category mask is listed then.
+    uncategorised->setMask(4);
+    m_pPanel->SlotSelectableCreated(uncategorised.get());
+    EXPECT_EQ(childTexts(header(2)), QStringList{"late"});
+
+    m_Selectables.at(0)->setIsSelected(true);
+    m_Selectables.at(3)->setIsSelected(true);
+    m_pPanel->updateSelection();
+    EXPECT_EQ(header(0)->text(0), "Zones (2 / 4)");
+    EXPECT_TRUE(header(0)->child(1)->isSelected());
+    EXPECT_TRUE(hierarchyTree()->topLevelItem(0)->isSelected());
+    m_pPanel->SlotSelectableDeleted(uncategorised.get());
+}
+
+TEST_F(ItemPanelTest, HierarchyFollowsParentsAndRehomesChildrenLastFirst)
+{
+    auto* parent = new CTextSelectable("parent", 1, simulationId(), 1);
+    m_Selectables.emplace_back(parent);
+    CTextSelectable* first = add("first", 2, 0, parent);
+    CTextSelectable* second = add("second", 2, 0, parent);
+    // Children listed before their parent stand at the top level.
+    EXPECT_EQ(visibleRows(hierarchyTree()), (QStringList{"first", "second"}));
+    SelectableManager()->addSelectable(parent);
+    EXPECT_EQ(visibleRows(hierarchyTree()), (QStringList{"parent", "-first", "-second"}));
+    add("grandchild", 4, 0, first);
+    EXPECT_EQ(visibleRows(hierarchyTree()), (QStringList{"parent", "-first", "--grandchild", "-second"}));
+
+    // A changed parent moves the entry.
+    second->setParentSelectable(first, false);
+    m_pPanel->updateSelectable(second);
+    EXPECT_EQ(visibleRows(hierarchyTree()), (QStringList{"parent", "-first", "--grandchild", "--second"}));
+
+    remove(first);
+    EXPECT_EQ(visibleRows(hierarchyTree()), (QStringList{"parent", "-second", "-grandchild"}));
+    remove(parent);
+    EXPECT_EQ(visibleRows(hierarchyTree()), (QStringList{"grandchild", "second"}));
+    EXPECT_EQ(header(0)->childCount(), 0);
+    EXPECT_EQ(header(0)->text(0), "Zones");
+    EXPECT_EQ(header(1)->text(0), "Bodies (0 / 1)");
+}
+
+TEST_F(ItemPanelTest, FilterMatchesWithoutCaseAndKeepsAncestorsOfMatches)
+{
+    CTextSelectable* parent = add("Group", 1);
+    add("item AB", 2, 0, parent);
+    CTextSelectable* blank = add("", 1);
+    add("ab below blank", 2, 0, blank);
+    add("other", 4);
+    m_pPanel->findChild<QLineEdit*>("m_pFilterE")->setText("ab");
+    EXPECT_EQ(visibleRows(hierarchyTree()), (QStringList{"Group", "-item AB"}));
+    EXPECT_EQ(visibleRows(categoryTree()),
+              (QStringList{"Zones (0 / 2)", "Bodies (0 / 2)", "-item AB", "-ab below blank", "Vertices (0 / 1)"}));
+    // A selectable listed while the filter is set follows it.
+    add("late ab", 4);
+    add("late", 4);
+    EXPECT_EQ(childTexts(header(2)), (QStringList{"other", "late ab", "late"}));
+    EXPECT_EQ(visibleRows(categoryTree()).filter("late"), QStringList{"-late ab"});
+    m_pPanel->findChild<QLineEdit*>("m_pFilterE")->clear();
+    EXPECT_EQ(visibleRows(hierarchyTree()).size(), 7);
+}
+
+TEST_F(ItemPanelTest, TreeSelectionDrivesTheModel)
+{
+    CTextSelectable* a = add("a", 1);
+    CTextSelectable* b = add("b", 1);
+    CTextSelectable* c = add("c", 2);
+    // Listed selectables are enabled by the mask in force; the module's mask is -1 here.
+    module()->m_nMask = -1;
+    m_pPanel->updateMask();
+    // Registered in the view but not listed (no category): deselected by a tree selection.
+    auto unlisted = std::make_unique<CTextSelectable>("unlisted", 8, simulationId(), 1);
+    SelectableManager()->addSelectable(unlisted.get());
+    unlisted->setIsSelected(true);
+    c->setIsSelected(true);
+
+    // Selecting a header chooses its whole category and leaves the header unselected.
+    select(header(0));
+    EXPECT_TRUE(a->getIsSelected());
+    EXPECT_TRUE(b->getIsSelected());
+    EXPECT_FALSE(c->getIsSelected());
+    EXPECT_FALSE(unlisted->getIsSelected());
+    EXPECT_FALSE(header(0)->isSelected());
+    EXPECT_EQ(header(0)->text(0), "Zones (2 / 2)");
+    EXPECT_TRUE(hierarchyTree()->topLevelItem(0)->isSelected());
+
+    // A disabled entry is not chosen without the Control key.
+    module()->m_nMask = 2;
+    m_pPanel->updateMask();
+    EXPECT_TRUE(header(0)->child(0)->isDisabled());
+    EXPECT_FALSE(header(1)->child(0)->isDisabled());
+    hierarchyTree()->clearSelection();
+    EXPECT_FALSE(a->getIsSelected());
+    select(hierarchyTree()->topLevelItem(0));
+    EXPECT_FALSE(a->getIsSelected());
+    select(hierarchyTree()->topLevelItem(2));
+    EXPECT_TRUE(c->getIsSelected());
+    EXPECT_EQ(header(1)->text(0), "Bodies (1 / 1)");
+    SelectableManager()->removeSelectable(unlisted.get(), false);
+}
+
+TEST_F(ItemPanelTest, HighlightMaskDoubleClickAndKeys)
+{
+    CTextSelectable* a = add("a", 1);
+    CTextSelectable* b = add("b", 2);
+    module()->m_nMask = 1;
+    m_pPanel->updateMask();
+    EXPECT_FALSE(header(0)->child(0)->isDisabled());
+    EXPECT_TRUE(hierarchyTree()->topLevelItem(1)->isDisabled());
+    EXPECT_TRUE(header(0)->child(0)->flags() & Qt::ItemIsDragEnabled);
+
+    a->setIsHighlighted(true);
+    m_pPanel->updateHighlight(a);
+    EXPECT_EQ(header(0)->child(0)->font(0).weight(), 75);
+    EXPECT_EQ(hierarchyTree()->topLevelItem(0)->font(0).weight(), 75);
+    a->setIsHighlighted(false);
+    m_pPanel->updateHighlight(a);
+    EXPECT_EQ(header(0)->child(0)->font(0).weight(), 50);
+
+    emit categoryTree()->itemDoubleClicked(header(0)->child(0), 0);
+    emit hierarchyTree()->itemDoubleClicked(hierarchyTree()->topLevelItem(1), 0);
+    emit categoryTree()->itemDoubleClicked(header(0), 0);
+    EXPECT_EQ(a->m_nDoubleClicks, 1);
+    EXPECT_EQ(b->m_nDoubleClicks, 0);
+
+    QSignalSpy popups(m_pPanel, &CItemPanel::SignalPopupMenu);
+    emit categoryTree()->SignalMouseRelease(Qt::LeftButton, 1);
+    emit hierarchyTree()->SignalMouseRelease(Qt::RightButton, 0);
+    EXPECT_EQ(popups.count(), 1);
+}
+
+TEST_F(ItemPanelTest, DragDataOfEntriesInTheGivenOrder)
+{
+    CTextSelectable* a = add("a", 1);
+    CTextSelectable* b = add("b", 2);
+    std::unique_ptr<QMimeData> none(m_pPanel->supplyTreeMimeData(ItemTreeCategory, {header(0), header(1)}));
+    EXPECT_EQ(none->data(CDragData::mimeType()).size(), 36);
+    std::unique_ptr<QMimeData> mime(
+        m_pPanel->supplyTreeMimeData(ItemTreeCategory, {header(1)->child(0), header(0), header(0)->child(0)}));
+    SSelectionDragData data;
+    ASSERT_TRUE(CDragData::readSelection(mime.get(), &data));
+    EXPECT_EQ(mime->data(CDragData::mimeType()).size(), 36 + 24 * 2);
+    EXPECT_EQ(data.source, -1);
+    EXPECT_EQ(data.viewId, 1);
+    EXPECT_EQ(data.simulationId, simulationId());
+    EXPECT_EQ(data.itemIds, (QVector<qint64>{b->getItemId(), a->getItemId()}));
+    EXPECT_EQ(data.masks, (QVector<qint64>{2, 1}));
+    EXPECT_EQ(data.selectableIds, (QVector<qint64>{b->getSelectableId(), a->getSelectableId()}));
+    // Hierarchy rows are looked up among the hierarchy entries.
+    std::unique_ptr<QMimeData> hierarchy(
+        m_pPanel->supplyTreeMimeData(ItemTreeHierarchy, {hierarchyTree()->topLevelItem(1)}));
+    ASSERT_TRUE(CDragData::readSelection(hierarchy.get(), &data));
+    EXPECT_EQ(data.selectableIds, QVector<qint64>{b->getSelectableId()});
+}
+
+TEST_F(ItemPanelTest, RefreshRowFollowsTheModule)
+{
+    module()->m_bRefresh = true;
+    CItemPanel panel;
+    panel.setViewId(1);
+    panel.setSimulationId(simulationId());
+    panel.initializeData();
+    auto* button = panel.findChild<QPushButton*>("m_pRefreshSimulationB");
+    EXPECT_FALSE(button->isHidden());
+    button->click();
+    EXPECT_EQ(module()->m_nRefreshed, QVector<qint64>{simulationId()});
+
+    // An unbound panel has empty, unconnected trees.
+    CItemPanel unbound;
+    unbound.initializeData();
+    EXPECT_EQ(unbound.findChild<CTreeWidget*>("m_pCategoryTreeList")->topLevelItemCount(), 0);
+    EXPECT_EQ(unbound.findChild<CTreeWidget*>("m_pCategoryTreeList")->getMimeDataSupplier(), nullptr);
+}
+
+TEST_F(ItemPanelTest, ManagerPanelListsTheSelectablesItemsCreate)
+{
+    CTestItem* item = m_pSimulation->simulation->add(0);
+    item->setMask(2);
+    item->createSelectable(1);
+    ASSERT_EQ(header(1)->childCount(), 1);
+    EXPECT_EQ(header(1)->text(0), "Bodies (0 / 1)");
+    // Removing the item's selectables through the registry removes the entry.
+    item->deleteSelectable(1);
+    EXPECT_EQ(header(1)->childCount(), 0);
+}

@@ -1,0 +1,341 @@
+#include "common/QtPrinters.h"
+#include "framework/CPreferences.h"
+#include "ui/panel/CDragData.h"
+#include "ui/widgets/CSwitchButton.h"
+#include "ui/widgets/CTableWidget.h"
+#include "ui/widgets/CTreeWidget.h"
+#include "ui/panel/IMimeDataHandler.h"
+#include "ui/panel/IMimeDataSupplier.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+Q_DECLARE_METATYPE(QTreeWidgetItem*)
+Q_DECLARE_METATYPE(QList<QTreeWidgetItem*>)
+Q_DECLARE_METATYPE(QList<QTableWidgetItem*>)
+
+namespace
+{
+// Registers the argument types of the signals the tests spy on.
+void registerTypes()
+{
+    qRegisterMetaType<QTreeWidgetItem*>();
+    qRegisterMetaType<QList<QTreeWidgetItem*>>();
+    qRegisterMetaType<QList<QTableWidgetItem*>>();
+}
+
+// A handler that records the ids and bytes it was handed.
+class CRecordingHandler : public IMimeDataHandler
+{
+public:
+    void handleMimeData(qint64 id, const QMimeData* data) override
+    {
+        m_Ids.append(id);
+        m_Bytes.append(data ? data->data(CDragData::mimeType()) : QByteArray());
+    }
+    QVector<qint64> m_Ids;
+    QList<QByteArray> m_Bytes;
+};
+
+// A supplier that writes the id it was asked for and the number of rows.
+class CCountingSupplier : public IMimeDataSupplier
+{
+public:
+    QMimeData* supplyTreeMimeData(qint64 id, QList<QTreeWidgetItem*> items) const override
+    {
+        SSelectionDragData data;
+        data.source = id;
+        data.viewId = items.size();
+        return CDragData::createSelectionMimeData(data);
+    }
+};
+
+// Drops can be declared local or foreign, and the protected drop is reachable.
+template <class Base> class CDropTarget : public Base
+{
+public:
+    using Base::dropEvent;
+    bool getIsLocalDrop(const QDropEvent*) const override { return m_bLocal; }
+    bool m_bLocal = true;
+};
+
+std::unique_ptr<QDropEvent> dropAt(const QPoint& position, QMimeData* mime)
+{
+    return std::make_unique<QDropEvent>(position, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+}
+
+QTreeWidgetItem* row(const QString& text, QTreeWidgetItem* parent = nullptr)
+{
+    auto* item = new QTreeWidgetItem(QStringList{text});
+    if (parent)
+        parent->addChild(item);
+    return item;
+}
+} // namespace
+
+TEST(TreeWidgetTest, KeyReleasesEmitByKeySelectionAndEditorState)
+{
+    const struct
+    {
+        Qt::Key key;
+        bool selected;
+        bool editing;
+        int deletes;
+        int enters;
+    } cases[] = {
+        {Qt::Key_Delete, false, false, 0, 0},   {Qt::Key_Delete, true, false, 1, 0},
+        {Qt::Key_Backspace, true, false, 1, 0}, {Qt::Key_Return, false, false, 0, 1},
+        {Qt::Key_Return, true, false, 0, 1},    {Qt::Key_Enter, true, false, 0, 0},
+        {Qt::Key_Return, true, true, 0, 0},     {Qt::Key_Delete, true, true, 0, 0},
+    };
+    registerTypes();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString("key %1 selected %2 editing %3").arg(c.key).arg(c.selected).arg(c.editing).toStdString());
+        CTreeWidget tree;
+        tree.setTreeId(7);
+        QTreeWidgetItem* item = row("a");
+        item->setFlags(item->flags() | Qt::ItemIsEditable);
+        tree.addTopLevelItem(item);
+        tree.show();
+        item->setSelected(c.selected);
+        if (c.editing)
+            tree.editItem(item, 0);
+        QSignalSpy deletes(&tree, &CTreeWidget::SignalDeleteItem);
+        QSignalSpy enters(&tree, &CTreeWidget::SignalEnterPressed);
+        QKeyEvent release(QEvent::KeyRelease, c.key, Qt::NoModifier);
+        QApplication::sendEvent(&tree, &release);
+        EXPECT_EQ(deletes.count(), c.deletes);
+        EXPECT_EQ(enters.count(), c.enters);
+        if (c.deletes) {
+            EXPECT_EQ(deletes.at(0).at(1).toLongLong(), 7);
+            EXPECT_EQ(deletes.at(0).at(0).value<QList<QTreeWidgetItem*>>(), QList<QTreeWidgetItem*>{item});
+        }
+    }
+}
+
+TEST(TreeWidgetTest, HoverOverEmptySpaceGivesNull)
+{
+    registerTypes();
+    CTreeWidget tree;
+    tree.setTreeId(3);
+    tree.addTopLevelItem(row("a"));
+    tree.resize(200, 200);
+    tree.show();
+    QSignalSpy hovers(&tree, &CTreeWidget::SignalItemHover);
+    const QPoint rowPoint = tree.visualItemRect(tree.topLevelItem(0)).center();
+    for (QPoint point : {rowPoint, QPoint(10, 180)}) {
+        QMouseEvent move(QEvent::MouseMove, point, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(tree.viewport(), &move);
+    }
+    ASSERT_EQ(hovers.count(), 2);
+    EXPECT_EQ(hovers.at(0).at(0).value<QTreeWidgetItem*>(), tree.topLevelItem(0));
+    EXPECT_EQ(hovers.at(1).at(0).value<QTreeWidgetItem*>(), nullptr);
+    EXPECT_EQ(hovers.at(1).at(1).toLongLong(), 3);
+}
+
+TEST(TreeWidgetTest, DropGoesToTheHandlerOnlyFromThisProcessAndMovesNothing)
+{
+    CDropTarget<CTreeWidget> tree;
+    CRecordingHandler handler;
+    tree.setMimeDataHandler(&handler);
+    tree.setTreeId(2);
+    QTreeWidgetItem* a = row("a");
+    QTreeWidgetItem* b = row("b");
+    tree.addTopLevelItems({a, b});
+    tree.resize(200, 200);
+    tree.show();
+    a->setSelected(true);
+    QSignalSpy moved(&tree, &CTreeWidget::SignalItemsMoved);
+
+    QMimeData mime;
+    mime.setData(CDragData::mimeType(), "xy");
+    tree.dropEvent(dropAt(tree.visualItemRect(b).center(), &mime).get());
+    EXPECT_EQ(tree.getDropItem(), b);
+    tree.dropEvent(dropAt(QPoint(10, 190), &mime).get());
+    EXPECT_EQ(tree.getDropItem(), nullptr);
+    EXPECT_EQ(handler.m_Ids, (QVector<qint64>{2, 2}));
+    EXPECT_EQ(handler.m_Bytes.at(1), QByteArray("xy"));
+    EXPECT_EQ(tree.topLevelItemCount(), 2);
+    EXPECT_EQ(tree.topLevelItem(0), a);
+    EXPECT_EQ(moved.count(), 0);
+
+    // Data dragged in from another application is refused before the handler.
+    tree.m_bLocal = false;
+    auto foreign = dropAt(tree.visualItemRect(b).center(), &mime);
+    tree.dropEvent(foreign.get());
+    EXPECT_EQ(handler.m_Ids.size(), 2);
+    EXPECT_FALSE(foreign->isAccepted());
+}
+
+TEST(TreeWidgetTest, DragDataComesFromTheSupplier)
+{
+    CTreeWidget tree;
+    CCountingSupplier supplier;
+    tree.setTreeId(9);
+    tree.addTopLevelItems({row("a"), row("b")});
+    const QModelIndexList indexes{tree.model()->index(0, 0), tree.model()->index(1, 0)};
+    std::unique_ptr<QMimeData> own(tree.model()->mimeData(indexes));
+    SSelectionDragData read;
+    EXPECT_FALSE(CDragData::readSelection(own.get(), &read));
+    tree.setMimeDataSupplier(&supplier);
+    std::unique_ptr<QMimeData> supplied(tree.model()->mimeData(indexes));
+    ASSERT_TRUE(CDragData::readSelection(supplied.get(), &read));
+    EXPECT_EQ(read.source, 9);
+    EXPECT_EQ(read.viewId, 2);
+}
+
+TEST(TreeWidgetTest, ChangeParent)
+{
+    CTreeWidget tree;
+    QTreeWidgetItem* a = row("a");
+    QTreeWidgetItem* b = row("b");
+    QTreeWidgetItem* c = row("c", a);
+    tree.addTopLevelItems({a, b});
+
+    tree.changeParent(b, nullptr); // already top level
+    tree.changeParent(c, a);       // already under a
+    EXPECT_EQ(tree.topLevelItemCount(), 2);
+    EXPECT_EQ(a->childCount(), 1);
+
+    tree.changeParent(a, b); // a top-level item under another one, with its subtree
+    ASSERT_EQ(tree.topLevelItemCount(), 1);
+    EXPECT_EQ(tree.topLevelItem(0), b);
+    EXPECT_EQ(a->parent(), b);
+    EXPECT_EQ(c->parent(), a);
+
+    tree.changeParent(c, nullptr);
+    EXPECT_EQ(tree.topLevelItemCount(), 2);
+    EXPECT_EQ(tree.topLevelItem(1), c);
+    EXPECT_EQ(a->childCount(), 0);
+}
+
+namespace
+{
+// A table of the texts, row by row.
+void fill(QTableWidget& table, const QVector<QStringList>& rows)
+{
+    table.setRowCount(rows.size());
+    table.setColumnCount(rows.first().size());
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < rows.at(r).size(); ++c)
+            if (!rows.at(r).at(c).isNull())
+                table.setItem(r, c, new QTableWidgetItem(rows.at(r).at(c)));
+}
+} // namespace
+
+TEST(TableWidgetTest, CopySelectedRange)
+{
+    CTableWidget table;
+    fill(table, {{"a", "b", "c", "z"}, {"d", "e", "f", "z"}, {"x\ny", QString(), "g", "z"}});
+    QApplication::clipboard()->setText("before");
+
+    table.setRangeSelected(QTableWidgetSelectionRange(0, 0, 1, 2), true);
+    table.copySelected();
+    EXPECT_EQ(QApplication::clipboard()->text(), "a\tb\tc\nd\te\tf");
+
+    table.clearSelection();
+    table.setRangeSelected(QTableWidgetSelectionRange(2, 0, 2, 1), true);
+    table.copySelected();
+    EXPECT_EQ(QApplication::clipboard()->text(), "x y\t ");
+
+    // Two separate ranges copy nothing.
+    QApplication::clipboard()->setText("kept");
+    table.clearSelection();
+    table.setRangeSelected(QTableWidgetSelectionRange(0, 0, 0, 0), true);
+    table.setRangeSelected(QTableWidgetSelectionRange(2, 2, 2, 2), true);
+    table.copySelected();
+    EXPECT_EQ(QApplication::clipboard()->text(), "kept");
+
+    // The copy shortcut copies too.
+    table.clearSelection();
+    table.setRangeSelected(QTableWidgetSelectionRange(1, 3, 2, 3), true);
+    QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, "c");
+    QApplication::sendEvent(&table, &copy);
+    EXPECT_EQ(QApplication::clipboard()->text(), "z\nz");
+}
+
+TEST(TableWidgetTest, KeysAndDrops)
+{
+    registerTypes();
+    CDropTarget<CTableWidget> table;
+    table.setTableId(4);
+    fill(table, {{"a", "b"}});
+    table.show();
+    QSignalSpy deletes(&table, &CTableWidget::SignalDeleteItem);
+    QSignalSpy enters(&table, &CTableWidget::SignalEnterPressed);
+    for (Qt::Key key : {Qt::Key_Delete, Qt::Key_Return, Qt::Key_Enter}) {
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(&table, &release);
+    }
+    EXPECT_EQ(deletes.count(), 0);
+    EXPECT_EQ(enters.count(), 1);
+    table.item(0, 1)->setSelected(true);
+    QKeyEvent backspace(QEvent::KeyRelease, Qt::Key_Backspace, Qt::NoModifier);
+    QApplication::sendEvent(&table, &backspace);
+    ASSERT_EQ(deletes.count(), 1);
+    EXPECT_EQ(deletes.at(0).at(1).toLongLong(), 4);
+
+    QMimeData mime;
+    mime.setData(CDragData::mimeType(), "t");
+    auto unhandled = dropAt(QPoint(5, 5), &mime);
+    table.dropEvent(unhandled.get());
+    EXPECT_FALSE(unhandled->isAccepted());
+    CRecordingHandler handler;
+    table.setMimeDataHandler(&handler);
+    table.dropEvent(dropAt(QPoint(5, 5), &mime).get());
+    table.m_bLocal = false;
+    table.dropEvent(dropAt(QPoint(5, 5), &mime).get());
+    EXPECT_EQ(handler.m_Ids, QVector<qint64>{4});
+    EXPECT_EQ(table.rowCount(), 1);
+    EXPECT_EQ(table.item(0, 0)->text(), "a");
+}
+
+TEST(TableWidgetTest, RowColorCreatesMissingCellsWithoutFontIncrement)
+{
+    Preferences()->reset();
+    Preferences()->setParameter("Data.FontInc", qint64(5), qint64(0));
+    CTableWidget table;
+    table.setRowCount(2);
+    table.setColumnCount(3);
+    table.setItem(1, 0, new QTableWidgetItem("kept"));
+    const int pointSize = table.font().pointSize();
+    table.setRowColor(1, Qt::red);
+    table.setRowColor(2, Qt::green);
+    table.setRowColor(-1, Qt::green);
+    for (int column = 0; column < 3; ++column) {
+        ASSERT_NE(table.item(1, column), nullptr);
+        EXPECT_EQ(table.item(1, column)->background().color(), QColor(Qt::red));
+        EXPECT_EQ(table.item(0, column), nullptr);
+    }
+    EXPECT_EQ(table.item(1, 0)->text(), "kept");
+    EXPECT_EQ(table.item(1, 2)->font().pointSize(), pointSize);
+    Preferences()->reset();
+}
+
+TEST(SwitchButtonTest, KnobSitsLeftWhenOffAndRightWhenOn)
+{
+    CSwitchButton button;
+    button.setCheckable(true);
+    button.setFixedSize(60, 28);
+    for (bool checked : {false, true}) {
+        button.setChecked(checked);
+        QImage image(button.size(), QImage::Format_ARGB32);
+        image.fill(Qt::black);
+        button.render(&image);
+        const QColor left = image.pixelColor(15, 12);
+        const QColor right = image.pixelColor(42, 12);
+        const QColor knob = checked ? right : left;
+        const QColor track = checked ? left : right;
+        EXPECT_GE(knob.red(), 215) << checked;
+        EXPECT_EQ(track, checked ? QColor(30, 144, 255) : QColor(200, 200, 200)) << checked;
+    }
+}

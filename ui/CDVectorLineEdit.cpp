@@ -1,3 +1,0 @@
-#include "ui/CDVectorLineEdit.h"
-
-CDVectorLineEdit::CDVectorLineEdit(QWidget* parent) : CLineEdit(parent, Validator_DVector) {}

@@ -1,0 +1,115 @@
+#include "ui/dialogs/CScreenshotDialog.h"
+#include "ui_CScreenshotDialog.h"
+
+#include "framework/CPreferences.h"
+#include "framework/CWidgetManager.h"
+#include "framework/IPrompt.h"
+#include "ui/window/CMainWindow.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QImage>
+#include <QSaveFile>
+
+CScreenshotDialog::CScreenshotDialog(QWidget* parent) : QDialog(parent), ui(new Ui::CScreenshotDialog)
+{
+    ui->setupUi(this);
+    ui->m_pScalingCB->setChecked(Preferences()->getParameterBool("Display.ShowScaling", true));
+    ui->m_pAxesCB->setChecked(Preferences()->getParameterBool("Display.ShowAxes", true));
+    // With a pane expanded the picture is that pane whatever the target says.
+    auto* window = qobject_cast<CMainWindow*>(WidgetManager()->getWidget(WidgetMainWindow));
+    if (window && window->getExpendedViewType() != 2)
+    {
+        ui->m_pScreenshotTargetT->hide();
+        ui->m_pScreenshotTargetCB->hide();
+    }
+}
+
+CScreenshotDialog::~CScreenshotDialog()
+{
+    delete ui;
+}
+
+QSize CScreenshotDialog::referenceSize() const
+{
+    return ui->m_pScreenshotTargetCB->currentIndex() == 0 ? m_EntireWindowSize : m_ActiveViewSize;
+}
+
+void CScreenshotDialog::showSize(QSize size)
+{
+    m_bUpdating = true;
+    ui->m_pImageWidthE->setValue(size.width());
+    ui->m_pImageHeightE->setValue(size.height());
+    m_bUpdating = false;
+}
+
+void CScreenshotDialog::SetSizes(QSize entireWindow, QSize activeView)
+{
+    m_EntireWindowSize = entireWindow;
+    m_ActiveViewSize = activeView;
+    showSize(referenceSize());
+}
+
+void CScreenshotDialog::on_m_pScreenshotTargetCB_currentIndexChanged(int)
+{
+    showSize(referenceSize());
+}
+
+void CScreenshotDialog::on_m_pImageWidthE_valueChanged(int width)
+{
+    followAspect(true, width);
+}
+
+void CScreenshotDialog::on_m_pImageHeightE_valueChanged(int height)
+{
+    followAspect(false, height);
+}
+
+void CScreenshotDialog::followAspect(bool widthChanged, int value)
+{
+    const QSize reference = referenceSize();
+    const int changed = widthChanged ? reference.width() : reference.height();
+    if (m_bUpdating || changed <= 0)
+        return;
+    const int other = widthChanged ? reference.height() : reference.width();
+    m_bUpdating = true;
+    (widthChanged ? ui->m_pImageHeightE : ui->m_pImageWidthE)->setValue(int(other * (double(value) / changed)));
+    m_bUpdating = false;
+}
+
+void CScreenshotDialog::on_m_pSaveImageB_clicked()
+{
+    QString filter = m_slFilters.value(0);
+    const QString file = Prompt().saveFileName(nullptr, "Choose file name", QString(), m_slFilters.join(";;"), &filter);
+    if (file.isEmpty())
+        return;
+    m_nFormat = m_slFilters.indexOf(filter);
+    const QString extension = m_slExtensions.value(int(m_nFormat));
+    m_sFileName = !extension.isEmpty() && !file.endsWith("." + extension) ? QString("%1.%2").arg(file, extension) : file;
+    m_ImageSize = QSize(ui->m_pImageWidthE->value(), ui->m_pImageHeightE->value());
+    m_nBackgroundMode = ui->m_pBackgroundCB->currentIndex();
+    m_bDrawAxes = ui->m_pAxesCB->isChecked();
+    m_bDrawScaling = ui->m_pScalingCB->isChecked();
+    m_bDrawAnnotations = ui->m_pAnnotationCB->isChecked();
+    m_bActiveView = ui->m_pScreenshotTargetCB->currentIndex() == 1;
+
+    auto* window = qobject_cast<CMainWindow*>(WidgetManager()->getWidget(WidgetMainWindow));
+    if (!window)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QCoreApplication::processEvents();
+    const QImage picture =
+        window->saveScreenshotToImage(m_ImageSize.width(), m_ImageSize.height(), m_nBackgroundMode, m_bDrawAxes,
+                                      m_bDrawAnnotations, m_bDrawScaling, m_bActiveView);
+    // Written whole or not at all; a failure is not reported.
+    QSaveFile out(m_sFileName);
+    if (!picture.isNull() && out.open(QIODevice::WriteOnly) &&
+        picture.save(&out, QFileInfo(m_sFileName).suffix().toLatin1().constData()))
+        out.commit();
+    QApplication::restoreOverrideCursor();
+}
+
+void CScreenshotDialog::on_m_pCloseB_clicked()
+{
+    reject();
+}

@@ -1,0 +1,164 @@
+#include "ui/dialogs/CVariableDialog.h"
+#include "ui_CVariableDialog.h"
+
+#include "data/variable/CVariableManager.h"
+#include "data/variable/IVariable.h"
+#include "framework/CPreferences.h"
+#include "framework/IPrompt.h"
+#include "framework/NameLists.h"
+
+#include <QHeaderView>
+#include <QTreeWidgetItem>
+
+CVariableDialog::CVariableDialog(QWidget* parent) : QDialog(parent), m_pUi(new Ui::CVariableDialog)
+{
+    m_pUi->setupUi(this);
+    setWindowFlags(windowFlags() | Qt::CustomizeWindowHint | Qt::WindowStaysOnTopHint);
+    Preferences()->updateFont(this, false);
+    // Formula variables need the expression editor, which this dialog cannot open yet.
+    m_pUi->m_pEditB->setEnabled(false);
+    m_pUi->m_pCreateB->setEnabled(false);
+    setEditMode(false);
+}
+
+CVariableDialog::~CVariableDialog()
+{
+    delete m_pUi;
+}
+
+void CVariableDialog::setSimulationId(qint64 simulationId)
+{
+    m_nSimulationId = simulationId;
+    refreshVariableList();
+}
+
+void CVariableDialog::refreshVariableList()
+{
+    QTreeWidget* tree = m_pUi->m_pVariableTree;
+    tree->clear();
+    m_VariableIdList.clear();
+    m_ItemList.clear();
+    tree->setSortingEnabled(false);
+    QTreeWidgetItem* compare = nullptr;
+    for (const qint64 group : {m_nSimulationId, qint64(-1)})
+    {
+        for (const qint64 id : VariableManager()->getVariableIdList(group, false))
+        {
+            const IVariable* variable = VariableManager()->getVariable(id);
+            if (!variable || !variable->getIsVisible())
+                continue;
+            if (m_nVariableType != -1 && m_nVariableType != variable->getVariableType())
+                continue;
+            QTreeWidgetItem* row = nullptr;
+            if (group == -1)
+            {
+                const QVector<qint64> owners = variable->getSimulationIdList();
+                if (!owners.isEmpty() && !owners.contains(m_nSimulationId))
+                    continue;
+                if (!compare)
+                {
+                    compare = new QTreeWidgetItem(tree, {"Compare"});
+                    compare->setFlags(Qt::ItemIsEnabled);
+                }
+                row = new QTreeWidgetItem(compare);
+            }
+            else
+                row = new QTreeWidgetItem(tree);
+            row->setIcon(0, getVariablePositionIcon(variable->getPosition()));
+            row->setText(0, variable->getName());
+            row->setText(1, variable->getVariableType() == 0 ? "Scalar" : "Vector");
+            row->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+            m_VariableIdList.append(id);
+            m_ItemList.append(row);
+        }
+    }
+    if (compare)
+        compare->setExpanded(true);
+    tree->setSortingEnabled(true);
+    tree->resizeColumnToContents(0);
+    tree->resizeColumnToContents(1);
+}
+
+void CVariableDialog::setEditMode(bool edit)
+{
+    m_pUi->m_pCloseB->setVisible(edit);
+    m_pUi->m_pCancelB->setVisible(!edit);
+    m_pUi->m_pOKB->setVisible(!edit);
+}
+
+void CVariableDialog::setVariableId(QTreeWidgetItem* item)
+{
+    if (!item)
+        return;
+    const QString name = item->text(0).toUpper();
+    for (int i = 0; i < m_ItemList.size(); ++i)
+    {
+        if (m_ItemList.at(i)->text(0).toUpper() == name)
+        {
+            m_nVariableId = m_VariableIdList.at(i);
+            return;
+        }
+    }
+}
+
+bool CVariableDialog::isPassFilter(const QString& filter, const QString& text)
+{
+    return filter.isEmpty() || text.contains(filter, Qt::CaseInsensitive);
+}
+
+int CVariableDialog::selectedIndex() const
+{
+    const QList<QTreeWidgetItem*> selected = m_pUi->m_pVariableTree->selectedItems();
+    return selected.size() == 1 ? m_ItemList.indexOf(selected.first()) : -1;
+}
+
+void CVariableDialog::on_m_pDeleteB_clicked()
+{
+    const int index = selectedIndex();
+    if (index < 0)
+        return;
+    const qint64 id = m_VariableIdList.at(index);
+    const IVariable* variable = VariableManager()->getVariable(id);
+    if (!variable || variable->getIsFileVariable())
+        return;
+    const int answer = Prompt().message(
+        this, PromptWarning, "Delete Variable",
+        QString("Would you like to delete the variable %1?\nThis action will also delete any variable using it")
+            .arg(variable->getName()),
+        PromptButton::Yes | PromptButton::No, PromptButton::No);
+    if (answer != PromptButton::Yes)
+        return;
+    VariableManager()->removeVariable(id);
+    refreshVariableList();
+}
+
+void CVariableDialog::on_m_pCancelB_clicked()
+{
+    reject();
+}
+
+void CVariableDialog::on_m_pOKB_clicked()
+{
+    const int index = selectedIndex();
+    if (index < 0)
+        return;
+    m_nVariableId = m_VariableIdList.at(index);
+    accept();
+}
+
+void CVariableDialog::on_m_pCloseB_clicked()
+{
+    accept();
+}
+
+void CVariableDialog::on_m_pFilterE_textChanged(const QString& text)
+{
+    for (QTreeWidgetItem* row : qAsConst(m_ItemList))
+        row->setHidden(!isPassFilter(text, row->text(0)));
+}
+
+void CVariableDialog::on_m_pVariableTree_itemDoubleClicked(QTreeWidgetItem* item, int)
+{
+    if (item && m_ItemList.contains(item))
+        on_m_pOKB_clicked();
+}

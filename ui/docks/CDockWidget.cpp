@@ -1,0 +1,67 @@
+#include "ui/docks/CDockWidget.h"
+
+CDockWidget::CDockWidget(QWidget* parent) : QDockWidget(parent) {}
+
+CDockWidget::~CDockWidget() = default;
+
+void CDockWidget::setDockArea(Qt::DockWidgetArea area)
+{
+    m_eDockArea = area;
+}
+
+Qt::DockWidgetArea CDockWidget::getDockArea() const
+{
+    return m_eDockArea;
+}
+
+void CDockWidget::setIsBatchMode(bool batch)
+{
+    m_bBatchMode = batch;
+}
+
+bool CDockWidget::getIsBatchMode() const
+{
+    return m_bBatchMode;
+}
+
+void CDockWidget::hideDock()
+{
+    hide();
+}
+
+bool CDockWidget::getIsSelectableReceiver() const
+{
+    return true;
+}
+
+void CDockWidget::setViewSimulationId(qint64 viewId, qint64 simulationId)
+{
+    if (viewId == -1 || simulationId == -1)
+        hideDock();
+}
+
+void CDockWidget::setIsAvailable(bool available)
+{
+    m_bAvailable = available;
+}
+
+void CDockWidget::setSelectableList(const QVector<ISelectable*>&) {}
+
+bool CDockWidget::getIsAvailable() const
+{
+    return m_bAvailable;
+}
+
+void CDockWidget::handleMouseClick(DVector3D, IVector3D) {}
+
+void CDockWidget::SlotCloseExcept(QWidget* keep)
+{
+    if (keep != this)
+        hideDock();
+}
+
+void CDockWidget::SlotRefreshAll() {}
+
+void CDockWidget::SlotSelectableDeleted(ISelectable*) {}
+
+void CDockWidget::SlotSelectableDoubleClicked(ISelectable*) {}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "ui/window/IMouseClickReceiver.h"
+
+#include <QDockWidget>
+#include <QVector>
+
+class ISelectable;
+
+// Base of every dock of the main window, its own and the modules'. The window
+// places the dock in its area, relays requests to close the other docks,
+// hands it picked points while it is the mouse-click receiver and, for a
+// selectable receiver, tells it about deleted and double-clicked selectables.
+class CDockWidget : public QDockWidget, public IMouseClickReceiver
+{
+    Q_OBJECT
+
+public:
+    // A dock in the right area, not in batch mode, available.
+    explicit CDockWidget(QWidget* parent = nullptr);
+    ~CDockWidget() override;
+
+    virtual void setDockArea(Qt::DockWidgetArea area);
+    // The area the window places the dock in.
+    virtual Qt::DockWidgetArea getDockArea() const;
+    virtual void setIsBatchMode(bool batch);
+    virtual bool getIsBatchMode() const;
+    // Hides the dock.
+    virtual void hideDock();
+    // Whether the dock hears about deleted and double-clicked selectables.
+    virtual bool getIsSelectableReceiver() const;
+    // Tells the dock the active view and simulation; hides it when either is -1.
+    virtual void setViewSimulationId(qint64 viewId, qint64 simulationId);
+    virtual void setIsAvailable(bool available);
+    // The selectables a transform dock works on; the base keeps none.
+    virtual void setSelectableList(const QVector<ISelectable*>& selectables);
+    virtual bool getIsAvailable() const;
+    // A point picked in the view while the dock is the receiver; the base ignores it.
+    void handleMouseClick(DVector3D point, IVector3D ijk) override;
+
+signals:
+    // Asks every other dock to close.
+    void SignalCloseExcept(QWidget* keep);
+    // Asks for the points picked in the view (null releases them).
+    void SignalMouseClickReceiver(IMouseClickReceiver* receiver);
+
+public slots:
+    // Hides the dock unless it is the given widget.
+    virtual void SlotCloseExcept(QWidget* keep);
+    // Refreshes the dock's contents from the model; the base has none.
+    virtual void SlotRefreshAll();
+    virtual void SlotSelectableDeleted(ISelectable* selectable);
+    virtual void SlotSelectableDoubleClicked(ISelectable* selectable);
+
+private:
+    Qt::DockWidgetArea m_eDockArea = Qt::RightDockWidgetArea;
+    bool m_bBatchMode = false;
+    bool m_bAvailable = true;
+};

@@ -1,0 +1,623 @@
+#include "ui/panel/CItemPanel.h"
+#include "ui_CItemPanel.h"
+
+#include "framework/CModuleInterface.h"
+#include "framework/CModuleManager.h"
+#include "framework/CPreferences.h"
+#include "framework/CSelectableManager.h"
+#include "framework/CSimulationManager.h"
+#include "framework/CWidgetManager.h"
+#include "framework/IMainWindow.h"
+#include "framework/ISimulation.h"
+#include "selection/CSelectable.h"
+#include "ui/panel/CDragData.h"
+
+#include <QGuiApplication>
+
+namespace
+{
+CSelectable* full(ISelectable* selectable)
+{
+    return dynamic_cast<CSelectable*>(selectable);
+}
+
+qint64 itemOrder(ISelectable* selectable)
+{
+    const CSelectable* s = full(selectable);
+    return s ? s->getItemOrder() : 0;
+}
+
+// Whether every bit of a mask lies in the mask in force (-1 holds every bit).
+bool withinMask(qint64 mask, qint64 inForce)
+{
+    return inForce == -1 || (mask & inForce) == mask;
+}
+
+// Sets a flag for a scope and restores its value after.
+class CFlagGuard
+{
+public:
+    explicit CFlagGuard(bool& flag) : m_rFlag(flag), m_bOld(flag) { flag = true; }
+    ~CFlagGuard() { m_rFlag = m_bOld; }
+    CFlagGuard(const CFlagGuard&) = delete;
+    CFlagGuard& operator=(const CFlagGuard&) = delete;
+
+private:
+    bool& m_rFlag;
+    bool m_bOld;
+};
+} // namespace
+
+CItemPanel::CItemPanel(QWidget* parent) : IItemPanel(parent), m_pUi(new Ui::CItemPanel)
+{
+    m_pUi->setupUi(this);
+    Preferences()->updateFont(this, true);
+    m_pUi->m_pRefreshSimulationT->hide();
+    m_pUi->m_pRefreshSimulationB->hide();
+    QWidget* mainWindow = WidgetManager()->getWidget(WidgetMainWindow);
+    if (mainWindow && mainWindow->metaObject()->indexOfSlot("SlotPopupMenu()") >= 0)
+        connect(this, SIGNAL(SignalPopupMenu()), mainWindow, SLOT(SlotPopupMenu()));
+}
+
+CItemPanel::~CItemPanel()
+{
+    m_nCategoryMaskList.clear();
+    m_pCategoryHeaderList.clear();
+    m_pSelectableList.clear();
+    m_pCategoryEntryList.clear();
+    m_pHierarchyEntryList.clear();
+    disconnect(this, SIGNAL(SignalPopupMenu()), nullptr, nullptr);
+    // The base announces the deletion with the panel's view and simulation ids.
+    delete m_pUi;
+}
+
+ISimulation* CItemPanel::simulation() const
+{
+    return getSimulationId() < 0 ? nullptr : SimulationManager()->getSimulation(getSimulationId());
+}
+
+CModuleInterface* CItemPanel::module() const
+{
+    const ISimulation* s = simulation();
+    return s ? ModuleManager()->getModule(s->getModuleType()) : nullptr;
+}
+
+void CItemPanel::setSimulationId(qint64 simulationId)
+{
+    IItemPanel::setSimulationId(simulationId);
+    const CModuleInterface* m = module();
+    const bool refresh = m && m->canRefreshSimulation(simulationId);
+    m_pUi->m_pRefreshSimulationT->setVisible(refresh);
+    m_pUi->m_pRefreshSimulationB->setVisible(refresh);
+}
+
+void CItemPanel::initializeData()
+{
+    m_bUpdating = true;
+    m_pUi->m_pFilterE->clear();
+    m_nCategoryMaskList.clear();
+    m_pCategoryHeaderList.clear();
+    m_pSelectableList.clear();
+    m_pCategoryEntryList.clear();
+    m_pHierarchyEntryList.clear();
+    m_pUi->m_pCategoryTreeList->clear();
+    m_pUi->m_pHierarchyTreeList->clear();
+    m_pUi->m_pCategoryTreeList->setTreeId(ItemTreeCategory);
+    m_pUi->m_pHierarchyTreeList->setTreeId(ItemTreeHierarchy);
+    initializeCategoryTree();
+    initializeHierarchyTree();
+    m_bUpdating = false;
+    setItemListView(ItemListCategory);
+}
+
+void CItemPanel::connectTree(CTreeWidget* tree)
+{
+    tree->setMimeDataSupplier(this);
+    connect(tree, &CTreeWidget::SignalDeleteItem, this, &CItemPanel::SlotDeleteItem, Qt::UniqueConnection);
+    connect(tree, &CTreeWidget::SignalMouseRelease, this, &CItemPanel::SlotMouseRelease, Qt::UniqueConnection);
+    connect(tree, &CTreeWidget::SignalEnterPressed, this, &CItemPanel::SlotEnterPressed, Qt::UniqueConnection);
+}
+
+void CItemPanel::initializeCategoryTree()
+{
+    CTreeWidget* tree = m_pUi->m_pCategoryTreeList;
+    tree->clear();
+    tree->setHeaderLabels({"Simulation Items"});
+    tree->setHeaderHidden(false);
+    Preferences()->updateFont(tree, true);
+    const CModuleInterface* m = module();
+    if (!m)
+        return;
+    m_nCategoryMaskList = m->getCategoryMaskList(getSimulationId());
+    for (qint64 mask : m_nCategoryMaskList) {
+        auto* header = new QTreeWidgetItem;
+        header->setText(0, m->getMaskName(mask));
+        header->setIcon(0, m->getMaskIcon(mask));
+        header->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+        tree->addTopLevelItem(header);
+        Preferences()->updateFont(header, true);
+        m_pCategoryHeaderList.append(header);
+    }
+    connectTree(tree);
+}
+
+void CItemPanel::initializeHierarchyTree()
+{
+    CTreeWidget* tree = m_pUi->m_pHierarchyTreeList;
+    tree->clear();
+    m_pHierarchyEntryList.clear();
+    tree->setHeaderLabels({"Simulation Items"});
+    tree->setHeaderHidden(false);
+    Preferences()->updateFont(tree, true);
+    if (!simulation())
+        return;
+    tree->setDragDropMode(QAbstractItemView::NoDragDrop);
+    connectTree(tree);
+}
+
+void CItemPanel::setItemListView(ItemListView_e view)
+{
+    m_eItemListView = view;
+    m_pUi->m_pTreeStack->setCurrentIndex(view == ItemListHierarchy ? 1 : 0);
+    m_pUi->m_pCategoryViewCB->setChecked(view == ItemListCategory);
+    m_pUi->m_pHierarchyViewCB->setChecked(view == ItemListHierarchy);
+}
+
+QStringList CItemPanel::columnTexts(ISelectable* selectable) const
+{
+    QStringList texts;
+    const CSelectable* s = full(selectable);
+    if (!s)
+        return texts;
+    const qint64 count = qMin<qint64>(s->getColumnCount(), m_pUi->m_pCategoryTreeList->columnCount());
+    for (qint64 column = 0; column < count; ++column)
+        texts.append(s->getColumnText(column));
+    return texts;
+}
+
+void CItemPanel::setTexts(QTreeWidgetItem* row, const QStringList& texts)
+{
+    for (int column = 0; column < texts.size(); ++column)
+        row->setText(column, texts.at(column));
+}
+
+Qt::ItemFlags CItemPanel::entryFlags(bool enabled)
+{
+    Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
+    if (enabled)
+        flags |= Qt::ItemIsEnabled;
+    return flags;
+}
+
+void CItemPanel::SlotSelectableCreated(ISelectable* selectable)
+{
+    if (!selectable || m_pSelectableList.contains(selectable))
+        return;
+    if (selectable->getViewId() != getViewId() || selectable->getSimulationId() != getSimulationId())
+        return;
+    const qint64 mask = selectable->getMask();
+    const int category = m_nCategoryMaskList.indexOf(mask);
+    if (category < 0 || !simulation())
+        return;
+    // Rows added or moved here must not feed the trees' selection back into the model.
+    CFlagGuard guard(m_bUpdating);
+    const qint64 inForce = WidgetManager()->getMask();
+    const QStringList texts = columnTexts(selectable);
+    const bool enabled = withinMask(mask, inForce);
+    m_pSelectableList.append(selectable);
+
+    // Category entry: after the children of no greater item order.
+    QTreeWidgetItem* header = m_pCategoryHeaderList.at(category);
+    const qint64 order = itemOrder(selectable);
+    int position = header->childCount();
+    for (int child = 0; child < header->childCount(); ++child) {
+        const int listed = m_pCategoryEntryList.indexOf(header->child(child));
+        if (listed >= 0 && itemOrder(m_pSelectableList.at(listed)) > order) {
+            position = child;
+            break;
+        }
+    }
+    auto* categoryEntry = new QTreeWidgetItem;
+    header->insertChild(position, categoryEntry);
+    Preferences()->updateFont(categoryEntry, true);
+    categoryEntry->setFlags(entryFlags(enabled));
+    m_pCategoryEntryList.append(categoryEntry);
+    setTexts(categoryEntry, texts);
+    categoryEntry->setHidden(!getIsPassFilter(ItemTreeCategory, selectable));
+    updateCategory(mask);
+
+    // Hierarchy entry: under the parent's entry when the parent is listed.
+    CSelectable* s = full(selectable);
+    QTreeWidgetItem* parentEntry = nullptr;
+    if (ISelectable* parent = s ? s->getParentSelectable() : nullptr) {
+        const int listed = m_pSelectableList.indexOf(parent);
+        if (listed >= 0)
+            parentEntry = m_pHierarchyEntryList.at(listed);
+    }
+    auto* hierarchyEntry = new QTreeWidgetItem;
+    if (parentEntry)
+        parentEntry->addChild(hierarchyEntry);
+    else
+        m_pUi->m_pHierarchyTreeList->addTopLevelItem(hierarchyEntry);
+    Preferences()->updateFont(hierarchyEntry, true);
+    hierarchyEntry->setFlags(entryFlags(enabled));
+    if (const CModuleInterface* m = module())
+        hierarchyEntry->setIcon(0, m->getMaskIcon(mask));
+    m_pHierarchyEntryList.append(hierarchyEntry);
+
+    // Children listed before their parent move under it now.
+    if (s) {
+        for (ISelectable* child : s->getChildList()) {
+            const int listed = m_pSelectableList.indexOf(child);
+            if (listed < 0 || child == selectable)
+                continue;
+            QTreeWidgetItem* childEntry = m_pHierarchyEntryList.at(listed);
+            if (QTreeWidgetItem* from = childEntry->parent())
+                from->removeChild(childEntry);
+            else
+                m_pUi->m_pHierarchyTreeList->takeTopLevelItem(
+                    m_pUi->m_pHierarchyTreeList->indexOfTopLevelItem(childEntry));
+            hierarchyEntry->addChild(childEntry);
+        }
+    }
+    setTexts(hierarchyEntry, texts);
+    hierarchyEntry->setHidden(!getIsPassFilter(ItemTreeHierarchy, selectable));
+    updateParentVisibility(hierarchyEntry);
+}
+
+void CItemPanel::SlotSelectableDeleted(ISelectable* selectable)
+{
+    // Only the panel's own records are read: the selectable may be going away.
+    const int listed = m_pSelectableList.indexOf(selectable);
+    if (listed < 0)
+        return;
+    CFlagGuard guard(m_bUpdating);
+    m_pSelectableList.removeAt(listed);
+    QTreeWidgetItem* categoryEntry = m_pCategoryEntryList.takeAt(listed);
+    const int category = m_pCategoryHeaderList.indexOf(categoryEntry->parent());
+    delete categoryEntry;
+    if (category >= 0)
+        updateCategory(m_nCategoryMaskList.at(category));
+
+    QTreeWidgetItem* hierarchyEntry = m_pHierarchyEntryList.takeAt(listed);
+    updateParentVisibility(hierarchyEntry);
+    QTreeWidgetItem* parent = hierarchyEntry->parent();
+    CTreeWidget* tree = m_pUi->m_pHierarchyTreeList;
+    for (int child = hierarchyEntry->childCount() - 1; child >= 0; --child) {
+        QTreeWidgetItem* moved = hierarchyEntry->takeChild(child);
+        if (parent)
+            parent->addChild(moved);
+        else
+            tree->addTopLevelItem(moved);
+    }
+    delete hierarchyEntry;
+}
+
+void CItemPanel::updateSelectable(ISelectable* selectable)
+{
+    const int listed = m_pSelectableList.indexOf(selectable);
+    if (listed < 0 || !SelectableManager()->isFound(selectable) || !simulation())
+        return;
+    CFlagGuard guard(m_bUpdating);
+    const QStringList texts = columnTexts(selectable);
+    QTreeWidgetItem* categoryEntry = m_pCategoryEntryList.at(listed);
+    QTreeWidgetItem* hierarchyEntry = m_pHierarchyEntryList.at(listed);
+    setTexts(categoryEntry, texts);
+    setTexts(hierarchyEntry, texts);
+    categoryEntry->setHidden(!getIsPassFilter(ItemTreeCategory, selectable));
+    hierarchyEntry->setHidden(!getIsPassFilter(ItemTreeHierarchy, selectable));
+    QTreeWidgetItem* parentEntry = nullptr;
+    if (const CSelectable* s = full(selectable)) {
+        const int parent = m_pSelectableList.indexOf(s->getParentSelectable());
+        if (parent >= 0)
+            parentEntry = m_pHierarchyEntryList.at(parent);
+    }
+    m_pUi->m_pHierarchyTreeList->changeParent(hierarchyEntry, parentEntry);
+}
+
+void CItemPanel::updateSelection()
+{
+    m_bUpdating = true;
+    m_pUi->m_pCategoryTreeList->clearSelection();
+    m_pUi->m_pHierarchyTreeList->clearSelection();
+    for (int listed = 0; listed < m_pSelectableList.size(); ++listed) {
+        const bool selected = m_pSelectableList.at(listed)->getIsSelected();
+        m_pCategoryEntryList.at(listed)->setSelected(selected);
+        m_pHierarchyEntryList.at(listed)->setSelected(selected);
+    }
+    updateCategory(-1);
+    m_bUpdating = false;
+}
+
+void CItemPanel::updateHighlight(ISelectable* selectable)
+{
+    const int listed = m_pSelectableList.indexOf(selectable);
+    if (listed < 0)
+        return;
+    const int weight = selectable->getIsHighlighted() ? 75 : 50;
+    const int columns = columnTexts(selectable).size();
+    for (QTreeWidgetItem* row : {m_pCategoryEntryList.at(listed), m_pHierarchyEntryList.at(listed)}) {
+        for (int column = 0; column < columns; ++column) {
+            QFont font = row->font(column);
+            font.setWeight(weight);
+            row->setFont(column, font);
+        }
+    }
+}
+
+void CItemPanel::updateMask()
+{
+    const CModuleInterface* m = module();
+    const qint64 inForce = m ? m->getMask(getSimulationId()) : 0;
+    for (int listed = 0; listed < m_pSelectableList.size(); ++listed) {
+        const Qt::ItemFlags flags = entryFlags(withinMask(m_pSelectableList.at(listed)->getMask(), inForce));
+        m_pCategoryEntryList.at(listed)->setFlags(flags);
+        m_pHierarchyEntryList.at(listed)->setFlags(flags);
+    }
+}
+
+void CItemPanel::updateCategory(qint64 mask)
+{
+    if (mask == -1) {
+        for (qint64 each : m_nCategoryMaskList)
+            updateCategory(each);
+        return;
+    }
+    const CModuleInterface* m = module();
+    const int category = m_nCategoryMaskList.indexOf(mask);
+    if (!simulation() || !m || category < 0)
+        return;
+    QTreeWidgetItem* header = m_pCategoryHeaderList.at(category);
+    QString text = m->getMaskName(mask);
+    if (header->childCount() > 0) {
+        int total = 0;
+        int selected = 0;
+        for (int child = 0; child < header->childCount(); ++child) {
+            const int listed = m_pCategoryEntryList.indexOf(header->child(child));
+            if (listed < 0 || !SelectableManager()->isFound(m_pSelectableList.at(listed)))
+                continue;
+            ++total;
+            if (header->child(child)->isSelected())
+                ++selected;
+        }
+        text = QString("%1 (%2 / %3)").arg(text).arg(selected).arg(total);
+    }
+    header->setText(0, text);
+}
+
+void CItemPanel::updateParentVisibility(QTreeWidgetItem* row)
+{
+    if (!row || row->isHidden() || !simulation())
+        return;
+    for (QTreeWidgetItem* ancestor = row->parent(); ancestor; ancestor = ancestor->parent()) {
+        const int listed = m_pHierarchyEntryList.indexOf(ancestor);
+        if (listed < 0)
+            break;
+        ancestor->setHidden(!getIsPassFilter(ItemTreeHierarchy, m_pSelectableList.at(listed)));
+    }
+}
+
+bool CItemPanel::getIsPassFilter(ItemTreeType_e tree, ISelectable* selectable) const
+{
+    const QString filter = m_pUi->m_pFilterE->text();
+    if (filter.isEmpty())
+        return true;
+    const int listed = m_pSelectableList.indexOf(selectable);
+    if (listed < 0)
+        return false;
+    const QTreeWidgetItem* entry =
+        tree == ItemTreeCategory ? m_pCategoryEntryList.at(listed) : m_pHierarchyEntryList.at(listed);
+    for (int column = 0; column < m_pUi->m_pCategoryTreeList->columnCount(); ++column) {
+        const QString text = entry->text(column);
+        if (text.isEmpty())
+            continue;
+        if (text.contains(filter, Qt::CaseInsensitive))
+            return true;
+        if (tree == ItemTreeHierarchy) {
+            if (const CSelectable* s = full(selectable))
+                for (ISelectable* child : s->getChildList())
+                    if (child != selectable && getIsPassFilter(ItemTreeHierarchy, child))
+                        return true;
+        }
+    }
+    return false;
+}
+
+void CItemPanel::on_m_pFilterE_textChanged(const QString&)
+{
+    for (int listed = 0; listed < m_pSelectableList.size(); ++listed) {
+        ISelectable* selectable = m_pSelectableList.at(listed);
+        m_pCategoryEntryList.at(listed)->setHidden(!getIsPassFilter(ItemTreeCategory, selectable));
+        m_pHierarchyEntryList.at(listed)->setHidden(!getIsPassFilter(ItemTreeHierarchy, selectable));
+    }
+}
+
+bool CItemPanel::controlHeld()
+{
+    return QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier;
+}
+
+QVector<ISelectable*> CItemPanel::selectionCandidates(bool control)
+{
+    if (control)
+        return m_pSelectableList;
+    return SelectableManager()->getAllSimulationSelectableList(getViewId(), getSimulationId());
+}
+
+void CItemPanel::setSelected(ISelectable* selectable, int listed, bool selected)
+{
+    selectable->setIsSelected(selected);
+    if (listed < 0)
+        return;
+    m_pCategoryEntryList.at(listed)->setSelected(selected);
+    m_pHierarchyEntryList.at(listed)->setSelected(selected);
+}
+
+void CItemPanel::finishTreeSelection()
+{
+    WidgetManager()->refreshView(getViewId(), false, true);
+    updateCategory(-1);
+    m_bUpdating = false;
+}
+
+void CItemPanel::applyTreeSelection(ItemTreeType_e tree)
+{
+    m_bUpdating = true;
+    const bool category = tree == ItemTreeCategory;
+    (category ? m_pUi->m_pHierarchyTreeList : m_pUi->m_pCategoryTreeList)->clearSelection();
+    const bool control = controlHeld();
+    const QVector<QTreeWidgetItem*>& entries = category ? m_pCategoryEntryList : m_pHierarchyEntryList;
+    // Decide every candidate before touching any row: setting rows changes the tree's selection.
+    const QVector<ISelectable*> candidates = selectionCandidates(control);
+    QVector<bool> chosen;
+    QVector<int> listedAt;
+    for (ISelectable* candidate : candidates) {
+        const int listed = m_pSelectableList.indexOf(candidate);
+        bool selected = false;
+        if (listed >= 0) {
+            const QTreeWidgetItem* entry = entries.at(listed);
+            const bool headerSelected = category && entry->parent() && entry->parent()->isSelected();
+            selected = (entry->isSelected() || headerSelected) && (control || !entry->isDisabled());
+        }
+        chosen.append(selected);
+        listedAt.append(listed);
+    }
+    for (int k = 0; k < candidates.size(); ++k)
+        setSelected(candidates.at(k), listedAt.at(k), chosen.at(k));
+    if (category)
+        for (QTreeWidgetItem* header : m_pCategoryHeaderList)
+            header->setSelected(false);
+    finishTreeSelection();
+}
+
+void CItemPanel::on_m_pHierarchyTreeList_itemSelectionChanged()
+{
+    if (!m_bUpdating)
+        applyTreeSelection(ItemTreeHierarchy);
+}
+
+void CItemPanel::on_m_pCategoryTreeList_itemSelectionChanged()
+{
+    if (!m_bUpdating)
+        applyTreeSelection(ItemTreeCategory);
+}
+
+void CItemPanel::on_m_pCategoryTreeList_itemClicked(QTreeWidgetItem* item, int)
+{
+    const int category = m_pCategoryHeaderList.indexOf(item);
+    const CModuleInterface* m = module();
+    if (category < 0 || !m)
+        return;
+    const qint64 mask = m_nCategoryMaskList.at(category);
+    if (!withinMask(mask, m->getMask(getSimulationId())))
+        return;
+    m_bUpdating = true;
+    m_pUi->m_pHierarchyTreeList->clearSelection();
+    const bool control = controlHeld();
+    const QVector<ISelectable*> candidates = selectionCandidates(control);
+    QVector<bool> chosen;
+    QVector<int> listedAt;
+    for (ISelectable* candidate : candidates) {
+        const int listed = m_pSelectableList.indexOf(candidate);
+        bool selected = candidate->getMask() == mask;
+        if (!selected && listed >= 0) {
+            const QTreeWidgetItem* entry = m_pCategoryEntryList.at(listed);
+            selected = entry->isSelected() && (control || !entry->isDisabled());
+        }
+        chosen.append(selected);
+        listedAt.append(listed);
+    }
+    for (int k = 0; k < candidates.size(); ++k)
+        setSelected(candidates.at(k), listedAt.at(k), chosen.at(k));
+    finishTreeSelection();
+}
+
+void CItemPanel::on_m_pCategoryTreeList_itemDoubleClicked(QTreeWidgetItem* item, int)
+{
+    const int listed = m_pCategoryEntryList.indexOf(item);
+    if (listed >= 0 && !item->isDisabled())
+        if (CSelectable* s = full(m_pSelectableList.at(listed)))
+            s->doubleClicked();
+}
+
+void CItemPanel::on_m_pHierarchyTreeList_itemDoubleClicked(QTreeWidgetItem* item, int)
+{
+    const int listed = m_pHierarchyEntryList.indexOf(item);
+    if (listed >= 0 && !item->isDisabled())
+        if (CSelectable* s = full(m_pSelectableList.at(listed)))
+            s->doubleClicked();
+}
+
+void CItemPanel::SlotEnterPressed()
+{
+    ISimulation* s = simulation();
+    if (s && s->canEditSelected(getViewId()))
+        s->editSelected(getViewId());
+}
+
+void CItemPanel::SlotDeleteItem(QList<QTreeWidgetItem*>, qint64)
+{
+    ISimulation* s = simulation();
+    if (s && s->canDeleteSelected(getViewId()))
+        s->deleteSelected(getViewId());
+}
+
+void CItemPanel::SlotMouseRelease(Qt::MouseButton button, qint64)
+{
+    if (button == Qt::RightButton)
+        emit SignalPopupMenu();
+}
+
+void CItemPanel::on_actionCategory_View_triggered()
+{
+    setItemListView(ItemListCategory);
+}
+
+void CItemPanel::on_actionHierarchy_View_triggered()
+{
+    setItemListView(ItemListHierarchy);
+}
+
+void CItemPanel::on_m_pCategoryViewCB_clicked()
+{
+    setItemListView(ItemListCategory);
+}
+
+void CItemPanel::on_m_pHierarchyViewCB_clicked()
+{
+    setItemListView(ItemListHierarchy);
+}
+
+void CItemPanel::on_m_pRefreshSimulationB_clicked()
+{
+    const CModuleInterface* m = module();
+    if (!m)
+        return;
+    m->startRefreshSimulation(getSimulationId());
+    if (auto* mainWindow = dynamic_cast<IMainWindow*>(WidgetManager()->getWidget(WidgetMainWindow)))
+        mainWindow->refreshDockWidgets();
+}
+
+QMimeData* CItemPanel::supplyTreeMimeData(qint64 id, QList<QTreeWidgetItem*> items) const
+{
+    SSelectionDragData data;
+    data.source = CDragData::SourceItemPanel;
+    data.viewId = getViewId();
+    data.simulationId = getSimulationId();
+    const QVector<QTreeWidgetItem*>& entries = id == ItemTreeCategory ? m_pCategoryEntryList : m_pHierarchyEntryList;
+    for (QTreeWidgetItem* row : items) {
+        const int listed = entries.indexOf(row);
+        if (listed < 0)
+            continue;
+        ISelectable* selectable = m_pSelectableList.at(listed);
+        data.itemIds.append(selectable->getItemId());
+        data.masks.append(selectable->getMask());
+        data.selectableIds.append(selectable->getSelectableId());
+    }
+    return CDragData::createSelectionMimeData(data);
+}
+
+bool CItemPanel::getIsSrc(const QObject* object) const
+{
+    return object && (object == m_pUi->m_pCategoryTreeList || object == m_pUi->m_pHierarchyTreeList);
+}

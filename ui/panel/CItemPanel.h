@@ -1,0 +1,134 @@
+#pragma once
+
+#include "framework/IItemPanel.h"
+#include "ui/panel/IMimeDataSupplier.h"
+
+#include <QVector>
+
+class CModuleInterface;
+class CTreeWidget;
+class ISimulation;
+class QTreeWidgetItem;
+
+namespace Ui
+{
+class CItemPanel;
+}
+
+// The trees of the panel; the values are also the trees' ids.
+enum ItemTreeType_e
+{
+    ItemTreeHierarchy = 0,
+    ItemTreeCategory = 1
+};
+
+// The page the panel shows.
+enum ItemListView_e
+{
+    ItemListCategory = 0,
+    ItemListHierarchy = 1
+};
+
+// The items panel: the selectables of one simulation in one view, listed by
+// category (one header per category mask of the module) and by hierarchy
+// (parent and child links). The trees follow the selectable model and drive it
+// back (selection, double-click, Return, Delete, context menu); a filter hides
+// entries whose texts do not contain it; the trees are drag sources of the
+// items-panel drag data.
+class CItemPanel : public IItemPanel, public IMimeDataSupplier
+{
+    Q_OBJECT
+
+public:
+    explicit CItemPanel(QWidget* parent = nullptr);
+    ~CItemPanel() override;
+
+    // Binds the panel to a simulation; shows the refresh row when its module can refresh it.
+    void setSimulationId(qint64 simulationId) override;
+    // Empties the panel and builds both trees with their category headers.
+    void initializeData() override;
+    // Prepares the category tree: headers per category mask, supplier and connections.
+    void initializeCategoryTree();
+    // Prepares the hierarchy tree: supplier and connections.
+    void initializeHierarchyTree();
+    // Shows the category (0) or hierarchy (1) page.
+    void setItemListView(ItemListView_e view);
+    ItemListView_e getItemListView() const { return m_eItemListView; }
+
+    // Refreshes the texts, filter state and hierarchy position of a listed selectable.
+    void updateSelectable(ISelectable* selectable) override;
+    // Copies the selected state of every listed selectable into both trees.
+    void updateSelection() override;
+    // Shows a selectable's highlight as bold text.
+    void updateHighlight(ISelectable* selectable) override;
+    // Enables the entries whose mask lies within the module's current mask.
+    void updateMask();
+    // Rewrites the header text of one category mask, or of every one for -1.
+    void updateCategory(qint64 mask);
+    // Re-applies the filter to the ancestors of a hierarchy entry.
+    void updateParentVisibility(QTreeWidgetItem* row);
+    // Whether a selectable's entry in a tree passes the filter text.
+    bool getIsPassFilter(ItemTreeType_e tree, ISelectable* selectable) const;
+    // The items-panel drag data of the rows of a tree.
+    QMimeData* supplyTreeMimeData(qint64 id, QList<QTreeWidgetItem*> items) const override;
+    // Whether the object is one of the panel's two trees.
+    bool getIsSrc(const QObject* object) const;
+
+public slots:
+    // Lists a new selectable of the panel's view and simulation.
+    void SlotSelectableCreated(ISelectable* selectable) override;
+    // Removes a selectable's entries; its children move up a level.
+    void SlotSelectableDeleted(ISelectable* selectable) override;
+    void SlotMouseRelease(Qt::MouseButton button, qint64 id);
+    void SlotDeleteItem(QList<QTreeWidgetItem*> items, qint64 id);
+    void SlotEnterPressed();
+
+signals:
+    void SignalPopupMenu();
+
+private slots:
+    void on_m_pHierarchyTreeList_itemSelectionChanged();
+    void on_m_pCategoryTreeList_itemSelectionChanged();
+    void on_actionCategory_View_triggered();
+    void on_actionHierarchy_View_triggered();
+    void on_m_pFilterE_textChanged(const QString& text);
+    void on_m_pCategoryTreeList_itemDoubleClicked(QTreeWidgetItem* item, int column);
+    void on_m_pHierarchyTreeList_itemDoubleClicked(QTreeWidgetItem* item, int column);
+    void on_m_pCategoryTreeList_itemClicked(QTreeWidgetItem* item, int column);
+    void on_m_pCategoryViewCB_clicked();
+    void on_m_pHierarchyViewCB_clicked();
+    void on_m_pRefreshSimulationB_clicked();
+
+private:
+    // The panel's simulation, null when it is not registered.
+    ISimulation* simulation() const;
+    // The module of the panel's simulation, null without one.
+    CModuleInterface* module() const;
+    // Connects a tree's signals to the panel and makes the panel its supplier.
+    void connectTree(CTreeWidget* tree);
+    // The texts of a selectable's columns, as many as the category tree shows.
+    QStringList columnTexts(ISelectable* selectable) const;
+    // Writes texts into a row's first columns.
+    static void setTexts(QTreeWidgetItem* row, const QStringList& texts);
+    // Flags of an entry row, enabled or not.
+    static Qt::ItemFlags entryFlags(bool enabled);
+    // Selects the chosen candidates of a tree's selection (the shared part of both handlers).
+    void applyTreeSelection(ItemTreeType_e tree);
+    // The candidates of a selection change: the listed selectables with Control, else the simulation's.
+    QVector<ISelectable*> selectionCandidates(bool control);
+    // Sets a selectable's state and both its entries.
+    void setSelected(ISelectable* selectable, int listed, bool selected);
+    // Redraws the view and the headers after the trees changed the selection.
+    void finishTreeSelection();
+    // Whether the Control key is held now.
+    static bool controlHeld();
+
+    Ui::CItemPanel* m_pUi;
+    QVector<qint64> m_nCategoryMaskList;
+    QVector<QTreeWidgetItem*> m_pCategoryHeaderList;
+    QVector<ISelectable*> m_pSelectableList;
+    QVector<QTreeWidgetItem*> m_pCategoryEntryList;
+    QVector<QTreeWidgetItem*> m_pHierarchyEntryList;
+    bool m_bUpdating = false;
+    ItemListView_e m_eItemListView = ItemListCategory;
+};

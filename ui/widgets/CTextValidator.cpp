@@ -1,0 +1,49 @@
+#include "ui/widgets/CTextValidator.h"
+
+#include <QStringList>
+
+namespace
+{
+bool inRange(double value, double min, double max)
+{
+    return value >= min && value <= max;
+}
+
+// One number of the kind (integer or real) within the range.
+bool validNumber(const QString& text, bool integer, double min, double max)
+{
+    bool ok = false;
+    const double value = integer ? double(text.toInt(&ok, 10)) : text.toDouble(&ok);
+    return ok && inRange(value, min, max);
+}
+}
+
+bool CTextValidator::isValid(const QString& text, Validator_e validator, double min, double max)
+{
+    if (text.isEmpty())
+        return true;
+    switch (validator) {
+    case Validator_Int:
+        return validNumber(text, true, min, max);
+    case Validator_Double:
+        return validNumber(text, false, min, max);
+    case Validator_DVector:
+    case Validator_IVector:
+        for (const QChar separator : {QChar(' '), QChar(',')}) {
+            const QStringList parts = text.split(separator, Qt::SkipEmptyParts);
+            if (parts.size() != 3)
+                continue;
+            bool all = true;
+            for (const QString& part : parts)
+                if (!validNumber(part, validator == Validator_IVector, min, max)) {
+                    all = false;
+                    break;
+                }
+            if (all)
+                return true;
+        }
+        return false;
+    default:
+        return true;
+    }
+}

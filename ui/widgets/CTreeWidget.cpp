@@ -1,0 +1,89 @@
+#include "ui/widgets/CTreeWidget.h"
+
+#include "ui/panel/IMimeDataHandler.h"
+#include "ui/panel/IMimeDataSupplier.h"
+#include "ui/widgets/ItemViewEvents.h"
+
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+CTreeWidget::CTreeWidget(QWidget* parent) : QTreeWidget(parent)
+{
+    setMouseTracking(true);
+    setItemDelegate(&m_ItemDelegate);
+}
+
+void CTreeWidget::changeParent(QTreeWidgetItem* item, QTreeWidgetItem* newParent)
+{
+    if (!item || item->parent() == newParent)
+        return;
+    if (QTreeWidgetItem* parent = item->parent())
+        parent->removeChild(item);
+    else {
+        const int index = indexOfTopLevelItem(item);
+        if (index >= 0)
+            takeTopLevelItem(index);
+    }
+    if (newParent)
+        newParent->addChild(item);
+    else
+        addTopLevelItem(item);
+}
+
+void CTreeWidget::mousePressEvent(QMouseEvent* event)
+{
+    QTreeWidget::mousePressEvent(event);
+    emit SignalMousePress(event->button(), m_nTreeId);
+}
+
+void CTreeWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    QTreeWidget::mouseReleaseEvent(event);
+    emit SignalMouseRelease(event->button(), m_nTreeId);
+}
+
+void CTreeWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    QTreeWidget::mouseMoveEvent(event);
+    emit SignalItemHover(itemAt(event->pos()), m_nTreeId);
+}
+
+void CTreeWidget::keyReleaseEvent(QKeyEvent* event)
+{
+    const ReleasedKey_e key = getReleasedKey(event, state() == QAbstractItemView::EditingState);
+    const QList<QTreeWidgetItem*> items = key == ReleasedKeyDelete ? selectedItems() : QList<QTreeWidgetItem*>();
+    if (!items.isEmpty())
+        emit SignalDeleteItem(items, m_nTreeId);
+    else if (key == ReleasedKeyReturn)
+        emit SignalEnterPressed();
+}
+
+bool CTreeWidget::getIsLocalDrop(const QDropEvent* event) const
+{
+    return getIsDropFromThisProcess(event);
+}
+
+void CTreeWidget::dropEvent(QDropEvent* event)
+{
+    const QList<QTreeWidgetItem*> moved = selectedItems();
+    m_pDropItem = itemAt(event->posF().toPoint());
+    if (m_pMimeDataHandler) {
+        if (!getIsLocalDrop(event)) {
+            event->ignore();
+            return;
+        }
+        m_pMimeDataHandler->handleMimeData(m_nTreeId, event->mimeData());
+        event->acceptProposedAction();
+        return;
+    }
+    QTreeWidget::dropEvent(event);
+    emit SignalItemsMoved(moved, m_nTreeId);
+}
+
+QMimeData* CTreeWidget::mimeData(const QList<QTreeWidgetItem*> items) const
+{
+    if (m_pMimeDataSupplier)
+        return m_pMimeDataSupplier->supplyTreeMimeData(m_nTreeId, items);
+    return QTreeWidget::mimeData(items);
+}

@@ -1,0 +1,236 @@
+// The file flows of the window: new, open, save and analyse through the
+// modules, the recent files, the import and export menus, the preferences
+// dialog and closing a simulation tab.
+
+#include "ui/window/CMainWindow.h"
+#include "ui_CMainWindow.h"
+
+#include "core/CByteWriter.h"
+#include "framework/CModuleInterface.h"
+#include "framework/CModuleManager.h"
+#include "framework/CPreferences.h"
+#include "framework/CSimulationManager.h"
+#include "framework/CWidgetManager.h"
+#include "framework/IItemPanel.h"
+#include "framework/IPrompt.h"
+#include "framework/ISimulation.h"
+#include "ui/dialogs/CFileBrowser.h"
+#include "ui/dialogs/CPreferencesDialog.h"
+#include "ui/widgets/CTabBar.h"
+#include "ui/widgets/CTabWidget.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QDataStream>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace
+{
+const char* const SimulationFilter = "Simulation File (*.tavlo)";
+const int RecentFileCount = 10;
+}
+
+// New and analyse.
+
+void CMainWindow::SlotNewSimulation()
+{
+    CModuleInterface* module = moduleAt(senderIndex(m_pNewSimulationActionList), false);
+    if (!module)
+        return;
+    const qint64 simulationId = module->startNewSimulation();
+    if (simulationId == -1)
+        return;
+    SimulationManager()->setActiveSimulationId(getActiveViewId(), simulationId);
+    SlotActiveSimulationChanged();
+    menuBar()->update();
+}
+
+void CMainWindow::SlotAnalyzeSimulation()
+{
+    CModuleInterface* module = moduleAt(senderIndex(m_pAnalyzeActionList), true);
+    if (!module)
+        return;
+    const qint64 simulationId = module->startAnalyzeSimulation(QString(), -1);
+    if (simulationId == -1)
+        return;
+    SimulationManager()->setActiveSimulationId(getActiveViewId(), simulationId);
+    if (WidgetManager()->getWidget(WidgetMainWindow))
+        applyCameraOperator(CameraZoomToFit, SCameraOperator());
+    SlotActiveSimulationChanged();
+}
+
+// Open.
+
+void CMainWindow::SlotOpenSimulation()
+{
+    SlotOpenSimulation(QString());
+}
+
+void CMainWindow::SlotOpenSimulation(const QString& fileName)
+{
+    QString name = fileName;
+    if (name.isEmpty())
+    {
+        name = CFileBrowser::getOpenFileName(nullptr, "Open Simulation", QString(),
+                                             QString(SimulationFilter) + ";; All Files (*)");
+        if (name.isEmpty())
+            return;
+    }
+    QString head;
+    {
+        QFile file(name);
+        if (!file.open(QIODevice::ReadOnly))
+        {
+            Prompt().message(nullptr, PromptCritical, "Open Simulation", "Failed to open the selected file",
+                             PromptButton::Ok);
+            return;
+        }
+        // The stream reads a long string in bounded steps; a damaged head reads as empty.
+        QDataStream stream(&file);
+        CByteWriter::pin(stream);
+        stream >> head;
+        if (stream.status() != QDataStream::Ok)
+            head.clear();
+    }
+    CModuleInterface* chosen = nullptr;
+    for (qint64 type = 0; type < ModuleIndexCount && !chosen; ++type)
+    {
+        CModuleInterface* module = ModuleManager()->getModule(type);
+        if (module && module->canOpenSimulation() && module->getModuleName() == head)
+            chosen = module;
+    }
+    if (!chosen)
+        return;
+    const qint64 simulationId = chosen->startOpenSimulation(name, -1);
+    if (simulationId == -1)
+        return;
+    SimulationManager()->setActiveSimulationId(getActiveViewId(), simulationId);
+    SlotActiveSimulationChanged();
+    addRecentFile(name);
+    menuBar()->update();
+}
+
+// Save.
+
+void CMainWindow::SlotSaveSimulation()
+{
+    saveActiveSimulation(false);
+}
+
+void CMainWindow::SlotSaveAsSimulation()
+{
+    saveActiveSimulation(true);
+}
+
+void CMainWindow::saveActiveSimulation(bool askName)
+{
+    const ISimulation* simulation = getActiveSimulation(-1);
+    if (!simulation)
+        return;
+    CModuleInterface* module = ModuleManager()->getModule(simulation->getModuleType());
+    if (!module)
+        return;
+    QString name = askName ? QString() : simulation->getFileName();
+    if (name.isEmpty())
+    {
+        name = CFileBrowser::getSaveFileName(nullptr, "Save Simulation", QString(), SimulationFilter);
+        if (name.isEmpty())
+            return;
+    }
+    if (!name.endsWith(".tavlo"))
+        name = QString("%1.tavlo").arg(name);
+    if (!module->startSaveSimulation(name, simulation->getId()))
+        return;
+    addRecentFile(name);
+}
+
+// Recent files.
+
+void CMainWindow::addRecentFile(const QString& path)
+{
+    QStringList files = Preferences()->getRecentFiles();
+    files.prepend(path);
+    const int earlier = files.indexOf(path, 1);
+    if (earlier > 0)
+        files.removeAt(earlier);
+    while (files.size() > RecentFileCount)
+        files.removeLast();
+    Preferences()->setRecentFiles(files);
+    Preferences()->savePreferences("MORVEK", "TAVLO");
+    updateRecentFiles();
+}
+
+void CMainWindow::SlotOpenRecentFiles()
+{
+    const int index = senderIndex(m_pRecentFileActionList);
+    const QString file = Preferences()->getRecentFiles().value(index < 0 ? RecentFileCount : index);
+    if (!file.isEmpty())
+        SlotOpenSimulation(file);
+}
+
+void CMainWindow::SlotClearRecentFiles()
+{
+    Preferences()->setRecentFiles(QStringList());
+    Preferences()->savePreferences("MORVEK", "TAVLO");
+    updateRecentFiles();
+}
+
+// Import and export menus.
+
+void CMainWindow::SlotImport()
+{
+    Prompt().menu(m_pImportMenu, QCursor::pos());
+}
+
+void CMainWindow::SlotExport()
+{
+    Prompt().menu(m_pExportMenu, QCursor::pos());
+}
+
+// Preferences.
+
+void CMainWindow::SlotPreferences()
+{
+    m_Preferences = *Preferences();
+    CPreferencesDialog dialog(nullptr);
+    connect(&dialog, &CPreferencesDialog::SignalApplied, this, &CMainWindow::SlotUpdatePreferences);
+    if (Prompt().dialog(&dialog) == QDialog::Accepted)
+        SlotUpdatePreferences();
+}
+
+void CMainWindow::on_m_pSimulationTabList_tabCloseRequested(int index)
+{
+    if (m_bTabUpdate || !ui)
+        return;
+    // The empty panel's tab page is the form's own page, not an items panel.
+    const auto* panel = qobject_cast<IItemPanel*>(ui->m_pSimulationTabList->widget(index));
+    if (!panel || panel == ui->m_pEmptyItemPanel)
+        return;
+    const qint64 simulationId = panel->getSimulationId();
+    const qint64 viewId = panel->getViewId();
+    const ISimulation* simulation = SimulationManager()->getSimulation(simulationId);
+    if (!simulation)
+        return;
+    QString question = simulation->startClosingSimulation();
+    if (question.isEmpty())
+        question = QString("Would you like to close the simulation '%1'?").arg(simulation->getName());
+    if (Prompt().message(nullptr, PromptWarning, "Close Simulation", question,
+                         PromptButton::Yes | PromptButton::No) != PromptButton::Yes)
+        return;
+
+    m_bTabUpdate = true;
+    SimulationManager()->removeSimulation(simulationId, viewId);
+    CTabBar* bar = ui->m_pSimulationTabList->getTabBar();
+    QVector<qint64> ids = bar->getSimulationIdList();
+    if (index >= 0 && index < ids.size())
+        ids.remove(index);
+    bar->setSimulationIdList(ids);
+    qint64 next = -1;
+    if (!ids.isEmpty())
+        next = index <= 1 ? ids.first() : ids.value(index - 1, ids.last());
+    SimulationManager()->setActiveSimulationId(viewId, next);
+    SlotActiveSimulationChanged();
+    m_bTabUpdate = false;
+}

@@ -1,0 +1,282 @@
+// Restart files: what the user was looking at, to bring it back later.
+//
+// Both files are big-endian data streams that begin with the format version
+// (double 1.7). A reader takes any version up to 1.7 and hands it to the nested
+// loaders; it reads and checks the whole file before it changes anything, and
+// ends silently on a damaged file.
+//
+// Simulation restart (".srst"): version, int64 module type, then three byte
+// arrays: the simulation's identification, its display in the active view and
+// the active 3-D pane's bytes.
+//
+// Complete restart (".crst"): version; byte arrays of the data filters and of
+// the analysis items; int64 next view index; byte array layout record; int32 N
+// and N int64 distinct view ids of the 3-D panes (layout order); N byte arrays
+// of those views; int64 M and M byte arrays of the 3-D panes; int64 K and K
+// byte arrays, the identification of the item each analysis pane shows (empty
+// for none).
+
+#include "ui/window/CMainWindow.h"
+
+#include "core/CByteReader.h"
+#include "core/CByteWriter.h"
+#include "framework/CModuleInterface.h"
+#include "framework/CModuleManager.h"
+#include "framework/CSimulationManager.h"
+#include "framework/IAnalyzeItemService.h"
+#include "framework/IPrompt.h"
+#include "framework/ISimulation.h"
+#include "ui/dialogs/CFileBrowser.h"
+#include "ui/window/IAnalyzeItemViewer.h"
+#include "ui/window/SSplitterRecord.h"
+
+#include <QFile>
+#include <QSplitter>
+
+#include <cmath>
+
+namespace
+{
+constexpr double RestartVersion = 1.7;
+const char* const SimulationTitle = "Simulation Restart File";
+const char* const CompleteTitle = "Complete Restart File";
+const char* const InvalidTitle = "Invalid Simulation";
+
+// The whole of a file, or nothing when it cannot be opened.
+bool readFile(const QString& fileName, QByteArray* bytes)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    *bytes = file.readAll();
+    return true;
+}
+
+// The version at the head of a restart file, when this program reads it.
+bool readVersion(CByteReader& reader, double* version)
+{
+    return reader.read(*version) && std::isfinite(*version) && *version <= RestartVersion;
+}
+
+// Reads count byte arrays; false at the first damaged one.
+bool readByteArrays(CByteReader& reader, qint64 count, QVector<QByteArray>* arrays)
+{
+    for (qint64 i = 0; i < count; ++i)
+    {
+        QByteArray bytes;
+        if (!reader.read(bytes))
+            return false;
+        arrays->append(bytes);
+    }
+    return true;
+}
+
+// A complete restart file, read and checked whole.
+struct SCompleteRestart
+{
+    double version = 0.0;
+    QByteArray dataFilters;
+    QByteArray analyzeItems;
+    qint64 nextViewIndex = 0;
+    SSplitterRecord layout;
+    QVector<qint64> viewIds;
+    QVector<QByteArray> views;
+    QVector<QByteArray> panes;
+    QVector<QByteArray> itemPanes;
+
+    bool read(const QByteArray& bytes)
+    {
+        CByteReader reader(bytes);
+        QByteArray layoutBytes;
+        qint32 viewCount = 0;
+        if (!readVersion(reader, &version) || !reader.read(dataFilters) || !reader.read(analyzeItems) ||
+            !reader.read(nextViewIndex) || !reader.read(layoutBytes) || !reader.readCount(viewCount, 12))
+            return false;
+        // The layout must place the first 3-D pane, and the counter must lie above every index it names.
+        if (!layout.read(layoutBytes) || !layout.hasSoundPanes(true) || nextViewIndex <= layout.getLargestPaneId())
+            return false;
+        for (qint32 i = 0; i < viewCount; ++i)
+        {
+            qint64 viewId = 0;
+            if (!reader.read(viewId))
+                return false;
+            viewIds.append(viewId);
+        }
+        qint64 paneCount = 0;
+        qint64 itemPaneCount = 0;
+        return readByteArrays(reader, viewCount, &views) && reader.readCount(paneCount, 4) &&
+               readByteArrays(reader, paneCount, &panes) && reader.readCount(itemPaneCount, 4) &&
+               readByteArrays(reader, itemPaneCount, &itemPanes);
+    }
+};
+} // namespace
+
+void CMainWindow::SlotExportSimulationRestart()
+{
+    ISimulation* simulation = getActiveSimulation(-1);
+    const COglViewer* pane = getOglViewer(m_nActiveViewIndex);
+    if (!simulation || !pane)
+        return;
+    QString fileName =
+        CFileBrowser::getSaveFileName(this, SimulationTitle, QString(), "Simulation Restart Files (*.srst)");
+    if (fileName.isEmpty())
+        return;
+    if (!fileName.endsWith(".srst"))
+        fileName = QString("%1.srst").arg(fileName);
+
+    CByteWriter writer;
+    writer << RestartVersion << qint64(simulation->getModuleType()) << simulation->saveIdentification()
+           << simulation->saveDispToByteArray(pane->getId()) << pane->saveToByteArray();
+    if (!writer.saveToFile(fileName))
+        Prompt().message(nullptr, PromptCritical, SimulationTitle,
+                         QString("Failed to write simulation restart file %1").arg(fileName), PromptButton::Ok);
+}
+
+void CMainWindow::SlotImportSimulationRestart()
+{
+    const bool displayOnly = senderIndex(m_pImportSimulationRestartList) == 1;
+    ISimulation* active = getActiveSimulation(-1);
+    if (displayOnly && !active)
+        return;
+    const QString fileName = CFileBrowser::getOpenFileName(this, SimulationTitle, QString(),
+                                                           "Simulation Restart Files (*.srst);; All Files (*)");
+    QByteArray bytes;
+    if (fileName.isEmpty() || !readFile(fileName, &bytes))
+        return;
+
+    CByteReader reader(bytes);
+    double version = 0.0;
+    qint64 moduleType = -1;
+    QByteArray identification;
+    QByteArray display;
+    QByteArray paneBytes;
+    if (!readVersion(reader, &version) || !reader.read(moduleType) || !reader.read(identification) ||
+        !reader.read(display) || !reader.read(paneBytes))
+        return;
+    const CModuleInterface* module = ModuleManager()->getModule(moduleType);
+    if (!module)
+        return;
+
+    ISimulation* chosen = active;
+    if (!displayOnly)
+    {
+        chosen = SimulationManager()->getSimulation(module->startLoadSimulation(identification, -1));
+        if (!chosen)
+        {
+            Prompt().message(nullptr, PromptWarning, InvalidTitle, "Failed to load the data of the selected restart file",
+                             PromptButton::Ok);
+            return;
+        }
+    }
+    else if (active->getModuleType() != moduleType)
+    {
+        Prompt().message(nullptr, PromptWarning, InvalidTitle,
+                         "The selected file contains a simulation of a different module than the current active "
+                         "simulation",
+                         PromptButton::Ok);
+        return;
+    }
+
+    const qint64 viewId = getActiveViewId();
+    chosen->loadDispFromByteArray(display, viewId, version);
+    if (COglViewer* pane = getOglViewer(m_nActiveViewIndex))
+        pane->loadFromByteArray(paneBytes);
+    SimulationManager()->setActiveSimulationId(viewId, chosen->getId());
+}
+
+void CMainWindow::SlotExportCompleteRestart()
+{
+    QString fileName =
+        CFileBrowser::getSaveFileName(this, CompleteTitle, QString(), "Complete Restart Files (*.crst)");
+    if (fileName.isEmpty())
+        return;
+    if (!fileName.endsWith(".crst"))
+        fileName = QString("%1.crst").arg(fileName);
+
+    // An expanded pane is written in its place in the tree, as if it were restored.
+    QList<COglViewer*> panes;
+    QList<IAnalyzeItemViewer*> itemPanes;
+    QVector<qint64> viewIds;
+    for (QWidget* pane : getSplitterWidgets(m_pRootSplitter))
+    {
+        if (auto* viewer = qobject_cast<COglViewer*>(pane); viewer && m_pOglViewerList.contains(viewer))
+        {
+            panes.append(viewer);
+            if (!viewIds.contains(viewer->getId()))
+                viewIds.append(viewer->getId());
+        }
+        else if (auto* itemViewer = qobject_cast<IAnalyzeItemViewer*>(pane);
+                 itemViewer && m_pItemViewerList.contains(itemViewer))
+        {
+            itemPanes.append(itemViewer);
+        }
+    }
+
+    CByteWriter writer;
+    writer << RestartVersion << AnalyzeItemService().saveDataFilters() << AnalyzeItemService().saveAnalyzeItems()
+           << m_nNextViewIndex << saveSplitterList(m_pRootSplitter) << qint32(viewIds.size());
+    for (qint64 viewId : viewIds)
+        writer << viewId;
+    for (qint64 viewId : viewIds)
+        writer << saveViewIdToByteArray(viewId);
+    writer << qint64(panes.size());
+    for (const COglViewer* viewer : panes)
+        writer << viewer->saveToByteArray();
+    writer << qint64(itemPanes.size());
+    for (const IAnalyzeItemViewer* itemViewer : itemPanes)
+        writer << AnalyzeItemService().saveAnalyzeItemIdentification(itemViewer->getAnalyzeItemId());
+    if (!writer.saveToFile(fileName))
+        Prompt().message(nullptr, PromptCritical, CompleteTitle,
+                         QString("Failed to write complete restart file %1").arg(fileName), PromptButton::Ok);
+}
+
+void CMainWindow::SlotImportCompleteRestart()
+{
+    const QString fileName = CFileBrowser::getOpenFileName(this, CompleteTitle, QString(),
+                                                           "Complete Restart Files (*.crst);; All Files (*)");
+    QByteArray bytes;
+    if (fileName.isEmpty() || !readFile(fileName, &bytes))
+        return;
+    SCompleteRestart restart;
+    if (!restart.read(bytes))
+        return;
+
+    // Take the current layout down; the first 3-D pane stays for the file's first 3-D leaf.
+    restoreExpandedPane();
+    m_nNextViewIndex = restart.nextViewIndex;
+    QVector<qint64> formerViewIds;
+    for (COglViewer* viewer : qAsConst(m_pOglViewerList))
+    {
+        if (!formerViewIds.contains(viewer->getId()))
+            formerViewIds.append(viewer->getId());
+        viewer->setParent(nullptr);
+        if (viewer == m_pOglViewerList.first())
+            continue;
+        connectOglViewer(viewer, false);
+        viewer->deleteLater();
+    }
+    for (IAnalyzeItemViewer* itemViewer : qAsConst(m_pItemViewerList))
+    {
+        connectAnalyzeItemViewer(itemViewer, false);
+        itemViewer->setParent(nullptr);
+        itemViewer->deleteLater();
+    }
+    m_pOglViewerList = m_pOglViewerList.mid(0, 1);
+    m_pItemViewerList.clear();
+    clearSplitterList(m_pRootSplitter);
+    for (qint64 viewId : qAsConst(formerViewIds))
+        SimulationManager()->removeView(viewId);
+
+    bool firstPlaced = false;
+    buildSplitterList(restart.layout, m_pRootSplitter, firstPlaced);
+    for (int i = 0; i < restart.viewIds.size(); ++i)
+        loadViewIdFromByteArray(restart.viewIds.at(i), restart.views.at(i), restart.version);
+    for (int i = 0; i < restart.panes.size() && i < m_pOglViewerList.size(); ++i)
+        m_pOglViewerList.at(i)->loadFromByteArray(restart.panes.at(i));
+    AnalyzeItemService().loadDataFilters(restart.dataFilters, restart.viewIds, restart.viewIds, restart.version);
+    AnalyzeItemService().loadAnalyzeItems(restart.analyzeItems, restart.version);
+    for (int i = 0; i < restart.itemPanes.size() && i < m_pItemViewerList.size(); ++i)
+        m_pItemViewerList.at(i)->setAnalyzeItemId(AnalyzeItemService().searchAnalyzeItem(restart.itemPanes.at(i)),
+                                                  true, true);
+    SlotViewerActivated(m_pOglViewerList.first()->getPaneId(), true);
+}

@@ -1,0 +1,276 @@
+// Construction of the main window: the form, the view area, the set-up order,
+// the themes, the recent files, the docks and the modules' contributions.
+
+#include "ui/window/CMainWindow.h"
+#include "ui_CMainWindow.h"
+
+#include "framework/CModuleInterface.h"
+#include "framework/CModuleManager.h"
+#include "framework/CSelectableManager.h"
+#include "framework/CSimulationManager.h"
+#include "framework/CWidgetManager.h"
+#include "framework/ISelectable.h"
+#include "framework/ISimulation.h"
+#include "framework/NameLists.h"
+#include "framework/TavloResources.h"
+#include "ui/docks/CDockWidget.h"
+#include "ui/panel/CItemPanel.h"
+#include "ui/widgets/CTabBar.h"
+#include "ui/window/MainWindowFactories.h"
+#include "view/CShaderManager.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSettings>
+#include <QSplitter>
+#include <QToolBar>
+
+namespace
+{
+const char* const Organization = "MORVEK";
+const char* const Application = "TAVLO";
+}
+
+CMainWindow::CMainWindow(QWidget* parent) : QMainWindow(parent, Qt::WindowFlags())
+{
+    initTavloResources();
+    ui = new Ui::CMainWindow;
+    ui->setupUi(this);
+    ShaderManager()->initShaders();
+    initializeStyleSheets();
+    Preferences()->loadPreferences(Organization, Application);
+    ModuleManager()->createModules();
+    ModuleManager()->initializeModules();
+    initializeData();
+    Preferences()->updateFont(this, true);
+    WidgetManager()->addWidget(this, WidgetMainWindow);
+    m_bExiting = false;
+    m_bThresholdEdit = false;
+    m_bTabUpdate = false;
+    m_DefaultGeometry = saveGeometry();
+    m_DefaultState = saveState(0);
+    setWindowTitle(QString("%1 %2").arg(Application, QCoreApplication::applicationVersion()));
+
+    QSettings settings(QSettings::UserScope, Organization, Application);
+    restoreGeometry(settings.value("mainwindowgeometry", m_DefaultGeometry).toByteArray());
+    restoreState(settings.value("mainwindowstate", m_DefaultState).toByteArray(), 0);
+
+    if (CDockWidget* terminal = m_pOwnDockList.value(DockTerminal))
+        terminal->hideDock();
+    connect(SimulationManager(), &CSimulationManager::SignalSimulationNameChanged, this,
+            &CMainWindow::SlotSimulationNameChanged);
+    updateSimulationWidgets();
+    updatePossibleActions();
+    updateItemPanel();
+    updateDockPanels();
+    for (CDockWidget* dock : qAsConst(m_pDockList))
+        dock->hideDock();
+    updateStyleSheet();
+}
+
+void CMainWindow::initializeData()
+{
+    m_pRootSplitter = createSplitter();
+    ui->m_pGridLayout->addWidget(m_pRootSplitter, 0, 0);
+
+    m_nNextViewIndex = 1;
+    m_nActiveViewIndex = 1;
+    auto* viewer = new COglViewer(1, m_nNextViewIndex++, 1, true, nullptr, nullptr);
+    m_pRootSplitter->addWidget(viewer);
+    m_pOglViewerList.append(viewer);
+    connectOglViewer(viewer, true);
+
+    ui->m_pEmptyItemPanel->initializeData();
+    ui->m_pEmptyItemPanel->setEnabled(false);
+    m_pMouseClickReceiver = nullptr;
+    m_bBatchMode = false;
+    setCursor(QCursor(QPixmap(":/Icons/arrow.png"), 0, 0));
+
+    initializeActions();
+    initializeToolButtons();
+    initializeMenus();
+    initializeToolbars();
+    initializeDockWidgets();
+    initializeModules();
+
+    QMenu* help = menuBar()->addMenu("Help");
+    help->addAction(m_pWhatsNewAction);
+    help->addAction(m_pAboutAction);
+    updateRecentFiles();
+}
+
+void CMainWindow::initializeStyleSheets()
+{
+    m_sStyleSheetList.clear();
+    const QString defaultSheet = styleSheet();
+    const QStringList& files = getThemeFileNameList();
+    for (int i = 0; i < 4; ++i)
+    {
+        const QString name = files.value(i);
+        if (name.isEmpty())
+        {
+            m_sStyleSheetList.append(defaultSheet);
+            continue;
+        }
+        QFile file(name);
+        if (!file.open(QIODevice::ReadOnly))
+        {
+            m_sStyleSheetList.append(defaultSheet);
+            continue;
+        }
+        const QByteArray content = file.readAll();
+        const int end = content.indexOf('\0');
+        m_sStyleSheetList.append(QString::fromLatin1(end < 0 ? content : content.left(end)));
+    }
+}
+
+void CMainWindow::updateStyleSheet()
+{
+    const qint64 theme = Preferences()->getParameterInt("GUI.Theme", 0);
+    const QString sheet = theme >= 0 && theme < m_sStyleSheetList.size() ? m_sStyleSheetList.at(int(theme)) : styleSheet();
+    setStyleSheet(sheet);
+    for (CDockWidget* dock : qAsConst(m_pDockList))
+        dock->setStyleSheet(sheet);
+    if (m_pAnalysisWindow)
+        m_pAnalysisWindow->setStyleSheet(sheet);
+}
+
+void CMainWindow::updateRecentFiles()
+{
+    const QStringList files = Preferences()->getParameterStringList("IO.RecentFiles", QStringList());
+    for (int i = 0; i < m_pRecentFileActionList.size(); ++i)
+    {
+        QAction* action = m_pRecentFileActionList.at(i);
+        action->setText(files.size() > i ? files.at(i) : QString("None"));
+        action->setVisible(files.size() > i);
+    }
+    if (m_pRecentFilesMenu)
+    {
+        m_pRecentFilesMenu->setEnabled(!files.isEmpty());
+        m_pRecentFilesMenu->menuAction()->setEnabled(!files.isEmpty());
+    }
+}
+
+void CMainWindow::initializeDockWidgets()
+{
+    m_pOwnDockList.clear();
+    for (int i = 0; i < MainWindowDockCount; ++i)
+    {
+        CDockWidget* dock = MainWindowFactories()->createDock(MainWindowDock_e(i), this);
+        m_pOwnDockList.append(dock);
+        if (!dock)
+            continue;
+        connectDockWidget(dock, true);
+        m_pWidgetList.append(dock);
+    }
+}
+
+void CMainWindow::initializeModules()
+{
+    for (qint64 type = 0; type < ModuleIndexCount; ++type)
+    {
+        CModuleInterface* module = ModuleManager()->getModule(type);
+        if (!module)
+            continue;
+        const QVector<QToolBar*> bars = module->getToolBarList();
+        const QVector<Qt::ToolBarArea> areas = module->getToolBarAreaList();
+        for (int j = 0; j < bars.size(); ++j)
+            addToolBar(areas.value(j, Qt::TopToolBarArea), bars.at(j));
+        for (QDockWidget* widget : module->getDockWidgetList())
+        {
+            if (auto* dock = qobject_cast<CDockWidget*>(widget))
+                connectDockWidget(dock, true);
+        }
+        for (QMenu* menu : module->getMenuList())
+            menuBar()->addMenu(menu);
+        for (QAction* action : module->getMaskActionList())
+        {
+            m_pMaskActionList.append(action);
+            m_pMaskMenu->addAction(action);
+            m_pMaskToolBar->addAction(action);
+            connect(action, &QAction::triggered, this, &CMainWindow::SlotUpdateToggleMask, Qt::UniqueConnection);
+        }
+        for (QAction* action : module->getImportActionList())
+            m_pImportMenu->addAction(action);
+        for (QAction* action : module->getExportActionList())
+            m_pExportMenu->addAction(action);
+    }
+}
+
+void CMainWindow::connectDockWidget(CDockWidget* dock, bool connectDock)
+{
+    if (!dock)
+        return;
+    if (connectDock)
+    {
+        if (!m_pDockList.contains(dock))
+            m_pDockList.append(dock);
+        addDockWidget(dock->getDockArea(), dock);
+        dock->hide();
+        // Unique connections: connecting a listed dock again must not make its slots run twice.
+        connect(dock, &CDockWidget::SignalCloseExcept, this, &CMainWindow::SignalCloseExcept, Qt::UniqueConnection);
+        connect(this, &CMainWindow::SignalCloseExcept, dock, &CDockWidget::SlotCloseExcept, Qt::UniqueConnection);
+        connect(dock, &CDockWidget::SignalMouseClickReceiver, this, &CMainWindow::SlotMouseClickReceiver,
+                Qt::UniqueConnection);
+        connect(this, &CMainWindow::SignalRefreshDockWidgets, dock, &CDockWidget::SlotRefreshAll,
+                Qt::UniqueConnection);
+        if (dock->getIsSelectableReceiver())
+        {
+            connect(SelectableManager(), &CSelectableManager::SignalSelectableDeleted, dock,
+                    &CDockWidget::SlotSelectableDeleted, Qt::UniqueConnection);
+            connect(SelectableManager(),
+                    QOverload<ISelectable*>::of(&CSelectableManager::SignalSelectableDoubleClicked), dock,
+                    &CDockWidget::SlotSelectableDoubleClicked, Qt::UniqueConnection);
+        }
+        return;
+    }
+    m_pDockList.removeAll(dock);
+    disconnect(dock, &CDockWidget::SignalCloseExcept, this, &CMainWindow::SignalCloseExcept);
+    disconnect(this, &CMainWindow::SignalCloseExcept, dock, &CDockWidget::SlotCloseExcept);
+    disconnect(dock, &CDockWidget::SignalMouseClickReceiver, this, &CMainWindow::SlotMouseClickReceiver);
+    disconnect(this, &CMainWindow::SignalRefreshDockWidgets, dock, &CDockWidget::SlotRefreshAll);
+    if (dock->getIsSelectableReceiver())
+    {
+        disconnect(SelectableManager(), &CSelectableManager::SignalSelectableDeleted, dock,
+                   &CDockWidget::SlotSelectableDeleted);
+        disconnect(SelectableManager(), QOverload<ISelectable*>::of(&CSelectableManager::SignalSelectableDoubleClicked),
+                   dock, &CDockWidget::SlotSelectableDoubleClicked);
+    }
+}
+
+CModuleInterface* CMainWindow::moduleAt(int position, bool analyze) const
+{
+    if (position < 0)
+        return nullptr;
+    int count = 0;
+    for (qint64 type = 0; type < ModuleIndexCount; ++type)
+    {
+        CModuleInterface* module = ModuleManager()->getModule(type);
+        if (!module || !(analyze ? module->canAnalyzeSimulation() : module->canStartNewSimulation()))
+            continue;
+        if (count++ == position)
+            return module;
+    }
+    return nullptr;
+}
+
+int CMainWindow::senderIndex(const QList<QAction*>& actions) const
+{
+    return actions.indexOf(qobject_cast<QAction*>(sender()));
+}
+
+void CMainWindow::saveWindowSettings() const
+{
+    QSettings settings(QSettings::UserScope, Organization, Application);
+    settings.setValue("mainwindowgeometry", saveGeometry());
+    settings.setValue("mainwindowstate", saveState(0));
+}
+
+void CMainWindow::SlotSimulationNameChanged(qint64 simulationId)
+{
+    ISimulation* simulation = SimulationManager()->getSimulation(simulationId);
+    if (simulation)
+        ui->m_pSimulationTabList->getTabBar()->setSimulationName(simulationId, simulation->getName());
+}
