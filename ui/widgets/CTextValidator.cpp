@@ -1,5 +1,7 @@
 #include "ui/widgets/CTextValidator.h"
 
+#include "ui/widgets/FiniteNumber.h"
+
 #include <QStringList>
 
 namespace
@@ -12,8 +14,12 @@ bool inRange(double value, double min, double max)
 // One number of the kind (integer or real) within the range.
 bool validNumber(const QString& text, bool integer, double min, double max)
 {
+    if (!integer) {
+        double value = 0.0;
+        return readFiniteNumber(text, &value) == FiniteTextNumber && inRange(value, min, max);
+    }
     bool ok = false;
-    const double value = integer ? double(text.toInt(&ok, 10)) : text.toDouble(&ok);
+    const int value = text.toInt(&ok, 10);
     return ok && inRange(value, min, max);
 }
 }

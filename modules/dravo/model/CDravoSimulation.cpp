@@ -205,6 +205,18 @@ qint64 CDravoSimulation::createItem(qint64 type, qint64 kind, bool withSelectabl
     return registerCreatedItem(item, withSelectables, position, id, innerId);
 }
 
+// ---------------------------------------------------------------- dock states
+
+bool CDravoSimulation::getAdvanceButton(int index) const
+{
+    return getParameterBool(QStringLiteral("AdvanceButton.%1").arg(index), false);
+}
+
+void CDravoSimulation::setAdvanceButton(int index, bool show)
+{
+    setParameter(QStringLiteral("AdvanceButton.%1").arg(index), show, false);
+}
+
 // ---------------------------------------------------------------- run settings
 
 void CDravoSimulation::setBoardCount(qint64 count)

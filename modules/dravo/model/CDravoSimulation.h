@@ -241,6 +241,12 @@ public:
     virtual void setCropMaximumPoints(qint64 points);
     virtual qint64 getCropMaximumPoints() const;
 
+    // Whether a dock page shows its advanced options, "AdvanceButton.%1" (false):
+    // 0 chimera, 1 numerical scheme, 2 turbulence model, 3 zone dock, 4
+    // boundary-condition dock. Kept with the simulation, written without an undo step.
+    bool getAdvanceButton(int index) const;
+    void setAdvanceButton(int index, bool show);
+
     // --- Runs ---------------------------------------------------------------------
     // "Run.CorePerBoardCount" (1): cores used on each board.
     virtual void setCorePerBoardCount(qint64 count);

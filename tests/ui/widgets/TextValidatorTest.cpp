@@ -1,4 +1,5 @@
 #include "ui/widgets/CTextValidator.h"
+#include "ui/widgets/FiniteNumber.h"
 
 #include <gtest/gtest.h>
 
@@ -27,4 +28,32 @@ TEST(CTextValidator, KindsAndRanges)
     for (const SCase& c : cases)
         EXPECT_EQ(CTextValidator::isValid(c.text, Validator_e(c.validator), c.min, c.max), c.valid)
             << c.text << " kind " << c.validator;
+}
+
+TEST(FiniteNumber, TellsEmptyTextAFiniteRealAndAnythingElseApart)
+{
+    struct SCase
+    {
+        QString text;
+        FiniteText_e kind;
+        double value;
+    };
+    const SCase cases[] = {
+        {"", FiniteTextEmpty, 0},          {"   ", FiniteTextEmpty, 0},
+        {"1.5", FiniteTextNumber, 1.5},    {" -2e3 ", FiniteTextNumber, -2000},
+        {"+7", FiniteTextNumber, 7},       {"1,5", FiniteTextInvalid, 0},
+        {"1.5x", FiniteTextInvalid, 0},    {"1 2", FiniteTextInvalid, 0},
+        {"inf", FiniteTextInvalid, 0},     {"-inf", FiniteTextInvalid, 0},
+        {"nan", FiniteTextInvalid, 0},     {"1e999", FiniteTextInvalid, 0},
+        {"1\n", FiniteTextInvalid, 0},     {QString("2") + QChar(0), FiniteTextInvalid, 0},
+        {"\t3", FiniteTextInvalid, 0},
+    };
+    for (const SCase& c : cases) {
+        double value = -99;
+        EXPECT_EQ(readFiniteNumber(c.text, &value), c.kind) << c.text.toStdString();
+        EXPECT_EQ(value, c.kind == FiniteTextNumber ? c.value : -99) << c.text.toStdString();
+    }
+    // The validator takes reals by the same rule.
+    EXPECT_FALSE(CTextValidator::isValid("1\n", Validator_Double, -DBL_MAX, DBL_MAX));
+    EXPECT_FALSE(CTextValidator::isValid("1e999", Validator_Double, -DBL_MAX, DBL_MAX));
 }

@@ -252,3 +252,20 @@ TEST_F(CDravoSimulationTest, Identification)
     EXPECT_FALSE(a.isMatchIdentification(QByteArray()));
     EXPECT_FALSE(a.isMatchIdentification(id.left(10)));
 }
+
+TEST_F(CDravoSimulationTest, AdvancedOptionStatesAreKeptPerSimulationWithoutAnUndoStep)
+{
+    CDravoSimulation other;
+    const qint64 undo = m_pSimulation->getUndoCount();
+    EXPECT_FALSE(m_pSimulation->getAdvanceButton(1));
+    m_pSimulation->setAdvanceButton(1, true);
+    EXPECT_TRUE(m_pSimulation->getAdvanceButton(1));
+    EXPECT_TRUE(m_pSimulation->getParameterBool("AdvanceButton.1", false));
+    EXPECT_FALSE(m_pSimulation->getSolver().getParameterBool("AdvanceButton.1", false));
+    EXPECT_FALSE(m_pSimulation->getAdvanceButton(3));
+    EXPECT_FALSE(other.getAdvanceButton(1));
+    EXPECT_EQ(m_pSimulation->getUndoCount(), undo);
+    m_pSimulation->setAdvanceButton(1, false);
+    // A value equal to its default is not stored.
+    EXPECT_TRUE(m_pSimulation->getParameterBool("AdvanceButton.1", true));
+}
