@@ -1,5 +1,6 @@
 // Program entry: builds the application and runs the main window or a module's batch job.
 
+#include "analysis/AnalysisServices.h"
 #include "data/DataServices.h"
 #include "data/io/DataIOServices.h"
 #include "framework/CConsolePrompt.h"
@@ -82,6 +83,7 @@ int main(int argc, char** argv)
     installSelectionServices();
     installUiServices();
     installRemoteServices();
+    installAnalysisServices();
     installDravoServices();
 
     int result = 1;
@@ -98,7 +100,8 @@ int main(int argc, char** argv)
     {
         result = runWindow(app, argc, argv);
     }
-    // Tasks, simulations, modules and the data managers go before the application object.
+    // Analysis items and filters, tasks, simulations, modules and the data managers go before the
+    // application object.
     shutdownServices();
     return result;
 }

@@ -6,5 +6,5 @@
 void installDataServices();
 
 // Shuts the data library's managers down, memory first, then tasks; called by
-// shutdownServices() after the layers above went.
+// shutdownUiServices() after the layers above went.
 void shutdownDataServices();

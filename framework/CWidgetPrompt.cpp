@@ -41,6 +41,8 @@ int CWidgetPrompt::message(QWidget* parent, PromptIcon_e icon, const QString& ti
                            int buttons, int defaultButton, const QString& informativeText)
 {
     QMessageBox box(QMessageBox::Icon(icon), title, text, QMessageBox::StandardButtons(buttons), parent);
+    // Texts may carry names read from files: never taken as markup.
+    box.setTextFormat(Qt::PlainText);
     if (defaultButton != PromptButton::NoButton)
         box.setDefaultButton(QMessageBox::StandardButton(defaultButton));
     if (!informativeText.isEmpty())
@@ -52,6 +54,7 @@ int CWidgetPrompt::choice(QWidget* parent, PromptIcon_e icon, const QString& tit
                           const QStringList& buttonTexts, int defaultIndex)
 {
     QMessageBox box(QMessageBox::Icon(icon), title, text, QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
     QList<QAbstractButton*> buttons;
     for (const QString& buttonText : buttonTexts)
         buttons.append(box.addButton(buttonText, QMessageBox::ActionRole));

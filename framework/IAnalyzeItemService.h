@@ -16,13 +16,14 @@ public:
 
     // Every data filter as bytes; empty without filters.
     virtual QByteArray saveDataFilters() const { return QByteArray(); }
-    // Re-creates saved data filters, their simulations matched through the two id lists.
-    virtual void loadDataFilters(const QByteArray& bytes, const QVector<qint64>& oldSimulationIds,
-                                 const QVector<qint64>& newSimulationIds, double version)
+    // Re-creates saved data filters; a saved view id at position k of the first
+    // list stands for entry k of the second.
+    virtual void loadDataFilters(const QByteArray& bytes, const QVector<qint64>& savedViewIds,
+                                 const QVector<qint64>& currentViewIds, double version)
     {
         Q_UNUSED(bytes);
-        Q_UNUSED(oldSimulationIds);
-        Q_UNUSED(newSimulationIds);
+        Q_UNUSED(savedViewIds);
+        Q_UNUSED(currentViewIds);
         Q_UNUSED(version);
     }
     // Every analysis item as bytes; empty without items.

@@ -6,5 +6,5 @@
 void installDataIOServices();
 
 // Shuts the solution manager, then the grid manager down; called by
-// shutdownServices() after the layers above went.
+// shutdownUiServices() after the layers above went.
 void shutdownDataIOServices();

@@ -2,9 +2,9 @@
 // tests, a private settings store, and the scripted prompt installed so that
 // no test can block on a dialog.
 
+#include "analysis/AnalysisServices.h"
 #include "common/CMemorySecretStore.h"
 #include "common/CScriptedPrompt.h"
-#include "ui/window/UiServices.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -21,7 +21,7 @@ void installUiServices()
                                           [](QWidget* parent) { return new CTerminalDockWidget(parent); });
 }
 
-void shutdownServices()
+void shutdownUiServices()
 {
     TaskManager()->shutdown();
     SimulationManager()->shutdown();

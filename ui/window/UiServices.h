@@ -6,10 +6,10 @@
 // start-up and by test programs that need the real implementation.
 void installUiServices();
 
-// The one ordered shutdown, the mirror of the install functions, called from
-// the GUI thread while the application object still exists (by the window
-// and batch paths of the program and by every test program): live tasks are
-// asked to stop, the global thread pool finishes its work and the tasks are
-// destroyed; then the managers go from the top layer down: simulations,
-// selectables, modules, solutions, grids, memory, tasks.
-void shutdownServices();
+// The widget library's part of the one ordered shutdown (shutdownServices(),
+// analysis/AnalysisServices.h), called from the GUI thread while the
+// application object still exists: live tasks are asked to stop, the global
+// thread pool finishes its work and the tasks are destroyed; then the managers
+// go from the top layer down: simulations, selectables, modules, solutions,
+// grids, memory, tasks.
+void shutdownUiServices();

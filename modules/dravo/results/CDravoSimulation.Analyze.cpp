@@ -119,9 +119,10 @@ bool CDravoSimulation::refreshAnalyzeSimulation()
     const bool loaded = loadAnalyzeSimulation(true);
     WidgetManager()->blockSimulationViewDrawing(simulationId, false);
 
-    const QVector<qint64> simulationIds = SimulationManager()->getSimulationIdList();
+    // The filters name their views; every view stands for itself.
+    const QVector<qint64> allViewIds = SimulationManager()->getViewIdList();
     VariableManager()->clearUnusedVariables(simulationId);
-    AnalyzeItemService().loadDataFilters(dataFilters, simulationIds, simulationIds, g_dRefreshVersion);
+    AnalyzeItemService().loadDataFilters(dataFilters, allViewIds, allViewIds, g_dRefreshVersion);
     AnalyzeItemService().loadAnalyzeItems(analyzeItems, g_dRefreshVersion);
     if (!loaded)
         return false;

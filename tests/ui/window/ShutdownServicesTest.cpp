@@ -94,7 +94,7 @@ TEST(ShutdownServices, QuittingWhileAMultiBlockLoadRunsEndsEveryTaskAndManager)
     load->Start();
     ASSERT_TRUE(waitFor([&] { return slow.running.load(); }));
 
-    shutdownServices();
+    shutdownUiServices();
 
     // The running load was asked to stop and finished on the pool before anything went.
     EXPECT_TRUE(slow.sawAbort);

@@ -446,6 +446,7 @@ public:
                          double version) override
     {
         log << QStringLiteral("filters %1 %2 %3").arg(QString(bytes)).arg(oldIds == newIds).arg(version);
+        viewIds = newIds;
     }
     QByteArray saveAnalyzeItems() const override { return "items"; }
     void loadAnalyzeItems(const QByteArray& bytes, double version) override
@@ -453,6 +454,7 @@ public:
         log << QStringLiteral("items %1 %2").arg(QString(bytes)).arg(version);
     }
     QStringList log;
+    QVector<qint64> viewIds;
 };
 } // namespace
 
@@ -508,6 +510,9 @@ TEST_F(CAnalyzedRun, RefreshReloadsAndRestoresTheAnalysisSide)
     EXPECT_EQ(timeCodes(), QStringList({"100", "200", "300"}));
     EXPECT_EQ(m_pSimulation->getItemIdList(ItemTypeZone).size(), 1);
     EXPECT_EQ(service.log, QStringList({"filters filters 1 1.7", "items items 1.7"}));
+    // The filters are placed by their views, so the refresh hands over the view ids.
+    EXPECT_EQ(service.viewIds, SimulationManager()->getViewIdList());
+    EXPECT_FALSE(service.viewIds.isEmpty());
     Q_UNUSED(oldZone);
 
     // Without its echo the run is left as it was, analysis side included.
