@@ -1,6 +1,7 @@
 #include "analysis/CAnalyzeItemService.h"
 
 #include "analysis/filter/CDataFilterManager.h"
+#include "analysis/item/CAnalyzeItem.h"
 #include "analysis/item/CAnalyzeItemManager.h"
 
 QByteArray CAnalyzeItemService::saveDataFilters() const
@@ -19,4 +20,27 @@ void CAnalyzeItemService::loadDataFilters(const QByteArray& bytes, const QVector
 void CAnalyzeItemService::clearItems()
 {
     AnalyzeItemManager()->clearItems();
+}
+
+QByteArray CAnalyzeItemService::saveAnalyzeItems() const
+{
+    return AnalyzeItemManager()->saveToByteArray();
+}
+
+void CAnalyzeItemService::loadAnalyzeItems(const QByteArray& bytes, double version)
+{
+    // Damaged bytes leave the items as they are.
+    AnalyzeItemManager()->loadFromByteArray(bytes, version);
+}
+
+QByteArray CAnalyzeItemService::saveAnalyzeItemIdentification(qint64 itemId) const
+{
+    const CAnalyzeItem* item = AnalyzeItemManager()->getAnalyzeItem(itemId);
+    return item ? item->saveIdentification() : QByteArray();
+}
+
+qint64 CAnalyzeItemService::searchAnalyzeItem(const QByteArray& identification) const
+{
+    const CAnalyzeItem* item = AnalyzeItemManager()->searchAnalyzeItem(identification);
+    return item ? item->getId() : -1;
 }

@@ -5,6 +5,7 @@
 // The analysis library's side of the framework's analysis seam: the data
 // filters (DataFilterManager()) and the analysis items (AnalyzeItemManager())
 // as restart files and the refresh of an analysed run keep and restore them.
+// The callers load the filters before the items, so data sources find theirs.
 class CAnalyzeItemService : public IAnalyzeItemService
 {
 public:
@@ -15,4 +16,8 @@ public:
 
     // Item half.
     void clearItems() override;
+    QByteArray saveAnalyzeItems() const override;
+    void loadAnalyzeItems(const QByteArray& bytes, double version) override;
+    QByteArray saveAnalyzeItemIdentification(qint64 itemId) const override;
+    qint64 searchAnalyzeItem(const QByteArray& identification) const override;
 };

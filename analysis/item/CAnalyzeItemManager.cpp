@@ -1,10 +1,38 @@
 #include "analysis/item/CAnalyzeItemManager.h"
 
+#include "analysis/filter/CDataFilter.h"
+#include "analysis/filter/CDataFilterManager.h"
 #include "analysis/item/CAnalyzeItem.h"
+#include "analysis/item/CTableItem.h"
+#include "core/CByteReader.h"
+#include "core/CByteWriter.h"
+
+namespace
+{
+// One saved item as read from the bytes.
+struct SSavedItem
+{
+    qint64 kind = -1;
+    QByteArray identification;
+    QByteArray item;
+};
+} // namespace
 
 CAnalyzeItemManager::CAnalyzeItemManager() = default;
 
+// The ordered shutdown (shutdownAnalysisServices()) has removed every item by now.
 CAnalyzeItemManager::~CAnalyzeItemManager() = default;
+
+CAnalyzeItem* CAnalyzeItemManager::createItem(AnalyzeItem_e kind)
+{
+    switch (kind)
+    {
+    case AnalyzeItem_CustomTable:
+        return new CTableItem(true);
+    default:
+        return nullptr;
+    }
+}
 
 void CAnalyzeItemManager::addItem(CAnalyzeItem* item, qint64 id)
 {
@@ -85,13 +113,89 @@ CAnalyzeItem* CAnalyzeItemManager::searchAnalyzeItem(const QByteArray& identific
 
 void CAnalyzeItemManager::connectItem(CAnalyzeItem* item, bool connect)
 {
+    CDataFilterManager* filters = DataFilterManager();
     if (!connect)
     {
         disconnect(item, nullptr, this, nullptr);
+        disconnect(filters, nullptr, item, nullptr);
         return;
     }
+    using FilterVisible = void (CDataFilterManager::*)(qint64, qint64);
+    using FilterVisibleList = void (CDataFilterManager::*)(qint64, QVector<qint64>);
+    using ItemVisible = void (CAnalyzeItem::*)(qint64, qint64);
+    using ItemVisibleList = void (CAnalyzeItem::*)(qint64, QVector<qint64>);
+    QObject::connect(item, &CAnalyzeItem::SignalItemDataSourceCountChanged, this,
+                     &CAnalyzeItemManager::SignalAnalyzeItemDataSourceCountChanged);
+    QObject::connect(item, &CAnalyzeItem::SignalDataSourceDataIdChanged, this,
+                     &CAnalyzeItemManager::SignalAnalyzeItemDataSourceDataIdChanged);
+    QObject::connect(item, &CAnalyzeItem::SignalItemActivated, this, &CAnalyzeItemManager::SignalAnalyzeItemActivated);
+    QObject::connect(item, &CAnalyzeItem::SignalItemPropertyParameterChanged, this,
+                     &CAnalyzeItemManager::SignalAnalyzeItemPropertyParameterChanged);
     QObject::connect(item, &CAnalyzeItem::SignalDataSourcePropertyParameterChanged, this,
                      &CAnalyzeItemManager::SignalDataSourcePropertyParameterChanged);
+    QObject::connect(filters, &CDataFilterManager::SignalDataFilterDeleted, item, &CAnalyzeItem::SlotDataFilterDeleted);
+    QObject::connect(filters, &CDataFilterManager::SignalSampleCountChanged, item,
+                     &CAnalyzeItem::SlotSampleCountChanged);
+    QObject::connect(filters, &CDataFilterManager::SignalSampleDataChanged, item, &CAnalyzeItem::SlotSampleDataChanged);
+    QObject::connect(filters, &CDataFilterManager::SignalSampleSelectionChanged, item,
+                     &CAnalyzeItem::SlotSampleSelectionChanged);
+    QObject::connect(filters, &CDataFilterManager::SignalSampleSelected, item, &CAnalyzeItem::SlotSampleSelected);
+    QObject::connect(filters, static_cast<FilterVisible>(&CDataFilterManager::SignalSampleVisibleChanged), item,
+                     static_cast<ItemVisible>(&CAnalyzeItem::SlotSampleVisibleChanged));
+    QObject::connect(filters, static_cast<FilterVisibleList>(&CDataFilterManager::SignalSampleVisibleChanged), item,
+                     static_cast<ItemVisibleList>(&CAnalyzeItem::SlotSampleVisibleChanged));
+    QObject::connect(item, &CAnalyzeItem::SignalItemSelected, this, &CAnalyzeItemManager::SlotAnalyzeItemSelected);
+}
+
+void CAnalyzeItemManager::SlotAnalyzeItemSelected(qint64 itemId)
+{
+    if (itemId == m_nSelectedItemId)
+        return;
+    m_nSelectedItemId = itemId;
+    emit SignalAnalyzeItemSelected(itemId);
+}
+
+// Layout: qint64 count, then per item its qint64 kind and the byte arrays of its
+// identification and of the item.
+QByteArray CAnalyzeItemManager::saveToByteArray() const
+{
+    CByteWriter writer;
+    writer << qint64(m_pItemList.size());
+    for (const CAnalyzeItem* item : m_pItemList)
+        writer << qint64(item->getItemType()) << item->saveIdentification() << item->saveToByteArray();
+    return writer.bytes();
+}
+
+bool CAnalyzeItemManager::loadFromByteArray(const QByteArray& bytes, double version)
+{
+    CByteReader reader(bytes);
+    qint64 count = 0;
+    if (!reader.readCount(count, 16))
+        return false;
+    QVector<SSavedItem> saved;
+    saved.resize(int(count));
+    for (SSavedItem& entry : saved)
+        if (!reader.read(entry.kind) || !reader.read(entry.identification) || !reader.read(entry.item))
+            return false;
+
+    QVector<CAnalyzeItem*> loaded;
+    for (const SSavedItem& entry : qAsConst(saved))
+    {
+        CAnalyzeItem* item = searchAnalyzeItem(entry.identification);
+        if (!item && entry.kind >= 0 && entry.kind <= AnalyzeItem_WorkTable)
+            item = createItem(AnalyzeItem_e(entry.kind));
+        if (!item)
+            continue;
+        if (item->loadFromByteArray(entry.item, version))
+            loaded.append(item);
+        else
+            removeItem(item->getId());
+    }
+    const QVector<CAnalyzeItem*> list = m_pItemList;
+    for (CAnalyzeItem* item : list)
+        if (!loaded.contains(item))
+            removeItem(item->getId());
+    return true;
 }
 
 CAnalyzeItemManager* AnalyzeItemManager()

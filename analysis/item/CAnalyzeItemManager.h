@@ -4,13 +4,16 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QString>
 #include <QVector>
 
 class CAnalyzeItem;
 
-// The single owner of every analysis item: gives items their ids, keeps them
-// in one ordered list, finds them by id, position, kind and identification,
-// and removes them (deleted later, from the event loop).
+// The single owner of every analysis item: makes items by kind, gives them
+// ids, keeps them in one ordered list, finds them by id, position, kind and
+// identification, connects each to the filter list's signals, relays the
+// items' signals as its own, removes items (deleted later, from the event
+// loop) and saves and loads all of them.
 class CAnalyzeItemManager : public QObject
 {
     Q_OBJECT
@@ -19,11 +22,14 @@ public:
     CAnalyzeItemManager();
     ~CAnalyzeItemManager() override;
 
-    // Lists the item under the id (-1: a new one) and announces it; nothing when it is listed.
+    // Makes a registered item of a kind; null for kinds it does not make. The
+    // factory grows with the item classes: today kind 0, the custom table.
+    CAnalyzeItem* createItem(AnalyzeItem_e kind);
+    // Lists the item under the id (-1: a new one), announces it and connects it; nothing when it is listed.
     void addItem(CAnalyzeItem* item, qint64 id);
     // One more than the largest listed id; 1 for an empty list.
     qint64 getNewId() const;
-    // Takes the item out of the list and announces it; the item is deleted from the event loop.
+    // Disconnects the item, takes it out of the list and announces it; the item is deleted from the event loop.
     void removeItem(qint64 id);
     // Removes every item, in list order.
     void clearItems();
@@ -41,18 +47,36 @@ public:
     const QVector<CAnalyzeItem*>& getAnalyzeItemList() const { return m_pItemList; }
     // The first item that the identification names; null when none.
     CAnalyzeItem* searchAnalyzeItem(const QByteArray& identification) const;
+    // Makes (true) or breaks (false) the item's connections to the manager and the filter list.
+    void connectItem(CAnalyzeItem* item, bool connect);
+    // The last selected item; -1 before any.
+    qint64 getSelectedItemId() const { return m_nSelectedItemId; }
+
+    // Every item with its kind and identification.
+    QByteArray saveToByteArray() const;
+    // Reloads listed items of the same identification in place and makes the
+    // others by kind; items the bytes do not name are removed. False, items
+    // unchanged, for damaged bytes.
+    bool loadFromByteArray(const QByteArray& bytes, double version);
 
 signals:
     void SignalAnalyzeItemCreated(qint64 itemId);
     void SignalAnalyzeItemDeleted(qint64 itemId);
+    void SignalAnalyzeItemSelected(qint64 itemId);
     void SignalAnalyzeItemNameChanged(qint64 itemId);
+    void SignalAnalyzeItemDataSourceCountChanged(qint64 itemId);
+    void SignalAnalyzeItemDataSourceDataIdChanged(qint64 itemId, qint64 sourceIndex);
+    void SignalAnalyzeItemActivated(qint64 itemId);
+    void SignalAnalyzeItemPropertyParameterChanged(qint64 itemId, QString name, QString key);
     void SignalDataSourcePropertyParameterChanged(qint64 itemId, qint64 sourceIndex, QString name, QString key);
 
-private:
-    // Makes or breaks the relay of the item's signals.
-    void connectItem(CAnalyzeItem* item, bool connect);
+public slots:
+    // Stores and announces a newly selected item.
+    void SlotAnalyzeItemSelected(qint64 itemId);
 
+private:
     QVector<CAnalyzeItem*> m_pItemList;
+    qint64 m_nSelectedItemId = -1;
 };
 
 // The single analysis item manager.

@@ -23,17 +23,17 @@ public:
     // Appends a data source on the filter with the group-0 data ids; the filter counts one more use.
     CDataSource* append(qint64 filterId, const QVector<qint64>& dataIds)
     {
-        auto source = std::make_unique<CDataSource>(m_nId, filterId);
-        source->setDataIdList(dataIds, 0);
-        m_DataSourceList.push_back(std::move(source));
-        if (CDataFilter* filter = DataFilterManager()->getDataFilter(filterId))
-            filter->addDataSource();
-        return m_DataSourceList.back().get();
+        CDataSource source(m_nId, filterId);
+        source.setDataIdList(dataIds, 0);
+        addDataSource(source);
+        return getDataSourcePointer(getDataSourceCount() - 1);
     }
+    void dataSourceCountChanged() override { ++m_nCountChanges; }
     void modifyDataSourceProperty(qint64 sourceIndex, QString name) override
     {
         m_Buttons.append(QString("%1 %2").arg(sourceIndex).arg(name));
     }
 
     QStringList m_Buttons;
+    int m_nCountChanges = 0;
 };

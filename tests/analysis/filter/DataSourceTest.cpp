@@ -53,9 +53,10 @@ TEST_F(DataSource, BytesNameTheFilterAndItsDataIds)
     EXPECT_EQ(loaded.getPropertyValueString("Name", ""), "Shown");
 
     // Damaged bytes change nothing.
+    const QByteArray before = loaded.saveToByteArray();
     for (int size = 0; size < bytes.size(); size += 5)
         EXPECT_FALSE(loaded.loadFromByteArray(bytes.left(size), 1.7)) << size;
-    EXPECT_EQ(loaded.saveToByteArray(), bytes);
+    EXPECT_EQ(loaded.saveToByteArray(), before);
 }
 
 TEST_F(DataSource, WithoutItsFilterTheLoadFailsKeepingTheGroups)
