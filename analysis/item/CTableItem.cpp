@@ -7,11 +7,6 @@
 #include "analysis/widgets/CTableItemWidget.h"
 #include "framework/IPrompt.h"
 
-#include <QAction>
-#include <QCursor>
-#include <QIcon>
-#include <QMenu>
-
 CTableItem::CTableItem(bool registerItem)
 {
     m_nItemType = AnalyzeItem_CustomTable;
@@ -55,10 +50,7 @@ CAnalyzeItemWidget* CTableItem::getWidget(qint64 index)
 
 void CTableItem::showMenu()
 {
-    QMenu menu;
-    QAction* remove = menu.addAction(QIcon(":/Icons/Delete.png"), "Delete");
-    if (Prompt().menu(&menu, QCursor::pos()) == remove)
-        AnalyzeItemManager()->removeItem(m_nId);
+    CAnalyzeItem::showMenu();
 }
 
 void CTableItem::dataSourceCountChanged()

@@ -243,9 +243,9 @@ void CTableItemWidget::clearDataSourceLines(qint64 index)
     table->setSortingEnabled(true);
 }
 
-void CTableItemWidget::selectRows(QVector<int> rows, QItemSelectionModel::SelectionFlags flags)
+QItemSelection CTableItemWidget::rowRanges(QVector<int> rows) const
 {
-    QTableWidget* table = ui->m_pTable;
+    const QTableWidget* table = ui->m_pTable;
     std::sort(rows.begin(), rows.end());
     QItemSelection selection;
     const int lastColumn = table->columnCount() - 1;
@@ -257,9 +257,15 @@ void CTableItemWidget::selectRows(QVector<int> rows, QItemSelectionModel::Select
         selection.select(table->model()->index(rows.at(i), 0), table->model()->index(rows.at(j), lastColumn));
         i = j + 1;
     }
-    table->selectionModel()->select(selection, flags);
+    return selection;
+}
+
+void CTableItemWidget::selectRows(QVector<int> rows, QItemSelectionModel::SelectionFlags flags)
+{
+    QTableWidget* table = ui->m_pTable;
+    table->selectionModel()->select(rowRanges(rows), flags);
     if (autoScroll() && !rows.isEmpty())
-        table->scrollToItem(table->item(rows.first(), 0));
+        table->scrollToItem(table->item(*std::min_element(rows.begin(), rows.end()), 0));
 }
 
 void CTableItemWidget::updateDataSourceSelection(qint64 index, qint64 sampleIndex, qint64 senderId)
@@ -354,24 +360,8 @@ void CTableItemWidget::updateDataSourceVisibility(qint64 index, QVector<qint64> 
         if (!shown)
             hidden.append(row);
     }
-    const bool scroll = autoScroll();
-    Q_UNUSED(scroll);
     if (!hidden.isEmpty())
-    {
-        std::sort(hidden.begin(), hidden.end());
-        QItemSelection selection;
-        const int lastColumn = ui->m_pTable->columnCount() - 1;
-        for (int i = 0; i < hidden.size() && lastColumn >= 0;)
-        {
-            int j = i;
-            while (j + 1 < hidden.size() && hidden.at(j + 1) <= hidden.at(j) + 1)
-                ++j;
-            selection.select(ui->m_pTable->model()->index(hidden.at(i), 0),
-                             ui->m_pTable->model()->index(hidden.at(j), lastColumn));
-            i = j + 1;
-        }
-        ui->m_pTable->selectionModel()->select(selection, QItemSelectionModel::Deselect);
-    }
+        ui->m_pTable->selectionModel()->select(rowRanges(hidden), QItemSelectionModel::Deselect);
     setUpdates(true);
     m_bIsUpdating = false;
 }

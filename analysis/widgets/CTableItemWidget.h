@@ -60,6 +60,8 @@ private:
     QFont itemFont() const;
     // Whether the table follows a selection by scrolling.
     bool autoScroll() const;
+    // The rows as ranges of consecutive rows over every column.
+    QItemSelection rowRanges(QVector<int> rows) const;
     // Selects the rows (merged into ranges) with the flags; scrolls to the first when asked.
     void selectRows(QVector<int> rows, QItemSelectionModel::SelectionFlags flags);
     // Updates off or on for the widget and the table.
