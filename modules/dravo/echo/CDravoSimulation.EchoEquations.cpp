@@ -47,6 +47,9 @@ int matchName(const QString& word, const QVector<int>& values, const QStringList
 
 bool CDravoSimulation::readSolverEquationSet()
 {
+    // An echo without the section (a truncated or foreign log) changes no setting.
+    if (getGlobalLogContainLine(QStringLiteral("## Equation Set")).isEmpty())
+        return true;
     const QStringList section = getGlobalLogSection(QStringLiteral("## Equation Set"), g_EchoBanner, QString());
     const SEchoZones zones = echoZones(getItemList(ItemTypeZone), getImportIdOffset());
     static const QStringList equationSets{"inviscid", "laminar", "turbulent"};
@@ -227,6 +230,9 @@ bool CDravoSimulation::readSolverEquationSet()
 
 bool CDravoSimulation::readSolverScheme()
 {
+    // An echo without the section changes no setting: no method, axisymmetric or zone write.
+    if (getGlobalLogContainLine(QStringLiteral("## Scheme")).isEmpty())
+        return true;
     const QStringList section = getGlobalLogSection(QStringLiteral("## Scheme"), g_EchoBanner, QString());
     const SEchoZones zones = echoZones(getItemList(ItemTypeZone), getImportIdOffset());
     bool axisymmetric = false;

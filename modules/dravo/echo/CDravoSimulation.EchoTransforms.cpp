@@ -131,6 +131,8 @@ bool CDravoSimulation::readSolverData()
     readSolverScheme();
     readSolverTricks();
     readSolverChimera();
+    // The run's detection modes decide over the chimera section's zone "detect" lines.
+    readSolverDefaults();
     readSolverMCG();
     readSolverMultigrid();
     readSolverReferenceValues();

@@ -345,7 +345,7 @@ public:
     bool readSolverData();
     // The drag, side and lift directions of the forces section (defaults where it gives none).
     bool readDragSideLiftDirection();
-    // Settings readers of the echo's sections.
+    // Settings readers of the echo's sections; a reader whose section is absent writes nothing.
     bool readSolverEquationSet();
     bool readSolverScheme();
     bool readSolverTricks();
@@ -359,7 +359,8 @@ public:
     bool readSolverLogs();
     bool readSolverHoleCutting();
     bool readSolverIO();
-    // The boundary-detection defaults of the run and its zones; not part of readSolverData.
+    // The boundary-detection defaults of the run and its zones (readSolverData runs it after the chimera
+    // reader); also without the section, zones repeating the run's mode return to following it.
     bool readSolverDefaults();
     // The component names of the far-field block ("*" marks the dominant one); reads nothing into the settings.
     QStringList readComponentData() const;

@@ -30,6 +30,11 @@ protected:
     }
     qint64 integer(const char* key) { return solver().getParameterInt(key, g_NoInt); }
     double real(const char* key) { return solver().getParameterDouble(key, g_NoReal); }
+    // Whether no flag is stored under the key (flags are read by their own type only).
+    bool noFlag(const char* key)
+    {
+        return !solver().getParameterBool(key, false) && solver().getParameterBool(key, true);
+    }
 };
 
 // ---------------------------------------------------------------- equation set
@@ -101,12 +106,26 @@ TEST_F(CSettingsReader, EquationSetKeepsWhatDoesNotRead)
     EXPECT_EQ(integer("Numerical.PhysicalModel"), g_NoInt);
     EXPECT_EQ(integer("Numerical.TimeMarching"), 2);
     EXPECT_EQ(real("Steps.TimeStep"), g_NoReal);
-    EXPECT_EQ(solver().getParameterInt("Numerical.LowMachPreconditioning", g_NoInt), g_NoInt);
+    EXPECT_TRUE(noFlag("Numerical.LowMachPreconditioning"));
+}
 
-    // Without the section only the low-Mach switch is written, and it is on.
-    read({"## Scheme", "#############"});
+TEST_F(CSettingsReader, EquationSetWithoutSectionChangesNothing)
+{
+    CZone* wing = item(ItemTypeZone, 1, "wing");
+    wing->setGISShield(0);
+    // A truncated log keeps the low-Mach switch as it was, off or on, and runs no zone pass.
+    for (const bool stored : {false, true}) {
+        solver().setParameter("Numerical.LowMachPreconditioning", stored, false);
+        read({"## Scheme", "# Zone : wing ; Hybrid Shield: 1", "#############"});
+        m_pSimulation->readSolverEquationSet();
+        EXPECT_EQ(solver().getParameterBool("Numerical.LowMachPreconditioning", false), stored);
+        EXPECT_EQ(wing->getGISShield(), 0);
+    }
+    // An empty section is a section: the switch goes on and zones repeating the run follow it.
+    read({"## Equation Set", "#############"});
     m_pSimulation->readSolverEquationSet();
     EXPECT_TRUE(solver().getParameterBool("Numerical.LowMachPreconditioning", false));
+    EXPECT_EQ(wing->getGISShield(), 4);
 }
 
 // ---------------------------------------------------------------- scheme
@@ -182,6 +201,33 @@ TEST_F(CSettingsReader, SchemeMethodAndSweepCases)
         // No "Dimensions" line: the uniform time step is stored as off.
         EXPECT_FALSE(solver().getParameterBool("Numerical.UniformDT", true));
     }
+}
+
+TEST_F(CSettingsReader, SchemeWithoutSectionChangesNothing)
+{
+    CZone* wing = item(ItemTypeZone, 1, "wing");
+    wing->setSpatialOrder(2);
+    solver().setNumericalMethod(1);
+    solver().setParameter("Numerical.UniformDT", false, true);
+    solver().setParameter("Numerical.AxisymmetricMode", true, false);
+    solver().setParameter("Numerical.AxisymmetricAngleDeg", 30.0, 999999.0);
+    read({"## Equation Set", "# Dimensions: 3d uniform.dt", "#############"});
+    m_pSimulation->readSolverScheme();
+    EXPECT_EQ(solver().getNumericalMethod(), 1);
+    EXPECT_FALSE(solver().getParameterBool("Numerical.UniformDT", true));
+    EXPECT_TRUE(solver().getParameterBool("Numerical.AxisymmetricMode", false));
+    EXPECT_DOUBLE_EQ(real("Numerical.AxisymmetricAngleDeg"), 30.0);
+    EXPECT_EQ(wing->getSpatialOrder(), 2);
+
+    // With the section, also one without "Dimensions", the values after the pass are written.
+    solver().setParameter("Numerical.UniformDT", true, false);
+    read({"## Scheme", "# Limiter: koren", "#############"});
+    m_pSimulation->readSolverScheme();
+    EXPECT_EQ(solver().getNumericalMethod(), 2);
+    EXPECT_FALSE(solver().getParameterBool("Numerical.UniformDT", true));
+    EXPECT_TRUE(noFlag("Numerical.AxisymmetricMode"));
+    EXPECT_EQ(real("Numerical.AxisymmetricAngleDeg"), g_NoReal);
+    EXPECT_EQ(wing->getSpatialOrder(), 3);
 }
 
 // ---------------------------------------------------------------- tricks
@@ -549,7 +595,7 @@ TEST_F(CSettingsReader, FilesAndFoldersGiveSavingBackupsAndChimeraFiles)
     read({"## Files & Folders", "# save.overwrite : 100", "# backup : 1", "#############"});
     m_pSimulation->readSolverIO();
     EXPECT_EQ(integer("Steps.SaveEvery"), g_NoInt);
-    EXPECT_EQ(solver().getParameterInt("Steps.SaveOverwrite", g_NoInt), g_NoInt);
+    EXPECT_TRUE(noFlag("Steps.SaveOverwrite"));
     EXPECT_EQ(integer("Steps.BackupAmount"), g_NoInt);
 }
 
@@ -569,4 +615,15 @@ TEST_F(CSettingsReader, DefaultsGiveTolerancesAndDetectionModes)
     EXPECT_EQ(wing->getBCDetect(), 3);
     // The run's own mode: the zone follows the run.
     EXPECT_EQ(tail->getBCDetect(), 0);
+}
+
+TEST_F(CSettingsReader, DefaultsAreReadWithTheSettingsAfterTheChimeraSection)
+{
+    CZone* wing = item(ItemTypeZone, 1, "wing");
+    read({"## Chimera", "# zone : wing", "# detect : yes", "#############", "## Defaults ", "# detect.tolerance : 1e-6",
+          "# wing : detect : no", "#############"});
+    EXPECT_TRUE(m_pSimulation->readSolverData());
+    EXPECT_DOUBLE_EQ(real("Exec.DetectTolerance"), 1e-6);
+    // The defaults section decides the zone's mode over the chimera section's zone line.
+    EXPECT_EQ(wing->getBCDetect(), 3);
 }

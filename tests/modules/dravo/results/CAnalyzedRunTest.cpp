@@ -472,14 +472,17 @@ TEST_F(CAnalyzedRun, LoadWithoutEchoChangesNothing)
 
 TEST_F(CAnalyzedRun, LoadBuildsTheRunAndHidesAllButWallsAndStatusCells)
 {
-    write(runEcho({{"a", "2 x 2 x 2"}},
-                  {"# p3d: e ; cell ; do ; x ; y ; 0:end:1", "# zone: a ; i=1,1 ; j=1,1 ; k=1,1"},
-                  {"##### Legends ", "# a:1 x y", "# b 2", "# c:d:3", "#  Hole:3 blanked points", "#############"}));
+    write(runEcho({{"a", "2 x 2 x 2"}}, {"# p3d: e ; cell ; do ; x ; y ; 0:end:1", "# zone: a ; i=1,1 ; j=1,1 ; k=1,1"},
+                  {"##### Legends ", "# a:1 x y", "# b 2", "# c:d:3", "#  Hole:3 blanked points", "#############",
+                   "## Defaults ", "# detect.tolerance : 1e-6", "# a : detect : no", "#############"}));
     write({"TAVLO.ERR"}, "e-10.nam");
     ASSERT_TRUE(writeStatusWords(m_Folder.filePath("e-10.f"), IVector3D(1, 1, 1), {(1u << 14) | (1u << 12)}));
     write({"# p", "[0,0,0]", "[1,0,0]", "[0,1,0]"}, "a.force.fmt");
 
     ASSERT_TRUE(m_pSimulation->loadAnalyzeSimulation(true));
+    // The run's detection defaults are read with its settings.
+    EXPECT_DOUBLE_EQ(m_pSimulation->getSolver().getParameterDouble("Exec.DetectTolerance", 0.0), 1e-6);
+    EXPECT_EQ(named<CZone>(ItemTypeZone, "a")->getBCDetect(), 3);
     EXPECT_EQ(m_pSimulation->getLegendNameList(), QStringList({"# a x y", "#  Hole blanked points"}));
     EXPECT_EQ(m_pSimulation->getLegendValueList(), QVector<double>({-1, -3}));
     EXPECT_EQ(timeCodes(), QStringList{"10"});
