@@ -72,35 +72,72 @@ QVector<QPair<QString, qint64>> chimeraWords()
     return list;
 }
 
+// The number of an integer row: "no" is 0, else a base-10 32-bit integer.
+bool chimeraInteger(const QString& value, qint64* number)
+{
+    bool ok = true;
+    *number = value == QLatin1String("no") ? 0 : value.toInt(&ok, 10);
+    return ok;
+}
+
+// The value of the first equal word of the word rows.
+bool chimeraWord(const QString& value, const QVector<QPair<QString, qint64>>& wordList, qint64* number)
+{
+    for (const auto& word : wordList)
+        if (word.first == value) {
+            *number = word.second;
+            return true;
+        }
+    return false;
+}
+
 // Writes a label row's value into a pack under the group; a value that does not read writes nothing.
 void writeChimeraValue(CDataPack& pack, const QString& group, const SChimeraLabel& row, const QString& value,
                        const QVector<QPair<QString, qint64>>& wordList)
 {
     const QString key = QStringLiteral("%1.%2").arg(group, QLatin1String(row.key));
+    qint64 number = 0;
     switch (row.kind) {
     case LabelFlag:
         pack.setParameter(key, value != QLatin1String("no"), row.def != 0.0);
         break;
-    case LabelInteger: {
-        bool ok = true;
-        const qint64 number = value == QLatin1String("no") ? 0 : value.toInt(&ok, 10);
-        if (ok)
+    case LabelInteger:
+        if (chimeraInteger(value, &number))
             pack.setParameter(key, number, qint64(row.def));
         break;
-    }
     case LabelWord:
-        for (const auto& word : wordList)
-            if (word.first == value) {
-                pack.setParameter(key, word.second, qint64(row.def));
-                break;
-            }
+        if (chimeraWord(value, wordList, &number))
+            pack.setParameter(key, number, qint64(row.def));
         break;
     case LabelReal: {
-        double number = 0.0;
-        if (echoReal(value, &number))
-            pack.setParameter(key, number, row.def);
+        double real = 0.0;
+        if (echoReal(value, &real))
+            pack.setParameter(key, real, row.def);
         break;
     }
+    }
+}
+
+// Writes a label row's value as the zone's own setting, with the zone's defaults:
+// the zone's layers default to 2 and its surface cut to 4 ("as the run"), and
+// its detection is a mode, of which "no" gives 3 ("Disable") and other values
+// leave it. Rows without a zone default of their own keep the row's.
+void writeZoneChimeraValue(CZone* zone, const SChimeraLabel& row, const QString& value,
+                           const QVector<QPair<QString, qint64>>& wordList)
+{
+    const QLatin1String key(row.key);
+    qint64 number = 0;
+    if (key == QLatin1String("BCDetect")) {
+        if (value == QLatin1String("no"))
+            zone->setBCDetect(3);
+    } else if (key == QLatin1String("Layers")) {
+        if (chimeraInteger(value, &number))
+            zone->setLayers(number);
+    } else if (key == QLatin1String("SurfaceCut")) {
+        if (chimeraWord(value, wordList, &number))
+            zone->setSurfaceCut(number);
+    } else {
+        writeChimeraValue(*zone, QStringLiteral("1D"), row, value, wordList);
     }
 }
 
@@ -137,6 +174,9 @@ void readChimeraBox(CZone* zone, QString value, qint64 usage)
 
 bool CDravoSimulation::readSolverChimera()
 {
+    // An echo without the section (a truncated or foreign log) changes no chimera setting.
+    if (getGlobalLogContainLine(g_ChimeraStart).isEmpty())
+        return true;
     const QStringList section = getGlobalLogSection(g_ChimeraStart, g_EchoBanner, QString());
     const SEchoZones zones = echoZones(getItemList(ItemTypeZone), getImportIdOffset());
     const QVector<QPair<QString, qint64>> wordList = chimeraWords();
@@ -205,7 +245,7 @@ bool CDravoSimulation::readSolverChimera()
                 if (label != QLatin1String(row.label))
                     continue;
                 if (current)
-                    writeChimeraValue(*current, QStringLiteral("1D"), row, value, wordList);
+                    writeZoneChimeraValue(current, row, value, wordList);
                 else
                     writeChimeraValue(m_Solver, QStringLiteral("Chimera"), row, value, wordList);
                 break;

@@ -40,6 +40,7 @@ bool CDravoSimulation::readSolverMCG()
         return true;
     m_Solver.setMCGPreset(0);
     static const QStringList equilibriumNames{"Arrhenius", "Park 90'", "Gibbs (analytic)", "Gupta"};
+    bool kineticsOff = false;
 
     for (const QString& raw : section) {
         const QString line = echoClean(raw);
@@ -108,9 +109,11 @@ bool CDravoSimulation::readSolverMCG()
             if (!bracket.isEmpty() && echoSafeText(bracket))
                 m_Solver.setYuvoCanteraDBFile(bracket);
         } else if (line.trimmed() == QLatin1String("No chemical kinetics")) {
-            m_Solver.setParameter("Yuvo.DisableChemicalKinetics", true, false);
+            kineticsOff = true;
         }
     }
+    // A run with kinetics on clears a switch left by an earlier import.
+    m_Solver.setParameter("Yuvo.DisableChemicalKinetics", kineticsOff, false);
     return true;
 }
 

@@ -5,6 +5,8 @@
 
 #include "modules/dravo/model/CZone.h"
 
+#include <QRegularExpression>
+
 namespace
 {
 class CGlobalLogWindow : public CDravoWindowFixture
@@ -52,4 +54,34 @@ TEST_F(CGlobalLogWindow, EquationSetSchemeAndDefaultsReachTheInputFile)
     undo()->trigger();
     EXPECT_FALSE(inputFile().contains("-solve precondition"));
     EXPECT_EQ(m_pSimulation->getItemList(ItemTypeZone).size(), 1);
+}
+
+TEST_F(CGlobalLogWindow, ZoneChimeraSettingsReachTheInputFileAndATruncatedLogKeepsThem)
+{
+    const auto chimeraLines = [](const QStringList& lines) {
+        return lines.filter(QRegularExpression("^-sim chimera "));
+    };
+    ASSERT_TRUE(
+        importGlobalLog(write(echo({"## Chimera", "# auto.overlap.minimization : yes", "# auto.enclave.match : yes",
+                                    "# zone : Wing", "# detect : no", "# layers : 3", "#############"}),
+                              "run/global.log")));
+    QStringList lines = inputFile();
+    EXPECT_EQ(lines.count("-zone detect no"), 1);
+    EXPECT_FALSE(lines.contains("-zone bc noslip"));
+    EXPECT_EQ(lines.count("-zone chimera layers 3"), 1);
+    const QStringList runLines = chimeraLines(lines);
+    EXPECT_TRUE(runLines.contains("-sim chimera auto.enclave.match"));
+
+    // A log without "## Chimera" adds its zone and changes no chimera setting.
+    const QByteArray before = m_pSimulation->saveStateByteArray();
+    ASSERT_TRUE(importGlobalLog(write(echo({"## Scheme", "#############"}), "truncated/global.log")));
+    ASSERT_EQ(m_pSimulation->getItemList(ItemTypeZone).size(), 2);
+    lines = inputFile();
+    EXPECT_EQ(lines.count("-zone detect no"), 1);
+    EXPECT_EQ(lines.count("-zone chimera layers 3"), 1);
+    EXPECT_EQ(chimeraLines(lines), runLines);
+
+    ASSERT_TRUE(undo() && undo()->isEnabled());
+    undo()->trigger();
+    EXPECT_TRUE(m_pSimulation->getIsSameStateByteArray(before));
 }

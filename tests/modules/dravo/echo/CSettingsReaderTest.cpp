@@ -259,15 +259,47 @@ TEST_F(CSettingsReader, ChimeraGivesRunAndZoneSettingsBoxesAndPairs)
 {
     CZone* wing = item(ItemTypeZone, 1, "Wing");
     CZone* tail = item(ItemTypeZone, 2, "Tail", IVector3D(5, 5, 5));
+    CZone* fin = item(ItemTypeZone, 3, "Fin");
+    wing->setBCDetect(2);
+    fin->setLayers(5);
     solver().setParameter("Chimera.LeafSize", qint64(5), qint64(3));
-    read({"## Chimera", "# layers : 2", "# auto.leaf.size : 3", "# surface.cut : near", "# minimum : 2.5",
-          "# allow.1st : off", "# forceoverlap : auto.force.index", "# interpolationtype : Shepard1",
-          "# autoalgorithm : auto.alg.global", "# auto.force.overlapping : formatted", "# auto.enclave.match : yes",
-          "# auto.enclave.differ : yes", "# walldistance : exact", "# zone : Wing", "# layers : 3",
-          "# surface.cut : near", "# kill : [1,1,1]-[2,3,4]", "# revive : [1,1,1]-[2,3,4]", "# kill : [0,1,1]-[2,3,4]",
-          "# kill : [1,1,1]-[2,3,11]", "# kill : [1,1]-[2,3]", "# surface.cut.near : Tail;Nobody",
-          "# do.not.interpolate.from : Tail", "# minimum : 1 : 2", "# zone : Ghost", "# layers : 9",
-          "# tri.linear : yes", "#############"});
+    read({"## Chimera",
+          "# layers : 2",
+          "# auto.leaf.size : 3",
+          "# surface.cut : near",
+          "# minimum : 2.5",
+          "# allow.1st : off",
+          "# forceoverlap : auto.force.index",
+          "# interpolationtype : Shepard1",
+          "# autoalgorithm : auto.alg.global",
+          "# auto.force.overlapping : formatted",
+          "# auto.enclave.match : yes",
+          "# auto.enclave.differ : yes",
+          "# walldistance : exact",
+          "# detect : yes",
+          "# zone : Wing",
+          "# layers : 3",
+          "# surface.cut : near",
+          "# detect : yes",
+          "# kill : [1,1,1]-[2,3,4]",
+          "# revive : [1,1,1]-[2,3,4]",
+          "# kill : [0,1,1]-[2,3,4]",
+          "# kill : [1,1,1]-[2,3,11]",
+          "# kill : [1,1]-[2,3]",
+          "# surface.cut.near : Tail;Nobody",
+          "# do.not.interpolate.from : Tail",
+          "# minimum : 1 : 2",
+          "# zone : Tail",
+          "# layers : 0",
+          "# surface.cut : far",
+          "# detect : no",
+          "# allow.1st : yes",
+          "# zone : Fin",
+          "# layers : 2",
+          "# zone : Ghost",
+          "# layers : 9",
+          "# tri.linear : yes",
+          "#############"});
     EXPECT_TRUE(m_pSimulation->readSolverChimera());
 
     EXPECT_EQ(integer("Chimera.MinimizationPriority"), 5);
@@ -283,8 +315,12 @@ TEST_F(CSettingsReader, ChimeraGivesRunAndZoneSettingsBoxesAndPairs)
     EXPECT_EQ(integer("Chimera.AutoEnclave"), 3);
     EXPECT_TRUE(solver().getParameterBool("Chimera.ExactWallDistance", false));
     EXPECT_EQ(integer("Chimera.Trilinear"), 1);
+    // The run's detection row stays a flag.
+    EXPECT_TRUE(solver().getParameterBool("Chimera.BCDetect", false));
 
-    EXPECT_EQ(wing->getParameterInt("1D.Layers", g_NoInt), 3);
+    EXPECT_EQ(wing->getLayers(), 3);
+    // "detect : yes" leaves the zone's detection mode.
+    EXPECT_EQ(wing->getBCDetect(), 2);
     // The zone repeats the run's surface cut and follows it.
     EXPECT_EQ(wing->getSurfaceCut(), 4);
     ASSERT_EQ(wing->getEnvelopeCount(), 1);
@@ -294,16 +330,33 @@ TEST_F(CSettingsReader, ChimeraGivesRunAndZoneSettingsBoxesAndPairs)
     EXPECT_EQ(wing->getEnvelopeUsage(box), 2);
     EXPECT_EQ(wing->getSurfaceCutOfItem(2), 2);
     EXPECT_EQ(wing->getInterpolationPriority(2), 0);
-    EXPECT_EQ(tail->getParameterInt("1D.Layers", g_NoInt), g_NoInt);
     EXPECT_EQ(tail->getEnvelopeCount(), 0);
+
+    // Zone settings take the zone's own defaults: no layers is 0, not the zone default 2;
+    // a cut other than the run's stays; "detect : no" disables the zone's detection.
+    EXPECT_EQ(tail->getParameterInt("1D.Layers", g_NoInt), 0);
+    EXPECT_EQ(tail->getSurfaceCut(), 1);
+    EXPECT_EQ(tail->getBCDetect(), 3);
+    EXPECT_TRUE(tail->getParameterBool("1D.AllowSingleLayer", false));
+    // Two layers are the zone's default: no key is left.
+    EXPECT_EQ(fin->getParameterInt("1D.Layers", g_NoInt), g_NoInt);
+    EXPECT_EQ(fin->getLayers(), 2);
 }
 
-TEST_F(CSettingsReader, ChimeraWithoutSectionSetsPriorityEnclaveAndZonePass)
+TEST_F(CSettingsReader, ChimeraWithoutSectionChangesNothing)
 {
     CZone* wing = item(ItemTypeZone, 1, "Wing");
     wing->setSurfaceCut(1);
     solver().setParameter("Chimera.AutoEnclave", qint64(2), qint64(0));
-    read({"## Scheme", "#############"});
+    read({"## Scheme", "# zone : Wing", "# layers : 3", "#############"});
+    m_pSimulation->readSolverChimera();
+    EXPECT_EQ(integer("Chimera.MinimizationPriority"), g_NoInt);
+    EXPECT_EQ(integer("Chimera.AutoEnclave"), 2);
+    EXPECT_EQ(wing->getSurfaceCut(), 1);
+    EXPECT_EQ(wing->getLayers(), 2);
+
+    // An empty section is a section: priority "Custom", no enclave, and the zone pass.
+    read({"## Chimera", "#############"});
     m_pSimulation->readSolverChimera();
     EXPECT_EQ(integer("Chimera.MinimizationPriority"), 5);
     EXPECT_EQ(integer("Chimera.AutoEnclave"), g_NoInt);
@@ -392,6 +445,19 @@ TEST_F(CSettingsReader, GasSettingsGiveKineticsTransportDiffusionAndPreset)
     EXPECT_EQ(integer("Yuvo.MCGPreset"), 6);
     EXPECT_EQ(solver().getYuvoCanteraDBFile(), "gri30.yaml");
     EXPECT_TRUE(solver().getParameterBool("Yuvo.DisableChemicalKinetics", false));
+}
+
+TEST_F(CSettingsReader, TheKineticsSwitchFollowsEachReadSection)
+{
+    solver().setParameter("Yuvo.DisableChemicalKinetics", true, false);
+    // Without the section the switch stays.
+    read({"## Scheme", "# No chemical kinetics", "#############"});
+    m_pSimulation->readSolverMCG();
+    EXPECT_TRUE(solver().getParameterBool("Yuvo.DisableChemicalKinetics", false));
+    // A section without the line: kinetics are on again, and the key is gone.
+    read({"### Multi-Component Gas (MCG)", "# Thermal mode: equilibrium", "#############"});
+    m_pSimulation->readSolverMCG();
+    EXPECT_TRUE(noFlag("Yuvo.DisableChemicalKinetics"));
 }
 
 TEST_F(CSettingsReader, GasSettingsThatDoNotMatchChangeNothing)
