@@ -308,6 +308,9 @@ QStringList CDravoSimulation::readComponentData() const
 
 bool CDravoSimulation::readSolverStepsIterations()
 {
+    // An echo without the section keeps the CFL schedules and modes.
+    if (getGlobalLogContainLine(QStringLiteral("## Step / Iteration")).isEmpty())
+        return true;
     const QStringList section = getGlobalLogSection(QStringLiteral("## Step / Iteration"), g_EchoBanner, QString());
     const SEchoZones zones = echoZones(getItemList(ItemTypeZone), getImportIdOffset());
     static const QStringList groupLabels{"CFL(MF)", "CFL(TRB)", "CFL(NEQ)"};

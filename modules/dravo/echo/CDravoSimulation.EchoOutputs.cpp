@@ -60,6 +60,10 @@ QVector<SOutputFile> CDravoSimulation::extractOutputFileData() const
         getGlobalLogSection(QStringLiteral("###### Out ######"), QStringLiteral("#############"), QString());
     for (const QString& raw : section) {
         const QString line = cleanOutputLine(raw);
+        // Log requests share the section; their lines are never output lines, whatever their columns.
+        const QString kind = line.split(':', Qt::SkipEmptyParts).value(0);
+        if (kind == QLatin1String("log") || kind == QLatin1String("items"))
+            continue;
         const QStringList columns = line.split(';');
         const int count = columns.size();
         if (count == 6 || count == 7) {
@@ -121,6 +125,9 @@ QVector<SOutputFile> CDravoSimulation::extractOutputFileData() const
 
 bool CDravoSimulation::readSolverOutput()
 {
+    // An echo without the output section keeps the output requests.
+    if (getGlobalLogContainLine(QStringLiteral("###### Out ######")).isEmpty())
+        return true;
     const QVector<SOutputFile> records = extractOutputFileData();
     while (m_Solver.getOutputFileCount() > 0)
         m_Solver.removeOutputFile(0);

@@ -4,8 +4,10 @@
 #include "modules/dravo/model/CDravoSimulation.h"
 
 #include "framework/CItem.h"
+#include "modules/dravo/echo/DravoEchoText.h"
 #include "modules/dravo/model/CDravoItem.h"
 #include "modules/dravo/model/CLogItem.h"
+#include "modules/dravo/solver/CSolverExporter.h"
 #include "modules/dravo/solver/CSolverRequestWriter.h"
 #include "modules/dravo/solver/DravoHelpLists.h"
 
@@ -39,8 +41,9 @@ qint64 scopeCode(const QString& scope)
 
 QVector<CLogItem*> CDravoSimulation::extractLogItemList() const
 {
-    QString directory = QDir::current().absolutePath();
-    if (!directory.endsWith(QDir::separator()) && !directory.endsWith('/'))
+    // The log files lie beside the "global.log" that was read, whatever the current directory.
+    QString directory = m_sGlobalLogFolder;
+    if (!directory.isEmpty() && !directory.endsWith(QDir::separator()) && !directory.endsWith('/'))
         directory += QDir::separator();
     // Items of the reading (ids above the import offset) by analysed name, the first one winning.
     QHash<QString, qint64> itemIds;
@@ -67,7 +70,8 @@ QVector<CLogItem*> CDravoSimulation::extractLogItemList() const
             const QString name = parts.value(0).trimmed();
             const int every = logIntervalWords().indexOf(parts.value(1));
             current = nullptr;
-            if (every < 0)
+            // The name becomes a file of the run directory: a plain name only.
+            if (every < 0 || name.isEmpty() || !echoSafeText(name) || !CSolverExporter::isPlainFileName(name))
                 continue;
             current = new CLogItem;
             current->setAnalyzeName(name);
@@ -101,6 +105,9 @@ QVector<CLogItem*> CDravoSimulation::extractLogItemList() const
 
 bool CDravoSimulation::readSolverLogs()
 {
+    // An echo without the output section keeps the log requests.
+    if (getGlobalLogContainLine(QStringLiteral("###### Out ######")).isEmpty())
+        return true;
     while (m_Solver.getLogFileCount() > 0)
         m_Solver.removeLogFile(0);
     for (CLogItem* log : extractLogItemList()) {

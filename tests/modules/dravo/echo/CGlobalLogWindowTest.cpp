@@ -3,7 +3,9 @@
 
 #include "modules/dravo/CDravoWindowFixture.h"
 
+#include "modules/dravo/model/CLogItem.h"
 #include "modules/dravo/model/CZone.h"
+#include "modules/dravo/solver/CSolverRequestWriter.h"
 
 #include <QRegularExpression>
 
@@ -84,4 +86,47 @@ TEST_F(CGlobalLogWindow, ZoneChimeraSettingsReachTheInputFileAndATruncatedLogKee
     ASSERT_TRUE(undo() && undo()->isEnabled());
     undo()->trigger();
     EXPECT_TRUE(m_pSimulation->getIsSameStateByteArray(before));
+}
+
+TEST_F(CGlobalLogWindow, LogRequestsReadTheirFilesBesideTheEchoAndStayApartFromOutputs)
+{
+    CSolver& solver = m_pSimulation->getSolver();
+    const QString function =
+        getOutputParameterExtractedFileNames(CSolverRequestWriter(solver, m_pSimulation).solverMode()).value(0);
+    ASSERT_FALSE(function.isEmpty());
+    const QString path =
+        write(echo({"###### Out ######", "# p3d: flow ; node ; do ; x ; y ; 0:end:10",
+                    "# zone: Wing ; i=1,5 ; j=1,5 ; k=1,5", "# contain: " + function, "# log: forces ; per.cycle",
+                    "# items: ITIME@global ; RES.NS@Wing ; ITIME@Wing ; RES.NS@global ; "
+                    "ITIME@all.zones ; RES.NS@all.zones",
+                    "#############"}),
+              "run/global.log");
+    write({"#! forces", "#", "#  Iter   Res", "#", "#------ -----", "      1   0.5"}, "run/forces.log");
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
+
+    ASSERT_TRUE(importGlobalLog(path));
+    const QVector<CItem*> logs = m_pSimulation->getItemList(ItemTypeLog);
+    ASSERT_EQ(logs.size(), 1);
+    auto* forces = dynamic_cast<CLogItem*>(logs.first());
+    ASSERT_TRUE(forces);
+    EXPECT_EQ(forces->getFileName(), QFileInfo(path).absolutePath() + "/forces.log");
+    EXPECT_EQ(forces->getQuantityList().size(), 6);
+    // The log's six requests made no output request.
+    ASSERT_EQ(solver.getOutputFileCount(), 1);
+    EXPECT_EQ(solver.getOutputFileName(0), "flow");
+    QStringList lines = inputFile();
+    // Per cycle is written per iteration without multigrid levels.
+    EXPECT_TRUE(lines.contains("-log forces per.iter"));
+    EXPECT_EQ(lines.filter(QRegularExpression("^-(p3d|table) ")).size(), 1);
+    EXPECT_EQ(lines.filter(QRegularExpression("^-p3d flow ")).size(), 1);
+
+    // A log without the output section keeps both requests.
+    ASSERT_TRUE(importGlobalLog(write(echo({"## Scheme", "#############"}), "truncated/global.log")));
+    EXPECT_EQ(solver.getOutputFileCount(), 1);
+    ASSERT_EQ(solver.getLogFileCount(), 1);
+    EXPECT_EQ(solver.getLogFileName(0), "forces");
+    lines = inputFile();
+    EXPECT_TRUE(lines.contains("-log forces per.iter"));
+    EXPECT_EQ(lines.filter(QRegularExpression("^-p3d flow ")).size(), 1);
 }

@@ -3,6 +3,7 @@
 #include "modules/dravo/CGlobalLogFixture.h"
 
 #include "framework/CWidgetManager.h"
+#include "modules/dravo/model/CLogItem.h"
 #include "modules/dravo/solver/CSolver.h"
 
 #include <QWidget>
@@ -575,8 +576,15 @@ TEST_F(CSettingsReader, StepsGiveCountsSchedulesModesAndZoneFactors)
     EXPECT_DOUBLE_EQ(wing->getCFLFactor(), 0.5);
     EXPECT_DOUBLE_EQ(tail->getCFLFactor(), 1.0);
 
-    // Without the section the schedules are cleared and both modes become 2.
-    read({"## Scheme", "#############"});
+    // Without the section the schedules, modes and zone factors stay.
+    read({"## Scheme", "# wing : cfl factor 0.7", "#############"});
+    m_pSimulation->readSolverStepsIterations();
+    EXPECT_EQ(solver().getCFLList(0).size(), 2);
+    EXPECT_EQ(integer("CFL.TurbCFL"), g_NoInt);
+    EXPECT_EQ(integer("CFL.NeqCFL"), 0);
+    EXPECT_DOUBLE_EQ(wing->getCFLFactor(), 0.5);
+    // A section without blocks clears the schedules, and both modes become 2.
+    read({"## Step / Iteration", "#############"});
     m_pSimulation->readSolverStepsIterations();
     EXPECT_TRUE(solver().getCFLList(0).isEmpty());
     EXPECT_EQ(integer("CFL.TurbCFL"), 2);
@@ -635,10 +643,63 @@ TEST_F(CSettingsReader, OutputRequestsReplaceTheOutputFiles)
     EXPECT_EQ(solver().getParameterString(QStringLiteral("Output.%1.Name").arg(solver().getOutputFileId(2)), "-"),
               "-");
 
-    // Without the section no output file is left.
+    // Without the section the output files stay; a section without records leaves none.
     read({"## Scheme", "#############"});
     m_pSimulation->readSolverOutput();
+    EXPECT_EQ(solver().getOutputFileCount(), 3);
+    read({"###### Out ######", "#############"});
+    m_pSimulation->readSolverOutput();
     EXPECT_EQ(solver().getOutputFileCount(), 0);
+}
+
+TEST_F(CSettingsReader, LogLinesAreNoOutputRequests)
+{
+    read({"###### Out ######", "# p3d:flow ; node ; do ; x ; y ; 0:end:10", "# zone:a ; i=1,3 ; j=1,3 ; k=1,3",
+          "# log: forces ; per.cycle", "# items: FX@global ; FY@global ; FZ@global ; MX@global ; MY@global ; MZ@global",
+          "# items: FX@a ; FY@a ; FZ@a ; MX@a", "# items: FX@a ; FY@a ; FZ@a ; MX@a ; MY@a ; MZ@a ; CL@a",
+          "# zone:b ; i=1,2 ; j=1,2 ; k=1,2", "# log: it ; per.iter", "# table:loads ; cell ; do.all ; x ; y ; end",
+          "#############"});
+    const QVector<SOutputFile> records = m_pSimulation->extractOutputFileData();
+    ASSERT_EQ(records.size(), 2);
+    EXPECT_EQ(records.at(0).fileName, "flow");
+    EXPECT_EQ(records.at(0).zoneNameList, (QStringList{"a", "b"}));
+    EXPECT_EQ(records.at(0).ijkMaxList.value(1), IVector3D(2, 2, 2));
+    EXPECT_EQ(records.at(1).fileName, "loads");
+}
+
+TEST_F(CSettingsReader, LogRequestsNameFilesOfTheRunDirectoryOnly)
+{
+    CZone* wing = item(ItemTypeZone, 1, "Wing");
+    solver().setLogFileName(solver().addLogFile(), "stale");
+    read({"###### Out ######", "# log: ../forces ; per.cycle", "# items: ITIME@global", "# log: sub/forces ; per.cycle",
+          "# log: .. ; per.cycle", "# log: . ; per.iter", QStringLiteral("# log: for%1ces ; per.step").arg(QChar(1)),
+          "# items: ITIME@global", "# log: forces ; per.cycle", "# items: ITIME@global ; RES.NS@Wing",
+          "#############"});
+    // Another working directory: the files still lie beside the echo, and it stays current.
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
+    EXPECT_TRUE(m_pSimulation->readSolverLogs());
+    EXPECT_EQ(QDir::currentPath(), QDir(elsewhere.path()).canonicalPath());
+
+    const QVector<CItem*> logs = m_pSimulation->getItemList(ItemTypeLog);
+    ASSERT_EQ(logs.size(), 1);
+    auto* forces = dynamic_cast<CLogItem*>(logs.first());
+    ASSERT_TRUE(forces);
+    EXPECT_EQ(forces->getLogName(), "forces");
+    EXPECT_EQ(forces->getFileName(), QDir(m_Folder.path()).absolutePath() + "/forces.log");
+    EXPECT_EQ(forces->getScopeIdList(), (QVector<qint64>{ScopeGlobal, wing->getId()}));
+    ASSERT_EQ(solver().getLogFileCount(), 1);
+    EXPECT_EQ(solver().getLogFileName(0), "forces");
+
+    // Without the section the log requests and items stay; a section without logs leaves no entry.
+    read({"## Scheme", "#############"});
+    m_pSimulation->readSolverLogs();
+    EXPECT_EQ(solver().getLogFileCount(), 1);
+    EXPECT_EQ(m_pSimulation->getItemList(ItemTypeLog).size(), 1);
+    read({"###### Out ######", "#############"});
+    m_pSimulation->readSolverLogs();
+    EXPECT_EQ(solver().getLogFileCount(), 0);
+    EXPECT_EQ(m_pSimulation->getItemList(ItemTypeLog).size(), 1);
 }
 
 // ---------------------------------------------------------------- files and folders

@@ -610,7 +610,7 @@ TEST_F(CAnalyzedRun, LogRequestsBecomeLogItemsWithSolverEntriesAndAreRead)
     auto* conv = dynamic_cast<CLogItem*>(logs.at(0));
     auto* it = dynamic_cast<CLogItem*>(logs.at(1));
     ASSERT_TRUE(conv && it);
-    const QString runDirectory = QDir(m_Folder.path()).canonicalPath() + '/';
+    const QString runDirectory = QDir(m_Folder.path()).absolutePath() + '/';
     EXPECT_EQ(conv->getName(0), "conv");
     EXPECT_EQ(conv->getAnalyzeName(), "conv");
     EXPECT_EQ(conv->getFileName(), runDirectory + "conv.log");
