@@ -152,6 +152,18 @@ double CExtremePointSelectable::getExtremeValue() const
     return m_nOperator == Extreme_Minimum ? record.m_dMin : record.m_dMax;
 }
 
+IVector3D CExtremePointSelectable::getExtremeIJK() const
+{
+    const SScalarExtreme record = winner();
+    return m_nOperator == Extreme_Minimum ? record.m_MinIJK : record.m_MaxIJK;
+}
+
+qint64 CExtremePointSelectable::getExtremeSelectableId() const
+{
+    const SScalarExtreme record = winner();
+    return m_nOperator == Extreme_Minimum ? record.m_nMinSelectableId : record.m_nMaxSelectableId;
+}
+
 void CExtremePointSelectable::updateCoordinate()
 {
     if (!m_pPointDrawable)
