@@ -81,6 +81,8 @@ private:
     void updateCoordinate();
     // The winner's record, or an empty one.
     SScalarExtreme winner() const;
+    // The winner's entry of the operator: its minimum or its maximum one.
+    template <class T> T winnerEntry(T SScalarExtreme::*minimum, T SScalarExtreme::*maximum) const;
 
     CPointDrawable* m_pPointDrawable = nullptr;
     QVector<qint64> m_nSubjectIdList;

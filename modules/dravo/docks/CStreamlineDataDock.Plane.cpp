@@ -103,33 +103,27 @@ bool CStreamlineDataDock::currentZone(qint64* itemId, IVector3D* nodes) const
     return true;
 }
 
-void CStreamlineDataDock::on_m_pCPZoneCB_currentIndexChanged(int index)
+void CStreamlineDataDock::setUpZone(int row)
 {
-    computationalPlanePageInit();
-    const CItem* item = zoneItem(index);
+    const CItem* item = zoneItem(row);
     if (!item)
         return;
-    m_pUi->m_pCPLimitOneRS->setEnabled(true);
-    m_pUi->m_pCPLimitTwoRS->setEnabled(true);
     zoneDirectionInitialize(m_pUi->m_pCPConstantDirectionCB->currentText(), item->getGridDimension(),
                             IVector3D(1, 1, 1));
     drawSurface();
     repaint();
 }
 
+void CStreamlineDataDock::on_m_pCPZoneCB_currentIndexChanged(int index)
+{
+    computationalPlanePageInit();
+    setUpZone(index);
+}
+
 void CStreamlineDataDock::on_m_pCPConstantDirectionCB_currentIndexChanged(int)
 {
-    if (m_bIsUpdating)
-        return;
-    const CItem* item = zoneItem(m_pUi->m_pCPZoneCB->currentIndex());
-    if (!item)
-        return;
-    m_pUi->m_pCPLimitOneRS->setEnabled(true);
-    m_pUi->m_pCPLimitTwoRS->setEnabled(true);
-    zoneDirectionInitialize(m_pUi->m_pCPConstantDirectionCB->currentText(), item->getGridDimension(),
-                            IVector3D(1, 1, 1));
-    drawSurface();
-    repaint();
+    if (!m_bIsUpdating)
+        setUpZone(m_pUi->m_pCPZoneCB->currentIndex());
 }
 
 void CStreamlineDataDock::zoneDirectionInitialize(const QString& direction, IVector3D maximum, IVector3D minimum)
@@ -237,26 +231,28 @@ void CStreamlineDataDock::drawSurface()
     refreshViews();
 }
 
-void CStreamlineDataDock::on_m_pCPConstantValueSB_valueChanged(int value)
+void CStreamlineDataDock::copyConstantValue(QAbstractSlider* slider, QSpinBox* box, int value)
 {
     if (m_bIsUpdating)
         return;
     {
         const CUpdateGuard guard(&m_bIsUpdating);
-        m_pUi->m_pCPConstantValueS->setValue(value);
+        if (slider)
+            slider->setValue(value);
+        if (box)
+            box->setValue(value);
     }
     drawSurface();
 }
 
+void CStreamlineDataDock::on_m_pCPConstantValueSB_valueChanged(int value)
+{
+    copyConstantValue(m_pUi->m_pCPConstantValueS, nullptr, value);
+}
+
 void CStreamlineDataDock::on_m_pCPConstantValueS_valueChanged(int value)
 {
-    if (m_bIsUpdating)
-        return;
-    {
-        const CUpdateGuard guard(&m_bIsUpdating);
-        m_pUi->m_pCPConstantValueSB->setValue(value);
-    }
-    drawSurface();
+    copyConstantValue(nullptr, m_pUi->m_pCPConstantValueSB, value);
 }
 
 void CStreamlineDataDock::clampLimit(bool first, bool lower, int value)
@@ -296,28 +292,31 @@ void CStreamlineDataDock::on_m_pCPLimitTwoUpperSB_valueChanged(int value)
     clampLimit(false, false, value);
 }
 
+void CStreamlineDataDock::setLimitBox(QSpinBox* box, double value)
+{
+    // The box's own handler clamps the value, moves the handle and redraws.
+    if (!m_bIsUpdating)
+        box->setValue(int(std::trunc(value)));
+}
+
 void CStreamlineDataDock::SlotOneMinLimitChanged(double dValue)
 {
-    if (!m_bIsUpdating)
-        m_pUi->m_pCPLimitOneLowerSB->setValue(int(std::trunc(dValue)));
+    setLimitBox(m_pUi->m_pCPLimitOneLowerSB, dValue);
 }
 
 void CStreamlineDataDock::SlotOneMaxLimitChanged(double dValue)
 {
-    if (!m_bIsUpdating)
-        m_pUi->m_pCPLimitOneUpperSB->setValue(int(std::trunc(dValue)));
+    setLimitBox(m_pUi->m_pCPLimitOneUpperSB, dValue);
 }
 
 void CStreamlineDataDock::SlotTwoMinLimitChanged(double dValue)
 {
-    if (!m_bIsUpdating)
-        m_pUi->m_pCPLimitTwoLowerSB->setValue(int(std::trunc(dValue)));
+    setLimitBox(m_pUi->m_pCPLimitTwoLowerSB, dValue);
 }
 
 void CStreamlineDataDock::SlotTwoMaxLimitChanged(double dValue)
 {
-    if (!m_bIsUpdating)
-        m_pUi->m_pCPLimitTwoUpperSB->setValue(int(std::trunc(dValue)));
+    setLimitBox(m_pUi->m_pCPLimitTwoUpperSB, dValue);
 }
 
 void CStreamlineDataDock::on_m_pCPAddSeedB_clicked()

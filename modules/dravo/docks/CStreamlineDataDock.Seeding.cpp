@@ -289,59 +289,40 @@ void CStreamlineDataDock::drawRectangle()
     refreshViews();
 }
 
-void CStreamlineDataDock::SlotMMinChanged(double dValue)
+void CStreamlineDataDock::writeHandle(QLineEdit* field, double value)
 {
     if (m_bIsUpdating)
         return;
     {
         const CUpdateGuard guard(&m_bIsUpdating);
-        m_pUi->m_pMDirectionStartE_2->setText(QString::number(dValue, 'f', 2));
+        field->setText(QString::number(value, 'f', 2));
     }
     drawRectangle();
+}
+
+void CStreamlineDataDock::SlotMMinChanged(double dValue)
+{
+    writeHandle(m_pUi->m_pMDirectionStartE_2, dValue);
 }
 
 void CStreamlineDataDock::SlotMMaxChanged(double dValue)
 {
-    if (m_bIsUpdating)
-        return;
-    {
-        const CUpdateGuard guard(&m_bIsUpdating);
-        m_pUi->m_pMDirectionEndE_2->setText(QString::number(dValue, 'f', 2));
-    }
-    drawRectangle();
+    writeHandle(m_pUi->m_pMDirectionEndE_2, dValue);
 }
 
 void CStreamlineDataDock::SlotNMinChanged(double dValue)
 {
-    if (m_bIsUpdating)
-        return;
-    {
-        const CUpdateGuard guard(&m_bIsUpdating);
-        m_pUi->m_pNDirectionStartE_2->setText(QString::number(dValue, 'f', 2));
-    }
-    drawRectangle();
+    writeHandle(m_pUi->m_pNDirectionStartE_2, dValue);
 }
 
 void CStreamlineDataDock::SlotNMaxChanged(double dValue)
 {
-    if (m_bIsUpdating)
-        return;
-    {
-        const CUpdateGuard guard(&m_bIsUpdating);
-        m_pUi->m_pNDirectionEndE_2->setText(QString::number(dValue, 'f', 2));
-    }
-    drawRectangle();
+    writeHandle(m_pUi->m_pNDirectionEndE_2, dValue);
 }
 
 void CStreamlineDataDock::SlotValueChanged(double dValue)
 {
-    if (m_bIsUpdating)
-        return;
-    {
-        const CUpdateGuard guard(&m_bIsUpdating);
-        m_pUi->m_pConstantDirE->setText(QString::number(dValue, 'f', 2));
-    }
-    drawRectangle();
+    writeHandle(m_pUi->m_pConstantDirE, dValue);
 }
 
 void CStreamlineDataDock::clampRectangleField(QLineEdit* field, double low, double high, int decimals, int slider,

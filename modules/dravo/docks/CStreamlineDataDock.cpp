@@ -214,24 +214,11 @@ void CStreamlineDataDock::updateData()
     const CUpdateGuard guard(&m_bIsUpdating);
     stopPicking();
     const int method = m_pUi->m_pSeedMethodCB->currentIndex();
-    switch (method) {
-    case 1:
-        drawSegment();
-        break;
-    case 2:
-        drawTube();
-        break;
-    case 3:
-        drawRectangle();
-        break;
-    case 4:
+    if (method == 4) {
         computationalPlanePageInit();
         compPSurafaceCB(m_pUi->m_pCPZoneCB);
-        drawSurface();
-        break;
-    default:
-        break;
     }
+    drawPreview(method);
     m_pCurveDrawable->setVisible(method >= 1 && method <= 3);
     m_pSurfaceDrawable->setVisible(method == 4);
     refreshViews();
@@ -296,7 +283,20 @@ void CStreamlineDataDock::switchWidget()
 void CStreamlineDataDock::on_m_pSeedMethodCB_currentIndexChanged(int index)
 {
     m_pUi->stackedWidget->setCurrentIndex(index);
-    switch (index) {
+    if (index == 3) {
+        initializeRectangle();
+        refreshRange();
+    } else if (index == 4) {
+        compPSurafaceCB(m_pUi->m_pCPZoneCB);
+        on_m_pCPZoneCB_currentIndexChanged(m_pUi->m_pCPZoneCB->currentIndex());
+    }
+    drawPreview(index);
+    updateData();
+}
+
+void CStreamlineDataDock::drawPreview(int method)
+{
+    switch (method) {
     case 1:
         drawSegment();
         break;
@@ -304,19 +304,14 @@ void CStreamlineDataDock::on_m_pSeedMethodCB_currentIndexChanged(int index)
         drawTube();
         break;
     case 3:
-        initializeRectangle();
-        refreshRange();
         drawRectangle();
         break;
     case 4:
-        compPSurafaceCB(m_pUi->m_pCPZoneCB);
-        on_m_pCPZoneCB_currentIndexChanged(m_pUi->m_pCPZoneCB->currentIndex());
         drawSurface();
         break;
     default:
         break;
     }
-    updateData();
 }
 
 // ---------------------------------------------------------------- seeds

@@ -12,7 +12,9 @@ class CItem;
 class CStreamlineSelectable;
 class CSurfaceDrawable;
 class QComboBox;
+class QAbstractSlider;
 class QLineEdit;
+class QSpinBox;
 
 namespace Ui
 {
@@ -164,8 +166,18 @@ private:
     void clampRectangleField(QLineEdit* field, double low, double high, int decimals, int slider, int handle);
     // The zone item of a row of the zone list (through its zone selectable), null for none.
     CItem* zoneItem(int row) const;
+    // Sets the plane page up for the zone of a row and the constant direction, and draws it.
+    void setUpZone(int row);
     // The current row's zone item id and node counts; false without a zone.
     bool currentZone(qint64* itemId, IVector3D* nodes) const;
+    // Gives the constant value to the plane page's other widget and redraws the preview.
+    void copyConstantValue(QAbstractSlider* slider, QSpinBox* box, int value);
+    // Writes a rectangle slider's handle into its field and redraws the preview.
+    void writeHandle(QLineEdit* field, double value);
+    // Draws the preview of a seeding method (1 segment, 2 tube, 3 rectangle, 4 plane).
+    void drawPreview(int method);
+    // Gives a limit slider's handle, cut to a whole number, to its spin box.
+    void setLimitBox(QSpinBox* box, double value);
     // Clamps a limit spin box between its bounds and moves its slider handle.
     void clampLimit(bool first, bool lower, int value);
 

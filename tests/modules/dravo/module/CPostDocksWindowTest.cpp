@@ -66,6 +66,15 @@ protected:
         CDravoSimulationFixture::TearDown();
     }
 
+    // Triggers the action of the simulation's module with the text; false when there is none.
+    static bool triggerModuleAction(const ISimulation* simulation, const QString& text)
+    {
+        CModuleInterface* module = ModuleManager()->getModule(simulation->getModuleType());
+        QAction* action = module ? findAction(module->getActionList().toList(), text) : nullptr;
+        if (action)
+            action->trigger();
+        return action != nullptr;
+    }
     // Shows the window; false without a display.
     bool showWindow()
     {
@@ -136,11 +145,7 @@ TEST_F(CPostDocksWindowTest, ACoordinateSurfaceIsTurnedAndItsSubjectRemovedAndRe
     ASSERT_TRUE(zoneShape());
     SelectableManager()->selectOnly(viewId, simulationId, zoneShape());
 
-    CModuleInterface* module = ModuleManager()->getModule(simulation->getModuleType());
-    ASSERT_TRUE(module);
-    QAction* create = findAction(module->getActionList().toList(), "Coordinate Surface");
-    ASSERT_TRUE(create);
-    create->trigger();
+    ASSERT_TRUE(triggerModuleAction(simulation, "Coordinate Surface"));
 
     auto* dock = qobject_cast<CCoordinateSurfaceDataDock*>(m_pWindow->getOwnDockList().value(DockCoordinateSurface));
     ASSERT_TRUE(dock);
@@ -194,10 +199,7 @@ TEST_F(CPostDocksWindowTest, AStreamlineSeedTypedInItsDockIsTraced)
     ASSERT_EQ(simulations.size(), 1);
     ISimulation* simulation = SimulationManager()->getSimulation(simulations.first());
 
-    CModuleInterface* module = ModuleManager()->getModule(simulation->getModuleType());
-    QAction* create = findAction(module->getActionList().toList(), "Streamlines");
-    ASSERT_TRUE(create);
-    create->trigger();
+    ASSERT_TRUE(triggerModuleAction(simulation, "Streamlines"));
     auto* dock = qobject_cast<CStreamlineDataDock*>(m_pWindow->getOwnDockList().value(DockStreamline));
     ASSERT_TRUE(dock);
     EXPECT_TRUE(dock->isVisible());
