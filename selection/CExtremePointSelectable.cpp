@@ -140,16 +140,30 @@ SScalarExtreme CExtremePointSelectable::winner() const
     return index < 0 ? SScalarExtreme() : m_ExtremeList.at(int(index));
 }
 
-DVector3D CExtremePointSelectable::getExtremeXYZ() const
+template <class T> T CExtremePointSelectable::winnerEntry(T SScalarExtreme::*minimum, T SScalarExtreme::*maximum) const
 {
     const SScalarExtreme record = winner();
-    return m_nOperator == Extreme_Minimum ? record.m_MinXYZ : record.m_MaxXYZ;
+    return record.*(m_nOperator == Extreme_Minimum ? minimum : maximum);
+}
+
+DVector3D CExtremePointSelectable::getExtremeXYZ() const
+{
+    return winnerEntry(&SScalarExtreme::m_MinXYZ, &SScalarExtreme::m_MaxXYZ);
 }
 
 double CExtremePointSelectable::getExtremeValue() const
 {
-    const SScalarExtreme record = winner();
-    return m_nOperator == Extreme_Minimum ? record.m_dMin : record.m_dMax;
+    return winnerEntry(&SScalarExtreme::m_dMin, &SScalarExtreme::m_dMax);
+}
+
+IVector3D CExtremePointSelectable::getExtremeIJK() const
+{
+    return winnerEntry(&SScalarExtreme::m_MinIJK, &SScalarExtreme::m_MaxIJK);
+}
+
+qint64 CExtremePointSelectable::getExtremeSelectableId() const
+{
+    return winnerEntry(&SScalarExtreme::m_nMinSelectableId, &SScalarExtreme::m_nMaxSelectableId);
 }
 
 void CExtremePointSelectable::updateCoordinate()

@@ -57,6 +57,10 @@ public:
     // Where the winner's extreme lies and its value (of an empty record for none).
     DVector3D getExtremeXYZ() const;
     double getExtremeValue() const;
+    // The winner's grid index of its extreme (of an empty record for none).
+    IVector3D getExtremeIJK() const;
+    // The selectable that holds the winner's extreme, -1 for none.
+    qint64 getExtremeSelectableId() const;
     // The marker.
     CPointDrawable* getMarker() const { return m_pPointDrawable; }
 
@@ -77,6 +81,8 @@ private:
     void updateCoordinate();
     // The winner's record, or an empty one.
     SScalarExtreme winner() const;
+    // The winner's entry of the operator: its minimum or its maximum one.
+    template <class T> T winnerEntry(T SScalarExtreme::*minimum, T SScalarExtreme::*maximum) const;
 
     CPointDrawable* m_pPointDrawable = nullptr;
     QVector<qint64> m_nSubjectIdList;

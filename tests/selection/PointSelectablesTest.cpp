@@ -123,6 +123,27 @@ TEST_F(PointSelectablesTest, TheFirstSubjectWinsATieAndDeletionsMoveTheMarker)
     EXPECT_EQ(point.getExtremeValue(), 4.0);
 }
 
+TEST_F(PointSelectablesTest, TheWinnersIndexAndHolderFollowTheOperator)
+{
+    CFixedExtreme first(simulation(), 1.0, 5.0);
+    CFixedExtreme second(simulation(), 2.0, 7.0);
+    first.m_Extreme.m_MinIJK = IVector3D(1, 2, 3);
+    first.m_Extreme.m_nMinSelectableId = 41;
+    second.m_Extreme.m_MaxIJK = IVector3D(4, 5, 6);
+    second.m_Extreme.m_nMaxSelectableId = 42;
+    CExtremePointSelectable point(1, simulation(), 1, -1, false);
+    // Without a winner: the empty record's entries.
+    EXPECT_EQ(point.getExtremeIJK(), IVector3D(0, 0, 0));
+    EXPECT_EQ(point.getExtremeSelectableId(), -1);
+
+    point.setSubjectIdList({first.getSelectableId(), second.getSelectableId()});
+    EXPECT_EQ(point.getExtremeIJK(), IVector3D(1, 2, 3));
+    EXPECT_EQ(point.getExtremeSelectableId(), 41);
+    point.setExtremeOperator(Extreme_Maximum);
+    EXPECT_EQ(point.getExtremeIJK(), IVector3D(4, 5, 6));
+    EXPECT_EQ(point.getExtremeSelectableId(), 42);
+}
+
 TEST_F(PointSelectablesTest, DisplayBytesAndDuplicatesKeepSubjectsVariableAndOperator)
 {
     const qint64 pressure = namedVariable("Pressure");

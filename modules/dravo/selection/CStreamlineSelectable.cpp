@@ -142,7 +142,7 @@ QByteArray CStreamlineSelectable::saveDispToByteArray() const
 {
     CByteWriter writer;
     writer << qint64(m_pDrawableList.size()) << m_pLines->saveDispToByteArray() << m_pSeeds->saveDispToByteArray()
-           << m_bShowSeeds;
+           << m_bShowSeeds << qint64(getParameterInt("IntegratorDirection", IntdirBoth));
     return writer.bytes();
 }
 
@@ -158,11 +158,16 @@ bool CStreamlineSelectable::loadDispFromByteArray(const QByteArray& bytes, doubl
     if (!reader.read(count) || count != m_pDrawableList.size() || !reader.read(lines) || !reader.read(seeds) ||
         !reader.read(showSeeds))
         return false;
+    // The integration direction follows in bytes written since it was kept with the display; older bytes end here.
+    qint64 direction = IntdirBoth;
+    if (!reader.atEnd() && (!reader.read(direction) || direction < IntdirBoth || direction > IntdirBackward))
+        return false;
     if (!m_pLines->loadDispFromByteArray(lines, version) || !m_pSeeds->loadDispFromByteArray(seeds, version))
         return false;
     // The stored seeds replace the current ones; polylines of the old seeds go with them.
     const QVector<DVector3D> points = m_pSeeds->getXYZList();
     m_bShowSeeds = showSeeds;
+    setParameter("IntegratorDirection", direction, qint64(IntdirBoth));
     m_Tracer.clearSeedList();
     m_pLines->setLineList(StreamlineList_t());
     for (const DVector3D& point : points)

@@ -49,9 +49,10 @@ public:
     // The selectable's identification wrapped in one byte array.
     QByteArray saveIdentification() const override;
     bool isMatchIdentification(const QByteArray& bytes) const override;
-    // The two drawables' display bytes (the seeds' points among them) and the seed switch.
+    // The two drawables' display bytes (the seeds' points among them), the seed switch and the integration direction.
     QByteArray saveDispToByteArray() const override;
-    // Takes display bytes: the stored seeds replace the current ones, without polylines.
+    // Takes display bytes: the stored seeds replace the current ones, without polylines; bytes
+    // without the direction (older files) leave it at both directions.
     bool loadDispFromByteArray(const QByteArray& bytes, double version) override;
     ISelectable* createDuplicate(qint64 viewId, qint64 itemId) override;
 

@@ -207,7 +207,8 @@ TEST_F(MainWindowTest, AFreshWindowShowsOneViewNoSimulationAndHiddenDocks)
     ASSERT_EQ(tabs->count(), 1);
     EXPECT_EQ(tabs->tabText(0), QString("No Simulation"));
     EXPECT_FALSE(child<CItemPanel>("m_pEmptyItemPanel")->isEnabled());
-    ASSERT_EQ(window->getDockList().size(), 2);
+    // The two registered here and the four post-processing docks the ui services install.
+    ASSERT_EQ(window->getDockList().size(), 6);
     for (CDockWidget* dock : window->getDockList())
         EXPECT_TRUE(dock->isHidden());
     EXPECT_EQ(WidgetManager()->getWidget(WidgetMainWindow), window);

@@ -105,6 +105,33 @@ TEST_F(CStreamlineSelectableTest, DisplayBytesReplaceTheSeedsAndDropTheLines)
     EXPECT_FALSE(copy->getShowSeeds());
 }
 
+TEST_F(CStreamlineSelectableTest, DisplayBytesCarryTheIntegrationDirectionAndOlderBytesLoadWithout)
+{
+    CStreamlineSelectable* source = create();
+    ASSERT_TRUE(source);
+    source->setParameter("IntegratorDirection", qint64(IntdirBackward), qint64(IntdirBoth));
+    CStreamlineSelectable* target = create();
+    ASSERT_TRUE(target);
+    ASSERT_TRUE(target->loadDispFromByteArray(source->saveDispToByteArray(), 1.0));
+    EXPECT_EQ(target->getParameterInt("IntegratorDirection", -1), IntdirBackward);
+
+    // Bytes of the layout before the direction was kept: both directions.
+    CByteReader reader(source->saveDispToByteArray());
+    qint64 count = 0;
+    QByteArray lines, points;
+    bool show = false;
+    ASSERT_TRUE(reader.read(count) && reader.read(lines) && reader.read(points) && reader.read(show));
+    CByteWriter older;
+    older << count << lines << points << show;
+    ASSERT_TRUE(target->loadDispFromByteArray(older.bytes(), 1.0));
+    EXPECT_EQ(target->getParameterInt("IntegratorDirection", 0), IntdirBoth);
+    // A direction outside the three is refused and changes nothing.
+    CByteWriter wrong;
+    wrong << count << lines << points << show << qint64(7);
+    EXPECT_FALSE(target->loadDispFromByteArray(wrong.bytes(), 1.0));
+    EXPECT_EQ(target->getParameterInt("IntegratorDirection", 0), IntdirBoth);
+}
+
 TEST_F(CStreamlineSelectableTest, WithoutNodeVelocitiesNothingIsTraced)
 {
     CStreamlineSelectable* streamline = create();

@@ -1,0 +1,223 @@
+// The post-processing docks in the real main window: a Dravo simulation file
+// with a zone on a small PLOT3D block is opened, the module's "Coordinate
+// Surface" opens its dock, "Y" turns the cut, Delete removes the subject row
+// and Edit > Undo brings it back; in an analysed run with node velocities,
+// "Streamlines" opens its dock, a typed seed is added and traced.
+
+#include "modules/dravo/CDravoSimulationFixture.h"
+#include "modules/dravo/ZoneGridFiles.h"
+#include "common/CScriptedPrompt.h"
+#include "common/Plot3DFixtures.h"
+#include "ui/WindowTestServices.h"
+
+#include "data/io/registry/CSolutionManager.h"
+#include "data/variable/CVariableManager.h"
+#include "framework/CModuleManager.h"
+#include "framework/CSelectableManager.h"
+#include "modules/dravo/module/CDravoModule.h"
+#include "modules/dravo/module/DravoServices.h"
+#include "modules/dravo/docks/CStreamlineDataDock.h"
+#include "modules/dravo/selection/CStreamlineSelectable.h"
+#include "selection/CCoordinateSurfaceSelectable.h"
+#include "selection/CPlaneIntersector.h"
+#include "ui/postdocks/CCoordinateSurfaceDataDock.h"
+#include "ui/widgets/CTableWidget.h"
+#include "ui/window/CMainWindow.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace
+{
+class CPostDocksWindowTest : public CDravoSimulationFixture
+{
+protected:
+    void SetUp() override
+    {
+        CDravoSimulationFixture::SetUp();
+        ASSERT_TRUE(m_Folder.isValid());
+        // A simulation file with one zone on a 3 x 3 x 3 block (x, y and z from 0 to 2).
+        const QString grid = m_Folder.filePath("zone.x");
+        ASSERT_TRUE(writeZoneGridFile(grid, {IVector3D(3, 3, 3)}));
+        ASSERT_NE(m_pSimulation->createZone(grid, 0, IVector3D(3, 3, 3)), -1);
+        m_sFile = m_Folder.filePath("cut.tavlo");
+        ASSERT_TRUE(CDravoModule().startSaveSimulation(m_sFile, m_nSimulationId));
+        SimulationManager()->removeSimulation(m_nSimulationId, 1);
+        startWindowTest();
+        installDravoServices();
+    }
+    void TearDown() override
+    {
+        // The data registries outlive the simulations; a later test's may get the same id.
+        for (qint64 id : SimulationManager()->getSimulationIdList()) {
+            SolutionManager()->removeSolution(id, -1, -1);
+            VariableManager()->clearSimulationVariables(id);
+        }
+        destroyInEventLoop(m_pWindow);
+        endWindowTest();
+        ModuleManager()->reset();
+        CDravoSimulationFixture::TearDown();
+    }
+
+    // Triggers the action of the simulation's module with the text; false when there is none.
+    static bool triggerModuleAction(const ISimulation* simulation, const QString& text)
+    {
+        CModuleInterface* module = ModuleManager()->getModule(simulation->getModuleType());
+        QAction* action = module ? findAction(module->getActionList().toList(), text) : nullptr;
+        if (action)
+            action->trigger();
+        return action != nullptr;
+    }
+    // Shows the window; false without a display.
+    bool showWindow()
+    {
+        m_pWindow = std::make_unique<CMainWindow>();
+        if (QGuiApplication::platformName() == "offscreen")
+            return false;
+        m_pWindow->resize(1200, 800);
+        m_pWindow->show();
+        return QTest::qWaitForWindowExposed(m_pWindow.get());
+    }
+
+    QTemporaryDir m_Folder;
+    QString m_sFile;
+    std::unique_ptr<CMainWindow> m_pWindow;
+};
+
+// A run folder: zone "a" of 3 x 3 x 3 nodes on a unit grid with blanking, and the
+// node velocities U = 1, V = W = 0 in a function file.
+bool writeRun(const QString& folder)
+{
+    QFile echo(folder + "/global.log");
+    if (!echo.open(QIODevice::WriteOnly))
+        return false;
+    echo.write("# Execution H-hour: 10:00\n"
+               "########## boundary conditions and grid topology ##########\n"
+               "# zone a\n# zone size: 3 x 3 x 3\n#############\n"
+               "###### Out ######\n# p3d: flow ; node ; do ; x ; y ; 0:end:1\n"
+               "# zone: a ; i=1,3 ; j=1,3 ; k=1,3\n#############\n");
+    echo.close();
+    QFile names(folder + "/flow.nam");
+    if (!names.open(QIODevice::WriteOnly))
+        return false;
+    names.write("U\nV\nW\n");
+    names.close();
+    CFileBytes grid;
+    grid.i32(1).i32(3).i32(3).i32(3);
+    for (int c = 0; c < 3; ++c)
+        for (int k = 0; k < 3; ++k)
+            for (int j = 0; j < 3; ++j)
+                for (int i = 0; i < 3; ++i)
+                    grid.f64(c == 0 ? i : c == 1 ? j : k);
+    for (int n = 0; n < 27; ++n)
+        grid.i32(1);
+    CFileBytes velocities;
+    velocities.i32(1).i32(3).i32(3).i32(3).i32(3);
+    for (int c = 0; c < 3; ++c)
+        for (int n = 0; n < 27; ++n)
+            velocities.f64(c == 0 ? 1.0 : 0.0);
+    return grid.write(folder + "/flow.xyzb") && velocities.write(folder + "/flow.f");
+}
+} // namespace
+
+TEST_F(CPostDocksWindowTest, ACoordinateSurfaceIsTurnedAndItsSubjectRemovedAndRestored)
+{
+    if (!showWindow())
+        GTEST_SKIP() << "no display";
+    m_pWindow->SlotOpenSimulation(m_sFile);
+    const QVector<qint64> simulations = SimulationManager()->getSimulationIdList();
+    ASSERT_EQ(simulations.size(), 1);
+    const qint64 simulationId = simulations.first();
+    const qint64 viewId = m_pWindow->getActiveViewId();
+    ISimulation* simulation = SimulationManager()->getSimulation(simulationId);
+    ASSERT_TRUE(simulation);
+    const QVector<qint64> zones = simulation->getItemIdList(-1);
+    ASSERT_EQ(zones.size(), 1);
+    // The zone is the selection the new cut takes as its subject.
+    const auto zoneShape = [&] { return simulation->getItem(zones.first(), -1)->getMainSelectable(viewId); };
+    ASSERT_TRUE(zoneShape());
+    SelectableManager()->selectOnly(viewId, simulationId, zoneShape());
+
+    ASSERT_TRUE(triggerModuleAction(simulation, "Coordinate Surface"));
+
+    auto* dock = qobject_cast<CCoordinateSurfaceDataDock*>(m_pWindow->getOwnDockList().value(DockCoordinateSurface));
+    ASSERT_TRUE(dock);
+    EXPECT_TRUE(dock->isVisible());
+    EXPECT_EQ(dock->windowTitle(), "Modify Coordinate Surface");
+    CCoordinateSurfaceSelectable* surface = dock->currentSurface();
+    ASSERT_TRUE(surface);
+    CPlaneIntersector* cutter = surface->getPlaneIntersector();
+    ASSERT_EQ(cutter->getSubjectIdList(), QVector<qint64>{zoneShape()->getSelectableId()});
+
+    dock->findChild<QPushButton*>("b_pCoordinateYButton")->click();
+    EXPECT_EQ(cutter->getPlaneNormal(), DVector3D(0, 1, 0));
+    const double minimum = dock->findChild<QLineEdit*>("m_pPlaneMinE")->text().toDouble();
+    const double maximum = dock->findChild<QLineEdit*>("m_pPlaneMaxE")->text().toDouble();
+    EXPECT_EQ(minimum, 0.0);
+    EXPECT_EQ(maximum, 2.0);
+    EXPECT_GE(cutter->getPlaneValue(), minimum);
+    EXPECT_LE(cutter->getPlaneValue(), maximum);
+
+    // Delete on the selected row removes the subject; Undo brings it back, and the table with it.
+    auto* table = dock->findChild<CTableWidget*>("m_pItemList");
+    ASSERT_EQ(table->rowCount(), 1);
+    table->setFocus();
+    table->selectRow(0);
+    QTest::keyClick(table, Qt::Key_Delete);
+    EXPECT_TRUE(cutter->getSubjectIdList().isEmpty());
+    EXPECT_EQ(table->rowCount(), 0);
+
+    QAction* undo = findAction(m_pWindow->getActionList(), "Undo");
+    ASSERT_TRUE(undo);
+    undo->trigger();
+    surface = dock->currentSurface();
+    ASSERT_TRUE(surface);
+    EXPECT_EQ(surface->getPlaneIntersector()->getSubjectIdList(), QVector<qint64>{zoneShape()->getSelectableId()});
+    EXPECT_EQ(table->rowCount(), 1);
+}
+
+TEST_F(CPostDocksWindowTest, AStreamlineSeedTypedInItsDockIsTraced)
+{
+    const QString run = m_Folder.filePath("run");
+    ASSERT_TRUE(QDir(m_Folder.path()).mkdir("run"));
+    ASSERT_TRUE(writeRun(run));
+    if (!showWindow())
+        GTEST_SKIP() << "no display";
+    // File > Analyze... > Dravo, the folder chosen in the dialog.
+    TestPrompt().answer(run);
+    QAction* analyze = findAction(m_pWindow->getActionList(), "Dravo", 1);
+    ASSERT_TRUE(analyze);
+    analyze->trigger();
+    const QVector<qint64> simulations = SimulationManager()->getSimulationIdList();
+    ASSERT_EQ(simulations.size(), 1);
+    ISimulation* simulation = SimulationManager()->getSimulation(simulations.first());
+
+    ASSERT_TRUE(triggerModuleAction(simulation, "Streamlines"));
+    auto* dock = qobject_cast<CStreamlineDataDock*>(m_pWindow->getOwnDockList().value(DockStreamline));
+    ASSERT_TRUE(dock);
+    EXPECT_TRUE(dock->isVisible());
+    EXPECT_EQ(dock->windowTitle(), "Modify Streamline");
+    CStreamlineSelectable* streamline = dock->currentStreamline();
+    ASSERT_TRUE(streamline);
+
+    auto* point = dock->findChild<QLineEdit*>("m_pAddPointE");
+    point->setFocus();
+    point->setText("0.5 0.5 0.5");
+    QTest::keyClick(point, Qt::Key_Return);
+    auto* table = dock->findChild<QTableWidget*>("m_pSeedTable");
+    ASSERT_EQ(table->rowCount(), 1);
+    EXPECT_EQ(table->item(0, 0)->text(), "(0.5, 0.5, 0.5)");
+    dock->findChild<QPushButton*>("m_pIntegrateB")->click();
+    const StreamlineList_t& lines = streamline->getLineList();
+    ASSERT_FALSE(lines.isEmpty());
+    ASSERT_FALSE(lines.first().isEmpty());
+    EXPECT_EQ(lines.first().first().first, DVector3D(0.5, 0.5, 0.5));
+    EXPECT_EQ(table->rowCount(), 1);
+}
