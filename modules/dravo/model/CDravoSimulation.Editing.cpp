@@ -11,6 +11,7 @@
 #include "framework/IItemSelectable.h"
 #include "framework/IPrompt.h"
 #include "framework/ISelectable.h"
+#include "modules/common/CWaitCursor.h"
 #include "modules/dravo/selection/CDravoEnvelopeSelectable.h"
 #include "modules/dravo/model/CZone.h"
 #include "modules/dravo/module/DravoMasks.h"
@@ -18,27 +19,12 @@
 #include "selection/CSelectable.h"
 #include "selection/CSurfaceSelectable.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QPair>
 
 namespace
 {
 using namespace DravoMask;
-
-// Shows the wait cursor and lets pending events run; restores the cursor when it goes.
-class CWaitCursor
-{
-public:
-    CWaitCursor()
-    {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        QCoreApplication::processEvents();
-    }
-    ~CWaitCursor() { QApplication::restoreOverrideCursor(); }
-    CWaitCursor(const CWaitCursor&) = delete;
-    CWaitCursor& operator=(const CWaitCursor&) = delete;
-};
 
 // Each (zone id, id) pair once, in order of first appearance.
 void appendPair(QVector<QPair<qint64, qint64>>& pairs, qint64 zoneId, qint64 id)

@@ -20,7 +20,7 @@
 #include "framework/CWidgetManager.h"
 #include "framework/IPrompt.h"
 #include "modules/dravo/model/CDravoSimulation.h"
-#include "modules/dravo/module/CDravoWaitCursor.h"
+#include "modules/common/CWaitCursor.h"
 #include "modules/dravo/module/DravoViewPane.h"
 #include "view/COglViewer.h"
 #include "view/COpenGLDrawer.h"
@@ -202,7 +202,7 @@ qint64 CDravoModule::startOpenDravoSimulation(const QString& fileName, qint64 vi
     const qint64 target = viewId == -1 ? getActiveViewId() : viewId;
     const qint64 id = SimulationManager()->addSimulation(simulation, target);
 
-    CDravoWaitCursor wait;
+    CWaitCursor wait;
     WidgetManager()->blockSimulationViewDrawing(id, true);
     const bool applyDisplay = viewId == -1 && level != DravoLoadSimulationBatch;
     if (!simulation->loadFromByteArray(read.model, read.modelVersion) ||
@@ -270,7 +270,7 @@ void CDravoModule::startImportSimulationFile(qint64 simulationId, const QString&
     simulation->setImportIdOffset(simulation->generateItemId() - 1);
     simulation->setFileName(fileName);
 
-    CDravoWaitCursor wait;
+    CWaitCursor wait;
     const QVector<qint64> ownZones = simulation->getItemIdList(ItemTypeZone);
     const bool ok = simulation->loadFromByteArray(read.model, read.modelVersion) &&
                     (!display || simulation->loadDispFromByteArray(read.display, getActiveViewId(),
@@ -329,7 +329,7 @@ void CDravoModule::SlotImportGlobalLog()
     simulation->startAction();
     simulation->setIsImporting(true);
     simulation->setImportIdOffset(simulation->generateItemId() - 1);
-    CDravoWaitCursor wait;
+    CWaitCursor wait;
     const bool ok = simulation->importGlobalLog(fileName);
     simulation->setImportIdOffset(0);
     simulation->setIsImporting(false);
