@@ -126,3 +126,15 @@ CTransform StructuredBlockGrid::placement(const CTransform& transform, const DMa
         result.setMatrix(transform.m_Matrix * current);
     return result;
 }
+
+void StructuredBlockGrid::describeBlock(CItem& item, const QString& path, qint64 blockIndex,
+                                        const IVector3D& dimension)
+{
+    item.setGridAbsoluteFileName(path);
+    item.setParameter("Grid.FileIndex", blockIndex, qint64(-1));
+    item.setGridDimension(dimension);
+    item.setDescription(QStringLiteral("(%1 x %2 x %3)").arg(dimension.i).arg(dimension.j).arg(dimension.k));
+    if (!path.isEmpty())
+        GridManager()->addGrid(item.getSimulationId(), item.getId(), item.getInnerId(), path, blockIndex, -1.0,
+                               dimension, IVector3D(1, 1, 1));
+}

@@ -38,6 +38,10 @@ QByteArray completeIdentification(const CItem& item, QByteArray& entityCache, QB
 // no file; else that name relative to the simulation file's folder, or the stored relative
 // name when there is no absolute one.
 QString storedGridPath(const CItem& item);
+// Makes the item stand for block blockIndex (from 0) of the grid file: its absolute grid file
+// name, "Grid.FileIndex", dimension and description "(i x j x k)"; the grid is registered at no
+// time when a file name is given.
+void describeBlock(CItem& item, const QString& path, qint64 blockIndex, const IVector3D& dimension);
 // The block's new placement: the transform after the current placement when composing, else the transform.
 CTransform placement(const CTransform& transform, const DMatrix4x4& current, bool compose);
 }

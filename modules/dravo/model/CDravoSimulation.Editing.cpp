@@ -8,9 +8,9 @@
 #include "framework/CSelectableManager.h"
 #include "framework/CSimulationManager.h"
 #include "framework/CWidgetManager.h"
-#include "framework/IItemSelectable.h"
 #include "framework/IPrompt.h"
 #include "framework/ISelectable.h"
+#include "modules/common/CSelectionEditing.h"
 #include "modules/common/CWaitCursor.h"
 #include "modules/dravo/selection/CDravoEnvelopeSelectable.h"
 #include "modules/dravo/model/CZone.h"
@@ -129,23 +129,7 @@ bool CDravoSimulation::canTransformSelected(qint64 viewId)
 
 void CDravoSimulation::selectAdjacent(qint64 viewId)
 {
-    CSelectableManager* manager = SelectableManager();
-    QVector<ISelectable*> grown = manager->getSelectedSelectableList(viewId, getId(), Faces);
-    if (grown.isEmpty())
-        return;
-    const QVector<ISelectable*> all = manager->getSelectableList(viewId, getId(), Faces, false);
-    // Faces appended are examined in turn, so the selection spreads over chains of touching faces.
-    for (int i = 0; i < grown.size(); ++i) {
-        auto* face = dynamic_cast<CSurfaceSelectable*>(grown.at(i));
-        if (!face)
-            continue;
-        for (ISelectable* candidate : all) {
-            auto* other = dynamic_cast<CSurfaceSelectable*>(candidate);
-            if (other && other->getVisible(false) && !grown.contains(candidate) && face->isAdjacent(other))
-                grown.append(candidate);
-        }
-    }
-    manager->selectOnly(viewId, getId(), grown);
+    selectionEditing().selectAdjacent(viewId);
 }
 
 // ---------------------------------------------------------------- edit
@@ -226,11 +210,7 @@ void CDravoSimulation::deleteSelected(qint64 viewId)
     WidgetManager()->blockViewDrawing(viewId, true);
     deleteSelectedBC(viewId);
     deleteSelectedEnvelope(viewId);
-    CSelectableManager* manager = SelectableManager();
-    const QVector<qint64> ids = manager->convertSelectableToId(manager->getSelectedSelectableList(viewId, getId(), -1));
-    for (qint64 id : ids)
-        if (ISelectable* selectable = manager->getSelectable(viewId, getId(), id))
-            manager->removeSelectable(selectable, true);
+    selectionEditing().removeSelectedSelectables(viewId);
     WidgetManager()->blockViewDrawing(viewId, false);
     WidgetManager()->refreshView(viewId, false, true);
     endAction(false);
@@ -278,34 +258,14 @@ void CDravoSimulation::duplicateSelected(qint64 viewId)
     duplicateSelectedCoordinateSurfaces(viewId);
 }
 
-namespace
-{
-// Copies the selected display objects of a mask in their view; a single copy opens and is selected alone.
-void duplicateDisplayObjects(qint64 viewId, qint64 simulationId, qint64 mask)
-{
-    const QVector<ISelectable*> selected = SelectableManager()->getSelectedSelectableList(viewId, simulationId, mask);
-    if (selected.isEmpty())
-        return;
-    for (ISelectable* selectable : selected) {
-        IItemSelectable* source = itemSelectable(selectable);
-        ISelectable* copy = source ? source->createDuplicate(viewId, selectable->getItemId()) : nullptr;
-        if (copy && selected.size() == 1) {
-            copy->doubleClicked();
-            SelectableManager()->selectOnly(viewId, simulationId, copy);
-        }
-    }
-    WidgetManager()->refreshView(viewId, false, true);
-}
-} // namespace
-
 void CDravoSimulation::duplicateSelectedSurfaces(qint64 viewId)
 {
-    duplicateDisplayObjects(viewId, getId(), Surfaces);
+    selectionEditing().duplicateSelectables(viewId, Surfaces);
 }
 
 void CDravoSimulation::duplicateSelectedCoordinateSurfaces(qint64 viewId)
 {
-    duplicateDisplayObjects(viewId, getId(), CoordinateSurfaces);
+    selectionEditing().duplicateSelectables(viewId, CoordinateSurfaces);
 }
 
 void CDravoSimulation::duplicateSelectedBC(qint64 viewId)
@@ -344,8 +304,5 @@ void CDravoSimulation::duplicateSelectedEnvelope(qint64 viewId)
 void CDravoSimulation::transformSelected(const QVector<ISelectable*>& selectables, const CTransform& transform,
                                          bool append)
 {
-    for (qint64 id : getCompactItemIdList(selectables))
-        if (CItem* item = getItem(id, -1))
-            item->transformItem(transform, append);
-    refreshViews();
+    selectionEditing().transform(selectables, transform, append);
 }

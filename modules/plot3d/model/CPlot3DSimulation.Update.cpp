@@ -8,13 +8,13 @@
 #include "data/io/registry/CGridManager.h"
 #include "data/io/registry/CSolutionManager.h"
 #include "data/variable/CVariableManager.h"
-#include "data/variable/IVariable.h"
 #include "framework/CSelectableManager.h"
 #include "framework/CSimulationManager.h"
 #include "framework/CWidgetManager.h"
 #include "framework/IAnalyzeItemService.h"
 #include "framework/IItemSelectable.h"
 #include "framework/IPrompt.h"
+#include "modules/common/FileVariables.h"
 #include "modules/plot3d/model/CBlock.h"
 #include "modules/plot3d/model/Plot3DItemTypes.h"
 
@@ -59,20 +59,6 @@ QVector<bool> presentFlags(const QStringList& files, const QStringList& names)
     return flags;
 }
 
-// The id of the simulation's file variable of the name at the nodes, made when missing.
-qint64 fileVariable(qint64 simulationId, const QString& name, bool hole)
-{
-    const qint64 found = VariableManager()->searchVariable(simulationId, name, VariablePosition_Nodes);
-    if (found != -1)
-        return found;
-    auto* variable = new IVariable(simulationId, true);
-    variable->setName(name);
-    variable->setPosition(VariablePosition_Nodes);
-    variable->setIsHole(hole);
-    variable->setIsFlagB(false);
-    variable->setIsFileVariable(true);
-    return variable->getVariableId();
-}
 } // namespace
 
 bool CPlot3DSimulation::isSameBlockDimensions(const QVector<IVector3D>& dimensions) const
@@ -189,7 +175,8 @@ bool CPlot3DSimulation::updateComputationalData(CDataPack gridPack, CDataPack qP
                                         bool withHole) {
             for (qint64 v = 0; v < count; ++v) {
                 const QString name = v < names.size() ? names.at(int(v)) : QString();
-                const qint64 variable = fileVariable(simulationId, name, withHole && v == 3);
+                const qint64 variable =
+                    FileVariables::findOrMake(simulationId, name, VariablePosition_Nodes, withHole && v == 3);
                 SolutionManager()->addSolution(simulationId, blockId, variable, file, b, v, double(code), dimension,
                                                offset, false);
             }

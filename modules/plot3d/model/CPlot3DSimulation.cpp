@@ -9,6 +9,7 @@
 #include "framework/CWidgetManager.h"
 #include "framework/IPrompt.h"
 #include "framework/ModuleType.h"
+#include "modules/common/StructuredBlockGrid.h"
 #include "modules/plot3d/dialogs/CPlot3DDialog.h"
 #include "modules/plot3d/model/CBlock.h"
 #include "modules/plot3d/model/Plot3DItemTypes.h"
@@ -278,13 +279,7 @@ qint64 CPlot3DSimulation::createBlock(const QString& fileName, qint64 blockIndex
     auto* block = dynamic_cast<CBlock*>(getItem(id, -1));
     if (!block)
         return -1;
-    block->setGridAbsoluteFileName(fileName);
-    block->setGridFileIndex(blockIndex);
-    block->setGridDimension(dimension);
-    block->setDescription(QStringLiteral("(%1 x %2 x %3)").arg(dimension.i).arg(dimension.j).arg(dimension.k));
-    if (!fileName.isEmpty())
-        GridManager()->addGrid(getId(), id, block->getInnerId(), fileName, blockIndex, -1.0, dimension,
-                               IVector3D(1, 1, 1));
+    StructuredBlockGrid::describeBlock(*block, fileName, blockIndex, dimension);
     return id;
 }
 
@@ -319,53 +314,4 @@ void CPlot3DSimulation::createSurface(qint64 viewId)
         surface->setDisplayType(DisplayType_Wireframe, false);
     }
     WidgetManager()->refreshView(viewId, false, true);
-}
-
-// ---------------------------------------------------------------- display and editing
-
-QByteArray CPlot3DSimulation::saveDispToByteArray(qint64 viewId) const
-{
-    return viewId == -1 ? getSavedDisplayByteArray() : QByteArray();
-}
-
-bool CPlot3DSimulation::loadDispFromByteArray(const QByteArray&, qint64, double)
-{
-    return true;
-}
-
-void CPlot3DSimulation::backupDisplayToFile(qint64) const {}
-
-bool CPlot3DSimulation::restoreDisplayFromFile(qint64)
-{
-    return false;
-}
-
-void CPlot3DSimulation::selectAdjacent(qint64) {}
-
-void CPlot3DSimulation::editSelected(qint64) {}
-
-void CPlot3DSimulation::deleteSelected(qint64) {}
-
-void CPlot3DSimulation::duplicateSelected(qint64) {}
-
-void CPlot3DSimulation::transformSelected(const QVector<ISelectable*>&, const CTransform&, bool) {}
-
-bool CPlot3DSimulation::canEditSelected(qint64)
-{
-    return false;
-}
-
-bool CPlot3DSimulation::canDeleteSelected(qint64)
-{
-    return false;
-}
-
-bool CPlot3DSimulation::canDuplicateSelected(qint64)
-{
-    return false;
-}
-
-bool CPlot3DSimulation::canTransformSelected(qint64)
-{
-    return false;
 }

@@ -1,10 +1,14 @@
 #pragma once
 
 #include "core/IVector3D.h"
+#include "data/grid/FileType.h"
 #include "framework/ISimulation.h"
 
 #include <QStringList>
 #include <QVector>
+
+class CPostObjects;
+class CSelectionEditing;
 
 // The post-processing simulation of the PLOT3D module: structured blocks
 // (CBlock, item type 0) taken from one PLOT3D grid file, with at most one Q
@@ -42,21 +46,62 @@ public:
     // Nothing to set up.
     void initializeDataFilter(CDataFilter* dataFilter) const override;
 
-    // --- Display state and editing (neutral until they are built) ------------------
+    // --- Display state and post objects -------------------------------------------------
+    // The blocks' faces and surfaces and the post objects of a view; for view -1 the display
+    // bytes kept at the last open or save.
     QByteArray saveDispToByteArray(qint64 viewId) const override;
+    // Lays such bytes onto the view: blocks found by identification, post objects by position.
+    // Damaged bytes are not applied (true, the view as it was); false when a post object cannot
+    // be found after it was made.
     bool loadDispFromByteArray(const QByteArray& bytes, qint64 viewId, double version) override;
+    // Writes "analyze.disp" into the simulation's directory with the view's display and pane
+    // state; nothing without a directory, a window or a pane.
     void backupDisplayToFile(qint64 viewId) const override;
+    // Applies that file to the view and its pane; false when it cannot be read or applied.
     bool restoreDisplayFromFile(qint64 viewId) override;
+    // Whether the views mark selection and highlight: the preference "Display.HighlightSelectInAnalyze".
+    bool allowSelection() const override;
+    bool allowHighlight() const override;
+    // The post objects of a view; set up as a user command (subjects from the selection, else
+    // every block; opened and selected alone), or bare for the display loader. Give the new id.
+    qint64 createCoordinateSurface(qint64 viewId, bool setUp);
+    qint64 createISOSurface(qint64 viewId, bool setUp);
+    qint64 createExtremePoint(qint64 viewId, bool setUp);
+
+    // --- Editing the selection ---------------------------------------------------------
+    // Grows selected faces to the visible faces that touch them, in chains.
     void selectAdjacent(qint64 viewId) override;
+    // Opens the selection in the editing docks when it can be edited.
     void editSelected(qint64 viewId) override;
+    // Deletes the selected blocks after a question, or else the selected selectables (view -1: every view).
     void deleteSelected(qint64 viewId) override;
+    // Copies the selected blocks, or else the selected IJK surfaces.
     void duplicateSelected(qint64 viewId) override;
+    // Places the blocks of the selectables (composed with their placement when asked).
     void transformSelected(const QVector<ISelectable*>& selectables, const CTransform& transform,
                            bool compose) override;
+    // One selectable, or several blocks, and no face.
     bool canEditSelected(qint64 viewId) override;
+    // A selection of one mask, not faces.
     bool canDeleteSelected(qint64 viewId) override;
+    // A selection with IJK surfaces, coordinate surfaces, iso-surfaces or extreme points
+    // (only blocks and IJK surfaces are copied).
     bool canDuplicateSelected(qint64 viewId) override;
+    // A selection with blocks.
     bool canTransformSelected(qint64 viewId) override;
+    // The selected blocks.
+    QVector<ISelectable*> getSelectedItemsSelectables(qint64 viewId) const;
+    // Copies each selected IJK surface on its block; a single copy is opened and selected alone.
+    void duplicateSelectedSurfaces(qint64 viewId);
+
+    // --- Export -----------------------------------------------------------------------------
+    // Writes the view's selected blocks (all when none is selected or selectedOnly is false),
+    // placed, as a double-precision multi-block PLOT3D grid file; an empty name asks for one
+    // ("out" becomes "out.x"). False with nothing to write or the dialog cancelled.
+    bool exportPlot3D(qint64 viewId, const QString& fileName, bool selectedOnly);
+    // Writes the blocks' grids at the time, placed when asked, to a file of the type.
+    bool exportPlot3D(const QString& fileName, const QVector<qint64>& blockIds, FileType_e type, double time,
+                      bool placed);
 
     // --- The file choice ------------------------------------------------------------
     QString getGridFile() const;
@@ -99,6 +144,9 @@ public:
     void createSurface(qint64 viewId);
 
 private:
+    // The shared display and editing code with the PLOT3D masks.
+    CPostObjects postObjects() const;
+    CSelectionEditing selectionEditing();
     // Whether the blocks present fit the new block dimensions of the grid file.
     bool isSameBlockDimensions(const QVector<IVector3D>& dimensions) const;
 

@@ -25,6 +25,15 @@
 
 #include <gtest/gtest.h>
 
+// Empties the grid, solution and variable registries and the file caches.
+inline void clearPlot3DData()
+{
+    SolutionManager()->reset();
+    GridManager()->reset();
+    VariableManager()->reset();
+    FileCaches().clear();
+}
+
 class CPlot3DFixture : public ::testing::Test
 {
 protected:
@@ -41,13 +50,7 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         clearData();
     }
-    static void clearData()
-    {
-        SolutionManager()->reset();
-        GridManager()->reset();
-        VariableManager()->reset();
-        FileCaches().clear();
-    }
+    static void clearData() { clearPlot3DData(); }
 
     QString path(const QString& name) const { return m_Dir.filePath(name); }
     // Writes the bytes under the name in the scratch folder; gives the path.

@@ -2,50 +2,20 @@
 // scripted on generated files, and the new tab, its blocks, its time codes
 // and the drawn faces are checked.
 
-#include "ui/CWindowCommandTest.h"
+#include "modules/plot3d/CPlot3DWindowFixture.h"
 
 #include "common/Plot3DFixtures.h"
-#include "data/io/CFileCaches.h"
-#include "data/io/registry/CGridManager.h"
-#include "data/io/registry/CSolutionManager.h"
-#include "data/variable/CVariableManager.h"
-#include "framework/CModuleManager.h"
-#include "modules/plot3d/dialogs/CPlot3DDialog.h"
-#include "modules/plot3d/module/Plot3DServices.h"
-#include "ui/widgets/CCustomDataWidget.h"
 #include "ui/widgets/CTabWidget.h"
 #include "view/COpenGLDrawer.h"
 
 #include <QCheckBox>
-#include <QPushButton>
 #include <QTableWidget>
-#include <QTemporaryDir>
-#include <QTreeWidget>
 
 namespace
 {
-class CPlot3DAnalyzeWindowTest : public CWindowCommandTest
+class CPlot3DAnalyzeWindowTest : public CPlot3DWindowFixture
 {
 protected:
-    void SetUp() override
-    {
-        CWindowCommandTest::SetUp();
-        clearData();
-        installPlot3DServices();
-        ASSERT_TRUE(m_Dir.isValid());
-    }
-    void TearDown() override
-    {
-        CWindowCommandTest::TearDown();
-        clearData();
-    }
-    static void clearData()
-    {
-        SolutionManager()->reset();
-        GridManager()->reset();
-        VariableManager()->reset();
-        FileCaches().clear();
-    }
     QString write(const QString& name, const CFileBytes& bytes) const
     {
         QDir().mkpath(m_Dir.filePath("run7"));
@@ -53,16 +23,6 @@ protected:
         EXPECT_TRUE(bytes.write(file));
         return file;
     }
-    // Clicks a button of the row widget of a tree row of the import dialog.
-    static void click(QDialog* dialog, qint64 top, qint64 child, int button)
-    {
-        auto* import = qobject_cast<CPlot3DDialog*>(dialog);
-        auto* tree = dialog->findChild<QTreeWidget*>("m_pTreeWidget");
-        auto* widget = qobject_cast<CCustomDataWidget*>(tree->itemWidget(import->getItem(top, child), 0));
-        widget->findChildren<QPushButton*>().at(button)->click();
-    }
-
-    QTemporaryDir m_Dir;
 };
 } // namespace
 
