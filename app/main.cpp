@@ -6,6 +6,7 @@
 #include "framework/CConsolePrompt.h"
 #include "framework/CPreferences.h"
 #include "modules/dravo/module/DravoServices.h"
+#include "modules/plot3d/module/Plot3DServices.h"
 #include "remote/RemoteServices.h"
 #include "selection/SelectionServices.h"
 #include "ui/window/CMainWindow.h"
@@ -85,6 +86,7 @@ int main(int argc, char** argv)
     installRemoteServices();
     installAnalysisServices();
     installDravoServices();
+    installPlot3DServices();
 
     int result = 1;
     if (batch)

@@ -62,6 +62,16 @@ void CFileCaches::setSolutionCount(const QString& name, qint64 count)
     m_SolutionCounts.insert(name, count);
 }
 
+void CFileCaches::forget(const QString& name)
+{
+    QMutexLocker lock(&m_Mutex);
+    m_GridTypes.remove(name);
+    m_GridDimensions.remove(name);
+    m_SolutionTypes.remove(name);
+    m_SolutionDimensions.remove(name);
+    m_SolutionCounts.remove(name);
+}
+
 void CFileCaches::clearGrids()
 {
     QMutexLocker lock(&m_Mutex);

@@ -38,6 +38,8 @@ public:
     // Stores the variable count of the name.
     void setSolutionCount(const QString& name, qint64 count);
 
+    // Forgets everything stored for the name, so that the next question reads the file again.
+    void forget(const QString& name);
     // Empties the two grid maps.
     void clearGrids();
     // Empties the three solution maps.

@@ -8,9 +8,10 @@
 #include "framework/CSelectableManager.h"
 #include "framework/CSimulationManager.h"
 #include "framework/CWidgetManager.h"
-#include "framework/IItemSelectable.h"
 #include "framework/IPrompt.h"
 #include "framework/ISelectable.h"
+#include "modules/common/CSelectionEditing.h"
+#include "modules/common/CWaitCursor.h"
 #include "modules/dravo/selection/CDravoEnvelopeSelectable.h"
 #include "modules/dravo/model/CZone.h"
 #include "modules/dravo/module/DravoMasks.h"
@@ -18,27 +19,12 @@
 #include "selection/CSelectable.h"
 #include "selection/CSurfaceSelectable.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QPair>
 
 namespace
 {
 using namespace DravoMask;
-
-// Shows the wait cursor and lets pending events run; restores the cursor when it goes.
-class CWaitCursor
-{
-public:
-    CWaitCursor()
-    {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        QCoreApplication::processEvents();
-    }
-    ~CWaitCursor() { QApplication::restoreOverrideCursor(); }
-    CWaitCursor(const CWaitCursor&) = delete;
-    CWaitCursor& operator=(const CWaitCursor&) = delete;
-};
 
 // Each (zone id, id) pair once, in order of first appearance.
 void appendPair(QVector<QPair<qint64, qint64>>& pairs, qint64 zoneId, qint64 id)
@@ -143,23 +129,7 @@ bool CDravoSimulation::canTransformSelected(qint64 viewId)
 
 void CDravoSimulation::selectAdjacent(qint64 viewId)
 {
-    CSelectableManager* manager = SelectableManager();
-    QVector<ISelectable*> grown = manager->getSelectedSelectableList(viewId, getId(), Faces);
-    if (grown.isEmpty())
-        return;
-    const QVector<ISelectable*> all = manager->getSelectableList(viewId, getId(), Faces, false);
-    // Faces appended are examined in turn, so the selection spreads over chains of touching faces.
-    for (int i = 0; i < grown.size(); ++i) {
-        auto* face = dynamic_cast<CSurfaceSelectable*>(grown.at(i));
-        if (!face)
-            continue;
-        for (ISelectable* candidate : all) {
-            auto* other = dynamic_cast<CSurfaceSelectable*>(candidate);
-            if (other && other->getVisible(false) && !grown.contains(candidate) && face->isAdjacent(other))
-                grown.append(candidate);
-        }
-    }
-    manager->selectOnly(viewId, getId(), grown);
+    selectionEditing().selectAdjacent(viewId);
 }
 
 // ---------------------------------------------------------------- edit
@@ -240,11 +210,7 @@ void CDravoSimulation::deleteSelected(qint64 viewId)
     WidgetManager()->blockViewDrawing(viewId, true);
     deleteSelectedBC(viewId);
     deleteSelectedEnvelope(viewId);
-    CSelectableManager* manager = SelectableManager();
-    const QVector<qint64> ids = manager->convertSelectableToId(manager->getSelectedSelectableList(viewId, getId(), -1));
-    for (qint64 id : ids)
-        if (ISelectable* selectable = manager->getSelectable(viewId, getId(), id))
-            manager->removeSelectable(selectable, true);
+    selectionEditing().removeSelectedSelectables(viewId);
     WidgetManager()->blockViewDrawing(viewId, false);
     WidgetManager()->refreshView(viewId, false, true);
     endAction(false);
@@ -292,34 +258,14 @@ void CDravoSimulation::duplicateSelected(qint64 viewId)
     duplicateSelectedCoordinateSurfaces(viewId);
 }
 
-namespace
-{
-// Copies the selected display objects of a mask in their view; a single copy opens and is selected alone.
-void duplicateDisplayObjects(qint64 viewId, qint64 simulationId, qint64 mask)
-{
-    const QVector<ISelectable*> selected = SelectableManager()->getSelectedSelectableList(viewId, simulationId, mask);
-    if (selected.isEmpty())
-        return;
-    for (ISelectable* selectable : selected) {
-        IItemSelectable* source = itemSelectable(selectable);
-        ISelectable* copy = source ? source->createDuplicate(viewId, selectable->getItemId()) : nullptr;
-        if (copy && selected.size() == 1) {
-            copy->doubleClicked();
-            SelectableManager()->selectOnly(viewId, simulationId, copy);
-        }
-    }
-    WidgetManager()->refreshView(viewId, false, true);
-}
-} // namespace
-
 void CDravoSimulation::duplicateSelectedSurfaces(qint64 viewId)
 {
-    duplicateDisplayObjects(viewId, getId(), Surfaces);
+    selectionEditing().duplicateSelectables(viewId, Surfaces);
 }
 
 void CDravoSimulation::duplicateSelectedCoordinateSurfaces(qint64 viewId)
 {
-    duplicateDisplayObjects(viewId, getId(), CoordinateSurfaces);
+    selectionEditing().duplicateSelectables(viewId, CoordinateSurfaces);
 }
 
 void CDravoSimulation::duplicateSelectedBC(qint64 viewId)
@@ -358,8 +304,5 @@ void CDravoSimulation::duplicateSelectedEnvelope(qint64 viewId)
 void CDravoSimulation::transformSelected(const QVector<ISelectable*>& selectables, const CTransform& transform,
                                          bool append)
 {
-    for (qint64 id : getCompactItemIdList(selectables))
-        if (CItem* item = getItem(id, -1))
-            item->transformItem(transform, append);
-    refreshViews();
+    selectionEditing().transform(selectables, transform, append);
 }

@@ -10,6 +10,7 @@
 #include "framework/CSelectableManager.h"
 #include "framework/IPrompt.h"
 #include "framework/ISelectable.h"
+#include "modules/common/StructuredBlockGrid.h"
 #include "modules/dravo/model/CZone.h"
 #include "modules/dravo/module/DravoMasks.h"
 #include "ui/dialogs/CFileBrowser.h"
@@ -82,11 +83,7 @@ qint64 CDravoSimulation::createZone(const QString& path, qint64 blockIndex, cons
     auto* zone = dynamic_cast<CZone*>(getItem(id, -1));
     if (!zone)
         return -1;
-    zone->setGridAbsoluteFileName(path);
-    zone->setGridFileIndex(blockIndex);
-    zone->setGridDimension(dimension);
-    zone->setDescription(QStringLiteral("(%1 x %2 x %3)").arg(dimension.i).arg(dimension.j).arg(dimension.k));
-    GridManager()->addGrid(getId(), id, zone->getInnerId(), path, blockIndex, -1.0, dimension, IVector3D(1, 1, 1));
+    StructuredBlockGrid::describeBlock(*zone, path, blockIndex, dimension);
     return id;
 }
 

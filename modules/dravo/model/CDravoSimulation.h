@@ -18,9 +18,8 @@ class CForcing;
 class CLogItem;
 class CStreamlineSelectable;
 class CTransform;
-struct SDravoDisplay;
-struct SDravoISODisplay;
-struct SDravoPlaneDisplay;
+class CPostObjects;
+class CSelectionEditing;
 class CZone;
 class QTextStream;
 
@@ -416,18 +415,12 @@ public:
     const QVector<CForcing*>& getPossibleForcingList() const { return m_pPossibleForcingList; }
 
 private:
-    // Adds the view's post-processing objects to the display: planes and displays of the
-    // coordinate surfaces, streamlines, base items of the iso-surfaces, extreme points.
-    void savePostObjectDisplay(qint64 viewId, SDravoDisplay* display) const;
-    // Each gives the view's objects of its kind the stored entries in order, reusing them by
-    // position, creating missing ones and removing the surplus; false when an object cannot
-    // be found after creation (the surplus then stays).
-    bool loadCoordinateSurfaceDisplay(const QVector<SDravoPlaneDisplay>& entries, qint64 viewId, double version);
+    // The shared post-processing objects and selection commands, with the Dravo masks.
+    CPostObjects postObjects() const;
+    CSelectionEditing selectionEditing();
+    // Gives the view's streamlines the stored displays in order, reusing them by position,
+    // creating missing ones and removing the surplus; false when one cannot be found.
     bool loadStreamlineDisplay(const QVector<QByteArray>& displays, qint64 viewId, double version);
-    // Entries whose base items are all gone are skipped and take no object.
-    bool loadISOSurfaceDisplay(const QVector<SDravoISODisplay>& entries, qint64 viewId, double version);
-    // Each extreme point searches its subjects again and moves its marker.
-    bool loadExtremePointDisplay(const QVector<QByteArray>& displays, qint64 viewId, double version);
     // Writes one input file for the mode.
     bool exportInputFileSingle(const QString& path, InputFileMode_e mode, const QVector<qint64>& excludedIds,
                                bool showMessages);

@@ -3,7 +3,6 @@
 
 #include "modules/dravo/model/CZone.h"
 
-#include "core/CByteWriter.h"
 #include "core/CTransform.h"
 #include "data/grid/IGrid.h"
 #include "data/io/CGridIO.h"
@@ -16,34 +15,15 @@
 #include "framework/CSelectableManager.h"
 #include "framework/CSimulationManager.h"
 #include "framework/ISimulation.h"
+#include "modules/common/StructuredBlockGrid.h"
+#include "modules/common/StructuredBlockSelectables.h"
 #include "modules/dravo/model/CDravoSimulation.h"
-#include "selection/CFaceSelectable.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-#include <cmath>
-
 namespace
 {
-const double g_dIdentifyStep = 1e-9;
-
-// Points of a block of the dimension; 0 for an empty one.
-qint64 blockPoints(const IVector3D& dimension)
-{
-    if (dimension.i < 1 || dimension.j < 1 || dimension.k < 1)
-        return 0;
-    return dimension.i * dimension.j * dimension.k;
-}
-
-// Cells of a block of the dimension (a direction of one point counts one cell layer).
-qint64 blockCells(const IVector3D& dimension)
-{
-    if (dimension.i < 1 || dimension.j < 1 || dimension.k < 1)
-        return 0;
-    return qMax<qint64>(dimension.i - 1, 1) * qMax<qint64>(dimension.j - 1, 1) * qMax<qint64>(dimension.k - 1, 1);
-}
-
 CTransform transformOf(const DMatrix4x4& matrix)
 {
     CTransform transform;
@@ -54,74 +34,24 @@ CTransform transformOf(const DMatrix4x4& matrix)
 
 // ---------------------------------------------------------------- counts and identification
 
-IGrid* CZone::registeredGrid(CDisposer& disposer) const
-{
-    IGrid* grid = GridManager()->getGrid(getSimulationId(), getId(), -1, -1.0);
-    disposer.append(grid);
-    return grid;
-}
-
 qint64 CZone::getNodeCount() const
 {
-    CDisposer disposer;
-    IGrid* grid = registeredGrid(disposer);
-    // Before its grid is registered (or when its file is missing) a zone counts the block it stands for.
-    return grid ? grid->getPointCount() : blockPoints(getGridDimension());
+    return StructuredBlockGrid::pointCount(*this);
 }
 
 qint64 CZone::getCellCount() const
 {
-    CDisposer disposer;
-    IGrid* grid = registeredGrid(disposer);
-    return grid ? grid->getCellCount() : blockCells(getGridDimension());
+    return StructuredBlockGrid::cellCount(*this);
 }
 
 QByteArray CZone::getEntityIdentification()
 {
-    if (!m_baEntityIdentification.isEmpty())
-        return m_baEntityIdentification;
-    CDisposer disposer;
-    IGrid* grid = registeredGrid(disposer);
-    if (!grid)
-        return m_baEntityIdentification;
-    const IVector3D dimension = getGridDimension();
-    const QVector<IVector3D> triples = grid->getIdentifyDeltaIJKList();
-    QVector<double> values;
-    if (!triples.isEmpty()) {
-        const DVector3D origin = grid->getP(triples.first());
-        for (const IVector3D& triple : triples) {
-            const DVector3D p = grid->getP(triple);
-            const double s = (p.x - origin.x) * (p.x - origin.x) + (p.y - origin.y) * (p.y - origin.y) +
-                             (p.z - origin.z) * (p.z - origin.z);
-            values.append(s - std::floor(s / g_dIdentifyStep) * g_dIdentifyStep);
-        }
-    }
-    CByteWriter writer;
-    writer << dimension.i << dimension.j << dimension.k << qint32(values.size());
-    for (double value : values)
-        writer << value;
-    m_baEntityIdentification = writer.bytes();
-    return m_baEntityIdentification;
+    return StructuredBlockGrid::entityIdentification(*this, m_baEntityIdentification);
 }
 
 QByteArray CZone::getCompleteIdentification()
 {
-    if (!m_baCompleteIdentification.isEmpty())
-        return m_baCompleteIdentification;
-    const QByteArray entity = getEntityIdentification();
-    if (entity.isEmpty())
-        return m_baCompleteIdentification;
-    CDisposer disposer;
-    IGrid* grid = registeredGrid(disposer);
-    if (!grid)
-        return m_baCompleteIdentification;
-    CByteWriter writer;
-    writer << entity;
-    for (const DVector3D& p : grid->getIdentifyPointList())
-        for (double v : {p.x, p.y, p.z})
-            writer << std::floor(v / g_dIdentifyStep) * g_dIdentifyStep;
-    m_baCompleteIdentification = writer.bytes();
-    return m_baCompleteIdentification;
+    return StructuredBlockGrid::completeIdentification(*this, m_baEntityIdentification, m_baCompleteIdentification);
 }
 
 // ---------------------------------------------------------------- grid registration and placement
@@ -209,9 +139,7 @@ void CZone::setGridTransform(const DMatrix4x4& transform)
 
 void CZone::transformItem(const CTransform& transform, bool compose)
 {
-    CTransform placement = transform;
-    if (compose)
-        placement.setMatrix(transform.m_Matrix * getGridTransform());
+    const CTransform placement = StructuredBlockGrid::placement(transform, getGridTransform(), compose);
     GridManager()->setGridTransform(getSimulationId(), getId(), placement);
     setGridTransform(placement.m_Matrix);
     CDravoItem::transformItem(transform, compose);
@@ -233,33 +161,7 @@ void CZone::createSelectable(qint64 viewId) const
         return;
     }
     CDravoItem::createSelectable(viewId);
-    auto* main = dynamic_cast<CSelectable*>(getMainSelectable(viewId));
-    if (main) {
-        main->setCanCalculatePlaneIntersection(true);
-        main->setCanCalculateScalarExtreme(true);
-        main->setCanCalculateISOSurface(true);
-    }
-
-    // The six whole faces: refreshed to the block when present, else made.
-    const QVector<ISelectable*> faces = SelectableManager()->getItemSelectableList(viewId, getSimulationId(), getId(), 64);
-    if (!faces.isEmpty()) {
-        for (ISelectable* selectable : faces) {
-            auto* face = dynamic_cast<CFaceSelectable*>(selectable);
-            if (!face)
-                continue;
-            face->setIJKMin(IVector3D(1, 1, 1));
-            face->setIJKMax(getGridDimension());
-            face->setFace(face->getFace());
-            if (main)
-                main->addChildSelectable(face, false);
-        }
-    } else {
-        for (int f = Face_Imin; f <= Face_Kmax; ++f) {
-            auto* face = new CFaceSelectable(64, getSimulationId(), viewId, getId(), Face_e(f), true);
-            if (main)
-                main->addChildSelectable(face, false);
-        }
-    }
+    StructuredBlockSelectables::createMainAndFaces(*this, viewId, 64);
 
     QVector<ISelectable*> patches;
     for (qint64 id : getBCIdList()) {

@@ -6,10 +6,9 @@
 #include "data/io/registry/CSolutionManager.h"
 #include "framework/CDebugger.h"
 #include "framework/ISimulation.h"
+#include "modules/common/StructuredBlockGrid.h"
 #include "modules/dravo/solver/CSolverExporter.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QLocale>
 
 #include <cmath>
@@ -54,18 +53,8 @@ CZone::~CZone()
 
 QByteArray CZone::saveToByteArray() const
 {
-    const ISimulation* simulation = getSimulation();
-    const QString simulationFile = simulation ? simulation->getFileName() : QString();
-    const QString absolute = getGridAbsoluteFileName();
-    QString path;
-    if (simulationFile.isEmpty())
-        path = absolute;
-    else if (!absolute.isEmpty())
-        path = QDir(QFileInfo(simulationFile).absolutePath()).relativeFilePath(absolute);
-    else
-        path = getGridRelativeFileName();
     CByteWriter writer;
-    writer << CDravoItem::saveToByteArray() << path;
+    writer << CDravoItem::saveToByteArray() << StructuredBlockGrid::storedGridPath(*this);
     return writer.bytes();
 }
 

@@ -7,7 +7,6 @@
 
 #include <QVector>
 
-class CDisposer;
 class IGrid;
 class ISelectable;
 
@@ -359,8 +358,6 @@ private:
     // Stores the start and/or the end (null: left as it is); false, with nothing
     // stored, for an id the group does not list or limits equal to the stored ones.
     bool writeLimits(const QString& group, qint64 id, const IVector3D* start, const IVector3D* end);
-    // The registered grid (any inner id, no time), handed back with the disposer; null without one.
-    IGrid* registeredGrid(CDisposer& disposer) const;
     // Stores a real unless it is not finite (a damaged entry or a typing slip), which is logged.
     void setFiniteParameter(const QString& key, double value, double def);
     // Gives the patches of a condition, or the boxes of an envelope, its stored values.

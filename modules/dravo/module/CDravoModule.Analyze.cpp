@@ -9,7 +9,7 @@
 #include "framework/IMainWindow.h"
 #include "framework/IPrompt.h"
 #include "modules/dravo/model/CDravoSimulation.h"
-#include "modules/dravo/module/CDravoWaitCursor.h"
+#include "modules/common/CWaitCursor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -47,7 +47,7 @@ qint64 CDravoModule::startAnalyzeSimulation(const QString& path, qint64 viewId) 
     const qint64 target = viewId == -1 ? getActiveViewId() : viewId;
     const qint64 id = SimulationManager()->addSimulation(simulation, target);
 
-    CDravoWaitCursor wait;
+    CWaitCursor wait;
     WidgetManager()->blockSimulationViewDrawing(id, true);
     if (!simulation->loadAnalyzeSimulation(true)) {
         WidgetManager()->blockSimulationViewDrawing(id, false);
@@ -87,7 +87,7 @@ bool CDravoModule::startRefreshSimulation(qint64 simulationId) const
         incremental = chosen == additional;
     }
 
-    CDravoWaitCursor wait;
+    CWaitCursor wait;
     if (incremental) {
         simulation->readGlobalLogLocally(QString());
         const double last = simulation->getTimeCodeRange().y();

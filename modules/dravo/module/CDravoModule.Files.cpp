@@ -1,112 +1,22 @@
-// Simulation files of the Dravo module: new, save, open, load and import.
-//
-// A simulation file (".tavlo") is one data stream in the program's pinned format:
-//   QString     module name, "Dravo"
-//   double      model format version (1.0)
-//   double      display format version (1.0)
-//   QByteArray  model bytes of the simulation
-//   QByteArray  display bytes of the active view
-//   QByteArray  camera of the view
-//   DVector3D   rotation centre of the view (three doubles)
+// Simulation files of the Dravo module: new, save, open, load and import (the
+// file layout is the modules' one, modules/common/SimulationFiles.h).
 
 #include "modules/dravo/module/CDravoModule.h"
 
 #include "core/CByteReader.h"
-#include "core/CByteWriter.h"
 #include "core/CTransform.h"
-#include "framework/CDebugger.h"
 #include "framework/CItem.h"
 #include "framework/CSimulationManager.h"
 #include "framework/CWidgetManager.h"
 #include "framework/IPrompt.h"
 #include "modules/dravo/model/CDravoSimulation.h"
-#include "modules/dravo/module/CDravoWaitCursor.h"
-#include "modules/dravo/module/DravoViewPane.h"
-#include "view/COglViewer.h"
-#include "view/COpenGLDrawer.h"
-#include "view/SCamera.h"
+#include "modules/common/CWaitCursor.h"
+#include "modules/common/SimulationFiles.h"
 
-#include <QApplication>
 #include <QFile>
-#include <QSaveFile>
 
-#include <cmath>
 
 namespace {
-
-constexpr double ModelVersion = 1.0;
-constexpr double DisplayVersion = 1.0;
-
-const char* const FailedToOpen = "Failed to open the selected file";
-const char* const NotDravo = "The selected file is not a valid Dravo simulation";
-
-// The fields of a simulation file.
-struct SSimulationFile
-{
-    double modelVersion = ModelVersion;
-    double displayVersion = DisplayVersion;
-    QByteArray model;
-    QByteArray display;
-    QByteArray camera;
-    DVector3D centre;
-};
-
-enum ReadResult_e
-{
-    ReadOk,
-    ReadCannotOpen,
-    ReadInvalid
-};
-
-// Reads a whole simulation file of the module; the module name and the four
-// fields after it must be present and sound, the camera and centre may be missing.
-ReadResult_e readSimulationFile(const QString& path, const QString& moduleName, SSimulationFile* out)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return ReadCannotOpen;
-    CByteReader reader(file.readAll());
-    file.close();
-    QString module;
-    if (!reader.read(module) || module != moduleName)
-        return ReadInvalid;
-    SSimulationFile read;
-    if (!reader.read(read.modelVersion) || !reader.read(read.displayVersion) || !reader.read(read.model) ||
-        !reader.read(read.display) || !std::isfinite(read.modelVersion) || !std::isfinite(read.displayVersion))
-        return ReadInvalid;
-    QByteArray camera;
-    DVector3D centre(0, 0, 0);
-    if (reader.read(camera) && reader.read(centre) && std::isfinite(centre.x) && std::isfinite(centre.y) &&
-        std::isfinite(centre.z)) {
-        read.camera = camera;
-        read.centre = centre;
-    }
-    *out = read;
-    return ReadOk;
-}
-
-// The camera bytes and the rotation centre kept in a simulation's saved view state.
-void splitViewState(const QByteArray& state, QByteArray* camera, DVector3D* centre)
-{
-    *camera = QByteArray();
-    *centre = DVector3D(0, 0, 0);
-    if (state.isEmpty())
-        return;
-    CByteReader reader(state);
-    QByteArray bytes;
-    DVector3D point;
-    if (reader.read(bytes) && reader.read(point)) {
-        *camera = bytes;
-        *centre = point;
-    }
-}
-
-QByteArray joinViewState(const QByteArray& camera, const DVector3D& centre)
-{
-    CByteWriter writer;
-    writer << camera << centre;
-    return writer.bytes();
-}
 
 void critical(const QString& title, const char* text)
 {
@@ -138,39 +48,8 @@ bool CDravoModule::startSaveSimulation(const QString& fileName, qint64 simulatio
 {
     if (!enableSaveSimulation(simulationId))
         return false;
-    auto* simulation = static_cast<CDravoSimulation*>(SimulationManager()->getSimulation(simulationId));
-
-    const QByteArray model = simulation->saveToByteArray();
-    const QByteArray display = simulation->saveDispToByteArray(getActiveViewId());
-    // The camera of the active view's pane; without one, the camera kept at the last open.
-    QByteArray camera;
-    DVector3D centre;
-    if (const COglViewer* pane = getDravoViewPane(WidgetManager()->getActiveViewId())) {
-        splitViewState(pane->saveToByteArray(), &camera, &centre);
-    } else {
-        splitViewState(simulation->getSavedViewByteArray(), &camera, &centre);
-        SCamera kept;
-        kept.loadFromByteArray(camera);
-        camera = kept.saveToByteArray();
-    }
-
-    CByteWriter writer;
-    writer << getModuleName() << ModelVersion << DisplayVersion << model << display << camera << centre;
-    QSaveFile file(fileName);
-    if (!writer.ok() || !file.open(QIODevice::WriteOnly)) {
-        critical(QStringLiteral("Save Simulation"), FailedToOpen);
-        return false;
-    }
-    if (file.write(writer.bytes()) != writer.bytes().size() || !file.commit()) {
-        critical(QStringLiteral("Save Simulation"), "Failed to write the selected file");
-        return false;
-    }
-    simulation->setFileName(fileName);
-    simulation->setSavedDataByteArray(model);
-    simulation->setSavedDisplayByteArray(display);
-    if (!ISimulation::setFileOSGroup(fileName, simulation->getOSGroup()))
-        Debugger()->Debug(QStringLiteral("Failed to give %1 to group %2").arg(fileName, simulation->getOSGroup()));
-    return true;
+    return SimulationFiles::save(fileName, getModuleName(), *SimulationManager()->getSimulation(simulationId),
+                                 getActiveViewId());
 }
 
 qint64 CDravoModule::startOpenSimulation(const QString& fileName, qint64 viewId) const
@@ -182,49 +61,18 @@ qint64 CDravoModule::startOpenDravoSimulation(const QString& fileName, qint64 vi
                                               DravoLoadSimulationLevel_e level, const QString& osGroup) const
 {
     SSimulationFile read;
-    switch (readSimulationFile(fileName, getModuleName(), &read)) {
-    case ReadCannotOpen:
-        critical(QStringLiteral("Open Simulation"), FailedToOpen);
+    const SimulationFiles::ReadResult_e result = SimulationFiles::read(fileName, getModuleName(), &read);
+    if (result != SimulationFiles::ReadOk) {
+        SimulationFiles::reportReadFailure(result, QStringLiteral("Open Simulation"), getModuleName());
         return -1;
-    case ReadInvalid:
-        critical(QStringLiteral("Open Simulation"), NotDravo);
-        return -1;
-    case ReadOk:
-        break;
     }
-
     auto* simulation = new CDravoSimulation;
     simulation->setOpenSimulation(OpenSimulationEdit);
     simulation->setLoadSimulationLevel(level);
     simulation->setIsAutoSave(false);
     simulation->setOSGroup(osGroup);
     simulation->setFileName(fileName);
-    const qint64 target = viewId == -1 ? getActiveViewId() : viewId;
-    const qint64 id = SimulationManager()->addSimulation(simulation, target);
-
-    CDravoWaitCursor wait;
-    WidgetManager()->blockSimulationViewDrawing(id, true);
-    const bool applyDisplay = viewId == -1 && level != DravoLoadSimulationBatch;
-    if (!simulation->loadFromByteArray(read.model, read.modelVersion) ||
-        (applyDisplay && !simulation->loadDispFromByteArray(read.display, target, read.displayVersion))) {
-        WidgetManager()->blockSimulationViewDrawing(id, false);
-        SimulationManager()->removeSimulation(id, target);
-        return -1;
-    }
-    simulation->setSavedDataByteArray(simulation->saveToByteArray());
-    simulation->setSavedDisplayByteArray(simulation->saveDispToByteArray(target));
-    WidgetManager()->blockSimulationViewDrawing(id, false);
-    if (viewId == -1 && WidgetManager()->getWidget(WidgetMainWindow)) {
-        if (COglViewer* pane = getDravoViewPane(WidgetManager()->getActiveViewId())) {
-            SCamera camera;
-            camera.loadFromByteArray(read.camera);
-            pane->setCamera(camera, -1);
-            pane->getOpenGLDrawer()->setRotationCenter(read.centre);
-        }
-        simulation->refreshViews();
-    }
-    simulation->setSavedViewByteArray(joinViewState(read.camera, read.centre));
-    return id;
+    return SimulationFiles::open(simulation, read, viewId, level != DravoLoadSimulationBatch);
 }
 
 qint64 CDravoModule::startLoadSimulation(const QByteArray& data, qint64 viewId) const
@@ -252,15 +100,10 @@ void CDravoModule::startImportSimulationFile(qint64 simulationId, const QString&
         return;
     const QString title = QStringLiteral("Import Simulation Items");
     SSimulationFile read;
-    switch (readSimulationFile(fileName, getModuleName(), &read)) {
-    case ReadCannotOpen:
-        critical(title, FailedToOpen);
+    const SimulationFiles::ReadResult_e result = SimulationFiles::read(fileName, getModuleName(), &read);
+    if (result != SimulationFiles::ReadOk) {
+        SimulationFiles::reportReadFailure(result, title, getModuleName());
         return;
-    case ReadInvalid:
-        critical(title, NotDravo);
-        return;
-    case ReadOk:
-        break;
     }
 
     const QString ownFileName = simulation->getFileName();
@@ -270,7 +113,7 @@ void CDravoModule::startImportSimulationFile(qint64 simulationId, const QString&
     simulation->setImportIdOffset(simulation->generateItemId() - 1);
     simulation->setFileName(fileName);
 
-    CDravoWaitCursor wait;
+    CWaitCursor wait;
     const QVector<qint64> ownZones = simulation->getItemIdList(ItemTypeZone);
     const bool ok = simulation->loadFromByteArray(read.model, read.modelVersion) &&
                     (!display || simulation->loadDispFromByteArray(read.display, getActiveViewId(),
@@ -321,7 +164,7 @@ void CDravoModule::SlotImportGlobalLog()
     {
         QFile file(fileName);
         if (!file.open(QIODevice::ReadOnly)) {
-            critical(title, FailedToOpen);
+            critical(title, "Failed to open the selected file");
             return;
         }
     }
@@ -329,7 +172,7 @@ void CDravoModule::SlotImportGlobalLog()
     simulation->startAction();
     simulation->setIsImporting(true);
     simulation->setImportIdOffset(simulation->generateItemId() - 1);
-    CDravoWaitCursor wait;
+    CWaitCursor wait;
     const bool ok = simulation->importGlobalLog(fileName);
     simulation->setImportIdOffset(0);
     simulation->setIsImporting(false);

@@ -6,6 +6,7 @@
 #include "framework/CSelectableManager.h"
 #include "framework/CSimulationManager.h"
 #include "framework/ISelectable.h"
+#include "modules/common/ModuleWindowShare.h"
 #include "modules/dravo/model/CDravoSimulation.h"
 #include "modules/dravo/solver/DravoComponents.h"
 #include "modules/dravo/module/DravoDocks.h"
@@ -241,13 +242,7 @@ void CDravoModule::initializeDockWidgets()
 
 CDravoSimulation* CDravoModule::findSimulation(qint64 simulationId)
 {
-    const QVector<qint64>& ids = SimulationManager()->getSimulationIdList();
-    if (!ids.contains(simulationId))
-        return nullptr;
-    ISimulation* simulation = SimulationManager()->getSimulation(simulationId);
-    if (!simulation || simulation->getModuleType() != ModuleTypeDravo)
-        return nullptr;
-    return dynamic_cast<CDravoSimulation*>(simulation);
+    return dynamic_cast<CDravoSimulation*>(ModuleWindowShare::findSimulation(simulationId, ModuleTypeDravo));
 }
 
 CDravoSimulation* CDravoModule::activeSimulation()
@@ -268,23 +263,7 @@ void CDravoModule::showWidgets(qint64 simulationId)
         return;
     }
     const bool model = simulation->getOpenSimulation() == OpenSimulationEdit;
-    for (QMenu* menu : getMenuList()) {
-        menu->menuAction()->setVisible(true);
-        menu->update();
-    }
-    for (QToolBar* bar : getToolBarList())
-        bar->setVisible(true);
-    for (QAction* action : getToolBarActionList())
-        action->setVisible(true);
-    for (QAction* action : m_pImportActionList)
-        action->setVisible(true);
-    for (QAction* action : m_pExportActionList)
-        action->setVisible(true);
-    for (QAction* action : getActionList())
-        action->setVisible(true);
-    const QVector<QAction*> offered = getMaskVisibleActionList(simulationId);
-    for (QAction* action : m_pMaskActionList)
-        action->setVisible(offered.contains(action));
+    ModuleWindowShare::show(*this, m_pMaskActionList, getMaskVisibleActionList(simulationId));
     for (QAction* action : {m_pCoordinateSurfaceA, m_pISOSurfaceA, m_pExtremePointA, m_pStreamlineA})
         action->setVisible(!model);
     for (QAction* action : {m_pBodyA, m_pEnvelopeA, m_pFormationA, m_pIntegratorA, m_pForceOverlapA})
@@ -418,13 +397,5 @@ QIcon CDravoModule::getMaskIcon(qint64 mask) const
 
 qint64 CDravoModule::getMask(qint64 simulationId) const
 {
-    const QVector<QAction*> offered = getMaskVisibleActionList(simulationId);
-    qint64 mask = 0;
-    qint64 bit = 1;
-    for (QAction* action : m_pMaskActionList) {
-        if (offered.contains(action) && action->isChecked())
-            mask += bit;
-        bit *= 2;
-    }
-    return mask;
+    return ModuleWindowShare::checkedMask(m_pMaskActionList, getMaskVisibleActionList(simulationId));
 }

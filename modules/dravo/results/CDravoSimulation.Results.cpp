@@ -16,6 +16,7 @@
 #include "data/variable/CVariableManager.h"
 #include "data/variable/IVariable.h"
 #include "framework/CSimulationManager.h"
+#include "modules/common/FileVariables.h"
 #include "modules/dravo/model/CDravoItem.h"
 
 #include <QDir>
@@ -116,22 +117,17 @@ QStringList readNameList(const QString& path)
 
 namespace
 {
-// The variable of the simulation with the name at the position, made when missing.
+// The variable of the simulation with the name at the position, made when missing (a new one
+// from the name list shown or not as asked).
 qint64 registerVariable(qint64 simulationId, const QString& name, VariablePosition_e position, bool isHole,
                         bool fromNameList, bool visible)
 {
-    const qint64 found = VariableManager()->searchVariable(simulationId, name, position);
-    if (found != -1)
-        return found;
-    auto* variable = new IVariable(simulationId, true);
-    variable->setName(name);
-    variable->setPosition(position);
-    variable->setIsHole(isHole);
-    variable->setIsFlagB(false);
-    variable->setIsFileVariable(true);
-    if (fromNameList)
-        variable->setIsVisible(visible);
-    return variable->getVariableId();
+    bool made = false;
+    const qint64 id = FileVariables::findOrMake(simulationId, name, position, isHole, &made);
+    if (made && fromNameList)
+        if (IVariable* variable = VariableManager()->getVariable(id))
+            variable->setIsVisible(visible);
+    return id;
 }
 } // namespace
 

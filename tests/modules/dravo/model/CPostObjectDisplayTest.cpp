@@ -5,7 +5,7 @@
 #include "modules/dravo/CDravoGridShellFixture.h"
 
 #include "core/CByteReader.h"
-#include "modules/dravo/selection/DravoDisplayBytes.h"
+#include "modules/common/ViewDisplayBytes.h"
 #include "modules/dravo/module/DravoMasks.h"
 #include "selection/CCoordinateSurfaceSelectable.h"
 #include "selection/CExtremePointSelectable.h"
@@ -58,19 +58,19 @@ protected:
         return surface;
     }
     // The display bytes of view 1 with the post-processing part replaced.
-    QByteArray withPostObjects(const SDravoDisplay& post) const
+    QByteArray withPostObjects(const SViewDisplay& post) const
     {
-        SDravoDisplay display;
-        EXPECT_TRUE(parseDravoDisplay(m_pSimulation->saveDispToByteArray(1), &display));
+        SViewDisplay display;
+        EXPECT_TRUE(parseViewDisplay(m_pSimulation->saveDispToByteArray(1), true, &display));
         display.planes = post.planes;
         display.streamlines = post.streamlines;
         display.isoSurfaces = post.isoSurfaces;
         display.extremePoints = post.extremePoints;
-        return writeDravoDisplay(display);
+        return writeViewDisplay(display, true);
     }
-    static SDravoPlaneDisplay plane(const QVector3D& normal, double value, const QPointF& range)
+    static SViewPlaneDisplay plane(const QVector3D& normal, double value, const QPointF& range)
     {
-        SDravoPlaneDisplay entry;
+        SViewPlaneDisplay entry;
         entry.normal = normal;
         entry.value = value;
         entry.range = range;
@@ -140,7 +140,7 @@ TEST_F(CPostObjectDisplayTest, CoordinateSurfacesAreReusedByPositionWithTheirPla
         double expected;
     };
     for (const SCase& c : {SCase{5, 2}, SCase{-1, 0}, SCase{1.5, 1.5}}) {
-        SDravoDisplay post;
+        SViewDisplay post;
         post.planes = {plane(QVector3D(0, 0, 1), c.value, QPointF(0, 2)), plane(QVector3D(0, 1, 0), 0.25, QPointF(-1, 1))};
         post.planes[0].display = firstDisplay;
         post.planes[1].display = second->saveDispToByteArray();
@@ -176,11 +176,11 @@ TEST_F(CPostObjectDisplayTest, AnIsoSurfaceWhoseBaseItemsAreGoneTakesNoObject)
     CISOSurfaceSelectable* a = iso({m_pBody->getId()});
     CISOSurfaceSelectable* b = iso({m_pZone->getId()});
     CItem* gone = addBody({});
-    SDravoDisplay post;
-    SDravoISODisplay orphan;
+    SViewDisplay post;
+    SViewISODisplay orphan;
     orphan.baseItems = {gone->saveIdentification()};
     orphan.display = b->saveDispToByteArray();
-    SDravoISODisplay zone;
+    SViewISODisplay zone;
     zone.baseItems = {gone->saveIdentification(), m_pZone->saveIdentification()};
     zone.display = b->saveDispToByteArray();
     post.isoSurfaces = {orphan, zone};
@@ -217,7 +217,7 @@ TEST_F(CPostObjectDisplayTest, DamagedBytesLeaveTheViewAsItWas)
 {
     CCoordinateSurfaceSelectable* surface = cut(DVector3D(1, 0, 0), 1, QPointF(0, 2));
     const QByteArray before = m_pSimulation->saveDispToByteArray(1);
-    SDravoDisplay post;
+    SViewDisplay post;
     post.planes = {plane(QVector3D(0, 1, 0), 0.5, QPointF(0, 2)), plane(QVector3D(0, 0, 1), 0.5, QPointF(0, 2))};
     const QByteArray whole = withPostObjects(post);
     post.planes[1].value = std::numeric_limits<double>::quiet_NaN();

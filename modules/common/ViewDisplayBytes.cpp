@@ -1,4 +1,4 @@
-#include "modules/dravo/selection/DravoDisplayBytes.h"
+#include "modules/common/ViewDisplayBytes.h"
 
 #include "core/CByteReader.h"
 #include "core/CByteWriter.h"
@@ -14,7 +14,7 @@ constexpr qint64 PlaneEntryBytes = 24 + 8 + 16 + 4;
 constexpr qint64 ByteArrayBytes = 4;
 constexpr qint64 ISOEntryBytes = 8;
 
-bool isFinitePlane(const SDravoPlaneDisplay& plane)
+bool isFinitePlane(const SViewPlaneDisplay& plane)
 {
     return std::isfinite(plane.normal.x()) && std::isfinite(plane.normal.y()) && std::isfinite(plane.normal.z()) &&
            std::isfinite(plane.value) && std::isfinite(plane.range.x()) && std::isfinite(plane.range.y());
@@ -40,20 +40,22 @@ bool readKindCount(CByteReader& reader, qint64 minBytes, qint64* count)
 }
 } // namespace
 
-QByteArray writeDravoDisplay(const SDravoDisplay& display)
+QByteArray writeViewDisplay(const SViewDisplay& display, bool withStreamlines)
 {
     CByteWriter writer;
     writer << qint64(display.items.size());
-    for (const SDravoItemDisplay& item : display.items)
+    for (const SViewItemDisplay& item : display.items)
         writer << item.identification << item.display;
     writer << qint64(display.planes.size());
-    for (const SDravoPlaneDisplay& plane : display.planes)
+    for (const SViewPlaneDisplay& plane : display.planes)
         writer << plane.normal << plane.value << plane.range << plane.display;
-    writer << qint64(display.streamlines.size());
-    for (const QByteArray& streamline : display.streamlines)
-        writer << streamline;
+    if (withStreamlines) {
+        writer << qint64(display.streamlines.size());
+        for (const QByteArray& streamline : display.streamlines)
+            writer << streamline;
+    }
     writer << qint64(display.isoSurfaces.size());
-    for (const SDravoISODisplay& iso : display.isoSurfaces) {
+    for (const SViewISODisplay& iso : display.isoSurfaces) {
         writer << qint32(iso.baseItems.size());
         for (const QByteArray& base : iso.baseItems)
             writer << base;
@@ -65,15 +67,15 @@ QByteArray writeDravoDisplay(const SDravoDisplay& display)
     return writer.bytes();
 }
 
-bool parseDravoDisplay(const QByteArray& bytes, SDravoDisplay* display)
+bool parseViewDisplay(const QByteArray& bytes, bool withStreamlines, SViewDisplay* display)
 {
-    *display = SDravoDisplay();
+    *display = SViewDisplay();
     CByteReader reader(bytes);
     qint64 count = 0;
     if (!readKindCount(reader, ItemEntryBytes, &count))
         return false;
     for (qint64 i = 0; i < count; ++i) {
-        SDravoItemDisplay item;
+        SViewItemDisplay item;
         if (!reader.read(item.identification) || !reader.read(item.display))
             return false;
         display->items.append(item);
@@ -81,18 +83,19 @@ bool parseDravoDisplay(const QByteArray& bytes, SDravoDisplay* display)
     if (!readKindCount(reader, PlaneEntryBytes, &count))
         return false;
     for (qint64 i = 0; i < count; ++i) {
-        SDravoPlaneDisplay plane;
+        SViewPlaneDisplay plane;
         if (!reader.read(plane.normal) || !reader.read(plane.value) || !reader.read(plane.range) ||
             !reader.read(plane.display) || !isFinitePlane(plane))
             return false;
         display->planes.append(plane);
     }
-    if (!readKindCount(reader, ByteArrayBytes, &count) || !readArrays(reader, count, &display->streamlines))
+    if (withStreamlines &&
+        (!readKindCount(reader, ByteArrayBytes, &count) || !readArrays(reader, count, &display->streamlines)))
         return false;
     if (!readKindCount(reader, ISOEntryBytes, &count))
         return false;
     for (qint64 i = 0; i < count; ++i) {
-        SDravoISODisplay iso;
+        SViewISODisplay iso;
         qint32 bases = 0;
         if (!reader.readCount(bases, ByteArrayBytes) || !readArrays(reader, bases, &iso.baseItems) ||
             !reader.read(iso.display))

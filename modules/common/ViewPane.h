@@ -5,4 +5,4 @@
 class COglViewer;
 
 // The main window's 3-D pane of a view, null without a window or such a pane.
-COglViewer* getDravoViewPane(qint64 viewId);
+COglViewer* findViewPane(qint64 viewId);

@@ -1,10 +1,10 @@
-#include "modules/dravo/module/DravoViewPane.h"
+#include "modules/common/ViewPane.h"
 
 #include "framework/CWidgetManager.h"
 #include "framework/IMainWindow.h"
 #include "view/COglViewer.h"
 
-COglViewer* getDravoViewPane(qint64 viewId)
+COglViewer* findViewPane(qint64 viewId)
 {
     auto* window = dynamic_cast<IMainWindow*>(WidgetManager()->getWidget(WidgetMainWindow));
     return window ? qobject_cast<COglViewer*>(window->getViewPane(viewId)) : nullptr;

@@ -5,24 +5,24 @@
 #include <QVector3D>
 #include <QVector>
 
-// The display bytes of a Dravo view, field by field. Layout (big-endian, counts qint64):
+// The display bytes of a simulation's view, field by field. Layout (big-endian, counts qint64):
 //   item count; per item its identification and display (QByteArray each);
 //   coordinate-surface count; per surface the plane normal (QVector3D), plane value
 //     (double), plane range (QPointF) and display (QByteArray);
-//   streamline count; per streamline its display;
+//   streamline count; per streamline its display (Dravo only);
 //   iso-surface count; per iso-surface the identifications of its base items (a 32-bit
 //     count, then QByteArrays) and its display;
 //   extreme-point count; per extreme point its display.
 
 // One item's stored display.
-struct SDravoItemDisplay
+struct SViewItemDisplay
 {
     QByteArray identification;
     QByteArray display;
 };
 
 // One coordinate surface's stored plane and display.
-struct SDravoPlaneDisplay
+struct SViewPlaneDisplay
 {
     QVector3D normal;
     double value = 0.0;
@@ -31,23 +31,24 @@ struct SDravoPlaneDisplay
 };
 
 // One iso-surface's stored base items and display.
-struct SDravoISODisplay
+struct SViewISODisplay
 {
     QVector<QByteArray> baseItems;
     QByteArray display;
 };
 
-struct SDravoDisplay
+struct SViewDisplay
 {
-    QVector<SDravoItemDisplay> items;
-    QVector<SDravoPlaneDisplay> planes;
+    QVector<SViewItemDisplay> items;
+    QVector<SViewPlaneDisplay> planes;
     QVector<QByteArray> streamlines;
-    QVector<SDravoISODisplay> isoSurfaces;
+    QVector<SViewISODisplay> isoSurfaces;
     QVector<QByteArray> extremePoints;
 };
 
-// The bytes of a display.
-QByteArray writeDravoDisplay(const SDravoDisplay& display);
-// Reads every field; kinds missing whole at the end read as none. False for bytes cut
-// inside an entry, counts beyond the bytes left or a plane that is not finite.
-bool parseDravoDisplay(const QByteArray& bytes, SDravoDisplay* display);
+// The bytes of a display, the streamline section only when asked.
+QByteArray writeViewDisplay(const SViewDisplay& display, bool withStreamlines);
+// Reads every field (the streamline section only when asked); kinds missing whole at the end
+// read as none. False for bytes cut inside an entry, counts beyond the bytes left or a plane
+// that is not finite.
+bool parseViewDisplay(const QByteArray& bytes, bool withStreamlines, SViewDisplay* display);

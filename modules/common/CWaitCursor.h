@@ -4,22 +4,22 @@
 
 // The wait cursor (with a window system) and one round of pending events
 // while the module reads a file or a run; the cursor is restored at the end.
-class CDravoWaitCursor
+class CWaitCursor
 {
 public:
-    CDravoWaitCursor() : m_bCursor(qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr)
+    CWaitCursor() : m_bCursor(qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr)
     {
         if (m_bCursor)
             QApplication::setOverrideCursor(Qt::WaitCursor);
         QCoreApplication::processEvents();
     }
-    ~CDravoWaitCursor()
+    ~CWaitCursor()
     {
         if (m_bCursor)
             QApplication::restoreOverrideCursor();
     }
-    CDravoWaitCursor(const CDravoWaitCursor&) = delete;
-    CDravoWaitCursor& operator=(const CDravoWaitCursor&) = delete;
+    CWaitCursor(const CWaitCursor&) = delete;
+    CWaitCursor& operator=(const CWaitCursor&) = delete;
 
 private:
     bool m_bCursor;

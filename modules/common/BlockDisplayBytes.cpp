@@ -1,0 +1,76 @@
+#include "modules/common/BlockDisplayBytes.h"
+
+#include "core/CByteReader.h"
+#include "core/CByteWriter.h"
+
+namespace
+{
+void writeKeyed(CByteWriter& writer, const QVector<SBlockDisplay::SKeyed>& entries)
+{
+    writer << qint64(entries.size());
+    for (const SBlockDisplay::SKeyed& entry : entries)
+        writer << entry.key << entry.display;
+}
+
+bool readKeyed(CByteReader& reader, QVector<SBlockDisplay::SKeyed>& entries)
+{
+    qint64 count = 0;
+    // Each entry holds at least a 64-bit key and a byte-array length.
+    if (!reader.readCount(count, 12))
+        return false;
+    for (qint64 n = 0; n < count; ++n) {
+        SBlockDisplay::SKeyed entry;
+        if (!reader.read(entry.key) || !reader.read(entry.display))
+            return false;
+        entries.append(entry);
+    }
+    return true;
+}
+} // namespace
+
+QByteArray BlockDisplayBytes::write(const SBlockDisplay& display, bool withConditionGroups)
+{
+    CByteWriter writer;
+    writer << display.dimension;
+    writeKeyed(writer, display.faces);
+    if (withConditionGroups) {
+        writeKeyed(writer, display.patches);
+        writeKeyed(writer, display.boxes);
+    }
+    writer << qint64(display.surfaces.size());
+    for (const SBlockDisplay::SSurface& surface : display.surfaces)
+        writer << surface.direction << surface.value << surface.start << surface.end << surface.display;
+    return writer.bytes();
+}
+
+bool BlockDisplayBytes::read(const QByteArray& bytes, bool withConditionGroups, SBlockDisplay& display)
+{
+    display = SBlockDisplay();
+    CByteReader reader(bytes);
+    qint64 surfaceCount = 0;
+    if (!reader.read(display.dimension) || !readKeyed(reader, display.faces))
+        return false;
+    if (withConditionGroups && (!readKeyed(reader, display.patches) || !readKeyed(reader, display.boxes)))
+        return false;
+    // A surface holds at least a direction, three triples and a byte-array length.
+    if (!reader.readCount(surfaceCount, 84))
+        return false;
+    for (qint64 n = 0; n < surfaceCount; ++n) {
+        SBlockDisplay::SSurface entry;
+        if (!reader.read(entry.direction) || !reader.read(entry.value) || !reader.read(entry.start) ||
+            !reader.read(entry.end) || !reader.read(entry.display) || entry.direction < 0 || entry.direction > 2)
+            return false;
+        display.surfaces.append(entry);
+    }
+    return true;
+}
+
+IVector3D BlockDisplayBytes::fitToDimension(IVector3D value, const IVector3D& stored, const IVector3D& current)
+{
+    for (int d = 0; d < 3; ++d) {
+        if (value[d] == stored[d])
+            value[d] = current[d];
+        value[d] = qMin(value[d], current[d]);
+    }
+    return value;
+}

@@ -1,0 +1,241 @@
+#include "modules/common/CPostObjects.h"
+
+#include "core/CByteReader.h"
+#include "core/CByteWriter.h"
+#include "framework/CItem.h"
+#include "framework/ISimulation.h"
+#include "selection/CCoordinateSurfaceSelectable.h"
+#include "selection/CExtremePointSelectable.h"
+#include "selection/CISOSurfaceSelectable.h"
+#include "selection/CPlaneIntersector.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPair>
+
+#include <cmath>
+
+namespace
+{
+// Format version of the display backup.
+constexpr double BackupVersion = 1.0;
+
+QVector<qint64> selectableIds(const QVector<ISelectable*>& selectables)
+{
+    QVector<qint64> ids;
+    ids.reserve(selectables.size());
+    for (const ISelectable* selectable : selectables)
+        ids.append(selectable->getSelectableId());
+    return ids;
+}
+
+// Opens the editor of a new object and makes it the view's only selection.
+void openAlone(CSelectable* selectable, qint64 viewId, qint64 simulationId)
+{
+    selectable->doubleClicked();
+    SelectableManager()->selectOnly(viewId, simulationId, selectable);
+}
+} // namespace
+
+CPostObjects::CPostObjects(const ISimulation& simulation, const SPostProcessingTable& table)
+    : m_Simulation(simulation), m_Table(table)
+{
+}
+
+// ---------------------------------------------------------------- creators
+
+qint64 CPostObjects::createCoordinateSurface(qint64 viewId, bool setUp) const
+{
+    const qint64 simulationId = m_Simulation.getId();
+    auto* surface = new CCoordinateSurfaceSelectable(m_Table.coordinateSurfaceMask, simulationId, viewId, -1, true);
+    if (!setUp)
+        return surface->getSelectableId();
+    CSelectableManager* manager = SelectableManager();
+    QVector<qint64> subjects;
+    for (ISelectable* selectable : manager->getSelectedSelectableList(viewId, simulationId, -1)) {
+        const auto* candidate = dynamic_cast<const CSelectable*>(selectable);
+        if (candidate && candidate != surface && candidate->getCanAddToCoordinateSurface())
+            subjects.append(selectable->getSelectableId());
+    }
+    // With nothing suitable selected the plane cuts every subject item.
+    if (subjects.isEmpty())
+        for (qint64 itemId : m_Simulation.getItemIdList(m_Table.subjectItemType)) {
+            const QVector<ISelectable*> shown =
+                manager->getItemSelectableList(viewId, simulationId, itemId, m_Table.subjectItemMask);
+            if (!shown.isEmpty())
+                subjects.append(shown.first()->getSelectableId());
+        }
+    CPlaneIntersector* cutter = surface->getPlaneIntersector();
+    cutter->setSubjectIdList(subjects);
+    cutter->initializeBySubjects();
+    // The range the plane can travel over its subjects, so that the value survives a save
+    // (the display loader brings a stored value into the stored range).
+    const QPointF range = cutter->calculatePlaneRange(cutter->getPlaneNormal());
+    if (range.x() <= range.y())
+        cutter->setPlaneRange(range);
+    openAlone(surface, viewId, simulationId);
+    m_Simulation.refreshViews();
+    return surface->getSelectableId();
+}
+
+qint64 CPostObjects::createISOSurface(qint64 viewId, bool setUp) const
+{
+    auto* surface = new CISOSurfaceSelectable(m_Table.isoSurfaceMask, m_Simulation.getId(), viewId, -1, true);
+    if (setUp) {
+        surface->setItemIdList(m_Simulation.getItemIdList(m_Table.subjectItemType));
+        openAlone(surface, viewId, m_Simulation.getId());
+        m_Simulation.refreshViews();
+    }
+    return surface->getSelectableId();
+}
+
+qint64 CPostObjects::createExtremePoint(qint64 viewId, bool setUp) const
+{
+    const qint64 simulationId = m_Simulation.getId();
+    CSelectableManager* manager = SelectableManager();
+    // Also without set-up: a loaded point starts with the selection until its bytes name its own.
+    QVector<qint64> subjects = selectableIds(
+        manager->getSelectedSelectableList(viewId, simulationId, getListSum(m_Table.extremeSubjectMasks)));
+    if (subjects.isEmpty() && setUp)
+        subjects = selectableIds(manager->getSelectableList(viewId, simulationId, m_Table.subjectItemMask, false));
+    auto* point = new CExtremePointSelectable(m_Table.extremePointMask, simulationId, viewId, -1, true);
+    point->setSubjectIdList(subjects);
+    if (setUp)
+        openAlone(point, viewId, simulationId);
+    m_Simulation.refreshViews();
+    return point->getSelectableId();
+}
+
+// ---------------------------------------------------------------- display
+
+SViewDisplay CPostObjects::saveDisplay(qint64 viewId) const
+{
+    SViewDisplay display;
+    for (qint64 type : m_Table.displayItemTypes)
+        for (const CItem* item : m_Simulation.getItemList(type))
+            display.items.append({item->saveIdentification(), item->saveDispToByteArray(viewId)});
+    const qint64 simulationId = m_Simulation.getId();
+    CSelectableManager* manager = SelectableManager();
+    for (ISelectable* selectable : manager->getSelectableList(viewId, simulationId, m_Table.coordinateSurfaceMask, false))
+        if (const auto* surface = dynamic_cast<const CCoordinateSurfaceSelectable*>(selectable)) {
+            const CPlaneIntersector* cutter = surface->getPlaneIntersector();
+            const DVector3D normal = cutter->getPlaneNormal();
+            display.planes.append({QVector3D(float(normal.x), float(normal.y), float(normal.z)),
+                                   cutter->getPlaneValue(), cutter->getPlaneRange(), surface->saveDispToByteArray()});
+        }
+    for (ISelectable* selectable : manager->getSelectableList(viewId, simulationId, m_Table.isoSurfaceMask, false))
+        if (const auto* surface = dynamic_cast<const CISOSurfaceSelectable*>(selectable)) {
+            SViewISODisplay entry;
+            // Items that are gone are passed over.
+            for (qint64 itemId : surface->getChosenItemIdList())
+                if (const CItem* item = m_Simulation.getItem(itemId, -1))
+                    entry.baseItems.append(item->saveIdentification());
+            entry.display = surface->saveDispToByteArray();
+            display.isoSurfaces.append(entry);
+        }
+    for (ISelectable* selectable : manager->getSelectableList(viewId, simulationId, m_Table.extremePointMask, false))
+        if (const auto* point = dynamic_cast<const CExtremePointSelectable*>(selectable))
+            display.extremePoints.append(point->saveDispToByteArray());
+    return display;
+}
+
+void CPostObjects::loadItemDisplays(const QVector<SViewItemDisplay>& entries, qint64 viewId, double version) const
+{
+    for (const SViewItemDisplay& entry : entries) {
+        CItem* item = m_Simulation.getItem(m_Simulation.searchItem(entry.identification), -1);
+        if (item && item->saveDispToByteArray(viewId) != entry.display)
+            item->loadDispFromByteArray(entry.display, viewId, version);
+    }
+}
+
+bool CPostObjects::loadCoordinateSurfaces(const QVector<SViewPlaneDisplay>& entries, qint64 viewId,
+                                          double version) const
+{
+    return loadByPosition(
+        viewId, m_Simulation.getId(), m_Table.coordinateSurfaceMask, entries,
+        [&] { return createCoordinateSurface(viewId, false); },
+        [version](ISelectable* selectable, const SViewPlaneDisplay& entry) {
+            auto* surface = dynamic_cast<CCoordinateSurfaceSelectable*>(selectable);
+            if (!surface)
+                return false;
+            // The stored value is brought into the stored range: not above its end, not below its start.
+            CPlaneIntersector* cutter = surface->getPlaneIntersector();
+            cutter->setPlaneRange(entry.range);
+            cutter->setPlane(DVector3D(entry.normal), qMax(entry.range.x(), qMin(entry.range.y(), entry.value)));
+            surface->loadDispFromByteArray(entry.display, version);
+            return true;
+        });
+}
+
+bool CPostObjects::loadISOSurfaces(const QVector<SViewISODisplay>& entries, qint64 viewId, double version) const
+{
+    // Base items that are gone drop out; an entry left with none takes no object.
+    QVector<QPair<QVector<qint64>, QByteArray>> restored;
+    for (const SViewISODisplay& entry : entries) {
+        QVector<qint64> itemIds;
+        for (const QByteArray& identification : entry.baseItems) {
+            const qint64 itemId = m_Simulation.searchItem(identification);
+            if (itemId != -1 && m_Simulation.getItem(itemId, -1))
+                itemIds.append(itemId);
+        }
+        if (!itemIds.isEmpty())
+            restored.append({itemIds, entry.display});
+    }
+    return loadByPosition(viewId, m_Simulation.getId(), m_Table.isoSurfaceMask, restored,
+                          [&] { return createISOSurface(viewId, false); },
+                          [version](ISelectable* selectable, const QPair<QVector<qint64>, QByteArray>& entry) {
+                              auto* surface = dynamic_cast<CISOSurfaceSelectable*>(selectable);
+                              if (!surface)
+                                  return false;
+                              surface->setItemIdList(entry.first);
+                              surface->loadDispFromByteArray(entry.second, version);
+                              return true;
+                          });
+}
+
+bool CPostObjects::loadExtremePoints(const QVector<QByteArray>& entries, qint64 viewId, double version) const
+{
+    return loadByPosition(viewId, m_Simulation.getId(), m_Table.extremePointMask, entries,
+                          [&] { return createExtremePoint(viewId, false); },
+                          [version](ISelectable* selectable, const QByteArray& display) {
+                              auto* point = dynamic_cast<CExtremePointSelectable*>(selectable);
+                              if (!point)
+                                  return false;
+                              point->loadDispFromByteArray(display, version);
+                              // Every subject is searched again and the marker moved to the winner.
+                              const QVector<qint64> subjects = point->getSubjectIdList();
+                              point->setSubjectIdList(subjects);
+                              return true;
+                          });
+}
+
+bool CPostObjects::loadDisplay(const SViewDisplay& display, qint64 viewId, double version) const
+{
+    loadItemDisplays(display.items, viewId, version);
+    return loadCoordinateSurfaces(display.planes, viewId, version) &&
+           loadISOSurfaces(display.isoSurfaces, viewId, version) &&
+           loadExtremePoints(display.extremePoints, viewId, version);
+}
+
+// ---------------------------------------------------------------- backup
+
+QString CPostObjects::backupPath(const QString& directory)
+{
+    return QStringLiteral("%1%2analyze.disp").arg(directory, QDir::separator());
+}
+
+bool CPostObjects::writeBackup(const QString& path, const QByteArray& display, const QByteArray& paneState)
+{
+    CByteWriter writer;
+    writer << BackupVersion << display << paneState;
+    return writer.saveToFile(path);
+}
+
+bool CPostObjects::readBackup(const QString& path, double* version, QByteArray* display, QByteArray* paneState)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    CByteReader reader(file.readAll());
+    return reader.read(*version) && std::isfinite(*version) && reader.read(*display) && reader.read(*paneState);
+}

@@ -1,0 +1,147 @@
+#include "modules/common/SimulationFiles.h"
+
+#include "core/CByteReader.h"
+#include "core/CByteWriter.h"
+#include "framework/CDebugger.h"
+#include "framework/CSimulationManager.h"
+#include "framework/CWidgetManager.h"
+#include "framework/IPrompt.h"
+#include "framework/ISimulation.h"
+#include "modules/common/CWaitCursor.h"
+#include "modules/common/ViewPane.h"
+#include "view/COglViewer.h"
+#include "view/COpenGLDrawer.h"
+#include "view/SCamera.h"
+
+#include <QFile>
+
+#include <cmath>
+
+namespace
+{
+void critical(const QString& title, const QString& text)
+{
+    Prompt().message(nullptr, PromptCritical, title, text, PromptButton::Ok);
+}
+} // namespace
+
+SimulationFiles::ReadResult_e SimulationFiles::read(const QString& path, const QString& moduleName,
+                                                    SSimulationFile* file)
+{
+    QFile input(path);
+    if (!input.open(QIODevice::ReadOnly))
+        return ReadCannotOpen;
+    CByteReader reader(input.readAll());
+    input.close();
+    QString module;
+    if (!reader.read(module) || module != moduleName)
+        return ReadInvalid;
+    SSimulationFile read;
+    if (!reader.read(read.modelVersion) || !reader.read(read.displayVersion) || !reader.read(read.model) ||
+        !reader.read(read.display) || !std::isfinite(read.modelVersion) || !std::isfinite(read.displayVersion))
+        return ReadInvalid;
+    QByteArray camera;
+    DVector3D centre(0, 0, 0);
+    if (reader.read(camera) && reader.read(centre) && std::isfinite(centre.x) && std::isfinite(centre.y) &&
+        std::isfinite(centre.z)) {
+        read.camera = camera;
+        read.centre = centre;
+    }
+    *file = read;
+    return ReadOk;
+}
+
+void SimulationFiles::splitViewState(const QByteArray& state, QByteArray* camera, DVector3D* centre)
+{
+    *camera = QByteArray();
+    *centre = DVector3D(0, 0, 0);
+    if (state.isEmpty())
+        return;
+    CByteReader reader(state);
+    QByteArray bytes;
+    DVector3D point;
+    if (reader.read(bytes) && reader.read(point)) {
+        *camera = bytes;
+        *centre = point;
+    }
+}
+
+QByteArray SimulationFiles::joinViewState(const QByteArray& camera, const DVector3D& centre)
+{
+    CByteWriter writer;
+    writer << camera << centre;
+    return writer.bytes();
+}
+
+bool SimulationFiles::save(const QString& path, const QString& moduleName, ISimulation& simulation, qint64 viewId)
+{
+    // The items write their grid paths relative to the file they are saved in; the old name
+    // comes back when the file cannot be written.
+    const QString previousPath = simulation.getFileName();
+    simulation.setFileName(path);
+    const QByteArray model = simulation.saveToByteArray();
+    const QByteArray display = simulation.saveDispToByteArray(viewId);
+    // The camera of the active view's pane; without one, the camera kept at the last open.
+    QByteArray camera;
+    DVector3D centre;
+    if (const COglViewer* pane = findViewPane(WidgetManager()->getActiveViewId())) {
+        splitViewState(pane->saveToByteArray(), &camera, &centre);
+    } else {
+        splitViewState(simulation.getSavedViewByteArray(), &camera, &centre);
+        SCamera kept;
+        kept.loadFromByteArray(camera);
+        camera = kept.saveToByteArray();
+    }
+    CByteWriter writer;
+    writer << moduleName << SSimulationFile().modelVersion << SSimulationFile().displayVersion << model << display
+           << camera << centre;
+    if (!writer.saveToFile(path)) {
+        simulation.setFileName(previousPath);
+        critical(QStringLiteral("Save Simulation"), QStringLiteral("Failed to open the selected file"));
+        return false;
+    }
+    simulation.setSavedDataByteArray(model);
+    simulation.setSavedDisplayByteArray(display);
+    if (!ISimulation::setFileOSGroup(path, simulation.getOSGroup()))
+        Debugger()->Debug(QStringLiteral("Failed to give %1 to group %2").arg(path, simulation.getOSGroup()));
+    return true;
+}
+
+qint64 SimulationFiles::open(ISimulation* simulation, const SSimulationFile& file, qint64 viewId,
+                             bool withDisplayBytes)
+{
+    const bool plain = viewId == -1;
+    const qint64 target = plain ? WidgetManager()->getActiveViewId() : viewId;
+    const qint64 id = SimulationManager()->addSimulation(simulation, target);
+
+    CWaitCursor wait;
+    WidgetManager()->blockSimulationViewDrawing(id, true);
+    if (!simulation->loadFromByteArray(file.model, file.modelVersion) ||
+        (plain && withDisplayBytes && !simulation->loadDispFromByteArray(file.display, target, file.displayVersion))) {
+        WidgetManager()->blockSimulationViewDrawing(id, false);
+        SimulationManager()->removeSimulation(id, target);
+        return -1;
+    }
+    simulation->setSavedDataByteArray(simulation->saveToByteArray());
+    simulation->setSavedDisplayByteArray(simulation->saveDispToByteArray(target));
+    WidgetManager()->blockSimulationViewDrawing(id, false);
+    if (plain && WidgetManager()->getWidget(WidgetMainWindow)) {
+        if (COglViewer* pane = findViewPane(WidgetManager()->getActiveViewId())) {
+            SCamera camera;
+            camera.loadFromByteArray(file.camera);
+            pane->setCamera(camera, -1);
+            pane->getOpenGLDrawer()->setRotationCenter(file.centre);
+        }
+        simulation->refreshViews();
+    }
+    simulation->setSavedViewByteArray(joinViewState(file.camera, file.centre));
+    return id;
+}
+
+void SimulationFiles::reportReadFailure(ReadResult_e result, const QString& title, const QString& moduleName)
+{
+    if (result == ReadCannotOpen)
+        critical(title, QStringLiteral("Failed to open the selected file"));
+    else if (result == ReadInvalid)
+        critical(title, QStringLiteral("The selected file is not a valid %1 simulation").arg(moduleName));
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "core/DVector3D.h"
+
+#include <QByteArray>
+#include <QString>
+
+class ISimulation;
+
+// The fields of a simulation file (".tavlo"), one data stream in the
+// program's pinned format:
+//   QString     module name
+//   double      model format version (1.0)
+//   double      display format version (1.0)
+//   QByteArray  model bytes of the simulation
+//   QByteArray  display bytes of the active view
+//   QByteArray  camera of the view
+//   DVector3D   rotation centre of the view (three doubles)
+struct SSimulationFile
+{
+    double modelVersion = 1.0;
+    double displayVersion = 1.0;
+    QByteArray model;
+    QByteArray display;
+    QByteArray camera;
+    DVector3D centre;
+};
+
+// Reading, writing and opening the simulation files of the modules.
+namespace SimulationFiles
+{
+enum ReadResult_e
+{
+    ReadOk,
+    ReadCannotOpen,
+    ReadInvalid
+};
+
+// Reads a whole simulation file of the module: the module name and the four fields after it
+// must be present and sound (finite versions); the camera and centre may be missing.
+ReadResult_e read(const QString& path, const QString& moduleName, SSimulationFile* file);
+// The camera bytes and the rotation centre of a saved view state; empty and (0, 0, 0) when
+// there is none or it is damaged.
+void splitViewState(const QByteArray& state, QByteArray* camera, DVector3D* centre);
+// The saved view state: the camera bytes followed by the rotation centre.
+QByteArray joinViewState(const QByteArray& camera, const DVector3D& centre);
+
+// Writes the simulation (grid paths relative to the new file) with the display of the view,
+// and the camera and rotation centre of the active pane (else of its kept view state, else
+// the default camera), atomically. On success the simulation keeps the file name and takes
+// the saved model and display bytes, and the file goes to the simulation's group; else a
+// "Save Simulation" box, the old file name and false.
+bool save(const QString& path, const QString& moduleName, ISimulation& simulation, qint64 viewId);
+// Registers the simulation (which holds its file name already) in the view (-1: the active
+// view, a plain open) and loads the file's model bytes; a plain open also loads the display
+// bytes (unless told not to) and puts the camera on the active pane. Gives the simulation id,
+// or -1 with the simulation removed again when its bytes do not load.
+qint64 open(ISimulation* simulation, const SSimulationFile& file, qint64 viewId, bool withDisplayBytes);
+// "Open Simulation" boxes for a read that failed: the file cannot be opened, or it holds no
+// simulation of the module.
+void reportReadFailure(ReadResult_e result, const QString& title, const QString& moduleName);
+}

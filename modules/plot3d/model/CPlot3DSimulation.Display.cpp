@@ -1,0 +1,184 @@
+// CPlot3DSimulation: the display state of a view, its backup, and the post
+// objects (coordinate surfaces, iso-surfaces, extreme points).
+
+#include "modules/plot3d/model/CPlot3DSimulation.h"
+
+#include "framework/CDebugger.h"
+#include "framework/CPreferences.h"
+#include "framework/CSelectableManager.h"
+#include "modules/common/CPostObjects.h"
+#include "modules/common/CSelectionEditing.h"
+#include "modules/common/ViewDisplayBytes.h"
+#include "modules/common/ViewPane.h"
+#include "modules/plot3d/model/Plot3DItemTypes.h"
+#include "modules/plot3d/model/Plot3DMasks.h"
+#include "view/COglViewer.h"
+
+namespace
+{
+using namespace Plot3DMask;
+
+const SPostProcessingTable& plot3dTable()
+{
+    static const SPostProcessingTable table = [] {
+        SPostProcessingTable t;
+        t.displayItemTypes = {PLOT3DItemTypeBlock};
+        t.coordinateSurfaceMask = CoordinateSurfaces;
+        t.isoSurfaceMask = ISOSurfaces;
+        t.extremePointMask = ExtremePoints;
+        t.subjectItemType = PLOT3DItemTypeBlock;
+        t.subjectItemMask = Blocks;
+        t.extremeSubjectMasks = {Blocks, Surfaces, CoordinateSurfaces};
+        t.noEditMasks = {Faces};
+        t.groupEditMasks = {Blocks};
+        t.itemMasks = {Blocks};
+        t.itemDeleteOrder = {Blocks};
+        t.duplicableMasks = {Surfaces, ISOSurfaces, CoordinateSurfaces, ExtremePoints};
+        t.transformableMasks = {Blocks};
+        t.adjacencyMask = Faces;
+        t.surfaceDuplicateMask = Surfaces;
+        return t;
+    }();
+    return table;
+}
+} // namespace
+
+CPostObjects CPlot3DSimulation::postObjects() const
+{
+    return CPostObjects(*this, plot3dTable());
+}
+
+CSelectionEditing CPlot3DSimulation::selectionEditing()
+{
+    return CSelectionEditing(*this, plot3dTable());
+}
+
+QByteArray CPlot3DSimulation::saveDispToByteArray(qint64 viewId) const
+{
+    if (viewId == -1)
+        return getSavedDisplayByteArray();
+    return writeViewDisplay(postObjects().saveDisplay(viewId), false);
+}
+
+bool CPlot3DSimulation::loadDispFromByteArray(const QByteArray& bytes, qint64 viewId, double version)
+{
+    if (bytes.isEmpty())
+        return true;
+    // Everything is read first: damaged bytes change nothing in the view.
+    SViewDisplay display;
+    if (!parseViewDisplay(bytes, false, &display)) {
+        Debugger()->Debug(QStringLiteral("Simulation %1: damaged display bytes are not applied").arg(getId()));
+        return true;
+    }
+    return postObjects().loadDisplay(display, viewId, version);
+}
+
+void CPlot3DSimulation::backupDisplayToFile(qint64 viewId) const
+{
+    // Without a directory the file would land at the root of the file system.
+    if (getDirectory().isEmpty())
+        return;
+    const COglViewer* pane = findViewPane(viewId);
+    if (!pane)
+        return;
+    const QString path = CPostObjects::backupPath(getDirectory());
+    if (!CPostObjects::writeBackup(path, saveDispToByteArray(viewId), pane->saveToByteArray()))
+        Debugger()->Debug(QStringLiteral("Failed to write %1").arg(path));
+}
+
+bool CPlot3DSimulation::restoreDisplayFromFile(qint64 viewId)
+{
+    double version = 0;
+    QByteArray display;
+    QByteArray paneState;
+    if (getDirectory().isEmpty() ||
+        !CPostObjects::readBackup(CPostObjects::backupPath(getDirectory()), &version, &display, &paneState) ||
+        !loadDispFromByteArray(display, viewId, version))
+        return false;
+    if (COglViewer* pane = findViewPane(viewId))
+        pane->loadFromByteArray(paneState);
+    return true;
+}
+
+bool CPlot3DSimulation::allowSelection() const
+{
+    return Preferences()->m_bHighlightSelectInAnalyze;
+}
+
+bool CPlot3DSimulation::allowHighlight() const
+{
+    return Preferences()->m_bHighlightSelectInAnalyze;
+}
+
+qint64 CPlot3DSimulation::createCoordinateSurface(qint64 viewId, bool setUp)
+{
+    return postObjects().createCoordinateSurface(viewId, setUp);
+}
+
+qint64 CPlot3DSimulation::createISOSurface(qint64 viewId, bool setUp)
+{
+    return postObjects().createISOSurface(viewId, setUp);
+}
+
+qint64 CPlot3DSimulation::createExtremePoint(qint64 viewId, bool setUp)
+{
+    return postObjects().createExtremePoint(viewId, setUp);
+}
+
+// ---------------------------------------------------------------- editing
+
+void CPlot3DSimulation::selectAdjacent(qint64 viewId)
+{
+    selectionEditing().selectAdjacent(viewId);
+}
+
+void CPlot3DSimulation::editSelected(qint64 viewId)
+{
+    selectionEditing().edit(viewId);
+}
+
+bool CPlot3DSimulation::canEditSelected(qint64 viewId)
+{
+    return selectionEditing().canEdit(viewId);
+}
+
+bool CPlot3DSimulation::canDeleteSelected(qint64 viewId)
+{
+    return selectionEditing().canDelete(viewId);
+}
+
+QVector<ISelectable*> CPlot3DSimulation::getSelectedItemsSelectables(qint64 viewId) const
+{
+    return SelectableManager()->getSelectedSelectableList(viewId, getId(), getListSum(plot3dTable().itemMasks));
+}
+
+void CPlot3DSimulation::deleteSelected(qint64 viewId)
+{
+    selectionEditing().deleteSelected(viewId);
+}
+
+void CPlot3DSimulation::duplicateSelected(qint64 viewId)
+{
+    selectionEditing().duplicateSelected(viewId);
+}
+
+void CPlot3DSimulation::duplicateSelectedSurfaces(qint64 viewId)
+{
+    selectionEditing().duplicateSelectables(viewId, Surfaces);
+}
+
+bool CPlot3DSimulation::canDuplicateSelected(qint64 viewId)
+{
+    return selectionEditing().canDuplicate(viewId);
+}
+
+bool CPlot3DSimulation::canTransformSelected(qint64 viewId)
+{
+    return selectionEditing().canTransform(viewId);
+}
+
+void CPlot3DSimulation::transformSelected(const QVector<ISelectable*>& selectables, const CTransform& transform,
+                                          bool compose)
+{
+    selectionEditing().transform(selectables, transform, compose);
+}
