@@ -221,11 +221,16 @@ bool CPostObjects::loadDisplay(const SViewDisplay& display, qint64 viewId, doubl
 
 QString CPostObjects::backupPath(const QString& directory)
 {
+    // Without a directory the file would land at the root of the file system.
+    if (directory.isEmpty())
+        return QString();
     return QStringLiteral("%1%2analyze.disp").arg(directory, QDir::separator());
 }
 
 bool CPostObjects::writeBackup(const QString& path, const QByteArray& display, const QByteArray& paneState)
 {
+    if (path.isEmpty())
+        return false;
     CByteWriter writer;
     writer << BackupVersion << display << paneState;
     return writer.saveToFile(path);
@@ -233,6 +238,8 @@ bool CPostObjects::writeBackup(const QString& path, const QByteArray& display, c
 
 bool CPostObjects::readBackup(const QString& path, double* version, QByteArray* display, QByteArray* paneState)
 {
+    if (path.isEmpty())
+        return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;

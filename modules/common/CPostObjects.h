@@ -45,7 +45,8 @@ public:
     // The items, then the three kinds.
     bool loadDisplay(const SViewDisplay& display, qint64 viewId, double version) const;
 
-    // The display backup of a view in a directory: "<directory><separator>analyze.disp".
+    // The display backup of a view in a directory: "<directory><separator>analyze.disp"; empty
+    // without a directory, and an empty path is neither written nor read.
     static QString backupPath(const QString& directory);
     // Writes the format version, the display bytes and the pane state atomically; false when not written.
     static bool writeBackup(const QString& path, const QByteArray& display, const QByteArray& paneState);

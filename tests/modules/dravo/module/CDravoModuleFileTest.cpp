@@ -148,6 +148,13 @@ TEST_F(CDravoModuleFileTest, AnAnalysedRunBacksUpItsDisplayBesideTheRun)
     EXPECT_EQ(window.m_Pane.getCamera().m_center, QPointF(4, 5));
     EXPECT_EQ(window.m_Pane.getOpenGLDrawer()->getRotationCenter(), DVector3D(1, 2, 3));
 
+    // A run without a directory backs up nothing: no file at the root of the file system.
+    m_pSimulation->setParameter("Directory", QString(), QString());
+    EXPECT_TRUE(m_pSimulation->getDisplayBackupPath().isEmpty());
+    m_pSimulation->backupDisplayToFile(1);
+    EXPECT_FALSE(m_pSimulation->restoreDisplayFromFile(1));
+    m_pSimulation->setParameter("Directory", m_Folder.path(), QString());
+
     // A damaged backup is refused; an edited case has nothing to restore and succeeds.
     writeAll(backup, bytes.left(6));
     EXPECT_FALSE(m_pSimulation->restoreDisplayFromFile(1));
