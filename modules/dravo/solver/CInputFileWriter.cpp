@@ -1,25 +1,10 @@
 #include "modules/dravo/solver/CInputFileWriter.h"
 
+#include "modules/common/CSolverInputFile.h"
 #include "modules/dravo/solver/CSolverExporter.h"
 
-#include <QCoreApplication>
 #include <QSaveFile>
 #include <QTextStream>
-
-namespace
-{
-std::function<QDateTime()>& headerClock()
-{
-    static std::function<QDateTime()> installed;
-    return installed;
-}
-
-QString& versionOverride()
-{
-    static QString installed;
-    return installed;
-}
-}
 
 class CInputFileWriter::Private
 {
@@ -90,23 +75,20 @@ QString CInputFileWriter::formatVersion()
 
 QString CInputFileWriter::programVersion()
 {
-    if (!versionOverride().isEmpty())
-        return versionOverride();
-    const QString version = QCoreApplication::applicationVersion();
-    return version.isEmpty() ? QStringLiteral("0.1") : version;
+    return CSolverInputFile::programVersion();
 }
 
 QDateTime CInputFileWriter::currentTime()
 {
-    return headerClock() ? headerClock()() : QDateTime::currentDateTime();
+    return CSolverInputFile::currentTime();
 }
 
 void CInputFileWriter::setClock(std::function<QDateTime()> function)
 {
-    headerClock() = std::move(function);
+    CSolverInputFile::setClock(std::move(function));
 }
 
 void CInputFileWriter::setProgramVersion(const QString& version)
 {
-    versionOverride() = version;
+    CSolverInputFile::setProgramVersion(version);
 }

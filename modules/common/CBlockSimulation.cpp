@@ -1,0 +1,163 @@
+#include "modules/common/CBlockSimulation.h"
+
+#include "core/CByteReader.h"
+#include "core/CByteWriter.h"
+#include "framework/CItem.h"
+#include "modules/common/CResultFilePack.h"
+#include "modules/common/CSolverInputFile.h"
+#include "modules/common/CUnstructuredBlock.h"
+#include "ui/dialogs/CFileBrowser.h"
+#include "ui/dialogs/GridIssues.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QIcon>
+#include <QTextStream>
+
+CBlockSimulation::CBlockSimulation(qint64 moduleType) : ISimulation(moduleType)
+{
+}
+
+CBlockSimulation::~CBlockSimulation()
+{
+    const QVector<CItem*> items = m_pItemList;
+    m_pItemList.clear();
+    for (CItem* item : items)
+        delete item;
+}
+
+QByteArray CBlockSimulation::saveToByteArray() const
+{
+    CByteWriter writer;
+    writer << ISimulation::saveToByteArray() << solverPack().saveToByteArray();
+    return writer.bytes();
+}
+
+bool CBlockSimulation::loadFromByteArray(QByteArray bytes, double version)
+{
+    CByteReader reader(bytes);
+    QByteArray base;
+    QByteArray solver;
+    if (!reader.read(base) || !reader.read(solver))
+        return false;
+    if (!ISimulation::loadFromByteArray(base, version))
+        return false;
+    if (!solverPack().loadFromByteArray(solver, version))
+        return false;
+    solverPack().setSimulationId(getId());
+    resolveGridIssues(getId());
+    ISimulation::createSelectable(-1, -1);
+    return true;
+}
+
+void CBlockSimulation::setId(qint64 id)
+{
+    ISimulation::setId(id);
+    solverPack().setSimulationId(id);
+}
+
+QIcon CBlockSimulation::getTabIcon() const
+{
+    return QIcon(QStringLiteral(":/Icons/analyze.png"));
+}
+
+QByteArray CBlockSimulation::saveIdentification() const
+{
+    CByteWriter writer;
+    writer << qint64(getModuleType()) << getFileName() << getDirectory();
+    return writer.bytes();
+}
+
+bool CBlockSimulation::isMatchIdentification(const QByteArray& bytes) const
+{
+    CByteReader reader(bytes);
+    qint64 type = -1;
+    QString fileName;
+    QString directory;
+    return reader.read(type) && type == getModuleType() && reader.read(fileName) && fileName == getFileName() &&
+           reader.read(directory) && directory == getDirectory();
+}
+
+QString CBlockSimulation::startClosingSimulation() const
+{
+    const bool saved = getSavedDataByteArray() == saveToByteArray();
+    const bool running = getIsRunning();
+    if (saved && !running)
+        return QString();
+    if (saved)
+        return QStringLiteral("Closing simulation '%1' will terminate its run. Continue?").arg(getName());
+    if (running)
+        return QStringLiteral("Simulation '%1' data is not saved. Closing the simulation will also terminate its "
+                              "run. Continue?")
+            .arg(getName());
+    return QStringLiteral("Simulation '%1' data is not saved. Continue?").arg(getName());
+}
+
+void CBlockSimulation::releaseMemory()
+{
+    const QVector<CItem*> items = m_pItemList;
+    m_pItemList.clear();
+    for (CItem* item : items)
+    {
+        solverPack().itemIdDeleted(item->getId());
+        delete item;
+    }
+}
+
+void CBlockSimulation::clearItemList(qint64 type)
+{
+    for (CItem* item : getItemList(type))
+        solverPack().itemIdDeleted(item->getId());
+    ISimulation::clearItemList(type);
+}
+
+void CBlockSimulation::removeItem(qint64 id, qint64 innerId)
+{
+    ISimulation::removeItem(id, innerId);
+    if (getItemIndex(id, -1) == -1)
+        solverPack().itemIdDeleted(id);
+}
+
+qint64 CBlockSimulation::createItem(qint64 type, qint64, bool withSelectables, qint64 position, qint64 id,
+                                    qint64 innerId)
+{
+    if (type != 0)
+        return -1;
+    return registerCreatedItem(makeBlock(), withSelectables, position, id, innerId);
+}
+
+void CBlockSimulation::initializeDataFilter(CDataFilter*) const
+{
+}
+
+bool CBlockSimulation::exportInputFile(const QString& path, bool confirm)
+{
+    QString fileName = path;
+    if (fileName.isEmpty())
+    {
+        const QString directory = getDirectory();
+        if (!directory.isEmpty())
+            fileName = directory + QDir::separator() + defaultInputFileName();
+        else
+            fileName = CFileBrowser::getSaveFileName(
+                nullptr, QCoreApplication::translate("SolverInputFile", "Export Input File Name"), QString(),
+                QString());
+        if (fileName.isEmpty())
+            return false;
+    }
+    return CSolverInputFile::exportFile(fileName, confirm,
+                                        [this](QTextStream& stream) { return exportInputFile(stream); });
+}
+
+bool CBlockSimulation::exportInputFile(QTextStream& stream) const
+{
+    CSolverInputFile::writeHeader(stream, getName());
+    CSolverInputFile::writeParallelSection(stream, *this);
+    if (!solverPack().exportInputFile(stream))
+        return false;
+    for (CItem* item : getItemList(0))
+        if (const auto* block = dynamic_cast<const CUnstructuredBlock*>(item))
+            block->exportInputFile(stream);
+    stream.flush();
+    return true;
+}
