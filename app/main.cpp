@@ -6,6 +6,7 @@
 #include "framework/CConsolePrompt.h"
 #include "framework/CPreferences.h"
 #include "modules/dravo/module/DravoServices.h"
+#include "modules/pelmo/module/PelmoServices.h"
 #include "modules/plot3d/module/Plot3DServices.h"
 #include "remote/RemoteServices.h"
 #include "selection/SelectionServices.h"
@@ -87,6 +88,7 @@ int main(int argc, char** argv)
     installAnalysisServices();
     installDravoServices();
     installPlot3DServices();
+    installPelmoServices();
 
     int result = 1;
     if (batch)

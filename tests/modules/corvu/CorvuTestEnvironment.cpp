@@ -1,0 +1,22 @@
+// Every test of this program runs with the grid readers and managers installed
+// and the solver's help text read, as the program runs once the module started.
+
+#include "data/io/DataIOServices.h"
+#include "modules/corvu/solver/CorvuHelpLists.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class CCorvuTestEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        installDataIOServices();
+        extractCorvuData();
+    }
+};
+
+::testing::Environment* const g_pEnvironment = ::testing::AddGlobalTestEnvironment(new CCorvuTestEnvironment);
+} // namespace
