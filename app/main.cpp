@@ -5,6 +5,7 @@
 #include "data/io/DataIOServices.h"
 #include "framework/CConsolePrompt.h"
 #include "framework/CPreferences.h"
+#include "modules/corvu/module/CorvuServices.h"
 #include "modules/dravo/module/DravoServices.h"
 #include "modules/pelmo/module/PelmoServices.h"
 #include "modules/plot3d/module/Plot3DServices.h"
@@ -89,6 +90,7 @@ int main(int argc, char** argv)
     installDravoServices();
     installPlot3DServices();
     installPelmoServices();
+    installCorvuServices();
 
     int result = 1;
     if (batch)

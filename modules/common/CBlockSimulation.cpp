@@ -3,6 +3,7 @@
 #include "core/CByteReader.h"
 #include "core/CByteWriter.h"
 #include "framework/CItem.h"
+#include "modules/common/CPostObjectDisplay.h"
 #include "modules/common/CResultFilePack.h"
 #include "modules/common/CSolverInputFile.h"
 #include "modules/common/CUnstructuredBlock.h"
@@ -13,6 +14,13 @@
 #include <QDir>
 #include <QIcon>
 #include <QTextStream>
+
+namespace
+{
+// Blocks, coordinate surfaces, iso-surfaces, extreme points; extreme points search
+// the selected blocks, conditions and coordinate surfaces.
+const SPostObjectMasks BlockMasks{1, 4, 8, 16, 1 | 2 | 4};
+}
 
 CBlockSimulation::CBlockSimulation(qint64 moduleType) : ISimulation(moduleType)
 {
@@ -160,4 +168,79 @@ bool CBlockSimulation::exportInputFile(QTextStream& stream) const
             block->exportInputFile(stream);
     stream.flush();
     return true;
+}
+
+QByteArray CBlockSimulation::saveDispToByteArray(qint64 viewId) const
+{
+    return CPostObjectDisplay(*this, BlockMasks).save(viewId);
+}
+
+bool CBlockSimulation::loadDispFromByteArray(const QByteArray& bytes, qint64 viewId, double version)
+{
+    return CPostObjectDisplay(*this, BlockMasks).load(bytes, viewId, version);
+}
+
+void CBlockSimulation::backupDisplayToFile(qint64 viewId) const
+{
+    CPostObjectDisplay(*this, BlockMasks).backup(viewId);
+}
+
+bool CBlockSimulation::restoreDisplayFromFile(qint64 viewId)
+{
+    return CPostObjectDisplay(*this, BlockMasks).restore(viewId);
+}
+
+qint64 CBlockSimulation::createCoordinateSurface(qint64 viewId, bool interactive)
+{
+    return CPostObjectDisplay(*this, BlockMasks).createCoordinateSurface(viewId, interactive);
+}
+
+qint64 CBlockSimulation::createISOSurface(qint64 viewId, bool interactive)
+{
+    return CPostObjectDisplay(*this, BlockMasks).createISOSurface(viewId, interactive);
+}
+
+qint64 CBlockSimulation::createExtremePoint(qint64 viewId, bool interactive)
+{
+    return CPostObjectDisplay(*this, BlockMasks).createExtremePoint(viewId, interactive);
+}
+
+void CBlockSimulation::selectAdjacent(qint64)
+{
+}
+
+void CBlockSimulation::editSelected(qint64)
+{
+}
+
+void CBlockSimulation::deleteSelected(qint64)
+{
+}
+
+void CBlockSimulation::duplicateSelected(qint64)
+{
+}
+
+void CBlockSimulation::transformSelected(const QVector<ISelectable*>&, const CTransform&, bool)
+{
+}
+
+bool CBlockSimulation::canEditSelected(qint64)
+{
+    return false;
+}
+
+bool CBlockSimulation::canDeleteSelected(qint64)
+{
+    return false;
+}
+
+bool CBlockSimulation::canDuplicateSelected(qint64)
+{
+    return false;
+}
+
+bool CBlockSimulation::canTransformSelected(qint64)
+{
+    return false;
 }

@@ -8,9 +8,11 @@ class QTextStream;
 // A simulation of unstructured blocks (item type 0) with one solver settings
 // pack, as the Pelmo and Corvu modules have: identification by module type,
 // file and "Directory"; model bytes of the base and the pack; the closing
-// question; items whose removal the pack follows; the input file's header,
-// parallel section, solver sections and block sections. The pack's
-// "#SimulationId" always follows the simulation's id.
+// question; items whose removal the pack follows; the display state of a view
+// with its post objects (masks 1 blocks, 2 conditions, 4 coordinate surfaces,
+// 8 iso-surfaces, 16 extreme points); the input file's header, parallel
+// section, solver sections and block sections. The pack's "#SimulationId"
+// always follows the simulation's id.
 class CBlockSimulation : public ISimulation
 {
 public:
@@ -43,6 +45,31 @@ public:
                       qint64 innerId) override;
     // No data filters of its own.
     void initializeDataFilter(CDataFilter* dataFilter) const override;
+
+    // The display bytes of a view (blocks and post objects, see CPostObjectDisplay);
+    // view -1: those kept at the last open or save.
+    QByteArray saveDispToByteArray(qint64 viewId) const override;
+    bool loadDispFromByteArray(const QByteArray& bytes, qint64 viewId, double version) override;
+    // The backup "<Directory>/analyze.disp" of a view; nothing while "Directory" is empty.
+    void backupDisplayToFile(qint64 viewId) const override;
+    // False when there is no backup or it does not load.
+    bool restoreDisplayFromFile(qint64 viewId) override;
+    // Post objects of a view; interactively over the selection with their editor open. Give their ids.
+    qint64 createCoordinateSurface(qint64 viewId, bool interactive);
+    qint64 createISOSurface(qint64 viewId, bool interactive);
+    qint64 createExtremePoint(qint64 viewId, bool interactive);
+
+    // Editing of the selection: nothing yet.
+    void selectAdjacent(qint64 viewId) override;
+    void editSelected(qint64 viewId) override;
+    void deleteSelected(qint64 viewId) override;
+    void duplicateSelected(qint64 viewId) override;
+    void transformSelected(const QVector<ISelectable*>& selectables, const CTransform& transform,
+                           bool append) override;
+    bool canEditSelected(qint64 viewId) override;
+    bool canDeleteSelected(qint64 viewId) override;
+    bool canDuplicateSelected(qint64 viewId) override;
+    bool canTransformSelected(qint64 viewId) override;
 
     // Whether the next run continues from the saved solution.
     virtual void setIsContinueSimulation(bool continueRun) { m_bIsContinueSimulation = continueRun; }

@@ -1,6 +1,7 @@
 #include "modules/corvu/solver/CorvuTables.h"
 
 #include "modules/common/CResultFilePack.h"
+#include "modules/common/FlowSchemeTables.h"
 
 namespace
 {
@@ -188,12 +189,12 @@ QVector<int> getCorvuImplicitMultistageValueList()
 
 QStringList getCorvuImplicitMultistageNameList()
 {
-    return {"", ".rk3.R", ".rk5.R", ".b2"};
+    return flowImplicitMultistageNames();
 }
 
 QStringList getCorvuImplicitMultistageDisplayNameList()
 {
-    return {"None", "RK3", "RK5", "B2"};
+    return flowImplicitMultistageDisplayNames();
 }
 
 QVector<int> getCorvuSpatialOrderValueList()
@@ -203,7 +204,7 @@ QVector<int> getCorvuSpatialOrderValueList()
 
 QStringList getCorvuSpatialOrderDisplayNameList()
 {
-    return {"1st", "2nd"};
+    return flowSpatialOrderDisplayNames();
 }
 
 QVector<int> getCorvuLimiterValueList()
@@ -213,12 +214,12 @@ QVector<int> getCorvuLimiterValueList()
 
 QStringList getCorvuLimiterNameList()
 {
-    return {"mlp.3d", "venka.3d", "mlp.2d", "venka.2d", "1st"};
+    return flowLimiterNames();
 }
 
 QStringList getCorvuLimiterDisplayNameList()
 {
-    return {"MLP", "Venka", "MLP (2D)", "Venka (2D)", "1st"};
+    return flowLimiterDisplayNames();
 }
 
 QVector<int> getCorvuConvectionFluxValueList()
@@ -228,12 +229,12 @@ QVector<int> getCorvuConvectionFluxValueList()
 
 QStringList getCorvuConvectionFluxNameList()
 {
-    return {"", "hllc.roe", "ausm", "aufsr+"};
+    return flowConvectionFluxNames();
 }
 
 QStringList getCorvuConvectionFluxDisplayNameList()
 {
-    return {"Default", "HLLC.ROE", "AUSM", "AUFSR+"};
+    return flowConvectionFluxDisplayNames();
 }
 
 QVector<int> getCorvuConvectionJacobianValueList()
@@ -243,12 +244,12 @@ QVector<int> getCorvuConvectionJacobianValueList()
 
 QStringList getCorvuConvectionJacobianNameList()
 {
-    return {"", "hllc.roe", "van.leer", "rossow.low.mach", "matrix.free"};
+    return flowConvectionJacobianNames();
 }
 
 QStringList getCorvuConvectionJacobianDisplayNameList()
 {
-    return {"Default", "HLLC.ROE", "VAN.LEER", "ROSSOW Low Mach", "Matrix Free"};
+    return flowConvectionJacobianDisplayNames();
 }
 
 QVector<int> getCorvuCellGradientEstimationValueList()
@@ -263,7 +264,7 @@ QStringList getCorvuCellGradientEstimationNameList()
 
 QStringList getCorvuCellGradientEstimationDisplayNameList()
 {
-    return {"Default", "Green.Gauss.Cell", "Green.Gauss.Node", "Least Square 1", "Least Square 2", "Least Square 5"};
+    return flowCellGradientDisplayNames();
 }
 
 QVector<int> getCorvuFaceGradientEstimationValueList()
@@ -273,12 +274,12 @@ QVector<int> getCorvuFaceGradientEstimationValueList()
 
 QStringList getCorvuFaceGradientEstimationNameList()
 {
-    return {"", "thin.layer", "hasselbacher", "diamond"};
+    return flowFaceGradientNames();
 }
 
 QStringList getCorvuFaceGradientEstimationDisplayNameList()
 {
-    return {"Default", "Thin Layer", "Hasselbacher", "Diamond"};
+    return flowFaceGradientDisplayNames();
 }
 
 QVector<int> getCorvuTurbModelValueList()
@@ -293,7 +294,7 @@ QStringList getCorvuTurbModelNameList()
 
 QStringList getCorvuTurbModelDisplayNameList()
 {
-    return {"KW-TNT", "KW-SST"};
+    return flowTurbModelDisplayNames();
 }
 
 QVector<int> getCorvuWallFunctionValueList()
@@ -303,12 +304,12 @@ QVector<int> getCorvuWallFunctionValueList()
 
 QStringList getCorvuWallFunctionNameList()
 {
-    return {"nichols.wall.function", "automatic.wall.function", "noslip.wall"};
+    return flowWallFunctionNames();
 }
 
 QStringList getCorvuWallFunctionDisplayNameList()
 {
-    return {"Nichols (compressible)", "Automatic (incompressible)", "None (y+ < 1)"};
+    return flowWallFunctionDisplayNames();
 }
 
 QVector<int> getCorvuTurbOrderValueList()
@@ -323,10 +324,10 @@ QStringList getCorvuTurbOrderNameList()
 
 QStringList getCorvuTurbOrderDisplayNameList()
 {
-    return {"Default", "1st", "Mean Flow"};
+    return flowTurbOrderDisplayNames();
 }
 
 QStringList getCorvuGrowthMethodNameList()
 {
-    return {"cfl.linear", "cfl.exponential", "cfl.tangential"};
+    return flowGrowthMethodNames();
 }

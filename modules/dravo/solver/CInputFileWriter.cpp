@@ -3,15 +3,14 @@
 #include "modules/common/CSolverInputFile.h"
 #include "modules/dravo/solver/CSolverExporter.h"
 
-#include <QSaveFile>
 #include <QTextStream>
 
+// The atomic file of the solver input files, with the Dravo header on top.
 class CInputFileWriter::Private
 {
 public:
     explicit Private(const QString& name) : file(name) {}
-    QSaveFile file;
-    QTextStream stream;
+    CSolverInputFile file;
 };
 
 CInputFileWriter::CInputFileWriter(const QString& fileName) : d(new Private(fileName))
@@ -22,15 +21,12 @@ CInputFileWriter::~CInputFileWriter() = default;
 
 bool CInputFileWriter::open()
 {
-    if (!d->file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return false;
-    d->stream.setDevice(&d->file);
-    return true;
+    return d->file.open();
 }
 
 QTextStream& CInputFileWriter::stream()
 {
-    return d->stream;
+    return d->file.stream();
 }
 
 bool CInputFileWriter::writeHeader(const QString& simulationName)
@@ -38,7 +34,7 @@ bool CInputFileWriter::writeHeader(const QString& simulationName)
     if (CSolverExporter::hasControlCharacter(simulationName))
         return false;
     const QDateTime now = currentTime();
-    d->stream << "#\t TAVLO Version " << programVersion() << "\n"
+    d->file.stream() << "#\t TAVLO Version " << programVersion() << "\n"
               << "#\t Created on " << now.toString("dd.MM.yy") << ' ' << now.toString("hh:mm") << "\n"
               << "#\t Simulation Name: " << QString(simulationName).remove('-') << "\n"
               << "-tavlo " << formatVersion() << "\n";
@@ -47,20 +43,12 @@ bool CInputFileWriter::writeHeader(const QString& simulationName)
 
 bool CInputFileWriter::commit()
 {
-    d->stream.flush();
-    if (d->stream.status() != QTextStream::Ok)
-    {
-        d->file.cancelWriting();
-        d->file.commit();
-        return false;
-    }
     return d->file.commit();
 }
 
 void CInputFileWriter::cancel()
 {
-    d->file.cancelWriting();
-    d->file.commit();
+    d->file.cancel();
 }
 
 QString CInputFileWriter::fileName() const

@@ -1,6 +1,7 @@
 #include "modules/pelmo/solver/PelmoTables.h"
 
 #include "modules/common/CResultFilePack.h"
+#include "modules/common/FlowSchemeTables.h"
 
 namespace
 {
@@ -148,12 +149,12 @@ QVector<int> getPelmoImplicitMultistageValueList()
 
 QStringList getPelmoImplicitMultistageNameList()
 {
-    return {"", ".rk3.R", ".rk5.R", ".b2"};
+    return flowImplicitMultistageNames();
 }
 
 QStringList getPelmoImplicitMultistageDisplayNameList()
 {
-    return {"None", "RK3", "RK5", "B2"};
+    return flowImplicitMultistageDisplayNames();
 }
 
 QVector<int> getPelmoExplicitMultistageValueList()
@@ -178,7 +179,7 @@ QVector<int> getPelmoSpatialOrderValueList()
 
 QStringList getPelmoSpatialOrderDisplayNameList()
 {
-    return {"1st", "2nd"};
+    return flowSpatialOrderDisplayNames();
 }
 
 QVector<int> getPelmoLimiterValueList()
@@ -188,12 +189,12 @@ QVector<int> getPelmoLimiterValueList()
 
 QStringList getPelmoLimiterNameList()
 {
-    return {"mlp.3d", "venka.3d", "mlp.2d", "venka.2d", "1st"};
+    return flowLimiterNames();
 }
 
 QStringList getPelmoLimiterDisplayNameList()
 {
-    return {"MLP", "Venka", "MLP (2D)", "Venka (2D)", "1st"};
+    return flowLimiterDisplayNames();
 }
 
 QVector<int> getPelmoConvectionFluxValueList(bool idealGas)
@@ -203,12 +204,12 @@ QVector<int> getPelmoConvectionFluxValueList(bool idealGas)
 
 QStringList getPelmoConvectionFluxNameList(bool idealGas)
 {
-    return idealGas ? QStringList{"", "hllc.roe", "ausm", "aufsr+"} : QStringList{"ausm", "ausm.dv", "steger"};
+    return idealGas ? flowConvectionFluxNames() : QStringList{"ausm", "ausm.dv", "steger"};
 }
 
 QStringList getPelmoConvectionFluxDisplayNameList(bool idealGas)
 {
-    return idealGas ? QStringList{"Default", "HLLC.ROE", "AUSM", "AUFSR+"} : QStringList{"AUSM", "AUSM_DV", "STEGER"};
+    return idealGas ? flowConvectionFluxDisplayNames() : QStringList{"AUSM", "AUSM_DV", "STEGER"};
 }
 
 QVector<int> getPelmoConvectionJacobianValueList(bool idealGas)
@@ -218,14 +219,12 @@ QVector<int> getPelmoConvectionJacobianValueList(bool idealGas)
 
 QStringList getPelmoConvectionJacobianNameList(bool idealGas)
 {
-    return idealGas ? QStringList{"", "hllc.roe", "van.leer", "rossow.low.mach", "matrix.free"}
-                    : QStringList{"steger"};
+    return idealGas ? flowConvectionJacobianNames() : QStringList{"steger"};
 }
 
 QStringList getPelmoConvectionJacobianDisplayNameList(bool idealGas)
 {
-    return idealGas ? QStringList{"Default", "HLLC.ROE", "VAN.LEER", "ROSSOW Low Mach", "Matrix Free"}
-                    : QStringList{"Steger"};
+    return idealGas ? flowConvectionJacobianDisplayNames() : QStringList{"Steger"};
 }
 
 QVector<int> getPelmoCellGradientEstimationValueList()
@@ -240,7 +239,7 @@ QStringList getPelmoCellGradientEstimationNameList()
 
 QStringList getPelmoCellGradientEstimationDisplayNameList()
 {
-    return {"Default", "Green.Gauss.Cell", "Green.Gauss.Node", "Least Square 1", "Least Square 2", "Least Square 5"};
+    return flowCellGradientDisplayNames();
 }
 
 QVector<int> getPelmoFaceGradientEstimationValueList()
@@ -250,12 +249,12 @@ QVector<int> getPelmoFaceGradientEstimationValueList()
 
 QStringList getPelmoFaceGradientEstimationNameList()
 {
-    return {"", "thin.layer", "hasselbacher", "diamond"};
+    return flowFaceGradientNames();
 }
 
 QStringList getPelmoFaceGradientEstimationDisplayNameList()
 {
-    return {"Default", "Thin Layer", "Hasselbacher", "Diamond"};
+    return flowFaceGradientDisplayNames();
 }
 
 QVector<int> getPelmoWallDistanceEstimationValueList()
@@ -280,7 +279,7 @@ QVector<int> getPelmoTurbModelValueList()
 
 QStringList getPelmoTurbModelDisplayNameList()
 {
-    return {"KW-TNT", "KW-SST"};
+    return flowTurbModelDisplayNames();
 }
 
 QVector<int> getPelmoWallFunctionValueList()
@@ -290,12 +289,12 @@ QVector<int> getPelmoWallFunctionValueList()
 
 QStringList getPelmoWallFunctionNameList()
 {
-    return {"nichols.wall.function", "automatic.wall.function", "noslip.wall"};
+    return flowWallFunctionNames();
 }
 
 QStringList getPelmoWallFunctionDisplayNameList()
 {
-    return {"Nichols (compressible)", "Automatic (incompressible)", "None (y+ < 1)"};
+    return flowWallFunctionDisplayNames();
 }
 
 QVector<int> getPelmoTurbOrderValueList()
@@ -305,12 +304,12 @@ QVector<int> getPelmoTurbOrderValueList()
 
 QStringList getPelmoTurbOrderDisplayNameList()
 {
-    return {"Default", "1st", "Mean Flow"};
+    return flowTurbOrderDisplayNames();
 }
 
 QStringList getPelmoGrowthMethodNameList()
 {
-    return {"cfl.linear", "cfl.exponential", "cfl.tangential"};
+    return flowGrowthMethodNames();
 }
 
 const QVector<int>& getThermodynamicsModelValueList()
