@@ -6,6 +6,7 @@
 #include "ui/WindowTestServices.h"
 
 #include "framework/CSimulationManager.h"
+#include "framework/ISimulation.h"
 #include "modules/common/CSolverInputFile.h"
 #include "modules/corvu/module/CorvuServices.h"
 #include "ui/widgets/CTabWidget.h"
@@ -87,7 +88,11 @@ TEST_F(CCorvuWindowTest, NewSaveCloseOpenAndExport)
     ASSERT_TRUE(QFile::exists(path));
     const QByteArray viewState = SimulationManager()->getSimulation(first)->saveDispToByteArray(-1);
 
+    // Saved and not running: the window asks its own plain question.
+    TestPrompt().clear();
+    TestPrompt().answer(int(PromptButton::Yes));
     emit tabs->tabCloseRequested(0);
+    EXPECT_EQ(TestPrompt().lastCall().text, "Would you like to close the simulation 'Corvu'?");
     EXPECT_TRUE(SimulationManager()->getSimulationIdList().isEmpty());
     m_pWindow->SlotOpenSimulation(path);
     ASSERT_EQ(SimulationManager()->getSimulationIdList().size(), 1);
@@ -99,6 +104,13 @@ TEST_F(CCorvuWindowTest, NewSaveCloseOpenAndExport)
     QFile saved(path);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_TRUE(saved.readAll().endsWith(reopened->getSavedViewByteArray()));
+
+    // With a directory the display of the view is backed up beside the run and read back.
+    const qint64 view = m_pWindow->getActiveViewId();
+    reopened->setParameter("Directory", folder.path(), QString());
+    reopened->backupDisplayToFile(view);
+    EXPECT_TRUE(QFile::exists(folder.filePath("analyze.disp")));
+    EXPECT_TRUE(reopened->restoreDisplayFromFile(view));
 
     QAction* input = menuAction(file, "Input File...");
     ASSERT_TRUE(input);
