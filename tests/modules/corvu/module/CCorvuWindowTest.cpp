@@ -3,6 +3,7 @@
 
 #include "common/CScriptedPrompt.h"
 #include "common/Golden.h"
+#include "ui/WindowMenus.h"
 #include "ui/WindowTestServices.h"
 
 #include "framework/CSimulationManager.h"
@@ -22,21 +23,6 @@
 
 namespace
 {
-QAction* menuAction(QMenu* menu, const QString& text)
-{
-    for (QAction* action : menu->actions())
-    {
-        if (action->menu())
-        {
-            if (QAction* found = menuAction(action->menu(), text))
-                return found;
-        }
-        else if (action->text() == text)
-            return action;
-    }
-    return nullptr;
-}
-
 class CCorvuWindowTest : public ::testing::Test
 {
 protected:
@@ -56,13 +42,7 @@ protected:
         CSolverInputFile::setProgramVersion(QString());
         TestPrompt().clear();
     }
-    QMenu* fileMenu() const
-    {
-        for (QAction* action : m_pWindow->menuBar()->actions())
-            if (action->menu() && action->text() == "File")
-                return action->menu();
-        return nullptr;
-    }
+    QMenu* fileMenu() const { return topMenu(m_pWindow.get(), "File"); }
     std::unique_ptr<CMainWindow> m_pWindow;
 };
 }

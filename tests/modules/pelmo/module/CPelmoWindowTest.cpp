@@ -4,6 +4,7 @@
 #include "common/CGNSFixtures.h"
 #include "common/CScriptedPrompt.h"
 #include "common/Golden.h"
+#include "ui/WindowMenus.h"
 #include "ui/WindowTestServices.h"
 
 #include "framework/CModuleManager.h"
@@ -26,30 +27,6 @@
 
 namespace
 {
-// The action with the text in a menu of the window's menu bar or in one of its sub-menus.
-QAction* menuAction(QMenu* menu, const QString& text)
-{
-    for (QAction* action : menu->actions())
-    {
-        if (action->menu())
-        {
-            if (QAction* found = menuAction(action->menu(), text))
-                return found;
-        }
-        else if (action->text() == text)
-            return action;
-    }
-    return nullptr;
-}
-
-QMenu* topMenu(CMainWindow* window, const QString& title)
-{
-    for (QAction* action : window->menuBar()->actions())
-        if (action->menu() && action->text() == title)
-            return action->menu();
-    return nullptr;
-}
-
 class CPelmoWindowTest : public ::testing::Test
 {
 protected:
