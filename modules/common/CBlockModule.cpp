@@ -2,7 +2,7 @@
 
 #include "framework/CSimulationManager.h"
 #include "modules/common/CBlockSimulation.h"
-#include "modules/common/CModuleSimulationFile.h"
+#include "modules/common/SimulationFiles.h"
 #include "ui/dialogs/CFileBrowser.h"
 
 #include <QAction>
@@ -73,19 +73,22 @@ bool CBlockModule::enableSaveAsSimulation(qint64 simulationId) const
 bool CBlockModule::startSaveSimulation(const QString& fileName, qint64 simulationId) const
 {
     CBlockSimulation* simulation = findBlockSimulation(simulationId);
-    return simulation && CModuleSimulationFile::save(fileName, getModuleName(), *simulation, getActiveViewId());
+    return simulation && SimulationFiles::save(fileName, getModuleName(), *simulation, getActiveViewId());
 }
 
 qint64 CBlockModule::startOpenSimulation(const QString& fileName, qint64 viewId) const
 {
-    return CModuleSimulationFile::open(
-        fileName, getModuleName(), QStringLiteral("The selected file is not a valid %1 simulation").arg(getModuleName()),
-        [this] {
-            CBlockSimulation* simulation = makeSimulation();
-            simulation->setLoadLevel(0);
-            return simulation;
-        },
-        viewId, getActiveViewId());
+    SSimulationFile read;
+    const SimulationFiles::ReadResult_e result = SimulationFiles::read(fileName, getModuleName(), &read);
+    if (result != SimulationFiles::ReadOk)
+    {
+        SimulationFiles::reportReadFailure(result, QStringLiteral("Open Simulation"), getModuleName());
+        return -1;
+    }
+    CBlockSimulation* simulation = makeSimulation();
+    simulation->setLoadLevel(0);
+    simulation->setFileName(fileName);
+    return SimulationFiles::open(simulation, read, viewId, true);
 }
 
 void CBlockModule::SlotExportInputFile()

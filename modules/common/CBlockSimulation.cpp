@@ -2,13 +2,18 @@
 
 #include "core/CByteReader.h"
 #include "core/CByteWriter.h"
+#include "framework/CDebugger.h"
 #include "framework/CItem.h"
-#include "modules/common/CPostObjectDisplay.h"
+#include "modules/common/CPostObjects.h"
 #include "modules/common/CResultFilePack.h"
+#include "modules/common/CSelectionEditing.h"
 #include "modules/common/CSolverInputFile.h"
 #include "modules/common/CUnstructuredBlock.h"
+#include "modules/common/ViewDisplayBytes.h"
+#include "modules/common/ViewPane.h"
 #include "ui/dialogs/CFileBrowser.h"
 #include "ui/dialogs/GridIssues.h"
+#include "view/COglViewer.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,11 +22,29 @@
 
 namespace
 {
-// Blocks, coordinate surfaces, iso-surfaces, extreme points; extreme points search
-// the selected blocks, conditions and coordinate surfaces.
-const SPostObjectMasks BlockMasks{1, 4, 8, 16, 1 | 2 | 4};
+// Blocks (mask 1) with their conditions (2), coordinate surfaces (4), iso-surfaces (8) and
+// extreme points (16); extreme points search the selected blocks, conditions and surfaces.
+const SPostProcessingTable& blockTable()
+{
+    static const SPostProcessingTable table = [] {
+        SPostProcessingTable t;
+        t.displayItemTypes = {0};
+        t.coordinateSurfaceMask = 4;
+        t.isoSurfaceMask = 8;
+        t.extremePointMask = 16;
+        t.subjectItemType = 0;
+        t.subjectItemMask = 1;
+        t.extremeSubjectMasks = {1, 2, 4};
+        // One selectable is edited at a time; blocks are deleted, copied and moved.
+        t.itemMasks = {1};
+        t.itemDeleteOrder = {1};
+        t.duplicableMasks = {8, 4, 16};
+        t.transformableMasks = {1};
+        return t;
+    }();
+    return table;
 }
-
+}
 CBlockSimulation::CBlockSimulation(qint64 moduleType) : ISimulation(moduleType)
 {
 }
@@ -170,77 +193,124 @@ bool CBlockSimulation::exportInputFile(QTextStream& stream) const
     return true;
 }
 
+CPostObjects CBlockSimulation::postObjects() const
+{
+    return CPostObjects(*this, blockTable());
+}
+
 QByteArray CBlockSimulation::saveDispToByteArray(qint64 viewId) const
 {
-    return CPostObjectDisplay(*this, BlockMasks).save(viewId);
+    if (viewId == -1)
+        return getSavedDisplayByteArray();
+    return writeViewDisplay(postObjects().saveDisplay(viewId), false);
 }
 
 bool CBlockSimulation::loadDispFromByteArray(const QByteArray& bytes, qint64 viewId, double version)
 {
-    return CPostObjectDisplay(*this, BlockMasks).load(bytes, viewId, version);
+    if (bytes.isEmpty())
+        return true;
+    // Everything is read first: damaged bytes change nothing in the view and fail the load.
+    SViewDisplay display;
+    if (viewId == -1 || !parseViewDisplay(bytes, false, &display))
+        return false;
+    return postObjects().loadDisplay(display, viewId, version);
 }
 
 void CBlockSimulation::backupDisplayToFile(qint64 viewId) const
 {
-    CPostObjectDisplay(*this, BlockMasks).backup(viewId);
+    // Without a directory the file would land at the root of the file system.
+    if (getDirectory().isEmpty())
+        return;
+    const COglViewer* pane = findViewPane(viewId);
+    if (!pane)
+        return;
+    const QString path = CPostObjects::backupPath(getDirectory());
+    if (!CPostObjects::writeBackup(path, saveDispToByteArray(viewId), pane->saveToByteArray()))
+        Debugger()->Debug(QStringLiteral("Failed to write %1").arg(path));
 }
 
 bool CBlockSimulation::restoreDisplayFromFile(qint64 viewId)
 {
-    return CPostObjectDisplay(*this, BlockMasks).restore(viewId);
+    double version = 0;
+    QByteArray display;
+    QByteArray paneState;
+    if (getDirectory().isEmpty() ||
+        !CPostObjects::readBackup(CPostObjects::backupPath(getDirectory()), &version, &display, &paneState) ||
+        !loadDispFromByteArray(display, viewId, version))
+        return false;
+    if (COglViewer* pane = findViewPane(viewId))
+        pane->loadFromByteArray(paneState);
+    return true;
 }
 
 qint64 CBlockSimulation::createCoordinateSurface(qint64 viewId, bool interactive)
 {
-    return CPostObjectDisplay(*this, BlockMasks).createCoordinateSurface(viewId, interactive);
+    return postObjects().createCoordinateSurface(viewId, interactive);
 }
 
 qint64 CBlockSimulation::createISOSurface(qint64 viewId, bool interactive)
 {
-    return CPostObjectDisplay(*this, BlockMasks).createISOSurface(viewId, interactive);
+    return postObjects().createISOSurface(viewId, interactive);
 }
 
 qint64 CBlockSimulation::createExtremePoint(qint64 viewId, bool interactive)
 {
-    return CPostObjectDisplay(*this, BlockMasks).createExtremePoint(viewId, interactive);
+    return postObjects().createExtremePoint(viewId, interactive);
+}
+
+CSelectionEditing CBlockSimulation::selectionEditing()
+{
+    return CSelectionEditing(*this, blockTable());
+}
+
+QVector<ISelectable*> CBlockSimulation::getSelectedItemsSelectables(qint64 viewId)
+{
+    return selectionEditing().getSelectedItemsSelectables(viewId);
 }
 
 void CBlockSimulation::selectAdjacent(qint64)
 {
 }
 
-void CBlockSimulation::editSelected(qint64)
+void CBlockSimulation::editSelected(qint64 viewId)
 {
+    selectionEditing().edit(viewId);
 }
 
-void CBlockSimulation::deleteSelected(qint64)
+void CBlockSimulation::deleteSelected(qint64 viewId)
 {
+    selectionEditing().deleteSelected(viewId);
 }
 
-void CBlockSimulation::duplicateSelected(qint64)
+void CBlockSimulation::duplicateSelected(qint64 viewId)
 {
+    // Only blocks are copied; a selection of post objects alone stays as it is.
+    if (!getSelectedItemsSelectables(viewId).isEmpty())
+        selectionEditing().duplicateSelected(viewId);
 }
 
-void CBlockSimulation::transformSelected(const QVector<ISelectable*>&, const CTransform&, bool)
+void CBlockSimulation::transformSelected(const QVector<ISelectable*>& selectables, const CTransform& transform,
+                                         bool append)
 {
+    selectionEditing().transform(selectables, transform, append);
 }
 
-bool CBlockSimulation::canEditSelected(qint64)
+bool CBlockSimulation::canEditSelected(qint64 viewId)
 {
-    return false;
+    return selectionEditing().canEdit(viewId);
 }
 
-bool CBlockSimulation::canDeleteSelected(qint64)
+bool CBlockSimulation::canDeleteSelected(qint64 viewId)
 {
-    return false;
+    return selectionEditing().canDelete(viewId);
 }
 
-bool CBlockSimulation::canDuplicateSelected(qint64)
+bool CBlockSimulation::canDuplicateSelected(qint64 viewId)
 {
-    return false;
+    return selectionEditing().canDuplicate(viewId);
 }
 
-bool CBlockSimulation::canTransformSelected(qint64)
+bool CBlockSimulation::canTransformSelected(qint64 viewId)
 {
-    return false;
+    return selectionEditing().canTransform(viewId);
 }

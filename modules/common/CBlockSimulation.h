@@ -2,7 +2,9 @@
 
 #include "framework/ISimulation.h"
 
+class CPostObjects;
 class CResultFilePack;
+class CSelectionEditing;
 class QTextStream;
 
 // A simulation of unstructured blocks (item type 0) with one solver settings
@@ -46,7 +48,7 @@ public:
     // No data filters of its own.
     void initializeDataFilter(CDataFilter* dataFilter) const override;
 
-    // The display bytes of a view (blocks and post objects, see CPostObjectDisplay);
+    // The display bytes of a view (blocks and post objects, see ViewDisplayBytes.h);
     // view -1: those kept at the last open or save.
     QByteArray saveDispToByteArray(qint64 viewId) const override;
     bool loadDispFromByteArray(const QByteArray& bytes, qint64 viewId, double version) override;
@@ -59,7 +61,10 @@ public:
     qint64 createISOSurface(qint64 viewId, bool interactive);
     qint64 createExtremePoint(qint64 viewId, bool interactive);
 
-    // Editing of the selection: nothing yet.
+    // Editing of the selection: one selectable is edited at a time; selected blocks are
+    // deleted (after the "Delete Items" question), copied and moved, any other selection of
+    // one mask is taken out of the view; duplicating is offered for post objects but copies
+    // only blocks. Growing faces does nothing.
     void selectAdjacent(qint64 viewId) override;
     void editSelected(qint64 viewId) override;
     void deleteSelected(qint64 viewId) override;
@@ -70,6 +75,9 @@ public:
     bool canDeleteSelected(qint64 viewId) override;
     bool canDuplicateSelected(qint64 viewId) override;
     bool canTransformSelected(qint64 viewId) override;
+
+    // The selected blocks of a view.
+    QVector<ISelectable*> getSelectedItemsSelectables(qint64 viewId);
 
     // Whether the next run continues from the saved solution.
     virtual void setIsContinueSimulation(bool continueRun) { m_bIsContinueSimulation = continueRun; }
@@ -97,6 +105,10 @@ protected:
     virtual QString defaultInputFileName() const = 0;
 
 private:
+    // The post objects and display state of the simulation's views.
+    CPostObjects postObjects() const;
+    CSelectionEditing selectionEditing();
+
     qint64 m_nLoadLevel = 0;
     bool m_bIsContinueSimulation = false;
 };

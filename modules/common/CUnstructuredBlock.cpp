@@ -225,6 +225,16 @@ void CUnstructuredBlock::createSelectable(qint64 viewId) const
             SelectableManager()->removeSelectable(selectable, true);
 }
 
+ISelectable* CUnstructuredBlock::getMainSelectable(qint64 viewId) const
+{
+    if (getId() == -1)
+        return nullptr;
+    for (ISelectable* selectable : SelectableManager()->getItemSelectableList(viewId, getSimulationId(), getId(), getMask()))
+        if (selectable->getIsMainSelectable() && selectable->getMask() == getMask())
+            return selectable;
+    return nullptr;
+}
+
 // ---------------------------------------------------------------- model and display bytes
 
 QByteArray CUnstructuredBlock::saveToByteArray() const

@@ -77,6 +77,8 @@ public:
     // The main selectable (able to cut, search extremes and make iso-surfaces) and one
     // selectable per condition in a view (-1: every view); selectables of deleted conditions go.
     void createSelectable(qint64 viewId) const override;
+    // The block's own selectable in a view (its conditions' selectables are main ones too).
+    ISelectable* getMainSelectable(qint64 viewId) const override;
 
     // The uniform grid scale handed to the solver; 999999 when not set.
     virtual void setScale(double scale);

@@ -1,8 +1,9 @@
-// Every test of this program runs with the grid readers and managers installed
+// Every test of this program runs with the grid readers and managers and the item selectables installed
 // and the solver's help text read, as the program runs once the module started.
 
 #include "data/io/DataIOServices.h"
 #include "modules/pelmo/solver/PelmoHelpLists.h"
+#include "selection/SelectionServices.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@ public:
     void SetUp() override
     {
         installDataIOServices();
+        installSelectionServices();
         extractPelmoData();
     }
 };

@@ -1,6 +1,8 @@
 #include "common/CScriptedPrompt.h"
 #include "core/CByteReader.h"
 #include "core/CByteWriter.h"
+#include "core/CTransform.h"
+#include "framework/IPrompt.h"
 #include "framework/CSelectableManager.h"
 #include "framework/CSimulationManager.h"
 #include "modules/common/CSolverInputFile.h"
@@ -252,4 +254,86 @@ TEST_F(CCorvuSimulationTest, BackupNeedsADirectory)
     EXPECT_FALSE(m_pSimulation->restoreDisplayFromFile(1));
     m_pSimulation->setParameter("Directory", m_Dir.path(), QString());
     EXPECT_FALSE(m_pSimulation->restoreDisplayFromFile(1));
+}
+
+TEST_F(CCorvuSimulationTest, SelectionEditing)
+{
+    CCorvuUnsBlock* a = addBlock("a");
+    CCorvuUnsBlock* b = addBlock("b");
+    CCorvuUnsBlock* c = addBlock("c");
+    const qint64 wall = a->createBC("W", 0, true);
+    const qint64 inlet = a->createBC("I", 1, true);
+    ISelectable* blockA = a->getMainSelectable(1);
+    ISelectable* wallA = a->getBCSelectable(1, wall).value(0);
+    ISelectable* inletA = a->getBCSelectable(1, inlet).value(0);
+    ISelectable* cut = SelectableManager()->getSelectable(1, m_nId, m_pSimulation->createCoordinateSurface(1, false));
+    ASSERT_TRUE(blockA && wallA && inletA && cut);
+    const auto select = [this](const QVector<ISelectable*>& list) { SelectableManager()->selectOnly(1, m_nId, list); };
+
+    struct SCase
+    {
+        QVector<ISelectable*> selected;
+        bool edit, remove, duplicate, transform;
+    };
+    const SCase cases[] = {
+        {{wallA}, true, true, false, false},
+        {{blockA}, true, true, false, true},
+        {{blockA, b->getMainSelectable(1)}, false, true, false, true},
+        {{blockA, wallA}, false, false, false, true},
+        {{cut}, true, true, true, false},
+        {{blockA, cut}, false, false, true, true},
+        {{}, false, false, false, false},
+    };
+    int row = 0;
+    for (const SCase& entry : cases)
+    {
+        select(entry.selected);
+        EXPECT_EQ(m_pSimulation->canEditSelected(1), entry.edit) << row;
+        EXPECT_EQ(m_pSimulation->canDeleteSelected(1), entry.remove) << row;
+        EXPECT_EQ(m_pSimulation->canDuplicateSelected(1), entry.duplicate) << row;
+        EXPECT_EQ(m_pSimulation->canTransformSelected(1), entry.transform) << row;
+        ++row;
+    }
+
+    // A block and one of its conditions move the block once; the others stay.
+    DMatrix4x4 move;
+    move(1, 3) = 3.0;
+    CTransform transform;
+    transform.setMatrix(move);
+    m_pSimulation->transformSelected({blockA, wallA}, transform, true);
+    EXPECT_DOUBLE_EQ(a->getGridTransform()(1, 3), 3.0);
+    EXPECT_TRUE(b->getGridTransform().isIdentity());
+
+    // Post objects alone are not copied; a selected block is, under a new id.
+    select({cut});
+    m_pSimulation->duplicateSelected(1);
+    EXPECT_EQ(m_pSimulation->getItemCount(), 3);
+    EXPECT_EQ(surfaces().size(), 1);
+    select({c->getMainSelectable(1), cut});
+    m_pSimulation->duplicateSelected(1);
+    ASSERT_EQ(m_pSimulation->getItemCount(), 4);
+    EXPECT_EQ(m_pSimulation->getItemList(0).last()->getName(0), "c");
+    EXPECT_EQ(surfaces().size(), 1);
+
+    // Two conditions leave the view without a question and stay in their block.
+    select({wallA, inletA});
+    m_pSimulation->deleteSelected(1);
+    EXPECT_TRUE(TestPrompt().calls().isEmpty());
+    EXPECT_TRUE(a->getBCSelectable(1, wall).isEmpty());
+    EXPECT_TRUE(a->getBCSelectable(1, inlet).isEmpty());
+    EXPECT_EQ(a->getBCCount(), 2);
+
+    // Three blocks: one question; No keeps them, Yes removes them with their requests.
+    m_pSimulation->getSolver().setOutputFileParameterList(0, {"cl"});
+    m_pSimulation->getSolver().setOutputFileScopeInfoList(0, {IVector3D(0, c->getId(), 999999)});
+    select({blockA, b->getMainSelectable(1), c->getMainSelectable(1)});
+    m_pSimulation->deleteSelected(1);
+    EXPECT_EQ(TestPrompt().lastCall().title, "Delete Items");
+    EXPECT_EQ(TestPrompt().lastCall().text,
+              "Would you like to delete the selected items from the simulation? [3 items selected]");
+    EXPECT_EQ(m_pSimulation->getItemCount(), 4);
+    TestPrompt().answer(PromptButton::Yes);
+    m_pSimulation->deleteSelected(1);
+    EXPECT_EQ(m_pSimulation->getItemCount(), 1);
+    EXPECT_TRUE(m_pSimulation->getSolver().getOutputFileParameterList(0).isEmpty());
 }
