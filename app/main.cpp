@@ -5,7 +5,9 @@
 #include "data/io/DataIOServices.h"
 #include "framework/CConsolePrompt.h"
 #include "framework/CPreferences.h"
+#include "modules/corvu/module/CorvuServices.h"
 #include "modules/dravo/module/DravoServices.h"
+#include "modules/pelmo/module/PelmoServices.h"
 #include "modules/plot3d/module/Plot3DServices.h"
 #include "remote/RemoteServices.h"
 #include "selection/SelectionServices.h"
@@ -87,6 +89,8 @@ int main(int argc, char** argv)
     installAnalysisServices();
     installDravoServices();
     installPlot3DServices();
+    installPelmoServices();
+    installCorvuServices();
 
     int result = 1;
     if (batch)

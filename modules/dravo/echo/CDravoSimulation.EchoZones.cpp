@@ -18,7 +18,7 @@
 #include "framework/NameLists.h"
 #include "modules/dravo/solver/CSolverExporter.h"
 #include "modules/dravo/model/CZone.h"
-#include "modules/dravo/solver/DravoComponents.h"
+#include "modules/common/GasComponents.h"
 #include "modules/dravo/echo/DravoEchoText.h"
 
 #include <QCoreApplication>

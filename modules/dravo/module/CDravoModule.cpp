@@ -8,7 +8,7 @@
 #include "framework/ISelectable.h"
 #include "modules/common/ModuleWindowShare.h"
 #include "modules/dravo/model/CDravoSimulation.h"
-#include "modules/dravo/solver/DravoComponents.h"
+#include "modules/common/GasComponents.h"
 #include "modules/dravo/module/DravoDocks.h"
 #include "modules/dravo/solver/DravoHelpLists.h"
 #include "modules/dravo/module/DravoResources.h"

@@ -1,5 +1,5 @@
 #pragma once
 
-// Registers the module's embedded files (species file, solver help texts);
+// Registers the module's embedded files (the solver help texts);
 // safe to call any number of times.
 void initDravoResources();

@@ -1,32 +1,16 @@
 #include "modules/dravo/solver/CInputFileWriter.h"
 
+#include "modules/common/CSolverInputFile.h"
 #include "modules/dravo/solver/CSolverExporter.h"
 
-#include <QCoreApplication>
-#include <QSaveFile>
 #include <QTextStream>
 
-namespace
-{
-std::function<QDateTime()>& headerClock()
-{
-    static std::function<QDateTime()> installed;
-    return installed;
-}
-
-QString& versionOverride()
-{
-    static QString installed;
-    return installed;
-}
-}
-
+// The atomic file of the solver input files, with the Dravo header on top.
 class CInputFileWriter::Private
 {
 public:
     explicit Private(const QString& name) : file(name) {}
-    QSaveFile file;
-    QTextStream stream;
+    CSolverInputFile file;
 };
 
 CInputFileWriter::CInputFileWriter(const QString& fileName) : d(new Private(fileName))
@@ -37,15 +21,12 @@ CInputFileWriter::~CInputFileWriter() = default;
 
 bool CInputFileWriter::open()
 {
-    if (!d->file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return false;
-    d->stream.setDevice(&d->file);
-    return true;
+    return d->file.open();
 }
 
 QTextStream& CInputFileWriter::stream()
 {
-    return d->stream;
+    return d->file.stream();
 }
 
 bool CInputFileWriter::writeHeader(const QString& simulationName)
@@ -53,7 +34,7 @@ bool CInputFileWriter::writeHeader(const QString& simulationName)
     if (CSolverExporter::hasControlCharacter(simulationName))
         return false;
     const QDateTime now = currentTime();
-    d->stream << "#\t TAVLO Version " << programVersion() << "\n"
+    d->file.stream() << "#\t TAVLO Version " << programVersion() << "\n"
               << "#\t Created on " << now.toString("dd.MM.yy") << ' ' << now.toString("hh:mm") << "\n"
               << "#\t Simulation Name: " << QString(simulationName).remove('-') << "\n"
               << "-tavlo " << formatVersion() << "\n";
@@ -62,20 +43,12 @@ bool CInputFileWriter::writeHeader(const QString& simulationName)
 
 bool CInputFileWriter::commit()
 {
-    d->stream.flush();
-    if (d->stream.status() != QTextStream::Ok)
-    {
-        d->file.cancelWriting();
-        d->file.commit();
-        return false;
-    }
     return d->file.commit();
 }
 
 void CInputFileWriter::cancel()
 {
-    d->file.cancelWriting();
-    d->file.commit();
+    d->file.cancel();
 }
 
 QString CInputFileWriter::fileName() const
@@ -90,23 +63,20 @@ QString CInputFileWriter::formatVersion()
 
 QString CInputFileWriter::programVersion()
 {
-    if (!versionOverride().isEmpty())
-        return versionOverride();
-    const QString version = QCoreApplication::applicationVersion();
-    return version.isEmpty() ? QStringLiteral("0.1") : version;
+    return CSolverInputFile::programVersion();
 }
 
 QDateTime CInputFileWriter::currentTime()
 {
-    return headerClock() ? headerClock()() : QDateTime::currentDateTime();
+    return CSolverInputFile::currentTime();
 }
 
 void CInputFileWriter::setClock(std::function<QDateTime()> function)
 {
-    headerClock() = std::move(function);
+    CSolverInputFile::setClock(std::move(function));
 }
 
 void CInputFileWriter::setProgramVersion(const QString& version)
 {
-    versionOverride() = version;
+    CSolverInputFile::setProgramVersion(version);
 }

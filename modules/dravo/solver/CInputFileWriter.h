@@ -39,7 +39,7 @@ public:
     static QString programVersion();
     // The time written into the header.
     static QDateTime currentTime();
-    // Installs the header's clock (an empty function restores the system clock).
+    // Installs the header's clock (shared with every input file; empty restores the system clock).
     static void setClock(std::function<QDateTime()> clock);
     // Installs the header's program version (empty restores the application's).
     static void setProgramVersion(const QString& version);

@@ -5,7 +5,7 @@
 #include "framework/ISimulation.h"
 #include "modules/dravo/solver/CSolverExporter.h"
 #include "modules/dravo/solver/CSolverRequestWriter.h"
-#include "modules/dravo/solver/DravoComponents.h"
+#include "modules/common/GasComponents.h"
 
 namespace
 {

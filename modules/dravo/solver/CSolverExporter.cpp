@@ -4,7 +4,7 @@
 #include "framework/CDebugger.h"
 #include "framework/IPrompt.h"
 #include "modules/dravo/solver/CSolver.h"
-#include "modules/dravo/solver/DravoComponents.h"
+#include "modules/common/GasComponents.h"
 
 #include <QCoreApplication>
 #include <QPair>

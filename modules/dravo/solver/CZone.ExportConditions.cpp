@@ -6,7 +6,7 @@
 #include "data/grid/GridGeometry.h"
 #include "framework/NameLists.h"
 #include "modules/dravo/model/CDravoSimulation.h"
-#include "modules/dravo/solver/DravoComponents.h"
+#include "modules/common/GasComponents.h"
 #include "modules/dravo/model/DravoZonePieces.h"
 
 #include <QTextStream>

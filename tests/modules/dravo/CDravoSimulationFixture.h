@@ -5,7 +5,7 @@
 #include "modules/dravo/model/CDravoSimulation.h"
 #include "modules/dravo/solver/CInputFileWriter.h"
 #include "modules/dravo/model/CZone.h"
-#include "modules/dravo/solver/DravoComponents.h"
+#include "modules/common/GasComponents.h"
 #include "modules/dravo/solver/DravoHelpLists.h"
 
 #include <QDateTime>

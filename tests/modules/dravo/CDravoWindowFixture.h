@@ -11,10 +11,10 @@
 #include "framework/CModuleInterface.h"
 #include "framework/CModuleManager.h"
 #include "framework/CSimulationManager.h"
+#include "modules/common/GasComponents.h"
 #include "modules/dravo/model/CDravoSimulation.h"
 #include "modules/dravo/module/DravoServices.h"
 #include "modules/dravo/solver/CInputFileWriter.h"
-#include "modules/dravo/solver/DravoComponents.h"
 #include "modules/dravo/solver/DravoHelpLists.h"
 #include "ui/window/CMainWindow.h"
 

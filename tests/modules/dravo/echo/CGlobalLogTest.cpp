@@ -4,7 +4,7 @@
 #include "common/CScriptedPrompt.h"
 #include "data/io/registry/CGridManager.h"
 #include "modules/dravo/model/CBody.h"
-#include "modules/dravo/solver/DravoComponents.h"
+#include "modules/common/GasComponents.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>

@@ -1,9 +1,10 @@
 #include "modules/dravo/CFakeDravoSimulation.h"
 #include "common/CScriptedPrompt.h"
+#include "common/Golden.h"
 #include "framework/CDebugger.h"
 #include "framework/CPreferences.h"
 #include "modules/dravo/solver/CSolver.h"
-#include "modules/dravo/solver/DravoComponents.h"
+#include "modules/common/GasComponents.h"
 #include "modules/dravo/solver/DravoHelpLists.h"
 
 #include <QFile>
@@ -19,25 +20,6 @@
 
 namespace
 {
-// Golden files of input-file text; TAVLO_UPDATE_GOLDEN=1 rewrites them.
-QString golden(const QString& name)
-{
-    return QStringLiteral(TAVLO_TEST_DATA_DIR "/dravo/%1").arg(name);
-}
-
-void expectGolden(const QString& text, const QString& name)
-{
-    QFile file(golden(name));
-    if (qEnvironmentVariableIsSet("TAVLO_UPDATE_GOLDEN"))
-    {
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text.toUtf8());
-        return;
-    }
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
-    EXPECT_EQ(text.toStdString(), QString::fromUtf8(file.readAll()).toStdString()) << name.toStdString();
-}
-
 class CSolverExport : public ::testing::Test
 {
 protected:
@@ -93,15 +75,15 @@ TEST_F(CSolverExport, FreshSettingsMatchTheGoldenFiles)
     bool ok = false;
     const QString all = exportText(InputFileModeAll, &ok);
     EXPECT_TRUE(ok);
-    expectGolden(all, "solver_default_input_file.txt");
+    expectGolden(all, "dravo/solver_default_input_file.txt");
 
     const QString solver = exportText(InputFileModeSolver, &ok);
     EXPECT_TRUE(ok);
-    expectGolden(solver, "solver_default_solver_input.txt");
+    expectGolden(solver, "dravo/solver_default_solver_input.txt");
 
     const QString geometry = exportText(InputFileModeGeometry, &ok);
     EXPECT_TRUE(ok);
-    expectGolden(geometry, "solver_default_geometry_input.txt");
+    expectGolden(geometry, "dravo/solver_default_geometry_input.txt");
 
     // Mode 0 is mode 2 with the requests after the cutoffs.
     const int cutoffEnd = solver.indexOf("#   Reference Values   #") - QString("\n#----------------------#\n").size();

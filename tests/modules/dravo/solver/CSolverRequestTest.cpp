@@ -1,7 +1,7 @@
 #include "modules/dravo/CFakeDravoSimulation.h"
 #include "common/CScriptedPrompt.h"
 #include "modules/dravo/solver/CSolver.h"
-#include "modules/dravo/solver/DravoComponents.h"
+#include "modules/common/GasComponents.h"
 #include "modules/dravo/solver/DravoHelpLists.h"
 
 #include <QTextStream>

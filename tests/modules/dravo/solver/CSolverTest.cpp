@@ -1,5 +1,5 @@
 #include "modules/dravo/solver/CSolver.h"
-#include "modules/dravo/solver/DravoComponents.h"
+#include "modules/common/GasComponents.h"
 
 #include "modules/dravo/CFakeDravoSimulation.h"
 #include "common/QtPrinters.h"

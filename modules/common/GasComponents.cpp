@@ -1,7 +1,7 @@
-#include "modules/dravo/solver/DravoComponents.h"
+#include "modules/common/GasComponents.h"
 
 #include "framework/IPrompt.h"
-#include "modules/dravo/module/DravoResources.h"
+#include "modules/common/CommonResources.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -27,6 +27,19 @@ QVector<qint64>& component11Species()
     return list;
 }
 
+// Whether an extraction ran (successful or not); the getters fill the lists once otherwise.
+bool& extracted()
+{
+    static bool done = false;
+    return done;
+}
+
+void fillOnFirstUse()
+{
+    if (!extracted())
+        ExtractYuVOComponents();
+}
+
 // The eleven names that always open the list, in this order.
 const QStringList& reservedNames()
 {
@@ -43,19 +56,19 @@ void clearComponents()
 
 void reportReadError()
 {
-    Prompt().message(nullptr, PromptCritical, QCoreApplication::translate("Dravo", "Read Error"),
+    Prompt().message(nullptr, PromptCritical, QCoreApplication::translate("GasComponents", "Read Error"),
                      QStringLiteral("Failed to load YuVO components"), PromptButton::Ok);
 }
 }
 
 QString getSpeciesFilePath()
 {
-    return QStringLiteral(":/modules/dravo/files/thermo.inp");
+    return QStringLiteral(":/modules/common/files/thermo.inp");
 }
 
 void ExtractYuVOComponents()
 {
-    initDravoResources();
+    initCommonResources();
     ExtractYuVOComponents(getSpeciesFilePath());
 }
 
@@ -69,6 +82,7 @@ void ExtractYuVOComponents(QIODevice& device)
 {
     // A second run starts afresh, so no list ever holds two copies.
     clearComponents();
+    extracted() = true;
     if (!device.isOpen() && !device.open(QIODevice::ReadOnly | QIODevice::Text))
     {
         reportReadError();
@@ -99,15 +113,18 @@ void ExtractYuVOComponents(QIODevice& device)
 
 const QStringList& getComponentNameList()
 {
+    fillOnFirstUse();
     return componentNames();
 }
 
 const QVector<qint64>& getComponent5Species()
 {
+    fillOnFirstUse();
     return component5Species();
 }
 
 const QVector<qint64>& getComponent11Species()
 {
+    fillOnFirstUse();
     return component11Species();
 }

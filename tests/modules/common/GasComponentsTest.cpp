@@ -1,5 +1,5 @@
 #include "common/CScriptedPrompt.h"
-#include "modules/dravo/solver/DravoComponents.h"
+#include "modules/common/GasComponents.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -20,7 +20,7 @@ void extractFrom(const QByteArray& text)
 }
 }
 
-TEST(DravoComponents, SpeciesRecordsFollowTheElevenFixedNames)
+TEST(GasComponents, SpeciesRecordsFollowTheElevenFixedNames)
 {
     extractFrom("\r\n"
                 "    200.000  1000.000  6000.000 20000.000   9/09/04\r\n"
@@ -45,7 +45,7 @@ TEST(DravoComponents, SpeciesRecordsFollowTheElevenFixedNames)
     EXPECT_TRUE(TestPrompt().calls().isEmpty());
 }
 
-TEST(DravoComponents, SecondRunDoesNotDuplicateTheSpeciesSets)
+TEST(GasComponents, SecondRunDoesNotDuplicateTheSpeciesSets)
 {
     extractFrom("\nAg  x\n");
     extractFrom("\nAg  x\n");
@@ -54,7 +54,7 @@ TEST(DravoComponents, SecondRunDoesNotDuplicateTheSpeciesSets)
     EXPECT_EQ(getComponent11Species().size(), 11);
 }
 
-TEST(DravoComponents, MissingFileReportsOnceAndLeavesEmptyLists)
+TEST(GasComponents, MissingFileReportsOnceAndLeavesEmptyLists)
 {
     extractFrom("\nAg  x\n");
     ExtractYuVOComponents(QString("/nonexistent/thermo.inp"));
@@ -67,7 +67,7 @@ TEST(DravoComponents, MissingFileReportsOnceAndLeavesEmptyLists)
 }
 
 // The stored component indices of every simulation depend on this list.
-TEST(DravoComponents, EmbeddedSpeciesFileKeepsItsLandmarks)
+TEST(GasComponents, EmbeddedSpeciesFileKeepsItsLandmarks)
 {
     ExtractYuVOComponents();
     const QStringList& names = getComponentNameList();

@@ -1,8 +1,9 @@
 #pragma once
 
-// Gas components (chemical species) of the reacting-gas mode. Every other part
-// of the program addresses a component by its position in the name list, so the
-// list comes out the same, entry by entry, at every start.
+// Gas components (chemical species) of the reacting-gas models of every solver.
+// Every other part of the program addresses a component by its position in the
+// name list, so the list comes out the same, entry by entry, at every start.
+// The lists fill themselves from the embedded species file on first use.
 
 #include <QStringList>
 #include <QVector>
@@ -19,7 +20,7 @@ void ExtractYuVOComponents(const QString& path);
 // Reads a species file from a device (opened here when it is not open yet).
 void ExtractYuVOComponents(QIODevice& device);
 
-// Component names; position = component index.
+// Component names; position = component index (read on first use when no extraction ran yet).
 const QStringList& getComponentNameList();
 // Indices of "N2", "O2", "NO", "N", "O" (-1 for a missing name).
 const QVector<qint64>& getComponent5Species();

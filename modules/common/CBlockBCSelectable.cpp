@@ -1,0 +1,123 @@
+#include "modules/common/CBlockBCSelectable.h"
+
+#include "core/DVector4D.h"
+#include "data/grid/CUnstructuredGrid.h"
+#include "data/grid/IGrid.h"
+#include "data/io/registry/CGridManager.h"
+#include "framework/CDisposer.h"
+#include "framework/CSelectableManager.h"
+#include "framework/CSimulationManager.h"
+#include "framework/ISimulation.h"
+#include "modules/common/CUnstructuredBlock.h"
+#include "view/CUnsBCDrawable.h"
+
+CBlockBCSelectable::CBlockBCSelectable(qint64 mask, qint64 simulationId, qint64 viewId, qint64 itemId, qint64 bcId)
+    : CSelectable(mask, simulationId, viewId, itemId, false), m_nBCId(bcId)
+{
+}
+
+CBlockBCSelectable::~CBlockBCSelectable() = default;
+
+void CBlockBCSelectable::build(bool registerNow)
+{
+    setParameter("ColumnCount", qint64(2), qint64(1));
+    const CUnstructuredBlock* owner = block();
+    const QString name = owner ? owner->getBCName(m_nBCId) : QString();
+    auto* drawable = new CUnsBCDrawable(getSimulationId(), getViewId(), getItemId(), name);
+    drawable->setSelectable(this);
+    drawable->setDisplayType(DisplayType_Wireframe);
+    m_pDrawableList.append(drawable);
+    setMask(getMask());
+    setCanCalculatePlaneIntersection(true);
+    setIsMainSelectable(true);
+    if (registerNow)
+        SelectableManager()->addSelectable(this);
+}
+
+CUnstructuredBlock* CBlockBCSelectable::block() const
+{
+    if (!SimulationManager()->getSimulationIdList().contains(getSimulationId()))
+        return nullptr;
+    ISimulation* simulation = SimulationManager()->getSimulation(getSimulationId());
+    return simulation ? dynamic_cast<CUnstructuredBlock*>(simulation->getItem(getItemId(), -1)) : nullptr;
+}
+
+QString CBlockBCSelectable::getStatusbarString() const
+{
+    const CUnstructuredBlock* owner = block();
+    if (!owner)
+        return QString();
+    return QStringLiteral("Face %1 [%2]").arg(owner->getBCName(m_nBCId), typeDisplayName(owner->getBCType(m_nBCId)));
+}
+
+QString CBlockBCSelectable::getColumnText(qint64 column) const
+{
+    const CUnstructuredBlock* owner = block();
+    if (!owner || column < 0 || column >= getColumnCount())
+        return QString();
+    return column == 0 ? owner->getBCName(m_nBCId) : typeDisplayName(owner->getBCType(m_nBCId));
+}
+
+ISelectable* CBlockBCSelectable::createDuplicate(qint64 viewId, qint64 itemId)
+{
+    CBlockBCSelectable* copy = makeCopy(viewId, itemId);
+    if (!copy)
+        return nullptr;
+    copy->copySelectableData(this);
+    copy->loadDispFromByteArray(saveDispToByteArray(), 1.7);
+    return copy;
+}
+
+void CBlockBCSelectable::calculatePlaneIntersection(double timeCode, DVector4D plane, QVector<DVector3D>& points,
+                                                    QVector<IVector3D>& firstNodes, QVector<IVector3D>& secondNodes,
+                                                    QVector<double>& factors, QVector<IVector3D>& triangles,
+                                                    QVector<QVector<qint64>>& polygons,
+                                                    QVector<qint64>& boundaryPoints) const
+{
+    // Triangles index the points written from 0, so nothing of an earlier cut may stay.
+    points.clear();
+    firstNodes.clear();
+    secondNodes.clear();
+    factors.clear();
+    triangles.clear();
+    polygons.clear();
+    boundaryPoints.clear();
+    CDisposer disposer;
+    IGrid* grid = GridManager()->getTransformGrid(getSimulationId(), getItemId(), timeCode);
+    disposer.append(grid);
+    auto* unstructured = grid ? dynamic_cast<CUnstructuredGrid*>(grid->getSourceGrid()) : nullptr;
+    if (!unstructured)
+        return;
+    // The face group of the condition's name, as the drawable finds it; the position
+    // stands in only for a grid that names no groups.
+    const CUnstructuredBlock* owner = block();
+    const QStringList& names = grid->getBCNameList(true);
+    const BCPolygonList& groups = grid->getBCPolygonList(true);
+    int group = -1;
+    if (!names.isEmpty())
+        group = owner ? names.indexOf(owner->getBCName(m_nBCId)) : -1;
+    else if (m_nBCId >= 1 && m_nBCId <= groups.size())
+        group = int(m_nBCId - 1);
+    if (group < 0 || group >= groups.size())
+        return;
+    const double coefficients[4] = {plane.x, plane.y, plane.z, plane.w};
+    qint64 capacity = 0;
+    qint64 count = 0;
+    qint64 edgeCapacity = 0;
+    qint64 edgeCount = 0;
+    DVector3D* pointData = points.data();
+    IVector3D* firstData = firstNodes.data();
+    IVector3D* secondData = secondNodes.data();
+    double* factorData = factors.data();
+    qint64* edgeData = boundaryPoints.data();
+    unstructured->calculatePlaneIntersectionOnBc(coefficients, points, firstNodes, secondNodes, factors, triangles,
+                                                  polygons, boundaryPoints, groups.at(group), capacity, count,
+                                                  edgeCapacity, edgeCount, pointData, firstData, secondData,
+                                                  factorData, edgeData);
+    const int kept = int(qBound<qint64>(0, count, points.size()));
+    points.resize(kept);
+    firstNodes.resize(kept);
+    secondNodes.resize(kept);
+    factors.resize(kept);
+    boundaryPoints.resize(int(qBound<qint64>(0, edgeCount, boundaryPoints.size())));
+}

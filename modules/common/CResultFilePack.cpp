@@ -1,0 +1,703 @@
+// The result-file lists shared by the Pelmo and Corvu settings: entries,
+// their keys, scope pairs and the declaration and request lines of the input file.
+
+#include "modules/common/CResultFilePack.h"
+
+#include "framework/CSimulationManager.h"
+#include "modules/common/CSolverInputFile.h"
+#include "modules/common/OptionLookup.h"
+
+#include <QTextStream>
+
+namespace
+{
+const QString Output = QStringLiteral("Output");
+const QString Log = QStringLiteral("Log");
+const QString Table = QStringLiteral("Table");
+
+bool componentMatches(qint64 stored, qint64 requested)
+{
+    return stored == CResultFilePack::AnyScope || requested == CResultFilePack::AnyScope || stored == requested;
+}
+
+QString text(const QString& value)
+{
+    return CSolverInputFile::plainText(value);
+}
+
+QString num(double value)
+{
+    return CSolverInputFile::number(value);
+}
+}
+
+CResultFilePack::CResultFilePack() = default;
+
+CResultFilePack::~CResultFilePack() = default;
+
+// --- Entries --------------------------------------------------------------------
+
+qint64 CResultFilePack::entryCount(const QString& list) const
+{
+    return getSubParameterIdList(list).size();
+}
+
+qint64 CResultFilePack::entryId(const QString& list, qint64 row) const
+{
+    const QVector<long long> ids = getSubParameterIdList(list);
+    return row >= 0 && row < ids.size() ? ids.at(int(row)) : -1;
+}
+
+qint64 CResultFilePack::addEntry(const QString& list, const QString& marker)
+{
+    const qint64 count = entryCount(list);
+    const qint64 id = entryId(list, count - 1) + 1;
+    setParameter(QStringLiteral("%1.%2.%3").arg(list).arg(id).arg(marker), QStringLiteral("Junk"), QString());
+    return count;
+}
+
+QString CResultFilePack::entryKey(const QString& list, qint64 row, const QString& key) const
+{
+    return QStringLiteral("%1.%2.%3").arg(list).arg(entryId(list, row)).arg(key);
+}
+
+qint64 CResultFilePack::addOutputFile()
+{
+    return addEntry(Output, QStringLiteral("Junk"));
+}
+
+qint64 CResultFilePack::addLogFile()
+{
+    return addEntry(Log, QStringLiteral("Junk"));
+}
+
+qint64 CResultFilePack::addTableFile()
+{
+    return addEntry(Table, QStringLiteral("Junk"));
+}
+
+qint64 CResultFilePack::getOutputFileCount() const
+{
+    return entryCount(Output);
+}
+
+qint64 CResultFilePack::getLogFileCount() const
+{
+    return entryCount(Log);
+}
+
+qint64 CResultFilePack::getTableFileCount() const
+{
+    return entryCount(Table);
+}
+
+qint64 CResultFilePack::getOutputFileId(qint64 row) const
+{
+    return entryId(Output, row);
+}
+
+qint64 CResultFilePack::getLogFileId(qint64 row) const
+{
+    return entryId(Log, row);
+}
+
+qint64 CResultFilePack::getTableFileId(qint64 row) const
+{
+    return entryId(Table, row);
+}
+
+void CResultFilePack::removeOutputFile(qint64 row)
+{
+    if (entryId(Output, row) >= 0)
+        clearSubParameter(QStringLiteral("Output.%1").arg(entryId(Output, row)));
+}
+
+void CResultFilePack::removeLogFile(qint64 row)
+{
+    if (entryId(Log, row) >= 0)
+        clearSubParameter(QStringLiteral("Log.%1").arg(entryId(Log, row)));
+}
+
+void CResultFilePack::removeTableFile(qint64 row)
+{
+    if (entryId(Table, row) >= 0)
+        clearSubParameter(QStringLiteral("Table.%1").arg(entryId(Table, row)));
+}
+
+QString CResultFilePack::getOutputFileName(qint64 row) const
+{
+    return getParameterString(entryKey(Output, row, "Name"), QStringLiteral("NONAME"));
+}
+
+void CResultFilePack::setOutputFileName(qint64 row, const QString& value)
+{
+    setParameter(entryKey(Output, row, "Name"), value, QString());
+}
+
+QStringList CResultFilePack::getOutputFileParameterList(qint64 row) const
+{
+    return getParameterStringList(entryKey(Output, row, "ParameterList"), QStringList());
+}
+
+void CResultFilePack::setOutputFileParameterList(qint64 row, const QStringList& value)
+{
+    setParameter(entryKey(Output, row, "ParameterList"), value, QStringList());
+}
+
+QVector<IVector3D> CResultFilePack::getOutputFileScopeInfoList(qint64 row) const
+{
+    return getParameterIVector3DList(entryKey(Output, row, "ScopeInfoList"), QVector<IVector3D>());
+}
+
+void CResultFilePack::setOutputFileScopeInfoList(qint64 row, const QVector<IVector3D>& value)
+{
+    setParameter(entryKey(Output, row, "ScopeInfoList"), value, QVector<IVector3D>());
+}
+
+QString CResultFilePack::getLogFileName(qint64 row) const
+{
+    return getParameterString(entryKey(Log, row, "Name"), QStringLiteral("NONAME"));
+}
+
+void CResultFilePack::setLogFileName(qint64 row, const QString& value)
+{
+    setParameter(entryKey(Log, row, "Name"), value, QString());
+}
+
+QStringList CResultFilePack::getLogFileParameterList(qint64 row) const
+{
+    return getParameterStringList(entryKey(Log, row, "ParameterList"), QStringList());
+}
+
+void CResultFilePack::setLogFileParameterList(qint64 row, const QStringList& value)
+{
+    setParameter(entryKey(Log, row, "ParameterList"), value, QStringList());
+}
+
+QVector<IVector3D> CResultFilePack::getLogFileScopeInfoList(qint64 row) const
+{
+    return getParameterIVector3DList(entryKey(Log, row, "ScopeInfoList"), QVector<IVector3D>());
+}
+
+void CResultFilePack::setLogFileScopeInfoList(qint64 row, const QVector<IVector3D>& value)
+{
+    setParameter(entryKey(Log, row, "ScopeInfoList"), value, QVector<IVector3D>());
+}
+
+QString CResultFilePack::getTableFileName(qint64 row) const
+{
+    return getParameterString(entryKey(Table, row, "Name"), QStringLiteral("NONAME"));
+}
+
+void CResultFilePack::setTableFileName(qint64 row, const QString& value)
+{
+    setParameter(entryKey(Table, row, "Name"), value, QString());
+}
+
+QStringList CResultFilePack::getTableFileParameterList(qint64 row) const
+{
+    return getParameterStringList(entryKey(Table, row, "ParameterList"), QStringList());
+}
+
+void CResultFilePack::setTableFileParameterList(qint64 row, const QStringList& value)
+{
+    setParameter(entryKey(Table, row, "ParameterList"), value, QStringList());
+}
+
+QVector<IVector3D> CResultFilePack::getTableFileScopeInfoList(qint64 row) const
+{
+    return getParameterIVector3DList(entryKey(Table, row, "ScopeInfoList"), QVector<IVector3D>());
+}
+
+void CResultFilePack::setTableFileScopeInfoList(qint64 row, const QVector<IVector3D>& value)
+{
+    setParameter(entryKey(Table, row, "ScopeInfoList"), value, QVector<IVector3D>());
+}
+
+qint64 CResultFilePack::getOutputFileWriteInterval(qint64 row) const
+{
+    return getParameterInt(entryKey(Output, row, "WriteInterval"), 200);
+}
+
+void CResultFilePack::setOutputFileWriteInterval(qint64 row, qint64 value)
+{
+    setParameter(entryKey(Output, row, "WriteInterval"), value, qint64(200));
+}
+
+qint64 CResultFilePack::getOutputFilePositionStamp(qint64 row) const
+{
+    return getParameterInt(entryKey(Output, row, "PositionStamp"), 1);
+}
+
+void CResultFilePack::setOutputFilePositionStamp(qint64 row, qint64 value)
+{
+    setParameter(entryKey(Output, row, "PositionStamp"), value, qint64(1));
+}
+
+qint64 CResultFilePack::getOutputFileType(qint64 row) const
+{
+    return getParameterInt(entryKey(Output, row, "Type"), 0);
+}
+
+void CResultFilePack::setOutputFileType(qint64 row, qint64 value)
+{
+    setParameter(entryKey(Output, row, "Type"), value, qint64(0));
+}
+
+qint64 CResultFilePack::getLogFileWriteInterval(qint64 row) const
+{
+    return getParameterInt(entryKey(Log, row, "WriteInterval"), 0);
+}
+
+void CResultFilePack::setLogFileWriteInterval(qint64 row, qint64 value)
+{
+    setParameter(entryKey(Log, row, "WriteInterval"), value, qint64(0));
+}
+
+bool CResultFilePack::getLogFileWriteToScreen(qint64 row) const
+{
+    return getParameterBool(entryKey(Log, row, "WriteToScreen"), false);
+}
+
+void CResultFilePack::setLogFileWriteToScreen(qint64 row, bool value)
+{
+    setParameter(entryKey(Log, row, "WriteToScreen"), value, false);
+}
+
+qint64 CResultFilePack::getTableFileWriteInterval(qint64 row) const
+{
+    return getParameterInt(entryKey(Table, row, "WriteInterval"), 200);
+}
+
+void CResultFilePack::setTableFileWriteInterval(qint64 row, qint64 value)
+{
+    setParameter(entryKey(Table, row, "WriteInterval"), value, qint64(200));
+}
+
+qint64 CResultFilePack::getTableFilePositionStamp(qint64 row) const
+{
+    return getParameterInt(entryKey(Table, row, "PositionStamp"), 1);
+}
+
+void CResultFilePack::setTableFilePositionStamp(qint64 row, qint64 value)
+{
+    setParameter(entryKey(Table, row, "PositionStamp"), value, qint64(1));
+}
+
+qint64 CResultFilePack::getTableFileShape(qint64 row) const
+{
+    return getParameterInt(entryKey(Table, row, "Shape"), 0);
+}
+
+void CResultFilePack::setTableFileShape(qint64 row, qint64 value)
+{
+    setParameter(entryKey(Table, row, "Shape"), value, qint64(0));
+}
+
+qint64 CResultFilePack::getTableFileType(qint64 row) const
+{
+    return getParameterInt(entryKey(Table, row, "Type"), 0);
+}
+
+void CResultFilePack::setTableFileType(qint64 row, qint64 value)
+{
+    setParameter(entryKey(Table, row, "Type"), value, qint64(0));
+}
+
+QString CResultFilePack::getTableFileBCName(qint64 row) const
+{
+    return getParameterString(entryKey(Table, row, "BCName"), QString());
+}
+
+void CResultFilePack::setTableFileBCName(qint64 row, const QString& value)
+{
+    setParameter(entryKey(Table, row, "BCName"), value, QString());
+}
+
+bool CResultFilePack::getTableFileExistStartingPointX(qint64 row) const
+{
+    return getParameterBool(entryKey(Table, row, "ExistStartingPointX"), false);
+}
+
+void CResultFilePack::setTableFileExistStartingPointX(qint64 row, bool value)
+{
+    setParameter(entryKey(Table, row, "ExistStartingPointX"), value, false);
+}
+
+double CResultFilePack::getTableFileStartingPointX(qint64 row) const
+{
+    return getParameterDouble(entryKey(Table, row, "StartingPointX"), 0.0);
+}
+
+void CResultFilePack::setTableFileStartingPointX(qint64 row, double value)
+{
+    setParameter(entryKey(Table, row, "StartingPointX"), value, 0.0);
+}
+
+bool CResultFilePack::getTableFileExistStartingPointY(qint64 row) const
+{
+    return getParameterBool(entryKey(Table, row, "ExistStartingPointY"), false);
+}
+
+void CResultFilePack::setTableFileExistStartingPointY(qint64 row, bool value)
+{
+    setParameter(entryKey(Table, row, "ExistStartingPointY"), value, false);
+}
+
+double CResultFilePack::getTableFileStartingPointY(qint64 row) const
+{
+    return getParameterDouble(entryKey(Table, row, "StartingPointY"), 0.0);
+}
+
+void CResultFilePack::setTableFileStartingPointY(qint64 row, double value)
+{
+    setParameter(entryKey(Table, row, "StartingPointY"), value, 0.0);
+}
+
+bool CResultFilePack::getTableFileExistStartingPointZ(qint64 row) const
+{
+    return getParameterBool(entryKey(Table, row, "ExistStartingPointZ"), false);
+}
+
+void CResultFilePack::setTableFileExistStartingPointZ(qint64 row, bool value)
+{
+    setParameter(entryKey(Table, row, "ExistStartingPointZ"), value, false);
+}
+
+double CResultFilePack::getTableFileStartingPointZ(qint64 row) const
+{
+    return getParameterDouble(entryKey(Table, row, "StartingPointZ"), 0.0);
+}
+
+void CResultFilePack::setTableFileStartingPointZ(qint64 row, double value)
+{
+    setParameter(entryKey(Table, row, "StartingPointZ"), value, 0.0);
+}
+
+bool CResultFilePack::getTableFileExistEndPointX(qint64 row) const
+{
+    return getParameterBool(entryKey(Table, row, "ExistEndPointX"), false);
+}
+
+void CResultFilePack::setTableFileExistEndPointX(qint64 row, bool value)
+{
+    setParameter(entryKey(Table, row, "ExistEndPointX"), value, false);
+}
+
+double CResultFilePack::getTableFileEndPointX(qint64 row) const
+{
+    return getParameterDouble(entryKey(Table, row, "EndPointX"), 0.0);
+}
+
+void CResultFilePack::setTableFileEndPointX(qint64 row, double value)
+{
+    setParameter(entryKey(Table, row, "EndPointX"), value, 0.0);
+}
+
+bool CResultFilePack::getTableFileExistEndPointY(qint64 row) const
+{
+    return getParameterBool(entryKey(Table, row, "ExistEndPointY"), false);
+}
+
+void CResultFilePack::setTableFileExistEndPointY(qint64 row, bool value)
+{
+    setParameter(entryKey(Table, row, "ExistEndPointY"), value, false);
+}
+
+double CResultFilePack::getTableFileEndPointY(qint64 row) const
+{
+    return getParameterDouble(entryKey(Table, row, "EndPointY"), 0.0);
+}
+
+void CResultFilePack::setTableFileEndPointY(qint64 row, double value)
+{
+    setParameter(entryKey(Table, row, "EndPointY"), value, 0.0);
+}
+
+bool CResultFilePack::getTableFileExistEndPointZ(qint64 row) const
+{
+    return getParameterBool(entryKey(Table, row, "ExistEndPointZ"), false);
+}
+
+void CResultFilePack::setTableFileExistEndPointZ(qint64 row, bool value)
+{
+    setParameter(entryKey(Table, row, "ExistEndPointZ"), value, false);
+}
+
+double CResultFilePack::getTableFileEndPointZ(qint64 row) const
+{
+    return getParameterDouble(entryKey(Table, row, "EndPointZ"), 0.0);
+}
+
+void CResultFilePack::setTableFileEndPointZ(qint64 row, double value)
+{
+    setParameter(entryKey(Table, row, "EndPointZ"), value, 0.0);
+}
+
+// --- Scope pairs ------------------------------------------------------------------
+
+bool CResultFilePack::scopeMatches(const IVector3D& stored, const IVector3D& requested)
+{
+    return componentMatches(stored.i, requested.i) && componentMatches(stored.j, requested.j) &&
+           componentMatches(stored.k, requested.k);
+}
+
+QStringList CResultFilePack::scopeData(const QString& list, qint64 row, const IVector3D& scope) const
+{
+    const QStringList parameters = getParameterStringList(entryKey(list, row, "ParameterList"), QStringList());
+    const QVector<IVector3D> scopes =
+        getParameterIVector3DList(entryKey(list, row, "ScopeInfoList"), QVector<IVector3D>());
+    QStringList found;
+    const int n = qMin(parameters.size(), scopes.size());
+    for (int i = 0; i < n; ++i)
+        if (scopeMatches(scopes.at(i), scope))
+            found << parameters.at(i);
+    return found;
+}
+
+template <class Predicate> void CResultFilePack::removeScopeData(const QString& list, qint64 row, Predicate remove)
+{
+    const QString parameterKey = entryKey(list, row, "ParameterList");
+    const QString scopeKey = entryKey(list, row, "ScopeInfoList");
+    QStringList parameters = getParameterStringList(parameterKey, QStringList());
+    QVector<IVector3D> scopes = getParameterIVector3DList(scopeKey, QVector<IVector3D>());
+    bool changed = parameters.size() != scopes.size();
+    const int n = qMin(parameters.size(), scopes.size());
+    parameters = parameters.mid(0, n);
+    scopes.resize(n);
+    for (int i = n - 1; i >= 0; --i)
+    {
+        if (!remove(scopes.at(i)))
+            continue;
+        parameters.removeAt(i);
+        scopes.remove(i);
+        changed = true;
+    }
+    if (!changed)
+        return;
+    setParameter(parameterKey, parameters, QStringList());
+    setParameter(scopeKey, scopes, QVector<IVector3D>());
+}
+
+QStringList CResultFilePack::getOutputFileScopeData(qint64 row, const IVector3D& scope) const
+{
+    return scopeData(Output, row, scope);
+}
+
+QStringList CResultFilePack::getLogFileScopeData(qint64 row, const IVector3D& scope) const
+{
+    return scopeData(Log, row, scope);
+}
+
+QStringList CResultFilePack::getTableFileScopeData(qint64 row, const IVector3D& scope) const
+{
+    return scopeData(Table, row, scope);
+}
+
+void CResultFilePack::removeOutputFileScopeData(qint64 row, const IVector3D& scope)
+{
+    removeScopeData(Output, row, [&scope](const IVector3D& stored) { return scopeMatches(stored, scope); });
+}
+
+void CResultFilePack::removeLogFileScopeData(qint64 row, const IVector3D& scope)
+{
+    removeScopeData(Log, row, [&scope](const IVector3D& stored) { return scopeMatches(stored, scope); });
+}
+
+void CResultFilePack::removeTableFileScopeData(qint64 row, const IVector3D& scope)
+{
+    removeScopeData(Table, row, [&scope](const IVector3D& stored) { return scopeMatches(stored, scope); });
+}
+
+void CResultFilePack::itemIdDeleted(qint64 itemId)
+{
+    forgetBlock(itemId, true);
+}
+
+void CResultFilePack::forgetBlock(qint64 itemId, bool tables)
+{
+    // Only parameters that name this block: a block component of 999999 means
+    // every block and stays with the blocks that are left. Scope kinds 0 and 1
+    // are the Blocks and Boundary Condition scopes of both solvers.
+    const auto ofBlock = [itemId](const IVector3D& stored) {
+        return stored.j == itemId && (componentMatches(stored.i, 0) || componentMatches(stored.i, 1));
+    };
+    QStringList lists{Log, Output};
+    if (tables)
+        lists << Table;
+    for (const QString& list : lists)
+        for (qint64 row = 0; row < entryCount(list); ++row)
+            removeScopeData(list, row, ofBlock);
+}
+
+// --- Input file -------------------------------------------------------------------
+
+qint64 CResultFilePack::getSimulationId() const
+{
+    return getParameterInt("#SimulationId", -1);
+}
+
+void CResultFilePack::setSimulationId(qint64 id)
+{
+    setParameter("#SimulationId", id, qint64(-1));
+}
+
+ISimulation* CResultFilePack::findSimulation() const
+{
+    const qint64 id = getSimulationId();
+    if (!SimulationManager()->getSimulationIdList().contains(id))
+        return nullptr;
+    return SimulationManager()->getSimulation(id);
+}
+
+QStringList CResultFilePack::positionStampNames()
+{
+    return {"sequential", "overwrite"};
+}
+
+QStringList CResultFilePack::fileFormatNames()
+{
+    return {"cgns", "tavlo"};
+}
+
+QStringList CResultFilePack::logIntervalNames()
+{
+    return {"iter", "step", "pos"};
+}
+
+QStringList CResultFilePack::tableShapeNames()
+{
+    return {"vertical", "horizontal"};
+}
+
+QVector<int> CResultFilePack::tableTypeValues()
+{
+    return {0, 1, 2};
+}
+
+QStringList CResultFilePack::tableTypeNames()
+{
+    return {"ray", "plane.bc", "bc"};
+}
+
+QString CResultFilePack::keyword(const QStringList& list, const QString& key, qint64 def) const
+{
+    return optionAt(list, getParameterInt(key, def), def, key);
+}
+
+qint64 CResultFilePack::storedIndex(const QString& key, qint64 def, qint64 size) const
+{
+    const qint64 stored = getParameterInt(key, def);
+    if (isOptionIndex(stored, size))
+        return stored;
+    reportOptionOutside(key, stored, size);
+    return def;
+}
+
+QString CResultFilePack::findUnsafeFileName() const
+{
+    const struct
+    {
+        QString list;
+        const char* what;
+    } lists[] = {{Output, "plot"}, {Log, "log"}, {Table, "table"}};
+    for (const auto& entry : lists)
+        for (qint64 row = 0; row < entryCount(entry.list); ++row)
+        {
+            const QString name = getParameterString(entryKey(entry.list, row, "Name"), QStringLiteral("NONAME"));
+            if (!CSolverInputFile::isPlainFileName(name))
+                return QStringLiteral("The %1 file name \"%2\" must be a plain name without \"/\" or \"..\"")
+                    .arg(QString::fromLatin1(entry.what), text(name));
+        }
+    return QString();
+}
+
+void CResultFilePack::printPoints(qint64 row, QTextStream& stream) const
+{
+    if (getTableFileExistStartingPointX(row) && getTableFileExistStartingPointY(row) &&
+        getTableFileExistStartingPointZ(row))
+        stream << num(getTableFileStartingPointX(row)) << ' ' << num(getTableFileStartingPointY(row)) << ' '
+               << num(getTableFileStartingPointZ(row)) << ' ';
+    if (getTableFileExistEndPointX(row) && getTableFileExistEndPointY(row) && getTableFileExistEndPointZ(row))
+        stream << num(getTableFileEndPointX(row)) << ' ' << num(getTableFileEndPointY(row)) << ' '
+               << num(getTableFileEndPointZ(row)) << ' ';
+}
+
+void CResultFilePack::exportResultFileSections(QTextStream& stream) const
+{
+    CSolverInputFile::writeBanner(stream, QStringLiteral("Plot"));
+    for (qint64 row = 0; row < getOutputFileCount(); ++row)
+    {
+        if (row > 0)
+            stream << "\n";
+        const QString name = text(getOutputFileName(row));
+        stream << "--plot\n"
+               << "\t-name " << name << "\n"
+               << "\t-prefix ./plot/" << name << "\n"
+               << "\t-interval " << getOutputFileWriteInterval(row) << "\n"
+               << "\t-" << keyword(positionStampNames(), entryKey(Output, row, "PositionStamp"), 1) << "\n"
+               << "\t-" << keyword(fileFormatNames(), entryKey(Output, row, "Type"), 0) << "\n";
+    }
+
+    CSolverInputFile::writeBanner(stream, QStringLiteral("Logs"));
+    for (qint64 row = 0; row < getLogFileCount(); ++row)
+    {
+        if (row > 0)
+            stream << "\n";
+        const QString name = text(getLogFileName(row));
+        stream << "--log\n"
+               << "\t-name " << name << "\n"
+               << "\t-prefix ./log/" << name << "\n"
+               << "\t-per " << keyword(logIntervalNames(), entryKey(Log, row, "WriteInterval"), 0) << "\n";
+        if (getLogFileWriteToScreen(row))
+            stream << "\t-screen\n";
+    }
+
+    CSolverInputFile::writeBanner(stream, QStringLiteral("Table"));
+    for (qint64 row = 0; row < getTableFileCount(); ++row)
+    {
+        if (row > 0)
+            stream << "\n";
+        const QString name = text(getTableFileName(row));
+        const QString typeKey = entryKey(Table, row, "Type");
+        const int type = tableTypeValues().at(int(storedIndex(typeKey, 0, tableTypeValues().size())));
+        stream << "--table\n"
+               << "\t-name " << name << "\n"
+               << "\t-prefix ./table/" << name << "\n"
+               << "\t-interval " << getTableFileWriteInterval(row) << "\n"
+               << "\t-" << keyword(positionStampNames(), entryKey(Table, row, "PositionStamp"), 1) << "\n"
+               << "\t-" << keyword(tableShapeNames(), entryKey(Table, row, "Shape"), 0) << "\n"
+               << "\t-" << tableTypeNames().at(type) << ' ';
+        if (type == 0 || type == 1)
+            printPoints(row, stream);
+        if (type != 0)
+            stream << text(getTableFileBCName(row)) << ' ';
+        stream << "\n";
+    }
+}
+
+void CResultFilePack::exportRequestLines(const IVector3D& scope, QTextStream& stream, bool blankAfterPlot) const
+{
+    const auto lines = [&](const QString& list, const char* option) {
+        bool any = false;
+        for (qint64 row = 0; row < entryCount(list); ++row)
+        {
+            const QStringList parameters = scopeData(list, row, scope);
+            if (parameters.isEmpty())
+                continue;
+            stream << "\t-" << option << ' '
+                   << text(getParameterString(entryKey(list, row, "Name"), QStringLiteral("NONAME")));
+            for (const QString& parameter : parameters)
+                stream << ' ' << text(parameter);
+            stream << "\n";
+            any = true;
+        }
+        return any;
+    };
+    if (lines(Output, "plot") && blankAfterPlot)
+        stream << "\n";
+    if (lines(Table, "table"))
+        stream << "\n";
+    if (lines(Log, "log"))
+        stream << "\n";
+}

@@ -1,0 +1,24 @@
+// Every test of this program runs with the grid readers and managers and the item selectables installed
+// and the solver's help text read, as the program runs once the module started.
+
+#include "data/io/DataIOServices.h"
+#include "modules/corvu/solver/CorvuHelpLists.h"
+#include "selection/SelectionServices.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class CCorvuTestEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        installDataIOServices();
+        installSelectionServices();
+        extractCorvuData();
+    }
+};
+
+::testing::Environment* const g_pEnvironment = ::testing::AddGlobalTestEnvironment(new CCorvuTestEnvironment);
+} // namespace
