@@ -2,7 +2,9 @@
 
 #include "framework/CModuleManager.h"
 #include "modules/dravo/docks/CStreamlineDataDock.h"
+#include "modules/dravo/docks/CZoneDataDock.h"
 #include "modules/dravo/module/CDravoModule.h"
+#include "modules/dravo/module/DravoDocks.h"
 #include "modules/dravo/module/DravoResources.h"
 #include "ui/window/MainWindowFactories.h"
 
@@ -13,4 +15,5 @@ void installDravoServices()
     // The streamline dock edits the module's streamline objects, so the module gives it to the window.
     MainWindowFactories()->setDockFactory(DockStreamline,
                                           [](QWidget* parent) { return new CStreamlineDataDock(parent); });
+    setDravoDockCreator(DravoDockZone, [] { return new CZoneDataDock; });
 }
