@@ -301,6 +301,7 @@ void CZoneDataDock::on_m_pMultigridLevelE_valueChanged(int value)
     if (getIsLoading())
         return;
     editZones(false, [value](CZone* zone) { zone->setMultigridLevel(value); });
+    refreshMultigridTable();
 }
 
 void CZoneDataDock::on_m_pMultigridDampCB_currentIndexChanged(int index)

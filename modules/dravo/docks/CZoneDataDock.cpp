@@ -69,6 +69,7 @@ void CZoneDataDock::initializeData()
 {
     m_pUi->m_pToolBox->setCurrentIndex(0);
     m_pUi->m_pCutByBodiesTable->horizontalHeader()->setSortIndicatorShown(true);
+    initializeLists();
     clearData();
     CLoadingGuard guard(this);
     fillOption(m_pUi->m_pBCDetectionCB, getBCDetectValueList(), getBCDetectNameList());
@@ -107,10 +108,9 @@ void CZoneDataDock::clearData()
     m_pUi->m_pToleranceE->clear();
     m_pUi->m_pGridPathE->clear();
     m_pUi->m_pCutByBodiesCB->setCurrentIndex(1);
-    m_pUi->m_pCutByBodiesTable->setRowCount(0);
-    m_pUi->m_pCutByBodiesTable->setEnabled(true);
     m_pUi->m_pApplySurfaceCutCB->setCurrentIndex(0);
-    m_pUi->m_pSurfaceCutTree->clear();
+    clearLists();
+    m_pUi->m_pCutByBodiesTable->setEnabled(true);
     m_pUi->m_pSurfaceCutTree->setEnabled(true);
     m_pUi->m_pMultigridLevelE->setValue(0);
     m_pUi->m_pMultigridDampCB->setCurrentIndex(2);
@@ -228,6 +228,10 @@ void CZoneDataDock::updateData()
     ui.m_pMultigridLevelE->setValue(int(simulation->getItemParameterInt(ids, "1D.MultigridLevel", 0, 0)));
     const qint64 damp = integer("1D.MultigridDamp", 2);
     ui.m_pMultigridDampCB->setCurrentIndex(damp >= 0 && damp <= 2 ? int(damp) : -1);
+    refreshMultigridTable();
+    refreshExclusiveList();
+    refreshInterpolationPriorityList();
+    refreshSurfaceCutList();
 
     setBoxState(ui.m_pCropDirectionICB, state("1D.EnableCropDirection0", true));
     setBoxState(ui.m_pCropDirectionJCB, state("1D.EnableCropDirection1", true));
@@ -307,6 +311,10 @@ void CZoneDataDock::enablePanel(bool enable, OpenSimulation_e mode, bool advance
     ui.m_pApplySurfaceCutCB->setEnabled(editable);
     ui.m_pSurfaceCutTree->setEnabled(enable && editing && getSelection().size() == 1 &&
                                      ui.m_pApplySurfaceCutCB->currentIndex() != -1);
+    // The tools change the model too: an analysed run keeps them disabled.
+    for (QWidget* w : {static_cast<QWidget*>(ui.m_pChangeGridT), static_cast<QWidget*>(ui.m_pChangeGridB),
+                       static_cast<QWidget*>(ui.m_pCopyDataT), static_cast<QWidget*>(ui.m_pCopyDataB)})
+        w->setEnabled(editable);
     for (QWidget* w : {static_cast<QWidget*>(ui.m_pCropDirectionT), static_cast<QWidget*>(ui.m_pCropDirectionICB),
                        static_cast<QWidget*>(ui.m_pCropDirectionJCB), static_cast<QWidget*>(ui.m_pCropDirectionKCB),
                        static_cast<QWidget*>(ui.m_pCropLimitT), static_cast<QWidget*>(ui.m_pCropLimitIE),
@@ -379,6 +387,8 @@ void CZoneDataDock::refreshTitle()
 
 void CZoneDataDock::hideDock()
 {
+    m_ExclusiveRows.clear();
+    m_ExclusiveIds.clear();
     CDravoItemDock::hideDock();
 }
 
@@ -407,6 +417,14 @@ void CZoneDataDock::SlotSelectableDeleted(ISelectable* selectable)
     if (!selectable || !findDravoSimulation(selectable->getSimulationId()))
         return;
     const qint64 itemId = selectable->getItemId();
+    if (selectable->getSimulationId() == getSimulationId()) {
+        if (m_ExclusiveIds.contains(itemId))
+            refreshExclusiveList();
+        if (m_InterpolationIds.contains(itemId))
+            refreshInterpolationPriorityList();
+        if (m_SurfaceCutIds.contains(itemId))
+            refreshSurfaceCutList();
+    }
     if (selectable->getMask() != g_nZoneMask)
         return;
     forgetObjects(selectable->getSimulationId(), [itemId](const SDockObject& object) { return object.itemId == itemId; });

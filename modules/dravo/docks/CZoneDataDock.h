@@ -3,6 +3,8 @@
 #include "data/grid/GridEnums.h"
 #include "modules/dravo/docks/CDravoItemDock.h"
 #include "modules/dravo/solver/DravoTables.h"
+#include "ui/panel/IMimeDataHandler.h"
+#include "ui/panel/IMimeDataSupplier.h"
 
 #include <QVector>
 
@@ -12,6 +14,8 @@ class CDravoSimulation;
 class CZone;
 class QCheckBox;
 class QLineEdit;
+class QTableWidgetItem;
+class QTreeWidgetItem;
 
 namespace Ui
 {
@@ -20,10 +24,13 @@ class CZoneDataDock;
 
 // The editor of one or several zones of a Dravo simulation: their names, solver,
 // chimera, turbulence, multigrid and auto-cropping options, merged over the
-// selection ("-Multiple-" where the zones differ). Each edit that changes
-// something is one undo step over the selected zones and, for most options,
-// the zones linked with them.
-class CZoneDataDock : public CDravoItemDock
+// selection ("-Multiple-" where the zones differ), their settings towards other
+// items (excluded bodies, interpolation priorities, surface cuts), the
+// suitability weights and multigrid coarsening, and the tools that change a
+// zone's grid or copy another zone's data. Each edit that changes something is
+// one undo step over the selected zones and, for most options, the zones
+// linked with them.
+class CZoneDataDock : public CDravoItemDock, public IMimeDataHandler, public IMimeDataSupplier
 {
     Q_OBJECT
 
@@ -50,6 +57,27 @@ public:
     // The suitability weight of a parameter over the selected zones as text ("-Multiple-" when they differ).
     QString getSuitabilityValue(qint64 parameter) const;
 
+    // --- Settings towards other items -----------------------------------------------------
+    // Rebuild the excluded-bodies table, the interpolation table and the surface-cut tree.
+    void refreshExclusiveList();
+    void refreshInterpolationPriorityList();
+    void refreshSurfaceCutList();
+    // Rebuilds the multigrid table for the selected zones' common level.
+    void refreshMultigridTable();
+    // The check state of a body over the selected zones (partial when they differ).
+    int getExclusiveItem(qint64 bodyId) const;
+    // Excludes (checked) or admits (unchecked) a body on every selected zone; partial stores nothing.
+    void setExclusiveItem(qint64 bodyId, Qt::CheckState state);
+    // Stores a priority, or a surface cut, towards an item on every selected zone but the item itself.
+    void setInterpolationPriority(qint64 itemId, qint64 priority);
+    void setSurfaceCut(qint64 itemId, SurfaceCut_e mode);
+    // Whether a row of the excluded-bodies table passes the filter text.
+    bool getIsPassFilter(QTableWidgetItem* item, const QString& filter) const;
+    // The drag data of surface-cut rows (source 0, the active view).
+    QMimeData* supplyTreeMimeData(qint64 id, QList<QTreeWidgetItem*> items) const override;
+    // A drop on the excluded bodies (0), the interpolation table (1) or the surface-cut tree (2).
+    void handleMimeData(qint64 id, const QMimeData* data) override;
+
 public slots:
     // Opens on a zone (mask 128); anything else is ignored.
     void SlotSelectableDoubleClicked(ISelectable* selectable) override;
@@ -59,6 +87,11 @@ public slots:
     void SlotSelectableDeleted(ISelectable* selectable) override;
     // Reloads while shown.
     void SlotRefreshAll() override;
+    // Delete on the interpolation table and the surface-cut tree.
+    void SlotDeleteTableItem(QList<QTableWidgetItem*> items, qint64 id);
+    void SlotDeleteTreeItem(QList<QTreeWidgetItem*> items, qint64 id);
+    // The excluded-bodies table's context menu.
+    void SlotMouseRelease(Qt::MouseButton button, qint64 id);
 
     void on_m_pCloseB_clicked();
     void on_m_pAdvanceZoneCB_clicked(bool on);
@@ -99,6 +132,16 @@ public slots:
     void on_m_pCropLimitKE_valueChanged(int value);
     void on_m_pChangeCollarB_clicked();
     void on_m_pConvertCollarB_clicked();
+    void on_m_pCutByBodiesTable_itemChanged(QTableWidgetItem* item);
+    void on_m_pFilterE_textChanged(const QString& text);
+    void on_m_pInterpolationPriorityTable_itemChanged(QTableWidgetItem* item);
+    void on_actionSelect_Items_triggered();
+    void on_actionModify_Exclusive_Items_triggered();
+    void on_m_pMinimizationPriorityCB_currentIndexChanged(int index);
+    void on_m_pSuitabilityFunctionTable_itemChanged(QTableWidgetItem* item);
+    void on_m_pMultigridTable_itemClicked(QTableWidgetItem* item);
+    void on_m_pChangeGridB_clicked();
+    void on_m_pCopyDataB_clicked();
 
 private:
     // Shows the advanced rows and the switch label for a state, storing nothing.
@@ -124,6 +167,22 @@ private:
     void refreshWallDistanceEnabled();
     // Enables the central-order and sigma rows for the blend value.
     void refreshHybridEnabled(qint64 blend);
+    // Makes the dock the drop handler and drag supplier of its lists and wires their signals.
+    void initializeLists();
+    // Empties the excluded-bodies table and the surface-cut tree with their bookkeeping.
+    void clearLists();
+    // The zone when exactly one existing zone is selected; null otherwise.
+    CZone* getSingleZone() const;
 
     Ui::CZoneDataDock* m_pUi;
+    // Rows of the excluded-bodies table and the body each shows.
+    QVector<QTableWidgetItem*> m_ExclusiveRows;
+    QVector<qint64> m_ExclusiveIds;
+    // Cells of the interpolation table (name and priority per row) and the item each row shows.
+    QVector<QTableWidgetItem*> m_InterpolationCells;
+    QVector<qint64> m_InterpolationIds;
+    // The four group rows of the surface-cut tree (a SurfaceCut_e each), and the children with their items.
+    QVector<QTreeWidgetItem*> m_SurfaceCutGroups;
+    QVector<QTreeWidgetItem*> m_SurfaceCutChildren;
+    QVector<qint64> m_SurfaceCutIds;
 };
