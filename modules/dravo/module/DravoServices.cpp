@@ -1,6 +1,7 @@
 #include "modules/dravo/module/DravoServices.h"
 
 #include "framework/CModuleManager.h"
+#include "modules/dravo/docks/CBCDataDock.h"
 #include "modules/dravo/docks/CStreamlineDataDock.h"
 #include "modules/dravo/docks/CZoneDataDock.h"
 #include "modules/dravo/module/CDravoModule.h"
@@ -15,5 +16,6 @@ void installDravoServices()
     // The streamline dock edits the module's streamline objects, so the module gives it to the window.
     MainWindowFactories()->setDockFactory(DockStreamline,
                                           [](QWidget* parent) { return new CStreamlineDataDock(parent); });
+    setDravoDockCreator(DravoDockBC, [] { return new CBCDataDock; });
     setDravoDockCreator(DravoDockZone, [] { return new CZoneDataDock; });
 }
