@@ -2,6 +2,8 @@
 
 #include "framework/CModuleManager.h"
 #include "modules/dravo/docks/CBCDataDock.h"
+#include "modules/dravo/docks/CForcingDataDock.h"
+#include "modules/dravo/docks/CPossibleForceOverlapDock.h"
 #include "modules/dravo/docks/CStreamlineDataDock.h"
 #include "modules/dravo/docks/CZoneDataDock.h"
 #include "modules/dravo/module/CDravoModule.h"
@@ -17,5 +19,7 @@ void installDravoServices()
     MainWindowFactories()->setDockFactory(DockStreamline,
                                           [](QWidget* parent) { return new CStreamlineDataDock(parent); });
     setDravoDockCreator(DravoDockBC, [] { return new CBCDataDock; });
+    setDravoDockCreator(DravoDockForcing, [] { return new CForcingDataDock; });
+    setDravoDockCreator(DravoDockPossibleForceOverlap, [] { return new CPossibleForceOverlapDock; });
     setDravoDockCreator(DravoDockZone, [] { return new CZoneDataDock; });
 }
