@@ -3,6 +3,7 @@
 #include "framework/CModuleManager.h"
 #include "modules/dravo/docks/CBCDataDock.h"
 #include "modules/dravo/docks/CForcingDataDock.h"
+#include "modules/dravo/docks/CLogDataDock.h"
 #include "modules/dravo/docks/CPossibleForceOverlapDock.h"
 #include "modules/dravo/docks/CStreamlineDataDock.h"
 #include "modules/dravo/docks/CZoneDataDock.h"
@@ -20,6 +21,7 @@ void installDravoServices()
                                           [](QWidget* parent) { return new CStreamlineDataDock(parent); });
     setDravoDockCreator(DravoDockBC, [] { return new CBCDataDock; });
     setDravoDockCreator(DravoDockForcing, [] { return new CForcingDataDock; });
+    setDravoDockCreator(DravoDockLog, [] { return new CLogDataDock; });
     setDravoDockCreator(DravoDockPossibleForceOverlap, [] { return new CPossibleForceOverlapDock; });
     setDravoDockCreator(DravoDockZone, [] { return new CZoneDataDock; });
 }
