@@ -6,6 +6,7 @@
 #include "modules/dravo/docks/CLogDataDock.h"
 #include "modules/dravo/docks/CPossibleForceOverlapDock.h"
 #include "modules/dravo/docks/CStreamlineDataDock.h"
+#include "modules/dravo/docks/CVertexDataDock.h"
 #include "modules/dravo/docks/CZoneDataDock.h"
 #include "modules/dravo/module/CDravoModule.h"
 #include "modules/dravo/module/DravoDocks.h"
@@ -23,5 +24,6 @@ void installDravoServices()
     setDravoDockCreator(DravoDockForcing, [] { return new CForcingDataDock; });
     setDravoDockCreator(DravoDockLog, [] { return new CLogDataDock; });
     setDravoDockCreator(DravoDockPossibleForceOverlap, [] { return new CPossibleForceOverlapDock; });
+    setDravoDockCreator(DravoDockVertex, [] { return new CVertexDataDock; });
     setDravoDockCreator(DravoDockZone, [] { return new CZoneDataDock; });
 }
