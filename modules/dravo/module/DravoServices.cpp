@@ -2,6 +2,7 @@
 
 #include "framework/CModuleManager.h"
 #include "modules/dravo/docks/CBCDataDock.h"
+#include "modules/dravo/docks/CEnvelopeDataDock.h"
 #include "modules/dravo/docks/CForcingDataDock.h"
 #include "modules/dravo/docks/CLogDataDock.h"
 #include "modules/dravo/docks/CPossibleForceOverlapDock.h"
@@ -21,6 +22,7 @@ void installDravoServices()
     MainWindowFactories()->setDockFactory(DockStreamline,
                                           [](QWidget* parent) { return new CStreamlineDataDock(parent); });
     setDravoDockCreator(DravoDockBC, [] { return new CBCDataDock; });
+    setDravoDockCreator(DravoDockEnvelope, [] { return new CEnvelopeDataDock; });
     setDravoDockCreator(DravoDockForcing, [] { return new CForcingDataDock; });
     setDravoDockCreator(DravoDockLog, [] { return new CLogDataDock; });
     setDravoDockCreator(DravoDockPossibleForceOverlap, [] { return new CPossibleForceOverlapDock; });
