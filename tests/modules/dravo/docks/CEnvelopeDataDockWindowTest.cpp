@@ -150,9 +150,14 @@ TEST_F(CEnvelopeDataDockWindowTest, TheCutListTakesOnlyTrueZonesBodiesAndFormati
     EXPECT_EQ(table->rowCount(), 0);
 }
 
-TEST_F(CEnvelopeDataDockWindowTest, DeletingTheEnvelopeClearsAndDisablesTheDock)
+TEST_F(CEnvelopeDataDockWindowTest, AnAnalysedRunShowsItDisabledAndDeletingTheEnvelopeClearsTheDock)
 {
     open(addZone("Wing"));
+    EXPECT_TRUE(m_pDock->widget()->isEnabled());
+    m_pSimulation->setOpenSimulation(OpenSimulationAnalyze);
+    m_pDock->SlotRefreshAll();
+    EXPECT_FALSE(m_pDock->widget()->isEnabled());
+    EXPECT_EQ(w<QLabel>("m_pDimensionE")->text(), QString("3 x 4 x 5"));
     m_pDock->SlotSelectableDeleted(m_pZone->getEnvelopeSelectable(m_nViewId, m_nEnvelopeId).first());
     EXPECT_EQ(m_pDock->windowTitle(), QString("Envelope: Not Selected"));
     EXPECT_FALSE(m_pDock->widget()->isEnabled());

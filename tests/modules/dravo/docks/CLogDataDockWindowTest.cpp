@@ -23,6 +23,23 @@ const char* const LogHeader = "#! iteration log\n"
                               "#\n"
                               "#------ -------\n";
 
+// A log whose rows do not match its columns.
+class CRaggedLog : public CLogItem
+{
+public:
+    QStringList getLogVariableNameList() const override { return {"a", "b", "c"}; }
+    QVector<QStringList> getLogValueList() const override { return {{"1"}, {"1", "2", "3", "4"}}; }
+};
+
+// Reaches the simulation's protected registration of a made item.
+struct CRegister : CDravoSimulation
+{
+    static void item(CDravoSimulation* simulation, CItem* item)
+    {
+        (simulation->*(&CRegister::registerCreatedItem))(item, true, -1, -1, 0);
+    }
+};
+
 class CLogDataDockWindowTest : public CDravoItemDockWindowFixture
 {
 protected:
@@ -123,6 +140,18 @@ TEST_F(CLogDataDockWindowTest, OnlyOneLogOpensAndDeletingItClearsTheDock)
     EXPECT_EQ(logDock->windowTitle(), QString("Log: Not Selected"));
     EXPECT_TRUE(logDock->findChild<QLineEdit*>("m_pFileNameE")->text().isEmpty());
     EXPECT_EQ(m_pTable->rowCount(), 0);
+}
+
+TEST_F(CLogDataDockWindowTest, RowsShorterOrLongerThanTheColumnsShowEmptyOrNoExtraCells)
+{
+    auto* log = new CRaggedLog;
+    log->setLogName("Ragged");
+    CRegister::item(m_pSimulation, log);
+    m_pWindow->show();
+    open(log);
+    ASSERT_EQ(m_pTable->rowCount(), 2);
+    EXPECT_EQ(row(0), QStringList({"1", "", ""}));
+    EXPECT_EQ(row(1), QStringList({"1", "2", "3"}));
 }
 
 TEST(CCollarDataDockTest, TheFormBuildsWithItsNamesAndTexts)

@@ -138,3 +138,12 @@ TEST_F(CVertexDataDockWindowTest, NamesAreStoredInOneStepAndRefusedTextIsShownBa
     EXPECT_EQ(m_pDock->windowTitle(), QString("Vertex: Sensor"));
     EXPECT_EQ(m_pSimulation->getUndoCount(), 3);
 }
+
+TEST_F(CVertexDataDockWindowTest, AVertexOfAnAnalysedRunIsShownDisabled)
+{
+    EXPECT_TRUE(m_pDock->widget()->isEnabled());
+    m_pSimulation->setOpenSimulation(OpenSimulationAnalyze);
+    m_pDock->SlotRefreshAll();
+    EXPECT_FALSE(m_pDock->widget()->isEnabled());
+    EXPECT_EQ(field("m_pNameE")->text(), QString("Probe"));
+}
