@@ -12,7 +12,7 @@
 #include "modules/dravo/model/CDravoSimulation.h"
 #include "modules/dravo/model/CForcing.h"
 #include "modules/dravo/model/CZone.h"
-#include "modules/dravo/module/CDravoWaitCursor.h"
+#include "modules/common/CWaitCursor.h"
 #include "selection/CSelectable.h"
 #include "ui/panel/CCheckList.h"
 #include "ui/widgets/FiniteNumber.h"
@@ -183,7 +183,7 @@ void CPossibleForceOverlapDock::on_m_pSearchB_clicked()
                                         PromptButton::Yes | PromptButton::No, PromptButton::No);
     if (answer != PromptButton::Yes)
         return;
-    CDravoWaitCursor wait;
+    CWaitCursor wait;
     simulation->searchPossibleForcing(angle, distance, m_bSubsetActive ? m_ZoneSubset : QVector<qint64>());
     refreshPossibleForceOverlap();
 }
