@@ -128,9 +128,10 @@ void CDravoSimulation::createBC(qint64 viewId, DravoBCType_e type)
             continue;
         if (const auto* zone = dynamic_cast<const CZone*>(getItem(entry.zoneId, -1))) {
             const QVector<ISelectable*> patches = zone->getBCSelectable(viewId, lastId);
+            // Selected first: the boundary-condition dock opens on the view's selection.
             if (!patches.isEmpty()) {
-                patches.first()->doubleClicked();
                 SelectableManager()->selectOnly(viewId, getId(), patches.first());
+                patches.first()->doubleClicked();
             }
         }
     }

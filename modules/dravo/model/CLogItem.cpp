@@ -5,6 +5,7 @@
 #include "selection/CSelectable.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
 
 #include <cmath>
@@ -12,6 +13,8 @@
 namespace {
 
 constexpr double NoValue = 999999;
+// The largest log file read.
+constexpr qint64 MaxLogFileBytes = 64 * 1024 * 1024;
 // The tabular data filter, the only analysis a log offers.
 constexpr qint64 TabularDataFilter = 6;
 
@@ -131,14 +134,22 @@ bool CLogItem::extractLogColumnData(qint64 header, const QStringList& lines, QSt
 
 bool CLogItem::readLogFile()
 {
+    // Only a regular file of bounded size: a pipe, a device or a huge file named
+    // by a foreign run would hang the program or exhaust its memory.
+    const QFileInfo info(getFileName());
+    if (getFileName().isEmpty() || !info.isFile() || info.size() > MaxLogFileBytes)
+        return false;
     QFile file(getFileName());
-    if (getFileName().isEmpty() || !file.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    const QByteArray bytes = file.read(MaxLogFileBytes + 1);
+    file.close();
+    if (bytes.size() > MaxLogFileBytes)
         return false;
     QStringList lines;
-    QTextStream in(&file);
+    QTextStream in(bytes);
     while (!in.atEnd())
         lines.append(in.readLine());
-    file.close();
 
     qint64 header = -1;
     for (qint64 i = lines.size() - 1; i >= 0; --i)

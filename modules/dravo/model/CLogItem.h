@@ -35,8 +35,8 @@ public:
     const QVector<qint64>& getScopeIdList() const { return m_nScopeIdList; }
     const QStringList& getQuantityList() const { return m_sQuantityList; }
 
-    // Parses the file; false (columns and rows kept as they were) when it cannot
-    // be read or its last header block is malformed.
+    // Parses the file; false (columns and rows kept as they were) when it is not a
+    // regular file of at most 64 MiB, cannot be read or its last header block is malformed.
     bool readLogFile();
     // Parses the header block starting at line header (-1: none): the columns'
     // names and spans. False when the block does not have four "#" lines before

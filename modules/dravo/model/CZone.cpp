@@ -437,6 +437,11 @@ qint64 CZone::getChimeraMode() const
     return getParameterInt(optionKey("ChimeraMode"), 2);
 }
 
+void CZone::setChimeraMode(qint64 value)
+{
+    setParameter(optionKey("ChimeraMode"), value, qint64(2));
+}
+
 QString CZone::getChimeraTolerance() const
 {
     return getParameterString(optionKey("ChimeraTolerance"), QString());
@@ -460,6 +465,11 @@ void CZone::setSurfaceCut(qint64 value)
 qint64 CZone::getZonalTurbulence() const
 {
     return getParameterInt(optionKey("ZonalTurbulence"), 3);
+}
+
+void CZone::setZonalTurbulence(qint64 value)
+{
+    setParameter(optionKey("ZonalTurbulence"), value, qint64(3));
 }
 
 bool CZone::getEnableCropDirection(qint64 direction) const

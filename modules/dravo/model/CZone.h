@@ -168,6 +168,7 @@ public:
     void setCutByBodies(bool value);
     // Chimera mode: 0 automatic, 1 manual (2: as the simulation).
     qint64 getChimeraMode() const;
+    void setChimeraMode(qint64 value);
     // Chimera tolerance as entered (empty: the simulation's). Stored like the fk value;
     // false, with nothing stored, for a text that is neither empty nor a finite number.
     QString getChimeraTolerance() const;
@@ -177,6 +178,7 @@ public:
     void setSurfaceCut(qint64 value);
     // Zonal turbulence (3: as the simulation).
     qint64 getZonalTurbulence() const;
+    void setZonalTurbulence(qint64 value);
     // Whether automatic cropping may cut in a direction (0 I, 1 J, 2 K) (true).
     bool getEnableCropDirection(qint64 direction) const;
     void setEnableCropDirection(qint64 direction, bool value);

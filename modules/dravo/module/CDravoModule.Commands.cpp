@@ -12,6 +12,7 @@
 #include "framework/IPrompt.h"
 #include "framework/ISelectable.h"
 #include "framework/CWidgetManager.h"
+#include "modules/dravo/docks/CPossibleForceOverlapDock.h"
 #include "modules/dravo/model/CDravoSimulation.h"
 #include "modules/dravo/module/DravoDocks.h"
 #include "ui/dialogs/CFileBrowser.h"
@@ -183,6 +184,8 @@ void CDravoModule::SlotModify()
 
 void CDravoModule::SlotPossibleForceOverlap()
 {
+    if (auto* dock = qobject_cast<CPossibleForceOverlapDock*>(m_pPossibleForceOverlapDock))
+        dock->showPossibleForceOverlap();
 }
 
 void CDravoModule::SlotSIT()

@@ -237,6 +237,8 @@ void CDravoModule::initializeDockWidgets()
         m_pDockWidgetList.append(dock);
         if (slot == DravoDockSolver)
             m_pSolverDock = dock;
+        if (slot == DravoDockPossibleForceOverlap)
+            m_pPossibleForceOverlapDock = dock;
     }
 }
 

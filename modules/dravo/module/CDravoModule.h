@@ -213,4 +213,6 @@ private:
     QMenu* m_pBCMenu = nullptr;
     // The solver-settings dock (null until its dock class is registered).
     QDockWidget* m_pSolverDock = nullptr;
+    // The possible-force-overlap list, which the Tools entry opens.
+    QDockWidget* m_pPossibleForceOverlapDock = nullptr;
 };

@@ -1,8 +1,16 @@
 #include "modules/dravo/module/DravoServices.h"
 
 #include "framework/CModuleManager.h"
+#include "modules/dravo/docks/CBCDataDock.h"
+#include "modules/dravo/docks/CEnvelopeDataDock.h"
+#include "modules/dravo/docks/CForcingDataDock.h"
+#include "modules/dravo/docks/CLogDataDock.h"
+#include "modules/dravo/docks/CPossibleForceOverlapDock.h"
 #include "modules/dravo/docks/CStreamlineDataDock.h"
+#include "modules/dravo/docks/CVertexDataDock.h"
+#include "modules/dravo/docks/CZoneDataDock.h"
 #include "modules/dravo/module/CDravoModule.h"
+#include "modules/dravo/module/DravoDocks.h"
 #include "modules/dravo/module/DravoResources.h"
 #include "ui/window/MainWindowFactories.h"
 
@@ -13,4 +21,11 @@ void installDravoServices()
     // The streamline dock edits the module's streamline objects, so the module gives it to the window.
     MainWindowFactories()->setDockFactory(DockStreamline,
                                           [](QWidget* parent) { return new CStreamlineDataDock(parent); });
+    setDravoDockCreator(DravoDockBC, [] { return new CBCDataDock; });
+    setDravoDockCreator(DravoDockEnvelope, [] { return new CEnvelopeDataDock; });
+    setDravoDockCreator(DravoDockForcing, [] { return new CForcingDataDock; });
+    setDravoDockCreator(DravoDockLog, [] { return new CLogDataDock; });
+    setDravoDockCreator(DravoDockPossibleForceOverlap, [] { return new CPossibleForceOverlapDock; });
+    setDravoDockCreator(DravoDockVertex, [] { return new CVertexDataDock; });
+    setDravoDockCreator(DravoDockZone, [] { return new CZoneDataDock; });
 }

@@ -277,6 +277,14 @@ enum SurfaceCut_e : int
     SurfaceCutDefault = 4
 };
 
+// What an envelope box does in the zone's hole cutting.
+enum EnvelopeUsage_e : int
+{
+    EnvelopeUsagePlain = 0,
+    EnvelopeUsageKill = 1,
+    EnvelopeUsageRevive = 2
+};
+
 enum DRAVO_OverlapMethod_e : int
 {
     OverlapMethodNone = 0,

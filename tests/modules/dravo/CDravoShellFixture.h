@@ -9,6 +9,7 @@
 #include "framework/CWidgetManager.h"
 #include "framework/IProcess.h"
 #include "modules/dravo/module/CDravoModule.h"
+#include "modules/dravo/module/DravoDocks.h"
 
 #include <QAction>
 #include <QTemporaryDir>
@@ -59,6 +60,9 @@ protected:
         setProcessFactory([] { return new CRecordingProcess; });
         CDravoSimulationFixture::SetUp();
         ASSERT_TRUE(m_Folder.isValid());
+        // The module alone: docks another test installed are not made.
+        for (int slot = 0; slot < DravoDockCount; ++slot)
+            setDravoDockCreator(DravoDock_e(slot), {});
         m_Module.initializeData();
         m_Window.m_nActiveViewId = 1;
         m_Window.m_nActiveSimulationId = m_nSimulationId;

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include "common/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -117,4 +119,27 @@ TEST(CLogItemTest, AFailedReadKeepsThePreviousTable)
     item.setFileName(dir.filePath("missing.log"));
     EXPECT_FALSE(item.readLogFile());
     EXPECT_EQ(item.getLogValueCount(), 1);
+}
+
+TEST(CLogItemTest, OnlyARegularFileOfBoundedSizeIsRead)
+{
+    QTemporaryDir dir;
+    CLogItem item;
+    ASSERT_TRUE(readLog(item, dir, QString(Header) + "     1  0.5     a\n"));
+    // A pipe would block the reader; a directory is no file.
+    const QString fifo = dir.filePath("pipe.log");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    // Past 64 MiB: a sparse file, so the test writes almost nothing.
+    const QString huge = dir.filePath("huge.log");
+    QFile file(huge);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(Header) + "     1  0.5     a\n");
+    ASSERT_TRUE(file.resize(64 * 1024 * 1024 + 1));
+    file.close();
+    for (const QString& path : {fifo, dir.path(), huge}) {
+        item.setFileName(path);
+        EXPECT_FALSE(item.readLogFile()) << path.toStdString();
+        EXPECT_EQ(item.getLogValueCount(), 1);
+        EXPECT_EQ(item.getLogVariableNameList().size(), 3);
+    }
 }

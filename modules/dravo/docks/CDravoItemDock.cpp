@@ -1,0 +1,136 @@
+#include "modules/dravo/docks/CDravoItemDock.h"
+
+#include "framework/ModuleType.h"
+#include "framework/CSimulationManager.h"
+#include "modules/dravo/model/CDravoSimulation.h"
+
+#include <QCloseEvent>
+
+CDravoItemDock::CDravoItemDock(QWidget* parent) : CDockWidget(parent) {}
+
+CDravoItemDock::~CDravoItemDock() = default;
+
+QVector<qint64> CDravoItemDock::getSelectedItemIds() const
+{
+    QVector<qint64> ids;
+    ids.reserve(m_Selection.size());
+    for (const SDockObject& object : m_Selection)
+        ids.append(object.itemId);
+    return ids;
+}
+
+CDravoSimulation* CDravoItemDock::getSimulation() const
+{
+    return findDravoSimulation(m_nSimulationId);
+}
+
+CDravoSimulation* CDravoItemDock::findDravoSimulation(qint64 simulationId)
+{
+    ISimulation* simulation = SimulationManager()->getSimulation(simulationId);
+    if (!simulation || simulation->getModuleType() != qint64(ModuleTypeDravo))
+        return nullptr;
+    return dynamic_cast<CDravoSimulation*>(simulation);
+}
+
+void CDravoItemDock::setSimulationId(qint64 simulationId)
+{
+    const int stored = m_StoredSimulationIds.indexOf(simulationId);
+    if (stored >= 0) {
+        m_nSimulationId = simulationId;
+        m_Selection = m_StoredSelections.at(stored);
+    } else {
+        m_nSimulationId = -1;
+        m_Selection.clear();
+    }
+    updateData();
+    const bool available = findDravoSimulation(simulationId) != nullptr;
+    setIsAvailable(available);
+    if (!available)
+        hideDock();
+}
+
+void CDravoItemDock::setViewSimulationId(qint64, qint64 simulationId)
+{
+    setSimulationId(simulationId);
+}
+
+void CDravoItemDock::hideDock()
+{
+    const int stored = m_StoredSimulationIds.indexOf(m_nSimulationId);
+    if (stored >= 0) {
+        m_StoredSimulationIds.remove(stored);
+        m_StoredSelections.remove(stored);
+    }
+    m_nSimulationId = -1;
+    m_Selection.clear();
+    hide();
+}
+
+CDravoItemDock::OpenResult_e CDravoItemDock::openOn(qint64 simulationId, const QVector<SDockObject>& objects)
+{
+    if (!getIsAvailable() || objects.isEmpty() || !findDravoSimulation(simulationId))
+        return OpenRefused;
+    emit SignalCloseExcept(this);
+    const int stored = m_StoredSimulationIds.indexOf(simulationId);
+    if (stored >= 0) {
+        m_StoredSelections[stored] = objects;
+    } else {
+        m_StoredSimulationIds.append(simulationId);
+        m_StoredSelections.append(objects);
+    }
+    OpenResult_e result = OpenUnchanged;
+    if (simulationId != m_nSimulationId || objects != m_Selection) {
+        m_nSimulationId = simulationId;
+        m_Selection = objects;
+        updateData();
+        result = OpenLoaded;
+    }
+    show();
+    raise();
+    return result;
+}
+
+void CDravoItemDock::forgetObjects(qint64 simulationId, const std::function<bool(const SDockObject&)>& gone)
+{
+    const int stored = m_StoredSimulationIds.indexOf(simulationId);
+    if (stored < 0)
+        return;
+    QVector<SDockObject> kept;
+    for (const SDockObject& object : m_StoredSelections.at(stored))
+        if (!gone(object))
+            kept.append(object);
+    if (kept.size() == m_StoredSelections.at(stored).size())
+        return;
+    if (kept.isEmpty()) {
+        m_StoredSimulationIds.remove(stored);
+        m_StoredSelections.remove(stored);
+        if (simulationId == m_nSimulationId) {
+            m_nSimulationId = -1;
+            m_Selection.clear();
+            updateData();
+        }
+        return;
+    }
+    m_StoredSelections[stored] = kept;
+    if (simulationId == m_nSimulationId) {
+        m_Selection = kept;
+        updateData();
+    }
+}
+
+bool CDravoItemDock::hasStoredSelection(qint64 simulationId) const
+{
+    return m_StoredSimulationIds.contains(simulationId);
+}
+
+void CDravoItemDock::forgetAllSelections()
+{
+    m_StoredSimulationIds.clear();
+    m_StoredSelections.clear();
+}
+
+void CDravoItemDock::closeEvent(QCloseEvent* event)
+{
+    hideDock();
+    event->accept();
+}

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "ui/docks/CDockWidget.h"
+
+#include <QVector>
+
+#include <functional>
+
+class CDravoSimulation;
+class QCloseEvent;
+
+// One object an item dock shows: an item and, for a part of a zone (a boundary
+// condition, an envelope), the part's id (-1 for a whole item).
+struct SDockObject
+{
+    qint64 itemId = -1;
+    qint64 partId = -1;
+
+    bool operator==(const SDockObject& other) const { return itemId == other.itemId && partId == other.partId; }
+    bool operator!=(const SDockObject& other) const { return !(*this == other); }
+};
+
+// The frame the Dravo item docks share: the dock shows objects of one
+// simulation at a time (the active one), keeps the last selection made in
+// each simulation until it is hidden while showing it, opens on a double
+// click, forgets deleted objects and loads its widgets under a guard that
+// keeps its own editors from writing back.
+class CDravoItemDock : public CDockWidget
+{
+    Q_OBJECT
+
+public:
+    explicit CDravoItemDock(QWidget* parent = nullptr);
+    ~CDravoItemDock() override;
+
+    // The simulation whose objects the dock shows (-1: none).
+    qint64 getSimulationId() const { return m_nSimulationId; }
+    // The objects shown, in selection order.
+    const QVector<SDockObject>& getSelection() const { return m_Selection; }
+    // The item ids of the selection, in order.
+    QVector<qint64> getSelectedItemIds() const;
+    // The dock's simulation when it exists and is a Dravo simulation; null otherwise.
+    CDravoSimulation* getSimulation() const;
+    // Whether the dock is writing into its own widgets.
+    bool getIsLoading() const { return m_bLoading; }
+
+    // Switches to a simulation: its stored selection (none when it has none), loaded;
+    // the dock is available, and may stay shown, only for a Dravo simulation.
+    virtual void setSimulationId(qint64 simulationId);
+    // Follows the active simulation; the view is not used.
+    void setViewSimulationId(qint64 viewId, qint64 simulationId) override;
+    // Forgets the current simulation's stored selection, shows nothing and hides.
+    void hideDock() override;
+
+    // Empties the widgets (under the guard) and shows the not-selected state.
+    virtual void clearData() = 0;
+    // Copies the selection into the widgets.
+    virtual void updateData() = 0;
+    // Sets the title from the selection.
+    virtual void refreshTitle() = 0;
+
+    // The Dravo simulation with the id; null when there is none or it belongs to another module.
+    static CDravoSimulation* findDravoSimulation(qint64 simulationId);
+
+protected:
+    // Sets the loading guard for its lifetime and puts back the state it found.
+    class CLoadingGuard
+    {
+    public:
+        explicit CLoadingGuard(CDravoItemDock* dock) : m_pDock(dock), m_bWas(dock->m_bLoading)
+        {
+            dock->m_bLoading = true;
+        }
+        ~CLoadingGuard() { m_pDock->m_bLoading = m_bWas; }
+        CLoadingGuard(const CLoadingGuard&) = delete;
+        CLoadingGuard& operator=(const CLoadingGuard&) = delete;
+
+    private:
+        CDravoItemDock* m_pDock;
+        bool m_bWas;
+    };
+
+    // What opening on objects did.
+    enum OpenResult_e
+    {
+        OpenRefused = 0,  // nothing: unavailable, no objects or no Dravo simulation
+        OpenLoaded = 1,   // a new selection, loaded
+        OpenUnchanged = 2 // the selection shown already
+    };
+    // Opens the dock on objects of a simulation: the other docks close, the objects become
+    // that simulation's stored selection and, when they differ from what is shown, are
+    // loaded; the dock shows.
+    OpenResult_e openOn(qint64 simulationId, const QVector<SDockObject>& objects);
+    // Removes the objects the test names from the simulation's stored selection; an emptied
+    // selection is dropped. When the dock shows that simulation it takes the rest and reloads.
+    void forgetObjects(qint64 simulationId, const std::function<bool(const SDockObject&)>& gone);
+    // Whether a selection is stored for the simulation.
+    bool hasStoredSelection(qint64 simulationId) const;
+    // Forgets the selections stored for every simulation.
+    void forgetAllSelections();
+    // A close from the title bar hides the dock the same way as its own Close button.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    qint64 m_nSimulationId = -1;
+    QVector<SDockObject> m_Selection;
+    // Parallel lists: a simulation and the last selection made in it.
+    QVector<qint64> m_StoredSimulationIds;
+    QVector<QVector<SDockObject>> m_StoredSelections;
+    bool m_bLoading = false;
+};

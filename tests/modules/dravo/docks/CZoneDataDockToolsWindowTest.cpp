@@ -1,0 +1,45 @@
+// The zone dock's data copy in the real main window: the copied boundary
+// conditions reach the input file, and the window's Undo takes them back.
+
+#include "modules/dravo/CDravoItemDockWindowFixture.h"
+#include "modules/dravo/DravoDockHelpers.h"
+
+#include "modules/dravo/docks/CZoneDataDock.h"
+
+#include <QPushButton>
+
+namespace
+{
+class CZoneDataDockToolsWindowTest : public CDravoItemDockWindowFixture
+{
+};
+} // namespace
+
+TEST_F(CZoneDataDockToolsWindowTest, CopyingAZoneBringsItsConditionsIntoTheInputFile)
+{
+    CZone* source = addZone("source");
+    CZone* target = addZone("target");
+    source->createBC(Face_Imin, DravoBCWall, true);
+    source->createBC(Face_Kmax, DravoBCSymmetry, true);
+    m_pWindow->show();
+    doubleClick(target);
+    auto* zoneDock = dock<CZoneDataDock>();
+    ASSERT_TRUE(zoneDock);
+    const QString before = exportInputFile();
+    EXPECT_EQ(before.count("-bc kmax symmetry"), 1);
+
+    QStringList offered;
+    TestPrompt().answerDialog(chooseListRow(0, &offered));
+    auto* copy = zoneDock->findChild<QPushButton*>("m_pCopyDataB");
+    ASSERT_TRUE(copy);
+    copy->click();
+    EXPECT_EQ(offered, QStringList({"source"}));
+    EXPECT_EQ(target->getBCCount(), 2);
+    EXPECT_EQ(target->getName(0), QString("target"));
+    const QString after = exportInputFile();
+    EXPECT_EQ(after.count("-bc kmax symmetry"), 2);
+    EXPECT_EQ(after.count("-bc imin"), 2);
+
+    ASSERT_TRUE(trigger("Undo"));
+    EXPECT_EQ(exportInputFile(), before);
+}
