@@ -5,7 +5,7 @@
 #include "framework/IPrompt.h"
 #include "modules/dravo/model/CDravoSimulation.h"
 #include "modules/dravo/model/CZone.h"
-#include "modules/dravo/solver/DravoComponents.h"
+#include "modules/common/GasComponents.h"
 #include "ui/dialogs/CListDialog.h"
 #include "ui/widgets/FiniteNumber.h"
 

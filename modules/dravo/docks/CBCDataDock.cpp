@@ -10,7 +10,7 @@
 #include "modules/dravo/model/CDravoSimulation.h"
 #include "modules/dravo/model/CZone.h"
 #include "modules/dravo/selection/IDravoBCSelectable.h"
-#include "modules/dravo/solver/DravoComponents.h"
+#include "modules/common/GasComponents.h"
 
 #include <QLabel>
 #include <limits>

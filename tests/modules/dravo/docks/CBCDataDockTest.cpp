@@ -6,7 +6,7 @@
 #include "modules/dravo/DravoDockHelpers.h"
 
 #include "modules/dravo/docks/CBCDataDock.h"
-#include "modules/dravo/solver/DravoComponents.h"
+#include "modules/common/GasComponents.h"
 
 #include <QGroupBox>
 #include <QLabel>
