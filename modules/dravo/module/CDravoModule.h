@@ -6,6 +6,7 @@
 
 #include <QIcon>
 #include <QObject>
+#include <QPointer>
 #include <QProcess>
 #include <QStringList>
 #include <QVector>
@@ -213,4 +214,6 @@ private:
     QMenu* m_pBCMenu = nullptr;
     // The solver-settings dock (null until its dock class is registered).
     QDockWidget* m_pSolverDock = nullptr;
+    // The docks made here; those no window took are deleted with the module.
+    QVector<QPointer<QDockWidget>> m_OwnedDockList;
 };

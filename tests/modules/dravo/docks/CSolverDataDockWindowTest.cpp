@@ -1,0 +1,104 @@
+// The solver-settings dock in the running program: opened from the
+// Simulation menu in the main window, and alone in batch command 1.
+
+#include "modules/dravo/CDravoDockWindowFixture.h"
+
+#include "framework/CWidgetManager.h"
+#include "modules/dravo/docks/CSolverDataDock.h"
+#include "modules/dravo/module/CDravoModule.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QThread>
+#include <QTimer>
+#include <QToolBox>
+
+#include <vector>
+
+namespace
+{
+class CSolverDataDockWindowTest : public CDravoDockWindowFixture
+{
+};
+} // namespace
+
+TEST_F(CSolverDataDockWindowTest, SolverActionShowsTheBoundDockAndItsSwitchAndCloseWork)
+{
+    if (!showWindow())
+        GTEST_SKIP() << "no display";
+    CDravoSimulation* simulation = newSimulation();
+    ASSERT_TRUE(simulation);
+    const qint64 undo = undoCount(simulation);
+    auto* dock = findDock<CSolverDataDock>();
+    ASSERT_TRUE(dock);
+    EXPECT_FALSE(dock->isVisible());
+
+    ASSERT_TRUE(trigger("Solver..."));
+    EXPECT_TRUE(dock->isVisible());
+    EXPECT_EQ(dock->getSimulationId(), simulation->getId());
+    EXPECT_EQ(dock->findChild<QToolBox*>("m_pToolBox")->count(), 13);
+    EXPECT_EQ(m_pWindow->dockWidgetArea(dock), Qt::RightDockWidgetArea);
+    EXPECT_EQ(undoCount(simulation), undo);
+
+    // The switch sits on the Numerical Scheme page: open it, then click.
+    dock->findChild<QToolBox*>("m_pToolBox")->setCurrentIndex(2);
+    auto* advanced = dock->findChild<QAbstractButton*>("m_pAdvanceNumericalCB");
+    ASSERT_TRUE(advanced);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pWindow.get()));
+    QTest::mouseClick(advanced, Qt::LeftButton);
+    EXPECT_TRUE(simulation->getParameterBool("AdvanceButton.1", false));
+    EXPECT_EQ(dock->findChild<QLabel*>("m_pAdvanceNumericalLabel")->text(), "On");
+    EXPECT_EQ(undoCount(simulation), undo);
+
+    QTest::mouseClick(dock->findChild<QAbstractButton*>("m_pCloseB"), Qt::LeftButton);
+    EXPECT_FALSE(dock->isVisible());
+    EXPECT_EQ(dock->getSimulationId(), -1);
+}
+
+TEST_F(CSolverDataDockWindowTest, BatchCommandOneRunsTheDockAloneUntilClose)
+{
+    // The command's file: a saved Dravo simulation.
+    const QString file = m_Folder.filePath("case.tavlo");
+    {
+        auto* simulation = new CDravoSimulation;
+        const qint64 id = SimulationManager()->addSimulation(simulation, 1);
+        ASSERT_TRUE(CDravoModule().startSaveSimulation(file, id));
+        SimulationManager()->removeSimulation(id, 1);
+    }
+    auto* module = dynamic_cast<CDravoModule*>(ModuleManager()->getModule(qint64(ModuleTypeDravo)));
+    ASSERT_TRUE(module);
+    CSolverDataDock* dock = nullptr;
+    for (QDockWidget* candidate : module->getDockWidgetList())
+        if (auto* found = dynamic_cast<CSolverDataDock*>(candidate))
+            dock = found;
+    ASSERT_TRUE(dock);
+
+    bool checked = false;
+    QTimer inside;
+    inside.setSingleShot(true);
+    QObject::connect(&inside, &QTimer::timeout, [&] {
+        if (QThread::currentThread()->loopLevel() == 0) {
+            inside.start(0);
+            return;
+        }
+        EXPECT_TRUE(dock->isVisible());
+        EXPECT_TRUE(dock->isFloating());
+        EXPECT_TRUE(dock->getIsBatchMode());
+        EXPECT_EQ(dock->findChild<QToolBox*>("m_pToolBox")->count(), 11);
+        EXPECT_TRUE(dock->findChild<QWidget*>("m_pComponentsTable")->isHidden());
+        ISimulation* bound = SimulationManager()->getSimulation(dock->getSimulationId());
+        EXPECT_TRUE(bound && bound->getModuleType() == ModuleTypeDravo);
+        checked = true;
+        dock->findChild<QAbstractButton*>("m_pCloseB")->click();
+    });
+    inside.start(0);
+
+    QList<QByteArray> bytes{"tavlo", "Dravo", "1", file.toUtf8()};
+    std::vector<char*> argv;
+    for (QByteArray& b : bytes)
+        argv.push_back(b.data());
+    const int result = module->startWithArguments(*qApp, int(argv.size()), argv.data());
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(checked);
+    EXPECT_FALSE(dock->isVisible());
+}
