@@ -9,14 +9,18 @@
 #include "framework/ModuleType.h"
 #include "modules/dravo/model/CDravoSimulation.h"
 #include "modules/dravo/solver/DravoTables.h"
+#include "ui/widgets/FiniteNumber.h"
 
 #include <QHeaderView>
 #include <QPointer>
 #include <QScopedValueRollback>
 #include <QTimer>
 
+#include <climits>
+
 namespace
 {
+constexpr double NotSet = 999999;
 // Masks of the items whose deletion changes the scope names.
 constexpr qint64 ZoneMask = 128;
 constexpr qint64 BodyMask = 256;
@@ -168,6 +172,66 @@ void CSolverDataDock::initializeData()
                             ui->m_pMoveLogParameterDownB})
         widget->hide();
     m_bIsUpdating = false;
+}
+
+// --- Shared helpers -------------------------------------------------------------
+
+void CSolverDataDock::enableAll(std::initializer_list<QWidget*> widgets, bool enabled)
+{
+    for (QWidget* widget : widgets)
+        widget->setEnabled(enabled);
+}
+
+void CSolverDataDock::showAll(std::initializer_list<QWidget*> widgets, bool visible)
+{
+    for (QWidget* widget : widgets)
+        widget->setVisible(visible);
+}
+
+bool CSolverDataDock::readOptional(const QString& text, double* value)
+{
+    const FiniteText_e kind = readFiniteNumber(text, value);
+    if (kind == FiniteTextEmpty)
+        *value = NotSet;
+    return kind != FiniteTextInvalid;
+}
+
+qint64 CSolverDataDock::valueAt(const QVector<int>& values, int position)
+{
+    if (position >= 0 && position < values.size())
+        return values.at(position);
+    return values.isEmpty() ? 0 : values.first();
+}
+
+int CSolverDataDock::positionOf(const QVector<int>& values, qint64 value)
+{
+    return value >= INT_MIN && value <= INT_MAX ? values.indexOf(int(value)) : -1;
+}
+
+int CSolverDataDock::itemIndex(const QComboBox* combo, qint64 index)
+{
+    return index >= 0 && index < combo->count() ? int(index) : -1;
+}
+
+QString CSolverDataDock::numberText(double value, int precision)
+{
+    return value == NotSet ? QString() : QString::number(value, 'g', precision);
+}
+
+int CSolverDataDock::clampToInt(qint64 value)
+{
+    return int(qBound<qint64>(INT_MIN, value, INT_MAX));
+}
+
+bool CSolverDataDock::isEditable() const
+{
+    const CDravoSimulation* simulation = boundSimulation();
+    return simulation && simulation->getOpenSimulation() == OpenSimulationEdit;
+}
+
+bool CSolverDataDock::isEditablePreset(qint64 preset)
+{
+    return preset == MCGPresetCustom || preset == MCGPresetCanteraReactions || preset == MCGPresetCanteraSplit;
 }
 
 // --- Binding ----------------------------------------------------------------

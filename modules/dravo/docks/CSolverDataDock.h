@@ -7,10 +7,12 @@
 #include <QVector>
 
 #include <functional>
+#include <initializer_list>
 
 class CDravoSimulation;
 class CSolver;
 class QComboBox;
+class QLineEdit;
 class QTableWidgetItem;
 class Ui_CSolverDataDock;
 
@@ -69,6 +71,97 @@ private slots:
     void on_m_pAdvanceTurbCB_clicked(bool checked);
     void on_m_pAdvanceChimeraCB_clicked(bool checked);
 
+    // Execution and Flow Condition.
+    void on_m_pToleranceE_editingFinished();
+    void on_m_pChimeraToleranceE_editingFinished();
+    void on_m_pBCDetectCB_currentIndexChanged(int index);
+    void on_m_pWallFunctionCB_currentIndexChanged(int index);
+    void on_m_pLoadThreadsE_valueChanged(int value);
+    void on_m_pFlowEntryCB_currentIndexChanged(int index);
+    void on_m_pFlowEntry1E_editingFinished();
+    void on_m_pFlowEntry2E_editingFinished();
+    void on_m_pFlowEntry3E_editingFinished();
+    void on_m_pGammaE_editingFinished();
+    void on_m_pRE_editingFinished();
+    void on_m_pPressureCB_clicked(bool checked);
+    void on_m_pISACB_clicked(bool checked);
+    void on_m_pPressureE_editingFinished();
+    void on_m_pTemperatureE_editingFinished();
+    void on_m_pHeightE_editingFinished();
+    void on_m_pAtmosphereE_valueChanged(int value);
+    void on_m_pSolveGasCB_clicked(bool checked);
+    void on_m_pGasFractionE_valueChanged(double value);
+    void on_m_pSolveVaporCB_clicked(bool checked);
+    void on_m_pVaporFractionE_valueChanged(double value);
+
+    // Numerical Scheme.
+    void on_m_pPhysicalModelCB_currentIndexChanged(int index);
+    void on_m_pVeskoCB_clicked(bool checked);
+    void on_m_pEquationSetCB_currentIndexChanged(int index);
+    void on_m_pTimeMarchingCB_currentIndexChanged(int index);
+    void on_m_pTemporalOrderCB_currentIndexChanged(int index);
+    void on_m_pMethodCB_currentIndexChanged(int index);
+    void on_m_pSpatialOrderCB_currentIndexChanged(int index);
+    void on_m_pSpatialOrderSubTypeCB_currentIndexChanged(int index);
+    void on_m_pSpatialOrderEpsilonE_editingFinished();
+    void on_m_pNumericalSchemeCB_currentIndexChanged(int index);
+    void on_m_pSubIterE_valueChanged(int value);
+    void on_m_pLimiterCB_currentIndexChanged(int index);
+    void on_m_pLimiterParameterE_editingFinished();
+    void on_m_pConvectionFluxCB_currentIndexChanged(int index);
+    void on_m_pFluxDeltaE_editingFinished();
+    void on_m_pConvectionJacobianCB_currentIndexChanged(int index);
+    void on_m_pJacobianDeltaE_editingFinished();
+    void on_m_pSORMFE_editingFinished();
+    void on_m_pSORTurbE_editingFinished();
+    void on_m_pSORNEQE_editingFinished();
+    void on_m_pHybridBlendFunctionCB_currentIndexChanged(int index);
+    void on_m_pHybridCentralOrderCB_currentIndexChanged(int index);
+    void on_m_pHybridSigma0E_editingFinished();
+    void on_m_pMultigridLevelE_valueChanged(int value);
+    void on_m_pMultigridLevelMaxB_clicked();
+    void on_m_pMultigridInitIterationsE_valueChanged(int value);
+    void on_m_pMultigridDefectIterationsE_valueChanged(int value);
+    void on_m_pMultigridFineToCoarseE_valueChanged(int value);
+    void on_m_pMultigridCoarseToFineE_valueChanged(int value);
+    void on_m_pMultigridCoarsestIterationsE_valueChanged(int value);
+    void on_m_pMultigridDampingCB_clicked(bool checked);
+    void on_m_pTurbLHSCB_currentIndexChanged(int index);
+    void on_m_pTurbRHSCB_currentIndexChanged(int index);
+    void on_m_pLowMachPreconditioningCB_clicked(bool checked);
+    void on_m_pAxisymmetricModeCB_clicked(bool checked);
+    void on_m_pAxisymmetricAngleE_editingFinished();
+    void on_m_pUniformDT_clicked(bool checked);
+    void on_m_pDeltaQMassE_editingFinished();
+    void on_m_pDeltaQMomE_editingFinished();
+    void on_m_pDeltaQEnergyE_editingFinished();
+    void on_m_pDeltaQTurbE_editingFinished();
+    void on_m_pDeltaQPhiE_editingFinished();
+    void on_m_pExcludedTimeStepDirectionICB_clicked(bool checked);
+    void on_m_pExcludedTimeStepDirectionJCB_clicked(bool checked);
+    void on_m_pExcludedTimeStepDirectionKCB_clicked(bool checked);
+
+    // Turbulence Model.
+    void on_m_pTurbModelCB_currentIndexChanged(int index);
+    void on_m_pHybridModelCB_currentIndexChanged(int index);
+    void on_m_pFkMethodCB_currentIndexChanged(int index);
+    void on_m_pFkValueE_editingFinished();
+    void on_m_pSGSLengthCB_currentIndexChanged(int index);
+    void on_m_pGISShieldCB_currentIndexChanged(int index);
+    void on_m_pGISWallDistanceCB_clicked(bool checked);
+    void on_m_pGISWallDistanceE_editingFinished();
+    void on_m_pTurbOrderCB_currentIndexChanged(int index);
+    void on_m_pTurbLimiterCB_currentIndexChanged(int index);
+    void on_m_pTurbSchemeCB_currentIndexChanged(int index);
+    void on_m_pTurbSubIterE_valueChanged(int value);
+    void on_m_pTurbViscousityE_valueChanged(double value);
+    void on_m_pTurbIntensityE_valueChanged(double value);
+    void on_m_pRealizeRSMCB_currentIndexChanged(int index);
+    void on_m_pTurbConvectionJacobianCB_currentIndexChanged(int index);
+    void on_m_pCompressCorrectionCB_clicked(bool checked);
+    void on_m_pMixLayerCorrectionCB_clicked(bool checked);
+    void on_m_pExactWallDistance_clicked(bool checked);
+
 private:
     // One-time filling of the lists and tables.
     void initializeData();
@@ -93,6 +186,50 @@ private:
     void refreshReferencePages(const CDravoSimulation& simulation);
     void refreshOutputFileScope();
     void refreshLogFileParameters();
+
+    // Switches the enabled or the visible state of widgets together.
+    static void enableAll(std::initializer_list<QWidget*> widgets, bool enabled);
+    static void showAll(std::initializer_list<QWidget*> widgets, bool visible);
+    // A real that may be left empty: the number, 999999 for an empty text; false for no number.
+    static bool readOptional(const QString& text, double* value);
+    // The value at a combo position of a value list; the list's first value outside it.
+    static qint64 valueAt(const QVector<int>& values, int position);
+    // The combo position of a stored value; -1 (no selection) when the list lacks it.
+    static int positionOf(const QVector<int>& values, qint64 value);
+    // The item index a stored index selects; -1 outside the combo box.
+    static int itemIndex(const QComboBox* combo, qint64 index);
+    // A number in general notation; empty for 999999 (not set).
+    static QString numberText(double value, int precision = 6);
+    // A stored integer as a spin box takes it (the box clamps it further).
+    static int clampToInt(qint64 value);
+    // Whether the bound simulation may be edited (not an analysed run).
+    bool isEditable() const;
+
+    // Rules of the Flow Condition page.
+    void applyFlowEntryKind(qint64 kind);
+    void applyStateChoice(bool atmosphere);
+    void updateFractionWarning();
+    void writeFlowEntry(int entry, const QLineEdit* edit);
+    // Rules of the Numerical Scheme page; the time-marching rule also sets the Steps page.
+    void applyTimeMarchingRule(qint64 marching);
+    void applyMethodRule(qint64 method);
+    void applySpatialOrderRule(qint64 order);
+    void applyHybridRule(qint64 blend);
+    void writeDelta(const QString& key, const QString& text);
+    void writeRelaxation(const QString& key, const QString& text);
+    void writeIterations(const QString& key, int value, qint64 def);
+    void writeDeltaQ(const QString& key, const QString& text);
+    void setExcludedTimeStepDirection(qint64 direction, bool checked);
+    // The deepest multigrid level every zone of the bound simulation allows.
+    qint64 maximumMultigridLevel() const;
+    // The rules the physical model and the equation set impose on every page.
+    void applyPhysicalModelRule();
+    void applyEquationSetRule();
+    // Rules of the Turbulence Model page.
+    void refillHybridCombo(qint64 model);
+    void applyTurbulenceRules();
+    // Whether a preset leaves the components to the user.
+    static bool isEditablePreset(qint64 preset);
 
     // Fills an enumerated combo box: the text of each value of the list (by value), in list order.
     static void fillCombo(QComboBox* combo, const QVector<int>& values, const QStringList& texts,

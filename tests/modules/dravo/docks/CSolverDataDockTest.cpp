@@ -139,7 +139,8 @@ TEST_F(CSolverDataDockTest, InitializationFillsTheLists)
     EXPECT_EQ(items("m_pTemporalOrderCB"), QStringList({"1st", "2nd", "Blend"}));
     EXPECT_EQ(items("m_pCuttingAlgorithmCB"), QStringList({"Global", "Front", "Front Tree"}));
     EXPECT_EQ(items("m_pFkMethodCB").size(), getFkMethodValueList().size() - 1);
-    EXPECT_EQ(combo("m_pHybridModelCB")->count(), 0);
+    // The hybrid models wait for the turbulence model of a bound simulation.
+    EXPECT_EQ(CSolverDataDock().findChild<QComboBox*>("m_pHybridModelCB")->count(), 0);
     for (const char* name : {"m_pMoveOutputScopeUpB", "m_pMoveOutputScopeDownB", "m_pMoveLogParameterUpB",
                              "m_pMoveLogParameterDownB", "m_pNeqModelSchemeT", "m_pNeqSubIterE"})
         EXPECT_TRUE(widget(name)->isHidden()) << name;

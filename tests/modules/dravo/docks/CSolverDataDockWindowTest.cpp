@@ -8,6 +8,8 @@
 #include "modules/dravo/module/CDravoModule.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QSpinBox>
 #include <QLabel>
 #include <QThread>
 #include <QTimer>
@@ -101,4 +103,31 @@ TEST_F(CSolverDataDockWindowTest, BatchCommandOneRunsTheDockAloneUntilClose)
     EXPECT_EQ(result, 0);
     EXPECT_TRUE(checked);
     EXPECT_FALSE(dock->isVisible());
+}
+
+TEST_F(CSolverDataDockWindowTest, ExecutionAndNumericalEditsReachTheFileAndUndo)
+{
+    if (!showWindow())
+        GTEST_SKIP() << "no display";
+    CDravoSimulation* simulation = newSimulation();
+    ASSERT_TRUE(simulation);
+    ASSERT_TRUE(trigger("Solver..."));
+    auto* dock = findDock<CSolverDataDock>();
+    ASSERT_TRUE(dock && dock->isVisible());
+
+    dock->findChild<QSpinBox*>("m_pLoadThreadsE")->setValue(8);
+    const QStringList lines = readFile(exportInputFile("threads") + "_solver").split('\n');
+    EXPECT_TRUE(lines.contains("-sim load.threads 8"));
+
+    auto* method = dock->findChild<QComboBox*>("m_pMethodCB");
+    method->setCurrentIndex(method->findText("Explicit"));
+    EXPECT_EQ(simulation->getSolver().getNumericalMethod(), MethodExplicit);
+    ASSERT_TRUE(trigger("Undo"));
+    EXPECT_EQ(simulation->getSolver().getNumericalMethod(), MethodImplicit);
+    EXPECT_EQ(method->currentText(), "Implicit");
+    auto* schemes = dock->findChild<QComboBox*>("m_pNumericalSchemeCB");
+    QStringList texts;
+    for (int i = 0; i < schemes->count(); ++i)
+        texts << schemes->itemText(i);
+    EXPECT_EQ(texts, QStringList({"LGS", "PGS", "ADI", "DDADI", "DDADII"}));
 }
