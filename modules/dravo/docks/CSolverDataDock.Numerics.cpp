@@ -487,8 +487,6 @@ void CSolverDataDock::applyPhysicalModelRule()
     const qint64 chemistry = solver.getYuvoChemicalKinetics();
     const bool customPreset = solver.getParameterInt("Yuvo.MCGPreset", MCGPresetDunnKang_5sp) == MCGPresetCustom;
     const qint64 diffusion = solver.getYuvoMassDiffusion();
-    // Batch mode keeps the preset, reactions-file and disable-kinetics widgets hidden.
-    const bool batch = getIsBatchMode();
 
     enableAll({ui->m_pVibrationalTemperatureT, ui->m_pVibrationalTemperatureE},
                mcg && solver.getYuvoThermalRelaxation() == ThermalRelaxationNonEquilibrium);
@@ -504,15 +502,8 @@ void CSolverDataDock::applyPhysicalModelRule()
     ui->m_pLowMachPreconditioningCB->setEnabled(!mcg);
     enableAll({ui->m_pSORNEQT, ui->m_pSORNEQE}, mcg && solver.getNumericalMethod() != MethodExplicit);
 
-    const bool kinetics = chemistry == ChemicalKineticsNonEquilibrium;
-    const bool equilibrium = chemistry == ChemicalKineticsEquilibrium;
-    showAll({ui->m_pReactionsFileT, ui->m_pReactionsFileE, ui->m_pReactionsFileB, ui->m_pNeqModelLimiterCB,
-                ui->m_pNeqModelLimiterT, ui->m_pChemicalEquillibriumCB, ui->m_pChemicalEquillibriumT},
-               kinetics);
-    showAll({ui->m_pDisableChemicalKineticsCB, ui->m_pMCGPresetCB, ui->m_pMCGPresetT}, kinetics && !batch);
-    if (batch)
-        showAll({ui->m_pReactionsFileT, ui->m_pReactionsFileE, ui->m_pReactionsFileB}, false);
-    showAll({ui->m_pBriscaDBPathT, ui->m_pBriscaDBPathE, ui->m_pBriscaDBPathB, ui->m_pTabulateCB}, equilibrium);
+    // Which chemistry widgets show at all follows the kinetics.
+    applyKineticsRule(chemistry);
 
     enableAll({ui->m_pSolveGasCB, ui->m_pGasFractionT, ui->m_pGasFractionE, ui->m_pSolveVaporCB,
                 ui->m_pVaporFractionT, ui->m_pVaporFractionE, ui->m_pFractionWarningT, ui->m_pCavitationHeadlineT,
@@ -549,7 +540,6 @@ void CSolverDataDock::applyPhysicalModelRule()
         ui->m_pTabulateTMinE, ui->m_pTabulateTMaxE,       ui->m_pTabulatePressureT,      ui->m_pTabulateTemperatureT,
         ui->m_pTabulationResolutionT, ui->m_pTabulationResolutionE};
     enableAll(tabulation, mcg);
-    showAll(tabulation, equilibrium && solver.getYuvoCreateBrisca());
 
     const bool gas = solver.getParameterBool("Flow.SolveGas", false);
     const bool vapor = solver.getParameterBool("Flow.SolveVapor", false);

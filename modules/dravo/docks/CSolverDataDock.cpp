@@ -12,6 +12,7 @@
 #include "ui/widgets/FiniteNumber.h"
 
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPointer>
 #include <QScopedValueRollback>
 #include <QTimer>
@@ -29,6 +30,8 @@ constexpr qint64 FormationMask = 512;
 constexpr int AdvanceButtonChimera = 0;
 constexpr int AdvanceButtonNumerical = 1;
 constexpr int AdvanceButtonTurbulence = 2;
+// Property keeping a marked field's own tool tip.
+const char* const NormalToolTip = "normalToolTip";
 }
 
 CSolverDataDock::CSolverDataDock(QWidget* parent)
@@ -227,6 +230,25 @@ bool CSolverDataDock::isEditable() const
 {
     const CDravoSimulation* simulation = boundSimulation();
     return simulation && simulation->getOpenSimulation() == OpenSimulationEdit;
+}
+
+void CSolverDataDock::markField(QLineEdit* edit, const QString& reason)
+{
+    if (!edit->property(NormalToolTip).isValid())
+        edit->setProperty(NormalToolTip, edit->toolTip());
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Text, Qt::red);
+    edit->setPalette(palette);
+    edit->setToolTip(reason);
+}
+
+void CSolverDataDock::unmarkField(QLineEdit* edit)
+{
+    if (!edit->property(NormalToolTip).isValid())
+        return;
+    edit->setPalette(QPalette());
+    edit->setToolTip(edit->property(NormalToolTip).toString());
+    edit->setProperty(NormalToolTip, QVariant());
 }
 
 bool CSolverDataDock::isEditablePreset(qint64 preset)
@@ -450,19 +472,5 @@ void CSolverDataDock::showAdvanceChimera(bool show)
         return;
     simulation->setAdvanceButton(AdvanceButtonChimera, show);
     ui->m_pAdvanceChimeraLabel->setText(show ? "On" : "Off");
-    ui->m_pAllowUnhandledInterpCB->setVisible(show);
-    ui->m_pDisableInterpCB->setVisible(show);
-    const CSolver& solver = simulation->getSolver();
-    const bool overlap = show && solver.getParameterBool("Chimera.AutoOverlap", false);
-    const bool force = show && solver.getParameterBool("Chimera.AutoForce", false);
-    const bool logi = show && solver.getParameterBool("Chimera.AutoLogi", false);
-    for (QWidget* widget : {static_cast<QWidget*>(ui->m_pCuttingAlgorithmT), static_cast<QWidget*>(ui->m_pCuttingAlgorithmCB),
-                            static_cast<QWidget*>(ui->m_pLeafSizeT), static_cast<QWidget*>(ui->m_pLeafSizeE)})
-        widget->setVisible(overlap);
-    for (QWidget* widget : {static_cast<QWidget*>(ui->m_pSurfaceAngleTolT), static_cast<QWidget*>(ui->m_pSurfaceAngleTolE),
-                            static_cast<QWidget*>(ui->m_pSurfaceDistanceTolT),
-                            static_cast<QWidget*>(ui->m_pSurfaceDistanceTolE)})
-        widget->setVisible(force);
-    ui->m_pSurfacePriorityT->setVisible(force || logi);
-    ui->m_pSurfacePriorityCB->setVisible(force || logi);
+    applyChimeraVisibility();
 }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "core/DVector3D.h"
+#include "core/IVector3D.h"
 #include "modules/dravo/module/DravoDocks.h"
 #include "ui/docks/CDockWidget.h"
 #include "ui/panel/IMimeDataHandler.h"
 
+#include <QDateTime>
 #include <QVector>
 
 #include <functional>
@@ -49,6 +52,8 @@ public:
     // Hides a widget; a page of the tool box also leaves the tool box.
     void hideWidget(QWidget* widget);
 
+    // A point picked in the view after the pick button: the reference point, in one step.
+    void handleMouseClick(DVector3D point, IVector3D ijk) override;
     // Items dropped on the output scope table (6) or the log parameter table (8).
     void handleMimeData(qint64 id, const QMimeData* data) override;
 
@@ -162,6 +167,71 @@ private slots:
     void on_m_pMixLayerCorrectionCB_clicked(bool checked);
     void on_m_pExactWallDistance_clicked(bool checked);
 
+    // Multiple Component Gas.
+    void on_m_pMCGPresetCB_currentIndexChanged(int index);
+    void on_m_pAddComponentB_clicked();
+    void on_m_pRemoveComponentB_clicked();
+    void on_m_pComponentsTable_itemChanged(QTableWidgetItem* item);
+    void on_m_pSetDefaultFractionB_clicked();
+    void on_m_pDominantComponentE_textChanged(const QString& text);
+    void on_m_pDominantComponentE_returnPressed();
+    void on_m_pReactionsFileE_textChanged(const QString& text);
+    void on_m_pReactionsFileB_clicked();
+    void on_m_pChemicalKineticsCB_currentIndexChanged(int index);
+    void on_m_pDisableChemicalKineticsCB_clicked(bool checked);
+    void on_m_pThermalRelaxationCB_currentIndexChanged(int index);
+    void on_m_pVibrationalTemperatureE_editingFinished();
+    void on_m_pTransportModelCB_currentIndexChanged(int index);
+    void on_m_pViscousModelCB_currentIndexChanged(int index);
+    void on_m_pChemicalEquillibriumCB_currentIndexChanged(int index);
+    void on_m_pMassDiffusionCB_currentIndexChanged(int index);
+    void on_m_pMassDiffusionValueE_editingFinished();
+    void on_m_pTurbSchmidtE_editingFinished();
+    void on_m_pNeqModelSchemeCB_currentIndexChanged(int index);
+    void on_m_pNeqModelLimiterCB_currentIndexChanged(int index);
+    void on_m_pNeqSubIterE_valueChanged(int value);
+    void on_m_pCanteraDBFileE_editingFinished();
+    void on_m_pCanteraDBFileB_clicked();
+    void on_m_pBriscaDBPathE_editingFinished();
+    void on_m_pBriscaDBPathB_clicked();
+    void on_m_pTabulateCB_clicked(bool checked);
+    void on_m_pTabulatePMinE_editingFinished();
+    void on_m_pTabulatePMaxE_editingFinished();
+    void on_m_pTabulateTMinE_editingFinished();
+    void on_m_pTabulateTMaxE_editingFinished();
+    void on_m_pTabulationResolutionE_editingFinished();
+
+    // Reference Values and Chimera.
+    void on_m_pRefPointE_editingFinished();
+    void on_m_pMomentsLengthE_editingFinished();
+    void on_m_pDynamicPressureVelocityE_editingFinished();
+    void on_m_pReynoldsLengthE_editingFinished();
+    void on_m_pTurbVelocityE_editingFinished();
+    void on_m_pForceSummationPressureE_editingFinished();
+    void on_m_pReferenceAreaE_editingFinished();
+    void on_m_pRefPointB_clicked();
+    void on_m_pAllowInnerInterpolationCB_clicked(bool checked);
+    void on_m_pAllowFSInterpolationCB_clicked(bool checked);
+    void on_m_pAllowUnhandledInterpCB_clicked(bool checked);
+    void on_m_pDisableInterpCB_clicked(bool checked);
+    void on_m_pInterpolationCB_currentIndexChanged(int index);
+    void on_m_pTrilinearCB_currentIndexChanged(int index);
+    void on_m_pMinInterpPointsE_valueChanged(int value);
+    void on_m_pLayersE_valueChanged(int value);
+    void on_m_pAllowSingleLayerCB_clicked(bool checked);
+    void on_m_pSurfaceCutCB_currentIndexChanged(int index);
+    void on_m_pAutoOverlapCB_clicked(bool checked);
+    void on_m_pCuttingAlgorithmCB_currentIndexChanged(int index);
+    void on_m_pLeafSizeE_editingFinished();
+    void on_m_pAutoEnclaveCB_currentIndexChanged(int index);
+    void on_m_pMinimizationPriorityCB_currentIndexChanged(int index);
+    void on_m_pSuitabilityFunctionTable_itemChanged(QTableWidgetItem* item);
+    void on_m_pAutoLogiCB_clicked(bool checked);
+    void on_m_pAutoForceCB_clicked(bool checked);
+    void on_m_pSurfaceAngleTolE_editingFinished();
+    void on_m_pSurfaceDistanceTolE_editingFinished();
+    void on_m_pSurfacePriorityCB_currentIndexChanged(int index);
+
 private:
     // One-time filling of the lists and tables.
     void initializeData();
@@ -228,6 +298,27 @@ private:
     // Rules of the Turbulence Model page.
     void refillHybridCombo(qint64 model);
     void applyTurbulenceRules();
+    // Marks a field whose text is refused, saying why in its tool tip; unmark restores it.
+    static void markField(QLineEdit* edit, const QString& reason);
+    static void unmarkField(QLineEdit* edit);
+    // Rules and helpers of the Multiple Component Gas page.
+    void applyPresetRule();
+    void resetComponentsTable();
+    // Keeps the dominant component among the active ones, inside the caller's step.
+    static void keepDominantActive(CSolver& solver);
+    // Reads the component indexes named on the reaction lines of a reactions file.
+    void updateValidComponentList(const QString& file);
+    void applyKineticsRule(qint64 kinetics);
+    void writeNonNegative(const QString& key, const QString& text, double def);
+    bool acceptPathText(QLineEdit* edit);
+    // Rules and helpers of the Reference Values and Chimera pages.
+    DVector3D extractPoint(const QString& text, bool* ok) const;
+    void writeVector(QLineEdit* edit, const std::function<void(CSolver&, const DVector3D&)>& set);
+    void writeReference(const QString& key, const QString& text);
+    void writeChimeraSwitch(const QString& key, bool checked, bool guarded);
+    void writeChimeraChoice(const QString& key, int index, qint64 def);
+    void writeTolerance(const QString& key, const QString& text);
+    void applyChimeraVisibility();
     // Whether a preset leaves the components to the user.
     static bool isEditablePreset(qint64 preset);
 
@@ -241,6 +332,8 @@ private:
     bool m_bIsUpdating = false;
     // Set for the whole refresh: no write path stores anything while it is.
     bool m_bShowing = false;
-    // Component indexes named in the current reactions file.
+    // Component indexes named in the current reactions file, the file and its time when read.
     QVector<qint64> m_nValidComponentList;
+    QString m_sReactionFile;
+    QDateTime m_ReactionFileTime;
 };

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QSpinBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QThread>
 #include <QTimer>
 #include <QToolBox>
@@ -130,4 +131,33 @@ TEST_F(CSolverDataDockWindowTest, ExecutionAndNumericalEditsReachTheFileAndUndo)
     for (int i = 0; i < schemes->count(); ++i)
         texts << schemes->itemText(i);
     EXPECT_EQ(texts, QStringList({"LGS", "PGS", "ADI", "DDADI", "DDADII"}));
+}
+
+TEST_F(CSolverDataDockWindowTest, PickedReferencePointIsOneUndoableStep)
+{
+    if (!showWindow())
+        GTEST_SKIP() << "no display";
+    CDravoSimulation* simulation = newSimulation();
+    ASSERT_TRUE(simulation);
+    ASSERT_TRUE(trigger("Solver..."));
+    auto* dock = findDock<CSolverDataDock>();
+    ASSERT_TRUE(dock);
+    dock->findChild<QToolBox*>("m_pToolBox")->setCurrentIndex(11);
+    QTest::mouseClick(dock->findChild<QAbstractButton*>("m_pRefPointB"), Qt::LeftButton);
+    EXPECT_EQ(m_pWindow->getMouseClickReceiver(), dock);
+
+    const qint64 undo = undoCount(simulation);
+    m_pWindow->SlotPointSelected(DVector3D(0.5, 2, 1e-7), IVector3D());
+    auto* field = dock->findChild<QLineEdit*>("m_pRefPointE");
+    EXPECT_EQ(field->text(), "0.5 2 1e-07");
+    const DVector3D point = simulation->getSolver().getReferenceRefPoint();
+    EXPECT_EQ(point.x, 0.5);
+    EXPECT_EQ(point.y, 2);
+    EXPECT_EQ(point.z, 1e-7);
+    EXPECT_EQ(undoCount(simulation), undo + 1);
+    EXPECT_EQ(m_pWindow->getMouseClickReceiver(), nullptr);
+
+    ASSERT_TRUE(trigger("Undo"));
+    EXPECT_EQ(field->text(), "");
+    EXPECT_FALSE(simulation->getSolver().getDVector3DParameterNameList("Reference").contains("RefPoint"));
 }
