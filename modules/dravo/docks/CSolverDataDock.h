@@ -3,10 +3,13 @@
 #include "core/DVector3D.h"
 #include "core/IVector3D.h"
 #include "modules/dravo/module/DravoDocks.h"
+#include "modules/dravo/solver/DravoTables.h"
+#include "modules/dravo/solver/SCFL.h"
 #include "ui/docks/CDockWidget.h"
 #include "ui/panel/IMimeDataHandler.h"
 
 #include <QDateTime>
+#include <QIcon>
 #include <QVector>
 
 #include <functional>
@@ -14,7 +17,10 @@
 
 class CDravoSimulation;
 class CSolver;
+class CTableWidget;
 class QComboBox;
+class QModelIndex;
+class QTableWidget;
 class QLineEdit;
 class QTableWidgetItem;
 class Ui_CSolverDataDock;
@@ -232,6 +238,72 @@ private slots:
     void on_m_pSurfaceDistanceTolE_editingFinished();
     void on_m_pSurfacePriorityCB_currentIndexChanged(int index);
 
+    // Steps & Iterations, Cutoff and CFL.
+    void on_m_pStepsE_valueChanged(int value);
+    void on_m_pTimeStepE_editingFinished();
+    void on_m_pIterationsE_valueChanged(int value);
+    void on_m_pSaveEveryE_valueChanged(int value);
+    void on_m_pOverwriteSaveCB_clicked(bool checked);
+    void on_m_pBackupAmountE_valueChanged(int value);
+    void on_m_pNSResDropT_clicked(bool checked);
+    void on_m_pNSResDropE_valueChanged(double value);
+    void on_m_pWallDistanceSaveE_editingFinished();
+    void on_m_pWallDistanceLoadE_editingFinished();
+    void on_m_pChimeraSaveE_editingFinished();
+    void on_m_pChimeraLoadE_editingFinished();
+    void on_m_pWallDistanceSaveB_clicked();
+    void on_m_pWallDistanceLoadB_clicked();
+    void on_m_pChimeraSaveB_clicked();
+    void on_m_pChimeraLoadB_clicked();
+    void on_m_pPressureCutoffMin_editingFinished();
+    void on_m_pPressureCutoffMax_editingFinished();
+    void on_m_pTemperatureCutoffMin_editingFinished();
+    void on_m_pTemperatureCutoffMax_editingFinished();
+    void on_m_pDensityCutoffMin_editingFinished();
+    void on_m_pDensityCutoffMax_editingFinished();
+    void on_m_pGasFractionCutoffMin_editingFinished();
+    void on_m_pGasFractionCutoffMax_editingFinished();
+    void on_m_pVaporFractionCutoffMin_editingFinished();
+    void on_m_pVaporFractionCutoffMax_editingFinished();
+    void on_m_pMassFractionCutoffMin_editingFinished();
+    void on_m_pMassFractionCutoffMax_editingFinished();
+    void on_m_pInitialMFCFLE_editingFinished();
+    void on_m_pInitialTurbCFLE_editingFinished();
+    void on_m_pInitialNEQCFLE_editingFinished();
+    void on_m_pTurbCFLCB_currentIndexChanged(int index);
+    void on_m_pUsedNEQCFLCB_currentIndexChanged(int index);
+    void on_m_pMFCFLTable_activated(const QModelIndex& index);
+    void on_m_pTurbCFLTable_activated(const QModelIndex& index);
+    void on_m_pNEQCFLTable_activated(const QModelIndex& index);
+    void on_m_pAddMFCFLB_clicked();
+    void on_m_pAddTurbCFLB_clicked();
+    void on_m_pAddNEQCFLB_clicked();
+
+    // Output and Log.
+    void on_m_pOutputFilesTable_itemSelectionChanged();
+    void on_m_pOutputFilesTable_itemChanged(QTableWidgetItem* item);
+    void on_m_pOutputFileTypeCB_currentIndexChanged(int index);
+    void on_m_pOutputValuesOnCB_currentIndexChanged(int index);
+    void on_m_pOutputWriteEveryCB_currentIndexChanged(int index);
+    void on_m_pOutputWriteEveryAmountE_valueChanged(int value);
+    void on_m_pOutputOverwriteCB_currentIndexChanged(int index);
+    void on_m_pAddOutputFileB_clicked();
+    void on_m_pRemoveOutputFileB_clicked();
+    void on_m_pAddOutputParameterB_clicked();
+    void on_m_pAddOutputGlobalScopeB_clicked();
+    void on_m_pMoveOutputScopeDownB_clicked();
+    void on_m_pMoveOutputScopeUpB_clicked();
+    void on_m_pLogFileTable_itemSelectionChanged();
+    void on_m_pLogFileTable_itemChanged(QTableWidgetItem* item);
+    void on_m_pLogWriteEveryStepCB_clicked();
+    void on_m_pLogWriteEveryIterationCB_clicked();
+    void on_m_pLogWriteEveryCycleCB_clicked();
+    void on_m_pAddLogFileB_clicked();
+    void on_m_pRemoveLogFileB_clicked();
+    void on_m_pAddGlobalLogScopeB_clicked();
+    void on_m_pMoveLogParameterDownB_clicked();
+    void on_m_pMoveLogParameterUpB_clicked();
+
 private:
     // One-time filling of the lists and tables.
     void initializeData();
@@ -319,6 +391,37 @@ private:
     void writeChimeraChoice(const QString& key, int index, qint64 def);
     void writeTolerance(const QString& key, const QString& text);
     void applyChimeraVisibility();
+    // Helpers of the Steps, Cutoff and CFL pages.
+    void writeFolder(QLineEdit* edit, const std::function<void(CSolver&, const QString&)>& set);
+    bool chooseFolder(QLineEdit* edit);
+    // Checks a cutoff pair (empty text: not set) and stores it.
+    void changeCutoff(DRAVO_CutoffParameter_e quantity, const QString& minText, const QString& maxText);
+    void writeInitialCFL(qint64 schedule, const QString& text);
+    void applyUsedCFL(qint64 schedule, int position);
+    CTableWidget* cflTable(qint64 schedule) const;
+    static void setCFLRow(QTableWidget* table, int row, const SCFL& segment);
+    // Refills the table of one CFL schedule (0 mean flow, 1 turbulence, 2 NEQ).
+    void refreshCFLList(qint64 schedule);
+    void addCFLSegment(qint64 schedule);
+    void editCFLSegment(qint64 schedule, int row);
+    static void deleteCFLSegments(CSolver& solver, qint64 schedule, const QVector<int>& rows);
+    // Helpers of the Output and Log pages.
+    int currentOutputFile() const;
+    int currentLogFile() const;
+    QIcon maskIcon(qint64 mask) const;
+    bool chooseParameters(bool output, QVector<qint64>* rows, QStringList* names);
+    bool renameFile(QTableWidgetItem* item, bool output);
+    void refreshOutputFileData();
+    void refreshOutputFileParameters();
+    void refreshLogFileData();
+    void setLogEvery(qint64 every);
+    static void setEnabledPair(QWidget* first, QWidget* second, bool enabled);
+    // The move buttons change no order.
+    void updateDataOrder(QTableWidget* table, int direction, qint64 tableId);
+    // Scope entries and (quantity, scope) pairs of dropped items.
+    void appendOutputItems(const QVector<qint64>& wholeIds, const QVector<qint64>& rangeIds,
+                           const QVector<IVector3D>& mins, const QVector<IVector3D>& maxs);
+    void appendLogItems(const QVector<qint64>& ids);
     // Whether a preset leaves the components to the user.
     static bool isEditablePreset(qint64 preset);
 

@@ -22,7 +22,6 @@ protected:
     {
         CSolverDockFixture::SetUp();
         ASSERT_TRUE(m_Folder.isValid());
-        solver().initializeData();
         solver().setNumericalPhysicalModel(PhysicalModelMCG);
         solver().setYuvoChemicalKinetics(ChemicalKineticsNonEquilibrium);
         m_pDock->updateData();

@@ -3,12 +3,20 @@
 
 #include "modules/dravo/CDravoDockWindowFixture.h"
 
+#include "framework/CItem.h"
 #include "framework/CWidgetManager.h"
 #include "modules/dravo/docks/CSolverDataDock.h"
 #include "modules/dravo/module/CDravoModule.h"
 
+#include "ui/panel/CDragData.h"
+#include "ui/widgets/CTableWidget.h"
+
 #include <QAbstractButton>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QComboBox>
+#include <QDialog>
 #include <QSpinBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -160,4 +168,62 @@ TEST_F(CSolverDataDockWindowTest, PickedReferencePointIsOneUndoableStep)
     ASSERT_TRUE(trigger("Undo"));
     EXPECT_EQ(field->text(), "");
     EXPECT_FALSE(simulation->getSolver().getDVector3DParameterNameList("Reference").contains("RefPoint"));
+}
+
+TEST_F(CSolverDataDockWindowTest, DroppedZoneBecomesAnOutputScopeInTheFileAndDeleteUndoes)
+{
+    if (!showWindow())
+        GTEST_SKIP() << "no display";
+    CDravoSimulation* simulation = newSimulation();
+    ASSERT_TRUE(simulation);
+    simulation->createItem(ItemTypeZone, 0, false, -1, 21, 0);
+    CItem* zone = simulation->getItem(21, -1);
+    ASSERT_TRUE(zone);
+    zone->setName("wing", 0);
+    zone->setGridDimension(IVector3D(3, 3, 3));
+    ASSERT_TRUE(trigger("Solver..."));
+    auto* dock = findDock<CSolverDataDock>();
+    ASSERT_TRUE(dock);
+    auto* files = dock->findChild<CTableWidget*>("m_pOutputFilesTable");
+    files->selectRow(1);
+    ASSERT_EQ(files->item(1, 0)->text(), "global_n");
+
+    // The items panel's layout for the zone, handed over as the table does for a local drop.
+    SSelectionDragData data;
+    data.source = CDragData::SourceItemPanel;
+    data.viewId = m_pWindow->getActiveViewId();
+    data.simulationId = simulation->getId();
+    data.itemIds = {21};
+    data.masks = {zone->getMask()};
+    data.selectableIds = {-1};
+    std::unique_ptr<QMimeData> mime(CDragData::createSelectionMimeData(data));
+    TestPrompt().answerDialog([](QDialog* dialog) {
+        dialog->findChild<QPushButton*>("m_pOKB")->click();
+        return dialog->result();
+    });
+    dock->handleMimeData(6, mime.get());
+    auto* scopes = dock->findChild<CTableWidget*>("m_pOutputScopeTable");
+    ASSERT_EQ(scopes->rowCount(), 2);
+    EXPECT_EQ(scopes->item(1, 0)->text(), "wing");
+    EXPECT_FALSE(scopes->item(1, 0)->icon().isNull());
+
+    const QString geometry = readFile(exportInputFile("scopes") + "_geometry");
+    EXPECT_TRUE(geometry.contains("global_n")) << geometry.toStdString();
+    EXPECT_TRUE(geometry.contains("wing")) << geometry.toStdString();
+
+    const qint64 undo = undoCount(simulation);
+    dock->findChild<QToolBox*>("m_pToolBox")->setCurrentIndex(9);
+    dock->findChild<QTabWidget*>("m_pOutputTabWidget")->setCurrentIndex(2);
+    scopes->selectRow(1);
+    scopes->setFocus();
+    QTest::keyClick(scopes, Qt::Key_Delete);
+    EXPECT_EQ(scopes->rowCount(), 1);
+    EXPECT_EQ(simulation->getSolver().getOutputFileDataCount(1), 1);
+    EXPECT_EQ(undoCount(simulation), undo + 1);
+    ASSERT_TRUE(trigger("Undo"));
+    EXPECT_EQ(simulation->getSolver().getOutputFileDataCount(1), 2);
+    // The refresh after the undo shows the first file again; the second one has its scope back.
+    files->selectRow(1);
+    EXPECT_EQ(scopes->rowCount(), 2);
+    EXPECT_EQ(scopes->item(1, 0)->text(), "wing");
 }
