@@ -10,7 +10,7 @@
 #include "framework/IPrompt.h"
 #include "modules/dravo/model/CDravoSimulation.h"
 #include "modules/dravo/solver/CSolverExporter.h"
-#include "modules/dravo/solver/DravoComponents.h"
+#include "modules/common/GasComponents.h"
 #include "ui/dialogs/CFileBrowser.h"
 #include "ui/dialogs/CListDialog.h"
 #include "ui/dialogs/CMultiChoiceDialog.h"
@@ -44,20 +44,6 @@ bool readNonNegative(const QString& text, double def, double* value)
     default:
         return false;
     }
-}
-
-// The species a token of a reaction names: the token without its leading coefficient.
-QString speciesOfToken(const QString& token)
-{
-    int length = 0;
-    bool ok = true;
-    while (length < token.size() && ok)
-    {
-        token.left(length + 1).toLongLong(&ok, 10);
-        if (ok)
-            ++length;
-    }
-    return token.mid(length);
 }
 
 // Text shown for a fraction.
@@ -340,26 +326,7 @@ void CSolverDataDock::updateValidComponentList(const QString& file)
     if (file.isEmpty() || !info.isFile() || info.size() > MaximumReactionFileSize)
         return;
     QFile reactions(file);
-    if (!reactions.open(QIODevice::ReadOnly | QIODevice::Text))
-        return;
-    const QStringList& names = getComponentNameList();
-    qint64 read = 0;
-    while (!reactions.atEnd() && read <= MaximumReactionFileSize)
-    {
-        const QByteArray bytes = reactions.readLine(MaximumReactionLineLength);
-        if (bytes.isEmpty())
-            break;
-        read += bytes.size();
-        const QStringList pieces = QString::fromUtf8(bytes).trimmed().split('|', Qt::SkipEmptyParts);
-        if (pieces.size() != 2)
-            continue;
-        for (const QString& token : pieces.first().split(' ', Qt::SkipEmptyParts))
-        {
-            const int id = names.indexOf(speciesOfToken(token));
-            if (id >= 0 && !m_nValidComponentList.contains(id))
-                m_nValidComponentList << id;
-        }
-    }
+    m_nValidComponentList = ExtractReactionSpecies(reactions, MaximumReactionFileSize, MaximumReactionLineLength);
 }
 
 // --- Chemistry models -----------------------------------------------------------------

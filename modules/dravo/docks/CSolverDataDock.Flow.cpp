@@ -206,18 +206,12 @@ void CSolverDataDock::applyStateChoice(bool atmosphere)
 
 void CSolverDataDock::on_m_pPressureE_editingFinished()
 {
-    double value = 0;
-    if (m_bIsUpdating || readFiniteNumber(ui->m_pPressureE->text(), &value) != FiniteTextNumber || value < 0)
-        return;
-    editSolver([value](CSolver& solver) { solver.setParameter("Flow.Pressure", value, 101325.0); });
+    writeRequiredNonNegative("Flow.Pressure", ui->m_pPressureE->text(), 101325.0);
 }
 
 void CSolverDataDock::on_m_pTemperatureE_editingFinished()
 {
-    double value = 0;
-    if (m_bIsUpdating || readFiniteNumber(ui->m_pTemperatureE->text(), &value) != FiniteTextNumber || value < 0)
-        return;
-    editSolver([value](CSolver& solver) { solver.setParameter("Flow.Temperature", value, 288.0); });
+    writeRequiredNonNegative("Flow.Temperature", ui->m_pTemperatureE->text(), 288.0);
 }
 
 void CSolverDataDock::on_m_pHeightE_editingFinished()

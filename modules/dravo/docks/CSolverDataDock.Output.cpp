@@ -29,14 +29,6 @@
 
 namespace
 {
-// Masks the drops take.
-constexpr qint64 SurfaceMask = 1;
-constexpr qint64 EnvelopeMask = 8;
-constexpr qint64 BoundaryMask = 16;
-constexpr qint64 ZoneMask = 128;
-constexpr qint64 BodyMask = 256;
-constexpr qint64 FormationMask = 512;
-constexpr qint64 IntegratorMask = 2048;
 // Table numbers.
 enum Table_e
 {
@@ -176,6 +168,29 @@ void CSolverDataDock::setEnabledPair(QWidget* first, QWidget* second, bool enabl
     second->setEnabled(enabled);
 }
 
+void CSolverDataDock::fillFileList(CTableWidget* table, const QStringList& names)
+{
+    table->setRowCount(names.size());
+    for (int row = 0; row < names.size(); ++row)
+        table->setItem(row, 0, tableItem(names.at(row)));
+    // The first file becomes the current one.
+    if (!names.isEmpty())
+        table->selectRow(0);
+    table->setCurrentCell(names.isEmpty() ? -1 : 0, 0);
+}
+
+bool CSolverDataDock::openFileTab(QWidget* tab, CTableWidget* table, int row, int count,
+                                  const CDravoSimulation* simulationWithIcons)
+{
+    const bool valid = row >= 0 && row < count;
+    tab->setEnabled(valid);
+    // Tables that show item icons need the simulation's module.
+    if (valid && (!simulationWithIcons || ModuleManager()->getModule(simulationWithIcons->getModuleType())))
+        return true;
+    table->setRowCount(0);
+    return false;
+}
+
 // --- Output files -------------------------------------------------------------------------
 
 void CSolverDataDock::refreshOutputFileList()
@@ -185,13 +200,10 @@ void CSolverDataDock::refreshOutputFileList()
     if (!simulation)
         return;
     const CSolver& solver = simulation->getSolver();
-    CTableWidget* table = ui->m_pOutputFilesTable;
-    table->setRowCount(solver.getOutputFileCount());
-    for (int row = 0; row < table->rowCount(); ++row)
-        table->setItem(row, 0, tableItem(solver.getOutputFileName(row)));
-    if (table->rowCount() > 0)
-        table->selectRow(0);
-    table->setCurrentCell(table->rowCount() > 0 ? 0 : -1, 0);
+    QStringList names;
+    for (int row = 0; row < solver.getOutputFileCount(); ++row)
+        names << solver.getOutputFileName(row);
+    fillFileList(ui->m_pOutputFilesTable, names);
     refreshOutputFileData();
     refreshOutputFileParameters();
     refreshOutputFileScope();
@@ -230,13 +242,8 @@ void CSolverDataDock::refreshOutputFileParameters()
     const QScopedValueRollback<bool> guard(m_bIsUpdating, true);
     const CSolver& solver = simulation->getSolver();
     CTableWidget* table = ui->m_pOutputParametersTable;
-    const bool valid = row >= 0 && row < solver.getOutputFileCount();
-    ui->m_pOutputParametersTab->setEnabled(valid);
-    if (!valid)
-    {
-        table->setRowCount(0);
+    if (!openFileTab(ui->m_pOutputParametersTab, table, row, solver.getOutputFileCount(), nullptr))
         return;
-    }
     const MORVEKSolver_e mode = CSolverRequestWriter(solver, simulation).solverMode();
     const QStringList& names = getOutputParameterExtractedNames(mode);
     const QStringList& descriptions = getOutputParameterExtractedDescription(mode);
@@ -265,14 +272,9 @@ void CSolverDataDock::refreshOutputFileScope()
         return;
     const QScopedValueRollback<bool> guard(m_bIsUpdating, true);
     const CSolver& solver = simulation->getSolver();
-    const bool valid = row >= 0 && row < solver.getOutputFileCount();
-    ui->m_pOutputScopeTab->setEnabled(valid);
     CTableWidget* table = ui->m_pOutputScopeTable;
-    if (!valid || !ModuleManager()->getModule(simulation->getModuleType()))
-    {
-        table->setRowCount(0);
+    if (!openFileTab(ui->m_pOutputScopeTab, table, row, solver.getOutputFileCount(), simulation))
         return;
-    }
     const QStringList& bcNames = getBCTypeNameList();
     const int count = solver.getOutputFileDataCount(row);
     table->setRowCount(count);
@@ -301,7 +303,7 @@ void CSolverDataDock::refreshOutputFileScope()
             const IVector3D max = solver.getOutputFileDataIJKMax(row, entry);
             data = QString("(%1, %2, %3) - (%4, %5, %6)").arg(min.i).arg(min.j).arg(min.k).arg(max.i).arg(max.j).arg(max.k);
             const bool flat = min.i == max.i || min.j == max.j || min.k == max.k;
-            scope->setIcon(maskIcon(flat ? SurfaceMask : EnvelopeMask));
+            scope->setIcon(maskIcon(flat ? MaskSurface : MaskEnvelope));
             break;
         }
         default:
@@ -449,13 +451,10 @@ void CSolverDataDock::refreshLogFileList()
     if (!simulation)
         return;
     const CSolver& solver = simulation->getSolver();
-    CTableWidget* table = ui->m_pLogFileTable;
-    table->setRowCount(solver.getLogFileCount());
-    for (int row = 0; row < table->rowCount(); ++row)
-        table->setItem(row, 0, tableItem(solver.getLogFileName(row)));
-    if (table->rowCount() > 0)
-        table->selectRow(0);
-    table->setCurrentCell(table->rowCount() > 0 ? 0 : -1, 0);
+    QStringList names;
+    for (int row = 0; row < solver.getLogFileCount(); ++row)
+        names << solver.getLogFileName(row);
+    fillFileList(ui->m_pLogFileTable, names);
     refreshLogFileData();
     refreshLogFileParameters();
     ui->m_pLogParameterTable->clearSelection();
@@ -490,14 +489,9 @@ void CSolverDataDock::refreshLogFileParameters()
         return;
     const QScopedValueRollback<bool> guard(m_bIsUpdating, true);
     const CSolver& solver = simulation->getSolver();
-    const bool valid = row >= 0 && row < solver.getLogFileCount();
-    ui->m_pLogParametersTab->setEnabled(valid);
     CTableWidget* table = ui->m_pLogParameterTable;
-    if (!valid || !ModuleManager()->getModule(simulation->getModuleType()))
-    {
-        table->setRowCount(0);
+    if (!openFileTab(ui->m_pLogParametersTab, table, row, solver.getLogFileCount(), simulation))
         return;
-    }
     const QStringList& names =
         getLogParameterExtractedNames(CSolverRequestWriter(solver, simulation).solverMode());
     const QStringList parameters = solver.getLogFileParameterList(row);
@@ -644,10 +638,10 @@ void CSolverDataDock::handleMimeData(qint64 id, const QMimeData* data)
         const CItem* item = simulation->getItem(itemId, -1);
         if (!item)
             continue;
-        const bool wholeItem = mask == ZoneMask || mask == BodyMask || mask == FormationMask;
+        const bool wholeItem = mask == MaskZone || mask == MaskBody || mask == MaskFormation;
         if (id == TableLogParameters)
         {
-            if ((wholeItem || mask == IntegratorMask) && item->getMask() == mask)
+            if ((wholeItem || mask == MaskIntegrator) && item->getMask() == mask)
                 logIds << itemId;
             continue;
         }
@@ -657,13 +651,13 @@ void CSolverDataDock::handleMimeData(qint64 id, const QMimeData* data)
                 wholeIds << itemId;
             continue;
         }
-        if (mask != SurfaceMask && mask != BoundaryMask && mask != EnvelopeMask)
+        if (mask != MaskSurface && mask != MaskBoundary && mask != MaskEnvelope)
             continue;
         const qint64 selectableId = drag.hasSelectableIds ? drag.selectableIds.value(i, -1) : -1;
         ISelectable* selectable = SelectableManager()->getSelectable(drag.viewId, drag.simulationId, selectableId);
         if (!selectable || selectable->getItemId() != itemId || selectable->getMask() != mask)
             continue;
-        if (mask == EnvelopeMask)
+        if (mask == MaskEnvelope)
         {
             const auto* envelope = dynamic_cast<const CDravoEnvelopeSelectable*>(selectable);
             if (!envelope)

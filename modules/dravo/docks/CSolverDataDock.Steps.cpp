@@ -22,12 +22,6 @@ constexpr int MaximumCFLSegments = 25;
 // Positions of the "Used CFL" choices.
 constexpr int UsedCFLCustom = 2;
 
-// A value that has no not-set state: a number of 0 or more; false for empty text too.
-bool readPositive(const QString& text, double* value)
-{
-    return readFiniteNumber(text, value) == FiniteTextNumber && *value >= 0;
-}
-
 const char* initialCFLKey(qint64 schedule)
 {
     switch (schedule)
@@ -46,31 +40,22 @@ const char* initialCFLKey(qint64 schedule)
 
 void CSolverDataDock::on_m_pStepsE_valueChanged(int value)
 {
-    if (m_bIsUpdating)
-        return;
-    editSolver([value](CSolver& solver) { solver.setParameter("Steps.Steps", qint64(value), qint64(500)); });
+    writeIterations("Steps.Steps", value, 500);
 }
 
 void CSolverDataDock::on_m_pTimeStepE_editingFinished()
 {
-    double value = 0;
-    if (m_bIsUpdating || !readPositive(ui->m_pTimeStepE->text(), &value))
-        return;
-    editSolver([value](CSolver& solver) { solver.setParameter("Steps.TimeStep", value, 0.001); });
+    writeRequiredNonNegative("Steps.TimeStep", ui->m_pTimeStepE->text(), 0.001);
 }
 
 void CSolverDataDock::on_m_pIterationsE_valueChanged(int value)
 {
-    if (m_bIsUpdating)
-        return;
-    editSolver([value](CSolver& solver) { solver.setParameter("Steps.Iterations", qint64(value), qint64(500)); });
+    writeIterations("Steps.Iterations", value, 500);
 }
 
 void CSolverDataDock::on_m_pSaveEveryE_valueChanged(int value)
 {
-    if (m_bIsUpdating)
-        return;
-    editSolver([value](CSolver& solver) { solver.setParameter("Steps.SaveEvery", qint64(value), qint64(100)); });
+    writeIterations("Steps.SaveEvery", value, 100);
 }
 
 void CSolverDataDock::on_m_pOverwriteSaveCB_clicked(bool checked)
@@ -80,9 +65,7 @@ void CSolverDataDock::on_m_pOverwriteSaveCB_clicked(bool checked)
 
 void CSolverDataDock::on_m_pBackupAmountE_valueChanged(int value)
 {
-    if (m_bIsUpdating)
-        return;
-    editSolver([value](CSolver& solver) { solver.setParameter("Steps.BackupAmount", qint64(value), qint64(1)); });
+    writeIterations("Steps.BackupAmount", value, 1);
 }
 
 void CSolverDataDock::on_m_pNSResDropT_clicked(bool checked)
@@ -251,11 +234,7 @@ void CSolverDataDock::on_m_pMassFractionCutoffMax_editingFinished()
 
 void CSolverDataDock::writeInitialCFL(qint64 schedule, const QString& text)
 {
-    double value = 0;
-    if (m_bIsUpdating || !readPositive(text, &value))
-        return;
-    const QString key = initialCFLKey(schedule);
-    editSolver([key, value](CSolver& solver) { solver.setParameter(key, value, 1.0); });
+    writeRequiredNonNegative(initialCFLKey(schedule), text, 1.0);
 }
 
 void CSolverDataDock::on_m_pInitialMFCFLE_editingFinished()

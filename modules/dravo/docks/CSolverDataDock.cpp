@@ -22,10 +22,6 @@
 namespace
 {
 constexpr double NotSet = 999999;
-// Masks of the items whose deletion changes the scope names.
-constexpr qint64 ZoneMask = 128;
-constexpr qint64 BodyMask = 256;
-constexpr qint64 FormationMask = 512;
 // Indexes of the advanced-option states in the simulation.
 constexpr int AdvanceButtonChimera = 0;
 constexpr int AdvanceButtonNumerical = 1;
@@ -189,6 +185,14 @@ void CSolverDataDock::showAll(std::initializer_list<QWidget*> widgets, bool visi
 {
     for (QWidget* widget : widgets)
         widget->setVisible(visible);
+}
+
+void CSolverDataDock::writeRequiredNonNegative(const QString& key, const QString& text, double def)
+{
+    double value = 0;
+    if (m_bIsUpdating || readFiniteNumber(text, &value) != FiniteTextNumber || value < 0)
+        return;
+    editSolver([key, value, def](CSolver& solver) { solver.setParameter(key, value, def); });
 }
 
 bool CSolverDataDock::readOptional(const QString& text, double* value)
@@ -405,7 +409,7 @@ void CSolverDataDock::SlotSelectableDeleted(ISelectable* selectable)
     if (!selectable || !isVisible() || selectable->getSimulationId() != m_nSimulationId)
         return;
     const qint64 mask = selectable->getMask();
-    if (mask != ZoneMask && mask != BodyMask && mask != FormationMask)
+    if (mask != MaskZone && mask != MaskBody && mask != MaskFormation)
         return;
     // The selectable is still being destroyed and the settings still name its item:
     // show the names once the deletion is done.

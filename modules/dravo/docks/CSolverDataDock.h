@@ -305,6 +305,18 @@ private slots:
     void on_m_pMoveLogParameterUpB_clicked();
 
 private:
+    // Masks of the Dravo items and selectables the dock tells apart.
+    enum : qint64
+    {
+        MaskSurface = 1,
+        MaskEnvelope = 8,
+        MaskBoundary = 16,
+        MaskZone = 128,
+        MaskBody = 256,
+        MaskFormation = 512,
+        MaskIntegrator = 2048
+    };
+
     // One-time filling of the lists and tables.
     void initializeData();
     // Empties the list-like widgets.
@@ -332,6 +344,8 @@ private:
     // Switches the enabled or the visible state of widgets together.
     static void enableAll(std::initializer_list<QWidget*> widgets, bool enabled);
     static void showAll(std::initializer_list<QWidget*> widgets, bool visible);
+    // Stores a number of 0 or more typed into a field; anything else, the empty text included, stores nothing.
+    void writeRequiredNonNegative(const QString& key, const QString& text, double def);
     // A real that may be left empty: the number, 999999 for an empty text; false for no number.
     static bool readOptional(const QString& text, double* value);
     // The value at a combo position of a value list; the list's first value outside it.
@@ -416,6 +430,12 @@ private:
     void refreshLogFileData();
     void setLogEvery(qint64 every);
     static void setEnabledPair(QWidget* first, QWidget* second, bool enabled);
+    // Lists file names in a file table and makes the first one current.
+    static void fillFileList(CTableWidget* table, const QStringList& names);
+    // Enables a tab of the current file; false, with the tab's table emptied, for no valid file
+    // or, where given, a simulation whose module does not answer (its icons are needed).
+    static bool openFileTab(QWidget* tab, CTableWidget* table, int row, int count,
+                            const CDravoSimulation* simulationWithIcons);
     // The move buttons change no order.
     void updateDataOrder(QTableWidget* table, int direction, qint64 tableId);
     // Scope entries and (quantity, scope) pairs of dropped items.

@@ -17,7 +17,7 @@
 #include "modules/dravo/module/DravoDocks.h"
 #include "modules/dravo/module/DravoServices.h"
 #include "modules/dravo/solver/CInputFileWriter.h"
-#include "modules/dravo/solver/DravoComponents.h"
+#include "modules/common/GasComponents.h"
 #include "modules/dravo/solver/DravoHelpLists.h"
 #include "ui/docks/CDockWidget.h"
 #include "ui/window/CMainWindow.h"

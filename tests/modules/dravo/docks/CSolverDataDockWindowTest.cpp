@@ -30,6 +30,14 @@ namespace
 {
 class CSolverDataDockWindowTest : public CDravoDockWindowFixture
 {
+protected:
+    // A new Dravo simulation and the dock that "Solver..." opened for it; false without them.
+    bool openDock(CDravoSimulation** simulation, CSolverDataDock** dock)
+    {
+        *simulation = newSimulation();
+        *dock = findDock<CSolverDataDock>();
+        return *simulation && *dock && trigger("Solver...") && (*dock)->isVisible();
+    }
 };
 } // namespace
 
@@ -118,11 +126,9 @@ TEST_F(CSolverDataDockWindowTest, ExecutionAndNumericalEditsReachTheFileAndUndo)
 {
     if (!showWindow())
         GTEST_SKIP() << "no display";
-    CDravoSimulation* simulation = newSimulation();
-    ASSERT_TRUE(simulation);
-    ASSERT_TRUE(trigger("Solver..."));
-    auto* dock = findDock<CSolverDataDock>();
-    ASSERT_TRUE(dock && dock->isVisible());
+    CDravoSimulation* simulation = nullptr;
+    CSolverDataDock* dock = nullptr;
+    ASSERT_TRUE(openDock(&simulation, &dock));
 
     dock->findChild<QSpinBox*>("m_pLoadThreadsE")->setValue(8);
     const QStringList lines = readFile(exportInputFile("threads") + "_solver").split('\n');
@@ -145,11 +151,9 @@ TEST_F(CSolverDataDockWindowTest, PickedReferencePointIsOneUndoableStep)
 {
     if (!showWindow())
         GTEST_SKIP() << "no display";
-    CDravoSimulation* simulation = newSimulation();
-    ASSERT_TRUE(simulation);
-    ASSERT_TRUE(trigger("Solver..."));
-    auto* dock = findDock<CSolverDataDock>();
-    ASSERT_TRUE(dock);
+    CDravoSimulation* simulation = nullptr;
+    CSolverDataDock* dock = nullptr;
+    ASSERT_TRUE(openDock(&simulation, &dock));
     dock->findChild<QToolBox*>("m_pToolBox")->setCurrentIndex(11);
     QTest::mouseClick(dock->findChild<QAbstractButton*>("m_pRefPointB"), Qt::LeftButton);
     EXPECT_EQ(m_pWindow->getMouseClickReceiver(), dock);

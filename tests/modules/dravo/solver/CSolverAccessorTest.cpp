@@ -2,7 +2,7 @@
 // default, and the rule that a value equal to the default is not stored.
 
 #include "modules/dravo/solver/CSolver.h"
-#include "modules/dravo/solver/DravoComponents.h"
+#include "modules/common/GasComponents.h"
 
 #include "common/QtPrinters.h"
 
