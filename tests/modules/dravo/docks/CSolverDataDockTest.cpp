@@ -278,8 +278,12 @@ TEST_F(CSolverDataDockTest, AnalysedRunShowsDisabledPagesAndNoSimulationClearsTh
     m_pDock->updateData();
     EXPECT_FALSE(toolBox()->isEnabled());
     for (CTableWidget* t : m_pDock->findChildren<CTableWidget*>())
+    {
         if (t->objectName() != "m_pSuitabilityFunctionTable")
+        {
             EXPECT_EQ(t->rowCount(), 0) << t->objectName().toStdString();
+        }
+    }
     m_nSimulationId = SimulationManager()->addSimulation(m_pSimulation = new CDravoSimulation, 1);
 }
 
