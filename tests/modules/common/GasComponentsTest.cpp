@@ -98,7 +98,7 @@ TEST(GasComponents, EmbeddedSpeciesFileKeepsItsLandmarks)
     EXPECT_EQ(commaNames, 95);
 }
 
-TEST(DravoComponents, ReactionLinesNameTheirSpeciesOnce)
+TEST(GasComponents, ReactionLinesNameTheirSpeciesOnce)
 {
     ExtractYuVOComponents();
     const QStringList& names = getComponentNameList();
