@@ -47,6 +47,21 @@ const QStringList& reservedNames()
     return list;
 }
 
+// The species a token of a reaction names: the token after the longest leading
+// prefix that reads as an integer ("10N2" names N2, "+2O" stays whole).
+QString speciesOfToken(const QString& token)
+{
+    int length = 0;
+    bool ok = true;
+    while (length < token.size() && ok)
+    {
+        token.left(length + 1).toLongLong(&ok, 10);
+        if (ok)
+            ++length;
+    }
+    return token.mid(length);
+}
+
 void clearComponents()
 {
     componentNames().clear();
@@ -127,4 +142,37 @@ const QVector<qint64>& getComponent11Species()
 {
     fillOnFirstUse();
     return component11Species();
+}
+
+QVector<qint64> ExtractReactionSpecies(QIODevice& device, qint64 maxBytes, qint64 maxLine)
+{
+    QVector<qint64> species;
+    if (!device.isOpen() && !device.open(QIODevice::ReadOnly | QIODevice::Text))
+        return species;
+    const QStringList& names = getComponentNameList();
+    qint64 read = 0;
+    bool skipping = false;
+    while (!device.atEnd() && read < maxBytes)
+    {
+        const QByteArray bytes = device.readLine(qMin(maxLine, maxBytes - read) + 1);
+        if (bytes.isEmpty())
+            break;
+        read += bytes.size();
+        // The rest of an over-long line is no reaction either.
+        const bool whole = bytes.endsWith('\n') || device.atEnd();
+        const bool skip = skipping || !whole;
+        skipping = !whole;
+        if (skip)
+            continue;
+        const QStringList pieces = QString::fromUtf8(bytes).trimmed().split('|', Qt::SkipEmptyParts);
+        if (pieces.size() != 2)
+            continue;
+        for (const QString& token : pieces.first().split(' ', Qt::SkipEmptyParts))
+        {
+            const int id = names.indexOf(speciesOfToken(token));
+            if (id >= 0 && !species.contains(id))
+                species << id;
+        }
+    }
+    return species;
 }

@@ -20,6 +20,13 @@ void ExtractYuVOComponents(const QString& path);
 // Reads a species file from a device (opened here when it is not open yet).
 void ExtractYuVOComponents(QIODevice& device);
 
+// The component indexes named on the reaction lines of a reactions file (a
+// line "reactants <=> products | rates" with exactly one bar), each once, in
+// order of first appearance. A token names the species after its leading
+// coefficient ("2N" names N). At most maxBytes are read; a line longer than
+// maxLine bytes is skipped whole.
+QVector<qint64> ExtractReactionSpecies(QIODevice& device, qint64 maxBytes, qint64 maxLine);
+
 // Component names; position = component index (read on first use when no extraction ran yet).
 const QStringList& getComponentNameList();
 // Indices of "N2", "O2", "NO", "N", "O" (-1 for a missing name).

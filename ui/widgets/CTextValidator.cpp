@@ -1,8 +1,11 @@
 #include "ui/widgets/CTextValidator.h"
 
+#include "core/DVector3D.h"
 #include "ui/widgets/FiniteNumber.h"
 
 #include <QStringList>
+
+#include <limits>
 
 namespace
 {
@@ -12,15 +15,30 @@ bool inRange(double value, double min, double max)
 }
 
 // One number of the kind (integer or real) within the range.
-bool validNumber(const QString& text, bool integer, double min, double max)
+bool readNumber(const QString& text, bool integer, double min, double max, double* value)
 {
-    if (!integer) {
-        double value = 0.0;
-        return readFiniteNumber(text, &value) == FiniteTextNumber && inRange(value, min, max);
-    }
+    if (!integer)
+        return readFiniteNumber(text, value) == FiniteTextNumber && inRange(*value, min, max);
     bool ok = false;
-    const int value = text.toInt(&ok, 10);
-    return ok && inRange(value, min, max);
+    *value = text.toInt(&ok, 10);
+    return ok && inRange(*value, min, max);
+}
+
+// Exactly three numbers of the kind within the range, split all by blanks or all
+// by commas, empty parts skipped.
+bool readThree(const QString& text, bool integer, double min, double max, double values[3])
+{
+    for (const QChar separator : {QChar(' '), QChar(',')}) {
+        const QStringList parts = text.split(separator, Qt::SkipEmptyParts);
+        if (parts.size() != 3)
+            continue;
+        bool all = true;
+        for (int i = 0; i < 3 && all; ++i)
+            all = readNumber(parts.at(i), integer, min, max, &values[i]);
+        if (all)
+            return true;
+    }
+    return false;
 }
 }
 
@@ -28,28 +46,25 @@ bool CTextValidator::isValid(const QString& text, Validator_e validator, double 
 {
     if (text.isEmpty())
         return true;
+    double values[3] = {0, 0, 0};
     switch (validator) {
     case Validator_Int:
-        return validNumber(text, true, min, max);
+        return readNumber(text, true, min, max, values);
     case Validator_Double:
-        return validNumber(text, false, min, max);
+        return readNumber(text, false, min, max, values);
     case Validator_DVector:
     case Validator_IVector:
-        for (const QChar separator : {QChar(' '), QChar(',')}) {
-            const QStringList parts = text.split(separator, Qt::SkipEmptyParts);
-            if (parts.size() != 3)
-                continue;
-            bool all = true;
-            for (const QString& part : parts)
-                if (!validNumber(part, validator == Validator_IVector, min, max)) {
-                    all = false;
-                    break;
-                }
-            if (all)
-                return true;
-        }
-        return false;
+        return readThree(text, validator == Validator_IVector, min, max, values);
     default:
         return true;
     }
+}
+
+bool CTextValidator::readDVector(const QString& text, DVector3D* value)
+{
+    double values[3] = {0, 0, 0};
+    if (!readThree(text, false, std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max(), values))
+        return false;
+    *value = DVector3D(values[0], values[1], values[2]);
+    return true;
 }

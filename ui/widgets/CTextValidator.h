@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class DVector3D;
+
 // The kind of text a field takes; any other value accepts every text.
 enum Validator_e : int
 {
@@ -19,4 +21,7 @@ public:
     // True for an empty text, or when the text is of the kind and every
     // number lies within [min, max]; infinity and NaN fail every range.
     static bool isValid(const QString& text, Validator_e validator, double min, double max);
+    // The three finite reals of a text that passes the check of kind 3 over the whole
+    // range; false for any other text, the empty one included.
+    static bool readDVector(const QString& text, DVector3D* value);
 };

@@ -14,6 +14,7 @@
 #include "modules/dravo/module/DravoResources.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDockWidget>
 #include <QMenu>
 #include <QToolBar>
@@ -84,6 +85,10 @@ CDravoModule::CDravoModule() : QObject(nullptr), CModuleInterface(ModuleTypeDrav
 
 CDravoModule::~CDravoModule()
 {
+    // A dock a window took went with the window; a dock of a batch run has no parent.
+    for (const QPointer<QDockWidget>& dock : qAsConst(m_OwnedDockList))
+        if (dock && !dock->parent() && QCoreApplication::instance())
+            delete dock.data();
     m_pMaskActionList.clear();
     m_sMaskNameList.clear();
     m_MaskIconList.clear();
@@ -235,6 +240,7 @@ void CDravoModule::initializeDockWidgets()
         if (!dock)
             continue;
         m_pDockWidgetList.append(dock);
+        m_OwnedDockList.append(dock);
         if (slot == DravoDockSolver)
             m_pSolverDock = dock;
         if (slot == DravoDockPossibleForceOverlap)

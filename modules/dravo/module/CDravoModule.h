@@ -6,6 +6,7 @@
 
 #include <QIcon>
 #include <QObject>
+#include <QPointer>
 #include <QProcess>
 #include <QStringList>
 #include <QVector>
@@ -215,4 +216,6 @@ private:
     QDockWidget* m_pSolverDock = nullptr;
     // The possible-force-overlap list, which the Tools entry opens.
     QDockWidget* m_pPossibleForceOverlapDock = nullptr;
+    // The docks made here; those no window took are deleted with the module.
+    QVector<QPointer<QDockWidget>> m_OwnedDockList;
 };

@@ -15,3 +15,9 @@ DravoDockCreator getDravoDockCreator(DravoDock_e slot)
 {
     return slot >= 0 && slot < DravoDockCount ? g_Creators[slot] : DravoDockCreator();
 }
+
+void clearDravoDockCreators()
+{
+    for (DravoDockCreator& creator : g_Creators)
+        creator = DravoDockCreator();
+}

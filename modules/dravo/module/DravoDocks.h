@@ -35,6 +35,8 @@ using DravoDockCreator = std::function<QDockWidget*()>;
 void setDravoDockCreator(DravoDock_e slot, DravoDockCreator creator);
 // The creator of a slot; empty when none is registered.
 DravoDockCreator getDravoDockCreator(DravoDock_e slot);
+// Empties every slot.
+void clearDravoDockCreators();
 
 // What the module asks of its solver-settings dock (the dock of the solver slot implements it).
 class IDravoSolverDock

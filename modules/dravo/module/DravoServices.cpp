@@ -6,6 +6,7 @@
 #include "modules/dravo/docks/CForcingDataDock.h"
 #include "modules/dravo/docks/CLogDataDock.h"
 #include "modules/dravo/docks/CPossibleForceOverlapDock.h"
+#include "modules/dravo/docks/CSolverDataDock.h"
 #include "modules/dravo/docks/CStreamlineDataDock.h"
 #include "modules/dravo/docks/CVertexDataDock.h"
 #include "modules/dravo/docks/CZoneDataDock.h"
@@ -17,6 +18,7 @@
 void installDravoServices()
 {
     initDravoResources();
+    setDravoDockCreator(DravoDockSolver, [] { return new CSolverDataDock; });
     ModuleManager()->setModuleFactory(ModuleTypeDravo, [] { return new CDravoModule; });
     // The streamline dock edits the module's streamline objects, so the module gives it to the window.
     MainWindowFactories()->setDockFactory(DockStreamline,

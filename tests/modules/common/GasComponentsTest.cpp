@@ -97,3 +97,40 @@ TEST(GasComponents, EmbeddedSpeciesFileKeepsItsLandmarks)
     }
     EXPECT_EQ(commaNames, 95);
 }
+
+TEST(GasComponents, ReactionLinesNameTheirSpeciesOnce)
+{
+    ExtractYuVOComponents();
+    const QStringList& names = getComponentNameList();
+    auto ids = [&names](const QStringList& species) {
+        QVector<qint64> result;
+        for (const QString& name : species)
+            result << names.indexOf(name);
+        return result;
+    };
+    struct SCase
+    {
+        QByteArray text;
+        QStringList species;
+    };
+    const SCase cases[] = {
+        {"N2 + M <=> 2N + M | 1 2 3\nO2 + M <=> 2O + M | 1 2 3\n", {"N2", "N", "O2", "O"}},
+        // Coefficients go, a sign is no coefficient, a lone number names nothing.
+        {"2N + 10N2 <=> +2O | 1\n5 O2 | 2", {"N", "N2", "O2"}},
+        // Two bars, none, or text after the bar name nothing.
+        {"NO | 1 | 2\nNO + O\nM | N2 O2", {}},
+        {"\n|\n| |\nNO|x", {"NO"}},
+        // An over-long line is skipped whole, its tail included.
+        {QByteArray(5000, ' ') + "NO | 1\nO2 | 1\n", {"O2"}},
+    };
+    for (const SCase& c : cases)
+    {
+        QByteArray bytes = c.text;
+        QBuffer buffer(&bytes);
+        EXPECT_EQ(ExtractReactionSpecies(buffer, 1 << 20, 4096), ids(c.species)) << c.text.left(60).toStdString();
+    }
+    // Reading stops after the byte limit.
+    QByteArray many = QByteArray("N2 | 1\n").repeated(10) + "O2 | 1\n";
+    QBuffer limited(&many);
+    EXPECT_EQ(ExtractReactionSpecies(limited, 20, 4096), ids({"N2"}));
+}

@@ -1,3 +1,4 @@
+#include "core/DVector3D.h"
 #include "ui/widgets/CTextValidator.h"
 #include "ui/widgets/FiniteNumber.h"
 
@@ -56,4 +57,31 @@ TEST(FiniteNumber, TellsEmptyTextAFiniteRealAndAnythingElseApart)
     // The validator takes reals by the same rule.
     EXPECT_FALSE(CTextValidator::isValid("1\n", Validator_Double, -DBL_MAX, DBL_MAX));
     EXPECT_FALSE(CTextValidator::isValid("1e999", Validator_Double, -DBL_MAX, DBL_MAX));
+}
+
+TEST(CTextValidator, VectorReaderFollowsTheFieldRule)
+{
+    struct SCase
+    {
+        const char* text;
+        bool read;
+        double x, y, z;
+    };
+    const SCase cases[] = {
+        {"1 2 3", true, 1, 2, 3},    {"1,2,3", true, 1, 2, 3},    {"1, 2, 3", true, 1, 2, 3},
+        {"1  2  3", true, 1, 2, 3},  {" -1e3 0 2.5 ", true, -1000, 0, 2.5}, {"1,2,3,", true, 1, 2, 3},
+        {"", false, 0, 0, 0},        {"5", false, 0, 0, 0},       {"1 2", false, 0, 0, 0},
+        {"1 2 3 4", false, 0, 0, 0}, {"1 2,3", false, 0, 0, 0},   {"1 nan 3", false, 0, 0, 0},
+    };
+    for (const SCase& c : cases) {
+        DVector3D value(-9, -9, -9);
+        EXPECT_EQ(CTextValidator::readDVector(c.text, &value), c.read) << c.text;
+        // What the reader takes, the field shows valid, and the other way round.
+        EXPECT_EQ(CTextValidator::isValid(c.text, Validator_DVector, -DBL_MAX, DBL_MAX), c.read || !*c.text) << c.text;
+        if (c.read) {
+            EXPECT_EQ(value.x, c.x) << c.text;
+            EXPECT_EQ(value.y, c.y) << c.text;
+            EXPECT_EQ(value.z, c.z) << c.text;
+        }
+    }
 }

@@ -9,6 +9,7 @@
 #include "framework/CWidgetManager.h"
 #include "framework/IItemPanel.h"
 #include "modules/dravo/module/CDravoModule.h"
+#include "modules/dravo/module/DravoDocks.h"
 #include "modules/dravo/module/DravoServices.h"
 #include "ui/window/CMainWindow.h"
 #include "ui/widgets/CTabWidget.h"
@@ -57,6 +58,7 @@ protected:
         setItemPanelFactory({});
         MainWindowFactories()->reset();
         ModuleManager()->reset();
+        clearDravoDockCreators();
         WidgetManager()->reset();
         Preferences()->reset();
         QSettings(QSettings::UserScope, "MORVEK", "TAVLO").clear();

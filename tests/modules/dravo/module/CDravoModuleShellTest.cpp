@@ -13,6 +13,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <QPointer>
+
 #include <gtest/gtest.h>
 
 namespace
@@ -254,18 +256,22 @@ TEST_F(CDravoModuleShellTest, DockTableSkipsEmptySlotsAndBindsTheSolverDock)
     QDockWidget* log = nullptr;
     setDravoDockCreator(DravoDockLog, [&] { return log = new QDockWidget; });
     setDravoDockCreator(DravoDockSolver, [&] { return solver = new CSolverDock; });
+    QPointer<QDockWidget> logGuard;
+    QPointer<QDockWidget> solverGuard;
     {
         CDravoModule module;
         module.initializeData();
-        setDravoDockCreator(DravoDockLog, {});
-        setDravoDockCreator(DravoDockSolver, {});
+        clearDravoDockCreators();
         EXPECT_EQ(module.getDockWidgetList(), QVector<QDockWidget*>({log, solver}));
         module.SlotSolver();
         EXPECT_EQ(solver->m_nId, m_nSimulationId);
         EXPECT_FALSE(solver->isHidden());
+        logGuard = log;
+        solverGuard = solver;
     }
-    delete log;
-    delete solver;
+    // Docks no window took go with the module.
+    EXPECT_FALSE(logGuard);
+    EXPECT_FALSE(solverGuard);
     // Without registered docks the module lists none.
     EXPECT_TRUE(m_Module.getDockWidgetList().isEmpty());
 }

@@ -1,0 +1,233 @@
+// The solver-settings dock in the running program: opened from the
+// Simulation menu in the main window, and alone in batch command 1.
+
+#include "modules/dravo/CDravoDockWindowFixture.h"
+
+#include "framework/CItem.h"
+#include "framework/CWidgetManager.h"
+#include "modules/dravo/docks/CSolverDataDock.h"
+#include "modules/dravo/module/CDravoModule.h"
+
+#include "ui/panel/CDragData.h"
+#include "ui/widgets/CTableWidget.h"
+
+#include <QAbstractButton>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QComboBox>
+#include <QDialog>
+#include <QSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QThread>
+#include <QTimer>
+#include <QToolBox>
+
+#include <vector>
+
+namespace
+{
+class CSolverDataDockWindowTest : public CDravoDockWindowFixture
+{
+protected:
+    // A new Dravo simulation and the dock that "Solver..." opened for it; false without them.
+    bool openDock(CDravoSimulation** simulation, CSolverDataDock** dock)
+    {
+        *simulation = newSimulation();
+        *dock = findDock<CSolverDataDock>();
+        return *simulation && *dock && trigger("Solver...") && (*dock)->isVisible();
+    }
+};
+} // namespace
+
+TEST_F(CSolverDataDockWindowTest, SolverActionShowsTheBoundDockAndItsSwitchAndCloseWork)
+{
+    if (!showWindow())
+        GTEST_SKIP() << "no display";
+    CDravoSimulation* simulation = newSimulation();
+    ASSERT_TRUE(simulation);
+    const qint64 undo = undoCount(simulation);
+    auto* dock = findDock<CSolverDataDock>();
+    ASSERT_TRUE(dock);
+    EXPECT_FALSE(dock->isVisible());
+
+    ASSERT_TRUE(trigger("Solver..."));
+    EXPECT_TRUE(dock->isVisible());
+    EXPECT_EQ(dock->getSimulationId(), simulation->getId());
+    EXPECT_EQ(dock->findChild<QToolBox*>("m_pToolBox")->count(), 13);
+    EXPECT_EQ(m_pWindow->dockWidgetArea(dock), Qt::RightDockWidgetArea);
+    EXPECT_EQ(undoCount(simulation), undo);
+
+    // The switch sits on the Numerical Scheme page: open it, then click.
+    dock->findChild<QToolBox*>("m_pToolBox")->setCurrentIndex(2);
+    auto* advanced = dock->findChild<QAbstractButton*>("m_pAdvanceNumericalCB");
+    ASSERT_TRUE(advanced);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pWindow.get()));
+    QTest::mouseClick(advanced, Qt::LeftButton);
+    EXPECT_TRUE(simulation->getParameterBool("AdvanceButton.1", false));
+    EXPECT_EQ(dock->findChild<QLabel*>("m_pAdvanceNumericalLabel")->text(), "On");
+    EXPECT_EQ(undoCount(simulation), undo);
+
+    QTest::mouseClick(dock->findChild<QAbstractButton*>("m_pCloseB"), Qt::LeftButton);
+    EXPECT_FALSE(dock->isVisible());
+    EXPECT_EQ(dock->getSimulationId(), -1);
+}
+
+TEST_F(CSolverDataDockWindowTest, BatchCommandOneRunsTheDockAloneUntilClose)
+{
+    // The command's file: a saved Dravo simulation.
+    const QString file = m_Folder.filePath("case.tavlo");
+    {
+        auto* simulation = new CDravoSimulation;
+        const qint64 id = SimulationManager()->addSimulation(simulation, 1);
+        ASSERT_TRUE(CDravoModule().startSaveSimulation(file, id));
+        SimulationManager()->removeSimulation(id, 1);
+    }
+    auto* module = dynamic_cast<CDravoModule*>(ModuleManager()->getModule(qint64(ModuleTypeDravo)));
+    ASSERT_TRUE(module);
+    CSolverDataDock* dock = nullptr;
+    for (QDockWidget* candidate : module->getDockWidgetList())
+        if (auto* found = dynamic_cast<CSolverDataDock*>(candidate))
+            dock = found;
+    ASSERT_TRUE(dock);
+
+    bool checked = false;
+    QTimer inside;
+    inside.setSingleShot(true);
+    QObject::connect(&inside, &QTimer::timeout, [&] {
+        if (QThread::currentThread()->loopLevel() == 0) {
+            inside.start(0);
+            return;
+        }
+        EXPECT_TRUE(dock->isVisible());
+        EXPECT_TRUE(dock->isFloating());
+        EXPECT_TRUE(dock->getIsBatchMode());
+        EXPECT_EQ(dock->findChild<QToolBox*>("m_pToolBox")->count(), 11);
+        EXPECT_TRUE(dock->findChild<QWidget*>("m_pComponentsTable")->isHidden());
+        ISimulation* bound = SimulationManager()->getSimulation(dock->getSimulationId());
+        EXPECT_TRUE(bound && bound->getModuleType() == ModuleTypeDravo);
+        checked = true;
+        dock->findChild<QAbstractButton*>("m_pCloseB")->click();
+    });
+    inside.start(0);
+
+    QList<QByteArray> bytes{"tavlo", "Dravo", "1", file.toUtf8()};
+    std::vector<char*> argv;
+    for (QByteArray& b : bytes)
+        argv.push_back(b.data());
+    const int result = module->startWithArguments(*qApp, int(argv.size()), argv.data());
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(checked);
+    EXPECT_FALSE(dock->isVisible());
+}
+
+TEST_F(CSolverDataDockWindowTest, ExecutionAndNumericalEditsReachTheFileAndUndo)
+{
+    if (!showWindow())
+        GTEST_SKIP() << "no display";
+    CDravoSimulation* simulation = nullptr;
+    CSolverDataDock* dock = nullptr;
+    ASSERT_TRUE(openDock(&simulation, &dock));
+
+    dock->findChild<QSpinBox*>("m_pLoadThreadsE")->setValue(8);
+    const QStringList lines = readFile(exportInputFile("threads") + "_solver").split('\n');
+    EXPECT_TRUE(lines.contains("-sim load.threads 8"));
+
+    auto* method = dock->findChild<QComboBox*>("m_pMethodCB");
+    method->setCurrentIndex(method->findText("Explicit"));
+    EXPECT_EQ(simulation->getSolver().getNumericalMethod(), MethodExplicit);
+    ASSERT_TRUE(trigger("Undo"));
+    EXPECT_EQ(simulation->getSolver().getNumericalMethod(), MethodImplicit);
+    EXPECT_EQ(method->currentText(), "Implicit");
+    auto* schemes = dock->findChild<QComboBox*>("m_pNumericalSchemeCB");
+    QStringList texts;
+    for (int i = 0; i < schemes->count(); ++i)
+        texts << schemes->itemText(i);
+    EXPECT_EQ(texts, QStringList({"LGS", "PGS", "ADI", "DDADI", "DDADII"}));
+}
+
+TEST_F(CSolverDataDockWindowTest, PickedReferencePointIsOneUndoableStep)
+{
+    if (!showWindow())
+        GTEST_SKIP() << "no display";
+    CDravoSimulation* simulation = nullptr;
+    CSolverDataDock* dock = nullptr;
+    ASSERT_TRUE(openDock(&simulation, &dock));
+    dock->findChild<QToolBox*>("m_pToolBox")->setCurrentIndex(11);
+    QTest::mouseClick(dock->findChild<QAbstractButton*>("m_pRefPointB"), Qt::LeftButton);
+    EXPECT_EQ(m_pWindow->getMouseClickReceiver(), dock);
+
+    const qint64 undo = undoCount(simulation);
+    m_pWindow->SlotPointSelected(DVector3D(0.5, 2, 1e-7), IVector3D());
+    auto* field = dock->findChild<QLineEdit*>("m_pRefPointE");
+    EXPECT_EQ(field->text(), "0.5 2 1e-07");
+    const DVector3D point = simulation->getSolver().getReferenceRefPoint();
+    EXPECT_EQ(point.x, 0.5);
+    EXPECT_EQ(point.y, 2);
+    EXPECT_EQ(point.z, 1e-7);
+    EXPECT_EQ(undoCount(simulation), undo + 1);
+    EXPECT_EQ(m_pWindow->getMouseClickReceiver(), nullptr);
+
+    ASSERT_TRUE(trigger("Undo"));
+    EXPECT_EQ(field->text(), "");
+    EXPECT_FALSE(simulation->getSolver().getDVector3DParameterNameList("Reference").contains("RefPoint"));
+}
+
+TEST_F(CSolverDataDockWindowTest, DroppedZoneBecomesAnOutputScopeInTheFileAndDeleteUndoes)
+{
+    if (!showWindow())
+        GTEST_SKIP() << "no display";
+    CDravoSimulation* simulation = newSimulation();
+    ASSERT_TRUE(simulation);
+    simulation->createItem(ItemTypeZone, 0, false, -1, 21, 0);
+    CItem* zone = simulation->getItem(21, -1);
+    ASSERT_TRUE(zone);
+    zone->setName("wing", 0);
+    zone->setGridDimension(IVector3D(3, 3, 3));
+    ASSERT_TRUE(trigger("Solver..."));
+    auto* dock = findDock<CSolverDataDock>();
+    ASSERT_TRUE(dock);
+    auto* files = dock->findChild<CTableWidget*>("m_pOutputFilesTable");
+    files->selectRow(1);
+    ASSERT_EQ(files->item(1, 0)->text(), "global_n");
+
+    // The items panel's layout for the zone, handed over as the table does for a local drop.
+    SSelectionDragData data;
+    data.source = CDragData::SourceItemPanel;
+    data.viewId = m_pWindow->getActiveViewId();
+    data.simulationId = simulation->getId();
+    data.itemIds = {21};
+    data.masks = {zone->getMask()};
+    data.selectableIds = {-1};
+    std::unique_ptr<QMimeData> mime(CDragData::createSelectionMimeData(data));
+    TestPrompt().answerDialog([](QDialog* dialog) {
+        dialog->findChild<QPushButton*>("m_pOKB")->click();
+        return dialog->result();
+    });
+    dock->handleMimeData(6, mime.get());
+    auto* scopes = dock->findChild<CTableWidget*>("m_pOutputScopeTable");
+    ASSERT_EQ(scopes->rowCount(), 2);
+    EXPECT_EQ(scopes->item(1, 0)->text(), "wing");
+    EXPECT_FALSE(scopes->item(1, 0)->icon().isNull());
+
+    const QString geometry = readFile(exportInputFile("scopes") + "_geometry");
+    EXPECT_TRUE(geometry.contains("global_n")) << geometry.toStdString();
+    EXPECT_TRUE(geometry.contains("wing")) << geometry.toStdString();
+
+    const qint64 undo = undoCount(simulation);
+    dock->findChild<QToolBox*>("m_pToolBox")->setCurrentIndex(9);
+    dock->findChild<QTabWidget*>("m_pOutputTabWidget")->setCurrentIndex(2);
+    scopes->selectRow(1);
+    scopes->setFocus();
+    QTest::keyClick(scopes, Qt::Key_Delete);
+    EXPECT_EQ(scopes->rowCount(), 1);
+    EXPECT_EQ(simulation->getSolver().getOutputFileDataCount(1), 1);
+    EXPECT_EQ(undoCount(simulation), undo + 1);
+    ASSERT_TRUE(trigger("Undo"));
+    EXPECT_EQ(simulation->getSolver().getOutputFileDataCount(1), 2);
+    // The refresh after the undo shows the first file again; the second one has its scope back.
+    files->selectRow(1);
+    EXPECT_EQ(scopes->rowCount(), 2);
+    EXPECT_EQ(scopes->item(1, 0)->text(), "wing");
+}
