@@ -8,6 +8,7 @@
 #include "framework/IPrompt.h"
 #include "framework/NameLists.h"
 #include "selection/CSelectable.h"
+#include "view/AnnotationEditing.h"
 
 #include <QIcon>
 
@@ -308,7 +309,7 @@ void CColormapDialog::initializeLegendData()
     m_pUi->m_pFloatingPointE->setValue(int(legend.m_nFloatingPoint));
     m_pUi->m_pColorbarWidthE->setValue(legend.m_ColorbarSize.width());
     m_pUi->m_pColorbarHeightE->setValue(legend.m_ColorbarSize.height());
-    m_pUi->m_pBackgroundCB->setCurrentIndex(legend.m_bBackground ? 1 : legend.m_bFrame ? 2 : 0);
+    m_pUi->m_pBackgroundCB->setCurrentIndex(AnnotationEditing::backgroundIndex(legend));
     m_pUi->m_pShowLegendCB->setChecked(legend.getVisible());
     m_bUpdate = guarded;
 }
@@ -458,21 +459,14 @@ void CColormapDialog::on_m_pBackgroundCB_currentIndexChanged(int index)
 {
     if (m_bUpdate || !m_pLegend)
         return;
-    m_pLegend->m_bBackground = index == 1;
-    m_pLegend->m_bFrame = index == 2;
+    AnnotationEditing::setBackground(*m_pLegend, index);
     redraw();
 }
 
 void CColormapDialog::on_m_pBackgroundColorB_clicked()
 {
-    QColor chosen;
-    if (!m_pLegend || !Prompt().color(nullptr, m_pLegend->m_Brush.color(), QString(), false, &chosen) ||
-        !chosen.isValid())
-        return;
-    QBrush brush = m_pLegend->m_Brush;
-    brush.setColor(chosen);
-    m_pLegend->m_Brush = brush;
-    redraw();
+    if (m_pLegend && AnnotationEditing::chooseBackgroundColor(nullptr, *m_pLegend))
+        redraw();
 }
 
 void CColormapDialog::on_m_pShowLegendCB_clicked(bool checked)

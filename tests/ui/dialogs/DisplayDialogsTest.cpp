@@ -68,6 +68,14 @@ protected:
         }
         return texts;
     }
+    // Selects the rows of the name alone.
+    static void select(const CVariableDialog& dialog, const QString& name)
+    {
+        auto* tree = dialog.findChild<QTreeWidget*>("m_pVariableTree");
+        tree->clearSelection();
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            (*it)->setSelected((*it)->text(0) == name);
+    }
     static qint64 lookUp(CVariableDialog& dialog, const QString& name)
     {
         QTreeWidgetItem typed;
@@ -137,20 +145,14 @@ TEST_F(DisplayDialogsTest, DeletingAsksAndKeepsVariablesReadFromFiles)
     VariableManager()->getVariable(m_nVelocity)->setIsFileVariable(false);
     CVariableDialog dialog;
     dialog.setSimulationId(m_nSimulationId);
-    auto* tree = dialog.findChild<QTreeWidget*>("m_pVariableTree");
-    auto select = [&](const QString& name) {
-        tree->clearSelection();
-        for (QTreeWidgetItemIterator it(tree); *it; ++it)
-            (*it)->setSelected((*it)->text(0) == name);
-    };
     auto* remove = dialog.findChild<QPushButton*>("m_pDeleteB");
 
-    select("Mach");
+    select(dialog, "Mach");
     remove->click();
     EXPECT_TRUE(TestPrompt().calls().isEmpty());
     EXPECT_NE(VariableManager()->getVariable(m_nMach), nullptr);
 
-    select("Velocity");
+    select(dialog, "Velocity");
     remove->click();
     ASSERT_EQ(TestPrompt().calls().size(), 1);
     EXPECT_EQ(TestPrompt().lastCall().title, QString("Delete Variable"));
@@ -220,15 +222,9 @@ TEST_F(DisplayDialogsTest, EditOpensOnlyFormulaVariables)
     ASSERT_TRUE(formula->setFormula("<Mach>*2", false, false));
     CVariableDialog dialog;
     dialog.setSimulationId(m_nSimulationId);
-    auto* tree = dialog.findChild<QTreeWidget*>("m_pVariableTree");
-    auto select = [&](const QString& name) {
-        tree->clearSelection();
-        for (QTreeWidgetItemIterator it(tree); *it; ++it)
-            (*it)->setSelected((*it)->text(0) == name);
-    };
     for (const char* other : {"Velocity", "Mach"})
     {
-        select(other);
+        select(dialog, other);
         dialog.findChild<QPushButton*>("m_pEditB")->click();
         EXPECT_TRUE(TestPrompt().calls().isEmpty()) << other;
     }
@@ -237,7 +233,7 @@ TEST_F(DisplayDialogsTest, EditOpensOnlyFormulaVariables)
         shown = d->findChild<QPlainTextEdit*>("m_pExpressionT")->toPlainText();
         return int(QDialog::Rejected);
     });
-    select("Twice");
+    select(dialog, "Twice");
     dialog.findChild<QPushButton*>("m_pEditB")->click();
     EXPECT_EQ(shown, "<Mach>*2");
 }
@@ -256,9 +252,7 @@ TEST_F(DisplayDialogsTest, DeletingAFormulaDeletesTheVariablesUsingIt)
     const qint64 secondId = second->getVariableId();
     CVariableDialog dialog;
     dialog.setSimulationId(m_nSimulationId);
-    auto* tree = dialog.findChild<QTreeWidget*>("m_pVariableTree");
-    for (QTreeWidgetItemIterator it(tree); *it; ++it)
-        (*it)->setSelected((*it)->text(0) == "First");
+    select(dialog, "First");
     TestPrompt().answer(int(PromptButton::Yes));
     dialog.findChild<QPushButton*>("m_pDeleteB")->click();
     EXPECT_EQ(VariableManager()->getVariable(firstId), nullptr);

@@ -4,6 +4,7 @@
 
 #include "common/CScriptedPrompt.h"
 #include "common/CTestModule.h"
+#include "common/SettingsFileText.h"
 #include "framework/CModuleManager.h"
 #include "framework/CPreferences.h"
 #include "framework/NameLists.h"
@@ -13,7 +14,6 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDoubleSpinBox>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -71,19 +71,6 @@ CDataPack storedPack()
     CDataPack pack;
     pack.loadFromByteArray(QSettings(QSettings::UserScope, "MORVEK", "TAVLO").value("data").toByteArray(), -1.0);
     return pack;
-}
-
-// True when the settings file holds the text anywhere, in UTF-8 or UTF-16.
-bool settingsFileHolds(const QString& text)
-{
-    QSettings settings(QSettings::UserScope, "MORVEK", "TAVLO");
-    settings.sync();
-    QFile file(settings.fileName());
-    const QByteArray raw = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    QByteArray utf16;
-    for (QChar c : text)
-        utf16 += QByteArray(1, char(c.unicode() >> 8)) + QByteArray(1, char(c.unicode() & 0xff));
-    return raw.contains(text.toUtf8()) || settings.value("data").toByteArray().contains(utf16);
 }
 
 // Answers the next remote computer dialog with these fields and OK.
@@ -301,7 +288,7 @@ TEST_F(PreferencesDialogPagesTest, RemoteServersAreKeptWithoutTheirPasswordInThe
         // Defaults are left out, the password always.
         EXPECT_EQ(stored.getParameterInt("Remote.1.AuthenticationType", -1), -1);
         EXPECT_EQ(stored.getParameterString("Remote.1.Password", "none"), "none");
-        EXPECT_FALSE(settingsFileHolds("n3w"));
+        EXPECT_FALSE(settingsFileHolds("MORVEK", "TAVLO", "n3w"));
         EXPECT_EQ(Preferences()->getRemoteServerPassword(1), "n3w");
 
         // Several cells of one row delete its server once.
@@ -317,7 +304,7 @@ TEST_F(PreferencesDialogPagesTest, RemoteServersAreKeptWithoutTheirPasswordInThe
     }
     EXPECT_EQ(Preferences()->getSubParameterIdList("Remote"), QVector<long long>({1, 2}));
     EXPECT_TRUE(Preferences()->getRemoteServerPassword(3).isEmpty());
-    EXPECT_FALSE(settingsFileHolds("gamma"));
+    EXPECT_FALSE(settingsFileHolds("MORVEK", "TAVLO", "gamma"));
 }
 
 TEST_F(PreferencesDialogPagesTest, AnInvalidModulePageStopsApplyAndKeepsTheDialogOpen)

@@ -5,13 +5,13 @@
 #include "ui/WindowTestServices.h"
 
 #include "common/CScriptedPrompt.h"
+#include "common/SettingsFileText.h"
 #include "framework/CPreferences.h"
 #include "framework/IItemPanel.h"
 #include "modules/dravo/module/DravoServices.h"
 #include "ui/dialogs/CRemoteComputerDialog.h"
 #include "ui/window/CMainWindow.h"
 
-#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -83,10 +83,6 @@ TEST_F(CDravoPreferencesWindowTest, OkStoresTheLimitAndTheServerButNotItsPasswor
     EXPECT_EQ(stored.getParameterInt("Data.MemoryLimitByte", 0), 8LL << 30);
     EXPECT_EQ(stored.getParameterString("Remote.1.Host", QString()), "cluster.example");
     EXPECT_EQ(stored.getParameterString("Remote.1.Password", "none"), "none");
-    QFile file(settings.fileName());
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray raw = file.readAll();
-    EXPECT_FALSE(raw.contains("pa55-word"));
-    EXPECT_FALSE(raw.contains(QByteArray("p\0a\0005\0005\0", 8)));
+    EXPECT_FALSE(settingsFileHolds("MORVEK", "TAVLO", "pa55-word"));
     EXPECT_EQ(Preferences()->getRemoteServerPassword(1), "pa55-word");
 }
