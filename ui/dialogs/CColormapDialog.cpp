@@ -5,7 +5,6 @@
 #include "framework/CSelectableManager.h"
 #include "framework/CSimulationManager.h"
 #include "framework/CWidgetManager.h"
-#include "framework/IPrompt.h"
 #include "framework/NameLists.h"
 #include "selection/CSelectable.h"
 #include "view/AnnotationEditing.h"
@@ -322,20 +321,14 @@ void CColormapDialog::legendChanged()
 
 void CColormapDialog::chooseLegendColor(QColor& color)
 {
-    QColor chosen;
-    if (!Prompt().color(nullptr, color, QString(), false, &chosen) || !chosen.isValid())
-        return;
-    color = chosen;
-    redraw();
+    if (AnnotationEditing::chooseColor(nullptr, color))
+        redraw();
 }
 
 void CColormapDialog::chooseLegendFont(QFont& font)
 {
-    QFont chosen;
-    if (!Prompt().font(nullptr, font, QString(), &chosen))
-        return;
-    font = chosen;
-    legendChanged();
+    if (AnnotationEditing::chooseFont(nullptr, font))
+        legendChanged();
 }
 
 void CColormapDialog::flipLegendVisible(bool& visible, QPushButton* button)
