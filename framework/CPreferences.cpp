@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QRadialGradient>
 #include <QSettings>
 #include <QTableWidget>
@@ -159,6 +161,44 @@ QColor CPreferences::getBackgroundColor(long long index) const
 void CPreferences::setBackgroundColor(long long index, const QColor& color)
 {
     setParameter(QString("Color.BG.%1").arg(index), color, defaultBackgroundColor(index));
+}
+
+void CPreferences::setHighlightColor(const QColor& color)
+{
+    setParameter("Color.HighlightColor", color, White);
+    m_HighlightColor = color;
+}
+
+void CPreferences::setSelectColor(const QColor& color)
+{
+    setParameter("Color.SelectColor", color, QColor(255, 0, 255));
+    m_SelectColor = color;
+}
+
+void CPreferences::setOutlineColor(const QColor& color)
+{
+    setParameter("Color.OutlineColor", color, QColor(51, 153, 255));
+    m_OutlineColor = color;
+}
+
+void CPreferences::setAxesColor(const QColor& color)
+{
+    setParameter("Color.AxesColor", color, QColor(255, 0, 0));
+    m_AxesColor = color;
+}
+
+void CPreferences::setPreviewColor(const QColor& color)
+{
+    setParameter("Color.PreviewColor", color, QColor(255, 153, 51));
+    m_PreviewColor = color;
+}
+
+void CPreferences::setLineThickness(double thickness)
+{
+    if (QOpenGLContext* context = QOpenGLContext::currentContext())
+        context->functions()->glLineWidth(float(thickness));
+    setParameter("Display.LineThickness", thickness, 2.0);
+    m_dLineThickness = double(float(thickness));
 }
 
 QString CPreferences::getRecentDirectory() const

@@ -56,6 +56,14 @@ public:
     // Background colour number index ("Color.BG.%1").
     QColor getBackgroundColor(long long index) const;
     void setBackgroundColor(long long index, const QColor& color);
+    // The single colours of the views, each stored and kept in its quick copy.
+    void setHighlightColor(const QColor& color);
+    void setSelectColor(const QColor& color);
+    void setOutlineColor(const QColor& color);
+    void setAxesColor(const QColor& color);
+    void setPreviewColor(const QColor& color);
+    // The line thickness: set on the current OpenGL context, stored and kept in its quick copy.
+    void setLineThickness(double thickness);
     // The directory last used in a file dialog.
     QString getRecentDirectory() const;
     void setRecentDirectory(const QString& directory);

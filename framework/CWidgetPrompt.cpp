@@ -1,20 +1,15 @@
 #include "framework/CWidgetPrompt.h"
 
 #include "core/CServiceHook.h"
+#include "framework/IChooseDialog.h"
 
-#include <QButtonGroup>
 #include <QColorDialog>
-#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontDialog>
-#include <QIcon>
 #include <QInputDialog>
-#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QVBoxLayout>
 
 static_assert(int(PromptButton::Ok) == int(QMessageBox::Ok), "button values follow QMessageBox");
 static_assert(int(PromptButton::Cancel) == int(QMessageBox::Cancel), "button values follow QMessageBox");
@@ -174,24 +169,5 @@ int CWidgetPrompt::dialog(QDialog* dialog)
 int CWidgetPrompt::chooseOption(QWidget* parent, const QString& title, const QString& headline,
                                 const QStringList& options, const QString& iconPath)
 {
-    QDialog dialog(parent);
-    dialog.setWindowTitle(title);
-    if (!iconPath.isEmpty())
-        dialog.setWindowIcon(QIcon(iconPath));
-    auto* layout = new QVBoxLayout(&dialog);
-    layout->addWidget(new QLabel(headline, &dialog));
-    QButtonGroup group(&dialog);
-    for (int index = 0; index < options.size(); ++index) {
-        auto* button = new QRadioButton(options.at(index), &dialog);
-        button->setChecked(index == 0);
-        group.addButton(button, index);
-        layout->addWidget(button);
-    }
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    layout->addWidget(buttons);
-    if (dialog.exec() != QDialog::Accepted)
-        return -1;
-    return group.checkedId();
+    return ChooseDialog().chooseOption(parent, title, headline, options, iconPath);
 }

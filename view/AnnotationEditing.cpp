@@ -5,6 +5,7 @@
 #include "view/COpenGLDrawer.h"
 
 #include <QColor>
+#include <QFont>
 
 namespace AnnotationEditing
 {
@@ -49,6 +50,24 @@ bool chooseBackgroundColor(QWidget* parent, CAnnotation& annotation)
     QBrush brush(annotation.m_Brush);
     brush.setColor(color);
     annotation.m_Brush = brush;
+    return true;
+}
+
+bool chooseColor(QWidget* parent, QColor& color)
+{
+    QColor chosen;
+    if (!Prompt().color(parent, color, QString(), false, &chosen) || !chosen.isValid())
+        return false;
+    color = chosen;
+    return true;
+}
+
+bool chooseFont(QWidget* parent, QFont& font)
+{
+    QFont chosen;
+    if (!Prompt().font(parent, font, QString(), &chosen))
+        return false;
+    font = chosen;
     return true;
 }
 } // namespace AnnotationEditing

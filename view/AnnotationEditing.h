@@ -4,7 +4,9 @@
 
 class CAnnotation;
 class COpenGLDrawer;
+class QColor;
 class QComboBox;
+class QFont;
 class QWidget;
 
 // What the two annotation editors share.
@@ -23,4 +25,8 @@ void setBackground(CAnnotation& annotation, int index);
 // Asks for the background colour; an accepted colour goes into a copy of the brush
 // (keeping its pattern) that is assigned back. True when one was accepted.
 bool chooseBackgroundColor(QWidget* parent, CAnnotation& annotation);
+// Asks for a colour or a font, preset to the one given, which an accepted answer
+// replaces. True when one was accepted.
+bool chooseColor(QWidget* parent, QColor& color);
+bool chooseFont(QWidget* parent, QFont& font);
 } // namespace AnnotationEditing

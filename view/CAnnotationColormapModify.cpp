@@ -1,6 +1,5 @@
 #include "view/CAnnotationColormapModify.h"
 
-#include "framework/IPrompt.h"
 #include "framework/TavloResources.h"
 #include "ui_CAnnotationColormapModify.h"
 #include "view/AnnotationEditing.h"
@@ -63,20 +62,14 @@ void CAnnotationColormapModify::on_m_pTextE_textChanged(const QString& text)
 
 void CAnnotationColormapModify::chooseColor(QColor& color)
 {
-    QColor chosen;
-    if (!Prompt().color(this, color, QString(), false, &chosen))
-        return;
-    color = chosen;
-    AnnotationEditing::redraw(m_pView);
+    if (AnnotationEditing::chooseColor(this, color))
+        AnnotationEditing::redraw(m_pView);
 }
 
 void CAnnotationColormapModify::chooseFont(QFont& font)
 {
-    QFont chosen;
-    if (!Prompt().font(this, font, QString(), &chosen))
-        return;
-    font = chosen;
-    applied();
+    if (AnnotationEditing::chooseFont(this, font))
+        applied();
 }
 
 void CAnnotationColormapModify::flipVisible(bool& visible, QPushButton* button)

@@ -86,10 +86,20 @@ QStringList CScriptedPrompt::openFileNames(QWidget*, const QString& caption, con
 }
 
 QString CScriptedPrompt::saveFileName(QWidget*, const QString& caption, const QString& dir, const QString& filter,
-                                      QString*, int options)
+                                      QString* selectedFilter, int options)
 {
     SAnswer a;
-    return take({"saveFileName", caption, dir, {filter}, options}, &a) ? a.value.toString() : QString();
+    if (!take({"saveFileName", caption, dir, {filter}, options}, &a))
+        return QString();
+    // A list answers the file name and the filter chosen.
+    if (a.value.type() == QVariant::StringList)
+    {
+        const QStringList answer = a.value.toStringList();
+        if (selectedFilter && answer.size() > 1)
+            *selectedFilter = answer.at(1);
+        return answer.value(0);
+    }
+    return a.value.toString();
 }
 
 QString CScriptedPrompt::existingDirectory(QWidget*, const QString& caption, const QString& dir, int options)

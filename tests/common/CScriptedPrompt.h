@@ -31,6 +31,7 @@ public:
 
     // Queues the next answer: a PromptButton, a choice index, a file name,
     // a QStringList, a QColor, a number, a text or a menu action's text.
+    // A save-file question answered with a list {file, filter} also selects that filter.
     void answer(const QVariant& value);
     // Queues a handler for the next dialog() call.
     void answerDialog(DialogHandler handler);

@@ -2,6 +2,7 @@
 #include "framework/ISecretStore.h"
 
 #include "common/CScriptedPrompt.h"
+#include "common/SettingsFileText.h"
 
 #include <QFile>
 #include <QSettings>
@@ -50,13 +51,7 @@ QString storeName()
 // stored preferences bytes.
 bool holds(const QString& application, const QString& text)
 {
-    QSettings settings(QSettings::UserScope, "MORVEK", application);
-    QFile file(settings.fileName());
-    const QByteArray raw = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    QByteArray utf16;
-    for (QChar c : text)
-        utf16 += QByteArray(1, char(c.unicode() >> 8)) + QByteArray(1, char(c.unicode() & 0xff));
-    return raw.contains(text.toUtf8()) || settings.value("data").toByteArray().contains(utf16);
+    return settingsFileHolds("MORVEK", application, text);
 }
 }
 

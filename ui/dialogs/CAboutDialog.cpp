@@ -22,8 +22,9 @@ CAboutDialog::CAboutDialog(QWidget* parent) : QDialog(parent), ui(new Ui::CAbout
         QString("%1 version %2 (IO %3)").arg("TAVLO", QCoreApplication::applicationVersion().trimmed(), IOVersion);
     auto* window = qobject_cast<CMainWindow*>(WidgetManager()->getWidget(WidgetMainWindow));
     COglViewer* viewer = window ? window->getOglViewer(window->getActiveViewIndex()) : nullptr;
-    // Without a window or an active view there is nothing to describe, and the label stays empty.
-    ui->m_pTAVLOVersionT->setText(viewer ? version + "\n" + viewer->getOpenGLDrawer()->getSystemInfo() : QString());
+    // The version line, then the system description of the active view when there is one.
+    const QString system = viewer ? viewer->getOpenGLDrawer()->getSystemInfo() : QString();
+    ui->m_pTAVLOVersionT->setText(system.isEmpty() ? version : version + "\n" + system);
 }
 
 CAboutDialog::~CAboutDialog()

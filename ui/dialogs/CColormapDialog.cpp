@@ -7,6 +7,9 @@
 #include "framework/CWidgetManager.h"
 #include "framework/NameLists.h"
 #include "selection/CSelectable.h"
+#include "view/AnnotationEditing.h"
+
+#include <QIcon>
 
 #include <algorithm>
 #include <cfloat>
@@ -23,7 +26,13 @@ CSelectable* asSelectable(ISelectable* selectable)
 {
     return dynamic_cast<CSelectable*>(selectable);
 }
+
+// The icon of a visibility button for the element's state.
+QIcon visibilityIcon(bool visible)
+{
+    return QIcon(visible ? ":/Icons/visible.png" : ":/Icons/novisible.ico");
 }
+} // namespace
 
 CColormapDialog::CColormapDialog(QWidget* parent) : QDialog(parent), m_pUi(new Ui::CColormapDialog)
 {
@@ -38,6 +47,8 @@ CColormapDialog::CColormapDialog(QWidget* parent) : QDialog(parent), m_pUi(new U
     connect(m_pUi->m_pSlider, &CRangeSlider::MaxValueChanged, this, &CColormapDialog::SlotMaxValueChanged);
     m_pUi->m_pSlider->setIsFlip(true);
     m_pUi->m_pTabWidget->setCurrentIndex(0);
+    // A dialog never bound has no legend to edit.
+    m_pUi->m_pLegendTab->setEnabled(false);
     showPreview();
     m_bUpdate = false;
 }
@@ -87,7 +98,18 @@ void CColormapDialog::setViewSimulationId(qint64 viewId, qint64 simulationId, bo
             s->setIsSelected(false);
     }
 
+    m_pLegend = nullptr;
+    if (m_Selection.size() == 1)
+    {
+        CSelectable* only = asSelectable(m_Selection.first());
+        if (only && only->getIsSupportAnnotationColormap())
+            m_pLegend = only->getAnnotationColormap();
+    }
+    m_pUi->m_pLegendTab->setEnabled(m_pLegend != nullptr);
+
     m_bUpdate = true;
+    if (m_pLegend)
+        initializeLegendData();
     const CSelectable* first = m_Selection.isEmpty() ? nullptr : asSelectable(m_Selection.first());
     const ColormapName_e kind = first ? first->getColormapName() : ColormapName_RGBLinear;
     m_pUi->m_pColormapCB->setCurrentIndex(int(kind));
@@ -232,12 +254,218 @@ void CColormapDialog::on_m_pOKB_clicked()
 
 void CColormapDialog::on_m_pCancelB_clicked()
 {
-    for (ISelectable* s : qAsConst(m_Selection))
-    {
-        if (CSelectable* selectable = asSelectable(s))
-            selectable->restoreColormap();
-        s->setIsSelected(true);
-    }
-    redraw();
     reject();
+}
+
+void CColormapDialog::reject()
+{
+    if (!m_bRestored)
+    {
+        m_bRestored = true;
+        for (ISelectable* s : qAsConst(m_Selection))
+        {
+            if (CSelectable* selectable = asSelectable(s))
+                selectable->restoreColormap();
+            s->setIsSelected(true);
+        }
+        if (m_pLegend && !m_Selection.isEmpty())
+        {
+            if (CSelectable* first = asSelectable(m_Selection.first()))
+                if (CAnnotationColormap* legend = first->getAnnotationColormap())
+                {
+                    *legend = m_LegendCopy;
+                    legend->UpdateSize();
+                }
+        }
+        redraw();
+    }
+    QDialog::reject();
+}
+
+// ---------------------------------------------------------------------------
+// Legend
+
+void CColormapDialog::openInLegend()
+{
+    m_pUi->m_pTabWidget->setCurrentIndex(1);
+}
+
+void CColormapDialog::initializeLegendData()
+{
+    if (!m_pLegend)
+        return;
+    const bool guarded = m_bUpdate;
+    m_bUpdate = true;
+    m_LegendCopy = *m_pLegend;
+    const CAnnotationColormap& legend = *m_pLegend;
+    m_pUi->m_pTitleE->setText(legend.m_sTitle);
+    m_pUi->m_pTitleVisibleB->setIcon(visibilityIcon(legend.m_bTitleVisible));
+    m_pUi->m_pSubTitleE->setText(legend.m_sSubTitle);
+    m_pUi->m_pSubTitleVisibleB->setIcon(visibilityIcon(legend.m_bSubTitleVisible));
+    m_pUi->m_pLabelE->setValue(int(legend.m_nLabelCount));
+    m_pUi->m_pLabelVisibleB->setIcon(visibilityIcon(legend.m_bLabelVisible));
+    m_pUi->m_pNumericalFormatCB->setCurrentIndex(int(legend.m_nNumericalFormat));
+    m_pUi->m_pFloatingPointE->setValue(int(legend.m_nFloatingPoint));
+    m_pUi->m_pColorbarWidthE->setValue(legend.m_ColorbarSize.width());
+    m_pUi->m_pColorbarHeightE->setValue(legend.m_ColorbarSize.height());
+    m_pUi->m_pBackgroundCB->setCurrentIndex(AnnotationEditing::backgroundIndex(legend));
+    m_pUi->m_pShowLegendCB->setChecked(legend.getVisible());
+    m_bUpdate = guarded;
+}
+
+void CColormapDialog::legendChanged()
+{
+    m_pLegend->UpdateSize();
+    redraw();
+}
+
+void CColormapDialog::chooseLegendColor(QColor& color)
+{
+    if (AnnotationEditing::chooseColor(nullptr, color))
+        redraw();
+}
+
+void CColormapDialog::chooseLegendFont(QFont& font)
+{
+    if (AnnotationEditing::chooseFont(nullptr, font))
+        legendChanged();
+}
+
+void CColormapDialog::flipLegendVisible(bool& visible, QPushButton* button)
+{
+    visible = !visible;
+    button->setIcon(visibilityIcon(visible));
+    legendChanged();
+}
+
+void CColormapDialog::on_m_pTitleE_textChanged(const QString& text)
+{
+    if (m_bUpdate || !m_pLegend)
+        return;
+    m_pLegend->m_sTitle = text;
+    legendChanged();
+}
+
+void CColormapDialog::on_m_pTitleColorB_clicked()
+{
+    if (m_pLegend)
+        chooseLegendColor(m_pLegend->m_TitleColor);
+}
+
+void CColormapDialog::on_m_pTitleFontB_clicked()
+{
+    if (m_pLegend)
+        chooseLegendFont(m_pLegend->m_TitleFont);
+}
+
+void CColormapDialog::on_m_pTitleVisibleB_clicked()
+{
+    if (m_pLegend)
+        flipLegendVisible(m_pLegend->m_bTitleVisible, m_pUi->m_pTitleVisibleB);
+}
+
+void CColormapDialog::on_m_pSubTitleE_textChanged(const QString& text)
+{
+    if (m_bUpdate || !m_pLegend)
+        return;
+    m_pLegend->m_sSubTitle = text;
+    legendChanged();
+}
+
+void CColormapDialog::on_m_pSubTitleColorB_clicked()
+{
+    if (m_pLegend)
+        chooseLegendColor(m_pLegend->m_SubTitleColor);
+}
+
+void CColormapDialog::on_m_pSubTitleFontB_clicked()
+{
+    if (m_pLegend)
+        chooseLegendFont(m_pLegend->m_SubTitleFont);
+}
+
+void CColormapDialog::on_m_pSubTitleVisibleB_clicked()
+{
+    if (m_pLegend)
+        flipLegendVisible(m_pLegend->m_bSubTitleVisible, m_pUi->m_pSubTitleVisibleB);
+}
+
+void CColormapDialog::on_m_pLabelE_valueChanged(int count)
+{
+    if (m_bUpdate || !m_pLegend)
+        return;
+    m_pLegend->m_nLabelCount = count;
+    legendChanged();
+}
+
+void CColormapDialog::on_m_pLabelColorB_clicked()
+{
+    if (m_pLegend)
+        chooseLegendColor(m_pLegend->m_LabelColor);
+}
+
+void CColormapDialog::on_m_pLabelFontB_clicked()
+{
+    if (m_pLegend)
+        chooseLegendFont(m_pLegend->m_LabelFont);
+}
+
+void CColormapDialog::on_m_pLabelVisibleB_clicked()
+{
+    if (m_pLegend)
+        flipLegendVisible(m_pLegend->m_bLabelVisible, m_pUi->m_pLabelVisibleB);
+}
+
+void CColormapDialog::on_m_pNumericalFormatCB_currentIndexChanged(int index)
+{
+    if (m_bUpdate || !m_pLegend || index < 0)
+        return;
+    m_pLegend->m_nNumericalFormat = index;
+    legendChanged();
+}
+
+void CColormapDialog::on_m_pFloatingPointE_valueChanged(int digits)
+{
+    if (m_bUpdate || !m_pLegend)
+        return;
+    m_pLegend->m_nFloatingPoint = digits;
+    legendChanged();
+}
+
+void CColormapDialog::on_m_pColorbarWidthE_valueChanged(int width)
+{
+    if (m_bUpdate || !m_pLegend)
+        return;
+    m_pLegend->m_ColorbarSize.setWidth(width);
+    legendChanged();
+}
+
+void CColormapDialog::on_m_pColorbarHeightE_valueChanged(int height)
+{
+    if (m_bUpdate || !m_pLegend)
+        return;
+    m_pLegend->m_ColorbarSize.setHeight(height);
+    legendChanged();
+}
+
+void CColormapDialog::on_m_pBackgroundCB_currentIndexChanged(int index)
+{
+    if (m_bUpdate || !m_pLegend)
+        return;
+    AnnotationEditing::setBackground(*m_pLegend, index);
+    redraw();
+}
+
+void CColormapDialog::on_m_pBackgroundColorB_clicked()
+{
+    if (m_pLegend && AnnotationEditing::chooseBackgroundColor(nullptr, *m_pLegend))
+        redraw();
+}
+
+void CColormapDialog::on_m_pShowLegendCB_clicked(bool checked)
+{
+    if (!m_pLegend)
+        return;
+    m_pLegend->setVisible(checked);
+    redraw();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "view/CAnnotationColormap.h"
 #include "view/CColormap.h"
 
 #include <QDialog>
@@ -7,6 +8,7 @@
 #include <QVector>
 
 class ISelectable;
+class QPushButton;
 
 namespace Ui
 {
@@ -15,8 +17,10 @@ class CColormapDialog;
 
 // Edits, with live preview, the colouring of the selected selectables of one
 // simulation in one view: the colour table, the value range it is stretched
-// over and the number of contour levels. OK keeps the changes; Cancel puts
-// back what the selectables held when the dialog was bound.
+// over, the number of contour levels and, for a single selectable with a
+// legend, every setting of the legend. OK keeps the changes; Cancel, Escape
+// and the close box put back what the selectables and the legend held when
+// the dialog was bound.
 class CColormapDialog : public QDialog
 {
     Q_OBJECT
@@ -33,6 +37,16 @@ public:
     void updateSelectableColormap();
     // Gives every selected selectable the dialog's table with the range, unbound from its local range.
     void updateSelectableColormap(QPointF range);
+    // Shows the "Legend" tab.
+    void openInLegend();
+    // Keeps a copy of the bound legend (for Cancel) and shows its settings.
+    void initializeLegendData();
+    // The legend edited on the "Legend" tab; null when none is bound.
+    CAnnotationColormap* getLegend() const { return m_pLegend; }
+
+    // Cancel's steps (colormaps, contours and legend put back, selection
+    // restored), then closes; also for Escape and the close box.
+    void reject() override;
 
 public slots:
     void SlotMinValueChanged(double value);
@@ -46,6 +60,25 @@ private slots:
     void on_m_pContourAmountE_valueChanged(int count);
     void on_m_pOKB_clicked();
     void on_m_pCancelB_clicked();
+    void on_m_pTitleE_textChanged(const QString& text);
+    void on_m_pTitleColorB_clicked();
+    void on_m_pTitleFontB_clicked();
+    void on_m_pTitleVisibleB_clicked();
+    void on_m_pSubTitleE_textChanged(const QString& text);
+    void on_m_pSubTitleColorB_clicked();
+    void on_m_pSubTitleFontB_clicked();
+    void on_m_pSubTitleVisibleB_clicked();
+    void on_m_pLabelE_valueChanged(int count);
+    void on_m_pLabelColorB_clicked();
+    void on_m_pLabelFontB_clicked();
+    void on_m_pLabelVisibleB_clicked();
+    void on_m_pNumericalFormatCB_currentIndexChanged(int index);
+    void on_m_pFloatingPointE_valueChanged(int digits);
+    void on_m_pColorbarWidthE_valueChanged(int width);
+    void on_m_pColorbarHeightE_valueChanged(int height);
+    void on_m_pBackgroundCB_currentIndexChanged(int index);
+    void on_m_pBackgroundColorB_clicked();
+    void on_m_pShowLegendCB_clicked(bool checked);
 
 private:
     // Shows the table's strip beside the slider.
@@ -55,6 +88,13 @@ private:
     // A typed end of the range (0 minimum, 1 maximum).
     void rangeFieldEdited(int handle);
     void redraw() const;
+    // Asks for a colour or a font starting at the current one; a choice is stored and the view redrawn.
+    void chooseLegendColor(QColor& color);
+    void chooseLegendFont(QFont& font);
+    // Flips a shown flag of the legend and the button's icon.
+    void flipLegendVisible(bool& visible, QPushButton* button);
+    // Lays the legend out again and redraws.
+    void legendChanged();
 
     Ui::CColormapDialog* m_pUi;
     qint64 m_nViewId = -1;
@@ -65,4 +105,9 @@ private:
     QPointF m_GlobalRange = QPointF(0.0, 0.0);
     QPointF m_SelectionRange = QPointF(0.0, 0.0);
     QVector<ISelectable*> m_Selection;
+    // The legend of the single selected selectable, and its settings at binding.
+    CAnnotationColormap* m_pLegend = nullptr;
+    CAnnotationColormap m_LegendCopy;
+    // Set once Cancel's steps ran, so that closing runs them only once.
+    bool m_bRestored = false;
 };

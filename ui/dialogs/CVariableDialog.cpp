@@ -1,13 +1,17 @@
 #include "ui/dialogs/CVariableDialog.h"
 #include "ui_CVariableDialog.h"
 
+#include "data/variable/CExpressionVariable.h"
 #include "data/variable/CVariableManager.h"
 #include "data/variable/IVariable.h"
 #include "framework/CPreferences.h"
 #include "framework/IPrompt.h"
 #include "framework/NameLists.h"
+#include "ui/dialogs/CExpressionDialog.h"
 
+#include <QCursor>
 #include <QHeaderView>
+#include <QMenu>
 #include <QTreeWidgetItem>
 
 CVariableDialog::CVariableDialog(QWidget* parent) : QDialog(parent), m_pUi(new Ui::CVariableDialog)
@@ -15,9 +19,6 @@ CVariableDialog::CVariableDialog(QWidget* parent) : QDialog(parent), m_pUi(new U
     m_pUi->setupUi(this);
     setWindowFlags(windowFlags() | Qt::CustomizeWindowHint | Qt::WindowStaysOnTopHint);
     Preferences()->updateFont(this, false);
-    // Formula variables need the expression editor, which this dialog cannot open yet.
-    m_pUi->m_pEditB->setEnabled(false);
-    m_pUi->m_pCreateB->setEnabled(false);
     setEditMode(false);
 }
 
@@ -128,8 +129,55 @@ void CVariableDialog::on_m_pDeleteB_clicked()
         PromptButton::Yes | PromptButton::No, PromptButton::No);
     if (answer != PromptButton::Yes)
         return;
+    // As the question says, the variables using it go with it.
+    const QVector<qint64> dependants = variable->getChildrenVariableIdList(true);
+    for (qint64 dependant : dependants)
+        VariableManager()->removeVariable(dependant);
     VariableManager()->removeVariable(id);
     refreshVariableList();
+}
+
+void CVariableDialog::editVariable(long long id)
+{
+    VariablePosition_e position = VariablePosition_Constant;
+    if (id == -1)
+    {
+        QMenu menu;
+        menu.addAction(m_pUi->actionVertex_Variable);
+        menu.addAction(m_pUi->actionCell_Center_Variable);
+        menu.addAction(m_pUi->actionConstant_Variable);
+        QAction* chosen = Prompt().menu(&menu, QCursor::pos());
+        if (chosen == m_pUi->actionVertex_Variable)
+            position = VariablePosition_Nodes;
+        else if (chosen == m_pUi->actionCell_Center_Variable)
+            position = VariablePosition_CellCentres;
+        else if (chosen != m_pUi->actionConstant_Variable)
+            return;
+    }
+    else
+    {
+        // Only a formula variable takes a formula.
+        const auto* variable = dynamic_cast<const CExpressionVariable*>(VariableManager()->getVariable(id));
+        if (!variable)
+            return;
+        position = variable->getPosition();
+    }
+    CExpressionDialog dialog(this);
+    dialog.editSimulationVariableId(m_nSimulationId, position, id);
+    if (Prompt().dialog(&dialog) == QDialog::Accepted)
+        refreshVariableList();
+}
+
+void CVariableDialog::on_m_pEditB_clicked()
+{
+    const int index = selectedIndex();
+    if (index >= 0)
+        editVariable(m_VariableIdList.at(index));
+}
+
+void CVariableDialog::on_m_pCreateB_clicked()
+{
+    editVariable(-1);
 }
 
 void CVariableDialog::on_m_pCancelB_clicked()

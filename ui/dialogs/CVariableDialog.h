@@ -12,8 +12,9 @@ class CVariableDialog;
 
 // Lists the variables of one simulation (its own first, then under "Compare"
 // those shared with others or with none), narrows them by a filter text and
-// lets the user pick one; also turns a typed name into a variable id without
-// being shown. Creating and editing formula variables is not offered yet.
+// lets the user pick one, create and edit formula variables and delete
+// variables not read from files; also turns a typed name into a variable id
+// without being shown.
 class CVariableDialog : public QDialog
 {
     Q_OBJECT
@@ -33,6 +34,10 @@ public:
     void setVariableId(QTreeWidgetItem* item);
     // Whether the text contains the filter, ignoring case; an empty filter passes everything.
     static bool isPassFilter(const QString& filter, const QString& text);
+    // Opens the expression dialog on a formula variable, or on a new one for -1
+    // (its position chosen from a menu); the list is rebuilt after OK. Any
+    // other kind of variable is left alone.
+    void editVariable(long long id);
 
     // The chosen variable, -1 for none.
     qint64 m_nVariableId = -1;
@@ -41,6 +46,8 @@ public:
 
 private slots:
     void on_m_pDeleteB_clicked();
+    void on_m_pEditB_clicked();
+    void on_m_pCreateB_clicked();
     void on_m_pCancelB_clicked();
     void on_m_pOKB_clicked();
     void on_m_pCloseB_clicked();

@@ -2,7 +2,8 @@
 
 // Installs what the widget library serves to the layers below it (the
 // progress indicator of background tasks, the items panel, the main window's
-// terminal dock). Called once by the application at
+// terminal dock, the choose dialog of the real prompt, the colormap dialog a
+// legend's "Modify" opens). Called once by the application at
 // start-up and by test programs that need the real implementation.
 void installUiServices();
 

@@ -1,5 +1,5 @@
-// The variables dialog (listing, filter, name lookup, delete) and the vector
-// dialog's defaults.
+// The variables dialog (listing, filter, name lookup, creating and editing
+// formulas, delete) and the vector dialog's defaults.
 
 #include "common/CScriptedPrompt.h"
 #include "common/CTestSimulation.h"
@@ -7,14 +7,17 @@
 #include "ui/CUiSelectionTest.h"
 
 #include "common/QtPrinters.h"
+#include "data/variable/CExpressionVariable.h"
 #include "data/variable/CVariableManager.h"
 #include "data/variable/IVariable.h"
+#include "ui/dialogs/CExpressionDialog.h"
 #include "ui/dialogs/CVariableDialog.h"
 #include "ui/dialogs/CVectorDialog.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTreeWidget>
@@ -64,6 +67,14 @@ protected:
             texts.append(((*it)->parent() ? (*it)->parent()->text(0) + "/" : QString()) + (*it)->text(0));
         }
         return texts;
+    }
+    // Selects the rows of the name alone.
+    static void select(const CVariableDialog& dialog, const QString& name)
+    {
+        auto* tree = dialog.findChild<QTreeWidget*>("m_pVariableTree");
+        tree->clearSelection();
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            (*it)->setSelected((*it)->text(0) == name);
     }
     static qint64 lookUp(CVariableDialog& dialog, const QString& name)
     {
@@ -134,20 +145,14 @@ TEST_F(DisplayDialogsTest, DeletingAsksAndKeepsVariablesReadFromFiles)
     VariableManager()->getVariable(m_nVelocity)->setIsFileVariable(false);
     CVariableDialog dialog;
     dialog.setSimulationId(m_nSimulationId);
-    auto* tree = dialog.findChild<QTreeWidget*>("m_pVariableTree");
-    auto select = [&](const QString& name) {
-        tree->clearSelection();
-        for (QTreeWidgetItemIterator it(tree); *it; ++it)
-            (*it)->setSelected((*it)->text(0) == name);
-    };
     auto* remove = dialog.findChild<QPushButton*>("m_pDeleteB");
 
-    select("Mach");
+    select(dialog, "Mach");
     remove->click();
     EXPECT_TRUE(TestPrompt().calls().isEmpty());
     EXPECT_NE(VariableManager()->getVariable(m_nMach), nullptr);
 
-    select("Velocity");
+    select(dialog, "Velocity");
     remove->click();
     ASSERT_EQ(TestPrompt().calls().size(), 1);
     EXPECT_EQ(TestPrompt().lastCall().title, QString("Delete Variable"));
@@ -173,4 +178,85 @@ TEST_F(DisplayDialogsTest, TheVectorDialogShowsDefaultsWithoutSelectedVectors)
     EXPECT_DOUBLE_EQ(dialog.findChild<QDoubleSpinBox*>("m_pHeadScaleE")->value(), 1.0);
     EXPECT_EQ(dialog.findChild<QSpinBox*>("m_pSkipE")->text(), QString("None"));
     EXPECT_EQ(dialog.findChild<QComboBox*>("m_pProjectPlaneCB")->currentText(), QString("None"));
+}
+
+TEST_F(DisplayDialogsTest, CreateOpensTheExpressionDialogAtTheChosenPositionAndListsEveryRowAgain)
+{
+    CVariableDialog dialog;
+    dialog.setSimulationId(m_nSimulationId);
+    auto* filter = dialog.findChild<QLineEdit*>("m_pFilterE");
+    filter->setText("zzz");
+    EXPECT_TRUE(rows(dialog, true).isEmpty() || rows(dialog, true) == QStringList({"Compare"}));
+
+    // A dismissed menu opens nothing.
+    dialog.findChild<QPushButton*>("m_pCreateB")->click();
+    EXPECT_EQ(TestPrompt().lastCall().kind, "menu");
+    EXPECT_EQ(TestPrompt().lastCall().options,
+              QStringList({"Vertex Variable", "Cell Center Variable", "Constant Variable"}));
+    EXPECT_EQ(TestPrompt().calls().size(), 1);
+
+    TestPrompt().answer(QString("Cell Center Variable"));
+    TestPrompt().answerDialog([](QDialog* d) {
+        auto* expression = qobject_cast<CExpressionDialog*>(d);
+        EXPECT_TRUE(expression);
+        // At cell centres the node variables are not offered.
+        EXPECT_EQ(d->findChild<QTreeWidget*>("m_pInputTree")->topLevelItemCount(), 0);
+        d->findChild<QLineEdit*>("m_pVariableNameE")->setText("Two");
+        d->findChild<QPlainTextEdit*>("m_pExpressionT")->setPlainText("1+1");
+        d->findChild<QPushButton*>("m_pOKB")->click();
+        return d->result();
+    });
+    dialog.findChild<QPushButton*>("m_pCreateB")->click();
+    EXPECT_EQ(TestPrompt().lastCall().title, "Edit Variable");
+    EXPECT_TRUE(rows(dialog, false).contains("Two"));
+    // Every row shows again, the filter text stays.
+    EXPECT_EQ(rows(dialog, true), rows(dialog, false));
+    EXPECT_EQ(filter->text(), "zzz");
+}
+
+TEST_F(DisplayDialogsTest, EditOpensOnlyFormulaVariables)
+{
+    auto* formula = new CExpressionVariable(m_nSimulationId, true);
+    formula->setName("Twice");
+    formula->setCandidateIdList({m_nMach});
+    ASSERT_TRUE(formula->setFormula("<Mach>*2", false, false));
+    CVariableDialog dialog;
+    dialog.setSimulationId(m_nSimulationId);
+    for (const char* other : {"Velocity", "Mach"})
+    {
+        select(dialog, other);
+        dialog.findChild<QPushButton*>("m_pEditB")->click();
+        EXPECT_TRUE(TestPrompt().calls().isEmpty()) << other;
+    }
+    QString shown;
+    TestPrompt().answerDialog([&shown](QDialog* d) {
+        shown = d->findChild<QPlainTextEdit*>("m_pExpressionT")->toPlainText();
+        return int(QDialog::Rejected);
+    });
+    select(dialog, "Twice");
+    dialog.findChild<QPushButton*>("m_pEditB")->click();
+    EXPECT_EQ(shown, "<Mach>*2");
+}
+
+TEST_F(DisplayDialogsTest, DeletingAFormulaDeletesTheVariablesUsingIt)
+{
+    auto* first = new CExpressionVariable(m_nSimulationId, true);
+    first->setName("First");
+    first->setCandidateIdList({m_nMach});
+    ASSERT_TRUE(first->setFormula("<Mach>*2", false, false));
+    const qint64 firstId = first->getVariableId();
+    auto* second = new CExpressionVariable(m_nSimulationId, true);
+    second->setName("Second");
+    second->setCandidateIdList({firstId});
+    ASSERT_TRUE(second->setFormula("<First>+1", false, false));
+    const qint64 secondId = second->getVariableId();
+    CVariableDialog dialog;
+    dialog.setSimulationId(m_nSimulationId);
+    select(dialog, "First");
+    TestPrompt().answer(int(PromptButton::Yes));
+    dialog.findChild<QPushButton*>("m_pDeleteB")->click();
+    EXPECT_EQ(VariableManager()->getVariable(firstId), nullptr);
+    EXPECT_EQ(VariableManager()->getVariable(secondId), nullptr);
+    EXPECT_NE(VariableManager()->getVariable(m_nMach), nullptr);
+    EXPECT_FALSE(rows(dialog, false).contains("Second"));
 }

@@ -233,13 +233,17 @@ TEST_F(MainWindowCameraTest, DrawingCanBeSuspendedPerViewOrForAll)
 
 TEST_F(MainWindowCameraTest, TheAboutBoxNamesTheVersionAndTheView)
 {
+    QCoreApplication::setApplicationVersion("2.3.4");
     {
-        // Without a main window there is no view to describe.
+        // Without a main window there is no view to describe: the version line alone.
         CAboutDialog alone(nullptr);
-        EXPECT_EQ(alone.findChild<QLabel*>("m_pTAVLOVersionT")->text(), QString());
+        EXPECT_EQ(alone.findChild<QLabel*>("m_pTAVLOVersionT")->text(), QString("TAVLO version 2.3.4 (IO 1.7)"));
+        for (const char* logo : {"m_pLogo", "m_pMORVEK"})
+        {
+            EXPECT_FALSE(alone.findChild<QLabel*>(logo)->pixmap(Qt::ReturnByValue).isNull()) << logo;
+        }
     }
     CMainWindow* window = build();
-    QCoreApplication::setApplicationVersion("2.3.4");
     QString text;
     QWidget* parent = nullptr;
     TestPrompt().answerDialog([&](QDialog* dialog) {
@@ -250,7 +254,7 @@ TEST_F(MainWindowCameraTest, TheAboutBoxNamesTheVersionAndTheView)
     action("About")->trigger();
     QCoreApplication::setApplicationVersion(QString());
     EXPECT_EQ(TestPrompt().lastCall().title, QString("About"));
-    EXPECT_TRUE(text.startsWith("TAVLO version 2.3.4 (IO 1.7)\n")) << text.toStdString();
+    EXPECT_TRUE(text.startsWith("TAVLO version 2.3.4 (IO 1.7)\nSystem Info:\n")) << text.toStdString();
     EXPECT_EQ(parent, window);
 }
 

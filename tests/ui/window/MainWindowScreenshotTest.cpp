@@ -8,6 +8,7 @@
 #include "common/QtPrinters.h"
 #include "view/COpenGLDrawer.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
 #include <QSpinBox>
@@ -172,6 +173,44 @@ TEST_F(MainWindowScreenshotTest, TheDialogOffersBothSizesAndSavesAPngWithItsExte
     EXPECT_EQ(saved.size(), QSize(half, int(area.height() * (double(half) / area.width()))));
     EXPECT_TRUE(QFile::exists(dir.filePath("upper.PNG.png")));
     EXPECT_EQ(TestPrompt().calls().at(1).title, QString("Choose file name"));
+}
+
+TEST_F(MainWindowScreenshotTest, ACustomBackgroundIsPaintedAndStoredAndAFailedSaveIsReported)
+{
+    if (!twoPanes())
+        GTEST_SKIP() << "pictures need a shown window";
+    QTemporaryDir dir;
+    TestPrompt().answerDialog([&](QDialog* dialog) {
+        EXPECT_FALSE(dialog->findChild<QWidget*>("m_pPlaybackSpeedE")->isVisibleTo(dialog));
+        EXPECT_FALSE(dialog->findChild<QWidget*>("m_pBitRateE")->isVisibleTo(dialog));
+        dialog->findChild<QComboBox*>("m_pBackgroundCB")->setCurrentIndex(1);
+        TestPrompt().answer(QColor(255, 0, 0));
+        dialog->findChild<QPushButton*>("m_pBackgroundB")->click();
+        dialog->findChild<QCheckBox*>("m_pAxesCB")->setChecked(false);
+        dialog->findChild<QCheckBox*>("m_pAnnotationCB")->setChecked(false);
+        dialog->findChild<QSpinBox*>("m_pImageWidthE")->setValue(300);
+        TestPrompt().answer(dir.filePath("red"));
+        dialog->findChild<QPushButton*>("m_pSaveImageB")->click();
+        TestPrompt().answer(dir.filePath("missing/red"));
+        dialog->findChild<QPushButton*>("m_pSaveImageB")->click();
+        return int(QDialog::Rejected);
+    });
+    action("Screenshot")->trigger();
+
+    const QSize area = root()->size();
+    const QImage saved(dir.filePath("red.png"));
+    EXPECT_EQ(saved.size(), QSize(300, int(area.height() * (300.0 / area.width()))));
+    // The top left corner of the first view's picture is the custom colour.
+    const QPoint corner = viewOffset(m_pWindow.get(), first()) * (300.0 / area.width()) + QPoint(1, 1);
+    EXPECT_EQ(saved.pixelColor(corner.x(), corner.y() + 1), QColor(255, 0, 0));
+    CPreferences stored;
+    stored.loadPreferences("MORVEK", "TAVLO");
+    EXPECT_EQ(stored.getBackgroundColor(3), QColor(255, 0, 0));
+
+    EXPECT_FALSE(QFile::exists(dir.filePath("missing/red.png")));
+    const SPromptCall failure = TestPrompt().lastCall();
+    EXPECT_EQ(failure.kind, "message");
+    EXPECT_TRUE(failure.text.contains(dir.filePath("missing/red.png"))) << failure.text.toStdString();
 }
 
 TEST_F(MainWindowScreenshotTest, AnExpandedAnalysisPaneShowingAnItemFillsTheRequestedSize)

@@ -1,12 +1,15 @@
-// The window's variable, threshold and colormap commands: typed and browsed
-// variables, the threshold fields and slider, the colormap pop-up and ranges,
-// the legend switch and the colormap and vector dialogs.
+// The window's variable, threshold and colormap commands: typed, browsed and
+// created variables, the threshold fields and slider, the colormap pop-up and
+// ranges, the legend switch, the colormap dialog with its legend page and the
+// vector dialog.
 
 #include "ui/CSelectionCommandsTest.h"
 
 #include "common/QtPrinters.h"
 #include "data/DataServices.h"
+#include "data/variable/CVariableManager.h"
 #include "data/variable/IVariable.h"
+#include "ui/dialogs/CExpressionDialog.h"
 #include "ui/widgets/CRangeSlider.h"
 #include "view/CAnnotationColormap.h"
 
@@ -16,8 +19,10 @@
 #include <QDialog>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -381,4 +386,112 @@ TEST_F(VariableCommandsTest, TheThresholdSwitchIsNeverLeftPartialAndIsOneStep)
     EXPECT_EQ(box->checkState(), Qt::Unchecked);
     EXPECT_EQ(selected(1)->getThresholdEnabled(), 0);
     EXPECT_EQ(simulation->getUndoCount(), 2);
+}
+
+TEST_F(VariableCommandsTest, TheLegendTabEditsTheLegendLiveAndEscapePutsEverythingBack)
+{
+    CDisplaySimulation* simulation = simulationWithSelection(1);
+    selected(0)->setIsSupportAnnotationColormap(true);
+    CAnnotationColormap* legend = selected(0)->getAnnotationColormap();
+    ASSERT_TRUE(legend);
+    legend->m_sTitle = "Before";
+    legend->m_bFrame = true;
+    const qint64 contours = selected(0)->getContourCount();
+    const int kind = int(selected(0)->getColormapName());
+    m_pWindow->updatePossibleActions();
+
+    QString live;
+    TestPrompt().answerDialog([&](QDialog* dialog) {
+        EXPECT_TRUE(dialog->findChild<QWidget*>("m_pLegendTab")->isEnabled());
+        EXPECT_EQ(dialog->findChild<QLineEdit*>("m_pTitleE")->text(), "Before");
+        EXPECT_EQ(dialog->findChild<QComboBox*>("m_pBackgroundCB")->currentIndex(), 2);
+        dialog->findChild<QLineEdit*>("m_pTitleE")->setText("Lift");
+        dialog->findChild<QComboBox*>("m_pBackgroundCB")->setCurrentIndex(1);
+        dialog->findChild<QComboBox*>("m_pColormapCB")->setCurrentIndex(kind == 3 ? 4 : 3);
+        dialog->findChild<QSpinBox*>("m_pContourAmountE")->setValue(int(contours) + 7);
+        live = legend->m_sTitle + (legend->m_bBackground ? " solid" : "") + (legend->m_bFrame ? " outline" : "");
+        // Escape.
+        dialog->reject();
+        return dialog->result();
+    });
+    action("Colormap Dialog")->trigger();
+    EXPECT_EQ(live, "Lift solid");
+    EXPECT_EQ(legend->m_sTitle, "Before");
+    EXPECT_FALSE(legend->m_bBackground);
+    EXPECT_TRUE(legend->m_bFrame);
+    EXPECT_EQ(int(selected(0)->getColormapName()), kind);
+    EXPECT_EQ(selected(0)->getContourCount(), contours);
+    EXPECT_TRUE(selected(0)->getIsSelected());
+    EXPECT_LE(simulation->getUndoCount(), 1);
+
+    TestPrompt().answerDialog([](QDialog* dialog) {
+        dialog->findChild<QLineEdit*>("m_pTitleE")->setText("Drag");
+        dialog->findChild<QPushButton*>("m_pOKB")->click();
+        return dialog->result();
+    });
+    action("Colormap Dialog")->trigger();
+    EXPECT_EQ(legend->m_sTitle, "Drag");
+}
+
+TEST_F(VariableCommandsTest, ALegendsModifyOpensTheDialogOnItsLegendTab)
+{
+    simulationWithSelection(2);
+    selected(0)->setIsSupportAnnotationColormap(true);
+    selected(1)->setIsSupportAnnotationColormap(true);
+    // Two selected: the legend tab is off.
+    TestPrompt().answerDialog([](QDialog* dialog) {
+        EXPECT_FALSE(dialog->findChild<QWidget*>("m_pLegendTab")->isEnabled());
+        return int(QDialog::Rejected);
+    });
+    action("Colormap Dialog")->trigger();
+
+    // The legend's own Modify selects its item alone and opens the legend tab.
+    int tab = -1;
+    TestPrompt().answerDialog([&tab](QDialog* dialog) {
+        tab = dialog->findChild<QTabWidget*>("m_pTabWidget")->currentIndex();
+        EXPECT_TRUE(dialog->findChild<QWidget*>("m_pLegendTab")->isEnabled());
+        dialog->findChild<QPushButton*>("m_pOKB")->click();
+        return dialog->result();
+    });
+    EXPECT_TRUE(selected(1)->getAnnotationColormap()->Modify(nullptr));
+    EXPECT_EQ(tab, 1);
+    EXPECT_FALSE(selected(0)->getIsSelected());
+    EXPECT_TRUE(selected(1)->getIsSelected());
+    TestPrompt().answerDialog([](QDialog* dialog) {
+        dialog->findChild<QPushButton*>("m_pCancelB")->click();
+        return dialog->result();
+    });
+    EXPECT_FALSE(selected(1)->getAnnotationColormap()->Modify(nullptr));
+
+    // One selected without legend support: off as well.
+    selected(1)->setIsSupportAnnotationColormap(false);
+    TestPrompt().answerDialog([](QDialog* dialog) {
+        EXPECT_FALSE(dialog->findChild<QWidget*>("m_pLegendTab")->isEnabled());
+        return int(QDialog::Rejected);
+    });
+    action("Colormap Dialog")->trigger();
+}
+
+TEST_F(VariableCommandsTest, AFormulaCreatedWhileBrowsingBecomesTheScalar)
+{
+    simulationWithVariables();
+    qint64 created = -1;
+    TestPrompt().answerDialog([&created](QDialog* variables) {
+        TestPrompt().answer(QString("Vertex Variable"));
+        TestPrompt().answerDialog([&created](QDialog* expression) {
+            expression->findChild<QLineEdit*>("m_pVariableNameE")->setText("kPa");
+            expression->findChild<QPlainTextEdit*>("m_pExpressionT")->setPlainText("<Pressure>/1000");
+            expression->findChild<QPushButton*>("m_pOKB")->click();
+            created = qobject_cast<CExpressionDialog*>(expression)->getVariableId();
+            return expression->result();
+        });
+        variables->findChild<QPushButton*>("m_pCreateB")->click();
+        QStringList listed;
+        return pickVariable("kPa", &listed)(variables);
+    });
+    m_pWindow->SlotBrowseScalar();
+    ASSERT_NE(created, -1);
+    EXPECT_TRUE(VariableManager()->getVariable(created)->getIsValid());
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(selected(i)->getScalarVariable(), created);
 }
