@@ -12,4 +12,6 @@ cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DTAVLO_SANITIZE=ON \
     -DTAVLO_BUILD_BENCH=OFF >/dev/null
 cmake --build "$BUILD_DIR" ${TAVLO_JOBS:+-j "$TAVLO_JOBS"}
-exec xvfb-run -a -s "-screen 0 1920x1080x24" ctest --test-dir "$BUILD_DIR" --output-on-failure
+# Each test program keeps its settings in a home of its own, so they run side by side.
+exec xvfb-run -a -s "-screen 0 1920x1080x24" ctest --test-dir "$BUILD_DIR" \
+    --parallel "${TAVLO_JOBS:-$(nproc)}" --output-on-failure
