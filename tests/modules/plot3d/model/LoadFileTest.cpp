@@ -26,7 +26,11 @@ protected:
             bytes.append(reinterpret_cast<const char*>(&word), 8);
         while (bytes.size() < 64)
             bytes.append(char(7));
-        const qint64 points = header.value(1) * header.value(2) * header.value(3);
+        // Headers too big to hold get no values: only the header is written.
+        qint64 points = 0;
+        if (__builtin_mul_overflow(header.value(1), header.value(2), &points) ||
+            __builtin_mul_overflow(points, header.value(3), &points) || points < 0 || points > (1 << 20))
+            points = 0;
         for (qint64 m = 0; m < arrays; ++m)
             for (qint64 n = 0; n < points; ++n) {
                 const double value = 1000.0 * m + n + 1;
