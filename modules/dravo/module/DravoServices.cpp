@@ -4,6 +4,8 @@
 #include "modules/dravo/docks/CBCDataDock.h"
 #include "modules/dravo/docks/CEnvelopeDataDock.h"
 #include "modules/dravo/docks/CForcingDataDock.h"
+#include "modules/dravo/docks/CFormationDataDock.h"
+#include "modules/dravo/docks/CIntegratorDataDock.h"
 #include "modules/dravo/docks/CLogDataDock.h"
 #include "modules/dravo/docks/CPossibleForceOverlapDock.h"
 #include "modules/dravo/docks/CSolverDataDock.h"
@@ -26,6 +28,8 @@ void installDravoServices()
     setDravoDockCreator(DravoDockBC, [] { return new CBCDataDock; });
     setDravoDockCreator(DravoDockEnvelope, [] { return new CEnvelopeDataDock; });
     setDravoDockCreator(DravoDockForcing, [] { return new CForcingDataDock; });
+    setDravoDockCreator(DravoDockFormation, [] { return new CFormationDataDock; });
+    setDravoDockCreator(DravoDockIntegrator, [] { return new CIntegratorDataDock; });
     setDravoDockCreator(DravoDockLog, [] { return new CLogDataDock; });
     setDravoDockCreator(DravoDockPossibleForceOverlap, [] { return new CPossibleForceOverlapDock; });
     setDravoDockCreator(DravoDockVertex, [] { return new CVertexDataDock; });
