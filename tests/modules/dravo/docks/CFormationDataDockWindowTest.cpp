@@ -110,6 +110,16 @@ TEST_F(CFormationDataDockWindowTest, TheMainFlowStoresTheAreaTakesADroppedZoneAn
     EXPECT_TRUE(m_pDock->isVisible());
     EXPECT_EQ(m_pDock->windowTitle(), QString("Formation: %1").arg(formation->getFullName()));
     EXPECT_EQ(w<QLineEdit>("m_pNameE")->text(), formation->getName(0));
+    // An empty name is not stored; another one is, with the title following it.
+    const qint64 named = undo();
+    type("m_pNameE", "");
+    EXPECT_EQ(undo(), named);
+    type("m_pNameE", "Wings");
+    EXPECT_EQ(formation->getName(0), QString("Wings"));
+    EXPECT_EQ(m_pDock->windowTitle(), QString("Formation: Wings"));
+    type("m_pPositionE", "Left");
+    EXPECT_EQ(formation->getPositionName(), QString("Left"));
+    EXPECT_EQ(undo(), named + 2);
     const qint64 before = undo();
 
     type("m_pRefAreaE", "2.5");
