@@ -236,6 +236,14 @@ void CBodyDataDock::on_m_pNameE_editingFinished()
         }
     }
     simulation->endAction(false);
+    // A refused name (a control character) leaves the model as it was: show it again.
+    for (qint64 id : ids) {
+        const CItem* body = simulation->getItem(id, -1);
+        if (body && body->getName(0) != text) {
+            updateData();
+            return;
+        }
+    }
     if (ids.size() > 1) {
         setWindowTitle(tr("Multiple Selection"));
     } else if (const CBody* body = getSingleBody()) {
@@ -259,6 +267,13 @@ void CBodyDataDock::on_m_pPositionE_editingFinished()
         }
     }
     simulation->endAction(false);
+    for (qint64 id : ids) {
+        const auto* body = dynamic_cast<const CDravoItem*>(simulation->getItem(id, -1));
+        if (body && body->getPositionName() != text) {
+            updateData();
+            return;
+        }
+    }
     refreshTitle();
 }
 

@@ -240,6 +240,11 @@ void CPhantomDataDock::on_m_pNameE_editingFinished()
     phantom->setName(text, 0);
     phantom->updateSelectableInItemPanel(-1);
     simulation->endAction(false);
+    // A refused name (a control character) leaves the model as it was: show it again.
+    if (phantom->getName(0) != text) {
+        updateData();
+        return;
+    }
     setWindowTitle(tr("Phantom: %1").arg(phantom->getFullName()));
 }
 
@@ -254,6 +259,10 @@ void CPhantomDataDock::on_m_pPosNameE_editingFinished()
     phantom->setPositionName(text);
     phantom->updateSelectableInItemPanel(-1);
     simulation->endAction(false);
+    if (phantom->getPositionName() != text) {
+        updateData();
+        return;
+    }
     setWindowTitle(tr("Phantom: %1").arg(phantom->getFullName()));
 }
 
