@@ -8,10 +8,13 @@
 #include "modules/dravo/docks/CBodyDataDock.h"
 #include "modules/dravo/docks/CCylinderDataDock.h"
 #include "modules/dravo/model/CBody.h"
+#include "modules/dravo/model/CPhantom.h"
 #include "ui/panel/CDragData.h"
 #include "ui/widgets/CTableWidget.h"
 
 #include <QComboBox>
+
+#include <algorithm>
 #include <QLineEdit>
 #include <QMimeData>
 
@@ -182,7 +185,7 @@ TEST_F(CBodyDataDockTest, ZonesAreDroppedDeletedAndChosenInOneStepEach)
     QByteArray bytes = payload({z2->getId()}, {128})->data(CDragData::mimeType());
     QMimeData truncated;
     truncated.setData(CDragData::mimeType(), bytes.left(bytes.size() - 3));
-    for (const QMimeData* bad : {foreign.get(), table.get(), forged.get(), static_cast<const QMimeData*>(&truncated)})
+    for (const QMimeData* bad : std::initializer_list<const QMimeData*>{foreign.get(), table.get(), forged.get(), &truncated})
         m_pDock->handleMimeData(0, bad);
     EXPECT_EQ(rows(), QStringList({"Z1"}));
     EXPECT_EQ(m_pSimulation->getUndoCount(), 1);
