@@ -141,8 +141,10 @@ TEST_F(CBodyDataDockTest, SeveralBodiesAreEditedTogether)
     EXPECT_EQ(a->getName(0), QString("A"));
 
     w<QComboBox>("m_pCutZonesCB")->setCurrentIndex(1);
-    EXPECT_TRUE(a->getParameterBool("1D.CutZones", false));
-    EXPECT_TRUE(b->getParameterBool("1D.CutZones", false));
+    // True is the default: the switch is on with no entry left.
+    EXPECT_TRUE(b->getParameterBool("1D.CutZones", true));
+    EXPECT_FALSE(stored(a, "1D.CutZones"));
+    EXPECT_FALSE(stored(b, "1D.CutZones"));
     EXPECT_EQ(m_pSimulation->getUndoCount(), 1);
 
     type("m_pNameE", "Hull");

@@ -125,12 +125,14 @@ TEST_F(CPhantomDataDockTest, TypedPointsAreReadWithBlanksThenCommas)
         bool ok = true;
         const DVector3D blank = m_pDock->extractPoint(c.text, " ", ok);
         EXPECT_EQ(ok, c.blankOk) << c.text;
-        if (ok)
+        if (ok) {
             EXPECT_EQ(blank, c.point) << c.text;
+        }
         const DVector3D comma = m_pDock->extractPoint(c.text, ",", ok);
         EXPECT_EQ(ok, c.commaOk) << c.text;
-        if (ok)
+        if (ok) {
             EXPECT_EQ(comma, c.point) << c.text;
+        }
     }
     // Through the face-2 edit: a point that reads is stored once, one that does not is kept as typed.
     type(m_pDock, "m_pCenter2E", "1, 2, 3");
@@ -217,7 +219,8 @@ TEST_F(CPhantomDataDockTest, InitializeParametersSwitchesTheValuesAndIsOneStep)
     EXPECT_TRUE(w<QLineEdit>(m_pDock, "m_pUE")->isEnabled());
     const qint64 undo = m_pSimulation->getUndoCount();
     box->click();
-    EXPECT_FALSE(cylinder->getParameterBool("IsShape", true));
+    EXPECT_FALSE(cylinder->getParameterBool("IsShape", false));
+    EXPECT_FALSE(stored(cylinder, "IsShape"));
     EXPECT_EQ(m_pSimulation->getUndoCount(), undo + 1);
     for (const char* name : {"m_pUE", "m_pVE", "m_pWE", "m_pPE", "m_pTE", "m_pGasFractionE", "m_pVaporFractionE"})
         EXPECT_FALSE(w<QLineEdit>(m_pDock, name)->isEnabled()) << name;
@@ -414,4 +417,26 @@ TEST_F(CPhantomDataDockTest, EllipseAndEllipsoidPagesShowAndStoreTheirValues)
     pick(DVector3D(0, 5, 0));
     pick(DVector3D(0, 9, 0));
     EXPECT_EQ(ellipsoid->getA2(), DVector3D(0, 5, 0));
+}
+
+TEST_F(CPhantomDataDockTest, ATransformedCylinderShowsPointsAsTypedOrPicked)
+{
+    CCylinderPhantom* cylinder = openCylinder();
+    ASSERT_TRUE(cylinder);
+    CTransform placement;
+    placement.appendScale(2, DVector3D(1, 0, 0));
+    cylinder->setPhantomTransform(placement);
+    m_pDock->SlotRefreshAll();
+    EXPECT_EQ(w<QLineEdit>(m_pDock, "m_pCenter1E")->text(), QString("-1 0 0"));
+
+    type(m_pDock, "m_pCenter1E", "1 2 3");
+    m_pDock->SlotRefreshAll();
+    EXPECT_EQ(cylinder->getP0(), DVector3D(1, 2, 3));
+    EXPECT_EQ(w<QLineEdit>(m_pDock, "m_pCenter1E")->text(), QString("1 2 3"));
+
+    w<QPushButton>(m_pDock, "m_pCenter2B")->click();
+    pick(DVector3D(4, 5, 6));
+    m_pDock->SlotRefreshAll();
+    EXPECT_EQ(cylinder->getP1(), DVector3D(4, 5, 6));
+    EXPECT_EQ(w<QLineEdit>(m_pDock, "m_pCenter2E")->text(), QString("4 5 6"));
 }
