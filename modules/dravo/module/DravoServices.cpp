@@ -2,6 +2,10 @@
 
 #include "framework/CModuleManager.h"
 #include "modules/dravo/docks/CBCDataDock.h"
+#include "modules/dravo/docks/CBodyDataDock.h"
+#include "modules/dravo/docks/CCylinderDataDock.h"
+#include "modules/dravo/docks/CEllipseDataDock.h"
+#include "modules/dravo/docks/CEllipsoidDataDock.h"
 #include "modules/dravo/docks/CEnvelopeDataDock.h"
 #include "modules/dravo/docks/CForcingDataDock.h"
 #include "modules/dravo/docks/CFormationDataDock.h"
@@ -26,6 +30,10 @@ void installDravoServices()
     MainWindowFactories()->setDockFactory(DockStreamline,
                                           [](QWidget* parent) { return new CStreamlineDataDock(parent); });
     setDravoDockCreator(DravoDockBC, [] { return new CBCDataDock; });
+    setDravoDockCreator(DravoDockBody, [] { return new CBodyDataDock; });
+    setDravoDockCreator(DravoDockCylinder, [] { return new CCylinderDataDock; });
+    setDravoDockCreator(DravoDockEllipse, [] { return new CEllipseDataDock; });
+    setDravoDockCreator(DravoDockEllipsoid, [] { return new CEllipsoidDataDock; });
     setDravoDockCreator(DravoDockEnvelope, [] { return new CEnvelopeDataDock; });
     setDravoDockCreator(DravoDockForcing, [] { return new CForcingDataDock; });
     setDravoDockCreator(DravoDockFormation, [] { return new CFormationDataDock; });
