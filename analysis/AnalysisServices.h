@@ -2,7 +2,8 @@
 
 // Installs what the analysis library serves to the layers below it (the
 // framework's analysis seam: data filters and analysis items in restart files
-// and around the refresh of an analysed run). Called once by the application
+// and around the refresh of an analysed run) and the factory of the main
+// window's analysis panes. Called once by the application
 // after installRemoteServices() and by test programs that need it.
 void installAnalysisServices();
 

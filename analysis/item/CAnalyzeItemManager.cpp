@@ -3,7 +3,9 @@
 #include "analysis/filter/CDataFilter.h"
 #include "analysis/filter/CDataFilterManager.h"
 #include "analysis/item/CAnalyzeItem.h"
+#include "analysis/item/CScatter2DItem.h"
 #include "analysis/item/CTableItem.h"
+#include "analysis/item/CWorkTableItem.h"
 #include "core/CByteReader.h"
 #include "core/CByteWriter.h"
 
@@ -29,6 +31,13 @@ CAnalyzeItem* CAnalyzeItemManager::createItem(AnalyzeItem_e kind)
     {
     case AnalyzeItem_CustomTable:
         return new CTableItem(true);
+    case AnalyzeItem_Scatter2D:
+    {
+        // A chart always comes with its work table.
+        auto* item = new CScatter2DItem(true);
+        new CWorkTableItem(item->getId());
+        return item;
+    }
     default:
         return nullptr;
     }

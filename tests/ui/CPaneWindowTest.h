@@ -45,6 +45,11 @@ public:
         if (announce)
             emit SignalAnalyzeItemLoaded(m_nPaneId, itemId);
     }
+    // The stand-in draws its item over the whole pane.
+    QWidget* getAnalyzeItemWidget() const override
+    {
+        return m_nItemId != -1 ? const_cast<CTestItemViewer*>(this) : nullptr;
+    }
     void toggleExpand()
     {
         m_bExpanded = !m_bExpanded;

@@ -14,10 +14,10 @@
 
 namespace
 {
-// The widget an analysis pane's item is drawn in: the pane itself while it shows an item.
+// The widget an analysis pane's item is drawn in, without the pane's headline; null while it shows none.
 QWidget* analysisItemWidget(IAnalyzeItemViewer* pane)
 {
-    return pane->getAnalyzeItemId() != -1 ? pane : nullptr;
+    return pane->getAnalyzeItemWidget();
 }
 
 // The widget's top-left corner relative to the root, through its parents; false
@@ -107,7 +107,7 @@ QImage CMainWindow::saveScreenshotToImage(qint64 width, qint64 height, qint64 ba
     {
         QWidget* item = analysisItemWidget(pane);
         QPoint offset;
-        if (!item || !offsetInRoot(pane, m_pRootSplitter, &offset))
+        if (!item || !offsetInRoot(item, m_pRootSplitter, &offset))
             continue;
         QImage picture(int(item->width() * scale), int(item->height() * scale), QImage::Format_ARGB32_Premultiplied);
         if (picture.isNull())

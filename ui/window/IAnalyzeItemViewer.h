@@ -29,6 +29,8 @@ public:
     virtual qint64 getAnalyzeItemId() const = 0;
     // Shows another item (-1: none); the flags say whether to redraw and whether to announce it.
     virtual void setAnalyzeItemId(qint64 itemId, bool redraw, bool announce) = 0;
+    // The widget the shown item is drawn in; null while the pane shows none.
+    virtual QWidget* getAnalyzeItemWidget() const = 0;
 
 signals:
     void SignalActivated(qint64 paneId);

@@ -17,6 +17,9 @@ protected:
     {
         CPaneWindowTest::SetUp();
         installAnalysisServices();
+        // The stand-in pane, so that the test decides which item a pane shows.
+        MainWindowFactories()->setAnalyzeItemViewerFactory(
+            [](qint64 viewId, qint64 paneId, qint64 kind) { return new CTestItemViewer(viewId, paneId, kind); });
     }
     void TearDown() override
     {

@@ -1,0 +1,203 @@
+// The scatter chart's two value axes: round ticks, typed ranges, fitting the
+// points and writing the visible ranges back into the item.
+
+#include "analysis/widgets/CScatter2DChart.h"
+
+#include "analysis/item/CAnalyzeItem.h"
+
+#include <QtCharts/QScatterSeries>
+#include <QtCharts/QValueAxis>
+
+#include <cmath>
+#include <limits>
+
+using QtCharts::QScatterSeries;
+using QtCharts::QValueAxis;
+
+namespace
+{
+// A typed range bound: the text as a finite number, else the axis's current value.
+double typedBound(const QString& text, double current)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    return ok && std::isfinite(value) ? value : current;
+}
+
+// "%.<digits><letter>": G (Concise), f (Numerical) or E (Scientific).
+QString labelFormat(qint64 format, qint64 digits)
+{
+    const QString letter = format == 1 ? QStringLiteral("f") : format == 2 ? QStringLiteral("E") : QStringLiteral("G");
+    return QStringLiteral("%.") + QString::number(digits) + letter;
+}
+} // namespace
+
+double CScatter2DChart::getNiceNumber(double value, bool round)
+{
+    if (!(value > 0) || !std::isfinite(value))
+        return 0.25;
+    const double exponent = std::floor(std::log10(value));
+    const double power = std::pow(10.0, exponent);
+    const double fraction = value / power;
+    double nice = 10;
+    if (round)
+        nice = fraction < 1.5 ? 1 : fraction < 3 ? 2 : fraction < 7 ? 5 : 10;
+    else
+        nice = fraction <= 1 ? 1 : fraction <= 2 ? 2 : fraction <= 5 ? 5 : 10;
+    return nice * power;
+}
+
+void CScatter2DChart::applyNiceRange(QValueAxis* axis, double min, double max)
+{
+    if (!axis || min == max || (min == axis->min() && max == axis->max()))
+        return;
+    const double step = getNiceNumber((max - min) / 5, true);
+    const double anchor = std::floor(min / step) * step;
+    // The coarser step first, so that a growing range is never laid out with the old fine one.
+    axis->setTickInterval(std::max(step, axis->tickInterval()));
+    axis->setRange(min, max);
+    axis->setTickInterval(step);
+    axis->setTickAnchor(anchor);
+}
+
+void CScatter2DChart::applyNiceNumbers(QValueAxis* axis)
+{
+    for (QValueAxis* each : {m_pAxisX, m_pAxisY})
+    {
+        if (axis && axis != each)
+            continue;
+        double step = getNiceNumber((each->max() - each->min()) / 5, true);
+        each->setTickAnchor(std::floor(each->min() / step) * step);
+        if (step <= 0)
+            step = 1;
+        each->setTickInterval(step);
+    }
+}
+
+void CScatter2DChart::updateDirection(bool xAxis)
+{
+    const CAnalyzeItem* analyzeItem = item();
+    const QString key = xAxis ? QStringLiteral("FlipX") : QStringLiteral("FlipY");
+    const bool reverse = analyzeItem ? analyzeItem->getPropertyValueBool(key, true) : false;
+    (xAxis ? m_pAxisX : m_pAxisY)->setReverse(reverse);
+}
+
+void CScatter2DChart::updateLabelFormats()
+{
+    const CAnalyzeItem* analyzeItem = item();
+    if (!analyzeItem)
+        return;
+    m_pAxisX->setLabelFormat(
+        labelFormat(analyzeItem->getPropertyValueInt("XFormat", 999999), analyzeItem->getPropertyValueInt("XDigits", 999999)));
+    m_pAxisY->setLabelFormat(
+        labelFormat(analyzeItem->getPropertyValueInt("YFormat", 999999), analyzeItem->getPropertyValueInt("YDigits", 999999)));
+}
+
+void CScatter2DChart::initializeData()
+{
+    const CAnalyzeItem* analyzeItem = item();
+    if (!analyzeItem)
+        return;
+    updateDirection(true);
+    updateDirection(false);
+    updateLabelFormats();
+    setTheme(QtCharts::QChart::ChartTheme(analyzeItem->getPropertyValueInt("Theme", 0)));
+    updateAxesRange();
+}
+
+void CScatter2DChart::updateAxesRange()
+{
+    const CAnalyzeItem* analyzeItem = item();
+    if (m_bBusy || !analyzeItem)
+        return;
+    // Flags read with the pack's default, true: a set flag is stored as that default.
+    const bool lock[2] = {analyzeItem->getPropertyValueBool("LockX", true),
+                          analyzeItem->getPropertyValueBool("LockY", true)};
+    m_bBusy = true;
+    QValueAxis* axes[2] = {m_pAxisX, m_pAxisY};
+    const char* names[2] = {"X", "Y"};
+    for (int a = 0; a < 2; ++a)
+    {
+        QValueAxis* axis = axes[a];
+        const QString name = QString::fromLatin1(names[a]);
+        const double min = typedBound(analyzeItem->getPropertyValueString(name + "Min", QString()), axis->min());
+        const double max = typedBound(analyzeItem->getPropertyValueString(name + "Max", QString()), axis->max());
+        if (min < max && (min != axis->min() || max != axis->max()) && !lock[a])
+            applyNiceRange(axis, min, max);
+    }
+    m_bBusy = false;
+}
+
+void CScatter2DChart::zoomToFit()
+{
+    if (!m_bFitAllowed)
+        return;
+    m_bBusy = true;
+    CAnalyzeItem* analyzeItem = item();
+    const bool lockX = analyzeItem ? analyzeItem->getPropertyValueBool("LockX", true) : false;
+    const bool lockY = analyzeItem ? analyzeItem->getPropertyValueBool("LockY", true) : false;
+    const double largest = std::numeric_limits<double>::max();
+    double minX = largest;
+    double maxX = -largest;
+    double minY = largest;
+    double maxY = -largest;
+    for (int i = m_pMainSeriesList.size() - 1; i >= 0; --i)
+    {
+        const QScatterSeries* series = m_pMainSeriesList.at(i);
+        if (!series)
+            continue;
+        for (const QPointF& point : series->pointsVector())
+        {
+            minX = std::min(minX, point.x());
+            maxX = std::max(maxX, point.x());
+            minY = std::min(minY, point.y());
+            maxY = std::max(maxY, point.y());
+        }
+    }
+    const auto fit = [this](QValueAxis* axis, double min, double max) {
+        const double d = max - min;
+        if (d > 1e-10)
+        {
+            const double margin = 0.05 * d;
+            applyNiceRange(axis, min - margin, max + margin);
+        }
+        else if (d >= 0)
+        {
+            const double half = min == 0 ? 0.5 : std::fabs(min) * 0.5;
+            applyNiceRange(axis, min - half, min + half);
+        }
+    };
+    if (!lockX)
+    {
+        fit(m_pAxisX, minX, maxX);
+        if (analyzeItem)
+        {
+            analyzeItem->setPropertyValue("XMin", double(m_pAxisX->min()));
+            analyzeItem->setPropertyValue("XMax", double(m_pAxisX->max()));
+        }
+    }
+    if (!lockY)
+    {
+        fit(m_pAxisY, minY, maxY);
+        if (analyzeItem)
+        {
+            analyzeItem->setPropertyValue("YMin", double(m_pAxisY->min()));
+            analyzeItem->setPropertyValue("YMax", double(m_pAxisY->max()));
+        }
+    }
+    m_bBusy = false;
+}
+
+void CScatter2DChart::SlotRangeChanged(qreal dMin, qreal dMax)
+{
+    CAnalyzeItem* analyzeItem = item();
+    if (m_bBusy || !analyzeItem)
+        return;
+    auto* axis = qobject_cast<QValueAxis*>(sender());
+    m_bBusy = true;
+    applyNiceNumbers(axis ? axis : nullptr);
+    m_bBusy = false;
+    const bool xAxis = axis == m_pAxisX;
+    analyzeItem->setPropertyValue(xAxis ? "XMin" : "YMin", double(dMin));
+    analyzeItem->setPropertyValue(xAxis ? "XMax" : "YMax", double(dMax));
+}
