@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QGLContext>
+#include <QStringList>
 #include <QSurfaceFormat>
 
 #include <cstdio>
@@ -51,6 +52,21 @@ int runWindow(QApplication& app, int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    // Help, unknown options and a missing display are settled before Qt starts.
+    {
+        QStringList arguments;
+        for (int i = 0; i < argc; ++i)
+            arguments << QString::fromLocal8Bit(argv[i]);
+        QString message;
+        const int early = commandLineExitCode(arguments, environmentHasDisplay(), &message);
+        if (early >= 0)
+        {
+            const QByteArray bytes = message.toLocal8Bit();
+            std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+            return early;
+        }
+    }
+
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QCoreApplication::setAttribute(Qt::AA_UseDesktopOpenGL);
     QSurfaceFormat format(QSurfaceFormat::DeprecatedFunctions);

@@ -107,7 +107,7 @@ void CMainWindow::initializeActions()
     m_pDisplayTypeActionList = {addAction(":/Icons/display-outline.png", "Outline", none),
                                 addAction(":/Icons/display-wire.ico", "Wireframe", none),
                                 addAction(":/Icons/display-shade.ico", "Shaded", none),
-                                addAction(":/Icons/display-shadewire.ico", "Shaded & Wireframe", none),
+                                addAction(":/Icons/display-shadewire.ico", "Shaded && Wireframe", none),
                                 addAction(":/Icons/contour.png", "Contour", none),
                                 addAction(":/Icons/vertex.png", "Nodes", none),
                                 addAction(":/Icons/vector.png", "Vector", none)};

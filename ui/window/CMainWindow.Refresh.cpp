@@ -79,6 +79,8 @@ void CMainWindow::updateMask()
                 panel->updateMask();
         }
     }
+    // The masks decide what the views draw.
+    refreshView(-1, false, false);
 }
 
 void CMainWindow::updateItemPanel()
@@ -103,8 +105,6 @@ void CMainWindow::updateItemPanel()
         const QString text = simulation ? simulation->getName() : QString("No Simulation");
         const int index = tabs->addTab(panel, simulation ? simulation->getTabIcon() : QIcon(), text);
         tabs->setTabToolTip(index, simulation ? simulation->getToolTip() : QString("No Simulation"));
-        if (auto* itemPanel = qobject_cast<CItemPanel*>(panel))
-            connect(itemPanel, &CItemPanel::SignalPopupMenu, this, &CMainWindow::SlotPopupMenu, Qt::UniqueConnection);
         if (simulation && id == activeId)
             tabs->setCurrentIndex(index);
     }

@@ -61,6 +61,15 @@ CMainWindow::CMainWindow(QWidget* parent) : QMainWindow(parent, Qt::WindowFlags(
         terminal->hideDock();
     connect(SimulationManager(), &CSimulationManager::SignalSimulationNameChanged, this,
             &CMainWindow::SlotSimulationNameChanged);
+    // What a view shows changes with its selectables (items added, removed, a simulation closed).
+    // The panes of its view repaint once control returns to the event loop.
+    const auto repaintView = [this](ISelectable* selectable) {
+        if (selectable)
+            refreshView(selectable->getViewId(), false, false);
+    };
+    connect(SelectableManager(), &CSelectableManager::SignalSelectableCreated, this, repaintView);
+    connect(SelectableManager(), &CSelectableManager::SignalSelectableDeleted, this, repaintView);
+    connect(SelectableManager(), &CSelectableManager::SignalSelectableMaskChanged, this, repaintView);
     updateSimulationWidgets();
     updatePossibleActions();
     updateItemPanel();

@@ -4,20 +4,117 @@
 #include "framework/CModuleManager.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QString>
+#include <QStringList>
 
 #include <cstdio>
 #include <exception>
+
+namespace
+{
+// The modules in the order the module manager makes them; only Dravo has batch commands.
+const char* const ModuleNames[] = {"Dravo", "PLOT3D", "Pelmo", "Corvu"};
+const char* const BatchModuleName = "Dravo";
+
+void writeError(const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+    std::fflush(stderr);
+}
+
+bool isModuleName(const QString& name)
+{
+    for (const char* module : ModuleNames)
+        if (name == QLatin1String(module))
+            return true;
+    return false;
+}
+} // namespace
+
+QString programUsage()
+{
+    return QStringLiteral(
+        "Usage: tavlo [simulation file]\n"
+        "       tavlo <module> <command> [arguments]\n"
+        "\n"
+        "Without arguments Tavlo opens its window; with one simulation file (.tavlo) it\n"
+        "opens that file. The modules are Dravo, PLOT3D, Pelmo and Corvu; only Dravo\n"
+        "has batch commands:\n"
+        "\n"
+        "  tavlo Dravo 0 <file> <name> [group]   open the file in the window, named\n"
+        "  tavlo Dravo 1 <file> [group]          the file's solver settings in a window\n"
+        "  tavlo Dravo 2 <file> <mode> [group]   write the input file \"input\" beside the\n"
+        "                                        file (mode 0 whole, 1 geometry, 2 solver)\n"
+        "  tavlo Dravo 3 <file> [group]          save a new, empty simulation as the file\n"
+        "  tavlo Dravo 4 <file> <alpha> <beta> <mach> <height> [group]\n"
+        "                                        set the free-stream values and save the\n"
+        "                                        file (999999 leaves a value as it is)\n"
+        "  tavlo Dravo 5 <folder> <name>         open a run folder as an analysed run\n"
+        "  tavlo Dravo 8 <file>                  print the MD5 digest of the zones' grids\n"
+        "  tavlo Dravo 9 <output> <list>         join the simulations of a list file\n"
+        "                                        (pairs of lines: a file, then its 16\n"
+        "                                        placement numbers) into the output file\n"
+        "  tavlo --help                          this text\n");
+}
+
+void writeProgramUsage()
+{
+    writeError(programUsage());
+}
+
+int commandLineExitCode(const QStringList& arguments, bool hasDisplay, QString* message)
+{
+    message->clear();
+    const QString first = arguments.value(1);
+    if (first == QLatin1String("--help") || first == QLatin1String("-h"))
+    {
+        *message = programUsage();
+        return 0;
+    }
+    if (first.startsWith(QLatin1Char('-')))
+    {
+        *message = QStringLiteral("Unknown option %1\n").arg(first) + programUsage();
+        return 2;
+    }
+    if (arguments.size() == 2 && isModuleName(first) && !QFileInfo::exists(first))
+    {
+        *message = QStringLiteral("The module %1 needs a batch command\n").arg(first) + programUsage();
+        return 2;
+    }
+    // The batch path runs on the offscreen platform; the window needs a display.
+    if (arguments.size() <= 2 && !hasDisplay)
+    {
+        *message = QStringLiteral("Tavlo needs a display to open its window: none is set (DISPLAY); "
+                                  "start it under xvfb-run or from a desktop session\n");
+        return 1;
+    }
+    return -1;
+}
+
+bool environmentHasDisplay()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
 
 int runBatchMode(QApplication& application, int argc, char** argv)
 {
     ModuleManager()->createModules();
     ModuleManager()->initializeModules();
-    CModuleInterface* module = argc > 1 ? ModuleManager()->getModule(QString::fromUtf8(argv[1])) : nullptr;
+    const QString name = argc > 1 ? QString::fromUtf8(argv[1]) : QString();
+    CModuleInterface* module = argc > 1 ? ModuleManager()->getModule(name) : nullptr;
     if (!module)
     {
         std::fputs("Failed to locate the given module\n", stderr);
+        writeProgramUsage();
         return 1;
+    }
+    if (name != QLatin1String(BatchModuleName))
+    {
+        writeError(QStringLiteral("The module %1 has no batch commands\n").arg(name));
+        writeProgramUsage();
     }
     try
     {

@@ -67,6 +67,9 @@ void CDravoSimulation::backupDisplayToFile(qint64 viewId) const
 {
     if (m_eOpenSimulation == OpenSimulationEdit || m_eLoadLevel != DravoLoadSimulationInteractive)
         return;
+    // A run that did not load holds no items: its folder gets no backup of an empty display.
+    if (m_pItemList.isEmpty())
+        return;
     const COglViewer* pane = findViewPane(viewId);
     if (!pane)
         return;

@@ -22,6 +22,7 @@
 #include "modules/dravo/model/CDravoSimulation.h"
 #include "modules/dravo/module/DravoDocks.h"
 #include "ui/window/CMainWindow.h"
+#include "ui/window/ProgramEntry.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -47,6 +48,13 @@ void writeOut(const QString& text)
     const QByteArray bytes = text.toUtf8();
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
     std::fflush(stdout);
+}
+
+// A call the commands do not know: the usage goes to standard error, the exit code is 1.
+int wrongCall()
+{
+    writeProgramUsage();
+    return 1;
 }
 
 // Runs the event loop; a failure escaping it ends with 1.
@@ -85,7 +93,7 @@ int CDravoModule::startWithArguments(QApplication& application, int argc, char**
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromUtf8(argv[i]);
     if (argc < 3 || arguments[1] != getModuleName())
-        return 1;
+        return wrongCall();
     const int command = arguments[2].toInt(nullptr, 10);
     auto group = [&](int index) { return index < argc ? arguments[index] : QString(); };
     auto open = [&](const QString& file, const QString& osGroup) {
@@ -95,7 +103,7 @@ int CDravoModule::startWithArguments(QApplication& application, int argc, char**
     switch (command) {
     case 0: {
         if (argc < 5)
-            return 1;
+            return wrongCall();
         auto window = std::make_unique<CMainWindow>();
         window->showMaximized();
         window->SlotOpenSimulation(arguments[3]);
@@ -110,7 +118,7 @@ int CDravoModule::startWithArguments(QApplication& application, int argc, char**
     }
     case 5: {
         if (argc != 5)
-            return 1;
+            return wrongCall();
         auto window = std::make_unique<CMainWindow>();
         window->showMaximized();
         const qint64 id = startAnalyzeSimulation(arguments[3], -1);
@@ -123,7 +131,9 @@ int CDravoModule::startWithArguments(QApplication& application, int argc, char**
         return runEventLoop(application);
     }
     case 1: {
-        if (argc < 4 || !m_pSolverDock)
+        if (argc < 4)
+            return wrongCall();
+        if (!m_pSolverDock)
             return 1;
         CDravoSimulation* simulation = open(arguments[3], group(4));
         auto* dock = dynamic_cast<IDravoSolverDock*>(m_pSolverDock);
@@ -137,21 +147,22 @@ int CDravoModule::startWithArguments(QApplication& application, int argc, char**
     }
     case 2: {
         if (argc < 5)
-            return 1;
+            return wrongCall();
         bool modeOk = false;
         const int mode = arguments[4].toInt(&modeOk, 10);
+        if (!modeOk || mode < InputFileModeAll || mode > InputFileModeSolver)
+            return wrongCall();
         CDravoSimulation* simulation = open(arguments[3], group(5));
         if (!simulation)
             return 1;
         const QString path = QFileInfo(arguments[3]).dir().absoluteFilePath(QStringLiteral("input"));
-        const bool written = modeOk && mode >= InputFileModeAll && mode <= InputFileModeSolver &&
-                             simulation->exportInputFile(path, InputFileMode_e(mode), QVector<qint64>(), false, false);
+        const bool written = simulation->exportInputFile(path, InputFileMode_e(mode), QVector<qint64>(), false, false);
         WidgetManager()->startExit(false);
         return written ? 0 : 1;
     }
     case 3: {
         if (argc < 4)
-            return 1;
+            return wrongCall();
         CDravoSimulation* simulation = findSimulation(startNewSimulation());
         if (!simulation)
             return 1;
@@ -163,12 +174,13 @@ int CDravoModule::startWithArguments(QApplication& application, int argc, char**
     }
     case 4: {
         if (argc < 8)
-            return 1;
+            return wrongCall();
         double values[4];
         for (int i = 0; i < 4; ++i) {
-            values[i] = arguments[4 + i].toDouble();
-            if (!std::isfinite(values[i]))
-                return 1;
+            bool ok = false;
+            values[i] = arguments[4 + i].toDouble(&ok);
+            if (!ok || !std::isfinite(values[i]))
+                return wrongCall();
         }
         CDravoSimulation* simulation = open(arguments[3], group(8));
         if (!simulation)
@@ -194,7 +206,7 @@ int CDravoModule::startWithArguments(QApplication& application, int argc, char**
         return 0;
     case 8: {
         if (argc < 4)
-            return 1;
+            return wrongCall();
         CDravoSimulation* simulation = open(arguments[3], QString());
         if (!simulation)
             return 1;
@@ -221,7 +233,7 @@ int CDravoModule::startWithArguments(QApplication& application, int argc, char**
     }
     case 9: {
         if (argc != 5)
-            return 1;
+            return wrongCall();
         CDravoSimulation* simulation = findSimulation(startNewSimulation());
         if (!simulation)
             return 1;
@@ -248,6 +260,6 @@ int CDravoModule::startWithArguments(QApplication& application, int argc, char**
         return saved ? 0 : 1;
     }
     default:
-        return 1;
+        return wrongCall();
     }
 }

@@ -243,7 +243,13 @@ void CDravoModule::SlotExportInputFile()
     CDravoSimulation* simulation = activeSimulation();
     if (path.isEmpty() || !simulation)
         return;
+    // The cropping and the names in the file that the export stores are not the user's
+    // changes: a case saved before the export still counts as saved.
+    const QByteArray saved = simulation->getSavedDataByteArray();
+    const bool unchanged = !saved.isEmpty() && simulation->saveToByteArray() == saved;
     simulation->exportInputFile(path, InputFileModeAll, QVector<qint64>(), false, true);
+    if (unchanged)
+        simulation->setSavedDataByteArray(simulation->saveToByteArray());
 }
 
 bool CDravoModule::saveExportedSimulation(qint64 simulationId, const QString& path) const

@@ -36,6 +36,15 @@ void reportMissingEcho(const QString& path)
                      QCoreApplication::translate("Dravo", "Failed to analyze simulation. File %1 not found").arg(path),
                      PromptButton::Ok);
 }
+
+void reportEmptyEcho(const QString& path)
+{
+    Prompt().message(nullptr, PromptCritical, QCoreApplication::translate("Dravo", "Analyze Error"),
+                     QCoreApplication::translate("Dravo", "Failed to analyze simulation. File %1 holds no "
+                                                          "configuration echo")
+                         .arg(path),
+                     PromptButton::Ok);
+}
 } // namespace
 
 void CDravoSimulation::releaseMemory()
@@ -55,8 +64,12 @@ bool CDravoSimulation::loadAnalyzeSimulation(bool initializeVariables)
         return false;
     }
     releaseMemory();
-    if (!readGlobalLogLocally(echoPath))
+    if (!readGlobalLogLocally(echoPath)) {
+        // An unreadable file was reported by the reader; a readable one holds no echo.
+        if (QFileInfo(echoPath).isReadable())
+            reportEmptyEcho(echoPath);
         return false;
+    }
     if (!readZoneData(false))
         return false;
     readEchoItems(true);

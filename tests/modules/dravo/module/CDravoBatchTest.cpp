@@ -5,6 +5,7 @@
 #include "modules/dravo/module/CDravoModule.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -18,6 +19,7 @@ struct SRun
 {
     int exitCode = -1;
     QByteArray output;
+    QByteArray error;
 };
 
 class CDravoBatchTest : public CDravoSimulationFixture
@@ -30,11 +32,15 @@ protected:
         ASSERT_TRUE(m_Module.startSaveSimulation(path("f.tavlo"), m_nSimulationId));
     }
     QString path(const QString& name) const { return m_Folder.filePath(name); }
-    static SRun run(const QStringList& arguments)
+    // Runs the program; without a platform it sees no display at all.
+    static SRun run(const QStringList& arguments, bool platform = true)
     {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QT_QPA_PLATFORM", "offscreen");
+        if (!platform)
+            for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+                environment.remove(name);
         process.setProcessEnvironment(environment);
         process.start(QStringLiteral(TAVLO_BINARY_DIR "/tavlo"), arguments);
         SRun result;
@@ -42,6 +48,7 @@ protected:
             return result;
         result.exitCode = process.exitCode();
         result.output = process.readAllStandardOutput();
+        result.error = process.readAllStandardError();
         return result;
     }
     static QByteArray readAll(const QString& path)
@@ -138,4 +145,51 @@ TEST_F(CDravoBatchTest, JoinSkipsBadMatricesAndPrintsPathsAsText)
     const SRun missing = run({"Dravo", "9", path("joined.tavlo"), path("nolist.txt")});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_EQ(missing.output, ("Failed to open file " + path("nolist.txt") + "\n").toUtf8());
+}
+
+TEST_F(CDravoBatchTest, WrongCallsPrintTheUsageAndRunsThatFailDoNot)
+{
+    const QString noRun = path("no-run");
+    ASSERT_TRUE(QDir().mkpath(noRun));
+    struct SCase
+    {
+        QStringList arguments;
+        int exitCode;
+        QByteArray errorStart; // empty: no usage text
+    };
+    const QByteArray usage = "Usage: tavlo [simulation file]\n";
+    const SCase cases[] = {
+        {{"--help"}, 0, usage},
+        {{"-h"}, 0, usage},
+        {{"--version"}, 2, "Unknown option --version\n" + usage},
+        {{"Dravo"}, 2, "The module Dravo needs a batch command\n" + usage},
+        {{"NoSuchModule", "1"}, 1, "Failed to locate the given module\n" + usage},
+        {{"PLOT3D", "1"}, 1, "The module PLOT3D has no batch commands\n" + usage},
+        {{"Dravo", "x"}, 1, usage},
+        {{"Dravo", "0"}, 1, usage},
+        {{"Dravo", "9"}, 1, usage},
+        {{"Dravo", "12", "x", "y"}, 1, usage},
+        {{"Dravo", "2", path("f.tavlo"), "99"}, 1, usage},
+        {{"Dravo", "4", path("f.tavlo"), "one", "2", "3", "4"}, 1, usage},
+        // Calls as the commands know them that fail at their work.
+        {{"Dravo", "2", path("missing.tavlo"), "1"}, 1, QByteArray()},
+        {{"Dravo", "5", noRun, "run"}, 1, QByteArray()},
+    };
+    for (const SCase& c : cases) {
+        const SRun result = run(c.arguments);
+        const std::string call = c.arguments.join(' ').toStdString();
+        EXPECT_EQ(result.exitCode, c.exitCode) << call;
+        if (c.errorStart.isEmpty()) {
+            EXPECT_FALSE(result.error.contains("Usage:")) << call << ": " << result.error.toStdString();
+        } else {
+            EXPECT_TRUE(result.error.contains(c.errorStart)) << call << ": " << result.error.toStdString();
+        }
+    }
+    // The run that did not load left its folder as it was.
+    EXPECT_EQ(QDir(noRun).entryList(QDir::Files), QStringList());
+
+    // The window without any display: one line instead of an abort.
+    const SRun window = run({}, false);
+    EXPECT_EQ(window.exitCode, 1);
+    EXPECT_TRUE(window.error.contains("Tavlo needs a display")) << window.error.toStdString();
 }

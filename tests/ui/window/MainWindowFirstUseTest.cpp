@@ -1,0 +1,150 @@
+// What a new user meets first in the window and on the command line: the items
+// panel's menu, the menus' texts, the usage text and the early exits of the
+// command line.
+
+#include "ui/CWindowCommandTest.h"
+
+#include "common/CTestModule.h"
+#include "framework/CModuleManager.h"
+#include "ui/panel/CItemPanel.h"
+#include "ui/widgets/CTreeWidget.h"
+#include "ui/window/ProgramEntry.h"
+
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+namespace
+{
+class MainWindowFirstUseTest : public CWindowCommandTest
+{
+protected:
+    void TearDown() override
+    {
+        CWindowCommandTest::TearDown();
+        ModuleManager()->reset();
+    }
+};
+
+// The texts of every entry of a menu and its sub-menus.
+void collectTexts(const QMenu* menu, QStringList* texts)
+{
+    for (const QAction* action : menu->actions())
+    {
+        if (!action->isSeparator())
+            texts->append(action->text());
+        if (action->menu())
+            collectTexts(action->menu(), texts);
+    }
+}
+} // namespace
+
+TEST_F(MainWindowFirstUseTest, ARightClickInTheItemsPanelOpensItsMenuOnce)
+{
+    class CMenuModule : public CTestModule
+    {
+    public:
+        CMenuModule() : CTestModule(ModuleTypeDravo, "Dravo") {}
+        void getPopupMenu(QMenu& menu, qint64) override { menu.addAction(QString("Edit")); }
+    };
+    ModuleManager()->setModuleFactory(ModuleTypeDravo, [] { return new CMenuModule; });
+    CMainWindow* window = build();
+    CEditSimulation* simulation = simulationWithItem(1);
+    simulation->setModuleType(ModuleTypeDravo);
+    // Every refresh of the tabs, as after opening and switching simulations.
+    window->SlotActiveSimulationChanged();
+    window->SlotActiveSimulationChanged();
+    auto* panel = qobject_cast<CItemPanel*>(SimulationManager()->getItemPanel(1, simulation->getId()));
+    ASSERT_NE(panel, nullptr);
+    auto* tree = panel->findChild<CTreeWidget*>("m_pCategoryTreeList");
+    ASSERT_NE(tree, nullptr);
+
+    // The real menu runs the entry it shows: one menu is one run of the chosen entry.
+    TestPrompt().clear();
+    QTest::mouseClick(tree->viewport(), Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+    ASSERT_EQ(TestPrompt().calls().size(), 1);
+    EXPECT_EQ(TestPrompt().lastCall().kind, QString("menu"));
+    EXPECT_EQ(TestPrompt().lastCall().options.value(0), QString("Edit"));
+}
+
+TEST_F(MainWindowFirstUseTest, NoMenuEntryShowsAnUnderlinedLetterItsTextDoesNotHold)
+{
+    CMainWindow* window = build();
+    QStringList texts;
+    for (const QAction* action : window->menuBar()->actions())
+        if (action->menu())
+            collectTexts(action->menu(), &texts);
+    ASSERT_FALSE(texts.isEmpty());
+    for (QString text : texts)
+    {
+        // "&&" shows one "&"; a single "&" would underline the next letter.
+        text.remove("&&");
+        EXPECT_FALSE(text.contains('&')) << text.toStdString();
+    }
+    EXPECT_TRUE(texts.contains("Shaded && Wireframe"));
+}
+
+TEST(ProgramCommandLineTest, HelpOptionsAndAMissingDisplayAreSettledBeforeTheWindow)
+{
+    struct SCase
+    {
+        QStringList arguments;
+        bool display;
+        int exitCode;
+        QString messageStart;
+    };
+    const QString usage = programUsage();
+    const SCase cases[] = {
+        {{"tavlo", "--help"}, false, 0, usage},
+        {{"tavlo", "-h"}, true, 0, usage},
+        {{"tavlo", "--verbose"}, true, 2, "Unknown option --verbose\nUsage: tavlo"},
+        {{"tavlo", "-x", "y", "z"}, false, 2, "Unknown option -x\nUsage: tavlo"},
+        // A module's name alone is a batch call without its command.
+        {{"tavlo", "Dravo"}, true, 2, "The module Dravo needs a batch command\nUsage: tavlo"},
+        {{"tavlo", "Pelmo"}, false, 2, "The module Pelmo needs a batch command\nUsage: tavlo"},
+        // The window needs a display; the batch path does not.
+        {{"tavlo"}, false, 1, "Tavlo needs a display"},
+        {{"tavlo", "case.tavlo"}, false, 1, "Tavlo needs a display"},
+        {{"tavlo", "Dravo", "2", "f.tavlo", "0"}, false, -1, QString()},
+        {{"tavlo"}, true, -1, QString()},
+        {{"tavlo", "case.tavlo"}, true, -1, QString()},
+        {{"tavlo", "dravo"}, true, -1, QString()},
+    };
+    for (const SCase& c : cases)
+    {
+        QString message = "left over";
+        EXPECT_EQ(commandLineExitCode(c.arguments, c.display, &message), c.exitCode)
+            << c.arguments.join(' ').toStdString();
+        if (c.messageStart.isEmpty()) {
+            EXPECT_TRUE(message.isEmpty()) << message.toStdString();
+        } else {
+            EXPECT_TRUE(message.startsWith(c.messageStart)) << message.toStdString();
+        }
+        // One line for the missing display.
+        if (c.exitCode == 1) {
+            EXPECT_EQ(message.count('\n'), 1) << message.toStdString();
+        }
+    }
+}
+
+TEST(ProgramCommandLineTest, TheUsageNamesEveryModuleAndTheReadmeQuotesItWhole)
+{
+    const QString usage = programUsage();
+    EXPECT_TRUE(usage.contains("The modules are Dravo, PLOT3D, Pelmo and Corvu"));
+    for (const char* command : {"Dravo 0 <file> <name> [group]", "Dravo 2 <file> <mode> [group]",
+                                "Dravo 4 <file> <alpha> <beta> <mach> <height> [group]", "Dravo 5 <folder> <name>",
+                                "Dravo 9 <output> <list>"})
+        EXPECT_TRUE(usage.contains(command)) << command;
+
+    QFile readme(QStringLiteral(TAVLO_SOURCE_DIR "/README.md"));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString text = QString::fromUtf8(readme.readAll());
+    // The usage as a code block: each line indented by four blanks, empty lines empty.
+    QStringList block;
+    for (const QString& line : usage.split('\n'))
+        block.append(line.isEmpty() ? line : "    " + line);
+    const QString quoted = block.join('\n');
+    EXPECT_TRUE(text.contains("## Using Tavlo"));
+    EXPECT_TRUE(text.contains(quoted)) << quoted.toStdString();
+}
