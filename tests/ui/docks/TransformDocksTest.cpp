@@ -24,6 +24,7 @@ namespace
 class CTransformSimulation : public CEditSimulation
 {
 public:
+    bool canTransformSelected(qint64) override { return true; }
     void transformSelected(const QVector<ISelectable*>& selectables, const CTransform& transform,
                            bool append) override
     {
@@ -135,7 +136,8 @@ TEST_F(TransformDocksTest, MirrorOkWithoutSelectionStaysOpenAndStoresNothing)
 {
     m_Selectables.front()->setIsSelected(false);
     auto* mirror = dock<CMirrorDataDock>(DockMirror);
-    action("Mirror...")->trigger();
+    m_pWindow->SlotMirror();
+    ASSERT_FALSE(mirror->isHidden());
     child<QPushButton>(mirror, "m_pApplyB")->click();
     EXPECT_FALSE(mirror->isHidden());
     EXPECT_FALSE(StateSaver()->getKeyList().contains(2));

@@ -157,7 +157,9 @@ TEST_F(CTransformTimeWindowTest, AnAnalysedRunIsSteppedAndRecordedInTheTimeDock)
     ASSERT_TRUE(QDir(m_Folder.path()).mkdir("run"));
     QFile echo(run + "/global.log");
     ASSERT_TRUE(echo.open(QIODevice::WriteOnly));
-    echo.write("# zone a\n# zone size: 2 x 2 x 2\n"
+    echo.write("# Execution H-hour: 10:00\n"
+               "########## boundary conditions and grid topology ##########\n"
+               "# zone a\n# zone size: 2 x 2 x 2\n#############\n"
                "###### Out ######\n# p3d: flow ; node ; do ; x ; y ; 0:end:1\n"
                "# zone: a ; i=1,2 ; j=1,2 ; k=1,2\n#############\n");
     echo.close();
