@@ -251,14 +251,15 @@ bool CTimeDock::advanceTime(double delta)
             a = sum;
             double value = a;
             bool wrapped = false;
+            // A step past an end stops at that end first; from the end itself it wraps around.
             if (delta > 0 && a > last)
             {
-                value = first;
+                value = from < last ? last : first;
                 wrapped = true;
             }
             else if (delta < 0 && a < first)
             {
-                value = last;
+                value = from > first ? first : last;
                 wrapped = true;
             }
             next = extractData(value, k);

@@ -236,6 +236,7 @@ TEST_F(TransformDocksTest, ScaleKeepsTheAnchorAndIgnoresBadAnchorTexts)
         type(factor, text);
         expectNear(previewed(DVector3D(3, 1, 1)), DVector3D(2, 1, 1));
     }
+    type(factor, "0.5");
     type(anchor, "5");
     expectNear(previewed(DVector3D(5, 0, 0)), DVector3D(5, 0, 0));
     expectNear(previewed(DVector3D(7, 0, 0)), DVector3D(6, 0, 0));
