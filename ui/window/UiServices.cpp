@@ -13,7 +13,12 @@
 #include "ui/dialogs/CChooseDialog.h"
 #include "ui/dialogs/CColormapDialog.h"
 #include "ui/dialogs/CTaskProgressDialog.h"
+#include "ui/docks/CMirrorDataDock.h"
+#include "ui/docks/CRotateDataDock.h"
+#include "ui/docks/CScaleDataDock.h"
 #include "ui/docks/CTerminalDockWidget.h"
+#include "ui/docks/CTimeDock.h"
+#include "ui/docks/CTranslateDataDock.h"
 #include "ui/panel/CItemPanel.h"
 #include "ui/postdocks/CCoordinateSurfaceDataDock.h"
 #include "ui/postdocks/CExtremeDataDock.h"
@@ -65,6 +70,12 @@ void installUiServices()
     setLegendEditor(&legendEditor);
     setTaskProgressFactory([]() -> ITaskProgress* { return new CTaskProgressDialog; });
     setItemPanelFactory([]() -> IItemPanel* { return new CItemPanel; });
+    MainWindowFactories()->setDockFactory(DockTranslate,
+                                          [](QWidget* parent) { return new CTranslateDataDock(parent); });
+    MainWindowFactories()->setDockFactory(DockRotate, [](QWidget* parent) { return new CRotateDataDock(parent); });
+    MainWindowFactories()->setDockFactory(DockScale, [](QWidget* parent) { return new CScaleDataDock(parent); });
+    MainWindowFactories()->setDockFactory(DockMirror, [](QWidget* parent) { return new CMirrorDataDock(parent); });
+    MainWindowFactories()->setDockFactory(DockTime, [](QWidget* parent) { return new CTimeDock(parent); });
     MainWindowFactories()->setDockFactory(DockTerminal,
                                           [](QWidget* parent) { return new CTerminalDockWidget(parent); });
     MainWindowFactories()->setDockFactory(DockSurface, [](QWidget* parent) { return new CSurfaceDataDock(parent); });

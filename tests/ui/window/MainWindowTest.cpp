@@ -207,8 +207,9 @@ TEST_F(MainWindowTest, AFreshWindowShowsOneViewNoSimulationAndHiddenDocks)
     ASSERT_EQ(tabs->count(), 1);
     EXPECT_EQ(tabs->tabText(0), QString("No Simulation"));
     EXPECT_FALSE(child<CItemPanel>("m_pEmptyItemPanel")->isEnabled());
-    // The two registered here and the four post-processing docks the ui services install.
-    ASSERT_EQ(window->getDockList().size(), 6);
+    // The two registered here, the four post-processing docks and the rotate, scale,
+    // mirror and time docks the ui services install.
+    ASSERT_EQ(window->getDockList().size(), 10);
     for (CDockWidget* dock : window->getDockList())
         EXPECT_TRUE(dock->isHidden());
     EXPECT_EQ(WidgetManager()->getWidget(WidgetMainWindow), window);

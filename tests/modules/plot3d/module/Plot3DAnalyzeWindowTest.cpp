@@ -6,6 +6,7 @@
 
 #include "common/Plot3DFixtures.h"
 #include "ui/widgets/CTabWidget.h"
+#include "ui/docks/CDockWidget.h"
 #include "view/COpenGLDrawer.h"
 
 #include <QCheckBox>
@@ -85,6 +86,10 @@ TEST_F(CPlot3DAnalyzeWindowTest, AnalyzingPlot3DFilesOpensATabWithTheChosenBlock
 
     if (!shown)
         return;
+    // The transient run shows the Time dock beside the view; the picture is of the view alone.
+    if (QWidget* time = window->getOwnDockList().value(DockTime))
+        time->hide();
+    QCoreApplication::processEvents();
     COglViewer* pane = window->getOglViewerList().first();
     const QImage image = pane->getOpenGLDrawer()->createImage(1.0, 2, false, false, false);
     ASSERT_FALSE(image.isNull());

@@ -1,0 +1,150 @@
+#include "ui/docks/CTransformDataDock.h"
+
+#include "core/CTransform.h"
+#include "core/DVector3D.h"
+#include "framework/CPreferences.h"
+#include "framework/CSelectableManager.h"
+#include "framework/CSimulationManager.h"
+#include "framework/ISimulation.h"
+#include "selection/CSelectable.h"
+#include "ui/widgets/FiniteNumber.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+
+CTransformDataDock::CTransformDataDock(QWidget* parent) : CDockWidget(parent)
+{
+    setDockArea(Qt::RightDockWidgetArea);
+    setIsBatchMode(false);
+    setIsAvailable(true);
+    // No close button: a close in the title bar would leave the preview drawn.
+    setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+}
+
+void CTransformDataDock::setSelectableList(const QVector<ISelectable*>& selectables)
+{
+    showTransform(false);
+    m_Entries.clear();
+    for (const ISelectable* selectable : selectables)
+    {
+        if (selectable)
+            m_Entries.append({selectable->getViewId(), selectable->getSimulationId(), selectable->getSelectableId()});
+    }
+    emit SignalCloseExcept(this);
+    initializeData();
+}
+
+void CTransformDataDock::hideDock()
+{
+    if (isHidden())
+        return;
+    showTransform(false);
+    m_Entries.clear();
+    if (getIsPointReceiver())
+        emit SignalMouseClickReceiver(nullptr);
+    saveState();
+    hide();
+}
+
+void CTransformDataDock::setViewSimulationId(qint64 viewId, qint64 simulationId)
+{
+    Q_UNUSED(viewId)
+    Q_UNUSED(simulationId)
+    hideDock();
+}
+
+QVector<ISelectable*> CTransformDataDock::selectableList() const
+{
+    QVector<ISelectable*> list;
+    for (const SEntry& entry : m_Entries)
+    {
+        if (ISelectable* selectable = SelectableManager()->getSelectable(entry.viewId, entry.simulationId,
+                                                                          entry.selectableId))
+            list.append(selectable);
+    }
+    return list;
+}
+
+ISimulation* CTransformDataDock::selectionSimulation() const
+{
+    const QVector<ISelectable*> list = selectableList();
+    if (list.isEmpty() || m_Entries.first().selectableId != list.first()->getSelectableId())
+        return nullptr;
+    const qint64 simulationId = list.first()->getSimulationId();
+    return simulationId == -1 ? nullptr : SimulationManager()->getSimulation(simulationId);
+}
+
+void CTransformDataDock::showTransform(bool show)
+{
+    const QVector<ISelectable*> list = selectableList();
+    if (list.isEmpty())
+        return;
+    if (show && !hasTransform())
+    {
+        showTransform(false);
+        return;
+    }
+    const CTransform transform = buildTransform();
+    for (ISelectable* item : list)
+    {
+        if (auto* selectable = dynamic_cast<CSelectable*>(item))
+        {
+            selectable->setShowTransformPreview(show, false);
+            selectable->setTransformPreview(transform);
+        }
+    }
+    if (ISimulation* simulation = selectionSimulation())
+        simulation->refreshViews();
+}
+
+bool CTransformDataDock::applyTransform()
+{
+    showTransform(false);
+    if (!selectionSimulation())
+        return false;
+    if (!hasTransform())
+        return true;
+    const CTransform transform = buildTransform();
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    QCoreApplication::processEvents();
+    // The pending events may have deleted selectables or the simulation.
+    if (ISimulation* simulation = selectionSimulation())
+    {
+        simulation->startAction();
+        simulation->transformSelected(selectableList(), transform, true);
+        simulation->endAction(false);
+    }
+    QGuiApplication::restoreOverrideCursor();
+    return true;
+}
+
+void CTransformDataDock::SlotSelectableDeleted(ISelectable* selectable)
+{
+    if (!selectable)
+        return;
+    const qint64 id = selectable->getSelectableId();
+    for (int i = 0; i < m_Entries.size(); ++i)
+    {
+        if (m_Entries.at(i).selectableId == id && m_Entries.at(i).simulationId == selectable->getSimulationId() &&
+            m_Entries.at(i).viewId == selectable->getViewId())
+        {
+            m_Entries.remove(i);
+            return;
+        }
+    }
+}
+
+bool CTransformDataDock::readVectorText(const QString& text, DVector3D* vector)
+{
+    const QStringList parts = text.trimmed().split(' ', Qt::SkipEmptyParts);
+    if (parts.size() > 3)
+        return false;
+    double values[3] = {0.0, 0.0, 0.0};
+    for (int i = 0; i < parts.size(); ++i)
+    {
+        if (readFiniteNumber(parts.at(i), &values[i]) != FiniteTextNumber)
+            return false;
+    }
+    *vector = DVector3D(values[0], values[1], values[2]);
+    return true;
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "ui/docks/CDockWidget.h"
+
+#include <QVector>
+
+class CTransform;
+class DVector3D;
+class ISimulation;
+
+// The frame of the mirror, rotate, scale and translate docks: it opens on the
+// selection of a view, previews the dock's transform on those selectables'
+// drawables, applies it to their items as one undoable step on OK and keeps
+// the dock's inputs in the state saver between openings. The selection is
+// kept as ids and looked up at each use, so a selectable deleted meanwhile is
+// simply left out. The docks have no close button: every closing goes through
+// hideDock, which withdraws the preview.
+class CTransformDataDock : public CDockWidget
+{
+    Q_OBJECT
+
+public:
+    explicit CTransformDataDock(QWidget* parent = nullptr);
+
+    // Opens the dock on the selectables: closes the other docks and restores the stored inputs.
+    void setSelectableList(const QVector<ISelectable*>& selectables) override;
+    // Withdraws the preview, forgets the selection, stores the inputs and hides.
+    void hideDock() override;
+    // The transform docks hear nothing about selectables from the window.
+    bool getIsSelectableReceiver() const override { return false; }
+    // Any change of the active view or simulation closes the dock.
+    void setViewSimulationId(qint64 viewId, qint64 simulationId) override;
+
+    // Shows (true) or withdraws (false) the dock's transform on the selectables.
+    void showTransform(bool show);
+    // Inputs and form back to their defaults, then the stored inputs.
+    virtual void initializeData() = 0;
+    // Writes the inputs to the state saver.
+    virtual void saveState() const = 0;
+    // Reads the stored inputs back, when there are any, and shows their preview.
+    virtual void loadState() = 0;
+
+    // The selectables of the opening that still exist, in order.
+    QVector<ISelectable*> selectableList() const;
+    // The simulation of the first selectable of the opening, or null.
+    ISimulation* selectionSimulation() const;
+
+    // Reads up to three finite numbers separated by blanks (missing ones 0);
+    // false for more parts or a part that is not one finite number.
+    static bool readVectorText(const QString& text, DVector3D* vector);
+
+public slots:
+    // Forgets the selectable.
+    void SlotSelectableDeleted(ISelectable* selectable) override;
+
+protected:
+    // The dock's transform from its inputs.
+    virtual CTransform buildTransform() const = 0;
+    // Whether the inputs give a transform to show and apply.
+    virtual bool hasTransform() const { return true; }
+    // Withdraws the preview and, with a simulation and a transform, applies it as one
+    // undoable step; false when there was no simulation.
+    bool applyTransform();
+    // Whether the dock takes points picked in the view (and releases them on closing).
+    virtual bool getIsPointReceiver() const { return true; }
+
+    // The guard: the form's handlers do nothing while it is set.
+    bool m_bIsUpdating = false;
+
+private:
+    struct SEntry
+    {
+        qint64 viewId;
+        qint64 simulationId;
+        qint64 selectableId;
+    };
+    QVector<SEntry> m_Entries;
+};
