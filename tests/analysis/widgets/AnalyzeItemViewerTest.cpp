@@ -216,6 +216,7 @@ TEST_F(AnalyzeItemViewer, ExportWritesTheItemsTextOrSaysWhyNot)
 
 TEST_F(AnalyzeItemViewer, SplitMenusOfferEmptyPanesAndEveryItemKind)
 {
+    qRegisterMetaType<Qt::Orientation>("Qt::Orientation");
     CAnalyzeItemViewer pane(1, 2, nullptr);
     QSignalSpy split(&pane, &IAnalyzeItemViewer::SignalSplit);
     QMenu* horizontal = child<QToolButton>(&pane, "m_pSplitHB")->menu();
