@@ -9,10 +9,37 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGraphicsScene>
+#include <QGuiApplication>
+#include <QtCharts/QChart>
+#include <QtCharts/QValueAxis>
 
 namespace
 {
 CAnalyzeItemService g_AnalyzeItemService;
+
+// The chart module measures label text with one text item it keeps until the
+// program exits. Its last layout may hold a font the 3-D views drew with, and
+// that font's OpenGL glyph cache must not outlive the application. Laying out
+// one label in a font no view draws with lets the old layout go now.
+void releaseChartTextLayout()
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return;
+    QGraphicsScene scene;
+    auto* chart = new QtCharts::QChart;
+    chart->legend()->hide();
+    auto* axis = new QtCharts::QValueAxis;
+    QFont tiny;
+    tiny.setPixelSize(1);
+    axis->setLabelsFont(tiny);
+    axis->setTitleVisible(false);
+    axis->setTickCount(2);
+    chart->addAxis(axis, Qt::AlignBottom);
+    scene.addItem(chart);
+    chart->resize(64, 64);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
 }
 
 void installAnalysisServices()
@@ -34,6 +61,7 @@ void shutdownAnalysisServices()
     DataFilterManager()->shutdown();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     setAnalyzeItemService(nullptr);
+    releaseChartTextLayout();
 }
 
 void shutdownServices()
