@@ -3,6 +3,24 @@
 #include <QByteArray>
 #include <QDataStream>
 
+class QBrush;
+class QColor;
+class QFont;
+class QImage;
+class QPainterPath;
+class QPen;
+class QPixmap;
+class QPolygon;
+class QPolygonF;
+class QRegion;
+class QStringList;
+class QVariant;
+template <class T> class QList;
+template <class T> class QSet;
+template <class T> class QVector;
+template <class K, class V> class QHash;
+template <class K, class V> class QMap;
+
 // Reads persisted bytes through a data stream pinned to the Qt 5.15 format.
 // Every read reports whether the stream is still sound, and counts read from
 // the bytes are checked against the bytes that remain before anything is
@@ -22,6 +40,28 @@ public:
     // Reads a byte array or a text; a length beyond the bytes left fails before anything is allocated.
     bool read(QByteArray& value);
     bool read(QString& value);
+    // Painting values in the toolkit's stream form. The toolkit's own readers trust counts,
+    // enumerations and embedded images, so each is walked and checked first
+    // (CByteReader.Painting.cpp); damage fails the stream and leaves the value as it was.
+    bool read(QColor& value);
+    bool read(QFont& value);
+    bool read(QBrush& value);
+    bool read(QPen& value);
+    bool read(QImage& value);
+    // The toolkit reads these with counts it trusts: read the count with readCount and the entries
+    // one by one.
+    template <class T> bool read(QVector<T>&) = delete;
+    template <class T> bool read(QList<T>&) = delete;
+    template <class T> bool read(QSet<T>&) = delete;
+    template <class K, class V> bool read(QMap<K, V>&) = delete;
+    template <class K, class V> bool read(QHash<K, V>&) = delete;
+    bool read(QStringList&) = delete;
+    bool read(QVariant&) = delete;
+    bool read(QPolygon&) = delete;
+    bool read(QPolygonF&) = delete;
+    bool read(QRegion&) = delete;
+    bool read(QPainterPath&) = delete;
+    bool read(QPixmap&) = delete;
     // Reads a 32-bit count; false when negative or when count * minBytesPerEntry
     // exceeds the bytes left.
     bool readCount(qint32& count, qint64 minBytesPerEntry);
@@ -39,7 +79,20 @@ public:
     // The next byte without reading it; false at the end.
     bool peek(quint8& value) const;
 
+    // Largest point or pixel size a read font may have.
+    static constexpr double MaxFontSize = 1000.0;
+    // Most pixels a read image may have.
+    static constexpr qint64 MaxImagePixels = 4096 * 4096;
+
 private:
+    // Fails the stream as damaged data; gives false.
+    bool refuse();
+    // Walks a colour, a brush or an image without keeping it; false on damage. A brush tells
+    // whether it holds a texture.
+    bool skipColor();
+    bool skipBrush(bool* texture);
+    bool skipImage(qint64* start, qint64* end);
+
     // Whether the 32-bit length ahead (a null marker or a byte count) fits the bytes left; fails
     // the stream when it does not.
     bool lengthFits();

@@ -115,43 +115,7 @@ bool readOne(CByteReader& in, QStringList& value)
 {
     return readNames(in, value, 4);
 }
-// A colour as the toolkit streams it: the colour-model byte, then alpha, red, green, blue and padding
-// (16 bits each). The model byte must name one of the toolkit's models before the toolkit reads it.
-bool readOne(CByteReader& in, QColor& value)
-{
-    quint8 model = 0;
-    if (!in.peek(model) || qint8(model) < qint8(QColor::Invalid) || qint8(model) > qint8(QColor::ExtendedRgb))
-        return false;
-    return in.read(value);
-}
-// A font as the toolkit streams it: family, style name, point size, pixel size, style hint, style
-// strategy, character set, weight, style bits, stretch, extended bits, letter and word spacing,
-// hinting preference, capitalisation and the family list. The toolkit's own reader trusts the
-// list's count and the enumerations, so the fields are walked first (the count bounded by the bytes
-// left, the enumerations checked) and the toolkit reads them only when they are sound.
-bool readOne(CByteReader& in, QFont& value)
-{
-    const qint64 start = in.position();
-    QString family, styleName;
-    double pointSize = 0.0;
-    qint32 pixelSize = 0, letterSpacing = 0, wordSpacing = 0;
-    quint16 styleStrategy = 0, stretch = 0;
-    quint8 styleHint = 0, charSet = 0, weight = 0, bits = 0, extendedBits = 0, hinting = 0, capitalization = 0;
-    QStringList families;
-    if (!in.read(family) || !in.read(styleName) || !in.read(pointSize) || !in.read(pixelSize) ||
-        !in.read(styleHint) || !in.read(styleStrategy) || !in.read(charSet) || !in.read(weight) ||
-        !in.read(bits) || !in.read(stretch) || !in.read(extendedBits) || !in.read(letterSpacing) ||
-        !in.read(wordSpacing) || !in.read(hinting) || !in.read(capitalization) || !readNames(in, families, 4))
-        return false;
-    if (styleHint > QFont::Fantasy || hinting > QFont::PreferFullHinting || capitalization > QFont::Capitalize)
-        return false;
-    const qint64 end = in.position();
-    QFont font;
-    if (!in.seek(start) || !in.read(font) || in.position() != end)
-        return false;
-    value = font;
-    return true;
-}
+// Colours and fonts go through the byte reader's bounded readers (CByteReader.Painting.cpp).
 bool readOne(CByteReader& in, CTransform& value)
 {
     DMatrix4x4 matrix;

@@ -302,27 +302,68 @@ void CRemoteBrowser::on_m_pRefreshB_clicked()
 
 void CRemoteBrowser::on_m_pList_itemSelectionChanged()
 {
-    QString text;
-    int count = 0;
-    for (const QListWidgetItem* item : m_pUi->m_pList->selectedItems()) {
-        if (isDirectoryEntry(item) != m_bIsDirectoryMode)
-            continue;
-        ++count;
-        const QString name = item->text();
-        if (count == 1) {
-            text = name;
-            continue;
-        }
-        const QString quoted = '"' + name + '"';
-        if (text.isEmpty())
-            text = quoted;
-        else if (count == 2)
-            text = '"' + text + "\" " + quoted;
-        else
-            text += ' ' + quoted;
+    QStringList names;
+    for (const QListWidgetItem* item : m_pUi->m_pList->selectedItems())
+        if (isDirectoryEntry(item) == m_bIsDirectoryMode)
+            names.append(item->text());
+    if (names.isEmpty())
+        return;
+    // One name is shown as it is, unless several may be chosen and it would not read back as itself.
+    const QString& first = names.first();
+    const bool plain = names.size() == 1 &&
+                       (!m_bIsMultipleSelection || (splitFileNames(first) == QStringList(first) &&
+                                                    !first.contains('"') && !first.contains('\\')));
+    QString text = plain ? names.first() : QString();
+    if (!plain) {
+        QStringList quoted;
+        for (const QString& name : qAsConst(names))
+            quoted.append(quoteFileName(name));
+        text = quoted.join(' ');
     }
-    if (!text.isEmpty())
-        m_pUi->m_pFileNameE->setText(text);
+    m_pUi->m_pFileNameE->setText(text);
+}
+
+QString CRemoteBrowser::quoteFileName(const QString& name)
+{
+    QString quoted = QStringLiteral("\"");
+    for (const QChar c : name) {
+        if (c == '"' || c == '\\')
+            quoted += '\\';
+        quoted += c;
+    }
+    return quoted + '"';
+}
+
+QStringList CRemoteBrowser::splitFileNames(const QString& text)
+{
+    QStringList names;
+    QString name;
+    bool inName = false, quoted = false;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (quoted) {
+            if (c == '\\' && i + 1 < text.size())
+                name += text.at(++i);
+            else if (c == '"')
+                quoted = false;
+            else
+                name += c;
+        } else if (c == '"') {
+            quoted = inName = true;
+        } else if (c.isSpace()) {
+            if (inName)
+                names.append(name);
+            name.clear();
+            inName = false;
+        } else {
+            name += c;
+            inName = true;
+        }
+    }
+    if (inName)
+        names.append(name);
+    names.removeAll(QString());
+    return names;
 }
 
 void CRemoteBrowser::on_m_pList_itemActivated(QListWidgetItem* item)
@@ -348,9 +389,7 @@ void CRemoteBrowser::on_m_pSelectB_clicked()
     const QString directory = getCurrentDirectory();
     QStringList names;
     if (m_bIsMultipleSelection) {
-        QString text = m_pUi->m_pFileNameE->text().trimmed();
-        text.remove('"');
-        names = text.split(' ', Qt::SkipEmptyParts);
+        names = splitFileNames(m_pUi->m_pFileNameE->text());
     } else {
         names.append(m_pUi->m_pFileNameE->text());
     }

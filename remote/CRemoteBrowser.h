@@ -52,6 +52,13 @@ public:
     void setFilter(const QString&) {}
     void applyFilter() {}
 
+    // A name as the file-name field shows it among several: in double quotes, a quote or
+    // backslash inside escaped by a backslash.
+    static QString quoteFileName(const QString& name);
+    // The names of the file-name field: quoted names (escapes undone) and unquoted words
+    // between blanks; empty names are dropped.
+    static QStringList splitFileNames(const QString& text);
+
 private slots:
     void on_m_pPathE_returnPressed();
     void on_m_pList_itemActivated(QListWidgetItem* item);

@@ -2,6 +2,7 @@
 
 #include "core/CByteReader.h"
 #include "core/CByteWriter.h"
+#include "view/ViewExtent.h"
 
 namespace
 {
@@ -60,6 +61,8 @@ bool CAnnotation::readBase(const QByteArray& bytes)
     QSize size;
     if (!reader.read(visible) || !reader.read(selected) || !reader.read(background) || !reader.read(frame) ||
         !reader.read(brush) || !reader.read(position) || !reader.read(size) || !reader.read(enabled))
+        return false;
+    if (!withinViewExtent(position) || !withinViewExtent(size))
         return false;
     m_bVisible = visible;
     m_bSelected = selected;

@@ -13,6 +13,7 @@
 #include "framework/ISimulation.h"
 #include "view/CDrawable.h"
 #include "view/ILegendEditor.h"
+#include "view/ViewExtent.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -138,7 +139,7 @@ bool CAnnotationColormap::loadFromByteArray(const QByteArray& bytes, double vers
     read.m_LabelRectList.reserve(labelCount);
     for (qint32 i = 0; i < labelCount; ++i) {
         QRect rect;
-        if (!reader.read(rect))
+        if (!reader.read(rect) || !withinViewExtent(rect))
             return false;
         read.m_LabelRectList.append(rect);
     }
@@ -149,6 +150,9 @@ bool CAnnotationColormap::loadFromByteArray(const QByteArray& bytes, double vers
         !reader.read(read.m_nLabelCount) || !reader.read(read.m_LabelFont) || !reader.read(read.m_LabelColor) ||
         !reader.read(format) || !reader.read(read.m_nFloatingPoint) || !reader.read(read.m_ColorbarSize))
         return false;
+    for (const QRect& rect : {read.m_FrameRect, read.m_ColorbarRect, read.m_TitleRect, read.m_SubTitleRect})
+        if (!withinViewExtent(rect))
+            return false;
     // The format keeps the low 32 bits; counts and sizes stay within what the editors allow.
     read.m_nNumericalFormat = qint32(quint32(quint64(format) & 0xffffffffu));
     read.m_nLabelCount = qBound<qint64>(1, read.m_nLabelCount, MaxLabelCount);
@@ -223,16 +227,19 @@ void CAnnotationColormap::UpdateSize()
     const int labelH = m_bLabelVisible ? labelMetrics.height() : 0;
     int labelW = 0;
     for (qint64 i = 0; m_bLabelVisible && i < m_nLabelCount; ++i)
-        labelW = qMax(labelW,
-                      labelMetrics.horizontalAdvance(getLabelText(getLabelValue(i, m_nLabelCount, range))) + 3);
+        labelW = qMax(labelW, boundedViewLength(
+                                  qint64(labelMetrics.horizontalAdvance(
+                                      getLabelText(getLabelValue(i, m_nLabelCount, range)))) +
+                                  3));
 
     const int titleGap = m_bTitleVisible ? 8 : 0;
     const int subGap = m_bSubTitleVisible ? 8 : 0;
     const int labelGap = m_bLabelVisible ? 5 : 0;
     const int barW = m_ColorbarSize.width();
     const int barH = m_ColorbarSize.height();
-    const int w = qMax(qMax(barW + labelGap + labelW, titleW), subW);
-    const int h = titleH + titleGap + subH + subGap + labelH / 2 + barH;
+    // Long texts in big fonts are held to what a view can show.
+    const int w = boundedViewLength(qMax<qint64>(qMax<qint64>(qint64(barW) + labelGap + labelW, titleW), subW));
+    const int h = boundedViewLength(qint64(titleH) + titleGap + subH + subGap + labelH / 2 + barH);
 
     m_Size = QSize(w, h);
     const QPoint p = getPosition();

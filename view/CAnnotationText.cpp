@@ -5,6 +5,7 @@
 #include "framework/CPreferences.h"
 #include "framework/IPrompt.h"
 #include "view/CAnnotationTextModify.h"
+#include "view/ViewExtent.h"
 
 #include <QDialog>
 #include <QFontMetrics>
@@ -45,7 +46,8 @@ bool CAnnotationText::loadFromByteArray(const QByteArray& bytes, double version)
     CAnnotationText read(*this);
     QByteArray base;
     if (!reader.read(base) || !read.readBase(base) || !reader.read(read.m_sText) || !reader.read(read.m_Font) ||
-        !reader.read(read.m_TextColor) || !reader.read(read.m_FrameRect) || !reader.read(read.m_TextRect))
+        !reader.read(read.m_TextColor) || !reader.read(read.m_FrameRect) || !reader.read(read.m_TextRect) ||
+        !withinViewExtent(read.m_FrameRect) || !withinViewExtent(read.m_TextRect))
         return false;
     *this = read;
     return true;
@@ -60,8 +62,8 @@ void CAnnotationText::setPosition(const QPoint& position)
 void CAnnotationText::UpdateSize()
 {
     const QFontMetrics metrics(m_Font);
-    const int w = metrics.horizontalAdvance(m_sText);
-    const int h = metrics.height();
+    const int w = boundedViewLength(metrics.horizontalAdvance(m_sText));
+    const int h = boundedViewLength(metrics.height());
     m_Size = QSize(w + 3, h);
     const QPoint p = getPosition();
     m_FrameRect = QRect(QPoint(p.x() - 5, p.y() - 5), QPoint(p.x() + w + 7, p.y() + h + 4));

@@ -806,6 +806,10 @@ bool CDrawable::loadDispFromByteArray(const QByteArray& bytes, double version)
             return false;
     if (d.displayType < 0 || d.displayType >= DisplayTypeCount)
         return false;
+    // The legend too is read before anything changes.
+    CAnnotationColormap legend(m_AnnotationColormap);
+    if (!legend.loadFromByteArray(d.legend, version))
+        return false;
     // An unknown colour table falls back to the default one; the rest of the state still loads.
     if (!CColormap::isValidIndex(d.colormap)) {
         Debugger()->Debug(QString("Colormap index %1 out of range; using %2").arg(d.colormap).arg(ColormapName_RGBLinear),
@@ -846,11 +850,11 @@ bool CDrawable::loadDispFromByteArray(const QByteArray& bytes, double version)
     m_Colormap.m_nColormap = ColormapName_e(d.colormap);
     m_Colormap.setRange(QPointF(d.colormapMin, d.colormapMax));
     m_Colormap.m_bBindToLocalRange = d.bind;
-    const bool legend = m_AnnotationColormap.loadFromByteArray(d.legend, version);
+    m_AnnotationColormap = legend;
     m_AnnotationColormap.DrawableId(m_nDrawableId);
     m_nScalarVariable = VariableManager()->searchVariable(d.scalar);
     m_nVectorVariable = VariableManager()->searchVariable(d.vector);
     m_nThresholdVariable = VariableManager()->searchVariable(d.threshold);
     setAllOutdated();
-    return legend;
+    return true;
 }

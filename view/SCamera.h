@@ -18,7 +18,8 @@ struct SCamera
     // The 304 bytes of the camera.
     QByteArray saveToByteArray() const;
     // Reads 304 bytes; false (camera unchanged) for bytes of another length, a
-    // non-finite number, a size or viewport without extent.
+    // non-finite number, a size or viewport without extent, or a window or
+    // viewport the view cannot show.
     bool loadFromByteArray(const QByteArray& bytes);
 
     // Projection when the camera was taken (kept, not applied).

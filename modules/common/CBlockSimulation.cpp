@@ -2,7 +2,6 @@
 
 #include "core/CByteReader.h"
 #include "core/CByteWriter.h"
-#include "framework/CDebugger.h"
 #include "framework/CItem.h"
 #include "modules/common/CPostObjects.h"
 #include "modules/common/CResultFilePack.h"
@@ -225,8 +224,7 @@ void CBlockSimulation::backupDisplayToFile(qint64 viewId) const
     if (!pane)
         return;
     const QString path = CPostObjects::backupPath(getDirectory());
-    if (!CPostObjects::writeBackup(path, saveDispToByteArray(viewId), pane->saveToByteArray()))
-        Debugger()->Debug(QStringLiteral("Failed to write %1").arg(path));
+    CPostObjects::writeBackupOrTell(path, saveDispToByteArray(viewId), pane->saveToByteArray());
 }
 
 bool CBlockSimulation::restoreDisplayFromFile(qint64 viewId)

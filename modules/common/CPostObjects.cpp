@@ -3,6 +3,7 @@
 #include "core/CByteReader.h"
 #include "core/CByteWriter.h"
 #include "framework/CItem.h"
+#include "framework/IPrompt.h"
 #include "framework/ISimulation.h"
 #include "selection/CCoordinateSurfaceSelectable.h"
 #include "selection/CExtremePointSelectable.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPair>
+#include <QSet>
 
 #include <cmath>
 
@@ -234,6 +236,26 @@ bool CPostObjects::writeBackup(const QString& path, const QByteArray& display, c
     CByteWriter writer;
     writer << BackupVersion << display << paneState;
     return writer.saveToFile(path);
+}
+
+bool CPostObjects::writeBackupOrTell(const QString& path, const QByteArray& display, const QByteArray& paneState)
+{
+    // Paths whose failure the user has heard of; told again only after a write there succeeded.
+    static QSet<QString> told;
+    if (path.isEmpty())
+        return false;
+    if (writeBackup(path, display, paneState)) {
+        told.remove(path);
+        return true;
+    }
+    if (!told.contains(path)) {
+        told.insert(path);
+        Prompt().message(nullptr, PromptWarning, QStringLiteral("Display Backup"),
+                         QStringLiteral("The display could not be saved to %1. The previous backup is kept.")
+                             .arg(QDir::toNativeSeparators(path)),
+                         PromptButton::Ok);
+    }
+    return false;
 }
 
 bool CPostObjects::readBackup(const QString& path, double* version, QByteArray* display, QByteArray* paneState)

@@ -50,6 +50,9 @@ public:
     static QString backupPath(const QString& directory);
     // Writes the format version, the display bytes and the pane state atomically; false when not written.
     static bool writeBackup(const QString& path, const QByteArray& display, const QByteArray& paneState);
+    // Writes the backup as writeBackup does; when it cannot be written (the old file kept) the user
+    // is told once, and again only after a write to that path succeeded. False when not written.
+    static bool writeBackupOrTell(const QString& path, const QByteArray& display, const QByteArray& paneState);
     // Reads such a file whole; false when it cannot be read or is damaged.
     static bool readBackup(const QString& path, double* version, QByteArray* display, QByteArray* paneState);
 

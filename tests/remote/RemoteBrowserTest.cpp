@@ -7,6 +7,7 @@
 #include "remote/IRemoteConnection.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -220,6 +221,47 @@ TEST_F(RemoteBrowserTest, SeveralQuotedNamesBecomeSeveralPaths)
     });
     EXPECT_EQ(CRemoteBrowser::getOpenFileNames(-1, nullptr, "Open", "/home/u/", ""),
               QStringList({"/home/u/a", "/home/u/b"}));
+}
+
+TEST_F(RemoteBrowserTest, ChosenNamesWithBlanksQuotesAndBackslashesKeepTheirPaths)
+{
+    // A listing of one directory: each line's first letter its kind, the rest its name.
+    QFile listing(TAVLO_TEST_DATA_DIR "/faults/remote/two-files-one-with-a-space.listing");
+    ASSERT_TRUE(listing.open(QIODevice::ReadOnly | QIODevice::Text));
+    for (const QString& line : QString::fromUtf8(listing.readAll()).split('\n', Qt::SkipEmptyParts))
+        (line.startsWith('d') ? m_pWorld->directories : m_pWorld->files)["/"].append(line.mid(1));
+    ASSERT_EQ(m_pWorld->files["/"], QStringList({"my file.dat", "b.dat"}));
+    m_pWorld->files["/"] << "say \"hi\"" << "back\\slash";
+    addServer("one");
+
+    struct SCase
+    {
+        QStringList chosen;
+        QStringList paths;
+    };
+    const SCase cases[] = {
+        {{"my file.dat", "b.dat"}, {"/b.dat", "/my file.dat"}},
+        {{"my file.dat"}, {"/my file.dat"}},
+        {{"say \"hi\"", "back\\slash"}, {"/back\\slash", "/say \"hi\""}},
+    };
+    for (const SCase& c : cases) {
+        TestPrompt().clear();
+        QString shown;
+        onDialog([&](QDialog* dialog) {
+            QListWidget* list = dialog->findChild<QListWidget*>("m_pList");
+            for (int i = 0; i < list->count(); ++i)
+                list->item(i)->setSelected(c.chosen.contains(list->item(i)->text()));
+            shown = field(dialog, "m_pFileNameE")->text();
+            click(dialog, "m_pSelectB");
+        });
+        EXPECT_EQ(CRemoteBrowser::getOpenFileNames(-1, nullptr, "Open", "", ""), c.paths) << shown.toStdString();
+        for (const SPromptCall& call : TestPrompt().calls())
+            EXPECT_NE(call.kind, "message") << call.text.toStdString();
+    }
+
+    // What the field shows reads back as the names, and typed words between blanks are names too.
+    EXPECT_EQ(CRemoteBrowser::splitFileNames(CRemoteBrowser::quoteFileName("a \"b\" \\c") + " plain  \"\" x"),
+              QStringList({"a \"b\" \\c", "plain", "x"}));
 }
 
 TEST_F(RemoteBrowserTest, SelectingEntriesFillsTheFileNameField)

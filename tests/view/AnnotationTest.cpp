@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace
 {
 int fontHeight()
@@ -268,6 +270,97 @@ TEST(Annotation, DamagedBytesAreRefusedAndOutOfRangeSettingsClamped)
     EXPECT_EQ(legend.m_nLabelCount, 100);
     EXPECT_EQ(legend.m_nFloatingPoint, 0);
     EXPECT_EQ(legend.m_ColorbarSize, QSize(1, 5000));
+}
+
+namespace
+{
+template <class T> QByteArray bytesOf(const T& value)
+{
+    CByteWriter writer;
+    writer << value;
+    return writer.bytes();
+}
+
+// The bytes with the field bytes written over the first copy of a marker.
+template <class T> QByteArray patchedAt(QByteArray bytes, const QByteArray& marker, int offset, T value)
+{
+    const int at = bytes.indexOf(marker);
+    EXPECT_GE(at, 0);
+    const QByteArray field = bytesOf(value);
+    bytes.replace(at + offset, field.size(), field);
+    return bytes;
+}
+} // namespace
+
+TEST_F(AnnotationTest, DamagedPaintingValuesAndPositionsRefuseTheWholeRecord)
+{
+    QLinearGradient gradient(0, 0, 1, 1);
+    gradient.setColorAt(0, Qt::red);
+    gradient.setColorAt(1, Qt::blue);
+    const QFont titleFont("TitleFamily", 13);
+    const QPoint position(123457, 654321);
+    CAnnotationColormap source;
+    source.m_TitleFont = titleFont;
+    source.m_Brush = QBrush(gradient);
+    source.m_Position = position;
+    source.m_FrameRect = QRect(QPoint(-7, -8), QPoint(11, 12));
+    const QByteArray good = source.saveToByteArray();
+    const QByteArray font = bytesOf(titleFont);
+    // The family list's count closes the font.
+    ASSERT_EQ(font.right(4), bytesOf(quint32(0)));
+
+    struct SCase
+    {
+        const char* what;
+        QByteArray bytes;
+    };
+    const SCase cases[] = {
+        {"a title font claiming 0x7fffffff families", patchedAt(good, font, font.size() - 4, quint32(0x7fffffffu))},
+        // Style, colour and four enumerations come before the gradient's stop count.
+        {"a background gradient claiming 0x7fffffff stops",
+         patchedAt(good, bytesOf(QBrush(gradient)), 28, quint32(0x7fffffffu))},
+        {"a position at y = 2147483600", patchedAt(good, bytesOf(position), 4, qint32(2147483600))},
+        {"a position at x = INT_MIN", patchedAt(good, bytesOf(position), 0, qint32(INT_MIN))},
+        {"a frame beyond what a view shows", patchedAt(good, bytesOf(source.m_FrameRect), 8, qint32(0x7fffff00))},
+    };
+    for (const SCase& c : cases) {
+        CAnnotationColormap legend;
+        legend.m_sTitle = "kept";
+        const QByteArray before = legend.saveToByteArray();
+        EXPECT_FALSE(legend.loadFromByteArray(c.bytes, 1.0)) << c.what;
+        EXPECT_EQ(legend.saveToByteArray(), before) << c.what;
+
+        // The drawable's display record carrying that legend changes nothing either.
+        CBareDrawable carrier(m_Simulation.id, 1);
+        carrier.getAnnotationColormap()->m_sTitle = "carried";
+        QByteArray record = carrier.saveDispToByteArray();
+        const QByteArray legendField = bytesOf(carrier.getAnnotationColormap()->saveToByteArray());
+        const int at = record.indexOf(legendField);
+        ASSERT_GE(at, 0);
+        record.replace(at, legendField.size(), bytesOf(c.bytes));
+        const QByteArray drawableBefore = m_pDrawable->saveDispToByteArray();
+        EXPECT_FALSE(m_pDrawable->loadDispFromByteArray(record, 1.0)) << c.what;
+        EXPECT_EQ(m_pDrawable->saveDispToByteArray(), drawableBefore) << c.what;
+    }
+    CAnnotationColormap legend;
+    ASSERT_TRUE(legend.loadFromByteArray(good, 1.0));
+    EXPECT_EQ(legend.m_TitleFont, titleFont);
+    EXPECT_EQ(legend.m_Brush, QBrush(gradient));
+    EXPECT_EQ(legend.getPosition(), position);
+
+    // A text annotation's font and rectangles likewise.
+    CAnnotationText text("note");
+    text.m_Font = titleFont;
+    text.setPosition(position);
+    const QByteArray goodText = text.saveToByteArray();
+    for (const QByteArray& damaged :
+         {patchedAt(goodText, font, font.size() - 4, quint32(0x7fffffffu)),
+          patchedAt(goodText, bytesOf(text.m_TextRect), 12, qint32(-0x7fffffff))}) {
+        CAnnotationText kept("kept");
+        const QByteArray before = kept.saveToByteArray();
+        EXPECT_FALSE(kept.loadFromByteArray(damaged, 1.0));
+        EXPECT_EQ(kept.saveToByteArray(), before);
+    }
 }
 
 TEST_F(AnnotationTest, DisplayBytesCarryANonDefaultLegend)

@@ -479,7 +479,7 @@ TEST(DrawableTest, DamagedDisplayBytesAreRefusedAndLeaveTheDrawableAsItWas)
         EXPECT_EQ(target.saveDispToByteArray(), before) << c.what;
     }
 
-    // A legend that refuses its bytes makes the answer false; the other fields still apply.
+    // A legend that refuses its bytes refuses the whole record: the other fields do not apply.
     CByteWriter brokenLegend;
     brokenLegend << QByteArray("x");
     QByteArray bytes = good.left(g_nLegendOffset) + brokenLegend.bytes();
@@ -488,6 +488,8 @@ TEST(DrawableTest, DamagedDisplayBytesAreRefusedAndLeaveTheDrawableAsItWas)
     ASSERT_TRUE(rest.read(skipped));
     bytes += good.right(int(rest.remaining()));
     CBareDrawable target;
+    const QByteArray before = target.saveDispToByteArray();
     EXPECT_FALSE(target.loadDispFromByteArray(bytes, 1.0));
-    EXPECT_EQ(target.getAlphaValue(), 0.5);
+    EXPECT_EQ(target.saveDispToByteArray(), before);
+    EXPECT_NE(target.getAlphaValue(), 0.5);
 }

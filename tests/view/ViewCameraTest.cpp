@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 
 #include <cfloat>
+#include <climits>
 #include <limits>
 
 namespace
@@ -202,12 +203,25 @@ TEST_F(ViewCameraTest, DamagedCameraBytesAreRefused)
         with(128, std::numeric_limits<double>::infinity()),  // view matrix
         with(264, qint32(-1)),                               // viewport right before its left
         with(268, qint32(-1)),                               // viewport bottom above its top
+        with(256, qint32(INT_MIN)),                          // viewport left whose width overflows
+        with(260, qint32(INT_MIN)),                          // viewport top whose height overflows
+        with(264, qint32(INT_MAX)),                          // viewport wider than any pane
+        with(272, 1e165),                                    // centre whose window is one float wide
+        with(280, -1e40),                                    // centre beyond what a float holds
+        with(288, 1e300),                                    // width beyond what a float holds
+        with(296, 1e-40),                                    // height below what a float resolves
+        with(272, 1e12),                                     // centre too far for a window one wide
     };
     for (const QByteArray& damaged : cases) {
         SCamera camera;
         camera.m_center = QPointF(1, 2);
         EXPECT_FALSE(camera.loadFromByteArray(damaged));
         EXPECT_EQ(camera.m_center, QPointF(1, 2));
+    }
+    // Far but showable windows load.
+    for (const QByteArray& far : {with(288, 1e25), with(256, qint32(-5000)), with(272, 1e5)}) {
+        SCamera camera;
+        EXPECT_TRUE(camera.loadFromByteArray(far));
     }
 }
 

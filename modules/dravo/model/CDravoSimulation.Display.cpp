@@ -73,8 +73,7 @@ void CDravoSimulation::backupDisplayToFile(qint64 viewId) const
     const COglViewer* pane = findViewPane(viewId);
     if (!pane)
         return;
-    if (!CPostObjects::writeBackup(getDisplayBackupPath(), saveDispToByteArray(viewId), pane->saveToByteArray()))
-        Debugger()->Debug(QStringLiteral("Failed to write %1").arg(getDisplayBackupPath()));
+    CPostObjects::writeBackupOrTell(getDisplayBackupPath(), saveDispToByteArray(viewId), pane->saveToByteArray());
 }
 
 bool CDravoSimulation::restoreDisplayFromFile(qint64 viewId)

@@ -10,6 +10,11 @@
 //
 // Text force report ("<run>/<zone>.force.fmt"): "#" lines name the polygon,
 // "[x, y, z]" lines are its vertices, and any other line ends it.
+//
+// The solver writes cell faces of a few vertices. A polygon of more than
+// MaxReportPolygonVertices is skipped (the triangulation of a polygon grows
+// with the square of its vertices) and a report that had any says so once in
+// the debug log.
 
 #include "modules/dravo/model/CDravoSimulation.h"
 
@@ -17,6 +22,7 @@
 #include "data/io/registry/CSolutionManager.h"
 #include "data/solution/IStructredSolution.h"
 #include "data/variable/CVariableManager.h"
+#include "framework/CDebugger.h"
 #include "framework/CDisposer.h"
 #include "framework/CSimulationManager.h"
 #include "framework/IPrompt.h"
@@ -34,6 +40,17 @@
 namespace
 {
 const qint64 g_nPolygonMask = 0x20000;
+constexpr int MaxReportPolygonVertices = 256;
+constexpr qint64 VertexBytes = 24;
+
+void reportSkippedPolygons(const QString& path, qint64 skipped)
+{
+    if (skipped > 0)
+        Debugger()->Debug(QStringLiteral("Skipped %1 polygon(s) of more than %2 vertices in %3")
+                              .arg(skipped)
+                              .arg(MaxReportPolygonVertices)
+                              .arg(path));
+}
 
 bool readVertex(QDataStream& stream, DVector3D& vertex)
 {
@@ -126,12 +143,22 @@ bool CDravoSimulation::readForceReport(const QString& path, SPolygonPack& pack)
     stream.setFloatingPointPrecision(QDataStream::DoublePrecision);
     QString label;
     quint32 polygonCount = 0;
+    qint64 skipped = 0;
     while (readRecordHeader(stream, label, polygonCount)) {
         for (quint32 p = 0; p < polygonCount; ++p) {
             quint32 vertexCount = 0;
             stream >> vertexCount;
             if (stream.status() != QDataStream::Ok || vertexCount == 0)
                 break;
+            if (vertexCount > quint32(MaxReportPolygonVertices)) {
+                const qint64 bytes = qint64(vertexCount) * VertexBytes;
+                if (bytes > file.size() - file.pos() || !file.seek(file.pos() + bytes)) {
+                    stream.setStatus(QDataStream::ReadPastEnd);
+                    break;
+                }
+                ++skipped;
+                continue;
+            }
             QVector<DVector3D> polygon;
             DVector3D vertex;
             while (quint32(polygon.size()) < vertexCount && readVertex(stream, vertex))
@@ -143,6 +170,7 @@ bool CDravoSimulation::readForceReport(const QString& path, SPolygonPack& pack)
         if (stream.status() != QDataStream::Ok)
             break;
     }
+    reportSkippedPolygons(path, skipped);
     return true;
 }
 
@@ -154,6 +182,18 @@ bool CDravoSimulation::readForceReportText(const QString& path, SPolygonPack& pa
     QTextStream stream(&file);
     QString name;
     QVector<DVector3D> polygon;
+    // Vertices of the current polygon, kept or not.
+    qint64 vertexCount = 0;
+    qint64 skipped = 0;
+    const auto finish = [&] {
+        if (vertexCount > MaxReportPolygonVertices)
+            ++skipped;
+        else if (!polygon.isEmpty())
+            pack.append(polygon, name);
+        name.clear();
+        polygon.clear();
+        vertexCount = 0;
+    };
     QString line;
     while (stream.readLineInto(&line)) {
         if (line.contains('#')) {
@@ -162,16 +202,15 @@ bool CDravoSimulation::readForceReportText(const QString& path, SPolygonPack& pa
         }
         if (line.contains('[')) {
             DVector3D vertex;
-            if (parseVertexLine(line, vertex))
+            if (parseVertexLine(line, vertex) && ++vertexCount <= MaxReportPolygonVertices)
                 polygon.append(vertex);
-        } else if (!polygon.isEmpty()) {
-            pack.append(polygon, name);
-            name.clear();
-            polygon.clear();
+        } else if (vertexCount > 0) {
+            finish();
         }
     }
-    if (!polygon.isEmpty())
-        pack.append(polygon, name);
+    if (vertexCount > 0)
+        finish();
+    reportSkippedPolygons(path, skipped);
     return true;
 }
 

@@ -82,8 +82,7 @@ void CPlot3DSimulation::backupDisplayToFile(qint64 viewId) const
     if (!pane)
         return;
     const QString path = CPostObjects::backupPath(getDirectory());
-    if (!CPostObjects::writeBackup(path, saveDispToByteArray(viewId), pane->saveToByteArray()))
-        Debugger()->Debug(QStringLiteral("Failed to write %1").arg(path));
+    CPostObjects::writeBackupOrTell(path, saveDispToByteArray(viewId), pane->saveToByteArray());
 }
 
 bool CPlot3DSimulation::restoreDisplayFromFile(qint64 viewId)

@@ -76,6 +76,7 @@ public:
 
     COglViewer m_Pane;
 };
+
 } // namespace
 
 TEST_F(CDravoModuleFileTest, TheActivePaneGivesTheCameraAndGetsItBack)
@@ -162,6 +163,37 @@ TEST_F(CDravoModuleFileTest, AnAnalysedRunBacksUpItsDisplayBesideTheRun)
     m_pSimulation->backupDisplayToFile(1);
     EXPECT_EQ(readAll(backup), bytes.left(6));
     EXPECT_TRUE(m_pSimulation->restoreDisplayFromFile(1));
+}
+
+TEST_F(CDravoModuleFileTest, ABackupThatCannotBeWrittenTellsOnce)
+{
+    add<CVertex>(ItemTypeVertex, 3, "P");
+    m_pSimulation->setOpenSimulation(OpenSimulationAnalyze);
+    // The run's directory is a file: no backup can be written beside it.
+    writeAll(path("run"), "a file");
+    m_pSimulation->setParameter("Directory", path("run"), QString());
+    const QString backup = path("run") + "/analyze.disp";
+    CPaneWindow window;
+    window.look(QPointF(4, 5), DVector3D(1, 2, 3));
+    TestPrompt().clear();
+    m_pSimulation->backupDisplayToFile(1);
+    m_pSimulation->backupDisplayToFile(1);
+    EXPECT_EQ(readAll(path("run")), QByteArray("a file"));
+    ASSERT_EQ(TestPrompt().calls().size(), 1);
+    EXPECT_EQ(TestPrompt().lastCall().title, "Display Backup");
+    EXPECT_EQ(TestPrompt().lastCall().text,
+              QString("The display could not be saved to %1. The previous backup is kept.").arg(backup));
+}
+
+TEST_F(CDravoModuleFileTest, ADamagedLegendFontIsRefusedWithoutStoppingTheProgram)
+{
+    // A saved file whose zone face legend's title font claims 0x7fffffff family names: the
+    // zone's record is refused as a whole, and with it the file; nothing stays registered.
+    const QString damaged =
+        QStringLiteral(TAVLO_TEST_DATA_DIR "/faults/display/legend-font-family-count-7fffffff.tavlo");
+    const qint64 before = simulationCount();
+    EXPECT_EQ(m_Module.startOpenSimulation(damaged, -1), -1);
+    EXPECT_EQ(simulationCount(), before);
 }
 
 TEST_F(CDravoModuleFileTest, SavedFileLayout)

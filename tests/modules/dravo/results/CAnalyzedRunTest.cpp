@@ -1,4 +1,5 @@
 #include "modules/dravo/CGlobalLogFixture.h"
+#include "common/CDebugCapture.h"
 #include "common/CScriptedPrompt.h"
 #include "common/Plot3DFixtures.h"
 
@@ -23,6 +24,8 @@
 #include "selection/CSelectable.h"
 
 #include <QDataStream>
+
+#include <cmath>
 
 namespace
 {
@@ -306,6 +309,48 @@ TEST_F(CAnalyzedRun, BinaryForceReportRecordsAndTheirEnds)
             EXPECT_EQ(pack.polygons.first(), g_Triangle) << c.what;
             EXPECT_EQ(pack.triangles.first().size(), 3) << c.what;
         }
+    }
+}
+
+TEST_F(CAnalyzedRun, ReportPolygonsOfMoreThan256VerticesAreSkippedAndLoggedOnce)
+{
+    // A regular polygon of n vertices.
+    const auto ring = [](int n) {
+        QVector<DVector3D> vertices;
+        for (int v = 0; v < n; ++v)
+            vertices.append(DVector3D(std::cos(v * 2 * M_PI / n), std::sin(v * 2 * M_PI / n), 0));
+        return vertices;
+    };
+    SForceBytes binary;
+    binary.header(0, 1, 1, 1, 4, 0, 0).polygon(ring(257)).polygon(g_Triangle).polygon(ring(20000)).polygon(ring(256));
+    binary.header(1, 1, 1, 1, 1, 0, 0).polygon(g_Triangle);
+    const QString binaryPath = m_Folder.filePath("z.force");
+    QFile file(binaryPath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(binary.bytes);
+    file.close();
+    QStringList lines;
+    for (const QVector<DVector3D>& polygon : {ring(300), g_Triangle, ring(256), ring(257)}) {
+        lines << "# p";
+        for (const DVector3D& v : polygon)
+            lines << QString("[%1, %2, %3]").arg(v.x, 0, 'g', 17).arg(v.y, 0, 'g', 17).arg(v.z);
+        lines << "";
+    }
+    const QString textPath = write(lines, "z.force.fmt");
+
+    for (bool text : {false, true}) {
+        const QString path = text ? textPath : binaryPath;
+        CDebugCapture log;
+        SPolygonPack pack;
+        EXPECT_TRUE(text ? CDravoSimulation::readForceReportText(path, pack)
+                         : CDravoSimulation::readForceReport(path, pack));
+        QVector<int> sizes;
+        for (const auto& polygon : pack.polygons)
+            sizes.append(polygon.size());
+        EXPECT_EQ(sizes, text ? QVector<int>({3, 256}) : QVector<int>({3, 256, 3})) << text;
+        EXPECT_EQ(pack.triangles.size(), pack.polygons.size());
+        EXPECT_EQ(log.lines().filter("Skipped").size(), 1) << text;
+        EXPECT_EQ(log.count(QString("Skipped 2 polygon(s) of more than 256 vertices in %1").arg(path)), 1) << text;
     }
 }
 

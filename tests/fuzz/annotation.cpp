@@ -1,0 +1,48 @@
+// Bytes of a colour legend or a text annotation (the first byte chooses),
+// read whole before anything changes: what reads is sized, painted and
+// written to bytes that read back to the same bytes.
+
+#include "FuzzSupport.h"
+
+#include "view/CAnnotationColormap.h"
+#include "view/CAnnotationText.h"
+
+#include <QImage>
+#include <QPainter>
+
+namespace
+{
+template <class Annotation> void check(const QByteArray& bytes, Annotation& annotation)
+{
+    const QByteArray before = annotation.saveToByteArray();
+    if (!annotation.loadFromByteArray(bytes, 1.0)) {
+        if (annotation.saveToByteArray() != before)
+            Fuzz::fail("refused bytes changed the annotation");
+        return;
+    }
+    const QByteArray written = annotation.saveToByteArray();
+    Annotation again(annotation);
+    if (!again.loadFromByteArray(written, 1.0) || again.saveToByteArray() != written)
+        Fuzz::fail("read bytes do not write back to themselves");
+    annotation.setPosition(annotation.getPosition());
+    QImage image(64, 64, QImage::Format_ARGB32);
+    QPainter painter(&image);
+    annotation.renderSelf(&painter);
+}
+} // namespace
+
+TAVLO_FUZZ_TARGET(annotation)
+{
+    Fuzz::setUp();
+    if (size < 1)
+        return 0;
+    const QByteArray bytes = Fuzz::bytes(data + 1, size - 1);
+    if (data[0] % 2 == 0) {
+        CAnnotationColormap legend;
+        check(bytes, legend);
+    } else {
+        CAnnotationText text("kept");
+        check(bytes, text);
+    }
+    return 0;
+}
