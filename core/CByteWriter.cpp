@@ -1,4 +1,5 @@
 #include "core/CByteWriter.h"
+#include "core/SaveFile.h"
 
 #include <QSaveFile>
 
@@ -20,5 +21,5 @@ bool CByteWriter::saveToFile(const QString& fileName) const
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(m_Bytes) != m_Bytes.size())
         return false;
-    return file.commit();
+    return commitSaveFile(file);
 }

@@ -1,4 +1,5 @@
 #include "analysis/widgets/CAnalyzeItemViewer.h"
+#include "core/SaveFile.h"
 
 #include "analysis/item/CAnalyzeItem.h"
 #include "analysis/item/CAnalyzeItemManager.h"
@@ -272,7 +273,7 @@ bool CAnalyzeItemViewer::writeExport(const QString& path, const QString& text)
     stream << text;
     stream.flush();
     // The whole text reaches the file, or the file is left as it was.
-    if (stream.status() != QTextStream::Ok || file.error() != QFileDevice::NoError || !file.commit())
+    if (stream.status() != QTextStream::Ok || file.error() != QFileDevice::NoError || !commitSaveFile(file))
     {
         file.cancelWriting();
         Prompt().message(nullptr, PromptCritical, "Export Data", "Failed to write the selected file", PromptButton::Ok);

@@ -1,4 +1,5 @@
 #include "data/io/CGridFileWriter.h"
+#include "core/SaveFile.h"
 
 #include "data/grid/IGrid.h"
 #include "data/io/CGridIO.h"
@@ -54,7 +55,7 @@ public:
         }
         return true;
     }
-    bool commit() { return m_File.commit(); }
+    bool commit() { return commitSaveFile(m_File); }
     void cancel() { m_File.cancelWriting(); }
 
 private:

@@ -1,4 +1,5 @@
 #include "modules/common/CSolverInputFile.h"
+#include "core/SaveFile.h"
 
 #include "framework/IPrompt.h"
 #include "framework/ISimulation.h"
@@ -67,7 +68,7 @@ bool CSolverInputFile::commit()
         cancel();
         return false;
     }
-    return d->file.commit();
+    return commitSaveFile(d->file);
 }
 
 void CSolverInputFile::cancel()

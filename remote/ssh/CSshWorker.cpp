@@ -1,4 +1,5 @@
 #include "remote/ssh/CSshWorker.h"
+#include "core/SaveFile.h"
 
 #include <libssh/libssh.h>
 #include <libssh/sftp.h>
@@ -493,7 +494,7 @@ CSshWorker::SResult CSshWorker::downloadFile(quint32 id, const QString& remote, 
             return false;
         });
     sftp_close(file);
-    if (result.error == 0 && !output.commit())
+    if (result.error == 0 && !commitSaveFile(output))
         result = {SSH_FX_FAILURE, QString("Cannot write %1: %2").arg(local, output.errorString())};
     return result;
 }

@@ -1,4 +1,5 @@
 #include "ui/dialogs/CScreenshotDialog.h"
+#include "core/SaveFile.h"
 #include "ui_CScreenshotDialog.h"
 
 #include "framework/CPreferences.h"
@@ -146,7 +147,7 @@ void CScreenshotDialog::saveImage()
     // Written whole or not at all.
     QSaveFile out(m_sFileName);
     const bool saved = !picture.isNull() && out.open(QIODevice::WriteOnly) &&
-                       picture.save(&out, QFileInfo(m_sFileName).suffix().toLatin1().constData()) && out.commit();
+                       picture.save(&out, QFileInfo(m_sFileName).suffix().toLatin1().constData()) && commitSaveFile(out);
     QApplication::restoreOverrideCursor();
     if (picture.isNull())
         Prompt().message(this, PromptWarning, "Screenshot", "The picture of the views could not be taken.");

@@ -5,6 +5,7 @@
 // per line, each line ended by "\n"; every writing replaces the whole file.
 
 #include "modules/dravo/module/CDravoModule.h"
+#include "core/SaveFile.h"
 
 #include "framework/CSimulationManager.h"
 #include "framework/CWidgetManager.h"
@@ -96,7 +97,7 @@ void CDravoModule::SlotInstructRun(const QStringList& instructions)
     QByteArray bytes;
     for (const QString& line : lines)
         bytes += line.toLatin1() + '\n';
-    if (file.write(bytes) != bytes.size() || !file.commit())
+    if (file.write(bytes) != bytes.size() || !commitSaveFile(file))
         Prompt().message(nullptr, PromptCritical, tr("Error"),
                          tr("Failed to open instruction file for writing (%1)").arg(path));
 }
