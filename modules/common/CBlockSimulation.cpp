@@ -9,10 +9,8 @@
 #include "modules/common/CSolverInputFile.h"
 #include "modules/common/CUnstructuredBlock.h"
 #include "modules/common/ViewDisplayBytes.h"
-#include "modules/common/ViewPane.h"
 #include "ui/dialogs/CFileBrowser.h"
 #include "ui/dialogs/GridIssues.h"
-#include "view/COglViewer.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -217,28 +215,12 @@ bool CBlockSimulation::loadDispFromByteArray(const QByteArray& bytes, qint64 vie
 
 void CBlockSimulation::backupDisplayToFile(qint64 viewId) const
 {
-    // Without a directory the file would land at the root of the file system.
-    if (getDirectory().isEmpty())
-        return;
-    const COglViewer* pane = findViewPane(viewId);
-    if (!pane)
-        return;
-    const QString path = CPostObjects::backupPath(getDirectory());
-    CPostObjects::writeBackupOrTell(path, saveDispToByteArray(viewId), pane->saveToByteArray());
+    CPostObjects::backupView(*this, CPostObjects::backupPath(getDirectory()), viewId);
 }
 
 bool CBlockSimulation::restoreDisplayFromFile(qint64 viewId)
 {
-    double version = 0;
-    QByteArray display;
-    QByteArray paneState;
-    if (getDirectory().isEmpty() ||
-        !CPostObjects::readBackup(CPostObjects::backupPath(getDirectory()), &version, &display, &paneState) ||
-        !loadDispFromByteArray(display, viewId, version))
-        return false;
-    if (COglViewer* pane = findViewPane(viewId))
-        pane->loadFromByteArray(paneState);
-    return true;
+    return CPostObjects::restoreView(*this, CPostObjects::backupPath(getDirectory()), viewId);
 }
 
 qint64 CBlockSimulation::createCoordinateSurface(qint64 viewId, bool interactive)

@@ -9,6 +9,8 @@
 #include "selection/CExtremePointSelectable.h"
 #include "selection/CISOSurfaceSelectable.h"
 #include "selection/CPlaneIntersector.h"
+#include "modules/common/ViewPane.h"
+#include "view/COglViewer.h"
 
 #include <QDir>
 #include <QFile>
@@ -267,4 +269,25 @@ bool CPostObjects::readBackup(const QString& path, double* version, QByteArray* 
         return false;
     CByteReader reader(file.readAll());
     return reader.read(*version) && std::isfinite(*version) && reader.read(*display) && reader.read(*paneState);
+}
+
+void CPostObjects::backupView(const ISimulation& simulation, const QString& path, qint64 viewId)
+{
+    const COglViewer* pane = findViewPane(viewId);
+    if (path.isEmpty() || !pane)
+        return;
+    writeBackupOrTell(path, simulation.saveDispToByteArray(viewId), pane->saveToByteArray());
+}
+
+bool CPostObjects::restoreView(ISimulation& simulation, const QString& path, qint64 viewId)
+{
+    double version = 0;
+    QByteArray display;
+    QByteArray paneState;
+    if (!readBackup(path, &version, &display, &paneState) ||
+        !simulation.loadDispFromByteArray(display, viewId, version))
+        return false;
+    if (COglViewer* pane = findViewPane(viewId))
+        pane->loadFromByteArray(paneState);
+    return true;
 }

@@ -55,6 +55,12 @@ public:
     static bool writeBackupOrTell(const QString& path, const QByteArray& display, const QByteArray& paneState);
     // Reads such a file whole; false when it cannot be read or is damaged.
     static bool readBackup(const QString& path, double* version, QByteArray* display, QByteArray* paneState);
+    // Backs a view of the simulation up to the file at path: its display bytes and its pane's state.
+    // Nothing is written without a path or a pane of the view.
+    static void backupView(const ISimulation& simulation, const QString& path, qint64 viewId);
+    // Restores a view of the simulation and its pane from the backup at path; false when there is
+    // none or it cannot be read whole (the view then stays as it was).
+    static bool restoreView(ISimulation& simulation, const QString& path, qint64 viewId);
 
 private:
     const ISimulation& m_Simulation;

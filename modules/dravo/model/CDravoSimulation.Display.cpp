@@ -7,9 +7,7 @@
 #include "framework/CSelectableManager.h"
 #include "modules/common/CPostObjects.h"
 #include "modules/common/ViewDisplayBytes.h"
-#include "modules/common/ViewPane.h"
 #include "modules/dravo/selection/CStreamlineSelectable.h"
-#include "view/COglViewer.h"
 
 QByteArray CDravoSimulation::saveDispToByteArray(qint64 viewId) const
 {
@@ -70,26 +68,14 @@ void CDravoSimulation::backupDisplayToFile(qint64 viewId) const
     // A run that did not load holds no items: its folder gets no backup of an empty display.
     if (m_pItemList.isEmpty())
         return;
-    const COglViewer* pane = findViewPane(viewId);
-    if (!pane)
-        return;
-    CPostObjects::writeBackupOrTell(getDisplayBackupPath(), saveDispToByteArray(viewId), pane->saveToByteArray());
+    CPostObjects::backupView(*this, getDisplayBackupPath(), viewId);
 }
 
 bool CDravoSimulation::restoreDisplayFromFile(qint64 viewId)
 {
     if (m_eOpenSimulation == OpenSimulationEdit)
         return true;
-    double version = 0;
-    QByteArray display;
-    QByteArray paneState;
-    if (!CPostObjects::readBackup(getDisplayBackupPath(), &version, &display, &paneState))
-        return false;
-    if (!loadDispFromByteArray(display, viewId, version))
-        return false;
-    if (COglViewer* pane = findViewPane(viewId))
-        pane->loadFromByteArray(paneState);
-    return true;
+    return CPostObjects::restoreView(*this, getDisplayBackupPath(), viewId);
 }
 
 bool CDravoSimulation::allowSelection() const

@@ -9,10 +9,8 @@
 #include "modules/common/CPostObjects.h"
 #include "modules/common/CSelectionEditing.h"
 #include "modules/common/ViewDisplayBytes.h"
-#include "modules/common/ViewPane.h"
 #include "modules/plot3d/model/Plot3DItemTypes.h"
 #include "modules/plot3d/model/Plot3DMasks.h"
-#include "view/COglViewer.h"
 
 namespace
 {
@@ -75,28 +73,12 @@ bool CPlot3DSimulation::loadDispFromByteArray(const QByteArray& bytes, qint64 vi
 
 void CPlot3DSimulation::backupDisplayToFile(qint64 viewId) const
 {
-    // Without a directory the file would land at the root of the file system.
-    if (getDirectory().isEmpty())
-        return;
-    const COglViewer* pane = findViewPane(viewId);
-    if (!pane)
-        return;
-    const QString path = CPostObjects::backupPath(getDirectory());
-    CPostObjects::writeBackupOrTell(path, saveDispToByteArray(viewId), pane->saveToByteArray());
+    CPostObjects::backupView(*this, CPostObjects::backupPath(getDirectory()), viewId);
 }
 
 bool CPlot3DSimulation::restoreDisplayFromFile(qint64 viewId)
 {
-    double version = 0;
-    QByteArray display;
-    QByteArray paneState;
-    if (getDirectory().isEmpty() ||
-        !CPostObjects::readBackup(CPostObjects::backupPath(getDirectory()), &version, &display, &paneState) ||
-        !loadDispFromByteArray(display, viewId, version))
-        return false;
-    if (COglViewer* pane = findViewPane(viewId))
-        pane->loadFromByteArray(paneState);
-    return true;
+    return CPostObjects::restoreView(*this, CPostObjects::backupPath(getDirectory()), viewId);
 }
 
 bool CPlot3DSimulation::allowSelection() const
