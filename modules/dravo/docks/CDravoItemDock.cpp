@@ -1,10 +1,15 @@
 #include "modules/dravo/docks/CDravoItemDock.h"
 
+#include "framework/CModuleInterface.h"
+#include "framework/CModuleManager.h"
 #include "framework/ModuleType.h"
+#include "framework/CItem.h"
+#include "framework/CPreferences.h"
 #include "framework/CSimulationManager.h"
 #include "modules/dravo/model/CDravoSimulation.h"
 
 #include <QCloseEvent>
+#include <QTableWidget>
 
 CDravoItemDock::CDravoItemDock(QWidget* parent) : CDockWidget(parent) {}
 
@@ -133,4 +138,44 @@ void CDravoItemDock::closeEvent(QCloseEvent* event)
 {
     hideDock();
     event->accept();
+}
+
+bool CDravoItemDock::renameItem(CItem* item, const QString& text)
+{
+    CDravoSimulation* simulation = getSimulation();
+    if (!simulation || !item || text.isEmpty() || item->getName(0) == text)
+        return false;
+    simulation->startAction();
+    item->setName(text, 0);
+    simulation->endAction(false);
+    if (item->getName(0) != text) {
+        updateData();
+        return false;
+    }
+    item->updateSelectableInItemPanel(-1);
+    return true;
+}
+
+void CDravoItemDock::fillItemTable(QTableWidget* table, const CDravoSimulation* simulation, const QVector<qint64>& ids,
+                                   QVector<qint64>* shownIds, QList<QTableWidgetItem*>* cells, Qt::ItemFlags flags)
+{
+    table->setSortingEnabled(false);
+    table->setRowCount(ids.size());
+    CModuleInterface* module = simulation ? ModuleManager()->getModule(simulation->getModuleType()) : nullptr;
+    int row = 0;
+    for (qint64 id : ids) {
+        const CItem* item = simulation ? simulation->getItem(id, -1) : nullptr;
+        if (!item)
+            continue;
+        auto* cell = new QTableWidgetItem(item->getFullName());
+        Preferences()->updateFont(cell, false);
+        cell->setData(Qt::DecorationRole, module ? module->getMaskIcon(item->getMask()) : QIcon());
+        if (flags != Qt::ItemFlags())
+            cell->setFlags(flags);
+        table->setItem(row++, 0, cell);
+        shownIds->append(id);
+        cells->append(cell);
+    }
+    table->setSortingEnabled(true);
+    table->setRowCount(row);
 }

@@ -7,7 +7,10 @@
 #include <functional>
 
 class CDravoSimulation;
+class CItem;
 class QCloseEvent;
+class QTableWidget;
+class QTableWidgetItem;
 
 // One object an item dock shows: an item and, for a part of a zone (a boundary
 // condition, an envelope), the part's id (-1 for a whole item).
@@ -100,6 +103,16 @@ protected:
     void forgetAllSelections();
     // A close from the title bar hides the dock the same way as its own Close button.
     void closeEvent(QCloseEvent* event) override;
+
+    // Renames an item in one undo step. A name the model refuses leaves it as it was and the
+    // dock shows it again; false then and when the name is unchanged.
+    bool renameItem(CItem* item, const QString& text);
+    // Fills a one-column table with the items of the ids: full names and mask icons, items
+    // gone get no row. The ids and cells shown are appended to the two lists; flags, when
+    // given, replace the cells' own.
+    static void fillItemTable(QTableWidget* table, const CDravoSimulation* simulation, const QVector<qint64>& ids,
+                              QVector<qint64>* shownIds, QList<QTableWidgetItem*>* cells,
+                              Qt::ItemFlags flags = Qt::ItemFlags());
 
 private:
     qint64 m_nSimulationId = -1;

@@ -294,23 +294,7 @@ void CEnvelopeDataDock::refreshCutItems()
         table->setRowCount(0);
         return;
     }
-    const QVector<qint64> ids = zone->getEnvelopeSubjectIdList(getEnvelopeId());
-    table->setSortingEnabled(false);
-    table->setRowCount(ids.size());
-    CModuleInterface* module = ModuleManager()->getModule(simulation->getModuleType());
-    for (qint64 id : ids) {
-        const CItem* item = simulation->getItem(id, -1);
-        if (!item)
-            continue;
-        auto* cell = new QTableWidgetItem(item->getFullName());
-        Preferences()->updateFont(cell, false);
-        cell->setData(Qt::DecorationRole, module ? module->getMaskIcon(item->getMask()) : QIcon());
-        table->setItem(m_CutCells.size(), 0, cell);
-        m_CutCells.append(cell);
-        m_CutIds.append(id);
-    }
-    table->setSortingEnabled(true);
-    table->setRowCount(m_CutCells.size());
+    fillItemTable(table, simulation, zone->getEnvelopeSubjectIdList(getEnvelopeId()), &m_CutIds, &m_CutCells);
 }
 
 void CEnvelopeDataDock::handleMimeData(qint64, const QMimeData* mime)

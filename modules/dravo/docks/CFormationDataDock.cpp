@@ -186,19 +186,9 @@ void CFormationDataDock::on_m_pNameE_editingFinished()
     const QString text = m_pUi->m_pNameE->text();
     if (getIsLoading() || text.isEmpty())
         return;
-    CDravoSimulation* simulation = getSimulation();
     CFormation* formation = getFormation();
-    if (!simulation || !formation || formation->getName(0) == text)
+    if (!renameItem(formation, text))
         return;
-    simulation->startAction();
-    formation->setName(text, 0);
-    simulation->endAction(false);
-    // A refused name (a control character) leaves the model as it was: show it again.
-    if (formation->getName(0) != text) {
-        updateData();
-        return;
-    }
-    formation->updateSelectableInItemPanel(-1);
     WidgetManager()->refreshDockTitle();
     setWindowTitle(tr("Formation: %1").arg(formation->getFullName()));
 }
@@ -435,23 +425,8 @@ void CFormationDataDock::refreshItemsInside()
     CDravoSimulation* simulation = getSimulation();
     CFormation* formation = getFormation();
     const QVector<qint64> children = formation ? formation->getChildIdList(-1, false) : QVector<qint64>();
-    table->setSortingEnabled(false);
-    table->setRowCount(children.size());
     table->setEnabled(formation != nullptr);
-    CModuleInterface* module = simulation ? ModuleManager()->getModule(simulation->getModuleType()) : nullptr;
-    for (qint64 id : children) {
-        const CItem* item = simulation->getItem(id, -1);
-        if (!item)
-            continue;
-        auto* cell = new QTableWidgetItem(item->getFullName());
-        Preferences()->updateFont(cell, false);
-        cell->setData(Qt::DecorationRole, module ? module->getMaskIcon(item->getMask()) : QIcon());
-        table->setItem(m_RowItems.size(), 0, cell);
-        m_RowIds.append(id);
-        m_RowItems.append(cell);
-    }
-    table->setSortingEnabled(true);
-    table->setRowCount(m_RowItems.size());
+    fillItemTable(table, simulation, children, &m_RowIds, &m_RowItems);
 }
 
 void CFormationDataDock::handleMimeData(qint64 id, const QMimeData* data)

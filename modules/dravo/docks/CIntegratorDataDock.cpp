@@ -395,19 +395,8 @@ void CIntegratorDataDock::on_m_pNameE_editingFinished()
     const QString text = m_pUi->m_pNameE->text();
     if (getIsLoading() || text.isEmpty())
         return;
-    CDravoSimulation* simulation = getSimulation();
-    CIntegrator* integrator = getIntegrator();
-    if (!simulation || !integrator || integrator->getName(0) == text)
+    if (!renameItem(getIntegrator(), text))
         return;
-    simulation->startAction();
-    integrator->setName(text, 0);
-    simulation->endAction(false);
-    // A refused name (a control character) leaves the model as it was: show it again.
-    if (integrator->getName(0) != text) {
-        updateData();
-        return;
-    }
-    integrator->updateSelectableInItemPanel(-1);
     WidgetManager()->refreshDockTitle();
     refreshTitle();
 }

@@ -231,20 +231,9 @@ void CPhantomDataDock::on_m_pCloseB_clicked()
 
 void CPhantomDataDock::on_m_pNameE_editingFinished()
 {
-    CDravoSimulation* simulation = getSimulation();
     CPhantom* phantom = getPhantom();
-    const QString text = m_W.nameE->text();
-    if (getIsLoading() || !phantom || text.isEmpty() || text == phantom->getName(0))
+    if (getIsLoading() || !renameItem(phantom, m_W.nameE->text()))
         return;
-    simulation->startAction();
-    phantom->setName(text, 0);
-    phantom->updateSelectableInItemPanel(-1);
-    simulation->endAction(false);
-    // A refused name (a control character) leaves the model as it was: show it again.
-    if (phantom->getName(0) != text) {
-        updateData();
-        return;
-    }
     setWindowTitle(tr("Phantom: %1").arg(phantom->getFullName()));
 }
 
@@ -437,25 +426,8 @@ void CPhantomDataDock::refreshTable(qint64 list)
         widget->setRowCount(0);
         return;
     }
-    const QVector<qint64> subjects = phantom->getSubjectItemIdList(list);
-    widget->setRowCount(subjects.size());
-    widget->setSortingEnabled(false);
-    CModuleInterface* module = ModuleManager()->getModule(simulation->getModuleType());
-    int row = 0;
-    for (qint64 id : subjects) {
-        const CItem* item = simulation->getItem(id, -1);
-        if (!item)
-            continue;
-        auto* cell = new QTableWidgetItem(item->getFullName());
-        Preferences()->updateFont(cell, false);
-        cell->setIcon(module ? module->getMaskIcon(item->getMask()) : QIcon());
-        cell->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled);
-        widget->setItem(row++, 0, cell);
-        cells.append(cell);
-        ids.append(id);
-    }
-    widget->setSortingEnabled(true);
-    widget->setRowCount(row);
+    fillItemTable(widget, simulation, phantom->getSubjectItemIdList(list), &ids, &cells,
+                  Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled);
 }
 
 void CPhantomDataDock::handleMimeData(qint64 list, const QMimeData* data)
