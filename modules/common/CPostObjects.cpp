@@ -50,6 +50,9 @@ CPostObjects::CPostObjects(const ISimulation& simulation, const SPostProcessingT
 
 qint64 CPostObjects::createCoordinateSurface(qint64 viewId, bool setUp) const
 {
+    // Without a view the manager would not keep the object: nothing is made.
+    if (viewId == -1)
+        return -1;
     const qint64 simulationId = m_Simulation.getId();
     auto* surface = new CCoordinateSurfaceSelectable(m_Table.coordinateSurfaceMask, simulationId, viewId, -1, true);
     if (!setUp)
@@ -84,6 +87,9 @@ qint64 CPostObjects::createCoordinateSurface(qint64 viewId, bool setUp) const
 
 qint64 CPostObjects::createISOSurface(qint64 viewId, bool setUp) const
 {
+    // Without a view the manager would not keep the object: nothing is made.
+    if (viewId == -1)
+        return -1;
     auto* surface = new CISOSurfaceSelectable(m_Table.isoSurfaceMask, m_Simulation.getId(), viewId, -1, true);
     if (setUp) {
         surface->setItemIdList(m_Simulation.getItemIdList(m_Table.subjectItemType));
@@ -95,6 +101,9 @@ qint64 CPostObjects::createISOSurface(qint64 viewId, bool setUp) const
 
 qint64 CPostObjects::createExtremePoint(qint64 viewId, bool setUp) const
 {
+    // Without a view the manager would not keep the object: nothing is made.
+    if (viewId == -1)
+        return -1;
     const qint64 simulationId = m_Simulation.getId();
     CSelectableManager* manager = SelectableManager();
     // Also without set-up: a loaded point starts with the selection until its bytes name its own.

@@ -16,6 +16,7 @@
 #include "modules/dravo/module/DravoMasks.h"
 #include "ui/panel/CCheckList.h"
 
+#include <QSignalBlocker>
 #include <QCursor>
 #include <QMenu>
 
@@ -107,7 +108,12 @@ qint64 CIntegratorDataDock::getCurrentSubject() const
 void CIntegratorDataDock::clearData()
 {
     CLoadingGuard guard(this);
-    m_pUi->m_pNameE->setText(tr("None"));
+    {
+        // Unsignalled: the clear button's fade would otherwise start, and in batch runs no event
+        // loop ever ends it.
+        const QSignalBlocker blocker(m_pUi->m_pNameE);
+        m_pUi->m_pNameE->setText(tr("None"));
+    }
     m_pUi->m_pSubjectTable->setRowCount(0);
     m_Cells.clear();
     m_CellSubjects.clear();
