@@ -5,7 +5,7 @@
 // the bytes left and every field checked, and read only when it is sound.
 //
 // Stream forms at Qt_5_15, big-endian:
-//   colour  qint8 spec (0 invalid .. 5 extended RGB), quint16 alpha, red, green, blue, pad
+//   colour  qint8 model (0 invalid .. 5 extended RGB), quint16 alpha, red, green, blue, pad
 //   font    family and style name (texts), double point size, qint32 pixel size, quint8 style
 //           hint, quint16 style strategy, quint8 character set, weight and style bits, quint16
 //           stretch, quint8 extended bits, qint32 letter and word spacing (26.6 fixed), quint8
@@ -61,19 +61,19 @@ bool CByteReader::refuse()
 
 bool CByteReader::skipColor()
 {
-    qint8 spec = 0;
+    qint8 model = 0;
     quint16 channels[5] = {0, 0, 0, 0, 0};
-    if (!read(spec))
+    if (!read(model))
         return false;
     for (quint16& channel : channels)
         if (!read(channel))
             return false;
-    if (spec < qint8(QColor::Invalid) || spec > qint8(QColor::ExtendedRgb))
+    if (model < qint8(QColor::Invalid) || model > qint8(QColor::ExtendedRgb))
         return refuse();
     // A hue is below 360 degrees in hundredths, or the mark of an achromatic colour.
-    if ((spec == qint8(QColor::Hsv) || spec == qint8(QColor::Hsl)) && channels[1] >= 36000 && channels[1] != 0xFFFF)
+    if ((model == qint8(QColor::Hsv) || model == qint8(QColor::Hsl)) && channels[1] >= 36000 && channels[1] != 0xFFFF)
         return refuse();
-    if (spec == qint8(QColor::ExtendedRgb) &&
+    if (model == qint8(QColor::ExtendedRgb) &&
         !(finiteHalf(channels[0]) && finiteHalf(channels[1]) && finiteHalf(channels[2]) && finiteHalf(channels[3])))
         return refuse();
     return true;
