@@ -53,10 +53,10 @@ int runWindow(QApplication& app, int argc, char** argv)
 int main(int argc, char** argv)
 {
     // Help, unknown options and a missing display are settled before Qt starts.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
     {
-        QStringList arguments;
-        for (int i = 0; i < argc; ++i)
-            arguments << QString::fromLocal8Bit(argv[i]);
         QString message;
         const int early = commandLineExitCode(arguments, environmentHasDisplay(), &message);
         if (early >= 0)
@@ -80,7 +80,7 @@ int main(int argc, char** argv)
     QSurfaceFormat::setDefaultFormat(format);
 
     // Batch mode needs no window: without a display it runs on the offscreen platform.
-    const bool batch = argc > 2;
+    const bool batch = withoutQtOptions(arguments).size() > 2;
     if (batch && qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
         qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -24,6 +24,13 @@ void writeError(const QString& text)
     std::fflush(stderr);
 }
 
+// Options QApplication takes for itself, with and without a value.
+const char* const QtValueOptions[] = {"-platform", "-platformpluginpath", "-platformtheme", "-plugin",
+                                      "-qwindowgeometry", "-geometry", "-qwindowtitle", "-title",
+                                      "-qwindowicon", "-icon", "-display", "-style", "-stylesheet",
+                                      "-session", "-name"};
+const char* const QtFlagOptions[] = {"-reverse", "-nograb", "-dograb", "-sync", "-widgetcount", "-testability"};
+
 bool isModuleName(const QString& name)
 {
     for (const char* module : ModuleNames)
@@ -64,9 +71,47 @@ void writeProgramUsage()
     writeError(programUsage());
 }
 
-int commandLineExitCode(const QStringList& arguments, bool hasDisplay, QString* message)
+QStringList withoutQtOptions(const QStringList& arguments, bool* namesPlatform)
+{
+    if (namesPlatform)
+        *namesPlatform = false;
+    QStringList rest;
+    for (int i = 0; i < arguments.size(); ++i)
+    {
+        const QString& argument = arguments.at(i);
+        if (i == 0 || !argument.startsWith(QLatin1Char('-')))
+        {
+            rest.append(argument);
+            continue;
+        }
+        const QString name = argument.section(QLatin1Char('='), 0, 0);
+        bool known = false;
+        for (const char* option : QtFlagOptions)
+            known = known || argument == QLatin1String(option);
+        bool takesValue = false;
+        for (const char* option : QtValueOptions)
+            takesValue = takesValue || name == QLatin1String(option);
+        if (takesValue)
+        {
+            if (namesPlatform && name == QLatin1String("-platform"))
+                *namesPlatform = true;
+            // "-style fusion" takes the next word, "-style=fusion" only itself.
+            if (!argument.contains(QLatin1Char('=')))
+                ++i;
+            continue;
+        }
+        if (!known)
+            rest.append(argument);
+    }
+    return rest;
+}
+
+int commandLineExitCode(const QStringList& commandLine, bool hasDisplay, QString* message)
 {
     message->clear();
+    bool namesPlatform = false;
+    const QStringList arguments = withoutQtOptions(commandLine, &namesPlatform);
+    hasDisplay = hasDisplay || namesPlatform;
     const QString first = arguments.value(1);
     if (first == QLatin1String("--help") || first == QLatin1String("-h"))
     {

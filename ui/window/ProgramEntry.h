@@ -18,9 +18,15 @@ QString programUsage();
 // Writes the usage text to standard error.
 void writeProgramUsage();
 
-// What the command line (program name first) settles before the application
-// object exists: -1 to go on, else the exit code, with the text for standard
-// error in *message. "--help" and "-h" give the usage and 0; another option
+// The command line (program name first) without the options QApplication
+// takes for itself ("-platform offscreen", "-style=fusion", "-reverse", ...);
+// *namesPlatform tells whether "-platform" was among them.
+QStringList withoutQtOptions(const QStringList& arguments, bool* namesPlatform = nullptr);
+
+// What the command line (program name first), Qt's own options left out,
+// settles before the application object exists: -1 to go on, else the exit
+// code, with the text for standard error in *message; "-platform" counts as a
+// display. "--help" and "-h" give the usage and 0; another option
 // or a module name alone (naming no file) gives the usage and 2; the window
 // without a display gives one line and 1.
 int commandLineExitCode(const QStringList& arguments, bool hasDisplay, QString* message);

@@ -110,6 +110,11 @@ TEST(ProgramCommandLineTest, HelpOptionsAndAMissingDisplayAreSettledBeforeTheWin
         {{"tavlo"}, true, -1, QString()},
         {{"tavlo", "case.tavlo"}, true, -1, QString()},
         {{"tavlo", "dravo"}, true, -1, QString()},
+        // Qt's own options are Qt's: they neither count as unknown nor as arguments.
+        {{"tavlo", "-platform", "offscreen"}, false, -1, QString()},
+        {{"tavlo", "-style=fusion", "-reverse", "case.tavlo"}, true, -1, QString()},
+        {{"tavlo", "-style", "fusion", "Dravo"}, true, 2, "The module Dravo needs a batch command"},
+        {{"tavlo", "-style", "fusion"}, false, 1, "Tavlo needs a display"},
     };
     for (const SCase& c : cases)
     {
@@ -126,6 +131,17 @@ TEST(ProgramCommandLineTest, HelpOptionsAndAMissingDisplayAreSettledBeforeTheWin
             EXPECT_EQ(message.count('\n'), 1) << message.toStdString();
         }
     }
+}
+
+TEST(ProgramCommandLineTest, QtOptionsAreLeftOutOfTheProgramsArguments)
+{
+    bool platform = true;
+    EXPECT_EQ(withoutQtOptions({"tavlo", "-style", "fusion", "Dravo", "2", "f.tavlo", "0"}, &platform),
+              QStringList({"tavlo", "Dravo", "2", "f.tavlo", "0"}));
+    EXPECT_FALSE(platform);
+    EXPECT_EQ(withoutQtOptions({"tavlo", "-platform", "offscreen", "-x", "a.tavlo"}, &platform),
+              QStringList({"tavlo", "-x", "a.tavlo"}));
+    EXPECT_TRUE(platform);
 }
 
 TEST(ProgramCommandLineTest, TheUsageNamesEveryModuleAndTheReadmeQuotesItWhole)
