@@ -4,7 +4,12 @@
 #include "ui/window/CMainWindow.h"
 #include "ui_CMainWindow.h"
 
+#include "data/grid/IGrid.h"
+#include "data/memory/CMemoryManager.h"
+#include "data/solution/ISolution.h"
+#include "data/task/TaskStatus.h"
 #include "framework/CModuleInterface.h"
+#include "framework/IPrompt.h"
 #include "framework/CModuleManager.h"
 #include "framework/CSelectableManager.h"
 #include "framework/CSimulationManager.h"
@@ -20,12 +25,16 @@
 #include "view/CShaderManager.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSet>
 #include <QSettings>
 #include <QSplitter>
 #include <QToolBar>
+
+#include <memory>
 
 namespace
 {
@@ -70,6 +79,33 @@ CMainWindow::CMainWindow(QWidget* parent) : QMainWindow(parent, Qt::WindowFlags(
     connect(SelectableManager(), &CSelectableManager::SignalSelectableCreated, this, repaintView);
     connect(SelectableManager(), &CSelectableManager::SignalSelectableDeleted, this, repaintView);
     connect(SelectableManager(), &CSelectableManager::SignalSelectableMaskChanged, this, repaintView);
+    // A grid or solution file that cannot be read says so once per file. Loads end on whichever
+    // thread needed the data: the file name is taken there, the message waits for the event loop.
+    auto reported = std::make_shared<QSet<QString>>();
+    connect(
+        MemoryManager(), &CMemoryManager::MemoryItemLoaded, this,
+        [this, reported](IMemoryItem* item, qint64 status) {
+            if (status != TaskFailed && status != TaskInvalid)
+                return;
+            QString file;
+            if (auto* solution = dynamic_cast<ISolution*>(item))
+                file = solution->getFileName();
+            else if (auto* grid = dynamic_cast<IGrid*>(item))
+                file = grid->getFileName();
+            QMetaObject::invokeMethod(
+                this,
+                [this, reported, file] {
+                    if (reported->contains(file))
+                        return;
+                    reported->insert(file);
+                    Prompt().message(this, PromptWarning, QStringLiteral("Read Data"),
+                                     QStringLiteral("Failed to read the values of %1: the file is damaged or "
+                                                    "shorter than its header says. Its values are not shown.")
+                                         .arg(QDir::toNativeSeparators(file)));
+                },
+                Qt::QueuedConnection);
+        },
+        Qt::DirectConnection);
     updateSimulationWidgets();
     updatePossibleActions();
     updateItemPanel();

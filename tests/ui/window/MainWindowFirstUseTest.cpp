@@ -5,12 +5,16 @@
 #include "ui/CWindowCommandTest.h"
 
 #include "common/CTestModule.h"
+#include "common/Plot3DFixtures.h"
+#include "data/io/DataIOServices.h"
+#include "data/solution/CSolutionDoublePrecision.h"
 #include "framework/CModuleManager.h"
 #include "ui/panel/CItemPanel.h"
 #include "ui/widgets/CTreeWidget.h"
 #include "ui/window/ProgramEntry.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -83,6 +87,39 @@ TEST_F(MainWindowFirstUseTest, NoMenuEntryShowsAnUnderlinedLetterItsTextDoesNotH
         EXPECT_FALSE(text.contains('&')) << text.toStdString();
     }
     EXPECT_TRUE(texts.contains("Shaded && Wireframe"));
+}
+
+TEST_F(MainWindowFirstUseTest, AResultFileCutShortIsReportedOnceWhenItsValuesAreRead)
+{
+    installDataIOServices();
+    build();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath("flow.q");
+    const QVector<IVector3D> blocks{IVector3D(6, 5, 4)};
+    CFileBytes file = plot3dSolution(SPlot3DLayout(), 0, blocks);
+    file.bytes.chop(file.bytes.size() / 2);
+    ASSERT_TRUE(file.write(path));
+
+    TestPrompt().clear();
+    auto* solution = new CSolutionDoublePrecision;
+    solution->setData(path, 0, 0, blocks.first(), IVector3D(1, 1, 1));
+    EXPECT_EQ(solution->getScalar(qint64(0)), 0.0);
+    QCoreApplication::processEvents();
+    solution->Dispose();
+    // The same file again, through another solution: still one message.
+    auto* again = new CSolutionDoublePrecision;
+    again->setData(path, 0, 1, blocks.first(), IVector3D(1, 1, 1));
+    again->getScalar(qint64(3));
+    QCoreApplication::processEvents();
+    again->Dispose();
+
+    ASSERT_EQ(TestPrompt().calls().size(), 1);
+    const SPromptCall call = TestPrompt().calls().first();
+    EXPECT_EQ(call.kind, "message");
+    EXPECT_EQ(call.title, "Read Data");
+    EXPECT_EQ(call.text, "Failed to read the values of " + QDir::toNativeSeparators(path) +
+                             ": the file is damaged or shorter than its header says. Its values are not shown.");
 }
 
 TEST(ProgramCommandLineTest, HelpOptionsAndAMissingDisplayAreSettledBeforeTheWindow)
