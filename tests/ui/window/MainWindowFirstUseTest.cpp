@@ -12,11 +12,17 @@
 #include "ui/panel/CItemPanel.h"
 #include "ui/widgets/CTreeWidget.h"
 #include "ui/window/ProgramEntry.h"
+#include "view/CDrawable.h"
+#include "view/COglViewer.h"
+#include "view/COpenGLDrawer.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QMenu>
 #include <QMenuBar>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QScreen>
 #include <QTest>
 
 namespace
@@ -42,7 +48,55 @@ void collectTexts(const QMenu* menu, QStringList* texts)
             collectTexts(action->menu(), texts);
     }
 }
+// Paints its whole view green.
+class CFillDrawable : public CDrawable
+{
+public:
+    explicit CFillDrawable(qint64 simulationId) : CDrawable(Shader_Surface, simulationId, 1, -1)
+    {
+        setDisplayType(DisplayType_Shaded);
+    }
+    void Draw(bool onTop) override
+    {
+        if (onTop)
+            return;
+        QOpenGLFunctions* gl = QOpenGLContext::currentContext()->functions();
+        gl->glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+        gl->glClear(GL_COLOR_BUFFER_BIT);
+    }
+    void getDrawLimits(double*, double*, const QMatrix4x4&) const override {}
+    void getGLIdPoint(CGLPoint*, DVector3D&, IVector3D&, QString&, double&, QString&) override {}
+};
 } // namespace
+
+TEST_F(MainWindowFirstUseTest, TheViewRepaintsWhenItsSelectablesComeAndGoWithoutAnInputEvent)
+{
+    build();
+    CEditSimulation* simulation = simulationWithItem(0);
+    if (!showWindow(600, 400))
+        GTEST_SKIP() << "pixels need a shown window";
+    COpenGLDrawer* view = m_pWindow->getOglViewer(1)->getOpenGLDrawer();
+    // What the screen shows at the middle of the view, as the X server holds it (no repaint asked for).
+    const auto middle = [&] {
+        QTest::qWait(300);
+        const QPoint centre = view->mapTo(m_pWindow.get(), view->rect().center());
+        const QImage shot =
+            m_pWindow->screen()->grabWindow(m_pWindow->winId(), centre.x(), centre.y(), 1, 1).toImage();
+        return shot.pixelColor(0, 0);
+    };
+    const QColor green(0, 255, 0);
+    ASSERT_NE(middle(), green);
+
+    auto fill = std::make_unique<CFillDrawable>(simulation->getId());
+    auto selectable = std::make_unique<CPlainSelectable>(1, simulation->getId(), 1, -1, false);
+    fill->setSelectable(selectable.get());
+    SelectableManager()->addSelectable(selectable.get());
+    EXPECT_EQ(middle(), green);
+
+    SelectableManager()->removeSelectable(selectable.get(), false);
+    fill.reset();
+    EXPECT_NE(middle(), green);
+}
 
 TEST_F(MainWindowFirstUseTest, ARightClickInTheItemsPanelOpensItsMenuOnce)
 {
