@@ -102,7 +102,12 @@ void CMainWindow::SlotOpenSimulation(const QString& fileName)
             chosen = module;
     }
     if (!chosen)
+    {
+        // A head that names no module able to open it: a text file, a damaged file, another program's.
+        Prompt().message(nullptr, PromptCritical, "Open Simulation", "The selected file is not a valid simulation file",
+                         PromptButton::Ok);
         return;
+    }
     const qint64 simulationId = chosen->startOpenSimulation(name, -1);
     if (simulationId == -1)
         return;

@@ -238,6 +238,7 @@ TEST_F(MainWindowFlowsTest, TheFileHeadChoosesTheModule)
     CMainWindow* window = build();
     for (const SCase& c : cases)
     {
+        TestPrompt().clear();
         module(ModuleTypeDravo)->m_Calls.clear();
         module(ModuleTypePlot3D)->m_Calls.clear();
         const QString path = simulationFile("case.tavlo", c.head);
@@ -248,10 +249,18 @@ TEST_F(MainWindowFlowsTest, TheFileHeadChoosesTheModule)
         EXPECT_EQ(dravo, c.module && QString(c.module) == "Dravo" ? QStringList({expected}) : QStringList()) << c.head;
         EXPECT_EQ(plot3d, c.module && QString(c.module) == "PLOT3D" ? QStringList({expected}) : QStringList())
             << c.head;
+        // A head that names no module is said, and changes nothing.
+        if (c.module) {
+            EXPECT_TRUE(TestPrompt().calls().isEmpty()) << c.head;
+        } else {
+            ASSERT_EQ(TestPrompt().calls().size(), 1) << c.head;
+            EXPECT_EQ(TestPrompt().lastCall().title, "Open Simulation");
+            EXPECT_EQ(TestPrompt().lastCall().text, "The selected file is not a valid simulation file");
+        }
     }
-    EXPECT_TRUE(TestPrompt().calls().isEmpty());
 
-    // A damaged head (a count beyond the file) and a module that refuses: nothing, silently.
+    // A damaged head (a count beyond the file) and a module that refuses: the same message, nothing opened.
+    TestPrompt().clear();
     const QString damaged = m_Folder.filePath("damaged.tavlo");
     QFile file(damaged);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -262,7 +271,9 @@ TEST_F(MainWindowFlowsTest, TheFileHeadChoosesTheModule)
     module(ModuleTypeDravo)->m_bCanOpen = false;
     window->SlotOpenSimulation(simulationFile("refused.tavlo", "Dravo"));
     EXPECT_TRUE(module(ModuleTypeDravo)->m_Calls.filter("open").isEmpty());
-    EXPECT_TRUE(TestPrompt().calls().isEmpty());
+    ASSERT_EQ(TestPrompt().calls().size(), 2);
+    EXPECT_EQ(TestPrompt().calls().at(0).text, "The selected file is not a valid simulation file");
+    EXPECT_EQ(TestPrompt().calls().at(1).text, "The selected file is not a valid simulation file");
     // Only the two opens that a module took reached the list, both of the same path.
     EXPECT_EQ(Preferences()->getRecentFiles(), QStringList({m_Folder.filePath("case.tavlo")}));
 }
