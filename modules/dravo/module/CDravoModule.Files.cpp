@@ -72,7 +72,12 @@ qint64 CDravoModule::startOpenDravoSimulation(const QString& fileName, qint64 vi
     simulation->setIsAutoSave(false);
     simulation->setOSGroup(osGroup);
     simulation->setFileName(fileName);
-    return SimulationFiles::open(simulation, read, viewId, level != DravoLoadSimulationBatch);
+    const qint64 id = SimulationFiles::open(simulation, read, viewId, level != DravoLoadSimulationBatch);
+    // Bytes that do not load are a damaged file: say so rather than nothing.
+    if (id == -1)
+        SimulationFiles::reportReadFailure(SimulationFiles::ReadInvalid, QStringLiteral("Open Simulation"),
+                                           getModuleName());
+    return id;
 }
 
 qint64 CDravoModule::startLoadSimulation(const QByteArray& data, qint64 viewId) const

@@ -41,7 +41,12 @@ qint64 CPlot3DModule::startOpenSimulation(const QString& fileName, qint64 viewId
     }
     auto* simulation = new CPlot3DSimulation;
     simulation->setFileName(fileName);
-    return SimulationFiles::open(simulation, read, viewId, true);
+    const qint64 id = SimulationFiles::open(simulation, read, viewId, true);
+    // Bytes that do not load are a damaged file: say so rather than nothing.
+    if (id == -1)
+        SimulationFiles::reportReadFailure(SimulationFiles::ReadInvalid, QStringLiteral("Open Simulation"),
+                                           getModuleName());
+    return id;
 }
 
 qint64 CPlot3DModule::startAnalyzeSimulation(const QString&, qint64 viewId) const

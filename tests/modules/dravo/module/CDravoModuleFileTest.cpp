@@ -192,8 +192,12 @@ TEST_F(CDravoModuleFileTest, ADamagedLegendFontIsRefusedWithoutStoppingTheProgra
     const QString damaged =
         QStringLiteral(TAVLO_TEST_DATA_DIR "/faults/display/legend-font-family-count-7fffffff.tavlo");
     const qint64 before = simulationCount();
+    TestPrompt().clear();
     EXPECT_EQ(m_Module.startOpenSimulation(damaged, -1), -1);
     EXPECT_EQ(simulationCount(), before);
+    ASSERT_EQ(TestPrompt().calls().size(), 1);
+    EXPECT_EQ(TestPrompt().lastCall().title, "Open Simulation");
+    EXPECT_EQ(TestPrompt().lastCall().text, "The selected file is not a valid Dravo simulation");
 }
 
 TEST_F(CDravoModuleFileTest, SavedFileLayout)
@@ -282,7 +286,8 @@ TEST_F(CDravoModuleFileTest, FilesThatAreRefusedLeaveNothingRegistered)
     const SCase cases[] = {{other.bytes(), "The selected file is not a valid Dravo simulation"},
                            {cut, "The selected file is not a valid Dravo simulation"},
                            {QByteArray(), "The selected file is not a valid Dravo simulation"},
-                           {badModel.bytes(), ""}};
+                           // Model bytes that do not load are a damaged file too: said, not silent.
+                           {badModel.bytes(), "The selected file is not a valid Dravo simulation"}};
     const qint64 before = simulationCount();
     for (const SCase& c : cases) {
         writeAll(path("bad.tavlo"), c.bytes);
