@@ -3,6 +3,16 @@
 #include "framework/ModuleType.h"
 #include "modules/pelmo/model/CUnsBlock.h"
 
+#include "data/io/CGridIO.h"
+#include "framework/CPreferences.h"
+#include "framework/IPrompt.h"
+#include "modules/common/BlockImport.h"
+#include "modules/common/SolverRun.h"
+#include "ui/dialogs/CFileBrowser.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
 CPelmoSimulation::CPelmoSimulation() : CBlockSimulation(ModuleTypePelmo)
 {
     m_Solver.initializeData();
@@ -19,4 +29,75 @@ CItem* CPelmoSimulation::makeBlock() const
 QString CPelmoSimulation::defaultInputFileName() const
 {
     return QStringLiteral("pelmo_input");
+}
+
+bool CPelmoSimulation::importStarCDFile()
+{
+    return BlockImport::importStarCDFile(*this);
+}
+
+qint64 CPelmoSimulation::createBlock(const QString& inpPath)
+{
+    return BlockImport::createBlock(*this, BlockImport::starCDVertexFile(inpPath), BlockImport::blockName(inpPath));
+}
+
+bool CPelmoSimulation::importCgnsFiles()
+{
+    QString start = Preferences()->getRecentDirectory();
+    if (!start.isEmpty() && !QFileInfo(start).isDir())
+        start.clear();
+    const QString path = CFileBrowser::getOpenFileName(
+        nullptr, QCoreApplication::translate("CPelmoSimulation", "Select CGNS File"), start,
+        QCoreApplication::translate("CPelmoSimulation", "CGNS Files (*.cgns);;All Files (*)"));
+    if (path.isEmpty())
+        return false;
+    const QFileInfo info(path);
+    if (!info.isFile())
+    {
+        Prompt().message(nullptr, PromptCritical, QStringLiteral("Import CGNS Files Error"),
+                         QStringLiteral("The selected file does not exist or is invalid."), PromptButton::Ok);
+        return false;
+    }
+    Preferences()->setRecentDirectory(info.absolutePath());
+    Preferences()->savePreferences(QStringLiteral("MORVEK"), QStringLiteral("TAVLO"));
+    setName(info.completeBaseName() + QStringLiteral("-Pelmo"));
+    setToolTip(info.absoluteFilePath());
+
+    QSet<QString> names;
+    CGridIO().GetBCNamesForUnstructured(info.absoluteFilePath(), names);
+    const qint64 blockId = createBlockFromCGNS(info.absoluteFilePath());
+    DrawBC(BlockImport::createConditions(*this, blockId, BlockImport::sortedNames(names), true), blockId);
+    refreshViews();
+    return true;
+}
+
+qint64 CPelmoSimulation::createBlockFromCGNS(const QString& path)
+{
+    return BlockImport::createBlock(*this, path, BlockImport::blockName(path));
+}
+
+void CPelmoSimulation::DrawBC(const QVector<qint64>& bcIds, qint64 blockId)
+{
+    BlockImport::drawBC(*this, bcIds, blockId);
+}
+
+bool CPelmoSimulation::importFvlayoutRootFile()
+{
+    return BlockImport::importLayoutFolder(*this, QStringLiteral("-Pelmo"), BlockImport::LayoutOrderByName);
+}
+
+bool CPelmoSimulation::updateComputationalData(const QStringList& gridFiles, const QString& layoutFile,
+                                               qint64 timeStep)
+{
+    return BlockImport::updateComputationalData(*this, gridFiles, layoutFile, timeStep);
+}
+
+bool CPelmoSimulation::prepareRun()
+{
+    return SolverRun::prepare(*this);
+}
+
+bool CPelmoSimulation::startRun()
+{
+    return SolverRun::start(*this);
 }

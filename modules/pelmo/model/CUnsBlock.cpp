@@ -3,6 +3,7 @@
 #include "framework/ISimulation.h"
 #include "modules/common/CSolverInputFile.h"
 #include "modules/pelmo/model/CPelmoSimulation.h"
+#include "modules/pelmo/selection/CPelmoBCSelectable.h"
 #include "modules/pelmo/solver/PelmoTables.h"
 
 #include <QTextStream>
@@ -21,10 +22,9 @@ CUnsBlock::CUnsBlock() = default;
 
 CUnsBlock::~CUnsBlock() = default;
 
-ISelectable* CUnsBlock::makeBCSelectable(qint64, qint64) const
+ISelectable* CUnsBlock::makeBCSelectable(qint64 viewId, qint64 id) const
 {
-    // The condition selectables come with the Pelmo condition selectable class.
-    return nullptr;
+    return new CPelmoBCSelectable(2, getSimulationId(), viewId, getId(), id, true);
 }
 
 const CPelmoSolver* CUnsBlock::solver() const
