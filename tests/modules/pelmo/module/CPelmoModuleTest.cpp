@@ -4,11 +4,17 @@
 #include "modules/pelmo/CPelmoSimulationFixture.h"
 
 #include "common/CFakeMainWindow.h"
+#include "common/CGNSFixtures.h"
+#include "data/io/registry/CGridManager.h"
+#include "data/io/registry/CSolutionManager.h"
+#include "framework/CSelectableManager.h"
+#include "modules/pelmo/model/CUnsBlock.h"
 #include "framework/CWidgetManager.h"
 #include "framework/IProcess.h"
 #include "modules/pelmo/module/CPelmoModule.h"
 
 #include <QAction>
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -16,6 +22,7 @@
 
 #include "common/QtPrinters.h"
 
+#include <cgnslib.h>
 #include <gtest/gtest.h>
 
 namespace
@@ -58,6 +65,9 @@ protected:
     void TearDown() override
     {
         CPelmoSimulationFixture::TearDown();
+        SelectableManager()->reset();
+        SolutionManager()->reset();
+        GridManager()->reset();
         WidgetManager()->reset();
         setProcessFactory(nullptr);
     }
@@ -161,4 +171,47 @@ TEST_F(CPelmoModuleTest, StopMenuAndInstructions)
     TestPrompt().answer(QString("Kill Run (without saving data)"));
     m_Module.SlotStopRun();
     EXPECT_TRUE(m_pProcess->m_bKilled);
+}
+
+TEST_F(CPelmoModuleTest, AnalysedFolderAndForeignFiles)
+{
+    QTemporaryDir dir;
+    SCGNSZone zone;
+    zone.x = {0, 1, 1, 0, 2, 0};
+    zone.y = {0, 0, 1, 1, 0, 0};
+    zone.z = {0, 0, 0, 0, 0, 1};
+    zone.cells = 1;
+    zone.sections = {{"cells", CGNS_ENUMV(TETRA_4), 1, 1, {1, 2, 4, 6}},
+                     {"quad", CGNS_ENUMV(QUAD_4), 2, 2, {1, 2, 3, 4}}};
+    zone.boundaries = {{"upperwall", 2, 2}};
+    ASSERT_TRUE(QDir().mkdir(dir.filePath("case")));
+    ASSERT_TRUE(writeCGNS(dir.filePath("case/g.cgns"), zone));
+    ASSERT_TRUE(writeLayout(dir.filePath("case/run-t100.fvlayout"), {"g.cgns"}));
+    ASSERT_TRUE(writeLayout(dir.filePath("case/run-t20.fvlayout"), {"g.cgns"}));
+    ASSERT_TRUE(writeLayout(dir.filePath("case/run-t3.fvlayout"), {"g.cgns"}));
+
+    TestPrompt().answer(dir.filePath("case"));
+    const qint64 id = m_Module.startAnalyzeSimulation(QString(), 1);
+    auto* analysed = CPelmoModule::findSimulation(id);
+    ASSERT_TRUE(analysed);
+    EXPECT_EQ(analysed->getLoadLevel(), 2);
+    EXPECT_EQ(analysed->getName(), "case-Pelmo");
+    EXPECT_EQ(analysed->getTimeCodeCount(), 3);
+    auto* block = dynamic_cast<CUnsBlock*>(analysed->getItemList(0).value(0));
+    ASSERT_TRUE(block);
+    // Name order: run-t100 comes first and gives the block.
+    EXPECT_EQ(block->getName(0), "run-t100");
+    EXPECT_EQ(block->getBCType(1), 0);
+
+    // A file of another module opens nothing.
+    QFile foreign(dir.filePath("other.tavlo"));
+    ASSERT_TRUE(foreign.open(QIODevice::WriteOnly));
+    QDataStream stream(&foreign);
+    stream << QString("PLOT3D") << 1.0 << 1.0 << QByteArray() << QByteArray() << QByteArray();
+    foreign.close();
+    const int before = SimulationManager()->getSimulationIdList().size();
+    TestPrompt().clear();
+    EXPECT_EQ(m_Module.startOpenSimulation(dir.filePath("other.tavlo"), 1), -1);
+    EXPECT_EQ(TestPrompt().lastCall().title, "Open Simulation");
+    EXPECT_EQ(SimulationManager()->getSimulationIdList().size(), before);
 }
