@@ -90,7 +90,8 @@ bool prepare(CBlockSimulation& simulation)
     for (const char* name : {"save", "plot", "log"})
     {
         const QString path = QStringLiteral("%1/%2").arg(directory, QLatin1String(name));
-        if (!makeDirectory(path, settings.remote, connection))
+        // Without a working directory the paths would name folders at the file system's root.
+        if (directory.isEmpty() || !makeDirectory(path, settings.remote, connection))
         {
             critical(QStringLiteral("Create Directory"), QStringLiteral("Failed to create directory %1").arg(path));
             return false;

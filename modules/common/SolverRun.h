@@ -40,8 +40,9 @@ struct SStartLine
 // The settings of a simulation as the next run would use them.
 SRunSettings readSettings(const CBlockSimulation& simulation);
 
-// Makes the working directory ready (directories, input file, host file); false
-// after a critical box ("Connection", "Create Directory", "Input File", "Machine File").
+// Makes the working directory ready (directories, input file, host file; nothing without a
+// working directory); false after a critical box ("Connection", "Create Directory",
+// "Input File", "Machine File").
 bool prepare(CBlockSimulation& simulation);
 
 // The start of a run: local, the solver path with the process count and

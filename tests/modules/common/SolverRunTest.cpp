@@ -146,6 +146,12 @@ TEST_F(SolverRunTest, LocalPreparationFailures)
     EXPECT_EQ(lastMessage(), "Create Directory: Failed to create directory " + m_Dir.filePath("missing") + "/save");
     EXPECT_FALSE(QFile::exists(m_Dir.filePath("missing")));
 
+    // No working directory: nothing is made at the root.
+    m_pSimulation->setWorkingDirectory(QString());
+    TestPrompt().clear();
+    EXPECT_FALSE(SolverRun::prepare(*m_pSimulation));
+    EXPECT_EQ(lastMessage(), "Create Directory: Failed to create directory /save");
+
     m_pSimulation->setWorkingDirectory(m_sDirectory);
     m_pSimulation->m_Pack.m_bWrites = false;
     TestPrompt().clear();
