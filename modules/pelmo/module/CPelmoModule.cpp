@@ -133,6 +133,11 @@ void CPelmoModule::initializeDockWidgets()
     }
 }
 
+bool CPelmoModule::getIsPreferencesWidgetValid(QWidget* page) const
+{
+    return page != nullptr;
+}
+
 CBlockSimulation* CPelmoModule::makeSimulation() const
 {
     return new CPelmoSimulation;

@@ -29,6 +29,8 @@ public:
     void initializeData() override;
     // The module's share of the window for its simulations; "Coordinate Surface" only for analysed runs.
     void showWidgets(qint64 simulationId) override;
+    // No preferences page: a page is valid when there is one.
+    bool getIsPreferencesWidgetValid(QWidget* page) const override;
     bool canOpenSimulation() const override { return true; }
     bool canAnalyzeSimulation() const override { return true; }
     bool canRefreshSimulation(qint64) const override { return false; }

@@ -85,6 +85,8 @@ TEST_F(CPelmoModuleTest, FixedAnswersAndMasks)
     EXPECT_FALSE(m_Module.canRefreshSimulation(m_nSimulationId));
     EXPECT_FALSE(m_Module.startRefreshSimulation(m_nSimulationId));
     EXPECT_EQ(m_Module.startLoadSimulation(QByteArray("x"), -1), -1);
+    EXPECT_EQ(m_Module.getPreferencesWidget(nullptr), nullptr);
+    EXPECT_FALSE(m_Module.getIsPreferencesWidgetValid(nullptr));
     EXPECT_EQ(m_Module.getItemTypeName(0), "Block");
     EXPECT_EQ(m_Module.getItemTypeName(1), "Unknown");
 
