@@ -30,7 +30,8 @@ CFanDataDock::CFanDataDock(QWidget* parent) : CPhantomDataDock(parent), m_pUi(ne
 
 CFanDataDock::~CFanDataDock()
 {
-    m_pMarker->startDelete();
+    // Deleted at once: a deferred deletion would not run after the last event loop.
+    delete m_pMarker;
     delete m_pUi;
 }
 
