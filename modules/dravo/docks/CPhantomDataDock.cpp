@@ -374,7 +374,7 @@ void CPhantomDataDock::changePoint(qint64 target, const DVector3D& point)
 {
     if (getIsLoading())
         return;
-    if (m_nPickTarget == target)
+    if (m_nPickTarget != -1 && m_nPickTarget == pickTargetOf(target))
         endPicking();
     CDravoSimulation* simulation = getSimulation();
     CPhantom* phantom = getPhantom();
@@ -386,6 +386,10 @@ void CPhantomDataDock::changePoint(qint64 target, const DVector3D& point)
     simulation->startAction();
     setPoint(phantom, target, point);
     simulation->endAction(false);
+    {
+        CLoadingGuard guard(this);
+        showStoredPoint(phantom, target);
+    }
     simulation->refreshViews();
 }
 

@@ -158,6 +158,8 @@ protected:
     void setFrameWidgets(const SPhantomFrameWidgets& widgets);
     // Starts picking a point of the Geometry page.
     void startPicking(qint64 target);
+    // Ends a pick in progress and gives the view's clicks back.
+    void endPicking();
 
     // Hooks of a kind. Fills the Geometry page (the update guard is set).
     virtual void updateGeometry(CPhantom* phantom) = 0;
@@ -170,13 +172,16 @@ protected:
     // A point of the phantom as shown, and its store.
     virtual DVector3D getPoint(CPhantom* phantom, qint64 target) const = 0;
     virtual void setPoint(CPhantom* phantom, qint64 target, const DVector3D& point) = 0;
+    // The pick that a change of the point ends (by default the point itself).
+    virtual qint64 pickTargetOf(qint64 target) const { return target; }
+    // Shows a point read back after it was stored (the update guard is set).
+    virtual void showStoredPoint(CPhantom*, qint64) {}
 
 private:
     CTableWidget* table(qint64 table) const;
     void refreshTable(qint64 table);
     void selectTableItems(qint64 table);
     void modifyTableItems(qint64 table);
-    void endPicking();
 
     SPhantomFrameWidgets m_W;
     QList<QTableWidgetItem*> m_KillItems;

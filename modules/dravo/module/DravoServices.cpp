@@ -7,11 +7,13 @@
 #include "modules/dravo/docks/CEllipseDataDock.h"
 #include "modules/dravo/docks/CEllipsoidDataDock.h"
 #include "modules/dravo/docks/CEnvelopeDataDock.h"
+#include "modules/dravo/docks/CFanDataDock.h"
 #include "modules/dravo/docks/CForcingDataDock.h"
 #include "modules/dravo/docks/CFormationDataDock.h"
 #include "modules/dravo/docks/CIntegratorDataDock.h"
 #include "modules/dravo/docks/CLogDataDock.h"
 #include "modules/dravo/docks/CPossibleForceOverlapDock.h"
+#include "modules/dravo/docks/CRegionDataDock.h"
 #include "modules/dravo/docks/CSolverDataDock.h"
 #include "modules/dravo/docks/CStreamlineDataDock.h"
 #include "modules/dravo/docks/CVertexDataDock.h"
@@ -34,12 +36,14 @@ void installDravoServices()
     setDravoDockCreator(DravoDockCylinder, [] { return new CCylinderDataDock; });
     setDravoDockCreator(DravoDockEllipse, [] { return new CEllipseDataDock; });
     setDravoDockCreator(DravoDockEllipsoid, [] { return new CEllipsoidDataDock; });
+    setDravoDockCreator(DravoDockFan, [] { return new CFanDataDock; });
     setDravoDockCreator(DravoDockEnvelope, [] { return new CEnvelopeDataDock; });
     setDravoDockCreator(DravoDockForcing, [] { return new CForcingDataDock; });
     setDravoDockCreator(DravoDockFormation, [] { return new CFormationDataDock; });
     setDravoDockCreator(DravoDockIntegrator, [] { return new CIntegratorDataDock; });
     setDravoDockCreator(DravoDockLog, [] { return new CLogDataDock; });
     setDravoDockCreator(DravoDockPossibleForceOverlap, [] { return new CPossibleForceOverlapDock; });
+    setDravoDockCreator(DravoDockRegion, [] { return new CRegionDataDock; });
     setDravoDockCreator(DravoDockVertex, [] { return new CVertexDataDock; });
     setDravoDockCreator(DravoDockZone, [] { return new CZoneDataDock; });
 }
