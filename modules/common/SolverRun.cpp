@@ -1,0 +1,221 @@
+#include "modules/common/SolverRun.h"
+
+#include "core/SaveFile.h"
+#include "framework/CSimulationManager.h"
+#include "framework/IProcess.h"
+#include "framework/IPrompt.h"
+#include "modules/common/CBlockSimulation.h"
+#include "remote/IRemoteConnection.h"
+#include "remote/ShellQuote.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTextStream>
+
+#include <algorithm>
+#include <memory>
+
+namespace
+{
+const char* const ContinueText = " --solve -load.path ./save/";
+
+void critical(const QString& title, const QString& text)
+{
+    Prompt().message(nullptr, PromptCritical, title, text, PromptButton::Ok);
+}
+
+// A connection that ends when it goes out of scope.
+struct SConnection
+{
+    std::unique_ptr<IRemoteConnection> link{createRemoteConnection()};
+    ~SConnection()
+    {
+        if (link)
+            link->endConnection();
+    }
+    bool open(qint64 serverId) { return link && serverId >= 0 && link->startConnection(serverId); }
+    // Only a positive answer is a written file (0 failed, -1 not connected or busy).
+    bool upload(const QByteArray& bytes, const QString& path) { return link->uploadData(bytes, path) > 0; }
+};
+
+// True when a text can go into one shell word of one line.
+bool isOneLine(const QString& text)
+{
+    return std::none_of(text.begin(), text.end(), [](QChar c) {
+        return c.unicode() == 0 || c == QLatin1Char('\n') || c == QLatin1Char('\r');
+    });
+}
+
+// True when a line holds no control character (it stays one line of the file).
+bool isPlainLine(const QString& line)
+{
+    return std::none_of(line.begin(), line.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
+}
+
+bool makeDirectory(const QString& path, bool remote, SConnection& connection)
+{
+    if (remote)
+        return connection.link->createDirectory(path, false);
+    return QFileInfo(path).isDir() || QDir().mkdir(path);
+}
+} // namespace
+
+namespace SolverRun
+{
+SRunSettings readSettings(const CBlockSimulation& simulation)
+{
+    SRunSettings settings;
+    settings.remote = simulation.getParameterBool("Run.IsRemoteServer", false);
+    settings.workingDirectory = simulation.getWorkingDirectory();
+    settings.solverPath = simulation.getSolverPath();
+    settings.parallelMethod = simulation.getParameterInt("Run.ParallelMethod", 0);
+    settings.continueRun = simulation.getIsContinueSimulation();
+    settings.serverId = settings.remote ? simulation.getMainRemoteServerId() : -1;
+    settings.processCount =
+        settings.remote ? simulation.getRemoteServerProcessCount() : simulation.getParameterInt("Run.ProcessCount", 1);
+    return settings;
+}
+
+bool prepare(CBlockSimulation& simulation)
+{
+    const SRunSettings settings = readSettings(simulation);
+    const QString directory = settings.workingDirectory;
+    SConnection connection;
+    if (settings.remote && !connection.open(settings.serverId))
+    {
+        critical(QStringLiteral("Connection"), QStringLiteral("Failed to connect to remote server"));
+        return false;
+    }
+    for (const char* name : {"save", "plot", "log"})
+    {
+        const QString path = QStringLiteral("%1/%2").arg(directory, QLatin1String(name));
+        if (!makeDirectory(path, settings.remote, connection))
+        {
+            critical(QStringLiteral("Create Directory"), QStringLiteral("Failed to create directory %1").arg(path));
+            return false;
+        }
+    }
+
+    const QString inputPath = QStringLiteral("%1/inputfile").arg(directory);
+    bool written = false;
+    if (!settings.remote)
+    {
+        written = simulation.exportInputFile(inputPath, false);
+    }
+    else
+    {
+        QByteArray bytes;
+        QTextStream stream(&bytes);
+        written = simulation.exportInputFile(stream);
+        stream.flush();
+        written = written && connection.upload(bytes, inputPath);
+    }
+    if (!written)
+    {
+        critical(QStringLiteral("Input File"), QStringLiteral("Failed to create input file %1").arg(inputPath));
+        return false;
+    }
+
+    if (settings.remote && settings.parallelMethod != 1)
+    {
+        const QString machinePath = QStringLiteral("%1/machinefile").arg(directory);
+        const QByteArray hosts = simulation.getMachineFileData();
+        if (hosts.isEmpty() || !connection.upload(hosts, machinePath))
+        {
+            critical(QStringLiteral("Machine File"), QStringLiteral("Failed to create machine file %1").arg(machinePath));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool startLine(const SRunSettings& settings, SStartLine* line)
+{
+    const QString count = QString::number(settings.processCount);
+    const QString continuation = settings.continueRun ? QString::fromLatin1(ContinueText) : QString();
+    *line = SStartLine();
+    if (!settings.remote)
+    {
+        line->program = settings.solverPath;
+        line->arguments = QStringList{count, QStringLiteral("--f inputfile") + continuation};
+        return true;
+    }
+    if (!isOneLine(settings.workingDirectory) || !isOneLine(settings.solverPath))
+        return false;
+    line->commandLine = QStringLiteral("cd -- %1 && echo pid $$ && exec %2 %3 machinefile %4")
+                            .arg(shellQuote(settings.workingDirectory), shellQuote(settings.solverPath), count,
+                                 shellQuote(QStringLiteral("--f inputfile") + continuation));
+    return true;
+}
+
+bool start(CBlockSimulation& simulation)
+{
+    IProcess* process = simulation.getProcess();
+    if (!process)
+        return false;
+    if (simulation.getIsRunning())
+        return true;
+    SStartLine line;
+    if (!startLine(readSettings(simulation), &line))
+    {
+        critical(QStringLiteral("Start Run"),
+                 QStringLiteral("The working directory or the solver path holds a line break or a NUL character"));
+        return false;
+    }
+    if (!simulation.confirmRunSettings(simulation.getSolverPath()))
+        return false;
+    if (!prepare(simulation))
+        return false;
+    // Read again: the preparation may have waited in an event loop.
+    const SRunSettings settings = readSettings(simulation);
+    if (!startLine(settings, &line))
+        return false;
+    process->setRemoteServerId(settings.remote ? settings.serverId : -1);
+    process->setRunDirectory(settings.workingDirectory);
+    if (!settings.remote)
+        process->setProcessWorkingDirectory(settings.workingDirectory);
+    if (!settings.continueRun)
+        SimulationManager()->clearSimulationProcessOutput(simulation.getId());
+    if (settings.remote)
+        process->start(line.commandLine, false);
+    else
+        process->start(line.program, line.arguments, false);
+    return true;
+}
+
+bool writeInstructions(const IProcess& process, const QString& fileName, const QStringList& lines)
+{
+    if (lines.isEmpty() || !std::all_of(lines.begin(), lines.end(), isPlainLine))
+        return false;
+    const QString path = QStringLiteral("%1/%2").arg(process.getRunDirectory(), fileName);
+    QByteArray bytes;
+    for (const QString& line : lines)
+        bytes += line.toUtf8() + '\n';
+
+    const qint64 serverId = process.getRemoteServerId();
+    if (serverId == -1)
+    {
+        QSaveFile file(path);
+        if (process.getRunDirectory().isEmpty() || !file.open(QIODevice::WriteOnly) ||
+            file.write(bytes) != bytes.size() || !commitSaveFile(file))
+        {
+            critical(QStringLiteral("Error"), QStringLiteral("Failed to open instruction file for writing (%1)").arg(path));
+            return false;
+        }
+        return true;
+    }
+    SConnection connection;
+    if (!connection.open(serverId))
+    {
+        critical(QStringLiteral("Connection"), QStringLiteral("Failed to connect to remote server"));
+        return false;
+    }
+    if (!connection.upload(bytes, path))
+    {
+        critical(QStringLiteral("Connection"), QStringLiteral("Failed to create remote file %1").arg(path));
+        return false;
+    }
+    return true;
+}
+} // namespace SolverRun
