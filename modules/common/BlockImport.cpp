@@ -1,0 +1,249 @@
+#include "modules/common/BlockImport.h"
+
+#include "data/ReadFilesUtils.h"
+#include "data/io/CGridIO.h"
+#include "data/io/registry/CGridManager.h"
+#include "data/io/registry/CSolutionManager.h"
+#include "framework/CItem.h"
+#include "framework/CPreferences.h"
+#include "framework/CSimulationManager.h"
+#include "framework/IPrompt.h"
+#include "modules/common/CBlockSimulation.h"
+#include "modules/common/CUnstructuredBlock.h"
+#include "modules/common/FileVariables.h"
+#include "selection/CSelectable.h"
+#include "ui/dialogs/CFileBrowser.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTextStream>
+
+#include <algorithm>
+
+namespace
+{
+void critical(const QString& title, const QString& text)
+{
+    Prompt().message(nullptr, PromptCritical, title, text, PromptButton::Ok);
+}
+
+CUnstructuredBlock* blockOf(CBlockSimulation& simulation, qint64 blockId)
+{
+    return dynamic_cast<CUnstructuredBlock*>(simulation.getItem(blockId, -1));
+}
+
+// The recent folder of the preferences, empty once it no longer exists.
+QString recentStartFolder()
+{
+    const QString recent = Preferences()->getRecentDirectory();
+    return !recent.isEmpty() && !QFileInfo(recent).isDir() ? QString() : recent;
+}
+} // namespace
+
+namespace BlockImport
+{
+bool readStarCDRegionNames(const QString& path, QStringList* names)
+{
+    names->clear();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    QTextStream stream(&file);
+    QString line;
+    while (stream.readLineInto(&line))
+    {
+        if (!line.startsWith(QLatin1String("RDEF")))
+            continue;
+        const QString name = line.split(QLatin1Char(','), Qt::KeepEmptyParts).constLast();
+        if (!names->contains(name))
+            names->append(name);
+    }
+    return true;
+}
+
+QString starCDVertexFile(const QString& inpPath)
+{
+    const QFileInfo info(inpPath);
+    return QStringLiteral("%1/%2.vrt").arg(info.absolutePath(), info.completeBaseName());
+}
+
+QString blockName(const QString& path)
+{
+    return QFileInfo(path).baseName();
+}
+
+qint64 layoutTimeStep(const QString& fileName)
+{
+    static const QRegularExpression pattern(QStringLiteral("^.*-t(\\d+)\\.fvlayout$"));
+    const QRegularExpressionMatch match = pattern.match(QFileInfo(fileName).fileName());
+    if (!match.hasMatch())
+        return 0;
+    bool ok = false;
+    const int step = match.captured(1).toInt(&ok, 10);
+    return ok ? step : 0;
+}
+
+QStringList layoutFiles(const QString& folder, LayoutOrder_e order)
+{
+    const QDir::SortFlags sort = order == LayoutOrderByName ? QDir::SortFlags(QDir::Name | QDir::IgnoreCase)
+                                                           : QDir::SortFlags(QDir::Unsorted);
+    const QDir directory(folder);
+    QStringList paths;
+    for (const QFileInfo& info :
+         directory.entryInfoList({QStringLiteral("*.fvlayout")}, QDir::Files | QDir::Hidden, sort))
+        paths.append(info.absoluteFilePath());
+    return paths;
+}
+
+QStringList sortedNames(const QSet<QString>& names)
+{
+    QStringList sorted(names.begin(), names.end());
+    std::sort(sorted.begin(), sorted.end(),
+              [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseSensitive) < 0; });
+    return sorted;
+}
+
+qint64 importedBCType(const QString& name)
+{
+    return name.contains(QLatin1String("WALL"), Qt::CaseInsensitive) ? 0 : 4;
+}
+
+qint64 createBlock(CBlockSimulation& simulation, const QString& gridFile, const QString& name)
+{
+    const qint64 id = simulation.createItem(0, -1, false, -1, -1, 0);
+    CItem* block = id == -1 ? nullptr : simulation.getItem(id, -1);
+    if (!block)
+        return -1;
+    block->setGridAbsoluteFileName(gridFile);
+    block->setName(name, 0);
+    if (QFileInfo(gridFile).isFile())
+        GridManager()->addUnsGrid(simulation.getId(), id, block->getInnerId(), gridFile, IVector3D(1, 1, 1),
+                                  IVector3D(1, 1, 1), -1.0);
+    return id;
+}
+
+QVector<qint64> createConditions(CBlockSimulation& simulation, qint64 blockId, const QStringList& names, bool typed)
+{
+    QVector<qint64> ids;
+    CUnstructuredBlock* block = blockOf(simulation, blockId);
+    if (!block)
+        return ids;
+    for (const QString& name : names)
+        ids.append(block->createBC(name, typed ? importedBCType(name) : 4, false));
+    block->createSelectable(-1);
+    return ids;
+}
+
+void drawBC(CBlockSimulation& simulation, const QVector<qint64>& bcIds, qint64 blockId)
+{
+    CUnstructuredBlock* block = blockOf(simulation, blockId);
+    if (!block)
+        return;
+    for (qint64 bcId : bcIds)
+    {
+        const bool wall = block->getBCType(bcId) == 0;
+        for (ISelectable* selectable : block->getBCSelectable(-1, bcId))
+        {
+            if (wall)
+                simulation.DrawinginitializeWall(selectable);
+            else if (auto* shown = dynamic_cast<CSelectable*>(selectable))
+                shown->setVisible(false, false);
+        }
+    }
+}
+
+bool importStarCDFile(CBlockSimulation& simulation)
+{
+    const QString path = CFileBrowser::getOpenFileName(
+        nullptr, QStringLiteral("Select Star CD file"), QString(),
+        QCoreApplication::translate("BlockImport", "Star CD File (*.inp);; All Files (*)"));
+    if (path.isEmpty())
+        return false;
+    QStringList names;
+    if (!readStarCDRegionNames(path, &names))
+    {
+        critical(QStringLiteral("Import QDLT"), QStringLiteral("Failed to open the selected file"));
+        return false;
+    }
+    const qint64 id = createBlock(simulation, starCDVertexFile(path), blockName(path));
+    if (id == -1)
+        return false;
+    createConditions(simulation, id, names, false);
+    return true;
+}
+
+bool updateComputationalData(CBlockSimulation& simulation, const QStringList& gridFiles, const QString& layoutFile,
+                             qint64 timeStep)
+{
+    QStringList names{QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z")};
+    if (!gridFiles.isEmpty())
+        names += CGridIO().GetScalarNamesForUnstructured(gridFiles.constFirst());
+    for (int i = 0; i < names.size(); ++i)
+    {
+        const qint64 variable = FileVariables::findOrMake(simulation.getId(), names.at(i), VariablePosition_Nodes, false);
+        SolutionManager()->addUnstructredSolution(simulation.getId(), 1, variable, gridFiles, layoutFile, 0, i,
+                                                  double(timeStep), IVector3D(1, 1, 1), IVector3D(1, 1, 1), false);
+    }
+    return true;
+}
+
+bool importLayoutFolder(CBlockSimulation& simulation, const QString& nameSuffix, LayoutOrder_e order)
+{
+    const QString folder = CFileBrowser::getExistingDirectory(
+        nullptr, QStringLiteral("Select Fvlayout root files folder"), recentStartFolder(), QFileDialog::ShowDirsOnly);
+    if (folder.isEmpty())
+        return true;
+    Preferences()->setRecentDirectory(folder);
+    Preferences()->savePreferences(QStringLiteral("MORVEK"), QStringLiteral("TAVLO"));
+    const QString analyzeError = QCoreApplication::translate("BlockImport", "Analyze Error");
+    if (!QFileInfo(folder).isDir())
+    {
+        critical(analyzeError, QStringLiteral("Failed to open folder"));
+        return false;
+    }
+    const QStringList layouts = layoutFiles(folder, order);
+    if (layouts.isEmpty())
+    {
+        critical(analyzeError, QStringLiteral("Failed to analyze simulation. File of fvlayout not found"));
+        return false;
+    }
+    simulation.setName(QDir(folder).dirName() + nameSuffix);
+    simulation.setToolTip(folder);
+
+    bool result = true;
+    bool first = true;
+    QSet<QString> bcNames;
+    for (const QString& layout : layouts)
+    {
+        const QStringList grids = ReadFilesUtils::readFvlayout(layout);
+        const qint64 step = layoutTimeStep(layout);
+        simulation.addTimeCode(double(step), step);
+        if (grids.isEmpty())
+        {
+            result = false;
+            break;
+        }
+        CGridIO io;
+        for (const QString& grid : grids)
+            io.GetBCNamesForUnstructured(grid, bcNames);
+        if (first)
+        {
+            const qint64 blockId = createBlock(simulation, layout, blockName(layout));
+            drawBC(simulation, createConditions(simulation, blockId, sortedNames(bcNames), true), blockId);
+            first = false;
+        }
+        updateComputationalData(simulation, grids, layout, step);
+    }
+    if (result)
+    {
+        const double timeCode = simulation.TimeIndexToTimeCode(0);
+        for (qint64 viewId : SimulationManager()->getSimulationViewIdList(simulation.getId()))
+            if (SimulationManager()->getSimulationTimeCode(viewId, simulation.getId(), true) == -1)
+                SimulationManager()->setSimulationTimeCode(viewId, simulation.getId(), timeCode);
+    }
+    return result;
+}
+} // namespace BlockImport

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+class CBlockSimulation;
+
+// Grid imports of the block solvers: a STAR-CD case (".inp" command file with
+// "RDEF,<n>,<name>" region lines beside its ".vrt" vertex file) and a results
+// folder of layout root files ("*.fvlayout", one per saved step, each listing
+// the CGNS files of the step; "<name>-t<step>.fvlayout" carries the step).
+namespace BlockImport
+{
+// The order in which a results folder's layout files are taken.
+enum LayoutOrder_e
+{
+    LayoutOrderByName,  // by file name, letter case ignored
+    LayoutOrderAsListed // as the directory lists them
+};
+
+// The region names of the "RDEF" lines (letter case significant): the text after the
+// last comma, untrimmed, each name once in order of first appearance; false when the
+// file cannot be opened.
+bool readStarCDRegionNames(const QString& path, QStringList* names);
+// "<absolute folder>/<complete base name>.vrt" of an ".inp" file.
+QString starCDVertexFile(const QString& inpPath);
+// The file name up to its first dot: the name of a block made from the file.
+QString blockName(const QString& path);
+
+// The step of a layout file name ".*-t(\d+)\.fvlayout"; 0 when it does not match or overflows.
+qint64 layoutTimeStep(const QString& fileName);
+// The absolute paths of the folder's "*.fvlayout" files in the order asked.
+QStringList layoutFiles(const QString& folder, LayoutOrder_e order);
+// The names sorted by UTF-16 code units, letter case significant.
+QStringList sortedNames(const QSet<QString>& names);
+// The type an imported condition gets: 0 (wall) when the name holds "WALL" in any letter case, else 4 (none yet).
+qint64 importedBCType(const QString& name);
+
+// A new block at the end of the simulation with the grid file and name; its grid is
+// registered when the file exists. The block id, -1 when none could be made.
+qint64 createBlock(CBlockSimulation& simulation, const QString& gridFile, const QString& name);
+// Adds one condition per name (type by importedBCType when typed, else 4) and the
+// block's selectables in every view; gives the new condition ids in name order.
+QVector<qint64> createConditions(CBlockSimulation& simulation, qint64 blockId, const QStringList& names, bool typed);
+// Wall conditions get the wall display in every view, every other listed condition is hidden.
+void drawBC(CBlockSimulation& simulation, const QVector<qint64>& bcIds, qint64 blockId);
+
+// The whole STAR-CD import: asks for the file, makes the block with one untyped condition
+// per region; false when cancelled or the file cannot be opened ("Import QDLT" box).
+bool importStarCDFile(CBlockSimulation& simulation);
+
+// Registers "X", "Y", "Z" and the first grid file's vertex scalars (variables found or made
+// by name) as solutions of block item 1 at the step's time code; always true.
+bool updateComputationalData(CBlockSimulation& simulation, const QStringList& gridFiles, const QString& layoutFile,
+                             qint64 timeStep);
+// The whole results-folder import: asks for the folder (remembered in "IO.RecentDirectory"),
+// names the simulation "<folder name><nameSuffix>", makes the block from the first layout
+// file and registers every layout file's step and solutions. The process's current folder
+// is left alone: the block and solutions keep absolute paths. True when cancelled or
+// loaded; false after an "Analyze Error" box or at a layout that lists no grid file.
+bool importLayoutFolder(CBlockSimulation& simulation, const QString& nameSuffix, LayoutOrder_e order);
+} // namespace BlockImport
