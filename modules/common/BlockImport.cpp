@@ -95,6 +95,12 @@ QStringList layoutFiles(const QString& folder, LayoutOrder_e order)
     for (const QFileInfo& info :
          directory.entryInfoList({QStringLiteral("*.fvlayout")}, QDir::Files | QDir::Hidden, sort))
         paths.append(info.absoluteFilePath());
+    if (order == LayoutOrderByStep)
+        std::stable_sort(paths.begin(), paths.end(), [](const QString& a, const QString& b) {
+            const qint64 stepA = layoutTimeStep(a);
+            const qint64 stepB = layoutTimeStep(b);
+            return stepA != stepB ? stepA < stepB : QString::compare(a, b, Qt::CaseSensitive) < 0;
+        });
     return paths;
 }
 
@@ -176,15 +182,17 @@ bool importStarCDFile(CBlockSimulation& simulation)
 }
 
 bool updateComputationalData(CBlockSimulation& simulation, const QStringList& gridFiles, const QString& layoutFile,
-                             qint64 timeStep)
+                             qint64 timeStep, qint64 blockId)
 {
+    if (blockId == -1)
+        return true;
     QStringList names{QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z")};
     if (!gridFiles.isEmpty())
         names += CGridIO().GetScalarNamesForUnstructured(gridFiles.constFirst());
     for (int i = 0; i < names.size(); ++i)
     {
         const qint64 variable = FileVariables::findOrMake(simulation.getId(), names.at(i), VariablePosition_Nodes, false);
-        SolutionManager()->addUnstructredSolution(simulation.getId(), 1, variable, gridFiles, layoutFile, 0, i,
+        SolutionManager()->addUnstructredSolution(simulation.getId(), blockId, variable, gridFiles, layoutFile, 0, i,
                                                   double(timeStep), IVector3D(1, 1, 1), IVector3D(1, 1, 1), false);
     }
     return true;
@@ -215,6 +223,7 @@ bool importLayoutFolder(CBlockSimulation& simulation, const QString& nameSuffix,
 
     bool result = true;
     bool first = true;
+    qint64 blockId = -1;
     QSet<QString> bcNames;
     for (const QString& layout : layouts)
     {
@@ -231,11 +240,11 @@ bool importLayoutFolder(CBlockSimulation& simulation, const QString& nameSuffix,
             io.GetBCNamesForUnstructured(grid, bcNames);
         if (first)
         {
-            const qint64 blockId = createBlock(simulation, layout, blockName(layout));
+            blockId = createBlock(simulation, layout, blockName(layout));
             drawBC(simulation, createConditions(simulation, blockId, sortedNames(bcNames), true), blockId);
             first = false;
         }
-        updateComputationalData(simulation, grids, layout, step);
+        updateComputationalData(simulation, grids, layout, step, blockId);
     }
     if (result)
     {

@@ -17,7 +17,8 @@ namespace BlockImport
 enum LayoutOrder_e
 {
     LayoutOrderByName,  // by file name, letter case ignored
-    LayoutOrderAsListed // as the directory lists them
+    LayoutOrderAsListed, // as the directory lists them
+    LayoutOrderByStep    // by step number, then by file name
 };
 
 // The region names of the "RDEF" lines (letter case significant): the text after the
@@ -52,9 +53,9 @@ void drawBC(CBlockSimulation& simulation, const QVector<qint64>& bcIds, qint64 b
 bool importStarCDFile(CBlockSimulation& simulation);
 
 // Registers "X", "Y", "Z" and the first grid file's vertex scalars (variables found or made
-// by name) as solutions of block item 1 at the step's time code; always true.
+// by name) as solutions of the block at the step's time code (none for block -1); always true.
 bool updateComputationalData(CBlockSimulation& simulation, const QStringList& gridFiles, const QString& layoutFile,
-                             qint64 timeStep);
+                             qint64 timeStep, qint64 blockId = 1);
 // The whole results-folder import: asks for the folder (remembered in "IO.RecentDirectory"),
 // names the simulation "<folder name><nameSuffix>", makes the block from the first layout
 // file and registers every layout file's step and solutions. The process's current folder
