@@ -195,3 +195,20 @@ TEST_F(CCorvuImportTest, ResultsFolderFailures)
     EXPECT_EQ(m_pSimulation->getItemCount(), 0);
     EXPECT_EQ(SimulationManager()->getSimulationTimeCode(1, m_nId, true), -1);
 }
+
+TEST_F(CCorvuImportTest, SolutionsBelongToTheBlockTheImportMade)
+{
+    // A block already there takes id 1: the solutions go to the new block, not to item 1.
+    m_pSimulation->createItem(0, 0, false, -1, -1, 0);
+    const QString folder = path("run7");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    writeGrid(folder + "/grid.cgns");
+    ASSERT_TRUE(writeLayout(folder + "/run7-t5.fvlayout", {"grid.cgns"}));
+    TestPrompt().answer(folder);
+    EXPECT_TRUE(m_pSimulation->importFvlayoutRootFile());
+    ASSERT_EQ(m_pSimulation->getItemCount(), 2);
+    const qint64 made = block(1)->getId();
+    EXPECT_NE(made, 1);
+    EXPECT_EQ(SolutionManager()->getTimeRange(m_nId, made, -1), qMakePair(5.0, 5.0));
+    EXPECT_EQ(SolutionManager()->getTimeRange(m_nId, 1, -1), qMakePair(-1.0, -1.0));
+}
