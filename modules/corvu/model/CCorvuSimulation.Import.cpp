@@ -42,7 +42,10 @@ void CCorvuSimulation::DrawBC(const QVector<qint64>& bcIds, qint64 blockId)
 bool CCorvuSimulation::updateComputationalData(const QStringList& gridFiles, const QString& layoutFile,
                                                qint64 timeStep)
 {
-    return BlockImport::updateComputationalData(*this, gridFiles, layoutFile, timeStep);
+    // The imports append their block: the solutions belong to the last one.
+    const QVector<qint64> blocks = getItemIdList(0);
+    return BlockImport::updateComputationalData(*this, gridFiles, layoutFile, timeStep,
+                                                blocks.isEmpty() ? -1 : blocks.last());
 }
 
 bool CCorvuSimulation::prepareRun()

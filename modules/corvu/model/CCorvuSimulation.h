@@ -31,7 +31,8 @@ public:
     qint64 createBlockFromCGNS(const QString& layoutFile);
     // Wall conditions of the block drawn shaded in every view, the other listed ones hidden.
     void DrawBC(const QVector<qint64>& bcIds, qint64 blockId);
-    // Registers the coordinates and vertex scalars of one layout file's step as solutions.
+    // Registers the coordinates and vertex scalars of one layout file's step as solutions of the
+    // last block (none without a block).
     bool updateComputationalData(const QStringList& gridFiles, const QString& layoutFile, qint64 timeStep);
 
     // --- Runs --------------------------------------------------------------------
