@@ -337,3 +337,40 @@ TEST_F(CCorvuSimulationTest, SelectionEditing)
     EXPECT_EQ(m_pSimulation->getItemCount(), 1);
     EXPECT_TRUE(m_pSimulation->getSolver().getOutputFileParameterList(0).isEmpty());
 }
+
+TEST_F(CCorvuSimulationTest, EditAnnouncesASingleSelectableAndDeleteCoversEveryView)
+{
+    CCorvuUnsBlock* a = addBlock("a");
+    CCorvuUnsBlock* b = addBlock("b");
+    const qint64 wall = a->createBC("W", 0, true);
+    ISelectable* wallA = a->getBCSelectable(1, wall).value(0);
+    ASSERT_TRUE(wallA);
+    QVector<QVector<ISelectable*>> announced;
+    const QMetaObject::Connection connection =
+        QObject::connect(SelectableManager(), QOverload<QVector<ISelectable*>>::of(&CSelectableManager::SignalSelectableDoubleClicked),
+                         [&announced](QVector<ISelectable*> list) { announced.append(list); });
+    SelectableManager()->selectOnly(1, m_nId, QVector<ISelectable*>{wallA});
+    m_pSimulation->editSelected(1);
+    SelectableManager()->selectOnly(1, m_nId, QVector<ISelectable*>{a->getMainSelectable(1), b->getMainSelectable(1)});
+    m_pSimulation->editSelected(1);
+    QObject::disconnect(connection);
+    ASSERT_EQ(announced.size(), 1);
+    EXPECT_EQ(announced.first(), QVector<ISelectable*>({wallA}));
+
+    // View -1: one question per view holding selected blocks.
+    SimulationManager()->addSimulation(m_nId, 2, -1);
+    if (!b->getMainSelectable(2))
+        m_pSimulation->createSelectable(2, -1);
+    SelectableManager()->selectOnly(2, m_nId, QVector<ISelectable*>{b->getMainSelectable(2)});
+    TestPrompt().clear();
+    TestPrompt().answer(PromptButton::No);
+    TestPrompt().answer(PromptButton::Yes);
+    m_pSimulation->deleteSelected(-1);
+    ASSERT_EQ(TestPrompt().calls().size(), 2);
+    EXPECT_EQ(TestPrompt().calls()[0].text,
+              "Would you like to delete the selected items from the simulation? [2 items selected]");
+    EXPECT_EQ(TestPrompt().calls()[1].text,
+              "Would you like to delete the selected items from the simulation? [1 items selected]");
+    EXPECT_EQ(m_pSimulation->getItemCount(), 1);
+    EXPECT_EQ(m_pSimulation->getItemList(0).first()->getName(0), "a");
+}

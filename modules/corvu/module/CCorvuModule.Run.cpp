@@ -1,0 +1,74 @@
+// The Corvu module's run commands: start, stop, run instructions and the run
+// actions' state.
+//
+// Run instruction file "corvu.ins" in the run's working directory: one
+// instruction per line, each ended by "\n"; every writing replaces the file.
+
+#include "modules/corvu/module/CCorvuModule.h"
+
+#include "framework/CWidgetManager.h"
+#include "framework/IProcess.h"
+#include "framework/IPrompt.h"
+#include "modules/common/SolverRun.h"
+#include "modules/corvu/dialogs/CCorvuRunDialog.h"
+#include "modules/corvu/model/CCorvuSimulation.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QMenu>
+
+void CCorvuModule::SlotStartRun()
+{
+    CCorvuSimulation* simulation = activeSimulation();
+    if (!simulation || simulation->getIsRunning())
+        return;
+    const qint64 id = simulation->getId();
+    CCorvuRunDialog dialog;
+    dialog.setSimulationId(id);
+    if (Prompt().dialog(&dialog) != QDialog::Accepted)
+        return;
+    // The dialog may have outlived the simulation's tab.
+    simulation = findSimulation(id);
+    if (simulation && simulation->startRun())
+        WidgetManager()->showTerminal();
+}
+
+void CCorvuModule::SlotStopRun()
+{
+    CCorvuSimulation* simulation = activeSimulation();
+    if (!simulation || !simulation->getIsRunning())
+        return;
+    const qint64 id = simulation->getId();
+    QMenu menu;
+    QAction* kill = menu.addAction(tr("Kill Run (without saving data)"));
+    QAction* stop = menu.addAction(tr("Stop Run (save data)"));
+    QAction* chosen = Prompt().menu(&menu, QCursor::pos());
+    simulation = findSimulation(id);
+    if (!chosen || !simulation || !simulation->getIsRunning())
+        return;
+    if (chosen == kill)
+        simulation->stopRun();
+    else if (chosen == stop)
+        SlotInstructRun({QStringLiteral("stop")});
+}
+
+void CCorvuModule::SlotInstructRun(QStringList sInstructionList)
+{
+    CCorvuSimulation* simulation = activeSimulation();
+    if (!simulation || !simulation->getIsRunning() || sInstructionList.isEmpty())
+        return;
+    IProcess* process = simulation->getProcess();
+    if (process)
+        SolverRun::writeInstructions(*process, QStringLiteral("corvu.ins"), sInstructionList);
+}
+
+void CCorvuModule::SlotSimulationProcessStateChanged(qint64 simulationId, QProcess::ProcessState state)
+{
+    ISimulation* simulation = getActiveSimulation();
+    if (!simulation || simulation->getId() != simulationId || simulation->getModuleType() != getModuleType() ||
+        !m_pStartRunA)
+        return;
+    m_pStartRunA->setIcon(QIcon(QString::fromLatin1(state == QProcess::NotRunning ? ":/Icons/start.ico"
+                                                                                  : ":/Icons/running.png")));
+    m_pStopRunA->setEnabled(state != QProcess::NotRunning);
+}
