@@ -328,7 +328,7 @@ double CPlaneIntersectDataFilter::getSampleData(qint64 sampleIndex, qint64 dataI
     }
     const CPlaneIntersector* intersector = m_pIntersectorList.at(int(t));
     if (dataId >= 0)
-        return NoSampleValue;
+        return intersector->getScalar(dataId, cloud, point);
     const QVector<QVector<DVector3D>>& clouds = intersector->getPointCloudList();
     if (cloud < 0 || cloud >= clouds.size() || point < 0 || point >= clouds.at(int(cloud)).size())
         return NoSampleValue;
@@ -341,11 +341,35 @@ QVector<double> CPlaneIntersectDataFilter::getSampleData(qint64 dataId, QPoint r
     QVector<double> values;
     if (dataId == -1 || !SimulationManager()->getSimulation(m_nSimulationId) || range.y() < range.x())
         return values;
+    // A variable's values are fetched once per time step and reused for its samples.
+    qint64 cachedStep = -1;
+    QVector<QVector<double>> stepValues;
     for (qint64 i = range.x(); i <= range.y(); ++i)
     {
         if (visibleOnly && !getIsSampleVisible(i))
             continue;
-        values.append(getSampleData(i, dataId));
+        if (dataId < 0 || i < 0 || i >= m_nSampleTimeList.size())
+        {
+            values.append(getSampleData(i, dataId));
+            continue;
+        }
+        const qint64 t = m_nSampleTimeList.at(int(i));
+        if (t < 0 || t >= m_pIntersectorList.size())
+        {
+            values.append(NoSampleValue);
+            continue;
+        }
+        if (t != cachedStep)
+        {
+            stepValues = m_pIntersectorList.at(int(t))->getScalarCloud(dataId);
+            cachedStep = t;
+        }
+        const qint64 cloud = m_nSampleCloudList.at(int(i));
+        const qint64 point = m_nSamplePointList.at(int(i));
+        if (cloud < 0 || cloud >= stepValues.size() || point < 0 || point >= stepValues.at(int(cloud)).size())
+            values.append(NoSampleValue);
+        else
+            values.append(stepValues.at(int(cloud)).at(int(point)));
     }
     return values;
 }
@@ -425,17 +449,7 @@ bool CPlaneIntersectDataFilter::loadFromByteArray(QByteArray bytes, double versi
         m_nDataSourceCount = sourceCount;
         return false;
     }
-    for (int i = m_nRangeDataIdList.size() - 1; i >= 0; --i)
-    {
-        const qint64 dataId = convertByteArrayToDataId(saved.at(i));
-        if (dataId == -1)
-        {
-            m_nRangeDataIdList.remove(i);
-            m_rangeList.remove(i);
-        }
-        else
-            m_nRangeDataIdList[i] = dataId;
-    }
+    dropLostRangeFilters(saved);
     setSubjectIdList(SelectableManager()->getSelectableFromIdentification(saved.last(), m_nViewId, m_nSimulationId));
     updateBaseSamples();
     return true;
@@ -612,4 +626,23 @@ void CPlaneIntersectDataFilter::SlotSimulationNameChanged(qint64 nSimulationId)
         return;
     if (const ISimulation* simulation = SimulationManager()->getSimulation(m_nSimulationId))
         setPropertyValue("SimulationName", simulation->getName());
+}
+
+void CPlaneIntersectDataFilter::dropLostRangeFilters(const QVector<QByteArray>& saved)
+{
+    // A column that is gone loses its range filter; two saved columns that now name one keep the first.
+    QVector<qint64> converted;
+    for (int i = 0; i < m_nRangeDataIdList.size(); ++i)
+        converted.append(convertByteArrayToDataId(saved.at(i)));
+    for (int i = converted.size() - 1; i >= 0; --i)
+    {
+        const qint64 dataId = converted.at(i);
+        if (dataId == -1 || converted.indexOf(dataId) < i)
+        {
+            m_nRangeDataIdList.remove(i);
+            m_rangeList.remove(i);
+        }
+        else
+            m_nRangeDataIdList[i] = dataId;
+    }
 }

@@ -75,6 +75,8 @@ protected:
     void excludeCandidates(QVector<qint64>& candidates) const override;
 
 private:
+    // Maps the loaded range filters' saved columns to the current ones; drops those that are gone.
+    void dropLostRangeFilters(const QVector<QByteArray>& saved);
     // The normal of the sheet's components; null when it has no direction.
     bool readNormal(DVector3D& normal) const;
 

@@ -256,10 +256,21 @@ bool CTabularDataFilter::loadFromByteArray(QByteArray bytes, double version)
         m_nDataSourceCount = sourceCount;
         return false;
     }
-    for (int i = m_nRangeDataIdList.size() - 1; i >= 0; --i)
+    dropLostRangeFilters(saved);
+    updateBaseSamples();
+    return true;
+}
+
+void CTabularDataFilter::dropLostRangeFilters(const QVector<QByteArray>& saved)
+{
+    // A column that is gone loses its range filter; two saved columns that now name one keep the first.
+    QVector<qint64> converted;
+    for (int i = 0; i < m_nRangeDataIdList.size(); ++i)
+        converted.append(convertByteArrayToDataId(saved.at(i)));
+    for (int i = converted.size() - 1; i >= 0; --i)
     {
-        const qint64 dataId = convertByteArrayToDataId(saved.at(i));
-        if (dataId == -1)
+        const qint64 dataId = converted.at(i);
+        if (dataId == -1 || converted.indexOf(dataId) < i)
         {
             m_nRangeDataIdList.remove(i);
             m_rangeList.remove(i);
@@ -267,6 +278,4 @@ bool CTabularDataFilter::loadFromByteArray(QByteArray bytes, double version)
         else
             m_nRangeDataIdList[i] = dataId;
     }
-    updateBaseSamples();
-    return true;
 }

@@ -40,6 +40,8 @@ public:
     void updateBaseSamples();
 
 private:
+    // Maps the loaded range filters' saved columns to the current ones; drops those that are gone.
+    void dropLostRangeFilters(const QVector<QByteArray>& saved);
     // The item whose table the filter shows; null when it or its simulation is gone.
     CItem* item() const;
 };
