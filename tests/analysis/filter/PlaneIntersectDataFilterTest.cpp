@@ -9,7 +9,10 @@
 #include "selection/CPlaneIntersector.h"
 #include "selection/CPointCloudSelectable.h"
 
+#include <QAbstractButton>
+#include <QDialog>
 #include <QSignalSpy>
+#include <QTreeWidget>
 
 #include <memory>
 
@@ -359,4 +362,75 @@ TEST_F(PlaneIntersectDataFilter, DrawsTheVisibleSamplesAsAPointCloud)
     const qint64 cloudId = filter->getDisplaySelectableId();
     DataFilterManager()->shutdown();
     EXPECT_EQ(SelectableManager()->getSelectable(-1, -1, cloudId), nullptr);
+}
+
+TEST_F(PlaneIntersectDataFilter, CheckListChoosesTheSubjects)
+{
+    CPlainSelectable second(1, simulation(), 1, m_pBlock->getId(), true);
+    second.setCanCalculatePlaneIntersection(true);
+    m_pMain->setBaseMask(1);
+    second.setBaseMask(1);
+    CPlaneIntersectDataFilter* filter = make();
+    QSignalSpy data(filter, &CDataFilter::SignalSampleDataChanged);
+    TestPrompt().clear();
+
+    TestPrompt().answerDialog([](QDialog*) { return int(QDialog::Rejected); });
+    filter->modifyProperty("IntersectedItems");
+    EXPECT_EQ(TestPrompt().lastCall().title, "Intersecting Items");
+    EXPECT_EQ(filter->getSubjectIdList(), QVector<qint64>{m_pMain->getSelectableId()});
+    EXPECT_TRUE(data.isEmpty());
+
+    // Ticking every entry of the list makes both selectables the subjects.
+    TestPrompt().answerDialog([](QDialog* dialog) {
+        auto* tree = dialog->findChild<QTreeWidget*>("m_pTreeWidget");
+        for (int i = 0; tree && i < tree->topLevelItemCount(); ++i)
+            tree->topLevelItem(i)->setCheckState(0, Qt::Checked);
+        if (auto* ok = dialog->findChild<QAbstractButton*>("m_pOKB"))
+            ok->click();
+        return dialog->result();
+    });
+    filter->modifyProperty("IntersectedItems");
+    EXPECT_EQ(filter->getSubjectIdList(), QVector<qint64>({m_pMain->getSelectableId(), second.getSelectableId()}));
+    EXPECT_EQ(text(*filter, "IntersectedItems"), "2");
+    EXPECT_FALSE(data.isEmpty());
+    TestPrompt().clear();
+}
+
+TEST_F(PlaneIntersectDataFilter, FollowsTheTimeAndNameOfItsSimulation)
+{
+    CPlaneIntersectDataFilter* filter = make();
+    QSignalSpy data(filter, &CDataFilter::SignalSampleDataChanged);
+    emit SimulationManager()->SignalSimulationTimeChanged(2, simulation());
+    emit SimulationManager()->SignalSimulationTimeChanged(1, simulation() + 1);
+    EXPECT_TRUE(data.isEmpty());
+    emit SimulationManager()->SignalSimulationTimeChanged(1, simulation());
+    EXPECT_EQ(data.size(), 1);
+    filter->setPropertyValue("BindToCurrentTime", false);
+    data.clear();
+    emit SimulationManager()->SignalSimulationTimeChanged(1, simulation());
+    EXPECT_TRUE(data.isEmpty());
+
+    m_pWalls->setName("Renamed");
+    emit SimulationManager()->SignalSimulationNameChanged(simulation());
+    EXPECT_EQ(text(*filter, "SimulationName"), "Renamed");
+}
+
+TEST_F(PlaneIntersectDataFilter, FilterListLoadMakesThePlaneCutAgain)
+{
+    m_pWalls->m_baIdentification = m_pWalls->saveIdentification();
+    CPlaneIntersectDataFilter* filter = make();
+    filter->setRangeFilter(m_nVariable, QPointF(21.5, 22));
+    const qint64 samples = filter->getSampleCount();
+    QByteArray bytes = DataFilterManager()->saveToByteArray();
+    clearFilters();
+
+    ASSERT_TRUE(DataFilterManager()->loadFromByteArray(bytes, {1}, {1}, 1.7));
+    ASSERT_EQ(DataFilterManager()->getDataFilterList().size(), 1);
+    auto* loaded = dynamic_cast<CPlaneIntersectDataFilter*>(DataFilterManager()->getDataFilterList().first());
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->getSimulationId(), simulation());
+    EXPECT_EQ(loaded->getViewId(), 1);
+    EXPECT_EQ(loaded->getSubjectIdList(), QVector<qint64>{m_pMain->getSelectableId()});
+    EXPECT_EQ(loaded->getSampleCount(), samples);
+    EXPECT_EQ(loaded->getRangeFilterDataIdList(), QVector<qint64>{m_nVariable});
 }
