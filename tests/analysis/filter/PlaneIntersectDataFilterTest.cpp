@@ -5,6 +5,7 @@
 #include "analysis/CAnalysisTest.h"
 #include "selection/CGridFixture.h"
 
+#include "analysis/AnalysisServices.h"
 #include "analysis/filter/CPlaneIntersectDataFilter.h"
 #include "selection/CPlaneIntersector.h"
 #include "selection/CPointCloudSelectable.h"
@@ -417,6 +418,8 @@ TEST_F(PlaneIntersectDataFilter, FollowsTheTimeAndNameOfItsSimulation)
 
 TEST_F(PlaneIntersectDataFilter, FilterListLoadMakesThePlaneCutAgain)
 {
+    // The analysis services register how a load makes plane cuts (other tests may have cleared it).
+    installAnalysisServices();
     m_pWalls->m_baIdentification = m_pWalls->saveIdentification();
     CPlaneIntersectDataFilter* filter = make();
     filter->setRangeFilter(m_nVariable, QPointF(21.5, 22));
