@@ -1,6 +1,7 @@
 #include "analysis/AnalysisServices.h"
 
 #include "analysis/CAnalyzeItemService.h"
+#include "analysis/filter/CCoordinateLineDataFilter.h"
 #include "analysis/filter/CDataFilterManager.h"
 #include "analysis/item/CAnalyzeItemManager.h"
 #include "analysis/widgets/CAnalyzeItemViewer.h"
@@ -45,6 +46,11 @@ void releaseChartTextLayout()
 void installAnalysisServices()
 {
     setAnalyzeItemService(&g_AnalyzeItemService);
+    DataFilterManager()->setDataFilterCreator(DataFilterType_ComputationalLine,
+                                              [](qint64 viewId, qint64 simulationId, qint64 itemId) -> CDataFilter* {
+                                                  return new CCoordinateLineDataFilter(viewId, simulationId, itemId,
+                                                                                       true);
+                                              });
     // Kind -1 asks for an empty pane (a restored layout gives it its item afterwards).
     MainWindowFactories()->setAnalyzeItemViewerFactory(
         [](qint64 viewId, qint64 paneId, qint64 kind) -> IAnalyzeItemViewer* {
