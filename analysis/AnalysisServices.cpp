@@ -3,6 +3,7 @@
 #include "analysis/CAnalyzeItemService.h"
 #include "analysis/filter/CCoordinateLineDataFilter.h"
 #include "analysis/filter/CDataFilterManager.h"
+#include "analysis/filter/CPlaneIntersectDataFilter.h"
 #include "analysis/item/CAnalyzeItemManager.h"
 #include "analysis/widgets/CAnalyzeItemViewer.h"
 #include "ui/window/MainWindowFactories.h"
@@ -51,6 +52,11 @@ void installAnalysisServices()
                                                   return new CCoordinateLineDataFilter(viewId, simulationId, itemId,
                                                                                        true);
                                               });
+    // A load re-creates a plane cut without subjects; its bytes name them.
+    DataFilterManager()->setDataFilterCreator(DataFilterType_PlaneIntersect,
+                                              [](qint64 viewId, qint64 simulationId, qint64) -> CDataFilter* {
+                                                  return new CPlaneIntersectDataFilter(simulationId, viewId, {}, true);
+                                              });
     // Kind -1 asks for an empty pane (a restored layout gives it its item afterwards).
     MainWindowFactories()->setAnalyzeItemViewerFactory(
         [](qint64 viewId, qint64 paneId, qint64 kind) -> IAnalyzeItemViewer* {
@@ -65,6 +71,7 @@ void shutdownAnalysisServices()
     AnalyzeItemManager()->clearItems();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     DataFilterManager()->shutdown();
+    DataFilterManager()->setDataFilterCreator(DataFilterType_PlaneIntersect, nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     setAnalyzeItemService(nullptr);
     releaseChartTextLayout();
