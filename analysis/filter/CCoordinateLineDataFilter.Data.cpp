@@ -72,8 +72,7 @@ bool CCoordinateLineDataFilter::isDataIdNumber(qint64 dataId) const
 
 QString CCoordinateLineDataFilter::getDataIdName(qint64 dataId) const
 {
-    switch (dataId)
-    {
+    switch (dataId) {
     case -2:
         return QStringLiteral("I");
     case -3:
@@ -136,8 +135,7 @@ double CCoordinateLineDataFilter::getSampleData(qint64 sampleIndex, qint64 dataI
     if (dataId == IdTimeIndex)
         return simulation->TimeCodeToTimeIndex(timeCode);
     CDisposer disposer;
-    if (dataId < 0)
-    {
+    if (dataId < 0) {
         IGrid* grid = GridManager()->getTransformGrid(m_nSimulationId, m_nItemId, timeCode);
         disposer.append(grid);
         return component(pointAt(grid, p, cellCentred()), dataId);
@@ -161,15 +159,11 @@ QVector<double> CCoordinateLineDataFilter::getSampleData(qint64 dataId, QPoint r
     CDisposer disposer;
     QVector<IGrid*> grids;
     QVector<ISolution*> solutions;
-    for (double timeCode : m_TimeCodeList)
-    {
-        if (coordinate)
-        {
+    for (double timeCode : m_TimeCodeList) {
+        if (coordinate) {
             grids.append(GridManager()->getTransformGrid(m_nSimulationId, m_nItemId, timeCode));
             disposer.append(grids.last());
-        }
-        else if (variable)
-        {
+        } else if (variable) {
             solutions.append(SolutionManager()->getSolution(dataId, m_nSimulationId, m_nItemId, timeCode,
                                                             IVector3D(1, 1, 1), IVector3D(32000, 32000, 32000)));
             disposer.append(solutions.last());
@@ -177,12 +171,10 @@ QVector<double> CCoordinateLineDataFilter::getSampleData(qint64 dataId, QPoint r
     }
     const int first = qMax(0, range.x());
     const int last = qMin(range.y(), int(m_nSampleCount) - 1);
-    for (int n = first; n <= last; ++n)
-    {
+    for (int n = first; n <= last; ++n) {
         if (visibleOnly && !getIsSampleVisible(n))
             continue;
-        if (!coordinate && !variable)
-        {
+        if (!coordinate && !variable) {
             values.append(getSampleData(n, dataId));
             continue;
         }
@@ -202,14 +194,12 @@ QVector<DVector3D> CCoordinateLineDataFilter::getSampleXYZ() const
 {
     CDisposer disposer;
     QVector<IGrid*> grids;
-    for (double timeCode : m_TimeCodeList)
-    {
+    for (double timeCode : m_TimeCodeList) {
         grids.append(GridManager()->getTransformGrid(m_nSimulationId, m_nItemId, timeCode));
         disposer.append(grids.last());
     }
     QVector<DVector3D> points;
-    for (int n = 0; n < m_SamplePositionList.size(); ++n)
-    {
+    for (int n = 0; n < m_SamplePositionList.size(); ++n) {
         if (!getIsSampleVisible(n))
             continue;
         const int t = m_TimeCodeList.indexOf(m_SampleTimeCodeList.value(n, -1));

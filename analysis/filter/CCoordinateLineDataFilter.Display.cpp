@@ -20,8 +20,7 @@ QString key(const char* pattern, int d)
 // The other property of a spin/slider pair; empty for other names.
 QString partnerOf(const QString& name)
 {
-    for (int d = 0; d < 3; ++d)
-    {
+    for (int d = 0; d < 3; ++d) {
         if (name == key("%1RangeSpin", d))
             return key("%1RangeSlider", d);
         if (name == key("%1RangeSlider", d))
@@ -35,8 +34,7 @@ void CCoordinateLineDataFilter::applyVisibilityRule(qint64 mode, qint64 lineDire
 {
     setPropertyVisible("LineDirection", mode == 1);
     setPropertyVisible("RangeDirection", false);
-    for (int d = 0; d < 3; ++d)
-    {
+    for (int d = 0; d < 3; ++d) {
         const bool along = mode == 1 && d == lineDirection;
         setPropertyVisible(key("%1Value", d), mode == 0 || (mode == 1 && d != lineDirection));
         for (const char* pattern : {"%1RangeSpin", "%1RangeSlider", "%1SkipValue"})
@@ -46,66 +44,44 @@ void CCoordinateLineDataFilter::applyVisibilityRule(qint64 mode, qint64 lineDire
 
 void CCoordinateLineDataFilter::propertyParameterChanged(QString name, QString key)
 {
-    if (key == "Value")
-    {
+    if (key == "Value") {
         const qint64 mode = getPropertyValueInt("SampleOn", 999999);
         applyVisibilityRule(mode, getPropertyValueInt("LineDirection", 999999));
         const QString partner = partnerOf(name);
-        if (name == "SampleOn" || name == "DataPosition" || name == "IValue" || name == "JValue" ||
-            name == "KValue")
-        {
+        if (name == "SampleOn" || name == "DataPosition" || name == "IValue" || name == "JValue" || name == "KValue") {
             updateBaseSamples();
-        }
-        else if (name == "LineDirection" || name == "RangeDirection")
-        {
+        } else if (name == "LineDirection" || name == "RangeDirection") {
             if (mode != 0)
                 updateBaseSamples();
-        }
-        else if (!partner.isEmpty())
-        {
+        } else if (!partner.isEmpty()) {
             setPropertyValue(partner, getPropertyValueQPointF(name, QPointF(999999, 999999)));
             updateBaseSamples();
-        }
-        else if (name.contains("SkipValue"))
-        {
+        } else if (name.contains("SkipValue")) {
             updateBaseSamples();
-        }
-        else if (name == "IgnoreHoles")
-        {
+        } else if (name == "IgnoreHoles") {
             applyFilter(-1, true);
-        }
-        else if (name == "IsVisible")
-        {
+        } else if (name == "IsVisible") {
             showHide3DDisplay();
-        }
-        else if (name == "Color")
-        {
-            auto* cloud = m_nDisplaySelectableId == -1
-                              ? nullptr
-                              : dynamic_cast<CSelectable*>(
-                                    SelectableManager()->getSelectable(-1, -1, m_nDisplaySelectableId));
-            if (cloud)
-            {
+        } else if (name == "Color") {
+            auto* cloud =
+                m_nDisplaySelectableId == -1
+                    ? nullptr
+                    : dynamic_cast<CSelectable*>(SelectableManager()->getSelectable(-1, -1, m_nDisplaySelectableId));
+            if (cloud) {
                 cloud->setWireframeColor(getPropertyValueColor("Color", QColor(Qt::black)), false);
                 refreshDisplayView(cloud->getViewId());
             }
-        }
-        else if (name == "BindToCurrentTime")
-        {
+        } else if (name == "BindToCurrentTime") {
             const bool bound = getPropertyValueBool("BindToCurrentTime", true);
             setPropertyVisible("TimeIndexMin", !bound);
             setPropertyVisible("TimeIndexMax", !bound);
             updateBaseSamples();
-        }
-        else if (name == "TimeIndexMin")
-        {
+        } else if (name == "TimeIndexMin") {
             const QPoint range = getDataProperty("TimeIndexMax").getParameterQPoint("Range", QPoint(999999, 999999));
             const qint64 start = getPropertyValueInt("TimeIndexMin", 999999);
             setPropertyParameter("TimeIndexMax", "Range", QPoint(int(start), range.y()));
             updateBaseSamples();
-        }
-        else if (name == "TimeIndexMax")
-        {
+        } else if (name == "TimeIndexMax") {
             const QPoint range = getDataProperty("TimeIndexMin").getParameterQPoint("Range", QPoint(999999, 999999));
             const qint64 end = getPropertyValueInt("TimeIndexMax", 999999);
             setPropertyParameter("TimeIndexMin", "Range", QPoint(range.x(), int(end)));
@@ -135,8 +111,7 @@ void CCoordinateLineDataFilter::update3DDisplay()
 {
     if (!getPropertyValueBool("IsVisible", true))
         return;
-    if (m_nDisplaySelectableId == -1)
-    {
+    if (m_nDisplaySelectableId == -1) {
         create3DDisplay();
         return;
     }

@@ -35,16 +35,13 @@ struct SSampleKey
 {
     IVector3D position;
     double timeCode = 0;
-    bool operator==(const SSampleKey& other) const
-    {
-        return position == other.position && timeCode == other.timeCode;
-    }
+    bool operator==(const SSampleKey& other) const { return position == other.position && timeCode == other.timeCode; }
 };
 
 uint qHash(const SSampleKey& key, uint seed = 0)
 {
-    return ::qHash(key.position.i, seed) ^ ::qHash(key.position.j, seed << 1) ^
-           ::qHash(key.position.k, seed << 2) ^ ::qHash(key.timeCode, seed);
+    return ::qHash(key.position.i, seed) ^ ::qHash(key.position.j, seed << 1) ^ ::qHash(key.position.k, seed << 2) ^
+           ::qHash(key.timeCode, seed);
 }
 } // namespace
 
@@ -52,14 +49,11 @@ CCoordinateLineDataFilter::CCoordinateLineDataFilter(qint64 selectableId, bool a
     : CDataFilter(DataFilterType_ComputationalLine, 0, true)
 {
     // The analysis items pass existing selectables; without one the filter has no block.
-    if (const ISelectable* selectable = SelectableManager()->getSelectable(-1, -1, selectableId))
-    {
+    if (const ISelectable* selectable = SelectableManager()->getSelectable(-1, -1, selectableId)) {
         m_nViewId = selectable->getViewId();
         m_nSimulationId = selectable->getSimulationId();
         m_nItemId = selectable->getItemId();
-    }
-    else
-    {
+    } else {
         m_nSimulationId = -1;
     }
     initialize(addToManager);
@@ -94,8 +88,7 @@ void CCoordinateLineDataFilter::initialize(bool addToManager)
 
 void CCoordinateLineDataFilter::seedFromSurface(qint64 selectableId)
 {
-    auto* surface =
-        dynamic_cast<CSurfaceSelectable*>(SelectableManager()->getSelectable(-1, -1, selectableId));
+    auto* surface = dynamic_cast<CSurfaceSelectable*>(SelectableManager()->getSelectable(-1, -1, selectableId));
     if (!surface || surface->getBaseMask() != 1)
         return;
     const IVector3D minimum = surface->getIJKMin();
@@ -113,8 +106,7 @@ void CCoordinateLineDataFilter::seedFromSurface(qint64 selectableId)
     setPropertyValue(directionKey("%1Value", c), surface->getConstantValue(Direction_e(c)));
     setPropertyValue(directionKey("%1Value", line), minimum[line]);
     setPropertyValue(directionKey("%1Value", other), (minimum[other] + maximum[other]) / 2);
-    for (int d : {a, b})
-    {
+    for (int d : {a, b}) {
         const QPointF range(double(minimum[d]), double(maximum[d]));
         setPropertyValue(directionKey("%1RangeSpin", d), range);
         setPropertyValue(directionKey("%1RangeSlider", d), range);
@@ -138,23 +130,21 @@ void CCoordinateLineDataFilter::initializeProperties()
     QString itemName;
     IVector3D dimension(1, 1, 1);
     qint64 timeCodes = 1;
-    if (const ISimulation* simulation = SimulationManager()->getSimulation(m_nSimulationId))
-    {
+    if (const ISimulation* simulation = SimulationManager()->getSimulation(m_nSimulationId)) {
         simulationName = simulation->getName();
         timeCodes = simulation->getTimeCodeCount();
-        if (const CItem* item = simulation->getItem(m_nItemId, -1))
-        {
+        if (const CItem* item = simulation->getItem(m_nItemId, -1)) {
             itemName = item->getFullName();
             dimension = item->getGridDimension();
         }
     }
 
     setCategoryIcon(SourceCategory, ":/Icons/surface.png");
-    setDataProperty(
-        CDataProperty::TextProperty(SourceCategory, "SimulationName", "Simulation", true, "Not Set", simulationName, 0));
+    setDataProperty(CDataProperty::TextProperty(SourceCategory, "SimulationName", "Simulation", true, "Not Set",
+                                                simulationName, 0));
     setDataProperty(CDataProperty::TextProperty(SourceCategory, "ItemName", "Item", true, "Not Set", itemName, 0));
-    setDataProperty(
-        CDataProperty::ComboBoxProperty(SourceCategory, "DataPosition", "Data Position", {"Nodes", "Cell Center"}, "0"));
+    setDataProperty(CDataProperty::ComboBoxProperty(SourceCategory, "DataPosition", "Data Position",
+                                                    {"Nodes", "Cell Center"}, "0"));
     setDataProperty(CDataProperty::ComboBoxProperty(SourceCategory, "SampleOn", "Sample On", {"Point", "Line"}, "1"));
     getDataProperty("SampleOn").setParameter("IsVisible", false, true);
     setDataProperty(
@@ -165,14 +155,13 @@ void CCoordinateLineDataFilter::initializeProperties()
         setDataProperty(CDataProperty::SpinBoxProperty(SourceCategory, directionKey("%1Value", d),
                                                        directionKey("%1 Value", d), QPoint(1, int(dimension[d])),
                                                        QString(), "1", true));
-    for (int d = 0; d < 3; ++d)
-    {
+    for (int d = 0; d < 3; ++d) {
         const QPointF range(1, double(dimension[d]));
         setDataProperty(CDataProperty::DoubleRangeProperty(
             SourceCategory, directionKey("%1RangeSpin", d),
             QStringLiteral("%1 [%2]").arg(QLatin1String(Letters[d])).arg(dimension[d]), range, range, true, true));
-        setDataProperty(CDataProperty::DoubleRangeProperty(SourceCategory, directionKey("%1RangeSlider", d), " ",
-                                                           range, range, true, false));
+        setDataProperty(CDataProperty::DoubleRangeProperty(SourceCategory, directionKey("%1RangeSlider", d), " ", range,
+                                                           range, true, false));
         setDataProperty(CDataProperty::SpinBoxProperty(SourceCategory, directionKey("%1SkipValue", d),
                                                        directionKey("%1 Skip", d), QPoint(1, int(dimension[d])),
                                                        QString(), "1", false));
@@ -190,9 +179,8 @@ void CCoordinateLineDataFilter::initializeProperties()
     setDataProperty(CDataProperty(TimeCategory, "BindToCurrentTime", "Current Time Step", PropertyCheckBox, "1"));
     setDataProperty(CDataProperty::SpinBoxProperty(TimeCategory, "TimeIndexMin", "Start Index",
                                                    QPoint(1, int(timeCodes)), QString(), "1", false));
-    setDataProperty(CDataProperty::SpinBoxProperty(TimeCategory, "TimeIndexMax", "End Index",
-                                                   QPoint(1, int(timeCodes)), QString(), QString::number(timeCodes),
-                                                   false));
+    setDataProperty(CDataProperty::SpinBoxProperty(TimeCategory, "TimeIndexMax", "End Index", QPoint(1, int(timeCodes)),
+                                                   QString(), QString::number(timeCodes), false));
     for (const char* name : {"BindToCurrentTime", "TimeIndexMin", "TimeIndexMax"})
         getDataProperty(name).setParameter("IsHiddenData", timeCodes < 2, false);
     setPropertyVisible("TimeIndexMin", false);
@@ -215,25 +203,19 @@ void CCoordinateLineDataFilter::updateBaseSamples()
     IVector3D end;
     const qint64 mode = getPropertyValueInt("SampleOn", 999999);
     const qint64 line = getPropertyValueInt("LineDirection", 999999);
-    for (int d = 0; d < 3; ++d)
-    {
-        if (mode == 1 && d == line)
-        {
-            const QPointF range =
-                getPropertyValueQPointF(directionKey("%1RangeSlider", d), QPointF(999999, 999999));
+    for (int d = 0; d < 3; ++d) {
+        if (mode == 1 && d == line) {
+            const QPointF range = getPropertyValueQPointF(directionKey("%1RangeSlider", d), QPointF(999999, 999999));
             start[d] = qint64(range.x());
             end[d] = qint64(range.y());
-        }
-        else
-        {
+        } else {
             // Stored values below the first index read as the first index.
             start[d] = end[d] = qMax<qint64>(1, getPropertyValueInt(directionKey("%1Value", d), 999999));
         }
     }
     IVector3D skip;
     qint64 counts[3] = {0, 0, 0};
-    for (int d = 0; d < 3; ++d)
-    {
+    for (int d = 0; d < 3; ++d) {
         end[d] = qMin(end[d], dimension[d]);
         start[d] = qMax<qint64>(1, qMin(start[d], end[d]));
         // A skip below 1 would never advance.
@@ -256,8 +238,7 @@ void CCoordinateLineDataFilter::updateBaseSamples()
     for (double timeCode : qAsConst(m_TimeCodeList))
         for (qint64 i = start.i; i <= end.i && counts[0] > 0; i += skip.i)
             for (qint64 j = start.j; j <= end.j && counts[1] > 0; j += skip.j)
-                for (qint64 k = start.k; k <= end.k && counts[2] > 0; k += skip.k)
-                {
+                for (qint64 k = start.k; k <= end.k && counts[2] > 0; k += skip.k) {
                     const IVector3D position(i, j, k);
                     const qint64 before = previous.value({position, timeCode}, -1);
                     positions.append(position);
@@ -308,15 +289,13 @@ void CCoordinateLineDataFilter::excludeCandidates(QVector<qint64>& candidates) c
     const qint64 holeId = hole ? hole->getVariableId() : -1;
     CDisposer disposer;
     QVector<const IStructredSolution*> solutions;
-    for (double timeCode : m_TimeCodeList)
-    {
+    for (double timeCode : m_TimeCodeList) {
         ISolution* solution = SolutionManager()->getSolution(holeId, m_nSimulationId, m_nItemId, timeCode,
                                                              IVector3D(1, 1, 1), IVector3D(32000, 32000, 32000));
         disposer.append(solution);
         solutions.append(dynamic_cast<const IStructredSolution*>(solution));
     }
-    for (int c = candidates.size() - 1; c >= 0; --c)
-    {
+    for (int c = candidates.size() - 1; c >= 0; --c) {
         const qint64 sample = candidates.at(c);
         const int t = m_TimeCodeList.indexOf(m_SampleTimeCodeList.value(int(sample), -1));
         const IStructredSolution* solution = t >= 0 ? solutions.at(t) : nullptr;
@@ -347,8 +326,7 @@ bool CCoordinateLineDataFilter::loadFromByteArray(QByteArray bytes, double versi
     if (!reader.read(base))
         return false;
     QVector<QByteArray> descriptions;
-    while (!reader.atEnd())
-    {
+    while (!reader.atEnd()) {
         QByteArray description;
         if (!reader.read(description))
             break;
@@ -357,16 +335,12 @@ bool CCoordinateLineDataFilter::loadFromByteArray(QByteArray bytes, double versi
     if (!CDataFilter::loadFromByteArray(base, version))
         return false;
     // A range filter without a description, or on a variable not found again, goes.
-    for (int r = m_nRangeDataIdList.size() - 1; r >= 0; --r)
-    {
+    for (int r = m_nRangeDataIdList.size() - 1; r >= 0; --r) {
         const qint64 dataId = r < descriptions.size() ? convertByteArrayToDataId(descriptions.at(r)) : -1;
-        if (dataId == -1)
-        {
+        if (dataId == -1) {
             m_nRangeDataIdList.remove(r);
             m_rangeList.remove(r);
-        }
-        else
-        {
+        } else {
             m_nRangeDataIdList[r] = dataId;
         }
     }

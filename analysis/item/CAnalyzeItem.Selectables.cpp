@@ -45,8 +45,7 @@ QVector<qint64> chooseDataIds(CAnalyzeItem* item, qint64 filterId, QVector<qint6
     dialog.setTitle("Select data coordinates");
     dialog.selectAnalyzeItemData(item->getId(), defaults);
     const int result = Prompt().dialog(&dialog);
-    if (!guard)
-    {
+    if (!guard) {
         *itemGone = true;
         return {};
     }
@@ -58,8 +57,7 @@ QVector<qint64> chooseDataIds(CAnalyzeItem* item, qint64 filterId, QVector<qint6
 void attachFilter(CAnalyzeItem* item, qint64 filterId, const QVector<qint64>& ids)
 {
     CDataFilter* filter = DataFilterManager()->getDataFilter(filterId);
-    if (filter && !ids.isEmpty())
-    {
+    if (filter && !ids.isEmpty()) {
         CDataSource source(item->getId(), filterId);
         source.setDataIdList(ids, 0);
         item->addDataSource(source);
@@ -96,27 +94,23 @@ void CAnalyzeItem::addSelectableIdList(QVector<qint64> selectableIds, DataFilter
                 plane.append(id);
     if (plane.size() == 1)
         plane.clear();
-    if (plane.size() >= 2)
-    {
+    if (plane.size() >= 2) {
         const CSelectable* first = selectableOf(plane.first());
         auto* filter = new CPlaneIntersectDataFilter(first->getSimulationId(), first->getViewId(), plane, true);
         const qint64 filterId = filter->getId();
         const DVector3D extent =
             SelectableManager()->getSelectableMaxXYZ(plane) - SelectableManager()->getSelectableMinXYZ(plane);
         QVector<qint64> defaults{IdX - middleAxis(extent)};
-        for (qint64 id : qAsConst(plane))
-        {
+        for (qint64 id : qAsConst(plane)) {
             const CSelectable* selectable = selectableOf(id);
             // Variable ids start at 0.
-            if (selectable && selectable->getScalarVariable() >= 0)
-            {
+            if (selectable && selectable->getScalarVariable() >= 0) {
                 defaults.append(selectable->getScalarVariable());
                 break;
             }
         }
         const QVector<qint64> chosen = chooseDataIds(this, filterId, defaults, &itemGone);
-        if (itemGone)
-        {
+        if (itemGone) {
             DataFilterManager()->removeDataFilter(filterId);
             return;
         }
@@ -127,8 +121,7 @@ void CAnalyzeItem::addSelectableIdList(QVector<qint64> selectableIds, DataFilter
 
     // Per filter kind the ids chosen for its first filter; empty: the user cancelled.
     QMap<qint64, QVector<qint64>> stored;
-    for (qint64 id : qAsConst(selectableIds))
-    {
+    for (qint64 id : qAsConst(selectableIds)) {
         if (plane.contains(id))
             continue;
         const CSelectable* selectable = selectableOf(id);
@@ -136,8 +129,7 @@ void CAnalyzeItem::addSelectableIdList(QVector<qint64> selectableIds, DataFilter
             continue;
         qint64 kind = -1;
         for (qint64 entry : selectable->getAnalyzeDataFilterList())
-            if (supported.contains(entry))
-            {
+            if (supported.contains(entry)) {
                 kind = entry;
                 break;
             }
@@ -146,8 +138,7 @@ void CAnalyzeItem::addSelectableIdList(QVector<qint64> selectableIds, DataFilter
         QVector<qint64> defaults = stored.value(kind);
 
         CDataFilter* filter = nullptr;
-        if (kind == DataFilterType_ComputationalLine)
-        {
+        if (kind == DataFilterType_ComputationalLine) {
             filter = new CCoordinateLineDataFilter(id, true);
             const qint64 direction = filter->getPropertyValueInt("LineDirection", 999999);
             const qint64 index = direction == 1 ? IdJ : direction == 2 ? IdK : IdI;
@@ -157,19 +148,14 @@ void CAnalyzeItem::addSelectableIdList(QVector<qint64> selectableIds, DataFilter
                 defaults[0] = index;
             if (defaults.size() <= 1 && selectable->getScalarVariable() >= 0)
                 defaults.append(selectable->getScalarVariable());
-        }
-        else if (kind == DataFilterType_Tabular)
-        {
+        } else if (kind == DataFilterType_Tabular) {
             filter = new CTabularDataFilter(id, true);
-        }
-        else
-        {
+        } else {
             continue;
         }
         const qint64 filterId = filter->getId();
         const QVector<qint64> chosen = chooseDataIds(this, filterId, defaults, &itemGone);
-        if (itemGone)
-        {
+        if (itemGone) {
             DataFilterManager()->removeDataFilter(filterId);
             return;
         }
@@ -193,14 +179,12 @@ QVector<qint64> CAnalyzeItem::getDragSelectableIdList(const QMimeData* mimeData)
         return {};
     const QVector<qint64> supported = getSupportedDataFilterTypeList();
     QVector<qint64> ids;
-    for (qint64 id : qAsConst(data.selectableIds))
-    {
+    for (qint64 id : qAsConst(data.selectableIds)) {
         const ISelectable* selectable = SelectableManager()->getSelectable(data.viewId, data.simulationId, id);
         if (!selectable)
             continue;
         for (qint64 kind : selectable->getAnalyzeDataFilterList())
-            if (supported.contains(kind))
-            {
+            if (supported.contains(kind)) {
                 ids.append(id);
                 break;
             }

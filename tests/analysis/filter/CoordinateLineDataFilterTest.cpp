@@ -94,15 +94,14 @@ TEST_F(CoordinateLineDataFilterTest, RangeSkipAndStoredValuesAreClampedToTheBloc
     const QVector<SCase> cases{
         {2, {1, 10}, {1, 3, 5, 7, 9}},
         {2, {2, 10}, {2, 4, 6, 8, 10}},
-        {1, {5, 99}, range(5, 12)},   // the end is lowered to the dimension
-        {1, {9, 4}, {4}},             // a start above the end becomes the end
-        {0, {1, 4}, {1, 2, 3, 4}},    // a skip of 0 reads as 1
-        {-3, {1, 3}, {1, 2, 3}},      // so does a negative one
-        {1, {-5, 2}, {1, 2}},         // a start below 1 is raised to 1
-        {1, {-5, -1}, {}},            // an end below 1 gives no sample
+        {1, {5, 99}, range(5, 12)}, // the end is lowered to the dimension
+        {1, {9, 4}, {4}},           // a start above the end becomes the end
+        {0, {1, 4}, {1, 2, 3, 4}},  // a skip of 0 reads as 1
+        {-3, {1, 3}, {1, 2, 3}},    // so does a negative one
+        {1, {-5, 2}, {1, 2}},       // a start below 1 is raised to 1
+        {1, {-5, -1}, {}},          // an end below 1 gives no sample
     };
-    for (const SCase& c : cases)
-    {
+    for (const SCase& c : cases) {
         filter->setPropertyValue("ISkipValue", c.skip);
         filter->setPropertyValue("IRangeSlider", c.range);
         EXPECT_EQ(iList(filter), c.expected) << c.skip << " " << c.range.x() << " " << c.range.y();
@@ -120,8 +119,7 @@ TEST_F(CoordinateLineDataFilterTest, RangePairsHoldEqualValuesAndSampleAgain)
 {
     CTestItem* block = addBlock(IVector3D(6, 5, 4));
     CCoordinateLineDataFilter* filter = lineOf(block);
-    for (int d = 0; d < 3; ++d)
-    {
+    for (int d = 0; d < 3; ++d) {
         const QString letter = QString("IJK").mid(d, 1);
         filter->setPropertyValue("LineDirection", d);
         filter->setPropertyValue(letter + "RangeSlider", QPointF(2, 3));
@@ -225,7 +223,10 @@ TEST_F(CoordinateLineDataFilterTest, VisibilityFollowsTheModeAndLineDirection)
 TEST_F(CoordinateLineDataFilterTest, HolesAndRangeFiltersHideSamplesWithoutResampling)
 {
     CTestItem* block = addBlock(IVector3D(6, 2, 1));
-    addField(block, "Hole", [](qint64 i, qint64, qint64) { return i == 2 ? 0.0 : i == 3 ? 2.0 : 1.0; }, true);
+    addField(
+        block, "Hole", [](qint64 i, qint64, qint64) { return i == 2   ? 0.0
+                                                             : i == 3 ? 2.0
+                                                                      : 1.0; }, true);
     const qint64 v = addField(block, "V", [](qint64 i, qint64, qint64) { return i == 6 ? 999999.0 : double(i); });
     CCoordinateLineDataFilter* filter = lineOf(block);
     EXPECT_EQ(filter->getVisibleSampleList(), QVector<qint64>({0, 3, 4, 5}));

@@ -24,8 +24,7 @@ public:
     CBoxSurface(qint64 simulationId, qint64 itemId, qint64 scalar, const DVector3D& extent = DVector3D(1, 1, 1))
         : CSurfaceSelectable(3, simulationId, 1, itemId, Direction_K, 1, IVector3D(1, 1, 1), IVector3D(4, 2, 1), true),
           m_nScalar(scalar), m_Extent(extent)
-    {
-    }
+    {}
     qint64 getScalarVariable() const override { return m_nScalar; }
     DVector3D getXYZMinimum() const override { return DVector3D(0, 0, 0); }
     DVector3D getXYZMaximum() const override { return m_Extent; }
@@ -100,8 +99,7 @@ protected:
         data.source = CDragData::SourceItemPanel;
         data.viewId = viewId;
         data.simulationId = simulation();
-        for (qint64 id : selectableIds)
-        {
+        for (qint64 id : selectableIds) {
             data.itemIds.append(m_pBlock->getId());
             data.masks.append(3);
             data.selectableIds.append(id);
@@ -123,8 +121,7 @@ TEST_F(AddSelectablesTest, OneSurfaceOnATableMakesALineWithItsIndexAndScalarAndN
     };
     // The surface lies along I (K constant, I the longer side); variable 0 is a variable.
     const QVector<SCase> cases{{v, {-2, v}}, {0, {-2, 0}}, {-1, {-2}}, {-2, {-2}}};
-    for (const SCase& c : cases)
-    {
+    for (const SCase& c : cases) {
         clearAnalysis();
         auto* table = new CTableItem(true);
         auto* surface = new CBoxSurface(simulation(), m_pBlock->getId(), c.scalar);
@@ -149,8 +146,7 @@ TEST_F(AddSelectablesTest, CuttableSurfacesDroppedTogetherMakeOnePlaneCutOnTheMi
         qint64 axisId;
     };
     const QVector<SCase> cases{{{1, 2, 3}, -6}, {{3, 1, 2}, -7}, {{2, 3, 1}, -5}, {{1, 1, 1}, -6}};
-    for (const SCase& c : cases)
-    {
+    for (const SCase& c : cases) {
         clearAnalysis();
         auto* table = new CTableItem(true);
         // The first surface has no variable: the scalar comes from the second.
@@ -170,8 +166,7 @@ TEST_F(AddSelectablesTest, CuttableSurfacesDroppedTogetherMakeOnePlaneCutOnTheMi
     auto* table = new CTableItem(true);
     auto* first = new CBoxSurface(simulation(), m_pBlock->getId(), -1);
     auto* second = new CBoxSurface(simulation(), m_pBlock->getId(), -1);
-    table->addSelectableIdList({first->getSelectableId(), second->getSelectableId()},
-                               DataFilterType_ComputationalLine);
+    table->addSelectableIdList({first->getSelectableId(), second->getSelectableId()}, DataFilterType_ComputationalLine);
     ASSERT_EQ(filters().size(), 2);
     EXPECT_EQ(filters().at(1)->getType(), DataFilterType_ComputationalLine);
     EXPECT_EQ(table->getDataSourceCount(), 2);
