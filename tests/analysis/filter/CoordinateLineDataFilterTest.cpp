@@ -342,3 +342,30 @@ TEST_F(CoordinateLineDataFilterTest, ThePointCloudShowsTheVisibleSamplesThatHave
     runDeferredDeletes();
     EXPECT_EQ(SelectableManager()->getSelectable(-1, -1, id), nullptr);
 }
+
+TEST_F(CoordinateLineDataFilterTest, ABoundLineFollowsItsViewsTimeAndSimulationName)
+{
+    for (int t = 1; t <= 3; ++t)
+        sim()->addTimeCode(100.0 * t, 10 * t);
+    SimulationManager()->setSimulationEnableTransient(1, simulation(), true);
+    SimulationManager()->setSimulationTimeCode(1, simulation(), 100.0);
+    CTestItem* block = addBlock(IVector3D(3, 2, 1));
+    CCoordinateLineDataFilter* filter = lineOf(block);
+    EXPECT_EQ(filter->getTimeCodeList(), QVector<double>({100}));
+    filter->setSampleIsSelected(-1, true, -1);
+
+    // A new time: the same positions at another code, none of them selected.
+    SimulationManager()->setSimulationTimeCode(1, simulation(), 200.0);
+    EXPECT_EQ(filter->getTimeCodeList(), QVector<double>({200}));
+    EXPECT_EQ(filter->getAllSampleData(-10, false), QVector<double>({200, 200, 200}));
+    EXPECT_TRUE(filter->getSelectedVisibleSampleList().isEmpty());
+
+    // Unbound, it samples the index range whatever the view shows.
+    filter->setPropertyValue("BindToCurrentTime", false);
+    SimulationManager()->setSimulationTimeCode(1, simulation(), 300.0);
+    EXPECT_EQ(filter->getTimeCodeList(), QVector<double>({100, 200, 300}));
+
+    sim()->setName("Renamed");
+    emit SimulationManager()->SignalSimulationNameChanged(simulation());
+    EXPECT_EQ(filter->getPropertyValueString("SimulationName", ""), "Renamed");
+}
