@@ -1,6 +1,7 @@
 #include "analysis/AnalysisServices.h"
 
 #include "analysis/CAnalyzeItemService.h"
+#include "analysis/filter/CCoordinateLineDataFilter.h"
 #include "analysis/filter/CDataFilterManager.h"
 #include "analysis/filter/CPlaneIntersectDataFilter.h"
 #include "analysis/item/CAnalyzeItemManager.h"
@@ -46,6 +47,11 @@ void releaseChartTextLayout()
 void installAnalysisServices()
 {
     setAnalyzeItemService(&g_AnalyzeItemService);
+    DataFilterManager()->setDataFilterCreator(DataFilterType_ComputationalLine,
+                                              [](qint64 viewId, qint64 simulationId, qint64 itemId) -> CDataFilter* {
+                                                  return new CCoordinateLineDataFilter(viewId, simulationId, itemId,
+                                                                                       true);
+                                              });
     // A load re-creates a plane cut without subjects; its bytes name them.
     DataFilterManager()->setDataFilterCreator(DataFilterType_PlaneIntersect,
                                               [](qint64 viewId, qint64 simulationId, qint64) -> CDataFilter* {

@@ -144,12 +144,6 @@ void CAnalyzeItem::initializeWidget(qint64 index)
     m_pWidget[index]->initialize();
 }
 
-void CAnalyzeItem::addSelectableIdList(QVector<qint64> selectableIds, DataFilterType_e type)
-{
-    Q_UNUSED(selectableIds);
-    Q_UNUSED(type);
-}
-
 void CAnalyzeItem::setSupportedDataFilterTypeList(QVector<qint64> types)
 {
     setParameter("SupportedDataFilterTypeList", types, QVector<qint64>());
@@ -339,23 +333,6 @@ void CAnalyzeItem::modifyDataSourceProperty(qint64 sourceIndex, QString name)
 {
     Q_UNUSED(sourceIndex);
     Q_UNUSED(name);
-}
-
-bool CAnalyzeItem::dragEnterEvent(const QMimeData* mimeData)
-{
-    Q_UNUSED(mimeData);
-    return false;
-}
-
-void CAnalyzeItem::dropEvent(const QMimeData* mimeData)
-{
-    Q_UNUSED(mimeData);
-}
-
-QVector<qint64> CAnalyzeItem::getDragSelectableIdList(const QMimeData* mimeData) const
-{
-    Q_UNUSED(mimeData);
-    return {};
 }
 
 void CAnalyzeItem::setId(qint64 id)

@@ -54,7 +54,8 @@ public:
     virtual void showMenu();
     // Initializes the widget of a slot once.
     virtual void initializeWidget(qint64 index);
-    // Makes filters and data sources for dropped or chosen selectables; the base adds none.
+    // Makes filters and data sources for dropped or chosen selectables: one plane cut for
+    // two or more cuttable surfaces (kind 7 only), else a line or tabular filter each.
     virtual void addSelectableIdList(QVector<qint64> selectableIds, DataFilterType_e type);
     // The filter kinds the item takes ("SupportedDataFilterTypeList").
     virtual void setSupportedDataFilterTypeList(QVector<qint64> types);
@@ -113,11 +114,11 @@ public:
     virtual void dataSourcePropertyParameterChanged(CDataSource* source, QString name, QString key);
     // A property button of the data source at a position; the base does nothing.
     virtual void modifyDataSourceProperty(qint64 sourceIndex, QString name);
-    // Whether the item takes a drag of selectables; the base takes none.
+    // Whether the item takes a drag of selectables: one, or several when it holds several sources.
     virtual bool dragEnterEvent(const QMimeData* mimeData);
-    // Takes dropped selectables; the base takes none.
+    // Adds the dropped selectables, the item choosing each filter kind.
     virtual void dropEvent(const QMimeData* mimeData);
-    // The dragged selectables the item can take; none in the base.
+    // The dragged items-panel selectables that exist and that a supported filter kind can take.
     virtual QVector<qint64> getDragSelectableIdList(const QMimeData* mimeData) const;
 
     qint64 getId() const { return m_nId; }
