@@ -2,6 +2,9 @@
 
 #include "core/CAlgebra.h"
 #include "core/CTransform.h"
+#include "core/PoolParts.h"
+#include "data/grid/CGrid.h"
+#include "data/grid/GridGeometry.h"
 #include "data/grid/IGrid.h"
 #include "data/io/registry/CGridManager.h"
 #include "data/io/registry/CSolutionManager.h"
@@ -15,12 +18,170 @@
 #include "framework/ISimulation.h"
 #include "view/CISOSurface.h"
 
+#include <QThreadPool>
+
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace
 {
 const IVector3D g_FirstIJK(1, 1, 1);
 const IVector3D g_LastIJK(32000, 32000, 32000);
+
+// The surface vertices of a run of boxes: point, cell corners and first corner's weight.
+struct SIsoCloud
+{
+    QVector<DVector3D> points;
+    QVector<IVector3D> first;
+    QVector<IVector3D> second;
+    QVector<double> weights;
+};
+
+// A cell corner as the walk reads it.
+struct SCorner
+{
+    DVector3D position;
+    double value = 0.0;
+    IVector3D ijk;
+};
+
+// Corners read through the grid's and the solution's lookups.
+struct SLookupCorners
+{
+    IGrid* grid;
+    IStructredSolution* solution;
+    bool cells;
+    double tolerance;
+    void read(SCorner& c, qint64 i, qint64 j, qint64 k, qint64 n) const
+    {
+        c.position = cells ? grid->getCell(i, j, k, tolerance) : grid->getP(i, j, k);
+        c.value = solution->getScalar(n);
+        c.ijk = IVector3D(i, j, k);
+    }
+};
+
+// Corners read straight from held coordinate and value arrays (the same numbers the lookups give).
+template <typename T> struct SHeldCorners
+{
+    // The grid's dimension and offset (its linear point index).
+    IVector3D gridDimension;
+    IVector3D gridOffset;
+    const T* const* xyz;
+    const SValueArray& values;
+    void read(SCorner& c, qint64 i, qint64 j, qint64 k, qint64 n) const
+    {
+        const qint64 p = (i - gridOffset.i) +
+                         gridDimension.i * ((j - gridOffset.j) + gridDimension.j * (k - gridOffset.k));
+        c.position = DVector3D(double(xyz[0][p]), double(xyz[1][p]), double(xyz[2][p]));
+        c.value = values.value(n);
+        c.ijk = IVector3D(i, j, k);
+    }
+};
+
+// What every box of one extraction shares: the lookup boxes, the index ranges and the value.
+struct SBoxFrame
+{
+    const IVector3D* boxMin;
+    const IVector3D* boxMax;
+    IVector3D gridMin;
+    IVector3D gridMax;
+    IVector3D offset;
+    IVector3D dimension;
+    double iso;
+
+    // The box cut to the indices both the grid and the solution hold; false when no cell is left.
+    bool clamp(qint64 box, IVector3D& lower, IVector3D& upper) const
+    {
+        lower = boxMin[box];
+        upper = boxMax[box];
+        for (int d = 0; d < 3; ++d) {
+            lower[d] = qMax(lower[d], qMax(gridMin[d], offset[d]));
+            upper[d] = qMin(upper[d], qMin(gridMax[d], offset[d] + dimension[d] - 1));
+        }
+        return lower.i < upper.i && lower.j < upper.j && lower.k < upper.k;
+    }
+};
+
+// Marching cubes over the cells of one box, appending to out.
+template <typename Reader>
+void extractBox(const Reader& reader, const SBoxFrame& frame, const IVector3D& lower, const IVector3D& upper,
+                SIsoCloud& out)
+{
+    const CAlgebra& algebra = Algebra();
+    const IVector3D& offset = frame.offset;
+    const IVector3D& dimension = frame.dimension;
+    const double iso = frame.iso;
+    SCorner corner[8];
+    for (qint64 i = lower.i; i < upper.i; ++i) {
+        for (qint64 j = lower.j; j < upper.j; ++j) {
+            for (qint64 k = lower.k; k <= upper.k; ++k) {
+                for (int c = 0; c < 4; ++c)
+                    corner[c] = corner[c + 4];
+                const qint64 n =
+                    (k - offset.k) * dimension.i * dimension.j + (j - offset.j) * dimension.i + (i - offset.i);
+                reader.read(corner[4], i, j, k, n);
+                reader.read(corner[5], i + 1, j, k, n + 1);
+                reader.read(corner[6], i, j + 1, k, n + dimension.i);
+                reader.read(corner[7], i + 1, j + 1, k, n + dimension.i + 1);
+                if (k == lower.k)
+                    continue;
+                // A corner without a finite value would place vertices at NaN.
+                int kind = 0;
+                bool finite = true;
+                for (int c = 0; c < 8; ++c) {
+                    finite = finite && std::isfinite(corner[c].value);
+                    if (corner[c].value < iso)
+                        kind |= 1 << c;
+                }
+                const qint64 count = algebra.m_nTriangleEdgeCount.at(kind);
+                if (!finite || count <= 0)
+                    continue;
+                const qint64* edges = algebra.m_pTriangleEdges.at(kind);
+                for (qint64 e = 0; e + 1 < count; e += 2) {
+                    const SCorner& a = corner[edges[e]];
+                    const SCorner& b = corner[edges[e + 1]];
+                    const double t = (iso - a.value) / (b.value - a.value);
+                    out.points.append(b.position * t + a.position * (1.0 - t));
+                    out.first.append(a.ijk);
+                    out.second.append(b.ijk);
+                    out.weights.append(1.0 - t);
+                }
+            }
+        }
+    }
+}
+
+// The parts one after another into the cloud's arrays, sized once.
+void joinClouds(QVector<SIsoCloud>& parts, QVector<DVector3D>& points, QVector<IVector3D>& firstIJK,
+                QVector<IVector3D>& secondIJK, QVector<double>& weights)
+{
+    if (parts.size() == 1) {
+        points.swap(parts[0].points);
+        firstIJK.swap(parts[0].first);
+        secondIJK.swap(parts[0].second);
+        weights.swap(parts[0].weights);
+        return;
+    }
+    qint64 total = 0;
+    for (const SIsoCloud& part : parts)
+        total += part.points.size();
+    if (total > std::numeric_limits<int>::max())
+        return;
+    points.resize(int(total));
+    firstIJK.resize(int(total));
+    secondIJK.resize(int(total));
+    weights.resize(int(total));
+    int at = 0;
+    for (SIsoCloud& part : parts) {
+        std::copy(part.points.cbegin(), part.points.cend(), points.begin() + at);
+        std::copy(part.first.cbegin(), part.first.cend(), firstIJK.begin() + at);
+        std::copy(part.second.cbegin(), part.second.cend(), secondIJK.begin() + at);
+        std::copy(part.weights.cbegin(), part.weights.cend(), weights.begin() + at);
+        at += part.points.size();
+        part = SIsoCloud();
+    }
+}
 } // namespace
 
 CISOSurfaceSelectable::CISOSurfaceSelectable(qint64 mask, qint64 simulationId, qint64 viewId, qint64 itemId,
@@ -273,68 +434,55 @@ void CISOSurfaceSelectable::refreshPointCloud(qint64 index)
         gridMax = gridMax - IVector3D(1, 1, 1);
     if (!(gridMin.i < gridMax.i && gridMin.j < gridMax.j) || !boxMin || !boxMax)
         return;
-    const CAlgebra& algebra = Algebra();
-
-    struct SCorner
-    {
-        DVector3D position;
-        double value = 0.0;
-        IVector3D ijk;
-    };
-    SCorner corner[8];
-    auto read = [&](SCorner& c, qint64 i, qint64 j, qint64 k, qint64 n) {
-        c.position = cells ? grid->getCell(i, j, k, tolerance) : grid->getP(i, j, k);
-        c.value = solution->getScalar(n);
-        c.ijk = IVector3D(i, j, k);
-    };
+    // Held grid and solution arrays are read straight, the boxes shared out
+    // over the pool; any other source through its lookups on this thread.
+    CGrid* held = cells ? nullptr : dynamic_cast<CGrid*>(grid);
+    const CGrid::SCoordinateArrays arrays = held ? held->coordinateArrays() : CGrid::SCoordinateArrays();
+    const SValueArray valueArray = held ? solution->getValueArray() : SValueArray();
+    const IVector3D heldDimension = held ? held->getDimension() : IVector3D();
+    const IVector3D heldOffset = held ? held->getIJKOffset() : IVector3D();
+    // The boxes cut to what the grid and the solution hold; held arrays only when they cover them all.
+    const SBoxFrame frame{boxMin, boxMax, gridMin, gridMax, offset, dimension, iso};
+    QVector<IVector3D> ranges;
+    ranges.reserve(2 * boxes.size());
+    bool direct = held && (arrays.doubles[0] || arrays.floats[0]) && valueArray.count > 0 &&
+                  valueArray.count >= dimension.i * dimension.j * dimension.k;
     for (qint64 box : boxes) {
-        // Only indices that both the grid and the solution hold are visited.
-        IVector3D lower = boxMin[box];
-        IVector3D upper = boxMax[box];
-        for (int d = 0; d < 3; ++d) {
-            lower[d] = qMax(lower[d], qMax(gridMin[d], offset[d]));
-            upper[d] = qMin(upper[d], qMin(gridMax[d], offset[d] + dimension[d] - 1));
-        }
-        if (lower.i >= upper.i || lower.j >= upper.j || lower.k >= upper.k)
+        IVector3D lower, upper;
+        if (!frame.clamp(box, lower, upper))
             continue;
-        for (qint64 i = lower.i; i < upper.i; ++i) {
-            for (qint64 j = lower.j; j < upper.j; ++j) {
-                for (qint64 k = lower.k; k <= upper.k; ++k) {
-                    for (int c = 0; c < 4; ++c)
-                        corner[c] = corner[c + 4];
-                    const qint64 n = (k - offset.k) * dimension.i * dimension.j + (j - offset.j) * dimension.i +
-                                     (i - offset.i);
-                    read(corner[4], i, j, k, n);
-                    read(corner[5], i + 1, j, k, n + 1);
-                    read(corner[6], i, j + 1, k, n + dimension.i);
-                    read(corner[7], i + 1, j + 1, k, n + dimension.i + 1);
-                    if (k == lower.k)
-                        continue;
-                    // A corner without a finite value would place vertices at NaN.
-                    int kind = 0;
-                    bool finite = true;
-                    for (int c = 0; c < 8; ++c) {
-                        finite = finite && std::isfinite(corner[c].value);
-                        if (corner[c].value < iso)
-                            kind |= 1 << c;
-                    }
-                    const qint64 count = algebra.m_nTriangleEdgeCount.at(kind);
-                    if (!finite || count <= 0)
-                        continue;
-                    const qint64* edges = algebra.m_pTriangleEdges.at(kind);
-                    for (qint64 e = 0; e + 1 < count; e += 2) {
-                        const SCorner& a = corner[edges[e]];
-                        const SCorner& b = corner[edges[e + 1]];
-                        const double t = (iso - a.value) / (b.value - a.value);
-                        points.append(b.position * t + a.position * (1.0 - t));
-                        firstIJK.append(a.ijk);
-                        secondIJK.append(b.ijk);
-                        weights.append(1.0 - t);
-                    }
-                }
-            }
-        }
+        const qint64 lo[3] = {lower.i, lower.j, lower.k};
+        const qint64 hi[3] = {upper.i, upper.j, upper.k};
+        direct = direct && boxInHeldArrays(heldDimension, heldOffset, lo, hi, arrays.count);
+        ranges << lower << upper;
     }
+    const qint64 boxCount = ranges.size() / 2;
+    QVector<SIsoCloud> parts;
+    if (direct) {
+        const qint64 threads = qMax(1, QThreadPool::globalInstance()->maxThreadCount());
+        const qint64 perPart = qMax<qint64>(1, (boxCount + 8 * threads - 1) / (8 * threads));
+        parts.resize(int((boxCount + perPart - 1) / perPart));
+        SIsoCloud* partData = parts.data();
+        runParts(parts.size(), [&](qint64 part) {
+            const qint64 last = qMin(boxCount, (part + 1) * perPart);
+            for (qint64 b = part * perPart; b < last; ++b) {
+                const IVector3D& lower = ranges.at(int(2 * b));
+                const IVector3D& upper = ranges.at(int(2 * b + 1));
+                if (arrays.doubles[0])
+                    extractBox(SHeldCorners<double>{heldDimension, heldOffset, arrays.doubles, valueArray}, frame, lower, upper,
+                               partData[part]);
+                else
+                    extractBox(SHeldCorners<float>{heldDimension, heldOffset, arrays.floats, valueArray}, frame, lower, upper,
+                               partData[part]);
+            }
+        });
+    } else {
+        parts.resize(1);
+        const SLookupCorners reader{grid, solution, cells, tolerance};
+        for (qint64 b = 0; b < boxCount; ++b)
+            extractBox(reader, frame, ranges.at(int(2 * b)), ranges.at(int(2 * b + 1)), parts[0]);
+    }
+    joinClouds(parts, points, firstIJK, secondIJK, weights);
 }
 
 SScalarExtreme CISOSurfaceSelectable::getScalarExtreme(qint64 variableId) const

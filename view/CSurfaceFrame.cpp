@@ -62,6 +62,15 @@ bool& flagOf(SSurfaceArrays& arrays, Part_e part)
     return arrays.m_bContourUpdated;
 }
 
+// The surface display lists, as bits.
+enum SurfaceList_e
+{
+    SurfaceList_Point = 1,
+    SurfaceList_Outline = 2,
+    SurfaceList_Wireframe = 4,
+    SurfaceList_Shaded = 8
+};
+
 // Entries a QVector of elements of the size can hold.
 qint64 maxEntries(qint64 elementSize)
 {
@@ -232,21 +241,57 @@ void CSurfaceFrame::assembleNeeds()
                 addVertex(a.m_XYZMaximum);
             }
         }
-    resetGLNodeTree(m_XYZMinimum, m_XYZMaximum);
-    const CTransform transform = getModelTransform();
+    // The tree is assembled at the first query, from what is recorded here:
+    // the arrays change only in a preparation, which records again.
+    m_bPickingPending = true;
+    m_nPickNeeds = shown;
+    m_PickMinimum = m_XYZMinimum;
+    m_PickMaximum = m_XYZMaximum;
+    m_PickTransform = getModelTransform();
+    m_PickFlags = drawFlags();
+    m_nAssembledNeeds = shown;
+    m_bPickingOutdated = false;
+}
+
+CGLNode* CSurfaceFrame::getGLNodeTree()
+{
+    if (m_bPickingPending)
+        assemblePendingPicking();
+    return CDrawable::getGLNodeTree();
+}
+
+CSurfaceFrame::SDrawFlags CSurfaceFrame::drawFlags() const
+{
+    return SDrawFlags{m_bDrawOutline, m_bDrawWireframe, m_bDrawShaded, m_bDrawNodes};
+}
+
+CSurfaceFrame::SDrawFlags CSurfaceFrame::swapDrawFlags(const SDrawFlags& flags)
+{
+    const SDrawFlags previous = drawFlags();
+    m_bDrawOutline = flags.outline;
+    m_bDrawWireframe = flags.wireframe;
+    m_bDrawShaded = flags.shaded;
+    m_bDrawNodes = flags.nodes;
+    return previous;
+}
+
+void CSurfaceFrame::assemblePendingPicking()
+{
+    m_bPickingPending = false;
+    const SDrawFlags now = swapDrawFlags(m_PickFlags);
+    resetGLNodeTree(m_PickMinimum, m_PickMaximum);
     for (int need = 0; need < SurfaceNeedCount; ++need) {
-        if (!(shown & (1 << need)) || m_Arrays[need].m_vPoint.isEmpty())
+        if (!(m_nPickNeeds & (1 << need)) || m_Arrays[need].m_vPoint.isEmpty())
             continue;
         // Point items carry their need, so that a pick tells contour levels from surface values.
         setGLItemGroup(need);
         if (need == SurfaceNeed_Surface)
-            addPickItems(SurfaceNeed_e(need), transform);
+            addPickItems(SurfaceNeed_e(need), m_PickTransform);
         else
-            addLinePickItems(SurfaceNeed_e(need), transform);
+            addLinePickItems(SurfaceNeed_e(need), m_PickTransform);
     }
     setGLItemGroup(SurfaceNeed_Surface);
-    m_nAssembledNeeds = shown;
-    m_bPickingOutdated = false;
+    swapDrawFlags(now);
 }
 
 long long CSurfaceFrame::repeatCount(long long repeat)
@@ -801,13 +846,43 @@ void CSurfaceFrame::drawPass(Shader_e pass, bool onTop)
     m_pDrawingProgram->setIsPreview(0.0f);
 }
 
+void CSurfaceFrame::compilePendingList(int list)
+{
+    if (!(m_nPendingLists & list))
+        return;
+    m_nPendingLists &= ~list;
+    const SDrawFlags now = swapDrawFlags(m_ListFlags);
+    switch (list) {
+    case SurfaceList_Point:
+        updatePointDisplayList();
+        break;
+    case SurfaceList_Outline:
+        updateOutlineDisplayList();
+        break;
+    case SurfaceList_Wireframe:
+        updateWireframeDisplayList();
+        break;
+    default:
+        updateShadedDisplayList();
+        break;
+    }
+    swapDrawFlags(now);
+}
+
 void CSurfaceFrame::replaySurfaceLists(bool onTop)
 {
     CSurfaceShaderProgram* program = m_pDrawingProgram;
+    auto call = [this](int list) {
+        compilePendingList(list);
+        callDisplayList(list == SurfaceList_Point       ? m_nPointList
+                        : list == SurfaceList_Outline   ? m_nOutlineList
+                        : list == SurfaceList_Wireframe ? m_nWireframeList
+                                                        : m_nShadedList);
+    };
     if (getDrawNodes() || getNodeVisible()) {
         program->setConstColor(m_WireframeColor);
         program->setEnableLight(0.0f);
-        callDisplayList(m_nPointList);
+        call(SurfaceList_Point);
     }
     const bool shadedEdges = (onTop && getDrawShaded()) || getDrawWireframe();
     const ListKind_e kind = listKind();
@@ -816,13 +891,13 @@ void CSurfaceFrame::replaySurfaceLists(bool onTop)
         program->setEnableLight(0.0f);
         if (kind == ListKind_Boundary) {
             if (getDrawOutline())
-                callDisplayList(m_nOutlineList);
+                call(SurfaceList_Outline);
             if (shadedEdges)
-                callDisplayList(m_nWireframeList);
+                call(SurfaceList_Wireframe);
         } else if (kind == ListKind_Block && getDrawOutline()) {
-            callDisplayList(m_nOutlineList);
+            call(SurfaceList_Outline);
         } else {
-            callDisplayList(m_nWireframeList);
+            call(SurfaceList_Wireframe);
         }
     }
     if (getDrawShaded() && !onTop) {
@@ -831,7 +906,7 @@ void CSurfaceFrame::replaySurfaceLists(bool onTop)
         program->setAlphaValue(float(m_dAlphaValue));
         program->setConstColor(m_ShadeColor);
         program->setEnableLight(1.0f);
-        callDisplayList(m_nShadedList);
+        call(SurfaceList_Shaded);
     }
 }
 
@@ -843,13 +918,9 @@ void CSurfaceFrame::drawFromLists(bool onTop, bool surfacePass, bool vectorPass)
         if (!isNeedCurrent(SurfaceNeed_Surface)) {
             ++m_nUpdateCount;
             releaseLists(SurfaceNeed_Surface);
-            updatePointDisplayList();
-            if (listKind() == ListKind_Block)
-                updateOutlineDisplayList();
-            updateWireframeDisplayList();
-            updateShadedDisplayList();
-            if (listKind() == ListKind_Boundary)
-                updateOutlineDisplayList();
+            // Each list is compiled when a pass first draws it, as the drawable is now.
+            m_nPendingLists = SurfaceList_Point | SurfaceList_Outline | SurfaceList_Wireframe | SurfaceList_Shaded;
+            m_ListFlags = drawFlags();
             markNeedCurrent(SurfaceNeed_Surface);
         }
         replaySurfaceLists(onTop);

@@ -77,6 +77,8 @@ public:
     // matrix: the vertices of the surface's wireframe list (not those not
     // evaluated or blanked), each vector point once (not blanked) and every contour point.
     void getDrawLimits(double* minimum, double* maximum, const QMatrix4x4& matrix) const override;
+    // The picking tree; a preparation leaves it to be assembled here, at the first query.
+    CGLNode* getGLNodeTree() override;
     // The picking report of a point item: its position, no IJK, name, value or text.
     // Items of the contour lines carry the group SurfaceNeed_Contour and their level as value.
     void getGLIdPoint(CGLPoint* item, DVector3D& position, IVector3D& ijk, QString& name, double& value,
@@ -320,7 +322,33 @@ private:
     // Uploads the outdated arrays of a need into its model; false when it has no data.
     bool uploadNeed(SurfaceNeed_e need);
 
+    // The drawing flags the lists and the picking items are made with.
+    struct SDrawFlags
+    {
+        bool outline = false;
+        bool wireframe = false;
+        bool shaded = false;
+        bool nodes = false;
+    };
+    SDrawFlags drawFlags() const;
+    // Puts the flags in place (for a pending list or the picking), giving the ones they replace.
+    SDrawFlags swapDrawFlags(const SDrawFlags& flags);
+    // Compiles a surface list the last refresh left pending, as the drawable was then.
+    void compilePendingList(int list);
+    // Assembles the picking tree the last preparation left pending, as the drawable was then.
+    void assemblePendingPicking();
+
     CSurfaceShaderProgram* m_pDrawingProgram = nullptr;
+    // The surface lists (bits of the list kinds) waiting for their first draw, and the flags of their refresh.
+    int m_nPendingLists = 0;
+    SDrawFlags m_ListFlags;
+    // The picking tree waits for its first query: the needs, bounds, placement and flags to assemble it from.
+    bool m_bPickingPending = false;
+    int m_nPickNeeds = 0;
+    DVector3D m_PickMinimum;
+    DVector3D m_PickMaximum;
+    CTransform m_PickTransform;
+    SDrawFlags m_PickFlags;
     SurfaceNeed_e m_eCurrentNeed = SurfaceNeed_Surface;
     // The needs the bounds and the picking tree were assembled from (-1: none yet).
     int m_nAssembledNeeds = -1;

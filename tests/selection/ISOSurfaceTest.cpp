@@ -4,9 +4,12 @@
 #include "common/QtPrinters.h"
 #include "selection/CGridFixture.h"
 
+#include "data/grid/IGrid.h"
+#include "framework/CDisposer.h"
 #include "selection/CISOSurfaceSelectable.h"
 
 #include <QSignalSpy>
+#include <QThreadPool>
 
 #include <cfloat>
 #include <cmath>
@@ -181,4 +184,45 @@ TEST_F(ISOSurfaceTest, ExtremesAreBlendedAlongTheVertexEdges)
     EXPECT_EQ(extreme.m_MaxXYZ, DVector3D(0, 0, 0.5));
     EXPECT_EQ(extreme.m_nMinSelectableId, m_pItem->getId());
     EXPECT_FALSE(iso->getScalarExtreme(-1).isValid());
+}
+
+TEST_F(ISOSurfaceTest, AnyNumberOfThreadsGivesTheSameTrianglesAsTheLookups)
+{
+    // A warped block big enough for many lookup boxes, with a wavy field crossing it many times.
+    const IVector3D dimension(23, 19, 14);
+    CTestItem* item = addBlock(dimension, [](qint64 i, qint64 j, qint64 k) {
+        return DVector3D(i + 0.3 * std::sin(0.7 * j), j + 0.2 * std::cos(0.5 * k), k + 0.01 * i * j);
+    });
+    const auto field = [](qint64 i, qint64 j, qint64 k) {
+        return std::sin(0.4 * i) + std::cos(0.3 * j) * std::sin(0.5 * k) + 0.01 * i;
+    };
+    setValues(item, m_nVariable, dimension, field);
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    for (double value : {0.0, 0.35, -0.8}) {
+        pool->setMaxThreadCount(1);
+        auto alone = surface(value, {item->getId()});
+        pool->setMaxThreadCount(6);
+        auto shared = surface(value, {item->getId()});
+        pool->setMaxThreadCount(threads);
+        const QVector<DVector3D>& points = alone->getPointCloudList().at(0);
+        ASSERT_GT(points.size(), 300) << value;
+        EXPECT_EQ(points.size() % 3, 0);
+        EXPECT_EQ(shared->getPointCloudList().at(0), points) << value;
+        EXPECT_EQ(shared->getIJK1List().at(0), alone->getIJK1List().at(0)) << value;
+        EXPECT_EQ(shared->getIJK2List().at(0), alone->getIJK2List().at(0)) << value;
+        EXPECT_EQ(shared->getFactorList().at(0), alone->getFactorList().at(0)) << value;
+        // Every vertex is the blend the grid's and the solution's lookups give, bit for bit.
+        CDisposer disposer;
+        IGrid* grid = GridManager()->getGrid(simulation(), item->getId(), -1, -1.0);
+        disposer.append(grid);
+        ASSERT_NE(grid, nullptr);
+        for (int v = 0; v < points.size(); ++v) {
+            const IVector3D a = alone->getIJK1List().at(0).at(v);
+            const IVector3D b = alone->getIJK2List().at(0).at(v);
+            const double fa = field(a.i, a.j, a.k);
+            const double t = (value - fa) / (field(b.i, b.j, b.k) - fa);
+            ASSERT_EQ(points.at(v), grid->getP(b.i, b.j, b.k) * t + grid->getP(a.i, a.j, a.k) * (1.0 - t)) << v;
+        }
+    }
 }

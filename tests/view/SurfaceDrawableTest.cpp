@@ -8,7 +8,10 @@
 
 #include "data/variable/IVariable.h"
 #include "framework/CPreferences.h"
+#include "core/DMatrix4x4.h"
+#include "view/CGLLine.h"
 #include "view/CGLPoint.h"
+#include "view/CGLTriangle.h"
 #include "view/CSurfaceDrawable.h"
 
 #include <gtest/gtest.h>
@@ -511,4 +514,74 @@ TEST_F(SurfaceDrawableTest, ContoursBesideASurfaceKeepArraysOfTheirOwn)
     EXPECT_EQ(shown.m_vShadedIndex.size(), 12);
     EXPECT_EQ(shown.m_vPoint.size(), 6);
     EXPECT_TRUE(surface.isNeedCurrent(SurfaceNeed_Surface));
+}
+
+namespace
+{
+// One item of a picking tree: its kind (P point, L segment, T triangle) and the IJK of its ends.
+QString describeItem(const CGLItem* item)
+{
+    auto ijk = [](const qint64* n) { return QString("%1.%2").arg(n[0]).arg(n[1]); };
+    if (item->m_nKind == 1)
+        return "P" + ijk(static_cast<const CGLPoint*>(item)->m_IJK);
+    if (item->m_nKind == 2) {
+        const auto* line = static_cast<const CGLLine*>(item);
+        return "L" + ijk(line->m_IJK[0]) + "-" + ijk(line->m_IJK[1]);
+    }
+    const auto* triangle = static_cast<const CGLTriangle*>(item);
+    return "T" + ijk(triangle->m_IJK[0]) + "-" + ijk(triangle->m_IJK[1]) + "-" + ijk(triangle->m_IJK[2]);
+}
+
+// What a pick answers: every item under the circle in the tree's order, then the first one.
+QString pickAnswer(CDrawable& drawable, double x, double y, double radius, qint64 kinds)
+{
+    const DMatrix4x4 identity;
+    const double centre[2] = {x, y};
+    QVector<CGLItem*> items;
+    qint64 used = 0;
+    qint64 size = 0;
+    drawable.getGLNodeTree()->Intersect(identity, centre, radius, items, used, size, kinds, false);
+    QStringList all;
+    for (qint64 n = 0; n < used; ++n)
+        all << describeItem(items.at(int(n)));
+    const CGLItem* first = drawable.getGLNodeTree()->Intersect(identity, centre, radius, kinds, false);
+    return all.join(' ') + " | " + (first ? describeItem(first) : QString("-"));
+}
+} // namespace
+
+TEST_F(SurfaceDrawableTest, PicksAnswerTheSameItemsInTheSameOrderForEveryDisplay)
+{
+    // A gently warped 4 x 3 face; node (i, j) near (i, j).
+    CSurfaceBlockFixture face(IVector3D(4, 3, 1), [](qint64 i, qint64 j, qint64) {
+        return DVector3D(i + 0.1 * j, j + 0.05 * i * i, 0.2 * i);
+    });
+    const struct
+    {
+        DisplayType_e type;
+        // Turned on after the preparation, without outdating anything: picks answer as prepared.
+        bool laterWireframe;
+        double x, y, radius;
+        qint64 kinds;
+        const char* answer;
+    } cases[] = {
+        {DisplayType_Shaded, false, 2.2, 2.1, 0.3, -1, "T1.2-2.2-1.1 T2.1-2.2-1.1 P2.2 T2.2-2.3-1.2 T2.2-3.2-2.1 T2.3-3.3-2.2 T3.2-3.3-2.2 | T1.2-2.2-1.1"},
+        {DisplayType_Shaded, false, 1.1, 1.05, 0.05, -1, "P1.1 T1.2-2.2-1.1 T2.1-2.2-1.1 | P1.1"},
+        {DisplayType_Shaded, false, 3.0, 2.5, 0.6, 4, "T2.2-3.2-2.1 T3.1-3.2-2.1 T2.3-3.3-2.2 T3.2-3.3-2.2 T3.2-4.2-3.1 T3.3-4.3-3.2 T4.2-4.3-3.2 | T2.2-3.2-2.1"},
+        {DisplayType_Shaded, true, 2.2, 2.1, 0.3, -1, "T1.2-2.2-1.1 T2.1-2.2-1.1 P2.2 T2.2-2.3-1.2 T2.2-3.2-2.1 T2.3-3.3-2.2 T3.2-3.3-2.2 | T1.2-2.2-1.1"},
+        {DisplayType_Wireframe, false, 2.2, 2.1, 0.3, -1, "L1.2-2.2 L2.2-2.1 P2.2 L2.3-2.2 L2.2-3.2 | L1.2-2.2"},
+        {DisplayType_Wireframe, false, 2.7, 1.6, 0.25, 2, "L2.1-3.1 L3.1-2.1 | L2.1-3.1"},
+        {DisplayType_ShadedWireframe, false, 3.4, 3.0, 0.4, -1, "T2.3-3.3-2.2 T3.2-3.3-2.2 L3.2-3.3 T3.3-4.3-3.2 T4.2-4.3-3.2 | T2.3-3.3-2.2"},
+        {DisplayType_Outline, false, 1.2, 2.1, 0.3, -1, "L1.1-1.2 P1.2 L1.2-1.3 | L1.1-1.2"},
+        {DisplayType_Outline, false, 2.5, 2.0, 0.2, -1, " | -"},
+        {DisplayType_Node, false, 4.3, 3.8, 0.5, 1, "P4.3 | P4.3"},
+    };
+    for (const auto& c : cases) {
+        CSurfaceDrawable surface(face.simulationId(), 1, face.itemId());
+        surface.setDisplayType(c.type);
+        surface.prepareArrays();
+        if (c.laterWireframe)
+            surface.setDrawWireframe(true);
+        const QString answer = pickAnswer(surface, c.x, c.y, c.radius, c.kinds);
+        EXPECT_EQ(answer.toStdString(), c.answer) << int(c.type) << " " << c.x << "," << c.y;
+    }
 }

@@ -326,3 +326,51 @@ TEST_F(SurfacePixelTest, RGBLinearRunsFromBlueToRedAndAHoleCornerRemovesItsCellO
         EXPECT_EQ(at(lists, 1, 1), QColor(0, 0, 0));
     }
 }
+
+TEST_F(SurfaceListTest, EachSurfaceListIsCompiledWhenAPassFirstDrawsItAsAtTheRefresh)
+{
+    CRecordingSink sink;
+    auto make = [](CListDouble& surface) {
+        surface.setDisplayType(DisplayType_Shaded);
+        surface.setPoints(4);
+        surface.surface().m_vShadedIndex = {0, 1, 2, 0, 2, 3};
+        surface.surface().m_vWireframeIndex = {0, 1, 1, 2, 2, 3, 3, 0};
+    };
+    // What each list holds when compiled at once.
+    CListDouble direct(CSurfaceFrame::ListKind_Cut);
+    make(direct);
+    QVector<QVector<SRun>> expected;
+    direct.updatePointDisplayList();
+    expected << sink.m_Runs;
+    direct.updateWireframeDisplayList();
+    expected << sink.m_Runs;
+    direct.updateShadedDisplayList();
+    expected << sink.m_Runs;
+    auto vertices = [](const QVector<SRun>& runs) {
+        QVector<int> all;
+        for (const SRun& run : runs)
+            all << int(run.mode) << run.vertices;
+        return all;
+    };
+
+    CListDouble surface(CSurfaceFrame::ListKind_Cut);
+    make(surface);
+    const qint64 revision = surface.getUpdateCount();
+    surface.drawPass(Shader_Surface, false);
+    EXPECT_EQ(surface.getUpdateCount(), revision + 1);
+    EXPECT_NE(surface.shadedList(), -1);
+    EXPECT_EQ(vertices(sink.m_Runs), vertices(expected[2]));
+    EXPECT_EQ(surface.wireframeList(), -1);
+    EXPECT_EQ(surface.pointList(), -1);
+    // The selection pass draws the edges; a flag set since then does not change what the list holds.
+    surface.setDrawShaded(false);
+    surface.setDrawWireframe(true);
+    surface.drawPass(Shader_Surface, true);
+    EXPECT_NE(surface.wireframeList(), -1);
+    EXPECT_EQ(vertices(sink.m_Runs), vertices(expected[1]));
+    surface.setNodeVisible(true);
+    surface.drawPass(Shader_Surface, false);
+    EXPECT_NE(surface.pointList(), -1);
+    EXPECT_EQ(vertices(sink.m_Runs), vertices(expected[0]));
+    EXPECT_EQ(surface.getUpdateCount(), revision + 1);
+}

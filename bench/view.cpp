@@ -1,0 +1,423 @@
+// The 3-D view on a big surface, each figure beside its floor: preparing a
+// block face, the first frame of a view that shows it, one steady frame
+// against a minimal indexed draw of the same triangles, and the iso-surface
+// refresh of a block on every thread against one thread. Runs under Xvfb
+// (a compatibility GL context); without one the GL cases skip themselves.
+
+#include "../tests/common/CTestSimulation.h"
+
+#include "data/io/CFileCaches.h"
+#include "data/io/registry/CGridManager.h"
+#include "data/io/registry/CSolutionManager.h"
+#include "data/variable/CVariableManager.h"
+#include "data/variable/IVariable.h"
+#include "framework/CPreferences.h"
+#include "selection/CISOSurfaceSelectable.h"
+#include "view/CShaderManager.h"
+#include "view/CSurfaceDrawable.h"
+#include "view/CSurfaceShaderProgram.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDataStream>
+#include <QFile>
+#include <QGuiApplication>
+#include <QOffscreenSurface>
+#include <QOpenGLBuffer>
+#include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
+#include <QOpenGLFunctions_2_1>
+#include <QSurfaceFormat>
+#include <QTemporaryDir>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <vector>
+
+namespace
+{
+// The face: 708 x 708 nodes, about 10^6 triangles.
+constexpr qint64 g_nFace = 708;
+// The iso block: 128^3 nodes (2 * 10^6 points), kept modest so the run stays short.
+constexpr qint64 g_nBlock = 128;
+
+double seconds(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Best time and best floor of the iterations, reported as time_ms, floor_ms and their ratio.
+struct SFigures
+{
+    explicit SFigures(benchmark::State& state) : m_State(state) {}
+    ~SFigures()
+    {
+        m_State.counters["time_ms"] = time * 1e3;
+        m_State.counters["floor_ms"] = floor * 1e3;
+        m_State.counters["ratio"] = floor > 0.0 ? time / floor : 0.0;
+    }
+    benchmark::State& m_State;
+    double time = std::numeric_limits<double>::infinity();
+    double floor = std::numeric_limits<double>::infinity();
+};
+
+// A GUI application, a compatibility context current on an 800 x 600 framebuffer and the linked programs.
+class CViewBench
+{
+public:
+    static CViewBench& instance()
+    {
+        static CViewBench bench;
+        return bench;
+    }
+    bool valid() const { return m_bValid; }
+    QOpenGLFunctions_2_1* gl() const { return m_pGL; }
+    CSurfaceShaderProgram* bindSurfaceProgram()
+    {
+        CSurfaceShaderProgram* program = ShaderManager()->getSurfaceProgram(Shader_Surface);
+        if (!program || !program->bind())
+            return nullptr;
+        QMatrix4x4 view;
+        view.scale(1.0f / float(g_nFace));
+        view.translate(-float(g_nFace) / 2.0f, -float(g_nFace) / 2.0f, 0.0f);
+        program->setViewMatrix(view);
+        program->setProjectionMatrix(QMatrix4x4());
+        program->setNormalMatrix(QMatrix3x3(), true);
+        return program;
+    }
+    void finish()
+    {
+        m_pGL->glFinish();
+    }
+    void clear()
+    {
+        m_pGL->glClearColor(0, 0, 0, 1);
+        m_pGL->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+
+private:
+    CViewBench()
+    {
+        static int argc = 1;
+        static char name[] = "bench_view";
+        static char* argv[] = {name, nullptr};
+        if (!QCoreApplication::instance())
+            new QGuiApplication(argc, argv);
+        const QString platform = QGuiApplication::platformName();
+        if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+            return;
+        QSurfaceFormat format;
+        format.setDepthBufferSize(24);
+        format.setProfile(QSurfaceFormat::CompatibilityProfile);
+        // Made once the application exists.
+        m_pSurface = std::make_unique<QOffscreenSurface>();
+        m_pContext = std::make_unique<QOpenGLContext>();
+        m_pSurface->setFormat(format);
+        m_pSurface->create();
+        m_pContext->setFormat(format);
+        if (!m_pSurface->isValid() || !m_pContext->create() || !m_pContext->makeCurrent(m_pSurface.get()))
+            return;
+        m_pGL = m_pContext->versionFunctions<QOpenGLFunctions_2_1>();
+        if (!m_pGL || !m_pGL->initializeOpenGLFunctions())
+            return;
+        QOpenGLFramebufferObjectFormat fbo;
+        fbo.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
+        m_pFramebuffer = std::make_unique<QOpenGLFramebufferObject>(800, 600, fbo);
+        if (!m_pFramebuffer->bind())
+            return;
+        m_pGL->glViewport(0, 0, 800, 600);
+        m_pGL->glEnable(GL_DEPTH_TEST);
+        ShaderManager()->initShaders();
+        m_bValid = ShaderManager()->linkShaders();
+        ShaderManager()->initGlobalData();
+    }
+
+    std::unique_ptr<QOffscreenSurface> m_pSurface;
+    std::unique_ptr<QOpenGLContext> m_pContext;
+    std::unique_ptr<QOpenGLFramebufferObject> m_pFramebuffer;
+    QOpenGLFunctions_2_1* m_pGL = nullptr;
+    bool m_bValid = false;
+};
+
+// A PLOT3D file of one block: its dimension, then the values of each of the
+// columns over the nodes (i fastest); with a variable count it is a function file.
+bool writeBlockFile(const QString& path, const IVector3D& d, int columns, bool function,
+                    const std::function<double(int column, qint64 i, qint64 j, qint64 k)>& value)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QDataStream out(&file);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.setFloatingPointPrecision(QDataStream::DoublePrecision);
+    out << qint32(1) << qint32(d.i) << qint32(d.j) << qint32(d.k);
+    if (function)
+        out << qint32(columns);
+    for (int c = 0; c < columns; ++c)
+        for (qint64 k = 1; k <= d.k; ++k)
+            for (qint64 j = 1; j <= d.j; ++j)
+                for (qint64 i = 1; i <= d.i; ++i)
+                    out << value(c, i, j, k);
+    return out.status() == QDataStream::Ok;
+}
+
+// One registered test simulation with one structured block item (and, when asked, a node variable).
+class CBlock
+{
+public:
+    CBlock(const IVector3D& dimension, const std::function<DVector3D(qint64, qint64, qint64)>& point)
+    {
+        reset();
+        CTestItem* item = m_Simulation->add();
+        item->setGridType(1);
+        item->setGridDimension(dimension);
+        m_nItem = item->getId();
+        const QString path = m_Dir.filePath("block.x");
+        if (writeBlockFile(path, dimension, 3, false, [&](int c, qint64 i, qint64 j, qint64 k) {
+                const DVector3D p = point(i, j, k);
+                return c == 0 ? p.x : c == 1 ? p.y : p.z;
+            }))
+            GridManager()->addGrid(m_Simulation.id, m_nItem, 0, path, 0, -1, dimension, IVector3D(1, 1, 1));
+        m_Dimension = dimension;
+    }
+    ~CBlock()
+    {
+        reset();
+        SimulationManager()->reset();
+    }
+    qint64 addVariable(const std::function<double(qint64, qint64, qint64)>& value)
+    {
+        auto* variable = new IVariable(m_Simulation.id, true);
+        variable->setIsFileVariable(true);
+        variable->setName("f");
+        const QString path = m_Dir.filePath("values.f");
+        if (!writeBlockFile(path, m_Dimension, 1, true,
+                            [&](int, qint64 i, qint64 j, qint64 k) { return value(i, j, k); }))
+            return -1;
+        SolutionManager()->addSolution(m_Simulation.id, m_nItem, variable->getVariableId(), path, 0, 0, -1,
+                                       m_Dimension, IVector3D(1, 1, 1), false);
+        return variable->getVariableId();
+    }
+    qint64 simulation() const { return m_Simulation.id; }
+    qint64 item() const { return m_nItem; }
+
+private:
+    static void reset()
+    {
+        SolutionManager()->reset();
+        GridManager()->reset();
+        VariableManager()->reset();
+        FileCaches().clear();
+    }
+    QTemporaryDir m_Dir;
+    SRegisteredSimulation m_Simulation;
+    qint64 m_nItem = -1;
+    IVector3D m_Dimension;
+};
+
+// A face of g_nFace x g_nFace nodes, gently curved, at K = 1 of a block two nodes deep.
+std::unique_ptr<CBlock> faceBlock()
+{
+    return std::make_unique<CBlock>(IVector3D(g_nFace, g_nFace, 2), [](qint64 i, qint64 j, qint64 k) {
+        return DVector3D(double(i), double(j), double(k) + 0.1 * std::sin(0.01 * double(i * j)));
+    });
+}
+
+std::unique_ptr<CSurfaceDrawable> shadedFace(const CBlock& block)
+{
+    auto surface = std::make_unique<CSurfaceDrawable>(block.simulation(), 1, block.item());
+    surface->setDisplayType(DisplayType_Shaded);
+    return surface;
+}
+
+// Preparation of the face (everything outdated) against the same drawable's geometry pass alone.
+void BM_PrepareBlockFace(benchmark::State& state)
+{
+    CViewBench::instance();
+    auto block = faceBlock();
+    auto surface = shadedFace(*block);
+    SFigures figures(state);
+    double pick = 0.0;
+    for (auto _ : state) {
+        surface->setAllOutdated();
+        auto start = std::chrono::steady_clock::now();
+        surface->prepareArrays();
+        const double prepared = seconds(start);
+        // The geometry pass alone: only the geometry outdated, the rest current.
+        surface->setGeometryOutdated();
+        start = std::chrono::steady_clock::now();
+        surface->prepareArrays();
+        figures.floor = std::min(figures.floor, seconds(start));
+        figures.time = std::min(figures.time, prepared);
+        state.SetIterationTime(prepared);
+        // The first pick after a preparation assembles the picking tree.
+        start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(surface->getGLNodeTree()->getFirstItem(-1, true));
+        pick = seconds(start);
+    }
+    state.counters["first_pick_ms"] = pick * 1e3;
+    state.counters["vertices"] = double(surface->getSurfaceArrays(SurfaceNeed_Surface).m_vPoint.size());
+    state.counters["triangles"] = double(surface->getSurfaceArrays(SurfaceNeed_Surface).m_vShadedIndex.size() / 3);
+}
+BENCHMARK(BM_PrepareBlockFace)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// Showing the face: preparation, the lists the shaded display draws and the first frame, against
+// the preparation plus one steady frame.
+void BM_FirstFrame(benchmark::State& state)
+{
+    CViewBench& bench = CViewBench::instance();
+    if (!bench.valid()) {
+        state.SkipWithError("no OpenGL compatibility context");
+        return;
+    }
+    auto block = faceBlock();
+    auto surface = shadedFace(*block);
+    SFigures figures(state);
+    for (auto _ : state) {
+        CSurfaceShaderProgram* program = bench.bindSurfaceProgram();
+        surface->setAllOutdated();
+        auto start = std::chrono::steady_clock::now();
+        surface->prepareArrays();
+        bench.clear();
+        surface->Draw(false);
+        bench.finish();
+        const double first = seconds(start);
+        figures.time = std::min(figures.time, first);
+        state.SetIterationTime(first);
+        // The floor: preparation alone, then one steady frame.
+        surface->setAllOutdated();
+        start = std::chrono::steady_clock::now();
+        surface->prepareArrays();
+        const double prepared = seconds(start);
+        bench.clear();
+        surface->Draw(false);
+        bench.finish();
+        start = std::chrono::steady_clock::now();
+        bench.clear();
+        surface->Draw(false);
+        bench.finish();
+        figures.floor = std::min(figures.floor, prepared + seconds(start));
+        Q_UNUSED(program);
+    }
+}
+BENCHMARK(BM_FirstFrame)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// One steady frame of the face against a minimal draw of the same triangles: single-precision
+// positions and normals and one value per vertex in buffers, indexed, one call.
+void BM_SteadyFrame(benchmark::State& state)
+{
+    CViewBench& bench = CViewBench::instance();
+    if (!bench.valid()) {
+        state.SkipWithError("no OpenGL compatibility context");
+        return;
+    }
+    auto block = faceBlock();
+    auto surface = shadedFace(*block);
+    surface->prepareArrays();
+    bench.bindSurfaceProgram();
+    surface->Draw(false);
+    bench.finish();
+    const SSurfaceArrays& a = surface->getSurfaceArrays(SurfaceNeed_Surface);
+    std::vector<float> positions, normals, values;
+    for (int v = 0; v < a.m_vPoint.size(); ++v) {
+        const DVector3D& p = a.m_vPoint.at(v);
+        const DVector3D n = v < a.m_vNormal.size() ? a.m_vNormal.at(v) : DVector3D(0, 0, 1);
+        positions.insert(positions.end(), {float(p.x), float(p.y), float(p.z)});
+        normals.insert(normals.end(), {float(n.x), float(n.y), float(n.z)});
+        values.push_back(v < a.m_vValue.size() ? a.m_vValue.at(v) : 0.0f);
+    }
+    QOpenGLBuffer position(QOpenGLBuffer::VertexBuffer), normal(QOpenGLBuffer::VertexBuffer),
+        value(QOpenGLBuffer::VertexBuffer), index(QOpenGLBuffer::IndexBuffer);
+    auto fill = [](QOpenGLBuffer& buffer, const void* data, size_t bytes) {
+        buffer.create();
+        buffer.bind();
+        buffer.allocate(data, int(bytes));
+        buffer.release();
+    };
+    fill(position, positions.data(), positions.size() * sizeof(float));
+    fill(normal, normals.data(), normals.size() * sizeof(float));
+    fill(value, values.data(), values.size() * sizeof(float));
+    fill(index, a.m_vShadedIndex.constData(), size_t(a.m_vShadedIndex.size()) * sizeof(unsigned));
+    QOpenGLFunctions_2_1* gl = bench.gl();
+    auto minimalDraw = [&] {
+        auto attribute = [&](QOpenGLBuffer& buffer, int location, int components) {
+            buffer.bind();
+            gl->glEnableVertexAttribArray(GLuint(location));
+            gl->glVertexAttribPointer(GLuint(location), components, GL_FLOAT, GL_FALSE, 0, nullptr);
+        };
+        attribute(position, CSurfaceShaderProgram::Attribute_Position, 3);
+        attribute(normal, CSurfaceShaderProgram::Attribute_Normal, 3);
+        attribute(value, CSurfaceShaderProgram::Attribute_Value, 1);
+        index.bind();
+        gl->glDrawElements(GL_TRIANGLES, a.m_vShadedIndex.size(), GL_UNSIGNED_INT, nullptr);
+        index.release();
+        for (int location : {CSurfaceShaderProgram::Attribute_Position, CSurfaceShaderProgram::Attribute_Normal,
+                             CSurfaceShaderProgram::Attribute_Value})
+            gl->glDisableVertexAttribArray(GLuint(location));
+        value.release();
+    };
+    SFigures figures(state);
+    for (auto _ : state) {
+        bench.bindSurfaceProgram();
+        auto start = std::chrono::steady_clock::now();
+        bench.clear();
+        surface->Draw(false);
+        bench.finish();
+        const double frame = seconds(start);
+        figures.time = std::min(figures.time, frame);
+        state.SetIterationTime(frame);
+        bench.bindSurfaceProgram();
+        start = std::chrono::steady_clock::now();
+        bench.clear();
+        minimalDraw();
+        bench.finish();
+        figures.floor = std::min(figures.floor, seconds(start));
+    }
+}
+BENCHMARK(BM_SteadyFrame)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The iso-surface refresh of a warped block on the whole pool; the floor is a
+// quarter of the same refresh on one thread (the goal: at least 4x faster).
+void BM_ISOSurfaceRefresh(benchmark::State& state)
+{
+    CViewBench::instance();
+    const qint64 n = g_nBlock;
+    CBlock block(IVector3D(n, n, n), [](qint64 i, qint64 j, qint64 k) {
+        return DVector3D(i + 0.3 * std::sin(0.1 * j), j + 0.2 * std::cos(0.07 * k), k + 0.001 * i * j);
+    });
+    const qint64 variable = block.addVariable([](qint64 i, qint64 j, qint64 k) {
+        return std::sin(0.11 * i) + std::cos(0.07 * j) * std::sin(0.09 * k);
+    });
+    CISOSurfaceSelectable iso(1, block.simulation(), 1, -1, false);
+    iso.addBaseItemId(block.item());
+    iso.setISOVariable(variable);
+    iso.setISOValue(0.2);
+    iso.refreshPointClouds();
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    SFigures figures(state);
+    for (auto _ : state) {
+        pool->setMaxThreadCount(8);
+        auto start = std::chrono::steady_clock::now();
+        iso.refreshPointCloud(0);
+        const double shared = seconds(start);
+        pool->setMaxThreadCount(1);
+        start = std::chrono::steady_clock::now();
+        iso.refreshPointCloud(0);
+        figures.floor = std::min(figures.floor, seconds(start) / 4.0);
+        figures.time = std::min(figures.time, shared);
+        state.SetIterationTime(shared);
+    }
+    pool->setMaxThreadCount(threads);
+    const qint64 vertices = iso.getPointCloudList().value(0).size();
+    state.counters["vertices"] = double(vertices);
+    if (vertices == 0)
+        state.SkipWithError("no iso-surface extracted: the figure would not mean anything");
+}
+BENCHMARK(BM_ISOSurfaceRefresh)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+} // namespace
