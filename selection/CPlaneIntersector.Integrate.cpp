@@ -1,5 +1,8 @@
-// Integrals and extremes over the cut triangles of a plane intersector; values
-// at a cut point are blended from the two grid nodes of its edge.
+// Integrals, extremes and values over the cut of a plane intersector; values
+// at a cut point are blended from the two grid nodes of its edge. A solution is
+// read at a node's indices clamped into its own index range, so a cell-centred
+// solution gives each node the cell whose lower corner it is, and the last node
+// of a row the last cell.
 
 #include "selection/CPlaneIntersector.h"
 
@@ -56,9 +59,21 @@ struct SCloud
     {
         return p >= 0 && p < points.size() && p < first.size() && p < second.size() && p < weights.size();
     }
-    static double at(const IStructredSolution* solution, const IVector3D& ijk)
+    // The node's indices clamped into the solution's range; false for a solution without values.
+    static bool clamp(const IStructredSolution* solution, IVector3D& ijk)
     {
-        return solution->getIsInsideRange(ijk.i, ijk.j, ijk.k) ? solution->getScalar(ijk) : 0.0;
+        const IVector3D first = solution->getIJKOffset();
+        const IVector3D dimension = solution->getDimension();
+        for (int c = 0; c < 3; ++c) {
+            if (dimension[c] < 1)
+                return false;
+            ijk[c] = qBound(first[c], ijk[c], first[c] + dimension[c] - 1);
+        }
+        return true;
+    }
+    static double at(const IStructredSolution* solution, IVector3D ijk)
+    {
+        return clamp(solution, ijk) ? solution->getScalar(ijk) : 0.0;
     }
     // The blended value at point p; fallback without a solution.
     double value(const IStructredSolution* solution, qint64 p, double fallback) const
@@ -73,9 +88,7 @@ struct SCloud
     {
         if (!holes)
             return true;
-        auto one = [holes](const IVector3D& ijk) {
-            return holes->getIsInsideRange(ijk.i, ijk.j, ijk.k) && holes->getScalar(ijk) == 1.0;
-        };
+        auto one = [holes](IVector3D ijk) { return clamp(holes, ijk) && holes->getScalar(ijk) == 1.0; };
         return one(first.at(int(p))) && one(second.at(int(p)));
     }
     // Whether the triangle's three points exist and are in use.
@@ -252,4 +265,80 @@ SScalarExtreme CPlaneIntersector::getScalarExtreme(qint64 variableId) const
         }
     }
     return extreme;
+}
+
+void CPlaneIntersector::getScalarCloud(qint64 variableId, QVector<DVector3D>& positions,
+                                       QVector<double>& values) const
+{
+    positions.clear();
+    values.clear();
+    const IVariable* variable = variableOf(variableId);
+    if (!variable)
+        return;
+    const IVariable* hole = VariableManager()->getHoleVariable(m_nSimulationId, variable->getPosition());
+    for (int k = 0; k < m_nExaminedIdList.size(); ++k) {
+        const qint64 itemId = valueItemId(k);
+        if (itemId == -1)
+            continue;
+        CDisposer disposer;
+        IGrid* grid = GridManager()->getTransformGrid(m_nSimulationId, itemId, m_dTimeCode);
+        disposer.append(grid);
+        const IStructredSolution* s = solutionOf(variable, m_nSimulationId, itemId, m_dTimeCode, disposer);
+        if (!grid || !s)
+            continue;
+        const IStructredSolution* holes = solutionOf(hole, m_nSimulationId, itemId, m_dTimeCode, disposer);
+        const SCloud cloud{m_Points.at(k), m_FirstNodes.at(k), m_SecondNodes.at(k), m_Weights.at(k)};
+        for (qint64 p = 0; p < cloud.points.size(); ++p) {
+            if (!cloud.has(p) || !cloud.open(holes, p))
+                continue;
+            positions.append(cloud.points.at(int(p)));
+            values.append(cloud.value(s, p, 0.0));
+        }
+    }
+}
+
+QVector<QVector<double>> CPlaneIntersector::getScalarCloud(qint64 variableId) const
+{
+    const IVariable* variable = variableOf(variableId);
+    if (!variable)
+        return {};
+    QVector<QVector<double>> clouds(m_nExaminedIdList.size());
+    for (int k = 0; k < m_nExaminedIdList.size(); ++k) {
+        const qint64 itemId = valueItemId(k);
+        if (itemId == -1)
+            continue;
+        CDisposer disposer;
+        const IStructredSolution* s = solutionOf(variable, m_nSimulationId, itemId, m_dTimeCode, disposer);
+        if (!s)
+            continue;
+        const SCloud cloud{m_Points.at(k), m_FirstNodes.at(k), m_SecondNodes.at(k), m_Weights.at(k)};
+        QVector<double>& values = clouds[k];
+        values.reserve(cloud.points.size());
+        for (qint64 p = 0; p < cloud.points.size() && cloud.has(p); ++p)
+            values.append(cloud.value(s, p, 0.0));
+    }
+    return clouds;
+}
+
+double CPlaneIntersector::getScalar(qint64 variableId, qint64 examinedIndex, qint64 pointIndex) const
+{
+    const double none = 999999.0;
+    const IVariable* variable = variableOf(variableId);
+    if (!variable || examinedIndex < 0 || examinedIndex >= m_nExaminedIdList.size())
+        return none;
+    const int k = int(examinedIndex);
+    const SCloud cloud{m_Points.at(k), m_FirstNodes.at(k), m_SecondNodes.at(k), m_Weights.at(k)};
+    const qint64 itemId = cloud.has(pointIndex) ? valueItemId(k) : -1;
+    if (itemId == -1)
+        return none;
+    CDisposer disposer;
+    const IStructredSolution* s = solutionOf(variable, m_nSimulationId, itemId, m_dTimeCode, disposer);
+    return s ? cloud.value(s, pointIndex, none) : none;
+}
+
+qint64 CPlaneIntersector::valueItemId(int examinedIndex) const
+{
+    const qint64 id = m_nExaminedIdList.at(examinedIndex);
+    const CSelectable* selectable = id == -1 ? nullptr : findSelectable(id);
+    return selectable ? selectable->getItemId() : -1;
 }

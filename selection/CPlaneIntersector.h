@@ -41,6 +41,12 @@ public:
                                                   double timeCode);
     // The extremes of the variable over the corners of the cut triangles as they are.
     virtual SScalarExtreme getScalarExtreme(qint64 variableId) const;
+    // Positions and values of the cut points whose nodes are both open, all clouds in examined order.
+    void getScalarCloud(qint64 variableId, QVector<DVector3D>& positions, QVector<double>& values) const;
+    // The value at every cut point, one list per examined selectable (empty without a solution).
+    QVector<QVector<double>> getScalarCloud(qint64 variableId) const;
+    // The value at one cut point; 999999 when it cannot be given.
+    double getScalar(qint64 variableId, qint64 examinedIndex, qint64 pointIndex) const;
 
     DVector3D getPlaneNormal() const { return m_Normal; }
     double getPlaneValue() const { return m_dPlaneValue; }
@@ -110,6 +116,8 @@ private:
     CSelectable* owner() const;
     // The item of an examined selectable that takes part in an integration (item with a grid), or -1.
     qint64 takingPartItemId(int examinedIndex, const ISimulation* simulation) const;
+    // The item of an examined selectable whose values can be read, or -1.
+    qint64 valueItemId(int examinedIndex) const;
     // Brings the clouds to the time code and recomputes the outdated ones.
     void bringUpToDate(double timeCode);
 
