@@ -2,6 +2,7 @@
 
 #include "analysis/CAnalyzeItemService.h"
 #include "analysis/filter/CDataFilterManager.h"
+#include "analysis/filter/CForceIntegrationDataFilter.h"
 #include "analysis/item/CAnalyzeItemManager.h"
 #include "analysis/widgets/CAnalyzeItemViewer.h"
 #include "ui/window/MainWindowFactories.h"
@@ -45,6 +46,10 @@ void releaseChartTextLayout()
 void installAnalysisServices()
 {
     setAnalyzeItemService(&g_AnalyzeItemService);
+    DataFilterManager()->setDataFilterCreator(DataFilterType_ForceIntegration,
+                                              [](qint64 viewId, qint64 simulationId, qint64) -> CDataFilter* {
+                                                  return new CForceIntegrationDataFilter(simulationId, viewId, true);
+                                              });
     // Kind -1 asks for an empty pane (a restored layout gives it its item afterwards).
     MainWindowFactories()->setAnalyzeItemViewerFactory(
         [](qint64 viewId, qint64 paneId, qint64 kind) -> IAnalyzeItemViewer* {
