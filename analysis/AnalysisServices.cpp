@@ -3,6 +3,7 @@
 #include "analysis/CAnalyzeItemService.h"
 #include "analysis/filter/CCoordinateLineDataFilter.h"
 #include "analysis/filter/CDataFilterManager.h"
+#include "analysis/filter/CForceIntegrationDataFilter.h"
 #include "analysis/filter/CPlaneIntersectDataFilter.h"
 #include "analysis/item/CAnalyzeItemManager.h"
 #include "analysis/widgets/CAnalyzeItemViewer.h"
@@ -56,6 +57,10 @@ void installAnalysisServices()
     DataFilterManager()->setDataFilterCreator(DataFilterType_PlaneIntersect,
                                               [](qint64 viewId, qint64 simulationId, qint64) -> CDataFilter* {
                                                   return new CPlaneIntersectDataFilter(simulationId, viewId, {}, true);
+                                              });
+    DataFilterManager()->setDataFilterCreator(DataFilterType_ForceIntegration,
+                                              [](qint64 viewId, qint64 simulationId, qint64) -> CDataFilter* {
+                                                  return new CForceIntegrationDataFilter(simulationId, viewId, true);
                                               });
     // Kind -1 asks for an empty pane (a restored layout gives it its item afterwards).
     MainWindowFactories()->setAnalyzeItemViewerFactory(

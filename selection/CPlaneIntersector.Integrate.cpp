@@ -203,6 +203,7 @@ QVector<SForceSegment> CPlaneIntersector::integrateForce(const DVector3D& direct
                 continue;
             const DVector3D centre = (p0 + p1 + p2) * (1.0 / 3.0);
             const double meanFactor = cloud.mean(f, triangle, 1.0);
+            const DVector3D areaVector = normal * (meanFactor * area);
             const DVector3D force = normal * (-cloud.mean(p, triangle, 0.0) * meanFactor * area);
             const DVector3D moment = DVector3D::crossProduct(centre - pivot, force);
             shares.fill(0.0);
@@ -213,7 +214,8 @@ QVector<SForceSegment> CPlaneIntersector::integrateForce(const DVector3D& direct
                 shares[0] = area;
             for (int m = 0; m < segments.size(); ++m)
                 if (shares.at(m) > 0.0)
-                    segments[m].addShare(shares.at(m), area, 1.0, normal * (meanFactor * area), force, moment,
+                    segments[m].addShare(shares.at(m), area, 1.0, areaVector,
+                                         DVector3D::crossProduct(centre - pivot, areaVector), force, moment,
                                          DVector3D(), DVector3D(), centre);
         }
     }

@@ -295,9 +295,11 @@ QVector<SForceSegment> CSurfaceSelectable::integrateForce(const DVector3D& direc
             CGeometry::calculateAreaBetweenPlanes(segmentCount, &direction.x, offsets.constData(), shares.data(),
                                                   &p[0].x, &p[2].x, &p[3].x);
         }
+        const DVector3D areaVector = normal * (f * area);
+        const DVector3D areaMoment = DVector3D::crossProduct(lever, areaVector);
         for (int k = 0; k < segments.size(); ++k)
             if (shares.at(k) > 0.0 && area > 0.0)
-                segments[k].addShare(shares.at(k), area, f, normal * (f * area), pressureForce, pressureMoment,
+                segments[k].addShare(shares.at(k), area, f, areaVector, areaMoment, pressureForce, pressureMoment,
                                      viscousForce, viscousMoment, centre);
     });
     for (SForceSegment& segment : segments)

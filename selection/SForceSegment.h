@@ -6,13 +6,13 @@
 
 // The pressure and viscous forces on the part of a surface that lies between
 // two neighbouring planes along a direction, with their moments about a pivot,
-// the factor-weighted projected area and the area centroid.
+// the factor-weighted projected area with its moment and the area centroid.
 struct SForceSegment
 {
     // Sum of f * A * n over the faces (their shares).
     DVector3D m_AreaVector;
-    // Left to the callers.
-    DVector3D m_SpareVector;
+    // Sum of r x (f * A * n) about the pivot: the moment of a uniform unit pressure on the shares.
+    DVector3D m_AreaMoment;
     DVector3D m_PressureForce;
     DVector3D m_PressureMoment;
     DVector3D m_ViscousForce;
@@ -21,19 +21,20 @@ struct SForceSegment
     DVector3D m_Centroid;
     // Sum of the factor-weighted area shares.
     double m_dWeightedArea = 0.0;
-    // Left to the callers.
-    double m_dSpareValue = 0.0;
+    // The time code the record stands for; set by its user.
+    double m_dTimeCode = 0.0;
     // The surface that produced the segment.
     qint64 m_nSelectableId = -1;
 
     // Adds the share of a face of the given area: its projected area, forces and
     // moments weighted by share / area, its centre and area share by share * weight.
     void addShare(double share, double area, double weight, const DVector3D& areaVector,
-                  const DVector3D& pressureForce, const DVector3D& pressureMoment, const DVector3D& viscousForce,
+                  const DVector3D& areaMoment, const DVector3D& pressureForce, const DVector3D& pressureMoment, const DVector3D& viscousForce,
                   const DVector3D& viscousMoment, const DVector3D& centre)
     {
         const double w = share / area;
         m_AreaVector += areaVector * w;
+        m_AreaMoment += areaMoment * w;
         m_PressureForce += pressureForce * w;
         m_PressureMoment += pressureMoment * w;
         m_ViscousForce += viscousForce * w;

@@ -1,5 +1,6 @@
 // Values and integrals over a plane cut whose cloud is a fixed unit square in
-// x = 0: the cut points, their blended values, cell-centred reads and holes.
+// x = 0: the cut points, their blended values, cell-centred reads, holes, the
+// scalar and force integrals, and the plane put through the subjects' box.
 
 #include "common/QtPrinters.h"
 #include "selection/CGridFixture.h"
@@ -30,6 +31,16 @@ public:
         polygons = {{0, 1, 3, 2}};
         boundaryPoints.clear();
     }
+    // The box given to the test, cut along an axis between its faces.
+    DVector3D getXYZMinimum() const override { return m_BoxMin; }
+    DVector3D getXYZMaximum() const override { return m_BoxMax; }
+    QPointF calculatePlaneNormalRange(const DVector3D& normal, double) const override
+    {
+        const auto along = [&normal](const DVector3D& p) { return normal.x * p.x + normal.y * p.y + normal.z * p.z; };
+        return QPointF(along(m_BoxMin), along(m_BoxMax));
+    }
+
+    DVector3D m_BoxMin, m_BoxMax;
 };
 
 class PlaneCutTest : public CGridFixture
@@ -129,4 +140,96 @@ TEST_F(PlaneCutTest, ClosedNodesDropPointsFromTheValueCloud)
     // The single values and the per-selectable lists take no hole test.
     EXPECT_EQ(m_pIntersector->getScalar(s, 0, 2), 2.0);
     EXPECT_EQ(m_pIntersector->getScalarCloud(s).at(0).size(), 4);
+}
+
+TEST_F(PlaneCutTest, ScalarIntegralsCoverTheSquare)
+{
+    const qint64 s = constant(2.0);
+    const qint64 u = constant(3.0);
+    const double time = m_pIntersector->getTimeCode();
+    SScalarIntegral integral = m_pIntersector->integrateScalar(s, u, -1, -1, time);
+    EXPECT_DOUBLE_EQ(integral.m_dArea, 1.0);
+    EXPECT_EQ(integral.m_ScalarNormal, DVector3D(2, 0, 0));
+    EXPECT_DOUBLE_EQ(integral.m_dFlux, 6.0);
+
+    // Without velocity there is no flux; a cell-centred scalar is read by the same rule as the values.
+    integral = m_pIntersector->integrateScalar(s, -1, -1, -1, time);
+    EXPECT_DOUBLE_EQ(integral.m_dArea, 1.0);
+    EXPECT_EQ(integral.m_dFlux, 0.0);
+    integral = m_pIntersector->integrateScalar(constant(7.0, VariablePosition_CellCentres), u, -1, -1, time);
+    EXPECT_EQ(integral.m_ScalarNormal, DVector3D(7, 0, 0));
+    EXPECT_DOUBLE_EQ(integral.m_dFlux, 21.0);
+}
+
+TEST_F(PlaneCutTest, ForcesAreSplitAlongTheDirection)
+{
+    const qint64 p = constant(1.0);
+    const double time = m_pIntersector->getTimeCode();
+    // Planes y = 1, 0.5 and 0; the pivot at the origin.
+    const QVector<SForceSegment> halves =
+        m_pIntersector->integrateForce(DVector3D(0, 1, 0), QPointF(-1, 0), 3, DVector3D(), p, -1, -1, -1, -1, -1, time);
+    ASSERT_EQ(halves.size(), 2);
+    // Triangle (0, 1, 3) has its centre at y = 2/3, z = 1/3 and 3/4 of its area in the upper half.
+    const DVector3D areaMoments[2] = {DVector3D(0, 5.0 / 24, -7.0 / 24), DVector3D(0, 7.0 / 24, -5.0 / 24)};
+    for (int m = 0; m < 2; ++m) {
+        const SForceSegment& segment = halves.at(m);
+        EXPECT_DOUBLE_EQ(segment.m_dWeightedArea, 0.5) << m;
+        EXPECT_DOUBLE_EQ(segment.m_PressureForce.x, -0.5) << m;
+        EXPECT_DOUBLE_EQ(segment.m_AreaVector.x, 0.5) << m;
+        EXPECT_DOUBLE_EQ(segment.m_AreaMoment.y, areaMoments[m].y) << m;
+        EXPECT_DOUBLE_EQ(segment.m_AreaMoment.z, areaMoments[m].z) << m;
+        // A unit pressure's moment is the normal area's moment reversed.
+        EXPECT_DOUBLE_EQ(segment.m_PressureMoment.y, -areaMoments[m].y) << m;
+        EXPECT_DOUBLE_EQ(segment.m_PressureMoment.z, -areaMoments[m].z) << m;
+        EXPECT_EQ(segment.m_nSelectableId, -1);
+    }
+
+    EXPECT_TRUE(m_pIntersector->integrateForce(DVector3D(0, 1, 0), QPointF(-1, 0), 1, DVector3D(), p, -1, -1, -1, -1,
+                                               -1, time)
+                    .isEmpty());
+    // Without a direction the whole area goes to the first record.
+    const QVector<SForceSegment> first =
+        m_pIntersector->integrateForce(DVector3D(), QPointF(-1, 0), 3, DVector3D(0, 1, 1), p, -1, -1, -1, -1, -1, time);
+    ASSERT_EQ(first.size(), 2);
+    EXPECT_DOUBLE_EQ(first.at(0).m_dWeightedArea, 1.0);
+    EXPECT_DOUBLE_EQ(first.at(0).m_Centroid.y, 0.5);
+    EXPECT_DOUBLE_EQ(first.at(0).m_AreaMoment.y, -0.5);
+    EXPECT_DOUBLE_EQ(first.at(0).m_AreaMoment.z, 0.5);
+    EXPECT_EQ(first.at(1).m_dWeightedArea, 0.0);
+    EXPECT_EQ(first.at(1).m_Centroid, DVector3D());
+}
+
+TEST_F(PlaneCutTest, ClosedNodesRemoveTheirTrianglesFromTheIntegrals)
+{
+    const qint64 s = constant(2.0);
+    addField(
+        m_pBlock, m_Dimension, [](qint64 i, qint64 j, qint64 k) { return i == 1 && j == 2 && k == 2 ? 0.0 : 1.0; },
+        VariablePosition_Nodes, true);
+    const double time = m_pIntersector->getTimeCode();
+    EXPECT_DOUBLE_EQ(m_pIntersector->integrateScalar(s, -1, -1, -1, time).m_dArea, 0.5);
+    const QVector<SForceSegment> force =
+        m_pIntersector->integrateForce(DVector3D(), QPointF(), 2, DVector3D(), s, -1, -1, -1, -1, -1, time);
+    ASSERT_EQ(force.size(), 1);
+    EXPECT_DOUBLE_EQ(force.at(0).m_dWeightedArea, 0.5);
+    EXPECT_DOUBLE_EQ(force.at(0).m_PressureForce.x, -1.0);
+}
+
+TEST_F(PlaneCutTest, PlaneCrossesTheLongestExtentOfTheSubjects)
+{
+    struct SCase
+    {
+        DVector3D extent;
+        DVector3D normal;
+    };
+    for (const SCase& c : {SCase{DVector3D(2, 2, 1), DVector3D(1, 0, 0)}, SCase{DVector3D(1, 2, 2), DVector3D(0, 1, 0)},
+                           SCase{DVector3D(1, 1, 2), DVector3D(0, 0, 1)}}) {
+        m_pSquare->m_BoxMin = DVector3D(1, 1, 1);
+        m_pSquare->m_BoxMax = DVector3D(1, 1, 1) + c.extent;
+        m_pIntersector->setPlane(DVector3D(1, 1, 1), 0.0);
+        m_pIntersector->initializeBySubjects();
+        EXPECT_EQ(m_pIntersector->getPlaneNormal(), c.normal) << c.extent.x << c.extent.y << c.extent.z;
+        // The middle of the cut range along the axis.
+        EXPECT_DOUBLE_EQ(m_pIntersector->getPlaneValue(), 1.0 + 0.5 * (c.extent.x * c.normal.x + c.extent.y * c.normal.y +
+                                                                       c.extent.z * c.normal.z));
+    }
 }

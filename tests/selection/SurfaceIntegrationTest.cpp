@@ -151,6 +151,9 @@ TEST_F(SurfaceIntegrationTest, SegmentsSplitTheAreaBetweenPlanes)
     EXPECT_EQ(whole.at(0).m_Centroid, DVector3D(1, 1, 0));
     EXPECT_EQ(whole.at(0).m_AreaVector, DVector3D(0, 0, 8));
     EXPECT_EQ(whole.at(0).m_PressureForce, DVector3D(0, 0, -8));
+    // The normal area's moment about the pivot: the pressure moment of a unit pressure, reversed.
+    EXPECT_EQ(whole.at(0).m_AreaMoment, DVector3D(8, -8, 0));
+    EXPECT_EQ(whole.at(0).m_PressureMoment, DVector3D(-8, 8, 0));
 
     // Planes at x = 0, 1, 2 (offsets minus the positions) and a pivot at the origin.
     const QVector<SForceSegment> halves = kmin.integrateForce(DVector3D(1, 0, 0), QPointF(0, -2), 3,
@@ -163,6 +166,8 @@ TEST_F(SurfaceIntegrationTest, SegmentsSplitTheAreaBetweenPlanes)
     // (1.5, 1, 0) x (0, 0, -2) about the origin.
     EXPECT_DOUBLE_EQ(halves.at(1).m_PressureMoment.x, -2.0);
     EXPECT_DOUBLE_EQ(halves.at(1).m_PressureMoment.y, 3.0);
+    EXPECT_DOUBLE_EQ(halves.at(1).m_AreaMoment.x, 2.0);
+    EXPECT_DOUBLE_EQ(halves.at(1).m_AreaMoment.y, -3.0);
 
     EXPECT_TRUE(kmin.integrateForce(DVector3D(), QPointF(), 1, DVector3D(), pressure, -1, -1, -1, -1, -1, 0)
                     .isEmpty());
