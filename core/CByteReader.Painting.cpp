@@ -237,6 +237,9 @@ bool CByteReader::skipBrush(bool* texture)
                 return false;
             if (!withinMagnitude(number, MaxPaintNumber))
                 return refuse();
+            // A radial gradient's radius (its last number) has no meaning below 0.
+            if (type == QGradient::RadialGradient && n == 4 && number < 0.0)
+                return refuse();
         }
     }
     for (int n = 0; n < 9; ++n) {

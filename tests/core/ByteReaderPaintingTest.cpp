@@ -146,6 +146,7 @@ TEST(ByteReaderPainting, WrittenValuesReadBackAsThemselves)
 TEST(ByteReaderPainting, DamagedValuesAreRefusedAndLeaveTheValue)
 {
     const QByteArray gradient = bytesOf(QBrush(linearGradient()));
+    const QByteArray radial = bytesOf(QBrush(QRadialGradient(QPointF(1, 2), 3.5)));
     // Style byte, colour (11 bytes), type, spread, mode, interpolation: the stop count follows at 28.
     const int stopCount = 1 + 11 + 16;
     const QByteArray pen = bytesOf(QPen(Qt::red, 2, Qt::DashLine));
@@ -184,6 +185,9 @@ TEST(ByteReaderPainting, DamagedValuesAreRefusedAndLeaveTheValue)
         {"gradient spread 9", 'b', patched(gradient, 16, qint32(9))},
         {"brush style 20", 'b', patched(bytesOf(QBrush(Qt::red)), 0, quint8(20))},
         {"start point not a number", 'b', patched(gradient, gradient.size() - 72 - 32, nan)},
+        // A radial gradient's radius comes last, before the nine transform entries.
+        {"radial gradient of negative radius", 'b',
+         patched(radial, radial.size() - 72 - 8, -1e-15)},
         {"transform entry infinite", 'b',
          patched(gradient, gradient.size() - 8, std::numeric_limits<double>::infinity())},
         {"texture of 100000 x 100000 pixels", 'b',

@@ -39,8 +39,15 @@ template <class T> void check(const QByteArray& bytes, const T& start)
     T copy;
     if (!again.read(copy) || !again.atEnd())
         Fuzz::fail("a read value does not read back");
-    if (bytesOf(copy) != written)
-        Fuzz::fail("a read value does not write back to itself");
+    // The toolkit may settle a value once as it reads it (a radial gradient's focal point is moved
+    // into its circle): what it settled to must then stay.
+    const QByteArray rewritten = bytesOf(copy);
+    if (rewritten != written) {
+        CByteReader third(rewritten);
+        T settled;
+        if (!third.read(settled) || !third.atEnd() || bytesOf(settled) != rewritten)
+            Fuzz::fail("a read value does not settle when written back");
+    }
 }
 } // namespace
 
