@@ -7,6 +7,9 @@
 #include "analysis/filter/CPlaneIntersectDataFilter.h"
 #include "analysis/item/CAnalyzeItemManager.h"
 #include "analysis/widgets/CAnalyzeItemViewer.h"
+#include "analysis/window/CAnalysisWindow.h"
+#include "analysis/window/CAnalyzeItemPropertyDock.h"
+#include "ui/window/CMainWindow.h"
 #include "ui/window/MainWindowFactories.h"
 #include "ui/window/UiServices.h"
 
@@ -69,6 +72,15 @@ void installAnalysisServices()
                 return new CAnalyzeItemViewer(viewId, paneId, nullptr);
             return new CAnalyzeItemViewer(viewId, paneId, AnalyzeItem_e(kind), nullptr);
         });
+    MainWindowFactories()->setAnalysisWindowFactory([]() -> QWidget* { return new CAnalysisWindow(nullptr); });
+    // The main window's own property dock shows the item of an activated analysis pane.
+    MainWindowFactories()->setDockFactory(DockAnalyzeItemProperty, [](QWidget* parent) -> CDockWidget* {
+        auto* dock = new CAnalyzeItemPropertyDock(parent);
+        if (auto* window = qobject_cast<CMainWindow*>(parent))
+            QObject::connect(window, &CMainWindow::SignalAnalyzeItemActivated, dock,
+                             &CAnalyzeItemPropertyDock::SlotAnalyzeItemActivated);
+        return dock;
+    });
 }
 
 void shutdownAnalysisServices()

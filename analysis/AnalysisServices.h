@@ -2,9 +2,10 @@
 
 // Installs what the analysis library serves to the layers below it (the
 // framework's analysis seam: data filters and analysis items in restart files
-// and around the refresh of an analysed run) and the factory of the main
-// window's analysis panes. Called once by the application
-// after installRemoteServices() and by test programs that need it.
+// and around the refresh of an analysed run) and the factories of the main
+// window's analysis panes, its analysis window and its item property dock.
+// Called once by the application after installRemoteServices() and by test
+// programs that need it.
 void installAnalysisServices();
 
 // The analysis library's part of the ordered shutdown: the analysis items go

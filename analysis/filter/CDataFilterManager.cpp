@@ -194,6 +194,17 @@ void CDataFilterManager::setDataFilterCreator(DataFilterType_e type, Creator cre
         m_Creators[type] = std::move(creator);
 }
 
+CDataFilter* CDataFilterManager::createDataFilter(DataFilterType_e type, qint64 viewId, qint64 simulationId,
+                                                 qint64 itemId)
+{
+    if (type < 0 || type >= m_Creators.size() || !m_Creators.at(int(type)) ||
+        !canCreateDataFilter(type, viewId, simulationId, itemId))
+        return nullptr;
+    CDataFilter* filter = m_Creators.at(int(type))(viewId, simulationId, itemId);
+    addDataFilter(filter);
+    return filter;
+}
+
 bool CDataFilterManager::canCreateDataFilter(qint64 type, qint64 viewId, qint64 simulationId, qint64 itemId)
 {
     switch (type)

@@ -62,6 +62,9 @@ public:
     void setDataFilterCreator(DataFilterType_e type, Creator creator);
     // Whether a load may make a filter of the kind for those ids.
     static bool canCreateDataFilter(qint64 type, qint64 viewId, qint64 simulationId, qint64 itemId);
+    // A new listed filter of the kind made by its registered constructor; null
+    // when the kind has none or cannot be made for those ids.
+    CDataFilter* createDataFilter(DataFilterType_e type, qint64 viewId, qint64 simulationId, qint64 itemId);
 
 signals:
     void SignalDataFilterDeleted(qint64 nId);

@@ -3,6 +3,10 @@
 #include "analysis/filter/CDataFilter.h"
 #include "analysis/filter/CDataFilterManager.h"
 #include "analysis/item/CAnalyzeItem.h"
+#include "analysis/item/CFluxItem.h"
+#include "analysis/item/CForceDistributionChartItem.h"
+#include "analysis/item/CForceDistributionTableItem.h"
+#include "analysis/item/CForceIntegrationItem.h"
 #include "analysis/item/CScatter2DItem.h"
 #include "analysis/item/CTableItem.h"
 #include "analysis/item/CWorkTableItem.h"
@@ -31,10 +35,22 @@ CAnalyzeItem* CAnalyzeItemManager::createItem(AnalyzeItem_e kind)
     {
     case AnalyzeItem_CustomTable:
         return new CTableItem(true);
+    case AnalyzeItem_FluxTable:
+        return new CFluxItem;
+    case AnalyzeItem_ForceIntegrationTable:
+        return new CForceIntegrationItem;
+    case AnalyzeItem_ForceDistributionTable:
+        return new CForceDistributionTableItem;
     case AnalyzeItem_Scatter2D:
     {
         // A chart always comes with its work table.
         auto* item = new CScatter2DItem(true);
+        new CWorkTableItem(item->getId());
+        return item;
+    }
+    case AnalyzeItem_ForceDistributionChart:
+    {
+        auto* item = new CForceDistributionChartItem;
         new CWorkTableItem(item->getId());
         return item;
     }
@@ -71,6 +87,9 @@ void CAnalyzeItemManager::removeItem(qint64 id)
     CAnalyzeItem* item = m_pItemList.at(int(index));
     connectItem(item, false);
     m_pItemList.remove(int(index));
+    // A later item may take the same id; it is not selected for that.
+    if (m_nSelectedItemId == id)
+        m_nSelectedItemId = -1;
     emit SignalAnalyzeItemDeleted(id);
     item->deleteLater();
 }

@@ -22,9 +22,8 @@ public:
     CAnalyzeItemManager();
     ~CAnalyzeItemManager() override;
 
-    // Makes a registered item of a kind; null for kinds it does not make. The
-    // factory grows with the item classes: today kind 0, the custom table, and
-    // kind 4, the scatter chart, with the work table that belongs to it.
+    // Makes a registered item of a kind (0 to 5); the charts of kinds 4 and 5
+    // come with the work table that belongs to them. Null for other kinds.
     CAnalyzeItem* createItem(AnalyzeItem_e kind);
     // Lists the item under the id (-1: a new one), announces it and connects it; nothing when it is listed.
     void addItem(CAnalyzeItem* item, qint64 id);
