@@ -28,6 +28,7 @@
 #include "framework/ISimulation.h"
 #include "ui/dialogs/CFileBrowser.h"
 #include "ui/window/IAnalyzeItemViewer.h"
+#include "ui/window/RestartFiles.h"
 #include "ui/window/SSplitterRecord.h"
 
 #include <QFile>
@@ -37,7 +38,6 @@
 
 namespace
 {
-constexpr double RestartVersion = 1.7;
 const char* const SimulationTitle = "Simulation Restart File";
 const char* const CompleteTitle = "Complete Restart File";
 const char* const InvalidTitle = "Invalid Simulation";
@@ -51,64 +51,6 @@ bool readFile(const QString& fileName, QByteArray* bytes)
     *bytes = file.readAll();
     return true;
 }
-
-// The version at the head of a restart file, when this program reads it.
-bool readVersion(CByteReader& reader, double* version)
-{
-    return reader.read(*version) && std::isfinite(*version) && *version <= RestartVersion;
-}
-
-// Reads count byte arrays; false at the first damaged one.
-bool readByteArrays(CByteReader& reader, qint64 count, QVector<QByteArray>* arrays)
-{
-    for (qint64 i = 0; i < count; ++i)
-    {
-        QByteArray bytes;
-        if (!reader.read(bytes))
-            return false;
-        arrays->append(bytes);
-    }
-    return true;
-}
-
-// A complete restart file, read and checked whole.
-struct SCompleteRestart
-{
-    double version = 0.0;
-    QByteArray dataFilters;
-    QByteArray analyzeItems;
-    qint64 nextViewIndex = 0;
-    SSplitterRecord layout;
-    QVector<qint64> viewIds;
-    QVector<QByteArray> views;
-    QVector<QByteArray> panes;
-    QVector<QByteArray> itemPanes;
-
-    bool read(const QByteArray& bytes)
-    {
-        CByteReader reader(bytes);
-        QByteArray layoutBytes;
-        qint32 viewCount = 0;
-        if (!readVersion(reader, &version) || !reader.read(dataFilters) || !reader.read(analyzeItems) ||
-            !reader.read(nextViewIndex) || !reader.read(layoutBytes) || !reader.readCount(viewCount, 12))
-            return false;
-        // The layout must place the first 3-D pane, and the counter must lie above every index it names.
-        if (!layout.read(layoutBytes) || !layout.hasSoundPanes(true) || nextViewIndex <= layout.getLargestPaneId())
-            return false;
-        for (qint32 i = 0; i < viewCount; ++i)
-        {
-            qint64 viewId = 0;
-            if (!reader.read(viewId))
-                return false;
-            viewIds.append(viewId);
-        }
-        qint64 paneCount = 0;
-        qint64 itemPaneCount = 0;
-        return readByteArrays(reader, viewCount, &views) && reader.readCount(paneCount, 4) &&
-               readByteArrays(reader, paneCount, &panes) && reader.readCount(itemPaneCount, 4) &&
-               readByteArrays(reader, itemPaneCount, &itemPanes);
-    }
-};
 } // namespace
 
 void CMainWindow::SlotExportSimulationRestart()
@@ -144,15 +86,10 @@ void CMainWindow::SlotImportSimulationRestart()
     if (fileName.isEmpty() || !readFile(fileName, &bytes))
         return;
 
-    CByteReader reader(bytes);
-    double version = 0.0;
-    qint64 moduleType = -1;
-    QByteArray identification;
-    QByteArray display;
-    QByteArray paneBytes;
-    if (!readVersion(reader, &version) || !reader.read(moduleType) || !reader.read(identification) ||
-        !reader.read(display) || !reader.read(paneBytes))
+    SSimulationRestart restart;
+    if (!restart.read(bytes))
         return;
+    const qint64 moduleType = restart.moduleType;
     const CModuleInterface* module = ModuleManager()->getModule(moduleType);
     if (!module)
         return;
@@ -160,7 +97,7 @@ void CMainWindow::SlotImportSimulationRestart()
     ISimulation* chosen = active;
     if (!displayOnly)
     {
-        chosen = SimulationManager()->getSimulation(module->startLoadSimulation(identification, -1));
+        chosen = SimulationManager()->getSimulation(module->startLoadSimulation(restart.identification, -1));
         if (!chosen)
         {
             Prompt().message(nullptr, PromptWarning, InvalidTitle, "Failed to load the data of the selected restart file",
@@ -178,9 +115,9 @@ void CMainWindow::SlotImportSimulationRestart()
     }
 
     const qint64 viewId = getActiveViewId();
-    chosen->loadDispFromByteArray(display, viewId, version);
+    chosen->loadDispFromByteArray(restart.display, viewId, restart.version);
     if (COglViewer* pane = getOglViewer(m_nActiveViewIndex))
-        pane->loadFromByteArray(paneBytes);
+        pane->loadFromByteArray(restart.pane);
     SimulationManager()->setActiveSimulationId(viewId, chosen->getId());
 }
 
