@@ -134,6 +134,7 @@ TEST_F(AddSelectablesTest, OneSurfaceOnATableMakesALineWithItsIndexAndScalarAndN
         EXPECT_EQ(sourceIds(table, 0), c.expected) << c.scalar;
         EXPECT_EQ(filters().first()->getDataSourceCount(), 1);
         SelectableManager()->removeSelectable(surface, false);
+        delete surface;
     }
     EXPECT_EQ(dialogs(), 0);
 }
@@ -159,6 +160,8 @@ TEST_F(AddSelectablesTest, CuttableSurfacesDroppedTogetherMakeOnePlaneCutOnTheMi
         EXPECT_EQ(sourceIds(table, 0), QVector<qint64>({c.axisId, 0})) << c.extent.x << c.extent.y << c.extent.z;
         SelectableManager()->removeSelectable(first, false);
         SelectableManager()->removeSelectable(second, false);
+        delete first;
+        delete second;
     }
 
     // Chosen with the line kind, each surface gets a line of its own.
@@ -171,6 +174,10 @@ TEST_F(AddSelectablesTest, CuttableSurfacesDroppedTogetherMakeOnePlaneCutOnTheMi
     EXPECT_EQ(filters().at(1)->getType(), DataFilterType_ComputationalLine);
     EXPECT_EQ(table->getDataSourceCount(), 2);
     EXPECT_EQ(dialogs(), 0);
+    SelectableManager()->removeSelectable(first, false);
+    SelectableManager()->removeSelectable(second, false);
+    delete first;
+    delete second;
 }
 
 TEST_F(AddSelectablesTest, TheFirstLineDialogDecidesForTheOtherLinesOfACall)

@@ -18,6 +18,8 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <memory>
 #include <QMenu>
 #include <QMenuBar>
 #include <QOpenGLContext>
@@ -156,17 +158,16 @@ TEST_F(MainWindowFirstUseTest, AResultFileCutShortIsReportedOnceWhenItsValuesAre
     ASSERT_TRUE(file.write(path));
 
     TestPrompt().clear();
-    auto* solution = new CSolutionDoublePrecision;
+    // Unregistered solutions: they are the test's own.
+    auto solution = std::make_unique<CSolutionDoublePrecision>();
     solution->setData(path, 0, 0, blocks.first(), IVector3D(1, 1, 1));
     EXPECT_EQ(solution->getScalar(qint64(0)), 0.0);
     QCoreApplication::processEvents();
-    solution->Dispose();
     // The same file again, through another solution: still one message.
-    auto* again = new CSolutionDoublePrecision;
+    auto again = std::make_unique<CSolutionDoublePrecision>();
     again->setData(path, 0, 1, blocks.first(), IVector3D(1, 1, 1));
     again->getScalar(qint64(3));
     QCoreApplication::processEvents();
-    again->Dispose();
 
     ASSERT_EQ(TestPrompt().calls().size(), 1);
     const SPromptCall call = TestPrompt().calls().first();
