@@ -24,7 +24,6 @@
 #include <QMenuBar>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
-#include <QScreen>
 #include <QTest>
 
 namespace
@@ -50,6 +49,19 @@ void collectTexts(const QMenu* menu, QStringList* texts)
             collectTexts(action->menu(), texts);
     }
 }
+// Counts the paint events of the widget it watches.
+class CPaintCounter : public QObject
+{
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+    int count = 0;
+};
+
 // Paints its whole view green.
 class CFillDrawable : public CDrawable
 {
@@ -78,26 +90,36 @@ TEST_F(MainWindowFirstUseTest, TheViewRepaintsWhenItsSelectablesComeAndGoWithout
     if (!showWindow(600, 400))
         GTEST_SKIP() << "pixels need a shown window";
     COpenGLDrawer* view = m_pWindow->getOglViewer(1)->getOpenGLDrawer();
-    // What the screen shows at the middle of the view, as the X server holds it (no repaint asked for).
-    const auto middle = [&] {
-        QTest::qWait(300);
-        const QPoint centre = view->mapTo(m_pWindow.get(), view->rect().center());
-        const QImage shot =
-            m_pWindow->screen()->grabWindow(m_pWindow->winId(), centre.x(), centre.y(), 1, 1).toImage();
-        return shot.pixelColor(0, 0);
+    // Paints of the view itself: other test programs' windows may cover it on the shared screen, so
+    // the repaint is counted at the widget and the picture read from the view's own frame.
+    CPaintCounter paints;
+    view->installEventFilter(&paints);
+    const auto repainted = [&] {
+        for (int i = 0; i < 100 && paints.count == 0; ++i)
+            QTest::qWait(50);
+        return paints.count > 0;
     };
+    const QPoint centre = view->rect().center();
     const QColor green(0, 255, 0);
-    ASSERT_NE(middle(), green);
+    QTest::qWait(300);
+    ASSERT_NE(view->grabFramebuffer().pixelColor(centre), green);
 
     auto fill = std::make_unique<CFillDrawable>(simulation->getId());
     auto selectable = std::make_unique<CPlainSelectable>(1, simulation->getId(), 1, -1, false);
     fill->setSelectable(selectable.get());
+    QTest::qWait(100);
+    paints.count = 0;
     SelectableManager()->addSelectable(selectable.get());
-    EXPECT_EQ(middle(), green);
+    EXPECT_TRUE(repainted());
+    EXPECT_EQ(view->grabFramebuffer().pixelColor(centre), green);
 
+    QTest::qWait(100);
+    paints.count = 0;
     SelectableManager()->removeSelectable(selectable.get(), false);
     fill.reset();
-    EXPECT_NE(middle(), green);
+    EXPECT_TRUE(repainted());
+    EXPECT_NE(view->grabFramebuffer().pixelColor(centre), green);
+    view->removeEventFilter(&paints);
 }
 
 TEST_F(MainWindowFirstUseTest, ARightClickInTheItemsPanelOpensItsMenuOnce)
