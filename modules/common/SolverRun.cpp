@@ -8,8 +8,11 @@
 #include "remote/IRemoteConnection.h"
 #include "remote/ShellQuote.h"
 
+#include <QCoreApplication>
+#include <QCursor>
 #include <QDir>
 #include <QFileInfo>
+#include <QMenu>
 #include <QSaveFile>
 #include <QTextStream>
 
@@ -220,3 +223,12 @@ bool writeInstructions(const IProcess& process, const QString& fileName, const Q
     return true;
 }
 } // namespace SolverRun
+
+SolverRun::StopChoice_e SolverRun::askStopChoice(const QString& saveText)
+{
+    QMenu menu;
+    QAction* kill = menu.addAction(QCoreApplication::translate("SolverRun", "Kill Run (without saving data)"));
+    QAction* save = menu.addAction(saveText);
+    QAction* chosen = Prompt().menu(&menu, QCursor::pos());
+    return chosen == kill ? StopKill : chosen == save ? StopSave : StopNone;
+}

@@ -61,4 +61,15 @@ bool start(CBlockSimulation& simulation);
 // remotely through an upload on the process's server. Nothing for an empty list or
 // a line holding a control character. False after a critical box ("Error" or "Connection").
 bool writeInstructions(const IProcess& process, const QString& fileName, const QStringList& lines);
+
+// What the stop menu of a running solver chose.
+enum StopChoice_e
+{
+    StopNone,
+    StopKill,
+    StopSave
+};
+// Asks at the cursor, through the prompt seam, "Kill Run (without saving data)" or the
+// module's saving stop text.
+StopChoice_e askStopChoice(const QString& saveText);
 } // namespace SolverRun

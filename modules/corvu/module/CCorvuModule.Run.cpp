@@ -14,8 +14,6 @@
 #include "modules/corvu/model/CCorvuSimulation.h"
 
 #include <QAction>
-#include <QCursor>
-#include <QMenu>
 
 void CCorvuModule::SlotStartRun()
 {
@@ -39,16 +37,13 @@ void CCorvuModule::SlotStopRun()
     if (!simulation || !simulation->getIsRunning())
         return;
     const qint64 id = simulation->getId();
-    QMenu menu;
-    QAction* kill = menu.addAction(tr("Kill Run (without saving data)"));
-    QAction* stop = menu.addAction(tr("Stop Run (save data)"));
-    QAction* chosen = Prompt().menu(&menu, QCursor::pos());
+    const SolverRun::StopChoice_e choice = SolverRun::askStopChoice(tr("Stop Run (save data)"));
     simulation = findSimulation(id);
-    if (!chosen || !simulation || !simulation->getIsRunning())
+    if (choice == SolverRun::StopNone || !simulation || !simulation->getIsRunning())
         return;
-    if (chosen == kill)
+    if (choice == SolverRun::StopKill)
         simulation->stopRun();
-    else if (chosen == stop)
+    else
         SlotInstructRun({QStringLiteral("stop")});
 }
 

@@ -11,15 +11,14 @@
 #include "framework/CWidgetManager.h"
 #include "framework/IProcess.h"
 #include "framework/IPrompt.h"
+#include "modules/common/SolverRun.h"
 #include "modules/dravo/model/CDravoSimulation.h"
 #include "modules/dravo/dialogs/CInstructionDialog.h"
 #include "modules/dravo/dialogs/CStartRunDialog.h"
 #include "modules/dravo/dialogs/CSweepSimulationDialog.h"
 
 #include <QAction>
-#include <QCursor>
 #include <QDir>
-#include <QMenu>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -59,16 +58,13 @@ void CDravoModule::SlotStopRun()
     if (!simulation || !simulation->getIsRunning())
         return;
     const qint64 id = simulation->getId();
-    QMenu menu;
-    QAction* kill = menu.addAction(tr("Kill Run (without saving data)"));
-    QAction* stop = menu.addAction(tr("Stop Run (save restart)"));
-    QAction* chosen = Prompt().menu(&menu, QCursor::pos());
+    const SolverRun::StopChoice_e choice = SolverRun::askStopChoice(tr("Stop Run (save restart)"));
     simulation = findSimulation(id);
-    if (!chosen || !simulation || !simulation->getIsRunning())
+    if (choice == SolverRun::StopNone || !simulation || !simulation->getIsRunning())
         return;
-    if (chosen == kill)
+    if (choice == SolverRun::StopKill)
         simulation->stopRun();
-    else if (chosen == stop)
+    else
         SlotInstructRun({QStringLiteral("stop")});
 }
 

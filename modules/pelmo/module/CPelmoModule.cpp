@@ -14,7 +14,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCursor>
 #include <QDockWidget>
 #include <QMenu>
 #include <QToolBar>
@@ -327,16 +326,13 @@ void CPelmoModule::SlotStopRun()
     if (!simulation || !simulation->getIsRunning())
         return;
     const qint64 id = simulation->getId();
-    QMenu menu;
-    QAction* kill = menu.addAction(tr("Kill Run (without saving data)"));
-    QAction* stop = menu.addAction(tr("Stop Run (save data)"));
-    QAction* chosen = Prompt().menu(&menu, QCursor::pos());
+    const SolverRun::StopChoice_e choice = SolverRun::askStopChoice(tr("Stop Run (save data)"));
     simulation = findSimulation(id);
-    if (!chosen || !simulation || !simulation->getIsRunning())
+    if (choice == SolverRun::StopNone || !simulation || !simulation->getIsRunning())
         return;
-    if (chosen == kill)
+    if (choice == SolverRun::StopKill)
         simulation->stopRun();
-    else if (chosen == stop)
+    else
         SlotInstructRun({QStringLiteral("stop")});
 }
 
