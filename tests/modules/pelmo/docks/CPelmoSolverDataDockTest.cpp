@@ -524,6 +524,19 @@ TEST_F(CPelmoSolverDataDockTest, BindingFollowsPelmoSimulationsOnly)
     m_pDock->setSimulationId(m_nSimulationId);
     EXPECT_TRUE(m_pDock->isHidden());
     EXPECT_EQ(solver().saveToByteArray(), before);
+
+    // Binding the bound id again reloads nothing...
+    m_pDock->show();
+    m_pDock->setSimulationId(m_nSimulationId);
+    solver().setParameter("Flow.Mach", 2.0, 0.4);
+    m_pDock->setSimulationId(m_nSimulationId);
+    EXPECT_EQ(edit("m_pMachE")->text(), "0.4");
+    // ...unless the model was refreshed while the dock was hidden.
+    m_pDock->hide();
+    m_pDock->SlotRefreshAll();
+    m_pDock->show();
+    m_pDock->setSimulationId(m_nSimulationId);
+    EXPECT_EQ(edit("m_pMachE")->text(), "2");
 }
 
 TEST_F(CPelmoSolverDataDockTest, ParameterPaneShowsKnownNamesAndDeletesByListPosition)
