@@ -5,6 +5,8 @@
 #include "modules/pelmo/CPelmoWindowFixture.h"
 
 #include "modules/pelmo/docks/CPelmoSolverDataDock.h"
+#include "modules/pelmo/solver/PelmoHelpLists.h"
+#include "modules/pelmo/solver/PelmoTables.h"
 #include "ui/CWindowCommandTest.h"
 #include "ui/widgets/CTableWidget.h"
 
@@ -62,4 +64,38 @@ TEST_F(CPelmoSolverDockWindowTest, SolverCommandEditUndoAndDeleteKey)
     EXPECT_EQ(m_pSimulation->getSolver().getLogFileCount(), logs);
     EXPECT_EQ(files->rowCount(), logs);
     EXPECT_EQ(files->item(0, 0)->text(), first);
+}
+
+TEST_F(CPelmoSolverDockWindowTest, ScopesNameBlocksAndConditionsUntilTheirSelectablesGo)
+{
+    ASSERT_TRUE(openWindow());
+    CUnsBlock* block = addBlock();
+    ASSERT_TRUE(block);
+    const qint64 blockId = block->getId();
+    const qint64 wallId = block->getBCIdAt(0);
+    ASSERT_EQ(block->getBCName(wallId), "WALL");
+    const QString blockParameter = getPelmoLogParameterList(PelmoScopeBlocks).value(0);
+    const QString wallParameter = getPelmoLogParameterList(PelmoScopeBoundaryCondition).value(0);
+    ASSERT_FALSE(blockParameter.isEmpty());
+    ASSERT_FALSE(wallParameter.isEmpty());
+    CPelmoSolver& solver = m_pSimulation->getSolver();
+    ASSERT_GE(solver.getLogFileCount(), 1);
+    solver.setLogFileParameterList(0, {blockParameter, wallParameter});
+    solver.setLogFileScopeInfoList(
+        0, {IVector3D(PelmoScopeBlocks, blockId, 999999), IVector3D(PelmoScopeBoundaryCondition, blockId, wallId)});
+
+    moduleAction("Solver...")->trigger();
+    auto* dock = m_pWindow->findChild<CPelmoSolverDataDock*>();
+    ASSERT_TRUE(dock && dock->isVisible());
+    auto* logParameters = dock->findChild<CTableWidget*>("m_pLogParametersTable");
+    ASSERT_EQ(logParameters->rowCount(), 2);
+    ASSERT_TRUE(logParameters->item(1, 0));
+    EXPECT_EQ(logParameters->item(0, 0)->text(), block->getFullName());
+    EXPECT_EQ(logParameters->item(1, 0)->text(), "WALL");
+
+    // The condition goes with its selectables: the pane drops its row at once.
+    block->deleteBC(wallId);
+    EXPECT_EQ(logParameters->rowCount(), 2);
+    EXPECT_TRUE(logParameters->item(0, 0));
+    EXPECT_FALSE(logParameters->item(1, 0));
 }
