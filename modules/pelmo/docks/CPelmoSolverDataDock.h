@@ -83,6 +83,7 @@ public slots:
     void SlotDeleteItem(QList<QTableWidgetItem*> items, qint64 tableId);
     // Stores the default composition (no undoable step of its own) and shows it.
     void resetComponentsTable();
+    // The parameter table of the current table-file row.
     void refreshTableFileParameters();
 
 private slots:
