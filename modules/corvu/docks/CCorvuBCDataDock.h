@@ -57,6 +57,8 @@ public:
     // Enables the listed fields; empties, clears on the selection and disables the others.
     void changeVisibilityOfFields(QList<CLineEdit*>& fieldsToEnable, QList<CLineEdit*>& allFields,
                                   QList<QString>& allFieldsNames);
+    // Lists the names of the selected conditions (the title's "Multiple Selection" link).
+    void on_m_pViewSelectedT_clicked();
 
 public slots:
     void on_m_pTypeCB_currentIndexChanged(int index);
@@ -74,8 +76,6 @@ public slots:
     void on_m_pNodeXE_editingFinished();
     void on_m_pNodeYE_editingFinished();
     void on_m_pNodeZE_editingFinished();
-    // Lists the names of the selected conditions (the title's "Multiple Selection" link).
-    void on_m_pViewSelectedT_clicked();
     void on_m_pCloseB_clicked();
 
 private:
