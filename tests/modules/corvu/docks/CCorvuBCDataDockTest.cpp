@@ -350,3 +350,45 @@ TEST_F(CCorvuBCDataDockTest, EditsSkipConditionsGoneFromTheirBlockAndItsOccurren
     EXPECT_EQ(block->getSubParameterIdList("BC"), ids);
     EXPECT_EQ(copy->getSubParameterIdList("BC"), copyIds);
 }
+
+TEST_F(CCorvuBCDataDockTest, FormHoldsTheFieldsUnderTheirNamesAndCaptions)
+{
+    EXPECT_EQ(m_pDock->objectName(), QString("CCorvuBCDataDock"));
+    EXPECT_EQ(m_pDock->windowTitle(), QString("Boundary: SYM"));
+    const struct
+    {
+        const char* field;
+        const char* label;
+        const char* caption;
+    } rows[] = {{"m_pPressureE", "m_pPressureT", "Pressure [Pg]"},
+                {"m_pTemperatureE", "m_pTemperatureT", "Temperature [Ta]"},
+                {"m_pRobin_AE", "m_pRobinAT", "Robin [A]"},
+                {"m_pRobin_GE", "m_pRobinGT", "Robin [G]"},
+                {"m_pQsE", "m_pQsT", "Heat-Flux [Qs]"},
+                {"m_pRadEqE", "m_pRadEqT", "Emissivity [Rad.eq]"},
+                {"m_pTInfE", "m_pTInfT", "Embient Tempature [T.inf]"},
+                {"m_pConvE", "m_pConvT", "Heat Transfer Coefficient [Conv]"},
+                {"m_pHrE", "m_pHrT", "External Gas Enthalpy [Hr]"},
+                {"m_pLambdaE", "m_pLambdaT", "Blowing-Correction Correlation [Lambda]"},
+                {"m_pNodeXE", "m_pNodeXT", "Boundary Node Displacement [Node X]"},
+                {"m_pNodeYE", "m_pNodeYT", "Boundary Node Displacement [Node Y]"},
+                {"m_pNodeZE", "m_pNodeYT_2", "Boundary Node Displacement [Node Z]"}};
+    for (const auto& row : rows) {
+        CLineEdit* edit = field(row.field);
+        ASSERT_TRUE(edit) << row.field;
+        EXPECT_EQ(edit->getValidator(), Validator_Double) << row.field;
+        EXPECT_EQ(edit->placeholderText(), QString("Not Set")) << row.field;
+        auto* label = m_pDock->findChild<QLabel*>(row.label);
+        ASSERT_TRUE(label) << row.label;
+        EXPECT_EQ(label->text(), QString(row.caption)) << row.label;
+    }
+    const QStringList types = {"Wall", "Axis", "Symmetry", "2D"};
+    ASSERT_EQ(combo("m_pTypeCB")->count(), types.size());
+    for (int k = 0; k < types.size(); ++k)
+        EXPECT_EQ(combo("m_pTypeCB")->itemText(k), types.at(k));
+    auto* toolBox = m_pDock->findChild<QToolBox*>("m_pToolBox");
+    ASSERT_TRUE(toolBox);
+    EXPECT_EQ(toolBox->currentIndex(), 0);
+    EXPECT_EQ(toolBox->itemText(1), QString("Boundary Parameters"));
+    EXPECT_TRUE(m_pDock->findChild<QLabel*>("m_pViewSelectedT")->text().isEmpty());
+}
