@@ -16,8 +16,7 @@ const qint64 g_nBlockMask = 1;
 } // namespace
 
 CBlockScaleDock::CBlockScaleDock(qint64 moduleType, QWidget* parent) : CDockWidget(parent), m_nModuleType(moduleType)
-{
-}
+{}
 
 CBlockScaleDock::~CBlockScaleDock() = default;
 

@@ -86,8 +86,8 @@ void CCorvuBCDataDock::clearData()
 
 void CCorvuBCDataDock::enablePanel(bool enable)
 {
-    for (QWidget* widget : QList<QWidget*>{m_pUi->m_pTypeT, m_pUi->m_pTypeCB, m_pUi->m_pSubTypeT,
-                                           m_pUi->m_pSubTypeCB, m_pUi->m_pFlowConditionPage})
+    for (QWidget* widget : QList<QWidget*>{m_pUi->m_pTypeT, m_pUi->m_pTypeCB, m_pUi->m_pSubTypeT, m_pUi->m_pSubTypeCB,
+                                           m_pUi->m_pFlowConditionPage})
         widget->setEnabled(enable);
 }
 
@@ -125,7 +125,7 @@ CorvuBCSubType_e CCorvuBCDataDock::getBCSubType() const
         result = subType;
     }
     return result >= CorvuBCSubTypeNone && result <= CorvuBCSubTypeRadiation ? CorvuBCSubType_e(result)
-                                                                              : CorvuBCSubTypeNone;
+                                                                             : CorvuBCSubTypeNone;
 }
 
 double CCorvuBCDataDock::getBCParameter(const QString& name) const

@@ -134,8 +134,8 @@ TEST_F(CCorvuBCDataDockTest, MixedValuesShowAsMultipleAndAnyNumberWritesBothInOn
         int steps;
     };
     // "-Multiple-" and "abc" are no numbers; an unset field cleared again writes nothing.
-    const SCase cases[] = {{"-Multiple-", 300, 400, 0}, {"abc", 300, 400, 0}, {"300", 300, 300, 1},
-                           {"500", 500, 500, 1},        {"500", 500, 500, 0}, {"inf", 500, 500, 0},
+    const SCase cases[] = {{"-Multiple-", 300, 400, 0},   {"abc", 300, 400, 0},         {"300", 300, 300, 1},
+                           {"500", 500, 500, 1},          {"500", 500, 500, 0},         {"inf", 500, 500, 0},
                            {"", g_dNotSet, g_dNotSet, 1}, {"", g_dNotSet, g_dNotSet, 0}};
     for (const SCase& c : cases) {
         const qint64 steps = m_pSimulation->getUndoCount();

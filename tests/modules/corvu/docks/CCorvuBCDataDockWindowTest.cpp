@@ -6,9 +6,9 @@
 #include "modules/corvu/CCorvuWindowFixture.h"
 
 #include "framework/CSelectableManager.h"
-#include "selection/CSelectable.h"
 #include "modules/corvu/docks/CCorvuBCDataDock.h"
 #include "modules/corvu/docks/CCorvuBlockDataDock.h"
+#include "selection/CSelectable.h"
 #include "ui/panel/CItemPanel.h"
 #include "ui/widgets/CLineEdit.h"
 #include "ui/widgets/CTreeWidget.h"

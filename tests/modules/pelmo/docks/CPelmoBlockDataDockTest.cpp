@@ -13,15 +13,15 @@
 namespace
 {
 class CPelmoBlockDataDockTest : public CPelmoSimulationFixture
-{
-};
+{};
 } // namespace
 
 TEST_F(CPelmoBlockDataDockTest, OpensOnPelmoBlocksAndIgnoresCorvuOnes)
 {
     CPelmoUnsBlockDataDock dock;
     QSignalSpy closes(&dock, &CDockWidget::SignalCloseExcept);
-    auto* block = dynamic_cast<CUnsBlock*>(m_pSimulation->getItem(m_pSimulation->createItem(0, 0, false, -1, -1, 0), 0));
+    auto* block =
+        dynamic_cast<CUnsBlock*>(m_pSimulation->getItem(m_pSimulation->createItem(0, 0, false, -1, -1, 0), 0));
     ASSERT_TRUE(block);
     block->setName("wing", 0);
     block->setScale(2.5);

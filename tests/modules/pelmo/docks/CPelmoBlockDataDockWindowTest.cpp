@@ -14,8 +14,7 @@
 namespace
 {
 class CPelmoBlockDataDockWindowTest : public CPelmoWindowFixture
-{
-};
+{};
 } // namespace
 
 TEST_F(CPelmoBlockDataDockWindowTest, DoubleClickedBlockOpensTheDockThatStoresItsScale)
