@@ -1,11 +1,16 @@
 #include "modules/corvu/module/CorvuServices.h"
 
 #include "framework/CModuleManager.h"
+#include "modules/corvu/docks/CCorvuBCDataDock.h"
+#include "modules/corvu/docks/CCorvuBlockDataDock.h"
 #include "modules/corvu/module/CCorvuModule.h"
+#include "modules/corvu/module/CorvuDocks.h"
 #include "modules/corvu/module/CorvuResources.h"
 
 void installCorvuServices()
 {
     initCorvuResources();
+    setCorvuDockCreator(CorvuDockBlock, [] { return new CCorvuUnsBlockDataDock; });
+    setCorvuDockCreator(CorvuDockBC, [] { return new CCorvuBCDataDock; });
     ModuleManager()->setModuleFactory(ModuleTypeCorvu, [] { return new CCorvuModule; });
 }

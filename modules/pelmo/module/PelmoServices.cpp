@@ -1,6 +1,7 @@
 #include "modules/pelmo/module/PelmoServices.h"
 
 #include "framework/CModuleManager.h"
+#include "modules/pelmo/docks/CPelmoBlockDataDock.h"
 #include "modules/pelmo/docks/CPelmoSolverDataDock.h"
 #include "modules/pelmo/module/CPelmoModule.h"
 #include "modules/pelmo/module/PelmoDocks.h"
@@ -9,6 +10,7 @@
 void installPelmoServices()
 {
     initPelmoResources();
+    setPelmoDockCreator(PelmoDockBlock, [] { return new CPelmoUnsBlockDataDock; });
     setPelmoDockCreator(PelmoDockSolver, [] { return new CPelmoSolverDataDock; });
     ModuleManager()->setModuleFactory(ModuleTypePelmo, [] { return new CPelmoModule; });
 }
