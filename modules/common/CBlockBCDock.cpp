@@ -1,0 +1,173 @@
+#include "modules/common/CBlockBCDock.h"
+
+#include "framework/CSelectableManager.h"
+#include "framework/CSimulationManager.h"
+#include "framework/ISelectable.h"
+#include "framework/ISimulation.h"
+#include "modules/common/CBlockBCSelectable.h"
+#include "modules/common/CUnstructuredBlock.h"
+
+#include <QCloseEvent>
+
+namespace
+{
+const qint64 g_nBCMask = 2;
+}
+
+CBlockBCDock::CBlockBCDock(qint64 moduleType, QWidget* parent) : CDockWidget(parent), m_nModuleType(moduleType) {}
+
+CBlockBCDock::~CBlockBCDock() = default;
+
+bool CBlockBCDock::isOwnSimulation(qint64 simulationId) const
+{
+    const ISimulation* simulation = SimulationManager()->getSimulation(simulationId);
+    return simulation && simulation->getModuleType() == m_nModuleType;
+}
+
+ISimulation* CBlockBCDock::getSimulation() const
+{
+    return m_nSimulationId == -1 ? nullptr : SimulationManager()->getSimulation(m_nSimulationId);
+}
+
+CUnstructuredBlock* CBlockBCDock::getBlockItem(qint64 itemId) const
+{
+    ISimulation* simulation = getSimulation();
+    if (!simulation || itemId == -1)
+        return nullptr;
+    return dynamic_cast<CUnstructuredBlock*>(simulation->getItem(itemId, -1));
+}
+
+CUnstructuredBlock* CBlockBCDock::getBlock(const SBlockBCReference& reference) const
+{
+    CUnstructuredBlock* block = getBlockItem(reference.itemId);
+    return block && block->getBCIndexOfId(reference.bcId) != -1 ? block : nullptr;
+}
+
+void CBlockBCDock::forEachSelectedBC(const std::function<void(CUnstructuredBlock*, qint64)>& write) const
+{
+    ISimulation* simulation = getSimulation();
+    if (!simulation)
+        return;
+    for (const SBlockBCReference& reference : m_Selection) {
+        // A condition gone from its block is not made again by writing its keys.
+        if (!getBlock(reference))
+            continue;
+        for (CItem* item : simulation->getItemOccurrencesList(reference.itemId, true)) {
+            auto* block = dynamic_cast<CUnstructuredBlock*>(item);
+            if (block && block->getBCIndexOfId(reference.bcId) != -1)
+                write(block, reference.bcId);
+        }
+    }
+}
+
+void CBlockBCDock::setSimulationId(qint64 simulationId)
+{
+    const int kept = m_KeptSimulationIds.indexOf(simulationId);
+    if (kept >= 0) {
+        m_nSimulationId = simulationId;
+        m_Selection = m_KeptSelections.at(kept);
+    } else {
+        m_nSimulationId = -1;
+        m_Selection.clear();
+    }
+    updateData();
+    setIsAvailable(isOwnSimulation(simulationId));
+    if (!getIsAvailable())
+        hideDock();
+}
+
+void CBlockBCDock::setViewSimulationId(qint64, qint64 simulationId)
+{
+    setSimulationId(simulationId);
+}
+
+void CBlockBCDock::hideDock()
+{
+    m_KeptSimulationIds.clear();
+    m_KeptSelections.clear();
+    m_nSimulationId = -1;
+    hide();
+}
+
+void CBlockBCDock::SlotSelectableDoubleClicked(ISelectable* selectable)
+{
+    if (!selectable)
+        return;
+    SlotSelectableDoubleClicked(SelectableManager()->getSelectedSelectableList(
+        selectable->getViewId(), selectable->getSimulationId(), -1));
+}
+
+void CBlockBCDock::SlotSelectableDoubleClicked(QVector<ISelectable*> selectables)
+{
+    if (!getIsAvailable() || selectables.isEmpty() || !selectables.first())
+        return;
+    const qint64 simulationId = selectables.first()->getSimulationId();
+    if (!isOwnSimulation(simulationId))
+        return;
+    QVector<SBlockBCReference> selection;
+    for (ISelectable* selectable : selectables) {
+        auto* condition = dynamic_cast<CBlockBCSelectable*>(selectable);
+        if (!condition || selectable->getMask() != g_nBCMask)
+            return;
+        selection.append({selectable->getItemId(), condition->getBCId()});
+    }
+    emit SignalCloseExcept(this);
+    const int kept = m_KeptSimulationIds.indexOf(simulationId);
+    if (kept >= 0) {
+        m_KeptSelections[kept] = selection;
+    } else {
+        m_KeptSimulationIds.append(simulationId);
+        m_KeptSelections.append(selection);
+    }
+    if (simulationId != m_nSimulationId || selection != m_Selection) {
+        m_nSimulationId = simulationId;
+        m_Selection = selection;
+        updateData();
+    }
+    show();
+    raise();
+}
+
+void CBlockBCDock::SlotSelectableDeleted(ISelectable* selectable)
+{
+    if (!selectable || selectable->getMask() != g_nBCMask)
+        return;
+    auto* condition = dynamic_cast<CBlockBCSelectable*>(selectable);
+    const qint64 simulationId = selectable->getSimulationId();
+    if (!condition || !isOwnSimulation(simulationId))
+        return;
+    const int kept = m_KeptSimulationIds.indexOf(simulationId);
+    if (kept < 0)
+        return;
+    QVector<SBlockBCReference>& selection = m_KeptSelections[kept];
+    const int position = selection.indexOf({selectable->getItemId(), condition->getBCId()});
+    if (position < 0)
+        return;
+    selection.remove(position);
+    if (selection.isEmpty()) {
+        m_KeptSimulationIds.remove(kept);
+        m_KeptSelections.remove(kept);
+        if (simulationId == m_nSimulationId) {
+            m_nSimulationId = -1;
+            m_Selection.clear();
+            updateData();
+        }
+        return;
+    }
+    if (simulationId == m_nSimulationId) {
+        m_Selection = selection;
+        updateData();
+    }
+}
+
+void CBlockBCDock::SlotRefreshAll()
+{
+    if (isVisible())
+        updateData();
+}
+
+void CBlockBCDock::closeEvent(QCloseEvent* event)
+{
+    hideDock();
+    event->accept();
+}
