@@ -2,6 +2,7 @@
 
 #include "framework/CModuleManager.h"
 #include "modules/pelmo/docks/CPelmoBCDataDock.h"
+#include "modules/pelmo/docks/CPelmoSolverDataDock.h"
 #include "modules/pelmo/module/CPelmoModule.h"
 #include "modules/pelmo/module/PelmoDocks.h"
 #include "modules/pelmo/module/PelmoResources.h"
@@ -10,5 +11,6 @@ void installPelmoServices()
 {
     initPelmoResources();
     setPelmoDockCreator(PelmoDockBC, [] { return new CPelmoBCDataDock; });
+    setPelmoDockCreator(PelmoDockSolver, [] { return new CPelmoSolverDataDock; });
     ModuleManager()->setModuleFactory(ModuleTypePelmo, [] { return new CPelmoModule; });
 }
