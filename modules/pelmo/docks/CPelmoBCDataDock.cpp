@@ -3,7 +3,6 @@
 #include "ui_CPelmoBCDataDock.h"
 
 #include "framework/CPreferences.h"
-#include "framework/CSimulationManager.h"
 #include "framework/IPrompt.h"
 #include "framework/ISimulation.h"
 #include "framework/ModuleType.h"
@@ -259,8 +258,7 @@ void CPelmoBCDataDock::refreshSubType(bool callHandler)
         widget->setEnabled(shown);
         widget->setVisible(shown);
     }
-    ISimulation* simulation = getSimulation();
-    if (!shown || !simulation || getSelection().isEmpty() || !simulation->getItem(getSelection().first().itemId, -1))
+    if (!shown || getSelection().isEmpty() || !getBlockItem(getSelection().first().itemId))
         return;
     {
         CFlagGuard guard(m_bUpdating);
@@ -306,7 +304,7 @@ void CPelmoBCDataDock::refreshTitle()
         m_pTitleLabel->setText(tr("Boundary: <a href='show'>Multiple Selection</a>"));
         return;
     }
-    auto* block = dynamic_cast<CUnstructuredBlock*>(simulation->getItem(getSelection().first().itemId, -1));
+    const CUnstructuredBlock* block = getBlockItem(getSelection().first().itemId);
     // Names come from grid files: shown as text, never as markup.
     m_pTitleLabel->setText(block ? tr("Boundary: %1").arg(block->getBCName(getSelection().first().bcId).toHtmlEscaped())
                                  : tr("Boundary: Not Selected"));
@@ -314,12 +312,11 @@ void CPelmoBCDataDock::refreshTitle()
 
 void CPelmoBCDataDock::on_m_pViewSelectedT_clicked()
 {
-    ISimulation* simulation = getSimulation();
-    if (!simulation)
+    if (!getSimulation())
         return;
     QStringList names;
     for (const SBlockBCReference& reference : getSelection())
-        if (auto* block = dynamic_cast<CUnstructuredBlock*>(simulation->getItem(reference.itemId, -1)))
+        if (const CUnstructuredBlock* block = getBlockItem(reference.itemId))
             names.append(block->getBCName(reference.bcId));
     Prompt().message(this, PromptInformation, tr("Selected Items"),
                      tr("Selected Boundary Conditions:\n") + names.join(QStringLiteral("\n")), PromptButton::Ok);

@@ -4,9 +4,7 @@
 
 #include "modules/pelmo/CPelmoWindowFixture.h"
 
-#include "framework/CSelectableManager.h"
 #include "modules/pelmo/docks/CPelmoBCDataDock.h"
-#include "modules/pelmo/selection/CPelmoBCSelectable.h"
 #include "ui/panel/CItemPanel.h"
 #include "ui/widgets/CLineEdit.h"
 #include "ui/widgets/CTreeWidget.h"
@@ -14,9 +12,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QToolBox>
-
-#include <limits>
 
 namespace
 {
@@ -446,4 +443,22 @@ TEST_F(CPelmoBCDataDockTest, EachSimulationKeepsItsSelectionUntilAnotherDockOpen
     EXPECT_FALSE(m_pDock->getIsAvailable());
     open({m_nWall});
     EXPECT_FALSE(m_pDock->isVisible());
+}
+
+TEST_F(CPelmoBCDataDockTest, DistanceFlagIsWrittenToEveryWallAndCloseForgetsTheSelection)
+{
+    m_pBlock->setBCType(m_nFar, 0);
+    open({m_nWall, m_nFar});
+    const qint64 undoBefore = m_pSimulation->getUndoCount();
+    combo("m_pIsDistanceCB")->setCurrentIndex(1);
+    EXPECT_EQ(m_pBlock->getParameterInt(key(m_nWall, "IsDistance"), 2), 1);
+    EXPECT_EQ(m_pBlock->getParameterInt(key(m_nFar, "IsDistance"), 2), 1);
+    EXPECT_EQ(m_pSimulation->getUndoCount(), undoBefore + 1);
+
+    child<QPushButton>("m_pCloseB")->click();
+    EXPECT_FALSE(m_pDock->isVisible());
+    EXPECT_EQ(m_pDock->getSimulationId(), -1);
+    m_pDock->setViewSimulationId(m_nViewId, m_nSimulationId);
+    EXPECT_EQ(title(), "Boundary: Not Selected");
+    EXPECT_FALSE(combo("m_pTypeCB")->isEnabled());
 }
