@@ -1,6 +1,7 @@
 #include "modules/pelmo/module/PelmoServices.h"
 
 #include "framework/CModuleManager.h"
+#include "modules/pelmo/docks/CPelmoBCDataDock.h"
 #include "modules/pelmo/docks/CPelmoBlockDataDock.h"
 #include "modules/pelmo/docks/CPelmoSolverDataDock.h"
 #include "modules/pelmo/module/CPelmoModule.h"
@@ -11,6 +12,7 @@ void installPelmoServices()
 {
     initPelmoResources();
     setPelmoDockCreator(PelmoDockBlock, [] { return new CPelmoUnsBlockDataDock; });
+    setPelmoDockCreator(PelmoDockBC, [] { return new CPelmoBCDataDock; });
     setPelmoDockCreator(PelmoDockSolver, [] { return new CPelmoSolverDataDock; });
     ModuleManager()->setModuleFactory(ModuleTypePelmo, [] { return new CPelmoModule; });
 }
