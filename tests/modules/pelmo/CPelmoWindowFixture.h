@@ -99,6 +99,15 @@ protected:
         return block;
     }
 
+    // Appends log entries with the names to the simulation's settings, as one step.
+    void addLogFiles(const QStringList& names)
+    {
+        m_pSimulation->startAction();
+        for (const QString& name : names)
+            m_pSimulation->getSolver().setLogFileName(m_pSimulation->getSolver().addLogFile(), name);
+        m_pSimulation->endAction(false);
+    }
+
     std::unique_ptr<CMainWindow> m_pWindow;
     CPelmoSimulation* m_pSimulation = nullptr;
     qint64 m_nSimulationId = -1;
