@@ -5,6 +5,8 @@
 
 #include "ui_CPelmoSolverDataDock.h"
 
+#include "framework/IPrompt.h"
+#include "modules/pelmo/dialogs/CPelmoScopeDialog.h"
 #include "modules/pelmo/docks/PelmoSolverDockEdits.h"
 #include "modules/pelmo/model/CPelmoSimulation.h"
 #include "modules/pelmo/solver/PelmoTables.h"
@@ -342,6 +344,76 @@ void CPelmoSolverDataDock::on_m_pLogWriteToTerminalCB_currentIndexChanged(int in
 {
     storeFileSetting(PelmoSolverTableLogFiles,
                      [index](CPelmoSimulation& simulation, qint64 row) { simulation.getSolver().setLogFileWriteToScreen(row, index == 1); });
+}
+
+// --- Parameters -------------------------------------------------------------------------------
+
+void CPelmoSolverDataDock::chooseParameters(PelmoSolverTables_e parametersTable)
+{
+    const PelmoSolverTables_e filesTable = parametersTable == PelmoSolverTableOutputParameters ? PelmoSolverTableOutputFiles
+                                           : parametersTable == PelmoSolverTableTableParameters
+                                               ? PelmoSolverTableTableFiles
+                                               : PelmoSolverTableLogFiles;
+    const SFileList list = fileList(*m_pUi, filesTable);
+    const qint64 row = list.files->currentRow();
+    CPelmoSimulation* simulation = boundSimulation();
+    if (!simulation || row < 0 || row >= (simulation->getSolver().*list.count)())
+        return;
+    const qint64 simulationId = m_nSimulationId;
+    CPelmoScopeDialog dialog;
+    dialog.initializeData(simulationId, row, parametersTable, {});
+    if (Prompt().dialog(&dialog) != QDialog::Accepted)
+        return;
+    // The simulation may have gone while the dialog was open.
+    simulation = boundSimulation();
+    if (!simulation || m_nSimulationId != simulationId || row >= (simulation->getSolver().*list.count)())
+        return;
+    const QStringList names = dialog.getSelectedParameterList();
+    const QVector<IVector3D> scopes = dialog.getSelectedScopeInfoList();
+    step(*simulation, [parametersTable, row, &names, &scopes](CPelmoSolver& solver) {
+        switch (parametersTable)
+        {
+        case PelmoSolverTableOutputParameters:
+            solver.setOutputFileParameterList(row, names);
+            solver.setOutputFileScopeInfoList(row, scopes);
+            break;
+        case PelmoSolverTableTableParameters:
+            solver.setTableFileParameterList(row, names);
+            solver.setTableFileScopeInfoList(row, scopes);
+            break;
+        default:
+            solver.setLogFileParameterList(row, names);
+            solver.setLogFileScopeInfoList(row, scopes);
+            break;
+        }
+    });
+    switch (parametersTable)
+    {
+    case PelmoSolverTableOutputParameters:
+        refreshOutputFileParameters();
+        break;
+    case PelmoSolverTableTableParameters:
+        refreshTableFileParameters();
+        break;
+    default:
+        refreshLogFileParameters();
+        break;
+    }
+}
+
+void CPelmoSolverDataDock::on_m_pAddOutputParameterB_clicked()
+{
+    chooseParameters(PelmoSolverTableOutputParameters);
+}
+
+void CPelmoSolverDataDock::on_m_pAddTableParameterB_clicked()
+{
+    chooseParameters(PelmoSolverTableTableParameters);
+}
+
+void CPelmoSolverDataDock::on_m_pAddLogParameterB_clicked()
+{
+    chooseParameters(PelmoSolverTableLogParameters);
 }
 
 void CPelmoSolverDataDock::refreshTableFileData()

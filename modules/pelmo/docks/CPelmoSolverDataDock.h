@@ -246,6 +246,9 @@ private slots:
     void on_m_pBCNameE_textEdited();
     void on_m_pLogWriteIntervalCB_currentIndexChanged(int index);
     void on_m_pLogWriteToTerminalCB_currentIndexChanged(int index);
+    void on_m_pAddOutputParameterB_clicked();
+    void on_m_pAddTableParameterB_clicked();
+    void on_m_pAddLogParameterB_clicked();
 
 private:
     // Store a typed real (empty text ignored, or unset when emptyUnset), a list entry at a row, a spin value.
@@ -262,6 +265,8 @@ private:
     // One step on the entry of the list's current row; nothing when the row is no entry.
     void storeFileSetting(PelmoSolverTables_e filesTable, const std::function<void(CPelmoSimulation&, qint64)>& change);
     void storeCoordinate(int coordinate);
+    // Runs the scope dialog for the current file and stores the parameters chosen, in one step.
+    void chooseParameters(PelmoSolverTables_e parametersTable);
     // Shows the point or boundary-condition fields of a table type, with their captions.
     void applyTableTypeLayout(int type);
 };

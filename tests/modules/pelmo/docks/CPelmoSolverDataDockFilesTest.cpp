@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QTabWidget>
 #include <QTest>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 namespace
 {
@@ -183,4 +185,39 @@ TEST_F(CPelmoSolverDataDockFilesTest, DataTabSettingsOfTheCurrentFile)
     EXPECT_EQ(solver().getOutputFileType(0), 1);
     EXPECT_EQ(solver().getTableFileWriteInterval(0), 7);
     EXPECT_EQ(solver().getTableFileShape(0), 1);
+}
+
+TEST_F(CPelmoSolverDataDockFilesTest, ScopeDialogReplacesTheParameterLists)
+{
+    ASSERT_FALSE(solver().getOutputFileParameterList(0).isEmpty());
+    // Cancel changes nothing.
+    const qint64 before = steps();
+    click("m_pAddOutputParameterB");
+    EXPECT_EQ(TestPrompt().lastCall().kind, "dialog");
+    EXPECT_EQ(solver().getOutputFileParameterList(0), (QStringList{"velocity", "p"}));
+    EXPECT_EQ(steps(), before);
+
+    // The checked leaves come back; OK with every one unchecked empties both lists.
+    QString title;
+    TestPrompt().answerDialog([&title](QDialog* dialog) {
+        title = dialog->windowTitle();
+        auto* tree = dialog->findChild<QTreeWidget*>("m_pDataTree");
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            (*it)->setCheckState(0, Qt::Unchecked);
+        dialog->findChild<QAbstractButton*>("m_pOKB")->click();
+        return int(dialog->result());
+    });
+    click("m_pAddOutputParameterB");
+    EXPECT_EQ(title, "Select Desired Data");
+    EXPECT_EQ(steps(), before + 1);
+    EXPECT_FALSE(solver().getSubParameterNameList("Output.0").contains("ParameterList"));
+    EXPECT_TRUE(solver().getOutputFileScopeInfoList(0).isEmpty());
+    EXPECT_EQ(table("m_pOutputParametersTable")->rowCount(), 0);
+
+    // Without a current file the button asks nothing.
+    solver().removeLogFile(0);
+    m_pDock->SlotRefreshAll();
+    const int calls = TestPrompt().calls().size();
+    click("m_pAddLogParameterB");
+    EXPECT_EQ(TestPrompt().calls().size(), calls);
 }
