@@ -172,6 +172,7 @@ void CPelmoSolverDataDock::refreshFileData(const SFileKind& kind)
         refreshLogFileData();
         break;
     default:
+        refreshTableFileData();
         break;
     }
 }

@@ -315,6 +315,7 @@ void CPelmoSolverDataDock::showPages(const CPelmoSimulation& simulation)
     ui.m_pTurbCFLGrowthStepsE->setValue(spinValue(integer("CFL.TurbGrowthSteps", 200)));
     ui.m_pTimeStepReductionE->setValue(spinValue(integer("CFL.TimeStepReduction", 4)));
 
+    refreshComponentsTable();
     refreshOutputFileList();
     refreshTableFileList();
     refreshLogFileList();

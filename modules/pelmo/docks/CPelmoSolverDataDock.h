@@ -129,4 +129,145 @@ private:
     QMap<QString, double> m_mapDefaultComposition;
     // The model changed (undo, redo) while the dock was hidden: the next binding shows it again.
     bool m_bIsStale = false;
+
+    // --- Field, equilibrium-gas and file edits: each accepted edit is one undoable step ---
+public:
+    // Binds the simulation of the active view; the view id is not used.
+    void setViewSimulationId(qint64 viewId, qint64 simulationId) override;
+
+public slots:
+    // Shows the active gas components with their fractions; writes nothing.
+    void refreshComponentsTable();
+    // Shows the current table file in the Table page's Data tab; writes nothing.
+    void refreshTableFileData();
+
+private slots:
+    void on_m_pCloseB_clicked();
+    void on_m_pEOSCB_currentIndexChanged(int index);
+    void on_m_pLowMachCB_currentIndexChanged(int index);
+    void on_m_pMachE_editingFinished();
+    void on_m_pVelocityE_editingFinished();
+    void on_m_pAlphaE_editingFinished();
+    void on_m_pBetaE_editingFinished();
+    void on_m_pUE_editingFinished();
+    void on_m_pVE_editingFinished();
+    void on_m_pWE_editingFinished();
+    void on_m_pPressureE_editingFinished();
+    void on_m_pTemperatureE_editingFinished();
+    void on_m_pHeightE_editingFinished();
+    void on_m_pAtmosphereE_valueChanged(int value);
+    void on_m_pExternalAccelerationXE_editingFinished();
+    void on_m_pExternalAccelerationYE_editingFinished();
+    void on_m_pExternalAccelerationZE_editingFinished();
+    void on_m_pTimeMarchingCB_currentIndexChanged(int index);
+    void on_m_pImplicitMultiStageCB_currentIndexChanged(int index);
+    void on_m_pExplicitMultiStageCB_currentIndexChanged(int index);
+    void on_m_pSpatialOrderCB_currentIndexChanged(int index);
+    void on_m_pLimiterCB_currentIndexChanged(int index);
+    void on_m_pLimiterParameterE_editingFinished();
+    void on_m_pConvectionFluxCB_currentIndexChanged(int index);
+    void on_m_pConvectionJacobianCB_currentIndexChanged(int index);
+    void on_m_pCellGradientEstimationCB_currentIndexChanged(int index);
+    void on_m_pFaceGradientEstimationCB_currentIndexChanged(int index);
+    void on_m_pWallDistanceEstimationCB_currentIndexChanged(int index);
+    void on_m_pUnderRelaxationE_valueChanged(double value);
+    void on_m_pSweepsE_valueChanged(int value);
+    void on_m_pTurbModelCB_currentIndexChanged(int index);
+    void on_m_pWallFuncCB_currentIndexChanged(int index);
+    void on_m_pTurbOrderCB_currentIndexChanged(int index);
+    void on_m_pTurbViscosityE_editingFinished();
+    void on_m_pTurbIntensityE_valueChanged(int value);
+    void on_m_pStepsE_valueChanged(int value);
+    void on_m_pTimeStepE_editingFinished();
+    void on_m_pIterationE_valueChanged(int value);
+    void on_m_pSaveEveryE_valueChanged(int value);
+    void on_m_pSaveDirectoryE_editingFinished();
+    void on_m_pNSResDropE_valueChanged(double value);
+    void on_m_pInitialMFCFLE_editingFinished();
+    void on_m_pFinalMFCFLE_editingFinished();
+    void on_m_pMFCFLGrowthMethodCB_currentIndexChanged(int index);
+    void on_m_pMFCFLGrowthStepsE_valueChanged(int value);
+    void on_m_pInitialTurbCFLE_editingFinished();
+    void on_m_pFinalTurbCFLE_editingFinished();
+    void on_m_pTurbCFLGrowthMethodCB_currentIndexChanged(int index);
+    void on_m_pTurbCFLGrowthStepsE_valueChanged(int value);
+    void on_m_pTimeStepReductionE_valueChanged(int value);
+    void on_m_pRefLengthE_editingFinished();
+    void on_m_pRefAreaE_editingFinished();
+    void on_m_pRefVelocityE_editingFinished();
+    void on_m_pRefMomentsLengthE_editingFinished();
+    void on_m_pRefMomentsPointE_editingFinished();
+
+    void on_m_pThermodynamicsModelCB_currentIndexChanged(int index);
+    void on_m_pTransportModelCB_currentIndexChanged(int index);
+    void on_m_pDistributionTypeCB_currentIndexChanged(int index);
+    void on_m_pSchmidtE_textEdited();
+    void on_m_pTurbulentSchmidtE_textEdited();
+    void on_m_pTabulatePMinE_textEdited();
+    void on_m_pTabulatePMaxE_textEdited();
+    void on_m_pTabulatePNumberOfPointsE_textEdited();
+    void on_m_pTabulateTMinE_textEdited();
+    void on_m_pTabulateTMaxE_textEdited();
+    void on_m_pTabulateTNumberOfPointsE_textEdited();
+    void on_m_pTransportDatabaseE_editingFinished();
+    void on_m_pThermoDatabaseE_editingFinished();
+    void on_m_pTablePathE_editingFinished();
+    void on_m_pTransportDatabaseB_clicked();
+    void on_m_pThermoDatabaseB_clicked();
+    void on_m_pTablePathB_clicked();
+    void on_m_pTabulateCB_clicked(bool checked);
+    void on_m_pMolarFractionsCB_clicked(bool checked);
+    void on_m_pAddComponentB_clicked();
+    void on_m_pRemoveComponentB_clicked();
+    void on_m_pComponentsTable_itemChanged(QTableWidgetItem* item);
+    void on_m_pSetDefaultFractionB_clicked();
+
+    void on_m_pAddOutputFileB_clicked();
+    void on_m_pAddTableFileB_clicked();
+    void on_m_pAddLogFileB_clicked();
+    void on_m_pRemoveOutputFileB_clicked();
+    void on_m_pRemoveTableFileB_clicked();
+    void on_m_pRemoveLogFileB_clicked();
+    void on_m_pOutputFilesTable_itemChanged(QTableWidgetItem* item);
+    void on_m_pTableFilesTable_itemChanged(QTableWidgetItem* item);
+    void on_m_pLogFilesTable_itemChanged(QTableWidgetItem* item);
+    void on_m_pOutputWriteIntervalE_valueChanged(int value);
+    void on_m_pOutputPositionStampCB_currentIndexChanged(int index);
+    void on_m_pOutputFileFormatCB_currentIndexChanged(int index);
+    void on_m_pTableWriteIntervalE_valueChanged(int value);
+    void on_m_pTablePositionStampCB_currentIndexChanged(int index);
+    void on_m_pTableShapeCB_currentIndexChanged(int index);
+    void on_m_pTableTypeCB_currentIndexChanged(int index);
+    void on_m_pStartingPointXE_textEdited();
+    void on_m_pStartingPointYE_textEdited();
+    void on_m_pStartingPointZE_textEdited();
+    void on_m_pEndPointXE_textEdited();
+    void on_m_pEndPointYE_textEdited();
+    void on_m_pEndPointZE_textEdited();
+    void on_m_pBCNameE_textEdited();
+    void on_m_pLogWriteIntervalCB_currentIndexChanged(int index);
+    void on_m_pLogWriteToTerminalCB_currentIndexChanged(int index);
+    void on_m_pAddOutputParameterB_clicked();
+    void on_m_pAddTableParameterB_clicked();
+    void on_m_pAddLogParameterB_clicked();
+
+private:
+    // Store a typed real (empty text ignored, or unset when emptyUnset), a list entry at a row, a spin value.
+    void storeRealField(const QString& key, const QString& text, double def, bool emptyUnset);
+    void storeListRow(const QString& key, const QVector<int>& values, int row, qint64 def);
+    void storeSpin(const QString& key, qint64 value, qint64 def);
+    void storeAcceleration(const QString& key, const QString& text);
+    void storeMomentVector(const QString& key, const QString& text);
+    // A non-negative real of the gas page (empty text is unset).
+    void storeGasNumber(const QString& key, const QString& text, double def);
+    void storeGasPath(const QString& key, const QString& text);
+    void addFile(PelmoSolverTables_e filesTable);
+    void renameFile(QTableWidgetItem* item, PelmoSolverTables_e filesTable);
+    // One step on the entry of the list's current row; nothing when the row is no entry.
+    void storeFileSetting(PelmoSolverTables_e filesTable, const std::function<void(CPelmoSimulation&, qint64)>& change);
+    void storeCoordinate(int coordinate);
+    // Runs the scope dialog for the current file and stores the parameters chosen, in one step.
+    void chooseParameters(PelmoSolverTables_e parametersTable);
+    // Shows the point or boundary-condition fields of a table type, with their captions.
+    void applyTableTypeLayout(int type);
 };

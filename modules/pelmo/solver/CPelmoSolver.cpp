@@ -65,6 +65,21 @@ double CPelmoSolver::getComponentFraction(qint64 componentId) const
     return getParameterDouble(QStringLiteral("Equillibrium.ComponentFraction.%1.data").arg(componentId), 0);
 }
 
+void CPelmoSolver::setComponentFraction(qint64 componentId, double fraction)
+{
+    setParameter(QStringLiteral("Equillibrium.ComponentFraction.%1.data").arg(componentId), fraction, 0.0);
+}
+
+bool CPelmoSolver::getComponentActive(qint64 componentId) const
+{
+    return getParameterBool(QStringLiteral("Equillibrium.Active.%1.data").arg(componentId), false);
+}
+
+void CPelmoSolver::setComponentActive(qint64 componentId, bool active)
+{
+    setParameter(QStringLiteral("Equillibrium.Active.%1.data").arg(componentId), active, false);
+}
+
 qint64 CPelmoSolver::getThermodynamicsModel() const
 {
     return getParameterInt("Equillibrium.ThermodynamicsModel", getThermodynamicsModelValueList().first());
@@ -93,6 +108,36 @@ QString CPelmoSolver::getThermoDatabase() const
 QString CPelmoSolver::getTablePath() const
 {
     return getParameterString("Equillibrium.TablePath", QString());
+}
+
+void CPelmoSolver::setThermodynamicsModel(qint64 model)
+{
+    setParameter("Equillibrium.ThermodynamicsModel", model, getThermodynamicsModelValueList().first());
+}
+
+void CPelmoSolver::setTransportModel(qint64 model)
+{
+    setParameter("Equillibrium.TransportModel", model, getPelmoTransportModelValueList().first());
+}
+
+void CPelmoSolver::setDistributionType(qint64 type)
+{
+    setParameter("Equillibrium.DistributionType", type, getDistributionTypeValueList().first());
+}
+
+void CPelmoSolver::setTransportDatabase(const QString& path)
+{
+    setParameter("Equillibrium.TransportDatabase", path, QString());
+}
+
+void CPelmoSolver::setThermoDatabase(const QString& path)
+{
+    setParameter("Equillibrium.ThermoDatabase", path, QString());
+}
+
+void CPelmoSolver::setTablePath(const QString& path)
+{
+    setParameter("Equillibrium.TablePath", path, QString());
 }
 
 QString CPelmoSolver::getSaveDirectory() const

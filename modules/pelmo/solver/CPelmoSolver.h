@@ -21,13 +21,25 @@ public:
 
 
     // --- Gas model and other keys --------------------------------------------------
+    // A component (its index in the species list) and its fraction; fractions stay stored when it goes inactive.
     double getComponentFraction(qint64 componentId) const;
+    void setComponentFraction(qint64 componentId, double fraction);
+    bool getComponentActive(qint64 componentId) const;
+    void setComponentActive(qint64 componentId, bool active);
     qint64 getThermodynamicsModel() const;
     qint64 getTransportModel() const;
     qint64 getDistributionType() const;
     QString getTransportDatabase() const;
     QString getThermoDatabase() const;
     QString getTablePath() const;
+    // The model and distribution setters store list values, the first entry of a list being the default.
+    void setThermodynamicsModel(qint64 model);
+    void setTransportModel(qint64 model);
+    void setDistributionType(qint64 type);
+    // The database and table paths, stored as given (empty removes the key).
+    void setTransportDatabase(const QString& path);
+    void setThermoDatabase(const QString& path);
+    void setTablePath(const QString& path);
     QString getSaveDirectory() const;
     DVector3D getMomentLength() const;
     DVector3D getMomentPoint() const;

@@ -111,3 +111,44 @@ TEST(CPelmoSolver, PackRoundTrips)
     EXPECT_EQ(copy, solver);
     EXPECT_EQ(copy.getOutputFileScopeData(0, IVector3D(0, 7, Any)), (QStringList{"b", "d"}));
 }
+
+// A component leaves the active list when deactivated; its fraction stays for a later return.
+TEST(CPelmoSolver, ComponentActivityAndFractionAreKeptApart)
+{
+    CPelmoSolver solver;
+    solver.setComponentActive(3, true);
+    solver.setComponentActive(1, true);
+    solver.setComponentFraction(3, 0.25);
+    EXPECT_EQ(solver.getSubParameterIdList("Equillibrium.Active"), (QVector<long long>{3, 1}));
+    solver.setComponentActive(3, false);
+    EXPECT_EQ(solver.getSubParameterIdList("Equillibrium.Active"), (QVector<long long>{1}));
+    EXPECT_FALSE(solver.getComponentActive(3));
+    EXPECT_DOUBLE_EQ(solver.getComponentFraction(3), 0.25);
+    solver.setComponentFraction(3, 0);
+    EXPECT_TRUE(solver.getSubParameterIdList("Equillibrium.ComponentFraction").isEmpty());
+}
+
+// The first list entry (and the empty path) is the default: storing it removes the key.
+TEST(CPelmoSolver, GasModelSettersRemoveTheirDefaults)
+{
+    CPelmoSolver solver;
+    solver.setThermodynamicsModel(1);
+    solver.setTransportModel(1);
+    solver.setDistributionType(2);
+    solver.setTransportDatabase(" a b.dat");
+    solver.setThermoDatabase("thermo.dat");
+    solver.setTablePath("t");
+    EXPECT_EQ(solver.getThermodynamicsModel(), 1);
+    EXPECT_EQ(solver.getTransportModel(), 1);
+    EXPECT_EQ(solver.getDistributionType(), 2);
+    EXPECT_EQ(solver.getTransportDatabase(), " a b.dat");
+    EXPECT_EQ(solver.getThermoDatabase(), "thermo.dat");
+    EXPECT_EQ(solver.getTablePath(), "t");
+    solver.setThermodynamicsModel(0);
+    solver.setTransportModel(0);
+    solver.setDistributionType(0);
+    solver.setTransportDatabase(QString());
+    solver.setThermoDatabase(QString());
+    solver.setTablePath(QString());
+    EXPECT_TRUE(solver.isEmpty());
+}
