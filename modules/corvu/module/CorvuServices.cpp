@@ -2,7 +2,7 @@
 
 #include "framework/CModuleManager.h"
 #include "modules/corvu/docks/CCorvuBCDataDock.h"
-#include "modules/corvu/docks/CCorvuBlockDataDock.h"
+#include "modules/corvu/docks/CCorvuUnsBlockDataDock.h"
 #include "modules/corvu/module/CCorvuModule.h"
 #include "modules/corvu/module/CorvuDocks.h"
 #include "modules/corvu/module/CorvuResources.h"

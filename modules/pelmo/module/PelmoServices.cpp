@@ -2,7 +2,7 @@
 
 #include "framework/CModuleManager.h"
 #include "modules/pelmo/docks/CPelmoBCDataDock.h"
-#include "modules/pelmo/docks/CPelmoBlockDataDock.h"
+#include "modules/pelmo/docks/CPelmoUnsBlockDataDock.h"
 #include "modules/pelmo/docks/CPelmoSolverDataDock.h"
 #include "modules/pelmo/module/CPelmoModule.h"
 #include "modules/pelmo/module/PelmoDocks.h"

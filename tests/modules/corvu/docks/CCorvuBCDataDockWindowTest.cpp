@@ -7,7 +7,7 @@
 
 #include "framework/CSelectableManager.h"
 #include "modules/corvu/docks/CCorvuBCDataDock.h"
-#include "modules/corvu/docks/CCorvuBlockDataDock.h"
+#include "modules/corvu/docks/CCorvuUnsBlockDataDock.h"
 #include "selection/CSelectable.h"
 #include "ui/panel/CItemPanel.h"
 #include "ui/widgets/CLineEdit.h"

@@ -5,7 +5,7 @@
 #include "modules/corvu/CCorvuBlockFixture.h"
 
 #include "common/CTestSelectable.h"
-#include "modules/corvu/docks/CCorvuBlockDataDock.h"
+#include "modules/corvu/docks/CCorvuUnsBlockDataDock.h"
 #include "ui/widgets/CLineEdit.h"
 
 #include <QLabel>

@@ -1,6 +1,6 @@
-#include "modules/pelmo/docks/CPelmoBlockDataDock.h"
+#include "modules/pelmo/docks/CPelmoUnsBlockDataDock.h"
 
-#include "ui_CPelmoBlockDataDock.h"
+#include "ui_CPelmoUnsBlockDataDock.h"
 
 #include "framework/CPreferences.h"
 #include "framework/ModuleType.h"

@@ -1,6 +1,6 @@
-#include "modules/corvu/docks/CCorvuBlockDataDock.h"
+#include "modules/corvu/docks/CCorvuUnsBlockDataDock.h"
 
-#include "ui_CCorvuBlockDataDock.h"
+#include "ui_CCorvuUnsBlockDataDock.h"
 
 #include "framework/CPreferences.h"
 #include "framework/ModuleType.h"

@@ -3,7 +3,7 @@
 
 #include "modules/pelmo/CPelmoWindowFixture.h"
 
-#include "modules/pelmo/docks/CPelmoBlockDataDock.h"
+#include "modules/pelmo/docks/CPelmoUnsBlockDataDock.h"
 #include "selection/CSelectable.h"
 #include "ui/panel/CItemPanel.h"
 #include "ui/widgets/CLineEdit.h"
@@ -13,11 +13,11 @@
 
 namespace
 {
-class CPelmoBlockDataDockWindowTest : public CPelmoWindowFixture
+class CPelmoUnsBlockDataDockWindowTest : public CPelmoWindowFixture
 {};
 } // namespace
 
-TEST_F(CPelmoBlockDataDockWindowTest, DoubleClickedBlockOpensTheDockThatStoresItsScale)
+TEST_F(CPelmoUnsBlockDataDockWindowTest, DoubleClickedBlockOpensTheDockThatStoresItsScale)
 {
     ASSERT_TRUE(openWindow());
     CUnsBlock* block = addBlock();

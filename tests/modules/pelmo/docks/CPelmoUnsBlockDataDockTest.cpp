@@ -4,7 +4,7 @@
 
 #include "common/CTestSelectable.h"
 #include "common/CTestSimulation.h"
-#include "modules/pelmo/docks/CPelmoBlockDataDock.h"
+#include "modules/pelmo/docks/CPelmoUnsBlockDataDock.h"
 #include "modules/pelmo/model/CUnsBlock.h"
 
 #include <QLineEdit>
@@ -12,11 +12,11 @@
 
 namespace
 {
-class CPelmoBlockDataDockTest : public CPelmoSimulationFixture
+class CPelmoUnsBlockDataDockTest : public CPelmoSimulationFixture
 {};
 } // namespace
 
-TEST_F(CPelmoBlockDataDockTest, OpensOnPelmoBlocksAndIgnoresCorvuOnes)
+TEST_F(CPelmoUnsBlockDataDockTest, OpensOnPelmoBlocksAndIgnoresCorvuOnes)
 {
     CPelmoUnsBlockDataDock dock;
     QSignalSpy closes(&dock, &CDockWidget::SignalCloseExcept);
