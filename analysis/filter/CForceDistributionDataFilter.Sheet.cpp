@@ -292,9 +292,9 @@ QVector<DVector3D> CForceDistributionDataFilter::getSegmentXYZList()
         intersector->setPlane(normal, normal.x * point.x + normal.y * point.y + normal.z * point.z);
         intersector->setSubjectIdList(subjects);
         intersector->refreshPointClouds();
-        const QVector<QVector<DVector3D>>& clouds = intersector->getPointCloudList();
-        for (int k = 0; k < subjects.size() && k < clouds.size(); ++k)
-            points += clouds.at(k);
+        // One cloud per cut selectable: a subject that is not cut itself is cut through its parts.
+        for (const QVector<DVector3D>& cloud : intersector->getPointCloudList())
+            points += cloud;
     }
     while (m_PlaneIntersectors.size() > n + 1)
         delete m_PlaneIntersectors.takeLast();

@@ -15,6 +15,7 @@
 #include "data/variable/CVariableManager.h"
 #include "data/variable/IVariable.h"
 #include "framework/CSelectableManager.h"
+#include "framework/CItem.h"
 #include "framework/CSimulationManager.h"
 #include "selection/CPointCloudSelectable.h"
 #include "selection/CSelectable.h"
@@ -364,6 +365,28 @@ TEST_F(ForceDistribution, SegmentDisplayShowsTheCutsOfEveryPlane)
     DataFilterManager()->removeDataFilter(filter->getId());
     runDeferredDeletes();
     EXPECT_EQ(SelectableManager()->getSelectable(-1, -1, cloudId), nullptr);
+}
+
+TEST_F(ForceDistribution, SegmentDisplayCutsASubjectThroughItsParts)
+{
+    // A body that is not cut itself, with two parts that are.
+    CSliceSurface* body = add(0, DVector3D(0, 0, 0), DVector3D(1, 2, 3));
+    body->setCanCalculatePlaneIntersection(false);
+    body->setIsMainSelectable(true);
+    for (double offset : {1.0, 2.0}) {
+        CSliceSurface* part = add(offset, DVector3D(0, 0, 0), DVector3D(1, 2, 3));
+        part->setIsMainSelectable(true);
+        (*m_pSimulation)->getItem(part->getItemId(), -1)->setParentId(body->getItemId(), true);
+        (*m_pSimulation)->getItem(body->getItemId(), -1)->addChild(part->getItemId(), true);
+    }
+    CForceDistributionDataFilter* filter = makeFilter({body->getSelectableId()});
+    filter->setPropertyValue("SegmentCount", "1");
+    filter->setPropertyValue("IsVisible", "1");
+    auto* cloud = dynamic_cast<CPointCloudSelectable*>(
+        SelectableManager()->getSelectable(-1, -1, filter->getDisplaySelectableId()));
+    ASSERT_NE(cloud, nullptr);
+    EXPECT_EQ(cloud->getXYZList(), (QVector<DVector3D>{DVector3D(0, 0, 1), DVector3D(0, 0, 2), DVector3D(0, 2, 1),
+                                                       DVector3D(0, 2, 2)}));
 }
 
 TEST_F(ForceDistribution, ButtonsPickPointsAndChooseSubjects)
