@@ -2,6 +2,7 @@
 
 #include "analysis/filter/CDataFilter.h"
 #include "analysis/filter/CDataFilterManager.h"
+#include "analysis/filter/CForceIntegrationDataFilter.h"
 #include "analysis/item/CAnalyzeItem.h"
 #include "framework/CSelectableManager.h"
 #include "framework/CSimulationManager.h"
@@ -20,25 +21,33 @@ CDataFilter* ISurfaceFilterSteps::createFilter(DataFilterType_e type, qint64 sim
     return DataFilterManager()->createDataFilter(type, viewId, simulationId, -1);
 }
 
-void ISurfaceFilterSteps::addSubjectId(CDataFilter*, qint64)
+void ISurfaceFilterSteps::addSubjectId(CDataFilter* filter, qint64 selectableId)
 {
+    if (auto* integration = qobject_cast<CForceIntegrationDataFilter*>(filter))
+        integration->addSubjectId(selectableId);
 }
 
-void ISurfaceFilterSteps::updateBaseSamples(CDataFilter*)
+void ISurfaceFilterSteps::updateBaseSamples(CDataFilter* filter)
 {
+    if (auto* integration = qobject_cast<CForceIntegrationDataFilter*>(filter))
+        integration->updateBaseSamples();
 }
 
 void ISurfaceFilterSteps::update3DDisplay(CDataFilter*)
 {
 }
 
-QVector<qint64> ISurfaceFilterSteps::getForceDataIdList(const CDataFilter*) const
+QVector<qint64> ISurfaceFilterSteps::getForceDataIdList(const CDataFilter* filter) const
 {
+    if (const auto* integration = qobject_cast<const CForceIntegrationDataFilter*>(filter))
+        return integration->getForceDataIdListValue();
     return QVector<qint64>();
 }
 
-void ISurfaceFilterSteps::setForceDataIdList(CDataFilter*, const QVector<qint64>&)
+void ISurfaceFilterSteps::setForceDataIdList(CDataFilter* filter, const QVector<qint64>& dataIds)
 {
+    if (auto* integration = qobject_cast<CForceIntegrationDataFilter*>(filter))
+        integration->setForceDataIdList(dataIds);
 }
 
 ISurfaceFilterSteps& SurfaceFilterSteps()
