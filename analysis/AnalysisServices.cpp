@@ -3,6 +3,8 @@
 #include "analysis/CAnalyzeItemService.h"
 #include "analysis/filter/CCoordinateLineDataFilter.h"
 #include "analysis/filter/CDataFilterManager.h"
+#include "analysis/filter/CFluxDataFilter.h"
+#include "analysis/filter/CForceDistributionDataFilter.h"
 #include "analysis/filter/CForceIntegrationDataFilter.h"
 #include "analysis/filter/CPlaneIntersectDataFilter.h"
 #include "analysis/item/CAnalyzeItemManager.h"
@@ -60,6 +62,14 @@ void installAnalysisServices()
     DataFilterManager()->setDataFilterCreator(DataFilterType_PlaneIntersect,
                                               [](qint64 viewId, qint64 simulationId, qint64) -> CDataFilter* {
                                                   return new CPlaneIntersectDataFilter(simulationId, viewId, {}, true);
+                                              });
+    DataFilterManager()->setDataFilterCreator(DataFilterType_Flux,
+                                              [](qint64 viewId, qint64 simulationId, qint64) -> CDataFilter* {
+                                                  return new CFluxDataFilter(simulationId, viewId, true);
+                                              });
+    DataFilterManager()->setDataFilterCreator(DataFilterType_ForceDistribution,
+                                              [](qint64 viewId, qint64 simulationId, qint64) -> CDataFilter* {
+                                                  return new CForceDistributionDataFilter(simulationId, viewId, true);
                                               });
     DataFilterManager()->setDataFilterCreator(DataFilterType_ForceIntegration,
                                               [](qint64 viewId, qint64 simulationId, qint64) -> CDataFilter* {

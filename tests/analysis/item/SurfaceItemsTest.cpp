@@ -3,6 +3,7 @@
 // surfaces makes. The surface filter steps are a recording double here.
 
 #include "analysis/CAnalysisTest.h"
+#include "analysis/AnalysisServices.h"
 #include "analysis/item/CForceDistributionChartItem.h"
 #include "analysis/item/SurfaceDrop.h"
 #include "common/CTestSelectable.h"
@@ -169,11 +170,14 @@ TEST_F(SurfaceItems, SurfacesOfTwoViewsMakeTwoFiltersAndTwoSources)
 TEST_F(SurfaceItems, WithoutAFilterKindADropMakesNothing)
 {
     setSurfaceFilterSteps(nullptr);
+    // The flux kind unplugged for this test.
+    DataFilterManager()->setDataFilterCreator(DataFilterType_Flux, nullptr);
     surface(1, 1, 5, true, false);
     CAnalyzeItem* item = AnalyzeItemManager()->createItem(AnalyzeItem_FluxTable);
     item->addSelectableIdList({1}, DataFilterType_Any);
     EXPECT_EQ(item->getDataSourceCount(), 0);
     EXPECT_TRUE(DataFilterManager()->getDataFilterList().isEmpty());
+    installAnalysisServices();
 }
 
 TEST_F(SurfaceItems, TheChartAsksForCoordinatesOncePerSimulationAndView)
