@@ -3,6 +3,8 @@
 
 #include "data/variable/CVariableManager.h"
 
+#include "analysis/filter/CFluxDataFilter.h"
+#include "analysis/filter/CForceDistributionDataFilter.h"
 #include "analysis/filter/CForceIntegrationDataFilter.h"
 #include "core/CByteReader.h"
 #include "core/CByteWriter.h"
@@ -165,7 +167,11 @@ void CDravoSimulation::initializeDataFilter(CDataFilter* dataFilter) const
     int next = 0;
     if (!setup.propertyList.isEmpty() && setup.propertyList.first().name == QLatin1String("StaticPressure"))
         apply(setup.propertyList.at(next++));
-    if (auto* integration = qobject_cast<CForceIntegrationDataFilter*>(dataFilter))
+    if (auto* flux = qobject_cast<CFluxDataFilter*>(dataFilter))
+        flux->setFluxDataIdList(setup.variableIdList);
+    else if (auto* distribution = qobject_cast<CForceDistributionDataFilter*>(dataFilter))
+        distribution->setForceDataIdList(setup.variableIdList);
+    else if (auto* integration = qobject_cast<CForceIntegrationDataFilter*>(dataFilter))
         integration->setForceDataIdList(setup.variableIdList);
     for (; next < setup.propertyList.size(); ++next)
         apply(setup.propertyList.at(next));

@@ -4,6 +4,7 @@
 
 #include "modules/dravo/CAnalysedRunWindowFixture.h"
 
+#include "analysis/filter/CFluxDataFilter.h"
 #include "analysis/filter/CForceIntegrationDataFilter.h"
 #include "analysis/item/CAnalyzeItem.h"
 #include "analysis/widgets/CAnalyzeItemWidget.h"
@@ -142,4 +143,51 @@ TEST_F(CSurfaceItemsWindowTest, SurfacesDroppedOnAForceIntegrationTableShareOneP
     EXPECT_EQ(DataFilterManager()->getDataFilterList().size(), 1);
     EXPECT_EQ(item->getDataSourceCount(), 1);
     EXPECT_EQ(filter->getSubjectIdList().size(), 2);
+}
+
+TEST_F(CSurfaceItemsWindowTest, SurfacesDroppedOnAFluxTableListTheirIntegrals)
+{
+    openRun();
+    CAnalyzeItem* item = createItem("Table", "Flux Integration", AnalyzeItem_FluxTable);
+    ASSERT_NE(item, nullptr);
+    const std::unique_ptr<QMimeData> drag = surfaceDrag();
+    ASSERT_TRUE(item->dragEnterEvent(drag.get()));
+    item->dropEvent(drag.get());
+
+    ASSERT_EQ(DataFilterManager()->getDataFilterList().size(), 1);
+    auto* filter = qobject_cast<CFluxDataFilter*>(DataFilterManager()->getDataFilterList().first());
+    ASSERT_NE(filter, nullptr);
+    EXPECT_EQ(filter->getSubjectIdList(),
+              QVector<qint64>({m_Surfaces[0]->getSelectableId(), m_Surfaces[1]->getSelectableId()}));
+    // The run gave the filter "R", "U", "V", "W", each at the nodes or else at the cell centres.
+    const auto variable = [this](const char* name) {
+        const qint64 id = VariableManager()->searchVariable(m_nRun, name, VariablePosition_Nodes);
+        return id != -1 ? id : VariableManager()->searchVariable(m_nRun, name, VariablePosition_CellCentres);
+    };
+    const QVector<qint64> variables{variable("R"), variable("U"), variable("V"), variable("W")};
+    EXPECT_NE(variables[0], -1);
+    EXPECT_EQ(filter->getFluxDataIdListValue(), variables);
+
+    // One row per surface, each holding what the surface integrates itself.
+    ASSERT_EQ(filter->getTimeCodeList().size(), 1);
+    ASSERT_EQ(filter->getSampleCount(), 2);
+    EXPECT_EQ(tableRows(item), 2);
+    const double time = filter->getTimeCodeList().first();
+    for (int s = 0; s < 2; ++s)
+    {
+        const SScalarIntegral integral =
+            m_Surfaces[s]->integrateScalar(variables[0], variables[1], variables[2], variables[3], time);
+        EXPECT_DOUBLE_EQ(filter->getSampleData(s, -16), double(m_Surfaces[s]->getSelectableId()));
+        EXPECT_DOUBLE_EQ(filter->getSampleData(s, -12), integral.m_dArea);
+        EXPECT_DOUBLE_EQ(filter->getSampleData(s, -11), integral.m_dFlux);
+        EXPECT_DOUBLE_EQ(filter->getSampleData(s, -13), integral.m_ScalarNormal.x);
+        EXPECT_DOUBLE_EQ(filter->getSampleData(s, -14), integral.m_ScalarNormal.y);
+        EXPECT_DOUBLE_EQ(filter->getSampleData(s, -15), integral.m_ScalarNormal.z);
+    }
+    // The two I faces: unit area, "R" of 2 along the grid's I direction.
+    for (int s = 0; s < 2; ++s)
+    {
+        EXPECT_DOUBLE_EQ(filter->getSampleData(s, -12), 1.0);
+        EXPECT_DOUBLE_EQ(std::abs(filter->getSampleData(s, -13)), 2.0);
+    }
 }
