@@ -2,6 +2,9 @@
 
 #include "analysis/filter/CDataFilter.h"
 #include "analysis/filter/CDataFilterManager.h"
+#include "analysis/filter/CFluxDataFilter.h"
+#include "analysis/filter/CForceDistributionDataFilter.h"
+#include "analysis/filter/CForceIntegrationDataFilter.h"
 #include "analysis/item/CAnalyzeItem.h"
 #include "framework/CSelectableManager.h"
 #include "framework/CSimulationManager.h"
@@ -9,10 +12,37 @@
 #include "framework/ISimulation.h"
 #include "ui/panel/CDragData.h"
 
+#include <type_traits>
+
 namespace
 {
 ISurfaceFilterSteps g_BaseSteps;
 ISurfaceFilterSteps* g_pSteps = nullptr;
+
+// Runs the step on the filter as its force kind; false for any other filter.
+template <class Filter, class Step> bool asForceFilter(Filter* filter, Step step)
+{
+    using Distribution = std::conditional_t<std::is_const<Filter>::value, const CForceDistributionDataFilter,
+                                            CForceDistributionDataFilter>;
+    using Integration = std::conditional_t<std::is_const<Filter>::value, const CForceIntegrationDataFilter,
+                                           CForceIntegrationDataFilter>;
+    if (auto* distribution = qobject_cast<Distribution*>(filter))
+        step(*distribution);
+    else if (auto* integration = qobject_cast<Integration*>(filter))
+        step(*integration);
+    else
+        return false;
+    return true;
+}
+
+// Runs the step on the filter as its surface kind (flux or force); nothing for any other filter.
+template <class Step> void asSurfaceFilter(CDataFilter* filter, Step step)
+{
+    if (auto* flux = qobject_cast<CFluxDataFilter*>(filter))
+        step(*flux);
+    else
+        asForceFilter(filter, step);
+}
 } // namespace
 
 CDataFilter* ISurfaceFilterSteps::createFilter(DataFilterType_e type, qint64 simulationId, qint64 viewId)
@@ -20,25 +50,32 @@ CDataFilter* ISurfaceFilterSteps::createFilter(DataFilterType_e type, qint64 sim
     return DataFilterManager()->createDataFilter(type, viewId, simulationId, -1);
 }
 
-void ISurfaceFilterSteps::addSubjectId(CDataFilter*, qint64)
+void ISurfaceFilterSteps::addSubjectId(CDataFilter* filter, qint64 selectableId)
 {
+    asSurfaceFilter(filter, [selectableId](auto& surfaceFilter) { surfaceFilter.addSubjectId(selectableId); });
 }
 
-void ISurfaceFilterSteps::updateBaseSamples(CDataFilter*)
+void ISurfaceFilterSteps::updateBaseSamples(CDataFilter* filter)
 {
+    asSurfaceFilter(filter, [](auto& surfaceFilter) { surfaceFilter.updateBaseSamples(); });
 }
 
-void ISurfaceFilterSteps::update3DDisplay(CDataFilter*)
+void ISurfaceFilterSteps::update3DDisplay(CDataFilter* filter)
 {
+    if (auto* distribution = qobject_cast<CForceDistributionDataFilter*>(filter))
+        distribution->update3DDisplay();
 }
 
-QVector<qint64> ISurfaceFilterSteps::getForceDataIdList(const CDataFilter*) const
+QVector<qint64> ISurfaceFilterSteps::getForceDataIdList(const CDataFilter* filter) const
 {
-    return QVector<qint64>();
+    QVector<qint64> ids;
+    asForceFilter(filter, [&ids](const auto& forceFilter) { ids = forceFilter.getForceDataIdListValue(); });
+    return ids;
 }
 
-void ISurfaceFilterSteps::setForceDataIdList(CDataFilter*, const QVector<qint64>&)
+void ISurfaceFilterSteps::setForceDataIdList(CDataFilter* filter, const QVector<qint64>& dataIds)
 {
+    asForceFilter(filter, [&dataIds](auto& forceFilter) { forceFilter.setForceDataIdList(dataIds); });
 }
 
 ISurfaceFilterSteps& SurfaceFilterSteps()

@@ -3,6 +3,9 @@
 
 #include "data/variable/CVariableManager.h"
 
+#include "analysis/filter/CFluxDataFilter.h"
+#include "analysis/filter/CForceDistributionDataFilter.h"
+#include "analysis/filter/CForceIntegrationDataFilter.h"
 #include "core/CByteReader.h"
 #include "core/CByteWriter.h"
 #include "framework/CPreferences.h"
@@ -145,6 +148,33 @@ SDataFilterSetup CDravoSimulation::getDataFilterSetup(qint64 filterType) const
                                m_Solver.getParameterDouble("Flow.DynamicPressure", 999999),
                                m_Solver.getParameterDouble("Reference.RefArea", 999999), m_DragDirection,
                                m_SideDirection, m_LiftDirection);
+}
+
+void CDravoSimulation::initializeDataFilter(CDataFilter* dataFilter) const
+{
+    if (!dataFilter)
+        return;
+    const SDataFilterSetup setup = getDataFilterSetup(dataFilter->getType());
+    if (!setup.used)
+        return;
+    const auto apply = [dataFilter](const SDataFilterSetup::SProperty& property) {
+        if (property.isVector)
+            dataFilter->setPropertyValue(property.name, property.vector);
+        else
+            dataFilter->setPropertyValue(property.name, property.value);
+    };
+    // The static pressure arrives before the variables, the directions and references after them.
+    int next = 0;
+    if (!setup.propertyList.isEmpty() && setup.propertyList.first().name == QLatin1String("StaticPressure"))
+        apply(setup.propertyList.at(next++));
+    if (auto* flux = qobject_cast<CFluxDataFilter*>(dataFilter))
+        flux->setFluxDataIdList(setup.variableIdList);
+    else if (auto* distribution = qobject_cast<CForceDistributionDataFilter*>(dataFilter))
+        distribution->setForceDataIdList(setup.variableIdList);
+    else if (auto* integration = qobject_cast<CForceIntegrationDataFilter*>(dataFilter))
+        integration->setForceDataIdList(setup.variableIdList);
+    for (; next < setup.propertyList.size(); ++next)
+        apply(setup.propertyList.at(next));
 }
 
 QString CDravoSimulation::startClosingSimulation() const

@@ -119,6 +119,8 @@ public:
     // What a new flux or force data filter of this run is given: its variables (found
     // by name in the variable manager) and the reference values and directions.
     SDataFilterSetup getDataFilterSetup(qint64 filterType) const;
+    // Gives a new flux or force filter of this run its variables and reference values.
+    void initializeDataFilter(CDataFilter* dataFilter) const override;
 
     // --- Streamlines -----------------------------------------------------------------
     // The zone holding the point and its cell in *cell (-1 and null when none): the hint

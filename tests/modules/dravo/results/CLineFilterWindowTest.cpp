@@ -2,6 +2,8 @@
 // real main window: the table samples the surface's line and the filter draws
 // its points in the 3-D view.
 
+#include "modules/dravo/CAnalysedRunWindowFixture.h"
+
 #include "analysis/AnalysisServices.h"
 #include "analysis/filter/CCoordinateLineDataFilter.h"
 #include "analysis/filter/CDataFilterManager.h"
@@ -41,68 +43,17 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
-class CLineFilterWindowTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ExtractYuVOComponents();
-        ExtractP3DData();
-        ExtractLogData();
-        startWindowTest();
-        ModuleManager()->reset();
-        installDravoServices();
-        installAnalysisServices();
-        TestPrompt().clear();
-        m_pWindow = std::make_unique<CMainWindow>();
-        ASSERT_TRUE(m_Folder.isValid());
-    }
-    void TearDown() override
-    {
-        AnalyzeItemManager()->clearItems();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        DataFilterManager()->shutdown();
-        EXPECT_EQ(destroyInEventLoop(m_pWindow), 0);
-        for (qint64 id : QVector<qint64>(SimulationManager()->getSimulationIdList())) {
-            SolutionManager()->removeSolution(id, -1, -1);
-            VariableManager()->clearSimulationVariables(id);
-            for (qint64 view : SimulationManager()->getSimulationViewIdList(id))
-                SimulationManager()->removeSimulation(id, view);
-        }
-        setAnalyzeItemService(nullptr);
-        ModuleManager()->reset();
-        TestPrompt().clear();
-        endWindowTest();
-    }
-    void write(const QString& name, const QStringList& lines)
-    {
-        QFile file(m_Folder.filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        for (const QString& line : lines)
-            file.write((line + '\n').toUtf8());
-    }
-
-    std::unique_ptr<CMainWindow> m_pWindow;
-    QTemporaryDir m_Folder;
-};
-} // namespace
+using CLineFilterWindowTest = CAnalysedRunWindowFixture;
 
 TEST_F(CLineFilterWindowTest, ASurfaceDroppedOnACustomTableSamplesItsLineAndDrawsIt)
 {
     // A run of one zone of 5 x 3 x 2 nodes with its grid and flow file.
-    write("global.log",
-          {"# Execution H-hour: 10:00", "########## boundary conditions and grid topology ##########", "# zone a",
-           "# zone size: 5 x 3 x 2", "#############", "###### Out ######", "# p3d: flow ; node ; do ; x ; y ; 0:end:1",
-           "# zone: a ; i=1,5 ; j=1,3 ; k=1,2", "#############"});
+    writeLog(IVector3D(5, 3, 2));
     const SPlot3DLayout layout;
     const QVector<IVector3D> blocks{IVector3D(5, 3, 2)};
     ASSERT_TRUE(plot3dGrid(layout, blocks).write(m_Folder.filePath("flow.xyz")));
     ASSERT_TRUE(plot3dSolution(layout, 0, blocks).write(m_Folder.filePath("flow.q")));
-    CModuleInterface* module = ModuleManager()->getModule(qint64(ModuleTypeDravo));
-    ASSERT_TRUE(module);
-    const qint64 run = module->startAnalyzeSimulation(m_Folder.path(), -1);
+    const qint64 run = analyseRun();
     ASSERT_NE(run, -1);
     const qint64 view = m_pWindow->getActiveViewId();
     const ISimulation* simulation = SimulationManager()->getSimulation(run);

@@ -1,0 +1,116 @@
+#pragma once
+
+// The real main window with the Dravo and analysis services, and small
+// analysed runs written into a temporary folder: a zone's grid and flow file
+// with the "global.log" that names them.
+
+#include "analysis/AnalysisServices.h"
+#include "analysis/filter/CDataFilterManager.h"
+#include "analysis/item/CAnalyzeItemManager.h"
+#include "common/CScriptedPrompt.h"
+#include "common/Plot3DFixtures.h"
+#include "data/io/registry/CSolutionManager.h"
+#include "data/variable/CVariableManager.h"
+#include "framework/CModuleInterface.h"
+#include "framework/CModuleManager.h"
+#include "framework/CSimulationManager.h"
+#include "framework/IAnalyzeItemService.h"
+#include "framework/ISimulation.h"
+#include "modules/common/GasComponents.h"
+#include "modules/dravo/module/DravoServices.h"
+#include "modules/dravo/solver/DravoHelpLists.h"
+#include "modules/dravo/solver/DravoTables.h"
+#include "ui/WindowTestServices.h"
+#include "ui/window/CMainWindow.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class CAnalysedRunWindowFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ExtractYuVOComponents();
+        ExtractP3DData();
+        ExtractLogData();
+        startWindowTest();
+        ModuleManager()->reset();
+        installDravoServices();
+        installAnalysisServices();
+        TestPrompt().clear();
+        m_pWindow = std::make_unique<CMainWindow>();
+        ASSERT_TRUE(m_Folder.isValid());
+    }
+    void TearDown() override
+    {
+        AnalyzeItemManager()->clearItems();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        DataFilterManager()->shutdown();
+        EXPECT_EQ(destroyInEventLoop(m_pWindow), 0);
+        for (qint64 id : QVector<qint64>(SimulationManager()->getSimulationIdList()))
+        {
+            SolutionManager()->removeSolution(id, -1, -1);
+            VariableManager()->clearSimulationVariables(id);
+            for (qint64 view : SimulationManager()->getSimulationViewIdList(id))
+                SimulationManager()->removeSimulation(id, view);
+        }
+        setAnalyzeItemService(nullptr);
+        ModuleManager()->reset();
+        TestPrompt().clear();
+        endWindowTest();
+    }
+    void write(const QString& name, const QStringList& lines)
+    {
+        QFile file(m_Folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        for (const QString& line : lines)
+            file.write((line + '\n').toUtf8());
+    }
+    // The "global.log" of one zone "a" of the size whose flow file is "flow".
+    void writeLog(const IVector3D& size)
+    {
+        const QString sizes = QString("%1 x %2 x %3").arg(size.i).arg(size.j).arg(size.k);
+        const QString ranges = QString("i=1,%1 ; j=1,%2 ; k=1,%3").arg(size.i).arg(size.j).arg(size.k);
+        write("global.log", {"# Execution H-hour: 10:00", "########## boundary conditions and grid topology ##########",
+                             "# zone a", "# zone size: " + sizes, "#############", "###### Out ######",
+                             "# p3d: flow ; node ; do ; x ; y ; 0:end:1", "# zone: a ; " + ranges, "#############"});
+    }
+    // One zone of 2 x 2 x 2 nodes, node (i, j, k) at (i - 1, j - 1, k - 1), all
+    // nodes in use, and a steady solution whose five variables have the given values everywhere.
+    void writeCubeRun(const QVector<double>& values)
+    {
+        writeLog(IVector3D(2, 2, 2));
+        const auto header = [] {
+            return CFileBytes().record(CFileBytes().i32(1)).record(CFileBytes().i32(2).i32(2).i32(2));
+        };
+        CFileBytes coordinates;
+        for (int c = 0; c < 3; ++c)
+            for (int n = 0; n < 8; ++n)
+                coordinates.f64(double((n >> c) & 1));
+        for (int n = 0; n < 8; ++n)
+            coordinates.i32(1);
+        ASSERT_TRUE(header().record(coordinates).write(m_Folder.filePath("flow.xyzb")));
+        CFileBytes leading;
+        for (int r = 0; r < 4; ++r)
+            leading.f64(0.0);
+        CFileBytes solution;
+        for (int v = 0; v < 5; ++v)
+            for (int n = 0; n < 8; ++n)
+                solution.f64(values.value(v, 0.0));
+        ASSERT_TRUE(header().record(leading).record(solution).write(m_Folder.filePath("flow.q")));
+    }
+    // Analyses the folder's run with the Dravo module: its simulation id, -1 when it fails.
+    qint64 analyseRun()
+    {
+        CModuleInterface* module = ModuleManager()->getModule(qint64(ModuleTypeDravo));
+        return module ? module->startAnalyzeSimulation(m_Folder.path(), -1) : -1;
+    }
+
+    std::unique_ptr<CMainWindow> m_pWindow;
+    QTemporaryDir m_Folder;
+};
