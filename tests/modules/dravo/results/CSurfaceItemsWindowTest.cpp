@@ -5,9 +5,11 @@
 #include "modules/dravo/CAnalysedRunWindowFixture.h"
 
 #include "analysis/filter/CFluxDataFilter.h"
+#include "analysis/filter/CForceDistributionDataFilter.h"
 #include "analysis/filter/CForceIntegrationDataFilter.h"
+#include "analysis/dialogs/CDataSourceDialog.h"
+#include "analysis/widgets/CChartView.h"
 #include "analysis/item/CAnalyzeItem.h"
-#include "analysis/widgets/CAnalyzeItemWidget.h"
 #include "analysis/window/CAnalysisDataDock.h"
 #include "analysis/window/CAnalysisWindow.h"
 #include "framework/CItem.h"
@@ -20,6 +22,7 @@
 #include "ui/widgets/CTreeWidget.h"
 
 #include <QMimeData>
+#include <QtCharts/QXYSeries>
 #include <QTableWidget>
 
 namespace
@@ -44,6 +47,9 @@ protected:
                 surface->setParentSelectable(main, true);
             m_Surfaces.append(surface);
         }
+        // The surfaces are on screen, as when the user drags them.
+        m_pWindow->show();
+        QCoreApplication::processEvents();
     }
     // Makes an item through the analysis window's "Create" menu.
     CAnalyzeItem* createItem(const QString& category, const QString& entry, AnalyzeItem_e kind)
@@ -84,8 +90,8 @@ protected:
         }
         return std::unique_ptr<QMimeData>(CDragData::createSelectionMimeData(data));
     }
-    // The rows of the item's table, shown by activating its row in the explorer.
-    int tableRows(CAnalyzeItem* item) const
+    // Opens the item's sub-window by activating its row in the explorer.
+    void activate(CAnalyzeItem* item) const
     {
         auto* analysis = qobject_cast<CAnalysisWindow*>(m_pWindow->getAnalysisWindow());
         auto* tree = analysis->getDataDock()->findChild<CTreeWidget*>("m_pExplorerTree");
@@ -97,7 +103,12 @@ protected:
                     emit tree->itemActivated(category->child(r), 0);
         }
         QCoreApplication::processEvents();
-        auto* table = analysis->findChild<QTableWidget*>("m_pTable");
+    }
+    // The rows of the item's table, shown in its sub-window.
+    int tableRows(CAnalyzeItem* item) const
+    {
+        activate(item);
+        auto* table = m_pWindow->getAnalysisWindow()->findChild<QTableWidget*>("m_pTable");
         return table ? table->rowCount() : -1;
     }
 
@@ -190,4 +201,62 @@ TEST_F(CSurfaceItemsWindowTest, SurfacesDroppedOnAFluxTableListTheirIntegrals)
         EXPECT_DOUBLE_EQ(filter->getSampleData(s, -12), 1.0);
         EXPECT_DOUBLE_EQ(std::abs(filter->getSampleData(s, -13)), 2.0);
     }
+}
+
+TEST_F(CSurfaceItemsWindowTest, SurfacesDroppedOnADistributionChartGetACurveEach)
+{
+    openRun();
+    CAnalyzeItem* chart = createItem("Plot", "Force / Moment Distribution", AnalyzeItem_ForceDistributionChart);
+    ASSERT_NE(chart, nullptr);
+    // The coordinates are asked once: the slices' areas along the segment index (the run has no pressure).
+    int asked = 0;
+    TestPrompt().answerDialog([&asked](QDialog* dialog) {
+        ++asked;
+        auto* choice = qobject_cast<CDataSourceDialog*>(dialog);
+        EXPECT_NE(choice, nullptr);
+        EXPECT_TRUE(dialog->windowTitle().startsWith("Select data coordinates"));
+        if (choice)
+            choice->setSelectedDataIdList({1, -12}, 0);
+        return int(QDialog::Accepted);
+    });
+    const std::unique_ptr<QMimeData> drag = surfaceDrag();
+    ASSERT_TRUE(chart->dragEnterEvent(drag.get()));
+    chart->dropEvent(drag.get());
+    EXPECT_EQ(asked, 1);
+
+    // A filter per surface, named after it, with the run's lift direction and five slices.
+    const QVector<CDataFilter*> filters = DataFilterManager()->getDataFilterList();
+    ASSERT_EQ(filters.size(), 2);
+    ASSERT_EQ(chart->getDataSourceCount(), 2);
+    for (int s = 0; s < 2; ++s)
+    {
+        auto* filter = qobject_cast<CForceDistributionDataFilter*>(filters.at(s));
+        ASSERT_NE(filter, nullptr);
+        EXPECT_EQ(filter->getSubjectIdList(), QVector<qint64>({m_Surfaces[s]->getSelectableId()}));
+        EXPECT_EQ(filter->getName(),
+                  QString("%1 %2").arg(m_Surfaces[s]->getColumnText(0), m_Surfaces[s]->getColumnText(1)));
+        EXPECT_EQ(filter->getPropertyValueDVector3D("ProjectDirection", DVector3D()), DVector3D(0, 0, 1));
+        ASSERT_EQ(filter->getSampleCount(), 5);
+        double area = 0;
+        for (qint64 k = 0; k < 5; ++k)
+            area += filter->getSampleData(k, -12);
+        EXPECT_NEAR(area, 1.0, 1e-12);
+        EXPECT_EQ(chart->getDataSource(s).getDataFilterId(), filter->getId());
+        EXPECT_EQ(chart->getDataSource(s).getDataIdList(0), QVector<qint64>({1, -12}));
+    }
+    // The work table lists the same sources; the chart draws a curve per surface.
+    CAnalyzeItem* table = AnalyzeItemManager()->getAnalyzeItem(chart->getLinkedItemId());
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->getDataSourceCount(), 2);
+    activate(chart);
+    auto* view = m_pWindow->getAnalysisWindow()->findChild<CChartView*>();
+    ASSERT_NE(view, nullptr);
+    QStringList curves;
+    for (QtCharts::QAbstractSeries* series : view->chart()->series())
+    {
+        auto* points = qobject_cast<QtCharts::QXYSeries*>(series);
+        if (points && points->count() == 5)
+            curves.append(series->name());
+    }
+    EXPECT_EQ(curves, QStringList({filters.at(0)->getName(), filters.at(1)->getName()}));
 }
