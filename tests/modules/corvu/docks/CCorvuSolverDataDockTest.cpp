@@ -8,6 +8,8 @@
 #include "ui/widgets/CIntegerLineEdit.h"
 
 #include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLayout>
 #include <QSpinBox>
 #include <QToolBox>
 
@@ -36,6 +38,14 @@ TEST_F(CCorvuSolverDataDockTest, FormHasTenPagesFieldKindsAndRanges)
         EXPECT_EQ(toolBox->widget(i)->objectName(), pages[i]);
     }
     EXPECT_EQ(toolBox->currentIndex(), 0);
+    EXPECT_EQ(toolBox->layout()->spacing(), 6);
+    // The decomposition law on the Ablation page; the linear-solver captions link to the manual.
+    const QPixmap* law = widget<QLabel>("label")->pixmap();
+    EXPECT_TRUE(law && !law->isNull());
+    for (const char* name : {"m_pAblation_energy_eqKspTypeT", "m_pAblation_grid_movementPcTypeT"}) {
+        EXPECT_TRUE(widget<QLabel>(name)->openExternalLinks()) << name;
+        EXPECT_TRUE(widget<QLabel>(name)->text().contains("href=\"https://petsc.org/")) << name;
+    }
 
     // Whole numbers for the heat-transfer values, three numbers for the moments.
     for (const char* name : {"m_pKappaE", "m_pRcpE", "m_pVolSourceE"})
