@@ -335,8 +335,13 @@ void CCorvuSolverDataDock::on_m_pSimulationTypeCB_currentIndexChanged(int index)
     ui->m_pEOSCB->setVisible(ablation);
     ui->m_pSurfaceRecessionB->setVisible(ablation);
     changeVisibilityOfAblation_grid_movementSystemTo(ablation && ui->m_pSurfaceRecessionB->isChecked(), ui);
-    ui->m_pTimeMarchingCB->clear();
-    ui->m_pTimeMarchingCB->addItems(getCorvuTimeMarchingDisplayNameList(ablation));
+    {
+        // The refill's own index changes store nothing: the first time marching of the
+        // new list is stored with the type below.
+        const QScopedValueRollback<bool> refilling(m_bIsUpdating, true);
+        ui->m_pTimeMarchingCB->clear();
+        ui->m_pTimeMarchingCB->addItems(getCorvuTimeMarchingDisplayNameList(ablation));
+    }
 
     // The new type and the first time marching of its list are one step.
     const bool stored = editSolver([index, ablation](CCorvuSolver& solver) {

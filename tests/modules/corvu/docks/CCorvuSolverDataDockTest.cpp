@@ -138,6 +138,13 @@ TEST_F(CCorvuSolverDataDockTest, ChoosingTheSimulationTypeStoresItAndItsTimeMarc
     combo("m_pMethodCB")->setCurrentIndex(1);
     EXPECT_EQ(solver().getParameterInt("Numerical.Method", 0), 1);
     EXPECT_EQ(undoCount(), 4);
+
+    // From unsteady heat transfer to ablation is still one step, undone at once.
+    combo("m_pSimulationTypeCB")->setCurrentIndex(1);
+    EXPECT_EQ(undoCount(), 5);
+    m_pSimulation->undoAction();
+    EXPECT_FALSE(stored("Physical.SimulationType"));
+    EXPECT_EQ(solver().getParameterInt("Numerical.TimeMarching", 0), 1);
 }
 
 TEST_F(CCorvuSolverDataDockTest, TextEditsStoreEachReadableKeystrokeAsOneStep)
