@@ -14,6 +14,7 @@
 
 class CCorvuSimulation;
 class CCorvuSolver;
+class QComboBox;
 class QLineEdit;
 class QTableWidgetItem;
 namespace Ui
@@ -166,7 +167,7 @@ private:
     // Steady or unsteady enabling of the step count, time step and heat capacity.
     void applyTimeMarchingRule(qint64 marching);
     // Fills a combo box with the display names of a value list.
-    static void fillCombo(class QComboBox* combo, const QVector<int>& values, const QStringList& names);
+    static void fillCombo(QComboBox* combo, const QVector<int>& values, const QStringList& names);
 
     // Field readers and writers; each stores nothing for a text it cannot read.
     void writeOptionalReal(const QString& key, const QLineEdit* edit);
