@@ -1,0 +1,3 @@
+#include "modules/corvu/docks/CCorvuSolverDataDock.h"
+
+void CCorvuSolverDataDock::refreshFileLists() {}

@@ -1,0 +1,3 @@
+#include "ui/widgets/CIntegerLineEdit.h"
+
+CIntegerLineEdit::CIntegerLineEdit(QWidget* parent) : CLineEdit(parent, Validator_Int) {}
