@@ -425,3 +425,19 @@ TEST_F(CCorvuSolverDataDockFilesTest, BindingRefillsTheComponentTable)
     m_pDock->setSimulationId(other);
     EXPECT_EQ(table("m_pAblationFilesTable")->rowCount(), 0);
 }
+
+TEST_F(CCorvuSolverDataDockFilesTest, DeletedBlockLeavesTheLogPane)
+{
+    ASSERT_TRUE(openDock());
+    const qint64 wing = addBlock()->getId();
+    solver().setLogFileParameterList(0, {"cl", "iter"});
+    solver().setLogFileScopeInfoList(0, {IVector3D(0, wing, N), IVector3D(2, N, N)});
+    m_pDock->updateData();
+    ASSERT_EQ(table("m_pLogParametersTable")->rowCount(), 2);
+
+    m_pSimulation->startAction();
+    m_pSimulation->removeItem(wing, 0);
+    m_pSimulation->endAction(false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rows(table("m_pLogParametersTable")), QStringList({"Solver|iter|Iteration"}));
+}
