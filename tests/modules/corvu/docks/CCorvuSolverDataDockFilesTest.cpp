@@ -316,9 +316,13 @@ TEST_F(CCorvuSolverDataDockFilesTest, PaneRowsStandForTheParametersTheyShow)
     solver().setLogFileParameterList(0, {"cl", "cd", "iter", "nothing"});
     solver().setLogFileScopeInfoList(0, {IVector3D(0, wing + 100, N), IVector3D(0, wing, N), IVector3D(2, N, N),
                                          IVector3D(2, N, N)});
+    // A table file's parameters are looked up in the plot vocabulary.
+    solver().setTableFileParameterList(0, {"Ts", "iter"});
+    solver().setTableFileScopeInfoList(0, {IVector3D(3, N, N), IVector3D(2, N, N)});
     m_pDock->updateData();
     CTableWidget* pane = table("m_pLogParametersTable");
     EXPECT_EQ(rows(pane), QStringList({"wing|cd|Drag force coefficient", "Solver|iter|Iteration"}));
+    EXPECT_EQ(rows(table("m_pTableParametersTable")), QStringList({"Ablation Energy Eq System|Ts|Solid temperature"}));
 
     pane->selectRow(0);
     const qint64 before = undoCount();
