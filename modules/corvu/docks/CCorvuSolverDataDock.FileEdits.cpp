@@ -259,6 +259,8 @@ void CCorvuSolverDataDock::on_m_pLogWriteIntervalCB_currentIndexChanged(int inde
 
 void CCorvuSolverDataDock::on_m_pLogWriteToTerminalCB_currentIndexChanged(int index)
 {
+    if (index < 0)
+        return;
     editFile(LogFiles, [index](CCorvuSolver& solver, qint64 row) { solver.setLogFileWriteToScreen(row, index == 1); });
 }
 
