@@ -185,4 +185,85 @@ private:
     // The output, log and table file lists and the component table, refreshed from the
     // bound simulation; the refreshing flag is restored on return.
     void refreshFileLists();
+
+    // --- Output, log and table files, their panes and the component table --------------
+public:
+    // Refill a files table from the pack, select its first row and show that entry.
+    void refreshOutputFileList();
+    void refreshLogFileList();
+    void refreshTableFileList();
+    // Fill the Data tab of the current output or log entry; they write nothing.
+    void refreshOutputFileData();
+    void refreshLogFileData();
+    // Fill a parameters pane from the current entry: one row per shown parameter, each
+    // carrying the parameter's stored position.
+    void refreshOutputFileParameters();
+    void refreshLogFileParameters();
+    void refreshTableFileParameters();
+
+public slots:
+    // Refills the component table from the pack.
+    void refreshAblationFileList();
+    // Fills the Table page's Data tab from the current entry (fields and layout of its type).
+    void refreshTableFileData();
+    // Removes what the items stand for in a table (a CorvuSolverTables_e value), as one step.
+    void SlotDeleteItem(QList<QTableWidgetItem*> items, qint64 tableId);
+    // Refreshes the log parameters pane of a visible dock when a selectable of its simulation goes.
+    void SlotSelectableDeleted(ISelectable* selectable) override;
+
+private slots:
+    void on_m_pOutputFilesTable_itemSelectionChanged();
+    void on_m_pLogFilesTable_itemSelectionChanged();
+    void on_m_pTableFilesTable_itemSelectionChanged();
+    void on_m_pAddOutputFileB_clicked();
+    void on_m_pAddTableFileB_clicked();
+    void on_m_pAddLogFileB_clicked();
+    void on_m_pRemoveOutputFileB_clicked();
+    void on_m_pRemoveTableFileB_clicked();
+    void on_m_pRemoveLogFileB_clicked();
+    void on_m_pOutputFilesTable_itemChanged(QTableWidgetItem* item);
+    void on_m_pTableFilesTable_itemChanged(QTableWidgetItem* item);
+    void on_m_pLogFilesTable_itemChanged(QTableWidgetItem* item);
+    void on_m_pOutputWriteIntervalE_valueChanged(int value);
+    void on_m_pOutputPositionStampCB_currentIndexChanged(int index);
+    void on_m_pOutputFileFormatCB_currentIndexChanged(int index);
+    void on_m_pTableWriteIntervalE_valueChanged(int value);
+    void on_m_pTablePositionStampCB_currentIndexChanged(int index);
+    void on_m_pTableShapeCB_currentIndexChanged(int index);
+    void on_m_pTableTypeCB_currentIndexChanged(int index);
+    void on_m_pStartingPointXE_textEdited();
+    void on_m_pStartingPointYE_textEdited();
+    void on_m_pStartingPointZE_textEdited();
+    void on_m_pEndPointXE_textEdited();
+    void on_m_pEndPointYE_textEdited();
+    void on_m_pEndPointZE_textEdited();
+    void on_m_pBCNameE_textEdited();
+    void on_m_pLogWriteIntervalCB_currentIndexChanged(int index);
+    void on_m_pLogWriteToTerminalCB_currentIndexChanged(int index);
+    void on_m_pAddOutputParameterB_clicked();
+    void on_m_pAddTableParameterB_clicked();
+    void on_m_pAddLogParameterB_clicked();
+
+private:
+    // Pages are CorvuFilePages::FilePage_e values.
+    // The current row of a page's list when it is an entry, else -1.
+    qint64 currentEntryRow(int kind, const CCorvuSolver& solver) const;
+    // Enables a page's tabs exactly when its current row is an entry; gives whether it is.
+    bool enableFileTabs(int kind, const CCorvuSolver& solver);
+    void refreshFileList(int kind);
+    void fillFileData(int kind);
+    void fillParameters(int kind);
+    // A new selection in a page's list, shown unless the dock is refreshing.
+    void showSelectedFile(int kind);
+    // Shows the fields and captions a table type needs.
+    void applyTableTypeLayout(int type);
+    // Runs a change of the current entry of a page as one undoable step; false, with
+    // nothing written, while refreshing, without a simulation or without a current entry.
+    bool editFile(int kind, const std::function<void(CCorvuSolver&, qint64)>& change);
+    void addFileEntry(int kind);
+    void renameFile(int kind, QTableWidgetItem* item);
+    void storeCoordinate(const QLineEdit* edit, void (CCorvuSolver::*setValue)(qint64, double),
+                         void (CCorvuSolver::*setGiven)(qint64, bool));
+    // Runs the scope dialog for the current entry and stores its choice.
+    void chooseParameters(int kind, qint64 table);
 };
