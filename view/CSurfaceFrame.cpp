@@ -82,7 +82,10 @@ CSurfaceFrame::CSurfaceFrame(qint64 simulationId, qint64 viewId, qint64 itemId)
     : CDrawable(Shader_Surface, simulationId, viewId, itemId)
 {}
 
-CSurfaceFrame::~CSurfaceFrame() = default;
+CSurfaceFrame::~CSurfaceFrame()
+{
+    releaseShadedBuffer();
+}
 
 bool CSurfaceFrame::isSurfaceNeeded() const
 {
@@ -665,6 +668,8 @@ void CSurfaceFrame::releaseLists(SurfaceNeed_e need)
         if (!isOwn(all[i]))
             *all[i] = -1;
     clearDisplayLists();
+    if (need == SurfaceNeed_Surface)
+        releaseShadedBuffer();
     for (int i = 0; i < 6; ++i)
         if (!isOwn(all[i]))
             *all[i] = kept[i];
@@ -767,7 +772,7 @@ void CSurfaceFrame::updateWireframeDisplayList()
 
 void CSurfaceFrame::updateShadedDisplayList()
 {
-    if (!getDrawShaded())
+    if (!getDrawShaded() || fillShadedBuffer())
         return;
     const ListKind_e kind = listKind();
     const SSurfaceArrays& a = m_Arrays[SurfaceNeed_Surface];
@@ -874,10 +879,13 @@ void CSurfaceFrame::replaySurfaceLists(bool onTop)
     CSurfaceShaderProgram* program = m_pDrawingProgram;
     auto call = [this](int list) {
         compilePendingList(list);
-        callDisplayList(list == SurfaceList_Point       ? m_nPointList
-                        : list == SurfaceList_Outline   ? m_nOutlineList
-                        : list == SurfaceList_Wireframe ? m_nWireframeList
-                                                        : m_nShadedList);
+        if (list == SurfaceList_Shaded && m_ShadedBuffer.vertices != 0)
+            drawShadedBuffer();
+        else
+            callDisplayList(list == SurfaceList_Point       ? m_nPointList
+                            : list == SurfaceList_Outline   ? m_nOutlineList
+                            : list == SurfaceList_Wireframe ? m_nWireframeList
+                                                            : m_nShadedList);
     };
     if (getDrawNodes() || getNodeVisible()) {
         program->setConstColor(m_WireframeColor);

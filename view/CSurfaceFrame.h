@@ -7,10 +7,13 @@
 #include "data/solution/IStructredSolution.h"
 #include "data/variable/VariablePosition.h"
 
+#include <QPointer>
+
 #include <functional>
 
 class CDisposer;
 class IGrid;
+class QOpenGLContextGroup;
 class IImmediateSink;
 class IStructredSolution;
 
@@ -67,6 +70,10 @@ public:
     void updateOutlineDisplayList();
     void updateWireframeDisplayList();
     void updateShadedDisplayList();
+    // Whether the display-list path puts the shaded triangles into one indexed
+    // single-precision vertex buffer (the default) instead of a display list;
+    // both paint the same pixels. A recording immediate-mode sink always gets the list.
+    static void setShadedBufferUsed(bool used);
     // The glyph list: seven segments per vector point, every vertex carrying the
     // point's position, value, vector, threshold and skip indices with its role
     // code; the vector program places it. Nothing without points or a program.
@@ -319,6 +326,13 @@ private:
     void drawSurfaceModel(bool onTop, bool preview);
     // The surface once more, moved by the preview transform.
     void drawPreview(bool fromLists);
+    // Fills the shaded buffer from the surface arrays as updateShadedDisplayList would
+    // compile the list; false (no buffer) when the arrays do not fit it.
+    bool fillShadedBuffer();
+    // Draws the shaded buffer, leaving the attributes the list would leave.
+    void drawShadedBuffer();
+    // Deletes the shaded buffer.
+    void releaseShadedBuffer();
     // Uploads the outdated arrays of a need into its model; false when it has no data.
     bool uploadNeed(SurfaceNeed_e need);
 
@@ -339,6 +353,17 @@ private:
     void assemblePendingPicking();
 
     CSurfaceShaderProgram* m_pDrawingProgram = nullptr;
+    // The shaded triangles in place of the shaded list: vertex and index buffer names (0: none), the
+    // entries drawn, whether they are indexed, the attributes of the last vertex and the buffers' share group.
+    struct SShadedBuffer
+    {
+        unsigned vertices = 0;
+        unsigned indices = 0;
+        qint64 count = 0;
+        float last[7] = {};
+        QPointer<QOpenGLContextGroup> group;
+    };
+    SShadedBuffer m_ShadedBuffer;
     // The surface lists (bits of the list kinds) waiting for their first draw, and the flags of their refresh.
     int m_nPendingLists = 0;
     SDrawFlags m_ListFlags;

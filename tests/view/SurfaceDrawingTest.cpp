@@ -252,16 +252,18 @@ namespace
 {
 // Paints a flat 2 x 2-cell face with nodes on pixel centres 4, 16 and 28,
 // values (i - 1 + j - 1) / 4 over "RGB LINEAR" (0, 1), shaded, from the
-// display lists or the models; with a hole at surface corner (1, 1) or without.
+// display lists or the models; with a hole at node holeAt (surface corner (1, 1)) or without.
 QVector<QColor> paintFace(CViewGLTest& test, const std::function<void(CDrawable&)>& paint,
-                          const std::function<QColor(int, int)>& pixel, bool lists, bool hole)
+                          const std::function<QColor(int, int)>& pixel, bool lists, bool hole,
+                          const IVector3D& holeAt = IVector3D(1, 1, 1))
 {
     Preferences()->m_bUseDisplayLists = lists;
     CSurfaceBlockFixture face(IVector3D(3, 3, 1), [](qint64 i, qint64 j, qint64) {
         return DVector3D(12.0 * (i - 1) + 4.5, 12.0 * (j - 1) + 4.5, 0.0);
     });
-    IVariable* holes =
-        face.addVariable([hole](qint64 i, qint64 j, qint64) { return hole && i == 1 && j == 1 ? 0.0 : 1.0; }, "hole");
+    IVariable* holes = face.addVariable(
+        [hole, holeAt](qint64 i, qint64 j, qint64) { return hole && i == holeAt.i && j == holeAt.j ? 0.0 : 1.0; },
+        "hole");
     IVariable* value = face.addVariable([](qint64 i, qint64 j, qint64) { return (i - 1 + j - 1) / 4.0; }, "value");
     if (!holes || !value)
         return {};
@@ -283,12 +285,12 @@ QVector<QColor> paintFace(CViewGLTest& test, const std::function<void(CDrawable&
 class SurfacePixelTest : public CFreshProgramsTest
 {
 protected:
-    QVector<QColor> face(bool lists, bool hole)
+    QVector<QColor> face(bool lists, bool hole, const IVector3D& holeAt = IVector3D(1, 1, 1))
     {
         m_pGL->clear(Qt::black);
         return paintFace(
             *this, [this](CDrawable& d) { paint(d, false, pixelProjection()); },
-            [this](int x, int y) { return rgb(x, y); }, lists, hole);
+            [this](int x, int y) { return rgb(x, y); }, lists, hole, holeAt);
     }
     void TearDown() override
     {
@@ -324,6 +326,26 @@ TEST_F(SurfacePixelTest, RGBLinearRunsFromBlueToRedAndAHoleCornerRemovesItsCellO
         }
         // Outside the face nothing is drawn.
         EXPECT_EQ(at(lists, 1, 1), QColor(0, 0, 0));
+    }
+}
+
+TEST_F(SurfacePixelTest, TheShadedBufferPaintsWhatTheShadedListPaintsWithAndWithoutAHoleCell)
+{
+    struct SRestore
+    {
+        ~SRestore() { CSurfaceFrame::setShadedBufferUsed(true); }
+    } restore;
+    // A corner node lies in one or both triangles of its cell; the middle node in four cells.
+    const QVector<IVector3D> holes = {IVector3D(0, 0, 0), IVector3D(1, 1, 1), IVector3D(3, 1, 1),
+                                      IVector3D(1, 3, 1), IVector3D(3, 3, 1), IVector3D(2, 2, 1)};
+    for (const IVector3D& at : holes) {
+        const bool hole = at.i > 0;
+        CSurfaceFrame::setShadedBufferUsed(false);
+        const QVector<QColor> list = face(true, hole, at);
+        CSurfaceFrame::setShadedBufferUsed(true);
+        const QVector<QColor> buffer = face(true, hole, at);
+        ASSERT_EQ(list.size(), 32 * 32);
+        EXPECT_EQ(buffer, list) << "hole at " << at.i << ", " << at.j;
     }
 }
 
