@@ -549,3 +549,33 @@ TEST_F(CCorvuRunDialogTest, WaitedRemoteCallsLockTheDialog)
     EXPECT_TRUE(child<QPushButton>("m_pStartB")->isEnabled());
     EXPECT_TRUE(child<QPushButton>("m_pServerB")->isEnabled());
 }
+
+TEST_F(CCorvuRunDialogTest, RemoteBrowsingChoosesOnTheMainServer)
+{
+    const qint64 server = addServer("n1");
+    m_pSimulation->setParameter("Run.IsRemoteServer", true, false);
+    m_pSimulation->setRemoteServerIdList({server});
+    m_pSimulation->setRemoteServerProcessCountList({2});
+    m_pWorld->files["/"] = QStringList({"g.cgns", "corvu"});
+    CItem* block = addBlock("wing", "/data/wing.cgns");
+    open();
+    QStringList titles;
+    auto choose = [&titles](const QString& name) {
+        TestPrompt().answerDialog([&titles, name](QDialog* dialog) {
+            titles << dialog->windowTitle();
+            dialog->findChild<QLineEdit*>("m_pFileNameE")->setText(name);
+            dialog->findChild<QPushButton*>("m_pSelectB")->click();
+            return dialog->result();
+        });
+    };
+    choose("g.cgns");
+    clickCell(0, 1);
+    EXPECT_EQ(block->getGridRemoteFileName(), "/g.cgns");
+    EXPECT_EQ(cellEdit(0, 1)->text(), "/g.cgns");
+    choose("corvu");
+    click("m_pSolverPathB");
+    EXPECT_EQ(m_pSimulation->getSolverPath(), "/corvu");
+    EXPECT_EQ(titles, QStringList({"Select remote file location", "Select Corvu Solver Path"}));
+    EXPECT_EQ(m_pWorld->calls.filter("connect"),
+              QStringList({QString("connect %1").arg(server), QString("connect %1").arg(server)}));
+}
