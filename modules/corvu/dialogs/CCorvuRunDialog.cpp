@@ -2,10 +2,11 @@
 #include "ui_CCorvuRunDialog.h"
 
 #include "framework/ModuleType.h"
+#include "framework/TavloResources.h"
 
 CCorvuRunDialog::CCorvuRunDialog(QWidget* parent)
     : QDialog(parent),
-      ui(new Ui::CCorvuRunDialog),
+      ui((initTavloResources(), new Ui::CCorvuRunDialog)),
       m_Steps(this, (ui->setupUi(this), runDialogForm(*ui)), ModuleTypeCorvu, tr("Select Corvu Solver Path"))
 {
 }

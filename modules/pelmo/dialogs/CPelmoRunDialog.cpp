@@ -2,10 +2,11 @@
 #include "ui_CPelmoRunDialog.h"
 
 #include "framework/ModuleType.h"
+#include "framework/TavloResources.h"
 
 CPelmoRunDialog::CPelmoRunDialog(QWidget* parent)
     : QDialog(parent),
-      ui(new Ui::CPelmoRunDialog),
+      ui((initTavloResources(), new Ui::CPelmoRunDialog)),
       m_Steps(this, (ui->setupUi(this), runDialogForm(*ui)), ModuleTypePelmo, tr("Select Pelmo Solver Path"))
 {
 }

@@ -381,6 +381,15 @@ TEST_F(CCorvuRunDialogTest, UploadPutsTheGridIntoTheGridsFolder)
     EXPECT_TRUE(cellEdit(0, 0)->isReadOnly());
     EXPECT_EQ(cellEdit(0, 1)->placeholderText(), "/data/grids/wing.cgns");
     EXPECT_FALSE(cellEdit(0, 1)->isReadOnly());
+    const char* tips[] = {"Upload to working directory", "Browse grid file"};
+    for (int column = 0; column < 2; ++column)
+    {
+        QWidget* cell = child<QTableWidget>("m_pLocalRemoteGridTable")->cellWidget(0, column);
+        QPushButton* button = cell ? cell->findChild<QPushButton*>() : nullptr;
+        ASSERT_TRUE(button);
+        EXPECT_EQ(button->toolTip(), tips[column]);
+        EXPECT_FALSE(button->icon().pixmap(16, 16).isNull()) << column;
+    }
 
     clickCell(0, 0);
     EXPECT_TRUE(TestPrompt().calls().isEmpty()) << lastMessage().toStdString();
