@@ -1,6 +1,7 @@
 // The remote file browser over a scripted connection: listing, navigation,
 // servers, choosing paths, creating and deleting.
 
+#include "common/CFakeRemoteConnection.h"
 #include "common/CScriptedPrompt.h"
 #include "framework/CPreferences.h"
 #include "remote/CRemoteBrowser.h"
@@ -21,112 +22,15 @@
 
 namespace
 {
-// What the fake servers hold and what the browser asked of them.
-struct SFakeWorld
-{
-    QSet<qint64> reachable;
-    // Directories ("/home/u/" form, "/" for the root) and their entries.
-    QMap<QString, QStringList> directories;
-    QMap<QString, QStringList> files;
-    QStringList calls;
-
-    // Kind of a path as the server would stat it: 'd', 'f' or 0.
-    char kind(const QString& path) const
-    {
-        QString trimmed = path;
-        while (trimmed.size() > 1 && trimmed.endsWith('/'))
-            trimmed.chop(1);
-        if (trimmed == "/")
-            return 'd';
-        const int slash = trimmed.lastIndexOf('/');
-        const QString parent = trimmed.left(slash + 1);
-        const QString name = trimmed.mid(slash + 1);
-        if (directories.value(parent).contains(name) || directories.contains(trimmed + '/'))
-            return 'd';
-        return files.value(parent).contains(name) ? 'f' : 0;
-    }
-};
-
-class CFakeConnection : public IRemoteConnection
-{
-public:
-    explicit CFakeConnection(std::shared_ptr<SFakeWorld> world) : m_pWorld(std::move(world)) {}
-
-    bool startConnection(qint64 id) override
-    {
-        m_pWorld->calls << QString("connect %1").arg(id);
-        m_nServer = m_pWorld->reachable.contains(id) ? id : -1;
-        return m_nServer != -1;
-    }
-    bool startConnectionPassword(const QString&, qint64, const QString&, const QString&) override { return false; }
-    bool startConnectionKeyFile(const QString&, qint64, const QString&, const QString&) override { return false; }
-    void endConnection() override { m_nServer = -1; }
-    bool isConnected() const override { return m_nServer != -1; }
-    CDataPack pathInfo(const QString& path) override
-    {
-        m_pWorld->calls << "pathInfo " + path;
-        CDataPack pack;
-        if (!isConnected() || path.isEmpty())
-            return pack;
-        const char kind = m_pWorld->kind(path);
-        pack.setParameter("JobInfo", "pathInfo", "");
-        pack.setParameter("IsExist", kind != 0, false);
-        pack.setParameter("IsFile", kind == 'f', false);
-        pack.setParameter("IsDirectory", kind == 'd', false);
-        return pack;
-    }
-    CDataPack listDirectory(const QString& path) override
-    {
-        m_pWorld->calls << "list " + path;
-        CDataPack pack;
-        if (!isConnected())
-            return pack;
-        pack.setParameter("DirectoryList", m_pWorld->directories.value(path), QStringList());
-        pack.setParameter("FileList", m_pWorld->files.value(path), QStringList());
-        return pack;
-    }
-    bool createDirectory(const QString& path, bool recursive) override
-    {
-        m_pWorld->calls << QString("mkdir %1 %2").arg(path).arg(recursive);
-        return isConnected();
-    }
-    bool removeDirectory(const QString& path) override
-    {
-        m_pWorld->calls << "rmdir " + path;
-        return isConnected();
-    }
-    bool removeFile(const QString& path) override
-    {
-        m_pWorld->calls << "rm " + path;
-        return isConnected();
-    }
-    qint64 uploadDirectory(const QString&, const QString&, bool) override { return -1; }
-    qint64 downloadDirectory(const QString&, const QString&, bool) override { return -1; }
-    bool createFile(const QString&) override { return false; }
-    qint64 uploadFile(const QString&, const QString&, bool) override { return -1; }
-    qint64 uploadData(const QByteArray&, const QString&) override { return -1; }
-    qint64 downloadFile(const QString&, const QString&, bool) override { return -1; }
-    bool renameFileOrDirectory(const QString&, const QString&) override { return false; }
-    qint64 runProcess(const QByteArray&, bool) override { return -1; }
-    QByteArray readAllStandardOutput(qint64) override { return QByteArray(); }
-    QByteArray readAllStandardError(qint64) override { return QByteArray(); }
-    void killRun(qint64) override {}
-    bool isRunFinished(qint64) const override { return false; }
-
-private:
-    std::shared_ptr<SFakeWorld> m_pWorld;
-    qint64 m_nServer = -1;
-};
-
 class RemoteBrowserTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         Preferences()->reset();
-        m_pWorld = std::make_shared<SFakeWorld>();
-        std::shared_ptr<SFakeWorld> world = m_pWorld;
-        setRemoteConnectionFactory([world] { return new CFakeConnection(world); });
+        m_pWorld = std::make_shared<SFakeRemoteWorld>();
+        std::shared_ptr<SFakeRemoteWorld> world = m_pWorld;
+        setRemoteConnectionFactory([world] { return new CFakeRemoteConnection(world); });
     }
     void TearDown() override
     {
@@ -159,7 +63,7 @@ protected:
     static void click(QDialog* dialog, const char* name) { dialog->findChild<QPushButton*>(name)->click(); }
     static QLineEdit* field(QDialog* dialog, const char* name) { return dialog->findChild<QLineEdit*>(name); }
 
-    std::shared_ptr<SFakeWorld> m_pWorld;
+    std::shared_ptr<SFakeRemoteWorld> m_pWorld;
 };
 
 TEST_F(RemoteBrowserTest, WithoutServersNothingIsShown)

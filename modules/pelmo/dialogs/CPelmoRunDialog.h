@@ -1,17 +1,21 @@
 #pragma once
 
+#include "modules/common/RunDialogSteps.h"
+
 #include <QDialog>
+#include <QPoint>
 
 namespace Ui
 {
 class CPelmoRunDialog;
 }
 
-// The modal "Start Run" dialog of a Pelmo simulation: shows the run settings the
-// simulation keeps ("Run.ProcessCount", "Run.WorkingDirectory", "Run.SolverPath"),
-// writes every change straight back, and on Start checks them, asks whether to
-// continue when the working directory's "save" folder holds results of the first
-// block, records that choice and accepts. It starts nothing itself.
+// The modal "Start Run" dialog of a Pelmo simulation: local or remote run,
+// parallel settings, working directory, solver and, for a remote run, the
+// blocks' grid files on the remote computer. Every change is written straight
+// into the simulation (no undo step, kept on Cancel); Start checks the
+// settings, asks whether to continue from saved results, records that choice
+// and accepts. It starts nothing itself.
 class CPelmoRunDialog : public QDialog
 {
     Q_OBJECT
@@ -20,18 +24,31 @@ public:
     explicit CPelmoRunDialog(QWidget* parent = nullptr);
     ~CPelmoRunDialog() override;
 
-    // Binds the dialog to a simulation and fills the widgets; rejects for an unknown id.
+    // Binds the dialog to a simulation and shows its settings without writing; rejects for an unknown id.
     void setSimulationId(qint64 simulationId);
+    // Rebuilds the grid table from the simulation's blocks.
+    void updateGridTable();
+
+public slots:
+    // Ignored while a remote operation is waited for.
+    void reject() override;
 
 private slots:
+    void on_m_pParallelMethodCB_currentIndexChanged(int index);
     void on_m_pProcessCountE_valueChanged(int value);
+    void on_m_pThreadE_valueChanged(int value);
+    void on_m_pPerformanceBalanceCB_currentIndexChanged(int index);
+    void on_m_pServerCB_currentIndexChanged(int index);
+    void on_m_pServerB_clicked();
     void on_m_pWorkingDirectoryE_editingFinished();
+    void on_m_pWorkingDirectoryB_clicked();
     void on_m_pSolverPathE_editingFinished();
+    void on_m_pSolverPathB_clicked();
     void on_m_pStartB_clicked();
     void on_m_pCancelB_clicked();
+    void SlotCustomPushButtonClicked(QPoint cell, qint64 button);
 
 private:
     Ui::CPelmoRunDialog* ui;
-    qint64 m_nSimulationId = -1;
-    bool m_bFilling = false;
+    CRunDialogSteps m_Steps;
 };

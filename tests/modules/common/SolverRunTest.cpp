@@ -3,6 +3,7 @@
 
 #include "modules/common/SolverRun.h"
 
+#include "common/CFakeRemoteConnection.h"
 #include "common/CScriptedPrompt.h"
 #include "framework/CPreferences.h"
 #include "framework/CSimulationManager.h"
@@ -26,9 +27,9 @@ protected:
         SimulationManager()->reset();
         Preferences()->reset();
         TestPrompt().clear();
-        m_pWorld = std::make_shared<SRemoteWorld>();
-        std::shared_ptr<SRemoteWorld> world = m_pWorld;
-        setRemoteConnectionFactory([world] { return new CRecordingConnection(world); });
+        m_pWorld = std::make_shared<SFakeRemoteWorld>();
+        std::shared_ptr<SFakeRemoteWorld> world = m_pWorld;
+        setRemoteConnectionFactory([world] { return new CFakeRemoteConnection(world); });
         setProcessFactory([this] { return m_pProcess = new CRecordingRunProcess; });
         m_pSimulation = new CTestBlockSimulation;
         m_nId = SimulationManager()->addSimulation(m_pSimulation, 1);
@@ -65,7 +66,7 @@ protected:
 
     QTemporaryDir m_Dir;
     QString m_sDirectory;
-    std::shared_ptr<SRemoteWorld> m_pWorld;
+    std::shared_ptr<SFakeRemoteWorld> m_pWorld;
     CTestBlockSimulation* m_pSimulation = nullptr;
     CRecordingRunProcess* m_pProcess = nullptr;
     qint64 m_nId = -1;
@@ -167,15 +168,15 @@ TEST_F(SolverRunTest, RemotePreparationUploadsInputAndHostFile)
     m_pSimulation->setWorkingDirectory("/r/w");
     ASSERT_TRUE(SolverRun::prepare(*m_pSimulation)) << lastMessage().toStdString();
     EXPECT_EQ(m_pWorld->calls.mid(1, 3), QStringList({"mkdir /r/w/save 0", "mkdir /r/w/plot 0", "mkdir /r/w/log 0"}));
-    EXPECT_TRUE(m_pWorld->files.value("/r/w/inputfile").contains("--solver\n"));
-    EXPECT_EQ(m_pWorld->files.value("/r/w/machinefile"), QByteArray("n1 slots=4\n"));
+    EXPECT_TRUE(m_pWorld->uploads.value("/r/w/inputfile").contains("--solver\n"));
+    EXPECT_EQ(m_pWorld->uploads.value("/r/w/machinefile"), QByteArray("n1 slots=4\n"));
 
     // Parallel method 1 writes no host file.
-    m_pWorld->files.clear();
+    m_pWorld->uploads.clear();
     m_pSimulation->setParameter("Run.ParallelMethod", qint64(1), qint64(0));
     ASSERT_TRUE(SolverRun::prepare(*m_pSimulation));
-    EXPECT_TRUE(m_pWorld->files.contains("/r/w/inputfile"));
-    EXPECT_FALSE(m_pWorld->files.contains("/r/w/machinefile"));
+    EXPECT_TRUE(m_pWorld->uploads.contains("/r/w/inputfile"));
+    EXPECT_FALSE(m_pWorld->uploads.contains("/r/w/machinefile"));
 }
 
 TEST_F(SolverRunTest, RemotePreparationFailures)
@@ -296,7 +297,7 @@ TEST_F(SolverRunTest, RemoteInstructionsCountOnlyWrittenUploads)
 
     EXPECT_FALSE(SolverRun::writeInstructions(process, "solver.ins", {"stop"}));
     EXPECT_EQ(lastMessage(), "Connection: Failed to connect to remote server");
-    EXPECT_TRUE(m_pWorld->files.isEmpty());
+    EXPECT_TRUE(m_pWorld->uploads.isEmpty());
 
     m_pWorld->reachable.insert(server);
     for (qint64 answer : {0, -1})
@@ -308,5 +309,5 @@ TEST_F(SolverRunTest, RemoteInstructionsCountOnlyWrittenUploads)
     }
     m_pWorld->uploadAnswer = 1;
     EXPECT_TRUE(SolverRun::writeInstructions(process, "solver.ins", {"stop", "cfl 2"}));
-    EXPECT_EQ(m_pWorld->files.value("/r/w/solver.ins"), QByteArray("stop\ncfl 2\n"));
+    EXPECT_EQ(m_pWorld->uploads.value("/r/w/solver.ins"), QByteArray("stop\ncfl 2\n"));
 }

@@ -3,6 +3,7 @@
 // the instruction file.
 
 #include "common/CFakeMainWindow.h"
+#include "common/CFakeRemoteConnection.h"
 #include "common/CScriptedPrompt.h"
 #include "framework/CItem.h"
 #include "framework/CPreferences.h"
@@ -66,62 +67,6 @@ public:
     QString m_sWorkingDirectory;
 };
 
-// What the fake remote computer was asked; uploads answer with a set result.
-struct SRemoteLog
-{
-    QStringList calls;
-    QMap<QString, QByteArray> uploads;
-    qint64 uploadResult = 1;
-    bool reachable = true;
-};
-
-class CRecordingConnection : public IRemoteConnection
-{
-public:
-    explicit CRecordingConnection(std::shared_ptr<SRemoteLog> log) : m_pLog(std::move(log)) {}
-    bool startConnection(qint64 id) override
-    {
-        m_pLog->calls << QString("connect %1").arg(id);
-        m_bConnected = m_pLog->reachable;
-        return m_bConnected;
-    }
-    bool startConnectionPassword(const QString&, qint64, const QString&, const QString&) override { return false; }
-    bool startConnectionKeyFile(const QString&, qint64, const QString&, const QString&) override { return false; }
-    void endConnection() override { m_bConnected = false; }
-    bool isConnected() const override { return m_bConnected; }
-    CDataPack pathInfo(const QString&) override { return CDataPack(); }
-    CDataPack listDirectory(const QString&) override { return CDataPack(); }
-    bool createDirectory(const QString& path, bool recursive) override
-    {
-        m_pLog->calls << QString("mkdir %1 %2").arg(path).arg(recursive);
-        return m_bConnected;
-    }
-    bool removeDirectory(const QString&) override { return false; }
-    qint64 uploadDirectory(const QString&, const QString&, bool) override { return -1; }
-    qint64 downloadDirectory(const QString&, const QString&, bool) override { return -1; }
-    bool createFile(const QString&) override { return false; }
-    bool removeFile(const QString&) override { return false; }
-    qint64 uploadFile(const QString&, const QString&, bool) override { return -1; }
-    qint64 uploadData(const QByteArray& data, const QString& path) override
-    {
-        m_pLog->calls << "upload " + path;
-        if (m_pLog->uploadResult > 0)
-            m_pLog->uploads[path] = data;
-        return m_pLog->uploadResult;
-    }
-    qint64 downloadFile(const QString&, const QString&, bool) override { return -1; }
-    bool renameFileOrDirectory(const QString&, const QString&) override { return false; }
-    qint64 runProcess(const QByteArray&, bool) override { return -1; }
-    QByteArray readAllStandardOutput(qint64) override { return {}; }
-    QByteArray readAllStandardError(qint64) override { return {}; }
-    void killRun(qint64) override {}
-    bool isRunFinished(qint64) const override { return true; }
-
-private:
-    std::shared_ptr<SRemoteLog> m_pLog;
-    bool m_bConnected = false;
-};
-
 QByteArray readAll(const QString& path)
 {
     QFile file(path);
@@ -137,9 +82,9 @@ protected:
     {
         ASSERT_TRUE(m_Folder.isValid());
         setProcessFactory([] { return new CRunRecordingProcess; });
-        m_pRemote = std::make_shared<SRemoteLog>();
-        std::shared_ptr<SRemoteLog> remote = m_pRemote;
-        setRemoteConnectionFactory([remote] { return new CRecordingConnection(remote); });
+        m_pRemote = std::make_shared<SFakeRemoteWorld>();
+        std::shared_ptr<SFakeRemoteWorld> remote = m_pRemote;
+        setRemoteConnectionFactory([remote] { return new CFakeRemoteConnection(remote); });
         Preferences()->reset();
         SimulationManager()->reset();
         SelectableManager()->reset();
@@ -155,6 +100,8 @@ protected:
         m_pSimulation->setSolverPath(path("corvu"));
         QFile solver(path("corvu"));
         ASSERT_TRUE(solver.open(QIODevice::WriteOnly));
+        solver.close();
+        ASSERT_TRUE(solver.setPermissions(solver.permissions() | QFileDevice::ExeOwner));
     }
     void TearDown() override
     {
@@ -173,6 +120,7 @@ protected:
     void makeRemote(const QString& directory, qint64 count)
     {
         const qint64 server = Preferences()->addRemoteServer("n1", "host", 22, "u", 1, "", "/key");
+        m_pRemote->reachable.insert(server);
         m_pSimulation->setParameter("Run.IsRemoteServer", true, false);
         m_pSimulation->setRemoteServerIdList({server});
         m_pSimulation->setRemoteServerProcessCountList({count});
@@ -182,7 +130,7 @@ protected:
     QString lastText() const { return TestPrompt().lastCall().text; }
 
     QTemporaryDir m_Folder;
-    std::shared_ptr<SRemoteLog> m_pRemote;
+    std::shared_ptr<SFakeRemoteWorld> m_pRemote;
     CCorvuModule m_Module;
     CCorvuSimulation* m_pSimulation = nullptr;
     qint64 m_nId = -1;
@@ -286,14 +234,14 @@ TEST_F(CCorvuRunTest, RemoteRunRefusesWhatItCannotSendOrWrite)
     // An upload refused as "not connected or busy" (-1) is no written file.
     Preferences()->reset();
     makeRemote("/runs/a", 16);
-    m_pRemote->uploadResult = -1;
+    m_pRemote->uploadAnswer = -1;
     TestPrompt().clear();
     EXPECT_FALSE(m_pSimulation->startRun());
     EXPECT_EQ(TestPrompt().lastCall().title, "Input File");
     EXPECT_EQ(lastText(), "Failed to create input file /runs/a/inputfile");
 
-    m_pRemote->uploadResult = 1;
-    m_pRemote->reachable = false;
+    m_pRemote->uploadAnswer = 1;
+    m_pRemote->reachable.clear();
     TestPrompt().clear();
     EXPECT_FALSE(m_pSimulation->startRun());
     EXPECT_EQ(lastText(), "Failed to connect to remote server");
@@ -327,11 +275,12 @@ TEST_F(CCorvuRunTest, StopMenuKillsOrWritesTheStopInstruction)
 
     // Remote: uploaded to the process's server.
     const qint64 server = Preferences()->addRemoteServer("n1", "host", 22, "u", 1, "", "/key");
+    m_pRemote->reachable.insert(server);
     process()->setRemoteServerId(server);
     process()->setRunDirectory("/runs/a");
     m_Module.SlotInstructRun({"stop"});
     EXPECT_EQ(m_pRemote->uploads.value("/runs/a/corvu.ins"), "stop\n");
-    m_pRemote->uploadResult = 0;
+    m_pRemote->uploadAnswer = 0;
     m_Module.SlotInstructRun({"stop"});
     EXPECT_EQ(lastText(), "Failed to create remote file /runs/a/corvu.ins");
 }

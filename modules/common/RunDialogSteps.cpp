@@ -1,0 +1,556 @@
+#include "modules/common/RunDialogSteps.h"
+
+#include "framework/CItem.h"
+#include "framework/CPreferences.h"
+#include "framework/IPrompt.h"
+#include "modules/common/CBlockSimulation.h"
+#include "modules/common/ModuleWindowShare.h"
+#include "remote/CRemoteBrowser.h"
+#include "remote/CServerProcessDialog.h"
+#include "remote/IRemoteConnection.h"
+#include "ui/dialogs/CFileBrowser.h"
+#include "ui/widgets/CCustomDataWidget.h"
+
+#include <QComboBox>
+#include <QCursor>
+#include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+
+#include <climits>
+#include <memory>
+
+namespace
+{
+const QString RemoteServerTitle = QStringLiteral("Remote Server");
+const QString RemoteServerText = QStringLiteral("Please first select the remote server(s)");
+const QString WorkingDirectoryTitle = QStringLiteral("Working Directory");
+
+// A path holding a line break or another control character is never a valid run path.
+bool hasControlCharacter(const QString& text)
+{
+    for (const QChar c : text)
+        if (c.category() == QChar::Other_Control)
+            return true;
+    return false;
+}
+
+QString withTrailingSlash(const QString& path)
+{
+    return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
+}
+} // namespace
+
+// Disables every control of the form while a remote operation is waited for,
+// so nothing is clicked twice; the dialog refuses to close meanwhile.
+class CRunDialogBusy
+{
+public:
+    explicit CRunDialogBusy(CRunDialogSteps& steps) : m_Steps(steps)
+    {
+        const SRunDialogForm& f = steps.m_Form;
+        for (QWidget* widget : {static_cast<QWidget*>(f.parallelMethodCB), static_cast<QWidget*>(f.processCountE),
+                                static_cast<QWidget*>(f.threadE), static_cast<QWidget*>(f.performanceBalanceCB),
+                                static_cast<QWidget*>(f.serverCB), static_cast<QWidget*>(f.serverB),
+                                static_cast<QWidget*>(f.workingDirectoryE), static_cast<QWidget*>(f.workingDirectoryB),
+                                static_cast<QWidget*>(f.solverPathE), static_cast<QWidget*>(f.solverPathB),
+                                static_cast<QWidget*>(f.gridTable), static_cast<QWidget*>(f.startB),
+                                static_cast<QWidget*>(f.cancelB)})
+        {
+            m_Widgets.append({widget, widget->isEnabled()});
+            widget->setEnabled(false);
+        }
+        steps.m_bBusy = true;
+    }
+    ~CRunDialogBusy()
+    {
+        for (const auto& entry : m_Widgets)
+            entry.first->setEnabled(entry.second);
+        m_Steps.m_bBusy = false;
+    }
+    CRunDialogBusy(const CRunDialogBusy&) = delete;
+    CRunDialogBusy& operator=(const CRunDialogBusy&) = delete;
+
+private:
+    CRunDialogSteps& m_Steps;
+    QVector<QPair<QWidget*, bool>> m_Widgets;
+};
+
+CRunDialogSteps::CRunDialogSteps(QDialog* dialog, const SRunDialogForm& form, qint64 moduleType,
+                                 const QString& solverCaption)
+    : m_pDialog(dialog), m_Form(form), m_nModuleType(moduleType), m_sSolverCaption(solverCaption)
+{
+}
+
+CBlockSimulation* CRunDialogSteps::simulation() const
+{
+    return dynamic_cast<CBlockSimulation*>(ModuleWindowShare::findSimulation(m_nSimulationId, m_nModuleType));
+}
+
+void CRunDialogSteps::critical(const QString& title, const QString& text) const
+{
+    Prompt().message(m_pDialog, PromptCritical, title, text, PromptButton::Ok);
+}
+
+QString CRunDialogSteps::remoteCountText(qint64 count) const
+{
+    return QStringLiteral("Remote (%1 processes)").arg(count);
+}
+
+// ---------------------------------------------------------------------------
+// Filling and layout
+
+void CRunDialogSteps::setSimulationId(qint64 simulationId)
+{
+    m_nSimulationId = simulationId;
+    CBlockSimulation* bound = simulation();
+    if (!bound)
+    {
+        m_nSimulationId = -1;
+        m_pDialog->reject();
+        return;
+    }
+    // The widgets' handlers only lay out while the stored values are shown.
+    m_bFilling = true;
+    m_Form.parallelMethodCB->setCurrentIndex(int(bound->getParameterInt("Run.ParallelMethod", 0)));
+    m_Form.processCountE->setValue(int(qBound<qint64>(INT_MIN, bound->getParameterInt("Run.ProcessCount", 1), INT_MAX)));
+    m_Form.threadE->setValue(int(qBound<qint64>(INT_MIN, bound->getParameterInt("Run.ThreadPerRank", 1), INT_MAX)));
+    m_Form.performanceBalanceCB->setCurrentIndex(int(bound->getParameterInt("Run.PerformanceBalance", 1)));
+    m_Form.serverCB->setCurrentIndex(bound->getParameterBool("Run.IsRemoteServer", false) ? 1 : 0);
+    m_Form.serverCB->setItemText(1, remoteCountText(bound->getRemoteServerProcessCount()));
+    m_Form.workingDirectoryE->setText(bound->getWorkingDirectory());
+    m_Form.solverPathE->setText(bound->getSolverPath());
+    applyLayout();
+    updateGridTable();
+    m_bFilling = false;
+}
+
+void CRunDialogSteps::applyLayout()
+{
+    const int method = m_Form.parallelMethodCB->currentIndex();
+    const bool remote = m_Form.serverCB->currentIndex() == 1;
+    const bool processes = method != 1 && !remote;
+    m_Form.processCountT->setVisible(processes);
+    m_Form.processCountE->setVisible(processes);
+    m_Form.threadT->setVisible(method != 0);
+    m_Form.threadE->setVisible(method != 0);
+    m_Form.serverB->setEnabled(remote);
+    m_Form.gridTable->setVisible(remote);
+}
+
+void CRunDialogSteps::store(const char* key, qint64 value, qint64 defaultValue)
+{
+    if (m_bFilling)
+        return;
+    if (CBlockSimulation* bound = simulation())
+        bound->setParameter(QLatin1String(key), value, defaultValue);
+}
+
+void CRunDialogSteps::parallelMethodChanged(int index)
+{
+    applyLayout();
+    store("Run.ParallelMethod", index, 0);
+}
+
+void CRunDialogSteps::processCountChanged(int value)
+{
+    store("Run.ProcessCount", value, 1);
+}
+
+void CRunDialogSteps::threadChanged(int value)
+{
+    store("Run.ThreadPerRank", value, 1);
+}
+
+void CRunDialogSteps::performanceBalanceChanged(int index)
+{
+    store("Run.PerformanceBalance", index, 1);
+}
+
+void CRunDialogSteps::serverChanged(int index)
+{
+    applyLayout();
+    if (m_bFilling)
+        return;
+    if (CBlockSimulation* bound = simulation())
+        bound->setParameter(QStringLiteral("Run.IsRemoteServer"), index == 1, false);
+}
+
+// ---------------------------------------------------------------------------
+// Servers, folders and files
+
+void CRunDialogSteps::chooseServers()
+{
+    CBlockSimulation* bound = simulation();
+    if (!bound)
+        return;
+    CServerProcessDialog dialog(nullptr);
+    dialog.setWindowIcon(QIcon(QStringLiteral(":/Icons/computer.png")));
+    dialog.setWindowTitle(QStringLiteral("Remote Servers"));
+    dialog.setServerProcessCountList(bound->getRemoteServerIdList(), bound->getRemoteServerProcessCountList());
+    if (Prompt().dialog(&dialog) != QDialog::Accepted)
+        return;
+    bound = simulation();
+    if (!bound)
+        return;
+    bound->setRemoteServerIdList(dialog.getServerIdList());
+    bound->setRemoteServerProcessCountList(dialog.getProcessCountList());
+    qint64 total = 0;
+    for (qint64 count : dialog.getProcessCountList())
+        total += count;
+    m_Form.serverCB->setItemText(1, remoteCountText(total));
+}
+
+bool CRunDialogSteps::checkMainServer(qint64* serverId) const
+{
+    const CBlockSimulation* bound = simulation();
+    *serverId = bound ? bound->getMainRemoteServerId() : -1;
+    if (*serverId != -1)
+        return true;
+    critical(RemoteServerTitle, RemoteServerText);
+    return false;
+}
+
+void CRunDialogSteps::workingDirectoryEdited()
+{
+    if (CBlockSimulation* bound = simulation())
+        bound->setWorkingDirectory(m_Form.workingDirectoryE->text());
+}
+
+void CRunDialogSteps::solverPathEdited()
+{
+    if (CBlockSimulation* bound = simulation())
+        bound->setSolverPath(m_Form.solverPathE->text());
+}
+
+void CRunDialogSteps::chooseWorkingDirectory()
+{
+    if (m_bBusy)
+        return;
+    const QString caption = QStringLiteral("Select Working Directory");
+    QString path;
+    if (m_Form.serverCB->currentIndex() == 1)
+    {
+        qint64 server = -1;
+        if (!checkMainServer(&server))
+            return;
+        CRunDialogBusy busy(*this);
+        path = CRemoteBrowser::getExistingDirectory(server, m_pDialog, caption, m_Form.workingDirectoryE->text());
+    }
+    else
+    {
+        path = CFileBrowser::getExistingDirectory(m_pDialog, caption, m_Form.workingDirectoryE->text(),
+                                                  QFileDialog::ShowDirsOnly);
+    }
+    if (path.isEmpty())
+        return;
+    m_Form.workingDirectoryE->setText(path);
+    workingDirectoryEdited();
+}
+
+void CRunDialogSteps::chooseSolverPath()
+{
+    if (m_bBusy)
+        return;
+    QString path;
+    if (m_Form.serverCB->currentIndex() == 1)
+    {
+        qint64 server = -1;
+        if (!checkMainServer(&server))
+            return;
+        CRunDialogBusy busy(*this);
+        path = CRemoteBrowser::getOpenFileName(server, m_pDialog, m_sSolverCaption, m_Form.solverPathE->text(),
+                                               QString());
+    }
+    else
+    {
+        path = CFileBrowser::getOpenFileName(m_pDialog, m_sSolverCaption, m_Form.solverPathE->text(), QString());
+    }
+    if (path.isEmpty())
+        return;
+    m_Form.solverPathE->setText(path);
+    solverPathEdited();
+}
+
+// ---------------------------------------------------------------------------
+// Grid table
+
+void CRunDialogSteps::updateGridTable()
+{
+    const CBlockSimulation* bound = simulation();
+    const QVector<CItem*> blocks = bound ? bound->getItemList(0) : QVector<CItem*>();
+    QTableWidget* table = m_Form.gridTable;
+    table->setRowCount(blocks.size());
+    for (int row = 0; row < blocks.size(); ++row)
+    {
+        const QString local = blocks.at(row)->getGridAbsoluteFileName();
+        auto* localCell = new CCustomDataWidget(nullptr);
+        localCell->initializeTextButton(local, QString(), true, QIcon(QStringLiteral(":/Icons/upload.png")),
+                                        QStringLiteral("Upload to working directory"));
+        localCell->setId(QPoint(row, 0));
+        auto* remoteCell = new CCustomDataWidget(nullptr);
+        remoteCell->initializeTextButton(blocks.at(row)->getGridRemoteFileName(), local, false,
+                                         QIcon(QStringLiteral(":/Icons/Browse.png")),
+                                         QStringLiteral("Browse grid file"));
+        remoteCell->setId(QPoint(row, 1));
+        for (CCustomDataWidget* cell : {localCell, remoteCell})
+            QObject::connect(cell, SIGNAL(SignalPushButton_clicked(QPoint, qint64)), m_pDialog,
+                             SLOT(SlotCustomPushButtonClicked(QPoint, qint64)));
+        table->setCellWidget(row, 0, localCell);
+        table->setCellWidget(row, 1, remoteCell);
+    }
+    table->resizeColumnsToContents();
+}
+
+QLineEdit* CRunDialogSteps::remoteCellEdit(int row) const
+{
+    auto* cell = qobject_cast<CCustomDataWidget*>(m_Form.gridTable->cellWidget(row, 1));
+    return cell ? cell->getLineEdit(0) : nullptr;
+}
+
+void CRunDialogSteps::gridButtonClicked(const QPoint& cell)
+{
+    if (m_bBusy)
+        return;
+    CBlockSimulation* bound = simulation();
+    if (!bound)
+        return;
+    qint64 server = -1;
+    if (!checkMainServer(&server))
+        return;
+    const QVector<CItem*> blocks = bound->getItemList(0);
+    const int row = cell.x();
+    if (row < 0 || row >= blocks.size())
+        return;
+    if (cell.y() == 1)
+    {
+        QLineEdit* edit = remoteCellEdit(row);
+        QString path;
+        {
+            CRunDialogBusy busy(*this);
+            path = CRemoteBrowser::getOpenFileName(server, m_pDialog, QStringLiteral("Select remote file location"),
+                                                   edit ? edit->text() : QString(), QString());
+        }
+        bound = simulation();
+        CItem* block = bound ? bound->getItemList(0).value(row) : nullptr;
+        if (path.isEmpty() || !block)
+            return;
+        block->setGridRemoteFileName(path);
+        if (edit)
+            edit->setText(path);
+    }
+    else if (cell.y() == 0)
+    {
+        upload(*bound, row, server);
+    }
+}
+
+void CRunDialogSteps::upload(CBlockSimulation& bound, int row, qint64 serverId)
+{
+    QString directory = m_Form.workingDirectoryE->text().trimmed();
+    if (directory.isEmpty())
+    {
+        critical(WorkingDirectoryTitle, QStringLiteral("Please set the simulation working directory"));
+        return;
+    }
+    directory = withTrailingSlash(directory);
+    const QString grids = directory + QStringLiteral("grids");
+    const qint64 blockId = bound.getItemList(0).at(row)->getId();
+    const QString local = bound.getItemList(0).at(row)->getGridAbsoluteFileName();
+    const QString remote = grids + QLatin1Char('/') + QFileInfo(local).fileName();
+
+    // Another block's grid of the same file name would be replaced under it.
+    for (const CItem* other : bound.getItemList(0))
+    {
+        if (other->getId() == blockId || other->getGridRemoteFileName() != remote ||
+            other->getGridAbsoluteFileName() == local)
+            continue;
+        const QString text = QStringLiteral("The remote grid file %1 holds the grid of block '%2' (%3). Overwrite it?")
+                                 .arg(remote, other->getName(0), other->getGridAbsoluteFileName());
+        if (Prompt().message(m_pDialog, PromptWarning, QStringLiteral("Overwrite Grid"), text,
+                             PromptButton::Yes | PromptButton::No, PromptButton::No) != PromptButton::Yes)
+            return;
+        break;
+    }
+
+    bool uploaded = false;
+    {
+        CRunDialogBusy busy(*this);
+        std::unique_ptr<IRemoteConnection> connection(createRemoteConnection());
+        if (!connection->startConnection(serverId))
+        {
+            critical(QStringLiteral("Connection"), QStringLiteral("Failed to connect to remote server"));
+            return;
+        }
+        if (!connection->isDirectory(directory))
+        {
+            critical(WorkingDirectoryTitle, QStringLiteral("Failed to locate working directory %1").arg(directory));
+            return;
+        }
+        if (!connection->createDirectory(grids, false))
+        {
+            critical(QStringLiteral("Grids Directory"), QStringLiteral("Failed to grids directory in %1").arg(directory));
+            return;
+        }
+        uploaded = connection->uploadFile(local, remote, true) > 0;
+    }
+    if (!uploaded)
+    {
+        critical(QStringLiteral("Upload Failed"), QStringLiteral("Failed to upload grid file"));
+        return;
+    }
+    // The simulation may have gone while the transfer was waited for.
+    CBlockSimulation* current = simulation();
+    CItem* block = current ? current->getItem(blockId, -1) : nullptr;
+    if (!block)
+        return;
+    block->setGridRemoteFileName(remote);
+    if (QLineEdit* edit = remoteCellEdit(row))
+        edit->setText(remote);
+}
+
+// ---------------------------------------------------------------------------
+// Start
+
+void CRunDialogSteps::start()
+{
+    if (m_bBusy)
+        return;
+    CBlockSimulation* bound = simulation();
+    if (!bound)
+        return;
+    // Texts typed but not yet confirmed count as edited.
+    workingDirectoryEdited();
+    solverPathEdited();
+    bool continueRun = false;
+    {
+        CRunDialogBusy busy(*this);
+        if (!checkStart(*bound, &continueRun))
+            return;
+    }
+    bound = simulation();
+    if (!bound)
+        return;
+    bound->setIsContinueSimulation(continueRun);
+    m_pDialog->accept();
+}
+
+bool CRunDialogSteps::checkStart(CBlockSimulation& bound, bool* continueRun)
+{
+    const qint64 simulationId = m_nSimulationId;
+    const bool remote = bound.getParameterBool("Run.IsRemoteServer", false);
+    std::unique_ptr<IRemoteConnection> connection;
+    if (remote)
+    {
+        // Servers removed from the preferences count neither as chosen nor for processes.
+        if (bound.getRemoteServerIdList().isEmpty() || bound.getMainRemoteServerId() == -1)
+        {
+            critical(QStringLiteral("Invalid Servers"), QStringLiteral("Please set the remote server(s)"));
+            return false;
+        }
+        if (bound.getRemoteServerProcessCount() <= 0)
+        {
+            critical(QStringLiteral("Invalid Process"), QStringLiteral("Please set a valid process count"));
+            return false;
+        }
+        connection.reset(createRemoteConnection());
+        if (!connection->startConnection(bound.getMainRemoteServerId()))
+        {
+            critical(QStringLiteral("Connection"), QStringLiteral("Failed to connect to remote server"));
+            return false;
+        }
+    }
+    else if (m_Form.processCountE->value() <= 0)
+    {
+        critical(QStringLiteral("Invalid Process"), QStringLiteral("Please set a valid process count"));
+        return false;
+    }
+
+    QString directory = m_Form.workingDirectoryE->text();
+    if (remote && !directory.isEmpty())
+        directory = withTrailingSlash(directory);
+    const bool directoryValid = !directory.isEmpty() && !hasControlCharacter(directory) &&
+                                (remote ? connection->isDirectory(directory) : QFileInfo(directory).isDir());
+    if (!directoryValid)
+    {
+        critical(WorkingDirectoryTitle, QStringLiteral("Please set a valid working directory"));
+        return false;
+    }
+    const QString solver = m_Form.solverPathE->text();
+    bool solverValid = !solver.isEmpty() && !hasControlCharacter(solver);
+    if (solverValid)
+    {
+        const QFileInfo info(solver);
+        solverValid = remote ? connection->isFile(solver) : info.isFile() && info.isExecutable();
+    }
+    if (!solverValid)
+    {
+        critical(QStringLiteral("Solver Path"), QStringLiteral("Please set a valid solver path"));
+        return false;
+    }
+
+    // The blocks are read again: the simulation may have gone during a waited call.
+    CBlockSimulation* current = simulation();
+    if (!current || m_nSimulationId != simulationId)
+        return false;
+    const QVector<CItem*> blocks = current->getItemList(0);
+    if (remote)
+    {
+        for (const CItem* block : blocks)
+        {
+            const QString grid = block->getGridRemoteFileName();
+            if (grid.isEmpty() || !connection->isFile(grid))
+            {
+                critical(QStringLiteral("Invalid Grid"),
+                         QStringLiteral("Failed to locate remote grid file '%1'").arg(grid));
+                return false;
+            }
+        }
+    }
+
+    const QString save = directory + QStringLiteral("/save");
+    QStringList entries;
+    if (remote)
+    {
+        if (connection->pathInfo(save).getParameterBool(QStringLiteral("IsDirectory"), false))
+            entries = connection->listDirectory(save).getParameterStringList(QStringLiteral("FileList"), QStringList());
+    }
+    else
+    {
+        QDir saved(save);
+        if (saved.exists())
+        {
+            saved.setFilter(saved.filter() | QDir::NoDotAndDotDot);
+            entries = saved.entryList();
+        }
+    }
+    current = simulation();
+    if (!current)
+        return false;
+    const QVector<CItem*> present = current->getItemList(0);
+    *continueRun = false;
+    if (present.isEmpty())
+        return true;
+    const QString prefix = present.first()->getName(0);
+    for (const QString& entry : entries)
+    {
+        if (!entry.startsWith(prefix))
+            continue;
+        QMenu menu;
+        QAction* continueA = menu.addAction(QStringLiteral("Continue Simulation"));
+        QAction* restartA = menu.addAction(QStringLiteral("Restart Simulation"));
+        QAction* chosen = Prompt().menu(&menu, QCursor::pos());
+        if (chosen != continueA && chosen != restartA)
+            return false;
+        *continueRun = chosen == continueA;
+        break;
+    }
+    return true;
+}

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <QPoint>
+#include <QString>
+
+class CBlockSimulation;
+class QComboBox;
+class QDialog;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QTableWidget;
+class QWidget;
+
+// The widgets of a block solver's "Start Run" form, by their object names.
+struct SRunDialogForm
+{
+    QLabel* processCountT = nullptr;
+    QLabel* threadT = nullptr;
+    QComboBox* parallelMethodCB = nullptr;
+    QSpinBox* processCountE = nullptr;
+    QSpinBox* threadE = nullptr;
+    QComboBox* performanceBalanceCB = nullptr;
+    QComboBox* serverCB = nullptr;
+    QPushButton* serverB = nullptr;
+    QLineEdit* workingDirectoryE = nullptr;
+    QPushButton* workingDirectoryB = nullptr;
+    QLineEdit* solverPathE = nullptr;
+    QPushButton* solverPathB = nullptr;
+    QTableWidget* gridTable = nullptr;
+    QPushButton* startB = nullptr;
+    QPushButton* cancelB = nullptr;
+};
+
+// The form's widgets of a generated "Start Run" form class.
+template <class Form>
+SRunDialogForm runDialogForm(const Form& ui)
+{
+    SRunDialogForm form;
+    form.processCountT = ui.m_pProcessCountT;
+    form.threadT = ui.m_pThreadT;
+    form.parallelMethodCB = ui.m_pParallelMethodCB;
+    form.processCountE = ui.m_pProcessCountE;
+    form.threadE = ui.m_pThreadE;
+    form.performanceBalanceCB = ui.m_pPerformanceBalanceCB;
+    form.serverCB = ui.m_pServerCB;
+    form.serverB = ui.m_pServerB;
+    form.workingDirectoryE = ui.m_pWorkingDirectoryE;
+    form.workingDirectoryB = ui.m_pWorkingDirectoryB;
+    form.solverPathE = ui.m_pSolverPathE;
+    form.solverPathB = ui.m_pSolverPathB;
+    form.gridTable = ui.m_pLocalRemoteGridTable;
+    form.startB = ui.m_pStartB;
+    form.cancelB = ui.m_pCancelB;
+    return form;
+}
+
+// What the Pelmo and Corvu run dialogs do behind their forms: show the
+// simulation's "Run." settings, write each change straight into the
+// simulation (no undo step), choose servers, folders and files locally or on
+// the main remote server, upload block grids, check a Start and ask whether
+// to continue from saved results. Remote work goes over SFTP calls only; while
+// one is waited for, the dialog's controls are disabled and it does not close.
+class CRunDialogSteps
+{
+public:
+    // The dialog owns the form; the solver caption titles the solver chooser.
+    CRunDialogSteps(QDialog* dialog, const SRunDialogForm& form, qint64 moduleType, const QString& solverCaption);
+
+    // Binds a simulation of the module type and fills the form without writing; rejects for none.
+    void setSimulationId(qint64 simulationId);
+    qint64 getSimulationId() const { return m_nSimulationId; }
+    // True while a remote operation is waited for.
+    bool isBusy() const { return m_bBusy; }
+
+    // One row per block: the local grid with an upload button, the remote grid with a browse button.
+    void updateGridTable();
+
+    void parallelMethodChanged(int index);
+    void processCountChanged(int value);
+    void threadChanged(int value);
+    void performanceBalanceChanged(int index);
+    void serverChanged(int index);
+    void chooseServers();
+    void workingDirectoryEdited();
+    void chooseWorkingDirectory();
+    void solverPathEdited();
+    void chooseSolverPath();
+    // A grid-table button at (row, column): column 0 uploads, column 1 browses.
+    void gridButtonClicked(const QPoint& cell);
+    // Checks the settings and accepts the dialog with the continue choice recorded.
+    void start();
+
+private:
+    CBlockSimulation* simulation() const;
+    // Writes one "Run." integer unless the form is being filled.
+    void store(const char* key, qint64 value, qint64 defaultValue);
+    void critical(const QString& title, const QString& text) const;
+    // Process-count rows shown for a local run of a method other than 1; threads for methods other than 0.
+    void applyLayout();
+    // False (after the message) while the run is remote with no chosen server configured.
+    bool checkMainServer(qint64* serverId) const;
+    QString remoteCountText(qint64 count) const;
+    // Checks of Start: true when the dialog may be accepted with *continueRun.
+    bool checkStart(CBlockSimulation& simulation, bool* continueRun);
+    void upload(CBlockSimulation& simulation, int row, qint64 serverId);
+    QLineEdit* remoteCellEdit(int row) const;
+
+    QDialog* m_pDialog;
+    SRunDialogForm m_Form;
+    qint64 m_nModuleType;
+    QString m_sSolverCaption;
+    qint64 m_nSimulationId = -1;
+    bool m_bFilling = false;
+    bool m_bBusy = false;
+
+    friend class CRunDialogBusy;
+};

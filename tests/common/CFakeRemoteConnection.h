@@ -1,0 +1,150 @@
+#pragma once
+
+// A scripted remote computer for tests: which servers answer, which
+// directories and files it holds, what every waited call was asked, and what
+// uploads and directory creations answer. Install it with
+//   setRemoteConnectionFactory([world] { return new CFakeRemoteConnection(world); });
+
+#include "remote/IRemoteConnection.h"
+
+#include <QByteArray>
+#include <QMap>
+#include <QSet>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+struct SFakeRemoteWorld
+{
+    QSet<qint64> reachable;
+    // Directories ("/home/u/" form, "/" for the root) and their entries.
+    QMap<QString, QStringList> directories;
+    QMap<QString, QStringList> files;
+    QStringList calls;
+    // Bytes written by uploadData, by remote path.
+    QMap<QString, QByteArray> uploads;
+    // Answers of createDirectory and of the uploads (1 written, 0 failed, -1 busy) while connected.
+    bool directoriesMade = true;
+    qint64 uploadAnswer = 1;
+    // Run inside every waited call, as the event loop of a real connection would run events.
+    std::function<void()> duringCall;
+
+    // Kind of a path as the server would stat it: 'd', 'f' or 0.
+    char kind(const QString& path) const
+    {
+        QString trimmed = path;
+        while (trimmed.size() > 1 && trimmed.endsWith('/'))
+            trimmed.chop(1);
+        if (trimmed == "/")
+            return 'd';
+        const int slash = trimmed.lastIndexOf('/');
+        const QString parent = trimmed.left(slash + 1);
+        const QString name = trimmed.mid(slash + 1);
+        if (directories.value(parent).contains(name) || directories.contains(trimmed + '/'))
+            return 'd';
+        return files.value(parent).contains(name) ? 'f' : 0;
+    }
+    // Adds a file at the path (its folder need not be listed).
+    void addFile(const QString& path)
+    {
+        const int slash = path.lastIndexOf('/');
+        QStringList& names = files[path.left(slash + 1)];
+        if (!names.contains(path.mid(slash + 1)))
+            names << path.mid(slash + 1);
+    }
+};
+
+class CFakeRemoteConnection : public IRemoteConnection
+{
+public:
+    explicit CFakeRemoteConnection(std::shared_ptr<SFakeRemoteWorld> world) : m_pWorld(std::move(world)) {}
+
+    bool startConnection(qint64 id) override
+    {
+        record(QString("connect %1").arg(id));
+        m_nServer = m_pWorld->reachable.contains(id) ? id : -1;
+        return m_nServer != -1;
+    }
+    bool startConnectionPassword(const QString&, qint64, const QString&, const QString&) override { return false; }
+    bool startConnectionKeyFile(const QString&, qint64, const QString&, const QString&) override { return false; }
+    void endConnection() override { m_nServer = -1; }
+    bool isConnected() const override { return m_nServer != -1; }
+    CDataPack pathInfo(const QString& path) override
+    {
+        record("pathInfo " + path);
+        CDataPack pack;
+        if (!isConnected() || path.isEmpty())
+            return pack;
+        const char kind = m_pWorld->kind(path);
+        pack.setParameter("JobInfo", "pathInfo", "");
+        pack.setParameter("IsExist", kind != 0, false);
+        pack.setParameter("IsFile", kind == 'f', false);
+        pack.setParameter("IsDirectory", kind == 'd', false);
+        return pack;
+    }
+    CDataPack listDirectory(const QString& path) override
+    {
+        record("list " + path);
+        CDataPack pack;
+        if (!isConnected())
+            return pack;
+        pack.setParameter("DirectoryList", m_pWorld->directories.value(path), QStringList());
+        pack.setParameter("FileList", m_pWorld->files.value(path), QStringList());
+        return pack;
+    }
+    bool createDirectory(const QString& path, bool recursive) override
+    {
+        record(QString("mkdir %1 %2").arg(path).arg(recursive));
+        return isConnected() && m_pWorld->directoriesMade;
+    }
+    bool removeDirectory(const QString& path) override
+    {
+        record("rmdir " + path);
+        return isConnected();
+    }
+    bool removeFile(const QString& path) override
+    {
+        record("rm " + path);
+        return isConnected();
+    }
+    qint64 uploadDirectory(const QString&, const QString&, bool) override { return -1; }
+    qint64 downloadDirectory(const QString&, const QString&, bool) override { return -1; }
+    bool createFile(const QString&) override { return false; }
+    qint64 uploadFile(const QString& local, const QString& remote, bool wait) override
+    {
+        record(QString("upload %1 %2 %3").arg(local, remote).arg(wait));
+        if (!isConnected())
+            return -1;
+        if (m_pWorld->uploadAnswer > 0)
+            m_pWorld->addFile(remote);
+        return m_pWorld->uploadAnswer;
+    }
+    qint64 uploadData(const QByteArray& data, const QString& path) override
+    {
+        record("upload " + path);
+        if (!isConnected())
+            return -1;
+        if (m_pWorld->uploadAnswer > 0)
+            m_pWorld->uploads[path] = data;
+        return m_pWorld->uploadAnswer;
+    }
+    qint64 downloadFile(const QString&, const QString&, bool) override { return -1; }
+    bool renameFileOrDirectory(const QString&, const QString&) override { return false; }
+    qint64 runProcess(const QByteArray&, bool) override { return -1; }
+    QByteArray readAllStandardOutput(qint64) override { return QByteArray(); }
+    QByteArray readAllStandardError(qint64) override { return QByteArray(); }
+    void killRun(qint64) override {}
+    bool isRunFinished(qint64) const override { return false; }
+
+private:
+    void record(const QString& call)
+    {
+        m_pWorld->calls << call;
+        if (m_pWorld->duringCall)
+            m_pWorld->duringCall();
+    }
+
+    std::shared_ptr<SFakeRemoteWorld> m_pWorld;
+    qint64 m_nServer = -1;
+};
