@@ -5,20 +5,17 @@
 #include "core/CByteReader.h"
 #include "core/CByteWriter.h"
 #include "data/variable/CVariableManager.h"
-#include "data/variable/IVariable.h"
 #include "framework/CSelectableManager.h"
 #include "framework/CSimulationManager.h"
 #include "framework/IPrompt.h"
 #include "framework/ISimulation.h"
 #include "framework/NameLists.h"
 #include "selection/CSelectable.h"
-#include "ui/panel/CCheckList.h"
 #include "ui/widgets/CTextValidator.h"
 
 #include <QDialog>
 #include <QPointer>
 
-#include <algorithm>
 
 namespace
 {
@@ -43,18 +40,9 @@ enum : qint64
 } // namespace
 
 CFluxDataFilter::CFluxDataFilter(qint64 simulationId, qint64 viewId, bool addToManager)
-    : CDataFilter(DataFilterType_Flux, simulationId, true)
+    : CSurfaceDataFilter(DataFilterType_Flux, simulationId, viewId)
 {
-    m_nViewId = viewId;
     initializeProperties();
-    connect(SelectableManager(), &CSelectableManager::SignalSelectableDeleted, this,
-            &CFluxDataFilter::SlotSelectableDeleted);
-    connect(SelectableManager(), &CSelectableManager::SignalUpdateSelectable, this,
-            &CFluxDataFilter::SlotSelectableUpdated);
-    connect(SimulationManager(), &CSimulationManager::SignalSimulationTimeChanged, this,
-            &CFluxDataFilter::SlotSimulationTimeChanged);
-    connect(SimulationManager(), &CSimulationManager::SignalSimulationNameChanged, this,
-            &CFluxDataFilter::SlotSimulationNameChanged);
     if (addToManager)
         DataFilterManager()->addDataFilter(this);
 }
@@ -221,38 +209,14 @@ QVector<double> CFluxDataFilter::getSampleData(qint64 dataId, QPoint range, bool
     return values;
 }
 
-QByteArray CFluxDataFilter::convertDataIdToByteArray(qint64 dataId) const
-{
-    CByteWriter writer;
-    writer << dataId;
-    return writer.bytes();
-}
-
-qint64 CFluxDataFilter::convertByteArrayToDataId(const QByteArray& bytes) const
-{
-    CByteReader reader(bytes);
-    qint64 dataId = -1;
-    return reader.read(dataId) ? dataId : -1;
-}
-
 QByteArray CFluxDataFilter::convertFluxDataIdToByteArray(qint64 variableId) const
 {
-    const IVariable* variable = variableId < 0 ? nullptr : VariableManager()->getVariable(variableId);
-    CByteWriter writer;
-    writer << variableId << (variable ? variable->saveIdentification() : QByteArray());
-    return writer.bytes();
+    return variableIdToBytes(variableId);
 }
 
 qint64 CFluxDataFilter::convertFluxByteArrayToDataId(const QByteArray& bytes) const
 {
-    CByteReader reader(bytes);
-    qint64 variableId = -1;
-    QByteArray identification;
-    if (!reader.read(variableId) || !reader.read(identification))
-        return -1;
-    if (variableId < 0)
-        return variableId;
-    return VariableManager()->searchVariable(identification);
+    return variableIdFromBytes(bytes);
 }
 
 // Layout: base bytes, qint64 count of flux coordinates with each as a byte
@@ -324,19 +288,7 @@ void CFluxDataFilter::modifyProperty(QString name)
         return;
     }
     if (name == "EvaluatedItems") {
-        QVector<ISelectable*> selectables;
-        for (ISelectable* selectable : SelectableManager()->getAllSimulationSelectableList(m_nViewId, m_nSimulationId))
-            if (auto* surface = dynamic_cast<CSelectable*>(selectable))
-                if (surface->getCanIntegrateScalar())
-                    selectables.append(selectable);
-        CCheckList dialog(nullptr);
-        dialog.setWindowTitle("Evaluated Items");
-        dialog.initializeList(true, m_nSimulationId, m_nViewId, "Selected examined items", selectables,
-                              getSubjectIdList(), {});
-        QPointer<CFluxDataFilter> self(this);
-        const int result = Prompt().dialog(&dialog);
-        if (self && result == QDialog::Accepted)
-            setSubjectIdList(dialog.getResultIds());
+        chooseSubjects("CanIntegrateScalar");
         return;
     }
     CDataFilter::modifyProperty(name);
@@ -344,37 +296,9 @@ void CFluxDataFilter::modifyProperty(QString name)
 
 void CFluxDataFilter::propertyParameterChanged(QString name, QString key)
 {
-    if (key == "Value") {
-        if (name == "BindToCurrentTime") {
-            const bool bound = getPropertyValueBool("BindToCurrentTime", true);
-            setPropertyVisible("TimeIndexMin", !bound);
-            setPropertyVisible("TimeIndexMax", !bound);
-            updateBaseSamples();
-        } else if (name == "TimeIndexMin" || name == "TimeIndexMax") {
-            const bool start = name == "TimeIndexMin";
-            const QString other = start ? "TimeIndexMax" : "TimeIndexMin";
-            const QPoint range = getDataProperty(other).getParameterQPoint("Range", QPoint(999999, 999999));
-            const qint64 value = getPropertyValueInt(name, 999999);
-            setPropertyParameter(other, "Range",
-                                 start ? QPoint(int(value), range.y()) : QPoint(range.x(), int(value)));
-            updateBaseSamples();
-        }
-    }
+    if (key == "Value")
+        changeTimeProperty(name);
     CDataFilter::propertyParameterChanged(name, key);
-}
-
-void CFluxDataFilter::setSubjectIdList(const QVector<qint64>& subjectIds)
-{
-    const QVector<qint64> current = getSubjectIdList();
-    if (subjectIds.size() == current.size() &&
-        std::all_of(subjectIds.begin(), subjectIds.end(), [&](qint64 id) { return current.contains(id); }))
-        return;
-    for (qint64 id : subjectIds)
-        addSubjectId(id);
-    for (qint64 id : current)
-        if (!subjectIds.contains(id))
-            removeSubjectId(id);
-    updateBaseSamples();
 }
 
 void CFluxDataFilter::addSubjectId(qint64 subjectId)
@@ -421,51 +345,11 @@ QVector<QIcon> CFluxDataFilter::getFluxDataIdIconList() const
 
 QString CFluxDataFilter::getFluxDataIdName(qint64 variableId) const
 {
-    const IVariable* variable = variableId < 0 ? nullptr : VariableManager()->getVariable(variableId);
-    return variable ? variable->getName() : QString();
+    return variableName(variableId);
 }
 
 QIcon CFluxDataFilter::getFluxDataIdIcon(qint64 variableId) const
 {
-    const IVariable* variable = variableId < 0 ? nullptr : VariableManager()->getVariable(variableId);
-    return getVariablePositionIcon(variable ? variable->getPosition() : 1);
+    return variableIcon(variableId);
 }
 
-int CFluxDataFilter::subjectIndexOf(const ISelectable* selectable) const
-{
-    if (!selectable || selectable->getSimulationId() != m_nSimulationId || selectable->getViewId() != m_nViewId)
-        return -1;
-    return m_Cache.indexOf(selectable->getSelectableId());
-}
-
-void CFluxDataFilter::SlotSelectableDeleted(ISelectable* pSelectable)
-{
-    const int index = subjectIndexOf(pSelectable);
-    if (index < 0)
-        return;
-    removeSubjectId(getSubjectIdList().at(index));
-    updateBaseSamples();
-}
-
-void CFluxDataFilter::SlotSelectableUpdated(ISelectable* pSelectable)
-{
-    const int index = subjectIndexOf(pSelectable);
-    if (index < 0)
-        return;
-    m_Cache.invalidate(getSubjectIdList().at(index));
-    updateBaseSamples();
-}
-
-void CFluxDataFilter::SlotSimulationTimeChanged(qint64 viewId, qint64 simulationId)
-{
-    if (viewId == m_nViewId && simulationId == m_nSimulationId && getPropertyValueBool("BindToCurrentTime", true))
-        updateBaseSamples();
-}
-
-void CFluxDataFilter::SlotSimulationNameChanged(qint64 simulationId)
-{
-    if (simulationId != m_nSimulationId)
-        return;
-    if (const ISimulation* simulation = SimulationManager()->getSimulation(simulationId))
-        setPropertyValue("SimulationName", simulation->getName());
-}

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "analysis/filter/CDataFilter.h"
+#include "analysis/filter/CSurfaceDataFilter.h"
 #include "analysis/filter/CIntegralCache.h"
 #include "selection/SScalarIntegral.h"
 
@@ -11,7 +11,7 @@ class ISimulation;
 // through the surface with the velocity (U, V, W) and the integral of the
 // scalar times the unit normal, plus the time columns of a transient run.
 // Results are cached per subject and time code.
-class CFluxDataFilter : public CDataFilter
+class CFluxDataFilter : public CSurfaceDataFilter
 {
     Q_OBJECT
 
@@ -31,8 +31,6 @@ public:
     QIcon getDataIdIcon(qint64 dataId) const override;
     double getSampleData(qint64 sampleIndex, qint64 dataId) const override;
     QVector<double> getSampleData(qint64 dataId, QPoint range, bool visibleOnly) const override;
-    QByteArray convertDataIdToByteArray(qint64 dataId) const override;
-    qint64 convertByteArrayToDataId(const QByteArray& bytes) const override;
     // "EvaluatedItems" chooses the subjects, "SelectData" the flux coordinates.
     void modifyProperty(QString name) override;
     void propertyParameterChanged(QString name, QString key) override;
@@ -42,14 +40,11 @@ public:
     // The variable such bytes name now; -1 when none, a negative id as it was.
     virtual qint64 convertFluxByteArrayToDataId(const QByteArray& bytes) const;
 
-    // New subjects (surviving ones keep their place and caches); recomputes when the set changed.
-    void setSubjectIdList(const QVector<qint64>& subjectIds);
-    // Adds or removes one subject; the caller recomputes.
-    void addSubjectId(qint64 subjectId);
-    void removeSubjectId(qint64 subjectId);
-    const QVector<qint64>& getSubjectIdList() const { return m_Cache.getSubjectIdList(); }
+    void addSubjectId(qint64 subjectId) override;
+    void removeSubjectId(qint64 subjectId) override;
+    const QVector<qint64>& getSubjectIdList() const override { return m_Cache.getSubjectIdList(); }
     // Recomputes the time codes, the missing integrals and the samples.
-    void updateBaseSamples();
+    void updateBaseSamples() override;
 
     // Scalar, U, V and W; recomputes every subject when the list changed.
     void setFluxDataIdList(const QVector<qint64>& variableIds);
@@ -63,15 +58,10 @@ public:
     // The time codes of the last recomputation.
     const QVector<double>& getTimeCodeList() const { return m_dTimeCodeList; }
 
-public slots:
-    void SlotSelectableDeleted(ISelectable* pSelectable);
-    void SlotSelectableUpdated(ISelectable* pSelectable);
-    void SlotSimulationTimeChanged(qint64 viewId, qint64 simulationId);
-    void SlotSimulationNameChanged(qint64 simulationId);
+protected:
+    void invalidateSubject(qint64 subjectId) override { m_Cache.invalidate(subjectId); }
 
 private:
-    // The subject's position when the selectable is a subject of this filter's simulation and view; else -1.
-    int subjectIndexOf(const ISelectable* selectable) const;
     // Flux coordinate k, -1 when missing.
     qint64 fluxVariable(int index) const;
     // Whether a data id has a value per sample.

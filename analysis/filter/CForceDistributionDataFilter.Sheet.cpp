@@ -12,7 +12,6 @@
 #include "selection/CPlaneIntersector.h"
 #include "selection/CPointCloudSelectable.h"
 #include "selection/CSelectable.h"
-#include "ui/panel/CCheckList.h"
 #include "ui/widgets/CTextValidator.h"
 #include "ui/widgets/FiniteNumber.h"
 
@@ -115,19 +114,7 @@ void CForceDistributionDataFilter::initializeProperties()
 void CForceDistributionDataFilter::modifyProperty(QString name)
 {
     if (name == "EvaluatedItems") {
-        QVector<ISelectable*> selectables;
-        for (ISelectable* selectable : SelectableManager()->getAllSimulationSelectableList(m_nViewId, m_nSimulationId))
-            if (auto* surface = dynamic_cast<CSelectable*>(selectable))
-                if (surface->getCanIntegrateForce())
-                    selectables.append(selectable);
-        CCheckList dialog(nullptr);
-        dialog.setWindowTitle("Evaluated Items");
-        dialog.initializeList(true, m_nSimulationId, m_nViewId, "Selected examined items", selectables,
-                              getSubjectIdList(), {});
-        QPointer<CForceDistributionDataFilter> self(this);
-        const int result = Prompt().dialog(&dialog);
-        if (self && result == QDialog::Accepted)
-            setSubjectIdList(dialog.getResultIds());
+        chooseSubjects("CanIntegrateForce");
         return;
     }
     if (name == "SelectData") {
@@ -234,13 +221,8 @@ bool CForceDistributionDataFilter::directionEdited()
 
 void CForceDistributionDataFilter::propertyParameterChanged(QString name, QString key)
 {
-    if (key == "Value") {
-        if (name == "BindToCurrentTime") {
-            const bool bound = getPropertyValueBool("BindToCurrentTime", true);
-            setPropertyVisible("TimeIndexMin", !bound);
-            setPropertyVisible("TimeIndexMax", !bound);
-            updateBaseSamples();
-        } else if (name == "Color") {
+    if (key == "Value" && !changeTimeProperty(name)) {
+        if (name == "Color") {
             update3DDisplay();
         } else if (name == "IsVisible") {
             showHide3DDisplay();
@@ -261,14 +243,6 @@ void CForceDistributionDataFilter::propertyParameterChanged(QString name, QStrin
             recomputeAll(false);
         } else if (name == "SegmentCount") {
             recomputeAll(true);
-        } else if (name == "TimeIndexMin" || name == "TimeIndexMax") {
-            const bool start = name == "TimeIndexMin";
-            const QString other = start ? "TimeIndexMax" : "TimeIndexMin";
-            const QPoint range = getDataProperty(other).getParameterQPoint("Range", QPoint(999999, 999999));
-            const qint64 value = getPropertyValueInt(name, 999999);
-            setPropertyParameter(other, "Range",
-                                 start ? QPoint(int(value), range.y()) : QPoint(range.x(), int(value)));
-            updateBaseSamples();
         }
     }
     CDataFilter::propertyParameterChanged(name, key);

@@ -7,7 +7,6 @@
 #include "core/CByteReader.h"
 #include "core/CByteWriter.h"
 #include "data/variable/CVariableManager.h"
-#include "data/variable/IVariable.h"
 #include "framework/CSelectableManager.h"
 #include "framework/CSimulationManager.h"
 #include "framework/ISimulation.h"
@@ -79,18 +78,9 @@ void addInto(SForceSegment& target, const SForceSegment& record)
 } // namespace
 
 CForceDistributionDataFilter::CForceDistributionDataFilter(qint64 simulationId, qint64 viewId, bool addToManager)
-    : CDataFilter(DataFilterType_ForceDistribution, simulationId, true)
+    : CSurfaceDataFilter(DataFilterType_ForceDistribution, simulationId, viewId)
 {
-    m_nViewId = viewId;
     initializeProperties();
-    connect(SelectableManager(), &CSelectableManager::SignalSelectableDeleted, this,
-            &CForceDistributionDataFilter::SlotSelectableDeleted);
-    connect(SelectableManager(), &CSelectableManager::SignalUpdateSelectable, this,
-            &CForceDistributionDataFilter::SlotSelectableUpdated);
-    connect(SimulationManager(), &CSimulationManager::SignalSimulationTimeChanged, this,
-            &CForceDistributionDataFilter::SlotSimulationTimeChanged);
-    connect(SimulationManager(), &CSimulationManager::SignalSimulationNameChanged, this,
-            &CForceDistributionDataFilter::SlotSimulationNameChanged);
     // Slices without surface are hidden.
     setRangeFilter(DataId_Area, QPointF(1e-20, DBL_MAX));
     if (addToManager)
@@ -374,38 +364,14 @@ QVector<double> CForceDistributionDataFilter::getSampleData(qint64 dataId, QPoin
     return values;
 }
 
-QByteArray CForceDistributionDataFilter::convertDataIdToByteArray(qint64 dataId) const
-{
-    CByteWriter writer;
-    writer << dataId;
-    return writer.bytes();
-}
-
-qint64 CForceDistributionDataFilter::convertByteArrayToDataId(const QByteArray& bytes) const
-{
-    CByteReader reader(bytes);
-    qint64 dataId = -1;
-    return reader.read(dataId) ? dataId : -1;
-}
-
 QByteArray CForceDistributionDataFilter::convertForceDataIdToByteArray(qint64 variableId) const
 {
-    const IVariable* variable = variableId < 0 ? nullptr : VariableManager()->getVariable(variableId);
-    CByteWriter writer;
-    writer << variableId << (variable ? variable->saveIdentification() : QByteArray());
-    return writer.bytes();
+    return variableIdToBytes(variableId);
 }
 
 qint64 CForceDistributionDataFilter::convertForceByteArrayToDataId(const QByteArray& bytes) const
 {
-    CByteReader reader(bytes);
-    qint64 variableId = -1;
-    QByteArray identification;
-    if (!reader.read(variableId) || !reader.read(identification))
-        return -1;
-    if (variableId < 0)
-        return variableId;
-    return VariableManager()->searchVariable(identification);
+    return variableIdFromBytes(bytes);
 }
 
 // Layout: base bytes, qint64 count of force variables with each as a byte
@@ -470,19 +436,8 @@ bool CForceDistributionDataFilter::loadFromByteArray(QByteArray bytes, double ve
     return true;
 }
 
-void CForceDistributionDataFilter::setSubjectIdList(const QVector<qint64>& subjectIds)
+void CForceDistributionDataFilter::subjectsChanged()
 {
-    const QVector<qint64> current = getSubjectIdList();
-    if (subjectIds.size() == current.size() &&
-        std::all_of(subjectIds.begin(), subjectIds.end(), [&](qint64 id) { return current.contains(id); }))
-        return;
-    for (qint64 id : subjectIds)
-        addSubjectId(id);
-    for (qint64 id : current)
-        if (!subjectIds.contains(id))
-            removeSubjectId(id);
-    for (CPlaneIntersector* intersector : m_PlaneIntersectors)
-        intersector->setSubjectIdList(getSubjectIdList());
     updateBaseSamples();
     update3DDisplay();
 }
@@ -531,52 +486,11 @@ QVector<QIcon> CForceDistributionDataFilter::getForceDataIdIconList() const
 
 QString CForceDistributionDataFilter::getForceDataIdName(qint64 variableId) const
 {
-    const IVariable* variable = variableId < 0 ? nullptr : VariableManager()->getVariable(variableId);
-    return variable ? variable->getName() : QString();
+    return variableName(variableId);
 }
 
 QIcon CForceDistributionDataFilter::getForceDataIdIcon(qint64 variableId) const
 {
-    const IVariable* variable = variableId < 0 ? nullptr : VariableManager()->getVariable(variableId);
-    return getVariablePositionIcon(variable ? variable->getPosition() : 1);
+    return variableIcon(variableId);
 }
 
-int CForceDistributionDataFilter::subjectIndexOf(const ISelectable* selectable) const
-{
-    if (!selectable || selectable->getSimulationId() != m_nSimulationId || selectable->getViewId() != m_nViewId)
-        return -1;
-    return m_Cache.indexOf(selectable->getSelectableId());
-}
-
-void CForceDistributionDataFilter::SlotSelectableDeleted(ISelectable* pSelectable)
-{
-    const int index = subjectIndexOf(pSelectable);
-    if (index < 0)
-        return;
-    removeSubjectId(getSubjectIdList().at(index));
-    updateBaseSamples();
-}
-
-void CForceDistributionDataFilter::SlotSelectableUpdated(ISelectable* pSelectable)
-{
-    const int index = subjectIndexOf(pSelectable);
-    if (index < 0)
-        return;
-    // The surface changed: none of its integrals holds any more.
-    m_Cache.invalidate(getSubjectIdList().at(index));
-    updateBaseSamples();
-}
-
-void CForceDistributionDataFilter::SlotSimulationTimeChanged(qint64 viewId, qint64 simulationId)
-{
-    if (viewId == m_nViewId && simulationId == m_nSimulationId && getPropertyValueBool("BindToCurrentTime", true))
-        updateBaseSamples();
-}
-
-void CForceDistributionDataFilter::SlotSimulationNameChanged(qint64 simulationId)
-{
-    if (simulationId != m_nSimulationId)
-        return;
-    if (const ISimulation* simulation = SimulationManager()->getSimulation(simulationId))
-        setPropertyValue("SimulationName", simulation->getName());
-}

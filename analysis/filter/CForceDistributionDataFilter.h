@@ -1,6 +1,6 @@
 #pragma once
 
-#include "analysis/filter/CDataFilter.h"
+#include "analysis/filter/CSurfaceDataFilter.h"
 #include "analysis/filter/CIntegralCache.h"
 #include "selection/SForceSegment.h"
 
@@ -16,7 +16,7 @@ class ISimulation;
 // for; static pressure, projection and area normalisation enter when values
 // are read. The planes are drawn in the 3-D view as the cut points of the
 // subjects with them.
-class CForceDistributionDataFilter : public CDataFilter
+class CForceDistributionDataFilter : public CSurfaceDataFilter
 {
     Q_OBJECT
 
@@ -38,8 +38,6 @@ public:
     QIcon getDataIdIcon(qint64 dataId) const override;
     double getSampleData(qint64 sampleIndex, qint64 dataId) const override;
     QVector<double> getSampleData(qint64 dataId, QPoint range, bool visibleOnly) const override;
-    QByteArray convertDataIdToByteArray(qint64 dataId) const override;
-    qint64 convertByteArrayToDataId(const QByteArray& bytes) const override;
     // "EvaluatedItems" chooses the subjects, "SelectData" the force variables; the
     // segment ends and the pivot take a point picked in the 3-D view.
     void modifyProperty(QString name) override;
@@ -50,12 +48,9 @@ public:
     // The variable such bytes name now; -1 when none, a negative id as it was.
     virtual qint64 convertForceByteArrayToDataId(const QByteArray& bytes) const;
 
-    // New subjects (surviving ones keep their caches); recomputes and redraws when the set changed.
-    void setSubjectIdList(const QVector<qint64>& subjectIds);
-    // Adds or removes one subject; the caller recomputes.
-    void addSubjectId(qint64 subjectId);
-    void removeSubjectId(qint64 subjectId);
-    const QVector<qint64>& getSubjectIdList() const { return m_Cache.getSubjectIdList(); }
+    void addSubjectId(qint64 subjectId) override;
+    void removeSubjectId(qint64 subjectId) override;
+    const QVector<qint64>& getSubjectIdList() const override { return m_Cache.getSubjectIdList(); }
 
     // Pressure, U, V, W, temperature and factor; recomputes every subject when the list changed.
     void setForceDataIdList(const QVector<qint64>& variableIds);
@@ -68,7 +63,7 @@ public:
     QIcon getForceDataIdIcon(qint64 variableId) const;
 
     // Resolves the ends, the time codes, the missing integrals and the samples.
-    void updateBaseSamples();
+    void updateBaseSamples() override;
     // The ends as set, with components 999999 taken from the subjects' box; false
     // segments for an empty box or equal ends.
     void updateActualSegmentStartEnd();
@@ -95,15 +90,11 @@ public:
     qint64 getDisplaySelectableId() const { return m_nDisplaySelectableId; }
     int getPlaneIntersectorCount() const { return m_PlaneIntersectors.size(); }
 
-public slots:
-    void SlotSelectableDeleted(ISelectable* pSelectable);
-    void SlotSelectableUpdated(ISelectable* pSelectable);
-    void SlotSimulationTimeChanged(qint64 viewId, qint64 simulationId);
-    void SlotSimulationNameChanged(qint64 simulationId);
+protected:
+    void invalidateSubject(qint64 subjectId) override { m_Cache.invalidate(subjectId); }
+    void subjectsChanged() override;
 
 private:
-    // The subject's position when the selectable is a subject of this filter's simulation and view; else -1.
-    int subjectIndexOf(const ISelectable* selectable) const;
     // Force variable k, -1 when missing.
     qint64 forceVariable(int index) const;
     // "SegmentCount" kept to the sheet's range.

@@ -5,20 +5,17 @@
 #include "core/CByteReader.h"
 #include "core/CByteWriter.h"
 #include "data/variable/CVariableManager.h"
-#include "data/variable/IVariable.h"
 #include "framework/CSelectableManager.h"
 #include "framework/CSimulationManager.h"
 #include "framework/IPrompt.h"
 #include "framework/ISimulation.h"
 #include "framework/NameLists.h"
 #include "selection/CSelectable.h"
-#include "ui/panel/CCheckList.h"
 #include "ui/widgets/CTextValidator.h"
 
 #include <QDialog>
 #include <QPointer>
 
-#include <algorithm>
 
 namespace
 {
@@ -56,17 +53,8 @@ double project(const DVector3D& v, const DVector3D& d)
 } // namespace
 
 CForceIntegrationDataFilter::CForceIntegrationDataFilter(qint64 simulationId, qint64 viewId, bool addToManager)
-    : CDataFilter(DataFilterType_ForceIntegration, simulationId, true)
+    : CSurfaceDataFilter(DataFilterType_ForceIntegration, simulationId, viewId)
 {
-    m_nViewId = viewId;
-    connect(SelectableManager(), &CSelectableManager::SignalSelectableDeleted, this,
-            &CForceIntegrationDataFilter::SlotSelectableDeleted);
-    connect(SelectableManager(), &CSelectableManager::SignalUpdateSelectable, this,
-            &CForceIntegrationDataFilter::SlotSelectableUpdated);
-    connect(SimulationManager(), &CSimulationManager::SignalSimulationTimeChanged, this,
-            &CForceIntegrationDataFilter::SlotSimulationTimeChanged);
-    connect(SimulationManager(), &CSimulationManager::SignalSimulationNameChanged, this,
-            &CForceIntegrationDataFilter::SlotSimulationNameChanged);
     initializeProperties();
     if (addToManager)
         DataFilterManager()->addDataFilter(this);
@@ -292,38 +280,14 @@ QVector<double> CForceIntegrationDataFilter::getSampleData(qint64 dataId, QPoint
     return values;
 }
 
-QByteArray CForceIntegrationDataFilter::convertDataIdToByteArray(qint64 dataId) const
-{
-    CByteWriter writer;
-    writer << dataId;
-    return writer.bytes();
-}
-
-qint64 CForceIntegrationDataFilter::convertByteArrayToDataId(const QByteArray& bytes) const
-{
-    CByteReader reader(bytes);
-    qint64 dataId = -1;
-    return reader.read(dataId) ? dataId : -1;
-}
-
 QByteArray CForceIntegrationDataFilter::convertForceDataIdToByteArray(qint64 variableId) const
 {
-    const IVariable* variable = variableId < 0 ? nullptr : VariableManager()->getVariable(variableId);
-    CByteWriter writer;
-    writer << variableId << (variable ? variable->saveIdentification() : QByteArray());
-    return writer.bytes();
+    return variableIdToBytes(variableId);
 }
 
 qint64 CForceIntegrationDataFilter::convertForceByteArrayToDataId(const QByteArray& bytes) const
 {
-    CByteReader reader(bytes);
-    qint64 variableId = -1;
-    QByteArray identification;
-    if (!reader.read(variableId) || !reader.read(identification))
-        return -1;
-    if (variableId < 0)
-        return variableId;
-    return VariableManager()->searchVariable(identification);
+    return variableIdFromBytes(bytes);
 }
 
 // Layout: base bytes, qint64 count of force variables with each as a byte
@@ -398,21 +362,8 @@ void CForceIntegrationDataFilter::modifyProperty(QString name)
         return;
     }
     if (name == "EvaluatedItems") {
-        QVector<ISelectable*> selectables;
-        for (ISelectable* selectable : SelectableManager()->getAllSimulationSelectableList(m_nViewId, m_nSimulationId))
-            if (auto* surface = dynamic_cast<CSelectable*>(selectable))
-                if (surface->getCanIntegrateForce())
-                    selectables.append(selectable);
-        CCheckList dialog(nullptr);
-        dialog.setWindowTitle("Evaluated Items");
-        dialog.initializeList(true, m_nSimulationId, m_nViewId, "Selected examined items", selectables,
-                              getSubjectIdList(), {});
-        QPointer<CForceIntegrationDataFilter> self(this);
-        const int result = Prompt().dialog(&dialog);
-        if (!self)
+        if (!chooseSubjects("CanIntegrateForce"))
             return;
-        if (result == QDialog::Accepted)
-            setSubjectIdList(dialog.getResultIds());
     } else if (name == "PivotPoint") {
         m_sPickPropertyName = name;
         m_nPickComponent = -1;
@@ -423,45 +374,16 @@ void CForceIntegrationDataFilter::modifyProperty(QString name)
 
 void CForceIntegrationDataFilter::propertyParameterChanged(QString name, QString key)
 {
-    if (key == "Value") {
-        if (name == "BindToCurrentTime") {
-            const bool bound = getPropertyValueBool("BindToCurrentTime", true);
-            setPropertyVisible("TimeIndexMin", !bound);
-            setPropertyVisible("TimeIndexMax", !bound);
-            updateBaseSamples();
-        } else if (name == "PivotPoint") {
+    if (key == "Value" && !changeTimeProperty(name)) {
+        if (name == "PivotPoint") {
             m_Cache.invalidateAll();
             updateBaseSamples();
         } else if (name == "StaticPressure" || name.startsWith("ProjectDirection") || name == "DynamicPressure" ||
                    name == "RefArea") {
             emit SignalSampleDataChanged(m_nId);
-        } else if (name == "TimeIndexMin" || name == "TimeIndexMax") {
-            const bool start = name == "TimeIndexMin";
-            const QString other = start ? "TimeIndexMax" : "TimeIndexMin";
-            const QPoint range = getDataProperty(other).getParameterQPoint("Range", QPoint(999999, 999999));
-            const qint64 value = getPropertyValueInt(name, 999999);
-            setPropertyParameter(other, "Range",
-                                 start ? QPoint(int(value), range.y()) : QPoint(range.x(), int(value)));
-            updateBaseSamples();
         }
     }
     CDataFilter::propertyParameterChanged(name, key);
-}
-
-void CForceIntegrationDataFilter::setSubjectIdList(const QVector<qint64>& subjectIds)
-{
-    const QVector<qint64> current = getSubjectIdList();
-    if (subjectIds.isEmpty() && current.isEmpty())
-        return;
-    if (subjectIds.size() == current.size() &&
-        std::all_of(subjectIds.begin(), subjectIds.end(), [&](qint64 id) { return current.contains(id); }))
-        return;
-    for (qint64 id : subjectIds)
-        addSubjectId(id);
-    for (qint64 id : current)
-        if (!subjectIds.contains(id))
-            removeSubjectId(id);
-    updateBaseSamples();
 }
 
 void CForceIntegrationDataFilter::addSubjectId(qint64 subjectId)
@@ -492,14 +414,12 @@ QVector<qint64> CForceIntegrationDataFilter::getForceDataIdList() const
 
 QString CForceIntegrationDataFilter::getForceDataIdName(qint64 variableId) const
 {
-    const IVariable* variable = variableId < 0 ? nullptr : VariableManager()->getVariable(variableId);
-    return variable ? variable->getName() : QString();
+    return variableName(variableId);
 }
 
 QIcon CForceIntegrationDataFilter::getForceDataIdIcon(qint64 variableId) const
 {
-    const IVariable* variable = variableId < 0 ? nullptr : VariableManager()->getVariable(variableId);
-    return getVariablePositionIcon(variable ? variable->getPosition() : 1);
+    return variableIcon(variableId);
 }
 
 DVector3D CForceIntegrationDataFilter::getProjectDirection(qint64 index) const
@@ -510,41 +430,3 @@ DVector3D CForceIntegrationDataFilter::getProjectDirection(qint64 index) const
         .normalized();
 }
 
-int CForceIntegrationDataFilter::subjectIndexOf(const ISelectable* selectable) const
-{
-    if (!selectable || selectable->getSimulationId() != m_nSimulationId || selectable->getViewId() != m_nViewId)
-        return -1;
-    return m_Cache.indexOf(selectable->getSelectableId());
-}
-
-void CForceIntegrationDataFilter::SlotSelectableDeleted(ISelectable* pSelectable)
-{
-    const int index = subjectIndexOf(pSelectable);
-    if (index < 0)
-        return;
-    removeSubjectId(getSubjectIdList().at(index));
-    updateBaseSamples();
-}
-
-void CForceIntegrationDataFilter::SlotSelectableUpdated(ISelectable* pSelectable)
-{
-    const int index = subjectIndexOf(pSelectable);
-    if (index < 0)
-        return;
-    m_Cache.invalidate(getSubjectIdList().at(index));
-    updateBaseSamples();
-}
-
-void CForceIntegrationDataFilter::SlotSimulationTimeChanged(qint64 viewId, qint64 simulationId)
-{
-    if (viewId == m_nViewId && simulationId == m_nSimulationId && getPropertyValueBool("BindToCurrentTime", true))
-        updateBaseSamples();
-}
-
-void CForceIntegrationDataFilter::SlotSimulationNameChanged(qint64 simulationId)
-{
-    if (simulationId != m_nSimulationId)
-        return;
-    if (const ISimulation* simulation = SimulationManager()->getSimulation(simulationId))
-        setPropertyValue("SimulationName", simulation->getName());
-}
