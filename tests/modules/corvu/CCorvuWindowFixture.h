@@ -1,106 +1,24 @@
 #pragma once
 
 // The real main window with the Corvu services and one new Corvu simulation
-// made through File > "Corvu", with a helper that adds a block of two
-// boundary conditions read from a small CGNS grid.
+// made through File > "Corvu"; its block has the conditions "Wall" (type 0)
+// and "inlet" (type 1).
 
-#include "common/CGNSFixtures.h"
-#include "common/CScriptedPrompt.h"
-#include "ui/CUiSelectionTest.h"
-#include "ui/WindowMenus.h"
-#include "ui/WindowTestServices.h"
+#include "modules/common/CBlockWindowFixture.h"
 
-#include "framework/CModuleInterface.h"
-#include "framework/CModuleManager.h"
-#include "framework/CSimulationManager.h"
-#include "modules/common/CSolverInputFile.h"
 #include "modules/corvu/model/CCorvuSimulation.h"
 #include "modules/corvu/model/CCorvuUnsBlock.h"
 #include "modules/corvu/module/CorvuServices.h"
-#include "ui/window/CMainWindow.h"
 
-#include <QTemporaryDir>
-
-#include <cgnslib.h>
-#include <gtest/gtest.h>
-
-#include <memory>
-
-class CCorvuWindowFixture : public ::testing::Test
+struct SCorvuWindowTraits
 {
-protected:
-    void SetUp() override
-    {
-        startWindowTest();
-        installCorvuServices();
-        TestPrompt().clear();
-        CSolverInputFile::setClock([] { return QDateTime(QDate(2024, 3, 5), QTime(14, 7)); });
-        CSolverInputFile::setProgramVersion("2.0");
-    }
-    void TearDown() override
-    {
-        destroyInEventLoop(m_pWindow);
-        endWindowTest();
-        CSolverInputFile::setClock({});
-        CSolverInputFile::setProgramVersion(QString());
-        TestPrompt().clear();
-    }
-
-    // Makes the window and a new Corvu simulation through File > "Corvu"; false when either fails.
-    bool openWindow()
-    {
-        m_pWindow = std::make_unique<CMainWindow>();
-        m_pWindow->show();
-        QMenu* file = topMenu(m_pWindow.get(), "File");
-        QAction* corvu = file ? menuAction(file, "Corvu") : nullptr;
-        if (!corvu)
-            return false;
-        corvu->trigger();
-        m_nSimulationId = SimulationManager()->getSimulationIdList().value(0, -1);
-        m_pSimulation = dynamic_cast<CCorvuSimulation*>(SimulationManager()->getSimulation(m_nSimulationId));
-        return m_pSimulation != nullptr;
-    }
-    // The module's action with the text ("Solver...", "Start Run...", ...), or null.
-    QAction* moduleAction(const QString& text, int occurrence = 0) const
-    {
-        CModuleInterface* module = ModuleManager()->getModule(QStringLiteral("Corvu"));
-        return module ? findAction(module->getActionList().toList(), text, occurrence) : nullptr;
-    }
-    // Adds a block "wing" read from a CGNS grid written in the fixture's folder: one
-    // tetrahedron with the face groups "Wall" (a quadrilateral, BC type 0) and "inlet"
-    // (two triangles, BC type 1), with its selectables. Null when the grid fails.
-    CCorvuUnsBlock* addBlock()
-    {
-        SCGNSZone zone;
-        zone.x = {0, 1, 1, 0, 2, 0};
-        zone.y = {0, 0, 1, 1, 0, 0};
-        zone.z = {0, 0, 0, 0, 0, 1};
-        zone.cells = 1;
-        zone.sections = {{"cells", CGNS_ENUMV(TETRA_4), 1, 1, {1, 2, 4, 6}},
-                         {"quad", CGNS_ENUMV(QUAD_4), 2, 2, {1, 2, 3, 4}},
-                         {"tris", CGNS_ENUMV(TRI_3), 3, 4, {1, 2, 5, 2, 3, 5}}};
-        zone.boundaries = {{"Wall", 2, 2}, {"inlet", 3, 4}};
-        const QString grid = m_Folder.filePath("wing.cgns");
-        if (!writeCGNS(grid, zone))
-            return nullptr;
-        m_pSimulation->startAction();
-        const qint64 id = m_pSimulation->createItem(0, -1, false, -1, -1, 0);
-        auto* block = dynamic_cast<CCorvuUnsBlock*>(m_pSimulation->getItem(id, 0));
-        if (block)
-        {
-            block->setName("wing", 0);
-            block->setGridAbsoluteFileName(grid);
-            block->registerGrid();
-            block->createBC("Wall", 0, false);
-            block->createBC("inlet", 1, false);
-            block->createSelectable(-1);
-        }
-        m_pSimulation->endAction(false);
-        return block;
-    }
-
-    std::unique_ptr<CMainWindow> m_pWindow;
-    CCorvuSimulation* m_pSimulation = nullptr;
-    qint64 m_nSimulationId = -1;
-    QTemporaryDir m_Folder;
+    using Simulation = CCorvuSimulation;
+    using Block = CCorvuUnsBlock;
+    static const char* name() { return "Corvu"; }
+    static void install() { installCorvuServices(); }
+    static QDateTime clock() { return QDateTime(QDate(2024, 3, 5), QTime(14, 7)); }
+    static QString version() { return QStringLiteral("2.0"); }
+    static QVector<QPair<QString, qint64>> conditions() { return {{"Wall", 0}, {"inlet", 1}}; }
 };
+
+using CCorvuWindowFixture = CBlockWindowFixture<SCorvuWindowTraits>;

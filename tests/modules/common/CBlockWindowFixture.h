@@ -1,0 +1,109 @@
+#pragma once
+
+// The real main window with a block module's services and one new simulation
+// made through File > <module>, with a helper that adds a block of two
+// boundary conditions read from a small CGNS grid. A module's traits give its
+// simulation and block classes, its name, its services, the input-file
+// header's clock and version, and the two conditions' names and types.
+
+#include "common/CGNSFixtures.h"
+#include "common/CScriptedPrompt.h"
+#include "ui/CUiSelectionTest.h"
+#include "ui/WindowMenus.h"
+#include "ui/WindowTestServices.h"
+
+#include "framework/CModuleInterface.h"
+#include "framework/CModuleManager.h"
+#include "framework/CSimulationManager.h"
+#include "modules/common/CSolverInputFile.h"
+#include "ui/window/CMainWindow.h"
+
+#include <QTemporaryDir>
+
+#include <cgnslib.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+template <class Traits> class CBlockWindowFixture : public ::testing::Test
+{
+protected:
+    using Simulation = typename Traits::Simulation;
+    using Block = typename Traits::Block;
+
+    void SetUp() override
+    {
+        startWindowTest();
+        Traits::install();
+        TestPrompt().clear();
+        CSolverInputFile::setClock([] { return Traits::clock(); });
+        CSolverInputFile::setProgramVersion(Traits::version());
+    }
+    void TearDown() override
+    {
+        destroyInEventLoop(m_pWindow);
+        endWindowTest();
+        CSolverInputFile::setClock({});
+        CSolverInputFile::setProgramVersion(QString());
+        TestPrompt().clear();
+    }
+
+    // Makes the window and a new simulation through the module's File entry; false when either fails.
+    bool openWindow()
+    {
+        m_pWindow = std::make_unique<CMainWindow>();
+        m_pWindow->show();
+        QMenu* file = topMenu(m_pWindow.get(), "File");
+        QAction* entry = file ? menuAction(file, Traits::name()) : nullptr;
+        if (!entry)
+            return false;
+        entry->trigger();
+        m_nSimulationId = SimulationManager()->getSimulationIdList().value(0, -1);
+        m_pSimulation = dynamic_cast<Simulation*>(SimulationManager()->getSimulation(m_nSimulationId));
+        return m_pSimulation != nullptr;
+    }
+    // The module's action with the text ("Solver...", "Start Run...", ...), or null.
+    QAction* moduleAction(const QString& text, int occurrence = 0) const
+    {
+        CModuleInterface* module = ModuleManager()->getModule(QString(Traits::name()));
+        return module ? findAction(module->getActionList().toList(), text, occurrence) : nullptr;
+    }
+    // Adds a block "wing" read from a CGNS grid written in the fixture's folder: one
+    // tetrahedron with the face groups of the two conditions (a quadrilateral, then two
+    // triangles), with its selectables. Null when the grid fails.
+    Block* addBlock()
+    {
+        const auto conditions = Traits::conditions();
+        SCGNSZone zone;
+        zone.x = {0, 1, 1, 0, 2, 0};
+        zone.y = {0, 0, 1, 1, 0, 0};
+        zone.z = {0, 0, 0, 0, 0, 1};
+        zone.cells = 1;
+        zone.sections = {{"cells", CGNS_ENUMV(TETRA_4), 1, 1, {1, 2, 4, 6}},
+                         {"quad", CGNS_ENUMV(QUAD_4), 2, 2, {1, 2, 3, 4}},
+                         {"tris", CGNS_ENUMV(TRI_3), 3, 4, {1, 2, 5, 2, 3, 5}}};
+        zone.boundaries = {{conditions[0].first, 2, 2}, {conditions[1].first, 3, 4}};
+        const QString grid = m_Folder.filePath("wing.cgns");
+        if (!writeCGNS(grid, zone))
+            return nullptr;
+        m_pSimulation->startAction();
+        const qint64 id = m_pSimulation->createItem(0, -1, false, -1, -1, 0);
+        auto* block = dynamic_cast<Block*>(m_pSimulation->getItem(id, 0));
+        if (block)
+        {
+            block->setName("wing", 0);
+            block->setGridAbsoluteFileName(grid);
+            block->registerGrid();
+            for (const auto& condition : conditions)
+                block->createBC(condition.first, condition.second, false);
+            block->createSelectable(-1);
+        }
+        m_pSimulation->endAction(false);
+        return block;
+    }
+
+    std::unique_ptr<CMainWindow> m_pWindow;
+    Simulation* m_pSimulation = nullptr;
+    qint64 m_nSimulationId = -1;
+    QTemporaryDir m_Folder;
+};
