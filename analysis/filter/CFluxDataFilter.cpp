@@ -224,53 +224,28 @@ qint64 CFluxDataFilter::convertFluxByteArrayToDataId(const QByteArray& bytes) co
 // identification bytes.
 QByteArray CFluxDataFilter::saveToByteArray() const
 {
-    CByteWriter writer;
-    writer << CDataFilter::saveToByteArray() << qint64(m_nFluxDataIdList.size());
+    QVector<QByteArray> variables;
     for (qint64 variableId : m_nFluxDataIdList)
-        writer << convertFluxDataIdToByteArray(variableId);
-    writer << qint32(m_nRangeDataIdList.size());
-    for (qint64 dataId : m_nRangeDataIdList)
-        writer << dataId;
-    writer << SelectableManager()->saveSelectableIdentification(getSubjectIdList());
+        variables.append(convertFluxDataIdToByteArray(variableId));
+    CByteWriter writer;
+    writeSurfaceBytes(writer, variables);
     return writer.bytes();
 }
 
 bool CFluxDataFilter::loadFromByteArray(QByteArray bytes, double version)
 {
     CByteReader reader(bytes);
-    QByteArray base;
-    if (!reader.read(base) || !CDataFilter::loadFromByteArray(base, version))
-        return false;
-    // Each coordinate is a length-prefixed byte array (4 bytes at least), each range id 8 bytes.
-    qint64 variableCount = 0;
-    if (!reader.readCount(variableCount, 4))
+    SSurfaceBytes read;
+    if (!readSurfaceBytes(reader, version, &read))
         return false;
     QVector<qint64> variables;
-    for (qint64 k = 0; k < variableCount; ++k) {
-        QByteArray entry;
-        if (!reader.read(entry))
-            return false;
+    for (const QByteArray& entry : read.variables)
         variables.append(convertFluxByteArrayToDataId(entry));
-    }
-    qint32 rangeCount = 0;
-    if (!reader.readCount(rangeCount, 8))
-        return false;
-    QVector<qint64> rangeIds(rangeCount);
-    for (qint64& dataId : rangeIds)
-        if (!reader.read(dataId))
-            return false;
-    QByteArray subjects;
-    if (!reader.read(subjects))
-        return false;
     m_nFluxDataIdList = variables;
     for (int k = 0; k < FluxProperties.size(); ++k)
         setPropertyValue(FluxProperties.at(k), getFluxDataIdName(fluxVariable(k)));
     m_Cache.invalidateAll();
-    // The ranges come with the base bytes; a list that does not fit them is left as the base read it.
-    if (rangeIds.size() == m_rangeList.size())
-        m_nRangeDataIdList = rangeIds;
-    for (qint64 subjectId : SelectableManager()->getSelectableFromIdentification(subjects, m_nViewId, m_nSimulationId))
-        addSubjectId(subjectId);
+    restoreSurfaceBytes(read);
     updateBaseSamples();
     return true;
 }
@@ -324,23 +299,17 @@ void CFluxDataFilter::setFluxDataIdList(const QVector<qint64>& variableIds)
 
 QVector<qint64> CFluxDataFilter::getFluxDataIdList() const
 {
-    return VariableManager()->getVariableIdList(m_nSimulationId, false);
+    return getCandidateVariableIdList();
 }
 
 QStringList CFluxDataFilter::getFluxDataIdNameList() const
 {
-    QStringList names;
-    for (qint64 id : getFluxDataIdList())
-        names.append(getFluxDataIdName(id));
-    return names;
+    return variableNames(getFluxDataIdList());
 }
 
 QVector<QIcon> CFluxDataFilter::getFluxDataIdIconList() const
 {
-    QVector<QIcon> icons;
-    for (qint64 id : getFluxDataIdList())
-        icons.append(getFluxDataIdIcon(id));
-    return icons;
+    return variableIcons(getFluxDataIdList());
 }
 
 QString CFluxDataFilter::getFluxDataIdName(qint64 variableId) const

@@ -379,58 +379,34 @@ qint64 CForceDistributionDataFilter::convertForceByteArrayToDataId(const QByteAr
 // identification bytes, the segment start and end settings.
 QByteArray CForceDistributionDataFilter::saveToByteArray() const
 {
-    CByteWriter writer;
-    writer << CDataFilter::saveToByteArray() << qint64(m_nForceDataIdList.size());
+    QVector<QByteArray> variables;
     for (qint64 variableId : m_nForceDataIdList)
-        writer << convertForceDataIdToByteArray(variableId);
-    writer << qint32(m_nRangeDataIdList.size());
-    for (qint64 dataId : m_nRangeDataIdList)
-        writer << dataId;
-    writer << SelectableManager()->saveSelectableIdentification(getSubjectIdList()) << m_SegmentStart
-           << m_SegmentEnd;
+        variables.append(convertForceDataIdToByteArray(variableId));
+    CByteWriter writer;
+    writeSurfaceBytes(writer, variables);
+    writer << m_SegmentStart << m_SegmentEnd;
     return writer.bytes();
 }
 
 bool CForceDistributionDataFilter::loadFromByteArray(QByteArray bytes, double version)
 {
     CByteReader reader(bytes);
-    QByteArray base;
-    if (!reader.read(base) || !CDataFilter::loadFromByteArray(base, version))
-        return false;
-    // Each variable is a length-prefixed byte array (4 bytes at least), each range id 8 bytes.
-    qint64 variableCount = 0;
-    if (!reader.readCount(variableCount, 4))
-        return false;
-    QVector<qint64> variables;
-    for (qint64 k = 0; k < variableCount; ++k) {
-        QByteArray entry;
-        if (!reader.read(entry))
-            return false;
-        variables.append(convertForceByteArrayToDataId(entry));
-    }
-    qint32 rangeCount = 0;
-    if (!reader.readCount(rangeCount, 8))
-        return false;
-    QVector<qint64> rangeIds(rangeCount);
-    for (qint64& dataId : rangeIds)
-        if (!reader.read(dataId))
-            return false;
-    QByteArray subjects;
+    SSurfaceBytes read;
     DVector3D start;
     DVector3D end;
-    if (!reader.read(subjects) || !reader.read(start) || !reader.read(end) || !isFinite(start) || !isFinite(end))
+    if (!readSurfaceBytes(reader, version, &read) || !reader.read(start) || !reader.read(end) || !isFinite(start) ||
+        !isFinite(end))
         return false;
+    QVector<qint64> variables;
+    for (const QByteArray& entry : read.variables)
+        variables.append(convertForceByteArrayToDataId(entry));
     m_nForceDataIdList = variables;
     for (int k = 0; k < ForceProperties.size(); ++k)
         setPropertyValue(ForceProperties.at(k), getForceDataIdName(forceVariable(k)));
-    // The ranges come with the base bytes; a list that does not fit them is left as the base read it.
-    if (rangeIds.size() == m_rangeList.size())
-        m_nRangeDataIdList = rangeIds;
-    for (qint64 subjectId : SelectableManager()->getSelectableFromIdentification(subjects, m_nViewId, m_nSimulationId))
-        addSubjectId(subjectId);
+    m_Cache.invalidateAll();
+    restoreSurfaceBytes(read);
     m_SegmentStart = start;
     m_SegmentEnd = end;
-    m_Cache.invalidateAll();
     updateBaseSamples();
     update3DDisplay();
     return true;
@@ -465,23 +441,17 @@ void CForceDistributionDataFilter::setForceDataIdList(const QVector<qint64>& var
 
 QVector<qint64> CForceDistributionDataFilter::getForceDataIdList() const
 {
-    return VariableManager()->getVariableIdList(m_nSimulationId, false);
+    return getCandidateVariableIdList();
 }
 
 QStringList CForceDistributionDataFilter::getForceDataIdNameList() const
 {
-    QStringList names;
-    for (qint64 id : getForceDataIdList())
-        names.append(getForceDataIdName(id));
-    return names;
+    return variableNames(getForceDataIdList());
 }
 
 QVector<QIcon> CForceDistributionDataFilter::getForceDataIdIconList() const
 {
-    QVector<QIcon> icons;
-    for (qint64 id : getForceDataIdList())
-        icons.append(getForceDataIdIcon(id));
-    return icons;
+    return variableIcons(getForceDataIdList());
 }
 
 QString CForceDistributionDataFilter::getForceDataIdName(qint64 variableId) const

@@ -295,50 +295,26 @@ qint64 CForceIntegrationDataFilter::convertForceByteArrayToDataId(const QByteArr
 // identification bytes.
 QByteArray CForceIntegrationDataFilter::saveToByteArray() const
 {
-    CByteWriter writer;
-    writer << CDataFilter::saveToByteArray() << qint64(m_nForceDataIdList.size());
+    QVector<QByteArray> variables;
     for (qint64 variableId : m_nForceDataIdList)
-        writer << convertForceDataIdToByteArray(variableId);
-    writer << qint32(m_nRangeDataIdList.size());
-    for (qint64 dataId : m_nRangeDataIdList)
-        writer << dataId;
-    writer << SelectableManager()->saveSelectableIdentification(getSubjectIdList());
+        variables.append(convertForceDataIdToByteArray(variableId));
+    CByteWriter writer;
+    writeSurfaceBytes(writer, variables);
     return writer.bytes();
 }
 
 bool CForceIntegrationDataFilter::loadFromByteArray(QByteArray bytes, double version)
 {
     CByteReader reader(bytes);
-    QByteArray base;
-    if (!reader.read(base) || !CDataFilter::loadFromByteArray(base, version))
-        return false;
-    // Each variable is a length-prefixed byte array (4 bytes at least), each range id 8 bytes.
-    qint64 variableCount = 0;
-    if (!reader.readCount(variableCount, 4))
+    SSurfaceBytes read;
+    if (!readSurfaceBytes(reader, version, &read))
         return false;
     QVector<qint64> variables;
-    for (qint64 k = 0; k < variableCount; ++k) {
-        QByteArray entry;
-        if (!reader.read(entry))
-            return false;
+    for (const QByteArray& entry : read.variables)
         variables.append(convertForceByteArrayToDataId(entry));
-    }
-    qint32 rangeCount = 0;
-    if (!reader.readCount(rangeCount, 8))
-        return false;
-    QVector<qint64> rangeIds(rangeCount);
-    for (qint64& dataId : rangeIds)
-        if (!reader.read(dataId))
-            return false;
-    QByteArray subjects;
-    if (!reader.read(subjects))
-        return false;
     m_nForceDataIdList = variables;
-    // The ranges come with the base bytes; a list that does not fit them is left as the base read it.
-    if (rangeIds.size() == m_rangeList.size())
-        m_nRangeDataIdList = rangeIds;
-    for (qint64 subjectId : SelectableManager()->getSelectableFromIdentification(subjects, m_nViewId, m_nSimulationId))
-        addSubjectId(subjectId);
+    m_Cache.invalidateAll();
+    restoreSurfaceBytes(read);
     updateBaseSamples();
     return true;
 }
@@ -409,7 +385,7 @@ void CForceIntegrationDataFilter::setForceDataIdList(const QVector<qint64>& vari
 
 QVector<qint64> CForceIntegrationDataFilter::getForceDataIdList() const
 {
-    return VariableManager()->getVariableIdList(m_nSimulationId, false);
+    return getCandidateVariableIdList();
 }
 
 QString CForceIntegrationDataFilter::getForceDataIdName(qint64 variableId) const

@@ -96,6 +96,73 @@ QIcon CSurfaceDataFilter::variableIcon(qint64 variableId)
     return getVariablePositionIcon(variable ? variable->getPosition() : 1);
 }
 
+QStringList CSurfaceDataFilter::variableNames(const QVector<qint64>& variableIds)
+{
+    QStringList names;
+    for (qint64 id : variableIds)
+        names.append(variableName(id));
+    return names;
+}
+
+QVector<QIcon> CSurfaceDataFilter::variableIcons(const QVector<qint64>& variableIds)
+{
+    QVector<QIcon> icons;
+    for (qint64 id : variableIds)
+        icons.append(variableIcon(id));
+    return icons;
+}
+
+QVector<qint64> CSurfaceDataFilter::getCandidateVariableIdList() const
+{
+    return VariableManager()->getVariableIdList(m_nSimulationId, false);
+}
+
+void CSurfaceDataFilter::writeSurfaceBytes(CByteWriter& writer, const QVector<QByteArray>& variables) const
+{
+    writer << CDataFilter::saveToByteArray() << qint64(variables.size());
+    for (const QByteArray& variable : variables)
+        writer << variable;
+    writer << qint32(m_nRangeDataIdList.size());
+    for (qint64 dataId : m_nRangeDataIdList)
+        writer << dataId;
+    writer << SelectableManager()->saveSelectableIdentification(getSubjectIdList());
+}
+
+bool CSurfaceDataFilter::readSurfaceBytes(CByteReader& reader, double version, SSurfaceBytes* bytes)
+{
+    QByteArray base;
+    if (!reader.read(base) || !CDataFilter::loadFromByteArray(base, version))
+        return false;
+    // Each variable is a length-prefixed byte array (4 bytes at least), each range id 8 bytes.
+    qint64 variableCount = 0;
+    if (!reader.readCount(variableCount, 4))
+        return false;
+    for (qint64 k = 0; k < variableCount; ++k) {
+        QByteArray entry;
+        if (!reader.read(entry))
+            return false;
+        bytes->variables.append(entry);
+    }
+    qint32 rangeCount = 0;
+    if (!reader.readCount(rangeCount, 8))
+        return false;
+    bytes->rangeIds.resize(rangeCount);
+    for (qint64& dataId : bytes->rangeIds)
+        if (!reader.read(dataId))
+            return false;
+    return reader.read(bytes->subjects);
+}
+
+void CSurfaceDataFilter::restoreSurfaceBytes(const SSurfaceBytes& bytes)
+{
+    // The ranges come with the base bytes; a list that does not fit them is left as the base read it.
+    if (bytes.rangeIds.size() == m_rangeList.size())
+        m_nRangeDataIdList = bytes.rangeIds;
+    for (qint64 subjectId :
+         SelectableManager()->getSelectableFromIdentification(bytes.subjects, m_nViewId, m_nSimulationId))
+        addSubjectId(subjectId);
+}
+
 int CSurfaceDataFilter::subjectIndexOf(const ISelectable* selectable) const
 {
     if (!selectable || selectable->getSimulationId() != m_nSimulationId || selectable->getViewId() != m_nViewId)

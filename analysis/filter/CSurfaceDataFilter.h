@@ -4,6 +4,8 @@
 
 #include <QIcon>
 
+class CByteReader;
+class CByteWriter;
 class ISelectable;
 
 // What the filters that integrate surfaces of one simulation in one view
@@ -37,6 +39,10 @@ public:
     static qint64 variableIdFromBytes(const QByteArray& bytes);
     static QString variableName(qint64 variableId);
     static QIcon variableIcon(qint64 variableId);
+    static QStringList variableNames(const QVector<qint64>& variableIds);
+    static QVector<QIcon> variableIcons(const QVector<qint64>& variableIds);
+    // The variables of the simulation that may be chosen.
+    QVector<qint64> getCandidateVariableIdList() const;
 
 public slots:
     void SlotSelectableDeleted(ISelectable* pSelectable);
@@ -45,6 +51,23 @@ public slots:
     void SlotSimulationNameChanged(qint64 simulationId);
 
 protected:
+    // The head of the kinds' bytes, after the base bytes: the variables, each as a byte
+    // array, the range-filter data ids and the subjects' identification.
+    struct SSurfaceBytes
+    {
+        QVector<QByteArray> variables;
+        QVector<qint64> rangeIds;
+        QByteArray subjects;
+    };
+    // Writes the base bytes and the head: a qint64 count of variables with each as a byte
+    // array, a qint32 count of range-filter data ids with each as a qint64, the subjects.
+    void writeSurfaceBytes(CByteWriter& writer, const QVector<QByteArray>& variables) const;
+    // Reads what writeSurfaceBytes wrote and loads the base bytes; false for damaged bytes
+    // (counts larger than the bytes left are refused before anything is sized).
+    bool readSurfaceBytes(CByteReader& reader, double version, SSurfaceBytes* bytes);
+    // Takes the range ids read (when they fit the ranges the base read) and adds the subjects.
+    void restoreSurfaceBytes(const SSurfaceBytes& bytes);
+
     // Drops the cached integrals of one subject.
     virtual void invalidateSubject(qint64 subjectId) = 0;
     // After the subject set changed: recomputes (a kind that draws also redraws).
