@@ -3,6 +3,8 @@
 // active run and view without subjects (the add-data button) and a table of
 // the run's log item (its selectable dropped on a table item).
 
+#include "modules/dravo/CAnalysedRunWindowFixture.h"
+
 #include "analysis/AnalysisServices.h"
 #include "analysis/filter/CDataFilterManager.h"
 #include "analysis/filter/CPlaneIntersectDataFilter.h"
@@ -33,42 +35,13 @@
 
 namespace
 {
-class CDataFiltersWindowTest : public ::testing::Test
+class CDataFiltersWindowTest : public CAnalysedRunWindowFixture
 {
 protected:
     void SetUp() override
     {
-        ExtractYuVOComponents();
-        ExtractP3DData();
-        ExtractLogData();
-        startWindowTest();
-        ModuleManager()->reset();
-        installDravoServices();
-        installAnalysisServices();
-        m_pWindow = std::make_unique<CMainWindow>();
+        CAnalysedRunWindowFixture::SetUp();
         m_pWindow->show();
-        ASSERT_TRUE(m_Folder.isValid());
-    }
-    void TearDown() override
-    {
-        DataFilterManager()->shutdown();
-        EXPECT_EQ(destroyInEventLoop(m_pWindow), 0);
-        for (qint64 id : QVector<qint64>(SimulationManager()->getSimulationIdList()))
-        {
-            VariableManager()->clearSimulationVariables(id);
-            for (qint64 view : SimulationManager()->getSimulationViewIdList(id))
-                SimulationManager()->removeSimulation(id, view);
-        }
-        setAnalyzeItemService(nullptr);
-        ModuleManager()->reset();
-        endWindowTest();
-    }
-    void write(const QString& name, const QStringList& lines)
-    {
-        QFile file(m_Folder.filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        for (const QString& line : lines)
-            file.write((line + '\n').toUtf8());
     }
     // One zone of 3 x 3 x 3 nodes at (i - 1, j - 1, 2 (k - 1)), all open, with a wall at Imin
     // (the plane x = 0, 2 wide in y and 4 high in z), its flow solution and a log of 3 lines.
@@ -94,18 +67,13 @@ protected:
         ASSERT_TRUE(grid.write(m_Folder.filePath("flow.xyzb")));
         ASSERT_TRUE(plot3dSolution(SPlot3DLayout(), 0, {size}).write(m_Folder.filePath("flow.q")));
     }
-
-    std::unique_ptr<CMainWindow> m_pWindow;
-    QTemporaryDir m_Folder;
 };
 } // namespace
 
 TEST_F(CDataFiltersWindowTest, PlaneCutOfTheWallsAndTheLogTable)
 {
     writeRun();
-    CModuleInterface* module = ModuleManager()->getModule(qint64(ModuleTypeDravo));
-    ASSERT_TRUE(module);
-    const qint64 run = module->startAnalyzeSimulation(m_Folder.path(), -1);
+    const qint64 run = analyseRun();
     ASSERT_NE(run, -1);
     const qint64 view = m_pWindow->getActiveViewId();
     const QVector<qint64> walls = SimulationManager()->getSimulation(run)->getWallSelectableIdList(view);

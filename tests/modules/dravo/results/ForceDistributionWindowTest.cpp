@@ -3,6 +3,8 @@
 // planes are drawn as the wall's cut points, and the end button takes the
 // next picked point.
 
+#include "modules/dravo/CAnalysedRunWindowFixture.h"
+
 #include "analysis/AnalysisServices.h"
 #include "analysis/filter/CDataFilterManager.h"
 #include "analysis/filter/CForceDistributionDataFilter.h"
@@ -32,82 +34,27 @@
 
 namespace
 {
-class CForceDistributionWindowTest : public ::testing::Test
+class CForceDistributionWindowTest : public CAnalysedRunWindowFixture
 {
 protected:
     void SetUp() override
     {
-        ExtractYuVOComponents();
-        ExtractP3DData();
-        ExtractLogData();
-        startWindowTest();
-        ModuleManager()->reset();
-        installDravoServices();
-        installAnalysisServices();
-        m_pWindow = std::make_unique<CMainWindow>();
+        CAnalysedRunWindowFixture::SetUp();
         m_pWindow->show();
-        ASSERT_TRUE(m_Folder.isValid());
     }
     void TearDown() override
     {
         m_pWall.reset();
-        DataFilterManager()->shutdown();
-        EXPECT_EQ(destroyInEventLoop(m_pWindow), 0);
-        for (qint64 id : QVector<qint64>(SimulationManager()->getSimulationIdList()))
-            for (qint64 view : SimulationManager()->getSimulationViewIdList(id))
-                SimulationManager()->removeSimulation(id, view);
-        setAnalyzeItemService(nullptr);
-        ModuleManager()->reset();
-        endWindowTest();
+        CAnalysedRunWindowFixture::TearDown();
     }
-    void write(const QString& name, const QStringList& lines)
-    {
-        QFile file(m_Folder.filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        for (const QString& line : lines)
-            file.write((line + '\n').toUtf8());
-    }
-    // One zone of 2 x 2 x 2 nodes, node (i, j, k) at (i - 1, j - 1, k - 1), all
-    // nodes in use, and a steady solution whose first variable is 2 everywhere.
-    void writeRun()
-    {
-        write("global.log", {"# Execution H-hour: 10:00",
-                             "########## boundary conditions and grid topology ##########", "# zone a",
-                             "# zone size: 2 x 2 x 2", "#############", "###### Out ######",
-                             "# p3d: flow ; node ; do ; x ; y ; 0:end:1", "# zone: a ; i=1,2 ; j=1,2 ; k=1,2",
-                             "#############"});
-        const auto header = [] {
-            return CFileBytes().record(CFileBytes().i32(1)).record(CFileBytes().i32(2).i32(2).i32(2));
-        };
-        CFileBytes coordinates;
-        for (int c = 0; c < 3; ++c)
-            for (int n = 0; n < 8; ++n)
-                coordinates.f64(double((n >> c) & 1));
-        for (int n = 0; n < 8; ++n)
-            coordinates.i32(1);
-        ASSERT_TRUE(header().record(coordinates).write(m_Folder.filePath("flow.xyzb")));
-        CFileBytes leading;
-        for (int r = 0; r < 4; ++r)
-            leading.f64(0.0);
-        CFileBytes values;
-        for (int v = 0; v < 5; ++v)
-            for (int n = 0; n < 8; ++n)
-                values.f64(v == 0 ? 2.0 : 0.0);
-        ASSERT_TRUE(header().record(leading).record(values).write(m_Folder.filePath("flow.q")));
-    }
-
-    std::unique_ptr<CMainWindow> m_pWindow;
     std::unique_ptr<CSurfaceSelectable> m_pWall;
-    QTemporaryDir m_Folder;
 };
 } // namespace
 
 TEST_F(CForceDistributionWindowTest, SlicesShareTheWallAndShowTheirPlanes)
 {
-    writeRun();
-    CModuleInterface* module = ModuleManager()->getModule(qint64(ModuleTypeDravo));
-    ASSERT_TRUE(module);
-    const qint64 run = module->startAnalyzeSimulation(m_Folder.path(), -1);
+    writeCubeRun({2.0});
+    const qint64 run = analyseRun();
     ASSERT_NE(run, -1);
     const qint64 view = m_pWindow->getActiveViewId();
     const qint64 zone = SimulationManager()->getSimulation(run)->getItemIdList(ItemTypeZone).value(0, -1);
