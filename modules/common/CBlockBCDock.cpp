@@ -6,12 +6,18 @@
 #include "framework/ISimulation.h"
 #include "modules/common/CBlockBCSelectable.h"
 #include "modules/common/CUnstructuredBlock.h"
+#include "ui/widgets/FiniteNumber.h"
 
 #include <QCloseEvent>
+
+#include <cmath>
+#include <limits>
 
 namespace
 {
 const qint64 g_nBCMask = 2;
+const double g_dNotSet = 999999.0;
+const double g_dMultiple = std::numeric_limits<double>::lowest();
 }
 
 CBlockBCDock::CBlockBCDock(qint64 moduleType, QWidget* parent) : CDockWidget(parent), m_nModuleType(moduleType) {}
@@ -41,6 +47,48 @@ CUnstructuredBlock* CBlockBCDock::getBlock(const SBlockBCReference& reference) c
 {
     CUnstructuredBlock* block = getBlockItem(reference.itemId);
     return block && block->getBCIndexOfId(reference.bcId) != -1 ? block : nullptr;
+}
+
+double CBlockBCDock::getMergedBCParameter(const QString& name) const
+{
+    if (!getSimulation() || m_Selection.isEmpty())
+        return g_dNotSet;
+    const CUnstructuredBlock* first = getBlock(m_Selection.first());
+    if (!first)
+        return g_dNotSet;
+    const double value = first->getBCParameter(m_Selection.first().bcId, name);
+    if (std::isnan(value))
+        return g_dMultiple;
+    for (int k = 1; k < m_Selection.size(); ++k) {
+        const CUnstructuredBlock* block = getBlock(m_Selection.at(k));
+        if (!block)
+            return g_dNotSet;
+        if (block->getBCParameter(m_Selection.at(k).bcId, name) != value)
+            return g_dMultiple;
+    }
+    return value;
+}
+
+void CBlockBCDock::storeBCParameter(const QString& name, const QString& text)
+{
+    ISimulation* simulation = getSimulation();
+    if (!simulation)
+        return;
+    double value = g_dNotSet;
+    switch (readFiniteNumber(text, &value)) {
+    case FiniteTextEmpty:
+        value = g_dNotSet;
+        break;
+    case FiniteTextNumber:
+        break;
+    default:
+        return;
+    }
+    if (value == getMergedBCParameter(name))
+        return;
+    simulation->startAction();
+    forEachSelectedBC([&name, value](CUnstructuredBlock* block, qint64 id) { block->setBCParameter(id, name, value); });
+    simulation->endAction(false);
 }
 
 void CBlockBCDock::forEachSelectedBC(const std::function<void(CUnstructuredBlock*, qint64)>& write) const

@@ -67,6 +67,12 @@ public slots:
     void SlotRefreshAll() override;
 
 protected:
+    // The parameter over the selection: its value when every condition holds the same one,
+    // the lowest double when they differ, 999999 (not set) without a selection.
+    double getMergedBCParameter(const QString& name) const;
+    // Stores the typed text (empty: not set) in the parameter of every selected condition, as
+    // one step; text that is not a finite number, or the value already shown, stores nothing.
+    void storeBCParameter(const QString& name, const QString& text);
     // Calls the writer for every selected condition in each linked occurrence of its block that
     // still holds it; blocks and occurrences without the condition are skipped.
     void forEachSelectedBC(const std::function<void(CUnstructuredBlock*, qint64)>& write) const;

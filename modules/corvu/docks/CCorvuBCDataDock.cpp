@@ -7,7 +7,6 @@
 #include "framework/ISimulation.h"
 #include "framework/ModuleType.h"
 #include "modules/common/CUnstructuredBlock.h"
-#include "ui/widgets/FiniteNumber.h"
 
 #include <QLabel>
 #include <QLayout>
@@ -130,23 +129,7 @@ CorvuBCSubType_e CCorvuBCDataDock::getBCSubType() const
 
 double CCorvuBCDataDock::getBCParameter(const QString& name) const
 {
-    const QVector<SBlockBCReference>& selection = getSelection();
-    if (!getSimulation() || selection.isEmpty())
-        return g_dNotSet;
-    const CUnstructuredBlock* first = getBlock(selection.first());
-    if (!first)
-        return g_dNotSet;
-    const double value = first->getBCParameter(selection.first().bcId, name);
-    if (std::isnan(value))
-        return g_dMultiple;
-    for (int k = 1; k < selection.size(); ++k) {
-        const CUnstructuredBlock* block = getBlock(selection.at(k));
-        if (!block)
-            return g_dNotSet;
-        if (block->getBCParameter(selection.at(k).bcId, name) != value)
-            return g_dMultiple;
-    }
-    return value;
+    return getMergedBCParameter(name);
 }
 
 // ---------------------------------------------------------------- refresh
@@ -310,24 +293,8 @@ void CCorvuBCDataDock::disableAll()
 
 void CCorvuBCDataDock::setBCParameter(const QString& name, const QString& text)
 {
-    if (m_bIsUpdating)
-        return;
-    double value = g_dNotSet;
-    switch (readFiniteNumber(text, &value)) {
-    case FiniteTextEmpty:
-        value = g_dNotSet;
-        break;
-    case FiniteTextNumber:
-        break;
-    default:
-        return;
-    }
-    ISimulation* simulation = getSimulation();
-    if (!simulation || value == getBCParameter(name))
-        return;
-    simulation->startAction();
-    forEachSelectedBC([&](CUnstructuredBlock* block, qint64 bcId) { block->setBCParameter(bcId, name, value); });
-    simulation->endAction(false);
+    if (!m_bIsUpdating)
+        storeBCParameter(name, text);
 }
 
 void CCorvuBCDataDock::on_m_pTypeCB_currentIndexChanged(int index)

@@ -8,7 +8,6 @@
 #include "framework/ModuleType.h"
 #include "modules/common/CUnstructuredBlock.h"
 #include "modules/pelmo/solver/PelmoTables.h"
-#include "ui/widgets/FiniteNumber.h"
 
 #include <QLabel>
 
@@ -163,22 +162,7 @@ qint64 CPelmoBCDataDock::getIsDistance() const
 
 double CPelmoBCDataDock::getBCParameter(const QString& name) const
 {
-    if (!getSimulation() || getSelection().isEmpty())
-        return g_dNotSet;
-    const CUnstructuredBlock* first = getBlock(getSelection().first());
-    if (!first)
-        return g_dNotSet;
-    const double value = first->getBCParameter(getSelection().first().bcId, name);
-    if (std::isnan(value))
-        return g_dMultiple;
-    for (int k = 1; k < getSelection().size(); ++k) {
-        const CUnstructuredBlock* block = getBlock(getSelection().at(k));
-        if (!block)
-            return g_dNotSet;
-        if (!(block->getBCParameter(getSelection().at(k).bcId, name) == value))
-            return g_dMultiple;
-    }
-    return value;
+    return getMergedBCParameter(name);
 }
 
 // ---------------------------------------------------------------- filling
@@ -394,24 +378,8 @@ void CPelmoBCDataDock::on_m_pFlowEntryCB_currentIndexChanged(int index)
 
 void CPelmoBCDataDock::setBCParameter(const QString& name, const QString& text)
 {
-    ISimulation* simulation = getSimulation();
-    if (m_bUpdating || !simulation)
-        return;
-    double value = g_dNotSet;
-    switch (readFiniteNumber(text, &value)) {
-    case FiniteTextEmpty:
-        value = g_dNotSet;
-        break;
-    case FiniteTextNumber:
-        break;
-    default:
-        return;
-    }
-    if (value == getBCParameter(name))
-        return;
-    simulation->startAction();
-    forEachSelectedBC([&name, value](CUnstructuredBlock* block, qint64 id) { block->setBCParameter(id, name, value); });
-    simulation->endAction(false);
+    if (!m_bUpdating)
+        storeBCParameter(name, text);
 }
 
 void CPelmoBCDataDock::on_m_pPressureE_editingFinished()

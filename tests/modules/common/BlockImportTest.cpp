@@ -109,10 +109,10 @@ TEST_F(BlockImportTest, LayoutNamesStepsAndConditionTypes)
         EXPECT_EQ(BlockImport::layoutTimeStep(s.name), s.step) << s.name.toStdString();
 
     EXPECT_EQ(BlockImport::sortedNames({"farfield", "Wall_upper", "SYM"}), QStringList({"SYM", "Wall_upper", "farfield"}));
-    for (const QString& wall : {"Wall_1", "upperwall", "WALL"})
-        EXPECT_EQ(BlockImport::importedBCType(wall), 0) << wall.toStdString();
-    for (const QString& other : {"farfield", "SYM", "wal"})
-        EXPECT_EQ(BlockImport::importedBCType(other), 4) << other.toStdString();
+    for (const char* wall : {"Wall_1", "upperwall", "WALL"})
+        EXPECT_EQ(BlockImport::importedBCType(wall), 0) << wall;
+    for (const char* other : {"farfield", "SYM", "wal"})
+        EXPECT_EQ(BlockImport::importedBCType(other), 4) << other;
 
     for (const char* name : {"run-t100.fvlayout", "run-t20.fvlayout", "Run-t3.fvlayout", "notes.txt"})
         writeText(m_Dir.filePath(name), "");
@@ -193,8 +193,9 @@ TEST_F(BlockImportTest, LayoutFolderMakesOneBlockAndEveryStep)
         const auto* shown = dynamic_cast<CSelectable*>(block()->getBCSelectable(1, id).value(0));
         ASSERT_NE(shown, nullptr);
         EXPECT_EQ(shown->getVisible(false), id == 2) << id;
-        if (id == 2)
+        if (id == 2) {
             EXPECT_EQ(shown->getDisplayType(), DisplayType_e(2));
+        }
     }
 
     const QStringList variables{"X", "Y", "Z", "P", "T"};

@@ -40,8 +40,7 @@ TEST_F(CCorvuSolverDataDockTest, FormHasTenPagesFieldKindsAndRanges)
     EXPECT_EQ(toolBox->currentIndex(), 0);
     EXPECT_EQ(toolBox->layout()->spacing(), 6);
     // The decomposition law on the Ablation page; the linear-solver captions link to the manual.
-    const QPixmap* law = widget<QLabel>("label")->pixmap();
-    EXPECT_TRUE(law && !law->isNull());
+    EXPECT_FALSE(widget<QLabel>("label")->pixmap(Qt::ReturnByValue).isNull());
     for (const char* name : {"m_pAblation_energy_eqKspTypeT", "m_pAblation_grid_movementPcTypeT"}) {
         EXPECT_TRUE(widget<QLabel>(name)->openExternalLinks()) << name;
         EXPECT_TRUE(widget<QLabel>(name)->text().contains("href=\"https://petsc.org/")) << name;

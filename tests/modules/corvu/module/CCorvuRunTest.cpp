@@ -217,8 +217,9 @@ TEST_F(CCorvuRunTest, RemoteRunSendsOneQuotedShellLine)
         EXPECT_TRUE(m_pRemote->calls.contains(QString("mkdir %1/save 0").arg(c.directory)));
         EXPECT_TRUE(m_pRemote->uploads.value(c.directory + "/inputfile").startsWith("!TAVLO Version"));
         EXPECT_EQ(m_pRemote->uploads.contains(c.directory + "/machinefile"), c.machineFile);
-        if (c.machineFile)
+        if (c.machineFile) {
             EXPECT_EQ(m_pRemote->uploads.value(c.directory + "/machinefile"), "n1 slots=16\n");
+        }
     }
 }
 
