@@ -1,12 +1,15 @@
 // The 3-D view on a big surface, each figure beside its floor: preparing a
 // block face, the first frame of a view that shows it, one steady frame
 // against a minimal indexed draw of the same triangles, and the iso-surface
-// refresh of a block on every thread against one thread. Runs under Xvfb
-// (a compatibility GL context); without one the GL cases skip themselves.
+// refresh of a block on every thread against one thread, and the peak memory
+// of the face drawable with the shaded buffer and with the shaded display
+// list. Runs under Xvfb (a compatibility GL context); without one the GL cases
+// skip themselves.
 
 #include "../tests/common/CTestSimulation.h"
 
 #include "data/io/CFileCaches.h"
+#include "data/io/DataIOServices.h"
 #include "data/io/registry/CGridManager.h"
 #include "data/io/registry/CSolutionManager.h"
 #include "data/variable/CVariableManager.h"
@@ -14,6 +17,7 @@
 #include "framework/CPreferences.h"
 #include "selection/CISOSurfaceSelectable.h"
 #include "view/CShaderManager.h"
+#include "view/CSurfaceFrame.h"
 #include "view/CSurfaceDrawable.h"
 #include "view/CSurfaceShaderProgram.h"
 
@@ -28,6 +32,7 @@
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions_2_1>
 #include <QSurfaceFormat>
+#include <QTextStream>
 #include <QTemporaryDir>
 #include <QThreadPool>
 
@@ -36,6 +41,7 @@
 #include <functional>
 #include <cmath>
 #include <limits>
+#include <malloc.h>
 #include <memory>
 #include <vector>
 
@@ -43,12 +49,36 @@ namespace
 {
 // The face: 708 x 708 nodes, about 10^6 triangles.
 constexpr qint64 g_nFace = 708;
-// The iso block: 128^3 nodes (2 * 10^6 points), kept modest so the run stays short.
-constexpr qint64 g_nBlock = 128;
+// The iso block: 216^3 nodes, about 10^7 points.
+constexpr qint64 g_nBlock = 216;
 
 double seconds(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// A figure of /proc/self/status in bytes (VmRSS: resident now, VmHWM: its peak); -1 when unread.
+qint64 processMemory(const QByteArray& key)
+{
+    QFile file("/proc/self/status");
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : file.readAll().split('\n'))
+        if (line.startsWith(key + ':'))
+            return line.mid(key.size() + 1).simplified().split(' ').value(0).toLongLong() * 1024;
+    return -1;
+}
+
+// Starts the peak afresh at the resident memory of now; false where the kernel does not allow it.
+bool resetPeakMemory()
+{
+    QFile file("/proc/self/clear_refs");
+    return file.open(QIODevice::WriteOnly) && file.write("5") == 1;
+}
+
+double megabytes(qint64 bytes)
+{
+    return double(bytes) / (1024.0 * 1024.0);
 }
 
 // Best time and best floor of the iterations, reported as time_ms, floor_ms and their ratio.
@@ -108,6 +138,8 @@ private:
         static char* argv[] = {name, nullptr};
         if (!QCoreApplication::instance())
             new QGuiApplication(argc, argv);
+        // Without the file readers every solution reads as zeros.
+        installDataIOServices();
         const QString platform = QGuiApplication::platformName();
         if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
             return;
@@ -381,12 +413,15 @@ void BM_SteadyFrame(benchmark::State& state)
 }
 BENCHMARK(BM_SteadyFrame)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
-// The iso-surface refresh of a warped block on the whole pool; the floor is a
-// quarter of the same refresh on one thread (the goal: at least 4x faster).
+// The iso-surface refresh of a warped block on the whole pool against one
+// thread; the floor is a quarter of the one-thread refresh (the goal: at least
+// 4x faster). Both must give the same vertices in the same order.
 void BM_ISOSurfaceRefresh(benchmark::State& state)
 {
     CViewBench::instance();
     const qint64 n = g_nBlock;
+    // Sheared and waved so no cell is a cube; the field's level sets are wavy shells
+    // crossing the whole block, a few cells apart.
     CBlock block(IVector3D(n, n, n), [](qint64 i, qint64 j, qint64 k) {
         return DVector3D(i + 0.3 * std::sin(0.1 * j), j + 0.2 * std::cos(0.07 * k), k + 0.001 * i * j);
     });
@@ -400,24 +435,99 @@ void BM_ISOSurfaceRefresh(benchmark::State& state)
     iso.refreshPointClouds();
     QThreadPool* pool = QThreadPool::globalInstance();
     const int threads = pool->maxThreadCount();
+    // Everything the refresh gives, to compare one thread with the pool.
+    struct SCloud
+    {
+        QVector<DVector3D> points;
+        QVector<IVector3D> first;
+        QVector<IVector3D> second;
+        QVector<double> weights;
+        bool operator==(const SCloud& o) const
+        {
+            return points == o.points && first == o.first && second == o.second && weights == o.weights;
+        }
+    };
+    auto cloud = [&iso] {
+        return SCloud{iso.getPointCloudList().value(0), iso.getIJK1List().value(0), iso.getIJK2List().value(0),
+                      iso.getFactorList().value(0)};
+    };
     SFigures figures(state);
+    double single = std::numeric_limits<double>::infinity();
+    bool same = true;
     for (auto _ : state) {
-        pool->setMaxThreadCount(8);
+        pool->setMaxThreadCount(1);
         auto start = std::chrono::steady_clock::now();
         iso.refreshPointCloud(0);
-        const double shared = seconds(start);
-        pool->setMaxThreadCount(1);
+        single = std::min(single, seconds(start));
+        const SCloud alone = cloud();
+        pool->setMaxThreadCount(threads);
         start = std::chrono::steady_clock::now();
         iso.refreshPointCloud(0);
-        figures.floor = std::min(figures.floor, seconds(start) / 4.0);
+        const double shared = seconds(start);
+        same = same && cloud() == alone;
+        figures.floor = single / 4.0;
         figures.time = std::min(figures.time, shared);
         state.SetIterationTime(shared);
     }
     pool->setMaxThreadCount(threads);
     const qint64 vertices = iso.getPointCloudList().value(0).size();
+    state.counters["points"] = double(n * n * n);
+    state.counters["threads"] = threads;
     state.counters["vertices"] = double(vertices);
+    state.counters["triangles"] = double(vertices / 3);
+    state.counters["one_thread_ms"] = single * 1e3;
+    state.counters["pool_ms"] = figures.time * 1e3;
+    state.counters["speedup"] = figures.time > 0.0 ? single / figures.time : 0.0;
+    state.counters["same_order"] = same ? 1.0 : 0.0;
     if (vertices == 0)
         state.SkipWithError("no iso-surface extracted: the figure would not mean anything");
+    else if (!same)
+        state.SkipWithError("one thread and the pool gave different triangles");
 }
 BENCHMARK(BM_ISOSurfaceRefresh)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The memory a face drawable adds above what the process held before it: the
+// peak while it is prepared, the peak while its first frame is drawn and what
+// it holds after, with the shaded buffer (argument 1) or, as before it, the
+// shaded display list (0). Each figure is best read from a run of its own case.
+void BM_FacePeakMemory(benchmark::State& state)
+{
+    CViewBench& bench = CViewBench::instance();
+    if (!bench.valid()) {
+        state.SkipWithError("no OpenGL compatibility context");
+        return;
+    }
+    const bool buffer = state.range(0) != 0;
+    CSurfaceFrame::setShadedBufferUsed(buffer);
+    qint64 prepared = 0, drawn = 0, held = 0;
+    bool read = true;
+    for (auto _ : state) {
+        auto block = faceBlock();
+        bench.bindSurfaceProgram();
+        // Heap the process freed earlier would hide part of the rise.
+        malloc_trim(0);
+        const qint64 base = processMemory("VmRSS");
+        read = resetPeakMemory() && base > 0;
+        const auto start = std::chrono::steady_clock::now();
+        {
+            auto surface = shadedFace(*block);
+            surface->prepareArrays();
+            prepared = processMemory("VmHWM") - base;
+            read = read && resetPeakMemory();
+            bench.clear();
+            surface->Draw(false);
+            bench.finish();
+            drawn = processMemory("VmHWM") - base;
+            held = processMemory("VmRSS") - base;
+        }
+        state.SetIterationTime(seconds(start));
+    }
+    CSurfaceFrame::setShadedBufferUsed(true);
+    state.counters["prepare_peak_MB"] = megabytes(prepared);
+    state.counters["frame_peak_MB"] = megabytes(drawn);
+    state.counters["held_MB"] = megabytes(held);
+    if (!read)
+        state.SkipWithError("the process memory could not be read or its peak reset");
+}
+BENCHMARK(BM_FacePeakMemory)->ArgName("buffer")->Arg(1)->Arg(0)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 } // namespace
