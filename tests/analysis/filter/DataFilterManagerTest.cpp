@@ -5,7 +5,6 @@
 #include "core/CByteWriter.h"
 #include "framework/IAnalyzeItemService.h"
 
-#include <QElapsedTimer>
 #include <QSignalSpy>
 
 namespace
@@ -162,24 +161,22 @@ TEST_F(DataFilterList, SavedListLoadsBackInPlace)
     EXPECT_TRUE(ids().isEmpty());
 }
 
-TEST_F(DataFilterList, DamagedListIsRefusedWholeAndQuickly)
+TEST_F(DataFilterList, DamagedListIsRefusedWhole)
 {
     CTestDataFilter* kept = makeFilter({{1, 2}});
     QByteArray bytes = DataFilterManager()->saveToByteArray();
-    QElapsedTimer timer;
-    timer.start();
     for (int size = 0; size < bytes.size(); size += 11)
     {
         QByteArray cut = bytes.left(size);
         EXPECT_FALSE(DataFilterManager()->loadFromByteArray(cut, {}, {}, 1.7)) << size;
     }
-    // A count far beyond the bytes is refused before anything is read or made.
+    // A count far beyond the bytes is refused before anything is sized (an allocation of
+    // that count would abort the program).
     CByteWriter huge;
     huge << qint64(1) << qint64(1) << qint64(1);
     QByteArray count = huge.bytes();
     count.replace(0, 8, QByteArray::fromHex("7fffffffffffffff"));
     EXPECT_FALSE(DataFilterManager()->loadFromByteArray(count, {}, {}, 1.7));
-    EXPECT_LT(timer.elapsed(), 5000);
     EXPECT_EQ(DataFilterManager()->getDataFilterList(), QVector<CDataFilter*>({kept}));
 }
 

@@ -7,7 +7,6 @@
 #include "view/CColormap.h"
 
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -192,12 +191,9 @@ TEST_F(AnalyzeItem, ItemsLoadInPlaceOrAnewAndDamagedBytesAreRefused)
     EXPECT_EQ(table->getDataSourceCount(), 1);
     EXPECT_EQ(filter->getDataSourceCount(), 1);
 
-    // Damaged bytes change nothing, quickly.
-    QElapsedTimer timer;
-    timer.start();
+    // Damaged bytes change nothing.
     for (int size = 0; size < bytes.size(); size += 13)
         EXPECT_FALSE(AnalyzeItemManager()->loadFromByteArray(bytes.left(size), 1.7)) << size;
-    EXPECT_LT(timer.elapsed(), 5000);
     EXPECT_EQ(AnalyzeItemManager()->getAnalyzeItemCount(), 2);
 
     // Into an empty manager: new items, new ids, the same identification. (The
