@@ -1,6 +1,7 @@
 // "Start Run..." of the Corvu module in the real main window: a local run
 // restarted over saved results, and a grid uploaded for a remote run.
 
+#include "modules/common/CBlockRunFixtures.h"
 #include "modules/corvu/CCorvuWindowFixture.h"
 
 #include "common/CFakeRemoteConnection.h"
@@ -21,22 +22,6 @@
 
 namespace
 {
-// A solver process that records how it was started.
-class CStartRecordingProcess : public IProcess
-{
-public:
-    QByteArray readAllStandardOutput() override { return {}; }
-    QByteArray readAllStandardError() override { return {}; }
-    void kill() override {}
-    void start(const QString& program, const QStringList& arguments, bool) override
-    {
-        m_sProgram = program;
-        m_Arguments = arguments;
-    }
-    QString m_sProgram;
-    QStringList m_Arguments;
-};
-
 class CCorvuRunDialogWindowTest : public CCorvuWindowFixture
 {
 protected:
@@ -47,7 +32,7 @@ protected:
         m_pWorld = std::make_shared<SFakeRemoteWorld>();
         std::shared_ptr<SFakeRemoteWorld> world = m_pWorld;
         setRemoteConnectionFactory([world] { return new CFakeRemoteConnection(world); });
-        setProcessFactory([] { return new CStartRecordingProcess; });
+        setProcessFactory([] { return new CRecordingRunProcess; });
     }
     void TearDown() override
     {
@@ -96,7 +81,7 @@ TEST_F(CCorvuRunDialogWindowTest, LocalRunOverSavedResultsRestarts)
     EXPECT_EQ(m_pSimulation->getWorkingDirectory(), work);
     EXPECT_EQ(m_pSimulation->getSolverPath(), solver.fileName());
     EXPECT_FALSE(m_pSimulation->getIsContinueSimulation());
-    auto* process = dynamic_cast<CStartRecordingProcess*>(m_pSimulation->getProcess());
+    auto* process = dynamic_cast<CRecordingRunProcess*>(m_pSimulation->getProcess());
     ASSERT_TRUE(process);
     EXPECT_EQ(process->m_sProgram, solver.fileName());
     EXPECT_EQ(process->m_Arguments, QStringList({"2", "--f inputfile"}));
@@ -139,7 +124,7 @@ TEST_F(CCorvuRunDialogWindowTest, RemoteGridUploadedFromTheDialog)
     EXPECT_EQ(block->getGridRemoteFileName(), "/home/u/run/grids/wing.cgns");
     EXPECT_TRUE(m_pSimulation->getParameterBool("Run.IsRemoteServer", false));
     EXPECT_EQ(m_pSimulation->getWorkingDirectory(), "/home/u/run");
-    auto* process = dynamic_cast<CStartRecordingProcess*>(m_pSimulation->getProcess());
+    auto* process = dynamic_cast<CRecordingRunProcess*>(m_pSimulation->getProcess());
     ASSERT_TRUE(process);
     EXPECT_TRUE(process->m_sProgram.isEmpty());
 }

@@ -1,6 +1,7 @@
 // The Pelmo "Start Run" dialog: its form, binding without writing back, its
 // own texts, and a run started from the real main window's "Start Run...".
 
+#include "modules/common/CBlockRunFixtures.h"
 #include "modules/pelmo/CPelmoWindowFixture.h"
 
 #include "common/CFakeRemoteConnection.h"
@@ -21,22 +22,6 @@
 
 namespace
 {
-// A solver process that records how it was started.
-class CStartRecordingProcess : public IProcess
-{
-public:
-    QByteArray readAllStandardOutput() override { return {}; }
-    QByteArray readAllStandardError() override { return {}; }
-    void kill() override {}
-    void start(const QString& program, const QStringList& arguments, bool) override
-    {
-        m_sProgram = program;
-        m_Arguments = arguments;
-    }
-    QString m_sProgram;
-    QStringList m_Arguments;
-};
-
 class CPelmoRunDialogTest : public CPelmoWindowFixture
 {
 protected:
@@ -47,7 +32,7 @@ protected:
         m_pWorld = std::make_shared<SFakeRemoteWorld>();
         std::shared_ptr<SFakeRemoteWorld> world = m_pWorld;
         setRemoteConnectionFactory([world] { return new CFakeRemoteConnection(world); });
-        setProcessFactory([] { return new CStartRecordingProcess; });
+        setProcessFactory([] { return new CRecordingRunProcess; });
     }
     void TearDown() override
     {
@@ -151,7 +136,7 @@ TEST_F(CPelmoRunDialogTest, StartRunFromTheWindowRefusesAFileAsFolderThenContinu
     EXPECT_EQ(m_pSimulation->getWorkingDirectory(), work);
     EXPECT_EQ(m_pSimulation->getParameterInt("Run.ProcessCount", 1), 3);
     EXPECT_TRUE(m_pSimulation->getIsContinueSimulation());
-    auto* process = dynamic_cast<CStartRecordingProcess*>(m_pSimulation->getProcess());
+    auto* process = dynamic_cast<CRecordingRunProcess*>(m_pSimulation->getProcess());
     ASSERT_TRUE(process);
     EXPECT_EQ(process->m_sProgram, solver);
     EXPECT_EQ(process->m_Arguments, QStringList({"3", "--f inputfile --solve -load.path ./save/"}));
