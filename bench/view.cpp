@@ -435,21 +435,21 @@ void BM_ISOSurfaceRefresh(benchmark::State& state)
     iso.refreshPointClouds();
     QThreadPool* pool = QThreadPool::globalInstance();
     const int threads = pool->maxThreadCount();
-    // Everything the refresh gives, to compare one thread with the pool.
-    struct SCloud
-    {
-        QVector<DVector3D> points;
-        QVector<IVector3D> first;
-        QVector<IVector3D> second;
-        QVector<double> weights;
-        bool operator==(const SCloud& o) const
-        {
-            return points == o.points && first == o.first && second == o.second && weights == o.weights;
-        }
-    };
+    // A digest of everything the refresh gives, to compare one thread with the pool
+    // without holding a copy (a shared array would be copied by the next refresh).
     auto cloud = [&iso] {
-        return SCloud{iso.getPointCloudList().value(0), iso.getIJK1List().value(0), iso.getIJK2List().value(0),
-                      iso.getFactorList().value(0)};
+        quint64 digest = 1469598103934665603ull;
+        auto add = [&digest](const auto& array) {
+            const auto* bytes = reinterpret_cast<const unsigned char*>(array.constData());
+            const size_t size = size_t(array.size()) * sizeof(array.at(0));
+            for (size_t n = 0; n < size; ++n)
+                digest = (digest ^ bytes[n]) * 1099511628211ull;
+        };
+        add(iso.getPointCloudList().value(0));
+        add(iso.getIJK1List().value(0));
+        add(iso.getIJK2List().value(0));
+        add(iso.getFactorList().value(0));
+        return digest;
     };
     SFigures figures(state);
     double single = std::numeric_limits<double>::infinity();
@@ -459,7 +459,7 @@ void BM_ISOSurfaceRefresh(benchmark::State& state)
         auto start = std::chrono::steady_clock::now();
         iso.refreshPointCloud(0);
         single = std::min(single, seconds(start));
-        const SCloud alone = cloud();
+        const quint64 alone = cloud();
         pool->setMaxThreadCount(threads);
         start = std::chrono::steady_clock::now();
         iso.refreshPointCloud(0);

@@ -18,6 +18,7 @@
 #include "framework/ISimulation.h"
 #include "view/CISOSurface.h"
 
+#include <QScopeGuard>
 #include <QThreadPool>
 
 #include <algorithm>
@@ -28,15 +29,6 @@ namespace
 {
 const IVector3D g_FirstIJK(1, 1, 1);
 const IVector3D g_LastIJK(32000, 32000, 32000);
-
-// The surface vertices of a run of boxes: point, cell corners and first corner's weight.
-struct SIsoCloud
-{
-    QVector<DVector3D> points;
-    QVector<IVector3D> first;
-    QVector<IVector3D> second;
-    QVector<double> weights;
-};
 
 // A cell corner as the walk reads it.
 struct SCorner
@@ -53,11 +45,13 @@ struct SLookupCorners
     IStructredSolution* solution;
     bool cells;
     double tolerance;
-    void read(SCorner& c, qint64 i, qint64 j, qint64 k, qint64 n) const
+    template <bool Positions> void read(SCorner& c, qint64 i, qint64 j, qint64 k, qint64 n) const
     {
-        c.position = cells ? grid->getCell(i, j, k, tolerance) : grid->getP(i, j, k);
+        if (Positions) {
+            c.position = cells ? grid->getCell(i, j, k, tolerance) : grid->getP(i, j, k);
+            c.ijk = IVector3D(i, j, k);
+        }
         c.value = solution->getScalar(n);
-        c.ijk = IVector3D(i, j, k);
     }
 };
 
@@ -69,13 +63,15 @@ template <typename T> struct SHeldCorners
     IVector3D gridOffset;
     const T* const* xyz;
     const SValueArray& values;
-    void read(SCorner& c, qint64 i, qint64 j, qint64 k, qint64 n) const
+    template <bool Positions> void read(SCorner& c, qint64 i, qint64 j, qint64 k, qint64 n) const
     {
-        const qint64 p = (i - gridOffset.i) +
-                         gridDimension.i * ((j - gridOffset.j) + gridDimension.j * (k - gridOffset.k));
-        c.position = DVector3D(double(xyz[0][p]), double(xyz[1][p]), double(xyz[2][p]));
+        if (Positions) {
+            const qint64 p = (i - gridOffset.i) +
+                             gridDimension.i * ((j - gridOffset.j) + gridDimension.j * (k - gridOffset.k));
+            c.position = DVector3D(double(xyz[0][p]), double(xyz[1][p]), double(xyz[2][p]));
+            c.ijk = IVector3D(i, j, k);
+        }
         c.value = values.value(n);
-        c.ijk = IVector3D(i, j, k);
     }
 };
 
@@ -103,10 +99,12 @@ struct SBoxFrame
     }
 };
 
-// Marching cubes over the cells of one box, appending to out.
-template <typename Reader>
-void extractBox(const Reader& reader, const SBoxFrame& frame, const IVector3D& lower, const IVector3D& upper,
-                SIsoCloud& out)
+// Marching cubes over the cells of one box: visit(kind, corners) for every
+// cell whose corners all hold finite values and whose kind cuts it. Without
+// positions only the values are read (for counting).
+template <bool Positions, typename Reader, typename Visit>
+void walkBox(const Reader& reader, const SBoxFrame& frame, const IVector3D& lower, const IVector3D& upper,
+             Visit&& visit)
 {
     const CAlgebra& algebra = Algebra();
     const IVector3D& offset = frame.offset;
@@ -120,10 +118,10 @@ void extractBox(const Reader& reader, const SBoxFrame& frame, const IVector3D& l
                     corner[c] = corner[c + 4];
                 const qint64 n =
                     (k - offset.k) * dimension.i * dimension.j + (j - offset.j) * dimension.i + (i - offset.i);
-                reader.read(corner[4], i, j, k, n);
-                reader.read(corner[5], i + 1, j, k, n + 1);
-                reader.read(corner[6], i, j + 1, k, n + dimension.i);
-                reader.read(corner[7], i + 1, j + 1, k, n + dimension.i + 1);
+                reader.template read<Positions>(corner[4], i, j, k, n);
+                reader.template read<Positions>(corner[5], i + 1, j, k, n + 1);
+                reader.template read<Positions>(corner[6], i, j + 1, k, n + dimension.i);
+                reader.template read<Positions>(corner[7], i + 1, j + 1, k, n + dimension.i + 1);
                 if (k == lower.k)
                     continue;
                 // A corner without a finite value would place vertices at NaN.
@@ -134,53 +132,61 @@ void extractBox(const Reader& reader, const SBoxFrame& frame, const IVector3D& l
                     if (corner[c].value < iso)
                         kind |= 1 << c;
                 }
-                const qint64 count = algebra.m_nTriangleEdgeCount.at(kind);
-                if (!finite || count <= 0)
-                    continue;
-                const qint64* edges = algebra.m_pTriangleEdges.at(kind);
-                for (qint64 e = 0; e + 1 < count; e += 2) {
-                    const SCorner& a = corner[edges[e]];
-                    const SCorner& b = corner[edges[e + 1]];
-                    const double t = (iso - a.value) / (b.value - a.value);
-                    out.points.append(b.position * t + a.position * (1.0 - t));
-                    out.first.append(a.ijk);
-                    out.second.append(b.ijk);
-                    out.weights.append(1.0 - t);
-                }
+                if (finite && algebra.m_nTriangleEdgeCount.at(kind) > 0)
+                    visit(kind, corner);
             }
         }
     }
 }
 
-// The parts one after another into the cloud's arrays, sized once.
-void joinClouds(QVector<SIsoCloud>& parts, QVector<DVector3D>& points, QVector<IVector3D>& firstIJK,
-                QVector<IVector3D>& secondIJK, QVector<double>& weights)
+// The number of surface vertices the cells of one box give.
+template <typename Reader>
+qint64 countBox(const Reader& reader, const SBoxFrame& frame, const IVector3D& lower, const IVector3D& upper)
 {
-    if (parts.size() == 1) {
-        points.swap(parts[0].points);
-        firstIJK.swap(parts[0].first);
-        secondIJK.swap(parts[0].second);
-        weights.swap(parts[0].weights);
-        return;
+    const CAlgebra& algebra = Algebra();
+    qint64 count = 0;
+    walkBox<false>(reader, frame, lower, upper,
+                   [&](int kind, const SCorner*) { count += algebra.m_nTriangleEdgeCount.at(kind) / 2; });
+    return count;
+}
+
+// The surface vertices of one box written from position at of the arrays (sized for them).
+struct SCloudWriter
+{
+    DVector3D* points;
+    IVector3D* first;
+    IVector3D* second;
+    double* weights;
+    double iso;
+    void add(qint64 at, const SCorner& a, const SCorner& b) const
+    {
+        const double t = (iso - a.value) / (b.value - a.value);
+        points[at] = b.position * t + a.position * (1.0 - t);
+        first[at] = a.ijk;
+        second[at] = b.ijk;
+        weights[at] = 1.0 - t;
     }
-    qint64 total = 0;
-    for (const SIsoCloud& part : parts)
-        total += part.points.size();
-    if (total > std::numeric_limits<int>::max())
-        return;
-    points.resize(int(total));
-    firstIJK.resize(int(total));
-    secondIJK.resize(int(total));
-    weights.resize(int(total));
-    int at = 0;
-    for (SIsoCloud& part : parts) {
-        std::copy(part.points.cbegin(), part.points.cend(), points.begin() + at);
-        std::copy(part.first.cbegin(), part.first.cend(), firstIJK.begin() + at);
-        std::copy(part.second.cbegin(), part.second.cend(), secondIJK.begin() + at);
-        std::copy(part.weights.cbegin(), part.weights.cend(), weights.begin() + at);
-        at += part.points.size();
-        part = SIsoCloud();
-    }
+};
+
+template <typename Reader>
+void extractBox(const Reader& reader, const SBoxFrame& frame, const IVector3D& lower, const IVector3D& upper,
+                const SCloudWriter& out, qint64 at)
+{
+    const CAlgebra& algebra = Algebra();
+    walkBox<true>(reader, frame, lower, upper, [&](int kind, const SCorner* corner) {
+        const qint64 count = algebra.m_nTriangleEdgeCount.at(kind);
+        const qint64* edges = algebra.m_pTriangleEdges.at(kind);
+        for (qint64 e = 0; e + 1 < count; e += 2)
+            out.add(at++, corner[edges[e]], corner[edges[e + 1]]);
+    });
+}
+
+// Lets go of an array a copy shares, so that refilling it does not copy it first;
+// one of its own keeps its memory (and elements, overwritten when refilled).
+template <typename T> void releaseShared(QVector<T>& array)
+{
+    if (!array.isDetached())
+        array = QVector<T>();
 }
 } // namespace
 
@@ -394,10 +400,20 @@ void CISOSurfaceSelectable::refreshPointCloud(qint64 index)
     QVector<IVector3D>& firstIJK = m_FirstIJKList[b];
     QVector<IVector3D>& secondIJK = m_SecondIJKList[b];
     QVector<double>& weights = m_dFirstWeightList[b];
-    points.clear();
-    firstIJK.clear();
-    secondIJK.clear();
-    weights.clear();
+    releaseShared(points);
+    releaseShared(firstIJK);
+    releaseShared(secondIJK);
+    releaseShared(weights);
+    // Every way out before the arrays are refilled leaves them empty.
+    bool filled = false;
+    const auto emptyUnlessFilled = qScopeGuard([&] {
+        if (!filled) {
+            points.clear();
+            firstIJK.clear();
+            secondIJK.clear();
+            weights.clear();
+        }
+    });
 
     const qint64 variableId = getISOVariable();
     const IVariable* variable = variableId == -1 ? nullptr : VariableManager()->getVariable(variableId);
@@ -457,32 +473,54 @@ void CISOSurfaceSelectable::refreshPointCloud(qint64 index)
         ranges << lower << upper;
     }
     const qint64 boxCount = ranges.size() / 2;
-    QVector<SIsoCloud> parts;
-    if (direct) {
-        const qint64 threads = qMax(1, QThreadPool::globalInstance()->maxThreadCount());
-        const qint64 perPart = qMax<qint64>(1, (boxCount + 8 * threads - 1) / (8 * threads));
-        parts.resize(int((boxCount + perPart - 1) / perPart));
-        SIsoCloud* partData = parts.data();
-        runParts(parts.size(), [&](qint64 part) {
+    // Two walks: the vertices of each box counted, then written at the box's place in
+    // arrays sized once, so the boxes' order is kept whoever walks them.
+    const qint64 threads = direct ? qMax(1, QThreadPool::globalInstance()->maxThreadCount()) : 1;
+    const qint64 perPart = qMax<qint64>(1, (boxCount + 8 * threads - 1) / (8 * threads));
+    const qint64 partCount = (boxCount + perPart - 1) / perPart;
+    auto eachBox = [&](auto&& work) {
+        auto walkPart = [&](qint64 part) {
             const qint64 last = qMin(boxCount, (part + 1) * perPart);
-            for (qint64 b = part * perPart; b < last; ++b) {
-                const IVector3D& lower = ranges.at(int(2 * b));
-                const IVector3D& upper = ranges.at(int(2 * b + 1));
-                if (arrays.doubles[0])
-                    extractBox(SHeldCorners<double>{heldDimension, heldOffset, arrays.doubles, valueArray}, frame, lower, upper,
-                               partData[part]);
-                else
-                    extractBox(SHeldCorners<float>{heldDimension, heldOffset, arrays.floats, valueArray}, frame, lower, upper,
-                               partData[part]);
-            }
+            for (qint64 b = part * perPart; b < last; ++b)
+                work(b, ranges.at(int(2 * b)), ranges.at(int(2 * b + 1)));
+        };
+        if (direct)
+            runParts(partCount, walkPart);
+        else
+            for (qint64 part = 0; part < partCount; ++part)
+                walkPart(part);
+    };
+    auto withReader = [&](auto&& work) {
+        if (!direct)
+            work(SLookupCorners{grid, solution, cells, tolerance});
+        else if (arrays.doubles[0])
+            work(SHeldCorners<double>{heldDimension, heldOffset, arrays.doubles, valueArray});
+        else
+            work(SHeldCorners<float>{heldDimension, heldOffset, arrays.floats, valueArray});
+    };
+    std::vector<qint64> start(size_t(boxCount) + 1, 0);
+    withReader([&](const auto& reader) {
+        eachBox([&](qint64 b, const IVector3D& lower, const IVector3D& upper) {
+            start[size_t(b) + 1] = countBox(reader, frame, lower, upper);
         });
-    } else {
-        parts.resize(1);
-        const SLookupCorners reader{grid, solution, cells, tolerance};
-        for (qint64 b = 0; b < boxCount; ++b)
-            extractBox(reader, frame, ranges.at(int(2 * b)), ranges.at(int(2 * b + 1)), parts[0]);
-    }
-    joinClouds(parts, points, firstIJK, secondIJK, weights);
+    });
+    for (size_t b = 1; b < start.size(); ++b)
+        start[b] += start[b - 1];
+    const qint64 total = start.back();
+    if (total == 0 || total > std::numeric_limits<int>::max())
+        return;
+    // Resizing keeps the elements already there: only new ones are made.
+    points.resize(int(total));
+    firstIJK.resize(int(total));
+    secondIJK.resize(int(total));
+    weights.resize(int(total));
+    filled = true;
+    const SCloudWriter writer{points.data(), firstIJK.data(), secondIJK.data(), weights.data(), iso};
+    withReader([&](const auto& reader) {
+        eachBox([&](qint64 b, const IVector3D& lower, const IVector3D& upper) {
+            extractBox(reader, frame, lower, upper, writer, start[size_t(b)]);
+        });
+    });
 }
 
 SScalarExtreme CISOSurfaceSelectable::getScalarExtreme(qint64 variableId) const

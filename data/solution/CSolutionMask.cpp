@@ -46,6 +46,11 @@ double CSolutionMask::getScalar(const qint64& index) const
     return m_pSolution ? m_pSolution->getScalar(index) : 0.0;
 }
 
+SValueArray CSolutionMask::getValueArray() const
+{
+    return m_pSolution ? m_pSolution->getValueArray() : SValueArray();
+}
+
 void CSolutionMask::getVec(const qint64& index, double* out) const
 {
     if (m_pSolution)

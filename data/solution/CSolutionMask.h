@@ -35,6 +35,8 @@ public:
     // The storage's vector; out unchanged without storage.
     void getVec(const qint64& index, double* out) const override;
     void getVec(qint64 i, qint64 j, qint64 k, double* out) const override;
+    // The storage's array; none without storage.
+    SValueArray getValueArray() const override;
     // The storage's range; (0, 1) without storage.
     QPair<double, double> getRange(Axis_e component, bool calculate) override;
     void setRange(Axis_e component, double minimum, double maximum) override;

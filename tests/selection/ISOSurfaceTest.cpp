@@ -226,3 +226,29 @@ TEST_F(ISOSurfaceTest, AnyNumberOfThreadsGivesTheSameTrianglesAsTheLookups)
         }
     }
 }
+
+TEST_F(ISOSurfaceTest, ARefreshOverAnEarlierCloudGivesAFreshCloudAndLeavesCopiesAlone)
+{
+    const IVector3D dimension(17, 13, 11);
+    CTestItem* item = addBlock(dimension);
+    setValues(item, m_nVariable, dimension, [](qint64 i, qint64 j, qint64 k) {
+        return std::sin(0.5 * i) * std::cos(0.4 * j) + 0.1 * k;
+    });
+    auto iso = surface(0.3, {item->getId()});
+    // The values in turn give more, fewer and no vertices than the one before.
+    for (double value : {0.0, 0.6, 5.0, 0.3}) {
+        const QVector<DVector3D> earlierPoints = iso->getPointCloudList().at(0);
+        const QVector<double> earlierWeights = iso->getFactorList().at(0);
+        const QVector<DVector3D> pointsBefore(earlierPoints.cbegin(), earlierPoints.cend());
+        iso->setISOValue(value);
+        iso->refreshPointClouds();
+        auto fresh = surface(value, {item->getId()});
+        EXPECT_EQ(iso->getPointCloudList(), fresh->getPointCloudList()) << value;
+        EXPECT_EQ(iso->getIJK1List(), fresh->getIJK1List()) << value;
+        EXPECT_EQ(iso->getIJK2List(), fresh->getIJK2List()) << value;
+        EXPECT_EQ(iso->getFactorList(), fresh->getFactorList()) << value;
+        EXPECT_EQ(earlierPoints, pointsBefore) << value;
+        EXPECT_EQ(earlierWeights.size(), pointsBefore.size()) << value;
+    }
+    EXPECT_TRUE(surface(5.0, {item->getId()})->getPointCloudList().at(0).isEmpty());
+}
