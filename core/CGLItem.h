@@ -26,4 +26,6 @@ public:
     quint32 m_nKind = 0;
     // Flagged (hidden) items count only when a query asks for them.
     bool m_bFlag = false;
+    // Made in a tree's item store (CGLNode::makeItem) rather than on the heap.
+    bool m_bStored = false;
 };

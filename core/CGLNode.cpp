@@ -3,6 +3,9 @@
 #include "core/CGLItem.h"
 #include "core/CIntersect.h"
 
+#include <cstddef>
+#include <new>
+
 namespace
 {
 bool itemPasses(const CGLItem* item, qint64 kindMask, bool includeFlagged)
@@ -96,6 +99,31 @@ CGLItem* firstHit(const CGLNode* node, const Cursor& cursor, qint64 kindMask, bo
 }
 } // namespace
 
+void* CGLItemStore::allocate(size_t size, size_t align)
+{
+    if (size > BlockSize || align == 0 || align > alignof(std::max_align_t))
+        throw std::bad_alloc();
+    size_t at = (m_nUsed + align - 1) / align * align;
+    if (m_nBlock >= m_Blocks.size() || at + size > BlockSize) {
+        if (m_nBlock < m_Blocks.size())
+            ++m_nBlock;
+        if (m_nBlock >= m_Blocks.size())
+            m_Blocks.emplace_back(new unsigned char[BlockSize]);
+        at = 0;
+    }
+    m_nUsed = at + size;
+    return m_Blocks[m_nBlock].get() + at;
+}
+
+void CGLItemStore::rewind()
+{
+    const size_t reached = m_nBlock < m_Blocks.size() && m_nUsed > 0 ? m_nBlock + 1 : m_nBlock;
+    if (reached < m_Blocks.size())
+        m_Blocks.resize(reached);
+    m_nBlock = 0;
+    m_nUsed = 0;
+}
+
 CGLNode::CGLNode(qint64 depth) : m_nDepth(depth)
 {}
 
@@ -112,8 +140,15 @@ void CGLNode::clearData()
     m_pBelow = nullptr;
     m_pStraddle = nullptr;
     m_pAbove = nullptr;
-    qDeleteAll(m_Items);
+    for (CGLItem* item : qAsConst(m_Items)) {
+        if (item->m_bStored)
+            item->~CGLItem();
+        else
+            delete item;
+    }
     m_Items.clear();
+    if (m_pStore)
+        m_pStore->rewind();
     m_bAllFlagged = true;
     m_nKindMask = 0;
 }

@@ -1,9 +1,36 @@
 #pragma once
 
+#include "core/CGLItem.h"
+
 #include <QVector>
 
-class CGLItem;
+#include <memory>
+#include <new>
+#include <utility>
+#include <vector>
+
 class DMatrix4x4;
+
+// Memory for the items of one picking tree, taken in large blocks. Rewinding
+// makes the blocks free again for the next items of the tree (keeping no more
+// of them than the items before used), so rebuilding a tree does not go back
+// to the heap per item.
+class CGLItemStore
+{
+public:
+    // Room for size bytes aligned to align (at most the alignment of max_align_t).
+    void* allocate(size_t size, size_t align);
+    // Every block free again; blocks the last items did not reach are given back.
+    void rewind();
+    // The bytes the store holds.
+    size_t capacity() const { return m_Blocks.size() * BlockSize; }
+
+private:
+    static constexpr size_t BlockSize = size_t(1) << 20;
+    std::vector<std::unique_ptr<unsigned char[]>> m_Blocks;
+    size_t m_nBlock = 0; // the block items are taken from
+    size_t m_nUsed = 0;  // bytes used in it
+};
 
 // Node of the picking tree of a drawable: items are routed by an axis-aligned
 // split plane to the children below, across and above it; cursor queries
@@ -37,6 +64,17 @@ public:
     void chooseSplitPlane();
     // Inserts the item into the subtree and takes ownership of it.
     void addItem(CGLItem* item);
+    // Makes an item in this node's item store, which clearData keeps for the
+    // next items, and inserts it; for items made in bulk.
+    template <typename T, typename... Args> T* makeItem(Args&&... args)
+    {
+        if (!m_pStore)
+            m_pStore = std::make_unique<CGLItemStore>();
+        T* item = new (m_pStore->allocate(sizeof(T), alignof(T))) T(std::forward<Args>(args)...);
+        item->m_bStored = true;
+        addItem(item);
+        return item;
+    }
 
     // Collects the items under the circle (view-coordinate centre, radius) into the buffer.
     void Intersect(const DMatrix4x4& m, const double* centre, double radius, QVector<CGLItem*>& items, qint64& used,
@@ -79,4 +117,7 @@ public:
     qint64 m_nSplitAxis = 0;
     double m_SplitValue = 0.0;
     QVector<CGLItem*> m_Items;
+
+private:
+    std::unique_ptr<CGLItemStore> m_pStore;
 };

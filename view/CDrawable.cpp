@@ -371,16 +371,16 @@ void CDrawable::resetGLItem()
 
 void CDrawable::addStreamLine(int a, int b)
 {
-    m_GLNodeTree.addItem(new CGLLine(m_nDrawableId, m_GLItemPosition[a], m_GLItemIJK[a], m_GLItemPosition[b],
-                                     m_GLItemIJK[b], m_bGLItemFlag[a] || m_bGLItemFlag[b]));
+    m_GLNodeTree.makeItem<CGLLine>(m_nDrawableId, m_GLItemPosition[a], m_GLItemIJK[a], m_GLItemPosition[b],
+                                   m_GLItemIJK[b], m_bGLItemFlag[a] || m_bGLItemFlag[b]);
 }
 
 void CDrawable::addStreamTriangle(int a, int b, int c)
 {
     const double* positions[3] = {m_GLItemPosition[a], m_GLItemPosition[b], m_GLItemPosition[c]};
     const qint64* ijks[3] = {m_GLItemIJK[a], m_GLItemIJK[b], m_GLItemIJK[c]};
-    m_GLNodeTree.addItem(
-        new CGLTriangle(m_nDrawableId, positions, ijks, m_bGLItemFlag[a] || m_bGLItemFlag[b] || m_bGLItemFlag[c]));
+    m_GLNodeTree.makeItem<CGLTriangle>(m_nDrawableId, positions, ijks,
+                                       m_bGLItemFlag[a] || m_bGLItemFlag[b] || m_bGLItemFlag[c]);
 }
 
 void CDrawable::addGLItem(const double* position, const qint64* ijk, unsigned mode, const CTransform& transform,
@@ -404,9 +404,7 @@ void CDrawable::addGLItem(const double* position, const qint64* ijk, unsigned mo
     };
     switch (mode) {
     case GL_POINTS: {
-        auto* point = new CGLPoint(m_nDrawableId, p, ijk, 999999.0, flag);
-        point->m_nGroup = m_nGLItemGroup;
-        m_GLNodeTree.addItem(point);
+        m_GLNodeTree.makeItem<CGLPoint>(m_nDrawableId, p, ijk, 999999.0, flag)->m_nGroup = m_nGLItemGroup;
         break;
     }
     case GL_LINES:
@@ -454,9 +452,7 @@ void CDrawable::addGLPoint(const double* position, const qint64* ijk, const CTra
     double p[3] = {position[0], position[1], position[2]};
     if (!transform.m_Matrix.isIdentity())
         transform.m_Matrix.Map(p);
-    auto* point = new CGLPoint(m_nDrawableId, p, ijk, value, flag);
-    point->m_nGroup = m_nGLItemGroup;
-    m_GLNodeTree.addItem(point);
+    m_GLNodeTree.makeItem<CGLPoint>(m_nDrawableId, p, ijk, value, flag)->m_nGroup = m_nGLItemGroup;
 }
 
 void CDrawable::addGLPoint(const DVector3D& position, const IVector3D& ijk, const CTransform& transform, double value,

@@ -302,3 +302,63 @@ TEST(CGLNode, ClearDataKeepsBoxAndSplit)
     EXPECT_EQ(tree.root.m_BoxMax[2], 1.0);
     EXPECT_EQ(tree.root.getFirstItem(-1, true), nullptr);
 }
+
+TEST(CGLNode, StoredItemsAnswerLikeHeapItemsAndARebuildReusesTheirMemory)
+{
+    // Enough points for several store blocks, made in the store, beside the same points on the heap.
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    QVector<DVector3D> at(20000);
+    for (DVector3D& p : at)
+        p = DVector3D(unit(random), unit(random), unit(random));
+    CGLNode heap{0}, stored{0};
+    setUnitRoot(heap);
+    setUnitRoot(stored);
+    auto fill = [&] {
+        for (const DVector3D& p : at) {
+            heap.addItem(new CTestPoint(p.x, p.y, p.z));
+            stored.makeItem<CTestPoint>(p.x, p.y, p.z);
+        }
+        // A heap item in the stored tree is deleted with it, as before.
+        stored.addItem(new CTestPoint(0.5, 0.5, 0.5));
+        heap.addItem(new CTestPoint(0.5, 0.5, 0.5));
+    };
+    DMatrix4x4 identity;
+    auto hits = [&](const CGLNode& root) {
+        QVector<DVector3D> found;
+        QVector<CGLItem*> items;
+        qint64 used = 0, size = 0;
+        const double lo[3] = {0.2, 0.3, -1.0}, hi[3] = {0.45, 0.5, 2.0};
+        root.Intersect(identity, lo, hi, items, used, size, -1, true);
+        for (qint64 n = 0; n < used; ++n) {
+            const auto* point = static_cast<const CTestPoint*>(items.at(int(n)));
+            found.append(DVector3D(point->p[0], point->p[1], point->p[2]));
+        }
+        return found;
+    };
+    fill();
+    const QVector<DVector3D> expected = hits(heap);
+    ASSERT_GT(expected.size(), 100);
+    EXPECT_EQ(hits(stored), expected);
+    // Where the stored items lie, in the tree's order.
+    auto storedAddresses = [&] {
+        QVector<CGLItem*> all;
+        qint64 used = 0, size = 0;
+        stored.appendAllItems(all, used, size, -1, true);
+        std::vector<quintptr> addresses;
+        for (qint64 n = 0; n < used; ++n)
+            if (all.at(int(n))->m_bStored)
+                addresses.push_back(quintptr(all.at(int(n))));
+        return addresses;
+    };
+    const std::vector<quintptr> first = storedAddresses();
+    EXPECT_EQ(first.size(), size_t(at.size()));
+
+    heap.clearData();
+    stored.clearData();
+    EXPECT_EQ(stored.getFirstItem(-1, true), nullptr);
+    fill();
+    EXPECT_EQ(hits(stored), expected);
+    // The rebuilt items sit where the first ones did.
+    EXPECT_EQ(storedAddresses(), first);
+}

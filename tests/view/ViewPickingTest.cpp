@@ -198,10 +198,13 @@ TEST_F(ViewPickingTest, LeavingTheWidgetClearsTheHighlight)
     ASSERT_TRUE(a->m_bHighlighted);
     m_pView->SlotTimerUpdate();
     EXPECT_TRUE(a->m_bHighlighted);
-    QCursor::setPos(m_pView->mapToGlobal(QPoint(450, 450)));
-    QApplication::processEvents();
-    m_Window.m_Calls.clear();
-    m_pView->SlotTimerUpdate();
+    // The pointer is the screen's: another program on it may move it back in meanwhile.
+    for (int attempt = 0; attempt < 50 && a->m_bHighlighted; ++attempt) {
+        QCursor::setPos(m_pView->mapToGlobal(QPoint(450, 450)));
+        QApplication::processEvents();
+        m_Window.m_Calls.clear();
+        m_pView->SlotTimerUpdate();
+    }
     EXPECT_FALSE(a->m_bHighlighted);
     EXPECT_TRUE(m_Window.m_Calls.contains(QString("refreshView 1 0 0")));
 }
