@@ -15,7 +15,10 @@
 #include "data/variable/CVariableManager.h"
 #include "data/variable/IVariable.h"
 #include "framework/CPreferences.h"
+#include "selection/CCoordinateSurfaceSelectable.h"
 #include "selection/CISOSurfaceSelectable.h"
+#include "selection/CPlaneIntersector.h"
+#include "selection/CSelectable.h"
 #include "view/CShaderManager.h"
 #include "view/CSurfaceFrame.h"
 #include "view/CSurfaceDrawable.h"
@@ -267,36 +270,107 @@ std::unique_ptr<CSurfaceDrawable> shadedFace(const CBlock& block)
     return surface;
 }
 
-// Preparation of the face (everything outdated) against the same drawable's geometry pass alone.
+// Preparation of a surface drawable (everything outdated) against its geometry pass alone (only
+// the geometry outdated, the rest current), best of the runs; and the first pick after a
+// preparation, which assembles the picking tree. Reported under the prefix.
+void measurePreparation(benchmark::State& state, CSurfaceFrame& surface, const std::string& prefix)
+{
+    double prepared = std::numeric_limits<double>::infinity();
+    double geometry = std::numeric_limits<double>::infinity();
+    double pick = 0.0;
+    for (int run = 0; run < 3; ++run) {
+        surface.setAllOutdated();
+        auto start = std::chrono::steady_clock::now();
+        surface.prepareArrays();
+        prepared = std::min(prepared, seconds(start));
+        surface.setGeometryOutdated();
+        start = std::chrono::steady_clock::now();
+        surface.prepareArrays();
+        geometry = std::min(geometry, seconds(start));
+        start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(surface.getGLNodeTree()->getFirstItem(-1, true));
+        pick = seconds(start);
+    }
+    const SSurfaceArrays& arrays = surface.getSurfaceArrays(SurfaceNeed_Surface);
+    state.counters[prefix + "prepare_ms"] = prepared * 1e3;
+    state.counters[prefix + "geometry_ms"] = geometry * 1e3;
+    state.counters[prefix + "prepare_ratio"] = geometry > 0.0 ? prepared / geometry : 0.0;
+    state.counters[prefix + "first_pick_ms"] = pick * 1e3;
+    state.counters[prefix + "triangles"] =
+        double(std::max(arrays.m_vShadedIndex.size() / 3, arrays.m_vWireframeIndex.size() / 6));
+}
+
+// Preparation of the face against the same drawable's geometry pass alone.
 void BM_PrepareBlockFace(benchmark::State& state)
 {
     CViewBench::instance();
     auto block = faceBlock();
     auto surface = shadedFace(*block);
     SFigures figures(state);
-    double pick = 0.0;
     for (auto _ : state) {
         surface->setAllOutdated();
         auto start = std::chrono::steady_clock::now();
         surface->prepareArrays();
         const double prepared = seconds(start);
-        // The geometry pass alone: only the geometry outdated, the rest current.
         surface->setGeometryOutdated();
         start = std::chrono::steady_clock::now();
         surface->prepareArrays();
         figures.floor = std::min(figures.floor, seconds(start));
         figures.time = std::min(figures.time, prepared);
         state.SetIterationTime(prepared);
-        // The first pick after a preparation assembles the picking tree.
-        start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(surface->getGLNodeTree()->getFirstItem(-1, true));
-        pick = seconds(start);
     }
-    state.counters["first_pick_ms"] = pick * 1e3;
+    measurePreparation(state, *surface, "");
     state.counters["vertices"] = double(surface->getSurfaceArrays(SurfaceNeed_Surface).m_vPoint.size());
-    state.counters["triangles"] = double(surface->getSurfaceArrays(SurfaceNeed_Surface).m_vShadedIndex.size() / 3);
 }
 BENCHMARK(BM_PrepareBlockFace)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// A block the plane cut and the iso-surface take as their subject.
+class CBenchBlockSelectable : public CSelectable
+{
+public:
+    CBenchBlockSelectable(qint64 simulationId, qint64 itemId) : CSelectable(1, simulationId, 1, itemId, true)
+    {
+        setIsMainSelectable(true);
+        setCanCalculatePlaneIntersection(true);
+    }
+    ISelectable* createDuplicate(qint64, qint64) override { return nullptr; }
+};
+
+// Preparation of a plane-cut drawable crossing every cell of the face's block (about 10^6
+// triangles) against its geometry pass alone.
+void BM_PreparePlaneCut(benchmark::State& state)
+{
+    CViewBench::instance();
+    auto block = faceBlock();
+    auto subject = std::make_unique<CBenchBlockSelectable>(block->simulation(), block->item());
+    CCoordinateSurfaceSelectable cut(2, block->simulation(), 1, -1, true);
+    cut.getPlaneIntersector()->setPlane(DVector3D(0, 0, 1), 1.5);
+    cut.getPlaneIntersector()->addSubjectId(subject->getSelectableId());
+    cut.getPlaneIntersector()->refreshPointClouds();
+    auto* surface = dynamic_cast<CSurfaceFrame*>(cut.getDrawableList(false).value(0));
+    if (!surface) {
+        state.SkipWithError("the plane cut has no surface drawable");
+        return;
+    }
+    surface->setDisplayType(DisplayType_Shaded);
+    SFigures figures(state);
+    for (auto _ : state) {
+        surface->setAllOutdated();
+        auto start = std::chrono::steady_clock::now();
+        surface->prepareArrays();
+        const double prepared = seconds(start);
+        surface->setGeometryOutdated();
+        start = std::chrono::steady_clock::now();
+        surface->prepareArrays();
+        figures.floor = std::min(figures.floor, seconds(start));
+        figures.time = std::min(figures.time, prepared);
+        state.SetIterationTime(prepared);
+    }
+    measurePreparation(state, *surface, "");
+    if (surface->getSurfaceArrays(SurfaceNeed_Surface).m_vPoint.isEmpty())
+        state.SkipWithError("the plane cut is empty: the figure would not mean anything");
+}
+BENCHMARK(BM_PreparePlaneCut)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // Showing the face: preparation, the lists the shaded display draws and the first frame, against
 // the preparation plus one steady frame.
@@ -470,6 +544,11 @@ void BM_ISOSurfaceRefresh(benchmark::State& state)
         state.SetIterationTime(shared);
     }
     pool->setMaxThreadCount(threads);
+    // The iso-surface drawable over these clouds: its preparation against its geometry pass.
+    if (auto* surface = dynamic_cast<CSurfaceFrame*>(iso.getDrawableList(false).value(0))) {
+        surface->setDisplayType(DisplayType_Shaded);
+        measurePreparation(state, *surface, "drawable_");
+    }
     const qint64 vertices = iso.getPointCloudList().value(0).size();
     state.counters["points"] = double(n * n * n);
     state.counters["threads"] = threads;
