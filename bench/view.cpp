@@ -270,34 +270,54 @@ std::unique_ptr<CSurfaceDrawable> shadedFace(const CBlock& block)
     return surface;
 }
 
-// Preparation of a surface drawable (everything outdated) against its geometry pass alone (only
-// the geometry outdated, the rest current), best of the runs; and the first pick after a
-// preparation, which assembles the picking tree. Reported under the prefix.
-void measurePreparation(benchmark::State& state, CSurfaceFrame& surface, const std::string& prefix)
+// One preparation of a surface drawable (everything outdated), its geometry pass alone (only the
+// geometry outdated, the rest current) and the first pick after them, which assembles the
+// picking tree.
+struct SPreparation
 {
-    double prepared = std::numeric_limits<double>::infinity();
-    double geometry = std::numeric_limits<double>::infinity();
-    double pick = 0.0;
-    for (int run = 0; run < 3; ++run) {
-        surface.setAllOutdated();
-        auto start = std::chrono::steady_clock::now();
-        surface.prepareArrays();
-        prepared = std::min(prepared, seconds(start));
-        surface.setGeometryOutdated();
-        start = std::chrono::steady_clock::now();
-        surface.prepareArrays();
-        geometry = std::min(geometry, seconds(start));
-        start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(surface.getGLNodeTree()->getFirstItem(-1, true));
-        pick = seconds(start);
-    }
+    double prepared = 0.0;
+    double geometry = 0.0;
+    double firstPick = 0.0;
+};
+
+SPreparation timePreparation(CSurfaceFrame& surface)
+{
+    SPreparation times;
+    surface.setAllOutdated();
+    auto start = std::chrono::steady_clock::now();
+    surface.prepareArrays();
+    times.prepared = seconds(start);
+    surface.setGeometryOutdated();
+    start = std::chrono::steady_clock::now();
+    surface.prepareArrays();
+    times.geometry = seconds(start);
+    start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(surface.getGLNodeTree()->getFirstItem(-1, true));
+    times.firstPick = seconds(start);
+    return times;
+}
+
+double triangleCount(const CSurfaceFrame& surface)
+{
     const SSurfaceArrays& arrays = surface.getSurfaceArrays(SurfaceNeed_Surface);
-    state.counters[prefix + "prepare_ms"] = prepared * 1e3;
-    state.counters[prefix + "geometry_ms"] = geometry * 1e3;
-    state.counters[prefix + "prepare_ratio"] = geometry > 0.0 ? prepared / geometry : 0.0;
-    state.counters[prefix + "first_pick_ms"] = pick * 1e3;
-    state.counters[prefix + "triangles"] =
-        double(std::max(arrays.m_vShadedIndex.size() / 3, arrays.m_vWireframeIndex.size() / 6));
+    return double(std::max(arrays.m_vShadedIndex.size() / 3, arrays.m_vWireframeIndex.size() / 6));
+}
+
+// The preparation against the geometry pass alone over the benchmark's iterations (best of each).
+void benchPreparation(benchmark::State& state, CSurfaceFrame& surface)
+{
+    SFigures figures(state);
+    double pick = 0.0;
+    for (auto _ : state) {
+        const SPreparation times = timePreparation(surface);
+        figures.time = std::min(figures.time, times.prepared);
+        figures.floor = std::min(figures.floor, times.geometry);
+        state.SetIterationTime(times.prepared);
+        pick = times.firstPick;
+    }
+    state.counters["first_pick_ms"] = pick * 1e3;
+    state.counters["triangles"] = triangleCount(surface);
+    state.counters["vertices"] = double(surface.getSurfaceArrays(SurfaceNeed_Surface).m_vPoint.size());
 }
 
 // Preparation of the face against the same drawable's geometry pass alone.
@@ -306,21 +326,7 @@ void BM_PrepareBlockFace(benchmark::State& state)
     CViewBench::instance();
     auto block = faceBlock();
     auto surface = shadedFace(*block);
-    SFigures figures(state);
-    for (auto _ : state) {
-        surface->setAllOutdated();
-        auto start = std::chrono::steady_clock::now();
-        surface->prepareArrays();
-        const double prepared = seconds(start);
-        surface->setGeometryOutdated();
-        start = std::chrono::steady_clock::now();
-        surface->prepareArrays();
-        figures.floor = std::min(figures.floor, seconds(start));
-        figures.time = std::min(figures.time, prepared);
-        state.SetIterationTime(prepared);
-    }
-    measurePreparation(state, *surface, "");
-    state.counters["vertices"] = double(surface->getSurfaceArrays(SurfaceNeed_Surface).m_vPoint.size());
+    benchPreparation(state, *surface);
 }
 BENCHMARK(BM_PrepareBlockFace)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
@@ -353,20 +359,7 @@ void BM_PreparePlaneCut(benchmark::State& state)
         return;
     }
     surface->setDisplayType(DisplayType_Shaded);
-    SFigures figures(state);
-    for (auto _ : state) {
-        surface->setAllOutdated();
-        auto start = std::chrono::steady_clock::now();
-        surface->prepareArrays();
-        const double prepared = seconds(start);
-        surface->setGeometryOutdated();
-        start = std::chrono::steady_clock::now();
-        surface->prepareArrays();
-        figures.floor = std::min(figures.floor, seconds(start));
-        figures.time = std::min(figures.time, prepared);
-        state.SetIterationTime(prepared);
-    }
-    measurePreparation(state, *surface, "");
+    benchPreparation(state, *surface);
     if (surface->getSurfaceArrays(SurfaceNeed_Surface).m_vPoint.isEmpty())
         state.SkipWithError("the plane cut is empty: the figure would not mean anything");
 }
@@ -547,7 +540,16 @@ void BM_ISOSurfaceRefresh(benchmark::State& state)
     // The iso-surface drawable over these clouds: its preparation against its geometry pass.
     if (auto* surface = dynamic_cast<CSurfaceFrame*>(iso.getDrawableList(false).value(0))) {
         surface->setDisplayType(DisplayType_Shaded);
-        measurePreparation(state, *surface, "drawable_");
+        SPreparation best{std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(), 0.0};
+        for (int run = 0; run < 3; ++run) {
+            const SPreparation times = timePreparation(*surface);
+            best = {std::min(best.prepared, times.prepared), std::min(best.geometry, times.geometry), times.firstPick};
+        }
+        state.counters["drawable_prepare_ms"] = best.prepared * 1e3;
+        state.counters["drawable_geometry_ms"] = best.geometry * 1e3;
+        state.counters["drawable_prepare_ratio"] = best.prepared / best.geometry;
+        state.counters["drawable_first_pick_ms"] = best.firstPick * 1e3;
+        state.counters["drawable_triangles"] = triangleCount(*surface);
     }
     const qint64 vertices = iso.getPointCloudList().value(0).size();
     state.counters["points"] = double(n * n * n);
