@@ -1,5 +1,6 @@
 // The 3-D view on a big surface, each figure beside its floor: preparing a
-// block face, the first frame of a view that shows it, one steady frame
+// block face, a plane cut and an iso-surface against their geometry passes
+// (with the first pick after each), the first frame of a view that shows it, one steady frame
 // against a minimal indexed draw of the same triangles, and the iso-surface
 // refresh of a block on every thread against one thread, and the peak memory
 // of the face drawable with the shaded buffer and with the shaded display
