@@ -78,7 +78,8 @@ bool DMatrix4x4::operator==(const DMatrix4x4& o) const
 
 bool DMatrix4x4::isIdentity() const
 {
-    return *this == DMatrix4x4();
+    static const DMatrix4x4 identity;
+    return *this == identity;
 }
 
 DMatrix4x4 DMatrix4x4::operator*(const DMatrix4x4& o) const
