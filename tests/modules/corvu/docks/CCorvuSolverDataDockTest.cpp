@@ -36,6 +36,7 @@ TEST_F(CCorvuSolverDataDockTest, FormHasTenPagesFieldKindsAndRanges)
     for (int i = 0; i < 10; ++i) {
         EXPECT_EQ(toolBox->itemText(i), titles[i]);
         EXPECT_EQ(toolBox->widget(i)->objectName(), pages[i]);
+        EXPECT_FALSE(toolBox->itemIcon(i).pixmap(16).isNull()) << i;
     }
     EXPECT_EQ(toolBox->currentIndex(), 0);
     EXPECT_EQ(toolBox->layout()->spacing(), 6);

@@ -104,6 +104,7 @@ TEST_F(CPelmoSolverDataDockTest, FormHoldsElevenPagesAndEveryWidgetOfItsKind)
     for (int i = 0; i < 11; ++i) {
         EXPECT_EQ(toolBox->widget(i)->objectName(), pages.at(i));
         EXPECT_EQ(toolBox->itemText(i), titles.at(i));
+        EXPECT_FALSE(toolBox->itemIcon(i).pixmap(16).isNull()) << i;
     }
     EXPECT_EQ(toolBox->currentIndex(), 0);
 
