@@ -123,6 +123,8 @@ TEST_F(FluxFilter, NewFilterHasItsSheetAndColumns)
                                                         "Int(S * Nz)", "Time Index", "Time Step", "Physical Time"}));
     EXPECT_EQ(filter->getDataIdName(999999), "Filter Type");
     EXPECT_EQ(filter->getDataIdName(3), "");
+    // The filter-type column's icon draws.
+    EXPECT_FALSE(filter->getDataIdIcon(999999).pixmap(16).isNull());
 
     // One time code: no time columns, the time rows stay out of the editor.
     SRegisteredSimulation steady(1);
