@@ -310,7 +310,7 @@ TEST_F(MainWindowTest, RecentFilesShowAtMostTen)
         for (int i = 0; i < c.files; ++i)
             files << QString("/data/case%1.tavlo").arg(i);
         Preferences()->setRecentFiles(files);
-        CMainWindow* window = build();
+        ASSERT_NE(build(), nullptr);
         int visible = 0;
         for (int i = 0; i < 10; ++i)
         {
