@@ -8,10 +8,17 @@
 #include <QVariant>
 
 #include <functional>
+#include <utility>
 
 // One question the program asked through the prompt seam.
 struct SPromptCall
 {
+    SPromptCall() = default;
+    SPromptCall(QString kind, QString title, QString text, QStringList options = {}, int buttons = 0)
+        : kind(std::move(kind)), title(std::move(title)), text(std::move(text)), options(std::move(options)),
+          buttons(buttons)
+    {}
+
     QString kind;       // "message", "choice", "chooseOption", "openFileName", "password", "menu", "dialog", ...
     QString title;      // title or caption
     QString text;       // text, label or headline

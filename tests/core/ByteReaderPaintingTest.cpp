@@ -127,8 +127,9 @@ TEST(ByteReaderPainting, WrittenValuesReadBackAsThemselves)
         QImage read = smallImage().mirrored();
         EXPECT_TRUE(readsWhole(bytesOf(image), &read));
         EXPECT_EQ(read.isNull(), image.isNull());
-        if (!image.isNull())
+        if (!image.isNull()) {
             EXPECT_EQ(read.convertToFormat(QImage::Format_ARGB32), image);
+        }
     }
 
     // A value in the middle of other fields leaves the reader just past it.

@@ -84,8 +84,9 @@ TEST_F(AnalyzeItemPropertyDock, HiddenDataGetsNoRowAndHiddenPropertiesAHiddenRow
                 hidden << (*it)->isHidden();
         }
         ASSERT_EQ(hidden.size(), names.size());
-        if (c.columnsListed)
+        if (c.columnsListed) {
             EXPECT_TRUE(hidden.at(names.indexOf("Column0"))) << c.kind;
+        }
         EXPECT_FALSE(hidden.at(names.indexOf("Format"))) << c.kind;
         m_pDock->hideDock();
     }

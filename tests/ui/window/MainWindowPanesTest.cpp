@@ -86,8 +86,9 @@ TEST_F(CPaneWindowTest, SplitKindsChooseTheNewPanesNumbersAndSimulations)
         window()->SlotViewerSplit(1, entry.orientation, entry.kind, 4);
         EXPECT_EQ(window()->getRootSplitter()->orientation(), entry.orientation);
         EXPECT_EQ(layout(), entry.layout);
-        if (entry.kind != ViewSplitInstance)
+        if (entry.kind != ViewSplitInstance) {
             EXPECT_EQ(SimulationManager()->getSimulationsIdList(2).size(), entry.simulationsInNewView);
+        }
     }
     // The plotter split handed the item kind of the request to the analysis pane.
     EXPECT_EQ(itemViewer(2)->m_nKind, 4);

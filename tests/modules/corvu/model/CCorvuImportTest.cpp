@@ -158,8 +158,9 @@ TEST_F(CCorvuImportTest, ResultsFolderGivesTheBlockStepsAndSolutions)
         ASSERT_EQ(shown.size(), 1);
         auto* selectable = dynamic_cast<CSelectable*>(shown.first());
         EXPECT_EQ(selectable->getVisible(false), expected[i].visible) << expected[i].name;
-        if (expected[i].type == 0)
+        if (expected[i].type == 0) {
             EXPECT_EQ(selectable->getDisplayType(), DisplayType_Shaded);
+        }
     }
 
     // X, Y, Z and P at nodes, solutions of the block at both steps.

@@ -44,8 +44,9 @@ TEST(StreamlineSeedingTest, TypedPointsAreReadAtBlanksThenAtCommas)
     for (const SCase& c : cases) {
         DVector3D point;
         EXPECT_EQ(readPoint(c.text, &point), c.ok) << c.text;
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(point, c.point) << c.text;
+        }
     }
     bool ok = true;
     EXPECT_EQ(extractPoint("", " ", ok), DVector3D(999999, 999999, 999999));

@@ -537,9 +537,11 @@ TEST_F(CAnalyzedRun, LoadBuildsTheRunAndHidesAllButWallsAndStatusCells)
     ASSERT_EQ(selectables(0x4000).size(), 1);
     EXPECT_FALSE(selectables(0x4000).first()->getVisible(false));
     for (ISelectable* s : SelectableManager()->getAllSimulationSelectableList(1, m_nSimulationId))
-        if (s->getMask() != 0x8000)
-            if (auto* shown = dynamic_cast<CSelectable*>(s))
+        if (s->getMask() != 0x8000) {
+            if (auto* shown = dynamic_cast<CSelectable*>(s)) {
                 EXPECT_FALSE(shown->getVisible(false)) << s->getMask();
+            }
+        }
     EXPECT_FALSE(selectables(0x20000).isEmpty());
 }
 
