@@ -45,13 +45,11 @@ struct SLookupCorners
     IStructredSolution* solution;
     bool cells;
     double tolerance;
-    template <bool Positions> void read(SCorner& c, qint64 i, qint64 j, qint64 k, qint64 n) const
+    double value(qint64 n) const { return solution->getScalar(n); }
+    void place(SCorner& c, qint64 i, qint64 j, qint64 k) const
     {
-        if (Positions) {
-            c.position = cells ? grid->getCell(i, j, k, tolerance) : grid->getP(i, j, k);
-            c.ijk = IVector3D(i, j, k);
-        }
-        c.value = solution->getScalar(n);
+        c.position = cells ? grid->getCell(i, j, k, tolerance) : grid->getP(i, j, k);
+        c.ijk = IVector3D(i, j, k);
     }
 };
 
@@ -63,15 +61,13 @@ template <typename T> struct SHeldCorners
     IVector3D gridOffset;
     const T* const* xyz;
     const SValueArray& values;
-    template <bool Positions> void read(SCorner& c, qint64 i, qint64 j, qint64 k, qint64 n) const
+    double value(qint64 n) const { return values.value(n); }
+    void place(SCorner& c, qint64 i, qint64 j, qint64 k) const
     {
-        if (Positions) {
-            const qint64 p = (i - gridOffset.i) +
-                             gridDimension.i * ((j - gridOffset.j) + gridDimension.j * (k - gridOffset.k));
-            c.position = DVector3D(double(xyz[0][p]), double(xyz[1][p]), double(xyz[2][p]));
-            c.ijk = IVector3D(i, j, k);
-        }
-        c.value = values.value(n);
+        const qint64 p =
+            (i - gridOffset.i) + gridDimension.i * ((j - gridOffset.j) + gridDimension.j * (k - gridOffset.k));
+        c.position = DVector3D(double(xyz[0][p]), double(xyz[1][p]), double(xyz[2][p]));
+        c.ijk = IVector3D(i, j, k);
     }
 };
 
@@ -100,8 +96,9 @@ struct SBoxFrame
 };
 
 // Marching cubes over the cells of one box: visit(kind, corners) for every
-// cell whose corners all hold finite values and whose kind cuts it. Without
-// positions only the values are read (for counting).
+// cell whose corners all hold finite values and whose kind cuts it. The walk
+// reads values only; the corners of a cut cell are placed when positions are
+// asked for (not when counting).
 template <bool Positions, typename Reader, typename Visit>
 void walkBox(const Reader& reader, const SBoxFrame& frame, const IVector3D& lower, const IVector3D& upper,
              Visit&& visit)
@@ -110,30 +107,38 @@ void walkBox(const Reader& reader, const SBoxFrame& frame, const IVector3D& lowe
     const IVector3D& offset = frame.offset;
     const IVector3D& dimension = frame.dimension;
     const double iso = frame.iso;
+    // Corner c lies at (i + bit 0, j + bit 1, k - 1 + bit 2) of c.
+    double value[8] = {};
     SCorner corner[8];
     for (qint64 i = lower.i; i < upper.i; ++i) {
         for (qint64 j = lower.j; j < upper.j; ++j) {
             for (qint64 k = lower.k; k <= upper.k; ++k) {
                 for (int c = 0; c < 4; ++c)
-                    corner[c] = corner[c + 4];
+                    value[c] = value[c + 4];
                 const qint64 n =
                     (k - offset.k) * dimension.i * dimension.j + (j - offset.j) * dimension.i + (i - offset.i);
-                reader.template read<Positions>(corner[4], i, j, k, n);
-                reader.template read<Positions>(corner[5], i + 1, j, k, n + 1);
-                reader.template read<Positions>(corner[6], i, j + 1, k, n + dimension.i);
-                reader.template read<Positions>(corner[7], i + 1, j + 1, k, n + dimension.i + 1);
+                value[4] = reader.value(n);
+                value[5] = reader.value(n + 1);
+                value[6] = reader.value(n + dimension.i);
+                value[7] = reader.value(n + dimension.i + 1);
                 if (k == lower.k)
                     continue;
                 // A corner without a finite value would place vertices at NaN.
                 int kind = 0;
                 bool finite = true;
                 for (int c = 0; c < 8; ++c) {
-                    finite = finite && std::isfinite(corner[c].value);
-                    if (corner[c].value < iso)
+                    finite = finite && std::isfinite(value[c]);
+                    if (value[c] < iso)
                         kind |= 1 << c;
                 }
-                if (finite && algebra.m_nTriangleEdgeCount.at(kind) > 0)
-                    visit(kind, corner);
+                if (!finite || algebra.m_nTriangleEdgeCount.at(kind) <= 0)
+                    continue;
+                if (Positions)
+                    for (int c = 0; c < 8; ++c) {
+                        corner[c].value = value[c];
+                        reader.place(corner[c], i + (c & 1), j + ((c >> 1) & 1), k - 1 + (c >> 2));
+                    }
+                visit(kind, corner);
             }
         }
     }
