@@ -75,15 +75,8 @@ void CBlockBCDock::storeBCParameter(const QString& name, const QString& text)
     if (!simulation)
         return;
     double value = g_dNotSet;
-    switch (readFiniteNumber(text, &value)) {
-    case FiniteTextEmpty:
-        value = g_dNotSet;
-        break;
-    case FiniteTextNumber:
-        break;
-    default:
+    if (!readFiniteNumberOr(text, g_dNotSet, &value))
         return;
-    }
     if (value == getMergedBCParameter(name))
         return;
     simulation->startAction();

@@ -176,17 +176,8 @@ void CBlockScaleDock::on_m_pScaleE_editingFinished()
     if (m_bIsUpdating || !m_pEdit)
         return;
     double value = g_dNotSet;
-    switch (readFiniteNumber(m_pEdit->text(), &value)) {
-    case FiniteTextEmpty:
-        value = g_dNotSet;
-        break;
-    case FiniteTextNumber:
-        if (value <= 0)
-            return;
-        break;
-    default:
+    if (!readFiniteNumberOr(m_pEdit->text(), g_dNotSet, &value) || (value != g_dNotSet && value <= 0))
         return;
-    }
     ISimulation* simulation = ownSimulation(m_nSimulationId);
     CUnstructuredBlock* block = currentBlock();
     if (!simulation || !block)

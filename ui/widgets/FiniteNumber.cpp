@@ -18,3 +18,18 @@ FiniteText_e readFiniteNumber(const QString& text, double* value)
         *value = number;
     return FiniteTextNumber;
 }
+
+bool readFiniteNumberOr(const QString& text, double unset, double* value)
+{
+    double read = 0.0;
+    switch (readFiniteNumber(text, &read)) {
+    case FiniteTextEmpty:
+        *value = unset;
+        return true;
+    case FiniteTextNumber:
+        *value = read;
+        return true;
+    default:
+        return false;
+    }
+}

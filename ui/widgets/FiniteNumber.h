@@ -13,3 +13,6 @@ enum FiniteText_e
 // Reads one finite real from the whole text (blanks around it allowed, C
 // locale); the value is written only for FiniteTextNumber.
 FiniteText_e readFiniteNumber(const QString& text, double* value = nullptr);
+// A finite real, or unset for a text of blanks only; false, with the value
+// unchanged, for anything else.
+bool readFiniteNumberOr(const QString& text, double unset, double* value);

@@ -241,15 +241,8 @@ void CBCDataDock::setBCParameter(const QString& name, const QString& text)
     if (getIsLoading())
         return;
     double value = 0.0;
-    switch (readFiniteNumber(text, &value)) {
-    case FiniteTextEmpty:
-        value = g_dNotSet;
-        break;
-    case FiniteTextNumber:
-        break;
-    default:
+    if (!readFiniteNumberOr(text, g_dNotSet, &value))
         return;
-    }
     if (!getSimulation() || getBCParameter(name) == value)
         return;
     editConditions([&](CZone* zone, qint64 bcId) { zone->setBCParameter(bcId, name, value); });

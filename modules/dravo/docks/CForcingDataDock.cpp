@@ -570,15 +570,8 @@ void CForcingDataDock::on_m_pLmaxE_editingFinished()
     if (getIsLoading() || !simulation)
         return;
     double value = 0.0;
-    switch (readFiniteNumber(m_pUi->m_pLmaxE->text(), &value)) {
-    case FiniteTextEmpty:
-        value = g_dNotSet;
-        break;
-    case FiniteTextNumber:
-        break;
-    default:
+    if (!readFiniteNumberOr(m_pUi->m_pLmaxE->text(), g_dNotSet, &value))
         return;
-    }
     editForcings([value](CForcing* forcing) { forcing->setParameter(QStringLiteral("Lmax"), value, g_dNotSet); });
     simulation->refreshViews();
 }

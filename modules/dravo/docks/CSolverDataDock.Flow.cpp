@@ -25,16 +25,7 @@ enum FlowEntry_e
 // A tolerance: empty text is not set; a number of any sign is taken.
 bool readTolerance(const QString& text, double* value)
 {
-    switch (readFiniteNumber(text, value))
-    {
-    case FiniteTextEmpty:
-        *value = NotSet;
-        return true;
-    case FiniteTextNumber:
-        return true;
-    default:
-        return false;
-    }
+    return readFiniteNumberOr(text, NotSet, value);
 }
 } // namespace
 

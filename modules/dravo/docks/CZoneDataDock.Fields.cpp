@@ -32,15 +32,7 @@ bool CZoneDataDock::editZones(bool linked, const std::function<void(CZone*)>& wr
 
 bool CZoneDataDock::readFieldValue(const QLineEdit* edit, double* value)
 {
-    switch (readFiniteNumber(edit->text(), value)) {
-    case FiniteTextEmpty:
-        *value = 999999.0;
-        return true;
-    case FiniteTextNumber:
-        return true;
-    default:
-        return false;
-    }
+    return readFiniteNumberOr(edit->text(), 999999.0, value);
 }
 
 void CZoneDataDock::editNumber(const QLineEdit* edit, const std::function<void(CZone*, double)>& write)
