@@ -2,12 +2,143 @@
 
 #include "core/CGLItem.h"
 #include "core/CIntersect.h"
+#include "core/PoolParts.h"
 
 #include <cstddef>
 #include <new>
+#include <unordered_map>
+
+struct CGLNode::SNumberedItems
+{
+    ~SNumberedItems()
+    {
+        for (const auto& made : objects)
+            made.second->~CGLItem();
+    }
+    // The object of item n, made at its first use.
+    CGLItem* item(quint32 n)
+    {
+        CGLItem*& made = objects[n];
+        if (!made) {
+            quint32 v[3];
+            const int corners = source->corners(n, v);
+            made = source->makeItem(source->kind(n), v, source->flag(v, corners), store);
+        }
+        return made;
+    }
+
+    std::shared_ptr<const CGLItemSource> source;
+    std::unordered_map<quint32, CGLItem*> objects;
+    CGLItemStore store;
+};
 
 namespace
 {
+// A numbered item read from its source: its vertices, their positions, kind and flag.
+struct SNumbered
+{
+    SNumbered(const CGLItemSource& source, quint32 n)
+    {
+        corners = source.corners(n, v);
+        for (int c = 0; c < corners; ++c)
+            p[c] = source.position(v[c]);
+        kind = corners == 1 ? 1u : corners == 2 ? 2u : 4u;
+        flag = source.flag(v, corners);
+    }
+    quint32 v[3];
+    const double* p[3] = {nullptr, nullptr, nullptr};
+    int corners = 0;
+    quint32 kind = 0;
+    bool flag = false;
+};
+
+bool numberedPasses(const SNumbered& item, qint64 kindMask, bool includeFlagged)
+{
+    return (kindMask < 0 || (qint64(item.kind) & ~kindMask) == 0) && (includeFlagged || !item.flag);
+}
+
+// The side of a numbered item against a split plane, as the item objects answer it.
+double numberedSide(const SNumbered& item, qint64 axis, double value)
+{
+    const double d0 = item.p[0][axis] - value;
+    if (item.corners == 1)
+        return d0;
+    const double d1 = item.p[1][axis] - value;
+    if (item.corners == 2)
+        return d0 * d1 > 0.0 ? d0 : 0.0;
+    const double d2 = item.p[2][axis] - value;
+    return (d0 > 0.0 && d1 > 0.0 && d2 > 0.0) || (d0 < 0.0 && d1 < 0.0 && d2 < 0.0) ? d0 : 0.0;
+}
+
+// The split axis and value of a box, given the axes allowed.
+void choosePlane(const qint64* allowed, const double* boxMin, const double* boxMax, qint64& axis, double& value)
+{
+    const double extent[3] = {boxMax[0] - boxMin[0], boxMax[1] - boxMin[1], boxMax[2] - boxMin[2]};
+    axis = 0;
+    if (allowed[1] == 1 && (extent[0] < extent[1] || allowed[0] != 1))
+        axis = 1;
+    if (allowed[2] == 1 && (extent[2] > extent[axis] || allowed[axis] != 1))
+        axis = 2;
+    value = (boxMin[axis] + boxMax[axis]) / 2.0;
+}
+
+bool isSplittable(const qint64* allowed)
+{
+    return allowed[0] == 1 || allowed[1] == 1 || allowed[2] == 1;
+}
+
+// A node as insertion would make it, walked down without making it: the
+// path from the start is kept as two bits a step (1 below, 2 across, 3
+// above), the first step lowest.
+struct SPlace
+{
+    explicit SPlace(const CGLNode& node) : depth(node.m_nDepth), axis(node.m_nSplitAxis), split(node.m_SplitValue)
+    {
+        for (int a = 0; a < 3; ++a) {
+            allowed[a] = node.m_nSplitAllowed[a];
+            boxMin[a] = node.m_BoxMin[a];
+            boxMax[a] = node.m_BoxMax[a];
+        }
+    }
+    bool isLeaf() const { return depth >= CGLNode::MaximumDepth || !isSplittable(allowed); }
+    void step(double side)
+    {
+        quint32 code = 2;
+        if (side < 0.0) {
+            code = 1;
+            boxMax[axis] = split;
+            ++depth;
+        } else if (side > 0.0) {
+            code = 3;
+            boxMin[axis] = split;
+            ++depth;
+        } else {
+            allowed[axis] = 0;
+        }
+        path |= code << shift;
+        shift += 2;
+        choosePlane(allowed, boxMin, boxMax, axis, split);
+    }
+
+    qint64 depth;
+    qint64 allowed[3];
+    double boxMin[3];
+    double boxMax[3];
+    qint64 axis;
+    double split;
+    quint32 path = 0;
+    int shift = 0;
+};
+
+// The numbered items of one part of a source grouped by the node they reach, in their order.
+struct SGroup
+{
+    quint32 path = 0;
+    bool allFlagged = true;
+    qint64 kinds = 0;
+    std::vector<quint32> items;
+};
+
 bool itemPasses(const CGLItem* item, qint64 kindMask, bool includeFlagged)
 {
     return (kindMask < 0 || (qint64(item->m_nKind) & ~kindMask) == 0) && (includeFlagged || !item->m_bFlag);
@@ -37,6 +168,13 @@ struct SCircle
         return CIntersect::CircleCube(m, centre, radius, node->m_BoxMin, node->m_BoxMax);
     }
     bool hit(const CGLItem* item) const { return item->isInCircle(m, centre, radius2); }
+    bool hit(const SNumbered& item) const
+    {
+        const double* const* p = item.p;
+        return item.corners == 1   ? CIntersect::CirclePoint(m, centre, radius2, p[0])
+               : item.corners == 2 ? CIntersect::CircleLine(m, centre, radius2, p[0], p[1])
+                                   : CIntersect::CircleTriangle(m, centre, radius2, p[0], p[1], p[2]);
+    }
 
     const DMatrix4x4& m;
     const double* centre;
@@ -49,6 +187,13 @@ struct SRect
 {
     qint64 box(const CGLNode* node) const { return CIntersect::RectCube(m, lo, hi, node->m_BoxMin, node->m_BoxMax); }
     bool hit(const CGLItem* item) const { return item->isInRect(m, lo, hi); }
+    bool hit(const SNumbered& item) const
+    {
+        const double* const* p = item.p;
+        return item.corners == 1   ? CIntersect::RectPoint(m, lo, hi, p[0])
+               : item.corners == 2 ? CIntersect::RectLine(m, lo, hi, p[0], p[1])
+                                   : CIntersect::RectTriangle(m, lo, hi, p[0], p[1], p[2]);
+    }
 
     const DMatrix4x4& m;
     const double* lo;
@@ -67,6 +212,11 @@ void collect(const CGLNode* node, const Cursor& cursor, QVector<CGLItem*>& items
     if (contact == 2) {
         node->appendAllItems(items, used, size, kindMask, includeFlagged);
         return;
+    }
+    for (quint32 n : node->m_ItemNumbers) {
+        const SNumbered item(*node->m_pNumbered->source, n);
+        if (numberedPasses(item, kindMask, includeFlagged) && cursor.hit(item))
+            appendToBuffer(node->m_pNumbered->item(n), items, used, size);
     }
     for (CGLItem* item : node->m_Items) {
         if (itemPasses(item, kindMask, includeFlagged) && cursor.hit(item))
@@ -87,6 +237,11 @@ CGLItem* firstHit(const CGLNode* node, const Cursor& cursor, qint64 kindMask, bo
         return nullptr;
     if (contact == 2)
         return node->getFirstItem(kindMask, includeFlagged);
+    for (quint32 n : node->m_ItemNumbers) {
+        const SNumbered item(*node->m_pNumbered->source, n);
+        if (numberedPasses(item, kindMask, includeFlagged) && cursor.hit(item))
+            return node->m_pNumbered->item(n);
+    }
     for (CGLItem* item : node->m_Items) {
         if (itemPasses(item, kindMask, includeFlagged) && cursor.hit(item))
             return item;
@@ -147,6 +302,10 @@ void CGLNode::clearData()
             delete item;
     }
     m_Items.clear();
+    m_ItemNumbers.clear();
+    m_ItemNumbers.shrink_to_fit();
+    m_pNumbered = nullptr;
+    m_pOwnedNumbered.reset();
     if (m_pStore)
         m_pStore->rewind();
     m_bAllFlagged = true;
@@ -164,14 +323,31 @@ void CGLNode::setLimits(const double* boxMin, const double* boxMax)
 
 void CGLNode::chooseSplitPlane()
 {
-    const double extent[3] = {m_BoxMax[0] - m_BoxMin[0], m_BoxMax[1] - m_BoxMin[1], m_BoxMax[2] - m_BoxMin[2]};
-    qint64 axis = 0;
-    if (m_nSplitAllowed[1] == 1 && (extent[0] < extent[1] || m_nSplitAllowed[0] != 1))
-        axis = 1;
-    if (m_nSplitAllowed[2] == 1 && (extent[2] > extent[axis] || m_nSplitAllowed[axis] != 1))
-        axis = 2;
-    m_nSplitAxis = axis;
-    m_SplitValue = (m_BoxMin[axis] + m_BoxMax[axis]) / 2.0;
+    choosePlane(m_nSplitAllowed, m_BoxMin, m_BoxMax, m_nSplitAxis, m_SplitValue);
+}
+
+CGLNode* CGLNode::child(double side)
+{
+    CGLNode** child = side < 0.0 ? &m_pBelow : side > 0.0 ? &m_pAbove : &m_pStraddle;
+    if (!*child) {
+        const bool straddle = child == &m_pStraddle;
+        CGLNode* created = new CGLNode(straddle ? m_nDepth : m_nDepth + 1);
+        for (int a = 0; a < 3; ++a) {
+            created->m_nSplitAllowed[a] = m_nSplitAllowed[a];
+            created->m_BoxMin[a] = m_BoxMin[a];
+            created->m_BoxMax[a] = m_BoxMax[a];
+        }
+        if (straddle)
+            created->m_nSplitAllowed[m_nSplitAxis] = 0;
+        else if (child == &m_pBelow)
+            created->m_BoxMax[m_nSplitAxis] = m_SplitValue;
+        else
+            created->m_BoxMin[m_nSplitAxis] = m_SplitValue;
+        created->chooseSplitPlane();
+        created->m_pNumbered = m_pNumbered;
+        *child = created;
+    }
+    return *child;
 }
 
 void CGLNode::addItem(CGLItem* item)
@@ -182,34 +358,82 @@ void CGLNode::addItem(CGLItem* item)
     for (;;) {
         node->m_bAllFlagged = node->m_bAllFlagged && item->m_bFlag;
         node->m_nKindMask |= qint64(item->m_nKind);
-        const bool splittable =
-            node->m_nSplitAllowed[0] == 1 || node->m_nSplitAllowed[1] == 1 || node->m_nSplitAllowed[2] == 1;
-        if (node->m_nDepth >= MaximumDepth || !splittable) {
+        if (node->m_nDepth >= MaximumDepth || !isSplittable(node->m_nSplitAllowed)) {
             node->m_Items.append(item);
             return;
         }
-        const qint64 axis = node->m_nSplitAxis;
-        const double side = item->splitSide(axis, node->m_SplitValue);
-        CGLNode** child = side < 0.0 ? &node->m_pBelow : side > 0.0 ? &node->m_pAbove : &node->m_pStraddle;
-        if (!*child) {
-            const bool straddle = child == &node->m_pStraddle;
-            CGLNode* created = new CGLNode(straddle ? node->m_nDepth : node->m_nDepth + 1);
-            for (int a = 0; a < 3; ++a) {
-                created->m_nSplitAllowed[a] = node->m_nSplitAllowed[a];
-                created->m_BoxMin[a] = node->m_BoxMin[a];
-                created->m_BoxMax[a] = node->m_BoxMax[a];
-            }
-            if (straddle)
-                created->m_nSplitAllowed[axis] = 0;
-            else if (child == &node->m_pBelow)
-                created->m_BoxMax[axis] = node->m_SplitValue;
-            else
-                created->m_BoxMin[axis] = node->m_SplitValue;
-            created->chooseSplitPlane();
-            *child = created;
-        }
-        node = *child;
+        node = node->child(item->splitSide(node->m_nSplitAxis, node->m_SplitValue));
     }
+}
+
+void CGLNode::addItems(std::shared_ptr<const CGLItemSource> source)
+{
+    if (!source || source->count() == 0)
+        return;
+    const bool empty = m_nKindMask == 0 && !m_pBelow && !m_pStraddle && !m_pAbove && m_Items.isEmpty() &&
+                       m_ItemNumbers.empty() && !m_pNumbered;
+    if (!empty) {
+        // Numbered items would come before the objects already here: make and insert them instead.
+        if (!m_pStore)
+            m_pStore = std::make_unique<CGLItemStore>();
+        for (quint32 n = 0; n < source->count(); ++n) {
+            quint32 v[3];
+            const int corners = source->corners(n, v);
+            CGLItem* item = source->makeItem(source->kind(n), v, source->flag(v, corners), *m_pStore);
+            item->m_bStored = true;
+            addItem(item);
+        }
+        return;
+    }
+    m_pOwnedNumbered = std::make_unique<SNumberedItems>();
+    m_pOwnedNumbered->source = source;
+    m_pNumbered = m_pOwnedNumbered.get();
+
+    // Each part finds the node every item of it reaches and groups its items by node, in order.
+    constexpr quint32 partSize = 1u << 16;
+    const quint32 count = source->count();
+    const qint64 parts = (qint64(count) + partSize - 1) / partSize;
+    std::vector<std::vector<SGroup>> groups(static_cast<size_t>(parts));
+    const SPlace start(*this);
+    runParts(parts, [&](qint64 part) {
+        std::vector<SGroup>& found = groups[size_t(part)];
+        std::unordered_map<quint32, size_t> index;
+        size_t last = 0;
+        const quint32 first = quint32(part) * partSize;
+        const quint32 end = std::min(count, first + partSize);
+        for (quint32 n = first; n < end; ++n) {
+            const SNumbered item(*source, n);
+            SPlace place = start;
+            while (!place.isLeaf())
+                place.step(numberedSide(item, place.axis, place.split));
+            if (found.empty() || found[last].path != place.path) {
+                const auto at = index.emplace(place.path, found.size());
+                if (at.second) {
+                    found.emplace_back();
+                    found.back().path = place.path;
+                }
+                last = at.first->second;
+            }
+            SGroup& group = found[last];
+            group.allFlagged = group.allFlagged && item.flag;
+            group.kinds |= qint64(item.kind);
+            group.items.push_back(n);
+        }
+    });
+    // The nodes are made and filled part after part, so each keeps its items in order.
+    for (const std::vector<SGroup>& found : groups)
+        for (const SGroup& group : found) {
+            CGLNode* node = this;
+            for (quint32 path = group.path;; path >>= 2) {
+                node->m_bAllFlagged = node->m_bAllFlagged && group.allFlagged;
+                node->m_nKindMask |= group.kinds;
+                if (path == 0)
+                    break;
+                const quint32 code = path & 3u;
+                node = node->child(code == 1 ? -1.0 : code == 3 ? 1.0 : 0.0);
+            }
+            node->m_ItemNumbers.insert(node->m_ItemNumbers.end(), group.items.begin(), group.items.end());
+        }
 }
 
 void CGLNode::Intersect(const DMatrix4x4& m, const double* centre, double radius, QVector<CGLItem*>& items,
@@ -253,6 +477,10 @@ void CGLNode::appendAllItems(QVector<CGLItem*>& items, qint64& used, qint64& siz
 {
     if (subtreeSkipped(this, kindMask, includeFlagged))
         return;
+    for (quint32 n : m_ItemNumbers) {
+        if (numberedPasses(SNumbered(*m_pNumbered->source, n), kindMask, includeFlagged))
+            appendToBuffer(m_pNumbered->item(n), items, used, size);
+    }
     for (CGLItem* item : m_Items) {
         if (itemPasses(item, kindMask, includeFlagged))
             appendToBuffer(item, items, used, size);
@@ -267,6 +495,10 @@ CGLItem* CGLNode::getFirstItem(qint64 kindMask, bool includeFlagged) const
 {
     if (subtreeSkipped(this, kindMask, includeFlagged))
         return nullptr;
+    for (quint32 n : m_ItemNumbers) {
+        if (numberedPasses(SNumbered(*m_pNumbered->source, n), kindMask, includeFlagged))
+            return m_pNumbered->item(n);
+    }
     for (CGLItem* item : m_Items) {
         if (itemPasses(item, kindMask, includeFlagged))
             return item;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/CGLItem.h"
+#include "core/CGLItemSource.h"
 
 #include <QVector>
 
@@ -37,6 +38,11 @@ private:
 // test only the items of boxes the cursor touches. A node owns its children
 // and its items. Not thread-safe.
 //
+// Items come as objects (addItem) or as the numbers of a source (addItems);
+// a node keeps its numbered items before its objects, and a query makes the
+// object of a numbered item when it hands it out (once: the same item gives
+// the same object until the tree is cleared).
+//
 // Every query takes a kind mask (items whose kind has no bit outside it; a
 // negative mask accepts every kind) and an include-flagged switch. Results
 // come in the order: the node's own items, then below, across, above.
@@ -64,6 +70,10 @@ public:
     void chooseSplitPlane();
     // Inserts the item into the subtree and takes ownership of it.
     void addItem(CGLItem* item);
+    // Inserts every item of the source, as addItem would one after the other,
+    // keeping their numbers only; the work is shared with the pool's threads.
+    // On a node that already holds items the objects are made and inserted.
+    void addItems(std::shared_ptr<const CGLItemSource> source);
     // Makes an item in this node's item store, which clearData keeps for the
     // next items, and inserts it; for items made in bulk.
     template <typename T, typename... Args> T* makeItem(Args&&... args)
@@ -117,7 +127,17 @@ public:
     qint64 m_nSplitAxis = 0;
     double m_SplitValue = 0.0;
     QVector<CGLItem*> m_Items;
+    // The numbers of the source's items stored at this node, in insertion order (they come before m_Items).
+    std::vector<quint32> m_ItemNumbers;
+
+    // The source of a tree's numbered items and the objects made of them; shared by its nodes.
+    struct SNumberedItems;
+    SNumberedItems* m_pNumbered = nullptr;
 
 private:
+    // The child on a side of the split plane (negative below, 0 across, positive above), made when missing.
+    CGLNode* child(double side);
     std::unique_ptr<CGLItemStore> m_pStore;
+    // Held by the node addItems was called on.
+    std::unique_ptr<SNumberedItems> m_pOwnedNumbered;
 };

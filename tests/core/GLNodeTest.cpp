@@ -8,7 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <new>
 #include <random>
+#include <vector>
 
 namespace
 {
@@ -361,4 +364,223 @@ TEST(CGLNode, StoredItemsAnswerLikeHeapItemsAndARebuildReusesTheirMemory)
     EXPECT_EQ(hits(stored), expected);
     // The rebuilt items sit where the first ones did.
     EXPECT_EQ(storedAddresses(), first);
+}
+
+namespace
+{
+// Vertices in the unit cube, every fifth flagged, and runs of each mode over
+// them; the objects it makes are the test items, in the source's store.
+class CTestItemSource : public CGLItemSource
+{
+public:
+    explicit CTestItemSource(int vertices)
+    {
+        std::mt19937 random(11);
+        std::uniform_real_distribution<double> unit(0.0, 1.0);
+        for (int v = 0; v < vertices; ++v) {
+            // A few vertices on the root's split planes, so that items touch them.
+            const double x = v % 17 == 0 ? 0.5 : unit(random);
+            m_Positions.insert(m_Positions.end(), {x, unit(random), v % 23 == 0 ? 0.5 : unit(random)});
+            m_Flags.push_back(v % 5 == 0 ? 1 : 0);
+        }
+        setVertices(m_Positions.data(), quint32(vertices), m_Flags.data());
+    }
+    CGLItem* makeItem(quint32 kind, const quint32* v, bool flag, CGLItemStore& store) const override
+    {
+        ++made;
+        if (kind == 1) {
+            const double* p = position(v[0]);
+            return new (store.allocate(sizeof(CTestPoint), alignof(CTestPoint))) CTestPoint(p[0], p[1], p[2], flag);
+        }
+        if (kind == 2)
+            return new (store.allocate(sizeof(CTestLine), alignof(CTestLine)))
+                CTestLine(position(v[0]), position(v[1]), flag);
+        return new (store.allocate(sizeof(CTestTriangle), alignof(CTestTriangle)))
+            CTestTriangle(position(v[0]), position(v[1]), position(v[2]), flag);
+    }
+
+    mutable int made = 0;
+
+private:
+    std::vector<double> m_Positions;
+    std::vector<char> m_Flags;
+};
+
+// Random vertex numbers below the count, with one past it among them.
+QVector<unsigned> randomVertices(int entries, int count, unsigned seed)
+{
+    std::mt19937 random(seed);
+    QVector<unsigned> vertices;
+    for (int e = 0; e < entries; ++e)
+        vertices.append(unsigned(random() % unsigned(count)));
+    vertices.insert(entries / 2, unsigned(count + 3));
+    return vertices;
+}
+
+std::shared_ptr<CTestItemSource> testSource()
+{
+    const int count = 3000;
+    auto source = std::make_shared<CTestItemSource>(count);
+    source->addRun(CGLItemSource::Run_Points, quint32(count));
+    source->addRun(CGLItemSource::Run_Lines, randomVertices(2000, count, 1));
+    source->addRun(CGLItemSource::Run_LineStrip, randomVertices(500, count, 2));
+    source->addRun(CGLItemSource::Run_Triangles, randomVertices(6000, count, 3));
+    return source;
+}
+
+// Kind, flag and corners of an item.
+QVector<double> describe(const CGLItem* item)
+{
+    QVector<double> d = {double(item->m_nKind), item->m_bFlag ? 1.0 : 0.0};
+    auto add = [&d](const double* p) { d << p[0] << p[1] << p[2]; };
+    if (const auto* point = dynamic_cast<const CTestPoint*>(item))
+        add(point->p);
+    if (const auto* line = dynamic_cast<const CTestLine*>(item)) {
+        add(line->p);
+        add(line->q);
+    }
+    if (const auto* triangle = dynamic_cast<const CTestTriangle*>(item)) {
+        add(triangle->p);
+        add(triangle->q);
+        add(triangle->r);
+    }
+    return d;
+}
+
+QVector<QVector<double>> describe(const QVector<CGLItem*>& items, qint64 used)
+{
+    QVector<QVector<double>> all;
+    for (qint64 n = 0; n < used; ++n)
+        all.append(describe(items.at(int(n))));
+    return all;
+}
+
+// The same nodes with the same boxes, planes, filters and items in the same order.
+void expectSameTree(const CGLNode* numbered, const CGLNode* objects, const QString& path)
+{
+    ASSERT_EQ(numbered == nullptr, objects == nullptr) << path.toStdString();
+    if (!numbered)
+        return;
+    EXPECT_EQ(numbered->m_nDepth, objects->m_nDepth) << path.toStdString();
+    EXPECT_EQ(numbered->m_nSplitAxis, objects->m_nSplitAxis) << path.toStdString();
+    EXPECT_EQ(numbered->m_SplitValue, objects->m_SplitValue) << path.toStdString();
+    EXPECT_EQ(numbered->m_bAllFlagged, objects->m_bAllFlagged) << path.toStdString();
+    EXPECT_EQ(numbered->m_nKindMask, objects->m_nKindMask) << path.toStdString();
+    for (int a = 0; a < 3; ++a) {
+        EXPECT_EQ(numbered->m_BoxMin[a], objects->m_BoxMin[a]) << path.toStdString();
+        EXPECT_EQ(numbered->m_BoxMax[a], objects->m_BoxMax[a]) << path.toStdString();
+        EXPECT_EQ(numbered->m_nSplitAllowed[a], objects->m_nSplitAllowed[a]) << path.toStdString();
+    }
+    // The node's own items alone, through a copy that holds no children.
+    QVector<CGLItem*> own;
+    qint64 used = 0;
+    for (const CGLNode* node : {numbered, objects}) {
+        const bool mine = node == numbered;
+        QVector<CGLItem*> items;
+        qint64 n = 0, s = 0;
+        CGLNode copy(node->m_nDepth);
+        copy.m_ItemNumbers = node->m_ItemNumbers;
+        copy.m_pNumbered = node->m_pNumbered;
+        copy.m_Items = node->m_Items;
+        copy.m_bAllFlagged = false;
+        copy.m_nKindMask = -1;
+        copy.appendAllItems(items, n, s, -1, true);
+        copy.m_ItemNumbers.clear();
+        copy.m_pNumbered = nullptr;
+        copy.m_Items.clear();
+        if (mine) {
+            own = items;
+            used = n;
+        } else {
+            EXPECT_EQ(describe(own, used), describe(items, n)) << path.toStdString();
+        }
+    }
+    EXPECT_TRUE(numbered->m_Items.isEmpty()) << path.toStdString();
+    expectSameTree(numbered->m_pBelow, objects->m_pBelow, path + "b");
+    expectSameTree(numbered->m_pStraddle, objects->m_pStraddle, path + "s");
+    expectSameTree(numbered->m_pAbove, objects->m_pAbove, path + "a");
+}
+} // namespace
+
+TEST(CGLNode, NumberedItemsMakeTheTreeAndAnswersOfTheirObjectsInsertedOneByOne)
+{
+    const std::shared_ptr<CTestItemSource> source = testSource();
+    // Invalid vertex numbers are left out: 3000 points, 1000 pairs, 499 strip segments, 2000 triangles.
+    ASSERT_EQ(source->count(), 3000u + 1000u + 499u + 2000u);
+    // The objects one by one, as a drawable would add them.
+    CGLItemStore store;
+    CGLNode objects{0}, numbered{0};
+    setUnitRoot(objects);
+    setUnitRoot(numbered);
+    for (quint32 n = 0; n < source->count(); ++n) {
+        quint32 v[3];
+        const int corners = source->corners(n, v);
+        CGLItem* item = source->makeItem(source->kind(n), v, source->flag(v, corners), store);
+        item->m_bStored = true;
+        objects.addItem(item);
+    }
+    source->made = 0;
+    numbered.addItems(source);
+    // Nothing is made while the tree is built.
+    EXPECT_EQ(source->made, 0);
+    expectSameTree(&numbered, &objects, "r");
+
+    DMatrix4x4 m;
+    m.Rotate(20.0, DVector3D(1, 1, 0));
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> unit(-0.2, 1.2);
+    for (int q = 0; q < 60; ++q) {
+        const double centre[3] = {unit(random), unit(random), 0.0};
+        const double lo[3] = {centre[0] - 0.05, centre[1] - 0.08, 0.0};
+        const double hi[3] = {centre[0] + 0.05, centre[1] + 0.08, 0.0};
+        const qint64 mask = q % 4 == 0 ? -1 : q % 4 == 1 ? 1 : q % 4 == 2 ? 6 : 4;
+        const bool flagged = q % 3 == 0;
+        QVector<CGLItem*> a, b;
+        qint64 ua = 0, sa = 0, ub = 0, sb = 0;
+        numbered.Intersect(m, lo, hi, a, ua, sa, mask, flagged);
+        objects.Intersect(m, lo, hi, b, ub, sb, mask, flagged);
+        EXPECT_EQ(describe(a, ua), describe(b, ub)) << "rectangle " << q;
+        ua = ub = 0;
+        numbered.Intersect(m, centre, 0.06, a, ua, sa, mask, flagged);
+        objects.Intersect(m, centre, 0.06, b, ub, sb, mask, flagged);
+        EXPECT_EQ(describe(a, ua), describe(b, ub)) << "circle " << q;
+        CGLItem* first = numbered.Intersect(m, lo, hi, mask, flagged);
+        CGLItem* expected = objects.Intersect(m, lo, hi, mask, flagged);
+        ASSERT_EQ(first == nullptr, expected == nullptr) << q;
+        if (first) {
+            EXPECT_EQ(describe(first), describe(expected)) << q;
+            // A numbered item is made once: the same query hands out the same object.
+            EXPECT_EQ(numbered.Intersect(m, lo, hi, mask, flagged), first);
+        }
+        EXPECT_EQ(numbered.IsIntersect(m, centre, 0.06, mask, flagged),
+                  objects.IsIntersect(m, centre, 0.06, mask, flagged));
+    }
+    QVector<CGLItem*> all;
+    qint64 used = 0, size = 0;
+    numbered.appendAllItems(all, used, size, -1, true);
+    EXPECT_EQ(used, qint64(source->count()));
+    EXPECT_EQ(describe(numbered.getFirstItem(2, false)), describe(objects.getFirstItem(2, false)));
+
+    // Cleared, the tree lets the source go and holds nothing.
+    numbered.clearData();
+    EXPECT_EQ(numbered.getFirstItem(-1, true), nullptr);
+    EXPECT_EQ(numbered.m_pNumbered, nullptr);
+    EXPECT_EQ(source.use_count(), 1);
+}
+
+TEST(CGLNode, NumberedItemsAddedToATreeWithItemsComeAfterThemAsObjects)
+{
+    CGLNode root{0};
+    setUnitRoot(root);
+    auto* first = new CTestPoint(0.1, 0.1, 0.1);
+    root.addItem(first);
+    const std::shared_ptr<CTestItemSource> source = testSource();
+    root.addItems(source);
+    EXPECT_EQ(root.m_pNumbered, nullptr);
+    EXPECT_EQ(source->made, int(source->count()));
+    QVector<CGLItem*> all;
+    qint64 used = 0, size = 0;
+    root.appendAllItems(all, used, size, -1, true);
+    EXPECT_EQ(used, qint64(source->count()) + 1);
+    EXPECT_EQ(root.getFirstItem(-1, true), first);
 }
