@@ -230,30 +230,24 @@ void CSurface::addPickItems(SurfaceNeed_e need, const CTransform& transform)
     if (need != SurfaceNeed_Surface)
         return;
     const SSurfaceArrays& s = m_Arrays[need];
-    auto add = [&](unsigned v, unsigned mode) {
-        if (int(v) >= s.m_vPoint.size() || int(v) >= s.m_vIJ.size())
-            return;
-        const DVector3D& ij = s.m_vIJ.at(int(v));
-        addGLItem(s.m_vPoint.at(int(v)), IVector3D(qint64(ij.x), qint64(ij.y), 0), mode, transform, s.isHole(v));
-    };
+    const QVector<DVector3D> ij = s.m_vIJ;
+    const int count = qMin(s.m_vPoint.size(), ij.size());
+    beginPickRuns(
+        transform, count,
+        [ij](int v) {
+            const DVector3D& p = ij.at(v);
+            return IVector3D(qint64(p.x), qint64(p.y), 0);
+        },
+        true);
     const bool outlineOnly = getDrawOutline();
-    resetGLItem();
     if (outlineOnly)
-        for (int e = s.m_vOutlineIndex.size() - 1; e >= 0; --e)
-            add(s.m_vOutlineIndex.at(e), GL_POINTS);
+        addPickRun(CGLItemSource::Run_Points, QVector<unsigned>(s.m_vOutlineIndex.crbegin(), s.m_vOutlineIndex.crend()));
     else
-        for (int v = 0; v < s.m_vPoint.size(); ++v)
-            add(unsigned(v), GL_POINTS);
-    if (getDrawWireframe() || getDrawOutline()) {
-        resetGLItem();
-        for (unsigned v : outlineOnly ? s.m_vOutlineIndex : s.m_vWireframeIndex)
-            add(v, GL_LINE_STRIP);
-    }
-    if (getDrawShaded()) {
-        resetGLItem();
-        for (unsigned v : s.m_vShadedIndex)
-            add(v, GL_TRIANGLES);
-    }
+        addPickRun(CGLItemSource::Run_Points, count);
+    if (getDrawWireframe() || getDrawOutline())
+        addPickRun(CGLItemSource::Run_LineStrip, outlineOnly ? s.m_vOutlineIndex : s.m_vWireframeIndex);
+    if (getDrawShaded())
+        addPickRun(CGLItemSource::Run_Triangles, s.m_vShadedIndex);
 }
 
 void CSurface::prepareSurfaceSolution(long long repeat)

@@ -13,6 +13,7 @@
 #include "view/CShaderManager.h"
 #include "view/ImmediateMode.h"
 #include "view/CSurfaceShaderProgram.h"
+#include "view/CVertexPickSource.h"
 
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
@@ -186,6 +187,11 @@ void CSurfaceFrame::prepareArrays()
     beginPrepare();
     if (isSurfaceNeeded()) {
         m_eCurrentNeed = SurfaceNeed_Surface;
+        if (!arrays().m_bGeometryUpdated && m_GLNodeTree.m_pNumbered) {
+            // The tree keeps the arrays the geometry pass rewrites: let them go rather than copied.
+            m_GLNodeTree.clearData();
+            m_bPickingOutdated = true;
+        }
         if (!arrays().m_bGeometryUpdated)
             prepareSurfaceGeometry();
         if (!arrays().m_bSolutionUpdated)
@@ -288,9 +294,11 @@ void CSurfaceFrame::assemblePendingPicking()
             continue;
         // Point items carry their need, so that a pick tells contour levels from surface values.
         setGLItemGroup(need);
-        if (need == SurfaceNeed_Surface)
+        if (need == SurfaceNeed_Surface) {
             addPickItems(SurfaceNeed_e(need), m_PickTransform);
-        else
+            m_GLNodeTree.addItems(std::move(m_pPickSource));
+            m_pPickSource.reset();
+        } else
             addLinePickItems(SurfaceNeed_e(need), m_PickTransform);
     }
     setGLItemGroup(SurfaceNeed_Surface);
@@ -1086,29 +1094,38 @@ void CSurfaceFrame::drawPreview(bool fromLists)
     m_pDrawingProgram->setIsPreview(0.0f);
 }
 
+void CSurfaceFrame::beginPickRuns(const CTransform& transform, int count, std::function<IVector3D(int)> ids,
+                                  bool holes)
+{
+    const SSurfaceArrays& s = m_Arrays[SurfaceNeed_Surface];
+    m_pPickSource = std::make_shared<CVertexPickSource>(m_nDrawableId, int(SurfaceNeed_Surface), s.m_vPoint, count,
+                                                        holes ? s.m_vHole : QVector<char>(), transform, std::move(ids));
+}
+
+void CSurfaceFrame::addPickRun(CGLItemSource::RunMode_e mode, const QVector<unsigned>& vertices)
+{
+    if (m_pPickSource)
+        m_pPickSource->addRun(mode, vertices);
+}
+
+void CSurfaceFrame::addPickRun(CGLItemSource::RunMode_e mode, int count)
+{
+    if (m_pPickSource && count > 0)
+        m_pPickSource->addRun(mode, quint32(count));
+}
+
 void CSurfaceFrame::addCloudPickItems(const CTransform& transform, const QVector<IVector3D>& ids, bool allTriangles)
 {
     const SSurfaceArrays& s = m_Arrays[SurfaceNeed_Surface];
-    auto add = [&](unsigned v, unsigned mode) {
-        if (int(v) < s.m_vPoint.size() && int(v) < ids.size())
-            addGLItem(s.m_vPoint.at(int(v)), ids.at(int(v)), mode, transform, s.isHole(v));
-    };
-    resetGLItem();
-    for (int v = 0; v < s.m_vPoint.size(); ++v)
-        add(unsigned(v), GL_POINTS);
-    if (getDrawWireframe() || getDrawOutline()) {
-        resetGLItem();
-        for (unsigned v : s.m_vWireframeIndex)
-            add(v, GL_LINES);
-    }
+    const int count = qMin(s.m_vPoint.size(), ids.size());
+    beginPickRuns(transform, count, [ids](int v) { return ids.at(v); }, true);
+    addPickRun(CGLItemSource::Run_Points, count);
+    if (getDrawWireframe() || getDrawOutline())
+        addPickRun(CGLItemSource::Run_Lines, s.m_vWireframeIndex);
     if (getDrawShaded()) {
-        resetGLItem();
-        if (allTriangles) {
-            for (int v = 0; v < s.m_vPoint.size(); ++v)
-                add(unsigned(v), GL_TRIANGLES);
-        } else {
-            for (unsigned v : s.m_vShadedIndex)
-                add(v, GL_TRIANGLES);
-        }
+        if (allTriangles)
+            addPickRun(CGLItemSource::Run_Triangles, count);
+        else
+            addPickRun(CGLItemSource::Run_Triangles, s.m_vShadedIndex);
     }
 }

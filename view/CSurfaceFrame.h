@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/CGLItemSource.h"
 #include "view/CDrawable.h"
 #include "view/CSurfaceRawModel.h"
 #include "view/SSurfaceArrays.h"
@@ -10,8 +11,10 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 
 class CDisposer;
+class CVertexPickSource;
 class IGrid;
 class QOpenGLContextGroup;
 class IImmediateSink;
@@ -147,6 +150,12 @@ protected:
         Q_UNUSED(need);
         Q_UNUSED(transform);
     }
+    // The surface need's picking items are runs over its vertices, kept as numbers in the tree:
+    // addPickItems begins them over the first count vertices, vertex v with ids(v) and, with
+    // holes, its hole flag, then adds the runs as it would pass the vertices to addGLItem.
+    void beginPickRuns(const CTransform& transform, int count, std::function<IVector3D(int)> ids, bool holes);
+    void addPickRun(CGLItemSource::RunMode_e mode, const QVector<unsigned>& vertices);
+    void addPickRun(CGLItemSource::RunMode_e mode, int count);
     // The surface need's picking items for the cloud kinds, vertex v picked as ids[v]: every
     // vertex as a point, the wireframe pairs as lines (wireframe or outline shown) and, when
     // shaded, the shaded triangles or, with allTriangles, every vertex in order.
@@ -354,12 +363,15 @@ private:
 
     CSurfaceShaderProgram* m_pDrawingProgram = nullptr;
     // The shaded triangles in place of the shaded list: vertex and index buffer names (0: none), the
-    // entries drawn, whether they are indexed, the attributes of the last vertex and the buffers' share group.
+    // entries drawn, the floats of a vertex, the threshold of every vertex when the vertices hold none,
+    // the attributes of the last vertex and the buffers' share group.
     struct SShadedBuffer
     {
         unsigned vertices = 0;
         unsigned indices = 0;
         qint64 count = 0;
+        int floats = 0;
+        float threshold[3] = {};
         float last[7] = {};
         QPointer<QOpenGLContextGroup> group;
     };
@@ -375,6 +387,8 @@ private:
     CTransform m_PickTransform;
     SDrawFlags m_PickFlags;
     SurfaceNeed_e m_eCurrentNeed = SurfaceNeed_Surface;
+    // The runs of the surface need's picking items while they are assembled.
+    std::shared_ptr<CVertexPickSource> m_pPickSource;
     // The needs the bounds and the picking tree were assembled from (-1: none yet).
     int m_nAssembledNeeds = -1;
     bool m_bPickingOutdated = true;

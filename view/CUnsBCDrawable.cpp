@@ -127,28 +127,16 @@ void CUnsBCDrawable::addPickItems(SurfaceNeed_e need, const CTransform& transfor
     if (need != SurfaceNeed_Surface)
         return;
     const SSurfaceArrays& s = m_Arrays[need];
-    auto add = [&](unsigned v, unsigned mode) {
-        if (int(v) < s.m_vPoint.size() && int(v) < m_vGridIndex.size())
-            addGLItem(s.m_vPoint.at(int(v)), IVector3D(m_vGridIndex.at(int(v)), 0, 0), mode, transform, false);
-    };
-    resetGLItem();
-    for (int v = 0; v < s.m_vPoint.size(); ++v)
-        add(unsigned(v), GL_POINTS);
-    if (getDrawWireframe()) {
-        resetGLItem();
-        for (unsigned v : s.m_vWireframeIndex)
-            add(v, GL_LINES);
-    }
-    if (getDrawOutline()) {
-        resetGLItem();
-        for (unsigned v : s.m_vOutlineIndex)
-            add(v, GL_LINES);
-    }
-    if (getDrawShaded()) {
-        resetGLItem();
-        for (unsigned v : s.m_vShadedIndex)
-            add(v, GL_TRIANGLES);
-    }
+    const QVector<qint64> grid = m_vGridIndex;
+    const int count = qMin(s.m_vPoint.size(), grid.size());
+    beginPickRuns(transform, count, [grid](int v) { return IVector3D(grid.at(v), 0, 0); }, false);
+    addPickRun(CGLItemSource::Run_Points, count);
+    if (getDrawWireframe())
+        addPickRun(CGLItemSource::Run_Lines, s.m_vWireframeIndex);
+    if (getDrawOutline())
+        addPickRun(CGLItemSource::Run_Lines, s.m_vOutlineIndex);
+    if (getDrawShaded())
+        addPickRun(CGLItemSource::Run_Triangles, s.m_vShadedIndex);
 }
 
 template <class T, class F> bool CUnsBCDrawable::fillPerVertex(QVector<T>& array, long long repeat, F entry)

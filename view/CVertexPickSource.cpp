@@ -1,0 +1,66 @@
+#include "view/CVertexPickSource.h"
+
+#include "core/CGLNode.h"
+#include "view/CGLLine.h"
+#include "view/CGLPoint.h"
+#include "view/CGLTriangle.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <new>
+
+static_assert(sizeof(DVector3D) == 3 * sizeof(double) && offsetof(DVector3D, y) == sizeof(double) &&
+                  offsetof(DVector3D, z) == 2 * sizeof(double),
+              "positions are read as three doubles a point");
+
+CVertexPickSource::CVertexPickSource(qint64 drawableId, int group, const QVector<DVector3D>& points, int count,
+                                     const QVector<char>& flags, const CTransform& transform,
+                                     std::function<IVector3D(int)> ids)
+    : m_nDrawableId(drawableId), m_nGroup(group), m_Points(points), m_Flags(flags), m_Ids(std::move(ids))
+{
+    const int n = qBound(0, count, m_Points.size());
+    const double* positions = n > 0 ? &m_Points.constData()->x : nullptr;
+    if (n > 0 && !transform.m_Matrix.isIdentity()) {
+        m_Placed.resize(size_t(n) * 3);
+        for (int v = 0; v < n; ++v) {
+            double* p = &m_Placed[size_t(v) * 3];
+            const DVector3D& point = m_Points.at(v);
+            p[0] = point.x;
+            p[1] = point.y;
+            p[2] = point.z;
+            transform.m_Matrix.Map(p);
+        }
+        positions = m_Placed.data();
+    }
+    // A flag list shorter than the vertices flags none of those past its end.
+    if (!m_Flags.isEmpty() && m_Flags.size() < n)
+        m_Flags.resize(n);
+    const bool anyFlag = std::any_of(m_Flags.constBegin(), m_Flags.constEnd(), [](char f) { return f != 0; });
+    setVertices(positions, quint32(n), anyFlag ? m_Flags.constData() : nullptr);
+}
+
+CGLItem* CVertexPickSource::makeItem(quint32 kind, const quint32* v, bool flag, CGLItemStore& store) const
+{
+    const int corners = kind == 1 ? 1 : kind == 2 ? 2 : 3;
+    qint64 ijk[3][3] = {};
+    const double* p[3] = {};
+    for (int c = 0; c < corners; ++c) {
+        const IVector3D ids = m_Ids(int(v[c]));
+        ijk[c][0] = ids.i;
+        ijk[c][1] = ids.j;
+        ijk[c][2] = ids.k;
+        p[c] = position(v[c]);
+    }
+    if (kind == 1) {
+        auto* point = new (store.allocate(sizeof(CGLPoint), alignof(CGLPoint)))
+            CGLPoint(m_nDrawableId, p[0], ijk[0], 999999.0, flag);
+        point->m_nGroup = m_nGroup;
+        return point;
+    }
+    if (kind == 2)
+        return new (store.allocate(sizeof(CGLLine), alignof(CGLLine)))
+            CGLLine(m_nDrawableId, p[0], ijk[0], p[1], ijk[1], flag);
+    const qint64* ijks[3] = {ijk[0], ijk[1], ijk[2]};
+    return new (store.allocate(sizeof(CGLTriangle), alignof(CGLTriangle)))
+        CGLTriangle(m_nDrawableId, p, ijks, flag);
+}
