@@ -1,6 +1,6 @@
 // The shaded triangles of the display-list path in one vertex buffer: the
-// vertices the shaded list would emit, single precision and indexed, uploaded
-// once and drawn with one call.
+// vertices the shaded list would emit, single precision and indexed by the
+// surface's own index list, uploaded once and drawn with one call.
 
 #include "view/CSurfaceFrame.h"
 
@@ -8,19 +8,22 @@
 #include "view/CSurfaceShaderProgram.h"
 #include "view/ImmediateMode.h"
 
+#include "core/PoolParts.h"
+
 #include <QOpenGLContext>
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace
 {
 bool g_bShadedBufferUsed = true;
-// Floats of one vertex: position, normal, threshold, value.
-constexpr int g_nFloats = 10;
+// Floats of one vertex: position, normal, value, then the threshold unless every vertex has the same one.
 constexpr int g_nNormal = 3;
-constexpr int g_nThreshold = 6;
-constexpr int g_nValue = 9;
+constexpr int g_nValue = 6;
+constexpr int g_nThreshold = 7;
+constexpr int g_nVertexParts = 1 << 14;
 } // namespace
 
 void CSurfaceFrame::setShadedBufferUsed(bool used)
@@ -46,68 +49,114 @@ bool CSurfaceFrame::fillShadedBuffer()
     const qint64 count = emitted - emitted % 3;
     if (count == 0 || (group == 1 && emitted > g_nMaxStrip))
         return false;
+    if (kind != ListKind_Iso &&
+        !std::all_of(index.constBegin(), index.constBegin() + emitted, [n](unsigned v) { return v < unsigned(n); }))
+        return false;
 
-    // The indices; a point of a block hole cell is drawn from a copy that blanks it.
-    QVector<unsigned> indices;
-    std::vector<int> copies;
-    if (kind != ListKind_Iso) {
-        std::vector<unsigned> copyOf;
-        indices.reserve(int(emitted));
-        for (qint64 c = 0; c < emitted; c += group) {
-            bool hole = false;
-            if (kind == ListKind_Block)
-                for (int k = 0; k < 6; ++k) {
-                    const int v = int(index.at(int(c + k)));
-                    hole = hole || (v < a.m_vThreshold.size() && !(a.m_vThreshold.at(v).z == 1.0));
-                }
-            for (int k = 0; k < group; ++k) {
-                unsigned v = index.at(int(c + k));
-                if (v >= unsigned(n))
-                    return false;
-                if (hole) {
-                    if (copyOf.empty())
-                        copyOf.assign(size_t(n), 0);
-                    if (copyOf[v] == 0) {
-                        copyOf[v] = unsigned(n + int(copies.size()));
-                        copies.push_back(int(v));
-                    }
-                    v = copyOf[v];
-                }
-                indices.append(v);
+    // The list blanks a block cell pair with any corner whose hole value is not exactly 1.0 (a
+    // hole, above 1 or NaN) at all six vertices. A vertex of hole cells only is written blanked;
+    // one of hole and other cells also has a blanked copy, which the hole cells use.
+    const auto blanks = [&a](int v) { return v < a.m_vThreshold.size() && !(a.m_vThreshold.at(v).z == 1.0); };
+    enum Use_e : char { Use_Plain = 1, Use_Hole = 2 };
+    std::vector<char> use;
+    std::vector<char> holeCell;
+    bool anyHole = false;
+    bool allHoles = false;
+    if (kind == ListKind_Block) {
+        int blank = 0;
+        for (int v = 0; v < n; ++v)
+            blank += blanks(v) ? 1 : 0;
+        // Every vertex blanked: every cell is a hole, and nothing needs a copy.
+        allHoles = blank == n;
+        if (blank > 0 && !allHoles) {
+            use.assign(size_t(n), 0);
+            holeCell.assign(size_t(emitted / 6), 0);
+            for (qint64 c = 0; c < emitted; c += 6) {
+                bool hole = false;
+                for (int k = 0; k < 6; ++k)
+                    hole = hole || blanks(int(index.at(int(c + k))));
+                holeCell[size_t(c / 6)] = hole ? 1 : 0;
+                anyHole = anyHole || hole;
+                for (int k = 0; k < 6; ++k)
+                    use[index.at(int(c + k))] |= hole ? Use_Hole : Use_Plain;
             }
         }
     }
+    std::vector<int> copies;
+    std::vector<unsigned> copyOf;
+    if (anyHole)
+        for (int v = 0; v < n; ++v)
+            if (use[size_t(v)] == (Use_Plain | Use_Hole)) {
+                if (copyOf.empty())
+                    copyOf.assign(size_t(n), 0);
+                copyOf[size_t(v)] = unsigned(n + int(copies.size()));
+                copies.push_back(v);
+            }
+    QVector<unsigned> indices;
+    if (!copies.empty()) {
+        indices = index.mid(0, int(emitted));
+        for (qint64 c = 0; c < emitted; c += 6)
+            if (holeCell[size_t(c / 6)])
+                for (int k = 0; k < 6; ++k) {
+                    unsigned& v = indices[int(c + k)];
+                    if (copyOf[v] != 0)
+                        v = copyOf[v];
+                }
+    }
 
-    const size_t total = size_t(n) + copies.size();
-    std::vector<float> data(total * g_nFloats);
-    auto put = [&](size_t slot, int v, bool hole) {
-        float* f = &data[slot * g_nFloats];
-        const DVector3D& p = a.m_vPoint.at(v);
-        const DVector3D& q = a.m_vNormal.at(v);
-        // Missing thresholds pass and do not blank, as in the list.
-        const DVector3D t = v < a.m_vThreshold.size() ? a.m_vThreshold.at(v) : DVector3D(0, 0, 1);
-        f[0] = float(p.x);
-        f[1] = float(p.y);
-        f[2] = float(p.z);
-        f[g_nNormal] = float(q.x);
-        f[g_nNormal + 1] = float(q.y);
-        f[g_nNormal + 2] = float(q.z);
-        f[g_nThreshold] = float(t.x);
-        f[g_nThreshold + 1] = float(t.y);
-        f[g_nThreshold + 2] = hole ? 0.0f : float(t.z);
-        f[g_nValue] = v < a.m_vValue.size() ? a.m_vValue.at(v) : 0.0f;
+    // Missing thresholds pass and do not blank, as in the list.
+    auto threshold = [&a](int v, bool hole) {
+        DVector3D t = v < a.m_vThreshold.size() ? a.m_vThreshold.at(v) : DVector3D(0, 0, 1);
+        if (hole)
+            t.z = 0.0;
+        return std::array<float, 3>{float(t.x), float(t.y), float(t.z)};
     };
-    for (int v = 0; v < n; ++v)
-        put(size_t(v), v, false);
-    for (size_t c = 0; c < copies.size(); ++c)
-        put(size_t(n) + c, copies[c], true);
+    auto blanked = [&](int slot) { return allHoles || slot >= n || (anyHole && use[size_t(slot)] == Use_Hole); };
+    auto source = [&](int slot) { return slot < n ? slot : copies[size_t(slot - n)]; };
+    // One threshold for every vertex goes as a constant attribute.
+    const int total = n + int(copies.size());
+    const std::array<float, 3> first = threshold(source(0), blanked(0));
+    bool constant = true;
+    for (int slot = 1; slot < total && constant; ++slot)
+        constant = threshold(source(slot), blanked(slot)) == first;
+    const int floats = constant ? g_nThreshold : g_nThreshold + 3;
+    std::vector<float> data(size_t(total) * size_t(floats));
+    runParts((total + g_nVertexParts - 1) / g_nVertexParts, [&](qint64 part) {
+        const int end = int(std::min<qint64>(total, (part + 1) * g_nVertexParts));
+        for (int slot = int(part * g_nVertexParts); slot < end; ++slot) {
+            const int v = source(slot);
+            float* f = &data[size_t(slot) * size_t(floats)];
+            const DVector3D& p = a.m_vPoint.at(v);
+            const DVector3D& q = a.m_vNormal.at(v);
+            f[0] = float(p.x);
+            f[1] = float(p.y);
+            f[2] = float(p.z);
+            f[g_nNormal] = float(q.x);
+            f[g_nNormal + 1] = float(q.y);
+            f[g_nNormal + 2] = float(q.z);
+            f[g_nValue] = v < a.m_vValue.size() ? a.m_vValue.at(v) : 0.0f;
+            if (!constant) {
+                const std::array<float, 3> t = threshold(v, blanked(slot));
+                std::copy(t.begin(), t.end(), f + g_nThreshold);
+            }
+        }
+    });
 
     // The list leaves the attributes of the last vertex it emits current.
-    const size_t last = kind == ListKind_Iso ? size_t(n - 1) : size_t(indices.at(int(emitted - 1)));
-    const float* f = &data[last * g_nFloats];
-    const float state[7] = {f[g_nValue],     f[g_nNormal],        f[g_nNormal + 1],   f[g_nNormal + 2],
-                            f[g_nThreshold], f[g_nThreshold + 1], f[g_nThreshold + 2]};
+    const int lastVertex = kind == ListKind_Iso ? n - 1 : int(index.at(int(emitted - 1)));
+    const bool lastHole = allHoles || (anyHole && holeCell[size_t((emitted - 1) / 6)]);
+    const DVector3D& lastNormal = a.m_vNormal.at(lastVertex);
+    const std::array<float, 3> lastThreshold = threshold(lastVertex, lastHole);
+    const float state[7] = {lastVertex < a.m_vValue.size() ? a.m_vValue.at(lastVertex) : 0.0f,
+                            float(lastNormal.x),
+                            float(lastNormal.y),
+                            float(lastNormal.z),
+                            lastThreshold[0],
+                            lastThreshold[1],
+                            lastThreshold[2]};
     std::copy(std::begin(state), std::end(state), m_ShadedBuffer.last);
+    m_ShadedBuffer.floats = floats;
+    std::copy(first.begin(), first.end(), m_ShadedBuffer.threshold);
 
     GLint arrayBinding = 0;
     GLint elementBinding = 0;
@@ -116,11 +165,12 @@ bool CSurfaceFrame::fillShadedBuffer()
     gl->glGenBuffers(1, &m_ShadedBuffer.vertices);
     gl->glBindBuffer(GL_ARRAY_BUFFER, m_ShadedBuffer.vertices);
     gl->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
-    if (!indices.isEmpty()) {
+    if (kind != ListKind_Iso) {
+        // The index list itself when no cell needs a copy.
+        const unsigned* entries = indices.isEmpty() ? index.constData() : indices.constData();
         gl->glGenBuffers(1, &m_ShadedBuffer.indices);
         gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_ShadedBuffer.indices);
-        gl->glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(qint64(indices.size()) * 4), indices.constData(),
-                         GL_STATIC_DRAW);
+        gl->glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(emitted * 4), entries, GL_STATIC_DRAW);
     }
     gl->glBindBuffer(GL_ARRAY_BUFFER, GLuint(arrayBinding));
     gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, GLuint(elementBinding));
@@ -140,14 +190,21 @@ void CSurfaceFrame::drawShadedBuffer()
     gl->glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &elementBinding);
     gl->glVertexAttrib1f(CSurfaceShaderProgram::Attribute_IsOutline, 0.0f);
     gl->glBindBuffer(GL_ARRAY_BUFFER, m_ShadedBuffer.vertices);
+    const int floats = m_ShadedBuffer.floats;
+    const bool thresholds = floats > g_nThreshold;
+    if (!thresholds)
+        gl->glVertexAttrib3f(CSurfaceShaderProgram::Attribute_Threshold, m_ShadedBuffer.threshold[0],
+                             m_ShadedBuffer.threshold[1], m_ShadedBuffer.threshold[2]);
     const int attributes[4][3] = {{CSurfaceShaderProgram::Attribute_Position, 3, 0},
                                   {CSurfaceShaderProgram::Attribute_Normal, 3, g_nNormal},
-                                  {CSurfaceShaderProgram::Attribute_Threshold, 3, g_nThreshold},
-                                  {CSurfaceShaderProgram::Attribute_Value, 1, g_nValue}};
-    for (const auto& attribute : attributes) {
+                                  {CSurfaceShaderProgram::Attribute_Value, 1, g_nValue},
+                                  {CSurfaceShaderProgram::Attribute_Threshold, 3, g_nThreshold}};
+    const int arrays = thresholds ? 4 : 3;
+    for (int k = 0; k < arrays; ++k) {
+        const auto& attribute = attributes[k];
         gl->glEnableVertexAttribArray(GLuint(attribute[0]));
         gl->glVertexAttribPointer(GLuint(attribute[0]), attribute[1], GL_FLOAT, GL_FALSE,
-                                  GLsizei(g_nFloats * sizeof(float)),
+                                  GLsizei(floats * int(sizeof(float))),
                                   reinterpret_cast<const void*>(size_t(attribute[2]) * sizeof(float)));
     }
     if (m_ShadedBuffer.indices != 0) {
@@ -156,8 +213,8 @@ void CSurfaceFrame::drawShadedBuffer()
     } else {
         gl->glDrawArrays(GL_TRIANGLES, 0, GLsizei(m_ShadedBuffer.count));
     }
-    for (const auto& attribute : attributes)
-        gl->glDisableVertexAttribArray(GLuint(attribute[0]));
+    for (int k = 0; k < arrays; ++k)
+        gl->glDisableVertexAttribArray(GLuint(attributes[k][0]));
     gl->glBindBuffer(GL_ARRAY_BUFFER, GLuint(arrayBinding));
     gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, GLuint(elementBinding));
     const float* last = m_ShadedBuffer.last;

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -347,6 +348,71 @@ TEST_F(SurfacePixelTest, TheShadedBufferPaintsWhatTheShadedListPaintsWithAndWith
         ASSERT_EQ(list.size(), 32 * 32);
         EXPECT_EQ(buffer, list) << "hole at " << at.i << ", " << at.j;
     }
+}
+
+TEST_F(SurfacePixelTest, TheShadedBufferPaintsWhatTheShadedListPaintsOnAColouredFaceWithThresholdsAndHoles)
+{
+    struct SRestore
+    {
+        ~SRestore() { CSurfaceFrame::setShadedBufferUsed(true); }
+    } restore;
+    Preferences()->m_bUseDisplayLists = true;
+    // A bent 4 x 4-node face, nodes 8 pixels apart, coloured by i * j over "RGB LINEAR".
+    CSurfaceBlockFixture block(IVector3D(4, 4, 1), [](qint64 i, qint64 j, qint64) {
+        return DVector3D(8.0 * (i - 1) + 4.5, 8.0 * (j - 1) + 4.5, 2.0 * double((i * j) % 3));
+    });
+    IVariable* value = block.addVariable([](qint64 i, qint64 j, qint64) { return double(i * j) / 16.0; }, "value");
+    IVariable* holes = block.addVariable([](qint64 i, qint64 j, qint64) { return i == 2 && j == 3 ? 0.0 : 1.0; },
+                                         "hole");
+    ASSERT_TRUE(value && holes);
+    const struct
+    {
+        const char* what;
+        QPointF range;     // the colormap range; a hole value is its upper end without a hole variable
+        bool holeVariable; // node (2, 3) a hole, shown as one
+        bool threshold;    // only values from 0.2 to 0.6 drawn
+    } cases[] = {{"range 0 to 1", QPointF(0, 1), false, false},
+                 {"every cell blanked by the range's upper end", QPointF(0, 2), false, false},
+                 {"a threshold on the value", QPointF(0, 1), false, true},
+                 {"a hole node among drawn cells", QPointF(0, 1), true, false},
+                 {"a hole, a threshold and the range", QPointF(-1, 3), true, true}};
+    int whole = 0;
+    for (const auto& c : cases) {
+        holes->setIsHole(c.holeVariable);
+        auto image = [&](bool buffer) {
+            CSurfaceFrame::setShadedBufferUsed(buffer);
+            m_pGL->clear(Qt::black);
+            CSurfaceDrawable surface(block.simulationId(), 1, block.itemId());
+            surface.setDisplayType(DisplayType_Shaded);
+            surface.setScalarVariable(value->getVariableId());
+            surface.setColormapRange(c.range);
+            surface.setShowHoles(true);
+            surface.setThresholdEnabled(c.threshold);
+            surface.setThresholdVariable(value->getVariableId());
+            surface.setThresholdRange(QPointF(0.2, 0.6));
+            paint(surface, false, pixelProjection());
+            QVector<QColor> pixels;
+            for (int y = 0; y < 32; ++y)
+                for (int x = 0; x < 32; ++x)
+                    pixels.append(rgb(x, y));
+            return pixels;
+        };
+        const QVector<QColor> list = image(false);
+        const QVector<QColor> buffer = image(true);
+        ASSERT_EQ(list.size(), 32 * 32);
+        EXPECT_EQ(buffer, list) << c.what;
+        // Something is drawn: the whole face, or less where a threshold or a hole is on.
+        const int lit = int(std::count_if(list.begin(), list.end(), [](const QColor& p) { return p != Qt::black; }));
+        if (whole == 0)
+            whole = lit;
+        EXPECT_GT(lit, 50) << c.what;
+        if (c.threshold || c.holeVariable) {
+            EXPECT_LT(lit, whole) << c.what;
+        } else {
+            EXPECT_EQ(lit, whole) << c.what;
+        }
+    }
+    holes->setIsHole(false);
 }
 
 TEST_F(SurfaceListTest, EachSurfaceListIsCompiledWhenAPassFirstDrawsItAsAtTheRefresh)
