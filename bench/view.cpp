@@ -1,14 +1,17 @@
 // The 3-D view on a big surface, each figure beside its floor: preparing a
 // block face, a plane cut and an iso-surface against their geometry passes
-// (with the first pick after each), the first frame of a view that shows it, one steady frame
-// against a minimal indexed draw of the same triangles, and the iso-surface
-// refresh of a block on every thread against one thread, and the peak memory
-// of the face drawable with the shaded buffer and with the shaded display
-// list. Runs under Xvfb (a compatibility GL context); without one the GL cases
-// skip themselves.
+// (with the first pick after each); for the face shaded and coloured by a
+// variable, its first frame (upload and draw) against one upload and one draw
+// of the same triangles from one interleaved single-precision buffer with a
+// 32-bit index list, a steady frame against that minimal draw, and its first
+// and later picks; the iso-surface refresh of a block on every thread against
+// one thread; and the memory of the face drawable with the shaded buffer and
+// with the shaded display list. Runs under Xvfb (a compatibility GL
+// context); without one the GL cases skip themselves.
 
 #include "../tests/common/CTestSimulation.h"
 
+#include "core/DMatrix4x4.h"
 #include "data/io/CFileCaches.h"
 #include "data/io/DataIOServices.h"
 #include "data/io/registry/CGridManager.h"
@@ -271,6 +274,98 @@ std::unique_ptr<CSurfaceDrawable> shadedFace(const CBlock& block)
     return surface;
 }
 
+// The face of a block with a node variable, shaded and coloured by it.
+struct SColouredFace
+{
+    SColouredFace() : block(faceBlock())
+    {
+        const qint64 variable = block->addVariable(
+            [](qint64 i, qint64 j, qint64 k) { return std::sin(0.01 * double(i)) * std::cos(0.013 * double(j)) + 0.1 * double(k); });
+        surface = shadedFace(*block);
+        surface->setScalarVariable(variable);
+    }
+    std::unique_ptr<CBlock> block;
+    std::unique_ptr<CSurfaceDrawable> surface;
+};
+
+// The prepared face's shaded triangles as the floor draws them: per vertex its position,
+// normal and colouring value in single precision, one after the other, and the index list.
+struct SMinimalDraw
+{
+    static constexpr int Floats = 7;
+
+    explicit SMinimalDraw(const SSurfaceArrays& a) : indices(a.m_vShadedIndex)
+    {
+        vertices.reserve(size_t(a.m_vPoint.size()) * Floats);
+        for (int v = 0; v < a.m_vPoint.size(); ++v) {
+            const DVector3D& p = a.m_vPoint.at(v);
+            const DVector3D n = v < a.m_vNormal.size() ? a.m_vNormal.at(v) : DVector3D(0, 0, 1);
+            vertices.insert(vertices.end(), {float(p.x), float(p.y), float(p.z), float(n.x), float(n.y), float(n.z),
+                                             v < a.m_vValue.size() ? a.m_vValue.at(v) : 0.0f});
+        }
+    }
+    ~SMinimalDraw() { release(); }
+    // Uploads the vertices and the indices into a buffer each.
+    void upload(QOpenGLFunctions_2_1* gl)
+    {
+        release();
+        m_pGL = gl;
+        gl->glGenBuffers(1, &vertexBuffer);
+        gl->glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+        gl->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(float)), vertices.data(), GL_STATIC_DRAW);
+        gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
+        gl->glGenBuffers(1, &indexBuffer);
+        gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+        gl->glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size()) * GLsizeiptr(sizeof(unsigned)),
+                         indices.constData(), GL_STATIC_DRAW);
+        gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    }
+    // One indexed call over the uploaded buffers.
+    void draw()
+    {
+        QOpenGLFunctions_2_1* gl = m_pGL;
+        gl->glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+        const int attributes[3][3] = {{CSurfaceShaderProgram::Attribute_Position, 3, 0},
+                                      {CSurfaceShaderProgram::Attribute_Normal, 3, 3},
+                                      {CSurfaceShaderProgram::Attribute_Value, 1, 6}};
+        for (const auto& attribute : attributes) {
+            gl->glEnableVertexAttribArray(GLuint(attribute[0]));
+            gl->glVertexAttribPointer(GLuint(attribute[0]), attribute[1], GL_FLOAT, GL_FALSE, Floats * sizeof(float),
+                                      reinterpret_cast<const void*>(size_t(attribute[2]) * sizeof(float)));
+        }
+        gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+        gl->glDrawElements(GL_TRIANGLES, indices.size(), GL_UNSIGNED_INT, nullptr);
+        gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+        for (const auto& attribute : attributes)
+            gl->glDisableVertexAttribArray(GLuint(attribute[0]));
+        gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
+    }
+    void release()
+    {
+        if (m_pGL) {
+            m_pGL->glDeleteBuffers(1, &vertexBuffer);
+            m_pGL->glDeleteBuffers(1, &indexBuffer);
+        }
+        vertexBuffer = indexBuffer = 0;
+        m_pGL = nullptr;
+    }
+
+    std::vector<float> vertices;
+    QVector<unsigned> indices;
+    GLuint vertexBuffer = 0;
+    GLuint indexBuffer = 0;
+    QOpenGLFunctions_2_1* m_pGL = nullptr;
+};
+
+// A pick as the view makes it: the first point item in a 9 x 9 pixel square (here a square of
+// model units) around a point of the face, flagged items included.
+CGLItem* pickPoint(CDrawable& drawable, double x, double y)
+{
+    const double lo[3] = {x - 4.0, y - 4.0, 0.0};
+    const double hi[3] = {x + 4.0, y + 4.0, 0.0};
+    return drawable.getGLNodeTree()->Intersect(DMatrix4x4(), lo, hi, 1, true);
+}
+
 // One preparation of a surface drawable (everything outdated), its geometry pass alone (only the
 // geometry outdated, the rest current) and the first pick after them, which assembles the
 // picking tree.
@@ -366,8 +461,10 @@ void BM_PreparePlaneCut(benchmark::State& state)
 }
 BENCHMARK(BM_PreparePlaneCut)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// Showing the face: preparation, the lists the shaded display draws and the first frame, against
-// the preparation plus one steady frame.
+// The first frame of the prepared face, shaded and coloured: what the view's paint does after
+// the preparation (upload and draw), against one upload and one draw of the same triangles
+// from one interleaved single-precision buffer with the index list. The preparation is
+// reported beside it.
 void BM_FirstFrame(benchmark::State& state)
 {
     CViewBench& bench = CViewBench::instance();
@@ -375,40 +472,40 @@ void BM_FirstFrame(benchmark::State& state)
         state.SkipWithError("no OpenGL compatibility context");
         return;
     }
-    auto block = faceBlock();
-    auto surface = shadedFace(*block);
+    SColouredFace face;
+    CSurfaceDrawable& surface = *face.surface;
     SFigures figures(state);
+    double prepared = std::numeric_limits<double>::infinity();
     for (auto _ : state) {
-        CSurfaceShaderProgram* program = bench.bindSurfaceProgram();
-        surface->setAllOutdated();
+        bench.bindSurfaceProgram();
+        surface.setAllOutdated();
         auto start = std::chrono::steady_clock::now();
-        surface->prepareArrays();
+        surface.prepareArrays();
+        prepared = std::min(prepared, seconds(start));
+        start = std::chrono::steady_clock::now();
         bench.clear();
-        surface->Draw(false);
+        surface.Draw(false);
         bench.finish();
         const double first = seconds(start);
         figures.time = std::min(figures.time, first);
         state.SetIterationTime(first);
-        // The floor: preparation alone, then one steady frame.
-        surface->setAllOutdated();
-        start = std::chrono::steady_clock::now();
-        surface->prepareArrays();
-        const double prepared = seconds(start);
-        bench.clear();
-        surface->Draw(false);
-        bench.finish();
+        // The floor: the same triangles uploaded and drawn once.
+        SMinimalDraw minimal(surface.getSurfaceArrays(SurfaceNeed_Surface));
+        bench.bindSurfaceProgram();
         start = std::chrono::steady_clock::now();
         bench.clear();
-        surface->Draw(false);
+        minimal.upload(bench.gl());
+        minimal.draw();
         bench.finish();
-        figures.floor = std::min(figures.floor, prepared + seconds(start));
-        Q_UNUSED(program);
+        figures.floor = std::min(figures.floor, seconds(start));
     }
+    state.counters["prepare_ms"] = prepared * 1e3;
+    state.counters["triangles"] = triangleCount(surface);
 }
 BENCHMARK(BM_FirstFrame)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// One steady frame of the face against a minimal draw of the same triangles: single-precision
-// positions and normals and one value per vertex in buffers, indexed, one call.
+// One steady frame of the coloured face against the minimal draw of the same triangles: one
+// interleaved single-precision buffer of positions, normals and values, indexed, one call.
 void BM_SteadyFrame(benchmark::State& state)
 {
     CViewBench& bench = CViewBench::instance();
@@ -416,57 +513,20 @@ void BM_SteadyFrame(benchmark::State& state)
         state.SkipWithError("no OpenGL compatibility context");
         return;
     }
-    auto block = faceBlock();
-    auto surface = shadedFace(*block);
-    surface->prepareArrays();
+    SColouredFace face;
+    CSurfaceDrawable& surface = *face.surface;
+    surface.prepareArrays();
     bench.bindSurfaceProgram();
-    surface->Draw(false);
+    surface.Draw(false);
     bench.finish();
-    const SSurfaceArrays& a = surface->getSurfaceArrays(SurfaceNeed_Surface);
-    std::vector<float> positions, normals, values;
-    for (int v = 0; v < a.m_vPoint.size(); ++v) {
-        const DVector3D& p = a.m_vPoint.at(v);
-        const DVector3D n = v < a.m_vNormal.size() ? a.m_vNormal.at(v) : DVector3D(0, 0, 1);
-        positions.insert(positions.end(), {float(p.x), float(p.y), float(p.z)});
-        normals.insert(normals.end(), {float(n.x), float(n.y), float(n.z)});
-        values.push_back(v < a.m_vValue.size() ? a.m_vValue.at(v) : 0.0f);
-    }
-    QOpenGLBuffer position(QOpenGLBuffer::VertexBuffer), normal(QOpenGLBuffer::VertexBuffer),
-        value(QOpenGLBuffer::VertexBuffer), index(QOpenGLBuffer::IndexBuffer);
-    auto fill = [](QOpenGLBuffer& buffer, const void* data, size_t bytes) {
-        buffer.create();
-        buffer.bind();
-        buffer.allocate(data, int(bytes));
-        buffer.release();
-    };
-    fill(position, positions.data(), positions.size() * sizeof(float));
-    fill(normal, normals.data(), normals.size() * sizeof(float));
-    fill(value, values.data(), values.size() * sizeof(float));
-    fill(index, a.m_vShadedIndex.constData(), size_t(a.m_vShadedIndex.size()) * sizeof(unsigned));
-    QOpenGLFunctions_2_1* gl = bench.gl();
-    auto minimalDraw = [&] {
-        auto attribute = [&](QOpenGLBuffer& buffer, int location, int components) {
-            buffer.bind();
-            gl->glEnableVertexAttribArray(GLuint(location));
-            gl->glVertexAttribPointer(GLuint(location), components, GL_FLOAT, GL_FALSE, 0, nullptr);
-        };
-        attribute(position, CSurfaceShaderProgram::Attribute_Position, 3);
-        attribute(normal, CSurfaceShaderProgram::Attribute_Normal, 3);
-        attribute(value, CSurfaceShaderProgram::Attribute_Value, 1);
-        index.bind();
-        gl->glDrawElements(GL_TRIANGLES, a.m_vShadedIndex.size(), GL_UNSIGNED_INT, nullptr);
-        index.release();
-        for (int location : {CSurfaceShaderProgram::Attribute_Position, CSurfaceShaderProgram::Attribute_Normal,
-                             CSurfaceShaderProgram::Attribute_Value})
-            gl->glDisableVertexAttribArray(GLuint(location));
-        value.release();
-    };
+    SMinimalDraw minimal(surface.getSurfaceArrays(SurfaceNeed_Surface));
+    minimal.upload(bench.gl());
     SFigures figures(state);
     for (auto _ : state) {
         bench.bindSurfaceProgram();
         auto start = std::chrono::steady_clock::now();
         bench.clear();
-        surface->Draw(false);
+        surface.Draw(false);
         bench.finish();
         const double frame = seconds(start);
         figures.time = std::min(figures.time, frame);
@@ -474,12 +534,51 @@ void BM_SteadyFrame(benchmark::State& state)
         bench.bindSurfaceProgram();
         start = std::chrono::steady_clock::now();
         bench.clear();
-        minimalDraw();
+        minimal.draw();
         bench.finish();
         figures.floor = std::min(figures.floor, seconds(start));
     }
 }
 BENCHMARK(BM_SteadyFrame)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// Picks on the coloured face after its preparation and first frame: the first (which finds
+// the picking tree of the preparation) and later ones, as the view picks a point under the
+// mouse; the goal is an absolute 50 ms for the first.
+void BM_FacePick(benchmark::State& state)
+{
+    CViewBench& bench = CViewBench::instance();
+    SColouredFace face;
+    CSurfaceDrawable& surface = *face.surface;
+    SFigures figures(state);
+    double later = std::numeric_limits<double>::infinity();
+    bool found = true;
+    for (auto _ : state) {
+        surface.setAllOutdated();
+        surface.prepareArrays();
+        if (bench.valid()) {
+            bench.bindSurfaceProgram();
+            bench.clear();
+            surface.Draw(false);
+            bench.finish();
+        }
+        auto start = std::chrono::steady_clock::now();
+        found = found && pickPoint(surface, 354.0, 354.0) != nullptr;
+        const double first = seconds(start);
+        figures.time = std::min(figures.time, first);
+        state.SetIterationTime(first);
+        for (int pick = 0; pick < 100; ++pick) {
+            const double x = 20.0 + 6.6 * pick;
+            start = std::chrono::steady_clock::now();
+            found = found && pickPoint(surface, x, 700.0 - x) != nullptr;
+            later = std::min(later, seconds(start));
+        }
+    }
+    figures.floor = 0.05;
+    state.counters["later_pick_us"] = later * 1e6;
+    if (!found)
+        state.SkipWithError("a pick found no point on the face");
+}
+BENCHMARK(BM_FacePick)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The iso-surface refresh of a warped block on the whole pool against one
 // thread; the floor is a quarter of the one-thread refresh (the goal: at least
@@ -569,8 +668,8 @@ void BM_ISOSurfaceRefresh(benchmark::State& state)
 BENCHMARK(BM_ISOSurfaceRefresh)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The memory a face drawable adds above what the process held before it: the
-// peak while it is prepared, the peak while its first frame is drawn and what
-// it holds after, with the shaded buffer (argument 1) or, as before it, the
+// peak while it is prepared, the peak while its first frame is drawn, what
+// it holds after and what it holds after its first pick, with the shaded buffer (argument 1) or, as before it, the
 // shaded display list (0). Each figure is best read from a run of its own case.
 void BM_FacePeakMemory(benchmark::State& state)
 {
@@ -581,7 +680,7 @@ void BM_FacePeakMemory(benchmark::State& state)
     }
     const bool buffer = state.range(0) != 0;
     CSurfaceFrame::setShadedBufferUsed(buffer);
-    qint64 prepared = 0, drawn = 0, held = 0;
+    qint64 prepared = 0, drawn = 0, held = 0, picked = 0;
     bool read = true;
     for (auto _ : state) {
         auto block = faceBlock();
@@ -601,6 +700,9 @@ void BM_FacePeakMemory(benchmark::State& state)
             bench.finish();
             drawn = processMemory("VmHWM") - base;
             held = processMemory("VmRSS") - base;
+            // The picking tree is there once the first pick is made.
+            benchmark::DoNotOptimize(pickPoint(*surface, 354.0, 354.0));
+            picked = processMemory("VmRSS") - base;
         }
         state.SetIterationTime(seconds(start));
     }
@@ -608,6 +710,7 @@ void BM_FacePeakMemory(benchmark::State& state)
     state.counters["prepare_peak_MB"] = megabytes(prepared);
     state.counters["frame_peak_MB"] = megabytes(drawn);
     state.counters["held_MB"] = megabytes(held);
+    state.counters["picked_MB"] = megabytes(picked);
     if (!read)
         state.SkipWithError("the process memory could not be read or its peak reset");
 }
