@@ -92,6 +92,7 @@ bool isSplittable(const qint64* allowed)
 // above), the first step lowest.
 struct SPlace
 {
+    SPlace() = default;
     explicit SPlace(const CGLNode& node) : depth(node.m_nDepth), axis(node.m_nSplitAxis), split(node.m_SplitValue)
     {
         for (int a = 0; a < 3; ++a) {
@@ -120,14 +121,43 @@ struct SPlace
         choosePlane(allowed, boxMin, boxMax, axis, split);
     }
 
-    qint64 depth;
-    qint64 allowed[3];
-    double boxMin[3];
-    double boxMax[3];
-    qint64 axis;
-    double split;
+    qint64 depth = 0;
+    qint64 allowed[3] = {};
+    double boxMin[3] = {};
+    double boxMax[3] = {};
+    qint64 axis = 0;
+    double split = 0.0;
     quint32 path = 0;
     int shift = 0;
+};
+
+// Walks items down from a node, keeping the places of the last path: the next item, which
+// mostly takes the same steps, reuses them instead of making them again.
+class CWalk
+{
+public:
+    explicit CWalk(const CGLNode& node) { m_Places[0] = SPlace(node); }
+    // The path to the node where the item is stored.
+    quint32 pathOf(const SNumbered& item)
+    {
+        int k = 0;
+        while (!m_Places[k].isLeaf()) {
+            const double side = numberedSide(item, m_Places[k].axis, m_Places[k].split);
+            const quint32 code = side < 0.0 ? 1u : side > 0.0 ? 3u : 2u;
+            if (k >= m_nKnown || ((m_Places[k + 1].path >> (2 * k)) & 3u) != code) {
+                m_Places[k + 1] = m_Places[k];
+                m_Places[k + 1].step(side);
+                m_nKnown = k + 1;
+            }
+            ++k;
+        }
+        return m_Places[k].path;
+    }
+
+private:
+    // Ten steps down and three across at most.
+    SPlace m_Places[CGLNode::MaximumDepth + 4];
+    int m_nKnown = 0;
 };
 
 // The numbered items of one part of a source grouped by the node they reach, in their order.
@@ -366,10 +396,10 @@ void CGLNode::addItem(CGLItem* item)
     }
 }
 
-void CGLNode::addItems(std::shared_ptr<const CGLItemSource> source)
+bool CGLNode::addItems(std::shared_ptr<const CGLItemSource> source, const std::atomic<bool>* stop)
 {
     if (!source || source->count() == 0)
-        return;
+        return true;
     const bool empty = m_nKindMask == 0 && !m_pBelow && !m_pStraddle && !m_pAbove && m_Items.isEmpty() &&
                        m_ItemNumbers.empty() && !m_pNumbered;
     if (!empty) {
@@ -383,7 +413,7 @@ void CGLNode::addItems(std::shared_ptr<const CGLItemSource> source)
             item->m_bStored = true;
             addItem(item);
         }
-        return;
+        return true;
     }
     m_pOwnedNumbered = std::make_unique<SNumberedItems>();
     m_pOwnedNumbered->source = source;
@@ -394,23 +424,23 @@ void CGLNode::addItems(std::shared_ptr<const CGLItemSource> source)
     const quint32 count = source->count();
     const qint64 parts = (qint64(count) + partSize - 1) / partSize;
     std::vector<std::vector<SGroup>> groups(static_cast<size_t>(parts));
-    const SPlace start(*this);
     runParts(parts, [&](qint64 part) {
+        if (stop && stop->load())
+            return;
         std::vector<SGroup>& found = groups[size_t(part)];
         std::unordered_map<quint32, size_t> index;
         size_t last = 0;
         const quint32 first = quint32(part) * partSize;
         const quint32 end = std::min(count, first + partSize);
+        CWalk walk(*this);
         for (quint32 n = first; n < end; ++n) {
             const SNumbered item(*source, n);
-            SPlace place = start;
-            while (!place.isLeaf())
-                place.step(numberedSide(item, place.axis, place.split));
-            if (found.empty() || found[last].path != place.path) {
-                const auto at = index.emplace(place.path, found.size());
+            const quint32 path = walk.pathOf(item);
+            if (found.empty() || found[last].path != path) {
+                const auto at = index.emplace(path, found.size());
                 if (at.second) {
                     found.emplace_back();
-                    found.back().path = place.path;
+                    found.back().path = path;
                 }
                 last = at.first->second;
             }
@@ -420,6 +450,8 @@ void CGLNode::addItems(std::shared_ptr<const CGLItemSource> source)
             group.items.push_back(n);
         }
     });
+    if (stop && stop->load())
+        return false;
     // The nodes are made and filled part after part, so each keeps its items in order.
     for (const std::vector<SGroup>& found : groups)
         for (const SGroup& group : found) {
@@ -434,6 +466,7 @@ void CGLNode::addItems(std::shared_ptr<const CGLItemSource> source)
             }
             node->m_ItemNumbers.insert(node->m_ItemNumbers.end(), group.items.begin(), group.items.end());
         }
+    return true;
 }
 
 void CGLNode::Intersect(const DMatrix4x4& m, const double* centre, double radius, QVector<CGLItem*>& items,

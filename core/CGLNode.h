@@ -5,6 +5,7 @@
 
 #include <QVector>
 
+#include <atomic>
 #include <memory>
 #include <new>
 #include <utility>
@@ -73,7 +74,9 @@ public:
     // Inserts every item of the source, as addItem would one after the other,
     // keeping their numbers only; the work is shared with the pool's threads.
     // On a node that already holds items the objects are made and inserted.
-    void addItems(std::shared_ptr<const CGLItemSource> source);
+    // When stop (if given) turns true the insertion ends early and the node
+    // is left to be cleared; returns whether every item was inserted.
+    bool addItems(std::shared_ptr<const CGLItemSource> source, const std::atomic<bool>* stop = nullptr);
     // Makes an item in this node's item store, which clearData keeps for the
     // next items, and inserts it; for items made in bulk.
     template <typename T, typename... Args> T* makeItem(Args&&... args)
