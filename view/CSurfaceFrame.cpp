@@ -17,6 +17,7 @@
 
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <cmath>
 #include <limits>
@@ -83,8 +84,15 @@ CSurfaceFrame::CSurfaceFrame(qint64 simulationId, qint64 viewId, qint64 itemId)
     : CDrawable(Shader_Surface, simulationId, viewId, itemId)
 {}
 
+struct CSurfaceFrame::SPickBuild
+{
+    QFuture<bool> done;
+    std::atomic<bool> stop{false};
+};
+
 CSurfaceFrame::~CSurfaceFrame()
 {
+    finishPickBuild(true);
     releaseShadedBuffer();
 }
 
@@ -187,9 +195,11 @@ void CSurfaceFrame::prepareArrays()
     beginPrepare();
     if (isSurfaceNeeded()) {
         m_eCurrentNeed = SurfaceNeed_Surface;
-        if (!arrays().m_bGeometryUpdated && m_GLNodeTree.m_pNumbered) {
+        if (!arrays().m_bGeometryUpdated && (m_pPickBuild || m_GLNodeTree.m_pNumbered)) {
             // The tree keeps the arrays the geometry pass rewrites: let them go rather than copied.
+            finishPickBuild(true);
             m_GLNodeTree.clearData();
+            m_bSurfacePicked = false;
             m_bPickingOutdated = true;
         }
         if (!arrays().m_bGeometryUpdated)
@@ -260,6 +270,42 @@ void CSurfaceFrame::assembleNeeds()
     m_PickFlags = drawFlags();
     m_nAssembledNeeds = shown;
     m_bPickingOutdated = false;
+    startPickBuild();
+}
+
+void CSurfaceFrame::startPickBuild()
+{
+    finishPickBuild(true);
+    m_bSurfacePicked = false;
+    if (!(m_nPickNeeds & (1 << SurfaceNeed_Surface)) || m_Arrays[SurfaceNeed_Surface].m_vPoint.isEmpty())
+        return;
+    const SDrawFlags now = swapDrawFlags(m_PickFlags);
+    resetGLNodeTree(m_PickMinimum, m_PickMaximum);
+    setGLItemGroup(SurfaceNeed_Surface);
+    addPickItems(SurfaceNeed_Surface, m_PickTransform);
+    swapDrawFlags(now);
+    m_bSurfacePicked = true;
+    std::shared_ptr<const CGLItemSource> source = std::move(m_pPickSource);
+    m_pPickSource.reset();
+    if (!source)
+        return;
+    m_pPickBuild = std::make_unique<SPickBuild>();
+    CGLNode* tree = &m_GLNodeTree;
+    const std::atomic<bool>* stop = &m_pPickBuild->stop;
+    m_pPickBuild->done = QtConcurrent::run(QThreadPool::globalInstance(),
+                                           [tree, source, stop] { return tree->addItems(source, stop); });
+}
+
+bool CSurfaceFrame::finishPickBuild(bool stop)
+{
+    if (!m_pPickBuild)
+        return true;
+    if (stop)
+        m_pPickBuild->stop = true;
+    m_pPickBuild->done.waitForFinished();
+    const bool complete = m_pPickBuild->done.result();
+    m_pPickBuild.reset();
+    return complete;
 }
 
 CGLNode* CSurfaceFrame::getGLNodeTree()
@@ -287,10 +333,15 @@ CSurfaceFrame::SDrawFlags CSurfaceFrame::swapDrawFlags(const SDrawFlags& flags)
 void CSurfaceFrame::assemblePendingPicking()
 {
     m_bPickingPending = false;
+    // The surface need's items were routed on the pool since the preparation.
+    const bool surfacePicked = m_bSurfacePicked && finishPickBuild(false);
+    m_bSurfacePicked = false;
     const SDrawFlags now = swapDrawFlags(m_PickFlags);
-    resetGLNodeTree(m_PickMinimum, m_PickMaximum);
+    if (!surfacePicked)
+        resetGLNodeTree(m_PickMinimum, m_PickMaximum);
     for (int need = 0; need < SurfaceNeedCount; ++need) {
-        if (!(m_nPickNeeds & (1 << need)) || m_Arrays[need].m_vPoint.isEmpty())
+        if (!(m_nPickNeeds & (1 << need)) || m_Arrays[need].m_vPoint.isEmpty() ||
+            (surfacePicked && need == SurfaceNeed_Surface))
             continue;
         // Point items carry their need, so that a pick tells contour levels from surface values.
         setGLItemGroup(need);

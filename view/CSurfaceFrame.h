@@ -389,6 +389,15 @@ private:
     SurfaceNeed_e m_eCurrentNeed = SurfaceNeed_Surface;
     // The runs of the surface need's picking items while they are assembled.
     std::shared_ptr<CVertexPickSource> m_pPickSource;
+    // Starts routing the surface need's picking items into the tree on the pool, as
+    // assembling would at the first query; the query waits for it.
+    void startPickBuild();
+    // Waits for the routing (asking it to stop first with stop); true when it ran to its end.
+    bool finishPickBuild(bool stop);
+    struct SPickBuild;
+    std::unique_ptr<SPickBuild> m_pPickBuild;
+    // The surface need's items are in the tree, or on their way (the rest of the tree is not).
+    bool m_bSurfacePicked = false;
     // The needs the bounds and the picking tree were assembled from (-1: none yet).
     int m_nAssembledNeeds = -1;
     bool m_bPickingOutdated = true;

@@ -585,3 +585,40 @@ TEST_F(SurfaceDrawableTest, PicksAnswerTheSameItemsInTheSameOrderForEveryDisplay
         EXPECT_EQ(answer.toStdString(), c.answer) << int(c.type) << " " << c.x << "," << c.y;
     }
 }
+
+TEST_F(SurfaceDrawableTest, APickAnswersTheLastPreparationWhileTheTreeIsBuiltAfterEach)
+{
+    // A face large enough that its picking items take several parts of the tree's routing.
+    CSurfaceBlockFixture face(IVector3D(300, 300, 1), [](qint64 i, qint64 j, qint64) {
+        return DVector3D(double(i), double(j), 0.01 * double(i % 7));
+    });
+    CSurfaceDrawable surface(face.simulationId(), 1, face.itemId());
+    surface.setDisplayType(DisplayType_Shaded);
+    surface.prepareArrays();
+    // Prepared again at once, over a smaller range and as a wireframe: the items of the first
+    // preparation are not waited for, and a pick answers the second.
+    ASSERT_TRUE(surface.setIJKRange(IVector3D(1, 1, 1), IVector3D(120, 150, 1)));
+    surface.setDisplayType(DisplayType_Wireframe);
+    surface.prepareArrays();
+    EXPECT_EQ(pickAnswer(surface, 100.2, 140.1, 0.3, -1).toStdString(),
+              "L100.140-100.141 L101.140-100.140 L100.140-99.140 P100.140 L100.139-100.140 | L100.140-100.141");
+    EXPECT_EQ(pickAnswer(surface, 200.0, 200.0, 0.5, -1).toStdString(), " | -");
+    // The same as a drawable prepared once in that state.
+    CSurfaceDrawable fresh(face.simulationId(), 1, face.itemId());
+    ASSERT_TRUE(fresh.setIJKRange(IVector3D(1, 1, 1), IVector3D(120, 150, 1)));
+    fresh.setDisplayType(DisplayType_Wireframe);
+    fresh.prepareArrays();
+    for (const double x : {3.1, 57.5, 119.9})
+        EXPECT_EQ(pickAnswer(surface, x, x + 10.0, 0.6, -1), pickAnswer(fresh, x, x + 10.0, 0.6, -1)) << x;
+    QVector<CGLItem*> all;
+    qint64 used = 0, size = 0;
+    surface.getGLNodeTree()->appendAllItems(all, used, size, -1, true);
+    // Every node, then the segments of the wireframe path: rows and columns, back and forth.
+    EXPECT_EQ(used, 120 * 150 + 2 * 120 * 150 - 2);
+    // Destroyed while its tree is routed.
+    {
+        CSurfaceDrawable gone(face.simulationId(), 1, face.itemId());
+        gone.setDisplayType(DisplayType_ShadedWireframe);
+        gone.prepareArrays();
+    }
+}
