@@ -136,6 +136,13 @@ public:
         m_pGL->glClearColor(0, 0, 0, 1);
         m_pGL->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
+    // The framebuffer's pixels.
+    std::vector<unsigned char> pixels()
+    {
+        std::vector<unsigned char> rgba(size_t(800) * 600 * 4);
+        m_pGL->glReadPixels(0, 0, 800, 600, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        return rgba;
+    }
 
 private:
     CViewBench()
@@ -502,7 +509,7 @@ void BM_FirstFrame(benchmark::State& state)
     state.counters["prepare_ms"] = prepared * 1e3;
     state.counters["triangles"] = triangleCount(surface);
 }
-BENCHMARK(BM_FirstFrame)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstFrame)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
 
 // One steady frame of the coloured face against the minimal draw of the same triangles: one
 // interleaved single-precision buffer of positions, normals and values, indexed, one call.
@@ -522,6 +529,7 @@ void BM_SteadyFrame(benchmark::State& state)
     SMinimalDraw minimal(surface.getSurfaceArrays(SurfaceNeed_Surface));
     minimal.upload(bench.gl());
     SFigures figures(state);
+    bool same = true;
     for (auto _ : state) {
         bench.bindSurfaceProgram();
         auto start = std::chrono::steady_clock::now();
@@ -531,15 +539,19 @@ void BM_SteadyFrame(benchmark::State& state)
         const double frame = seconds(start);
         figures.time = std::min(figures.time, frame);
         state.SetIterationTime(frame);
+        const std::vector<unsigned char> drawn = bench.pixels();
         bench.bindSurfaceProgram();
         start = std::chrono::steady_clock::now();
         bench.clear();
         minimal.draw();
         bench.finish();
         figures.floor = std::min(figures.floor, seconds(start));
+        same = same && bench.pixels() == drawn;
     }
+    // The floor paints the same picture.
+    state.counters["same_pixels"] = same ? 1.0 : 0.0;
 }
-BENCHMARK(BM_SteadyFrame)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SteadyFrame)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 // Picks on the coloured face after its preparation and first frame: the first (which finds
 // the picking tree of the preparation) and later ones, as the view picks a point under the
@@ -578,7 +590,7 @@ void BM_FacePick(benchmark::State& state)
     if (!found)
         state.SkipWithError("a pick found no point on the face");
 }
-BENCHMARK(BM_FacePick)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FacePick)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // The iso-surface refresh of a warped block on the whole pool against one
 // thread; the floor is a quarter of the one-thread refresh (the goal: at least
