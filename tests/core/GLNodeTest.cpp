@@ -570,17 +570,28 @@ TEST(CGLNode, NumberedItemsMakeTheTreeAndAnswersOfTheirObjectsInsertedOneByOne)
 
 TEST(CGLNode, NumberedItemsAddedToATreeWithItemsComeAfterThemAsObjects)
 {
-    CGLNode root{0};
+    CGLItemStore store;
+    CGLNode root{0}, reference{0};
     setUnitRoot(root);
-    auto* first = new CTestPoint(0.1, 0.1, 0.1);
-    root.addItem(first);
+    setUnitRoot(reference);
+    root.addItem(new CTestPoint(0.1, 0.1, 0.1));
+    reference.addItem(new CTestPoint(0.1, 0.1, 0.1));
     const std::shared_ptr<CTestItemSource> source = testSource();
     root.addItems(source);
     EXPECT_EQ(root.m_pNumbered, nullptr);
     EXPECT_EQ(source->made, int(source->count()));
-    QVector<CGLItem*> all;
-    qint64 used = 0, size = 0;
+    // The same as the objects inserted after the first point one by one.
+    for (quint32 n = 0; n < source->count(); ++n) {
+        quint32 v[3];
+        const int corners = source->corners(n, v);
+        CGLItem* item = source->makeItem(source->kind(n), v, source->flag(v, corners), store);
+        item->m_bStored = true;
+        reference.addItem(item);
+    }
+    QVector<CGLItem*> all, expected;
+    qint64 used = 0, size = 0, usedExpected = 0, sizeExpected = 0;
     root.appendAllItems(all, used, size, -1, true);
+    reference.appendAllItems(expected, usedExpected, sizeExpected, -1, true);
     EXPECT_EQ(used, qint64(source->count()) + 1);
-    EXPECT_EQ(root.getFirstItem(-1, true), first);
+    EXPECT_EQ(describe(all, used), describe(expected, usedExpected));
 }
