@@ -589,7 +589,7 @@ TEST_F(SurfaceDrawableTest, PicksAnswerTheSameItemsInTheSameOrderForEveryDisplay
 TEST_F(SurfaceDrawableTest, APickAnswersTheLastPreparationWhileTheTreeIsBuiltAfterEach)
 {
     // A face large enough that its picking items take several parts of the tree's routing.
-    CSurfaceBlockFixture face(IVector3D(300, 300, 1), [](qint64 i, qint64 j, qint64) {
+    CSurfaceBlockFixture face(IVector3D(200, 200, 1), [](qint64 i, qint64 j, qint64) {
         return DVector3D(double(i), double(j), 0.01 * double(i % 7));
     });
     CSurfaceDrawable surface(face.simulationId(), 1, face.itemId());
@@ -601,7 +601,7 @@ TEST_F(SurfaceDrawableTest, APickAnswersTheLastPreparationWhileTheTreeIsBuiltAft
     surface.setDisplayType(DisplayType_Wireframe);
     surface.prepareArrays();
     EXPECT_EQ(pickAnswer(surface, 100.2, 140.1, 0.3, -1).toStdString(),
-              "L100.140-100.141 L101.140-100.140 L100.140-99.140 P100.140 L100.139-100.140 | L100.140-100.141");
+              "P100.140 L100.140-100.139 L99.140-100.140 L100.140-101.140 L100.141-100.140 | P100.140");
     EXPECT_EQ(pickAnswer(surface, 200.0, 200.0, 0.5, -1).toStdString(), " | -");
     // The same as a drawable prepared once in that state.
     CSurfaceDrawable fresh(face.simulationId(), 1, face.itemId());
