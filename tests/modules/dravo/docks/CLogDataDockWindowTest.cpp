@@ -157,8 +157,7 @@ TEST_F(CLogDataDockWindowTest, RowsShorterOrLongerThanTheColumnsShowEmptyOrNoExt
 TEST_F(CLogDataDockWindowTest, ALogOfTwentyThousandColumnsShowsTheCellsItsRowsHold)
 {
     // A dash line of 20,000 columns over 20,000 one-number rows, read by the refresh button.
-    CLogItem* log = addLog("Wide", QString(LogHeader) + "     1  0.5
-");
+    CLogItem* log = addLog("Wide", QString(LogHeader) + "     1  0.5\n");
     ASSERT_TRUE(log->readLogFile());
     m_pWindow->show();
     open(log);
