@@ -178,9 +178,9 @@ TEST(CLogItemTest, ATableOfMoreCellsThanTheLimitIsRefusedWithAMessageNamingTheFi
     CLogItem item;
     ASSERT_TRUE(readLog(item, dir, QString(Header) + "     1  0.5     a\n"));
 
-    // 1,000 columns, of which the rows reach 999: 10,020 rows take just over the limit of cells.
+    // 1,000 columns, of which the rows fill 999: 10,100 rows take more than the limit of cells.
     QString dashes = "#-";
-    QString ones = "1";
+    QString ones = "11";
     for (int c = 1; c < 1000; ++c) {
         dashes += " -";
         if (c < 999)
@@ -192,10 +192,10 @@ TEST(CLogItemTest, ATableOfMoreCellsThanTheLimitIsRefusedWithAMessageNamingTheFi
     file.write(QString("#! wide\n#\n#\n#\n" + dashes + "\n").toUtf8());
     const QByteArray odd = ("2" + ones.mid(1) + "\n").toUtf8();
     const QByteArray even = (ones + "\n").toUtf8();
-    for (int row = 0; row < 10020; ++row)
+    for (int row = 0; row < 10100; ++row)
         file.write(row % 2 ? odd : even);
     file.close();
-    ASSERT_GT(10020 * 999LL, CLogItem::MaxLogCells);
+    ASSERT_GT(10100 * 999LL, CLogItem::MaxLogCells);
 
     TestPrompt().clear();
     item.setFileName(path);
@@ -220,5 +220,6 @@ TEST(CLogItemTest, ATableOfMoreCellsThanTheLimitIsRefusedWithAMessageNamingTheFi
     EXPECT_TRUE(TestPrompt().calls().isEmpty());
     EXPECT_EQ(item.getLogValueCount(), 100);
     EXPECT_EQ(item.getLogValueList().at(1).size(), 999);
-    EXPECT_EQ(item.getLogValueList().at(1).first(), QString("2"));
+    EXPECT_EQ(item.getLogValueList().at(1).first(), QString("21"));
+    EXPECT_EQ(item.getLogValueList().at(1).last(), QString("1"));
 }
