@@ -46,12 +46,68 @@ void restrictSettingsFile(const QString& path)
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
-// A font's point size plus the increment, at least 1; pixel-sized fonts keep their size.
+// A font's point size plus the increment, at least 1; pixel-sized fonts keep their size. The
+// increment is bounded first, so that no value of it makes the sum overflow.
 QFont grownFont(QFont font, long long increment)
 {
-    if (font.pointSize() > 0)
-        font.setPointSize(int(qBound(1LL, font.pointSize() + increment, (long long)INT_MAX)));
+    if (font.pointSize() > 0) {
+        const long long step = qBound(-(long long)INT_MAX, increment, (long long)INT_MAX);
+        font.setPointSize(int(qBound(1LL, font.pointSize() + step, (long long)INT_MAX)));
+    }
     return font;
+}
+
+// The stored numbers with the range the preferences dialog offers for them, and their defaults.
+struct SIntegerRange
+{
+    const char* key;
+    long long min, max, def;
+};
+const SIntegerRange StoredIntegerRanges[] = {
+    {"Data.FontInc", -10, 10, 0},
+    {"Display.PointSize", 1, 20, 8},
+    {"Basic.ZoomSensitivity", 1, 200, 50},
+    {"Basic.KeyPreset", 0, KeyPresetCount - 1, 0},
+    {"GUI.Theme", 0, 3, 0},
+    {"Dravo.PhantomDetail", 0, 3, 0},
+    {"Data.MemoryLimitByte", 0, 100LL << 30, 0},
+};
+struct SRealRange
+{
+    const char* key;
+    double min, max, def;
+};
+const SRealRange StoredRealRanges[] = {
+    {"Display.LineThickness", 0.1, 10.0, 2.0},
+    {"Basic.MouseSensitivity", 0.01, 2.0, 0.05},
+    {"Basic.KeyboardSensitivity", 0.01, 2.0, 0.1},
+};
+
+void reportOutsideRange(const QString& key, const QString& value, const QString& min, const QString& max)
+{
+    Debugger()->Debug(QStringLiteral("Stored preference %1 = %2 lies outside %3 to %4; the default is used")
+                          .arg(key, value, min, max));
+}
+
+// Numbers of a loaded pack outside their range go back to their defaults, each with a line in the debug log.
+void checkStoredRanges(CDataPack& pack)
+{
+    for (const SIntegerRange& range : StoredIntegerRanges) {
+        const QString key = QLatin1String(range.key);
+        const long long value = pack.getParameterInt(key, range.def);
+        if (value >= range.min && value <= range.max)
+            continue;
+        reportOutsideRange(key, QString::number(value), QString::number(range.min), QString::number(range.max));
+        pack.setParameter(key, range.def, range.def);
+    }
+    for (const SRealRange& range : StoredRealRanges) {
+        const QString key = QLatin1String(range.key);
+        const double value = pack.getParameterDouble(key, range.def);
+        if (value >= range.min && value <= range.max)
+            continue;
+        reportOutsideRange(key, QString::number(value), QString::number(range.min), QString::number(range.max));
+        pack.setParameter(key, range.def, range.def);
+    }
 }
 }
 
@@ -269,6 +325,7 @@ void CPreferences::loadPreferences(const QString& organization, const QString& a
         settings.sync();
         restrictSettingsFile(settings.fileName());
     }
+    checkStoredRanges(*this);
     if (takePasswordsFromPack()) {
         // A password stored by an older version: moved once, then gone from the file.
         storePasswords();

@@ -193,7 +193,7 @@ QStringList CTabularDataFilter::getSampleStringData(qint64 dataId, QPoint range,
     return texts;
 }
 
-// Layout: qint64 id, QString column name (empty for built-in columns).
+// Layout: qint64 id, QString column name (empty for the fixed ids).
 QByteArray CTabularDataFilter::convertDataIdToByteArray(qint64 dataId) const
 {
     QString name;
@@ -215,7 +215,8 @@ qint64 CTabularDataFilter::convertByteArrayToDataId(const QByteArray& bytes) con
     QString name;
     if (!reader.read(dataId) || !reader.read(name))
         return -1;
-    if (dataId < 0)
+    // The fixed ids stay; the filter-type id names no column.
+    if (dataId < 0 || dataId == DataId_FilterType)
         return dataId;
     const CItem* table = item();
     return table ? table->getLogVariableNameList().indexOf(name) : -1;

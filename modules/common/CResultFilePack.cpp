@@ -9,6 +9,8 @@
 
 #include <QTextStream>
 
+#include <algorithm>
+
 namespace
 {
 const QString Output = QStringLiteral("Output");
@@ -29,6 +31,56 @@ QString num(double value)
 {
     return CSolverInputFile::number(value);
 }
+
+// Readers of one entry's keys, shared by the row accessors and the passes over a list.
+QVector<IVector3D> entryScopes(const CDataPack& entry)
+{
+    return entry.getParameterIVector3DList("ScopeInfoList", QVector<IVector3D>());
+}
+
+qint64 entryInterval(const CDataPack& entry)
+{
+    return entry.getParameterInt("WriteInterval", 200);
+}
+
+bool entryToScreen(const CDataPack& entry)
+{
+    return entry.getParameterBool("WriteToScreen", false);
+}
+
+QString entryBCName(const CDataPack& entry)
+{
+    return entry.getParameterString("BCName", QString());
+}
+
+// Whether a coordinate of a table file's start or end point ("StartingPointX", "EndPointZ", ...) exists, and its value.
+bool entryHasCoordinate(const CDataPack& entry, const char* coordinate)
+{
+    return entry.getParameterBool(QStringLiteral("Exist%1").arg(QLatin1String(coordinate)), false);
+}
+
+double entryCoordinate(const CDataPack& entry, const char* coordinate)
+{
+    return entry.getParameterDouble(QLatin1String(coordinate), 0.0);
+}
+
+// The point's three coordinates and a blank each, when all three exist.
+void printPoint(const CDataPack& entry, const char* const (&coordinates)[3], QTextStream& stream)
+{
+    for (const char* coordinate : coordinates)
+        if (!entryHasCoordinate(entry, coordinate))
+            return;
+    for (const char* coordinate : coordinates)
+        stream << num(entryCoordinate(entry, coordinate)) << ' ';
+}
+
+void printTablePoints(const CDataPack& entry, QTextStream& stream)
+{
+    static const char* const start[3] = {"StartingPointX", "StartingPointY", "StartingPointZ"};
+    static const char* const end[3] = {"EndPointX", "EndPointY", "EndPointZ"};
+    printPoint(entry, start, stream);
+    printPoint(entry, end, stream);
+}
 }
 
 CResultFilePack::CResultFilePack() = default;
@@ -46,6 +98,58 @@ qint64 CResultFilePack::entryId(const QString& list, qint64 row) const
 {
     const QVector<long long> ids = getSubParameterIdList(list);
     return row >= 0 && row < ids.size() ? ids.at(int(row)) : -1;
+}
+
+CResultFilePack::CEntryList CResultFilePack::entryList(const QString& list) const
+{
+    const int at = m_SubjectNameList.indexOf(list);
+    return CEntryList(list, at >= 0 ? m_SubjectList.at(at) : CDataPack());
+}
+
+CDataPack CResultFilePack::entry(const QString& list, qint64 row) const
+{
+    return getDataPack(QStringLiteral("%1.%2").arg(list).arg(entryId(list, row)));
+}
+
+QString CResultFilePack::entryName(const CDataPack& entry)
+{
+    return entry.getParameterString("Name", QStringLiteral("NONAME"));
+}
+
+QStringList CResultFilePack::entryParameterList(const CDataPack& entry)
+{
+    return entry.getParameterStringList("ParameterList", QStringList());
+}
+
+CResultFilePack::CEntryList::CEntryList(const QString& list, const CDataPack& entries)
+    : CDataPack(entries), m_sList(list)
+{
+    // The rows are the nested packs whose names read as ids, as getSubParameterIdList lists them.
+    for (int i = 0; i < m_SubjectNameList.size(); ++i)
+    {
+        bool ok = false;
+        const int id = m_SubjectNameList.at(i).toInt(&ok, 10);
+        if (!ok)
+            continue;
+        m_Ids.append(id);
+        m_Positions.append(i);
+    }
+}
+
+qint64 CResultFilePack::CEntryList::id(qint64 row) const
+{
+    return row >= 0 && row < m_Ids.size() ? m_Ids.at(int(row)) : -1;
+}
+
+const CDataPack& CResultFilePack::CEntryList::entry(qint64 row) const
+{
+    static const CDataPack none;
+    return row >= 0 && row < m_Positions.size() ? m_SubjectList.at(m_Positions.at(int(row))) : none;
+}
+
+QString CResultFilePack::CEntryList::key(qint64 row, const QString& key) const
+{
+    return QStringLiteral("%1.%2.%3").arg(m_sList).arg(id(row)).arg(key);
 }
 
 qint64 CResultFilePack::addEntry(const QString& list, const QString& marker)
@@ -106,6 +210,30 @@ qint64 CResultFilePack::getTableFileId(qint64 row) const
     return entryId(Table, row);
 }
 
+QStringList CResultFilePack::entryNames(const QString& list) const
+{
+    QStringList names;
+    const CEntryList entries = entryList(list);
+    for (qint64 row = 0; row < entries.count(); ++row)
+        names << entryName(entries.entry(row));
+    return names;
+}
+
+QStringList CResultFilePack::getOutputFileNameList() const
+{
+    return entryNames(Output);
+}
+
+QStringList CResultFilePack::getLogFileNameList() const
+{
+    return entryNames(Log);
+}
+
+QStringList CResultFilePack::getTableFileNameList() const
+{
+    return entryNames(Table);
+}
+
 void CResultFilePack::removeOutputFile(qint64 row)
 {
     if (entryId(Output, row) >= 0)
@@ -126,7 +254,7 @@ void CResultFilePack::removeTableFile(qint64 row)
 
 QString CResultFilePack::getOutputFileName(qint64 row) const
 {
-    return getParameterString(entryKey(Output, row, "Name"), QStringLiteral("NONAME"));
+    return entryName(entry(Output, row));
 }
 
 void CResultFilePack::setOutputFileName(qint64 row, const QString& value)
@@ -136,7 +264,7 @@ void CResultFilePack::setOutputFileName(qint64 row, const QString& value)
 
 QStringList CResultFilePack::getOutputFileParameterList(qint64 row) const
 {
-    return getParameterStringList(entryKey(Output, row, "ParameterList"), QStringList());
+    return entryParameterList(entry(Output, row));
 }
 
 void CResultFilePack::setOutputFileParameterList(qint64 row, const QStringList& value)
@@ -146,7 +274,7 @@ void CResultFilePack::setOutputFileParameterList(qint64 row, const QStringList& 
 
 QVector<IVector3D> CResultFilePack::getOutputFileScopeInfoList(qint64 row) const
 {
-    return getParameterIVector3DList(entryKey(Output, row, "ScopeInfoList"), QVector<IVector3D>());
+    return entryScopes(entry(Output, row));
 }
 
 void CResultFilePack::setOutputFileScopeInfoList(qint64 row, const QVector<IVector3D>& value)
@@ -156,7 +284,7 @@ void CResultFilePack::setOutputFileScopeInfoList(qint64 row, const QVector<IVect
 
 QString CResultFilePack::getLogFileName(qint64 row) const
 {
-    return getParameterString(entryKey(Log, row, "Name"), QStringLiteral("NONAME"));
+    return entryName(entry(Log, row));
 }
 
 void CResultFilePack::setLogFileName(qint64 row, const QString& value)
@@ -166,7 +294,7 @@ void CResultFilePack::setLogFileName(qint64 row, const QString& value)
 
 QStringList CResultFilePack::getLogFileParameterList(qint64 row) const
 {
-    return getParameterStringList(entryKey(Log, row, "ParameterList"), QStringList());
+    return entryParameterList(entry(Log, row));
 }
 
 void CResultFilePack::setLogFileParameterList(qint64 row, const QStringList& value)
@@ -176,7 +304,7 @@ void CResultFilePack::setLogFileParameterList(qint64 row, const QStringList& val
 
 QVector<IVector3D> CResultFilePack::getLogFileScopeInfoList(qint64 row) const
 {
-    return getParameterIVector3DList(entryKey(Log, row, "ScopeInfoList"), QVector<IVector3D>());
+    return entryScopes(entry(Log, row));
 }
 
 void CResultFilePack::setLogFileScopeInfoList(qint64 row, const QVector<IVector3D>& value)
@@ -186,7 +314,7 @@ void CResultFilePack::setLogFileScopeInfoList(qint64 row, const QVector<IVector3
 
 QString CResultFilePack::getTableFileName(qint64 row) const
 {
-    return getParameterString(entryKey(Table, row, "Name"), QStringLiteral("NONAME"));
+    return entryName(entry(Table, row));
 }
 
 void CResultFilePack::setTableFileName(qint64 row, const QString& value)
@@ -196,7 +324,7 @@ void CResultFilePack::setTableFileName(qint64 row, const QString& value)
 
 QStringList CResultFilePack::getTableFileParameterList(qint64 row) const
 {
-    return getParameterStringList(entryKey(Table, row, "ParameterList"), QStringList());
+    return entryParameterList(entry(Table, row));
 }
 
 void CResultFilePack::setTableFileParameterList(qint64 row, const QStringList& value)
@@ -206,7 +334,7 @@ void CResultFilePack::setTableFileParameterList(qint64 row, const QStringList& v
 
 QVector<IVector3D> CResultFilePack::getTableFileScopeInfoList(qint64 row) const
 {
-    return getParameterIVector3DList(entryKey(Table, row, "ScopeInfoList"), QVector<IVector3D>());
+    return entryScopes(entry(Table, row));
 }
 
 void CResultFilePack::setTableFileScopeInfoList(qint64 row, const QVector<IVector3D>& value)
@@ -216,7 +344,7 @@ void CResultFilePack::setTableFileScopeInfoList(qint64 row, const QVector<IVecto
 
 qint64 CResultFilePack::getOutputFileWriteInterval(qint64 row) const
 {
-    return getParameterInt(entryKey(Output, row, "WriteInterval"), 200);
+    return entryInterval(entry(Output, row));
 }
 
 void CResultFilePack::setOutputFileWriteInterval(qint64 row, qint64 value)
@@ -256,7 +384,7 @@ void CResultFilePack::setLogFileWriteInterval(qint64 row, qint64 value)
 
 bool CResultFilePack::getLogFileWriteToScreen(qint64 row) const
 {
-    return getParameterBool(entryKey(Log, row, "WriteToScreen"), false);
+    return entryToScreen(entry(Log, row));
 }
 
 void CResultFilePack::setLogFileWriteToScreen(qint64 row, bool value)
@@ -266,7 +394,7 @@ void CResultFilePack::setLogFileWriteToScreen(qint64 row, bool value)
 
 qint64 CResultFilePack::getTableFileWriteInterval(qint64 row) const
 {
-    return getParameterInt(entryKey(Table, row, "WriteInterval"), 200);
+    return entryInterval(entry(Table, row));
 }
 
 void CResultFilePack::setTableFileWriteInterval(qint64 row, qint64 value)
@@ -306,7 +434,7 @@ void CResultFilePack::setTableFileType(qint64 row, qint64 value)
 
 QString CResultFilePack::getTableFileBCName(qint64 row) const
 {
-    return getParameterString(entryKey(Table, row, "BCName"), QString());
+    return entryBCName(entry(Table, row));
 }
 
 void CResultFilePack::setTableFileBCName(qint64 row, const QString& value)
@@ -316,7 +444,7 @@ void CResultFilePack::setTableFileBCName(qint64 row, const QString& value)
 
 bool CResultFilePack::getTableFileExistStartingPointX(qint64 row) const
 {
-    return getParameterBool(entryKey(Table, row, "ExistStartingPointX"), false);
+    return entryHasCoordinate(entry(Table, row), "StartingPointX");
 }
 
 void CResultFilePack::setTableFileExistStartingPointX(qint64 row, bool value)
@@ -326,7 +454,7 @@ void CResultFilePack::setTableFileExistStartingPointX(qint64 row, bool value)
 
 double CResultFilePack::getTableFileStartingPointX(qint64 row) const
 {
-    return getParameterDouble(entryKey(Table, row, "StartingPointX"), 0.0);
+    return entryCoordinate(entry(Table, row), "StartingPointX");
 }
 
 void CResultFilePack::setTableFileStartingPointX(qint64 row, double value)
@@ -336,7 +464,7 @@ void CResultFilePack::setTableFileStartingPointX(qint64 row, double value)
 
 bool CResultFilePack::getTableFileExistStartingPointY(qint64 row) const
 {
-    return getParameterBool(entryKey(Table, row, "ExistStartingPointY"), false);
+    return entryHasCoordinate(entry(Table, row), "StartingPointY");
 }
 
 void CResultFilePack::setTableFileExistStartingPointY(qint64 row, bool value)
@@ -346,7 +474,7 @@ void CResultFilePack::setTableFileExistStartingPointY(qint64 row, bool value)
 
 double CResultFilePack::getTableFileStartingPointY(qint64 row) const
 {
-    return getParameterDouble(entryKey(Table, row, "StartingPointY"), 0.0);
+    return entryCoordinate(entry(Table, row), "StartingPointY");
 }
 
 void CResultFilePack::setTableFileStartingPointY(qint64 row, double value)
@@ -356,7 +484,7 @@ void CResultFilePack::setTableFileStartingPointY(qint64 row, double value)
 
 bool CResultFilePack::getTableFileExistStartingPointZ(qint64 row) const
 {
-    return getParameterBool(entryKey(Table, row, "ExistStartingPointZ"), false);
+    return entryHasCoordinate(entry(Table, row), "StartingPointZ");
 }
 
 void CResultFilePack::setTableFileExistStartingPointZ(qint64 row, bool value)
@@ -366,7 +494,7 @@ void CResultFilePack::setTableFileExistStartingPointZ(qint64 row, bool value)
 
 double CResultFilePack::getTableFileStartingPointZ(qint64 row) const
 {
-    return getParameterDouble(entryKey(Table, row, "StartingPointZ"), 0.0);
+    return entryCoordinate(entry(Table, row), "StartingPointZ");
 }
 
 void CResultFilePack::setTableFileStartingPointZ(qint64 row, double value)
@@ -376,7 +504,7 @@ void CResultFilePack::setTableFileStartingPointZ(qint64 row, double value)
 
 bool CResultFilePack::getTableFileExistEndPointX(qint64 row) const
 {
-    return getParameterBool(entryKey(Table, row, "ExistEndPointX"), false);
+    return entryHasCoordinate(entry(Table, row), "EndPointX");
 }
 
 void CResultFilePack::setTableFileExistEndPointX(qint64 row, bool value)
@@ -386,7 +514,7 @@ void CResultFilePack::setTableFileExistEndPointX(qint64 row, bool value)
 
 double CResultFilePack::getTableFileEndPointX(qint64 row) const
 {
-    return getParameterDouble(entryKey(Table, row, "EndPointX"), 0.0);
+    return entryCoordinate(entry(Table, row), "EndPointX");
 }
 
 void CResultFilePack::setTableFileEndPointX(qint64 row, double value)
@@ -396,7 +524,7 @@ void CResultFilePack::setTableFileEndPointX(qint64 row, double value)
 
 bool CResultFilePack::getTableFileExistEndPointY(qint64 row) const
 {
-    return getParameterBool(entryKey(Table, row, "ExistEndPointY"), false);
+    return entryHasCoordinate(entry(Table, row), "EndPointY");
 }
 
 void CResultFilePack::setTableFileExistEndPointY(qint64 row, bool value)
@@ -406,7 +534,7 @@ void CResultFilePack::setTableFileExistEndPointY(qint64 row, bool value)
 
 double CResultFilePack::getTableFileEndPointY(qint64 row) const
 {
-    return getParameterDouble(entryKey(Table, row, "EndPointY"), 0.0);
+    return entryCoordinate(entry(Table, row), "EndPointY");
 }
 
 void CResultFilePack::setTableFileEndPointY(qint64 row, double value)
@@ -416,7 +544,7 @@ void CResultFilePack::setTableFileEndPointY(qint64 row, double value)
 
 bool CResultFilePack::getTableFileExistEndPointZ(qint64 row) const
 {
-    return getParameterBool(entryKey(Table, row, "ExistEndPointZ"), false);
+    return entryHasCoordinate(entry(Table, row), "EndPointZ");
 }
 
 void CResultFilePack::setTableFileExistEndPointZ(qint64 row, bool value)
@@ -426,7 +554,7 @@ void CResultFilePack::setTableFileExistEndPointZ(qint64 row, bool value)
 
 double CResultFilePack::getTableFileEndPointZ(qint64 row) const
 {
-    return getParameterDouble(entryKey(Table, row, "EndPointZ"), 0.0);
+    return entryCoordinate(entry(Table, row), "EndPointZ");
 }
 
 void CResultFilePack::setTableFileEndPointZ(qint64 row, double value)
@@ -442,11 +570,10 @@ bool CResultFilePack::scopeMatches(const IVector3D& stored, const IVector3D& req
            componentMatches(stored.k, requested.k);
 }
 
-QStringList CResultFilePack::scopeData(const QString& list, qint64 row, const IVector3D& scope) const
+QStringList CResultFilePack::scopeData(const CDataPack& entry, const IVector3D& scope)
 {
-    const QStringList parameters = getParameterStringList(entryKey(list, row, "ParameterList"), QStringList());
-    const QVector<IVector3D> scopes =
-        getParameterIVector3DList(entryKey(list, row, "ScopeInfoList"), QVector<IVector3D>());
+    const QStringList parameters = entryParameterList(entry);
+    const QVector<IVector3D> scopes = entryScopes(entry);
     QStringList found;
     const int n = qMin(parameters.size(), scopes.size());
     for (int i = 0; i < n; ++i)
@@ -481,17 +608,17 @@ template <class Predicate> void CResultFilePack::removeScopeData(const QString& 
 
 QStringList CResultFilePack::getOutputFileScopeData(qint64 row, const IVector3D& scope) const
 {
-    return scopeData(Output, row, scope);
+    return scopeData(entry(Output, row), scope);
 }
 
 QStringList CResultFilePack::getLogFileScopeData(qint64 row, const IVector3D& scope) const
 {
-    return scopeData(Log, row, scope);
+    return scopeData(entry(Log, row), scope);
 }
 
 QStringList CResultFilePack::getTableFileScopeData(qint64 row, const IVector3D& scope) const
 {
-    return scopeData(Table, row, scope);
+    return scopeData(entry(Table, row), scope);
 }
 
 void CResultFilePack::removeOutputFileScopeData(qint64 row, const IVector3D& scope)
@@ -526,8 +653,17 @@ void CResultFilePack::forgetBlock(qint64 itemId, bool tables)
     if (tables)
         lists << Table;
     for (const QString& list : lists)
-        for (qint64 row = 0; row < entryCount(list); ++row)
-            removeScopeData(list, row, ofBlock);
+    {
+        // Read in one pass; only the entries that change are written (uneven lists are cut too).
+        const CEntryList entries = entryList(list);
+        for (qint64 row = 0; row < entries.count(); ++row)
+        {
+            const QVector<IVector3D> scopes = entryScopes(entries.entry(row));
+            if (std::any_of(scopes.begin(), scopes.end(), ofBlock) ||
+                entryParameterList(entries.entry(row)).size() != scopes.size())
+                removeScopeData(list, row, ofBlock);
+        }
+    }
 }
 
 // --- Input file -------------------------------------------------------------------
@@ -585,12 +721,30 @@ QString CResultFilePack::keyword(const QStringList& list, const QString& key, qi
     return optionAt(list, getParameterInt(key, def), def, key);
 }
 
+QString CResultFilePack::keyword(const QStringList& list, const CEntryList& entries, qint64 row, const QString& key,
+                                 qint64 def)
+{
+    const qint64 stored = entries.entry(row).getParameterInt(key, def);
+    if (isOptionIndex(stored, list.size()))
+        return list.at(int(stored));
+    return optionAt(list, stored, def, entries.key(row, key));
+}
+
 qint64 CResultFilePack::storedIndex(const QString& key, qint64 def, qint64 size) const
 {
     const qint64 stored = getParameterInt(key, def);
     if (isOptionIndex(stored, size))
         return stored;
     reportOptionOutside(key, stored, size);
+    return def;
+}
+
+qint64 CResultFilePack::storedIndex(const CEntryList& entries, qint64 row, const QString& key, qint64 def, qint64 size)
+{
+    const qint64 stored = entries.entry(row).getParameterInt(key, def);
+    if (isOptionIndex(stored, size))
+        return stored;
+    reportOptionOutside(entries.key(row, key), stored, size);
     return def;
 }
 
@@ -601,77 +755,79 @@ QString CResultFilePack::findUnsafeFileName() const
         QString list;
         const char* what;
     } lists[] = {{Output, "plot"}, {Log, "log"}, {Table, "table"}};
-    for (const auto& entry : lists)
-        for (qint64 row = 0; row < entryCount(entry.list); ++row)
+    for (const auto& kind : lists)
+    {
+        const CEntryList entries = entryList(kind.list);
+        for (qint64 row = 0; row < entries.count(); ++row)
         {
-            const QString name = getParameterString(entryKey(entry.list, row, "Name"), QStringLiteral("NONAME"));
+            const QString name = entryName(entries.entry(row));
             if (!CSolverInputFile::isPlainFileName(name))
                 return QStringLiteral("The %1 file name \"%2\" must be a plain name without \"/\" or \"..\"")
-                    .arg(QString::fromLatin1(entry.what), text(name));
+                    .arg(QString::fromLatin1(kind.what), text(name));
         }
+    }
     return QString();
 }
 
 void CResultFilePack::printPoints(qint64 row, QTextStream& stream) const
 {
-    if (getTableFileExistStartingPointX(row) && getTableFileExistStartingPointY(row) &&
-        getTableFileExistStartingPointZ(row))
-        stream << num(getTableFileStartingPointX(row)) << ' ' << num(getTableFileStartingPointY(row)) << ' '
-               << num(getTableFileStartingPointZ(row)) << ' ';
-    if (getTableFileExistEndPointX(row) && getTableFileExistEndPointY(row) && getTableFileExistEndPointZ(row))
-        stream << num(getTableFileEndPointX(row)) << ' ' << num(getTableFileEndPointY(row)) << ' '
-               << num(getTableFileEndPointZ(row)) << ' ';
+    printTablePoints(entry(Table, row), stream);
 }
 
 void CResultFilePack::exportResultFileSections(QTextStream& stream) const
 {
     CSolverInputFile::writeBanner(stream, QStringLiteral("Plot"));
-    for (qint64 row = 0; row < getOutputFileCount(); ++row)
+    const CEntryList plots = entryList(Output);
+    for (qint64 row = 0; row < plots.count(); ++row)
     {
+        const CDataPack& plot = plots.entry(row);
         if (row > 0)
             stream << "\n";
-        const QString name = text(getOutputFileName(row));
+        const QString name = text(entryName(plot));
         stream << "--plot\n"
                << "\t-name " << name << "\n"
                << "\t-prefix ./plot/" << name << "\n"
-               << "\t-interval " << getOutputFileWriteInterval(row) << "\n"
-               << "\t-" << keyword(positionStampNames(), entryKey(Output, row, "PositionStamp"), 1) << "\n"
-               << "\t-" << keyword(fileFormatNames(), entryKey(Output, row, "Type"), 0) << "\n";
+               << "\t-interval " << entryInterval(plot) << "\n"
+               << "\t-" << keyword(positionStampNames(), plots, row, "PositionStamp", 1) << "\n"
+               << "\t-" << keyword(fileFormatNames(), plots, row, "Type", 0) << "\n";
     }
 
     CSolverInputFile::writeBanner(stream, QStringLiteral("Logs"));
-    for (qint64 row = 0; row < getLogFileCount(); ++row)
+    const CEntryList logs = entryList(Log);
+    for (qint64 row = 0; row < logs.count(); ++row)
     {
+        const CDataPack& logFile = logs.entry(row);
         if (row > 0)
             stream << "\n";
-        const QString name = text(getLogFileName(row));
+        const QString name = text(entryName(logFile));
         stream << "--log\n"
                << "\t-name " << name << "\n"
                << "\t-prefix ./log/" << name << "\n"
-               << "\t-per " << keyword(logIntervalNames(), entryKey(Log, row, "WriteInterval"), 0) << "\n";
-        if (getLogFileWriteToScreen(row))
+               << "\t-per " << keyword(logIntervalNames(), logs, row, "WriteInterval", 0) << "\n";
+        if (entryToScreen(logFile))
             stream << "\t-screen\n";
     }
 
     CSolverInputFile::writeBanner(stream, QStringLiteral("Table"));
-    for (qint64 row = 0; row < getTableFileCount(); ++row)
+    const CEntryList tables = entryList(Table);
+    for (qint64 row = 0; row < tables.count(); ++row)
     {
+        const CDataPack& table = tables.entry(row);
         if (row > 0)
             stream << "\n";
-        const QString name = text(getTableFileName(row));
-        const QString typeKey = entryKey(Table, row, "Type");
-        const int type = tableTypeValues().at(int(storedIndex(typeKey, 0, tableTypeValues().size())));
+        const QString name = text(entryName(table));
+        const int type = tableTypeValues().at(int(storedIndex(tables, row, "Type", 0, tableTypeValues().size())));
         stream << "--table\n"
                << "\t-name " << name << "\n"
                << "\t-prefix ./table/" << name << "\n"
-               << "\t-interval " << getTableFileWriteInterval(row) << "\n"
-               << "\t-" << keyword(positionStampNames(), entryKey(Table, row, "PositionStamp"), 1) << "\n"
-               << "\t-" << keyword(tableShapeNames(), entryKey(Table, row, "Shape"), 0) << "\n"
+               << "\t-interval " << entryInterval(table) << "\n"
+               << "\t-" << keyword(positionStampNames(), tables, row, "PositionStamp", 1) << "\n"
+               << "\t-" << keyword(tableShapeNames(), tables, row, "Shape", 0) << "\n"
                << "\t-" << tableTypeNames().at(type) << ' ';
         if (type == 0 || type == 1)
-            printPoints(row, stream);
+            printTablePoints(table, stream);
         if (type != 0)
-            stream << text(getTableFileBCName(row)) << ' ';
+            stream << text(entryBCName(table)) << ' ';
         stream << "\n";
     }
 }
@@ -680,13 +836,14 @@ void CResultFilePack::exportRequestLines(const IVector3D& scope, QTextStream& st
 {
     const auto lines = [&](const QString& list, const char* option) {
         bool any = false;
-        for (qint64 row = 0; row < entryCount(list); ++row)
+        const CEntryList entries = entryList(list);
+        for (qint64 row = 0; row < entries.count(); ++row)
         {
-            const QStringList parameters = scopeData(list, row, scope);
+            const CDataPack& file = entries.entry(row);
+            const QStringList parameters = scopeData(file, scope);
             if (parameters.isEmpty())
                 continue;
-            stream << "\t-" << option << ' '
-                   << text(getParameterString(entryKey(list, row, "Name"), QStringLiteral("NONAME")));
+            stream << "\t-" << option << ' ' << text(entryName(file));
             for (const QString& parameter : parameters)
                 stream << ' ' << text(parameter);
             stream << "\n";

@@ -41,6 +41,11 @@ public:
     void removeLogFile(qint64 row);
     void removeTableFile(qint64 row);
 
+    // Every entry's name in row order, read in one pass over the list.
+    QStringList getOutputFileNameList() const;
+    QStringList getLogFileNameList() const;
+    QStringList getTableFileNameList() const;
+
     // Entry keys with their defaults; a name reads "NONAME" when none is stored.
     QString getOutputFileName(qint64 row) const;
     void setOutputFileName(qint64 row, const QString& name);
@@ -144,10 +149,19 @@ public:
     static QStringList tableTypeNames();
 
 protected:
+    class CEntryList;
+
     // The registered simulation of "#SimulationId", or null.
     ISimulation* findSimulation() const;
     qint64 entryCount(const QString& list) const;
     qint64 entryId(const QString& list, qint64 row) const;
+    // A list's entries taken once for a pass over the list.
+    CEntryList entryList(const QString& list) const;
+    // A copy of the entry at a row; an empty pack outside the list.
+    CDataPack entry(const QString& list, qint64 row) const;
+    // An entry's "Name" ("NONAME" when none is stored) and "ParameterList".
+    static QString entryName(const CDataPack& entry);
+    static QStringList entryParameterList(const CDataPack& entry);
     // Appends an entry by storing its marker key ("<list>.<id>.<marker>" = "Junk"); gives its row.
     qint64 addEntry(const QString& list, const QString& marker);
     QString entryKey(const QString& list, qint64 row, const QString& key) const;
@@ -161,10 +175,39 @@ protected:
     void exportRequestLines(const IVector3D& scope, QTextStream& stream, bool blankAfterPlot) const;
     // The keyword of a stored value, range-checked against the list (the key's default when outside).
     QString keyword(const QStringList& list, const QString& key, qint64 def) const;
+    // The same for a key of the entry at a row of a pass.
+    static QString keyword(const QStringList& list, const CEntryList& entries, qint64 row, const QString& key,
+                           qint64 def);
     // The stored value of a key when it lies in a list of that size, else (logged) the default.
     qint64 storedIndex(const QString& key, qint64 def, qint64 size) const;
+    // The same for a key of the entry at a row of a pass.
+    static qint64 storedIndex(const CEntryList& entries, qint64 row, const QString& key, qint64 def, qint64 size);
 
 private:
-    QStringList scopeData(const QString& list, qint64 row, const IVector3D& scope) const;
+    QStringList entryNames(const QString& list) const;
+    // The parameters of an entry whose scope key matches the key, in order.
+    static QStringList scopeData(const CDataPack& entry, const IVector3D& scope);
     template <class Predicate> void removeScopeData(const QString& list, qint64 row, Predicate remove);
+};
+
+// One list's entries in row order (the nested packs whose names are ids), taken once:
+// a pass reaches a row's id and entry by position instead of listing every entry
+// name again and finding the row's entry among them.
+class CResultFilePack::CEntryList : private CDataPack
+{
+public:
+    CEntryList(const QString& list, const CDataPack& entries);
+
+    qint64 count() const { return m_Ids.size(); }
+    // The id at a row, -1 outside the list.
+    qint64 id(qint64 row) const;
+    // The entry at a row; an empty pack outside the list.
+    const CDataPack& entry(qint64 row) const;
+    // The pack's key of a value of the entry at a row ("<list>.<id>.<key>"), for messages.
+    QString key(qint64 row, const QString& key) const;
+
+private:
+    QString m_sList;
+    QVector<long long> m_Ids;
+    QVector<int> m_Positions;
 };

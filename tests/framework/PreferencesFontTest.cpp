@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <limits>
+
 namespace
 {
 QFont sized(int points)
@@ -34,7 +37,7 @@ TEST(CPreferencesFont, WidgetsGrowWithTheirChildren)
         int before, after;
     };
     const SCase cases[] = {{3, true, 13, 16}, {-20, true, 13, 1}, {3, false, 13, 13}, {-12, true, 13, 1},
-                           {-11, true, 13, 2}};
+                           {-11, true, 13, 2}, {std::numeric_limits<long long>::min(), true, 13, 1}};
     for (const SCase& c : cases) {
         CPreferences preferences = withIncrement(c.increment);
         QWidget parent;
@@ -61,6 +64,26 @@ TEST(CPreferencesFont, WidgetsGrowWithTheirChildren)
     pixels.setFont(pixelFont);
     preferences.updateFont(&pixels, true);
     EXPECT_EQ(pixels.font().pixelSize(), 20);
+}
+
+TEST(CPreferencesFont, NoIncrementOverflowsTheSize)
+{
+    // Sizes past the int range stop at its end; the sum never overflows.
+    struct SCase
+    {
+        long long increment;
+        int after;
+    };
+    const SCase cases[] = {{std::numeric_limits<long long>::max(), INT_MAX},
+                           {std::numeric_limits<long long>::min(), 1},
+                           {INT_MAX, INT_MAX},
+                           {-(long long)INT_MAX, 1}};
+    for (const SCase& c : cases) {
+        QTableWidgetItem item;
+        item.setData(Qt::FontRole, sized(13));
+        withIncrement(c.increment).updateFont(&item, true);
+        EXPECT_EQ(item.data(Qt::FontRole).value<QFont>().pointSize(), c.after) << c.increment;
+    }
 }
 
 TEST(CPreferencesFont, TreesTablesAndLists)

@@ -2,10 +2,13 @@
 #include "framework/CPreferences.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QRadialGradient>
 #include <QSettings>
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 namespace
 {
@@ -121,6 +124,88 @@ TEST(CPreferences, OutOfRangePresetFromTheStoreActsAsTheFirst)
     EXPECT_EQ(loaded.m_nZoomSensitivity, 70);
     EXPECT_EQ(loaded.m_KeyAccelerators[Accelerator_Rotate][loaded.m_nKeyPreset].getName(),
               QString("Ctrl+ Right Mouse Button + Drag"));
+}
+
+TEST(CPreferences, AStoredFontIncrementOutsideItsRangeReadsAsNone)
+{
+    // The preferences bytes with "Data.FontInc" = 2^63 - 1, as a damaged store holds them.
+    QFile stored(TAVLO_TEST_DATA_DIR "/faults/preferences/data-font-increment-2p63-1");
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    const QString application = storeName();
+    QSettings(QSettings::UserScope, "MORVEK", application).setValue("data", stored.readAll());
+    CDebugCapture log;
+    CPreferences preferences;
+    preferences.loadPreferences("MORVEK", application);
+    EXPECT_EQ(preferences.getParameterInt("Data.FontInc", 99), 99);
+    EXPECT_EQ(log.count("Stored preference Data.FontInc = 9223372036854775807 lies outside -10 to 10; the default "
+                        "is used"),
+              1);
+    QLabel label("text");
+    QFont font = label.font();
+    font.setPointSize(13);
+    label.setFont(font);
+    preferences.updateFont(&label, true);
+    EXPECT_EQ(label.font().pointSize(), 13);
+}
+
+TEST(CPreferences, StoredNumbersOutsideTheirRangeReadAsTheirDefaults)
+{
+    // Each key with its default, a stored value and what it reads after loading.
+    struct SCase
+    {
+        const char* key;
+        QVariant def;
+        QVariant stored;
+        QVariant loaded;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double infinity = std::numeric_limits<double>::infinity();
+    const SCase cases[] = {
+        {"Data.FontInc", 0LL, 10LL, 10LL},
+        {"Data.FontInc", 0LL, -10LL, -10LL},
+        {"Data.FontInc", 0LL, 11LL, 0LL},
+        {"Data.FontInc", 0LL, std::numeric_limits<long long>::min(), 0LL},
+        {"Display.PointSize", 8LL, 20LL, 20LL},
+        {"Display.PointSize", 8LL, 0LL, 8LL},
+        {"Basic.ZoomSensitivity", 50LL, 201LL, 50LL},
+        {"Basic.KeyPreset", 0LL, 5LL, 0LL},
+        {"GUI.Theme", 0LL, 3LL, 3LL},
+        {"GUI.Theme", 0LL, 4LL, 0LL},
+        {"Dravo.PhantomDetail", 0LL, -1LL, 0LL},
+        {"Data.MemoryLimitByte", 0LL, 100LL << 30, 100LL << 30},
+        {"Data.MemoryLimitByte", 0LL, (100LL << 30) + 1, 0LL},
+        {"Display.LineThickness", 2.0, 10.0, 10.0},
+        {"Display.LineThickness", 2.0, 0.05, 2.0},
+        {"Display.LineThickness", 2.0, nan, 2.0},
+        {"Basic.MouseSensitivity", 0.05, infinity, 0.05},
+        {"Basic.KeyboardSensitivity", 0.1, 2.5, 0.1},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(QString("%1 = %2").arg(c.key, c.stored.toString()).toStdString());
+        const bool real = c.def.type() == QVariant::Double;
+        const QString application = storeName();
+        CPreferences saved;
+        if (real)
+            saved.setParameter(c.key, c.stored.toDouble(), c.def.toDouble());
+        else
+            saved.setParameter(c.key, c.stored.toLongLong(), c.def.toLongLong());
+        saved.savePreferences("MORVEK", application);
+        CPreferences loaded;
+        loaded.loadPreferences("MORVEK", application);
+        if (real)
+            EXPECT_EQ(loaded.getParameterDouble(c.key, c.def.toDouble()), c.loaded.toDouble());
+        else
+            EXPECT_EQ(loaded.getParameterInt(c.key, c.def.toLongLong()), c.loaded.toLongLong());
+    }
+    // The quick data follow the checked pack.
+    const QString application = storeName();
+    CPreferences saved;
+    saved.setParameter("Display.PointSize", 1000LL, 8LL);
+    saved.savePreferences("MORVEK", application);
+    CPreferences loaded;
+    loaded.loadPreferences("MORVEK", application);
+    EXPECT_EQ(loaded.m_nPointSize, 8);
 }
 
 TEST(CPreferences, BackgroundBrushIsARadialGradientOfTheFirstThreeColours)

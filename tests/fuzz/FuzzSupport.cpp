@@ -6,11 +6,19 @@
 #include "data/io/DataIOServices.h"
 #include "data/solution/CSolutionDoublePrecision.h"
 #include "data/solution/CSolutionSinglePrecision.h"
+#include "framework/CModuleInterface.h"
+#include "framework/CSimulationManager.h"
+#include "framework/ISimulation.h"
+#include "modules/common/CBlockSimulation.h"
+#include "modules/common/GasComponents.h"
+#include "modules/dravo/solver/DravoHelpLists.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QMap>
 #include <QTemporaryDir>
+#include <QTextStream>
 
 #include <cstdio>
 #include <cstdlib>
@@ -103,6 +111,55 @@ void loadSolutionVariables(const QString& name, int type)
             CSolutionIO().LoadStructred(solution.get());
         }
     }
+}
+
+int CAcceptingPrompt::dialog(QDialog*)
+{
+    return QDialog::Accepted;
+}
+
+CAcceptingPrompt& acceptingPrompt()
+{
+    static CAcceptingPrompt prompt;
+    prompt.clear();
+    setPrompt(&prompt);
+    return prompt;
+}
+
+ISimulation* openSimulationFile(const CModuleInterface& module, const QByteArray& bytes)
+{
+    acceptingPrompt();
+    const qint64 id = module.startOpenSimulation(writeFile("case.tavlo", bytes), -1);
+    if (id == -1)
+        return nullptr;
+    ISimulation* simulation = SimulationManager()->getSimulation(id);
+    if (!simulation)
+        fail("an opened simulation that is not registered");
+    const QString saved = path("saved.tavlo");
+    QFile::remove(saved);
+    if (module.startSaveSimulation(saved, id) && module.startOpenSimulation(saved, -1) == -1)
+        fail("a saved simulation that does not open again");
+    return simulation;
+}
+
+void writeInputFile(ISimulation* simulation)
+{
+    if (const auto* blocks = dynamic_cast<const CBlockSimulation*>(simulation)) {
+        QString text;
+        QTextStream stream(&text);
+        blocks->exportInputFile(stream);
+    }
+}
+
+void readDravoHelpLists()
+{
+    static const bool read = [] {
+        ExtractYuVOComponents();
+        ExtractP3DData();
+        ExtractLogData();
+        return true;
+    }();
+    (void)read;
 }
 
 void fail(const char* what)

@@ -7,6 +7,8 @@
 // (tests/fuzz/corpus/<name>/) as one test. A target returns 0; a broken
 // promise of the code under test ends the process through Fuzz::fail.
 
+#include "common/CScriptedPrompt.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -14,6 +16,9 @@
 #include <cstdint>
 
 using FuzzEntry = int (*)(const uint8_t* data, size_t size);
+
+class CModuleInterface;
+class ISimulation;
 
 // Enters a target in the replay program's table; gives true.
 bool registerFuzzTarget(const char* name, FuzzEntry entry);
@@ -46,4 +51,22 @@ QString path(const QString& name);
 // Loads variables 0 to 6 (at most the file's count) of the first three blocks of a PLOT3D solution
 // file of the kind.
 void loadSolutionVariables(const QString& name, int type);
+
+// Answers the dialog of blocks or zones whose grid files are missing (shown until accepted) with an
+// accept, every other question with a cancel.
+class CAcceptingPrompt : public CScriptedPrompt
+{
+public:
+    int dialog(QDialog*) override;
+};
+// The accepting prompt, installed and cleared.
+CAcceptingPrompt& acceptingPrompt();
+// Opens the bytes as a simulation file with the module, as the program opens a file; what
+// opens is saved and the saved file opens again. The opened simulation, or null when the
+// file was refused; the caller resets the simulations.
+ISimulation* openSimulationFile(const CModuleInterface& module, const QByteArray& bytes);
+// Writes the input file of a Pelmo or Corvu simulation into a text, as "Export > Input File..." does.
+void writeInputFile(ISimulation* simulation);
+// Reads the Dravo solver's help lists, once.
+void readDravoHelpLists();
 }

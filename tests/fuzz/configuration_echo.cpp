@@ -6,22 +6,14 @@
 
 #include "common/CScriptedPrompt.h"
 #include "framework/CSimulationManager.h"
-#include "modules/common/GasComponents.h"
 #include "modules/dravo/model/CDravoSimulation.h"
-#include "modules/dravo/solver/DravoHelpLists.h"
 
 #include <QDir>
 
 TAVLO_FUZZ_TARGET(configuration_echo)
 {
     Fuzz::setUp();
-    static const bool lists = [] {
-        ExtractYuVOComponents();
-        ExtractP3DData();
-        ExtractLogData();
-        return true;
-    }();
-    (void)lists;
+    Fuzz::readDravoHelpLists();
     const QString directory = QDir::currentPath();
     const QString path = Fuzz::writeFile("global.log", Fuzz::bytes(data, size));
     auto* simulation = new CDravoSimulation;

@@ -5,38 +5,18 @@
 
 #include "FuzzSupport.h"
 
-#include "common/CScriptedPrompt.h"
 #include "core/DMatrix4x4.h"
 #include "framework/CSimulationManager.h"
-#include "modules/common/GasComponents.h"
 #include "modules/dravo/module/CDravoModule.h"
-#include "modules/dravo/solver/DravoHelpLists.h"
-
-#include <QDialog>
-
-namespace
-{
-// Answers the dialog of zones whose grid files are missing (shown until accepted) with an
-// accept, every other question with a cancel.
-class CAcceptingPrompt : public CScriptedPrompt
-{
-public:
-    int dialog(QDialog*) override { return QDialog::Accepted; }
-};
-} // namespace
 
 TAVLO_FUZZ_TARGET(dravo_simulation)
 {
     Fuzz::setUp();
-    static CAcceptingPrompt prompt;
     static CDravoModule* module = [] {
-        ExtractYuVOComponents();
-        ExtractP3DData();
-        ExtractLogData();
+        Fuzz::readDravoHelpLists();
         return new CDravoModule;
     }();
-    prompt.clear();
-    setPrompt(&prompt);
+    Fuzz::acceptingPrompt();
     const QString path = Fuzz::writeFile("case.tavlo", Fuzz::bytes(data, size));
     const qint64 id = module->startOpenSimulation(path, -1);
     if (id != -1) {

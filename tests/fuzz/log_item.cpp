@@ -1,6 +1,7 @@
 // A solver's log file read into a log item: any text is read or refused, and
-// a read table has one name and span per column and one text and value per
-// column in every row.
+// a read table has one name and span per column, and rows of at most one text
+// and value per column that end with a cell holding text; all rows together
+// hold no more cells than the item's limit.
 
 #include "FuzzSupport.h"
 
@@ -22,12 +23,19 @@ TAVLO_FUZZ_TARGET(log_item)
     const QVector<QVector<double>> values = item.getLogTimeList();
     if (texts.size() != values.size() || texts.size() != item.getLogValueCount())
         Fuzz::fail("text and value rows differ in number");
+    qint64 cells = 0;
     for (int row = 0; row < texts.size(); ++row) {
-        if (texts.at(row).size() != columns || values.at(row).size() != columns)
-            Fuzz::fail("a row without one cell per column");
+        const QStringList& cellTexts = texts.at(row);
+        if (cellTexts.size() > columns || values.at(row).size() != cellTexts.size())
+            Fuzz::fail("a row with more cells than columns, or texts and values of different counts");
+        if (!cellTexts.isEmpty() && cellTexts.last().isEmpty())
+            Fuzz::fail("a row that ends with a cell without text");
         for (double value : values.at(row))
             if (!std::isfinite(value))
                 Fuzz::fail("a cell value that is not finite");
+        cells += cellTexts.size();
     }
+    if (cells > CLogItem::MaxLogCells)
+        Fuzz::fail("more cells than the limit");
     return 0;
 }

@@ -5,29 +5,13 @@
 
 #include "FuzzSupport.h"
 
-#include "common/CScriptedPrompt.h"
 #include "framework/CSimulationManager.h"
 #include "modules/pelmo/model/CPelmoSimulation.h"
-
-#include <QDialog>
-
-namespace
-{
-// Answers the grid-issues dialog of blocks whose grid files are missing (shown
-// until accepted) with an accept, every other question with a cancel.
-class CAcceptingPrompt : public CScriptedPrompt
-{
-public:
-    int dialog(QDialog*) override { return QDialog::Accepted; }
-};
-}
 
 TAVLO_FUZZ_TARGET(pelmo_simulation)
 {
     Fuzz::setUp();
-    static CAcceptingPrompt prompt;
-    prompt.clear();
-    setPrompt(&prompt);
+    Fuzz::acceptingPrompt();
     auto* simulation = new CPelmoSimulation;
     SimulationManager()->addSimulation(simulation, 1);
     const QByteArray before = simulation->getSolver().saveToByteArray();

@@ -30,6 +30,18 @@ QString gigabytes(qint64 bytes)
     return QString("%1 GB").arg(double(bytes) / double(GiB), 0, 'g', 2);
 }
 
+// A stored 64-bit number as a spin box value, bounded to the box's range before it is narrowed.
+int spinValue(const QSpinBox* box, qint64 value)
+{
+    return int(qBound<qint64>(box->minimum(), value, box->maximum()));
+}
+
+// A stored 64-bit number as a combo box index; -1 (no item) outside the items.
+int comboIndex(const QComboBox* box, qint64 value)
+{
+    return value >= 0 && value < box->count() ? int(value) : -1;
+}
+
 QTableWidgetItem* readOnlyItem(const QString& text)
 {
     auto* item = new QTableWidgetItem(text);
@@ -130,7 +142,7 @@ void CPreferencesDialog::refreshDisplayTab()
 {
     const CPreferences& p = m_Preferences;
     m_bUpdating = true;
-    ui->m_pThemeCB->setCurrentIndex(int(p.getParameterInt("GUI.Theme", 0)));
+    ui->m_pThemeCB->setCurrentIndex(comboIndex(ui->m_pThemeCB, p.getParameterInt("GUI.Theme", 0)));
     showColor(ui->m_pBGColorB1, p.getBackgroundColor(0));
     showColor(ui->m_pBGColorB2, p.getBackgroundColor(1));
     showColor(ui->m_pBGColorB3, p.getBackgroundColor(2));
@@ -142,16 +154,17 @@ void CPreferencesDialog::refreshDisplayTab()
     showColor(ui->m_pPreviewColorB, p.m_PreviewColor);
     ui->m_pShowAxesCB->setChecked(p.m_bShowAxes);
     ui->m_pShowScaling->setChecked(p.m_bShowScaling);
-    ui->m_pPointSizeE->setValue(int(p.m_nPointSize));
+    ui->m_pPointSizeE->setValue(spinValue(ui->m_pPointSizeE, p.m_nPointSize));
     ui->m_pLineThicknessE->setValue(double(float(p.m_dLineThickness)));
     ui->m_pMouseSensitivityE->setValue(qRound(p.m_dMouseSensitivity * 100.0));
     ui->m_pKeyboardSensitivityE->setValue(qRound(p.m_dKeyboardSensitivity * 100.0));
     ui->m_pZoomOnMouseCB->setChecked(p.m_bZoomOnMouse);
     ui->m_pHighlightSelectInAnalyze->setChecked(p.m_bHighlightSelectInAnalyze);
-    ui->m_pZoomSensitivityE->setValue(int(p.m_nZoomSensitivity));
+    ui->m_pZoomSensitivityE->setValue(spinValue(ui->m_pZoomSensitivityE, p.m_nZoomSensitivity));
     ui->m_pFlipDirectionCB->setChecked(p.m_bFlipZoomDirection);
-    ui->m_pPhantomDetailLevelCB->setCurrentIndex(int(p.getParameterInt("Dravo.PhantomDetail", 0)));
-    ui->m_pFontIncE->setValue(int(p.getParameterInt("Data.FontInc", 0)));
+    ui->m_pPhantomDetailLevelCB->setCurrentIndex(
+        comboIndex(ui->m_pPhantomDetailLevelCB, p.getParameterInt("Dravo.PhantomDetail", 0)));
+    ui->m_pFontIncE->setValue(spinValue(ui->m_pFontIncE, p.getParameterInt("Data.FontInc", 0)));
     m_bUpdating = false;
 }
 

@@ -86,11 +86,11 @@ void CCorvuSolverDataDock::refreshFileList(int kind)
     const bool wasUpdating = m_bIsUpdating;
     m_bIsUpdating = true;
     CTableWidget* files = filesTable(*ui, kind);
-    const qint64 count = fileCount(solver, kind);
-    files->setRowCount(int(count));
-    for (int row = 0; row < count; ++row)
-        files->setItem(row, 0, cell(fileName(solver, kind, row)));
-    if (count > 0)
+    const QStringList names = fileNames(solver, kind);
+    files->setRowCount(int(names.size()));
+    for (int row = 0; row < names.size(); ++row)
+        files->setItem(row, 0, cell(names.at(row)));
+    if (!names.isEmpty())
         files->setCurrentCell(0, 0);
     fillFileData(kind);
     fillParameters(kind);
@@ -122,11 +122,12 @@ void CCorvuSolverDataDock::refreshAblationFileList()
     const bool wasUpdating = m_bIsUpdating;
     m_bIsUpdating = true;
     CTableWidget* table = ui->m_pAblationFilesTable;
-    const qint64 count = solver.getAblationFileCount();
-    table->setRowCount(int(count));
+    const QVector<QStringList> rows = solver.getAblationFileParameterLists();
+    const int count = rows.size();
+    table->setRowCount(count);
     for (int row = 0; row < count; ++row)
     {
-        const QStringList texts = solver.getAblationFileParameterList(row);
+        const QStringList& texts = rows.at(row);
         for (int column = 0; column < table->columnCount(); ++column)
         {
             if (column < texts.size())

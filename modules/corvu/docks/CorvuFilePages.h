@@ -46,6 +46,13 @@ inline QString fileName(const CCorvuSolver& solver, int page, qint64 row)
                                : page == LogFiles ? solver.getLogFileName(row) : solver.getTableFileName(row);
 }
 
+// Every entry's name of a page, in row order.
+inline QStringList fileNames(const CCorvuSolver& solver, int page)
+{
+    return page == OutputFiles ? solver.getOutputFileNameList()
+                               : page == LogFiles ? solver.getLogFileNameList() : solver.getTableFileNameList();
+}
+
 inline void setFileName(CCorvuSolver& solver, int page, qint64 row, const QString& name)
 {
     if (page == OutputFiles)

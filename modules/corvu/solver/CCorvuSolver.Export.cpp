@@ -173,9 +173,8 @@ void CCorvuSolver::exportSystems(QTextStream& stream) const
 void CCorvuSolver::exportComponents(QTextStream& stream) const
 {
     static const char* const names[7] = {"rv", "rc", "A", "T", "psi", "T.react", "gamma"};
-    for (qint64 row = 0; row < getAblationFileCount(); ++row)
+    for (const QStringList& texts : getAblationFileParameterLists())
     {
-        const QStringList texts = getAblationFileParameterList(row);
         if (texts.isEmpty())
             continue;
         // A list of fewer than seven texts gives the values it has.

@@ -67,7 +67,16 @@ void CCorvuSolver::removeAblationFile(qint64 row)
 
 QStringList CCorvuSolver::getAblationFileParameterList(qint64 row) const
 {
-    return getParameterStringList(entryKey(Ablation, row, "ParameterList"), QStringList());
+    return entryParameterList(entry(Ablation, row));
+}
+
+QVector<QStringList> CCorvuSolver::getAblationFileParameterLists() const
+{
+    QVector<QStringList> lists;
+    const CEntryList entries = entryList(Ablation);
+    for (qint64 row = 0; row < entries.count(); ++row)
+        lists.append(entryParameterList(entries.entry(row)));
+    return lists;
 }
 
 void CCorvuSolver::setAblationFileParameterList(qint64 row, const QStringList& texts)

@@ -31,6 +31,8 @@ public:
     void removeAblationFile(qint64 row);
     // The seven texts rv, rc, A, T, psi, T.react, gamma (empty: not given).
     QStringList getAblationFileParameterList(qint64 row) const;
+    // Every component's texts in row order, read in one pass.
+    QVector<QStringList> getAblationFileParameterLists() const;
     void setAblationFileParameterList(qint64 row, const QStringList& texts);
 
     // --- Keys read through functions ------------------------------------------------

@@ -64,15 +64,24 @@ void CLogDataDock::updateData()
     m_pUi->m_pFileNameE->setText(log->getFileName());
     const QStringList names = log->getLogVariableNameList();
     const QVector<QStringList> rows = log->getLogValueList();
+    // The grid keeps a place for every row and column: a table too wide for the item's cell
+    // limit shows the columns its rows reach.
+    int columns = names.size();
+    if (qint64(rows.size()) * columns > CLogItem::MaxLogCells) {
+        int widest = 0;
+        for (const QStringList& row : rows)
+            widest = qMax(widest, int(row.size()));
+        columns = int(qMin<qint64>(qMin(widest, columns), CLogItem::MaxLogCells / rows.size()));
+    }
     QTableWidget* table = m_pUi->m_pLogDataTable;
     table->setRowCount(0);
-    table->setColumnCount(names.size());
+    table->setColumnCount(columns);
     table->setRowCount(rows.size());
-    table->setHorizontalHeaderLabels(names);
+    table->setHorizontalHeaderLabels(names.mid(0, columns));
     // A row shorter than the columns leaves its last cells empty; extra values are not shown.
     for (int r = 0; r < rows.size(); ++r)
-        for (int c = 0; c < names.size(); ++c)
-            table->setItem(r, c, new QTableWidgetItem(rows.at(r).value(c)));
+        for (int c = 0; c < qMin(columns, int(rows.at(r).size())); ++c)
+            table->setItem(r, c, new QTableWidgetItem(rows.at(r).at(c)));
     table->resizeColumnsToContents();
     repaint();
 }

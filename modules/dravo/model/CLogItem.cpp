@@ -1,13 +1,16 @@
 #include "modules/dravo/model/CLogItem.h"
 
 #include "framework/CSimulationManager.h"
+#include "framework/IPrompt.h"
 #include "modules/dravo/solver/DravoTables.h"
 #include "selection/CSelectable.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -32,6 +35,27 @@ bool isHeader(const QString& line)
 QString cell(const QString& line, const CLogItem::Span& span)
 {
     return line.mid(span.first, span.second).trimmed();
+}
+
+// The columns of a data line that start before its last character with text.
+int cellsReached(const QString& line, const QVector<CLogItem::Span>& spans)
+{
+    int end = line.size();
+    while (end > 0 && line.at(end - 1).isSpace())
+        --end;
+    const auto past = std::lower_bound(spans.begin(), spans.end(), end,
+                                       [](const CLogItem::Span& span, int at) { return span.first < at; });
+    return int(past - spans.begin());
+}
+
+void reportTooManyCells(const QString& fileName)
+{
+    Prompt().message(nullptr, PromptCritical, QCoreApplication::translate("Dravo", "Read Error"),
+                     QCoreApplication::translate("Dravo", "The log file %1 holds a table of more than %2 cells and "
+                                                          "is not read")
+                         .arg(fileName)
+                         .arg(CLogItem::MaxLogCells),
+                     PromptButton::Ok);
 }
 
 } // namespace
@@ -174,11 +198,11 @@ bool CLogItem::readLogFile()
         start = i;
     }
 
-    m_sColumnNameList = names;
-    m_ColumnSpanList = spans;
-    m_ColumnVisibleList = QVector<bool>(spans.size(), true);
-    m_RowTextList.clear();
-    m_RowValueList.clear();
+    // The data lines, and the cells they take: a row's cells end with its last column that
+    // starts before the line's last character with text, so the table grows with the file and
+    // not with rows times columns. Counted before any cell is made.
+    QVector<int> rows;
+    qint64 cells = 0;
     QString last;
     for (qint64 i = start + 1; i < lines.size(); ++i) {
         const QString& line = lines.at(int(i));
@@ -186,9 +210,25 @@ bool CLogItem::readLogFile()
         if (isComment(line) || line.trimmed().isEmpty() || line == last)
             continue;
         last = line;
+        rows.append(int(i));
+        cells += cellsReached(line, spans);
+    }
+    if (cells > MaxLogCells) {
+        reportTooManyCells(getFileName());
+        return false;
+    }
+
+    QVector<QStringList> rowTexts;
+    QVector<QVector<double>> rowValues;
+    QVector<bool> visible(spans.size(), true);
+    int shortest = spans.size();
+    for (int i : qAsConst(rows)) {
+        const QString& line = lines.at(i);
+        const int reached = cellsReached(line, spans);
         QStringList texts;
         QVector<double> values;
-        for (int c = 0; c < spans.size(); ++c) {
+        int filled = 0;
+        for (int c = 0; c < reached; ++c) {
             QString text = cell(line, spans.at(c));
             if (text.endsWith(QLatin1Char('*')))
                 text.chop(1);
@@ -197,13 +237,28 @@ bool CLogItem::readLogFile()
             if (!ok || !std::isfinite(value))
                 value = NoValue;
             if (value == NoValue)
-                m_ColumnVisibleList[c] = false;
+                visible[c] = false;
+            if (!text.isEmpty())
+                filled = c + 1;
             texts.append(text);
             values.append(value);
         }
-        m_RowTextList.append(texts);
-        m_RowValueList.append(values);
+        // A column without text at the end of the row takes no cell either.
+        texts.erase(texts.begin() + filled, texts.end());
+        values.resize(filled);
+        shortest = qMin(shortest, filled);
+        rowTexts.append(texts);
+        rowValues.append(values);
     }
+    // A column without a cell in some row has no number there.
+    for (int c = shortest; c < visible.size(); ++c)
+        visible[c] = false;
+
+    m_sColumnNameList = names;
+    m_ColumnSpanList = spans;
+    m_ColumnVisibleList = visible;
+    m_RowTextList = rowTexts;
+    m_RowValueList = rowValues;
     return true;
 }
 

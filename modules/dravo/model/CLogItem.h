@@ -15,6 +15,8 @@ class CLogItem : public CDravoItem
 public:
     // A column of the table: first character and width.
     using Span = QPair<int, int>;
+    // The most cells a read table holds, all rows together; a larger table is refused.
+    static constexpr qint64 MaxLogCells = 10 * 1000 * 1000;
 
     // An empty log (item type 6, mask 262144).
     CLogItem();
@@ -36,7 +38,9 @@ public:
     const QStringList& getQuantityList() const { return m_sQuantityList; }
 
     // Parses the file; false (columns and rows kept as they were) when it is not a
-    // regular file of at most 64 MiB, cannot be read or its last header block is malformed.
+    // regular file of at most 64 MiB, cannot be read or its last header block is malformed,
+    // and, with a message naming the file, when its table holds more than MaxLogCells cells.
+    // A row holds the cells up to its last one with text, at most one per column.
     bool readLogFile();
     // Parses the header block starting at line header (-1: none): the columns'
     // names and spans. False when the block does not have four "#" lines before

@@ -34,6 +34,7 @@ struct CPelmoSolverDataDock::SFileKind
     CTableWidget* parameters;
     qint64 (CResultFilePack::*count)() const;
     QString (CResultFilePack::*name)(qint64) const;
+    QStringList (CResultFilePack::*nameList)() const;
     QStringList (CResultFilePack::*parameterList)(qint64) const;
     QVector<IVector3D> (CResultFilePack::*scopeList)(qint64) const;
     void (CResultFilePack::*setParameterList)(qint64, const QStringList&);
@@ -55,6 +56,7 @@ CPelmoSolverDataDock::SFileKind CPelmoSolverDataDock::fileKind(PelmoSolverTables
                 ui.m_pLogParametersTable,
                 &CResultFilePack::getLogFileCount,
                 &CResultFilePack::getLogFileName,
+                &CResultFilePack::getLogFileNameList,
                 &CResultFilePack::getLogFileParameterList,
                 &CResultFilePack::getLogFileScopeInfoList,
                 &CResultFilePack::setLogFileParameterList,
@@ -70,6 +72,7 @@ CPelmoSolverDataDock::SFileKind CPelmoSolverDataDock::fileKind(PelmoSolverTables
                 ui.m_pTableParametersTable,
                 &CResultFilePack::getTableFileCount,
                 &CResultFilePack::getTableFileName,
+                &CResultFilePack::getTableFileNameList,
                 &CResultFilePack::getTableFileParameterList,
                 &CResultFilePack::getTableFileScopeInfoList,
                 &CResultFilePack::setTableFileParameterList,
@@ -84,6 +87,7 @@ CPelmoSolverDataDock::SFileKind CPelmoSolverDataDock::fileKind(PelmoSolverTables
                 ui.m_pOutputParametersTable,
                 &CResultFilePack::getOutputFileCount,
                 &CResultFilePack::getOutputFileName,
+                &CResultFilePack::getOutputFileNameList,
                 &CResultFilePack::getOutputFileParameterList,
                 &CResultFilePack::getOutputFileScopeInfoList,
                 &CResultFilePack::setOutputFileParameterList,
@@ -119,14 +123,14 @@ void CPelmoSolverDataDock::refreshFileList(const SFileKind& kind)
     // The panes are filled under the guard too: a field that cannot show a stored value writes nothing back.
     const QScopedValueRollback<bool> guard(m_bIsUpdating, true);
     const CPelmoSolver& solver = simulation->getSolver();
-    const qint64 count = (solver.*kind.count)();
-    kind.files->setRowCount(int(count));
-    for (int row = 0; row < count; ++row) {
-        auto* item = new QTableWidgetItem((solver.*kind.name)(row));
+    const QStringList names = (solver.*kind.nameList)();
+    kind.files->setRowCount(int(names.size()));
+    for (int row = 0; row < names.size(); ++row) {
+        auto* item = new QTableWidgetItem(names.at(row));
         Preferences()->updateFont(item, false);
         kind.files->setItem(row, 0, item);
     }
-    if (count > 0) {
+    if (!names.isEmpty()) {
         kind.files->setCurrentCell(0, 0);
         kind.files->selectRow(0);
     }

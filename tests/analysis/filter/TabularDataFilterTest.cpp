@@ -200,6 +200,8 @@ TEST_F(TabularDataFilter, BytesFollowTheRangeColumnByName)
     CTabularDataFilter* saved = make(false);
     saved->setRangeFilter(1, QPointF(0.2, 1));
     saved->setRangeFilter(-17, QPointF(1, 2));
+    // The filter type is no column: it is kept by its id whatever the columns are.
+    saved->setRangeFilter(999999, QPointF(5, 7));
     const QByteArray bytes = saved->saveToByteArray();
     delete saved;
 
@@ -209,21 +211,38 @@ TEST_F(TabularDataFilter, BytesFollowTheRangeColumnByName)
         std::swap(row[0], row[1]);
     CTabularDataFilter reordered(1, m_nSimulationId, m_pTable->getId(), false);
     ASSERT_TRUE(reordered.loadFromByteArray(bytes, 1.0));
-    EXPECT_EQ(reordered.getRangeFilterDataIdList(), QVector<qint64>({0, -17}));
+    EXPECT_EQ(reordered.getRangeFilterDataIdList(), QVector<qint64>({0, -17, 999999}));
     EXPECT_EQ(reordered.getRangeFilter(0), QPointF(0.2, 1));
+    EXPECT_EQ(reordered.getRangeFilter(999999), QPointF(5, 7));
     EXPECT_EQ(reordered.getVisibleSampleList(), QVector<qint64>({0, 1}));
 
-    // Column gone: its range filter goes, the built-in one stays.
+    // Column gone: its range filter goes, the built-in ones stay.
     m_pTable->m_Columns = QStringList{"Iteration"};
     CTabularDataFilter gone(1, m_nSimulationId, m_pTable->getId(), false);
     ASSERT_TRUE(gone.loadFromByteArray(bytes, 1.0));
-    EXPECT_EQ(gone.getRangeFilterDataIdList(), QVector<qint64>({-17}));
+    EXPECT_EQ(gone.getRangeFilterDataIdList(), QVector<qint64>({-17, 999999}));
+
+    // The ids a table or chart shows, as their data sources keep them.
+    struct SCase
+    {
+        qint64 dataId;
+        qint64 loaded;
+    };
+    const SCase cases[] = {{-17, -17}, {0, 0}, {999999, 999999}, {1, -1}};
+    m_pTable->m_Columns = QStringList{"Iteration", "Residual"};
+    const QByteArray residual = gone.convertDataIdToByteArray(1);
+    m_pTable->m_Columns = QStringList{"Iteration"};
+    for (const SCase& c : cases)
+    {
+        const QByteArray id = c.dataId == 1 ? residual : gone.convertDataIdToByteArray(c.dataId);
+        EXPECT_EQ(gone.convertByteArrayToDataId(id), c.loaded) << c.dataId;
+    }
 
     // Damaged bytes leave the filter as it was.
     for (const QByteArray& damaged : {bytes.left(bytes.size() - 3), bytes + QByteArray(2, '\x7f'), QByteArray()})
     {
         EXPECT_FALSE(gone.loadFromByteArray(damaged, 1.0));
-        EXPECT_EQ(gone.getRangeFilterDataIdList(), QVector<qint64>({-17}));
+        EXPECT_EQ(gone.getRangeFilterDataIdList(), QVector<qint64>({-17, 999999}));
         EXPECT_EQ(gone.getSampleCount(), 3);
     }
 }

@@ -350,6 +350,25 @@ TEST_F(MainWindowTest, TheThemeReachesTheWindowTheDocksAndTheAnalysisWindow)
     EXPECT_EQ(window->styleSheet(), combinear);
 }
 
+TEST_F(MainWindowTest, AStoredFontIncrementGrowsTheFontsOnlyWithinItsRange)
+{
+    const int points = QApplication::font().pointSize();
+    ASSERT_GT(points, 0);
+    CPreferences stored;
+    stored.setParameter("Data.FontInc", 2LL, 0LL);
+    stored.savePreferences("MORVEK", "TAVLO");
+    EXPECT_EQ(build()->font().pointSize(), points + 2);
+    EXPECT_EQ(destroyWindow(), 0);
+
+    // The bytes of a store whose increment is 2^63 - 1: read as no increment, every font keeps its size.
+    QFile damaged(TAVLO_TEST_DATA_DIR "/faults/preferences/data-font-increment-2p63-1");
+    ASSERT_TRUE(damaged.open(QIODevice::ReadOnly));
+    QSettings(QSettings::UserScope, "MORVEK", "TAVLO").setValue("data", damaged.readAll());
+    CMainWindow* window = build();
+    EXPECT_EQ(Preferences()->getParameterInt("Data.FontInc", 0), 0);
+    EXPECT_EQ(window->font().pointSize(), points);
+}
+
 TEST_F(MainWindowTest, DocksAreConnectedOnceAndOnlyReceiversHearOfSelectables)
 {
     CCountingDock* receiver = nullptr;

@@ -174,6 +174,13 @@ TEST_F(CCorvuSolverTest, ComponentLines)
     const QString text = exportText();
     EXPECT_TRUE(text.contains("\t-type ablation.decomposition\n\t-component rv 1.2 rc 0.8 component.end\n"
                               "\t-component component.end\n\t-iteration.convergence -6\n"));
+    // The rows read in one pass, as the dock's component table shows them.
+    const QVector<QStringList> rows = m_Solver.getAblationFileParameterLists();
+    ASSERT_EQ(rows.size(), 3);
+    for (int row = 0; row < rows.size(); ++row)
+        EXPECT_EQ(rows.at(row), m_Solver.getAblationFileParameterList(row));
+    EXPECT_EQ(rows.first(), (QStringList{"1.2", "0.8", "", "", "", "", ""}));
+    EXPECT_TRUE(rows.last().isEmpty());
 }
 
 TEST_F(CCorvuSolverTest, RequestLines)

@@ -150,8 +150,25 @@ TEST_F(CLogDataDockWindowTest, RowsShorterOrLongerThanTheColumnsShowEmptyOrNoExt
     m_pWindow->show();
     open(log);
     ASSERT_EQ(m_pTable->rowCount(), 2);
-    EXPECT_EQ(row(0), QStringList({"1", "", ""}));
+    EXPECT_EQ(row(0), QStringList({"1", "<none>", "<none>"}));
     EXPECT_EQ(row(1), QStringList({"1", "2", "3"}));
+}
+
+TEST_F(CLogDataDockWindowTest, ALogOfTwentyThousandColumnsShowsTheCellsItsRowsHold)
+{
+    // A dash line of 20,000 columns over 20,000 one-number rows, read by the refresh button.
+    CLogItem* log = addLog("Wide", QString(LogHeader) + "     1  0.5\n");
+    ASSERT_TRUE(log->readLogFile());
+    m_pWindow->show();
+    open(log);
+    log->setFileName(TAVLO_TEST_DATA_DIR "/faults/log/wide-dash-line.log");
+    m_pDock->findChild<QPushButton*>("m_pRefreshB")->click();
+    ASSERT_EQ(m_pTable->rowCount(), 20000);
+    // The rows reach the first two columns only: the grid shows those.
+    ASSERT_EQ(m_pTable->columnCount(), 2);
+    EXPECT_EQ(row(0), QStringList({"0", "<none>"}));
+    EXPECT_EQ(row(12345), QStringList({"12", "4"}));
+    EXPECT_EQ(m_pTable->horizontalHeaderItem(0)->text(), log->getLogVariableNameList().first());
 }
 
 TEST(CCollarDataDockTest, TheFormBuildsWithItsNamesAndTexts)

@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include "common/CScriptedPrompt.h"
 #include "common/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -142,4 +143,83 @@ TEST(CLogItemTest, OnlyARegularFileOfBoundedSizeIsRead)
         EXPECT_EQ(item.getLogValueCount(), 1);
         EXPECT_EQ(item.getLogVariableNameList().size(), 3);
     }
+}
+
+TEST(CLogItemTest, AWideDashLineKeepsOnlyTheCellsItsRowsHold)
+{
+    // 20,000 columns announced by the dash line, 20,000 rows of one short number each.
+    CLogItem item;
+    item.setFileName(TAVLO_TEST_DATA_DIR "/faults/log/wide-dash-line.log");
+    ASSERT_TRUE(item.readLogFile());
+    EXPECT_EQ(item.getLogVariableNameList().size(), 20000);
+    ASSERT_EQ(item.getLogValueCount(), 20000);
+    const QVector<QStringList> texts = item.getLogValueList();
+    const QVector<QVector<double>> values = item.getLogTimeList();
+    // Spans (0, 2), (3, 1), (5, 1), ...: a row has a cell for each column it reaches.
+    EXPECT_EQ(texts.at(0), QStringList({"0"}));
+    EXPECT_EQ(values.at(0), QVector<double>({0}));
+    EXPECT_EQ(texts.at(12345), QStringList({"12", "4"}));
+    EXPECT_EQ(values.at(12345), QVector<double>({12, 4}));
+    qint64 cells = 0;
+    for (int row = 0; row < texts.size(); ++row) {
+        EXPECT_EQ(texts.at(row).size(), values.at(row).size());
+        cells += texts.at(row).size();
+    }
+    EXPECT_LT(cells, 40000);
+    EXPECT_TRUE(item.getIsLogVariableVisible(0));
+    // Columns some row has no cell in have no number there.
+    EXPECT_FALSE(item.getIsLogVariableVisible(1));
+    EXPECT_FALSE(item.getIsLogVariableVisible(19999));
+}
+
+TEST(CLogItemTest, ATableOfMoreCellsThanTheLimitIsRefusedWithAMessageNamingTheFile)
+{
+    QTemporaryDir dir;
+    CLogItem item;
+    ASSERT_TRUE(readLog(item, dir, QString(Header) + "     1  0.5     a\n"));
+
+    // 1,000 columns, of which the rows fill 999: 10,100 rows take more than the limit of cells.
+    QString dashes = "#-";
+    QString ones = "11";
+    for (int c = 1; c < 1000; ++c) {
+        dashes += " -";
+        if (c < 999)
+            ones += " 1";
+    }
+    const QString path = dir.filePath("wide.log");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QString("#! wide\n#\n#\n#\n" + dashes + "\n").toUtf8());
+    const QByteArray odd = ("2" + ones.mid(1) + "\n").toUtf8();
+    const QByteArray even = (ones + "\n").toUtf8();
+    for (int row = 0; row < 10100; ++row)
+        file.write(row % 2 ? odd : even);
+    file.close();
+    ASSERT_GT(10100 * 999LL, CLogItem::MaxLogCells);
+
+    TestPrompt().clear();
+    item.setFileName(path);
+    EXPECT_FALSE(item.readLogFile());
+    ASSERT_EQ(TestPrompt().calls().size(), 1);
+    EXPECT_EQ(TestPrompt().lastCall().title, QString("Read Error"));
+    EXPECT_EQ(TestPrompt().lastCall().text,
+              QString("The log file %1 holds a table of more than 10000000 cells and is not read").arg(path));
+    // The table read before stays.
+    EXPECT_EQ(item.getLogVariableNameList().size(), 3);
+    EXPECT_EQ(item.getLogValueCount(), 1);
+
+    // The same columns with fewer rows read.
+    const QByteArray lines = QByteArray("#! wide\n#\n#\n#\n") + dashes.toUtf8() + "\n";
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(lines);
+    for (int row = 0; row < 100; ++row)
+        file.write(row % 2 ? odd : even);
+    file.close();
+    TestPrompt().clear();
+    ASSERT_TRUE(item.readLogFile());
+    EXPECT_TRUE(TestPrompt().calls().isEmpty());
+    EXPECT_EQ(item.getLogValueCount(), 100);
+    EXPECT_EQ(item.getLogValueList().at(1).size(), 999);
+    EXPECT_EQ(item.getLogValueList().at(1).first(), QString("21"));
+    EXPECT_EQ(item.getLogValueList().at(1).last(), QString("1"));
 }

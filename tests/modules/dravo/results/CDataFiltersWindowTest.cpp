@@ -128,4 +128,14 @@ TEST_F(CDataFiltersWindowTest, PlaneCutOfTheWallsAndTheLogTable)
     EXPECT_EQ(table->getDataIdNameList(), QStringList({"Line #", "Iter", "Res", "Filter Type"}));
     EXPECT_EQ(table->getAllSampleData(-17, false), QVector<double>({1, 2, 3}));
     EXPECT_EQ(table->getAllSampleStringData(1, false), QStringList({"0.5", "0.25", "0.1"}));
+
+    // A range filter on "Filter Type" outlives the filters' bytes saved and loaded again, as restart files do.
+    table->setRangeFilter(999999, QPointF(5, 7));
+    const QByteArray saved = AnalyzeItemService().saveDataFilters();
+    const QVector<qint64> views = SimulationManager()->getViewIdList();
+    AnalyzeItemService().loadDataFilters(saved, views, views, 1.7);
+    ASSERT_EQ(DataFilterManager()->getDataFilter(table->getId()), table);
+    EXPECT_EQ(table->getRangeFilterDataIdList(), QVector<qint64>({999999}));
+    EXPECT_EQ(table->getRangeFilter(999999), QPointF(5, 7));
+    EXPECT_EQ(table->getVisibleSampleList(), QVector<qint64>({0, 1, 2}));
 }

@@ -62,6 +62,17 @@ TEST(CPelmoSolver, RowsAndIds)
     EXPECT_EQ(solver.getOutputFileId(-1), -1);
     EXPECT_EQ(solver.getOutputFileName(9), "NONAME");
     EXPECT_EQ(CPelmoSolver().addLogFile(), 0);
+
+    // The name lists read in one pass give what the rows give; a nested pack whose name is no id is no row.
+    solver.setOutputFileName(0, "first");
+    solver.setOutputFileName(3, "last");
+    solver.setParameter("Output.notes.Name", QString("not a row"), QString());
+    ASSERT_EQ(solver.getOutputFileCount(), 4);
+    EXPECT_EQ(solver.getOutputFileNameList(), (QStringList{"first", "NONAME", "NONAME", "last"}));
+    for (qint64 row = 0; row < 4; ++row)
+        EXPECT_EQ(solver.getOutputFileNameList().at(int(row)), solver.getOutputFileName(row));
+    EXPECT_TRUE(solver.getLogFileNameList().isEmpty());
+    EXPECT_TRUE(solver.getTableFileNameList().isEmpty());
 }
 
 TEST(CPelmoSolver, LookupMatchesAnyOnEitherSide)
