@@ -80,10 +80,8 @@ public:
         {
             block->setName("wing", 0);
             block->setGridAbsoluteFileName(grid);
-            QVector<QPair<QString, qint64>> list;
             for (int n = 0; n < conditions; ++n)
-                list.append({QString("region%1").arg(n), n % 2 == 0 ? 0 : 4});
-            block->createBCList(list);
+                block->createBC(QString("region%1").arg(n), n % 2 == 0 ? 0 : 4, false);
             path = m_Folder.filePath(QString("conditions%1.tavlo").arg(conditions));
             CModuleInterface* module = ModuleManager()->getModule(QString("Pelmo"));
             if (!module || !module->startSaveSimulation(path, simulationId))
@@ -155,4 +153,10 @@ static void BM_OpenConditions(benchmark::State& state)
     }
     state.counters["conditions"] = double(state.range(0));
 }
-BENCHMARK(BM_OpenConditions)->Arg(1000)->Arg(2000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenConditions)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
