@@ -271,15 +271,42 @@ CDataPack* CDataPack::getParent() const
 // ---------------------------------------------------------------------------
 // Nested packs
 
+namespace
+{
+// Name lists shorter than this are searched in place.
+constexpr int g_nIndexedSubjects = 16;
+}
+
 int CDataPack::subjectIndex(const QString& name) const
 {
-    return m_SubjectNameList.indexOf(name);
+    if (m_SubjectNameList.size() < g_nIndexedSubjects)
+        return m_SubjectNameList.indexOf(name);
+    const QMutexLocker locker(&m_SubjectIndexLock);
+    if (!m_SubjectNameList.isSharedWith(m_IndexedNames)) {
+        m_SubjectIndex.clear();
+        m_SubjectIndex.reserve(m_SubjectNameList.size());
+        for (int index = 0; index < m_SubjectNameList.size(); ++index)
+            if (!m_SubjectIndex.contains(m_SubjectNameList.at(index)))
+                m_SubjectIndex.insert(m_SubjectNameList.at(index), index);
+        m_IndexedNames = m_SubjectNameList;
+    }
+    return m_SubjectIndex.value(name, -1);
 }
 
 long long CDataPack::addSubject(const QString& name)
 {
     const long long index = m_SubjectList.size();
+    // An index in force follows the new name instead of being built again.
+    const QMutexLocker locker(&m_SubjectIndexLock);
+    const bool indexed =
+        m_SubjectNameList.size() >= g_nIndexedSubjects && m_SubjectNameList.isSharedWith(m_IndexedNames);
+    m_IndexedNames = QStringList();
     m_SubjectNameList.append(name);
+    if (indexed) {
+        if (!m_SubjectIndex.contains(name))
+            m_SubjectIndex.insert(name, int(index));
+        m_IndexedNames = m_SubjectNameList;
+    }
     m_SubjectList.append(CDataPack());
     CDataPack& subject = m_SubjectList.last();
     subject.setParent(this);

@@ -8,9 +8,12 @@
 #include <QByteArray>
 #include <QColor>
 #include <QFont>
+#include <QHash>
+#include <QMutex>
 #include <QPoint>
 #include <QPointF>
 #include <QString>
+#include <QHash>
 #include <QStringList>
 #include <QVector>
 
@@ -223,6 +226,12 @@ protected:
     QStringList m_SubjectNameList;
     QVector<CDataPack> m_SubjectList;
     bool m_bChanged = true;
+    // A look-up of the first index of each nested name, kept for long name lists; it holds
+    // for as long as m_IndexedNames shares its data with m_SubjectNameList (any change detaches it).
+    mutable QStringList m_IndexedNames;
+    mutable QHash<QString, int> m_SubjectIndex;
+    // Readers on several threads may build the look-up at once.
+    mutable QMutex m_SubjectIndexLock;
 
 private:
     // Index of the first nested pack of that name, or -1.

@@ -108,10 +108,11 @@ void CSelectableManager::addSelectable(ISelectable* selectable)
         m_nSimulationIdList.append(QVector<qint64>());
         m_pSimulationSelectableList.append(QVector<QVector<ISelectable*>>());
     }
-    if (!m_pSelectableList.at(view).contains(selectable))
+    if (!m_nRegisteredCount.contains(selectable) || !m_pSelectableList.at(view).contains(selectable))
     {
         m_pSelectableList[view].append(selectable);
         m_nSelectableIdList[view].append(id);
+        ++m_nRegisteredCount[selectable];
     }
     int simulation = simulationIndex(view, simulationId);
     if (simulation < 0)
@@ -147,6 +148,8 @@ void CSelectableManager::removeSelectable(ISelectable* selectable, bool deleteLa
             continue;
         m_pSelectableList[view].removeAt(position);
         m_nSelectableIdList[view].removeAt(position);
+        if (--m_nRegisteredCount[selectable] <= 0)
+            m_nRegisteredCount.remove(selectable);
         QVector<QVector<ISelectable*>>& simulations = m_pSimulationSelectableList[view];
         for (int simulation = simulations.size() - 1; simulation >= 0; --simulation)
         {
@@ -195,12 +198,7 @@ void CSelectableManager::highlightChanged(ISelectable* selectable)
 
 bool CSelectableManager::isFound(ISelectable* selectable) const
 {
-    for (const QVector<ISelectable*>& list : m_pSelectableList)
-    {
-        if (list.contains(selectable))
-            return true;
-    }
-    return false;
+    return m_nRegisteredCount.contains(selectable);
 }
 
 ISelectable* CSelectableManager::getSelectable(qint64 viewId, qint64 simulationId, qint64 selectableId) const
@@ -639,6 +637,7 @@ void CSelectableManager::reset()
     m_nSelectableIdList.clear();
     m_nSimulationIdList.clear();
     m_pSimulationSelectableList.clear();
+    m_nRegisteredCount.clear();
 }
 
 CSelectableManager* SelectableManager()

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QPointF>
+#include <QHash>
 #include <QVector>
 
 class ISelectable;
@@ -129,6 +130,8 @@ private:
     QVector<QVector<qint64>> m_nSelectableIdList;
     QVector<QVector<qint64>> m_nSimulationIdList;
     QVector<QVector<QVector<ISelectable*>>> m_pSimulationSelectableList;
+    // How many view lists hold each selectable: a registration check without walking the lists.
+    QHash<const ISelectable*, int> m_nRegisteredCount;
 };
 
 // The program's selectable registry.

@@ -18,7 +18,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTextStream>
 
 #include <algorithm>
@@ -53,13 +55,17 @@ bool readStarCDRegionNames(const QString& path, QStringList* names)
         return false;
     QTextStream stream(&file);
     QString line;
+    QSet<QString> seen;
     while (stream.readLineInto(&line))
     {
         if (!line.startsWith(QLatin1String("RDEF")))
             continue;
         const QString name = line.split(QLatin1Char(','), Qt::KeepEmptyParts).constLast();
-        if (!names->contains(name))
+        if (!seen.contains(name))
+        {
+            seen.insert(name);
             names->append(name);
+        }
     }
     return true;
 }
@@ -133,12 +139,14 @@ qint64 createBlock(CBlockSimulation& simulation, const QString& gridFile, const 
 
 QVector<qint64> createConditions(CBlockSimulation& simulation, qint64 blockId, const QStringList& names, bool typed)
 {
-    QVector<qint64> ids;
     CUnstructuredBlock* block = blockOf(simulation, blockId);
     if (!block)
-        return ids;
+        return {};
+    QVector<QPair<QString, qint64>> conditions;
+    conditions.reserve(names.size());
     for (const QString& name : names)
-        ids.append(block->createBC(name, typed ? importedBCType(name) : 4, false));
+        conditions.append({name, typed ? importedBCType(name) : 4});
+    const QVector<qint64> ids = block->createBCList(conditions);
     block->createSelectable(-1);
     return ids;
 }
@@ -148,10 +156,11 @@ void drawBC(CBlockSimulation& simulation, const QVector<qint64>& bcIds, qint64 b
     CUnstructuredBlock* block = blockOf(simulation, blockId);
     if (!block)
         return;
+    const QHash<qint64, QVector<ISelectable*>> selectables = block->getBCSelectableMap(-1);
     for (qint64 bcId : bcIds)
     {
         const bool wall = block->getBCType(bcId) == 0;
-        for (ISelectable* selectable : block->getBCSelectable(-1, bcId))
+        for (ISelectable* selectable : selectables.value(bcId))
         {
             if (wall)
                 simulation.DrawinginitializeWall(selectable);

@@ -18,6 +18,8 @@
 #include "selection/CSelectable.h"
 
 #include <QDir>
+#include <QHash>
+#include <QSet>
 #include <QFileInfo>
 #include <QTextStream>
 
@@ -132,14 +134,27 @@ void CUnstructuredBlock::setBCParameter(qint64 id, const QString& name, double v
 
 qint64 CUnstructuredBlock::createBC(const QString& name, qint64 type, bool createSelectables)
 {
-    const int count = getBCCount();
-    const qint64 id = count == 0 ? 1 : getBCIdAt(count - 1) + 1;
-    setBCName(id, name);
-    setBCType(id, type);
-    setBCSubType(id, 1);
+    const qint64 id = createBCList({{name, type}}).constFirst();
     if (createSelectables)
         createBCSelectable(-1, id);
     return id;
+}
+
+QVector<qint64> CUnstructuredBlock::createBCList(const QVector<QPair<QString, qint64>>& conditions)
+{
+    const QVector<long long> listed = getSubParameterIdList(QStringLiteral("BC"));
+    qint64 id = listed.isEmpty() ? 0 : listed.constLast();
+    QVector<qint64> ids;
+    ids.reserve(conditions.size());
+    for (const auto& condition : conditions)
+    {
+        ++id;
+        setBCName(id, condition.first);
+        setBCType(id, condition.second);
+        setBCSubType(id, 1);
+        ids.append(id);
+    }
+    return ids;
 }
 
 void CUnstructuredBlock::deleteBC(qint64 id)
@@ -165,6 +180,14 @@ QVector<ISelectable*> CUnstructuredBlock::bcSelectables(qint64 viewId) const
         if (view != -1)
             list += SelectableManager()->getItemSelectableList(view, getSimulationId(), getId(), BCMask);
     return list;
+}
+
+QHash<qint64, QVector<ISelectable*>> CUnstructuredBlock::getBCSelectableMap(qint64 viewId) const
+{
+    QHash<qint64, QVector<ISelectable*>> map;
+    for (ISelectable* selectable : bcSelectables(viewId))
+        map[bcIdOf(selectable)].append(selectable);
+    return map;
 }
 
 QVector<ISelectable*> CUnstructuredBlock::getBCSelectable(qint64 viewId, qint64 id) const
@@ -216,12 +239,22 @@ void CUnstructuredBlock::createSelectable(qint64 viewId) const
         main->setCanCalculateScalarExtreme(true);
         main->setCanCalculateISOSurface(true);
     }
+    // Each condition keeps its first listed selectable; the block's list is read once.
     const QVector<ISelectable*> before = bcSelectables(viewId);
+    const QHash<qint64, QVector<ISelectable*>> listed = getBCSelectableMap(viewId);
+    auto* main = dynamic_cast<CSelectable*>(getMainSelectable(viewId));
     const QVector<long long> ids = getSubParameterIdList(QStringLiteral("BC"));
     for (qint64 id : ids)
-        createBCSelectable(viewId, id);
+    {
+        ISelectable* selectable = listed.value(id).value(0, nullptr);
+        if (!selectable)
+            selectable = makeBCSelectable(viewId, id);
+        if (selectable && main)
+            main->addChildSelectable(selectable, false);
+    }
+    const QSet<qint64> kept(ids.cbegin(), ids.cend());
     for (ISelectable* selectable : before)
-        if (!ids.contains(bcIdOf(selectable)))
+        if (!kept.contains(bcIdOf(selectable)))
             SelectableManager()->removeSelectable(selectable, true);
 }
 
@@ -314,19 +347,25 @@ bool CUnstructuredBlock::loadDispFromByteArray(const QByteArray& bytes, qint64 v
             return false;
         entries.append({id, display});
     }
+    // An entry restores the first selectable of its condition not restored yet, in list order.
     const QVector<ISelectable*> listed = bcSelectables(viewId);
-    QVector<ISelectable*> restored;
+    QHash<qint64, QVector<ISelectable*>> waiting;
+    for (ISelectable* selectable : listed)
+        if (dynamic_cast<CSelectable*>(selectable))
+            waiting[bcIdOf(selectable)].append(selectable);
+    QHash<qint64, int> taken;
+    QSet<ISelectable*> restored;
     for (const auto& entry : entries)
-        for (ISelectable* selectable : listed)
-        {
-            auto* s = dynamic_cast<CSelectable*>(selectable);
-            if (!s || bcIdOf(selectable) != entry.first || restored.contains(selectable))
-                continue;
-            if (!s->loadDispFromByteArray(entry.second, version))
-                return false;
-            restored.append(selectable);
-            break;
-        }
+    {
+        const auto candidates = waiting.constFind(entry.first);
+        int& next = taken[entry.first];
+        if (candidates == waiting.cend() || next >= candidates->size())
+            continue;
+        ISelectable* selectable = candidates->at(next++);
+        if (!dynamic_cast<CSelectable*>(selectable)->loadDispFromByteArray(entry.second, version))
+            return false;
+        restored.insert(selectable);
+    }
     for (ISelectable* selectable : listed)
         if (!restored.contains(selectable))
             SelectableManager()->removeSelectable(selectable, true);

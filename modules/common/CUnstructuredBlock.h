@@ -2,6 +2,7 @@
 
 #include "framework/CItem.h"
 
+#include <QHash>
 #include <QVector>
 
 class ISelectable;
@@ -43,10 +44,14 @@ public:
     void setBCParameter(qint64 id, const QString& name, double value);
     // Adds a condition (subtype 1) and, when asked, its selectables in every view; gives its id.
     qint64 createBC(const QString& name, qint64 type, bool createSelectables);
+    // Adds conditions of those names and types, numbered on from the last id, without selectables; their ids.
+    QVector<qint64> createBCList(const QVector<QPair<QString, qint64>>& conditions);
     // Removes a condition with its selectables; an unknown id does nothing.
     void deleteBC(qint64 id);
     // Makes the condition's selectable in a view (-1: every view) unless it exists; parents it to the block's.
     void createBCSelectable(qint64 viewId, qint64 id) const;
+    // The condition selectables of a view (-1: every view) by condition id, each condition's in list order.
+    QHash<qint64, QVector<ISelectable*>> getBCSelectableMap(qint64 viewId) const;
     // The condition's selectables in a view (-1: every view).
     QVector<ISelectable*> getBCSelectable(qint64 viewId, qint64 id) const;
     // Removes and deletes the condition's selectables in a view (-1: every view).

@@ -288,3 +288,57 @@ TEST(CDataPack, NullTextAndTransformsOutsideTheMatrix)
     EXPECT_EQ(read.m_GLMatrix[13], 3.0);
     EXPECT_FALSE(read.m_bIsIdentity);
 }
+
+TEST(CDataPack, LongNestedListsFindTheirPacksAfterEveryKindOfChange)
+{
+    // Forty nested packs "0" ... "39" under "L", each holding its own number.
+    CDataPack pack;
+    auto number = [&pack](const QString& name) { return pack.getParameterInt(QString("L.%1.N").arg(name), -1); };
+    for (int n = 0; n < 40; ++n)
+        pack.setParameter(QString("L.%1.N").arg(n), qint64(n), qint64(-1));
+    for (int n = 0; n < 40; ++n)
+        EXPECT_EQ(number(QString::number(n)), n);
+    EXPECT_EQ(number("40"), -1);
+
+    // Removal moves the later packs down.
+    pack.clearSubParameter("L.5");
+    EXPECT_EQ(number("5"), -1);
+    EXPECT_EQ(number("6"), 6);
+    EXPECT_EQ(number("39"), 39);
+    // A rename, a swap of two packs' places, and an offset of every name.
+    pack.swapSubParameter("L.7", "L.70");
+    EXPECT_EQ(number("7"), -1);
+    EXPECT_EQ(number("70"), 7);
+    pack.swapSubParameterOrder("L", 0, 1, false);
+    EXPECT_EQ(number("0"), 0);
+    EXPECT_EQ(number("1"), 1);
+    EXPECT_EQ(pack.getSubParameterNameList("L").mid(0, 2), QStringList({"1", "0"}));
+    pack.swapSubParameterOrder("L", 0, 1, true);
+    EXPECT_EQ(number("1"), 0);
+    EXPECT_EQ(number("0"), 1);
+    pack.applySubParameterOffset("L.*", 100);
+    EXPECT_EQ(number("1"), -1);
+    EXPECT_EQ(number("101"), 0);
+    EXPECT_EQ(number("170"), 7);
+    EXPECT_EQ(number("139"), 39);
+
+    // Copies and loaded bytes look up as the original does; a copy changed later leaves the original.
+    CDataPack copy = pack;
+    copy.clearSubParameter("L.139");
+    EXPECT_EQ(copy.getParameterInt("L.139.N", -1), -1);
+    EXPECT_EQ(number("139"), 39);
+    CDataPack loaded;
+    ASSERT_TRUE(loaded.loadFromByteArray(pack.saveToByteArray(), 1.0));
+    EXPECT_EQ(loaded.getParameterInt("L.170.N", -1), 7);
+    EXPECT_EQ(loaded.getParameterInt("L.107.N", -1), -1);
+
+    // A second pack of a name already listed: look-ups still find the first.
+    CDataPack list = pack.getDataPack("L");
+    EXPECT_EQ(list.getParameterInt("120.N", -1), 20);
+    list.addSubject("120");
+    list.addSubject("200");
+    EXPECT_EQ(list.getParameterInt("120.N", -1), 20);
+    EXPECT_EQ(list.getSubParameterNameList("").count("120"), 2);
+    list.setParameter("200.N", qint64(5), qint64(-1));
+    EXPECT_EQ(list.getParameterInt("200.N", -1), 5);
+}

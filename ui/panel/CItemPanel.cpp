@@ -63,9 +63,7 @@ CItemPanel::~CItemPanel()
 {
     m_nCategoryMaskList.clear();
     m_pCategoryHeaderList.clear();
-    m_pSelectableList.clear();
-    m_pCategoryEntryList.clear();
-    m_pHierarchyEntryList.clear();
+    clearListed();
     disconnect(this, SIGNAL(SignalPopupMenu()), nullptr, nullptr);
     // The base announces the deletion with the panel's view and simulation ids.
     delete m_pUi;
@@ -97,9 +95,7 @@ void CItemPanel::initializeData()
     m_pUi->m_pFilterE->clear();
     m_nCategoryMaskList.clear();
     m_pCategoryHeaderList.clear();
-    m_pSelectableList.clear();
-    m_pCategoryEntryList.clear();
-    m_pHierarchyEntryList.clear();
+    clearListed();
     m_pUi->m_pCategoryTreeList->clear();
     m_pUi->m_pHierarchyTreeList->clear();
     m_pUi->m_pCategoryTreeList->setTreeId(ItemTreeCategory);
@@ -138,6 +134,7 @@ void CItemPanel::initializeCategoryTree()
         Preferences()->updateFont(header, true);
         m_pCategoryHeaderList.append(header);
     }
+    m_CategoryCountList = QVector<SCategoryCount>(m_nCategoryMaskList.size());
     connectTree(tree);
 }
 
@@ -191,7 +188,7 @@ Qt::ItemFlags CItemPanel::entryFlags(bool enabled)
 
 void CItemPanel::SlotSelectableCreated(ISelectable* selectable)
 {
-    if (!selectable || m_pSelectableList.contains(selectable))
+    if (!selectable || listedOf(selectable) >= 0)
         return;
     if (selectable->getViewId() != getViewId() || selectable->getSimulationId() != getSimulationId())
         return;
@@ -204,37 +201,39 @@ void CItemPanel::SlotSelectableCreated(ISelectable* selectable)
     const qint64 inForce = WidgetManager()->getMask();
     const QStringList texts = columnTexts(selectable);
     const bool enabled = withinMask(mask, inForce);
-    m_pSelectableList.append(selectable);
 
-    // Category entry: after the children of no greater item order.
+    // Category entry: after the children of no greater item order (the children keep that order).
     QTreeWidgetItem* header = m_pCategoryHeaderList.at(category);
     const qint64 order = itemOrder(selectable);
-    int position = header->childCount();
-    for (int child = 0; child < header->childCount(); ++child) {
-        const int listed = m_pCategoryEntryList.indexOf(header->child(child));
-        if (listed >= 0 && itemOrder(m_pSelectableList.at(listed)) > order) {
-            position = child;
-            break;
-        }
+    int position = 0;
+    for (int end = header->childCount(); position < end;) {
+        const int middle = position + (end - position) / 2;
+        const int listed = listedOfEntry(header->child(middle));
+        if (listed >= 0 && itemOrder(m_pSelectableList.at(listed)) > order)
+            end = middle;
+        else
+            position = middle + 1;
     }
     auto* categoryEntry = new QTreeWidgetItem;
+    auto* hierarchyEntry = new QTreeWidgetItem;
+    appendListed(selectable, categoryEntry, hierarchyEntry);
     header->insertChild(position, categoryEntry);
     Preferences()->updateFont(categoryEntry, true);
     categoryEntry->setFlags(entryFlags(enabled));
-    m_pCategoryEntryList.append(categoryEntry);
     setTexts(categoryEntry, texts);
     categoryEntry->setHidden(!getIsPassFilter(ItemTreeCategory, selectable));
-    updateCategory(mask);
+    if (SelectableManager()->isFound(selectable))
+        ++m_CategoryCountList[category].total;
+    writeCategoryHeader(category);
 
     // Hierarchy entry: under the parent's entry when the parent is listed.
     CSelectable* s = full(selectable);
     QTreeWidgetItem* parentEntry = nullptr;
     if (ISelectable* parent = s ? s->getParentSelectable() : nullptr) {
-        const int listed = m_pSelectableList.indexOf(parent);
+        const int listed = listedOf(parent);
         if (listed >= 0)
             parentEntry = m_pHierarchyEntryList.at(listed);
     }
-    auto* hierarchyEntry = new QTreeWidgetItem;
     if (parentEntry)
         parentEntry->addChild(hierarchyEntry);
     else
@@ -243,12 +242,11 @@ void CItemPanel::SlotSelectableCreated(ISelectable* selectable)
     hierarchyEntry->setFlags(entryFlags(enabled));
     if (const CModuleInterface* m = module())
         hierarchyEntry->setIcon(0, m->getMaskIcon(mask));
-    m_pHierarchyEntryList.append(hierarchyEntry);
 
     // Children listed before their parent move under it now.
     if (s) {
         for (ISelectable* child : s->getChildList()) {
-            const int listed = m_pSelectableList.indexOf(child);
+            const int listed = listedOf(child);
             if (listed < 0 || child == selectable)
                 continue;
             QTreeWidgetItem* childEntry = m_pHierarchyEntryList.at(listed);
@@ -268,18 +266,24 @@ void CItemPanel::SlotSelectableCreated(ISelectable* selectable)
 void CItemPanel::SlotSelectableDeleted(ISelectable* selectable)
 {
     // Only the panel's own records are read: the selectable may be going away.
-    const int listed = m_pSelectableList.indexOf(selectable);
+    const int listed = listedOf(selectable);
     if (listed < 0)
         return;
     CFlagGuard guard(m_bUpdating);
-    m_pSelectableList.removeAt(listed);
-    QTreeWidgetItem* categoryEntry = m_pCategoryEntryList.takeAt(listed);
+    QTreeWidgetItem* categoryEntry = m_pCategoryEntryList.at(listed);
+    QTreeWidgetItem* hierarchyEntry = m_pHierarchyEntryList.at(listed);
+    removeListed(listed);
     const int category = m_pCategoryHeaderList.indexOf(categoryEntry->parent());
+    if (category >= 0 && SelectableManager()->isFound(selectable)) {
+        SCategoryCount& count = m_CategoryCountList[category];
+        --count.total;
+        if (categoryEntry->isSelected())
+            --count.selected;
+    }
     delete categoryEntry;
     if (category >= 0)
-        updateCategory(m_nCategoryMaskList.at(category));
+        writeCategoryHeader(category);
 
-    QTreeWidgetItem* hierarchyEntry = m_pHierarchyEntryList.takeAt(listed);
     updateParentVisibility(hierarchyEntry);
     QTreeWidgetItem* parent = hierarchyEntry->parent();
     CTreeWidget* tree = m_pUi->m_pHierarchyTreeList;
@@ -295,7 +299,7 @@ void CItemPanel::SlotSelectableDeleted(ISelectable* selectable)
 
 void CItemPanel::updateSelectable(ISelectable* selectable)
 {
-    const int listed = m_pSelectableList.indexOf(selectable);
+    const int listed = listedOf(selectable);
     if (listed < 0 || !SelectableManager()->isFound(selectable) || !simulation())
         return;
     CFlagGuard guard(m_bUpdating);
@@ -308,7 +312,7 @@ void CItemPanel::updateSelectable(ISelectable* selectable)
     hierarchyEntry->setHidden(!getIsPassFilter(ItemTreeHierarchy, selectable));
     QTreeWidgetItem* parentEntry = nullptr;
     if (const CSelectable* s = full(selectable)) {
-        const int parent = m_pSelectableList.indexOf(s->getParentSelectable());
+        const int parent = listedOf(s->getParentSelectable());
         if (parent >= 0)
             parentEntry = m_pHierarchyEntryList.at(parent);
     }
@@ -331,7 +335,7 @@ void CItemPanel::updateSelection()
 
 void CItemPanel::updateHighlight(ISelectable* selectable)
 {
-    const int listed = m_pSelectableList.indexOf(selectable);
+    const int listed = listedOf(selectable);
     if (listed < 0)
         return;
     const int weight = selectable->getIsHighlighted() ? 75 : 50;
@@ -363,26 +367,76 @@ void CItemPanel::updateCategory(qint64 mask)
             updateCategory(each);
         return;
     }
-    const CModuleInterface* m = module();
     const int category = m_nCategoryMaskList.indexOf(mask);
-    if (!simulation() || !m || category < 0)
+    if (category < 0)
         return;
+    QTreeWidgetItem* header = m_pCategoryHeaderList.at(category);
+    SCategoryCount count;
+    for (int child = 0; child < header->childCount(); ++child) {
+        const int listed = listedOfEntry(header->child(child));
+        if (listed < 0 || !SelectableManager()->isFound(m_pSelectableList.at(listed)))
+            continue;
+        ++count.total;
+        if (header->child(child)->isSelected())
+            ++count.selected;
+    }
+    m_CategoryCountList[category] = count;
+    writeCategoryHeader(category);
+}
+
+void CItemPanel::writeCategoryHeader(int category)
+{
+    const CModuleInterface* m = module();
+    if (!simulation() || !m)
+        return;
+    const qint64 mask = m_nCategoryMaskList.at(category);
     QTreeWidgetItem* header = m_pCategoryHeaderList.at(category);
     QString text = m->getMaskName(mask);
     if (header->childCount() > 0) {
-        int total = 0;
-        int selected = 0;
-        for (int child = 0; child < header->childCount(); ++child) {
-            const int listed = m_pCategoryEntryList.indexOf(header->child(child));
-            if (listed < 0 || !SelectableManager()->isFound(m_pSelectableList.at(listed)))
-                continue;
-            ++total;
-            if (header->child(child)->isSelected())
-                ++selected;
-        }
-        text = QString("%1 (%2 / %3)").arg(text).arg(selected).arg(total);
+        const SCategoryCount& count = m_CategoryCountList.at(category);
+        text = QString("%1 (%2 / %3)").arg(text).arg(count.selected).arg(count.total);
     }
     header->setText(0, text);
+}
+
+void CItemPanel::appendListed(ISelectable* selectable, QTreeWidgetItem* categoryEntry,
+                              QTreeWidgetItem* hierarchyEntry)
+{
+    const int listed = m_pSelectableList.size();
+    m_pSelectableList.append(selectable);
+    m_pCategoryEntryList.append(categoryEntry);
+    m_pHierarchyEntryList.append(hierarchyEntry);
+    m_nListedOf.insert(selectable, listed);
+    m_nListedOfEntry.insert(categoryEntry, listed);
+    m_nListedOfEntry.insert(hierarchyEntry, listed);
+}
+
+void CItemPanel::removeListed(int listed)
+{
+    m_nListedOf.remove(m_pSelectableList.at(listed));
+    m_nListedOfEntry.remove(m_pCategoryEntryList.at(listed));
+    m_nListedOfEntry.remove(m_pHierarchyEntryList.at(listed));
+    const int last = m_pSelectableList.size() - 1;
+    if (listed != last) {
+        m_pSelectableList[listed] = m_pSelectableList.at(last);
+        m_pCategoryEntryList[listed] = m_pCategoryEntryList.at(last);
+        m_pHierarchyEntryList[listed] = m_pHierarchyEntryList.at(last);
+        m_nListedOf.insert(m_pSelectableList.at(listed), listed);
+        m_nListedOfEntry.insert(m_pCategoryEntryList.at(listed), listed);
+        m_nListedOfEntry.insert(m_pHierarchyEntryList.at(listed), listed);
+    }
+    m_pSelectableList.removeLast();
+    m_pCategoryEntryList.removeLast();
+    m_pHierarchyEntryList.removeLast();
+}
+
+void CItemPanel::clearListed()
+{
+    m_pSelectableList.clear();
+    m_pCategoryEntryList.clear();
+    m_pHierarchyEntryList.clear();
+    m_nListedOf.clear();
+    m_nListedOfEntry.clear();
 }
 
 void CItemPanel::updateParentVisibility(QTreeWidgetItem* row)
@@ -390,7 +444,7 @@ void CItemPanel::updateParentVisibility(QTreeWidgetItem* row)
     if (!row || row->isHidden() || !simulation())
         return;
     for (QTreeWidgetItem* ancestor = row->parent(); ancestor; ancestor = ancestor->parent()) {
-        const int listed = m_pHierarchyEntryList.indexOf(ancestor);
+        const int listed = listedOfEntry(ancestor);
         if (listed < 0)
             break;
         ancestor->setHidden(!getIsPassFilter(ItemTreeHierarchy, m_pSelectableList.at(listed)));
@@ -402,7 +456,7 @@ bool CItemPanel::getIsPassFilter(ItemTreeType_e tree, ISelectable* selectable) c
     const QString filter = m_pUi->m_pFilterE->text();
     if (filter.isEmpty())
         return true;
-    const int listed = m_pSelectableList.indexOf(selectable);
+    const int listed = listedOf(selectable);
     if (listed < 0)
         return false;
     const QTreeWidgetItem* entry =
@@ -472,7 +526,7 @@ void CItemPanel::applyTreeSelection(ItemTreeType_e tree)
     QVector<bool> chosen;
     QVector<int> listedAt;
     for (ISelectable* candidate : candidates) {
-        const int listed = m_pSelectableList.indexOf(candidate);
+        const int listed = listedOf(candidate);
         bool selected = false;
         if (listed >= 0) {
             const QTreeWidgetItem* entry = entries.at(listed);
@@ -518,7 +572,7 @@ void CItemPanel::on_m_pCategoryTreeList_itemClicked(QTreeWidgetItem* item, int)
     QVector<bool> chosen;
     QVector<int> listedAt;
     for (ISelectable* candidate : candidates) {
-        const int listed = m_pSelectableList.indexOf(candidate);
+        const int listed = listedOf(candidate);
         bool selected = candidate->getMask() == mask;
         if (!selected && listed >= 0) {
             const QTreeWidgetItem* entry = m_pCategoryEntryList.at(listed);
@@ -534,7 +588,7 @@ void CItemPanel::on_m_pCategoryTreeList_itemClicked(QTreeWidgetItem* item, int)
 
 void CItemPanel::on_m_pCategoryTreeList_itemDoubleClicked(QTreeWidgetItem* item, int)
 {
-    const int listed = m_pCategoryEntryList.indexOf(item);
+    const int listed = listedOfEntry(item);
     if (listed >= 0 && !item->isDisabled())
         if (CSelectable* s = full(m_pSelectableList.at(listed)))
             s->doubleClicked();
@@ -542,7 +596,7 @@ void CItemPanel::on_m_pCategoryTreeList_itemDoubleClicked(QTreeWidgetItem* item,
 
 void CItemPanel::on_m_pHierarchyTreeList_itemDoubleClicked(QTreeWidgetItem* item, int)
 {
-    const int listed = m_pHierarchyEntryList.indexOf(item);
+    const int listed = listedOfEntry(item);
     if (listed >= 0 && !item->isDisabled())
         if (CSelectable* s = full(m_pSelectableList.at(listed)))
             s->doubleClicked();
@@ -606,8 +660,8 @@ QMimeData* CItemPanel::supplyTreeMimeData(qint64 id, QList<QTreeWidgetItem*> ite
     data.simulationId = getSimulationId();
     const QVector<QTreeWidgetItem*>& entries = id == ItemTreeCategory ? m_pCategoryEntryList : m_pHierarchyEntryList;
     for (QTreeWidgetItem* row : items) {
-        const int listed = entries.indexOf(row);
-        if (listed < 0)
+        const int listed = listedOfEntry(row);
+        if (listed < 0 || entries.at(listed) != row)
             continue;
         ISelectable* selectable = m_pSelectableList.at(listed);
         data.itemIds.append(selectable->getItemId());

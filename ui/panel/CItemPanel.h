@@ -3,6 +3,7 @@
 #include "framework/IItemPanel.h"
 #include "ui/panel/IMimeDataSupplier.h"
 
+#include <QHash>
 #include <QVector>
 
 class CModuleInterface;
@@ -122,6 +123,17 @@ private:
     void finishTreeSelection();
     // Whether the Control key is held now.
     static bool controlHeld();
+    // Where a selectable or one of its two entries is listed, -1 when it is not.
+    int listedOf(const ISelectable* selectable) const { return m_nListedOf.value(selectable, -1); }
+    int listedOfEntry(const QTreeWidgetItem* entry) const { return m_nListedOfEntry.value(entry, -1); }
+    // Lists a selectable with its two entries.
+    void appendListed(ISelectable* selectable, QTreeWidgetItem* categoryEntry, QTreeWidgetItem* hierarchyEntry);
+    // Takes a listed selectable out; the last listed one moves into its place.
+    void removeListed(int listed);
+    // Forgets every listed selectable.
+    void clearListed();
+    // Writes a category header's name with its counts.
+    void writeCategoryHeader(int category);
 
     Ui::CItemPanel* m_pUi;
     QVector<qint64> m_nCategoryMaskList;
@@ -129,6 +141,16 @@ private:
     QVector<ISelectable*> m_pSelectableList;
     QVector<QTreeWidgetItem*> m_pCategoryEntryList;
     QVector<QTreeWidgetItem*> m_pHierarchyEntryList;
+    // Look-ups of the three lists above: a selectable or an entry of either tree to its place.
+    QHash<const ISelectable*, int> m_nListedOf;
+    QHash<const QTreeWidgetItem*, int> m_nListedOfEntry;
+    // Per category: its listed entries that are registered, and how many of them are selected.
+    struct SCategoryCount
+    {
+        int total = 0;
+        int selected = 0;
+    };
+    QVector<SCategoryCount> m_CategoryCountList;
     bool m_bUpdating = false;
     ItemListView_e m_eItemListView = ItemListCategory;
 };

@@ -356,3 +356,49 @@ TEST_F(ItemPanelTest, ManagerPanelListsTheSelectablesItemsCreate)
     item->deleteSelectable(1);
     EXPECT_EQ(header(1)->childCount(), 0);
 }
+
+TEST_F(ItemPanelTest, RemovalsAnywhereKeepTheOtherEntriesTheirCountsAndTheirRows)
+{
+    // Thirty zones and ten bodies in item order; every third zone selected.
+    QVector<CTextSelectable*> zones;
+    QVector<CTextSelectable*> bodies;
+    for (int n = 0; n < 30; ++n)
+        zones << add(QString("zone %1").arg(n, 2, 10, QChar('0')), 1, n);
+    for (int n = 0; n < 10; ++n)
+        bodies << add(QString("body %1").arg(n), 2, n);
+    for (int n = 0; n < 30; n += 3)
+        zones[n]->setIsSelected(true);
+    m_pPanel->updateSelection();
+    EXPECT_EQ(header(0)->text(0), "Zones (10 / 30)");
+
+    // Removed out of order, selected and not, first and last.
+    for (int n : {0, 29, 14, 15, 3, 7})
+        remove(zones[n]);
+    remove(bodies[9]);
+    QStringList kept;
+    for (int n = 0; n < 30; ++n)
+        if (!QVector<int>({0, 29, 14, 15, 3, 7}).contains(n))
+            kept << zones[n]->getColumnText(0);
+    EXPECT_EQ(childTexts(header(0)), kept);
+    EXPECT_EQ(header(0)->text(0), "Zones (7 / 24)");
+    EXPECT_EQ(header(1)->text(0), "Bodies (0 / 9)");
+    EXPECT_EQ(hierarchyTree()->topLevelItemCount(), 24 + 9);
+
+    // Each remaining row still stands for its own selectable: a new zone lands in item
+    // order, a highlight marks its own rows, and the drag data of a row names its selectable.
+    CTextSelectable* late = add("zone 15b", 1, 15);
+    EXPECT_EQ(header(0)->child(11)->text(0), "zone 15b");
+    EXPECT_EQ(header(0)->text(0), "Zones (7 / 25)");
+    zones[28]->setIsHighlighted(true);
+    m_pPanel->updateHighlight(zones[28]);
+    for (int child = 0; child < header(0)->childCount(); ++child)
+        EXPECT_EQ(header(0)->child(child)->font(0).weight(), header(0)->child(child)->text(0) == "zone 28" ? 75 : 50);
+    for (QTreeWidgetItem* row : {header(0)->child(11), header(0)->child(0), header(1)->child(8)}) {
+        std::unique_ptr<QMimeData> mime(m_pPanel->supplyTreeMimeData(ItemTreeCategory, {row}));
+        SSelectionDragData data;
+        ASSERT_TRUE(CDragData::readSelection(mime.get(), &data));
+        const CTextSelectable* expected =
+            row == header(0)->child(11) ? late : row == header(0)->child(0) ? zones[1] : bodies[8];
+        EXPECT_EQ(data.selectableIds, QVector<qint64>{expected->getSelectableId()});
+    }
+}

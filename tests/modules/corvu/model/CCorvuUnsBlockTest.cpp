@@ -190,3 +190,46 @@ TEST_F(CCorvuUnsBlockTest, ItemDataAndTransform)
     a->transformItem(move, true);
     EXPECT_EQ(a->getGridTransform()(0, 3), 4);
 }
+
+TEST_F(CCorvuUnsBlockTest, ManyConditionsKeepTheirIdsSelectablesAndDisplay)
+{
+    CCorvuUnsBlock* block = addBlock();
+    QVector<QPair<QString, qint64>> list;
+    QVector<qint64> expected;
+    for (int n = 0; n < 40; ++n)
+    {
+        list.append({QString("r%1").arg(n), n % 2 == 0 ? 0 : 4});
+        expected.append(n + 1);
+    }
+    EXPECT_EQ(block->createBCList(list), expected);
+    EXPECT_EQ(block->getBCName(33), "r32");
+    EXPECT_EQ(block->getBCType(34), 4);
+    block->deleteBC(7);
+    block->deleteBC(40);
+    EXPECT_EQ(block->createBC("late", 0, false), 40);
+    EXPECT_EQ(block->getBCIndexOfId(40), 38);
+
+    // One selectable per condition, also when made again.
+    block->createSelectable(-1);
+    block->createSelectable(-1);
+    EXPECT_EQ(SelectableManager()->getItemSelectableList(1, m_nSimulationId, block->getId(), 2).size(), 39);
+    EXPECT_TRUE(block->getBCSelectable(1, 7).isEmpty());
+    const QHash<qint64, QVector<ISelectable*>> map = block->getBCSelectableMap(1);
+    EXPECT_EQ(map.size(), 39);
+    EXPECT_EQ(map.value(40), block->getBCSelectable(1, 40));
+
+    // The display of three conditions comes back to each of them, not to a neighbour.
+    auto colour = [block](qint64 id) {
+        return dynamic_cast<CCorvuBCSelectable*>(block->getBCSelectable(1, id).first());
+    };
+    colour(2)->setWireframeColor(QColor(255, 0, 0), false);
+    colour(21)->setWireframeColor(QColor(0, 255, 0), false);
+    colour(40)->setWireframeColor(QColor(0, 0, 255), false);
+    const QByteArray saved = block->saveDispToByteArray(1);
+    const QByteArray second = colour(21)->saveDispToByteArray();
+    for (qint64 id : {2, 21, 40})
+        colour(id)->setWireframeColor(QColor(1, 1, 1), false);
+    ASSERT_TRUE(block->loadDispFromByteArray(saved, 1, 1.7));
+    EXPECT_EQ(colour(21)->saveDispToByteArray(), second);
+    EXPECT_EQ(block->saveDispToByteArray(1), saved);
+}
