@@ -128,3 +128,38 @@ TEST_F(CForcingDataDockWindowTest, TheSearchListsOverlappingWallsThatBecomeAForc
     EXPECT_TRUE(m_pSimulation->getItemList(ItemTypeForcing).isEmpty());
     EXPECT_TRUE(chimeraLine(exportInputFile()).isEmpty());
 }
+
+TEST_F(CForcingDataDockWindowTest, TheSearchNamesTheZonesWhoseGridDoesNotLoadOnce)
+{
+    const QVector<SGridBlock> blocks = {cylinderBlock(0, 120, 25, 0, 10, 11), cylinderBlock(60, 180, 41, 0, 10, 21)};
+    ASSERT_TRUE(writeGridBlocks(m_Dir.filePath("cylinder.x"), blocks));
+    CZone* coarse = addZone("Coarse", {blocks.at(0).dimension, blocks.at(1).dimension}, 0, "cylinder.x");
+    CZone* fine = addZone("Fine", {blocks.at(0).dimension, blocks.at(1).dimension}, 1, "cylinder.x");
+    // Two zones on a grid file that is not there.
+    for (const char* name : {"Lost", "Missing"}) {
+        const qint64 id = m_pSimulation->createZone(m_Dir.filePath("gone.x"), 0, blocks.at(1).dimension);
+        auto* zone = dynamic_cast<CZone*>(m_pSimulation->getItem(id, -1));
+        ASSERT_TRUE(zone);
+        zone->setName(name, 0);
+    }
+    for (CItem* item : m_pSimulation->getItemList(ItemTypeZone))
+        dynamic_cast<CZone*>(item)->createBC(Face_Kmin, DravoBCWall, false);
+    m_pWindow->show();
+    moduleAction("Possible Force Overlap...")->trigger();
+    auto* list = dock<CPossibleForceOverlapDock>();
+    ASSERT_TRUE(list);
+    list->findChild<QLineEdit*>("m_pDistanceToleranceE")->setText("0.01");
+    TestPrompt().clear();
+    TestPrompt().answer(int(PromptButton::Yes));
+    list->findChild<QPushButton*>("m_pSearchB")->click();
+    // The zones found are listed; the others named in one message after the question.
+    auto* rows = list->findChild<QTreeWidget*>("m_pForcingList");
+    ASSERT_EQ(rows->topLevelItemCount(), 1);
+    EXPECT_EQ(rows->topLevelItem(0)->text(0), fine->getFullName());
+    EXPECT_EQ(rows->topLevelItem(0)->text(1), coarse->getFullName());
+    ASSERT_EQ(TestPrompt().calls().size(), 2);
+    EXPECT_EQ(TestPrompt().calls().at(0).title, QString("Search Duration"));
+    EXPECT_EQ(TestPrompt().lastCall().title, QString("Possible Force Overlap"));
+    EXPECT_EQ(TestPrompt().lastCall().text,
+              QString("These zones were not searched because their grid is not loaded: Lost, Missing"));
+}
