@@ -1,20 +1,139 @@
 // CDravoSimulation: force overlaps made from two selected patches, the search
-// for a covering force overlap and the list of suggested force overlaps.
+// for a covering force overlap and the list of suggested force overlaps with
+// the search that fills it.
 
 #include "modules/dravo/model/CDravoSimulation.h"
 
+#include "core/PoolParts.h"
+#include "data/grid/IGrid.h"
+#include "data/io/registry/CGridManager.h"
+#include "data/memory/CMemoryManager.h"
+#include "framework/CDisposer.h"
 #include "framework/CSelectableManager.h"
+#include "framework/IPrompt.h"
 #include "framework/ISelectable.h"
 #include "modules/dravo/model/CForcing.h"
+#include "modules/dravo/model/CWallSurface.h"
+#include "modules/dravo/model/CZone.h"
 #include "modules/dravo/module/DravoMasks.h"
 #include "modules/dravo/selection/DravoSelectionSides.h"
 #include "selection/CSelectable.h"
 
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <tuple>
+#include <vector>
+
 namespace
 {
+// The distance tolerance is widened by this part of the patches' size for
+// rounding, so that a tolerance of 0 still finds coincident faces.
+const double g_dRoundingSlack = 1e-9;
+const double g_dRadiansPerDegree = 3.14159265358979323846 / 180.0;
+
 qint64 pointCount(const IVector3D& start, const IVector3D& end)
 {
     return (end.i - start.i + 1) * (end.j - start.j + 1) * (end.k - start.k + 1);
+}
+
+// One wall patch of a zone as the search reads it: the condition's face and
+// limits, and its points in the placed grid.
+struct SWallPatch
+{
+    CZone* zone = nullptr;
+    qint64 order = 0; // the zone's position among the simulation's zones
+    qint64 face = Face_Kmin;
+    IVector3D start;
+    IVector3D end;
+    std::unique_ptr<CWallSurface> surface;
+};
+
+// A patch as the order of the suggestions sees it: zone, face, start, end.
+auto patchKey(const SWallPatch& patch)
+{
+    return std::make_tuple(patch.order, patch.face, patch.start.i, patch.start.j, patch.start.k, patch.end.i,
+                           patch.end.j, patch.end.k);
+}
+
+// Appends the wall patches of a zone with their points read from its placed
+// grid; false, with nothing appended, when the grid is not loaded.
+bool readWallPatches(qint64 simulationId, CZone* zone, qint64 order, std::vector<SWallPatch>& patches)
+{
+    QVector<qint64> walls;
+    for (qint64 bc : zone->getBCIdList())
+        if (zone->getBCType(bc) == DravoBCWall)
+            walls.append(bc);
+    if (walls.isEmpty())
+        return true;
+    CDisposer disposer;
+    IGrid* grid = GridManager()->getTransformGrid(simulationId, zone->getId(), -1.0);
+    disposer.append(grid);
+    if (!grid)
+        return false;
+    IMemoryItem* data = MemoryManager()->getMemoryItem(grid->getMemoryItemId(), false);
+    if (!data || MemoryManager()->LoadMemoryItem(data) != TaskDone)
+        return false;
+    const IVector3D dimension = grid->getDimension();
+    const IVector3D first = grid->getIJKMin();
+    const size_t begin = patches.size();
+    for (qint64 bc : walls) {
+        SWallPatch patch;
+        patch.zone = zone;
+        patch.order = order;
+        patch.face = zone->getBCFace(bc);
+        patch.start = zone->getBCIJKMin(bc);
+        patch.end = zone->getBCIJKMax(bc);
+        if (patch.face < Face_Imin || patch.face > Face_Kmax)
+            continue;
+        const int normal = int(patch.face / 2);
+        const int a = (normal + 1) % 3;
+        const int b = (normal + 2) % 3;
+        // A patch outside the grid, or without a face, has nothing to search.
+        if (patch.start[a] < 1 || patch.start[b] < 1 || patch.end[a] > dimension[a] || patch.end[b] > dimension[b] ||
+            patch.end[a] <= patch.start[a] || patch.end[b] <= patch.start[b])
+            continue;
+        // Two conditions over the same part of a face are one patch.
+        const bool listed =
+            std::any_of(patches.begin() + std::ptrdiff_t(begin), patches.end(), [&](const SWallPatch& other) {
+                return other.face == patch.face && other.start[a] == patch.start[a] &&
+                       other.start[b] == patch.start[b] && other.end[a] == patch.end[a] && other.end[b] == patch.end[b];
+            });
+        if (listed)
+            continue;
+        const qint64 countA = patch.end[a] - patch.start[a] + 1;
+        const qint64 countB = patch.end[b] - patch.start[b] + 1;
+        std::vector<double> xyz[3];
+        for (std::vector<double>& values : xyz)
+            values.resize(size_t(countA * countB));
+        const qint64 plane = first[normal] + (patch.face % 2 ? dimension[normal] - 1 : 0);
+        runParts(countB, [&](qint64 v) {
+            IVector3D ijk;
+            ijk[normal] = plane;
+            ijk[b] = first[b] + patch.start[b] - 1 + v;
+            for (qint64 u = 0; u < countA; ++u) {
+                ijk[a] = first[a] + patch.start[a] - 1 + u;
+                double p[3];
+                grid->getP(ijk, p);
+                for (int m = 0; m < 3; ++m)
+                    xyz[m][size_t(u + countA * v)] = p[m];
+            }
+        });
+        patch.surface =
+            std::make_unique<CWallSurface>(countA, countB, std::move(xyz[0]), std::move(xyz[1]), std::move(xyz[2]));
+        patches.push_back(std::move(patch));
+    }
+    return true;
+}
+
+// Whether the two patches lie on the same surface: a face of either lies
+// within reach of the other with the normals agreeing.
+bool isOverlap(const SWallPatch& one, const SWallPatch& two, double reach, double cosine)
+{
+    return one.surface->coveredFaceCount(*two.surface, reach, cosine) > 0 ||
+           two.surface->coveredFaceCount(*one.surface, reach, cosine) > 0;
 }
 
 bool covers(const IVector3D& start, const IVector3D& end, const IVector3D& sideStart, const IVector3D& sideEnd)
@@ -103,9 +222,83 @@ void CDravoSimulation::updatePossibleForcing()
     }
 }
 
-void CDravoSimulation::searchPossibleForcing(double, double, const QVector<long long>&)
+void CDravoSimulation::searchPossibleForcing(double angleTolerance, double distanceTolerance,
+                                             const QVector<long long>& zoneIds)
 {
-    // No search is made: the list keeps what it holds.
+    if (!std::isfinite(angleTolerance) || !std::isfinite(distanceTolerance) || angleTolerance < 0.0 ||
+        distanceTolerance < 0.0)
+        return;
+    // The wall patches of the zones searched, zone by zone, each grid given back once read.
+    std::vector<SWallPatch> patches;
+    QStringList skipped;
+    qint64 order = 0;
+    for (CItem* item : getItemList(ItemTypeZone)) {
+        auto* zone = dynamic_cast<CZone*>(item);
+        const qint64 position = order++;
+        if (!zone || (!zoneIds.isEmpty() && !zoneIds.contains(zone->getId())))
+            continue;
+        if (!readWallPatches(getId(), zone, position, patches))
+            skipped << zone->getFullName();
+    }
+
+    double extent = 0.0;
+    for (const SWallPatch& patch : patches)
+        extent = std::max(extent, patch.surface->getExtent());
+    const double reach = distanceTolerance + g_dRoundingSlack * extent;
+    const double cosine = std::cos(std::min(angleTolerance, 90.0) * g_dRadiansPerDegree);
+    for (SWallPatch& patch : patches)
+        patch.surface->buildTree(reach);
+
+    // Each pair of patches of two zones once; the patch of finer faces is kept.
+    std::vector<std::pair<const SWallPatch*, const SWallPatch*>> found;
+    for (size_t one = 0; one < patches.size(); ++one)
+        for (size_t two = one + 1; two < patches.size(); ++two) {
+            const SWallPatch& first = patches[one];
+            const SWallPatch& second = patches[two];
+            if (first.zone == second.zone || !first.surface->hasTree() || !second.surface->hasTree() ||
+                !first.surface->isNear(*second.surface, reach) || !isOverlap(first, second, reach, cosine))
+                continue;
+            const bool swap = second.surface->getMeanFaceArea() < first.surface->getMeanFaceArea();
+            const SWallPatch* keep = swap ? &second : &first;
+            const SWallPatch* remove = swap ? &first : &second;
+            if (getCoveringForceOverlap(keep->zone->getId(), keep->start, keep->end, remove->zone->getId(),
+                                        remove->start, remove->end))
+                continue;
+            found.emplace_back(keep, remove);
+        }
+    std::sort(found.begin(), found.end(), [](const auto& x, const auto& y) {
+        return std::make_pair(patchKey(*x.first), patchKey(*x.second)) <
+               std::make_pair(patchKey(*y.first), patchKey(*y.second));
+    });
+
+    // The list becomes what this search found.
+    qDeleteAll(m_pPossibleForcingList);
+    m_pPossibleForcingList.clear();
+    for (const auto& pair : found) {
+        // Suggestions are no items: ids below -1 keep their selectables apart from every item's.
+        const qint64 id = -2 - qint64(m_pPossibleForcingList.size());
+        auto* forcing = new CForcing;
+        forcing->setId(id);
+        addPossibleForcing(forcing);
+        const SWallPatch* sides[2] = {pair.first, pair.second};
+        for (qint64 side = 0; side < 2; ++side) {
+            forcing->setZoneId(side, sides[side]->zone->getId(), sides[side]->face, sides[side]->start,
+                               sides[side]->end);
+            // Nor do the zones count a suggestion among the items that depend on them.
+            sides[side]->zone->removeDependedItemId(id);
+        }
+        forcing->createSelectable(-1);
+        // Shown only while its row is selected in the list.
+        for (ISelectable* selectable : SelectableManager()->getItemSelectableList(-1, getId(), id, -1))
+            if (auto* own = dynamic_cast<CSelectable*>(selectable))
+                own->setVisible(false, false);
+    }
+
+    if (!skipped.isEmpty())
+        showMessage(PromptWarning, QCoreApplication::translate("Dravo", "Possible Force Overlap"),
+                    QCoreApplication::translate("Dravo", "These zones were not searched because their grid is not "
+                                                         "loaded: %1")
+                        .arg(skipped.join(QStringLiteral(", "))));
 }
 
 void CDravoSimulation::createPossibleForcing(const QVector<long long>& positions, SurfaceResolution_e resolution,

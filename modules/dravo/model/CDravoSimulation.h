@@ -186,7 +186,10 @@ public:
                                       const long long& zoneB, const IVector3D& startB, const IVector3D& endB) const;
     // Drops the suggestions whose zones are gone.
     void updatePossibleForcing();
-    // The search for suggestions; none is made here.
+    // Replaces the suggestions with the pairs of wall patches of two of the zones (all for an
+    // empty list) that lie on one surface: a face of either within the distance of the other
+    // with the normals agreeing within the angle (degrees). The patch of smaller mean face
+    // area is side 0. Zones whose grid is not loaded are skipped and named in one message.
     void searchPossibleForcing(double angleTolerance, double distanceTolerance, const QVector<long long>& zoneIds);
     // Makes items of the suggestions at the positions (of the list as it was at the call).
     void createPossibleForcing(const QVector<long long>& positions, SurfaceResolution_e resolution,

@@ -1,15 +1,22 @@
 // The force-overlap dock and the possible-force-overlap list in the real main
 // window: a double-clicked overlap's Lmax reaches the input file and the
-// window's Undo takes it back; the Tools entry opens the list.
+// window's Undo takes it back; the Tools entry opens the list, whose search
+// lists the walls of two zones on one cylinder and makes a force overlap of them.
 
 #include "modules/dravo/CDravoItemDockWindowFixture.h"
+#include "modules/dravo/CylinderWallGrids.h"
 
 #include "modules/dravo/docks/CForcingDataDock.h"
 #include "modules/dravo/docks/CPossibleForceOverlapDock.h"
 #include "modules/dravo/model/CForcing.h"
 
+#include "framework/CSelectableManager.h"
+#include "framework/ISelectable.h"
+
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
+#include <QTreeWidget>
 
 namespace
 {
@@ -62,4 +69,97 @@ TEST_F(CForcingDataDockWindowTest, TheToolsEntryOpensThePossibleForceOverlapList
     ASSERT_TRUE(list);
     EXPECT_TRUE(list->isVisible());
     EXPECT_EQ(list->getSimulation(), m_pSimulation);
+}
+
+TEST_F(CForcingDataDockWindowTest, TheSearchListsOverlappingWallsThatBecomeAForceOverlapInOneStep)
+{
+    // Walls on the cylinder of radius 1: Coarse around 0..120 degrees, Fine
+    // around 60..180 on finer faces; Apart lies on another part of it.
+    const QVector<SGridBlock> blocks = {cylinderBlock(0, 120, 25, 0, 10, 11), cylinderBlock(60, 180, 41, 0, 10, 21),
+                                        cylinderBlock(200, 260, 13, 0, 10, 11)};
+    ASSERT_TRUE(writeGridBlocks(m_Dir.filePath("cylinder.x"), blocks));
+    QVector<IVector3D> dimensions;
+    for (const SGridBlock& block : blocks)
+        dimensions.append(block.dimension);
+    CZone* coarse = addZone("Coarse", dimensions, 0, "cylinder.x");
+    CZone* fine = addZone("Fine", dimensions, 1, "cylinder.x");
+    CZone* apart = addZone("Apart", dimensions, 2, "cylinder.x");
+    for (CZone* zone : {coarse, fine, apart})
+        zone->createBC(Face_Kmin, DravoBCWall, true);
+    m_pWindow->show();
+    QAction* entry = moduleAction("Possible Force Overlap...");
+    ASSERT_TRUE(entry);
+    entry->trigger();
+    auto* list = dock<CPossibleForceOverlapDock>();
+    ASSERT_TRUE(list);
+    auto* rows = list->findChild<QTreeWidget*>("m_pForcingList");
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(rows->topLevelItemCount(), 0);
+
+    list->findChild<QLineEdit*>("m_pDistanceToleranceE")->setText("0.01");
+    TestPrompt().answer(int(PromptButton::Yes));
+    list->findChild<QPushButton*>("m_pSearchB")->click();
+    EXPECT_EQ(TestPrompt().lastCall().title, QString("Search Duration"));
+    ASSERT_EQ(rows->topLevelItemCount(), 1);
+    EXPECT_EQ(rows->topLevelItem(0)->text(0), fine->getFullName());
+    EXPECT_EQ(rows->topLevelItem(0)->text(1), coarse->getFullName());
+    const CForcing* suggestion = m_pSimulation->getPossibleForcingList().value(0);
+    ASSERT_TRUE(suggestion);
+    const QVector<ISelectable*> drawn =
+        SelectableManager()->getItemSelectableList(m_nViewId, m_pSimulation->getId(), suggestion->getId(), -1);
+    ASSERT_EQ(drawn.size(), 1);
+    EXPECT_FALSE(drawn.first()->getIsSelected());
+
+    // The chosen row's suggestion is selected in the view; Create makes it a force overlap.
+    rows->topLevelItem(0)->setSelected(true);
+    EXPECT_TRUE(drawn.first()->getIsSelected());
+    EXPECT_TRUE(chimeraLine(exportInputFile()).isEmpty());
+    list->findChild<QPushButton*>("m_pCreateB")->click();
+    EXPECT_EQ(rows->topLevelItemCount(), 0);
+    const QVector<CItem*> made = m_pSimulation->getItemList(ItemTypeForcing);
+    ASSERT_EQ(made.size(), 1);
+    auto* forcing = dynamic_cast<CForcing*>(made.first());
+    ASSERT_TRUE(forcing);
+    // Created with the side of fewer points kept: Coarse's 550 points against Fine's 1722.
+    EXPECT_EQ(forcing->getZoneId(0), coarse->getId());
+    EXPECT_EQ(forcing->getZoneId(1), fine->getId());
+    EXPECT_EQ(chimeraLine(exportInputFile()), QString("-chimera force.project Coarse kmin  Fine kmin   "));
+    ASSERT_TRUE(trigger("Undo"));
+    EXPECT_TRUE(m_pSimulation->getItemList(ItemTypeForcing).isEmpty());
+    EXPECT_TRUE(chimeraLine(exportInputFile()).isEmpty());
+}
+
+TEST_F(CForcingDataDockWindowTest, TheSearchNamesTheZonesWhoseGridDoesNotLoadOnce)
+{
+    const QVector<SGridBlock> blocks = {cylinderBlock(0, 120, 25, 0, 10, 11), cylinderBlock(60, 180, 41, 0, 10, 21)};
+    ASSERT_TRUE(writeGridBlocks(m_Dir.filePath("cylinder.x"), blocks));
+    CZone* coarse = addZone("Coarse", {blocks.at(0).dimension, blocks.at(1).dimension}, 0, "cylinder.x");
+    CZone* fine = addZone("Fine", {blocks.at(0).dimension, blocks.at(1).dimension}, 1, "cylinder.x");
+    // Two zones on a grid file that is not there.
+    for (const char* name : {"Lost", "Missing"}) {
+        const qint64 id = m_pSimulation->createZone(m_Dir.filePath("gone.x"), 0, blocks.at(1).dimension);
+        auto* zone = dynamic_cast<CZone*>(m_pSimulation->getItem(id, -1));
+        ASSERT_TRUE(zone);
+        zone->setName(name, 0);
+    }
+    for (CItem* item : m_pSimulation->getItemList(ItemTypeZone))
+        dynamic_cast<CZone*>(item)->createBC(Face_Kmin, DravoBCWall, false);
+    m_pWindow->show();
+    moduleAction("Possible Force Overlap...")->trigger();
+    auto* list = dock<CPossibleForceOverlapDock>();
+    ASSERT_TRUE(list);
+    list->findChild<QLineEdit*>("m_pDistanceToleranceE")->setText("0.01");
+    TestPrompt().clear();
+    TestPrompt().answer(int(PromptButton::Yes));
+    list->findChild<QPushButton*>("m_pSearchB")->click();
+    // The zones found are listed; the others named in one message after the question.
+    auto* rows = list->findChild<QTreeWidget*>("m_pForcingList");
+    ASSERT_EQ(rows->topLevelItemCount(), 1);
+    EXPECT_EQ(rows->topLevelItem(0)->text(0), fine->getFullName());
+    EXPECT_EQ(rows->topLevelItem(0)->text(1), coarse->getFullName());
+    ASSERT_EQ(TestPrompt().calls().size(), 2);
+    EXPECT_EQ(TestPrompt().calls().at(0).title, QString("Search Duration"));
+    EXPECT_EQ(TestPrompt().lastCall().title, QString("Possible Force Overlap"));
+    EXPECT_EQ(TestPrompt().lastCall().text,
+              QString("These zones were not searched because their grid is not loaded: Lost, Missing"));
 }

@@ -1,0 +1,204 @@
+// The search for suggested force overlaps: wall patches of different zones
+// on one cylinder, found by distance and normal, each pair once, the finer
+// patch kept, through the zones' placements; zones without a loaded grid named.
+
+#include "modules/dravo/CDravoEditingFixture.h"
+#include "modules/dravo/CylinderWallGrids.h"
+
+#include "core/CTransform.h"
+#include "modules/dravo/model/CForcing.h"
+#include "selection/CSelectable.h"
+
+#include <QFile>
+
+#include <cmath>
+#include <limits>
+
+namespace
+{
+// Six zones whose Kmin walls lie on the cylinder of radius 1 (angles in degrees):
+//   Coarse  0..120 every 5,  x 0..10 every 1
+//   Fine    60..180 every 3, x 0..10 every 0.5 (its wall twice)
+//   Edge    0..120 every 5,  x 10..15: meets Coarse and Fine along x = 10 only
+//   Wavy    20..30 every 1/3, x 2..4: within 0.005 of the cylinder, but every
+//           other point and every face tilted 40.7 degrees
+//   Finest  270..330 every 2, x 0..10 every 0.5, turned half a turn about x
+//           onto 90..150
+//   Plain   as Fine, its Kmin a symmetry condition
+class CPossibleForcingSearchTest : public CDravoEditingFixture
+{
+protected:
+    void SetUp() override
+    {
+        CDravoEditingFixture::SetUp();
+        TestPrompt().clear();
+        ASSERT_TRUE(m_Folder.isValid());
+        m_sGrid = m_Folder.filePath("cylinder.x");
+        const auto wave = [](qint64 i, qint64) {
+            static const double steps[4] = {0.0, 1.0, 0.0, -1.0};
+            return 0.005 * steps[(i - 1) % 4];
+        };
+        m_Blocks = {cylinderBlock(0, 120, 25, 0, 10, 11),   cylinderBlock(60, 180, 41, 0, 10, 21),
+                    cylinderBlock(0, 120, 25, 10, 15, 6),   cylinderBlock(20, 30, 31, 2, 4, 5, wave),
+                    cylinderBlock(270, 330, 31, 0, 10, 21), cylinderBlock(60, 180, 41, 0, 10, 21)};
+        ASSERT_TRUE(writeGridBlocks(m_sGrid, m_Blocks));
+        const char* names[] = {"Coarse", "Fine", "Edge", "Wavy", "Finest", "Plain"};
+        for (int b = 0; b < m_Blocks.size(); ++b) {
+            const qint64 id = m_pSimulation->createZone(m_sGrid, b, m_Blocks.at(b).dimension);
+            auto* zone = dynamic_cast<CZone*>(m_pSimulation->getItem(id, -1));
+            ASSERT_TRUE(zone);
+            zone->setName(names[b], 0);
+            zone->createBC(Face_Kmin, b == 5 ? DravoBCSymmetry : DravoBCWall, false);
+            m_Zones.append(zone);
+        }
+        fine()->createBC(Face_Kmin, DravoBCWall, false);
+        // A wall elsewhere on a zone changes nothing.
+        coarse()->createBC(Face_Kmax, DravoBCWall, false);
+        CTransform halfTurn;
+        halfTurn.appendRotate(X, 3.14159265358979323846);
+        finest()->transformItem(halfTurn, false);
+    }
+
+    CZone* coarse() const { return m_Zones.at(0); }
+    CZone* fine() const { return m_Zones.at(1); }
+    CZone* wavy() const { return m_Zones.at(3); }
+    CZone* finest() const { return m_Zones.at(4); }
+
+    // The suggestions as "kept zone > removed zone", in list order.
+    QStringList suggestions() const
+    {
+        QStringList result;
+        for (const CForcing* forcing : m_pSimulation->getPossibleForcingList())
+            result << QStringLiteral("%1 > %2").arg(forcing->getZone(0)->getName(0), forcing->getZone(1)->getName(0));
+        return result;
+    }
+
+    QTemporaryDir m_Folder;
+    QString m_sGrid;
+    QVector<SGridBlock> m_Blocks;
+    QVector<CZone*> m_Zones;
+};
+} // namespace
+
+TEST_F(CPossibleForcingSearchTest, FindsTheWallsOnOneSurfaceWithTheFinerPatchKept)
+{
+    const QByteArray zonesBefore = coarse()->saveToByteArray() + fine()->saveToByteArray();
+    m_pSimulation->searchPossibleForcing(30.0, 0.01, {});
+    // Ordered by the kept zone, then the removed one; Edge only touches, Wavy leans too far.
+    EXPECT_EQ(suggestions(), QStringList({"Fine > Coarse", "Finest > Coarse", "Finest > Fine"}));
+    EXPECT_TRUE(TestPrompt().calls().isEmpty());
+
+    const QVector<CForcing*>& list = m_pSimulation->getPossibleForcingList();
+    ASSERT_EQ(list.size(), 3);
+    const CForcing* first = list.at(0);
+    for (qint64 side = 0; side < 2; ++side) {
+        EXPECT_EQ(first->getFace(side), Face_Kmin);
+        EXPECT_EQ(first->getIJKMin(side), IVector3D(1, 1, 1));
+    }
+    EXPECT_EQ(first->getIJKMax(0), IVector3D(41, 21, 2));
+    EXPECT_EQ(first->getIJKMax(1), IVector3D(25, 11, 2));
+    QVector<qint64> ids;
+    for (const CForcing* forcing : list) {
+        EXPECT_TRUE(forcing->getParameterBool("IsSuggest", false));
+        EXPECT_EQ(forcing->getSimulationId(), m_nSimulationId);
+        // Ids of no item; each suggestion drawn in the view but hidden until its row is chosen.
+        EXPECT_LT(forcing->getId(), -1);
+        EXPECT_FALSE(ids.contains(forcing->getId()));
+        ids.append(forcing->getId());
+        const QVector<ISelectable*> shown =
+            SelectableManager()->getItemSelectableList(1, m_nSimulationId, forcing->getId(), -1);
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_FALSE(dynamic_cast<CSelectable*>(shown.first())->getVisible(false));
+    }
+    // The zones do not list the suggestions among their dependants.
+    EXPECT_EQ(coarse()->saveToByteArray() + fine()->saveToByteArray(), zonesBefore);
+
+    // Searching again gives the same list, not a second copy.
+    m_pSimulation->searchPossibleForcing(30.0, 0.01, {});
+    EXPECT_EQ(suggestions().size(), 3);
+}
+
+TEST_F(CPossibleForcingSearchTest, TolerancesZonesAndExistingForceOverlapsDecide)
+{
+    struct SCase
+    {
+        const char* name;
+        double angle;
+        double distance;
+        QVector<int> zones; // positions of the zones searched; empty: all
+        bool covered;       // a force overlap joins Coarse and Fine already
+        QStringList expected;
+    };
+    const SCase cases[] = {
+        {"a wider angle takes the wavy wall",
+         45.0,
+         0.01,
+         {},
+         false,
+         {"Fine > Coarse", "Wavy > Coarse", "Finest > Coarse", "Finest > Fine"}},
+        {"the chords of the faces lie farther apart", 30.0, 1e-5, {}, false, {}},
+        {"a subset of zones", 30.0, 0.01, {0, 1, 2, 3}, false, {"Fine > Coarse"}},
+        {"a subset that leaves the finer zone out", 45.0, 0.01, {0, 3, 4}, false, {"Wavy > Coarse", "Finest > Coarse"}},
+        {"an existing force overlap", 30.0, 0.01, {}, true, {"Finest > Coarse", "Finest > Fine"}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (CItem* item : m_pSimulation->getItemList(ItemTypeForcing))
+            m_pSimulation->removeItem(item->getId(), -1);
+        if (c.covered) {
+            const qint64 id = m_pSimulation->createItem(ItemTypeForcing, -1, false, -1, -1, 0);
+            auto* forcing = dynamic_cast<CForcing*>(m_pSimulation->getItem(id, -1));
+            ASSERT_TRUE(forcing);
+            // Sides in the other order: the cover is found either way.
+            forcing->setZoneId(0, coarse()->getId());
+            forcing->setZoneId(1, fine()->getId());
+        }
+        QVector<long long> zoneIds;
+        for (int position : c.zones)
+            zoneIds.append(m_Zones.at(position)->getId());
+        m_pSimulation->searchPossibleForcing(c.angle, c.distance, zoneIds);
+        EXPECT_EQ(suggestions(), c.expected);
+    }
+}
+
+TEST_F(CPossibleForcingSearchTest, RefusedTolerancesKeepTheList)
+{
+    m_pSimulation->searchPossibleForcing(30.0, 0.01, {});
+    const QVector<CForcing*> before = m_pSimulation->getPossibleForcingList();
+    ASSERT_EQ(before.size(), 3);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double infinity = std::numeric_limits<double>::infinity();
+    for (const auto& tolerances :
+         {std::make_pair(30.0, -1.0), std::make_pair(30.0, nan), std::make_pair(30.0, infinity),
+          std::make_pair(nan, 0.01), std::make_pair(-5.0, 0.01)}) {
+        m_pSimulation->searchPossibleForcing(tolerances.first, tolerances.second, {});
+        EXPECT_EQ(m_pSimulation->getPossibleForcingList(), before);
+    }
+}
+
+TEST_F(CPossibleForcingSearchTest, ZonesWhoseGridIsNotLoadedAreNamedOnceAfterTheSearch)
+{
+    // One zone's grid file is gone, another's is cut short after its header.
+    const QString cut = m_Folder.filePath("cut.x");
+    ASSERT_TRUE(writeGridBlocks(cut, {m_Blocks.at(1)}));
+    {
+        QFile file(cut);
+        ASSERT_TRUE(file.resize(100));
+    }
+    const QString paths[] = {m_Folder.filePath("gone.x"), cut};
+    const char* names[] = {"Gone", "Cut"};
+    for (int n = 0; n < 2; ++n) {
+        const qint64 id = m_pSimulation->createZone(paths[n], 0, m_Blocks.at(1).dimension);
+        auto* zone = dynamic_cast<CZone*>(m_pSimulation->getItem(id, -1));
+        ASSERT_TRUE(zone);
+        zone->setName(names[n], 0);
+        zone->createBC(Face_Kmin, DravoBCWall, false);
+    }
+    TestPrompt().clear();
+    m_pSimulation->searchPossibleForcing(30.0, 0.01, {});
+    EXPECT_EQ(suggestions(), QStringList({"Fine > Coarse", "Finest > Coarse", "Finest > Fine"}));
+    ASSERT_EQ(TestPrompt().calls().size(), 1);
+    EXPECT_EQ(TestPrompt().lastCall().title, QString("Possible Force Overlap"));
+    EXPECT_EQ(TestPrompt().lastCall().text,
+              QString("These zones were not searched because their grid is not loaded: Gone, Cut"));
+}
