@@ -7,6 +7,7 @@
 #include "analysis/filter/CForceDistributionDataFilter.h"
 #include "analysis/filter/CForceIntegrationDataFilter.h"
 #include "analysis/filter/CPlaneIntersectDataFilter.h"
+#include "analysis/filter/CTabularDataFilter.h"
 #include "analysis/item/CAnalyzeItemManager.h"
 #include "analysis/widgets/CAnalyzeItemViewer.h"
 #include "analysis/window/CAnalysisWindow.h"
@@ -74,6 +75,11 @@ void installAnalysisServices()
     DataFilterManager()->setDataFilterCreator(DataFilterType_ForceIntegration,
                                               [](qint64 viewId, qint64 simulationId, qint64) -> CDataFilter* {
                                                   return new CForceIntegrationDataFilter(simulationId, viewId, true);
+                                              });
+    // A refresh re-creates the table of a log item read again; its bytes hold the rest.
+    DataFilterManager()->setDataFilterCreator(DataFilterType_Tabular,
+                                              [](qint64 viewId, qint64 simulationId, qint64 itemId) -> CDataFilter* {
+                                                  return new CTabularDataFilter(viewId, simulationId, itemId, true);
                                               });
     // Kind -1 asks for an empty pane (a restored layout gives it its item afterwards).
     MainWindowFactories()->setAnalyzeItemViewerFactory(

@@ -87,7 +87,7 @@ public:
             if (!module || !module->startSaveSimulation(path, simulationId))
                 path.clear();
         }
-        SimulationManager()->removeSimulation(simulationId, -1);
+        SimulationManager()->removeSimulation(simulationId, 1);
         return path;
     }
     // Closes the window's simulations.

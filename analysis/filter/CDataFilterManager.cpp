@@ -210,6 +210,7 @@ bool CDataFilterManager::canCreateDataFilter(qint64 type, qint64 viewId, qint64 
     switch (type)
     {
     case DataFilterType_ComputationalLine:
+    case DataFilterType_Tabular:
         return itemId != -1;
     case DataFilterType_PlaneIntersect:
     case DataFilterType_Flux:

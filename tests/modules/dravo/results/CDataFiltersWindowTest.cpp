@@ -138,4 +138,17 @@ TEST_F(CDataFiltersWindowTest, PlaneCutOfTheWallsAndTheLogTable)
     EXPECT_EQ(table->getRangeFilterDataIdList(), QVector<qint64>({999999}));
     EXPECT_EQ(table->getRangeFilter(999999), QPointF(5, 7));
     EXPECT_EQ(table->getVisibleSampleList(), QVector<qint64>({0, 1, 2}));
+
+    // A refresh reads the log item again; its table comes back with the same identification and range filter.
+    const QByteArray identification = table->saveIdentification();
+    CModuleInterface* module = ModuleManager()->getModule(qint64(ModuleTypeDravo));
+    ASSERT_NE(module, nullptr);
+    ASSERT_TRUE(module->startRefreshSimulation(run));
+    auto* again = dynamic_cast<CTabularDataFilter*>(DataFilterManager()->searchDataFilter(identification));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->getSampleCount(), 3);
+    EXPECT_EQ(again->getDataIdNameList(), QStringList({"Line #", "Iter", "Res", "Filter Type"}));
+    EXPECT_EQ(again->getRangeFilterDataIdList(), QVector<qint64>({999999}));
+    EXPECT_EQ(again->getRangeFilter(999999), QPointF(5, 7));
+    EXPECT_EQ(again->getAllSampleStringData(1, false), QStringList({"0.5", "0.25", "0.1"}));
 }
