@@ -47,10 +47,14 @@ FileType_e CSolutionIO::getFileType(const QString& fileName)
         return known;
     if (!QFileInfo::exists(fileName))
         return FileType_Unknown;
-    for (int code = FileType_SolutionFirst; code <= FileType_SolutionLast; ++code) {
-        if (IsType(fileName, FileType_e(code))) {
-            FileCaches().setSolutionType(fileName, FileType_e(code));
-            return FileType_e(code);
+    // An unformatted layout is checked marker by marker, a binary one by its size alone, which an
+    // unformatted file can match by chance: the unformatted codes are probed first.
+    for (bool unformatted : {true, false}) {
+        for (int code = FileType_SolutionFirst; code <= FileType_SolutionLast; ++code) {
+            if (isUnformatted(FileType_e(code)) == unformatted && IsType(fileName, FileType_e(code))) {
+                FileCaches().setSolutionType(fileName, FileType_e(code));
+                return FileType_e(code);
+            }
         }
     }
     return FileType_Unknown;
