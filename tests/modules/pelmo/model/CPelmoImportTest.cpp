@@ -5,6 +5,7 @@
 #include "modules/pelmo/CPelmoSimulationFixture.h"
 
 #include "common/CGNSFixtures.h"
+#include "common/StarCDFixtures.h"
 #include "data/io/registry/CGridManager.h"
 #include "data/io/registry/CSolutionManager.h"
 #include "framework/CPreferences.h"
@@ -160,6 +161,7 @@ TEST_F(CPelmoImportTest, StarCDBlocksKeepTheirGridBeside)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("RDEF,1,INLET\nRDEF,2,WALL\n");
     file.close();
+    ASSERT_TRUE(writeStarCDSquare(m_Dir.filePath("case.final"), "WALL"));
     TestPrompt().answer(inp);
     ASSERT_TRUE(m_pSimulation->importStarCDFile());
     ASSERT_TRUE(block());
