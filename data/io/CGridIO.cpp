@@ -73,10 +73,14 @@ FileType_e CGridIO::getFileType(const QString& fileName, bool structured, bool u
     if (!QFileInfo::exists(fileName.trimmed()))
         return FileType_Unknown;
     if (structured) {
-        for (int code = FileType_StructuredGridFirst; code <= FileType_StructuredGridLast; ++code) {
-            if (IsType(fileName, FileType_e(code))) {
-                FileCaches().setGridType(fileName, FileType_e(code));
-                return FileType_e(code);
+        // An unformatted layout is checked marker by marker, a binary one by its size alone, which an
+        // unformatted file can match by chance: the unformatted codes are probed first.
+        for (bool unformatted : {true, false}) {
+            for (int code = FileType_StructuredGridFirst; code <= FileType_StructuredGridLast; ++code) {
+                if (isUnformatted(FileType_e(code)) == unformatted && IsType(fileName, FileType_e(code))) {
+                    FileCaches().setGridType(fileName, FileType_e(code));
+                    return FileType_e(code);
+                }
             }
         }
     }

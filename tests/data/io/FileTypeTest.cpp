@@ -113,6 +113,39 @@ TEST_F(FileTypeTest, UnformattedMarkersMustAgree)
     EXPECT_FALSE(CGridIO::IsType(write("bad.x", bad), FileType_e(2)));
 }
 
+TEST_F(FileTypeTest, UnformattedFilesAreNotTakenForABinaryLayoutOfTheirSize)
+{
+    // Each intact unformatted 2-D file also has the size a binary layout probed before it announces
+    // for the numbers its markers make: only the markers tell what it is.
+    struct SCase
+    {
+        const char* name;
+        bool isDouble;
+        int kind; // -1 grid, else the solution kind (2: blanking values)
+        bool blanking;
+        QVector<IVector3D> blocks;
+        int code;
+        int binaryCode;
+    } cases[] = {
+        {"blanked.x", true, -1, true, {IVector3D(9, 2, 1)}, 34, 5},
+        {"plain.x", false, -1, false, {IVector3D(3, 12, 1), IVector3D(1, 9, 1), IVector3D(4, 5, 1)}, 18, 9},
+        {"blanked.q", false, 2, true, {IVector3D(3, 2, 1), IVector3D(4, 3, 1)}, 104, 87},
+    };
+    for (const SCase& c : cases) {
+        SPlot3DLayout layout;
+        layout.unformatted = true;
+        layout.is3D = false;
+        layout.isDouble = c.isDouble;
+        const bool grid = c.kind < 0;
+        const QString name =
+            write(c.name, grid ? plot3dGrid(layout, c.blocks, c.blanking) : plot3dSolution(layout, c.kind, c.blocks));
+        EXPECT_TRUE(grid ? CGridIO::IsType(name, FileType_e(c.binaryCode))
+                         : CSolutionIO::IsType(name, FileType_e(c.binaryCode)))
+            << c.name;
+        EXPECT_EQ(grid ? CGridIO::getFileType(name, true, true) : CSolutionIO::getFileType(name), c.code) << c.name;
+    }
+}
+
 TEST_F(FileTypeTest, CodesAreKeptPerNameUntilTheCachesAreEmptied)
 {
     SPlot3DLayout layout;
