@@ -30,17 +30,8 @@ protected:
     // A CGNS grid of one tetrahedron with the boundaries "Wall" and "inlet".
     QString cgnsGrid(const QString& name) const
     {
-        SCGNSZone zone;
-        zone.x = {0, 2, 2, 0, 1, 0};
-        zone.y = {0, 0, 1, 1, 0, 0};
-        zone.z = {0, 0, 0, 0, 0, 1};
-        zone.cells = 1;
-        zone.sections = {{"cells", CGNS_ENUMV(TETRA_4), 1, 1, {1, 2, 4, 6}},
-                         {"quad", CGNS_ENUMV(QUAD_4), 2, 2, {1, 2, 3, 4}},
-                         {"tris", CGNS_ENUMV(TRI_3), 3, 4, {1, 2, 5, 2, 3, 5}}};
-        zone.boundaries = {{"Wall", 2, 2}, {"inlet", 3, 4}};
         const QString path = m_Folder.filePath(name);
-        EXPECT_TRUE(writeCGNS(path, zone));
+        EXPECT_TRUE(writeCGNS(path, cgnsTetrahedron("Wall", "inlet")));
         return path;
     }
     // A STAR-CD case "<base>.inp" naming the region WALL beside its grid: a unit square moved by
