@@ -146,6 +146,44 @@ TEST_F(FileTypeTest, UnformattedFilesAreNotTakenForABinaryLayoutOfTheirSize)
     }
 }
 
+TEST_F(FileTypeTest, OneBlockBlanked2DBinaryGridsAreToldFromTheir3DTwinByTheBlanking)
+{
+    // A binary single-precision 2-D multi-block grid of one (I, J) block with blanking has the size of
+    // a 3-D single-block grid of (1, I, J): the last array tells integer blanking from real Z.
+    SPlot3DLayout flat;
+    flat.isDouble = false;
+    flat.is3D = false;
+    const QString blanked = write("blanked.x", plot3dGrid(flat, {IVector3D(3, 2, 1)}, true));
+    SPlot3DLayout solid;
+    solid.isDouble = false;
+    solid.multiBlock = false;
+    const QString reals = write("reals.x", plot3dGrid(solid, {IVector3D(1, 3, 2)}));
+    // A 3-D grid in the plane Z = 0 (or a 2-D one whose points are all blanked out) is read as 3-D.
+    CFileBytes zeros;
+    zeros.i32(1).i32(3).i32(2);
+    for (int n = 0; n < 18; ++n)
+        zeros.f32(n < 12 ? 1.0f + n : 0.0f);
+    const QString planar = write("planar.x", zeros);
+    struct SCase
+    {
+        QString name;
+        int grid;
+        int solution;
+        QVector<IVector3D> blocks;
+    } cases[] = {
+        {blanked, 40, 106, {IVector3D(3, 2, 1)}},
+        {reals, 9, 79, {IVector3D(1, 3, 2)}},
+        {planar, 9, 79, {IVector3D(1, 3, 2)}},
+    };
+    for (const SCase& c : cases) {
+        EXPECT_TRUE(CGridIO::IsType(c.name, FileType_e(9)) && CGridIO::IsType(c.name, FileType_e(40)))
+            << c.name.toStdString();
+        EXPECT_EQ(CGridIO::getFileType(c.name, true, true), c.grid) << c.name.toStdString();
+        EXPECT_EQ(CGridIO::getGridDimensionList(c.name), c.blocks) << c.name.toStdString();
+        EXPECT_EQ(CSolutionIO::getFileType(c.name), c.solution) << c.name.toStdString();
+    }
+}
+
 TEST_F(FileTypeTest, CodesAreKeptPerNameUntilTheCachesAreEmptied)
 {
     SPlot3DLayout layout;

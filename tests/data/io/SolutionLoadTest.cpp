@@ -134,10 +134,12 @@ TEST_F(SolutionLoadTest, BlankingOfA2DFileIsItsThirdVariableInEveryEncoding)
     int file = 0;
     for (bool unformatted : {true, false})
         for (bool isDouble : {true, false})
-            for (bool multiBlock : {false, true}) {
+            for (int count : {0, 1, 2}) {
+                // 0: the single-block layout; else the multi-block layout with that many blocks.
+                const bool multiBlock = count > 0;
                 SPlot3DLayout layout{unformatted, multiBlock, false, isDouble};
                 QVector<IVector3D> blocks{IVector3D(3, 2, 1)};
-                if (multiBlock)
+                if (count > 1)
                     blocks.append(IVector3D(4, 3, 1));
                 const QString name = write(QString("flat%1.xyz").arg(file++), plot3dSolution(layout, 2, blocks));
                 // 2-D B codes: 80 + 16 for single precision + 8, then the encoding (an unformatted

@@ -136,18 +136,21 @@ TEST_F(CPlot3DAnalyzeWindowTest, TwoDimensionalGridsWithBlankingLoadInEveryEncod
     int file = 0;
     for (bool unformatted : {true, false})
         for (bool isDouble : {true, false})
-            for (bool multiBlock : {false, true}) {
+            for (int count : {0, 1, 2}) {
+                // 0: the single-block layout; else the multi-block layout with that many blocks.
+                const bool multiBlock = count > 0;
                 SPlot3DLayout layout;
                 layout.unformatted = unformatted;
                 layout.isDouble = isDouble;
                 layout.multiBlock = multiBlock;
                 layout.is3D = false;
                 QVector<IVector3D> blocks{IVector3D(3, 2, 1)};
-                if (multiBlock)
+                if (count > 1)
                     blocks.append(IVector3D(4, 3, 1));
-                const QString what = QString("%1 %2 %3")
-                                         .arg(unformatted ? "unformatted" : "binary", isDouble ? "double" : "single",
-                                              multiBlock ? "multi-block" : "single-block");
+                const QString what =
+                    QString("%1 %2 %3")
+                        .arg(unformatted ? "unformatted" : "binary", isDouble ? "double" : "single",
+                             multiBlock ? QString("multi-block of %1").arg(count) : QString("single-block"));
                 const QString gridFile = write(QString("flat%1.xyz").arg(file++), plot3dGrid(layout, blocks, true));
 
                 TestPrompt().clear();
