@@ -9,7 +9,9 @@
 #include "view/COglViewer.h"
 #include "view/COpenGLDrawer.h"
 
+#include <QDialog>
 #include <QPushButton>
+#include <QTest>
 
 namespace
 {
@@ -36,6 +38,11 @@ TEST_F(CDravoImportFitWindowTest, TheFirstImportFitsTheEmptyViewAndTheNextKeepsT
     ASSERT_TRUE(plot3dGrid(layout, {IVector3D(3, 3, 3)}).write(first));
     const QString second = m_Folder.filePath("second.x");
     ASSERT_TRUE(plot3dGrid(layout, {IVector3D(4, 2, 2)}).write(second));
+    // The drawables get their points in a paint: the window is shown.
+    m_pWindow->resize(800, 600);
+    m_pWindow->show();
+    if (!QTest::qWaitForWindowExposed(m_pWindow.get()))
+        GTEST_SKIP() << "no display";
     COglViewer* pane = findViewPane(m_pWindow->getActiveViewId());
     ASSERT_TRUE(pane);
     COpenGLDrawer* view = pane->getOpenGLDrawer();
