@@ -1,11 +1,13 @@
 // File > Analyze... > PLOT3D in the real main window: the import dialog is
 // scripted on generated files, and the new tab, its blocks, its time codes,
 // the drawn faces, the values read from 2-D grids with blanking in every
-// encoding, a cancelled analysis and the camera of a later import are checked.
+// encoding, a cancelled or refused analysis and the camera of a later import are
+// checked.
 
 #include "modules/plot3d/CPlot3DWindowFixture.h"
 
 #include "common/CLogCapture.h"
+#include "common/QtPrinters.h"
 #include "common/Plot3DFixtures.h"
 #include "data/grid/IGrid.h"
 #include "data/solution/ISolution.h"
@@ -212,6 +214,25 @@ TEST_F(CPlot3DAnalyzeWindowTest, ACancelledAnalysisLeavesNoSimulation)
         EXPECT_EQ(tabs->tabText(0), "No Simulation");
         EXPECT_EQ(window->getActiveSimulationId(-1), -1);
     }
+    // A grid file that does not read is refused by the dialog, which is then cancelled: no tab either.
+    const QString notes = write("notes.x", CFileBytes().raw("These are notes, not a grid.\n"));
+    TestPrompt().clear();
+    TestPrompt().answerDialog([notes](QDialog* dialog) {
+        TestPrompt().answer(notes);
+        click(dialog, 0, 0, 1);
+        dialog->findChild<QPushButton*>("m_pOKB")->click();
+        dialog->findChild<QPushButton*>("m_pCancelB")->click();
+        return dialog->result();
+    });
+    analyze->trigger();
+    QStringList messages;
+    for (const SPromptCall& call : TestPrompt().calls())
+        if (call.kind == "message")
+            messages.append(call.title + ": " + call.text);
+    EXPECT_EQ(messages, QStringList({"Invalid file: The selected file could not be identified",
+                                     "Grid File: Please select a valid grid file"}));
+    EXPECT_TRUE(SimulationManager()->getSimulationIdList().isEmpty());
+    EXPECT_EQ(window->findChild<CTabWidget*>("m_pSimulationTabList")->count(), 1);
 }
 
 TEST_F(CPlot3DAnalyzeWindowTest, AnImportIntoAViewThatShowsBlocksLeavesTheCamera)
