@@ -21,7 +21,6 @@
 
 #include "common/QtPrinters.h"
 
-#include <cgnslib.h>
 #include <gtest/gtest.h>
 
 namespace
@@ -61,14 +60,8 @@ protected:
     // one triangle each) and the vertex fields P and T.
     QString writeGrid(const QString& name, const QStringList& groups)
     {
-        SCGNSZone zone;
-        zone.x = {0, 1, 1, 0, 2, 0};
-        zone.y = {0, 0, 1, 1, 0, 0};
-        zone.z = {0, 0, 0, 0, 0, 1};
-        zone.cells = 1;
-        zone.sections = {{"cells", CGNS_ENUMV(TETRA_4), 1, 1, {1, 2, 4, 6}},
-                         {"quad", CGNS_ENUMV(QUAD_4), 2, 2, {1, 2, 3, 4}},
-                         {"tris", CGNS_ENUMV(TRI_3), 3, 4, {1, 2, 5, 2, 3, 5}}};
+        SCGNSZone zone = cgnsTetrahedron(QString(), QString());
+        zone.boundaries.clear();
         for (int i = 0; i < groups.size() && i < 3; ++i)
             zone.boundaries.append({groups.at(i), 2 + i, 2 + i});
         zone.fields = {{"P", {1, 2, 3, 4, 5, 6}}, {"T", {6, 5, 4, 3, 2, 1}}};

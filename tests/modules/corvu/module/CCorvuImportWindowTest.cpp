@@ -83,10 +83,7 @@ TEST_F(CCorvuImportWindowTest, TheFirstImportIntoAnEmptyViewFitsIt)
 TEST_F(CCorvuImportWindowTest, AnAnalysisThatIsCancelledOrReadsNothingLeavesNoSimulation)
 {
     ASSERT_TRUE(openWindow());
-    SCGNSZone zone = cgnsVertices(4);
-    zone.cells = 1;
-    zone.sections = {{"cells", CGNS_ENUMV(TETRA_4), 1, 1, {1, 2, 3, 4}}};
-    ASSERT_TRUE(writeCGNS(m_Folder.filePath("whole.cgns"), zone));
+    ASSERT_TRUE(writeCGNS(m_Folder.filePath("whole.cgns"), cgnsTetrahedron("Wall", "inlet")));
     QFile whole(m_Folder.filePath("whole.cgns"));
     ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
     const QByteArray cgns = whole.readAll();
