@@ -965,7 +965,12 @@ bool ISimulation::loadStateFromByteArray(const QByteArray& bytes)
     SState state;
     if (!parseState(bytes, getIsDataInState(), &state))
         return false;
-    if (getIsDataInState() && !loadFromByteArray(state.data, -1))
+    // The name is in the model bytes: its tab and the filters naming it follow it back.
+    const QString name = getName();
+    const bool loaded = getIsDataInState() ? loadFromByteArray(state.data, -1) : true;
+    if (getName() != name)
+        SimulationManager()->SlotSimulationNameChanged(getId());
+    if (!loaded)
         return false;
     const QVector<qint64> current = SimulationManager()->getSimulationViewIdList(getId());
     for (int i = 0; i < state.views.size(); ++i) {

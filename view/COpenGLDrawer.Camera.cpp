@@ -10,6 +10,7 @@
 #include "framework/IDrawable.h"
 #include "framework/ISelectable.h"
 #include "view/CDrawable.h"
+#include "view/ViewDrawables.h"
 
 #include <QCursor>
 
@@ -160,13 +161,35 @@ void COpenGLDrawer::growDrawLimits(const QVector<ISelectable*>& selectables, dou
     }
 }
 
-void COpenGLDrawer::zoomToDrawables()
+void COpenGLDrawer::drawablesBox(double* minimum, double* maximum) const
 {
-    double minimum[3] = {DBL_MAX, DBL_MAX, DBL_MAX};
-    double maximum[3] = {-DBL_MAX, -DBL_MAX, -DBL_MAX};
+    for (int c = 0; c < 3; ++c) {
+        minimum[c] = DBL_MAX;
+        maximum[c] = -DBL_MAX;
+    }
     for (qint64 simulationId : SimulationManager()->getSimulationsIdList(m_nViewId))
         growDrawLimits(SelectableManager()->getSelectableList(m_nViewId, simulationId, -1, false), minimum, maximum);
+}
+
+void COpenGLDrawer::zoomToDrawables()
+{
+    // Drawables made since the last paint have no points yet: prepare them as a paint would.
+    if (context() && m_bGLReady) {
+        makeCurrent();
+        prepareViewDrawables(m_nViewId);
+    }
+    double minimum[3];
+    double maximum[3];
+    drawablesBox(minimum, maximum);
     zoomToFit(DVector3D(minimum), DVector3D(maximum));
+}
+
+bool COpenGLDrawer::showsDrawables() const
+{
+    double minimum[3];
+    double maximum[3];
+    drawablesBox(minimum, maximum);
+    return minimum[0] <= maximum[0];
 }
 
 void COpenGLDrawer::zoomToSelection()

@@ -14,6 +14,7 @@
 #include "view/CSurfaceShaderProgram.h"
 #include "view/CTemporaryPointDrawable.h"
 #include "view/ImmediateMode.h"
+#include "view/ViewDrawables.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -269,16 +270,7 @@ void COpenGLDrawer::renderShader(Shader_e kind, bool markers)
     if (m_pColormapTexture)
         m_pColormapTexture->bind();
 
-    for (qint64 simulationId : simulations) {
-        const QVector<IDrawable*> drawables = DrawableManager()->getDrawableItems(m_nViewId, simulationId);
-        for (IDrawable* item : drawables) {
-            CDrawable* drawable = viewDrawable(item);
-            if (!drawable)
-                continue;
-            if (drawable->isDataRefresh() || (drawable->getVisible() && drawable->isPrepareArrays()))
-                drawable->prepareArrays();
-        }
-    }
+    prepareViewDrawables(m_nViewId);
 
     const double base = Preferences()->m_dDrawingScale;
     glEnable(GL_DEPTH_TEST);

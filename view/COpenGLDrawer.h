@@ -74,6 +74,8 @@ public:
     void zoomToFit(DVector3D minimum, DVector3D maximum);
     // Fits every visible drawable of the view's selectables.
     void zoomToDrawables();
+    // Whether a visible drawable of the view has points to fit, as its arrays were last prepared.
+    bool showsDrawables() const;
     // Fits the visible drawables of the selected selectables of the active simulation.
     void zoomToSelection();
     // Fits a rubber band in widget pixels (at least 4 pixels each way).
@@ -229,6 +231,9 @@ private:
     QVector3D viewRow(int row) const;
     // Grows the eye-space box by the visible drawables of the selectables.
     void growDrawLimits(const QVector<ISelectable*>& selectables, double* minimum, double* maximum) const;
+    // The eye-space box of the visible drawables of every simulation of the view (an empty
+    // box keeps the largest double in minimum).
+    void drawablesBox(double* minimum, double* maximum) const;
     // Paints the scene and the overlays on the device.
     void paintView(QPaintDevice* device, const QSize& size);
     // Shows the failure box, prints the report and ends the process with status 1.

@@ -73,10 +73,18 @@ FileType_e CGridIO::getFileType(const QString& fileName, bool structured, bool u
     if (!QFileInfo::exists(fileName.trimmed()))
         return FileType_Unknown;
     if (structured) {
-        for (int code = FileType_StructuredGridFirst; code <= FileType_StructuredGridLast; ++code) {
-            if (IsType(fileName, FileType_e(code))) {
-                FileCaches().setGridType(fileName, FileType_e(code));
-                return FileType_e(code);
+        // An unformatted layout is checked marker by marker, a binary one by its size alone, which an
+        // unformatted file can match by chance: the unformatted codes are probed first.
+        for (bool unformatted : {true, false}) {
+            for (int code = FileType_StructuredGridFirst; code <= FileType_StructuredGridLast; ++code) {
+                if (isUnformatted(FileType_e(code)) == unformatted && IsType(fileName, FileType_e(code))) {
+                    FileType_e type = FileType_e(code);
+                    // 9: binary 3-D single-block single precision; 40: its 2-D multi-block twin with blanking.
+                    if (code == 9 && CPlot3DFile::isBlanked2DBinaryGrid(fileName))
+                        type = FileType_e(40);
+                    FileCaches().setGridType(fileName, type);
+                    return type;
+                }
             }
         }
     }

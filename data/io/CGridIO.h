@@ -30,8 +30,8 @@ public:
     // "TransientTimeCodeList" (the numbered series the file belongs to).
     static CDataPack getFileInfo(const QString& fileName);
 
-    // Kind of a grid file, probing the structured kinds 2-41 and/or the unstructured kinds 44, 45
-    // in that order; the answer is kept per file name. 0 when nothing fits.
+    // Kind of a grid file, probing the structured kinds 2-41 (unformatted ones first) and/or the
+    // unstructured kinds 44, 45, in order; the answer is kept per file name. 0 when nothing fits.
     static FileType_e getFileType(const QString& fileName, bool structured, bool unstructured);
     // Whether the file fits the layout of one kind.
     static bool IsType(const QString& fileName, FileType_e type);

@@ -200,6 +200,41 @@ bool CPlot3DFile::isSolutionLayout(const QString& fileName, bool unformatted, in
     return readLayout(fileName, SLayout(unformatted, multiBlock, is3D, realSize, solutionContent(kind)));
 }
 
+bool CPlot3DFile::isBlanked2DBinaryGrid(const QString& fileName)
+{
+    QFile file(fileName);
+    const SLayout layout(false, true, false, 4, BlankedCoordinates);
+    QVector<IVector3D> dimensions;
+    if (!file.open(QIODevice::ReadOnly) || !readLayout(file, layout, 1, &dimensions, nullptr))
+        return false;
+    // A normal single-precision real has exponent bits other than all 0 (zero and the tiny
+    // subnormals) and all 1 (the integers below 0 read as such).
+    const qint32 exponent = 0x7f800000;
+    bool nonZero = false;
+    qint64 position = layout.headerBytes(dimensions.size());
+    for (const IVector3D& d : dimensions) {
+        const qint64 n = pointCount(d);
+        position += 2 * n * 4;
+        if (!file.seek(position))
+            return false;
+        for (qint64 left = n; left > 0;) {
+            const qint64 count = qMin<qint64>(left, 65536);
+            QVector<qint32> values(int(count), 0);
+            if (file.read(reinterpret_cast<char*>(values.data()), count * 4) != count * 4)
+                return false;
+            for (qint32 value : values) {
+                const qint32 bits = value & exponent;
+                if (bits != 0 && bits != exponent)
+                    return false;
+                nonZero = nonZero || value != 0;
+            }
+            left -= count;
+        }
+        position += n * 4;
+    }
+    return nonZero;
+}
+
 bool CPlot3DFile::readGridHeader(QIODevice& file, FileType_e type, QVector<IVector3D>& dimensions)
 {
     return readLayout(file, gridLayout(type), 1, &dimensions, nullptr);

@@ -28,6 +28,12 @@ public:
     static bool isSolutionLayout(const QString& fileName, bool unformatted, int realSize, bool multiBlock, int kind,
                                  bool is3D);
 
+    // Whether a binary single-precision file is a 2-D multi-block grid with blanking values even though
+    // it also has the size of a 3-D single-block grid (one block of (I, J) reads as (1, I, J) with the
+    // blanking as Z): it fits the 2-D layout and its blanking arrays hold integers, which real
+    // coordinates do not (no word is a normal real, and not every one is 0).
+    static bool isBlanked2DBinaryGrid(const QString& fileName);
+
     // Reads the block dimensions of a binary or unformatted grid file of the kind; false when the
     // file no longer fits the kind's layout (counts out of bounds, another size, wrong markers).
     static bool readGridHeader(QIODevice& file, FileType_e type, QVector<IVector3D>& dimensions);

@@ -47,10 +47,18 @@ FileType_e CSolutionIO::getFileType(const QString& fileName)
         return known;
     if (!QFileInfo::exists(fileName))
         return FileType_Unknown;
-    for (int code = FileType_SolutionFirst; code <= FileType_SolutionLast; ++code) {
-        if (IsType(fileName, FileType_e(code))) {
-            FileCaches().setSolutionType(fileName, FileType_e(code));
-            return FileType_e(code);
+    // An unformatted layout is checked marker by marker, a binary one by its size alone, which an
+    // unformatted file can match by chance: the unformatted codes are probed first.
+    for (bool unformatted : {true, false}) {
+        for (int code = FileType_SolutionFirst; code <= FileType_SolutionLast; ++code) {
+            if (isUnformatted(FileType_e(code)) == unformatted && IsType(fileName, FileType_e(code))) {
+                FileType_e type = FileType_e(code);
+                // 79: binary 3-D single-block single-precision grid; 106: its 2-D multi-block twin with blanking.
+                if (code == 79 && CPlot3DFile::isBlanked2DBinaryGrid(fileName))
+                    type = FileType_e(106);
+                FileCaches().setSolutionType(fileName, type);
+                return type;
+            }
         }
     }
     return FileType_Unknown;

@@ -20,7 +20,7 @@ class IStructredSolution;
 class CSolutionIO : public CTaskCreator
 {
 public:
-    // Kind of a solution file (48-111, probed in order); kept per file name. 0 when nothing fits.
+    // Kind of a solution file (48-111, unformatted codes first); kept per file name. 0 when nothing fits.
     static FileType_e getFileType(const QString& fileName);
     // Whether the file fits the layout of one kind.
     static bool IsType(const QString& fileName, FileType_e type);

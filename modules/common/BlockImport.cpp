@@ -1,6 +1,9 @@
 #include "modules/common/BlockImport.h"
 
 #include "data/ReadFilesUtils.h"
+#include "data/grid/CGridCGNS.h"
+#include "data/grid/CGridStarCDASCII.h"
+#include "data/io/CCGNSFile.h"
 #include "data/io/CGridIO.h"
 #include "data/io/registry/CGridManager.h"
 #include "data/io/registry/CSolutionManager.h"
@@ -24,6 +27,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <memory>
 
 namespace
 {
@@ -35,6 +39,33 @@ void critical(const QString& title, const QString& text)
 CUnstructuredBlock* blockOf(CBlockSimulation& simulation, qint64 blockId)
 {
     return dynamic_cast<CUnstructuredBlock*>(simulation.getItem(blockId, -1));
+}
+
+QString native(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+// Whether a file the kind probe refused begins as a grid file does: a CGNS container, or
+// a STAR-CD vertex file, whose first record is vertex 1.
+bool beginsAsGridFile(const QString& path)
+{
+    if (CCGNSFile::isContainer(path))
+        return true;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QList<QByteArray> fields = file.readLine(4096).simplified().split(' ');
+    return fields.constFirst() == "1";
+}
+
+// Says that a layout file lists no grid file; a layout file that cannot be read was
+// reported by its reader.
+void reportEmptyLayout(const QString& title, const QString& layout)
+{
+    if (QFileInfo(layout).isReadable())
+        critical(title, QStringLiteral("Failed to analyze simulation. The layout file %1 lists no CGNS file")
+                            .arg(native(layout)));
 }
 
 // The recent folder of the preferences, empty once it no longer exists.
@@ -123,6 +154,44 @@ qint64 importedBCType(const QString& name)
     return name.contains(QLatin1String("WALL"), Qt::CaseInsensitive) ? 0 : 4;
 }
 
+QString gridFileProblem(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QStringLiteral("the file does not exist");
+    if (!info.isFile())
+        return QStringLiteral("it is not a file");
+    if (info.size() == 0)
+        return QStringLiteral("the file is empty");
+    std::unique_ptr<IGrid> grid;
+    switch (CGridIO::getFileType(path, false, true))
+    {
+    case FileType_UnstructuredBinary:
+        grid = std::make_unique<CGridCGNS>();
+        break;
+    case FileType_UnstructuredASCII:
+        grid = std::make_unique<CGridStarCDASCII>();
+        break;
+    default:
+        return beginsAsGridFile(path) ? QStringLiteral("the file is damaged or cut short")
+                                      : QStringLiteral("it is neither a STAR-CD nor a CGNS grid file");
+    }
+    grid->setData(path, 0, IVector3D(1, 1, 1), IVector3D(1, 1, 1), false);
+    const TaskStatus_e status = CGridIO().loadUnstructuredGrid(grid.get());
+    if (status == TaskMemoryRefused)
+        return QStringLiteral("there is not enough memory to read it");
+    if (status != TaskDone)
+        return QStringLiteral("the file is damaged or cut short");
+    if (grid->getPointCount() <= 0)
+        return QStringLiteral("the file holds no grid points");
+    return QString();
+}
+
+void reportGridFileProblem(const QString& title, const QString& path, const QString& problem)
+{
+    critical(title, QStringLiteral("Failed to read the grid file %1: %2.").arg(native(path), problem));
+}
+
 qint64 createBlock(CBlockSimulation& simulation, const QString& gridFile, const QString& name)
 {
     const qint64 id = simulation.createItem(0, -1, false, -1, -1, 0);
@@ -177,13 +246,22 @@ bool importStarCDFile(CBlockSimulation& simulation)
         QCoreApplication::translate("BlockImport", "Star CD File (*.inp);; All Files (*)"));
     if (path.isEmpty())
         return false;
+    const QString title = QStringLiteral("Import QDLT");
     QStringList names;
     if (!readStarCDRegionNames(path, &names))
     {
-        critical(QStringLiteral("Import QDLT"), QStringLiteral("Failed to open the selected file"));
+        critical(title, QStringLiteral("Failed to open the selected file"));
         return false;
     }
-    const qint64 id = createBlock(simulation, starCDVertexFile(path), blockName(path));
+    // A block without a readable grid would show nothing and be reported at every undo.
+    const QString vertexFile = starCDVertexFile(path);
+    const QString problem = gridFileProblem(vertexFile);
+    if (!problem.isEmpty())
+    {
+        reportGridFileProblem(title, vertexFile, problem);
+        return false;
+    }
+    const qint64 id = createBlock(simulation, vertexFile, blockName(path));
     if (id == -1)
         return false;
     createConditions(simulation, id, names, false);
@@ -227,31 +305,47 @@ bool importLayoutFolder(CBlockSimulation& simulation, const QString& nameSuffix,
         critical(analyzeError, QStringLiteral("Failed to analyze simulation. File of fvlayout not found"));
         return false;
     }
+    // The first layout makes the block: its grid files must read before anything changes.
+    const QStringList firstGrids = ReadFilesUtils::readFvlayout(layouts.constFirst());
+    if (firstGrids.isEmpty())
+    {
+        reportEmptyLayout(analyzeError, layouts.constFirst());
+        return false;
+    }
+    for (const QString& grid : firstGrids)
+    {
+        const QString problem = gridFileProblem(grid);
+        if (!problem.isEmpty())
+        {
+            reportGridFileProblem(analyzeError, grid, problem);
+            return false;
+        }
+    }
     simulation.setName(QDir(folder).dirName() + nameSuffix);
     simulation.setToolTip(folder);
 
     bool result = true;
-    bool first = true;
     qint64 blockId = -1;
     QSet<QString> bcNames;
-    for (const QString& layout : layouts)
+    for (int n = 0; n < layouts.size(); ++n)
     {
-        const QStringList grids = ReadFilesUtils::readFvlayout(layout);
+        const QString& layout = layouts.at(n);
+        const QStringList grids = n == 0 ? firstGrids : ReadFilesUtils::readFvlayout(layout);
         const qint64 step = layoutTimeStep(layout);
         simulation.addTimeCode(double(step), step);
         if (grids.isEmpty())
         {
+            reportEmptyLayout(analyzeError, layout);
             result = false;
             break;
         }
         CGridIO io;
         for (const QString& grid : grids)
             io.GetBCNamesForUnstructured(grid, bcNames);
-        if (first)
+        if (n == 0)
         {
             blockId = createBlock(simulation, layout, blockName(layout));
             drawBC(simulation, createConditions(simulation, blockId, sortedNames(bcNames), true), blockId);
-            first = false;
         }
         updateComputationalData(simulation, grids, layout, step, blockId);
     }

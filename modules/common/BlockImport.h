@@ -39,6 +39,13 @@ QStringList sortedNames(const QSet<QString>& names);
 // The type an imported condition gets: 0 (wall) when the name holds "WALL" in any letter case, else 4 (none yet).
 qint64 importedBCType(const QString& name);
 
+// Why the file cannot be the grid of a block, as the program would read it (a STAR-CD vertex
+// file with its boundary file, a CGNS file or a layout root file): "the file does not exist",
+// "the file is empty", ...; empty when it reads. The file is read whole.
+QString gridFileProblem(const QString& path);
+// "Failed to read the grid file <path>: <problem>." in a critical box with the title.
+void reportGridFileProblem(const QString& title, const QString& path, const QString& problem);
+
 // A new block at the end of the simulation with the grid file and name; its grid is
 // registered when the file exists. The block id, -1 when none could be made.
 qint64 createBlock(CBlockSimulation& simulation, const QString& gridFile, const QString& name);
@@ -49,7 +56,8 @@ QVector<qint64> createConditions(CBlockSimulation& simulation, qint64 blockId, c
 void drawBC(CBlockSimulation& simulation, const QVector<qint64>& bcIds, qint64 blockId);
 
 // The whole STAR-CD import: asks for the file, makes the block with one untyped condition
-// per region; false when cancelled or the file cannot be opened ("Import QDLT" box).
+// per region; false (nothing made) when cancelled, when the file cannot be opened or when the
+// vertex file beside it cannot be read ("Import QDLT" box).
 bool importStarCDFile(CBlockSimulation& simulation);
 
 // Registers "X", "Y", "Z" and the first grid file's vertex scalars (variables found or made
@@ -60,6 +68,8 @@ bool updateComputationalData(CBlockSimulation& simulation, const QStringList& gr
 // names the simulation "<folder name><nameSuffix>", makes the block from the first layout
 // file and registers every layout file's step and solutions. The process's current folder
 // is left alone: the block and solutions keep absolute paths. True when cancelled or
-// loaded; false after an "Analyze Error" box or at a layout that lists no grid file.
+// loaded; false after an "Analyze Error" box: no folder, no layout file, a first layout whose
+// grid files cannot be read (nothing is made or renamed), or a layout that lists no grid
+// file (the steps before it stay).
 bool importLayoutFolder(CBlockSimulation& simulation, const QString& nameSuffix, LayoutOrder_e order);
 } // namespace BlockImport

@@ -145,3 +145,19 @@ void SimulationFiles::reportReadFailure(ReadResult_e result, const QString& titl
     else if (result == ReadInvalid)
         critical(title, QStringLiteral("The selected file is not a valid %1 simulation").arg(moduleName));
 }
+
+qint64 SimulationFiles::analyze(ISimulation* simulation, qint64 viewId, const std::function<void()>& import)
+{
+    const qint64 target = viewId == -1 ? WidgetManager()->getActiveViewId() : viewId;
+    const qint64 id = SimulationManager()->addSimulation(simulation, target);
+    {
+        CWaitCursor wait;
+        simulation->refreshViews();
+    }
+    import();
+    // The import may have run the event loop: use the simulation only while it is registered.
+    const ISimulation* analysed = SimulationManager()->getSimulation(id);
+    if (analysed && analysed->getItemCount() == 0)
+        SimulationManager()->removeSimulation(id, target);
+    return id;
+}

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 class ISimulation;
 
 // The fields of a simulation file (".tavlo"), one data stream in the
@@ -56,6 +58,11 @@ bool save(const QString& path, const QString& moduleName, ISimulation& simulatio
 // bytes (unless told not to) and puts the camera on the active pane. Gives the simulation id,
 // or -1 with the simulation removed again when its bytes do not load.
 qint64 open(ISimulation* simulation, const SSimulationFile& file, qint64 viewId, bool withDisplayBytes);
+// The analyse command of a module: registers the new simulation in the view (-1: the active
+// view), shows it once under the wait cursor and runs the import on it. A simulation that
+// holds no item afterwards (the user cancelled, nothing could be read) is closed again. Gives
+// the simulation's id either way.
+qint64 analyze(ISimulation* simulation, qint64 viewId, const std::function<void()>& import);
 // "Open Simulation" boxes for a read that failed: the file cannot be opened, or it holds no
 // simulation of the module.
 void reportReadFailure(ReadResult_e result, const QString& title, const QString& moduleName);

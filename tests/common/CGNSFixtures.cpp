@@ -15,6 +15,20 @@ SCGNSZone cgnsVertices(int n, double offset)
     return zone;
 }
 
+SCGNSZone cgnsTetrahedron(const QString& quadBoundary, const QString& triangleBoundary)
+{
+    SCGNSZone zone;
+    zone.x = {0, 1, 1, 0, 2, 0};
+    zone.y = {0, 0, 1, 1, 0, 0};
+    zone.z = {0, 0, 0, 0, 0, 1};
+    zone.cells = 1;
+    zone.sections = {{"cells", CGNS_ENUMV(TETRA_4), 1, 1, {1, 2, 4, 6}},
+                     {"quad", CGNS_ENUMV(QUAD_4), 2, 2, {1, 2, 3, 4}},
+                     {"tris", CGNS_ENUMV(TRI_3), 3, 4, {1, 2, 5, 2, 3, 5}}};
+    zone.boundaries = {{quadBoundary, 2, 2}, {triangleBoundary, 3, 4}};
+    return zone;
+}
+
 bool writeCGNS(const QString& path, const SCGNSZone& zone)
 {
     int fn = 0;

@@ -49,6 +49,9 @@ struct SCGNSZone
 
 // A zone of n vertices with vertex v (from 0) at (offset + v, 2 v, 3 v) and no sections.
 SCGNSZone cgnsVertices(int n, double offset = 0.0);
+// A zone of one tetrahedron (points 1, 2, 4, 6 of six) with two boundaries: the first over a
+// quadrilateral face, the second over two triangles.
+SCGNSZone cgnsTetrahedron(const QString& quadBoundary, const QString& triangleBoundary);
 // Writes the file; false when the library refuses.
 bool writeCGNS(const QString& path, const SCGNSZone& zone);
 // Writes a layout root file listing the names.

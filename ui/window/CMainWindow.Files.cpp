@@ -52,9 +52,17 @@ void CMainWindow::SlotAnalyzeSimulation()
     CModuleInterface* module = moduleAt(senderIndex(m_pAnalyzeActionList), true);
     if (!module)
         return;
+    const qint64 viewId = getActiveViewId();
+    const qint64 previousId = getActiveSimulationId(viewId);
     const qint64 simulationId = module->startAnalyzeSimulation(QString(), -1);
-    if (simulationId == -1)
+    if (simulationId == -1 || !SimulationManager()->getSimulation(simulationId))
+    {
+        // Nothing was analysed (the module closed what it made): the view shows what it showed.
+        if (SimulationManager()->getSimulationsIdList(viewId).contains(previousId))
+            SimulationManager()->setActiveSimulationId(viewId, previousId);
+        SlotActiveSimulationChanged();
         return;
+    }
     SimulationManager()->setActiveSimulationId(getActiveViewId(), simulationId);
     if (WidgetManager()->getWidget(WidgetMainWindow))
         applyCameraOperator(CameraZoomToFit, SCameraOperator());

@@ -5,8 +5,9 @@
 #include "modules/corvu/module/CCorvuModule.h"
 
 #include "framework/CSimulationManager.h"
-#include "modules/common/CWaitCursor.h"
 #include "modules/common/ModuleWindowShare.h"
+#include "modules/common/SimulationFiles.h"
+#include "modules/common/ViewPane.h"
 #include "modules/corvu/model/CCorvuSimulation.h"
 #include "modules/corvu/module/CorvuDocks.h"
 #include "modules/corvu/module/CorvuResources.h"
@@ -171,14 +172,8 @@ qint64 CCorvuModule::startAnalyzeSimulation(const QString&, qint64 viewId) const
 {
     auto* simulation = new CCorvuSimulation;
     simulation->setLoadLevel(2);
-    const qint64 id = SimulationManager()->addSimulation(simulation, viewId == -1 ? getActiveViewId() : viewId);
-    {
-        CWaitCursor wait;
-        simulation->refreshViews();
-    }
     // The folder is asked for here; whatever the import made stays in the open simulation.
-    simulation->importFvlayoutRootFile();
-    return id;
+    return SimulationFiles::analyze(simulation, viewId, [simulation] { simulation->importFvlayoutRootFile(); });
 }
 
 void CCorvuModule::showWidgets(qint64 simulationId)
@@ -292,6 +287,9 @@ void CCorvuModule::SlotSolver()
 
 void CCorvuModule::SlotImportStarCD()
 {
-    if (CCorvuSimulation* simulation = activeSimulation())
-        inStep(simulation, [simulation] { simulation->importStarCDFile(); });
+    CCorvuSimulation* simulation = activeSimulation();
+    if (!simulation)
+        return;
+    const CImportViewFit fit(getActiveViewId());
+    inStep(simulation, [simulation] { simulation->importStarCDFile(); });
 }

@@ -12,6 +12,7 @@
 #include "framework/IPrompt.h"
 #include "framework/ISelectable.h"
 #include "framework/CWidgetManager.h"
+#include "modules/common/ViewPane.h"
 #include "modules/dravo/docks/CPossibleForceOverlapDock.h"
 #include "modules/dravo/model/CDravoSimulation.h"
 #include "modules/dravo/module/DravoDocks.h"
@@ -98,8 +99,11 @@ void CDravoModule::SlotCreateBC()
 
 void CDravoModule::SlotImportPlot3D()
 {
-    if (CDravoSimulation* simulation = activeSimulation())
-        inStep(simulation, [simulation] { simulation->importPlot3D(); });
+    CDravoSimulation* simulation = activeSimulation();
+    if (!simulation)
+        return;
+    const CImportViewFit fit(getActiveViewId());
+    inStep(simulation, [simulation] { simulation->importPlot3D(); });
 }
 
 void CDravoModule::SlotExportPlot3D()

@@ -12,6 +12,7 @@
 #include "modules/dravo/model/CDravoSimulation.h"
 #include "modules/common/CWaitCursor.h"
 #include "modules/common/SimulationFiles.h"
+#include "modules/common/ViewPane.h"
 
 #include <QFile>
 
@@ -153,6 +154,7 @@ void CDravoModule::SlotImportSimulation()
                                                    QStringLiteral("Simulation File (*.tavlo);; All Files (*)"));
     if (fileName.isEmpty())
         return;
+    const CImportViewFit fit(getActiveViewId());
     startImportSimulationFile(simulation->getId(), fileName, true, DMatrix4x4());
 }
 
@@ -173,6 +175,7 @@ void CDravoModule::SlotImportGlobalLog()
             return;
         }
     }
+    const CImportViewFit fit(getActiveViewId());
     const QByteArray snapshot = simulation->saveStateByteArray();
     simulation->startAction();
     simulation->setIsImporting(true);

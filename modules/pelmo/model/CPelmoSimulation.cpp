@@ -60,6 +60,14 @@ bool CPelmoSimulation::importCgnsFiles()
     }
     Preferences()->setRecentDirectory(info.absolutePath());
     Preferences()->savePreferences(QStringLiteral("MORVEK"), QStringLiteral("TAVLO"));
+    // A file that does not read as a grid adds no block and keeps the name.
+    const QString problem = BlockImport::gridFileProblem(info.absoluteFilePath());
+    if (!problem.isEmpty())
+    {
+        BlockImport::reportGridFileProblem(QStringLiteral("Import CGNS Files Error"), info.absoluteFilePath(),
+                                           problem);
+        return false;
+    }
     setName(info.completeBaseName() + QStringLiteral("-Pelmo"));
     setToolTip(info.absoluteFilePath());
 

@@ -5,7 +5,9 @@
 #include "framework/IProcess.h"
 #include "framework/IPrompt.h"
 #include "modules/common/ModuleWindowShare.h"
+#include "modules/common/SimulationFiles.h"
 #include "modules/common/SolverRun.h"
+#include "modules/common/ViewPane.h"
 #include "modules/pelmo/dialogs/CPelmoRunDialog.h"
 #include "modules/pelmo/model/CPelmoSimulation.h"
 #include "modules/pelmo/module/PelmoDocks.h"
@@ -13,7 +15,7 @@
 #include "modules/pelmo/solver/PelmoHelpLists.h"
 
 #include <QAction>
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDockWidget>
 #include <QMenu>
 #include <QToolBar>
@@ -168,17 +170,7 @@ qint64 CPelmoModule::startAnalyzeSimulation(const QString&, qint64 viewId) const
 {
     auto* simulation = new CPelmoSimulation;
     simulation->setLoadLevel(2);
-    const qint64 id = SimulationManager()->addSimulation(simulation, viewId == -1 ? getActiveViewId() : viewId);
-    const bool cursor = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
-    if (cursor)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    QCoreApplication::processEvents();
-    simulation->refreshViews();
-    if (cursor)
-        QApplication::restoreOverrideCursor();
-    if (CPelmoSimulation* registered = findSimulation(id))
-        registered->importFvlayoutRootFile();
-    return id;
+    return SimulationFiles::analyze(simulation, viewId, [simulation] { simulation->importFvlayoutRootFile(); });
 }
 
 void CPelmoModule::refreshActions(qint64 viewId, qint64 simulationId)
@@ -288,6 +280,7 @@ void CPelmoModule::SlotImportStarCD()
 {
     if (CPelmoSimulation* simulation = activeSimulation())
     {
+        const CImportViewFit fit(getActiveViewId());
         simulation->startAction();
         simulation->importStarCDFile();
         simulation->endAction(false);
@@ -298,6 +291,7 @@ void CPelmoModule::SlotImportCgns()
 {
     if (CPelmoSimulation* simulation = activeSimulation())
     {
+        const CImportViewFit fit(getActiveViewId());
         simulation->startAction();
         simulation->importCgnsFiles();
         simulation->endAction(false);

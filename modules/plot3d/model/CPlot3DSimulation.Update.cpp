@@ -105,7 +105,8 @@ bool CPlot3DSimulation::updateComputationalData(CDataPack gridPack, CDataPack qP
                          PromptButton::Ok);
 
     const SSeries grids = seriesOf(gridPack, readTransient);
-    const bool iblank = CGridIO::isIBlank(CGridIO::getFileType(gridFile, true, true));
+    const FileType_e gridType = CGridIO::getFileType(gridFile, true, true);
+    const bool iblank = CGridIO::isIBlank(gridType);
     const QString qFile = qPack.getParameterString("FileName", QString());
     const bool hasQ = qPack.getParameterBool("IsValid", true) && !qFile.isEmpty();
     const bool is3D = hasQ && CSolutionIO::is3DFile(CSolutionIO::getFileType(qFile));
@@ -127,7 +128,12 @@ bool CPlot3DSimulation::updateComputationalData(CDataPack gridPack, CDataPack qP
         variableCounts.append(CSolutionIO::getSolutionCount(name));
         variableNames.append(pack.getParameterStringList("VariableNameList", QStringList()));
     }
-    QStringList gridVariables{QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z")};
+    // A grid file holds X, Y (and Z in 3-D), then its blanking values: a 2-D file has no Z, and
+    // its blanking is its third variable.
+    QStringList gridVariables{QStringLiteral("X"), QStringLiteral("Y")};
+    if (CGridIO::is3D(gridType))
+        gridVariables.append(QStringLiteral("Z"));
+    const qint64 holeIndex = iblank ? gridVariables.size() : -1;
     if (iblank)
         gridVariables.append(QStringLiteral("Hole"));
     const QStringList qVariables = is3D ? QStringList{"R", "RU", "RV", "RW", "RE"} : QStringList{"R", "RU", "RV", "RE"};
@@ -172,11 +178,10 @@ bool CPlot3DSimulation::updateComputationalData(CDataPack gridPack, CDataPack qP
                 block->setName(QStringLiteral("Block %1").arg(b + 1), 0);
         }
         const auto registerValues = [&](const QString& file, qint64 code, const QStringList& names, qint64 count,
-                                        bool withHole) {
+                                        qint64 hole) {
             for (qint64 v = 0; v < count; ++v) {
                 const QString name = v < names.size() ? names.at(int(v)) : QString();
-                const qint64 variable =
-                    FileVariables::findOrMake(simulationId, name, VariablePosition_Nodes, withHole && v == 3);
+                const qint64 variable = FileVariables::findOrMake(simulationId, name, VariablePosition_Nodes, v == hole);
                 SolutionManager()->addSolution(simulationId, blockId, variable, file, b, v, double(code), dimension,
                                                offset, false);
             }
@@ -187,13 +192,13 @@ bool CPlot3DSimulation::updateComputationalData(CDataPack gridPack, CDataPack qP
                 continue;
             GridManager()->addGrid(simulationId, blockId, 0, grids.files.at(j), b, double(grids.timeCodes.at(j)),
                                    dimension, offset);
-            registerValues(grids.files.at(j), grids.timeCodes.at(j), gridVariables, gridVariables.size(), true);
+            registerValues(grids.files.at(j), grids.timeCodes.at(j), gridVariables, gridVariables.size(), holeIndex);
         }
         for (int i = 0; i < qs.files.size(); ++i) {
             addTimeCode(double(qs.timeCodes.at(i)), qs.timeCodes.at(i));
             if (!isNew && qPresent.at(i))
                 continue;
-            registerValues(qs.files.at(i), qs.timeCodes.at(i), qVariables, qVariables.size(), false);
+            registerValues(qs.files.at(i), qs.timeCodes.at(i), qVariables, qVariables.size(), -1);
         }
         for (int k = 0; k < functions.size(); ++k) {
             QStringList names = variableNames.at(k);
@@ -204,7 +209,7 @@ bool CPlot3DSimulation::updateComputationalData(CDataPack gridPack, CDataPack qP
                 addTimeCode(double(code), code);
                 if (!isNew && functionPresent.at(k).at(i))
                     continue;
-                registerValues(functions.at(k).files.at(i), code, names, variableCounts.at(k), false);
+                registerValues(functions.at(k).files.at(i), code, names, variableCounts.at(k), -1);
             }
         }
     }

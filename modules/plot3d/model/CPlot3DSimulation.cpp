@@ -229,9 +229,13 @@ bool CPlot3DSimulation::importPlot3D()
     const QString gridFile = dialog.getGridPack().getParameterString("FileName", QString());
     if (gridFile.isEmpty())
         return true;
-    const QDir folder = QFileInfo(gridFile).absoluteDir();
-    setName(folder.dirName() + QStringLiteral("-Plot3D"));
-    setToolTip(folder.absolutePath());
+    // A grid file that does not read leaves the simulation as it was, its name too (the
+    // update says so).
+    if (!dialog.getGridPack().getParameterIVector3DList("GridDimList", QVector<IVector3D>()).isEmpty()) {
+        const QDir folder = QFileInfo(gridFile).absoluteDir();
+        setName(folder.dirName() + QStringLiteral("-Plot3D"));
+        setToolTip(folder.absolutePath());
+    }
     updateComputationalData(dialog.getGridPack(), dialog.getQPack(), dialog.getFunctionPackList(),
                             dialog.getIsReadTransient());
     return true;

@@ -52,14 +52,7 @@ qint64 CPlot3DModule::startOpenSimulation(const QString& fileName, qint64 viewId
 qint64 CPlot3DModule::startAnalyzeSimulation(const QString&, qint64 viewId) const
 {
     auto* simulation = new CPlot3DSimulation;
-    const qint64 target = viewId == -1 ? getActiveViewId() : viewId;
-    const qint64 id = SimulationManager()->addSimulation(simulation, target);
-    {
-        CWaitCursor wait;
-        simulation->refreshViews();
-    }
-    simulation->importPlot3D();
-    return id;
+    return SimulationFiles::analyze(simulation, viewId, [simulation] { simulation->importPlot3D(); });
 }
 
 qint64 CPlot3DModule::startLoadSimulation(const QByteArray& data, qint64 viewId) const

@@ -11,6 +11,7 @@
 #include "framework/IPrompt.h"
 #include "framework/ISelectable.h"
 #include "modules/common/ModuleWindowShare.h"
+#include "modules/common/ViewPane.h"
 #include "modules/plot3d/model/CPlot3DSimulation.h"
 #include "modules/plot3d/model/Plot3DItemTypes.h"
 #include "modules/plot3d/model/Plot3DMasks.h"
@@ -279,6 +280,7 @@ void CPlot3DModule::SlotImportPlot3D()
     CPlot3DSimulation* simulation = activeSimulation();
     if (!simulation)
         return;
+    const CImportViewFit fit(getActiveViewId());
     simulation->startAction();
     simulation->importPlot3D();
     simulation->endAction(false);

@@ -113,6 +113,77 @@ TEST_F(FileTypeTest, UnformattedMarkersMustAgree)
     EXPECT_FALSE(CGridIO::IsType(write("bad.x", bad), FileType_e(2)));
 }
 
+TEST_F(FileTypeTest, UnformattedFilesAreNotTakenForABinaryLayoutOfTheirSize)
+{
+    // Each intact unformatted 2-D file also has the size a binary layout probed before it announces
+    // for the numbers its markers make: only the markers tell what it is.
+    struct SCase
+    {
+        const char* name;
+        bool isDouble;
+        int kind; // -1 grid, else the solution kind (2: blanking values)
+        bool blanking;
+        QVector<IVector3D> blocks;
+        int code;
+        int binaryCode;
+    } cases[] = {
+        {"blanked.x", true, -1, true, {IVector3D(9, 2, 1)}, 34, 5},
+        {"plain.x", false, -1, false, {IVector3D(3, 12, 1), IVector3D(1, 9, 1), IVector3D(4, 5, 1)}, 18, 9},
+        {"blanked.q", false, 2, true, {IVector3D(3, 2, 1), IVector3D(4, 3, 1)}, 104, 87},
+    };
+    for (const SCase& c : cases) {
+        SPlot3DLayout layout;
+        layout.unformatted = true;
+        layout.is3D = false;
+        layout.isDouble = c.isDouble;
+        const bool grid = c.kind < 0;
+        const QString name =
+            write(c.name, grid ? plot3dGrid(layout, c.blocks, c.blanking) : plot3dSolution(layout, c.kind, c.blocks));
+        EXPECT_TRUE(grid ? CGridIO::IsType(name, FileType_e(c.binaryCode))
+                         : CSolutionIO::IsType(name, FileType_e(c.binaryCode)))
+            << c.name;
+        EXPECT_EQ(grid ? CGridIO::getFileType(name, true, true) : CSolutionIO::getFileType(name), c.code) << c.name;
+    }
+}
+
+TEST_F(FileTypeTest, OneBlockBlanked2DBinaryGridsAreToldFromTheir3DTwinByTheBlanking)
+{
+    // A binary single-precision 2-D multi-block grid of one (I, J) block with blanking has the size of
+    // a 3-D single-block grid of (1, I, J): the last array tells integer blanking from real Z.
+    SPlot3DLayout flat;
+    flat.isDouble = false;
+    flat.is3D = false;
+    const QString blanked = write("blanked.x", plot3dGrid(flat, {IVector3D(3, 2, 1)}, true));
+    SPlot3DLayout solid;
+    solid.isDouble = false;
+    solid.multiBlock = false;
+    const QString reals = write("reals.x", plot3dGrid(solid, {IVector3D(1, 3, 2)}));
+    // A 3-D grid in the plane Z = 0 (or a 2-D one whose points are all blanked out) is read as 3-D.
+    CFileBytes zeros;
+    zeros.i32(1).i32(3).i32(2);
+    for (int n = 0; n < 18; ++n)
+        zeros.f32(n < 12 ? 1.0f + n : 0.0f);
+    const QString planar = write("planar.x", zeros);
+    struct SCase
+    {
+        QString name;
+        int grid;
+        int solution;
+        QVector<IVector3D> blocks;
+    } cases[] = {
+        {blanked, 40, 106, {IVector3D(3, 2, 1)}},
+        {reals, 9, 79, {IVector3D(1, 3, 2)}},
+        {planar, 9, 79, {IVector3D(1, 3, 2)}},
+    };
+    for (const SCase& c : cases) {
+        EXPECT_TRUE(CGridIO::IsType(c.name, FileType_e(9)) && CGridIO::IsType(c.name, FileType_e(40)))
+            << c.name.toStdString();
+        EXPECT_EQ(CGridIO::getFileType(c.name, true, true), c.grid) << c.name.toStdString();
+        EXPECT_EQ(CGridIO::getGridDimensionList(c.name), c.blocks) << c.name.toStdString();
+        EXPECT_EQ(CSolutionIO::getFileType(c.name), c.solution) << c.name.toStdString();
+    }
+}
+
 TEST_F(FileTypeTest, CodesAreKeptPerNameUntilTheCachesAreEmptied)
 {
     SPlot3DLayout layout;

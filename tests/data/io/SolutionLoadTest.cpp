@@ -128,3 +128,37 @@ TEST_F(SolutionLoadTest, CGNSSolutionsReadTheirFieldOverAllFiles)
     CSolutionCGNS none;
     EXPECT_EQ(CSolutionIO().LoadUnstructred(&none), TaskInvalid);
 }
+
+TEST_F(SolutionLoadTest, BlankingOfA2DFileIsItsThirdVariableInEveryEncoding)
+{
+    int file = 0;
+    for (bool unformatted : {true, false})
+        for (bool isDouble : {true, false})
+            for (int count : {0, 1, 2}) {
+                // 0: the single-block layout; else the multi-block layout with that many blocks.
+                const bool multiBlock = count > 0;
+                SPlot3DLayout layout{unformatted, multiBlock, false, isDouble};
+                QVector<IVector3D> blocks{IVector3D(3, 2, 1)};
+                if (count > 1)
+                    blocks.append(IVector3D(4, 3, 1));
+                const QString name = write(QString("flat%1.xyz").arg(file++), plot3dSolution(layout, 2, blocks));
+                // 2-D B codes: 80 + 16 for single precision + 8, then the encoding (an unformatted
+                // file of two blocks also has the size of a binary 2-D function file).
+                const int expected = 88 + (isDouble ? 0 : 16) + (unformatted ? 0 : 2) + (multiBlock ? 0 : 1);
+                ASSERT_EQ(CSolutionIO::getFileType(name), expected) << name.toStdString();
+                EXPECT_EQ(CSolutionIO::getSolutionCount(name), 3) << name.toStdString();
+                for (int b = 0; b < blocks.size(); ++b) {
+                    const qint64 last = blocks[b].i * blocks[b].j - 1;
+                    std::unique_ptr<IStructredSolution> blanks;
+                    if (isDouble)
+                        blanks = solution<CSolutionDoublePrecision>(name, b, 2, blocks[b]);
+                    else
+                        blanks = solution<CSolutionSinglePrecision>(name, b, 2, blocks[b]);
+                    CLogCapture log;
+                    ASSERT_EQ(CSolutionIO().LoadStructred(blanks.get()), TaskDone)
+                        << name.toStdString() << " block " << b << ": " << log.messages().join(" | ").toStdString();
+                    EXPECT_EQ(blanks->getScalar(qint64(0)), 7.0) << name.toStdString() << " block " << b;
+                    EXPECT_EQ(blanks->getScalar(last), double(last + 7)) << name.toStdString() << " block " << b;
+                }
+            }
+}

@@ -3,6 +3,7 @@
 #include "common/QtPrinters.h"
 #include "data/io/CFileTest.h"
 #include "common/CLogCapture.h"
+#include "common/StarCDFixtures.h"
 
 #include "data/grid/CGridDoublePrecision.h"
 #include "data/io/CGridIO.h"
@@ -16,15 +17,6 @@
 
 namespace
 {
-// One vertex record: number, x, y, z in their columns, padded to length - 1 and a line feed.
-QByteArray record(qint64 number, double x, double y, double z, int length = 64)
-{
-    QByteArray line = QByteArray::number(number).rightJustified(15, ' ');
-    for (double v : {x, y, z})
-        line += QByteArray::number(v, 'E', 6).rightJustified(16, ' ');
-    return line.leftJustified(length - 1, ' ') + "\n";
-}
-
 class StarCDTest : public CFileTest
 {
 protected:
@@ -33,7 +25,7 @@ protected:
     {
         QByteArray bytes;
         for (int n = 1; n <= count; ++n)
-            bytes += record(n, n, 2.0 * n, 3.0 * n, length);
+            bytes += starCDRecord(n, n, 2.0 * n, 3.0 * n, length);
         return write(name, bytes);
     }
     std::unique_ptr<CGridDoublePrecision> load(const QString& name, TaskStatus_e expected = TaskDone) const
@@ -93,10 +85,10 @@ TEST_F(StarCDTest, BoundaryLinesMakeNamedFacesOfTheVerticesTheyName)
 
 TEST_F(StarCDTest, ShortRecordsReadOnlyWhatIsThere)
 {
-    QByteArray bytes = record(1, 1.5, 2.5, 3.5);
+    QByteArray bytes = starCDRecord(1, 1.5, 2.5, 3.5);
     // A damaged second record: x only, then the line ends early.
     bytes += QByteArray("              2      4.0E+00").leftJustified(63, '\n') + "\n";
-    bytes += record(3, 7.0, 8.0, 9.0);
+    bytes += starCDRecord(3, 7.0, 8.0, 9.0);
     const QString name = write("short.vrt", bytes);
     write("short.bnd", "1 1 2 3 0 0 WALL\n");
     auto grid = load(name);

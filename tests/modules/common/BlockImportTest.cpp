@@ -5,6 +5,7 @@
 
 #include "common/CGNSFixtures.h"
 #include "common/CScriptedPrompt.h"
+#include "common/StarCDFixtures.h"
 #include "data/io/registry/CGridManager.h"
 #include "data/io/registry/CSolutionManager.h"
 #include "data/variable/CVariableManager.h"
@@ -20,7 +21,6 @@
 
 #include "common/QtPrinters.h"
 
-#include <cgnslib.h>
 #include <gtest/gtest.h>
 
 namespace
@@ -60,14 +60,8 @@ protected:
     // one triangle each) and the vertex fields P and T.
     QString writeGrid(const QString& name, const QStringList& groups)
     {
-        SCGNSZone zone;
-        zone.x = {0, 1, 1, 0, 2, 0};
-        zone.y = {0, 0, 1, 1, 0, 0};
-        zone.z = {0, 0, 0, 0, 0, 1};
-        zone.cells = 1;
-        zone.sections = {{"cells", CGNS_ENUMV(TETRA_4), 1, 1, {1, 2, 4, 6}},
-                         {"quad", CGNS_ENUMV(QUAD_4), 2, 2, {1, 2, 3, 4}},
-                         {"tris", CGNS_ENUMV(TRI_3), 3, 4, {1, 2, 5, 2, 3, 5}}};
+        SCGNSZone zone = cgnsTetrahedron(QString(), QString());
+        zone.boundaries.clear();
         for (int i = 0; i < groups.size() && i < 3; ++i)
             zone.boundaries.append({groups.at(i), 2 + i, 2 + i});
         zone.fields = {{"P", {1, 2, 3, 4, 5, 6}}, {"T", {6, 5, 4, 3, 2, 1}}};
@@ -131,6 +125,17 @@ TEST_F(BlockImportTest, StarCDImportMakesUntypedConditions)
 {
     const QString path = m_Dir.filePath("case.final.inp");
     writeText(path, "RDEF,1,INLET\nRDEF,2,WALL\nRDEF,3,INLET\n");
+    // Without its vertex file the case is refused: no block, and the file is named.
+    TestPrompt().answer(path);
+    EXPECT_FALSE(BlockImport::importStarCDFile(*m_pSimulation));
+    EXPECT_EQ(TestPrompt().lastCall().title, "Import QDLT");
+    EXPECT_EQ(TestPrompt().lastCall().text,
+              "Failed to read the grid file " + QDir::toNativeSeparators(m_Dir.filePath("case.final.vrt")) +
+                  ": the file does not exist.");
+    EXPECT_TRUE(m_pSimulation->getItemList(0).isEmpty());
+
+    ASSERT_TRUE(writeStarCDSquare(m_Dir.filePath("case.final"), "WALL"));
+    TestPrompt().clear();
     TestPrompt().answer(path);
     ASSERT_TRUE(BlockImport::importStarCDFile(*m_pSimulation));
     EXPECT_EQ(TestPrompt().calls().value(0).title, "Select Star CD file");
@@ -143,8 +148,8 @@ TEST_F(BlockImportTest, StarCDImportMakesUntypedConditions)
     EXPECT_EQ(block()->getBCType(1), 4);
     EXPECT_EQ(block()->getBCType(2), 4);
     EXPECT_EQ(block()->getBCSelectable(1, 2).size(), 1);
-    // No vertex file: no grid registered.
-    EXPECT_TRUE(GridManager()->getItemGridNameList(m_nId, block()->getId()).isEmpty());
+    EXPECT_EQ(GridManager()->getItemGridNameList(m_nId, block()->getId()),
+              QStringList{m_Dir.filePath("case.final.vrt")});
 
     // Cancelled, or a file that cannot be read: nothing more.
     TestPrompt().clear();
@@ -222,7 +227,7 @@ TEST_F(BlockImportTest, LayoutFolderFailures)
     EXPECT_EQ(TestPrompt().lastCall().title, "Analyze Error");
     EXPECT_EQ(TestPrompt().lastCall().text, "Failed to analyze simulation. File of fvlayout not found");
 
-    // A layout listing no grid stops the walk there with its step added.
+    // A layout listing no grid stops the walk there, says so, and keeps the steps before it.
     writeGrid("g.cgns", {"Wall"});
     ASSERT_TRUE(writeLayout(m_Dir.filePath("a-t1.fvlayout"), {"g.cgns"}));
     writeText(m_Dir.filePath("b-t2.fvlayout"), "no grid here\n");
@@ -230,6 +235,9 @@ TEST_F(BlockImportTest, LayoutFolderFailures)
     TestPrompt().clear();
     TestPrompt().answer(m_Dir.path());
     EXPECT_FALSE(BlockImport::importLayoutFolder(*m_pSimulation, "-S", BlockImport::LayoutOrderByName));
+    EXPECT_EQ(TestPrompt().lastCall().text, "Failed to analyze simulation. The layout file " +
+                                                QDir::toNativeSeparators(m_Dir.filePath("b-t2.fvlayout")) +
+                                                " lists no CGNS file");
     EXPECT_EQ(m_pSimulation->getTimeCodeCount(), 2);
     EXPECT_EQ(m_pSimulation->getItemList(0).size(), 1);
     // Views keep no time code when the walk failed.

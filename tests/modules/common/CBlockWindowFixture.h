@@ -20,7 +20,6 @@
 
 #include <QTemporaryDir>
 
-#include <cgnslib.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -74,15 +73,7 @@ protected:
     Block* addBlock()
     {
         const auto conditions = Traits::conditions();
-        SCGNSZone zone;
-        zone.x = {0, 1, 1, 0, 2, 0};
-        zone.y = {0, 0, 1, 1, 0, 0};
-        zone.z = {0, 0, 0, 0, 0, 1};
-        zone.cells = 1;
-        zone.sections = {{"cells", CGNS_ENUMV(TETRA_4), 1, 1, {1, 2, 4, 6}},
-                         {"quad", CGNS_ENUMV(QUAD_4), 2, 2, {1, 2, 3, 4}},
-                         {"tris", CGNS_ENUMV(TRI_3), 3, 4, {1, 2, 5, 2, 3, 5}}};
-        zone.boundaries = {{conditions[0].first, 2, 2}, {conditions[1].first, 3, 4}};
+        const SCGNSZone zone = cgnsTetrahedron(conditions[0].first, conditions[1].first);
         const QString grid = m_Folder.filePath("wing.cgns");
         if (!writeCGNS(grid, zone))
             return nullptr;

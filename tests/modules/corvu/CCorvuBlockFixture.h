@@ -15,7 +15,6 @@
 
 #include <QTemporaryDir>
 
-#include <cgnslib.h>
 #include <gtest/gtest.h>
 
 // Makes Corvu blocks for item type 0.
@@ -59,17 +58,8 @@ protected:
     // Writes the CGNS grid; gives its path.
     QString writeGrid()
     {
-        SCGNSZone zone;
-        zone.x = {0, 1, 1, 0, 2, 0};
-        zone.y = {0, 0, 1, 1, 0, 0};
-        zone.z = {0, 0, 0, 0, 0, 1};
-        zone.cells = 1;
-        zone.sections = {{"cells", CGNS_ENUMV(TETRA_4), 1, 1, {1, 2, 4, 6}},
-                         {"quad", CGNS_ENUMV(QUAD_4), 2, 2, {1, 2, 3, 4}},
-                         {"tris", CGNS_ENUMV(TRI_3), 3, 4, {1, 2, 5, 2, 3, 5}}};
-        zone.boundaries = {{"Wall", 2, 2}, {"inlet", 3, 4}};
         const QString file = m_Dir.filePath("grid.cgns");
-        EXPECT_TRUE(writeCGNS(file, zone));
+        EXPECT_TRUE(writeCGNS(file, cgnsTetrahedron("Wall", "inlet")));
         return file;
     }
 

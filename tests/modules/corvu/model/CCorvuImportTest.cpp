@@ -3,6 +3,7 @@
 
 #include "common/CGNSFixtures.h"
 #include "common/CScriptedPrompt.h"
+#include "common/StarCDFixtures.h"
 #include "data/io/registry/CGridManager.h"
 #include "data/io/registry/CSolutionManager.h"
 #include "data/variable/CVariableManager.h"
@@ -85,7 +86,7 @@ TEST_F(CCorvuImportTest, StarCDCaseGivesOneBlockWithItsRegions)
 {
     const QString inp = path("wing.fine.inp");
     writeText(inp, "TITLE\nRDEF,1,WALL\nRDEF,2,INLET\nRDEF,3,WALL\nxRDEF,1,A\nrdef,4,B\nRDEF, 1, OUTLET\n");
-    writeText(path("wing.fine.vrt"), "");
+    ASSERT_TRUE(writeStarCDSquare(path("wing.fine"), "WALL"));
     TestPrompt().answer(inp);
     EXPECT_TRUE(m_pSimulation->importStarCDFile());
     EXPECT_EQ(TestPrompt().lastCall().title, "Select Star CD file");
@@ -186,13 +187,17 @@ TEST_F(CCorvuImportTest, ResultsFolderFailures)
     EXPECT_FALSE(m_pSimulation->importFvlayoutRootFile());
     EXPECT_EQ(TestPrompt().lastCall().text, "Failed to analyze simulation. File of fvlayout not found");
 
-    // A layout listing no grid stops the import with its step kept; no step is set in the views.
+    // A first layout listing no grid is said and changes nothing: no step, no name, no view time.
     writeText(path("final.fvlayout"), "nothing here\n");
     TestPrompt().clear();
     TestPrompt().answer(m_Dir.path());
     EXPECT_FALSE(m_pSimulation->importFvlayoutRootFile());
-    EXPECT_EQ(m_pSimulation->getTimeCodeCount(), 1);
-    EXPECT_EQ(m_pSimulation->TimeIndexToTimeCode(1), 0);
+    EXPECT_EQ(TestPrompt().lastCall().text, "Failed to analyze simulation. The layout file " +
+                                                QDir::toNativeSeparators(path("final.fvlayout")) +
+                                                " lists no CGNS file");
+    EXPECT_EQ(m_pSimulation->getTimeCodeCount(), 0);
+    EXPECT_EQ(m_pSimulation->getName(), "Corvu");
+    EXPECT_TRUE(m_pSimulation->getDirectory().isEmpty());
     EXPECT_EQ(m_pSimulation->getItemCount(), 0);
     EXPECT_EQ(SimulationManager()->getSimulationTimeCode(1, m_nId, true), -1);
 }

@@ -5,6 +5,7 @@
 #include "modules/pelmo/CPelmoSimulationFixture.h"
 
 #include "common/CGNSFixtures.h"
+#include "common/StarCDFixtures.h"
 #include "data/io/registry/CGridManager.h"
 #include "data/io/registry/CSolutionManager.h"
 #include "framework/CPreferences.h"
@@ -18,7 +19,6 @@
 
 #include "common/QtPrinters.h"
 
-#include <cgnslib.h>
 #include <gtest/gtest.h>
 
 namespace
@@ -41,17 +41,8 @@ protected:
     }
     QString writeGrid(const QString& name)
     {
-        SCGNSZone zone;
-        zone.x = {0, 1, 1, 0, 2, 0};
-        zone.y = {0, 0, 1, 1, 0, 0};
-        zone.z = {0, 0, 0, 0, 0, 1};
-        zone.cells = 1;
-        zone.sections = {{"cells", CGNS_ENUMV(TETRA_4), 1, 1, {1, 2, 4, 6}},
-                         {"quad", CGNS_ENUMV(QUAD_4), 2, 2, {1, 2, 3, 4}},
-                         {"tris", CGNS_ENUMV(TRI_3), 3, 4, {1, 2, 5, 2, 3, 5}}};
-        zone.boundaries = {{"inlet", 3, 4}, {"Wall", 2, 2}};
         const QString path = m_Dir.filePath(name);
-        EXPECT_TRUE(writeCGNS(path, zone));
+        EXPECT_TRUE(writeCGNS(path, cgnsTetrahedron("Wall", "inlet")));
         return path;
     }
     CUnsBlock* block() const { return dynamic_cast<CUnsBlock*>(m_pSimulation->getItemList(0).value(0)); }
@@ -160,6 +151,7 @@ TEST_F(CPelmoImportTest, StarCDBlocksKeepTheirGridBeside)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("RDEF,1,INLET\nRDEF,2,WALL\n");
     file.close();
+    ASSERT_TRUE(writeStarCDSquare(m_Dir.filePath("case.final"), "WALL"));
     TestPrompt().answer(inp);
     ASSERT_TRUE(m_pSimulation->importStarCDFile());
     ASSERT_TRUE(block());

@@ -28,7 +28,6 @@
 
 #include "common/QtPrinters.h"
 
-#include <cgnslib.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -60,14 +59,7 @@ protected:
     }
     QString writeWing()
     {
-        SCGNSZone zone;
-        zone.x = {0, 1, 1, 0, 2, 0};
-        zone.y = {0, 0, 1, 1, 0, 0};
-        zone.z = {0, 0, 0, 0, 0, 1};
-        zone.cells = 1;
-        zone.sections = {{"cells", CGNS_ENUMV(TETRA_4), 1, 1, {1, 2, 4, 6}},
-                         {"quad", CGNS_ENUMV(QUAD_4), 2, 2, {1, 2, 3, 4}},
-                         {"tris", CGNS_ENUMV(TRI_3), 3, 4, {1, 2, 5, 2, 3, 5}}};
+        SCGNSZone zone = cgnsTetrahedron(QString(), QString());
         zone.boundaries = {{"farfield", 3, 3}, {"Wall_upper", 2, 2}, {"SYM", 4, 4}};
         const QString path = m_Dir.filePath("wing.cgns");
         EXPECT_TRUE(writeCGNS(path, zone));

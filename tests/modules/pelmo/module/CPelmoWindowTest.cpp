@@ -20,7 +20,6 @@
 #include <QMenuBar>
 #include <QTemporaryDir>
 
-#include <cgnslib.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -93,15 +92,7 @@ TEST_F(CPelmoWindowTest, BlockSectionsReachTheExportedFile)
     ASSERT_TRUE(simulation);
 
     QTemporaryDir folder;
-    SCGNSZone zone;
-    zone.x = {0, 1, 1, 0, 2, 0};
-    zone.y = {0, 0, 1, 1, 0, 0};
-    zone.z = {0, 0, 0, 0, 0, 1};
-    zone.cells = 1;
-    zone.sections = {{"cells", CGNS_ENUMV(TETRA_4), 1, 1, {1, 2, 4, 6}},
-                     {"quad", CGNS_ENUMV(QUAD_4), 2, 2, {1, 2, 3, 4}},
-                     {"tris", CGNS_ENUMV(TRI_3), 3, 4, {1, 2, 5, 2, 3, 5}}};
-    zone.boundaries = {{"WALL", 2, 2}, {"far", 3, 4}};
+    const SCGNSZone zone = cgnsTetrahedron("WALL", "far");
     const QString grid = folder.filePath("wing.cgns");
     ASSERT_TRUE(writeCGNS(grid, zone));
     simulation->startAction();

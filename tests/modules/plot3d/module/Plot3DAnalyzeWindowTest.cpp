@@ -1,12 +1,21 @@
 // File > Analyze... > PLOT3D in the real main window: the import dialog is
-// scripted on generated files, and the new tab, its blocks, its time codes
-// and the drawn faces are checked.
+// scripted on generated files, and the new tab, its blocks, its time codes,
+// the drawn faces, the values read from 2-D grids with blanking in every
+// encoding, a cancelled or refused analysis and the camera of a later import are
+// checked.
 
 #include "modules/plot3d/CPlot3DWindowFixture.h"
 
+#include "common/CLogCapture.h"
+#include "common/QtPrinters.h"
 #include "common/Plot3DFixtures.h"
+#include "data/grid/IGrid.h"
+#include "data/solution/ISolution.h"
+#include "framework/CDisposer.h"
+#include "modules/common/ViewPane.h"
 #include "ui/widgets/CTabWidget.h"
 #include "ui/docks/CDockWidget.h"
+#include "view/COglViewer.h"
 #include "view/COpenGLDrawer.h"
 
 #include <QCheckBox>
@@ -23,6 +32,20 @@ protected:
         const QString file = m_Dir.filePath("run7/" + name);
         EXPECT_TRUE(bytes.write(file));
         return file;
+    }
+    // Answers the next import dialog: the grid file with all its blocks, then OK.
+    static void chooseGrid(const QString& gridFile)
+    {
+        TestPrompt().answerDialog([gridFile](QDialog* dialog) {
+            TestPrompt().answer(gridFile);
+            TestPrompt().answerDialog([](QDialog* list) {
+                list->findChild<QPushButton*>("m_pOKB")->click();
+                return list->result();
+            });
+            click(dialog, 0, 0, 1);
+            dialog->findChild<QPushButton*>("m_pOKB")->click();
+            return dialog->result();
+        });
     }
 };
 } // namespace
@@ -91,6 +114,12 @@ TEST_F(CPlot3DAnalyzeWindowTest, AnalyzingPlot3DFilesOpensATabWithTheChosenBlock
         time->hide();
     QCoreApplication::processEvents();
     COglViewer* pane = window->getOglViewerList().first();
+    // The view was fitted to both blocks, 2000 apart (coordinates 1000 b + n): they show small.
+    EXPECT_EQ(pane->getOpenGLDrawer()->getCamera().m_center, QPointF(1013.0, 1013.25));
+    // Zoomed to the first block, its faces fill the view.
+    SelectableManager()->selectOnly(window->getActiveViewId(), ids.first(),
+                                    QVector<qint64>{simulation->getItemList(0).first()->getId()});
+    action("Zoom To Selection")->trigger();
     const QImage image = pane->getOpenGLDrawer()->createImage(1.0, 2, false, false, false);
     ASSERT_FALSE(image.isNull());
     int drawn = 0;
@@ -98,4 +127,135 @@ TEST_F(CPlot3DAnalyzeWindowTest, AnalyzingPlot3DFilesOpensATabWithTheChosenBlock
         for (int x = 0; x < image.width(); ++x)
             drawn += qAlpha(image.pixel(x, y)) != 0 ? 1 : 0;
     EXPECT_GT(drawn, 100);
+}
+
+TEST_F(CPlot3DAnalyzeWindowTest, TwoDimensionalGridsWithBlankingLoadInEveryEncoding)
+{
+    build();
+    QAction* analyze = action("PLOT3D");
+    ASSERT_TRUE(analyze);
+    CLogCapture log;
+    int file = 0;
+    for (bool unformatted : {true, false})
+        for (bool isDouble : {true, false})
+            for (int count : {0, 1, 2}) {
+                // 0: the single-block layout; else the multi-block layout with that many blocks.
+                const bool multiBlock = count > 0;
+                SPlot3DLayout layout;
+                layout.unformatted = unformatted;
+                layout.isDouble = isDouble;
+                layout.multiBlock = multiBlock;
+                layout.is3D = false;
+                QVector<IVector3D> blocks{IVector3D(3, 2, 1)};
+                if (count > 1)
+                    blocks.append(IVector3D(4, 3, 1));
+                const QString what =
+                    QString("%1 %2 %3")
+                        .arg(unformatted ? "unformatted" : "binary", isDouble ? "double" : "single",
+                             multiBlock ? QString("multi-block of %1").arg(count) : QString("single-block"));
+                const QString gridFile = write(QString("flat%1.xyz").arg(file++), plot3dGrid(layout, blocks, true));
+
+                TestPrompt().clear();
+                chooseGrid(gridFile);
+                analyze->trigger();
+                QCoreApplication::processEvents();
+                const qint64 id = m_pWindow->getActiveSimulationId(-1);
+                ISimulation* simulation = SimulationManager()->getSimulation(id);
+                ASSERT_TRUE(simulation) << what.toStdString();
+                const QVector<qint64> blockIds = simulation->getItemIdList(0);
+                ASSERT_EQ(blockIds.size(), blocks.size()) << what.toStdString();
+                // X, Y and the blanking, which follows Y in a 2-D file; such a file has no Z.
+                EXPECT_EQ(VariableManager()->searchVariable(id, "Z", VariablePosition_Nodes), -1);
+                const IVariable* hole = VariableManager()->getHoleVariable(id, VariablePosition_Nodes);
+                ASSERT_TRUE(hole) << what.toStdString();
+                EXPECT_EQ(hole->getName(), "Hole");
+
+                for (int b = 0; b < blocks.size(); ++b) {
+                    CDisposer disposer;
+                    IGrid* grid = GridManager()->getGrid(id, blockIds.at(b), 0, -1.0);
+                    ASSERT_TRUE(grid) << what.toStdString();
+                    disposer.append(grid);
+                    ISolution* blanking = SolutionManager()->getSolution(hole->getVariableId(), id, blockIds.at(b),
+                                                                         -1.0, IVector3D(1, 1, 1), blocks.at(b));
+                    ASSERT_TRUE(blanking) << what.toStdString();
+                    disposer.append(blanking);
+                    const qint64 points = blocks.at(b).i * blocks.at(b).j;
+                    for (qint64 n = 0; n < points; ++n) {
+                        EXPECT_EQ(grid->getP(n), DVector3D(fixtureCoordinate(b, n, 0), fixtureCoordinate(b, n, 1), 0.0))
+                            << what.toStdString() << " block " << b << " point " << n;
+                        EXPECT_EQ(blanking->getScalar(n), double(n + 7))
+                            << what.toStdString() << " block " << b << " point " << n;
+                    }
+                }
+                QCoreApplication::processEvents();
+                // Nothing was refused on the way: no "Read Data" warning, no index out of the file.
+                for (const SPromptCall& call : TestPrompt().calls())
+                    EXPECT_NE(call.kind, "message") << what.toStdString() << ": " << call.text.toStdString();
+                EXPECT_TRUE(log.messages().filter("Invalid Solution Index").isEmpty())
+                    << what.toStdString() << ": " << log.messages().join(" | ").toStdString();
+            }
+}
+
+TEST_F(CPlot3DAnalyzeWindowTest, ACancelledAnalysisLeavesNoSimulation)
+{
+    CMainWindow* window = build();
+    QAction* analyze = action("PLOT3D");
+    ASSERT_TRUE(analyze);
+    // The import dialog is cancelled, twice: no tab is left either time.
+    for (int n = 0; n < 2; ++n) {
+        TestPrompt().answerDialog([](QDialog* dialog) {
+            dialog->findChild<QPushButton*>("m_pCancelB")->click();
+            return dialog->result();
+        });
+        analyze->trigger();
+        EXPECT_TRUE(SimulationManager()->getSimulationIdList().isEmpty());
+        auto* tabs = window->findChild<CTabWidget*>("m_pSimulationTabList");
+        ASSERT_EQ(tabs->count(), 1);
+        EXPECT_EQ(tabs->tabText(0), "No Simulation");
+        EXPECT_EQ(window->getActiveSimulationId(-1), -1);
+    }
+    // A grid file that does not read is refused by the dialog, which is then cancelled: no tab either.
+    const QString notes = write("notes.x", CFileBytes().raw("These are notes, not a grid.\n"));
+    TestPrompt().clear();
+    TestPrompt().answerDialog([notes](QDialog* dialog) {
+        TestPrompt().answer(notes);
+        click(dialog, 0, 0, 1);
+        dialog->findChild<QPushButton*>("m_pOKB")->click();
+        dialog->findChild<QPushButton*>("m_pCancelB")->click();
+        return dialog->result();
+    });
+    analyze->trigger();
+    QStringList messages;
+    for (const SPromptCall& call : TestPrompt().calls())
+        if (call.kind == "message")
+            messages.append(call.title + ": " + call.text);
+    EXPECT_EQ(messages, QStringList({"Invalid file: The selected file could not be identified",
+                                     "Grid File: Please select a valid grid file"}));
+    EXPECT_TRUE(SimulationManager()->getSimulationIdList().isEmpty());
+    EXPECT_EQ(window->findChild<CTabWidget*>("m_pSimulationTabList")->count(), 1);
+}
+
+TEST_F(CPlot3DAnalyzeWindowTest, AnImportIntoAViewThatShowsBlocksLeavesTheCamera)
+{
+    SPlot3DLayout layout;
+    const QString first = write("first.x", plot3dGrid(layout, {IVector3D(3, 3, 3)}));
+    const QString second = write("second.x", plot3dGrid(layout, {IVector3D(2, 2, 2), IVector3D(4, 2, 2)}));
+    CMainWindow* window = build();
+    if (!showWindow(800, 600))
+        GTEST_SKIP() << "no OpenGL display";
+    chooseGrid(first);
+    action("PLOT3D")->trigger();
+    const qint64 id = window->getActiveSimulationId(-1);
+    ISimulation* simulation = SimulationManager()->getSimulation(id);
+    ASSERT_TRUE(simulation);
+    COpenGLDrawer* view = findViewPane(window->getActiveViewId())->getOpenGLDrawer();
+    ASSERT_TRUE(view->showsDrawables());
+
+    action("Zoom In")->trigger();
+    const QByteArray chosen = view->getCamera().saveToByteArray();
+    chooseGrid(second);
+    moduleAction("Plot3D...")->trigger();
+    EXPECT_EQ(simulation->getItemCount(), 2);
+    EXPECT_EQ(simulation->getName(), "run7-Plot3D");
+    EXPECT_EQ(view->getCamera().saveToByteArray(), chosen);
 }

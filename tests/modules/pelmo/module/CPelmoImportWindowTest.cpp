@@ -1,0 +1,167 @@
+// Grid imports of a Pelmo simulation through File > Import in the real main
+// window: files that do not read as grids are refused with their reason and
+// change nothing, an import is one undo step that puts the name back, and the
+// first import into an empty view fits the view to the block.
+
+#include "modules/pelmo/CPelmoWindowFixture.h"
+
+#include "common/StarCDFixtures.h"
+#include "modules/common/ViewPane.h"
+#include "ui/widgets/CTabWidget.h"
+#include "view/COglViewer.h"
+#include "view/COpenGLDrawer.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace
+{
+class CPelmoImportWindowTest : public CPelmoWindowFixture
+{
+protected:
+    QString write(const QString& name, const QByteArray& bytes) const
+    {
+        const QString path = m_Folder.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+    // A CGNS grid of one tetrahedron with the boundaries "Wall" and "inlet".
+    QString cgnsGrid(const QString& name) const
+    {
+        const QString path = m_Folder.filePath(name);
+        EXPECT_TRUE(writeCGNS(path, cgnsTetrahedron("Wall", "inlet")));
+        return path;
+    }
+    // A STAR-CD case "<base>.inp" naming the region WALL beside its grid: a unit square moved by
+    // the offset, its one face in WALL.
+    QString starCDCase(const QString& base, double offset) const
+    {
+        EXPECT_TRUE(writeStarCDSquare(m_Folder.filePath(base), "WALL", offset));
+        return write(base + ".inp", "RDEF,1,WALL\n");
+    }
+    CTabWidget* tabs() const { return m_pWindow->findChild<CTabWidget*>("m_pSimulationTabList"); }
+    COpenGLDrawer* drawer() const
+    {
+        COglViewer* pane = findViewPane(m_pWindow->getActiveViewId());
+        return pane ? pane->getOpenGLDrawer() : nullptr;
+    }
+};
+} // namespace
+
+TEST_F(CPelmoImportWindowTest, GridFilesThatDoNotReadAreRefusedAndChangeNothing)
+{
+    ASSERT_TRUE(openWindow());
+    const QByteArray cgns = [&] {
+        QFile file(cgnsGrid("whole.cgns"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    ASSERT_FALSE(cgns.isEmpty());
+    write("empty.cgns", QByteArray());
+    write("notes.cgns", "These are notes, not a grid.\n");
+    write("cut.cgns", cgns.left(cgns.size() / 2));
+
+    // STAR-CD cases whose vertex file is missing, empty, text or cut in a record.
+    write("none.inp", "RDEF,1,WALL\n");
+    write("blank.inp", "RDEF,1,WALL\n");
+    write("blank.vrt", QByteArray());
+    write("words.inp", "RDEF,1,WALL\n");
+    write("words.vrt", "just a line of words\nand another one\n");
+    starCDCase("cut", 0.0);
+    {
+        QFile vertices(m_Folder.filePath("cut.vrt"));
+        ASSERT_TRUE(vertices.resize(64 * 3 + 20));
+    }
+
+    struct SCase
+    {
+        const char* action;
+        const char* file;
+        const char* title;
+        const char* grid;
+        const char* reason;
+    } cases[] = {
+        {"CGNS...", "empty.cgns", "Import CGNS Files Error", "empty.cgns", "the file is empty"},
+        {"CGNS...", "notes.cgns", "Import CGNS Files Error", "notes.cgns",
+         "it is neither a STAR-CD nor a CGNS grid file"},
+        {"CGNS...", "cut.cgns", "Import CGNS Files Error", "cut.cgns", "the file is damaged or cut short"},
+        {"STAR CD...", "none.inp", "Import QDLT", "none.vrt", "the file does not exist"},
+        {"STAR CD...", "blank.inp", "Import QDLT", "blank.vrt", "the file is empty"},
+        {"STAR CD...", "words.inp", "Import QDLT", "words.vrt", "it is neither a STAR-CD nor a CGNS grid file"},
+        {"STAR CD...", "cut.inp", "Import QDLT", "cut.vrt", "the file is damaged or cut short"},
+    };
+    for (const SCase& c : cases)
+    {
+        QAction* import = moduleAction(c.action);
+        ASSERT_TRUE(import) << c.action;
+        TestPrompt().clear();
+        TestPrompt().answer(m_Folder.filePath(c.file));
+        import->trigger();
+        ASSERT_EQ(TestPrompt().calls().size(), 2) << c.file;
+        const SPromptCall message = TestPrompt().calls().at(1);
+        EXPECT_EQ(message.kind, "message") << c.file;
+        EXPECT_EQ(message.title, c.title) << c.file;
+        EXPECT_EQ(message.text, QString("Failed to read the grid file %1: %2.")
+                                    .arg(QDir::toNativeSeparators(m_Folder.filePath(c.grid)), c.reason))
+            << c.file;
+        EXPECT_EQ(m_pSimulation->getItemCount(), 0) << c.file;
+        EXPECT_EQ(m_pSimulation->getName(), "Pelmo") << c.file;
+        EXPECT_EQ(tabs()->tabText(0), "Pelmo") << c.file;
+        EXPECT_EQ(m_pSimulation->getUndoCount(), 0) << c.file;
+    }
+}
+
+TEST_F(CPelmoImportWindowTest, UndoingACgnsImportPutsTheNameBackWithoutAQuestion)
+{
+    ASSERT_TRUE(openWindow());
+    const QString grid = cgnsGrid("wing.cgns");
+    TestPrompt().answer(grid);
+    moduleAction("CGNS...")->trigger();
+    ASSERT_EQ(m_pSimulation->getItemCount(), 1);
+    EXPECT_EQ(tabs()->tabText(0), "wing-Pelmo");
+    EXPECT_EQ(m_pSimulation->getToolTip(), grid);
+
+    TestPrompt().clear();
+    QAction* undo = findAction(m_pWindow->getActionList(), "Undo");
+    ASSERT_TRUE(undo);
+    undo->trigger();
+    // The grid read: nothing to ask about.
+    EXPECT_TRUE(TestPrompt().calls().isEmpty());
+    EXPECT_EQ(m_pSimulation->getItemCount(), 0);
+    EXPECT_EQ(m_pSimulation->getName(), "Pelmo");
+    EXPECT_EQ(tabs()->tabText(0), "Pelmo");
+
+    findAction(m_pWindow->getActionList(), "Redo")->trigger();
+    EXPECT_TRUE(TestPrompt().calls().isEmpty());
+    EXPECT_EQ(m_pSimulation->getItemCount(), 1);
+    EXPECT_EQ(tabs()->tabText(0), "wing-Pelmo");
+}
+
+TEST_F(CPelmoImportWindowTest, TheFirstImportIntoAnEmptyViewFitsItAndLaterOnesLeaveTheCamera)
+{
+    ASSERT_TRUE(openWindow());
+    COpenGLDrawer* view = drawer();
+    ASSERT_TRUE(view);
+    EXPECT_FALSE(view->showsDrawables());
+    const QByteArray empty = view->getCamera().saveToByteArray();
+
+    TestPrompt().answer(cgnsGrid("wing.cgns"));
+    moduleAction("CGNS...")->trigger();
+    ASSERT_EQ(m_pSimulation->getItemCount(), 1);
+    EXPECT_TRUE(view->showsDrawables());
+    const QByteArray fitted = view->getCamera().saveToByteArray();
+    EXPECT_NE(fitted, empty);
+    // Fitted to what is shown: fitting again changes nothing.
+    view->zoomToDrawables();
+    EXPECT_EQ(view->getCamera().saveToByteArray(), fitted);
+
+    // The user's camera stays through the next import, which adds a block beside the first.
+    findAction(m_pWindow->getActionList(), "Zoom In")->trigger();
+    const QByteArray chosen = view->getCamera().saveToByteArray();
+    ASSERT_NE(chosen, fitted);
+    TestPrompt().answer(starCDCase("beside", 5.0));
+    moduleAction("STAR CD...")->trigger();
+    ASSERT_EQ(m_pSimulation->getItemCount(), 2);
+    EXPECT_EQ(view->getCamera().saveToByteArray(), chosen);
+}

@@ -1,0 +1,16 @@
+#include "view/ViewDrawables.h"
+
+#include "framework/CDrawableManager.h"
+#include "framework/CSimulationManager.h"
+#include "view/CDrawable.h"
+
+void prepareViewDrawables(qint64 viewId)
+{
+    for (qint64 simulationId : SimulationManager()->getSimulationsIdList(viewId)) {
+        for (IDrawable* item : DrawableManager()->getDrawableItems(viewId, simulationId)) {
+            auto* drawable = dynamic_cast<CDrawable*>(item);
+            if (drawable && (drawable->isDataRefresh() || (drawable->getVisible() && drawable->isPrepareArrays())))
+                drawable->prepareArrays();
+        }
+    }
+}
