@@ -1,5 +1,6 @@
 // The solver-settings dock in the running program: opened from the
-// Simulation menu in the main window, and alone in batch command 1.
+// Simulation menu in the main window, and alone in batch command 1; every
+// page shows whole at the dock's narrowest width.
 
 #include "modules/dravo/CDravoDockWindowFixture.h"
 
@@ -12,6 +13,9 @@
 #include "ui/widgets/CTableWidget.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTabWidget>
@@ -37,6 +41,12 @@ protected:
         *simulation = newSimulation();
         *dock = findDock<CSolverDataDock>();
         return *simulation && *dock && trigger("Solver...") && (*dock)->isVisible();
+    }
+    // Lets the layouts follow a change.
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
     }
 };
 } // namespace
@@ -230,4 +240,43 @@ TEST_F(CSolverDataDockWindowTest, DroppedZoneBecomesAnOutputScopeInTheFileAndDel
     files->selectRow(1);
     EXPECT_EQ(scopes->rowCount(), 2);
     EXPECT_EQ(scopes->item(1, 0)->text(), "wing");
+}
+
+TEST_F(CSolverDataDockWindowTest, EveryPageShowsWholeAtTheDocksNarrowestWidth)
+{
+    if (!showWindow())
+        GTEST_SKIP() << "no display";
+    CDravoSimulation* simulation = nullptr;
+    CSolverDataDock* dock = nullptr;
+    ASSERT_TRUE(openDock(&simulation, &dock));
+    auto* box = dock->findChild<QToolBox*>("m_pToolBox");
+    ASSERT_TRUE(box);
+    // The window gives the dock no more than its minimum width.
+    m_pWindow->resizeDocks({dock}, {1}, Qt::Horizontal);
+    settle();
+    EXPECT_EQ(dock->width(), dock->minimumSizeHint().width());
+    for (int index = 0; index < box->count(); ++index)
+    {
+        box->setCurrentIndex(index);
+        settle();
+        const std::string title = box->itemText(index).toStdString();
+        QWidget* page = box->widget(index);
+        EXPECT_GE(page->width(), page->minimumSizeHint().width()) << title;
+        for (const QScrollArea* area : dock->findChildren<QScrollArea*>())
+        {
+            if (area->isVisible())
+                EXPECT_FALSE(area->horizontalScrollBar()->isVisible())
+                    << title << " " << area->objectName().toStdString() << " area " << area->width() << " min "
+                    << area->minimumWidth() << " viewport " << area->viewport()->width() << " content "
+                    << area->widget()->width() << " hint " << area->widget()->minimumSizeHint().width() << " vbar "
+                    << area->verticalScrollBar()->isVisible();
+        }
+        // No choice box is cut at its side (the Flow Condition page's were).
+        for (const QComboBox* choice : page->findChildren<QComboBox*>())
+        {
+            if (choice->isVisible())
+                EXPECT_GE(choice->width(), choice->minimumSizeHint().width())
+                    << title << " " << choice->objectName().toStdString();
+        }
+    }
 }

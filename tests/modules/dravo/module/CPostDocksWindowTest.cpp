@@ -2,7 +2,8 @@
 // with a zone on a small PLOT3D block is opened, the module's "Coordinate
 // Surface" opens its dock, "Y" turns the cut, Delete removes the subject row
 // and Edit > Undo brings it back; in an analysed run with node velocities,
-// "Streamlines" opens its dock, a typed seed is added and traced.
+// "Streamlines" opens its dock, a typed seed is added and traced; a grid
+// surface's dock keeps its few fields together at the top of a tall column.
 
 #include "modules/dravo/CDravoSimulationFixture.h"
 #include "modules/dravo/ZoneGridFiles.h"
@@ -21,9 +22,11 @@
 #include "selection/CCoordinateSurfaceSelectable.h"
 #include "selection/CPlaneIntersector.h"
 #include "ui/postdocks/CCoordinateSurfaceDataDock.h"
+#include "ui/postdocks/CSurfaceDataDock.h"
 #include "ui/widgets/CTableWidget.h"
 #include "ui/window/CMainWindow.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -181,6 +184,37 @@ TEST_F(CPostDocksWindowTest, ACoordinateSurfaceIsTurnedAndItsSubjectRemovedAndRe
     ASSERT_TRUE(surface);
     EXPECT_EQ(surface->getPlaneIntersector()->getSubjectIdList(), QVector<qint64>{zoneShape()->getSelectableId()});
     EXPECT_EQ(table->rowCount(), 1);
+}
+
+TEST_F(CPostDocksWindowTest, AGridSurfacesDockKeepsItsFewFieldsTogetherAtTheTop)
+{
+    if (!showWindow())
+        GTEST_SKIP() << "no display";
+    m_pWindow->SlotOpenSimulation(m_sFile);
+    ASSERT_EQ(SimulationManager()->getSimulationIdList().size(), 1);
+    const qint64 simulationId = SimulationManager()->getSimulationIdList().first();
+    ISimulation* simulation = SimulationManager()->getSimulation(simulationId);
+    const QVector<qint64> zones = simulation->getItemIdList(-1);
+    ASSERT_EQ(zones.size(), 1);
+    const qint64 viewId = m_pWindow->getActiveViewId();
+    SelectableManager()->selectOnly(viewId, simulationId, simulation->getItem(zones.first(), -1)->getMainSelectable(viewId));
+
+    // "Surface" on one selected zone makes one grid surface and opens its dock.
+    ASSERT_TRUE(triggerModuleAction(simulation, "Surface"));
+    auto* dock = qobject_cast<CSurfaceDataDock*>(m_pWindow->getOwnDockList().value(DockSurface));
+    ASSERT_TRUE(dock && dock->isVisible());
+    EXPECT_TRUE(dock->windowTitle().startsWith("Surface: [Zone "));
+    m_pWindow->resizeDocks({dock}, {m_pWindow->height()}, Qt::Vertical);
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+
+    auto* contents = dock->findChild<QWidget*>("m_pScrollContents");
+    auto* close = dock->findChild<QPushButton*>("m_pCloseB");
+    ASSERT_TRUE(contents && close);
+    const int packed = contents->minimumSizeHint().height();
+    // Room to spare below the fields, and the fields do not spread into it.
+    EXPECT_GT(contents->height(), packed + 100);
+    EXPECT_LE(close->geometry().bottom(), packed);
 }
 
 TEST_F(CPostDocksWindowTest, AStreamlineSeedTypedInItsDockIsTraced)
