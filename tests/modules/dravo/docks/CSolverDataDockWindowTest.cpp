@@ -1,8 +1,12 @@
 // The solver-settings dock in the running program: opened from the
 // Simulation menu in the main window, and alone in batch command 1; every
-// page shows whole at the dock's narrowest width.
+// page shows whole at the dock's narrowest width, and the disabled gas table
+// keeps its first row readable in every theme.
 
 #include "modules/dravo/CDravoDockWindowFixture.h"
+
+#include "common/PixelContrast.h"
+#include "framework/CPreferences.h"
 
 #include "framework/CItem.h"
 #include "framework/CWidgetManager.h"
@@ -277,6 +281,37 @@ TEST_F(CSolverDataDockWindowTest, EveryPageShowsWholeAtTheDocksNarrowestWidth)
             if (choice->isVisible())
                 EXPECT_GE(choice->width(), choice->minimumSizeHint().width())
                     << title << " " << choice->objectName().toStdString();
+        }
+    }
+}
+
+TEST_F(CSolverDataDockWindowTest, TheDisabledGasTableShowsItsInertRowReadablyInEveryTheme)
+{
+    if (!showWindow())
+        GTEST_SKIP() << "no display";
+    CDravoSimulation* simulation = nullptr;
+    CSolverDataDock* dock = nullptr;
+    ASSERT_TRUE(openDock(&simulation, &dock));
+    dock->findChild<QToolBox*>("m_pToolBox")->setCurrentWidget(dock->findChild<QWidget*>("m_pChemistry"));
+    auto* table = dock->findChild<CTableWidget*>("m_pComponentsTable");
+    ASSERT_TRUE(table);
+    // Without the multiple-component model the table is disabled; N2 is the inert component.
+    EXPECT_FALSE(table->isEnabled());
+    ASSERT_GE(table->rowCount(), 1);
+    EXPECT_EQ(table->item(0, 0)->text(), "N2");
+    EXPECT_EQ(table->item(0, 1)->text(), "Inert");
+
+    for (qint64 theme = 0; theme < 4; ++theme)
+    {
+        Preferences()->setParameter("GUI.Theme", theme, 0LL);
+        m_pWindow->updateStyleSheet();
+        settle();
+        const QImage picture = table->viewport()->grab().toImage();
+        for (int column = 0; column < 2; ++column)
+        {
+            // The cell without its grid lines.
+            const QRect cell = table->visualItemRect(table->item(0, column)).adjusted(2, 2, -2, -2);
+            EXPECT_GE(textContrast(picture, cell), 4.5) << "theme " << theme << ", column " << column;
         }
     }
 }
