@@ -8,6 +8,7 @@
 // fields together at the top of a tall column.
 
 #include "modules/dravo/CDravoSimulationFixture.h"
+#include "modules/dravo/TimedRunFolder.h"
 #include "modules/dravo/ZoneGridFiles.h"
 #include "common/CDebugCapture.h"
 #include "common/CScriptedPrompt.h"
@@ -140,27 +141,6 @@ bool writeRun(const QString& folder)
         for (int n = 0; n < 27; ++n)
             velocities.f64(c == 0 ? 1.0 : 0.0);
     return grid.write(folder + "/flow.xyzb") && velocities.write(folder + "/flow.f");
-}
-
-// A run folder of zone "a" (2 x 2 x 2) with three result files: three time codes.
-bool writeTimedRun(const QString& folder)
-{
-    QFile echo(folder + "/global.log");
-    if (!echo.open(QIODevice::WriteOnly))
-        return false;
-    echo.write("# Execution H-hour: 10:00\n"
-               "########## boundary conditions and grid topology ##########\n"
-               "# zone a\n# zone size: 2 x 2 x 2\n#############\n"
-               "###### Out ######\n# p3d: flow ; node ; do ; x ; y ; 0:end:1\n"
-               "# zone: a ; i=1,2 ; j=1,2 ; k=1,2\n#############\n");
-    echo.close();
-    for (const char* name : {"flow-100.q", "flow-200.q", "flow-300.q"})
-    {
-        QFile result(folder + "/" + name);
-        if (!result.open(QIODevice::WriteOnly))
-            return false;
-    }
-    return true;
 }
 } // namespace
 

@@ -6,6 +6,7 @@
 // buttons in sight.
 
 #include "modules/dravo/CDravoSimulationFixture.h"
+#include "modules/dravo/TimedRunFolder.h"
 #include "modules/dravo/ZoneGridFiles.h"
 #include "common/CScriptedPrompt.h"
 #include "ui/WindowTestServices.h"
@@ -90,27 +91,6 @@ protected:
     QString m_sFile;
     std::unique_ptr<CMainWindow> m_pWindow;
 };
-
-// A run folder whose echo names zone "a" (2 x 2 x 2) and three result files: three time codes.
-bool writeTimedRun(const QString& run)
-{
-    QFile echo(run + "/global.log");
-    if (!echo.open(QIODevice::WriteOnly))
-        return false;
-    echo.write("# Execution H-hour: 10:00\n"
-               "########## boundary conditions and grid topology ##########\n"
-               "# zone a\n# zone size: 2 x 2 x 2\n#############\n"
-               "###### Out ######\n# p3d: flow ; node ; do ; x ; y ; 0:end:1\n"
-               "# zone: a ; i=1,2 ; j=1,2 ; k=1,2\n#############\n");
-    echo.close();
-    for (const char* name : {"flow-100.q", "flow-200.q", "flow-300.q"})
-    {
-        QFile result(run + "/" + name);
-        if (!result.open(QIODevice::WriteOnly))
-            return false;
-    }
-    return true;
-}
 
 // Whether the whole widget is on screen: shown and clipped by none of its parents.
 bool wholeInSight(const QWidget* widget)
