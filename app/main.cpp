@@ -5,6 +5,7 @@
 #include "data/io/DataIOServices.h"
 #include "framework/CConsolePrompt.h"
 #include "framework/CPreferences.h"
+#include "framework/MessageHandler.h"
 #include "modules/corvu/module/CorvuServices.h"
 #include "modules/dravo/module/DravoServices.h"
 #include "modules/pelmo/module/PelmoServices.h"
@@ -52,6 +53,14 @@ int runWindow(QApplication& app, int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    // Trace output goes to the debug log from the first message on; warnings stay on standard error.
+    // The toolkit's own handler comes back before the debug log itself is torn down.
+    struct SMessageHandler
+    {
+        QtMessageHandler previous;
+        ~SMessageHandler() { qInstallMessageHandler(previous); }
+    } const messageHandler{installMessageHandler()};
+
     // Help, unknown options and a missing display are settled before Qt starts.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)

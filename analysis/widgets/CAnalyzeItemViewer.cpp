@@ -248,7 +248,12 @@ void CAnalyzeItemViewer::on_m_pSwapB_clicked()
 
 void CAnalyzeItemViewer::on_m_pExportB_clicked()
 {
-    const CAnalyzeItem* item = AnalyzeItemManager()->getAnalyzeItem(m_nItemId);
+    exportAnalyzeItem(m_nItemId);
+}
+
+void CAnalyzeItemViewer::exportAnalyzeItem(qint64 itemId)
+{
+    const CAnalyzeItem* item = AnalyzeItemManager()->getAnalyzeItem(itemId);
     const QString text = item ? item->exportStringData() : QString();
     if (text.isEmpty())
         return;

@@ -47,6 +47,8 @@ public:
     void toggleExpand();
     // Announces the pane's activation.
     void Activate();
+    // Exports the item's data to a file the user chooses (nothing for an item without data).
+    static void exportAnalyzeItem(qint64 itemId);
 
 public slots:
     void SlotPlotterSplit();

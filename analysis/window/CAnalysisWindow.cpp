@@ -2,6 +2,7 @@
 
 #include "analysis/item/CAnalyzeItem.h"
 #include "analysis/item/CAnalyzeItemManager.h"
+#include "analysis/widgets/CAnalyzeItemViewer.h"
 #include "analysis/widgets/CAnalyzeItemWidget.h"
 #include "analysis/window/CAnalysisDataDock.h"
 #include "analysis/window/CAnalyzeItemPropertyDock.h"
@@ -199,8 +200,13 @@ void CAnalysisWindow::SlotAnalyzeItemActivated(qint64 itemId)
     CAnalyzeItemWidget* widget = item->getWidget(1);
     if (!widget)
         return;
+    // A new sub-window opens normal even while the active one is maximised (the
+    // area would otherwise maximise it on activation).
+    QMdiArea* area = ui->m_pMdiArea;
+    const bool keepsSize = area->testOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+    area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, true);
     auto* subWindow = new CMdiSubWindow(nullptr);
-    ui->m_pMdiArea->addSubWindow(subWindow);
+    area->addSubWindow(subWindow);
     subWindow->resize(300, 300);
     subWindow->setWidget(widget);
     subWindow->setItemId(itemId);
@@ -212,6 +218,8 @@ void CAnalysisWindow::SlotAnalyzeItemActivated(qint64 itemId)
     item->initializeWidget(1);
     m_bIsActivating = false;
     SlotAnalyzeItemSelected(itemId);
+    area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, keepsSize);
+    subWindow->widget()->setFocus(Qt::OtherFocusReason);
 }
 
 void CAnalysisWindow::SlotAnalyzeItemNameChanged(qint64 itemId)
@@ -235,6 +243,11 @@ void CAnalysisWindow::on_actionCascade_triggered()
 void CAnalysisWindow::on_actionDelete_triggered()
 {
     askDeleteAnalyzeItem(this, AnalyzeItemManager()->getSelectedItemId());
+}
+
+void CAnalysisWindow::on_actionExport_triggered()
+{
+    CAnalyzeItemViewer::exportAnalyzeItem(AnalyzeItemManager()->getSelectedItemId());
 }
 
 void CAnalysisWindow::closeEvent(QCloseEvent* event)

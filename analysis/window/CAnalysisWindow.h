@@ -59,6 +59,8 @@ public slots:
     void on_actionTile_triggered();
     void on_actionCascade_triggered();
     void on_actionDelete_triggered();
+    // Exports the selected item's data to a file, as an analysis pane does.
+    void on_actionExport_triggered();
 
 protected:
     // With a main window, closing only hides the window and unchecks its action.

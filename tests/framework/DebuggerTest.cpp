@@ -1,5 +1,6 @@
 #include "framework/CDebugger.h"
 #include "framework/CPreferences.h"
+#include "framework/MessageHandler.h"
 
 #include <QFile>
 #include <QMutex>
@@ -224,4 +225,49 @@ TEST_F(DebuggerTest, LevelChangedWhileEightLoadersLogIsReadWithoutARace)
     const QRegularExpression whole("^loader [0-7] read a block$");
     for (int n = 0; n + 1 < lines.size(); ++n)
         ASSERT_TRUE(whole.match(lines[n]).hasMatch()) << qPrintable(lines[n]);
+}
+
+TEST_F(DebuggerTest, TheProgramsHandlerSendsDebugOutputToTheLogAndWarningsOn)
+{
+    // The test's capture stands for standard error, the handler in place before.
+    installMessageHandler();
+    const QString path = m_Dir.filePath("debug.log");
+    // Without a log file the debug log is standard error itself: the toolkit writes a
+    // message raised inside a handler there directly.
+    const struct
+    {
+        qint64 level;
+        bool withFile;
+        QStringList logged;
+        bool onStandardError;
+    } cases[] = {
+        {0, false, {}, false},
+        {0, true, {}, false},
+        {2, false, {}, true},
+        {2, true, {"a trace line", "a note"}, false},
+    };
+    for (const auto& c : cases)
+    {
+        Debugger()->reset();
+        QFile::remove(path);
+        if (c.withFile)
+            Debugger()->setFileName(path);
+        Preferences()->setParameter("Data.DebugLevel", c.level, 0);
+        g_Captured.clear();
+        testing::internal::CaptureStderr();
+        qDebug("a trace line");
+        qInfo("a note");
+        qWarning("a warning");
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(g_Captured, QStringList{"a warning"}) << c.level << " " << c.withFile;
+        EXPECT_EQ(err.find("a trace line") != std::string::npos, c.onStandardError) << c.level << " " << c.withFile;
+        EXPECT_EQ(err.find("a note") != std::string::npos, c.onStandardError) << c.level << " " << c.withFile;
+        Debugger()->reset();
+        EXPECT_EQ(readLines(path), c.logged) << c.level << " " << c.withFile;
+    }
+    // Installed again, it still hands warnings to the first handler, not to itself.
+    installMessageHandler();
+    g_Captured.clear();
+    qWarning("once");
+    EXPECT_EQ(g_Captured, QStringList{"once"});
 }

@@ -1,5 +1,7 @@
 #include "ui/docks/CDockWidget.h"
 
+#include "ui/docks/DockWidth.h"
+
 CDockWidget::CDockWidget(QWidget* parent) : QDockWidget(parent) {}
 
 CDockWidget::~CDockWidget() = default;
@@ -53,6 +55,12 @@ bool CDockWidget::getIsAvailable() const
 }
 
 void CDockWidget::handleMouseClick(DVector3D, IVector3D) {}
+
+void CDockWidget::showEvent(QShowEvent* event)
+{
+    fitWidthToPages(widget());
+    QDockWidget::showEvent(event);
+}
 
 void CDockWidget::SlotCloseExcept(QWidget* keep)
 {

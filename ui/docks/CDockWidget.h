@@ -52,6 +52,10 @@ public slots:
     virtual void SlotSelectableDeleted(ISelectable* selectable);
     virtual void SlotSelectableDoubleClicked(ISelectable* selectable);
 
+protected:
+    // Widens the dock's scroll areas to its widest page before it shows.
+    void showEvent(QShowEvent* event) override;
+
 private:
     Qt::DockWidgetArea m_eDockArea = Qt::RightDockWidgetArea;
     bool m_bBatchMode = false;

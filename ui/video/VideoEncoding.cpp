@@ -4,12 +4,19 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/imgutils.h>
+#include <libavutil/log.h>
 #include <libavutil/mem.h>
 #include <libavutil/opt.h>
 #include <libswscale/swscale.h>
 }
 
+#include <QByteArray>
+#include <QString>
+#include <QtDebug>
+
+#include <algorithm>
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -24,10 +31,77 @@ int framesPerSecond(double speed)
         return 1;
     return fps >= double(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max() : int(fps);
 }
+
+// One line of text formatted printf-style, without its closing line feed.
+QString formatLine(const char* format, va_list arguments)
+{
+    QString line = QString::vasprintf(format, arguments);
+    if (line.endsWith(QLatin1Char('\n')))
+        line.chop(1);
+    return line;
+}
+
+// A step of the encoding: the toolkit's debug output, which the program's handler
+// sends to the debug log.
+Q_ATTRIBUTE_FORMAT_PRINTF(1, 2) void trace(const char* format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    const QString line = formatLine(format, arguments);
+    va_end(arguments);
+    qDebug().noquote() << line;
+}
+
+// A failure: the toolkit's warning output (standard error).
+Q_ATTRIBUTE_FORMAT_PRINTF(1, 2) void fail(const char* format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    const QString line = formatLine(format, arguments);
+    va_end(arguments);
+    qWarning().noquote() << line;
+}
+
+// FFmpeg's own log (the output description, encoder notes) takes the same way: warnings
+// and errors as warnings, the rest as debug output. Lines come in pieces, per thread.
+void forwardLibraryLog(void* context, int level, const char* format, va_list arguments)
+{
+    if (level > av_log_get_level())
+        return;
+    thread_local QByteArray pending;
+    thread_local int printPrefix = 1;
+    thread_local int pendingLevel = AV_LOG_TRACE;
+    char piece[1024];
+    av_log_format_line2(context, level, format, arguments, piece, int(sizeof(piece)), &printPrefix);
+    pending += piece;
+    pendingLevel = std::min(pendingLevel, level);
+    int end = 0;
+    while ((end = pending.indexOf('\n')) >= 0)
+    {
+        const QString line = QString::fromUtf8(pending.constData(), end);
+        pending.remove(0, end + 1);
+        if (pendingLevel <= AV_LOG_WARNING)
+            qWarning().noquote() << line;
+        else
+            qDebug().noquote() << line;
+        pendingLevel = AV_LOG_TRACE;
+    }
+}
+
+// Sends FFmpeg's log through the toolkit's output, once for the process.
+void routeLibraryLog()
+{
+    static const bool routed = [] {
+        av_log_set_callback(forwardLibraryLog);
+        return true;
+    }();
+    Q_UNUSED(routed);
+}
 } // namespace
 
 VideoEncoding::VideoEncoding()
 {
+    routeLibraryLog();
     initStrings();
 }
 
@@ -47,11 +121,12 @@ VideoEncoding::VideoEncoding(const char* path, int format, int width, int height
     }
     m_dPlaybackSpeed = speed;
     m_nBitRate = bitRate;
+    routeLibraryLog();
     initStrings();
 
     if (format < 0 || format >= CodecCount)
     {
-        fprintf(stderr, "Failed to find encoder\n");
+        fail("Failed to find encoder\n");
         return;
     }
     if (setCodec(Encoder_Codec_Format(format)) != 0)
@@ -61,7 +136,7 @@ VideoEncoding::VideoEncoding(const char* path, int format, int width, int height
     m_pPacket = av_packet_alloc();
     if (!m_pPacket)
     {
-        printf("Failed to allocate the packet\n");
+        fail("Failed to allocate the packet\n");
         releaseAll();
         m_nReadyFlag = 1;
     }
@@ -91,7 +166,7 @@ int VideoEncoding::setCodec(Encoder_Codec_Format format)
     m_nReadyFlag = 1;
     if (int(format) < 0 || int(format) >= CodecCount)
     {
-        fprintf(stderr, "Failed to find encoder\n");
+        fail("Failed to find encoder\n");
         return 1;
     }
     m_nFormat = format;
@@ -99,13 +174,13 @@ int VideoEncoding::setCodec(Encoder_Codec_Format format)
     m_pCodec = avcodec_find_encoder(AVCodecID(m_CodecIds[format]));
     if (!m_pCodec)
     {
-        fprintf(stderr, "Failed to find encoder\n");
+        fail("Failed to find encoder\n");
         return 1;
     }
     m_pCodecContext = avcodec_alloc_context3(m_pCodec);
     if (!m_pCodecContext)
     {
-        printf("Failed to allocate the codec context\n");
+        fail("Failed to allocate the codec context\n");
         return 1;
     }
     const int fps = framesPerSecond(m_dPlaybackSpeed);
@@ -122,7 +197,7 @@ int VideoEncoding::setCodec(Encoder_Codec_Format format)
     // An encoder that cannot be opened would encode nothing: not ready.
     if (avcodec_open2(m_pCodecContext, nullptr, nullptr) < 0)
     {
-        printf("Failed to open codec\n");
+        fail("Failed to open codec\n");
         avcodec_free_context(&m_pCodecContext);
         return 1;
     }
@@ -137,7 +212,7 @@ bool VideoEncoding::openOutput(const char* path)
         output = av_guess_format(m_Extensions[m_nFormat], nullptr, nullptr);
     if (!output)
     {
-        fprintf(stderr, "Could not deduce output format from file extension (%s): using MPEG.\n", path);
+        fail("Could not deduce output format from file extension (%s): using MPEG.\n", path);
         fflush(nullptr);
         releaseAll();
         m_nReadyFlag = 1;
@@ -146,7 +221,7 @@ bool VideoEncoding::openOutput(const char* path)
     // An output format without a video codec takes no stream: not ready.
     if (output->video_codec == AV_CODEC_ID_NONE)
     {
-        fprintf(stderr, "Output format %s takes no video\n", output->name);
+        fail("Output format %s takes no video\n", output->name);
         releaseAll();
         m_nReadyFlag = 1;
         return false;
@@ -157,7 +232,7 @@ bool VideoEncoding::openOutput(const char* path)
     m_pFormatContext = avformat_alloc_context();
     if (!m_pFormatContext)
     {
-        fprintf(stderr, "Output format context error\n");
+        fail("Output format context error\n");
         return false;
     }
     m_pFormatContext->oformat = output;
@@ -165,14 +240,14 @@ bool VideoEncoding::openOutput(const char* path)
     m_pStream = m_pFormatContext->url ? avformat_new_stream(m_pFormatContext, nullptr) : nullptr;
     if (!m_pStream)
     {
-        fprintf(stderr, "Could not alloc stream\n");
+        fail("Could not alloc stream\n");
         avformat_free_context(m_pFormatContext);
         m_pFormatContext = nullptr;
         return false;
     }
     if (avcodec_parameters_from_context(m_pStream->codecpar, m_pCodecContext) < 0)
     {
-        fprintf(stderr, "Could not copy the stream parameters\n");
+        fail("Could not copy the stream parameters\n");
         avformat_free_context(m_pFormatContext);
         m_pFormatContext = nullptr;
         m_pStream = nullptr;
@@ -181,7 +256,7 @@ bool VideoEncoding::openOutput(const char* path)
     av_dump_format(m_pFormatContext, 0, path, 1);
     if (!(output->flags & AVFMT_NOFILE) && avio_open(&m_pFormatContext->pb, path, AVIO_FLAG_WRITE) < 0)
     {
-        fprintf(stderr, "Could not open '%s'\n", path);
+        fail("Could not open '%s'\n", path);
         avformat_free_context(m_pFormatContext);
         m_pFormatContext = nullptr;
         m_pStream = nullptr;
@@ -191,17 +266,17 @@ bool VideoEncoding::openOutput(const char* path)
     // From here on a failure leaves nothing to record with: not ready.
     if (avformat_write_header(m_pFormatContext, nullptr) < 0)
     {
-        fprintf(stderr, "Could not write the header of '%s'\n", path);
+        fail("Could not write the header of '%s'\n", path);
         releaseAll();
         m_nReadyFlag = 1;
         return false;
     }
     m_pRGBFrame = av_frame_alloc();
     if (!m_pRGBFrame)
-        printf("Failed to allocate RGB24 video frame\n");
+        fail("Failed to allocate RGB24 video frame\n");
     m_pYUVFrame = m_pRGBFrame ? av_frame_alloc() : nullptr;
     if (m_pRGBFrame && !m_pYUVFrame)
-        printf("Failed to allocate YUV video frame\n");
+        fail("Failed to allocate YUV video frame\n");
     if (!m_pRGBFrame || !m_pYUVFrame)
     {
         releaseAll();
@@ -216,13 +291,13 @@ bool VideoEncoding::openOutput(const char* path)
         frame->height = m_pCodecContext->height;
     }
     if (av_frame_get_buffer(m_pRGBFrame, 32) < 0)
-        printf("Failed to allocate the RGB24 video frame data\n");
+        fail("Failed to allocate the RGB24 video frame data\n");
     if (av_frame_get_buffer(m_pYUVFrame, 32) < 0)
-        printf("Failed to allocate the YUV video frame data\n");
+        fail("Failed to allocate the YUV video frame data\n");
     if (av_frame_make_writable(m_pRGBFrame) < 0)
-        printf("Failed to make RGB24 frame writable\n");
+        fail("Failed to make RGB24 frame writable\n");
     if (av_frame_make_writable(m_pYUVFrame) < 0)
-        printf("Failed to make YUV frame writable\n");
+        fail("Failed to make YUV frame writable\n");
     m_pCurrentFrame = m_nFormat == CodecQTRLE ? m_pRGBFrame : m_pYUVFrame;
     return true;
 }
@@ -242,10 +317,10 @@ int VideoEncoding::VErgb2yuv(const AVFrame* src, AVFrame* dst)
 
 bool VideoEncoding::addFrame(const unsigned char* rgb)
 {
-    printf("mOutFile %p\n", static_cast<void*>(m_pFormatContext ? m_pFormatContext->pb : nullptr));
+    trace("mOutFile %p\n", static_cast<void*>(m_pFormatContext ? m_pFormatContext->pb : nullptr));
     if (!m_pFormatContext || !m_pFormatContext->pb || !m_pCodecContext || !m_pCurrentFrame || !m_pPacket)
     {
-        printf("no output file\n");
+        fail("no output file\n");
         return false;
     }
     const int width = m_pCodecContext->width;
@@ -254,7 +329,7 @@ bool VideoEncoding::addFrame(const unsigned char* rgb)
     int lineSizes[4] = {};
     if (!rgb || av_image_fill_arrays(rows, lineSizes, rgb, AV_PIX_FMT_RGB24, width, height, 1) < 0)
     {
-        printf("error filling RGB frame \n");
+        fail("error filling RGB frame \n");
         return false;
     }
     if (m_pCodecContext->pix_fmt == AV_PIX_FMT_YUV420P)
@@ -267,12 +342,12 @@ bool VideoEncoding::addFrame(const unsigned char* rgb)
         }
         if (av_frame_make_writable(m_pYUVFrame) < 0)
         {
-            printf("Failed to make YUV frame writable\n");
+            fail("Failed to make YUV frame writable\n");
             return false;
         }
         if (VErgb2yuv(m_pRGBFrame, m_pYUVFrame) != 0)
         {
-            printf("Error converting RGB frame to YUV frame\n");
+            fail("Error converting RGB frame to YUV frame\n");
             return false;
         }
         m_pCurrentFrame = m_pYUVFrame;
@@ -283,7 +358,7 @@ bool VideoEncoding::addFrame(const unsigned char* rgb)
         // compare the next one with): copy the caller's rows into its own buffer.
         if (av_frame_make_writable(m_pRGBFrame) < 0)
         {
-            printf("Failed to make RGB24 frame writable\n");
+            fail("Failed to make RGB24 frame writable\n");
             return false;
         }
         av_image_copy(m_pRGBFrame->data, m_pRGBFrame->linesize, const_cast<const uint8_t**>(rows), lineSizes,
@@ -292,7 +367,7 @@ bool VideoEncoding::addFrame(const unsigned char* rgb)
     }
     ++m_nFrameCounter;
     m_pCurrentFrame->pts = m_nFrameCounter;
-    printf("frame->pts %d (frame->pict_type %ld) stream index\n", m_nFrameCounter,
+    trace("frame->pts %d (frame->pict_type %ld) stream index\n", m_nFrameCounter,
            long(m_pCurrentFrame->pict_type));
 
     int sent = avcodec_send_frame(m_pCodecContext, m_pCurrentFrame);
@@ -305,12 +380,12 @@ bool VideoEncoding::addFrame(const unsigned char* rgb)
     }
     if (sent < 0)
     {
-        printf("Write frame %3d (size=%5d) failed, code: %d\n", m_nFrameCounter, 0, sent);
+        fail("Write frame %3d (size=%5d) failed, code: %d\n", m_nFrameCounter, 0, sent);
         return false;
     }
     if (!writePackets("Write frame"))
         return false;
-    printf("------------------------------------\n");
+    trace("------------------------------------\n");
     return true;
 }
 
@@ -323,15 +398,15 @@ bool VideoEncoding::writePackets(const char* label)
             return true;
         if (received < 0)
         {
-            printf("%s %3d (size=%5d) failed, code: %d\n", label, m_nFrameCounter, 0, received);
+            fail("%s %3d (size=%5d) failed, code: %d\n", label, m_nFrameCounter, 0, received);
             return false;
         }
-        printf("%s %3d (size=%5d)\n", label, m_nFrameCounter, m_pPacket->size);
+        trace("%s %3d (size=%5d)\n", label, m_nFrameCounter, m_pPacket->size);
         writeTimes();
         m_pPacket->stream_index = m_pStream->index;
         if (av_interleaved_write_frame(m_pFormatContext, m_pPacket) < 0)
         {
-            fprintf(stderr, "Error while writing video frame\n");
+            fail("Error while writing video frame\n");
             return false;
         }
     }
@@ -349,19 +424,19 @@ bool VideoEncoding::finish()
 {
     if (!m_pFormatContext || !m_pFormatContext->pb || !m_pCodecContext || !m_pPacket)
     {
-        printf("no output file\n");
+        fail("no output file\n");
         return false;
     }
     avcodec_send_frame(m_pCodecContext, nullptr);
     int received = 0;
     while ((received = avcodec_receive_packet(m_pCodecContext, m_pPacket)) == 0)
     {
-        printf("Final write frame %3d (size=%5d)\n", m_nFrameCounter, m_pPacket->size);
+        trace("Final write frame %3d (size=%5d)\n", m_nFrameCounter, m_pPacket->size);
         writeTimes();
         m_pPacket->stream_index = m_pStream->index;
         if (av_interleaved_write_frame(m_pFormatContext, m_pPacket) < 0)
         {
-            fprintf(stderr, "Error while writing video frame\n");
+            fail("Error while writing video frame\n");
             return false;
         }
         ++m_nFrameCounter;
@@ -370,15 +445,15 @@ bool VideoEncoding::finish()
     if (received == AVERROR_EOF)
     {
         ++m_nFrameCounter;
-        printf("Write frame complete\n");
-        printf("Writing trailer\n");
+        trace("Write frame complete\n");
+        trace("Writing trailer\n");
         complete = av_write_trailer(m_pFormatContext) == 0;
         if (!complete)
-            fprintf(stderr, "Error writing the trailer\n");
+            fail("Error writing the trailer\n");
     }
     else
     {
-        printf("Error encoding frame\n");
+        fail("Error encoding frame\n");
     }
     close_stream();
     // A file whose last bytes cannot be flushed is not complete either.

@@ -11,6 +11,23 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include <cmath>
+
+namespace
+{
+// Black or white, whichever reads better on the colour (relative luminance above
+// about 0.18 favours black), in every theme and also while the table is disabled.
+QColor readableTextOn(const QColor& background)
+{
+    const auto channel = [](qreal value) {
+        return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    const qreal luminance = 0.2126 * channel(background.redF()) + 0.7152 * channel(background.greenF()) +
+                            0.0722 * channel(background.blueF());
+    return (luminance + 0.05) / 0.05 >= 1.05 / (luminance + 0.05) ? QColor(Qt::black) : QColor(Qt::white);
+}
+} // namespace
+
 CTableWidget::CTableWidget(QWidget* parent) : QTableWidget(parent)
 {
     setMouseTracking(true);
@@ -47,6 +64,7 @@ void CTableWidget::setRowColor(qint64 row, const QColor& color)
             setItem(int(row), column, cell);
         }
         cell->setData(Qt::BackgroundRole, color);
+        cell->setData(Qt::ForegroundRole, readableTextOn(color));
     }
 }
 

@@ -17,7 +17,8 @@ public:
 
     // Copies the one selected range to the clipboard: cells by tabs, rows by line breaks.
     void copySelected();
-    // Paints the background of a row, creating missing cells; rows outside the table are ignored.
+    // Paints the background of a row with its text in black or white, whichever reads on it;
+    // creates missing cells; rows outside the table are ignored.
     void setRowColor(qint64 row, const QColor& color);
 
     // The object building drag data (not owned); null uses the table's own encoding.

@@ -125,6 +125,7 @@ void CMainWindow::initializeMenus()
     m_pToolbarsMenu = view->addMenu("Toolbars");
     view->addSeparator();
     view->addAction(m_pTerminalAction);
+    view->addAction(m_pAnalyzeWindowAction);
     view->addAction(m_pDefaultViewAction);
 
     QMenu* selection = bar->addMenu("Selection");

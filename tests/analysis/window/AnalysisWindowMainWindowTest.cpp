@@ -1,10 +1,13 @@
-// The analysis window in the real main window: shown by "Analyze Window",
-// an item made from its "Create" menu listed in the explorer and opened with
-// its properties, and the main window's own property dock fed by it.
+// The analysis window in the real main window: shown by "Analyze Window"
+// from the View menu or the Analyze tool bar, an item made from its "Create"
+// menu listed in the explorer and opened with its properties in a normal,
+// active sub-window, the main window's own property dock fed by it, and the
+// selected item's data exported from its Edit menu.
 
 #include "analysis/AnalysisServices.h"
 #include "analysis/CAnalysisTest.h"
 #include "analysis/item/CAnalyzeItem.h"
+#include "analysis/item/CScatter2DItem.h"
 #include "analysis/window/CAnalysisDataDock.h"
 #include "analysis/window/CAnalysisWindow.h"
 #include "analysis/window/CAnalyzeItemPropertyDock.h"
@@ -15,6 +18,11 @@
 #include "ui/widgets/CTreeWidget.h"
 #include "ui/window/CMainWindow.h"
 
+#include <QFile>
+#include <QMdiArea>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
 #include <QTreeWidget>
 
 #include <memory>
@@ -38,8 +46,142 @@ protected:
         CAnalysisTest::TearDown();
     }
 
+    // The analysis window, shown through the main window's action and exposed; null without a display.
+    CAnalysisWindow* showAnalysisWindow()
+    {
+        auto* analysis = qobject_cast<CAnalysisWindow*>(m_pWindow->getAnalysisWindow());
+        if (!analysis || QGuiApplication::platformName() == "offscreen")
+            return nullptr;
+        windowAction(m_pWindow.get(), "Analyze Window")->trigger();
+        return QTest::qWaitForWindowExposed(analysis) ? analysis : nullptr;
+    }
+    // The entry of the analysis window's "Create" menu under the category.
+    static QAction* createAction(CAnalysisWindow* analysis, const QString& category, const QString& entry)
+    {
+        for (QAction* action : topMenu(analysis, "Create")->actions())
+        {
+            if (action->menu() && action->text() == category)
+                return menuAction(action->menu(), entry);
+        }
+        return nullptr;
+    }
+    // Activates the item's row in the explorer, as a double click does.
+    static void activateRow(CAnalysisWindow* analysis, const QString& name)
+    {
+        auto* tree = analysis->getDataDock()->findChild<CTreeWidget*>("m_pExplorerTree");
+        const QList<QTreeWidgetItem*> rows = tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(rows.size(), 1) << name.toStdString();
+        emit tree->itemActivated(rows.first(), 0);
+    }
+
     std::unique_ptr<CMainWindow> m_pWindow;
 };
+
+TEST_F(AnalysisMainWindow, TheAnalyzeWindowEntryIsInTheViewMenuAndOnTheAnalyzeToolBar)
+{
+    QMenu* view = topMenu(m_pWindow.get(), "View");
+    ASSERT_NE(view, nullptr);
+    QAction* entry = menuAction(view, "Analyze Window");
+    ASSERT_NE(entry, nullptr);
+    // One action behind the menu entry and the tool-bar button, with the window's icon.
+    EXPECT_EQ(entry, windowAction(m_pWindow.get(), "Analyze Window"));
+    EXPECT_FALSE(entry->icon().isNull());
+    EXPECT_EQ(entry->toolTip(), "Show / Hide Analyze Window");
+    auto* toolBar = m_pWindow->findChild<QToolBar*>("AnalyzeToolbar");
+    ASSERT_NE(toolBar, nullptr);
+    EXPECT_TRUE(toolBar->actions().contains(entry));
+
+    QWidget* analysis = m_pWindow->getAnalysisWindow();
+    entry->trigger();
+    EXPECT_TRUE(analysis->isVisible());
+    EXPECT_TRUE(entry->isChecked());
+    entry->trigger();
+    EXPECT_FALSE(analysis->isVisible());
+    EXPECT_FALSE(entry->isChecked());
+}
+
+TEST_F(AnalysisMainWindow, AnActivatedNewItemOpensNormalActiveAndFocusedEvenBesideAMaximisedOne)
+{
+    CAnalysisWindow* analysis = showAnalysisWindow();
+    if (!analysis)
+        GTEST_SKIP() << "no display";
+    auto* area = analysis->findChild<QMdiArea*>("m_pMdiArea");
+    ASSERT_NE(area, nullptr);
+
+    createAction(analysis, "Plot", "Custom 2D")->trigger();
+    const CAnalyzeItem* chart = AnalyzeItemManager()->getAnalyzeItem(1);
+    ASSERT_NE(chart, nullptr);
+    EXPECT_TRUE(analysis->getSubWindowList().isEmpty());
+    activateRow(analysis, chart->getDisplayName());
+    ASSERT_EQ(analysis->getSubWindowList().size(), 1);
+    CMdiSubWindow* first = analysis->getSubWindowList().first();
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_FALSE(first->isMinimized());
+    EXPECT_FALSE(first->isMaximized());
+    EXPECT_EQ(first->size(), QSize(300, 300));
+    EXPECT_EQ(area->activeSubWindow(), first);
+
+    // The next item opens at its own size although the first one fills the area now.
+    first->showMaximized();
+    createAction(analysis, "Table", "Custom Table")->trigger();
+    const CAnalyzeItem* table = AnalyzeItemManager()->getAnalyzeItem(3);
+    ASSERT_NE(table, nullptr);
+    activateRow(analysis, table->getDisplayName());
+    ASSERT_EQ(analysis->getSubWindowList().size(), 2);
+    CMdiSubWindow* second = analysis->getSubWindowList().at(1);
+    EXPECT_EQ(second->getItemId(), 3);
+    EXPECT_TRUE(second->isVisible());
+    EXPECT_FALSE(second->isMinimized());
+    EXPECT_FALSE(second->isMaximized());
+    EXPECT_EQ(second->size(), QSize(300, 300));
+    EXPECT_EQ(area->activeSubWindow(), second);
+    // The maximised one stays as it was, behind.
+    EXPECT_TRUE(first->isMaximized());
+    QApplication::setActiveWindow(analysis);
+    EXPECT_TRUE(second->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == second);
+}
+
+TEST_F(AnalysisMainWindow, EditExportDataWritesTheSelectedItemsRowsAsAPaneDoes)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    auto* analysis = qobject_cast<CAnalysisWindow*>(m_pWindow->getAnalysisWindow());
+    ASSERT_NE(analysis, nullptr);
+    QMenu* edit = topMenu(analysis, "Edit");
+    ASSERT_NE(edit, nullptr);
+    QAction* exportData = menuAction(edit, "Export Data...");
+    ASSERT_NE(exportData, nullptr);
+    EXPECT_FALSE(exportData->icon().isNull());
+
+    // No item selected: nothing to export, nothing asked.
+    exportData->trigger();
+    EXPECT_TRUE(TestPrompt().calls().isEmpty());
+
+    auto* chart = static_cast<CScatter2DItem*>(AnalyzeItemManager()->createItem(AnalyzeItem_Scatter2D));
+    CTestDataFilter* filter = makeFilter({{1, 2, 3}, {10, 20, 30}});
+    CDataSource source(chart->getId(), filter->getId());
+    source.setDataIdList({1, 2}, 0);
+    chart->addDataSource(source);
+    emit chart->SignalItemSelected(chart->getId());
+    ASSERT_EQ(AnalyzeItemManager()->getSelectedItemId(), chart->getId());
+
+    const QString path = folder.filePath("points.txt");
+    TestPrompt().answer(path);
+    exportData->trigger();
+    ASSERT_EQ(TestPrompt().calls().size(), 1);
+    EXPECT_EQ(TestPrompt().lastCall().title, "Export Data");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("1\t10\n2\t20\n3\t30"));
+    file.close();
+
+    // A folder that does not exist is reported and nothing is written.
+    TestPrompt().answer(folder.filePath("missing/points.txt"));
+    exportData->trigger();
+    EXPECT_EQ(TestPrompt().lastCall().kind, "message");
+    EXPECT_EQ(TestPrompt().lastCall().text, "Failed to open the selected file for writing");
+    EXPECT_FALSE(QFile::exists(folder.filePath("missing/points.txt")));
+}
 
 TEST_F(AnalysisMainWindow, AFluxItemMadeInTheAnalysisWindowIsListedOpenedAndShownInBothPropertyDocks)
 {

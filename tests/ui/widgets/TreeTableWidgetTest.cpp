@@ -321,6 +321,26 @@ TEST(TableWidgetTest, RowColorCreatesMissingCellsWithoutFontIncrement)
     Preferences()->reset();
 }
 
+TEST(TableWidgetTest, RowColorGivesTheRowTextThatReadsOnIt)
+{
+    // Black on light colours, white on dark ones, whatever the palette says.
+    const struct
+    {
+        QColor row;
+        QColor text;
+    } cases[] = {{Qt::lightGray, Qt::black}, {Qt::white, Qt::black},       {Qt::yellow, Qt::black},
+                 {Qt::black, Qt::white},     {QColor(42, 42, 42), Qt::white}, {Qt::blue, Qt::white},
+                 {Qt::red, Qt::black}};
+    CTableWidget table;
+    table.setRowCount(1);
+    table.setColumnCount(2);
+    for (const auto& c : cases) {
+        table.setRowColor(0, c.row);
+        for (int column = 0; column < 2; ++column)
+            EXPECT_EQ(table.item(0, column)->foreground().color(), c.text) << c.row.name().toStdString();
+    }
+}
+
 TEST(SwitchButtonTest, KnobSitsLeftWhenOffAndRightWhenOn)
 {
     CSwitchButton button;

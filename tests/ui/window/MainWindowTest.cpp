@@ -1,9 +1,11 @@
 // The main window: construction order and fresh state, actions, menus and
-// tool bars, recent files and themes, docks, view bytes, display commands on
-// the selection, simulation tabs, shutdown and the batch entry.
+// tool bars, recent files and themes (disabled widgets readable in each
+// shipped style sheet), docks, view bytes, display commands on the selection,
+// simulation tabs, shutdown and the batch entry.
 
 #include "common/CScriptedPrompt.h"
 #include "common/CTestModule.h"
+#include "common/PixelContrast.h"
 #include "ui/CDisplaySimulation.h"
 #include "selection/CSelectionTest.h"
 #include "ui/CUiSelectionTest.h"
@@ -367,6 +369,47 @@ TEST_F(MainWindowTest, AStoredFontIncrementGrowsTheFontsOnlyWithinItsRange)
     CMainWindow* window = build();
     EXPECT_EQ(Preferences()->getParameterInt("Data.FontInc", 0), 0);
     EXPECT_EQ(window->font().pointSize(), points);
+}
+
+TEST_F(MainWindowTest, DisabledWidgetsKeepReadableTextInEveryShippedStyleSheet)
+{
+    CMainWindow* window = build();
+    if (QGuiApplication::platformName() == "offscreen")
+        GTEST_SKIP() << "no display";
+    window->resize(1200, 800);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    // The rotate dock, every widget of it disabled: a caption, a field, a choice, a radio button, buttons.
+    action("Rotate...")->trigger();
+    CDockWidget* dock = window->getOwnDockList().value(DockRotate);
+    ASSERT_TRUE(dock && dock->isVisible());
+    dock->widget()->setEnabled(false);
+    // Where each widget shows its text (a choice's arrow and a radio button's mark left out).
+    const struct
+    {
+        const char* name;
+        double from;
+        double to;
+    } widgets[] = {{"m_pRotateAngleT", 0.0, 1.0}, {"m_pRotateAngleE", 0.0, 1.0}, {"m_pRotationAxisE", 0.0, 0.6},
+                   {"m_pPointRotationCB", 0.25, 1.0}, {"m_pApplyB", 0.0, 1.0}, {"m_pCancelB", 0.0, 1.0}};
+    for (qint64 theme = 1; theme < 4; ++theme)
+    {
+        Preferences()->setParameter("GUI.Theme", theme, 0LL);
+        window->updateStyleSheet();
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        ASSERT_FALSE(dock->styleSheet().isEmpty()) << theme;
+        for (const auto& w : widgets)
+        {
+            QWidget* widget = dock->findChild<QWidget*>(w.name);
+            ASSERT_TRUE(widget) << w.name;
+            EXPECT_FALSE(widget->isEnabled()) << w.name;
+            const QRect whole = widget->rect().adjusted(3, 3, -3, -3);
+            const QRect text(whole.left() + int(w.from * whole.width()), whole.top(),
+                             int((w.to - w.from) * whole.width()), whole.height());
+            EXPECT_GE(textContrast(widget->grab().toImage(), text), 4.5) << "theme " << theme << ", " << w.name;
+        }
+    }
 }
 
 TEST_F(MainWindowTest, DocksAreConnectedOnceAndOnlyReceiversHearOfSelectables)

@@ -1,7 +1,12 @@
 // The solver-settings dock in the running program: opened from the
-// Simulation menu in the main window, and alone in batch command 1.
+// Simulation menu in the main window, and alone in batch command 1; every
+// page shows whole at the dock's narrowest width, and the disabled gas table
+// keeps its first row readable in every theme.
 
 #include "modules/dravo/CDravoDockWindowFixture.h"
+
+#include "common/PixelContrast.h"
+#include "framework/CPreferences.h"
 
 #include "framework/CItem.h"
 #include "framework/CWidgetManager.h"
@@ -12,6 +17,9 @@
 #include "ui/widgets/CTableWidget.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTabWidget>
@@ -37,6 +45,12 @@ protected:
         *simulation = newSimulation();
         *dock = findDock<CSolverDataDock>();
         return *simulation && *dock && trigger("Solver...") && (*dock)->isVisible();
+    }
+    // Lets the layouts follow a change.
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
     }
 };
 } // namespace
@@ -230,4 +244,74 @@ TEST_F(CSolverDataDockWindowTest, DroppedZoneBecomesAnOutputScopeInTheFileAndDel
     files->selectRow(1);
     EXPECT_EQ(scopes->rowCount(), 2);
     EXPECT_EQ(scopes->item(1, 0)->text(), "wing");
+}
+
+TEST_F(CSolverDataDockWindowTest, EveryPageShowsWholeAtTheDocksNarrowestWidth)
+{
+    if (!showWindow())
+        GTEST_SKIP() << "no display";
+    CDravoSimulation* simulation = nullptr;
+    CSolverDataDock* dock = nullptr;
+    ASSERT_TRUE(openDock(&simulation, &dock));
+    auto* box = dock->findChild<QToolBox*>("m_pToolBox");
+    ASSERT_TRUE(box);
+    // The window gives the dock no more than its minimum width.
+    m_pWindow->resizeDocks({dock}, {1}, Qt::Horizontal);
+    settle();
+    EXPECT_EQ(dock->width(), dock->minimumSizeHint().width());
+    for (int index = 0; index < box->count(); ++index)
+    {
+        box->setCurrentIndex(index);
+        settle();
+        const std::string title = box->itemText(index).toStdString();
+        QWidget* page = box->widget(index);
+        EXPECT_GE(page->width(), page->minimumSizeHint().width()) << title;
+        for (const QScrollArea* area : dock->findChildren<QScrollArea*>())
+        {
+            if (area->isVisible())
+                EXPECT_FALSE(area->horizontalScrollBar()->isVisible())
+                    << title << " " << area->objectName().toStdString() << " area " << area->width() << " min "
+                    << area->minimumWidth() << " viewport " << area->viewport()->width() << " content "
+                    << area->widget()->width() << " hint " << area->widget()->minimumSizeHint().width() << " vbar "
+                    << area->verticalScrollBar()->isVisible();
+        }
+        // No choice box is cut at its side (the Flow Condition page's were).
+        for (const QComboBox* choice : page->findChildren<QComboBox*>())
+        {
+            if (choice->isVisible())
+                EXPECT_GE(choice->width(), choice->minimumSizeHint().width())
+                    << title << " " << choice->objectName().toStdString();
+        }
+    }
+}
+
+TEST_F(CSolverDataDockWindowTest, TheDisabledGasTableShowsItsInertRowReadablyInEveryTheme)
+{
+    if (!showWindow())
+        GTEST_SKIP() << "no display";
+    CDravoSimulation* simulation = nullptr;
+    CSolverDataDock* dock = nullptr;
+    ASSERT_TRUE(openDock(&simulation, &dock));
+    dock->findChild<QToolBox*>("m_pToolBox")->setCurrentWidget(dock->findChild<QWidget*>("m_pChemistry"));
+    auto* table = dock->findChild<CTableWidget*>("m_pComponentsTable");
+    ASSERT_TRUE(table);
+    // Without the multiple-component model the table is disabled; N2 is the inert component.
+    EXPECT_FALSE(table->isEnabled());
+    ASSERT_GE(table->rowCount(), 1);
+    EXPECT_EQ(table->item(0, 0)->text(), "N2");
+    EXPECT_EQ(table->item(0, 1)->text(), "Inert");
+
+    for (qint64 theme = 0; theme < 4; ++theme)
+    {
+        Preferences()->setParameter("GUI.Theme", theme, 0LL);
+        m_pWindow->updateStyleSheet();
+        settle();
+        const QImage picture = table->viewport()->grab().toImage();
+        for (int column = 0; column < 2; ++column)
+        {
+            // The cell without its grid lines.
+            const QRect cell = table->visualItemRect(table->item(0, column)).adjusted(2, 2, -2, -2);
+            EXPECT_GE(textContrast(picture, cell), 4.5) << "theme " << theme << ", column " << column;
+        }
+    }
 }

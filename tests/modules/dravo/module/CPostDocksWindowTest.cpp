@@ -2,10 +2,15 @@
 // with a zone on a small PLOT3D block is opened, the module's "Coordinate
 // Surface" opens its dock, "Y" turns the cut, Delete removes the subject row
 // and Edit > Undo brings it back; in an analysed run with node velocities,
-// "Streamlines" opens its dock, a typed seed is added and traced.
+// "Streamlines" opens its dock, a typed seed is added and traced; the trace
+// lines of adding a seed, tracing and recording a movie reach the debug log
+// as its level asks, never the terminal; a grid surface's dock keeps its few
+// fields together at the top of a tall column.
 
 #include "modules/dravo/CDravoSimulationFixture.h"
+#include "modules/dravo/TimedRunFolder.h"
 #include "modules/dravo/ZoneGridFiles.h"
+#include "common/CDebugCapture.h"
 #include "common/CScriptedPrompt.h"
 #include "common/Plot3DFixtures.h"
 #include "ui/WindowTestServices.h"
@@ -13,6 +18,9 @@
 #include "data/io/registry/CSolutionManager.h"
 #include "data/variable/CVariableManager.h"
 #include "framework/CModuleManager.h"
+#include "framework/CPreferences.h"
+#include "framework/IItemPanel.h"
+#include "framework/MessageHandler.h"
 #include "framework/CSelectableManager.h"
 #include "modules/dravo/module/CDravoModule.h"
 #include "modules/dravo/module/DravoServices.h"
@@ -20,19 +28,28 @@
 #include "modules/dravo/selection/CStreamlineSelectable.h"
 #include "selection/CCoordinateSurfaceSelectable.h"
 #include "selection/CPlaneIntersector.h"
+#include "ui/dialogs/CScreenshotDialog.h"
+#include "ui/docks/CTimeDock.h"
 #include "ui/postdocks/CCoordinateSurfaceDataDock.h"
+#include "ui/postdocks/CSurfaceDataDock.h"
 #include "ui/widgets/CTableWidget.h"
 #include "ui/window/CMainWindow.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QSpinBox>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <gtest/gtest.h>
+
 #include <memory>
+#include <string>
 
 namespace
 {
@@ -183,6 +200,37 @@ TEST_F(CPostDocksWindowTest, ACoordinateSurfaceIsTurnedAndItsSubjectRemovedAndRe
     EXPECT_EQ(table->rowCount(), 1);
 }
 
+TEST_F(CPostDocksWindowTest, AGridSurfacesDockKeepsItsFewFieldsTogetherAtTheTop)
+{
+    if (!showWindow())
+        GTEST_SKIP() << "no display";
+    m_pWindow->SlotOpenSimulation(m_sFile);
+    ASSERT_EQ(SimulationManager()->getSimulationIdList().size(), 1);
+    const qint64 simulationId = SimulationManager()->getSimulationIdList().first();
+    ISimulation* simulation = SimulationManager()->getSimulation(simulationId);
+    const QVector<qint64> zones = simulation->getItemIdList(-1);
+    ASSERT_EQ(zones.size(), 1);
+    const qint64 viewId = m_pWindow->getActiveViewId();
+    SelectableManager()->selectOnly(viewId, simulationId, simulation->getItem(zones.first(), -1)->getMainSelectable(viewId));
+
+    // "Surface" on one selected zone makes one grid surface and opens its dock.
+    ASSERT_TRUE(triggerModuleAction(simulation, "Surface"));
+    auto* dock = qobject_cast<CSurfaceDataDock*>(m_pWindow->getOwnDockList().value(DockSurface));
+    ASSERT_TRUE(dock && dock->isVisible());
+    EXPECT_TRUE(dock->windowTitle().startsWith("Surface: [Zone "));
+    m_pWindow->resizeDocks({dock}, {m_pWindow->height()}, Qt::Vertical);
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+
+    auto* contents = dock->findChild<QWidget*>("m_pScrollContents");
+    auto* close = dock->findChild<QPushButton*>("m_pCloseB");
+    ASSERT_TRUE(contents && close);
+    const int packed = contents->minimumSizeHint().height();
+    // Room to spare below the fields, and the fields do not spread into it.
+    EXPECT_GT(contents->height(), packed + 100);
+    EXPECT_LE(close->geometry().bottom(), packed);
+}
+
 TEST_F(CPostDocksWindowTest, AStreamlineSeedTypedInItsDockIsTraced)
 {
     const QString run = m_Folder.filePath("run");
@@ -220,4 +268,110 @@ TEST_F(CPostDocksWindowTest, AStreamlineSeedTypedInItsDockIsTraced)
     ASSERT_FALSE(lines.first().isEmpty());
     EXPECT_EQ(lines.first().first().first, DVector3D(0.5, 0.5, 0.5));
     EXPECT_EQ(table->rowCount(), 1);
+}
+
+TEST_F(CPostDocksWindowTest, TraceLinesOfASeedAndAMovieReachTheDebugLogNeverTheTerminal)
+{
+    const QString flow = m_Folder.filePath("flow");
+    const QString timed = m_Folder.filePath("timed");
+    ASSERT_TRUE(QDir(m_Folder.path()).mkdir("flow"));
+    ASSERT_TRUE(QDir(m_Folder.path()).mkdir("timed"));
+    ASSERT_TRUE(writeRun(flow));
+    ASSERT_TRUE(writeTimedRun(timed));
+    if (!showWindow())
+        GTEST_SKIP() << "no display";
+    // As the program does at its start; the test's own handler comes back at the end.
+    struct SRestore
+    {
+        QtMessageHandler previous;
+        ~SRestore() { qInstallMessageHandler(previous); }
+    } restore{installMessageHandler()};
+
+    // File > Analyze... > Dravo on both runs: streamlines in the first, a movie of the second.
+    QAction* analyze = findAction(m_pWindow->getActionList(), "Dravo", 1);
+    ASSERT_TRUE(analyze);
+    TestPrompt().answer(flow);
+    analyze->trigger();
+    TestPrompt().answer(timed);
+    analyze->trigger();
+    const QVector<qint64> simulations = SimulationManager()->getSimulationIdList();
+    ASSERT_EQ(simulations.size(), 2);
+    auto* tabs = m_pWindow->findChild<QTabWidget*>("m_pSimulationTabList");
+    ASSERT_TRUE(tabs);
+    // Makes a simulation the active one through its tab, as a click does.
+    const auto activate = [tabs](qint64 simulationId) {
+        for (int i = 0; i < tabs->count(); ++i)
+        {
+            const auto* panel = qobject_cast<IItemPanel*>(tabs->widget(i));
+            if (panel && panel->getSimulationId() == simulationId)
+                tabs->setCurrentIndex(i);
+        }
+        return SimulationManager()->getSimulation(simulationId);
+    };
+    auto* streamlines = qobject_cast<CStreamlineDataDock*>(m_pWindow->getOwnDockList().value(DockStreamline));
+    auto* time = qobject_cast<CTimeDock*>(m_pWindow->getOwnDockList().value(DockTime));
+    ASSERT_TRUE(streamlines && time);
+
+    const QStringList traceLines = {"on_m_pAddSeedB_clicked() called.", "mOutFile", "frame->pts", "Write frame",
+                                    "Writing trailer", "------------------------------------", "Output #0"};
+    const struct
+    {
+        qint64 level;
+        bool logged;
+    } cases[] = {{0, false}, {2, true}};
+    for (const auto& c : cases)
+    {
+        Preferences()->setParameter("Data.DebugLevel", c.level, 0LL);
+        CDebugCapture debugLog;
+        const QString movie = m_Folder.filePath(QString("movie%1.mp4").arg(c.level));
+        CStreamlineSelectable* streamline = nullptr;
+        // What the user does; an assertion leaves the lambda, never the capture open.
+        const auto addSeedAndRecord = [&] {
+            // A new streamline, a seed through its button, traced at once.
+            ASSERT_TRUE(triggerModuleAction(activate(simulations.first()), "Streamlines"));
+            streamline = streamlines->currentStreamline();
+            ASSERT_TRUE(streamline);
+            streamlines->findChild<QLineEdit*>("m_pAddPointE")->setText("0.5 0.5 0.5");
+            streamlines->findChild<QPushButton*>("m_pAddSeedB")->click();
+            streamlines->findChild<QPushButton*>("m_pIntegrateB")->click();
+
+            // The three time codes of the second run recorded as a movie.
+            activate(simulations.last());
+            TestPrompt().answerDialog([](QDialog* dialog) {
+                auto* screenshot = qobject_cast<CScreenshotDialog*>(dialog);
+                screenshot->m_bUpdating = true;
+                screenshot->findChild<QSpinBox*>("m_pImageWidthE")->setValue(64);
+                screenshot->findChild<QSpinBox*>("m_pImageHeightE")->setValue(48);
+                screenshot->m_bUpdating = false;
+                screenshot->findChild<QPushButton*>("m_pSaveImageB")->click();
+                return screenshot->result();
+            });
+            TestPrompt().answer(QStringList{movie, "MPEG4 movie (*.mp4)"});
+            ASSERT_TRUE(time->isVisible());
+            time->findChild<QPushButton*>("m_pRecordB")->click();
+        };
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        addSeedAndRecord();
+        const QString out = QString::fromStdString(testing::internal::GetCapturedStdout());
+        const QString err = QString::fromStdString(testing::internal::GetCapturedStderr());
+        ASSERT_TRUE(streamline);
+        EXPECT_EQ(streamline->getSeedIdList().size(), 1) << c.level;
+        EXPECT_TRUE(QFile::exists(movie)) << c.level;
+        EXPECT_EQ(out, QString()) << c.level;
+        for (const QString& line : traceLines)
+            EXPECT_FALSE(err.contains(line)) << c.level << " " << line.toStdString() << "\n" << err.toStdString();
+
+        // The trace lines are in the debug log exactly when its level asks for details.
+        const QStringList logged = debugLog.lines();
+        const QString text = logged.join('\n');
+        const StreamlineList_t& lines = streamline->getLineList();
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_EQ(logged.contains("on_m_pAddSeedB_clicked() called."), c.logged) << text.toStdString();
+        // The tracer's point count of the new line.
+        EXPECT_EQ(logged.contains(QString::number(lines.first().size())), c.logged) << text.toStdString();
+        EXPECT_EQ(logged.contains("Write frame complete"), c.logged) << text.toStdString();
+        EXPECT_EQ(logged.contains("Writing trailer"), c.logged) << text.toStdString();
+        EXPECT_EQ(text.contains("Output #0, mp4, to '" + movie + "'"), c.logged) << text.toStdString();
+    }
 }

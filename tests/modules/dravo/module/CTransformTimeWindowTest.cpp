@@ -1,9 +1,12 @@
 // The transform and time docks in the real main window with the Dravo module:
 // a zone of an opened simulation file is moved through Edit > Transform >
 // "Translate..." in one undoable step; an analysed run with three time codes
-// shows the Time dock, steps to the next code and records three frames.
+// shows the Time dock, steps to the next code and records three frames; beside
+// it, at the window's default size, each transform dock keeps its OK and Cancel
+// buttons in sight.
 
 #include "modules/dravo/CDravoSimulationFixture.h"
+#include "modules/dravo/TimedRunFolder.h"
 #include "modules/dravo/ZoneGridFiles.h"
 #include "common/CScriptedPrompt.h"
 #include "ui/WindowTestServices.h"
@@ -17,12 +20,14 @@
 #include "ui/dialogs/CScreenshotDialog.h"
 #include "ui/docks/CTimeDock.h"
 #include "ui/docks/CTranslateDataDock.h"
+#include "ui/window/MainWindowFactories.h"
 #include "ui/window/CMainWindow.h"
 
 extern "C" {
 #include <libavformat/avformat.h>
 }
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -66,12 +71,14 @@ protected:
         TestPrompt().clear();
         CDravoSimulationFixture::TearDown();
     }
-    bool showWindow()
+    // Shows the window, at its own default size when asked; false without a display.
+    bool showWindow(bool defaultSize = false)
     {
         m_pWindow = std::make_unique<CMainWindow>();
         if (QGuiApplication::platformName() == "offscreen")
             return false;
-        m_pWindow->resize(1000, 700);
+        if (!defaultSize)
+            m_pWindow->resize(1000, 700);
         m_pWindow->show();
         return QTest::qWaitForWindowExposed(m_pWindow.get());
     }
@@ -84,6 +91,12 @@ protected:
     QString m_sFile;
     std::unique_ptr<CMainWindow> m_pWindow;
 };
+
+// Whether the whole widget is on screen: shown and clipped by none of its parents.
+bool wholeInSight(const QWidget* widget)
+{
+    return widget && widget->isVisible() && widget->visibleRegion().boundingRect() == widget->rect();
+}
 
 // The number of packets of the file's video stream, -1 when it cannot be read.
 int videoFrames(const QString& path)
@@ -155,19 +168,7 @@ TEST_F(CTransformTimeWindowTest, AnAnalysedRunIsSteppedAndRecordedInTheTimeDock)
 {
     const QString run = m_Folder.filePath("run");
     ASSERT_TRUE(QDir(m_Folder.path()).mkdir("run"));
-    QFile echo(run + "/global.log");
-    ASSERT_TRUE(echo.open(QIODevice::WriteOnly));
-    echo.write("# Execution H-hour: 10:00\n"
-               "########## boundary conditions and grid topology ##########\n"
-               "# zone a\n# zone size: 2 x 2 x 2\n#############\n"
-               "###### Out ######\n# p3d: flow ; node ; do ; x ; y ; 0:end:1\n"
-               "# zone: a ; i=1,2 ; j=1,2 ; k=1,2\n#############\n");
-    echo.close();
-    for (const char* name : {"flow-100.q", "flow-200.q", "flow-300.q"})
-    {
-        QFile result(run + "/" + name);
-        ASSERT_TRUE(result.open(QIODevice::WriteOnly));
-    }
+    ASSERT_TRUE(writeTimedRun(run));
     if (!showWindow())
         GTEST_SKIP() << "no display";
     // File > Analyze... > Dravo, the folder chosen in the dialog.
@@ -203,4 +204,41 @@ TEST_F(CTransformTimeWindowTest, AnAnalysedRunIsSteppedAndRecordedInTheTimeDock)
     dock->findChild<QPushButton*>("m_pRecordB")->click();
     EXPECT_EQ(videoFrames(movie), 3);
     EXPECT_EQ(SimulationManager()->getSimulationTimeCode(viewId, simulationId, true), 300.0);
+}
+
+TEST_F(CTransformTimeWindowTest, EachTransformDockKeepsItsButtonsInSightBesideTheTimeDockAtTheDefaultSize)
+{
+    const QString run = m_Folder.filePath("run");
+    ASSERT_TRUE(QDir(m_Folder.path()).mkdir("run"));
+    ASSERT_TRUE(writeTimedRun(run));
+    if (!showWindow(true))
+        GTEST_SKIP() << "no display";
+    TestPrompt().answer(run);
+    QAction* analyze = action("Dravo", 1);
+    ASSERT_TRUE(analyze);
+    analyze->trigger();
+    auto* time = qobject_cast<CTimeDock*>(m_pWindow->getOwnDockList().value(DockTime));
+    ASSERT_TRUE(time && time->isVisible());
+
+    const struct
+    {
+        const char* action;
+        MainWindowDock_e dock;
+    } cases[] = {{"Rotate...", DockRotate}, {"Scale...", DockScale}, {"Translate...", DockTranslate}};
+    for (const auto& c : cases)
+    {
+        action(c.action)->trigger();
+        CDockWidget* dock = m_pWindow->getOwnDockList().value(c.dock);
+        ASSERT_TRUE(dock && dock->isVisible()) << c.action;
+        QApplication::processEvents();
+        // Both share the right column of the window.
+        EXPECT_EQ(m_pWindow->dockWidgetArea(dock), Qt::RightDockWidgetArea) << c.action;
+        EXPECT_EQ(m_pWindow->dockWidgetArea(time), Qt::RightDockWidgetArea) << c.action;
+        EXPECT_TRUE(time->isVisible()) << c.action;
+        for (const char* button : {"m_pApplyB", "m_pCancelB"})
+            EXPECT_TRUE(wholeInSight(dock->findChild<QPushButton*>(button))) << c.action << " " << button;
+        EXPECT_TRUE(wholeInSight(time->findChild<QPushButton*>("m_pRecordB"))) << c.action;
+        dock->findChild<QPushButton*>("m_pCancelB")->click();
+        EXPECT_FALSE(dock->isVisible()) << c.action;
+    }
 }
