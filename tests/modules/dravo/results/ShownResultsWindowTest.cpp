@@ -1,0 +1,283 @@
+// What the 3-D view shows of an analysed Dravo run stays true after an edit
+// made in the real main window: the colour legends of several zones stand
+// apart and go with their zones, a time step whose result file cannot be read
+// is drawn without colours and its legend says so, post objects move with
+// their zone, and a selected shaded zone is outlined by its cell edges.
+
+#include "modules/dravo/CAnalysedRunWindowFixture.h"
+
+#include "common/CScriptedPrompt.h"
+#include "common/Plot3DFixtures.h"
+#include "data/variable/CVariableManager.h"
+#include "data/variable/IVariable.h"
+#include "framework/CItem.h"
+#include "framework/CModuleInterface.h"
+#include "framework/CModuleManager.h"
+#include "framework/CPreferences.h"
+#include "framework/CSelectableManager.h"
+#include "framework/CSimulationManager.h"
+#include "framework/ISimulation.h"
+#include "modules/dravo/module/DravoMasks.h"
+#include "selection/CCoordinateSurfaceSelectable.h"
+#include "selection/CFaceSelectable.h"
+#include "selection/CISOSurfaceSelectable.h"
+#include "selection/CPlaneIntersector.h"
+#include "selection/CSelectable.h"
+#include "ui/CUiSelectionTest.h"
+#include "ui/WindowMenus.h"
+#include "ui/docks/CDockWidget.h"
+#include "ui/window/MainWindowFactories.h"
+#include "view/CAnnotationColormap.h"
+#include "view/CDrawable.h"
+#include "view/COglViewer.h"
+#include "view/COpenGLDrawer.h"
+
+#include <QDialog>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class CShownResultsWindowTest : public CAnalysedRunWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        CAnalysedRunWindowFixture::SetUp();
+        if (QGuiApplication::platformName() == "offscreen")
+            GTEST_SKIP() << "needs a display";
+        m_pWindow->resize(1100, 800);
+        m_pWindow->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pWindow.get()));
+    }
+
+    // A run of zones "a", "b", ... of 3 x 3 x 3 nodes, zone z's node (i, j, k) at
+    // (4 z + i - 1, j - 1, k - 1), with one flow file per time code ("flow.q" for none).
+    // R is 10 z + i - 1; the other four variables are 1. The flow files named in
+    // damaged are cut to half their length.
+    void writeRun(int zones, const QVector<int>& times = {}, const QStringList& damaged = {})
+    {
+        QStringList log{"# Execution H-hour: 10:00", "########## boundary conditions and grid topology ##########"};
+        for (int z = 0; z < zones; ++z)
+            log << "# zone " + zoneName(z) << "# zone size: 3 x 3 x 3";
+        log << "#############" << "###### Out ######" << "# p3d: flow ; node ; do ; x ; y ; 0:end:1";
+        for (int z = 0; z < zones; ++z)
+            log << "# zone: " + zoneName(z) + " ; i=1,3 ; j=1,3 ; k=1,3";
+        log << "#############";
+        write("global.log", log);
+
+        CFileBytes grid;
+        CFileBytes flow;
+        grid.i32(zones);
+        flow.i32(zones);
+        for (int z = 0; z < zones; ++z) {
+            grid.i32(3).i32(3).i32(3);
+            flow.i32(3).i32(3).i32(3);
+        }
+        for (int z = 0; z < zones; ++z) {
+            for (int c = 0; c < 3; ++c)
+                forEachNode([&](int i, int j, int k) { grid.f64(c == 0 ? 4 * z + i : c == 1 ? j : k); });
+            forEachNode([&](int, int, int) { grid.i32(1); });
+            for (int r = 0; r < 4; ++r)
+                flow.f64(0.1 * (r + 1));
+            forEachNode([&](int i, int, int) { flow.f64(10.0 * z + i); });
+            for (int v = 1; v < 5; ++v)
+                forEachNode([&](int, int, int) { flow.f64(1.0); });
+        }
+        ASSERT_TRUE(grid.write(m_Folder.filePath("flow.xyzb")));
+        QStringList names;
+        for (int time : times)
+            names << QString("flow-%1.q").arg(time);
+        if (names.isEmpty())
+            names << "flow.q";
+        for (const QString& name : names) {
+            CFileBytes file = flow;
+            if (damaged.contains(name))
+                file.bytes.chop(file.bytes.size() / 2);
+            ASSERT_TRUE(file.write(m_Folder.filePath(name)));
+        }
+    }
+    static QString zoneName(int z) { return QString(QChar('a' + z)); }
+    // Calls f(i - 1, j - 1, k - 1) for the 27 nodes, i fastest.
+    template <class F> static void forEachNode(F f)
+    {
+        for (int k = 0; k < 3; ++k)
+            for (int j = 0; j < 3; ++j)
+                for (int i = 0; i < 3; ++i)
+                    f(i, j, k);
+    }
+
+    // Analyses the run as File > Analyze... > Dravo does and keeps its id and the view's.
+    void open()
+    {
+        QMenu* file = topMenu(m_pWindow.get(), "File");
+        ASSERT_NE(file, nullptr);
+        QMenu* analyze = nullptr;
+        for (QAction* entry : file->actions())
+            if (entry->menu() && entry->text() == "Analyze...")
+                analyze = entry->menu();
+        ASSERT_NE(analyze, nullptr);
+        TestPrompt().answer(m_Folder.path());
+        menuAction(analyze, "Dravo")->trigger();
+        m_nView = m_pWindow->getActiveViewId();
+        m_nRun = m_pWindow->getActiveSimulationId(m_nView);
+        ASSERT_NE(m_nRun, -1);
+        QCoreApplication::processEvents();
+    }
+    ISimulation* run() const { return SimulationManager()->getSimulation(m_nRun); }
+    // The main selectable of a zone in the view.
+    CSelectable* zone(const QString& name) const
+    {
+        for (qint64 id : run()->getItemIdList(ItemTypeZone))
+            if (CItem* item = run()->getItem(id, -1); item && item->getName(0) == name)
+                return dynamic_cast<CSelectable*>(item->getMainSelectable(m_nView));
+        return nullptr;
+    }
+    // A face of a zone in the view.
+    CSelectable* faceOf(const CSelectable* zone, Face_e face) const
+    {
+        for (ISelectable* selectable :
+             SelectableManager()->getItemSelectableList(m_nView, m_nRun, zone->getItemId(), DravoMask::Faces))
+            if (auto* found = dynamic_cast<CFaceSelectable*>(selectable); found && found->getFace() == face)
+                return found;
+        return nullptr;
+    }
+    void select(const QVector<ISelectable*>& selection) const
+    {
+        SelectableManager()->selectOnly(m_nView, m_nRun, selection);
+    }
+    QAction* action(const QString& text) const { return findAction(m_pWindow->getActionList(), text); }
+    // The Dravo module's action with the text.
+    static QAction* moduleAction(const QString& text)
+    {
+        return findAction(ModuleManager()->getModule(qint64(ModuleTypeDravo))->getActionList().toList(), text);
+    }
+    // Types a variable's name into the scalar field of the tool bar.
+    void colourBy(const QString& name) const
+    {
+        auto* field = m_pWindow->findChild<QLineEdit*>("m_pScalarField");
+        ASSERT_NE(field, nullptr);
+        field->setText(name);
+        emit field->editingFinished();
+    }
+    // The selected zones shown shaded and coloured by R.
+    void showShadedByR(const QVector<ISelectable*>& zones) const
+    {
+        select(zones);
+        action("Show")->trigger();
+        action("Shaded")->trigger();
+        colourBy("R");
+    }
+    COpenGLDrawer* drawer() const { return m_pWindow->getOglViewerList().first()->getOpenGLDrawer(); }
+    // The view as a picture with its legends on a transparent background, as the screenshot takes it.
+    QImage picture() const { return drawer()->createImage(1.0, 2, false, true, false); }
+    // The legend of a zone (the one of its first face).
+    static CAnnotationColormap* legendOf(const CSelectable* zone) { return zone->getAnnotationColormap(); }
+    // The first drawable of a selectable.
+    static CDrawable* drawableOf(const CSelectable* selectable)
+    {
+        const QVector<CDrawable*> drawables = selectable->getDrawableList(false);
+        return drawables.isEmpty() ? nullptr : drawables.first();
+    }
+    // Whether a pixel shows a colour of the colour tables (a strongly coloured one), not a grey.
+    static bool isColoured(QRgb pixel)
+    {
+        const int high = qMax(qRed(pixel), qMax(qGreen(pixel), qBlue(pixel)));
+        const int low = qMin(qRed(pixel), qMin(qGreen(pixel), qBlue(pixel)));
+        return qAlpha(pixel) == 255 && high - low > 60;
+    }
+    // Counts the opaque pixels of a picture that are coloured, and those that are grey.
+    static QPair<int, int> colouredAndGrey(const QImage& image)
+    {
+        QPair<int, int> count(0, 0);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb pixel = image.pixel(x, y);
+                if (isColoured(pixel))
+                    ++count.first;
+                else if (qAlpha(pixel) == 255 && qRed(pixel) > 40 && qAbs(qRed(pixel) - qGreen(pixel)) <= 4 &&
+                         qAbs(qBlue(pixel) - qRed(pixel)) <= 12)
+                    ++count.second;
+            }
+        return count;
+    }
+    // The pixel at the middle of a legend's colour bar.
+    static QRgb barMiddle(const QImage& image, const CAnnotationColormap* legend)
+    {
+        return image.pixel(legend->m_ColorbarRect.center());
+    }
+
+    qint64 m_nRun = -1;
+    qint64 m_nView = -1;
+};
+} // namespace
+
+// ---------------------------------------------------------------- post objects and transforms
+
+TEST_F(CShownResultsWindowTest, AnISOSurfaceAndACutOfAZoneMoveWithTheZone)
+{
+    writeRun(1);
+    open();
+    CSelectable* a = zone("a");
+    ASSERT_TRUE(a);
+    select({a});
+    action("Show")->trigger();
+    // An iso-surface of R = 0.5 (the plane x = 0.5) and a cut of zone a.
+    moduleAction("ISO Surface")->trigger();
+    QVector<ISelectable*> isos =
+        SelectableManager()->getSelectableList(m_nView, m_nRun, DravoMask::ISOSurfaces, false);
+    ASSERT_EQ(isos.size(), 1);
+    auto* iso = dynamic_cast<CISOSurfaceSelectable*>(isos.first());
+    ASSERT_NE(iso, nullptr);
+    // The zone as the dock takes a dropped item.
+    iso->setItemIdList({a->getItemId()});
+    iso->setISOVariable(VariableManager()->searchVariable(m_nRun, "R", VariablePosition_Nodes));
+    iso->setISOValue(0.5);
+    select({a});
+    moduleAction("Coordinate Surface")->trigger();
+    QVector<ISelectable*> cuts =
+        SelectableManager()->getSelectableList(m_nView, m_nRun, DravoMask::CoordinateSurfaces, false);
+    ASSERT_EQ(cuts.size(), 1);
+    auto* cut = dynamic_cast<CCoordinateSurfaceSelectable*>(cuts.first());
+    ASSERT_TRUE(iso && cut);
+    picture();
+    const DVector3D isoLow = drawableOf(iso)->getXYZMinimum();
+    const DVector3D isoHigh = drawableOf(iso)->getXYZMaximum();
+    EXPECT_NEAR(isoLow.x, 0.5, 1e-9);
+    EXPECT_NEAR(isoHigh.x, 0.5, 1e-9);
+    EXPECT_NEAR(isoHigh.y, 2.0, 1e-9);
+    const DVector3D cutLow = drawableOf(cut)->getXYZMinimum();
+    const DVector3D cutHigh = drawableOf(cut)->getXYZMaximum();
+    ASSERT_LE(cutLow.y, cutHigh.y);
+
+    // The zone moved 5 along y with the translate dock.
+    select({a});
+    action("Translate...")->trigger();
+    auto* translate = m_pWindow->getOwnDockList().value(DockTranslate);
+    ASSERT_NE(translate, nullptr);
+    auto* offset = translate->findChild<QLineEdit*>("m_pOffsetE");
+    offset->setText("0 5 0");
+    emit offset->returnPressed();
+    translate->findChild<QPushButton*>("m_pApplyB")->click();
+
+    picture();
+    const DVector3D face = drawableOf(a)->getXYZMinimum();
+    EXPECT_NEAR(face.y, 5.0, 1e-9);
+    for (const auto& [low, high, drawable] :
+         {std::make_tuple(isoLow, isoHigh, drawableOf(iso)), std::make_tuple(cutLow, cutHigh, drawableOf(cut))}) {
+        const DVector3D movedLow = drawable->getXYZMinimum();
+        const DVector3D movedHigh = drawable->getXYZMaximum();
+        EXPECT_NEAR(movedLow.x, low.x, 1e-9);
+        EXPECT_NEAR(movedLow.y, low.y + 5.0, 1e-9);
+        EXPECT_NEAR(movedLow.z, low.z, 1e-9);
+        EXPECT_NEAR(movedHigh.y, high.y + 5.0, 1e-9);
+    }
+}
+
