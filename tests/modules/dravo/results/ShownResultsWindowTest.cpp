@@ -281,3 +281,78 @@ TEST_F(CShownResultsWindowTest, AnISOSurfaceAndACutOfAZoneMoveWithTheZone)
     }
 }
 
+// ---------------------------------------------------------------- the selection outline
+
+TEST_F(CShownResultsWindowTest, ASelectedShadedZoneIsOutlinedByItsCellEdgesOnly)
+{
+    // An analysed run shows its selection when the preference asks for it.
+    Preferences()->setParameter("Display.HighlightSelectInAnalyze", true, false);
+    writeRun(1);
+    open();
+    CSelectable* a = zone("a");
+    ASSERT_TRUE(a);
+    select({a});
+    action("Show")->trigger();
+    action("Shaded")->trigger();
+    picture();
+    // Turned 45 degrees about two screen axes: three faces in sight, three behind them.
+    QTest::keyClick(drawer(), Qt::Key_7);
+    QTest::keyClick(drawer(), Qt::Key_8);
+    action("Zoom To Fit")->trigger();
+    for (int i = 0; i < 3; ++i)
+        action("Zoom Out")->trigger();
+
+    const QColor select = Preferences()->m_SelectColor;
+    const auto isSelect = [&select](QRgb p) {
+        return qAbs(qRed(p) - select.red()) < 40 && qAbs(qGreen(p) - select.green()) < 40 &&
+               qAbs(qBlue(p) - select.blue()) < 40;
+    };
+    for (bool lists : {true, false}) {
+        SCOPED_TRACE(lists ? "display lists" : "vertex buffers");
+        Preferences()->m_bUseDisplayLists = lists;
+        for (CDrawable* drawable : a->getDrawableList(false))
+            drawable->setAllOutdated();
+        const QImage image = picture();
+        const SCamera camera = drawer()->getCamera();
+        const QMatrix4x4 toScreen = camera.m_projectionMatrix * camera.m_viewMatrix;
+        // Whether a pixel in the square of the radius around the point shows the select colour.
+        const auto selectNear = [&](const QVector3D& point, int radius) {
+            const QVector3D ndc = toScreen.map(point);
+            const int x = int((ndc.x() + 1.0f) / 2.0f * image.width());
+            const int y = int((1.0f - ndc.y()) / 2.0f * image.height());
+            for (int dy = -radius; dy <= radius; ++dy)
+                for (int dx = -radius; dx <= radius; ++dx)
+                    if (image.valid(x + dx, y + dy) && isSelect(image.pixel(x + dx, y + dy)))
+                        return true;
+            return false;
+        };
+        int inSight = 0;
+        for (int axis = 0; axis < 3; ++axis)
+            for (float side : {0.0f, 2.0f}) {
+                QVector3D normal;
+                normal[axis] = side == 0.0f ? -1.0f : 1.0f;
+                if (camera.m_viewMatrix.mapVector(normal).z() <= 0.0f)
+                    continue;
+                ++inSight;
+                const int u = (axis + 1) % 3;
+                const int v = (axis + 2) % 3;
+                const auto at = [&](float s, float t) {
+                    QVector3D point;
+                    point[axis] = side;
+                    point[u] = s;
+                    point[v] = t;
+                    return point;
+                };
+                // The inner cell edges of the face are outlined...
+                for (float t : {0.5f, 1.5f}) {
+                    EXPECT_TRUE(selectNear(at(1.0f, t), 2)) << axis << " " << side << " " << t;
+                    EXPECT_TRUE(selectNear(at(t, 1.0f), 2)) << axis << " " << side << " " << t;
+                }
+                // ... and nothing crosses the middles of its cells, where the edges behind would.
+                for (float s : {0.5f, 1.5f})
+                    for (float t : {0.5f, 1.5f})
+                        EXPECT_FALSE(selectNear(at(s, t), 4)) << axis << " " << side << " " << s << " " << t;
+            }
+        EXPECT_EQ(inSight, 3);
+    }
+}
