@@ -375,6 +375,21 @@ CSurfaceFrame::SNodeSolution CSurfaceFrame::fetchItemSolution(qint64 variableId,
     return node;
 }
 
+bool CSurfaceFrame::lacksValues(ISolution* solution)
+{
+    if (!solution)
+        return true;
+    if (solution->getLoadStatus() == TaskFailed)
+        return true;
+    auto* structured = dynamic_cast<IStructredSolution*>(solution);
+    if (!structured)
+        return false;
+    for (IStructredSolution* parent : structured->getParentSolutionList())
+        if (parent != structured && lacksValues(parent))
+            return true;
+    return false;
+}
+
 void CSurfaceFrame::clearInEveryNeed(int part)
 {
     for (SSurfaceArrays& a : m_Arrays)
@@ -994,10 +1009,13 @@ void CSurfaceFrame::drawFromLists(bool onTop, bool surfacePass, bool vectorPass)
             updateContourDisplayList();
             markNeedCurrent(SurfaceNeed_Contour);
         }
-        program->setConstColor(m_WireframeColor);
-        program->clearThresholdMatrix();
-        program->setEnableLight(0.0f);
-        callDisplayList(m_nContourList);
+        // Contour lines are nothing but values: without values they are not drawn.
+        if (!m_bValuesMissing) {
+            program->setConstColor(m_WireframeColor);
+            program->clearThresholdMatrix();
+            program->setEnableLight(0.0f);
+            callDisplayList(m_nContourList);
+        }
     }
     if (surfacePass && surface && getShowTransformPreview())
         drawPreview(true);
@@ -1097,7 +1115,7 @@ void CSurfaceFrame::drawFromModels(bool onTop, bool surfacePass, bool vectorPass
             m_vectorModel.drawWireframe(GL_LINES);
         m_vectorModel.Finish();
     }
-    if (surfacePass && isContourDrawn() && uploadNeed(SurfaceNeed_Contour)) {
+    if (surfacePass && isContourDrawn() && uploadNeed(SurfaceNeed_Contour) && !m_bValuesMissing) {
         m_contourModel.Prepare();
         program->setConstColor(m_WireframeColor);
         program->clearThresholdMatrix();

@@ -219,6 +219,188 @@ protected:
 };
 } // namespace
 
+// ---------------------------------------------------------------- legends
+
+TEST_F(CShownResultsWindowTest, LegendsOfSeveralZonesStandApartAndGoWithTheirZones)
+{
+    writeRun(3);
+    open();
+    CSelectable* a = zone("a");
+    CSelectable* b = zone("b");
+    CSelectable* c = zone("c");
+    ASSERT_TRUE(a && b && c);
+    showShadedByR({a, b, c});
+    action("Show / Hide Legend")->trigger();
+
+    QImage image = picture();
+    const QVector<CAnnotationColormap*> legends{legendOf(a), legendOf(b), legendOf(c)};
+    for (int n = 0; n < 3; ++n) {
+        SCOPED_TRACE(n);
+        const CAnnotationColormap* legend = legends.at(n);
+        EXPECT_TRUE(legend->getVisible());
+        EXPECT_EQ(legend->m_sShownSubTitle, zoneName(n));
+        EXPECT_TRUE(image.rect().contains(legend->getRect()));
+        EXPECT_TRUE(isColoured(barMiddle(image, legend)));
+        // Apart: no two frames share a pixel.
+        for (int m = 0; m < n; ++m)
+            EXPECT_FALSE(legend->getRect().intersects(legends.at(m)->getRect())) << m;
+    }
+    const QRect kept = legendOf(c)->getRect();
+
+    // Zone b hidden: its legend goes with it, the others stay where they are.
+    select({b});
+    action("Hide")->trigger();
+    image = picture();
+    EXPECT_TRUE(legendOf(b)->getVisible());
+    EXPECT_FALSE(isColoured(barMiddle(image, legendOf(b))));
+    EXPECT_TRUE(isColoured(barMiddle(image, legendOf(a))));
+    EXPECT_TRUE(isColoured(barMiddle(image, legendOf(c))));
+    EXPECT_EQ(legendOf(c)->getRect(), kept);
+
+    // Shown again, it comes back in its own place.
+    action("Show")->trigger();
+    image = picture();
+    EXPECT_TRUE(isColoured(barMiddle(image, legendOf(b))));
+    for (CAnnotationColormap* legend : {legendOf(a), legendOf(c)})
+        EXPECT_FALSE(legend->getRect().intersects(legendOf(b)->getRect()));
+}
+
+TEST_F(CShownResultsWindowTest, TheLegendPageSwitchAndAVertexVariableReachTheLegendAtOnce)
+{
+    writeRun(2);
+    open();
+    CSelectable* a = zone("a");
+    CSelectable* b = zone("b");
+    ASSERT_TRUE(a && b);
+    showShadedByR({a, b});
+    select({b});
+    action("Show / Hide Legend")->trigger();
+
+    // The colormap dialog of zone a's top face alone: its Show Legend box shows the face's legend.
+    CSelectable* top = faceOf(a, Face_Kmax);
+    ASSERT_NE(top, nullptr);
+    select({top});
+    bool page = false;
+    TestPrompt().answerDialog([&page](QDialog* dialog) {
+        auto* box = dialog->findChild<QGroupBox*>("m_pShowLegendCB");
+        page = box && dialog->findChild<QWidget*>("m_pLegendTab")->isEnabled() && !box->isChecked();
+        if (box)
+            QTest::keyClick(box, Qt::Key_Space);
+        dialog->findChild<QPushButton*>("m_pOKB")->click();
+        return dialog->result();
+    });
+    action("Colormap Dialog")->trigger();
+    EXPECT_TRUE(page);
+    EXPECT_TRUE(legendOf(top)->getVisible());
+    QImage image = picture();
+    EXPECT_TRUE(isColoured(barMiddle(image, legendOf(top))));
+    EXPECT_FALSE(legendOf(top)->getRect().intersects(legendOf(b)->getRect()));
+    // Both zones were coloured together: one range over both.
+    EXPECT_EQ(legendOf(top)->getLabelTexts(), QStringList({"0.000", "12.000"}));
+
+    // A vertex variable made while browsing colours zone a: its legend takes its name and range.
+    TestPrompt().answerDialog([](QDialog* variables) {
+        TestPrompt().answer(QString("Vertex Variable"));
+        TestPrompt().answerDialog([](QDialog* expression) {
+            expression->findChild<QLineEdit*>("m_pVariableNameE")->setText("Rk");
+            expression->findChild<QPlainTextEdit*>("m_pExpressionT")->setPlainText("<R>*1000");
+            expression->findChild<QPushButton*>("m_pOKB")->click();
+            return expression->result();
+        });
+        variables->findChild<QPushButton*>("m_pCreateB")->click();
+        auto* tree = variables->findChild<QTreeWidget*>("m_pVariableTree");
+        const QList<QTreeWidgetItem*> rows = tree->findItems("Rk", Qt::MatchExactly | Qt::MatchRecursive);
+        if (!rows.isEmpty())
+            tree->setCurrentItem(rows.first());
+        variables->findChild<QPushButton*>("m_pOKB")->click();
+        return variables->result();
+    });
+    action("Browse")->trigger();
+    EXPECT_EQ(TestPrompt().pendingAnswers(), 0);
+    const qint64 rk = VariableManager()->searchVariable(m_nRun, "Rk", VariablePosition_Nodes);
+    ASSERT_NE(rk, -1);
+    EXPECT_EQ(top->getScalarVariable(), rk);
+
+    image = picture();
+    const CAnnotationColormap* legend = legendOf(top);
+    EXPECT_EQ(legend->getLabelTexts(), QStringList({"0.000", "2000.000"}));
+    // Laid out for what it shows now: the longer label fits, and it still stands apart.
+    const QFontMetrics metrics(legend->m_LabelFont);
+    ASSERT_EQ(legend->m_LabelRectList.size(), 2);
+    EXPECT_GE(legend->m_LabelRectList.last().width(), metrics.horizontalAdvance("2000.000") + 3);
+    EXPECT_GE(legend->m_TitleRect.width(), QFontMetrics(legend->m_TitleFont).horizontalAdvance("Rk"));
+    EXPECT_TRUE(legend->getRect().contains(legend->m_LabelRectList.last()));
+    EXPECT_FALSE(legend->getRect().intersects(legendOf(b)->getRect()));
+    EXPECT_TRUE(isColoured(barMiddle(image, legend)));
+}
+
+// ---------------------------------------------------------------- a step without values
+
+TEST_F(CShownResultsWindowTest, AStepWhoseFileCannotBeReadIsDrawnWithoutColoursAndItsLegendSaysSo)
+{
+    writeRun(1, {100, 200, 300}, {"flow-200.q"});
+    open();
+    CSelectable* a = zone("a");
+    ASSERT_TRUE(a);
+    showShadedByR({a});
+    action("Show / Hide Legend")->trigger();
+    auto* time = m_pWindow->getOwnDockList().value(DockTime);
+    ASSERT_NE(time, nullptr);
+    auto* forward = time->findChild<QPushButton*>("m_pForwardB");
+    ASSERT_NE(forward, nullptr);
+    EXPECT_EQ(SimulationManager()->getSimulationTimeCode(m_nView, m_nRun, false), 100.0);
+
+    struct SStep
+    {
+        double time;
+        bool values;
+    };
+    for (const SStep& step : {SStep{100, true}, SStep{200, false}, SStep{300, true}}) {
+        SCOPED_TRACE(step.time);
+        if (step.time != 100.0)
+            forward->click();
+        ASSERT_EQ(SimulationManager()->getSimulationTimeCode(m_nView, m_nRun, false), step.time);
+        const QImage image = picture();
+        QCoreApplication::processEvents();
+        const QPair<int, int> pixels = colouredAndGrey(image);
+        const CAnnotationColormap* legend = legendOf(a);
+        if (step.values) {
+            // Coloured faces and the legend's bar.
+            EXPECT_GT(pixels.first, 1000);
+            EXPECT_EQ(legend->getLabelTexts(), QStringList({"0.000", "2.000"}));
+            EXPECT_TRUE(isColoured(barMiddle(image, legend)));
+        } else {
+            // The faces in the shade colour, nothing coloured anywhere, and the legend's note.
+            EXPECT_EQ(pixels.first, 0);
+            EXPECT_GT(pixels.second, 1000);
+            EXPECT_EQ(legend->getLabelTexts(), QStringList({"No values shown"}));
+            EXPECT_TRUE(legend->m_ColorbarRect.isEmpty());
+            EXPECT_TRUE(drawableOf(a)->getValuesMissing());
+        }
+    }
+    // The damaged file was reported once, when its values were read.
+    int reports = 0;
+    for (const SPromptCall& call : TestPrompt().calls())
+        reports += call.text.endsWith("Its values are not shown.") ? 1 : 0;
+    EXPECT_EQ(reports, 1);
+
+    // Where the zone shows only colour (contour lines), the step without values shows nothing.
+    select({a});
+    action("Contour")->trigger();
+    forward->click();
+    EXPECT_EQ(SimulationManager()->getSimulationTimeCode(m_nView, m_nRun, false), 100.0);
+    EXPECT_GT(colouredAndGrey(picture()).first, 0);
+    forward->click();
+    const QPair<int, int> contours = colouredAndGrey(picture());
+    EXPECT_EQ(contours.first, 0);
+    EXPECT_EQ(contours.second, 0);
+    EXPECT_EQ(legendOf(a)->getLabelTexts(), QStringList({"No values shown"}));
+    // The next step has values again: the lines and the legend's labels come back.
+    forward->click();
+    EXPECT_GT(colouredAndGrey(picture()).first, 0);
+    EXPECT_EQ(legendOf(a)->getLabelTexts(), QStringList({"0.000", "2.000"}));
+}
+
 // ---------------------------------------------------------------- post objects and transforms
 
 TEST_F(CShownResultsWindowTest, AnISOSurfaceAndACutOfAZoneMoveWithTheZone)
