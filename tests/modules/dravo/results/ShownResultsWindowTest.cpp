@@ -131,6 +131,18 @@ protected:
         ASSERT_NE(m_nRun, -1);
         QCoreApplication::processEvents();
     }
+    // A run of one zone "a" analysed, its zone selected and shown; null without the zone.
+    CSelectable* openShownZone()
+    {
+        writeRun(1);
+        open();
+        CSelectable* a = zone("a");
+        if (a) {
+            select({a});
+            action("Show")->trigger();
+        }
+        return a;
+    }
     ISimulation* run() const { return SimulationManager()->getSimulation(m_nRun); }
     // The main selectable of a zone in the view.
     CSelectable* zone(const QString& name) const
@@ -405,12 +417,8 @@ TEST_F(CShownResultsWindowTest, AStepWhoseFileCannotBeReadIsDrawnWithoutColoursA
 
 TEST_F(CShownResultsWindowTest, AnISOSurfaceAndACutOfAZoneMoveWithTheZone)
 {
-    writeRun(1);
-    open();
-    CSelectable* a = zone("a");
+    CSelectable* a = openShownZone();
     ASSERT_TRUE(a);
-    select({a});
-    action("Show")->trigger();
     // An iso-surface of R = 0.5 (the plane x = 0.5) and a cut of zone a.
     moduleAction("ISO Surface")->trigger();
     QVector<ISelectable*> isos =
@@ -469,12 +477,8 @@ TEST_F(CShownResultsWindowTest, ASelectedShadedZoneIsOutlinedByItsCellEdgesOnly)
 {
     // An analysed run shows its selection when the preference asks for it.
     Preferences()->setParameter("Display.HighlightSelectInAnalyze", true, false);
-    writeRun(1);
-    open();
-    CSelectable* a = zone("a");
+    CSelectable* a = openShownZone();
     ASSERT_TRUE(a);
-    select({a});
-    action("Show")->trigger();
     action("Shaded")->trigger();
     picture();
     // Turned 45 degrees about two screen axes: three faces in sight, three behind them.
