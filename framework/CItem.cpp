@@ -610,9 +610,14 @@ QVector<qint64> CItem::viewIds() const
 
 void CItem::refreshSelectables() const
 {
-    for (ISelectable* selectable : selectables(-1, -1))
+    const QVector<ISelectable*> own = selectables(-1, -1);
+    for (ISelectable* selectable : own)
         if (IItemSelectable* s = itemSelectable(selectable))
             s->refresh();
+    // What is made from the item (cuts, iso-surfaces, extremes) hears of the change from its selectables.
+    for (ISelectable* selectable : own)
+        if (SelectableManager()->isFound(selectable))
+            SelectableManager()->updateSelectable(selectable);
 }
 
 ISelectable* CItem::getMainSelectable(qint64 viewId) const

@@ -164,7 +164,8 @@ public:
 
     // The simulation that owns the item, or null.
     ISimulation* getSimulation() const;
-    // Asks every selectable of the item, in every view, to rebuild its drawing.
+    // Asks every selectable of the item, in every view, to rebuild its drawing, then
+    // announces each through the selectable manager so that what is made from it follows.
     void refreshSelectables() const;
 
 protected:

@@ -210,8 +210,16 @@ CISOSurfaceSelectable::CISOSurfaceSelectable(qint64 mask, qint64 simulationId, q
     m_pDrawableList.append(m_pISOSurface);
     connect(SimulationManager(), &CSimulationManager::SignalSimulationTimeChanged, this,
             &CISOSurfaceSelectable::SlotSimulationTimeChanged);
+    connect(SelectableManager(), &CSelectableManager::SignalUpdateSelectable, this,
+            &CISOSurfaceSelectable::SlotSelectableChanged);
     if (registerNow)
         SelectableManager()->addSelectable(this);
+}
+
+CISOSurfaceSelectable::~CISOSurfaceSelectable()
+{
+    // Announcements made while the selectable goes must not reach it.
+    disconnect(SelectableManager(), nullptr, this, nullptr);
 }
 
 QString CISOSurfaceSelectable::getStatusbarString() const
@@ -394,6 +402,23 @@ void CISOSurfaceSelectable::SlotSimulationTimeChanged(qint64 viewId, qint64 simu
         m_bRefreshedList.fill(false);
 }
 
+void CISOSurfaceSelectable::SlotSelectableChanged(ISelectable* selectable)
+{
+    if (!selectable || selectable == this || !m_pISOSurface || !selectable->getIsMainSelectable() ||
+        selectable->getViewId() != getViewId() || selectable->getSimulationId() != getSimulationId() ||
+        !m_nBaseItemIdList.contains(selectable->getItemId()))
+        return;
+    // The clouds lie in grid coordinates: a new placement only moves them.
+    const qint64 item = selectable->getItemId();
+    const DMatrix4x4 placement = GridManager()->getTransform(getSimulationId(), item, currentTimeCode()).m_Matrix;
+    if (m_PlacementList.contains(item) && m_PlacementList.value(item) == placement)
+        return;
+    m_PlacementList.insert(item, placement);
+    m_pISOSurface->setGeometryOutdated();
+    m_pISOSurface->setContourOutdated();
+    SelectableManager()->updateSelectable(this);
+}
+
 void CISOSurfaceSelectable::refreshPointCloud(qint64 index)
 {
     if (index < 0 || index >= m_nBaseItemIdList.size() || m_nBaseItemIdList.at(int(index)) == -1)
@@ -401,6 +426,8 @@ void CISOSurfaceSelectable::refreshPointCloud(qint64 index)
     const int b = int(index);
     const qint64 baseItem = m_nBaseItemIdList.at(b);
     m_bRefreshedList[b] = true;
+    m_PlacementList.insert(baseItem,
+                           GridManager()->getTransform(getSimulationId(), baseItem, currentTimeCode()).m_Matrix);
     QVector<DVector3D>& points = m_PointCloudList[b];
     QVector<IVector3D>& firstIJK = m_FirstIJKList[b];
     QVector<IVector3D>& secondIJK = m_SecondIJKList[b];

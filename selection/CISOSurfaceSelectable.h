@@ -3,6 +3,10 @@
 #include "selection/CSelectable.h"
 #include "view/IISOSurfaceSource.h"
 
+#include "core/DMatrix4x4.h"
+
+#include <QHash>
+
 class CISOSurface;
 
 // The surface on which one variable takes one value, cut through the
@@ -17,6 +21,7 @@ class CISOSurfaceSelectable : public CSelectable, public IISOSurfaceSource
 
 public:
     CISOSurfaceSelectable(qint64 mask, qint64 simulationId, qint64 viewId, qint64 itemId, bool registerNow);
+    ~CISOSurfaceSelectable() override;
 
     // "ISO Surface: <variable> = <value>".
     QString getStatusbarString() const override;
@@ -57,6 +62,9 @@ public:
 public slots:
     // A new time code of this view and simulation outdates every cloud.
     void SlotSimulationTimeChanged(qint64 viewId, qint64 simulationId);
+    // A base item placed anew (its main selectable announces the change) places the
+    // surface anew, and the surface announces itself to what is made from it.
+    void SlotSelectableChanged(ISelectable* selectable);
 
 private:
     // The base items of the items: each item and its descendants that have a grid, each once.
@@ -72,4 +80,6 @@ private:
     QVector<QVector<IVector3D>> m_FirstIJKList;
     QVector<QVector<IVector3D>> m_SecondIJKList;
     QVector<QVector<double>> m_dFirstWeightList;
+    // The placement of each base item when the surface was last placed by it.
+    QHash<qint64, DMatrix4x4> m_PlacementList;
 };

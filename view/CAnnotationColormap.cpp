@@ -18,6 +18,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -78,6 +79,8 @@ CAnnotationColormap& CAnnotationColormap::operator=(const CAnnotationColormap& o
 {
     CAnnotation::operator=(other);
     copyFields(other);
+    // The rectangles taken over were laid out from what the other legend showed.
+    m_bLaidOut = false;
     return *this;
 }
 
@@ -207,16 +210,79 @@ QString CAnnotationColormap::getLabelText(double value) const
     return QString::number(value, m_nNumericalFormat == 0 ? 'f' : 'E', int(m_nFloatingPoint));
 }
 
+QStringList CAnnotationColormap::labelTexts(const QPointF& range, bool valuesMissing) const
+{
+    if (valuesMissing)
+        return {QStringLiteral("No values shown")};
+    QStringList texts;
+    for (qint64 i = 0; i < m_nLabelCount; ++i)
+        texts.append(getLabelText(getLabelValue(i, m_nLabelCount, range)));
+    return texts;
+}
+
+QStringList CAnnotationColormap::getLabelTexts() const
+{
+    const CDrawable* drawable = getDrawable();
+    return drawable ? labelTexts(drawable->getColormapRange(), drawable->getValuesMissing()) : QStringList();
+}
+
+bool CAnnotationColormap::isColouring() const
+{
+    const CDrawable* drawable = getDrawable();
+    return drawable && knownVariable(drawable->getScalarVariable()) && !drawable->getGeometricColor();
+}
+
+void CAnnotationColormap::layOut()
+{
+    const CDrawable* drawable = getDrawable();
+    if (!drawable)
+        return;
+    if (m_bUpdateSize || !m_bLaidOut || getShownTitle(drawable) != m_sLaidOutTitle ||
+        getShownSubTitle(drawable) != m_sShownSubTitle || drawable->getColormapRange() != m_LaidOutRange ||
+        drawable->getValuesMissing() != m_bLaidOutValuesMissing)
+        UpdateSize();
+}
+
+void CAnnotationColormap::placeApart(const QVector<CAnnotationColormap*>& legends, int width)
+{
+    constexpr int gap = 10;
+    QVector<QRect> placed;
+    for (CAnnotationColormap* legend : legends) {
+        legend->layOut();
+        const int left = legend->getRect().left();
+        // Each move goes right or down past a placed frame, so the frame comes free;
+        // the bound only guards against frames the layout left empty.
+        for (int round = 0; round <= 2 * placed.size() * (placed.size() + 1); ++round) {
+            const QRect frame = legend->getRect();
+            const auto hit = std::find_if(placed.cbegin(), placed.cend(), [&](const QRect& other) {
+                return other.adjusted(-gap, -gap, gap, gap).intersects(frame);
+            });
+            if (hit == placed.cend())
+                break;
+            QPoint shift(hit->right() + gap + 1 - frame.left(), 0);
+            if (frame.right() + shift.x() >= width)
+                shift = QPoint(left - frame.left(), hit->bottom() + gap + 1 - frame.top());
+            legend->setPosition(legend->getPosition() + shift);
+        }
+        placed.append(legend->getRect());
+    }
+}
+
 void CAnnotationColormap::UpdateSize()
 {
     const CDrawable* drawable = getDrawable();
     if (!drawable)
         return;
     const QPointF range = drawable->getColormapRange();
+    const bool missing = drawable->getValuesMissing();
+    m_sLaidOutTitle = getShownTitle(drawable);
+    m_LaidOutRange = range;
+    m_bLaidOutValuesMissing = missing;
+    m_bLaidOut = true;
 
     const QFontMetrics titleMetrics(m_TitleFont);
     const int titleH = m_bTitleVisible ? titleMetrics.height() : 0;
-    const int titleW = m_bTitleVisible ? titleMetrics.horizontalAdvance(getShownTitle(drawable)) : 0;
+    const int titleW = m_bTitleVisible ? titleMetrics.horizontalAdvance(m_sLaidOutTitle) : 0;
 
     m_sShownSubTitle = getShownSubTitle(drawable);
     const QFontMetrics subMetrics(m_SubTitleFont);
@@ -224,16 +290,31 @@ void CAnnotationColormap::UpdateSize()
     const int subW = m_bSubTitleVisible ? subMetrics.horizontalAdvance(m_sShownSubTitle) : 0;
 
     const QFontMetrics labelMetrics(m_LabelFont);
-    const int labelH = m_bLabelVisible ? labelMetrics.height() : 0;
-    int labelW = 0;
-    for (qint64 i = 0; m_bLabelVisible && i < m_nLabelCount; ++i)
-        labelW = qMax(labelW, boundedViewLength(
-                                  qint64(labelMetrics.horizontalAdvance(
-                                      getLabelText(getLabelValue(i, m_nLabelCount, range)))) +
-                                  3));
-
+    const QStringList texts = labelTexts(range, missing);
     const int titleGap = m_bTitleVisible ? 8 : 0;
     const int subGap = m_bSubTitleVisible ? 8 : 0;
+    const QPoint p = getPosition();
+    if (missing) {
+        // The note takes the place of bar and labels, in the label font whatever the labels' switch.
+        const int noteH = labelMetrics.height();
+        const int noteW = boundedViewLength(qint64(labelMetrics.horizontalAdvance(texts.first())) + 3);
+        const int w = boundedViewLength(qMax<qint64>(qMax<qint64>(noteW, titleW), subW));
+        const int h = boundedViewLength(qint64(titleH) + titleGap + subH + subGap + noteH);
+        const int noteTop = p.y() + titleH + titleGap + subH + subGap;
+        m_Size = QSize(w, h);
+        m_TitleRect = QRect(p.x(), p.y(), w, titleH);
+        m_SubTitleRect = QRect(p.x(), p.y() + titleH + titleGap, w, subH);
+        m_ColorbarRect = QRect(QPoint(p.x(), noteTop), QSize(0, 0));
+        m_FrameRect = QRect(QPoint(p.x() - 5, p.y() - 5), QPoint(p.x() + w + 4, p.y() + h + 4));
+        m_LabelRectList = {QRect(QPoint(p.x(), noteTop), QPoint(p.x() + noteW + 2, noteTop + noteH - 1))};
+        m_bUpdateSize = false;
+        return;
+    }
+    const int labelH = m_bLabelVisible ? labelMetrics.height() : 0;
+    int labelW = 0;
+    for (int i = 0; m_bLabelVisible && i < texts.size(); ++i)
+        labelW = qMax(labelW, boundedViewLength(qint64(labelMetrics.horizontalAdvance(texts.at(i))) + 3));
+
     const int labelGap = m_bLabelVisible ? 5 : 0;
     const int barW = m_ColorbarSize.width();
     const int barH = m_ColorbarSize.height();
@@ -242,7 +323,6 @@ void CAnnotationColormap::UpdateSize()
     const int h = boundedViewLength(qint64(titleH) + titleGap + subH + subGap + labelH / 2 + barH);
 
     m_Size = QSize(w, h);
-    const QPoint p = getPosition();
     const int barTop = p.y() + titleH + titleGap + subH + subGap;
     m_TitleRect = QRect(p.x(), p.y(), w, titleH);
     m_SubTitleRect = QRect(p.x(), p.y() + titleH + titleGap, w, subH);
@@ -270,13 +350,13 @@ void CAnnotationColormap::renderSelf(QPainter* painter)
     CDrawable* drawable = getDrawable();
     if (!drawable)
         return;
-    if (m_bUpdateSize)
-        UpdateSize();
-    if (!knownVariable(drawable->getScalarVariable()) || drawable->getGeometricColor()) {
+    layOut();
+    if (!isColouring()) {
         m_bVisible = false;
         return;
     }
-    const QPointF range = drawable->getColormapRange();
+    const bool missing = drawable->getValuesMissing();
+    const QStringList texts = labelTexts(drawable->getColormapRange(), missing);
     const CColormap colormap = drawable->getColormap();
     const QString title = getShownTitle(drawable);
     const double s = Preferences()->m_dDrawingScale;
@@ -298,10 +378,13 @@ void CAnnotationColormap::renderSelf(QPainter* painter)
     if ((m_bFrame && !m_bBackground) || selected)
         drawEdges(painter, frame);
 
-    const QRect bar = scaled(m_ColorbarRect, s);
-    const int barH = bar.bottom() - bar.top() + 1;
-    painter->drawPixmap(QRect(bar.left(), bar.top(), bar.right() - bar.left() + 1, barH),
-                        colormap.getPixmap(qint64(barH * s)));
+    // Without values there is no bar to show: the note says so.
+    if (!missing) {
+        const QRect bar = scaled(m_ColorbarRect, s);
+        const int barH = bar.bottom() - bar.top() + 1;
+        painter->drawPixmap(QRect(bar.left(), bar.top(), bar.right() - bar.left() + 1, barH),
+                            colormap.getPixmap(qint64(barH * s)));
+    }
 
     QPen textPen = scaledPen(keptPen, s);
     const int topLeft = Qt::AlignLeft | Qt::AlignTop;
@@ -317,14 +400,12 @@ void CAnnotationColormap::renderSelf(QPainter* painter)
         painter->setFont(scaled(m_SubTitleFont, s));
         painter->drawText(scaled(m_SubTitleRect, s), topLeft, m_sShownSubTitle);
     }
-    if (m_bLabelVisible) {
+    if (m_bLabelVisible || missing) {
         textPen.setColor(m_LabelColor);
         painter->setPen(textPen);
         painter->setFont(scaled(m_LabelFont, s));
-        const qint64 count = m_LabelRectList.size();
-        for (qint64 i = 0; i < count; ++i)
-            painter->drawText(scaled(m_LabelRectList.at(int(i)), s), topLeft,
-                              getLabelText(getLabelValue(i, count, range)));
+        for (int i = 0; i < m_LabelRectList.size() && i < texts.size(); ++i)
+            painter->drawText(scaled(m_LabelRectList.at(i), s), topLeft, texts.at(i));
     }
 
     painter->setFont(keptFont);

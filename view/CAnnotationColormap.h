@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QPointF>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 class CDrawable;
@@ -43,6 +44,19 @@ public:
     qint64 getDrawableId() const { return m_nDrawableId; }
     // Lays the legend out from its drawable; nothing while the drawable is missing.
     void UpdateSize();
+    // Whether its drawable colours by a scalar the variable manager knows (no geometric
+    // colour); a legend whose drawable does not hides itself when it paints.
+    bool isColouring() const;
+    // Lays the legend out again when the layout is pending or what it shows (title,
+    // subtitle, range, whether values are shown) changed since it was laid out.
+    void layOut();
+    // The texts beside the bar, the lowest value first; "No values shown" alone while
+    // the drawable's variable has no values. Empty without a drawable.
+    QStringList getLabelTexts() const;
+    // Moves legends apart: each, in order, that meets a legend placed before it moves to the
+    // right of that one at its own height; one that would pass the right edge (width) goes
+    // below that one instead. The first keeps its place; each is laid out first.
+    static void placeApart(const QVector<CAnnotationColormap*>& legends, int width);
 
     // The value of label i among n over a range, the lowest first.
     static double getLabelValue(qint64 index, qint64 count, const QPointF& range);
@@ -82,4 +96,12 @@ private:
     QString getShownTitle(const CDrawable* drawable) const;
     // The subtitle shown: the item's full name while the subtitle text is empty.
     QString getShownSubTitle(const CDrawable* drawable) const;
+    // The label texts over a range, or the note that no values are shown.
+    QStringList labelTexts(const QPointF& range, bool valuesMissing) const;
+
+    // What the layout was made from (not copied, not stored): title, range and missing values.
+    bool m_bLaidOut = false;
+    QString m_sLaidOutTitle;
+    QPointF m_LaidOutRange;
+    bool m_bLaidOutValuesMissing = false;
 };

@@ -292,6 +292,8 @@ void CCoordinateSurfaceDrawable::prepareContoursGeometry()
             addTriangleContours(p, v, levels, [&](qint64 level) { return IVector3D(ids.at(c), triangle.i, level); });
         }
     }
+    noteCloudValues(values, getScalarVariable(),
+                    [&](int c) { return cloudSize(c) > 0 && !cut->getTriangleList().value(c).isEmpty(); });
     finishContourPass(transform, normal);
 }
 
@@ -314,11 +316,13 @@ void CCoordinateSurfaceDrawable::prepareSurfaceSolution(long long repeat)
     s.m_vValue.resize(int(count));
     float* out = s.m_vValue.data();
     const IPlaneIntersector* cut = m_pPlaneIntersector;
+    QVector<bool> read(values.size(), false);
     forEachEntry(vectorLayout, [&](int c, qint64 p) {
         const IVector3D& first = cut->getIJK1List().at(c).at(int(p));
         const IVector3D& second = cut->getIJK2List().at(c).at(int(p));
         const SNodeSolution& solution = values.at(c);
         const double v = solution ? solution.scalar(first, second, cut->getFactorList().at(c).at(int(p))) : fallback;
+        read[c] = true;
         out = std::fill_n(out, r, float(v));
         if (v == DBL_MAX || holes.value(c).isHole(first, second))
             return;
@@ -331,6 +335,7 @@ void CCoordinateSurfaceDrawable::prepareSurfaceSolution(long long repeat)
             m_MaximumLocation = cut->getPointCloudList().at(c).at(int(p));
         }
     });
+    noteCloudValues(values, getValueVariable(), [&](int c) { return read.at(c); });
     m_Colormap.m_LocalRange = QPointF(m_dMinimumValue, m_dMaximumValue);
     if (getBindColormapToLocalRange() && m_dMinimumValue != DBL_MAX)
         m_Colormap.m_Range = QPointF(m_dMinimumValue, m_dMaximumValue);

@@ -176,7 +176,7 @@ void CDrawable::setTransformPreview(const CTransform& transform)
 
 bool CDrawable::isColormapDrawn() const
 {
-    return m_nScalarVariable != -1 && !m_bGeometricColor;
+    return m_nScalarVariable != -1 && !m_bGeometricColor && !m_bValuesMissing;
 }
 
 void CDrawable::setColormap(const CColormap& colormap)

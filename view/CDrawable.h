@@ -144,8 +144,11 @@ public:
     virtual void setTransformPreview(const CTransform& transform);
     const CTransform& getTransformPreview() const { return m_TransformPreview; }
 
-    // A scalar variable is set and geometric colour is off.
+    // A scalar variable is set, geometric colour is off and the variable has values.
     virtual bool isColormapDrawn() const;
+    // Whether the scalar variable has no values at the prepared time code (no
+    // solution, or its file could not be read): the surface is drawn uncoloured.
+    bool getValuesMissing() const { return m_bValuesMissing; }
     // Takes the colormap's kind and its range in effect; contours become outdated.
     virtual void setColormap(const CColormap& colormap);
     virtual CColormap getColormap() const { return m_Colormap; }
@@ -352,6 +355,7 @@ protected:
     bool m_bDrawVectors = false;
     qint64 m_nContourCount = 32;
     bool m_bGeometricColor = true;
+    bool m_bValuesMissing = false;
     bool m_bThresholdEnabled = false;
     QPointF m_ThresholdRange = QPointF(1.0, 0.0);
     QColor m_ShadeColor = QColor(160, 160, 164);

@@ -295,6 +295,7 @@ void CISOSurface::prepareContoursGeometry()
             addTriangleContours(p, v, levels, [&](qint64 level) { return IVector3D(ids.at(c), 3 * t, level); });
         }
     }
+    noteCloudValues(values, getScalarVariable(), [&](int c) { return cloudSize(source, c) >= 3; });
     finishContourPass(transform, normal);
 }
 
@@ -326,6 +327,7 @@ void CISOSurface::prepareSurfaceSolution(long long repeat)
         }
         return float(v);
     });
+    noteCloudValues(values, getValueVariable(), [&](int c) { return cloudSize(source, c) > 0; });
     m_Colormap.m_LocalRange = QPointF(m_dMinimumValue, m_dMaximumValue);
     if (getBindColormapToLocalRange() && m_dMinimumValue != DBL_MAX)
         m_Colormap.m_Range = QPointF(m_dMinimumValue, m_dMaximumValue);

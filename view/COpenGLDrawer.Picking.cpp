@@ -287,15 +287,9 @@ void COpenGLDrawer::applyBoxSelection(const QVector<ISelectable*>& list, const Q
 
 qint64 COpenGLDrawer::getAnnotationUnderMouse(QPoint point)
 {
-    for (qint64 simulationId : SimulationManager()->getSimulationsIdList(m_nViewId)) {
-        const QVector<IDrawable*> drawables = DrawableManager()->getDrawableItems(m_nViewId, simulationId);
-        for (IDrawable* item : drawables) {
-            CDrawable* drawable = viewDrawable(item);
-            CAnnotationColormap* legend = drawable ? drawable->getAnnotationColormap() : nullptr;
-            if (legend && legend->getVisible() && legend->getEnabled() && legend->getRect().contains(point))
-                return drawable->getDrawableId();
-        }
-    }
+    for (CDrawable* drawable : legendDrawables())
+        if (drawable->getAnnotationColormap()->getRect().contains(point))
+            return drawable->getDrawableId();
     return -1;
 }
 

@@ -343,20 +343,41 @@ void COpenGLDrawer::renderShader(Shader_e kind, bool markers)
 
 // Overlays
 
-void COpenGLDrawer::drawAnnotations(QPainter& painter)
+QVector<CDrawable*> COpenGLDrawer::legendDrawables() const
 {
-    bool grabbedShown = false;
+    QVector<CDrawable*> shown;
     for (qint64 simulationId : SimulationManager()->getSimulationsIdList(m_nViewId)) {
         const QVector<IDrawable*> drawables = DrawableManager()->getDrawableItems(m_nViewId, simulationId);
         for (IDrawable* item : drawables) {
             CDrawable* drawable = viewDrawable(item);
-            CAnnotationColormap* legend = drawable ? drawable->getAnnotationColormap() : nullptr;
+            // A hidden item's legend is hidden with it.
+            CAnnotationColormap* legend = drawable && drawable->getVisible() ? drawable->getAnnotationColormap()
+                                                                             : nullptr;
             if (!legend || !legend->getVisible() || !legend->getEnabled())
                 continue;
-            legend->renderSelf(&painter);
             if (drawable->getDrawableId() == m_nGrabbedAnnotationId)
-                grabbedShown = true;
+                shown.prepend(drawable);
+            else
+                shown.append(drawable);
         }
+    }
+    return shown;
+}
+
+void COpenGLDrawer::drawAnnotations(QPainter& painter)
+{
+    bool grabbedShown = false;
+    const QVector<CDrawable*> drawables = legendDrawables();
+    // Legends that show a colormap get places of their own; the others hide themselves as they paint.
+    QVector<CAnnotationColormap*> colouring;
+    for (CDrawable* drawable : drawables)
+        if (drawable->getAnnotationColormap()->isColouring())
+            colouring.append(drawable->getAnnotationColormap());
+    CAnnotationColormap::placeApart(colouring, width());
+    for (CDrawable* drawable : drawables) {
+        drawable->getAnnotationColormap()->renderSelf(&painter);
+        if (drawable->getDrawableId() == m_nGrabbedAnnotationId)
+            grabbedShown = true;
     }
     // A dragged legend that is no longer shown is released.
     if (!grabbedShown)

@@ -269,6 +269,9 @@ private:
     QRect pickRect() const;
     // The drawable of a manager entry as a view drawable, or null.
     static CDrawable* viewDrawable(IDrawable* drawable);
+    // The colour legends the view shows, in drawing order with the dragged one first:
+    // visible and enabled, of drawables shown in the view (visible, not masked).
+    QVector<CDrawable*> legendDrawables() const;
 
     QMutex m_mutex;
     bool m_bActive = false;

@@ -78,6 +78,37 @@ qint64 maxEntries(qint64 elementSize)
 {
     return (std::numeric_limits<int>::max() - 64) / elementSize;
 }
+
+// The GL functions of the current context, or null without one.
+QOpenGLFunctions* currentGL()
+{
+    QOpenGLContext* context = QOpenGLContext::currentContext();
+    return context ? context->functions() : nullptr;
+}
+
+// While it lives, filled faces lie a little behind what is drawn at their depth, so that
+// edges drawn over them later pass a depth test against them.
+class CFaceOffset
+{
+public:
+    CFaceOffset() : m_pGL(currentGL())
+    {
+        if (m_pGL) {
+            m_pGL->glEnable(GL_POLYGON_OFFSET_FILL);
+            m_pGL->glPolygonOffset(1.0f, 1.0f);
+        }
+    }
+    ~CFaceOffset()
+    {
+        if (m_pGL)
+            m_pGL->glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+    CFaceOffset(const CFaceOffset&) = delete;
+    CFaceOffset& operator=(const CFaceOffset&) = delete;
+
+private:
+    QOpenGLFunctions* m_pGL;
+};
 } // namespace
 
 CSurfaceFrame::CSurfaceFrame(qint64 simulationId, qint64 viewId, qint64 itemId)
@@ -401,6 +432,21 @@ CSurfaceFrame::SNodeSolution CSurfaceFrame::fetchItemSolution(qint64 variableId,
     disposer.append(node.solution);
     node.structured = dynamic_cast<IStructredSolution*>(node.solution);
     return node;
+}
+
+bool CSurfaceFrame::lacksValues(ISolution* solution)
+{
+    if (!solution)
+        return true;
+    if (solution->getLoadStatus() == TaskFailed)
+        return true;
+    auto* structured = dynamic_cast<IStructredSolution*>(solution);
+    if (!structured)
+        return false;
+    for (IStructredSolution* parent : structured->getParentSolutionList())
+        if (parent != structured && lacksValues(parent))
+            return true;
+    return false;
 }
 
 void CSurfaceFrame::clearInEveryNeed(int part)
@@ -902,11 +948,22 @@ void CSurfaceFrame::drawPass(Shader_e pass, bool onTop)
         return;
     setUniformData(m_pDrawingProgram);
     const bool vectorPass = pass == Shader_Vector;
+    // Over the finished scene a shaded surface shows the edges that its faces (and what lies
+    // nearer) leave in sight: edges behind the surface would cross its cells like diagonals.
+    QOpenGLFunctions* hidden = onTop && !vectorPass && getDrawShaded() ? currentGL() : nullptr;
+    if (hidden) {
+        hidden->glEnable(GL_DEPTH_TEST);
+        hidden->glDepthFunc(GL_LEQUAL);
+    }
     const bool lists = useDisplayLists() || (listKind() == ListKind_Cut && isVectorDrawn());
     if (lists)
         drawFromLists(onTop, !vectorPass, vectorPass);
     else
         drawFromModels(onTop, !vectorPass, vectorPass);
+    if (hidden) {
+        hidden->glDepthFunc(GL_LESS);
+        hidden->glDisable(GL_DEPTH_TEST);
+    }
     m_pDrawingProgram->setIsPreview(0.0f);
 }
 
@@ -973,6 +1030,7 @@ void CSurfaceFrame::replaySurfaceLists(bool onTop)
         program->setAlphaValue(float(m_dAlphaValue));
         program->setConstColor(m_ShadeColor);
         program->setEnableLight(1.0f);
+        const CFaceOffset offset;
         call(SurfaceList_Shaded);
     }
 }
@@ -1010,10 +1068,13 @@ void CSurfaceFrame::drawFromLists(bool onTop, bool surfacePass, bool vectorPass)
             updateContourDisplayList();
             markNeedCurrent(SurfaceNeed_Contour);
         }
-        program->setConstColor(m_WireframeColor);
-        program->clearThresholdMatrix();
-        program->setEnableLight(0.0f);
-        callDisplayList(m_nContourList);
+        // Contour lines are nothing but values: without values they are not drawn.
+        if (!m_bValuesMissing) {
+            program->setConstColor(m_WireframeColor);
+            program->clearThresholdMatrix();
+            program->setEnableLight(0.0f);
+            callDisplayList(m_nContourList);
+        }
     }
     if (surfacePass && surface && getShowTransformPreview())
         drawPreview(true);
@@ -1086,6 +1147,7 @@ void CSurfaceFrame::drawSurfaceModel(bool onTop, bool preview)
         program->setAlphaValue(float(m_dAlphaValue));
         program->setConstColor(m_ShadeColor);
         program->setEnableLight(1.0f);
+        const CFaceOffset offset;
         if (kind == ListKind_Iso)
             m_surfaceModel.DrawArrays(GL_TRIANGLES);
         else if (!a.m_vShadedIndex.isEmpty())
@@ -1112,7 +1174,7 @@ void CSurfaceFrame::drawFromModels(bool onTop, bool surfacePass, bool vectorPass
             m_vectorModel.drawWireframe(GL_LINES);
         m_vectorModel.Finish();
     }
-    if (surfacePass && isContourDrawn() && uploadNeed(SurfaceNeed_Contour)) {
+    if (surfacePass && isContourDrawn() && uploadNeed(SurfaceNeed_Contour) && !m_bValuesMissing) {
         m_contourModel.Prepare();
         program->setConstColor(m_WireframeColor);
         program->clearThresholdMatrix();

@@ -228,6 +228,24 @@ protected:
     SNodeSolution fetchItemSolution(qint64 variableId, qint64 itemId, CDisposer& disposer) const;
     // The value that stands for a missing one: the upper end of the colormap range in effect.
     double fallbackValue() const { return getColormapRange().y(); }
+    // Whether a solution gives no values: there is none, or its file (or one below it) could
+    // not be read. Asked after its values were read, which is when a file is loaded.
+    static bool lacksValues(ISolution* solution);
+    static bool lacksValues(const SNodeSolution& solution) { return lacksValues(solution.solution); }
+    // Records whether the values of the variable are missing over clouds: some cloud is
+    // used (used(c) answers true) and none of them has values. A cloud without values among
+    // others that have them keeps the fallback value. Nothing is missing for variable -1.
+    template <class Used> void noteCloudValues(const QVector<SNodeSolution>& values, qint64 variableId, Used used)
+    {
+        bool anyUsed = false;
+        bool noneHas = true;
+        for (int c = 0; c < values.size() && variableId != -1; ++c)
+            if (used(c)) {
+                anyUsed = true;
+                noneHas = noneHas && lacksValues(values.at(c));
+            }
+        m_bValuesMissing = anyUsed && noneHas;
+    }
 
     // Sends the per-drawable uniforms of the surface passes: selection, alpha,
     // point size, line width, vector settings, colormap and its table,
