@@ -1,6 +1,11 @@
 #include "ui/docks/CDockWidget.h"
 
-CDockWidget::CDockWidget(QWidget* parent) : QDockWidget(parent) {}
+#include "ui/widgets/CFieldWriteRule.h"
+
+CDockWidget::CDockWidget(QWidget* parent) : QDockWidget(parent)
+{
+    CFieldWriteRule::apply(this);
+}
 
 CDockWidget::~CDockWidget() = default;
 

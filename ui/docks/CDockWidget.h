@@ -11,6 +11,8 @@ class ISelectable;
 // places the dock in its area, relays requests to close the other docks,
 // hands it picked points while it is the mouse-click receiver and, for a
 // selectable receiver, tells it about deleted and double-clicked selectables.
+// The dock's fields write by the one rule of CFieldWriteRule: a refresh is
+// never written back.
 class CDockWidget : public QDockWidget, public IMouseClickReceiver
 {
     Q_OBJECT
