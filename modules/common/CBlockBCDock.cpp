@@ -191,29 +191,19 @@ void CBlockBCDock::takeSelection(qint64 simulationId, const QVector<SBlockBCRefe
 
 void CBlockBCDock::SlotSelectionChanged(QVector<ISelectable*> selection)
 {
-    m_nSelectedSimulationId = selection.isEmpty() || !selection.first() ? -1 : selection.first()->getSimulationId();
-    m_SelectedConditions.clear();
-    for (const ISelectable* selectable : selection) {
-        SBlockBCReference reference;
-        if (selectable && conditionOf(selectable, &reference) && !m_SelectedConditions.contains(reference))
-            m_SelectedConditions.append(reference);
-    }
+    m_Selected.take(selection, [this](const ISelectable* selectable, SBlockBCReference* reference) {
+        return conditionOf(selectable, reference);
+    });
     // A hidden dock waits for a double click; a shown one follows one selected condition.
-    if (isVisible() && getIsAvailable() && m_SelectedConditions.size() == 1)
-        takeSelection(m_nSelectedSimulationId, m_SelectedConditions);
+    if (isVisible() && getIsAvailable() && m_Selected.isSingle())
+        takeSelection(m_Selected.getSimulationId(), m_Selected.getObjects());
     else
         markSelection();
 }
 
 void CBlockBCDock::markSelection()
 {
-    // Only conditions can be taken for what the dock edits.
-    bool other = false;
-    if (!m_SelectedConditions.isEmpty() && !m_Selection.isEmpty()) {
-        other = m_nSelectedSimulationId != m_nSimulationId || m_SelectedConditions.size() != m_Selection.size();
-        for (const SBlockBCReference& reference : m_Selection)
-            other = other || !m_SelectedConditions.contains(reference);
-    }
+    const bool other = m_Selected.differFrom(m_nSimulationId, m_Selection);
     if (other == getEditsOtherThanSelection())
         return;
     setEditsOtherThanSelection(other);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "modules/common/CSelectedObjects.h"
 #include "ui/docks/CDockWidget.h"
 
 #include <QVector>
@@ -108,6 +109,5 @@ private:
     QVector<QVector<SBlockBCReference>> m_KeptSelections;
     QLabel* m_pTitleLine = nullptr;
     // The last selection the window told: its simulation and its conditions.
-    qint64 m_nSelectedSimulationId = -1;
-    QVector<SBlockBCReference> m_SelectedConditions;
+    CSelectedObjects<SBlockBCReference> m_Selected;
 };

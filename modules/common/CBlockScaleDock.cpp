@@ -151,23 +151,21 @@ void CBlockScaleDock::takeBlock(qint64 simulationId, qint64 itemId)
 
 void CBlockScaleDock::SlotSelectionChanged(QVector<ISelectable*> selection)
 {
-    m_nSelectedSimulationId = selection.isEmpty() || !selection.first() ? -1 : selection.first()->getSimulationId();
-    m_SelectedBlockIds.clear();
-    for (const ISelectable* selectable : selection)
-        if (selectable && isOwnBlock(selectable) && !m_SelectedBlockIds.contains(selectable->getItemId()))
-            m_SelectedBlockIds.append(selectable->getItemId());
+    m_Selected.take(selection, [this](const ISelectable* selectable, qint64* itemId) {
+        *itemId = selectable->getItemId();
+        return isOwnBlock(selectable);
+    });
     // A hidden dock waits for a double click; a shown one follows one selected block.
-    if (isVisible() && getIsAvailable() && m_SelectedBlockIds.size() == 1)
-        takeBlock(m_nSelectedSimulationId, m_SelectedBlockIds.first());
+    if (isVisible() && getIsAvailable() && m_Selected.isSingle())
+        takeBlock(m_Selected.getSimulationId(), m_Selected.getObjects().first());
     else
         markSelection();
 }
 
 void CBlockScaleDock::markSelection()
 {
-    // Only blocks can be taken for what the dock edits.
-    const bool other = !m_SelectedBlockIds.isEmpty() && m_nItemId != -1 &&
-                       (m_nSelectedSimulationId != m_nSimulationId || m_SelectedBlockIds != QVector<qint64>{m_nItemId});
+    const bool other =
+        m_Selected.differFrom(m_nSimulationId, m_nItemId == -1 ? QVector<qint64>() : QVector<qint64>{m_nItemId});
     if (other == getEditsOtherThanSelection())
         return;
     setEditsOtherThanSelection(other);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "modules/common/CSelectedObjects.h"
 #include "ui/docks/CDockWidget.h"
 
 #include <QVector>
@@ -87,6 +88,5 @@ private:
     qint64 m_nItemId = -1;
     bool m_bIsUpdating = false;
     // The last selection the window told: its simulation and its blocks.
-    qint64 m_nSelectedSimulationId = -1;
-    QVector<qint64> m_SelectedBlockIds;
+    CSelectedObjects<qint64> m_Selected;
 };

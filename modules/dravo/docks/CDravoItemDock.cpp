@@ -127,30 +127,19 @@ bool CDravoItemDock::itemObjectOf(const ISelectable* selectable, qint64 mask, SD
 
 void CDravoItemDock::SlotSelectionChanged(QVector<ISelectable*> selection)
 {
-    m_nSelectedSimulationId = selection.isEmpty() || !selection.first() ? -1 : selection.first()->getSimulationId();
-    m_SelectedObjects.clear();
-    for (const ISelectable* selectable : selection) {
-        SDockObject object;
-        if (selectable && dockObjectOf(selectable, &object) && !m_SelectedObjects.contains(object))
-            m_SelectedObjects.append(object);
-    }
+    m_Selected.take(selection, [this](const ISelectable* selectable, SDockObject* object) {
+        return dockObjectOf(selectable, object);
+    });
     // A hidden dock waits for a double click; a shown one follows one selected object of its kind.
-    if (isVisible() && getIsAvailable() && m_SelectedObjects.size() == 1 &&
-        findDravoSimulation(m_nSelectedSimulationId))
-        takeObjects(m_nSelectedSimulationId, m_SelectedObjects);
+    if (isVisible() && getIsAvailable() && m_Selected.isSingle() && findDravoSimulation(m_Selected.getSimulationId()))
+        takeObjects(m_Selected.getSimulationId(), m_Selected.getObjects());
     else
         markSelection();
 }
 
 void CDravoItemDock::markSelection()
 {
-    // Only objects of the dock's kind can be taken for what it edits.
-    bool other = false;
-    if (!m_SelectedObjects.isEmpty() && !m_Selection.isEmpty()) {
-        other = m_nSelectedSimulationId != m_nSimulationId || m_SelectedObjects.size() != m_Selection.size();
-        for (const SDockObject& object : m_Selection)
-            other = other || !m_SelectedObjects.contains(object);
-    }
+    const bool other = m_Selected.differFrom(m_nSimulationId, m_Selection);
     if (other == getEditsOtherThanSelection())
         return;
     setEditsOtherThanSelection(other);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "modules/common/CSelectedObjects.h"
 #include "ui/docks/CDockWidget.h"
 
 #include <QVector>
@@ -137,8 +138,7 @@ private:
     qint64 m_nSimulationId = -1;
     QVector<SDockObject> m_Selection;
     // The last selection the window told: its simulation and its objects of the dock's kind.
-    qint64 m_nSelectedSimulationId = -1;
-    QVector<SDockObject> m_SelectedObjects;
+    CSelectedObjects<SDockObject> m_Selected;
     // Parallel lists: a simulation and the last selection made in it.
     QVector<qint64> m_StoredSimulationIds;
     QVector<QVector<SDockObject>> m_StoredSelections;
