@@ -9,6 +9,7 @@
 #include "ui/widgets/FiniteNumber.h"
 
 #include <QCloseEvent>
+#include <QLabel>
 
 #include <cmath>
 #include <limits>
@@ -111,6 +112,7 @@ void CBlockBCDock::setSimulationId(qint64 simulationId)
         m_nSimulationId = -1;
         m_Selection.clear();
     }
+    markSelection();
     updateData();
     setIsAvailable(isOwnSimulation(simulationId));
     if (!getIsAvailable())
@@ -127,6 +129,7 @@ void CBlockBCDock::hideDock()
     m_KeptSimulationIds.clear();
     m_KeptSelections.clear();
     m_nSimulationId = -1;
+    markSelection();
     hide();
 }
 
@@ -147,12 +150,28 @@ void CBlockBCDock::SlotSelectableDoubleClicked(QVector<ISelectable*> selectables
         return;
     QVector<SBlockBCReference> selection;
     for (ISelectable* selectable : selectables) {
-        auto* condition = dynamic_cast<CBlockBCSelectable*>(selectable);
-        if (!condition || selectable->getMask() != g_nBCMask)
+        SBlockBCReference reference;
+        if (!selectable || !conditionOf(selectable, &reference))
             return;
-        selection.append({selectable->getItemId(), condition->getBCId()});
+        selection.append(reference);
     }
     emit SignalCloseExcept(this);
+    takeSelection(simulationId, selection);
+    show();
+    raise();
+}
+
+bool CBlockBCDock::conditionOf(const ISelectable* selectable, SBlockBCReference* reference) const
+{
+    const auto* condition = dynamic_cast<const CBlockBCSelectable*>(selectable);
+    if (!condition || selectable->getMask() != g_nBCMask || !isOwnSimulation(selectable->getSimulationId()))
+        return false;
+    *reference = {selectable->getItemId(), condition->getBCId()};
+    return true;
+}
+
+void CBlockBCDock::takeSelection(qint64 simulationId, const QVector<SBlockBCReference>& selection)
+{
     const int kept = m_KeptSimulationIds.indexOf(simulationId);
     if (kept >= 0) {
         m_KeptSelections[kept] = selection;
@@ -160,13 +179,63 @@ void CBlockBCDock::SlotSelectableDoubleClicked(QVector<ISelectable*> selectables
         m_KeptSimulationIds.append(simulationId);
         m_KeptSelections.append(selection);
     }
-    if (simulationId != m_nSimulationId || selection != m_Selection) {
-        m_nSimulationId = simulationId;
-        m_Selection = selection;
-        updateData();
+    if (simulationId == m_nSimulationId && selection == m_Selection) {
+        markSelection();
+        return;
     }
-    show();
-    raise();
+    m_nSimulationId = simulationId;
+    m_Selection = selection;
+    markSelection();
+    updateData();
+}
+
+void CBlockBCDock::SlotSelectionChanged(QVector<ISelectable*> selection)
+{
+    m_Selected.take(selection, [this](const ISelectable* selectable, SBlockBCReference* reference) {
+        return conditionOf(selectable, reference);
+    });
+    // A hidden dock waits for a double click; a shown one follows one selected condition.
+    if (isVisible() && getIsAvailable() && m_Selected.isSingle())
+        takeSelection(m_Selected.getSimulationId(), m_Selected.getObjects());
+    else
+        markSelection();
+}
+
+void CBlockBCDock::markSelection()
+{
+    const bool other = m_Selected.differFrom(m_nSimulationId, m_Selection);
+    if (other == getEditsOtherThanSelection())
+        return;
+    setEditsOtherThanSelection(other);
+    refreshTitle();
+}
+
+void CBlockBCDock::refreshTitle()
+{
+    setWindowTitle(QString());
+    if (!getSimulation() || m_Selection.isEmpty()) {
+        setEditTitle(tr("Boundary: Not Selected"));
+        return;
+    }
+    if (m_Selection.size() > 1) {
+        setEditTitle(tr("Boundary: <a href='show'>Multiple Selection</a>"));
+        return;
+    }
+    const CUnstructuredBlock* block = getBlockItem(m_Selection.first().itemId);
+    // Names come from grid files: shown as text, never as markup.
+    setEditTitle(block ? tr("Boundary: %1").arg(block->getBCName(m_Selection.first().bcId).toHtmlEscaped())
+                       : tr("Boundary: Not Selected"));
+}
+
+void CBlockBCDock::setTitleLabel(QLabel* label)
+{
+    m_pTitleLine = label;
+}
+
+void CBlockBCDock::showEditTitle(const QString& text)
+{
+    if (m_pTitleLine)
+        m_pTitleLine->setText(text);
 }
 
 void CBlockBCDock::SlotSelectableDeleted(ISelectable* selectable)
@@ -191,12 +260,14 @@ void CBlockBCDock::SlotSelectableDeleted(ISelectable* selectable)
         if (simulationId == m_nSimulationId) {
             m_nSimulationId = -1;
             m_Selection.clear();
+            markSelection();
             updateData();
         }
         return;
     }
     if (simulationId == m_nSimulationId) {
         m_Selection = selection;
+        markSelection();
         updateData();
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "modules/common/CSelectedObjects.h"
 #include "ui/docks/CDockWidget.h"
 
 #include <QVector>
@@ -8,6 +9,7 @@
 
 class CUnstructuredBlock;
 class ISimulation;
+class QLabel;
 
 // One boundary condition of an unstructured block: the block's item id and
 // the condition's id in it.
@@ -23,8 +25,10 @@ struct SBlockBCReference
 // The frame of the boundary-condition docks of the block modules: the dock
 // edits conditions of one simulation of its module at a time (the active
 // one), keeps the last selection double-clicked in each simulation until it
-// is hidden, forgets conditions whose selectables are deleted, and writes to
-// the conditions through the linked occurrences of their blocks.
+// is hidden, follows a single selected condition while it is shown, forgets
+// conditions whose selectables are deleted, and writes to the conditions
+// through the linked occurrences of their blocks. Its title line names the
+// condition it edits and says so while that is not the selection.
 class CBlockBCDock : public CDockWidget
 {
     Q_OBJECT
@@ -55,6 +59,8 @@ public:
 
     // Refreshes the dock from the current selection.
     virtual void updateData() = 0;
+    // The title line: "Boundary: <condition>", the several or none selected.
+    void refreshTitle();
 
 public slots:
     // Opens on every selected object of the double-clicked one's view and simulation.
@@ -65,8 +71,14 @@ public slots:
     void SlotSelectableDeleted(ISelectable* selectable) override;
     // Refreshes the dock when it is visible.
     void SlotRefreshAll() override;
+    // While the dock is shown it takes a single selected condition as what it edits; any other
+    // selection leaves it as it is, its title marked while other conditions are selected.
+    void SlotSelectionChanged(QVector<ISelectable*> selection) override;
 
 protected:
+    // The label of the title bar that shows the title.
+    void setTitleLabel(QLabel* label);
+    void showEditTitle(const QString& text) override;
     // The parameter over the selection: its value when every condition holds the same one,
     // the lowest double when they differ, 999999 (not set) without a selection.
     double getMergedBCParameter(const QString& name) const;
@@ -82,6 +94,12 @@ protected:
 private:
     // Whether a simulation with the id exists and belongs to the dock's module.
     bool isOwnSimulation(qint64 simulationId) const;
+    // The condition of a selectable of the dock's module; false for any other selectable.
+    bool conditionOf(const ISelectable* selectable, SBlockBCReference* reference) const;
+    // Makes the conditions the simulation's kept selection and shows them, refreshed when they differ.
+    void takeSelection(qint64 simulationId, const QVector<SBlockBCReference>& selection);
+    // Marks the title while the dock edits conditions other than those selected.
+    void markSelection();
 
     qint64 m_nModuleType;
     qint64 m_nSimulationId = -1;
@@ -89,4 +107,7 @@ private:
     // Parallel lists: a simulation and the last selection made in it (never empty).
     QVector<qint64> m_KeptSimulationIds;
     QVector<QVector<SBlockBCReference>> m_KeptSelections;
+    QLabel* m_pTitleLine = nullptr;
+    // The last selection the window told: its simulation and its conditions.
+    CSelectedObjects<SBlockBCReference> m_Selected;
 };

@@ -65,6 +65,7 @@ void CBlockScaleDock::setSimulationId(qint64 simulationId)
     const int kept = m_lSimulationIdList.indexOf(simulationId);
     m_nSimulationId = kept >= 0 ? simulationId : -1;
     m_nItemId = kept >= 0 ? m_lItemIdList.at(kept) : -1;
+    markSelection();
     updateData();
     setIsAvailable(ownSimulation(simulationId) != nullptr);
     if (!getIsAvailable())
@@ -93,7 +94,7 @@ void CBlockScaleDock::updateData()
 void CBlockScaleDock::refreshTitle()
 {
     const CUnstructuredBlock* block = currentBlock();
-    setWindowTitle(tr("Block: %1").arg(block ? block->getName(0) : tr("Not Selected")));
+    setEditTitle(tr("Block: %1").arg(block ? block->getName(0) : tr("Not Selected")));
 }
 
 void CBlockScaleDock::hideDock()
@@ -102,6 +103,7 @@ void CBlockScaleDock::hideDock()
     m_nItemId = -1;
     m_lSimulationIdList.clear();
     m_lItemIdList.clear();
+    markSelection();
     hide();
 }
 
@@ -117,14 +119,21 @@ void CBlockScaleDock::SlotSelectableDoubleClicked(ISelectable* selectable)
 
 void CBlockScaleDock::SlotSelectableDoubleClicked(QVector<ISelectable*> selectables)
 {
-    if (!getIsAvailable() || selectables.size() != 1 || !selectables.first())
+    if (!getIsAvailable() || selectables.size() != 1 || !selectables.first() || !isOwnBlock(selectables.first()))
         return;
-    const ISelectable* selectable = selectables.first();
-    const qint64 simulationId = selectable->getSimulationId();
-    if (!ownSimulation(simulationId) || selectable->getMask() != g_nBlockMask)
-        return;
-    const qint64 itemId = selectable->getItemId();
     emit SignalCloseExcept(this);
+    takeBlock(selectables.first()->getSimulationId(), selectables.first()->getItemId());
+    show();
+    raise();
+}
+
+bool CBlockScaleDock::isOwnBlock(const ISelectable* selectable) const
+{
+    return selectable->getMask() == g_nBlockMask && ownSimulation(selectable->getSimulationId());
+}
+
+void CBlockScaleDock::takeBlock(qint64 simulationId, qint64 itemId)
+{
     const int kept = m_lSimulationIdList.indexOf(simulationId);
     if (kept >= 0) {
         m_lItemIdList[kept] = itemId;
@@ -132,13 +141,35 @@ void CBlockScaleDock::SlotSelectableDoubleClicked(QVector<ISelectable*> selectab
         m_lSimulationIdList.append(simulationId);
         m_lItemIdList.append(itemId);
     }
-    if (simulationId != m_nSimulationId || itemId != m_nItemId) {
-        m_nSimulationId = simulationId;
-        m_nItemId = itemId;
+    const bool other = simulationId != m_nSimulationId || itemId != m_nItemId;
+    m_nSimulationId = simulationId;
+    m_nItemId = itemId;
+    markSelection();
+    if (other)
         updateData();
-    }
-    show();
-    raise();
+}
+
+void CBlockScaleDock::SlotSelectionChanged(QVector<ISelectable*> selection)
+{
+    m_Selected.take(selection, [this](const ISelectable* selectable, qint64* itemId) {
+        *itemId = selectable->getItemId();
+        return isOwnBlock(selectable);
+    });
+    // A hidden dock waits for a double click; a shown one follows one selected block.
+    if (isVisible() && getIsAvailable() && m_Selected.isSingle())
+        takeBlock(m_Selected.getSimulationId(), m_Selected.getObjects().first());
+    else
+        markSelection();
+}
+
+void CBlockScaleDock::markSelection()
+{
+    const bool other =
+        m_Selected.differFrom(m_nSimulationId, m_nItemId == -1 ? QVector<qint64>() : QVector<qint64>{m_nItemId});
+    if (other == getEditsOtherThanSelection())
+        return;
+    setEditsOtherThanSelection(other);
+    refreshTitle();
 }
 
 void CBlockScaleDock::SlotSelectableDeleted(ISelectable* selectable)
@@ -156,6 +187,7 @@ void CBlockScaleDock::SlotSelectableDeleted(ISelectable* selectable)
     if (simulationId == m_nSimulationId) {
         m_nSimulationId = -1;
         m_nItemId = -1;
+        markSelection();
         updateData();
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "modules/common/CSelectedObjects.h"
 #include "ui/docks/CDockWidget.h"
 
 #include <QVector>
@@ -11,8 +12,10 @@ class QWidget;
 
 // The frame of the block docks of the block modules: the grid scale of one
 // block of a simulation of the dock's module, chosen by a double-click on the
-// block. For each simulation the dock keeps the last block shown until it is
-// hidden; an accepted edit is one undo step on that block alone.
+// block and, while the dock is shown, by selecting a single block. For each
+// simulation the dock keeps the last block shown until it is hidden; an
+// accepted edit is one undo step on that block alone. While the dock edits a
+// block other than the selection its title says so.
 class CBlockScaleDock : public CDockWidget
 {
     Q_OBJECT
@@ -50,6 +53,9 @@ public slots:
     void SlotSelectableDeleted(ISelectable* selectable) override;
     // Refreshes the dock when it is visible.
     void SlotRefreshAll() override;
+    // While the dock is shown it takes a single selected block as what it edits; any other
+    // selection leaves it as it is, its title marked while other blocks are selected.
+    void SlotSelectionChanged(QVector<ISelectable*> selection) override;
     void on_m_pCloseB_clicked();
     // Stores a typed positive scale on the current block in one undo step; empty text clears it.
     void on_m_pScaleE_editingFinished();
@@ -65,6 +71,12 @@ private:
     ISimulation* ownSimulation(qint64 simulationId) const;
     // The current block; null when the simulation or the block is gone.
     CUnstructuredBlock* currentBlock() const;
+    // Whether the selectable is a block of a simulation of the dock's module.
+    bool isOwnBlock(const ISelectable* selectable) const;
+    // Makes the block the simulation's kept block and shows it, refreshed when it differs.
+    void takeBlock(qint64 simulationId, qint64 itemId);
+    // Marks the title while the dock edits a block other than the selection.
+    void markSelection();
 
     qint64 m_nModuleType;
     QWidget* m_pCaption = nullptr;
@@ -75,4 +87,6 @@ private:
     qint64 m_nSimulationId = -1;
     qint64 m_nItemId = -1;
     bool m_bIsUpdating = false;
+    // The last selection the window told: its simulation and its blocks.
+    CSelectedObjects<qint64> m_Selected;
 };

@@ -10,6 +10,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <numeric>
 
 namespace
 {
@@ -568,6 +569,31 @@ bool CResultFilePack::scopeMatches(const IVector3D& stored, const IVector3D& req
 {
     return componentMatches(stored.i, requested.i) && componentMatches(stored.j, requested.j) &&
            componentMatches(stored.k, requested.k);
+}
+
+void CResultFilePack::keepStoredOrder(const QStringList& storedNames, const QVector<IVector3D>& storedScopes,
+                                      QStringList* names, QVector<IVector3D>* scopes)
+{
+    const int stored = qMin(storedNames.size(), storedScopes.size());
+    const int count = qMin(names->size(), scopes->size());
+    QVector<int> rank(count, stored);
+    for (int k = 0; k < count; ++k)
+        for (int s = 0; s < stored; ++s)
+            if (storedNames.at(s) == names->at(k) && scopeMatches(storedScopes.at(s), scopes->at(k))) {
+                rank[k] = s;
+                break;
+            }
+    QVector<int> order(count);
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&rank](int a, int b) { return rank.at(a) < rank.at(b); });
+    QStringList orderedNames;
+    QVector<IVector3D> orderedScopes;
+    for (int k : order) {
+        orderedNames.append(names->at(k));
+        orderedScopes.append(scopes->at(k));
+    }
+    *names = orderedNames;
+    *scopes = orderedScopes;
 }
 
 QStringList CResultFilePack::scopeData(const CDataPack& entry, const IVector3D& scope)

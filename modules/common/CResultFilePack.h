@@ -122,6 +122,10 @@ public:
     void removeTableFileScopeData(qint64 row, const IVector3D& scope);
     // Whether a stored scope key matches a requested one (999999 on either side matches).
     static bool scopeMatches(const IVector3D& stored, const IVector3D& requested);
+    // Orders chosen parameters (names and scope keys in parallel, as offered) for storing: those
+    // the stored lists hold keep their stored order, the others follow in the order offered.
+    static void keepStoredOrder(const QStringList& storedNames, const QVector<IVector3D>& storedScopes,
+                                QStringList* names, QVector<IVector3D>* scopes);
 
     // Forgets the parameters that name a deleted block (see forgetBlock; tables too).
     virtual void itemIdDeleted(qint64 itemId);

@@ -1,8 +1,12 @@
 #include "ui/docks/CDockWidget.h"
 
 #include "ui/docks/DockWidth.h"
+#include "ui/widgets/CFieldWriteRule.h"
 
-CDockWidget::CDockWidget(QWidget* parent) : QDockWidget(parent) {}
+CDockWidget::CDockWidget(QWidget* parent) : QDockWidget(parent)
+{
+    CFieldWriteRule::apply(this);
+}
 
 CDockWidget::~CDockWidget() = default;
 
@@ -73,3 +77,24 @@ void CDockWidget::SlotRefreshAll() {}
 void CDockWidget::SlotSelectableDeleted(ISelectable*) {}
 
 void CDockWidget::SlotSelectableDoubleClicked(ISelectable*) {}
+
+void CDockWidget::SlotSelectionChanged(QVector<ISelectable*>) {}
+
+void CDockWidget::setEditTitle(const QString& title)
+{
+    m_sEditTitle = title;
+    showEditTitle(m_bEditsOtherThanSelection ? tr("%1 (not the selection)").arg(title) : title);
+}
+
+void CDockWidget::setEditsOtherThanSelection(bool other)
+{
+    if (other == m_bEditsOtherThanSelection)
+        return;
+    m_bEditsOtherThanSelection = other;
+    setEditTitle(m_sEditTitle);
+}
+
+void CDockWidget::showEditTitle(const QString& text)
+{
+    setWindowTitle(text);
+}

@@ -10,7 +10,9 @@ class ISelectable;
 // Base of every dock of the main window, its own and the modules'. The window
 // places the dock in its area, relays requests to close the other docks,
 // hands it picked points while it is the mouse-click receiver and, for a
-// selectable receiver, tells it about deleted and double-clicked selectables.
+// selectable receiver, tells it about deleted and double-clicked selectables
+// and about the selection of the active view. The dock's fields write by the
+// one rule of CFieldWriteRule: a refresh is never written back.
 class CDockWidget : public QDockWidget, public IMouseClickReceiver
 {
     Q_OBJECT
@@ -51,6 +53,17 @@ public slots:
     virtual void SlotRefreshAll();
     virtual void SlotSelectableDeleted(ISelectable* selectable);
     virtual void SlotSelectableDoubleClicked(ISelectable* selectable);
+    // The selection of the active simulation in the active view changed; the base does nothing.
+    virtual void SlotSelectionChanged(QVector<ISelectable*> selection);
+
+protected:
+    // Shows the title that names what the dock edits, marked while that is not the selection.
+    void setEditTitle(const QString& title);
+    // Whether the dock edits something other than what is selected; the title says so.
+    void setEditsOtherThanSelection(bool other);
+    bool getEditsOtherThanSelection() const { return m_bEditsOtherThanSelection; }
+    // Puts the title on show; the base makes it the window title.
+    virtual void showEditTitle(const QString& text);
 
 protected:
     // Widens the dock's scroll areas to its widest page before it shows.
@@ -60,4 +73,6 @@ private:
     Qt::DockWidgetArea m_eDockArea = Qt::RightDockWidgetArea;
     bool m_bBatchMode = false;
     bool m_bAvailable = true;
+    QString m_sEditTitle;
+    bool m_bEditsOtherThanSelection = false;
 };

@@ -60,7 +60,22 @@ void CMainWindow::refreshView(qint64 viewId, bool immediate, bool updateActions)
             viewer->getOpenGLDrawer()->Redraw(immediate);
     }
     if (updateActions && viewId == getActiveViewId() && !m_bThresholdEdit)
+    {
         updatePossibleActions();
+        announceSelection();
+    }
+}
+
+void CMainWindow::announceSelection()
+{
+    const qint64 simulationId = getActiveSimulationId(getActiveViewId());
+    const QVector<ISelectable*> selection = getSelectedSelectable(-1, -1);
+    const QVector<qint64> ids = SelectableManager()->convertSelectableToId(selection);
+    if (simulationId == m_nAnnouncedSimulationId && ids == m_AnnouncedSelectionIds)
+        return;
+    m_nAnnouncedSimulationId = simulationId;
+    m_AnnouncedSelectionIds = ids;
+    emit SignalSelectionChanged(selection);
 }
 
 void CMainWindow::setBlockViewDrawing(qint64 viewId, bool block)

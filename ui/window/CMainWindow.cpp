@@ -268,6 +268,8 @@ void CMainWindow::connectDockWidget(CDockWidget* dock, bool connectDock)
             connect(SelectableManager(),
                     QOverload<ISelectable*>::of(&CSelectableManager::SignalSelectableDoubleClicked), dock,
                     &CDockWidget::SlotSelectableDoubleClicked, Qt::UniqueConnection);
+            connect(this, &CMainWindow::SignalSelectionChanged, dock, &CDockWidget::SlotSelectionChanged,
+                    Qt::UniqueConnection);
         }
         return;
     }
@@ -282,6 +284,7 @@ void CMainWindow::connectDockWidget(CDockWidget* dock, bool connectDock)
                    &CDockWidget::SlotSelectableDeleted);
         disconnect(SelectableManager(), QOverload<ISelectable*>::of(&CSelectableManager::SignalSelectableDoubleClicked),
                    dock, &CDockWidget::SlotSelectableDoubleClicked);
+        disconnect(this, &CMainWindow::SignalSelectionChanged, dock, &CDockWidget::SlotSelectionChanged);
     }
 }
 

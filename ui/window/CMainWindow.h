@@ -128,6 +128,8 @@ public:
     void setSelectableVariableId(VariableType_e type, qint64 variableId);
     // Enables the actions and fills the tool-bar fields from the active simulation and the selection.
     void updatePossibleActions() const;
+    // Tells the docks the selection of the active simulation in the active view when it is another one.
+    void announceSelection();
 
     // Refreshes the simulation-dependent widgets, the simulation tabs and the docks.
     void updateSimulationWidgets();
@@ -205,6 +207,8 @@ signals:
     void SignalCloseExcept(QWidget* keep);
     // Makes every connected dock refresh.
     void SignalRefreshDockWidgets();
+    // The selection of the active simulation in the active view is another one now.
+    void SignalSelectionChanged(QVector<ISelectable*> selection);
     // An analysis pane was activated: the analysis property dock shows its item.
     void SignalAnalyzeItemActivated(qint64 itemId);
 
@@ -406,6 +410,9 @@ private:
     bool m_bExiting = false;
     bool m_bThresholdEdit = false;
     bool m_bTabUpdate = false;
+    // The simulation and the selectables of the selection last told to the docks.
+    qint64 m_nAnnouncedSimulationId = -1;
+    QVector<qint64> m_AnnouncedSelectionIds;
     QByteArray m_DefaultGeometry;
     QByteArray m_DefaultState;
     qint64 m_nActiveViewIndex = -1;

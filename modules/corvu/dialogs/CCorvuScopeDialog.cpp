@@ -100,6 +100,16 @@ void CCorvuScopeDialog::initializeData(qint64 simulationId, qint64 row, qint64 t
     ui->m_pDataTree->clear();
     m_lItemList.clear();
     m_lItemScopeList.clear();
+    if (table == OutputParameters) {
+        m_lStoredParameterList = solver.getOutputFileParameterList(row);
+        m_lStoredScopeInfoList = solver.getOutputFileScopeInfoList(row);
+    } else if (table == TableParameters) {
+        m_lStoredParameterList = solver.getTableFileParameterList(row);
+        m_lStoredScopeInfoList = solver.getTableFileScopeInfoList(row);
+    } else {
+        m_lStoredParameterList = solver.getLogFileParameterList(row);
+        m_lStoredScopeInfoList = solver.getLogFileScopeInfoList(row);
+    }
 
     const qint64 selected = scopeFilter.isEmpty() ? None : scopeFilter.first().i;
     const QStringList scopeNames = getCorvuScopeNameList();
@@ -263,6 +273,8 @@ void CCorvuScopeDialog::on_m_pOKB_clicked()
         m_lParameterList.append(m_lItemList.at(n)->text(0));
         m_lScopeInfoList.append(m_lItemScopeList.at(n));
     }
+    CResultFilePack::keepStoredOrder(m_lStoredParameterList, m_lStoredScopeInfoList, &m_lParameterList,
+                                     &m_lScopeInfoList);
     accept();
 }
 

@@ -17,7 +17,8 @@ class CCorvuScopeDialog;
 // log or table file of a Corvu simulation, grouped by scope, block and
 // boundary condition, with the file's stored choices checked. OK hands back
 // the checked parameters with their scope keys (scope, block id, condition
-// id; 999999 where a component does not apply).
+// id; 999999 where a component does not apply): those the file holds in the
+// order it holds them, newly checked ones after them, later leaves first.
 class CCorvuScopeDialog : public QDialog
 {
     Q_OBJECT
@@ -31,7 +32,8 @@ public:
     // only the scope of its first entry and the blocks it names.
     void initializeData(qint64 simulationId, qint64 row, qint64 table, const QVector<IVector3D>& scopeFilter);
 
-    // Results of OK: the checked names and their scope keys, later leaves first.
+    // Results of OK: the checked names and their scope keys, the file's own in its order first,
+    // then new ones, later leaves first.
     QStringList m_lParameterList;
     QVector<IVector3D> m_lScopeInfoList;
 
@@ -62,4 +64,7 @@ private:
     bool m_bIsUpdating = false;
     QVector<QTreeWidgetItem*> m_lItemList;
     QVector<IVector3D> m_lItemScopeList;
+    // What the file holds, in its order.
+    QStringList m_lStoredParameterList;
+    QVector<IVector3D> m_lStoredScopeInfoList;
 };

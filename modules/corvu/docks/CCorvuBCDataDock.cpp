@@ -70,6 +70,7 @@ void CCorvuBCDataDock::initializeData()
     m_pTitleLabel->setMinimumSize(200, 20);
     m_pTitleLabel->setContentsMargins(4, 2, 4, 2);
     setTitleBarWidget(m_pTitleLabel);
+    setTitleLabel(m_pTitleLabel);
     connect(m_pTitleLabel, &QLabel::linkActivated, this, [this] { on_m_pViewSelectedT_clicked(); });
 }
 
@@ -173,23 +174,6 @@ void CCorvuBCDataDock::updateData()
     m_bIsUpdating = false;
     refreshTitle();
     update();
-}
-
-void CCorvuBCDataDock::refreshTitle()
-{
-    setWindowTitle(QString());
-    const QVector<SBlockBCReference>& selection = getSelection();
-    if (!getSimulation() || selection.isEmpty()) {
-        m_pTitleLabel->setText(tr("Boundary: Not Selected"));
-        return;
-    }
-    if (selection.size() > 1) {
-        m_pTitleLabel->setText(tr("Boundary: <a href='show'>Multiple Selection</a>"));
-        return;
-    }
-    const CUnstructuredBlock* block = getBlockItem(selection.first().itemId);
-    m_pTitleLabel->setText(block ? tr("Boundary: %1").arg(block->getBCName(selection.first().bcId).toHtmlEscaped())
-                                 : tr("Boundary: Not Selected"));
 }
 
 void CCorvuBCDataDock::on_m_pViewSelectedT_clicked()

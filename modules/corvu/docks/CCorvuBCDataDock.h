@@ -33,8 +33,6 @@ public:
     void updateData() override;
     // Enables the type and sub-type rows and the parameters page.
     void enablePanel(bool enable);
-    // Sets the title line from the selection.
-    void refreshTitle();
     // Fills the sub-type list for the common type; with apply stores its first entry.
     void refreshSubType(bool apply);
 

@@ -104,7 +104,7 @@ void CBCDataDock::clearData()
                             ui.m_pVaporFractionE})
         edit->clear();
     setWindowTitle(QString());
-    m_pTitleLabel->setText(tr("Boundary: Not Selected"));
+    setEditTitle(tr("Boundary: Not Selected"));
     update();
 }
 
@@ -294,16 +294,21 @@ void CBCDataDock::refreshTitle()
     CDravoSimulation* simulation = getSimulation();
     const QVector<SDockObject>& selection = getSelection();
     if (!simulation || selection.isEmpty()) {
-        m_pTitleLabel->setText(tr("Boundary: Not Selected"));
+        setEditTitle(tr("Boundary: Not Selected"));
         return;
     }
     if (selection.size() > 1) {
-        m_pTitleLabel->setText(tr("Boundary: <a href='show'>Multiple Selection</a>"));
+        setEditTitle(tr("Boundary: <a href='show'>Multiple Selection</a>"));
         return;
     }
     CItem* zone = simulation->getItem(selection.first().itemId, -1);
-    m_pTitleLabel->setText(zone ? tr("Boundary: [Zone %1]").arg(zone->getFullName().toHtmlEscaped())
-                                : tr("Boundary: Not Selected"));
+    setEditTitle(zone ? tr("Boundary: [Zone %1]").arg(zone->getFullName().toHtmlEscaped())
+                      : tr("Boundary: Not Selected"));
+}
+
+void CBCDataDock::showEditTitle(const QString& text)
+{
+    m_pTitleLabel->setText(text);
 }
 
 void CBCDataDock::on_m_pViewSelectedT_clicked()
@@ -334,14 +339,19 @@ void CBCDataDock::SlotSelectableDoubleClicked(QVector<ISelectable*> selectables)
     if (selectables.isEmpty() || !selectables.first())
         return;
     QVector<SDockObject> objects;
-    for (ISelectable* selectable : selectables) {
-        auto* condition = dynamic_cast<IDravoBCSelectable*>(selectable);
-        if (!selectable || selectable->getMask() != g_nConditionMask || !condition)
-            return;
-        objects.append({selectable->getItemId(), condition->getBCId()});
-    }
+    if (!dockObjectsOf(selectables, &objects))
+        return;
     if (openOn(selectables.first()->getSimulationId(), objects) == OpenUnchanged)
         updateComponentsTable();
+}
+
+bool CBCDataDock::dockObjectOf(const ISelectable* selectable, SDockObject* object) const
+{
+    const auto* condition = dynamic_cast<const IDravoBCSelectable*>(selectable);
+    if (selectable->getMask() != g_nConditionMask || !condition)
+        return false;
+    *object = {selectable->getItemId(), condition->getBCId()};
+    return true;
 }
 
 void CBCDataDock::SlotSelectableDeleted(ISelectable* selectable)

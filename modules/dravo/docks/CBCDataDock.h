@@ -140,6 +140,12 @@ public slots:
     void on_m_pSurfaceDistanceTolE_editingFinished();
     void on_m_pSurfacePriorityCB_currentIndexChanged(int index);
 
+protected:
+    // The object the dock edits for a selectable of its kind.
+    bool dockObjectOf(const ISelectable* selectable, SDockObject* object) const override;
+    // The title is the label of the dock's title bar.
+    void showEditTitle(const QString& text) override;
+
 private:
     // Walks the selected conditions and merges one integer value of each: the common value,
     // or the given results when a condition is missing or two differ.

@@ -82,7 +82,7 @@ void CBodyDataDock::clearData()
     m_pUi->m_pItemsInsideTable->setRowCount(0);
     m_RowItems.clear();
     m_RowIds.clear();
-    setWindowTitle(tr("Body: Not Selected"));
+    setEditTitle(tr("Body: Not Selected"));
 }
 
 void CBodyDataDock::updateData()
@@ -132,11 +132,11 @@ void CBodyDataDock::refreshTitle()
 {
     const QVector<qint64> ids = getSelectedItemIds();
     if (ids.size() > 1) {
-        setWindowTitle(tr("Body: Multiple Selection"));
+        setEditTitle(tr("Body: Multiple Selection"));
         return;
     }
     const CBody* body = getSingleBody();
-    setWindowTitle(body ? tr("Body: %1").arg(body->getFullName()) : tr("Body: Not Selected"));
+    setEditTitle(body ? tr("Body: %1").arg(body->getFullName()) : tr("Body: Not Selected"));
 }
 
 void CBodyDataDock::refreshItemsInside()
@@ -183,13 +183,15 @@ void CBodyDataDock::SlotSelectableDoubleClicked(QVector<ISelectable*> selectable
     if (!findDravoSimulation(simulationId))
         return;
     QVector<SDockObject> bodies;
-    for (ISelectable* selectable : selectables) {
-        if (!selectable || selectable->getMask() != DravoMask::Bodies)
-            return;
-        bodies.append({selectable->getItemId(), -1});
-    }
+    if (!dockObjectsOf(selectables, &bodies))
+        return;
     if (openOn(simulationId, bodies) != OpenRefused)
         m_pUi->m_pNameE->setFocus(Qt::OtherFocusReason);
+}
+
+bool CBodyDataDock::dockObjectOf(const ISelectable* selectable, SDockObject* object) const
+{
+    return itemObjectOf(selectable, DravoMask::Bodies, object);
 }
 
 void CBodyDataDock::SlotSelectableDeleted(ISelectable* selectable)
@@ -245,9 +247,9 @@ void CBodyDataDock::on_m_pNameE_editingFinished()
         }
     }
     if (ids.size() > 1) {
-        setWindowTitle(tr("Multiple Selection"));
+        setEditTitle(tr("Multiple Selection"));
     } else if (const CBody* body = getSingleBody()) {
-        setWindowTitle(tr("Body: %1").arg(body->getName(0)));
+        setEditTitle(tr("Body: %1").arg(body->getName(0)));
     }
 }
 

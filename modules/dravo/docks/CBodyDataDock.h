@@ -63,6 +63,10 @@ public slots:
     void on_actionModify_Zones_Inside_triggered();
     void on_m_pCutZonesCB_currentIndexChanged(int index);
 
+protected:
+    // The object the dock edits for a selectable of its kind.
+    bool dockObjectOf(const ISelectable* selectable, SDockObject* object) const override;
+
 private:
     // The open mode of the dock's simulation (0 when there is none).
     qint64 openMode() const;

@@ -6,6 +6,7 @@
 #include "framework/CItem.h"
 #include "framework/CPreferences.h"
 #include "framework/CSimulationManager.h"
+#include "framework/ISelectable.h"
 #include "modules/dravo/model/CDravoSimulation.h"
 
 #include <QCloseEvent>
@@ -47,6 +48,7 @@ void CDravoItemDock::setSimulationId(qint64 simulationId)
         m_nSimulationId = -1;
         m_Selection.clear();
     }
+    markSelection();
     updateData();
     const bool available = findDravoSimulation(simulationId) != nullptr;
     setIsAvailable(available);
@@ -68,6 +70,7 @@ void CDravoItemDock::hideDock()
     }
     m_nSimulationId = -1;
     m_Selection.clear();
+    markSelection();
     hide();
 }
 
@@ -76,6 +79,14 @@ CDravoItemDock::OpenResult_e CDravoItemDock::openOn(qint64 simulationId, const Q
     if (!getIsAvailable() || objects.isEmpty() || !findDravoSimulation(simulationId))
         return OpenRefused;
     emit SignalCloseExcept(this);
+    const OpenResult_e result = takeObjects(simulationId, objects) ? OpenLoaded : OpenUnchanged;
+    show();
+    raise();
+    return result;
+}
+
+bool CDravoItemDock::takeObjects(qint64 simulationId, const QVector<SDockObject>& objects)
+{
     const int stored = m_StoredSimulationIds.indexOf(simulationId);
     if (stored >= 0) {
         m_StoredSelections[stored] = objects;
@@ -83,16 +94,56 @@ CDravoItemDock::OpenResult_e CDravoItemDock::openOn(qint64 simulationId, const Q
         m_StoredSimulationIds.append(simulationId);
         m_StoredSelections.append(objects);
     }
-    OpenResult_e result = OpenUnchanged;
-    if (simulationId != m_nSimulationId || objects != m_Selection) {
-        m_nSimulationId = simulationId;
-        m_Selection = objects;
-        updateData();
-        result = OpenLoaded;
+    if (simulationId == m_nSimulationId && objects == m_Selection) {
+        markSelection();
+        return false;
     }
-    show();
-    raise();
-    return result;
+    m_nSimulationId = simulationId;
+    m_Selection = objects;
+    markSelection();
+    updateData();
+    return true;
+}
+
+bool CDravoItemDock::dockObjectsOf(const QVector<ISelectable*>& selectables, QVector<SDockObject>* objects) const
+{
+    objects->clear();
+    for (const ISelectable* selectable : selectables) {
+        SDockObject object;
+        if (!selectable || !dockObjectOf(selectable, &object))
+            return false;
+        objects->append(object);
+    }
+    return true;
+}
+
+bool CDravoItemDock::itemObjectOf(const ISelectable* selectable, qint64 mask, SDockObject* object)
+{
+    if (selectable->getMask() != mask)
+        return false;
+    *object = {selectable->getItemId(), -1};
+    return true;
+}
+
+void CDravoItemDock::SlotSelectionChanged(QVector<ISelectable*> selection)
+{
+    m_Selected.take(selection, [this](const ISelectable* selectable, SDockObject* object) {
+        return dockObjectOf(selectable, object);
+    });
+    // A hidden dock waits for a double click; a shown one follows one selected object of its kind.
+    if (isVisible() && getIsAvailable() && m_Selected.isSingle() && findDravoSimulation(m_Selected.getSimulationId()))
+        takeObjects(m_Selected.getSimulationId(), m_Selected.getObjects());
+    else
+        markSelection();
+}
+
+void CDravoItemDock::markSelection()
+{
+    const bool other = m_Selected.differFrom(m_nSimulationId, m_Selection);
+    if (other == getEditsOtherThanSelection())
+        return;
+    setEditsOtherThanSelection(other);
+    refreshTitle();
 }
 
 void CDravoItemDock::forgetObjects(qint64 simulationId, const std::function<bool(const SDockObject&)>& gone)
@@ -112,6 +163,7 @@ void CDravoItemDock::forgetObjects(qint64 simulationId, const std::function<bool
         if (simulationId == m_nSimulationId) {
             m_nSimulationId = -1;
             m_Selection.clear();
+            markSelection();
             updateData();
         }
         return;
@@ -119,6 +171,7 @@ void CDravoItemDock::forgetObjects(qint64 simulationId, const std::function<bool
     m_StoredSelections[stored] = kept;
     if (simulationId == m_nSimulationId) {
         m_Selection = kept;
+        markSelection();
         updateData();
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "modules/common/CSelectedObjects.h"
 #include "ui/docks/CDockWidget.h"
 
 #include <QVector>
@@ -26,8 +27,10 @@ struct SDockObject
 // The frame the Dravo item docks share: the dock shows objects of one
 // simulation at a time (the active one), keeps the last selection made in
 // each simulation until it is hidden while showing it, opens on a double
-// click, forgets deleted objects and loads its widgets under a guard that
-// keeps its own editors from writing back.
+// click, follows a single selected object of its kind while it is shown,
+// forgets deleted objects and loads its widgets under a guard that keeps its
+// own editors from writing back. While it edits objects other than the
+// selection its title says so.
 class CDravoItemDock : public CDockWidget
 {
     Q_OBJECT
@@ -65,6 +68,12 @@ public:
     // The Dravo simulation with the id; null when there is none or it belongs to another module.
     static CDravoSimulation* findDravoSimulation(qint64 simulationId);
 
+public slots:
+    // While the dock is shown it takes a single selected object of its kind as what it edits;
+    // any other selection leaves it as it is, its title marked while objects of its kind other
+    // than those it edits are selected.
+    void SlotSelectionChanged(QVector<ISelectable*> selection) override;
+
 protected:
     // Sets the loading guard for its lifetime and puts back the state it found.
     class CLoadingGuard
@@ -94,6 +103,12 @@ protected:
     // that simulation's stored selection and, when they differ from what is shown, are
     // loaded; the dock shows.
     OpenResult_e openOn(qint64 simulationId, const QVector<SDockObject>& objects);
+    // The object the dock edits for a selectable of its kind; false for any other selectable.
+    virtual bool dockObjectOf(const ISelectable* selectable, SDockObject* object) const = 0;
+    // The objects of the selectables, in order; false when one of them is not of the dock's kind.
+    bool dockObjectsOf(const QVector<ISelectable*>& selectables, QVector<SDockObject>* objects) const;
+    // The whole item of a selectable with the mask as a dock object; false for another mask.
+    static bool itemObjectOf(const ISelectable* selectable, qint64 mask, SDockObject* object);
     // Removes the objects the test names from the simulation's stored selection; an emptied
     // selection is dropped. When the dock shows that simulation it takes the rest and reloads.
     void forgetObjects(qint64 simulationId, const std::function<bool(const SDockObject&)>& gone);
@@ -115,8 +130,15 @@ protected:
                               Qt::ItemFlags flags = Qt::ItemFlags());
 
 private:
+    // Makes the objects the simulation's stored selection and shows them, loaded when they differ.
+    bool takeObjects(qint64 simulationId, const QVector<SDockObject>& objects);
+    // Marks the title while the dock edits objects other than those selected.
+    void markSelection();
+
     qint64 m_nSimulationId = -1;
     QVector<SDockObject> m_Selection;
+    // The last selection the window told: its simulation and its objects of the dock's kind.
+    CSelectedObjects<SDockObject> m_Selected;
     // Parallel lists: a simulation and the last selection made in it.
     QVector<qint64> m_StoredSimulationIds;
     QVector<QVector<SDockObject>> m_StoredSelections;

@@ -100,14 +100,14 @@ void CEnvelopeDataDock::clearData()
     m_pUi->m_pCutHolesTable->setRowCount(0);
     m_CutCells.clear();
     m_CutIds.clear();
-    setWindowTitle(tr("Envelope: Not Selected"));
+    setEditTitle(tr("Envelope: Not Selected"));
     repaint();
 }
 
 void CEnvelopeDataDock::refreshTitle()
 {
     const CZone* zone = getZone();
-    setWindowTitle(zone ? tr("Envelope: [Zone %1]").arg(zone->getFullName()) : tr("Envelope: Not Selected"));
+    setEditTitle(zone ? tr("Envelope: [Zone %1]").arg(zone->getFullName()) : tr("Envelope: Not Selected"));
 }
 
 void CEnvelopeDataDock::updateData()
@@ -403,10 +403,18 @@ void CEnvelopeDataDock::on_actionModify_Cutted_Items_triggered()
 
 void CEnvelopeDataDock::SlotSelectableDoubleClicked(ISelectable* selectable)
 {
-    auto* envelope = dynamic_cast<CDravoEnvelopeSelectable*>(selectable);
+    SDockObject object;
+    if (selectable && dockObjectOf(selectable, &object))
+        openOn(selectable->getSimulationId(), {object});
+}
+
+bool CEnvelopeDataDock::dockObjectOf(const ISelectable* selectable, SDockObject* object) const
+{
+    const auto* envelope = dynamic_cast<const CDravoEnvelopeSelectable*>(selectable);
     if (!envelope || selectable->getMask() != DravoMask::Envelopes)
-        return;
-    openOn(selectable->getSimulationId(), {{selectable->getItemId(), envelope->getEnvelopeId()}});
+        return false;
+    *object = {selectable->getItemId(), envelope->getEnvelopeId()};
+    return true;
 }
 
 void CEnvelopeDataDock::SlotSelectableDeleted(ISelectable* selectable)

@@ -73,6 +73,10 @@ public slots:
     void on_actionSelect_Items_triggered();
     void on_actionModify_Cutted_Items_triggered();
 
+protected:
+    // The object the dock edits for a selectable of its kind.
+    bool dockObjectOf(const ISelectable* selectable, SDockObject* object) const override;
+
 private:
     // The zone when the envelope shown still exists in it.
     CZone* locateEnvelope() const;

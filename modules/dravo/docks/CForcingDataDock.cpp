@@ -87,7 +87,7 @@ void CForcingDataDock::initializeData()
         ui.m_pPriorityE->setSpecialValueText(QStringLiteral("-Multiple-"));
     }
     clearData();
-    setWindowTitle(tr("Force Overlap"));
+    setEditTitle(tr("Force Overlap"));
     ui.m_pForceOverlap->hide();
 }
 
@@ -101,7 +101,17 @@ void CForcingDataDock::clearData()
     update();
 }
 
-void CForcingDataDock::refreshTitle() {}
+void CForcingDataDock::refreshTitle()
+{
+    // The title stays "Force Overlap"; it names what is edited only while that is not the selection.
+    const CForcing* forcing = getEditsOtherThanSelection() ? getSingleForcing() : nullptr;
+    if (forcing)
+        setEditTitle(tr("Force Overlap: %1").arg(forcing->getFullName()));
+    else if (getEditsOtherThanSelection() && getSelection().size() > 1)
+        setEditTitle(tr("Force Overlap: Multiple Selection"));
+    else
+        setEditTitle(tr("Force Overlap"));
+}
 
 // ---------------------------------------------------------------- loading
 
@@ -119,6 +129,7 @@ void CForcingDataDock::updateData()
     CDravoSimulation* simulation = getSimulation();
     const OpenSimulation_e mode = simulation ? simulation->getOpenSimulation() : OpenSimulationEdit;
     CForcing* single = getSingleForcing();
+    refreshTitle();
     if (getSelection().size() == 1 && !single) {
         clearData();
         enablePanel(false, mode);
@@ -726,12 +737,13 @@ void CForcingDataDock::SlotSelectableDoubleClicked(QVector<ISelectable*> selecta
     if (selectables.isEmpty() || !selectables.first())
         return;
     QVector<SDockObject> objects;
-    for (ISelectable* selectable : selectables) {
-        if (!selectable || selectable->getMask() != g_nForcingMask)
-            return;
-        objects.append({selectable->getItemId(), -1});
-    }
-    openOn(selectables.first()->getSimulationId(), objects);
+    if (dockObjectsOf(selectables, &objects))
+        openOn(selectables.first()->getSimulationId(), objects);
+}
+
+bool CForcingDataDock::dockObjectOf(const ISelectable* selectable, SDockObject* object) const
+{
+    return itemObjectOf(selectable, g_nForcingMask, object);
 }
 
 void CForcingDataDock::SlotSelectableDeleted(ISelectable* selectable)

@@ -107,6 +107,10 @@ public slots:
     void on_m_pForceOverlap_clicked();
     void on_m_pLmaxE_editingFinished();
 
+protected:
+    // The object the dock edits for a selectable of its kind.
+    bool dockObjectOf(const ISelectable* selectable, SDockObject* object) const override;
+
 private:
     // The force overlap when exactly one existing one is selected; null otherwise.
     CForcing* getSingleForcing() const;

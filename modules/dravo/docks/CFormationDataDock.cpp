@@ -100,7 +100,7 @@ void CFormationDataDock::clearData()
     ui.m_pItemsInsideTable->setRowCount(0);
     m_RowIds.clear();
     m_RowItems.clear();
-    setWindowTitle(tr("Formation: Not Selected"));
+    setEditTitle(tr("Formation: Not Selected"));
     repaint();
 }
 
@@ -108,11 +108,11 @@ void CFormationDataDock::refreshTitle()
 {
     const qint64 count = getSelection().size();
     if (count > 1) {
-        setWindowTitle(tr("Formation: Multiple Selection"));
+        setEditTitle(tr("Formation: Multiple Selection"));
         return;
     }
     const CFormation* formation = getFormation();
-    setWindowTitle(formation ? tr("Formation: %1").arg(formation->getFullName()) : tr("Formation: Not Selected"));
+    setEditTitle(formation ? tr("Formation: %1").arg(formation->getFullName()) : tr("Formation: Not Selected"));
 }
 
 void CFormationDataDock::enablePanel(bool on)
@@ -190,7 +190,7 @@ void CFormationDataDock::on_m_pNameE_editingFinished()
     if (!renameItem(formation, text))
         return;
     WidgetManager()->refreshDockTitle();
-    setWindowTitle(tr("Formation: %1").arg(formation->getFullName()));
+    setEditTitle(tr("Formation: %1").arg(formation->getFullName()));
 }
 
 void CFormationDataDock::on_m_pPositionE_editingFinished()
@@ -563,13 +563,15 @@ void CFormationDataDock::SlotSelectableDoubleClicked(QVector<ISelectable*> selec
     if (!findDravoSimulation(simulationId))
         return;
     QVector<SDockObject> objects;
-    for (const ISelectable* selectable : selectables) {
-        if (!selectable || selectable->getMask() != DravoMask::Formations)
-            return;
-        objects.append({selectable->getItemId(), -1});
-    }
+    if (!dockObjectsOf(selectables, &objects))
+        return;
     if (openOn(simulationId, objects) != OpenRefused)
         m_pUi->m_pNameE->setFocus();
+}
+
+bool CFormationDataDock::dockObjectOf(const ISelectable* selectable, SDockObject* object) const
+{
+    return itemObjectOf(selectable, DravoMask::Formations, object);
 }
 
 void CFormationDataDock::SlotSelectableDeleted(ISelectable* selectable)

@@ -75,6 +75,10 @@ public slots:
     void on_m_pSpanStartE_editingFinished();
     void on_m_pSpanEndE_editingFinished();
 
+protected:
+    // The object the dock edits for a selectable of its kind.
+    bool dockObjectOf(const ISelectable* selectable, SDockObject* object) const override;
+
 private:
     // Stores the text of the length (0) or point (1) field on every formation shown.
     void storeVector(qint64 target);

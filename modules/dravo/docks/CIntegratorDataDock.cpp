@@ -130,7 +130,7 @@ void CIntegratorDataDock::refreshTitle()
     const CItem* item = simulation && !getSelection().isEmpty()
                             ? simulation->getItem(getSelection().first().itemId, -1)
                             : nullptr;
-    setWindowTitle(item ? tr("Integrator: %1").arg(item->getFullName()) : tr("Integrator: Not Selected"));
+    setEditTitle(item ? tr("Integrator: %1").arg(item->getFullName()) : tr("Integrator: Not Selected"));
 }
 
 void CIntegratorDataDock::enablePanel(bool on, OpenSimulation_e mode)
@@ -512,12 +512,13 @@ void CIntegratorDataDock::SlotSelectableDoubleClicked(QVector<ISelectable*> sele
     if (!findDravoSimulation(simulationId))
         return;
     QVector<SDockObject> objects;
-    for (const ISelectable* selectable : selectables) {
-        if (!selectable || selectable->getMask() != DravoMask::Integrators)
-            return;
-        objects.append({selectable->getItemId(), -1});
-    }
-    openOn(simulationId, objects);
+    if (dockObjectsOf(selectables, &objects))
+        openOn(simulationId, objects);
+}
+
+bool CIntegratorDataDock::dockObjectOf(const ISelectable* selectable, SDockObject* object) const
+{
+    return itemObjectOf(selectable, DravoMask::Integrators, object);
 }
 
 void CIntegratorDataDock::SlotSelectableDeleted(ISelectable* selectable)

@@ -70,6 +70,10 @@ public slots:
     void on_actionAdd_Zones_triggered();
     void on_m_pCloseB_clicked();
 
+protected:
+    // The object the dock edits for a selectable of its kind.
+    bool dockObjectOf(const ISelectable* selectable, SDockObject* object) const override;
+
 private:
     // Shows the sub-type widgets for a force integrator (with its stored sub-type), hides them otherwise.
     void showSubType(qint64 type);

@@ -42,14 +42,14 @@ void CLogDataDock::clearData()
     m_pUi->m_pFileNameE->clear();
     m_pUi->m_pLogDataTable->setRowCount(0);
     m_pUi->m_pLogDataTable->setColumnCount(0);
-    setWindowTitle(tr("Log: Not Selected"));
+    setEditTitle(tr("Log: Not Selected"));
     repaint();
 }
 
 void CLogDataDock::refreshTitle()
 {
     const CLogItem* log = getLogItem();
-    setWindowTitle(log ? tr("Log: %1").arg(log->getLogName()) : tr("Log: Not Selected"));
+    setEditTitle(log ? tr("Log: %1").arg(log->getLogName()) : tr("Log: Not Selected"));
 }
 
 void CLogDataDock::updateData()
@@ -88,9 +88,14 @@ void CLogDataDock::updateData()
 
 void CLogDataDock::SlotSelectableDoubleClicked(ISelectable* selectable)
 {
-    if (!selectable || selectable->getMask() != DravoMask::LogFiles)
-        return;
-    openOn(selectable->getSimulationId(), {{selectable->getItemId(), -1}});
+    SDockObject object;
+    if (selectable && dockObjectOf(selectable, &object))
+        openOn(selectable->getSimulationId(), {object});
+}
+
+bool CLogDataDock::dockObjectOf(const ISelectable* selectable, SDockObject* object) const
+{
+    return itemObjectOf(selectable, DravoMask::LogFiles, object);
 }
 
 void CLogDataDock::SlotSelectableDoubleClicked(QVector<ISelectable*> selectables)

@@ -36,6 +36,10 @@ public slots:
     void on_m_pCloseB_clicked();
     void on_m_pRefreshB_clicked();
 
+protected:
+    // The object the dock edits for a selectable of its kind.
+    bool dockObjectOf(const ISelectable* selectable, SDockObject* object) const override;
+
 private:
     Ui::CLogDataDock* m_pUi;
 };

@@ -144,7 +144,7 @@ void CPhantomDataDock::updateData()
 void CPhantomDataDock::refreshTitle()
 {
     const CPhantom* phantom = getPhantom();
-    setWindowTitle(phantom ? tr("Phantom: %1").arg(phantom->getFullName()) : tr("Phantom: Not Selected"));
+    setEditTitle(phantom ? tr("Phantom: %1").arg(phantom->getFullName()) : tr("Phantom: Not Selected"));
 }
 
 void CPhantomDataDock::enablePanel(bool enable)
@@ -183,14 +183,23 @@ void CPhantomDataDock::endPicking()
 
 void CPhantomDataDock::SlotSelectableDoubleClicked(ISelectable* selectable)
 {
-    if (!getIsAvailable() || !selectable || selectable->getMask() != DravoMask::Phantoms)
+    SDockObject object;
+    if (!getIsAvailable() || !selectable || !dockObjectOf(selectable, &object))
         return;
-    CDravoSimulation* simulation = findDravoSimulation(selectable->getSimulationId());
+    if (openOn(selectable->getSimulationId(), {object}) != OpenRefused)
+        m_W.nameE->setFocus(Qt::OtherFocusReason);
+}
+
+bool CPhantomDataDock::dockObjectOf(const ISelectable* selectable, SDockObject* object) const
+{
+    if (selectable->getMask() != DravoMask::Phantoms)
+        return false;
+    const CDravoSimulation* simulation = findDravoSimulation(selectable->getSimulationId());
     const CItem* item = simulation ? simulation->getItem(selectable->getItemId(), -1) : nullptr;
     if (!item || item->getItemKind() != getPhantomKind())
-        return;
-    if (openOn(selectable->getSimulationId(), {{selectable->getItemId(), -1}}) != OpenRefused)
-        m_W.nameE->setFocus(Qt::OtherFocusReason);
+        return false;
+    *object = {selectable->getItemId(), -1};
+    return true;
 }
 
 void CPhantomDataDock::SlotSelectableDeleted(ISelectable* selectable)
@@ -234,7 +243,7 @@ void CPhantomDataDock::on_m_pNameE_editingFinished()
     CPhantom* phantom = getPhantom();
     if (getIsLoading() || !renameItem(phantom, m_W.nameE->text()))
         return;
-    setWindowTitle(tr("Phantom: %1").arg(phantom->getFullName()));
+    setEditTitle(tr("Phantom: %1").arg(phantom->getFullName()));
 }
 
 void CPhantomDataDock::on_m_pPosNameE_editingFinished()
@@ -252,7 +261,7 @@ void CPhantomDataDock::on_m_pPosNameE_editingFinished()
         updateData();
         return;
     }
-    setWindowTitle(tr("Phantom: %1").arg(phantom->getFullName()));
+    setEditTitle(tr("Phantom: %1").arg(phantom->getFullName()));
 }
 
 void CPhantomDataDock::on_m_pExternalCB_currentIndexChanged(int index)

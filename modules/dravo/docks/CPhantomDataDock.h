@@ -154,6 +154,8 @@ public slots:
     void on_m_pVaporFractionE_editingFinished();
 
 protected:
+    // The object the dock edits for a selectable of its kind (a phantom of the dock's kind).
+    bool dockObjectOf(const ISelectable* selectable, SDockObject* object) const override;
     // Takes the frame's widgets of the form; call after setupUi, before initializeData.
     void setFrameWidgets(const SPhantomFrameWidgets& widgets);
     // Starts picking a point of the Geometry page.

@@ -51,14 +51,14 @@ void CVertexDataDock::clearData()
     for (QLineEdit* field : {m_pUi->m_pNameE, m_pUi->m_pPositionE, static_cast<QLineEdit*>(m_pUi->m_pXE),
                              static_cast<QLineEdit*>(m_pUi->m_pYE), static_cast<QLineEdit*>(m_pUi->m_pZE)})
         field->clear();
-    setWindowTitle(tr("Vertex: Not Selected"));
+    setEditTitle(tr("Vertex: Not Selected"));
     repaint();
 }
 
 void CVertexDataDock::refreshTitle()
 {
     const CVertex* vertex = getVertex();
-    setWindowTitle(vertex ? tr("Vertex: %1").arg(vertex->getFullName()) : tr("Vertex: Not Selected"));
+    setEditTitle(vertex ? tr("Vertex: %1").arg(vertex->getFullName()) : tr("Vertex: Not Selected"));
 }
 
 void CVertexDataDock::updateData()
@@ -192,10 +192,16 @@ void CVertexDataDock::handleMouseClick(DVector3D point, IVector3D)
 
 void CVertexDataDock::SlotSelectableDoubleClicked(ISelectable* selectable)
 {
-    if (!selectable || selectable->getMask() != DravoMask::Vertexs)
+    SDockObject object;
+    if (!selectable || !dockObjectOf(selectable, &object))
         return;
-    if (openOn(selectable->getSimulationId(), {{selectable->getItemId(), -1}}) != OpenRefused)
+    if (openOn(selectable->getSimulationId(), {object}) != OpenRefused)
         m_pUi->m_pNameE->setFocus();
+}
+
+bool CVertexDataDock::dockObjectOf(const ISelectable* selectable, SDockObject* object) const
+{
+    return itemObjectOf(selectable, DravoMask::Vertexs, object);
 }
 
 void CVertexDataDock::SlotSelectableDeleted(ISelectable* selectable)

@@ -50,6 +50,10 @@ public slots:
     void on_m_pPickB_clicked();
     void on_m_pCloseB_clicked();
 
+protected:
+    // The object the dock edits for a selectable of its kind.
+    bool dockObjectOf(const ISelectable* selectable, SDockObject* object) const override;
+
 private:
     // Stores the text as the vertex's name (occurrence 0) or position name (1).
     void changeName(qint64 index, const QString& text);

@@ -121,7 +121,7 @@ void CZoneDataDock::clearData()
     m_pUi->m_pChangeCollarB->hide();
     m_pUi->m_pConvertCollarT->hide();
     m_pUi->m_pConvertCollarB->hide();
-    setWindowTitle(tr("Zone: Not Selected"));
+    setEditTitle(tr("Zone: Not Selected"));
     update();
 }
 
@@ -378,11 +378,11 @@ void CZoneDataDock::refreshTitle()
     const QVector<qint64> ids = getSelectedItemIds();
     CDravoSimulation* simulation = getSimulation();
     if (ids.size() > 1) {
-        setWindowTitle(tr("Zone: Multiple Selection"));
+        setEditTitle(tr("Zone: Multiple Selection"));
         return;
     }
     CItem* zone = ids.size() == 1 && simulation ? simulation->getItem(ids.first(), -1) : nullptr;
-    setWindowTitle(zone ? tr("Zone: %1").arg(zone->getFullName()) : tr("Zone: Not Selected"));
+    setEditTitle(zone ? tr("Zone: %1").arg(zone->getFullName()) : tr("Zone: Not Selected"));
 }
 
 void CZoneDataDock::hideDock()
@@ -400,16 +400,16 @@ void CZoneDataDock::SlotSelectableDoubleClicked(ISelectable* selectable)
 
 void CZoneDataDock::SlotSelectableDoubleClicked(QVector<ISelectable*> selectables)
 {
-    if (selectables.isEmpty() || !selectables.first())
-        return;
     QVector<SDockObject> objects;
-    for (ISelectable* selectable : selectables) {
-        if (!selectable || selectable->getMask() != g_nZoneMask)
-            return;
-        objects.append({selectable->getItemId(), -1});
-    }
+    if (selectables.isEmpty() || !selectables.first() || !dockObjectsOf(selectables, &objects))
+        return;
     if (openOn(selectables.first()->getSimulationId(), objects) != OpenRefused)
         m_pUi->m_pNameE->setFocus(Qt::OtherFocusReason);
+}
+
+bool CZoneDataDock::dockObjectOf(const ISelectable* selectable, SDockObject* object) const
+{
+    return itemObjectOf(selectable, g_nZoneMask, object);
 }
 
 void CZoneDataDock::SlotSelectableDeleted(ISelectable* selectable)

@@ -143,6 +143,10 @@ public slots:
     void on_m_pChangeGridB_clicked();
     void on_m_pCopyDataB_clicked();
 
+protected:
+    // The object the dock edits for a selectable of its kind.
+    bool dockObjectOf(const ISelectable* selectable, SDockObject* object) const override;
+
 private:
     // Shows the advanced rows and the switch label for a state, storing nothing.
     void applyAdvancedState(bool on);

@@ -118,6 +118,16 @@ void CPelmoScopeDialog::initializeData(qint64 simulationId, qint64 row, PelmoSol
     m_pUi->m_pDataTree->clear();
     m_LeafList.clear();
     m_LeafScopeInfoList.clear();
+    if (table == PelmoSolverTableOutputParameters) {
+        m_StoredParameterList = solver.getOutputFileParameterList(row);
+        m_StoredScopeInfoList = solver.getOutputFileScopeInfoList(row);
+    } else if (table == PelmoSolverTableTableParameters) {
+        m_StoredParameterList = solver.getTableFileParameterList(row);
+        m_StoredScopeInfoList = solver.getTableFileScopeInfoList(row);
+    } else {
+        m_StoredParameterList = solver.getLogFileParameterList(row);
+        m_StoredScopeInfoList = solver.getLogFileScopeInfoList(row);
+    }
 
     const bool restricted = !scopeInfoList.isEmpty();
     const qint64 onlyScope = restricted ? scopeInfoList.first().i : -1;
@@ -285,6 +295,8 @@ void CPelmoScopeDialog::on_m_pOKB_clicked()
         m_SelectedParameterList.append(m_LeafList.at(k)->text(0));
         m_SelectedScopeInfoList.append(m_LeafScopeInfoList.at(k));
     }
+    CResultFilePack::keepStoredOrder(m_StoredParameterList, m_StoredScopeInfoList, &m_SelectedParameterList,
+                                     &m_SelectedScopeInfoList);
     accept();
 }
 

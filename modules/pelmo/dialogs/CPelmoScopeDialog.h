@@ -20,7 +20,9 @@ class CPelmoScopeDialog;
 // boundary conditions, solve, mean flow, turbulence), per block and boundary
 // condition where the scope has them, pre-checked from what the file reports.
 // OK hands back the checked names with their scope infos (scope, block id,
-// condition id; 999999 where none applies). The dialog changes no model data.
+// condition id; 999999 where none applies): those the file holds in the order
+// it holds them, newly checked ones after them, later leaves first. The dialog
+// changes no model data.
 class CPelmoScopeDialog : public QDialog
 {
     Q_OBJECT
@@ -35,7 +37,8 @@ public:
     void initializeData(qint64 simulationId, qint64 row, PelmoSolverTables_e table,
                         QVector<IVector3D> scopeInfoList);
 
-    // The names checked at the last OK, last leaf first, and their scope infos, in parallel.
+    // The names checked at the last OK and their scope infos, in parallel: the file's own in its
+    // order, then new ones, later leaves first.
     QStringList getSelectedParameterList() const { return m_SelectedParameterList; }
     QVector<IVector3D> getSelectedScopeInfoList() const { return m_SelectedScopeInfoList; }
 
@@ -67,6 +70,9 @@ private:
     bool m_bUpdating = false;
     QList<QTreeWidgetItem*> m_LeafList;
     QVector<IVector3D> m_LeafScopeInfoList;
+    // What the file holds, in its order.
+    QStringList m_StoredParameterList;
+    QVector<IVector3D> m_StoredScopeInfoList;
     QStringList m_SelectedParameterList;
     QVector<IVector3D> m_SelectedScopeInfoList;
 };

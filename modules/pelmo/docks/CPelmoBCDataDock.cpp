@@ -91,6 +91,7 @@ void CPelmoBCDataDock::initializeData()
         m_pTitleLabel->setMinimumSize(200, 20);
         m_pTitleLabel->setContentsMargins(4, 2, 4, 2);
         setTitleBarWidget(m_pTitleLabel);
+        setTitleLabel(m_pTitleLabel);
         connect(m_pTitleLabel, &QLabel::linkActivated, this, [this] { on_m_pViewSelectedT_clicked(); });
     }
     refreshTitle();
@@ -272,26 +273,6 @@ void CPelmoBCDataDock::updateFlowEntryVisibility()
     show(ui.m_pUT, ui.m_pUE, entry == 3);
     show(ui.m_pVT, ui.m_pVE, entry == 3);
     show(ui.m_pWT, ui.m_pWE, entry == 3);
-}
-
-void CPelmoBCDataDock::refreshTitle()
-{
-    setWindowTitle(QString());
-    if (!m_pTitleLabel)
-        return;
-    ISimulation* simulation = getSimulation();
-    if (!simulation || getSelection().isEmpty()) {
-        m_pTitleLabel->setText(tr("Boundary: Not Selected"));
-        return;
-    }
-    if (getSelection().size() > 1) {
-        m_pTitleLabel->setText(tr("Boundary: <a href='show'>Multiple Selection</a>"));
-        return;
-    }
-    const CUnstructuredBlock* block = getBlockItem(getSelection().first().itemId);
-    // Names come from grid files: shown as text, never as markup.
-    m_pTitleLabel->setText(block ? tr("Boundary: %1").arg(block->getBCName(getSelection().first().bcId).toHtmlEscaped())
-                                 : tr("Boundary: Not Selected"));
 }
 
 void CPelmoBCDataDock::on_m_pViewSelectedT_clicked()

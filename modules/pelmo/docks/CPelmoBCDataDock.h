@@ -31,8 +31,6 @@ public:
     void updateData() override;
     // Empties the value fields; the dock stays guarded until the next fill.
     void clearData();
-    // Sets the title line from the selection.
-    void refreshTitle();
     // Fills the sub-type list for the shown type; with callHandler applies its first entry.
     void refreshSubType(bool callHandler);
     // Shows the flow fields that the chosen way of entering the flow needs.

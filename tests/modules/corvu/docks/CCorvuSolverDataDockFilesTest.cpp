@@ -382,8 +382,19 @@ TEST_F(CCorvuSolverDataDockFilesTest, ScopeDialogResultStoredOrCancelled)
     EXPECT_EQ(solver().getParameterIntList("Output.0.ScopeInfoList", {}),
               QVector<long long>({3, N, N, 2, N, N}));
 
-    // Cancel changes nothing; OK with nothing checked removes both keys.
+    // A file that holds them in the tree's order: OK keeps that order, however often, and makes no step.
+    solver().setOutputFileParameterList(0, {"rank", "Ts"});
+    solver().setOutputFileScopeInfoList(0, {IVector3D(2, N, N), IVector3D(3, N, N)});
     const qint64 before = undoCount();
+    for (int round = 0; round < 2; ++round) {
+        checkInScopeDialog({});
+        click("m_pAddOutputParameterB");
+        EXPECT_EQ(solver().getOutputFileParameterList(0), QStringList({"rank", "Ts"}));
+        EXPECT_EQ(solver().getParameterIntList("Output.0.ScopeInfoList", {}), QVector<long long>({2, N, N, 3, N, N}));
+    }
+    EXPECT_EQ(undoCount(), before);
+
+    // Cancel changes nothing; OK with nothing checked removes both keys.
     TestPrompt().answerDialog([](QDialog* dialog) {
         dialog->findChild<QPushButton*>("m_pCancelB")->click();
         return dialog->result();

@@ -6,6 +6,7 @@
 #include "modules/dravo/CDravoItemDockWindowFixture.h"
 #include "modules/dravo/DravoDockHelpers.h"
 
+#include "framework/CSelectableManager.h"
 #include "modules/dravo/docks/CIntegratorDataDock.h"
 #include "modules/dravo/model/CIntegrator.h"
 #include "ui/widgets/CRangeSlider.h"
@@ -165,8 +166,11 @@ TEST_F(CIntegratorDataDockWindowTest, TwoIntegratorsAtOnceShowTheFirstTitleAndNo
     ASSERT_TRUE(first);
     const qint64 second = m_pSimulation->createItem(ItemTypeIntegrator, 0, true, -1, -1, 0);
     first->setName("Lift", 0);
-    m_pDock->SlotSelectableDoubleClicked(QVector<ISelectable*>{
-        first->getMainSelectable(m_nViewId), m_pSimulation->getItem(second, -1)->getMainSelectable(m_nViewId)});
+    // Both selected, then opened together, as a double-click on the selection does.
+    const QVector<ISelectable*> both{first->getMainSelectable(m_nViewId),
+                                     m_pSimulation->getItem(second, -1)->getMainSelectable(m_nViewId)};
+    SelectableManager()->selectOnly(m_nViewId, m_pSimulation->getId(), both);
+    m_pDock->SlotSelectableDoubleClicked(both);
     EXPECT_EQ(m_pDock->windowTitle(), QString("Integrator: Lift"));
     EXPECT_EQ(w<QLineEdit>("m_pNameE")->text(), QString("None"));
     EXPECT_FALSE(w<QLineEdit>("m_pNameE")->isEnabled());

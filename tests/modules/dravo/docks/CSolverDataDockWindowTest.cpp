@@ -1,7 +1,8 @@
 // The solver-settings dock in the running program: opened from the
 // Simulation menu in the main window, and alone in batch command 1; every
 // page shows whole at the dock's narrowest width, and the disabled gas table
-// keeps its first row readable in every theme.
+// keeps its first row readable in every theme; an undo made with the cursor in
+// one of its fields stays undone.
 
 #include "modules/dravo/CDravoDockWindowFixture.h"
 
@@ -314,4 +315,67 @@ TEST_F(CSolverDataDockWindowTest, TheDisabledGasTableShowsItsInertRowReadablyInE
             EXPECT_GE(textContrast(picture, cell), 4.5) << "theme " << theme << ", column " << column;
         }
     }
+}
+
+TEST_F(CSolverDataDockWindowTest, UndoWithTheCursorInAFieldIsNotWrittenBackWhenTheFocusMoves)
+{
+    if (!showWindow())
+        GTEST_SKIP() << "no display";
+    CDravoSimulation* simulation = nullptr;
+    CSolverDataDock* dock = nullptr;
+    ASSERT_TRUE(openDock(&simulation, &dock));
+    auto* toolBox = dock->findChild<QToolBox*>("m_pToolBox");
+    toolBox->setCurrentIndex(toolBox->indexOf(dock->findChild<QWidget*>("m_pFlowCondition")));
+    auto* temperature = dock->findChild<QLineEdit*>("m_pTemperatureE");
+    ASSERT_TRUE(temperature);
+    QApplication::setActiveWindow(m_pWindow.get());
+    const double before = simulation->getSolver().getParameterDouble("Flow.Temperature", 288.0);
+    const qint64 steps = undoCount(simulation);
+
+    // The user types 555 and presses Return; the cursor stays in the field.
+    temperature->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(temperature->hasFocus());
+    QTest::keyClick(temperature, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(temperature, "555");
+    QTest::keyClick(temperature, Qt::Key_Return);
+    EXPECT_EQ(simulation->getSolver().getParameterDouble("Flow.Temperature", 288.0), 555.0);
+    EXPECT_EQ(undoCount(simulation), steps + 1);
+
+    // Edit > Undo; a question box takes the focus while the undo runs, before the docks refresh.
+    QAction* redo = action("Redo");
+    ASSERT_TRUE(redo);
+    QWidget question;
+    question.setWindowTitle("Question");
+    auto* answer = new QLineEdit(&question);
+    bool asked = false;
+    const QMetaObject::Connection asking = QObject::connect(redo, &QAction::changed, [&] {
+        if (asked || !redo->isEnabled())
+            return;
+        asked = true;
+        question.show();
+        QApplication::setActiveWindow(&question);
+        answer->setFocus(Qt::ActiveWindowFocusReason);
+    });
+    ASSERT_TRUE(trigger("Undo"));
+    QObject::disconnect(asking);
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(temperature->hasFocus());
+
+    // The model and the field show the undone value, and Redo takes the edit back.
+    EXPECT_EQ(simulation->getSolver().getParameterDouble("Flow.Temperature", 288.0), before);
+    EXPECT_EQ(temperature->text(), QString::number(before, 'g', 6));
+    EXPECT_EQ(undoCount(simulation), steps);
+    EXPECT_TRUE(redo->isEnabled());
+
+    // Back in the field and out again: the refreshed text is not written either.
+    question.hide();
+    QApplication::setActiveWindow(m_pWindow.get());
+    temperature->setFocus(Qt::MouseFocusReason);
+    dock->findChild<QLineEdit*>("m_pPressureE")->setFocus(Qt::MouseFocusReason);
+    EXPECT_TRUE(redo->isEnabled());
+    EXPECT_EQ(undoCount(simulation), steps);
+
+    ASSERT_TRUE(trigger("Redo"));
+    EXPECT_EQ(simulation->getSolver().getParameterDouble("Flow.Temperature", 288.0), 555.0);
+    EXPECT_EQ(temperature->text(), QString("555"));
 }

@@ -1,6 +1,6 @@
 // The Pelmo solver dock in the real main window: opened by the module's
-// "Solver..." command, edited, undone through the window, and rows deleted
-// with the Delete key.
+// "Solver..." command, edited, undone through the window, rows deleted with
+// the Delete key, and parameters chosen in the scope dialog kept in order.
 
 #include "modules/pelmo/CPelmoWindowFixture.h"
 
@@ -10,8 +10,11 @@
 #include "ui/CWindowCommandTest.h"
 #include "ui/widgets/CTableWidget.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QDialog>
 #include <QTest>
+#include <QTreeWidget>
 
 namespace
 {
@@ -98,4 +101,65 @@ TEST_F(CPelmoSolverDockWindowTest, ScopesNameBlocksAndConditionsUntilTheirSelect
     EXPECT_EQ(logParameters->rowCount(), 2);
     EXPECT_TRUE(logParameters->item(0, 0));
     EXPECT_FALSE(logParameters->item(1, 0));
+}
+
+TEST_F(CPelmoSolverDockWindowTest, ScopeDialogKeepsTheOrderOfTheFilesParameters)
+{
+    ASSERT_TRUE(openWindow());
+    CUnsBlock* block = addBlock();
+    ASSERT_TRUE(block);
+    const QStringList meanFlow = getPelmoLogParameterList(PelmoScopeMeanFlow);
+    const QString blockParameter = getPelmoLogParameterList(PelmoScopeBlocks).value(0);
+    ASSERT_GE(meanFlow.size(), 2);
+    ASSERT_FALSE(blockParameter.isEmpty());
+    // The file holds a block parameter before a mean-flow one, as the tree lists them.
+    CPelmoSolver& solver = m_pSimulation->getSolver();
+    ASSERT_GE(solver.getLogFileCount(), 1);
+    const QStringList stored{blockParameter, meanFlow.last()};
+    const QVector<IVector3D> scopes{IVector3D(PelmoScopeBlocks, block->getId(), 999999),
+                                    IVector3D(PelmoScopeMeanFlow, 999999, 999999)};
+    solver.setLogFileParameterList(0, stored);
+    solver.setLogFileScopeInfoList(0, scopes);
+
+    moduleAction("Solver...")->trigger();
+    auto* dock = m_pWindow->findChild<CPelmoSolverDataDock*>();
+    ASSERT_TRUE(dock && dock->isVisible());
+    dock->findChild<CTableWidget*>("m_pLogFilesTable")->setCurrentCell(0, 0);
+    auto* add = dock->findChild<QAbstractButton*>("m_pAddLogParameterB");
+    ASSERT_TRUE(add);
+    // Answers the dialog: checks the leaves with the names (first of each), then OK.
+    const auto okWith = [](const QStringList& names) {
+        TestPrompt().answerDialog([names](QDialog* dialog) {
+            auto* tree = dialog->findChild<QTreeWidget*>("m_pDataTree");
+            for (const QString& name : names)
+                if (QTreeWidgetItem* leaf = tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive).value(0))
+                    leaf->setCheckState(0, Qt::Checked);
+            dialog->findChild<QAbstractButton*>("m_pOKB")->click();
+            return dialog->result();
+        });
+    };
+
+    // OK on what the file holds keeps its order and makes no step, however often.
+    const qint64 steps = m_pSimulation->getUndoCount();
+    for (int round = 0; round < 2; ++round) {
+        okWith({});
+        add->click();
+        EXPECT_EQ(solver.getLogFileParameterList(0), stored);
+        EXPECT_EQ(solver.getLogFileScopeInfoList(0), scopes);
+    }
+    EXPECT_EQ(m_pSimulation->getUndoCount(), steps);
+
+    // A newly checked parameter comes after them; the next OK keeps the three as they are.
+    okWith({meanFlow.first()});
+    add->click();
+    EXPECT_EQ(solver.getLogFileParameterList(0), stored + QStringList{meanFlow.first()});
+    EXPECT_EQ(m_pSimulation->getUndoCount(), steps + 1);
+    okWith({});
+    add->click();
+    EXPECT_EQ(solver.getLogFileParameterList(0), stored + QStringList{meanFlow.first()});
+    EXPECT_EQ(m_pSimulation->getUndoCount(), steps + 1);
+    auto* parameters = dock->findChild<CTableWidget*>("m_pLogParametersTable");
+    ASSERT_EQ(parameters->rowCount(), 3);
+    ASSERT_TRUE(parameters->item(0, 1));
+    EXPECT_EQ(parameters->item(0, 1)->text(), blockParameter);
 }

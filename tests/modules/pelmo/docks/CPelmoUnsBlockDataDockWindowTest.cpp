@@ -1,13 +1,17 @@
 // The Pelmo block dock in the real main window: a double-click on the block
-// in the items panel opens it, a typed scale is stored in one step.
+// in the items panel opens it, a typed scale is stored in one step. The open
+// block and condition docks edit what is selected alone.
 
 #include "modules/pelmo/CPelmoWindowFixture.h"
 
+#include "framework/CSelectableManager.h"
+#include "modules/pelmo/docks/CPelmoBCDataDock.h"
 #include "modules/pelmo/docks/CPelmoUnsBlockDataDock.h"
 #include "selection/CSelectable.h"
 #include "ui/panel/CItemPanel.h"
 #include "ui/widgets/CLineEdit.h"
 
+#include <QLabel>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -52,4 +56,64 @@ TEST_F(CPelmoUnsBlockDataDockWindowTest, DoubleClickedBlockOpensTheDockThatStore
     QTest::keyClick(scale, Qt::Key_Return);
     EXPECT_EQ(block->getScale(), 2.5);
     EXPECT_EQ(m_pSimulation->getUndoCount(), steps + 1);
+}
+
+TEST_F(CPelmoUnsBlockDataDockWindowTest, OpenBlockAndConditionDocksEditWhatIsSelectedAlone)
+{
+    ASSERT_TRUE(openWindow());
+    CUnsBlock* wing = addBlock();
+    CUnsBlock* tail = addBlock();
+    ASSERT_TRUE(wing && tail);
+    tail->setName("tail", 0);
+    m_pWindow->SlotActiveSimulationChanged();
+    const qint64 viewId = m_pWindow->getActiveViewId();
+    CPelmoUnsBlockDataDock* blockDock = nullptr;
+    CPelmoBCDataDock* bcDock = nullptr;
+    for (CDockWidget* candidate : m_pWindow->getDockList()) {
+        if (auto* found = qobject_cast<CPelmoUnsBlockDataDock*>(candidate))
+            blockDock = found;
+        if (auto* found = qobject_cast<CPelmoBCDataDock*>(candidate))
+            bcDock = found;
+    }
+    ASSERT_TRUE(blockDock && bcDock);
+    const auto selectAlone = [this, viewId](ISelectable* selectable) {
+        SelectableManager()->selectOnly(viewId, m_nSimulationId, QVector<ISelectable*>{selectable});
+    };
+
+    // The block dock opened on wing follows tail selected alone; the scale typed goes to tail.
+    wing->getMainSelectable(viewId)->doubleClicked();
+    ASSERT_TRUE(blockDock->isVisible());
+    selectAlone(tail->getMainSelectable(viewId));
+    EXPECT_EQ(blockDock->windowTitle(), QString("Block: tail"));
+    auto* scale = blockDock->findChild<CLineEdit*>("m_pScaleE");
+    ASSERT_TRUE(scale);
+    QTest::keyClicks(scale, "3");
+    QTest::keyClick(scale, Qt::Key_Return);
+    EXPECT_EQ(tail->getScale(), 3.0);
+    EXPECT_EQ(wing->getScale(), 999999.0);
+    // Both blocks selected: the dock keeps tail and says it is not the selection.
+    SelectableManager()->selectOnly(viewId, m_nSimulationId,
+                                    QVector<ISelectable*>{wing->getMainSelectable(viewId), tail->getMainSelectable(viewId)});
+    EXPECT_EQ(blockDock->windowTitle(), QString("Block: tail (not the selection)"));
+    EXPECT_EQ(blockDock->getItemId(), tail->getId());
+
+    // The condition dock opened on wing's first condition follows wing's second one.
+    const qint64 first = wing->getBCIdAt(0);
+    const qint64 second = wing->getBCIdAt(1);
+    // A double-click selects the condition, then opens the dock on the selection.
+    selectAlone(wing->getBCSelectable(viewId, first).value(0));
+    wing->getBCSelectable(viewId, first).value(0)->doubleClicked();
+    ASSERT_TRUE(bcDock->isVisible());
+    auto* title = bcDock->findChild<QLabel*>("m_pViewSelectedT");
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->text(), QString("Boundary: %1").arg(wing->getBCName(first)));
+    selectAlone(wing->getBCSelectable(viewId, second).value(0));
+    ASSERT_EQ(bcDock->getSelection().size(), 1);
+    EXPECT_EQ(bcDock->getSelection().first().bcId, second);
+    EXPECT_EQ(title->text(), QString("Boundary: %1").arg(wing->getBCName(second)));
+    SelectableManager()->selectOnly(viewId, m_nSimulationId,
+                                    QVector<ISelectable*>{wing->getBCSelectable(viewId, first).value(0),
+                                                          wing->getBCSelectable(viewId, second).value(0)});
+    EXPECT_EQ(title->text(), QString("Boundary: %1 (not the selection)").arg(wing->getBCName(second)));
+    EXPECT_EQ(bcDock->getSelection().first().bcId, second);
 }

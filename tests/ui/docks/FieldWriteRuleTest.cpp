@@ -1,0 +1,200 @@
+// The fields of a dock write only what the user changed: a focus-out of an
+// untouched line edit, spin box or cell editor reaches none of the dock's
+// handlers, whatever code put into the field since; a changed field (typed,
+// or a stepped spin box) writes once. Fields outside a dock keep the
+// toolkit's ways.
+
+#include "ui/docks/CDockWidget.h"
+#include "ui/widgets/CFieldWriteRule.h"
+#include "ui/widgets/CLineEdit.h"
+
+#include <QApplication>
+#include <QDoubleSpinBox>
+#include <QGuiApplication>
+#include <QMainWindow>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+// A dock with a number field, a spin box and a one-cell table, in an active window whose
+// central line edit (outside the dock) takes the focus away.
+class FieldWriteRuleTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_pWindow = std::make_unique<QMainWindow>();
+        m_pOutside = new QLineEdit(m_pWindow.get());
+        m_pWindow->setCentralWidget(m_pOutside);
+        auto* dock = new CDockWidget(m_pWindow.get());
+        auto* body = new QWidget(dock);
+        auto* layout = new QVBoxLayout(body);
+        m_pEdit = new CLineEdit(body);
+        m_pSpin = new QSpinBox(body);
+        m_pSpin->setRange(0, 100);
+        m_pSpin->setKeyboardTracking(false);
+        m_pTable = new QTableWidget(1, 1, body);
+        m_pTable->setItem(0, 0, new QTableWidgetItem(QStringLiteral("1")));
+        for (QWidget* field : {static_cast<QWidget*>(m_pEdit), static_cast<QWidget*>(m_pSpin),
+                               static_cast<QWidget*>(m_pTable)})
+            layout->addWidget(field);
+        dock->setWidget(body);
+        m_pWindow->addDockWidget(Qt::RightDockWidgetArea, dock);
+        m_pWindow->show();
+        m_bShown = QGuiApplication::platformName() != "offscreen" && QTest::qWaitForWindowExposed(m_pWindow.get());
+        QApplication::setActiveWindow(m_pWindow.get());
+    }
+    void TearDown() override { m_pWindow.reset(); }
+
+    // Gives the field the focus (the window's focus), then takes it away.
+    void enter(QWidget* field) const { field->setFocus(Qt::MouseFocusReason); }
+    void leave() const { m_pOutside->setFocus(Qt::MouseFocusReason); }
+    // Types into the field with the focus, as the user does.
+    void type(QWidget* field, const QString& text) const
+    {
+        enter(field);
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, text);
+    }
+
+    std::unique_ptr<QMainWindow> m_pWindow;
+    QLineEdit* m_pOutside = nullptr;
+    CLineEdit* m_pEdit = nullptr;
+    QSpinBox* m_pSpin = nullptr;
+    QTableWidget* m_pTable = nullptr;
+    bool m_bShown = false;
+};
+} // namespace
+
+TEST_F(FieldWriteRuleTest, ALineEditWritesOnlyTextTheUserChangedAndOnlyOnce)
+{
+    if (!m_bShown)
+        GTEST_SKIP() << "no display";
+    QSignalSpy finished(m_pEdit, &QLineEdit::editingFinished);
+    QSignalSpy returned(m_pEdit, &QLineEdit::returnPressed);
+
+    // Text set by code (a refresh) is never written back, by a focus-out nor by a clear.
+    m_pEdit->setText("555");
+    enter(m_pEdit);
+    leave();
+    EXPECT_EQ(finished.count(), 0);
+    EXPECT_FALSE(m_pEdit->hasFocus());
+
+    // Typed text is written once on leaving; leaving again writes nothing.
+    type(m_pEdit, "600");
+    EXPECT_TRUE(CFieldWriteRule::isChangedByUser(m_pEdit));
+    leave();
+    EXPECT_EQ(finished.count(), 1);
+    EXPECT_FALSE(CFieldWriteRule::isChangedByUser(m_pEdit));
+    enter(m_pEdit);
+    leave();
+    EXPECT_EQ(finished.count(), 1);
+
+    // Return writes; the focus-out after it does not write again.
+    type(m_pEdit, "700");
+    QTest::keyClick(m_pEdit, Qt::Key_Return);
+    EXPECT_EQ(finished.count(), 2);
+    leave();
+    EXPECT_EQ(finished.count(), 2);
+
+    // Typing, then a refresh by code (setText or clear) before leaving: the refresh stands.
+    type(m_pEdit, "800");
+    m_pEdit->setText("555");
+    leave();
+    type(m_pEdit, "900");
+    m_pEdit->clear();
+    EXPECT_FALSE(CFieldWriteRule::isChangedByUser(m_pEdit));
+    leave();
+    EXPECT_EQ(finished.count(), 2);
+    EXPECT_EQ(m_pEdit->text(), QString());
+
+    // Return in an untouched field still reaches the dock (fields act on it).
+    enter(m_pEdit);
+    QTest::keyClick(m_pEdit, Qt::Key_Return);
+    EXPECT_EQ(returned.count(), 2);
+}
+
+TEST_F(FieldWriteRuleTest, ASpinBoxWritesOnlyAValueTheUserTyped)
+{
+    if (!m_bShown)
+        GTEST_SKIP() << "no display";
+    QSignalSpy finished(m_pSpin, &QSpinBox::editingFinished);
+    QSignalSpy changed(m_pSpin, QOverload<int>::of(&QSpinBox::valueChanged));
+    m_pSpin->setValue(5);
+    ASSERT_EQ(changed.count(), 1);
+
+    enter(m_pSpin);
+    leave();
+    EXPECT_EQ(finished.count(), 0);
+    EXPECT_EQ(changed.count(), 1);
+
+    type(m_pSpin, "42");
+    leave();
+    EXPECT_EQ(m_pSpin->value(), 42);
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_EQ(finished.count(), 1);
+    enter(m_pSpin);
+    leave();
+    EXPECT_EQ(finished.count(), 1);
+
+    // A step with the arrow key is the user's change too; once written, leaving again is not.
+    enter(m_pSpin);
+    QTest::keyClick(m_pSpin, Qt::Key_Up);
+    EXPECT_EQ(m_pSpin->value(), 43);
+    leave();
+    EXPECT_EQ(finished.count(), 2);
+    enter(m_pSpin);
+    leave();
+    EXPECT_EQ(finished.count(), 2);
+}
+
+TEST_F(FieldWriteRuleTest, AnUntouchedCellEditorClosesWithoutCommitting)
+{
+    if (!m_bShown)
+        GTEST_SKIP() << "no display";
+    // A real with more digits than the cell's spin-box editor shows.
+    QTableWidgetItem* cell = m_pTable->item(0, 0);
+    cell->setData(Qt::EditRole, 0.125);
+    int changes = 0;
+    QObject::connect(m_pTable, &QTableWidget::itemChanged, [&changes] { ++changes; });
+
+    // Opened and left untouched, the editor does not write its rounded value back.
+    m_pTable->setCurrentItem(cell);
+    m_pTable->editItem(cell);
+    auto* editor = qobject_cast<QDoubleSpinBox*>(QApplication::focusWidget());
+    ASSERT_TRUE(editor);
+    leave();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(cell->data(Qt::EditRole).toDouble(), 0.125);
+    EXPECT_EQ(changes, 0);
+    EXPECT_FALSE(QApplication::focusWidget() == editor);
+
+    // A typed cell is committed when the editor loses the focus.
+    m_pTable->editItem(cell);
+    editor = qobject_cast<QDoubleSpinBox*>(QApplication::focusWidget());
+    ASSERT_TRUE(editor);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, "3");
+    leave();
+    EXPECT_EQ(cell->data(Qt::EditRole).toDouble(), 3.0);
+    EXPECT_EQ(changes, 1);
+}
+
+TEST_F(FieldWriteRuleTest, FieldsOutsideADockKeepTheToolkitsWays)
+{
+    if (!m_bShown)
+        GTEST_SKIP() << "no display";
+    QSignalSpy finished(m_pOutside, &QLineEdit::editingFinished);
+    m_pOutside->setText("1");
+    m_pOutside->setFocus(Qt::MouseFocusReason);
+    m_pEdit->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(finished.count(), 1);
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QObject>
+
+class QEvent;
+class QWidget;
+
+// The one rule by which the fields of a panel write: a line edit, a spin box
+// or a table cell's editor writes its text on focus-out only when the user
+// changed it since the panel last set it (a refresh, the refresh after an
+// undo) or since it last wrote; for a spin box, whose arrows and wheel change
+// the value as typing does, when its value moved since it took the focus or
+// last wrote. The focus-out of an untouched field reaches
+// none of the panel's handlers, so a refresh or an undo is never written back
+// when the focus moves on; an untouched cell editor closes without committing.
+// A changed field writes as the toolkit has it (Return, focus-out), once;
+// Return in an untouched field still reaches the panel, which may act on it.
+class CFieldWriteRule : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Puts the line edits, spin boxes and cell editors under the widget, now and later, under the rule.
+    static void apply(QWidget* panel);
+    // Whether the user changed the field's text since it was last set or written (a spin box:
+    // typed into, or its value moved since it took the focus or last wrote).
+    static bool isChangedByUser(const QWidget* field);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    explicit CFieldWriteRule(QObject* parent);
+
+    // The event the rule hands on itself, let through when it comes back.
+    QEvent* m_pPassing = nullptr;
+};
