@@ -49,6 +49,12 @@ void CSelectable::setColormapRange(const QPointF& range, bool withDetached)
         drawable->setColormapRange(range);
 }
 
+void CSelectable::setColormapValueRange(const QPointF& range, ColormapRangeSource_e source, bool withDetached)
+{
+    for (CDrawable* drawable : getDrawableList(withDetached))
+        drawable->setColormapValueRange(range, source);
+}
+
 void CSelectable::setBindColormapToLocalRange(bool bind, bool withDetached)
 {
     for (CDrawable* drawable : getDrawableList(withDetached))

@@ -202,7 +202,10 @@ public:
     // The first drawable's colormap; a default colormap without drawables.
     virtual CColormap getColormap() const;
     virtual ColormapName_e getColormapName() const;
+    // A typed range.
     virtual void setColormapRange(const QPointF& range, bool withDetached);
+    // A range taken from values (shown values or a variable's whole range).
+    void setColormapValueRange(const QPointF& range, ColormapRangeSource_e source, bool withDetached);
     virtual void setBindColormapToLocalRange(bool bind, bool withDetached);
     // Check state over the drawables.
     virtual qint64 getBindColormapToLocalRange() const;
