@@ -67,6 +67,8 @@ QValueAxis* CScatter2DChart::createValueAxis()
     auto* axis = new QCategoryAxis(this);
     // Each label stands at its tick's value, not between two ticks.
     axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    // The labels follow every number format the axis is given.
+    connect(axis, &QValueAxis::labelFormatChanged, this, [this, axis] { updateTickLabels(axis); });
     return axis;
 }
 
@@ -165,8 +167,6 @@ void CScatter2DChart::updateLabelFormats()
         labelFormat(analyzeItem->getPropertyValueInt("XFormat", 999999), analyzeItem->getPropertyValueInt("XDigits", 999999)));
     m_pAxisY->setLabelFormat(
         labelFormat(analyzeItem->getPropertyValueInt("YFormat", 999999), analyzeItem->getPropertyValueInt("YDigits", 999999)));
-    updateTickLabels(m_pAxisX);
-    updateTickLabels(m_pAxisY);
 }
 
 void CScatter2DChart::initializeData()

@@ -101,7 +101,7 @@ TEST_F(ScatterChart, TickLabelsAreTheStepsMultiplesInTheAxisFormat)
         QValueAxis* axis = m_pChart->getAxisX();
         axis->setLabelFormat(c.format);
         m_pChart->applyNiceRange(axis, c.min, c.max);
-        const auto* ticks = qobject_cast<const QtCharts::QCategoryAxis*>(axis);
+        auto* ticks = qobject_cast<QtCharts::QCategoryAxis*>(axis);
         ASSERT_NE(ticks, nullptr);
         EXPECT_EQ(ticks->categoriesLabels(), c.labels) << c.min << " " << c.format;
         // Each label stands on its tick's value, a whole multiple of the step.

@@ -145,9 +145,11 @@ TEST_F(EditedResultsWindowTest, IntegrationItemsFollowTheirSurfaceThroughTheSurf
     EXPECT_TRUE(row(forceTable, 0).contains("box K")) << row(forceTable, 0).join('|').toStdString();
     EXPECT_EQ(cell(forceTable, 0, "Area"), "36");
     EXPECT_EQ(cell(fluxTable, 0, "Area"), "36");
-    EXPECT_NEAR(totalArea(slices), 36.0, 1e-9);
+    // The K face is flat along the run's lift direction: the chart has no slices of it.
+    EXPECT_NEAR(totalArea(slices), 0.0, 1e-9);
 
-    // The surface dock turns the surface to constant I: every item shows the I face at once.
+    // The surface dock turns the surface to constant I: every item shows the I face at once,
+    // the chart the I face's slices along the lift direction.
     CSurfaceDataDock* dock = openSurfaceDock(box);
     ASSERT_NE(dock, nullptr);
     dock->findChild<QComboBox*>("m_pConstDirectionCB")->setCurrentIndex(0);
