@@ -20,6 +20,7 @@
 #include "modules/dravo/module/DravoServices.h"
 #include "modules/dravo/solver/DravoHelpLists.h"
 #include "modules/dravo/solver/DravoTables.h"
+#include "ui/WindowMenus.h"
 #include "ui/WindowTestServices.h"
 #include "ui/window/CMainWindow.h"
 
@@ -116,11 +117,25 @@ protected:
     {
         writeBlockRun(IVector3D(2, 2, 2), [&values](int v, const IVector3D&) { return values.value(v, 0.0); });
     }
-    // Analyses the folder's run with the Dravo module: its simulation id, -1 when it fails.
+    // Analyses the folder's run through the window's "Analyze..." entry of the Dravo module,
+    // which makes it the active run: its simulation id, -1 when it fails.
     qint64 analyseRun()
     {
-        CModuleInterface* module = ModuleManager()->getModule(qint64(ModuleTypeDravo));
-        return module ? module->startAnalyzeSimulation(m_Folder.path(), -1) : -1;
+        const CModuleInterface* module = ModuleManager()->getModule(qint64(ModuleTypeDravo));
+        QMenu* file = module ? topMenu(m_pWindow.get(), "File") : nullptr;
+        QAction* entry = nullptr;
+        for (QAction* action : file ? file->actions() : QList<QAction*>())
+            if (action->menu() && action->text() == "Analyze...")
+                entry = menuAction(action->menu(), module->getModuleName());
+        if (!entry)
+            return -1;
+        const QVector<qint64> before = SimulationManager()->getSimulationIdList();
+        TestPrompt().answer(m_Folder.path());
+        entry->trigger();
+        for (qint64 id : SimulationManager()->getSimulationIdList())
+            if (!before.contains(id))
+                return id;
+        return -1;
     }
 
     std::unique_ptr<CMainWindow> m_pWindow;

@@ -258,7 +258,7 @@ TEST_F(EditedResultsWindowTest, ATypedAxisRangeLabelsItsZeroTickAsZero)
     EXPECT_EQ(ticks->categoriesLabels().last(), "0.000E+00");
 }
 
-TEST_F(EditedResultsWindowTest, DISABLED_AFormulaEditRangesTheColoursByTheNewValuesUnlessTheRangeWasTyped)
+TEST_F(EditedResultsWindowTest, AFormulaEditRangesTheColoursByTheNewValuesUnlessTheRangeWasTyped)
 {
     openBox();
     CSurfaceSelectable* box = surface(Direction_K, 1);
