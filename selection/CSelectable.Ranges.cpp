@@ -188,6 +188,14 @@ DVector3D CSelectable::getXYZMaximum() const
     return maximum;
 }
 
+void CSelectable::updateXYZLimits()
+{
+    // The same test as the drawer's before a drawing.
+    for (CDrawable* drawable : getDrawableList(false))
+        if (drawable->isDataRefresh() || (drawable->getVisible() && drawable->isPrepareArrays()))
+            drawable->prepareArrays();
+}
+
 SScalarExtreme CSelectable::getScalarExtreme(qint64 variableId) const
 {
     SScalarExtreme extreme(m_nSelectableId);

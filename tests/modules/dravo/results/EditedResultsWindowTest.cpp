@@ -184,6 +184,70 @@ TEST_F(EditedResultsWindowTest, IntegrationItemsFollowTheirSurfaceThroughTheSurf
     scale->findChild<QPushButton*>("m_pApplyB")->click();
     EXPECT_EQ(cell(forceTable, 0, "Area"), "12");
     EXPECT_EQ(cell(fluxTable, 0, "Area"), "12");
+    // The chart's segment spans the scaled face, so its slices hold all of it.
+    EXPECT_NEAR(totalArea(slices), 12.0, 1e-9);
+}
+
+TEST_F(EditedResultsWindowTest, ADeletedSurfaceLeavesEveryItemThatUsedItAtOnce)
+{
+    openBox();
+    CSurfaceSelectable* box = surface(Direction_K, 1);
+    CSurfaceSelectable* side = surface(Direction_I, 7);
+    showWindow();
+    CAnalyzeItem* forces = createItem("Table", "Force / Moment Integration", AnalyzeItem_ForceIntegrationTable);
+    CAnalyzeItem* flux = createItem("Table", "Flux Integration", AnalyzeItem_FluxTable);
+    CAnalyzeItem* chart = createItem("Plot", "Force / Moment Distribution", AnalyzeItem_ForceDistributionChart);
+    ASSERT_TRUE(forces && flux && chart);
+    drop(forces, {box, side});
+    drop(flux, {box, side});
+    TestPrompt().answerDialog([](QDialog* dialog) {
+        if (auto* choice = qobject_cast<CDataSourceDialog*>(dialog))
+            choice->setSelectedDataIdList({1, -12}, 0);
+        return int(QDialog::Accepted);
+    });
+    drop(chart, {box, side});
+    // A curve for each surface.
+    ASSERT_EQ(chart->getDataSourceCount(), 2);
+    const CDataFilter* boxSlices = DataFilterManager()->getDataFilter(chart->getDataSource(0).getDataFilterId());
+    const CDataFilter* sideSlices = DataFilterManager()->getDataFilter(chart->getDataSource(1).getDataFilterId());
+    ASSERT_TRUE(boxSlices && sideSlices);
+    QTableWidget* forceTable = shownTable(forces);
+    QTableWidget* fluxTable = shownTable(flux);
+    ASSERT_TRUE(forceTable && fluxTable);
+    ASSERT_EQ(forceTable->rowCount(), 2);
+    ASSERT_EQ(fluxTable->rowCount(), 2);
+    EXPECT_NEAR(totalArea(boxSlices), 36.0, 1e-9);
+    EXPECT_NEAR(totalArea(sideSlices), 6.0, 1e-9);
+    auto* plot = shownWindow(chart)->findChild<CChartView*>();
+    ASSERT_NE(plot, nullptr);
+    // The chart's visible curves, each as its name and point count.
+    const auto curves = [plot] {
+        QStringList shown;
+        for (QtCharts::QAbstractSeries* series : plot->chart()->series())
+            if (const auto* xy = qobject_cast<QtCharts::QXYSeries*>(series); xy && xy->isVisible())
+                shown.append(QString("%1 %2").arg(xy->name()).arg(xy->count()));
+        return shown;
+    };
+    EXPECT_EQ(curves(), QStringList({"box K 5", "box I 5"}));
+
+    // The window's Delete of the selected I face.
+    const qint64 sideId = side->getSelectableId();
+    box->setIsSelected(false);
+    side->setIsSelected(true);
+    m_pWindow->updatePossibleActions();
+    QAction* remove = windowAction(m_pWindow.get(), "Delete");
+    ASSERT_TRUE(remove && remove->isEnabled());
+    remove->trigger();
+    ASSERT_EQ(SelectableManager()->getSelectable(m_nView, m_nRun, sideId), nullptr);
+    ASSERT_EQ(forceTable->rowCount(), 1);
+    EXPECT_TRUE(row(forceTable, 0).contains("box K")) << row(forceTable, 0).join('|').toStdString();
+    EXPECT_EQ(cell(forceTable, 0, "Area"), "36");
+    ASSERT_EQ(fluxTable->rowCount(), 1);
+    EXPECT_EQ(cell(fluxTable, 0, "Area"), "36");
+    // The I face's curve goes, the K face's stays as it was.
+    EXPECT_EQ(sideSlices->getSampleCount(), 0);
+    EXPECT_NEAR(totalArea(boxSlices), 36.0, 1e-9);
+    EXPECT_EQ(curves(), QStringList({"box K 5"}));
 }
 
 TEST_F(EditedResultsWindowTest, PlaneCutCountsAgreeWhenTheCutLeavesTheSurfaces)
