@@ -16,8 +16,12 @@
 #include "ui/docks/CScaleDataDock.h"
 #include "ui/postdocks/CSurfaceDataDock.h"
 #include "ui/widgets/CCustomDataWidget.h"
+#include "view/CAnnotationColormap.h"
+#include "view/COglViewer.h"
+#include "view/COpenGLDrawer.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QGraphicsTextItem>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +33,8 @@
 #include <QtCharts/QCategoryAxis>
 #include <QtCharts/QValueAxis>
 #include <QtCharts/QXYSeries>
+
+#include <algorithm>
 
 namespace
 {
@@ -88,6 +94,29 @@ protected:
     {
         const CCustomDataWidget* editor = propertyEditor(caption);
         return editor && editor->getLineEdit(0) ? editor->getLineEdit(0)->text() : QString("none");
+    }
+    // Pixels of the 3-D view, outside the surfaces' legends, in the blue of the colour
+    // table's low end: none where every value lies above the colormap's range.
+    int bluePixels(const QVector<const CSelectable*>& surfaces) const
+    {
+        COpenGLDrawer* view = m_pWindow->getOglViewer(m_pWindow->getActiveViewIndex())->getOpenGLDrawer();
+        QCoreApplication::processEvents();
+        const QImage image = view->grabFramebuffer();
+        QVector<QRect> legends;
+        for (const CSelectable* surface : surfaces)
+            if (const CAnnotationColormap* legend = surface->getAnnotationColormap())
+                legends.append(legend->getRect());
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+            {
+                const QColor c = image.pixelColor(x, y);
+                const bool onLegend = std::any_of(legends.begin(), legends.end(),
+                                                  [x, y](const QRect& rect) { return rect.contains(x, y); });
+                if (!onLegend && c.blue() > 100 && c.blue() > 2 * std::max(c.red(), c.green()))
+                    ++count;
+            }
+        return count;
     }
     // The surface dock of the window, opened on the surface by a double-click.
     CSurfaceDataDock* openSurfaceDock(CSurfaceSelectable* surface) const
@@ -325,8 +354,13 @@ TEST_F(EditedResultsWindowTest, ATypedAxisRangeLabelsItsZeroTickAsZero)
 TEST_F(EditedResultsWindowTest, AFormulaEditRangesTheColoursByTheNewValuesUnlessTheRangeWasTyped)
 {
     openBox();
+    // The box's bottom and, seen edge-on from above, its I = 1 side.
     CSurfaceSelectable* box = surface(Direction_K, 1);
-    CSurfaceSelectable* lid = surface(Direction_K, 2);
+    CSurfaceSelectable* side = surface(Direction_I, 1);
+    // A white background without the axis cross, so that only the surfaces are coloured.
+    Preferences()->m_BackgroundBrush = QBrush(Qt::white);
+    Preferences()->m_bShowAxes = false;
+    m_pWindow->resize(900, 700);
     showWindow();
 
     // Fills the expression dialog with the name and formula and presses OK.
@@ -347,7 +381,7 @@ TEST_F(EditedResultsWindowTest, AFormulaEditRangesTheColoursByTheNewValuesUnless
 
     // "Browse" of the scalar: a new vertex variable F = <R>*2, chosen for the selected surfaces.
     box->setIsSelected(true);
-    lid->setIsSelected(true);
+    side->setIsSelected(true);
     m_pWindow->updatePossibleActions();
     TestPrompt().answerDialog([&](QDialog* dialog) {
         TestPrompt().answer("Vertex Variable");
@@ -364,9 +398,16 @@ TEST_F(EditedResultsWindowTest, AFormulaEditRangesTheColoursByTheNewValuesUnless
     const QPointF doubled = box->getColormapRange(false);
     EXPECT_NEAR(doubled.x(), 1.97, 1e-9);
     EXPECT_NEAR(doubled.y(), 2.57, 1e-9);
-    EXPECT_EQ(lid->getColormapRange(false), doubled);
+    EXPECT_EQ(side->getColormapRange(false), doubled);
+    // Seen from above the bottom runs from blue at I = 1 to red at I = 7.
+    m_pWindow->SlotResetView();
+    const bool pixels = QGuiApplication::platformName() != "offscreen";
+    if (pixels)
+    {
+        EXPECT_GT(bluePixels({box, side}), 100);
+    }
 
-    // The lid gets a typed range in the colormap dialog.
+    // The side gets a typed range in the colormap dialog.
     box->setIsSelected(false);
     m_pWindow->updatePossibleActions();
     TestPrompt().answerDialog([](QDialog* dialog) {
@@ -379,7 +420,7 @@ TEST_F(EditedResultsWindowTest, AFormulaEditRangesTheColoursByTheNewValuesUnless
         return int(QDialog::Accepted);
     });
     windowAction(m_pWindow.get(), "Colormap Dialog")->trigger();
-    ASSERT_EQ(lid->getColormapRange(false), QPointF(2.0, 2.5));
+    ASSERT_EQ(side->getColormapRange(false), QPointF(2.0, 2.5));
 
     // Editing F to <R>*3 in the variables dialog, then cancelling it: the surface coloured
     // with the values' range shows the new values' range at once, the typed range stays.
@@ -396,5 +437,10 @@ TEST_F(EditedResultsWindowTest, AFormulaEditRangesTheColoursByTheNewValuesUnless
     EXPECT_NEAR(tripled.x(), 2.955, 1e-9);
     EXPECT_NEAR(tripled.y(), 3.855, 1e-9);
     EXPECT_EQ(box->getColormapRange(true), tripled);
-    EXPECT_EQ(lid->getColormapRange(false), QPointF(2.0, 2.5));
+    EXPECT_EQ(side->getColormapRange(false), QPointF(2.0, 2.5));
+    // The bottom still shows its low end in blue rather than turning wholly red.
+    if (pixels)
+    {
+        EXPECT_GT(bluePixels({box, side}), 100);
+    }
 }
