@@ -118,6 +118,34 @@ protected:
             }
         return count;
     }
+    // A force / moment table, a flux table and a distribution chart made through the
+    // "Create" menu, each with the surfaces dropped on it; the chart's curves give the
+    // slices' areas along the segment index. Null items where one could not be made.
+    struct SSurfaceItems
+    {
+        CAnalyzeItem* forces = nullptr;
+        CAnalyzeItem* flux = nullptr;
+        CAnalyzeItem* chart = nullptr;
+    };
+    SSurfaceItems createSurfaceItems(const QVector<CSurfaceSelectable*>& surfaces)
+    {
+        SSurfaceItems items;
+        items.forces = createItem("Table", "Force / Moment Integration", AnalyzeItem_ForceIntegrationTable);
+        items.flux = createItem("Table", "Flux Integration", AnalyzeItem_FluxTable);
+        items.chart = createItem("Plot", "Force / Moment Distribution", AnalyzeItem_ForceDistributionChart);
+        if (!items.forces || !items.flux || !items.chart)
+            return SSurfaceItems();
+        drop(items.forces, surfaces);
+        drop(items.flux, surfaces);
+        // The chart asks once for its coordinates.
+        TestPrompt().answerDialog([](QDialog* dialog) {
+            if (auto* choice = qobject_cast<CDataSourceDialog*>(dialog))
+                choice->setSelectedDataIdList({1, -12}, 0);
+            return int(QDialog::Accepted);
+        });
+        drop(items.chart, surfaces);
+        return items;
+    }
     // The surface dock of the window, opened on the surface by a double-click.
     CSurfaceDataDock* openSurfaceDock(CSurfaceSelectable* surface) const
     {
@@ -155,19 +183,8 @@ TEST_F(EditedResultsWindowTest, IntegrationItemsFollowTheirSurfaceThroughTheSurf
     openBox();
     CSurfaceSelectable* box = surface(Direction_K, 1);
     showWindow();
-    CAnalyzeItem* forces = createItem("Table", "Force / Moment Integration", AnalyzeItem_ForceIntegrationTable);
-    CAnalyzeItem* flux = createItem("Table", "Flux Integration", AnalyzeItem_FluxTable);
-    CAnalyzeItem* chart = createItem("Plot", "Force / Moment Distribution", AnalyzeItem_ForceDistributionChart);
+    const auto [forces, flux, chart] = createSurfaceItems({box});
     ASSERT_TRUE(forces && flux && chart);
-    drop(forces, {box});
-    drop(flux, {box});
-    // The chart asks once for its coordinates: the slices' areas along the segment index.
-    TestPrompt().answerDialog([](QDialog* dialog) {
-        if (auto* choice = qobject_cast<CDataSourceDialog*>(dialog))
-            choice->setSelectedDataIdList({1, -12}, 0);
-        return int(QDialog::Accepted);
-    });
-    drop(chart, {box});
     ASSERT_EQ(chart->getDataSourceCount(), 1);
     const CDataFilter* slices = DataFilterManager()->getDataFilter(chart->getDataSource(0).getDataFilterId());
     ASSERT_NE(slices, nullptr);
@@ -223,18 +240,8 @@ TEST_F(EditedResultsWindowTest, ADeletedSurfaceLeavesEveryItemThatUsedItAtOnce)
     CSurfaceSelectable* box = surface(Direction_K, 1);
     CSurfaceSelectable* side = surface(Direction_I, 7);
     showWindow();
-    CAnalyzeItem* forces = createItem("Table", "Force / Moment Integration", AnalyzeItem_ForceIntegrationTable);
-    CAnalyzeItem* flux = createItem("Table", "Flux Integration", AnalyzeItem_FluxTable);
-    CAnalyzeItem* chart = createItem("Plot", "Force / Moment Distribution", AnalyzeItem_ForceDistributionChart);
+    const auto [forces, flux, chart] = createSurfaceItems({box, side});
     ASSERT_TRUE(forces && flux && chart);
-    drop(forces, {box, side});
-    drop(flux, {box, side});
-    TestPrompt().answerDialog([](QDialog* dialog) {
-        if (auto* choice = qobject_cast<CDataSourceDialog*>(dialog))
-            choice->setSelectedDataIdList({1, -12}, 0);
-        return int(QDialog::Accepted);
-    });
-    drop(chart, {box, side});
     // A curve for each surface.
     ASSERT_EQ(chart->getDataSourceCount(), 2);
     const CDataFilter* boxSlices = DataFilterManager()->getDataFilter(chart->getDataSource(0).getDataFilterId());
