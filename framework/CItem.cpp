@@ -343,6 +343,8 @@ void CItem::transformItem(const CTransform& transform, bool append)
         if (CItem* child = simulation->getItem(childId, -1))
             child->transformItem(transform, append);
     refreshSelectables();
+    // What follows the item's selectables (filters, cuts, panels) hears that they moved.
+    updateSelectableInItemPanel(-1);
 }
 
 void CItem::flipDirection(int)

@@ -115,7 +115,7 @@ public:
     virtual IVector3D getConvert() const;
     virtual void setCellPointTolerance(double tolerance);
     virtual double getCellPointTolerance() const;
-    // Hands the transform to the direct children, then refreshes the item's selectables.
+    // Hands the transform to the direct children, then refreshes and announces the item's selectables.
     virtual void transformItem(const CTransform& transform, bool append);
     // Flips the item's grid in a direction (a Direction_e value: 0 I, 1 J, 2 K).
     virtual void flipDirection(int direction);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "framework/NameLists.h"
+
+#include <QPointF>
 #include <QRunnable>
 #include <QVector>
 
@@ -46,6 +49,19 @@ public:
     virtual void setVectorVariable(qint64 variableId) = 0;
     virtual qint64 getThresholdVariable() const = 0;
     virtual void setThresholdVariable(qint64 variableId) = 0;
+
+    // Where the colormap's own range came from, and that range.
+    virtual ColormapRangeSource_e getColormapRangeSource() const { return ColormapRangeTyped; }
+    virtual QPointF getColormapBaseRange() const { return QPointF(1, 0); }
+    // The range of the shown values, the arrays prepared first when out of date;
+    // minimum above maximum when there is none.
+    virtual QPointF updateColormapRange() { return QPointF(1, 0); }
+    // Takes a colormap range that came from values, noting from which.
+    virtual void setColormapValueRange(const QPointF& range, ColormapRangeSource_e source)
+    {
+        Q_UNUSED(range);
+        Q_UNUSED(source);
+    }
 
     // Marks one part of the prepared data out of date.
     virtual void setGeometryOutdated() = 0;

@@ -70,6 +70,17 @@ enum ColormapName_e : qint32
     ColormapName_RGBLinear = 17
 };
 
+// Where a colormap's range came from: typed by the user, the values shown by the
+// drawables coloured with it together, or the whole range of their variable. A
+// range that came from values is taken again from them when the variable's
+// definition changes; a typed one stays. Not stored with the display state.
+enum ColormapRangeSource_e : qint32
+{
+    ColormapRangeTyped = 0,
+    ColormapRangeShownValues = 1,
+    ColormapRangeWholeVariable = 2
+};
+
 // Built-in colormap names by ColormapName_e (18 entries).
 const QStringList& getColormapNameList();
 // Icon of a VariablePosition_e (constant, nodes, cell centres); empty for other values.

@@ -49,6 +49,12 @@ void CSelectable::setColormapRange(const QPointF& range, bool withDetached)
         drawable->setColormapRange(range);
 }
 
+void CSelectable::setColormapValueRange(const QPointF& range, ColormapRangeSource_e source, bool withDetached)
+{
+    for (CDrawable* drawable : getDrawableList(withDetached))
+        drawable->setColormapValueRange(range, source);
+}
+
 void CSelectable::setBindColormapToLocalRange(bool bind, bool withDetached)
 {
     for (CDrawable* drawable : getDrawableList(withDetached))
@@ -180,6 +186,14 @@ DVector3D CSelectable::getXYZMaximum() const
         maximum = DVector3D(qMax(maximum.x, own.x), qMax(maximum.y, own.y), qMax(maximum.z, own.z));
     }
     return maximum;
+}
+
+void CSelectable::updateXYZLimits()
+{
+    // The same test as the drawer's before a drawing.
+    for (CDrawable* drawable : getDrawableList(false))
+        if (drawable->isDataRefresh() || (drawable->getVisible() && drawable->isPrepareArrays()))
+            drawable->prepareArrays();
 }
 
 SScalarExtreme CSelectable::getScalarExtreme(qint64 variableId) const

@@ -182,9 +182,12 @@ public:
     // Where the smallest (largest) value of any drawable lies, the value through the argument.
     virtual DVector3D getMinimum(double& value) const;
     virtual DVector3D getMaximum(double& value) const;
-    // The corners of the coordinate box of the visible drawables.
+    // The corners of the coordinate box of the visible drawables, as last prepared.
     DVector3D getXYZMinimum() const override;
     DVector3D getXYZMaximum() const override;
+    // The drawables prepare what is outdated, so that the box above follows the
+    // current geometry and placement before the next drawing.
+    void updateXYZLimits();
 
     // Holes, colours and lines.
     virtual void setShowHoles(bool show, bool withDetached);
@@ -202,7 +205,10 @@ public:
     // The first drawable's colormap; a default colormap without drawables.
     virtual CColormap getColormap() const;
     virtual ColormapName_e getColormapName() const;
+    // A typed range.
     virtual void setColormapRange(const QPointF& range, bool withDetached);
+    // A range taken from values (shown values or a variable's whole range).
+    void setColormapValueRange(const QPointF& range, ColormapRangeSource_e source, bool withDetached);
     virtual void setBindColormapToLocalRange(bool bind, bool withDetached);
     // Check state over the drawables.
     virtual qint64 getBindColormapToLocalRange() const;

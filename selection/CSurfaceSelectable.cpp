@@ -78,7 +78,10 @@ bool CSurfaceSelectable::blockDimension(IVector3D& dimension) const
 
 void CSurfaceSelectable::setConstantDirection(Direction_e direction)
 {
+    if (direction == getConstantDirection())
+        return;
     m_pSurfaceDrawable->setConstantDirection(direction);
+    SelectableManager()->updateSelectable(this);
 }
 
 Direction_e CSurfaceSelectable::getConstantDirection() const

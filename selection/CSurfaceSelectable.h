@@ -22,6 +22,7 @@ public:
     CSurfaceSelectable(qint64 mask, qint64 simulationId, qint64 viewId, qint64 itemId, Direction_e direction,
                        qint64 value, IVector3D ijkMin, IVector3D ijkMax, bool registerNow);
 
+    // The constant direction; a change is announced.
     virtual void setConstantDirection(Direction_e direction);
     virtual Direction_e getConstantDirection() const;
     // One component, or all of the constant value; always announced.

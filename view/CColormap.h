@@ -46,6 +46,8 @@ public:
     double m_dWidth;
     QPointF m_LocalRange;
     bool m_bBindToLocalRange;
+    // Where m_Range came from; setRange leaves it to the caller.
+    ColormapRangeSource_e m_nRangeSource = ColormapRangeTyped;
 
     // Channel values of every entry of every table, by table index.
     static QVector<QVector<qint64>> m_nR;

@@ -182,13 +182,25 @@ bool CDrawable::isColormapDrawn() const
 void CDrawable::setColormap(const CColormap& colormap)
 {
     m_Colormap.m_nColormap = colormap.m_nColormap;
-    m_Colormap.setRange(colormap.getEffectiveRange());
+    const QPointF range = colormap.getEffectiveRange();
+    if (colormap.m_nRangeSource != ColormapRangeTyped || range != m_Colormap.m_Range)
+        m_Colormap.m_nRangeSource = colormap.m_nRangeSource;
+    m_Colormap.setRange(range);
     setContourOutdated();
 }
 
 void CDrawable::setColormapRange(const QPointF& range)
 {
+    if (range != m_Colormap.m_Range)
+        m_Colormap.m_nRangeSource = ColormapRangeTyped;
     m_Colormap.setRange(range);
+    setContourOutdated();
+}
+
+void CDrawable::setColormapValueRange(const QPointF& range, ColormapRangeSource_e source)
+{
+    m_Colormap.setRange(range);
+    m_Colormap.m_nRangeSource = source;
     setContourOutdated();
 }
 
@@ -844,6 +856,9 @@ bool CDrawable::loadDispFromByteArray(const QByteArray& bytes, double version)
     m_MaximumLocation = d.maximumLocation;
 
     m_Colormap.m_nColormap = ColormapName_e(d.colormap);
+    // A restored range other than the current one is taken as typed: its source is not stored.
+    if (QPointF(d.colormapMin, d.colormapMax) != m_Colormap.m_Range)
+        m_Colormap.m_nRangeSource = ColormapRangeTyped;
     m_Colormap.setRange(QPointF(d.colormapMin, d.colormapMax));
     m_Colormap.m_bBindToLocalRange = d.bind;
     m_AnnotationColormap = legend;

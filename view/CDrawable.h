@@ -149,16 +149,21 @@ public:
     // Whether the scalar variable has no values at the prepared time code (no
     // solution, or its file could not be read): the surface is drawn uncoloured.
     bool getValuesMissing() const { return m_bValuesMissing; }
-    // Takes the colormap's kind and its range in effect; contours become outdated.
+    // Takes the colormap's kind and its range in effect, with the range's source when
+    // the range changes or the colormap names one; contours become outdated.
     virtual void setColormap(const CColormap& colormap);
     virtual CColormap getColormap() const { return m_Colormap; }
     virtual ColormapName_e getColormapName() const { return m_Colormap.m_nColormap; }
-    // Sets the colormap's range; contours become outdated.
+    // Sets a typed range (a range equal to the current one keeps its source); contours become outdated.
     virtual void setColormapRange(const QPointF& range);
     // The local range when the colormap is bound to it and one is set, else the colormap's range.
     virtual QPointF getColormapRange() const;
     // Prepares the arrays while the solution is outdated, then gives (minimum, maximum) value.
-    virtual QPointF updateColormapRange();
+    QPointF updateColormapRange() override;
+    ColormapRangeSource_e getColormapRangeSource() const override { return m_Colormap.m_nRangeSource; }
+    QPointF getColormapBaseRange() const override { return m_Colormap.m_Range; }
+    // Sets a range taken from values and its source; contours become outdated.
+    void setColormapValueRange(const QPointF& range, ColormapRangeSource_e source) override;
     // Keeps a copy of the colormap and contour count / puts it back (contours outdated).
     virtual void backupColormap();
     virtual void restoreColormap();

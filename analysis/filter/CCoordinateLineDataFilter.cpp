@@ -252,7 +252,6 @@ void CCoordinateLineDataFilter::updateBaseSamples()
     m_bSelectedList = selected;
     m_nSampleCount = positions.size();
     m_nSubSampleList.clear();
-    setPropertyValue("TotalSamples", QString::number(m_nSampleCount));
 
     applyFilter(0, true);
     emit SignalSampleDataChanged(m_nId);

@@ -7,6 +7,7 @@
 #include "framework/ISimulation.h"
 #include "selection/CSelectable.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -100,9 +101,18 @@ void CDataFilter::setSubSampleFilter(const QVector<qint64>& sampleIndices, bool 
 void CDataFilter::applyFilterRule(qint64 reportLimit, bool notify)
 {
     setPropertyValue("RangeFiltering", QString::number(m_nRangeDataIdList.size()));
-    const qint64 n = m_nSampleCount;
-    if (n <= 0)
+    // Every count of the sheet comes from this one pass over the samples the kind
+    // has just built, so that none is left over from an earlier sampling.
+    const qint64 n = std::max<qint64>(m_nSampleCount, 0);
+    setPropertyValue("TotalSamples", QString::number(n));
+    if (n == 0)
+    {
+        for (const char* count : {"ExcludedSamples", "FilteredSamples", "RemainingSamples", "SelectedSamples"})
+            setPropertyValue(count, QStringLiteral("0"));
+        m_bSelectedList.clear();
+        m_bVisibleList.clear();
         return;
+    }
     const qint64 limit = reportLimit == -1 ? n : reportLimit;
     m_bSelectedList.resize(int(n));
     m_bVisibleList.resize(int(n));

@@ -168,9 +168,10 @@ protected:
     // The filter rule every kind's applyFilter follows: the candidates are the
     // sub-sample list (de-duplicated, limited to 0..n-1; empty: all, holding -1:
     // none), then excludeCandidates() drops the kind's own (holes), then each
-    // range filter drops samples without a value or outside its range; the
-    // counts go to the sheet, the visible flags follow and a filtered-out
-    // sample loses its selection. With no samples only "RangeFiltering" is set.
+    // range filter drops samples without a value or outside its range; all the
+    // counts, "TotalSamples" included, go to the sheet from this one pass (all 0
+    // without samples), the visible flags follow and a filtered-out sample loses
+    // its selection.
     void applyFilterRule(qint64 reportLimit, bool notify);
     // Hook of applyFilterRule: drops the kind's own candidates before the range
     // filters; the list is ascending or in sub-sample order. The base drops none.

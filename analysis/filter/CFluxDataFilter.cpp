@@ -105,7 +105,6 @@ void CFluxDataFilter::updateBaseSamples()
     m_bSelectedList = QVector<bool>(int(total), false);
     m_nSampleCount = total;
     m_nSubSampleList.clear();
-    setPropertyValue("TotalSamples", QString::number(total));
     setPropertyValue("EvaluatedItems", QString::number(subjects.size()));
     applyFilter(0, true);
     emit SignalSampleDataChanged(m_nId);

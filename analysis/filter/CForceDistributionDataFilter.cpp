@@ -113,6 +113,12 @@ qint64 CForceDistributionDataFilter::recordsPerTime() const
 
 void CForceDistributionDataFilter::updateActualSegmentStartEnd()
 {
+    // A subject moved or reshaped since its last drawing gives the box of its current placement.
+    const auto prepareSubjects = [this] {
+        for (qint64 id : getSubjectIdList())
+            if (auto* subject = dynamic_cast<CSelectable*>(SelectableManager()->getSelectable(-1, -1, id)))
+                subject->updateXYZLimits();
+    };
     m_bSegmentValid = true;
     m_ActualStart = m_SegmentStart;
     m_ActualEnd = m_SegmentEnd;
@@ -125,6 +131,8 @@ void CForceDistributionDataFilter::updateActualSegmentStartEnd()
             double& value = component(end == 0 ? m_ActualStart : m_ActualEnd, axis);
             if (value != BoxValue)
                 continue;
+            if (!haveMin && !haveMax)
+                prepareSubjects();
             if (end == 0 && !haveMin) {
                 boxMin = SelectableManager()->getSelectableMinXYZ(getSubjectIdList());
                 haveMin = true;
@@ -228,7 +236,6 @@ void CForceDistributionDataFilter::updateBaseSamples()
     m_bSelectedList = QVector<bool>(int(total), false);
     m_nSampleCount = total;
     m_nSubSampleList.clear();
-    setPropertyValue("TotalSamples", QString::number(total));
     setPropertyValue("EvaluatedItems", QString::number(subjects.size()));
     applyFilter(0, true);
     emit SignalSampleDataChanged(m_nId);

@@ -197,7 +197,6 @@ void CPlaneIntersectDataFilter::updateBaseSamples()
     m_bSelectedList = QVector<bool>(int(samples), false);
     m_nSampleCount = samples;
     m_nSubSampleList.clear();
-    setPropertyValue("TotalSamples", QString::number(samples));
     applyFilter(0, true);
     emit SignalSampleDataChanged(m_nId);
 }

@@ -214,7 +214,7 @@ void CSurfaceDataFilter::SlotSelectableDeleted(ISelectable* pSelectable)
     if (index < 0)
         return;
     removeSubjectId(getSubjectIdList().at(index));
-    updateBaseSamples();
+    subjectsChanged();
 }
 
 void CSurfaceDataFilter::SlotSelectableUpdated(ISelectable* pSelectable)
@@ -224,7 +224,7 @@ void CSurfaceDataFilter::SlotSelectableUpdated(ISelectable* pSelectable)
         return;
     // The surface changed: none of its integrals holds any more.
     invalidateSubject(getSubjectIdList().at(index));
-    updateBaseSamples();
+    subjectsChanged();
 }
 
 void CSurfaceDataFilter::SlotSimulationTimeChanged(qint64 viewId, qint64 simulationId)

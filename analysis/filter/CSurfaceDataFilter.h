@@ -45,6 +45,8 @@ public:
     QVector<qint64> getCandidateVariableIdList() const;
 
 public slots:
+    // A subject deleted or changed (direction, index, range, placement): every kind
+    // recomputes at once through subjectsChanged, as for a new subject set.
     void SlotSelectableDeleted(ISelectable* pSelectable);
     void SlotSelectableUpdated(ISelectable* pSelectable);
     void SlotSimulationTimeChanged(qint64 viewId, qint64 simulationId);

@@ -75,7 +75,6 @@ void CTabularDataFilter::updateBaseSamples()
     m_bSelectedList = QVector<bool>(int(rows), false);
     m_nSampleCount = rows;
     m_nSubSampleList.clear();
-    setPropertyValue("TotalSamples", QString::number(rows));
     applyFilter(0, true);
     emit SignalSampleDataChanged(m_nId);
 }

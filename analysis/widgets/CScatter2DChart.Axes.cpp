@@ -5,12 +5,14 @@
 
 #include "analysis/item/CAnalyzeItem.h"
 
+#include <QtCharts/QCategoryAxis>
 #include <QtCharts/QScatterSeries>
 #include <QtCharts/QValueAxis>
 
 #include <cmath>
 #include <limits>
 
+using QtCharts::QCategoryAxis;
 using QtCharts::QScatterSeries;
 using QtCharts::QValueAxis;
 
@@ -30,7 +32,79 @@ QString labelFormat(qint64 format, qint64 digits)
     const QString letter = format == 1 ? QStringLiteral("f") : format == 2 ? QStringLiteral("E") : QStringLiteral("G");
     return QStringLiteral("%.") + QString::number(digits) + letter;
 }
+
+// Tick k of a step: for a step of 1, 2 or 5 times 10^e the double nearest to the
+// decimal k * m * 10^e (the integer k * m scaled by an exact power of ten), so
+// that 3 * 0.1 is 0.3; other steps give k * step. Tick 0 is exactly 0.
+double tickValue(qint64 k, double step)
+{
+    const double exponent = std::floor(std::log10(step));
+    if (std::fabs(exponent) <= 22)
+    {
+        const double power = std::pow(10.0, std::fabs(exponent));
+        const double mantissa = std::round(exponent < 0 ? step * power : step / power);
+        const double nice = exponent < 0 ? mantissa / power : mantissa * power;
+        if ((mantissa == 1 || mantissa == 2 || mantissa == 5 || mantissa == 10) && nice == step)
+            return exponent < 0 ? double(k) * mantissa / power : double(k) * mantissa * power;
+    }
+    return double(k) * step;
+}
+
+// The text of a tick in the axis's printf-style format ("%.3G" and the like).
+QString tickText(const QString& format, double value)
+{
+    if (format.isEmpty())
+        return QString::number(value, 'g', 6);
+    return QString::asprintf(format.toLatin1().constData(), value);
+}
+
+// At most this many ticks are labelled; an interval that would give more is not a stepped one.
+constexpr qint64 MaximumTickCount = 1000;
 } // namespace
+
+QValueAxis* CScatter2DChart::createValueAxis()
+{
+    auto* axis = new QCategoryAxis(this);
+    // Each label stands at its tick's value, not between two ticks.
+    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    // The labels follow every number format the axis is given.
+    connect(axis, &QValueAxis::labelFormatChanged, this, [this, axis] { updateTickLabels(axis); });
+    return axis;
+}
+
+void CScatter2DChart::updateTickLabels(QValueAxis* axis)
+{
+    auto* ticks = qobject_cast<QCategoryAxis*>(axis);
+    if (!ticks)
+        return;
+    for (const QString& label : ticks->categoriesLabels())
+        ticks->remove(label);
+    const double step = axis->tickInterval();
+    const double min = axis->min();
+    const double max = axis->max();
+    if (!(step > 0) || !std::isfinite(step) || !std::isfinite(min) || !std::isfinite(max) || !(min < max))
+        return;
+    // A tick within a millionth of a step of an end still counts as inside.
+    const double first = std::ceil(min / step - 1e-6);
+    const double last = std::floor(max / step + 1e-6);
+    if (!(last - first < double(MaximumTickCount)) || !(first <= last))
+        return;
+    const qint64 k0 = qint64(first);
+    const qint64 k1 = qint64(last);
+    ticks->setStartValue(tickValue(k0 - 1, step));
+    const QString format = axis->labelFormat();
+    QStringList used;
+    for (qint64 k = k0; k <= k1; ++k)
+    {
+        const double value = tickValue(k, step);
+        QString label = tickText(format, value);
+        // Categories are found by their label: a repeated text gets an invisible mark of its own.
+        while (used.contains(label))
+            label += QChar(0x200B);
+        used.append(label);
+        ticks->append(label, value);
+    }
+}
 
 double CScatter2DChart::getNiceNumber(double value, bool round)
 {
@@ -58,6 +132,7 @@ void CScatter2DChart::applyNiceRange(QValueAxis* axis, double min, double max)
     axis->setRange(min, max);
     axis->setTickInterval(step);
     axis->setTickAnchor(anchor);
+    updateTickLabels(axis);
 }
 
 void CScatter2DChart::applyNiceNumbers(QValueAxis* axis)
@@ -71,6 +146,7 @@ void CScatter2DChart::applyNiceNumbers(QValueAxis* axis)
         if (step <= 0)
             step = 1;
         each->setTickInterval(step);
+        updateTickLabels(each);
     }
 }
 
@@ -190,10 +266,12 @@ void CScatter2DChart::zoomToFit()
 
 void CScatter2DChart::SlotRangeChanged(qreal dMin, qreal dMax)
 {
+    auto* axis = qobject_cast<QValueAxis*>(sender());
+    // The labels follow every range, also one the chart sets itself.
+    updateTickLabels(axis);
     CAnalyzeItem* analyzeItem = item();
     if (m_bBusy || !analyzeItem)
         return;
-    auto* axis = qobject_cast<QValueAxis*>(sender());
     m_bBusy = true;
     applyNiceNumbers(axis ? axis : nullptr);
     m_bBusy = false;

@@ -55,13 +55,13 @@ struct SPending
 CScatter2DChart::CScatter2DChart(qint64 itemId, QGraphicsItem* parent, Qt::WindowFlags flags)
     : CChart(parent, flags), m_nItemId(itemId)
 {
-    m_pAxisX = new QValueAxis(this);
+    m_pAxisX = createValueAxis();
     m_pAxisX->setTickType(QValueAxis::TicksDynamic);
     m_pAxisX->setTickAnchor(0);
     m_pAxisX->setTickInterval(0.25);
     m_pAxisX->setTickCount(10);
     addAxis(m_pAxisX, Qt::AlignBottom);
-    m_pAxisY = new QValueAxis(this);
+    m_pAxisY = createValueAxis();
     m_pAxisY->setTickType(QValueAxis::TicksDynamic);
     m_pAxisY->setTickAnchor(0);
     m_pAxisY->setTickInterval(0.25);

@@ -19,7 +19,9 @@ class QValueAxis;
 // visible samples (first data id across, second up) and a second series of
 // hollow rings over its selected samples. Settings are read from the item by
 // id on each use; the chart owns its two value axes, steps their ticks, fits
-// them to the points and writes their ranges back into the item.
+// them to the points and writes their ranges back into the item. The axes are
+// category axes (value axes whose ticks are given as values) so that every tick
+// label is the text of its own multiple of the step.
 class CScatter2DChart : public CChart
 {
     Q_OBJECT
@@ -116,6 +118,12 @@ private:
     QtCharts::QScatterSeries* selectionSeries(qint64 index, const SStyle& style);
     // Suspends or resumes the view's painting.
     void suspendPainting(bool suspend);
+    // A value axis whose tick labels the chart writes itself (on the ticks' values).
+    QtCharts::QValueAxis* createValueAxis();
+    // Puts the axis's ticks and their labels on the multiples of its tick interval
+    // inside its range, each value computed from its multiple rather than summed
+    // up step by step, so that a tick at zero reads 0.
+    void updateTickLabels(QtCharts::QValueAxis* axis);
     // Label formats of both axes from the item.
     void updateLabelFormats();
     // Reverse direction of one axis from the item.

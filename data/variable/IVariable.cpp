@@ -16,6 +16,7 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <limits>
 
 namespace
@@ -101,6 +102,61 @@ QVector<qint64> forEachDrawable(qint64 variableId, const std::function<void(IDra
         action(drawable);
     }
     return views;
+}
+
+// Drawables coloured by the variable whose colormap range came from its values
+// take it again from the new values: a range of shown values becomes the new
+// range of the values the drawables that shared it show (same view, simulation
+// and range), a whole range the variable's new whole range there. Typed ranges stay.
+void retakeColormapRanges(IVariable& variable)
+{
+    struct SGroup
+    {
+        qint64 viewId;
+        qint64 simulationId;
+        ColormapRangeSource_e source;
+        QPointF range;
+        QVector<IDrawable*> members;
+    };
+    QVector<SGroup> groups;
+    for (IDrawable* drawable : DrawableManager()->getVariableDrawables(variable.getVariableId()))
+    {
+        const ColormapRangeSource_e source = drawable ? drawable->getColormapRangeSource() : ColormapRangeTyped;
+        if (source == ColormapRangeTyped || drawable->getScalarVariable() != variable.getVariableId())
+            continue;
+        const QPointF range = drawable->getColormapBaseRange();
+        auto group = std::find_if(groups.begin(), groups.end(), [&](const SGroup& g) {
+            return g.viewId == drawable->getViewId() && g.simulationId == drawable->getSimulationId() &&
+                   g.source == source && g.range == range;
+        });
+        if (group == groups.end())
+            groups.append({drawable->getViewId(), drawable->getSimulationId(), source, range, {drawable}});
+        else
+            group->members.append(drawable);
+    }
+    for (const SGroup& group : qAsConst(groups))
+    {
+        double minimum = std::numeric_limits<double>::max();
+        double maximum = -std::numeric_limits<double>::max();
+        if (group.source == ColormapRangeWholeVariable)
+        {
+            const QPointF whole = variable.getRange(group.viewId, group.simulationId, -1);
+            merge(whole.x(), whole.y(), minimum, maximum);
+        }
+        else
+        {
+            for (IDrawable* drawable : group.members)
+            {
+                const QPointF shown = drawable->updateColormapRange();
+                merge(shown.x(), shown.y(), minimum, maximum);
+            }
+        }
+        // Without values now, the range stays as it was.
+        if (maximum < minimum)
+            continue;
+        for (IDrawable* drawable : group.members)
+            drawable->setColormapValueRange(QPointF(minimum, maximum), group.source);
+    }
 }
 
 void redrawViews(const QVector<qint64>& views)
@@ -215,6 +271,7 @@ void IVariable::updateDrawables()
         return;
     const QVector<qint64> views =
         forEachDrawable(m_nVariableId, [](IDrawable* drawable) { drawable->setAllOutdated(); });
+    retakeColormapRanges(*this);
     for (qint64 childId : getChildrenVariableIdList(false))
     {
         if (IVariable* child = variableOf(childId))

@@ -65,7 +65,9 @@ public:
     virtual bool getIsFlagE() const { return m_bIsFlagE; }
     virtual void setIsFlagE(bool flag) { m_bIsFlagE = flag; }
 
-    // Marks the drawables that show the variable (or a dependant) outdated and redraws their views.
+    // Its values changed: marks the drawables that show the variable (or a dependant)
+    // outdated, takes their colormap ranges that came from values again from the new
+    // values (typed ones stay) and redraws their views.
     virtual void updateDrawables();
     // Detaches the variable (and its dependants) from every drawable that shows it and redraws.
     virtual void clearDrawableUsage();

@@ -47,6 +47,14 @@ public:
     void setThresholdOutdated() override { m_Outdated += "T"; }
     void setVectorOutdated() override { m_Outdated += "V"; }
     void setContourOutdated() override { m_Outdated += "C"; }
+    ColormapRangeSource_e getColormapRangeSource() const override { return m_nRangeSource; }
+    QPointF getColormapBaseRange() const override { return m_ColormapRange; }
+    QPointF updateColormapRange() override { return m_ShownRange; }
+    void setColormapValueRange(const QPointF& range, ColormapRangeSource_e source) override
+    {
+        m_ColormapRange = range;
+        m_nRangeSource = source;
+    }
 
     QVector<ISelectable*> m_pSelectableList;
     bool m_bVisible = true;
@@ -58,6 +66,10 @@ public:
     qint64 m_nThreshold = -1;
     // Letters of the outdated parts, in call order: G, S, T, V, C.
     QString m_Outdated;
+    // The colormap range, where it came from, and the range of the values shown.
+    ColormapRangeSource_e m_nRangeSource = ColormapRangeTyped;
+    QPointF m_ColormapRange{0, 1};
+    QPointF m_ShownRange{1, 0};
     // The arguments of the last getSelectableList call.
     mutable qint64 m_nLastMask = 0;
     mutable bool m_bLastForce = false;

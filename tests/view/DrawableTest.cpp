@@ -179,6 +179,50 @@ TEST(DrawableTest, TheColormapTakesTheEffectiveRangeButNotTheBindFlag)
     EXPECT_FALSE(drawable.isContourUpdated());
 }
 
+TEST(DrawableTest, ARangeTakenFromValuesStaysSoUntilAnotherRangeComes)
+{
+    CBareDrawable drawable;
+    EXPECT_EQ(drawable.getColormapRangeSource(), ColormapRangeTyped);
+    drawable.setColormapValueRange(QPointF(1, 3), ColormapRangeShownValues);
+    EXPECT_EQ(drawable.getColormapBaseRange(), QPointF(1, 3));
+    EXPECT_EQ(drawable.getColormapRangeSource(), ColormapRangeShownValues);
+
+    // Another table over the same range, or the same range typed again, keeps the source.
+    CColormap gray;
+    gray.m_nColormap = ColormapName_GRAY;
+    gray.setRange(QPointF(1, 3));
+    drawable.setColormap(gray);
+    drawable.setColormapRange(QPointF(1, 3));
+    EXPECT_EQ(drawable.getColormapRangeSource(), ColormapRangeShownValues);
+    // A colormap dialog's try-out put back keeps it too.
+    drawable.backupColormap();
+    drawable.setColormapRange(QPointF(0, 10));
+    EXPECT_EQ(drawable.getColormapRangeSource(), ColormapRangeTyped);
+    drawable.restoreColormap();
+    EXPECT_EQ(drawable.getColormapRangeSource(), ColormapRangeShownValues);
+
+    // A colormap that names its source hands it over; a typed range of its own makes it typed.
+    CColormap whole;
+    whole.setRange(QPointF(-5, 5));
+    whole.m_nRangeSource = ColormapRangeWholeVariable;
+    drawable.setColormap(whole);
+    EXPECT_EQ(drawable.getColormapRangeSource(), ColormapRangeWholeVariable);
+    gray.setRange(QPointF(0, 2));
+    drawable.setColormap(gray);
+    EXPECT_EQ(drawable.getColormapRangeSource(), ColormapRangeTyped);
+
+    // Display bytes keep no source: a restored range other than the current one counts as typed.
+    drawable.setColormapValueRange(QPointF(1, 3), ColormapRangeShownValues);
+    const QByteArray same = drawable.saveDispToByteArray();
+    ASSERT_TRUE(drawable.loadDispFromByteArray(same, 1.0));
+    EXPECT_EQ(drawable.getColormapRangeSource(), ColormapRangeShownValues);
+    CBareDrawable other;
+    other.setColormapRange(QPointF(4, 6));
+    ASSERT_TRUE(drawable.loadDispFromByteArray(other.saveDispToByteArray(), 1.0));
+    EXPECT_EQ(drawable.getColormapBaseRange(), QPointF(4, 6));
+    EXPECT_EQ(drawable.getColormapRangeSource(), ColormapRangeTyped);
+}
+
 TEST(DrawableTest, SelectionAndHighlightComeDownFromTheOwnerAndTheSelectablesAboveIt)
 {
     SRegisteredSimulation allowing(1);

@@ -186,7 +186,8 @@ void CMainWindow::applyColormapRange(bool local)
     for (ISelectable* s : selection)
     {
         if (CSelectable* selectable = asSelectable(s))
-            selectable->setColormapRange(range, withDetached);
+            selectable->setColormapValueRange(
+                range, local ? ColormapRangeShownValues : ColormapRangeWholeVariable, withDetached);
     }
     refreshView(viewId, true, false);
     simulation->endAction(false);

@@ -256,6 +256,7 @@ void CMainWindow::setSelectableVariableId(VariableType_e type, qint64 variableId
         CColormap colormap = m_Colormap;
         const QVector<ISelectable*> current = getSelectedSelectable(-1, -1);
         colormap.setRange(SelectableManager()->getSelectableRange(current, true));
+        colormap.m_nRangeSource = ColormapRangeShownValues;
         setSelectableColormap(colormap);
         refreshView(viewId, true, true);
     }

@@ -164,14 +164,33 @@ TEST_F(DataFilter, SelectionChangesOnlyWhatDiffersAndCountsVisibleSamples)
     EXPECT_EQ(list.size(), 1);
 }
 
-TEST_F(DataFilter, WithoutSamplesFilteringSetsOnlyTheRangeCount)
+TEST_F(DataFilter, EveryCountComesFromTheLastSamplingAlsoWhenItFoundNone)
 {
-    CTestDataFilter* filter = makeFilter({});
-    filter->setRangeFilter(1, QPointF(0, 1));
+    // Five samples, two of them filtered out and one of the rest selected.
+    CTestDataFilter* filter = makeFilter({{1, 5, 999999, 7, 5}});
+    filter->setSampleIsSelected(1, true, -1);
+    filter->setRangeFilter(1, QPointF(5, 5));
+    EXPECT_EQ(value(*filter, "TotalSamples"), "5");
+    EXPECT_EQ(value(*filter, "RemainingSamples"), "2");
+    EXPECT_EQ(value(*filter, "FilteredSamples"), "3");
+    EXPECT_EQ(value(*filter, "SelectedSamples"), "1");
+
+    // A new sampling finds nothing: no count is left over from the five.
+    filter->setSamples({1, DataId_FilterType}, {}, 0);
+    EXPECT_EQ(value(*filter, "TotalSamples"), "0");
+    EXPECT_EQ(value(*filter, "RemainingSamples"), "0");
+    EXPECT_EQ(value(*filter, "FilteredSamples"), "0");
+    EXPECT_EQ(value(*filter, "ExcludedSamples"), "0");
+    EXPECT_EQ(value(*filter, "SelectedSamples"), "0");
     EXPECT_EQ(value(*filter, "RangeFiltering"), "1");
-    EXPECT_EQ(value(*filter, "RemainingSamples"), "unset");
+    EXPECT_TRUE(filter->getVisibleSampleList().isEmpty());
     filter->setSampleIsSelected(QVector<qint64>{0}, 1);
-    EXPECT_EQ(value(*filter, "SelectedSamples"), "unset");
+    EXPECT_EQ(value(*filter, "SelectedSamples"), "0");
+
+    // The counts follow the samples of the kind, not an earlier text of "TotalSamples".
+    filter->setPropertyValue("TotalSamples", QString("96"));
+    filter->applyFilter(-1, true);
+    EXPECT_EQ(value(*filter, "TotalSamples"), "0");
 }
 
 TEST_F(DataFilter, TextsAndRanges)

@@ -3,6 +3,7 @@
 #include "analysis/widgets/CScatter2DChart.h"
 #include "analysis/widgets/CScatter2DWidget.h"
 
+#include <QtCharts/QCategoryAxis>
 #include <QtCharts/QLegend>
 #include <QtCharts/QLegendMarker>
 #include <QtCharts/QScatterSeries>
@@ -77,6 +78,45 @@ TEST_F(ScatterChart, RangesGetAboutFiveRoundTicks)
         EXPECT_NEAR(axis->tickInterval(), c.step, 1e-12) << c.min;
         EXPECT_NEAR(axis->tickAnchor(), c.anchor, 1e-12) << c.min;
     }
+}
+
+TEST_F(ScatterChart, TickLabelsAreTheStepsMultiplesInTheAxisFormat)
+{
+    const struct
+    {
+        double min, max;
+        const char* format;
+        QStringList labels;
+    } cases[] = {
+        // Summed up from -1 in steps of 0.2 the fifth tick would be -5.55E-17.
+        {-1, 0, "%.3G", {"-1", "-0.8", "-0.6", "-0.4", "-0.2", "0"}},
+        {-1, 0, "%.3E", {"-1.000E+00", "-8.000E-01", "-6.000E-01", "-4.000E-01", "-2.000E-01", "0.000E+00"}},
+        {-1.4, -0.1, "%.3G", {"-1.4", "-1.2", "-1", "-0.8", "-0.6", "-0.4", "-0.2"}},
+        {-0.35, 0.62, "%.2f", {"-0.20", "0.00", "0.20", "0.40", "0.60"}},
+        {-3.7, 12.4, "%.3G", {"0", "5", "10"}},
+        {100, 350, "%.3G", {"100", "150", "200", "250", "300", "350"}},
+    };
+    for (const auto& c : cases)
+    {
+        QValueAxis* axis = m_pChart->getAxisX();
+        axis->setLabelFormat(c.format);
+        m_pChart->applyNiceRange(axis, c.min, c.max);
+        auto* ticks = qobject_cast<QtCharts::QCategoryAxis*>(axis);
+        ASSERT_NE(ticks, nullptr);
+        EXPECT_EQ(ticks->categoriesLabels(), c.labels) << c.min << " " << c.format;
+        // Each label stands on its tick's value, a whole multiple of the step.
+        for (const QString& label : ticks->categoriesLabels())
+        {
+            const double multiple = ticks->endValue(label) / axis->tickInterval();
+            EXPECT_DOUBLE_EQ(multiple, std::round(multiple)) << label.toStdString();
+        }
+    }
+    // A zoom re-steps the ticks and labels them again.
+    QValueAxis* axis = m_pChart->getAxisY();
+    axis->setLabelFormat("%.3G");
+    axis->setRange(-0.6, 0.6);
+    EXPECT_EQ(qobject_cast<QtCharts::QCategoryAxis*>(axis)->categoriesLabels(),
+              QStringList({"-0.6", "-0.4", "-0.2", "0", "0.2", "0.4", "0.6"}));
 }
 
 TEST_F(ScatterChart, FittingAddsAMarginAndWritesTheRangeIntoTheItem)

@@ -53,6 +53,15 @@ private:
     double m_dValue;
 };
 
+// A variable whose whole range is set by the test.
+class CRangedVariable : public IVariable
+{
+public:
+    CRangedVariable(qint64 simulationId, const QString& name) : IVariable(simulationId, true) { setName(name); }
+    QPointF getRange(qint64, qint64, qint64) override { return m_Range; }
+    QPointF m_Range{1, 0};
+};
+
 // Drawable that records what the variables did to it.
 IVariable* fileVariable(qint64 simulationId, const QString& name)
 {
@@ -301,6 +310,48 @@ TEST_F(VariableTest, ChangesReachTheDrawablesOfDependants)
     EXPECT_EQ(showsTwice.m_nScalar, -1);
     EXPECT_EQ(showsQuad.m_nVector, -1);
     EXPECT_EQ(showsQuad.m_nThreshold, -1);
+}
+
+TEST_F(VariableTest, ChangedValuesGiveNewColormapRangesToDrawablesRangedByValues)
+{
+    auto* variable = new CRangedVariable(1, "F");
+    const qint64 id = variable->getVariableId();
+    // a and b were ranged together by their values, c by its own; d was typed; e shows the
+    // variable's whole range; f shares a's range in another view; g shows F as a vector only.
+    CTestDrawable a(1, 10, 1), b(2, 10, 1), c(3, 10, 1), d(4, 10, 1), e(5, 10, 1), f(6, 11, 1), g(7, 10, 1);
+    for (CTestDrawable* drawable : {&a, &b, &c, &d, &e, &f})
+        drawable->m_nScalar = id;
+    g.m_nVector = id;
+    const QPointF old(1.97, 2.57);
+    for (CTestDrawable* drawable : {&a, &b, &f, &g})
+        drawable->m_nRangeSource = ColormapRangeShownValues;
+    c.m_nRangeSource = ColormapRangeShownValues;
+    e.m_nRangeSource = ColormapRangeWholeVariable;
+    for (CTestDrawable* drawable : {&a, &b, &d, &e, &f, &g})
+        drawable->m_ColormapRange = old;
+    c.m_ColormapRange = QPointF(2.0, 2.2);
+    a.m_ShownRange = QPointF(3.0, 3.5);
+    b.m_ShownRange = QPointF(2.9, 3.2);
+    c.m_ShownRange = QPointF(3.0, 3.3);
+    f.m_ShownRange = QPointF(4.0, 5.0);
+    g.m_ShownRange = QPointF(7.0, 8.0);
+    variable->m_Range = QPointF(2.5, 4.0);
+
+    variable->updateDrawables();
+    EXPECT_EQ(a.m_ColormapRange, QPointF(2.9, 3.5));
+    EXPECT_EQ(b.m_ColormapRange, QPointF(2.9, 3.5));
+    EXPECT_EQ(c.m_ColormapRange, QPointF(3.0, 3.3));
+    EXPECT_EQ(d.m_ColormapRange, old);
+    EXPECT_EQ(e.m_ColormapRange, QPointF(2.5, 4.0));
+    EXPECT_EQ(f.m_ColormapRange, QPointF(4.0, 5.0));
+    EXPECT_EQ(g.m_ColormapRange, old);
+    EXPECT_EQ(d.m_nRangeSource, ColormapRangeTyped);
+    EXPECT_EQ(e.m_nRangeSource, ColormapRangeWholeVariable);
+
+    // Drawables that show no values now keep their range.
+    a.m_ShownRange = b.m_ShownRange = QPointF(1, 0);
+    variable->updateDrawables();
+    EXPECT_EQ(a.m_ColormapRange, QPointF(2.9, 3.5));
 }
 
 TEST_F(VariableTest, VectorVariables)

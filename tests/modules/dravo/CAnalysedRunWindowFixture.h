@@ -20,6 +20,7 @@
 #include "modules/dravo/module/DravoServices.h"
 #include "modules/dravo/solver/DravoHelpLists.h"
 #include "modules/dravo/solver/DravoTables.h"
+#include "ui/WindowMenus.h"
 #include "ui/WindowTestServices.h"
 #include "ui/window/CMainWindow.h"
 
@@ -28,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 class CAnalysedRunWindowFixture : public ::testing::Test
@@ -71,44 +73,69 @@ protected:
         for (const QString& line : lines)
             file.write((line + '\n').toUtf8());
     }
-    // The "global.log" of one zone "a" of the size whose flow file is "flow".
-    void writeLog(const IVector3D& size)
+    // The "global.log" of one zone of the size, named as given, whose flow file is "flow".
+    void writeLog(const IVector3D& size, const QString& zone = "a")
     {
         const QString sizes = QString("%1 x %2 x %3").arg(size.i).arg(size.j).arg(size.k);
         const QString ranges = QString("i=1,%1 ; j=1,%2 ; k=1,%3").arg(size.i).arg(size.j).arg(size.k);
         write("global.log", {"# Execution H-hour: 10:00", "########## boundary conditions and grid topology ##########",
-                             "# zone a", "# zone size: " + sizes, "#############", "###### Out ######",
-                             "# p3d: flow ; node ; do ; x ; y ; 0:end:1", "# zone: a ; " + ranges, "#############"});
+                             "# zone " + zone, "# zone size: " + sizes, "#############", "###### Out ######",
+                             "# p3d: flow ; node ; do ; x ; y ; 0:end:1", "# zone: " + zone + " ; " + ranges,
+                             "#############"});
     }
-    // One zone of 2 x 2 x 2 nodes, node (i, j, k) at (i - 1, j - 1, k - 1), all
-    // nodes in use, and a steady solution whose five variables have the given values everywhere.
-    void writeCubeRun(const QVector<double>& values)
+    // One zone of the size, node (i, j, k) at (i - 1, j - 1, k - 1), all nodes in use,
+    // and a steady solution in which variable v (0 to 4) at node (i, j, k) has value(v, node).
+    void writeBlockRun(const IVector3D& size, const std::function<double(int, const IVector3D&)>& value,
+                       const QString& zone = "a")
     {
-        writeLog(IVector3D(2, 2, 2));
-        const auto header = [] {
-            return CFileBytes().record(CFileBytes().i32(1)).record(CFileBytes().i32(2).i32(2).i32(2));
+        writeLog(size, zone);
+        const auto header = [&size] {
+            return CFileBytes().record(CFileBytes().i32(1)).record(
+                CFileBytes().i32(int(size.i)).i32(int(size.j)).i32(int(size.k)));
+        };
+        const auto eachNode = [&size](const std::function<void(const IVector3D&)>& visit) {
+            for (qint64 k = 1; k <= size.k; ++k)
+                for (qint64 j = 1; j <= size.j; ++j)
+                    for (qint64 i = 1; i <= size.i; ++i)
+                        visit(IVector3D(i, j, k));
         };
         CFileBytes coordinates;
         for (int c = 0; c < 3; ++c)
-            for (int n = 0; n < 8; ++n)
-                coordinates.f64(double((n >> c) & 1));
-        for (int n = 0; n < 8; ++n)
-            coordinates.i32(1);
+            eachNode([&](const IVector3D& node) { coordinates.f64(double(node[c] - 1)); });
+        eachNode([&](const IVector3D&) { coordinates.i32(1); });
         ASSERT_TRUE(header().record(coordinates).write(m_Folder.filePath("flow.xyzb")));
         CFileBytes leading;
         for (int r = 0; r < 4; ++r)
             leading.f64(0.0);
         CFileBytes solution;
         for (int v = 0; v < 5; ++v)
-            for (int n = 0; n < 8; ++n)
-                solution.f64(values.value(v, 0.0));
+            eachNode([&](const IVector3D& node) { solution.f64(value(v, node)); });
         ASSERT_TRUE(header().record(leading).record(solution).write(m_Folder.filePath("flow.q")));
     }
-    // Analyses the folder's run with the Dravo module: its simulation id, -1 when it fails.
+    // One zone of 2 x 2 x 2 nodes whose five variables have the given values everywhere.
+    void writeCubeRun(const QVector<double>& values)
+    {
+        writeBlockRun(IVector3D(2, 2, 2), [&values](int v, const IVector3D&) { return values.value(v, 0.0); });
+    }
+    // Analyses the folder's run through the window's "Analyze..." entry of the Dravo module,
+    // which makes it the active run: its simulation id, -1 when it fails.
     qint64 analyseRun()
     {
-        CModuleInterface* module = ModuleManager()->getModule(qint64(ModuleTypeDravo));
-        return module ? module->startAnalyzeSimulation(m_Folder.path(), -1) : -1;
+        const CModuleInterface* module = ModuleManager()->getModule(qint64(ModuleTypeDravo));
+        QMenu* file = module ? topMenu(m_pWindow.get(), "File") : nullptr;
+        QAction* entry = nullptr;
+        for (QAction* action : file ? file->actions() : QList<QAction*>())
+            if (action->menu() && action->text() == "Analyze...")
+                entry = menuAction(action->menu(), module->getModuleName());
+        if (!entry)
+            return -1;
+        const QVector<qint64> before = SimulationManager()->getSimulationIdList();
+        TestPrompt().answer(m_Folder.path());
+        entry->trigger();
+        for (qint64 id : SimulationManager()->getSimulationIdList())
+            if (!before.contains(id))
+                return id;
+        return -1;
     }
 
     std::unique_ptr<CMainWindow> m_pWindow;

@@ -95,11 +95,12 @@ TEST_F(CLineFilterWindowTest, ASurfaceDroppedOnACustomTableSamplesItsLineAndDraw
     QCoreApplication::sendEvent(widget, &foreign);
     EXPECT_TRUE(DataFilterManager()->getDataFilterList().isEmpty());
 
-    // The widget hands this program's drops to its item.
+    // The widget hands this program's drops to its item, asking nothing.
+    const int asked = TestPrompt().calls().size();
     ASSERT_TRUE(table->dragEnterEvent(mime.get()));
     table->dropEvent(mime.get());
     QCoreApplication::processEvents();
-    EXPECT_TRUE(TestPrompt().calls().isEmpty());
+    EXPECT_EQ(TestPrompt().calls().size(), asked);
     ASSERT_EQ(DataFilterManager()->getDataFilterList().size(), 1);
     auto* filter = dynamic_cast<CCoordinateLineDataFilter*>(DataFilterManager()->getDataFilterList().first());
     ASSERT_NE(filter, nullptr);

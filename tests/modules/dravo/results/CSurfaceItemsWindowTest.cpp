@@ -2,119 +2,41 @@
 // the analysis window of the real main window: one filter per run and view,
 // prepared by the run, with a table row per surface.
 
-#include "modules/dravo/CAnalysedRunWindowFixture.h"
+#include "modules/dravo/CAnalysisItemsWindowFixture.h"
 
 #include "analysis/filter/CFluxDataFilter.h"
 #include "analysis/filter/CForceDistributionDataFilter.h"
 #include "analysis/filter/CForceIntegrationDataFilter.h"
 #include "analysis/dialogs/CDataSourceDialog.h"
 #include "analysis/widgets/CChartView.h"
-#include "analysis/item/CAnalyzeItem.h"
-#include "analysis/window/CAnalysisDataDock.h"
-#include "analysis/window/CAnalysisWindow.h"
-#include "framework/CItem.h"
 #include "framework/CSelectableManager.h"
-#include "modules/dravo/module/DravoMasks.h"
-#include "selection/CSurfaceSelectable.h"
-#include "ui/CWindowCommandTest.h"
-#include "ui/WindowMenus.h"
-#include "ui/panel/CDragData.h"
-#include "ui/widgets/CTreeWidget.h"
 
-#include <QMimeData>
 #include <QtCharts/QXYSeries>
-#include <QTableWidget>
 
 namespace
 {
-class CSurfaceItemsWindowTest : public CAnalysedRunWindowFixture
+class CSurfaceItemsWindowTest : public CAnalysisItemsWindowFixture
 {
 protected:
     // Analyses a cube run and adds its I = 1 and I = 2 faces as surfaces of the zone.
     void openRun()
     {
         writeCubeRun({2.0, 1.0, 0.5, 0.0, 3.0});
-        m_nRun = analyseRun();
-        ASSERT_NE(m_nRun, -1);
-        m_nView = m_pWindow->getActiveViewId();
-        const ISimulation* simulation = SimulationManager()->getSimulation(m_nRun);
-        m_nZone = simulation->getItemIdList(ItemTypeZone).value(0, -1);
-        ASSERT_NE(m_nZone, -1);
+        ASSERT_TRUE(analyse());
         for (Face_e face : {Face_Imin, Face_Imax})
-        {
-            auto* surface = new CSurfaceSelectable(DravoMask::Surfaces, m_nRun, m_nView, m_nZone, face, true);
-            if (ISelectable* main = simulation->getItem(m_nZone, -1)->getMainSelectable(m_nView))
-                surface->setParentSelectable(main, true);
-            m_Surfaces.append(surface);
-        }
+            m_Surfaces.append(adopt(new CSurfaceSelectable(DravoMask::Surfaces, m_nRun, m_nView, m_nZone, face, true)));
         // The surfaces are on screen, as when the user drags them.
         m_pWindow->show();
         QCoreApplication::processEvents();
     }
-    // Makes an item through the analysis window's "Create" menu.
-    CAnalyzeItem* createItem(const QString& category, const QString& entry, AnalyzeItem_e kind)
-    {
-        QAction* show = windowAction(m_pWindow.get(), "Analyze Window");
-        if (!show)
-            return nullptr;
-        show->trigger();
-        QMenu* create = topMenu(qobject_cast<CAnalysisWindow*>(m_pWindow->getAnalysisWindow()), "Create");
-        if (!create)
-            return nullptr;
-        for (QAction* action : create->actions())
-        {
-            if (action->text() == category && action->menu())
-            {
-                if (QAction* make = menuAction(action->menu(), entry))
-                {
-                    make->trigger();
-                    const QVector<qint64> ids = AnalyzeItemManager()->getAnalyzeItemIdList(kind);
-                    return ids.isEmpty() ? nullptr : AnalyzeItemManager()->getAnalyzeItem(ids.last());
-                }
-            }
-        }
-        return nullptr;
-    }
-    // The items panel's drag of the two surfaces.
-    std::unique_ptr<QMimeData> surfaceDrag() const
-    {
-        SSelectionDragData data;
-        data.source = CDragData::SourceItemPanel;
-        data.viewId = m_nView;
-        data.simulationId = m_nRun;
-        for (const CSurfaceSelectable* surface : m_Surfaces)
-        {
-            data.itemIds.append(m_nZone);
-            data.masks.append(DravoMask::Surfaces);
-            data.selectableIds.append(surface->getSelectableId());
-        }
-        return std::unique_ptr<QMimeData>(CDragData::createSelectionMimeData(data));
-    }
-    // Opens the item's sub-window by activating its row in the explorer.
-    void activate(CAnalyzeItem* item) const
-    {
-        auto* analysis = qobject_cast<CAnalysisWindow*>(m_pWindow->getAnalysisWindow());
-        auto* tree = analysis->getDataDock()->findChild<CTreeWidget*>("m_pExplorerTree");
-        for (int c = 0; tree && c < tree->topLevelItemCount(); ++c)
-        {
-            QTreeWidgetItem* category = tree->topLevelItem(c);
-            for (int r = 0; r < category->childCount(); ++r)
-                if (category->child(r)->text(0) == item->getDisplayName())
-                    emit tree->itemActivated(category->child(r), 0);
-        }
-        QCoreApplication::processEvents();
-    }
+    std::unique_ptr<QMimeData> surfaceDrag() const { return CAnalysisItemsWindowFixture::surfaceDrag(m_Surfaces); }
     // The rows of the item's table, shown in its sub-window.
     int tableRows(CAnalyzeItem* item) const
     {
-        activate(item);
-        auto* table = m_pWindow->getAnalysisWindow()->findChild<QTableWidget*>("m_pTable");
+        const QTableWidget* table = shownTable(item);
         return table ? table->rowCount() : -1;
     }
 
-    qint64 m_nRun = -1;
-    qint64 m_nView = -1;
-    qint64 m_nZone = -1;
     QVector<CSurfaceSelectable*> m_Surfaces;
 };
 } // namespace
