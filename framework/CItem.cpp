@@ -342,9 +342,8 @@ void CItem::transformItem(const CTransform& transform, bool append)
     for (qint64 childId : getChildIdList(-1, false))
         if (CItem* child = simulation->getItem(childId, -1))
             child->transformItem(transform, append);
+    // Also tells what follows the item's selectables (filters, cuts, panels) that they moved.
     refreshSelectables();
-    // What follows the item's selectables (filters, cuts, panels) hears that they moved.
-    updateSelectableInItemPanel(-1);
 }
 
 void CItem::flipDirection(int)

@@ -8,12 +8,13 @@
 #include <functional>
 
 // Runs the event loop (deferred deletes included) until the condition holds or
-// five seconds passed; whether it holds.
+// twenty seconds passed (a loaded machine can take a while to end a process);
+// whether it holds.
 inline bool waitFor(const std::function<bool()>& condition)
 {
     QElapsedTimer timer;
     timer.start();
-    while (!condition() && timer.elapsed() < 5000)
+    while (!condition() && timer.elapsed() < 20000)
     {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -217,3 +217,23 @@ TEST_F(CPelmoModuleTest, AnalysedFolderAndForeignFiles)
     EXPECT_EQ(TestPrompt().lastCall().title, "Open Simulation");
     EXPECT_EQ(SimulationManager()->getSimulationIdList().size(), before);
 }
+
+TEST_F(CPelmoModuleTest, ASimulationOfTwoThousandLogFilesOpensAndWritesEachLogOnce)
+{
+    // A saved file with 2,000 log files in its solver settings; its grid is not needed for the input file.
+    const qint64 id = m_Module.startOpenSimulation(TAVLO_TEST_DATA_DIR "/faults/pelmo/2000-log-files.tavlo", 1);
+    auto* opened = CPelmoModule::findSimulation(id);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->getSolver().getLogFileCount(), 2000);
+    QString text;
+    QTextStream stream(&text);
+    ASSERT_TRUE(opened->exportInputFile(stream));
+    stream.flush();
+    QStringList logs;
+    for (const QString& line : text.split('\n'))
+        if (line.startsWith("\t-log "))
+            logs << line;
+    ASSERT_EQ(logs.size(), 2000);
+    EXPECT_EQ(logs.first(), QString("?"));
+    EXPECT_EQ(logs.last(), QString("?"));
+}
