@@ -66,9 +66,11 @@ protected:
         const QString solverPath = remote ? QString("/opt/solver") : solver;
         TestPrompt().answerDialog([=](QDialog* dialog) {
             dialog->findChild<QComboBox*>("m_pServerCB")->setCurrentIndex(remote ? 1 : 0);
-            for (const auto& field : {qMakePair("m_pWorkingDirectoryE", work), qMakePair("m_pSolverPathE", solverPath)}) {
-                auto* edit = dialog->findChild<QLineEdit*>(field.first);
-                edit->setText(field.second);
+            const QStringList names{"m_pWorkingDirectoryE", "m_pSolverPathE"};
+            const QStringList texts{work, solverPath};
+            for (int i = 0; i < 2; ++i) {
+                auto* edit = dialog->findChild<QLineEdit*>(names.at(i));
+                edit->setText(texts.at(i));
                 emit edit->editingFinished();
             }
             dialog->findChild<QPushButton*>("m_pStartB")->click();

@@ -142,13 +142,14 @@ TEST_F(CGlobalLogWindow, AMissingGridFileAsksAndTheImportGoesOn)
                                "#############"},
                               "echo/global.log");
     TestPrompt().clear();
+    TestPrompt().answer(log);
     QStringList titles;
     for (int i = 0; i < 2; ++i)
         TestPrompt().answerDialog([&](QDialog* dialog) {
             titles << dialog->windowTitle();
             return int(QDialog::Rejected);
         });
-    ASSERT_TRUE(importGlobalLog(log));
+    ASSERT_TRUE(trigger({"File", "Import", "Global.log..."}));
     EXPECT_EQ(titles, QStringList({"Grid Not Found", "Grid Not Found"}));
     EXPECT_EQ(TestPrompt().pendingAnswers(), 0);
     EXPECT_EQ(TestPrompt().calls().size(), 3);
