@@ -12,13 +12,11 @@
 #include "framework/CPreferences.h"
 #include "framework/IProcess.h"
 #include "remote/RemoteServices.h"
-#include "ui/docks/CTerminalDockWidget.h"
 
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 template <class Traits> class CBlockRunEndFixture : public CBlockWindowFixture<Traits>
@@ -84,13 +82,7 @@ protected:
         return m_pWorld->runs.isEmpty() ? nullptr
                                         : dynamic_cast<CFakeRemoteConnection*>(m_pWorld->runs.last().connection.data());
     }
-    // The lines the terminal dock shows.
-    QStringList terminalLines() const
-    {
-        const auto* terminal = Base::m_pWindow->template findChild<CTerminalDockWidget*>();
-        const auto* box = terminal ? terminal->template findChild<QPlainTextEdit*>("m_pTextBox") : nullptr;
-        return box ? box->toPlainText().split('\n') : QStringList();
-    }
+    QStringList terminalLines() const { return ::terminalLines(Base::m_pWindow.get()); }
 
     // A local stand-in solver that ends with exit status 3.
     void checkLocalRunEndsWithItsStatus(const QString& solver)

@@ -35,13 +35,6 @@ protected:
         item->setGridAbsoluteFileName(m_Folder.filePath("gone.x"));
         item->setGridStatus(0);
     }
-    int dialogCalls() const
-    {
-        int n = 0;
-        for (const SPromptCall& call : TestPrompt().calls())
-            n += call.kind == "dialog";
-        return n;
-    }
     QTemporaryDir m_Folder;
 };
 }
@@ -51,7 +44,7 @@ TEST_F(GridIssuesTest, NoIssueShowsNothing)
     SRegisteredSimulation registered;
     registered->add(0);
     resolveGridIssues(registered.id, true);
-    EXPECT_EQ(dialogCalls(), 0);
+    EXPECT_EQ(TestPrompt().callCount("dialog"), 0);
 }
 
 // A cancel shows the dialog once more; a second cancel lets loading go on
@@ -79,7 +72,7 @@ TEST_F(GridIssuesTest, TheDialogEndsWhenAcceptedOrCancelledTwice)
             TestPrompt().answerDialog([answer](QDialog*) { return answer; });
         QApplication::setOverrideCursor(Qt::WaitCursor);
         resolveGridIssues(registered.id, true);
-        EXPECT_EQ(dialogCalls(), c.shown);
+        EXPECT_EQ(TestPrompt().callCount("dialog"), c.shown);
         EXPECT_EQ(TestPrompt().pendingAnswers(), 3 - c.shown);
         // The file is still missing; the item keeps its issue.
         EXPECT_EQ(registered->getItemList(0).value(0)->getGridStatus(), 0);

@@ -61,13 +61,6 @@ protected:
         return ids.size() == 1 ? dynamic_cast<CDravoSimulation*>(SimulationManager()->getSimulation(ids.first()))
                                : nullptr;
     }
-    int dialogCalls() const
-    {
-        int n = 0;
-        for (const SPromptCall& call : TestPrompt().calls())
-            n += call.kind == "dialog";
-        return n;
-    }
 
     QTemporaryDir m_Folder;
     QString m_sGrid;
@@ -114,7 +107,7 @@ TEST_F(CDravoGridIssuesWindowTest, BrowsingForTheMovedFileMendsTheZone)
     });
     m_pWindow->SlotOpenSimulation(m_sFile);
 
-    EXPECT_EQ(dialogCalls(), 1);
+    EXPECT_EQ(TestPrompt().callCount("dialog"), 1);
     EXPECT_EQ(TestPrompt().pendingAnswers(), 0);
     CDravoSimulation* simulation = opened();
     ASSERT_TRUE(simulation);

@@ -8,10 +8,8 @@
 #include "framework/IProcess.h"
 #include "modules/dravo/module/CDravoModule.h"
 #include "remote/RemoteServices.h"
-#include "ui/docks/CTerminalDockWidget.h"
 
 #include <QDialog>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace
@@ -50,13 +48,7 @@ protected:
         });
         moduleAction("Start Run...")->trigger();
     }
-    // The lines the terminal dock shows.
-    QStringList terminalLines() const
-    {
-        const auto* terminal = m_pWindow->findChild<CTerminalDockWidget*>();
-        const auto* box = terminal ? terminal->findChild<QPlainTextEdit*>("m_pTextBox") : nullptr;
-        return box ? box->toPlainText().split('\n') : QStringList();
-    }
+    QStringList terminalLines() const { return ::terminalLines(m_pWindow.get()); }
 
     QString m_sSavedDefault;
 };
