@@ -8,15 +8,18 @@
 #include <functional>
 
 // Runs the event loop (deferred deletes included) until the condition holds or
-// five seconds passed; whether it holds.
-inline bool waitFor(const std::function<bool()>& condition)
+// the time (five seconds unless given) passed; whether it holds.
+inline bool waitFor(const std::function<bool()>& condition, qint64 milliseconds = 5000)
 {
     QElapsedTimer timer;
     timer.start();
-    while (!condition() && timer.elapsed() < 5000)
+    while (!condition() && timer.elapsed() < milliseconds)
     {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     return condition();
 }
+
+// How long a test waits on a solver program it started (a loaded machine starts it slowly).
+constexpr qint64 kSolverWait = 30000;

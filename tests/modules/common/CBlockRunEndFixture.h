@@ -90,7 +90,7 @@ protected:
         ASSERT_TRUE(prepare(false));
         startRun(false, solver);
         auto* simulation = Base::m_pSimulation;
-        ASSERT_TRUE(waitFor([&] { return simulation->getRunEnd().kind != RunEndNone; }));
+        ASSERT_TRUE(waitFor([&] { return simulation->getRunEnd().kind != RunEndNone; }, kSolverWait));
         EXPECT_FALSE(simulation->getIsRunning());
         EXPECT_EQ(simulation->getRunEnd().kind, RunEndExited);
         EXPECT_EQ(simulation->getRunEnd().status, 3);

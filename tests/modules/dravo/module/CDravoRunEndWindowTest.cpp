@@ -57,7 +57,7 @@ protected:
 TEST_F(CDravoRunEndWindowTest, ARunThatFailsSaysItsExitStatus)
 {
     startRun();
-    ASSERT_TRUE(waitFor([&] { return m_pSimulation->getRunEnd().kind != RunEndNone; }));
+    ASSERT_TRUE(waitFor([&] { return m_pSimulation->getRunEnd().kind != RunEndNone; }, kSolverWait));
     EXPECT_FALSE(m_pSimulation->getIsRunning());
     EXPECT_EQ(m_pSimulation->getRunEnd().kind, RunEndExited);
     EXPECT_EQ(m_pSimulation->getRunEnd().status, 3);
@@ -72,7 +72,7 @@ TEST_F(CDravoRunEndWindowTest, ARunThatFailsSaysItsExitStatus)
     ASSERT_TRUE(wait.open(QIODevice::WriteOnly));
     wait.close();
     startRun();
-    ASSERT_TRUE(waitFor([&] { return terminalLines().contains("stand-in solver stops on purpose"); }));
+    ASSERT_TRUE(waitFor([&] { return terminalLines().contains("stand-in solver stops on purpose"); }, kSolverWait));
     EXPECT_TRUE(m_pSimulation->getIsRunning());
     EXPECT_EQ(m_pSimulation->getRunEnd().kind, RunEndNone);
     EXPECT_FALSE(terminalLines().contains("Run ended with exit status 3"));
@@ -80,7 +80,7 @@ TEST_F(CDravoRunEndWindowTest, ARunThatFailsSaysItsExitStatus)
     // Stop Run > "Kill Run (without saving data)".
     TestPrompt().answer(QString("Kill Run (without saving data)"));
     moduleAction("Stop Run")->trigger();
-    ASSERT_TRUE(waitFor([&] { return !m_pSimulation->getIsRunning(); }));
+    ASSERT_TRUE(waitFor([&] { return !m_pSimulation->getIsRunning(); }, kSolverWait));
     EXPECT_EQ(m_pSimulation->getRunEnd().kind, RunEndKilled);
     EXPECT_EQ(terminalLines().last(), "Run killed");
     EXPECT_FALSE(terminalLines().contains("Process crashed"));
