@@ -3,8 +3,8 @@
 #include "analysis/AnalysisServices.h"
 #include "data/DataServices.h"
 #include "data/io/DataIOServices.h"
-#include "framework/CConsolePrompt.h"
 #include "framework/CPreferences.h"
+#include "framework/IPrompt.h"
 #include "framework/MessageHandler.h"
 #include "modules/corvu/module/CorvuServices.h"
 #include "modules/dravo/module/DravoServices.h"
@@ -120,10 +120,8 @@ int main(int argc, char** argv)
     int result = 1;
     if (batch)
     {
-        // Without a screen nobody can answer a dialog: messages go to standard error.
-        static CConsolePrompt console;
-        if (QGuiApplication::platformName() == QLatin1String("offscreen"))
-            setPrompt(&console);
+        // Without a window nobody answers a dialog: messages go to standard error.
+        setPrompt(&batchPrompt());
         Preferences()->loadPreferences("MORVEK", "TAVLO");
         result = runBatchMode(app, argc, argv);
     }

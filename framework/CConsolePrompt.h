@@ -2,8 +2,8 @@
 
 #include "framework/IPrompt.h"
 
-// The prompt of a run that nobody can see (batch mode on the offscreen
-// platform): every message goes to standard error as "title: text", and every
+// The prompt of a run that nobody can see (batch mode without a window):
+// every message goes to standard error as "title: text", and every
 // question gets the answer a closed dialog gives (No or Cancel where offered,
 // -1, empty text, false, no action, Rejected), so nothing waits for a user.
 class CConsolePrompt : public IPrompt
@@ -45,4 +45,5 @@ public:
     }
     QAction* menu(QMenu*, const QPoint&) override { return nullptr; }
     int dialog(QDialog*) override { return 0; }
+    bool isInteractive() const override { return false; }
 };

@@ -596,9 +596,16 @@ void CSimulationManager::SlotProcessStateChanged(qint64, QProcess::ProcessState 
     const qint64 id = m_nSimulationIdList.at(index);
     int flushed = 0;
     if (eState == QProcess::NotRunning) {
-        // The run has ended: an unfinished last line of either channel becomes a line.
+        // The run has ended: an unfinished last line of either channel becomes a line,
+        // then a line of its own tells how it ended.
+        const QString end = runEndText(m_pProcessList.at(index)->getRunEnd());
         QMutexLocker lock(&m_mutex);
-        flushed = m_ProcessOutputList.at(size_t(index))->flush();
+        CProcessOutput& output = *m_ProcessOutputList.at(size_t(index));
+        flushed = output.flush();
+        if (!end.isEmpty()) {
+            output.appendLine(end);
+            ++flushed;
+        }
     }
     emit SignalSimulationProcessStateChanged(id, eState);
     if (flushed > 0)

@@ -87,6 +87,7 @@ public:
     IProcess* getSimulationProcess(qint64 nSimulationId) const;
     // Connects (or disconnects) a process's signals to the manager's process slots.
     void connectSimulationProcess(IProcess* pProcess, bool bConnect);
+    // The lines of the simulation's runs; each run that ended has a last line telling how (runEndText).
     QStringList getSimulationProcessOutput(qint64 nSimulationId) const;
     QByteArray getSimulationProcessByteArray(qint64 nSimulationId) const;
     qint64 getSimulationProcessLineCount(qint64 nSimulationId) const;

@@ -18,3 +18,24 @@ void setProcessFactory(std::function<IProcess*()> newFactory)
 {
     factory() = std::move(newFactory);
 }
+
+QString runEndText(const SRunEnd& end)
+{
+    switch (end.kind)
+    {
+    case RunEndExited:
+        return QStringLiteral("Run ended with exit status %1").arg(end.status);
+    case RunEndKilled:
+        return QStringLiteral("Run killed");
+    case RunEndCrashed:
+        return end.status < 0 ? QStringLiteral("Run ended without an exit status")
+                              : QStringLiteral("Run ended by signal %1").arg(end.status);
+    case RunEndNotStarted:
+        return QStringLiteral("Run did not start");
+    case RunEndLost:
+        return QStringLiteral("Run ended: the connection to the remote server was lost");
+    case RunEndNone:
+        break;
+    }
+    return QString();
+}

@@ -8,6 +8,26 @@
 
 #include <functional>
 
+// How a solver run ended.
+enum RunEnd_e
+{
+    RunEndNone = 0,       // no run has ended since the last start
+    RunEndExited = 1,     // the program ended by itself, with its exit status
+    RunEndKilled = 2,     // ended on request (kill)
+    RunEndCrashed = 3,    // ended by a signal from elsewhere (its number, -1 when not known)
+    RunEndNotStarted = 4, // the program could not be started
+    RunEndLost = 5        // the connection to the remote run was lost
+};
+
+struct SRunEnd
+{
+    RunEnd_e kind = RunEndNone;
+    int status = 0;
+};
+
+// The line that tells how a run ended ("Run ended with exit status 3"); empty for none.
+QString runEndText(const SRunEnd& end);
+
 // One solver run of a simulation, local or on a remote computer. The remote
 // library implements it (CProcess) and installs a factory; the simulation
 // manager keeps one per simulation and collects its output. The process
@@ -43,6 +63,8 @@ public:
 
     // The last state the process reported.
     QProcess::ProcessState getProcessState() const { return m_eState; }
+    // How the last run ended; none while a run is starting or running.
+    SRunEnd getRunEnd() const { return m_RunEnd; }
 
 signals:
     void SignalStateChanged(qint64 nId, QProcess::ProcessState eState);
@@ -50,15 +72,24 @@ signals:
     void SignalReadyReadStandardOutput(qint64 nId);
 
 protected:
-    // Records a new state and reports it with SignalStateChanged.
+    // Records a new state and reports it with SignalStateChanged; a start forgets the last run's end.
     void reportState(qint64 id, QProcess::ProcessState state)
     {
         m_eState = state;
+        if (state != QProcess::NotRunning)
+            m_RunEnd = SRunEnd();
         emit SignalStateChanged(id, state);
+    }
+    // Records how the run ended, then reports the state not running.
+    void reportEnd(qint64 id, SRunEnd end)
+    {
+        m_RunEnd = end;
+        reportState(id, QProcess::NotRunning);
     }
 
 private:
     QProcess::ProcessState m_eState = QProcess::NotRunning;
+    SRunEnd m_RunEnd;
 };
 
 // Makes a solver process without parent; null when no factory is installed.

@@ -103,6 +103,10 @@ public:
     virtual QAction* menu(QMenu* menu, const QPoint& globalPos) = 0;
     // Runs any modal dialog; gives its result code (QDialog::Accepted or Rejected).
     virtual int dialog(QDialog* dialog) = 0;
+
+    // False where nobody answers (batch mode without a window): every question
+    // then gets the closed-dialog answer, so callers may report instead of asking.
+    virtual bool isInteractive() const { return true; }
 };
 
 // The prompt in use: the installed one, else the one showing real dialogs.

@@ -1061,6 +1061,12 @@ bool ISimulation::getIsRunning() const
                        process->getProcessState() == QProcess::Running);
 }
 
+SRunEnd ISimulation::getRunEnd() const
+{
+    const IProcess* process = getProcess();
+    return process ? process->getRunEnd() : SRunEnd();
+}
+
 bool ISimulation::stopRun()
 {
     if (getIsRunning())

@@ -14,6 +14,7 @@ class CItem;
 class CTransform;
 class IProcess;
 class ISelectable;
+struct SRunEnd;
 class QIcon;
 
 // One open simulation (solver case) of any module: its own settings as a data
@@ -197,6 +198,8 @@ public:
     // Runs.
     virtual bool getIsRunning() const;
     virtual IProcess* getProcess() const;
+    // How the last run ended (its exit status, killed, ...); none while running or before a run.
+    SRunEnd getRunEnd() const;
     // Kills the run when one is going; always true.
     virtual bool stopRun();
     // The working directory when it exists, else the simulation file's directory, else empty.

@@ -7,6 +7,7 @@
 CProcess::CProcess()
 {
     connect(&m_Process, &QProcess::stateChanged, this, &CProcess::SlotStateChanged);
+    connect(&m_Process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this, &CProcess::SlotFinished);
     connect(&m_Process, &QProcess::readyReadStandardError, this, &CProcess::SlotReadyReadStandardError);
     connect(&m_Process, &QProcess::readyReadStandardOutput, this, &CProcess::SlotReadyReadStandardOutput);
     connect(&m_Process, &QProcess::errorOccurred, this, &CProcess::SlotErrorOccurred);
@@ -37,6 +38,7 @@ CProcess::~CProcess()
 
 void CProcess::beginStart()
 {
+    m_bKillRequested = false;
     if (getProcessState() != QProcess::Starting)
         reportState(m_nId, QProcess::Starting);
     QMutexLocker lock(&m_Mutex);
@@ -77,11 +79,13 @@ void CProcess::startRemote(const QByteArray& command)
                          QStringLiteral("Failed to connect to remote server"), PromptButton::Ok);
     // No run started: the process is not running, so a new start is accepted.
     if (m_nRunId == -1)
-        reportState(m_nId, QProcess::NotRunning);
+        reportEnd(m_nId, {RunEndNotStarted, 0});
 }
 
 void CProcess::kill()
 {
+    if (getProcessState() != QProcess::NotRunning)
+        m_bKillRequested = true;
     if (isLocal())
         m_Process.kill();
     else
@@ -102,7 +106,22 @@ QByteArray CProcess::readAllStandardError()
 
 void CProcess::SlotStateChanged(QProcess::ProcessState eState)
 {
-    reportState(m_nId, eState);
+    // The end of a local run is reported with its exit (finished) or its failed start (errorOccurred).
+    if (eState != QProcess::NotRunning)
+        reportState(m_nId, eState);
+}
+
+void CProcess::SlotFinished(int exitCode, QProcess::ExitStatus exitStatus)
+{
+    if (!isLocal() || getProcessState() == QProcess::NotRunning)
+        return;
+    // A crashed program's exit code is the signal that ended it.
+    if (m_bKillRequested)
+        reportEnd(m_nId, {RunEndKilled, exitCode});
+    else if (exitStatus == QProcess::CrashExit)
+        reportEnd(m_nId, {RunEndCrashed, exitCode});
+    else
+        reportEnd(m_nId, {RunEndExited, exitCode});
 }
 
 void CProcess::SlotReadyReadStandardOutput()
@@ -123,17 +142,21 @@ void CProcess::SlotReadyReadStandardError()
     emit SignalReadyReadStandardError(m_nId);
 }
 
-void CProcess::SlotErrorOccurred(QProcess::ProcessError)
+void CProcess::SlotErrorOccurred(QProcess::ProcessError error)
 {
-    if (isLocal()) {
+    if (!isLocal())
+        return;
+    // A killed program "crashed": the end line says it was killed.
+    if (!(error == QProcess::Crashed && m_bKillRequested)) {
         // A line of its own: a program that fails to start reports this after its end.
-        QMutexLocker lock(&m_Mutex);
-        m_StandardErrorData += m_Process.errorString().toUtf8() + '\n';
+        {
+            QMutexLocker lock(&m_Mutex);
+            m_StandardErrorData += m_Process.errorString().toUtf8() + '\n';
+        }
+        emit SignalReadyReadStandardError(m_nId);
     }
-    emit SignalReadyReadStandardError(m_nId);
-    // A program that never started reports no state of its own (an empty command line).
-    if (isLocal() && m_Process.state() == QProcess::NotRunning && getProcessState() != QProcess::NotRunning)
-        reportState(m_nId, QProcess::NotRunning);
+    if (error == QProcess::FailedToStart && getProcessState() != QProcess::NotRunning)
+        reportEnd(m_nId, {RunEndNotStarted, 0});
 }
 
 void CProcess::SlotRunnerProcessStarted(qint64 nRunId)
@@ -142,18 +165,24 @@ void CProcess::SlotRunnerProcessStarted(qint64 nRunId)
         reportState(m_nId, QProcess::Running);
 }
 
-void CProcess::SlotRunnerProcessClosed(qint64 nRunId, int)
+void CProcess::SlotRunnerProcessClosed(qint64 nRunId, int exitStatus)
 {
     if (nRunId != m_nRunId || m_nRunId == -1)
         return;
     m_nRunId = -1;
-    reportState(m_nId, QProcess::NotRunning);
+    // A remote program ended by a signal gives no exit status (-1).
+    if (m_bKillRequested)
+        reportEnd(m_nId, {RunEndKilled, exitStatus});
+    else if (exitStatus < 0)
+        reportEnd(m_nId, {RunEndCrashed, -1});
+    else
+        reportEnd(m_nId, {RunEndExited, exitStatus});
 }
 
 void CProcess::SlotRunnerConnectionError(qint64 nRunId)
 {
     if (nRunId == m_nRunId && m_nRunId != -1)
-        reportState(m_nId, QProcess::NotRunning);
+        reportEnd(m_nId, {RunEndLost, 1});
 }
 
 void CProcess::SlotRunnerReadyReadStandardOutput(qint64 nRunId)

@@ -13,7 +13,8 @@ class IRemoteConnection;
 // remote server through the process's own connection. It keeps the run's
 // standard output and standard error until taken and reports its state and
 // new output by signals. Remote output arrives line-complete; the rest of an
-// unfinished last line comes when the run ends.
+// unfinished last line comes when the run ends. When a run ends the process
+// keeps how (exit status, killed, a signal, not started) for getRunEnd.
 class CProcess : public IProcess
 {
     Q_OBJECT
@@ -42,6 +43,7 @@ public:
 
 private slots:
     void SlotStateChanged(QProcess::ProcessState eState);
+    void SlotFinished(int exitCode, QProcess::ExitStatus exitStatus);
     void SlotReadyReadStandardError();
     void SlotReadyReadStandardOutput();
     void SlotErrorOccurred(QProcess::ProcessError error);
@@ -67,4 +69,6 @@ private:
     QByteArray m_StandardErrorData;
     QProcess m_Process;
     QMutex m_Mutex;
+    // Set by kill until the next start: the run's end is the user's stop.
+    bool m_bKillRequested = false;
 };

@@ -73,7 +73,7 @@ bool CBlockSimulation::loadFromByteArray(QByteArray bytes, double version)
     if (!solverPack().loadFromByteArray(solver, version))
         return false;
     solverPack().setSimulationId(getId());
-    resolveGridIssues(getId());
+    resolveGridIssues(getId(), true);
     ISimulation::createSelectable(-1, -1);
     return true;
 }

@@ -2,18 +2,29 @@
 
 // A scripted remote computer for tests: which servers answer, which
 // directories and files it holds, what every waited call was asked, and what
-// uploads and directory creations answer. Install it with
+// uploads and directory creations answer; the commands started on it run
+// until the test ends them (CFakeRemoteConnection::endRun). Install it with
 //   setRemoteConnectionFactory([world] { return new CFakeRemoteConnection(world); });
 
 #include "remote/IRemoteConnection.h"
 
 #include <QByteArray>
 #include <QMap>
+#include <QPointer>
 #include <QSet>
 #include <QStringList>
 
 #include <functional>
 #include <memory>
+#include <utility>
+
+// A command started on the fake computer: the connection that runs it and its run id.
+struct SFakeRemoteRun
+{
+    QPointer<IRemoteConnection> connection;
+    qint64 id = -1;
+    QByteArray command;
+};
 
 struct SFakeRemoteWorld
 {
@@ -29,6 +40,8 @@ struct SFakeRemoteWorld
     qint64 uploadAnswer = 1;
     // Run inside every waited call, as the event loop of a real connection would run events.
     std::function<void()> duringCall;
+    // The commands started, in order.
+    QList<SFakeRemoteRun> runs;
 
     // Kind of a path as the server would stat it: 'd', 'f' or 0.
     char kind(const QString& path) const
@@ -131,11 +144,37 @@ public:
     }
     qint64 downloadFile(const QString&, const QString&, bool) override { return -1; }
     bool renameFileOrDirectory(const QString&, const QString&) override { return false; }
-    qint64 runProcess(const QByteArray&, bool) override { return -1; }
-    QByteArray readAllStandardOutput(qint64) override { return QByteArray(); }
+    // Starts nothing but records the command; the run reports its start from the event loop.
+    qint64 runProcess(const QByteArray& command, bool) override
+    {
+        record("run " + QString::fromUtf8(command));
+        if (!isConnected())
+            return -1;
+        const qint64 id = ++m_nLastRunId;
+        m_pWorld->runs.append({this, id, command});
+        QMetaObject::invokeMethod(
+            this, [this, id] { emit SignalRunnerProcessStarted(id); }, Qt::QueuedConnection);
+        return id;
+    }
+    // Ends a run as the server reports it: its last output, then its close with the exit status.
+    void endRun(qint64 id, const QByteArray& output, int exitStatus)
+    {
+        m_Finished.insert(id);
+        m_Output[id] += output;
+        if (!output.isEmpty())
+            emit SignalRunnerReadyReadStandardOutput(id);
+        emit SignalRunnerProcessClosed(id, exitStatus);
+    }
+    QByteArray readAllStandardOutput(qint64 id) override { return std::exchange(m_Output[id], QByteArray()); }
     QByteArray readAllStandardError(qint64) override { return QByteArray(); }
-    void killRun(qint64) override {}
-    bool isRunFinished(qint64) const override { return false; }
+    // As a real connection: the run is reported closed with status 0.
+    void killRun(qint64 id) override
+    {
+        record(QString("kill %1").arg(id));
+        m_Finished.insert(id);
+        emit SignalRunnerProcessClosed(id, 0);
+    }
+    bool isRunFinished(qint64 id) const override { return m_Finished.contains(id); }
 
 private:
     void record(const QString& call)
@@ -147,4 +186,7 @@ private:
 
     std::shared_ptr<SFakeRemoteWorld> m_pWorld;
     qint64 m_nServer = -1;
+    qint64 m_nLastRunId = 0;
+    QSet<qint64> m_Finished;
+    QMap<qint64, QByteArray> m_Output;
 };

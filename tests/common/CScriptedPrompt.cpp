@@ -25,6 +25,14 @@ void CScriptedPrompt::answerCancel()
     m_Answers.append(a);
 }
 
+int CScriptedPrompt::callCount(const QString& kind) const
+{
+    int count = 0;
+    for (const SPromptCall& call : m_Calls)
+        count += call.kind == kind;
+    return count;
+}
+
 SPromptCall CScriptedPrompt::lastCall() const
 {
     return m_Calls.isEmpty() ? SPromptCall() : m_Calls.last();

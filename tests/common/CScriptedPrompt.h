@@ -48,6 +48,8 @@ public:
     const QList<SPromptCall>& calls() const { return m_Calls; }
     // The last call, or an empty record when none was made.
     SPromptCall lastCall() const;
+    // How many calls of one kind ("dialog", "message", ...) were made.
+    int callCount(const QString& kind) const;
     int pendingAnswers() const { return m_Answers.size(); }
     void clear();
 

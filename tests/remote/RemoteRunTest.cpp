@@ -6,6 +6,7 @@
 
 #include "framework/CSimulationManager.h"
 #include "common/CTestSimulation.h"
+#include "common/QtPrinters.h"
 #include "remote/CProcess.h"
 
 #include <QFileInfo>
@@ -195,8 +196,62 @@ TEST_F(ProcessTest, ARemoteRunReachesTheRegistryLineByLine)
     m_pProcess->start("printf 'a\\nb\\nc'", false);
     ASSERT_TRUE(finished());
     EXPECT_EQ(m_States, QVector<int>({QProcess::Starting, QProcess::Running, QProcess::NotRunning}));
-    EXPECT_EQ(output(), QStringList({"a", "b", "c"}));
+    // The last line is the program's: how the run ended, not part of the solver's bytes.
+    EXPECT_EQ(output(), QStringList({"a", "b", "c", "Run ended with exit status 0"}));
     EXPECT_EQ(SimulationManager()->getSimulationProcessByteArray(m_nSimulationId), "a\nb\nc");
+}
+
+// How a run ended reaches the simulation and the last line of its output, local or remote.
+TEST_F(ProcessTest, TheEndOfARunSaysItsExitStatusOrSignal)
+{
+    const qint64 remote = server().addKeyServer();
+    struct SCase
+    {
+        const char* name;
+        qint64 serverId;
+        QString command;
+        RunEnd_e kind;
+        int status;
+        QString line;
+    };
+    const SCase cases[] = {
+        {"local exit 3", -1, "sh -c \"echo going; exit 3\"", RunEndExited, 3, "Run ended with exit status 3"},
+        {"local signal", -1, "sh -c \"kill -TERM $$\"", RunEndCrashed, SIGTERM,
+         QString("Run ended by signal %1").arg(SIGTERM)},
+        {"local not started", -1, "/nonexistent/solver", RunEndNotStarted, 0, "Run did not start"},
+        {"remote exit 3", remote, "echo going; exit 3", RunEndExited, 3, "Run ended with exit status 3"},
+        {"remote signal", remote, "kill -TERM $$", RunEndCrashed, -1, "Run ended without an exit status"},
+    };
+    ISimulation* simulation = SimulationManager()->getSimulation(m_nSimulationId);
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_States.clear();
+        m_pProcess->setRemoteServerId(c.serverId);
+        m_pProcess->start(c.command, false);
+        EXPECT_EQ(simulation->getRunEnd().kind, RunEndNone);
+        ASSERT_TRUE(finished());
+        EXPECT_EQ(simulation->getRunEnd().kind, c.kind);
+        EXPECT_EQ(simulation->getRunEnd().status, c.status);
+        EXPECT_EQ(output().last(), c.line);
+    }
+}
+
+TEST_F(ProcessTest, AKilledRunSaysItWasKilled)
+{
+    ISimulation* simulation = SimulationManager()->getSimulation(m_nSimulationId);
+    for (const qint64 serverId : {qint64(-1), server().addKeyServer()}) {
+        SCOPED_TRACE(serverId);
+        m_States.clear();
+        m_pProcess->setRemoteServerId(serverId);
+        m_pProcess->start("sleep 30", false);
+        ASSERT_TRUE(waitFor([this] { return m_pProcess->getProcessState() == QProcess::Running; }));
+        simulation->stopRun();
+        ASSERT_TRUE(finished());
+        EXPECT_EQ(simulation->getRunEnd().kind, RunEndKilled);
+        EXPECT_EQ(output().last(), "Run killed");
+        // The kill is the user's: no crash is reported.
+        EXPECT_FALSE(output().contains("Process crashed"));
+    }
 }
 
 TEST_F(ProcessTest, ArgumentsReachTheRemoteProgramAsTheyAre)
@@ -204,7 +259,7 @@ TEST_F(ProcessTest, ArgumentsReachTheRemoteProgramAsTheyAre)
     m_pProcess->setRemoteServerId(server().addKeyServer());
     m_pProcess->start("printf", {"%s\\n", "x y", "z;echo hi", "$HOME", "it's"}, false);
     ASSERT_TRUE(finished());
-    EXPECT_EQ(output(), QStringList({"x y", "z;echo hi", "$HOME", "it's"}));
+    EXPECT_EQ(output(), QStringList({"x y", "z;echo hi", "$HOME", "it's", "Run ended with exit status 0"}));
 }
 
 TEST_F(ProcessTest, AFailedRemoteConnectReportsAndAllowsTheNextStart)
@@ -217,7 +272,8 @@ TEST_F(ProcessTest, AFailedRemoteConnectReportsAndAllowsTheNextStart)
 
     m_pProcess->setRemoteServerId(server().addKeyServer());
     m_pProcess->start("echo again", false);
-    ASSERT_TRUE(waitFor([this] { return output() == QStringList("again"); }));
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(output(), QStringList({"Run did not start", "again", "Run ended with exit status 0"}));
 }
 
 TEST_F(ProcessTest, KillStopsARemoteRun)
@@ -244,7 +300,7 @@ TEST_F(ProcessTest, ALocalRunCollectsBothChannels)
     // Split as the local process splits command lines (double quotes group).
     m_pProcess->start("printf \"x y\"", false);
     ASSERT_TRUE(finished());
-    EXPECT_EQ(output().last(), "x y");
+    EXPECT_EQ(output().mid(output().size() - 2), QStringList({"x y", "Run ended with exit status 0"}));
 }
 
 TEST_F(ProcessTest, ALocalProgramThatCannotStartEndsNotRunning)
@@ -255,8 +311,9 @@ TEST_F(ProcessTest, ALocalProgramThatCannotStartEndsNotRunning)
         const int lines = output().size();
         m_pProcess->start(commandLine, false);
         ASSERT_TRUE(finished());
-        // The reason is a line of its own.
-        EXPECT_EQ(output().size(), lines + 1);
+        // The reason is a line of its own, then the end of the run.
+        EXPECT_EQ(output().size(), lines + 2);
+        EXPECT_EQ(output().last(), "Run did not start");
     }
 }
 }

@@ -10,8 +10,10 @@
 #include "framework/CWidgetManager.h"
 #include "selection/SelectionServices.h"
 #include "ui/window/MainWindowFactories.h"
+#include "ui/docks/CTerminalDockWidget.h"
 #include "ui/window/UiServices.h"
 
+#include <QPlainTextEdit>
 #include <QSettings>
 #include <QTimer>
 
@@ -54,4 +56,12 @@ template <class Window> int destroyInEventLoop(std::unique_ptr<Window>& window)
     guard.start(5000);
     QTimer::singleShot(0, [&window] { window.reset(); });
     return QCoreApplication::exec();
+}
+
+// The lines the window's terminal dock shows (a run's output and how it ended).
+inline QStringList terminalLines(const QWidget* window)
+{
+    const auto* terminal = window->findChild<CTerminalDockWidget*>();
+    const auto* box = terminal ? terminal->findChild<QPlainTextEdit*>("m_pTextBox") : nullptr;
+    return box ? box->toPlainText().split('\n') : QStringList();
 }

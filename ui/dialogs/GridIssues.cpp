@@ -7,7 +7,29 @@
 #include <QCursor>
 #include <QDialog>
 
-void resolveGridIssues(qint64 simulationId)
+namespace
+{
+QString itemCount(const CIssuesDialog& dialog, const QString& file, qint64 kind)
+{
+    const int count = dialog.getIssuedItemIdList(file, kind).size();
+    return count == 1 ? QStringLiteral("1 item") : QStringLiteral("%1 items").arg(count);
+}
+
+// Without anyone to answer, each issue is one message (standard error in batch mode).
+void reportGridIssues(const CIssuesDialog& dialog)
+{
+    for (const QString& file : dialog.getIssuedFileList(0))
+        Prompt().message(nullptr, PromptWarning, QStringLiteral("Grid Not Found"),
+                         QStringLiteral("%1 was not found (%2)").arg(file, itemCount(dialog, file, 0)),
+                         PromptButton::Ok);
+    for (const QString& file : dialog.getIssuedFileList(1))
+        Prompt().message(nullptr, PromptWarning, QStringLiteral("Dimension Mismatch"),
+                         QStringLiteral("%1 has different dimensions (%2)").arg(file, itemCount(dialog, file, 1)),
+                         PromptButton::Ok);
+}
+} // namespace
+
+void resolveGridIssues(qint64 simulationId, bool offerDiscardDisplay)
 {
     const bool hadCursor = QApplication::overrideCursor() != nullptr;
     if (hadCursor)
@@ -17,12 +39,22 @@ void resolveGridIssues(qint64 simulationId)
     }
     CIssuesDialog dialog;
     dialog.setSimulationId(simulationId);
-    dialog.enableDiscardDisplay();
-    while (!dialog.getIssuedFileList(-1).isEmpty())
+    if (offerDiscardDisplay)
+        dialog.enableDiscardDisplay();
+    if (!Prompt().isInteractive())
     {
-        if (Prompt().dialog(&dialog) == QDialog::Accepted)
-            break;
-        Prompt().dialog(&dialog);
+        reportGridIssues(dialog);
+    }
+    else
+    {
+        // A second cancel leaves the remaining issues as they are.
+        int cancels = 0;
+        while (!dialog.getIssuedFileList(-1).isEmpty() && cancels < 2)
+        {
+            if (Prompt().dialog(&dialog) == QDialog::Accepted)
+                break;
+            ++cancels;
+        }
     }
     if (hadCursor)
     {

@@ -3,8 +3,9 @@
 #include <QtGlobal>
 
 // Walks the user through the missing or changed grid files of a loaded
-// simulation with the issues dialog (offering to discard the saved display),
-// shown through the prompt seam until no issue is left or the user accepts
-// it; a rejected dialog is shown once more before the issues are tested
-// again. The override cursor, if any, is lifted meanwhile.
-void resolveGridIssues(qint64 simulationId);
+// simulation with the issues dialog (offering, where asked, to go on without
+// showing their grids), shown through the prompt seam until it is accepted,
+// cancelled a second time or no issue is left; loading then goes on with what
+// remains. The override cursor, if any, is lifted meanwhile. Where nobody can
+// answer (batch mode) no dialog is shown: each issue's file is one message.
+void resolveGridIssues(qint64 simulationId, bool offerDiscardDisplay);

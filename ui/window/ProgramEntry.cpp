@@ -1,10 +1,12 @@
 #include "ui/window/ProgramEntry.h"
 
+#include "framework/CConsolePrompt.h"
 #include "framework/CModuleInterface.h"
 #include "framework/CModuleManager.h"
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QString>
 #include <QStringList>
 
@@ -52,8 +54,11 @@ QString programUsage()
         "\n"
         "  tavlo Dravo 0 <file> <name> [group]   open the file in the window, named\n"
         "  tavlo Dravo 1 <file> [group]          the file's solver settings in a window\n"
-        "  tavlo Dravo 2 <file> <mode> [group]   write the input file \"input\" beside the\n"
-        "                                        file (mode 0 whole, 1 geometry, 2 solver)\n"
+        "  tavlo Dravo 2 <file> <mode> [group]   write the input file beside the file:\n"
+        "                                        mode 1 \"input_geometry\", mode 2\n"
+        "                                        \"input_solver\", mode 0 both of them (one\n"
+        "                                        file \"input\" when the preferences do not\n"
+        "                                        split the input file)\n"
         "  tavlo Dravo 3 <file> [group]          save a new, empty simulation as the file\n"
         "  tavlo Dravo 4 <file> <alpha> <beta> <mach> <height> [group]\n"
         "                                        set the free-stream values and save the\n"
@@ -142,6 +147,18 @@ bool environmentHasDisplay()
 {
     return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
            !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
+IPrompt& batchPrompt()
+{
+    static CConsolePrompt console;
+    return console;
+}
+
+void promptInWindow()
+{
+    if (&Prompt() == &batchPrompt() && QGuiApplication::platformName() != QLatin1String("offscreen"))
+        setPrompt(nullptr);
 }
 
 int runBatchMode(QApplication& application, int argc, char** argv)

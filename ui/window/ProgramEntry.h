@@ -1,5 +1,6 @@
 #pragma once
 
+class IPrompt;
 class QApplication;
 class QString;
 class QStringList;
@@ -11,6 +12,14 @@ class QStringList;
 // standard error and gives 1; an exception that leaves the module's run is
 // reported there too and gives 1.
 int runBatchMode(QApplication& application, int argc, char** argv);
+
+// The prompt of batch mode, which the program installs before the batch path:
+// every message goes to standard error and every question gets the answer of
+// a closed dialog, so no command waits for a user.
+IPrompt& batchPrompt();
+// For a batch command that shows a window: while the batch prompt is installed
+// and the platform has a screen, the window's questions are shown as dialogs.
+void promptInWindow();
 
 // The program's usage text: how to start the window and each module's batch
 // commands with their arguments (the README's "Using Tavlo" quotes it).

@@ -18,6 +18,7 @@
 #include "modules/dravo/model/CPhantom.h"
 #include "modules/dravo/model/CVertex.h"
 #include "modules/dravo/model/CZone.h"
+#include "ui/dialogs/GridIssues.h"
 
 #include <QIcon>
 
@@ -90,10 +91,8 @@ bool CDravoSimulation::loadFromByteArray(QByteArray bytes, double version)
 
 void CDravoSimulation::resolveGridIssues(qint64 simulationId)
 {
-    // The issues dialog (a list of the items' missing or changed grid files) is
-    // shown here, modally through Prompt().dialog, with the override cursor
-    // lifted, until it reports no issues or is accepted.
-    Q_UNUSED(simulationId);
+    // Dravo items always keep their grids shown: no continuing without them.
+    ::resolveGridIssues(simulationId, false);
 }
 
 void CDravoSimulation::setId(qint64 id)

@@ -299,8 +299,8 @@ public:
     // Gives the counter's number and advances it by one.
     qint64 takeItemCounter(qint64 type);
 
-    // Shows the grid-file issues of the simulation's items until the user settles
-    // or accepts them. The issues dialog is not here yet: nothing is shown.
+    // Shows the grid-file issues of the simulation's items until the user settles,
+    // accepts or twice cancels them (in batch mode writes them out instead).
     static void resolveGridIssues(qint64 simulationId);
 
     // --- Configuration echo ---------------------------------------------------------

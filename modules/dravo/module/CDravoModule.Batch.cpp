@@ -2,7 +2,8 @@
 //
 //   0  file name [group]                       the file in the main window, named
 //   1  file [group]                            the solver-settings dock alone
-//   2  file mode [group]                       input file "input" beside the file
+//   2  file mode [group]                       input file beside the file: "input_geometry",
+//                                              "input_solver", both, or "input" unsplit
 //   3  file [group]                            a new, empty simulation file
 //   4  file alpha beta mach height [group]     free-stream values, saved back
 //   5  folder name                             an analysed run in the main window, named
@@ -105,6 +106,7 @@ int CDravoModule::startWithArguments(QApplication& application, int argc, char**
         if (argc < 5)
             return wrongCall();
         auto window = std::make_unique<CMainWindow>();
+        promptInWindow();
         window->showMaximized();
         window->SlotOpenSimulation(arguments[3]);
         const QVector<qint64> ids = SimulationManager()->getSimulationIdList();
@@ -120,6 +122,7 @@ int CDravoModule::startWithArguments(QApplication& application, int argc, char**
         if (argc != 5)
             return wrongCall();
         auto window = std::make_unique<CMainWindow>();
+        promptInWindow();
         window->showMaximized();
         const qint64 id = startAnalyzeSimulation(arguments[3], -1);
         ISimulation* simulation = SimulationManager()->getSimulation(id);
@@ -139,6 +142,8 @@ int CDravoModule::startWithArguments(QApplication& application, int argc, char**
         auto* dock = dynamic_cast<IDravoSolverDock*>(m_pSolverDock);
         if (!simulation || !dock)
             return 1;
+        // Until the dock shows, failures went to standard error.
+        promptInWindow();
         m_pSolverDock->setFloating(true);
         m_pSolverDock->show();
         dock->setSimulationId(simulation->getId());

@@ -35,13 +35,6 @@ protected:
         item->setGridAbsoluteFileName(m_Folder.filePath("gone.x"));
         item->setGridStatus(0);
     }
-    int dialogCalls() const
-    {
-        int n = 0;
-        for (const SPromptCall& call : TestPrompt().calls())
-            n += call.kind == "dialog";
-        return n;
-    }
     QTemporaryDir m_Folder;
 };
 }
@@ -50,28 +43,88 @@ TEST_F(GridIssuesTest, NoIssueShowsNothing)
 {
     SRegisteredSimulation registered;
     registered->add(0);
-    resolveGridIssues(registered.id);
-    EXPECT_EQ(dialogCalls(), 0);
+    resolveGridIssues(registered.id, true);
+    EXPECT_EQ(TestPrompt().callCount("dialog"), 0);
 }
 
-// A reject shows the dialog once more; the issues are tested again after it.
-TEST_F(GridIssuesTest, RejectShowsTheDialogAgainUntilAccepted)
+// A cancel shows the dialog once more; a second cancel lets loading go on
+// with the file still missing, an accept ends at once.
+TEST_F(GridIssuesTest, TheDialogEndsWhenAcceptedOrCancelledTwice)
 {
+    struct SCase
+    {
+        const char* name;
+        QVector<int> answers;
+        int shown;
+    };
+    const SCase cases[] = {
+        {"cancel, cancel", {QDialog::Rejected, QDialog::Rejected, QDialog::Accepted}, 2},
+        {"cancel, accept", {QDialog::Rejected, QDialog::Accepted, QDialog::Accepted}, 2},
+        {"accept", {QDialog::Accepted, QDialog::Accepted, QDialog::Accepted}, 1},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TestPrompt().clear();
+        SRegisteredSimulation registered;
+        addMissingGrid(registered);
+        for (int answer : c.answers)
+            TestPrompt().answerDialog([answer](QDialog*) { return answer; });
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        resolveGridIssues(registered.id, true);
+        EXPECT_EQ(TestPrompt().callCount("dialog"), c.shown);
+        EXPECT_EQ(TestPrompt().pendingAnswers(), 3 - c.shown);
+        // The file is still missing; the item keeps its issue.
+        EXPECT_EQ(registered->getItemList(0).value(0)->getGridStatus(), 0);
+        // The wait cursor is back once the dialog is done.
+        ASSERT_NE(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+// Only the callers that ask for it offer to go on without showing the grids.
+TEST_F(GridIssuesTest, GoingOnWithoutGridsIsOfferedWhereAsked)
+{
+    for (bool offer : {true, false})
+    {
+        TestPrompt().clear();
+        SRegisteredSimulation registered;
+        addMissingGrid(registered);
+        bool offered = !offer;
+        TestPrompt().answerDialog([&](QDialog* dialog) {
+            auto* discard = dialog->findChild<QPushButton*>("m_pDiscardDisplayB");
+            offered = discard && !discard->isHidden();
+            return int(QDialog::Accepted);
+        });
+        resolveGridIssues(registered.id, offer);
+        EXPECT_EQ(offered, offer);
+    }
+}
+
+// Where nobody answers, no dialog is shown: each missing or changed file is one message.
+TEST_F(GridIssuesTest, WithoutAUserEachIssueIsOneMessage)
+{
+    struct CUnattendedPrompt : CScriptedPrompt
+    {
+        bool isInteractive() const override { return false; }
+    } prompt;
+    setPrompt(&prompt);
     SRegisteredSimulation registered;
     addMissingGrid(registered);
-    bool discardOffered = false;
-    TestPrompt().answerDialog([&](QDialog* dialog) {
-        auto* discard = dialog->findChild<QPushButton*>("m_pDiscardDisplayB");
-        discardOffered = discard && !discard->isHidden();
-        return int(QDialog::Rejected);
-    });
-    TestPrompt().answerDialog([](QDialog*) { return int(QDialog::Rejected); });
-    TestPrompt().answerDialog([](QDialog*) { return int(QDialog::Accepted); });
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    resolveGridIssues(registered.id);
-    EXPECT_EQ(dialogCalls(), 3);
-    EXPECT_TRUE(discardOffered);
-    // The wait cursor is back once the issues are dealt with.
-    ASSERT_NE(QApplication::overrideCursor(), nullptr);
-    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    addMissingGrid(registered);
+    CTestItem* changed = registered->add(0);
+    changed->setGridType(1);
+    changed->setGridAbsoluteFileName(m_Folder.filePath("changed.x"));
+    changed->setGridStatus(1);
+    resolveGridIssues(registered.id, true);
+    setPrompt(&TestPrompt());
+    ASSERT_EQ(prompt.calls().size(), 2);
+    EXPECT_EQ(prompt.calls().at(0).kind, "message");
+    EXPECT_EQ(prompt.calls().at(0).title, "Grid Not Found");
+    EXPECT_EQ(prompt.calls().at(0).text, m_Folder.filePath("gone.x") + " was not found (2 items)");
+    EXPECT_EQ(prompt.calls().at(1).title, "Dimension Mismatch");
+    EXPECT_EQ(prompt.calls().at(1).text, m_Folder.filePath("changed.x") + " has different dimensions (1 item)");
+    // The items keep their issues: loading goes on with them.
+    EXPECT_EQ(registered->getItemList(0).value(0)->getGridStatus(), 0);
 }

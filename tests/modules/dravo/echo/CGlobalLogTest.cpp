@@ -384,7 +384,10 @@ TEST_F(CGlobalLog, ImportAddsItemsAboveTheOffsetAsOneStep)
     EXPECT_EQ(z->getBCCount(), 1);
     EXPECT_EQ(m_pSimulation->getSolver().getParameterInt("Exec.ThreadLimit", 0), 8);
     EXPECT_EQ(QFileInfo(QDir::currentPath()).canonicalFilePath(), QFileInfo(m_Folder.path()).canonicalFilePath());
-    EXPECT_TRUE(TestPrompt().calls().isEmpty());
+    // The echo names no grid file for z: the issues dialog (cancelled twice) is all that asks.
+    ASSERT_EQ(TestPrompt().calls().size(), 2);
+    for (const SPromptCall& call : TestPrompt().calls())
+        EXPECT_EQ(call.kind + " " + call.title, "dialog Grid Not Found");
 
     EXPECT_EQ(m_pSimulation->getUndoCount(), 1);
     m_pSimulation->undoAction();
@@ -432,8 +435,13 @@ TEST_F(CGlobalLog, AFailedImportIsUndoneByItsCaller)
         EXPECT_TRUE(m_pSimulation->getIsSameStateByteArray(before));
         // The grid block the failed reading registered goes with its zone.
         EXPECT_EQ(GridManager()->getGridCount(), grids);
-        ASSERT_EQ(TestPrompt().calls().size(), 1);
-        EXPECT_EQ(TestPrompt().lastCall().text, c.message);
+        // One message; the restore then asks about the old zone, which has no grid file.
+        QList<SPromptCall> messages;
+        for (const SPromptCall& call : TestPrompt().calls())
+            if (call.kind == "message")
+                messages << call;
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_EQ(messages.first().text, c.message);
     }
 }
 

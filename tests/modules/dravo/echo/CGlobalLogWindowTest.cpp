@@ -7,6 +7,7 @@
 #include "modules/dravo/model/CZone.h"
 #include "modules/dravo/solver/CSolverRequestWriter.h"
 
+#include <QDialog>
 #include <QRegularExpression>
 
 namespace
@@ -129,4 +130,32 @@ TEST_F(CGlobalLogWindow, LogRequestsReadTheirFilesBesideTheEchoAndStayApartFromO
     lines = inputFile();
     EXPECT_TRUE(lines.contains("-log forces per.iter"));
     EXPECT_EQ(lines.filter(QRegularExpression("^-p3d flow ")).size(), 1);
+}
+
+// An echo whose grid file cannot be found: the issues dialog comes up; two
+// cancels let the import go on with the zone, as one step.
+TEST_F(CGlobalLogWindow, AMissingGridFileAsksAndTheImportGoesOn)
+{
+    const QString grid = m_Folder.filePath("missing.x");
+    const QString log = write({"# Execution H-hour: 10:00", "########## boundary conditions and grid topology ##########",
+                               "# zone Wing", "# zone size: 3 x 3 x 3", "# grid file: " + grid + ":1",
+                               "#############"},
+                              "echo/global.log");
+    TestPrompt().clear();
+    TestPrompt().answer(log);
+    QStringList titles;
+    for (int i = 0; i < 2; ++i)
+        TestPrompt().answerDialog([&](QDialog* dialog) {
+            titles << dialog->windowTitle();
+            return int(QDialog::Rejected);
+        });
+    ASSERT_TRUE(trigger({"File", "Import", "Global.log..."}));
+    EXPECT_EQ(titles, QStringList({"Grid Not Found", "Grid Not Found"}));
+    EXPECT_EQ(TestPrompt().pendingAnswers(), 0);
+    EXPECT_EQ(TestPrompt().calls().size(), 3);
+    const QVector<CItem*> zones = m_pSimulation->getItemList(ItemTypeZone);
+    ASSERT_EQ(zones.size(), 1);
+    EXPECT_EQ(zones.first()->getGridAbsoluteFileName(), grid);
+    EXPECT_EQ(zones.first()->getGridStatus(), 0);
+    EXPECT_EQ(m_pSimulation->getUndoCount(), 1);
 }

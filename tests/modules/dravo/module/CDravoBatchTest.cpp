@@ -2,11 +2,13 @@
 
 #include "modules/dravo/CDravoSimulationFixture.h"
 
+#include "modules/dravo/ZoneGridFiles.h"
 #include "modules/dravo/module/CDravoModule.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -32,20 +34,26 @@ protected:
         ASSERT_TRUE(m_Module.startSaveSimulation(path("f.tavlo"), m_nSimulationId));
     }
     QString path(const QString& name) const { return m_Folder.filePath(name); }
-    // Runs the program; without a platform it sees no display at all.
-    static SRun run(const QStringList& arguments, bool platform = true)
+    // Runs the program on a Qt platform (none: it sees no display at all), with
+    // settings of its own (the preferences at their defaults); a run that is not
+    // over within the time limit is killed and gives exit code -1.
+    SRun run(const QStringList& arguments, const QString& platform = "offscreen") const
     {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
-        if (!platform)
-            for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
-                environment.remove(name);
+        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            environment.remove(name);
+        if (!platform.isEmpty())
+            environment.insert("QT_QPA_PLATFORM", platform);
+        environment.insert("XDG_CONFIG_HOME", m_Settings.path());
         process.setProcessEnvironment(environment);
         process.start(QStringLiteral(TAVLO_BINARY_DIR "/tavlo"), arguments);
         SRun result;
-        if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
+            process.kill();
+            process.waitForFinished();
             return result;
+        }
         result.exitCode = process.exitCode();
         result.output = process.readAllStandardOutput();
         result.error = process.readAllStandardError();
@@ -59,6 +67,7 @@ protected:
 
     CDravoModule m_Module;
     QTemporaryDir m_Folder;
+    QTemporaryDir m_Settings;
 };
 } // namespace
 
@@ -189,7 +198,93 @@ TEST_F(CDravoBatchTest, WrongCallsPrintTheUsageAndRunsThatFailDoNot)
     EXPECT_EQ(QDir(noRun).entryList(QDir::Files), QStringList());
 
     // The window without any display: one line instead of an abort.
-    const SRun window = run({}, false);
+    const SRun window = run({}, QString());
     EXPECT_EQ(window.exitCode, 1);
     EXPECT_TRUE(window.error.contains("Tavlo needs a display")) << window.error.toStdString();
+}
+
+// On a platform that could show a dialog no command waits for one: what a box
+// would say goes to standard error and the command ends with its status.
+TEST_F(CDravoBatchTest, CommandsWithoutAWindowNeverWaitOnADialog)
+{
+    const QString missing = path("missing.tavlo");
+    const QByteArray failed = "Open Simulation: Failed to open the selected file\n";
+    QFile list(path("list.txt"));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write((missing + "\n1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1\n").toUtf8());
+    list.close();
+    struct SCase
+    {
+        QStringList arguments;
+        int exitCode;
+        QByteArray error;
+    };
+    const SCase cases[] = {
+        {{"Dravo", "2", missing, "0"}, 1, failed},
+        {{"Dravo", "1", missing}, 1, failed},
+        {{"Dravo", "4", missing, "1", "2", "3", "4"}, 1, failed},
+        {{"Dravo", "8", missing}, 1, failed},
+        // A file of the list that cannot be read is skipped; the rest is joined and saved.
+        {{"Dravo", "9", path("joined.tavlo"), path("list.txt")}, 0,
+         "Import Simulation Items: Failed to open the selected file\n"},
+    };
+    for (const SCase& c : cases) {
+        const std::string call = c.arguments.join(' ').toStdString();
+        const SRun result = run(c.arguments, "minimal");
+        EXPECT_EQ(result.exitCode, c.exitCode) << call;
+        EXPECT_TRUE(result.error.contains(c.error)) << call << ": " << result.error.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(path("joined.tavlo")).isFile());
+}
+
+// The usage names the files command 2 writes; with the preferences at their
+// defaults the command writes exactly those.
+TEST_F(CDravoBatchTest, TheUsageSaysWhichInputFilesCommandTwoWrites)
+{
+    const SRun help = run({"--help"});
+    ASSERT_EQ(help.exitCode, 0);
+    const QString usage = QString::fromUtf8(help.error);
+    const int from = usage.indexOf("tavlo Dravo 2");
+    const QString command = usage.mid(from, usage.indexOf("tavlo Dravo 3") - from).simplified();
+    EXPECT_EQ(command, "tavlo Dravo 2 <file> <mode> [group] write the input file beside the file: mode 1 "
+                       "\"input_geometry\", mode 2 \"input_solver\", mode 0 both of them (one file \"input\" when "
+                       "the preferences do not split the input file)");
+
+    const struct
+    {
+        const char* mode;
+        QStringList files;
+    } cases[] = {
+        {"0", {"f.tavlo", "input_geometry", "input_solver"}},
+        {"1", {"f.tavlo", "input_geometry"}},
+        {"2", {"f.tavlo", "input_solver"}},
+    };
+    for (const auto& c : cases) {
+        const QString folder = path(QString("mode%1").arg(c.mode));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(QFile::copy(path("f.tavlo"), folder + "/f.tavlo"));
+        EXPECT_EQ(run({"Dravo", "2", folder + "/f.tavlo", c.mode}).exitCode, 0) << c.mode;
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name), c.files) << c.mode;
+    }
+}
+
+// A zone whose grid file is gone: no dialog, the file on standard error, and the
+// command goes on to write the input file.
+TEST_F(CDravoBatchTest, MissingGridFilesAreWrittenToStandardErrorAndTheCommandGoesOn)
+{
+    const QString grid = path("zone.x");
+    ASSERT_TRUE(writeZoneGridFile(grid, {IVector3D(3, 3, 3)}));
+    ASSERT_NE(m_pSimulation->createZone(grid, 0, IVector3D(3, 3, 3)), -1);
+    ASSERT_TRUE(m_Module.startSaveSimulation(path("zone.tavlo"), m_nSimulationId));
+    ASSERT_TRUE(QFile::remove(grid));
+
+    for (const QString& platform : {QString("offscreen"), QString("minimal")}) {
+        SCOPED_TRACE(platform.toStdString());
+        QFile::remove(path("input_geometry"));
+        const SRun result = run({"Dravo", "2", path("zone.tavlo"), "1"}, platform);
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_TRUE(result.error.contains(("Grid Not Found: " + grid + " was not found (1 item)\n").toUtf8()))
+            << result.error.toStdString();
+        EXPECT_TRUE(readAll(path("input_geometry")).contains("-zone newp3d ")) << platform.toStdString();
+    }
 }

@@ -1,0 +1,130 @@
+#pragma once
+
+// The block module's window with real solver processes, started through
+// "Start Run..." and the run dialog: locally (a solver program in the folder
+// "work") or on a fake remote computer whose runs the test ends. The terminal
+// dock's lines are what the user reads of a run.
+
+#include "modules/common/CBlockWindowFixture.h"
+
+#include "common/CFakeRemoteConnection.h"
+#include "common/WaitFor.h"
+#include "framework/CPreferences.h"
+#include "framework/IProcess.h"
+#include "remote/RemoteServices.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+
+template <class Traits> class CBlockRunEndFixture : public CBlockWindowFixture<Traits>
+{
+protected:
+    using Base = CBlockWindowFixture<Traits>;
+
+    void SetUp() override
+    {
+        Base::SetUp();
+        m_pWorld = std::make_shared<SFakeRemoteWorld>();
+        std::shared_ptr<SFakeRemoteWorld> world = m_pWorld;
+        setRemoteConnectionFactory([world] { return new CFakeRemoteConnection(world); });
+        installRemoteServices();
+    }
+    void TearDown() override
+    {
+        Base::TearDown();
+        setProcessFactory(nullptr);
+        setRemoteConnectionFactory(nullptr);
+    }
+
+    // The window, its simulation and a block; for a remote run, the server
+    // "n1" with 2 processes, its working directory, solver and the block's grid.
+    bool prepare(bool remote)
+    {
+        if (!Base::openWindow() || !Base::addBlock())
+            return false;
+        if (!remote)
+            return QDir().mkpath(Base::m_Folder.filePath("work"));
+        const qint64 server = Preferences()->addRemoteServer("n1", "host", 22, "u", 1, "", "/key");
+        m_pWorld->reachable.insert(server);
+        m_pWorld->directories["/home/u/"] = QStringList("run");
+        m_pWorld->addFile("/opt/solver");
+        m_pWorld->addFile("/home/u/run/grids/wing.cgns");
+        Base::m_pSimulation->getItemList(0).value(0)->setGridRemoteFileName("/home/u/run/grids/wing.cgns");
+        Base::m_pSimulation->setRemoteServerIdList({server});
+        Base::m_pSimulation->setRemoteServerProcessCountList({2});
+        return true;
+    }
+    // "Start Run..." with the run dialog filled: local with the solver program, or remote.
+    void startRun(bool remote, const QString& solver = QString())
+    {
+        const QString work = remote ? QString("/home/u/run") : Base::m_Folder.filePath("work");
+        const QString solverPath = remote ? QString("/opt/solver") : solver;
+        TestPrompt().answerDialog([=](QDialog* dialog) {
+            dialog->findChild<QComboBox*>("m_pServerCB")->setCurrentIndex(remote ? 1 : 0);
+            const QStringList names{"m_pWorkingDirectoryE", "m_pSolverPathE"};
+            const QStringList texts{work, solverPath};
+            for (int i = 0; i < 2; ++i) {
+                auto* edit = dialog->findChild<QLineEdit*>(names.at(i));
+                edit->setText(texts.at(i));
+                emit edit->editingFinished();
+            }
+            dialog->findChild<QPushButton*>("m_pStartB")->click();
+            return dialog->result();
+        });
+        Base::moduleAction("Start Run...")->trigger();
+    }
+    // The connection of the last remote run, or null.
+    CFakeRemoteConnection* lastRunConnection() const
+    {
+        return m_pWorld->runs.isEmpty() ? nullptr
+                                        : dynamic_cast<CFakeRemoteConnection*>(m_pWorld->runs.last().connection.data());
+    }
+    QStringList terminalLines() const { return ::terminalLines(Base::m_pWindow.get()); }
+
+    // A local stand-in solver that ends with exit status 3.
+    void checkLocalRunEndsWithItsStatus(const QString& solver)
+    {
+        ASSERT_TRUE(prepare(false));
+        startRun(false, solver);
+        auto* simulation = Base::m_pSimulation;
+        ASSERT_TRUE(waitFor([&] { return simulation->getRunEnd().kind != RunEndNone; }, kSolverWait));
+        EXPECT_FALSE(simulation->getIsRunning());
+        EXPECT_EQ(simulation->getRunEnd().kind, RunEndExited);
+        EXPECT_EQ(simulation->getRunEnd().status, 3);
+        const QStringList lines = terminalLines();
+        EXPECT_TRUE(lines.contains("stand-in solver 1 --f inputfile")) << lines.join('\n').toStdString();
+        EXPECT_EQ(lines.last(), "Run ended with exit status 3");
+        EXPECT_FALSE(Base::moduleAction("Stop Run")->isEnabled());
+    }
+    // A remote run that ends with exit status 3, then one killed through "Stop Run".
+    void checkRemoteRunEndsWithItsStatusOrKilled()
+    {
+        ASSERT_TRUE(prepare(true));
+        auto* simulation = Base::m_pSimulation;
+        startRun(true);
+        ASSERT_TRUE(waitFor([&] { return simulation->getProcess()->getProcessState() == QProcess::Running; }));
+        CFakeRemoteConnection* connection = lastRunConnection();
+        ASSERT_TRUE(connection);
+        EXPECT_TRUE(Base::moduleAction("Stop Run")->isEnabled());
+        connection->endRun(m_pWorld->runs.last().id, "step 1\nstep 2 failed", 3);
+        EXPECT_FALSE(simulation->getIsRunning());
+        EXPECT_EQ(simulation->getRunEnd().kind, RunEndExited);
+        EXPECT_EQ(simulation->getRunEnd().status, 3);
+        EXPECT_EQ(terminalLines(), QStringList({"step 1", "step 2 failed", "Run ended with exit status 3"}));
+
+        startRun(true);
+        ASSERT_TRUE(waitFor([&] { return simulation->getProcess()->getProcessState() == QProcess::Running; }));
+        EXPECT_EQ(simulation->getRunEnd().kind, RunEndNone);
+        TestPrompt().answer(QString("Kill Run (without saving data)"));
+        Base::moduleAction("Stop Run")->trigger();
+        EXPECT_FALSE(simulation->getIsRunning());
+        EXPECT_EQ(simulation->getRunEnd().kind, RunEndKilled);
+        EXPECT_EQ(terminalLines(), QStringList({"Run killed"}));
+        EXPECT_EQ(m_pWorld->runs.size(), 2);
+    }
+
+    std::shared_ptr<SFakeRemoteWorld> m_pWorld;
+};

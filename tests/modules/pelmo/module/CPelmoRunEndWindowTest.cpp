@@ -1,0 +1,23 @@
+// How a Pelmo run ended, in the real main window: the terminal dock's last line
+// and the simulation tell the exit status of a local stand-in solver and of a
+// remote run, or that the run was killed.
+
+#include "modules/common/CBlockRunEndFixture.h"
+#include "modules/pelmo/CPelmoWindowFixture.h"
+
+#include "common/QtPrinters.h"
+
+namespace
+{
+using CPelmoRunEndWindowTest = CBlockRunEndFixture<SPelmoWindowTraits>;
+} // namespace
+
+TEST_F(CPelmoRunEndWindowTest, ALocalRunThatFailsSaysItsExitStatus)
+{
+    checkLocalRunEndsWithItsStatus(TAVLO_STAND_IN_SOLVER);
+}
+
+TEST_F(CPelmoRunEndWindowTest, ARemoteRunSaysItsExitStatusOrThatItWasKilled)
+{
+    checkRemoteRunEndsWithItsStatusOrKilled();
+}
