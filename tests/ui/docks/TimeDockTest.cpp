@@ -3,6 +3,7 @@
 // the transient switch, typed range ends, and movies recorded from the range
 // (frames counted by demuxing the file with libavformat).
 
+#include "ui/MovieDialogScript.h"
 #include "ui/CWindowCommandTest.h"
 
 #include "ui/dialogs/CScreenshotDialog.h"
@@ -98,21 +99,6 @@ protected:
         auto* edit = child<QLineEdit>(field);
         edit->setText(text);
         emit edit->editingFinished();
-    }
-    // Scripts the movie dialog: target (0 window, 1 active view), 64 x 48, the filter, the file.
-    static void scriptMovie(const QString& path, int target, const QString& filter = "MPEG4 movie (*.mp4)")
-    {
-        TestPrompt().answerDialog([target](QDialog* dialog) {
-            auto* screenshot = qobject_cast<CScreenshotDialog*>(dialog);
-            screenshot->findChild<QComboBox*>("m_pScreenshotTargetCB")->setCurrentIndex(target);
-            screenshot->m_bUpdating = true;
-            screenshot->findChild<QSpinBox*>("m_pImageWidthE")->setValue(64);
-            screenshot->findChild<QSpinBox*>("m_pImageHeightE")->setValue(48);
-            screenshot->m_bUpdating = false;
-            screenshot->findChild<QPushButton*>("m_pSaveImageB")->click();
-            return screenshot->result();
-        });
-        TestPrompt().answer(QStringList{path, filter});
     }
 
     CTestSimulation* m_pSimulation = nullptr;

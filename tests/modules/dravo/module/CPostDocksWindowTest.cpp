@@ -13,6 +13,7 @@
 #include "common/CDebugCapture.h"
 #include "common/CScriptedPrompt.h"
 #include "common/Plot3DFixtures.h"
+#include "ui/MovieDialogScript.h"
 #include "ui/WindowTestServices.h"
 
 #include "data/io/registry/CSolutionManager.h"
@@ -337,16 +338,7 @@ TEST_F(CPostDocksWindowTest, TraceLinesOfASeedAndAMovieReachTheDebugLogNeverTheT
 
             // The three time codes of the second run recorded as a movie.
             activate(simulations.last());
-            TestPrompt().answerDialog([](QDialog* dialog) {
-                auto* screenshot = qobject_cast<CScreenshotDialog*>(dialog);
-                screenshot->m_bUpdating = true;
-                screenshot->findChild<QSpinBox*>("m_pImageWidthE")->setValue(64);
-                screenshot->findChild<QSpinBox*>("m_pImageHeightE")->setValue(48);
-                screenshot->m_bUpdating = false;
-                screenshot->findChild<QPushButton*>("m_pSaveImageB")->click();
-                return screenshot->result();
-            });
-            TestPrompt().answer(QStringList{movie, "MPEG4 movie (*.mp4)"});
+            scriptMovie(movie);
             ASSERT_TRUE(time->isVisible());
             time->findChild<QPushButton*>("m_pRecordB")->click();
         };

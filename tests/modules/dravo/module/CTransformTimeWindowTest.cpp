@@ -9,6 +9,7 @@
 #include "modules/dravo/TimedRunFolder.h"
 #include "modules/dravo/ZoneGridFiles.h"
 #include "common/CScriptedPrompt.h"
+#include "ui/MovieDialogScript.h"
 #include "ui/WindowTestServices.h"
 
 #include "data/io/registry/CSolutionManager.h"
@@ -191,16 +192,7 @@ TEST_F(CTransformTimeWindowTest, AnAnalysedRunIsSteppedAndRecordedInTheTimeDock)
     EXPECT_EQ(SimulationManager()->getSimulationTimeCode(viewId, simulationId, true), 200.0);
 
     const QString movie = m_Folder.filePath("run.mp4");
-    TestPrompt().answerDialog([](QDialog* dialog) {
-        auto* screenshot = qobject_cast<CScreenshotDialog*>(dialog);
-        screenshot->m_bUpdating = true;
-        screenshot->findChild<QSpinBox*>("m_pImageWidthE")->setValue(64);
-        screenshot->findChild<QSpinBox*>("m_pImageHeightE")->setValue(48);
-        screenshot->m_bUpdating = false;
-        screenshot->findChild<QPushButton*>("m_pSaveImageB")->click();
-        return screenshot->result();
-    });
-    TestPrompt().answer(QStringList{movie, "MPEG4 movie (*.mp4)"});
+    scriptMovie(movie);
     dock->findChild<QPushButton*>("m_pRecordB")->click();
     EXPECT_EQ(videoFrames(movie), 3);
     EXPECT_EQ(SimulationManager()->getSimulationTimeCode(viewId, simulationId, true), 300.0);
