@@ -220,20 +220,22 @@ TEST_F(CPelmoModuleTest, AnalysedFolderAndForeignFiles)
 
 TEST_F(CPelmoModuleTest, ASimulationOfTwoThousandLogFilesOpensAndWritesEachLogOnce)
 {
-    // A saved file with 2,000 log files in its solver settings; its grid is not needed for the input file.
+    // A saved file with 2,000 log files besides the default one; its grid is not needed for the input file.
     const qint64 id = m_Module.startOpenSimulation(TAVLO_TEST_DATA_DIR "/faults/pelmo/2000-log-files.tavlo", 1);
     auto* opened = CPelmoModule::findSimulation(id);
     ASSERT_TRUE(opened);
-    EXPECT_EQ(opened->getSolver().getLogFileCount(), 2000);
+    EXPECT_EQ(opened->getSolver().getLogFileCount(), 2001);
     QString text;
     QTextStream stream(&text);
     ASSERT_TRUE(opened->exportInputFile(stream));
     stream.flush();
-    QStringList logs;
+    QStringList prefixes;
     for (const QString& line : text.split('\n'))
-        if (line.startsWith("\t-log "))
-            logs << line;
-    ASSERT_EQ(logs.size(), 2000);
-    EXPECT_EQ(logs.first(), QString("?"));
-    EXPECT_EQ(logs.last(), QString("?"));
+        if (line.startsWith("\t-prefix ./log/"))
+            prefixes << line;
+    // Each log file once, in the order of the list.
+    ASSERT_EQ(prefixes.size(), 2001);
+    EXPECT_EQ(prefixes.at(0), "\t-prefix ./log/convergence");
+    for (int n = 0; n < 2000; ++n)
+        ASSERT_EQ(prefixes.at(n + 1), QString("\t-prefix ./log/log%1").arg(n));
 }
