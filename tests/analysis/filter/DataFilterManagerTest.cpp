@@ -231,7 +231,8 @@ TEST_F(DataFilterList, CreationNeedsTheKindsReferences)
     };
     const SCase cases[] = {{0, -1, -1, 5, true},  {0, 1, 1, -1, false}, {1, 1, 1, -1, true},  {1, -1, 1, -1, false},
                            {3, 1, -1, -1, false}, {4, 1, 1, -1, true},  {5, 1, 1, -1, true},  {5, -1, 1, -1, false},
-                           {2, 1, 1, 1, false},   {6, 1, 1, 1, false},  {7, 1, 1, 1, false}, {-3, 1, 1, 1, false}};
+                           {2, 1, 1, 1, false},   {6, 1, 1, 1, true},   {6, 1, 1, -1, false}, {7, 1, 1, 1, false},
+                           {-3, 1, 1, 1, false}};
     for (const SCase& c : cases)
         EXPECT_EQ(CDataFilterManager::canCreateDataFilter(c.type, c.view, c.simulation, c.item), c.made) << c.type;
 }
