@@ -162,6 +162,13 @@ public:
 
     // Creates the selectables of all items in a view (-1: every view), copying a source view's when given.
     virtual void createSelectable(qint64 viewId, qint64 sourceViewId);
+    // Whether the items panel lists a selectable of the simulation; a selectable of something
+    // that is not an item (a suggestion drawn while it is chosen) answers false.
+    virtual bool getIsListedSelectable(const ISelectable* selectable) const
+    {
+        Q_UNUSED(selectable);
+        return true;
+    }
     virtual void selectAdjacent(qint64 viewId) = 0;
     virtual void editSelected(qint64 viewId) = 0;
     virtual void deleteSelected(qint64 viewId) = 0;

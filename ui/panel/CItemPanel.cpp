@@ -194,7 +194,8 @@ void CItemPanel::SlotSelectableCreated(ISelectable* selectable)
         return;
     const qint64 mask = selectable->getMask();
     const int category = m_nCategoryMaskList.indexOf(mask);
-    if (category < 0 || !simulation())
+    const ISimulation* owner = simulation();
+    if (category < 0 || !owner || !owner->getIsListedSelectable(selectable))
         return;
     // Rows added or moved here must not feed the trees' selection back into the model.
     CFlagGuard guard(m_bUpdating);
@@ -300,8 +301,13 @@ void CItemPanel::SlotSelectableDeleted(ISelectable* selectable)
 void CItemPanel::updateSelectable(ISelectable* selectable)
 {
     const int listed = listedOf(selectable);
-    if (listed < 0 || !SelectableManager()->isFound(selectable) || !simulation())
+    if (!SelectableManager()->isFound(selectable) || !simulation())
         return;
+    // A selectable the simulation did not list before (a suggestion made an item) is listed now.
+    if (listed < 0) {
+        SlotSelectableCreated(selectable);
+        return;
+    }
     CFlagGuard guard(m_bUpdating);
     const QStringList texts = columnTexts(selectable);
     QTreeWidgetItem* categoryEntry = m_pCategoryEntryList.at(listed);

@@ -56,7 +56,8 @@ public:
     void setItemListView(ItemListView_e view);
     ItemListView_e getItemListView() const { return m_eItemListView; }
 
-    // Refreshes the texts, filter state and hierarchy position of a listed selectable.
+    // Refreshes the texts, filter state and hierarchy position of a listed selectable; lists one
+    // that the simulation has come to list since it was made.
     void updateSelectable(ISelectable* selectable) override;
     // Copies the selected state of every listed selectable into both trees.
     void updateSelection() override;
@@ -76,7 +77,7 @@ public:
     bool getIsSrc(const QObject* object) const;
 
 public slots:
-    // Lists a new selectable of the panel's view and simulation.
+    // Lists a new selectable of the panel's view and simulation, when the simulation lists it.
     void SlotSelectableCreated(ISelectable* selectable) override;
     // Removes a selectable's entries; its children move up a level.
     void SlotSelectableDeleted(ISelectable* selectable) override;

@@ -205,7 +205,7 @@ void CPossibleForceOverlapDock::on_m_pCreateB_clicked()
         return;
     // One undo step, and each new force overlap drawn in every view.
     simulation->startAction();
-    simulation->createPossibleForcing(positions, SurfaceResolutionKeepSmaller, OverlapMethodProject);
+    simulation->createPossibleForcing(positions, CDravoSimulation::PossibleForcingResolution, OverlapMethodProject);
     for (CForcing* forcing : made)
         if (forcing && simulation->getItem(forcing->getId(), -1) == forcing)
             forcing->createSelectable(-1);

@@ -39,6 +39,14 @@ qint64 pointCount(const IVector3D& start, const IVector3D& end)
     return (end.i - start.i + 1) * (end.j - start.j + 1) * (end.k - start.k + 1);
 }
 
+// Whether a force overlap made with the resolution exchanges its sides, given the
+// numbers of points of the patches of side 0 and side 1.
+bool swapsSides(SurfaceResolution_e resolution, qint64 points0, qint64 points1)
+{
+    return (resolution == SurfaceResolutionKeepLarger && points0 < points1) ||
+           (resolution == SurfaceResolutionKeepSmaller && points1 < points0);
+}
+
 // One wall patch of a zone as the search reads it: the condition's face and
 // limits, and its points in the placed grid.
 struct SWallPatch
@@ -249,7 +257,7 @@ void CDravoSimulation::searchPossibleForcing(double angleTolerance, double dista
     for (SWallPatch& patch : patches)
         patch.surface->buildTree(reach);
 
-    // Each pair of patches of two zones once; the patch of finer faces is kept.
+    // Each pair of patches of two zones once, with the sides Create gives it.
     std::vector<std::pair<const SWallPatch*, const SWallPatch*>> found;
     for (size_t one = 0; one < patches.size(); ++one)
         for (size_t two = one + 1; two < patches.size(); ++two) {
@@ -258,7 +266,11 @@ void CDravoSimulation::searchPossibleForcing(double angleTolerance, double dista
             if (first.zone == second.zone || !first.surface->hasTree() || !second.surface->hasTree() ||
                 !first.surface->isNear(*second.surface, reach) || !isOverlap(first, second, reach, cosine))
                 continue;
-            const bool swap = second.surface->getMeanFaceArea() < first.surface->getMeanFaceArea();
+            const qint64 firstPoints = pointCount(first.start, first.end);
+            const qint64 secondPoints = pointCount(second.start, second.end);
+            const bool swap = firstPoints == secondPoints
+                                  ? second.surface->getMeanFaceArea() < first.surface->getMeanFaceArea()
+                                  : swapsSides(PossibleForcingResolution, firstPoints, secondPoints);
             const SWallPatch* keep = swap ? &second : &first;
             const SWallPatch* remove = swap ? &first : &second;
             if (getCoveringForceOverlap(keep->zone->getId(), keep->start, keep->end, remove->zone->getId(),
@@ -328,12 +340,24 @@ void CDravoSimulation::createPossibleForcing(const QVector<long long>& positions
         for (qint64 side = 0; side < 2; ++side)
             if (CItem* zone = getItem(forcing->getZoneId(side), -1))
                 zone->addDependedItemId(id);
-        const qint64 points0 = pointCount(forcing->getIJKMin(0), forcing->getIJKMax(0));
-        const qint64 points1 = pointCount(forcing->getIJKMin(1), forcing->getIJKMax(1));
-        if ((resolution == SurfaceResolutionKeepLarger && points0 < points1) ||
-            (resolution == SurfaceResolutionKeepSmaller && points1 < points0))
+        if (swapsSides(resolution, pointCount(forcing->getIJKMin(0), forcing->getIJKMax(0)),
+                       pointCount(forcing->getIJKMin(1), forcing->getIJKMax(1))))
             forcing->swapZones();
         forcing->setParameter("OverlapMethod", qint64(method), qint64(OverlapMethodProject));
         m_pPossibleForcingList.removeOne(forcing);
+        // An item now: the items panel lists it.
+        forcing->updateSelectableInItemPanel(-1);
     }
+}
+
+bool CDravoSimulation::getIsListedSelectable(const ISelectable* selectable) const
+{
+    if (!selectable)
+        return false;
+    // Suggestions have ids below -1; -1 is no item's id.
+    const qint64 itemId = selectable->getItemId();
+    if (itemId == -1)
+        return true;
+    return std::none_of(m_pPossibleForcingList.begin(), m_pPossibleForcingList.end(),
+                        [itemId](const CForcing* forcing) { return forcing && forcing->getId() == itemId; });
 }

@@ -165,6 +165,8 @@ public:
     bool canTransformSelected(qint64 viewId) override;
     // The ids of the view's wall patches of the simulation, visible or not.
     QVector<qint64> getWallSelectableIdList(qint64 viewId) const override;
+    // False for the selectables of the suggested force overlaps: they are not items.
+    bool getIsListedSelectable(const ISelectable* selectable) const override;
     // The selected selectables of the view with an item mask.
     QVector<ISelectable*> getSelectedItemsSelectables(qint64 viewId) const;
     // Deletes the selected boundary conditions (in every linked zone), and the selected envelopes.
@@ -184,12 +186,17 @@ public:
     // The first force overlap whose sides cover both patches (in either order), or null.
     CForcing* getCoveringForceOverlap(const long long& zoneA, const IVector3D& startA, const IVector3D& endA,
                                       const long long& zoneB, const IVector3D& startB, const IVector3D& endB) const;
+    // The surface resolution with which the list of suggestions makes force overlaps; the
+    // search gives each suggestion the sides it makes, so a row shows what Create makes.
+    static constexpr SurfaceResolution_e PossibleForcingResolution = SurfaceResolutionKeepSmaller;
     // Drops the suggestions whose zones are gone.
     void updatePossibleForcing();
     // Replaces the suggestions with the pairs of wall patches of two of the zones (all for an
     // empty list) that lie on one surface: a face of either within the distance of the other
-    // with the normals agreeing within the angle (degrees). The patch of smaller mean face
-    // area is side 0. Zones whose grid is not loaded are skipped and named in one message.
+    // with the normals agreeing within the angle (degrees). Side 0 is the patch that side 0
+    // gets by PossibleForcingResolution, the one of fewer points (of smaller mean face area
+    // when the counts are equal). Zones whose grid is not loaded are skipped and named in one
+    // message.
     void searchPossibleForcing(double angleTolerance, double distanceTolerance, const QVector<long long>& zoneIds);
     // Makes items of the suggestions at the positions (of the list as it was at the call).
     void createPossibleForcing(const QVector<long long>& positions, SurfaceResolution_e resolution,

@@ -1,6 +1,7 @@
 // The search for suggested force overlaps: wall patches of different zones
-// on one cylinder, found by distance and normal, each pair once, the finer
-// patch kept, through the zones' placements; zones without a loaded grid named.
+// on one cylinder, found by distance and normal, each pair once, the patch of
+// fewer points kept as Create keeps it, through the zones' placements; zones
+// without a loaded grid named.
 
 #include "modules/dravo/CDravoEditingFixture.h"
 #include "modules/dravo/CylinderWallGrids.h"
@@ -80,12 +81,13 @@ protected:
 };
 } // namespace
 
-TEST_F(CPossibleForcingSearchTest, FindsTheWallsOnOneSurfaceWithTheFinerPatchKept)
+TEST_F(CPossibleForcingSearchTest, FindsTheWallsOnOneSurfaceWithThePatchOfFewerPointsKept)
 {
     const QByteArray zonesBefore = coarse()->saveToByteArray() + fine()->saveToByteArray();
     m_pSimulation->searchPossibleForcing(30.0, 0.01, {});
     // Ordered by the kept zone, then the removed one; Edge only touches, Wavy leans too far.
-    EXPECT_EQ(suggestions(), QStringList({"Fine > Coarse", "Finest > Coarse", "Finest > Fine"}));
+    // Points of the patches: Coarse 550, Finest 1302, Fine 1722.
+    EXPECT_EQ(suggestions(), QStringList({"Coarse > Fine", "Coarse > Finest", "Finest > Fine"}));
     EXPECT_TRUE(TestPrompt().calls().isEmpty());
 
     const QVector<CForcing*>& list = m_pSimulation->getPossibleForcingList();
@@ -95,8 +97,8 @@ TEST_F(CPossibleForcingSearchTest, FindsTheWallsOnOneSurfaceWithTheFinerPatchKep
         EXPECT_EQ(first->getFace(side), Face_Kmin);
         EXPECT_EQ(first->getIJKMin(side), IVector3D(1, 1, 1));
     }
-    EXPECT_EQ(first->getIJKMax(0), IVector3D(41, 21, 2));
-    EXPECT_EQ(first->getIJKMax(1), IVector3D(25, 11, 2));
+    EXPECT_EQ(first->getIJKMax(0), IVector3D(25, 11, 2));
+    EXPECT_EQ(first->getIJKMax(1), IVector3D(41, 21, 2));
     QVector<qint64> ids;
     for (const CForcing* forcing : list) {
         EXPECT_TRUE(forcing->getParameterBool("IsSuggest", false));
@@ -115,7 +117,19 @@ TEST_F(CPossibleForcingSearchTest, FindsTheWallsOnOneSurfaceWithTheFinerPatchKep
 
     // Searching again gives the same list, not a second copy.
     m_pSimulation->searchPossibleForcing(30.0, 0.01, {});
-    EXPECT_EQ(suggestions().size(), 3);
+    const QStringList listed = suggestions();
+    EXPECT_EQ(listed.size(), 3);
+
+    // Made items as the list makes them, each keeps the sides its suggestion showed.
+    m_pSimulation->createPossibleForcing({0, 1, 2}, CDravoSimulation::PossibleForcingResolution,
+                                         OverlapMethodProject);
+    QStringList made;
+    for (const CItem* item : m_pSimulation->getItemList(ItemTypeForcing)) {
+        const auto* forcing = dynamic_cast<const CForcing*>(item);
+        ASSERT_TRUE(forcing);
+        made << QStringLiteral("%1 > %2").arg(forcing->getZone(0)->getName(0), forcing->getZone(1)->getName(0));
+    }
+    EXPECT_EQ(made, listed);
 }
 
 TEST_F(CPossibleForcingSearchTest, TolerancesZonesAndExistingForceOverlapsDecide)
@@ -135,11 +149,11 @@ TEST_F(CPossibleForcingSearchTest, TolerancesZonesAndExistingForceOverlapsDecide
          0.01,
          {},
          false,
-         {"Fine > Coarse", "Wavy > Coarse", "Finest > Coarse", "Finest > Fine"}},
+         {"Coarse > Fine", "Coarse > Finest", "Wavy > Coarse", "Finest > Fine"}},
         {"the chords of the faces lie farther apart", 30.0, 1e-5, {}, false, {}},
-        {"a subset of zones", 30.0, 0.01, {0, 1, 2, 3}, false, {"Fine > Coarse"}},
-        {"a subset that leaves the finer zone out", 45.0, 0.01, {0, 3, 4}, false, {"Wavy > Coarse", "Finest > Coarse"}},
-        {"an existing force overlap", 30.0, 0.01, {}, true, {"Finest > Coarse", "Finest > Fine"}},
+        {"a subset of zones", 30.0, 0.01, {0, 1, 2, 3}, false, {"Coarse > Fine"}},
+        {"a subset that leaves the finer zone out", 45.0, 0.01, {0, 3, 4}, false, {"Coarse > Finest", "Wavy > Coarse"}},
+        {"an existing force overlap", 30.0, 0.01, {}, true, {"Coarse > Finest", "Finest > Fine"}},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -196,7 +210,7 @@ TEST_F(CPossibleForcingSearchTest, ZonesWhoseGridIsNotLoadedAreNamedOnceAfterThe
     }
     TestPrompt().clear();
     m_pSimulation->searchPossibleForcing(30.0, 0.01, {});
-    EXPECT_EQ(suggestions(), QStringList({"Fine > Coarse", "Finest > Coarse", "Finest > Fine"}));
+    EXPECT_EQ(suggestions(), QStringList({"Coarse > Fine", "Coarse > Finest", "Finest > Fine"}));
     ASSERT_EQ(TestPrompt().calls().size(), 1);
     EXPECT_EQ(TestPrompt().lastCall().title, QString("Possible Force Overlap"));
     EXPECT_EQ(TestPrompt().lastCall().text,
