@@ -53,9 +53,10 @@ ISimulation* CIssuesDialog::simulation() const
     return m_nSimulationId < 0 ? nullptr : SimulationManager()->getSimulation(m_nSimulationId);
 }
 
-void CIssuesDialog::setSimulationId(qint64 simulationId)
+void CIssuesDialog::setSimulationId(qint64 simulationId, qint64 afterItemId)
 {
     m_nSimulationId = simulationId;
+    m_nAfterItemId = afterItemId;
     updateIssueData();
 }
 
@@ -64,15 +65,22 @@ void CIssuesDialog::enableDiscardDisplay()
     m_pUi->m_pDiscardDisplayB->show();
 }
 
+QVector<const CItem*> CIssuesDialog::walkedItems() const
+{
+    QVector<const CItem*> items;
+    if (const ISimulation* s = simulation())
+        for (qint64 id : s->getItemIdList(-1))
+            if (id > m_nAfterItemId)
+                if (const CItem* item = s->getItem(id, -1))
+                    items.append(item);
+    return items;
+}
+
 QStringList CIssuesDialog::getIssuedFileList(qint64 kind) const
 {
     QStringList files;
-    const ISimulation* s = simulation();
-    if (!s)
-        return files;
-    for (qint64 id : s->getItemIdList(-1)) {
-        const CItem* item = s->getItem(id, -1);
-        if (!item || item->getGridStatus() == -1 || (kind != -1 && item->getGridStatus() != kind))
+    for (const CItem* item : walkedItems()) {
+        if (item->getGridStatus() == -1 || (kind != -1 && item->getGridStatus() != kind))
             continue;
         const QString file = item->getGridAbsoluteFileName();
         if (!files.contains(file))
@@ -84,14 +92,9 @@ QStringList CIssuesDialog::getIssuedFileList(qint64 kind) const
 QVector<qint64> CIssuesDialog::getIssuedItemIdList(const QString& fileName, qint64 kind) const
 {
     QVector<qint64> ids;
-    const ISimulation* s = simulation();
-    if (!s)
-        return ids;
-    for (qint64 id : s->getItemIdList(-1)) {
-        const CItem* item = s->getItem(id, -1);
-        if (item && item->getGridStatus() == kind && item->getGridAbsoluteFileName() == fileName)
-            ids.append(id);
-    }
+    for (const CItem* item : walkedItems())
+        if (item->getGridStatus() == kind && item->getGridAbsoluteFileName() == fileName)
+            ids.append(item->getId());
     return ids;
 }
 

@@ -27,8 +27,9 @@ public:
     explicit CIssuesDialog(QWidget* parent = nullptr);
     ~CIssuesDialog() override;
 
-    // Shows the first issue of a simulation.
-    void setSimulationId(qint64 simulationId);
+    // Shows the first issue of a simulation's items whose ids are above afterItemId (0: all
+    // items), as a load that adds items asks about those alone.
+    void setSimulationId(qint64 simulationId, qint64 afterItemId = 0);
     // Offers "Continue without grids display".
     void enableDiscardDisplay();
     // The grid files of the issues of a kind (0 not found, 1 mismatch, -1 both), in item order.
@@ -52,6 +53,8 @@ private slots:
 
 private:
     ISimulation* simulation() const;
+    // The simulation's items whose issues the dialog walks, in item order.
+    QVector<const CItem*> walkedItems() const;
     // The stored items that still exist.
     QVector<CItem*> issuedItems() const;
     // "(i x j x k)" for structured items, "(n Points)" otherwise.
@@ -61,6 +64,8 @@ private:
 
     Ui::CIssuesDialog* m_pUi;
     qint64 m_nSimulationId = -1;
+    // Only items with greater ids have issues here.
+    qint64 m_nAfterItemId = 0;
     qint64 m_nIssueKind = 0;
     QString m_sGridFile;
     QVector<qint64> m_nItemIdList;

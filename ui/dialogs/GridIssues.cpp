@@ -29,7 +29,7 @@ void reportGridIssues(const CIssuesDialog& dialog)
 }
 } // namespace
 
-void resolveGridIssues(qint64 simulationId, bool offerDiscardDisplay)
+void resolveGridIssues(qint64 simulationId, bool offerDiscardDisplay, qint64 afterItemId)
 {
     const bool hadCursor = QApplication::overrideCursor() != nullptr;
     if (hadCursor)
@@ -38,7 +38,7 @@ void resolveGridIssues(qint64 simulationId, bool offerDiscardDisplay)
         QApplication::processEvents();
     }
     CIssuesDialog dialog;
-    dialog.setSimulationId(simulationId);
+    dialog.setSimulationId(simulationId, afterItemId);
     if (offerDiscardDisplay)
         dialog.enableDiscardDisplay();
     if (!Prompt().isInteractive())

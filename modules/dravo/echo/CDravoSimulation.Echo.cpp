@@ -179,7 +179,7 @@ bool CDravoSimulation::importGlobalLog(const QString& path)
         return false;
     readEchoItems(false);
 
-    resolveGridIssues(getId());
+    resolveGridIssues();
 
     for (CItem* item : QVector<CItem*>(m_pItemList))
         item->clampData();

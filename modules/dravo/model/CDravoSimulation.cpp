@@ -81,7 +81,7 @@ bool CDravoSimulation::loadFromByteArray(QByteArray bytes, double version)
         m_Solver.loadFromByteArray(solverBytes, version);
         m_Solver.setSimulationId(getId());
     }
-    resolveGridIssues(getId());
+    resolveGridIssues();
     for (CItem* item : QVector<CItem*>(m_pItemList))
         item->clampData();
     m_Solver.clampData(-1);
@@ -89,10 +89,11 @@ bool CDravoSimulation::loadFromByteArray(QByteArray bytes, double version)
     return true;
 }
 
-void CDravoSimulation::resolveGridIssues(qint64 simulationId)
+void CDravoSimulation::resolveGridIssues() const
 {
-    // Dravo items always keep their grids shown: no continuing without them.
-    ::resolveGridIssues(simulationId, false);
+    // Dravo items always keep their grids shown: no continuing without them. Issues of
+    // items that were there before an import were asked when they came in.
+    ::resolveGridIssues(getId(), false, getImportIdOffset());
 }
 
 void CDravoSimulation::setId(qint64 id)

@@ -306,9 +306,10 @@ public:
     // Gives the counter's number and advances it by one.
     qint64 takeItemCounter(qint64 type);
 
-    // Shows the grid-file issues of the simulation's items until the user settles,
-    // accepts or twice cancels them (in batch mode writes them out instead).
-    static void resolveGridIssues(qint64 simulationId);
+    // Shows the grid-file issues of the items a load brings in (those with ids above the
+    // import id offset, all outside an import) until the user settles, accepts or twice
+    // cancels them (in batch mode writes them out instead).
+    void resolveGridIssues() const;
 
     // --- Configuration echo ---------------------------------------------------------
     // The echo of the last execution in a "global.log" file (empty path: the one in the

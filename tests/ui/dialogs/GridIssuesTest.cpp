@@ -128,3 +128,28 @@ TEST_F(GridIssuesTest, WithoutAUserEachIssueIsOneMessage)
     // The items keep their issues: loading goes on with them.
     EXPECT_EQ(registered->getItemList(0).value(0)->getGridStatus(), 0);
 }
+
+// A load that adds items asks about theirs alone: the issue of an item that was
+// there before stays unasked.
+TEST_F(GridIssuesTest, OnlyTheItemsAfterTheGivenIdAreAsked)
+{
+    SRegisteredSimulation registered;
+    addMissingGrid(registered);
+    const qint64 before = registered->getItemList(0).value(0)->getId();
+    CTestItem* added = registered->add(0);
+    added->setGridType(1);
+    added->setGridAbsoluteFileName(m_Folder.filePath("changed.x"));
+    added->setGridStatus(1);
+    for (qint64 after : {before, added->getId()})
+    {
+        SCOPED_TRACE(after);
+        TestPrompt().clear();
+        QStringList titles;
+        TestPrompt().answerDialog([&titles](QDialog* dialog) {
+            titles << dialog->windowTitle();
+            return int(QDialog::Accepted);
+        });
+        resolveGridIssues(registered.id, true, after);
+        EXPECT_EQ(titles, after == before ? QStringList{"Dimension Mismatch"} : QStringList());
+    }
+}

@@ -2,12 +2,14 @@
 // real main window, and the input file written afterwards.
 
 #include "modules/dravo/CDravoWindowFixture.h"
+#include "modules/dravo/ZoneGridFiles.h"
 
 #include "modules/dravo/model/CLogItem.h"
 #include "modules/dravo/model/CZone.h"
 #include "modules/dravo/solver/CSolverRequestWriter.h"
 
 #include <QDialog>
+#include <QLabel>
 #include <QRegularExpression>
 
 namespace
@@ -158,4 +160,42 @@ TEST_F(CGlobalLogWindow, AMissingGridFileAsksAndTheImportGoesOn)
     EXPECT_EQ(zones.first()->getGridAbsoluteFileName(), grid);
     EXPECT_EQ(zones.first()->getGridStatus(), 0);
     EXPECT_EQ(m_pSimulation->getUndoCount(), 1);
+}
+
+// The first import's missing grid stays unresolved after two cancels; a second
+// import asks about its own zone, whose block has other dimensions in its file.
+TEST_F(CGlobalLogWindow, ASecondImportAsksAboutTheGridsOfItsOwnZones)
+{
+    const auto zoneEcho = [](const QString& zone, const QString& grid) {
+        return QStringList{"# Execution H-hour: 10:00", "########## boundary conditions and grid topology ##########",
+                           "# zone " + zone, "# zone size: 3 x 3 x 3", "# grid file: " + grid + ":1",
+                           "#############"};
+    };
+    const QString other = m_Folder.filePath("other.x");
+    ASSERT_TRUE(writeZoneGridFile(other, {IVector3D(4, 3, 3)}));
+    TestPrompt().clear();
+    QStringList shown;
+    // Imports an echo, cancelling the issues dialog both times it comes up.
+    const auto importCancellingTwice = [this, &shown](const QString& path) {
+        TestPrompt().answer(path);
+        for (int i = 0; i < 2; ++i)
+            TestPrompt().answerDialog([&shown](QDialog* dialog) {
+                const auto* headline = dialog->findChild<QLabel*>("m_pHeadlineT");
+                shown << dialog->windowTitle() + ": " + (headline ? headline->text() : QString());
+                return int(QDialog::Rejected);
+            });
+        return trigger({"File", "Import", "Global.log..."});
+    };
+    ASSERT_TRUE(importCancellingTwice(write(zoneEcho("Wing", m_Folder.filePath("missing.x")), "first/global.log")));
+    ASSERT_TRUE(importCancellingTwice(write(zoneEcho("Tail", other), "second/global.log")));
+    EXPECT_EQ(TestPrompt().pendingAnswers(), 0);
+
+    const QVector<CItem*> zones = m_pSimulation->getItemList(ItemTypeZone);
+    ASSERT_EQ(zones.size(), 2);
+    const QString wing = "Grid Not Found: " + zones.at(0)->getFullName() + " grid was not found";
+    const QString tail = "Dimension Mismatch: " + zones.at(1)->getFullName() + " dimensions mismatch";
+    EXPECT_EQ(shown, QStringList({wing, wing, tail, tail}));
+    EXPECT_EQ(zones.at(0)->getGridStatus(), 0);
+    EXPECT_EQ(zones.at(1)->getGridStatus(), 1);
+    EXPECT_EQ(m_pSimulation->getUndoCount(), 2);
 }
