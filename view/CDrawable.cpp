@@ -24,6 +24,7 @@
 #include "view/CSharedContextScope.h"
 #include "view/CSurfaceRawModel.h"
 #include "view/CSurfaceShaderProgram.h"
+#include "view/DisplayComparison.h"
 #include "view/ImmediateMode.h"
 
 #include <QOpenGLContext>
@@ -752,7 +753,7 @@ QByteArray CDrawable::saveDispToByteArray() const
     };
     const QPointF range = getColormapRange();
     CByteWriter writer;
-    writer << m_nUpdateCount << m_bVisible << m_bIsMasked << m_bNodeVisible << m_bDisplayOnNodes
+    writer << DisplayComparison::drawCount(m_nUpdateCount) << m_bVisible << m_bIsMasked << m_bNodeVisible << m_bDisplayOnNodes
            << qint64(m_eDisplayType) << m_bDrawWireframe << m_bDrawShaded << m_bDrawNodes << m_bDrawOutline
            << m_bShowHoles << m_bDrawContours << m_nContourCount << m_bGeometricColor << m_bThresholdEnabled
            << m_ThresholdRange.x() << m_ThresholdRange.y() << m_ShadeColor << m_dLineThickness << m_WireframeColor

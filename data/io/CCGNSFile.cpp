@@ -31,7 +31,8 @@ bool isHex(const QByteArray& bytes, int from, int count)
     return true;
 }
 
-bool hasADFHeader(const QByteArray& header, qint64 size)
+// Whether the bytes hold the tagged fields of an ADF file header, wherever its end lies.
+bool hasADFHeaderFields(const QByteArray& header)
 {
     if (header.size() < g_nADFHeaderBytes || header.mid(4, 20) != "ADF Database Version")
         return false;
@@ -44,8 +45,13 @@ bool hasADFHeader(const QByteArray& header, qint64 size)
         if (header.mid(tag.at, 3) != "AdF" || header.at(tag.at + 3) != tag.digit)
             return false;
     }
-    if (!QByteArray("BLCN").contains(header.at(100)) || !QByteArray("LB").contains(header.at(101)) ||
-        !isHex(header, 106, 24) || !isHex(header, 134, 48))
+    return QByteArray("BLCN").contains(header.at(100)) && QByteArray("LB").contains(header.at(101)) &&
+           isHex(header, 106, 24) && isHex(header, 134, 48);
+}
+
+bool hasADFHeader(const QByteArray& header, qint64 size)
+{
+    if (!hasADFHeaderFields(header))
         return false;
     const qint64 endBlock = header.mid(146, 8).toLongLong(nullptr, 16);
     const qint64 endOffset = header.mid(154, 4).toLongLong(nullptr, 16);
@@ -78,14 +84,17 @@ CCGNSFile::~CCGNSFile()
 
 bool CCGNSFile::isContainer(const QString& name)
 {
-    const QFileInfo info(name);
-    if (!info.isFile())
-        return false;
+    return beginsAsContainer(name, true);
+}
+
+bool CCGNSFile::beginsAsContainer(const QString& name, bool whole)
+{
     QFile file(name);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!QFileInfo(name).isFile() || !file.open(QIODevice::ReadOnly))
         return false;
     const qint64 size = file.size();
-    return hasADFHeader(file.read(g_nADFHeaderBytes), size) || hasHDF5Signature(file, size);
+    const QByteArray header = file.read(g_nADFHeaderBytes);
+    return (whole ? hasADFHeader(header, size) : hasADFHeaderFields(header)) || hasHDF5Signature(file, size);
 }
 
 bool CCGNSFile::isCGNS(const QString& name)

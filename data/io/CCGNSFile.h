@@ -19,6 +19,9 @@ public:
 
     // Whether the file is a regular file that begins as an HDF5 or ADF container; reads only its header.
     static bool isContainer(const QString& name);
+    // Whether the file begins as an HDF5 or ADF container; unless whole, also an ADF one whose
+    // header places its end past the end of the file (a cut one). Reads only its header.
+    static bool beginsAsContainer(const QString& name, bool whole = false);
     // Whether the library accepts the file as a CGNS file; asked only for containers.
     static bool isCGNS(const QString& name);
 

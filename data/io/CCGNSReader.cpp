@@ -660,6 +660,25 @@ bool CCGNSReader::OpenFile(int* file, const QString& name) const
     return CCGNSFile::openHandle(name, file);
 }
 
+bool CCGNSReader::hasSinglePrecisionCoordinates(const QString& fileName)
+{
+    QMutexLocker lock(&CCGNSLock::mutex());
+    const CCGNSReader reader;
+    for (const QString& name : fileList(fileName)) {
+        CCGNSFile file;
+        int count = 0;
+        if (!file.open(name) || !reader.GetCoordinatesAmount(file.id(), 1, 1, &count))
+            continue;
+        for (int c = 1; c <= count; ++c) {
+            CGNS_ENUMT(DataType_t) type = CGNS_ENUMV(DataTypeNull);
+            char coordinate[33] = {0};
+            if (cg_coord_info(file.id(), 1, 1, c, &type, coordinate) == CG_OK && type == CGNS_ENUMV(RealSingle))
+                return true;
+        }
+    }
+    return false;
+}
+
 bool CCGNSReader::GetCoordinatesAmount(int file, int base, int zone, int* count) const
 {
     QMutexLocker lock(&CCGNSLock::mutex());

@@ -32,6 +32,10 @@ public:
     // when the library accepts it; empty otherwise.
     static QStringList fileList(const QString& fileName);
 
+    // Whether a coordinate array of zone 1 of base 1 of one of the grid file's CGNS files is stored
+    // in single precision, which is not read.
+    static bool hasSinglePrecisionCoordinates(const QString& fileName);
+
     // Reads the vertices, cells and boundary conditions of the files into the grid's coordinates,
     // the cell table and the boundary lists.
     TaskStatus_e load(IGrid* grid, CCGNSCellTable& cells, QStringList& names,

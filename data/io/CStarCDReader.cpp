@@ -35,13 +35,20 @@ struct SBoundaries
     qint64 firstMissingLine = 0;
 };
 
+// Whether the text of a boundary file ends inside a line, as a cut one does.
+bool endsInsideALine(const QByteArray& text)
+{
+    const int end = text.lastIndexOf('\n');
+    return !text.mid(end + 1).trimmed().isEmpty();
+}
+
 // Parses the lines of a boundary file for a grid of count vertices; false when the text ends
 // inside a line (a cut file), which would otherwise make a boundary of the cut text.
 bool parseBoundaries(const QByteArray& text, qint64 count, SBoundaries& out)
 {
-    const QList<QByteArray> lines = text.split('\n');
-    if (!lines.last().trimmed().isEmpty())
+    if (endsInsideALine(text))
         return false;
+    const QList<QByteArray> lines = text.split('\n');
     for (int l = 0; l < lines.size(); ++l) {
         QList<QByteArray> used;
         for (const QByteArray& f : lines.at(l).trimmed().split(' ')) {
@@ -106,11 +113,21 @@ qint64 CStarCDReader::recordLength(QIODevice& file)
     return fits64 ? 64 : fits65 ? 65 : 0;
 }
 
+QString CStarCDReader::boundaryFileName(const QString& vertexFileName)
+{
+    const QFileInfo info(vertexFileName);
+    return QStringLiteral("%1/%2.bnd").arg(info.absolutePath(), info.completeBaseName());
+}
+
+bool CStarCDReader::isBoundaryFileCut(const QString& vertexFileName)
+{
+    QFile file(boundaryFileName(vertexFileName));
+    return file.open(QIODevice::ReadOnly) && endsInsideALine(file.readAll());
+}
+
 TaskStatus_e CStarCDReader::load(IGrid* grid)
 {
     const QString fileName = grid->getFileName();
-    const QFileInfo info(fileName);
-    const QString basePath = QStringLiteral("%1/%2").arg(info.absolutePath(), info.completeBaseName());
 
     QFile vertexFile(fileName);
     if (!vertexFile.open(QIODevice::ReadOnly)) {
@@ -127,7 +144,7 @@ TaskStatus_e CStarCDReader::load(IGrid* grid)
     const qint64 count = vertexFile.size() / recordBytes;
 
     SBoundaries boundaries;
-    QFile boundaryFile(basePath + QStringLiteral(".bnd"));
+    QFile boundaryFile(boundaryFileName(fileName));
     const bool hasBoundaries = boundaryFile.exists() && boundaryFile.open(QIODevice::ReadOnly);
     if (hasBoundaries) {
         const QByteArray text = boundaryFile.readAll();

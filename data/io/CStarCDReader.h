@@ -15,6 +15,11 @@ public:
     // Fills the grid named by the grid's file name: dimension (N, 1, 1), coordinates, and the
     // boundary-condition names with their faces.
     static TaskStatus_e load(IGrid* grid);
+    // "<absolute folder>/<complete base name>.bnd": the boundary file beside a vertex file.
+    static QString boundaryFileName(const QString& vertexFileName);
+    // Whether the boundary file beside the vertex file ends inside a line, as a cut one does; the
+    // load refuses such a file.
+    static bool isBoundaryFileCut(const QString& vertexFileName);
     // Length of the vertex records of an open vertex file: 64 when a line feed ends every 64 bytes,
     // else 65 when one ends every 65 bytes; 0 when neither holds (an empty or cut file).
     static qint64 recordLength(QIODevice& file);

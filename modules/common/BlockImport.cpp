@@ -4,7 +4,9 @@
 #include "data/grid/CGridCGNS.h"
 #include "data/grid/CGridStarCDASCII.h"
 #include "data/io/CCGNSFile.h"
+#include "data/io/CCGNSReader.h"
 #include "data/io/CGridIO.h"
+#include "data/io/CStarCDReader.h"
 #include "data/io/registry/CGridManager.h"
 #include "data/io/registry/CSolutionManager.h"
 #include "framework/CItem.h"
@@ -46,17 +48,30 @@ QString native(const QString& path)
     return QDir::toNativeSeparators(path);
 }
 
-// Whether a file the kind probe refused begins as a grid file does: a CGNS container, or
-// a STAR-CD vertex file, whose first record is vertex 1.
-bool beginsAsGridFile(const QString& path)
+// Whether a file the kind probe refused begins as a STAR-CD vertex file does: its first record
+// is vertex 1.
+bool beginsAsStarCDVertexFile(const QString& path)
 {
-    if (CCGNSFile::isContainer(path))
-        return true;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
     const QList<QByteArray> fields = file.readLine(4096).simplified().split(' ');
     return fields.constFirst() == "1";
+}
+
+// Why a file that begins as a grid file of the type (unknown: the kind probe refused it) does not
+// read: a cut STAR-CD boundary file, coordinates in single precision, else damage, of a CGNS file
+// when it begins as one.
+QString damageOf(const QString& path, FileType_e type)
+{
+    if (type == FileType_UnstructuredASCII && CStarCDReader::isBoundaryFileCut(path))
+        return QStringLiteral("the boundary file %1 is damaged or cut short")
+            .arg(native(CStarCDReader::boundaryFileName(path)));
+    if (type == FileType_UnstructuredBinary && CCGNSReader::hasSinglePrecisionCoordinates(path))
+        return QStringLiteral("its coordinates are stored in single precision; only double-precision coordinates "
+                              "are read");
+    return CCGNSFile::beginsAsContainer(path) ? QStringLiteral("it is a CGNS file that is damaged or cut short")
+                                              : QStringLiteral("the file is damaged or cut short");
 }
 
 // Says that a layout file lists no grid file; a layout file that cannot be read was
@@ -164,7 +179,8 @@ QString gridFileProblem(const QString& path)
     if (info.size() == 0)
         return QStringLiteral("the file is empty");
     std::unique_ptr<IGrid> grid;
-    switch (CGridIO::getFileType(path, false, true))
+    const FileType_e type = CGridIO::getFileType(path, false, true);
+    switch (type)
     {
     case FileType_UnstructuredBinary:
         grid = std::make_unique<CGridCGNS>();
@@ -173,15 +189,16 @@ QString gridFileProblem(const QString& path)
         grid = std::make_unique<CGridStarCDASCII>();
         break;
     default:
-        return beginsAsGridFile(path) ? QStringLiteral("the file is damaged or cut short")
-                                      : QStringLiteral("it is neither a STAR-CD nor a CGNS grid file");
+        return CCGNSFile::beginsAsContainer(path) || beginsAsStarCDVertexFile(path)
+                   ? damageOf(path, type)
+                   : QStringLiteral("it is neither a STAR-CD nor a CGNS grid file");
     }
     grid->setData(path, 0, IVector3D(1, 1, 1), IVector3D(1, 1, 1), false);
     const TaskStatus_e status = CGridIO().loadUnstructuredGrid(grid.get());
     if (status == TaskMemoryRefused)
         return QStringLiteral("there is not enough memory to read it");
     if (status != TaskDone)
-        return QStringLiteral("the file is damaged or cut short");
+        return damageOf(path, type);
     if (grid->getPointCount() <= 0)
         return QStringLiteral("the file holds no grid points");
     return QString();

@@ -41,7 +41,8 @@ qint64 importedBCType(const QString& name);
 
 // Why the file cannot be the grid of a block, as the program would read it (a STAR-CD vertex
 // file with its boundary file, a CGNS file or a layout root file): "the file does not exist",
-// "the file is empty", ...; empty when it reads. The file is read whole.
+// "the file is empty", ..., naming the boundary file when that is cut; empty when it reads.
+// The file is read whole.
 QString gridFileProblem(const QString& path);
 // "Failed to read the grid file <path>: <problem>." in a critical box with the title.
 void reportGridFileProblem(const QString& title, const QString& path, const QString& problem);

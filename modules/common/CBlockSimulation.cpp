@@ -8,6 +8,7 @@
 #include "modules/common/CSelectionEditing.h"
 #include "modules/common/CSolverInputFile.h"
 #include "modules/common/CUnstructuredBlock.h"
+#include "modules/common/SimulationFiles.h"
 #include "modules/common/ViewDisplayBytes.h"
 #include "ui/dialogs/CFileBrowser.h"
 #include "ui/dialogs/GridIssues.h"
@@ -108,17 +109,7 @@ bool CBlockSimulation::isMatchIdentification(const QByteArray& bytes) const
 
 QString CBlockSimulation::startClosingSimulation() const
 {
-    const bool saved = getSavedDataByteArray() == saveToByteArray();
-    const bool running = getIsRunning();
-    if (saved && !running)
-        return QString();
-    if (saved)
-        return QStringLiteral("Closing simulation '%1' will terminate its run. Continue?").arg(getName());
-    if (running)
-        return QStringLiteral("Simulation '%1' data is not saved. Closing the simulation will also terminate its "
-                              "run. Continue?")
-            .arg(getName());
-    return QStringLiteral("Simulation '%1' data is not saved. Continue?").arg(getName());
+    return SimulationFiles::closingQuestion(*this, SimulationFiles::isChangedSinceSaved(*this, false));
 }
 
 void CBlockSimulation::releaseMemory()

@@ -11,10 +11,12 @@
 #include "modules/common/ViewPane.h"
 #include "view/COglViewer.h"
 #include "view/COpenGLDrawer.h"
+#include "view/DisplayComparison.h"
 #include "view/SCamera.h"
 
 #include <QFile>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -136,6 +138,35 @@ qint64 SimulationFiles::open(ISimulation* simulation, const SSimulationFile& fil
     }
     simulation->setSavedViewByteArray(joinViewState(file.camera, file.centre));
     return id;
+}
+
+bool SimulationFiles::isChangedSinceSaved(const ISimulation& simulation, bool withDisplay)
+{
+    if (simulation.saveToByteArray() != simulation.getSavedDataByteArray())
+        return true;
+    if (!withDisplay)
+        return false;
+    // The file holds the display of one view: unchanged while some view still shows it.
+    const QVector<qint64> views = SimulationManager()->getSimulationViewIdList(simulation.getId());
+    const QByteArray saved = simulation.getSavedDisplayByteArray();
+    return !views.isEmpty() && std::none_of(views.begin(), views.end(), [&](qint64 viewId) {
+        return DisplayComparison::isSameButDrawCounts(saved,
+                                                      [&] { return simulation.saveDispToByteArray(viewId); });
+    });
+}
+
+QString SimulationFiles::closingQuestion(const ISimulation& simulation, bool changed)
+{
+    const bool running = simulation.getIsRunning();
+    if (changed && running)
+        return QStringLiteral("Simulation '%1' data is not saved. Closing the simulation will also terminate its "
+                              "run. Continue?")
+            .arg(simulation.getName());
+    if (changed)
+        return QStringLiteral("Simulation '%1' data is not saved. Continue?").arg(simulation.getName());
+    if (running)
+        return QStringLiteral("Closing simulation '%1' will terminate its run. Continue?").arg(simulation.getName());
+    return QString();
 }
 
 void SimulationFiles::reportReadFailure(ReadResult_e result, const QString& title, const QString& moduleName)

@@ -63,6 +63,14 @@ qint64 open(ISimulation* simulation, const SSimulationFile& file, qint64 viewId,
 // holds no item afterwards (the user cancelled, nothing could be read) is closed again. Gives
 // the simulation's id either way.
 qint64 analyze(ISimulation* simulation, qint64 viewId, const std::function<void()>& import);
+// Whether the simulation's model bytes differ from those of its last open or save; with the
+// display, also when no view that shows it has the display of that open or save (how often its
+// drawables were drawn since is no change).
+bool isChangedSinceSaved(const ISimulation& simulation, bool withDisplay);
+// The question before closing a simulation with unsaved changes or a run that closing ends:
+// "Simulation '%1' data is not saved. Continue?", "Closing simulation '%1' will terminate its
+// run. Continue?" or both in one; empty when neither holds.
+QString closingQuestion(const ISimulation& simulation, bool changed);
 // "Open Simulation" boxes for a read that failed: the file cannot be opened, or it holds no
 // simulation of the module.
 void reportReadFailure(ReadResult_e result, const QString& title, const QString& moduleName);

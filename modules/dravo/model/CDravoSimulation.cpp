@@ -10,6 +10,7 @@
 #include "core/CByteWriter.h"
 #include "framework/CPreferences.h"
 #include "framework/ModuleType.h"
+#include "modules/common/SimulationFiles.h"
 #include "modules/dravo/model/CBody.h"
 #include "modules/dravo/model/CForcing.h"
 #include "modules/dravo/model/CFormation.h"
@@ -181,17 +182,7 @@ QString CDravoSimulation::startClosingSimulation() const
 {
     if (m_eOpenSimulation != OpenSimulationEdit)
         return QString();
-    const bool changed = saveToByteArray() != getSavedDataByteArray();
-    const bool running = getIsRunning();
-    if (!changed && !running)
-        return QString();
-    if (!changed)
-        return QStringLiteral("Closing simulation '%1' will terminate its run. Continue?").arg(getName());
-    if (running)
-        return QStringLiteral("Simulation '%1' data is not saved. Closing the simulation will also terminate its "
-                              "run. Continue?")
-            .arg(getName());
-    return QStringLiteral("Simulation '%1' data is not saved. Continue?").arg(getName());
+    return SimulationFiles::closingQuestion(*this, SimulationFiles::isChangedSinceSaved(*this, false));
 }
 
 // ---------------------------------------------------------------- items

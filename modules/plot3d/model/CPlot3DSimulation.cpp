@@ -9,6 +9,7 @@
 #include "framework/CWidgetManager.h"
 #include "framework/IPrompt.h"
 #include "framework/ModuleType.h"
+#include "modules/common/SimulationFiles.h"
 #include "modules/common/StructuredBlockGrid.h"
 #include "modules/plot3d/dialogs/CPlot3DDialog.h"
 #include "modules/plot3d/model/CBlock.h"
@@ -131,6 +132,15 @@ bool CPlot3DSimulation::isMatchIdentification(const QByteArray& bytes) const
     }
     bool readTransient = false;
     return reader.read(readTransient) && readTransient == getIsReadTransient();
+}
+
+QString CPlot3DSimulation::startClosingSimulation() const
+{
+    // A new analysis kept nothing in a file; what the user builds on one that was opened or
+    // saved (post objects, surfaces) lives in the display bytes.
+    if (getSavedDataByteArray().isEmpty())
+        return QString();
+    return SimulationFiles::closingQuestion(*this, SimulationFiles::isChangedSinceSaved(*this, true));
 }
 
 void CPlot3DSimulation::releaseMemory()

@@ -36,8 +36,10 @@ public:
     bool isMatchIdentification(const QByteArray& bytes) const override;
     // Undo snapshots leave the simulation data out.
     bool getIsDataInState() const override { return false; }
-    // Closing needs no question.
-    QString startClosingSimulation() const override { return QString(); }
+    // Once opened from or saved to a file: "Simulation '%1' data is not saved. Continue?" when
+    // the model bytes, or the display of every view that shows it, differ from that open or save.
+    // Empty otherwise.
+    QString startClosingSimulation() const override;
     // Deletes every block with its grids and solutions.
     void releaseMemory() override;
     // A block for type 0 (id -1: a new one) at the position (-1: the end); -1 for any other type.

@@ -9,6 +9,7 @@
 #include "data/grid/CGridCGNS.h"
 #include "data/grid/CGridDoublePrecision.h"
 #include "data/io/CCGNSCellTable.h"
+#include "data/io/CCGNSFile.h"
 #include "data/io/CCGNSReader.h"
 #include "data/io/CGridIO.h"
 
@@ -230,7 +231,11 @@ TEST_F(CGNSGridTest, UnreadableOrDamagedFilesFailWithoutEndingTheProcess)
                                             CGNS_ENUMV(HEXA_125)));
         }
         EXPECT_EQ(read(name)->status, TaskFailed) << c.name;
+        EXPECT_EQ(CCGNSReader::hasSinglePrecisionCoordinates(name), c.zone.singlePrecision) << c.name;
     }
+    // Told also of a layout's part.
+    ASSERT_TRUE(writeLayout(path("single.fvlayout"), {"farnode.cgns", "single.cgns"}));
+    EXPECT_TRUE(CCGNSReader::hasSinglePrecisionCoordinates(path("single.fvlayout")));
 
     // A layout part whose library version node is gone.
     const QString broken = write("version.cgns", typedZone());
@@ -353,7 +358,11 @@ TEST_F(CGNSGridTest, DamagedContainersFailWithoutReachingTheLibrary)
         EXPECT_FALSE(IsCGNSFile(CFileTest::write(QString("short%1.cgns").arg(size), QByteArray(size, 'a')))) << size;
     }
     // An ADF header whose end-of-file mark lies beyond the file: the library's reading overflows.
+    // It begins as a container all the same, as a cut file does.
     EXPECT_FALSE(IsCGNSFile(faultFile("damaged-adf-probe-overflow.cgns")));
+    EXPECT_FALSE(CCGNSFile::isContainer(faultFile("damaged-adf-probe-overflow.cgns")));
+    EXPECT_TRUE(CCGNSFile::beginsAsContainer(faultFile("damaged-adf-probe-overflow.cgns")));
+    EXPECT_FALSE(CCGNSFile::beginsAsContainer(faultFile("adf-then-short/2-short-file.txt")));
     EXPECT_EQ(read(faultFile("damaged-adf-probe-overflow.cgns"))->status, TaskInvalid);
     // A whole header the library accepts, then fails to open.
     CLogCapture log;

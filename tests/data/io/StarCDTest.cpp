@@ -7,6 +7,7 @@
 
 #include "data/grid/CGridDoublePrecision.h"
 #include "data/io/CGridIO.h"
+#include "data/io/CStarCDReader.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -174,6 +175,7 @@ TEST_F(StarCDTest, DamagedBoundaryFilesFailOrReportWhatTheyLeaveOut)
         grid->getBCNameList(false) = QStringList{"KEEP"};
         CLogCapture log;
         EXPECT_EQ(CGridIO().LoadUnstructuredStarCDASCII(grid.get()), c.status) << c.what;
+        EXPECT_EQ(CStarCDReader::isBoundaryFileCut(name), c.status == TaskFailed) << c.what;
         EXPECT_EQ(grid->getBCNameList(false), c.names) << c.what;
         if (!c.log.isEmpty()) {
             EXPECT_TRUE(log.contains(c.log.arg(QFileInfo(name).absolutePath()))) << c.what;

@@ -105,7 +105,8 @@ TEST_F(CCorvuImportWindowTest, AnAnalysisThatIsCancelledOrReadsNothingLeavesNoSi
         {"bare", "Failed to analyze simulation. File of fvlayout not found"},
         {"silent", "Failed to analyze simulation. The layout file " + native("silent/run-t1.fvlayout") +
                        " lists no CGNS file"},
-        {"cut", "Failed to read the grid file " + native("cut/grid.cgns") + ": the file is damaged or cut short."},
+        {"cut", "Failed to read the grid file " + native("cut/grid.cgns") +
+                    ": it is a CGNS file that is damaged or cut short."},
         {"gone", "Failed to read the grid file " + native("gone/grid.cgns") + ": the file does not exist."},
     };
     QAction* analyze = analyzeAction();

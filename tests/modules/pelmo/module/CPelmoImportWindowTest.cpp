@@ -1,7 +1,8 @@
 // Grid imports of a Pelmo simulation through File > Import in the real main
-// window: files that do not read as grids are refused with their reason and
-// change nothing, an import is one undo step that puts the name back, and the
-// first import into an empty view fits the view to the block.
+// window: files that do not read as grids are refused with their reason (the
+// file that is cut, coordinates that are not read) and change nothing, an
+// import is one undo step that puts the name back, and the first import into
+// an empty view fits the view to the block.
 
 #include "modules/pelmo/CPelmoWindowFixture.h"
 
@@ -61,6 +62,12 @@ TEST_F(CPelmoImportWindowTest, GridFilesThatDoNotReadAreRefusedAndChangeNothing)
     write("empty.cgns", QByteArray());
     write("notes.cgns", "These are notes, not a grid.\n");
     write("cut.cgns", cgns.left(cgns.size() / 2));
+    SCGNSZone single = cgnsTetrahedron("Wall", "inlet");
+    single.singlePrecision = true;
+    ASSERT_TRUE(writeCGNS(m_Folder.filePath("single.cgns"), single));
+    QFile adf(TAVLO_TEST_DATA_DIR "/faults/cgns/adf-then-short/1-valid-adf.cgns");
+    ASSERT_TRUE(adf.open(QIODevice::ReadOnly));
+    write("cut-adf.cgns", adf.readAll().left(int(adf.size() / 2)));
 
     // STAR-CD cases whose vertex file is missing, empty, text or cut in a record.
     write("none.inp", "RDEF,1,WALL\n");
@@ -73,6 +80,13 @@ TEST_F(CPelmoImportWindowTest, GridFilesThatDoNotReadAreRefusedAndChangeNothing)
         QFile vertices(m_Folder.filePath("cut.vrt"));
         ASSERT_TRUE(vertices.resize(64 * 3 + 20));
     }
+    // One whose boundary file is cut inside its line.
+    starCDCase("bound", 0.0);
+    {
+        QFile boundaries(m_Folder.filePath("bound.bnd"));
+        ASSERT_TRUE(boundaries.resize(boundaries.size() - 4));
+    }
+    const QString cutBoundaries = QDir::toNativeSeparators(m_Folder.filePath("bound.bnd"));
 
     struct SCase
     {
@@ -80,16 +94,23 @@ TEST_F(CPelmoImportWindowTest, GridFilesThatDoNotReadAreRefusedAndChangeNothing)
         const char* file;
         const char* title;
         const char* grid;
-        const char* reason;
+        QString reason;
     } cases[] = {
         {"CGNS...", "empty.cgns", "Import CGNS Files Error", "empty.cgns", "the file is empty"},
         {"CGNS...", "notes.cgns", "Import CGNS Files Error", "notes.cgns",
          "it is neither a STAR-CD nor a CGNS grid file"},
-        {"CGNS...", "cut.cgns", "Import CGNS Files Error", "cut.cgns", "the file is damaged or cut short"},
+        {"CGNS...", "cut.cgns", "Import CGNS Files Error", "cut.cgns",
+         "it is a CGNS file that is damaged or cut short"},
+        {"CGNS...", "cut-adf.cgns", "Import CGNS Files Error", "cut-adf.cgns",
+         "it is a CGNS file that is damaged or cut short"},
+        {"CGNS...", "single.cgns", "Import CGNS Files Error", "single.cgns",
+         "its coordinates are stored in single precision; only double-precision coordinates are read"},
         {"STAR CD...", "none.inp", "Import QDLT", "none.vrt", "the file does not exist"},
         {"STAR CD...", "blank.inp", "Import QDLT", "blank.vrt", "the file is empty"},
         {"STAR CD...", "words.inp", "Import QDLT", "words.vrt", "it is neither a STAR-CD nor a CGNS grid file"},
         {"STAR CD...", "cut.inp", "Import QDLT", "cut.vrt", "the file is damaged or cut short"},
+        {"STAR CD...", "bound.inp", "Import QDLT", "bound.vrt",
+         "the boundary file " + cutBoundaries + " is damaged or cut short"},
     };
     for (const SCase& c : cases)
     {

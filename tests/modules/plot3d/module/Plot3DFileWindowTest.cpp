@@ -1,10 +1,12 @@
 // The PLOT3D module in the real main window: an analysed fixture gets a
 // coordinate surface, is saved through Save As, closed and opened again with
-// its cut and camera; its blocks are exported as a PLOT3D grid file.
+// its cut and camera; its blocks are exported as a PLOT3D grid file. A saved
+// or opened simulation asks before its unsaved work is closed away.
 
 #include "modules/plot3d/CPlot3DWindowFixture.h"
 
 #include "common/Plot3DFixtures.h"
+#include "common/QtPrinters.h"
 #include "data/io/CGridIO.h"
 #include "selection/CCoordinateSurfaceSelectable.h"
 #include "selection/CPlaneIntersector.h"
@@ -27,6 +29,33 @@ protected:
         const QVector<ISelectable*> list = SelectableManager()->getSelectableList(1, ids.first(), 2, false);
         return list.size() == 1 ? dynamic_cast<CCoordinateSurfaceSelectable*>(list.first()) : nullptr;
     }
+    // Analyses every block of the grid file through File > Analyze... > PLOT3D.
+    void analyse(const QString& gridFile, int blockCount) const
+    {
+        QVector<qint64> indices;
+        for (int b = 0; b < blockCount; ++b)
+            indices.append(b);
+        TestPrompt().answerDialog([=](QDialog* dialog) {
+            qobject_cast<CPlot3DDialog*>(dialog)->setData(gridFile, indices, QString(), {}, {}, false);
+            dialog->findChild<QPushButton*>("m_pOKB")->click();
+            return dialog->result();
+        });
+        action("PLOT3D")->trigger();
+    }
+    // Asks to close the first tab, answering the question; gives the question, empty when none.
+    QString closeFirstTab(int answer) const
+    {
+        TestPrompt().clear();
+        TestPrompt().answer(answer);
+        emit m_pWindow->findChild<CTabWidget*>("m_pSimulationTabList")->tabCloseRequested(0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return TestPrompt().calls().isEmpty() ? QString() : TestPrompt().calls().last().text;
+    }
+    static QByteArray bytesOf(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
 };
 } // namespace
 
@@ -40,12 +69,7 @@ TEST_F(CPlot3DFileWindowTest, ACutAndTheCameraComeBackWithTheSavedFile)
 
     CMainWindow* window = build();
     showWindow(1600, 1000);
-    TestPrompt().answerDialog([&](QDialog* dialog) {
-        qobject_cast<CPlot3DDialog*>(dialog)->setData(gridFile, {0, 1}, QString(), {}, {}, false);
-        dialog->findChild<QPushButton*>("m_pOKB")->click();
-        return dialog->result();
-    });
-    action("PLOT3D")->trigger();
+    analyse(gridFile, 2);
     ASSERT_EQ(SimulationManager()->getSimulationIdList().size(), 1);
 
     QAction* coordinate = moduleAction("Coordinate Surface");
@@ -93,4 +117,56 @@ TEST_F(CPlot3DFileWindowTest, ACutAndTheCameraComeBackWithTheSavedFile)
     TestPrompt().answer(m_Dir.filePath("out"));
     exporting->trigger();
     EXPECT_EQ(CGridIO::getGridDimensionList(m_Dir.filePath("out.x")), blocks);
+}
+
+TEST_F(CPlot3DFileWindowTest, UnsavedWorkOnASavedOrOpenedSimulationIsAskedAboutAndNoKeepsIt)
+{
+    const QString gridFile = m_Dir.filePath("mesh.x");
+    ASSERT_TRUE(plot3dGrid(SPlot3DLayout(), {IVector3D(3, 3, 3)}).write(gridFile));
+    build();
+    showWindow(1600, 1000);
+    analyse(gridFile, 1);
+    ASSERT_EQ(SimulationManager()->getSimulationIdList().size(), 1);
+    const qint64 id = SimulationManager()->getSimulationIdList().first();
+    const QString name = SimulationManager()->getSimulation(id)->getName();
+    const QString generic = QString("Would you like to close the simulation '%1'?").arg(name);
+    const QString unsaved = QString("Simulation '%1' data is not saved. Continue?").arg(name);
+    const auto isoSurfaces = [&] { return SelectableManager()->getSelectableList(1, id, 4, false).size(); };
+
+    // A new analysis keeps nothing in a file: only the window's own question.
+    EXPECT_EQ(closeFirstTab(PromptButton::No), generic);
+    TestPrompt().answer(m_Dir.filePath("case"));
+    action("Save As...")->trigger();
+    const QString file = m_Dir.filePath("case.tavlo");
+    const QByteArray saved = bytesOf(file);
+    ASSERT_FALSE(saved.isEmpty());
+    EXPECT_EQ(closeFirstTab(PromptButton::No), generic);
+
+    // An iso-surface made after the save: No keeps the tab, the work and the file as saved.
+    moduleAction("ISO Surface")->trigger();
+    ASSERT_EQ(isoSurfaces(), 1);
+    EXPECT_EQ(closeFirstTab(PromptButton::No), unsaved);
+    ASSERT_TRUE(SimulationManager()->getSimulation(id));
+    EXPECT_EQ(m_pWindow->findChild<CTabWidget*>("m_pSimulationTabList")->tabText(0), name);
+    EXPECT_EQ(isoSurfaces(), 1);
+    EXPECT_EQ(bytesOf(file), saved);
+    // Closing the window asks the same; No keeps it open.
+    TestPrompt().clear();
+    TestPrompt().answer(PromptButton::No);
+    EXPECT_FALSE(m_pWindow->close());
+    EXPECT_EQ(TestPrompt().calls().last().text, unsaved);
+
+    // Saved again, nothing is lost by closing; the file then opens with the iso-surface.
+    action("Save")->trigger();
+    EXPECT_NE(bytesOf(file), saved);
+    EXPECT_EQ(closeFirstTab(PromptButton::Yes), generic);
+    ASSERT_TRUE(SimulationManager()->getSimulationIdList().isEmpty());
+    TestPrompt().answer(file);
+    action("Open...")->trigger();
+    ASSERT_EQ(SimulationManager()->getSimulationIdList().size(), 1);
+    const qint64 opened = SimulationManager()->getSimulationIdList().first();
+    EXPECT_EQ(SelectableManager()->getSelectableList(1, opened, 4, false).size(), 1);
+    EXPECT_EQ(closeFirstTab(PromptButton::No), generic);
+    moduleAction("ISO Surface")->trigger();
+    EXPECT_EQ(closeFirstTab(PromptButton::No), unsaved);
 }

@@ -1,0 +1,38 @@
+#include "view/DisplayComparison.h"
+
+namespace
+{
+// The count a comparison writes in place of every drawable's own, while it has one.
+thread_local bool g_bOverride = false;
+thread_local qint64 g_nCount = 0;
+
+QByteArray writeWithCount(qint64 count, const std::function<QByteArray()>& write)
+{
+    const bool outer = g_bOverride;
+    const qint64 outerCount = g_nCount;
+    g_bOverride = true;
+    g_nCount = count;
+    const QByteArray bytes = write();
+    g_bOverride = outer;
+    g_nCount = outerCount;
+    return bytes;
+}
+} // namespace
+
+bool DisplayComparison::isSameButDrawCounts(const QByteArray& earlier, const std::function<QByteArray()>& write)
+{
+    const QByteArray zeros = writeWithCount(0, write);
+    const QByteArray ones = writeWithCount(-1, write);
+    if (earlier.size() != zeros.size() || ones.size() != zeros.size())
+        return false;
+    for (int i = 0; i < zeros.size(); ++i) {
+        if (zeros.at(i) == ones.at(i) && earlier.at(i) != zeros.at(i))
+            return false;
+    }
+    return true;
+}
+
+qint64 DisplayComparison::drawCount(qint64 own)
+{
+    return g_bOverride ? g_nCount : own;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <functional>
+
+// Comparing display states (the display bytes of drawables and of what holds
+// them) whatever their drawables' draw counts: how often a drawable was drawn
+// is written in its display bytes but is no change of what it shows.
+namespace DisplayComparison
+{
+// Whether display bytes written earlier equal those that write gives now in all but the draw
+// counts. write is called twice on this thread, the counts written as 0 and then as -1; the bytes
+// where those two writings differ are the counts, which are not compared.
+bool isSameButDrawCounts(const QByteArray& earlier, const std::function<QByteArray()>& write);
+// The draw count a drawable with its own count writes: that count, or the one a comparison on this
+// thread writes in its place.
+qint64 drawCount(qint64 own);
+} // namespace DisplayComparison
