@@ -7,6 +7,7 @@
 #include "analysis/widgets/CScatter2DWidget.h"
 #include "framework/IPrompt.h"
 #include "framework/NameLists.h"
+#include "ui/widgets/CTextValidator.h"
 
 #include <QColor>
 
@@ -25,7 +26,6 @@ CScatter2DItem::~CScatter2DItem() = default;
 void CScatter2DItem::initializeProperties()
 {
     CAnalyzeItem::initializeProperties();
-    // Validator 1 is the integer check, as the ranges have always been built.
     setDataProperty(CDataProperty::TextProperty("Labels", "Title", "Title", false, "Default", QString(), 0));
     setDataProperty(CDataProperty::TextProperty("Labels", "XLabel", "X Label", false, "Default", QString(), 0));
     setDataProperty(CDataProperty::TextProperty("Labels", "YLabel", "Y Label", false, "Default", QString(), 0));
@@ -33,8 +33,10 @@ void CScatter2DItem::initializeProperties()
     for (const QString& axis : {QStringLiteral("X"), QStringLiteral("Y")})
     {
         const QString category = axis + " Axis";
-        setDataProperty(CDataProperty::TextProperty(category, axis + "Min", axis + "[min]", false, QString(), "0", 1));
-        setDataProperty(CDataProperty::TextProperty(category, axis + "Max", axis + "[max]", false, QString(), "1", 1));
+        setDataProperty(
+            CDataProperty::TextProperty(category, axis + "Min", axis + "[min]", false, QString(), "0", Validator_Double));
+        setDataProperty(
+            CDataProperty::TextProperty(category, axis + "Max", axis + "[max]", false, QString(), "1", Validator_Double));
         setDataProperty(CDataProperty::ComboBoxProperty(category, axis + "Format", "Format", formats,
                                                         axis == "X" ? "0" : QString()));
         setDataProperty(CDataProperty::SpinBoxProperty(category, axis + "Digits", "# Of Digits", QPoint(0, 10),
@@ -46,6 +48,16 @@ void CScatter2DItem::initializeProperties()
     setDataProperty(CDataProperty::ComboBoxProperty("Display", "Theme", "Theme", getTheme2DNameList(), QString()));
     setDataProperty(
         CDataProperty("Display", "SelectColor", "Selection Color", PropertyColor, QColor(Qt::red).name()));
+}
+
+bool CScatter2DItem::loadFromByteArray(QByteArray bytes, double version)
+{
+    if (!CAnalyzeItem::loadFromByteArray(bytes, version))
+        return false;
+    // Older items stored the integer check with their ranges, which refused the fractions the chart writes.
+    for (const char* key : {"XMin", "XMax", "YMin", "YMax"})
+        getDataProperty(key).setParameter("Validator", static_cast<long long>(Validator_Double), NotSetNumber);
+    return true;
 }
 
 QString CScatter2DItem::dataIdName(const CDataSource& source, int position)

@@ -19,6 +19,8 @@ public:
 
     // The base's properties, then labels, axes and display settings.
     void initializeProperties() override;
+    // The base's load; the axis ranges then take any finite number, also in older bytes.
+    bool loadFromByteArray(QByteArray bytes, double version) override;
     // The base's buttons, then the names of the two plotted quantities and the marker size.
     bool initializeDataSourceProperties(CDataSource& source) override;
     // The chart widget of a slot (0 or 1), made on first request.

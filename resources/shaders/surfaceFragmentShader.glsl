@@ -52,7 +52,7 @@ void main()
     if (!preview && !highlight && !select && u_colorMap.x != 0.0)
     {
         if (v_value > -1.0e30 && v_value < 1.0e30)
-            color = texture1D(u_colormapTexture, v_texCoord);
+            color = texture1D(u_colormapTexture, clamp(v_texCoord, 0.0, 1.0));
         else
             color = u_nanColor;
     }

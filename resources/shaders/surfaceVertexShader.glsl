@@ -31,7 +31,8 @@ void main()
         // A collapsed range: every value takes its upper end.
         v_texCoord = 1.0;
     else
-        v_texCoord = clamp((a_value - u_colorMap.y) / (u_colorMap.z - u_colorMap.y), 0.0, 1.0);
+        // Clamped per fragment: a vertex value beyond the range must not pull its neighbours' colours.
+        v_texCoord = (a_value - u_colorMap.y) / (u_colorMap.z - u_colorMap.y);
     if (u_enableLight < 0.5)
         v_normal = vec4(0.0, 0.0, 1.0, 0.0);
     else

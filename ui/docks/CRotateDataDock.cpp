@@ -6,7 +6,6 @@
 #include "framework/CPreferences.h"
 #include "framework/CStateSaver.h"
 #include "ui/postdocks/CUpdateGuard.h"
-#include "ui/widgets/FiniteNumber.h"
 
 #include <QDataStream>
 
@@ -177,7 +176,7 @@ void CRotateDataDock::changeCoordinate(bool start, int axis, const QString& text
     if (m_bIsUpdating)
         return;
     double value = 0.0;
-    if (readFiniteNumber(text, &value) != FiniteTextNumber)
+    if (!readNumberText(text, 0.0, &value))
         return;
     component(start ? m_StartPoint : m_EndPoint, axis) = value;
     if (start && m_pUi->m_pRotationAxisCB->isChecked())
@@ -228,6 +227,8 @@ void CRotateDataDock::on_m_pEndPointB_clicked()
 
 void CRotateDataDock::on_m_pApplyB_clicked()
 {
+    if (!takeTypedFields())
+        return;
     applyTransform();
     emit SignalMouseClickReceiver(nullptr);
     m_nPickMode = -1;
@@ -245,7 +246,7 @@ void CRotateDataDock::on_m_pRotateAngleE_textChanged(const QString& text)
     if (m_bIsUpdating)
         return;
     double value = 0.0;
-    if (readFiniteNumber(text, &value) != FiniteTextNumber)
+    if (!readNumberText(text, 0.0, &value))
         return;
     m_dAngle = value;
     showTransform(true);

@@ -6,9 +6,10 @@
 #include "framework/CPreferences.h"
 #include "framework/CStateSaver.h"
 #include "ui/postdocks/CUpdateGuard.h"
-#include "ui/widgets/FiniteNumber.h"
 
 #include <QDataStream>
+
+#include <limits>
 
 namespace
 {
@@ -19,6 +20,8 @@ constexpr qint64 ScaleStateKey = 3;
 CScaleDataDock::CScaleDataDock(QWidget* parent) : CTransformDataDock(parent), m_pUi(new Ui::CScaleDataDock)
 {
     m_pUi->setupUi(this);
+    // Only a factor greater than 0 scales: the field marks any other.
+    m_pUi->m_pScaleFactorE->setRange(std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::max());
     Preferences()->updateFont(static_cast<QWidget*>(this), false);
 }
 
@@ -105,6 +108,8 @@ void CScaleDataDock::on_m_pAnchorPointB_clicked()
 
 void CScaleDataDock::on_m_pApplyB_clicked()
 {
+    if (!takeTypedFields())
+        return;
     applyTransform();
     emit SignalMouseClickReceiver(nullptr);
     m_nPickMode = -1;
@@ -122,10 +127,9 @@ void CScaleDataDock::on_m_pScaleFactorE_editingFinished()
     if (m_bIsUpdating)
         return;
     double value = 1.0;
-    const FiniteText_e kind = readFiniteNumber(m_pUi->m_pScaleFactorE->text(), &value);
-    if (kind == FiniteTextInvalid || (kind == FiniteTextNumber && value <= 0.0))
+    if (!readNumberText(m_pUi->m_pScaleFactorE->text(), 1.0, &value) || value <= 0.0)
         return;
-    m_dFactor = kind == FiniteTextEmpty ? 1.0 : value;
+    m_dFactor = value;
     showTransform(true);
 }
 

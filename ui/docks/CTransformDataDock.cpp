@@ -5,8 +5,12 @@
 #include "framework/CPreferences.h"
 #include "framework/CSelectableManager.h"
 #include "framework/CSimulationManager.h"
+#include "framework/IPrompt.h"
 #include "framework/ISimulation.h"
 #include "selection/CSelectable.h"
+#include "ui/widgets/CFieldWriteRule.h"
+#include "ui/widgets/CLineEdit.h"
+#include "ui/widgets/CTextValidator.h"
 #include "ui/widgets/FiniteNumber.h"
 
 #include <QCoreApplication>
@@ -97,6 +101,21 @@ void CTransformDataDock::showTransform(bool show)
         simulation->refreshViews();
 }
 
+bool CTransformDataDock::takeTypedFields()
+{
+    for (CLineEdit* field : findChildren<CLineEdit*>())
+    {
+        const QString reason = field->invalidReason();
+        if (reason.isEmpty())
+            continue;
+        Prompt().message(this, PromptWarning, windowTitle(), reason);
+        field->setFocus();
+        return false;
+    }
+    CFieldWriteRule::writePending(this);
+    return true;
+}
+
 bool CTransformDataDock::applyTransform()
 {
     showTransform(false);
@@ -136,15 +155,16 @@ void CTransformDataDock::SlotSelectableDeleted(ISelectable* selectable)
 
 bool CTransformDataDock::readVectorText(const QString& text, DVector3D* vector)
 {
-    const QStringList parts = text.trimmed().split(' ', Qt::SkipEmptyParts);
-    if (parts.size() > 3)
-        return false;
-    double values[3] = {0.0, 0.0, 0.0};
-    for (int i = 0; i < parts.size(); ++i)
-    {
-        if (readFiniteNumber(parts.at(i), &values[i]) != FiniteTextNumber)
-            return false;
-    }
-    *vector = DVector3D(values[0], values[1], values[2]);
+    if (!text.isEmpty())
+        return CTextValidator::readDVector(text, vector);
+    *vector = DVector3D(0.0, 0.0, 0.0);
+    return true;
+}
+
+bool CTransformDataDock::readNumberText(const QString& text, double empty, double* value)
+{
+    if (!text.isEmpty())
+        return readFiniteNumber(text, value) == FiniteTextNumber;
+    *value = empty;
     return true;
 }

@@ -45,9 +45,12 @@ public:
     // The simulation of the first selectable of the opening, or null.
     ISimulation* selectionSimulation() const;
 
-    // Reads up to three finite numbers separated by blanks (missing ones 0);
-    // false for more parts or a part that is not one finite number.
+    // Reads a vector field's text as the field checks it: three finite numbers separated by
+    // blanks or commas, or (0, 0, 0) for an empty text; false for anything else.
     static bool readVectorText(const QString& text, DVector3D* vector);
+    // Reads a number field's text as the field checks it: one finite number, or the given
+    // value for an empty text; false for anything else (blanks alone included).
+    static bool readNumberText(const QString& text, double empty, double* value);
 
 public slots:
     // Forgets the selectable.
@@ -58,6 +61,10 @@ protected:
     virtual CTransform buildTransform() const = 0;
     // Whether the inputs give a transform to show and apply.
     virtual bool hasTransform() const { return true; }
+    // The typed fields as OK takes them: false, after saying why, when a field shows a text it
+    // cannot read (that field gets the focus); otherwise a field the user changed and did not
+    // leave writes now, as leaving it would.
+    bool takeTypedFields();
     // Withdraws the preview and, with a simulation and a transform, applies it as one
     // undoable step; false when there was no simulation.
     bool applyTransform();

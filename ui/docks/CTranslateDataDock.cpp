@@ -131,7 +131,7 @@ void CTranslateDataDock::handleMouseClick(DVector3D point, IVector3D ijk)
         QString("%1 %2 %3").arg(numberText(offset.x), numberText(offset.y), numberText(offset.z)));
 }
 
-void CTranslateDataDock::on_m_pOffsetE_returnPressed()
+void CTranslateDataDock::on_m_pOffsetE_editingFinished()
 {
     if (m_bIsUpdating)
         return;
@@ -155,6 +155,8 @@ void CTranslateDataDock::on_m_pClearB_clicked()
 
 void CTranslateDataDock::on_m_pApplyB_clicked()
 {
+    if (!takeTypedFields())
+        return;
     applyTransform();
     emit SignalMouseClickReceiver(nullptr);
     saveState();

@@ -10,7 +10,7 @@ class CTranslateDataDock;
 
 // Moves the selected items by an offset: the end point minus the start point,
 // both picked in the view (picking starts when the dock opens), or a vector
-// typed into the offset field.
+// typed into the offset field (taken on Return, on leaving the field and on OK).
 class CTranslateDataDock : public CTransformDataDock
 {
     Q_OBJECT
@@ -32,7 +32,7 @@ private slots:
     void on_m_pClearB_clicked();
     void on_m_pApplyB_clicked();
     void on_m_pCancelB_clicked();
-    void on_m_pOffsetE_returnPressed();
+    void on_m_pOffsetE_editingFinished();
 
 private:
     // Shows a point in its three value labels.

@@ -549,24 +549,36 @@ bool CCustomDataWidget::checkText(QLineEdit* lineEdit, long long validator)
     return valid;
 }
 
-bool CCustomDataWidget::checkSenderText(long long* index)
+bool CCustomDataWidget::checkSenderText(long long* index, bool finished)
 {
     *index = indexOfSender(m_LineEditList, sender());
     QLineEdit* lineEdit = qobject_cast<QLineEdit*>(sender());
-    return !lineEdit || checkText(lineEdit, m_ValidatorList.value(int(*index), Validator_None));
+    const long long validator = m_ValidatorList.value(int(*index), Validator_None);
+    return !lineEdit || (finished ? checkFinishedText(lineEdit, validator) : checkText(lineEdit, validator));
+}
+
+bool CCustomDataWidget::checkFinishedText(QLineEdit* lineEdit, long long validator)
+{
+    if (checkText(lineEdit, validator))
+        return true;
+    // The message box takes the focus: the edit must not finish again meanwhile.
+    const QSignalBlocker blocker(lineEdit);
+    Prompt().message(WidgetManager()->getWidget(WidgetMainWindow), PromptWarning, "Invalid Value",
+                     CTextValidator::invalidReason(lineEdit->text(), toValidator(validator), -DBL_MAX, DBL_MAX));
+    return false;
 }
 
 void CCustomDataWidget::SlotLineEdit_editingFinished()
 {
     long long index = -1;
-    if (!m_bIsUpdating && checkSenderText(&index))
+    if (!m_bIsUpdating && checkSenderText(&index, true))
         emit SignalLineEdit_editingFinished(m_Id, index);
 }
 
 void CCustomDataWidget::SlotLineEdit_textChanged(const QString& sText)
 {
     long long index = -1;
-    if (!m_bIsUpdating && checkSenderText(&index))
+    if (!m_bIsUpdating && checkSenderText(&index, false))
         emit SignalLineEdit_textChanged(m_Id, index, sText);
 }
 
@@ -628,7 +640,7 @@ void CCustomDataWidget::SlotTextChanged()
     QLineEdit* lineEdit = qobject_cast<QLineEdit*>(sender());
     if (!lineEdit)
         lineEdit = getLineEdit(0);
-    if (lineEdit && checkText(lineEdit, m_ValidatorList.value(0, Validator_None)))
+    if (lineEdit && checkFinishedText(lineEdit, m_ValidatorList.value(0, Validator_None)))
         emit SignalTextChanged(m_Id, lineEdit->text());
 }
 

@@ -118,8 +118,11 @@ private:
     void placeControl(QWidget* control);
     // Tests a line edit's text with its check, colours it and tells whether it passed.
     bool checkText(QLineEdit* lineEdit, long long validator);
-    // Checks the text of the strip line edit that sent the signal; gives its index.
-    bool checkSenderText(long long* index);
+    // Checks the text of the strip line edit that sent the signal (a finished edit as
+    // checkFinishedText does); gives its index.
+    bool checkSenderText(long long* index, bool finished);
+    // The check of a finished edit: a text that fails it is shown in red and the user is told why.
+    bool checkFinishedText(QLineEdit* lineEdit, long long validator);
     // A line edit of a property row, its palette taken as the normal one.
     QLineEdit* makeRowLineEdit(const QString& text, bool readOnly, const QString& placeHolder);
 

@@ -148,6 +148,19 @@ bool CFieldWriteRule::isChangedByUser(const QWidget* field)
     return edit->isModified() && (!typed.isValid() || typed.toInt() != TypedByCode);
 }
 
+void CFieldWriteRule::writePending(QWidget* panel)
+{
+    if (!panel)
+        return;
+    for (QLineEdit* edit : panel->findChildren<QLineEdit*>()) {
+        // A spin box's text and a cell's editor write through their owners.
+        if (qobject_cast<QAbstractSpinBox*>(edit->parentWidget()) || editingView(edit) || !isChangedByUser(edit))
+            continue;
+        markWritten(edit);
+        emit edit->editingFinished();
+    }
+}
+
 bool CFieldWriteRule::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();

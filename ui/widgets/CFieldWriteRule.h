@@ -25,6 +25,9 @@ public:
     // Whether the user changed the field's text since it was last set or written (a spin box:
     // typed into, or its value moved since it took the focus or last wrote).
     static bool isChangedByUser(const QWidget* field);
+    // Writes now, as leaving it would, every line edit under the panel that the user changed
+    // and has not written yet, so that a panel's OK takes what its fields show.
+    static void writePending(QWidget* panel);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

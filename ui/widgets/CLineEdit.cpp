@@ -16,6 +16,18 @@ bool CLineEdit::isValid() const
     return CTextValidator::isValid(text(), m_eValidator, m_dMin, m_dMax);
 }
 
+QString CLineEdit::invalidReason() const
+{
+    return CTextValidator::invalidReason(text(), m_eValidator, m_dMin, m_dMax);
+}
+
+void CLineEdit::setRange(double min, double max)
+{
+    m_dMin = min;
+    m_dMax = max;
+    SlotTextChanged(text());
+}
+
 double CLineEdit::getDoubleValue() const
 {
     const QString current = text();

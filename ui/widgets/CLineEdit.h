@@ -18,6 +18,10 @@ public:
 
     // Whether the current text passes the check.
     bool isValid() const;
+    // Why the current text fails the check, as a sentence for the user; empty when it passes.
+    QString invalidReason() const;
+    // Narrows the closed range the numbers must lie in and checks the text again.
+    void setRange(double min, double max);
     // The text as a number; 999999 when it is empty, fails the check or is no single number.
     double getDoubleValue() const;
     // The kind of text the edit takes.

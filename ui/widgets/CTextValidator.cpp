@@ -40,6 +40,18 @@ bool readThree(const QString& text, bool integer, double min, double max, double
     }
     return false;
 }
+
+// The range a number must lie in, as words after "number"; nothing for the whole range of doubles.
+QString rangeWords(double min, double max)
+{
+    const bool anyHigh = max >= std::numeric_limits<double>::max();
+    if (min <= std::numeric_limits<double>::lowest() && anyHigh)
+        return QString();
+    // The smallest double above 0 bounds the numbers greater than 0.
+    if (min == std::numeric_limits<double>::denorm_min() && anyHigh)
+        return QStringLiteral(" greater than 0");
+    return QStringLiteral(" from %1 to %2").arg(min).arg(max);
+}
 }
 
 bool CTextValidator::isValid(const QString& text, Validator_e validator, double min, double max)
@@ -58,6 +70,30 @@ bool CTextValidator::isValid(const QString& text, Validator_e validator, double 
     default:
         return true;
     }
+}
+
+QString CTextValidator::invalidReason(const QString& text, Validator_e validator, double min, double max)
+{
+    if (isValid(text, validator, min, max))
+        return QString();
+    const QString range = rangeWords(min, max);
+    QString what;
+    switch (validator) {
+    case Validator_Int:
+        what = QStringLiteral("a whole number") + range;
+        break;
+    case Validator_Double:
+        what = range.isEmpty() ? QStringLiteral("a finite number") : QStringLiteral("a number") + range;
+        break;
+    case Validator_DVector:
+        what = (range.isEmpty() ? QStringLiteral("three finite numbers") : QStringLiteral("three numbers") + range) +
+               QStringLiteral(" separated by blanks or commas");
+        break;
+    default:
+        what = QStringLiteral("three whole numbers") + range + QStringLiteral(" separated by blanks or commas");
+        break;
+    }
+    return QStringLiteral("\"%1\" is not %2.").arg(text, what);
 }
 
 bool CTextValidator::readDVector(const QString& text, DVector3D* value)

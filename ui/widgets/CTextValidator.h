@@ -21,6 +21,8 @@ public:
     // True for an empty text, or when the text is of the kind and every
     // number lies within [min, max]; infinity and NaN fail every range.
     static bool isValid(const QString& text, Validator_e validator, double min, double max);
+    // Why a text fails the check, as a sentence for the user; empty when it passes.
+    static QString invalidReason(const QString& text, Validator_e validator, double min, double max);
     // The three finite reals of a text that passes the check of kind 3 over the whole
     // range; false for any other text, the empty one included.
     static bool readDVector(const QString& text, DVector3D* value);

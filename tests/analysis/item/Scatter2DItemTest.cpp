@@ -86,7 +86,20 @@ TEST_F(Scatter2DItem, ANewItemHasTheDefaultSheet)
         EXPECT_EQ(item->getDataPropertyList(entry.category).size(), entry.count) << entry.category;
     EXPECT_EQ(item->getPropertyValueColor("SelectColor", Qt::black), QColor(Qt::red));
     EXPECT_EQ(item->getPropertyParameterString("Title", "PlaceHolder", ""), "Default");
-    EXPECT_EQ(item->getPropertyParameterString("XMin", "Validator", ""), "1");
+    // The axis ranges take any finite number: the real-number check.
+    for (const char* key : {"XMin", "XMax", "YMin", "YMax"})
+        EXPECT_EQ(item->getPropertyParameterString(key, "Validator", ""), "2") << key;
+}
+
+TEST_F(Scatter2DItem, AnItemSavedWithTheIntegerCheckOnItsRangesLoadsWithTheRealNumberCheck)
+{
+    CScatter2DItem* saved = newScatter();
+    saved->setPropertyParameter("YMin", "Validator", 1LL);
+    saved->setPropertyValue("YMin", -0.3);
+    CScatter2DItem* loaded = newScatter();
+    ASSERT_TRUE(loaded->loadFromByteArray(saved->saveToByteArray(), 1.7));
+    EXPECT_EQ(loaded->getPropertyParameterString("YMin", "Validator", ""), "2");
+    EXPECT_EQ(loaded->getPropertyValueString("YMin", ""), "-0.3");
 }
 
 TEST_F(Scatter2DItem, SourcesNameTheirCoordinatesAndShowAThreeDimensionalFilterInTheDefaultColour)

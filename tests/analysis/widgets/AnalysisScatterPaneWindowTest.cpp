@@ -1,5 +1,6 @@
 // A scatter chart pane in the real main window: split off a 3-D pane through
-// its menu, fed by a filter, exported and pictured while expanded.
+// its menu, fed by a filter, exported and pictured while expanded; its axis
+// ranges typed into the window's property dock.
 //
 // The file sorts before the other chart tests on purpose: the chart module
 // keeps a text item for measuring labels until the program exits, and when it
@@ -11,6 +12,10 @@
 #include "analysis/item/CScatter2DItem.h"
 #include "analysis/widgets/CAnalyzeItemViewer.h"
 #include "analysis/widgets/CAnalyzeItemWidget.h"
+#include "analysis/widgets/CScatter2DChart.h"
+#include "analysis/widgets/CScatter2DWidget.h"
+#include "analysis/window/CAnalyzeItemPropertyDock.h"
+#include "ui/widgets/CCustomDataWidget.h"
 #include "ui/WindowMenus.h"
 #include "ui/WindowTestServices.h"
 
@@ -18,10 +23,12 @@
 #include "view/COglViewer.h"
 
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QtCharts/QValueAxis>
 
 #include <memory>
 
@@ -50,6 +57,19 @@ protected:
         m_pWindow->resize(1000, 700);
         m_pWindow->show();
         return QTest::qWaitForWindowExposed(m_pWindow.get());
+    }
+
+    // The scatter item of a "Custom 2D" split of the 3-D pane.
+    CScatter2DItem* splitScatter() const
+    {
+        COglViewer* view = m_pWindow->getOglViewerList().first();
+        QAction* scatterAction = menuAction(view->findChild<QToolButton*>("m_pSplitHB")->menu(), "Custom 2D");
+        if (!scatterAction)
+            return nullptr;
+        scatterAction->trigger();
+        auto* pane = dynamic_cast<CAnalyzeItemViewer*>(m_pWindow->getAnalyzeItemViewerList().value(0));
+        return pane ? dynamic_cast<CScatter2DItem*>(AnalyzeItemManager()->getAnalyzeItem(pane->getAnalyzeItemId()))
+                    : nullptr;
     }
 
     std::unique_ptr<CMainWindow> m_pWindow;
@@ -109,4 +129,61 @@ TEST_F(ScatterPaneWindow, ACustom2DSplitShowsAChartThatExportsAndIsPicturedAlone
     whole.fill(Qt::transparent);
     pane->render(&whole, QPoint(), QRegion(), QWidget::DrawChildren);
     EXPECT_FALSE(picture.convertToFormat(QImage::Format_ARGB32_Premultiplied) == whole);
+}
+
+TEST_F(ScatterPaneWindow, TheAxisRangeFieldsTakeFractionsAndSayWhyTheyRefuseAnEntry)
+{
+    if (!showWindow())
+        GTEST_SKIP() << "no display";
+    CScatter2DItem* item = splitScatter();
+    ASSERT_NE(item, nullptr);
+    CAnalyzeItemPropertyDock* dock = nullptr;
+    for (CDockWidget* candidate : m_pWindow->getDockList())
+    {
+        if (auto* found = qobject_cast<CAnalyzeItemPropertyDock*>(candidate))
+            dock = found;
+    }
+    ASSERT_NE(dock, nullptr);
+    emit m_pWindow->SignalAnalyzeItemActivated(item->getId());
+    const QStringList names = dock->getPropertyNameList(PropertyPack_AnalyzeItem);
+    // The field of a row of the item's sheet.
+    const auto field = [&](const QString& name) -> QLineEdit* {
+        const QPoint id(int(PropertyPack_AnalyzeItem), names.indexOf(name));
+        for (CCustomDataWidget* editor : dock->findChildren<CCustomDataWidget*>())
+        {
+            if (editor->getId() == id)
+                return editor->getLineEdit(0);
+        }
+        return nullptr;
+    };
+    // Types a text and presses Return, as the user does.
+    const auto enter = [&](const QString& name, const QString& text) {
+        QLineEdit* edit = field(name);
+        ASSERT_NE(edit, nullptr) << name.toStdString();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+    };
+    auto* chart = qobject_cast<CScatter2DWidget*>(item->getWidget(0));
+    ASSERT_NE(chart, nullptr);
+    QtCharts::QValueAxis* axis = chart->getChart()->getAxisY();
+
+    TestPrompt().clear();
+    enter("YMin", "-0.3");
+    enter("YMax", "0.3");
+    EXPECT_TRUE(TestPrompt().calls().isEmpty());
+    EXPECT_EQ(axis->min(), -0.3);
+    EXPECT_EQ(axis->max(), 0.3);
+    EXPECT_EQ(item->getPropertyValueString("YMin", ""), "-0.3");
+    EXPECT_EQ(item->getPropertyValueString("YMax", ""), "0.3");
+
+    // An entry that is no finite number is refused, and the user is told why.
+    enter("YMax", "0.3.1");
+    ASSERT_EQ(TestPrompt().calls().size(), 1);
+    EXPECT_EQ(TestPrompt().lastCall().kind, "message");
+    EXPECT_EQ(TestPrompt().lastCall().title, "Invalid Value");
+    EXPECT_EQ(TestPrompt().lastCall().text, "\"0.3.1\" is not a finite number.");
+    EXPECT_EQ(field("YMax")->palette().color(QPalette::Active, QPalette::Text), QColor(Qt::red));
+    EXPECT_EQ(axis->max(), 0.3);
+    EXPECT_EQ(item->getPropertyValueString("YMax", ""), "0.3");
 }

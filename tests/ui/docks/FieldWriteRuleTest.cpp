@@ -1,7 +1,8 @@
 // The fields of a dock write only what the user changed: a focus-out of an
 // untouched line edit, spin box or cell editor reaches none of the dock's
 // handlers, whatever code put into the field since; a changed field (typed,
-// or a stepped spin box) writes once. Fields outside a dock keep the
+// or a stepped spin box) writes once, also when a panel's OK writes what the
+// user typed before leaving the field. Fields outside a dock keep the
 // toolkit's ways.
 
 #include "ui/docks/CDockWidget.h"
@@ -120,6 +121,28 @@ TEST_F(FieldWriteRuleTest, ALineEditWritesOnlyTextTheUserChangedAndOnlyOnce)
     enter(m_pEdit);
     QTest::keyClick(m_pEdit, Qt::Key_Return);
     EXPECT_EQ(returned.count(), 2);
+}
+
+TEST_F(FieldWriteRuleTest, APendingWriteTakesTheTypedTextOnceAndLeavesAnUntouchedField)
+{
+    if (!m_bShown)
+        GTEST_SKIP() << "no display";
+    QSignalSpy finished(m_pEdit, &QLineEdit::editingFinished);
+    QWidget* panel = m_pEdit->parentWidget();
+
+    // Text set by code is not written.
+    m_pEdit->setText("555");
+    CFieldWriteRule::writePending(panel);
+    EXPECT_EQ(finished.count(), 0);
+
+    // Typed text, the field still in focus, is written at once, and only once.
+    type(m_pEdit, "600");
+    CFieldWriteRule::writePending(panel);
+    EXPECT_EQ(finished.count(), 1);
+    EXPECT_FALSE(CFieldWriteRule::isChangedByUser(m_pEdit));
+    CFieldWriteRule::writePending(panel);
+    leave();
+    EXPECT_EQ(finished.count(), 1);
 }
 
 TEST_F(FieldWriteRuleTest, ASpinBoxWritesOnlyAValueTheUserTyped)

@@ -11,6 +11,7 @@
 #include "ui/docks/CRotateDataDock.h"
 #include "ui/docks/CScaleDataDock.h"
 #include "ui/docks/CTranslateDataDock.h"
+#include "ui/widgets/CLineEdit.h"
 #include "view/CDrawable.h"
 
 #include <QComboBox>
@@ -155,7 +156,7 @@ TEST_F(TransformDocksTest, OpeningAnotherTransformDockWithdrawsTheFirstPreview)
     EXPECT_FALSE(drawable()->getShowTransformPreview());
     auto* offset = child<QLineEdit>(dock<CTranslateDataDock>(DockTranslate), "m_pOffsetE");
     offset->setText("0 0 1");
-    emit offset->returnPressed();
+    emit offset->editingFinished();
     ASSERT_TRUE(drawable()->getShowTransformPreview());
     // A change of the active simulation closes it.
     m_pWindow->SlotActiveSimulationChanged();
@@ -225,19 +226,22 @@ TEST_F(TransformDocksTest, ScaleKeepsTheAnchorAndIgnoresBadAnchorTexts)
     type(anchor, "1 1 1");
     expectNear(previewed(DVector3D(3, 1, 1)), DVector3D(2, 1, 1));
 
-    // Refused anchors leave (1, 1, 1); refused factors leave 0.5.
-    for (const char* text : {"1 2 3 4", "1,2,3", "1 inf 0", "x"})
+    // Refused anchors leave (1, 1, 1); refused factors leave 0.5. Each is marked in its field.
+    for (const char* text : {"1 2 3 4", "5", "1 2,3", "1 inf 0", "x"})
     {
         type(anchor, text);
+        EXPECT_FALSE(static_cast<CLineEdit*>(anchor)->isValid()) << text;
         expectNear(previewed(DVector3D(1, 1, 1)), DVector3D(1, 1, 1));
     }
     for (const char* text : {"0", "-2", "nan", "inf"})
     {
         type(factor, text);
+        EXPECT_FALSE(static_cast<CLineEdit*>(factor)->isValid()) << text;
         expectNear(previewed(DVector3D(3, 1, 1)), DVector3D(2, 1, 1));
     }
     type(factor, "0.5");
-    type(anchor, "5");
+    // Commas separate the numbers as blanks do.
+    type(anchor, "5, 0, 0");
     expectNear(previewed(DVector3D(5, 0, 0)), DVector3D(5, 0, 0));
     expectNear(previewed(DVector3D(7, 0, 0)), DVector3D(6, 0, 0));
 
@@ -266,7 +270,7 @@ TEST_F(TransformDocksTest, TranslateByATypedOffsetAndReopenWithIt)
     auto* offset = child<QLineEdit>(translate, "m_pOffsetE");
     EXPECT_EQ(child<QLabel>(translate, "m_pDistanceE")->text(), "Not Set");
     offset->setText("1 0 0");
-    emit offset->returnPressed();
+    emit offset->editingFinished();
     EXPECT_EQ(child<QLabel>(translate, "m_pDistanceE")->text(), "1");
     EXPECT_EQ(child<QLabel>(translate, "m_pEndPointXE")->text(), "1");
     expectNear(previewed(DVector3D(1, 2, 3)), DVector3D(2, 2, 3));
@@ -287,14 +291,14 @@ TEST_F(TransformDocksTest, TranslateByATypedOffsetAndReopenWithIt)
     EXPECT_EQ(offset->text(), "0 2 2");
     // A third click changes nothing; bad offsets are ignored.
     m_pWindow->SlotPointSelected(DVector3D(9, 9, 9), IVector3D(1, 1, 1));
-    for (const char* text : {"1 2 3 4", "1,2,3", "nan 0 0"})
+    for (const char* text : {"1 2 3 4", "2", "1;2;3", "nan 0 0"})
     {
         offset->setText(text);
-        emit offset->returnPressed();
+        emit offset->editingFinished();
         expectNear(previewed(DVector3D(0, 0, 0)), DVector3D(0, 2, 2));
     }
-    offset->setText("2");
-    emit offset->returnPressed();
+    offset->setText("2,0,0");
+    emit offset->editingFinished();
     expectNear(previewed(DVector3D(0, 0, 0)), DVector3D(2, 0, 0));
 }
 
@@ -305,7 +309,7 @@ TEST_F(TransformDocksTest, ADeletedSelectableIsLeftOutOfTheTransform)
     m_Selectables.clear();
     auto* offset = child<QLineEdit>(translate, "m_pOffsetE");
     offset->setText("1 0 0");
-    emit offset->returnPressed();
+    emit offset->editingFinished();
     child<QPushButton>(translate, "m_pApplyB")->click();
     EXPECT_TRUE(m_pSimulation->m_Applied.isEmpty());
     EXPECT_TRUE(translate->isHidden());

@@ -70,9 +70,15 @@ TEST(CCustomDataWidget, TextRowChecksItsText)
     EXPECT_EQ(row->findChild<QLabel*>()->text(), QString("Label"));
 
     QSignalSpy text(row, &CCustomDataWidget::SignalTextChanged);
+    TestPrompt().clear();
     emit lineEdit->editingFinished();
     EXPECT_TRUE(isRed(lineEdit));
     EXPECT_EQ(text.count(), 0);
+    // A finished edit that fails the check says why.
+    ASSERT_EQ(TestPrompt().calls().size(), 1);
+    EXPECT_EQ(TestPrompt().lastCall().kind, "message");
+    EXPECT_EQ(TestPrompt().lastCall().title, "Invalid Value");
+    EXPECT_EQ(TestPrompt().lastCall().text, "\"abc\" is not a finite number.");
 
     lineEdit->setText("1.5");
     emit lineEdit->editingFinished();
@@ -84,6 +90,7 @@ TEST(CCustomDataWidget, TextRowChecksItsText)
     lineEdit->setText("");
     emit lineEdit->editingFinished();
     EXPECT_EQ(text.count(), 2);
+    EXPECT_EQ(TestPrompt().calls().size(), 1);
 
     // Without a validator every text passes.
     CCustomDataWidget* free = rowOf(host, CDataProperty::TextProperty("C", "F", "T", false, "", "x", 999999));

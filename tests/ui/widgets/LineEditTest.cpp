@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 TEST(CLineEdit, ValueIsNotSetUnlessTheTextIsOneValidNumber)
 {
     const struct
@@ -50,4 +52,19 @@ TEST(CLineEdit, InvalidTextTurnsRedAndValidTextRestoresThePalette)
     edit.setText("");
     EXPECT_EQ(changed.count(), 2);
     EXPECT_TRUE(edit.isValid());
+}
+
+TEST(CLineEdit, ANarrowedRangeMarksTheTextAgainAndSaysWhy)
+{
+    CLineEdit edit(nullptr, Validator_Double);
+    edit.setText("0");
+    EXPECT_TRUE(edit.isValid());
+    EXPECT_EQ(edit.invalidReason(), QString());
+    edit.setRange(std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::max());
+    EXPECT_FALSE(edit.isValid());
+    EXPECT_EQ(edit.palette().color(QPalette::Active, QPalette::Text), QColor(Qt::red));
+    EXPECT_EQ(edit.invalidReason(), "\"0\" is not a number greater than 0.");
+    edit.setText("0.5");
+    EXPECT_TRUE(edit.isValid());
+    EXPECT_EQ(edit.getDoubleValue(), 0.5);
 }

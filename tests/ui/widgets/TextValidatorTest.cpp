@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <limits>
 
 TEST(CTextValidator, KindsAndRanges)
 {
@@ -84,4 +85,29 @@ TEST(CTextValidator, VectorReaderFollowsTheFieldRule)
             EXPECT_EQ(value.z, c.z) << c.text;
         }
     }
+}
+
+TEST(CTextValidator, InvalidReasonSaysWhatTheFieldTakes)
+{
+    const double positive = std::numeric_limits<double>::denorm_min();
+    struct SCase
+    {
+        const char* text;
+        Validator_e validator;
+        double min, max;
+        const char* reason;
+    };
+    const SCase cases[] = {
+        {"", Validator_Double, 0, 1, ""},
+        {"1 2 3", Validator_DVector, -DBL_MAX, DBL_MAX, ""},
+        {"abc", Validator_Double, -DBL_MAX, DBL_MAX, "\"abc\" is not a finite number."},
+        {"1.5", Validator_Int, -DBL_MAX, DBL_MAX, "\"1.5\" is not a whole number."},
+        {"0", Validator_Double, positive, DBL_MAX, "\"0\" is not a number greater than 0."},
+        {"11", Validator_Double, 0, 10, "\"11\" is not a number from 0 to 10."},
+        {"1 2", Validator_DVector, -DBL_MAX, DBL_MAX, "\"1 2\" is not three finite numbers separated by blanks or commas."},
+        {"1 2 3.5", Validator_IVector, -DBL_MAX, DBL_MAX,
+         "\"1 2 3.5\" is not three whole numbers separated by blanks or commas."},
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(CTextValidator::invalidReason(c.text, c.validator, c.min, c.max), QString(c.reason)) << c.text;
 }

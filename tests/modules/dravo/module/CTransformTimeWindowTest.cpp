@@ -1,6 +1,8 @@
 // The transform and time docks in the real main window with the Dravo module:
 // a zone of an opened simulation file is moved through Edit > Transform >
-// "Translate..." in one undoable step; an analysed run with three time codes
+// "Translate..." in one undoable step; the translate, scale and rotate docks
+// apply on OK what their typed fields show, and say why they cannot read a
+// field instead of dropping it; an analysed run with three time codes
 // shows the Time dock, steps to the next code and records three frames; beside
 // it, at the window's default size, each transform dock keeps its OK and Cancel
 // buttons in sight.
@@ -21,6 +23,7 @@
 #include "ui/dialogs/CScreenshotDialog.h"
 #include "ui/docks/CTimeDock.h"
 #include "ui/docks/CTranslateDataDock.h"
+#include "ui/widgets/CLineEdit.h"
 #include "ui/window/MainWindowFactories.h"
 #include "ui/window/CMainWindow.h"
 
@@ -40,6 +43,7 @@ extern "C" {
 #include <QTest>
 
 #include <memory>
+#include <utility>
 
 namespace
 {
@@ -163,6 +167,134 @@ TEST_F(CTransformTimeWindowTest, ATypedOffsetMovesTheSelectedZoneInOneUndoableSt
     // Reopening shows the offset of the last closing.
     action("Translate...")->trigger();
     EXPECT_EQ(offset->text(), "1 0 0");
+}
+
+TEST_F(CTransformTimeWindowTest, OkAppliesWhatTheTypedFieldsShowAndSaysWhyItCannotReadOne)
+{
+    if (!showWindow())
+        GTEST_SKIP() << "no display";
+    QApplication::setActiveWindow(m_pWindow.get());
+    m_pWindow->SlotOpenSimulation(m_sFile);
+    const QVector<qint64> simulations = SimulationManager()->getSimulationIdList();
+    ASSERT_EQ(simulations.size(), 1);
+    ISimulation* simulation = SimulationManager()->getSimulation(simulations.first());
+    const qint64 viewId = m_pWindow->getActiveViewId();
+    const qint64 zoneId = simulation->getItemIdList(-1).value(0, -1);
+    // The zone's bounds: its box [0, 2]^3 where its placement puts it.
+    const auto bounds = [&] {
+        const CItem* zone = simulation->getItem(zoneId, -1);
+        DVector3D low(1e9, 1e9, 1e9);
+        DVector3D high(-1e9, -1e9, -1e9);
+        for (int corner = 0; corner < 8; ++corner) {
+            const DVector3D p = zone->getGridTransform().Map(
+                DVector3D(corner & 1 ? 2 : 0, corner & 2 ? 2 : 0, corner & 4 ? 2 : 0));
+            low = DVector3D(qMin(low.x, p.x), qMin(low.y, p.y), qMin(low.z, p.z));
+            high = DVector3D(qMax(high.x, p.x), qMax(high.y, p.y), qMax(high.z, p.z));
+        }
+        return std::make_pair(low, high);
+    };
+    struct SField
+    {
+        const char* name;
+        const char* text;
+    };
+    // Types into the dock's field as the user does, then leaves it with Tab when asked.
+    const auto typeInto = [](QWidget* dock, const SField& field, bool tab) {
+        auto* edit = dock->findChild<QLineEdit*>(field.name);
+        ASSERT_TRUE(edit) << field.name;
+        edit->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, field.text);
+        if (tab) {
+            QTest::keyClick(edit, Qt::Key_Tab);
+            EXPECT_FALSE(edit->hasFocus()) << field.name;
+        }
+    };
+    const auto open = [&](const char* action, MainWindowDock_e which) {
+        CItem* zone = simulation->getItem(zoneId, -1);
+        SelectableManager()->selectOnly(viewId, simulation->getId(), zone->getMainSelectable(viewId));
+        findAction(m_pWindow->getActionList(), action)->trigger();
+        QWidget* dock = m_pWindow->getOwnDockList().value(which);
+        EXPECT_TRUE(dock && dock->isVisible()) << action;
+        return dock;
+    };
+
+    const struct
+    {
+        const char* action;
+        MainWindowDock_e dock;
+        QVector<SField> fields;
+        bool tab;
+        DVector3D low, high;
+    } moves[] = {
+        {"Translate...", DockTranslate, {{"m_pOffsetE", "0.5, 0, 0"}}, true, {0.5, 0, 0}, {2.5, 2, 2}},
+        {"Translate...", DockTranslate, {{"m_pOffsetE", "0.5 0 0"}}, true, {0.5, 0, 0}, {2.5, 2, 2}},
+        // OK while the field still has the focus.
+        {"Translate...", DockTranslate, {{"m_pOffsetE", "0,0.5,0"}}, false, {0, 0.5, 0}, {2, 2.5, 2}},
+        {"Scale...", DockScale, {{"m_pScaleFactorE", "2"}, {"m_pAnchorPointE", "1, 1, 1"}}, true, {-1, -1, -1}, {3, 3, 3}},
+        {"Scale...", DockScale, {{"m_pScaleFactorE", "0.5"}, {"m_pAnchorPointE", "2 2 2"}}, false, {1, 1, 1}, {2, 2, 2}},
+        // About the X direction through (0, 0, 0): +y turns to +z.
+        {"Rotate...", DockRotate, {{"m_pRotateAngleE", "90"}}, true, {0, -2, 0}, {2, 0, 2}},
+    };
+    for (const auto& move : moves) {
+        SCOPED_TRACE(std::string(move.action) + " " + move.fields.first().text);
+        QWidget* dock = open(move.action, move.dock);
+        for (const SField& field : move.fields)
+            typeInto(dock, field, move.tab);
+        TestPrompt().clear();
+        dock->findChild<QPushButton*>("m_pApplyB")->click();
+        EXPECT_TRUE(TestPrompt().calls().isEmpty());
+        EXPECT_FALSE(dock->isVisible());
+        const auto [low, high] = bounds();
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_NEAR((&low.x)[c], (&move.low.x)[c], 1e-12) << c;
+            EXPECT_NEAR((&high.x)[c], (&move.high.x)[c], 1e-12) << c;
+        }
+        findAction(m_pWindow->getActionList(), "Undo")->trigger();
+        ASSERT_EQ(bounds().second, DVector3D(2, 2, 2));
+    }
+
+    // A text the field cannot read is marked; OK says why, moves nothing and keeps the dock open.
+    // The refused field is typed last, after readable ones (a cancelled dock keeps its texts).
+    const struct
+    {
+        const char* action;
+        MainWindowDock_e dock;
+        QVector<SField> fields;
+        const char* title;
+        const char* message;
+    } refusals[] = {
+        {"Translate...", DockTranslate, {{"m_pOffsetE", "0.5; 0; 0"}}, "Translate Items",
+         "\"0.5; 0; 0\" is not three finite numbers separated by blanks or commas."},
+        {"Translate...", DockTranslate, {{"m_pOffsetE", "0.5"}}, "Translate Items",
+         "\"0.5\" is not three finite numbers separated by blanks or commas."},
+        {"Scale...", DockScale, {{"m_pScaleFactorE", "2"}, {"m_pAnchorPointE", "1 1"}}, "Scale Items",
+         "\"1 1\" is not three finite numbers separated by blanks or commas."},
+        {"Scale...", DockScale, {{"m_pAnchorPointE", "1 1 1"}, {"m_pScaleFactorE", "0"}}, "Scale Items",
+         "\"0\" is not a number greater than 0."},
+        {"Rotate...", DockRotate, {{"m_pRotateAngleE", "9O"}}, "Rotate Items", "\"9O\" is not a finite number."},
+    };
+    const qint64 steps = simulation->getUndoCount();
+    for (const auto& refusal : refusals) {
+        SCOPED_TRACE(refusal.message);
+        QWidget* dock = open(refusal.action, refusal.dock);
+        for (const SField& field : refusal.fields)
+            typeInto(dock, field, true);
+        auto* edit = dock->findChild<CLineEdit*>(refusal.fields.last().name);
+        EXPECT_FALSE(edit->isValid());
+        TestPrompt().clear();
+        dock->findChild<QPushButton*>("m_pApplyB")->click();
+        ASSERT_EQ(TestPrompt().calls().size(), 1);
+        EXPECT_EQ(TestPrompt().lastCall().kind, "message");
+        EXPECT_EQ(TestPrompt().lastCall().title, refusal.title);
+        EXPECT_EQ(TestPrompt().lastCall().text, refusal.message);
+        EXPECT_TRUE(dock->isVisible());
+        EXPECT_TRUE(edit->hasFocus());
+        EXPECT_EQ(bounds().first, DVector3D(0, 0, 0));
+        EXPECT_EQ(bounds().second, DVector3D(2, 2, 2));
+        dock->findChild<QPushButton*>("m_pCancelB")->click();
+        EXPECT_EQ(simulation->getUndoCount(), steps);
+    }
 }
 
 TEST_F(CTransformTimeWindowTest, AnAnalysedRunIsSteppedAndRecordedInTheTimeDock)

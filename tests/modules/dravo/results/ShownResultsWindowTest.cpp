@@ -1,6 +1,7 @@
 // What the 3-D view shows of an analysed Dravo run stays true after an edit
 // made in the real main window: the colour legends of several zones stand
-// apart and go with their zones, a time step whose result file cannot be read
+// apart and go with their zones, a range typed into the colormap dialog
+// colours the surface at once, a time step whose result file cannot be read
 // is drawn without colours and its legend says so, post objects move with
 // their zone, and a selected shaded zone is outlined by its cell edges.
 
@@ -42,6 +43,9 @@
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
 
 namespace
 {
@@ -179,6 +183,27 @@ protected:
         field->setText(name);
         emit field->editingFinished();
     }
+    // Browse > Create > Vertex Variable: a variable of the formula made and chosen to colour the selection.
+    void colourByNewVertexVariable(const QString& name, const QString& formula) const
+    {
+        TestPrompt().answerDialog([name, formula](QDialog* variables) {
+            TestPrompt().answer(QString("Vertex Variable"));
+            TestPrompt().answerDialog([name, formula](QDialog* expression) {
+                expression->findChild<QLineEdit*>("m_pVariableNameE")->setText(name);
+                expression->findChild<QPlainTextEdit*>("m_pExpressionT")->setPlainText(formula);
+                expression->findChild<QPushButton*>("m_pOKB")->click();
+                return expression->result();
+            });
+            variables->findChild<QPushButton*>("m_pCreateB")->click();
+            auto* tree = variables->findChild<QTreeWidget*>("m_pVariableTree");
+            const QList<QTreeWidgetItem*> rows = tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+            if (!rows.isEmpty())
+                tree->setCurrentItem(rows.first());
+            variables->findChild<QPushButton*>("m_pOKB")->click();
+            return variables->result();
+        });
+        action("Browse")->trigger();
+    }
     // The selected zones shown shaded and coloured by R.
     void showShadedByR(const QVector<ISelectable*>& zones) const
     {
@@ -311,23 +336,7 @@ TEST_F(CShownResultsWindowTest, TheLegendPageSwitchAndAVertexVariableReachTheLeg
     EXPECT_EQ(legendOf(top)->getLabelTexts(), QStringList({"0.000", "12.000"}));
 
     // A vertex variable made while browsing colours zone a: its legend takes its name and range.
-    TestPrompt().answerDialog([](QDialog* variables) {
-        TestPrompt().answer(QString("Vertex Variable"));
-        TestPrompt().answerDialog([](QDialog* expression) {
-            expression->findChild<QLineEdit*>("m_pVariableNameE")->setText("Rk");
-            expression->findChild<QPlainTextEdit*>("m_pExpressionT")->setPlainText("<R>*1000");
-            expression->findChild<QPushButton*>("m_pOKB")->click();
-            return expression->result();
-        });
-        variables->findChild<QPushButton*>("m_pCreateB")->click();
-        auto* tree = variables->findChild<QTreeWidget*>("m_pVariableTree");
-        const QList<QTreeWidgetItem*> rows = tree->findItems("Rk", Qt::MatchExactly | Qt::MatchRecursive);
-        if (!rows.isEmpty())
-            tree->setCurrentItem(rows.first());
-        variables->findChild<QPushButton*>("m_pOKB")->click();
-        return variables->result();
-    });
-    action("Browse")->trigger();
+    colourByNewVertexVariable("Rk", "<R>*1000");
     EXPECT_EQ(TestPrompt().pendingAnswers(), 0);
     const qint64 rk = VariableManager()->searchVariable(m_nRun, "Rk", VariablePosition_Nodes);
     ASSERT_NE(rk, -1);
@@ -344,6 +353,92 @@ TEST_F(CShownResultsWindowTest, TheLegendPageSwitchAndAVertexVariableReachTheLeg
     EXPECT_TRUE(legend->getRect().contains(legend->m_LabelRectList.last()));
     EXPECT_FALSE(legend->getRect().intersects(legendOf(b)->getRect()));
     EXPECT_TRUE(isColoured(barMiddle(image, legend)));
+}
+
+TEST_F(CShownResultsWindowTest, ATypedColormapRangeReachesTheColoursAtOnceWhateverTheEarlierRange)
+{
+    writeRun(1);
+    open();
+    CSelectable* a = zone("a");
+    ASSERT_TRUE(a);
+    showShadedByR({a});
+    action("Show / Hide Legend")->trigger();
+    // A vertex variable H = 2 R made while browsing colours zone a: H = 2 x over the box [0, 2]^3.
+    colourByNewVertexVariable("H", "<R>*2");
+    ASSERT_EQ(legendOf(a)->getLabelTexts(), QStringList({"0.000", "4.000"}));
+
+    // Pixels of the top face (z = 2, towards the viewer) where H is 0.2, 0.6, 2, 3.4 and 3.8.
+    const SCamera camera = drawer()->getCamera();
+    const float facing = camera.m_viewMatrix.mapVector(QVector3D(0, 0, 1)).normalized().z();
+    ASSERT_GT(facing, 0.0f);
+    const auto colours = [&] {
+        const QImage image = picture();
+        const QMatrix4x4 toScreen = camera.m_projectionMatrix * camera.m_viewMatrix;
+        QVector<QRgb> pixels;
+        for (float h : {0.2f, 0.6f, 2.0f, 3.4f, 3.8f}) {
+            const QVector3D ndc = toScreen.map(QVector3D(h / 2.0f, 1.0f, 2.0f));
+            pixels << image.pixel(int((ndc.x() + 1.0f) / 2.0f * image.width()),
+                                  int((1.0f - ndc.y()) / 2.0f * image.height()));
+        }
+        return pixels;
+    };
+    const auto near = [](QRgb p, QRgb q) {
+        return qAbs(qRed(p) - qRed(q)) <= 3 && qAbs(qGreen(p) - qGreen(q)) <= 3 && qAbs(qBlue(p) - qBlue(q)) <= 3;
+    };
+    // Over the range 0 to 4 the five values have colours of their own.
+    QVector<QRgb> pixels = colours();
+    EXPECT_FALSE(near(pixels.at(0), pixels.at(1)));
+    EXPECT_FALSE(near(pixels.at(3), pixels.at(4)));
+
+    // Min 1, Max 3 typed into the colormap dialog.
+    const auto typeRange = [this](const QString& minimum, const QString& maximum) {
+        TestPrompt().answerDialog([minimum, maximum](QDialog* dialog) {
+            for (const auto& [name, text] : {std::make_pair("m_pMinE", minimum), std::make_pair("m_pMaxE", maximum)}) {
+                auto* field = dialog->findChild<QLineEdit*>(name);
+                field->setText(text);
+                emit field->editingFinished();
+            }
+            dialog->findChild<QPushButton*>("m_pOKB")->click();
+            return dialog->result();
+        });
+        select({zone("a")});
+        action("Colormap Dialog")->trigger();
+    };
+    // The earlier range: H's own on choosing it, the selection's values, a typed one.
+    const struct
+    {
+        const char* earlier;
+        std::function<void()> make;
+    } cases[] = {
+        {"chosen variable", [] {}},
+        {"selected items' range", [&] { action("Set Selected Item(s) Range")->trigger(); }},
+        {"typed range", [&] { typeRange("0.5", "3.5"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.earlier);
+        c.make();
+        typeRange("1", "3");
+        EXPECT_EQ(legendOf(a)->getLabelTexts(), QStringList({"1.000", "3.000"}));
+        // Values below 1 take the colour table's low end, values above 3 its high end, lit as the face is.
+        const CColormap table = drawableOf(a)->getColormap();
+        const qint64 entries = table.getEntryCount();
+        ASSERT_GT(entries, 1);
+        const auto entry = [&table, facing](qint64 n) {
+            const unsigned char* rgb = table.getTexture() + 3 * n;
+            const float light = 0.85f * facing + 0.15f;
+            return qRgb(qRound(rgb[0] * light), qRound(rgb[1] * light), qRound(rgb[2] * light));
+        };
+        pixels = colours();
+        for (int n : {0, 1})
+            EXPECT_TRUE(near(pixels.at(n), entry(0))) << n << std::hex << " " << pixels.at(n) << " " << entry(0);
+        for (int n : {3, 4})
+            EXPECT_TRUE(near(pixels.at(n), entry(entries - 1)))
+                << n << std::hex << " " << pixels.at(n) << " " << entry(entries - 1);
+        EXPECT_FALSE(near(pixels.at(2), entry(0)));
+        EXPECT_FALSE(near(pixels.at(2), entry(entries - 1)));
+        action("Set Selected Item(s) Range")->trigger();
+        ASSERT_EQ(legendOf(a)->getLabelTexts(), QStringList({"0.000", "4.000"}));
+    }
 }
 
 // ---------------------------------------------------------------- a step without values
@@ -454,7 +549,7 @@ TEST_F(CShownResultsWindowTest, AnISOSurfaceAndACutOfAZoneMoveWithTheZone)
     ASSERT_NE(translate, nullptr);
     auto* offset = translate->findChild<QLineEdit*>("m_pOffsetE");
     offset->setText("0 5 0");
-    emit offset->returnPressed();
+    emit offset->editingFinished();
     translate->findChild<QPushButton*>("m_pApplyB")->click();
 
     picture();
