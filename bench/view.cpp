@@ -851,18 +851,28 @@ void BM_ViewSteadyFrame(benchmark::State& state)
     CPaintClock clock(window.view());
     window.show();
     CViewWindow::settle(clock, 200);
+    // The picking items routed on the pool after the preparation are in place (a query waits for them).
+    benchmark::DoNotOptimize(surface.getGLNodeTree());
     SFigures figures(state);
     std::vector<double> frames;
     std::vector<double> floors;
+    int unpainted = 0;
     for (auto _ : state) {
+        const int paints = clock.paints();
         const double frame = SShownFace::repaintFrame(window.view());
+        state.SetIterationTime(frame);
+        // A repaint the toolkit let pass without a paint is no frame.
+        if (clock.paints() == paints) {
+            ++unpainted;
+            continue;
+        }
         frames.push_back(frame);
         figures.time = std::min(figures.time, frame);
-        state.SetIterationTime(frame);
         floors.push_back(shown.floorFrame(bench, window.view()));
         figures.floor = std::min(figures.floor, floors.back());
     }
     surface.setSelectable(nullptr);
+    state.counters["unpainted"] = unpainted;
     state.counters["median_ms"] = median(frames) * 1e3;
     state.counters["floor_median_ms"] = median(floors) * 1e3;
     state.counters["median_ratio"] = median(frames) / median(floors);
@@ -894,6 +904,8 @@ void BM_IdleWindow(benchmark::State& state)
     CPaintClock clock(window.view());
     window.show();
     CViewWindow::settle(clock, 1000);
+    // The picking items routed on the pool after the preparation are in place (a query waits for them).
+    benchmark::DoNotOptimize(shown.face.surface->getGLNodeTree());
     double idle = 0.0;
     int idlePaints = 0;
     std::vector<double> keys;
