@@ -830,8 +830,8 @@ BENCHMARK(BM_ViewFirstFrame)->ArgName("cold")->Arg(0)->Arg(1)->UseManualTime()->
 
 // A steady repaint of the view of the coloured face (repaint and glFinish, as the window
 // repaints it) against the minimal draw of the same triangles at the view's size under its
-// camera; median and best of each. With argument 1 the face is selected: its outline is drawn
-// over its faces.
+// camera; median and best of each. With "selected" 1 the face is selected: its outline is drawn
+// over its faces; with "legend" 0 its legend is not shown (what the legend costs a frame).
 void BM_ViewSteadyFrame(benchmark::State& state)
 {
     CViewBench& bench = CViewBench::instance();
@@ -844,6 +844,7 @@ void BM_ViewSteadyFrame(benchmark::State& state)
     CBenchBlockSelectable selectable(shown.face.block->simulation(), shown.face.block->item());
     surface.setSelectable(&selectable);
     selectable.setIsSelected(state.range(0) != 0);
+    surface.getAnnotationColormap()->setVisible(state.range(1) != 0);
     surface.prepareArrays();
     shown.prepareFloor(bench);
     CViewWindow window(QSize(800, 600));
@@ -879,7 +880,14 @@ void BM_ViewSteadyFrame(benchmark::State& state)
     state.counters["view_width"] = window.view()->width();
     state.counters["view_height"] = window.view()->height();
 }
-BENCHMARK(BM_ViewSteadyFrame)->ArgName("selected")->Arg(0)->Arg(1)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViewSteadyFrame)
+    ->ArgNames({"selected", "legend"})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Args({0, 0})
+    ->UseManualTime()
+    ->Iterations(30)
+    ->Unit(benchmark::kMillisecond);
 
 // An idle window of 1600 x 1000 showing the coloured face, its line edit focused (the text
 // cursor blinks): the processor time the process spends over the seconds
