@@ -4,9 +4,13 @@
 // variable, its first frame (upload and draw) against one upload and one draw
 // of the same triangles from one interleaved single-precision buffer with a
 // 32-bit index list, a steady frame against that minimal draw, and its first
-// and later picks; the iso-surface refresh of a block on every thread against
-// one thread; and the memory of the face drawable with the shaded buffer and
-// with the shaded display list. Runs under Xvfb (a compatibility GL
+// and later picks; the same face shown by the real view widget in a window:
+// from showing it to its first painted frame and its steady repaint (also with
+// the face selected, its outline drawn), each beside the minimal draw at the
+// view's size; an idle window with a focused line edit (processor time) and
+// keystrokes into it; the iso-surface refresh of a block on every thread
+// against one thread; and the memory of the face drawable with the shaded
+// buffer and with the shaded display list. Runs under Xvfb (a compatibility GL
 // context); without one the GL cases skip themselves.
 
 #include "../tests/common/CTestSimulation.h"
@@ -23,6 +27,8 @@
 #include "selection/CISOSurfaceSelectable.h"
 #include "selection/CPlaneIntersector.h"
 #include "selection/CSelectable.h"
+#include "view/COglViewer.h"
+#include "view/COpenGLDrawer.h"
 #include "view/CShaderManager.h"
 #include "view/CSurfaceFrame.h"
 #include "view/CSurfaceDrawable.h"
@@ -30,23 +36,31 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
 #include <QDataStream>
 #include <QFile>
+#include <QEventLoop>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QOffscreenSurface>
 #include <QOpenGLBuffer>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions_2_1>
+#include <QPointer>
 #include <QSurfaceFormat>
 #include <QTextStream>
 #include <QTemporaryDir>
 #include <QThreadPool>
+#include <QTimer>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <chrono>
 #include <functional>
 #include <cmath>
+#include <ctime>
 #include <limits>
 #include <malloc.h>
 #include <memory>
@@ -114,17 +128,32 @@ public:
     }
     bool valid() const { return m_bValid; }
     QOpenGLFunctions_2_1* gl() const { return m_pGL; }
+    // Makes the bench's context current on its 800 x 600 framebuffer (a view widget's paint takes it away).
+    void use()
+    {
+        m_pContext->makeCurrent(m_pSurface.get());
+        m_pFramebuffer->bind();
+        m_pGL->glViewport(0, 0, 800, 600);
+        m_pGL->glEnable(GL_DEPTH_TEST);
+    }
     CSurfaceShaderProgram* bindSurfaceProgram()
     {
-        CSurfaceShaderProgram* program = ShaderManager()->getSurfaceProgram(Shader_Surface);
-        if (!program || !program->bind())
-            return nullptr;
         QMatrix4x4 view;
         view.scale(1.0f / float(g_nFace));
         view.translate(-float(g_nFace) / 2.0f, -float(g_nFace) / 2.0f, 0.0f);
+        return bindSurfaceProgram(view, QMatrix4x4(), QMatrix3x3());
+    }
+    // Binds the surface program with the matrices on the bench's context.
+    CSurfaceShaderProgram* bindSurfaceProgram(const QMatrix4x4& view, const QMatrix4x4& projection,
+                                              const QMatrix3x3& normal)
+    {
+        use();
+        CSurfaceShaderProgram* program = ShaderManager()->getSurfaceProgram(Shader_Surface);
+        if (!program || !program->bind())
+            return nullptr;
         program->setViewMatrix(view);
-        program->setProjectionMatrix(QMatrix4x4());
-        program->setNormalMatrix(QMatrix3x3(), true);
+        program->setProjectionMatrix(projection);
+        program->setNormalMatrix(normal, true);
         return program;
     }
     void finish()
@@ -150,8 +179,11 @@ private:
         static int argc = 1;
         static char name[] = "bench_view";
         static char* argv[] = {name, nullptr};
-        if (!QCoreApplication::instance())
-            new QGuiApplication(argc, argv);
+        if (!QCoreApplication::instance()) {
+            // As the program does: the views' contexts share their objects with the bench's.
+            QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+            new QApplication(argc, argv);
+        }
         // Without the file readers every solution reads as zeros.
         installDataIOServices();
         const QString platform = QGuiApplication::platformName();
@@ -166,6 +198,7 @@ private:
         m_pSurface->setFormat(format);
         m_pSurface->create();
         m_pContext->setFormat(format);
+        m_pContext->setShareContext(QOpenGLContext::globalShareContext());
         if (!m_pSurface->isValid() || !m_pContext->create() || !m_pContext->makeCurrent(m_pSurface.get()))
             return;
         m_pGL = m_pContext->versionFunctions<QOpenGLFunctions_2_1>();
@@ -552,6 +585,366 @@ void BM_SteadyFrame(benchmark::State& state)
     state.counters["same_pixels"] = same ? 1.0 : 0.0;
 }
 BENCHMARK(BM_SteadyFrame)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// ---------------------------------------------------------------- the view widget's own path
+
+// The process's processor time in seconds, every thread counted (the GL driver's too).
+double processSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
+
+// Runs the event loop for the time.
+void runEventLoop(int milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0.0;
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
+}
+
+// Counts the paint events a widget takes and notes when each ended: the widget paints inside the filter.
+class CPaintClock : public QObject
+{
+public:
+    explicit CPaintClock(QWidget* widget) : m_pWidget(widget) { widget->installEventFilter(this); }
+    ~CPaintClock() override
+    {
+        if (m_pWidget)
+            m_pWidget->removeEventFilter(this);
+    }
+    int paints() const { return int(m_Ends.size()); }
+    const std::vector<std::chrono::steady_clock::time_point>& ends() const { return m_Ends; }
+    void clear() { m_Ends.clear(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_pWidget || event->type() != QEvent::Paint)
+            return false;
+        static_cast<QObject*>(watched)->event(event);
+        m_Ends.push_back(std::chrono::steady_clock::now());
+        return true;
+    }
+
+private:
+    QPointer<QWidget> m_pWidget;
+    std::vector<std::chrono::steady_clock::time_point> m_Ends;
+};
+
+// A window as the program shows a view: a line edit above the view pane of view 1, whose
+// view widget is the real one. Sized so that the view gets the size asked.
+class CViewWindow
+{
+public:
+    explicit CViewWindow(const QSize& viewSize)
+    {
+        auto* layout = new QVBoxLayout(&m_Window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        m_pField = new QLineEdit(&m_Window);
+        layout->addWidget(m_pField);
+        m_pPane = new COglViewer(1, 1, 1, true, nullptr, &m_Window);
+        layout->addWidget(m_pPane, 1);
+        m_Window.resize(viewSize + frame());
+    }
+    ~CViewWindow() { m_Window.hide(); }
+    COpenGLDrawer* view() const { return m_pPane->getOpenGLDrawer(); }
+    QLineEdit* field() const { return m_pField; }
+    QWidget& window() { return m_Window; }
+    // Shows the window active with the line edit focused.
+    void show()
+    {
+        m_Window.show();
+        m_Window.activateWindow();
+        m_pField->setFocus();
+    }
+    // Runs the event loop until a paint of the view has ended and no other followed for a while.
+    static void settle(const CPaintClock& clock, int quietMilliseconds = 500)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        for (;;) {
+            runEventLoop(10);
+            const auto now = std::chrono::steady_clock::now();
+            if (clock.paints() > 0 && now - clock.ends().back() > std::chrono::milliseconds(quietMilliseconds))
+                return;
+            if (now - start > std::chrono::seconds(30))
+                return;
+        }
+    }
+
+private:
+    // What the window adds around its view, measured once on a shown window.
+    static QSize frame()
+    {
+        static QSize added;
+        static bool measured = false;
+        if (!measured) {
+            measured = true;
+            QWidget window;
+            auto* layout = new QVBoxLayout(&window);
+            layout->setContentsMargins(0, 0, 0, 0);
+            layout->setSpacing(0);
+            layout->addWidget(new QLineEdit(&window));
+            auto* pane = new COglViewer(1, 1, 1, true, nullptr, &window);
+            layout->addWidget(pane, 1);
+            window.resize(800, 600);
+            window.show();
+            runEventLoop(300);
+            added = window.size() - pane->getOpenGLDrawer()->size();
+            window.hide();
+        }
+        return added;
+    }
+
+    QWidget m_Window;
+    QLineEdit* m_pField = nullptr;
+    COglViewer* m_pPane = nullptr;
+};
+
+// The face shown in a view widget (with its legend, as the window shows a coloured surface)
+// and the same triangles drawn minimally on the bench's context under the view's camera into a
+// framebuffer of the view's size.
+struct SShownFace
+{
+    SShownFace()
+    {
+        face.surface->getAnnotationColormap()->setVisible(true);
+    }
+    // Uploads the floor's buffers for the prepared face.
+    void prepareFloor(CViewBench& bench)
+    {
+        minimal = std::make_unique<SMinimalDraw>(face.surface->getSurfaceArrays(SurfaceNeed_Surface));
+        bench.use();
+        minimal->upload(bench.gl());
+    }
+    // One minimal frame under the view's camera (clear, draw, finish); its time.
+    double floorFrame(CViewBench& bench, COpenGLDrawer* view)
+    {
+        const SCamera camera = view->getCamera();
+        bench.bindSurfaceProgram(camera.m_viewMatrix, camera.m_projectionMatrix,
+                                 CSurfaceShaderProgram::normalMatrixOf(camera.m_viewMatrix));
+        if (!framebuffer || framebuffer->size() != view->size()) {
+            QOpenGLFramebufferObjectFormat format;
+            format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
+            framebuffer = std::make_unique<QOpenGLFramebufferObject>(view->size(), format);
+        }
+        framebuffer->bind();
+        bench.gl()->glViewport(0, 0, view->width(), view->height());
+        const auto start = std::chrono::steady_clock::now();
+        bench.clear();
+        minimal->draw();
+        bench.finish();
+        const double time = seconds(start);
+        bench.use();
+        return time;
+    }
+    // One repaint of the view as the window asks for it, until the picture is finished.
+    static double repaintFrame(COpenGLDrawer* view)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        view->repaint();
+        view->makeCurrent();
+        view->context()->functions()->glFinish();
+        return seconds(start);
+    }
+
+    SColouredFace face;
+    std::unique_ptr<SMinimalDraw> minimal;
+    std::unique_ptr<QOpenGLFramebufferObject> framebuffer;
+};
+
+// From showing a window with the view of the coloured face to its first painted frame,
+// against one upload and one draw of the same triangles from one interleaved single-precision
+// buffer with the index list (at the view's size, under its camera). With argument 0 the face's
+// arrays were prepared before (the figure is the widget's own: GL start, upload, draw, overlays);
+// with 1 they are prepared in the paint, as a face never drawn is. Reported beside: the
+// preparation, the end of the first paint and the paints before the picture stood still.
+void BM_ViewFirstFrame(benchmark::State& state)
+{
+    CViewBench& bench = CViewBench::instance();
+    if (!bench.valid()) {
+        state.SkipWithError("no OpenGL compatibility context");
+        return;
+    }
+    const bool cold = state.range(0) != 0;
+    SShownFace shown;
+    CSurfaceDrawable& surface = *shown.face.surface;
+    surface.prepareArrays();
+    shown.prepareFloor(bench);
+    SFigures figures(state);
+    double prepared = std::numeric_limits<double>::infinity();
+    double firstPaint = std::numeric_limits<double>::infinity();
+    int paints = 0;
+    for (auto _ : state) {
+        surface.setAllOutdated();
+        if (!cold) {
+            const auto start = std::chrono::steady_clock::now();
+            surface.prepareArrays();
+            prepared = std::min(prepared, seconds(start));
+        }
+        double shownAt = 0.0;
+        {
+            CViewWindow window(QSize(800, 600));
+            window.view()->zoomToFit(DVector3D(0, 0, -1), DVector3D(double(g_nFace), double(g_nFace), 1));
+            CPaintClock clock(window.view());
+            const auto start = std::chrono::steady_clock::now();
+            window.show();
+            CViewWindow::settle(clock);
+            paints = clock.paints();
+            if (paints > 0) {
+                shownAt = std::chrono::duration<double>(clock.ends().back() - start).count();
+                firstPaint = std::min(firstPaint,
+                                      std::chrono::duration<double>(clock.ends().front() - start).count());
+            }
+            figures.time = std::min(figures.time, shownAt);
+            state.SetIterationTime(shownAt);
+            // The floor: the same triangles uploaded and drawn once.
+            bench.use();
+            const auto floorStart = std::chrono::steady_clock::now();
+            shown.minimal->upload(bench.gl());
+            const double upload = seconds(floorStart);
+            figures.floor = std::min(figures.floor, upload + shown.floorFrame(bench, window.view()));
+        }
+        bench.use();
+    }
+    if (!cold)
+        state.counters["prepare_ms"] = prepared * 1e3;
+    state.counters["first_paint_ms"] = firstPaint * 1e3;
+    state.counters["paints"] = paints;
+    state.counters["triangles"] = triangleCount(surface);
+    if (paints == 0)
+        state.SkipWithError("the view never painted");
+}
+BENCHMARK(BM_ViewFirstFrame)->ArgName("cold")->Arg(0)->Arg(1)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// A steady repaint of the view of the coloured face (repaint and glFinish, as the window
+// repaints it) against the minimal draw of the same triangles at the view's size under its
+// camera; median and best of each. With "selected" 1 the face is selected: its outline is drawn
+// over its faces; with "legend" 0 its legend is not shown (what the legend costs a frame).
+void BM_ViewSteadyFrame(benchmark::State& state)
+{
+    CViewBench& bench = CViewBench::instance();
+    if (!bench.valid()) {
+        state.SkipWithError("no OpenGL compatibility context");
+        return;
+    }
+    SShownFace shown;
+    CSurfaceDrawable& surface = *shown.face.surface;
+    CBenchBlockSelectable selectable(shown.face.block->simulation(), shown.face.block->item());
+    surface.setSelectable(&selectable);
+    selectable.setIsSelected(state.range(0) != 0);
+    surface.getAnnotationColormap()->setVisible(state.range(1) != 0);
+    surface.prepareArrays();
+    shown.prepareFloor(bench);
+    CViewWindow window(QSize(800, 600));
+    window.view()->zoomToFit(DVector3D(0, 0, -1), DVector3D(double(g_nFace), double(g_nFace), 1));
+    CPaintClock clock(window.view());
+    window.show();
+    CViewWindow::settle(clock, 200);
+    // The picking items routed on the pool after the preparation are in place (a query waits for them).
+    benchmark::DoNotOptimize(surface.getGLNodeTree());
+    SFigures figures(state);
+    std::vector<double> frames;
+    std::vector<double> floors;
+    int unpainted = 0;
+    for (auto _ : state) {
+        const int paints = clock.paints();
+        const double frame = SShownFace::repaintFrame(window.view());
+        state.SetIterationTime(frame);
+        // A repaint the toolkit let pass without a paint is no frame.
+        if (clock.paints() == paints) {
+            ++unpainted;
+            continue;
+        }
+        frames.push_back(frame);
+        figures.time = std::min(figures.time, frame);
+        floors.push_back(shown.floorFrame(bench, window.view()));
+        figures.floor = std::min(figures.floor, floors.back());
+    }
+    surface.setSelectable(nullptr);
+    state.counters["unpainted"] = unpainted;
+    state.counters["median_ms"] = median(frames) * 1e3;
+    state.counters["floor_median_ms"] = median(floors) * 1e3;
+    state.counters["median_ratio"] = median(frames) / median(floors);
+    state.counters["view_width"] = window.view()->width();
+    state.counters["view_height"] = window.view()->height();
+}
+BENCHMARK(BM_ViewSteadyFrame)
+    ->ArgNames({"selected", "legend"})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Args({0, 0})
+    ->UseManualTime()
+    ->Iterations(30)
+    ->Unit(benchmark::kMillisecond);
+
+// An idle window of 1600 x 1000 showing the coloured face, its line edit focused (the text
+// cursor blinks): the processor time the process spends over the seconds
+// TAVLO_BENCH_IDLE_SECONDS gives (5 by default; 30 for the full figure), as a percentage of one
+// core, with the view's paints meanwhile; then keystrokes into the line edit, each with the
+// repaint it causes: the processor time of one keystroke (median).
+void BM_IdleWindow(benchmark::State& state)
+{
+    CViewBench& bench = CViewBench::instance();
+    if (!bench.valid()) {
+        state.SkipWithError("no OpenGL compatibility context");
+        return;
+    }
+    const int idleSeconds = qEnvironmentVariableIsSet("TAVLO_BENCH_IDLE_SECONDS")
+                                ? qMax(1, qEnvironmentVariableIntValue("TAVLO_BENCH_IDLE_SECONDS"))
+                                : 5;
+    SShownFace shown;
+    shown.face.surface->prepareArrays();
+    CViewWindow window(QSize(1600, 1000));
+    window.window().resize(1600, 1000);
+    window.view()->zoomToFit(DVector3D(0, 0, -1), DVector3D(double(g_nFace), double(g_nFace), 1));
+    CPaintClock clock(window.view());
+    window.show();
+    CViewWindow::settle(clock, 1000);
+    // The picking items routed on the pool after the preparation are in place (a query waits for them).
+    benchmark::DoNotOptimize(shown.face.surface->getGLNodeTree());
+    double idle = 0.0;
+    int idlePaints = 0;
+    std::vector<double> keys;
+    for (auto _ : state) {
+        clock.clear();
+        const double before = processSeconds();
+        const auto start = std::chrono::steady_clock::now();
+        runEventLoop(idleSeconds * 1000);
+        idle = (processSeconds() - before) / seconds(start);
+        idlePaints = clock.paints();
+        state.SetIterationTime(seconds(start));
+        for (int key = 0; key < 40; ++key) {
+            const double cpu = processSeconds();
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+            QApplication::sendEvent(window.field(), &press);
+            QApplication::sendEvent(window.field(), &release);
+            QCoreApplication::processEvents();
+            keys.push_back(processSeconds() - cpu);
+            runEventLoop(20);
+        }
+    }
+    state.counters["idle_cpu_percent"] = idle * 100.0;
+    state.counters["idle_seconds"] = idleSeconds;
+    state.counters["idle_view_paints"] = idlePaints;
+    state.counters["key_cpu_ms"] = median(keys) * 1e3;
+    state.counters["focused_field"] = QApplication::focusWidget() == window.field() ? 1.0 : 0.0;
+    state.counters["window_width"] = window.window().width();
+    state.counters["window_height"] = window.window().height();
+}
+BENCHMARK(BM_IdleWindow)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Picks on the coloured face after its preparation and first frame: the first (which finds
 // the picking tree of the preparation) and later ones, as the view picks a point under the

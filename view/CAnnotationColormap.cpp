@@ -383,7 +383,7 @@ void CAnnotationColormap::renderSelf(QPainter* painter)
         const QRect bar = scaled(m_ColorbarRect, s);
         const int barH = bar.bottom() - bar.top() + 1;
         painter->drawPixmap(QRect(bar.left(), bar.top(), bar.right() - bar.left() + 1, barH),
-                            colormap.getPixmap(qint64(barH * s)));
+                            barPixmap(colormap, qint64(barH * s)));
     }
 
     QPen textPen = scaledPen(keptPen, s);
@@ -411,6 +411,16 @@ void CAnnotationColormap::renderSelf(QPainter* painter)
     painter->setFont(keptFont);
     painter->setBrush(keptBrush);
     painter->setPen(keptPen);
+}
+
+const QPixmap& CAnnotationColormap::barPixmap(const CColormap& colormap, qint64 length)
+{
+    const qint64 table = qint64(colormap.m_nColormap);
+    if (table != m_nBarTable || length != qint64(m_BarPixmap.height()) || m_BarPixmap.isNull()) {
+        m_BarPixmap = colormap.getPixmap(length);
+        m_nBarTable = table;
+    }
+    return m_BarPixmap;
 }
 
 bool CAnnotationColormap::Modify(COpenGLDrawer* view)

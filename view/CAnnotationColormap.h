@@ -4,11 +4,13 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPixmap>
 #include <QPointF>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 
+class CColormap;
 class CDrawable;
 
 // The colour legend a drawable owns: it shows the colormap, value range,
@@ -99,6 +101,13 @@ private:
     // The label texts over a range, or the note that no values are shown.
     QStringList labelTexts(const QPointF& range, bool valuesMissing) const;
 
+    // The bar's picture at a length, made again only when its table or length changed: the
+    // view's painter uploads a picture it has not seen before.
+    const QPixmap& barPixmap(const CColormap& colormap, qint64 length);
+
+    // The bar's picture and what it was made from (not copied, not stored).
+    QPixmap m_BarPixmap;
+    qint64 m_nBarTable = -1;
     // What the layout was made from (not copied, not stored): title, range and missing values.
     bool m_bLaidOut = false;
     QString m_sLaidOutTitle;

@@ -11,6 +11,7 @@
 
 #include <QIcon>
 #include <QMenu>
+#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -51,12 +52,17 @@ void COglViewer::initializeData()
     m_bExpanded = false;
     ui->m_pViewName->setText(QString::number(m_nNameId));
 
-    m_pOpenGLDrawer = new COpenGLDrawer(ui->m_pFrame);
+    // The view is a native window: alone in a plain holder it leaves the headline as it is.
+    auto* holder = new QWidget(ui->m_pFrame);
+    auto* holderLayout = new QVBoxLayout(holder);
+    holderLayout->setContentsMargins(0, 0, 0, 0);
+    m_pOpenGLDrawer = new COpenGLDrawer(holder);
+    holderLayout->addWidget(m_pOpenGLDrawer);
     m_pOpenGLDrawer->setViewId(m_nViewId);
     ui->m_pFrameGridLayout->removeWidget(ui->m_pHeadlineFrame);
     ui->m_pFrameGridLayout->addWidget(ui->m_pHeadlineFrame, 0, 0, Qt::AlignLeft | Qt::AlignTop);
-    ui->m_pFrameGridLayout->addWidget(m_pOpenGLDrawer, 1, 0);
-    m_pOpenGLDrawer->stackUnder(ui->m_pHeadlineFrame);
+    ui->m_pFrameGridLayout->addWidget(holder, 1, 0);
+    holder->stackUnder(ui->m_pHeadlineFrame);
     ui->m_pFrameGridLayout->setRowStretch(1, 1);
 
     m_pHorizontalMenu =

@@ -1,5 +1,5 @@
 // The camera of the view widget: operations, fits, resize, camera records
-// and the motion timer.
+// and the motion timer, which runs while a held button or key moves the camera.
 
 #include "view/COpenGLDrawer.h"
 
@@ -13,6 +13,7 @@
 #include "view/ViewDrawables.h"
 
 #include <QCursor>
+#include <QTimer>
 
 #include <cfloat>
 #include <cmath>
@@ -315,17 +316,48 @@ void COpenGLDrawer::resizeGL(int width, int height)
     updateProjection();
 }
 
+void COpenGLDrawer::checkMouseLeft()
+{
+    if (!m_bMouseInside)
+        return;
+    m_bMouseInside = rect().contains(mapFromGlobal(QCursor::pos()));
+    if (!m_bMouseInside) {
+        for (ISelectable* selectable : SelectableManager()->getAllViewSelectableList(m_nViewId))
+            if (selectable)
+                selectable->setIsHighlighted(false);
+        WidgetManager()->refreshView(m_nViewId, false, false);
+    }
+}
+
+bool COpenGLDrawer::isCameraMotionHeld() const
+{
+    if (!m_bLeftButton && !m_bMiddleButton && !m_bRightButton && m_pressedKeys.isEmpty())
+        return false;
+    for (Accelerator_e action :
+         {Accelerator_Panning, Accelerator_PanningLeft, Accelerator_PanningRight, Accelerator_PanningUp,
+          Accelerator_PanningDown, Accelerator_Rotate, Accelerator_RotateLeft, Accelerator_RotateRight,
+          Accelerator_RotateUp, Accelerator_RotateDown, Accelerator_RotateAroundScreen, Accelerator_ZoomIn,
+          Accelerator_ZoomOut})
+        if (isAcceleratorActive(action))
+            return true;
+    return false;
+}
+
+void COpenGLDrawer::updateCameraTimer()
+{
+    // An idle view wakes nobody up.
+    if (isCameraMotionHeld()) {
+        if (!m_pCameraTimer->isActive())
+            m_pCameraTimer->start();
+    } else {
+        m_pCameraTimer->stop();
+    }
+}
+
 void COpenGLDrawer::SlotTimerUpdate()
 {
-    if (m_bMouseInside) {
-        m_bMouseInside = rect().contains(mapFromGlobal(QCursor::pos()));
-        if (!m_bMouseInside) {
-            for (ISelectable* selectable : SelectableManager()->getAllViewSelectableList(m_nViewId))
-                if (selectable)
-                    selectable->setIsHighlighted(false);
-            WidgetManager()->refreshView(m_nViewId, false, false);
-        }
-    }
+    checkMouseLeft();
+    updateCameraTimer();
     if (!m_bLeftButton && !m_bMiddleButton && !m_bRightButton && m_pressedKeys.isEmpty())
         return;
 

@@ -1,4 +1,4 @@
-// Off-screen images of the view widget.
+// Off-screen images of the view widget, and the picture of its screen.
 
 #include "view/COpenGLDrawer.h"
 
@@ -14,10 +14,8 @@ QImage COpenGLDrawer::createImage(double scale, qint64 background, bool axes, bo
 {
     if (!std::isfinite(scale) || scale <= 0.0)
         return QImage();
-    // A widget never shown has no context yet: grabbing initialises it.
-    if (!context())
-        grabFramebuffer();
-    if (!context() || !m_bGLReady)
+    // A widget never shown gets its context here.
+    if (!ensureGL())
         return QImage();
     makeCurrent();
 
@@ -101,4 +99,17 @@ QImage COpenGLDrawer::createImage(double scale, qint64 background, bool axes, bo
     return image.format() == QImage::Format_ARGB32_Premultiplied
                ? image
                : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+QImage COpenGLDrawer::grabFramebuffer()
+{
+    if (width() <= 0 || height() <= 0 || !ensureGL())
+        return QImage();
+    makeCurrent();
+    if (!paintFrame())
+        return QImage();
+    // The window shows no transparency.
+    const QImage image = m_pFrame->toImage(true).convertToFormat(QImage::Format_RGB32);
+    doneCurrent();
+    return image;
 }

@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include <cmath>
 
@@ -66,6 +67,36 @@ bool COpenGLDrawer::isAlt() const
 bool COpenGLDrawer::isShift() const
 {
     return QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier);
+}
+
+bool COpenGLDrawer::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        // What the input holds now decides whether the camera keeps moving.
+        updateCameraTimer();
+        break;
+    case QEvent::WinIdChange:
+        // A window made anew is watched for its exposures too.
+        if (QWindow* window = windowHandle())
+            window->installEventFilter(this);
+        break;
+    default:
+        break;
+    }
+    return handled;
+}
+
+void COpenGLDrawer::leaveEvent(QEvent* event)
+{
+    QWidget::leaveEvent(event);
+    checkMouseLeft();
 }
 
 void COpenGLDrawer::SlotMode(OglMouseMode_e mode)

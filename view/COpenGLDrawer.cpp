@@ -18,11 +18,17 @@
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
+#include <QOpenGLPaintDevice>
 #include <QOpenGLTexture>
 #include <QPainter>
 #include <QPixmap>
+#include <QResizeEvent>
+#include <QSurfaceFormat>
 #include <QTimer>
+#include <QWindow>
 
 #include <cfloat>
 #include <cmath>
@@ -51,6 +57,34 @@ QCursor pictureCursor(const char* path, int x, int y)
 {
     return QCursor(QPixmap(QString::fromLatin1(path)), x, y);
 }
+
+// The format of the view's window and context: the program's, with the depth and stencil
+// buffers the view draws with, single-sampled (the samples asked for are the frame's).
+QSurfaceFormat viewFormat()
+{
+    QSurfaceFormat format = QSurfaceFormat::defaultFormat();
+    format.setDepthBufferSize(qMax(format.depthBufferSize(), 24));
+    format.setStencilBufferSize(qMax(format.stencilBufferSize(), 8));
+    format.setSamples(0);
+    return format;
+}
+// The one context every view paints with, sharing with the application's: made with the first
+// view that needs it, released with the last. What the driver makes for a context (its compiled
+// shaders among it) then serves every view and every new one. Null without OpenGL.
+std::shared_ptr<QOpenGLContext> viewContext()
+{
+    static std::weak_ptr<QOpenGLContext> shared;
+    std::shared_ptr<QOpenGLContext> context = shared.lock();
+    if (context)
+        return context;
+    context = std::make_shared<QOpenGLContext>();
+    context->setFormat(viewFormat());
+    context->setShareContext(QOpenGLContext::globalShareContext());
+    if (!context->create())
+        return nullptr;
+    shared = context;
+    return context;
+}
 } // namespace
 
 void setOpenGLFailureExit(std::function<void(int)> exitFunction)
@@ -58,7 +92,7 @@ void setOpenGLFailureExit(std::function<void(int)> exitFunction)
     failureExit() = std::move(exitFunction);
 }
 
-COpenGLDrawer::COpenGLDrawer(QWidget* parent) : QOpenGLWidget(parent), m_dPointValue(DBL_MAX)
+COpenGLDrawer::COpenGLDrawer(QWidget* parent) : QWidget(parent), m_dPointValue(DBL_MAX)
 {
     initTavloResources();
     qRegisterMetaType<CameraOperator_e>("CameraOperator_e");
@@ -67,7 +101,19 @@ COpenGLDrawer::COpenGLDrawer(QWidget* parent) : QOpenGLWidget(parent), m_dPointV
     qRegisterMetaType<DVector3D>("DVector3D");
     qRegisterMetaType<IVector3D>("IVector3D");
 
+    // A native window of its own, painted by the context only; its ancestors stay as they are.
+    setAttribute(Qt::WA_DontCreateNativeAncestors);
+    setAttribute(Qt::WA_NativeWindow);
+    setAttribute(Qt::WA_PaintOnScreen);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    if (QWindow* window = windowHandle()) {
+        window->setFormat(viewFormat());
+        window->installEventFilter(this);
+    }
+
     m_pCameraTimer = new QTimer(this);
+    m_pCameraTimer->setInterval(10);
     m_pRotationCenterPoint = new CTemporaryPointDrawable(-1, -1, -1);
     m_pMeasureLine = new CLineDrawable(-1, -1, -1);
     m_pMeasureLine->setVisible(false);
@@ -78,8 +124,8 @@ COpenGLDrawer::COpenGLDrawer(QWidget* parent) : QOpenGLWidget(parent), m_dPointV
     m_projectionMatrix.ortho(float(m_dLeft), float(m_dRight), float(m_dBottom), float(m_dTop), float(m_dNear),
                              float(m_dFar));
     setMouseTracking(true);
+    // The timer runs while a held button or key moves the camera.
     connect(m_pCameraTimer, &QTimer::timeout, this, &COpenGLDrawer::SlotTimerUpdate);
-    m_pCameraTimer->start(10);
     connect(SelectableManager(), &CSelectableManager::SignalSelectableDeleted, this,
             &COpenGLDrawer::SlotSelectableDeleted);
 }
@@ -89,13 +135,18 @@ COpenGLDrawer::~COpenGLDrawer()
     m_pCameraTimer->stop();
     delete m_pRotationCenterPoint;
     delete m_pMeasureLine;
-    if (m_pImageFramebuffer || m_pColormapTexture) {
+    if (m_pContext && (m_pImageFramebuffer || m_pColormapTexture || m_pFrame)) {
         // GL objects go with the widget's context current.
         makeCurrent();
         m_pImageFramebuffer.reset();
         m_pColormapTexture.reset();
-        doneCurrent();
+        m_pFrame.reset();
     }
+    // The context other views go on using is left current on none of this widget's surfaces.
+    if (m_pContext && QOpenGLContext::currentContext() == m_pContext.get())
+        m_pContext->doneCurrent();
+    m_pContext.reset();
+    m_pOffscreenSurface.reset();
 }
 
 // GL set-up
@@ -129,6 +180,42 @@ bool COpenGLDrawer::checkOpenGLVersions(const QString& version, const QString& s
 qint64 COpenGLDrawer::maxStripForVendor(const QString& vendor)
 {
     return vendor.startsWith(QLatin1String("Intel ")) ? 24 : 2147483647;
+}
+
+bool COpenGLDrawer::ensureGL()
+{
+    if (m_pContext)
+        return m_bGLReady;
+    // Without a context (a platform without OpenGL) the view paints nothing.
+    m_pContext = viewContext();
+    if (m_pContext && bindContext())
+        initializeGL();
+    return m_bGLReady;
+}
+
+bool COpenGLDrawer::bindContext()
+{
+    QWindow* window = windowHandle();
+    if (window && window->handle())
+        return m_pContext->makeCurrent(window);
+    if (!m_pOffscreenSurface) {
+        m_pOffscreenSurface = std::make_unique<QOffscreenSurface>();
+        m_pOffscreenSurface->setFormat(m_pContext->format());
+        m_pOffscreenSurface->create();
+    }
+    return m_pContext->makeCurrent(m_pOffscreenSurface.get());
+}
+
+void COpenGLDrawer::makeCurrent()
+{
+    if (ensureGL() || m_pContext)
+        bindContext();
+}
+
+void COpenGLDrawer::doneCurrent()
+{
+    if (m_pContext)
+        m_pContext->doneCurrent();
 }
 
 void COpenGLDrawer::initializeGL()
@@ -195,16 +282,89 @@ void COpenGLDrawer::Redraw(bool immediate)
         update();
 }
 
+QPaintEngine* COpenGLDrawer::paintEngine() const
+{
+    return nullptr;
+}
+
 void COpenGLDrawer::paintEvent(QPaintEvent* event)
 {
-    // The toolkit binds the widget's frame buffer and calls paintGL.
-    QOpenGLWidget::paintEvent(event);
+    Q_UNUSED(event);
+    // A picture of the widgets (render, grab) gets nothing here: the view paints its own window only.
+    if (redirected(nullptr) || width() <= 0 || height() <= 0)
+        return;
+    QWindow* window = windowHandle();
+    if (!window || !window->handle() || !ensureGL() || !m_pContext->makeCurrent(window))
+        return;
+    // The window system shows the window again (twice when it maps it): the kept picture does,
+    // unless it is missing or old. Every repaint asked for draws the scene.
+    const QSize pixels = size() * devicePixelRatioF();
+    const bool kept = m_bExposing && m_bFrameCurrent && m_pFrame && m_pFrame->size() == pixels;
+    if (!kept && !paintFrame())
+        return;
+    if (!window->isExposed())
+        return;
+    const QRect area(QPoint(0, 0), pixels);
+    QOpenGLFramebufferObject::blitFramebuffer(nullptr, area, m_pFrame.get(), area);
+    m_pContext->swapBuffers(window);
+}
+
+bool COpenGLDrawer::paintFrame()
+{
+    const QSize pixels = size() * devicePixelRatioF();
+    if (!m_pFrame || m_pFrame->size() != pixels) {
+        m_pFrame.reset();
+        QOpenGLFramebufferObjectFormat format;
+        format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
+        // Multisampled as the program asks; the window takes the resolved picture.
+        format.setSamples(qMax(0, QSurfaceFormat::defaultFormat().samples()));
+        auto frame = std::make_unique<QOpenGLFramebufferObject>(pixels, format);
+        if (!frame->isValid())
+            return false;
+        m_pFrame = std::move(frame);
+    }
+    m_pFrame->bind();
+    paintGL();
+    m_pFrame->release();
+    m_bFrameCurrent = true;
+    return true;
+}
+
+bool COpenGLDrawer::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::Expose || watched != windowHandle())
+        return QWidget::eventFilter(watched, event);
+    // The exposure is handled here, so that its paint knows it shows the window again.
+    m_bExposing = true;
+    static_cast<QObject*>(watched)->event(event);
+    m_bExposing = false;
+    return true;
+}
+
+void COpenGLDrawer::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    // Repaints asked for while hidden are dropped: the picture is drawn again when shown.
+    m_bFrameCurrent = false;
+}
+
+void COpenGLDrawer::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (event->size().isEmpty() || !ensureGL())
+        return;
+    makeCurrent();
+    resizeGL(event->size().width(), event->size().height());
 }
 
 void COpenGLDrawer::paintGL()
 {
-    if (m_bGLReady)
-        paintView(this, size());
+    if (!m_bGLReady)
+        return;
+    const qreal ratio = devicePixelRatioF();
+    QOpenGLPaintDevice device(size() * ratio);
+    device.setDevicePixelRatio(ratio);
+    paintView(&device, size());
 }
 
 void COpenGLDrawer::paintView(QPaintDevice* device, const QSize& size)

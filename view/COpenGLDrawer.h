@@ -13,12 +13,12 @@
 #include <QMatrix4x4>
 #include <QMutex>
 #include <QOpenGLFunctions>
-#include <QOpenGLWidget>
 #include <QPoint>
 #include <QRect>
 #include <QRectF>
 #include <QSize>
 #include <QVector>
+#include <QWidget>
 
 #include <functional>
 #include <memory>
@@ -29,6 +29,8 @@ class CTemporaryPointDrawable;
 class IDrawable;
 class ISelectable;
 class ISimulation;
+class QOffscreenSurface;
+class QOpenGLContext;
 class QOpenGLFramebufferObject;
 class QOpenGLTexture;
 class QPaintDevice;
@@ -47,10 +49,16 @@ void setOpenGLFailureExit(std::function<void(int)> exitFunction);
 // programs in a fixed order of passes and paints the overlays (colour
 // legends, axis cross, scale bar, rubber band) over them. It owns the
 // orthographic camera, moved by camera operations, held accelerators and a
-// 10 ms motion timer; takes mouse, wheel and key input through the named
-// accelerators of the preferences; picks on the processor through the
-// drawables' picking trees; and renders off-screen images. GUI thread only.
-class COpenGLDrawer : public QOpenGLWidget, protected QOpenGLFunctions
+// 10 ms motion timer that runs while a held button or key moves the camera;
+// takes mouse, wheel and key input through the named accelerators of the
+// preferences; picks on the processor through the drawables' picking trees;
+// and renders off-screen images. GUI thread only.
+//
+// The widget is a native window of its own that the views' GL context (sharing
+// with the application's) paints directly, so a repaint of another widget of
+// the window never composes the view again. The toolkit makes the sibling
+// widgets of a native widget native too: the view is the only widget of its parent.
+class COpenGLDrawer : public QWidget, protected QOpenGLFunctions
 {
     Q_OBJECT
 
@@ -106,6 +114,16 @@ public:
     void Redraw(bool immediate);
     // The system and OpenGL description of the about box.
     QString getSystemInfo();
+    // The GL context the widget paints with (one for every view); null until the widget first
+    // needed one (to paint or to render an image) or when none could be made.
+    QOpenGLContext* context() const { return m_pContext.get(); }
+    // Makes the context (made first when there is none) current on the widget's
+    // window, or on a surface of its own while the widget has no window.
+    void makeCurrent();
+    void doneCurrent();
+    // The picture the screen shows (background, scene and overlays as painted on the
+    // widget), painted into a frame buffer of the widget's size; null without GL.
+    QImage grabFramebuffer();
     // The view drawn at scale times the widget size (floored) with the
     // background (1 background colour 3, 2 transparent, else as on screen)
     // and the overlays chosen; the widget keeps its size and camera. A null
@@ -198,7 +216,7 @@ public slots:
     void SlotCameraChange(CameraOperator_e operation, const SCameraOperator& cameraOperator);
     // Sets the mouse mode and the cursor.
     void SlotMode(OglMouseMode_e mode);
-    // The 10 ms motion tick.
+    // The 10 ms motion tick (the timer stops when nothing held moves the camera).
     void SlotTimerUpdate();
     // Drops a deleted selectable from the hover candidates.
     void SlotSelectableDeleted(ISelectable* selectable);
@@ -211,12 +229,35 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
+    // Draws the picture into the kept frame (an exposure of the window shows the kept one)
+    // and shows it on the widget's window.
     void paintEvent(QPaintEvent* event) override;
-    void initializeGL() override;
-    void resizeGL(int width, int height) override;
-    void paintGL() override;
+    void hideEvent(QHideEvent* event) override;
+    // Tells the paints of the window's exposures from the repaints asked for.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    // None: the context paints the window.
+    QPaintEngine* paintEngine() const override;
+    // GL set-up, once the context is made; the camera's resize rule; the picture.
+    void initializeGL();
+    void resizeGL(int width, int height);
+    void paintGL();
 
 private:
+    // Makes the context and sets GL up once; whether GL is ready.
+    bool ensureGL();
+    // Makes the context current on the window, or on the own surface without one.
+    bool bindContext();
+    // Paints the picture into the kept frame (made at the widget's size); false without one.
+    bool paintFrame();
+    // Whether a held button or key moves the camera (the motion timer's work).
+    bool isCameraMotionHeld() const;
+    // Runs the motion timer exactly while a held button or key moves the camera.
+    void updateCameraTimer();
+    // Unhighlights the view's selectables once the cursor is no longer over the widget.
+    void checkMouseLeft();
     // The size painting and camera fitting use: the widget's, or the image's while one is rendered.
     QSize viewSize() const;
     // Rebuilds the projection from the window and requests a repaint.
@@ -337,6 +378,14 @@ private:
     bool m_bImageAnnotations = false;
     bool m_bImageScaling = false;
     QSize m_imageSize{0, 0};
+    // The context, and the surface it is made current on while the widget has no window.
+    std::shared_ptr<QOpenGLContext> m_pContext;
+    std::unique_ptr<QOffscreenSurface> m_pOffscreenSurface;
+    // The picture last painted, which the window shows; whether it shows the scene as last
+    // asked for (not after the widget was hidden); whether an exposure is being painted.
+    std::unique_ptr<QOpenGLFramebufferObject> m_pFrame;
+    bool m_bFrameCurrent = false;
+    bool m_bExposing = false;
     // Whether initializeGL succeeded.
     bool m_bGLReady = false;
 };

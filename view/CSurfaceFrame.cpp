@@ -87,11 +87,12 @@ QOpenGLFunctions* currentGL()
 }
 
 // While it lives, filled faces lie a little behind what is drawn at their depth, so that
-// edges drawn over them later pass a depth test against them.
+// edges drawn over them later pass a depth test against them. Off, it changes nothing: the
+// offset costs every face, so only faces that get edges drawn over them take it.
 class CFaceOffset
 {
 public:
-    CFaceOffset() : m_pGL(currentGL())
+    explicit CFaceOffset(bool on) : m_pGL(on ? currentGL() : nullptr)
     {
         if (m_pGL) {
             m_pGL->glEnable(GL_POLYGON_OFFSET_FILL);
@@ -109,6 +110,13 @@ public:
 private:
     QOpenGLFunctions* m_pGL;
 };
+
+// Whether the view draws the drawable once more over the finished scene (selected or
+// highlighted), its edges then lying over its faces.
+bool isOutlinedOnTop(const CDrawable& drawable)
+{
+    return drawable.getIsSelected(true) || drawable.getIsHighlighted(true);
+}
 } // namespace
 
 CSurfaceFrame::CSurfaceFrame(qint64 simulationId, qint64 viewId, qint64 itemId)
@@ -1030,7 +1038,7 @@ void CSurfaceFrame::replaySurfaceLists(bool onTop)
         program->setAlphaValue(float(m_dAlphaValue));
         program->setConstColor(m_ShadeColor);
         program->setEnableLight(1.0f);
-        const CFaceOffset offset;
+        const CFaceOffset offset(isOutlinedOnTop(*this));
         call(SurfaceList_Shaded);
     }
 }
@@ -1147,7 +1155,7 @@ void CSurfaceFrame::drawSurfaceModel(bool onTop, bool preview)
         program->setAlphaValue(float(m_dAlphaValue));
         program->setConstColor(m_ShadeColor);
         program->setEnableLight(1.0f);
-        const CFaceOffset offset;
+        const CFaceOffset offset(isOutlinedOnTop(*this));
         if (kind == ListKind_Iso)
             m_surfaceModel.DrawArrays(GL_TRIANGLES);
         else if (!a.m_vShadedIndex.isEmpty())

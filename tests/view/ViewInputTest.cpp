@@ -11,6 +11,8 @@
 #include <QSignalSpy>
 #include <QtMath>
 
+#include <QTimer>
+
 #include <cmath>
 
 namespace
@@ -59,6 +61,35 @@ TEST_F(ViewInputTest, ShiftRightDragDownPansWithTheClosedHand)
     QTest::mouseRelease(m_pView.get(), Qt::RightButton, Qt::ShiftModifier, QPoint(100, 180));
     m_pView->SlotTimerUpdate();
     EXPECT_EQ(changes.count(), 1);
+}
+
+TEST_F(ViewInputTest, TheMotionTimerRunsOnlyWhileAHeldKeyOrButtonMovesTheCamera)
+{
+    if (!showView(400, 400))
+        GTEST_SKIP() << "no OpenGL context";
+    const auto ticking = [this] {
+        for (const QTimer* timer : m_pView->findChildren<QTimer*>())
+            if (timer->isActive())
+                return true;
+        return false;
+    };
+    EXPECT_FALSE(ticking());
+    // Left alone moves nothing; with Control it pans.
+    QTest::keyPress(m_pView.get(), Qt::Key_Left);
+    EXPECT_FALSE(ticking());
+    QTest::keyRelease(m_pView.get(), Qt::Key_Left);
+    QTest::keyPress(m_pView.get(), Qt::Key_Left, Qt::ControlModifier);
+    EXPECT_TRUE(ticking());
+    QTest::keyRelease(m_pView.get(), Qt::Key_Left, Qt::ControlModifier);
+    EXPECT_FALSE(ticking());
+    // A level right drag with Shift does not pan yet; dragged down it does, until the release.
+    QTest::mousePress(m_pView.get(), Qt::RightButton, Qt::ShiftModifier, QPoint(100, 100));
+    move(QPoint(150, 100), Qt::RightButton, Qt::ShiftModifier);
+    EXPECT_FALSE(ticking());
+    move(QPoint(100, 180), Qt::RightButton, Qt::ShiftModifier);
+    EXPECT_TRUE(ticking());
+    QTest::mouseRelease(m_pView.get(), Qt::RightButton, Qt::ShiftModifier, QPoint(100, 180));
+    EXPECT_FALSE(ticking());
 }
 
 TEST_F(ViewInputTest, ALevelLeftDragReleasesAsAClick)

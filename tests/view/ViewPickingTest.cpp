@@ -209,6 +209,25 @@ TEST_F(ViewPickingTest, LeavingTheWidgetClearsTheHighlight)
     EXPECT_TRUE(m_Window.m_Calls.contains(QString("refreshView 1 0 0")));
 }
 
+TEST_F(ViewPickingTest, LeavingTheWidgetClearsTheHighlightWithoutATick)
+{
+    if (!showView(400, 400))
+        GTEST_SKIP() << "no OpenGL context";
+    CTestSelectable* a = addPoint(DVector3D(0, 0, 0));
+    move(pixelOf(0, 0), Qt::NoButton, Qt::NoModifier, true);
+    ASSERT_TRUE(a->m_bHighlighted);
+    // The pointer is the screen's: another program on it may move it back in meanwhile.
+    for (int attempt = 0; attempt < 50 && a->m_bHighlighted; ++attempt) {
+        m_Window.m_Calls.clear();
+        QCursor::setPos(m_pView->mapToGlobal(QPoint(450, 450)));
+        QApplication::processEvents();
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(m_pView.get(), &leave);
+    }
+    EXPECT_FALSE(a->m_bHighlighted);
+    EXPECT_TRUE(m_Window.m_Calls.contains(QString("refreshView 1 0 0")));
+}
+
 TEST_F(ViewPickingTest, DraggingALegendMovesItAndNothingElse)
 {
     if (!showView(400, 400))

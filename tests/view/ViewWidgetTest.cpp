@@ -296,3 +296,24 @@ TEST_F(ViewWidgetTest, TheScreenShowsTheBackgroundTheSceneAndTheAxisCross)
     EXPECT_EQ(image.pixel(19, 84), Preferences()->m_AxesColor.rgb());
     EXPECT_EQ(image.pixel(10, 84), qRgb(10, 20, 30));
 }
+
+TEST_F(ViewWidgetTest, ShowingPaintsOnceAndAWidgetWithNothingChangingPaintsNoMore)
+{
+    add("a", DisplayType_Outline);
+    if (!showView(64, 64))
+        GTEST_SKIP() << "no OpenGL context";
+    const auto rounds = [] {
+        for (int round = 0; round < 5; ++round)
+            QTest::qWait(20);
+    };
+    rounds();
+    // The first picture is painted once.
+    EXPECT_EQ(m_Log, QStringList{"a 0 1"});
+    m_Log.clear();
+    rounds();
+    EXPECT_EQ(m_Log, QStringList());
+    // A repaint asked for is one paint.
+    m_pView->Redraw(false);
+    rounds();
+    EXPECT_EQ(m_Log, QStringList{"a 0 1"});
+}

@@ -637,3 +637,39 @@ TEST_F(CShownResultsWindowTest, ASelectedShadedZoneIsOutlinedByItsCellEdgesOnly)
         EXPECT_EQ(inSight, 3);
     }
 }
+
+// ---------------------------------------------------------------- a hidden item
+
+TEST_F(CShownResultsWindowTest, AHiddenZoneThatStaysSelectedDrawsNothing)
+{
+    // An analysed run shows its selection when the preference asks for it.
+    Preferences()->setParameter("Display.HighlightSelectInAnalyze", true, false);
+    CSelectable* a = openShownZone();
+    ASSERT_TRUE(a);
+    action("Zoom To Fit")->trigger();
+    const QColor select = Preferences()->m_SelectColor;
+    const auto selectPixels = [&select](const QImage& image) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb p = image.pixel(x, y);
+                if (qAbs(qRed(p) - select.red()) < 40 && qAbs(qGreen(p) - select.green()) < 40 &&
+                    qAbs(qBlue(p) - select.blue()) < 40)
+                    ++count;
+            }
+        return count;
+    };
+    // Shown and selected, the zone is drawn in the select colour on the screen and in a movie frame.
+    const QSize frame = drawer()->size();
+    ASSERT_GT(selectPixels(drawer()->grabFramebuffer()), 0);
+    ASSERT_GT(selectPixels(m_pWindow->saveScreenshotToImage(frame.width(), frame.height(), 0, false, false, false, true)),
+              0);
+
+    action("Hide")->trigger();
+    ASSERT_TRUE(a->getIsSelected());
+    // Hidden, it draws nothing: not on the screen, not in an image, not in a movie frame.
+    EXPECT_EQ(selectPixels(drawer()->grabFramebuffer()), 0);
+    EXPECT_EQ(selectPixels(picture()), 0);
+    EXPECT_EQ(selectPixels(m_pWindow->saveScreenshotToImage(frame.width(), frame.height(), 0, false, false, false, true)),
+              0);
+}
