@@ -5,17 +5,14 @@
 // marching-cubes pass over the same values on one thread, writing only
 // single-precision vertices and a triangle index list.
 
-#include "../tests/common/CTestSimulation.h"
+#include "BenchBlock.h"
 #include "SideBySide.h"
+#include "tests/common/CTestSimulation.h"
 
 #include "core/CAlgebra.h"
 #include "core/CGLNode.h"
 #include "core/DMatrix4x4.h"
-#include "data/io/CFileCaches.h"
 #include "data/io/DataIOServices.h"
-#include "data/io/registry/CGridManager.h"
-#include "data/io/registry/CSolutionManager.h"
-#include "data/variable/CVariableManager.h"
 #include "data/variable/IVariable.h"
 #include "selection/CISOSurfaceSelectable.h"
 #include "view/CSurfaceFrame.h"
@@ -23,18 +20,18 @@
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstring>
 #include <ctime>
 #include <functional>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace
@@ -126,33 +123,6 @@ double dragValue(qint64 i, qint64 j, qint64 k)
     return std::sin(0.11 * i) + std::cos(0.07 * j) * std::sin(0.09 * k);
 }
 
-// A one-block PLOT3D file (little-endian doubles without record markers, i fastest) of an
-// n^3 block: the grid when function is false, else a function file of its columns.
-bool writeCube(const QString& path, qint64 n, int columns, bool function,
-               const std::function<double(int column, qint64 i, qint64 j, qint64 k)>& value)
-{
-    std::vector<qint32> header = {1, qint32(n), qint32(n), qint32(n)};
-    if (function)
-        header.push_back(columns);
-    QByteArray bytes(int(header.size() * sizeof(qint32)), Qt::Uninitialized);
-    std::memcpy(bytes.data(), header.data(), size_t(bytes.size()));
-    std::vector<double> column(size_t(n * n * n));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        return false;
-    for (int c = 0; c < columns; ++c) {
-        size_t at = 0;
-        for (qint64 k = 1; k <= n; ++k)
-            for (qint64 j = 1; j <= n; ++j)
-                for (qint64 i = 1; i <= n; ++i)
-                    column[at++] = value(c, i, j, k);
-        const qint64 size = qint64(column.size() * sizeof(double));
-        if (file.write(reinterpret_cast<const char*>(column.data()), size) != size)
-            return false;
-    }
-    return true;
-}
-
 // A registered test simulation with the drag's block and its field as a node variable.
 class CDragBlock
 {
@@ -169,7 +139,7 @@ public:
             // Without the file readers every solution reads as zeros.
             installDataIOServices();
         }
-        reset();
+        resetBenchRegistries();
         const qint64 n = g_nDragBlock;
         const IVector3D dimension(n, n, n);
         CTestItem* item = m_Simulation->add();
@@ -178,13 +148,14 @@ public:
         m_nItem = item->getId();
         const QString grid = m_Dir.filePath("block.x");
         const QString values = m_Dir.filePath("values.f");
-        m_bValid = writeCube(grid, n, 3, false,
-                             [](int c, qint64 i, qint64 j, qint64 k) {
-                                 return c == 0   ? i + 0.3 * std::sin(0.1 * j)
-                                        : c == 1 ? j + 0.2 * std::cos(0.07 * k)
-                                                 : k + 0.001 * i * j;
-                             }) &&
-                   writeCube(values, n, 1, true, [](int, qint64 i, qint64 j, qint64 k) { return dragValue(i, j, k); });
+        m_bValid = writeBenchBlock(grid, dimension, 3, false,
+                                   [](int c, qint64 i, qint64 j, qint64 k) {
+                                       return c == 0   ? i + 0.3 * std::sin(0.1 * j)
+                                              : c == 1 ? j + 0.2 * std::cos(0.07 * k)
+                                                       : k + 0.001 * i * j;
+                                   }) &&
+                   writeBenchBlock(values, dimension, 1, true,
+                                   [](int, qint64 i, qint64 j, qint64 k) { return dragValue(i, j, k); });
         GridManager()->addGrid(m_Simulation.id, m_nItem, 0, grid, 0, -1, dimension, IVector3D(1, 1, 1));
         auto* variable = new IVariable(m_Simulation.id, true);
         variable->setIsFileVariable(true);
@@ -195,7 +166,7 @@ public:
     }
     ~CDragBlock()
     {
-        reset();
+        resetBenchRegistries();
         SimulationManager()->reset();
     }
     bool valid() const { return m_bValid; }
@@ -216,13 +187,6 @@ public:
     }
 
 private:
-    static void reset()
-    {
-        SolutionManager()->reset();
-        GridManager()->reset();
-        VariableManager()->reset();
-        FileCaches().clear();
-    }
     QTemporaryDir m_Dir;
     SRegisteredSimulation m_Simulation;
     qint64 m_nItem = -1;
@@ -277,10 +241,10 @@ void turnEventLoop(int milliseconds)
 // The iso-surface of the drag's block, shaded, as a slider drag repeats it: every iteration
 // takes the next of two nearby values, refreshes the clouds (refresh_ms) and prepares the
 // drawable (prepare_ms), then lets the event loop turn for 20 ms; the time is their sum, the
-// floor the minimal marching-cubes pass at the same value. The processor time of the refresh
-// and of the preparation (every thread of the process, background work included) are counters
-// too, and so are the first pick right after a preparation and the first pick after the
-// surface stood still for a second.
+// floor the minimal marching-cubes pass at the same value. The best and the median wall and
+// processor times of the refresh and of the preparation (every thread of the process,
+// background work included) are counters too, and so are the first pick right after a preparation and the first pick
+// after the surface stood still for a second.
 void BM_ISOSurfaceDrag(benchmark::State& state)
 {
     CDragBlock block;
@@ -307,8 +271,8 @@ void BM_ISOSurfaceDrag(benchmark::State& state)
     SMinimalSurface minimal;
     for (int run = 0; run < 5; ++run)
         figures.floor([&] { minimalMarchingCubes(values, g_nDragBlock, levels[0], minimal); });
-    STimes refresh{std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
-    STimes prepare = refresh;
+    // Per iteration: refresh wall, refresh processor, preparation wall, preparation processor.
+    std::vector<double> figure[4];
     int next = 0;
     for (auto _ : state) {
         STimes refreshed, prepared;
@@ -317,36 +281,27 @@ void BM_ISOSurfaceDrag(benchmark::State& state)
             refreshed = timed([&] { iso.refreshPointClouds(); });
             prepared = timed([&] { surface->prepareArrays(); });
         });
-        refresh = {std::min(refresh.wall, refreshed.wall), std::min(refresh.processor, refreshed.processor)};
-        prepare = {std::min(prepare.wall, prepared.wall), std::min(prepare.processor, prepared.processor)};
+        figure[0].push_back(refreshed.wall);
+        figure[1].push_back(refreshed.processor);
+        figure[2].push_back(prepared.wall);
+        figure[3].push_back(prepared.processor);
         turnEventLoop(20);
     }
     iso.setISOValue(levels[0]);
     surface->prepareArrays();
     const qint64 vertices = surface->getSurfaceArrays(SurfaceNeed_Surface).m_vPoint.size();
-    state.counters["refresh_ms"] = refresh.wall * 1e3;
-    state.counters["refresh_cpu_ms"] = refresh.processor * 1e3;
-    state.counters["prepare_ms"] = prepare.wall * 1e3;
-    state.counters["prepare_cpu_ms"] = prepare.processor * 1e3;
+    // The best and the median of each figure.
+    const char* names[4] = {"refresh", "refresh_cpu", "prepare", "prepare_cpu"};
+    for (int f = 0; f < 4; ++f) {
+        std::vector<double>& times = figure[f];
+        if (times.empty())
+            break;
+        std::sort(times.begin(), times.end());
+        state.counters[std::string(names[f]) + "_ms"] = times.front() * 1e3;
+        state.counters[std::string(names[f]) + "_median_ms"] = times[times.size() / 2] * 1e3;
+    }
     state.counters["triangles"] = double(vertices / 3);
     state.counters["floor_triangles"] = double(minimal.indices.size() / 3);
-    {
-        quint32 digest = 2166136261u;
-        auto add = [&digest](const auto& array) {
-            const auto* bytes = reinterpret_cast<const unsigned char*>(array.constData());
-            for (size_t n = 0; n < size_t(array.size()) * sizeof(array.at(0)); ++n)
-                digest = (digest ^ bytes[n]) * 16777619u;
-        };
-        add(iso.getPointCloudList().value(0));
-        add(iso.getIJK1List().value(0));
-        add(iso.getIJK2List().value(0));
-        add(iso.getFactorList().value(0));
-        const SSurfaceArrays& a = surface->getSurfaceArrays(SurfaceNeed_Surface);
-        add(a.m_vPoint); add(a.m_vNormal); add(a.m_vIsOutline); add(a.m_vWireframeIndex); add(a.m_vValue); add(a.m_vThreshold); add(a.m_vHole);
-        state.counters["DIGEST"] = double(digest);
-        state.counters["LOC"] = surface->getMinimum(nullptr).x + 1000 * surface->getMaximum(nullptr).y;
-        state.counters["XYZ"] = surface->getXYZMinimum().x + 7 * surface->getXYZMaximum().z;
-    }
 
     // A pick right after a preparation, then one after the surface stood still.
     const DVector3D at = surface->getSurfaceArrays(SurfaceNeed_Surface).m_vPoint.value(int(vertices / 2));

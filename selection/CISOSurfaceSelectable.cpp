@@ -297,7 +297,8 @@ void extractBox(const Reader& reader, const SBoxFrame& frame, const IVector3D& l
             out.add(at++, corner[edges[e]], corner[edges[e + 1]]);
     };
     if (cuts.walk)
-        walkBox<true>(reader, frame, lower, upper, [&](int kind, const SCorner* corner, qint64) { write(kind, corner); });
+        walkBox<true>(reader, frame, lower, upper,
+                      [&](int kind, const SCorner* corner, qint64) { write(kind, corner); });
     else
         visitCutCells(reader, frame, lower, upper, cuts, write);
 }
