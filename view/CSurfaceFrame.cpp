@@ -18,6 +18,7 @@
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QScopeGuard>
+#include <QThread>
 #include <QTimerEvent>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -223,8 +224,9 @@ void CSurfaceFrame::prepareArrays()
 {
     // No routing starts while the arrays change; the delay starts again after them.
     m_PickDelay.stop();
+    // Off the drawable's thread no timer runs: the first query routes them.
     const auto restartDelay = qScopeGuard([this] {
-        if (m_bPickingPending && !m_bSurfacePicked)
+        if (m_bPickingPending && !m_bSurfacePicked && thread() == QThread::currentThread())
             m_PickDelay.start(g_nPickingDelay, this);
     });
     const double timeCode = getCurrentTimeCode();
