@@ -421,12 +421,11 @@ bool CGLNode::addItems(std::shared_ptr<const CGLItemSource> source, const std::a
 
     // Each part finds the node every item of it reaches and groups its items by node, in order.
     constexpr quint32 partSize = 1u << 16;
+    constexpr quint32 stopCheck = 1u << 12;
     const quint32 count = source->count();
     const qint64 parts = (qint64(count) + partSize - 1) / partSize;
     std::vector<std::vector<SGroup>> groups(static_cast<size_t>(parts));
     runParts(parts, [&](qint64 part) {
-        if (stop && stop->load())
-            return;
         std::vector<SGroup>& found = groups[size_t(part)];
         std::unordered_map<quint32, size_t> index;
         size_t last = 0;
@@ -434,6 +433,9 @@ bool CGLNode::addItems(std::shared_ptr<const CGLItemSource> source, const std::a
         const quint32 end = std::min(count, first + partSize);
         CWalk walk(*this);
         for (quint32 n = first; n < end; ++n) {
+            // A stop is seen within a few thousand items, not only between parts.
+            if (stop && n % stopCheck == 0 && stop->load(std::memory_order_relaxed))
+                return;
             const SNumbered item(*source, n);
             const quint32 path = walk.pathOf(item);
             if (found.empty() || found[last].path != path) {

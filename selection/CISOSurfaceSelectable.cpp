@@ -3,6 +3,7 @@
 #include "core/CAlgebra.h"
 #include "core/CTransform.h"
 #include "core/PoolParts.h"
+#include "core/Prefetch.h"
 #include "data/grid/CGrid.h"
 #include "data/grid/GridGeometry.h"
 #include "data/grid/IGrid.h"
@@ -19,9 +20,11 @@
 #include "view/CISOSurface.h"
 
 #include <QScopeGuard>
+#include <QtAlgorithms>
 #include <QThreadPool>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -51,6 +54,7 @@ struct SLookupCorners
         c.position = cells ? grid->getCell(i, j, k, tolerance) : grid->getP(i, j, k);
         c.ijk = IVector3D(i, j, k);
     }
+    void readAhead(qint64, qint64, qint64, qint64, qint64, bool) const {}
 };
 
 // Corners read straight from held coordinate and value arrays (the same numbers the lookups give).
@@ -68,6 +72,20 @@ template <typename T> struct SHeldCorners
             (i - gridOffset.i) + gridDimension.i * ((j - gridOffset.j) + gridDimension.j * (k - gridOffset.k));
         c.position = DVector3D(double(xyz[0][p]), double(xyz[1][p]), double(xyz[2][p]));
         c.ijk = IVector3D(i, j, k);
+    }
+    // Asks for the count values from linear index n and, with positions, the count points from (i, j, k) along i.
+    void readAhead(qint64 n, qint64 count, qint64 i, qint64 j, qint64 k, bool positions) const
+    {
+        if (values.doubles)
+            prefetchBytes(values.doubles + n, size_t(count) * sizeof(double));
+        else
+            prefetchBytes(values.floats + n, size_t(count) * sizeof(float));
+        if (!positions)
+            return;
+        const qint64 p =
+            (i - gridOffset.i) + gridDimension.i * ((j - gridOffset.j) + gridDimension.j * (k - gridOffset.k));
+        for (int c = 0; c < 3; ++c)
+            prefetchBytes(xyz[c] + p, size_t(count) * sizeof(T));
     }
 };
 
@@ -95,10 +113,51 @@ struct SBoxFrame
     }
 };
 
-// Marching cubes over the cells of one box: visit(kind, corners) for every
-// cell whose corners all hold finite values and whose kind cuts it. The walk
-// reads values only; the corners of a cut cell are placed when positions are
-// asked for (not when counting).
+// Per kind: the bits of the corners its triangles' edges join.
+const std::array<quint8, 256>& cornersUsed()
+{
+    static const std::array<quint8, 256> used = [] {
+        std::array<quint8, 256> bits{};
+        const CAlgebra& algebra = Algebra();
+        for (int kind = 0; kind < 256 && kind < algebra.m_nTriangleEdgeCount.size(); ++kind)
+            for (qint64 e = 0; e < algebra.m_nTriangleEdgeCount.at(kind); ++e)
+                bits[size_t(kind)] |= quint8(1u << algebra.m_pTriangleEdges.at(kind)[e]);
+        return bits;
+    }();
+    return used;
+}
+
+// Places the corners of the cell below layer k that the kind's triangles join.
+template <typename Reader>
+void placeCorners(const Reader& reader, int kind, const double* value, qint64 i, qint64 j, qint64 k, SCorner* corner)
+{
+    const quint8 used = cornersUsed()[size_t(kind)];
+    for (int c = 0; c < 8; ++c)
+        if (used & (1u << c)) {
+            corner[c].value = value[c];
+            reader.place(corner[c], i + (c & 1), j + ((c >> 1) & 1), k - 1 + (c >> 2));
+        }
+}
+
+// The cells of a box the surface cuts, one bit each in the order of the walk, for a box of at most
+// 128 cells; a larger box is walked again.
+struct SCutCells
+{
+    quint64 bits[2] = {0, 0};
+    bool walk = false;
+};
+
+// The cells of a box between its lower and upper layers.
+qint64 cellCount(const IVector3D& lower, const IVector3D& upper)
+{
+    return (upper.i - lower.i) * (upper.j - lower.j) * (upper.k - lower.k);
+}
+
+// Marching cubes over the cells of one box: visit(kind, corners, cell) for every
+// cell whose corners all hold finite values and whose kind cuts it, the cell
+// counted in the order of the walk. The walk reads values only; the corners of
+// a cut cell that its triangles join are placed when positions are asked for
+// (not when counting).
 template <bool Positions, typename Reader, typename Visit>
 void walkBox(const Reader& reader, const SBoxFrame& frame, const IVector3D& lower, const IVector3D& upper,
              Visit&& visit)
@@ -110,6 +169,7 @@ void walkBox(const Reader& reader, const SBoxFrame& frame, const IVector3D& lowe
     // Corner c lies at (i + bit 0, j + bit 1, k - 1 + bit 2) of c.
     double value[8] = {};
     SCorner corner[8];
+    qint64 cell = -1;
     for (qint64 i = lower.i; i < upper.i; ++i) {
         for (qint64 j = lower.j; j < upper.j; ++j) {
             for (qint64 k = lower.k; k <= upper.k; ++k) {
@@ -123,6 +183,7 @@ void walkBox(const Reader& reader, const SBoxFrame& frame, const IVector3D& lowe
                 value[7] = reader.value(n + dimension.i + 1);
                 if (k == lower.k)
                     continue;
+                ++cell;
                 // A corner without a finite value would place vertices at NaN.
                 int kind = 0;
                 bool finite = true;
@@ -134,24 +195,75 @@ void walkBox(const Reader& reader, const SBoxFrame& frame, const IVector3D& lowe
                 if (!finite || algebra.m_nTriangleEdgeCount.at(kind) <= 0)
                     continue;
                 if (Positions)
-                    for (int c = 0; c < 8; ++c) {
-                        corner[c].value = value[c];
-                        reader.place(corner[c], i + (c & 1), j + ((c >> 1) & 1), k - 1 + (c >> 2));
-                    }
-                visit(kind, corner);
+                    placeCorners(reader, kind, value, i, j, k, corner);
+                visit(kind, corner, cell);
             }
         }
     }
 }
 
-// The number of surface vertices the cells of one box give.
+// visit(kind, corners) for the cells of a box that a walk found cut, in the walk's order: the
+// same cells with the same corners, without walking the others again.
+template <typename Reader, typename Visit>
+void visitCutCells(const Reader& reader, const SBoxFrame& frame, const IVector3D& lower, const IVector3D& upper,
+                   const SCutCells& cuts, Visit&& visit)
+{
+    const IVector3D& offset = frame.offset;
+    const IVector3D& dimension = frame.dimension;
+    const double iso = frame.iso;
+    const qint64 cellsJ = upper.j - lower.j;
+    const qint64 cellsK = upper.k - lower.k;
+    const qint64 layer = dimension.i * dimension.j;
+    double value[8];
+    SCorner corner[8];
+    for (int word = 0; word < 2; ++word)
+        for (quint64 bits = cuts.bits[word]; bits != 0; bits &= bits - 1) {
+            const qint64 cell = 64 * word + qCountTrailingZeroBits(bits);
+            const qint64 i = lower.i + cell / (cellsJ * cellsK);
+            const qint64 j = lower.j + cell / cellsK % cellsJ;
+            const qint64 k = lower.k + 1 + cell % cellsK;
+            const qint64 n = (k - 1 - offset.k) * layer + (j - offset.j) * dimension.i + (i - offset.i);
+            const qint64 at[8] = {n, n + 1, n + dimension.i, n + dimension.i + 1};
+            int kind = 0;
+            for (int c = 0; c < 8; ++c) {
+                value[c] = reader.value((c < 4 ? at[c] : at[c - 4] + layer));
+                if (value[c] < iso)
+                    kind |= 1 << c;
+            }
+            placeCorners(reader, kind, value, i, j, k, corner);
+            visit(kind, corner);
+        }
+}
+
+// Asks for the rows of a box's corner values (and positions) ahead of its walk: a walk along k
+// meets new rows at every step, which the hardware does not foresee.
 template <typename Reader>
-qint64 countBox(const Reader& reader, const SBoxFrame& frame, const IVector3D& lower, const IVector3D& upper)
+void readAheadBox(const Reader& reader, const SBoxFrame& frame, const IVector3D& lower, const IVector3D& upper,
+                  bool positions)
+{
+    const IVector3D& offset = frame.offset;
+    const IVector3D& dimension = frame.dimension;
+    for (qint64 k = lower.k; k <= upper.k; ++k)
+        for (qint64 j = lower.j; j <= upper.j; ++j)
+            reader.readAhead((k - offset.k) * dimension.i * dimension.j + (j - offset.j) * dimension.i +
+                                 (lower.i - offset.i),
+                             upper.i - lower.i + 1, lower.i, j, k, positions);
+}
+
+// The number of surface vertices the cells of one box give, and the cells that give them.
+template <typename Reader>
+qint64 countBox(const Reader& reader, const SBoxFrame& frame, const IVector3D& lower, const IVector3D& upper,
+                SCutCells& cuts)
 {
     const CAlgebra& algebra = Algebra();
     qint64 count = 0;
-    walkBox<false>(reader, frame, lower, upper,
-                   [&](int kind, const SCorner*) { count += algebra.m_nTriangleEdgeCount.at(kind) / 2; });
+    cuts = SCutCells();
+    cuts.walk = cellCount(lower, upper) > 128;
+    walkBox<false>(reader, frame, lower, upper, [&](int kind, const SCorner*, qint64 cell) {
+        count += algebra.m_nTriangleEdgeCount.at(kind) / 2;
+        if (!cuts.walk)
+            cuts.bits[cell / 64] |= quint64(1) << (cell % 64);
+    });
     return count;
 }
 
@@ -175,15 +287,20 @@ struct SCloudWriter
 
 template <typename Reader>
 void extractBox(const Reader& reader, const SBoxFrame& frame, const IVector3D& lower, const IVector3D& upper,
-                const SCloudWriter& out, qint64 at)
+                const SCutCells& cuts, const SCloudWriter& out, qint64 at)
 {
     const CAlgebra& algebra = Algebra();
-    walkBox<true>(reader, frame, lower, upper, [&](int kind, const SCorner* corner) {
+    auto write = [&](int kind, const SCorner* corner) {
         const qint64 count = algebra.m_nTriangleEdgeCount.at(kind);
         const qint64* edges = algebra.m_pTriangleEdges.at(kind);
         for (qint64 e = 0; e + 1 < count; e += 2)
             out.add(at++, corner[edges[e]], corner[edges[e + 1]]);
-    });
+    };
+    if (cuts.walk)
+        walkBox<true>(reader, frame, lower, upper,
+                      [&](int kind, const SCorner* corner, qint64) { write(kind, corner); });
+    else
+        visitCutCells(reader, frame, lower, upper, cuts, write);
 }
 
 // Lets go of an array a copy shares, so that refilling it does not copy it first;
@@ -505,16 +622,18 @@ void CISOSurfaceSelectable::refreshPointCloud(qint64 index)
         ranges << lower << upper;
     }
     const qint64 boxCount = ranges.size() / 2;
-    // Two walks: the vertices of each box counted, then written at the box's place in
-    // arrays sized once, so the boxes' order is kept whoever walks them.
+    // Two passes: the vertices of each box counted (and its cut cells noted), then written at
+    // the box's place in arrays sized once, so the boxes' order is kept whoever walks them.
     const qint64 threads = direct ? qMax(1, QThreadPool::globalInstance()->maxThreadCount()) : 1;
     const qint64 perPart = qMax<qint64>(1, (boxCount + 8 * threads - 1) / (8 * threads));
     const qint64 partCount = (boxCount + perPart - 1) / perPart;
+    // work(box, lower, upper, next box's lower and upper or null) for every box.
     auto eachBox = [&](auto&& work) {
         auto walkPart = [&](qint64 part) {
             const qint64 last = qMin(boxCount, (part + 1) * perPart);
             for (qint64 b = part * perPart; b < last; ++b)
-                work(b, ranges.at(int(2 * b)), ranges.at(int(2 * b + 1)));
+                work(b, ranges.at(int(2 * b)), ranges.at(int(2 * b + 1)),
+                     b + 1 < last ? ranges.constData() + 2 * (b + 1) : nullptr);
         };
         if (direct)
             runParts(partCount, walkPart);
@@ -531,9 +650,13 @@ void CISOSurfaceSelectable::refreshPointCloud(qint64 index)
             work(SHeldCorners<float>{heldDimension, heldOffset, arrays.floats, valueArray});
     };
     std::vector<qint64> start(size_t(boxCount) + 1, 0);
+    std::vector<SCutCells> cuts{size_t(boxCount)};
+    // Each walk asks for the next box's rows while it walks one.
     withReader([&](const auto& reader) {
-        eachBox([&](qint64 b, const IVector3D& lower, const IVector3D& upper) {
-            start[size_t(b) + 1] = countBox(reader, frame, lower, upper);
+        eachBox([&](qint64 b, const IVector3D& lower, const IVector3D& upper, const IVector3D* next) {
+            if (next)
+                readAheadBox(reader, frame, next[0], next[1], false);
+            start[size_t(b) + 1] = countBox(reader, frame, lower, upper, cuts[size_t(b)]);
         });
     });
     for (size_t b = 1; b < start.size(); ++b)
@@ -549,8 +672,10 @@ void CISOSurfaceSelectable::refreshPointCloud(qint64 index)
     filled = true;
     const SCloudWriter writer{points.data(), firstIJK.data(), secondIJK.data(), weights.data(), iso};
     withReader([&](const auto& reader) {
-        eachBox([&](qint64 b, const IVector3D& lower, const IVector3D& upper) {
-            extractBox(reader, frame, lower, upper, writer, start[size_t(b)]);
+        eachBox([&](qint64 b, const IVector3D& lower, const IVector3D& upper, const IVector3D* next) {
+            if (next)
+                readAheadBox(reader, frame, next[0], next[1], true);
+            extractBox(reader, frame, lower, upper, cuts[size_t(b)], writer, start[size_t(b)]);
         });
     });
 }

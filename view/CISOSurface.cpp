@@ -12,14 +12,19 @@
 #include "view/CGLPoint.h"
 #include "view/IISOSurfaceSource.h"
 
+#include "core/PoolParts.h"
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
 // Threshold variables an iso-surface tests at most; the third slot holds the hole value.
 const int g_nThresholdSlots = 2;
+// Vertices a pass over the pool hands out at a time: whole triangles.
+const qint64 g_nPartVertices = 3 << 13;
 } // namespace
 
 CISOSurface::CISOSurface(qint64 simulationId, qint64 viewId, qint64 itemId)
@@ -106,6 +111,55 @@ qint64 CISOSurface::cloudSize(const IISOSurfaceSource* source, int cloud) const
     return size - size % 3;
 }
 
+QVector<qint64> CISOSurface::cloudStarts(const IISOSurfaceSource* source) const
+{
+    const int clouds = source ? source->getItemIdList().size() : 0;
+    QVector<qint64> starts(clouds + 1, 0);
+    for (int c = 0; c < clouds; ++c)
+        starts[c + 1] = starts.at(c) + cloudSize(source, c);
+    return starts;
+}
+
+QVector<CISOSurface::SCloud> CISOSurface::cloudArrays(const IISOSurfaceSource* source)
+{
+    QVector<SCloud> clouds(source ? source->getItemIdList().size() : 0);
+    for (int c = 0; c < clouds.size(); ++c)
+        clouds[c] = SCloud{source->getPointCloudList().at(c).constData(), source->getIJK1List().at(c).constData(),
+                           source->getIJK2List().at(c).constData(), source->getFactorList().at(c).constData()};
+    return clouds;
+}
+
+template <class F> void CISOSurface::forVertices(const QVector<qint64>& starts, qint64 first, qint64 last, F f)
+{
+    int c = int(std::upper_bound(starts.constBegin(), starts.constEnd(), first) - starts.constBegin()) - 1;
+    for (qint64 v = first; v < last && c + 1 < starts.size(); ++c) {
+        const qint64 end = qMin(last, starts.at(c + 1));
+        for (; v < end; ++v)
+            f(c, int(v - starts.at(c)), v);
+    }
+}
+
+template <class F> qint64 CISOSurface::inParts(qint64 count, bool shared, F part)
+{
+    const qint64 parts = (count + g_nPartVertices - 1) / g_nPartVertices;
+    auto run = [&](qint64 p) { part(p * g_nPartVertices, qMin(count, (p + 1) * g_nPartVertices)); };
+    if (shared)
+        runParts(parts, run);
+    else
+        for (qint64 p = 0; p < parts; ++p)
+            run(p);
+    return parts;
+}
+
+bool CISOSurface::holdAll(std::initializer_list<QVector<SNodeSolution>*> lists)
+{
+    bool shared = true;
+    for (QVector<SNodeSolution>* list : lists)
+        for (SNodeSolution& solution : *list)
+            shared = solution.hold() && shared;
+    return shared;
+}
+
 template <class F> qint64 CISOSurface::forEachVertex(const IISOSurfaceSource* source, F f) const
 {
     qint64 v = 0;
@@ -144,72 +198,141 @@ QVector<CTransform> CISOSurface::cloudPlacements(const IISOSurfaceSource* source
     return placements;
 }
 
-template <class T, class F> void CISOSurface::fillPerVertex(QVector<T>& array, long long repeat, F entry) const
+template <class T, class F>
+void CISOSurface::fillPerVertex(QVector<T>& array, long long repeat, bool shared, F entry) const
 {
-    const IISOSurfaceSource* source = getPointCloudSource();
+    const QVector<qint64> starts = cloudStarts(getPointCloudSource());
     const long long r = repeatCount(repeat);
-    const qint64 count = forEachVertex(source, [](int, int, qint64) {}) * r;
+    const qint64 count = starts.last() * r;
     if (!acceptSurfaceSize(count, 0))
         return;
     array.resize(int(count));
     T* out = array.data();
-    forEachVertex(source, [&](int c, int j, qint64) { out = std::fill_n(out, r, entry(c, j)); });
+    inParts(starts.last(), shared, [&](qint64 first, qint64 last) {
+        forVertices(starts, first, last, [&](int c, int j, qint64 v) { std::fill_n(out + v * r, r, entry(c, j, v)); });
+    });
+}
+
+template <class T> void CISOSurface::fillUniform(QVector<T>& array, const T& value, SKept<T>& kept) const
+{
+    const qint64 count = cloudStarts(getPointCloudSource()).last();
+    if (!acceptSurfaceSize(count, 0))
+        return;
+    // The same value bit for bit (the sign of a zero and a NaN count).
+    const qint64 first = std::memcmp(&kept.value, &value, sizeof(T)) == 0 ? qMin<qint64>(kept.count, array.size()) : 0;
+    array.resize(int(count));
+    T* out = array.data();
+    inParts(count, true, [&](qint64 begin, qint64 end) {
+        std::fill(out + qMax(begin, first), out + qMax(end, first), value);
+    });
+    kept.count = count;
+    kept.value = value;
 }
 
 void CISOSurface::prepareSurfaceGeometry()
 {
     SSurfaceArrays& s = arrays();
     const CTransform transform = beginGeometryPass();
-    m_vPickId.clear();
+    m_vCloudStart.clear();
+    m_vCloudItem.clear();
     const IISOSurfaceSource* source = getPointCloudSource();
-    const qint64 points = forEachVertex(source, [](int, int, qint64) {});
+    const QVector<qint64> starts = cloudStarts(source);
+    const qint64 points = starts.last();
     if (!source || !acceptSurfaceSize(points, 2 * points)) {
         s.m_vPoint.clear();
         finishGeometryPass();
         return;
     }
     CDisposer disposer;
-    const QVector<SNodeSolution> holes = fetchCloudHoles(source, disposer);
+    QVector<SNodeSolution> holes = fetchCloudHoles(source, disposer);
+    const bool shared = holdAll({&holes});
     const QVector<CTransform> placements = cloudPlacements(source);
-    s.m_vPoint.resize(int(points));
-    s.m_vNormal.resize(int(points));
-    s.m_vIsOutline.fill(0.0f, int(points));
-    s.m_vHole.fill(0, int(points));
+    const QVector<SCloud> clouds = cloudArrays(source);
+    m_vCloudStart = starts;
+    m_vCloudItem = source->getItemIdList();
+    const int n = int(points);
+    // Edge pairs and outline flags already there stay: they depend on the vertex alone.
+    const qint64 keptEdges = qMin<qint64>(m_nKeptEdges, s.m_vWireframeIndex.size() / 2) / 3 * 3;
+    const qint64 keptOutline = qMin<qint64>(m_nKeptOutline, s.m_vIsOutline.size());
+    s.m_vPoint.resize(n);
+    s.m_vNormal.resize(n);
+    s.m_vIsOutline.resize(n);
+    s.m_vHole.resize(n);
     s.m_vShadedIndex.clear();
-    s.m_vWireframeIndex.resize(int(2 * points));
-    m_vPickId.resize(int(points));
-    forEachVertex(source, [&](int c, int j, qint64 v) {
-        const CTransform& placement = placements.at(c);
-        const DVector3D& point = source->getPointCloudList().at(c).at(j);
-        const bool hole = holes.at(c).isHole(source->getIJK1List().at(c).at(j), source->getIJK2List().at(c).at(j));
-        s.m_vPoint[int(v)] = placement.m_bIsIdentity ? point : placement.m_Matrix.Map(point);
-        s.m_vHole[int(v)] = hole ? 1 : 0;
-        m_vPickId[int(v)] = IVector3D(c, j, source->getItemIdList().at(c));
-        if (!hole)
-            addVertex(s.m_vPoint.at(int(v)));
+    s.m_vWireframeIndex.resize(2 * n);
+    DVector3D* point = s.m_vPoint.data();
+    DVector3D* normal = s.m_vNormal.data();
+    float* outline = s.m_vIsOutline.data();
+    char* hole = s.m_vHole.data();
+    unsigned* edges = s.m_vWireframeIndex.data();
+    // The bounds of the points that are not holes, each range on its own.
+    struct SBounds
+    {
+        DVector3D minimum{DBL_MAX, DBL_MAX, DBL_MAX};
+        DVector3D maximum{-DBL_MAX, -DBL_MAX, -DBL_MAX};
+        bool any = false;
+        bool finite = true;
+    };
+    std::vector<SBounds> bounds(size_t((points + g_nPartVertices - 1) / g_nPartVertices));
+    inParts(points, shared, [&](qint64 first, qint64 last) {
+        SBounds& b = bounds[size_t(first / g_nPartVertices)];
+        forVertices(starts, first, last, [&](int c, int j, qint64 v) {
+            const CTransform& placement = placements.at(c);
+            const SCloud& cloud = clouds.at(c);
+            const DVector3D p = placement.m_bIsIdentity ? cloud.points[j] : placement.m_Matrix.Map(cloud.points[j]);
+            point[v] = p;
+            if (v >= keptOutline)
+                outline[v] = 0.0f;
+            hole[v] = holes.at(c).isHole(cloud.first[j], cloud.second[j]) ? 1 : 0;
+            if (hole[v])
+                return;
+            b.any = true;
+            b.finite = b.finite && std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+            b.minimum = DVector3D(qMin(b.minimum.x, p.x), qMin(b.minimum.y, p.y), qMin(b.minimum.z, p.z));
+            b.maximum = DVector3D(qMax(b.maximum.x, p.x), qMax(b.maximum.y, p.y), qMax(b.maximum.z, p.z));
+        });
+        for (qint64 v = first; v + 2 < last; v += 3) {
+            const double a[3] = {point[v].x, point[v].y, point[v].z};
+            const double b1[3] = {point[v + 1].x, point[v + 1].y, point[v + 1].z};
+            const double c[3] = {point[v + 2].x, point[v + 2].y, point[v + 2].z};
+            double m[3];
+            DVector3D::normalFromPoints(a, b1, c, m);
+            normal[v] = normal[v + 1] = normal[v + 2] = DVector3D(m[0], m[1], m[2]);
+            if (v < keptEdges)
+                continue;
+            const unsigned u = unsigned(v);
+            const unsigned triangle[6] = {u, u + 1, u + 1, u + 2, u + 2, u};
+            std::copy(triangle, triangle + 6, edges + 2 * v);
+        }
     });
-    for (int v = 0; v + 2 < int(points); v += 3) {
-        const DVector3D& p0 = s.m_vPoint.at(v);
-        const DVector3D& p1 = s.m_vPoint.at(v + 1);
-        const DVector3D& p2 = s.m_vPoint.at(v + 2);
-        const double a[3] = {p0.x, p0.y, p0.z};
-        const double b[3] = {p1.x, p1.y, p1.z};
-        const double c[3] = {p2.x, p2.y, p2.z};
-        double n[3];
-        DVector3D::normalFromPoints(a, b, c, n);
-        s.m_vNormal[v] = s.m_vNormal[v + 1] = s.m_vNormal[v + 2] = DVector3D(n[0], n[1], n[2]);
-        const unsigned u = unsigned(v);
-        const unsigned edges[6] = {u, u + 1, u + 1, u + 2, u + 2, u};
-        std::copy(edges, edges + 6, s.m_vWireframeIndex.begin() + 2 * v);
-    }
+    m_nKeptEdges = points;
+    m_nKeptOutline = points;
+    // The bounds widen point by point; ranges join into the same bounds while every point is finite.
+    const bool finite = std::all_of(bounds.begin(), bounds.end(), [](const SBounds& b) { return b.finite; });
+    for (const SBounds& b : bounds)
+        if (finite && b.any) {
+            addVertex(b.minimum);
+            addVertex(b.maximum);
+        }
+    if (!finite)
+        for (int v = 0; v < n; ++v)
+            if (!hole[v])
+                addVertex(point[v]);
     placeXYZLimits(transform);
     finishGeometryPass();
 }
 
 void CISOSurface::addPickItems(SurfaceNeed_e need, const CTransform& transform)
 {
-    if (need == SurfaceNeed_Surface)
-        addCloudPickItems(transform, m_vPickId, true);
+    if (need != SurfaceNeed_Surface || m_vCloudStart.isEmpty())
+        return;
+    const QVector<qint64> starts = m_vCloudStart;
+    const QVector<qint64> items = m_vCloudItem;
+    auto ids = [starts, items](int v) {
+        const int c = int(std::upper_bound(starts.constBegin(), starts.constEnd(), qint64(v)) - starts.constBegin()) - 1;
+        return IVector3D(c, v - starts.at(c), items.at(c));
+    };
+    addCloudPickItems(transform, int(starts.last()), ids, true);
 }
 
 void CISOSurface::prepareVectorsGeometry()
@@ -307,30 +430,92 @@ void CISOSurface::prepareSurfaceSolution(long long repeat)
     if (!source)
         return;
     CDisposer disposer;
-    const QVector<SNodeSolution> values = fetchCloudSolutions(source, getValueVariable(), disposer);
-    const QVector<SNodeSolution> holes = fetchCloudHoles(source, disposer);
+    QVector<SNodeSolution> values = fetchCloudSolutions(source, getValueVariable(), disposer);
+    QVector<SNodeSolution> holes = fetchCloudHoles(source, disposer);
+    const bool shared = holdAll({&values, &holes});
     const double fallback = fallbackValue();
-    fillPerVertex(arrays().m_vValue, repeat, [&](int c, int j) {
-        const IVector3D& first = source->getIJK1List().at(c).at(j);
-        const IVector3D& second = source->getIJK2List().at(c).at(j);
-        const double v = values.at(c) ? values.at(c).scalar(first, second, source->getFactorList().at(c).at(j))
-                                      : fallback;
-        if (v != DBL_MAX && !holes.at(c).isHole(first, second)) {
-            if (v < m_dMinimumValue) {
-                m_dMinimumValue = v;
-                m_MinimumLocation = source->getPointCloudList().at(c).at(j);
+    const QVector<SCloud> clouds = cloudArrays(source);
+    if (isUniform(repeat, {&values})) {
+        // Every vertex takes the fallback: the range is that value, found at the first vertex that is no hole.
+        fillUniform(arrays().m_vValue, float(fallback), m_KeptValue);
+        const QVector<qint64> starts = cloudStarts(source);
+        bool found = fallback == DBL_MAX;
+        for (int c = 0; c + 1 < starts.size() && !found; ++c)
+            for (qint64 j = 0; j < starts.at(c + 1) - starts.at(c) && !found; ++j) {
+                if (holes.at(c).isHole(clouds.at(c).first[j], clouds.at(c).second[j]))
+                    continue;
+                found = true;
+                if (fallback < m_dMinimumValue) {
+                    m_dMinimumValue = fallback;
+                    m_MinimumLocation = clouds.at(c).points[j];
+                }
+                if (fallback > m_dMaximumValue) {
+                    m_dMaximumValue = fallback;
+                    m_MaximumLocation = clouds.at(c).points[j];
+                }
             }
-            if (v > m_dMaximumValue) {
-                m_dMaximumValue = v;
-                m_MaximumLocation = source->getPointCloudList().at(c).at(j);
+        finishSolution(values, source);
+        return;
+    }
+    if (currentNeed() == SurfaceNeed_Surface)
+        m_KeptValue.count = 0;
+    // The least and the greatest value of each range of vertices; the first vertex wins a tie.
+    struct SRange
+    {
+        double minimum = DBL_MAX;
+        double maximum = -DBL_MAX;
+        DVector3D minimumAt;
+        DVector3D maximumAt;
+    };
+    std::vector<SRange> ranges(size_t((cloudStarts(source).last() + g_nPartVertices - 1) / g_nPartVertices));
+    fillPerVertex(arrays().m_vValue, repeat, shared, [&](int c, int j, qint64 vertex) {
+        const SCloud& cloud = clouds.at(c);
+        const IVector3D& first = cloud.first[j];
+        const IVector3D& second = cloud.second[j];
+        const double v = values.at(c) ? values.at(c).scalar(first, second, cloud.weights[j]) : fallback;
+        if (v != DBL_MAX && !holes.at(c).isHole(first, second)) {
+            SRange& range = ranges[size_t(vertex / g_nPartVertices)];
+            if (v < range.minimum) {
+                range.minimum = v;
+                range.minimumAt = cloud.points[j];
+            }
+            if (v > range.maximum) {
+                range.maximum = v;
+                range.maximumAt = cloud.points[j];
             }
         }
         return float(v);
     });
+    for (const SRange& range : ranges) {
+        if (range.minimum < m_dMinimumValue) {
+            m_dMinimumValue = range.minimum;
+            m_MinimumLocation = range.minimumAt;
+        }
+        if (range.maximum > m_dMaximumValue) {
+            m_dMaximumValue = range.maximum;
+            m_MaximumLocation = range.maximumAt;
+        }
+    }
+    finishSolution(values, source);
+}
+
+void CISOSurface::finishSolution(const QVector<SNodeSolution>& values, const IISOSurfaceSource* source)
+{
     noteCloudValues(values, getValueVariable(), [&](int c) { return cloudSize(source, c) > 0; });
     m_Colormap.m_LocalRange = QPointF(m_dMinimumValue, m_dMaximumValue);
     if (getBindColormapToLocalRange() && m_dMinimumValue != DBL_MAX)
         m_Colormap.m_Range = QPointF(m_dMinimumValue, m_dMaximumValue);
+}
+
+bool CISOSurface::isUniform(long long repeat, std::initializer_list<const QVector<SNodeSolution>*> lists) const
+{
+    if (currentNeed() != SurfaceNeed_Surface || repeatCount(repeat) != 1)
+        return false;
+    for (const QVector<SNodeSolution>* list : lists)
+        for (const SNodeSolution& solution : *list)
+            if (solution)
+                return false;
+    return true;
 }
 
 void CISOSurface::prepareSurfaceThreshold(long long repeat)
@@ -347,13 +532,20 @@ void CISOSurface::prepareSurfaceThreshold(long long repeat)
         channels[k] = fetchCloudSolutions(source, k < used ? constraints.at(k).variableId : -1, disposer);
     channels[2] = fetchCloudHoles(source, disposer);
     const double fallback = fallbackValue();
-    fillPerVertex(arrays().m_vThreshold, repeat, [&](int c, int j) {
-        const IVector3D& first = source->getIJK1List().at(c).at(j);
-        const IVector3D& second = source->getIJK2List().at(c).at(j);
-        const double w = source->getFactorList().at(c).at(j);
+    if (isUniform(repeat, {&channels[0], &channels[1], &channels[2]})) {
+        fillUniform(arrays().m_vThreshold, DVector3D(fallback, fallback, fallback), m_KeptThreshold);
+        return;
+    }
+    if (currentNeed() == SurfaceNeed_Surface)
+        m_KeptThreshold.count = 0;
+    const bool shared = holdAll({&channels[0], &channels[1], &channels[2]});
+    const QVector<SCloud> clouds = cloudArrays(source);
+    fillPerVertex(arrays().m_vThreshold, repeat, shared, [&](int c, int j, qint64) {
+        const SCloud& cloud = clouds.at(c);
         double component[3];
         for (int k = 0; k < 3; ++k)
-            component[k] = channels[k].at(c) ? channels[k].at(c).scalar(first, second, w) : fallback;
+            component[k] = channels[k].at(c) ? channels[k].at(c).scalar(cloud.first[j], cloud.second[j], cloud.weights[j])
+                                             : fallback;
         return DVector3D(component[0], component[1], component[2]);
     });
 }
@@ -366,10 +558,11 @@ void CISOSurface::prepareSurfaceVec(long long repeat)
         return;
     CDisposer disposer;
     const QVector<SNodeSolution> vectors = fetchCloudSolutions(source, getVectorVariable(), disposer);
-    fillPerVertex(arrays().m_vVector, repeat, [&](int c, int j) {
-        return vectors.at(c) ? vectors.at(c).vec(source->getIJK1List().at(c).at(j), source->getIJK2List().at(c).at(j),
-                                                 source->getFactorList().at(c).at(j))
-                             : DVector3D();
+    const QVector<SCloud> clouds = cloudArrays(source);
+    // Vectors are read through the lookups, on this thread.
+    fillPerVertex(arrays().m_vVector, repeat, false, [&](int c, int j, qint64) {
+        const SCloud& cloud = clouds.at(c);
+        return vectors.at(c) ? vectors.at(c).vec(cloud.first[j], cloud.second[j], cloud.weights[j]) : DVector3D();
     });
 }
 

@@ -69,8 +69,27 @@ protected:
     double m_dISOValue = 0.0;
 
 private:
+    // The lists of one cloud as raw arrays, for passes that share the vertices out over the pool.
+    struct SCloud
+    {
+        const DVector3D* points = nullptr;
+        const IVector3D* first = nullptr;
+        const IVector3D* second = nullptr;
+        const double* weights = nullptr;
+    };
     // The whole triangles of a cloud whose lists are all filled, as points; 0 for a cloud without item.
     qint64 cloudSize(const IISOSurfaceSource* source, int cloud) const;
+    // The first vertex of every cloud on the walk, then the number of vertices.
+    QVector<qint64> cloudStarts(const IISOSurfaceSource* source) const;
+    // The raw lists of every cloud.
+    static QVector<SCloud> cloudArrays(const IISOSurfaceSource* source);
+    // Calls f(cloud, point, vertex) for the vertices first to last - 1 of clouds that start at starts.
+    template <class F> static void forVertices(const QVector<qint64>& starts, qint64 first, qint64 last, F f);
+    // Calls part(first, last) for consecutive ranges of whole triangles covering count vertices,
+    // on the pool when shared, else in order on this thread; returns the number of ranges.
+    template <class F> static qint64 inParts(qint64 count, bool shared, F part);
+    // Holds the values of every solution of the lists (SNodeSolution::hold); whether any thread may read them all.
+    static bool holdAll(std::initializer_list<QVector<SNodeSolution>*> lists);
     // Calls f(cloud, point, vertex) for every iso point in order.
     template <class F> qint64 forEachVertex(const IISOSurfaceSource* source, F f) const;
     // Per cloud the solution of the variable for the cloud's item.
@@ -80,9 +99,33 @@ private:
     QVector<SNodeSolution> fetchCloudHoles(const IISOSurfaceSource* source, CDisposer& disposer) const;
     // Per cloud the placement of its item's grid (identity for a cloud without points).
     QVector<CTransform> cloudPlacements(const IISOSurfaceSource* source) const;
-    // Fills a repeated array with one entry per iso point.
-    template <class T, class F> void fillPerVertex(QVector<T>& array, long long repeat, F entry) const;
+    // Fills a repeated array with entry(cloud, point, vertex) for every iso point, on the pool
+    // when shared (entry then only reads), else in order on this thread.
+    template <class T, class F> void fillPerVertex(QVector<T>& array, long long repeat, bool shared, F entry) const;
 
-    // The pick ids (cloud, point, item id) of the surface vertices.
-    QVector<IVector3D> m_vPickId;
+    // Whether every vertex of a surface array with one entry a vertex takes the fallback: no list has a solution.
+    bool isUniform(long long repeat, std::initializer_list<const QVector<SNodeSolution>*> lists) const;
+    // The end of the solution step: whether values are missing, and the colormap's local range (and range, when bound).
+    void finishSolution(const QVector<SNodeSolution>& values, const IISOSurfaceSource* source);
+    // How many leading entries of an array of the surface still hold what its last fill wrote,
+    // when that was one value for every vertex.
+    template <class T> struct SKept
+    {
+        qint64 count = 0;
+        T value{};
+    };
+    // Fills the surface's array with one value for every iso point on the pool: only the entries
+    // past those that kept it since the last such fill.
+    template <class T> void fillUniform(QVector<T>& array, const T& value, SKept<T>& kept) const;
+
+    // The first vertex and the item id of every cloud as the last geometry pass walked them:
+    // the pick ids (cloud, point, item id) of a vertex follow from them.
+    QVector<qint64> m_vCloudStart;
+    QVector<qint64> m_vCloudItem;
+    // The surface's entries that hold what a fill writes again: the edge pairs and outline flags
+    // of so many vertices (they depend on the vertex alone), and a value or threshold the same for all.
+    qint64 m_nKeptEdges = 0;
+    qint64 m_nKeptOutline = 0;
+    SKept<float> m_KeptValue;
+    SKept<DVector3D> m_KeptThreshold;
 };

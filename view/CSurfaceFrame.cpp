@@ -17,10 +17,14 @@
 
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
+#include <QScopeGuard>
+#include <QThread>
+#include <QTimerEvent>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace
 {
@@ -72,6 +76,9 @@ enum SurfaceList_e
     SurfaceList_Wireframe = 4,
     SurfaceList_Shaded = 8
 };
+
+// How long a preparation stays the last before its surface items are routed on the pool.
+int g_nPickingDelay = 300;
 
 // Entries a QVector of elements of the size can hold.
 qint64 maxEntries(qint64 elementSize)
@@ -223,10 +230,19 @@ bool CSurfaceFrame::isPrepareArrays() const
 
 void CSurfaceFrame::prepareArrays()
 {
+    // No routing starts while the arrays change; the delay starts again after them.
+    m_PickDelay.stop();
+    // Off the drawable's thread no timer runs: the first query routes them.
+    const auto restartDelay = qScopeGuard([this] {
+        if (m_bPickingPending && !m_bSurfacePicked && thread() == QThread::currentThread())
+            m_PickDelay.start(g_nPickingDelay, this);
+    });
     const double timeCode = getCurrentTimeCode();
     if (!canPrepare())
         return;
     if (isRefreshNeeded()) {
+        // Every array is made again: routing the old ones would only slow the refresh.
+        dropPicking();
         setAllOutdated();
         m_dTimeCode = timeCode;
         refreshPointCloudSource();
@@ -234,13 +250,9 @@ void CSurfaceFrame::prepareArrays()
     beginPrepare();
     if (isSurfaceNeeded()) {
         m_eCurrentNeed = SurfaceNeed_Surface;
-        if (!arrays().m_bGeometryUpdated && (m_pPickBuild || m_GLNodeTree.m_pNumbered)) {
-            // The tree keeps the arrays the geometry pass rewrites: let them go rather than copied.
-            finishPickBuild(true);
-            m_GLNodeTree.clearData();
-            m_bSurfacePicked = false;
-            m_bPickingOutdated = true;
-        }
+        // The tree keeps the arrays the geometry pass rewrites: let them go rather than copied.
+        if (!arrays().m_bGeometryUpdated && (m_pPickBuild || m_GLNodeTree.m_pNumbered))
+            dropPicking();
         if (!arrays().m_bGeometryUpdated)
             prepareSurfaceGeometry();
         if (!arrays().m_bSolutionUpdated)
@@ -309,7 +321,35 @@ void CSurfaceFrame::assembleNeeds()
     m_PickFlags = drawFlags();
     m_nAssembledNeeds = shown;
     m_bPickingOutdated = false;
-    startPickBuild();
+    // A preparation that the next replaces pays nothing for the tree: the surface items are
+    // routed once the surface stands still, or at the first query.
+    finishPickBuild(true);
+    m_bSurfacePicked = false;
+}
+
+int CSurfaceFrame::setPickingDelay(int milliseconds)
+{
+    return std::exchange(g_nPickingDelay, qMax(0, milliseconds));
+}
+
+void CSurfaceFrame::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != m_PickDelay.timerId()) {
+        CDrawable::timerEvent(event);
+        return;
+    }
+    m_PickDelay.stop();
+    if (m_bPickingPending && !m_bSurfacePicked)
+        startPickBuild();
+}
+
+void CSurfaceFrame::dropPicking()
+{
+    m_PickDelay.stop();
+    finishPickBuild(true);
+    m_GLNodeTree.clearData();
+    m_bSurfacePicked = false;
+    m_bPickingOutdated = true;
 }
 
 void CSurfaceFrame::startPickBuild()
@@ -371,6 +411,7 @@ CSurfaceFrame::SDrawFlags CSurfaceFrame::swapDrawFlags(const SDrawFlags& flags)
 
 void CSurfaceFrame::assemblePendingPicking()
 {
+    m_PickDelay.stop();
     m_bPickingPending = false;
     // The surface need's items were routed on the pool since the preparation.
     const bool surfacePicked = m_bSurfacePicked && finishPickBuild(false);
@@ -440,6 +481,22 @@ CSurfaceFrame::SNodeSolution CSurfaceFrame::fetchItemSolution(qint64 variableId,
     disposer.append(node.solution);
     node.structured = dynamic_cast<IStructredSolution*>(node.solution);
     return node;
+}
+
+bool CSurfaceFrame::SNodeSolution::hold()
+{
+    if (!solution)
+        return true;
+    if (!structured)
+        return false;
+    held = structured->getValueArray();
+    heldOffset = structured->getIJKOffset();
+    heldDimension = structured->getDimension();
+    const IVector3D& d = heldDimension;
+    if (d.i > 0 && d.j > 0 && d.k > 0 && held.count >= d.i * d.j * d.k)
+        return true;
+    held = SValueArray();
+    return false;
 }
 
 bool CSurfaceFrame::lacksValues(ISolution* solution)
@@ -1237,9 +1294,15 @@ void CSurfaceFrame::addPickRun(CGLItemSource::RunMode_e mode, int count)
 
 void CSurfaceFrame::addCloudPickItems(const CTransform& transform, const QVector<IVector3D>& ids, bool allTriangles)
 {
+    addCloudPickItems(transform, ids.size(), [ids](int v) { return ids.at(v); }, allTriangles);
+}
+
+void CSurfaceFrame::addCloudPickItems(const CTransform& transform, int count, std::function<IVector3D(int)> ids,
+                                      bool allTriangles)
+{
     const SSurfaceArrays& s = m_Arrays[SurfaceNeed_Surface];
-    const int count = qMin(s.m_vPoint.size(), ids.size());
-    beginPickRuns(transform, count, [ids](int v) { return ids.at(v); }, true);
+    count = qMin(s.m_vPoint.size(), count);
+    beginPickRuns(transform, count, std::move(ids), true);
     addPickRun(CGLItemSource::Run_Points, count);
     if (getDrawWireframe() || getDrawOutline())
         addPickRun(CGLItemSource::Run_Lines, s.m_vWireframeIndex);

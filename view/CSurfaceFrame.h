@@ -8,6 +8,7 @@
 #include "data/solution/IStructredSolution.h"
 #include "data/variable/VariablePosition.h"
 
+#include <QBasicTimer>
 #include <QPointer>
 
 #include <functional>
@@ -87,8 +88,14 @@ public:
     // matrix: the vertices of the surface's wireframe list (not those not
     // evaluated or blanked), each vector point once (not blanked) and every contour point.
     void getDrawLimits(double* minimum, double* maximum, const QMatrix4x4& matrix) const override;
-    // The picking tree; a preparation leaves it to be assembled here, at the first query.
+    // The picking tree; a preparation leaves it to be assembled here, at the first query,
+    // or on the pool once the surface has stood still for the picking delay.
     CGLNode* getGLNodeTree() override;
+    // How long (ms) a preparation must stay the last before its surface items are routed
+    // into the tree on the pool; every drawable, from now on. Returns the delay it replaces.
+    static int setPickingDelay(int milliseconds);
+    // Whether the surface items of the last preparation are in the picking tree or on their way there.
+    bool isPickingRouted() const { return !m_bPickingPending || m_bSurfacePicked; }
     // The picking report of a point item: its position, no IJK, name, value or text.
     // Items of the contour lines carry the group SurfaceNeed_Contour and their level as value.
     void getGLIdPoint(CGLPoint* item, DVector3D& position, IVector3D& ijk, QString& name, double& value,
@@ -150,6 +157,8 @@ protected:
         Q_UNUSED(need);
         Q_UNUSED(transform);
     }
+    // Starts routing the surface need's items once the delay is over.
+    void timerEvent(QTimerEvent* event) override;
     // The surface need's picking items are runs over its vertices, kept as numbers in the tree:
     // addPickItems begins them over the first count vertices, vertex v with ids(v) and, with
     // holes, its hole flag, then adds the runs as it would pass the vertices to addGLItem.
@@ -160,6 +169,9 @@ protected:
     // vertex as a point, the wireframe pairs as lines (wireframe or outline shown) and, when
     // shaded, the shaded triangles or, with allTriangles, every vertex in order.
     void addCloudPickItems(const CTransform& transform, const QVector<IVector3D>& ids, bool allTriangles);
+    // The same over the first count vertices, vertex v picked as ids(v).
+    void addCloudPickItems(const CTransform& transform, int count, std::function<IVector3D(int)> ids,
+                           bool allTriangles);
     // The primitive the wireframe index set is drawn with.
     virtual unsigned getWireframeMode() const;
     // The kind's display-list layout.
@@ -198,10 +210,23 @@ protected:
     {
         ISolution* solution = nullptr;
         IStructredSolution* structured = nullptr;
+        // The held values once hold() took them, and the block they cover.
+        SValueArray held;
+        IVector3D heldOffset;
+        IVector3D heldDimension;
 
         explicit operator bool() const { return solution != nullptr; }
+        // Takes the held values of a structured solution whose array covers its block, so that
+        // scalars of nodes in the block are read straight (the same numbers); whether any
+        // thread may read the solution now (also without one).
+        bool hold();
         double scalar(const IVector3D& node) const
         {
+            if (held.count > 0) {
+                const qint64 i = node.i - heldOffset.i, j = node.j - heldOffset.j, k = node.k - heldOffset.k;
+                if (i >= 0 && j >= 0 && k >= 0 && i < heldDimension.i && j < heldDimension.j && k < heldDimension.k)
+                    return held.value(i + heldDimension.i * (j + heldDimension.j * k));
+            }
             return structured ? structured->getScalar(node) : solution->getScalar(node.i);
         }
         DVector3D vec(const IVector3D& node) const
@@ -412,8 +437,13 @@ private:
     void startPickBuild();
     // Waits for the routing (asking it to stop first with stop); true when it ran to its end.
     bool finishPickBuild(bool stop);
+    // Stops the routing (or its delay) and empties the tree of what it holds of the arrays;
+    // the next assembly starts afresh.
+    void dropPicking();
     struct SPickBuild;
     std::unique_ptr<SPickBuild> m_pPickBuild;
+    // Runs from the last preparation to the start of the routing.
+    QBasicTimer m_PickDelay;
     // The surface need's items are in the tree, or on their way (the rest of the tree is not).
     bool m_bSurfacePicked = false;
     // The needs the bounds and the picking tree were assembled from (-1: none yet).

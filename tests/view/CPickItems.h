@@ -1,9 +1,11 @@
 #pragma once
 
-// The point items of a drawable's picking tree, for tests that check what a pick finds.
+// The point items of a drawable's picking tree, for tests that check what a pick finds, and the
+// delay before the surface drawables route their items.
 
 #include "view/CDrawable.h"
 #include "view/CGLPoint.h"
+#include "view/CSurfaceFrame.h"
 
 #include <QVector>
 
@@ -19,3 +21,13 @@ inline QVector<CGLPoint*> pointItems(CDrawable& drawable)
         points.append(static_cast<CGLPoint*>(items.at(int(n))));
     return points;
 }
+
+// The delay before the surface drawables route their picking items on the pool, while it lives.
+struct SPickingDelay
+{
+    explicit SPickingDelay(int milliseconds) : previous(CSurfaceFrame::setPickingDelay(milliseconds)) {}
+    ~SPickingDelay() { CSurfaceFrame::setPickingDelay(previous); }
+    SPickingDelay(const SPickingDelay&) = delete;
+    SPickingDelay& operator=(const SPickingDelay&) = delete;
+    int previous;
+};

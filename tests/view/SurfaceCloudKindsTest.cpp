@@ -4,6 +4,8 @@
 
 #include "common/CGNSFixtures.h"
 #include "common/QtPrinters.h"
+#include "common/WaitFor.h"
+#include "view/CPickItems.h"
 #include "view/CPointCloudDoubles.h"
 #include "view/CSurfaceBlockFixture.h"
 
@@ -24,6 +26,7 @@
 #include <cgnslib.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 
 namespace
@@ -250,6 +253,60 @@ TEST_F(CloudKindsTest, IsoSurfacePlacesCloudsFlagsHolesAndChecksPickIds)
     EXPECT_EQ(stale.name, "mark");
     EXPECT_EQ(stale.value, -7.0);
     EXPECT_EQ(stale.text, "mark");
+}
+
+TEST_F(CloudKindsTest, IsoPicksNameEachPointOfItsCloudWhenRoutedAtOnceOrInTheBackground)
+{
+    const qint64 item = m_Block.itemId();
+    CISOSelectableDouble owner(m_Block.simulationId());
+    owner.m_Ids = {item, -1, item};
+    owner.addCloud({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {9, 9, 9}}, {n111, n111, n111, n111}, {n211, n211, n211, n211},
+                   {1, 1, 1, 1});
+    owner.addCloud({{5, 5, 5}, {5, 5, 5}, {5, 5, 5}}, {n111, n111, n111}, {n211, n211, n211}, {1, 1, 1});
+    owner.addCloud({{0, 0, 2}, {1, 0, 2}, {0, 1, 2}, {1, 1, 2}, {2, 1, 2}, {1, 2, 2}}, QVector<IVector3D>(6, n111),
+                   QVector<IVector3D>(6, n211), QVector<double>(6, 1.0));
+    CISOSurface iso(m_Block.simulationId(), 1, -1);
+    iso.setSelectable(&owner);
+    iso.setISOVariable(m_pValue->getVariableId());
+    iso.setDisplayType(DisplayType_Node);
+    // Each point item: its place and its ids (cloud, point in the cloud, item).
+    auto points = [&iso] {
+        QStringList all;
+        for (const CGLPoint* p : pointItems(iso))
+            all << QString("(%1 %2 %3)%4.%5.%6")
+                       .arg(p->m_Position[0])
+                       .arg(p->m_Position[1])
+                       .arg(p->m_Position[2])
+                       .arg(p->m_IJK[0])
+                       .arg(p->m_IJK[1])
+                       .arg(p->m_IJK[2]);
+        std::sort(all.begin(), all.end());
+        return all.join(' ').toStdString();
+    };
+    const QString id = QString::number(item);
+    const std::string first = QString("(0 0 0)0.0.%1 (0 0 2)2.0.%1 (0 1 0)0.2.%1 (0 1 2)2.2.%1 (1 0 0)0.1.%1 "
+                                      "(1 0 2)2.1.%1 (1 1 2)2.3.%1 (1 2 2)2.5.%1 (2 1 2)2.4.%1")
+                                  .arg(id)
+                                  .toStdString();
+    iso.prepareArrays();
+    EXPECT_EQ(points(), first);
+
+    // Standing still, the items are routed on the pool, and again after a refresh to other clouds.
+    const SPickingDelay delay(0);
+    owner.m_nPending = 1;
+    iso.prepareArrays();
+    EXPECT_TRUE(waitFor([&] { return iso.isPickingRouted(); }));
+    owner.m_Points[2] = {{3, 0, 0}, {4, 0, 0}, {3, 1, 0}};
+    owner.m_Nodes1[2].resize(3);
+    owner.m_Nodes2[2].resize(3);
+    owner.m_Factors[2].resize(3);
+    owner.m_nPending = 1;
+    iso.prepareArrays();
+    EXPECT_FALSE(iso.isPickingRouted());
+    EXPECT_TRUE(waitFor([&] { return iso.isPickingRouted(); }));
+    EXPECT_EQ(points(), QString("(0 0 0)0.0.%1 (0 1 0)0.2.%1 (1 0 0)0.1.%1 (3 0 0)2.0.%1 (3 1 0)2.2.%1 (4 0 0)2.1.%1")
+                            .arg(id)
+                            .toStdString());
 }
 
 namespace

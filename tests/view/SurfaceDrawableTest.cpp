@@ -3,6 +3,7 @@
 // stored ranges to the block; without drawing (see SurfaceDrawingTest).
 
 #include "common/QtPrinters.h"
+#include "common/WaitFor.h"
 #include "view/CPickItems.h"
 #include "view/CSurfaceBlockFixture.h"
 
@@ -592,9 +593,12 @@ TEST_F(SurfaceDrawableTest, APickAnswersTheLastPreparationWhileTheTreeIsBuiltAft
     CSurfaceBlockFixture face(IVector3D(200, 200, 1), [](qint64 i, qint64 j, qint64) {
         return DVector3D(double(i), double(j), 0.01 * double(i % 7));
     });
+    const SPickingDelay delay(0);
     CSurfaceDrawable surface(face.simulationId(), 1, face.itemId());
     surface.setDisplayType(DisplayType_Shaded);
     surface.prepareArrays();
+    // The surface stood still: its items are routed on the pool.
+    EXPECT_TRUE(waitFor([&] { return surface.isPickingRouted(); }));
     // Prepared again at once, over a smaller range and as a wireframe: the items of the first
     // preparation are not waited for, and a pick answers the second.
     ASSERT_TRUE(surface.setIJKRange(IVector3D(1, 1, 1), IVector3D(120, 150, 1)));
@@ -620,5 +624,34 @@ TEST_F(SurfaceDrawableTest, APickAnswersTheLastPreparationWhileTheTreeIsBuiltAft
         CSurfaceDrawable gone(face.simulationId(), 1, face.itemId());
         gone.setDisplayType(DisplayType_ShadedWireframe);
         gone.prepareArrays();
+        EXPECT_TRUE(waitFor([&] { return gone.isPickingRouted(); }));
     }
+}
+
+TEST_F(SurfaceDrawableTest, APreparationLeavesTheTreeToTheFirstPickUntilTheSurfaceStandsStill)
+{
+    CSurfaceBlockFixture face(IVector3D(60, 50, 1), [](qint64 i, qint64 j, qint64) {
+        return DVector3D(double(i), double(j), 0.01 * double(j % 5));
+    });
+    const char* answer = "T29.21-30.21-29.20 T30.20-30.21-29.20 P30.21 T30.21-30.22-29.21 T30.21-31.21-30.20 "
+                         "T30.22-31.22-30.21 T31.21-31.22-30.21 | T29.21-30.21-29.20";
+    CSurfaceDrawable surface(face.simulationId(), 1, face.itemId());
+    surface.setDisplayType(DisplayType_Shaded);
+    // Preparations in a row, as a drag makes them: none routes items the next would replace.
+    for (const int last : {40, 50, 60}) {
+        ASSERT_TRUE(surface.setIJKRange(IVector3D(1, 1, 1), IVector3D(last, 50, 1)));
+        surface.prepareArrays();
+        EXPECT_FALSE(surface.isPickingRouted()) << last;
+        EXPECT_EQ(surface.CDrawable::getGLNodeTree()->getFirstItem(-1, true), nullptr) << last;
+    }
+    // The first pick routes them and answers.
+    EXPECT_EQ(pickAnswer(surface, 30.2, 21.1, 0.3, -1).toStdString(), answer);
+    EXPECT_TRUE(surface.isPickingRouted());
+    // Once the surface stands still for the delay, the pool routes them before any pick.
+    const SPickingDelay delay(0);
+    surface.setAllOutdated();
+    surface.prepareArrays();
+    EXPECT_FALSE(surface.isPickingRouted());
+    EXPECT_TRUE(waitFor([&] { return surface.isPickingRouted(); }));
+    EXPECT_EQ(pickAnswer(surface, 30.2, 21.1, 0.3, -1).toStdString(), answer);
 }
