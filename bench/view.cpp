@@ -13,6 +13,7 @@
 // buffer and with the shaded display list. Runs under Xvfb (a compatibility GL
 // context); without one the GL cases skip themselves.
 
+#include "BenchBlock.h"
 #include "../tests/common/CTestSimulation.h"
 
 #include "core/DMatrix4x4.h"
@@ -37,7 +38,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QDataStream>
 #include <QFile>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -223,41 +223,19 @@ private:
     bool m_bValid = false;
 };
 
-// A PLOT3D file of one block: its dimension, then the values of each of the
-// columns over the nodes (i fastest); with a variable count it is a function file.
-bool writeBlockFile(const QString& path, const IVector3D& d, int columns, bool function,
-                    const std::function<double(int column, qint64 i, qint64 j, qint64 k)>& value)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    QDataStream out(&file);
-    out.setByteOrder(QDataStream::LittleEndian);
-    out.setFloatingPointPrecision(QDataStream::DoublePrecision);
-    out << qint32(1) << qint32(d.i) << qint32(d.j) << qint32(d.k);
-    if (function)
-        out << qint32(columns);
-    for (int c = 0; c < columns; ++c)
-        for (qint64 k = 1; k <= d.k; ++k)
-            for (qint64 j = 1; j <= d.j; ++j)
-                for (qint64 i = 1; i <= d.i; ++i)
-                    out << value(c, i, j, k);
-    return out.status() == QDataStream::Ok;
-}
-
 // One registered test simulation with one structured block item (and, when asked, a node variable).
 class CBlock
 {
 public:
     CBlock(const IVector3D& dimension, const std::function<DVector3D(qint64, qint64, qint64)>& point)
     {
-        reset();
+        resetBenchRegistries();
         CTestItem* item = m_Simulation->add();
         item->setGridType(1);
         item->setGridDimension(dimension);
         m_nItem = item->getId();
         const QString path = m_Dir.filePath("block.x");
-        if (writeBlockFile(path, dimension, 3, false, [&](int c, qint64 i, qint64 j, qint64 k) {
+        if (writeBenchBlock(path, dimension, 3, false, [&](int c, qint64 i, qint64 j, qint64 k) {
                 const DVector3D p = point(i, j, k);
                 return c == 0 ? p.x : c == 1 ? p.y : p.z;
             }))
@@ -266,7 +244,7 @@ public:
     }
     ~CBlock()
     {
-        reset();
+        resetBenchRegistries();
         SimulationManager()->reset();
     }
     qint64 addVariable(const std::function<double(qint64, qint64, qint64)>& value)
@@ -275,7 +253,7 @@ public:
         variable->setIsFileVariable(true);
         variable->setName("f");
         const QString path = m_Dir.filePath("values.f");
-        if (!writeBlockFile(path, m_Dimension, 1, true,
+        if (!writeBenchBlock(path, m_Dimension, 1, true,
                             [&](int, qint64 i, qint64 j, qint64 k) { return value(i, j, k); }))
             return -1;
         SolutionManager()->addSolution(m_Simulation.id, m_nItem, variable->getVariableId(), path, 0, 0, -1,
@@ -286,13 +264,6 @@ public:
     qint64 item() const { return m_nItem; }
 
 private:
-    static void reset()
-    {
-        SolutionManager()->reset();
-        GridManager()->reset();
-        VariableManager()->reset();
-        FileCaches().clear();
-    }
     QTemporaryDir m_Dir;
     SRegisteredSimulation m_Simulation;
     qint64 m_nItem = -1;
