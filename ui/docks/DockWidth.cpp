@@ -228,7 +228,7 @@ void setLimit(const SDockNeed& entry, const QSize& limit)
 {
     if (!entry.area)
         return;
-    const QSize minimum = entry.own.boundedTo(limit);
+    const QSize minimum = entry.own.boundedTo(limit).expandedTo(QSize(0, 0));
     if (entry.dock->minimumSize() != minimum)
         entry.dock->setMinimumSize(minimum);
     entry.area->setLimit((limit - entry.chrome).expandedTo(QSize(0, 0)));
