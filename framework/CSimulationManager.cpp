@@ -177,6 +177,7 @@ void CSimulationManager::removeSimulation(qint64 nSimulationId, qint64 nViewId)
     m_bEnableTransientList[view].remove(position);
     m_mTransformationList[view].remove(position);
     m_vExtensionList[view].remove(position);
+    emit SignalSimulationRemoved(nViewId, nSimulationId);
 
     simulation = simulationIndex(nSimulationId);
     if (simulation < 0)

@@ -109,6 +109,8 @@ signals:
     void SignalSimulationProcessDataChanged(qint64 nSimulationId);
     void SignalSimulationProcessReadyReadStandardError(qint64 nSimulationId);
     void SignalSimulationProcessReadyReadStandardOutput(qint64 nSimulationId);
+    // The simulation left the view (its tab closed, the view removed), before its selectables go.
+    void SignalSimulationRemoved(qint64 nViewId, qint64 nSimulationId);
 
 public slots:
     void SlotItemPanelDeleted(qint64 nViewId, qint64 nSimulationId);

@@ -9,6 +9,8 @@
 #include "framework/CSimulationManager.h"
 #include "framework/ISimulation.h"
 
+#include <QTimer>
+
 namespace
 {
 // One saved filter as read from the bytes.
@@ -23,7 +25,11 @@ struct SSavedFilter
 };
 } // namespace
 
-CDataFilterManager::CDataFilterManager() : m_Creators(DataFilterType_Any + 1) {}
+CDataFilterManager::CDataFilterManager() : m_Creators(DataFilterType_Any + 1)
+{
+    connect(SimulationManager(), &CSimulationManager::SignalSimulationRemoved, this,
+            &CDataFilterManager::SlotSimulationRemoved);
+}
 
 CDataFilterManager::~CDataFilterManager()
 {
@@ -57,6 +63,23 @@ void CDataFilterManager::removeDataFilter(qint64 id)
     // Deleted later: the filter may be the caller, deep in one of its own slots.
     if (CDataFilter* filter = takeDataFilter(id))
         filter->deleteLater();
+}
+
+void CDataFilterManager::SlotSimulationRemoved(qint64 viewId, qint64 simulationId)
+{
+    // Once the round is over: a restart puts the simulation back into its view and keeps its filters.
+    QTimer::singleShot(0, this, [this, viewId, simulationId] {
+        if (SimulationManager()->getIsSimulationInsideView(viewId, simulationId))
+            return;
+        QVector<qint64> ids;
+        for (const CDataFilter* filter : qAsConst(m_pDataFilterList))
+            if (filter->getViewId() == viewId && filter->getSimulationId() == simulationId)
+                ids.append(filter->getId());
+        // Removing one filter may remove another that was left without a use.
+        for (qint64 id : qAsConst(ids))
+            if (getDataFilter(id))
+                removeDataFilter(id);
+    });
 }
 
 void CDataFilterManager::clearDataFilters()

@@ -66,6 +66,10 @@ public:
     // when the kind has none or cannot be made for those ids.
     CDataFilter* createDataFilter(DataFilterType_e type, qint64 viewId, qint64 simulationId, qint64 itemId);
 
+public slots:
+    // Removes every filter of the simulation in the view once the simulation has left it for good.
+    void SlotSimulationRemoved(qint64 viewId, qint64 simulationId);
+
 signals:
     void SignalDataFilterDeleted(qint64 nId);
     void SignalSampleCountChanged(qint64 nId, qint64 nSampleCount);

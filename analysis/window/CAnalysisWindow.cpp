@@ -15,6 +15,7 @@
 #include "ui_CAnalysisWindow.h"
 
 #include <QCloseEvent>
+#include <QLayout>
 #include <QMdiArea>
 
 namespace
@@ -24,6 +25,22 @@ void releaseWidget(QMdiSubWindow* subWindow)
 {
     if (subWindow && subWindow->widget())
         subWindow->setWidget(nullptr);
+}
+
+// Moves a sub-window shown normal into the visible part of the shown area,
+// made smaller where it is larger than that part.
+void keepInside(QMdiArea* area, QMdiSubWindow* subWindow)
+{
+    if (!area->isVisible() ||
+        subWindow->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
+    const QRect visible = area->viewport()->rect();
+    QRect shown = subWindow->geometry();
+    shown.setSize(shown.size().boundedTo(visible.size()).expandedTo(subWindow->minimumSize()));
+    shown.moveLeft(qMax(visible.left(), qMin(shown.left(), visible.right() + 1 - shown.width())));
+    shown.moveTop(qMax(visible.top(), qMin(shown.top(), visible.bottom() + 1 - shown.height())));
+    if (shown != subWindow->geometry())
+        subWindow->setGeometry(shown);
 }
 } // namespace
 
@@ -172,6 +189,9 @@ void CAnalysisWindow::SlotAnalyzeItemDeleted(qint64 itemId)
 
 void CAnalysisWindow::SlotAnalyzeItemSelected(qint64 itemId)
 {
+    // While it shows an item, the property dock shows the selected one.
+    if (m_pPropertyDock->getAnalyzeItemId() != -1)
+        m_pPropertyDock->SlotAnalyzeItemActivated(itemId);
     const int index = m_nItemIdList.indexOf(itemId);
     if (index < 0)
         return;
@@ -185,6 +205,10 @@ void CAnalysisWindow::SlotAnalyzeItemSelected(qint64 itemId)
 void CAnalysisWindow::SlotAnalyzeItemActivated(qint64 itemId)
 {
     m_pPropertyDock->SlotAnalyzeItemActivated(itemId);
+    // The area takes its size beside the dock before a sub-window is placed in it.
+    if (layout())
+        layout()->activate();
+    QMdiArea* area = ui->m_pMdiArea;
     const int index = m_nItemIdList.indexOf(itemId);
     if (index >= 0)
     {
@@ -192,6 +216,7 @@ void CAnalysisWindow::SlotAnalyzeItemActivated(qint64 itemId)
         CMdiSubWindow* subWindow = m_pSubWindowList.at(index);
         if (subWindow->isMinimized())
             subWindow->restoreShow();
+        keepInside(area, subWindow);
         return;
     }
     CAnalyzeItem* item = AnalyzeItemManager()->getAnalyzeItem(itemId);
@@ -202,7 +227,6 @@ void CAnalysisWindow::SlotAnalyzeItemActivated(qint64 itemId)
         return;
     // A new sub-window opens normal even while the active one is maximised (the
     // area would otherwise maximise it on activation).
-    QMdiArea* area = ui->m_pMdiArea;
     const bool keepsSize = area->testOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, true);
     auto* subWindow = new CMdiSubWindow(nullptr);
@@ -213,6 +237,7 @@ void CAnalysisWindow::SlotAnalyzeItemActivated(qint64 itemId)
     subWindow->setWindowTitle(item->getDisplayName());
     subWindow->setWindowIcon(getAnalyzeItemIcon(item->getItemType()));
     subWindow->showNormal();
+    keepInside(area, subWindow);
     m_pSubWindowList.append(subWindow);
     m_nItemIdList.append(itemId);
     item->initializeWidget(1);

@@ -60,9 +60,17 @@ bool CDockWidget::getIsAvailable() const
 
 void CDockWidget::handleMouseClick(DVector3D, IVector3D) {}
 
+void CDockWidget::setVisible(bool visible)
+{
+    // Before the window lays itself out with the dock in it.
+    if (visible && isHidden())
+        fitDockToPages(this, true);
+    QDockWidget::setVisible(visible);
+}
+
 void CDockWidget::showEvent(QShowEvent* event)
 {
-    fitWidthToPages(widget());
+    fitDockToPages(this);
     QDockWidget::showEvent(event);
 }
 

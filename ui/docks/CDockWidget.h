@@ -39,6 +39,8 @@ public:
     virtual bool getIsAvailable() const;
     // A point picked in the view while the dock is the receiver; the base ignores it.
     void handleMouseClick(DVector3D point, IVector3D ijk) override;
+    // Fits the dock to its widest page and to its share of the window before the window shows it.
+    void setVisible(bool visible) override;
 
 signals:
     // Asks every other dock to close.
@@ -66,7 +68,7 @@ protected:
     virtual void showEditTitle(const QString& text);
 
 protected:
-    // Widens the dock's scroll areas to its widest page before it shows.
+    // Fits the dock again once shown.
     void showEvent(QShowEvent* event) override;
 
 private:

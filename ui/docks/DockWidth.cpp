@@ -1,11 +1,19 @@
 #include "ui/docks/DockWidth.h"
 
+#include <QDockWidget>
 #include <QEvent>
 #include <QLayout>
+#include <QMainWindow>
+#include <QPointer>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBox>
+
+#include <algorithm>
+#include <climits>
 
 namespace
 {
@@ -25,6 +33,70 @@ int chromeWidth(const QScrollArea* area)
         width += area->verticalScrollBar()->sizeHint().width();
     return width;
 }
+
+const char* const PageAreaName = "dockPageArea";
+const char* const KeeperName = "pageWidthKeeper";
+const char* const OwnMinimumName = "dockOwnMinimum";
+
+// The scroll area around a dock's contents. It asks for the contents' own
+// minimum and size within the limit the window leaves the dock; past the limit
+// the contents scroll.
+class CDockPageArea : public QScrollArea
+{
+public:
+    explicit CDockPageArea(QWidget* contents)
+    {
+        setObjectName(PageAreaName);
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setWidget(contents);
+    }
+
+    // The largest minimum and size the area may ask for; the area asks again when
+    // the limit or the contents' minimum changed.
+    void setLimit(const QSize& limit)
+    {
+        const QSize contents = contentsMinimum();
+        if (limit == m_Limit && contents == m_Contents)
+            return;
+        m_Limit = limit;
+        m_Contents = contents;
+        updateGeometry();
+    }
+    // The contents' minimum, as if nothing limited them.
+    QSize contentsMinimum() const
+    {
+        const QWidget* contents = widget();
+        return contents ? contents->minimumSizeHint().expandedTo(contents->minimumSize()) : QSize(0, 0);
+    }
+
+    QSize minimumSizeHint() const override { return fitted(contentsMinimum()); }
+    QSize sizeHint() const override
+    {
+        const QWidget* contents = widget();
+        const QSize wanted = contents ? contents->sizeHint().expandedTo(contentsMinimum()) : QSize(0, 0);
+        return fitted(wanted).expandedTo(minimumSizeHint());
+    }
+
+private:
+    // A size of the contents as the area asks for it: within the limit, with room
+    // for the scroll bar of a side that does not fit.
+    QSize fitted(const QSize& contents) const
+    {
+        const bool tall = contents.height() > m_Limit.height();
+        int width = contents.width() + (tall ? verticalScrollBar()->sizeHint().width() : 0);
+        const bool wide = width > m_Limit.width();
+        if (!tall && !wide)
+            return contents;
+        int height = contents.height() + (wide ? horizontalScrollBar()->sizeHint().height() : 0);
+        width = qMin(width, m_Limit.width());
+        height = qMin(height, m_Limit.height());
+        return QSize(width, height).expandedTo(QScrollArea::minimumSizeHint());
+    }
+
+    QSize m_Limit = QSize(INT_MAX, INT_MAX);
+    QSize m_Contents;
+};
 
 void fitScrollArea(QScrollArea* area)
 {
@@ -51,6 +123,7 @@ void fitToolBox(QToolBox* box)
     box->setMinimumWidth(widest + margins.left() + margins.right() + 2 * box->frameWidth());
 }
 
+// Inner areas are fitted before the ones around them.
 void fitTree(QWidget* widget)
 {
     for (QObject* child : widget->children())
@@ -58,58 +131,310 @@ void fitTree(QWidget* widget)
         if (child->isWidgetType())
             fitTree(static_cast<QWidget*>(child));
     }
-    if (auto* area = qobject_cast<QScrollArea*>(widget))
-        fitScrollArea(area);
-    else if (auto* box = qobject_cast<QToolBox*>(widget))
+    if (auto* box = qobject_cast<QToolBox*>(widget))
         fitToolBox(box);
+    else if (auto* area = qobject_cast<QScrollArea*>(widget); area && !dynamic_cast<CDockPageArea*>(area))
+        fitScrollArea(area);
 }
-const char* const KeeperName = "pageWidthKeeper";
 
-// Fits the widget again whenever the content of one of its scroll areas lays itself
-// out anew (a choice box filled or a row shown after the dock opened), once per round
-// of the event loop.
+// The dock's page area, made around its contents the first time.
+CDockPageArea* pageAreaOf(QDockWidget* dock)
+{
+    if (auto* area = dynamic_cast<CDockPageArea*>(dock->widget()))
+        return area;
+    QWidget* contents = dock->widget();
+    if (!contents)
+        return nullptr;
+    dock->setWidget(nullptr);
+    auto* area = new CDockPageArea(contents);
+    dock->setWidget(area);
+    dock->setProperty(OwnMinimumName, dock->minimumSize());
+    return area;
+}
+
+// What each of the sizes may take of the total: its own size while all fit,
+// else the small ones keep theirs and the large ones share the rest alike. A
+// size may grow into what the others leave at the sizes they got.
+QVector<int> shares(const QVector<int>& sizes, int total)
+{
+    long long sum = 0;
+    for (int size : sizes)
+        sum += size;
+    int level = INT_MAX;
+    if (sum > total)
+    {
+        QVector<int> sorted = sizes;
+        std::sort(sorted.begin(), sorted.end());
+        int left = qMax(0, total);
+        for (int i = 0; i < sorted.size(); ++i)
+        {
+            const int share = left / int(sorted.size() - i);
+            if (sorted.at(i) > share)
+            {
+                level = share;
+                break;
+            }
+            left -= sorted.at(i);
+        }
+    }
+    QVector<int> result;
+    for (int i = 0; i < sizes.size(); ++i)
+    {
+        long long others = 0;
+        for (int j = 0; j < sizes.size(); ++j)
+            if (j != i)
+                others += qMin(sizes.at(j), level);
+        result.append(int(qBound<long long>(0, total - others, INT_MAX)));
+    }
+    return result;
+}
+
+// One dock as the window rule sees it: its page area (null for a dock of
+// another kind, which keeps its size), its frame and title, its own minimum
+// (the one it was made with) and what it needs.
+struct SDockNeed
+{
+    QDockWidget* dock = nullptr;
+    CDockPageArea* area = nullptr;
+    QSize chrome;
+    QSize own;
+    QSize need;
+};
+
+SDockNeed needOf(QDockWidget* dock)
+{
+    SDockNeed entry;
+    entry.dock = dock;
+    entry.area = dynamic_cast<CDockPageArea*>(dock->widget());
+    if (!entry.area)
+    {
+        // Another kind of dock keeps the size it has.
+        entry.need = dock->minimumSizeHint().expandedTo(dock->minimumSize());
+        if (dock->isVisible())
+            entry.need = entry.need.expandedTo(dock->size());
+        return entry;
+    }
+    // The dock's layout places the area below its title: what is left is the chrome.
+    if (dock->layout())
+        dock->layout()->activate();
+    entry.chrome = (dock->size() - entry.area->size()).expandedTo(QSize(0, 0));
+    entry.own = dock->property(OwnMinimumName).toSize();
+    entry.need = (entry.area->contentsMinimum() + entry.chrome).expandedTo(entry.own);
+    return entry;
+}
+
+// Gives the dock no more than the limit: its own minimum bounded by it, its page area within it.
+void setLimit(const SDockNeed& entry, const QSize& limit)
+{
+    if (!entry.area)
+        return;
+    const QSize minimum = entry.own.boundedTo(limit).expandedTo(QSize(0, 0));
+    if (entry.dock->minimumSize() != minimum)
+        entry.dock->setMinimumSize(minimum);
+    entry.area->setLimit((limit - entry.chrome).expandedTo(QSize(0, 0)));
+}
+
+// The screen's available area less the window's frame.
+QSize screenRoom(const QWidget* window)
+{
+    const QScreen* screen = window->screen();
+    if (!screen)
+        return QSize(INT_MAX, INT_MAX);
+    const QSize frame = window->frameGeometry().size() - window->size();
+    return screen->availableGeometry().size() - frame.expandedTo(QSize(0, 0));
+}
+
+// Narrows a dock shown beside the central widget to its limit once the window has laid it out.
+void narrowOnceLaidOut(QMainWindow* window, QDockWidget* dock, int limit)
+{
+    QPointer<QMainWindow> guardWindow(window);
+    QPointer<QDockWidget> guardDock(dock);
+    QTimer::singleShot(0, dock, [guardWindow, guardDock, limit] {
+        if (!guardWindow || !guardDock || !guardDock->isVisible() || guardDock->isFloating())
+            return;
+        const Qt::DockWidgetArea area = guardWindow->dockWidgetArea(guardDock);
+        if ((area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea) && guardDock->width() > limit)
+            guardWindow->resizeDocks({guardDock.data()}, {limit}, Qt::Horizontal);
+    });
+}
+
+// The limits of every dock shown in the window, the one about to show among
+// them: docks beside the central widget share half of the window's width and
+// each column's height, docks above and below it share half of its height and
+// each row's width. A dock about to show is narrowed to its limit once laid out.
+void fitWindow(QMainWindow* window, QDockWidget* showing)
+{
+    const QSize room = window->size().boundedTo(screenRoom(window));
+    const QWidget* central = window->centralWidget();
+    const int separator = window->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, window);
+
+    // The docked docks per area, in the order left, right, top, bottom.
+    const Qt::DockWidgetArea areas[4] = {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea, Qt::TopDockWidgetArea,
+                                         Qt::BottomDockWidgetArea};
+    QVector<SDockNeed> docked[4];
+    for (QDockWidget* dock : window->findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    {
+        if ((!dock->isVisible() && dock != showing) || dock->isFloating())
+            continue;
+        for (int a = 0; a < 4; ++a)
+            if (window->dockWidgetArea(dock) == areas[a])
+                docked[a].append(needOf(dock));
+    }
+    // Left and right run between the top and bottom areas; those span the window.
+    int besideHeight = room.height();
+    if (central)
+        besideHeight -= window->height() - central->height();
+    const int aroundWidth = room.width();
+    // Across the central widget: the two sides share half its width, top and bottom half its height.
+    for (int pair = 0; pair < 2; ++pair)
+    {
+        const bool sides = pair == 0;
+        QVector<int> needs;
+        QVector<int> rigid;
+        for (int a = 2 * pair; a < 2 * pair + 2; ++a)
+        {
+            int widest = 0;
+            int widestRigid = 0;
+            for (const SDockNeed& entry : qAsConst(docked[a]))
+            {
+                const int need = sides ? entry.need.width() : entry.need.height();
+                widest = qMax(widest, need);
+                if (!entry.area)
+                    widestRigid = qMax(widestRigid, need);
+            }
+            needs.append(docked[a].isEmpty() ? 0 : widest + separator);
+            rigid.append(widestRigid > 0 ? widestRigid + separator : 0);
+        }
+        // The central widget keeps half of the window for what it shows, besides its own
+        // frame and what the window lays out around its docks.
+        const int length = sides ? room.width() : room.height();
+        int frame = 0;
+        if (central)
+        {
+            frame = qMax(0, sides ? central->minimumSizeHint().width() : central->minimumSizeHint().height());
+            int laidOut = 0;
+            for (int a = 2 * pair; a < 2 * pair + 2; ++a)
+            {
+                int widest = -1;
+                for (const SDockNeed& entry : qAsConst(docked[a]))
+                    if (entry.dock->isVisible())
+                        widest = qMax(widest, sides ? entry.dock->width() : entry.dock->height());
+                laidOut += widest < 0 ? 0 : widest + separator;
+            }
+            const int around = sides ? window->width() - central->width() : window->height() - central->height();
+            if (central->isVisible())
+                frame += qMax(0, around - laidOut);
+        }
+        const int half = qMax(0, length - (length + 1) / 2 - frame);
+        QVector<int> across = shares(needs, half);
+        // A dock of another kind keeps its size; the other side takes what is left.
+        for (int a = 0; a < 2; ++a)
+        {
+            if (rigid.at(a) > across.at(a))
+            {
+                across[a] = rigid.at(a);
+                across[1 - a] = qMax(0, qMin(across.at(1 - a), half - rigid.at(a)));
+            }
+        }
+        for (int a = 2 * pair; a < 2 * pair + 2; ++a)
+        {
+            // Along the area: its docks share the column's height or the row's width.
+            QVector<int> lengths;
+            for (const SDockNeed& entry : qAsConst(docked[a]))
+                lengths.append((sides ? entry.need.height() : entry.need.width()) + separator);
+            const QVector<int> along = shares(lengths, sides ? besideHeight : aroundWidth);
+            for (int d = 0; d < docked[a].size(); ++d)
+            {
+                const SDockNeed& entry = docked[a].at(d);
+                const int acrossLimit = across.at(a - 2 * pair) - separator;
+                const int alongLimit = along.at(d) - separator;
+                setLimit(entry, sides ? QSize(acrossLimit, alongLimit) : QSize(alongLimit, acrossLimit));
+                if (sides && entry.dock == showing && entry.area)
+                    narrowOnceLaidOut(window, entry.dock, acrossLimit);
+            }
+        }
+    }
+}
+
+// Fits the dock again whenever the contents of one of its scroll areas lay
+// themselves out anew (a choice box filled or a row shown after the dock
+// opened), and the window's docks whenever the window changes size, once per
+// round of the event loop.
 class CWidthKeeper : public QObject
 {
 public:
-    explicit CWidthKeeper(QWidget* root) : QObject(root), m_pRoot(root) { setObjectName(KeeperName); }
+    explicit CWidthKeeper(QDockWidget* dock) : QObject(dock), m_pDock(dock) { setObjectName(KeeperName); }
 
     void watch()
     {
-        for (QScrollArea* area : m_pRoot->findChildren<QScrollArea*>())
+        for (QScrollArea* area : m_pDock->findChildren<QScrollArea*>())
         {
             if (area->widget())
                 area->widget()->installEventFilter(this);
+        }
+        QWidget* window = qobject_cast<QMainWindow*>(m_pDock->parentWidget());
+        if (window != m_pWindow)
+        {
+            if (m_pWindow)
+                m_pWindow->removeEventFilter(this);
+            m_pWindow = window;
+            if (m_pWindow)
+                m_pWindow->installEventFilter(this);
         }
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::LayoutRequest && !m_bPending)
+        const bool resized = watched == m_pWindow && event->type() == QEvent::Resize;
+        if ((resized || (watched != m_pWindow && event->type() == QEvent::LayoutRequest)) && !m_bPending)
         {
             m_bPending = true;
             QTimer::singleShot(0, this, [this] {
                 m_bPending = false;
-                fitTree(m_pRoot);
+                if (m_pDock->isVisible())
+                    fit(m_pDock, false);
             });
         }
         return QObject::eventFilter(watched, event);
     }
 
+    // Fits the dock's pages and the docks of its window; a dock about to show is narrowed once laid out.
+    static void fit(QDockWidget* dock, bool showing)
+    {
+        CDockPageArea* area = pageAreaOf(dock);
+        if (!area)
+            return;
+        // Style sheets and fonts change the hints: measure the polished widgets.
+        dock->ensurePolished();
+        fitTree(area->widget());
+        if (auto* window = qobject_cast<QMainWindow*>(dock->parentWidget()); window && !dock->isFloating())
+            fitWindow(window, showing ? dock : nullptr);
+        else
+            setLimit(needOf(dock), screenRoom(dock->isWindow() ? dock : dock->window()));
+        auto* keeper = static_cast<CWidthKeeper*>(dock->findChild<QObject*>(KeeperName, Qt::FindDirectChildrenOnly));
+        if (!keeper)
+            keeper = new CWidthKeeper(dock);
+        keeper->watch();
+    }
+
 private:
-    QWidget* m_pRoot;
+    QDockWidget* m_pDock;
+    QPointer<QWidget> m_pWindow;
     bool m_bPending = false;
 };
 } // namespace
 
-void fitWidthToPages(QWidget* widget)
+void fitDockToPages(QDockWidget* dock, bool showing)
 {
-    if (!widget)
-        return;
-    // Style sheets and fonts change the hints: measure the polished widgets.
-    widget->ensurePolished();
-    fitTree(widget);
-    auto* keeper = static_cast<CWidthKeeper*>(widget->findChild<QObject*>(KeeperName, Qt::FindDirectChildrenOnly));
-    if (!keeper)
-        keeper = new CWidthKeeper(widget);
-    keeper->watch();
+    if (dock)
+        CWidthKeeper::fit(dock, showing);
+}
+
+QWidget* dockContents(const QDockWidget* dock)
+{
+    if (!dock)
+        return nullptr;
+    if (const auto* area = dynamic_cast<const CDockPageArea*>(dock->widget()))
+        return area->widget();
+    return dock->widget();
 }

@@ -1,10 +1,22 @@
 #pragma once
 
+class QDockWidget;
 class QWidget;
 
-// Makes every scroll area inside the widget at least as wide as its content's
-// minimum, and every tool box as wide as its widest page, so a dock laid out at
-// its minimum width shows each of its pages without a horizontal scroll bar.
-// Inner areas are fitted before the ones around them. The widget keeps fitting
-// itself whenever one of its scroll areas' contents lays out anew.
-void fitWidthToPages(QWidget* widget);
+// Fits a dock to its pages and to the window it shows in. Every scroll area
+// inside the dock becomes at least as wide as its content's minimum and every
+// tool box as wide as its widest page, so a page shows without a horizontal
+// scroll bar. The dock's contents sit in a scroll area of their own whose
+// minimum is the contents' as long as that fits the dock's share of the
+// window: docks beside the central widget leave it at least half of the
+// window's width, docks in one column share the column's height, and neither
+// makes the window larger than the screen's available area; past that share
+// the contents scroll, and a minimum the dock was made with gives way. The
+// dock keeps fitting itself whenever its contents lay out anew or its window
+// is resized. A dock about to show (showing) is fitted before its window lays
+// it out and narrowed to its share once laid out.
+void fitDockToPages(QDockWidget* dock, bool showing = false);
+
+// The dock's contents: the widget inside the scroll area the dock's page sits in,
+// else the dock's widget.
+QWidget* dockContents(const QDockWidget* dock);

@@ -1,8 +1,9 @@
 // The analysis window in the real main window: shown by "Analyze Window"
 // from the View menu or the Analyze tool bar, an item made from its "Create"
 // menu listed in the explorer and opened with its properties in a normal,
-// active sub-window, the main window's own property dock fed by it, and the
-// selected item's data exported from its Edit menu.
+// active sub-window inside the area's visible part, the property dock
+// following a click in the explorer, the main window's own property dock fed
+// by it, and the selected item's data exported from its Edit menu.
 
 #include "analysis/AnalysisServices.h"
 #include "analysis/CAnalysisTest.h"
@@ -20,6 +21,7 @@
 
 #include <QFile>
 #include <QMdiArea>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -72,6 +74,21 @@ protected:
         const QList<QTreeWidgetItem*> rows = tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
         ASSERT_EQ(rows.size(), 1) << name.toStdString();
         emit tree->itemActivated(rows.first(), 0);
+    }
+    // Clicks the item's row in the explorer once.
+    static void clickRow(CAnalysisWindow* analysis, const QString& name)
+    {
+        auto* tree = analysis->getDataDock()->findChild<CTreeWidget*>("m_pExplorerTree");
+        const QList<QTreeWidgetItem*> rows = tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(rows.size(), 1) << name.toStdString();
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          tree->visualItemRect(rows.first()).center());
+    }
+    // The sub-window that shows the item; null when it has none.
+    static CMdiSubWindow* subWindowOf(CAnalysisWindow* analysis, qint64 itemId)
+    {
+        const int index = analysis->getSubWindowItemIdList().indexOf(itemId);
+        return index < 0 ? nullptr : analysis->getSubWindowList().at(index);
     }
 
     std::unique_ptr<CMainWindow> m_pWindow;
@@ -139,6 +156,103 @@ TEST_F(AnalysisMainWindow, AnActivatedNewItemOpensNormalActiveAndFocusedEvenBesi
     EXPECT_TRUE(first->isMaximized());
     QApplication::setActiveWindow(analysis);
     EXPECT_TRUE(second->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == second);
+}
+
+TEST_F(AnalysisMainWindow, EveryOpenedSubWindowLiesInsideTheAreasVisiblePart)
+{
+    CAnalysisWindow* analysis = showAnalysisWindow();
+    if (!analysis)
+        GTEST_SKIP() << "no display";
+    auto* area = analysis->findChild<QMdiArea*>("m_pMdiArea");
+    ASSERT_NE(area, nullptr);
+    const QRect visible = area->viewport()->rect();
+
+    // Each kind opened in turn; from the custom table on, beside it maximised.
+    const struct
+    {
+        const char* category;
+        const char* entry;
+        AnalyzeItem_e kind;
+    } cases[] = {{"Table", "Flux Integration", AnalyzeItem_FluxTable},
+                 {"Table", "Force / Moment Integration", AnalyzeItem_ForceIntegrationTable},
+                 {"Table", "Custom Table", AnalyzeItem_CustomTable},
+                 {"Plot", "Custom 2D", AnalyzeItem_Scatter2D},
+                 {"Table", "Force / Moment Distribution", AnalyzeItem_ForceDistributionTable},
+                 {"Plot", "Force / Moment Distribution", AnalyzeItem_ForceDistributionChart}};
+    for (const auto& c : cases)
+    {
+        createAction(analysis, c.category, c.entry)->trigger();
+        const qint64 id = AnalyzeItemManager()->getAnalyzeItemIdList(c.kind).value(0, -1);
+        const CAnalyzeItem* item = AnalyzeItemManager()->getAnalyzeItem(id);
+        ASSERT_NE(item, nullptr) << c.entry;
+        activateRow(analysis, item->getDisplayName());
+        CMdiSubWindow* subWindow = subWindowOf(analysis, id);
+        ASSERT_NE(subWindow, nullptr) << c.entry;
+        EXPECT_TRUE(subWindow->isVisible()) << c.entry;
+        EXPECT_FALSE(subWindow->isMaximized()) << c.entry;
+        EXPECT_EQ(area->activeSubWindow(), subWindow) << c.entry;
+        const QRect shown = subWindow->geometry();
+        EXPECT_TRUE(visible.contains(shown))
+            << c.entry << ": " << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height()
+            << " in " << visible.width() << "x" << visible.height();
+        if (c.kind == AnalyzeItem_CustomTable)
+            subWindow->showMaximized();
+    }
+    // The flux table, behind the maximised one, comes back inside when activated again.
+    const qint64 flux = AnalyzeItemManager()->getAnalyzeItemIdList(AnalyzeItem_FluxTable).value(0, -1);
+    subWindowOf(analysis, flux)->move(visible.right() - 40, visible.bottom() - 40);
+    activateRow(analysis, AnalyzeItemManager()->getAnalyzeItem(flux)->getDisplayName());
+    EXPECT_EQ(area->activeSubWindow(), subWindowOf(analysis, flux));
+    EXPECT_TRUE(visible.contains(subWindowOf(analysis, flux)->geometry()));
+}
+
+TEST_F(AnalysisMainWindow, ThePropertiesDockFollowsASingleClickOnAnotherItemInTheExplorer)
+{
+    CAnalysisWindow* analysis = showAnalysisWindow();
+    if (!analysis)
+        GTEST_SKIP() << "no display";
+    // Two custom tables, each showing a filter of its own.
+    QVector<CAnalyzeItem*> tables;
+    QVector<qint64> filters;
+    for (const char* name : {"Left", "Right"})
+    {
+        createAction(analysis, "Table", "Custom Table")->trigger();
+        CAnalyzeItem* table = AnalyzeItemManager()->getAnalyzeItem(
+            AnalyzeItemManager()->getAnalyzeItemIdList(AnalyzeItem_CustomTable).last());
+        ASSERT_NE(table, nullptr);
+        table->setName(name);
+        CTestDataFilter* filter = makeFilter({{1, 2}});
+        filter->setName(QString("%1 samples").arg(name));
+        CDataSource source(table->getId(), filter->getId());
+        source.setDataIdList({1}, 0);
+        table->addDataSource(source);
+        tables.append(table);
+        filters.append(filter->getId());
+    }
+    CAnalyzeItemPropertyDock* dock = analysis->getPropertyDock();
+    auto* sources = dock->findChild<QTableWidget*>("m_pDataSourceTable");
+    ASSERT_NE(sources, nullptr);
+
+    activateRow(analysis, "Left");
+    ASSERT_TRUE(dock->isVisible());
+    EXPECT_EQ(dock->getAnalyzeItemId(), tables.at(0)->getId());
+
+    // One click on the other row, then back on the first: the dock shows the clicked item's sources.
+    const struct
+    {
+        const char* row;
+        int table;
+    } clicks[] = {{"Right", 1}, {"Left", 0}};
+    for (const auto& click : clicks)
+    {
+        clickRow(analysis, click.row);
+        EXPECT_EQ(AnalyzeItemManager()->getSelectedItemId(), tables.at(click.table)->getId()) << click.row;
+        EXPECT_TRUE(dock->isVisible()) << click.row;
+        EXPECT_EQ(dock->getAnalyzeItemId(), tables.at(click.table)->getId()) << click.row;
+        ASSERT_EQ(sources->rowCount(), 1) << click.row;
+        EXPECT_EQ(sources->item(0, 2)->text(), QString("%1 samples").arg(click.row)) << click.row;
+        EXPECT_EQ(dock->getDataFilterId(), filters.at(click.table)) << click.row;
+    }
 }
 
 TEST_F(AnalysisMainWindow, EditExportDataWritesTheSelectedItemsRowsAsAPaneDoes)

@@ -1,6 +1,7 @@
 #include "common/CTestSimulation.h"
 #include "framework/CSimulationManager.h"
 #include "ui/docks/CTerminalDockWidget.h"
+#include "ui/docks/DockWidth.h"
 #include "ui/window/MainWindowFactories.h"
 #include "ui/window/UiServices.h"
 
@@ -47,7 +48,7 @@ TEST_F(TerminalDockTest, TheFormIsAReadOnlyUnwrappedFixedWidthBoxAtTheBottom)
     EXPECT_EQ(m_pDock->objectName(), "CTerminalDockWidget");
     EXPECT_EQ(m_pDock->windowTitle(), "Terminal Output");
     EXPECT_EQ(m_pDock->getDockArea(), Qt::BottomDockWidgetArea);
-    EXPECT_EQ(m_pDock->widget()->objectName(), "dockWidgetContents");
+    EXPECT_EQ(dockContents(m_pDock.get())->objectName(), "dockWidgetContents");
     auto* box = m_pDock->findChild<QPlainTextEdit*>("m_pTextBox");
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(box->isReadOnly());

@@ -7,6 +7,7 @@
 #include "modules/dravo/DravoDockHelpers.h"
 
 #include "modules/dravo/docks/CEnvelopeDataDock.h"
+#include "ui/docks/DockWidth.h"
 #include "ui/panel/CDragData.h"
 #include "ui/widgets/CRangeSlider.h"
 #include "ui/widgets/CTableWidget.h"
@@ -153,12 +154,12 @@ TEST_F(CEnvelopeDataDockWindowTest, TheCutListTakesOnlyTrueZonesBodiesAndFormati
 TEST_F(CEnvelopeDataDockWindowTest, AnAnalysedRunShowsItDisabledAndDeletingTheEnvelopeClearsTheDock)
 {
     open(addZone("Wing"));
-    EXPECT_TRUE(m_pDock->widget()->isEnabled());
+    EXPECT_TRUE(dockContents(m_pDock)->isEnabled());
     m_pSimulation->setOpenSimulation(OpenSimulationAnalyze);
     m_pDock->SlotRefreshAll();
-    EXPECT_FALSE(m_pDock->widget()->isEnabled());
+    EXPECT_FALSE(dockContents(m_pDock)->isEnabled());
     EXPECT_EQ(w<QLabel>("m_pDimensionE")->text(), QString("3 x 4 x 5"));
     m_pDock->SlotSelectableDeleted(m_pZone->getEnvelopeSelectable(m_nViewId, m_nEnvelopeId).first());
     EXPECT_EQ(m_pDock->windowTitle(), QString("Envelope: Not Selected"));
-    EXPECT_FALSE(m_pDock->widget()->isEnabled());
+    EXPECT_FALSE(dockContents(m_pDock)->isEnabled());
 }

@@ -249,7 +249,8 @@ TEST_F(CSolverDataDockWindowTest, DroppedZoneBecomesAnOutputScopeInTheFileAndDel
 
 TEST_F(CSolverDataDockWindowTest, EveryPageShowsWholeAtTheDocksNarrowestWidth)
 {
-    if (!showWindow())
+    // A window wide enough for the dock's share of it to hold the widest page.
+    if (!showWindow(1920, 1000))
         GTEST_SKIP() << "no display";
     CDravoSimulation* simulation = nullptr;
     CSolverDataDock* dock = nullptr;

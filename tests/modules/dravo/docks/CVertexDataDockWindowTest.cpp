@@ -6,6 +6,7 @@
 
 #include "modules/dravo/docks/CVertexDataDock.h"
 #include "modules/dravo/model/CVertex.h"
+#include "ui/docks/DockWidth.h"
 #include "view/COglViewer.h"
 
 #include <QLineEdit>
@@ -141,9 +142,9 @@ TEST_F(CVertexDataDockWindowTest, NamesAreStoredInOneStepAndRefusedTextIsShownBa
 
 TEST_F(CVertexDataDockWindowTest, AVertexOfAnAnalysedRunIsShownDisabled)
 {
-    EXPECT_TRUE(m_pDock->widget()->isEnabled());
+    EXPECT_TRUE(dockContents(m_pDock)->isEnabled());
     m_pSimulation->setOpenSimulation(OpenSimulationAnalyze);
     m_pDock->SlotRefreshAll();
-    EXPECT_FALSE(m_pDock->widget()->isEnabled());
+    EXPECT_FALSE(dockContents(m_pDock)->isEnabled());
     EXPECT_EQ(field("m_pNameE")->text(), QString("Probe"));
 }

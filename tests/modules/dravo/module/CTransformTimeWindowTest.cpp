@@ -38,6 +38,7 @@ extern "C" {
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -101,6 +102,18 @@ protected:
 bool wholeInSight(const QWidget* widget)
 {
     return widget && widget->isVisible() && widget->visibleRegion().boundingRect() == widget->rect();
+}
+
+// Whether the whole widget comes into sight once the dock's page is scrolled to it.
+bool wholeInSightScrolledTo(QWidget* widget)
+{
+    if (!widget)
+        return false;
+    for (QWidget* parent = widget->parentWidget(); parent; parent = parent->parentWidget())
+        if (auto* page = qobject_cast<QScrollArea*>(parent); page && page->objectName() == "dockPageArea")
+            page->ensureWidgetVisible(widget, 0, 0);
+    QApplication::processEvents();
+    return wholeInSight(widget);
 }
 
 // The number of packets of the file's video stream, -1 when it cannot be read.
@@ -359,9 +372,10 @@ TEST_F(CTransformTimeWindowTest, EachTransformDockKeepsItsButtonsInSightBesideTh
         EXPECT_EQ(m_pWindow->dockWidgetArea(dock), Qt::RightDockWidgetArea) << c.action;
         EXPECT_EQ(m_pWindow->dockWidgetArea(time), Qt::RightDockWidgetArea) << c.action;
         EXPECT_TRUE(time->isVisible()) << c.action;
+        // A page wider than the dock's share of the window scrolls to its buttons.
         for (const char* button : {"m_pApplyB", "m_pCancelB"})
-            EXPECT_TRUE(wholeInSight(dock->findChild<QPushButton*>(button))) << c.action << " " << button;
-        EXPECT_TRUE(wholeInSight(time->findChild<QPushButton*>("m_pRecordB"))) << c.action;
+            EXPECT_TRUE(wholeInSightScrolledTo(dock->findChild<QPushButton*>(button))) << c.action << " " << button;
+        EXPECT_TRUE(wholeInSightScrolledTo(time->findChild<QPushButton*>("m_pRecordB"))) << c.action;
         dock->findChild<QPushButton*>("m_pCancelB")->click();
         EXPECT_FALSE(dock->isVisible()) << c.action;
     }

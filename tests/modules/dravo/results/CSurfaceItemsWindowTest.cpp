@@ -1,6 +1,7 @@
 // Surfaces of an analysed Dravo run dropped on the integration items made in
 // the analysis window of the real main window: one filter per run and view,
-// prepared by the run, with a table row per surface.
+// prepared by the run, with a table row per surface; once the run is closed,
+// every kind of item is titled as an item without data.
 
 #include "modules/dravo/CAnalysisItemsWindowFixture.h"
 
@@ -10,6 +11,7 @@
 #include "analysis/dialogs/CDataSourceDialog.h"
 #include "analysis/widgets/CChartView.h"
 #include "framework/CSelectableManager.h"
+#include "ui/widgets/CTabWidget.h"
 
 #include <QtCharts/QXYSeries>
 
@@ -30,6 +32,19 @@ protected:
         QCoreApplication::processEvents();
     }
     std::unique_ptr<QMimeData> surfaceDrag() const { return CAnalysisItemsWindowFixture::surfaceDrag(m_Surfaces); }
+    // Drops the surfaces on the item; a question for the coordinates picks the newest filter's first two columns.
+    void dropAnswering(CAnalyzeItem* item, const QVector<CSurfaceSelectable*>& surfaces)
+    {
+        TestPrompt().answerDialog([](QDialog* dialog) {
+            auto* choice = qobject_cast<CDataSourceDialog*>(dialog);
+            if (!choice)
+                return int(QDialog::Rejected);
+            choice->setSelectedDataIdList(DataFilterManager()->getDataFilterList().last()->getDataIdList().mid(0, 2), 0);
+            return int(QDialog::Accepted);
+        });
+        drop(item, surfaces);
+        TestPrompt().clear();
+    }
     // The rows of the item's table, shown in its sub-window.
     int tableRows(CAnalyzeItem* item) const
     {
@@ -181,4 +196,79 @@ TEST_F(CSurfaceItemsWindowTest, SurfacesDroppedOnADistributionChartGetACurveEach
             curves.append(series->name());
     }
     EXPECT_EQ(curves, QStringList({filters.at(0)->getName(), filters.at(1)->getName()}));
+}
+
+TEST_F(CSurfaceItemsWindowTest, AfterTheRunIsClosedEveryKindOfItemIsTitledAsAnItemWithoutData)
+{
+    openRun();
+    const struct
+    {
+        const char* category;
+        const char* entry;
+        AnalyzeItem_e kind;
+        const char* closedTitle;
+    } cases[] = {
+        {"Table", "Custom Table", AnalyzeItem_CustomTable, "Table: No Data [0 Items]"},
+        {"Table", "Flux Integration", AnalyzeItem_FluxTable, "Table: Flux Integration [0 Items]"},
+        {"Table", "Force / Moment Integration", AnalyzeItem_ForceIntegrationTable,
+         "Table: Force / Moment Integration [0 Items]"},
+        {"Table", "Force / Moment Distribution", AnalyzeItem_ForceDistributionTable,
+         "Table: Force / Moment Distribution [0 Items]"},
+        {"Plot", "Custom 2D", AnalyzeItem_Scatter2D, "Plot: No Data [0 Items]"},
+        {"Plot", "Force / Moment Distribution", AnalyzeItem_ForceDistributionChart,
+         "Plot: Force / Moment Distribution [0 Items]"},
+    };
+    QVector<CAnalyzeItem*> items;
+    for (const auto& c : cases)
+    {
+        CAnalyzeItem* item = createItem(c.category, c.entry, c.kind);
+        ASSERT_NE(item, nullptr) << c.entry;
+        // A custom item takes one surface's line, the others both surfaces.
+        dropAnswering(item, item->getSupportedDataFilterTypeList().isEmpty() ? m_Surfaces : m_Surfaces.mid(0, 1));
+        ASSERT_GE(item->getDataSourceCount(), 1) << c.entry;
+        items.append(item);
+    }
+    for (CAnalyzeItem* item : items)
+    {
+        if (!item->isChartItem())
+        {
+            EXPECT_GE(tableRows(item), 1) << item->getDisplayName().toStdString();
+        }
+    }
+
+    // The run's tab closed, answering Yes.
+    TestPrompt().answer(PromptButton::Yes);
+    emit m_pWindow->findChild<CTabWidget*>("m_pSimulationTabList")->tabCloseRequested(0);
+    ASSERT_TRUE(SimulationManager()->getSimulationIdList().isEmpty());
+    QCoreApplication::processEvents();
+
+    // The items, their work tables, their rows in the explorer and their sub-windows all say so.
+    auto* analysis = qobject_cast<CAnalysisWindow*>(m_pWindow->getAnalysisWindow());
+    auto* tree = analysis->getDataDock()->findChild<CTreeWidget*>("m_pExplorerTree");
+    const auto explorerRows = [tree](const QString& title) {
+        return tree->findItems(title, Qt::MatchExactly | Qt::MatchRecursive).size();
+    };
+    for (int i = 0; i < items.size(); ++i)
+    {
+        const QString title = cases[i].closedTitle;
+        CAnalyzeItem* item = items.at(i);
+        EXPECT_EQ(item->getDisplayName(), title);
+        EXPECT_EQ(item->getDataSourceCount(), 0) << cases[i].entry;
+        EXPECT_EQ(explorerRows(title), 1) << cases[i].closedTitle;
+        QWidget* window = shownWindow(item);
+        ASSERT_NE(window, nullptr) << cases[i].closedTitle;
+        EXPECT_EQ(window->windowTitle(), title);
+        if (!item->isChartItem())
+        {
+            EXPECT_EQ(tableRows(item), 0) << cases[i].closedTitle;
+        }
+        if (item->getLinkedItemId() != -1)
+        {
+            const CAnalyzeItem* work = AnalyzeItemManager()->getAnalyzeItem(item->getLinkedItemId());
+            ASSERT_NE(work, nullptr) << cases[i].closedTitle;
+            EXPECT_EQ(work->getDisplayName(), "Work Table: " + title);
+            EXPECT_EQ(work->getDataSourceCount(), 0) << cases[i].closedTitle;
+        }
+    }
+    EXPECT_TRUE(DataFilterManager()->getDataFilterList().isEmpty());
 }

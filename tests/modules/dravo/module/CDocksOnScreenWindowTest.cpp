@@ -1,0 +1,165 @@
+// Docks beside the 3-D view in the real main window with the Dravo and Pelmo
+// modules: an analysed run's Streamlines dock open, then a new Pelmo
+// simulation's solver dock, keep the window inside the screen's available area
+// and leave the 3-D view at least half of the window's width; a page wider
+// than the dock's share scrolls.
+
+#include "modules/dravo/CAnalysedRunWindowFixture.h"
+
+#include "modules/pelmo/module/PelmoServices.h"
+#include "modules/pelmo/solver/PelmoHelpLists.h"
+
+#include "view/COglViewer.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolBox>
+
+namespace
+{
+class CDocksOnScreenWindowTest : public CAnalysedRunWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        CAnalysedRunWindowFixture::SetUp();
+        extractPelmoData();
+        // The window is made again with both modules.
+        destroyInEventLoop(m_pWindow);
+        ModuleManager()->reset();
+        installDravoServices();
+        installPelmoServices();
+        m_pWindow = std::make_unique<CMainWindow>();
+    }
+    void TearDown() override
+    {
+        CAnalysedRunWindowFixture::TearDown();
+        ModuleManager()->setModuleFactory(ModuleTypePelmo, nullptr);
+    }
+    // Lets the layouts follow a change.
+    static void settle()
+    {
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+    }
+    // Shows the window at the size; false without a display.
+    bool showWindow(const QSize& size)
+    {
+        if (QGuiApplication::platformName() == "offscreen")
+            return false;
+        m_pWindow->resize(size);
+        m_pWindow->show();
+        return QTest::qWaitForWindowExposed(m_pWindow.get());
+    }
+    // The action of the module of that type with the text; null when there is none.
+    static QAction* moduleAction(ModuleType_e type, const QString& text)
+    {
+        CModuleInterface* module = ModuleManager()->getModule(qint64(type));
+        return module ? findAction(module->getActionList().toList(), text) : nullptr;
+    }
+    // An analysed run with the Streamlines dock open, then a new Pelmo simulation
+    // with its solver dock open.
+    void openStreamlinesAndPelmoSolver()
+    {
+        writeCubeRun({1.0, 1.0, 0.0, 0.0, 1.0});
+        ASSERT_NE(analyseRun(), -1);
+        QAction* streamlines = moduleAction(ModuleTypeDravo, "Streamlines");
+        ASSERT_NE(streamlines, nullptr);
+        streamlines->trigger();
+        settle();
+        ASSERT_TRUE(dock("CStreamlineDataDock")->isVisible());
+        QMenu* file = topMenu(m_pWindow.get(), "File");
+        QAction* pelmo = file ? menuAction(file, "Pelmo") : nullptr;
+        ASSERT_NE(pelmo, nullptr);
+        pelmo->trigger();
+        settle();
+        QAction* solver = moduleAction(ModuleTypePelmo, "Solver...");
+        ASSERT_NE(solver, nullptr);
+        solver->trigger();
+        settle();
+        ASSERT_TRUE(dock("CPelmoSolverDataDock")->isVisible());
+    }
+    CDockWidget* dock(const char* className) const
+    {
+        for (CDockWidget* candidate : m_pWindow->getDockList())
+            if (candidate->inherits(className))
+                return candidate;
+        return nullptr;
+    }
+    // The window's frame inside the screen's available area, and every 3-D view at least half of its width.
+    void expectWindowOnScreenAndViewsHalfWide() const
+    {
+        const QRect screen = m_pWindow->screen()->availableGeometry();
+        const QRect frame = m_pWindow->frameGeometry();
+        EXPECT_TRUE(screen.contains(frame)) << frame.width() << "x" << frame.height() << " on " << screen.width()
+                                            << "x" << screen.height();
+        const QList<COglViewer*> views = m_pWindow->getOglViewerList();
+        ASSERT_FALSE(views.isEmpty());
+        for (const COglViewer* view : views)
+        {
+            if (view->isVisible())
+            {
+                EXPECT_GE(2 * view->width(), m_pWindow->width()) << view->width() << " of " << m_pWindow->width();
+            }
+        }
+    }
+};
+} // namespace
+
+TEST_F(CDocksOnScreenWindowTest, TheSolverDockOpenedBesideStreamlinesKeepsTheWindowAndItsPagesOnTheScreen)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    if (!showWindow(QSize(screen.width(), screen.height() - 25)))
+        GTEST_SKIP() << "no display";
+    openStreamlinesAndPelmoSolver();
+    if (HasFatalFailure())
+        return;
+    expectWindowOnScreenAndViewsHalfWide();
+
+    // The solver dock's page headers and its Close button are on the screen.
+    CDockWidget* solver = dock("CPelmoSolverDataDock");
+    auto* pages = solver->findChild<QToolBox*>("m_pToolBox");
+    ASSERT_NE(pages, nullptr);
+    QStringList headers;
+    for (const QAbstractButton* header : pages->findChildren<QAbstractButton*>("qt_toolbox_toolboxbutton"))
+    {
+        const QRect shown(header->mapToGlobal(QPoint(0, 0)), header->size());
+        if (header->isVisible() && screen.contains(shown))
+            headers.append(header->text());
+    }
+    for (const char* page : {"Table", "Log", "Reference Values"})
+        EXPECT_TRUE(headers.contains(page)) << page;
+    auto* close = solver->findChild<QPushButton*>("m_pCloseB");
+    ASSERT_NE(close, nullptr);
+    pages->setCurrentWidget(solver->findChild<QWidget*>("m_pReferenceValuePage"));
+    settle();
+    EXPECT_TRUE(close->isVisible());
+    EXPECT_TRUE(screen.contains(QRect(close->mapToGlobal(QPoint(0, 0)), close->size())));
+}
+
+TEST_F(CDocksOnScreenWindowTest, AtTheDefaultSizeTheDocksLeaveTheViewHalfTheWindowAndThePageScrolls)
+{
+    if (!showWindow(QSize(1093, 659)))
+        GTEST_SKIP() << "no display";
+    openStreamlinesAndPelmoSolver();
+    if (HasFatalFailure())
+        return;
+    int docks = 0;
+    for (const QDockWidget* shown : m_pWindow->findChildren<QDockWidget*>())
+        docks += shown->isVisible() && !shown->isFloating() ? 1 : 0;
+    EXPECT_GE(docks, 2);
+    expectWindowOnScreenAndViewsHalfWide();
+    EXPECT_EQ(m_pWindow->size(), QSize(1093, 659));
+
+    // The solver's page is wider than the dock's share: it scrolls.
+    CDockWidget* solver = dock("CPelmoSolverDataDock");
+    auto* page = solver->findChild<QScrollArea*>("dockPageArea");
+    ASSERT_NE(page, nullptr);
+    EXPECT_GT(page->horizontalScrollBar()->maximum(), 0);
+    EXPECT_TRUE(page->horizontalScrollBar()->isVisible());
+}
