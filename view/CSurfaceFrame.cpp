@@ -174,6 +174,13 @@ bool CSurfaceFrame::isNeedCurrent(SurfaceNeed_e need) const
     return true;
 }
 
+bool CSurfaceFrame::isNeedUploaded(SurfaceNeed_e need) const
+{
+    const SSurfaceArrays& a = m_Arrays[need];
+    return a.m_bGeometryUpdated || a.m_bSolutionUpdated || a.m_bThresholdUpdated || a.m_bVecUpdated ||
+           a.m_bContourUpdated;
+}
+
 CSurfaceRawModel& CSurfaceFrame::getModel(SurfaceNeed_e need)
 {
     return need == SurfaceNeed_Vector ? m_vectorModel : need == SurfaceNeed_Contour ? m_contourModel : m_surfaceModel;
@@ -207,8 +214,10 @@ bool CSurfaceFrame::isRefreshNeeded() const
         return true;
     if (isPointCloudPending())
         return true;
+    // A model never uploaded is not lost: its upload is still to come.
     for (int need = 0; need < SurfaceNeedCount; ++need)
-        if (isNeedShown(SurfaceNeed_e(need)) && isModelLost(getModel(SurfaceNeed_e(need))))
+        if (isNeedShown(SurfaceNeed_e(need)) && isModelLost(getModel(SurfaceNeed_e(need))) &&
+            isNeedUploaded(SurfaceNeed_e(need)))
             return true;
     return false;
 }
@@ -248,32 +257,34 @@ void CSurfaceFrame::prepareArrays()
         refreshPointCloudSource();
     }
     beginPrepare();
+    // Makes a part of the current need unless it is uploaded or made since it was outdated.
+    const auto make = [this](Part_e part, const std::function<void()>& prepare) {
+        SSurfaceArrays& a = arrays();
+        if (flagOf(a, part) || (a.m_nPrepared & part))
+            return;
+        prepare();
+        arrays().m_nPrepared |= part;
+    };
     if (isSurfaceNeeded()) {
         m_eCurrentNeed = SurfaceNeed_Surface;
         // The tree keeps the arrays the geometry pass rewrites: let them go rather than copied.
-        if (!arrays().m_bGeometryUpdated && (m_pPickBuild || m_GLNodeTree.m_pNumbered))
+        if (!arrays().m_bGeometryUpdated && !(arrays().m_nPrepared & Part_Geometry) &&
+            (m_pPickBuild || m_GLNodeTree.m_pNumbered))
             dropPicking();
-        if (!arrays().m_bGeometryUpdated)
-            prepareSurfaceGeometry();
-        if (!arrays().m_bSolutionUpdated)
-            prepareSurfaceSolution(1);
-        if (!arrays().m_bThresholdUpdated)
-            prepareSurfaceThreshold(1);
+        make(Part_Geometry, [this] { prepareSurfaceGeometry(); });
+        make(Part_Solution, [this] { prepareSurfaceSolution(1); });
+        make(Part_Threshold, [this] { prepareSurfaceThreshold(1); });
     }
     if (isVectorDrawn()) {
         m_eCurrentNeed = SurfaceNeed_Vector;
-        if (!arrays().m_bGeometryUpdated)
-            prepareVectorsGeometry();
-        if (!arrays().m_bSolutionUpdated)
-            prepareSurfaceSolution(5);
-        if (!arrays().m_bThresholdUpdated)
-            prepareSurfaceThreshold(5);
-        if (!arrays().m_bVecUpdated)
-            prepareSurfaceVec(5);
+        make(Part_Geometry, [this] { prepareVectorsGeometry(); });
+        make(Part_Solution, [this] { prepareSurfaceSolution(5); });
+        make(Part_Threshold, [this] { prepareSurfaceThreshold(5); });
+        make(Part_Vector, [this] { prepareSurfaceVec(5); });
     }
-    if (isContourDrawn() && !m_Arrays[SurfaceNeed_Contour].m_bContourUpdated) {
+    if (isContourDrawn()) {
         m_eCurrentNeed = SurfaceNeed_Contour;
-        prepareContours();
+        make(Part_Contour, [this] { prepareContours(); });
     }
     m_eCurrentNeed = SurfaceNeed_Surface;
     assembleNeeds();
@@ -516,8 +527,10 @@ bool CSurfaceFrame::lacksValues(ISolution* solution)
 
 void CSurfaceFrame::clearInEveryNeed(int part)
 {
-    for (SSurfaceArrays& a : m_Arrays)
+    for (SSurfaceArrays& a : m_Arrays) {
         flagOf(a, Part_e(part)) = false;
+        a.m_nPrepared &= ~part;
+    }
 }
 
 void CSurfaceFrame::setGeometryOutdated()

@@ -125,8 +125,10 @@ public:
     // Whether a need's flags are all set (surface: geometry, solution, threshold;
     // vectors: those and vector; contours: contour).
     bool isNeedCurrent(SurfaceNeed_e need) const;
+    // Whether some part of the need was uploaded since it was last outdated.
+    bool isNeedUploaded(SurfaceNeed_e need) const;
     // Whether the arrays must be refreshed whatever the flags: a new time code,
-    // pending point clouds, or (vertex-buffer path) a shown need's model to re-create.
+    // pending point clouds, or (vertex-buffer path) a shown need's uploaded model that was lost.
     bool isRefreshNeeded() const;
     // The arrays and flags of a need.
     const SSurfaceArrays& getSurfaceArrays(SurfaceNeed_e need) const { return m_Arrays[need]; }

@@ -65,6 +65,9 @@ struct SSurfaceArrays
     bool m_bThresholdUpdated = false;
     bool m_bVecUpdated = false;
     bool m_bContourUpdated = false;
+    // The parts (bits of the frame's parts) made since they were last outdated but not yet
+    // uploaded: a second preparation before the upload leaves them as they are.
+    int m_nPrepared = 0;
 
     // Whether vertex v counts in the draw limits: it exists, was evaluated and is no hole.
     bool countsInLimits(qint64 v) const

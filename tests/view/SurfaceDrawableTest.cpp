@@ -35,6 +35,21 @@ public:
     using CSurfaceFrame::acceptSurfaceSize;
 };
 
+// A block surface that counts its geometry passes.
+class CCountingSurface : public CSurfaceDrawable
+{
+public:
+    using CSurfaceDrawable::CSurfaceDrawable;
+    int m_nGeometryPasses = 0;
+
+protected:
+    void prepareSurfaceGeometry() override
+    {
+        ++m_nGeometryPasses;
+        CSurfaceDrawable::prepareSurfaceGeometry();
+    }
+};
+
 // Node (i, j, k) at (i, j, k): a flat grid in every plane of constant index.
 DVector3D atIndex(qint64 i, qint64 j, qint64 k)
 {
@@ -484,6 +499,24 @@ TEST_F(SurfaceDrawableTest, ANewDrawableIsPreparedOnceAndANewTimeCodePreparesAga
     EXPECT_TRUE(surface.isPrepareArrays());
     surface.prepareArrays();
     EXPECT_FALSE(surface.isGeometryUpdated());
+}
+
+TEST_F(SurfaceDrawableTest, APreparationNotYetUploadedIsNotMadeAgain)
+{
+    CSurfaceBlockFixture face(IVector3D(3, 3, 1), atIndex);
+    for (bool lists : {true, false}) {
+        Preferences()->m_bUseDisplayLists = lists;
+        CCountingSurface surface(face.simulationId(), 1, face.itemId());
+        surface.prepareArrays();
+        // The first paint after a preparation made before it (a legend's range, say).
+        EXPECT_TRUE(surface.isPrepareArrays());
+        surface.prepareArrays();
+        EXPECT_EQ(surface.m_nGeometryPasses, 1) << lists;
+        EXPECT_EQ(surface.getSurfaceArrays(SurfaceNeed_Surface).m_vPoint.size(), 9);
+        surface.setGeometryOutdated();
+        surface.prepareArrays();
+        EXPECT_EQ(surface.m_nGeometryPasses, 2) << lists;
+    }
 }
 
 TEST_F(SurfaceDrawableTest, ContoursBesideASurfaceKeepArraysOfTheirOwn)
