@@ -199,10 +199,11 @@ TEST_F(ViewPickingTest, LeavingTheWidgetClearsTheHighlight)
     m_pView->SlotTimerUpdate();
     EXPECT_TRUE(a->m_bHighlighted);
     // The pointer is the screen's: another program on it may move it back in meanwhile.
+    // The view is a window of its own: the server's leave event may clear it first.
+    m_Window.m_Calls.clear();
     for (int attempt = 0; attempt < 50 && a->m_bHighlighted; ++attempt) {
         QCursor::setPos(m_pView->mapToGlobal(QPoint(450, 450)));
         QApplication::processEvents();
-        m_Window.m_Calls.clear();
         m_pView->SlotTimerUpdate();
     }
     EXPECT_FALSE(a->m_bHighlighted);
