@@ -731,8 +731,24 @@ void CDrawable::drawFaces(CSurfaceShaderProgram* program, CSurfaceRawModel& mode
     // Faces are never outline fragments: the outline flags of their corners are for the lines.
     model.setAttributeArrayEnabled(CSurfaceShaderProgram::Attribute_IsOutline, false);
     program->setAttributeValue(CSurfaceShaderProgram::Attribute_IsOutline, 0.0f);
+    const COpaqueFaces opaque(program);
     model.drawShaded();
     model.setAttributeArrayEnabled(CSurfaceShaderProgram::Attribute_IsOutline, true);
+}
+
+CDrawable::COpaqueFaces::COpaqueFaces(const CSurfaceShaderProgram* program)
+{
+    // The fragment shader writes the opacity last sent as every fragment's alpha.
+    QOpenGLFunctions_2_1* gl = program ? legacyGL() : nullptr;
+    m_bUnblended = gl && program->getAlphaValue() == 1.0f && gl->glIsEnabled(GL_BLEND);
+    if (m_bUnblended)
+        gl->glDisable(GL_BLEND);
+}
+
+CDrawable::COpaqueFaces::~COpaqueFaces()
+{
+    if (QOpenGLFunctions_2_1* gl = m_bUnblended ? legacyGL() : nullptr)
+        gl->glEnable(GL_BLEND);
 }
 
 void CDrawable::setPlainPickReport(const DVector3D& position, DVector3D& xyz, IVector3D& ijk, QString& name,

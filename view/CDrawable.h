@@ -333,6 +333,21 @@ protected:
                            const QVector<DVector3D>* normals = nullptr);
     // Draws the model's shaded set with the outline flags read as 0, as the shaded display lists send them.
     static void drawFaces(CSurfaceShaderProgram* program, CSurfaceRawModel& model);
+
+    // While it lives, faces the program draws opaque are not blended: an opaque fragment blended
+    // over the frame is the fragment itself, and the blend costs the rasteriser a read of every
+    // pixel it covers. Faces drawn see-through are blended as before.
+    class COpaqueFaces
+    {
+    public:
+        explicit COpaqueFaces(const CSurfaceShaderProgram* program);
+        ~COpaqueFaces();
+        COpaqueFaces(const COpaqueFaces&) = delete;
+        COpaqueFaces& operator=(const COpaqueFaces&) = delete;
+
+    private:
+        bool m_bUnblended = false;
+    };
     // The picking report of the family: the position given, IJK (0, 0, 0),
     // empty name and text, no value.
     static void setPlainPickReport(const DVector3D& position, DVector3D& xyz, IVector3D& ijk, QString& name,

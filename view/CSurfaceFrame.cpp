@@ -1226,10 +1226,12 @@ void CSurfaceFrame::drawSurfaceModel(bool onTop, bool preview)
         program->setConstColor(m_ShadeColor);
         program->setEnableLight(1.0f);
         const CFaceOffset offset(isOutlinedOnTop(*this));
-        if (kind == ListKind_Iso)
+        if (kind == ListKind_Iso) {
+            const COpaqueFaces opaque(program);
             m_surfaceModel.DrawArrays(GL_TRIANGLES);
-        else if (!a.m_vShadedIndex.isEmpty())
+        } else if (!a.m_vShadedIndex.isEmpty()) {
             drawFaces(program, m_surfaceModel);
+        }
     }
 }
 

@@ -96,6 +96,8 @@ public:
     void clearThresholdMatrix();
     void setHighlightOutlineOnly(float value);
     void setAlphaValue(float value);
+    // The opacity last sent: a fragment then carries it as its alpha (not a number before any).
+    float getAlphaValue() const { return m_fValue[Uniform_AlphaValue]; }
     void setEnableLight(float value);
     void setSelected(float value);
     void setHighlighted(float value);

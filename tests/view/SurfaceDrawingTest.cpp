@@ -415,6 +415,49 @@ TEST_F(SurfacePixelTest, TheShadedBufferPaintsWhatTheShadedListPaintsOnAColoured
     holes->setIsHole(false);
 }
 
+TEST_F(SurfacePixelTest, OpaqueFacesCoverTheFrameSeeThroughOnesBlendAndBlendingStaysOnForWhatFollows)
+{
+    struct SRestore
+    {
+        ~SRestore() { CSurfaceFrame::setShadedBufferUsed(true); }
+    } restore;
+    // A flat 4 x 4-node face lit head-on: its shade colour unchanged by the light.
+    CSurfaceBlockFixture block(IVector3D(4, 4, 1), [](qint64 i, qint64 j, qint64) {
+        return DVector3D(8.0 * (i - 1) + 4.5, 8.0 * (j - 1) + 4.5, 0.0);
+    });
+    const struct
+    {
+        const char* path;
+        bool lists;
+        bool buffer;
+    } paths[] = {{"shaded buffer", true, true}, {"shaded list", true, false}, {"model", false, false}};
+    for (const auto& path : paths) {
+        for (double alpha : {1.0, 0.5}) {
+            Preferences()->m_bUseDisplayLists = path.lists;
+            CSurfaceFrame::setShadedBufferUsed(path.buffer);
+            m_pGL->clear(Qt::blue);
+            gl()->glEnable(GL_BLEND);
+            gl()->glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            CSurfaceDrawable surface(block.simulationId(), 1, block.itemId());
+            surface.setDisplayType(DisplayType_Shaded);
+            surface.setShadeColor(Qt::red);
+            surface.setAlphaValue(alpha);
+            paint(surface, false, pixelProjection());
+            const QColor inside = rgb(12, 12);
+            EXPECT_TRUE(gl()->glIsEnabled(GL_BLEND)) << path.path << " " << alpha;
+            gl()->glDisable(GL_BLEND);
+            if (alpha == 1.0) {
+                EXPECT_EQ(inside, QColor(255, 0, 0)) << path.path;
+            } else {
+                EXPECT_NEAR(inside.red(), 128, 1) << path.path;
+                EXPECT_NEAR(inside.blue(), 128, 1) << path.path;
+                EXPECT_EQ(inside.green(), 0) << path.path;
+            }
+            EXPECT_EQ(rgb(1, 1), QColor(0, 0, 255)) << path.path << " " << alpha;
+        }
+    }
+}
+
 TEST_F(SurfaceListTest, EachSurfaceListIsCompiledWhenAPassFirstDrawsItAsAtTheRefresh)
 {
     CRecordingSink sink;
