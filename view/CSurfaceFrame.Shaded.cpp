@@ -120,12 +120,28 @@ bool CSurfaceFrame::fillShadedBuffer()
     for (int slot = 1; slot < total && constant; ++slot)
         constant = threshold(source(slot), blanked(slot)) == first;
     const int floats = constant ? g_nThreshold : g_nThreshold + 3;
-    std::vector<float> data(size_t(total) * size_t(floats));
+    const size_t values = size_t(total) * size_t(floats);
+    GLint arrayBinding = 0;
+    GLint elementBinding = 0;
+    gl->glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &arrayBinding);
+    gl->glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &elementBinding);
+    gl->glGenBuffers(1, &m_ShadedBuffer.vertices);
+    m_ShadedBuffer.group = QOpenGLContext::currentContext()->shareGroup();
+    gl->glBindBuffer(GL_ARRAY_BUFFER, m_ShadedBuffer.vertices);
+    gl->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(values * sizeof(float)), nullptr, GL_STATIC_DRAW);
+    // The vertices are written straight into the buffer where the driver lets them; else they
+    // are gathered first and copied in.
+    std::vector<float> gathered;
+    float* data = static_cast<float*>(gl->glMapBuffer(GL_ARRAY_BUFFER, GL_WRITE_ONLY));
+    if (!data) {
+        gathered.resize(values);
+        data = gathered.data();
+    }
     runParts((total + g_nVertexParts - 1) / g_nVertexParts, [&](qint64 part) {
         const int end = int(std::min<qint64>(total, (part + 1) * g_nVertexParts));
         for (int slot = int(part * g_nVertexParts); slot < end; ++slot) {
             const int v = source(slot);
-            float* f = &data[size_t(slot) * size_t(floats)];
+            float* f = data + size_t(slot) * size_t(floats);
             const DVector3D& p = a.m_vPoint.at(v);
             const DVector3D& q = a.m_vNormal.at(v);
             f[0] = float(p.x);
@@ -141,6 +157,15 @@ bool CSurfaceFrame::fillShadedBuffer()
             }
         }
     });
+    // A buffer whose store was lost while mapped is given up: the list draws instead.
+    if (gathered.empty() && !gl->glUnmapBuffer(GL_ARRAY_BUFFER)) {
+        releaseShadedBuffer();
+        gl->glBindBuffer(GL_ARRAY_BUFFER, GLuint(arrayBinding));
+        gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, GLuint(elementBinding));
+        return false;
+    }
+    if (!gathered.empty())
+        gl->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(values * sizeof(float)), gathered.data(), GL_STATIC_DRAW);
 
     // The list leaves the attributes of the last vertex it emits current.
     const int lastVertex = kind == ListKind_Iso ? n - 1 : int(index.at(int(emitted - 1)));
@@ -158,13 +183,6 @@ bool CSurfaceFrame::fillShadedBuffer()
     m_ShadedBuffer.floats = floats;
     std::copy(first.begin(), first.end(), m_ShadedBuffer.threshold);
 
-    GLint arrayBinding = 0;
-    GLint elementBinding = 0;
-    gl->glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &arrayBinding);
-    gl->glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &elementBinding);
-    gl->glGenBuffers(1, &m_ShadedBuffer.vertices);
-    gl->glBindBuffer(GL_ARRAY_BUFFER, m_ShadedBuffer.vertices);
-    gl->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
     if (kind != ListKind_Iso) {
         // The index list itself when no cell needs a copy.
         const unsigned* entries = indices.isEmpty() ? index.constData() : indices.constData();
@@ -174,7 +192,6 @@ bool CSurfaceFrame::fillShadedBuffer()
     }
     gl->glBindBuffer(GL_ARRAY_BUFFER, GLuint(arrayBinding));
     gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, GLuint(elementBinding));
-    m_ShadedBuffer.group = QOpenGLContext::currentContext()->shareGroup();
     m_ShadedBuffer.count = count;
     return true;
 }
@@ -207,6 +224,7 @@ void CSurfaceFrame::drawShadedBuffer()
                                   GLsizei(floats * int(sizeof(float))),
                                   reinterpret_cast<const void*>(size_t(attribute[2]) * sizeof(float)));
     }
+    const COpaqueFaces opaque(m_pDrawingProgram);
     if (m_ShadedBuffer.indices != 0) {
         gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_ShadedBuffer.indices);
         gl->glDrawElements(GL_TRIANGLES, GLsizei(m_ShadedBuffer.count), GL_UNSIGNED_INT, nullptr);
