@@ -2,8 +2,13 @@
 
 #include "view/CSharedContextScope.h"
 
+#include "core/PoolParts.h"
+
 #include <QOpenGLContext>
 #include <QOpenGLVertexArrayObject>
+
+#include <algorithm>
+#include <vector>
 
 CRawModel::CRawModel() = default;
 
@@ -76,7 +81,24 @@ void CRawModel::setVertexData(int attribute, qint64 components, qint64 stride, q
     ReCreate();
     m_pVAO->bind();
     glBindBuffer(GL_ARRAY_BUFFER, createVBO(attribute + 5));
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(stride * count), data, usage);
+    // Doubles reach the shader as floats: they go up as floats, once, instead of the driver
+    // converting (and, in software, copying) the whole array at every draw.
+    const qint64 values = components * count;
+    if (type == GL_DOUBLE && stride == components * qint64(sizeof(double)) && data && values > 0) {
+        std::vector<float> converted(size_t(values), 0.0f);
+        const auto* from = static_cast<const double*>(data);
+        constexpr qint64 part = 1 << 18;
+        runParts((values + part - 1) / part, [&](qint64 p) {
+            const qint64 end = std::min(values, (p + 1) * part);
+            for (qint64 v = p * part; v < end; ++v)
+                converted[size_t(v)] = float(from[v]);
+        });
+        type = GL_FLOAT;
+        stride = components * qint64(sizeof(float));
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(values * qint64(sizeof(float))), converted.data(), usage);
+    } else {
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(stride * count), data, usage);
+    }
     glVertexAttribPointer(GLuint(attribute), GLint(components), type, GL_FALSE, GLsizei(stride), nullptr);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     m_pVAO->release();

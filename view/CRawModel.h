@@ -31,6 +31,7 @@ public:
     virtual void Finish();
 
     // Uploads one attribute array (stride x count bytes) and points the attribute at it; slot -1 does nothing.
+    // A packed array of doubles goes up as floats, the precision the shaders read it in.
     void setVertexData(int attribute, qint64 components, qint64 stride, qint64 count, const void* data, unsigned type,
                        unsigned usage);
     // Uploads an index set (32-bit unsigned) into buffer slot number.
