@@ -32,6 +32,9 @@
 
 #include <cfloat>
 #include <cmath>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <cstdio>
 #include <cstdlib>
 
@@ -68,21 +71,51 @@ QSurfaceFormat viewFormat()
     format.setSamples(0);
     return format;
 }
+// A software renderer frees the memory of a frame's triangles when the frame is done and takes
+// it again for the next; handed back to the system at the top of the heap, it comes back page
+// by page, each a fault, which can cost more than the drawing. The heap keeps up to 256 MB
+// freed at its top for the next frame instead.
+void keepFrameMemory()
+{
+#if defined(__GLIBC__)
+    static const bool kept = mallopt(M_TRIM_THRESHOLD, 256 << 20) == 1;
+    Q_UNUSED(kept);
+#endif
+}
+
+// The context every view paints with, kept from the first view that needs it until the
+// application ends.
+std::shared_ptr<QOpenGLContext>& keptViewContext()
+{
+    static std::shared_ptr<QOpenGLContext> kept;
+    return kept;
+}
+
+void releaseViewContext()
+{
+    keptViewContext().reset();
+}
+
 // The one context every view paints with, sharing with the application's: made with the first
-// view that needs it, released with the last. What the driver makes for a context (its compiled
-// shaders among it) then serves every view and every new one. Null without OpenGL.
+// view that needs it and kept until the application ends, so that what the driver makes for a
+// context (its compiled shaders, the painter's glyphs and programs) serves every view, a view
+// made after the last one closed too. Null without OpenGL.
 std::shared_ptr<QOpenGLContext> viewContext()
 {
-    static std::weak_ptr<QOpenGLContext> shared;
-    std::shared_ptr<QOpenGLContext> context = shared.lock();
-    if (context)
-        return context;
-    context = std::make_shared<QOpenGLContext>();
+    std::shared_ptr<QOpenGLContext>& kept = keptViewContext();
+    if (kept)
+        return kept;
+    if (!QCoreApplication::instance())
+        return nullptr;
+    keepFrameMemory();
+    auto context = std::make_shared<QOpenGLContext>();
     context->setFormat(viewFormat());
     context->setShareContext(QOpenGLContext::globalShareContext());
     if (!context->create())
         return nullptr;
-    shared = context;
+    kept = context;
+    // Released as the application ends, while its windowing is still there.
+    qAddPostRoutine(releaseViewContext);
     return context;
 }
 } // namespace
@@ -373,16 +406,27 @@ void COpenGLDrawer::paintView(QPaintDevice* device, const QSize& size)
     const int w = size.width();
     const int h = size.height();
     QPainter painter(device);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(m_bImageMode ? m_imageBackground : Preferences()->m_BackgroundBrush);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawRect(0, 0, w, h);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    const QBrush& background = m_bImageMode ? m_imageBackground : Preferences()->m_BackgroundBrush;
+    // An opaque plain background is a clear of the frame; any other is painted.
+    const bool cleared = background.style() == Qt::SolidPattern && background.color().alpha() == 255;
+    if (!cleared) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(background);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawRect(0, 0, w, h);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
 
     painter.beginNativePainting();
     const qreal ratio = m_bImageMode ? 1.0 : devicePixelRatioF();
     glViewport(0, 0, int(w * ratio), int(h * ratio));
-    glClear(GL_DEPTH_BUFFER_BIT);
+    if (cleared) {
+        const QColor colour = background.color();
+        glClearColor(float(colour.redF()), float(colour.greenF()), float(colour.blueF()), 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
     glEnable(GL_DEPTH_TEST);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_BLEND);

@@ -7,7 +7,9 @@
 #include "common/QtPrinters.h"
 #include "view/CLineDrawable.h"
 
+#include <QOpenGLContext>
 #include <QOpenGLFunctions>
+#include <QPointer>
 #include <QPainter>
 
 namespace
@@ -295,6 +297,26 @@ TEST_F(ViewWidgetTest, TheScreenShowsTheBackgroundTheSceneAndTheAxisCross)
     // The cross: arms of 6 pixels from (16, 84); the X arm runs to the right.
     EXPECT_EQ(image.pixel(19, 84), Preferences()->m_AxesColor.rgb());
     EXPECT_EQ(image.pixel(10, 84), qRgb(10, 20, 30));
+}
+
+TEST_F(ViewWidgetTest, AViewMadeAfterTheLastOneClosedPaintsWithTheSameContext)
+{
+    add("a", DisplayType_Outline);
+    if (!showView(64, 64))
+        GTEST_SKIP() << "no OpenGL context";
+    const QPointer<QOpenGLContext> first = m_pView->context();
+    m_pView.reset();
+    ASSERT_FALSE(first.isNull());
+    auto next = std::make_unique<COpenGLDrawer>();
+    next->setViewId(1);
+    next->resize(64, 64);
+    next->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(next.get()));
+    EXPECT_EQ(next->context(), first.data());
+    // It paints as the first did.
+    m_Log.clear();
+    next->grabFramebuffer();
+    EXPECT_EQ(m_Log, QStringList{"a 0 1"});
 }
 
 TEST_F(ViewWidgetTest, ShowingPaintsOnceAndAWidgetWithNothingChangingPaintsNoMore)
