@@ -731,24 +731,34 @@ void CDrawable::drawFaces(CSurfaceShaderProgram* program, CSurfaceRawModel& mode
     // Faces are never outline fragments: the outline flags of their corners are for the lines.
     model.setAttributeArrayEnabled(CSurfaceShaderProgram::Attribute_IsOutline, false);
     program->setAttributeValue(CSurfaceShaderProgram::Attribute_IsOutline, 0.0f);
-    const COpaqueFaces opaque(program);
+    const CFaceState state(program);
     model.drawShaded();
     model.setAttributeArrayEnabled(CSurfaceShaderProgram::Attribute_IsOutline, true);
 }
 
-CDrawable::COpaqueFaces::COpaqueFaces(const CSurfaceShaderProgram* program)
+CDrawable::CFaceState::CFaceState(const CSurfaceShaderProgram* program)
 {
-    // The fragment shader writes the opacity last sent as every fragment's alpha.
     QOpenGLFunctions_2_1* gl = program ? legacyGL() : nullptr;
-    m_bUnblended = gl && program->getAlphaValue() == 1.0f && gl->glIsEnabled(GL_BLEND);
+    if (!gl)
+        return;
+    // The fragment shader writes the opacity last sent as every fragment's alpha.
+    m_bUnblended = program->getAlphaValue() == 1.0f && gl->glIsEnabled(GL_BLEND);
+    m_bUnsmoothed = gl->glIsEnabled(GL_POINT_SMOOTH);
     if (m_bUnblended)
         gl->glDisable(GL_BLEND);
+    if (m_bUnsmoothed)
+        gl->glDisable(GL_POINT_SMOOTH);
 }
 
-CDrawable::COpaqueFaces::~COpaqueFaces()
+CDrawable::CFaceState::~CFaceState()
 {
-    if (QOpenGLFunctions_2_1* gl = m_bUnblended ? legacyGL() : nullptr)
+    QOpenGLFunctions_2_1* gl = m_bUnblended || m_bUnsmoothed ? legacyGL() : nullptr;
+    if (!gl)
+        return;
+    if (m_bUnblended)
         gl->glEnable(GL_BLEND);
+    if (m_bUnsmoothed)
+        gl->glEnable(GL_POINT_SMOOTH);
 }
 
 void CDrawable::setPlainPickReport(const DVector3D& position, DVector3D& xyz, IVector3D& ijk, QString& name,

@@ -334,19 +334,22 @@ protected:
     // Draws the model's shaded set with the outline flags read as 0, as the shaded display lists send them.
     static void drawFaces(CSurfaceShaderProgram* program, CSurfaceRawModel& model);
 
-    // While it lives, faces the program draws opaque are not blended: an opaque fragment blended
-    // over the frame is the fragment itself, and the blend costs the rasteriser a read of every
-    // pixel it covers. Faces drawn see-through are blended as before.
-    class COpaqueFaces
+    // While it lives, faces the program draws skip what only other drawing needs: opaque ones
+    // are not blended (an opaque fragment blended over the frame is the fragment itself, and the
+    // blend costs the rasteriser a read of every pixel it covers; see-through faces blend as
+    // before), and point smoothing, which changes nothing but points yet costs a software
+    // rasteriser on every triangle, is off. What it changed comes back after.
+    class CFaceState
     {
     public:
-        explicit COpaqueFaces(const CSurfaceShaderProgram* program);
-        ~COpaqueFaces();
-        COpaqueFaces(const COpaqueFaces&) = delete;
-        COpaqueFaces& operator=(const COpaqueFaces&) = delete;
+        explicit CFaceState(const CSurfaceShaderProgram* program);
+        ~CFaceState();
+        CFaceState(const CFaceState&) = delete;
+        CFaceState& operator=(const CFaceState&) = delete;
 
     private:
         bool m_bUnblended = false;
+        bool m_bUnsmoothed = false;
     };
     // The picking report of the family: the position given, IJK (0, 0, 0),
     // empty name and text, no value.

@@ -224,7 +224,7 @@ void CSurfaceFrame::drawShadedBuffer()
                                   GLsizei(floats * int(sizeof(float))),
                                   reinterpret_cast<const void*>(size_t(attribute[2]) * sizeof(float)));
     }
-    const COpaqueFaces opaque(m_pDrawingProgram);
+    const CFaceState faceState(m_pDrawingProgram);
     if (m_ShadedBuffer.indices != 0) {
         gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_ShadedBuffer.indices);
         gl->glDrawElements(GL_TRIANGLES, GLsizei(m_ShadedBuffer.count), GL_UNSIGNED_INT, nullptr);

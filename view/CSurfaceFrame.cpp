@@ -1227,7 +1227,7 @@ void CSurfaceFrame::drawSurfaceModel(bool onTop, bool preview)
         program->setEnableLight(1.0f);
         const CFaceOffset offset(isOutlinedOnTop(*this));
         if (kind == ListKind_Iso) {
-            const COpaqueFaces opaque(program);
+            const CFaceState faceState(program);
             m_surfaceModel.DrawArrays(GL_TRIANGLES);
         } else if (!a.m_vShadedIndex.isEmpty()) {
             drawFaces(program, m_surfaceModel);

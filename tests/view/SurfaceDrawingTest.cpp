@@ -415,7 +415,7 @@ TEST_F(SurfacePixelTest, TheShadedBufferPaintsWhatTheShadedListPaintsOnAColoured
     holes->setIsHole(false);
 }
 
-TEST_F(SurfacePixelTest, OpaqueFacesCoverTheFrameSeeThroughOnesBlendAndBlendingStaysOnForWhatFollows)
+TEST_F(SurfacePixelTest, OpaqueFacesCoverTheFrameSeeThroughOnesBlendAndTheStateComesBackForWhatFollows)
 {
     struct SRestore
     {
@@ -438,14 +438,18 @@ TEST_F(SurfacePixelTest, OpaqueFacesCoverTheFrameSeeThroughOnesBlendAndBlendingS
             m_pGL->clear(Qt::blue);
             gl()->glEnable(GL_BLEND);
             gl()->glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            gl()->glEnable(GL_POINT_SMOOTH);
             CSurfaceDrawable surface(block.simulationId(), 1, block.itemId());
             surface.setDisplayType(DisplayType_Shaded);
             surface.setShadeColor(Qt::red);
             surface.setAlphaValue(alpha);
             paint(surface, false, pixelProjection());
             const QColor inside = rgb(12, 12);
+            // What the faces turned off for themselves is on again for the points and lines after.
             EXPECT_TRUE(gl()->glIsEnabled(GL_BLEND)) << path.path << " " << alpha;
+            EXPECT_TRUE(gl()->glIsEnabled(GL_POINT_SMOOTH)) << path.path << " " << alpha;
             gl()->glDisable(GL_BLEND);
+            gl()->glDisable(GL_POINT_SMOOTH);
             if (alpha == 1.0) {
                 EXPECT_EQ(inside, QColor(255, 0, 0)) << path.path;
             } else {
