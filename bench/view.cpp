@@ -692,12 +692,31 @@ struct SShownFace
     {
         face.surface->getAnnotationColormap()->setVisible(true);
     }
+    ~SShownFace()
+    {
+        if (colormapTexture != 0) {
+            CViewBench::instance().use();
+            CViewBench::instance().gl()->glDeleteTextures(1, &colormapTexture);
+        }
+    }
     // Uploads the floor's buffers for the prepared face.
     void prepareFloor(CViewBench& bench)
     {
         minimal = std::make_unique<SMinimalDraw>(face.surface->getSurfaceArrays(SurfaceNeed_Surface));
         bench.use();
         minimal->upload(bench.gl());
+        // The floor colours by the same colour table, so that it draws the view's picture.
+        const CColormap colormap = face.surface->getColormap();
+        QOpenGLFunctions_2_1* gl = bench.gl();
+        if (colormapTexture == 0)
+            gl->glGenTextures(1, &colormapTexture);
+        gl->glBindTexture(GL_TEXTURE_1D, colormapTexture);
+        gl->glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        gl->glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        gl->glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        gl->glTexImage1D(GL_TEXTURE_1D, 0, GL_RGB, GLsizei(colormap.getEntryCount()), 0, GL_RGB, GL_UNSIGNED_BYTE,
+                         colormap.getTexture());
+        gl->glBindTexture(GL_TEXTURE_1D, 0);
     }
     // One minimal frame under the view's camera (clear, draw, finish); its time.
     double floorFrame(CViewBench& bench, COpenGLDrawer* view)
@@ -712,11 +731,14 @@ struct SShownFace
         }
         framebuffer->bind();
         bench.gl()->glViewport(0, 0, view->width(), view->height());
+        bench.gl()->glActiveTexture(GL_TEXTURE0);
+        bench.gl()->glBindTexture(GL_TEXTURE_1D, colormapTexture);
         const auto start = std::chrono::steady_clock::now();
         bench.clear();
         minimal->draw();
         bench.finish();
         const double time = seconds(start);
+        bench.gl()->glBindTexture(GL_TEXTURE_1D, 0);
         bench.use();
         return time;
     }
@@ -733,14 +755,17 @@ struct SShownFace
     SColouredFace face;
     std::unique_ptr<SMinimalDraw> minimal;
     std::unique_ptr<QOpenGLFramebufferObject> framebuffer;
+    GLuint colormapTexture = 0;
 };
 
 // From showing a window with the view of the coloured face to its first painted frame,
 // against one upload and one draw of the same triangles from one interleaved single-precision
 // buffer with the index list (at the view's size, under its camera). With argument 0 the face's
-// arrays were prepared before (the figure is the widget's own: GL start, upload, draw, overlays);
-// with 1 they are prepared in the paint, as a face never drawn is. Reported beside: the
-// preparation, the end of the first paint and the paints before the picture stood still.
+// arrays were prepared before (the figure is the widget's own: window, upload, draw, overlays,
+// presenting); with 1 they are prepared in the paint, as a face never drawn is (reading and
+// preparing, which the floor does not do, included). Reported beside: the first iteration's
+// first frame (the process's first view, the views' context new), the end of the last paint
+// before the picture stood still and the paints until then.
 void BM_ViewFirstFrame(benchmark::State& state)
 {
     CViewBench& bench = CViewBench::instance();
@@ -755,7 +780,8 @@ void BM_ViewFirstFrame(benchmark::State& state)
     shown.prepareFloor(bench);
     SFigures figures(state);
     double prepared = std::numeric_limits<double>::infinity();
-    double firstPaint = std::numeric_limits<double>::infinity();
+    double stood = std::numeric_limits<double>::infinity();
+    double firstView = 0.0;
     int paints = 0;
     for (auto _ : state) {
         surface.setAllOutdated();
@@ -764,7 +790,7 @@ void BM_ViewFirstFrame(benchmark::State& state)
             surface.prepareArrays();
             prepared = std::min(prepared, seconds(start));
         }
-        double shownAt = 0.0;
+        double firstPaint = 0.0;
         {
             CViewWindow window(QSize(800, 600));
             window.view()->zoomToFit(DVector3D(0, 0, -1), DVector3D(double(g_nFace), double(g_nFace), 1));
@@ -774,12 +800,13 @@ void BM_ViewFirstFrame(benchmark::State& state)
             CViewWindow::settle(clock);
             paints = clock.paints();
             if (paints > 0) {
-                shownAt = std::chrono::duration<double>(clock.ends().back() - start).count();
-                firstPaint = std::min(firstPaint,
-                                      std::chrono::duration<double>(clock.ends().front() - start).count());
+                firstPaint = std::chrono::duration<double>(clock.ends().front() - start).count();
+                stood = std::min(stood, std::chrono::duration<double>(clock.ends().back() - start).count());
             }
-            figures.time = std::min(figures.time, shownAt);
-            state.SetIterationTime(shownAt);
+            if (firstView == 0.0)
+                firstView = firstPaint;
+            figures.time = std::min(figures.time, firstPaint);
+            state.SetIterationTime(firstPaint);
             // The floor: the same triangles uploaded and drawn once.
             bench.use();
             const auto floorStart = std::chrono::steady_clock::now();
@@ -791,7 +818,8 @@ void BM_ViewFirstFrame(benchmark::State& state)
     }
     if (!cold)
         state.counters["prepare_ms"] = prepared * 1e3;
-    state.counters["first_paint_ms"] = firstPaint * 1e3;
+    state.counters["first_view_ms"] = firstView * 1e3;
+    state.counters["stood_ms"] = stood * 1e3;
     state.counters["paints"] = paints;
     state.counters["triangles"] = triangleCount(surface);
     if (paints == 0)
@@ -840,6 +868,10 @@ void BM_ViewSteadyFrame(benchmark::State& state)
         }
         frames.push_back(frame);
         figures.time = std::min(figures.time, frame);
+    }
+    // The floor's frames after the view's, as many: alternating them, each paid for the
+    // other's memory the driver frees and takes again between its own frames.
+    for (size_t k = 0; k < frames.size(); ++k) {
         floors.push_back(shown.floorFrame(bench, window.view()));
         figures.floor = std::min(figures.floor, floors.back());
     }
@@ -1092,3 +1124,4 @@ void BM_FacePeakMemory(benchmark::State& state)
 }
 BENCHMARK(BM_FacePeakMemory)->ArgName("buffer")->Arg(1)->Arg(0)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 } // namespace
+
