@@ -32,11 +32,11 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
-#include <cstdio>
-#include <cstdlib>
 
 QString g_sOpenGLVendor;
 

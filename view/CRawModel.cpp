@@ -8,7 +8,7 @@
 #include <QOpenGLVertexArrayObject>
 
 #include <algorithm>
-#include <vector>
+#include <memory>
 
 CRawModel::CRawModel() = default;
 
@@ -81,11 +81,11 @@ void CRawModel::setVertexData(int attribute, qint64 components, qint64 stride, q
     ReCreate();
     m_pVAO->bind();
     glBindBuffer(GL_ARRAY_BUFFER, createVBO(attribute + 5));
-    // Doubles reach the shader as floats: they go up as floats, once, instead of the driver
-    // converting (and, in software, copying) the whole array at every draw.
+    // Doubles reach the shader as floats: they go up as floats, half the bytes to upload, to
+    // hold on the card and to fetch at every draw.
     const qint64 values = components * count;
     if (type == GL_DOUBLE && stride == components * qint64(sizeof(double)) && data && values > 0) {
-        std::vector<float> converted(size_t(values), 0.0f);
+        const std::unique_ptr<float[]> converted(new float[size_t(values)]);
         const auto* from = static_cast<const double*>(data);
         constexpr qint64 part = 1 << 18;
         runParts((values + part - 1) / part, [&](qint64 p) {
@@ -95,7 +95,7 @@ void CRawModel::setVertexData(int attribute, qint64 components, qint64 stride, q
         });
         type = GL_FLOAT;
         stride = components * qint64(sizeof(float));
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(values * qint64(sizeof(float))), converted.data(), usage);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(values * qint64(sizeof(float))), converted.get(), usage);
     } else {
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(stride * count), data, usage);
     }
