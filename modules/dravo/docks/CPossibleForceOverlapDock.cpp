@@ -17,12 +17,31 @@
 #include "ui/panel/CCheckList.h"
 #include "ui/widgets/FiniteNumber.h"
 
+#include <QHeaderView>
+#include <QSignalBlocker>
+
+#include <algorithm>
+
 CPossibleForceOverlapDock::CPossibleForceOverlapDock(QWidget* parent)
     : CDockWidget(parent), m_pUi(new Ui::CPossibleForceOverlapDock)
 {
     m_pUi->setupUi(this);
     Preferences()->updateFont(this, false);
+    // Each column at least as wide as its header's text and icon in the font now used.
+    QHeaderView* header = m_pUi->m_pForcingList->header();
+    for (int column = 0; column < header->count(); ++column)
+        header->resizeSection(column, std::max(header->defaultSectionSize(), header->sectionSizeHint(column)));
     initializeData();
+    // A zone moved, re-gridded, re-walled, made or deleted: checked once the edit is over.
+    m_CheckTimer.setSingleShot(true);
+    m_CheckTimer.setInterval(0);
+    connect(&m_CheckTimer, &QTimer::timeout, this, [this] { checkSuggestions(); });
+    connect(SelectableManager(), &CSelectableManager::SignalUpdateSelectable, this,
+            &CPossibleForceOverlapDock::noteChange);
+    connect(SelectableManager(), &CSelectableManager::SignalSelectableCreated, this,
+            &CPossibleForceOverlapDock::noteChange);
+    connect(SelectableManager(), &CSelectableManager::SignalSelectableDeleted, this,
+            &CPossibleForceOverlapDock::noteChange);
 }
 
 CPossibleForceOverlapDock::~CPossibleForceOverlapDock()
@@ -34,8 +53,6 @@ void CPossibleForceOverlapDock::initializeData()
 {
     m_nSimulationId = -1;
     m_nViewId = -1;
-    m_pUi->m_pForcingList->setColumnCount(2);
-    m_pUi->m_pForcingList->setHeaderLabels({tr("Force Overlap"), QString()});
     m_bSubsetActive = false;
     m_ZoneSubset.clear();
     m_pUi->m_pZonesSubSetCB->setChecked(false);
@@ -56,9 +73,11 @@ void CPossibleForceOverlapDock::setViewSimulationId(qint64 viewId, qint64 simula
         hideDock();
         return;
     }
-    if (viewId == m_nViewId && simulationId == m_nSimulationId) {
-        dravo->updatePossibleForcing();
-    } else {
+    // Suggestions whose zones are gone, or found on other zones or walls, are dropped.
+    dravo->updatePossibleForcing();
+    if (viewId != m_nViewId || simulationId != m_nSimulationId) {
+        // The suggestions shown of the simulation left are hidden first.
+        m_pUi->m_pForcingList->clearSelection();
         m_pUi->m_pForcingList->clear();
         m_nViewId = viewId;
         m_nSimulationId = simulationId;
@@ -88,6 +107,44 @@ void CPossibleForceOverlapDock::showPossibleForceOverlap()
     raise();
 }
 
+void CPossibleForceOverlapDock::noteChange(ISelectable* selectable)
+{
+    // Suggestions have item ids below -1: their own selectables change nothing they rest on.
+    if (!selectable || selectable->getItemId() < -1)
+        return;
+    const qint64 simulationId = selectable->getSimulationId();
+    if (!m_ChangedSimulationIds.contains(simulationId))
+        m_ChangedSimulationIds.append(simulationId);
+    m_CheckTimer.start();
+}
+
+void CPossibleForceOverlapDock::checkSuggestions()
+{
+    const QVector<qint64> ids = m_ChangedSimulationIds;
+    m_ChangedSimulationIds.clear();
+    m_CheckTimer.stop();
+    for (qint64 id : ids) {
+        CDravoSimulation* simulation = CDravoItemDock::findDravoSimulation(id);
+        if (!simulation || !simulation->updatePossibleForcing())
+            continue;
+        if (id == m_nSimulationId)
+            refreshPossibleForceOverlap();
+        // The dropped suggestions' outlines go.
+        simulation->refreshViews();
+    }
+}
+
+void CPossibleForceOverlapDock::SlotRefreshAll()
+{
+    // An undo or redo of the active simulation restores zones and walls without telling their selectables.
+    for (qint64 id : {WidgetManager()->getActiveSimulationId(), m_nSimulationId})
+        if (id != -1 && !m_ChangedSimulationIds.contains(id))
+            m_ChangedSimulationIds.append(id);
+    checkSuggestions();
+    if (getSimulation())
+        SlotRefreshData();
+}
+
 void CPossibleForceOverlapDock::SlotRefreshData()
 {
     if (getSimulation()) {
@@ -103,20 +160,34 @@ void CPossibleForceOverlapDock::SlotRefreshData()
 void CPossibleForceOverlapDock::refreshPossibleForceOverlap()
 {
     QTreeWidget* list = m_pUi->m_pForcingList;
-    list->clear();
     CDravoSimulation* simulation = getSimulation();
-    if (!simulation)
-        return;
+    // The rows of suggestions still listed stay selected; a row knows its suggestion by address,
+    // compared only with suggestions listed now.
+    QVector<quintptr> selected;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        if (list->topLevelItem(i)->isSelected())
+            selected.append(list->topLevelItem(i)->data(0, Qt::UserRole).value<quintptr>());
     m_bLoading = true;
-    for (CForcing* forcing : simulation->getPossibleForcingList()) {
-        CZone* keep = forcing ? forcing->getZone(0) : nullptr;
-        CZone* remove = forcing ? forcing->getZone(1) : nullptr;
-        if (!keep || !remove)
-            continue;
-        auto* row = new QTreeWidgetItem(list, QStringList{keep->getFullName(), remove->getFullName()});
-        row->setHidden(!isPassFilter(row));
+    {
+        const QSignalBlocker blocker(list);
+        list->clear();
+        if (simulation)
+            for (CForcing* forcing : simulation->getPossibleForcingList()) {
+                CZone* keep = forcing ? forcing->getZone(0) : nullptr;
+                CZone* remove = forcing ? forcing->getZone(1) : nullptr;
+                if (!keep || !remove)
+                    continue;
+                auto* row = new QTreeWidgetItem(list, QStringList{keep->getFullName(), remove->getFullName()});
+                row->setData(0, Qt::UserRole, QVariant::fromValue(quintptr(forcing)));
+                row->setHidden(!isPassFilter(row));
+                row->setSelected(selected.contains(quintptr(forcing)));
+            }
     }
     m_bLoading = false;
+    if (simulation)
+        showSelectedSuggestions();
+    else
+        m_pUi->m_pCreateB->setEnabled(false);
 }
 
 bool CPossibleForceOverlapDock::isPassFilter(QTreeWidgetItem* row) const
@@ -137,6 +208,12 @@ void CPossibleForceOverlapDock::on_m_pFilterE_textChanged(const QString&)
 }
 
 void CPossibleForceOverlapDock::on_m_pForcingList_itemSelectionChanged()
+{
+    if (!m_bLoading)
+        showSelectedSuggestions();
+}
+
+void CPossibleForceOverlapDock::showSelectedSuggestions()
 {
     CDravoSimulation* simulation = getSimulation();
     QTreeWidget* list = m_pUi->m_pForcingList;
@@ -183,6 +260,8 @@ void CPossibleForceOverlapDock::on_m_pSearchB_clicked()
                                         PromptButton::Yes | PromptButton::No, PromptButton::No);
     if (answer != PromptButton::Yes)
         return;
+    // The suggestions shown go with the search.
+    m_pUi->m_pForcingList->clearSelection();
     CWaitCursor wait;
     simulation->searchPossibleForcing(angle, distance, m_bSubsetActive ? m_ZoneSubset : QVector<qint64>());
     refreshPossibleForceOverlap();
@@ -203,13 +282,16 @@ void CPossibleForceOverlapDock::on_m_pCreateB_clicked()
         }
     if (positions.isEmpty())
         return;
-    // One undo step, and each new force overlap drawn in every view.
+    // One undo step, and each new force overlap drawn in every view. Refused (the suggestions
+    // dropped) when the zones or walls changed since the search.
     simulation->startAction();
-    simulation->createPossibleForcing(positions, CDravoSimulation::PossibleForcingResolution, OverlapMethodProject);
-    for (CForcing* forcing : made)
-        if (forcing && simulation->getItem(forcing->getId(), -1) == forcing)
-            forcing->createSelectable(-1);
-    simulation->endAction(false);
+    const bool current =
+        simulation->createPossibleForcing(positions, CDravoSimulation::PossibleForcingResolution, OverlapMethodProject);
+    if (current)
+        for (CForcing* forcing : made)
+            if (forcing && simulation->getItem(forcing->getId(), -1) == forcing)
+                forcing->createSelectable(-1);
+    simulation->endAction(!current);
     refreshPossibleForceOverlap();
     simulation->refreshViews();
 }

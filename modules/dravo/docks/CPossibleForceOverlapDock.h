@@ -2,9 +2,11 @@
 
 #include "ui/docks/CDockWidget.h"
 
+#include <QTimer>
 #include <QVector>
 
 class CDravoSimulation;
+class ISelectable;
 class QTreeWidgetItem;
 
 namespace Ui
@@ -15,7 +17,9 @@ class CPossibleForceOverlapDock;
 // The list of a Dravo simulation's possible force overlaps: filtered by zone
 // names, shown in the view as they are selected, searched for with an angle
 // and a distance tolerance (over all zones or a chosen subset), and made into
-// force overlaps in one undo step.
+// force overlaps in one undo step. A change of a simulation's zones or walls
+// (its zones' selectables changed, made or deleted; an undo or redo) drops
+// that simulation's suggestions, and their outlines with them.
 class CPossibleForceOverlapDock : public CDockWidget
 {
     Q_OBJECT
@@ -40,6 +44,8 @@ public:
     CDravoSimulation* getSimulation() const;
 
 public slots:
+    // After an undo or redo: drops suggestions found on other zones or walls, then refreshes.
+    void SlotRefreshAll() override;
     void SlotRefreshData();
     void on_m_pCloseB_clicked();
     void on_m_pCreateB_clicked();
@@ -49,10 +55,22 @@ public slots:
     void on_m_pZonesSubSetCB_clicked(bool checked);
 
 private:
+    // Notes the simulation of a changed, made or deleted selectable (not a suggestion's own)
+    // for checkSuggestions, once the event that changed it is over.
+    void noteChange(ISelectable* selectable);
+    // Drops the out-of-date suggestions of the simulations noted; refreshes the rows when the
+    // listed simulation lost any, and redraws each simulation that did.
+    void checkSuggestions();
+    // Shows and selects in the views the suggestions whose rows are selected, hides the others.
+    void showSelectedSuggestions();
+
     Ui::CPossibleForceOverlapDock* m_pUi;
     qint64 m_nSimulationId = -1;
     qint64 m_nViewId = -1;
     bool m_bSubsetActive = false;
     QVector<qint64> m_ZoneSubset;
     bool m_bLoading = false;
+    // Simulations with changes not yet checked against their suggestions.
+    QVector<qint64> m_ChangedSimulationIds;
+    QTimer m_CheckTimer;
 };

@@ -4,6 +4,8 @@
 
 #include "modules/dravo/model/CDravoSimulation.h"
 
+#include "core/CByteWriter.h"
+#include "core/CTransform.h"
 #include "core/PoolParts.h"
 #include "data/grid/IGrid.h"
 #include "data/io/registry/CGridManager.h"
@@ -210,24 +212,64 @@ CForcing* CDravoSimulation::getCoveringForceOverlap(const long long& zoneA, cons
     return nullptr;
 }
 
+QByteArray CDravoSimulation::getPossibleForcingBasis() const
+{
+    CByteWriter writer;
+    for (CItem* item : getItemList(ItemTypeZone)) {
+        auto* zone = dynamic_cast<CZone*>(item);
+        if (!zone)
+            continue;
+        // The grid's file, block, placement and index conversion; where the file is written
+        // from (relative or remote) moves no point.
+        CDataPack grid = zone->getDataPack(QStringLiteral("Grid"));
+        grid.setParameter(QStringLiteral("RelativeFileName"), QString(), QString());
+        grid.setParameter(QStringLiteral("RemoteFileName"), QString(), QString());
+        const IVector3D dimension = zone->getGridDimension();
+        writer << zone->getId() << grid.saveToByteArray() << zone->getGridType() << dimension.i << dimension.j
+               << dimension.k << GridManager()->getTransform(getId(), zone->getId(), -1.0).getIdentification();
+        for (qint64 bc : zone->getBCIdList()) {
+            if (zone->getBCType(bc) != DravoBCWall)
+                continue;
+            const IVector3D start = zone->getBCIJKMin(bc);
+            const IVector3D end = zone->getBCIJKMax(bc);
+            writer << zone->getBCFace(bc) << start.i << start.j << start.k << end.i << end.j << end.k;
+        }
+    }
+    return writer.bytes();
+}
+
 void CDravoSimulation::addPossibleForcing(CForcing* forcing)
 {
     if (!forcing || m_pPossibleForcingList.contains(forcing))
         return;
+    if (m_pPossibleForcingList.isEmpty())
+        m_baPossibleForcingBasis = getPossibleForcingBasis();
     forcing->setSimulationId(getId());
     forcing->setIsSuggest(true);
     m_pPossibleForcingList.append(forcing);
 }
 
-void CDravoSimulation::updatePossibleForcing()
+bool CDravoSimulation::updatePossibleForcing()
 {
+    if (m_pPossibleForcingList.isEmpty())
+        return false;
+    // Found on other zones or walls: none of them is known to hold now.
+    if (getPossibleForcingBasis() != m_baPossibleForcingBasis) {
+        const QVector<CForcing*> dropped = m_pPossibleForcingList;
+        m_pPossibleForcingList.clear();
+        qDeleteAll(dropped);
+        return true;
+    }
+    bool dropped = false;
     for (int i = m_pPossibleForcingList.size() - 1; i >= 0; --i) {
         CForcing* forcing = m_pPossibleForcingList.at(i);
         if (getItem(forcing->getZoneId(0), -1) && getItem(forcing->getZoneId(1), -1))
             continue;
         m_pPossibleForcingList.remove(i);
         delete forcing;
+        dropped = true;
     }
+    return dropped;
 }
 
 void CDravoSimulation::searchPossibleForcing(double angleTolerance, double distanceTolerance,
@@ -313,13 +355,20 @@ void CDravoSimulation::searchPossibleForcing(double angleTolerance, double dista
                         .arg(skipped.join(QStringLiteral(", "))));
 }
 
-void CDravoSimulation::createPossibleForcing(const QVector<long long>& positions, SurfaceResolution_e resolution,
+bool CDravoSimulation::createPossibleForcing(const QVector<long long>& positions, SurfaceResolution_e resolution,
                                              DRAVO_OverlapMethod_e method)
 {
+    // The positions name rows of the list as it was shown: once it changed, none is made.
+    if (updatePossibleForcing()) {
+        showMessage(PromptWarning, QCoreApplication::translate("Dravo", "Possible Force Overlap"),
+                    QCoreApplication::translate("Dravo", "The zones or walls changed since the search, so the "
+                                                         "suggested walls may no longer overlap. Search again."));
+        return false;
+    }
     const QVector<CForcing*> list = m_pPossibleForcingList;
     for (long long position : positions) {
         if (position < 0 || position >= list.size() || !list.at(int(position)))
-            return;
+            return true;
         CForcing* forcing = list.at(int(position));
         // A repeated position names an entry already made an item.
         if (!m_pPossibleForcingList.contains(forcing))
@@ -348,6 +397,7 @@ void CDravoSimulation::createPossibleForcing(const QVector<long long>& positions
         // An item now: the items panel lists it.
         forcing->updateSelectableInItemPanel(-1);
     }
+    return true;
 }
 
 bool CDravoSimulation::getIsListedSelectable(const ISelectable* selectable) const

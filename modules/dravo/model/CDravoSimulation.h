@@ -189,8 +189,9 @@ public:
     // The surface resolution with which the list of suggestions makes force overlaps; the
     // search gives each suggestion the sides it makes, so a row shows what Create makes.
     static constexpr SurfaceResolution_e PossibleForcingResolution = SurfaceResolutionKeepSmaller;
-    // Drops the suggestions whose zones are gone.
-    void updatePossibleForcing();
+    // Drops the suggestions whose zones are gone, and all of them once the zones' grids,
+    // placements or walls differ from those they were found on; true when any was dropped.
+    bool updatePossibleForcing();
     // Replaces the suggestions with the pairs of wall patches of two of the zones (all for an
     // empty list) that lie on one surface: a face of either within the distance of the other
     // with the normals agreeing within the angle (degrees). Side 0 is the patch that side 0
@@ -199,9 +200,12 @@ public:
     // message.
     void searchPossibleForcing(double angleTolerance, double distanceTolerance, const QVector<long long>& zoneIds);
     // Makes items of the suggestions at the positions (of the list as it was at the call).
-    void createPossibleForcing(const QVector<long long>& positions, SurfaceResolution_e resolution,
+    // Refuses, with a message and nothing made, when the zones or walls changed since the
+    // suggestions were found (they are dropped then); false when refused.
+    bool createPossibleForcing(const QVector<long long>& positions, SurfaceResolution_e resolution,
                                DRAVO_OverlapMethod_e method);
-    // Takes a suggestion into the list (owned from then on).
+    // Takes a suggestion into the list (owned from then on); the first one of a list keeps
+    // the zones and walls that the list is found on.
     void addPossibleForcing(CForcing* forcing);
 
     // --- Surfaces, boundary conditions and envelopes from the selection -------------------
@@ -448,6 +452,8 @@ private:
     void readEchoItems(bool analysed);
     // Tells the user that "global.log" cannot be read.
     void reportUnreadableGlobalLog() const;
+    // What the suggested force overlaps rest on: each zone's grid, placement and wall patches.
+    QByteArray getPossibleForcingBasis() const;
 
     CSolver m_Solver;
     OpenSimulation_e m_eOpenSimulation = OpenSimulationEdit;
@@ -459,6 +465,8 @@ private:
     DVector3D m_SideDirection;
     DVector3D m_LiftDirection;
     QVector<CForcing*> m_pPossibleForcingList;
+    // The basis the suggestions were found on (getPossibleForcingBasis).
+    QByteArray m_baPossibleForcingBasis;
     // The echo of the last "global.log" read, and the folder of that file (relative
     // paths of the echo resolve against it).
     QStringList m_sGlobalLogLineList;

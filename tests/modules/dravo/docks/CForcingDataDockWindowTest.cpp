@@ -3,11 +3,15 @@
 // window's Undo takes it back; the Tools entry opens the list, whose search
 // lists the walls of two zones on one cylinder with the sides Create gives them,
 // draws a suggestion while its row is selected without listing it in the items
-// panel, and makes a force overlap of it.
+// panel, and makes a force overlap of it; the list's columns name the zone kept
+// and the zone removed; moving, deleting or re-walling a zone (or undoing or
+// redoing such a change) takes the suggestions and their outlines away, and
+// Create refuses a row that went stale before the list heard of it.
 
 #include "modules/dravo/CDravoItemDockWindowFixture.h"
 #include "modules/dravo/CylinderWallGrids.h"
 
+#include "modules/dravo/docks/CBCDataDock.h"
 #include "modules/dravo/docks/CForcingDataDock.h"
 #include "modules/dravo/docks/CPossibleForceOverlapDock.h"
 #include "modules/dravo/model/CForcing.h"
@@ -16,11 +20,16 @@
 #include "framework/CSelectableManager.h"
 #include "framework/ISelectable.h"
 #include "selection/CSelectable.h"
+#include "ui/docks/CDockWidget.h"
 #include "ui/panel/CItemPanel.h"
+#include "ui/window/MainWindowFactories.h"
 #include "view/COglViewer.h"
 #include "view/COpenGLDrawer.h"
 
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
@@ -100,8 +109,93 @@ protected:
         return count;
     }
 
+    // The list's rows.
+    QTreeWidget* rows() const
+    {
+        auto* list = dock<CPossibleForceOverlapDock>();
+        return list ? list->findChild<QTreeWidget*>("m_pForcingList") : nullptr;
+    }
+    QPushButton* createButton() const
+    {
+        auto* list = dock<CPossibleForceOverlapDock>();
+        return list ? list->findChild<QPushButton*>("m_pCreateB") : nullptr;
+    }
+    // The selectables of the suggestion in the view, and how many of them are drawn.
+    int suggestionSelectables(qint64 suggestionId, bool visibleOnly) const
+    {
+        int count = 0;
+        for (ISelectable* s :
+             SelectableManager()->getItemSelectableList(m_nViewId, m_pSimulation->getId(), suggestionId, -1)) {
+            const auto* own = dynamic_cast<const CSelectable*>(s);
+            count += !visibleOnly || (own && own->getVisible(false)) ? 1 : 0;
+        }
+        return count;
+    }
+    // Makes the selectable the view's only selection.
+    void selectOnly(ISelectable* selectable) const
+    {
+        ASSERT_TRUE(selectable);
+        SelectableManager()->selectOnly(m_nViewId, m_pSimulation->getId(), selectable);
+    }
+    // Moves the zone by the typed offset through Edit > Transform > Translate... and OK.
+    void translate(const CZone* zone, const QString& offset) const
+    {
+        selectOnly(zone->getMainSelectable(m_nViewId));
+        ASSERT_TRUE(trigger("Translate..."));
+        CDockWidget* translateDock = m_pWindow->getOwnDockList().value(DockTranslate);
+        ASSERT_TRUE(translateDock);
+        auto* field = translateDock->findChild<QLineEdit*>("m_pOffsetE");
+        ASSERT_TRUE(field);
+        field->setFocus();
+        field->setText(offset);
+        QTest::keyClick(field, Qt::Key_Return);
+        translateDock->findChild<QPushButton*>("m_pApplyB")->click();
+    }
+    // The zone's wall condition in the view.
+    ISelectable* wallSelectable(const CZone* zone) const
+    {
+        return zone->getBCSelectable(m_nViewId, zone->getBCIdList().value(0, -1)).value(0);
+    }
+
     QVector<CZone*> m_Walls;
 };
+
+// A change of the zones made in the window while a suggestion's row is selected.
+enum class ZoneChange_e
+{
+    MoveFine,              // Translate... "0 40 0", then back to the list
+    DeleteFine,            // Edit > Delete with the list open
+    MakeFinesWallSymmetry, // the condition dock's type, then back to the list
+    UndoMoveOfApart,       // Apart moved before the search, the move undone after it
+    RedoMoveOfApart,       // Apart moved and the move undone before the search, redone after it
+    ShowApartAsWireframe   // a display edit moves no wall
+};
+
+struct SZoneChange
+{
+    const char* name;
+    ZoneChange_e change;
+    bool kept;
+};
+
+void PrintTo(const SZoneChange& change, std::ostream* out)
+{
+    *out << change.name;
+}
+
+class CSuggestionChangeWindowTest : public CForcingDataDockWindowTest, public ::testing::WithParamInterface<SZoneChange>
+{};
+
+// A change the list has not heard of yet when Create is clicked.
+enum class StaleChange_e
+{
+    DeleteFine,
+    DeleteFinesWall
+};
+
+class CStaleSuggestionWindowTest : public CForcingDataDockWindowTest,
+                                   public ::testing::WithParamInterface<StaleChange_e>
+{};
 
 QString chimeraLine(const QString& text)
 {
@@ -251,3 +345,136 @@ TEST_F(CForcingDataDockWindowTest, TheSearchNamesTheZonesWhoseGridDoesNotLoadOnc
     EXPECT_EQ(TestPrompt().lastCall().text,
               QString("These zones were not searched because their grid is not loaded: Lost, Missing"));
 }
+
+TEST_F(CForcingDataDockWindowTest, TheListsColumnsNameTheZoneKeptAndTheZoneRemovedInFull)
+{
+    m_pWindow->show();
+    moduleAction("Possible Force Overlap...")->trigger();
+    QTreeWidget* list = rows();
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->columnCount(), 2);
+    EXPECT_EQ(list->headerItem()->text(0), QString("Zone To Keep"));
+    EXPECT_EQ(list->headerItem()->text(1), QString("Zone To Remove"));
+    // Each header is as wide as its text (and icon) needs.
+    for (int column = 0; column < 2; ++column)
+        EXPECT_GE(list->header()->sectionSize(column), list->header()->sectionSizeHint(column)) << column;
+}
+
+TEST_P(CSuggestionChangeWindowTest, AChangeOfTheZonesOrWallsTakesTheSuggestionsAway)
+{
+    addCylinderWalls();
+    m_pWindow->show();
+    CZone* fine = m_Walls.at(1);
+    CZone* apart = m_Walls.at(2);
+    const ZoneChange_e change = GetParam().change;
+    if (change == ZoneChange_e::UndoMoveOfApart || change == ZoneChange_e::RedoMoveOfApart) {
+        translate(apart, "0 0 1");
+        if (change == ZoneChange_e::RedoMoveOfApart)
+            ASSERT_TRUE(trigger("Undo"));
+    }
+    ASSERT_TRUE(searchWithTheList());
+    QTreeWidget* list = rows();
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    list->topLevelItem(0)->setSelected(true);
+    const qint64 suggestionId = m_pSimulation->getPossibleForcingList().value(0)->getId();
+    ASSERT_EQ(suggestionSelectables(suggestionId, true), 1);
+
+    switch (change) {
+    case ZoneChange_e::MoveFine:
+        translate(fine, "0 40 0");
+        moduleAction("Possible Force Overlap...")->trigger();
+        break;
+    case ZoneChange_e::DeleteFine:
+        selectOnly(fine->getMainSelectable(m_nViewId));
+        TestPrompt().answer(int(PromptButton::Yes));
+        ASSERT_TRUE(trigger("Delete"));
+        ASSERT_EQ(m_pSimulation->getItemList(ItemTypeZone).size(), 2);
+        break;
+    case ZoneChange_e::MakeFinesWallSymmetry: {
+        ISelectable* wall = wallSelectable(fine);
+        selectOnly(wall);
+        wall->doubleClicked();
+        auto* conditions = dock<CBCDataDock>();
+        ASSERT_TRUE(conditions && conditions->isVisible());
+        conditions->findChild<QComboBox*>("m_pTypeCB")->setCurrentIndex(DravoBCSymmetry);
+        ASSERT_EQ(fine->getBCType(fine->getBCIdList().first()), DravoBCSymmetry);
+        moduleAction("Possible Force Overlap...")->trigger();
+        break;
+    }
+    case ZoneChange_e::UndoMoveOfApart:
+        ASSERT_TRUE(trigger("Undo"));
+        break;
+    case ZoneChange_e::RedoMoveOfApart:
+        ASSERT_TRUE(trigger("Redo"));
+        break;
+    case ZoneChange_e::ShowApartAsWireframe:
+        selectOnly(apart->getMainSelectable(m_nViewId));
+        ASSERT_TRUE(trigger("Wireframe"));
+        break;
+    }
+    QCoreApplication::processEvents();
+
+    const bool kept = GetParam().kept;
+    EXPECT_TRUE(dock<CPossibleForceOverlapDock>()->isVisible());
+    EXPECT_EQ(list->topLevelItemCount(), kept ? 1 : 0);
+    EXPECT_EQ(m_pSimulation->getPossibleForcingList().size(), kept ? 1 : 0);
+    // The outline of a suggestion taken away goes with it.
+    EXPECT_EQ(suggestionSelectables(suggestionId, false), kept ? 1 : 0);
+    EXPECT_EQ(createButton()->isEnabled(), kept);
+    if (kept)
+        EXPECT_TRUE(list->topLevelItem(0)->isSelected());
+    // Create makes a force overlap of what the list still offers.
+    list->selectAll();
+    createButton()->click();
+    EXPECT_EQ(m_pSimulation->getItemList(ItemTypeForcing).size(), kept ? 1 : 0);
+    EXPECT_EQ(chimeraLine(exportInputFile()),
+              kept ? QString("-chimera force.project Coarse kmin  Fine kmin   ") : QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, CSuggestionChangeWindowTest,
+    ::testing::Values(SZoneChange{"the removed zone moved 40 away", ZoneChange_e::MoveFine, false},
+                      SZoneChange{"the removed zone deleted", ZoneChange_e::DeleteFine, false},
+                      SZoneChange{"its wall made a symmetry condition", ZoneChange_e::MakeFinesWallSymmetry, false},
+                      SZoneChange{"a move of another zone undone", ZoneChange_e::UndoMoveOfApart, false},
+                      SZoneChange{"a move of another zone redone", ZoneChange_e::RedoMoveOfApart, false},
+                      SZoneChange{"another zone shown as wireframe", ZoneChange_e::ShowApartAsWireframe, true}));
+
+TEST_P(CStaleSuggestionWindowTest, CreateRefusesARowThatWentStale)
+{
+    addCylinderWalls();
+    m_pWindow->show();
+    CZone* fine = m_Walls.at(1);
+    ASSERT_TRUE(searchWithTheList());
+    QTreeWidget* list = rows();
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    list->topLevelItem(0)->setSelected(true);
+    const qint64 suggestionId = m_pSimulation->getPossibleForcingList().value(0)->getId();
+    if (GetParam() == StaleChange_e::DeleteFine) {
+        selectOnly(fine->getMainSelectable(m_nViewId));
+        TestPrompt().answer(int(PromptButton::Yes));
+    } else {
+        selectOnly(wallSelectable(fine));
+    }
+    ASSERT_TRUE(trigger("Delete"));
+    const qint64 steps = m_pSimulation->getUndoCount();
+
+    // Create clicked before the list has caught up with the change.
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    ASSERT_TRUE(createButton()->isEnabled());
+    TestPrompt().clear();
+    createButton()->click();
+    ASSERT_EQ(TestPrompt().calls().size(), 1);
+    EXPECT_EQ(TestPrompt().lastCall().title, QString("Possible Force Overlap"));
+    EXPECT_EQ(TestPrompt().lastCall().text, QString("The zones or walls changed since the search, so the suggested "
+                                                    "walls may no longer overlap. Search again."));
+    EXPECT_TRUE(m_pSimulation->getItemList(ItemTypeForcing).isEmpty());
+    EXPECT_EQ(m_pSimulation->getUndoCount(), steps);
+    EXPECT_EQ(list->topLevelItemCount(), 0);
+    EXPECT_EQ(suggestionSelectables(suggestionId, false), 0);
+    EXPECT_FALSE(createButton()->isEnabled());
+    EXPECT_TRUE(chimeraLine(exportInputFile()).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, CStaleSuggestionWindowTest,
+                         ::testing::Values(StaleChange_e::DeleteFine, StaleChange_e::DeleteFinesWall));

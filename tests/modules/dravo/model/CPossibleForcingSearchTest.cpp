@@ -13,6 +13,7 @@
 #include <QFile>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace
@@ -215,4 +216,70 @@ TEST_F(CPossibleForcingSearchTest, ZonesWhoseGridIsNotLoadedAreNamedOnceAfterThe
     EXPECT_EQ(TestPrompt().lastCall().title, QString("Possible Force Overlap"));
     EXPECT_EQ(TestPrompt().lastCall().text,
               QString("These zones were not searched because their grid is not loaded: Gone, Cut"));
+}
+
+TEST_F(CPossibleForcingSearchTest, AChangeOfTheZonesOrWallsDropsTheSuggestionsAndCreateRefusesThem)
+{
+    struct SCase
+    {
+        const char* name;
+        std::function<void()> change;
+        bool kept;
+    };
+    const auto translate = [](CZone* zone, const DVector3D& offset) {
+        DMatrix4x4 matrix;
+        matrix.Translate(offset);
+        CTransform move;
+        move.setMatrix(matrix);
+        zone->transformItem(move, true);
+    };
+    const auto firstWall = [](CZone* zone) { return zone->getBCIdList().first(); };
+    const SCase cases[] = {
+        {"Fine moved 40 away", [&] { translate(fine(), DVector3D(0, 40, 0)); }, false},
+        {"Fine moved along the cylinder, still on it", [&] { translate(fine(), DVector3D(1, 0, 0)); }, false},
+        {"Coarse's wall made a symmetry condition", [&] { coarse()->setBCType(firstWall(coarse()), DravoBCSymmetry); },
+         false},
+        {"Coarse's wall narrowed", [&] { coarse()->setBCIJKMax(firstWall(coarse()), IVector3D(12, 11, 1)); }, false},
+        {"a wall added to Wavy", [&] { wavy()->createBC(Face_Kmax, DravoBCWall, false); }, false},
+        {"Wavy given another grid block", [&] { wavy()->setParameter("Grid.FileIndex", qint64(2), qint64(-1)); },
+         false},
+        {"Fine renamed", [&] { fine()->setName("Finer", 0); }, true},
+        {"a symmetry condition added to Coarse", [&] { coarse()->createBC(Face_Imin, DravoBCSymmetry, false); }, true},
+        {"the grid file named relative to another folder",
+         [&] { coarse()->setGridRelativeFileName("../elsewhere/cylinder.x"); }, true},
+        {"Fine removed", [&] { m_pSimulation->removeItem(fine()->getId(), -1); }, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_pSimulation->startAction();
+        m_pSimulation->searchPossibleForcing(30.0, 0.01, {});
+        ASSERT_EQ(suggestions().value(0), QString("Coarse > Fine"));
+        const qint64 suggestionId = m_pSimulation->getPossibleForcingList().first()->getId();
+        c.change();
+        TestPrompt().clear();
+        const bool made = m_pSimulation->createPossibleForcing({0}, CDravoSimulation::PossibleForcingResolution,
+                                                               OverlapMethodProject);
+        EXPECT_EQ(made, c.kept);
+        EXPECT_EQ(m_pSimulation->getItemList(ItemTypeForcing).size(), c.kept ? 1 : 0);
+        if (c.kept) {
+            EXPECT_TRUE(TestPrompt().calls().isEmpty());
+            EXPECT_EQ(m_pSimulation->getPossibleForcingList().size(), 2);
+        } else {
+            // Every suggestion goes, with its selectables.
+            EXPECT_TRUE(m_pSimulation->getPossibleForcingList().isEmpty());
+            EXPECT_TRUE(SelectableManager()->getItemSelectableList(-1, m_nSimulationId, suggestionId, -1).isEmpty());
+            ASSERT_EQ(TestPrompt().calls().size(), 1);
+            EXPECT_EQ(TestPrompt().lastCall().title, QString("Possible Force Overlap"));
+            EXPECT_EQ(TestPrompt().lastCall().text,
+                      QString("The zones or walls changed since the search, so the suggested walls may no longer "
+                              "overlap. Search again."));
+        }
+        // The next case starts from the zones as they were.
+        m_pSimulation->endAction(false);
+        m_pSimulation->undoAction();
+        m_Zones.clear();
+        for (CItem* item : m_pSimulation->getItemList(ItemTypeZone))
+            m_Zones.append(dynamic_cast<CZone*>(item));
+        m_pSimulation->updatePossibleForcing();
+    }
 }
