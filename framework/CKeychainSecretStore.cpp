@@ -14,10 +14,13 @@ namespace
 // Longest wait for the store's answer.
 constexpr int AnswerTimeoutMs = 5000;
 
-// Runs a job and waits for it; false when it failed or did not answer in time.
-// The job deletes itself once it finishes, also after a time-out.
-bool runJob(QKeychain::Job* job, QString* text = nullptr)
+// Runs a job and waits for it; false when it failed or did not answer in time
+// (the error then says why, OtherError for no answer). The job deletes itself
+// once it finishes, also after a time-out.
+bool runJob(QKeychain::Job* job, QString* text = nullptr, QKeychain::Error* error = nullptr)
 {
+    if (error)
+        *error = QKeychain::OtherError;
     if (!QCoreApplication::instance()) {
         delete job;
         return false;
@@ -27,10 +30,13 @@ bool runJob(QKeychain::Job* job, QString* text = nullptr)
     auto result = std::make_shared<bool>(false);
     auto done = std::make_shared<bool>(false);
     auto answer = std::make_shared<QString>();
+    auto code = std::make_shared<QKeychain::Error>(QKeychain::OtherError);
     QEventLoop loop;
     QPointer<QEventLoop> waiting(&loop);
-    QObject::connect(job, &QKeychain::Job::finished, job, [result, done, answer, waiting](QKeychain::Job* finished) {
+    QObject::connect(job, &QKeychain::Job::finished, job,
+                     [result, done, answer, code, waiting](QKeychain::Job* finished) {
         *done = true;
+        *code = finished->error();
         *result = finished->error() == QKeychain::NoError;
         if (auto* read = qobject_cast<QKeychain::ReadPasswordJob*>(finished))
             *answer = read->textData();
@@ -43,6 +49,8 @@ bool runJob(QKeychain::Job* job, QString* text = nullptr)
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     if (*result && text)
         *text = *answer;
+    if (error)
+        *error = *code;
     return *result;
 }
 }
@@ -67,4 +75,14 @@ bool CKeychainSecretStore::removeSecret(const QString& service, const QString& k
     auto* job = new QKeychain::DeletePasswordJob(service);
     job->setKey(key);
     return runJob(job);
+}
+
+bool CKeychainSecretStore::isAvailable(const QString& service)
+{
+    // A store that answers says whether it holds the key; one that does not is missing.
+    auto* job = new QKeychain::ReadPasswordJob(service);
+    job->setKey(QStringLiteral("Availability"));
+    QKeychain::Error error = QKeychain::OtherError;
+    QString ignored;
+    return runJob(job, &ignored, &error) || error == QKeychain::EntryNotFound;
 }

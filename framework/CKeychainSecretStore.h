@@ -10,4 +10,5 @@ public:
     bool readSecret(const QString& service, const QString& key, QString* secret) override;
     bool writeSecret(const QString& service, const QString& key, const QString& secret) override;
     bool removeSecret(const QString& service, const QString& key) override;
+    bool isAvailable(const QString& service) override;
 };

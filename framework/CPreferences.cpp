@@ -657,6 +657,25 @@ bool CPreferences::askRemoteServerPassword(long long id, QWidget* parent, QStrin
     return true;
 }
 
+void CPreferences::forgetRemoteServerPassword(long long id, const QString& refused)
+{
+    if (refused.isEmpty() || getRemoteServerPassword(id) != refused)
+        return;
+    m_SessionPasswords.remove(id);
+    // What is left is a kept password, which the refused one then was.
+    if (getRemoteServerPassword(id).isEmpty())
+        return;
+    setRemoteServerPassword(id, QString());
+    // Taken out of the store now: a later start would try it again.
+    if (SecretStore().removeSecret(secretService(), remoteKey(id, "Password")))
+        m_ChangedPasswordIds.remove(id);
+}
+
+bool CPreferences::canKeepRemoteServerPasswords() const
+{
+    return SecretStore().isAvailable(secretService());
+}
+
 bool CPreferences::takePasswordsFromPack()
 {
     bool found = false;

@@ -137,6 +137,11 @@ public:
     // The server's password for connecting: the one kept, else the one the
     // user types when asked (kept for this session only); false when cancelled.
     bool askRemoteServerPassword(long long id, QWidget* parent, QString* password);
+    // Forgets the server's password when it is the refused one: from session memory and from the
+    // secret store, so the next connection asks again.
+    void forgetRemoteServerPassword(long long id, const QString& refused);
+    // Whether passwords outlive the program: false when no secret store answers.
+    bool canKeepRemoteServerPasswords() const;
 
     // Built-in default background colours 0 to 3.
     QVector<QColor> m_DefaultBackgroundColors;

@@ -16,6 +16,8 @@ public:
     virtual bool writeSecret(const QString& service, const QString& key, const QString& secret) = 0;
     // Forgets the secret of a key; false when the store does not answer.
     virtual bool removeSecret(const QString& service, const QString& key) = 0;
+    // Whether the store answers for the service, so secrets written to it outlive the program.
+    virtual bool isAvailable(const QString& service) = 0;
 };
 
 // The installed secret store; the desktop's secret store when none is installed.

@@ -31,7 +31,12 @@ bool CSshConnection::startConnection(qint64 nServerId)
     QString password = preferences->getRemoteServerPassword(nServerId);
     if (password.isEmpty() && !preferences->askRemoteServerPassword(nServerId, nullptr, &password))
         return false;
-    return startConnectionPassword(host, port, user, password);
+    if (startConnectionPassword(host, port, user, password))
+        return true;
+    // A refused password is not tried again: the next connection asks for it.
+    if (m_bPasswordRefused)
+        preferences->forgetRemoteServerPassword(nServerId, password);
+    return false;
 }
 
 namespace
@@ -74,6 +79,7 @@ bool CSshConnection::startConnectionParams(const SSshParameters& parameters)
     // A new connection starts idle, whatever an interrupted job left.
     m_nCurrentJobId = -1;
     m_bWaitFinished = false;
+    m_bPasswordRefused = false;
     m_Parameters = parameters;
     m_Parameters.password.clear();
     m_pConnection = new CSshClient(parameters);
@@ -151,6 +157,7 @@ void CSshConnection::SlotConnectionFailed()
     if (!connection || connection != m_pConnection)
         return;
     const QString text = connection->errorString();
+    m_bPasswordRefused = connection->isPasswordRefused();
     dropConnection();
     // An interrupted waited job ends as failed and frees the connection for the next.
     if (m_nCurrentJobId != -1)

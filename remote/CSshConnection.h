@@ -89,6 +89,8 @@ private:
 
     QPointer<CSshClient> m_pConnection;
     bool m_bChannel = false;
+    // The last connect failed because the server turned its password down.
+    bool m_bPasswordRefused = false;
     SSshParameters m_Parameters;
     qint64 m_nCurrentJobId = -1;
     CDataPack m_JobInfo;

@@ -65,6 +65,13 @@ void CGridIO::TaskFinished(qint64, TaskStatus_e status)
     m_eStatus = status;
 }
 
+QStringList CGridIO::getGridFileList(const QString& fileName)
+{
+    if (getFileType(fileName, false, true) == FileType_UnstructuredASCII)
+        return CStarCDReader::gridFileNames(fileName);
+    return {fileName};
+}
+
 FileType_e CGridIO::getFileType(const QString& fileName, bool structured, bool unstructured)
 {
     const FileType_e known = FileCaches().gridType(fileName);

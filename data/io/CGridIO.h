@@ -30,6 +30,10 @@ public:
     // "TransientTimeCodeList" (the numbered series the file belongs to).
     static CDataPack getFileInfo(const QString& fileName);
 
+    // The files the grid of a grid file is made of, that file first: with a STAR-CD vertex file its
+    // cell and boundary files; any other file alone.
+    static QStringList getGridFileList(const QString& fileName);
+
     // Kind of a grid file, probing the structured kinds 2-41 (unformatted ones first) and/or the
     // unstructured kinds 44, 45, in order; the answer is kept per file name. 0 when nothing fits.
     static FileType_e getFileType(const QString& fileName, bool structured, bool unstructured);

@@ -113,10 +113,16 @@ qint64 CStarCDReader::recordLength(QIODevice& file)
     return fits64 ? 64 : fits65 ? 65 : 0;
 }
 
-QString CStarCDReader::boundaryFileName(const QString& vertexFileName)
+QStringList CStarCDReader::gridFileNames(const QString& vertexFileName)
 {
     const QFileInfo info(vertexFileName);
-    return QStringLiteral("%1/%2.bnd").arg(info.absolutePath(), info.completeBaseName());
+    const QString prefix = QStringLiteral("%1/%2").arg(info.absolutePath(), info.completeBaseName());
+    return {vertexFileName, prefix + QStringLiteral(".cel"), prefix + QStringLiteral(".bnd")};
+}
+
+QString CStarCDReader::boundaryFileName(const QString& vertexFileName)
+{
+    return gridFileNames(vertexFileName).constLast();
 }
 
 bool CStarCDReader::isBoundaryFileCut(const QString& vertexFileName)

@@ -2,6 +2,8 @@
 
 #include "data/task/TaskStatus.h"
 
+#include <QStringList>
+
 class IGrid;
 class QIODevice;
 
@@ -15,6 +17,10 @@ public:
     // Fills the grid named by the grid's file name: dimension (N, 1, 1), coordinates, and the
     // boundary-condition names with their faces.
     static TaskStatus_e load(IGrid* grid);
+    // The files a STAR-CD grid is made of: the vertex file, then the cell and boundary files beside
+    // it, "<absolute folder>/<complete base name>" with ".cel" and ".bnd". The solver opens all three
+    // by their common prefix; this reader takes no cells.
+    static QStringList gridFileNames(const QString& vertexFileName);
     // "<absolute folder>/<complete base name>.bnd": the boundary file beside a vertex file.
     static QString boundaryFileName(const QString& vertexFileName);
     // Whether the boundary file beside the vertex file ends inside a line, as a cut one does; the

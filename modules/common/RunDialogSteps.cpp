@@ -1,5 +1,6 @@
 #include "modules/common/RunDialogSteps.h"
 
+#include "data/io/CGridIO.h"
 #include "framework/CItem.h"
 #include "framework/CPreferences.h"
 #include "framework/IPrompt.h"
@@ -399,7 +400,14 @@ void CRunDialogSteps::upload(CBlockSimulation& bound, int row, qint64 serverId)
             critical(QStringLiteral("Grids Directory"), QStringLiteral("Failed to grids directory in %1").arg(directory));
             return;
         }
-        uploaded = connection->uploadFile(local, remote, true) > 0;
+        // Every file the grid is made of goes beside the others: the solver opens them by their prefix.
+        uploaded = true;
+        for (const QString& file : CGridIO::getGridFileList(local))
+        {
+            uploaded = connection->uploadFile(file, grids + QLatin1Char('/') + QFileInfo(file).fileName(), true) > 0;
+            if (!uploaded)
+                break;
+        }
     }
     if (!uploaded)
     {

@@ -52,6 +52,7 @@ void CSshClient::connectToHost()
     if (m_eState != Unconnected || m_pThread)
         return;
     m_sError.clear();
+    m_bPasswordRefused = false;
     if (m_Parameters.port < 1 || m_Parameters.port > 65535) {
         m_sError = QString("Port %1 is not a valid SSH port (1 to 65535)").arg(m_Parameters.port);
         emit error(m_sError);
@@ -145,9 +146,10 @@ void CSshClient::onAuthenticated()
     emit connected();
 }
 
-void CSshClient::onFailed(const QString& message)
+void CSshClient::onFailed(const QString& message, bool refused)
 {
     m_sError = message;
+    m_bPasswordRefused = refused;
     m_eState = Unconnected;
     emit error(message);
 }
@@ -156,7 +158,7 @@ void CSshClient::onConnectionLost(const QString& message)
 {
     if (m_eState != Connected)
         return;
-    onFailed(message);
+    onFailed(message, false);
 }
 
 void CSshClient::initializeSftp()

@@ -39,6 +39,8 @@ public:
     State_e state() const { return m_eState; }
     // Why connecting failed or the session broke.
     QString errorString() const { return m_sError; }
+    // Whether connecting failed because the server turned the password down.
+    bool isPasswordRefused() const { return m_bPasswordRefused; }
     // The directory the server logs in to; known once the SFTP subsystem is ready.
     QString loginDirectory() const { return m_sLoginDirectory; }
 
@@ -87,7 +89,7 @@ signals:
 private:
     void onHostKeyChecked(int knownState, const QString& fingerprint, const QString& keyType);
     void onAuthenticated();
-    void onFailed(const QString& message);
+    void onFailed(const QString& message, bool refused);
     void onConnectionLost(const QString& message);
     // Refuses the connection with a message and ends the session thread.
     void refuse(const QString& message);
@@ -98,6 +100,7 @@ private:
     SSshParameters m_Parameters;
     State_e m_eState = Unconnected;
     QString m_sError;
+    bool m_bPasswordRefused = false;
     QString m_sLoginDirectory;
     QThread* m_pThread = nullptr;
     CSshWorker* m_pWorker = nullptr;

@@ -150,10 +150,10 @@ void CSshWorker::waitForSocket()
     ::poll(&entry, 1, 20);
 }
 
-void CSshWorker::fail(const QString& message)
+void CSshWorker::fail(const QString& message, bool refused)
 {
     freeSession();
-    emit failed(message);
+    emit failed(message, refused);
 }
 
 void CSshWorker::connectHost()
@@ -268,7 +268,8 @@ void CSshWorker::authenticate(bool recordHostKey)
         return fail(m_bStop ? QStringLiteral("Connecting was cancelled")
                             : QString("Timed out logging in to %1").arg(m_Parameters.host));
     if (rc != SSH_AUTH_SUCCESS)
-        return fail(message.isEmpty() ? QString("Authentication to %1 failed").arg(m_Parameters.host) : message);
+        return fail(message.isEmpty() ? QString("Authentication to %1 failed").arg(m_Parameters.host) : message,
+                    rc == SSH_AUTH_DENIED && m_Parameters.authenticationType != SshAuthenticationPublicKey);
     {
         QMutexLocker lock(&m_SocketMutex);
         m_nSocket = ssh_get_fd(m_pSession);

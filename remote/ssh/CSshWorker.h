@@ -88,8 +88,8 @@ signals:
     // The host key's standing in the known-hosts file (a libssh ssh_known_hosts_e value) and its fingerprint.
     void hostKeyChecked(int knownState, const QString& fingerprint, const QString& keyType);
     void authenticated();
-    // Connecting or logging in failed.
-    void failed(const QString& message);
+    // Connecting or logging in failed; refused when the server turned the password down.
+    void failed(const QString& message, bool refused);
     // The established session broke.
     void connectionLost(const QString& message);
     void sftpReady(const QString& loginDirectory);
@@ -114,7 +114,7 @@ private:
     // Whether the connect or log-in time ran out or a stop was asked.
     bool givingUp() const;
     // Reports a failed connect or log-in and frees the session.
-    void fail(const QString& message);
+    void fail(const QString& message, bool refused = false);
     // After a failed call: reports a broken session once; true when it broke.
     bool checkConnection();
     // The result of the last SFTP call that failed.

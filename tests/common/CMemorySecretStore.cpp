@@ -11,7 +11,7 @@ QString secretKey(const QString& service, const QString& key)
 bool CMemorySecretStore::readSecret(const QString& service, const QString& key, QString* secret)
 {
     const auto it = m_Secrets.constFind(secretKey(service, key));
-    if (it == m_Secrets.constEnd())
+    if (!m_bAnswering || it == m_Secrets.constEnd())
         return false;
     if (secret)
         *secret = it.value();
@@ -20,12 +20,30 @@ bool CMemorySecretStore::readSecret(const QString& service, const QString& key, 
 
 bool CMemorySecretStore::writeSecret(const QString& service, const QString& key, const QString& secret)
 {
-    m_Secrets.insert(secretKey(service, key), secret);
-    return true;
+    if (m_bAnswering)
+        m_Secrets.insert(secretKey(service, key), secret);
+    return m_bAnswering;
 }
 
 bool CMemorySecretStore::removeSecret(const QString& service, const QString& key)
 {
-    m_Secrets.remove(secretKey(service, key));
-    return true;
+    if (m_bAnswering)
+        m_Secrets.remove(secretKey(service, key));
+    return m_bAnswering;
+}
+
+bool CMemorySecretStore::isAvailable(const QString&)
+{
+    return m_bAnswering;
+}
+
+QString CMemorySecretStore::secret(const QString& service, const QString& key) const
+{
+    return m_Secrets.value(secretKey(service, key));
+}
+
+CMemorySecretStore& TestSecretStore()
+{
+    static CMemorySecretStore store;
+    return store;
 }

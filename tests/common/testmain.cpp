@@ -22,10 +22,15 @@
 
 namespace
 {
-// Clears the scripted prompt between tests so that answers never leak.
+// Clears the scripted prompt between tests so that answers never leak, and
+// has the secret store answer again.
 class CPromptListener : public ::testing::EmptyTestEventListener
 {
-    void OnTestStart(const ::testing::TestInfo&) override { TestPrompt().clear(); }
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        TestPrompt().clear();
+        TestSecretStore().setAnswering(true);
+    }
 };
 }
 
@@ -54,8 +59,7 @@ int main(int argc, char** argv)
     QCoreApplication::setOrganizationName("MORVEK");
     QCoreApplication::setApplicationName("TAVLO");
     setPrompt(&TestPrompt());
-    CMemorySecretStore secrets;
-    setSecretStore(&secrets);
+    setSecretStore(&TestSecretStore());
 
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new CPromptListener);

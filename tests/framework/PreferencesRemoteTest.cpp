@@ -36,6 +36,7 @@ public:
             secrets.remove(service + "|" + key);
         return answering;
     }
+    bool isAvailable(const QString&) override { return answering; }
     ISecretStore* previous;
     bool answering = true;
     QMap<QString, QString> secrets;

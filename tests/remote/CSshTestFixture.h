@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CTestSshServer.h"
+#include "common/CTestSshServer.h"
 
 #include "common/CScriptedPrompt.h"
 #include "common/WaitFor.h"

@@ -1,7 +1,7 @@
 // Every test of this program runs with the remote services installed; the
 // test SSH server, when one was started, stops at the end.
 
-#include "CTestSshServer.h"
+#include "common/CTestSshServer.h"
 
 #include "remote/RemoteServices.h"
 

@@ -3,6 +3,10 @@
 
 #include "CSshTestFixture.h"
 
+#include "common/CMemorySecretStore.h"
+#include "common/QtPrinters.h"
+
+#include <QSettings>
 #include <QTemporaryDir>
 
 namespace
@@ -62,6 +66,52 @@ TEST_F(SshConnectionTest, ARefusedPasswordShowsTheLibraryTextAndAKeyConnectFollo
 
     EXPECT_TRUE(connectWithKey(connection));
     EXPECT_TRUE(connection.isConnected());
+}
+
+TEST_F(SshConnectionTest, ARefusedPasswordIsForgottenAndTheNextConnectionAsksAgain)
+{
+    // The private server takes keys only: every password is refused.
+    const struct
+    {
+        const char* name;
+        const char* kept;  // the password of the entry, empty to be asked for
+        bool reachable;    // false: the port answers nothing, so no password is refused
+        int asked;         // password questions of the second connect
+    } cases[] = {
+        {"typed when asked", "", true, 1},
+        {"kept in the secret store", "kept-pw", true, 1},
+        {"the server cannot be reached", "kept-pw", false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Preferences()->reset();
+        TestPrompt().clear();
+        const qint64 port = c.reachable ? server().port() : 1;
+        const qint64 id = Preferences()->addRemoteServer("local", "127.0.0.1", port, server().user(), 0, c.kept, "");
+        Preferences()->savePreferences("MORVEK", "TAVLO");
+        const QString key = QString("Remote.%1.Password").arg(id);
+        EXPECT_EQ(TestSecretStore().secret("MORVEK/TAVLO", key), QString(c.kept));
+
+        TestPrompt().answer(QString("wrong-pw"));
+        CSshConnection connection;
+        EXPECT_FALSE(connection.startConnection(id));
+        EXPECT_EQ(TestPrompt().callCount("password"), QString(c.kept).isEmpty() ? 1 : 0);
+        ASSERT_EQ(messages().size(), 1);
+        EXPECT_TRUE(messages().first().startsWith(c.reachable ? "Connection Failed|Access denied" : "Connection Failed|"))
+            << messages().first().toStdString();
+        EXPECT_EQ(Preferences()->getRemoteServerPassword(id), c.reachable ? QString() : QString(c.kept));
+        EXPECT_EQ(TestSecretStore().secret("MORVEK/TAVLO", key), c.reachable ? QString() : QString(c.kept));
+
+        TestPrompt().clear();
+        TestPrompt().answerCancel();
+        EXPECT_FALSE(connection.startConnection(id));
+        EXPECT_EQ(TestPrompt().callCount("password"), c.asked);
+        if (c.asked) {
+            EXPECT_EQ(TestPrompt().calls().first().text, QString("Password of %1 on 127.0.0.1:").arg(server().user()));
+            EXPECT_TRUE(messages().isEmpty());
+        }
+    }
+    QSettings(QSettings::UserScope, "MORVEK", "TAVLO").clear();
 }
 
 TEST_F(SshConnectionTest, PortsOutsideTheSshRangeAreRefused)

@@ -446,6 +446,19 @@ void CPreferencesDialog::on_m_pAddComputerB_clicked()
     m_Preferences.addRemoteServer(dialog.m_sName, dialog.m_sHost, dialog.m_nPort, dialog.m_sUser,
                                   dialog.m_nAuthenticationType, dialog.m_sPassword, dialog.m_sKeyFile);
     refreshComputerTab();
+    if (dialog.m_nAuthenticationType == 0 && !dialog.m_sPassword.isEmpty())
+        tellPasswordIsForThisRun();
+}
+
+void CPreferencesDialog::tellPasswordIsForThisRun()
+{
+    if (m_bPasswordNoticeShown || m_Preferences.canKeepRemoteServerPasswords())
+        return;
+    m_bPasswordNoticeShown = true;
+    Prompt().message(this, PromptInformation, QStringLiteral("Remote Server Password"),
+                     QStringLiteral("No keyring is available to store the password, so it is kept only while the "
+                                    "program runs. It will be asked for again after the program restarts."),
+                     PromptButton::Ok);
 }
 
 void CPreferencesDialog::on_m_pRemoveComputerB_clicked()
@@ -476,6 +489,8 @@ void CPreferencesDialog::on_m_pRemoteComputerTable_itemActivated(QTableWidgetIte
                    m_Preferences.getRemoteServerKeyFile(id));
     if (Prompt().dialog(&dialog) != QDialog::Accepted)
         return;
+    const bool typed = dialog.m_nAuthenticationType == 0 && !dialog.m_sPassword.isEmpty() &&
+                       dialog.m_sPassword != m_Preferences.getRemoteServerPassword(id);
     m_Preferences.setRemoteServerName(id, dialog.m_sName);
     m_Preferences.setRemoteServerHost(id, dialog.m_sHost);
     m_Preferences.setRemoteServerPort(id, dialog.m_nPort);
@@ -484,4 +499,6 @@ void CPreferencesDialog::on_m_pRemoteComputerTable_itemActivated(QTableWidgetIte
     m_Preferences.setRemoteServerPassword(id, dialog.m_sPassword);
     m_Preferences.setRemoteServerKeyFile(id, dialog.m_sKeyFile);
     refreshComputerTab();
+    if (typed)
+        tellPasswordIsForThisRun();
 }

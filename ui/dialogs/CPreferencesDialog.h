@@ -94,6 +94,9 @@ private:
     void addModulePages();
     // The remote server id of a table row; -1 past the list.
     qint64 remoteServerId(int row) const;
+    // Says, once per dialog, that a typed password lasts only while the program runs when no
+    // secret store can keep it.
+    void tellPasswordIsForThisRun();
 
     Ui::CPreferencesDialog* ui = nullptr;
     CPreferences m_Preferences;
@@ -102,4 +105,6 @@ private:
     QVector<QWidget*> m_ModuleWidgetList;
     // Set while the dialog fills its widgets: their slots then write nothing.
     bool m_bUpdating = false;
+    // Set once the user was told that typed passwords last only while the program runs.
+    bool m_bPasswordNoticeShown = false;
 };

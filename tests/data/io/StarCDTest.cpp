@@ -186,3 +186,26 @@ TEST_F(StarCDTest, DamagedBoundaryFilesFailOrReportWhatTheyLeaveOut)
         }
     }
 }
+
+TEST_F(StarCDTest, AGridIsMadeOfItsVertexCellAndBoundaryFilesAndOtherGridsOfTheirFile)
+{
+    // A name with two dots: the files beside share everything up to the last one.
+    const QString vertexFile = vertices("wing.fine.vrt", 4);
+    const QString cgns = write("wing.cgns", QByteArray("not read"));
+    const struct
+    {
+        const char* kind;
+        QString file;
+        QStringList files;
+    } cases[] = {
+        {"STAR-CD", vertexFile, {vertexFile, path("wing.fine.cel"), path("wing.fine.bnd")}},
+        {"another kind", cgns, {cgns}},
+        {"a missing file", path("none.vrt"), {path("none.vrt")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        EXPECT_EQ(CGridIO::getGridFileList(c.file), c.files);
+    }
+    // The reader takes its boundary file from the same list.
+    EXPECT_EQ(CStarCDReader::boundaryFileName(vertexFile), CGridIO::getGridFileList(vertexFile).constLast());
+}

@@ -8,6 +8,7 @@
 
 #include "common/CGNSFixtures.h"
 #include "common/CScriptedPrompt.h"
+#include "common/StarCDFixtures.h"
 #include "ui/CUiSelectionTest.h"
 #include "ui/WindowMenus.h"
 #include "ui/WindowTestServices.h"
@@ -18,6 +19,7 @@
 #include "modules/common/CSolverInputFile.h"
 #include "ui/window/CMainWindow.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -87,6 +89,32 @@ protected:
             block->registerGrid();
             for (const auto& condition : conditions)
                 block->createBC(condition.first, condition.second, false);
+            block->createSelectable(-1);
+        }
+        m_pSimulation->endAction(false);
+        return block;
+    }
+
+    // Adds a block of the name read from a STAR-CD grid written in the fixture's folder: the vertex,
+    // cell and boundary files "<name>.vrt", "<name>.cel" and "<name>.bnd" of one square face of
+    // the condition "WALL". Null when the grid fails.
+    Block* addStarCDBlock(const QString& name)
+    {
+        const QString base = m_Folder.filePath(name);
+        QFile cells(base + ".cel");
+        const QByteArray cell = "1 1 2 3 4 1 2 3 4 1\n";
+        if (!writeStarCDSquare(base, "WALL") || !cells.open(QIODevice::WriteOnly) || cells.write(cell) != cell.size())
+            return nullptr;
+        cells.close();
+        m_pSimulation->startAction();
+        const qint64 id = m_pSimulation->createItem(0, -1, false, -1, -1, 0);
+        auto* block = dynamic_cast<Block*>(m_pSimulation->getItem(id, 0));
+        if (block)
+        {
+            block->setName(name, 0);
+            block->setGridAbsoluteFileName(base + ".vrt");
+            block->registerGrid();
+            block->createBC("WALL", 0, false);
             block->createSelectable(-1);
         }
         m_pSimulation->endAction(false);

@@ -2,9 +2,11 @@
 // its refresh after a change of simulation, the preferences dialog, the
 // simulation tabs and closing the window.
 
+#include "common/CMemorySecretStore.h"
 #include "common/CScriptedPrompt.h"
 #include "common/CTestModule.h"
 #include "common/CTestSimulation.h"
+#include "common/SettingsFileText.h"
 #include "selection/CSelectionTest.h"
 #include "ui/CUiSelectionTest.h"
 #include "ui/WindowTestServices.h"
@@ -16,6 +18,7 @@
 #include "selection/SelectionServices.h"
 #include "ui/window/CMainWindow.h"
 #include "ui/dialogs/CPreferencesDialog.h"
+#include "ui/dialogs/CRemoteComputerDialog.h"
 #include "ui/widgets/CTabBar.h"
 #include "ui/widgets/CTabWidget.h"
 #include "ui/window/MainWindowFactories.h"
@@ -31,6 +34,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -587,6 +591,66 @@ TEST_F(MainWindowFlowsTest, ALineThicknessChangeIsOneUndoStepAndASinglePrecision
     });
     window->SlotPreferences();
     EXPECT_EQ(simulation->getUndoCount(), 0);
+}
+
+TEST_F(MainWindowFlowsTest, APasswordTypedWithoutAKeyringIsSaidToLastOnlyThisRunOnce)
+{
+    const QString notice = "No keyring is available to store the password, so it is kept only while the program "
+                           "runs. It will be asked for again after the program restarts.";
+    const struct
+    {
+        const char* name;
+        bool keyring;
+    } cases[] = {{"no keyring", false}, {"a keyring", true}};
+    build();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Preferences()->reset();
+        QSettings(QSettings::UserScope, "MORVEK", "TAVLO").clear();
+        TestSecretStore().removeSecret("MORVEK/TAVLO", "Remote.1.Password");
+        TestSecretStore().setAnswering(c.keyring);
+        TestPrompt().clear();
+        auto remoteComputer = [](const QString& host, const QString& password) {
+            TestPrompt().answerDialog([host, password](QDialog* dialog) {
+                auto* remote = qobject_cast<CRemoteComputerDialog*>(dialog);
+                if (!remote)
+                    return int(QDialog::Rejected);
+                remote->setData("cluster", host, 22, "ana", 0, password, QString());
+                remote->findChild<QPushButton*>("m_pOKB")->click();
+                return remote->result();
+            });
+        };
+        TestPrompt().answerDialog([&](QDialog* dialog) {
+            auto* table = dialog->findChild<QTableWidget*>("m_pRemoteComputerTable");
+            remoteComputer("cluster.example", "pa55-word");
+            dialog->findChild<QPushButton*>("m_pAddComputerB")->click();
+            // Another host with the password kept, then a new password: said once in all.
+            remoteComputer("cluster2.example", "pa55-word");
+            emit table->itemActivated(table->item(0, 1));
+            remoteComputer("cluster2.example", "n3w-word");
+            emit table->itemActivated(table->item(0, 1));
+            dialog->findChild<QPushButton*>("m_pApplyB")->click();
+            dialog->findChild<QPushButton*>("m_pOKB")->click();
+            return dialog->result();
+        });
+        action("Preferences...")->trigger();
+
+        QStringList told;
+        for (const SPromptCall& call : TestPrompt().calls())
+            if (call.kind == "message")
+                told << call.title + "|" + call.text;
+        EXPECT_EQ(told, c.keyring ? QStringList() : QStringList("Remote Server Password|" + notice));
+        EXPECT_EQ(Preferences()->getRemoteServerHost(1), "cluster2.example");
+        EXPECT_EQ(Preferences()->getRemoteServerPassword(1), "n3w-word");
+        EXPECT_FALSE(settingsFileHolds("MORVEK", "TAVLO", "n3w-word"));
+        // What the next start finds: the keyring's password, or none to be asked for.
+        TestSecretStore().setAnswering(true);
+        CPreferences nextStart;
+        nextStart.loadPreferences("MORVEK", "TAVLO");
+        EXPECT_EQ(nextStart.getRemoteServerHost(1), "cluster2.example");
+        EXPECT_EQ(nextStart.getRemoteServerPassword(1), c.keyring ? "n3w-word" : "");
+    }
 }
 
 TEST_F(MainWindowFlowsTest, TheThemeAloneReloadsTheStyleSheetAndLeavesTheThickness)

@@ -2,12 +2,15 @@
 // own texts, and a run started from the real main window's "Start Run...".
 
 #include "modules/common/CBlockRunFixtures.h"
+#include "modules/common/RunDialogGridUpload.h"
 #include "modules/pelmo/CPelmoWindowFixture.h"
 
 #include "common/CFakeRemoteConnection.h"
+#include "common/CTestSshServer.h"
 #include "framework/CPreferences.h"
 #include "framework/IProcess.h"
 #include "modules/pelmo/dialogs/CPelmoRunDialog.h"
+#include "remote/ssh/CSshClient.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -17,6 +20,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTextStream>
 
 #include "common/QtPrinters.h"
 
@@ -141,4 +145,85 @@ TEST_F(CPelmoRunDialogTest, StartRunFromTheWindowRefusesAFileAsFolderThenContinu
     EXPECT_EQ(process->m_sProgram, solver);
     EXPECT_EQ(process->m_Arguments, QStringList({"3", "--f inputfile --solve -load.path ./save/"}));
     EXPECT_TRUE(QFile::exists(work + "/inputfile"));
+}
+
+TEST_F(CPelmoRunDialogTest, UploadCopiesEveryFileTheBlocksGridIsMadeOf)
+{
+    ASSERT_TRUE(openWindow());
+    ASSERT_TRUE(addBlock());
+    auto* starCD = addStarCDBlock("body");
+    ASSERT_TRUE(starCD);
+    const QStringList remote = uploadEveryBlockGrid(moduleAction("Start Run..."), *m_pSimulation, *m_pWorld);
+
+    const struct
+    {
+        const char* kind;
+        QStringList files;
+    } cases[] = {{"CGNS", {"wing.cgns"}}, {"STAR-CD", {"body.vrt", "body.cel", "body.bnd"}}};
+    QStringList expected;
+    for (int row = 0; row < 2; ++row)
+    {
+        SCOPED_TRACE(cases[row].kind);
+        for (const QString& file : cases[row].files)
+            expected << QString("upload %1 /home/u/run/grids/%2 1").arg(m_Folder.filePath(file), file);
+        const QString grid = "/home/u/run/grids/" + cases[row].files.first();
+        EXPECT_EQ(remote.value(row), grid);
+        EXPECT_EQ(m_pSimulation->getItemList(0).value(row)->getGridRemoteFileName(), grid);
+    }
+    EXPECT_EQ(gridUploads(*m_pWorld), expected);
+    EXPECT_EQ(TestPrompt().calls().size(), 1) << TestPrompt().lastCall().text.toStdString();
+
+    // The input file names the prefix the solver completes with ".vrt", ".cel" and ".bnd": all three are there.
+    QString section;
+    QTextStream stream(&section);
+    starCD->exportInputFile(stream);
+    stream.flush();
+    EXPECT_TRUE(section.contains("\t-prefix.starcd /home/u/run/grids/body\n")) << section.toStdString();
+    for (const char* suffix : {".vrt", ".cel", ".bnd"})
+        EXPECT_EQ(m_pWorld->kind(QString("/home/u/run/grids/body") + suffix), 'f') << suffix;
+}
+
+TEST_F(CPelmoRunDialogTest, ARefusedPasswordIsAskedForAgainAtTheNextBrowse)
+{
+    // A real log-in on the private SSH server, which refuses every password.
+    struct SServerStop
+    {
+        ~SServerStop()
+        {
+            CSshClient::setKnownHostsFile(QString());
+            CTestSshServer::shutdown();
+        }
+    } stop;
+    CTestSshServer& server = CTestSshServer::instance();
+    ASSERT_TRUE(server.isRunning()) << server.failure().toStdString();
+    CSshClient::setKnownHostsFile(server.knownHostsFile());
+    setRemoteConnectionFactory(nullptr);
+    ASSERT_TRUE(openWindow());
+    const qint64 id = Preferences()->addRemoteServer("cluster", "127.0.0.1", server.port(), server.user(), 0, "", "");
+    m_pSimulation->setRemoteServerIdList({id});
+    m_pSimulation->setRemoteServerProcessCountList({2});
+
+    TestPrompt().answerDialog([](QDialog* dialog) {
+        dialog->findChild<QComboBox*>("m_pServerCB")->setCurrentIndex(1);
+        auto* browse = dialog->findChild<QPushButton*>("m_pWorkingDirectoryB");
+        TestPrompt().answer(QString("mistyped"));
+        browse->click();
+        TestPrompt().answerCancel();
+        browse->click();
+        dialog->findChild<QPushButton*>("m_pCancelB")->click();
+        return dialog->result();
+    });
+    moduleAction("Start Run...")->trigger();
+
+    QStringList asked;
+    for (const SPromptCall& call : TestPrompt().calls())
+        if (call.kind != "dialog")
+            asked << call.kind + "|" + call.title + "|" + call.text;
+    const QString question = QString("password|Remote Server|Password of %1 on 127.0.0.1:").arg(server.user());
+    ASSERT_EQ(asked.size(), 3) << asked.join("\n").toStdString();
+    EXPECT_EQ(asked.at(0), question);
+    EXPECT_TRUE(asked.at(1).startsWith("message|Connection Failed|Access denied")) << asked.at(1).toStdString();
+    EXPECT_EQ(asked.at(2), question);
+    EXPECT_TRUE(Preferences()->getRemoteServerPassword(id).isEmpty());
+    EXPECT_TRUE(m_pSimulation->getWorkingDirectory().isEmpty());
 }

@@ -1,4 +1,4 @@
-#include "CTestSshServer.h"
+#include "common/CTestSshServer.h"
 
 #include "framework/CPreferences.h"
 
