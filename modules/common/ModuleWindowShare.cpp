@@ -5,6 +5,7 @@
 #include "framework/ISimulation.h"
 
 #include <QAction>
+#include <QIcon>
 #include <QMenu>
 #include <QToolBar>
 
@@ -23,6 +24,18 @@ void ModuleWindowShare::show(const CModuleInterface& module, const QVector<QActi
         action->setVisible(true);
     for (QAction* action : maskActions)
         action->setVisible(offered.contains(action));
+}
+
+void ModuleWindowShare::showRunState(QAction* startRun, const QVector<QAction*>& liveRunActions, bool canRun,
+                                     bool running)
+{
+    if (startRun) {
+        startRun->setEnabled(canRun && !running);
+        startRun->setIcon(QIcon(running ? QStringLiteral(":/Icons/running.png") : QStringLiteral(":/Icons/start.ico")));
+    }
+    for (QAction* action : liveRunActions)
+        if (action)
+            action->setEnabled(canRun && running);
 }
 
 qint64 ModuleWindowShare::checkedMask(const QVector<QAction*>& maskActions, const QVector<QAction*>& offered)

@@ -235,20 +235,23 @@ CMainWindow::~CMainWindow()
 
 void CMainWindow::SlotExit()
 {
-    saveWindowSettings();
+    if (!prepareClosing())
+        return;
     WidgetManager()->startExit(true);
 }
 
 void CMainWindow::closeEvent(QCloseEvent* event)
 {
+    event->setAccepted(prepareClosing());
+}
+
+bool CMainWindow::prepareClosing()
+{
     if (!SimulationManager()->startClosingSimulation(-1))
-    {
-        event->ignore();
-        return;
-    }
+        return false;
     SimulationManager()->backupDisplay();
     saveWindowSettings();
     if (m_pAnalysisWindow)
         m_pAnalysisWindow->hide();
-    event->accept();
+    return true;
 }

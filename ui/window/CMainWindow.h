@@ -366,6 +366,10 @@ private:
     void applyToSelection(bool undoStep, bool closeBeforeRedraw, const std::function<void(ISelectable*, bool)>& setter);
     // Stores the window geometry and state in the settings store.
     void saveWindowSettings() const;
+    // What closing the window and "Exit" both do before the window goes: asks every simulation
+    // its closing question, then backs up the display, stores the window settings and hides
+    // the analysis window. False, with everything left as it was, when a question got No.
+    bool prepareClosing();
     // Position of the sender among the actions, -1 when it is none of them.
     int senderIndex(const QList<QAction*>& actions) const;
     // The module of the position among the modules that answer the question true.

@@ -57,13 +57,12 @@ void CCorvuModule::SlotInstructRun(QStringList sInstructionList)
         SolverRun::writeInstructions(*process, QStringLiteral("corvu.ins"), sInstructionList);
 }
 
-void CCorvuModule::SlotSimulationProcessStateChanged(qint64 simulationId, QProcess::ProcessState state)
+void CCorvuModule::SlotSimulationProcessStateChanged(qint64 simulationId, QProcess::ProcessState)
 {
+    // The run actions follow the run through the module's one action refresh.
     ISimulation* simulation = getActiveSimulation();
     if (!simulation || simulation->getId() != simulationId || simulation->getModuleType() != getModuleType() ||
         !m_pStartRunA)
         return;
-    m_pStartRunA->setIcon(QIcon(QString::fromLatin1(state == QProcess::NotRunning ? ":/Icons/start.ico"
-                                                                                  : ":/Icons/running.png")));
-    m_pStopRunA->setEnabled(state != QProcess::NotRunning);
+    refreshActions(getActiveViewId(), simulationId);
 }

@@ -27,7 +27,6 @@ const char* const g_MaskNames[] = {"Unstructured Blocks", "Boundary Conditions",
                                    "ISO Surfaces", "Extreme Points"};
 
 const char* const StartIcon = ":/Icons/start.ico";
-const char* const RunningIcon = ":/Icons/running.png";
 
 // Runs the work between startAction and endAction(false) of the simulation.
 template <class Work>
@@ -196,10 +195,9 @@ void CCorvuModule::refreshActions(qint64 viewId, qint64 simulationId)
     }
     const bool running = simulation->getIsRunning();
     m_pModifyA->setEnabled(simulation->canEditSelected(viewId));
-    for (QAction* action : {m_pImportStarCDA, m_pExportInputFileA, m_pSolverA, m_pStartRunA})
+    for (QAction* action : {m_pImportStarCDA, m_pExportInputFileA, m_pSolverA})
         action->setEnabled(true);
-    m_pStartRunA->setIcon(QIcon(QString::fromLatin1(running ? RunningIcon : StartIcon)));
-    m_pStopRunA->setEnabled(running);
+    ModuleWindowShare::showRunState(m_pStartRunA, {m_pStopRunA}, true, running);
 }
 
 void CCorvuModule::getPopupMenu(QMenu& menu, qint64 simulationId)

@@ -76,7 +76,7 @@ public slots:
     void SlotStopRun();
     // Writes run instructions for the active simulation's running solver.
     void SlotInstructRun(QStringList sInstructionList);
-    // Follows the run state of the active simulation in the run actions.
+    // A run state change of the active simulation refreshes the module's actions.
     void SlotSimulationProcessStateChanged(qint64 simulationId, QProcess::ProcessState state);
 
 protected:

@@ -98,16 +98,14 @@ void CDravoModule::SlotInstructRun(const QStringList& instructions)
                          tr("Failed to open instruction file for writing (%1)").arg(path));
 }
 
-void CDravoModule::SlotSimulationProcessStateChanged(qint64 simulationId, QProcess::ProcessState state)
+void CDravoModule::SlotSimulationProcessStateChanged(qint64 simulationId, QProcess::ProcessState)
 {
+    // The run actions follow the run through the module's one action refresh.
     ISimulation* simulation = getActiveSimulation();
     if (!simulation || simulation->getId() != simulationId || simulation->getModuleType() != getModuleType() ||
         !m_pStartRunA)
         return;
-    m_pStartRunA->setIcon(QIcon(state == QProcess::NotRunning ? QStringLiteral(":/Icons/start.ico")
-                                                              : QStringLiteral(":/Icons/running.png")));
-    m_pStopRunA->setEnabled(state != QProcess::NotRunning);
-    m_pInstructRunA->setEnabled(state != QProcess::NotRunning);
+    refreshActions(getActiveViewId(), simulationId);
 }
 
 void CDravoModule::SlotSweepSimulation()

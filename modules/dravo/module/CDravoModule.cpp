@@ -75,7 +75,6 @@ const qint64 g_BCValues[10] = {DravoBCWall,  DravoBCFarfield, DravoBCSymmetry, D
 constexpr int PressureInletPosition = 8;
 
 const char* const StartIcon = ":/Icons/start.ico";
-const char* const RunningIcon = ":/Icons/running.png";
 
 } // namespace
 
@@ -315,16 +314,13 @@ void CDravoModule::refreshActions(qint64 viewId, qint64 simulationId)
     m_pSITA->setEnabled(model);
     m_pSweepA->setEnabled(model);
     m_pSolverA->setEnabled(true);
-    m_pStartRunA->setEnabled(model);
-    m_pStopRunA->setEnabled(model && running);
-    m_pInstructRunA->setEnabled(model && running);
+    ModuleWindowShare::showRunState(m_pStartRunA, {m_pStopRunA, m_pInstructRunA}, model, running);
     for (QAction* action : {m_pImportPlot3DA, m_pImportSimulationA, m_pImportGlobalLogA})
         action->setEnabled(model);
     for (QAction* action : {m_pExportInputFileA, m_pExportPartialInputFileA, m_pExportSimulationA})
         action->setEnabled(model);
     m_pBCToolButton->setEnabled(model && oneFaceKind);
     m_pPhantomToolButton->setEnabled(model);
-    m_pStartRunA->setIcon(QIcon(QString::fromLatin1(running ? RunningIcon : StartIcon)));
 }
 
 void CDravoModule::getPopupMenu(QMenu& menu, qint64 simulationId)

@@ -154,7 +154,7 @@ public slots:
     void SlotExportPartialInputFile();
     // Writes a self-contained copy: one PLOT3D grid file and a simulation file beside it.
     void SlotExportSimulation();
-    // Follows the run state of the active simulation in the run actions.
+    // A run state change of the active simulation refreshes the module's actions.
     void SlotSimulationProcessStateChanged(qint64 simulationId, QProcess::ProcessState state);
 
 private:

@@ -23,7 +23,6 @@
 namespace
 {
 const char* const StartIcon = ":/Icons/start.ico";
-const char* const RunningIcon = ":/Icons/running.png";
 const char* const MaskNames[] = {"Unstructured Blocks", "Boundary Conditions", "Coordinate Surfaces", "ISO Surfaces",
                                  "Extreme Points"};
 } // namespace
@@ -183,10 +182,9 @@ void CPelmoModule::refreshActions(qint64 viewId, qint64 simulationId)
     }
     const bool running = simulation->getIsRunning();
     m_pModifyA->setEnabled(simulation->canEditSelected(viewId));
-    for (QAction* action : {m_pImportStarCDA, m_pExportInputFileA, m_pSolverA, m_pStartRunA})
+    for (QAction* action : {m_pImportStarCDA, m_pExportInputFileA, m_pSolverA})
         action->setEnabled(true);
-    m_pStartRunA->setIcon(QIcon(QString::fromLatin1(running ? RunningIcon : StartIcon)));
-    m_pStopRunA->setEnabled(running);
+    ModuleWindowShare::showRunState(m_pStartRunA, {m_pStopRunA}, true, running);
 }
 
 void CPelmoModule::getPopupMenu(QMenu& menu, qint64 simulationId)
@@ -339,12 +337,12 @@ void CPelmoModule::SlotInstructRun(const QStringList& instructions)
         SolverRun::writeInstructions(*process, QStringLiteral("pelmo.ins"), instructions);
 }
 
-void CPelmoModule::SlotSimulationProcessStateChanged(qint64 simulationId, QProcess::ProcessState state)
+void CPelmoModule::SlotSimulationProcessStateChanged(qint64 simulationId, QProcess::ProcessState)
 {
+    // The run actions follow the run through the module's one action refresh.
     ISimulation* simulation = getActiveSimulation();
     if (!simulation || simulation->getId() != simulationId || simulation->getModuleType() != getModuleType() ||
         !m_pStartRunA)
         return;
-    m_pStartRunA->setIcon(QIcon(QString::fromLatin1(state == QProcess::NotRunning ? StartIcon : RunningIcon)));
-    m_pStopRunA->setEnabled(state != QProcess::NotRunning);
+    refreshActions(getActiveViewId(), simulationId);
 }

@@ -67,7 +67,7 @@ public slots:
     void SlotInstructRun(const QStringList& instructions);
     void SlotImportStarCD();
     void SlotImportCgns();
-    // Follows the run state of the active simulation in the run actions.
+    // A run state change of the active simulation refreshes the module's actions.
     void SlotSimulationProcessStateChanged(qint64 simulationId, QProcess::ProcessState state);
 
 protected:

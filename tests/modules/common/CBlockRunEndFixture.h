@@ -3,7 +3,8 @@
 // The block module's window with real solver processes, started through
 // "Start Run..." and the run dialog: locally (a solver program in the folder
 // "work") or on a fake remote computer whose runs the test ends. The terminal
-// dock's lines are what the user reads of a run.
+// dock's lines are what the user reads of a run; "Start Run..." follows
+// whether a run is live.
 
 #include "modules/common/CBlockWindowFixture.h"
 
@@ -16,6 +17,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -124,6 +126,30 @@ protected:
         EXPECT_EQ(simulation->getRunEnd().kind, RunEndKilled);
         EXPECT_EQ(terminalLines(), QStringList({"Run killed"}));
         EXPECT_EQ(m_pWorld->runs.size(), 2);
+    }
+
+    // "Start Run..." of the Simulation menu while a local stand-in run is live: disabled; enabled
+    // again once the run is killed.
+    void checkStartRunIsDisabledWhileTheRunIsLive(const QString& solver)
+    {
+        ASSERT_TRUE(prepare(false));
+        QMenu* menu = topMenu(Base::m_pWindow.get(), "Simulation");
+        QAction* start = menu ? menuAction(menu, "Start Run...") : nullptr;
+        ASSERT_TRUE(start);
+        EXPECT_TRUE(start->isEnabled());
+        QFile wait(Base::m_Folder.filePath("work/stand-in.wait"));
+        ASSERT_TRUE(wait.open(QIODevice::WriteOnly));
+        wait.close();
+        auto* simulation = Base::m_pSimulation;
+        startRun(false, solver);
+        ASSERT_TRUE(waitFor([&] { return simulation->getProcess()->getProcessState() == QProcess::Running; },
+                            kSolverWait));
+        EXPECT_FALSE(start->isEnabled());
+        TestPrompt().answer(QString("Kill Run (without saving data)"));
+        menuAction(menu, "Stop Run")->trigger();
+        ASSERT_TRUE(waitFor([&] { return !simulation->getIsRunning(); }, kSolverWait));
+        EXPECT_EQ(simulation->getRunEnd().kind, RunEndKilled);
+        EXPECT_TRUE(start->isEnabled());
     }
 
     std::shared_ptr<SFakeRemoteWorld> m_pWorld;

@@ -511,7 +511,7 @@ TEST_F(MainWindowFlowsTest, ANoKeepsTheTabAndTheLastTabLeavesNoSimulation)
     EXPECT_TRUE(tabs()->getTabBar()->getSimulationIdList().isEmpty());
 }
 
-TEST_F(MainWindowFlowsTest, ClosingTheWindowAsksEverySimulationAndExitAsksNothing)
+TEST_F(MainWindowFlowsTest, ClosingTheWindowAndExitAskEverySimulation)
 {
     CMainWindow* window = build();
     CTestSimulation* first = addSimulation("first");
@@ -537,12 +537,25 @@ TEST_F(MainWindowFlowsTest, ClosingTheWindowAsksEverySimulationAndExitAsksNothin
     EXPECT_EQ(settings.value("mainwindowgeometry").toByteArray(), window->saveGeometry());
     EXPECT_EQ(settings.value("mainwindowstate").toByteArray(), window->saveState(0));
 
-    // Exit writes the two keys again, asks nothing and ends the loop with 0.
+    // Exit asks the same question: No keeps the window and its simulations and writes nothing.
     settings.clear();
     TestPrompt().clear();
+    action("Exit")->trigger();
+    ASSERT_EQ(TestPrompt().calls().size(), 1);
+    EXPECT_EQ(TestPrompt().lastCall().title, QString("Close Simulation"));
+    EXPECT_EQ(TestPrompt().lastCall().text, QString("Unsaved changes. Close?"));
+    EXPECT_EQ(SimulationManager()->getSimulationIdList().size(), 2);
+    EXPECT_FALSE(window->getActionList().isEmpty());
+    EXPECT_EQ(first->m_nBackups, QVector<qint64>({1}));
+    settings.sync();
+    EXPECT_FALSE(settings.contains("mainwindowgeometry"));
+
+    // Yes: the two keys are written again and the loop ends with 0.
+    TestPrompt().clear();
+    TestPrompt().answer(int(PromptButton::Yes));
     QTimer::singleShot(0, action("Exit"), &QAction::trigger);
     EXPECT_EQ(QCoreApplication::exec(), 0);
-    EXPECT_TRUE(TestPrompt().calls().isEmpty());
+    EXPECT_EQ(TestPrompt().calls().size(), 1);
     settings.sync();
     EXPECT_TRUE(settings.contains("mainwindowgeometry"));
     EXPECT_TRUE(settings.contains("mainwindowstate"));

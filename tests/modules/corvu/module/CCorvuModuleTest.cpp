@@ -226,16 +226,18 @@ TEST_F(CCorvuModuleTest, RefreshAndRunStateFollowTheProcess)
     m_pModule->refreshActions(1, m_nId);
     EXPECT_TRUE(modify->isEnabled());
 
-    // While the run goes on start stays enabled with the running icon; stop is enabled.
+    // While the run goes on start is disabled with the running icon; stop is enabled.
     const qint64 startKey = start->icon().cacheKey();
     process()->setState(m_nId, QProcess::Running);
     EXPECT_TRUE(stop->isEnabled());
+    EXPECT_FALSE(start->isEnabled());
     EXPECT_NE(start->icon().cacheKey(), startKey);
     m_pModule->refreshActions(1, m_nId);
-    EXPECT_TRUE(start->isEnabled());
+    EXPECT_FALSE(start->isEnabled());
     EXPECT_TRUE(stop->isEnabled());
     process()->setState(m_nId, QProcess::NotRunning);
     EXPECT_FALSE(stop->isEnabled());
+    EXPECT_TRUE(start->isEnabled());
 
     // Another simulation's process changes nothing.
     const qint64 other = SimulationManager()->addSimulation(new CCorvuSimulation, 2);

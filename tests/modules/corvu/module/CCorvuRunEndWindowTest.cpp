@@ -21,3 +21,8 @@ TEST_F(CCorvuRunEndWindowTest, ARemoteRunSaysItsExitStatusOrThatItWasKilled)
 {
     checkRemoteRunEndsWithItsStatusOrKilled();
 }
+
+TEST_F(CCorvuRunEndWindowTest, StartRunIsDisabledWhileTheRunIsLive)
+{
+    checkStartRunIsDisabledWhileTheRunIsLive(TAVLO_STAND_IN_SOLVER);
+}

@@ -1,8 +1,11 @@
 // Batch commands of the Dravo module that show the main window: a simulation
 // file opened and named (command 0), an analysed run opened and named
-// (command 5). They run the event loop, so the test ends it from inside.
+// (command 5). They run the event loop, so the test ends it from inside
+// through "Exit".
 
 #include "modules/dravo/CDravoSimulationFixture.h"
+
+#include "common/CScriptedPrompt.h"
 
 #include "framework/CModuleManager.h"
 #include "framework/CPreferences.h"
@@ -90,6 +93,10 @@ protected:
                 return;
             }
             check(window);
+            // "Exit" asks what closing the window asks; the user confirms.
+            for (qint64 id : SimulationManager()->getSimulationIdList())
+                if (!SimulationManager()->getSimulation(id)->startClosingSimulation().isEmpty())
+                    TestPrompt().answer(int(PromptButton::Yes));
             window->SlotExit();
         });
         inside.start(0);

@@ -167,11 +167,13 @@ TEST_F(CDravoModuleShellTest, RunActionsFollowTheProcess)
     process()->setState(m_nSimulationId, QProcess::Running);
     EXPECT_TRUE(action("Stop Run")->isEnabled());
     EXPECT_TRUE(action("Run Instructions...")->isEnabled());
+    EXPECT_FALSE(action("Start Run...")->isEnabled());
     m_Module.refreshActions(1, m_nSimulationId);
-    EXPECT_TRUE(action("Start Run...")->isEnabled());
+    EXPECT_FALSE(action("Start Run...")->isEnabled());
     EXPECT_TRUE(action("Stop Run")->isEnabled());
     process()->setState(m_nSimulationId, QProcess::NotRunning);
     EXPECT_FALSE(action("Run Instructions...")->isEnabled());
+    EXPECT_TRUE(action("Start Run...")->isEnabled());
 }
 
 TEST_F(CDravoModuleShellTest, VisibilityForModelAnalysedRunAndStranger)

@@ -1,16 +1,26 @@
-// How a Dravo run ended, in the real main window: the stand-in solver started
-// through "Start Run..." ends with exit status 3, or is killed through "Stop
-// Run"; the terminal dock's last line and the simulation say which.
+// Dravo runs in the real main window: the stand-in solver started through
+// "Start Run..." ends with exit status 3, or is killed through "Stop Run"; the
+// terminal dock's last line and the simulation say which. "Start Run..." is
+// disabled while a run is live, and "Exit" asks before it ends a live run or
+// drops unsaved edits.
 
 #include "modules/dravo/CDravoWindowFixture.h"
 
+#include "common/QtPrinters.h"
 #include "common/WaitFor.h"
 #include "framework/IProcess.h"
 #include "modules/dravo/module/CDravoModule.h"
 #include "remote/RemoteServices.h"
+#include "ui/widgets/CTabBar.h"
+#include "ui/widgets/CTabWidget.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QDialog>
 #include <QPushButton>
+#include <QSettings>
+#include <QTest>
+#include <QTimer>
 
 namespace
 {
@@ -49,6 +59,29 @@ protected:
         moduleAction("Start Run...")->trigger();
     }
     QStringList terminalLines() const { return ::terminalLines(m_pWindow.get()); }
+    // Makes the stand-in solver wait until it is killed (true) or end at once (false).
+    void holdSolver(bool hold)
+    {
+        QFile wait(m_Folder.filePath("stand-in.wait"));
+        if (hold)
+            ASSERT_TRUE(wait.open(QIODevice::WriteOnly));
+        else
+            ASSERT_TRUE(!wait.exists() || wait.remove());
+    }
+    // A new Dravo simulation made through the window's File entry, now active.
+    CDravoSimulation* newSimulation()
+    {
+        findAction(m_pWindow->getActionList(), ModuleManager()->getModule(qint64(ModuleTypeDravo))->getModuleName())
+            ->trigger();
+        return dynamic_cast<CDravoSimulation*>(SimulationManager()->getSimulation(m_pWindow->getActiveSimulationId(-1)));
+    }
+    static QStringList questions()
+    {
+        QStringList texts;
+        for (const SPromptCall& call : TestPrompt().calls())
+            texts << call.title + ": " + call.text;
+        return texts;
+    }
 
     QString m_sSavedDefault;
 };
@@ -84,4 +117,116 @@ TEST_F(CDravoRunEndWindowTest, ARunThatFailsSaysItsExitStatus)
     EXPECT_EQ(m_pSimulation->getRunEnd().kind, RunEndKilled);
     EXPECT_EQ(terminalLines().last(), "Run killed");
     EXPECT_FALSE(terminalLines().contains("Process crashed"));
+}
+
+TEST_F(CDravoRunEndWindowTest, StartRunIsDisabledWhileTheRunIsLive)
+{
+    QAction* start = menuAction({"Simulation", "Start Run..."});
+    ASSERT_TRUE(start);
+    EXPECT_TRUE(start->isEnabled());
+
+    holdSolver(true);
+    startRun();
+    ASSERT_TRUE(waitFor([&] { return m_pSimulation->getIsRunning(); }, kSolverWait));
+    EXPECT_FALSE(start->isEnabled());
+    EXPECT_FALSE(trigger({"Simulation", "Start Run..."}));
+
+    // Another simulation may start its own run; back on the live one it may not.
+    CDravoSimulation* other = newSimulation();
+    ASSERT_TRUE(other && other != m_pSimulation);
+    EXPECT_TRUE(start->isEnabled());
+    auto* tabs = m_pWindow->findChild<CTabWidget*>("m_pSimulationTabList");
+    ASSERT_TRUE(tabs);
+    tabs->setCurrentIndex(tabs->getTabBar()->getSimulationIdList().indexOf(m_pSimulation->getId()));
+    ASSERT_EQ(m_pWindow->getActiveSimulationId(-1), m_pSimulation->getId());
+    EXPECT_FALSE(start->isEnabled());
+
+    // Enabled again when the run is killed, and when a run ends on its own.
+    TestPrompt().answer(QString("Kill Run (without saving data)"));
+    ASSERT_TRUE(trigger({"Simulation", "Stop Run"}));
+    ASSERT_TRUE(waitFor([&] { return !m_pSimulation->getIsRunning(); }, kSolverWait));
+    EXPECT_TRUE(start->isEnabled());
+    holdSolver(false);
+    startRun();
+    ASSERT_TRUE(waitFor([&] { return m_pSimulation->getRunEnd().kind == RunEndExited; }, kSolverWait));
+    EXPECT_TRUE(start->isEnabled());
+}
+
+TEST_F(CDravoRunEndWindowTest, ExitAsksWhatClosingTheWindowAsksAndNoKeepsEverything)
+{
+    // "A" is saved and its run is live; "B" holds an unsaved edit.
+    m_pSimulation->setName("A");
+    holdSolver(true);
+    startRun();
+    ASSERT_TRUE(waitFor([&] { return m_pSimulation->getIsRunning(); }, kSolverWait));
+    CModuleInterface* module = ModuleManager()->getModule(qint64(ModuleTypeDravo));
+    ASSERT_TRUE(module->startSaveSimulation(m_pSimulation->getFileName(), m_pSimulation->getId()));
+    CDravoSimulation* second = newSimulation();
+    ASSERT_TRUE(second && second != m_pSimulation);
+    second->setName("B");
+    second->setBoardCount(4);
+    const QByteArray unsaved = second->saveToByteArray();
+    const QVector<qint64> ids = SimulationManager()->getSimulationIdList();
+    ASSERT_EQ(ids.size(), 2);
+    const QStringList both{"Close Simulation: Closing simulation 'A' will terminate its run. Continue?",
+                           "Close Simulation: Simulation 'B' data is not saved. Continue?"};
+    QSettings settings(QSettings::UserScope, "MORVEK", "TAVLO");
+    // Whether the simulations, the live run, the unsaved edit and the window are all still there.
+    auto kept = [&](const char* what) {
+        SCOPED_TRACE(what);
+        if (SimulationManager()->getSimulationIdList() != ids) {
+            ADD_FAILURE() << "the simulations were closed";
+            return false;
+        }
+        EXPECT_TRUE(m_pSimulation->getIsRunning());
+        EXPECT_EQ(second->saveToByteArray(), unsaved);
+        EXPECT_NE(second->getSavedDataByteArray(), unsaved);
+        EXPECT_EQ(WidgetManager()->getWidget(WidgetMainWindow), m_pWindow.get());
+        EXPECT_FALSE(m_pWindow->getActionList().isEmpty());
+        settings.sync();
+        EXPECT_FALSE(settings.contains("mainwindowgeometry"));
+        return true;
+    };
+
+    // Closing the window: Yes to "A", No to "B".
+    TestPrompt().clear();
+    TestPrompt().answer(int(PromptButton::Yes));
+    TestPrompt().answer(int(PromptButton::No));
+    QCloseEvent close;
+    QCoreApplication::sendEvent(m_pWindow.get(), &close);
+    EXPECT_FALSE(close.isAccepted());
+    EXPECT_EQ(questions(), both);
+    ASSERT_TRUE(kept("window close"));
+
+    // File > Exit asks the same; No to the first question keeps everything.
+    TestPrompt().clear();
+    TestPrompt().answer(int(PromptButton::No));
+    ASSERT_TRUE(trigger({"File", "Exit"}));
+    EXPECT_EQ(questions(), both.mid(0, 1));
+    ASSERT_TRUE(kept("Exit, No"));
+
+    // Ctrl+Q: Yes to "A" and No to "B" still keeps "A" running.
+    m_pWindow->show();
+    QApplication::setActiveWindow(m_pWindow.get());
+    TestPrompt().clear();
+    TestPrompt().answer(int(PromptButton::Yes));
+    TestPrompt().answer(int(PromptButton::No));
+    QTest::keyClick(m_pWindow.get(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(questions(), both);
+    ASSERT_TRUE(kept("Ctrl+Q, Yes then No"));
+
+    // Yes to both ends as before: the window state stored, the simulations closed.
+    TestPrompt().clear();
+    TestPrompt().answer(int(PromptButton::Yes));
+    TestPrompt().answer(int(PromptButton::Yes));
+    const QByteArray geometry = m_pWindow->saveGeometry();
+    const QByteArray state = m_pWindow->saveState(0);
+    QTimer::singleShot(0, menuAction({"File", "Exit"}), &QAction::trigger);
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_EQ(questions(), both);
+    settings.sync();
+    EXPECT_EQ(settings.value("mainwindowgeometry").toByteArray(), geometry);
+    EXPECT_EQ(settings.value("mainwindowstate").toByteArray(), state);
+    EXPECT_TRUE(SimulationManager()->getSimulationIdList().isEmpty());
+    EXPECT_EQ(WidgetManager()->getWidget(WidgetMainWindow), nullptr);
 }

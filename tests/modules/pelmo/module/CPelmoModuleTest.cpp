@@ -139,10 +139,13 @@ TEST_F(CPelmoModuleTest, RunActionsFollowTheRunState)
     ASSERT_TRUE(m_pProcess);
     m_pProcess->setState(m_nSimulationId, QProcess::Running);
     EXPECT_TRUE(stop->isEnabled());
+    EXPECT_FALSE(start->isEnabled());
     m_Module.refreshActions(1, m_nSimulationId);
     EXPECT_TRUE(stop->isEnabled());
+    EXPECT_FALSE(start->isEnabled());
     m_pProcess->setState(m_nSimulationId, QProcess::NotRunning);
     EXPECT_FALSE(stop->isEnabled());
+    EXPECT_TRUE(start->isEnabled());
 }
 
 TEST_F(CPelmoModuleTest, StopMenuAndInstructions)

@@ -21,3 +21,8 @@ TEST_F(CPelmoRunEndWindowTest, ARemoteRunSaysItsExitStatusOrThatItWasKilled)
 {
     checkRemoteRunEndsWithItsStatusOrKilled();
 }
+
+TEST_F(CPelmoRunEndWindowTest, StartRunIsDisabledWhileTheRunIsLive)
+{
+    checkStartRunIsDisabledWhileTheRunIsLive(TAVLO_STAND_IN_SOLVER);
+}
