@@ -252,6 +252,10 @@ public:
     // Cuts the box [lo, hi] and the boxes it splits into; gives the points added.
     qint64 cut(const qint64* lo, const qint64* hi)
     {
+        for (int d = 0; d < 3; ++d) {
+            m_RangeLo[d] = lo[d];
+            m_RangeHi[d] = hi[d];
+        }
         if constexpr (Points::direct) {
             classifyTiles(lo, hi);
             if ((hi[0] - lo[0] + 1) * (hi[1] - lo[1] + 1) * (hi[2] - lo[2] + 1) > s_nPartPoints)
@@ -595,18 +599,15 @@ private:
                             p[c] = m_Points.atIndex(base + gridOffset[c]);
                             f[c] = planeValue(m_pPlane, p[c]);
                         }
+                        if (!holdsCut(f, cell, thick))
+                            continue;
                     } else {
                         // Lookups are asked for the values, then for the points of a cut cell.
-                        for (int c = 0; c < 8; ++c)
+                        for (int c = 0; c < 8; ++c) {
                             f[c] = planeValue(m_pPlane, m_Points.atIndex(base + gridOffset[c]));
-                        bool anyBelow = false;
-                        bool anyAbove = false;
-                        for (const double v : f) {
-                            anyBelow = anyBelow || v <= 0.0;
-                            anyAbove = anyAbove || v >= 0.0;
-                            anyZero = anyZero || v == 0.0;
+                            anyZero = anyZero || f[c] == 0.0;
                         }
-                        if (!anyBelow || !anyAbove)
+                        if (!holdsCut(f, cell, thick))
                             continue;
                         for (int c = 0; c < 8; ++c)
                             p[c] = m_Points.atIndex(base + gridOffset[c]);
@@ -616,6 +617,48 @@ private:
             }
         }
         return out.count - added;
+    }
+
+    // Whether a cell holds part of the cut. A corner on the plane counts as not
+    // below it (as a value equal to an iso value does): a cell is cut when it
+    // has corners below the plane and corners not below it, so that a face
+    // lying on the plane belongs to the cell below it alone. A cell reaching
+    // nowhere below the plane holds only a face of it that lies on the plane
+    // at the edge of the range, where no cell lies beyond.
+    bool holdsCut(const double (&f)[8], const qint64* cell, const qint64* thick) const
+    {
+        bool below = false;
+        bool notBelow = false;
+        for (const double v : f) {
+            below = below || v < 0.0;
+            notBelow = notBelow || v >= 0.0;
+        }
+        if (!notBelow)
+            return false;
+        return below || holdsEdgeFace(f, cell, thick);
+    }
+
+    // Whether a face of the cell on the edge of the range lies on the plane:
+    // the face at the low (high) end of direction d is the cell's first (last)
+    // in d, or the cell is flat in d.
+    bool holdsEdgeFace(const double (&f)[8], const qint64* cell, const qint64* thick) const
+    {
+        // The bit of a corner's offset in each direction (i offset outermost).
+        static constexpr int s_Bit[3] = {4, 2, 1};
+        for (int d = 0; d < 3; ++d) {
+            for (int end = 0; end < 2; ++end) {
+                const bool edge =
+                    thick[d] == 0 || (end == 0 ? cell[d] == m_RangeLo[d] : cell[d] + 1 == m_RangeHi[d]);
+                bool onPlane = edge;
+                for (int c = 0; c < 8 && onPlane; ++c) {
+                    if (((c & s_Bit[d]) != 0) == (end == 1))
+                        onPlane = f[c] == 0.0;
+                }
+                if (onPlane)
+                    return true;
+            }
+        }
+        return false;
     }
 
     // Adds the points, polygon and triangles of a cell the plane reaches.
@@ -693,6 +736,9 @@ private:
     const double* m_pPlane;
     SCutOutput& m_Out;
     const qint64* m_pReference;
+    // The whole range cut.
+    qint64 m_RangeLo[3] = {0, 0, 0};
+    qint64 m_RangeHi[3] = {0, 0, 0};
     IVector3D m_Dimension;
     IVector3D m_Offset;
     qint64 m_TileOrigin[3] = {0, 0, 0};

@@ -7,6 +7,7 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -14,10 +15,16 @@ static_assert(sizeof(IVector3D) == 3 * sizeof(qint64), "the end lists are read a
 
 namespace
 {
+// Whether a plane value lies on the plane (within 1e-9).
+bool isOnPlane(double s)
+{
+    return std::fabs(s) <= 1e-9;
+}
+
 // Whether exactly one of two plane values lies on the plane (within 1e-9).
 bool isOneOfEndsOnPlaneButNotBoth(double s1, double s2)
 {
-    return (std::fabs(s1) <= 1e-9) != (std::fabs(s2) <= 1e-9);
+    return isOnPlane(s1) != isOnPlane(s2);
 }
 
 double planeValue(const double* plane, const DVector3D& p)
@@ -76,6 +83,96 @@ void sortPointsCounterClockwise(QVector<IntersectedPoint>& points, const DVector
         sorted.append(points[key.index]);
     points = sorted;
 }
+
+// Which elements (cells, or boundary rings) an unstructured cut takes. A point
+// on the plane counts as not below it: an element is cut when it has points
+// below the plane and points not below, so that a side (a face of a cell, an
+// edge of a ring) lying on the plane belongs to the element below it alone. An
+// element lying wholly on the plane is cut but yields no point (nor owns its
+// sides). An element reaching nowhere below the plane, with points on it, is
+// cut only for a side lying on the plane that no element cut otherwise has
+// (at the edge of the grid).
+class CCutElements
+{
+public:
+    enum Kind_e
+    {
+        Apart,
+        Cut,
+        Touching,
+        InPlane
+    };
+
+    // The kind of an element from the plane values of its points; on marks the points on the plane.
+    static Kind_e kindOf(const double* values, qint64 count, std::vector<char>& on)
+    {
+        bool below = false;
+        bool notBelow = false;
+        bool allOn = count > 0;
+        on.assign(size_t(std::max<qint64>(count, 0)), 0);
+        for (qint64 m = 0; m < count; ++m) {
+            const double s = values[m];
+            on[size_t(m)] = isOnPlane(s);
+            below = below || (s < 0.0 && !on[size_t(m)]);
+            notBelow = notBelow || s >= 0.0 || on[size_t(m)];
+            allOn = allOn && on[size_t(m)];
+        }
+        if (allOn)
+            return InPlane;
+        if (below && notBelow)
+            return Cut;
+        return notBelow && !below && std::find(on.begin(), on.end(), 1) != on.end() ? Touching : Apart;
+    }
+
+    // Notes the sides of an element of that kind that lie on the plane: sides
+    // holds side after side the element's local point numbers, sizes their
+    // counts; ids gives the grid point number of a local one.
+    template <typename Id>
+    void addSides(qint64 element, Kind_e kind, const std::vector<char>& on, const qint64* sides,
+                  const qint64* sizes, qint64 sideCount, Id id)
+    {
+        if (kind == Apart || kind == InPlane)
+            return;
+        for (qint64 side = 0, at = 0; side < sideCount; at += sizes[side], ++side) {
+            bool onPlane = sizes[side] >= 2 && sizes[side] <= 4;
+            for (qint64 m = 0; m < sizes[side] && onPlane; ++m)
+                onPlane = sides[at + m] < qint64(on.size()) && on[size_t(sides[at + m])];
+            if (!onPlane)
+                continue;
+            SKey key;
+            key.fill(-1);
+            for (qint64 m = 0; m < sizes[side]; ++m)
+                key[size_t(m)] = id(sides[at + m]);
+            std::sort(key.begin(), key.begin() + sizes[side]);
+            m_Sides.push_back(key);
+            if (kind == Touching)
+                m_Offered.push_back({element, key});
+        }
+    }
+
+    // The touching elements that are cut: those with a side on the plane that no other element has.
+    std::vector<qint64> takenTouching()
+    {
+        std::sort(m_Sides.begin(), m_Sides.end());
+        std::vector<qint64> taken;
+        for (const SOffer& offer : m_Offered) {
+            const auto same = std::equal_range(m_Sides.begin(), m_Sides.end(), offer.side);
+            if (same.second - same.first == 1 && (taken.empty() || taken.back() != offer.element))
+                taken.push_back(offer.element);
+        }
+        return taken;
+    }
+
+private:
+    using SKey = std::array<qint64, 4>;
+    struct SOffer
+    {
+        qint64 element;
+        SKey side;
+    };
+    std::vector<SKey> m_Sides;
+    std::vector<SOffer> m_Offered;
+};
 
 // The outputs of an unstructured cut, filled in order and trimmed to the
 // points found at the end.
@@ -160,16 +257,12 @@ DVector3D CGridCGNS::pointOf(qint64 n) const
     return m_Store.point(n, p) ? DVector3D(p) : getP(n);
 }
 
-bool CGridCGNS::touchesPlane(const double* plane, const qint64* points, qint64 count, qint64 offset) const
+void CGridCGNS::planeValues(const double* plane, const qint64* points, qint64 count, qint64 offset,
+                            std::vector<double>& values) const
 {
-    bool below = false;
-    bool above = false;
-    for (qint64 m = 0; m < count; ++m) {
-        const double s = planeValue(plane, pointOf(points[m] + offset));
-        below = below || s <= 0.0;
-        above = above || s >= 0.0;
-    }
-    return below && above;
+    values.resize(size_t(std::max<qint64>(count, 0)));
+    for (qint64 m = 0; m < count; ++m)
+        values[size_t(m)] = planeValue(plane, pointOf(points[m] + offset));
 }
 
 void CGridCGNS::cutEdge(const double* plane, qint64 p, qint64 q, QVector<IntersectedPoint>& found) const
@@ -196,15 +289,32 @@ qint64 CGridCGNS::calculatePlaneIntersection(const double* plane, QVector<DVecto
     std::vector<bool> cut(size_t(std::max<qint64>(cells, 0)), false);
     qint64 edgeTotal = 0;
     qint64 cutCells = 0;
-    for (qint64 cell = 0; cell < cells; ++cell) {
-        const SCellRecord* record = cellRecord(cell);
-        if (!record || !record->pPoints ||
-            !touchesPlane(plane, record->pPoints, record->nPointCount, record->nIndexOffset))
-            continue;
+    const auto take = [&](qint64 cell) {
         cut[size_t(cell)] = true;
         edgeTotal += getShapeTypeEdgeCountList()[getCellShapeType(cell)];
         ++cutCells;
+    };
+    CCutElements elements;
+    std::vector<double> values;
+    std::vector<char> on;
+    for (qint64 cell = 0; cell < cells; ++cell) {
+        const SCellRecord* record = cellRecord(cell);
+        if (!record || !record->pPoints)
+            continue;
+        planeValues(plane, record->pPoints, record->nPointCount, record->nIndexOffset, values);
+        const CCutElements::Kind_e kind = CCutElements::kindOf(values.data(), record->nPointCount, on);
+        if (kind == CCutElements::Cut || kind == CCutElements::InPlane)
+            take(cell);
+        // Only cells with a face on the plane decide who owns it.
+        if (std::count(on.begin(), on.end(), 1) < 3)
+            continue;
+        const int shape = getCellShapeType(cell);
+        const QVector<qint64>& sizes = getShapeTypeFacePointCountList()[shape];
+        elements.addSides(cell, kind, on, getShapeTypeFacePointIndexList()[shape].constData(), sizes.constData(),
+                          sizes.size(), [record](qint64 m) { return record->pPoints[m] + record->nIndexOffset; });
     }
+    for (qint64 cell : elements.takenTouching())
+        take(cell);
 
     SCutResult result{points, ijkA, ijkB, factors, triangles, polygons, {}, {}};
     result.begin(edgeTotal, cutCells);
@@ -235,10 +345,32 @@ qint64 CGridCGNS::calculatePlaneIntersectionOnBc(
     DVector3D*& pointData, IVector3D*& ijkAData, IVector3D*& ijkBData, double*& factorData, qint64*&)
 {
     ensureLoaded();
+    std::vector<bool> cut(size_t(bcPolygons.size()), false);
+    CCutElements elements;
+    std::vector<double> values;
+    std::vector<char> on;
+    std::vector<qint64> edges;
+    for (int n = 0; n < bcPolygons.size(); ++n) {
+        const QVector<qint64>& ring = bcPolygons[n];
+        planeValues(plane, ring.constData(), ring.size(), 0, values);
+        const CCutElements::Kind_e kind = CCutElements::kindOf(values.data(), ring.size(), on);
+        cut[size_t(n)] = kind == CCutElements::Cut || kind == CCutElements::InPlane;
+        if (std::count(on.begin(), on.end(), 1) < 2)
+            continue;
+        // The ring's edges, (r[i - 1], r[i]) and last (r[n - 1], r[0]).
+        edges.clear();
+        for (int i = 1; i <= ring.size(); ++i)
+            edges.insert(edges.end(), {qint64(i - 1), qint64(i % ring.size())});
+        const std::vector<qint64> sizes(size_t(ring.size()), 2);
+        elements.addSides(n, kind, on, edges.data(), sizes.data(), ring.size(),
+                          [&ring](qint64 m) { return ring[int(m)]; });
+    }
+    for (qint64 n : elements.takenTouching())
+        cut[size_t(n)] = true;
     QVector<int> cutPolygons;
     qint64 edgeTotal = 0;
     for (int n = 0; n < bcPolygons.size(); ++n) {
-        if (touchesPlane(plane, bcPolygons[n].constData(), bcPolygons[n].size(), 0)) {
+        if (cut[size_t(n)]) {
             cutPolygons.append(n);
             edgeTotal += bcPolygons[n].size();
         }

@@ -2,6 +2,8 @@
 
 #include "data/grid/CUnstructuredStorageGrid.h"
 
+#include <vector>
+
 struct IntersectedPoint;
 
 // An unstructured grid read from one CGNS file or the CGNS files of a layout
@@ -14,7 +16,8 @@ public:
     // (minimum, maximum) of normal . P over every held point; the box is ignored.
     QPair<double, double> RangePlaneNormal(const DVector3D& normal, const IVector3D& ijkMin,
                                            const IVector3D& ijkMax) const override;
-    // Cuts every cell: per cut cell one polygon of its cut points, counter-clockwise
+    // Cuts every cell (a face lying on the plane counted once, with the cell
+    // below it): per cut cell one polygon of its cut points, counter-clockwise
     // about the plane normal starting at the first point found, with its fan
     // triangles. The end vectors hold the grid point numbers of the cut edges'
     // ends as flat 64-bit values (value k for point k). All point lists, the
@@ -43,8 +46,9 @@ protected:
 private:
     // Point n as held (the zero point, reported, outside the held points).
     DVector3D pointOf(qint64 n) const;
-    // Whether points (each shifted by offset) lie on both sides of the plane or on it.
-    bool touchesPlane(const double* plane, const qint64* points, qint64 count, qint64 offset) const;
+    // The plane values of points (each shifted by offset).
+    void planeValues(const double* plane, const qint64* points, qint64 count, qint64 offset,
+                     std::vector<double>& values) const;
     // Appends the point where the plane cuts the edge p-q, if it does.
     void cutEdge(const double* plane, qint64 p, qint64 q, QVector<IntersectedPoint>& found) const;
 };

@@ -252,3 +252,45 @@ TEST_F(ISOSurfaceTest, ARefreshOverAnEarlierCloudGivesAFreshCloudAndLeavesCopies
     }
     EXPECT_TRUE(surface(5.0, {item->getId()})->getPointCloudList().at(0).isEmpty());
 }
+
+// On a 21 x 21 x 21 block over x, y in [-1, 1] and z in [0, 2], an iso value
+// equal to the values of a layer of nodes gives each face of that layer once,
+// as a value between the layers does: area 4 and two triangles for each of the
+// 20 x 20 cells, whichever side of the layer the values below the iso value lie.
+TEST_F(ISOSurfaceTest, AValueEqualToNodeValuesGivesEachFaceOnce)
+{
+    const IVector3D dimension(21, 21, 21);
+    CTestItem* block = addBlock(dimension, [](qint64 i, qint64 j, qint64 k) {
+        return DVector3D(double(i - 11) / 10.0, double(j - 11) / 10.0, double(k - 1) / 10.0);
+    });
+    const qint64 x = addField(block, dimension, [](qint64 i, qint64, qint64) { return double(i - 11) / 10.0; });
+    const qint64 minusZ = addField(block, dimension, [](qint64, qint64, qint64 k) { return -double(k - 1) / 10.0; });
+    struct SCase
+    {
+        const char* name;
+        qint64 variable;
+        double value;
+    } cases[] = {
+        {"x = 0, node values", x, 0.0},
+        {"x = 0.05", x, 0.05},
+        {"-z = -1, node values", minusZ, -1.0},
+        {"-z = -1.05", minusZ, -1.05},
+    };
+    for (const SCase& c : cases) {
+        CISOSurfaceSelectable iso(1, simulation(), 1, -1, false);
+        iso.setItemIdList({block->getId()});
+        iso.setISOVariable(c.variable);
+        iso.setISOValue(c.value);
+        iso.refreshPointClouds();
+        const QVector<DVector3D>& points = iso.getPointCloudList().at(0);
+        ASSERT_EQ(points.size(), 2400) << c.name;
+        double area = 0.0;
+        for (int v = 0; v + 2 < points.size(); v += 3) {
+            const DVector3D a = points.at(v + 1) - points.at(v);
+            const DVector3D b = points.at(v + 2) - points.at(v);
+            area += 0.5 * std::sqrt(std::pow(a.y * b.z - a.z * b.y, 2) + std::pow(a.z * b.x - a.x * b.z, 2) +
+                                    std::pow(a.x * b.y - a.y * b.x, 2));
+        }
+        EXPECT_NEAR(area, 4.0, 1e-12) << c.name;
+    }
+}

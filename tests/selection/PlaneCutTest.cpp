@@ -6,6 +6,7 @@
 #include "selection/CGridFixture.h"
 
 #include "core/DVector4D.h"
+#include "selection/CCoordinateSurfaceSelectable.h"
 #include "selection/CPlaneIntersector.h"
 
 namespace
@@ -231,5 +232,80 @@ TEST_F(PlaneCutTest, PlaneCrossesTheLongestExtentOfTheSubjects)
         // The middle of the cut range along the axis.
         EXPECT_DOUBLE_EQ(m_pIntersector->getPlaneValue(), 1.0 + 0.5 * (c.extent.x * c.normal.x + c.extent.y * c.normal.y +
                                                                        c.extent.z * c.normal.z));
+    }
+}
+
+namespace
+{
+// A 21 x 21 x 21 block over x, y in [-1, 1] and z in [0, 2] (a node plane
+// every 0.1), cut whole through its main selectable by a coordinate surface;
+// nodal s = 1 + x^2 + y z and a constant velocity (2, 0, 3).
+class NodePlaneCutTest : public CGridFixture
+{
+protected:
+    void SetUp() override
+    {
+        CGridFixture::SetUp();
+        CTestItem* block = addBlock(m_Dimension, [](qint64 i, qint64 j, qint64 k) {
+            return DVector3D(double(i - 11) / 10.0, double(j - 11) / 10.0, double(k - 1) / 10.0);
+        });
+        m_pMain = std::make_unique<CPlainSelectable>(1, simulation(), 1, block->getId(), true);
+        m_pMain->setIsMainSelectable(true);
+        m_pMain->setCanCalculatePlaneIntersection(true);
+        m_nScalar = addField(block, m_Dimension, [](qint64 i, qint64 j, qint64 k) {
+            const double x = double(i - 11) / 10.0, y = double(j - 11) / 10.0, z = double(k - 1) / 10.0;
+            return 1.0 + x * x + y * z;
+        });
+        for (const double component : {2.0, 0.0, 3.0})
+            m_nVelocity.append(addField(block, m_Dimension, [component](qint64, qint64, qint64) { return component; }));
+    }
+    void TearDown() override
+    {
+        m_pMain.reset();
+        CGridFixture::TearDown();
+    }
+
+    const IVector3D m_Dimension{21, 21, 21};
+    std::unique_ptr<CPlainSelectable> m_pMain;
+    qint64 m_nScalar = -1;
+    QVector<qint64> m_nVelocity;
+};
+} // namespace
+
+// A face lying on the plane is counted once: on a node plane the area, the
+// integral of s and the flux are those of the plane moved off the nodes, and
+// so is the number of cut points.
+TEST_F(NodePlaneCutTest, AreaIntegralFluxAndPointsAreExactOnAndOffNodePlanes)
+{
+    CCoordinateSurfaceSelectable surface(2, simulation(), 1, -1, true);
+    CPlaneIntersector* cutter = surface.getPlaneIntersector();
+    cutter->setSubjectIdList({m_pMain->getSelectableId()});
+    struct SCase
+    {
+        const char* name;
+        DVector3D normal;
+        double value, integral;
+    } cases[] = {
+        {"x = 0, a node plane", DVector3D(1, 0, 0), 0.0, 4.0},
+        {"x = 0.05", DVector3D(1, 0, 0), 0.05, 4.01},
+        {"z = 1.0, a node plane", DVector3D(0, 0, 1), 1.0, 16.0 / 3.0},
+        {"z = 1.05", DVector3D(0, 0, 1), 1.05, 16.0 / 3.0},
+        {"z = 1.0 seen from below", DVector3D(0, 0, -1), -1.0, 16.0 / 3.0},
+    };
+    const DVector3D velocity(2, 0, 3);
+    auto dot = [](const DVector3D& a, const DVector3D& b) { return a.x * b.x + a.y * b.y + a.z * b.z; };
+    for (const SCase& c : cases) {
+        cutter->setPlane(c.normal, c.value);
+        const SScalarIntegral integral = surface.integrateScalar(m_nScalar, m_nVelocity[0], m_nVelocity[1],
+                                                                 m_nVelocity[2], cutter->getTimeCode());
+        EXPECT_NEAR(integral.m_dArea, 4.0, 1e-12) << c.name;
+        const double along = dot(integral.m_ScalarNormal, c.normal);
+        // Values blended along the edges and triangle means: an error of order h^2 (h = 0.1) for s.
+        EXPECT_NEAR(along, c.integral, 2e-2) << c.name;
+        EXPECT_NEAR(integral.m_dFlux, dot(velocity, c.normal) * c.integral, 6e-2) << c.name;
+        EXPECT_NEAR(integral.m_dFlux, dot(velocity, c.normal) * along, 1e-12) << c.name;
+        // Four points for each of the 20 x 20 cells that hold the cut.
+        EXPECT_EQ(cutter->getIntersectCount(), 1600) << c.name;
+        EXPECT_EQ(cutter->getTriangleList().value(0).size(), 800) << c.name;
     }
 }

@@ -98,7 +98,8 @@ TEST_F(PlaneIntersectDataFilter, SamplesTheCutPointsWithTheirValues)
     const CPlaneIntersector* intersector = filter->getIntersectorList().first();
     EXPECT_EQ(intersector->getPlaneNormal(), DVector3D(1, 0, 0));
     EXPECT_EQ(intersector->getPlaneValue(), 1.0);
-    ASSERT_GT(filter->getSampleCount(), 0);
+    // x = 1 is a node plane: the 4 cells below it give their 4 corners on it, the cells above none.
+    EXPECT_EQ(filter->getSampleCount(), 16);
     EXPECT_EQ(filter->getSampleCount(), intersector->getIntersectCount());
     EXPECT_EQ(text(*filter, "TotalSamples"), QString::number(filter->getSampleCount()));
 

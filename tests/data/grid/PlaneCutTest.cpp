@@ -137,16 +137,20 @@ TEST(StructuredPlaneCut, MissingPlaneAndWeights)
 TEST(StructuredPlaneCut, PlaneThroughAGridLayer)
 {
     auto grid = makeMemoryGrid(IVector3D(3, 3, 3));
-    const double plane[4] = {1, 0, 0, -2};
-    const SCut c = cutStructured(*grid, plane, IVector3D(1, 1, 1), IVector3D(3, 3, 3));
-    // Each of the 8 cells touching x = 2 adds its 4 layer corners.
-    EXPECT_EQ(c.added, 32);
-    EXPECT_EQ(c.polygons.size(), 8);
-    EXPECT_TRUE(c.edges.isEmpty());
-    for (int n = 0; n < c.points.size(); ++n) {
-        EXPECT_EQ(c.points[n].x, 2.0);
-        EXPECT_EQ(c.factors[n], 1.0);
-        EXPECT_EQ(c.ijkA[n], c.ijkB[n]);
+    // The 4 cells below x = 2 each add their 4 layer corners; the 4 above, whose
+    // faces on the plane those are, add nothing. Reversing the normal swaps the sides.
+    for (const double sign : {1.0, -1.0}) {
+        const double plane[4] = {sign, 0, 0, -2 * sign};
+        const SCut c = cutStructured(*grid, plane, IVector3D(1, 1, 1), IVector3D(3, 3, 3));
+        EXPECT_EQ(c.added, 16);
+        EXPECT_EQ(c.polygons.size(), 4);
+        EXPECT_TRUE(c.edges.isEmpty());
+        for (int n = 0; n < c.points.size(); ++n) {
+            EXPECT_EQ(c.points[n].x, 2.0);
+            EXPECT_EQ(c.factors[n], 1.0);
+            EXPECT_EQ(c.ijkA[n], c.ijkB[n]);
+            EXPECT_EQ(c.ijkA[n].i, 2);
+        }
     }
 }
 
@@ -436,7 +440,8 @@ TEST(UnstructuredPlaneCut, CellCasesTable)
         int triangles;
     } cases[] = {
         {"tetrahedron near a vertex", tet, 10, {1, 1, 1, -0.1}, 3, {3}, 1},
-        {"hexahedron touching at a vertex", g_HexPoints, 17, {1, 1, 1, 0}, 3, {3}, 1},
+        {"hexahedron below the plane touching it at a vertex", g_HexPoints, 17, {-1, -1, -1, 0}, 3, {3}, 1},
+        {"hexahedron above the plane touching it at a vertex", g_HexPoints, 17, {1, 1, 1, 0}, 0, {}, 0},
         {"quadrilateral in the plane", quad, 7, {0, 0, 1, 0}, 0, {0}, 0},
         {"plane missing", g_HexPoints, 17, {0, 0, 1, -5}, 0, {}, 0},
         {"pyramid corner 3 alone", pyramid, 12, {1, -1, 0, 0.5}, 3, {3}, 1},
@@ -487,4 +492,147 @@ TEST(UnstructuredPlaneCut, BoundaryPolygonsInEdgeOrder)
     EXPECT_EQ(c.points[1], DVector3D(0.25, 1, 0));
     EXPECT_EQ(flatEnd(c.ijkA, 1), 2);
     EXPECT_EQ(flatEnd(c.ijkB, 1), 3);
+}
+
+namespace
+{
+// Node (i, j, k), counted from 1, of a 21 x 21 x 21 block over x, y in [-1, 1]
+// and z in [0, 2]: a node plane every 0.1 along each axis.
+const IVector3D g_Block(21, 21, 21);
+DVector3D blockNode(qint64 i, qint64 j, qint64 k)
+{
+    return DVector3D(double(i - 11) / 10.0, double(j - 11) / 10.0, double(k - 1) / 10.0);
+}
+
+// The same block as hexahedra of a CGNS grid.
+std::unique_ptr<CCellGrid> unstructuredBlock(CTestGridReader& reader)
+{
+    QVector<DVector3D> points;
+    for (qint64 k = 1; k <= g_Block.k; ++k)
+        for (qint64 j = 1; j <= g_Block.j; ++j)
+            for (qint64 i = 1; i <= g_Block.i; ++i)
+                points.append(blockNode(i, j, k));
+    // Point number (1-based) of node (i, j, k) counted from 0.
+    auto number = [](qint64 i, qint64 j, qint64 k) { return 1 + i + g_Block.i * (j + g_Block.j * k); };
+    QVector<QPair<int, QVector<qint64>>> cells;
+    for (qint64 k = 0; k + 1 < g_Block.k; ++k)
+        for (qint64 j = 0; j + 1 < g_Block.j; ++j)
+            for (qint64 i = 0; i + 1 < g_Block.i; ++i)
+                cells.append({17,
+                              {number(i, j, k), number(i + 1, j, k), number(i + 1, j + 1, k), number(i, j + 1, k),
+                               number(i, j, k + 1), number(i + 1, j, k + 1), number(i + 1, j + 1, k + 1),
+                               number(i, j + 1, k + 1)}});
+    return std::make_unique<CCellGrid>(reader, points, cells);
+}
+
+// What a cut covers: its area, the integrals over its triangles (each the
+// triangle's area times the mean of its corners' values) of a quadratic and
+// a linear field, and its points.
+struct SCover
+{
+    double area = 0.0;
+    double quadratic = 0.0;
+    double linear = 0.0;
+    qint64 points = 0;
+};
+
+SCover cover(const SCut& c)
+{
+    auto quadratic = [](const DVector3D& p) { return 1.0 + p.x * p.x + p.y * p.z; };
+    auto linear = [](const DVector3D& p) { return 1.0 + 2.0 * p.x + 3.0 * p.y + 4.0 * p.z; };
+    SCover result;
+    result.points = c.points.size();
+    for (const IVector3D& t : c.triangles) {
+        const DVector3D& a = c.points[int(t.i)];
+        const DVector3D& b = c.points[int(t.j)];
+        const DVector3D& d = c.points[int(t.k)];
+        const double area = 0.5 * cross(b - a, d - a).length();
+        result.area += area;
+        result.quadratic += area * (quadratic(a) + quadratic(b) + quadratic(d)) / 3.0;
+        result.linear += area * (linear(a) + linear(b) + linear(d)) / 3.0;
+    }
+    return result;
+}
+} // namespace
+
+// A plane through a layer of nodes cuts each face lying on it once, like the
+// same plane moved off the nodes: the area and integrals over the cut of a
+// structured block and of the same block as hexahedra (each such face shared
+// by two cells) are the exact ones, and both cuts have as many points.
+TEST(PlaneCutOnNodes, AreaIntegralsAndPointsAreExactOnAndOffNodePlanes)
+{
+    const double r = 1.0 / std::sqrt(2.0);
+    struct SCase
+    {
+        const char* name;
+        double plane[4];
+        double area, quadratic, linear;
+        qint64 points; // -1: not compared
+    } cases[] = {
+        {"x = 0, a node plane", {1, 0, 0, 0}, 4.0, 4.0, 20.0, 1600},
+        {"x = 0 seen from the other side", {-1, 0, 0, 0}, 4.0, 4.0, 20.0, 1600},
+        {"x = 0.05", {1, 0, 0, -0.05}, 4.0, 4.01, 20.4, 1600},
+        {"z = 1.0, a node plane", {0, 0, 1, -1.0}, 4.0, 16.0 / 3.0, 20.0, 1600},
+        {"z = 1.05", {0, 0, 1, -1.05}, 4.0, 16.0 / 3.0, 20.8, 1600},
+        {"x = -1, the block's low face", {1, 0, 0, 1}, 4.0, 8.0, 12.0, 1600},
+        {"x = 1, the block's high face", {1, 0, 0, -1}, 4.0, 8.0, 28.0, 1600},
+        {"x + z = 1, through nodes across the cells", {r, 0, r, -r}, 4.0 * std::sqrt(2.0),
+         16.0 / 3.0 * std::sqrt(2.0), 20.0 * std::sqrt(2.0), -1},
+    };
+    auto structured = makeMemoryGrid(g_Block, blockNode);
+    CTestGridReader reader;
+    const std::unique_ptr<CCellGrid> cells = unstructuredBlock(reader);
+    for (const SCase& c : cases) {
+        const SCover blocks = cover(cutStructured(*structured, c.plane, IVector3D(1, 1, 1), g_Block));
+        const SCover hexahedra = cover(cutCells(cells->grid, c.plane));
+        for (const SCover& got : {blocks, hexahedra}) {
+            EXPECT_NEAR(got.area, c.area, 1e-12) << c.name;
+            EXPECT_NEAR(got.linear, c.linear, 1e-11) << c.name;
+            // Triangle means carry an error of order h^2 (h = 0.1) for a quadratic field.
+            EXPECT_NEAR(got.quadratic, c.quadratic, 2e-2) << c.name;
+            if (c.points != -1)
+                EXPECT_EQ(got.points, c.points) << c.name;
+        }
+        EXPECT_NEAR(blocks.quadratic, hexahedra.quadratic, 2e-2) << c.name;
+    }
+}
+
+// A face range lying in the plane is cut once, and two cells sharing a face in
+// the plane give it once; so do two boundary rings sharing an edge in it.
+TEST(PlaneCutOnNodes, SharedFacesAndEdgesAreCutOnce)
+{
+    auto grid = makeMemoryGrid(IVector3D(3, 2, 2));
+    const double plane[4] = {1, 0, 0, -2};
+    // The face range I = 2 lies in x = 2; the range I = 1 to 3 crosses it at its middle layer.
+    EXPECT_DOUBLE_EQ(cover(cutStructured(*grid, plane, IVector3D(2, 1, 1), IVector3D(2, 2, 2))).area, 1.0);
+    EXPECT_EQ(cutStructured(*grid, plane, IVector3D(1, 1, 1), IVector3D(3, 2, 2)).polygons.size(), 1);
+
+    // Two hexahedra side by side along x share the face x = 1.
+    CTestGridReader reader;
+    QVector<DVector3D> points = g_HexPoints;
+    for (const DVector3D& p : g_HexPoints)
+        points.append(p + DVector3D(1, 0, 0));
+    CCellGrid cells(reader, points, {{17, {1, 2, 3, 4, 5, 6, 7, 8}}, {17, {2, 10, 11, 3, 6, 14, 15, 7}}});
+    for (const double sign : {1.0, -1.0}) {
+        const double shared[4] = {sign, 0, 0, -sign};
+        const SCut c = cutCells(cells.grid, shared);
+        ASSERT_EQ(c.polygons.size(), 1) << sign;
+        EXPECT_EQ(c.count, 4);
+        EXPECT_DOUBLE_EQ(cover(c).area, 1.0);
+        for (const DVector3D& p : c.points)
+            EXPECT_EQ(p.x, 1.0);
+    }
+
+    // The rings of the faces y = 0 of both hexahedra share the edge from (1, 0, 0) to (1, 0, 1).
+    const QVector<QVector<qint64>> rings = {{0, 1, 5, 4}, {1, 9, 13, 5}};
+    for (const double sign : {1.0, -1.0}) {
+        const double shared[4] = {sign, 0, 0, -sign};
+        SCut c;
+        cells.grid.calculatePlaneIntersectionOnBc(shared, c.points, c.ijkA, c.ijkB, c.factors, c.triangles,
+                                                  c.polygons, c.edges, rings, c.capacity, c.count, c.edgeCapacity,
+                                                  c.edgeCount, c.pointData, c.aData, c.bData, c.factorData,
+                                                  c.edgeData);
+        EXPECT_EQ(c.polygons.size(), 1) << sign;
+        EXPECT_EQ(c.count, 2) << sign;
+    }
 }
