@@ -181,8 +181,8 @@ void CStreamlineDataDock::on_m_pCloseB_clicked()
 
 void CStreamlineDataDock::SlotSelectableDeleted(ISelectable* pSelectable)
 {
-    // The deleted selectable is still registered while it is announced.
-    if (!pSelectable || pSelectable != currentStreamline())
+    if (!pSelectable || m_nSelectableId == -1 || pSelectable->getSelectableId() != m_nSelectableId ||
+        pSelectable->getSimulationId() != m_nSimulationId || pSelectable->getViewId() != m_nViewId)
         return;
     enablePanel(false);
     stopPicking();
