@@ -539,6 +539,12 @@ void CScatter2DChart::updateLabels()
     m_pAxisY->setTitleText(yLabel);
 }
 
+void CScatter2DChart::SlotAnalyzeItemDataSourceCountChanged(qint64 nId)
+{
+    if (nId == m_nItemId)
+        updateLabels();
+}
+
 void CScatter2DChart::SlotAnalyzeItemPropertyParameterChanged(qint64 nId, QString sPropertyName,
                                                               QString sParameterName)
 {

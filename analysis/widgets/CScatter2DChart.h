@@ -82,6 +82,8 @@ public:
 
 public slots:
     void SlotAnalyzeItemPropertyParameterChanged(qint64 nId, QString sPropertyName, QString sParameterName);
+    // The titles follow the item's first source, or say there is none.
+    void SlotAnalyzeItemDataSourceCountChanged(qint64 nId);
     void SlotDataSourcePropertyParameterChanged(qint64 nId, qint64 nIndex, QString sPropertyName,
                                                 QString sParameterName);
     // The clicked points' samples become the selection of their filters.

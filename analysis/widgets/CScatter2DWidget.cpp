@@ -34,6 +34,9 @@ CScatter2DWidget::CScatter2DWidget(qint64 itemId, QWidget* parent)
             &CScatter2DWidget::SlotAnalyzeItemPropertyParameterChanged);
     connect(AnalyzeItemManager(), &CAnalyzeItemManager::SignalDataSourcePropertyParameterChanged, this,
             &CScatter2DWidget::SlotDataSourcePropertyParameterChanged);
+    // After a source is added or removed (the run behind it closed), when the item lists the rest.
+    connect(AnalyzeItemManager(), &CAnalyzeItemManager::SignalAnalyzeItemDataSourceCountChanged, this,
+            &CScatter2DWidget::SlotAnalyzeItemDataSourceCountChanged);
 }
 
 CScatter2DWidget::~CScatter2DWidget()
@@ -111,6 +114,12 @@ void CScatter2DWidget::updateDataSourceVisibility(qint64 index, QVector<qint64> 
 {
     CUpdatesOff off(this);
     m_pChart->updateDataSourceVisibility(index, sampleIndices);
+}
+
+void CScatter2DWidget::SlotAnalyzeItemDataSourceCountChanged(qint64 nId)
+{
+    CUpdatesOff off(this);
+    m_pChart->SlotAnalyzeItemDataSourceCountChanged(nId);
 }
 
 void CScatter2DWidget::SlotAnalyzeItemPropertyParameterChanged(qint64 nId, QString sPropertyName,

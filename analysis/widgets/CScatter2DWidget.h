@@ -39,6 +39,7 @@ public:
 
 public slots:
     void SlotAnalyzeItemPropertyParameterChanged(qint64 nId, QString sPropertyName, QString sParameterName);
+    void SlotAnalyzeItemDataSourceCountChanged(qint64 nId);
     void SlotDataSourcePropertyParameterChanged(qint64 nId, qint64 nIndex, QString sPropertyName,
                                                 QString sParameterName);
     // The chart has no context menu.

@@ -482,7 +482,7 @@ void CAnalyzeItemPropertyDock::SlotAnalyzeItemDeleted(qint64 itemId)
     ui->m_pDataSourceTable->hide();
     ui->m_pAddDataB->hide();
     ui->m_pRemoveDataB->hide();
-    hide();
+    closeForRemovedObject();
     updateDataSourceTree();
     updateAnalyzeItemTree();
 }

@@ -262,6 +262,7 @@ void CBlockBCDock::SlotSelectableDeleted(ISelectable* selectable)
             m_Selection.clear();
             markSelection();
             updateData();
+            closeForRemovedObject();
         }
         return;
     }

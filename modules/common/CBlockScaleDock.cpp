@@ -189,6 +189,7 @@ void CBlockScaleDock::SlotSelectableDeleted(ISelectable* selectable)
         m_nItemId = -1;
         markSelection();
         updateData();
+        closeForRemovedObject();
     }
 }
 

@@ -3,6 +3,14 @@
 #include "ui/docks/DockWidth.h"
 #include "ui/widgets/CFieldWriteRule.h"
 
+#include <QVariant>
+
+namespace
+{
+// Marks a field that setFieldsEnabled disabled, to be enabled again by it.
+const char* const g_pDisabledProperty = "tavloDisabledWithoutObject";
+} // namespace
+
 CDockWidget::CDockWidget(QWidget* parent) : QDockWidget(parent)
 {
     CFieldWriteRule::apply(this);
@@ -105,4 +113,41 @@ void CDockWidget::setEditsOtherThanSelection(bool other)
 void CDockWidget::showEditTitle(const QString& text)
 {
     setWindowTitle(text);
+}
+
+void CDockWidget::closeForRemovedObject()
+{
+    if (!isHidden())
+        hideDock();
+}
+
+void CDockWidget::setFieldsEnabled(bool enabled, QWidget* close)
+{
+    QWidget* contents = widget();
+    if (!contents)
+        return;
+    if (enabled) {
+        for (QWidget* field : contents->findChildren<QWidget*>()) {
+            if (!field->property(g_pDisabledProperty).toBool())
+                continue;
+            field->setProperty(g_pDisabledProperty, QVariant());
+            field->setEnabled(true);
+        }
+        return;
+    }
+    // What lies beside the way down to the Close button is disabled; the way itself is not.
+    for (QWidget* parent = contents; parent && parent != close;) {
+        QWidget* next = nullptr;
+        for (QWidget* child : parent->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (close && (child == close || child->isAncestorOf(close))) {
+                next = child;
+                continue;
+            }
+            if (child->isWindow() || child->testAttribute(Qt::WA_ForceDisabled))
+                continue;
+            child->setEnabled(false);
+            child->setProperty(g_pDisabledProperty, true);
+        }
+        parent = next;
+    }
 }

@@ -12,7 +12,8 @@ class ISelectable;
 // hands it picked points while it is the mouse-click receiver and, for a
 // selectable receiver, tells it about deleted and double-clicked selectables
 // and about the selection of the active view. The dock's fields write by the
-// one rule of CFieldWriteRule: a refresh is never written back.
+// one rule of CFieldWriteRule: a refresh is never written back. A dock whose
+// object is removed closes.
 class CDockWidget : public QDockWidget, public IMouseClickReceiver
 {
     Q_OBJECT
@@ -66,6 +67,12 @@ protected:
     bool getEditsOtherThanSelection() const { return m_bEditsOtherThanSelection; }
     // Puts the title on show; the base makes it the window title.
     virtual void showEditTitle(const QString& text);
+    // The one rule for a dock whose object (an item, a surface, a point) is removed, deleted or
+    // gone with its run: a shown dock closes as its own Close does.
+    void closeForRemovedObject();
+    // Enables or disables the dock's fields as it has an object to edit or none; the Close
+    // button given (and the title bar) stays usable. Fields disabled on their own stay so.
+    void setFieldsEnabled(bool enabled, QWidget* close);
 
 protected:
     // Fits the dock again once shown.

@@ -139,10 +139,10 @@ void CCoordinateSurfaceDataDock::updateData()
     CCoordinateSurfaceSelectable* surface = currentSurface();
     if (!surface) {
         clearData();
-        setEnabled(false);
+        setFieldsEnabled(false, m_pUi->m_pCloseB);
         return;
     }
-    setEnabled(true);
+    setFieldsEnabled(true, m_pUi->m_pCloseB);
     const CUpdateGuard guard(&m_bIsUpdating);
     const CPlaneIntersector* cutter = surface->getPlaneIntersector();
     const DVector3D normal = cutter->getPlaneNormal();
@@ -473,8 +473,10 @@ void CCoordinateSurfaceDataDock::SlotSelectableDeleted(ISelectable* pSelectable)
     if (m_nSubjectIdList.contains(selectable->getSelectableId()))
         fillSubjectList(selectable->getSelectableId());
     if (selectable->getBaseDataDockMask() == CoordinateSurfaceDock &&
-        m_Memory.forget(selectable->getViewId(), selectable->getSimulationId(), selectable->getSelectableId()))
+        m_Memory.forget(selectable->getViewId(), selectable->getSimulationId(), selectable->getSelectableId())) {
         updateData();
+        closeForRemovedObject();
+    }
 }
 
 void CCoordinateSurfaceDataDock::SlotSelectableChanged(ISelectable* pSelectable)

@@ -306,6 +306,8 @@ void CExtremeDataDock::SlotSelectableDeleted(ISelectable* pSelectable)
         return;
     }
     if (selectable->getBaseDataDockMask() == ExtremePointDock &&
-        m_Memory.forget(selectable->getViewId(), selectable->getSimulationId(), selectable->getSelectableId()))
+        m_Memory.forget(selectable->getViewId(), selectable->getSimulationId(), selectable->getSelectableId())) {
         updateData();
+        closeForRemovedObject();
+    }
 }

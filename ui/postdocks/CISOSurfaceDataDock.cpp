@@ -123,10 +123,10 @@ void CISOSurfaceDataDock::updateData()
     const CISOSurfaceSelectable* surface = currentSurface();
     if (!surface) {
         clearData();
-        setEnabled(false);
+        setFieldsEnabled(false, m_pUi->m_pCloseB);
         return;
     }
-    setEnabled(true);
+    setFieldsEnabled(true, m_pUi->m_pCloseB);
     const CUpdateGuard guard(&m_bIsUpdating);
     m_pUi->m_pVariableE->setText(PostDock::variableName(surface->getISOVariable()));
     // Shown as computed and as stored: opening an iso-surface changes nothing in it.
@@ -300,6 +300,8 @@ void CISOSurfaceDataDock::SlotSelectableDeleted(ISelectable* pSelectable)
         return;
     if (m_nItemIdList.contains(selectable->getItemId()))
         refreshItemList();
-    if (m_Memory.forget(selectable->getViewId(), selectable->getSimulationId(), selectable->getSelectableId()))
+    if (m_Memory.forget(selectable->getViewId(), selectable->getSimulationId(), selectable->getSelectableId())) {
         updateData();
+        closeForRemovedObject();
+    }
 }

@@ -132,8 +132,10 @@ void CSurfaceDataDock::SlotSelectableDeleted(ISelectable* pSelectable)
 {
     const auto* selectable = dynamic_cast<const CSelectable*>(pSelectable);
     if (selectable &&
-        m_Memory.forget(selectable->getViewId(), selectable->getSimulationId(), selectable->getSelectableId()))
+        m_Memory.forget(selectable->getViewId(), selectable->getSimulationId(), selectable->getSelectableId())) {
         updateData();
+        closeForRemovedObject();
+    }
 }
 
 void CSurfaceDataDock::SlotSelectableDisplayOnNodes(ISelectable* pSelectable)
@@ -155,10 +157,10 @@ void CSurfaceDataDock::updateData()
     CItem* item = nullptr;
     if (!findSurface(&surface, &simulation, &item)) {
         clearData();
-        setEnabled(false);
+        setFieldsEnabled(false, m_pUi->m_pCloseB);
         return;
     }
-    setEnabled(true);
+    setFieldsEnabled(true, m_pUi->m_pCloseB);
     const CUpdateGuard guard(&m_bIsUpdating);
     m_pUi->m_pDisplayOnCB->setCurrentIndex(surface->getDisplayOnNodes() ? 0 : 1);
     const IVector3D counts = shownCounts(surface, item);

@@ -89,6 +89,23 @@ QAbstractItemView* editingView(QWidget* field)
     return index.isValid() && view->indexWidget(index) == field ? view : nullptr;
 }
 
+// Whether the widget sits in an item view's viewport, as a cell's editor does.
+bool isInItemView(const QWidget* widget)
+{
+    const QWidget* viewport = widget->parentWidget();
+    const auto* view = viewport ? qobject_cast<const QAbstractItemView*>(viewport->parentWidget()) : nullptr;
+    return view && view->viewport() == viewport;
+}
+
+// A spin box of a panel takes typed text as its value when the field is left or Return is
+// pressed, not at every key: one edit, one write. A cell's editor keeps the toolkit's way,
+// since its view commits the value it holds as the focus leaves.
+void followSpinBox(QAbstractSpinBox* spinBox)
+{
+    if (spinBox->keyboardTracking() && !isInItemView(spinBox))
+        spinBox->setKeyboardTracking(false);
+}
+
 // Whether the event is one by which the user steps a spin box's value.
 bool isStep(const QEvent* event)
 {
@@ -175,6 +192,8 @@ bool CFieldWriteRule::eventFilter(QObject* watched, QEvent* event)
     auto* spinBox = qobject_cast<QAbstractSpinBox*>(field);
     if ((!edit && !spinBox) || !isInPanel(field))
         return false;
+    if (spinBox)
+        followSpinBox(spinBox);
     if (type == QEvent::FocusIn || type == QEvent::Polish) {
         if (edit)
             followTyping(edit);

@@ -15,6 +15,9 @@ class QWidget;
 // when the focus moves on; an untouched cell editor closes without committing.
 // A changed field writes as the toolkit has it (Return, focus-out), once;
 // Return in an untouched field still reaches the panel, which may act on it.
+// A spin box (not a cell's editor) takes typed text when it is left or Return
+// is pressed, so that typing a number is one write, one undo step; a step of
+// its arrows, wheel or arrow keys writes at once.
 class CFieldWriteRule : public QObject
 {
     Q_OBJECT

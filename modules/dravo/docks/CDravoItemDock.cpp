@@ -165,6 +165,7 @@ void CDravoItemDock::forgetObjects(qint64 simulationId, const std::function<bool
             m_Selection.clear();
             markSelection();
             updateData();
+            closeForRemovedObject();
         }
         return;
     }

@@ -110,7 +110,8 @@ protected:
     // The whole item of a selectable with the mask as a dock object; false for another mask.
     static bool itemObjectOf(const ISelectable* selectable, qint64 mask, SDockObject* object);
     // Removes the objects the test names from the simulation's stored selection; an emptied
-    // selection is dropped. When the dock shows that simulation it takes the rest and reloads.
+    // selection is dropped. When the dock shows that simulation it takes the rest and reloads,
+    // or closes when none is left.
     void forgetObjects(qint64 simulationId, const std::function<bool(const SDockObject&)>& gone);
     // Whether a selection is stored for the simulation.
     bool hasStoredSelection(qint64 simulationId) const;

@@ -115,10 +115,10 @@ void CEnvelopeDataDock::updateData()
     CZone* zone = locateEnvelope();
     if (!zone) {
         clearData();
-        m_pUi->dockWidgetContents->setEnabled(false);
+        setFieldsEnabled(false, m_pUi->m_pCloseB);
         return;
     }
-    m_pUi->dockWidgetContents->setEnabled(getSimulation()->getOpenSimulation() == OpenSimulationEdit);
+    setFieldsEnabled(getSimulation()->getOpenSimulation() == OpenSimulationEdit, m_pUi->m_pCloseB);
     {
         CLoadingGuard guard(this);
         const IVector3D dimension = zone->getGridDimension();

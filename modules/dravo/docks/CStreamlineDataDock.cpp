@@ -181,12 +181,14 @@ void CStreamlineDataDock::on_m_pCloseB_clicked()
 
 void CStreamlineDataDock::SlotSelectableDeleted(ISelectable* pSelectable)
 {
-    if (!pSelectable || m_nSelectableId == -1 || pSelectable->getSelectableId() != m_nSelectableId)
+    if (!pSelectable || m_nSelectableId == -1 || pSelectable->getSelectableId() != m_nSelectableId ||
+        pSelectable->getSimulationId() != m_nSimulationId || pSelectable->getViewId() != m_nViewId)
         return;
     enablePanel(false);
     stopPicking();
     m_pCurveDrawable->setVisible(false);
     m_pSurfaceDrawable->setVisible(false);
+    closeForRemovedObject();
 }
 
 void CStreamlineDataDock::SlotRefreshAll()
@@ -247,8 +249,8 @@ void CStreamlineDataDock::refreshTitle()
 
 void CStreamlineDataDock::enablePanel(bool enable)
 {
-    for (QWidget* widget : {static_cast<QWidget*>(m_pUi->m_pCloseB), static_cast<QWidget*>(m_pUi->m_pSeedMethodCB),
-                            static_cast<QWidget*>(m_pUi->m_pShowSeedsCB),
+    // The Close button stays usable.
+    for (QWidget* widget : {static_cast<QWidget*>(m_pUi->m_pSeedMethodCB), static_cast<QWidget*>(m_pUi->m_pShowSeedsCB),
                             static_cast<QWidget*>(m_pUi->m_pChoosePlaneCB), static_cast<QWidget*>(m_pUi->m_pCPZoneCB),
                             static_cast<QWidget*>(m_pUi->m_pCPConstantDirectionCB)})
         widget->setEnabled(enable);

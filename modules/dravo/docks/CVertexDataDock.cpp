@@ -66,11 +66,11 @@ void CVertexDataDock::updateData()
     const CVertex* vertex = getVertex();
     if (!vertex) {
         clearData();
-        m_pUi->dockWidgetContents->setEnabled(false);
+        setFieldsEnabled(false, m_pUi->m_pCloseB);
         return;
     }
     CLoadingGuard guard(this);
-    m_pUi->dockWidgetContents->setEnabled(getSimulation()->getOpenSimulation() == OpenSimulationEdit);
+    setFieldsEnabled(getSimulation()->getOpenSimulation() == OpenSimulationEdit, m_pUi->m_pCloseB);
     m_pUi->m_pNameE->setText(vertex->getName(0));
     m_pUi->m_pPositionE->setText(vertex->getPositionName());
     const DVector3D xyz = vertex->getXYZ();

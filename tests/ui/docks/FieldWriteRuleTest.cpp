@@ -2,8 +2,9 @@
 // untouched line edit, spin box or cell editor reaches none of the dock's
 // handlers, whatever code put into the field since; a changed field (typed,
 // or a stepped spin box) writes once, also when a panel's OK writes what the
-// user typed before leaving the field. Fields outside a dock keep the
-// toolkit's ways.
+// user typed before leaving the field; a number typed into a spin box is one
+// change, made as the box is left or Return is pressed. Fields outside a dock
+// keep the toolkit's ways.
 
 #include "ui/docks/CDockWidget.h"
 #include "ui/widgets/CFieldWriteRule.h"
@@ -41,7 +42,6 @@ protected:
         m_pEdit = new CLineEdit(body);
         m_pSpin = new QSpinBox(body);
         m_pSpin->setRange(0, 100);
-        m_pSpin->setKeyboardTracking(false);
         m_pTable = new QTableWidget(1, 1, body);
         m_pTable->setItem(0, 0, new QTableWidgetItem(QStringLiteral("1")));
         for (QWidget* field : {static_cast<QWidget*>(m_pEdit), static_cast<QWidget*>(m_pSpin),
@@ -159,7 +159,9 @@ TEST_F(FieldWriteRuleTest, ASpinBoxWritesOnlyAValueTheUserTyped)
     EXPECT_EQ(finished.count(), 0);
     EXPECT_EQ(changed.count(), 1);
 
+    // Typed digits are one change, made when the box is left; none while typing.
     type(m_pSpin, "42");
+    EXPECT_EQ(changed.count(), 1);
     leave();
     EXPECT_EQ(m_pSpin->value(), 42);
     EXPECT_EQ(changed.count(), 2);
@@ -168,15 +170,26 @@ TEST_F(FieldWriteRuleTest, ASpinBoxWritesOnlyAValueTheUserTyped)
     leave();
     EXPECT_EQ(finished.count(), 1);
 
+    // Or when Return is pressed, and not again as the box is left.
+    type(m_pSpin, "17");
+    EXPECT_EQ(changed.count(), 2);
+    QTest::keyClick(m_pSpin, Qt::Key_Return);
+    EXPECT_EQ(m_pSpin->value(), 17);
+    EXPECT_EQ(changed.count(), 3);
+    leave();
+    EXPECT_EQ(changed.count(), 3);
+    EXPECT_EQ(finished.count(), 2);
+
     // A step with the arrow key is the user's change too; once written, leaving again is not.
     enter(m_pSpin);
     QTest::keyClick(m_pSpin, Qt::Key_Up);
-    EXPECT_EQ(m_pSpin->value(), 43);
+    EXPECT_EQ(m_pSpin->value(), 18);
+    EXPECT_EQ(changed.count(), 4);
     leave();
-    EXPECT_EQ(finished.count(), 2);
+    EXPECT_EQ(finished.count(), 3);
     enter(m_pSpin);
     leave();
-    EXPECT_EQ(finished.count(), 2);
+    EXPECT_EQ(finished.count(), 3);
 }
 
 TEST_F(FieldWriteRuleTest, AnUntouchedCellEditorClosesWithoutCommitting)

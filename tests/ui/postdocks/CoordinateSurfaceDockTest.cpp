@@ -287,22 +287,26 @@ TEST_F(CoordinateSurfaceDockTest, AClosedSurfaceIsNotBroughtBackByAViewSwitch)
     m_pDock->setViewSimulationId(2, simulation());
     m_pDock->setViewSimulationId(1, simulation());
     EXPECT_EQ(m_pDock->windowTitle(), "Coordinate Surface: Not Selected");
-    EXPECT_FALSE(m_pDock->isEnabled());
+    // Its fields are disabled, its Close is not.
+    EXPECT_FALSE(child("m_pXE")->isEnabled());
+    EXPECT_FALSE(child<QWidget>("m_pItemList")->isEnabled());
+    EXPECT_TRUE(child<QPushButton>("m_pCloseB")->isEnabled());
     EXPECT_TRUE(m_pDock->getIsAvailable());
     // A simulation that is not open makes the dock unavailable.
     m_pDock->setViewSimulationId(1, simulation() + 7);
     EXPECT_FALSE(m_pDock->getIsAvailable());
 
-    // Deleting the open surface clears and disables the dock; deleting a subject empties its row.
+    // Deleting a subject empties its row; deleting the open surface clears and closes the dock.
     m_pDock->setViewSimulationId(1, simulation());
     cutter()->setSubjectIdList({m_pFirst->getSelectableId()});
     open();
     EXPECT_EQ(rows().size(), 1);
     m_Shapes.erase(m_Shapes.begin());
     EXPECT_TRUE(rows().isEmpty());
+    EXPECT_FALSE(m_pDock->isHidden());
     m_pSurface.reset();
     EXPECT_EQ(m_pDock->windowTitle(), "Coordinate Surface: Not Selected");
-    EXPECT_FALSE(m_pDock->isEnabled());
+    EXPECT_TRUE(m_pDock->isHidden());
 }
 
 TEST_F(CoordinateSurfaceDockTest, TheLineThicknessIsShownWithoutWritingAndSetByTheUser)

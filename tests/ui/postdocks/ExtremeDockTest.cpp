@@ -159,8 +159,10 @@ TEST_F(ExtremeDockTest, RemovingRowsIsOneUndoStepAndDeletionsRefreshTheDock)
     EXPECT_EQ(text("m_pValueE"), "");
     EXPECT_EQ(m_pDock->windowTitle(), "Modify Extreme Point");
 
-    // Deleting the point clears the dock; the operator box stays usable and changes nothing.
+    // Deleting the point clears and closes the dock; the operator box stays usable and changes nothing.
+    EXPECT_FALSE(m_pDock->isHidden());
     m_pPoint.reset();
+    EXPECT_TRUE(m_pDock->isHidden());
     EXPECT_EQ(m_pDock->windowTitle(), "Extreme Point: Not Selected");
     EXPECT_FALSE(m_pDock->findChild<QGroupBox*>("m_pGroupBox")->isEnabled());
     EXPECT_TRUE(extreme()->isEnabled());

@@ -127,7 +127,9 @@ TEST_F(ISOSurfaceDockTest, RemovingRowsIsOneUndoStepAndDeletingTheSurfaceClearsT
     m_pDock->handleMimeData(-1, drop(simulation(), {m_pShape->getSelectableId()}, 2).get());
     EXPECT_TRUE(m_pSurface->getChosenItemIdList().isEmpty());
 
+    // Deleting the surface closes the dock.
+    EXPECT_FALSE(m_pDock->isHidden());
     m_pSurface.reset();
     EXPECT_EQ(m_pDock->windowTitle(), "ISO Surface: Not Selected");
-    EXPECT_FALSE(m_pDock->isEnabled());
+    EXPECT_TRUE(m_pDock->isHidden());
 }

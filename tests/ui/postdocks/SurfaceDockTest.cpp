@@ -133,13 +133,17 @@ TEST_F(SurfaceDockTest, ClosedOrDeletedSurfacesLeaveTheDockEmpty)
     m_pDock->setViewSimulationId(2, simulation());
     m_pDock->setViewSimulationId(1, simulation());
     EXPECT_EQ(m_pDock->windowTitle(), "Surface: Not Selected");
-    EXPECT_FALSE(m_pDock->isEnabled());
+    // Without a surface the fields are disabled, the Close is not.
+    EXPECT_FALSE(child<QWidget>("m_pDisplayOnCB")->isEnabled());
+    EXPECT_TRUE(child<QPushButton>("m_pCloseB")->isEnabled());
 
     open();
-    EXPECT_TRUE(m_pDock->isEnabled());
+    EXPECT_TRUE(child<QWidget>("m_pDisplayOnCB")->isEnabled());
+    // Deleting the surface closes the dock.
+    EXPECT_FALSE(m_pDock->isHidden());
     m_pSurface.reset();
     EXPECT_EQ(m_pDock->windowTitle(), "Surface: Not Selected");
-    EXPECT_FALSE(m_pDock->isEnabled());
+    EXPECT_TRUE(m_pDock->isHidden());
     m_pDock->setViewSimulationId(1, simulation());
     EXPECT_EQ(m_pDock->windowTitle(), "Surface: Not Selected");
 }

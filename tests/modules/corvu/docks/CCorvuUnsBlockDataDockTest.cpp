@@ -136,10 +136,10 @@ TEST_F(CCorvuUnsBlockDataDockTest, EachSimulationKeepsItsBlockUntilTheDockHides)
     m_pDock->setViewSimulationId(1, otherId);
     EXPECT_EQ(m_pDock->windowTitle(), QString("Block: tail"));
 
-    // The current block's selectable deleted: unbound, still visible, bound again by a double-click.
+    // The current block's selectable deleted: unbound and closed, bound again by a double-click.
     CTestSelectable tailSelectable(900, 1, otherId, tail->getId(), 1);
     m_pDock->SlotSelectableDeleted(&tailSelectable);
-    EXPECT_TRUE(m_pDock->isVisible());
+    EXPECT_FALSE(m_pDock->isVisible());
     EXPECT_EQ(m_pDock->windowTitle(), QString("Block: Not Selected"));
     EXPECT_FALSE(scale()->isEnabled());
     type("4");

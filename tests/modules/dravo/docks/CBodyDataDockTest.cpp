@@ -153,12 +153,12 @@ TEST_F(CBodyDataDockTest, SeveralBodiesAreEditedTogether)
     EXPECT_EQ(m_pDock->windowTitle(), QString("Multiple Selection"));
     EXPECT_EQ(m_pSimulation->getUndoCount(), 2);
 
-    // Deleting one shown body leaves the other; deleting the last shows none.
+    // Deleting one shown body leaves the other; deleting the last closes the dock.
     m_pSimulation->removeItem(a->getId(), -1);
     EXPECT_EQ(m_pDock->getSelectedItemIds(), QVector<qint64>({b->getId()}));
     EXPECT_EQ(m_pDock->windowTitle(), QString("Body: Hull"));
     m_pSimulation->removeItem(b->getId(), -1);
-    EXPECT_TRUE(m_pDock->isVisible());
+    EXPECT_FALSE(m_pDock->isVisible());
     EXPECT_EQ(m_pDock->windowTitle(), QString("Body: Not Selected"));
     EXPECT_FALSE(w<QLineEdit>("m_pNameE")->isEnabled());
 }

@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QMimeData>
+#include <QPushButton>
 #include <QSpinBox>
 
 namespace
@@ -151,15 +152,21 @@ TEST_F(CEnvelopeDataDockWindowTest, TheCutListTakesOnlyTrueZonesBodiesAndFormati
     EXPECT_EQ(table->rowCount(), 0);
 }
 
-TEST_F(CEnvelopeDataDockWindowTest, AnAnalysedRunShowsItDisabledAndDeletingTheEnvelopeClearsTheDock)
+TEST_F(CEnvelopeDataDockWindowTest, AnAnalysedRunShowsItDisabledAndDeletingTheEnvelopeClosesTheDock)
 {
     open(addZone("Wing"));
-    EXPECT_TRUE(dockContents(m_pDock)->isEnabled());
+    auto* close = w<QPushButton>("m_pCloseB");
+    auto* cuts = w<QWidget>("m_pCutHolesTable");
+    EXPECT_TRUE(cuts->isEnabled());
     m_pSimulation->setOpenSimulation(OpenSimulationAnalyze);
     m_pDock->SlotRefreshAll();
-    EXPECT_FALSE(dockContents(m_pDock)->isEnabled());
+    // Read only: the fields are disabled, the Close is not.
+    EXPECT_FALSE(cuts->isEnabled());
+    EXPECT_TRUE(close->isEnabled());
     EXPECT_EQ(w<QLabel>("m_pDimensionE")->text(), QString("3 x 4 x 5"));
+    // Deleting the envelope closes the dock.
+    ASSERT_FALSE(m_pDock->isHidden());
     m_pDock->SlotSelectableDeleted(m_pZone->getEnvelopeSelectable(m_nViewId, m_nEnvelopeId).first());
     EXPECT_EQ(m_pDock->windowTitle(), QString("Envelope: Not Selected"));
-    EXPECT_FALSE(dockContents(m_pDock)->isEnabled());
+    EXPECT_TRUE(m_pDock->isHidden());
 }

@@ -2,7 +2,8 @@
 // Simulation menu in the main window, and alone in batch command 1; every
 // page shows whole at the dock's narrowest width, and the disabled gas table
 // keeps its first row readable in every theme; an undo made with the cursor in
-// one of its fields stays undone.
+// one of its fields stays undone; a number typed into a spin box is one undo
+// step, taken when the field is left.
 
 #include "modules/dravo/CDravoDockWindowFixture.h"
 
@@ -379,4 +380,61 @@ TEST_F(CSolverDataDockWindowTest, UndoWithTheCursorInAFieldIsNotWrittenBackWhenT
     ASSERT_TRUE(trigger("Redo"));
     EXPECT_EQ(simulation->getSolver().getParameterDouble("Flow.Temperature", 288.0), 555.0);
     EXPECT_EQ(temperature->text(), QString("555"));
+}
+
+TEST_F(CSolverDataDockWindowTest, ANumberTypedIntoASpinBoxIsOneUndoStep)
+{
+    if (!showWindow())
+        GTEST_SKIP() << "no display";
+    CDravoSimulation* simulation = nullptr;
+    CSolverDataDock* dock = nullptr;
+    ASSERT_TRUE(openDock(&simulation, &dock));
+    auto* toolBox = dock->findChild<QToolBox*>("m_pToolBox");
+    toolBox->setCurrentWidget(dock->findChild<QWidget*>("m_pStepsIterations"));
+    QApplication::setActiveWindow(m_pWindow.get());
+    const CSolver& solver = simulation->getSolver();
+
+    // Steps && Iterations: the field, its key and default, how the user leaves it, the file's line.
+    const struct
+    {
+        const char* field;
+        const char* key;
+        qint64 initial;
+        Qt::Key leave;
+        const char* line;
+    } cases[] = {{"m_pIterationsE", "Steps.Iterations", 500, Qt::Key_Tab, "-solve iters 1234"},
+                 {"m_pSaveEveryE", "Steps.SaveEvery", 100, Qt::Key_Return, "-sim save.overwrite 1234 ./restart/"}};
+    for (const auto& c : cases)
+    {
+        auto* box = dock->findChild<QSpinBox*>(c.field);
+        ASSERT_TRUE(box) << c.field;
+        const qint64 steps = undoCount(simulation);
+        box->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(box->hasFocus()) << c.field;
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, "1234");
+        // Nothing is written while the user types.
+        EXPECT_EQ(solver.getParameterInt(c.key, c.initial), c.initial) << c.field;
+        EXPECT_EQ(undoCount(simulation), steps) << c.field;
+        QTest::keyClick(box, c.leave);
+        EXPECT_EQ(solver.getParameterInt(c.key, c.initial), 1234) << c.field;
+        EXPECT_EQ(undoCount(simulation), steps + 1) << c.field;
+        const QStringList lines = readFile(exportInputFile(c.field) + "_solver").split('\n');
+        EXPECT_TRUE(lines.contains(c.line)) << c.field;
+
+        // Undo gives the old value back in one step, Redo the typed one.
+        ASSERT_TRUE(trigger("Undo"));
+        EXPECT_EQ(solver.getParameterInt(c.key, c.initial), c.initial) << c.field;
+        EXPECT_EQ(box->value(), c.initial) << c.field;
+        EXPECT_EQ(undoCount(simulation), steps) << c.field;
+        ASSERT_TRUE(trigger("Redo"));
+        EXPECT_EQ(solver.getParameterInt(c.key, c.initial), 1234) << c.field;
+        EXPECT_EQ(box->value(), 1234) << c.field;
+
+        // An arrow step writes at once, as one step of its own.
+        box->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(box, Qt::Key_Up);
+        EXPECT_EQ(solver.getParameterInt(c.key, c.initial), 1235) << c.field;
+        EXPECT_EQ(undoCount(simulation), steps + 2) << c.field;
+    }
 }

@@ -142,9 +142,11 @@ TEST_F(CVertexDataDockWindowTest, NamesAreStoredInOneStepAndRefusedTextIsShownBa
 
 TEST_F(CVertexDataDockWindowTest, AVertexOfAnAnalysedRunIsShownDisabled)
 {
-    EXPECT_TRUE(dockContents(m_pDock)->isEnabled());
+    EXPECT_TRUE(field("m_pNameE")->isEnabled());
     m_pSimulation->setOpenSimulation(OpenSimulationAnalyze);
     m_pDock->SlotRefreshAll();
-    EXPECT_FALSE(dockContents(m_pDock)->isEnabled());
+    // Read only: the fields are disabled, the Close is not.
+    EXPECT_FALSE(field("m_pNameE")->isEnabled());
+    EXPECT_TRUE(m_pDock->findChild<QPushButton*>("m_pCloseB")->isEnabled());
     EXPECT_EQ(field("m_pNameE")->text(), QString("Probe"));
 }

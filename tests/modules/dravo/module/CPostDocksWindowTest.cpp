@@ -5,7 +5,8 @@
 // "Streamlines" opens its dock, a typed seed is added and traced; the trace
 // lines of adding a seed, tracing and recording a movie reach the debug log
 // as its level asks, never the terminal; a grid surface's dock keeps its few
-// fields together at the top of a tall column.
+// fields together at the top of a tall column; a dock whose object goes with
+// its closed run closes, and one left without an object can still be closed.
 
 #include "modules/dravo/CDravoSimulationFixture.h"
 #include "modules/dravo/TimedRunFolder.h"
@@ -199,6 +200,92 @@ TEST_F(CPostDocksWindowTest, ACoordinateSurfaceIsTurnedAndItsSubjectRemovedAndRe
     ASSERT_TRUE(surface);
     EXPECT_EQ(surface->getPlaneIntersector()->getSubjectIdList(), QVector<qint64>{zoneShape()->getSelectableId()});
     EXPECT_EQ(table->rowCount(), 1);
+}
+
+TEST_F(CPostDocksWindowTest, ADockWhoseObjectGoesWithItsClosedRunCloses)
+{
+    if (!showWindow())
+        GTEST_SKIP() << "no display";
+    auto* tabs = m_pWindow->findChild<QTabWidget*>("m_pSimulationTabList");
+    ASSERT_TRUE(tabs);
+    // A post-processing dock made by a module action on the selected zone, and an item dock
+    // opened by a double click on it.
+    const struct
+    {
+        const char* action;
+        const char* dock;
+    } cases[] = {{"Coordinate Surface", "CCoordinateSurfaceDataDock"},
+                 {"Surface", "CSurfaceDataDock"},
+                 {nullptr, "CZoneDataDock"}};
+    for (const auto& c : cases)
+    {
+        m_pWindow->SlotOpenSimulation(m_sFile);
+        ASSERT_EQ(SimulationManager()->getSimulationIdList().size(), 1);
+        ISimulation* simulation = SimulationManager()->getSimulation(SimulationManager()->getSimulationIdList().first());
+        const QVector<qint64> zones = simulation->getItemIdList(-1);
+        ASSERT_EQ(zones.size(), 1);
+        ISelectable* zone = simulation->getItem(zones.first(), -1)->getMainSelectable(m_pWindow->getActiveViewId());
+        ASSERT_TRUE(zone);
+        SelectableManager()->selectOnly(m_pWindow->getActiveViewId(), simulation->getId(), zone);
+        if (c.action)
+            ASSERT_TRUE(triggerModuleAction(simulation, c.action));
+        else
+            zone->doubleClicked();
+        CDockWidget* dock = nullptr;
+        for (CDockWidget* candidate : m_pWindow->getDockList())
+            if (candidate->objectName() == c.dock)
+                dock = candidate;
+        ASSERT_TRUE(dock) << c.dock;
+        ASSERT_TRUE(dock->isVisible()) << c.dock;
+
+        // The run's tab closed, answering Yes: the dock goes with what it edited.
+        TestPrompt().answer(PromptButton::Yes);
+        emit tabs->tabCloseRequested(0);
+        TestPrompt().clear();
+        ASSERT_TRUE(SimulationManager()->getSimulationIdList().isEmpty()) << c.dock;
+        EXPECT_FALSE(dock->isVisible()) << c.dock;
+    }
+}
+
+TEST_F(CPostDocksWindowTest, ADockLeftWithoutAnObjectKeepsItsCloseUsable)
+{
+    if (!showWindow())
+        GTEST_SKIP() << "no display";
+    m_pWindow->SlotOpenSimulation(m_sFile);
+    ASSERT_EQ(SimulationManager()->getSimulationIdList().size(), 1);
+    const qint64 simulationId = SimulationManager()->getSimulationIdList().first();
+    ISimulation* simulation = SimulationManager()->getSimulation(simulationId);
+    const qint64 viewId = m_pWindow->getActiveViewId();
+    SelectableManager()->selectOnly(viewId, simulationId,
+                                    simulation->getItem(simulation->getItemIdList(-1).first(), -1)->getMainSelectable(viewId));
+    ASSERT_TRUE(triggerModuleAction(simulation, "Coordinate Surface"));
+    auto* dock = qobject_cast<CCoordinateSurfaceDataDock*>(m_pWindow->getOwnDockList().value(DockCoordinateSurface));
+    ASSERT_TRUE(dock && dock->isVisible());
+
+    // A new simulation becomes the active one: the dock has no surface of it to show.
+    QAction* newDravo = findAction(m_pWindow->getActionList(), "Dravo");
+    ASSERT_TRUE(newDravo);
+    newDravo->trigger();
+    ASSERT_NE(m_pWindow->getActiveSimulationId(-1), simulationId);
+    ASSERT_TRUE(dock->isVisible());
+    EXPECT_EQ(dock->windowTitle(), "Coordinate Surface: Not Selected");
+    auto* close = dock->findChild<QPushButton*>("m_pCloseB");
+    EXPECT_FALSE(dock->findChild<QLineEdit*>("m_pXE")->isEnabled());
+    EXPECT_FALSE(dock->findChild<QPushButton*>("b_pCoordinateYButton")->isEnabled());
+    EXPECT_TRUE(close->isEnabled());
+    QTest::mouseClick(close, Qt::LeftButton);
+    EXPECT_FALSE(dock->isVisible());
+
+    // Back to the first simulation and its surface: every field is usable again, except
+    // the range ends that are never typed into.
+    for (ISelectable* selectable : SelectableManager()->getSelectableList(viewId, simulationId, -1, false))
+        if (dynamic_cast<CCoordinateSurfaceSelectable*>(selectable))
+            selectable->doubleClicked();
+    ASSERT_TRUE(dock->isVisible());
+    EXPECT_EQ(dock->windowTitle(), "Modify Coordinate Surface");
+    EXPECT_TRUE(dock->findChild<QLineEdit*>("m_pXE")->isEnabled());
+    EXPECT_TRUE(dock->findChild<QPushButton*>("b_pCoordinateYButton")->isEnabled());
+    EXPECT_FALSE(dock->findChild<QLineEdit*>("m_pPlaneMinE")->isEnabled());
 }
 
 TEST_F(CPostDocksWindowTest, AGridSurfacesDockKeepsItsFewFieldsTogetherAtTheTop)

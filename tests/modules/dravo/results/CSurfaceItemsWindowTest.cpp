@@ -1,7 +1,7 @@
 // Surfaces of an analysed Dravo run dropped on the integration items made in
 // the analysis window of the real main window: one filter per run and view,
 // prepared by the run, with a table row per surface; once the run is closed,
-// every kind of item is titled as an item without data.
+// every kind of item, and every chart with its axes, is titled as one without data.
 
 #include "modules/dravo/CAnalysisItemsWindowFixture.h"
 
@@ -10,9 +10,11 @@
 #include "analysis/filter/CForceIntegrationDataFilter.h"
 #include "analysis/dialogs/CDataSourceDialog.h"
 #include "analysis/widgets/CChartView.h"
+#include "analysis/widgets/CScatter2DChart.h"
 #include "framework/CSelectableManager.h"
 #include "ui/widgets/CTabWidget.h"
 
+#include <QtCharts/QValueAxis>
 #include <QtCharts/QXYSeries>
 
 namespace
@@ -32,14 +34,20 @@ protected:
         QCoreApplication::processEvents();
     }
     std::unique_ptr<QMimeData> surfaceDrag() const { return CAnalysisItemsWindowFixture::surfaceDrag(m_Surfaces); }
-    // Drops the surfaces on the item; a question for the coordinates picks the newest filter's first two columns.
+    // Drops the surfaces on the item; a question for the coordinates picks the newest filter's first two
+    // columns not named "X" or "Y" (the names a chart without data shows).
     void dropAnswering(CAnalyzeItem* item, const QVector<CSurfaceSelectable*>& surfaces)
     {
         TestPrompt().answerDialog([](QDialog* dialog) {
             auto* choice = qobject_cast<CDataSourceDialog*>(dialog);
             if (!choice)
                 return int(QDialog::Rejected);
-            choice->setSelectedDataIdList(DataFilterManager()->getDataFilterList().last()->getDataIdList().mid(0, 2), 0);
+            const CDataFilter* filter = DataFilterManager()->getDataFilterList().last();
+            QVector<qint64> columns;
+            for (qint64 id : filter->getDataIdList())
+                if (columns.size() < 2 && filter->getDataIdName(id) != "X" && filter->getDataIdName(id) != "Y")
+                    columns.append(id);
+            choice->setSelectedDataIdList(columns, 0);
             return int(QDialog::Accepted);
         });
         drop(item, surfaces);
@@ -228,11 +236,27 @@ TEST_F(CSurfaceItemsWindowTest, AfterTheRunIsClosedEveryKindOfItemIsTitledAsAnIt
         ASSERT_GE(item->getDataSourceCount(), 1) << c.entry;
         items.append(item);
     }
+    // A chart's title and axis titles: "title|X axis|Y axis".
+    const auto chartTitles = [this](CAnalyzeItem* item) {
+        QWidget* window = shownWindow(item);
+        auto* view = window ? window->findChild<CChartView*>() : nullptr;
+        auto* chart = view ? qobject_cast<CScatter2DChart*>(view->chart()) : nullptr;
+        return chart ? QStringList({chart->title(), chart->getAxisX()->titleText(), chart->getAxisY()->titleText()})
+                           .join('|')
+                     : QString();
+    };
     for (CAnalyzeItem* item : items)
     {
         if (!item->isChartItem())
         {
             EXPECT_GE(tableRows(item), 1) << item->getDisplayName().toStdString();
+        }
+        else
+        {
+            // Named after the data the surfaces give.
+            const QString titles = chartTitles(item);
+            EXPECT_FALSE(titles.isEmpty()) << item->getDisplayName().toStdString();
+            EXPECT_NE(titles, "Y vs. X|X|Y") << item->getDisplayName().toStdString();
         }
     }
 
@@ -261,6 +285,11 @@ TEST_F(CSurfaceItemsWindowTest, AfterTheRunIsClosedEveryKindOfItemIsTitledAsAnIt
         if (!item->isChartItem())
         {
             EXPECT_EQ(tableRows(item), 0) << cases[i].closedTitle;
+        }
+        else
+        {
+            // The chart is titled as one without data too.
+            EXPECT_EQ(chartTitles(item), "Y vs. X|X|Y") << cases[i].closedTitle;
         }
         if (item->getLinkedItemId() != -1)
         {

@@ -1,14 +1,19 @@
 // The Pelmo solver dock in the real main window: opened by "Solver...", an
-// edit stored and undone through the window's "Undo", and an edit that reaches
-// the exported input file.
+// edit stored and undone through the window's "Undo", an edit that reaches
+// the exported input file, and a typed number that is one undo step.
 
 #include "modules/pelmo/CPelmoWindowFixture.h"
 
 #include "modules/pelmo/docks/CPelmoSolverDataDock.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QSpinBox>
+#include <QTest>
+#include <QToolBox>
 
 namespace
 {
@@ -76,4 +81,56 @@ TEST_F(CPelmoSolverDataDockWindowTest, EditedMachReachesTheExportedFile)
     const QString text = QString::fromUtf8(written.readAll());
     EXPECT_TRUE(text.contains("\n\t-Mach 0.85\n"));
     EXPECT_FALSE(text.contains("-Mach 0.4"));
+}
+
+TEST_F(CPelmoSolverDataDockWindowTest, IterationsTypedAreOneUndoStepTakenWhenTheFieldIsLeft)
+{
+    CPelmoSolverDataDock* dock = openDock();
+    ASSERT_TRUE(dock);
+    if (QGuiApplication::platformName() == "offscreen" || !QTest::qWaitForWindowExposed(m_pWindow.get()))
+        GTEST_SKIP() << "no display";
+    QApplication::setActiveWindow(m_pWindow.get());
+    auto* box = dock->findChild<QSpinBox*>("m_pIterationE");
+    ASSERT_TRUE(box);
+    dock->findChild<QToolBox*>("m_pToolBox")->setCurrentWidget(dock->findChild<QWidget*>("m_pStepsAndIterationsPage"));
+    const CPelmoSolver& solver = m_pSimulation->getSolver();
+    QAction* redo = findAction(m_pWindow->getActionList(), "Redo");
+    ASSERT_TRUE(undo() && redo);
+
+    // Left by Tab, then by Return: each typed number is one step, and the file's line.
+    const struct
+    {
+        Qt::Key leave;
+        qint64 typed;
+    } cases[] = {{Qt::Key_Tab, 1234}, {Qt::Key_Return, 4321}};
+    for (const auto& c : cases)
+    {
+        const qint64 before = solver.getParameterInt("Steps.IterationCount", 1000);
+        const qint64 steps = m_pSimulation->getUndoCount();
+        box->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(box->hasFocus());
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, QString::number(c.typed));
+        EXPECT_EQ(m_pSimulation->getUndoCount(), steps) << c.typed;
+        QTest::keyClick(box, c.leave);
+        EXPECT_EQ(solver.getParameterInt("Steps.IterationCount", 1000), c.typed);
+        EXPECT_EQ(m_pSimulation->getUndoCount(), steps + 1) << c.typed;
+
+        QMenu* file = topMenu(m_pWindow.get(), "File");
+        QAction* input = file ? menuAction(file, "Input File...") : nullptr;
+        ASSERT_TRUE(input);
+        const QString path = m_Folder.filePath(QString("iterations%1").arg(c.typed));
+        TestPrompt().answer(path);
+        input->trigger();
+        QFile written(path);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(QString::fromUtf8(written.readAll()).contains(QString("\n\t-iterations %1\n").arg(c.typed)));
+
+        undo()->trigger();
+        EXPECT_EQ(solver.getParameterInt("Steps.IterationCount", 1000), before) << c.typed;
+        EXPECT_EQ(box->value(), before) << c.typed;
+        redo->trigger();
+        EXPECT_EQ(solver.getParameterInt("Steps.IterationCount", 1000), c.typed);
+        EXPECT_EQ(box->value(), c.typed);
+    }
 }
