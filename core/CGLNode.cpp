@@ -355,7 +355,8 @@ struct SNearest
 void nearest(const CGLNode* node, SNearest& search, bool inside)
 {
     // A node without items has an empty item box.
-    if (!node || subtreeSkipped(node, search.kindMask, search.includeFlagged) || node->m_ItemMin[0] > node->m_ItemMax[0])
+    if (!node || subtreeSkipped(node, search.kindMask, search.includeFlagged) ||
+        node->m_ItemMin[0] > node->m_ItemMax[0])
         return;
     double nearestBound = 0.0;
     double awayBound = 0.0;
@@ -410,8 +411,8 @@ void nearest(const CGLNode* node, SNearest& search, bool inside)
         SChild entry{child, 0.0, 0.0};
         search.bound(child, entry.nearest, entry.away);
         int at = count++;
-        for (; at > 0 && CGLNode::isNearer(entry.nearest, entry.away, children[at - 1].nearest,
-                                           children[at - 1].away, search.tolerance);
+        for (; at > 0 && CGLNode::isNearer(entry.nearest, entry.away, children[at - 1].nearest, children[at - 1].away,
+                                           search.tolerance);
              --at)
             children[at] = children[at - 1];
         children[at] = entry;
@@ -661,8 +662,7 @@ bool CGLNode::IsIntersect(const DMatrix4x4& m, const double* lo, const double* h
 }
 
 CGLItem* CGLNode::Nearest(const DMatrix4x4& m, const double* lo, const double* hi, const double* centre,
-                          double tolerance, qint64 kindMask, bool includeFlagged, double& depth,
-                          double& distance) const
+                          double tolerance, qint64 kindMask, bool includeFlagged, double& depth, double& distance) const
 {
     SNearest search{m, lo, hi, centre, tolerance, kindMask, includeFlagged};
     nearest(this, search, false);

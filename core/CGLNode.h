@@ -116,7 +116,7 @@ public:
     // its depth and distance from the ray. Subtrees that cannot hold a nearer item are skipped.
     CGLItem* Nearest(const DMatrix4x4& m, const double* lo, const double* hi, const double* centre, double tolerance,
                      qint64 kindMask, bool includeFlagged, double& depth, double& distance) const;
-    // Whether a candidate at (depth, distance) beats the best so far at (bestDepth, bestDistance) by the rule of Nearest.
+    // Whether a candidate at (depth, distance) beats the best so far by the rule of Nearest.
     static bool isNearer(double depth, double distance, double bestDepth, double bestDistance, double tolerance)
     {
         return depth > bestDepth + tolerance || (depth >= bestDepth - tolerance && distance < bestDistance);

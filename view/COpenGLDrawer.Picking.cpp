@@ -62,8 +62,8 @@ QVector<SPicked> nearestFirstOrder(QVector<SPicked> hits, double tolerance)
     while (!hits.isEmpty()) {
         int best = 0;
         for (int i = 1; i < hits.size(); ++i)
-            if (CGLNode::isNearer(hits.at(i).depth, hits.at(i).distance, hits.at(best).depth,
-                                  hits.at(best).distance, tolerance))
+            if (CGLNode::isNearer(hits.at(i).depth, hits.at(i).distance, hits.at(best).depth, hits.at(best).distance,
+                                  tolerance))
                 best = i;
         ordered.append(hits.takeAt(best));
     }
@@ -119,8 +119,8 @@ QVector<ISelectable*> COpenGLDrawer::getSelectableInsideArea(QRect rect, bool ne
         CGLNode* tree = drawable->getGLNodeTree();
         SPicked hit{drawable};
         if (nearestFirst) {
-            if (!tree->Nearest(matrix, corner1, corner2, centre, tolerance, kinds, !drawable->getShowHoles(),
-                               hit.depth, hit.distance))
+            if (!tree->Nearest(matrix, corner1, corner2, centre, tolerance, kinds, !drawable->getShowHoles(), hit.depth,
+                               hit.distance))
                 continue;
         } else if (!tree->IsIntersect(matrix, corner1, corner2, kinds, !drawable->getShowHoles())) {
             continue;
@@ -156,8 +156,7 @@ void COpenGLDrawer::pointInsideAreaTree(const QRect& rect)
                     continue;
                 SPicked hit{drawable};
                 CGLItem* point = drawable->getGLNodeTree()->Nearest(matrix, corner1, corner2, centre, tolerance, 1,
-                                                                    !drawable->getShowHoles(), hit.depth,
-                                                                    hit.distance);
+                                                                    !drawable->getShowHoles(), hit.depth, hit.distance);
                 if (point &&
                     (!found || CGLNode::isNearer(hit.depth, hit.distance, best.depth, best.distance, tolerance))) {
                     found = point;

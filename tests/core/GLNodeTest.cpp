@@ -675,8 +675,8 @@ TEST(CGLNode, NearestAnswersTheItemNearestTheEyeAlongTheRayAsABruteForceSearchDo
     auto* offRay = new CTestPoint(0.52, 0.5, 0.8);
     auto* onRay = new CTestPoint(0.5, 0.5, 0.8 - 1e-9);
     auto* twin = new CTestPoint(0.5, 0.5, 0.8 - 1e-9);
-    for (CGLItem* item : {static_cast<CGLItem*>(behind), static_cast<CGLItem*>(offRay),
-                          static_cast<CGLItem*>(onRay), static_cast<CGLItem*>(twin)})
+    for (CGLItem* item : {static_cast<CGLItem*>(behind), static_cast<CGLItem*>(offRay), static_cast<CGLItem*>(onRay),
+                          static_cast<CGLItem*>(twin)})
         root.addItem(item);
     const DMatrix4x4 identity;
     const double c[3] = {0.5, 0.5, 0.0}, lo[3] = {0.45, 0.45, 0.0}, hi[3] = {0.55, 0.55, 0.0};
