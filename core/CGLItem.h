@@ -19,6 +19,12 @@ public:
     virtual bool isInCircle(const DMatrix4x4& m, const double* centre, const double& radius2) const = 0;
     // Whether the item, mapped by the view matrix, meets the rectangle lo-hi.
     virtual bool isInRect(const DMatrix4x4& m, const double* lo, const double* hi) const = 0;
+    // The positions of the item's corners (1 point, 2 segment, 3 triangle) into p; 0 when it gives none.
+    virtual int cornerPositions(const double** p) const
+    {
+        Q_UNUSED(p);
+        return 0;
+    }
 
     // Id of the drawable that owns the item.
     qint64 m_nOwnerId = -1;

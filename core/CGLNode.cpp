@@ -2,8 +2,12 @@
 
 #include "core/CGLItem.h"
 #include "core/CIntersect.h"
+#include "core/DMatrix4x4.h"
 #include "core/PoolParts.h"
 
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <cstddef>
 #include <new>
 #include <unordered_map>
@@ -166,8 +170,20 @@ struct SGroup
     quint32 path = 0;
     bool allFlagged = true;
     qint64 kinds = 0;
+    double itemMin[3] = {DBL_MAX, DBL_MAX, DBL_MAX};
+    double itemMax[3] = {-DBL_MAX, -DBL_MAX, -DBL_MAX};
     std::vector<quint32> items;
 };
+
+// Widens the box low-high by the box of the points p.
+void widenBox(double* low, double* high, const double* const* p, int count)
+{
+    for (int c = 0; c < count; ++c)
+        for (int a = 0; a < 3; ++a) {
+            low[a] = std::min(low[a], p[c][a]);
+            high[a] = std::max(high[a], p[c][a]);
+        }
+}
 
 bool itemPasses(const CGLItem* item, qint64 kindMask, bool includeFlagged)
 {
@@ -282,6 +298,128 @@ CGLItem* firstHit(const CGLNode* node, const Cursor& cursor, qint64 kindMask, bo
     }
     return nullptr;
 }
+
+// The search of CGLNode::Nearest: the best candidate so far, an object item or a numbered one.
+struct SNearest
+{
+    // Takes the candidate when it is the first or nearer than the best.
+    bool offer(double d, double r)
+    {
+        if (found && !CGLNode::isNearer(d, r, depth, distance, tolerance))
+            return false;
+        found = true;
+        depth = d;
+        distance = r;
+        return true;
+    }
+    // The bounds of what the items of a node can give: the nearest depth of their box, and the
+    // distance from the ray to the box's outline on the screen.
+    void bound(const CGLNode* node, double& nearest, double& away) const
+    {
+        nearest = CIntersect::BoxNearestDepth(m, node->m_ItemMin, node->m_ItemMax);
+        double gap[2] = {0.0, 0.0};
+        const double* box[2] = {node->m_ItemMin, node->m_ItemMax};
+        for (int row = 0; row < 2; ++row) {
+            double low = m(row, 3);
+            double high = m(row, 3);
+            for (int a = 0; a < 3; ++a) {
+                low += std::min(m(row, a) * box[0][a], m(row, a) * box[1][a]);
+                high += std::max(m(row, a) * box[0][a], m(row, a) * box[1][a]);
+            }
+            gap[row] = std::max({0.0, low - centre[row], centre[row] - high});
+        }
+        away = std::hypot(gap[0], gap[1]);
+    }
+    // Whether items within the bounds may still beat the best: nearer the eye, or as near
+    // (within the tolerance) and nearer the ray.
+    bool mayHold(double nearest, double away) const
+    {
+        return !found || nearest > depth + tolerance || (nearest >= depth - tolerance && away < distance);
+    }
+
+    const DMatrix4x4& m;
+    const double* lo;
+    const double* hi;
+    const double* centre;
+    double tolerance;
+    qint64 kindMask;
+    bool includeFlagged;
+    bool found = false;
+    double depth = -DBL_MAX;
+    double distance = DBL_MAX;
+    CGLItem* item = nullptr;
+    CGLNode::SNumberedItems* numbered = nullptr;
+    quint32 number = 0;
+};
+
+void nearest(const CGLNode* node, SNearest& search, bool inside)
+{
+    // A node without items has an empty item box.
+    if (!node || subtreeSkipped(node, search.kindMask, search.includeFlagged) ||
+        node->m_ItemMin[0] > node->m_ItemMax[0])
+        return;
+    double nearestBound = 0.0;
+    double awayBound = 0.0;
+    search.bound(node, nearestBound, awayBound);
+    if (!search.mayHold(nearestBound, awayBound))
+        return;
+    if (!inside) {
+        const qint64 contact = CIntersect::RectCube(search.m, search.lo, search.hi, node->m_ItemMin, node->m_ItemMax);
+        if (contact == 0)
+            return;
+        inside = contact == 2;
+    }
+    const SRect cursor{search.m, search.lo, search.hi};
+    for (quint32 n : node->m_ItemNumbers) {
+        const SNumbered item(*node->m_pNumbered->source, n);
+        if (!numberedPasses(item, search.kindMask, search.includeFlagged) || (!inside && !cursor.hit(item)))
+            continue;
+        double d = -DBL_MAX;
+        double r = DBL_MAX;
+        CIntersect::RayDepth(search.m, search.centre, item.p, item.corners, d, r);
+        if (search.offer(d, r)) {
+            search.item = nullptr;
+            search.numbered = node->m_pNumbered;
+            search.number = n;
+        }
+    }
+    for (CGLItem* item : node->m_Items) {
+        if (!itemPasses(item, search.kindMask, search.includeFlagged) || (!inside && !cursor.hit(item)))
+            continue;
+        const double* p[3] = {nullptr, nullptr, nullptr};
+        const int corners = item->cornerPositions(p);
+        double d = -DBL_MAX;
+        double r = DBL_MAX;
+        CIntersect::RayDepth(search.m, search.centre, p, corners, d, r);
+        if (search.offer(d, r)) {
+            search.item = item;
+            search.numbered = nullptr;
+        }
+    }
+    // The children most promising first (the rule of the items on their bounds), so that the
+    // others are mostly skipped.
+    struct SChild
+    {
+        const CGLNode* node;
+        double nearest;
+        double away;
+    } children[3];
+    int count = 0;
+    for (const CGLNode* child : {node->m_pBelow, node->m_pStraddle, node->m_pAbove}) {
+        if (!child)
+            continue;
+        SChild entry{child, 0.0, 0.0};
+        search.bound(child, entry.nearest, entry.away);
+        int at = count++;
+        for (; at > 0 && CGLNode::isNearer(entry.nearest, entry.away, children[at - 1].nearest, children[at - 1].away,
+                                           search.tolerance);
+             --at)
+            children[at] = children[at - 1];
+        children[at] = entry;
+    }
+    for (int c = 0; c < count; ++c)
+        nearest(children[c].node, search, inside);
+}
 } // namespace
 
 void* CGLItemStore::allocate(size_t size, size_t align)
@@ -340,6 +478,10 @@ void CGLNode::clearData()
         m_pStore->rewind();
     m_bAllFlagged = true;
     m_nKindMask = 0;
+    for (int a = 0; a < 3; ++a) {
+        m_ItemMin[a] = DBL_MAX;
+        m_ItemMax[a] = -DBL_MAX;
+    }
 }
 
 void CGLNode::setLimits(const double* boxMin, const double* boxMax)
@@ -384,10 +526,19 @@ void CGLNode::addItem(CGLItem* item)
 {
     if (!item)
         return;
+    const double* corners[3] = {nullptr, nullptr, nullptr};
+    const int count = item->cornerPositions(corners);
     CGLNode* node = this;
     for (;;) {
         node->m_bAllFlagged = node->m_bAllFlagged && item->m_bFlag;
         node->m_nKindMask |= qint64(item->m_nKind);
+        if (count > 0) {
+            widenBox(node->m_ItemMin, node->m_ItemMax, corners, count);
+        } else {
+            // An item that does not tell its corners lies somewhere in the node's box.
+            const double* box[2] = {node->m_BoxMin, node->m_BoxMax};
+            widenBox(node->m_ItemMin, node->m_ItemMax, box, 2);
+        }
         if (node->m_nDepth >= MaximumDepth || !isSplittable(node->m_nSplitAllowed)) {
             node->m_Items.append(item);
             return;
@@ -449,6 +600,7 @@ bool CGLNode::addItems(std::shared_ptr<const CGLItemSource> source, const std::a
             SGroup& group = found[last];
             group.allFlagged = group.allFlagged && item.flag;
             group.kinds |= qint64(item.kind);
+            widenBox(group.itemMin, group.itemMax, item.p, item.corners);
             group.items.push_back(n);
         }
     });
@@ -461,6 +613,8 @@ bool CGLNode::addItems(std::shared_ptr<const CGLItemSource> source, const std::a
             for (quint32 path = group.path;; path >>= 2) {
                 node->m_bAllFlagged = node->m_bAllFlagged && group.allFlagged;
                 node->m_nKindMask |= group.kinds;
+                const double* box[2] = {group.itemMin, group.itemMax};
+                widenBox(node->m_ItemMin, node->m_ItemMax, box, 2);
                 if (path == 0)
                     break;
                 const quint32 code = path & 3u;
@@ -505,6 +659,18 @@ bool CGLNode::IsIntersect(const DMatrix4x4& m, const double* lo, const double* h
                           bool includeFlagged) const
 {
     return Intersect(m, lo, hi, kindMask, includeFlagged) != nullptr;
+}
+
+CGLItem* CGLNode::Nearest(const DMatrix4x4& m, const double* lo, const double* hi, const double* centre,
+                          double tolerance, qint64 kindMask, bool includeFlagged, double& depth, double& distance) const
+{
+    SNearest search{m, lo, hi, centre, tolerance, kindMask, includeFlagged};
+    nearest(this, search, false);
+    if (!search.found)
+        return nullptr;
+    depth = search.depth;
+    distance = search.distance;
+    return search.numbered ? search.numbered->item(search.number) : search.item;
 }
 
 void CGLNode::appendAllItems(QVector<CGLItem*>& items, qint64& used, qint64& size, qint64 kindMask,

@@ -6,6 +6,7 @@
 #include <QVector>
 
 #include <atomic>
+#include <cfloat>
 #include <memory>
 #include <new>
 #include <utility>
@@ -109,6 +110,18 @@ public:
     bool IsIntersect(const DMatrix4x4& m, const double* lo, const double* hi, qint64 kindMask,
                      bool includeFlagged) const;
 
+    // The item meeting the rectangle lo-hi nearest the eye along the view ray through centre
+    // (CIntersect::RayDepth; larger mapped z is nearer), depths within tolerance counting as
+    // equal: then the one nearest the ray, then the first in query order. Null when none; else
+    // its depth and distance from the ray. Subtrees that cannot hold a nearer item are skipped.
+    CGLItem* Nearest(const DMatrix4x4& m, const double* lo, const double* hi, const double* centre, double tolerance,
+                     qint64 kindMask, bool includeFlagged, double& depth, double& distance) const;
+    // Whether a candidate at (depth, distance) beats the best so far by the rule of Nearest.
+    static bool isNearer(double depth, double distance, double bestDepth, double bestDistance, double tolerance)
+    {
+        return depth > bestDepth + tolerance || (depth >= bestDepth - tolerance && distance < bestDistance);
+    }
+
     // Collects every item of the subtree that passes the filters into the buffer.
     void appendAllItems(QVector<CGLItem*>& items, qint64& used, qint64& size, qint64 kindMask,
                         bool includeFlagged) const;
@@ -124,6 +137,10 @@ public:
     qint64 m_nKindMask = 0;
     double m_BoxMin[3] = {0.0, 0.0, 0.0};
     double m_BoxMax[3] = {0.0, 0.0, 0.0};
+    // The box of the corners of the items inserted through this node (empty, minimum above
+    // maximum, while there are none): tighter than the node's box, for Nearest.
+    double m_ItemMin[3] = {DBL_MAX, DBL_MAX, DBL_MAX};
+    double m_ItemMax[3] = {-DBL_MAX, -DBL_MAX, -DBL_MAX};
     CGLNode* m_pBelow = nullptr;
     CGLNode* m_pStraddle = nullptr;
     CGLNode* m_pAbove = nullptr;

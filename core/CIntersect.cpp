@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 
 namespace
 {
@@ -285,4 +286,74 @@ qint64 CIntersect::RectCube(const DMatrix4x4& m, const double* lo, const double*
         return RectQuad2D(lo, hi, a, b, c, d);
     });
     return hit ? 1 : 0;
+}
+
+namespace
+{
+// Depth and x-y distance from c of the point of the mapped segment p-q nearest c in x and y.
+void segmentDepth(const double* c, const double* p, const double* q, double& depth, double& distance)
+{
+    const double dx = q[0] - p[0];
+    const double dy = q[1] - p[1];
+    const double length2 = dx * dx + dy * dy;
+    if (length2 == 0.0) {
+        // Seen end on: the nearer end.
+        depth = std::max(p[2], q[2]);
+        distance = std::hypot(p[0] - c[0], p[1] - c[1]);
+        return;
+    }
+    const double t = std::clamp(((c[0] - p[0]) * dx + (c[1] - p[1]) * dy) / length2, 0.0, 1.0);
+    depth = p[2] + t * (q[2] - p[2]);
+    distance = std::hypot(p[0] + t * dx - c[0], p[1] + t * dy - c[1]);
+}
+} // namespace
+
+bool CIntersect::RayDepth(const DMatrix4x4& m, const double* c, const double* const* p, int count, double& depth,
+                          double& distance)
+{
+    if (count < 1 || count > 3)
+        return false;
+    double v[3][3];
+    for (int k = 0; k < count; ++k) {
+        v[k][0] = p[k][0];
+        v[k][1] = p[k][1];
+        v[k][2] = p[k][2];
+        m.Map(v[k]);
+    }
+    if (count == 1) {
+        depth = v[0][2];
+        distance = std::hypot(v[0][0] - c[0], v[0][1] - c[1]);
+        return true;
+    }
+    if (count == 2) {
+        segmentDepth(c, v[0], v[1], depth, distance);
+        return true;
+    }
+    double w[3];
+    if (PointTriangle2DFactor(c, v[0], v[1], v[2], w)) {
+        depth = w[0] * v[0][2] + w[1] * v[1][2] + w[2] * v[2][2];
+        distance = 0.0;
+        return true;
+    }
+    // Missed (or seen edge on): the nearest of its edges.
+    distance = DBL_MAX;
+    depth = -DBL_MAX;
+    for (int k = 0; k < 3; ++k) {
+        double d = 0.0;
+        double r = 0.0;
+        segmentDepth(c, v[k], v[(k + 1) % 3], d, r);
+        if (r < distance || (r == distance && d > depth)) {
+            distance = r;
+            depth = d;
+        }
+    }
+    return true;
+}
+
+double CIntersect::BoxNearestDepth(const DMatrix4x4& m, const double* boxMin, const double* boxMax)
+{
+    double depth = m(2, 3);
+    for (int a = 0; a < 3; ++a)
+        depth += std::max(m(2, a) * boxMin[a], m(2, a) * boxMax[a]);
+    return depth;
 }

@@ -74,4 +74,13 @@ public:
     // Contact of the mapped box with the rectangle: 0, 1 or 2.
     static qint64 RectCube(const DMatrix4x4& m, const double* lo, const double* hi, const double* boxMin,
                            const double* boxMax);
+
+    // Depth of a point, segment or triangle (count corners p) along the view ray through c: the
+    // mapped z (the eye looks down -z, so larger is nearer) where the ray meets the mapped item,
+    // distance 0; where it misses, the z at the item's point nearest the ray in x and y (the
+    // nearest the eye of those equally near) and that distance. False without corners.
+    static bool RayDepth(const DMatrix4x4& m, const double* c, const double* const* p, int count, double& depth,
+                         double& distance);
+    // The highest mapped z of the box's corners: nothing inside it lies nearer the eye.
+    static double BoxNearestDepth(const DMatrix4x4& m, const double* boxMin, const double* boxMax);
 };

@@ -24,3 +24,10 @@ bool CGLLine::isInRect(const DMatrix4x4& m, const double* lo, const double* hi) 
 {
     return CIntersect::RectLine(m, lo, hi, m_Position[0], m_Position[1]);
 }
+
+int CGLLine::cornerPositions(const double** p) const
+{
+    p[0] = m_Position[0];
+    p[1] = m_Position[1];
+    return 2;
+}

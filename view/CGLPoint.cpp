@@ -21,3 +21,9 @@ bool CGLPoint::isInRect(const DMatrix4x4& m, const double* lo, const double* hi)
 {
     return CIntersect::RectPoint(m, lo, hi, m_Position);
 }
+
+int CGLPoint::cornerPositions(const double** p) const
+{
+    p[0] = m_Position;
+    return 1;
+}

@@ -29,3 +29,11 @@ bool CGLTriangle::isInRect(const DMatrix4x4& m, const double* lo, const double* 
 {
     return CIntersect::RectTriangle(m, lo, hi, m_Position[0], m_Position[1], m_Position[2]);
 }
+
+int CGLTriangle::cornerPositions(const double** p) const
+{
+    p[0] = m_Position[0];
+    p[1] = m_Position[1];
+    p[2] = m_Position[2];
+    return 3;
+}

@@ -11,6 +11,7 @@ public:
     double splitSide(const qint64& axis, const double& value) const override;
     bool isInCircle(const DMatrix4x4& m, const double* centre, const double& radius2) const override;
     bool isInRect(const DMatrix4x4& m, const double* lo, const double* hi) const override;
+    int cornerPositions(const double** p) const override;
 
     double m_Position[3][3];
     qint64 m_IJK[3][3];

@@ -1,6 +1,6 @@
 // Processor-side picking of the view widget: the point under the mouse, the
 // hover highlight, click and box selection and the legend under the mouse.
-// There is no depth test: the first item found in the search order wins.
+// Of the items under the cursor the one nearest the eye wins; the search order only breaks ties.
 
 #include "view/COpenGLDrawer.h"
 
@@ -20,6 +20,7 @@
 #include <QGuiApplication>
 
 #include <cfloat>
+#include <cmath>
 
 namespace
 {
@@ -37,6 +38,36 @@ qint64 searchedKinds(DisplayType_e type)
     default:
         return 3;
     }
+}
+
+// A drawable with a picking item under the cursor: the item's depth (larger is nearer the
+// eye) and its distance from the eye ray through the cursor.
+struct SPicked
+{
+    CDrawable* drawable;
+    double depth = -DBL_MAX;
+    double distance = DBL_MAX;
+};
+
+// Depths closer than this count as equal: far below what a pixel of the view tells apart.
+double depthTolerance(double width, double height)
+{
+    return 1e-6 * (std::fabs(width) + std::fabs(height));
+}
+
+// The hits nearest the eye first; ties keep their order.
+QVector<SPicked> nearestFirstOrder(QVector<SPicked> hits, double tolerance)
+{
+    QVector<SPicked> ordered;
+    while (!hits.isEmpty()) {
+        int best = 0;
+        for (int i = 1; i < hits.size(); ++i)
+            if (CGLNode::isNearer(hits.at(i).depth, hits.at(i).distance, hits.at(best).depth, hits.at(best).distance,
+                                  tolerance))
+                best = i;
+        ordered.append(hits.takeAt(best));
+    }
+    return ordered;
 }
 } // namespace
 
@@ -65,7 +96,7 @@ QRect COpenGLDrawer::pickRect() const
                  QPoint(int(m_mousePos.x() + a), int(m_mousePos.y() + a)));
 }
 
-QVector<ISelectable*> COpenGLDrawer::getSelectableInsideArea(QRect rect)
+QVector<ISelectable*> COpenGLDrawer::getSelectableInsideArea(QRect rect, bool nearestFirst)
 {
     QVector<ISelectable*> result;
     const qint64 simulationId = SimulationManager()->getActiveSimulationId(m_nViewId);
@@ -74,46 +105,64 @@ QVector<ISelectable*> COpenGLDrawer::getSelectableInsideArea(QRect rect)
     double corner1[3];
     double corner2[3];
     eyeCorners(rect, corner1, corner2);
+    const double centre[3] = {(corner1[0] + corner2[0]) / 2.0, (corner1[1] + corner2[1]) / 2.0, 0.0};
+    const double tolerance = depthTolerance(m_dRight - m_dLeft, m_dTop - m_dBottom);
     const DMatrix4x4 matrix(m_viewMatrix);
     const qint64 mask = WidgetManager()->getMask();
+    QVector<SPicked> hits;
     const QVector<IDrawable*> drawables = DrawableManager()->getDrawableItems(m_nViewId, simulationId);
     for (IDrawable* item : drawables) {
         CDrawable* drawable = viewDrawable(item);
         if (!drawable || !drawable->getVisible())
             continue;
-        if (!drawable->getGLNodeTree()->IsIntersect(matrix, corner1, corner2, searchedKinds(drawable->getDisplayType()),
-                                                    !drawable->getShowHoles()))
+        const qint64 kinds = searchedKinds(drawable->getDisplayType());
+        CGLNode* tree = drawable->getGLNodeTree();
+        SPicked hit{drawable};
+        if (nearestFirst) {
+            if (!tree->Nearest(matrix, corner1, corner2, centre, tolerance, kinds, !drawable->getShowHoles(), hit.depth,
+                               hit.distance))
+                continue;
+        } else if (!tree->IsIntersect(matrix, corner1, corner2, kinds, !drawable->getShowHoles())) {
             continue;
-        for (ISelectable* selectable : drawable->getSelectableList(mask, false))
+        }
+        hits.append(hit);
+    }
+    if (nearestFirst)
+        hits = nearestFirstOrder(hits, tolerance);
+    for (const SPicked& hit : qAsConst(hits))
+        for (ISelectable* selectable : hit.drawable->getSelectableList(mask, false))
             if (!result.contains(selectable))
                 result.append(selectable);
-    }
     return result;
 }
 
 void COpenGLDrawer::pointInsideAreaTree(const QRect& rect)
 {
     CGLItem* found = nullptr;
-    CDrawable* owner = nullptr;
+    SPicked best{nullptr};
     if (m_nViewportWidth > 0 && m_nViewportHeight > 0) {
         double corner1[3];
         double corner2[3];
         eyeCorners(rect, corner1, corner2);
+        const double centre[3] = {(corner1[0] + corner2[0]) / 2.0, (corner1[1] + corner2[1]) / 2.0, 0.0};
+        const double tolerance = depthTolerance(m_dRight - m_dLeft, m_dTop - m_dBottom);
         const DMatrix4x4 matrix(m_viewMatrix);
+        // The point nearest the eye over every drawable; the first drawable wins a tie.
         for (qint64 simulationId : SimulationManager()->getSimulationsIdList(m_nViewId)) {
             const QVector<IDrawable*> drawables = DrawableManager()->getDrawableItems(m_nViewId, simulationId);
             for (IDrawable* item : drawables) {
                 CDrawable* drawable = viewDrawable(item);
                 if (!drawable || !drawable->getVisible())
                     continue;
-                found = drawable->getGLNodeTree()->Intersect(matrix, corner1, corner2, 1, !drawable->getShowHoles());
-                if (found) {
-                    owner = drawable;
-                    break;
+                SPicked hit{drawable};
+                CGLItem* point = drawable->getGLNodeTree()->Nearest(matrix, corner1, corner2, centre, tolerance, 1,
+                                                                    !drawable->getShowHoles(), hit.depth, hit.distance);
+                if (point &&
+                    (!found || CGLNode::isNearer(hit.depth, hit.distance, best.depth, best.distance, tolerance))) {
+                    found = point;
+                    best = hit;
                 }
             }
-            if (found)
-                break;
         }
     }
     if (!found) {
@@ -124,10 +173,17 @@ void COpenGLDrawer::pointInsideAreaTree(const QRect& rect)
         return;
     }
     m_bPointFound = true;
+    CDrawable* owner = best.drawable;
     const ISelectable* selectable = owner->getSelectable();
     m_pointOwner = selectable ? QString("%1 ").arg(selectable->getStatusbarString()) : QString();
-    owner->getGLIdPoint(static_cast<CGLPoint*>(found), m_pointPosition, m_pointIJK, m_pointName, m_dPointValue,
-                        m_pointValueText);
+    // What the drawable does not report is not left over from an earlier point.
+    auto* point = static_cast<CGLPoint*>(found);
+    m_pointPosition = DVector3D(point->m_Position);
+    m_pointIJK = IVector3D();
+    m_pointName.clear();
+    m_dPointValue = DBL_MAX;
+    m_pointValueText.clear();
+    owner->getGLIdPoint(point, m_pointPosition, m_pointIJK, m_pointName, m_dPointValue, m_pointValueText);
 }
 
 QString COpenGLDrawer::pointInformationText(bool hoverForm) const
@@ -162,7 +218,7 @@ void COpenGLDrawer::updatePointUnderMouse()
 
 void COpenGLDrawer::updateObjectUnderMouse()
 {
-    const QVector<ISelectable*> candidates = getSelectableInsideArea(pickRect());
+    const QVector<ISelectable*> candidates = getSelectableInsideArea(pickRect(), true);
     // A backlog of moves does not pick for positions the cursor has left.
     if (m_globalMousePos != QCursor::pos())
         return;
@@ -172,7 +228,8 @@ void COpenGLDrawer::updateObjectUnderMouse()
     for (ISelectable* selectable : m_hoverCandidates)
         if (selectable)
             selectable->setIsHighlighted(false);
-    ISelectable* hovered = hoveredSelectable();
+    // The nearest candidate is hovered, unless Toggle Hover chose another that is still there.
+    ISelectable* hovered = m_nHoverIndex > 0 ? hoveredSelectable() : nullptr;
     const int index = hovered ? candidates.indexOf(hovered) : -1;
     m_nHoverIndex = index < 0 ? 0 : index;
     QString text;

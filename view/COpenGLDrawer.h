@@ -158,9 +158,10 @@ public:
     DVector3D mousePressEventStreamLine(QMouseEvent* event);
 
     // Picking.
-    // The selectables of the active simulation with a suitable picking item in the widget rectangle.
-    QVector<ISelectable*> getSelectableInsideArea(QRect rect);
-    // The first picking point in the rectangle over all simulations of the view; fills the point fields.
+    // The selectables of the active simulation with a suitable picking item in the widget rectangle;
+    // nearest first: ordered by their drawables' items nearest the eye at the rectangle's centre.
+    QVector<ISelectable*> getSelectableInsideArea(QRect rect, bool nearestFirst = false);
+    // The picking point in the rectangle nearest the eye over all simulations of the view; fills the point fields.
     void pointInsideAreaTree(const QRect& rect);
     // Point search around the mouse; shows the point in the status bar.
     void updatePointUnderMouse();

@@ -470,6 +470,8 @@ void expectSameTree(const CGLNode* numbered, const CGLNode* objects, const QStri
         EXPECT_EQ(numbered->m_BoxMin[a], objects->m_BoxMin[a]) << path.toStdString();
         EXPECT_EQ(numbered->m_BoxMax[a], objects->m_BoxMax[a]) << path.toStdString();
         EXPECT_EQ(numbered->m_nSplitAllowed[a], objects->m_nSplitAllowed[a]) << path.toStdString();
+        EXPECT_EQ(numbered->m_ItemMin[a], objects->m_ItemMin[a]) << path.toStdString();
+        EXPECT_EQ(numbered->m_ItemMax[a], objects->m_ItemMax[a]) << path.toStdString();
     }
     // The node's own items alone, through a copy that holds no children.
     QVector<CGLItem*> own;
@@ -594,4 +596,140 @@ TEST(CGLNode, NumberedItemsAddedToATreeWithItemsComeAfterThemAsObjects)
     reference.appendAllItems(expected, usedExpected, sizeExpected, -1, true);
     EXPECT_EQ(used, qint64(source->count()) + 1);
     EXPECT_EQ(describe(all, used), describe(expected, usedExpected));
+}
+
+TEST(CGLNode, NearestAnswersTheItemNearestTheEyeAlongTheRayAsABruteForceSearchDoes)
+{
+    const std::shared_ptr<CTestItemSource> source = testSource();
+    CGLItemStore store;
+    CGLNode objects{0}, numbered{0};
+    setUnitRoot(objects);
+    setUnitRoot(numbered);
+    for (quint32 n = 0; n < source->count(); ++n) {
+        quint32 v[3];
+        const int corners = source->corners(n, v);
+        CGLItem* item = source->makeItem(source->kind(n), v, source->flag(v, corners), store);
+        item->m_bStored = true;
+        objects.addItem(item);
+    }
+    numbered.addItems(source);
+
+    DMatrix4x4 m;
+    m.Rotate(0.7, DVector3D(1, 2, 0.5));
+    std::mt19937 random(9);
+    std::uniform_real_distribution<double> unit(-0.2, 1.2);
+    int found = 0;
+    for (int q = 0; q < 80; ++q) {
+        const double centre[3] = {unit(random), unit(random), 0.0};
+        const double lo[3] = {centre[0] - 0.04, centre[1] - 0.06, 0.0};
+        const double hi[3] = {centre[0] + 0.04, centre[1] + 0.06, 0.0};
+        const qint64 mask = q % 4 == 0 ? -1 : q % 4 == 1 ? 1 : q % 4 == 2 ? 6 : 4;
+        const bool flagged = q % 3 == 0;
+        // Every item under the rectangle, the nearest by the rule.
+        QVector<CGLItem*> all;
+        qint64 used = 0, size = 0;
+        objects.Intersect(m, lo, hi, all, used, size, mask, flagged);
+        const CGLItem* expected = nullptr;
+        double bestDepth = 0.0, bestDistance = 0.0;
+        for (qint64 n = 0; n < used; ++n) {
+            const double* p[3] = {};
+            const int corners = all.at(int(n))->cornerPositions(p);
+            double depth = 0.0, distance = 0.0;
+            ASSERT_TRUE(CIntersect::RayDepth(m, centre, p, corners, depth, distance));
+            if (!expected || CGLNode::isNearer(depth, distance, bestDepth, bestDistance, 0.0)) {
+                expected = all.at(int(n));
+                bestDepth = depth;
+                bestDistance = distance;
+            }
+        }
+        for (const CGLNode* tree : {&objects, &numbered}) {
+            const int madeBefore = source->made;
+            double depth = 0.0, distance = 0.0;
+            const CGLItem* nearest = tree->Nearest(m, lo, hi, centre, 0.0, mask, flagged, depth, distance);
+            ASSERT_EQ(nearest == nullptr, expected == nullptr) << q;
+            if (!nearest)
+                continue;
+            ++found;
+            // Items sharing the nearest corner tie: any of them, at the same depth and distance.
+            EXPECT_EQ(depth, bestDepth) << q;
+            EXPECT_EQ(distance, bestDistance) << q;
+            const double* p[3] = {};
+            const int corners = nearest->cornerPositions(p);
+            double own = 0.0, ownDistance = 0.0;
+            ASSERT_TRUE(CIntersect::RayDepth(m, centre, p, corners, own, ownDistance));
+            EXPECT_EQ(own, depth) << q;
+            EXPECT_EQ(ownDistance, distance) << q;
+            EXPECT_EQ(nearest->m_nKind & ~quint32(mask < 0 ? 7 : mask), 0u) << q;
+            EXPECT_TRUE(flagged || !nearest->m_bFlag) << q;
+            EXPECT_TRUE(describe(all, used).contains(describe(nearest))) << q;
+            // Of the numbered candidates only the answer is made an object.
+            EXPECT_LE(source->made - madeBefore, 1) << q;
+        }
+    }
+    EXPECT_GT(found, 80);
+
+    // Depths within the tolerance are equal: the item nearer the ray wins, then the first.
+    CGLNode root{0};
+    setUnitRoot(root);
+    auto* behind = new CTestPoint(0.5, 0.5, 0.2);
+    auto* offRay = new CTestPoint(0.52, 0.5, 0.8);
+    auto* onRay = new CTestPoint(0.5, 0.5, 0.8 - 1e-9);
+    auto* twin = new CTestPoint(0.5, 0.5, 0.8 - 1e-9);
+    for (CGLItem* item : {static_cast<CGLItem*>(behind), static_cast<CGLItem*>(offRay), static_cast<CGLItem*>(onRay),
+                          static_cast<CGLItem*>(twin)})
+        root.addItem(item);
+    const DMatrix4x4 identity;
+    const double c[3] = {0.5, 0.5, 0.0}, lo[3] = {0.45, 0.45, 0.0}, hi[3] = {0.55, 0.55, 0.0};
+    double depth = 0.0, distance = 0.0;
+    EXPECT_EQ(root.Nearest(identity, lo, hi, c, 1e-6, -1, false, depth, distance), onRay);
+    EXPECT_EQ(distance, 0.0);
+    EXPECT_EQ(root.Nearest(identity, lo, hi, c, 0.0, -1, false, depth, distance), offRay);
+    EXPECT_NEAR(distance, 0.02, 1e-15);
+    // Seen from below (z turned over), the point at z = 0.2 is the nearest.
+    const DMatrix4x4 below(1, 0, 0, 0, 0, -1, 0, 1, 0, 0, -1, 0, 0, 0, 0, 1);
+    EXPECT_EQ(root.Nearest(below, lo, hi, c, 1e-6, -1, false, depth, distance), behind);
+    EXPECT_EQ(depth, -0.2);
+    EXPECT_EQ(root.Nearest(identity, hi, hi, hi, 1e-6, 4, false, depth, distance), nullptr);
+}
+
+TEST(CGLNode, NearestSkipsWhatCannotBeatTheBestSoFar)
+{
+    // A flat grid of 100 x 100 points seen head on under a cursor covering it all: every point
+    // lies as near the eye, so the one nearest the ray wins, found without measuring them all.
+    class CMeasuredPoint : public CTestPoint
+    {
+    public:
+        CMeasuredPoint(double x, double y, int* count) : CTestPoint(x, y, 0.25), m_pCount(count) {}
+        int cornerPositions(const double** corners) const override
+        {
+            ++*m_pCount;
+            return CTestPoint::cornerPositions(corners);
+        }
+        int* m_pCount;
+    };
+    int measured = 0;
+    CGLNode root{0};
+    setUnitRoot(root);
+    for (int i = 0; i < 100; ++i)
+        for (int j = 0; j < 100; ++j)
+            root.addItem(new CMeasuredPoint((i + 0.5) / 100.0, (j + 0.5) / 100.0, &measured));
+    measured = 0;
+    const DMatrix4x4 identity;
+    const double lo[3] = {-1, -1, 0}, hi[3] = {2, 2, 0}, centre[3] = {0.313, 0.678, 0};
+    double depth = 0.0, distance = 0.0;
+    const auto* nearest =
+        static_cast<const CTestPoint*>(root.Nearest(identity, lo, hi, centre, 1e-9, -1, false, depth, distance));
+    ASSERT_NE(nearest, nullptr);
+    EXPECT_EQ(nearest->p[0], 0.315);
+    EXPECT_EQ(nearest->p[1], 0.675);
+    EXPECT_EQ(depth, 0.25);
+    EXPECT_LT(measured, 100);
+
+    // A point nearer the eye anywhere under the cursor wins over the grid however far from the ray.
+    auto* raised = new CTestPoint(0.9, 0.05, 0.75);
+    measured = 0;
+    root.addItem(raised);
+    EXPECT_EQ(root.Nearest(identity, lo, hi, centre, 1e-9, -1, false, depth, distance), raised);
+    EXPECT_EQ(depth, 0.75);
+    EXPECT_LT(measured, 100);
 }

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 TEST(CIntersect, PointTriangleIncludesBorderAndRejectsCoincidentCorners)
 {
     const double a[3] = {0, 0, 0}, b[3] = {4, 0, 0}, c[3] = {0, 4, 0};
@@ -204,4 +207,59 @@ TEST(CIntersect, ViewFormsMapThePrimitiveButNotTheCursor)
     const double blo[3] = {8.9, -0.1, 0}, bhi[3] = {10.1, 1.1, 0};
     EXPECT_EQ(CIntersect::RectCube(view, blo, bhi, boxMin, boxMax), 2);
     EXPECT_EQ(CIntersect::RectCube(DMatrix4x4(), blo, bhi, boxMin, boxMax), 0);
+}
+
+TEST(CIntersect, RayDepthIsTheDepthWhereTheViewRayMeetsTheItemOrPassesNearest)
+{
+    // A triangle sloping from z = 0 at x = 0 to z = 4 at x = 4, a segment and a point.
+    const double a[3] = {0, 0, 0}, b[3] = {4, 0, 4}, c[3] = {0, 4, 0};
+    const double* triangle[3] = {a, b, c};
+    // In the plane y = 0, seen edge on: its corners project onto the line y = 0.
+    const double e0[3] = {0, 0, 1}, e1[3] = {0, 0, 3}, e2[3] = {2, 0, 2};
+    const double* edgeOn[3] = {e0, e1, e2};
+    const double s0[3] = {1, 1, -2}, s1[3] = {1, 1, 5};
+    const double* endOn[2] = {s0, s1};
+    const double* point[1] = {s1};
+    DMatrix4x4 identity;
+    // Seen from -y: x stays, z goes up the screen, depth is -y.
+    const DMatrix4x4 sideways(1, 0, 0, 0, 0, 0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1);
+    struct SCase
+    {
+        const char* name;
+        const DMatrix4x4& m;
+        double c[3];
+        const double* const* p;
+        int count;
+        double depth;
+        double distance;
+    };
+    const SCase cases[] = {
+        {"inside: interpolated", identity, {1, 1, 0}, triangle, 3, 1.0, 0.0},
+        {"on a corner", identity, {4, 0, 0}, triangle, 3, 4.0, 0.0},
+        {"beside an edge", identity, {3, 3, 0}, triangle, 3, 2.0, std::sqrt(2.0)},
+        {"edge on: the nearest of its points in line", identity, {0, -0.5, 0}, edgeOn, 3, 3.0, 0.5},
+        {"segment end on: the nearer end", identity, {1, 1, 0}, endOn, 2, 5.0, 0.0},
+        {"segment beside the ray", sideways, {1.5, 0, 0}, endOn, 2, -1.0, 0.5},
+        {"point", identity, {1, 4, 0}, point, 1, 5.0, 3.0},
+    };
+    for (const SCase& s : cases) {
+        double depth = 0.0, distance = 0.0;
+        ASSERT_TRUE(CIntersect::RayDepth(s.m, s.c, s.p, s.count, depth, distance)) << s.name;
+        EXPECT_NEAR(depth, s.depth, 1e-12) << s.name;
+        EXPECT_NEAR(distance, s.distance, 1e-12) << s.name;
+    }
+    double depth = 0.0, distance = 0.0;
+    EXPECT_FALSE(CIntersect::RayDepth(identity, a, triangle, 0, depth, distance));
+
+    // The nearest corner of a box, turned: nothing in it lies nearer the eye.
+    DMatrix4x4 turned;
+    turned.Rotate(0.3, DVector3D(1, 2, 0));
+    const double lo[3] = {-1, 0, 2}, hi[3] = {1, 3, 2.5};
+    double nearest = -1e300;
+    for (int k = 0; k < 8; ++k) {
+        double corner[3] = {k & 1 ? hi[0] : lo[0], k & 2 ? hi[1] : lo[1], k & 4 ? hi[2] : lo[2]};
+        turned.Map(corner);
+        nearest = std::max(nearest, corner[2]);
+    }
+    EXPECT_NEAR(CIntersect::BoxNearestDepth(turned, lo, hi), nearest, 1e-12);
 }

@@ -20,6 +20,11 @@ public:
     {
         return CIntersect::RectPoint(m, lo, hi, p);
     }
+    int cornerPositions(const double** corners) const override
+    {
+        corners[0] = p;
+        return 1;
+    }
 
     double p[3];
 };
@@ -44,6 +49,12 @@ public:
     bool isInRect(const DMatrix4x4& m, const double* lo, const double* hi) const override
     {
         return CIntersect::RectLine(m, lo, hi, p, q);
+    }
+    int cornerPositions(const double** corners) const override
+    {
+        corners[0] = p;
+        corners[1] = q;
+        return 2;
     }
 
     double p[3];
@@ -71,6 +82,13 @@ public:
     bool isInRect(const DMatrix4x4& m, const double* lo, const double* hi) const override
     {
         return CIntersect::RectTriangle(m, lo, hi, p, q, r);
+    }
+    int cornerPositions(const double** corners) const override
+    {
+        corners[0] = p;
+        corners[1] = q;
+        corners[2] = r;
+        return 3;
     }
 
     double p[3];

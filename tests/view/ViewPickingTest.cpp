@@ -43,17 +43,33 @@ TEST_F(ViewPickingTest, ThePickSquareReachesSelectionAreaPixelsAroundTheMouse)
     EXPECT_EQ(m_Window.m_Calls.last(), QString("status "));
 }
 
-TEST_F(ViewPickingTest, TheFirstDrawableInManagerOrderWins)
+TEST_F(ViewPickingTest, TheItemNearestTheEyeWinsAndTheManagerOrderBreaksTies)
 {
     if (!showView(400, 400))
         GTEST_SKIP() << "no OpenGL context";
-    addPoint(DVector3D(0, 0, -1), "behind");
-    addPoint(DVector3D(0, 0, 1), "in front");
-    move(pixelOf(0, 0));
-    EXPECT_EQ(m_pView->getM_sSelectableStatusUnder(), QString("behind "));
+    CTestSelectable* behind = addPoint(DVector3D(0, 0, -1), "behind");
+    CTestSelectable* front = addPoint(DVector3D(0, 0, 1), "in front");
+    CTestSelectable* twin = addPoint(DVector3D(0, 0, 1), "twin");
+    move(pixelOf(0, 0), Qt::NoButton, Qt::NoModifier, true);
+    EXPECT_EQ(m_pView->getM_sSelectableStatusUnder(), QString("in front "));
+    // The hover candidates come nearest first, equals in the manager's order.
+    EXPECT_EQ(m_pView->getHoverCandidates(), (QVector<ISelectable*>{front, twin, behind}));
+    EXPECT_TRUE(front->m_bHighlighted);
+    EXPECT_FALSE(behind->m_bHighlighted || twin->m_bHighlighted);
     // A drawable without an owner reports an empty owner text.
-    m_Points.front()->setSelectable(nullptr);
+    m_Points.at(1)->setSelectable(nullptr);
     EXPECT_EQ(m_pView->getM_sSelectableStatusUnder(), QString());
+
+    // Hovered alone, a point keeps the highlight only until a nearer one comes under the mouse.
+    CTestSelectable* low = addPoint(DVector3D(1, 0, -2), "low");
+    CTestSelectable* high = addPoint(DVector3D(1.05, 0, 2), "high");
+    move(pixelOf(0.97, 0), Qt::NoButton, Qt::NoModifier, true);
+    ASSERT_EQ(m_pView->getHoverCandidates(), (QVector<ISelectable*>{low}));
+    EXPECT_TRUE(low->m_bHighlighted);
+    move(pixelOf(1.02, 0), Qt::NoButton, Qt::NoModifier, true);
+    EXPECT_EQ(m_pView->getHoverCandidates(), (QVector<ISelectable*>{high, low}));
+    EXPECT_TRUE(high->m_bHighlighted);
+    EXPECT_FALSE(low->m_bHighlighted);
 }
 
 TEST_F(ViewPickingTest, SpaceCyclesTheHoveredCandidate)
