@@ -36,6 +36,7 @@ int chromeWidth(const QScrollArea* area)
 
 const char* const PageAreaName = "dockPageArea";
 const char* const KeeperName = "pageWidthKeeper";
+const char* const WindowFitterName = "dockWidthFitter";
 const char* const OwnMinimumName = "dockOwnMinimum";
 
 // The scroll area around a dock's contents. It asks for the contents' own
@@ -244,26 +245,46 @@ QSize screenRoom(const QWidget* window)
     return screen->availableGeometry().size() - frame.expandedTo(QSize(0, 0));
 }
 
-// Narrows a dock shown beside the central widget to its limit once the window has laid it out.
-void narrowOnceLaidOut(QMainWindow* window, QDockWidget* dock, int limit)
+// Narrows the docks shown beside the central widget to their limits once the window has laid them out.
+void narrowOnceLaidOut(QMainWindow* window, const QVector<QPair<QDockWidget*, int>>& limits)
 {
+    if (limits.isEmpty())
+        return;
     QPointer<QMainWindow> guardWindow(window);
-    QPointer<QDockWidget> guardDock(dock);
-    QTimer::singleShot(0, dock, [guardWindow, guardDock, limit] {
-        if (!guardWindow || !guardDock || !guardDock->isVisible() || guardDock->isFloating())
+    QVector<QPair<QPointer<QDockWidget>, int>> guarded;
+    for (const auto& limit : limits)
+        guarded.append({QPointer<QDockWidget>(limit.first), limit.second});
+    QTimer::singleShot(0, window, [guardWindow, guarded] {
+        if (!guardWindow)
             return;
-        const Qt::DockWidgetArea area = guardWindow->dockWidgetArea(guardDock);
-        if ((area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea) && guardDock->width() > limit)
-            guardWindow->resizeDocks({guardDock.data()}, {limit}, Qt::Horizontal);
+        QList<QDockWidget*> docks;
+        QList<int> widths;
+        for (const auto& limit : guarded)
+        {
+            QDockWidget* dock = limit.first;
+            if (!dock || !dock->isVisible() || dock->isFloating())
+                continue;
+            const Qt::DockWidgetArea area = guardWindow->dockWidgetArea(dock);
+            if ((area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea) && dock->width() > limit.second)
+            {
+                docks.append(dock);
+                widths.append(limit.second);
+            }
+        }
+        if (!docks.isEmpty())
+            guardWindow->resizeDocks(docks, widths, Qt::Horizontal);
     });
 }
 
 // The limits of every dock shown in the window, the one about to show among
 // them: docks beside the central widget share half of the window's width and
 // each column's height, docks above and below it share half of its height and
-// each row's width. A dock about to show is narrowed to its limit once laid out.
+// each row's width. A dock beside the central widget that is wider than its
+// limit (one about to show, or one the window left wide when it shrank) is
+// narrowed to it once laid out.
 void fitWindow(QMainWindow* window, QDockWidget* showing)
 {
+    QVector<QPair<QDockWidget*, int>> narrow;
     const QSize room = window->size().boundedTo(screenRoom(window));
     const QWidget* central = window->centralWidget();
     const int separator = window->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, window);
@@ -349,17 +370,54 @@ void fitWindow(QMainWindow* window, QDockWidget* showing)
                 const int acrossLimit = across.at(a - 2 * pair) - separator;
                 const int alongLimit = along.at(d) - separator;
                 setLimit(entry, sides ? QSize(acrossLimit, alongLimit) : QSize(alongLimit, acrossLimit));
-                if (sides && entry.dock == showing && entry.area)
-                    narrowOnceLaidOut(window, entry.dock, acrossLimit);
+                if (sides && entry.area && (entry.dock == showing || entry.dock->width() > acrossLimit))
+                    narrow.append({entry.dock, acrossLimit});
             }
         }
     }
+    narrowOnceLaidOut(window, narrow);
 }
+
+// Fits the docks of one window whenever the window changes size, once per
+// round of the event loop: the one path by which a new window size reaches
+// the docks' limits and widths.
+class CWindowDockFitter : public QObject
+{
+public:
+    explicit CWindowDockFitter(QMainWindow* window) : QObject(window), m_pWindow(window)
+    {
+        setObjectName(WindowFitterName);
+        window->installEventFilter(this);
+    }
+
+    // The fitter of the window, made the first time.
+    static void watch(QMainWindow* window)
+    {
+        if (!window->findChild<QObject*>(WindowFitterName, Qt::FindDirectChildrenOnly))
+            new CWindowDockFitter(window);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_pWindow && event->type() == QEvent::Resize && !m_bPending)
+        {
+            m_bPending = true;
+            QTimer::singleShot(0, this, [this] {
+                m_bPending = false;
+                fitWindow(m_pWindow, nullptr);
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QMainWindow* m_pWindow;
+    bool m_bPending = false;
+};
 
 // Fits the dock again whenever the contents of one of its scroll areas lay
 // themselves out anew (a choice box filled or a row shown after the dock
-// opened), and the window's docks whenever the window changes size, once per
-// round of the event loop.
+// opened), once per round of the event loop.
 class CWidthKeeper : public QObject
 {
 public:
@@ -372,21 +430,13 @@ public:
             if (area->widget())
                 area->widget()->installEventFilter(this);
         }
-        QWidget* window = qobject_cast<QMainWindow*>(m_pDock->parentWidget());
-        if (window != m_pWindow)
-        {
-            if (m_pWindow)
-                m_pWindow->removeEventFilter(this);
-            m_pWindow = window;
-            if (m_pWindow)
-                m_pWindow->installEventFilter(this);
-        }
+        if (auto* window = qobject_cast<QMainWindow*>(m_pDock->parentWidget()))
+            CWindowDockFitter::watch(window);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        const bool resized = watched == m_pWindow && event->type() == QEvent::Resize;
-        if ((resized || (watched != m_pWindow && event->type() == QEvent::LayoutRequest)) && !m_bPending)
+        if (event->type() == QEvent::LayoutRequest && !m_bPending)
         {
             m_bPending = true;
             QTimer::singleShot(0, this, [this] {
@@ -419,7 +469,6 @@ public:
 
 private:
     QDockWidget* m_pDock;
-    QPointer<QWidget> m_pWindow;
     bool m_bPending = false;
 };
 } // namespace

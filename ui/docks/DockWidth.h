@@ -12,9 +12,10 @@ class QWidget;
 // window's width, docks in one column share the column's height, and neither
 // makes the window larger than the screen's available area; past that share
 // the contents scroll, and a minimum the dock was made with gives way. The
-// dock keeps fitting itself whenever its contents lay out anew or its window
-// is resized. A dock about to show (showing) is fitted before its window lays
-// it out and narrowed to its share once laid out.
+// dock keeps fitting itself whenever its contents lay out anew, and the
+// window's docks are fitted again whenever the window changes size, a dock
+// left wider than its share narrowed to it. A dock about to show (showing) is
+// fitted before its window lays it out and narrowed to its share once laid out.
 void fitDockToPages(QDockWidget* dock, bool showing = false);
 
 // The dock's contents: the widget inside the scroll area the dock's page sits in,
