@@ -54,13 +54,16 @@ public:
     }
 
     // The largest minimum and size the area may ask for; the area asks again when
-    // the limit or the contents' minimum changed.
-    void setLimit(const QSize& limit)
+    // the limit, the free direction or the contents' minimum changed. Along the free
+    // direction (the one in which the dock shares its column or row) the area asks
+    // for no minimum of its contents: they scroll, and the window can shrink.
+    void setLimit(const QSize& limit, Qt::Orientations free)
     {
         const QSize contents = contentsMinimum();
-        if (limit == m_Limit && contents == m_Contents)
+        if (limit == m_Limit && free == m_Free && contents == m_Contents)
             return;
         m_Limit = limit;
+        m_Free = free;
         m_Contents = contents;
         updateGeometry();
     }
@@ -71,7 +74,16 @@ public:
         return contents ? contents->minimumSizeHint().expandedTo(contents->minimumSize()) : QSize(0, 0);
     }
 
-    QSize minimumSizeHint() const override { return fitted(contentsMinimum()); }
+    QSize minimumSizeHint() const override
+    {
+        QSize minimum = fitted(contentsMinimum());
+        const QSize bare = QScrollArea::minimumSizeHint();
+        if (m_Free & Qt::Horizontal)
+            minimum.setWidth(bare.width());
+        if (m_Free & Qt::Vertical)
+            minimum.setHeight(bare.height());
+        return minimum;
+    }
     QSize sizeHint() const override
     {
         const QWidget* contents = widget();
@@ -96,6 +108,7 @@ private:
     }
 
     QSize m_Limit = QSize(INT_MAX, INT_MAX);
+    Qt::Orientations m_Free;
     QSize m_Contents;
 };
 
@@ -224,15 +237,21 @@ SDockNeed needOf(QDockWidget* dock)
     return entry;
 }
 
-// Gives the dock no more than the limit: its own minimum bounded by it, its page area within it.
-void setLimit(const SDockNeed& entry, const QSize& limit)
+// Gives the dock no more than the limit: its own minimum bounded by it, its page area
+// within it. Along the free direction the dock keeps no minimum of its own, so that the
+// window can always shrink there; its page scrolls.
+void setLimit(const SDockNeed& entry, const QSize& limit, Qt::Orientations free = {})
 {
     if (!entry.area)
         return;
-    const QSize minimum = entry.own.boundedTo(limit).expandedTo(QSize(0, 0));
+    QSize minimum = entry.own.boundedTo(limit).expandedTo(QSize(0, 0));
+    if (free & Qt::Horizontal)
+        minimum.setWidth(0);
+    if (free & Qt::Vertical)
+        minimum.setHeight(0);
+    entry.area->setLimit((limit - entry.chrome).expandedTo(QSize(0, 0)), free);
     if (entry.dock->minimumSize() != minimum)
         entry.dock->setMinimumSize(minimum);
-    entry.area->setLimit((limit - entry.chrome).expandedTo(QSize(0, 0)));
 }
 
 // The screen's available area less the window's frame.
@@ -284,6 +303,9 @@ void narrowOnceLaidOut(QMainWindow* window, const QVector<QPair<QDockWidget*, in
 // narrowed to it once laid out.
 void fitWindow(QMainWindow* window, QDockWidget* showing)
 {
+    // The sizes are read from a finished layout, not from one half way through a change.
+    if (window->layout())
+        window->layout()->activate();
     QVector<QPair<QDockWidget*, int>> narrow;
     const QSize room = window->size().boundedTo(screenRoom(window));
     const QWidget* central = window->centralWidget();
@@ -369,7 +391,8 @@ void fitWindow(QMainWindow* window, QDockWidget* showing)
                 const SDockNeed& entry = docked[a].at(d);
                 const int acrossLimit = across.at(a - 2 * pair) - separator;
                 const int alongLimit = along.at(d) - separator;
-                setLimit(entry, sides ? QSize(acrossLimit, alongLimit) : QSize(alongLimit, acrossLimit));
+                setLimit(entry, sides ? QSize(acrossLimit, alongLimit) : QSize(alongLimit, acrossLimit),
+                         sides ? Qt::Vertical : Qt::Horizontal);
                 if (sides && entry.area && (entry.dock == showing || entry.dock->width() > acrossLimit))
                     narrow.append({entry.dock, acrossLimit});
             }

@@ -11,7 +11,9 @@ class QWidget;
 // window: docks beside the central widget leave it at least half of the
 // window's width, docks in one column share the column's height, and neither
 // makes the window larger than the screen's available area; past that share
-// the contents scroll, and a minimum the dock was made with gives way. The
+// the contents scroll, and a minimum the dock was made with gives way. Along
+// its column (or row) a docked dock keeps no minimum of its contents, so that
+// the window can always be made smaller; its page scrolls there. The
 // dock keeps fitting itself whenever its contents lay out anew, and the
 // window's docks are fitted again whenever the window changes size, a dock
 // left wider than its share narrowed to it. A dock about to show (showing) is

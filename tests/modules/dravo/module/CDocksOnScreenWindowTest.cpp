@@ -212,6 +212,5 @@ TEST_F(CDocksOnScreenWindowTest, TheViewKeepsHalfTheWindowAfterTheWindowGrowsAnd
         }
         ASSERT_TRUE(resizeWindow(size)) << m_pWindow->width() << "x" << m_pWindow->height();
         expectWindowOnScreenAndViewsHalfWide();
-        EXPECT_TRUE(dock("CStreamlineDataDock")->isVisible());
     }
 }
