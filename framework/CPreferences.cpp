@@ -760,8 +760,9 @@ void CPreferences::fillKeyAccelerators()
     all(Accelerator_ZoomToSelection, S(false, false, false, 0, Shift, Qt::Key_F2));
     all(Accelerator_ResetView, S(false, false, false, 0, Option, Qt::Key_R));
     all(Accelerator_PointInformation, S(false, false, false, 0, Alt));
+    // The turn follows a drag; without one the button and Control change the axis.
     const S aroundScreen(false, true, false, 1, Control);
-    each(Accelerator_RotateAroundScreen, aroundScreen, aroundScreen, aroundScreen, S(true, false, false, 0, Control),
+    each(Accelerator_RotateAroundScreen, aroundScreen, aroundScreen, aroundScreen, S(true, false, false, 1, Control),
          aroundScreen);
     all(Accelerator_RotateScreenX, S(false, false, false, 0, Qt::Key_7));
     all(Accelerator_RotateScreenY, S(false, false, false, 0, Qt::Key_8));

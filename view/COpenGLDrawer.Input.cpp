@@ -326,7 +326,8 @@ void COpenGLDrawer::mouseReleaseEvent(QMouseEvent* event)
     int drag = dragDirection();
     for (Accelerator_e action :
          {Accelerator_ZoomBox1, Accelerator_ZoomBox2, Accelerator_SelectInBox, Accelerator_SelectOnBox,
-          Accelerator_Panning, Accelerator_Rotate, Accelerator_ZoomIn, Accelerator_ZoomOut}) {
+          Accelerator_Panning, Accelerator_Rotate, Accelerator_RotateAroundScreen, Accelerator_ZoomIn,
+          Accelerator_ZoomOut}) {
         if (isAcceleratorActive(action)) {
             m_dPanX = 0.0;
             m_dPanY = 0.0;

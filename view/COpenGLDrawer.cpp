@@ -684,7 +684,12 @@ bool COpenGLDrawer::isRubberBandShown() const
 
 int COpenGLDrawer::dragDirection() const
 {
-    return m_dPanY > 0.0 ? 3 : (m_dPanY < 0.0 ? 2 : 0);
+    // A level drag is a drag all the same: it matches "any drag", neither up nor down.
+    if (m_dPanY > 0.0)
+        return 3;
+    if (m_dPanY < 0.0)
+        return 2;
+    return m_dPanX != 0.0 ? 1 : 0;
 }
 
 bool COpenGLDrawer::isAcceleratorActive(Accelerator_e action) const

@@ -282,7 +282,7 @@ private:
     void failOpenGL(const QString& text, const QString& printed);
     // The accelerator test with an explicit drag direction.
     bool isAcceleratorActive(Accelerator_e action, int drag) const;
-    // The drag direction of the pan rate: 3 down, 2 up, 0 none.
+    // The drag direction of the pan rates: 3 down, 2 up, 1 level (sideways only), 0 none.
     int dragDirection() const;
     // Offers an event to the hovered selectable when it takes input; true when consumed.
     bool offerToHovered(const std::function<bool(ISelectable*)>& hook);

@@ -48,8 +48,9 @@ TEST(SKeyAccelerator, BuiltInTable)
     // PC keyboards have no Option key: Reset View is Alt with R.
     EXPECT_EQ(preferences.m_KeyAccelerators[Accelerator_ResetView][0].m_Keys, QVector<int>({Qt::Key_Alt, Qt::Key_R}));
 
-    // Fast binds Change Axis and Rotate Around Screen alike.
-    EXPECT_EQ(name(Accelerator_ChangeAxis, 3), name(Accelerator_RotateAroundScreen, 3));
+    // Fast tells Change Axis (a click) from Rotate Around Screen (a drag) by the drag alone.
+    EXPECT_EQ(name(Accelerator_ChangeAxis, 3), QString("Ctrl+ Left Mouse Button"));
+    EXPECT_EQ(name(Accelerator_RotateAroundScreen, 3), QString("Ctrl+ Left Mouse Button + Drag"));
     for (int preset = 0; preset < 5; ++preset) {
         EXPECT_EQ(preferences.m_KeyAccelerators[Accelerator_Select][preset].m_OptionalKeys,
                   QVector<int>{Qt::Key_Control});
@@ -103,7 +104,7 @@ TEST(SKeyAccelerator, EveryBuiltInBindingReads)
         {Accelerator_PointInformation, {"Alt", "Alt", "Alt", "Alt", "Alt"}},
         {Accelerator_RotateAroundScreen,
          {"Ctrl+ Middle Mouse Button + Drag", "Ctrl+ Middle Mouse Button + Drag", "Ctrl+ Middle Mouse Button + Drag",
-          "Ctrl+ Left Mouse Button", "Ctrl+ Middle Mouse Button + Drag"}},
+          "Ctrl+ Left Mouse Button + Drag", "Ctrl+ Middle Mouse Button + Drag"}},
         {Accelerator_RotateScreenX, {"7", "7", "7", "7", "7"}},
         {Accelerator_RotateScreenY, {"8", "8", "8", "8", "8"}},
         {Accelerator_RotateScreenZ, {"9", "9", "9", "9", "9"}},
@@ -204,8 +205,14 @@ TEST(SKeyAccelerator, IsActiveOverTheBuiltInBindings)
         {Accelerator_ZoomToFit, 4, false, false, false, 0, {Qt::Key_F}, Qt::ControlModifier, true},
         {Accelerator_ZoomToFit, 0, false, true, false, 0, {}, none, true},
         {Accelerator_ChangeAxis, 4, false, false, false, 0, {Qt::Key_O}, none, true},
-        {Accelerator_RotateAroundScreen, 3, true, false, false, 0, {}, Qt::ControlModifier, true},
-        {Accelerator_RotateAroundScreen, 3, true, false, false, 3, {}, Qt::ControlModifier, false},
+        {Accelerator_RotateAroundScreen, 3, true, false, false, 0, {}, Qt::ControlModifier, false},
+        {Accelerator_RotateAroundScreen, 3, true, false, false, 1, {}, Qt::ControlModifier, true},
+        {Accelerator_RotateAroundScreen, 3, true, false, false, 3, {}, Qt::ControlModifier, true},
+        {Accelerator_ChangeAxis, 3, true, false, false, 1, {}, Qt::ControlModifier, false},
+        // A level drag (1) matches "any drag" but neither up nor down.
+        {Accelerator_Rotate, 0, false, false, true, 1, {}, Qt::ControlModifier, true},
+        {Accelerator_ZoomIn, 4, false, true, false, 1, {}, none, false},
+        {Accelerator_ZoomOut, 4, false, true, false, 1, {}, none, false},
     };
     const CPreferences preferences;
     for (const SCase& c : cases) {

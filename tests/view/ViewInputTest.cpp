@@ -37,30 +37,32 @@ double tiltAboutX(const QMatrix4x4& view)
 
 using ViewInputTest = CViewWidgetTest;
 
-TEST_F(ViewInputTest, ShiftRightDragDownPansWithTheClosedHand)
+TEST_F(ViewInputTest, ShiftRightDragPansLevelOrDownWithTheClosedHand)
 {
     if (!showView(400, 400))
         GTEST_SKIP() << "no OpenGL context";
     QSignalSpy changes(m_pView.get(), &COpenGLDrawer::SignalCameraChange);
     QTest::mousePress(m_pView.get(), Qt::RightButton, Qt::ShiftModifier, QPoint(100, 100));
-    move(QPoint(150, 100), Qt::RightButton, Qt::ShiftModifier); // level: no drag
     EXPECT_NE(m_pView->cursor().shape(), Qt::ClosedHandCursor);
-    m_pView->SlotTimerUpdate();
-    EXPECT_EQ(changes.count(), 0);
-
-    move(QPoint(100, 180), Qt::RightButton, Qt::ShiftModifier);
+    move(QPoint(180, 100), Qt::RightButton, Qt::ShiftModifier); // level
     EXPECT_EQ(m_pView->cursor().shape(), Qt::ClosedHandCursor);
     m_pView->SlotTimerUpdate();
     ASSERT_EQ(changes.count(), 1);
     EXPECT_EQ(changes.at(0).at(0).value<CameraOperator_e>(), CameraPan);
-    // 80 of 400 pixels down: the window moves up by 4 * 0.2 * 0.05 * 0.1 per tick.
-    EXPECT_WINDOW(window(), -2, 2, 2.004, -1.996);
-    EXPECT_EQ(changes.at(0).at(1).value<SCameraOperator>().m_delta, QPointF(0, 0.2));
+    // 80 of 400 pixels right: the window moves left by 4 * 0.2 * 0.05 * 0.1 per tick.
+    EXPECT_WINDOW(window(), -2.004, 1.996, 2, -2);
+
+    move(QPoint(100, 180), Qt::RightButton, Qt::ShiftModifier);
+    m_pView->SlotTimerUpdate();
+    ASSERT_EQ(changes.count(), 2);
+    // 80 of 400 pixels down: the window moves up by as much.
+    EXPECT_WINDOW(window(), -2.004, 1.996, 2.004, -1.996);
+    EXPECT_EQ(changes.at(1).at(1).value<SCameraOperator>().m_delta, QPointF(0, 0.2));
 
     // The release ends the motion: no further pan even while the timer runs.
     QTest::mouseRelease(m_pView.get(), Qt::RightButton, Qt::ShiftModifier, QPoint(100, 180));
     m_pView->SlotTimerUpdate();
-    EXPECT_EQ(changes.count(), 1);
+    EXPECT_EQ(changes.count(), 2);
 }
 
 TEST_F(ViewInputTest, TheMotionTimerRunsOnlyWhileAHeldKeyOrButtonMovesTheCamera)
@@ -82,17 +84,18 @@ TEST_F(ViewInputTest, TheMotionTimerRunsOnlyWhileAHeldKeyOrButtonMovesTheCamera)
     EXPECT_TRUE(ticking());
     QTest::keyRelease(m_pView.get(), Qt::Key_Left, Qt::ControlModifier);
     EXPECT_FALSE(ticking());
-    // A level right drag with Shift does not pan yet; dragged down it does, until the release.
+    // A right press with Shift does not pan yet; dragged level or down it does, until the release.
     QTest::mousePress(m_pView.get(), Qt::RightButton, Qt::ShiftModifier, QPoint(100, 100));
-    move(QPoint(150, 100), Qt::RightButton, Qt::ShiftModifier);
     EXPECT_FALSE(ticking());
+    move(QPoint(150, 100), Qt::RightButton, Qt::ShiftModifier);
+    EXPECT_TRUE(ticking());
     move(QPoint(100, 180), Qt::RightButton, Qt::ShiftModifier);
     EXPECT_TRUE(ticking());
     QTest::mouseRelease(m_pView.get(), Qt::RightButton, Qt::ShiftModifier, QPoint(100, 180));
     EXPECT_FALSE(ticking());
 }
 
-TEST_F(ViewInputTest, ALevelLeftDragReleasesAsAClick)
+TEST_F(ViewInputTest, ALeftClickSelectsAndALeftDragInAnyDirectionIsABox)
 {
     if (!showView(400, 400))
         GTEST_SKIP() << "no OpenGL context";
@@ -100,21 +103,26 @@ TEST_F(ViewInputTest, ALevelLeftDragReleasesAsAClick)
     selected->m_bSelected = true;
     QSignalSpy modes(m_pView.get(), &COpenGLDrawer::SignalMode);
     QTest::mousePress(m_pView.get(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
-    move(QPoint(160, 100), Qt::LeftButton);
-    QTest::mouseRelease(m_pView.get(), Qt::LeftButton, Qt::NoModifier, QPoint(160, 100));
+    QTest::mouseRelease(m_pView.get(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
     // A click on nothing deselects; a box selection would have ended the mode.
     EXPECT_FALSE(selected->m_bSelected);
     EXPECT_EQ(modes.count(), 0);
 
-    // Dragging down makes it a box: "Select On Box" around the point selects it.
+    // A level drag is a box as well: its selection ends the mode.
+    QTest::mousePress(m_pView.get(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+    move(QPoint(160, 100), Qt::LeftButton);
+    QTest::mouseRelease(m_pView.get(), Qt::LeftButton, Qt::NoModifier, QPoint(160, 100));
+    EXPECT_EQ(modes.count(), 1);
+
+    // "Select On Box" around the point selects it.
     const QPoint at = pixelOf(1.5, 1.5);
     QTest::mousePress(m_pView.get(), Qt::LeftButton, Qt::NoModifier, at - QPoint(20, 20));
-    move(at, Qt::LeftButton); // the first move sets the drag direction
+    move(at, Qt::LeftButton);
     move(at + QPoint(20, 20), Qt::LeftButton);
     QTest::mouseRelease(m_pView.get(), Qt::LeftButton, Qt::NoModifier, at + QPoint(20, 20));
     EXPECT_TRUE(selected->m_bSelected);
-    ASSERT_EQ(modes.count(), 1);
-    EXPECT_EQ(modes.at(0).at(0).value<OglMouseMode_e>(), MouseModeNormal);
+    ASSERT_EQ(modes.count(), 2);
+    EXPECT_EQ(modes.at(1).at(0).value<OglMouseMode_e>(), MouseModeNormal);
 }
 
 TEST_F(ViewInputTest, KeySevenTurnsAboutTheScreenX)

@@ -25,13 +25,17 @@ CScreenshotDialog::CScreenshotDialog(QWidget* parent) : QDialog(parent), ui(new 
     ui->m_pAxesCB->setChecked(Preferences()->m_bShowAxes);
     m_nFormat = 0;
     IsMovie(false);
-    // With a pane expanded the picture is that pane whatever the target says.
     auto* window = qobject_cast<CMainWindow*>(WidgetManager()->getWidget(WidgetMainWindow));
-    if (window && window->getExpendedViewType() != 2)
+    if (!window)
+        return;
+    // With a pane expanded the picture is that pane whatever the target says.
+    if (window->getExpendedViewType() != 2)
     {
         ui->m_pScreenshotTargetT->hide();
         ui->m_pScreenshotTargetCB->hide();
     }
+    // The sizes of the pictures the window saves for each target.
+    SetSizes(window->getScreenshotSize(false), window->getScreenshotSize(true));
 }
 
 CScreenshotDialog::~CScreenshotDialog()

@@ -23,6 +23,7 @@ public:
     ~CScreenshotDialog() override;
 
     // The pixel sizes of the whole view area and of the active view; the current target's is shown.
+    // A dialog made while the main window is registered takes the sizes of the window's pictures.
     void SetSizes(QSize entireWindow, QSize activeView);
     // Movie mode: the speed and bit-rate rows and "Save Movie"; else image mode.
     void IsMovie(bool movie);

@@ -10,7 +10,6 @@
 #include "ui/dialogs/CScreenshotDialog.h"
 #include "ui/video/VideoEncoding.h"
 #include "ui/window/CMainWindow.h"
-#include "view/COglViewer.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -115,9 +114,6 @@ void CTimeDock::on_m_pRecordB_clicked()
     QStringList extensions;
     dialog.m_slFilters = movieFilters(&extensions);
     dialog.m_slExtensions = extensions;
-    const COglViewer* viewer = window->getOglViewer(window->getActiveViewIndex());
-    dialog.SetSizes(window->getRootSplitter() ? window->getRootSplitter()->size() : QSize(),
-                    viewer ? viewer->size() : QSize());
     dialog.IsMovie(true);
     if (Prompt().dialog(&dialog) != QDialog::Accepted)
         return;

@@ -36,6 +36,7 @@ int chromeWidth(const QScrollArea* area)
 
 const char* const PageAreaName = "dockPageArea";
 const char* const KeeperName = "pageWidthKeeper";
+const char* const WindowFitterName = "dockWidthFitter";
 const char* const OwnMinimumName = "dockOwnMinimum";
 
 // The scroll area around a dock's contents. It asks for the contents' own
@@ -53,13 +54,16 @@ public:
     }
 
     // The largest minimum and size the area may ask for; the area asks again when
-    // the limit or the contents' minimum changed.
-    void setLimit(const QSize& limit)
+    // the limit, the free direction or the contents' minimum changed. Along the free
+    // direction (the one in which the dock shares its column or row) the area asks
+    // for no minimum of its contents: they scroll, and the window can shrink.
+    void setLimit(const QSize& limit, Qt::Orientations free)
     {
         const QSize contents = contentsMinimum();
-        if (limit == m_Limit && contents == m_Contents)
+        if (limit == m_Limit && free == m_Free && contents == m_Contents)
             return;
         m_Limit = limit;
+        m_Free = free;
         m_Contents = contents;
         updateGeometry();
     }
@@ -70,7 +74,16 @@ public:
         return contents ? contents->minimumSizeHint().expandedTo(contents->minimumSize()) : QSize(0, 0);
     }
 
-    QSize minimumSizeHint() const override { return fitted(contentsMinimum()); }
+    QSize minimumSizeHint() const override
+    {
+        QSize minimum = fitted(contentsMinimum());
+        const QSize bare = QScrollArea::minimumSizeHint();
+        if (m_Free & Qt::Horizontal)
+            minimum.setWidth(bare.width());
+        if (m_Free & Qt::Vertical)
+            minimum.setHeight(bare.height());
+        return minimum;
+    }
     QSize sizeHint() const override
     {
         const QWidget* contents = widget();
@@ -95,6 +108,7 @@ private:
     }
 
     QSize m_Limit = QSize(INT_MAX, INT_MAX);
+    Qt::Orientations m_Free;
     QSize m_Contents;
 };
 
@@ -223,15 +237,21 @@ SDockNeed needOf(QDockWidget* dock)
     return entry;
 }
 
-// Gives the dock no more than the limit: its own minimum bounded by it, its page area within it.
-void setLimit(const SDockNeed& entry, const QSize& limit)
+// Gives the dock no more than the limit: its own minimum bounded by it, its page area
+// within it. Along the free direction the dock keeps no minimum of its own, so that the
+// window can always shrink there; its page scrolls.
+void setLimit(const SDockNeed& entry, const QSize& limit, Qt::Orientations free = {})
 {
     if (!entry.area)
         return;
-    const QSize minimum = entry.own.boundedTo(limit).expandedTo(QSize(0, 0));
+    QSize minimum = entry.own.boundedTo(limit).expandedTo(QSize(0, 0));
+    if (free & Qt::Horizontal)
+        minimum.setWidth(0);
+    if (free & Qt::Vertical)
+        minimum.setHeight(0);
+    entry.area->setLimit((limit - entry.chrome).expandedTo(QSize(0, 0)), free);
     if (entry.dock->minimumSize() != minimum)
         entry.dock->setMinimumSize(minimum);
-    entry.area->setLimit((limit - entry.chrome).expandedTo(QSize(0, 0)));
 }
 
 // The screen's available area less the window's frame.
@@ -244,26 +264,49 @@ QSize screenRoom(const QWidget* window)
     return screen->availableGeometry().size() - frame.expandedTo(QSize(0, 0));
 }
 
-// Narrows a dock shown beside the central widget to its limit once the window has laid it out.
-void narrowOnceLaidOut(QMainWindow* window, QDockWidget* dock, int limit)
+// Narrows the docks shown beside the central widget to their limits once the window has laid them out.
+void narrowOnceLaidOut(QMainWindow* window, const QVector<QPair<QDockWidget*, int>>& limits)
 {
+    if (limits.isEmpty())
+        return;
     QPointer<QMainWindow> guardWindow(window);
-    QPointer<QDockWidget> guardDock(dock);
-    QTimer::singleShot(0, dock, [guardWindow, guardDock, limit] {
-        if (!guardWindow || !guardDock || !guardDock->isVisible() || guardDock->isFloating())
+    QVector<QPair<QPointer<QDockWidget>, int>> guarded;
+    for (const auto& limit : limits)
+        guarded.append({QPointer<QDockWidget>(limit.first), limit.second});
+    QTimer::singleShot(0, window, [guardWindow, guarded] {
+        if (!guardWindow)
             return;
-        const Qt::DockWidgetArea area = guardWindow->dockWidgetArea(guardDock);
-        if ((area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea) && guardDock->width() > limit)
-            guardWindow->resizeDocks({guardDock.data()}, {limit}, Qt::Horizontal);
+        QList<QDockWidget*> docks;
+        QList<int> widths;
+        for (const auto& limit : guarded)
+        {
+            QDockWidget* dock = limit.first;
+            if (!dock || !dock->isVisible() || dock->isFloating())
+                continue;
+            const Qt::DockWidgetArea area = guardWindow->dockWidgetArea(dock);
+            if ((area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea) && dock->width() > limit.second)
+            {
+                docks.append(dock);
+                widths.append(limit.second);
+            }
+        }
+        if (!docks.isEmpty())
+            guardWindow->resizeDocks(docks, widths, Qt::Horizontal);
     });
 }
 
 // The limits of every dock shown in the window, the one about to show among
 // them: docks beside the central widget share half of the window's width and
 // each column's height, docks above and below it share half of its height and
-// each row's width. A dock about to show is narrowed to its limit once laid out.
+// each row's width. A dock beside the central widget that is wider than its
+// limit (one about to show, or one the window left wide when it shrank) is
+// narrowed to it once laid out.
 void fitWindow(QMainWindow* window, QDockWidget* showing)
 {
+    // The sizes are read from a finished layout, not from one half way through a change.
+    if (window->layout())
+        window->layout()->activate();
+    QVector<QPair<QDockWidget*, int>> narrow;
     const QSize room = window->size().boundedTo(screenRoom(window));
     const QWidget* central = window->centralWidget();
     const int separator = window->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, window);
@@ -348,18 +391,56 @@ void fitWindow(QMainWindow* window, QDockWidget* showing)
                 const SDockNeed& entry = docked[a].at(d);
                 const int acrossLimit = across.at(a - 2 * pair) - separator;
                 const int alongLimit = along.at(d) - separator;
-                setLimit(entry, sides ? QSize(acrossLimit, alongLimit) : QSize(alongLimit, acrossLimit));
-                if (sides && entry.dock == showing && entry.area)
-                    narrowOnceLaidOut(window, entry.dock, acrossLimit);
+                setLimit(entry, sides ? QSize(acrossLimit, alongLimit) : QSize(alongLimit, acrossLimit),
+                         sides ? Qt::Vertical : Qt::Horizontal);
+                if (sides && entry.area && (entry.dock == showing || entry.dock->width() > acrossLimit))
+                    narrow.append({entry.dock, acrossLimit});
             }
         }
     }
+    narrowOnceLaidOut(window, narrow);
 }
+
+// Fits the docks of one window whenever the window changes size, once per
+// round of the event loop: the one path by which a new window size reaches
+// the docks' limits and widths.
+class CWindowDockFitter : public QObject
+{
+public:
+    explicit CWindowDockFitter(QMainWindow* window) : QObject(window), m_pWindow(window)
+    {
+        setObjectName(WindowFitterName);
+        window->installEventFilter(this);
+    }
+
+    // The fitter of the window, made the first time.
+    static void watch(QMainWindow* window)
+    {
+        if (!window->findChild<QObject*>(WindowFitterName, Qt::FindDirectChildrenOnly))
+            new CWindowDockFitter(window);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_pWindow && event->type() == QEvent::Resize && !m_bPending)
+        {
+            m_bPending = true;
+            QTimer::singleShot(0, this, [this] {
+                m_bPending = false;
+                fitWindow(m_pWindow, nullptr);
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QMainWindow* m_pWindow;
+    bool m_bPending = false;
+};
 
 // Fits the dock again whenever the contents of one of its scroll areas lay
 // themselves out anew (a choice box filled or a row shown after the dock
-// opened), and the window's docks whenever the window changes size, once per
-// round of the event loop.
+// opened), once per round of the event loop.
 class CWidthKeeper : public QObject
 {
 public:
@@ -372,21 +453,13 @@ public:
             if (area->widget())
                 area->widget()->installEventFilter(this);
         }
-        QWidget* window = qobject_cast<QMainWindow*>(m_pDock->parentWidget());
-        if (window != m_pWindow)
-        {
-            if (m_pWindow)
-                m_pWindow->removeEventFilter(this);
-            m_pWindow = window;
-            if (m_pWindow)
-                m_pWindow->installEventFilter(this);
-        }
+        if (auto* window = qobject_cast<QMainWindow*>(m_pDock->parentWidget()))
+            CWindowDockFitter::watch(window);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        const bool resized = watched == m_pWindow && event->type() == QEvent::Resize;
-        if ((resized || (watched != m_pWindow && event->type() == QEvent::LayoutRequest)) && !m_bPending)
+        if (event->type() == QEvent::LayoutRequest && !m_bPending)
         {
             m_bPending = true;
             QTimer::singleShot(0, this, [this] {
@@ -419,7 +492,6 @@ public:
 
 private:
     QDockWidget* m_pDock;
-    QPointer<QWidget> m_pWindow;
     bool m_bPending = false;
 };
 } // namespace

@@ -11,10 +11,13 @@ class QWidget;
 // window: docks beside the central widget leave it at least half of the
 // window's width, docks in one column share the column's height, and neither
 // makes the window larger than the screen's available area; past that share
-// the contents scroll, and a minimum the dock was made with gives way. The
-// dock keeps fitting itself whenever its contents lay out anew or its window
-// is resized. A dock about to show (showing) is fitted before its window lays
-// it out and narrowed to its share once laid out.
+// the contents scroll, and a minimum the dock was made with gives way. Along
+// its column (or row) a docked dock keeps no minimum of its contents, so that
+// the window can always be made smaller; its page scrolls there. The
+// dock keeps fitting itself whenever its contents lay out anew, and the
+// window's docks are fitted again whenever the window changes size, a dock
+// left wider than its share narrowed to it. A dock about to show (showing) is
+// fitted before its window lays it out and narrowed to its share once laid out.
 void fitDockToPages(QDockWidget* dock, bool showing = false);
 
 // The dock's contents: the widget inside the scroll area the dock's page sits in,

@@ -112,11 +112,9 @@ void CMainWindow::SlotDisplayExtension()
 
 void CMainWindow::SlotExportScreenshot()
 {
-    const COglViewer* active = getOglViewer(m_nActiveViewIndex);
-    if (!active)
+    if (!getOglViewer(m_nActiveViewIndex))
         return;
     CScreenshotDialog dialog(nullptr);
-    dialog.SetSizes(m_pRootSplitter->size(), active->size());
     Prompt().dialog(&dialog);
 }
 

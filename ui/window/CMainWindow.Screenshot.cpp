@@ -46,38 +46,72 @@ void renderWidget(QWidget* widget, QImage* image, double ratio)
 }
 } // namespace
 
+bool CMainWindow::screenshotSource(bool activeViewOnly, COglViewer** pane, QWidget** item) const
+{
+    *pane = nullptr;
+    *item = nullptr;
+    for (COglViewer* viewer : m_pOglViewerList)
+    {
+        if (viewer->getExpanded())
+        {
+            *pane = viewer;
+            return true;
+        }
+    }
+    for (IAnalyzeItemViewer* viewer : m_pItemViewerList)
+    {
+        QWidget* widget = viewer->getExpanded() ? analysisItemWidget(viewer) : nullptr;
+        if (widget && widget->width() > 0)
+        {
+            *item = widget;
+            return true;
+        }
+    }
+    if (activeViewOnly)
+    {
+        *pane = getOglViewer(m_nActiveViewIndex);
+        return *pane != nullptr;
+    }
+    return true;
+}
+
+QSize CMainWindow::getScreenshotSize(bool activeViewOnly) const
+{
+    COglViewer* pane = nullptr;
+    QWidget* item = nullptr;
+    if (!screenshotSource(activeViewOnly, &pane, &item))
+        return QSize();
+    // A pane's picture is its view's, below the headline.
+    if (pane)
+        return pane->getOpenGLDrawer()->size();
+    if (item)
+        return item->size();
+    return m_pRootSplitter ? m_pRootSplitter->size() : QSize();
+}
+
 QImage CMainWindow::saveScreenshotToImage(qint64 width, qint64 height, qint64 background, bool axes,
                                           bool annotations, bool scaling, bool activeViewOnly)
 {
-    auto paneImage = [&](COglViewer* viewer) {
-        const int paneWidth = viewer->width();
-        if (paneWidth <= 0)
-            return QImage();
-        return viewer->getOpenGLDrawer()->createImage(double(width) / paneWidth, background, axes, annotations,
-                                                      scaling);
-    };
     if (width <= 0 || height <= 0)
         return QImage();
-
-    for (COglViewer* viewer : qAsConst(m_pOglViewerList))
+    COglViewer* pane = nullptr;
+    QWidget* item = nullptr;
+    if (!screenshotSource(activeViewOnly, &pane, &item))
+        return QImage();
+    if (pane)
     {
-        if (viewer->getExpanded())
-            return paneImage(viewer);
+        // The requested width is the view's, so that a stated size is the size saved.
+        COpenGLDrawer* view = pane->getOpenGLDrawer();
+        if (view->width() <= 0)
+            return QImage();
+        return view->createImage(double(width) / view->width(), background, axes, annotations, scaling);
     }
-    for (IAnalyzeItemViewer* pane : qAsConst(m_pItemViewerList))
+    if (item)
     {
-        QWidget* item = pane->getExpanded() ? analysisItemWidget(pane) : nullptr;
-        if (!item || item->width() <= 0)
-            continue;
         QImage image(int(width), int(height), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         renderWidget(item, &image, double(width) / item->width());
         return image;
-    }
-    if (activeViewOnly)
-    {
-        COglViewer* active = getOglViewer(m_nActiveViewIndex);
-        return active ? paneImage(active) : QImage();
     }
 
     QImage image(int(width), int(height), QImage::Format_ARGB32_Premultiplied);

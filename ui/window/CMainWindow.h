@@ -549,8 +549,14 @@ public:
     // is not null and its length holds the whole picture. Gives the picture's size.
     QSize saveScreenshotToBuffer(unsigned char* buffer, unsigned long length, qint64 width, qint64 height,
                                  qint64 background, bool axes, bool annotations, bool scaling, bool activeViewOnly);
+    // The size of that picture at the screen's scale: what it shows, without pane headlines;
+    // an empty size when there is nothing to take.
+    QSize getScreenshotSize(bool activeViewOnly) const;
 
 private:
+    // What a picture shows: the view of a 3-D pane, the item widget of an analysis pane or,
+    // with both null, the whole layout; false when there is nothing to take.
+    bool screenshotSource(bool activeViewOnly, COglViewer** pane, QWidget** item) const;
     // Gives the selection to one of the window's transform docks and shows it.
     void showTransformDock(int dock);
     // Turns the active pane and its linked panes by a quarter turn (+1 or -1) in the screen plane.

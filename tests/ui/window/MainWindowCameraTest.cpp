@@ -12,7 +12,12 @@
 
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QToolBar>
+#include <QtMath>
+#include <QtTest/qtestspontaneevent.h>
+
+#include <cmath>
 
 namespace
 {
@@ -37,6 +42,27 @@ void expectNear(const QMatrix4x4& actual, const QMatrix4x4& expected)
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c)
             EXPECT_NEAR(actual(r, c), expected(r, c), 1e-6) << r << "," << c;
+}
+
+// The angle in degrees between two directions.
+double degreesBetween(const QVector3D& a, const QVector3D& b)
+{
+    return qRadiansToDegrees(std::atan2(double(QVector3D::crossProduct(a, b).length()), double(QVector3D::dotProduct(a, b))));
+}
+
+QVector3D viewRow(const QMatrix4x4& view, int row)
+{
+    return view.row(row).toVector3D();
+}
+
+// A mouse event on the view as the window system sends it, so that the application's
+// modifiers follow it.
+void sendMouse(QWidget* view, QEvent::Type type, const QPoint& at, Qt::MouseButton button, Qt::MouseButtons buttons,
+               Qt::KeyboardModifiers modifiers)
+{
+    QMouseEvent event(type, at, view->mapToGlobal(at), button, buttons, modifiers);
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    QApplication::instance()->notify(view, &event);
 }
 
 class CDock : public CDockWidget
@@ -307,4 +333,103 @@ TEST_F(MainWindowCameraTest, TheAnalysisWindowFollowsItsActionAndIsShownOrHidden
     EXPECT_FALSE(action("Analyze Window")->isChecked());
     EXPECT_TRUE(analysis->isHidden());
     EXPECT_EQ(analysis->calls, before + 2);
+}
+
+TEST_F(MainWindowCameraTest, ADragInEveryDirectionTurnsOrPansWithEachPresetsKeys)
+{
+    CMainWindow* window = build();
+    if (!showWindow(1000, 800))
+        GTEST_SKIP() << "dragging needs a shown view";
+    QApplication::processEvents();
+    COglViewer* pane = window->getOglViewer(1);
+    COpenGLDrawer* view = pane->getOpenGLDrawer();
+    ASSERT_GT(view->width(), 450);
+    ASSERT_GT(view->height(), 350);
+    const QPoint press(view->width() / 2, view->height() / 2);
+    const double s = Preferences()->m_dMouseSensitivity;
+
+    enum Motion_e { Pan, Rotate, Spin, Zoom };
+    const struct
+    {
+        int preset;
+        Motion_e motion;
+        Qt::MouseButton button;
+        Qt::KeyboardModifiers keys;
+    } motions[] = {
+        {0, Pan, Qt::RightButton, Qt::ShiftModifier},    {0, Rotate, Qt::RightButton, Qt::ControlModifier},
+        {0, Spin, Qt::MiddleButton, Qt::ControlModifier}, {1, Pan, Qt::LeftButton, Qt::NoModifier},
+        {1, Rotate, Qt::MiddleButton, Qt::NoModifier},    {2, Pan, Qt::LeftButton, Qt::NoModifier},
+        {2, Rotate, Qt::LeftButton, Qt::ControlModifier}, {3, Pan, Qt::RightButton, Qt::NoModifier},
+        {3, Rotate, Qt::LeftButton, Qt::NoModifier},      {3, Spin, Qt::LeftButton, Qt::ControlModifier},
+        {4, Pan, Qt::RightButton, Qt::NoModifier},        {4, Rotate, Qt::LeftButton, Qt::NoModifier},
+        {4, Spin, Qt::MiddleButton, Qt::ControlModifier}, {4, Zoom, Qt::MiddleButton, Qt::NoModifier},
+    };
+    // The pointer's path from the press; the last point sets the motion.
+    const struct
+    {
+        const char* name;
+        QVector<QPoint> path;
+    } drags[] = {
+        {"level", {QPoint(200, 0)}},
+        {"level to the left", {QPoint(-200, 0)}},
+        {"back to the starting row", {QPoint(0, 120), QPoint(200, 0)}},
+        {"down", {QPoint(0, 150)}},
+        {"up", {QPoint(0, -150)}},
+        {"diagonal", {QPoint(150, 120)}},
+    };
+    for (const auto& m : motions)
+    {
+        Preferences()->m_nKeyPreset = m.preset;
+        for (const auto& d : drags)
+        {
+            const char* const names[] = {"pan", "rotate", "spin", "zoom"};
+            SCOPED_TRACE(QString("preset %1, %2, %3 drag").arg(m.preset).arg(names[m.motion], d.name).toStdString());
+            action("Reset View")->trigger();
+            const SCamera before = pane->getCamera();
+            sendMouse(view, QEvent::MouseButtonPress, press, m.button, m.button, m.keys);
+            for (const QPoint& step : d.path)
+                sendMouse(view, QEvent::MouseMove, press + step, Qt::NoButton, m.button, m.keys);
+            view->SlotTimerUpdate();
+            const SCamera after = pane->getCamera();
+            sendMouse(view, QEvent::MouseButtonRelease, press + d.path.last(), m.button, Qt::NoButton, m.keys);
+
+            const double dx = double(d.path.last().x()) / view->width();
+            const double dy = double(d.path.last().y()) / view->height();
+            const QMatrix4x4 v0 = before.m_viewMatrix;
+            const QMatrix4x4 v1 = after.m_viewMatrix;
+            const QPointF moved = after.m_center - before.m_center;
+            switch (m.motion)
+            {
+            case Pan:
+                // The scene follows the pointer: the window moves against it, at 0.1 * s of the
+                // dragged fraction per tick.
+                EXPECT_EQ(v1, v0);
+                EXPECT_NEAR(moved.x(), -before.m_size.width() * s * dx * 0.1, 1e-12);
+                EXPECT_NEAR(moved.y(), before.m_size.height() * s * dy * 0.1, 1e-12);
+                EXPECT_EQ(after.m_size, before.m_size);
+                break;
+            case Rotate:
+            {
+                // About the screen axis across the drag, by (dx^2 + dy^2) * s * 100 degrees:
+                // the viewing direction turns by that much, the axis keeps its place.
+                EXPECT_EQ(moved, QPointF(0, 0));
+                const QVector3D axis = float(dx) * viewRow(v0, 1) + float(dy) * viewRow(v0, 0);
+                EXPECT_NEAR(degreesBetween(viewRow(v0, 2), viewRow(v1, 2)), (dx * dx + dy * dy) * s * 100.0, 1e-3);
+                EXPECT_LT((v1.mapVector(axis) - v0.mapVector(axis)).length(), 1e-5);
+                break;
+            }
+            case Spin:
+                // About the viewing direction by the sideways offset, dx^2 * s * 100 degrees.
+                EXPECT_EQ(moved, QPointF(0, 0));
+                EXPECT_LT((viewRow(v1, 2) - viewRow(v0, 2)).length(), 1e-5);
+                EXPECT_NEAR(degreesBetween(viewRow(v0, 0), viewRow(v1, 0)), dx * dx * s * 100.0, 1e-3);
+                break;
+            case Zoom:
+                // Up zooms in, down zooms out, one step per tick; sideways is neither.
+                EXPECT_EQ(v1, v0);
+                EXPECT_NEAR(after.m_size.width() / before.m_size.width(), dy < 0 ? 0.9 : (dy > 0 ? 1.1 : 1.0), 1e-12);
+                break;
+            }
+        }
+    }
 }

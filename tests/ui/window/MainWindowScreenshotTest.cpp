@@ -144,7 +144,7 @@ TEST_F(MainWindowScreenshotTest, TheDialogOffersBothSizesAndSavesAPngWithItsExte
         GTEST_SKIP() << "pictures need a shown window";
     QTemporaryDir dir;
     const QSize area = root()->size();
-    const QSize pane = first()->size();
+    const QSize view = first()->getOpenGLDrawer()->size();
     QStringList seen;
     TestPrompt().answerDialog([&](QDialog* dialog) {
         auto* target = dialog->findChild<QComboBox*>("m_pScreenshotTargetCB");
@@ -167,12 +167,66 @@ TEST_F(MainWindowScreenshotTest, TheDialogOffersBothSizesAndSavesAPngWithItsExte
     action("Screenshot")->trigger();
     const int half = area.width() / 2;
     EXPECT_EQ(seen, QStringList({QString("%1x%2").arg(area.width()).arg(area.height()),
-                                 QString("%1x%2").arg(pane.width()).arg(pane.height()),
+                                 QString("%1x%2").arg(view.width()).arg(view.height()),
                                  QString("%1x%2").arg(half).arg(int(area.height() * (double(half) / area.width())))}));
     const QImage saved(dir.filePath("shot.png"));
     EXPECT_EQ(saved.size(), QSize(half, int(area.height() * (double(half) / area.width()))));
     EXPECT_TRUE(QFile::exists(dir.filePath("upper.PNG.png")));
     EXPECT_EQ(TestPrompt().calls().at(1).title, QString("Choose file name"));
+}
+
+TEST_F(MainWindowScreenshotTest, TheStatedSizeIsTheSizeOfThePictureSaved)
+{
+    build();
+    if (!showWindow(800, 500))
+        GTEST_SKIP() << "pictures need a shown window";
+    QTemporaryDir dir;
+    // The size the dialog states for the target and the size of the picture it then saves.
+    auto statedAndSaved = [&](int target) {
+        const QString file = dir.filePath(QString("shot%1.png").arg(TestPrompt().calls().size()));
+        QSize stated;
+        TestPrompt().answerDialog([&](QDialog* dialog) {
+            auto* combo = dialog->findChild<QComboBox*>("m_pScreenshotTargetCB");
+            if (combo->isVisibleTo(dialog))
+                combo->setCurrentIndex(target);
+            stated = QSize(dialog->findChild<QSpinBox*>("m_pImageWidthE")->value(),
+                           dialog->findChild<QSpinBox*>("m_pImageHeightE")->value());
+            TestPrompt().answer(file);
+            dialog->findChild<QPushButton*>("m_pSaveImageB")->click();
+            return int(QDialog::Rejected);
+        });
+        action("Screenshot")->trigger();
+        return std::make_pair(stated, QImage(file).size());
+    };
+    const struct
+    {
+        const char* layout;
+        int target;
+    } cases[] = {{"one pane", 0}, {"one pane", 1}, {"two panes", 0}, {"two panes", 1}, {"expanded", 0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(QString("%1, target %2").arg(c.layout).arg(c.target).toStdString());
+        if (QString(c.layout) == "two panes" && !m_pSecond)
+        {
+            m_pSecond = addPane();
+            ASSERT_NE(m_pSecond, nullptr);
+            QApplication::processEvents();
+        }
+        if (QString(c.layout) == "expanded" && !m_pSecond->getExpanded())
+        {
+            m_pSecond->toggleExpand();
+            QApplication::processEvents();
+        }
+        const auto sizes = statedAndSaved(c.target);
+        EXPECT_EQ(sizes.second, sizes.first);
+        // A pane's picture is its view, without the headline above it.
+        COglViewer* active = m_pWindow->getOglViewer(m_pWindow->getActiveViewIndex());
+        COglViewer* pane = QString(c.layout) == "expanded" ? m_pSecond : (c.target == 1 ? active : nullptr);
+        if (pane)
+            EXPECT_EQ(sizes.first, pane->getOpenGLDrawer()->size());
+        else
+            EXPECT_EQ(sizes.first, root()->size());
+    }
 }
 
 TEST_F(MainWindowScreenshotTest, ACustomBackgroundIsPaintedAndStoredAndAFailedSaveIsReported)

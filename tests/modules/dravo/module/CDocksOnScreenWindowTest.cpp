@@ -1,14 +1,15 @@
 // Docks beside the 3-D view in the real main window with the Dravo and Pelmo
 // modules: an analysed run's Streamlines dock open, then a new Pelmo
 // simulation's solver dock, keep the window inside the screen's available area
-// and leave the 3-D view at least half of the window's width; a page wider
-// than the dock's share scrolls.
+// and leave the 3-D view at least half of the window's width, also after the
+// window grew and shrank; a page wider than the dock's share scrolls.
 
 #include "modules/dravo/CAnalysedRunWindowFixture.h"
 
 #include "modules/pelmo/module/PelmoServices.h"
 #include "modules/pelmo/solver/PelmoHelpLists.h"
 
+#include "common/WaitFor.h"
 #include "view/COglViewer.h"
 
 #include <QAbstractButton>
@@ -62,9 +63,17 @@ protected:
         CModuleInterface* module = ModuleManager()->getModule(qint64(type));
         return module ? findAction(module->getActionList().toList(), text) : nullptr;
     }
-    // An analysed run with the Streamlines dock open, then a new Pelmo simulation
-    // with its solver dock open.
-    void openStreamlinesAndPelmoSolver()
+    // Resizes the shown window and lets the window and its docks follow; false when
+    // the window did not take the size.
+    bool resizeWindow(const QSize& size)
+    {
+        m_pWindow->resize(size);
+        const bool taken = waitFor([&] { return m_pWindow->size() == size; }, 5000);
+        settle();
+        return taken;
+    }
+    // An analysed run with the Streamlines dock open.
+    void openStreamlines()
     {
         writeCubeRun({1.0, 1.0, 0.0, 0.0, 1.0});
         ASSERT_NE(analyseRun(), -1);
@@ -73,6 +82,14 @@ protected:
         streamlines->trigger();
         settle();
         ASSERT_TRUE(dock("CStreamlineDataDock")->isVisible());
+    }
+    // An analysed run with the Streamlines dock open, then a new Pelmo simulation
+    // with its solver dock open.
+    void openStreamlinesAndPelmoSolver()
+    {
+        openStreamlines();
+        if (HasFatalFailure())
+            return;
         QMenu* file = topMenu(m_pWindow.get(), "File");
         QAction* pelmo = file ? menuAction(file, "Pelmo") : nullptr;
         ASSERT_NE(pelmo, nullptr);
@@ -162,4 +179,38 @@ TEST_F(CDocksOnScreenWindowTest, AtTheDefaultSizeTheDocksLeaveTheViewHalfTheWind
     ASSERT_NE(page, nullptr);
     EXPECT_GT(page->horizontalScrollBar()->maximum(), 0);
     EXPECT_TRUE(page->horizontalScrollBar()->isVisible());
+}
+
+TEST_F(CDocksOnScreenWindowTest, TheViewKeepsHalfTheWindowAfterTheWindowGrowsAndShrinks)
+{
+    if (!showWindow(QSize(1093, 659)))
+        GTEST_SKIP() << "no display";
+    openStreamlines();
+    if (HasFatalFailure())
+        return;
+    expectWindowOnScreenAndViewsHalfWide();
+    // Grown, shrunk back, and on to other sizes with the docks open; the Pelmo solver's
+    // dock joins half way.
+    const QSize sizes[] = {QSize(1600, 1000), QSize(1093, 659), QSize(1200, 800), QSize(1900, 1000),
+                           QSize(1000, 700), QSize(1600, 1000), QSize(1093, 659)};
+    int step = 0;
+    for (const QSize& size : sizes)
+    {
+        SCOPED_TRACE(QString("%1 x %2").arg(size.width()).arg(size.height()).toStdString());
+        if (step++ == 3)
+        {
+            QMenu* file = topMenu(m_pWindow.get(), "File");
+            QAction* pelmo = file ? menuAction(file, "Pelmo") : nullptr;
+            ASSERT_NE(pelmo, nullptr);
+            pelmo->trigger();
+            settle();
+            QAction* solver = moduleAction(ModuleTypePelmo, "Solver...");
+            ASSERT_NE(solver, nullptr);
+            solver->trigger();
+            settle();
+            ASSERT_TRUE(dock("CPelmoSolverDataDock")->isVisible());
+        }
+        ASSERT_TRUE(resizeWindow(size)) << m_pWindow->width() << "x" << m_pWindow->height();
+        expectWindowOnScreenAndViewsHalfWide();
+    }
 }
