@@ -2,6 +2,7 @@
 
 #include "core/CByteReader.h"
 #include "core/CByteWriter.h"
+#include "core/DisplayComparison.h"
 #include "framework/CBaseFlowVariables.h"
 #include "framework/CDebugger.h"
 #include "framework/CFileGroupAccess.h"
@@ -273,6 +274,11 @@ bool ISimulation::loadFromByteArray(QByteArray bytes, double version)
     for (const QPair<qint64, qint64>& pair : present)
         if (pair.first > offset && !loaded.contains(pair))
             removeItem(pair.first, pair.second);
+    // An item that took other bytes in place (an undo or redo) may stand elsewhere or show
+    // otherwise: its drawings are rebuilt and what is made from it follows, as after an edit.
+    for (const SLoadStep& step : steps)
+        if (step.kind == SLoadStep::Reloaded && step.item->saveToByteArray() != step.bytes)
+            step.item->refreshSelectables();
     return true;
 }
 
@@ -914,6 +920,8 @@ QPointF ISimulation::getTimeCodeRange() const
 
 QByteArray ISimulation::saveStateByteArray() const
 {
+    // How often a drawable was drawn is no change of the state: a step that only drew is none.
+    const DisplayComparison::CWithoutDrawCounts counts;
     CByteWriter writer;
     if (getIsDataInState())
         writer << saveToByteArray();
@@ -962,6 +970,8 @@ bool parseState(const QByteArray& bytes, bool withData, SState* state)
 
 bool ISimulation::loadStateFromByteArray(const QByteArray& bytes)
 {
+    // Compared as they were written: without draw counts.
+    const DisplayComparison::CWithoutDrawCounts counts;
     SState state;
     if (!parseState(bytes, getIsDataInState(), &state))
         return false;
@@ -986,6 +996,7 @@ bool ISimulation::loadStateFromByteArray(const QByteArray& bytes)
 
 bool ISimulation::getIsSameStateByteArray(const QByteArray& bytes) const
 {
+    const DisplayComparison::CWithoutDrawCounts counts;
     SState state;
     if (!parseState(bytes, getIsDataInState(), &state))
         return false;

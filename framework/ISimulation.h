@@ -82,7 +82,9 @@ public:
     virtual bool allowSelection() const { return true; }
     virtual bool allowHighlight() const { return true; }
 
-    // Undo snapshots: whether they hold the model bytes, and the snapshot itself.
+    // Undo snapshots: whether they hold the model bytes, and the snapshot itself. The display
+    // bytes in a snapshot carry no draw counts. Restoring one rebuilds the drawings of every
+    // item whose bytes it changed, so undo and redo draw what they restore.
     virtual bool getIsDataInState() const { return true; }
     virtual QByteArray saveStateByteArray() const;
     virtual bool loadStateFromByteArray(const QByteArray& bytes);

@@ -73,6 +73,11 @@ void CSelectable::resetSelectableIdCounter()
 void CSelectable::setIsValid(bool valid)
 {
     m_bRegistered = valid;
+    // Removed on its way to deletion: its drawings leave the views now, not when it is deleted,
+    // so that the redraw right after the removal no longer shows them.
+    if (!valid)
+        for (CDrawable* drawable : m_pDrawableList)
+            DrawableManager()->removeDrawable(drawable);
 }
 
 QByteArray CSelectable::saveDispToByteArray() const

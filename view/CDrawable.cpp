@@ -2,6 +2,7 @@
 
 #include "core/CByteReader.h"
 #include "core/CByteWriter.h"
+#include "core/DisplayComparison.h"
 #include "data/grid/GridLimits.h"
 #include "data/grid/IGrid.h"
 #include "data/io/registry/CGridManager.h"
@@ -24,7 +25,6 @@
 #include "view/CSharedContextScope.h"
 #include "view/CSurfaceRawModel.h"
 #include "view/CSurfaceShaderProgram.h"
-#include "view/DisplayComparison.h"
 #include "view/ImmediateMode.h"
 
 #include <QOpenGLContext>

@@ -2,6 +2,7 @@
 
 #include "core/CByteReader.h"
 #include "core/CByteWriter.h"
+#include "core/DisplayComparison.h"
 #include "framework/CDebugger.h"
 #include "framework/CSimulationManager.h"
 #include "framework/CWidgetManager.h"
@@ -11,7 +12,6 @@
 #include "modules/common/ViewPane.h"
 #include "view/COglViewer.h"
 #include "view/COpenGLDrawer.h"
-#include "view/DisplayComparison.h"
 #include "view/SCamera.h"
 
 #include <QFile>

@@ -148,3 +148,27 @@ TEST_F(ItemSelectablesTest, LinkedDataRefreshesAndWallsGetTheirDisplayType)
     const QVector<ISelectable*> picked{main(b, 1), main(a, 1), main(b, 1)};
     EXPECT_EQ(simulation->getCompactItemIdList(picked), (QVector<qint64>{b->getId(), a->getId()}));
 }
+
+TEST_F(ItemSelectablesTest, UndoAndRedoRebuildTheDrawingsOfTheItemsTheyChange)
+{
+    auto* simulation = new CTestSimulation;
+    SimulationManager()->addSimulation(simulation, 1);
+    CTestItem* moved = simulation->add();
+    CTestItem* still = simulation->add();
+    simulation->createSelectable(1, -1);
+    DMatrix4x4 shift;
+    shift.Translate(DVector3D(0, 3, 0));
+    simulation->startAction();
+    moved->setGridTransform(shift);
+    simulation->endAction(false);
+    ASSERT_EQ(simulation->getUndoCount(), 1);
+
+    // Undo and redo alike, each once: the moved item's drawings are rebuilt, the other's are not.
+    simulation->undoAction();
+    EXPECT_EQ(moved->getGridTransform(), DMatrix4x4());
+    EXPECT_EQ(main(moved, 1)->m_nRefreshes, 1);
+    simulation->redoAction();
+    EXPECT_EQ(moved->getGridTransform(), shift);
+    EXPECT_EQ(main(moved, 1)->m_nRefreshes, 2);
+    EXPECT_EQ(main(still, 1)->m_nRefreshes, 0);
+}

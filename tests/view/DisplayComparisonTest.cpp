@@ -1,9 +1,11 @@
-// Comparing display bytes whatever the drawables' draw counts.
+// Comparing display bytes whatever the drawables' draw counts, also in the undo
+// snapshots.
 
 #include "view/CBareDrawable.h"
 
+#include "common/CTestSimulation.h"
 #include "core/CByteWriter.h"
-#include "view/DisplayComparison.h"
+#include "core/DisplayComparison.h"
 
 #include <gtest/gtest.h>
 
@@ -30,4 +32,51 @@ TEST(DisplayComparisonTest, DrawCountsAreNoChangeAndEveryOtherFieldIs)
     second.setShadeColor(first.getShadeColor());
     EXPECT_TRUE(DisplayComparison::isSameButDrawCounts(earlier, write));
     EXPECT_FALSE(DisplayComparison::isSameButDrawCounts(earlier.left(earlier.size() - 1), write));
+}
+
+// A simulation whose display in its view is that of one drawable.
+class CDrawnSimulation : public CTestSimulation
+{
+public:
+    QByteArray saveDispToByteArray(qint64) const override { return drawable.saveDispToByteArray(); }
+    bool loadDispFromByteArray(const QByteArray& bytes, qint64, double version) override
+    {
+        ++loads;
+        return drawable.loadDispFromByteArray(bytes, version);
+    }
+    mutable CBareDrawable drawable;
+    int loads = 0;
+};
+
+TEST(DisplayComparisonTest, UndoStepsAreNotMadeOrRestoredByDrawing)
+{
+    auto* simulation = new CDrawnSimulation;
+    SimulationManager()->addSimulation(simulation, 1);
+    // An action that only drew is no step.
+    simulation->startAction();
+    simulation->drawable.m_nUpdateCount += 3;
+    simulation->endAction(false);
+    EXPECT_EQ(simulation->getUndoCount(), 0);
+
+    // A step that changes the display; drawing after it changes nothing its undo and redo restore.
+    simulation->startAction();
+    simulation->drawable.setShadeColor(QColor(1, 2, 3));
+    simulation->endAction(false);
+    ASSERT_EQ(simulation->getUndoCount(), 1);
+    ++simulation->drawable.m_nUpdateCount;
+    simulation->undoAction();
+    EXPECT_EQ(simulation->loads, 1);
+    EXPECT_NE(simulation->drawable.getShadeColor(), QColor(1, 2, 3));
+    ++simulation->drawable.m_nUpdateCount;
+    simulation->redoAction();
+    EXPECT_EQ(simulation->loads, 2);
+    EXPECT_EQ(simulation->drawable.getShadeColor(), QColor(1, 2, 3));
+    // An undo to a state that differs only in draw counts loads nothing.
+    simulation->startAction();
+    simulation->setParameter("Step", qint64(1), qint64(0));
+    simulation->endAction(false);
+    ++simulation->drawable.m_nUpdateCount;
+    simulation->undoAction();
+    EXPECT_EQ(simulation->loads, 2);
+    SimulationManager()->reset();
 }

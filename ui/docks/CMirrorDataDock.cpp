@@ -34,7 +34,7 @@ void CMirrorDataDock::setSelectableList(const QVector<ISelectable*>& selectables
 void CMirrorDataDock::initializeData()
 {
     m_bIsUpdating = true;
-    m_pUi->m_pMirrorPlaneCB->setCurrentIndex(1);
+    m_pUi->m_pMirrorPlaneCB->setCurrentIndex(-1);
     showTransform(false);
     m_bIsUpdating = false;
     loadState();
@@ -50,10 +50,10 @@ void CMirrorDataDock::saveState() const
 
 void CMirrorDataDock::loadState()
 {
-    if (!StateSaver()->getKeyList().contains(MirrorStateKey))
+    if (!getIsStoredSelection() || !StateSaver()->getKeyList().contains(MirrorStateKey))
         return;
     QDataStream stream(StateSaver()->Load(MirrorStateKey));
-    qint64 index = 1;
+    qint64 index = -1;
     stream >> index;
     if (stream.status() == QDataStream::Ok && index >= 0 && index < 3)
     {
@@ -74,6 +74,12 @@ CTransform CMirrorDataDock::buildTransform() const
     CTransform transform;
     transform.setMatrix(matrix);
     return transform;
+}
+
+bool CMirrorDataDock::hasTransform() const
+{
+    const int axis = m_pUi->m_pMirrorPlaneCB->currentIndex();
+    return axis >= 0 && axis <= 2;
 }
 
 void CMirrorDataDock::on_m_pApplyB_clicked()

@@ -7,7 +7,8 @@ namespace Ui
 class CMirrorDataDock;
 }
 
-// Mirrors the selected items across the plane x = 0, y = 0 or z = 0.
+// Mirrors the selected items across the plane x = 0, y = 0 or z = 0; no plane
+// is chosen (no move) until the user picks one or the stored one comes back.
 class CMirrorDataDock : public CTransformDataDock
 {
     Q_OBJECT
@@ -16,7 +17,7 @@ public:
     explicit CMirrorDataDock(QWidget* parent = nullptr);
     ~CMirrorDataDock() override;
 
-    // Opens as the frame does and shows the preview at once.
+    // Opens as the frame does and shows the preview of the plane, when one is chosen.
     void setSelectableList(const QVector<ISelectable*>& selectables) override;
     void initializeData() override;
     void saveState() const override;
@@ -24,6 +25,7 @@ public:
 
 protected:
     CTransform buildTransform() const override;
+    bool hasTransform() const override;
     bool getIsPointReceiver() const override { return false; }
 
 private slots:

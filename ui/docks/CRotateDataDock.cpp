@@ -74,7 +74,7 @@ void CRotateDataDock::saveState() const
 
 void CRotateDataDock::loadState()
 {
-    if (!StateSaver()->getKeyList().contains(RotateStateKey))
+    if (!getIsStoredSelection() || !StateSaver()->getKeyList().contains(RotateStateKey))
         return;
     QDataStream stream(StateSaver()->Load(RotateStateKey));
     double angle = 0.0;

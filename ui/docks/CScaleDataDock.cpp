@@ -54,7 +54,7 @@ void CScaleDataDock::saveState() const
 
 void CScaleDataDock::loadState()
 {
-    if (!StateSaver()->getKeyList().contains(ScaleStateKey))
+    if (!getIsStoredSelection() || !StateSaver()->getKeyList().contains(ScaleStateKey))
         return;
     QDataStream stream(StateSaver()->Load(ScaleStateKey));
     double factor = 1.0;

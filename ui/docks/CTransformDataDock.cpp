@@ -35,6 +35,8 @@ void CTransformDataDock::setSelectableList(const QVector<ISelectable*>& selectab
             m_Entries.append({selectable->getViewId(), selectable->getSimulationId(), selectable->getSelectableId()});
     }
     emit SignalCloseExcept(this);
+    // Decided after the other docks closed: this one may have been open among them.
+    m_bIsStoredSelection = !m_Entries.isEmpty() && m_Entries == m_StoredEntries;
     initializeData();
 }
 
@@ -43,11 +45,17 @@ void CTransformDataDock::hideDock()
     if (isHidden())
         return;
     showTransform(false);
+    m_StoredEntries = m_Entries;
     m_Entries.clear();
     if (getIsPointReceiver())
         emit SignalMouseClickReceiver(nullptr);
     saveState();
     hide();
+}
+
+bool CTransformDataDock::getIsStoredSelection() const
+{
+    return m_bIsStoredSelection;
 }
 
 void CTransformDataDock::setViewSimulationId(qint64 viewId, qint64 simulationId)

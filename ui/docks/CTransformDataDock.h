@@ -11,7 +11,9 @@ class ISimulation;
 // The frame of the mirror, rotate, scale and translate docks: it opens on the
 // selection of a view, previews the dock's transform on those selectables'
 // drawables, applies it to their items as one undoable step on OK and keeps
-// the dock's inputs in the state saver between openings. The selection is
+// the dock's inputs in the state saver between openings. Stored inputs come
+// back only when the dock opens again on the selection they were stored for:
+// opened for another selection the dock starts from no move. The selection is
 // kept as ids and looked up at each use, so a selectable deleted meanwhile is
 // simply left out. The docks have no close button: every closing goes through
 // hideDock, which withdraws the preview.
@@ -37,7 +39,7 @@ public:
     virtual void initializeData() = 0;
     // Writes the inputs to the state saver.
     virtual void saveState() const = 0;
-    // Reads the stored inputs back, when there are any, and shows their preview.
+    // Reads the stored inputs back, when there are any for this opening, and shows their preview.
     virtual void loadState() = 0;
 
     // The selectables of the opening that still exist, in order.
@@ -70,6 +72,9 @@ protected:
     bool applyTransform();
     // Whether the dock takes points picked in the view (and releases them on closing).
     virtual bool getIsPointReceiver() const { return true; }
+    // Whether the stored inputs belong to this opening: it is on the selection of the closing
+    // that stored them.
+    bool getIsStoredSelection() const;
 
     // The guard: the form's handlers do nothing while it is set.
     bool m_bIsUpdating = false;
@@ -80,6 +85,15 @@ private:
         qint64 viewId;
         qint64 simulationId;
         qint64 selectableId;
+        bool operator==(const SEntry& other) const
+        {
+            return viewId == other.viewId && simulationId == other.simulationId &&
+                   selectableId == other.selectableId;
+        }
     };
     QVector<SEntry> m_Entries;
+    // The selection of the last closing, whose inputs are stored.
+    QVector<SEntry> m_StoredEntries;
+    // Whether this opening is on that selection.
+    bool m_bIsStoredSelection = false;
 };

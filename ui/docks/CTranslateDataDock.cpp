@@ -63,7 +63,7 @@ void CTranslateDataDock::saveState() const
 
 void CTranslateDataDock::loadState()
 {
-    if (!StateSaver()->getKeyList().contains(TranslateStateKey))
+    if (!getIsStoredSelection() || !StateSaver()->getKeyList().contains(TranslateStateKey))
         return;
     QDataStream stream(StateSaver()->Load(TranslateStateKey));
     DVector3D start;

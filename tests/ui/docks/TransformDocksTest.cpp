@@ -1,7 +1,8 @@
 // The mirror, rotate, scale and translate docks in the real main window: the
 // selection handed over by the Edit > Transform entries, the preview on the
 // selectables' drawables, the transform applied on OK in one undoable step,
-// and the inputs kept for the next opening.
+// and the inputs kept for the next opening on the same selection: opened for
+// another selection, a dock starts from no move.
 
 #include "ui/CWindowCommandTest.h"
 
@@ -18,6 +19,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <functional>
+#include <memory>
 
 namespace
 {
@@ -100,19 +104,28 @@ void expectNear(const DVector3D& got, const DVector3D& expected)
 }
 } // namespace
 
-TEST_F(TransformDocksTest, MirrorOpensOnTheYPlaneAndAppliesTheChosenPlaneInOneStep)
+TEST_F(TransformDocksTest, MirrorOpensWithNoPlaneAndAppliesTheChosenPlaneInOneStep)
 {
     auto* mirror = dock<CMirrorDataDock>(DockMirror);
     ASSERT_TRUE(mirror);
     // Every closing goes through the dock, which withdraws the preview: no close button.
     EXPECT_FALSE(mirror->features() & QDockWidget::DockWidgetClosable);
 
+    // No plane chosen: no preview, and OK moves nothing.
     action("Mirror...")->trigger();
     EXPECT_FALSE(mirror->isHidden());
     auto* plane = child<QComboBox>(mirror, "m_pMirrorPlaneCB");
-    EXPECT_EQ(plane->currentText(), "Y Plane");
-    expectNear(previewed(DVector3D(1, 2, 3)), DVector3D(1, -2, 3));
+    EXPECT_EQ(plane->currentIndex(), -1);
+    EXPECT_FALSE(drawable()->getShowTransformPreview());
+    child<QPushButton>(mirror, "m_pApplyB")->click();
+    EXPECT_TRUE(mirror->isHidden());
+    EXPECT_TRUE(m_pSimulation->m_Applied.isEmpty());
+    EXPECT_EQ(m_pSimulation->getUndoCount(), 0);
 
+    action("Mirror...")->trigger();
+    EXPECT_EQ(plane->currentIndex(), -1);
+    plane->setCurrentIndex(1);
+    expectNear(previewed(DVector3D(1, 2, 3)), DVector3D(1, -2, 3));
     plane->setCurrentIndex(0);
     expectNear(previewed(DVector3D(1, 2, 3)), DVector3D(-1, 2, 3));
     child<QPushButton>(mirror, "m_pApplyB")->click();
@@ -121,7 +134,8 @@ TEST_F(TransformDocksTest, MirrorOpensOnTheYPlaneAndAppliesTheChosenPlaneInOneSt
     EXPECT_TRUE(mirror->isHidden());
     EXPECT_FALSE(drawable()->getShowTransformPreview());
 
-    // The plane used last comes back; Cancel withdraws the preview and changes nothing.
+    // The plane used last comes back on the same selection; Cancel withdraws the preview and
+    // changes nothing.
     action("Mirror...")->trigger();
     EXPECT_EQ(plane->currentText(), "X Plane");
     expectNear(previewed(DVector3D(1, 2, 3)), DVector3D(-1, 2, 3));
@@ -149,6 +163,7 @@ TEST_F(TransformDocksTest, OpeningAnotherTransformDockWithdrawsTheFirstPreview)
 {
     auto* mirror = dock<CMirrorDataDock>(DockMirror);
     action("Mirror...")->trigger();
+    child<QComboBox>(mirror, "m_pMirrorPlaneCB")->setCurrentIndex(1);
     ASSERT_TRUE(drawable()->getShowTransformPreview());
     action("Translate...")->trigger();
     EXPECT_TRUE(mirror->isHidden());
@@ -313,4 +328,56 @@ TEST_F(TransformDocksTest, ADeletedSelectableIsLeftOutOfTheTransform)
     child<QPushButton>(translate, "m_pApplyB")->click();
     EXPECT_TRUE(m_pSimulation->m_Applied.isEmpty());
     EXPECT_TRUE(translate->isHidden());
+}
+
+TEST_F(TransformDocksTest, EachDockOpenedForANewSelectionStartsFromNoMove)
+{
+    // A second item of the simulation, its selectable not selected.
+    CTestItem* other = m_pSimulation->add();
+    auto second = std::make_unique<CPlainSelectable>(1, m_pSimulation->getId(), 1, other->getId(), true);
+    second->addDrawable();
+    CPlainSelectable* first = m_Selectables.front().get();
+    const CDrawable* secondDrawable = second->getDrawableList(false).first();
+    m_Selectables.push_back(std::move(second));
+    const auto selectOnly = [&](CPlainSelectable* selectable) {
+        for (const auto& each : m_Selectables)
+            each->setIsSelected(each.get() == selectable);
+    };
+
+    const struct
+    {
+        const char* command;
+        MainWindowDock_e dock;
+        std::function<void(QWidget*)> move;
+        std::function<bool(QWidget*)> showsNoMove;
+    } docks[] = {
+        {"Translate...", DockTranslate, [](QWidget* d) { type(child<QLineEdit>(d, "m_pOffsetE"), "0 3 0"); },
+         [](QWidget* d) { return child<QLineEdit>(d, "m_pOffsetE")->text().isEmpty(); }},
+        {"Rotate...", DockRotate, [](QWidget* d) { child<QLineEdit>(d, "m_pRotateAngleE")->setText("90"); },
+         [](QWidget* d) { return child<QLineEdit>(d, "m_pRotateAngleE")->text() == "0"; }},
+        {"Scale...", DockScale, [](QWidget* d) { type(child<QLineEdit>(d, "m_pScaleFactorE"), "2"); },
+         [](QWidget* d) { return child<QLineEdit>(d, "m_pScaleFactorE")->text().isEmpty(); }},
+        {"Mirror...", DockMirror, [](QWidget* d) { child<QComboBox>(d, "m_pMirrorPlaneCB")->setCurrentIndex(0); },
+         [](QWidget* d) { return child<QComboBox>(d, "m_pMirrorPlaneCB")->currentIndex() == -1; }},
+    };
+    for (const auto& each : docks)
+    {
+        SCOPED_TRACE(each.command);
+        QWidget* transform = m_pWindow->getOwnDockList().value(each.dock);
+        selectOnly(first);
+        action(each.command)->trigger();
+        each.move(transform);
+        ASSERT_TRUE(drawable()->getShowTransformPreview());
+        // Another item selected and the dock opened for it: no move shown, drawn or applied.
+        selectOnly(m_Selectables.back().get());
+        action(each.command)->trigger();
+        EXPECT_TRUE(each.showsNoMove(transform));
+        EXPECT_FALSE(drawable()->getShowTransformPreview());
+        EXPECT_FALSE(secondDrawable->getShowTransformPreview());
+        child<QPushButton>(transform, "m_pApplyB")->click();
+        EXPECT_TRUE(transform->isHidden());
+        for (const CTransform& applied : m_pSimulation->m_Applied)
+            EXPECT_EQ(applied.m_Matrix, DMatrix4x4());
+        EXPECT_EQ(m_pSimulation->getUndoCount(), 0);
+    }
 }

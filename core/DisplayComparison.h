@@ -16,4 +16,19 @@ bool isSameButDrawCounts(const QByteArray& earlier, const std::function<QByteArr
 // The draw count a drawable with its own count writes: that count, or the one a comparison on this
 // thread writes in its place.
 qint64 drawCount(qint64 own);
+
+// While it lives, every drawable on this thread writes the draw count 0: display bytes written
+// then differ only where what they show differs, and compare as plain bytes.
+class CWithoutDrawCounts
+{
+public:
+    CWithoutDrawCounts();
+    ~CWithoutDrawCounts();
+    CWithoutDrawCounts(const CWithoutDrawCounts&) = delete;
+    CWithoutDrawCounts& operator=(const CWithoutDrawCounts&) = delete;
+
+private:
+    bool m_bOuter;
+    qint64 m_nOuterCount;
+};
 } // namespace DisplayComparison

@@ -1,4 +1,4 @@
-#include "view/DisplayComparison.h"
+#include "core/DisplayComparison.h"
 
 namespace
 {
@@ -35,4 +35,16 @@ bool DisplayComparison::isSameButDrawCounts(const QByteArray& earlier, const std
 qint64 DisplayComparison::drawCount(qint64 own)
 {
     return g_bOverride ? g_nCount : own;
+}
+
+DisplayComparison::CWithoutDrawCounts::CWithoutDrawCounts() : m_bOuter(g_bOverride), m_nOuterCount(g_nCount)
+{
+    g_bOverride = true;
+    g_nCount = 0;
+}
+
+DisplayComparison::CWithoutDrawCounts::~CWithoutDrawCounts()
+{
+    g_bOverride = m_bOuter;
+    g_nCount = m_nOuterCount;
 }
