@@ -502,16 +502,12 @@ void expectSameTree(const CGLNode* numbered, const CGLNode* objects, const QStri
     expectSameTree(numbered->m_pStraddle, objects->m_pStraddle, path + "s");
     expectSameTree(numbered->m_pAbove, objects->m_pAbove, path + "a");
 }
-} // namespace
 
-TEST(CGLNode, NumberedItemsMakeTheTreeAndAnswersOfTheirObjectsInsertedOneByOne)
+// The source's items as objects added one by one to the first tree, as a drawable adds them,
+// and as numbered items to the second; nothing is counted as made by then.
+void buildBothTrees(const std::shared_ptr<CTestItemSource>& source, CGLItemStore& store, CGLNode& objects,
+                    CGLNode& numbered)
 {
-    const std::shared_ptr<CTestItemSource> source = testSource();
-    // Invalid vertex numbers are left out: 3000 points, 1000 pairs, 499 strip segments, 2000 triangles.
-    ASSERT_EQ(source->count(), 3000u + 1000u + 499u + 2000u);
-    // The objects one by one, as a drawable would add them.
-    CGLItemStore store;
-    CGLNode objects{0}, numbered{0};
     setUnitRoot(objects);
     setUnitRoot(numbered);
     for (quint32 n = 0; n < source->count(); ++n) {
@@ -523,6 +519,17 @@ TEST(CGLNode, NumberedItemsMakeTheTreeAndAnswersOfTheirObjectsInsertedOneByOne)
     }
     source->made = 0;
     numbered.addItems(source);
+}
+} // namespace
+
+TEST(CGLNode, NumberedItemsMakeTheTreeAndAnswersOfTheirObjectsInsertedOneByOne)
+{
+    const std::shared_ptr<CTestItemSource> source = testSource();
+    // Invalid vertex numbers are left out: 3000 points, 1000 pairs, 499 strip segments, 2000 triangles.
+    ASSERT_EQ(source->count(), 3000u + 1000u + 499u + 2000u);
+    CGLItemStore store;
+    CGLNode objects{0}, numbered{0};
+    buildBothTrees(source, store, objects, numbered);
     // Nothing is made while the tree is built.
     EXPECT_EQ(source->made, 0);
     expectSameTree(&numbered, &objects, "r");
@@ -603,16 +610,7 @@ TEST(CGLNode, NearestAnswersTheItemNearestTheEyeAlongTheRayAsABruteForceSearchDo
     const std::shared_ptr<CTestItemSource> source = testSource();
     CGLItemStore store;
     CGLNode objects{0}, numbered{0};
-    setUnitRoot(objects);
-    setUnitRoot(numbered);
-    for (quint32 n = 0; n < source->count(); ++n) {
-        quint32 v[3];
-        const int corners = source->corners(n, v);
-        CGLItem* item = source->makeItem(source->kind(n), v, source->flag(v, corners), store);
-        item->m_bStored = true;
-        objects.addItem(item);
-    }
-    numbered.addItems(source);
+    buildBothTrees(source, store, objects, numbered);
 
     DMatrix4x4 m;
     m.Rotate(0.7, DVector3D(1, 2, 0.5));

@@ -99,6 +99,11 @@ CTransform CTranslateDataDock::buildTransform() const
     return transform;
 }
 
+bool CTranslateDataDock::hasTransform() const
+{
+    return m_EndPoint != m_StartPoint;
+}
+
 void CTranslateDataDock::showPoint(bool start)
 {
     const DVector3D& point = start ? m_StartPoint : m_EndPoint;

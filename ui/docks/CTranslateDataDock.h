@@ -27,6 +27,8 @@ public:
 
 protected:
     CTransform buildTransform() const override;
+    // No move until the end point differs from the start point.
+    bool hasTransform() const override;
 
 private slots:
     void on_m_pClearB_clicked();

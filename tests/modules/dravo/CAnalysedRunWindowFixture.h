@@ -25,7 +25,9 @@
 #include "ui/window/CMainWindow.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -47,6 +49,15 @@ protected:
         TestPrompt().clear();
         m_pWindow = std::make_unique<CMainWindow>();
         ASSERT_TRUE(m_Folder.isValid());
+    }
+    // Shows the window at 1100 x 800 and waits for it; skips the test without a display.
+    void showWindowOrSkip()
+    {
+        if (QGuiApplication::platformName() == "offscreen")
+            GTEST_SKIP() << "needs a display";
+        m_pWindow->resize(1100, 800);
+        m_pWindow->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pWindow.get()));
     }
     void TearDown() override
     {

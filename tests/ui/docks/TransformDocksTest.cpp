@@ -297,10 +297,11 @@ TEST_F(TransformDocksTest, TranslateByATypedOffsetAndReopenWithIt)
     EXPECT_EQ(offset->text(), "1 0 0");
     EXPECT_EQ(child<QLabel>(translate, "m_pDistanceE")->text(), "1");
     expectNear(previewed(DVector3D(0, 0, 0)), DVector3D(1, 0, 0));
-    // Picking starts again with the start point, which moves the preview at once.
+    // Picking starts again with the start point, which changes the preview at once: picked
+    // on the end point, no move is left to show.
     m_pWindow->SlotPointSelected(DVector3D(1, 0, 0), IVector3D(1, 1, 1));
     EXPECT_EQ(child<QLabel>(translate, "m_pStartPointXE")->text(), "1");
-    expectNear(previewed(DVector3D(0, 0, 0)), DVector3D(0, 0, 0));
+    EXPECT_FALSE(drawable()->getShowTransformPreview());
     m_pWindow->SlotPointSelected(DVector3D(1, 2, 2), IVector3D(1, 1, 1));
     EXPECT_EQ(child<QLabel>(translate, "m_pDistanceE")->text(), "2.8284271");
     EXPECT_EQ(offset->text(), "0 2 2");

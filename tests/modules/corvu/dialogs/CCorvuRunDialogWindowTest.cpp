@@ -139,30 +139,5 @@ TEST_F(CCorvuRunDialogWindowTest, UploadCopiesEveryFileTheBlocksGridIsMadeOf)
     ASSERT_TRUE(starCD);
     const QStringList remote = uploadEveryBlockGrid(moduleAction("Start Run..."), *m_pSimulation, *m_pWorld);
 
-    const struct
-    {
-        const char* kind;
-        QStringList files;
-    } cases[] = {{"CGNS", {"wing.cgns"}}, {"STAR-CD", {"body.vrt", "body.cel", "body.bnd"}}};
-    QStringList expected;
-    for (int row = 0; row < 2; ++row)
-    {
-        SCOPED_TRACE(cases[row].kind);
-        for (const QString& file : cases[row].files)
-            expected << QString("upload %1 /home/u/run/grids/%2 1").arg(m_Folder.filePath(file), file);
-        const QString grid = "/home/u/run/grids/" + cases[row].files.first();
-        EXPECT_EQ(remote.value(row), grid);
-        EXPECT_EQ(m_pSimulation->getItemList(0).value(row)->getGridRemoteFileName(), grid);
-    }
-    EXPECT_EQ(gridUploads(*m_pWorld), expected);
-    EXPECT_EQ(TestPrompt().calls().size(), 1) << TestPrompt().lastCall().text.toStdString();
-
-    // The input file names the prefix the solver completes with ".vrt", ".cel" and ".bnd": all three are there.
-    QString section;
-    QTextStream stream(&section);
-    starCD->exportInputFile(stream);
-    stream.flush();
-    EXPECT_TRUE(section.contains("\t-prefix.starcd /home/u/run/grids/body\n")) << section.toStdString();
-    for (const char* suffix : {".vrt", ".cel", ".bnd"})
-        EXPECT_EQ(m_pWorld->kind(QString("/home/u/run/grids/body") + suffix), 'f') << suffix;
+    expectEveryGridFileUploaded(remote, *m_pSimulation, *m_pWorld, m_Folder.path(), *starCD);
 }

@@ -48,6 +48,19 @@ protected:
         *dock = findDock<CSolverDataDock>();
         return *simulation && *dock && trigger("Solver...") && (*dock)->isVisible();
     }
+    // The same, at the page of the dock's tool box, with the window active for typing.
+    bool openDockAt(const char* page, CDravoSimulation** simulation, CSolverDataDock** dock)
+    {
+        if (!openDock(simulation, dock))
+            return false;
+        auto* toolBox = (*dock)->findChild<QToolBox*>("m_pToolBox");
+        QWidget* widget = (*dock)->findChild<QWidget*>(page);
+        if (!toolBox || !widget)
+            return false;
+        toolBox->setCurrentWidget(widget);
+        QApplication::setActiveWindow(m_pWindow.get());
+        return true;
+    }
     // Lets the layouts follow a change.
     static void settle()
     {
@@ -325,12 +338,9 @@ TEST_F(CSolverDataDockWindowTest, UndoWithTheCursorInAFieldIsNotWrittenBackWhenT
         GTEST_SKIP() << "no display";
     CDravoSimulation* simulation = nullptr;
     CSolverDataDock* dock = nullptr;
-    ASSERT_TRUE(openDock(&simulation, &dock));
-    auto* toolBox = dock->findChild<QToolBox*>("m_pToolBox");
-    toolBox->setCurrentIndex(toolBox->indexOf(dock->findChild<QWidget*>("m_pFlowCondition")));
+    ASSERT_TRUE(openDockAt("m_pFlowCondition", &simulation, &dock));
     auto* temperature = dock->findChild<QLineEdit*>("m_pTemperatureE");
     ASSERT_TRUE(temperature);
-    QApplication::setActiveWindow(m_pWindow.get());
     const double before = simulation->getSolver().getParameterDouble("Flow.Temperature", 288.0);
     const qint64 steps = undoCount(simulation);
 
@@ -388,10 +398,7 @@ TEST_F(CSolverDataDockWindowTest, ANumberTypedIntoASpinBoxIsOneUndoStep)
         GTEST_SKIP() << "no display";
     CDravoSimulation* simulation = nullptr;
     CSolverDataDock* dock = nullptr;
-    ASSERT_TRUE(openDock(&simulation, &dock));
-    auto* toolBox = dock->findChild<QToolBox*>("m_pToolBox");
-    toolBox->setCurrentWidget(dock->findChild<QWidget*>("m_pStepsIterations"));
-    QApplication::setActiveWindow(m_pWindow.get());
+    ASSERT_TRUE(openDockAt("m_pStepsIterations", &simulation, &dock));
     const CSolver& solver = simulation->getSolver();
 
     // Steps && Iterations: the field, its key and default, how the user leaves it, the file's line.

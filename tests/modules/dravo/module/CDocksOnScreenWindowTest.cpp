@@ -88,8 +88,12 @@ protected:
     void openStreamlinesAndPelmoSolver()
     {
         openStreamlines();
-        if (HasFatalFailure())
-            return;
+        if (!HasFatalFailure())
+            openPelmoSolver();
+    }
+    // A new Pelmo simulation with its solver dock open.
+    void openPelmoSolver()
+    {
         QMenu* file = topMenu(m_pWindow.get(), "File");
         QAction* pelmo = file ? menuAction(file, "Pelmo") : nullptr;
         ASSERT_NE(pelmo, nullptr);
@@ -199,16 +203,9 @@ TEST_F(CDocksOnScreenWindowTest, TheViewKeepsHalfTheWindowAfterTheWindowGrowsAnd
         SCOPED_TRACE(QString("%1 x %2").arg(size.width()).arg(size.height()).toStdString());
         if (step++ == 3)
         {
-            QMenu* file = topMenu(m_pWindow.get(), "File");
-            QAction* pelmo = file ? menuAction(file, "Pelmo") : nullptr;
-            ASSERT_NE(pelmo, nullptr);
-            pelmo->trigger();
-            settle();
-            QAction* solver = moduleAction(ModuleTypePelmo, "Solver...");
-            ASSERT_NE(solver, nullptr);
-            solver->trigger();
-            settle();
-            ASSERT_TRUE(dock("CPelmoSolverDataDock")->isVisible());
+            openPelmoSolver();
+            if (HasFatalFailure())
+                return;
         }
         ASSERT_TRUE(resizeWindow(size)) << m_pWindow->width() << "x" << m_pWindow->height();
         expectWindowOnScreenAndViewsHalfWide();

@@ -105,6 +105,22 @@ protected:
         return QTest::qWaitForWindowExposed(m_pWindow.get());
     }
 
+    // Opens the simulation file and selects its one zone; null when that fails.
+    ISimulation* openWithZoneSelected()
+    {
+        m_pWindow->SlotOpenSimulation(m_sFile);
+        const QVector<qint64> simulations = SimulationManager()->getSimulationIdList();
+        ISimulation* simulation = simulations.size() == 1 ? SimulationManager()->getSimulation(simulations.first()) : nullptr;
+        if (!simulation || simulation->getItemIdList(-1).size() != 1)
+            return nullptr;
+        const qint64 viewId = m_pWindow->getActiveViewId();
+        ISelectable* zone = simulation->getItem(simulation->getItemIdList(-1).first(), -1)->getMainSelectable(viewId);
+        if (!zone)
+            return nullptr;
+        SelectableManager()->selectOnly(viewId, simulation->getId(), zone);
+        return simulation;
+    }
+
     QTemporaryDir m_Folder;
     QString m_sFile;
     std::unique_ptr<CMainWindow> m_pWindow;
@@ -219,14 +235,10 @@ TEST_F(CPostDocksWindowTest, ADockWhoseObjectGoesWithItsClosedRunCloses)
                  {nullptr, "CZoneDataDock"}};
     for (const auto& c : cases)
     {
-        m_pWindow->SlotOpenSimulation(m_sFile);
-        ASSERT_EQ(SimulationManager()->getSimulationIdList().size(), 1);
-        ISimulation* simulation = SimulationManager()->getSimulation(SimulationManager()->getSimulationIdList().first());
-        const QVector<qint64> zones = simulation->getItemIdList(-1);
-        ASSERT_EQ(zones.size(), 1);
-        ISelectable* zone = simulation->getItem(zones.first(), -1)->getMainSelectable(m_pWindow->getActiveViewId());
-        ASSERT_TRUE(zone);
-        SelectableManager()->selectOnly(m_pWindow->getActiveViewId(), simulation->getId(), zone);
+        ISimulation* simulation = openWithZoneSelected();
+        ASSERT_TRUE(simulation);
+        ISelectable* zone =
+            simulation->getItem(simulation->getItemIdList(-1).first(), -1)->getMainSelectable(m_pWindow->getActiveViewId());
         if (c.action)
             ASSERT_TRUE(triggerModuleAction(simulation, c.action));
         else
@@ -251,13 +263,10 @@ TEST_F(CPostDocksWindowTest, ADockLeftWithoutAnObjectKeepsItsCloseUsable)
 {
     if (!showWindow())
         GTEST_SKIP() << "no display";
-    m_pWindow->SlotOpenSimulation(m_sFile);
-    ASSERT_EQ(SimulationManager()->getSimulationIdList().size(), 1);
-    const qint64 simulationId = SimulationManager()->getSimulationIdList().first();
-    ISimulation* simulation = SimulationManager()->getSimulation(simulationId);
+    ISimulation* simulation = openWithZoneSelected();
+    ASSERT_TRUE(simulation);
+    const qint64 simulationId = simulation->getId();
     const qint64 viewId = m_pWindow->getActiveViewId();
-    SelectableManager()->selectOnly(viewId, simulationId,
-                                    simulation->getItem(simulation->getItemIdList(-1).first(), -1)->getMainSelectable(viewId));
     ASSERT_TRUE(triggerModuleAction(simulation, "Coordinate Surface"));
     auto* dock = qobject_cast<CCoordinateSurfaceDataDock*>(m_pWindow->getOwnDockList().value(DockCoordinateSurface));
     ASSERT_TRUE(dock && dock->isVisible());
@@ -292,14 +301,11 @@ TEST_F(CPostDocksWindowTest, AGridSurfacesDockKeepsItsFewFieldsTogetherAtTheTop)
 {
     if (!showWindow())
         GTEST_SKIP() << "no display";
-    m_pWindow->SlotOpenSimulation(m_sFile);
-    ASSERT_EQ(SimulationManager()->getSimulationIdList().size(), 1);
-    const qint64 simulationId = SimulationManager()->getSimulationIdList().first();
-    ISimulation* simulation = SimulationManager()->getSimulation(simulationId);
+    ISimulation* simulation = openWithZoneSelected();
+    ASSERT_TRUE(simulation);
+    const qint64 simulationId = simulation->getId();
     const QVector<qint64> zones = simulation->getItemIdList(-1);
-    ASSERT_EQ(zones.size(), 1);
     const qint64 viewId = m_pWindow->getActiveViewId();
-    SelectableManager()->selectOnly(viewId, simulationId, simulation->getItem(zones.first(), -1)->getMainSelectable(viewId));
 
     // "Surface" on one selected zone makes one grid surface and opens its dock.
     ASSERT_TRUE(triggerModuleAction(simulation, "Surface"));

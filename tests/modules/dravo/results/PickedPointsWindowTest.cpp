@@ -33,11 +33,8 @@ protected:
     void SetUp() override
     {
         CAnalysedRunWindowFixture::SetUp();
-        if (QGuiApplication::platformName() == "offscreen")
-            GTEST_SKIP() << "needs a display";
-        m_pWindow->resize(1100, 800);
-        m_pWindow->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pWindow.get()));
+        if (!HasFatalFailure())
+            showWindowOrSkip();
     }
 
     QAction* action(const QString& text) const { return findAction(m_pWindow->getActionList(), text); }

@@ -55,11 +55,8 @@ protected:
     void SetUp() override
     {
         CAnalysedRunWindowFixture::SetUp();
-        if (QGuiApplication::platformName() == "offscreen")
-            GTEST_SKIP() << "needs a display";
-        m_pWindow->resize(1100, 800);
-        m_pWindow->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pWindow.get()));
+        if (!HasFatalFailure())
+            showWindowOrSkip();
     }
 
     // A run of zones "a", "b", ... of 3 x 3 x 3 nodes, zone z's node (i, j, k) at
