@@ -50,9 +50,10 @@ void CMirrorDataDock::saveState() const
 
 void CMirrorDataDock::loadState()
 {
-    if (!getIsStoredSelection() || !StateSaver()->getKeyList().contains(MirrorStateKey))
+    QByteArray bytes;
+    if (!storedInputs(MirrorStateKey, &bytes))
         return;
-    QDataStream stream(StateSaver()->Load(MirrorStateKey));
+    QDataStream stream(bytes);
     qint64 index = -1;
     stream >> index;
     if (stream.status() == QDataStream::Ok && index >= 0 && index < 3)

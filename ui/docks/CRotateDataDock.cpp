@@ -74,9 +74,10 @@ void CRotateDataDock::saveState() const
 
 void CRotateDataDock::loadState()
 {
-    if (!getIsStoredSelection() || !StateSaver()->getKeyList().contains(RotateStateKey))
+    QByteArray bytes;
+    if (!storedInputs(RotateStateKey, &bytes))
         return;
-    QDataStream stream(StateSaver()->Load(RotateStateKey));
+    QDataStream stream(bytes);
     double angle = 0.0;
     QString angleText;
     bool axisMode = true;

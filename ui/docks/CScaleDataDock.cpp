@@ -54,9 +54,10 @@ void CScaleDataDock::saveState() const
 
 void CScaleDataDock::loadState()
 {
-    if (!getIsStoredSelection() || !StateSaver()->getKeyList().contains(ScaleStateKey))
+    QByteArray bytes;
+    if (!storedInputs(ScaleStateKey, &bytes))
         return;
-    QDataStream stream(StateSaver()->Load(ScaleStateKey));
+    QDataStream stream(bytes);
     double factor = 1.0;
     QString factorText;
     QString anchorText;

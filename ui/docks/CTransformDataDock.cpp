@@ -5,6 +5,7 @@
 #include "framework/CPreferences.h"
 #include "framework/CSelectableManager.h"
 #include "framework/CSimulationManager.h"
+#include "framework/CStateSaver.h"
 #include "framework/IPrompt.h"
 #include "framework/ISimulation.h"
 #include "selection/CSelectable.h"
@@ -53,9 +54,12 @@ void CTransformDataDock::hideDock()
     hide();
 }
 
-bool CTransformDataDock::getIsStoredSelection() const
+bool CTransformDataDock::storedInputs(qint64 key, QByteArray* bytes) const
 {
-    return m_bIsStoredSelection;
+    if (!m_bIsStoredSelection || !StateSaver()->getKeyList().contains(key))
+        return false;
+    *bytes = StateSaver()->Load(key);
+    return true;
 }
 
 void CTransformDataDock::setViewSimulationId(qint64 viewId, qint64 simulationId)

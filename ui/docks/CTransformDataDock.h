@@ -72,9 +72,9 @@ protected:
     bool applyTransform();
     // Whether the dock takes points picked in the view (and releases them on closing).
     virtual bool getIsPointReceiver() const { return true; }
-    // Whether the stored inputs belong to this opening: it is on the selection of the closing
-    // that stored them.
-    bool getIsStoredSelection() const;
+    // The inputs stored under the key in the state saver, when this opening is on the selection
+    // of the closing that stored them; false otherwise (then the dock starts from no move).
+    bool storedInputs(qint64 key, QByteArray* bytes) const;
 
     // The guard: the form's handlers do nothing while it is set.
     bool m_bIsUpdating = false;

@@ -63,9 +63,10 @@ void CTranslateDataDock::saveState() const
 
 void CTranslateDataDock::loadState()
 {
-    if (!getIsStoredSelection() || !StateSaver()->getKeyList().contains(TranslateStateKey))
+    QByteArray bytes;
+    if (!storedInputs(TranslateStateKey, &bytes))
         return;
-    QDataStream stream(StateSaver()->Load(TranslateStateKey));
+    QDataStream stream(bytes);
     DVector3D start;
     DVector3D end;
     QString texts[8];
