@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -73,6 +74,8 @@ int main(int argc, char** argv)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    // The pool's threads end here, not while the leak checker stops the process's threads at exit.
+    QThreadPool::globalInstance()->waitForDone();
     setPrompt(nullptr);
     setSecretStore(nullptr);
     return result;
