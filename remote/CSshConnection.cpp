@@ -33,7 +33,7 @@ bool CSshConnection::startConnection(qint64 nServerId)
         return false;
     if (startConnectionPassword(host, port, user, password))
         return true;
-    // A refused password is not tried again: the next connection asks for it.
+    // A password this attempt's server refused is not tried again: the next connection asks for it.
     if (m_bPasswordRefused)
         preferences->forgetRemoteServerPassword(nServerId, password);
     return false;
@@ -72,24 +72,36 @@ bool CSshConnection::startConnectionKeyFile(const QString& sHost, qint64 nPort, 
 
 bool CSshConnection::startConnectionParams(const SSshParameters& parameters)
 {
-    // A waited call is running (a handler re-entered us): its loop cannot be shared.
-    if (m_WaitLoop.isRunning())
+    // Only this attempt's server can refuse its password, also when the attempt cannot start.
+    m_bPasswordRefused = false;
+    // A waited call is running (a handler re-entered us, maybe from the message of a failure whose
+    // loop is already told to quit): its loop cannot be shared.
+    if (m_bWaiting)
         return false;
     dropConnection();
     // A new connection starts idle, whatever an interrupted job left.
     m_nCurrentJobId = -1;
     m_bWaitFinished = false;
-    m_bPasswordRefused = false;
     m_Parameters = parameters;
     m_Parameters.password.clear();
+    const quint64 attempt = ++m_nAttempts;
     m_pConnection = new CSshClient(parameters);
     connect(m_pConnection, &CSshClient::error, this, &CSshConnection::SlotConnectionFailed);
     connect(m_pConnection, &CSshClient::connected, this, &CSshConnection::SlotConnectionEstablished);
     if (m_pConnection->state() == CSshClient::Unconnected)
         m_pConnection->connectToHost();
     if (!m_bWaitFinished)
-        m_WaitLoop.exec();
-    return isConnected();
+        waitForAnswer();
+    const bool connected = isConnected();
+    m_bPasswordRefused = m_nRefusedAttempt == attempt;
+    return connected;
+}
+
+void CSshConnection::waitForAnswer()
+{
+    m_bWaiting = true;
+    m_WaitLoop.exec();
+    m_bWaiting = false;
 }
 
 void CSshConnection::dropConnection()
@@ -157,7 +169,9 @@ void CSshConnection::SlotConnectionFailed()
     if (!connection || connection != m_pConnection)
         return;
     const QString text = connection->errorString();
-    m_bPasswordRefused = connection->isPasswordRefused();
+    // The current connection is the one of the latest attempt.
+    if (connection->isPasswordRefused())
+        m_nRefusedAttempt = m_nAttempts;
     dropConnection();
     // An interrupted waited job ends as failed and frees the connection for the next.
     if (m_nCurrentJobId != -1)
@@ -194,7 +208,7 @@ bool CSshConnection::runWaitedJob(const QString& sJobInfo, bool bListing,
     m_JobInfo.setParameter("JobInfo", sJobInfo, QString());
     m_nCurrentJobId = qint64(start(m_pConnection));
     if (!m_bWaitFinished)
-        m_WaitLoop.exec();
+        waitForAnswer();
     return true;
 }
 

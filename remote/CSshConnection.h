@@ -77,6 +77,8 @@ private:
     qint64 transfer(const QString& sJobInfo, bool bWait, const std::function<quint32(CSshClient*)>& start);
     // Ends the current waited job as failed (the connection broke under it).
     void failCurrentJob(const QString& sError);
+    // Runs the wait loop until a handler quits it.
+    void waitForAnswer();
     // Sets the wait-finished flag and leaves the wait loop.
     void finishWait();
     // Forgets the connection object, deleting it later.
@@ -89,8 +91,13 @@ private:
 
     QPointer<CSshClient> m_pConnection;
     bool m_bChannel = false;
-    // The last connect failed because the server turned its password down.
+    // The last connect failed because its server turned its password down.
     bool m_bPasswordRefused = false;
+    // Connect attempts made, and the last one whose server turned the password down.
+    quint64 m_nAttempts = 0;
+    quint64 m_nRefusedAttempt = 0;
+    // A wait loop runs (also after it was told to quit, until it returns).
+    bool m_bWaiting = false;
     SSshParameters m_Parameters;
     qint64 m_nCurrentJobId = -1;
     CDataPack m_JobInfo;

@@ -223,6 +223,7 @@ void CSshWorker::authenticate(bool recordHostKey)
     m_Clock.restart();
     int rc = SSH_AUTH_ERROR;
     QString message;
+    bool refused = false;
     if (m_Parameters.authenticationType == SshAuthenticationPublicKey) {
         ssh_key key = nullptr;
         const QByteArray file = QFile::encodeName(m_Parameters.privateKeyFile);
@@ -233,33 +234,7 @@ void CSshWorker::authenticate(bool recordHostKey)
         ssh_key_free(key);
         message = sessionError(m_pSession, QString());
     } else {
-        QByteArray password = m_Parameters.password.toUtf8();
-        while ((rc = ssh_userauth_password(m_pSession, nullptr, password.constData())) == SSH_AUTH_AGAIN &&
-               !givingUp())
-            waitForSocket();
-        message = sessionError(m_pSession, QString());
-        if (rc == SSH_AUTH_DENIED || rc == SSH_AUTH_PARTIAL) {
-            // Servers that ask for the password as a keyboard-interactive question.
-            int rounds = 0;
-            for (;;) {
-                rc = ssh_userauth_kbdint(m_pSession, nullptr, nullptr);
-                if (rc == SSH_AUTH_AGAIN && !givingUp()) {
-                    waitForSocket();
-                    continue;
-                }
-                if (rc != SSH_AUTH_INFO || ++rounds > MaxKbdintRounds)
-                    break;
-                const int prompts = ssh_userauth_kbdint_getnprompts(m_pSession);
-                for (int i = 0; i < prompts; ++i) {
-                    char echo = 0;
-                    ssh_userauth_kbdint_getprompt(m_pSession, unsigned(i), &echo);
-                    ssh_userauth_kbdint_setanswer(m_pSession, unsigned(i), echo ? "" : password.constData());
-                }
-            }
-            if (rc == SSH_AUTH_SUCCESS)
-                message.clear();
-        }
-        password.fill('\0');
+        rc = logInWithPassword(&message, &refused);
     }
     // The password is not needed again.
     m_Parameters.password.fill(QChar(0));
@@ -269,7 +244,7 @@ void CSshWorker::authenticate(bool recordHostKey)
                             : QString("Timed out logging in to %1").arg(m_Parameters.host));
     if (rc != SSH_AUTH_SUCCESS)
         return fail(message.isEmpty() ? QString("Authentication to %1 failed").arg(m_Parameters.host) : message,
-                    rc == SSH_AUTH_DENIED && m_Parameters.authenticationType != SshAuthenticationPublicKey);
+                    refused);
     {
         QMutexLocker lock(&m_SocketMutex);
         m_nSocket = ssh_get_fd(m_pSession);
@@ -277,6 +252,62 @@ void CSshWorker::authenticate(bool recordHostKey)
     ssh_set_blocking(m_pSession, 1);
     m_bConnected = true;
     emit authenticated();
+}
+
+int CSshWorker::logInWithPassword(QString* message, bool* refused)
+{
+    QByteArray password = m_Parameters.password.toUtf8();
+    // One log-in step, repeated while the server has not answered yet.
+    const auto step = [this](const std::function<int()>& call) {
+        int rc;
+        while ((rc = call()) == SSH_AUTH_AGAIN && !givingUp()) {
+            // A server that ends the connection (an account turned away) answers nothing more.
+            if (isBroken(m_pSession))
+                return int(SSH_AUTH_ERROR);
+            waitForSocket();
+        }
+        return rc;
+    };
+    const auto offers = [this](int rc, int method) {
+        return (rc == SSH_AUTH_DENIED || rc == SSH_AUTH_PARTIAL) && (ssh_userauth_list(m_pSession, nullptr) & method);
+    };
+    // Asking with no method first gives the methods the server takes for this user.
+    int rc = step([this] { return ssh_userauth_none(m_pSession, nullptr); });
+    // Whether the server turned down the password itself: given as a password, or as the
+    // answer to a hidden keyboard-interactive question.
+    bool passwordDenied = false;
+    if (offers(rc, SSH_AUTH_METHOD_PASSWORD)) {
+        rc = step([&] { return ssh_userauth_password(m_pSession, nullptr, password.constData()); });
+        passwordDenied = rc == SSH_AUTH_DENIED;
+    }
+    if (offers(rc, SSH_AUTH_METHOD_INTERACTIVE)) {
+        // Servers that ask for the password as a keyboard-interactive question.
+        bool answered = false;
+        int rounds = 0;
+        for (;;) {
+            rc = ssh_userauth_kbdint(m_pSession, nullptr, nullptr);
+            if (rc == SSH_AUTH_AGAIN && !givingUp()) {
+                waitForSocket();
+                continue;
+            }
+            if (rc != SSH_AUTH_INFO || ++rounds > MaxKbdintRounds)
+                break;
+            const int prompts = ssh_userauth_kbdint_getnprompts(m_pSession);
+            for (int i = 0; i < prompts; ++i) {
+                char echo = 0;
+                ssh_userauth_kbdint_getprompt(m_pSession, unsigned(i), &echo);
+                ssh_userauth_kbdint_setanswer(m_pSession, unsigned(i), echo ? "" : password.constData());
+                answered = answered || !echo;
+            }
+        }
+        passwordDenied = passwordDenied || (answered && rc == SSH_AUTH_DENIED);
+    }
+    password.fill('\0');
+    // A server that offers no password method, a locked account or a dropped connection
+    // says nothing about the password.
+    *refused = rc == SSH_AUTH_DENIED && passwordDenied;
+    *message = rc == SSH_AUTH_SUCCESS ? QString() : sessionError(m_pSession, QString());
+    return rc;
 }
 
 void CSshWorker::openSftp()

@@ -113,6 +113,9 @@ private:
     void waitForSocket();
     // Whether the connect or log-in time ran out or a stop was asked.
     bool givingUp() const;
+    // Logs in with the password, as a password or as the answer to hidden keyboard-interactive
+    // questions; refused when the server turned the password itself down. Gives the libssh result.
+    int logInWithPassword(QString* message, bool* refused);
     // Reports a failed connect or log-in and frees the session.
     void fail(const QString& message, bool refused = false);
     // After a failed call: reports a broken session once; true when it broke.

@@ -18,6 +18,13 @@ void CScriptedPrompt::answerDialog(DialogHandler handler)
     m_Answers.append(a);
 }
 
+void CScriptedPrompt::answerMessage(MessageHandler handler)
+{
+    SAnswer a;
+    a.messageHandler = std::move(handler);
+    m_Answers.append(a);
+}
+
 void CScriptedPrompt::answerCancel()
 {
     SAnswer a;
@@ -60,7 +67,7 @@ int CScriptedPrompt::message(QWidget*, PromptIcon_e, const QString& title, const
     SPromptCall call{"message", title, text, {informativeText}, buttons};
     SAnswer a;
     if (take(call, &a))
-        return a.value.toInt();
+        return a.messageHandler ? a.messageHandler() : a.value.toInt();
     for (int b : {int(PromptButton::Cancel), int(PromptButton::No), int(PromptButton::Close)})
         if (buttons & b)
             return b;

@@ -35,6 +35,7 @@ class CScriptedPrompt : public IPrompt
 {
 public:
     using DialogHandler = std::function<int(QDialog*)>;
+    using MessageHandler = std::function<int()>;
 
     // Queues the next answer: a PromptButton, a choice index, a file name,
     // a QStringList, a QColor, a number, a text or a menu action's text.
@@ -42,6 +43,9 @@ public:
     void answer(const QVariant& value);
     // Queues a handler for the next dialog() call.
     void answerDialog(DialogHandler handler);
+    // Queues a handler that answers the next message box: it runs while the box would show and
+    // gives the button pressed.
+    void answerMessage(MessageHandler handler);
     // Queues a cancel for the next call of any kind.
     void answerCancel();
 
@@ -85,6 +89,7 @@ private:
     {
         QVariant value;
         DialogHandler handler;
+        MessageHandler messageHandler;
         bool cancel = false;
     };
     // Records the call and takes the next answer; false when none is queued or it is a cancel.

@@ -1,6 +1,7 @@
 // Every test of this program runs with the remote services installed; the
-// test SSH server, when one was started, stops at the end.
+// test SSH servers, when they were started, stop at the end.
 
+#include "common/CTestPasswordSshServer.h"
 #include "common/CTestSshServer.h"
 
 #include "remote/RemoteServices.h"
@@ -13,7 +14,11 @@ class CRemoteEnvironment : public ::testing::Environment
 {
 public:
     void SetUp() override { installRemoteServices(); }
-    void TearDown() override { CTestSshServer::shutdown(); }
+    void TearDown() override
+    {
+        CTestSshServer::shutdown();
+        CTestPasswordSshServer::shutdown();
+    }
 };
 
 ::testing::Environment* const g_pEnvironment = ::testing::AddGlobalTestEnvironment(new CRemoteEnvironment);

@@ -4,6 +4,7 @@
 #include "CSshTestFixture.h"
 
 #include "common/CMemorySecretStore.h"
+#include "common/CTestPasswordSshServer.h"
 #include "common/QtPrinters.h"
 
 #include <QSettings>
@@ -12,6 +13,15 @@
 namespace
 {
 using SshConnectionTest = CSshTestFixture;
+
+// The password server, running.
+CTestPasswordSshServer& passwordServer()
+{
+    CTestPasswordSshServer& server = CTestPasswordSshServer::instance();
+    EXPECT_TRUE(server.isRunning()) << server.failure().toStdString();
+    CSshClient::setKnownHostsFile(server.knownHostsFile());
+    return server;
+}
 
 TEST_F(SshConnectionTest, AnIdWithoutServerEntryConnectsNothing)
 {
@@ -70,24 +80,28 @@ TEST_F(SshConnectionTest, ARefusedPasswordShowsTheLibraryTextAndAKeyConnectFollo
 
 TEST_F(SshConnectionTest, ARefusedPasswordIsForgottenAndTheNextConnectionAsksAgain)
 {
-    // The private server takes keys only: every password is refused.
+    // The password server refuses every password but its own.
+    CTestPasswordSshServer& passwords = passwordServer();
     const struct
     {
         const char* name;
-        const char* kept;  // the password of the entry, empty to be asked for
-        bool reachable;    // false: the port answers nothing, so no password is refused
-        int asked;         // password questions of the second connect
+        const char* user; // "pat" is asked by password log-in, "kim" by a keyboard-interactive question
+        const char* kept; // the password of the entry, empty to be asked for
+        bool reachable;   // false: the port answers nothing, so no password is refused
+        int asked;        // password questions of the second connect
     } cases[] = {
-        {"typed when asked", "", true, 1},
-        {"kept in the secret store", "kept-pw", true, 1},
-        {"the server cannot be reached", "kept-pw", false, 0},
+        {"typed when asked", "pat", "", true, 1},
+        {"kept in the secret store", "pat", "kept-pw", true, 1},
+        {"kept, asked as a question", "kim", "kept-pw", true, 1},
+        {"the server cannot be reached", "pat", "kept-pw", false, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Preferences()->reset();
         TestPrompt().clear();
-        const qint64 port = c.reachable ? server().port() : 1;
-        const qint64 id = Preferences()->addRemoteServer("local", "127.0.0.1", port, server().user(), 0, c.kept, "");
+        const qint64 id = passwords.addServer(c.user, c.kept);
+        if (!c.reachable)
+            Preferences()->setRemoteServerPort(id, 1);
         Preferences()->savePreferences("MORVEK", "TAVLO");
         const QString key = QString("Remote.%1.Password").arg(id);
         EXPECT_EQ(TestSecretStore().secret("MORVEK/TAVLO", key), QString(c.kept));
@@ -107,11 +121,88 @@ TEST_F(SshConnectionTest, ARefusedPasswordIsForgottenAndTheNextConnectionAsksAga
         EXPECT_FALSE(connection.startConnection(id));
         EXPECT_EQ(TestPrompt().callCount("password"), c.asked);
         if (c.asked) {
-            EXPECT_EQ(TestPrompt().calls().first().text, QString("Password of %1 on 127.0.0.1:").arg(server().user()));
+            EXPECT_EQ(TestPrompt().calls().first().text, QString("Password of %1 on 127.0.0.1:").arg(c.user));
             EXPECT_TRUE(messages().isEmpty());
         }
     }
     QSettings(QSettings::UserScope, "MORVEK", "TAVLO").clear();
+}
+
+TEST_F(SshConnectionTest, OnlyTheServersRefusalOfThePasswordItselfForgetsIt)
+{
+    CTestPasswordSshServer& passwords = passwordServer();
+    const QString right = CTestPasswordSshServer::password();
+    const struct
+    {
+        const char* name;
+        const char* user; // a user of the password server; empty: the key-only server
+        QString kept;     // the password kept in the secret store
+        bool connected;
+        bool forgotten;
+        const char* message; // how the "Connection Failed" text begins, empty for none
+    } cases[] = {
+        {"a server that takes keys only", "", right, false, false, "Access denied"},
+        {"a locked account, said without a question", "locked", right, false, false, "Access denied"},
+        {"an account turned away after the password", "barred", right, false, false,
+         "Received SSH_MSG_DISCONNECT: 11:Access denied for user barred by account configuration"},
+        {"a wrong password", "pat", "wrong-pw", false, true, "Access denied"},
+        {"a wrong answer to the password question", "kim", "wrong-pw", false, true, "Access denied"},
+        {"the right password", "pat", right, true, false, nullptr},
+        {"the right answer to the password question", "kim", right, true, false, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Preferences()->reset();
+        TestPrompt().clear();
+        const bool keysOnly = QString(c.user).isEmpty();
+        const qint64 id = keysOnly ? Preferences()->addRemoteServer("keys", "127.0.0.1", server().port(),
+                                                                    server().user(), 0, c.kept, "")
+                                   : passwords.addServer(c.user, c.kept);
+        CSshClient::setKnownHostsFile(keysOnly ? server().knownHostsFile() : passwords.knownHostsFile());
+        Preferences()->savePreferences("MORVEK", "TAVLO");
+        const QString key = QString("Remote.%1.Password").arg(id);
+
+        CSshConnection connection;
+        EXPECT_EQ(connection.startConnection(id), c.connected);
+        EXPECT_EQ(connection.isConnected(), c.connected);
+        EXPECT_EQ(TestPrompt().callCount("password"), 0);
+        if (c.message) {
+            ASSERT_EQ(messages().size(), 1);
+            EXPECT_TRUE(messages().first().startsWith(QString("Connection Failed|") + c.message))
+                << messages().first().toStdString();
+            EXPECT_FALSE(messages().first().contains(c.kept));
+        } else {
+            EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+        }
+        const QString left = c.forgotten ? QString() : c.kept;
+        EXPECT_EQ(Preferences()->getRemoteServerPassword(id), left);
+        EXPECT_EQ(TestSecretStore().secret("MORVEK/TAVLO", key), left);
+    }
+    QSettings(QSettings::UserScope, "MORVEK", "TAVLO").clear();
+}
+
+TEST_F(SshConnectionTest, AConnectThatCannotStartForgetsNoPasswordForAnEarlierRefusal)
+{
+    CTestPasswordSshServer& passwords = passwordServer();
+    CSshClient::setKnownHostsFile(passwords.knownHostsFile());
+    const qint64 mistyped = passwords.addServer("pat", "wrong-pw", "mistyped");
+    const qint64 kept = passwords.addServer("pat", CTestPasswordSshServer::password(), "kept");
+
+    // The refusal's message is still up (the connect still waits) when the second connect is asked
+    // for on the same object: that one cannot start and tries no password.
+    CSshConnection connection;
+    bool second = true;
+    TestPrompt().answerMessage([&] {
+        second = connection.startConnection(kept);
+        return int(PromptButton::Ok);
+    });
+    EXPECT_FALSE(connection.startConnection(mistyped));
+    EXPECT_FALSE(second);
+    EXPECT_TRUE(Preferences()->getRemoteServerPassword(mistyped).isEmpty());
+    EXPECT_EQ(Preferences()->getRemoteServerPassword(kept), CTestPasswordSshServer::password());
+
+    EXPECT_TRUE(connection.startConnection(kept));
+    EXPECT_EQ(TestPrompt().callCount("password"), 0);
 }
 
 TEST_F(SshConnectionTest, PortsOutsideTheSshRangeAreRefused)

@@ -6,6 +6,7 @@
 #include "modules/pelmo/CPelmoWindowFixture.h"
 
 #include "common/CFakeRemoteConnection.h"
+#include "common/CTestPasswordSshServer.h"
 #include "common/CTestSshServer.h"
 #include "framework/CPreferences.h"
 #include "framework/IProcess.h"
@@ -158,47 +159,84 @@ TEST_F(CPelmoRunDialogTest, UploadCopiesEveryFileTheBlocksGridIsMadeOf)
     expectEveryGridFileUploaded(remote, *m_pSimulation, *m_pWorld, m_Folder.path(), *starCD);
 }
 
-TEST_F(CPelmoRunDialogTest, ARefusedPasswordIsAskedForAgainAtTheNextBrowse)
+TEST_F(CPelmoRunDialogTest, AStarCDGridWithoutBoundaryFileUploadsAndAFailedTransferNamesItsFile)
 {
-    // A real log-in on the private SSH server, which refuses every password.
+    ASSERT_TRUE(openWindow());
+    auto* starCD = addStarCDBlock("body");
+    ASSERT_TRUE(starCD);
+    expectStarCDGridWithoutBoundaryFileUploaded(moduleAction("Start Run..."), *m_pSimulation, *m_pWorld,
+                                                m_Folder.path(), *starCD);
+}
+
+TEST_F(CPelmoRunDialogTest, ARefusedPasswordIsAskedForAgainAtTheNextBrowseAndAKeptOneOutlivesOtherRefusals)
+{
+    // Real log-ins: on the password server, which refuses every password but its own, and on the
+    // private OpenSSH server, which takes keys only and so never sees a password.
     struct SServerStop
     {
         ~SServerStop()
         {
             CSshClient::setKnownHostsFile(QString());
             CTestSshServer::shutdown();
+            CTestPasswordSshServer::shutdown();
         }
     } stop;
-    CTestSshServer& server = CTestSshServer::instance();
-    ASSERT_TRUE(server.isRunning()) << server.failure().toStdString();
-    CSshClient::setKnownHostsFile(server.knownHostsFile());
+    CTestPasswordSshServer& passwords = CTestPasswordSshServer::instance();
+    ASSERT_TRUE(passwords.isRunning()) << passwords.failure().toStdString();
+    CTestSshServer& keys = CTestSshServer::instance();
+    ASSERT_TRUE(keys.isRunning()) << keys.failure().toStdString();
     setRemoteConnectionFactory(nullptr);
     ASSERT_TRUE(openWindow());
-    const qint64 id = Preferences()->addRemoteServer("cluster", "127.0.0.1", server.port(), server.user(), 0, "", "");
-    m_pSimulation->setRemoteServerIdList({id});
-    m_pSimulation->setRemoteServerProcessCountList({2});
 
-    TestPrompt().answerDialog([](QDialog* dialog) {
-        dialog->findChild<QComboBox*>("m_pServerCB")->setCurrentIndex(1);
-        auto* browse = dialog->findChild<QPushButton*>("m_pWorkingDirectoryB");
-        TestPrompt().answer(QString("mistyped"));
-        browse->click();
-        TestPrompt().answerCancel();
-        browse->click();
-        dialog->findChild<QPushButton*>("m_pCancelB")->click();
-        return dialog->result();
-    });
-    moduleAction("Start Run...")->trigger();
+    const QString failed = "message|Connection Failed|Access denied";
+    const struct
+    {
+        const char* name;
+        bool keysOnly;
+        QString kept;      // the entry's password; empty to be asked for
+        QStringList asked; // the questions and messages of two browse clicks (messages by their start)
+        QString left;      // the entry's password afterwards
+    } cases[] = {
+        {"a mistyped password",
+         false,
+         "",
+         {"password|Remote Server|Password of pat on 127.0.0.1:", failed,
+          "password|Remote Server|Password of pat on 127.0.0.1:"},
+         ""},
+        {"a kept password on a server that takes keys only", true, "kept-pw", {failed, failed}, "kept-pw"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestPrompt().clear();
+        CSshClient::setKnownHostsFile(c.keysOnly ? keys.knownHostsFile() : passwords.knownHostsFile());
+        const qint64 id =
+            c.keysOnly ? Preferences()->addRemoteServer("cluster", "127.0.0.1", keys.port(), keys.user(), 0, c.kept, "")
+                       : passwords.addServer("pat", c.kept, "cluster");
+        m_pSimulation->setRemoteServerIdList({id});
+        m_pSimulation->setRemoteServerProcessCountList({2});
 
-    QStringList asked;
-    for (const SPromptCall& call : TestPrompt().calls())
-        if (call.kind != "dialog")
-            asked << call.kind + "|" + call.title + "|" + call.text;
-    const QString question = QString("password|Remote Server|Password of %1 on 127.0.0.1:").arg(server.user());
-    ASSERT_EQ(asked.size(), 3) << asked.join("\n").toStdString();
-    EXPECT_EQ(asked.at(0), question);
-    EXPECT_TRUE(asked.at(1).startsWith("message|Connection Failed|Access denied")) << asked.at(1).toStdString();
-    EXPECT_EQ(asked.at(2), question);
-    EXPECT_TRUE(Preferences()->getRemoteServerPassword(id).isEmpty());
-    EXPECT_TRUE(m_pSimulation->getWorkingDirectory().isEmpty());
+        TestPrompt().answerDialog([&c](QDialog* dialog) {
+            dialog->findChild<QComboBox*>("m_pServerCB")->setCurrentIndex(1);
+            auto* browse = dialog->findChild<QPushButton*>("m_pWorkingDirectoryB");
+            if (c.kept.isEmpty())
+                TestPrompt().answer(QString("mistyped"));
+            browse->click();
+            if (c.kept.isEmpty())
+                TestPrompt().answerCancel();
+            browse->click();
+            dialog->findChild<QPushButton*>("m_pCancelB")->click();
+            return dialog->result();
+        });
+        moduleAction("Start Run...")->trigger();
+
+        QStringList asked;
+        for (const SPromptCall& call : TestPrompt().calls())
+            if (call.kind != "dialog")
+                asked << call.kind + "|" + call.title + "|" + call.text;
+        ASSERT_EQ(asked.size(), c.asked.size()) << asked.join("\n").toStdString();
+        for (int i = 0; i < asked.size(); ++i)
+            EXPECT_TRUE(asked.at(i).startsWith(c.asked.at(i))) << asked.at(i).toStdString();
+        EXPECT_EQ(Preferences()->getRemoteServerPassword(id), c.left);
+        EXPECT_TRUE(m_pSimulation->getWorkingDirectory().isEmpty());
+    }
 }

@@ -1,0 +1,290 @@
+#include "common/CTestPasswordSshServer.h"
+
+#include "framework/CPreferences.h"
+
+#include <QFile>
+
+#include <libssh/libssh.h>
+#include <libssh/server.h>
+// The SFTP header declares its server side only for servers.
+#define WITH_SERVER
+#include <libssh/sftp.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstring>
+
+namespace
+{
+CTestPasswordSshServer*& current()
+{
+    static CTestPasswordSshServer* server = nullptr;
+    return server;
+}
+
+// A socket listening on a free port of 127.0.0.1; -1 when none can be made.
+int listeningSocket(quint16* port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0)
+        return -1;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 8) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    *port = ntohs(address.sin_port);
+    return fd;
+}
+
+// The log-in methods the server offers a user.
+int methodsOf(const QByteArray& user)
+{
+    if (user == "kim" || user == "locked")
+        return SSH_AUTH_METHOD_INTERACTIVE;
+    return SSH_AUTH_METHOD_PASSWORD;
+}
+
+// The password of a password request (the call is the message API's only way to it).
+QByteArray passwordOf(ssh_message message)
+{
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    return QByteArray(ssh_message_auth_password(message));
+#pragma GCC diagnostic pop
+}
+
+// Answers one log-in request; true once the user is in, false while the log-in goes on. Sets
+// *end when the server ends the connection. *asked keeps the user a keyboard-interactive question
+// went to (the answers do not name the user).
+bool answerLogIn(ssh_session session, ssh_message message, QByteArray* asked, bool* end)
+{
+    const int method = ssh_message_subtype(message);
+    const bool answers = method == SSH_AUTH_METHOD_INTERACTIVE && ssh_message_auth_kbdint_is_response(message);
+    const QByteArray user = answers ? *asked : QByteArray(ssh_message_auth_user(message));
+    const QByteArray right = CTestPasswordSshServer::password().toUtf8();
+    const int methods = methodsOf(user);
+    if (method == SSH_AUTH_METHOD_PASSWORD && (methods & method) && (user == "pat" || user == "barred") &&
+        passwordOf(message) == right) {
+        if (user == "pat") {
+            ssh_message_auth_reply_success(message, 0);
+            return true;
+        }
+        // As OpenSSH does when its account check turns a user away after the password.
+        ssh_session_set_disconnect_message(session, "Access denied for user barred by account configuration");
+        ssh_disconnect(session);
+        *end = true;
+        return false;
+    }
+    if (method == SSH_AUTH_METHOD_INTERACTIVE && (methods & method)) {
+        if (!answers) {
+            *asked = user;
+            if (user == "locked") {
+                ssh_message_auth_interactive_request(message, "", "The account is locked.", 0, nullptr, nullptr);
+            } else {
+                const char* prompts[] = {"Password: "};
+                char echo[] = {0};
+                ssh_message_auth_interactive_request(message, "", "", 1, prompts, echo);
+            }
+            return false;
+        }
+        if (user == "kim" && ssh_userauth_kbdint_getnanswers(session) == 1 &&
+            QByteArray(ssh_userauth_kbdint_getanswer(session, 0)) == right) {
+            ssh_message_auth_reply_success(message, 0);
+            return true;
+        }
+    }
+    ssh_message_auth_set_methods(message, methods);
+    ssh_message_reply_default(message);
+    return false;
+}
+
+// Serves SFTP on the channel until the client ends it: the start and the login folder; every
+// other request is refused as unsupported.
+void serveSftp(ssh_session session, ssh_channel channel)
+{
+    sftp_session sftp = sftp_server_new(session, channel);
+    if (!sftp)
+        return;
+    if (sftp_server_init(sftp) == SSH_OK) {
+        while (sftp_client_message request = sftp_get_client_message(sftp)) {
+            if (sftp_client_message_get_type(request) == SSH_FXP_REALPATH) {
+                sftp_attributes_struct attributes;
+                std::memset(&attributes, 0, sizeof attributes);
+                sftp_reply_name(request, "/home/tester", &attributes);
+            } else {
+                sftp_reply_status(request, SSH_FX_OP_UNSUPPORTED, "Unsupported");
+            }
+            sftp_client_message_free(request);
+        }
+    }
+    sftp_server_free(sftp);
+}
+} // namespace
+
+CTestPasswordSshServer& CTestPasswordSshServer::instance()
+{
+    if (!current()) {
+        current() = new CTestPasswordSshServer;
+        current()->start();
+    }
+    return *current();
+}
+
+void CTestPasswordSshServer::shutdown()
+{
+    delete current();
+    current() = nullptr;
+}
+
+CTestPasswordSshServer::CTestPasswordSshServer() = default;
+
+CTestPasswordSshServer::~CTestPasswordSshServer()
+{
+    m_bStop = true;
+    if (m_Acceptor.joinable())
+        m_Acceptor.join();
+    {
+        // Sessions still open end at once: their socket no longer carries anything.
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        for (SSession& entry : m_Sessions)
+            if (!entry.done && entry.socket >= 0)
+                ::shutdown(entry.socket, SHUT_RDWR);
+    }
+    for (SSession& entry : m_Sessions)
+        entry.thread.join();
+    if (m_pBind)
+        ssh_bind_free(m_pBind);
+}
+
+bool CTestPasswordSshServer::start()
+{
+    if (!m_Dir.isValid()) {
+        m_sFailure = "no temporary directory";
+        return false;
+    }
+    ssh_key key = nullptr;
+    if (ssh_pki_generate(SSH_KEYTYPE_ED25519, 0, &key) != SSH_OK) {
+        m_sFailure = "no host key could be made";
+        return false;
+    }
+    char* encoded = nullptr;
+    const bool exported = ssh_pki_export_pubkey_base64(key, &encoded) == SSH_OK;
+    quint16 port = 0;
+    const int fd = exported ? listeningSocket(&port) : -1;
+    if (fd < 0) {
+        ssh_string_free_char(encoded);
+        ssh_key_free(key);
+        m_sFailure = exported ? "no port to listen on" : "the host key could not be written out";
+        return false;
+    }
+    m_nPort = port;
+    QFile knownHosts(knownHostsFile());
+    const QByteArray line = QString("[127.0.0.1]:%1 ssh-ed25519 %2\n").arg(m_nPort).arg(encoded).toLatin1();
+    ssh_string_free_char(encoded);
+    if (!knownHosts.open(QIODevice::WriteOnly) || knownHosts.write(line) != line.size()) {
+        ::close(fd);
+        ssh_key_free(key);
+        m_sFailure = "the known-hosts file could not be written";
+        return false;
+    }
+    knownHosts.close();
+
+    ssh_bind bind = ssh_bind_new();
+    const bool noConfig = false;
+    ssh_bind_options_set(bind, SSH_BIND_OPTIONS_PROCESS_CONFIG, &noConfig);
+    // The bind takes a copy of the key.
+    const bool keyed = ssh_bind_options_set(bind, SSH_BIND_OPTIONS_IMPORT_KEY, key) == SSH_OK;
+    if (!keyed)
+        ssh_key_free(key);
+    ssh_bind_set_fd(bind, fd);
+    if (!keyed || ssh_bind_listen(bind) != SSH_OK) {
+        m_sFailure = QString("the server does not listen: %1").arg(ssh_get_error(bind));
+        ssh_bind_free(bind);
+        return false;
+    }
+    m_pBind = bind;
+    m_Acceptor = std::thread([this] { acceptLoop(); });
+    return true;
+}
+
+void CTestPasswordSshServer::acceptLoop()
+{
+    while (!m_bStop) {
+        pollfd entry{ssh_bind_get_fd(m_pBind), POLLIN, 0};
+        if (::poll(&entry, 1, 20) <= 0)
+            continue;
+        ssh_session session = ssh_new();
+        if (!session)
+            continue;
+        if (ssh_bind_accept(m_pBind, session) != SSH_OK) {
+            ssh_free(session);
+            continue;
+        }
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Sessions.emplace_back();
+        SSession* record = &m_Sessions.back();
+        record->socket = ssh_get_fd(session);
+        record->thread = std::thread([this, session, record] { serve(session, record); });
+    }
+}
+
+void CTestPasswordSshServer::serve(ssh_session session, SSession* entry)
+{
+    bool end = ssh_handle_key_exchange(session) != SSH_OK;
+    bool in = false;
+    QByteArray asked;
+    while (!end && !in) {
+        ssh_message message = ssh_message_get(session);
+        if (!message)
+            break;
+        if (ssh_message_type(message) == SSH_REQUEST_AUTH)
+            in = answerLogIn(session, message, &asked, &end);
+        else
+            ssh_message_reply_default(message);
+        ssh_message_free(message);
+    }
+    std::list<ssh_channel> channels;
+    while (in) {
+        ssh_message message = ssh_message_get(session);
+        if (!message)
+            break;
+        ssh_channel sftp = nullptr;
+        if (ssh_message_type(message) == SSH_REQUEST_CHANNEL_OPEN &&
+            ssh_message_subtype(message) == SSH_CHANNEL_SESSION) {
+            if (ssh_channel channel = ssh_message_channel_request_open_reply_accept(message))
+                channels.push_back(channel);
+        } else if (ssh_message_type(message) == SSH_REQUEST_CHANNEL &&
+                   ssh_message_subtype(message) == SSH_CHANNEL_REQUEST_SUBSYSTEM &&
+                   qstrcmp(ssh_message_channel_request_subsystem(message), "sftp") == 0) {
+            sftp = ssh_message_channel_request_channel(message);
+            ssh_message_channel_request_reply_success(message);
+        } else {
+            ssh_message_reply_default(message);
+        }
+        ssh_message_free(message);
+        if (sftp)
+            serveSftp(session, sftp);
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        entry->done = true;
+    }
+    for (ssh_channel channel : channels)
+        ssh_channel_free(channel);
+    ssh_disconnect(session);
+    ssh_free(session);
+}
+
+qint64 CTestPasswordSshServer::addServer(const QString& user, const QString& kept, const QString& name) const
+{
+    return Preferences()->addRemoteServer(name, "127.0.0.1", m_nPort, user, 0, kept, QString());
+}
