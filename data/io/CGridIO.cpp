@@ -67,9 +67,14 @@ void CGridIO::TaskFinished(qint64, TaskStatus_e status)
 
 QStringList CGridIO::getGridFileList(const QString& fileName)
 {
-    if (getFileType(fileName, false, true) == FileType_UnstructuredASCII)
-        return CStarCDReader::gridFileNames(fileName);
-    return {fileName};
+    if (getFileType(fileName, false, true) != FileType_UnstructuredASCII)
+        return {fileName};
+    // The cell and boundary files are optional: only those that are there belong to the grid.
+    QStringList files{fileName};
+    for (const QString& companion : CStarCDReader::gridFileNames(fileName).mid(1))
+        if (QFileInfo(companion).isFile())
+            files.append(companion);
+    return files;
 }
 
 FileType_e CGridIO::getFileType(const QString& fileName, bool structured, bool unstructured)

@@ -31,7 +31,7 @@ public:
     static CDataPack getFileInfo(const QString& fileName);
 
     // The files the grid of a grid file is made of, that file first: with a STAR-CD vertex file its
-    // cell and boundary files; any other file alone.
+    // cell and boundary files, those of them that exist; any other file alone.
     static QStringList getGridFileList(const QString& fileName);
 
     // Kind of a grid file, probing the structured kinds 2-41 (unformatted ones first) and/or the

@@ -381,7 +381,8 @@ void CRunDialogSteps::upload(CBlockSimulation& bound, int row, qint64 serverId)
         break;
     }
 
-    bool uploaded = false;
+    // The file whose transfer failed, if one did.
+    QString failed;
     {
         CRunDialogBusy busy(*this);
         std::unique_ptr<IRemoteConnection> connection(createRemoteConnection());
@@ -401,17 +402,19 @@ void CRunDialogSteps::upload(CBlockSimulation& bound, int row, qint64 serverId)
             return;
         }
         // Every file the grid is made of goes beside the others: the solver opens them by their prefix.
-        uploaded = true;
         for (const QString& file : CGridIO::getGridFileList(local))
         {
-            uploaded = connection->uploadFile(file, grids + QLatin1Char('/') + QFileInfo(file).fileName(), true) > 0;
-            if (!uploaded)
+            if (connection->uploadFile(file, grids + QLatin1Char('/') + QFileInfo(file).fileName(), true) <= 0)
+            {
+                failed = file;
                 break;
+            }
         }
     }
-    if (!uploaded)
+    if (!failed.isEmpty())
     {
-        critical(QStringLiteral("Upload Failed"), QStringLiteral("Failed to upload grid file"));
+        critical(QStringLiteral("Upload Failed"),
+                 QStringLiteral("Failed to upload grid file %1").arg(QDir::toNativeSeparators(failed)));
         return;
     }
     // The simulation may have gone while the transfer was waited for.

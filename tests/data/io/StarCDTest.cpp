@@ -191,6 +191,12 @@ TEST_F(StarCDTest, AGridIsMadeOfItsVertexCellAndBoundaryFilesAndOtherGridsOfThei
 {
     // A name with two dots: the files beside share everything up to the last one.
     const QString vertexFile = vertices("wing.fine.vrt", 4);
+    write("wing.fine.cel", QByteArray("1 1 2 3 4 1 2 3 4 1\n"));
+    write("wing.fine.bnd", QByteArray("1 1 2 3 4 0 WALL\n"));
+    // The cell and boundary files are optional: a grid holds those that are there.
+    const QString bare = vertices("body.vrt", 4);
+    write("body.cel", QByteArray("1 1 2 3 4 1 2 3 4 1\n"));
+    const QString alone = vertices("alone.vrt", 4);
     const QString cgns = write("wing.cgns", QByteArray("not read"));
     const struct
     {
@@ -199,6 +205,8 @@ TEST_F(StarCDTest, AGridIsMadeOfItsVertexCellAndBoundaryFilesAndOtherGridsOfThei
         QStringList files;
     } cases[] = {
         {"STAR-CD", vertexFile, {vertexFile, path("wing.fine.cel"), path("wing.fine.bnd")}},
+        {"STAR-CD without a boundary file", bare, {bare, path("body.cel")}},
+        {"STAR-CD vertices alone", alone, {alone}},
         {"another kind", cgns, {cgns}},
         {"a missing file", path("none.vrt"), {path("none.vrt")}},
     };
@@ -206,6 +214,7 @@ TEST_F(StarCDTest, AGridIsMadeOfItsVertexCellAndBoundaryFilesAndOtherGridsOfThei
         SCOPED_TRACE(c.kind);
         EXPECT_EQ(CGridIO::getGridFileList(c.file), c.files);
     }
-    // The reader takes its boundary file from the same list.
+    // The reader takes its boundary file from the same names.
     EXPECT_EQ(CStarCDReader::boundaryFileName(vertexFile), CGridIO::getGridFileList(vertexFile).constLast());
+    EXPECT_EQ(CStarCDReader::boundaryFileName(bare), path("body.bnd"));
 }

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -98,4 +99,40 @@ void expectEveryGridFileUploaded(const QStringList& remote, Simulation& simulati
     EXPECT_TRUE(section.contains("\t-prefix.starcd /home/u/run/grids/body\n")) << section.toStdString();
     for (const char* suffix : {".vrt", ".cel", ".bnd"})
         EXPECT_EQ(world.kind(QString("/home/u/run/grids/body") + suffix), 'f') << suffix;
+}
+
+// Uploads the grid of a STAR-CD block "body" from the folder, the simulation's only block, whose
+// boundary file is gone (the reader takes it as optional): the files that are there go. Then again
+// with the transfer of the cell file failing: the message names that file and the block keeps no
+// remote grid.
+template <class Simulation, class Block>
+void expectStarCDGridWithoutBoundaryFileUploaded(QAction* startRun, Simulation& simulation, SFakeRemoteWorld& world,
+                                                 const QString& folder, Block& starCD)
+{
+    ASSERT_TRUE(QFile::remove(folder + "/body.bnd"));
+    const QString grid = QStringLiteral("/home/u/run/grids/body.vrt");
+    EXPECT_EQ(uploadEveryBlockGrid(startRun, simulation, world), QStringList(grid));
+    EXPECT_EQ(gridUploads(world),
+              QStringList({QString("upload %1/body.vrt %2 1").arg(folder, grid),
+                           QString("upload %1/body.cel /home/u/run/grids/body.cel 1").arg(folder)}));
+    EXPECT_EQ(starCD.getGridRemoteFileName(), grid);
+    ASSERT_EQ(TestPrompt().calls().size(), 1) << TestPrompt().lastCall().text.toStdString();
+
+    starCD.setGridRemoteFileName(QString());
+    TestPrompt().clear();
+    world.calls.clear();
+    world.duringCall = [&world, folder] {
+        if (world.calls.constLast().startsWith(QString("upload %1/body.cel ").arg(folder)))
+            world.uploadAnswer = 0;
+    };
+    EXPECT_EQ(uploadEveryBlockGrid(startRun, simulation, world), QStringList(QString()));
+    world.duringCall = nullptr;
+    world.uploadAnswer = 1;
+    EXPECT_EQ(gridUploads(world).size(), 2);
+    ASSERT_EQ(TestPrompt().calls().size(), 2);
+    const SPromptCall message = TestPrompt().calls().at(1);
+    EXPECT_EQ(message.kind, "message");
+    EXPECT_EQ(message.title, "Upload Failed");
+    EXPECT_EQ(message.text, QString("Failed to upload grid file %1/body.cel").arg(folder));
+    EXPECT_TRUE(starCD.getGridRemoteFileName().isEmpty());
 }

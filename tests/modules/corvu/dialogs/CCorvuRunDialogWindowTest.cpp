@@ -141,3 +141,12 @@ TEST_F(CCorvuRunDialogWindowTest, UploadCopiesEveryFileTheBlocksGridIsMadeOf)
 
     expectEveryGridFileUploaded(remote, *m_pSimulation, *m_pWorld, m_Folder.path(), *starCD);
 }
+
+TEST_F(CCorvuRunDialogWindowTest, AStarCDGridWithoutBoundaryFileUploadsAndAFailedTransferNamesItsFile)
+{
+    ASSERT_TRUE(openWindow());
+    auto* starCD = addStarCDBlock("body");
+    ASSERT_TRUE(starCD);
+    expectStarCDGridWithoutBoundaryFileUploaded(moduleAction("Start Run..."), *m_pSimulation, *m_pWorld,
+                                                m_Folder.path(), *starCD);
+}
