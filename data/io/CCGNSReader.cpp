@@ -64,48 +64,79 @@ bool readConditionInfo(int file, int base, int zone, int condition, SCondition& 
                         &normalSize, &normalType, &datasets) == CG_OK;
 }
 
-// The vertex and cell counts of a zone; false when the library cannot give them.
-bool readZoneSize(int file, int base, int zone, qint64& vertices, qint64& cells)
+// One zone of an open file: every zone of every base is read, in the order of the file.
+struct SZone
 {
-    char name[33] = {0};
-    cgsize_t size[9] = {0};
-    if (cg_zone_read(file, base, zone, name, size) != CG_OK || size[0] < 0 || size[1] < 0)
+    int base = 0;
+    int zone = 0;
+    QString name;
+    qint64 vertices = 0;
+    qint64 cells = 0;
+};
+
+// The zones of an open file; false (with a log line) when the bases or zones cannot be counted, or
+// a zone cannot be read or is not unstructured.
+bool readZones(int file, const QString& fileName, QVector<SZone>& zones)
+{
+    zones.clear();
+    int bases = 0;
+    if (cg_nbases(file, &bases) != CG_OK) {
+        qDebug().noquote() << "failed to read zones:" << libraryError();
         return false;
-    vertices = size[0];
-    cells = size[1];
+    }
+    for (int base = 1; base <= bases; ++base) {
+        int count = 0;
+        if (cg_nzones(file, base, &count) != CG_OK) {
+            qDebug().noquote() << "failed to read zones:" << libraryError();
+            return false;
+        }
+        for (int zone = 1; zone <= count; ++zone) {
+            char name[33] = {0};
+            cgsize_t size[9] = {0};
+            CGNS_ENUMT(ZoneType_t) type = CGNS_ENUMV(ZoneTypeNull);
+            if (cg_zone_type(file, base, zone, &type) != CG_OK || cg_zone_read(file, base, zone, name, size) != CG_OK ||
+                size[0] < 0 || size[1] < 0) {
+                qDebug().noquote() << "failed to read zones:" << libraryError();
+                return false;
+            }
+            if (type != CGNS_ENUMV(Unstructured)) {
+                Debugger()->Debug(QStringLiteral("Zone %1 of CGNS file %2 is not unstructured")
+                                      .arg(QString::fromUtf8(name), fileName),
+                                  DebugLevelError);
+                return false;
+            }
+            zones.append({base, zone, QString::fromUtf8(name), qint64(size[0]), qint64(size[1])});
+        }
+    }
     return true;
 }
 
-// Reads each file's share of per-vertex data, placed after the shares of the files before it: read
-// gets the open file, its vertex count and the share's first position. A share ending past capacity
-// fails. zoneMessage, when set, is logged with the library's error when a zone cannot be read.
-template <typename Read>
-TaskStatus_e readFileShares(const QStringList& files, int base, int zone, qint64 capacity, const QString& zoneMessage,
-                            Read read)
+// Reads the share of per-vertex data of each zone of each file, placed after the shares of the
+// zones before it: read gets the open file, the zone and the share's first position. A share
+// ending past capacity fails.
+template <typename Read> TaskStatus_e readZoneShares(const QStringList& files, qint64 capacity, Read read)
 {
     qint64 running = 0;
     for (const QString& name : files) {
         CCGNSFile file;
         if (!file.open(name))
             return TaskFailed;
-        qint64 vertices = 0;
-        qint64 cells = 0;
-        if (!readZoneSize(file.id(), base, zone, vertices, cells)) {
-            if (!zoneMessage.isEmpty())
-                Debugger()->Debug(zoneMessage + libraryError(), DebugLevelDetail);
+        QVector<SZone> zones;
+        if (!readZones(file.id(), name, zones))
             return TaskFailed;
+        for (const SZone& zone : qAsConst(zones)) {
+            if (running + zone.vertices > capacity) {
+                Debugger()->Debug(QStringLiteral("CGNS file %1 holds more vertices than counted").arg(name),
+                                  DebugLevelError);
+                return TaskFailed;
+            }
+            const TaskStatus_e status = read(file.id(), zone, running);
+            if (status != TaskDone)
+                return status;
+            running += zone.vertices;
         }
-        if (running + vertices > capacity) {
-            Debugger()->Debug(QStringLiteral("CGNS file %1 holds more vertices than counted").arg(name),
-                              DebugLevelError);
-            return TaskFailed;
-        }
-        const TaskStatus_e status = read(file.id(), vertices, running);
-        if (status != TaskDone)
-            return status;
         if (!file.close())
             return TaskFailed;
-        running += vertices;
     }
     return TaskDone;
 }
@@ -282,44 +313,97 @@ const qint64* copyToTable(CCGNSCellTable& cells, const std::vector<cgsize_t>& da
     return buffer;
 }
 
-// Visits every zone of every base of an open file with its section count (0 when the sections
-// cannot be counted); false when the bases or zones cannot be counted or a visit fails.
-template <typename Visit> bool forEachZone(int file, Visit visit)
+// Visits every zone of every base of an open file whose bases and zones can be counted.
+template <typename Visit> void forEachZone(int file, Visit visit)
 {
     int bases = 0;
     if (cg_nbases(file, &bases) != CG_OK)
-        return false;
+        return;
     for (int base = 1; base <= bases; ++base) {
         int zones = 0;
         if (cg_nzones(file, base, &zones) != CG_OK)
-            return false;
-        for (int zone = 1; zone <= zones; ++zone) {
-            int sections = 0;
-            if (cg_nsections(file, base, zone, &sections) != CG_OK)
-                sections = 0;
-            if (!visit(base, zone, sections))
-                return false;
-        }
+            return;
+        for (int zone = 1; zone <= zones; ++zone)
+            visit(base, zone);
     }
-    return true;
 }
 
-// Whether the cell count of a zone's header fits what the file's sections hold: at least four
+// Connectivity words of all sections of a zone (unreadable sizes count 0).
+qint64 zoneWords(int file, const SZone& zone)
+{
+    int sections = 0;
+    if (cg_nsections(file, zone.base, zone.zone, &sections) != CG_OK)
+        return 0;
+    qint64 words = 0;
+    for (int s = 1; s <= sections; ++s) {
+        cgsize_t size = 0;
+        if (cg_ElementDataSize(file, zone.base, zone.zone, s, &size) == CG_OK && size > 0)
+            words += qMin<qint64>(size, std::numeric_limits<qint64>::max() - words);
+    }
+    return words;
+}
+
+// Whether the cell count of a zone's header fits what its sections hold: at least four
 // connectivity entries per cell (a volume cell has four nodes or more). The header is read before
 // anything is allocated, so a damaged one must not size the cell table. (A vertex count that
 // differs from the coordinate arrays' size makes the library refuse the file when it opens it.)
-bool cellCountFitsSections(int file, qint64 cells)
+bool cellCountFitsSections(int file, const SZone& zone)
 {
-    qint64 words = 0;
-    const auto addSections = [&](int base, int zone, int sections) {
-        for (int s = 1; s <= sections; ++s) {
-            cgsize_t size = 0;
-            if (cg_ElementDataSize(file, base, zone, s, &size) == CG_OK && size > 0)
-                words += qMin<qint64>(size, std::numeric_limits<qint64>::max() - words);
+    return zone.cells == 0 || zone.cells <= zoneWords(file, zone) / 4;
+}
+
+// The cells a zone's sections hold: the elements of its volume sections (typed layout) or of its
+// cell section (mixed layout, the last one).
+qint64 heldCells(int file, const SZone& zone, bool typed)
+{
+    int sections = 0;
+    if (cg_nsections(file, zone.base, zone.zone, &sections) != CG_OK)
+        return 0;
+    qint64 cells = 0;
+    for (int s = typed ? 1 : qMax(sections, 1); s <= sections; ++s) {
+        SSection section;
+        if (readSectionInfo(file, zone.base, zone.zone, s, section) && (!typed || isVolumeType(section.type)))
+            cells += qMax<qint64>(0, qint64(section.last) - section.first + 1);
+    }
+    return cells;
+}
+
+// Why a zone of an open file cannot be read, for the user; empty when nothing is known against it.
+// The zone is named by its name and the text of where (" of <file>" or empty).
+QString zoneProblem(int file, int base, int zone, bool typed, const QString& where)
+{
+    char name[33] = {0};
+    cgsize_t size[9] = {0};
+    CGNS_ENUMT(ZoneType_t) type = CGNS_ENUMV(ZoneTypeNull);
+    if (cg_zone_type(file, base, zone, &type) != CG_OK || cg_zone_read(file, base, zone, name, size) != CG_OK)
+        return QString();
+    const QString label = QStringLiteral("zone '%1'%2").arg(QString::fromUtf8(name), where);
+    if (type != CGNS_ENUMV(Unstructured))
+        return QStringLiteral("%1 is structured; only unstructured zones are read").arg(label);
+    int coordinates = 0;
+    if (cg_ncoords(file, base, zone, &coordinates) != CG_OK || coordinates < 3)
+        return QStringLiteral("%1 has fewer than three coordinate arrays").arg(label);
+    const SZone info{base, zone, QString::fromUtf8(name), qint64(size[0]), qint64(size[1])};
+    if (!cellCountFitsSections(file, info))
+        return QStringLiteral("%1 announces %2 cells, more than its element sections hold").arg(label).arg(info.cells);
+    const qint64 held = heldCells(file, info, typed);
+    if (held > info.cells)
+        return QStringLiteral("%1 holds %2 cells, more than the %3 it announces").arg(label).arg(held).arg(info.cells);
+    int conditions = 0;
+    if (typed && cg_nbocos(file, base, zone, &conditions) == CG_OK) {
+        for (int bc = 1; bc <= conditions; ++bc) {
+            SCondition condition;
+            CGNS_ENUMT(GridLocation_t) location = CGNS_ENUMV(GridLocationNull);
+            if (readConditionInfo(file, base, zone, bc, condition) &&
+                cg_boco_gridlocation_read(file, base, zone, bc, &location) == CG_OK &&
+                (location != CGNS_ENUMV(FaceCenter) || condition.setType != CGNS_ENUMV(PointRange) ||
+                 condition.points != 2))
+                return QStringLiteral("the boundary condition '%1' of %2 is not a range of face elements; only such "
+                                      "ranges are read")
+                    .arg(QString::fromUtf8(condition.name), label);
         }
-        return true;
-    };
-    return cells == 0 || (forEachZone(file, addSections) && cells <= words / 4);
+    }
+    return QString();
 }
 }
 
@@ -362,11 +446,11 @@ TaskStatus_e CCGNSReader::load(IGrid* grid, CCGNSCellTable& cells, QStringList& 
     }
     qint64 nodes = 0;
     qint64 cellCount = 0;
-    TaskStatus_e status = GetTotalNodesAmount(nodes, cellCount, files, GetIndexBase(), GetIndexZone());
+    TaskStatus_e status = GetTotalNodesAmount(nodes, cellCount, files);
     if (status != TaskDone)
         return status;
     QVector<qint64> offsets;
-    status = ReadVertices(grid, nodes, files, GetIndexBase(), GetIndexZone(), offsets);
+    status = ReadVertices(grid, nodes, files, offsets);
     if (status != TaskDone)
         return status;
 
@@ -376,21 +460,28 @@ TaskStatus_e CCGNSReader::load(IGrid* grid, CCGNSCellTable& cells, QStringList& 
         return TaskMemoryRefused;
     CGNSBoundaryTable table;
     qint64 cellIndex = 0;
-    for (int f = 0; f < files.size(); ++f) {
+    int part = 0;
+    for (const QString& name : files) {
         CCGNSFile file;
-        if (!file.open(files.at(f)))
+        if (!file.open(name))
             return TaskFailed;
         float version = 0.0f;
         if (cg_version(file.id(), &version) != CG_OK) {
-            Debugger()->Debug(QStringLiteral("Failed reading CGNS version of %1: %2").arg(files.at(f), libraryError()),
+            Debugger()->Debug(QStringLiteral("Failed reading CGNS version of %1: %2").arg(name, libraryError()),
                               DebugLevelError);
             return TaskFailed;
         }
-        const qint64 vertices = (f + 1 < offsets.size() ? offsets.at(f + 1) : nodes) - offsets.at(f);
-        if (!ReadBCAndCells(table, cells, file.id(), GetIndexBase(), GetIndexZone(), offsets.at(f), vertices,
-                            cellIndex)) {
-            Debugger()->Debug(QStringLiteral("Failed reading bc"), DebugLevelDetail);
+        QVector<SZone> zones;
+        if (!readZones(file.id(), name, zones))
             return TaskFailed;
+        // Each zone numbers its nodes from 1 and has its own place among the grid's vertices.
+        for (const SZone& zone : qAsConst(zones)) {
+            if (part >= offsets.size() || !ReadBCAndCells(table, cells, file.id(), zone.base, zone.zone,
+                                                          offsets.at(part), zone.vertices, cellIndex)) {
+                Debugger()->Debug(QStringLiteral("Failed reading bc"), DebugLevelDetail);
+                return TaskFailed;
+            }
+            ++part;
         }
         if (!file.close())
             return TaskFailed;
@@ -404,48 +495,46 @@ TaskStatus_e CCGNSReader::load(IGrid* grid, CCGNSCellTable& cells, QStringList& 
     return TaskDone;
 }
 
-TaskStatus_e CCGNSReader::GetTotalNodesAmount(qint64& nodes, qint64& cells, const QStringList& files, int base,
-                                              int zone) const
+TaskStatus_e CCGNSReader::GetTotalNodesAmount(qint64& nodes, qint64& cells, const QStringList& files) const
 {
     QMutexLocker lock(&CCGNSLock::mutex());
     for (const QString& name : files) {
         CCGNSFile file;
         if (!file.open(name))
             return TaskFailed;
-        qint64 vertices = 0;
-        qint64 zoneCells = 0;
-        if (!readZoneSize(file.id(), base, zone, vertices, zoneCells)) {
-            qDebug().noquote() << "failed to read zones:" << libraryError();
+        QVector<SZone> zones;
+        if (!readZones(file.id(), name, zones))
             return TaskFailed;
+        for (const SZone& zone : qAsConst(zones)) {
+            if (!cellCountFitsSections(file.id(), zone)) {
+                Debugger()->Debug(
+                    QStringLiteral("Zone %1 of CGNS file %2 announces %3 cells, more than its sections hold")
+                        .arg(zone.name, name)
+                        .arg(zone.cells),
+                    DebugLevelError);
+                return TaskFailed;
+            }
+            nodes += zone.vertices;
+            cells += zone.cells;
         }
-        if (!cellCountFitsSections(file.id(), zoneCells)) {
-            Debugger()->Debug(QStringLiteral("CGNS file %1 announces %2 cells, more than its sections hold")
-                                  .arg(name)
-                                  .arg(zoneCells),
-                              DebugLevelError);
-            return TaskFailed;
-        }
-        nodes += vertices;
-        cells += zoneCells;
         if (!file.close())
             return TaskFailed;
     }
     return TaskDone;
 }
 
-TaskStatus_e CCGNSReader::ReadVertices(IGrid* grid, qint64 nodes, const QStringList& files, int base, int zone,
+TaskStatus_e CCGNSReader::ReadVertices(IGrid* grid, qint64 nodes, const QStringList& files,
                                        QVector<qint64>& offsets) const
 {
     if (!grid->allocateMemory(nodes)) {
         Debugger()->Debug(QStringLiteral("failed to assign memory of %1").arg(nodes), DebugLevelDetail);
         return TaskMemoryRefused;
     }
-    int count = 0;
-    if (files.isEmpty() || GetCoordinatesFromFile(files.first(), count, base, zone) != TaskDone)
+    if (files.isEmpty())
         return TaskInvalid;
     grid->setDimension(IVector3D(nodes, 1, 1));
-    return ReadVerticesCoordinatesFrom(files, base, zone, count, offsets, grid->getDoubleVec(X),
-                                       grid->getDoubleVec(Y), grid->getDoubleVec(Z), nodes, {X, Y, Z});
+    return ReadVerticesCoordinatesFrom(files, offsets, grid->getDoubleVec(X), grid->getDoubleVec(Y),
+                                       grid->getDoubleVec(Z), nodes, {X, Y, Z});
 }
 
 TaskStatus_e CCGNSReader::GetCoordinatesFromFile(const QString& name, int& count, int base, int zone) const
@@ -459,15 +548,21 @@ TaskStatus_e CCGNSReader::GetCoordinatesFromFile(const QString& name, int& count
     return file.close() ? TaskDone : TaskFailed;
 }
 
-TaskStatus_e CCGNSReader::ReadVerticesCoordinatesFrom(const QStringList& files, int base, int zone, int count,
-                                                      QVector<qint64>& offsets, double* x, double* y, double* z,
-                                                      qint64 capacity, const QVector<Axis_e>& axes) const
+TaskStatus_e CCGNSReader::ReadVerticesCoordinatesFrom(const QStringList& files, QVector<qint64>& offsets, double* x,
+                                                      double* y, double* z, qint64 capacity,
+                                                      const QVector<Axis_e>& axes) const
 {
     QMutexLocker lock(&CCGNSLock::mutex());
     offsets.clear();
-    const auto readCoordinates = [&](int file, qint64 vertices, qint64 first) -> TaskStatus_e {
+    const auto readCoordinates = [&](int file, const SZone& zone, qint64 first) -> TaskStatus_e {
+        int count = 0;
+        if (!GetCoordinatesAmount(file, zone.base, zone.zone, &count)) {
+            Debugger()->Debug(QStringLiteral("Zone %1 has fewer than three coordinate arrays").arg(zone.name),
+                              DebugLevelError);
+            return TaskInvalid;
+        }
         const TaskStatus_e status =
-            ReadVerticesCoordinates(file, count, base, zone, 0, vertices - 1, first, x, y, z, axes);
+            ReadVerticesCoordinates(file, count, zone.base, zone.zone, 0, zone.vertices - 1, first, x, y, z, axes);
         if (status != TaskDone) {
             Debugger()->Debug(QStringLiteral("failed to read vertices coordinates from CGNS file: %1").arg(libraryError()),
                               DebugLevelDetail);
@@ -476,7 +571,7 @@ TaskStatus_e CCGNSReader::ReadVerticesCoordinatesFrom(const QStringList& files, 
         offsets.append(first);
         return TaskDone;
     };
-    return readFileShares(files, base, zone, capacity, QString(), readCoordinates);
+    return readZoneShares(files, capacity, readCoordinates);
 }
 
 TaskStatus_e CCGNSReader::ReadVerticesCoordinates(int file, int count, int base, int zone, qint64 first, qint64 last,
@@ -515,7 +610,7 @@ bool CCGNSReader::ReadBCAndCells(CGNSBoundaryTable& polygons, CCGNSCellTable& ce
     QMutexLocker lock(&CCGNSLock::mutex());
     if (isTypedFormatReader(file, base, zone)) {
         qDebug("Detected Typed-Element Format (v4.5 style).");
-        return ReadBCAndCellsTypedFormat(polygons, cells, file, offset, vertices, cellIndex);
+        return ReadBCAndCellsTypedFormat(polygons, cells, file, base, zone, offset, vertices, cellIndex);
     }
     qDebug("Detected Mixed-Element Format (v3.4 style).");
     return ReadBCAndCellsMixedFormat(polygons, cells, file, base, zone, offset, vertices, cellIndex);
@@ -537,73 +632,71 @@ bool CCGNSReader::isTypedFormatReader(int file, int base, int zone) const
     return true;
 }
 
-bool CCGNSReader::ReadBCAndCellsTypedFormat(CGNSBoundaryTable& polygons, CCGNSCellTable& cells, int file,
-                                            qint64 offset, qint64 vertices, qint64& cellIndex) const
+bool CCGNSReader::ReadBCAndCellsTypedFormat(CGNSBoundaryTable& polygons, CCGNSCellTable& cells, int file, int base,
+                                            int zone, qint64 offset, qint64 vertices, qint64& cellIndex) const
 {
     QMutexLocker lock(&CCGNSLock::mutex());
-    auto readConditions = [&](int base, int zone, int sections) {
-        int conditions = 0;
-        if (cg_nbocos(file, base, zone, &conditions) != CG_OK)
+    // A zone whose sections cannot be counted has none.
+    int sections = 0;
+    if (cg_nsections(file, base, zone, &sections) != CG_OK)
+        sections = 0;
+    int conditions = 0;
+    if (cg_nbocos(file, base, zone, &conditions) != CG_OK)
+        return false;
+    for (int bc = 1; bc <= conditions; ++bc) {
+        SCondition condition;
+        CGNS_ENUMT(GridLocation_t) location = CGNS_ENUMV(GridLocationNull);
+        if (!readConditionInfo(file, base, zone, bc, condition) ||
+            cg_boco_gridlocation_read(file, base, zone, bc, &location) != CG_OK)
             return false;
-        for (int bc = 1; bc <= conditions; ++bc) {
-            SCondition condition;
-            CGNS_ENUMT(GridLocation_t) location = CGNS_ENUMV(GridLocationNull);
-            if (!readConditionInfo(file, base, zone, bc, condition) ||
-                cg_boco_gridlocation_read(file, base, zone, bc, &location) != CG_OK)
-                return false;
-            const QString name = QString::fromUtf8(condition.name);
-            if (location != CGNS_ENUMV(FaceCenter) || condition.setType != CGNS_ENUMV(PointRange) ||
-                condition.points != 2) {
-                Debugger()->Debug(QStringLiteral("Boundary condition %1 is not a face-centred point range").arg(name),
-                                  DebugLevelError);
-                return false;
-            }
-            cgsize_t range[2] = {0, 0};
-            if (cg_boco_read(file, base, zone, bc, range, nullptr) != CG_OK)
-                return false;
-            for (int s = 1; s <= sections; ++s) {
-                SSection section;
-                if (!readSectionInfo(file, base, zone, s, section))
-                    return false;
-                if (section.last < range[0] || section.first > range[1] || !isFaceType(section.type))
-                    continue;
-                std::vector<cgsize_t> data;
-                qint64 elements = 0;
-                const int npe = nodesPerElement(section.type);
-                if (!readFixedSection(file, base, zone, s, section, npe, data, elements) ||
-                    !appendPolygons(polygons, name, data, elements, npe, offset, vertices))
-                    return false;
-            }
+        const QString name = QString::fromUtf8(condition.name);
+        if (location != CGNS_ENUMV(FaceCenter) || condition.setType != CGNS_ENUMV(PointRange) ||
+            condition.points != 2) {
+            Debugger()->Debug(QStringLiteral("Boundary condition %1 is not a face-centred point range").arg(name),
+                              DebugLevelError);
+            return false;
         }
-        return true;
-    };
-    auto readCells = [&](int base, int zone, int sections) {
-        for (int s = 1; s <= sections; ++s) {
-            cgsize_t size = 0;
-            if (cg_ElementDataSize(file, base, zone, s, &size) != CG_OK) {
-                logPolygonFailure();
-                return false;
-            }
-        }
+        cgsize_t range[2] = {0, 0};
+        if (cg_boco_read(file, base, zone, bc, range, nullptr) != CG_OK)
+            return false;
         for (int s = 1; s <= sections; ++s) {
             SSection section;
             if (!readSectionInfo(file, base, zone, s, section))
                 return false;
-            if (!isVolumeType(section.type))
+            if (section.last < range[0] || section.first > range[1] || !isFaceType(section.type))
                 continue;
             std::vector<cgsize_t> data;
             qint64 elements = 0;
             const int npe = nodesPerElement(section.type);
-            if (!readFixedSection(file, base, zone, s, section, npe, data, elements))
-                return false;
-            const qint64* buffer = copyToTable(cells, data);
-            if (!buffer || !fillCells(cells, buffer, qint64(data.size()), elements, section.type, npe, offset,
-                                      vertices, cellIndex))
+            if (!readFixedSection(file, base, zone, s, section, npe, data, elements) ||
+                !appendPolygons(polygons, name, data, elements, npe, offset, vertices))
                 return false;
         }
-        return true;
-    };
-    return forEachZone(file, readConditions) && forEachZone(file, readCells);
+    }
+    for (int s = 1; s <= sections; ++s) {
+        cgsize_t size = 0;
+        if (cg_ElementDataSize(file, base, zone, s, &size) != CG_OK) {
+            logPolygonFailure();
+            return false;
+        }
+    }
+    for (int s = 1; s <= sections; ++s) {
+        SSection section;
+        if (!readSectionInfo(file, base, zone, s, section))
+            return false;
+        if (!isVolumeType(section.type))
+            continue;
+        std::vector<cgsize_t> data;
+        qint64 elements = 0;
+        const int npe = nodesPerElement(section.type);
+        if (!readFixedSection(file, base, zone, s, section, npe, data, elements))
+            return false;
+        const qint64* buffer = copyToTable(cells, data);
+        if (!buffer ||
+            !fillCells(cells, buffer, qint64(data.size()), elements, section.type, npe, offset, vertices, cellIndex))
+            return false;
+    }
+    return true;
 }
 
 bool CCGNSReader::ReadBCAndCellsMixedFormat(CGNSBoundaryTable& polygons, CCGNSCellTable& cells, int file, int base,
@@ -663,20 +756,48 @@ bool CCGNSReader::OpenFile(int* file, const QString& name) const
 bool CCGNSReader::hasSinglePrecisionCoordinates(const QString& fileName)
 {
     QMutexLocker lock(&CCGNSLock::mutex());
+    bool single = false;
+    for (const QString& name : fileList(fileName)) {
+        CCGNSFile file;
+        if (!file.open(name))
+            continue;
+        forEachZone(file.id(), [&](int base, int zone) {
+            int count = 0;
+            if (cg_ncoords(file.id(), base, zone, &count) != CG_OK)
+                return;
+            for (int c = 1; c <= count; ++c) {
+                CGNS_ENUMT(DataType_t) type = CGNS_ENUMV(DataTypeNull);
+                char coordinate[33] = {0};
+                single = single || (cg_coord_info(file.id(), base, zone, c, &type, coordinate) == CG_OK &&
+                                    type == CGNS_ENUMV(RealSingle));
+            }
+        });
+        if (single)
+            return true;
+    }
+    return false;
+}
+
+QString CCGNSReader::unreadableZone(const QString& fileName)
+{
+    QMutexLocker lock(&CCGNSLock::mutex());
     const CCGNSReader reader;
     for (const QString& name : fileList(fileName)) {
         CCGNSFile file;
-        int count = 0;
-        if (!file.open(name) || !reader.GetCoordinatesAmount(file.id(), 1, 1, &count))
+        if (!file.open(name))
             continue;
-        for (int c = 1; c <= count; ++c) {
-            CGNS_ENUMT(DataType_t) type = CGNS_ENUMV(DataTypeNull);
-            char coordinate[33] = {0};
-            if (cg_coord_info(file.id(), 1, 1, c, &type, coordinate) == CG_OK && type == CGNS_ENUMV(RealSingle))
-                return true;
-        }
+        // The part of a layout is named too.
+        const QString where =
+            QFileInfo(name) == QFileInfo(fileName) ? QString() : " of " + QDir::toNativeSeparators(name);
+        QString problem;
+        forEachZone(file.id(), [&](int base, int zone) {
+            if (problem.isEmpty())
+                problem = zoneProblem(file.id(), base, zone, reader.isTypedFormatReader(file.id(), base, zone), where);
+        });
+        if (!problem.isEmpty())
+            return problem;
     }
-    return false;
+    return QString();
 }
 
 bool CCGNSReader::GetCoordinatesAmount(int file, int base, int zone, int* count) const
@@ -775,14 +896,11 @@ bool CCGNSReader::ReadScalarValues(const QStringList& files, const QString& name
     count = 0;
     if (files.isEmpty())
         return false;
-    int coordinates = 0;
-    if (GetCoordinatesFromFile(files.first(), coordinates, 1, 1) != TaskDone)
-        return false;
     qint64 cells = 0;
-    if (GetTotalNodesAmount(count, cells, files, 1, 1) != TaskDone)
+    if (GetTotalNodesAmount(count, cells, files) != TaskDone)
         return false;
     QVector<qint64> offsets;
-    if (grid && ReadVertices(grid, count, files, 1, 1, offsets) != TaskDone)
+    if (grid && ReadVertices(grid, count, files, offsets) != TaskDone)
         return false;
 
     std::unique_ptr<double[]> array(new (std::nothrow) double[size_t(qMax<qint64>(count, 1))]);
@@ -792,26 +910,27 @@ bool CCGNSReader::ReadScalarValues(const QStringList& files, const QString& name
     if (axis >= 0) {
         double* arrays[3] = {nullptr, nullptr, nullptr};
         arrays[axis] = array.get();
-        if (ReadVerticesCoordinatesFrom(files, 1, 1, coordinates, offsets, arrays[0], arrays[1], arrays[2], count,
-                                        {Axis_e(axis)}) != TaskDone)
+        if (ReadVerticesCoordinatesFrom(files, offsets, arrays[0], arrays[1], arrays[2], count, {Axis_e(axis)}) !=
+            TaskDone)
             return false;
         *values = array.release();
         return true;
     }
+    // Each zone's field of its first flow solution, at the zone's place among the vertices.
     const QByteArray field = name.toUtf8();
     double* target = array.get();
-    const auto readField = [&](int file, qint64 vertices, qint64 first) -> TaskStatus_e {
+    const auto readField = [&](int file, const SZone& zone, qint64 first) -> TaskStatus_e {
         cgsize_t from = 1;
-        cgsize_t to = cgsize_t(vertices);
-        if (vertices > 0 && cg_field_read(file, 1, 1, 1, field.constData(), CGNS_ENUMV(RealDouble), &from, &to,
-                                         target + first) != CG_OK) {
+        cgsize_t to = cgsize_t(zone.vertices);
+        if (zone.vertices > 0 && cg_field_read(file, zone.base, zone.zone, 1, field.constData(), CGNS_ENUMV(RealDouble),
+                                               &from, &to, target + first) != CG_OK) {
             Debugger()->Debug(QStringLiteral("Failed reading scalars vertices values: ") + libraryError(),
                               DebugLevelDetail);
             return TaskFailed;
         }
         return TaskDone;
     };
-    if (readFileShares(files, 1, 1, count, QStringLiteral("Failed reading vertices amount: "), readField) != TaskDone)
+    if (readZoneShares(files, count, readField) != TaskDone)
         return false;
     *values = array.release();
     return true;

@@ -17,13 +17,14 @@ class IGrid;
 using CGNSBoundaryTable = QHash<QString, QVector<QVector<qint64>>>;
 
 // Reads unstructured grids, boundary-condition names and vertex scalars from
-// CGNS files through the CGNS library. Several files make one grid: the
-// vertices of file i follow those of the files before it. Files come in two
-// layouts, told apart per file: typed elements (one element type per section,
-// boundary conditions as face-centred element ranges) and mixed elements
-// (boundary sections first, then one section of mixed cells). Every library
-// call runs under the CGNS lock; node numbers, element counts and type words
-// from the files are checked before they are used.
+// CGNS files through the CGNS library. Several files, and the zones of every
+// base of a file, make one grid: the vertices of each zone follow those of the
+// zones and files before it, and its node numbers count within the zone.
+// Zones come in two layouts, told apart per zone: typed elements (one element
+// type per section, boundary conditions as face-centred element ranges) and
+// mixed elements (boundary sections first, then one section of mixed cells).
+// Every library call runs under the CGNS lock; node numbers, element counts
+// and type words from the files are checked before they are used.
 class CCGNSReader
 {
 public:
@@ -32,39 +33,42 @@ public:
     // when the library accepts it; empty otherwise.
     static QStringList fileList(const QString& fileName);
 
-    // Whether a coordinate array of zone 1 of base 1 of one of the grid file's CGNS files is stored
-    // in single precision, which is not read.
+    // Whether a coordinate array of a zone of one of the grid file's CGNS files is stored in single
+    // precision, which is not read.
     static bool hasSinglePrecisionCoordinates(const QString& fileName);
+    // Why a zone of the grid file's CGNS files cannot be read ("zone 'B' is structured; ..."), naming
+    // the zone (and its file, for a layout); empty when no such reason is known.
+    static QString unreadableZone(const QString& fileName);
 
     // Reads the vertices, cells and boundary conditions of the files into the grid's coordinates,
     // the cell table and the boundary lists.
     TaskStatus_e load(IGrid* grid, CCGNSCellTable& cells, QStringList& names,
                       QVector<QVector<QVector<qint64>>>& polygons) const;
 
-    // Adds the vertex and cell counts of zone (base, zone) of every file to the counters.
-    TaskStatus_e GetTotalNodesAmount(qint64& nodes, qint64& cells, const QStringList& files, int base, int zone) const;
+    // Adds the vertex and cell counts of every zone of every file to the counters.
+    TaskStatus_e GetTotalNodesAmount(qint64& nodes, qint64& cells, const QStringList& files) const;
     // Allocates the grid's points, sets its dimension (nodes, 1, 1) and reads the coordinates of
-    // all files; offsets receives the first point number of each file.
-    TaskStatus_e ReadVertices(IGrid* grid, qint64 nodes, const QStringList& files, int base, int zone,
-                              QVector<qint64>& offsets) const;
-    // The number of coordinate arrays of a file: TaskInvalid below 3.
+    // all zones of all files; offsets receives the first point number of each zone, in reading order.
+    TaskStatus_e ReadVertices(IGrid* grid, qint64 nodes, const QStringList& files, QVector<qint64>& offsets) const;
+    // The number of coordinate arrays of zone (base, zone) of a file: TaskInvalid below 3.
     TaskStatus_e GetCoordinatesFromFile(const QString& file, int& count, int base, int zone) const;
-    // Reads the chosen axes of all files into arrays of capacity points, each file at its offset.
-    TaskStatus_e ReadVerticesCoordinatesFrom(const QStringList& files, int base, int zone, int count,
-                                             QVector<qint64>& offsets, double* x, double* y, double* z,
-                                             qint64 capacity, const QVector<Axis_e>& axes) const;
+    // Reads the chosen axes of every zone of all files into arrays of capacity points, each zone
+    // after the ones before it; offsets receives each zone's first point number.
+    TaskStatus_e ReadVerticesCoordinatesFrom(const QStringList& files, QVector<qint64>& offsets, double* x, double* y,
+                                             double* z, qint64 capacity, const QVector<Axis_e>& axes) const;
     // Reads vertices first..last of the chosen axes of one open file to the arrays at offset.
     TaskStatus_e ReadVerticesCoordinates(int file, int count, int base, int zone, qint64 first, qint64 last,
                                          qint64 offset, double* x, double* y, double* z,
                                          const QVector<Axis_e>& axes) const;
-    // Reads the boundary conditions and cells of one open file in its layout.
-    bool ReadBCAndCells(CGNSBoundaryTable& polygons, CCGNSCellTable& cells, int file, int base, int zone,
-                        qint64 offset, qint64 vertices, qint64& cellIndex) const;
+    // Reads the boundary conditions and cells of one zone of an open file in the zone's layout; node
+    // numbers count from 1 within the zone, offset is the zone's first point number.
+    bool ReadBCAndCells(CGNSBoundaryTable& polygons, CCGNSCellTable& cells, int file, int base, int zone, qint64 offset,
+                        qint64 vertices, qint64& cellIndex) const;
     // Whether the zone has the typed layout (no section of mixed elements).
     bool isTypedFormatReader(int file, int base, int zone) const;
-    // Reader of the typed layout (every base and zone of the file).
-    bool ReadBCAndCellsTypedFormat(CGNSBoundaryTable& polygons, CCGNSCellTable& cells, int file, qint64 offset,
-                                   qint64 vertices, qint64& cellIndex) const;
+    // Reader of the typed layout.
+    bool ReadBCAndCellsTypedFormat(CGNSBoundaryTable& polygons, CCGNSCellTable& cells, int file, int base, int zone,
+                                   qint64 offset, qint64 vertices, qint64& cellIndex) const;
     // Reader of the mixed layout.
     bool ReadBCAndCellsMixedFormat(CGNSBoundaryTable& polygons, CCGNSCellTable& cells, int file, int base,
                                    int zone, qint64 offset, qint64 vertices, qint64& cellIndex) const;

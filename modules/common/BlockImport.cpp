@@ -60,8 +60,8 @@ bool beginsAsStarCDVertexFile(const QString& path)
 }
 
 // Why a file that begins as a grid file of the type (unknown: the kind probe refused it) does not
-// read: a cut STAR-CD boundary file, coordinates in single precision, else damage, of a CGNS file
-// when it begins as one.
+// read: a cut STAR-CD boundary file, coordinates in single precision, a CGNS zone that cannot be
+// read (which, and why), else damage, of a CGNS file when it begins as one.
 QString damageOf(const QString& path, FileType_e type)
 {
     if (type == FileType_UnstructuredASCII && CStarCDReader::isBoundaryFileCut(path))
@@ -70,6 +70,12 @@ QString damageOf(const QString& path, FileType_e type)
     if (type == FileType_UnstructuredBinary && CCGNSReader::hasSinglePrecisionCoordinates(path))
         return QStringLiteral("its coordinates are stored in single precision; only double-precision coordinates "
                               "are read");
+    if (type == FileType_UnstructuredBinary)
+    {
+        const QString zone = CCGNSReader::unreadableZone(path);
+        if (!zone.isEmpty())
+            return zone;
+    }
     return CCGNSFile::beginsAsContainer(path) ? QStringLiteral("it is a CGNS file that is damaged or cut short")
                                               : QStringLiteral("the file is damaged or cut short");
 }

@@ -29,16 +29,55 @@ SCGNSZone cgnsTetrahedron(const QString& quadBoundary, const QString& triangleBo
     return zone;
 }
 
-bool writeCGNS(const QString& path, const SCGNSZone& zone)
+QVector<SCGNSZone> cgnsHexaAndTetraZones()
 {
-    int fn = 0;
-    int base = 0;
+    SCGNSZone hexa;
+    hexa.name = "Hexa";
+    for (int k = 0; k < 3; ++k)
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i) {
+                hexa.x.append(i);
+                hexa.y.append(j);
+                hexa.z.append(k);
+            }
+    const auto node = [](int i, int j, int k) { return 1 + i + 3 * j + 9 * k; };
+    SCGNSSection cells{"hexa", CGNS_ENUMV(HEXA_8), 1, 8, {}};
+    SCGNSSection bottom{"bottom", CGNS_ENUMV(QUAD_4), 9, 12, {}};
+    for (int k = 0; k < 2; ++k)
+        for (int j = 0; j < 2; ++j)
+            for (int i = 0; i < 2; ++i) {
+                cells.connectivity +=
+                    {node(i, j, k),     node(i + 1, j, k),     node(i + 1, j + 1, k),     node(i, j + 1, k),
+                     node(i, j, k + 1), node(i + 1, j, k + 1), node(i + 1, j + 1, k + 1), node(i, j + 1, k + 1)};
+                if (k == 0)
+                    bottom.connectivity += {node(i, j, 0), node(i, j + 1, 0), node(i + 1, j + 1, 0), node(i + 1, j, 0)};
+            }
+    hexa.cells = 8;
+    hexa.sections = {cells, bottom};
+    hexa.boundaries = {{"wall", 9, 12}};
+
+    SCGNSZone tetra;
+    tetra.name = "Tetra";
+    tetra.x = {2, 3, 3, 2, 2, 3, 3, 2};
+    tetra.y = {0, 0, 1, 1, 0, 0, 1, 1};
+    tetra.z = {0, 0, 0, 0, 1, 1, 1, 1};
+    tetra.cells = 6;
+    tetra.sections = {
+        {"tetra", CGNS_ENUMV(TETRA_4), 1, 6, {1, 2, 3, 7, 1, 3, 4, 7, 1, 4, 8, 7, 1, 8, 5, 7, 1, 5, 6, 7, 1, 6, 2, 7}},
+        {"side", CGNS_ENUMV(TRI_3), 7, 8, {2, 3, 7, 2, 7, 6}},
+        {"bottom", CGNS_ENUMV(TRI_3), 9, 10, {1, 3, 2, 1, 4, 3}}};
+    tetra.boundaries = {{"outlet", 7, 8}, {"wall", 9, 10}};
+    return {hexa, tetra};
+}
+
+namespace
+{
+// Writes one zone under the name into the base of an open file.
+bool writeZone(int fn, int base, const QString& name, const SCGNSZone& zone)
+{
     int z = 0;
-    if (cg_open(QFile::encodeName(path).constData(), CG_MODE_WRITE, &fn) != CG_OK)
-        return false;
-    bool ok = cg_base_write(fn, "Base", 3, 3, &base) == CG_OK;
     cgsize_t size[3] = {cgsize_t(zone.x.size()), cgsize_t(zone.cells), 0};
-    ok = ok && cg_zone_write(fn, base, "Zone", size, CGNS_ENUMV(Unstructured), &z) == CG_OK;
+    bool ok = cg_zone_write(fn, base, name.toUtf8().constData(), size, CGNS_ENUMV(Unstructured), &z) == CG_OK;
     const QVector<double>* axes[3] = {&zone.x, &zone.y, &zone.z};
     const char* names[3] = {"CoordinateX", "CoordinateY", "CoordinateZ"};
     for (int a = 0; a < 3 && ok; ++a) {
@@ -98,6 +137,45 @@ bool writeCGNS(const QString& path, const SCGNSZone& zone)
             ok = ok && cg_field_write(fn, base, z, solution, CGNS_ENUMV(RealDouble), field.name.toUtf8().constData(),
                                       field.values.constData(), &f) == CG_OK;
         }
+    }
+    return ok;
+}
+} // namespace
+
+bool writeCGNS(const QString& path, const SCGNSZone& zone)
+{
+    return writeCGNS(path, QVector<SCGNSZone>{zone});
+}
+
+bool writeCGNS(const QString& path, const QVector<SCGNSZone>& zones)
+{
+    int fn = 0;
+    int base = 0;
+    if (cg_open(QFile::encodeName(path).constData(), CG_MODE_WRITE, &fn) != CG_OK)
+        return false;
+    bool ok = cg_base_write(fn, "Base", 3, 3, &base) == CG_OK;
+    for (int z = 0; z < zones.size() && ok; ++z) {
+        const QString name = !zones.at(z).name.isEmpty() ? zones.at(z).name
+                             : zones.size() == 1         ? QStringLiteral("Zone")
+                                                         : QStringLiteral("Zone%1").arg(z + 1);
+        ok = writeZone(fn, base, name, zones.at(z));
+    }
+    return cg_close(fn) == CG_OK && ok;
+}
+
+bool addStructuredCGNSZone(const QString& path, const QString& name)
+{
+    int fn = 0;
+    if (cg_open(QFile::encodeName(path).constData(), CG_MODE_MODIFY, &fn) != CG_OK)
+        return false;
+    cgsize_t size[9] = {2, 2, 2, 1, 1, 1, 0, 0, 0};
+    int zone = 0;
+    bool ok = cg_zone_write(fn, 1, name.toUtf8().constData(), size, CGNS_ENUMV(Structured), &zone) == CG_OK;
+    const double axes[3][8] = {{0, 1, 0, 1, 0, 1, 0, 1}, {0, 0, 1, 1, 0, 0, 1, 1}, {0, 0, 0, 0, 1, 1, 1, 1}};
+    const char* names[3] = {"CoordinateX", "CoordinateY", "CoordinateZ"};
+    for (int a = 0; a < 3 && ok; ++a) {
+        int c = 0;
+        ok = cg_coord_write(fn, 1, zone, CGNS_ENUMV(RealDouble), names[a], axes[a], &c) == CG_OK;
     }
     return cg_close(fn) == CG_OK && ok;
 }

@@ -34,9 +34,10 @@ struct SCGNSField
     QVector<double> values;
 };
 
-// Contents of a one-zone unstructured CGNS file.
+// Contents of one unstructured zone of a CGNS file.
 struct SCGNSZone
 {
+    QString name; // empty: "Zone", or "Zone<n>" for zone n of several
     QVector<double> x;
     QVector<double> y;
     QVector<double> z;
@@ -52,7 +53,17 @@ SCGNSZone cgnsVertices(int n, double offset = 0.0);
 // A zone of one tetrahedron (points 1, 2, 4, 6 of six) with two boundaries: the first over a
 // quadrilateral face, the second over two triangles.
 SCGNSZone cgnsTetrahedron(const QString& quadBoundary, const QString& triangleBoundary);
+// Two zones of one grid: "Hexa", 27 vertices on the nodes of [0, 2]^3 (vertex 1 + i + 3j + 9k at
+// (i, j, k)) making 8 unit hexahedra, with its 4 bottom faces (z = 0) in the boundary "wall"; then
+// "Tetra", the unit cube [2, 3] x [0, 1] x [0, 1] (vertices 1-8: (2,0,0), (3,0,0), (3,1,0),
+// (2,1,0), then the same at z = 1) cut into 6 tetrahedra around its diagonal from vertex 1 to 7,
+// with its bottom in "wall" (2 triangles) and its side x = 3 in "outlet" (2 triangles).
+QVector<SCGNSZone> cgnsHexaAndTetraZones();
 // Writes the file; false when the library refuses.
 bool writeCGNS(const QString& path, const SCGNSZone& zone);
+// Writes the zones into base 1 of one file, in order.
+bool writeCGNS(const QString& path, const QVector<SCGNSZone>& zones);
+// Adds a structured zone of 2 x 2 x 2 vertices (the unit cube) under the name to base 1 of a file.
+bool addStructuredCGNSZone(const QString& path, const QString& name);
 // Writes a layout root file listing the names.
 bool writeLayout(const QString& path, const QStringList& names);

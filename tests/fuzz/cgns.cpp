@@ -2,9 +2,9 @@
 // the boundary and field names, the whole grid and the vertex scalars. With
 // the first byte 0 the rest is the file (an ADF file goes only through the
 // container check: the library's ADF layer cannot read damaged ones safely);
-// otherwise the rest describes the content of a one-zone file (counts,
-// sections, connectivity, conditions) that the CGNS library writes, so that
-// well-formed files with hostile content are read too.
+// otherwise the rest describes the content of a file of one to three zones
+// (counts, sections, connectivity, conditions) that the CGNS library writes,
+// so that well-formed files with hostile content are read too.
 
 #include "FuzzSupport.h"
 
@@ -39,7 +39,7 @@ private:
     size_t m_nAt = 0;
 };
 
-// A one-zone file: vertex count, announced cell count, then sections (element type, range and
+// One zone: vertex count, announced cell count, then sections (element type, range and
 // connectivity words), conditions (name, range, point list or range) and one field.
 SCGNSZone describedZone(CDescription& in)
 {
@@ -96,6 +96,7 @@ void readAll(const QString& name)
     QSet<QString> conditions;
     io.ReadBCNames(name, conditions);
     const QStringList fields = io.ReadScalarNames(name);
+    CCGNSReader::unreadableZone(name);
     CGridDoublePrecision grid;
     grid.setData(name, 0, IVector3D(0, 1, 1), IVector3D(1, 1, 1), false);
     CCGNSCellTable cells;
@@ -138,7 +139,11 @@ TAVLO_FUZZ_TARGET(cgns)
     } else {
         CDescription in(data + 1, size - 1);
         QFile::remove(name);
-        if (!writeCGNS(name, describedZone(in)))
+        // What is left after a zone describes the next one.
+        QVector<SCGNSZone> zones{describedZone(in)};
+        while (in.more() && zones.size() < 3)
+            zones.append(describedZone(in));
+        if (!writeCGNS(name, zones))
             return 0;
     }
     readAll(name);

@@ -385,7 +385,8 @@ TEST_F(CGNSGridTest, ZoneCountsBeyondWhatTheArraysHoldFailBeforeAllocating)
     EXPECT_EQ(r->status, TaskFailed);
     EXPECT_EQ(r->cells.size(), 0);
     EXPECT_EQ(r->grid->getDimension(), IVector3D(0, 1, 1));
-    EXPECT_TRUE(log.contains("CGNS file " + claims + " announces 336658690 cells, more than its sections hold"));
+    EXPECT_TRUE(
+        log.contains("Zone Zone of CGNS file " + claims + " announces 336658690 cells, more than its sections hold"));
 
     // At least four connectivity entries a cell: the 18 entries of the zone's sections hold four.
     SCGNSZone manyCells = typedZone();
@@ -393,7 +394,8 @@ TEST_F(CGNSGridTest, ZoneCountsBeyondWhatTheArraysHoldFailBeforeAllocating)
     SCGNSZone fourCells = typedZone();
     fourCells.cells = 4;
     EXPECT_EQ(read(write("many.cgns", manyCells))->status, TaskFailed);
-    EXPECT_TRUE(log.contains("CGNS file " + path("many.cgns") + " announces 5 cells, more than its sections hold"));
+    EXPECT_TRUE(
+        log.contains("Zone Zone of CGNS file " + path("many.cgns") + " announces 5 cells, more than its sections hold"));
     // The cell table then has the announced size and holds the two cells the sections give.
     const auto four = read(write("four.cgns", fourCells));
     EXPECT_EQ(four->status, TaskDone);
@@ -434,4 +436,100 @@ TEST_F(CGNSGridTest, LongPathsReachTheLibraryThroughAShortName)
     }
     int handle = -1;
     EXPECT_FALSE(CCGNSReader().OpenFile(&handle, grid));
+}
+
+namespace
+{
+// The hexa and tetra zones with the vertex field "p": 100 + v in the first, 200 + v in the second.
+QVector<SCGNSZone> hexaAndTetraWithField()
+{
+    QVector<SCGNSZone> zones = cgnsHexaAndTetraZones();
+    for (int z = 0; z < zones.size(); ++z) {
+        SCGNSField field{"p", {}};
+        for (int v = 0; v < zones[z].x.size(); ++v)
+            field.values.append(100.0 * (z + 1) + v);
+        zones[z].fields = {field};
+    }
+    return zones;
+}
+} // namespace
+
+TEST_F(CGNSGridTest, EveryZoneOfAFileIsReadAsTheFilesOfALayoutAre)
+{
+    const QVector<SCGNSZone> zones = hexaAndTetraWithField();
+    const QString twoZones = path("two.cgns");
+    ASSERT_TRUE(writeCGNS(twoZones, zones));
+    write("hexa.cgns", zones[0]);
+    write("tetra.cgns", zones[1]);
+    ASSERT_TRUE(writeLayout(path("two.fvlayout"), {"hexa.cgns", "tetra.cgns"}));
+
+    for (const QString& file : {twoZones, path("two.fvlayout")}) {
+        SCOPED_TRACE(file.toStdString());
+        const auto r = read(file);
+        ASSERT_EQ(r->status, TaskDone);
+        // The tetra zone's vertices follow the hexa zone's 27.
+        EXPECT_EQ(r->grid->getDimension(), IVector3D(35, 1, 1));
+        EXPECT_EQ(r->grid->getP(IVector3D(14, 1, 1)), DVector3D(1.0, 1.0, 1.0));
+        EXPECT_EQ(r->grid->getP(IVector3D(28, 1, 1)), DVector3D(2.0, 0.0, 0.0));
+        EXPECT_EQ(r->grid->getP(IVector3D(35, 1, 1)), DVector3D(2.0, 1.0, 1.0));
+        ASSERT_EQ(r->cells.size(), 14);
+        EXPECT_EQ(r->cells.cell(0).nElementType, quint32(CGNS_ENUMV(HEXA_8)));
+        EXPECT_EQ(r->cellPoints(0), (QVector<qint64>{0, 1, 4, 3, 9, 10, 13, 12}));
+        EXPECT_EQ(r->cellPoints(7), (QVector<qint64>{13, 14, 17, 16, 22, 23, 26, 25}));
+        EXPECT_EQ(r->cells.cell(8).nElementType, quint32(CGNS_ENUMV(TETRA_4)));
+        EXPECT_EQ(r->cellPoints(8), (QVector<qint64>{27, 28, 29, 33}));
+        EXPECT_EQ(r->cellPoints(13), (QVector<qint64>{27, 32, 28, 33}));
+        // "wall" lies in both zones: the hexa zone's faces first.
+        EXPECT_EQ(r->names, QStringList({"outlet", "wall"}));
+        EXPECT_EQ(
+            r->polygons,
+            (BCPolygonList{{{28, 29, 33}, {28, 33, 32}},
+                           {{0, 3, 4, 1}, {1, 4, 5, 2}, {3, 6, 7, 4}, {4, 7, 8, 5}, {27, 29, 28}, {27, 30, 29}}}));
+
+        // Vertex scalars line up with the vertices.
+        double* values = nullptr;
+        long count = 0;
+        ASSERT_TRUE(CGridIO().ReadScalarValues(CCGNSReader::fileList(file), "p", &values, count));
+        std::unique_ptr<double[]> owned(values);
+        ASSERT_EQ(count, 35);
+        EXPECT_EQ(QVector<double>({values[0], values[26], values[27], values[34]}),
+                  QVector<double>({100.0, 126.0, 200.0, 207.0}));
+        ASSERT_TRUE(CGridIO().ReadScalarValues(CCGNSReader::fileList(file), "X", &values, count));
+        owned.reset(values);
+        EXPECT_EQ(QVector<double>({values[26], values[28], values[34]}), QVector<double>({2.0, 3.0, 2.0}));
+        EXPECT_TRUE(CCGNSReader::unreadableZone(file).isEmpty());
+    }
+}
+
+TEST_F(CGNSGridTest, AZoneThatCannotBeReadIsNamedWithTheReason)
+{
+    CLogCapture log;
+    const QString structured = path("structured.cgns");
+    ASSERT_TRUE(writeCGNS(structured, cgnsHexaAndTetraZones()));
+    ASSERT_TRUE(addStructuredCGNSZone(structured, "Block"));
+    ASSERT_TRUE(writeLayout(path("structured.fvlayout"), {"structured.cgns"}));
+    SCGNSZone tooManyCells = typedZone();
+    tooManyCells.cells = 1;
+    SCGNSZone pointList = typedZone();
+    pointList.boundaries[0].pointList = true;
+    const struct
+    {
+        const char* name;
+        QString file;
+        QString reason;
+    } cases[] = {
+        {"a structured zone", structured, "zone 'Block' is structured; only unstructured zones are read"},
+        {"a structured zone of a layout's part", path("structured.fvlayout"),
+         "zone 'Block' of " + QDir::toNativeSeparators(QFileInfo(structured).canonicalFilePath()) +
+             " is structured; only unstructured zones are read"},
+        {"more cells than announced", write("cells.cgns", tooManyCells),
+         "zone 'Zone' holds 2 cells, more than the 1 it announces"},
+        {"a condition given as a point list", write("list.cgns", pointList),
+         "the boundary condition 'WALL' of zone 'Zone' is not a range of face elements; only such ranges are read"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(read(c.file)->status, TaskFailed);
+        EXPECT_EQ(CCGNSReader::unreadableZone(c.file), c.reason);
+    }
 }

@@ -7,13 +7,20 @@
 #include "modules/pelmo/CPelmoWindowFixture.h"
 
 #include "common/StarCDFixtures.h"
+#include "data/grid/CUnstructuredGrid.h"
+#include "data/io/registry/CGridManager.h"
+#include "framework/CDisposer.h"
 #include "modules/common/ViewPane.h"
+#include "ui/panel/CItemPanel.h"
 #include "ui/widgets/CTabWidget.h"
 #include "view/COglViewer.h"
 #include "view/COpenGLDrawer.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTreeWidget>
+
+#include <memory>
 
 namespace
 {
@@ -65,6 +72,9 @@ TEST_F(CPelmoImportWindowTest, GridFilesThatDoNotReadAreRefusedAndChangeNothing)
     SCGNSZone single = cgnsTetrahedron("Wall", "inlet");
     single.singlePrecision = true;
     ASSERT_TRUE(writeCGNS(m_Folder.filePath("single.cgns"), single));
+    // A zone that truly cannot be read beside two that can.
+    ASSERT_TRUE(writeCGNS(m_Folder.filePath("blocky.cgns"), cgnsHexaAndTetraZones()));
+    ASSERT_TRUE(addStructuredCGNSZone(m_Folder.filePath("blocky.cgns"), "Block"));
     QFile adf(TAVLO_TEST_DATA_DIR "/faults/cgns/adf-then-short/1-valid-adf.cgns");
     ASSERT_TRUE(adf.open(QIODevice::ReadOnly));
     write("cut-adf.cgns", adf.readAll().left(int(adf.size() / 2)));
@@ -105,6 +115,8 @@ TEST_F(CPelmoImportWindowTest, GridFilesThatDoNotReadAreRefusedAndChangeNothing)
          "it is a CGNS file that is damaged or cut short"},
         {"CGNS...", "single.cgns", "Import CGNS Files Error", "single.cgns",
          "its coordinates are stored in single precision; only double-precision coordinates are read"},
+        {"CGNS...", "blocky.cgns", "Import CGNS Files Error", "blocky.cgns",
+         "zone 'Block' is structured; only unstructured zones are read"},
         {"STAR CD...", "none.inp", "Import QDLT", "none.vrt", "the file does not exist"},
         {"STAR CD...", "blank.inp", "Import QDLT", "blank.vrt", "the file is empty"},
         {"STAR CD...", "words.inp", "Import QDLT", "words.vrt", "it is neither a STAR-CD nor a CGNS grid file"},
@@ -131,6 +143,64 @@ TEST_F(CPelmoImportWindowTest, GridFilesThatDoNotReadAreRefusedAndChangeNothing)
         EXPECT_EQ(tabs()->tabText(0), "Pelmo") << c.file;
         EXPECT_EQ(m_pSimulation->getUndoCount(), 0) << c.file;
     }
+}
+
+TEST_F(CPelmoImportWindowTest, ACgnsFileOfTwoZonesImportsTheCellsAndConditionsOfBoth)
+{
+    ASSERT_TRUE(openWindow());
+    const QString file = m_Folder.filePath("two.cgns");
+    ASSERT_TRUE(writeCGNS(file, cgnsHexaAndTetraZones()));
+    TestPrompt().answer(file);
+    moduleAction("CGNS...")->trigger();
+
+    // Nothing refused: the only question was the file.
+    ASSERT_EQ(TestPrompt().calls().size(), 1) << TestPrompt().lastCall().text.toStdString();
+    ASSERT_EQ(m_pSimulation->getItemCount(), 1);
+    EXPECT_EQ(tabs()->tabText(0), "two-Pelmo");
+    auto* block = dynamic_cast<CUnsBlock*>(m_pSimulation->getItemList(0).value(0));
+    ASSERT_TRUE(block);
+    // 8 hexahedra and 27 vertices, then 6 tetrahedra and 8 vertices.
+    EXPECT_EQ(block->getCellCount(), 14);
+    EXPECT_EQ(block->getNodeCount(), 35);
+    CDisposer disposer;
+    auto* grid = dynamic_cast<CUnstructuredGrid*>(GridManager()->getGrid(m_nSimulationId, block->getId(), -1, -1.0));
+    disposer.append(grid);
+    ASSERT_TRUE(grid);
+    const auto corners = [grid](qint64 cell) {
+        qint64* points = nullptr;
+        qint64 count = 0;
+        grid->getCellPointList(cell, points, count);
+        std::unique_ptr<qint64[]> owned(points);
+        QVector<DVector3D> positions;
+        for (qint64 p = 0; p < count; ++p) {
+            double xyz[3] = {0, 0, 0};
+            grid->getP(points[p], xyz);
+            positions.append(DVector3D(xyz[0], xyz[1], xyz[2]));
+        }
+        return positions;
+    };
+    EXPECT_EQ(corners(7), (QVector<DVector3D>{
+                              {1, 1, 1}, {2, 1, 1}, {2, 2, 1}, {1, 2, 1}, {1, 1, 2}, {2, 1, 2}, {2, 2, 2}, {1, 2, 2}}));
+    EXPECT_EQ(corners(8), (QVector<DVector3D>{{2, 0, 0}, {3, 0, 0}, {3, 1, 0}, {3, 1, 1}}));
+    EXPECT_EQ(corners(13), (QVector<DVector3D>{{2, 0, 0}, {3, 0, 1}, {3, 0, 0}, {3, 1, 1}}));
+
+    // The block's conditions, from both zones, are listed under it in the items panel.
+    QStringList conditions;
+    for (int position = 0; position < block->getBCCount(); ++position)
+        conditions << block->getBCName(block->getBCIdAt(position));
+    EXPECT_EQ(conditions, QStringList({"outlet", "wall"}));
+    auto* panel =
+        dynamic_cast<CItemPanel*>(SimulationManager()->getItemPanel(m_pWindow->getActiveViewId(), m_nSimulationId));
+    auto* tree = panel ? panel->findChild<QTreeWidget*>("m_pCategoryTreeList") : nullptr;
+    ASSERT_TRUE(tree);
+    for (const QString& name : conditions)
+        EXPECT_FALSE(tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive, 0).isEmpty()) << name.toStdString();
+    // The wall's faces of both zones: four quadrilaterals, then two triangles.
+    const BCPolygonList& polygons = grid->getBCPolygonList(true);
+    ASSERT_EQ(polygons.size(), 2);
+    EXPECT_EQ(polygons.at(0).size(), 2);
+    EXPECT_EQ(polygons.at(1).size(), 6);
+    EXPECT_EQ(polygons.at(1).last(), (QVector<qint64>{27, 30, 29}));
 }
 
 TEST_F(CPelmoImportWindowTest, UndoingACgnsImportPutsTheNameBackWithoutAQuestion)
