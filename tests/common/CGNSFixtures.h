@@ -37,7 +37,6 @@ struct SCGNSField
 // Contents of one unstructured zone of a CGNS file.
 struct SCGNSZone
 {
-    QString name; // empty: "Zone", or "Zone<n>" for zone n of several
     QVector<double> x;
     QVector<double> y;
     QVector<double> z;
@@ -46,6 +45,7 @@ struct SCGNSZone
     QVector<SCGNSBoundary> boundaries;
     QVector<SCGNSField> fields;
     bool singlePrecision = false;
+    QString name; // empty: "Zone", or "Zone<n>" for zone n of several
 };
 
 // A zone of n vertices with vertex v (from 0) at (offset + v, 2 v, 3 v) and no sections.

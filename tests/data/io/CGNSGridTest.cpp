@@ -394,8 +394,8 @@ TEST_F(CGNSGridTest, ZoneCountsBeyondWhatTheArraysHoldFailBeforeAllocating)
     SCGNSZone fourCells = typedZone();
     fourCells.cells = 4;
     EXPECT_EQ(read(write("many.cgns", manyCells))->status, TaskFailed);
-    EXPECT_TRUE(
-        log.contains("Zone Zone of CGNS file " + path("many.cgns") + " announces 5 cells, more than its sections hold"));
+    EXPECT_TRUE(log.contains("Zone Zone of CGNS file " + path("many.cgns") +
+                             " announces 5 cells, more than its sections hold"));
     // The cell table then has the announced size and holds the two cells the sections give.
     const auto four = read(write("four.cgns", fourCells));
     EXPECT_EQ(four->status, TaskDone);

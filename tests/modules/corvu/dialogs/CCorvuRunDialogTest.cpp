@@ -425,7 +425,7 @@ TEST_F(CCorvuRunDialogTest, UploadFailuresTellWhatWentWrong)
         {"no grids folder", [](CCorvuRunDialogTest& t) { t.m_pWorld->directoriesMade = false; },
          "Grids Directory / Failed to grids directory in /home/u/run/"},
         {"transfer fails", [](CCorvuRunDialogTest& t) { t.m_pWorld->uploadAnswer = 0; },
-         "Upload Failed / Failed to upload grid file"},
+         "Upload Failed / Failed to upload grid file /data/grids/wing.cgns"},
     };
     for (const auto& c : cases)
     {
