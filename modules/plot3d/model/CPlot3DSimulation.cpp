@@ -136,10 +136,7 @@ bool CPlot3DSimulation::isMatchIdentification(const QByteArray& bytes) const
 
 QString CPlot3DSimulation::startClosingSimulation() const
 {
-    // A new analysis kept nothing in a file; what the user builds on one that was opened or
-    // saved (post objects, surfaces) lives in the display bytes.
-    if (getSavedDataByteArray().isEmpty())
-        return QString();
+    // Placements live in the model bytes; what is hidden and the post objects in the display bytes.
     return SimulationFiles::closingQuestion(*this, SimulationFiles::isChangedSinceSaved(*this, true));
 }
 
