@@ -136,7 +136,10 @@ bool CPlot3DSimulation::isMatchIdentification(const QByteArray& bytes) const
 
 QString CPlot3DSimulation::startClosingSimulation() const
 {
-    // Placements live in the model bytes; what is hidden and the post objects in the display bytes.
+    // Nothing to lose before the first analysis, open or save. Placements live in the model
+    // bytes; what is hidden and the post objects in the display bytes.
+    if (getSavedDataByteArray().isEmpty())
+        return QString();
     return SimulationFiles::closingQuestion(*this, SimulationFiles::isChangedSinceSaved(*this, true));
 }
 

@@ -38,7 +38,7 @@ public:
     bool getIsDataInState() const override { return false; }
     // "Simulation '%1' data is not saved. Continue?" when the model bytes, or the display of
     // every view that shows it, differ from those of the last analysis, open or save. Empty
-    // otherwise.
+    // otherwise, and before the first of them.
     QString startClosingSimulation() const override;
     // Deletes every block with its grids and solutions.
     void releaseMemory() override;
