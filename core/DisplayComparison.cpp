@@ -1,20 +1,27 @@
 #include "core/DisplayComparison.h"
 
+#include <cstring>
+
 namespace
 {
 // The count a comparison writes in place of every drawable's own, while it has one.
 thread_local bool g_bOverride = false;
 thread_local qint64 g_nCount = 0;
+// Whether the values found while drawing are written as that count too (only while comparing).
+thread_local bool g_bDrawnValues = false;
 
 QByteArray writeWithCount(qint64 count, const std::function<QByteArray()>& write)
 {
     const bool outer = g_bOverride;
     const qint64 outerCount = g_nCount;
+    const bool outerDrawn = g_bDrawnValues;
     g_bOverride = true;
     g_nCount = count;
+    g_bDrawnValues = true;
     const QByteArray bytes = write();
     g_bOverride = outer;
     g_nCount = outerCount;
+    g_bDrawnValues = outerDrawn;
     return bytes;
 }
 } // namespace
@@ -35,6 +42,21 @@ bool DisplayComparison::isSameButDrawCounts(const QByteArray& earlier, const std
 qint64 DisplayComparison::drawCount(qint64 own)
 {
     return g_bOverride ? g_nCount : own;
+}
+
+double DisplayComparison::drawnValue(double own)
+{
+    if (!g_bDrawnValues)
+        return own;
+    // The count's bits: the two writings differ in every byte, as the counts do.
+    double value = 0;
+    std::memcpy(&value, &g_nCount, sizeof value);
+    return value;
+}
+
+DVector3D DisplayComparison::drawnPoint(const DVector3D& own)
+{
+    return DVector3D(drawnValue(own.x), drawnValue(own.y), drawnValue(own.z));
 }
 
 DisplayComparison::CWithoutDrawCounts::CWithoutDrawCounts() : m_bOuter(g_bOverride), m_nOuterCount(g_nCount)

@@ -1,21 +1,29 @@
 #pragma once
 
+#include "core/DVector3D.h"
+
 #include <QByteArray>
 
 #include <functional>
 
 // Comparing display states (the display bytes of drawables and of what holds
 // them) whatever their drawables' draw counts: how often a drawable was drawn
-// is written in its display bytes but is no change of what it shows.
+// is written in its display bytes but is no change of what it shows. Neither
+// are the extremes a drawable finds among its values while it is drawn.
 namespace DisplayComparison
 {
 // Whether display bytes written earlier equal those that write gives now in all but the draw
-// counts. write is called twice on this thread, the counts written as 0 and then as -1; the bytes
-// where those two writings differ are the counts, which are not compared.
+// counts and the values found while drawing. write is called twice on this thread, the counts
+// (and those values) written as 0 and then as -1; the bytes where those two writings differ are
+// not compared.
 bool isSameButDrawCounts(const QByteArray& earlier, const std::function<QByteArray()>& write);
 // The draw count a drawable with its own count writes: that count, or the one a comparison on this
 // thread writes in its place.
 qint64 drawCount(qint64 own);
+// A value a drawable finds while it is drawn (an extreme of its values, or where it lies): its
+// own, or in a comparison by isSameButDrawCounts one standing for it as the count does.
+double drawnValue(double own);
+DVector3D drawnPoint(const DVector3D& own);
 
 // While it lives, every drawable on this thread writes the draw count 0: display bytes written
 // then differ only where what they show differs, and compare as plain bytes.

@@ -787,7 +787,8 @@ QByteArray CDrawable::saveDispToByteArray() const
            << qint64(m_Colormap.m_nColormap) << range.x() << range.y() << m_Colormap.m_bBindToLocalRange
            << m_AnnotationColormap.saveToByteArray() << identification(m_nScalarVariable)
            << identification(m_nVectorVariable) << identification(m_nThresholdVariable) << m_dTimeCode
-           << m_dMinimumValue << m_MinimumLocation << m_dMaximumValue << m_MaximumLocation;
+           << DisplayComparison::drawnValue(m_dMinimumValue) << DisplayComparison::drawnPoint(m_MinimumLocation)
+           << DisplayComparison::drawnValue(m_dMaximumValue) << DisplayComparison::drawnPoint(m_MaximumLocation);
     return writer.bytes();
 }
 

@@ -28,6 +28,12 @@ QString text(const QString& value)
     return CSolverInputFile::plainText(value);
 }
 
+// A file or condition name as one word of the file.
+QString word(const QString& value)
+{
+    return CSolverInputFile::word(value);
+}
+
 QString num(double value)
 {
     return CSolverInputFile::number(value);
@@ -809,10 +815,10 @@ void CResultFilePack::exportResultFileSections(QTextStream& stream) const
         const CDataPack& plot = plots.entry(row);
         if (row > 0)
             stream << "\n";
-        const QString name = text(entryName(plot));
+        const QString fileName = word(entryName(plot));
         stream << "--plot\n"
-               << "\t-name " << name << "\n"
-               << "\t-prefix ./plot/" << name << "\n"
+               << "\t-name " << fileName << "\n"
+               << "\t-prefix ./plot/" << fileName << "\n"
                << "\t-interval " << entryInterval(plot) << "\n"
                << "\t-" << keyword(positionStampNames(), plots, row, "PositionStamp", 1) << "\n"
                << "\t-" << keyword(fileFormatNames(), plots, row, "Type", 0) << "\n";
@@ -825,10 +831,10 @@ void CResultFilePack::exportResultFileSections(QTextStream& stream) const
         const CDataPack& logFile = logs.entry(row);
         if (row > 0)
             stream << "\n";
-        const QString name = text(entryName(logFile));
+        const QString fileName = word(entryName(logFile));
         stream << "--log\n"
-               << "\t-name " << name << "\n"
-               << "\t-prefix ./log/" << name << "\n"
+               << "\t-name " << fileName << "\n"
+               << "\t-prefix ./log/" << fileName << "\n"
                << "\t-per " << keyword(logIntervalNames(), logs, row, "WriteInterval", 0) << "\n";
         if (entryToScreen(logFile))
             stream << "\t-screen\n";
@@ -841,11 +847,11 @@ void CResultFilePack::exportResultFileSections(QTextStream& stream) const
         const CDataPack& table = tables.entry(row);
         if (row > 0)
             stream << "\n";
-        const QString name = text(entryName(table));
+        const QString fileName = word(entryName(table));
         const int type = tableTypeValues().at(int(storedIndex(tables, row, "Type", 0, tableTypeValues().size())));
         stream << "--table\n"
-               << "\t-name " << name << "\n"
-               << "\t-prefix ./table/" << name << "\n"
+               << "\t-name " << fileName << "\n"
+               << "\t-prefix ./table/" << fileName << "\n"
                << "\t-interval " << entryInterval(table) << "\n"
                << "\t-" << keyword(positionStampNames(), tables, row, "PositionStamp", 1) << "\n"
                << "\t-" << keyword(tableShapeNames(), tables, row, "Shape", 0) << "\n"
@@ -853,7 +859,7 @@ void CResultFilePack::exportResultFileSections(QTextStream& stream) const
         if (type == 0 || type == 1)
             printTablePoints(table, stream);
         if (type != 0)
-            stream << text(entryBCName(table)) << ' ';
+            stream << word(entryBCName(table)) << ' ';
         stream << "\n";
     }
 }
@@ -869,7 +875,7 @@ void CResultFilePack::exportRequestLines(const IVector3D& scope, QTextStream& st
             const QStringList parameters = scopeData(file, scope);
             if (parameters.isEmpty())
                 continue;
-            stream << "\t-" << option << ' ' << text(entryName(file));
+            stream << "\t-" << option << ' ' << word(entryName(file));
             for (const QString& parameter : parameters)
                 stream << ' ' << text(parameter);
             stream << "\n";

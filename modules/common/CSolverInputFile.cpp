@@ -143,6 +143,11 @@ QString CSolverInputFile::plainText(const QString& text)
     return plain;
 }
 
+QString CSolverInputFile::word(const QString& text)
+{
+    return plainText(text).replace(' ', '?');
+}
+
 QString CSolverInputFile::number(double value)
 {
     return QString::number(value, 'g', 6);

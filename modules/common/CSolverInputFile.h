@@ -13,7 +13,8 @@ class QTextStream;
 // on disk is replaced only by a successful commit, so a failed or refused
 // export leaves the previous file as it was. It also holds the pieces both
 // solvers' files share: the header, the parallel section, the section banners,
-// the number format and the rule that no written text breaks a line. The clock
+// the number format, the rule that no written text breaks a line and the rule
+// that a name or folder stays one word. The clock
 // and the version text of every input-file header of the program come from
 // here alone, so tests can fix them.
 class CSolverInputFile
@@ -49,6 +50,9 @@ public:
     static void writeBanner(QTextStream& stream, const QString& title, int percentSigns = -1);
     // The text with every line break and other control character replaced by a blank.
     static QString plainText(const QString& text);
+    // A name or folder as one word of an input file: the plain text with every blank written
+    // as "?", so that a reader splitting the line on blanks keeps it whole.
+    static QString word(const QString& text);
     // A real in general notation with six significant digits (1e-05, 1.23457e+06).
     static QString number(double value);
     // True for a name that stays inside its folder: not empty, no "/" and no "..".

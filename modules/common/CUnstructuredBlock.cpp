@@ -485,15 +485,15 @@ void CUnstructuredBlock::exportInputFile(QTextStream& stream) const
     const ISimulation* owner = simulation();
     if (!owner)
         return;
-    const QString name = CSolverInputFile::plainText(getName(0));
+    const QString name = CSolverInputFile::word(getName(0));
     const QString grid = owner->getParameterBool(QStringLiteral("Run.IsRemoteServer"), false)
                              ? getGridRemoteFileName()
                              : getGridAbsoluteFileName();
-    const QString folder = QFileInfo(grid).dir().absolutePath().replace(' ', '?');
+    const QString folder = CSolverInputFile::word(QFileInfo(grid).dir().absolutePath());
     CSolverInputFile::writeBanner(stream, QStringLiteral("UNS"));
     stream << "--uns\n"
            << "\t-name " << name << "\n"
-           << "\t-prefix.starcd " << CSolverInputFile::plainText(folder) << '/' << name << "\n";
+           << "\t-prefix.starcd " << folder << '/' << name << "\n";
     if (const auto* blocks = dynamic_cast<const CBlockSimulation*>(owner))
         blocks->solverPack().exportScopeDataToInputFile(IVector3D(0, getId(), CResultFilePack::AnyScope), stream);
     const double scale = getScale();

@@ -124,8 +124,7 @@ qint64 SimulationFiles::open(ISimulation* simulation, const SSimulationFile& fil
         SimulationManager()->removeSimulation(id, target);
         return -1;
     }
-    simulation->setSavedDataByteArray(simulation->saveToByteArray());
-    simulation->setSavedDisplayByteArray(simulation->saveDispToByteArray(target));
+    takeAsSaved(*simulation, target);
     WidgetManager()->blockSimulationViewDrawing(id, false);
     if (plain && WidgetManager()->getWidget(WidgetMainWindow)) {
         if (COglViewer* pane = findViewPane(WidgetManager()->getActiveViewId())) {
@@ -138,6 +137,12 @@ qint64 SimulationFiles::open(ISimulation* simulation, const SSimulationFile& fil
     }
     simulation->setSavedViewByteArray(joinViewState(file.camera, file.centre));
     return id;
+}
+
+void SimulationFiles::takeAsSaved(ISimulation& simulation, qint64 viewId)
+{
+    simulation.setSavedDataByteArray(simulation.saveToByteArray());
+    simulation.setSavedDisplayByteArray(simulation.saveDispToByteArray(viewId));
 }
 
 bool SimulationFiles::isChangedSinceSaved(const ISimulation& simulation, bool withDisplay)

@@ -63,6 +63,9 @@ qint64 open(ISimulation* simulation, const SSimulationFile& file, qint64 viewId,
 // holds no item afterwards (the user cancelled, nothing could be read) is closed again. Gives
 // the simulation's id either way.
 qint64 analyze(ISimulation* simulation, qint64 viewId, const std::function<void()>& import);
+// Takes the simulation's model bytes and the display bytes of the view as those of its last
+// open or save: the state later changes are measured against.
+void takeAsSaved(ISimulation& simulation, qint64 viewId);
 // Whether the simulation's model bytes differ from those of its last open or save; with the
 // display, also when no view that shows it has the display of that open or save (how often its
 // drawables were drawn since is no change).

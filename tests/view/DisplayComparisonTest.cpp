@@ -1,5 +1,5 @@
-// Comparing display bytes whatever the drawables' draw counts, also in the undo
-// snapshots.
+// Comparing display bytes whatever the drawables' draw counts (and the extremes
+// they find while drawn), also in the undo snapshots.
 
 #include "view/CBareDrawable.h"
 
@@ -32,6 +32,23 @@ TEST(DisplayComparisonTest, DrawCountsAreNoChangeAndEveryOtherFieldIs)
     second.setShadeColor(first.getShadeColor());
     EXPECT_TRUE(DisplayComparison::isSameButDrawCounts(earlier, write));
     EXPECT_FALSE(DisplayComparison::isSameButDrawCounts(earlier.left(earlier.size() - 1), write));
+
+    // The extremes a drawable finds while it is first drawn are no change either; they are still
+    // written, and the undo snapshots (without draw counts) still keep them.
+    first.m_dMinimumValue = -2.5;
+    first.m_MinimumLocation = DVector3D(1, 2, 3);
+    first.m_dMaximumValue = 7;
+    first.m_MaximumLocation = DVector3D(4, 5, 6);
+    EXPECT_TRUE(DisplayComparison::isSameButDrawCounts(earlier, write));
+    const auto extreme = [](double value, const DVector3D& location) {
+        CByteWriter writer;
+        writer << value << location;
+        return writer.bytes();
+    };
+    const QByteArray extremes = extreme(-2.5, DVector3D(1, 2, 3)) + extreme(7, DVector3D(4, 5, 6));
+    EXPECT_TRUE(first.saveDispToByteArray().endsWith(extremes));
+    const DisplayComparison::CWithoutDrawCounts counts;
+    EXPECT_TRUE(first.saveDispToByteArray().endsWith(extremes));
 }
 
 // A simulation whose display in its view is that of one drawable.

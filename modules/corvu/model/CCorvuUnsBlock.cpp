@@ -27,7 +27,7 @@ void CCorvuUnsBlock::exportBCInputFile(qint64 id, QTextStream& stream) const
     if (!simulation() || type < 0 || type >= keywords.size())
         return;
     stream << "--bc\n"
-           << "\t-name " << CSolverInputFile::plainText(getBCName(id)) << "\n"
+           << "\t-name " << CSolverInputFile::word(getBCName(id)) << "\n"
            << "\t-type " << keywords.at(int(type)) << "\n";
     static const char* const parameters[][2] = {{"Temperature", "Ts"}, {"Pressure", "Pg"},   {"Qs", "qs"},
                                                 {"RadEq", "rad.eq"},    {"TInf", "T.inf"},   {"Conv", "conv"},

@@ -71,7 +71,7 @@ void CCorvuSolver::writeText(QTextStream& stream, const char* option, const QStr
 {
     const QString value = getParameterString(key, QString());
     if (!value.isEmpty())
-        stream << "\t-" << option << ' ' << text(value) << "\n";
+        stream << "\t-" << option << ' ' << CSolverInputFile::word(value) << "\n";
 }
 
 bool CCorvuSolver::exportInputFile(QTextStream& stream) const
@@ -213,7 +213,7 @@ void CCorvuSolver::exportSolve(QTextStream& stream, double temperature, double p
     writeReal(stream, "porosity", "HeatTransfer.Porosity");
     stream << "\t-save " << getParameterInt("Steps.SaveCheckPointEvery", 200) << "\n";
     const QString save = getSaveDirectory();
-    stream << "\t-save.path " << (save.isEmpty() ? QStringLiteral("./save/") : text(save)) << "\n";
+    stream << "\t-save.path " << (save.isEmpty() ? QStringLiteral("./save/") : CSolverInputFile::word(save)) << "\n";
     if (!isAblation() || !getParameterBool("Physical.SurfaceRecession", true))
         stream << "\t-no.recession\n";
     exportScopeDataToInputFile(IVector3D(CorvuScopeSolve, AnyScope, AnyScope), stream);

@@ -84,7 +84,7 @@ private:
     void exportRelaxation(QTextStream& stream, bool relax) const;
     // A line "\t-<option> <value>\n" when the real value is set.
     void writeReal(QTextStream& stream, const char* option, const QString& key) const;
-    // A line "\t-<option> <value>\n" when the text is not empty.
+    // A line "\t-<option> <file>\n", the file name as one word, when it is not empty.
     void writeText(QTextStream& stream, const char* option, const QString& key) const;
     // The method, 0 for a stored value outside its list.
     qint64 method() const;

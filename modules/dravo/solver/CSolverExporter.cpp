@@ -4,6 +4,7 @@
 #include "framework/CDebugger.h"
 #include "framework/IPrompt.h"
 #include "modules/dravo/solver/CSolver.h"
+#include "modules/common/CSolverInputFile.h"
 #include "modules/common/GasComponents.h"
 
 #include <QCoreApplication>
@@ -42,7 +43,7 @@ QString folderArgument(QString folder)
 {
     if (!folder.endsWith('/'))
         folder += '/';
-    return folder.replace(' ', '?');
+    return CSolverInputFile::word(folder);
 }
 }
 
@@ -585,7 +586,7 @@ void CSolverExporter::writeMCG()
         else if (preset == MCGPresetCanteraReactions)
             line("-mcg cantera.reac");
         else
-            line("-mcg reactions.db = " + database);
+            line("-mcg reactions.db = " + CSolverInputFile::word(database));
     }
 
     const qint64 relaxation = m_Solver.getYuvoThermalRelaxation();
@@ -607,7 +608,7 @@ void CSolverExporter::writeMCG()
         line("-mcg sc.turb.num " + real(schmidt, 6, "Yuvo.TurbSchmidtValue"));
     const QString cantera = m_Solver.getYuvoCanteraDBFile();
     if (!cantera.isEmpty())
-        line("-mcg cantera.db " + cantera);
+        line("-mcg cantera.db " + CSolverInputFile::word(cantera));
 
     const QString brisca = m_Solver.getYuvoBriscaDBPath();
     if (!brisca.isEmpty() && kinetics == ChemicalKineticsEquilibrium)
@@ -616,7 +617,7 @@ void CSolverExporter::writeMCG()
         {
             const qint64 resolution = m_Solver.getYuvoTabulationResolution();
             // Joined piece by piece, so text inside the path is never taken for a placeholder.
-            line("-brisca tabulate " + brisca + "/ " + QString::number(resolution) + ' '
+            line("-brisca tabulate " + CSolverInputFile::word(brisca) + "/ " + QString::number(resolution) + ' '
                  + QString::number(resolution) + ' '
                  + real(m_Solver.getYuvoTabulationPressureMin(), 6, "Yuvo.TabulationPressureMin") + ' '
                  + real(m_Solver.getYuvoTabulationPressureMax(), 6, "Yuvo.TabulationPressureMax") + ' '
@@ -625,7 +626,7 @@ void CSolverExporter::writeMCG()
         }
         else
         {
-            line("-brisca read " + brisca + '/');
+            line("-brisca read " + CSolverInputFile::word(brisca) + '/');
         }
     }
 

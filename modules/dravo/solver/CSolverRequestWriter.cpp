@@ -1,6 +1,7 @@
 #include "modules/dravo/solver/CSolverRequestWriter.h"
 
 #include "framework/ISimulation.h"
+#include "modules/common/CSolverInputFile.h"
 #include "modules/dravo/solver/CSolver.h"
 #include "modules/dravo/solver/CSolverExporter.h"
 #include "modules/dravo/model/CZone.h"
@@ -59,7 +60,7 @@ void CSolverRequestWriter::writeOutputFile(qint64 row, QTextStream& stream, cons
     const qint64 type = m_Solver.getOutputFileType(row);
     const char* orientation = type == 1 ? "horizontal" : type == 2 ? "vertical" : "";
     QString text = QStringLiteral("%1 %2 %3 %4")
-                       .arg(type == 0 ? "-p3d" : "-table", name,
+                       .arg(type == 0 ? "-p3d" : "-table", CSolverInputFile::word(name),
                             m_Solver.getOutputFileWriteOnNodes(row) ? "node" : "cell", orientation);
     const QStringList& known = getOutputParameterExtractedNames(solverMode());
     for (const QString& function : functions)
@@ -204,7 +205,7 @@ void CSolverRequestWriter::writeLogFile(qint64 row, QTextStream& stream, const Q
     }
     if (entries.isEmpty())
         return;
-    stream << QStringLiteral("-log %1 %2").arg(name, QLatin1String(interval)) << '\n';
+    stream << QStringLiteral("-log %1 %2").arg(CSolverInputFile::word(name), QLatin1String(interval)) << '\n';
     for (const QString& entry : entries)
         stream << entry << '\n';
 }

@@ -8,6 +8,7 @@
 
 #include "data/grid/GridGeometry.h"
 #include "framework/CDebugger.h"
+#include "modules/common/CSolverInputFile.h"
 #include "modules/dravo/model/CDravoSimulation.h"
 #include "modules/dravo/solver/CSolverExporter.h"
 #include "modules/dravo/model/DravoZonePieces.h"
@@ -61,8 +62,7 @@ const CZone* zoneOf(const ISimulation& simulation, qint64 id)
 QString CZone::solverGridPath() const
 {
     // The path as the solver's computer sees it (the preferences' prefix pairs).
-    QString path = CDravoModule::getRemotePath(getGridAbsoluteFileName());
-    return path.replace(' ', '?');
+    return CSolverInputFile::word(CDravoModule::getRemotePath(getGridAbsoluteFileName()));
 }
 
 QString CZone::findUnsafeText() const
@@ -70,7 +70,7 @@ QString CZone::findUnsafeText() const
     const auto message = [this](const QString& what) {
         return QStringLiteral("Zone \"%1\": %2 holds a line break or another control character").arg(getFullName(), what);
     };
-    if (CSolverExporter::hasControlCharacter(solverGridPath()))
+    if (CSolverExporter::hasControlCharacter(CDravoModule::getRemotePath(getGridAbsoluteFileName())))
         return message(QStringLiteral("the grid file name"));
     if (CSolverExporter::hasControlCharacter(getFkValue()))
         return message(QStringLiteral("the fk value"));

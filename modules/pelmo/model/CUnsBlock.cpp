@@ -72,7 +72,7 @@ void CUnsBlock::exportBCInputFile(qint64 id, QTextStream& stream) const
     if (!settings || keyword.isEmpty())
         return;
     stream << "--bc\n"
-           << "\t-name " << CSolverInputFile::plainText(getBCName(id)) << "\n"
+           << "\t-name " << CSolverInputFile::word(getBCName(id)) << "\n"
            << "\t-type " << keyword << "\n";
     if (getBCType(id) == PelmoBCWall && getBCIsDistance(id) != 2)
         stream << "\t-" << (getBCIsDistance(id) == 0 ? "no." : "") << "wall.distance\n";

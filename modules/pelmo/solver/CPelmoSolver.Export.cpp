@@ -168,9 +168,9 @@ void CPelmoSolver::exportGasModel(QTextStream& stream, const SAtmosphere& air) c
     if (turbulentSchmidt != NotSet)
         stream << "\t-Sc.trb " << num(turbulentSchmidt) << "\n";
     if (!getTransportDatabase().isEmpty())
-        stream << "\t-trns.db " << text(getTransportDatabase()) << "\n";
+        stream << "\t-trns.db " << CSolverInputFile::word(getTransportDatabase()) << "\n";
     if (!getThermoDatabase().isEmpty())
-        stream << "\t-thrm.db " << text(getThermoDatabase()) << "\n";
+        stream << "\t-thrm.db " << CSolverInputFile::word(getThermoDatabase()) << "\n";
     exportTabulation(stream);
 }
 
@@ -204,7 +204,7 @@ void CPelmoSolver::exportTabulation(QTextStream& stream) const
            << "\t-name table\n"
            << "\t-type " << (create ? "create" : "read.pelmo") << "\n";
     if (!getTablePath().isEmpty())
-        stream << "\t-key " << text(getTablePath()) << "\n";
+        stream << "\t-key " << CSolverInputFile::word(getTablePath()) << "\n";
     stream << "\t-distribution "
            << keyword(getDistributionTypeNameList(), "Equillibrium.DistributionType",
                       getDistributionTypeValueList().first())
@@ -449,7 +449,7 @@ void CPelmoSolver::exportSolve(QTextStream& stream, const SAtmosphere& air) cons
     if (distance != 0)
         stream << "\t-wall.distance " << distances.at(int(distance)) << "\n";
     const QString save = getSaveDirectory();
-    stream << "\t-save.path " << (save.isEmpty() ? QStringLiteral("./save/") : text(save)) << "\n";
+    stream << "\t-save.path " << (save.isEmpty() ? QStringLiteral("./save/") : CSolverInputFile::word(save)) << "\n";
     exportScopeDataToInputFile(IVector3D(PelmoScopeSolve, PelmoAnyScope, PelmoAnyScope), stream);
 }
 

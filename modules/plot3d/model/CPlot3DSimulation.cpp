@@ -136,8 +136,8 @@ bool CPlot3DSimulation::isMatchIdentification(const QByteArray& bytes) const
 
 QString CPlot3DSimulation::startClosingSimulation() const
 {
-    // A new analysis kept nothing in a file; what the user builds on one that was opened or
-    // saved (post objects, surfaces) lives in the display bytes.
+    // Nothing to lose before the first analysis, open or save. Placements live in the model
+    // bytes; what is hidden and the post objects in the display bytes.
     if (getSavedDataByteArray().isEmpty())
         return QString();
     return SimulationFiles::closingQuestion(*this, SimulationFiles::isChangedSinceSaved(*this, true));

@@ -36,9 +36,9 @@ public:
     bool isMatchIdentification(const QByteArray& bytes) const override;
     // Undo snapshots leave the simulation data out.
     bool getIsDataInState() const override { return false; }
-    // Once opened from or saved to a file: "Simulation '%1' data is not saved. Continue?" when
-    // the model bytes, or the display of every view that shows it, differ from that open or save.
-    // Empty otherwise.
+    // "Simulation '%1' data is not saved. Continue?" when the model bytes, or the display of
+    // every view that shows it, differ from those of the last analysis, open or save. Empty
+    // otherwise, and before the first of them.
     QString startClosingSimulation() const override;
     // Deletes every block with its grids and solutions.
     void releaseMemory() override;

@@ -52,7 +52,12 @@ qint64 CPlot3DModule::startOpenSimulation(const QString& fileName, qint64 viewId
 qint64 CPlot3DModule::startAnalyzeSimulation(const QString&, qint64 viewId) const
 {
     auto* simulation = new CPlot3DSimulation;
-    return SimulationFiles::analyze(simulation, viewId, [simulation] { simulation->importPlot3D(); });
+    const qint64 target = viewId == -1 ? getActiveViewId() : viewId;
+    const qint64 id = SimulationFiles::analyze(simulation, target, [simulation] { simulation->importPlot3D(); });
+    // What the analysis read is the state that later edits are measured against.
+    if (ISimulation* analysed = SimulationManager()->getSimulation(id))
+        SimulationFiles::takeAsSaved(*analysed, target);
+    return id;
 }
 
 qint64 CPlot3DModule::startLoadSimulation(const QByteArray& data, qint64 viewId) const

@@ -19,6 +19,7 @@
 #include "modules/common/CSolverInputFile.h"
 #include "ui/window/CMainWindow.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -69,22 +70,24 @@ protected:
         CModuleInterface* module = ModuleManager()->getModule(QString(Traits::name()));
         return module ? findAction(module->getActionList().toList(), text, occurrence) : nullptr;
     }
-    // Adds a block "wing" read from a CGNS grid written in the fixture's folder: one
-    // tetrahedron with the face groups of the two conditions (a quadrilateral, then two
-    // triangles), with its selectables. Null when the grid fails.
-    Block* addBlock()
+    // Adds a block "wing" read from a CGNS grid "wing.cgns" written in the fixture's folder
+    // (or a block of another name, from "<name>.cgns" in a sub-folder): one tetrahedron with
+    // the face groups of the two conditions (the traits' ones, or these; a quadrilateral,
+    // then two triangles), with its selectables. Null when the grid fails.
+    Block* addBlock(const QString& name = QStringLiteral("wing"), const QString& subFolder = QString(),
+                    const QVector<QPair<QString, qint64>>& conditions = Traits::conditions())
     {
-        const auto conditions = Traits::conditions();
         const SCGNSZone zone = cgnsTetrahedron(conditions[0].first, conditions[1].first);
-        const QString grid = m_Folder.filePath("wing.cgns");
-        if (!writeCGNS(grid, zone))
+        const QString folder = subFolder.isEmpty() ? m_Folder.path() : m_Folder.filePath(subFolder);
+        const QString grid = folder + '/' + name + ".cgns";
+        if (!QDir().mkpath(folder) || !writeCGNS(grid, zone))
             return nullptr;
         m_pSimulation->startAction();
         const qint64 id = m_pSimulation->createItem(0, -1, false, -1, -1, 0);
         auto* block = dynamic_cast<Block*>(m_pSimulation->getItem(id, 0));
         if (block)
         {
-            block->setName("wing", 0);
+            block->setName(name, 0);
             block->setGridAbsoluteFileName(grid);
             block->registerGrid();
             for (const auto& condition : conditions)

@@ -64,6 +64,8 @@ TEST_F(CSolverInputFileTest, HeaderAndParallelSection)
 TEST_F(CSolverInputFileTest, TextNumbersAndNames)
 {
     EXPECT_EQ(CSolverInputFile::plainText("a\nb\r\nc\td\x01"), "a b  c d ");
+    // A name or folder stays one word: blanks, and what would break the line, become "?".
+    EXPECT_EQ(CSolverInputFile::word(" my run/a b\tc\n"), "?my?run/a?b?c?");
     const struct
     {
         double value;

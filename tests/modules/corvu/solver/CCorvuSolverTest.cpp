@@ -208,11 +208,11 @@ TEST_F(CCorvuSolverTest, UnregisteredSimulationWritesNothing)
     EXPECT_FALSE(ok);
 }
 
-TEST_F(CCorvuSolverTest, LineBreaksInTextsBecomeBlanks)
+TEST_F(CCorvuSolverTest, LineBreaksInNamesAndFoldersNeitherBreakNorSplitTheLine)
 {
     m_Solver.setSaveDirectory("out/\n-x");
     m_Solver.setTableFileName(0, "t\r1");
     const QString text = exportText();
-    EXPECT_TRUE(text.contains("\t-save.path out/ -x\n"));
-    EXPECT_TRUE(text.contains("\t-name t 1\n\t-prefix ./table/t 1\n"));
+    EXPECT_TRUE(text.contains("\t-save.path out/?-x\n"));
+    EXPECT_TRUE(text.contains("\t-name t?1\n\t-prefix ./table/t?1\n"));
 }

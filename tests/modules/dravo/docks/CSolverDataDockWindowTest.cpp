@@ -3,7 +3,8 @@
 // page shows whole at the dock's narrowest width, and the disabled gas table
 // keeps its first row readable in every theme; an undo made with the cursor in
 // one of its fields stays undone; a number typed into a spin box is one undo
-// step, taken when the field is left.
+// step, taken when the field is left; a file renamed with a blank stays one
+// word of the input file.
 
 #include "modules/dravo/CDravoDockWindowFixture.h"
 
@@ -174,6 +175,23 @@ TEST_F(CSolverDataDockWindowTest, ExecutionAndNumericalEditsReachTheFileAndUndo)
     for (int i = 0; i < schemes->count(); ++i)
         texts << schemes->itemText(i);
     EXPECT_EQ(texts, QStringList({"LGS", "PGS", "ADI", "DDADI", "DDADII"}));
+}
+
+TEST_F(CSolverDataDockWindowTest, RenamedFilesWithBlanksAreOneWordEachInTheFile)
+{
+    if (!showWindow())
+        GTEST_SKIP() << "no display";
+    CDravoSimulation* simulation = nullptr;
+    CSolverDataDock* dock = nullptr;
+    ASSERT_TRUE(openDock(&simulation, &dock));
+
+    dock->findChild<CTableWidget*>("m_pOutputFilesTable")->item(0, 0)->setText("my plot");
+    dock->findChild<CTableWidget*>("m_pLogFileTable")->item(0, 0)->setText("my log");
+    EXPECT_EQ(simulation->getSolver().getOutputFileName(0), "my plot");
+    EXPECT_EQ(simulation->getSolver().getLogFileName(0), "my log");
+    const QStringList lines = readFile(exportInputFile("names") + "_geometry").split('\n');
+    EXPECT_TRUE(lines.contains("-p3d my?plot cell  TAVLO.ERR combined.fn")) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.contains("-log my?log per.iter")) << lines.join('\n').toStdString();
 }
 
 TEST_F(CSolverDataDockWindowTest, PickedReferencePointIsOneUndoableStep)

@@ -508,6 +508,26 @@ TEST_F(CSolverExport, CustomPresetWithoutReactionsFileStopsAfterTheBanner)
     EXPECT_TRUE(TestPrompt().calls().isEmpty());
 }
 
+TEST_F(CSolverExport, McgFilesAndFoldersWithBlanksAreOneWordEach)
+{
+    m_Solver.setNumericalPhysicalModel(PhysicalModelMCG);
+    m_Solver.setMCGPreset(MCGPresetCustom);
+    m_Solver.setYuvoReactionFile("my data/r.dat");
+    m_Solver.setYuvoChemicalKinetics(ChemicalKineticsNonEquilibrium);
+    m_Solver.setYuvoCanteraDBFile("my data/c.yaml");
+    EXPECT_EQ(block("MCG").first(), "-mcg reactions.db = my?data/r.dat");
+    EXPECT_TRUE(block("MCG").contains("-mcg cantera.db my?data/c.yaml"));
+
+    m_Solver.setMCGPreset(MCGPresetCanteraSplit);
+    m_Solver.setYuvoChemicalKinetics(ChemicalKineticsEquilibrium);
+    m_Solver.setYuvoBriscaDBPath("my db");
+    EXPECT_TRUE(block("MCG").contains("-brisca read my?db/"));
+    m_Solver.setParameter("Yuvo.CreateBrisca", true, false);
+    EXPECT_TRUE(block("MCG").contains("-brisca tabulate my?db/ 500 500 5000 5e+06 50 10000"));
+    EXPECT_EQ(m_Solver.getYuvoBriscaDBPath(), "my db");
+    EXPECT_TRUE(TestPrompt().calls().isEmpty());
+}
+
 TEST_F(CSolverExport, UnsafeTextIsRefusedBeforeAnythingIsWritten)
 {
     struct SCase

@@ -170,7 +170,8 @@ TEST_F(CPelmoInputFileTest, TableSectionsAndPoints)
     solver().setParameter("Table.2.BCName", "inlet", "");
     const QString text = inputText();
     EXPECT_TRUE(text.contains("\t-ray 1 2 3 4 5 6 \n\n--table\n\t-name t0\n"));
-    EXPECT_TRUE(text.contains("\t-plane.bc wall x \n\n--table\n\t-name t1\n"));
+    // A line break in the name neither breaks the line nor splits the name.
+    EXPECT_TRUE(text.contains("\t-plane.bc wall?x \n\n--table\n\t-name t1\n"));
     EXPECT_TRUE(text.contains("\t-bc inlet \n\n\n!%%%%%%%%%%%!\n! MF System !"));
 }
 

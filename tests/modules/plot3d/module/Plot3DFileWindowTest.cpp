@@ -1,19 +1,26 @@
 // The PLOT3D module in the real main window: an analysed fixture gets a
 // coordinate surface, is saved through Save As, closed and opened again with
-// its cut and camera; its blocks are exported as a PLOT3D grid file. A saved
-// or opened simulation asks before its unsaved work is closed away.
+// its cut and camera; its blocks are exported as a PLOT3D grid file. An
+// analysed, saved or opened simulation asks before its unsaved work is closed
+// away, by every way of closing it.
 
 #include "modules/plot3d/CPlot3DWindowFixture.h"
 
 #include "common/Plot3DFixtures.h"
 #include "common/QtPrinters.h"
 #include "data/io/CGridIO.h"
+#include "framework/CWidgetManager.h"
 #include "selection/CCoordinateSurfaceSelectable.h"
 #include "selection/CPlaneIntersector.h"
+#include "ui/docks/CTranslateDataDock.h"
 #include "ui/widgets/CTabWidget.h"
 #include "view/SCamera.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QTest>
+
+#include <functional>
 
 namespace
 {
@@ -133,7 +140,7 @@ TEST_F(CPlot3DFileWindowTest, UnsavedWorkOnASavedOrOpenedSimulationIsAskedAboutA
     const QString unsaved = QString("Simulation '%1' data is not saved. Continue?").arg(name);
     const auto isoSurfaces = [&] { return SelectableManager()->getSelectableList(1, id, 4, false).size(); };
 
-    // A new analysis keeps nothing in a file: only the window's own question.
+    // The analysis itself is no change: only the window's own question.
     EXPECT_EQ(closeFirstTab(PromptButton::No), generic);
     TestPrompt().answer(m_Dir.filePath("case"));
     action("Save As...")->trigger();
@@ -169,4 +176,74 @@ TEST_F(CPlot3DFileWindowTest, UnsavedWorkOnASavedOrOpenedSimulationIsAskedAboutA
     EXPECT_EQ(closeFirstTab(PromptButton::No), generic);
     moduleAction("ISO Surface")->trigger();
     EXPECT_EQ(closeFirstTab(PromptButton::No), unsaved);
+}
+
+TEST_F(CPlot3DFileWindowTest, EditsOfANewAnalysisAreAskedAboutByEveryWayOfClosingAndNoKeepsThem)
+{
+    const QString gridFile = m_Dir.filePath("mesh.x");
+    ASSERT_TRUE(plot3dGrid(SPlot3DLayout(), {IVector3D(3, 3, 3), IVector3D(2, 2, 2)}).write(gridFile));
+    CMainWindow* window = build();
+    if (!showWindow(1600, 1000))
+        GTEST_SKIP() << "no display";
+    analyse(gridFile, 2);
+    ASSERT_EQ(SimulationManager()->getSimulationIdList().size(), 1);
+    const qint64 id = SimulationManager()->getSimulationIdList().first();
+    ISimulation* simulation = SimulationManager()->getSimulation(id);
+    const QString name = simulation->getName();
+    const QString generic = QString("Would you like to close the simulation '%1'?").arg(name);
+    const QString unsaved = QString("Simulation '%1' data is not saved. Continue?").arg(name);
+    CItem* block = simulation->getItemList(0).first();
+    const auto origin = [&] { return block->getGridTransform().Map(DVector3D(0, 0, 0)); };
+    const auto selectBlock = [&] {
+        SelectableManager()->selectOnly(window->getActiveViewId(), id, QVector<qint64>{block->getId()});
+    };
+
+    // The analysis itself, drawn once, is no change.
+    EXPECT_EQ(closeFirstTab(PromptButton::No), generic);
+
+    // Edit > Translate... 0 -3 0 on the first block.
+    selectBlock();
+    action("Translate...")->trigger();
+    auto* translate = qobject_cast<CTranslateDataDock*>(window->getOwnDockList().value(DockTranslate));
+    ASSERT_TRUE(translate);
+    auto* offset = translate->findChild<QLineEdit*>("m_pOffsetE");
+    offset->setText("0 -3 0");
+    emit offset->editingFinished();
+    translate->findChild<QPushButton*>("m_pApplyB")->click();
+    ASSERT_EQ(origin(), DVector3D(0, -3, 0));
+    const QByteArray moved = simulation->saveToByteArray();
+
+    // Each way of closing asks the one question; No keeps the window, the tab and the move.
+    QApplication::setActiveWindow(window);
+    const struct
+    {
+        const char* path;
+        std::function<void()> close;
+    } paths[] = {
+        {"File > Exit", [&] { action("Exit")->trigger(); }},
+        {"Ctrl+Q", [&] { QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier); }},
+        {"the window's close", [&] { EXPECT_FALSE(window->close()); }},
+        {"the tab's close", [&] { closeFirstTab(PromptButton::No); }},
+    };
+    for (const auto& path : paths) {
+        SCOPED_TRACE(path.path);
+        TestPrompt().clear();
+        TestPrompt().answer(PromptButton::No);
+        path.close();
+        ASSERT_EQ(TestPrompt().calls().size(), 1);
+        EXPECT_EQ(TestPrompt().calls().first().title, "Close Simulation");
+        EXPECT_EQ(TestPrompt().calls().first().text, unsaved);
+        ASSERT_EQ(SimulationManager()->getSimulationIdList(), QVector<qint64>{id});
+        EXPECT_EQ(WidgetManager()->getWidget(WidgetMainWindow), window);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(window->findChild<CTabWidget*>("m_pSimulationTabList")->tabText(0), name);
+        EXPECT_EQ(origin(), DVector3D(0, -3, 0));
+        EXPECT_EQ(simulation->saveToByteArray(), moved);
+    }
+
+    // A hidden block is a change too; Yes closes the tab.
+    selectBlock();
+    action("Hide")->trigger();
+    EXPECT_EQ(closeFirstTab(PromptButton::Yes), unsaved);
+    EXPECT_TRUE(SimulationManager()->getSimulationIdList().isEmpty());
 }
