@@ -4,6 +4,7 @@
 #include "selection/CSelectable.h"
 
 #include "core/DVector4D.h"
+#include "data/grid/CTransformGrid.h"
 #include "data/grid/CUnstructuredGrid.h"
 #include "data/grid/IGrid.h"
 #include "data/io/registry/CGridManager.h"
@@ -33,9 +34,9 @@ bool CSelectable::isUnstructuredGrid(IGrid* grid)
 }
 
 void CSelectable::cutGrid(IGrid* grid, const DVector4D& plane, const IVector3D& ijkMin, const IVector3D& ijkMax,
-                          QVector<DVector3D>& points, QVector<IVector3D>& firstNodes,
-                          QVector<IVector3D>& secondNodes, QVector<double>& factors, QVector<IVector3D>& triangles,
-                          QVector<QVector<qint64>>& polygons, QVector<qint64>& boundaryPoints)
+                          QVector<DVector3D>& points, QVector<IVector3D>& firstNodes, QVector<IVector3D>& secondNodes,
+                          QVector<double>& factors, QVector<IVector3D>& triangles, QVector<QVector<qint64>>& polygons,
+                          QVector<qint64>& boundaryPoints, const SPlaneCutSet& set)
 {
     // Triangles index the points written from 0, so nothing of an earlier cut may stay.
     points.clear();
@@ -62,7 +63,7 @@ void CSelectable::cutGrid(IGrid* grid, const DVector4D& plane, const IVector3D& 
     qint64* edgeData = boundaryPoints.data();
     grid->calculatePlaneIntersection(coefficients, points, firstNodes, secondNodes, factors, triangles, polygons,
                                      boundaryPoints, first, first, last, capacity, count, edgeCapacity, edgeCount,
-                                     pointData, firstData, secondData, factorData, edgeData);
+                                     pointData, firstData, secondData, factorData, edgeData, set);
     const int kept = int(qBound<qint64>(0, count, points.size()));
     points.resize(kept);
     firstNodes.resize(kept);
@@ -74,8 +75,8 @@ void CSelectable::cutGrid(IGrid* grid, const DVector4D& plane, const IVector3D& 
 void CSelectable::calculatePlaneIntersection(double timeCode, DVector4D plane, QVector<DVector3D>& points,
                                              QVector<IVector3D>& firstNodes, QVector<IVector3D>& secondNodes,
                                              QVector<double>& factors, QVector<IVector3D>& triangles,
-                                             QVector<QVector<qint64>>& polygons,
-                                             QVector<qint64>& boundaryPoints) const
+                                             QVector<QVector<qint64>>& polygons, QVector<qint64>& boundaryPoints,
+                                             const SPlaneCutSet& set) const
 {
     IGrid* grid = nullptr;
     CDisposer disposer;
@@ -84,13 +85,35 @@ void CSelectable::calculatePlaneIntersection(double timeCode, DVector4D plane, Q
         grid = GridManager()->getTransformGrid(m_nSimulationId, m_nItemId, timeCode);
         disposer.append(grid);
     }
+    auto* moved = dynamic_cast<CTransformGrid*>(grid);
     if (grid && item->getGridType() == 1) {
-        cutGrid(grid, plane, grid->getIJKMin(), grid->getIJKMax(), points, firstNodes, secondNodes, factors,
-                triangles, polygons, boundaryPoints);
+        cutGrid(grid, plane, grid->getIJKMin(), grid->getIJKMax(), points, firstNodes, secondNodes, factors, triangles,
+                polygons, boundaryPoints, set);
+    } else if (item && item->getGridType() == 2 && !isUnstructuredGrid(grid) && moved &&
+               isUnstructuredGrid(moved->getSource())) {
+        // A placed unstructured grid is cut where it lies unplaced, by the plane moved back with
+        // it (the same plane values at the same points), and the cut points are placed.
+        const DMatrix4x4& placement = moved->getTransform().m_Matrix;
+        const auto value = [&plane, &placement](const DVector3D& p) {
+            const DVector3D at = placement.Map(p);
+            return plane.x * at.x + plane.y * at.y + plane.z * at.z + plane.w;
+        };
+        const double d = value(DVector3D());
+        const DVector4D below(value(DVector3D(1, 0, 0)) - d, value(DVector3D(0, 1, 0)) - d,
+                              value(DVector3D(0, 0, 1)) - d, d);
+        // The same tolerance of plane values as the placed grid's.
+        SPlaneCutSet unplaced = set;
+        const double scale = DVector3D(below.x, below.y, below.z).length();
+        if (unplaced.tolerance > 0.0 && scale > 0.0)
+            unplaced.tolerance /= scale;
+        cutGrid(moved->getSource()->getSourceGrid(), below, IVector3D(), IVector3D(), points, firstNodes, secondNodes,
+                factors, triangles, polygons, boundaryPoints, unplaced);
+        for (DVector3D& point : points)
+            point = placement.Map(point);
     } else {
         // Unstructured grids cut themselves whole; the range is not used.
-        cutGrid(item && item->getGridType() == 2 && isUnstructuredGrid(grid) ? grid : nullptr, plane, IVector3D(), IVector3D(), points,
-                firstNodes, secondNodes, factors, triangles, polygons, boundaryPoints);
+        cutGrid(item && item->getGridType() == 2 && isUnstructuredGrid(grid) ? grid : nullptr, plane, IVector3D(),
+                IVector3D(), points, firstNodes, secondNodes, factors, triangles, polygons, boundaryPoints, set);
     }
     disposer.disposeSelf();
 }
