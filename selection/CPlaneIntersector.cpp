@@ -210,33 +210,29 @@ CPlaneCutSet::SClouds CPlaneIntersector::clouds()
     return {m_Points, m_FirstNodes, m_SecondNodes, m_Weights, m_Triangles, m_Polygons, m_IndexList};
 }
 
-void CPlaneIntersector::updateCutTolerance()
+bool CPlaneIntersector::updateCutTolerance()
 {
     for (int k = 0; k < m_nExaminedIdList.size(); ++k) {
         if (m_CutSet.hasBox(k))
             continue;
-        DVector3D minimum(1, 1, 1);
-        DVector3D maximum(0, 0, 0);
         const CSelectable* selectable = findSelectable(m_nExaminedIdList.at(k));
-        if (selectable && selectable->getCanCalculatePlaneIntersection()) {
-            const DVector3D axes[3] = {DVector3D(1, 0, 0), DVector3D(0, 1, 0), DVector3D(0, 0, 1)};
-            double low[3];
-            double high[3];
-            for (int a = 0; a < 3; ++a) {
-                const QPointF range = selectable->calculatePlaneNormalRange(axes[a], m_dTimeCode);
-                low[a] = range.x();
-                high[a] = range.y();
-            }
-            minimum = DVector3D(low[0], low[1], low[2]);
-            maximum = DVector3D(high[0], high[1], high[2]);
-        }
-        m_CutSet.setBox(k, minimum, maximum);
+        if (!selectable || !selectable->getCanCalculatePlaneIntersection())
+            continue;
+        const DVector3D axes[3] = {DVector3D(1, 0, 0), DVector3D(0, 1, 0), DVector3D(0, 0, 1)};
+        QPointF ranges[3];
+        for (int a = 0; a < 3; ++a)
+            ranges[a] = selectable->calculatePlaneNormalRange(axes[a], m_dTimeCode);
+        // A grid not read yet has no box: it is asked again once its cut has read it.
+        if (ranges[0].x() <= ranges[0].y())
+            m_CutSet.setBox(k, DVector3D(ranges[0].x(), ranges[1].x(), ranges[2].x()),
+                            DVector3D(ranges[0].y(), ranges[1].y(), ranges[2].y()));
     }
     const double tolerance = m_CutSet.boxTolerance();
-    if (tolerance != m_CutSet.cutTolerance()) {
-        m_CutSet.setCutTolerance(tolerance);
-        m_bRefreshedList.fill(false);
-    }
+    if (tolerance == m_CutSet.cutTolerance())
+        return false;
+    m_CutSet.setCutTolerance(tolerance);
+    m_bRefreshedList.fill(false);
+    return true;
 }
 
 void CPlaneIntersector::cutCloud(int k)
@@ -280,6 +276,11 @@ void CPlaneIntersector::refreshPointClouds()
     for (int k = 0; k < m_nExaminedIdList.size(); ++k)
         if (!m_bRefreshedList.at(k))
             cutCloud(k);
+    // A grid its cut read first gives its box now; when that changes the tolerance, every cloud is cut again.
+    if (updateCutTolerance()) {
+        for (int k = 0; k < m_nExaminedIdList.size(); ++k)
+            cutCloud(k);
+    }
     m_CutSet.resolve(clouds());
 }
 

@@ -126,8 +126,8 @@ private:
     // The lists of all clouds, for the set.
     CPlaneCutSet::SClouds clouds();
     // Takes the boxes of the grids whose box is not known; when the tolerance of
-    // the set changes with them, every cloud is outdated.
-    void updateCutTolerance();
+    // the set changes with them, every cloud is outdated (and true given).
+    bool updateCutTolerance();
     // Cuts one cloud anew with the set's tolerance (its faces on the plane kept apart).
     void cutCloud(int examinedIndex);
 

@@ -237,8 +237,6 @@ QPair<double, double> CGridCGNS::RangePlaneNormal(const DVector3D& normal, const
 {
     double minimum = s_dUnset;
     double maximum = -s_dUnset;
-    // A grid not read yet is read first, as its points are for any other question.
-    ensureLoaded();
     const qint64 n = m_Store.heldCount();
     const double* x = m_Store.data(X);
     const double* y = m_Store.data(Y);

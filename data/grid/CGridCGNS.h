@@ -13,7 +13,7 @@ class CGridCGNS : public CUnstructuredStorageGrid
 public:
     CGridCGNS() = default;
 
-    // (minimum, maximum) of normal . P over every point (read first); the box is ignored.
+    // (minimum, maximum) of normal . P over every held point; the box is ignored.
     QPair<double, double> RangePlaneNormal(const DVector3D& normal, const IVector3D& ijkMin,
                                            const IVector3D& ijkMax) const override;
     // Cuts every cell (a face lying on the plane counted once, with the cell
