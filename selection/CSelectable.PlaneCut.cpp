@@ -4,7 +4,6 @@
 #include "selection/CSelectable.h"
 
 #include "core/DVector4D.h"
-#include "data/grid/CTransformGrid.h"
 #include "data/grid/CUnstructuredGrid.h"
 #include "data/grid/IGrid.h"
 #include "data/io/registry/CGridManager.h"
@@ -85,31 +84,9 @@ void CSelectable::calculatePlaneIntersection(double timeCode, DVector4D plane, Q
         grid = GridManager()->getTransformGrid(m_nSimulationId, m_nItemId, timeCode);
         disposer.append(grid);
     }
-    auto* moved = dynamic_cast<CTransformGrid*>(grid);
     if (grid && item->getGridType() == 1) {
         cutGrid(grid, plane, grid->getIJKMin(), grid->getIJKMax(), points, firstNodes, secondNodes, factors, triangles,
                 polygons, boundaryPoints, set);
-    } else if (item && item->getGridType() == 2 && !isUnstructuredGrid(grid) && moved &&
-               isUnstructuredGrid(moved->getSource())) {
-        // A placed unstructured grid is cut where it lies unplaced, by the plane moved back with
-        // it (the same plane values at the same points), and the cut points are placed.
-        const DMatrix4x4& placement = moved->getTransform().m_Matrix;
-        const auto value = [&plane, &placement](const DVector3D& p) {
-            const DVector3D at = placement.Map(p);
-            return plane.x * at.x + plane.y * at.y + plane.z * at.z + plane.w;
-        };
-        const double d = value(DVector3D());
-        const DVector4D below(value(DVector3D(1, 0, 0)) - d, value(DVector3D(0, 1, 0)) - d,
-                              value(DVector3D(0, 0, 1)) - d, d);
-        // The same tolerance of plane values as the placed grid's.
-        SPlaneCutSet unplaced = set;
-        const double scale = DVector3D(below.x, below.y, below.z).length();
-        if (unplaced.tolerance > 0.0 && scale > 0.0)
-            unplaced.tolerance /= scale;
-        cutGrid(moved->getSource()->getSourceGrid(), below, IVector3D(), IVector3D(), points, firstNodes, secondNodes,
-                factors, triangles, polygons, boundaryPoints, unplaced);
-        for (DVector3D& point : points)
-            point = placement.Map(point);
     } else {
         // Unstructured grids cut themselves whole; the range is not used.
         cutGrid(item && item->getGridType() == 2 && isUnstructuredGrid(grid) ? grid : nullptr, plane, IVector3D(),
