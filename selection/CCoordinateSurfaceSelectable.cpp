@@ -143,13 +143,10 @@ SScalarExtreme CCoordinateSurfaceSelectable::getScalarExtreme(qint64 variableId)
     return m_pPlaneIntersector->getScalarExtreme(variableId);
 }
 
-void CCoordinateSurfaceSelectable::calculatePlaneIntersection(double, DVector4D, QVector<DVector3D>& points,
-                                                              QVector<IVector3D>& firstNodes,
-                                                              QVector<IVector3D>& secondNodes,
-                                                              QVector<double>& factors,
-                                                              QVector<IVector3D>& triangles,
-                                                              QVector<QVector<qint64>>& polygons,
-                                                              QVector<qint64>& boundaryPoints) const
+void CCoordinateSurfaceSelectable::calculatePlaneIntersection(
+    double, DVector4D, QVector<DVector3D>& points, QVector<IVector3D>& firstNodes, QVector<IVector3D>& secondNodes,
+    QVector<double>& factors, QVector<IVector3D>& triangles, QVector<QVector<qint64>>& polygons,
+    QVector<qint64>& boundaryPoints, const SPlaneCutSet&) const
 {
     cutGrid(nullptr, DVector4D(), IVector3D(), IVector3D(), points, firstNodes, secondNodes, factors, triangles,
             polygons, boundaryPoints);

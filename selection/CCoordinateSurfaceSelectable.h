@@ -42,8 +42,8 @@ public:
     void calculatePlaneIntersection(double timeCode, DVector4D plane, QVector<DVector3D>& points,
                                     QVector<IVector3D>& firstNodes, QVector<IVector3D>& secondNodes,
                                     QVector<double>& factors, QVector<IVector3D>& triangles,
-                                    QVector<QVector<qint64>>& polygons,
-                                    QVector<qint64>& boundaryPoints) const override;
+                                    QVector<QVector<qint64>>& polygons, QVector<qint64>& boundaryPoints,
+                                    const SPlaneCutSet& set = SPlaneCutSet()) const override;
     // The empty range (1, 0).
     QPointF calculatePlaneNormalRange(const DVector3D& normal, double timeCode) const override;
 

@@ -1,8 +1,9 @@
 // Integrals, extremes and values over the cut of a plane intersector; values
-// at a cut point are blended from the two grid nodes of its edge. A solution is
-// read at a node's indices clamped into its own index range, so a cell-centred
-// solution gives each node the cell whose lower corner it is, and the last node
-// of a row the last cell.
+// at a cut point are blended from the two grid nodes of its edge. A structured
+// solution is read at a node's indices clamped into its own index range, so a
+// cell-centred solution gives each node the cell whose lower corner it is, and
+// the last node of a row the last cell; an unstructured one at the node's
+// number, which its cut holds in i.
 
 #include "selection/CPlaneIntersector.h"
 
@@ -10,6 +11,7 @@
 #include "data/grid/IGrid.h"
 #include "data/io/registry/CGridManager.h"
 #include "data/io/registry/CSolutionManager.h"
+#include "data/solution/CUnstructredSolution.h"
 #include "data/solution/IStructredSolution.h"
 #include "data/variable/CVariableManager.h"
 #include "data/variable/IVariable.h"
@@ -35,16 +37,63 @@ const IVariable* variableOf(qint64 variableId)
     return variableId == -1 ? nullptr : VariableManager()->getVariable(variableId);
 }
 
+// A solution read at the grid nodes of cut points: a structured one by the
+// node's indices clamped into its range, an unstructured one by the node
+// number held in i. Null for none.
+class CNodeValues
+{
+public:
+    CNodeValues() = default;
+    explicit CNodeValues(const ISolution* solution)
+        : m_pStructured(dynamic_cast<const IStructredSolution*>(solution)),
+          m_pUnstructured(dynamic_cast<const CUnstructredSolution*>(solution)),
+          m_nReadable(m_pUnstructured ? m_pUnstructured->getReadableValueCount() : 0)
+    {}
+    explicit operator bool() const { return m_pStructured || m_pUnstructured; }
+
+    // The value at a node; false when the solution holds none there.
+    bool read(IVector3D node, double& value) const
+    {
+        if (m_pStructured) {
+            const IVector3D first = m_pStructured->getIJKOffset();
+            const IVector3D dimension = m_pStructured->getDimension();
+            for (int c = 0; c < 3; ++c) {
+                if (dimension[c] < 1)
+                    return false;
+                node[c] = qBound(first[c], node[c], first[c] + dimension[c] - 1);
+            }
+            value = m_pStructured->getScalar(node);
+            return true;
+        }
+        if (!m_pUnstructured || node.i < 0 || node.i >= m_nReadable)
+            return false;
+        value = m_pUnstructured->getScalar(node.i);
+        return true;
+    }
+
+private:
+    const IStructredSolution* m_pStructured = nullptr;
+    const CUnstructredSolution* m_pUnstructured = nullptr;
+    qint64 m_nReadable = 0;
+};
+
 // The solution of a variable (or none) for one item at a time code, kept in the disposer.
-const IStructredSolution* solutionOf(const IVariable* variable, qint64 simulationId, qint64 itemId, double timeCode,
-                                     CDisposer& disposer)
+CNodeValues solutionOf(const IVariable* variable, qint64 simulationId, qint64 itemId, double timeCode,
+                       CDisposer& disposer)
 {
     if (!variable)
-        return nullptr;
+        return CNodeValues();
     ISolution* solution = SolutionManager()->getSolution(variable->getVariableId(), simulationId, itemId, timeCode,
                                                          g_FirstIJK, g_LastIJK);
     disposer.append(solution);
-    return dynamic_cast<const IStructredSolution*>(solution);
+    return CNodeValues(solution);
+}
+
+// Why a variable's values cannot be had on an item ("%1 has no values on %2").
+QString noValues(const IVariable* variable, const ISimulation* simulation, qint64 itemId)
+{
+    const CItem* item = simulation ? simulation->getItem(itemId, -1) : nullptr;
+    return QStringLiteral("%1 has no values on %2").arg(variable->getName(), item ? item->getFullName() : QString());
 }
 
 // The points of one cloud with the blend rule over a solution.
@@ -59,51 +108,58 @@ struct SCloud
     {
         return p >= 0 && p < points.size() && p < first.size() && p < second.size() && p < weights.size();
     }
-    // The node's indices clamped into the solution's range; false for a solution without values.
-    static bool clamp(const IStructredSolution* solution, IVector3D& ijk)
+    static double at(const CNodeValues& solution, const IVector3D& node)
     {
-        const IVector3D first = solution->getIJKOffset();
-        const IVector3D dimension = solution->getDimension();
-        for (int c = 0; c < 3; ++c) {
-            if (dimension[c] < 1)
-                return false;
-            ijk[c] = qBound(first[c], ijk[c], first[c] + dimension[c] - 1);
-        }
-        return true;
-    }
-    static double at(const IStructredSolution* solution, IVector3D ijk)
-    {
-        return clamp(solution, ijk) ? solution->getScalar(ijk) : 0.0;
+        double value = 0.0;
+        return solution.read(node, value) ? value : 0.0;
     }
     // The blended value at point p; fallback without a solution.
-    double value(const IStructredSolution* solution, qint64 p, double fallback) const
+    double value(const CNodeValues& solution, qint64 p, double fallback) const
     {
         if (!solution)
             return fallback;
         const double w = weights.at(int(p));
         return w * at(solution, first.at(int(p))) + (1.0 - w) * at(solution, second.at(int(p)));
     }
+    // The blended value at point p; false when the solution holds no value at one of its nodes.
+    bool read(const CNodeValues& solution, qint64 p, double& value) const
+    {
+        double a = 0.0;
+        double b = 0.0;
+        if (!solution.read(first.at(int(p)), a) || !solution.read(second.at(int(p)), b))
+            return false;
+        const double w = weights.at(int(p));
+        value = w * a + (1.0 - w) * b;
+        return true;
+    }
     // Whether both nodes of point p are in use (hole value exactly 1).
-    bool open(const IStructredSolution* holes, qint64 p) const
+    bool open(const CNodeValues& holes, qint64 p) const
     {
         if (!holes)
             return true;
-        auto one = [holes](IVector3D ijk) { return clamp(holes, ijk) && holes->getScalar(ijk) == 1.0; };
+        auto one = [&holes](const IVector3D& node) {
+            double value = 0.0;
+            return holes.read(node, value) && value == 1.0;
+        };
         return one(first.at(int(p))) && one(second.at(int(p)));
     }
     // Whether the triangle's three points exist and are in use.
-    bool usable(const IVector3D& triangle, const IStructredSolution* holes) const
+    bool usable(const IVector3D& triangle, const CNodeValues& holes) const
     {
         for (int c = 0; c < 3; ++c)
             if (!has(triangle[c]) || !open(holes, triangle[c]))
                 return false;
         return true;
     }
-    double mean(const IStructredSolution* solution, const IVector3D& triangle, double fallback) const
+    // The mean over the triangle's corners; false when a corner has no value.
+    bool mean(const CNodeValues& solution, const IVector3D& triangle, double& mean) const
     {
-        return (value(solution, triangle.i, fallback) + value(solution, triangle.j, fallback) +
-                value(solution, triangle.k, fallback)) /
-               3.0;
+        double values[3];
+        for (int c = 0; c < 3; ++c)
+            if (!read(solution, triangle[c], values[c]))
+                return false;
+        mean = (values[0] + values[1] + values[2]) / 3.0;
+        return true;
     }
 };
 } // namespace
@@ -131,26 +187,38 @@ SScalarIntegral CPlaneIntersector::integrateScalar(qint64 scalarVariableId, qint
 
     for (int k = 0; k < m_nExaminedIdList.size(); ++k) {
         const qint64 itemId = takingPartItemId(k, simulation);
-        if (itemId == -1)
+        if (itemId == -1 || m_Triangles.at(k).isEmpty())
             continue;
         CDisposer disposer;
-        const IStructredSolution* s = solutionOf(scalar, m_nSimulationId, itemId, m_dTimeCode, disposer);
-        if (!s)
-            continue;
-        const IStructredSolution* v[3];
-        for (int c = 0; c < 3; ++c)
+        // The area is the cut's whatever values there are; the integrals need the scalar's, and
+        // the flux those of every velocity component chosen, at every corner.
+        const CNodeValues s = solutionOf(scalar, m_nSimulationId, itemId, m_dTimeCode, disposer);
+        if (!s && result.m_ScalarMissing.isEmpty())
+            result.m_ScalarMissing = noValues(scalar, simulation, itemId);
+        CNodeValues v[3];
+        for (int c = 0; c < 3; ++c) {
             v[c] = solutionOf(velocity[c], m_nSimulationId, itemId, m_dTimeCode, disposer);
-        const IStructredSolution* holes = solutionOf(hole, m_nSimulationId, itemId, m_dTimeCode, disposer);
+            if (velocity[c] && !v[c] && result.m_FluxMissing.isEmpty())
+                result.m_FluxMissing = noValues(velocity[c], simulation, itemId);
+        }
+        const CNodeValues holes = solutionOf(hole, m_nSimulationId, itemId, m_dTimeCode, disposer);
         const SCloud cloud{m_Points.at(k), m_FirstNodes.at(k), m_SecondNodes.at(k), m_Weights.at(k)};
         for (const IVector3D& triangle : m_Triangles.at(k)) {
             if (!cloud.usable(triangle, holes))
                 continue;
-            const double mean = cloud.mean(s, triangle, 0.0);
-            const DVector3D flow(cloud.mean(v[0], triangle, 0.0), cloud.mean(v[1], triangle, 0.0),
-                                 cloud.mean(v[2], triangle, 0.0));
             const double area = DVector3D::triangleArea(&cloud.points.at(int(triangle.i)).x,
                                                         &cloud.points.at(int(triangle.j)).x,
                                                         &cloud.points.at(int(triangle.k)).x);
+            double mean = 0.0;
+            if (s && !cloud.mean(s, triangle, mean) && result.m_ScalarMissing.isEmpty())
+                result.m_ScalarMissing = noValues(scalar, simulation, itemId);
+            DVector3D flow;
+            for (int c = 0; c < 3; ++c) {
+                double component = 0.0;
+                if (v[c] && !cloud.mean(v[c], triangle, component) && result.m_FluxMissing.isEmpty())
+                    result.m_FluxMissing = noValues(velocity[c], simulation, itemId);
+                (c == 0 ? flow.x : c == 1 ? flow.y : flow.z) = component;
+            }
             result.add(area, normal, mean, flow);
         }
     }
@@ -181,16 +249,22 @@ QVector<SForceSegment> CPlaneIntersector::integrateForce(const DVector3D& direct
     const bool alongDirection = dot(direction, direction) != 0.0;
     QVector<double> shares(segments.size());
 
+    // Why the records cannot be had, once known.
+    QString missing;
     for (int k = 0; k < m_nExaminedIdList.size(); ++k) {
-        const qint64 itemId = m_Points.at(k).isEmpty() ? -1 : takingPartItemId(k, simulation);
+        const qint64 itemId = m_Triangles.at(k).isEmpty() ? -1 : takingPartItemId(k, simulation);
         if (itemId == -1)
             continue;
         CDisposer disposer;
-        const IStructredSolution* p = solutionOf(pressure, m_nSimulationId, itemId, m_dTimeCode, disposer);
-        if (!p)
+        const CNodeValues p = solutionOf(pressure, m_nSimulationId, itemId, m_dTimeCode, disposer);
+        if (!pressure)
             continue;
-        const IStructredSolution* f = solutionOf(factor, m_nSimulationId, itemId, m_dTimeCode, disposer);
-        const IStructredSolution* holes = solutionOf(hole, m_nSimulationId, itemId, m_dTimeCode, disposer);
+        if (!p && missing.isEmpty())
+            missing = noValues(pressure, simulation, itemId);
+        const CNodeValues f = solutionOf(factor, m_nSimulationId, itemId, m_dTimeCode, disposer);
+        if (factor && !f && missing.isEmpty())
+            missing = noValues(factor, simulation, itemId);
+        const CNodeValues holes = solutionOf(hole, m_nSimulationId, itemId, m_dTimeCode, disposer);
         const SCloud cloud{m_Points.at(k), m_FirstNodes.at(k), m_SecondNodes.at(k), m_Weights.at(k)};
         for (const IVector3D& triangle : m_Triangles.at(k)) {
             if (!cloud.usable(triangle, holes))
@@ -202,9 +276,14 @@ QVector<SForceSegment> CPlaneIntersector::integrateForce(const DVector3D& direct
             if (!(area > 0.0))
                 continue;
             const DVector3D centre = (p0 + p1 + p2) * (1.0 / 3.0);
-            const double meanFactor = cloud.mean(f, triangle, 1.0);
+            double meanFactor = 1.0;
+            double meanPressure = 0.0;
+            const bool factorRead = !f || cloud.mean(f, triangle, meanFactor);
+            const bool pressureRead = !p || cloud.mean(p, triangle, meanPressure);
+            if ((!factorRead || !pressureRead) && missing.isEmpty())
+                missing = noValues(factorRead ? pressure : factor, simulation, itemId);
             const DVector3D areaVector = normal * (meanFactor * area);
-            const DVector3D force = normal * (-cloud.mean(p, triangle, 0.0) * meanFactor * area);
+            const DVector3D force = normal * (-meanPressure * meanFactor * area);
             const DVector3D moment = DVector3D::crossProduct(centre - pivot, force);
             shares.fill(0.0);
             if (alongDirection)
@@ -219,8 +298,10 @@ QVector<SForceSegment> CPlaneIntersector::integrateForce(const DVector3D& direct
                                          DVector3D(), DVector3D(), centre);
         }
     }
-    for (SForceSegment& segment : segments)
+    for (SForceSegment& segment : segments) {
         segment.finish();
+        segment.m_Missing = missing;
+    }
     return segments;
 }
 
@@ -240,10 +321,10 @@ SScalarExtreme CPlaneIntersector::getScalarExtreme(qint64 variableId) const
         const qint64 itemId = selectable->getItemId();
         IGrid* grid = GridManager()->getTransformGrid(m_nSimulationId, itemId, m_dTimeCode);
         disposer.append(grid);
-        const IStructredSolution* s = solutionOf(variable, m_nSimulationId, itemId, m_dTimeCode, disposer);
+        const CNodeValues s = solutionOf(variable, m_nSimulationId, itemId, m_dTimeCode, disposer);
         if (!grid || !s)
             continue;
-        const IStructredSolution* holes = solutionOf(hole, m_nSimulationId, itemId, m_dTimeCode, disposer);
+        const CNodeValues holes = solutionOf(hole, m_nSimulationId, itemId, m_dTimeCode, disposer);
         const SCloud cloud{m_Points.at(k), m_FirstNodes.at(k), m_SecondNodes.at(k), m_Weights.at(k)};
         for (const IVector3D& triangle : m_Triangles.at(k)) {
             for (int c = 0; c < 3; ++c) {
@@ -285,10 +366,10 @@ void CPlaneIntersector::getScalarCloud(qint64 variableId, QVector<DVector3D>& po
         CDisposer disposer;
         IGrid* grid = GridManager()->getTransformGrid(m_nSimulationId, itemId, m_dTimeCode);
         disposer.append(grid);
-        const IStructredSolution* s = solutionOf(variable, m_nSimulationId, itemId, m_dTimeCode, disposer);
+        const CNodeValues s = solutionOf(variable, m_nSimulationId, itemId, m_dTimeCode, disposer);
         if (!grid || !s)
             continue;
-        const IStructredSolution* holes = solutionOf(hole, m_nSimulationId, itemId, m_dTimeCode, disposer);
+        const CNodeValues holes = solutionOf(hole, m_nSimulationId, itemId, m_dTimeCode, disposer);
         const SCloud cloud{m_Points.at(k), m_FirstNodes.at(k), m_SecondNodes.at(k), m_Weights.at(k)};
         for (qint64 p = 0; p < cloud.points.size(); ++p) {
             if (!cloud.has(p) || !cloud.open(holes, p))
@@ -310,7 +391,7 @@ QVector<QVector<double>> CPlaneIntersector::getScalarCloud(qint64 variableId) co
         if (itemId == -1)
             continue;
         CDisposer disposer;
-        const IStructredSolution* s = solutionOf(variable, m_nSimulationId, itemId, m_dTimeCode, disposer);
+        const CNodeValues s = solutionOf(variable, m_nSimulationId, itemId, m_dTimeCode, disposer);
         if (!s)
             continue;
         const SCloud cloud{m_Points.at(k), m_FirstNodes.at(k), m_SecondNodes.at(k), m_Weights.at(k)};
@@ -334,8 +415,9 @@ double CPlaneIntersector::getScalar(qint64 variableId, qint64 examinedIndex, qin
     if (itemId == -1)
         return none;
     CDisposer disposer;
-    const IStructredSolution* s = solutionOf(variable, m_nSimulationId, itemId, m_dTimeCode, disposer);
-    return s ? cloud.value(s, pointIndex, none) : none;
+    const CNodeValues s = solutionOf(variable, m_nSimulationId, itemId, m_dTimeCode, disposer);
+    double value = none;
+    return s && cloud.read(s, pointIndex, value) ? value : none;
 }
 
 qint64 CPlaneIntersector::valueItemId(int examinedIndex) const

@@ -33,6 +33,7 @@ void CPlaneIntersector::setTimeCode(double timeCode)
         return;
     m_dTimeCode = timeCode;
     m_bRefreshedList.fill(false);
+    m_CutSet.forgetBoxes();
 }
 
 void CPlaneIntersector::setPlane(const DVector3D& normal, double value)
@@ -100,6 +101,7 @@ void CPlaneIntersector::addExaminedId(qint64 examinedId)
     m_Weights.append(QVector<double>());
     m_Triangles.append(QVector<IVector3D>());
     m_Polygons.append(QVector<QVector<qint64>>());
+    m_CutSet.appendCloud();
 }
 
 void CPlaneIntersector::removeExaminedId(qint64 examinedId)
@@ -116,6 +118,9 @@ void CPlaneIntersector::removeExaminedId(qint64 examinedId)
     m_Weights.remove(index);
     m_Triangles.remove(index);
     m_Polygons.remove(index);
+    m_CutSet.removeCloud(index);
+    // A face it had from a cell below may now count from the cell above it.
+    m_CutSet.resolve(clouds());
 }
 
 void CPlaneIntersector::setSubjectIdList(const QVector<qint64>& subjectIds)
@@ -192,15 +197,46 @@ void CPlaneIntersector::initializeBySubjects()
 
 void CPlaneIntersector::setIsPointCloudRefreshed(qint64 examinedIndex, bool refreshed)
 {
-    if (examinedIndex >= 0 && examinedIndex < m_bRefreshedList.size())
+    if (examinedIndex >= 0 && examinedIndex < m_bRefreshedList.size()) {
         m_bRefreshedList[int(examinedIndex)] = refreshed;
+        // An examined selectable that changed may have moved.
+        if (!refreshed)
+            m_CutSet.forgetBox(int(examinedIndex));
+    }
 }
 
-void CPlaneIntersector::refreshPointCloud(qint64 examinedIndex)
+CPlaneCutSet::SClouds CPlaneIntersector::clouds()
 {
-    if (examinedIndex < 0 || examinedIndex >= m_nExaminedIdList.size())
-        return;
-    const int k = int(examinedIndex);
+    return {m_Points, m_FirstNodes, m_SecondNodes, m_Weights, m_Triangles, m_Polygons, m_IndexList};
+}
+
+bool CPlaneIntersector::updateCutTolerance()
+{
+    for (int k = 0; k < m_nExaminedIdList.size(); ++k) {
+        if (m_CutSet.hasBox(k))
+            continue;
+        const CSelectable* selectable = findSelectable(m_nExaminedIdList.at(k));
+        if (!selectable || !selectable->getCanCalculatePlaneIntersection())
+            continue;
+        const DVector3D axes[3] = {DVector3D(1, 0, 0), DVector3D(0, 1, 0), DVector3D(0, 0, 1)};
+        QPointF ranges[3];
+        for (int a = 0; a < 3; ++a)
+            ranges[a] = selectable->calculatePlaneNormalRange(axes[a], m_dTimeCode);
+        // A grid not read yet has no box: it is asked again once its cut has read it.
+        if (ranges[0].x() <= ranges[0].y())
+            m_CutSet.setBox(k, DVector3D(ranges[0].x(), ranges[1].x(), ranges[2].x()),
+                            DVector3D(ranges[0].y(), ranges[1].y(), ranges[2].y()));
+    }
+    const double tolerance = m_CutSet.boxTolerance();
+    if (tolerance == m_CutSet.cutTolerance())
+        return false;
+    m_CutSet.setCutTolerance(tolerance);
+    m_bRefreshedList.fill(false);
+    return true;
+}
+
+void CPlaneIntersector::cutCloud(int k)
+{
     m_bRefreshedList[k] = true;
     m_Points[k].clear();
     m_FirstNodes[k].clear();
@@ -209,20 +245,43 @@ void CPlaneIntersector::refreshPointCloud(qint64 examinedIndex)
     m_Triangles[k].clear();
     m_Polygons[k].clear();
     m_IndexList[k].clear();
+    QVector<qint64> ownFaces;
     const CSelectable* selectable = findSelectable(m_nExaminedIdList.at(k));
-    if (!selectable || !selectable->getCanCalculatePlaneIntersection())
+    if (selectable && selectable->getCanCalculatePlaneIntersection()) {
+        const DVector3D unit = m_Normal.normalized();
+        SPlaneCutSet set;
+        set.tolerance = m_CutSet.cutTolerance();
+        set.ownFaces = &ownFaces;
+        selectable->calculatePlaneIntersection(m_dTimeCode, DVector4D(unit.x, unit.y, unit.z, -m_dPlaneValue),
+                                               m_Points[k], m_FirstNodes[k], m_SecondNodes[k], m_Weights[k],
+                                               m_Triangles[k], m_Polygons[k], m_IndexList[k], set);
+    }
+    m_CutSet.takeOut(clouds(), k, ownFaces);
+}
+
+void CPlaneIntersector::refreshPointCloud(qint64 examinedIndex)
+{
+    if (examinedIndex < 0 || examinedIndex >= m_nExaminedIdList.size())
         return;
-    const DVector3D unit = m_Normal.normalized();
-    selectable->calculatePlaneIntersection(m_dTimeCode, DVector4D(unit.x, unit.y, unit.z, -m_dPlaneValue),
-                                           m_Points[k], m_FirstNodes[k], m_SecondNodes[k], m_Weights[k],
-                                           m_Triangles[k], m_Polygons[k], m_IndexList[k]);
+    updateCutTolerance();
+    cutCloud(int(examinedIndex));
+    m_CutSet.resolve(clouds());
 }
 
 void CPlaneIntersector::refreshPointClouds()
 {
+    if (getNotRefreshedPointCloudCount() == 0)
+        return;
+    updateCutTolerance();
     for (int k = 0; k < m_nExaminedIdList.size(); ++k)
         if (!m_bRefreshedList.at(k))
-            refreshPointCloud(k);
+            cutCloud(k);
+    // A grid its cut read first gives its box now; when that changes the tolerance, every cloud is cut again.
+    if (updateCutTolerance()) {
+        for (int k = 0; k < m_nExaminedIdList.size(); ++k)
+            cutCloud(k);
+    }
+    m_CutSet.resolve(clouds());
 }
 
 qint64 CPlaneIntersector::getNotRefreshedPointCloudCount() const

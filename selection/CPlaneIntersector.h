@@ -2,6 +2,7 @@
 
 #include "core/DVector3D.h"
 #include "core/IVector3D.h"
+#include "selection/CPlaneCutSet.h"
 #include "selection/SForceSegment.h"
 #include "selection/SScalarExtreme.h"
 #include "selection/SScalarIntegral.h"
@@ -21,7 +22,9 @@ class ISimulation;
 // grid nodes of their edge and the first node's weight, triangles, polygons and
 // an index list) and a refreshed flag. Changes of the plane, the time code or
 // the subjects only mark clouds outdated; refreshPointClouds recomputes them.
-// GUI thread only.
+// The examined selectables are cut as one grid: one tolerance of "on the plane"
+// for all, and a face on the plane that two of them (or the two sides of a seam)
+// share counts once (CPlaneCutSet). GUI thread only.
 class CPlaneIntersector : public IPlaneIntersector
 {
 public:
@@ -120,6 +123,13 @@ private:
     qint64 valueItemId(int examinedIndex) const;
     // Brings the clouds to the time code and recomputes the outdated ones.
     void bringUpToDate(double timeCode);
+    // The lists of all clouds, for the set.
+    CPlaneCutSet::SClouds clouds();
+    // Takes the boxes of the grids whose box is not known; when the tolerance of
+    // the set changes with them, every cloud is outdated (and true given).
+    bool updateCutTolerance();
+    // Cuts one cloud anew with the set's tolerance (its faces on the plane kept apart).
+    void cutCloud(int examinedIndex);
 
     qint64 m_nSimulationId;
     qint64 m_nViewId;
@@ -132,4 +142,5 @@ private:
     QVector<QVector<double>> m_Weights;
     QVector<QVector<IVector3D>> m_Triangles;
     QVector<QVector<QVector<qint64>>> m_Polygons;
+    CPlaneCutSet m_CutSet;
 };

@@ -33,9 +33,9 @@ bool CSelectable::isUnstructuredGrid(IGrid* grid)
 }
 
 void CSelectable::cutGrid(IGrid* grid, const DVector4D& plane, const IVector3D& ijkMin, const IVector3D& ijkMax,
-                          QVector<DVector3D>& points, QVector<IVector3D>& firstNodes,
-                          QVector<IVector3D>& secondNodes, QVector<double>& factors, QVector<IVector3D>& triangles,
-                          QVector<QVector<qint64>>& polygons, QVector<qint64>& boundaryPoints)
+                          QVector<DVector3D>& points, QVector<IVector3D>& firstNodes, QVector<IVector3D>& secondNodes,
+                          QVector<double>& factors, QVector<IVector3D>& triangles, QVector<QVector<qint64>>& polygons,
+                          QVector<qint64>& boundaryPoints, const SPlaneCutSet& set)
 {
     // Triangles index the points written from 0, so nothing of an earlier cut may stay.
     points.clear();
@@ -62,7 +62,7 @@ void CSelectable::cutGrid(IGrid* grid, const DVector4D& plane, const IVector3D& 
     qint64* edgeData = boundaryPoints.data();
     grid->calculatePlaneIntersection(coefficients, points, firstNodes, secondNodes, factors, triangles, polygons,
                                      boundaryPoints, first, first, last, capacity, count, edgeCapacity, edgeCount,
-                                     pointData, firstData, secondData, factorData, edgeData);
+                                     pointData, firstData, secondData, factorData, edgeData, set);
     const int kept = int(qBound<qint64>(0, count, points.size()));
     points.resize(kept);
     firstNodes.resize(kept);
@@ -74,8 +74,8 @@ void CSelectable::cutGrid(IGrid* grid, const DVector4D& plane, const IVector3D& 
 void CSelectable::calculatePlaneIntersection(double timeCode, DVector4D plane, QVector<DVector3D>& points,
                                              QVector<IVector3D>& firstNodes, QVector<IVector3D>& secondNodes,
                                              QVector<double>& factors, QVector<IVector3D>& triangles,
-                                             QVector<QVector<qint64>>& polygons,
-                                             QVector<qint64>& boundaryPoints) const
+                                             QVector<QVector<qint64>>& polygons, QVector<qint64>& boundaryPoints,
+                                             const SPlaneCutSet& set) const
 {
     IGrid* grid = nullptr;
     CDisposer disposer;
@@ -85,12 +85,12 @@ void CSelectable::calculatePlaneIntersection(double timeCode, DVector4D plane, Q
         disposer.append(grid);
     }
     if (grid && item->getGridType() == 1) {
-        cutGrid(grid, plane, grid->getIJKMin(), grid->getIJKMax(), points, firstNodes, secondNodes, factors,
-                triangles, polygons, boundaryPoints);
+        cutGrid(grid, plane, grid->getIJKMin(), grid->getIJKMax(), points, firstNodes, secondNodes, factors, triangles,
+                polygons, boundaryPoints, set);
     } else {
         // Unstructured grids cut themselves whole; the range is not used.
-        cutGrid(item && item->getGridType() == 2 && isUnstructuredGrid(grid) ? grid : nullptr, plane, IVector3D(), IVector3D(), points,
-                firstNodes, secondNodes, factors, triangles, polygons, boundaryPoints);
+        cutGrid(item && item->getGridType() == 2 && isUnstructuredGrid(grid) ? grid : nullptr, plane, IVector3D(),
+                IVector3D(), points, firstNodes, secondNodes, factors, triangles, polygons, boundaryPoints, set);
     }
     disposer.disposeSelf();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/grid/SPlaneCutSet.h"
 #include "framework/DisplayType.h"
 #include "framework/IItemSelectable.h"
 #include "framework/ISelectable.h"
@@ -245,11 +246,12 @@ public:
     // The cut of the item's grid (main selectables only) by the plane a x + b y + c z + d = 0 at
     // the time code: the seven lists are emptied first, then hold the cut points with their
     // edge nodes and weights, the triangles and polygons over them and the listed edge points.
+    // The set is that of the grid cut (what lies on the plane, the faces taken from their own cell).
     virtual void calculatePlaneIntersection(double timeCode, DVector4D plane, QVector<DVector3D>& points,
                                             QVector<IVector3D>& firstNodes, QVector<IVector3D>& secondNodes,
                                             QVector<double>& factors, QVector<IVector3D>& triangles,
-                                            QVector<QVector<qint64>>& polygons,
-                                            QVector<qint64>& boundaryPoints) const;
+                                            QVector<QVector<qint64>>& polygons, QVector<qint64>& boundaryPoints,
+                                            const SPlaneCutSet& set = SPlaneCutSet()) const;
     // (lowest, highest) normal . p over the item's grid nodes; (1, 0) when the selectable takes no part.
     virtual QPointF calculatePlaneNormalRange(const DVector3D& normal, double timeCode) const;
     // The same for iso-surfaces.
@@ -281,9 +283,9 @@ protected:
     // Cuts the IJK box [ijkMin, ijkMax] of the grid with the plane into the seven lists,
     // which are emptied first and hold exactly what the cut wrote afterwards.
     static void cutGrid(IGrid* grid, const DVector4D& plane, const IVector3D& ijkMin, const IVector3D& ijkMax,
-                        QVector<DVector3D>& points, QVector<IVector3D>& firstNodes,
-                        QVector<IVector3D>& secondNodes, QVector<double>& factors, QVector<IVector3D>& triangles,
-                        QVector<QVector<qint64>>& polygons, QVector<qint64>& boundaryPoints);
+                        QVector<DVector3D>& points, QVector<IVector3D>& firstNodes, QVector<IVector3D>& secondNodes,
+                        QVector<double>& factors, QVector<IVector3D>& triangles, QVector<QVector<qint64>>& polygons,
+                        QVector<qint64>& boundaryPoints, const SPlaneCutSet& set = SPlaneCutSet());
     // The current time code of the selectable's simulation in its view (no transient test).
     double currentTimeCode() const;
     // Whether the grid (or the grid it shows) is an unstructured one.

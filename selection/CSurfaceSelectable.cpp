@@ -394,8 +394,8 @@ void CSurfaceSelectable::patchCorners(IVector3D& lower, IVector3D& upper) const
 void CSurfaceSelectable::calculatePlaneIntersection(double timeCode, DVector4D plane, QVector<DVector3D>& points,
                                                     QVector<IVector3D>& firstNodes, QVector<IVector3D>& secondNodes,
                                                     QVector<double>& factors, QVector<IVector3D>& triangles,
-                                                    QVector<QVector<qint64>>& polygons,
-                                                    QVector<qint64>& boundaryPoints) const
+                                                    QVector<QVector<qint64>>& polygons, QVector<qint64>& boundaryPoints,
+                                                    const SPlaneCutSet& set) const
 {
     CDisposer disposer;
     IGrid* grid = GridManager()->getTransformGrid(getSimulationId(), getItemId(), timeCode);
@@ -403,8 +403,8 @@ void CSurfaceSelectable::calculatePlaneIntersection(double timeCode, DVector4D p
     IVector3D lower;
     IVector3D upper;
     patchCorners(lower, upper);
-    cutGrid(grid, plane, lower, upper, points, firstNodes, secondNodes, factors, triangles, polygons,
-            boundaryPoints);
+    cutGrid(grid, plane, lower, upper, points, firstNodes, secondNodes, factors, triangles, polygons, boundaryPoints,
+            set);
 }
 
 QPointF CSurfaceSelectable::calculatePlaneNormalRange(const DVector3D& normal, double timeCode) const

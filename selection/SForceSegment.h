@@ -2,7 +2,7 @@
 
 #include "core/DVector3D.h"
 
-#include <QtGlobal>
+#include <QString>
 
 // The pressure and viscous forces on the part of a surface that lies between
 // two neighbouring planes along a direction, with their moments about a pivot,
@@ -25,6 +25,8 @@ struct SForceSegment
     double m_dTimeCode = 0.0;
     // The surface that produced the segment.
     qint64 m_nSelectableId = -1;
+    // Why the forces cannot be had (values missing where the surface lies); empty when they can.
+    QString m_Missing;
 
     // Adds the share of a face of the given area: its projected area, forces and
     // moments weighted by share / area, its centre and area share by share * weight.

@@ -2,6 +2,8 @@
 
 #include "core/DVector3D.h"
 
+#include <QString>
+
 // The integral of a scalar over a surface: its area, the scalar times the unit
 // normal and the flux of a velocity weighted by the scalar, at a time code.
 struct SScalarIntegral
@@ -10,6 +12,10 @@ struct SScalarIntegral
     DVector3D m_ScalarNormal;
     double m_dFlux = 0.0;
     double m_dTimeCode = 0.0;
+    // Why the scalar's integrals (and so the flux) cannot be had; empty when they can.
+    QString m_ScalarMissing;
+    // Why the flux cannot be had though the scalar's integrals can; empty when it can.
+    QString m_FluxMissing;
 
     // Adds a piece of surface of that area and unit normal carrying the scalar and the velocity.
     void add(double area, const DVector3D& normal, double scalar, const DVector3D& velocity)

@@ -276,6 +276,11 @@ QVector<double> CDataFilter::getAllSampleData(qint64 dataId, bool visibleOnly) c
     return getSampleData(dataId, QPoint(0, int(m_nSampleCount - 1)), visibleOnly);
 }
 
+QString CDataFilter::getSampleNote(qint64, qint64) const
+{
+    return QString();
+}
+
 QPointF CDataFilter::getSampleDataRange(qint64 dataId, bool visibleOnly) const
 {
     double minimum = 0;

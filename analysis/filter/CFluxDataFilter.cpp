@@ -167,6 +167,8 @@ double CFluxDataFilter::valueOf(qint64 sampleIndex, qint64 dataId, const ISimula
         return double(subjects.at(subject));
     const SScalarIntegral* cached = m_Cache.getRecord(subject, int(sampleIndex / subjects.size()));
     const SScalarIntegral record = cached ? *cached : SScalarIntegral();
+    if (!missingReason(record, dataId).isEmpty())
+        return NoSampleValue;
     switch (dataId) {
     case DataId_Flux: return record.m_dFlux;
     case DataId_Area: return record.m_dArea;
@@ -178,6 +180,25 @@ double CFluxDataFilter::valueOf(qint64 sampleIndex, qint64 dataId, const ISimula
     case DataId_PhysicalTime: return record.m_dTimeCode;
     default: return NoSampleValue;
     }
+}
+
+QString CFluxDataFilter::missingReason(const SScalarIntegral& record, qint64 dataId)
+{
+    if (dataId == DataId_NormalX || dataId == DataId_NormalY || dataId == DataId_NormalZ)
+        return record.m_ScalarMissing;
+    if (dataId == DataId_Flux)
+        return record.m_ScalarMissing.isEmpty() ? record.m_FluxMissing : record.m_ScalarMissing;
+    return QString();
+}
+
+QString CFluxDataFilter::getSampleNote(qint64 sampleIndex, qint64 dataId) const
+{
+    const QVector<qint64>& subjects = getSubjectIdList();
+    if (sampleIndex < 0 || sampleIndex >= m_nSampleCount || subjects.isEmpty())
+        return QString();
+    const SScalarIntegral* record =
+        m_Cache.getRecord(int(sampleIndex % subjects.size()), int(sampleIndex / subjects.size()));
+    return record ? missingReason(*record, dataId) : QString();
 }
 
 double CFluxDataFilter::getSampleData(qint64 sampleIndex, qint64 dataId) const

@@ -31,6 +31,8 @@ public:
     QIcon getDataIdIcon(qint64 dataId) const override;
     double getSampleData(qint64 sampleIndex, qint64 dataId) const override;
     QVector<double> getSampleData(qint64 dataId, QPoint range, bool visibleOnly) const override;
+    // Why a value of the integrals cannot be had (values missing where the surface lies).
+    QString getSampleNote(qint64 sampleIndex, qint64 dataId) const override;
     // "EvaluatedItems" chooses the subjects, "SelectData" the flux coordinates.
     void modifyProperty(QString name) override;
     void propertyParameterChanged(QString name, QString key) override;
@@ -68,6 +70,8 @@ private:
     static bool hasValue(qint64 dataId);
     // Value of a column for a sample; the simulation answers the time columns.
     double valueOf(qint64 sampleIndex, qint64 dataId, const ISimulation& simulation) const;
+    // Why the record holds no value for the column; empty when it holds one.
+    static QString missingReason(const SScalarIntegral& record, qint64 dataId);
 
     QVector<double> m_dTimeCodeList;
     CIntegralCache<SScalarIntegral> m_Cache;

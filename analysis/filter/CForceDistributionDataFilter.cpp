@@ -74,6 +74,8 @@ void addInto(SForceSegment& target, const SForceSegment& record)
     target.m_ViscousMoment += record.m_ViscousMoment;
     target.m_Centroid += record.m_Centroid * record.m_dWeightedArea;
     target.m_dWeightedArea += record.m_dWeightedArea;
+    if (target.m_Missing.isEmpty())
+        target.m_Missing = record.m_Missing;
 }
 } // namespace
 
@@ -326,7 +328,7 @@ double CForceDistributionDataFilter::valueOf(qint64 sampleIndex, qint64 dataId, 
     default: break;
     }
     const int group = groupOf(dataId);
-    if (group < 0)
+    if (group < 0 || !record.m_Missing.isEmpty())
         return NoSampleValue;
     const double p = settings.staticPressure;
     DVector3D vector;
@@ -343,6 +345,18 @@ double CForceDistributionDataFilter::valueOf(qint64 sampleIndex, qint64 dataId, 
     if (settings.normalize && record.m_dWeightedArea > 0.0)
         value /= record.m_dWeightedArea;
     return value;
+}
+
+QString CForceDistributionDataFilter::getSampleNote(qint64 sampleIndex, qint64 dataId) const
+{
+    const SReadSettings settings = readSettings();
+    if (sampleIndex < 0 || sampleIndex >= m_nSampleCount || settings.perTime == 0 || groupOf(dataId) < 0)
+        return QString();
+    const qint64 time = sampleIndex / settings.perTime;
+    const qint64 index = sampleIndex % settings.perTime;
+    return time < m_Samples.size() && index < m_Samples.at(int(time)).size()
+               ? m_Samples.at(int(time)).at(int(index)).m_Missing
+               : QString();
 }
 
 double CForceDistributionDataFilter::getSampleData(qint64 sampleIndex, qint64 dataId) const

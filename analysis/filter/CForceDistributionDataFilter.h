@@ -38,6 +38,8 @@ public:
     QIcon getDataIdIcon(qint64 dataId) const override;
     double getSampleData(qint64 sampleIndex, qint64 dataId) const override;
     QVector<double> getSampleData(qint64 dataId, QPoint range, bool visibleOnly) const override;
+    // Why a value of the integrals cannot be had (values missing where the surface lies).
+    QString getSampleNote(qint64 sampleIndex, qint64 dataId) const override;
     // "EvaluatedItems" chooses the subjects, "SelectData" the force variables; the
     // segment ends and the pivot take a point picked in the 3-D view.
     void modifyProperty(QString name) override;

@@ -216,7 +216,7 @@ double CForceIntegrationDataFilter::valueOf(const SForceSegment& record, qint64 
         return simulation ? simulation->TimeCodeToTimeStep(record.m_dTimeCode) : NoSampleValue;
     if (dataId == DataId_TimeIndex)
         return simulation ? simulation->TimeCodeToTimeIndex(record.m_dTimeCode) : NoSampleValue;
-    if (!isForceId(dataId))
+    if (!isForceId(dataId) || !record.m_Missing.isEmpty())
         return NoSampleValue;
     const bool moment = dataId >= 23;
     const qint64 offset = dataId - (moment ? 23 : 3);
@@ -232,6 +232,14 @@ double CForceIntegrationDataFilter::valueOf(const SForceSegment& record, qint64 
     else
         vector = viscous;
     return project(vector, directions[offset % 4]) / divisor;
+}
+
+QString CForceIntegrationDataFilter::getSampleNote(qint64 sampleIndex, qint64 dataId) const
+{
+    if (sampleIndex < 0 || sampleIndex >= m_nSampleCount || getSubjectIdList().isEmpty() || !isForceId(dataId))
+        return QString();
+    const SForceSegment* record = recordOf(sampleIndex);
+    return record ? record->m_Missing : QString();
 }
 
 double CForceIntegrationDataFilter::getSampleData(qint64 sampleIndex, qint64 dataId) const

@@ -3,6 +3,7 @@
 
 #include "data/grid/CGrid.h"
 #include "data/grid/GridGeometry.h"
+#include "data/grid/SPlaneCutSet.h"
 
 #include "core/PoolParts.h"
 #include "core/Prefetch.h"
@@ -41,6 +42,8 @@ struct SCutOutput
     IVector3D*& ijkBData;
     double*& factorData;
     qint64*& edgeData;
+    // Where the faces on the plane taken from their own cell above it are listed, or null.
+    QVector<qint64>* ownFaces = nullptr;
 
     void addPoint(const DVector3D& p, const IVector3D& a, const IVector3D& b, double w)
     {
@@ -113,6 +116,7 @@ struct SPartLists
     QVector<IVector3D> triangles;
     QVector<QVector<qint64>> polygons;
     QVector<qint64> edges;
+    QVector<qint64> ownFaces;
     qint64 capacity = 0, count = 0, edgeCapacity = 0, edgeCount = 0;
     DVector3D* pointData = nullptr;
     IVector3D* ijkAData = nullptr;
@@ -123,9 +127,10 @@ struct SPartLists
                    count,        edgeCapacity, edgeCount, pointData, ijkAData,  ijkBData, factorData, edgeData};
 
     // Room for about this many points from the start, so that the lists
-    // seldom grow.
-    explicit SPartLists(qint64 expected)
+    // seldom grow; own faces listed when the whole cut lists them.
+    SPartLists(qint64 expected, bool listOwnFaces)
     {
+        out.ownFaces = listOwnFaces ? &ownFaces : nullptr;
         out.setCapacity(expected);
         triangles.reserve(int(expected));
         polygons.reserve(int(expected / 3));
@@ -135,6 +140,12 @@ struct SPartLists
 double planeValue(const double* plane, const DVector3D& p)
 {
     return plane[0] * p.x + plane[1] * p.y + plane[2] * p.z + plane[3];
+}
+
+// The plane value of a point as the cut takes it: 0 within the tolerance.
+double planeValue(const double* plane, double tolerance, const DVector3D& p)
+{
+    return SPlaneCutSet::onPlane(planeValue(plane, p), tolerance);
 }
 
 // Kinds of plane values, or-ed over groups of points.
@@ -149,7 +160,7 @@ struct SLookupPoints
     const CGrid& grid;
     DVector3D atIJK(qint64 i, qint64 j, qint64 k, qint64) const { return grid.getP(i, j, k); }
     DVector3D atIndex(qint64 n) const { return grid.getP(n); }
-    void classify(const double*, qint64, qint64, unsigned char*, unsigned char*) const {}
+    void classify(const double*, double, qint64, qint64, unsigned char*, unsigned char*) const {}
     void prefetch(qint64, const qint64*, const qint64*) const {}
 };
 
@@ -177,10 +188,11 @@ template <typename T> struct SArrayPoints
     }
     DVector3D atIndex(qint64 n) const { return DVector3D(double(x[n]), double(y[n]), double(z[n])); }
     // Writes the kind of plane value of each of the count points from first
-    // on: Above (1), Below (2), OnPlane (4) or NotANumber (8), those of
-    // each four points in turn 64 bytes after the previous four; and or-s
-    // the kinds of each four points into tiles, a byte each.
-    void classify(const double* plane, qint64 first, qint64 count, unsigned char* kinds, unsigned char* tiles) const
+    // on: Above (1), Below (2), OnPlane (4, within the tolerance) or
+    // NotANumber (8), those of each four points in turn 64 bytes after the
+    // previous four; and or-s the kinds of each four points into tiles, a byte each.
+    void classify(const double* plane, double tolerance, qint64 first, qint64 count, unsigned char* kinds,
+                  unsigned char* tiles) const
     {
         qint64 m = 0;
 #if defined(__SSE2__)
@@ -188,7 +200,7 @@ template <typename T> struct SArrayPoints
             // Two points at a time, with the same operations in the same order.
             const __m128d a = _mm_set1_pd(plane[0]), b = _mm_set1_pd(plane[1]);
             const __m128d c = _mm_set1_pd(plane[2]), d = _mm_set1_pd(plane[3]);
-            const __m128d zero = _mm_setzero_pd();
+            const __m128d above = _mm_set1_pd(tolerance), below = _mm_set1_pd(-tolerance);
             const __m128i bits[4] = {_mm_set1_epi64x(1), _mm_set1_epi64x(2), _mm_set1_epi64x(4), _mm_set1_epi64x(8)};
             auto value = [&](qint64 n) {
                 return _mm_add_pd(
@@ -198,22 +210,24 @@ template <typename T> struct SArrayPoints
             };
             // The kinds of the two values, one in the low byte of each half.
             auto pair = [&](__m128d f) {
-                const __m128i above = _mm_and_si128(_mm_castpd_si128(_mm_cmpgt_pd(f, zero)), bits[0]);
-                const __m128i below = _mm_and_si128(_mm_castpd_si128(_mm_cmplt_pd(f, zero)), bits[1]);
-                const __m128i on = _mm_and_si128(_mm_castpd_si128(_mm_cmpeq_pd(f, zero)), bits[2]);
-                const __m128i nan = _mm_and_si128(_mm_castpd_si128(_mm_cmpunord_pd(f, f)), bits[3]);
-                return _mm_or_si128(_mm_or_si128(above, below), _mm_or_si128(on, nan));
+                const __m128d up = _mm_cmpgt_pd(f, above);
+                const __m128d down = _mm_cmplt_pd(f, below);
+                const __m128d nan = _mm_cmpunord_pd(f, f);
+                const __m128d on = _mm_andnot_pd(_mm_or_pd(_mm_or_pd(up, down), nan), _mm_castsi128_pd(bits[2]));
+                return _mm_or_si128(_mm_or_si128(_mm_and_si128(_mm_castpd_si128(up), bits[0]),
+                                                 _mm_and_si128(_mm_castpd_si128(down), bits[1])),
+                                    _mm_or_si128(_mm_castpd_si128(on), _mm_and_si128(_mm_castpd_si128(nan), bits[3])));
             };
             for (; m + 3 < count; m += 4) {
                 const __m128d f0 = value(first + m);
                 const __m128d f1 = value(first + m + 2);
                 // Most groups lie wholly on one side: one kind for all four.
-                if (_mm_movemask_pd(_mm_and_pd(_mm_cmpgt_pd(f0, zero), _mm_cmpgt_pd(f1, zero))) == 3) {
+                if (_mm_movemask_pd(_mm_and_pd(_mm_cmpgt_pd(f0, above), _mm_cmpgt_pd(f1, above))) == 3) {
                     std::memset(kinds + (m << 4), Above, 4);
                     tiles[m >> 2] |= Above;
                     continue;
                 }
-                if (_mm_movemask_pd(_mm_and_pd(_mm_cmplt_pd(f0, zero), _mm_cmplt_pd(f1, zero))) == 3) {
+                if (_mm_movemask_pd(_mm_and_pd(_mm_cmplt_pd(f0, below), _mm_cmplt_pd(f1, below))) == 3) {
                     std::memset(kinds + (m << 4), Below, 4);
                     tiles[m >> 2] |= Below;
                     continue;
@@ -230,7 +244,7 @@ template <typename T> struct SArrayPoints
         }
 #endif
         for (; m < count; ++m) {
-            const double f = planeValue(plane, atIndex(first + m));
+            const double f = planeValue(plane, tolerance, atIndex(first + m));
             const unsigned kind =
                 unsigned(f > 0.0) | unsigned(f < 0.0) << 1 | unsigned(f == 0.0) << 2 | unsigned(f != f) << 3;
             kinds[((m >> 2) << 6) + (m & 3)] = (unsigned char)kind;
@@ -243,8 +257,10 @@ template <typename T> struct SArrayPoints
 template <typename Points> class CCutter
 {
 public:
-    CCutter(const CGrid& grid, const Points& points, const double* plane, SCutOutput& out, const qint64* reference)
-        : m_Grid(grid), m_Points(points), m_pPlane(plane), m_Out(out), m_pReference(reference),
+    // Plane values within the tolerance count as 0.
+    CCutter(const CGrid& grid, const Points& points, const double* plane, double tolerance, SCutOutput& out,
+            const qint64* reference)
+        : m_Grid(grid), m_Points(points), m_pPlane(plane), m_dTolerance(tolerance), m_Out(out), m_pReference(reference),
           m_Dimension(grid.getDimension()), m_Offset(grid.getIJKOffset())
     {
     }
@@ -335,7 +351,8 @@ private:
             const double cells = double(std::max<qint64>(1, part.hi[0] - part.lo[0])) *
                                  double(std::max<qint64>(1, part.hi[1] - part.lo[1])) *
                                  double(std::max<qint64>(1, part.hi[2] - part.lo[2]));
-            parts[size_t(n)] = std::make_unique<SPartLists>(qint64(4.0 * std::cbrt(cells * cells)) + 16);
+            parts[size_t(n)] =
+                std::make_unique<SPartLists>(qint64(4.0 * std::cbrt(cells * cells)) + 16, m_Out.ownFaces != nullptr);
             box(parts[size_t(n)]->out, boxes[size_t(n)].lo, boxes[size_t(n)].hi);
         });
         struct SStart
@@ -346,6 +363,10 @@ private:
         SStart next{m_Out.count, m_Out.edgeCount, m_Out.triangles.size(), m_Out.polygons.size()};
         for (size_t n = 0; n < parts.size(); ++n) {
             starts[n] = next;
+            if (m_Out.ownFaces) {
+                for (qint64 polygon : parts[n]->ownFaces)
+                    m_Out.ownFaces->append(polygon + next.polygon);
+            }
             next.point += parts[n]->count;
             next.edge += parts[n]->edgeCount;
             next.triangle += parts[n]->triangles.size();
@@ -435,9 +456,8 @@ private:
             const qint64 last = std::min(hi[2], first + (layers << s_nTileShift) - 1);
             for (qint64 k = first; k <= last; ++k) {
                 for (qint64 j = lo[1]; j <= hi[1]; ++j) {
-                    m_Points.classify(m_pPlane, index(lo[0], j, k), m_KindCount[0],
-                                      m_Kinds.get() + kindIndex(lo[0], j, k),
-                                      m_Tiles.data() + tileIndex(lo[0], j, k));
+                    m_Points.classify(m_pPlane, m_dTolerance, index(lo[0], j, k), m_KindCount[0],
+                                      m_Kinds.get() + kindIndex(lo[0], j, k), m_Tiles.data() + tileIndex(lo[0], j, k));
                 }
             }
         };
@@ -467,7 +487,7 @@ private:
     }
     double valueAt(qint64 i, qint64 j, qint64 k) const
     {
-        return planeValue(m_pPlane, m_Points.atIJK(i, j, k, index(i, j, k)));
+        return planeValue(m_pPlane, m_dTolerance, m_Points.atIJK(i, j, k, index(i, j, k)));
     }
 
     // Whether the kinds of some points show the plane reaching them: one on
@@ -594,38 +614,49 @@ private:
                     }
                     double f[8];
                     DVector3D p[8];
+                    Hold_e hold = HoldsNothing;
                     if constexpr (Points::direct) {
                         for (int c = 0; c < 8; ++c) {
                             p[c] = m_Points.atIndex(base + gridOffset[c]);
-                            f[c] = planeValue(m_pPlane, p[c]);
+                            f[c] = planeValue(m_pPlane, m_dTolerance, p[c]);
                         }
-                        if (!holdsCut(f, cell, thick))
+                        hold = holdsCut(f, cell, thick);
+                        if (hold == HoldsNothing)
                             continue;
                     } else {
                         // Lookups are asked for the values, then for the points of a cut cell.
                         for (int c = 0; c < 8; ++c) {
-                            f[c] = planeValue(m_pPlane, m_Points.atIndex(base + gridOffset[c]));
+                            f[c] = planeValue(m_pPlane, m_dTolerance, m_Points.atIndex(base + gridOffset[c]));
                             anyZero = anyZero || f[c] == 0.0;
                         }
-                        if (!holdsCut(f, cell, thick))
+                        hold = holdsCut(f, cell, thick);
+                        if (hold == HoldsNothing)
                             continue;
                         for (int c = 0; c < 8; ++c)
                             p[c] = m_Points.atIndex(base + gridOffset[c]);
                     }
-                    cutCell(out, cell, thick, p, f, anyZero);
+                    cutCell(out, cell, thick, p, f, anyZero, hold == HoldsOwnFace);
                 }
             }
         }
         return out.count - added;
     }
 
-    // Whether a cell holds part of the cut. A corner on the plane counts as not
+    // What part of the cut a cell holds.
+    enum Hold_e
+    {
+        HoldsNothing,
+        HoldsCut,
+        HoldsOwnFace // only a face on the plane, for want of a cell below it
+    };
+
+    // What part of the cut a cell holds. A corner on the plane counts as not
     // below it (as a value equal to an iso value does): a cell is cut when it
     // has corners below the plane and corners not below it, so that a face
     // lying on the plane belongs to the cell below it alone. A cell reaching
     // nowhere below the plane holds only a face of it that lies on the plane
-    // at the edge of the range, where no cell lies beyond.
-    bool holdsCut(const double (&f)[8], const qint64* cell, const qint64* thick) const
+    // at the edge of the range, where no cell lies beyond in this grid.
+    Hold_e holdsCut(const double (&f)[8], const qint64* cell, const qint64* thick) const
     {
         bool below = false;
         bool notBelow = false;
@@ -634,8 +665,10 @@ private:
             notBelow = notBelow || v >= 0.0;
         }
         if (!notBelow)
-            return false;
-        return below || holdsEdgeFace(f, cell, thick);
+            return HoldsNothing;
+        if (below)
+            return HoldsCut;
+        return holdsEdgeFace(f, cell, thick) ? HoldsOwnFace : HoldsNothing;
     }
 
     // Whether a face of the cell on the edge of the range lies on the plane:
@@ -661,9 +694,10 @@ private:
         return false;
     }
 
-    // Adds the points, polygon and triangles of a cell the plane reaches.
+    // Adds the points, polygon and triangles of a cell the plane reaches; the
+    // polygon of an own face is listed as such.
     void cutCell(SCutOutput& out, const qint64* cell, const qint64* thick, const DVector3D (&p)[8],
-                 const double (&f)[8], bool anyZero)
+                 const double (&f)[8], bool anyZero, bool ownFace)
     {
         const qint64 start = out.count;
         if (anyZero)
@@ -678,6 +712,8 @@ private:
             m_Grid.triangulatePoints(reinterpret_cast<double*>(out.pointData), start, n, planeNormal, out.triangles,
                                      out.polygons);
         }
+        if (ownFace && n >= 3 && out.ownFaces)
+            out.ownFaces->append(out.polygons.size() - 1);
     }
 
     // IJK of corner c of a cell.
@@ -734,6 +770,7 @@ private:
     const CGrid& m_Grid;
     Points m_Points;
     const double* m_pPlane;
+    double m_dTolerance;
     SCutOutput& m_Out;
     const qint64* m_pReference;
     // The whole range cut.
@@ -755,28 +792,44 @@ bool boxInArrays(const CGrid& grid, const qint64* lo, const qint64* hi, qint64 c
 }
 } // namespace
 
+double CGrid::planeCutTolerance() const
+{
+    // The box of the block's boundary points, along the three axes.
+    double diagonal = 0.0;
+    for (const DVector3D& axis : {DVector3D(1, 0, 0), DVector3D(0, 1, 0), DVector3D(0, 0, 1)}) {
+        const QPair<double, double> range = RangePlaneNormal(axis, getIJKMin(), getIJKMax());
+        if (range.first <= range.second)
+            diagonal += (range.second - range.first) * (range.second - range.first);
+    }
+    return SPlaneCutSet::toleranceFor(std::sqrt(diagonal));
+}
+
 qint64 CGrid::calculatePlaneIntersection(const double* plane, QVector<DVector3D>& points, QVector<IVector3D>& ijkA,
                                          QVector<IVector3D>& ijkB, QVector<double>& factors,
                                          QVector<IVector3D>& triangles, QVector<QVector<qint64>>& polygons,
                                          QVector<qint64>& edgeList, const qint64* referenceIJK, const qint64* ijkMin,
                                          const qint64* ijkMax, qint64& capacity, qint64& count, qint64& edgeCapacity,
                                          qint64& edgeCount, DVector3D*& pointData, IVector3D*& ijkAData,
-                                         IVector3D*& ijkBData, double*& factorData, qint64*& edgeData)
+                                         IVector3D*& ijkBData, double*& factorData, qint64*& edgeData,
+                                         const SPlaneCutSet& set)
 {
     SCutOutput out{points, ijkA,         ijkB,      factors,   triangles, polygons, edgeList,   capacity,
                    count,  edgeCapacity, edgeCount, pointData, ijkAData,  ijkBData, factorData, edgeData};
+    out.ownFaces = set.ownFaces;
+    const double tolerance =
+        SPlaneCutSet::valueTolerance(set.tolerance >= 0.0 ? set.tolerance : planeCutTolerance(), plane);
     // Held arrays are read straight; any other grid, or a box reaching
     // outside the arrays, through the lookups.
     const SCoordinateArrays arrays = coordinateArrays();
     if (arrays.doubles[0] && boxInArrays(*this, ijkMin, ijkMax, arrays.count)) {
         const SArrayPoints<double> source{arrays.doubles[0], arrays.doubles[1], arrays.doubles[2]};
-        return CCutter<SArrayPoints<double>>(*this, source, plane, out, referenceIJK).cut(ijkMin, ijkMax);
+        return CCutter<SArrayPoints<double>>(*this, source, plane, tolerance, out, referenceIJK).cut(ijkMin, ijkMax);
     }
     if (arrays.floats[0] && boxInArrays(*this, ijkMin, ijkMax, arrays.count)) {
         const SArrayPoints<float> source{arrays.floats[0], arrays.floats[1], arrays.floats[2]};
-        return CCutter<SArrayPoints<float>>(*this, source, plane, out, referenceIJK).cut(ijkMin, ijkMax);
+        return CCutter<SArrayPoints<float>>(*this, source, plane, tolerance, out, referenceIJK).cut(ijkMin, ijkMax);
     }
-    return CCutter<SLookupPoints>(*this, SLookupPoints{*this}, plane, out, referenceIJK).cut(ijkMin, ijkMax);
+    return CCutter<SLookupPoints>(*this, SLookupPoints{*this}, plane, tolerance, out, referenceIJK).cut(ijkMin, ijkMax);
 }
 
 void CGrid::triangulatePoints(double* pointData, qint64 first, qint64 count, const double* normal,

@@ -98,7 +98,10 @@ public:
                                       const qint64* referenceIJK, const qint64* ijkMin, const qint64* ijkMax,
                                       qint64& capacity, qint64& count, qint64& edgeCapacity, qint64& edgeCount,
                                       DVector3D*& pointData, IVector3D*& ijkAData, IVector3D*& ijkBData,
-                                      double*& factorData, qint64*& edgeData) override;
+                                      double*& factorData, qint64*& edgeData,
+                                      const SPlaneCutSet& set = SPlaneCutSet()) override;
+    // The tolerance of "on the plane" for a cut of this grid alone, scaled to its box.
+    double planeCutTolerance() const;
     void triangulatePoints(double* pointData, qint64 first, qint64 count, const double* normal,
                            QVector<IVector3D>& triangles, QVector<QVector<qint64>>& polygons) const override;
     double getFactorForLinearInterpolationIntersectZeroValue(double f1, double f2) const override

@@ -11,25 +11,18 @@
 #include <cmath>
 #include <vector>
 
-static_assert(sizeof(IVector3D) == 3 * sizeof(qint64), "the end lists are read as flat 64-bit values");
-
 namespace
 {
-// Whether a plane value lies on the plane (within 1e-9).
-bool isOnPlane(double s)
-{
-    return std::fabs(s) <= 1e-9;
-}
-
-// Whether exactly one of two plane values lies on the plane (within 1e-9).
+// Whether exactly one of two plane values (as the cut takes them) lies on the plane.
 bool isOneOfEndsOnPlaneButNotBoth(double s1, double s2)
 {
-    return isOnPlane(s1) != isOnPlane(s2);
+    return (s1 == 0.0) != (s2 == 0.0);
 }
 
-double planeValue(const double* plane, const DVector3D& p)
+// The plane value of a point as the cut takes it: 0 within the tolerance.
+double planeValue(const double* plane, double tolerance, const DVector3D& p)
 {
-    return plane[0] * p.x + plane[1] * p.y + plane[2] * p.z + plane[3];
+    return SPlaneCutSet::onPlane(plane[0] * p.x + plane[1] * p.y + plane[2] * p.z + plane[3], tolerance);
 }
 
 // Fan triangles of one index list: (L0, Li, Li+1).
@@ -103,7 +96,8 @@ public:
         InPlane
     };
 
-    // The kind of an element from the plane values of its points; on marks the points on the plane.
+    // The kind of an element from the plane values of its points (as the cut
+    // takes them); on marks the points on the plane.
     static Kind_e kindOf(const double* values, qint64 count, std::vector<char>& on)
     {
         bool below = false;
@@ -112,9 +106,9 @@ public:
         on.assign(size_t(std::max<qint64>(count, 0)), 0);
         for (qint64 m = 0; m < count; ++m) {
             const double s = values[m];
-            on[size_t(m)] = isOnPlane(s);
-            below = below || (s < 0.0 && !on[size_t(m)]);
-            notBelow = notBelow || s >= 0.0 || on[size_t(m)];
+            on[size_t(m)] = s == 0.0;
+            below = below || s < 0.0;
+            notBelow = notBelow || s >= 0.0;
             allOn = allOn && on[size_t(m)];
         }
         if (allOn)
@@ -199,9 +193,12 @@ struct SCutResult
         triangles.reserve(triangles.size() + 2 * int(cutElements));
     }
 
-    // Appends the points as one polygon with its fan triangles.
-    void addPolygon(const QVector<IntersectedPoint>& found)
+    // Appends the points as one polygon with its fan triangles; lists it
+    // when it is a face on the plane taken from its own cell.
+    void addPolygon(const QVector<IntersectedPoint>& found, bool ownFace, QVector<qint64>* ownFaces)
     {
+        if (ownFace && ownFaces && found.size() >= 3)
+            ownFaces->append(polygons.size());
         QVector<qint64> list;
         list.reserve(found.size());
         for (const IntersectedPoint& p : found) {
@@ -215,14 +212,17 @@ struct SCutResult
         polygons.append(list);
     }
 
+    // Entry k of the end lists holds the grid point numbers of point k's edge ends in i.
     void finish(qint64& capacity, qint64& count, DVector3D*& pointData, IVector3D*& ijkAData, IVector3D*& ijkBData,
                 double*& factorData)
     {
         const int n = points.size();
-        ijkA.fill(IVector3D(), n);
-        ijkB.fill(IVector3D(), n);
-        std::copy(firstEnds.begin(), firstEnds.end(), reinterpret_cast<qint64*>(ijkA.data()));
-        std::copy(secondEnds.begin(), secondEnds.end(), reinterpret_cast<qint64*>(ijkB.data()));
+        ijkA.resize(n);
+        ijkB.resize(n);
+        for (int k = 0; k < n; ++k) {
+            ijkA[k] = IVector3D(firstEnds[size_t(k)], 0, 0);
+            ijkB[k] = IVector3D(secondEnds[size_t(k)], 0, 0);
+        }
         capacity = n;
         count = n;
         pointData = points.data();
@@ -257,20 +257,21 @@ DVector3D CGridCGNS::pointOf(qint64 n) const
     return m_Store.point(n, p) ? DVector3D(p) : getP(n);
 }
 
-void CGridCGNS::planeValues(const double* plane, const qint64* points, qint64 count, qint64 offset,
+void CGridCGNS::planeValues(const double* plane, double tolerance, const qint64* points, qint64 count, qint64 offset,
                             std::vector<double>& values) const
 {
     values.resize(size_t(std::max<qint64>(count, 0)));
     for (qint64 m = 0; m < count; ++m)
-        values[size_t(m)] = planeValue(plane, pointOf(points[m] + offset));
+        values[size_t(m)] = planeValue(plane, tolerance, pointOf(points[m] + offset));
 }
 
-void CGridCGNS::cutEdge(const double* plane, qint64 p, qint64 q, QVector<IntersectedPoint>& found) const
+void CGridCGNS::cutEdge(const double* plane, double tolerance, qint64 p, qint64 q,
+                        QVector<IntersectedPoint>& found) const
 {
     const DVector3D pp = pointOf(p);
     const DVector3D pq = pointOf(q);
-    const double s1 = planeValue(plane, pp);
-    const double s2 = planeValue(plane, pq);
+    const double s1 = planeValue(plane, tolerance, pp);
+    const double s2 = planeValue(plane, tolerance, pq);
     if (!(s1 * s2 < 0.0 || isOneOfEndsOnPlaneButNotBoth(s1, s2)))
         return;
     const double t = getFactorForLinearInterpolationIntersectZeroValue(s1, s2);
@@ -282,15 +283,19 @@ qint64 CGridCGNS::calculatePlaneIntersection(const double* plane, QVector<DVecto
                                              QVector<IVector3D>& triangles, QVector<QVector<qint64>>& polygons,
                                              QVector<qint64>&, const qint64*, const qint64*, const qint64*,
                                              qint64& capacity, qint64& count, qint64&, qint64&, DVector3D*& pointData,
-                                             IVector3D*& ijkAData, IVector3D*& ijkBData, double*& factorData, qint64*&)
+                                             IVector3D*& ijkAData, IVector3D*& ijkBData, double*& factorData, qint64*&,
+                                             const SPlaneCutSet& set)
 {
     ensureLoaded();
+    const double tolerance =
+        SPlaneCutSet::valueTolerance(set.tolerance >= 0.0 ? set.tolerance : planeCutTolerance(), plane);
     const qint64 cells = getCellCount();
-    std::vector<bool> cut(size_t(std::max<qint64>(cells, 0)), false);
+    // Per cell: 0 not cut, 1 cut, 2 cut for a face on the plane that no other cell has.
+    std::vector<char> cut(size_t(std::max<qint64>(cells, 0)), 0);
     qint64 edgeTotal = 0;
     qint64 cutCells = 0;
-    const auto take = [&](qint64 cell) {
-        cut[size_t(cell)] = true;
+    const auto take = [&](qint64 cell, char how) {
+        cut[size_t(cell)] = how;
         edgeTotal += getShapeTypeEdgeCountList()[getCellShapeType(cell)];
         ++cutCells;
     };
@@ -301,10 +306,10 @@ qint64 CGridCGNS::calculatePlaneIntersection(const double* plane, QVector<DVecto
         const SCellRecord* record = cellRecord(cell);
         if (!record || !record->pPoints)
             continue;
-        planeValues(plane, record->pPoints, record->nPointCount, record->nIndexOffset, values);
+        planeValues(plane, tolerance, record->pPoints, record->nPointCount, record->nIndexOffset, values);
         const CCutElements::Kind_e kind = CCutElements::kindOf(values.data(), record->nPointCount, on);
         if (kind == CCutElements::Cut || kind == CCutElements::InPlane)
-            take(cell);
+            take(cell, 1);
         // Only cells with a face on the plane decide who owns it.
         if (std::count(on.begin(), on.end(), 1) < 3)
             continue;
@@ -314,7 +319,7 @@ qint64 CGridCGNS::calculatePlaneIntersection(const double* plane, QVector<DVecto
                           sizes.size(), [record](qint64 m) { return record->pPoints[m] + record->nIndexOffset; });
     }
     for (qint64 cell : elements.takenTouching())
-        take(cell);
+        take(cell, 2);
 
     SCutResult result{points, ijkA, ijkB, factors, triangles, polygons, {}, {}};
     result.begin(edgeTotal, cutCells);
@@ -328,33 +333,39 @@ qint64 CGridCGNS::calculatePlaneIntersection(const double* plane, QVector<DVecto
         found.clear();
         for (int e = 0; e + 1 < edges.size(); e += 2) {
             if (edges[e] < record->nPointCount && edges[e + 1] < record->nPointCount)
-                cutEdge(plane, record->pPoints[edges[e]] + record->nIndexOffset,
+                cutEdge(plane, tolerance, record->pPoints[edges[e]] + record->nIndexOffset,
                         record->pPoints[edges[e + 1]] + record->nIndexOffset, found);
         }
         sortPointsCounterClockwise(found, normal);
-        result.addPolygon(found);
+        result.addPolygon(found, cut[size_t(cell)] == 2, set.ownFaces);
     }
     result.finish(capacity, count, pointData, ijkAData, ijkBData, factorData);
     return 0;
 }
 
-qint64 CGridCGNS::calculatePlaneIntersectionOnBc(
-    const double* plane, QVector<DVector3D>& points, QVector<IVector3D>& ijkA, QVector<IVector3D>& ijkB,
-    QVector<double>& factors, QVector<IVector3D>& triangles, QVector<QVector<qint64>>& polygons, QVector<qint64>&,
-    const QVector<QVector<qint64>>& bcPolygons, qint64& capacity, qint64& count, qint64&, qint64&,
-    DVector3D*& pointData, IVector3D*& ijkAData, IVector3D*& ijkBData, double*& factorData, qint64*&)
+qint64 CGridCGNS::calculatePlaneIntersectionOnBc(const double* plane, QVector<DVector3D>& points,
+                                                 QVector<IVector3D>& ijkA, QVector<IVector3D>& ijkB,
+                                                 QVector<double>& factors, QVector<IVector3D>& triangles,
+                                                 QVector<QVector<qint64>>& polygons, QVector<qint64>&,
+                                                 const QVector<QVector<qint64>>& bcPolygons, qint64& capacity,
+                                                 qint64& count, qint64&, qint64&, DVector3D*& pointData,
+                                                 IVector3D*& ijkAData, IVector3D*& ijkBData, double*& factorData,
+                                                 qint64*&, const SPlaneCutSet& set)
 {
     ensureLoaded();
-    std::vector<bool> cut(size_t(bcPolygons.size()), false);
+    const double tolerance =
+        SPlaneCutSet::valueTolerance(set.tolerance >= 0.0 ? set.tolerance : planeCutTolerance(), plane);
+    // Per ring: 0 not cut, 1 cut, 2 cut for a side on the plane that no other ring has.
+    std::vector<char> cut(size_t(bcPolygons.size()), 0);
     CCutElements elements;
     std::vector<double> values;
     std::vector<char> on;
     std::vector<qint64> edges;
     for (int n = 0; n < bcPolygons.size(); ++n) {
         const QVector<qint64>& ring = bcPolygons[n];
-        planeValues(plane, ring.constData(), ring.size(), 0, values);
+        planeValues(plane, tolerance, ring.constData(), ring.size(), 0, values);
         const CCutElements::Kind_e kind = CCutElements::kindOf(values.data(), ring.size(), on);
-        cut[size_t(n)] = kind == CCutElements::Cut || kind == CCutElements::InPlane;
+        cut[size_t(n)] = kind == CCutElements::Cut || kind == CCutElements::InPlane ? 1 : 0;
         if (std::count(on.begin(), on.end(), 1) < 2)
             continue;
         // The ring's edges, (r[i - 1], r[i]) and last (r[n - 1], r[0]).
@@ -366,11 +377,11 @@ qint64 CGridCGNS::calculatePlaneIntersectionOnBc(
                           [&ring](qint64 m) { return ring[int(m)]; });
     }
     for (qint64 n : elements.takenTouching())
-        cut[size_t(n)] = true;
+        cut[size_t(n)] = 2;
     QVector<int> cutPolygons;
     qint64 edgeTotal = 0;
     for (int n = 0; n < bcPolygons.size(); ++n) {
-        if (cut[size_t(n)]) {
+        if (cut[size_t(n)] != 0) {
             cutPolygons.append(n);
             edgeTotal += bcPolygons[n].size();
         }
@@ -383,9 +394,9 @@ qint64 CGridCGNS::calculatePlaneIntersectionOnBc(
         const QVector<qint64>& ring = bcPolygons[n];
         found.clear();
         for (int i = 1; i <= ring.size() && ring.size() > 1; ++i)
-            cutEdge(plane, ring[i - 1], ring[i % ring.size()], found);
+            cutEdge(plane, tolerance, ring[i - 1], ring[i % ring.size()], found);
         if (!found.isEmpty())
-            result.addPolygon(found);
+            result.addPolygon(found, cut[size_t(n)] == 2, set.ownFaces);
     }
     result.finish(capacity, count, pointData, ijkAData, ijkBData, factorData);
     return 0;

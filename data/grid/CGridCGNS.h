@@ -19,16 +19,17 @@ public:
     // Cuts every cell (a face lying on the plane counted once, with the cell
     // below it): per cut cell one polygon of its cut points, counter-clockwise
     // about the plane normal starting at the first point found, with its fan
-    // triangles. The end vectors hold the grid point numbers of the cut edges'
-    // ends as flat 64-bit values (value k for point k). All point lists, the
-    // capacity and the count end at the number of points found. Gives 0.
+    // triangles. Entry k of the end vectors holds the grid point numbers of
+    // point k's edge ends in i. All point lists, the capacity and the count
+    // end at the number of points found. Gives 0.
     qint64 calculatePlaneIntersection(const double* plane, QVector<DVector3D>& points, QVector<IVector3D>& ijkA,
                                       QVector<IVector3D>& ijkB, QVector<double>& factors, QVector<IVector3D>& triangles,
                                       QVector<QVector<qint64>>& polygons, QVector<qint64>& edgeList,
                                       const qint64* referenceIJK, const qint64* ijkMin, const qint64* ijkMax,
                                       qint64& capacity, qint64& count, qint64& edgeCapacity, qint64& edgeCount,
                                       DVector3D*& pointData, IVector3D*& ijkAData, IVector3D*& ijkBData,
-                                      double*& factorData, qint64*& edgeData) override;
+                                      double*& factorData, qint64*& edgeData,
+                                      const SPlaneCutSet& set = SPlaneCutSet()) override;
     // Cuts boundary polygons (rings of grid point numbers): their cut points in
     // edge order, one polygon per polygon crossed, laid out as the cell cut. Gives 0.
     qint64 calculatePlaneIntersectionOnBc(const double* plane, QVector<DVector3D>& points, QVector<IVector3D>& ijkA,
@@ -37,7 +38,8 @@ public:
                                           QVector<qint64>& edgeList, const QVector<QVector<qint64>>& bcPolygons,
                                           qint64& capacity, qint64& count, qint64& edgeCapacity, qint64& edgeCount,
                                           DVector3D*& pointData, IVector3D*& ijkAData, IVector3D*& ijkBData,
-                                          double*& factorData, qint64*& edgeData) override;
+                                          double*& factorData, qint64*& edgeData,
+                                          const SPlaneCutSet& set = SPlaneCutSet()) override;
 
 protected:
     // Loaded as soon as any point is held.
@@ -46,9 +48,9 @@ protected:
 private:
     // Point n as held (the zero point, reported, outside the held points).
     DVector3D pointOf(qint64 n) const;
-    // The plane values of points (each shifted by offset).
-    void planeValues(const double* plane, const qint64* points, qint64 count, qint64 offset,
+    // The plane values of points (each shifted by offset), 0 within the tolerance.
+    void planeValues(const double* plane, double tolerance, const qint64* points, qint64 count, qint64 offset,
                      std::vector<double>& values) const;
     // Appends the point where the plane cuts the edge p-q, if it does.
-    void cutEdge(const double* plane, qint64 p, qint64 q, QVector<IntersectedPoint>& found) const;
+    void cutEdge(const double* plane, double tolerance, qint64 p, qint64 q, QVector<IntersectedPoint>& found) const;
 };

@@ -59,7 +59,7 @@ qint64 CUnstructuredGrid::calculatePlaneIntersectionOnBc(const double*, QVector<
                                                          QVector<QVector<qint64>>&, QVector<qint64>&,
                                                          const QVector<QVector<qint64>>&, qint64&, qint64&, qint64&,
                                                          qint64&, DVector3D*&, IVector3D*&, IVector3D*&, double*&,
-                                                         qint64*&)
+                                                         qint64*&, const SPlaneCutSet&)
 {
     return 0;
 }

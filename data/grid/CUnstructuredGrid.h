@@ -25,14 +25,12 @@ public:
     qint64 getCellCount() const override { return m_nCellCount; }
 
     // Cuts boundary polygons with the plane; this base cuts nothing and gives 0.
-    virtual qint64 calculatePlaneIntersectionOnBc(const double* plane, QVector<DVector3D>& points,
-                                                  QVector<IVector3D>& ijkA, QVector<IVector3D>& ijkB,
-                                                  QVector<double>& factors, QVector<IVector3D>& triangles,
-                                                  QVector<QVector<qint64>>& polygons, QVector<qint64>& edgeList,
-                                                  const QVector<QVector<qint64>>& bcPolygons, qint64& capacity,
-                                                  qint64& count, qint64& edgeCapacity, qint64& edgeCount,
-                                                  DVector3D*& pointData, IVector3D*& ijkAData, IVector3D*& ijkBData,
-                                                  double*& factorData, qint64*& edgeData);
+    virtual qint64 calculatePlaneIntersectionOnBc(
+        const double* plane, QVector<DVector3D>& points, QVector<IVector3D>& ijkA, QVector<IVector3D>& ijkB,
+        QVector<double>& factors, QVector<IVector3D>& triangles, QVector<QVector<qint64>>& polygons,
+        QVector<qint64>& edgeList, const QVector<QVector<qint64>>& bcPolygons, qint64& capacity, qint64& count,
+        qint64& edgeCapacity, qint64& edgeCount, DVector3D*& pointData, IVector3D*& ijkAData, IVector3D*& ijkBData,
+        double*& factorData, qint64*& edgeData, const SPlaneCutSet& set = SPlaneCutSet());
 
     // Number of scalar names.
     virtual qint64 getScalarCount() const { return m_ScalarNameList.size(); }

@@ -4,8 +4,9 @@
 #include "core/DVector3D.h"
 #include "core/IGridBounds.h"
 #include "core/IVector3D.h"
-#include "data/memory/CMemoryItem.h"
 #include "data/grid/GridEnums.h"
+#include "data/grid/SPlaneCutSet.h"
+#include "data/memory/CMemoryItem.h"
 #include "framework/IDisposable.h"
 
 #include <QPair>
@@ -171,7 +172,8 @@ public:
     // the data pointers at the counts and grown (to twice the count, 10 at
     // first) when a count reaches its capacity; the caller resizes them to the
     // counts afterwards. referenceIJK is the minimum of the whole range asked
-    // for. Gives the number of points added.
+    // for. The set gives what lies on the plane and takes the faces on it the
+    // cut took from their own cell (see SPlaneCutSet). Gives the number of points added.
     virtual qint64 calculatePlaneIntersection(const double* plane, QVector<DVector3D>& points, QVector<IVector3D>& ijkA,
                                               QVector<IVector3D>& ijkB, QVector<double>& factors,
                                               QVector<IVector3D>& triangles, QVector<QVector<qint64>>& polygons,
@@ -179,7 +181,8 @@ public:
                                               const qint64* ijkMin, const qint64* ijkMax, qint64& capacity,
                                               qint64& count, qint64& edgeCapacity, qint64& edgeCount,
                                               DVector3D*& pointData, IVector3D*& ijkAData, IVector3D*& ijkBData,
-                                              double*& factorData, qint64*& edgeData) = 0;
+                                              double*& factorData, qint64*& edgeData,
+                                              const SPlaneCutSet& set = SPlaneCutSet()) = 0;
     // Orders count points of pointData (x, y, z each) from first into a convex
     // polygon about the normal and appends it and its fan triangles.
     virtual void triangulatePoints(double* pointData, qint64 first, qint64 count, const double* normal,

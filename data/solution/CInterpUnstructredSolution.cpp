@@ -59,3 +59,8 @@ qint64 CInterpUnstructredSolution::getValueCount() const
 {
     return qMin(m_pFirstSolution->getValueCount(), m_pSecondSolution->getValueCount());
 }
+
+qint64 CInterpUnstructredSolution::getReadableValueCount() const
+{
+    return qMin(m_pFirstSolution->getReadableValueCount(), m_pSecondSolution->getReadableValueCount());
+}

@@ -23,6 +23,8 @@ public:
     double getScalarFromGrid(const qint64& index, IGrid* grid) const override;
     // The node values both solutions have.
     qint64 getValueCount() const override;
+    // The node values both solutions can give.
+    qint64 getReadableValueCount() const override;
 
 private:
     CUnstructredSolution* m_pFirstSolution;

@@ -67,6 +67,12 @@ void CSolutionCGNS::loadOnce(IGrid* grid) const
     m_bIsLoaded = true;
 }
 
+qint64 CSolutionCGNS::getReadableValueCount() const
+{
+    loadOnce(nullptr);
+    return m_Store.data() ? m_Store.visibleCount() : 0;
+}
+
 double CSolutionCGNS::getScalar(const qint64& index) const
 {
     loadOnce(nullptr);

@@ -25,6 +25,8 @@ public:
 
     // The value of a node (0.0 outside the values); loads on first use.
     double getScalar(const qint64& index) const override;
+    // The values held once loaded; 0 when the load failed.
+    qint64 getReadableValueCount() const override;
     void getVec(const qint64& index, double* out) const override;
     DVector3D getVec(const qint64& index) const override;
     // The value of a node, reading onto the grid's nodes on first use.

@@ -29,6 +29,8 @@ public:
     virtual double getScalarFromGrid(const qint64& index, IGrid* grid) const = 0;
     // Number of node values (set by the file reader).
     virtual qint64 getValueCount() const { return m_nValueCount; }
+    // Number of node values that can be read, reading them first; 0 when they cannot be.
+    virtual qint64 getReadableValueCount() const { return getValueCount(); }
     // Stores the number of node values.
     virtual void setValueCount(qint64 count) { m_nValueCount = count; }
 

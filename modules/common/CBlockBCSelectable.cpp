@@ -71,8 +71,8 @@ ISelectable* CBlockBCSelectable::createDuplicate(qint64 viewId, qint64 itemId)
 void CBlockBCSelectable::calculatePlaneIntersection(double timeCode, DVector4D plane, QVector<DVector3D>& points,
                                                     QVector<IVector3D>& firstNodes, QVector<IVector3D>& secondNodes,
                                                     QVector<double>& factors, QVector<IVector3D>& triangles,
-                                                    QVector<QVector<qint64>>& polygons,
-                                                    QVector<qint64>& boundaryPoints) const
+                                                    QVector<QVector<qint64>>& polygons, QVector<qint64>& boundaryPoints,
+                                                    const SPlaneCutSet& set) const
 {
     // Triangles index the points written from 0, so nothing of an earlier cut may stay.
     points.clear();
@@ -110,10 +110,9 @@ void CBlockBCSelectable::calculatePlaneIntersection(double timeCode, DVector4D p
     IVector3D* secondData = secondNodes.data();
     double* factorData = factors.data();
     qint64* edgeData = boundaryPoints.data();
-    unstructured->calculatePlaneIntersectionOnBc(coefficients, points, firstNodes, secondNodes, factors, triangles,
-                                                  polygons, boundaryPoints, groups.at(group), capacity, count,
-                                                  edgeCapacity, edgeCount, pointData, firstData, secondData,
-                                                  factorData, edgeData);
+    unstructured->calculatePlaneIntersectionOnBc(
+        coefficients, points, firstNodes, secondNodes, factors, triangles, polygons, boundaryPoints, groups.at(group),
+        capacity, count, edgeCapacity, edgeCount, pointData, firstData, secondData, factorData, edgeData, set);
     const int kept = int(qBound<qint64>(0, count, points.size()));
     points.resize(kept);
     firstNodes.resize(kept);

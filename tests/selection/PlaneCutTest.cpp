@@ -22,7 +22,7 @@ public:
     void calculatePlaneIntersection(double, DVector4D, QVector<DVector3D>& points, QVector<IVector3D>& firstNodes,
                                     QVector<IVector3D>& secondNodes, QVector<double>& factors,
                                     QVector<IVector3D>& triangles, QVector<QVector<qint64>>& polygons,
-                                    QVector<qint64>& boundaryPoints) const override
+                                    QVector<qint64>& boundaryPoints, const SPlaneCutSet&) const override
     {
         points = {DVector3D(0, 0, 0), DVector3D(0, 1, 0), DVector3D(0, 0, 1), DVector3D(0, 1, 1)};
         firstNodes = {IVector3D(1, 1, 1), IVector3D(2, 1, 1), IVector3D(1, 2, 1), IVector3D(2, 2, 1)};
@@ -308,4 +308,230 @@ TEST_F(NodePlaneCutTest, AreaIntegralFluxAndPointsAreExactOnAndOffNodePlanes)
         EXPECT_EQ(cutter->getIntersectCount(), 1600) << c.name;
         EXPECT_EQ(cutter->getTriangleList().value(0).size(), 800) << c.name;
     }
+}
+
+namespace
+{
+// Node (i, j, k) of a 17 x 17 x 17 block over x, y in [-1, 1] and z in [0, 2].
+const IVector3D g_Base(17, 17, 17);
+DVector3D baseNode(qint64 i, qint64 j, qint64 k)
+{
+    return DVector3D(double(i - 9) / 8.0, double(j - 9) / 8.0, double(k - 1) / 8.0);
+}
+
+// Blocks cut together by one coordinate surface, each with nodal s = 1 + x^2 + y z
+// at its nodes and the velocity (2, 1, 3).
+class BlockSetCutTest : public CGridFixture
+{
+protected:
+    void TearDown() override
+    {
+        m_Mains.clear();
+        CGridFixture::TearDown();
+    }
+    // A block of that size with the nodes, its scalar and velocity, and its main selectable.
+    CTestItem* addZone(const IVector3D& size, const Coordinates& node)
+    {
+        CTestItem* block = addBlock(size, node);
+        if (m_nScalar == -1) {
+            m_nScalar = addVariable();
+            for (int c = 0; c < 3; ++c)
+                m_nVelocity.append(addVariable());
+        }
+        setValues(block, m_nScalar, size, [&node](qint64 i, qint64 j, qint64 k) {
+            const DVector3D p = node(i, j, k);
+            return 1.0 + p.x * p.x + p.y * p.z;
+        });
+        const double velocity[3] = {2.0, 1.0, 3.0};
+        for (int c = 0; c < 3; ++c)
+            setValues(block, m_nVelocity[c], size, [&velocity, c](qint64, qint64, qint64) { return velocity[c]; });
+        auto main = std::make_unique<CPlainSelectable>(1, simulation(), 1, block->getId(), true);
+        main->setIsMainSelectable(true);
+        main->setCanCalculatePlaneIntersection(true);
+        m_Mains.push_back(std::move(main));
+        return block;
+    }
+    QVector<qint64> subjects() const
+    {
+        QVector<qint64> ids;
+        for (const auto& main : m_Mains)
+            ids.append(main->getSelectableId());
+        return ids;
+    }
+
+    std::vector<std::unique_ptr<CPlainSelectable>> m_Mains;
+    qint64 m_nScalar = -1;
+    QVector<qint64> m_nVelocity;
+};
+
+const DVector3D g_Velocity(2.0, 1.0, 3.0);
+double along(const DVector3D& a, const DVector3D& b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+} // namespace
+
+// A face on the plane counts once over every block the cut takes: two zones
+// meeting on it (side by side, the second mirrored, stacked), the two sides of
+// an O-grid's seam and a turned zone's node plane give the area, integral,
+// flux and points of the exact cut; faces on the set's outer boundary still count.
+TEST_F(BlockSetCutTest, AFaceOnThePlaneCountsOnceOverTheBlocks)
+{
+    const auto shifted = [](const DVector3D& by) {
+        return [by](qint64 i, qint64 j, qint64 k) { return baseNode(i, j, k) + by; };
+    };
+    const auto mirrored = [](qint64 i, qint64 j, qint64 k) { return baseNode(18 - i, j, k) + DVector3D(1, 0, 0); };
+    // A ring r in [0.5, 1.5] (j), z in [0, 1] (k) around z, its first and last i nodes on y = 0, x > 0.
+    const IVector3D ringSize(17, 5, 3);
+    const auto ring = [](qint64 i, qint64 j, qint64 k) {
+        const double angle = 2.0 * M_PI * double(i - 1) / 16.0, r = 0.5 + 0.25 * double(j - 1);
+        return DVector3D(r * std::cos(angle), r * std::sin(angle), 0.5 * double(k - 1));
+    };
+    const double turn = M_PI / 6.0;
+    const auto turned = [turn](qint64 i, qint64 j, qint64 k) {
+        const DVector3D p = baseNode(i, j, k);
+        return DVector3D(std::cos(turn) * p.x - std::sin(turn) * p.y, std::sin(turn) * p.x + std::cos(turn) * p.y, p.z);
+    };
+    // Integral of s over x in [0.5, 1.5] (both sides of the ring's cut), z in [0, 1].
+    const double ringIntegral = 2.0 * (1.0 + (1.5 * 1.5 * 1.5 - 0.5 * 0.5 * 0.5) / 3.0);
+    struct SCase
+    {
+        const char* name;
+        QVector<std::pair<IVector3D, Coordinates>> zones;
+        DVector3D normal;
+        double value;
+        double area, integral;
+        qint64 points;
+    } cases[] = {
+        {"side by side, on the face they share",
+         {{g_Base, shifted(DVector3D(-1, 0, 0))}, {g_Base, shifted(DVector3D(1, 0, 0))}},
+         DVector3D(1, 0, 0),
+         0.0,
+         4.0,
+         4.0,
+         1024},
+        {"side by side, on the face they share seen from the other side",
+         {{g_Base, shifted(DVector3D(-1, 0, 0))}, {g_Base, shifted(DVector3D(1, 0, 0))}},
+         DVector3D(-1, 0, 0),
+         0.0,
+         4.0,
+         4.0,
+         1024},
+        {"side by side, on the outer face x = -2",
+         {{g_Base, shifted(DVector3D(-1, 0, 0))}, {g_Base, shifted(DVector3D(1, 0, 0))}},
+         DVector3D(1, 0, 0),
+         -2.0,
+         4.0,
+         20.0,
+         1024},
+        {"side by side, on the outer face x = 2",
+         {{g_Base, shifted(DVector3D(-1, 0, 0))}, {g_Base, shifted(DVector3D(1, 0, 0))}},
+         DVector3D(1, 0, 0),
+         2.0,
+         4.0,
+         20.0,
+         1024},
+        {"the second zone mirrored",
+         {{g_Base, shifted(DVector3D(-1, 0, 0))}, {g_Base, mirrored}},
+         DVector3D(1, 0, 0),
+         0.0,
+         4.0,
+         4.0,
+         1024},
+        {"stacked in z, on the face they share",
+         {{g_Base, baseNode}, {g_Base, shifted(DVector3D(0, 0, -2))}},
+         DVector3D(0, 0, 1),
+         0.0,
+         4.0,
+         4.0 + 4.0 / 3.0,
+         1024},
+        {"an O-grid through its seam", {{ringSize, ring}}, DVector3D(0, 1, 0), 0.0, 2.0, ringIntegral, 64},
+        {"a turned zone on a node plane",
+         {{g_Base, turned}},
+         DVector3D(std::cos(turn), std::sin(turn), 0),
+         0.0,
+         4.0,
+         4.0 + 1.0 / 3.0,
+         1024},
+    };
+    for (const SCase& c : cases) {
+        // Each case's blocks are new items; those of cases before are no subjects.
+        m_Mains.clear();
+        for (const auto& zone : c.zones)
+            addZone(zone.first, zone.second);
+        CCoordinateSurfaceSelectable surface(2, simulation(), 1, -1, true);
+        CPlaneIntersector* cutter = surface.getPlaneIntersector();
+        cutter->setSubjectIdList(subjects());
+        cutter->setPlane(c.normal, c.value);
+        const SScalarIntegral integral =
+            surface.integrateScalar(m_nScalar, m_nVelocity[0], m_nVelocity[1], m_nVelocity[2], cutter->getTimeCode());
+        const DVector3D normal = c.normal.normalized();
+        EXPECT_NEAR(integral.m_dArea, c.area, 1e-12) << c.name;
+        // Values blended along the edges and triangle means: an error of order h^2 for s.
+        EXPECT_NEAR(along(integral.m_ScalarNormal, normal), c.integral, 3e-2) << c.name;
+        EXPECT_NEAR(integral.m_dFlux, along(g_Velocity, normal) * along(integral.m_ScalarNormal, normal), 1e-12)
+            << c.name;
+        EXPECT_TRUE(integral.m_ScalarMissing.isEmpty() && integral.m_FluxMissing.isEmpty()) << c.name;
+        EXPECT_EQ(cutter->getIntersectCount(), c.points) << c.name;
+        qint64 triangles = 0;
+        for (const QVector<IVector3D>& list : cutter->getTriangleList())
+            triangles += list.size();
+        EXPECT_EQ(triangles, c.points / 2) << c.name;
+    }
+}
+
+// Where a variable chosen has no values on a block the cut takes, the area
+// still counts the block; the integrals that need the values cannot be had
+// and say why, and so do the forces. Beside that block they are had.
+TEST_F(BlockSetCutTest, IntegralsWithoutValuesOnABlockSayWhy)
+{
+    CTestItem* left =
+        addZone(g_Base, [](qint64 i, qint64 j, qint64 k) { return baseNode(i, j, k) - DVector3D(1, 0, 0); });
+    CTestItem* right =
+        addZone(g_Base, [](qint64 i, qint64 j, qint64 k) { return baseNode(i, j, k) + DVector3D(1, 0, 0); });
+    // A scalar on the left block alone, a velocity component on the right one alone.
+    const qint64 leftOnly = addVariable();
+    VariableManager()->getVariable(leftOnly)->setName("S");
+    setValues(left, leftOnly, g_Base, [](qint64, qint64, qint64) { return 2.0; });
+    const qint64 rightOnly = addVariable();
+    VariableManager()->getVariable(rightOnly)->setName("Q");
+    setValues(right, rightOnly, g_Base, [](qint64, qint64, qint64) { return 5.0; });
+    const QString noS = "S has no values on " + right->getFullName();
+    const QString noQ = "Q has no values on " + left->getFullName();
+
+    CCoordinateSurfaceSelectable surface(2, simulation(), 1, -1, true);
+    CPlaneIntersector* cutter = surface.getPlaneIntersector();
+    cutter->setSubjectIdList(subjects());
+    struct SCase
+    {
+        double x;
+        qint64 scalar, u;
+        QString scalarMissing, fluxMissing;
+    } cases[] = {
+        {-0.5, leftOnly, m_nVelocity[0], QString(), QString()},
+        {0.5, leftOnly, m_nVelocity[0], noS, QString()},
+        {-0.5, m_nScalar, rightOnly, QString(), noQ},
+        {0.5, m_nScalar, rightOnly, QString(), QString()},
+    };
+    for (const SCase& c : cases) {
+        cutter->setPlane(DVector3D(1, 0, 0), c.x);
+        const SScalarIntegral integral = surface.integrateScalar(c.scalar, c.u, -1, -1, cutter->getTimeCode());
+        EXPECT_NEAR(integral.m_dArea, 4.0, 1e-12) << c.x;
+        EXPECT_EQ(integral.m_ScalarMissing, c.scalarMissing) << c.x;
+        EXPECT_EQ(integral.m_FluxMissing, c.fluxMissing) << c.x;
+        if (c.scalarMissing.isEmpty() && c.scalar == leftOnly)
+            EXPECT_NEAR(integral.m_ScalarNormal.x, 8.0, 1e-12);
+    }
+    // The forces of a pressure on the left block alone, cut in the right one.
+    cutter->setPlane(DVector3D(1, 0, 0), 0.5);
+    const QVector<SForceSegment> force = surface.integrateForce(DVector3D(), QPointF(), 2, DVector3D(), leftOnly, -1,
+                                                                -1, -1, -1, -1, cutter->getTimeCode());
+    ASSERT_EQ(force.size(), 1);
+    EXPECT_EQ(force.at(0).m_Missing, noS);
+    cutter->setPlane(DVector3D(1, 0, 0), -0.5);
+    const QVector<SForceSegment> had = surface.integrateForce(DVector3D(), QPointF(), 2, DVector3D(), leftOnly, -1, -1,
+                                                              -1, -1, -1, cutter->getTimeCode());
+    ASSERT_EQ(had.size(), 1);
+    EXPECT_TRUE(had.at(0).m_Missing.isEmpty());
+    EXPECT_NEAR(had.at(0).m_PressureForce.x, -8.0, 1e-12);
 }

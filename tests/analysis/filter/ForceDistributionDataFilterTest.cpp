@@ -72,7 +72,7 @@ public:
     }
     void calculatePlaneIntersection(double, DVector4D plane, QVector<DVector3D>& points, QVector<IVector3D>&,
                                     QVector<IVector3D>&, QVector<double>&, QVector<IVector3D>&,
-                                    QVector<QVector<qint64>>&, QVector<qint64>&) const override
+                                    QVector<QVector<qint64>>&, QVector<qint64>&, const SPlaneCutSet&) const override
     {
         const double y = -plane.w;
         if (plane.y == 1.0 && y >= m_Min.y && y <= m_Max.y)

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 namespace
 {
@@ -392,9 +393,10 @@ SCut cutCells(CGridCGNS& grid, const double* plane)
     return cut(grid, plane, nullptr, nullptr);
 }
 
-qint64 flatEnd(const QVector<IVector3D>& ends, int k)
+// The grid point number of point k's edge end, held in i.
+qint64 endNode(const QVector<IVector3D>& ends, int k)
 {
-    return reinterpret_cast<const qint64*>(ends.data())[k];
+    return ends[k].i;
 }
 } // namespace
 
@@ -419,8 +421,8 @@ TEST(UnstructuredPlaneCut, HexahedronCutParallelToTwoFaces)
     EXPECT_EQ(c.points[3], DVector3D(0.5, 0, 1));
     EXPECT_GT(signedArea(c.points, c.polygons[0], DVector3D(1, 0, 0)), 0.0);
     // The first point lies on edge 0-1 (grid points 0 and 1), half way.
-    EXPECT_EQ(flatEnd(c.ijkA, 0), 0);
-    EXPECT_EQ(flatEnd(c.ijkB, 0), 1);
+    EXPECT_EQ(endNode(c.ijkA, 0), 0);
+    EXPECT_EQ(endNode(c.ijkB, 0), 1);
     EXPECT_EQ(c.factors[0], 0.5);
 }
 
@@ -470,7 +472,7 @@ TEST(UnstructuredPlaneCut, CellCasesTable)
     bool found = false;
     for (int k = 0; k < cut.count; ++k)
         found =
-            found || (flatEnd(cut.ijkA, k) == 2 && flatEnd(cut.ijkB, k) == 3 && cut.points[k] == DVector3D(0.5, 1, 0));
+            found || (endNode(cut.ijkA, k) == 2 && endNode(cut.ijkB, k) == 3 && cut.points[k] == DVector3D(0.5, 1, 0));
     EXPECT_TRUE(found);
 }
 
@@ -490,8 +492,8 @@ TEST(UnstructuredPlaneCut, BoundaryPolygonsInEdgeOrder)
     EXPECT_TRUE(c.triangles.isEmpty());
     EXPECT_EQ(c.points[0], DVector3D(0.25, 0, 0));
     EXPECT_EQ(c.points[1], DVector3D(0.25, 1, 0));
-    EXPECT_EQ(flatEnd(c.ijkA, 1), 2);
-    EXPECT_EQ(flatEnd(c.ijkB, 1), 3);
+    EXPECT_EQ(endNode(c.ijkA, 1), 2);
+    EXPECT_EQ(endNode(c.ijkB, 1), 3);
 }
 
 namespace
@@ -634,5 +636,117 @@ TEST(PlaneCutOnNodes, SharedFacesAndEdgesAreCutOnce)
                                                   c.edgeData);
         EXPECT_EQ(c.polygons.size(), 1) << sign;
         EXPECT_EQ(c.count, 2) << sign;
+    }
+}
+
+namespace
+{
+// Node (i, j, k) of a 9 x 9 x 9 block over [-1, 1]^3 turned by 30 degrees about z.
+const IVector3D g_Turned(9, 9, 9);
+const double g_dTurn = M_PI / 6.0;
+DVector3D turnedNode(qint64 i, qint64 j, qint64 k)
+{
+    const double u = -1.0 + 0.25 * double(i - 1), v = -1.0 + 0.25 * double(j - 1), w = -1.0 + 0.25 * double(k - 1);
+    return DVector3D(std::cos(g_dTurn) * u - std::sin(g_dTurn) * v, std::sin(g_dTurn) * u + std::cos(g_dTurn) * v, w);
+}
+
+// A block of hexahedra over the nodes of a structured one.
+std::unique_ptr<CCellGrid> hexahedra(CTestGridReader& reader, const IVector3D& size,
+                                     const std::function<DVector3D(qint64, qint64, qint64)>& node)
+{
+    QVector<DVector3D> points;
+    for (qint64 k = 1; k <= size.k; ++k)
+        for (qint64 j = 1; j <= size.j; ++j)
+            for (qint64 i = 1; i <= size.i; ++i)
+                points.append(node(i, j, k));
+    auto number = [&size](qint64 i, qint64 j, qint64 k) { return 1 + i + size.i * (j + size.j * k); };
+    QVector<QPair<int, QVector<qint64>>> cells;
+    for (qint64 k = 0; k + 1 < size.k; ++k)
+        for (qint64 j = 0; j + 1 < size.j; ++j)
+            for (qint64 i = 0; i + 1 < size.i; ++i)
+                cells.append({17,
+                              {number(i, j, k), number(i + 1, j, k), number(i + 1, j + 1, k), number(i, j + 1, k),
+                               number(i, j, k + 1), number(i + 1, j, k + 1), number(i + 1, j + 1, k + 1),
+                               number(i, j + 1, k + 1)}});
+    return std::make_unique<CCellGrid>(reader, points, cells);
+}
+
+// A cut of a whole grid under a set's tolerance (below 0: the grid's own), listing its own faces.
+SCut cutWhole(IGrid& grid, const double* plane, const IVector3D& size, double tolerance, QVector<qint64>& own)
+{
+    const qint64 lo[3] = {1, 1, 1};
+    const qint64 hi[3] = {size.i, size.j, size.k};
+    SPlaneCutSet set;
+    set.tolerance = tolerance;
+    set.ownFaces = &own;
+    SCut c;
+    c.added = grid.calculatePlaneIntersection(plane, c.points, c.ijkA, c.ijkB, c.factors, c.triangles, c.polygons,
+                                              c.edges, lo, lo, hi, c.capacity, c.count, c.edgeCapacity, c.edgeCount,
+                                              c.pointData, c.aData, c.bData, c.factorData, c.edgeData, set);
+    c.points.resize(int(c.count));
+    return c;
+}
+} // namespace
+
+// A node plane of a turned block meets the plane only to round-off: its cut is
+// that of an exact node plane, four points for each of the 8 x 8 cells below
+// it, structured and as hexahedra, and the face's area.
+TEST(PlaneCutOnNodes, ANodePlaneMetToRoundOffCutsAsAnExactOne)
+{
+    auto structured = makeMemoryGrid(g_Turned, turnedNode);
+    CTestGridReader reader;
+    const std::unique_ptr<CCellGrid> cells = hexahedra(reader, g_Turned, turnedNode);
+    const double c = std::cos(g_dTurn), s = std::sin(g_dTurn);
+    // The node planes u = 0 and u = 0.5, and v = -0.25 from the other side.
+    const double planes[][4] = {{c, s, 0, 0}, {c, s, 0, -0.5}, {s, -c, 0, -0.25}};
+    for (const auto& plane : planes) {
+        for (IGrid* grid : {static_cast<IGrid*>(structured.get()), static_cast<IGrid*>(&cells->grid)}) {
+            QVector<qint64> own;
+            const SCut cut = cutWhole(*grid, plane, g_Turned, -1.0, own);
+            const SCover got = cover(cut);
+            EXPECT_EQ(got.points, 256) << plane[3] << " " << grid->getGridType();
+            EXPECT_NEAR(got.area, 4.0, 1e-12) << plane[3];
+            EXPECT_TRUE(own.isEmpty());
+        }
+    }
+}
+
+// A face on the plane that a cell reaching nowhere below takes (at the low end
+// of the block) is listed as its own; the faces of cells below are not. A
+// set's tolerance decides what lies on the plane in place of the grid's own.
+TEST(PlaneCutOnNodes, FacesTakenFromTheirOwnCellAreListed)
+{
+    auto structured = makeMemoryGrid(g_Block, blockNode);
+    CTestGridReader reader;
+    const std::unique_ptr<CCellGrid> cells = unstructuredBlock(reader);
+    struct SCase
+    {
+        const char* name;
+        double plane[4];
+        double tolerance;
+        int own;
+        qint64 points;
+    } cases[] = {
+        {"x = -1, the low face, its cells above", {1, 0, 0, 1}, -1.0, 400, 1600},
+        {"x = -1 seen from the other side: its cells below", {-1, 0, 0, -1}, -1.0, 0, 1600},
+        {"x = 1, the high face, its cells below", {1, 0, 0, -1}, -1.0, 0, 1600},
+        {"x = 0 inside", {1, 0, 0, 0}, -1.0, 0, 1600},
+        {"1e-7 off the low face, within the set's tolerance", {1, 0, 0, 1.0 - 1e-7}, 1e-6, 400, 1600},
+        {"1e-7 off the low face, beyond the grid's own", {1, 0, 0, 1.0 - 1e-7}, -1.0, 0, 1600},
+    };
+    for (const SCase& c : cases) {
+        for (IGrid* grid : {static_cast<IGrid*>(structured.get()), static_cast<IGrid*>(&cells->grid)}) {
+            QVector<qint64> own;
+            const SCut cut = cutWhole(*grid, c.plane, g_Block, c.tolerance, own);
+            EXPECT_EQ(own.size(), c.own) << c.name << " " << grid->getGridType();
+            EXPECT_EQ(cut.points.size(), c.points) << c.name << " " << grid->getGridType();
+            EXPECT_NEAR(cover(cut).area, 4.0, 1e-9) << c.name;
+            for (qint64 polygon : own) {
+                ASSERT_LT(polygon, cut.polygons.size());
+                EXPECT_EQ(cut.polygons[int(polygon)].size(), 4);
+                for (qint64 p : cut.polygons[int(polygon)])
+                    EXPECT_NEAR(cut.points[int(p)].x, -1.0, 1e-6) << c.name;
+            }
+        }
     }
 }

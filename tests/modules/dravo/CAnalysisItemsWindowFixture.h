@@ -5,6 +5,7 @@
 // items panel onto an item, and the table an item shows once activated.
 
 #include "modules/dravo/CAnalysedRunWindowFixture.h"
+#include "ui/AnalysisItemsInWindow.h"
 
 #include "analysis/item/CAnalyzeItem.h"
 #include "analysis/window/CAnalysisDataDock.h"
@@ -44,26 +45,7 @@ protected:
     // Makes an item through the analysis window's "Create" menu.
     CAnalyzeItem* createItem(const QString& category, const QString& entry, AnalyzeItem_e kind)
     {
-        QAction* show = windowAction(m_pWindow.get(), "Analyze Window");
-        if (!show)
-            return nullptr;
-        show->trigger();
-        QMenu* create = topMenu(qobject_cast<CAnalysisWindow*>(m_pWindow->getAnalysisWindow()), "Create");
-        if (!create)
-            return nullptr;
-        for (QAction* action : create->actions())
-        {
-            if (action->text() == category && action->menu())
-            {
-                if (QAction* make = menuAction(action->menu(), entry))
-                {
-                    make->trigger();
-                    const QVector<qint64> ids = AnalyzeItemManager()->getAnalyzeItemIdList(kind);
-                    return ids.isEmpty() ? nullptr : AnalyzeItemManager()->getAnalyzeItem(ids.last());
-                }
-            }
-        }
-        return nullptr;
+        return createAnalyzeItem(m_pWindow.get(), category, entry, kind);
     }
     // The items panel's drag of the zone's surfaces.
     std::unique_ptr<QMimeData> surfaceDrag(const QVector<CSurfaceSelectable*>& surfaces) const
@@ -88,35 +70,11 @@ protected:
         item->dropEvent(drag.get());
     }
     // Opens the item's sub-window by activating its row in the explorer.
-    void activate(CAnalyzeItem* item) const
-    {
-        auto* analysis = qobject_cast<CAnalysisWindow*>(m_pWindow->getAnalysisWindow());
-        auto* tree = analysis->getDataDock()->findChild<CTreeWidget*>("m_pExplorerTree");
-        for (int c = 0; tree && c < tree->topLevelItemCount(); ++c)
-        {
-            QTreeWidgetItem* category = tree->topLevelItem(c);
-            for (int r = 0; r < category->childCount(); ++r)
-                if (category->child(r)->text(0) == item->getDisplayName())
-                    emit tree->itemActivated(category->child(r), 0);
-        }
-        QCoreApplication::processEvents();
-    }
+    void activate(CAnalyzeItem* item) const { activateAnalyzeItem(m_pWindow.get(), item); }
     // The sub-window that shows the item once activated; null when there is none.
-    QWidget* shownWindow(CAnalyzeItem* item) const
-    {
-        activate(item);
-        auto* analysis = qobject_cast<CAnalysisWindow*>(m_pWindow->getAnalysisWindow());
-        for (CMdiSubWindow* window : analysis->getSubWindowList())
-            if (window->getItemId() == item->getId())
-                return window;
-        return nullptr;
-    }
+    QWidget* shownWindow(CAnalyzeItem* item) const { return shownAnalyzeWindow(m_pWindow.get(), item); }
     // The table the activated item shows in its sub-window; null when there is none.
-    QTableWidget* shownTable(CAnalyzeItem* item) const
-    {
-        QWidget* window = shownWindow(item);
-        return window ? window->findChild<QTableWidget*>("m_pTable") : nullptr;
-    }
+    QTableWidget* shownTable(CAnalyzeItem* item) const { return shownAnalyzeTable(m_pWindow.get(), item); }
 
     qint64 m_nRun = -1;
     qint64 m_nView = -1;

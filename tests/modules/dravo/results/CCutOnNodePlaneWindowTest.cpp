@@ -9,7 +9,6 @@
 #include "framework/CSelectableManager.h"
 #include "selection/CCoordinateSurfaceSelectable.h"
 #include "selection/CPlaneIntersector.h"
-#include "ui/panel/CItemPanel.h"
 
 namespace
 {
@@ -32,33 +31,6 @@ protected:
                         .record(CFileBytes().i32(int(size.i)).i32(int(size.j)).i32(int(size.k)).i32(3))
                         .record(values)
                         .write(m_Folder.filePath("flow.f")));
-    }
-    // The items panel's drag of the selectable, as the user starts it on its row.
-    std::unique_ptr<QMimeData> panelDrag(const ISelectable* selectable) const
-    {
-        auto* panel = dynamic_cast<CItemPanel*>(SimulationManager()->getItemPanel(m_nView, m_nRun));
-        auto* tree = panel ? panel->findChild<QTreeWidget*>("m_pCategoryTreeList") : nullptr;
-        for (int c = 0; tree && c < tree->topLevelItemCount(); ++c)
-        {
-            for (int r = 0; r < tree->topLevelItem(c)->childCount(); ++r)
-            {
-                std::unique_ptr<QMimeData> mime(
-                    panel->supplyTreeMimeData(ItemTreeCategory, {tree->topLevelItem(c)->child(r)}));
-                SSelectionDragData data;
-                if (CDragData::readSelection(mime.get(), &data) &&
-                    data.selectableIds == QVector<qint64>{selectable->getSelectableId()})
-                    return mime;
-            }
-        }
-        return nullptr;
-    }
-    // The text of the table's cell in the row under the column headed so; empty when there is none.
-    static QString cell(const QTableWidget* table, int row, const QString& header)
-    {
-        for (int c = 0; table && c < table->columnCount(); ++c)
-            if (table->horizontalHeaderItem(c) && table->horizontalHeaderItem(c)->text() == header)
-                return table->item(row, c) ? table->item(row, c)->text() : QString();
-        return QString();
     }
 };
 } // namespace
@@ -95,7 +67,7 @@ TEST_F(CCutOnNodePlaneWindowTest, DefaultCoordinateSurfaceOnANodePlaneGivesTheAr
 
     CAnalyzeItem* item = createItem("Table", "Flux Integration", AnalyzeItem_FluxTable);
     ASSERT_NE(item, nullptr);
-    const std::unique_ptr<QMimeData> drag = panelDrag(surface);
+    const std::unique_ptr<QMimeData> drag = itemPanelDrag(m_nView, m_nRun, surface);
     ASSERT_TRUE(drag);
     ASSERT_TRUE(item->dragEnterEvent(drag.get()));
     item->dropEvent(drag.get());
@@ -104,8 +76,8 @@ TEST_F(CCutOnNodePlaneWindowTest, DefaultCoordinateSurfaceOnANodePlaneGivesTheAr
     ASSERT_TRUE(table);
     ASSERT_EQ(table->rowCount(), 1);
     // The unit square x = 1 with R U = 1.5 through it.
-    EXPECT_DOUBLE_EQ(cell(table, 0, "Area").toDouble(), 1.0) << cell(table, 0, "Area").toStdString();
-    EXPECT_DOUBLE_EQ(cell(table, 0, "Flux").toDouble(), 1.5) << cell(table, 0, "Flux").toStdString();
+    EXPECT_DOUBLE_EQ(tableText(table, 0, "Area").toDouble(), 1.0) << tableText(table, 0, "Area").toStdString();
+    EXPECT_DOUBLE_EQ(tableText(table, 0, "Flux").toDouble(), 1.5) << tableText(table, 0, "Flux").toStdString();
     // The cut drawn: one cell's face, four points.
     EXPECT_EQ(surface->getPlaneIntersector()->getIntersectCount(), 4);
 }

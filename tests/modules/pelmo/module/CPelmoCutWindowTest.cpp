@@ -1,0 +1,214 @@
+// A coordinate surface over an unstructured block analysed through File >
+// Analyze... > Pelmo in the real main window, dragged from the items panel
+// onto a Flux Integration table: the table reads the exact area, integrals
+// and flux of cuts of hexahedra and of tetrahedra, and of a grid split over
+// two files cut where they meet, which counts the face they share once.
+
+#include "modules/pelmo/CPelmoWindowFixture.h"
+
+#include "analysis/AnalysisServices.h"
+#include "analysis/filter/CDataFilterManager.h"
+#include "analysis/filter/CFluxDataFilter.h"
+#include "data/variable/CVariableManager.h"
+#include "framework/CItem.h"
+#include "framework/CSelectableManager.h"
+#include "framework/IAnalyzeItemService.h"
+#include "selection/CCoordinateSurfaceSelectable.h"
+#include "selection/CPlaneIntersector.h"
+#include "ui/AnalysisItemsInWindow.h"
+
+#include <QDir>
+
+#include <cgnslib.h>
+
+namespace
+{
+// A zone of the box x in [x0, x0 + 0.5 (nx - 1)], y in [-1, 1], z in [0, 2] with
+// nodes 0.5 apart, of hexahedra or of six tetrahedra per hexahedron, with the
+// node values R = 1 + x, U = 2, V = 1 and W = 3.
+SCGNSZone boxZone(double x0, int nx, bool tetrahedra)
+{
+    const int ny = 5, nz = 5;
+    SCGNSZone zone;
+    QVector<double> r;
+    for (int k = 0; k < nz; ++k)
+        for (int j = 0; j < ny; ++j)
+            for (int i = 0; i < nx; ++i) {
+                zone.x.append(x0 + 0.5 * i);
+                zone.y.append(-1.0 + 0.5 * j);
+                zone.z.append(0.5 * k);
+                r.append(1.0 + zone.x.last());
+            }
+    const auto number = [&](int i, int j, int k) { return 1 + i + nx * (j + ny * k); };
+    QVector<int> connectivity;
+    int cells = 0;
+    for (int k = 0; k + 1 < nz; ++k)
+        for (int j = 0; j + 1 < ny; ++j)
+            for (int i = 0; i + 1 < nx; ++i) {
+                // Corner c of the cell: bit 0 along x, bit 1 along y, bit 2 along z.
+                const auto corner = [&](int c) { return number(i + (c & 1), j + (c >> 1 & 1), k + (c >> 2 & 1)); };
+                if (!tetrahedra) {
+                    for (int c : {0, 1, 3, 2, 4, 5, 7, 6})
+                        connectivity.append(corner(c));
+                    ++cells;
+                    continue;
+                }
+                // The six tetrahedra along the diagonal from corner 0 to corner 7.
+                const int steps[6][3] = {{1, 2, 4}, {1, 4, 2}, {2, 1, 4}, {2, 4, 1}, {4, 1, 2}, {4, 2, 1}};
+                for (const auto& step : steps) {
+                    connectivity += {corner(0), corner(step[0]), corner(step[0] | step[1]), corner(7)};
+                    ++cells;
+                }
+            }
+    zone.cells = cells;
+    zone.sections = {{"cells", tetrahedra ? CGNS_ENUMV(TETRA_4) : CGNS_ENUMV(HEXA_8), 1, cells, connectivity}};
+    const int nodes = zone.x.size();
+    zone.fields = {{"R", r},
+                   {"U", QVector<double>(nodes, 2.0)},
+                   {"V", QVector<double>(nodes, 1.0)},
+                   {"W", QVector<double>(nodes, 3.0)}};
+    return zone;
+}
+
+class CPelmoCutWindowTest : public CPelmoWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        CPelmoWindowFixture::SetUp();
+        installAnalysisServices();
+    }
+    void TearDown() override
+    {
+        AnalyzeItemManager()->clearItems();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        DataFilterManager()->shutdown();
+        CPelmoWindowFixture::TearDown();
+        setAnalyzeItemService(nullptr);
+    }
+    // Writes the zones into files of a folder with the layout of a run naming them all; the folder.
+    QString writeRun(const QString& name, const QVector<SCGNSZone>& zones) const
+    {
+        const QString folder = m_Folder.filePath(name);
+        EXPECT_TRUE(QDir().mkpath(folder));
+        QStringList files;
+        for (int z = 0; z < zones.size(); ++z) {
+            files.append(QString("part%1.cgns").arg(z + 1));
+            EXPECT_TRUE(writeCGNS(folder + "/" + files.last(), zones.at(z)));
+        }
+        EXPECT_TRUE(writeLayout(folder + "/" + name + "-t1.fvlayout", files));
+        return folder;
+    }
+    // Analyses the folder through File > Analyze... > Pelmo; the new simulation's id, -1 when none.
+    qint64 analyse(const QString& folder)
+    {
+        QMenu* file = topMenu(m_pWindow.get(), "File");
+        QAction* analyze = nullptr;
+        for (QAction* action : file ? file->actions() : QList<QAction*>())
+            if (action->menu() && action->text() == "Analyze...")
+                analyze = menuAction(action->menu(), "Pelmo");
+        if (!analyze)
+            return -1;
+        const QVector<qint64> before = SimulationManager()->getSimulationIdList();
+        TestPrompt().answer(folder);
+        analyze->trigger();
+        for (qint64 id : SimulationManager()->getSimulationIdList())
+            if (!before.contains(id))
+                return id;
+        return -1;
+    }
+    // Makes a coordinate surface x = x over the simulation's block through the module's
+    // action, a Flux Integration table through the analysis window with R and (U, V, W),
+    // and drags the surface from the items panel onto it: the table shown, null on failure.
+    const QTableWidget* fluxTable(qint64 simulation, double x)
+    {
+        const qint64 view = m_pWindow->getActiveViewId();
+        QAction* coordinate = moduleAction("Coordinate Surface");
+        if (!coordinate)
+            return nullptr;
+        coordinate->trigger();
+        // Pelmo's mask of coordinate surfaces is 4.
+        const QVector<ISelectable*> surfaces = SelectableManager()->getSelectableList(view, simulation, 4, false);
+        auto* surface = surfaces.size() == 1 ? dynamic_cast<CCoordinateSurfaceSelectable*>(surfaces.first()) : nullptr;
+        if (!surface)
+            return nullptr;
+        surface->getPlaneIntersector()->setPlane(DVector3D(1, 0, 0), x);
+        CAnalyzeItem* item = createAnalyzeItem(m_pWindow.get(), "Table", "Flux Integration", AnalyzeItem_FluxTable);
+        const std::unique_ptr<QMimeData> drag = itemPanelDrag(view, simulation, surface);
+        if (!item || !drag || !item->dragEnterEvent(drag.get()))
+            return nullptr;
+        item->dropEvent(drag.get());
+        auto* flux = qobject_cast<CFluxDataFilter*>(
+            DataFilterManager()->getDataFilter(item->getDataSource(0).getDataFilterId()));
+        if (!flux)
+            return nullptr;
+        QVector<qint64> variables;
+        for (const char* variable : {"R", "U", "V", "W"})
+            variables.append(VariableManager()->searchVariable(simulation, variable, VariablePosition_Nodes));
+        flux->setFluxDataIdList(variables);
+        return shownAnalyzeTable(m_pWindow.get(), item);
+    }
+    void showWindow()
+    {
+        m_pWindow = std::make_unique<CMainWindow>();
+        m_pWindow->resize(1200, 800);
+        m_pWindow->show();
+    }
+};
+} // namespace
+
+TEST_F(CPelmoCutWindowTest, UnstructuredCutsReadTheirExactValuesInTheFluxTable)
+{
+    struct SCase
+    {
+        const char* name;
+        QVector<SCGNSZone> zones;
+        double x; // the plane x = x
+    } cases[] = {
+        {"hexahedra across cells", {boxZone(-1.0, 5, false)}, 0.1},
+        {"hexahedra on a node plane", {boxZone(-1.0, 5, false)}, 0.0},
+        {"tetrahedra across cells", {boxZone(-1.0, 5, true)}, 0.1},
+        {"tetrahedra on a node plane", {boxZone(-1.0, 5, true)}, 0.5},
+        {"a grid split over two files, where they meet", {boxZone(-1.0, 3, false), boxZone(0.0, 3, false)}, 0.0},
+        {"a grid split over two files, beside the split", {boxZone(-1.0, 3, false), boxZone(0.0, 3, false)}, 0.25},
+    };
+    showWindow();
+    int made = 0;
+    for (const SCase& c : cases) {
+        const qint64 simulation = analyse(writeRun(QString("run%1").arg(made++), c.zones));
+        ASSERT_NE(simulation, -1) << c.name;
+        const QTableWidget* table = fluxTable(simulation, c.x);
+        ASSERT_TRUE(table) << c.name;
+        ASSERT_EQ(table->rowCount(), 1) << c.name;
+        // The face y in [-1, 1], z in [0, 2] with R = 1 + x on it, and U = 2 through it.
+        EXPECT_NEAR(tableText(table, 0, "Area").toDouble(), 4.0, 1e-5) << c.name;
+        EXPECT_NEAR(tableText(table, 0, "Int(S * Nx)").toDouble(), 4.0 * (1.0 + c.x), 1e-5) << c.name;
+        EXPECT_EQ(tableText(table, 0, "Int(S * Ny)").toDouble(), 0.0) << c.name;
+        EXPECT_EQ(tableText(table, 0, "Int(S * Nz)").toDouble(), 0.0) << c.name;
+        EXPECT_NEAR(tableText(table, 0, "Flux").toDouble(), 2.0 * 4.0 * (1.0 + c.x), 1e-5) << c.name;
+    }
+}
+
+// A grid split over two files whose second file has no R: the cut there has its
+// area, while its integrals and flux show no number and say why.
+TEST_F(CPelmoCutWindowTest, ValuesThatCannotBeHadShowNoNumberAndSayWhy)
+{
+    SCGNSZone second = boxZone(0.0, 3, false);
+    second.fields.removeFirst();
+    showWindow();
+    const qint64 simulation = analyse(writeRun("run", {boxZone(-1.0, 3, false), second}));
+    ASSERT_NE(simulation, -1);
+    const CItem* block = SimulationManager()->getSimulation(simulation)->getItemList(0).value(0);
+    ASSERT_TRUE(block);
+    const QTableWidget* table = fluxTable(simulation, 0.25);
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->rowCount(), 1);
+    EXPECT_NEAR(tableText(table, 0, "Area").toDouble(), 4.0, 1e-5);
+    const QString why = "R has no values on " + block->getFullName();
+    for (const char* column : {"Int(S * Nx)", "Int(S * Ny)", "Int(S * Nz)", "Flux"}) {
+        const QTableWidgetItem* cell = tableCell(table, 0, column);
+        ASSERT_TRUE(cell) << column;
+        EXPECT_EQ(cell->text(), "-") << column;
+        EXPECT_EQ(cell->toolTip(), why) << column;
+    }
+}

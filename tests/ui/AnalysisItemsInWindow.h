@@ -1,0 +1,114 @@
+#pragma once
+
+// The analysis window's commands as a user gives them in the real main window:
+// items made through its "Create" menu, selectables dragged from the items
+// panel onto an item, and the table an item shows once activated.
+
+#include "analysis/item/CAnalyzeItem.h"
+#include "analysis/item/CAnalyzeItemManager.h"
+#include "analysis/window/CAnalysisDataDock.h"
+#include "analysis/window/CAnalysisWindow.h"
+#include "analysis/window/CMdiSubWindow.h"
+#include "framework/CSimulationManager.h"
+#include "framework/ISelectable.h"
+#include "ui/CWindowCommandTest.h"
+#include "ui/WindowMenus.h"
+#include "ui/panel/CDragData.h"
+#include "ui/panel/CItemPanel.h"
+#include "ui/widgets/CTreeWidget.h"
+#include "ui/window/CMainWindow.h"
+
+#include <QMimeData>
+#include <QTableWidget>
+#include <QTreeWidget>
+
+#include <memory>
+
+// Makes an item through the analysis window's "Create" menu (category > entry); null when it fails.
+inline CAnalyzeItem* createAnalyzeItem(CMainWindow* window, const QString& category, const QString& entry,
+                                       AnalyzeItem_e kind)
+{
+    QAction* show = windowAction(window, "Analyze Window");
+    if (!show)
+        return nullptr;
+    show->trigger();
+    QMenu* create = topMenu(qobject_cast<CAnalysisWindow*>(window->getAnalysisWindow()), "Create");
+    if (!create)
+        return nullptr;
+    for (QAction* action : create->actions()) {
+        if (action->text() == category && action->menu()) {
+            if (QAction* make = menuAction(action->menu(), entry)) {
+                make->trigger();
+                const QVector<qint64> ids = AnalyzeItemManager()->getAnalyzeItemIdList(kind);
+                return ids.isEmpty() ? nullptr : AnalyzeItemManager()->getAnalyzeItem(ids.last());
+            }
+        }
+    }
+    return nullptr;
+}
+
+// Opens the item's sub-window by activating its row in the explorer.
+inline void activateAnalyzeItem(CMainWindow* window, CAnalyzeItem* item)
+{
+    auto* analysis = qobject_cast<CAnalysisWindow*>(window->getAnalysisWindow());
+    auto* tree = analysis->getDataDock()->findChild<CTreeWidget*>("m_pExplorerTree");
+    for (int c = 0; tree && c < tree->topLevelItemCount(); ++c) {
+        QTreeWidgetItem* category = tree->topLevelItem(c);
+        for (int r = 0; r < category->childCount(); ++r)
+            if (category->child(r)->text(0) == item->getDisplayName())
+                emit tree->itemActivated(category->child(r), 0);
+    }
+    QCoreApplication::processEvents();
+}
+
+// The sub-window that shows the item once activated; null when there is none.
+inline QWidget* shownAnalyzeWindow(CMainWindow* window, CAnalyzeItem* item)
+{
+    activateAnalyzeItem(window, item);
+    auto* analysis = qobject_cast<CAnalysisWindow*>(window->getAnalysisWindow());
+    for (CMdiSubWindow* shown : analysis->getSubWindowList())
+        if (shown->getItemId() == item->getId())
+            return shown;
+    return nullptr;
+}
+
+// The table the activated item shows in its sub-window; null when there is none.
+inline QTableWidget* shownAnalyzeTable(CMainWindow* window, CAnalyzeItem* item)
+{
+    QWidget* shown = shownAnalyzeWindow(window, item);
+    return shown ? shown->findChild<QTableWidget*>("m_pTable") : nullptr;
+}
+
+// The items panel's drag of the selectable's row, as the user starts it; null when it has none.
+inline std::unique_ptr<QMimeData> itemPanelDrag(qint64 viewId, qint64 simulationId, const ISelectable* selectable)
+{
+    auto* panel = dynamic_cast<CItemPanel*>(SimulationManager()->getItemPanel(viewId, simulationId));
+    auto* tree = panel ? panel->findChild<QTreeWidget*>("m_pCategoryTreeList") : nullptr;
+    for (int c = 0; tree && c < tree->topLevelItemCount(); ++c) {
+        for (int r = 0; r < tree->topLevelItem(c)->childCount(); ++r) {
+            std::unique_ptr<QMimeData> mime(
+                panel->supplyTreeMimeData(ItemTreeCategory, {tree->topLevelItem(c)->child(r)}));
+            SSelectionDragData data;
+            if (CDragData::readSelection(mime.get(), &data) &&
+                data.selectableIds == QVector<qint64>{selectable->getSelectableId()})
+                return mime;
+        }
+    }
+    return nullptr;
+}
+
+// The table's cell in the row under the column headed so; null when there is none.
+inline const QTableWidgetItem* tableCell(const QTableWidget* table, int row, const QString& header)
+{
+    for (int c = 0; table && c < table->columnCount(); ++c)
+        if (table->horizontalHeaderItem(c) && table->horizontalHeaderItem(c)->text() == header)
+            return table->item(row, c);
+    return nullptr;
+}
+
+// The text of that cell; empty when there is none.
+inline QString tableText(const QTableWidget* table, int row, const QString& header)
+{
+    const QTableWidgetItem* cell = tableCell(table, row, header);
+    return cell ? cell->text() : QString();
+}
