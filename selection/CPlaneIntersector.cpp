@@ -42,8 +42,7 @@ void CPlaneIntersector::setPlane(const DVector3D& normal, double value)
     m_Normal = normal;
     m_dPlaneValue = value;
     m_bRefreshedList.fill(false);
-    if (CSelectable* selectable = owner())
-        SelectableManager()->updateSelectable(selectable);
+    announceOwner(false);
 }
 
 QPointF CPlaneIntersector::calculatePlaneRange(const DVector3D& normal) const
@@ -91,6 +90,7 @@ void CPlaneIntersector::addExaminedId(qint64 examinedId)
 {
     if (m_nExaminedIdList.contains(examinedId) || !findSelectable(examinedId))
         return;
+    ++m_nCloudRevision;
     m_nExaminedIdList.append(examinedId);
     m_bRefreshedList.append(false);
     m_Points.append(QVector<DVector3D>());
@@ -107,6 +107,7 @@ void CPlaneIntersector::removeExaminedId(qint64 examinedId)
     const int index = m_nExaminedIdList.indexOf(examinedId);
     if (index < 0)
         return;
+    ++m_nCloudRevision;
     m_nExaminedIdList.remove(index);
     m_bRefreshedList.remove(index);
     m_Points.remove(index);
@@ -118,7 +119,7 @@ void CPlaneIntersector::removeExaminedId(qint64 examinedId)
     m_Polygons.remove(index);
 }
 
-void CPlaneIntersector::setSubjectIdList(const QVector<qint64>& subjectIds)
+bool CPlaneIntersector::takeSubjects(const QVector<qint64>& subjectIds)
 {
     QVector<qint64> examined;
     for (qint64 subject : subjectIds)
@@ -136,9 +137,26 @@ void CPlaneIntersector::setSubjectIdList(const QVector<qint64>& subjectIds)
     for (qint64 id : old)
         unchanged = unchanged && m_nExaminedIdList.contains(id);
     m_nSubjectIdList = subjectIds;
-    if (!unchanged)
-        if (CSelectable* selectable = owner())
-            selectable->refresh();
+    return !unchanged;
+}
+
+void CPlaneIntersector::announceOwner(bool refresh) const
+{
+    CSelectable* selectable = owner();
+    if (!selectable)
+        return;
+    if (refresh)
+        selectable->refresh();
+    // The one announcement the tables, charts, extreme points and docks that read the cut follow.
+    SelectableManager()->updateSelectable(selectable);
+}
+
+void CPlaneIntersector::setSubjectIdList(const QVector<qint64>& subjectIds)
+{
+    const bool subjectsChanged = subjectIds != m_nSubjectIdList;
+    const bool examinedChanged = takeSubjects(subjectIds);
+    if (examinedChanged || subjectsChanged)
+        announceOwner(examinedChanged);
 }
 
 void CPlaneIntersector::addSubjectId(qint64 subjectId)
@@ -151,10 +169,7 @@ void CPlaneIntersector::addSubjectId(qint64 subjectId)
     m_nSubjectIdList.append(subjectId);
     for (qint64 id : examined)
         addExaminedId(id);
-    if (CSelectable* selectable = owner()) {
-        selectable->refresh();
-        SelectableManager()->updateSelectable(selectable);
-    }
+    announceOwner(true);
 }
 
 void CPlaneIntersector::removeSubjectId(qint64 subjectId)
@@ -163,11 +178,8 @@ void CPlaneIntersector::removeSubjectId(qint64 subjectId)
         return;
     QVector<qint64> remaining = m_nSubjectIdList;
     remaining.removeAll(subjectId);
-    setSubjectIdList(remaining);
-    if (CSelectable* selectable = owner()) {
-        selectable->refresh();
-        SelectableManager()->updateSelectable(selectable);
-    }
+    takeSubjects(remaining);
+    announceOwner(true);
 }
 
 void CPlaneIntersector::initializeBySubjects()
@@ -201,6 +213,7 @@ void CPlaneIntersector::refreshPointCloud(qint64 examinedIndex)
     if (examinedIndex < 0 || examinedIndex >= m_nExaminedIdList.size())
         return;
     const int k = int(examinedIndex);
+    ++m_nCloudRevision;
     m_bRefreshedList[k] = true;
     m_Points[k].clear();
     m_FirstNodes[k].clear();
