@@ -9,6 +9,8 @@
 #include "selection/CPlaneIntersector.h"
 #include "view/CCoordinateSurfaceDrawable.h"
 
+#include <QScopedValueRollback>
+
 CCoordinateSurfaceSelectable::CCoordinateSurfaceSelectable(qint64 mask, qint64 simulationId, qint64 viewId,
                                                            qint64 itemId, bool registerNow)
     : CSelectable(mask, simulationId, viewId, itemId, false)
@@ -140,6 +142,10 @@ QVector<SForceSegment> CCoordinateSurfaceSelectable::integrateForce(
 
 SScalarExtreme CCoordinateSurfaceSelectable::getScalarExtreme(qint64 variableId) const
 {
+    // The extreme is searched on the cut the view shows now, not on clouds a table left
+    // at another time code or not yet cut.
+    m_pPlaneIntersector->setTimeCode(currentTimeCode());
+    m_pPlaneIntersector->refreshPointClouds();
     return m_pPlaneIntersector->getScalarExtreme(variableId);
 }
 
@@ -176,9 +182,13 @@ void CCoordinateSurfaceSelectable::SlotSelectableChanged(ISelectable* selectable
     if (!m_pPlaneIntersector || !selectable)
         return;
     const qint64 index = m_pPlaneIntersector->getExaminedIdList().indexOf(selectable->getSelectableId());
-    if (index < 0)
+    if (index < 0 || selectable == this || m_bRelaying)
         return;
     m_pPlaneIntersector->setIsPointCloudRefreshed(index, false);
+    // The cut changed with what it cuts: what reads the cut hears it as from the cut itself
+    // (once: two surfaces that cut each other do not pass it back and forth).
+    const QScopedValueRollback<bool> relaying(m_bRelaying, true);
+    SelectableManager()->updateSelectable(this);
     WidgetManager()->refreshView(getViewId(), false, true);
 }
 

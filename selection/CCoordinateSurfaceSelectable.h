@@ -37,6 +37,7 @@ public:
                                           const DVector3D& pivot, qint64 pressureVariableId, qint64 uVariableId,
                                           qint64 vVariableId, qint64 wVariableId, qint64 temperatureVariableId,
                                           qint64 factorVariableId, double timeCode) const override;
+    // The extreme over the cut at the view's time code, brought up to date first.
     SScalarExtreme getScalarExtreme(qint64 variableId) const override;
     // Never cut by another plane: the lists are left empty.
     void calculatePlaneIntersection(double timeCode, DVector4D plane, QVector<DVector3D>& points,
@@ -55,7 +56,7 @@ public:
 public slots:
     // A deleted subject leaves the cut.
     void SlotSelectableDeleted(ISelectable* selectable);
-    // A changed examined selectable is cut again.
+    // A changed examined selectable is cut again, and the surface announces its own change.
     void SlotSelectableChanged(ISelectable* selectable);
     // A new time code of this view and simulation reaches the cut.
     void SlotSimulationTimeChanged(qint64 viewId, qint64 simulationId);
@@ -63,4 +64,6 @@ public slots:
 private:
     CPlaneIntersector* m_pPlaneIntersector = nullptr;
     CCoordinateSurfaceDrawable* m_pCoordinateSurface = nullptr;
+    // Set while the surface announces a change of what it cuts.
+    bool m_bRelaying = false;
 };

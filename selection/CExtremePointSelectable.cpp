@@ -5,6 +5,7 @@
 #include "data/variable/CVariableManager.h"
 #include "data/variable/IVariable.h"
 #include "framework/CSelectableManager.h"
+#include "framework/CSimulationManager.h"
 #include "view/CPointDrawable.h"
 
 #include <cfloat>
@@ -28,11 +29,14 @@ CExtremePointSelectable::CExtremePointSelectable(qint64 mask, qint64 simulationI
             &CExtremePointSelectable::SlotSelectableDeleted);
     connect(SelectableManager(), &CSelectableManager::SignalUpdateSelectable, this,
             &CExtremePointSelectable::SlotSelectableChanged);
+    connect(SimulationManager(), &CSimulationManager::SignalSimulationTimeChanged, this,
+            &CExtremePointSelectable::SlotSimulationTimeChanged);
 }
 
 CExtremePointSelectable::~CExtremePointSelectable()
 {
     disconnect(SelectableManager(), nullptr, this, nullptr);
+    disconnect(SimulationManager(), nullptr, this, nullptr);
 }
 
 void CExtremePointSelectable::addSubjectId(qint64 id)
@@ -255,5 +259,15 @@ void CExtremePointSelectable::SlotSelectableChanged(ISelectable* selectable)
     if (!selectable || selectable == this || !m_nSubjectIdList.contains(selectable->getSelectableId()))
         return;
     updateExtremeData(selectable->getSelectableId());
+    updateCoordinate();
+}
+
+void CExtremePointSelectable::SlotSimulationTimeChanged(qint64 viewId, qint64 simulationId)
+{
+    if (viewId != getViewId() || simulationId != getSimulationId())
+        return;
+    // Every record was searched at the old time code.
+    m_bCurrentList.fill(false);
+    updateAllExtremeData();
     updateCoordinate();
 }

@@ -13,8 +13,9 @@ enum Extreme_e : int
 
 // A marker at the point where a variable is smallest (or largest) over a set
 // of other selectables, its subjects. It keeps one extreme record per subject,
-// follows deleted and changed subjects through the selectable manager, and
-// shows the operator, the variable and the value in its columns.
+// follows deleted and changed subjects through the selectable manager and the
+// time code through the simulation manager, and shows the operator, the
+// variable and the value in its columns.
 class CExtremePointSelectable : public CSelectable
 {
     Q_OBJECT
@@ -69,6 +70,8 @@ public slots:
     void SlotSelectableDeleted(ISelectable* selectable);
     // A changed subject is searched again.
     void SlotSelectableChanged(ISelectable* selectable);
+    // A new time code of this view and simulation has every subject searched again.
+    void SlotSimulationTimeChanged(qint64 viewId, qint64 simulationId);
 
 private:
     // Removes a subject with its flag and record; false when it is none.

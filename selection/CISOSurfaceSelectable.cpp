@@ -367,6 +367,7 @@ ISelectable* CISOSurfaceSelectable::createDuplicate(qint64 viewId, qint64 itemId
     duplicate->m_FirstIJKList = m_FirstIJKList;
     duplicate->m_SecondIJKList = m_SecondIJKList;
     duplicate->m_dFirstWeightList = m_dFirstWeightList;
+    duplicate->m_dCloudTimeCode = m_dCloudTimeCode;
     duplicate->loadDispFromByteArray(saveDispToByteArray(), 1.7);
     return duplicate;
 }
@@ -543,6 +544,7 @@ void CISOSurfaceSelectable::refreshPointCloud(qint64 index)
     const int b = int(index);
     const qint64 baseItem = m_nBaseItemIdList.at(b);
     m_bRefreshedList[b] = true;
+    m_dCloudTimeCode = currentTimeCode();
     m_PlacementList.insert(baseItem,
                            GridManager()->getTransform(getSimulationId(), baseItem, currentTimeCode()).m_Matrix);
     QVector<DVector3D>& points = m_PointCloudList[b];
@@ -686,8 +688,14 @@ SScalarExtreme CISOSurfaceSelectable::getScalarExtreme(qint64 variableId) const
     const IVariable* variable = variableId == -1 ? nullptr : VariableManager()->getVariable(variableId);
     if (!variable)
         return extreme;
-    const IVariable* hole = VariableManager()->getHoleVariable(getSimulationId(), variable->getPosition());
     const double timeCode = currentTimeCode();
+    // The clouds are a cache of the surface: it is searched as it stands now, extracted
+    // again where it changed, also at a new time code this surface has not heard of yet.
+    auto* surface = const_cast<CISOSurfaceSelectable*>(this);
+    if (!(m_dCloudTimeCode == timeCode))
+        surface->m_bRefreshedList.fill(false);
+    surface->refreshPointClouds();
+    const IVariable* hole = VariableManager()->getHoleVariable(getSimulationId(), variable->getPosition());
     auto at = [](const IStructredSolution* solution, const IVector3D& ijk) {
         return solution->getIsInsideRange(ijk.i, ijk.j, ijk.k) ? solution->getScalar(ijk) : 0.0;
     };

@@ -6,6 +6,7 @@
 #include "core/DMatrix4x4.h"
 
 #include <QHash>
+#include <QtNumeric>
 
 class CISOSurface;
 
@@ -29,7 +30,8 @@ public:
     QString getColumnText(qint64 column) const override;
     // A registered copy with the same items and clouds.
     ISelectable* createDuplicate(qint64 viewId, qint64 itemId) override;
-    // The extremes of a variable over the vertices, blended along their cell edges.
+    // The extremes of a variable over the vertices, blended along their cell edges, of the
+    // surface at the view's time code (outdated clouds are extracted first).
     SScalarExtreme getScalarExtreme(qint64 variableId) const override;
 
     // A different variable or value outdates every cloud and is announced.
@@ -82,4 +84,6 @@ private:
     QVector<QVector<double>> m_dFirstWeightList;
     // The placement of each base item when the surface was last placed by it.
     QHash<qint64, DMatrix4x4> m_PlacementList;
+    // The time code the clouds were last extracted at; none at first.
+    double m_dCloudTimeCode = qQNaN();
 };

@@ -43,8 +43,7 @@ void CPlaneIntersector::setPlane(const DVector3D& normal, double value)
     m_Normal = normal;
     m_dPlaneValue = value;
     m_bRefreshedList.fill(false);
-    if (CSelectable* selectable = owner())
-        SelectableManager()->updateSelectable(selectable);
+    announceOwner(false);
 }
 
 QPointF CPlaneIntersector::calculatePlaneRange(const DVector3D& normal) const
@@ -92,6 +91,7 @@ void CPlaneIntersector::addExaminedId(qint64 examinedId)
 {
     if (m_nExaminedIdList.contains(examinedId) || !findSelectable(examinedId))
         return;
+    ++m_nCloudRevision;
     m_nExaminedIdList.append(examinedId);
     m_bRefreshedList.append(false);
     m_Points.append(QVector<DVector3D>());
@@ -109,6 +109,7 @@ void CPlaneIntersector::removeExaminedId(qint64 examinedId)
     const int index = m_nExaminedIdList.indexOf(examinedId);
     if (index < 0)
         return;
+    ++m_nCloudRevision;
     m_nExaminedIdList.remove(index);
     m_bRefreshedList.remove(index);
     m_Points.remove(index);
@@ -123,7 +124,7 @@ void CPlaneIntersector::removeExaminedId(qint64 examinedId)
     m_CutSet.resolve(clouds());
 }
 
-void CPlaneIntersector::setSubjectIdList(const QVector<qint64>& subjectIds)
+bool CPlaneIntersector::takeSubjects(const QVector<qint64>& subjectIds)
 {
     QVector<qint64> examined;
     for (qint64 subject : subjectIds)
@@ -141,9 +142,26 @@ void CPlaneIntersector::setSubjectIdList(const QVector<qint64>& subjectIds)
     for (qint64 id : old)
         unchanged = unchanged && m_nExaminedIdList.contains(id);
     m_nSubjectIdList = subjectIds;
-    if (!unchanged)
-        if (CSelectable* selectable = owner())
-            selectable->refresh();
+    return !unchanged;
+}
+
+void CPlaneIntersector::announceOwner(bool refresh) const
+{
+    CSelectable* selectable = owner();
+    if (!selectable)
+        return;
+    if (refresh)
+        selectable->refresh();
+    // The one announcement the tables, charts, extreme points and docks that read the cut follow.
+    SelectableManager()->updateSelectable(selectable);
+}
+
+void CPlaneIntersector::setSubjectIdList(const QVector<qint64>& subjectIds)
+{
+    const bool subjectsChanged = subjectIds != m_nSubjectIdList;
+    const bool examinedChanged = takeSubjects(subjectIds);
+    if (examinedChanged || subjectsChanged)
+        announceOwner(examinedChanged);
 }
 
 void CPlaneIntersector::addSubjectId(qint64 subjectId)
@@ -156,10 +174,7 @@ void CPlaneIntersector::addSubjectId(qint64 subjectId)
     m_nSubjectIdList.append(subjectId);
     for (qint64 id : examined)
         addExaminedId(id);
-    if (CSelectable* selectable = owner()) {
-        selectable->refresh();
-        SelectableManager()->updateSelectable(selectable);
-    }
+    announceOwner(true);
 }
 
 void CPlaneIntersector::removeSubjectId(qint64 subjectId)
@@ -168,11 +183,8 @@ void CPlaneIntersector::removeSubjectId(qint64 subjectId)
         return;
     QVector<qint64> remaining = m_nSubjectIdList;
     remaining.removeAll(subjectId);
-    setSubjectIdList(remaining);
-    if (CSelectable* selectable = owner()) {
-        selectable->refresh();
-        SelectableManager()->updateSelectable(selectable);
-    }
+    takeSubjects(remaining);
+    announceOwner(true);
 }
 
 void CPlaneIntersector::initializeBySubjects()
@@ -237,6 +249,7 @@ bool CPlaneIntersector::updateCutTolerance()
 
 void CPlaneIntersector::cutCloud(int k)
 {
+    ++m_nCloudRevision;
     m_bRefreshedList[k] = true;
     m_Points[k].clear();
     m_FirstNodes[k].clear();

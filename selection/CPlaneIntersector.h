@@ -60,17 +60,18 @@ public:
     double getTimeCode() const { return m_dTimeCode; }
 
     // A different time code outdates every cloud.
-    void setTimeCode(double timeCode);
+    void setTimeCode(double timeCode) override;
     // A different plane outdates every cloud and announces the owner.
     void setPlane(const DVector3D& normal, double value);
     // (lowest, highest) plane value that cuts the examined selectables for the normal; (1, 0) for none.
     QPointF calculatePlaneRange(const DVector3D& normal) const;
 
-    // New subjects; examined selectables that stay keep their clouds.
+    // New subjects; examined selectables that stay keep their clouds. A new set of
+    // examined selectables refreshes the owner, and any change announces it.
     void setSubjectIdList(const QVector<qint64>& subjectIds);
-    // Adds a subject that has examined selectables.
+    // Adds a subject that has examined selectables; refreshes and announces the owner.
     void addSubjectId(qint64 subjectId);
-    // Drops a subject and refreshes the owner.
+    // Drops a subject; refreshes and announces the owner.
     void removeSubjectId(qint64 subjectId);
     // Puts the plane across the longest extent of the subjects' box, in the middle of its cut range.
     void initializeBySubjects();
@@ -85,6 +86,7 @@ public:
     void refreshPointCloud(qint64 examinedIndex);
     void refreshPointClouds() override;
     qint64 getNotRefreshedPointCloudCount() const override;
+    quint64 getPointCloudRevision() const override { return m_nCloudRevision; }
     // The points of every cloud.
     qint64 getIntersectCount() const;
 
@@ -130,11 +132,16 @@ private:
     bool updateCutTolerance();
     // Cuts one cloud anew with the set's tolerance (its faces on the plane kept apart).
     void cutCloud(int examinedIndex);
+    // Takes the subjects and their examined selectables; true when the examined set changed.
+    bool takeSubjects(const QVector<qint64>& subjectIds);
+    // The owner's refresh (when asked) and its announcement to everything that reads it.
+    void announceOwner(bool refresh) const;
 
     qint64 m_nSimulationId;
     qint64 m_nViewId;
     qint64 m_nOwnerId;
     double m_dTimeCode = 0.0;
+    quint64 m_nCloudRevision = 0;
     QVector<QVector<DVector3D>> m_Points;
     QVector<QVector<qint64>> m_IndexList;
     QVector<QVector<IVector3D>> m_FirstNodes;

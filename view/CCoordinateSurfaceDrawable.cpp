@@ -34,13 +34,18 @@ bool CCoordinateSurfaceDrawable::canPrepare() const
 
 bool CCoordinateSurfaceDrawable::isPointCloudPending() const
 {
-    return !m_pPlaneIntersector || m_pPlaneIntersector->getNotRefreshedPointCloudCount() > 0;
+    return !m_pPlaneIntersector || m_pPlaneIntersector->getNotRefreshedPointCloudCount() > 0 ||
+           m_pPlaneIntersector->getPointCloudRevision() != m_nDrawnRevision;
 }
 
 void CCoordinateSurfaceDrawable::refreshPointCloudSource()
 {
-    if (m_pPlaneIntersector)
-        m_pPlaneIntersector->refreshPointClouds();
+    if (!m_pPlaneIntersector)
+        return;
+    // A table may have left the cut at another time code: the view shows its own.
+    m_pPlaneIntersector->setTimeCode(m_dTimeCode);
+    m_pPlaneIntersector->refreshPointClouds();
+    m_nDrawnRevision = m_pPlaneIntersector->getPointCloudRevision();
 }
 
 QVector<qint64> CCoordinateSurfaceDrawable::thresholdItemIds() const

@@ -33,8 +33,10 @@ protected:
     bool canSendThresholds() const override { return m_pPlaneIntersector != nullptr; }
     QVector<qint64> thresholdItemIds() const override;
     bool canPrepare() const override;
-    // True without an intersector or while it has clouds to recompute.
+    // True without an intersector, while it has clouds to recompute, and when its clouds
+    // are not those the arrays were made from (another reader of the cut brought it up to date).
     bool isPointCloudPending() const override;
+    // Brings the cut to the drawable's time code and notes the clouds the arrays are made from.
     void refreshPointCloudSource() override;
 
     // The cut points of every cloud one after another, the unit plane normal
@@ -67,4 +69,6 @@ private:
 
     // The pick ids (cloud, point, examined id) of the surface vertices.
     QVector<IVector3D> m_vPickId;
+    // The intersector's cloud revision the arrays were made from; none at first.
+    quint64 m_nDrawnRevision = ~quint64(0);
 };

@@ -18,4 +18,10 @@ public:
     virtual const QVector<QVector<QVector<qint64>>>& getPolygonList() const = 0;
     // Per cloud the indices of the points that carry vectors.
     virtual const QVector<QVector<qint64>>& getVectorPointList() const = 0;
+    // The time code the clouds are cut at; a different one outdates them all.
+    virtual void setTimeCode(double timeCode) = 0;
+    // A number that changes whenever a cloud is recomputed, added or removed, by
+    // whichever reader brought the cut up to date: a drawing made from other
+    // clouds than those held is made again.
+    virtual quint64 getPointCloudRevision() const = 0;
 };

@@ -102,16 +102,63 @@ TEST_F(CoordinateSurfaceTest, CutsTheExaminedSelectablesLazily)
     emit SimulationManager()->SignalSimulationTimeChanged(2, simulation());
     EXPECT_EQ(intersector->getNotRefreshedPointCloudCount(), 0);
     EXPECT_EQ(updates.count(), 0);
-    // A changed examined selectable is cut again.
+    // A changed examined selectable is cut again, and the surface announces the change in turn.
     SelectableManager()->updateSelectable(m_pMain.get());
     EXPECT_EQ(intersector->getNotRefreshedPointCloudCount(), 1);
+    EXPECT_EQ(updates.count(), 2);
     intersector->refreshPointClouds();
     // Another value outdates every cloud and announces the owner.
     intersector->setPlane(DVector3D(2, 0, 0), 9.0);
     EXPECT_EQ(intersector->getNotRefreshedPointCloudCount(), 1);
-    EXPECT_EQ(updates.count(), 2);
+    EXPECT_EQ(updates.count(), 3);
     intersector->refreshPointClouds();
     EXPECT_EQ(intersector->getIntersectCount(), 0);
+}
+
+TEST_F(CoordinateSurfaceTest, EveryChangeOfTheSubjectsAnnouncesTheSurfaceOnce)
+{
+    auto surface = std::make_unique<CCoordinateSurfaceSelectable>(1, simulation(), 1, -1, true);
+    CPlaneIntersector* intersector = surface->getPlaneIntersector();
+    // A subject that yields nothing to cut.
+    CPlainSelectable plain(1, simulation(), 1, -1, true);
+    int announced = 0;
+    const QMetaObject::Connection counting = QObject::connect(
+        SelectableManager(), &CSelectableManager::SignalUpdateSelectable,
+        [&announced, &surface](ISelectable* selectable) { announced += selectable == surface.get() ? 1 : 0; });
+    const qint64 main = m_pMain->getSelectableId();
+    struct SStep
+    {
+        const char* change;
+        std::function<void()> make;
+        int announcements;
+        QVector<qint64> examined;
+    };
+    const QVector<SStep> steps{
+        {"the whole list set", [&] { intersector->setSubjectIdList({main}); }, 1, {main}},
+        {"the same list again", [&] { intersector->setSubjectIdList({main}); }, 0, {main}},
+        {"a subject without a cut joins the list",
+         [&] { intersector->setSubjectIdList({main, plain.getSelectableId()}); }, 1, {main}},
+        {"the list emptied, as Delete in the dock does", [&] { intersector->setSubjectIdList({}); }, 1, {}},
+        {"one subject added", [&] { intersector->addSubjectId(main); }, 1, {main}},
+        {"one subject removed", [&] { intersector->removeSubjectId(main); }, 1, {}},
+        {"the list restored by the display bytes, as undo does",
+         [&] {
+             CByteWriter writer;
+             writer << surface->CSelectable::saveDispToByteArray()
+                    << SelectableManager()->saveSelectableIdentification({main});
+             surface->loadDispFromByteArray(writer.bytes(), 1.7);
+         },
+         1,
+         {main}},
+    };
+    for (const SStep& step : steps) {
+        SCOPED_TRACE(step.change);
+        announced = 0;
+        step.make();
+        EXPECT_EQ(announced, step.announcements);
+        EXPECT_EQ(intersector->getExaminedIdList(), step.examined);
+    }
+    QObject::disconnect(counting);
 }
 
 TEST_F(CoordinateSurfaceTest, ContainersAreCutThroughTheirChildItems)
@@ -212,4 +259,23 @@ TEST_F(CoordinateSurfaceTest, IntegralsAndExtremesComeFromTheCut)
     EXPECT_DOUBLE_EQ(extreme.m_dMax, 18.0);
     EXPECT_EQ(extreme.m_nMinSelectableId, m_pMain->getSelectableId());
     EXPECT_EQ(surface->getScalarExtreme(-1).m_dMin, DBL_MAX);
+}
+
+TEST_F(CoordinateSurfaceTest, AnExtremeIsSearchedOnTheCutAsItStandsNow)
+{
+    // Never drawn nor integrated: nothing was cut yet when the extreme is asked for.
+    auto surface = cut(0.5);
+    CPlaneIntersector* intersector = surface->getPlaneIntersector();
+    ASSERT_EQ(intersector->getNotRefreshedPointCloudCount(), 1);
+    SScalarExtreme extreme = surface->getScalarExtreme(m_nVariable);
+    EXPECT_DOUBLE_EQ(extreme.m_dMin, 16.0);
+    EXPECT_DOUBLE_EQ(extreme.m_dMax, 18.0);
+
+    // A table left the cut at another time code: the extreme is searched at the view's.
+    const qint64 one = addField(m_pBlock, m_Dimension, [](qint64, qint64, qint64) { return 1.0; });
+    surface->integrateScalar(one, one, -1, -1, 7.0);
+    ASSERT_EQ(intersector->getTimeCode(), 7.0);
+    extreme = surface->getScalarExtreme(m_nVariable);
+    EXPECT_EQ(intersector->getTimeCode(), SimulationManager()->getSimulationTimeCode(1, simulation(), false));
+    EXPECT_DOUBLE_EQ(extreme.m_dMax, 18.0);
 }

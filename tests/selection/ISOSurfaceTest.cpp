@@ -186,6 +186,22 @@ TEST_F(ISOSurfaceTest, ExtremesAreBlendedAlongTheVertexEdges)
     EXPECT_FALSE(iso->getScalarExtreme(-1).isValid());
 }
 
+TEST_F(ISOSurfaceTest, AnExtremeIsSearchedOnTheSurfaceAsItStandsNow)
+{
+    const qint64 weight = addField(m_pItem, m_Cell, [](qint64 i, qint64 j, qint64 k) { return i + 2.0 * j + 4.0 * k; });
+    auto iso = surface(0.5, {m_pItem->getId()});
+    // A new value is announced before anything extracts the surface again: an extreme point
+    // searches it then. The vertices lie a quarter along the corner's edges.
+    iso->setISOValue(0.25);
+    ASSERT_EQ(iso->getNotRefreshedPointCloudCount(), 1);
+    const SScalarExtreme extreme = iso->getScalarExtreme(weight);
+    EXPECT_EQ(extreme.m_dMin, 7.25);
+    EXPECT_EQ(extreme.m_MinXYZ, DVector3D(0.25, 0, 0));
+    EXPECT_EQ(extreme.m_dMax, 8.0);
+    EXPECT_EQ(extreme.m_MaxXYZ, DVector3D(0, 0, 0.25));
+    EXPECT_EQ(iso->getNotRefreshedPointCloudCount(), 0);
+}
+
 TEST_F(ISOSurfaceTest, AnyNumberOfThreadsGivesTheSameTrianglesAsTheLookups)
 {
     // A warped block big enough for many lookup boxes, with a wavy field crossing it many times.

@@ -47,7 +47,11 @@ public:
     const QVector<QVector<IVector3D>>& getTriangleList() const override { return m_Triangles; }
     const QVector<QVector<QVector<qint64>>>& getPolygonList() const override { return m_Polygons; }
     const QVector<QVector<qint64>>& getVectorPointList() const override { return m_VectorPoints; }
+    void setTimeCode(double timeCode) override { m_dTimeCode = timeCode; }
+    quint64 getPointCloudRevision() const override { return m_nRevision; }
 
+    double m_dTimeCode = -1;
+    quint64 m_nRevision = 0;
     QVector<qint64> m_Ids;
     DVector3D m_Normal = DVector3D(1, 0, 0);
     QVector<QVector<IVector3D>> m_Triangles;

@@ -89,6 +89,31 @@ TEST(SurfaceFrameTest, PendingCloudsAskForARefreshAndAreRecomputedOnce)
     EXPECT_FALSE(iso.isGeometryUpdated());
 }
 
+TEST(SurfaceFrameTest, ACutRecomputedByAnotherReaderIsPreparedAgainAtTheViewsTimeCode)
+{
+    CCoordinateSurfaceDrawable cut(1, 1, -1);
+    CIntersectorDouble intersector;
+    cut.m_pPlaneIntersector = &intersector;
+    cut.prepareArrays();
+    ASSERT_EQ(intersector.m_nRefreshes, 1);
+    ASSERT_FALSE(cut.isRefreshNeeded());
+
+    // A table recut the plane at its own time code: nothing is left pending, but the
+    // clouds are not those the arrays were made from.
+    intersector.m_nPending = 0;
+    intersector.m_dTimeCode = 42;
+    ++intersector.m_nRevision;
+    EXPECT_TRUE(cut.isDataRefresh());
+    EXPECT_TRUE(cut.isPrepareArrays());
+    cut.prepareArrays();
+    EXPECT_EQ(intersector.m_nRefreshes, 2);
+    // The view's time code (none without a simulation) is the one the cut is drawn at.
+    EXPECT_EQ(intersector.m_dTimeCode, -1.0);
+    EXPECT_FALSE(cut.isRefreshNeeded());
+    cut.prepareArrays();
+    EXPECT_EQ(intersector.m_nRefreshes, 2);
+}
+
 TEST(SurfaceFrameTest, IsoDisplayBytesRoundTripAndRefuseDamageWithoutChangingAnything)
 {
     VariableManager()->reset();
