@@ -3,6 +3,7 @@
 
 #include "view/COpenGLDrawer.h"
 
+#include "framework/CDrawableManager.h"
 #include "framework/CPreferences.h"
 #include "framework/CSelectableManager.h"
 #include "framework/CSimulationManager.h"
@@ -22,7 +23,32 @@ namespace
 {
 // The "window centre" marker of a zoom point coordinate.
 constexpr double CentreMarker = 999999.0;
+
+// Whether an edge pair spans a side the projection can draw undistorted: finite, within the
+// sizes a single-precision projection takes, and wide enough against the edges' magnitude
+// that single precision still tells the edges apart (the side keeps its length to well
+// under a pixel in a thousand).
+bool drawableSide(double low, double high)
+{
+    const double size = high - low;
+    return std::isfinite(low) && std::isfinite(high) && size >= 1e-30 && size <= 1e30 &&
+           size >= 1e-5 * qMax(std::abs(low), std::abs(high));
+}
 } // namespace
+
+bool COpenGLDrawer::setWindow(double left, double right, double top, double bottom)
+{
+    // A window beyond what the projection can draw would collapse it (or stretch the picture)
+    // and no fit could bring it back: such a change is not made.
+    if (!drawableSide(left, right) || !drawableSide(bottom, top))
+        return false;
+    m_dLeft = left;
+    m_dRight = right;
+    m_dTop = top;
+    m_dBottom = bottom;
+    updateProjection();
+    return true;
+}
 
 void COpenGLDrawer::updateProjection()
 {
@@ -115,50 +141,67 @@ void COpenGLDrawer::zoomInOut(qint64 steps, QPointF point)
     const double h = m_dTop - m_dBottom;
     const double fx = point.x() == CentreMarker || w == 0.0 ? 0.5 : (point.x() - m_dLeft) / w;
     const double fy = point.y() == CentreMarker || h == 0.0 ? 0.5 : (point.y() - m_dBottom) / h;
-    m_dLeft += 2.0 * fx * w * g;
-    m_dRight -= 2.0 * (1.0 - fx) * w * g;
-    m_dTop -= 2.0 * (1.0 - fy) * h * g;
-    m_dBottom += 2.0 * fy * h * g;
-    updateProjection();
+    // Zooming stops where the window could no longer be drawn.
+    setWindow(m_dLeft + 2.0 * fx * w * g, m_dRight - 2.0 * (1.0 - fx) * w * g, m_dTop - 2.0 * (1.0 - fy) * h * g,
+              m_dBottom + 2.0 * fy * h * g);
 }
 
 void COpenGLDrawer::panWindow(double dx, double dy)
 {
-    m_dLeft -= dx;
-    m_dRight -= dx;
-    m_dTop += dy;
-    m_dBottom += dy;
-    updateProjection();
+    setWindow(m_dLeft - dx, m_dRight - dx, m_dTop + dy, m_dBottom + dy);
+}
+
+double COpenGLDrawer::windowAspect() const
+{
+    // The widget's shape, which an undistorted window has; the window's own before the first size.
+    if (m_nViewportWidth > 0 && m_nViewportHeight > 0)
+        return double(m_nViewportWidth) / double(m_nViewportHeight);
+    return (m_dRight - m_dLeft) / (m_dTop - m_dBottom);
 }
 
 void COpenGLDrawer::zoomToFit(DVector3D minimum, DVector3D maximum)
 {
     if (minimum == DVector3D(DBL_MAX, DBL_MAX, DBL_MAX))
         return;
-    const double w = m_dRight - m_dLeft;
-    const double h = m_dTop - m_dBottom;
-    const double sx = (maximum.x - minimum.x) / w;
-    const double sy = (maximum.y - minimum.y) / h;
-    if (!(sx > 0.0) || !(sy > 0.0) || !std::isfinite(sx) || !std::isfinite(sy))
+    const double boxWidth = maximum.x - minimum.x;
+    const double boxHeight = maximum.y - minimum.y;
+    const double a = windowAspect();
+    if (!(boxWidth > 0.0) || !(boxHeight > 0.0) || !std::isfinite(boxWidth) || !std::isfinite(boxHeight) ||
+        !(a > 0.0) || !std::isfinite(a))
         return;
-    const double k = qMax(sx, sy);
+    // The box touches the view on its limiting side, its edges half a drawn line inside: a
+    // line on the window's very edge lies, after single-precision rounding, on either side of
+    // it, and the part beyond (or the whole line, clipped by its centre) is not drawn.
+    double fx = 1.0;
+    double fy = 1.0;
+    if (m_nViewportWidth > 0 && m_nViewportHeight > 0) {
+        const double vw = double(m_nViewportWidth);
+        const double vh = double(m_nViewportHeight);
+        const double band = qMax(0.5, Preferences()->m_dLineThickness / 2.0);
+        if (4.0 * band < qMin(vw, vh)) {
+            fx = vw / (vw - 2.0 * band);
+            fy = vh / (vh - 2.0 * band);
+        }
+    }
+    // The window takes the widget's shape, so a fit also mends a window whose shape went astray.
+    const double w = qMax(boxWidth * fx, a * boxHeight * fy);
+    const double h = w / a;
     const DVector3D c = (minimum + maximum) * 0.5;
-    m_dLeft = c.x - k * w / 2.0;
-    m_dRight = c.x + k * w / 2.0;
-    m_dTop = c.y + k * h / 2.0;
-    m_dBottom = c.y - k * h / 2.0;
-    updateProjection();
+    setWindow(c.x - w / 2.0, c.x + w / 2.0, c.y + h / 2.0, c.y - h / 2.0);
 }
 
-void COpenGLDrawer::growDrawLimits(const QVector<ISelectable*>& selectables, double* minimum, double* maximum) const
+void COpenGLDrawer::growDrawLimits(const QVector<CDrawable*>& drawables, qint64 simulationId, double* minimum,
+                                   double* maximum) const
 {
-    for (ISelectable* selectable : selectables) {
-        if (!selectable)
+    // As painted: under each of the simulation's view transformations, in the drawable's own placement.
+    const QVector<QMatrix4x4> transformations =
+        SimulationManager()->getViewSimulationTransformationList(m_nViewId, simulationId);
+    for (const CDrawable* drawable : drawables) {
+        if (!drawable || !drawable->getVisible() ||
+            !(drawable->takesPartInPass(Shader_Surface) || drawable->takesPartInPass(Shader_Vector)))
             continue;
-        for (const CDrawable* drawable : selectable->getDrawableList(false)) {
-            if (drawable && drawable->getVisible())
-                drawable->getDrawLimits(minimum, maximum, m_viewMatrix);
-        }
+        for (const QMatrix4x4& transformation : transformations)
+            drawable->getDrawLimits(minimum, maximum, m_viewMatrix * transformation);
     }
 }
 
@@ -168,8 +211,12 @@ void COpenGLDrawer::drawablesBox(double* minimum, double* maximum) const
         minimum[c] = DBL_MAX;
         maximum[c] = -DBL_MAX;
     }
-    for (qint64 simulationId : SimulationManager()->getSimulationsIdList(m_nViewId))
-        growDrawLimits(SelectableManager()->getSelectableList(m_nViewId, simulationId, -1, false), minimum, maximum);
+    for (qint64 simulationId : SimulationManager()->getSimulationsIdList(m_nViewId)) {
+        QVector<CDrawable*> drawn;
+        for (IDrawable* item : DrawableManager()->getDrawableItems(m_nViewId, simulationId))
+            drawn.append(viewDrawable(item));
+        growDrawLimits(drawn, simulationId, minimum, maximum);
+    }
 }
 
 void COpenGLDrawer::zoomToDrawables()
@@ -200,7 +247,11 @@ void COpenGLDrawer::zoomToSelection()
         return;
     double minimum[3] = {DBL_MAX, DBL_MAX, DBL_MAX};
     double maximum[3] = {-DBL_MAX, -DBL_MAX, -DBL_MAX};
-    growDrawLimits(SelectableManager()->getSelectedSelectableList(m_nViewId, simulationId, -1), minimum, maximum);
+    QVector<CDrawable*> selected;
+    for (ISelectable* selectable : SelectableManager()->getSelectedSelectableList(m_nViewId, simulationId, -1))
+        if (selectable)
+            selected += selectable->getDrawableList(false);
+    growDrawLimits(selected, simulationId, minimum, maximum);
     zoomToFit(DVector3D(minimum), DVector3D(maximum));
 }
 
@@ -231,11 +282,7 @@ void COpenGLDrawer::zoomRubberBand(const QRect& rubberBand)
         newWidth = bw;
         newHeight = bw / a;
     }
-    m_dLeft = cx - newWidth / 2.0;
-    m_dRight = cx + newWidth / 2.0;
-    m_dTop = cy + newHeight / 2.0;
-    m_dBottom = cy - newHeight / 2.0;
-    updateProjection();
+    setWindow(cx - newWidth / 2.0, cx + newWidth / 2.0, cy + newHeight / 2.0, cy - newHeight / 2.0);
 }
 
 SCamera COpenGLDrawer::getCamera() const
@@ -272,12 +319,11 @@ void COpenGLDrawer::setCamera(const SCamera& camera, qint64 mode)
         h = camera.m_size.height();
         w = a * h;
     }
-    m_dLeft = camera.m_center.x() - w / 2.0;
-    m_dRight = camera.m_center.x() + w / 2.0;
-    m_dTop = camera.m_center.y() + h / 2.0;
-    m_dBottom = camera.m_center.y() - h / 2.0;
     m_viewMatrix = camera.m_viewMatrix;
-    updateProjection();
+    // A camera whose window cannot be drawn (a damaged record) keeps the current window.
+    if (!setWindow(camera.m_center.x() - w / 2.0, camera.m_center.x() + w / 2.0, camera.m_center.y() + h / 2.0,
+                   camera.m_center.y() - h / 2.0))
+        updateProjection();
 }
 
 void COpenGLDrawer::resizeGL(int width, int height)

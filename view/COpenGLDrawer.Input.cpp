@@ -15,6 +15,7 @@
 #include "view/CLineDrawable.h"
 #include "view/CTemporaryPointDrawable.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -82,6 +83,10 @@ bool COpenGLDrawer::event(QEvent* event)
         // What the input holds now decides whether the camera keeps moving.
         updateCameraTimer();
         break;
+    case QEvent::WindowDeactivate:
+        // The window's key releases go to the window now active.
+        letGoInput();
+        break;
     case QEvent::WinIdChange:
         // A window made anew is watched for its exposures too.
         if (QWindow* window = windowHandle())
@@ -118,14 +123,13 @@ void COpenGLDrawer::keyPressEvent(QKeyEvent* event)
     if (key == Qt::Key_Escape) {
         m_eMouseMode = MouseModeNormal;
         emit SignalMode(MouseModeNormal);
-        m_pressedKeys.clear();
+        releaseHeldKeys();
     } else {
-        if (!m_pressedKeys.contains(key))
-            m_pressedKeys.append(key);
+        holdKey(key, event->nativeScanCode());
         single = m_pressedKeys.size() == 1;
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && single) {
             if (ISimulation* simulation = activeSimulation()) {
-                m_pressedKeys.clear();
+                releaseHeldKeys();
                 simulation->editSelected(m_nViewId);
                 return;
             }
@@ -150,7 +154,7 @@ void COpenGLDrawer::keyPressEvent(QKeyEvent* event)
         return;
     if (single && !m_pressedKeys.isEmpty() &&
         (m_pressedKeys.first() == Qt::Key_Delete || m_pressedKeys.first() == Qt::Key_Backspace)) {
-        m_pressedKeys.clear();
+        releaseHeldKeys();
         if (ISimulation* simulation = activeSimulation())
             simulation->deleteSelected(m_nViewId);
     }
@@ -159,6 +163,64 @@ void COpenGLDrawer::keyPressEvent(QKeyEvent* event)
     updateCursor();
     if (isAcceleratorActive(Accelerator_ChangeAxis))
         changeAxis();
+}
+
+void COpenGLDrawer::holdKey(int key, quint32 scanCode)
+{
+    // One physical key is one held key: pressed again under other modifiers ("=" then "+"),
+    // it takes the new meaning in its place.
+    int index = scanCode != 0 ? m_pressedKeyScanCodes.indexOf(scanCode) : -1;
+    if (index < 0)
+        index = m_pressedKeys.indexOf(key);
+    if (index < 0) {
+        m_pressedKeys.append(key);
+        m_pressedKeyScanCodes.append(scanCode);
+        return;
+    }
+    m_pressedKeys[index] = key;
+    if (scanCode != 0)
+        m_pressedKeyScanCodes[index] = scanCode;
+    for (int i = m_pressedKeys.size() - 1; i >= 0; --i) {
+        if (i != index && m_pressedKeys.at(i) == key) {
+            m_pressedKeys.remove(i);
+            m_pressedKeyScanCodes.remove(i);
+        }
+    }
+}
+
+void COpenGLDrawer::letGoKey(int key, quint32 scanCode)
+{
+    // The release names the key as the modifiers of its moment read it ("+" pressed with Shift
+    // is released as "=" once Shift is up): the physical key decides, the key code as well.
+    for (int i = m_pressedKeys.size() - 1; i >= 0; --i) {
+        if (m_pressedKeys.at(i) == key || (scanCode != 0 && m_pressedKeyScanCodes.at(i) == scanCode)) {
+            m_pressedKeys.remove(i);
+            m_pressedKeyScanCodes.remove(i);
+        }
+    }
+}
+
+void COpenGLDrawer::releaseHeldKeys()
+{
+    m_pressedKeys.clear();
+    m_pressedKeyScanCodes.clear();
+}
+
+void COpenGLDrawer::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    // The releases of keys held now go elsewhere.
+    letGoInput();
+}
+
+void COpenGLDrawer::letGoInput()
+{
+    if (m_pressedKeys.isEmpty())
+        return;
+    releaseHeldKeys();
+    setMeasureLineShown(isAcceleratorActive(Accelerator_MeasureDistance));
+    updateCursor();
+    updateCameraTimer();
 }
 
 bool COpenGLDrawer::rotateScreenByKey(int axis)
@@ -170,7 +232,7 @@ bool COpenGLDrawer::rotateScreenByKey(int axis)
         const bool accepted =
             Prompt().real(nullptr, "Custom Rotation", "Angle [deg]", step, -360.0, 360.0, 5, &entered);
         // The dialog took the key releases.
-        m_pressedKeys.clear();
+        releaseHeldKeys();
         if (!accepted || !std::isfinite(entered))
             return false;
         angle = entered;
@@ -190,7 +252,7 @@ void COpenGLDrawer::keyReleaseEvent(QKeyEvent* event)
     if (offerToHovered([event](ISelectable* s) { return s->keyReleaseHook(event); }))
         return;
     m_bMouseInside = true;
-    m_pressedKeys.removeAll(event->key());
+    letGoKey(event->key(), event->nativeScanCode());
     setMeasureLineShown(isAcceleratorActive(Accelerator_MeasureDistance));
     updateCursor();
 }
@@ -208,6 +270,7 @@ void COpenGLDrawer::mousePressEvent(QMouseEvent* event)
     m_mouseAnchor = m_mousePos;
     m_dPanX = 0.0;
     m_dPanY = 0.0;
+    m_bDragging = false;
     setButtons(event->buttons());
     m_nGrabbedAnnotationId = -1;
     if (m_eMouseMode == MouseModeNormal && isAcceleratorActive(Accelerator_Select, 0))
@@ -268,9 +331,14 @@ void COpenGLDrawer::mouseMoveEvent(QMouseEvent* event)
     if (m_bLeftButton || m_bMiddleButton || m_bRightButton) {
         m_dPanX = w * s * dx * 0.1;
         m_dPanY = h * dy * s * 0.1;
+        // A hand's slip is no drag: the drag starts beyond the platform's distance and
+        // lasts until the release.
+        if ((m_mousePos - m_mouseAnchor).manhattanLength() >= QApplication::startDragDistance())
+            m_bDragging = true;
     } else {
         m_dPanX = 0.0;
         m_dPanY = 0.0;
+        m_bDragging = false;
     }
     m_cameraOperator.m_delta = QPointF(dx, dy);
     if (isAcceleratorActive(Accelerator_Rotate)) {
@@ -324,13 +392,13 @@ void COpenGLDrawer::mouseReleaseEvent(QMouseEvent* event)
         emit SignalCameraChange(CameraZoomBox, m_cameraOperator);
     }
     int drag = dragDirection();
-    for (Accelerator_e action :
-         {Accelerator_ZoomBox1, Accelerator_ZoomBox2, Accelerator_SelectInBox, Accelerator_SelectOnBox,
-          Accelerator_Panning, Accelerator_Rotate, Accelerator_RotateAroundScreen, Accelerator_ZoomIn,
-          Accelerator_ZoomOut}) {
+    for (Accelerator_e action : {Accelerator_ZoomBox1, Accelerator_ZoomBox2, Accelerator_SelectInBox,
+                                 Accelerator_SelectOnBox, Accelerator_Panning, Accelerator_Rotate,
+                                 Accelerator_RotateAroundScreen, Accelerator_ZoomIn, Accelerator_ZoomOut}) {
         if (isAcceleratorActive(action)) {
             m_dPanX = 0.0;
             m_dPanY = 0.0;
+            m_bDragging = false;
             drag = 0;
             break;
         }
@@ -357,7 +425,7 @@ void COpenGLDrawer::mouseDoubleClickEvent(QMouseEvent* event)
             CAnnotationColormap* legend = drawable ? drawable->getAnnotationColormap() : nullptr;
             if (legend && legend->Modify(this)) {
                 // The editor took the key releases.
-                m_pressedKeys.clear();
+                releaseHeldKeys();
                 updateCursor();
                 repaint();
             }

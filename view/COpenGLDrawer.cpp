@@ -555,8 +555,8 @@ QVector<CDrawable*> COpenGLDrawer::legendDrawables() const
         for (IDrawable* item : drawables) {
             CDrawable* drawable = viewDrawable(item);
             // A hidden item's legend is hidden with it.
-            CAnnotationColormap* legend = drawable && drawable->getVisible() ? drawable->getAnnotationColormap()
-                                                                             : nullptr;
+            CAnnotationColormap* legend =
+                drawable && drawable->getVisible() ? drawable->getAnnotationColormap() : nullptr;
             if (!legend || !legend->getVisible() || !legend->getEnabled())
                 continue;
             if (drawable->getDrawableId() == m_nGrabbedAnnotationId)
@@ -684,12 +684,15 @@ bool COpenGLDrawer::isRubberBandShown() const
 
 int COpenGLDrawer::dragDirection() const
 {
-    // A level drag is a drag all the same: it matches "any drag", neither up nor down.
+    // Within the drag distance of the press the pointer has not dragged, whichever way it
+    // slipped. A level drag is a drag all the same: it matches "any drag", neither up nor down.
+    if (!m_bDragging)
+        return 0;
     if (m_dPanY > 0.0)
         return 3;
     if (m_dPanY < 0.0)
         return 2;
-    return m_dPanX != 0.0 ? 1 : 0;
+    return 1;
 }
 
 bool COpenGLDrawer::isAcceleratorActive(Accelerator_e action) const
@@ -701,8 +704,15 @@ bool COpenGLDrawer::isAcceleratorActive(Accelerator_e action, int drag) const
 {
     const CPreferences* preferences = Preferences();
     const qint64 preset = qBound<qint64>(0, preferences->m_nKeyPreset, KeyPresetCount - 1);
-    return preferences->m_KeyAccelerators[action][preset].isActive(m_bLeftButton, m_bMiddleButton, m_bRightButton, drag,
-                                                                   m_pressedKeys);
+    const auto matches = [&](Accelerator_e a) {
+        return preferences->m_KeyAccelerators[a][preset].isActive(m_bLeftButton, m_bMiddleButton, m_bRightButton, drag,
+                                                                  m_pressedKeys);
+    };
+    // One drag does one thing: where the box selection shares the turn's binding (the Tecplot
+    // keys), the drag turns the view, and the box takes its optional Control.
+    if (action == Accelerator_SelectOnBox && matches(Accelerator_Rotate))
+        return false;
+    return matches(action);
 }
 
 bool COpenGLDrawer::isUpdateObjectBelow() const

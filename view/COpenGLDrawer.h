@@ -78,13 +78,14 @@ public:
     // One zoom step is "Basic.ZoomSensitivity" / 1000 of the window per side;
     // the eye point keeps its place (999999 in a coordinate: the window centre).
     void zoomInOut(qint64 steps, QPointF point);
-    // Fits the window (keeping its aspect) to the x-y extent of an eye-space box.
+    // Fits the window (in the widget's shape) to the x-y extent of an eye-space box, its edges
+    // half a drawn line inside the view.
     void zoomToFit(DVector3D minimum, DVector3D maximum);
-    // Fits every visible drawable of the view's selectables.
+    // Fits everything the view draws.
     void zoomToDrawables();
     // Whether a visible drawable of the view has points to fit, as its arrays were last prepared.
     bool showsDrawables() const;
-    // Fits the visible drawables of the selected selectables of the active simulation.
+    // Fits the visible drawables of the selected selectables of the active simulation, as drawn.
     void zoomToSelection();
     // Fits a rubber band in widget pixels (at least 4 pixels each way).
     void zoomRubberBand(const QRect& rubberBand);
@@ -230,6 +231,8 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    // Lets go of the held keys: their releases go to another widget.
+    void focusOutEvent(QFocusEvent* event) override;
     void leaveEvent(QEvent* event) override;
     bool event(QEvent* event) override;
     // Draws the picture into the kept frame (an exposure of the window shows the kept one)
@@ -263,6 +266,11 @@ private:
     QSize viewSize() const;
     // Rebuilds the projection from the window and requests a repaint.
     void updateProjection();
+    // Takes the window edges and rebuilds the projection; false (nothing changed) when the
+    // projection could not draw that window undistorted.
+    bool setWindow(double left, double right, double top, double bottom);
+    // The width-to-height ratio an undistorted window has: the widget's.
+    double windowAspect() const;
     // Moves the window left by dx and up by dy eye units.
     void panWindow(double dx, double dy);
     // Zooms by steps about the window centre and sends the zoom to linked views.
@@ -271,10 +279,12 @@ private:
     void turnView(const QVector3D& axis, double angle, const DVector3D& center);
     // Row r of the upper 3x3 block of the view matrix.
     QVector3D viewRow(int row) const;
-    // Grows the eye-space box by the visible drawables of the selectables.
-    void growDrawLimits(const QVector<ISelectable*>& selectables, double* minimum, double* maximum) const;
-    // The eye-space box of the visible drawables of every simulation of the view (an empty
-    // box keeps the largest double in minimum).
+    // Grows the eye-space box by the drawables of a simulation as the view draws them: the
+    // visible ones, under each of the simulation's view transformations.
+    void growDrawLimits(const QVector<CDrawable*>& drawables, qint64 simulationId, double* minimum,
+                        double* maximum) const;
+    // The eye-space box of what the view draws of its simulations (an empty box keeps the
+    // largest double in minimum).
     void drawablesBox(double* minimum, double* maximum) const;
     // Paints the scene and the overlays on the device.
     void paintView(QPaintDevice* device, const QSize& size);
@@ -282,7 +292,8 @@ private:
     void failOpenGL(const QString& text, const QString& printed);
     // The accelerator test with an explicit drag direction.
     bool isAcceleratorActive(Accelerator_e action, int drag) const;
-    // The drag direction of the pan rates: 3 down, 2 up, 1 level (sideways only), 0 none.
+    // The drag direction of the pan rates once the pointer dragged: 3 down, 2 up, 1 level
+    // (sideways only); 0 while it stayed within the drag distance of the press.
     int dragDirection() const;
     // Offers an event to the hovered selectable when it takes input; true when consumed.
     bool offerToHovered(const std::function<bool(ISelectable*)>& hook);
@@ -292,6 +303,14 @@ private:
     ISimulation* activeSimulation() const;
     // The button flags from an event's buttons.
     void setButtons(Qt::MouseButtons buttons);
+    // Holds a pressed key (its native scan code 0 when unknown).
+    void holdKey(int key, quint32 scanCode);
+    // Lets go of the held key the release names, matched by its key code or its physical key.
+    void letGoKey(int key, quint32 scanCode);
+    // Forgets every held key.
+    void releaseHeldKeys();
+    // Lets go of the held keys when the view no longer gets their releases (focus or window lost).
+    void letGoInput();
     // Key rotation about screen axis a; false when its dialog was cancelled.
     bool rotateScreenByKey(int axis);
     // Shows or hides the measuring line; a change clears the status bar.
@@ -347,12 +366,16 @@ private:
     QPoint m_mousePos;
     QPoint m_globalMousePos;
     QPoint m_mouseAnchor;
+    // The pointer went beyond the drag distance of the press with a button down.
+    bool m_bDragging = false;
     bool m_bMouseInside = false;
     QRect m_rubberBand;
     bool m_bLeftButton = false;
     bool m_bMiddleButton = false;
     bool m_bRightButton = false;
     QVector<int> m_pressedKeys;
+    // The native scan code of each held key (0 when the event gave none).
+    QVector<quint32> m_pressedKeyScanCodes;
     bool m_bPendingCamera = false;
     SCamera m_pendingCamera;
     qint64 m_nPendingCameraMode = -1;

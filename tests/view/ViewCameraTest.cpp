@@ -11,6 +11,7 @@
 
 #include <cfloat>
 #include <climits>
+#include <cmath>
 #include <limits>
 
 namespace
@@ -51,6 +52,93 @@ TEST_F(ViewCameraTest, ZoomStepsShrinkTheWindowAboutTheCentreOrAPoint)
     EXPECT_NEAR((point.x() - w[0]) / (w[1] - w[0]), fx, 1e-12);
     EXPECT_NEAR((point.y() - w[3]) / (w[2] - w[3]), fy, 1e-12);
     EXPECT_NEAR(w[1] - w[0], 3.6 * 1.1, 1e-12);
+}
+
+TEST_F(ViewCameraTest, AFitOfAShownViewLeavesTheBoxHalfALineInsideIt)
+{
+    if (!showView(800, 400))
+        GTEST_SKIP() << "no OpenGL context";
+    // The widget pixel (x to the right, y down) of an eye point.
+    const auto pixel = [this](double x, double y) {
+        const QVector<double> w = window();
+        return QPointF((x - w[0]) / (w[1] - w[0]) * 800.0, (w[2] - y) / (w[2] - w[3]) * 400.0);
+    };
+    const struct
+    {
+        double thickness;
+        double band; // pixels between the box and the view's edges on the limiting side
+        DVector3D minimum, maximum;
+        bool wide;
+    } cases[] = {
+        {2.0, 1.0, {-3, 0, 0}, {5, 1, 0}, true},
+        {2.0, 1.0, {1, 1, 0}, {2, 4, 0}, false},
+        {0.5, 0.5, {-3, 0, 0}, {5, 1, 0}, true},
+        {6.0, 3.0, {1, 1, 0}, {2, 4, 0}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString("line %1, %2").arg(c.thickness).arg(c.wide ? "wide" : "tall").toStdString());
+        Preferences()->m_dLineThickness = c.thickness;
+        m_pView->zoomToFit(c.minimum, c.maximum);
+        const QPointF low = pixel(c.minimum.x, c.minimum.y);
+        const QPointF high = pixel(c.maximum.x, c.maximum.y);
+        EXPECT_NEAR(low.x() + high.x(), 800.0, 1e-6);
+        EXPECT_NEAR(low.y() + high.y(), 400.0, 1e-6);
+        EXPECT_NEAR(c.wide ? low.x() : high.y(), c.band, 1e-6);
+        EXPECT_GT(c.wide ? high.y() : low.x(), c.band);
+        EXPECT_NEAR((window()[1] - window()[0]) / (window()[2] - window()[3]), 2.0, 1e-12);
+    }
+}
+
+TEST_F(ViewCameraTest, ZoomingStopsWhereTheProjectionCouldNoLongerDrawTheWindow)
+{
+    if (!showView(800, 400))
+        GTEST_SKIP() << "no OpenGL context";
+    const auto expectDrawn = [this] {
+        const QVector<double> w = window();
+        SCOPED_TRACE(QString("window %1 %2 %3 %4")
+                         .arg(w[0], 0, 'g', 17)
+                         .arg(w[1], 0, 'g', 17)
+                         .arg(w[2], 0, 'g', 17)
+                         .arg(w[3], 0, 'g', 17)
+                         .toStdString());
+        ASSERT_GT(w[1] - w[0], 0.0);
+        EXPECT_NEAR((w[1] - w[0]) / (w[2] - w[3]), 2.0, 1e-9);
+        // The projection puts the window's corners on the corners of the picture: nothing stretched.
+        const QMatrix4x4 projection = m_pView->getCamera().m_projectionMatrix;
+        const QVector3D low = projection.map(QVector3D(float(w[0]), float(w[3]), 0.0f));
+        const QVector3D high = projection.map(QVector3D(float(w[1]), float(w[2]), 0.0f));
+        EXPECT_NEAR(low.x(), -1.0, 0.01);
+        EXPECT_NEAR(low.y(), -1.0, 0.01);
+        EXPECT_NEAR(high.x(), 1.0, 0.01);
+        EXPECT_NEAR(high.y(), 1.0, 0.01);
+    };
+    // Far from the origin single precision runs out first: a box about (1002, 1000.5).
+    m_pView->zoomToFit(DVector3D(1000, 999, 0), DVector3D(1004, 1002, 0));
+    for (int step = 0; step < 400; ++step)
+        m_pView->zoomInOut(1, QPointF(999999, 999999));
+    expectDrawn();
+    EXPECT_LT(window()[1] - window()[0], 0.1);
+    EXPECT_NEAR((window()[0] + window()[1]) / 2.0, 1002.0, 1e-9);
+    // About the origin the window stops short of the smallest numbers; zoomed out, of the largest.
+    m_pView->zoomToFit(DVector3D(-2, -1.5, 0), DVector3D(2, 1.5, 0));
+    for (int step = 0; step < 8000; ++step)
+        m_pView->zoomInOut(1, QPointF(999999, 999999));
+    expectDrawn();
+    for (int step = 0; step < 16000; ++step)
+        m_pView->zoomInOut(-1, QPointF(999999, 999999));
+    expectDrawn();
+    EXPECT_TRUE(std::isfinite(window()[1]));
+
+    // A fit brings the box back; a camera whose window cannot be drawn keeps the window.
+    m_pView->zoomToFit(DVector3D(0, 0, 0), DVector3D(4, 3, 0));
+    const QVector<double> fitted = window();
+    EXPECT_NEAR(fitted[2] - fitted[3], 3.0 * 400.0 / 398.0, 1e-9);
+    SCamera damaged = m_pView->getCamera();
+    damaged.m_size = QSizeF(0, 0);
+    damaged.m_viewMatrix.rotate(90.0f, 0.0f, 0.0f, 1.0f);
+    m_pView->setCamera(damaged, 1);
+    EXPECT_WINDOW(window(), fitted[0], fitted[1], fitted[2], fitted[3]);
+    EXPECT_EQ(m_pView->getCamera().m_viewMatrix, damaged.m_viewMatrix);
 }
 
 TEST_F(ViewCameraTest, ResizeKeepsUnitsPerPixel)
@@ -106,6 +194,22 @@ TEST_F(ViewCameraTest, FitsKeepTheAspectAndIgnoreFlatBoxes)
     addPoint(DVector3D(-3, 4, 0))->m_bSelected = true;
     m_pView->zoomToSelection();
     EXPECT_WINDOW(window(), -3, 5, 6, -2);
+}
+
+TEST_F(ViewCameraTest, FitsTakeTheDrawablesAsDrawnUnderEachOfTheSimulationsTransformations)
+{
+    // Drawn twice, the second time moved by 10 in x (as a display extension draws a copy).
+    QMatrix4x4 moved;
+    moved.translate(10, 0, 0);
+    SimulationManager()->setViewSimulationTransformationList(1, m_nSimulationId, {QMatrix4x4(), moved});
+    addPoint(DVector3D(-3, 0, 0));
+    addPoint(DVector3D(5, 2, 0))->m_bSelected = true;
+    addPoint(DVector3D(5, 1, 0))->m_bSelected = true;
+    m_pView->zoomToDrawables();
+    EXPECT_WINDOW(window(), -3, 15, 10, -8);
+    // The selection's two points and their copies: x from 5 to 15.
+    m_pView->zoomToSelection();
+    EXPECT_WINDOW(window(), 5, 15, 6.5, -3.5);
 }
 
 TEST_F(ViewCameraTest, SetCameraKeepsTheWidthTheHeightOrTheMatchingSide)
