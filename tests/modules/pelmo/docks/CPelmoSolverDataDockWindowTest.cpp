@@ -239,7 +239,7 @@ TEST_F(CPelmoSolverDataDockWindowTest, ANumberTheFieldCannotTakeIsMarkedAndNotSt
     ASSERT_TRUE(exportInputFile("four").contains("\t-mlp.k 4\n"));
 
     // The limiter parameter is a whole number, a Schmidt number not negative (on the page of the
-    // equilibrium gas).
+    // equilibrium gas), an acceleration a number.
     auto* eos = dock->findChild<QComboBox*>("m_pEOSCB");
     eos->setCurrentIndex(eos->findText("Equilibrium Gas"));
     const struct
@@ -250,6 +250,7 @@ TEST_F(CPelmoSolverDataDockWindowTest, ANumberTheFieldCannotTakeIsMarkedAndNotSt
     } cases[] = {
         {"m_pLimiterParameterE", "3.5", "\"3.5\" is not a whole number."},
         {"m_pSchmidtE", "-2", "\"-2\" is not a number of 0 or more."},
+        {"m_pExternalAccelerationXE", "9,81", "\"9,81\" is not a finite number."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.field);
