@@ -55,7 +55,9 @@ qint64 CSimulationManager::addSimulation(ISimulation* pSimulation, qint64 nViewI
 {
     if (!pSimulation)
         return -1;
-    const qint64 id = m_nSimulationIdList.isEmpty() ? 1 : m_nSimulationIdList.last() + 1;
+    // Ids are not given again: docks, stored inputs and caches that hold the id of a closed
+    // simulation must not take a new one for it.
+    const qint64 id = ++m_nLastSimulationId;
     pSimulation->setId(id);
     IProcess* process = createProcess();
     {
@@ -472,6 +474,7 @@ void CSimulationManager::shutdown()
 void CSimulationManager::reset()
 {
     shutdown();
+    m_nLastSimulationId = 0;
 }
 
 void CSimulationManager::removeSimulationSelectables(qint64 nViewId, qint64 nSimulationId)

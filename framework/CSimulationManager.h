@@ -32,7 +32,8 @@ public:
     CSimulationManager();
     ~CSimulationManager() override;
 
-    // Registers and takes ownership of a simulation, shows it in the view; gives its new id.
+    // Registers and takes ownership of a simulation, shows it in the view; gives its new id,
+    // one no simulation of this run had before, so that an id never names a closed simulation.
     qint64 addSimulation(ISimulation* pSimulation, qint64 nViewId);
     // Shows a registered simulation in a further view, copying a source view's display (-1: none).
     void addSimulation(qint64 nSimulationId, qint64 nViewId, qint64 nSourceViewId);
@@ -152,6 +153,8 @@ private:
     QVector<QVector<QPointer<IItemPanel>>> m_pItemPanelList;
     QVector<QVector<bool>> m_bItemPanelDeletedList;
     const QVector<qint64> m_nEmptyIdList;
+    // The highest id given so far.
+    qint64 m_nLastSimulationId = 0;
 };
 
 // The one simulation manager of the program.

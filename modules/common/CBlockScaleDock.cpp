@@ -4,10 +4,13 @@
 #include "framework/ISelectable.h"
 #include "framework/ISimulation.h"
 #include "modules/common/CUnstructuredBlock.h"
+#include "ui/widgets/CLineEdit.h"
 #include "ui/widgets/FiniteNumber.h"
 
 #include <QCloseEvent>
 #include <QLineEdit>
+
+#include <limits>
 
 namespace
 {
@@ -24,6 +27,9 @@ void CBlockScaleDock::bindScaleFields(QWidget* caption, QLineEdit* edit)
 {
     m_pCaption = caption;
     m_pEdit = edit;
+    // The field marks what the edit refuses: a scale not above 0.
+    if (auto* number = qobject_cast<CLineEdit*>(edit))
+        number->setRange(std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::max());
 }
 
 ISimulation* CBlockScaleDock::ownSimulation(qint64 simulationId) const

@@ -65,7 +65,7 @@ public:
 QStringList CSavingModule::s_Saves;
 }
 
-TEST_F(SimulationManagerTest, IdsFollowTheLastRegisteredSimulation)
+TEST_F(SimulationManagerTest, IdsAreNeverGivenAgain)
 {
     EXPECT_EQ(manager->addSimulation(new CTestSimulation, 1), 1);
     EXPECT_EQ(manager->addSimulation(new CTestSimulation, 1), 2);
@@ -73,13 +73,20 @@ TEST_F(SimulationManagerTest, IdsFollowTheLastRegisteredSimulation)
     manager->removeSimulation(2, 1);
     EXPECT_EQ(manager->getSimulation(2), nullptr);
     EXPECT_EQ(manager->addSimulation(new CTestSimulation, 1), 4);
-    manager->reset();
 
-    for (int i = 0; i < 3; ++i)
-        manager->addSimulation(new CTestSimulation, 1);
-    manager->removeSimulation(3, 1);
-    EXPECT_EQ(manager->addSimulation(new CTestSimulation, 1), 3);
-    EXPECT_EQ(manager->getSimulation(3)->getId(), 3);
+    // The last registered one closed, or all of them: the next id is still a new one.
+    manager->removeSimulation(4, 1);
+    EXPECT_EQ(manager->addSimulation(new CTestSimulation, 1), 5);
+    EXPECT_EQ(manager->getSimulation(5)->getId(), 5);
+    for (const qint64 id : {1, 3, 5})
+        manager->removeSimulation(id, 1);
+    ASSERT_TRUE(manager->getSimulationIdList().isEmpty());
+    EXPECT_EQ(manager->addSimulation(new CTestSimulation, 1), 6);
+    EXPECT_EQ(manager->getSimulation(1), nullptr);
+
+    // A reset starts the count again.
+    manager->reset();
+    EXPECT_EQ(manager->addSimulation(new CTestSimulation, 1), 1);
 }
 
 TEST_F(SimulationManagerTest, ViewsPanelsAndTheLastViewClosing)

@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
+#include <QMetaObject>
 #include <QPointer>
 #include <QSignalBlocker>
 
@@ -132,6 +134,47 @@ bool isReturn(const QEvent* event)
     const int key = static_cast<const QKeyEvent*>(event)->key();
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
+
+// Whether a shortcut request asks for undo or redo, which a spin box would keep for its text.
+bool isUndoOrRedo(const QEvent* event)
+{
+    if (event->type() != QEvent::ShortcutOverride)
+        return false;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    return key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo);
+}
+
+// The field a widget with the focus stands for: the spin box whose text it holds, else itself.
+QWidget* fieldOf(QWidget* widget)
+{
+    if (auto* spinBox = widget ? qobject_cast<QAbstractSpinBox*>(widget->parentWidget()) : nullptr)
+        if (spinBoxText(spinBox) == widget)
+            return spinBox;
+    return widget;
+}
+
+// Writes a field the user changed, as leaving it would: a cell's editor commits its value to its
+// view and stays open, a spin box takes its typed text and tells it is done, a line edit tells it.
+void writeField(QWidget* field)
+{
+    if (QAbstractItemView* view = editingView(field)) {
+        QMetaObject::invokeMethod(view, "commitData", Qt::DirectConnection, Q_ARG(QWidget*, field));
+        markWritten(field);
+        return;
+    }
+    if (isInItemView(field))
+        return;
+    if (auto* spinBox = qobject_cast<QAbstractSpinBox*>(field)) {
+        markWritten(spinBox);
+        spinBox->interpretText();
+        emit spinBox->editingFinished();
+        return;
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(field)) {
+        markWritten(edit);
+        emit edit->editingFinished();
+    }
+}
 } // namespace
 
 CFieldWriteRule::CFieldWriteRule(QObject* parent) : QObject(parent) {}
@@ -169,21 +212,52 @@ void CFieldWriteRule::writePending(QWidget* panel)
 {
     if (!panel)
         return;
-    for (QLineEdit* edit : panel->findChildren<QLineEdit*>()) {
-        // A spin box's text and a cell's editor write through their owners.
-        if (qobject_cast<QAbstractSpinBox*>(edit->parentWidget()) || editingView(edit) || !isChangedByUser(edit))
+    for (QWidget* field : panel->findChildren<QWidget*>()) {
+        // A spin box's text writes through its box, a cell's editor through its view when it is left.
+        const bool kind = qobject_cast<QAbstractSpinBox*>(field) || qobject_cast<QLineEdit*>(field);
+        if (!kind || fieldOf(field) != field || isInItemView(field) || !isChangedByUser(field))
             continue;
-        markWritten(edit);
-        emit edit->editingFinished();
+        writeField(field);
     }
+}
+
+void CFieldWriteRule::writeFocused()
+{
+    QWidget* field = fieldOf(QApplication::focusWidget());
+    if (field && isInPanel(field) && isChangedByUser(field))
+        writeField(field);
 }
 
 bool CFieldWriteRule::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    // A command is about to act: a shortcut of an action, or a click on a widget that may leave
+    // the focus in the field (a tool button). A click in the field or in a pop-up (a menu, which
+    // took the focus from the field already) is none.
+    // The write may rebuild a panel: an event whose receiver went with it is dropped.
+    if (type == QEvent::Shortcut) {
+        const QPointer<QObject> receiver(watched);
+        writeFocused();
+        if (!receiver) {
+            event->accept();
+            return true;
+        }
+        return false;
+    }
+    if (type == QEvent::MouseButtonPress && watched->isWidgetType() && !QApplication::activePopupWidget()) {
+        QWidget* focus = fieldOf(QApplication::focusWidget());
+        const QPointer<QWidget> pressed(static_cast<QWidget*>(watched));
+        if (focus && focus != pressed && !focus->isAncestorOf(pressed)) {
+            writeFocused();
+            if (!pressed) {
+                event->accept();
+                return true;
+            }
+        }
+    }
     const bool step = isStep(event);
     if (type != QEvent::FocusOut && type != QEvent::KeyPress && type != QEvent::FocusIn && type != QEvent::Polish &&
-        !step)
+        type != QEvent::ShortcutOverride && !step)
         return false;
     if (event == m_pPassing || !watched->isWidgetType())
         return false;
@@ -198,6 +272,16 @@ bool CFieldWriteRule::eventFilter(QObject* watched, QEvent* event)
         if (edit)
             followTyping(edit);
         return false;
+    }
+    if (type == QEvent::ShortcutOverride) {
+        // The box's own text undo would swallow the keys: its typed value becomes a step of the
+        // simulation, and the window's Undo or Redo, left to act, takes it.
+        if (!spinBox || !isUndoOrRedo(event) || isInItemView(spinBox))
+            return false;
+        if (isChangedByUser(spinBox))
+            writeField(spinBox);
+        event->ignore();
+        return true;
     }
     if (spinBox && step) {
         // The box handles the step here, so that what it does to its text is known as the user's.

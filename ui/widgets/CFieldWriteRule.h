@@ -17,7 +17,11 @@ class QWidget;
 // Return in an untouched field still reaches the panel, which may act on it.
 // A spin box (not a cell's editor) takes typed text when it is left or Return
 // is pressed, so that typing a number is one write, one undo step; a step of
-// its arrows, wheel or arrow keys writes at once.
+// its arrows, wheel or arrow keys writes at once. What a field shows is written
+// before any command acts: a keyboard shortcut, or a click on a widget that
+// leaves the focus where it is (a tool button), first writes the changed field
+// that has the focus, as leaving it would. Undo and redo keys in a spin box are
+// the window's: its typed value is written as one step, then undone or redone.
 class CFieldWriteRule : public QObject
 {
     Q_OBJECT
@@ -28,9 +32,12 @@ public:
     // Whether the user changed the field's text since it was last set or written (a spin box:
     // typed into, or its value moved since it took the focus or last wrote).
     static bool isChangedByUser(const QWidget* field);
-    // Writes now, as leaving it would, every line edit under the panel that the user changed
-    // and has not written yet, so that a panel's OK takes what its fields show.
+    // Writes now, as leaving it would, every line edit and spin box under the panel that the user
+    // changed and has not written yet, so that a panel's OK takes what its fields show.
     static void writePending(QWidget* panel);
+    // Writes now the field with the keyboard focus (a line edit, a spin box or a cell's editor)
+    // when it lies in a panel and the user changed it since it was last written.
+    static void writeFocused();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

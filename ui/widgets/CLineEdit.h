@@ -5,8 +5,10 @@
 #include <QLineEdit>
 
 // A line edit that checks its text against a kind and a closed range while
-// the user types: an invalid text stays as typed but shows in red. Its value
-// is 999999 (not set) while there is no valid number.
+// the user types: an invalid text stays as typed but shows in red, its tool
+// tip saying why. Its value is 999999 (not set) while there is no valid
+// number. A number field is never narrower than the widest number of its kind
+// the program writes into it, so a layout never cuts a shown value.
 class CLineEdit : public QLineEdit
 {
     Q_OBJECT
@@ -27,6 +29,10 @@ public:
     // The kind of text the edit takes.
     Validator_e getValidator() const { return m_eValidator; }
 
+    // Room for the widest number of the kind (written with six significant digits) and the placeholder.
+    QSize minimumSizeHint() const override;
+    QSize sizeHint() const override;
+
 signals:
     // The new text, emitted only when it passes the check.
     void SignalTextChanged(const QString& text);
@@ -39,4 +45,7 @@ private:
     Validator_e m_eValidator;
     double m_dMin;
     double m_dMax;
+    // The tool tip the edit had before it showed why its text is invalid.
+    QString m_sOwnToolTip;
+    bool m_bShowsReason = false;
 };

@@ -50,6 +50,8 @@ QString rangeWords(double min, double max)
     // The smallest double above 0 bounds the numbers greater than 0.
     if (min == std::numeric_limits<double>::denorm_min() && anyHigh)
         return QStringLiteral(" greater than 0");
+    if (min == 0 && anyHigh)
+        return QStringLiteral(" of 0 or more");
     return QStringLiteral(" from %1 to %2").arg(min).arg(max);
 }
 }

@@ -127,12 +127,12 @@ void CCorvuSolverDataDock::on_m_pSurfaceRecessionB_clicked()
 
 // --- Numerical scheme ------------------------------------------------------------
 
-void CCorvuSolverDataDock::on_m_pUnderRelaxationE_textEdited()
+void CCorvuSolverDataDock::on_m_pUnderRelaxationE_editingFinished()
 {
     writeOptionalReal("Numerical.Relaxation", ui->m_pUnderRelaxationE);
 }
 
-void CCorvuSolverDataDock::on_m_pAblation_energy_eqRtolE_textEdited()
+void CCorvuSolverDataDock::on_m_pAblation_energy_eqRtolE_editingFinished()
 {
     writeOptionalReal(systemKey("Ablation_energy_eq", "Rtol"), ui->m_pAblation_energy_eqRtolE);
 }
@@ -142,7 +142,7 @@ void CCorvuSolverDataDock::on_m_pAblation_energy_eqKspTypeE_textEdited()
     writeText(systemKey("Ablation_energy_eq", "KspTyp"), ui->m_pAblation_energy_eqKspTypeE);
 }
 
-void CCorvuSolverDataDock::on_m_pAblation_energy_eqIterE_textEdited()
+void CCorvuSolverDataDock::on_m_pAblation_energy_eqIterE_editingFinished()
 {
     writeOptionalReal(systemKey("Ablation_energy_eq", "MaxIter"), ui->m_pAblation_energy_eqIterE);
 }
@@ -152,7 +152,7 @@ void CCorvuSolverDataDock::on_m_pAblation_energy_eqPcTypeE_textEdited()
     writeText(systemKey("Ablation_energy_eq", "PcType"), ui->m_pAblation_energy_eqPcTypeE);
 }
 
-void CCorvuSolverDataDock::on_m_pablation_decompositionRtolE_textEdited()
+void CCorvuSolverDataDock::on_m_pablation_decompositionRtolE_editingFinished()
 {
     writeOptionalReal(systemKey("Ablation_decomposition", "Rtol"), ui->m_pablation_decompositionRtolE);
 }
@@ -162,7 +162,7 @@ void CCorvuSolverDataDock::on_m_pablation_decompositionKspTypeE_textEdited()
     writeText(systemKey("Ablation_decomposition", "KspTyp"), ui->m_pablation_decompositionKspTypeE);
 }
 
-void CCorvuSolverDataDock::on_m_pablation_decompositionMaxE_textEdited()
+void CCorvuSolverDataDock::on_m_pablation_decompositionMaxE_editingFinished()
 {
     writeOptionalReal(systemKey("Ablation_decomposition", "MaxIter"), ui->m_pablation_decompositionMaxE);
 }
@@ -172,7 +172,7 @@ void CCorvuSolverDataDock::on_m_pablation_decompositionPcTypeE_textEdited()
     writeText(systemKey("Ablation_decomposition", "PcType"), ui->m_pablation_decompositionPcTypeE);
 }
 
-void CCorvuSolverDataDock::on_m_pAblation_gas_typeIRtolE_textEdited()
+void CCorvuSolverDataDock::on_m_pAblation_gas_typeIRtolE_editingFinished()
 {
     writeOptionalReal(systemKey("Ablation_gas_typeI", "Rtol"), ui->m_pAblation_gas_typeIRtolE);
 }
@@ -182,7 +182,7 @@ void CCorvuSolverDataDock::on_m_pAblation_gas_typeIKspTypeE_textEdited()
     writeText(systemKey("Ablation_gas_typeI", "KspTyp"), ui->m_pAblation_gas_typeIKspTypeE);
 }
 
-void CCorvuSolverDataDock::on_m_pAblation_gas_typeIMaxIterE_textEdited()
+void CCorvuSolverDataDock::on_m_pAblation_gas_typeIMaxIterE_editingFinished()
 {
     writeOptionalReal(systemKey("Ablation_gas_typeI", "MaxIter"), ui->m_pAblation_gas_typeIMaxIterE);
 }
@@ -192,7 +192,7 @@ void CCorvuSolverDataDock::on_m_pAblation_gas_typeIPcTypeE_textEdited()
     writeText(systemKey("Ablation_gas_typeI", "PcType"), ui->m_pAblation_gas_typeIPcTypeE);
 }
 
-void CCorvuSolverDataDock::on_m_pAblation_grid_movementRtolE_textEdited()
+void CCorvuSolverDataDock::on_m_pAblation_grid_movementRtolE_editingFinished()
 {
     writeOptionalReal(systemKey("Ablation_grid_movement", "Rtol"), ui->m_pAblation_grid_movementRtolE);
 }
@@ -202,7 +202,7 @@ void CCorvuSolverDataDock::on_m_pAblation_grid_movementKspTypeE_textEdited()
     writeText(systemKey("Ablation_grid_movement", "KspTyp"), ui->m_pAblation_grid_movementKspTypeE);
 }
 
-void CCorvuSolverDataDock::on_m_pAblation_grid_movementMaxIterE_textEdited()
+void CCorvuSolverDataDock::on_m_pAblation_grid_movementMaxIterE_editingFinished()
 {
     writeOptionalReal(systemKey("Ablation_grid_movement", "MaxIter"), ui->m_pAblation_grid_movementMaxIterE);
 }
@@ -214,17 +214,17 @@ void CCorvuSolverDataDock::on_m_pAblation_grid_movementPcTypeE_textEdited()
 
 // --- Heat transfer -------------------------------------------------------------
 
-void CCorvuSolverDataDock::on_m_pKappaE_textEdited()
+void CCorvuSolverDataDock::on_m_pKappaE_editingFinished()
 {
     writeOptionalInteger("HeatTransfer.Kappa", ui->m_pKappaE);
 }
 
-void CCorvuSolverDataDock::on_m_pRcpE_textEdited()
+void CCorvuSolverDataDock::on_m_pRcpE_editingFinished()
 {
     writeOptionalInteger("HeatTransfer.Rcp", ui->m_pRcpE);
 }
 
-void CCorvuSolverDataDock::on_m_pVolSourceE_textEdited()
+void CCorvuSolverDataDock::on_m_pVolSourceE_editingFinished()
 {
     writeOptionalInteger("HeatTransfer.VolSource", ui->m_pVolSourceE);
 }
@@ -320,17 +320,17 @@ void CCorvuSolverDataDock::on_m_pBTableB_clicked()
     browseTable(tr("Select BTable Path"), ui->m_pBTableE, &CCorvuSolverDataDock::on_m_pBTableE_editingFinished);
 }
 
-void CCorvuSolverDataDock::on_m_pPermVE_textEdited()
+void CCorvuSolverDataDock::on_m_pPermVE_editingFinished()
 {
     writeOptionalReal("HeatTransfer.PermV", ui->m_pPermVE);
 }
 
-void CCorvuSolverDataDock::on_m_pPermCE_textEdited()
+void CCorvuSolverDataDock::on_m_pPermCE_editingFinished()
 {
     writeOptionalReal("HeatTransfer.PermC", ui->m_pPermCE);
 }
 
-void CCorvuSolverDataDock::on_m_pPorosityE_textEdited()
+void CCorvuSolverDataDock::on_m_pPorosityE_editingFinished()
 {
     writeOptionalReal("HeatTransfer.Porosity", ui->m_pPorosityE);
 }

@@ -208,35 +208,35 @@ void CCorvuSolverDataDock::storeCoordinate(const QLineEdit* edit,
     });
 }
 
-void CCorvuSolverDataDock::on_m_pStartingPointXE_textEdited()
+void CCorvuSolverDataDock::on_m_pStartingPointXE_editingFinished()
 {
     storeCoordinate(ui->m_pStartingPointXE, &CCorvuSolver::setTableFileStartingPointX,
                     &CCorvuSolver::setTableFileExistStartingPointX);
 }
 
-void CCorvuSolverDataDock::on_m_pStartingPointYE_textEdited()
+void CCorvuSolverDataDock::on_m_pStartingPointYE_editingFinished()
 {
     storeCoordinate(ui->m_pStartingPointYE, &CCorvuSolver::setTableFileStartingPointY,
                     &CCorvuSolver::setTableFileExistStartingPointY);
 }
 
-void CCorvuSolverDataDock::on_m_pStartingPointZE_textEdited()
+void CCorvuSolverDataDock::on_m_pStartingPointZE_editingFinished()
 {
     storeCoordinate(ui->m_pStartingPointZE, &CCorvuSolver::setTableFileStartingPointZ,
                     &CCorvuSolver::setTableFileExistStartingPointZ);
 }
 
-void CCorvuSolverDataDock::on_m_pEndPointXE_textEdited()
+void CCorvuSolverDataDock::on_m_pEndPointXE_editingFinished()
 {
     storeCoordinate(ui->m_pEndPointXE, &CCorvuSolver::setTableFileEndPointX, &CCorvuSolver::setTableFileExistEndPointX);
 }
 
-void CCorvuSolverDataDock::on_m_pEndPointYE_textEdited()
+void CCorvuSolverDataDock::on_m_pEndPointYE_editingFinished()
 {
     storeCoordinate(ui->m_pEndPointYE, &CCorvuSolver::setTableFileEndPointY, &CCorvuSolver::setTableFileExistEndPointY);
 }
 
-void CCorvuSolverDataDock::on_m_pEndPointZE_textEdited()
+void CCorvuSolverDataDock::on_m_pEndPointZE_editingFinished()
 {
     storeCoordinate(ui->m_pEndPointZE, &CCorvuSolver::setTableFileEndPointZ, &CCorvuSolver::setTableFileExistEndPointZ);
 }

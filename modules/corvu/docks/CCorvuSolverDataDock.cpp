@@ -15,6 +15,7 @@
 #include <QScopedValueRollback>
 
 #include <climits>
+#include <limits>
 
 namespace
 {
@@ -115,6 +116,8 @@ void CCorvuSolverDataDock::initializeData()
     ui->m_pSurfaceRecessionB->hide();
     ui->m_pBCNameT->hide();
     ui->m_pBCNameE->hide();
+    // The field marks what its edit refuses: a negative time step.
+    ui->m_pTimeStepE->setRange(0, std::numeric_limits<double>::max());
     m_bIsUpdating = false;
 }
 
@@ -153,7 +156,7 @@ void CCorvuSolverDataDock::setSimulationId(qint64 id)
         return;
     }
     emit SignalCloseExcept(this);
-    if (id == m_nSimulationId)
+    if (id == m_nSimulationId && !m_bIsStale)
         return;
     m_nSimulationId = id;
     updateData();
@@ -207,6 +210,7 @@ void CCorvuSolverDataDock::clearData()
 
 void CCorvuSolverDataDock::updateData()
 {
+    m_bIsStale = false;
     const CCorvuSimulation* simulation = boundSimulation();
     ui->m_pToolBox->setEnabled(simulation);
     if (!simulation) {
@@ -304,6 +308,8 @@ void CCorvuSolverDataDock::SlotRefreshAll()
 {
     if (!isHidden())
         updateData();
+    else
+        m_bIsStale = true;
 }
 
 // --- Mode rules ----------------------------------------------------------------

@@ -39,6 +39,8 @@ void changeVisibilityTo(bool enabled, QList<QWidget*> widgets);
 
 // The editor of the solver settings of one Corvu simulation: ten pages that
 // show its solver pack and store every field edit as one undoable step. A
+// number field stores the whole number typed, once its editing is finished,
+// or nothing: a text its check refuses is marked and stores nothing. A
 // refresh copies the pack into the widgets and never writes to it. The class
 // is split by topic: this file's source (binding, refresh and the mode
 // rules), Fields (the single-field edits) and FileLists (the output, table,
@@ -51,8 +53,9 @@ public:
     explicit CCorvuSolverDataDock(QWidget* parent = nullptr);
     ~CCorvuSolverDataDock() override;
 
-    // Binds a visible dock to a Corvu simulation and refreshes it when the id changes;
-    // a hidden dock ignores the call; an id that is no Corvu simulation hides the dock.
+    // Binds a visible dock to a Corvu simulation and refreshes it when the id changes or a
+    // refresh was missed while it was hidden; a hidden dock ignores the call; an id that is
+    // no Corvu simulation hides the dock.
     void setSimulationId(qint64 id) override;
     // The bound simulation's id; -1 when none.
     qint64 getSimulationId() const { return m_nSimulationId; }
@@ -99,28 +102,28 @@ private slots:
     void on_m_pSurfaceRecessionB_clicked();
 
     // Numerical scheme: relaxation and the four linear systems.
-    void on_m_pUnderRelaxationE_textEdited();
-    void on_m_pAblation_energy_eqRtolE_textEdited();
+    void on_m_pUnderRelaxationE_editingFinished();
+    void on_m_pAblation_energy_eqRtolE_editingFinished();
     void on_m_pAblation_energy_eqKspTypeE_textEdited();
-    void on_m_pAblation_energy_eqIterE_textEdited();
+    void on_m_pAblation_energy_eqIterE_editingFinished();
     void on_m_pAblation_energy_eqPcTypeE_textEdited();
-    void on_m_pablation_decompositionRtolE_textEdited();
+    void on_m_pablation_decompositionRtolE_editingFinished();
     void on_m_pablation_decompositionKspTypeE_textEdited();
-    void on_m_pablation_decompositionMaxE_textEdited();
+    void on_m_pablation_decompositionMaxE_editingFinished();
     void on_m_pablation_decompositionPcTypeE_textEdited();
-    void on_m_pAblation_gas_typeIRtolE_textEdited();
+    void on_m_pAblation_gas_typeIRtolE_editingFinished();
     void on_m_pAblation_gas_typeIKspTypeE_textEdited();
-    void on_m_pAblation_gas_typeIMaxIterE_textEdited();
+    void on_m_pAblation_gas_typeIMaxIterE_editingFinished();
     void on_m_pAblation_gas_typeIPcTypeE_textEdited();
-    void on_m_pAblation_grid_movementRtolE_textEdited();
+    void on_m_pAblation_grid_movementRtolE_editingFinished();
     void on_m_pAblation_grid_movementKspTypeE_textEdited();
-    void on_m_pAblation_grid_movementMaxIterE_textEdited();
+    void on_m_pAblation_grid_movementMaxIterE_editingFinished();
     void on_m_pAblation_grid_movementPcTypeE_textEdited();
 
     // Heat transfer.
-    void on_m_pKappaE_textEdited();
-    void on_m_pRcpE_textEdited();
-    void on_m_pVolSourceE_textEdited();
+    void on_m_pKappaE_editingFinished();
+    void on_m_pRcpE_editingFinished();
+    void on_m_pVolSourceE_editingFinished();
 
     // Ablation: components, material tables and permeabilities.
     void on_m_pAblationFilesTable_itemChanged(QTableWidgetItem* item);
@@ -134,9 +137,9 @@ private slots:
     void on_m_pCharTableB_clicked();
     void on_m_pGasTableB_clicked();
     void on_m_pBTableB_clicked();
-    void on_m_pPermVE_textEdited();
-    void on_m_pPermCE_textEdited();
-    void on_m_pPorosityE_textEdited();
+    void on_m_pPermVE_editingFinished();
+    void on_m_pPermCE_editingFinished();
+    void on_m_pPorosityE_editingFinished();
 
     // Steps and iterations.
     void on_m_pStepsE_valueChanged(int value);
@@ -180,6 +183,8 @@ private:
     Ui::CCorvuSolverDataDock* ui = nullptr;
     qint64 m_nSimulationId = -1;
     bool m_bIsUpdating = false;
+    // A refresh was asked for while the dock was hidden.
+    bool m_bIsStale = false;
 
     // --- File lists (defined with the file lists and their panes) -------------------
     // The output, log and table file lists and the component table, refreshed from the
@@ -231,12 +236,12 @@ private slots:
     void on_m_pTablePositionStampCB_currentIndexChanged(int index);
     void on_m_pTableShapeCB_currentIndexChanged(int index);
     void on_m_pTableTypeCB_currentIndexChanged(int index);
-    void on_m_pStartingPointXE_textEdited();
-    void on_m_pStartingPointYE_textEdited();
-    void on_m_pStartingPointZE_textEdited();
-    void on_m_pEndPointXE_textEdited();
-    void on_m_pEndPointYE_textEdited();
-    void on_m_pEndPointZE_textEdited();
+    void on_m_pStartingPointXE_editingFinished();
+    void on_m_pStartingPointYE_editingFinished();
+    void on_m_pStartingPointZE_editingFinished();
+    void on_m_pEndPointXE_editingFinished();
+    void on_m_pEndPointYE_editingFinished();
+    void on_m_pEndPointZE_editingFinished();
     void on_m_pBCNameE_textEdited();
     void on_m_pLogWriteIntervalCB_currentIndexChanged(int index);
     void on_m_pLogWriteToTerminalCB_currentIndexChanged(int index);

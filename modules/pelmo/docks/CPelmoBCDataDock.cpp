@@ -101,12 +101,8 @@ void CPelmoBCDataDock::clearData()
 {
     m_bUpdating = true;
     Ui::CPelmoBCDataDock& ui = *m_pUi;
-    for (QLineEdit* edit : {static_cast<QLineEdit*>(ui.m_pMachE), static_cast<QLineEdit*>(ui.m_pVelocityE),
-                            static_cast<QLineEdit*>(ui.m_pAlphaE), static_cast<QLineEdit*>(ui.m_pBetaE),
-                            static_cast<QLineEdit*>(ui.m_pUE), static_cast<QLineEdit*>(ui.m_pVE),
-                            static_cast<QLineEdit*>(ui.m_pWE), static_cast<QLineEdit*>(ui.m_pPressureE),
-                            static_cast<QLineEdit*>(ui.m_pTemperatureE),
-                            static_cast<QLineEdit*>(ui.m_pTurbIntensityE), ui.m_pMassFlowRateE})
+    for (CLineEdit* edit : {ui.m_pMachE, ui.m_pVelocityE, ui.m_pAlphaE, ui.m_pBetaE, ui.m_pUE, ui.m_pVE, ui.m_pWE,
+                            ui.m_pPressureE, ui.m_pTemperatureE, ui.m_pTurbIntensityE, ui.m_pMassFlowRateE})
         edit->clear();
     update();
 }

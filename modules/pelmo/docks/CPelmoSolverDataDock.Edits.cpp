@@ -126,16 +126,18 @@ void CPelmoSolverDataDock::on_m_pAtmosphereE_valueChanged(int value)
 
 void CPelmoSolverDataDock::storeAcceleration(const QString& key, const QString& text)
 {
-    if (m_bIsUpdating)
+    double value = 0;
+    const FiniteText_e kind = readFiniteNumber(text, &value);
+    // A text that is no number stores nothing (the field marks it); an empty one switches the source off.
+    if (m_bIsUpdating || kind == FiniteTextInvalid)
         return;
     CPelmoSimulation* simulation = boundSimulation();
     if (!simulation)
         return;
     // Unset first, then the typed number, in one step: unchanged text records none.
-    step(*simulation, [&key, &text](CPelmoSolver& solver) {
+    step(*simulation, [&key, kind, value](CPelmoSolver& solver) {
         solver.setParameter(key, NotSet, -1.0);
-        double value = 0;
-        if (readFiniteNumber(text, &value) == FiniteTextNumber)
+        if (kind == FiniteTextNumber)
             solver.setParameter(key, value, -1.0);
     });
 }

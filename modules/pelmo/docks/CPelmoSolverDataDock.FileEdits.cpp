@@ -295,32 +295,32 @@ void CPelmoSolverDataDock::storeCoordinate(int coordinate)
                      });
 }
 
-void CPelmoSolverDataDock::on_m_pStartingPointXE_textEdited()
+void CPelmoSolverDataDock::on_m_pStartingPointXE_editingFinished()
 {
     storeCoordinate(0);
 }
 
-void CPelmoSolverDataDock::on_m_pStartingPointYE_textEdited()
+void CPelmoSolverDataDock::on_m_pStartingPointYE_editingFinished()
 {
     storeCoordinate(1);
 }
 
-void CPelmoSolverDataDock::on_m_pStartingPointZE_textEdited()
+void CPelmoSolverDataDock::on_m_pStartingPointZE_editingFinished()
 {
     storeCoordinate(2);
 }
 
-void CPelmoSolverDataDock::on_m_pEndPointXE_textEdited()
+void CPelmoSolverDataDock::on_m_pEndPointXE_editingFinished()
 {
     storeCoordinate(3);
 }
 
-void CPelmoSolverDataDock::on_m_pEndPointYE_textEdited()
+void CPelmoSolverDataDock::on_m_pEndPointYE_editingFinished()
 {
     storeCoordinate(4);
 }
 
-void CPelmoSolverDataDock::on_m_pEndPointZE_textEdited()
+void CPelmoSolverDataDock::on_m_pEndPointZE_editingFinished()
 {
     storeCoordinate(5);
 }

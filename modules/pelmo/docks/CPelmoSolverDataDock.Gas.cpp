@@ -57,6 +57,39 @@ void CPelmoSolverDataDock::on_m_pDistributionTypeCB_currentIndexChanged(int inde
         editSimulation([value](CPelmoSimulation& simulation) { simulation.getSolver().setDistributionType(value); });
 }
 
+// --- Refresh ---------------------------------------------------------------------------
+
+void CPelmoSolverDataDock::showGasPage(const CPelmoSolver& solver)
+{
+    Ui_CPelmoSolverDataDock& ui = *m_pUi;
+    const QScopedValueRollback<bool> guard(m_bIsUpdating, true);
+    ui.m_pThermodynamicsModelCB->setCurrentIndex(
+        getThermodynamicsModelValueList().indexOf(int(solver.getThermodynamicsModel())));
+    ui.m_pTransportModelCB->setCurrentIndex(getPelmoTransportModelValueList().indexOf(int(solver.getTransportModel())));
+    ui.m_pDistributionTypeCB->setCurrentIndex(
+        getDistributionTypeValueList().indexOf(int(solver.getDistributionType())));
+    // A number at its default or not set shows the placeholder.
+    const auto number = [&solver](QLineEdit* edit, const char* key, double def) {
+        const double value = solver.getParameterDouble(QLatin1String(key), def);
+        edit->setText(value == def || value == NotSet ? QString() : QString::number(value, 'g', 6));
+    };
+    number(ui.m_pSchmidtE, "Equillibrium.SchmidtValue", NotSet);
+    number(ui.m_pTurbulentSchmidtE, "Equillibrium.TurbSchmidtValue", NotSet);
+    number(ui.m_pTabulatePMinE, "Equillibrium.MinPressure", 0);
+    number(ui.m_pTabulatePMaxE, "Equillibrium.MaxPressure", 0);
+    number(ui.m_pTabulatePNumberOfPointsE, "Equillibrium.NumberOfPointsPressure", 0);
+    number(ui.m_pTabulateTMinE, "Equillibrium.MinTemperture", 0);
+    number(ui.m_pTabulateTMaxE, "Equillibrium.MaxTemperture", 0);
+    number(ui.m_pTabulateTNumberOfPointsE, "Equillibrium.NumberOfPointsTemperture", 0);
+    ui.m_pTransportDatabaseE->setText(solver.getTransportDatabase());
+    ui.m_pThermoDatabaseE->setText(solver.getThermoDatabase());
+    ui.m_pTablePathE->setText(solver.getTablePath());
+    const bool tabulate = solver.getParameterBool(QStringLiteral("Equillibrium.CreateTable"), false);
+    ui.m_pTabulateCB->setChecked(tabulate);
+    applyTabulationRule(tabulate);
+    ui.m_pMolarFractionsCB->setChecked(solver.getParameterBool(QStringLiteral("Equillibrium.Molar"), false));
+}
+
 // --- Number fields ------------------------------------------------------------------
 
 void CPelmoSolverDataDock::storeGasNumber(const QString& key, const QString& text, double def)
@@ -67,43 +100,43 @@ void CPelmoSolverDataDock::storeGasNumber(const QString& key, const QString& tex
     editSimulation(store(key, value, def));
 }
 
-void CPelmoSolverDataDock::on_m_pSchmidtE_textEdited()
+void CPelmoSolverDataDock::on_m_pSchmidtE_editingFinished()
 {
     storeGasNumber(QStringLiteral("Equillibrium.SchmidtValue"), m_pUi->m_pSchmidtE->text(), NotSet);
 }
 
-void CPelmoSolverDataDock::on_m_pTurbulentSchmidtE_textEdited()
+void CPelmoSolverDataDock::on_m_pTurbulentSchmidtE_editingFinished()
 {
     storeGasNumber(QStringLiteral("Equillibrium.TurbSchmidtValue"), m_pUi->m_pTurbulentSchmidtE->text(), NotSet);
 }
 
-void CPelmoSolverDataDock::on_m_pTabulatePMinE_textEdited()
+void CPelmoSolverDataDock::on_m_pTabulatePMinE_editingFinished()
 {
     storeGasNumber(QStringLiteral("Equillibrium.MinPressure"), m_pUi->m_pTabulatePMinE->text(), 0);
 }
 
-void CPelmoSolverDataDock::on_m_pTabulatePMaxE_textEdited()
+void CPelmoSolverDataDock::on_m_pTabulatePMaxE_editingFinished()
 {
     storeGasNumber(QStringLiteral("Equillibrium.MaxPressure"), m_pUi->m_pTabulatePMaxE->text(), 0);
 }
 
-void CPelmoSolverDataDock::on_m_pTabulatePNumberOfPointsE_textEdited()
+void CPelmoSolverDataDock::on_m_pTabulatePNumberOfPointsE_editingFinished()
 {
     storeGasNumber(QStringLiteral("Equillibrium.NumberOfPointsPressure"), m_pUi->m_pTabulatePNumberOfPointsE->text(),
                    0);
 }
 
-void CPelmoSolverDataDock::on_m_pTabulateTMinE_textEdited()
+void CPelmoSolverDataDock::on_m_pTabulateTMinE_editingFinished()
 {
     storeGasNumber(QStringLiteral("Equillibrium.MinTemperture"), m_pUi->m_pTabulateTMinE->text(), 0);
 }
 
-void CPelmoSolverDataDock::on_m_pTabulateTMaxE_textEdited()
+void CPelmoSolverDataDock::on_m_pTabulateTMaxE_editingFinished()
 {
     storeGasNumber(QStringLiteral("Equillibrium.MaxTemperture"), m_pUi->m_pTabulateTMaxE->text(), 0);
 }
 
-void CPelmoSolverDataDock::on_m_pTabulateTNumberOfPointsE_textEdited()
+void CPelmoSolverDataDock::on_m_pTabulateTNumberOfPointsE_editingFinished()
 {
     storeGasNumber(QStringLiteral("Equillibrium.NumberOfPointsTemperture"), m_pUi->m_pTabulateTNumberOfPointsE->text(),
                    0);

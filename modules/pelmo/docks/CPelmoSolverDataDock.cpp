@@ -10,6 +10,7 @@
 #include "modules/pelmo/model/CPelmoSimulation.h"
 #include "modules/pelmo/solver/PelmoTables.h"
 #include "ui/panel/CDragData.h"
+#include "ui/widgets/CLineEdit.h"
 #include "ui/widgets/FiniteNumber.h"
 
 #include <QLayout>
@@ -17,6 +18,8 @@
 
 #include <climits>
 #include <initializer_list>
+#include <limits>
+#include <utility>
 
 namespace
 {
@@ -140,6 +143,12 @@ void CPelmoSolverDataDock::initializeData()
     ui.m_pLogTabWidget->setCurrentIndex(0);
     ui.m_pToolBox->setCurrentIndex(0);
     setVisibleAll({ui.m_pBCNameT, ui.m_pBCNameE}, false);
+
+    // The fields mark what their edits refuse: a negative time step, Schmidt number or table limit.
+    for (CLineEdit* field :
+         {ui.m_pTimeStepE, ui.m_pSchmidtE, ui.m_pTurbulentSchmidtE, ui.m_pTabulatePMinE, ui.m_pTabulatePMaxE,
+          ui.m_pTabulatePNumberOfPointsE, ui.m_pTabulateTMinE, ui.m_pTabulateTMaxE, ui.m_pTabulateTNumberOfPointsE})
+        field->setRange(0, std::numeric_limits<double>::max());
 }
 
 // --- Binding ---------------------------------------------------------------------
@@ -249,6 +258,13 @@ void CPelmoSolverDataDock::showPages(const CPelmoSimulation& simulation)
     ui.m_pPressureE->setText(numberText(real("Flow.Pressure", 101325)));
     ui.m_pTemperatureE->setText(numberText(real("Flow.Temperature", 288)));
     ui.m_pHeightE->setText(numberText(real("Flow.Height", 0)));
+    // The acceleration's default (-1) and its off value show the placeholder.
+    for (const auto& field : {std::make_pair(ui.m_pExternalAccelerationXE, "Physical.ExternalAccelerationX"),
+                              std::make_pair(ui.m_pExternalAccelerationYE, "Physical.ExternalAccelerationY"),
+                              std::make_pair(ui.m_pExternalAccelerationZE, "Physical.ExternalAccelerationZ")}) {
+        const double value = real(field.second, -1);
+        field.first->setText(value == -1 || value == NotSet ? QString() : numberText(value));
+    }
     ui.m_pAtmosphereE->setValue(spinValue(integer("Flow.ISA", 0)));
     if (flag("Flow.UseISA", false))
         on_m_pISACB_clicked();
@@ -315,6 +331,7 @@ void CPelmoSolverDataDock::showPages(const CPelmoSimulation& simulation)
     ui.m_pTurbCFLGrowthStepsE->setValue(spinValue(integer("CFL.TurbGrowthSteps", 200)));
     ui.m_pTimeStepReductionE->setValue(spinValue(integer("CFL.TimeStepReduction", 4)));
 
+    showGasPage(solver);
     refreshComponentsTable();
     refreshOutputFileList();
     refreshTableFileList();

@@ -16,6 +16,7 @@
 #include <functional>
 
 class CPelmoSimulation;
+class CPelmoSolver;
 class QComboBox;
 class QMimeData;
 class QTableWidgetItem;
@@ -24,7 +25,9 @@ class Ui_CPelmoSolverDataDock;
 // The editor of the solver settings of one Pelmo simulation: eleven pages that
 // show the simulation's solver pack, with the output, table and log file lists
 // and their parameters. Refreshing copies the pack into the widgets under the
-// update guard and never writes to it; every edit is one undoable step.
+// update guard and never writes to it; every edit is one undoable step. A
+// number field stores the whole number typed, once its editing is finished,
+// or nothing: a text its check refuses is marked and stores nothing.
 class CPelmoSolverDataDock : public CDockWidget, public IMimeDataHandler, public IPelmoSolverDock
 {
     Q_OBJECT
@@ -115,6 +118,8 @@ private:
     // A stored value as a combo row; -1 outside the combo.
     static int comboRow(const QComboBox* combo, qint64 value);
     void showPages(const CPelmoSimulation& simulation);
+    // The Multi Component Gas page's models, numbers, paths and switches of the bound simulation.
+    void showGasPage(const CPelmoSolver& solver);
     SFileKind fileKind(PelmoSolverTables_e filesTable);
     void refreshFileList(const SFileKind& kind);
     void refreshFileData(const SFileKind& kind);
@@ -201,14 +206,14 @@ private slots:
     void on_m_pThermodynamicsModelCB_currentIndexChanged(int index);
     void on_m_pTransportModelCB_currentIndexChanged(int index);
     void on_m_pDistributionTypeCB_currentIndexChanged(int index);
-    void on_m_pSchmidtE_textEdited();
-    void on_m_pTurbulentSchmidtE_textEdited();
-    void on_m_pTabulatePMinE_textEdited();
-    void on_m_pTabulatePMaxE_textEdited();
-    void on_m_pTabulatePNumberOfPointsE_textEdited();
-    void on_m_pTabulateTMinE_textEdited();
-    void on_m_pTabulateTMaxE_textEdited();
-    void on_m_pTabulateTNumberOfPointsE_textEdited();
+    void on_m_pSchmidtE_editingFinished();
+    void on_m_pTurbulentSchmidtE_editingFinished();
+    void on_m_pTabulatePMinE_editingFinished();
+    void on_m_pTabulatePMaxE_editingFinished();
+    void on_m_pTabulatePNumberOfPointsE_editingFinished();
+    void on_m_pTabulateTMinE_editingFinished();
+    void on_m_pTabulateTMaxE_editingFinished();
+    void on_m_pTabulateTNumberOfPointsE_editingFinished();
     void on_m_pTransportDatabaseE_editingFinished();
     void on_m_pThermoDatabaseE_editingFinished();
     void on_m_pTablePathE_editingFinished();
@@ -238,12 +243,12 @@ private slots:
     void on_m_pTablePositionStampCB_currentIndexChanged(int index);
     void on_m_pTableShapeCB_currentIndexChanged(int index);
     void on_m_pTableTypeCB_currentIndexChanged(int index);
-    void on_m_pStartingPointXE_textEdited();
-    void on_m_pStartingPointYE_textEdited();
-    void on_m_pStartingPointZE_textEdited();
-    void on_m_pEndPointXE_textEdited();
-    void on_m_pEndPointYE_textEdited();
-    void on_m_pEndPointZE_textEdited();
+    void on_m_pStartingPointXE_editingFinished();
+    void on_m_pStartingPointYE_editingFinished();
+    void on_m_pStartingPointZE_editingFinished();
+    void on_m_pEndPointXE_editingFinished();
+    void on_m_pEndPointYE_editingFinished();
+    void on_m_pEndPointZE_editingFinished();
     void on_m_pBCNameE_textEdited();
     void on_m_pLogWriteIntervalCB_currentIndexChanged(int index);
     void on_m_pLogWriteToTerminalCB_currentIndexChanged(int index);

@@ -3,13 +3,16 @@
 // handlers, whatever code put into the field since; a changed field (typed,
 // or a stepped spin box) writes once, also when a panel's OK writes what the
 // user typed before leaving the field; a number typed into a spin box is one
-// change, made as the box is left or Return is pressed. Fields outside a dock
-// keep the toolkit's ways.
+// change, made as the box is left or Return is pressed. A command given by a
+// shortcut or a tool button, which leave the focus in the field, finds the
+// typed value written; undo and redo keys in a spin box are the window's.
+// Fields outside a dock keep the toolkit's ways.
 
 #include "ui/docks/CDockWidget.h"
 #include "ui/widgets/CFieldWriteRule.h"
 #include "ui/widgets/CLineEdit.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDoubleSpinBox>
 #include <QGuiApplication>
@@ -18,6 +21,8 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -143,6 +148,133 @@ TEST_F(FieldWriteRuleTest, APendingWriteTakesTheTypedTextOnceAndLeavesAnUntouche
     CFieldWriteRule::writePending(panel);
     leave();
     EXPECT_EQ(finished.count(), 1);
+}
+
+TEST_F(FieldWriteRuleTest, APendingWriteTakesASpinBoxsTypedNumberOnce)
+{
+    if (!m_bShown)
+        GTEST_SKIP() << "no display";
+    QSignalSpy changed(m_pSpin, QOverload<int>::of(&QSpinBox::valueChanged));
+    QSignalSpy finished(m_pSpin, &QSpinBox::editingFinished);
+    QWidget* panel = m_pSpin->parentWidget();
+    m_pSpin->setValue(5);
+    CFieldWriteRule::writePending(panel);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(finished.count(), 0);
+
+    type(m_pSpin, "42");
+    CFieldWriteRule::writePending(panel);
+    EXPECT_EQ(m_pSpin->value(), 42);
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_EQ(finished.count(), 1);
+    CFieldWriteRule::writePending(panel);
+    leave();
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_EQ(finished.count(), 1);
+}
+
+TEST_F(FieldWriteRuleTest, ACommandByShortcutOrToolButtonFindsTheFocusedFieldWritten)
+{
+    if (!m_bShown)
+        GTEST_SKIP() << "no display";
+    // What the dock stored from each field, and what the command found stored when it ran.
+    QString stored;
+    QObject::connect(m_pEdit, &QLineEdit::editingFinished, [&] { stored = m_pEdit->text(); });
+    QObject::connect(m_pSpin, QOverload<int>::of(&QSpinBox::valueChanged),
+                     [&](int value) { stored = QString::number(value); });
+    QObject::connect(m_pTable, &QTableWidget::itemChanged, [&](QTableWidgetItem* item) { stored = item->text(); });
+    QStringList found;
+    auto* command = new QAction("Save", m_pWindow.get());
+    command->setShortcut(QKeySequence("Ctrl+S"));
+    m_pWindow->addAction(command);
+    QObject::connect(command, &QAction::triggered, [&] { found.append(stored); });
+    QToolBar* bar = m_pWindow->addToolBar("Commands");
+    bar->addAction(command);
+    auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(command));
+    ASSERT_TRUE(button);
+    QApplication::processEvents();
+
+    // Typing into each field, then the command by its key and by its tool button; the focus stays.
+    const auto typeIntoCell = [this](const QString& text) {
+        QTableWidgetItem* cell = m_pTable->item(0, 0);
+        m_pTable->setCurrentItem(cell);
+        m_pTable->editItem(cell);
+        QWidget* editor = QApplication::focusWidget();
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, text);
+        return editor;
+    };
+    const struct
+    {
+        const char* field;
+        bool key;
+        const char* typed;
+    } cases[] = {{"line edit", true, "601"}, {"line edit", false, "602"}, {"spin box", true, "61"},
+                 {"spin box", false, "62"},  {"cell", true, "7"},         {"cell", false, "8"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + (c.key ? " by key" : " by tool button"));
+        QWidget* focus = nullptr;
+        if (QString(c.field) == "cell") {
+            focus = typeIntoCell(c.typed);
+        } else {
+            focus = QString(c.field) == "spin box" ? static_cast<QWidget*>(m_pSpin) : m_pEdit;
+            type(focus, c.typed);
+        }
+        found.clear();
+        if (c.key)
+            QTest::keyClick(focus, Qt::Key_S, Qt::ControlModifier);
+        else
+            QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(found, QStringList{c.typed});
+        EXPECT_TRUE(focus->hasFocus());
+        // Written once: leaving the field writes nothing more.
+        stored.clear();
+        leave();
+        EXPECT_EQ(stored, QString());
+    }
+}
+
+TEST_F(FieldWriteRuleTest, UndoAndRedoKeysInASpinBoxWriteItsTypedNumberThenActOnTheWindow)
+{
+    if (!m_bShown)
+        GTEST_SKIP() << "no display";
+    QStringList stored;
+    QObject::connect(m_pSpin, QOverload<int>::of(&QSpinBox::valueChanged),
+                     [&](int value) { stored.append(QString::number(value)); });
+    QStringList commands;
+    auto* undo = new QAction("Undo", m_pWindow.get());
+    undo->setShortcut(QKeySequence("Ctrl+Z"));
+    auto* redo = new QAction("Redo", m_pWindow.get());
+    redo->setShortcuts({QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")});
+    m_pWindow->addActions({undo, redo});
+    QObject::connect(undo, &QAction::triggered, [&] { commands.append("undo after " + stored.join(' ')); });
+    QObject::connect(redo, &QAction::triggered, [&] { commands.append("redo after " + stored.join(' ')); });
+    m_pSpin->setValue(5);
+    stored.clear();
+
+    const struct
+    {
+        const char* typed;
+        QKeySequence keys;
+        const char* command;
+    } cases[] = {{"42", QKeySequence("Ctrl+Z"), "undo after 42"},
+                 {"", QKeySequence("Ctrl+Z"), "undo after "},
+                 {"17", QKeySequence("Ctrl+Y"), "redo after 17"},
+                 {"", QKeySequence("Ctrl+Shift+Z"), "redo after "}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        stored.clear();
+        commands.clear();
+        if (QString(c.typed).isEmpty())
+            enter(m_pSpin);
+        else
+            type(m_pSpin, c.typed);
+        QTest::keySequence(m_pSpin, c.keys);
+        EXPECT_EQ(commands, QStringList{c.command});
+        EXPECT_TRUE(m_pSpin->hasFocus());
+        leave();
+        EXPECT_EQ(stored, QString(c.typed).isEmpty() ? QStringList() : QStringList{c.typed});
+    }
 }
 
 TEST_F(FieldWriteRuleTest, ASpinBoxWritesOnlyAValueTheUserTyped)

@@ -1,9 +1,12 @@
 // The Corvu boundary-condition and block docks in the real main window: a
 // double-click in the items panel opens the dock on the selected
 // conditions, a typed pressure reaches both conditions in one step, and the
-// window's Undo brings the old values back into the model and the dock.
+// window's Undo brings the old values back into the model and the dock; at
+// the docks' narrowest width every number field shows whole values.
 
 #include "modules/corvu/CCorvuWindowFixture.h"
+
+#include "modules/common/NumberFieldWidths.h"
 
 #include "framework/CSelectableManager.h"
 #include "modules/corvu/docks/CCorvuBCDataDock.h"
@@ -122,4 +125,31 @@ TEST_F(CCorvuBCDataDockWindowTest, DoubleClickedBlockOpensTheBlockDockThatStores
     typeInto(blockDock->findChild<CLineEdit*>("m_pScaleE"), "2.5");
     EXPECT_EQ(block->getParameterDouble("Grid.Scale", 0), 2.5);
     EXPECT_EQ(m_pSimulation->getUndoCount(), steps + 1);
+}
+
+TEST_F(CCorvuBCDataDockWindowTest, NumberFieldsShowWholeValuesAtTheDocksNarrowestWidth)
+{
+    ASSERT_TRUE(openWindow());
+    m_pWindow->resize(1600, 1000);
+    CCorvuUnsBlock* block = addBlock();
+    ASSERT_TRUE(block);
+    m_pWindow->SlotActiveSimulationChanged();
+    const qint64 viewId = m_pWindow->getActiveViewId();
+    // A wall of the convection kind: the parameters page holds its widest set of fields.
+    const qint64 wall = block->getBCIdAt(0);
+    block->setBCSubType(wall, 3);
+    ISelectable* condition = block->getBCSelectable(viewId, wall).value(0);
+    ASSERT_TRUE(condition);
+    SelectableManager()->selectOnly(viewId, m_nSimulationId, QVector<ISelectable*>{condition});
+    ASSERT_TRUE(doubleClickInPanel(condition));
+    auto* bcDock = dock<CCorvuBCDataDock>();
+    ASSERT_TRUE(bcDock && bcDock->isVisible());
+    expectNumberFieldsWholeAtNarrowestWidth(m_pWindow.get(), bcDock);
+
+    ISelectable* main = block->getMainSelectable(viewId);
+    SelectableManager()->selectOnly(viewId, m_nSimulationId, QVector<ISelectable*>{main});
+    ASSERT_TRUE(doubleClickInPanel(main));
+    auto* blockDock = dock<CCorvuUnsBlockDataDock>();
+    ASSERT_TRUE(blockDock && blockDock->isVisible());
+    expectNumberFieldsWholeAtNarrowestWidth(m_pWindow.get(), blockDock);
 }

@@ -68,11 +68,12 @@ protected:
         QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
         QApplication::sendEvent(table, &up);
     }
-    // Types a text into an edit as the user does (its text-edited signal).
+    // Types a text into an edit as the user does and finishes (Return or leaving the edit).
     static void type(QLineEdit* edit, const QString& text)
     {
         edit->setText(text);
         emit edit->textEdited(text);
+        emit edit->editingFinished();
     }
     // Answers the next dialog: checks the leaves with the given names (first occurrence each) and presses OK.
     static void checkInScopeDialog(const QStringList& leaves)

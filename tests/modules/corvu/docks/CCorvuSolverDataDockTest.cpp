@@ -147,8 +147,12 @@ TEST_F(CCorvuSolverDataDockTest, ChoosingTheSimulationTypeStoresItAndItsTimeMarc
     EXPECT_EQ(solver().getParameterInt("Numerical.TimeMarching", 0), 1);
 }
 
-TEST_F(CCorvuSolverDataDockTest, TextEditsStoreEachReadableKeystrokeAsOneStep)
+TEST_F(CCorvuSolverDataDockTest, NumberFieldsStoreTheirFinishedTextAndFreeTextEachKeystroke)
 {
+    // A keystroke in a number field stores nothing until the editing is finished.
+    key("m_pablation_decompositionRtolE", "1");
+    EXPECT_FALSE(stored("Numerical.Ablation_decomposition.Rtol"));
+    EXPECT_EQ(undoCount(), 0);
     struct SStroke
     {
         const char* field;
@@ -170,7 +174,7 @@ TEST_F(CCorvuSolverDataDockTest, TextEditsStoreEachReadableKeystrokeAsOneStep)
     };
     for (const SStroke& stroke : strokes) {
         SCOPED_TRACE(std::string(stroke.field) + " '" + stroke.text + "'");
-        key(stroke.field, stroke.text);
+        type(stroke.field, stroke.text);
         if (stroke.stored.isValid())
             EXPECT_DOUBLE_EQ(solver().getParameterDouble(stroke.key, 999999), stroke.stored.toDouble());
         else
@@ -198,21 +202,24 @@ TEST_F(CCorvuSolverDataDockTest, TextEditsStoreEachReadableKeystrokeAsOneStep)
 TEST_F(CCorvuSolverDataDockTest, HeatTransferValuesTakeWholeNumbersOnly)
 {
     auto* kappa = widget<CLineEdit>("m_pKappaE");
-    key("m_pKappaE", "0");
-    EXPECT_EQ(solver().getParameterInt("HeatTransfer.Kappa", 999999), 0);
-    for (const char* text : {"0.", "0.5", "1e3"}) {
+    // The keystrokes of 0.5 store nothing, not even the 0 typed first; the finished text neither.
+    for (const char* text : {"0", "0.", "0.5"})
         key("m_pKappaE", text);
+    EXPECT_FALSE(stored("HeatTransfer.Kappa"));
+    for (const char* text : {"0.5", "1e3"}) {
+        type("m_pKappaE", text);
         EXPECT_FALSE(kappa->isValid()) << text;
-        EXPECT_EQ(solver().getParameterInt("HeatTransfer.Kappa", 999999), 0) << text;
+        EXPECT_FALSE(stored("HeatTransfer.Kappa")) << text;
     }
-    key("m_pKappaE", "12");
+    EXPECT_EQ(undoCount(), 0);
+    type("m_pKappaE", "12");
     EXPECT_TRUE(kappa->isValid());
     EXPECT_EQ(solver().getParameterInt("HeatTransfer.Kappa", 999999), 12);
-    key("m_pVolSourceE", "-3");
+    type("m_pVolSourceE", "-3");
     EXPECT_EQ(solver().getParameterInt("HeatTransfer.VolSource", 999999), -3);
-    key("m_pKappaE", "");
+    type("m_pKappaE", "");
     EXPECT_FALSE(stored("HeatTransfer.Kappa"));
-    EXPECT_EQ(undoCount(), 4);
+    EXPECT_EQ(undoCount(), 3);
 }
 
 TEST_F(CCorvuSolverDataDockTest, FinishedEditsAndSpinBoxesStoreTheirKeys)
@@ -373,7 +380,7 @@ TEST_F(CCorvuSolverDataDockTest, RefreshShowsThePackAndWritesNothing)
 TEST_F(CCorvuSolverDataDockTest, AnotherSimulationShowsItsOwnValuesAndRules)
 {
     key("m_pAblation_gas_typeIPcTypeE", "ilu");
-    key("m_pPorosityE", "0.3");
+    type("m_pPorosityE", "0.3");
     combo("m_pTimeMarchingCB")->setCurrentIndex(1);
     EXPECT_TRUE(widget("m_pStepsE")->isEnabled());
 
@@ -386,8 +393,8 @@ TEST_F(CCorvuSolverDataDockTest, AnotherSimulationShowsItsOwnValuesAndRules)
     // The other simulation is steady state.
     EXPECT_FALSE(widget("m_pStepsE")->isEnabled());
     EXPECT_FALSE(widget("m_pRcpE")->isEnabled());
-    // A keystroke goes to the simulation shown, with the text shown.
-    key("m_pPorosityE", "0.4");
+    // An edit goes to the simulation shown, with the text shown.
+    type("m_pPorosityE", "0.4");
     EXPECT_DOUBLE_EQ(other->getSolver().getParameterDouble("HeatTransfer.Porosity", 0), 0.4);
     EXPECT_FALSE(stored(other->getSolver(), "Numerical.Ablation_gas_typeI.PcType"));
     EXPECT_DOUBLE_EQ(solver().getParameterDouble("HeatTransfer.Porosity", 0), 0.3);
@@ -402,7 +409,7 @@ TEST_F(CCorvuSolverDataDockTest, BindingRulesAndRefreshAfterUndo)
     click("m_pCloseB");
     EXPECT_TRUE(m_pDock->isHidden());
     EXPECT_EQ(m_pDock->getSimulationId(), -1);
-    key("m_pPorosityE", "0.9");
+    type("m_pPorosityE", "0.9");
     EXPECT_FALSE(stored("HeatTransfer.Porosity"));
 
     // A hidden dock ignores binding.

@@ -1,8 +1,11 @@
 // The boundary-condition dock in the real main window: creating a condition
 // opens the dock on it, a type chosen in the dock reaches the input file, and
-// the window's Undo brings the wall back.
+// the window's Undo brings the wall back; at the dock's narrowest width every
+// number field shows whole values.
 
 #include "modules/dravo/CDravoItemDockWindowFixture.h"
+
+#include "modules/common/NumberFieldWidths.h"
 
 #include "modules/dravo/docks/CBCDataDock.h"
 
@@ -54,4 +57,17 @@ TEST_F(CBCDataDockWindowTest, ACreatedConditionOpensTheDockAndItsTypeIsWrittenAn
 
     ASSERT_TRUE(trigger("Undo"));
     EXPECT_EQ(conditionLines(exportInputFile()), walls);
+}
+
+TEST_F(CBCDataDockWindowTest, NumberFieldsShowWholeValuesAtTheDocksNarrowestWidth)
+{
+    CZone* wing = addZone("wing");
+    m_pWindow->resize(1600, 1000);
+    m_pWindow->show();
+    wing->getMainSelectable(m_nViewId)->setIsSelected(true);
+    ASSERT_TRUE(moduleAction("Wall"));
+    moduleAction("Wall")->trigger();
+    auto* bcDock = dock<CBCDataDock>();
+    ASSERT_TRUE(bcDock && bcDock->isVisible());
+    expectNumberFieldsWholeAtNarrowestWidth(m_pWindow.get(), bcDock);
 }

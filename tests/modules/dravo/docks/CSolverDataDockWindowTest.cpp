@@ -3,7 +3,10 @@
 // page shows whole at the dock's narrowest width, and the disabled gas table
 // keeps its first row readable in every theme; an undo made with the cursor in
 // one of its fields stays undone; a number typed into a spin box is one undo
-// step, taken when the field is left; a file renamed with a blank stays one
+// step, taken when the field is left, or before a command given by its key or
+// a tool button, and undone and redone by the keys pressed in the field;
+// after a close, a new simulation and an open the dock shows the simulation
+// it edits, as its input file writes it; a file renamed with a blank stays one
 // word of the input file.
 
 #include "modules/dravo/CDravoDockWindowFixture.h"
@@ -17,6 +20,7 @@
 #include "modules/dravo/module/CDravoModule.h"
 
 #include "ui/panel/CDragData.h"
+#include "ui/widgets/CTabWidget.h"
 #include "ui/widgets/CTableWidget.h"
 
 #include <QAbstractButton>
@@ -33,8 +37,11 @@
 #include <QLineEdit>
 #include <QThread>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolBox>
+#include <QToolButton>
 
+#include <iterator>
 #include <vector>
 
 namespace
@@ -462,4 +469,135 @@ TEST_F(CSolverDataDockWindowTest, ANumberTypedIntoASpinBoxIsOneUndoStep)
         EXPECT_EQ(solver.getParameterInt(c.key, c.initial), 1235) << c.field;
         EXPECT_EQ(undoCount(simulation), steps + 2) << c.field;
     }
+}
+
+TEST_F(CSolverDataDockWindowTest, ANumberTypedAndNotLeftIsWrittenBeforeACommandActs)
+{
+    if (!showWindow())
+        GTEST_SKIP() << "no display";
+    CDravoSimulation* simulation = nullptr;
+    CSolverDataDock* dock = nullptr;
+    ASSERT_TRUE(openDockAt("m_pStepsIterations", &simulation, &dock));
+    const CSolver& solver = simulation->getSolver();
+    auto* box = dock->findChild<QSpinBox*>("m_pIterationsE");
+    ASSERT_TRUE(box);
+    const auto typeIterations = [box](const char* text) {
+        box->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, text);
+    };
+
+    // Ctrl+S with the cursor still in the field: the saved file holds what the field shows.
+    const QString file = m_Folder.filePath("typed.tavlo");
+    typeIterations("1234");
+    TestPrompt().answer(file);
+    QTest::keyClick(box, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(QFile::exists(file));
+    EXPECT_TRUE(box->hasFocus());
+    EXPECT_EQ(solver.getParameterInt("Steps.Iterations", 500), 1234);
+    const qint64 saved =
+        ModuleManager()->getModule(qint64(ModuleTypeDravo))->startOpenSimulation(file, m_pWindow->getActiveViewId());
+    auto* reopened = dynamic_cast<CDravoSimulation*>(SimulationManager()->getSimulation(saved));
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->getSolver().getParameterInt("Steps.Iterations", 500), 1234);
+    SimulationManager()->removeSimulation(saved, m_pWindow->getActiveViewId());
+    m_pWindow->SlotActiveSimulationChanged();
+
+    // The Start Run tool button takes no focus: the run dialog opens on the typed number.
+    // The Run tool bar on a row of its own, so that its buttons show.
+    QAction* start = action("Start Run...");
+    QToolButton* startButton = nullptr;
+    for (QToolBar* bar : m_pWindow->findChildren<QToolBar*>())
+        if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(start))) {
+            startButton = button;
+            m_pWindow->addToolBarBreak(Qt::TopToolBarArea);
+            m_pWindow->addToolBar(Qt::TopToolBarArea, bar);
+        }
+    settle();
+    ASSERT_TRUE(startButton);
+    ASSERT_TRUE(startButton->isVisible() && startButton->isEnabled());
+    ASSERT_TRUE(dock->isVisible());
+    typeIterations("4321");
+    qint64 seen = -1;
+    TestPrompt().answerDialog([&](QDialog*) {
+        seen = solver.getParameterInt("Steps.Iterations", 500);
+        return int(QDialog::Rejected);
+    });
+    QTest::mouseClick(startButton, Qt::LeftButton);
+    EXPECT_EQ(seen, 4321);
+    EXPECT_TRUE(box->hasFocus());
+    const QStringList lines = readFile(exportInputFile("started") + "_solver").split('\n');
+    EXPECT_TRUE(lines.contains("-solve iters 4321"));
+
+    // Ctrl+Z and Ctrl+Y in the field: the typed number is one step, undone and redone.
+    const qint64 steps = undoCount(simulation);
+    typeIterations("777");
+    QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(solver.getParameterInt("Steps.Iterations", 500), 4321);
+    EXPECT_EQ(box->value(), 4321);
+    EXPECT_EQ(undoCount(simulation), steps);
+    EXPECT_TRUE(action("Redo")->isEnabled());
+    QTest::keyClick(box, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(solver.getParameterInt("Steps.Iterations", 500), 777);
+    EXPECT_EQ(box->value(), 777);
+    EXPECT_EQ(undoCount(simulation), steps + 1);
+    // Without a typed number the keys are the window's Undo and Redo.
+    box->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(solver.getParameterInt("Steps.Iterations", 500), 4321);
+    EXPECT_EQ(box->value(), 4321);
+    EXPECT_TRUE(box->hasFocus());
+}
+
+TEST_F(CSolverDataDockWindowTest, AfterCloseNewAndOpenTheDockShowsTheSimulationItEdits)
+{
+    if (!showWindow())
+        GTEST_SKIP() << "no display";
+    CDravoSimulation* simulation = nullptr;
+    CSolverDataDock* dock = nullptr;
+    ASSERT_TRUE(openDockAt("m_pFlowCondition", &simulation, &dock));
+    // Each field and the line of the solver file that writes its value.
+    const struct
+    {
+        const char* field;
+        const char* line;
+    } shown[] = {{"m_pPressureE", "-solve p "}, {"m_pTemperatureE", "-solve T "}};
+    const auto expectShownAsExported = [&](const QString& name, const QStringList& texts) {
+        const QStringList lines = readFile(exportInputFile(name) + "_solver").split('\n');
+        for (int i = 0; i < int(std::size(shown)); ++i) {
+            auto* field = dock->findChild<QLineEdit*>(shown[i].field);
+            EXPECT_EQ(field->text(), texts.at(i)) << name.toStdString() << " " << shown[i].field;
+            EXPECT_NE(field->palette().color(QPalette::Text), QColor(Qt::red)) << shown[i].field;
+            EXPECT_TRUE(lines.contains(shown[i].line + texts.at(i))) << name.toStdString() << " " << shown[i].line;
+        }
+    };
+    const auto typeInto = [dock](const char* name, const char* text) {
+        auto* field = dock->findChild<QLineEdit*>(name);
+        field->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Return);
+    };
+    typeInto("m_pPressureE", "50000");
+    typeInto("m_pTemperatureE", "2,5");
+    ASSERT_EQ(dock->findChild<QLineEdit*>("m_pTemperatureE")->palette().color(QPalette::Text), QColor(Qt::red));
+    const qint64 first = simulation->getId();
+    const QString saved = m_Folder.filePath("case.tavlo");
+    TestPrompt().answer(saved);
+    ASSERT_TRUE(trigger("Save As..."));
+    ASSERT_TRUE(QFile::exists(saved));
+
+    auto* tabs = m_pWindow->findChild<CTabWidget*>("m_pSimulationTabList");
+    ASSERT_TRUE(tabs);
+    TestPrompt().answer(int(PromptButton::Yes));
+    emit tabs->tabCloseRequested(0);
+    ASSERT_TRUE(SimulationManager()->getSimulationIdList().isEmpty());
+    ASSERT_TRUE(openDockAt("m_pFlowCondition", &simulation, &dock));
+    EXPECT_NE(simulation->getId(), first);
+    expectShownAsExported("new", {"101325", "288"});
+
+    m_pWindow->SlotOpenSimulation(saved);
+    ASSERT_EQ(SimulationManager()->getSimulationIdList().size(), 2);
+    ASSERT_TRUE(dock->isVisible());
+    expectShownAsExported("opened", {"50000", "288"});
 }

@@ -146,7 +146,12 @@ TEST_F(CPelmoBCDataDockTest, FormCarriesItsNamesAndFieldKinds)
         EXPECT_EQ(field->placeholderText(), "Not Set") << name;
         EXPECT_TRUE(field->isClearButtonEnabled()) << name;
     }
-    EXPECT_EQ(m_pDock->findChild<CLineEdit*>("m_pMassFlowRateE"), nullptr);
+    // The mass flow is a real field too, so a text it cannot take is marked.
+    auto* massFlow = child<CLineEdit>("m_pMassFlowRateE");
+    ASSERT_TRUE(massFlow);
+    EXPECT_EQ(massFlow->getValidator(), Validator_Double);
+    EXPECT_EQ(massFlow->placeholderText(), "Not Set");
+    EXPECT_FALSE(massFlow->isEnabled());
 }
 
 TEST_F(CPelmoBCDataDockTest, MergedValuesOfTwoConditions)

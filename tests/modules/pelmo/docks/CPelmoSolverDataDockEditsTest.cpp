@@ -5,6 +5,7 @@
 #include "modules/pelmo/docks/CPelmoSolverDockFixture.h"
 
 #include "common/QtPrinters.h"
+#include "ui/widgets/CLineEdit.h"
 
 #include <QDoubleSpinBox>
 #include <QLabel>
@@ -92,7 +93,11 @@ TEST_F(CPelmoSolverDataDockEditsTest, TimeMarchingIsOneStepWithItsMultiStage)
 TEST_F(CPelmoSolverDataDockEditsTest, ExternalAccelerationStepsOnlyOnChange)
 {
     const QString key = "Physical.ExternalAccelerationX";
+    // A text that is no number is marked and stores nothing; an emptied field switches the source off.
     type("m_pExternalAccelerationXE", "abc");
+    EXPECT_FALSE(widget<CLineEdit>("m_pExternalAccelerationXE")->isValid());
+    EXPECT_EQ(solver().getParameterDouble(key, -7), -7);
+    type("m_pExternalAccelerationXE", "");
     EXPECT_EQ(solver().getParameterDouble(key, -1), 999999);
     type("m_pExternalAccelerationXE", "9.81");
     EXPECT_EQ(solver().getParameterDouble(key, -1), 9.81);

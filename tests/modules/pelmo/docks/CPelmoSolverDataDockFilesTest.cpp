@@ -19,12 +19,13 @@ class CPelmoSolverDataDockFilesTest : public CPelmoSolverDockFixture
 protected:
     void click(const QString& name) { widget<QAbstractButton>(name)->click(); }
     qint64 steps() const { return m_pSimulation->getUndoCount(); }
-    // Types into a point edit as the user does (each keystroke an edit).
+    // Types into a point edit as the user does and finishes (Return or leaving the edit).
     void typePoint(const QString& name, const QString& text)
     {
         QLineEdit* line = edit(name);
         line->setText(text);
         emit line->textEdited(text);
+        emit line->editingFinished();
     }
     // The names of the visible widgets among these.
     QStringList visible(const QStringList& names) const

@@ -1,11 +1,12 @@
-// The Multi Component Gas page of the Pelmo solver dock: number fields typed
-// key by key, paths, the create-table switch and the gas components.
+// The Multi Component Gas page of the Pelmo solver dock: number fields stored
+// whole when finished, paths, the create-table switch and the gas components.
 
 #include "modules/pelmo/docks/CPelmoSolverDockFixture.h"
 
 #include "common/QtPrinters.h"
 #include "modules/common/GasComponents.h"
 #include "ui/dialogs/CListDialog.h"
+#include "ui/widgets/CLineEdit.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -58,19 +59,28 @@ protected:
 };
 }
 
-TEST_F(CPelmoSolverDataDockGasTest, SchmidtNumberTypedKeyByKey)
+TEST_F(CPelmoSolverDataDockGasTest, SchmidtNumberTypedIsStoredWholeWhenFinished)
 {
     const QString key = "Equillibrium.SchmidtValue";
+    auto* field = widget<CLineEdit>("m_pSchmidtE");
     const qint64 before = steps();
-    QTest::keyClicks(edit("m_pSchmidtE"), "1.5");
+    // Nothing while the keys go in; the whole number, in one step, on Return.
+    QTest::keyClicks(field, "1.5");
+    EXPECT_EQ(solver().getParameterDouble(key, -7), -7);
+    QTest::keyClick(field, Qt::Key_Return);
     EXPECT_EQ(solver().getParameterDouble(key, 999999), 1.5);
-    // "1" and "1.5"; "1." changes nothing.
-    EXPECT_EQ(steps(), before + 2);
-    edit("m_pSchmidtE")->clear();
-    QTest::keyClicks(edit("m_pSchmidtE"), "-2");
+    EXPECT_EQ(steps(), before + 1);
+    // A negative number is marked and stores nothing.
+    field->clear();
+    QTest::keyClicks(field, "-2");
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_FALSE(field->isValid());
     EXPECT_EQ(solver().getParameterDouble(key, 999999), 1.5);
-    QTest::keyClick(edit("m_pSchmidtE"), Qt::Key_Backspace);
-    QTest::keyClick(edit("m_pSchmidtE"), Qt::Key_Backspace);
+    EXPECT_EQ(steps(), before + 1);
+    // Emptied, the number is unset.
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClick(field, Qt::Key_Return);
     EXPECT_EQ(solver().getParameterDouble(key, -7), -7);
 }
 
@@ -79,8 +89,10 @@ TEST_F(CPelmoSolverDataDockGasTest, EmptyTabulationLimitIsStoredAsUnset)
     const QString key = "Equillibrium.MinPressure";
     QTest::keyClicks(edit("m_pTabulatePMinE"), "5");
     QTest::keyClick(edit("m_pTabulatePMinE"), Qt::Key_Backspace);
+    QTest::keyClick(edit("m_pTabulatePMinE"), Qt::Key_Return);
     EXPECT_EQ(solver().getParameterDouble(key, -7), 999999);
     QTest::keyClicks(edit("m_pTabulatePMinE"), "0");
+    QTest::keyClick(edit("m_pTabulatePMinE"), Qt::Key_Return);
     EXPECT_EQ(solver().getParameterDouble(key, -7), -7);
 }
 

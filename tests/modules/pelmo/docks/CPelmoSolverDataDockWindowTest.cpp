@@ -1,10 +1,14 @@
 // The Pelmo solver dock in the real main window: opened by "Solver...", an
 // edit stored and undone through the window's "Undo", an edit that reaches
-// the exported input file, and a typed number that is one undo step.
+// the exported input file, a typed number that is one undo step, the values
+// of the simulation it edits after a close, a new simulation and an open, and
+// a number its field cannot take marked and not stored.
 
 #include "modules/pelmo/CPelmoWindowFixture.h"
 
 #include "modules/pelmo/docks/CPelmoSolverDataDock.h"
+#include "ui/widgets/CLineEdit.h"
+#include "ui/widgets/CTabWidget.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -14,6 +18,8 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QToolBox>
+
+#include <iterator>
 
 namespace
 {
@@ -33,7 +39,36 @@ protected:
         return dock && dock->isVisible() ? dock : nullptr;
     }
     QAction* undo() const { return findAction(m_pWindow->getActionList(), "Undo"); }
+    // Types into a field of the dock as the user does and presses Return.
+    static void typeInto(QWidget* dock, const char* name, const QString& text)
+    {
+        auto* field = dock->findChild<QLineEdit*>(name);
+        ASSERT_TRUE(field) << name;
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+    // File > Export > Input File... of the active simulation; its text.
+    QString exportInputFile(const QString& name)
+    {
+        QMenu* file = topMenu(m_pWindow.get(), "File");
+        QAction* input = file ? menuAction(file, "Input File...") : nullptr;
+        if (!input)
+            return QString();
+        const QString path = m_Folder.filePath(name);
+        TestPrompt().answer(path);
+        input->trigger();
+        QFile written(path);
+        return written.open(QIODevice::ReadOnly) ? QString::fromUtf8(written.readAll()) : QString();
+    }
 };
+
+// Whether a field shows its text in red, as the number fields mark a text they refuse.
+bool isMarked(const QLineEdit* field)
+{
+    return field->palette().color(QPalette::Text) == QColor(Qt::red);
+}
 }
 
 TEST_F(CPelmoSolverDataDockWindowTest, EquationOfStateChosenAndUndone)
@@ -133,4 +168,101 @@ TEST_F(CPelmoSolverDataDockWindowTest, IterationsTypedAreOneUndoStepTakenWhenThe
         EXPECT_EQ(solver.getParameterInt("Steps.IterationCount", 1000), c.typed);
         EXPECT_EQ(box->value(), c.typed);
     }
+}
+
+TEST_F(CPelmoSolverDataDockWindowTest, AfterCloseNewAndOpenTheDockShowsTheSimulationItEdits)
+{
+    CPelmoSolverDataDock* dock = openDock();
+    ASSERT_TRUE(dock);
+    // Each field and the line of the input file that writes its value.
+    const struct
+    {
+        const char* field;
+        const char* line;
+    } shown[] = {{"m_pMachE", "-Mach"},
+                 {"m_pPressureE", "-p"},
+                 {"m_pTemperatureE", "-T"},
+                 {"m_pAlphaE", "-alpha"},
+                 {"m_pBetaE", "-beta"}};
+    const auto expectShownAsExported = [&](const QString& name, const QStringList& texts) {
+        const QString text = exportInputFile(name);
+        for (int i = 0; i < int(std::size(shown)); ++i) {
+            auto* field = dock->findChild<QLineEdit*>(shown[i].field);
+            EXPECT_EQ(field->text(), texts.at(i)) << name.toStdString() << " " << shown[i].field;
+            EXPECT_FALSE(isMarked(field)) << name.toStdString() << " " << shown[i].field;
+            EXPECT_TRUE(text.contains(QString("\n\t%1 %2\n").arg(shown[i].line, texts.at(i))))
+                << name.toStdString() << " " << shown[i].line;
+        }
+    };
+    typeInto(dock, "m_pMachE", "0.9");
+    typeInto(dock, "m_pPressureE", "50000");
+    typeInto(dock, "m_pTemperatureE", "250");
+    // A text the field refuses stays marked in this simulation's dock.
+    typeInto(dock, "m_pBetaE", "1,5");
+    EXPECT_TRUE(isMarked(dock->findChild<QLineEdit*>("m_pBetaE")));
+    const qint64 first = m_nSimulationId;
+    TestPrompt().answer(m_Folder.filePath("case"));
+    m_pWindow->SlotSaveAsSimulation();
+    const QString saved = m_Folder.filePath("case.tavlo");
+    ASSERT_TRUE(QFile::exists(saved));
+
+    // Closed, then a new simulation: the dock shows the new one's values, as its file writes them.
+    auto* tabs = m_pWindow->findChild<CTabWidget*>("m_pSimulationTabList");
+    ASSERT_TRUE(tabs);
+    TestPrompt().answer(int(PromptButton::Yes));
+    emit tabs->tabCloseRequested(0);
+    ASSERT_TRUE(SimulationManager()->getSimulationIdList().isEmpty());
+    menuAction(topMenu(m_pWindow.get(), "File"), "Pelmo")->trigger();
+    ASSERT_EQ(SimulationManager()->getSimulationIdList().size(), 1);
+    EXPECT_NE(SimulationManager()->getSimulationIdList().first(), first);
+    moduleAction("Solver...")->trigger();
+    ASSERT_TRUE(dock->isVisible());
+    expectShownAsExported("new", {"0.4", "101325", "288", "0", "0"});
+    // An edit now goes to the new simulation, beside its own values.
+    typeInto(dock, "m_pAlphaE", "7");
+    expectShownAsExported("new_alpha", {"0.4", "101325", "288", "7", "0"});
+
+    // The saved case opened: its values, and none of the texts typed into the closed one.
+    m_pWindow->SlotOpenSimulation(saved);
+    ASSERT_EQ(SimulationManager()->getSimulationIdList().size(), 2);
+    ASSERT_TRUE(dock->isVisible());
+    expectShownAsExported("opened", {"0.9", "50000", "250", "0", "0"});
+}
+
+TEST_F(CPelmoSolverDataDockWindowTest, ANumberTheFieldCannotTakeIsMarkedAndNotStored)
+{
+    CPelmoSolverDataDock* dock = openDock();
+    ASSERT_TRUE(dock);
+    const CPelmoSolver& solver = m_pSimulation->getSolver();
+    typeInto(dock, "m_pLimiterParameterE", "4");
+    ASSERT_EQ(solver.getParameterInt("Numerical.LimiterParameter", 999999), 4);
+    ASSERT_TRUE(exportInputFile("four").contains("\t-mlp.k 4\n"));
+
+    // The limiter parameter is a whole number, a Schmidt number not negative (on the page of the
+    // equilibrium gas), an acceleration a number.
+    auto* eos = dock->findChild<QComboBox*>("m_pEOSCB");
+    eos->setCurrentIndex(eos->findText("Equilibrium Gas"));
+    const struct
+    {
+        const char* field;
+        const char* typed;
+        const char* reason;
+    } cases[] = {
+        {"m_pLimiterParameterE", "3.5", "\"3.5\" is not a whole number."},
+        {"m_pSchmidtE", "-2", "\"-2\" is not a number of 0 or more."},
+        {"m_pExternalAccelerationXE", "9,81", "\"9,81\" is not a finite number."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        auto* field = dock->findChild<CLineEdit*>(c.field);
+        ASSERT_TRUE(field);
+        const QByteArray before = solver.saveToByteArray();
+        const qint64 steps = m_pSimulation->getUndoCount();
+        typeInto(dock, c.field, c.typed);
+        EXPECT_TRUE(isMarked(field));
+        EXPECT_EQ(field->toolTip(), c.reason);
+        EXPECT_EQ(solver.saveToByteArray(), before);
+        EXPECT_EQ(m_pSimulation->getUndoCount(), steps);
+    }
+    EXPECT_TRUE(exportInputFile("refused").contains("\t-mlp.k 4\n"));
 }

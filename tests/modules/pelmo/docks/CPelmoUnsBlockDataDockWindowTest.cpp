@@ -1,12 +1,17 @@
 // The Pelmo block dock in the real main window: a double-click on the block
 // in the items panel opens it, a typed scale is stored in one step. The open
-// block and condition docks edit what is selected alone.
+// block and condition docks edit what is selected alone, show whole values in
+// every number field at their narrowest width, and mark a number their field
+// cannot take, storing none of it.
 
 #include "modules/pelmo/CPelmoWindowFixture.h"
+
+#include "modules/common/NumberFieldWidths.h"
 
 #include "framework/CSelectableManager.h"
 #include "modules/pelmo/docks/CPelmoBCDataDock.h"
 #include "modules/pelmo/docks/CPelmoUnsBlockDataDock.h"
+#include "modules/pelmo/solver/PelmoTables.h"
 #include "selection/CSelectable.h"
 #include "ui/panel/CItemPanel.h"
 #include "ui/widgets/CLineEdit.h"
@@ -18,7 +23,35 @@
 namespace
 {
 class CPelmoUnsBlockDataDockWindowTest : public CPelmoWindowFixture
-{};
+{
+protected:
+    template <class Dock> Dock* dock() const
+    {
+        for (CDockWidget* candidate : m_pWindow->getDockList())
+            if (auto* found = qobject_cast<Dock*>(candidate))
+                return found;
+        return nullptr;
+    }
+    // Selects the selectable alone and double-clicks it, as in the view.
+    void openOn(ISelectable* selectable) const
+    {
+        SelectableManager()->selectOnly(m_pWindow->getActiveViewId(), m_nSimulationId,
+                                        QVector<ISelectable*>{selectable});
+        selectable->doubleClicked();
+    }
+    // File > Export > Input File... of the active simulation; its text.
+    QString exportInputFile(const QString& name)
+    {
+        QAction* input = menuAction(topMenu(m_pWindow.get(), "File"), "Input File...");
+        if (!input)
+            return QString();
+        const QString path = m_Folder.filePath(name);
+        TestPrompt().answer(path);
+        input->trigger();
+        QFile written(path);
+        return written.open(QIODevice::ReadOnly) ? QString::fromUtf8(written.readAll()) : QString();
+    }
+};
 } // namespace
 
 TEST_F(CPelmoUnsBlockDataDockWindowTest, DoubleClickedBlockOpensTheDockThatStoresItsScale)
@@ -116,4 +149,70 @@ TEST_F(CPelmoUnsBlockDataDockWindowTest, OpenBlockAndConditionDocksEditWhatIsSel
                                                           wing->getBCSelectable(viewId, second).value(0)});
     EXPECT_EQ(title->text(), QString("Boundary: %1 (not the selection)").arg(wing->getBCName(second)));
     EXPECT_EQ(bcDock->getSelection().first().bcId, second);
+}
+
+TEST_F(CPelmoUnsBlockDataDockWindowTest, NumberFieldsShowWholeValuesAtTheDocksNarrowestWidth)
+{
+    ASSERT_TRUE(openWindow());
+    m_pWindow->resize(1600, 1000);
+    CUnsBlock* block = addBlock();
+    ASSERT_TRUE(block);
+    m_pWindow->SlotActiveSimulationChanged();
+    const qint64 viewId = m_pWindow->getActiveViewId();
+    openOn(block->getBCSelectable(viewId, block->getBCIdAt(0)).value(0));
+    auto* bcDock = dock<CPelmoBCDataDock>();
+    ASSERT_TRUE(bcDock && bcDock->isVisible());
+    expectNumberFieldsWholeAtNarrowestWidth(m_pWindow.get(), bcDock);
+    openOn(block->getMainSelectable(viewId));
+    auto* blockDock = dock<CPelmoUnsBlockDataDock>();
+    ASSERT_TRUE(blockDock && blockDock->isVisible());
+    expectNumberFieldsWholeAtNarrowestWidth(m_pWindow.get(), blockDock);
+}
+
+TEST_F(CPelmoUnsBlockDataDockWindowTest, ANumberTheFieldCannotTakeIsMarkedAndStoresNothing)
+{
+    ASSERT_TRUE(openWindow());
+    CUnsBlock* block = addBlock();
+    ASSERT_TRUE(block);
+    // An outlet of the far field with a mass flow of 12.5.
+    const qint64 far = block->getBCIdAt(1);
+    block->setBCType(far, PelmoBCFarfield);
+    block->setBCSubType(far, PelmoBCSubTypeOutlet);
+    block->setBCParameter(far, "MassFlowRate", 12.5);
+    m_pWindow->SlotActiveSimulationChanged();
+    const qint64 viewId = m_pWindow->getActiveViewId();
+    openOn(block->getBCSelectable(viewId, far).value(0));
+    auto* bcDock = dock<CPelmoBCDataDock>();
+    ASSERT_TRUE(bcDock && bcDock->isVisible());
+    ASSERT_TRUE(exportInputFile("kept").contains("\t-mass.flow 12.5 \n"));
+
+    // The mass flow and a pressure with a comma; the block's scale not above 0.
+    const struct
+    {
+        const char* field;
+        const char* typed;
+        const char* reason;
+    } cases[] = {{"m_pMassFlowRateE", "7,5", "\"7,5\" is not a finite number."},
+                 {"m_pPressureE", "1,5", "\"1,5\" is not a finite number."},
+                 {"m_pScaleE", "-2", "\"-2\" is not a number greater than 0."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        if (QString(c.field) == "m_pScaleE")
+            openOn(block->getMainSelectable(viewId));
+        QDockWidget* open =
+            QString(c.field) == "m_pScaleE" ? static_cast<QDockWidget*>(dock<CPelmoUnsBlockDataDock>()) : bcDock;
+        auto* field = open->findChild<CLineEdit*>(c.field);
+        ASSERT_TRUE(field && field->isEnabled());
+        const QByteArray before = block->saveToByteArray();
+        const qint64 steps = m_pSimulation->getUndoCount();
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, c.typed);
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_EQ(field->palette().color(QPalette::Text), QColor(Qt::red));
+        EXPECT_EQ(field->toolTip(), c.reason);
+        EXPECT_EQ(block->saveToByteArray(), before);
+        EXPECT_EQ(m_pSimulation->getUndoCount(), steps);
+    }
+    EXPECT_TRUE(exportInputFile("refused").contains("\t-mass.flow 12.5 \n"));
 }
