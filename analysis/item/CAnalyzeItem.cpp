@@ -93,6 +93,8 @@ bool CAnalyzeItem::loadFromByteArray(QByteArray bytes, double version)
         for (CAnalyzeItemWidget* widget : widgets())
             widget->addDataSourceDisplay(qint64(m_DataSourceList.size()) - 1);
     }
+    // Whoever lists the sources (the property dock, a work table) follows the loaded ones.
+    emit SignalItemDataSourceCountChanged(m_nId);
     emit AnalyzeItemManager()->SignalAnalyzeItemNameChanged(m_nId);
     return true;
 }

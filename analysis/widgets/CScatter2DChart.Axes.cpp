@@ -230,7 +230,7 @@ void CScatter2DChart::zoomToFit()
             maxY = std::max(maxY, point.y());
         }
     }
-    const auto fit = [this](QValueAxis* axis, double min, double max) {
+    const auto fit = [this](QValueAxis* axis, double min, double max, const QPointF& empty) {
         const double d = max - min;
         if (d > 1e-10)
         {
@@ -242,10 +242,15 @@ void CScatter2DChart::zoomToFit()
             const double half = min == 0 ? 0.5 : std::fabs(min) * 0.5;
             applyNiceRange(axis, min - half, min + half);
         }
+        else
+        {
+            // No point left: the range of a chart without points, not the last one drawn.
+            applyNiceRange(axis, empty.x(), empty.y());
+        }
     };
     if (!lockX)
     {
-        fit(m_pAxisX, minX, maxX);
+        fit(m_pAxisX, minX, maxX, m_EmptyRange[0]);
         if (analyzeItem)
         {
             analyzeItem->setPropertyValue("XMin", double(m_pAxisX->min()));
@@ -254,7 +259,7 @@ void CScatter2DChart::zoomToFit()
     }
     if (!lockY)
     {
-        fit(m_pAxisY, minY, maxY);
+        fit(m_pAxisY, minY, maxY, m_EmptyRange[1]);
         if (analyzeItem)
         {
             analyzeItem->setPropertyValue("YMin", double(m_pAxisY->min()));

@@ -77,6 +77,8 @@ CScatter2DChart::CScatter2DChart(qint64 itemId, QGraphicsItem* parent, Qt::Windo
     placeholder->setVisible(false);
     for (QtCharts::QLegendMarker* marker : legend()->markers(placeholder))
         marker->setVisible(false);
+    m_EmptyRange[0] = QPointF(m_pAxisX->min(), m_pAxisX->max());
+    m_EmptyRange[1] = QPointF(m_pAxisY->min(), m_pAxisY->max());
     setAcceptDrops(true);
 }
 

@@ -3,6 +3,7 @@
 #include "analysis/widgets/CChart.h"
 
 #include <QPen>
+#include <QPointF>
 #include <QVector>
 
 class CAnalyzeItem;
@@ -141,4 +142,6 @@ private:
     QVector<QtCharts::QScatterSeries*> m_pSelectSeriesList;
     QtCharts::QValueAxis* m_pAxisX = nullptr;
     QtCharts::QValueAxis* m_pAxisY = nullptr;
+    // The ranges of the X and Y axes of a chart without points, as the chart is made.
+    QPointF m_EmptyRange[2];
 };

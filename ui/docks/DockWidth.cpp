@@ -284,10 +284,12 @@ void narrowOnceLaidOut(QMainWindow* window, const QVector<QPair<QDockWidget*, in
             if (!dock || !dock->isVisible() || dock->isFloating())
                 continue;
             const Qt::DockWidgetArea area = guardWindow->dockWidgetArea(dock);
-            if ((area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea) && dock->width() > limit.second)
+            // A window too small to leave the dock any room narrows it as far as it goes, never to nothing.
+            const int width = qMax(1, limit.second);
+            if ((area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea) && dock->width() > width)
             {
                 docks.append(dock);
-                widths.append(limit.second);
+                widths.append(width);
             }
         }
         if (!docks.isEmpty())
@@ -298,10 +300,11 @@ void narrowOnceLaidOut(QMainWindow* window, const QVector<QPair<QDockWidget*, in
 // The limits of every dock shown in the window, the one about to show among
 // them: docks beside the central widget share half of the window's width and
 // each column's height, docks above and below it share half of its height and
-// each row's width. A dock beside the central widget that is wider than its
-// limit (one about to show, or one the window left wide when it shrank) is
-// narrowed to it once laid out.
-void fitWindow(QMainWindow* window, QDockWidget* showing)
+// each row's width. When a dock is about to show or the window changed size
+// (narrowWide), a dock beside the central widget that is wider than its limit is
+// narrowed to it once laid out; otherwise (the contents of a dock laid out anew)
+// every dock keeps the width the window or the user gave it.
+void fitWindow(QMainWindow* window, QDockWidget* showing, bool narrowWide)
 {
     // The sizes are read from a finished layout, not from one half way through a change.
     if (window->layout())
@@ -393,7 +396,7 @@ void fitWindow(QMainWindow* window, QDockWidget* showing)
                 const int alongLimit = along.at(d) - separator;
                 setLimit(entry, sides ? QSize(acrossLimit, alongLimit) : QSize(alongLimit, acrossLimit),
                          sides ? Qt::Vertical : Qt::Horizontal);
-                if (sides && entry.area && (entry.dock == showing || entry.dock->width() > acrossLimit))
+                if (sides && entry.area && (entry.dock == showing || (narrowWide && entry.dock->width() > acrossLimit)))
                     narrow.append({entry.dock, acrossLimit});
             }
         }
@@ -427,7 +430,7 @@ public:
             m_bPending = true;
             QTimer::singleShot(0, this, [this] {
                 m_bPending = false;
-                fitWindow(m_pWindow, nullptr);
+                fitWindow(m_pWindow, nullptr, true);
             });
         }
         return QObject::eventFilter(watched, event);
@@ -481,7 +484,7 @@ public:
         dock->ensurePolished();
         fitTree(area->widget());
         if (auto* window = qobject_cast<QMainWindow*>(dock->parentWidget()); window && !dock->isFloating())
-            fitWindow(window, showing ? dock : nullptr);
+            fitWindow(window, showing ? dock : nullptr, showing);
         else
             setLimit(needOf(dock), screenRoom(dock->isWindow() ? dock : dock->window()));
         auto* keeper = static_cast<CWidthKeeper*>(dock->findChild<QObject*>(KeeperName, Qt::FindDirectChildrenOnly));

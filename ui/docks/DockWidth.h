@@ -14,10 +14,12 @@ class QWidget;
 // the contents scroll, and a minimum the dock was made with gives way. Along
 // its column (or row) a docked dock keeps no minimum of its contents, so that
 // the window can always be made smaller; its page scrolls there. The
-// dock keeps fitting itself whenever its contents lay out anew, and the
-// window's docks are fitted again whenever the window changes size, a dock
-// left wider than its share narrowed to it. A dock about to show (showing) is
-// fitted before its window lays it out and narrowed to its share once laid out.
+// dock keeps fitting itself whenever its contents lay out anew, keeping the
+// width it has (one the user dragged it to included), and the window's docks
+// are fitted again whenever the window changes size, a dock left wider than
+// its share narrowed to it. A dock about to show (showing) is fitted before its
+// window lays it out and narrowed to its share once laid out, as is every dock
+// then wider than its share.
 void fitDockToPages(QDockWidget* dock, bool showing = false);
 
 // The dock's contents: the widget inside the scroll area the dock's page sits in,

@@ -12,6 +12,7 @@
 #include "selection/CSelectable.h"
 #include "ui/panel/CDragData.h"
 
+#include <QDockWidget>
 #include <QGuiApplication>
 
 namespace
@@ -87,6 +88,22 @@ void CItemPanel::setSimulationId(qint64 simulationId)
     const bool refresh = m && m->canRefreshSimulation(simulationId);
     m_pUi->m_pRefreshSimulationT->setVisible(refresh);
     m_pUi->m_pRefreshSimulationB->setVisible(refresh);
+}
+
+void CItemPanel::showEvent(QShowEvent* event)
+{
+    IItemPanel::showEvent(event);
+    // The items dock and its tab list were made with a minimum width, which stands in for that
+    // of their contents: they grow to what the panel's texts need in the fonts' increment, inner
+    // ones first (each one's need holds the one inside), so that no text is cut.
+    for (QWidget* around = parentWidget(); around; around = around->parentWidget())
+    {
+        const int need = around->minimumSizeHint().width();
+        if (around->minimumWidth() > 0 && around->minimumWidth() < need)
+            around->setMinimumWidth(need);
+        if (around->isWindow() || qobject_cast<QDockWidget*>(around))
+            break;
+    }
 }
 
 void CItemPanel::initializeData()

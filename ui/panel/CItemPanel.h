@@ -101,6 +101,10 @@ private slots:
     void on_m_pHierarchyViewCB_clicked();
     void on_m_pRefreshSimulationB_clicked();
 
+protected:
+    // Widens the widgets around the panel that were made with a fixed minimum width to what its texts need.
+    void showEvent(QShowEvent* event) override;
+
 private:
     // The panel's simulation, null when it is not registered.
     ISimulation* simulation() const;

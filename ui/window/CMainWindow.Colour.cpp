@@ -129,6 +129,14 @@ void CMainWindow::variableFieldEntered(QLineEdit* field, qint64 variableType)
                          PromptButton::Ok);
         return;
     }
+    // Leaving the field after Return finishes it again, often through a press on a button: the
+    // variable the selection already shows is not set again, so no redraw hands that press's
+    // release to the button before the press itself.
+    const QVector<ISelectable*> selection = getSelectedSelectable(-1, -1);
+    const qint64 shown =
+        variableType == 0 ? CSelectable::getScalarVariable(selection) : CSelectable::getVectorVariable(selection);
+    if (shown == dialog.m_nVariableId)
+        return;
     setSelectableVariableId(variableType == 0 ? VariableScalar : VariableVector, dialog.m_nVariableId);
 }
 

@@ -208,7 +208,11 @@ void CMainWindow::SlotPreferences()
 {
     m_Preferences = *Preferences();
     CPreferencesDialog dialog(nullptr);
+    // The dialog has no parent to take the theme from: it wears the window's, also one just applied.
+    dialog.setStyleSheet(styleSheet());
     connect(&dialog, &CPreferencesDialog::SignalApplied, this, &CMainWindow::SlotUpdatePreferences);
+    connect(&dialog, &CPreferencesDialog::SignalApplied, &dialog,
+            [this, &dialog] { dialog.setStyleSheet(styleSheet()); });
     if (Prompt().dialog(&dialog) == QDialog::Accepted)
         SlotUpdatePreferences();
 }

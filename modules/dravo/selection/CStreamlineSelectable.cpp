@@ -12,7 +12,9 @@
 namespace
 {
 constexpr double DuplicateVersion = 1.7;
-}
+// Lines and seeds stand out against the gray of shaded surfaces and the blue of the background.
+const QColor StreamlineColor(255, 215, 0);
+} // namespace
 
 CStreamlineSelectable::CStreamlineSelectable(qint64 mask, qint64 simulationId, qint64 viewId, qint64 itemId,
                                              bool registerNow)
@@ -25,11 +27,11 @@ CStreamlineSelectable::CStreamlineSelectable(qint64 mask, qint64 simulationId, q
     m_pLines = new CMultiLineDrawable(simulationId, viewId, itemId);
     m_pLines->setSelectable(this);
     m_pDrawableList.append(m_pLines);
-    m_pLines->setWireframeColor(QColor(Qt::gray));
+    m_pLines->setWireframeColor(StreamlineColor);
     m_pSeeds = new CPointCloudDrawable(QVector<DVector3D>(), simulationId, viewId, itemId);
     m_pSeeds->setSelectable(this);
     m_pDrawableList.append(m_pSeeds);
-    m_pSeeds->setWireframeColor(QColor(Qt::gray));
+    m_pSeeds->setWireframeColor(StreamlineColor);
     if (registerNow)
         SelectableManager()->addSelectable(this);
     connect(SelectableManager(), &CSelectableManager::SignalSelectableDeleted, this,

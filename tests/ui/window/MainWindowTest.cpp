@@ -34,9 +34,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QDir>
 #include <QImage>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -771,4 +773,100 @@ TEST(MainWindowIconsTest, EveryEmbeddedIconLoads)
     EXPECT_GE(names.size(), 116);
     for (const QString& name : names)
         EXPECT_FALSE(QImage(":/Icons/" + name).isNull()) << name.toStdString();
+}
+
+TEST_F(MainWindowTest, EveryThemeKeepsToolBarGlyphsAndDropDownArrowsReadableAndDressesThePreferencesDialog)
+{
+    CMainWindow* window = build();
+    if (QGuiApplication::platformName() == "offscreen")
+        GTEST_SKIP() << "no display";
+    window->resize(1200, 800);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    // A selection: the display buttons with drop-down arrows can be used.
+    simulationWithSelection(1);
+    window->refreshView(1, true, true);
+    const auto settle = [] {
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+    };
+    for (qint64 theme = 0; theme < 4; ++theme)
+    {
+        SCOPED_TRACE(theme);
+        Preferences()->setParameter("GUI.Theme", theme, 0LL);
+        window->updateStyleSheet();
+        settle();
+        // The glyphs of the view's right-hand tool bars (X+, X-, ... the zoom and camera
+        // buttons) against the button under them.
+        for (const char* name : {"ZoomToolbar", "AlignToolbar"})
+        {
+            auto* bar = child<QToolBar>(name);
+            ASSERT_NE(bar, nullptr) << name;
+            EXPECT_EQ(window->toolBarArea(bar), Qt::RightToolBarArea);
+            int buttons = 0;
+            for (QToolButton* button : bar->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly))
+            {
+                if (!button->isVisible() || !button->isEnabled())
+                    continue;
+                ++buttons;
+                // Drawn over its tool bar, as the window shows it.
+                const QImage image = bar->grab(button->geometry()).toImage();
+                EXPECT_GE(textContrast(image, button->rect().adjusted(3, 3, -3, -3)), 4.5)
+                    << name << " " << button->toolTip().toStdString();
+            }
+            EXPECT_GE(buttons, 5) << name;
+        }
+        // A drop-down arrow beside a button's icon: drawn on the button's own face (no box of its
+        // own), and seen on it while the button can be used (a disabled one greys it as its icon).
+        int arrows = 0;
+        for (QToolBar* bar : window->findChildren<QToolBar*>())
+        {
+            for (QToolButton* button : bar->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly))
+            {
+                if (!button->isVisible() || button->popupMode() != QToolButton::MenuButtonPopup)
+                    continue;
+                // Drawn over its tool bar, as the window shows it.
+                const QImage image = bar->grab(button->geometry()).toImage();
+                const QRect arrow(button->width() - 13, 3, 11, button->height() - 6);
+                const QRect face(1, 3, 2, button->height() - 6);
+                // (The built-in look shades its bars a little from top to bottom.)
+                const QColor under = dominantColor(image, arrow);
+                const QColor beside = dominantColor(image, face);
+                EXPECT_LE(qMax(qAbs(under.red() - beside.red()), qMax(qAbs(under.green() - beside.green()),
+                                                                        qAbs(under.blue() - beside.blue()))),
+                          12)
+                    << button->toolTip().toStdString() << " " << under.name().toStdString() << " beside "
+                    << beside.name().toStdString();
+                if (!button->isEnabled())
+                    continue;
+                ++arrows;
+                EXPECT_GE(textContrast(image, arrow), 3.0) << button->toolTip().toStdString();
+            }
+        }
+        EXPECT_GE(arrows, 3);
+
+        // Preferences...: the dialog wears the theme: its captions on the window's background, readable.
+        auto* panelCaption = child<QWidget>("m_pEmptyItemPanel")->findChild<QLabel*>("label");
+        ASSERT_NE(panelCaption, nullptr);
+        const QColor windowBackground = dominantColor(panelCaption->grab().toImage(), panelCaption->rect());
+        bool asked = false;
+        TestPrompt().answerDialog([&](QDialog* dialog) {
+            asked = true;
+            dialog->show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
+            settle();
+            auto* caption = dialog->findChild<QLabel*>("m_pThemeE");
+            EXPECT_NE(caption, nullptr);
+            if (caption)
+            {
+                const QImage image = caption->grab().toImage();
+                EXPECT_EQ(dominantColor(image, caption->rect()), windowBackground);
+                EXPECT_GE(textContrast(image, caption->rect()), 4.5);
+            }
+            return int(QDialog::Rejected);
+        });
+        action("Preferences...")->trigger();
+        EXPECT_TRUE(asked);
+        TestPrompt().clear();
+    }
 }

@@ -2,14 +2,19 @@
 // modules: an analysed run's Streamlines dock open, then a new Pelmo
 // simulation's solver dock, keep the window inside the screen's available area
 // and leave the 3-D view at least half of the window's width, also after the
-// window grew and shrank; a page wider than the dock's share scrolls.
+// window grew and shrank; a page wider than the dock's share scrolls. A window
+// shrunk below what its docks need asks for no dock of no width, and with larger
+// fonts the items panel shows its texts whole.
 
 #include "modules/dravo/CAnalysedRunWindowFixture.h"
 
 #include "modules/pelmo/module/PelmoServices.h"
 #include "modules/pelmo/solver/PelmoHelpLists.h"
 
+#include "common/CLogCapture.h"
 #include "common/WaitFor.h"
+#include "framework/CPreferences.h"
+#include "ui/panel/CItemPanel.h"
 #include "view/COglViewer.h"
 
 #include <QAbstractButton>
@@ -18,6 +23,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolBox>
 
@@ -209,5 +215,75 @@ TEST_F(CDocksOnScreenWindowTest, TheViewKeepsHalfTheWindowAfterTheWindowGrowsAnd
         }
         ASSERT_TRUE(resizeWindow(size)) << m_pWindow->width() << "x" << m_pWindow->height();
         expectWindowOnScreenAndViewsHalfWide();
+    }
+}
+
+TEST_F(CDocksOnScreenWindowTest, ShrinkingTheWindowBelowWhatItsDocksNeedAsksForNoDockOfNoWidth)
+{
+    if (!showWindow(QSize(1093, 659)))
+        GTEST_SKIP() << "no display";
+    openStreamlines();
+    if (HasFatalFailure())
+        return;
+    CLogCapture log;
+    // Narrower than the docks and the view's half need, down to what the window allows, and back.
+    const QSize sizes[] = {QSize(800, 600), QSize(500, 500), QSize(300, 400), QSize(100, 300), QSize(1093, 659),
+                           QSize(200, 659), QSize(1600, 1000)};
+    for (const QSize& size : sizes)
+    {
+        m_pWindow->resize(size);
+        waitFor([&] { return m_pWindow->size() == size; }, 500);
+        settle();
+    }
+    for (const QString& message : log.messages())
+        EXPECT_FALSE(message.contains("resizeDocks")) << message.toStdString();
+    CDockWidget* streamlines = dock("CStreamlineDataDock");
+    EXPECT_TRUE(streamlines->isVisible());
+    EXPECT_GT(streamlines->width(), 0);
+}
+
+TEST_F(CDocksOnScreenWindowTest, WithFontsTwoPointsLargerTheItemsPanelShowsItsTextsWhole)
+{
+    // The window made again with the increment stored, as at the next start.
+    destroyInEventLoop(m_pWindow);
+    ModuleManager()->reset();
+    installDravoServices();
+    installPelmoServices();
+    CPreferences stored;
+    stored.setParameter("Data.FontInc", 2LL, 0LL);
+    stored.savePreferences("MORVEK", "TAVLO");
+    m_pWindow = std::make_unique<CMainWindow>();
+    ASSERT_EQ(Preferences()->getParameterInt("Data.FontInc", 0), 2);
+    if (!showWindow(QSize(1093, 659)))
+        GTEST_SKIP() << "no display";
+    // The window's own panel, then the panel of an analysed run (which can be refreshed).
+    for (const bool run : {false, true})
+    {
+        SCOPED_TRACE(run ? "run" : "no simulation");
+        if (run)
+        {
+            writeCubeRun({1.0, 1.0, 0.0, 0.0, 1.0});
+            ASSERT_NE(analyseRun(), -1);
+        }
+        settle();
+        auto* tabs = m_pWindow->findChild<QTabWidget*>("m_pSimulationTabList");
+        ASSERT_NE(tabs, nullptr);
+        QWidget* panel = qobject_cast<CItemPanel*>(tabs->currentWidget());
+        if (!panel && tabs->currentWidget())
+            panel = tabs->currentWidget()->findChild<CItemPanel*>();
+        ASSERT_NE(panel, nullptr);
+        QStringList names{"label", "m_pCategoryViewCB", "m_pHierarchyViewCB"};
+        if (run)
+            names << "m_pRefreshSimulationT";
+        for (const QString& name : names)
+        {
+            const QWidget* text = panel->findChild<QWidget*>(name);
+            ASSERT_NE(text, nullptr) << name.toStdString();
+            EXPECT_TRUE(text->isVisible()) << name.toStdString();
+            EXPECT_GE(text->width(), text->sizeHint().width()) << name.toStdString();
+            // Wholly inside the panel.
+            EXPECT_TRUE(panel->rect().contains(QRect(text->mapTo(panel, QPoint(0, 0)), text->size())))
+                << name.toStdString();
+        }
     }
 }

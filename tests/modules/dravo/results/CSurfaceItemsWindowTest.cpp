@@ -2,6 +2,9 @@
 // the analysis window of the real main window: one filter per run and view,
 // prepared by the run, with a table row per surface; once the run is closed,
 // every kind of item, and every chart with its axes, is titled as one without data.
+// The property dock lists the data sources of an item restored by a complete
+// restart and keeps the width it was given; a chart whose curve empties shows
+// the range of a chart without points.
 
 #include "modules/dravo/CAnalysisItemsWindowFixture.h"
 
@@ -11,8 +14,14 @@
 #include "analysis/dialogs/CDataSourceDialog.h"
 #include "analysis/widgets/CChartView.h"
 #include "analysis/widgets/CScatter2DChart.h"
+#include "analysis/window/CAnalyzeItemPropertyDock.h"
 #include "framework/CSelectableManager.h"
 #include "ui/widgets/CTabWidget.h"
+
+#include <QFileInfo>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
 
 #include <QtCharts/QValueAxis>
 #include <QtCharts/QXYSeries>
@@ -300,4 +309,167 @@ TEST_F(CSurfaceItemsWindowTest, AfterTheRunIsClosedEveryKindOfItemIsTitledAsAnIt
         }
     }
     EXPECT_TRUE(DataFilterManager()->getDataFilterList().isEmpty());
+}
+
+TEST_F(CSurfaceItemsWindowTest, AfterACompleteRestartThePropertyDockListsTheRestoredItemsDataSources)
+{
+    openRun();
+    const QString file = m_Folder.filePath("all.crst");
+    auto* analysis = qobject_cast<CAnalysisWindow*>(m_pWindow->getAnalysisWindow());
+    CAnalyzeItemPropertyDock* dock = analysis->getPropertyDock();
+    auto* sources = dock->findChild<QTableWidget*>("m_pDataSourceTable");
+    ASSERT_NE(sources, nullptr);
+    enum EBefore
+    {
+        Nothing,
+        ItemDeleted,
+        RunClosed
+    };
+    // What happens between the export and the import, the dock showing the item all along
+    // (the restart made last brings the run back in a simulation of its own).
+    const struct
+    {
+        EBefore before;
+        const char* name;
+    } cases[] = {{Nothing, "shown while imported"}, {ItemDeleted, "item deleted"}, {RunClosed, "run closed"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        AnalyzeItemManager()->clearItems();
+        // After a restart the view shows the run anew: its surfaces are made again.
+        if (c.before != Nothing)
+        {
+            m_Surfaces.clear();
+            for (Face_e face : {Face_Imin, Face_Imax})
+                m_Surfaces.append(
+                    adopt(new CSurfaceSelectable(DravoMask::Surfaces, m_nRun, m_nView, m_nZone, face, true)));
+            QCoreApplication::processEvents();
+        }
+        CAnalyzeItem* item = createItem("Table", "Force / Moment Integration", AnalyzeItem_ForceIntegrationTable);
+        ASSERT_NE(item, nullptr);
+        // (Its menu entry shows and hides the analysis window in turn.)
+        analysis->show();
+        dropAnswering(item, m_Surfaces);
+        ASSERT_EQ(item->getDataSourceCount(), 1);
+        activate(item);
+        ASSERT_EQ(sources->rowCount(), 1);
+        TestPrompt().answer(file);
+        findAction(m_pWindow->getActionList(), "Complete")->trigger();
+        ASSERT_TRUE(QFileInfo::exists(file));
+        if (c.before == ItemDeleted)
+            AnalyzeItemManager()->removeItem(item->getId());
+        if (c.before == RunClosed)
+        {
+            TestPrompt().answer(PromptButton::Yes);
+            emit m_pWindow->findChild<CTabWidget*>("m_pSimulationTabList")->tabCloseRequested(0);
+            ASSERT_TRUE(SimulationManager()->getSimulationIdList().isEmpty());
+            QCoreApplication::processEvents();
+            ASSERT_EQ(item->getDataSourceCount(), 0);
+            EXPECT_EQ(sources->rowCount(), 0);
+        }
+
+        TestPrompt().answer(file);
+        findAction(m_pWindow->getActionList(), "Complete (Display only)")->trigger();
+        QCoreApplication::processEvents();
+        const QVector<qint64> restored = AnalyzeItemManager()->getAnalyzeItemIdList(AnalyzeItem_ForceIntegrationTable);
+        ASSERT_EQ(restored.size(), 1);
+        item = AnalyzeItemManager()->getAnalyzeItem(restored.first());
+        ASSERT_EQ(item->getDataSourceCount(), 1);
+        const CDataFilter* filter = DataFilterManager()->getDataFilter(item->getDataSource(0).getDataFilterId());
+        ASSERT_NE(filter, nullptr);
+        EXPECT_GE(tableRows(item), 1);
+
+        // Double-clicked in the explorer: the dock lists the source, its filter's settings below.
+        activate(item);
+        ASSERT_TRUE(dock->isVisible());
+        EXPECT_EQ(dock->getAnalyzeItemId(), item->getId());
+        ASSERT_EQ(sources->rowCount(), 1);
+        EXPECT_EQ(sources->item(0, 2)->text(), filter->getName());
+        EXPECT_EQ(dock->getDataFilterId(), filter->getId());
+        EXPECT_TRUE(dock->getPropertyNameList(PropertyPack_DataFilter).contains("StaticPressure"));
+    }
+}
+
+TEST_F(CSurfaceItemsWindowTest, ThePropertyDockKeepsTheWidthGivenItWhenItsTabsAreClicked)
+{
+    openRun();
+    CAnalyzeItem* chart = createItem("Plot", "Force / Moment Distribution", AnalyzeItem_ForceDistributionChart);
+    ASSERT_NE(chart, nullptr);
+    dropAnswering(chart, m_Surfaces.mid(0, 1));
+    auto* analysis = qobject_cast<CAnalysisWindow*>(m_pWindow->getAnalysisWindow());
+    analysis->resize(1000, 700);
+    activate(chart);
+    CAnalyzeItemPropertyDock* dock = analysis->getPropertyDock();
+    ASSERT_TRUE(dock->isVisible());
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    // Widened as the separator's drag does.
+    const int wide = dock->width() + 150;
+    analysis->resizeDocks({dock}, {wide}, Qt::Horizontal);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(dock->width(), wide);
+    auto* tabs = dock->findChild<QTabWidget*>("m_pTabWidget");
+    ASSERT_NE(tabs, nullptr);
+    for (const int tab : {0, 1, 0})
+    {
+        SCOPED_TRACE(tabs->tabText(tab).toStdString());
+        QTabBar* bar = tabs->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(tab).center());
+        EXPECT_EQ(tabs->currentIndex(), tab);
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(dock->width(), wide);
+    }
+}
+
+TEST_F(CSurfaceItemsWindowTest, AChartWhoseCurveEmptiesShowsTheRangeOfAChartWithoutPoints)
+{
+    openRun();
+    // A chart without data: the range an empty chart shows.
+    CAnalyzeItem* empty = createItem("Plot", "Force / Moment Distribution", AnalyzeItem_ForceDistributionChart);
+    ASSERT_NE(empty, nullptr);
+    const auto chartOf = [this](CAnalyzeItem* item) {
+        QWidget* window = shownWindow(item);
+        auto* view = window ? window->findChild<CChartView*>() : nullptr;
+        return view ? qobject_cast<CScatter2DChart*>(view->chart()) : nullptr;
+    };
+    const auto ranges = [](const CScatter2DChart* chart) {
+        return QVector<double>(
+            {chart->getAxisX()->min(), chart->getAxisX()->max(), chart->getAxisY()->min(), chart->getAxisY()->max()});
+    };
+    const CScatter2DChart* fresh = chartOf(empty);
+    ASSERT_NE(fresh, nullptr);
+    const QVector<double> emptyRange = ranges(fresh);
+
+    CAnalyzeItem* chart = createItem("Plot", "Force / Moment Distribution", AnalyzeItem_ForceDistributionChart);
+    ASSERT_NE(chart, nullptr);
+    const CScatter2DChart* shown = chartOf(chart);
+    ASSERT_NE(shown, nullptr);
+    // Slice areas along the segment index: five slices along Y of the face x = 0.
+    TestPrompt().answerDialog([](QDialog* dialog) {
+        if (auto* choice = qobject_cast<CDataSourceDialog*>(dialog))
+            choice->setSelectedDataIdList({1, -12}, 0);
+        return int(QDialog::Accepted);
+    });
+    drop(chart, m_Surfaces.mid(0, 1));
+    TestPrompt().clear();
+    QCoreApplication::processEvents();
+    ASSERT_NE(ranges(shown), emptyRange);
+
+    // Along X the face has no extent: no slice, no point.
+    auto* filter = qobject_cast<CForceDistributionDataFilter*>(
+        DataFilterManager()->getDataFilter(chart->getDataSource(0).getDataFilterId()));
+    ASSERT_NE(filter, nullptr);
+    filter->setPropertyValue("DistributionDirection", 0LL);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(filter->getSampleCount(), 0);
+    EXPECT_EQ(ranges(shown), emptyRange);
+    EXPECT_EQ(chart->getPropertyValueDouble("XMin", -1), emptyRange.at(0));
+    EXPECT_EQ(chart->getPropertyValueDouble("XMax", -1), emptyRange.at(1));
+
+    // Back along Y the points come back, and so does a range that holds them.
+    filter->setPropertyValue("DistributionDirection", 1LL);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(filter->getSampleCount(), 5);
+    EXPECT_NE(ranges(shown), emptyRange);
 }

@@ -8,6 +8,7 @@
 #include "modules/dravo/CAnalysedRunWindowFixture.h"
 
 #include "common/CScriptedPrompt.h"
+#include "common/PixelContrast.h"
 #include "common/Plot3DFixtures.h"
 #include "data/variable/CVariableManager.h"
 #include "data/variable/IVariable.h"
@@ -33,12 +34,15 @@
 #include "view/COglViewer.h"
 #include "view/COpenGLDrawer.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSlider>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -503,6 +507,151 @@ TEST_F(CShownResultsWindowTest, AStepWhoseFileCannotBeReadIsDrawnWithoutColoursA
     forward->click();
     EXPECT_GT(colouredAndGrey(picture()).first, 0);
     EXPECT_EQ(legendOf(a)->getLabelTexts(), QStringList({"0.000", "2.000"}));
+}
+
+// ---------------------------------------------------------------- streamlines
+
+TEST_F(CShownResultsWindowTest, StreamlinesStandOutOfTheDefaultShadedSurfaceTheyRunOver)
+{
+    // One zone of 3 x 3 x 3 nodes in [0, 2]^3 whose velocity (U, V, W) is (1, 1, 0) everywhere.
+    writeLog(IVector3D(3, 3, 3));
+    write("flow.nam", {"U", "V", "W"});
+    CFileBytes grid;
+    CFileBytes velocities;
+    grid.i32(1).i32(3).i32(3).i32(3);
+    velocities.i32(1).i32(3).i32(3).i32(3).i32(3);
+    for (int c = 0; c < 3; ++c)
+        forEachNode([&](int i, int j, int k) {
+            grid.f64(c == 0 ? i : c == 1 ? j : k);
+            velocities.f64(c < 2 ? 1.0 : 0.0);
+        });
+    forEachNode([&](int, int, int) { grid.i32(1); });
+    ASSERT_TRUE(grid.write(m_Folder.filePath("flow.xyzb")));
+    ASSERT_TRUE(velocities.write(m_Folder.filePath("flow.f")));
+    open();
+    CSelectable* a = zone("a");
+    ASSERT_TRUE(a);
+    // The face z = 0 alone, shaded in its default colour: the wall the lines run over.
+    select({a});
+    action("Hide")->trigger();
+    CSelectable* wall = faceOf(a, Face_Kmin);
+    ASSERT_TRUE(wall);
+    select({wall});
+    action("Show")->trigger();
+    action("Shaded")->trigger();
+    // The dock opens beside the view first: the pictures before and after have one size.
+    moduleAction("Streamlines")->trigger();
+    auto* dock = m_pWindow->getOwnDockList().value(DockStreamline);
+    ASSERT_TRUE(dock && dock->isVisible());
+    QCoreApplication::processEvents();
+    action("Zoom To Fit")->trigger();
+    select({});
+    const QImage bare = picture();
+
+    auto* point = dock->findChild<QLineEdit*>("m_pAddPointE");
+    ASSERT_NE(point, nullptr);
+    for (const char* seed : {"0.5 1 0.5", "1 0.5 0.5", "1 1 1.5"}) {
+        point->setFocus();
+        point->setText(seed);
+        QTest::keyClick(point, Qt::Key_Return);
+    }
+    dock->findChild<QPushButton*>("m_pIntegrateB")->click();
+    select({});
+    const QImage traced = picture();
+    ASSERT_EQ(traced.size(), bare.size());
+
+    // Every pixel the lines and seeds changed over the wall differs clearly from the wall's shade.
+    int over = 0;
+    int clear = 0;
+    for (int y = 0; y < bare.height(); ++y)
+        for (int x = 0; x < bare.width(); ++x) {
+            const QRgb before = bare.pixel(x, y);
+            const QRgb after = traced.pixel(x, y);
+            const bool grey = qAlpha(before) == 255 && qRed(before) > 40 && qAbs(qRed(before) - qGreen(before)) <= 4 &&
+                              qAbs(qBlue(before) - qRed(before)) <= 12;
+            if (!grey || before == after)
+                continue;
+            ++over;
+            const int dr = qRed(after) - qRed(before);
+            const int dg = qGreen(after) - qGreen(before);
+            const int db = qBlue(after) - qBlue(before);
+            clear += dr * dr + dg * dg + db * db >= 120 * 120 ? 1 : 0;
+        }
+    EXPECT_GT(over, 50);
+    EXPECT_GE(clear, over * 9 / 10) << clear << " of " << over;
+}
+
+// ---------------------------------------------------------------- the time dock
+
+TEST_F(CShownResultsWindowTest, TheTimeDockSliderLiesAlongItsRowAndOneNextFrameClickStepsAfterAScalarIsTyped)
+{
+    writeRun(1, {100, 200, 300});
+    open();
+    CSelectable* a = zone("a");
+    ASSERT_TRUE(a);
+    select({a});
+    action("Show")->trigger();
+    action("Shaded")->trigger();
+    auto* time = m_pWindow->getOwnDockList().value(DockTime);
+    ASSERT_TRUE(time && time->isVisible());
+    QCoreApplication::processEvents();
+
+    // The three-handle slider runs along the dock, as wide as the row of fields above it.
+    auto* slider = time->findChild<QSlider*>("m_pTimeSlider");
+    ASSERT_NE(slider, nullptr);
+    EXPECT_EQ(slider->orientation(), Qt::Horizontal);
+    const QWidget* first = time->findChild<QWidget*>("m_pIndexMinE");
+    const QWidget* last = time->findChild<QWidget*>("m_pIndexMaxE");
+    EXPECT_GE(slider->width(), last->geometry().right() - first->geometry().left());
+    EXPECT_LT(slider->height(), slider->width());
+    // Each playback button shows its sign inside its circle, Play its triangle.
+    for (const char* name : {"m_pBackB", "m_pPauseB", "m_pPlayB", "m_pForwardB"}) {
+        const QImage icon = time->findChild<QPushButton*>(name)->icon().pixmap(30, 30).toImage();
+        EXPECT_GE(textContrast(icon, QRect(9, 9, 12, 12)), 3.0) << name;
+    }
+
+    // The scalar typed into the tool bar and taken with Return, the focus still in the field;
+    // then Next Frame clicked with the mouse, or given from the keyboard. A click's release
+    // is already waiting when its press is handled, as it is from a real mouse.
+    auto* field = m_pWindow->findChild<QLineEdit*>("m_pScalarField");
+    auto* forward = time->findChild<QPushButton*>("m_pForwardB");
+    ASSERT_TRUE(field && forward);
+    // Wide enough for the whole tool bar: the field is on screen.
+    m_pWindow->resize(1900, 900);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(field->isVisible());
+    const struct
+    {
+        const char* scalar;
+        bool mouse;
+        double before;
+        double after;
+    } steps[] = {{"R", true, 100, 200}, {"RU", false, 200, 300}, {"R", true, 300, 100}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(std::string(step.scalar) + (step.mouse ? " mouse" : " key"));
+        QApplication::setActiveWindow(m_pWindow.get());
+        field->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, step.scalar);
+        QTest::keyClick(field, Qt::Key_Return);
+        ASSERT_EQ(SimulationManager()->getSimulationTimeCode(m_nView, m_nRun, false), step.before);
+        const IVariable* shown = VariableManager()->getVariable(CSelectable::getScalarVariable({a}));
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->getName().toUpper(), QString(step.scalar));
+        if (step.mouse) {
+            const QPoint middle = forward->rect().center();
+            QCoreApplication::postEvent(forward, new QMouseEvent(QEvent::MouseButtonRelease, middle,
+                                                                 forward->mapToGlobal(middle), Qt::LeftButton,
+                                                                 Qt::NoButton, Qt::NoModifier));
+            QTest::mousePress(forward, Qt::LeftButton, Qt::NoModifier, middle);
+            QCoreApplication::processEvents();
+        } else {
+            forward->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(forward, Qt::Key_Space);
+        }
+        EXPECT_EQ(SimulationManager()->getSimulationTimeCode(m_nView, m_nRun, false), step.after);
+        EXPECT_FALSE(forward->isDown());
+    }
 }
 
 // ---------------------------------------------------------------- post objects and transforms
