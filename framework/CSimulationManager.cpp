@@ -55,9 +55,7 @@ qint64 CSimulationManager::addSimulation(ISimulation* pSimulation, qint64 nViewI
 {
     if (!pSimulation)
         return -1;
-    // Ids are not given again: docks, stored inputs and caches that hold the id of a closed
-    // simulation must not take a new one for it.
-    const qint64 id = ++m_nLastSimulationId;
+    const qint64 id = m_nSimulationIdList.isEmpty() ? 1 : m_nSimulationIdList.last() + 1;
     pSimulation->setId(id);
     IProcess* process = createProcess();
     {
@@ -197,6 +195,7 @@ void CSimulationManager::destroySimulationAt(int index)
     // Unlist first: whatever the simulation's destruction asks the manager must not find it.
     ISimulation* simulation = m_pSimulationList.at(index);
     IProcess* process = m_pProcessList.at(index);
+    const qint64 id = m_nSimulationIdList.at(index);
     {
         QMutexLocker lock(&m_mutex);
         m_pSimulationList.remove(index);
@@ -212,6 +211,7 @@ void CSimulationManager::destroySimulationAt(int index)
             process->kill();
         process->deleteLater();
     }
+    emit SignalSimulationClosed(id);
 }
 
 void CSimulationManager::removeView(qint64 nViewId)
@@ -474,7 +474,6 @@ void CSimulationManager::shutdown()
 void CSimulationManager::reset()
 {
     shutdown();
-    m_nLastSimulationId = 0;
 }
 
 void CSimulationManager::removeSimulationSelectables(qint64 nViewId, qint64 nSimulationId)

@@ -32,8 +32,7 @@ public:
     CSimulationManager();
     ~CSimulationManager() override;
 
-    // Registers and takes ownership of a simulation, shows it in the view; gives its new id,
-    // one no simulation of this run had before, so that an id never names a closed simulation.
+    // Registers and takes ownership of a simulation, shows it in the view; gives its new id.
     qint64 addSimulation(ISimulation* pSimulation, qint64 nViewId);
     // Shows a registered simulation in a further view, copying a source view's display (-1: none).
     void addSimulation(qint64 nSimulationId, qint64 nViewId, qint64 nSourceViewId);
@@ -112,6 +111,9 @@ signals:
     void SignalSimulationProcessReadyReadStandardOutput(qint64 nSimulationId);
     // The simulation left the view (its tab closed, the view removed), before its selectables go.
     void SignalSimulationRemoved(qint64 nViewId, qint64 nSimulationId);
+    // The simulation is closed and gone: its id may be given to the next simulation registered,
+    // so whoever kept it (a dock, a kept selection) forgets it.
+    void SignalSimulationClosed(qint64 nSimulationId);
 
 public slots:
     void SlotItemPanelDeleted(qint64 nViewId, qint64 nSimulationId);
@@ -153,8 +155,6 @@ private:
     QVector<QVector<QPointer<IItemPanel>>> m_pItemPanelList;
     QVector<QVector<bool>> m_bItemPanelDeletedList;
     const QVector<qint64> m_nEmptyIdList;
-    // The highest id given so far.
-    qint64 m_nLastSimulationId = 0;
 };
 
 // The one simulation manager of the program.

@@ -284,3 +284,16 @@ void CBlockBCDock::closeEvent(QCloseEvent* event)
     hideDock();
     event->accept();
 }
+
+void CBlockBCDock::forgetSimulation(qint64 simulationId)
+{
+    const int kept = m_KeptSimulationIds.indexOf(simulationId);
+    if (kept >= 0) {
+        m_KeptSimulationIds.remove(kept);
+        m_KeptSelections.remove(kept);
+    }
+    if (simulationId == m_nSimulationId) {
+        m_nSimulationId = -1;
+        m_Selection.clear();
+    }
+}

@@ -62,6 +62,10 @@ public:
     // The title line: "Boundary: <condition>", the several or none selected.
     void refreshTitle();
 
+protected:
+    // A closed simulation it edits is let go: a new one given its id is shown anew.
+    void forgetSimulation(qint64 simulationId) override;
+
 public slots:
     // Opens on every selected object of the double-clicked one's view and simulation.
     void SlotSelectableDoubleClicked(ISelectable* selectable) override;

@@ -231,3 +231,11 @@ void CBlockScaleDock::closeEvent(QCloseEvent* event)
     hideDock();
     event->accept();
 }
+
+void CBlockScaleDock::forgetSimulation(qint64 simulationId)
+{
+    if (simulationId != m_nSimulationId)
+        return;
+    m_nSimulationId = -1;
+    m_nItemId = -1;
+}

@@ -44,6 +44,10 @@ public:
     qint64 getSimulationId() const { return m_nSimulationId; }
     qint64 getItemId() const { return m_nItemId; }
 
+protected:
+    // A closed simulation it edits is let go: a new one given its id is shown anew.
+    void forgetSimulation(qint64 simulationId) override;
+
 public slots:
     // Opens on the double-clicked block.
     void SlotSelectableDoubleClicked(ISelectable* selectable) override;

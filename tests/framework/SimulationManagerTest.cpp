@@ -65,7 +65,7 @@ public:
 QStringList CSavingModule::s_Saves;
 }
 
-TEST_F(SimulationManagerTest, IdsAreNeverGivenAgain)
+TEST_F(SimulationManagerTest, IdsFollowTheLastRegisteredSimulation)
 {
     EXPECT_EQ(manager->addSimulation(new CTestSimulation, 1), 1);
     EXPECT_EQ(manager->addSimulation(new CTestSimulation, 1), 2);
@@ -73,20 +73,17 @@ TEST_F(SimulationManagerTest, IdsAreNeverGivenAgain)
     manager->removeSimulation(2, 1);
     EXPECT_EQ(manager->getSimulation(2), nullptr);
     EXPECT_EQ(manager->addSimulation(new CTestSimulation, 1), 4);
-
-    // The last registered one closed, or all of them: the next id is still a new one.
-    manager->removeSimulation(4, 1);
-    EXPECT_EQ(manager->addSimulation(new CTestSimulation, 1), 5);
-    EXPECT_EQ(manager->getSimulation(5)->getId(), 5);
-    for (const qint64 id : {1, 3, 5})
-        manager->removeSimulation(id, 1);
-    ASSERT_TRUE(manager->getSimulationIdList().isEmpty());
-    EXPECT_EQ(manager->addSimulation(new CTestSimulation, 1), 6);
-    EXPECT_EQ(manager->getSimulation(1), nullptr);
-
-    // A reset starts the count again.
     manager->reset();
-    EXPECT_EQ(manager->addSimulation(new CTestSimulation, 1), 1);
+
+    for (int i = 0; i < 3; ++i)
+        manager->addSimulation(new CTestSimulation, 1);
+    // The closing of the last one is told once it is gone, for its id is given again.
+    QSignalSpy closed(manager, &CSimulationManager::SignalSimulationClosed);
+    manager->removeSimulation(3, 1);
+    ASSERT_EQ(closed.count(), 1);
+    EXPECT_EQ(closed.at(0).at(0).toLongLong(), 3);
+    EXPECT_EQ(manager->addSimulation(new CTestSimulation, 1), 3);
+    EXPECT_EQ(manager->getSimulation(3)->getId(), 3);
 }
 
 TEST_F(SimulationManagerTest, ViewsPanelsAndTheLastViewClosing)

@@ -1,5 +1,6 @@
 #include "ui/docks/CDockWidget.h"
 
+#include "framework/CSimulationManager.h"
 #include "ui/docks/DockWidth.h"
 #include "ui/widgets/CFieldWriteRule.h"
 
@@ -14,7 +15,12 @@ const char* const g_pDisabledProperty = "tavloDisabledWithoutObject";
 CDockWidget::CDockWidget(QWidget* parent) : QDockWidget(parent)
 {
     CFieldWriteRule::apply(this);
+    // A closed simulation's id may name the next one: a dock bound to it must not take that for itself.
+    connect(SimulationManager(), &CSimulationManager::SignalSimulationClosed, this,
+            [this](qint64 simulationId) { forgetSimulation(simulationId); });
 }
+
+void CDockWidget::forgetSimulation(qint64) {}
 
 CDockWidget::~CDockWidget() = default;
 

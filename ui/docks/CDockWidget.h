@@ -73,6 +73,9 @@ protected:
     // Enables or disables the dock's fields as it has an object to edit or none; the Close
     // button given (and the title bar) stays usable. Fields disabled on their own stay so.
     void setFieldsEnabled(bool enabled, QWidget* close);
+    // The simulation of that id is closed: a dock that keeps its id (or a selection of it)
+    // lets it go, so that a new simulation given the same id is shown anew. The base keeps none.
+    virtual void forgetSimulation(qint64 simulationId);
 
 protected:
     // Fits the dock again once shown.

@@ -429,3 +429,9 @@ DVector3D CCorvuSolverDataDock::extractPoint(QString text, QString separator, bo
     ok = true;
     return DVector3D(components[0], components[1], components[2]);
 }
+
+void CCorvuSolverDataDock::forgetSimulation(qint64 simulationId)
+{
+    if (simulationId == m_nSimulationId)
+        m_nSimulationId = -1;
+}

@@ -76,6 +76,10 @@ public:
     // Enables the pressure and temperature entry; no widget of the form calls it.
     void on_m_pPressureCB_clicked();
 
+protected:
+    // A closed simulation it edits is let go: a new one given its id is shown anew.
+    void forgetSimulation(qint64 simulationId) override;
+
 public slots:
     // Copies the bound simulation's settings into the widgets; writes nothing.
     void updateData();

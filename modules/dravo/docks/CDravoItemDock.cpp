@@ -233,3 +233,11 @@ void CDravoItemDock::fillItemTable(QTableWidget* table, const CDravoSimulation* 
     table->setSortingEnabled(true);
     table->setRowCount(row);
 }
+
+void CDravoItemDock::forgetSimulation(qint64 simulationId)
+{
+    if (simulationId != m_nSimulationId)
+        return;
+    m_nSimulationId = -1;
+    m_Selection.clear();
+}

@@ -68,6 +68,10 @@ public:
     // The Dravo simulation with the id; null when there is none or it belongs to another module.
     static CDravoSimulation* findDravoSimulation(qint64 simulationId);
 
+protected:
+    // A closed simulation it edits is let go: a new one given its id is shown anew.
+    void forgetSimulation(qint64 simulationId) override;
+
 public slots:
     // While the dock is shown it takes a single selected object of its kind as what it edits;
     // any other selection leaves it as it is, its title marked while objects of its kind other

@@ -478,3 +478,9 @@ void CSolverDataDock::showAdvanceChimera(bool show)
     ui->m_pAdvanceChimeraLabel->setText(show ? "On" : "Off");
     applyChimeraVisibility();
 }
+
+void CSolverDataDock::forgetSimulation(qint64 simulationId)
+{
+    if (simulationId == m_nSimulationId)
+        m_nSimulationId = -1;
+}

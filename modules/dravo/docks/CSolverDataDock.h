@@ -63,6 +63,10 @@ public:
     // Items dropped on the output scope table (6) or the log parameter table (8).
     void handleMimeData(qint64 id, const QMimeData* data) override;
 
+protected:
+    // A closed simulation it edits is let go: a new one given its id is shown anew.
+    void forgetSimulation(qint64 simulationId) override;
+
 public slots:
     void SlotRefreshAll() override;
     void SlotSelectableDeleted(ISelectable* selectable) override;

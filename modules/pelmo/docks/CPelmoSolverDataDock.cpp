@@ -543,3 +543,9 @@ DVector3D CPelmoSolverDataDock::extractPoint(QString text, QString separator, bo
     ok = true;
     return point;
 }
+
+void CPelmoSolverDataDock::forgetSimulation(qint64 simulationId)
+{
+    if (simulationId == m_nSimulationId)
+        m_nSimulationId = -1;
+}

@@ -75,6 +75,10 @@ public:
     void refreshOutputFileParameters();
     void refreshLogFileParameters();
 
+protected:
+    // A closed simulation it edits is let go: a new one given its id is shown anew.
+    void forgetSimulation(qint64 simulationId) override;
+
 public slots:
     // Shows the bound simulation's settings; writes nothing.
     void updateData();
