@@ -64,8 +64,10 @@ protected:
         AnalyzeItemManager()->clearItems();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         DataFilterManager()->shutdown();
+        // The window closes its simulations; their ids are given again, so nothing of theirs may stay.
+        const QVector<qint64> ids = SimulationManager()->getSimulationIdList();
         EXPECT_EQ(destroyInEventLoop(m_pWindow), 0);
-        for (qint64 id : QVector<qint64>(SimulationManager()->getSimulationIdList()))
+        for (qint64 id : ids)
         {
             SolutionManager()->removeSolution(id, -1, -1);
             VariableManager()->clearSimulationVariables(id);
