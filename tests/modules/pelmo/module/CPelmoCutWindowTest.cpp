@@ -305,3 +305,23 @@ TEST_F(CPelmoCutWindowTest, MovedBlocksAreCutWhereTheyLie)
         }
     }
 }
+
+// A block whose grid is read without cells (a STAR-CD grid: its vertices and boundary faces)
+// has no cut to measure: where the plane crosses it, no column shows a number, each says why.
+TEST_F(CPelmoCutWindowTest, ABlockReadWithoutCellsShowsNoCutAndSaysWhy)
+{
+    ASSERT_TRUE(openWindow());
+    const CItem* block = addStarCDBlock("square");
+    ASSERT_TRUE(block);
+    // The square x, y in [0, 1] at z = 0.
+    const QTableWidget* table = fluxTable(m_nSimulationId, 0.5);
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->rowCount(), 1);
+    const QString why = block->getFullName() + " has no cells to cut: its grid is read without them";
+    for (const char* column : {"Area", "Int(S * Nx)", "Int(S * Ny)", "Int(S * Nz)", "Flux"}) {
+        const QTableWidgetItem* cell = tableCell(table, 0, column);
+        ASSERT_TRUE(cell) << column;
+        EXPECT_EQ(cell->text(), "-") << column;
+        EXPECT_EQ(cell->toolTip(), why) << column;
+    }
+}
