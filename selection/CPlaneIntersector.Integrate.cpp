@@ -177,6 +177,7 @@ SScalarIntegral CPlaneIntersector::integrateScalar(qint64 scalarVariableId, qint
     bringUpToDate(timeCode);
     SScalarIntegral result;
     result.m_dTimeCode = timeCode;
+    result.m_CutMissing = cutNote();
     const ISimulation* simulation = SimulationManager()->getSimulation(m_nSimulationId);
     const IVariable* scalar = variableOf(scalarVariableId);
     if (!simulation || !scalar)
@@ -250,7 +251,8 @@ QVector<SForceSegment> CPlaneIntersector::integrateForce(const DVector3D& direct
     QVector<double> shares(segments.size());
 
     // Why the records cannot be had, once known.
-    QString missing;
+    const QString uncut = cutNote();
+    QString missing = uncut;
     for (int k = 0; k < m_nExaminedIdList.size(); ++k) {
         const qint64 itemId = m_Triangles.at(k).isEmpty() ? -1 : takingPartItemId(k, simulation);
         if (itemId == -1)
@@ -300,6 +302,7 @@ QVector<SForceSegment> CPlaneIntersector::integrateForce(const DVector3D& direct
     }
     for (SForceSegment& segment : segments) {
         segment.finish();
+        segment.m_CutMissing = uncut;
         segment.m_Missing = missing;
     }
     return segments;
@@ -418,6 +421,19 @@ double CPlaneIntersector::getScalar(qint64 variableId, qint64 examinedIndex, qin
     const CNodeValues s = solutionOf(variable, m_nSimulationId, itemId, m_dTimeCode, disposer);
     double value = none;
     return s && cloud.read(s, pointIndex, value) ? value : none;
+}
+
+QString CPlaneIntersector::cutNote() const
+{
+    for (int k = 0; k < m_nExaminedIdList.size(); ++k) {
+        // A cloud with triangles has been cut.
+        const CSelectable* selectable =
+            m_Triangles.at(k).isEmpty() ? findSelectable(m_nExaminedIdList.at(k)) : nullptr;
+        const QString note = selectable ? selectable->getPlaneCutNote(m_dTimeCode) : QString();
+        if (!note.isEmpty())
+            return note;
+    }
+    return QString();
 }
 
 qint64 CPlaneIntersector::valueItemId(int examinedIndex) const

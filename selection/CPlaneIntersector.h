@@ -123,6 +123,8 @@ private:
     qint64 takingPartItemId(int examinedIndex, const ISimulation* simulation) const;
     // The item of an examined selectable whose values can be read, or -1.
     qint64 valueItemId(int examinedIndex) const;
+    // Why the cut of an examined selectable cannot be had, the first found; empty when every one can.
+    QString cutNote() const;
     // Brings the clouds to the time code and recomputes the outdated ones.
     void bringUpToDate(double timeCode);
     // The lists of all clouds, for the set.

@@ -252,6 +252,8 @@ public:
                                             QVector<double>& factors, QVector<IVector3D>& triangles,
                                             QVector<QVector<qint64>>& polygons, QVector<qint64>& boundaryPoints,
                                             const SPlaneCutSet& set = SPlaneCutSet()) const;
+    // Why the cut of the item's grid (main selectables only) cannot be had at the time code; empty when it can.
+    QString getPlaneCutNote(double timeCode) const;
     // (lowest, highest) normal . p over the item's grid nodes; (1, 0) when the selectable takes no part.
     virtual QPointF calculatePlaneNormalRange(const DVector3D& normal, double timeCode) const;
     // The same for iso-surfaces.
@@ -281,14 +283,22 @@ protected:
     // The selectable's item in its open simulation, or null.
     CItem* findItem() const;
     // Cuts the IJK box [ijkMin, ijkMax] of the grid with the plane into the seven lists,
-    // which are emptied first and hold exactly what the cut wrote afterwards.
+    // which are emptied first and hold exactly what the cut wrote afterwards. An
+    // unstructured grid is cut whole, where it is placed; one read without cells gives nothing.
     static void cutGrid(IGrid* grid, const DVector4D& plane, const IVector3D& ijkMin, const IVector3D& ijkMax,
                         QVector<DVector3D>& points, QVector<IVector3D>& firstNodes, QVector<IVector3D>& secondNodes,
                         QVector<double>& factors, QVector<IVector3D>& triangles, QVector<QVector<qint64>>& polygons,
                         QVector<qint64>& boundaryPoints, const SPlaneCutSet& set = SPlaneCutSet());
+    // Cuts the boundary rings (grid point numbers) of the unstructured grid a grid shows, where it
+    // shows it, into the seven lists as cutGrid does; nothing for any other grid.
+    static void cutGridBoundary(IGrid* grid, const DVector4D& plane, const QVector<QVector<qint64>>& rings,
+                                QVector<DVector3D>& points, QVector<IVector3D>& firstNodes,
+                                QVector<IVector3D>& secondNodes, QVector<double>& factors,
+                                QVector<IVector3D>& triangles, QVector<QVector<qint64>>& polygons,
+                                QVector<qint64>& boundaryPoints, const SPlaneCutSet& set = SPlaneCutSet());
     // The current time code of the selectable's simulation in its view (no transient test).
     double currentTimeCode() const;
-    // Whether the grid (or the grid it shows) is an unstructured one.
+    // Whether the grid (or the grid it shows, placed or not) is an unstructured one.
     static bool isUnstructuredGrid(IGrid* grid);
 
     // The own drawables; concrete selectables fill it and hand each drawable this selectable.

@@ -25,6 +25,8 @@ struct SForceSegment
     double m_dTimeCode = 0.0;
     // The surface that produced the segment.
     qint64 m_nSelectableId = -1;
+    // Why the surface itself (and so its area and every force) cannot be had; empty when it can.
+    QString m_CutMissing;
     // Why the forces cannot be had (values missing where the surface lies); empty when they can.
     QString m_Missing;
 

@@ -12,6 +12,8 @@ struct SScalarIntegral
     DVector3D m_ScalarNormal;
     double m_dFlux = 0.0;
     double m_dTimeCode = 0.0;
+    // Why the surface itself (and so its area and every integral) cannot be had; empty when it can.
+    QString m_CutMissing;
     // Why the scalar's integrals (and so the flux) cannot be had; empty when they can.
     QString m_ScalarMissing;
     // Why the flux cannot be had though the scalar's integrals can; empty when it can.

@@ -184,6 +184,11 @@ double CFluxDataFilter::valueOf(qint64 sampleIndex, qint64 dataId, const ISimula
 
 QString CFluxDataFilter::missingReason(const SScalarIntegral& record, qint64 dataId)
 {
+    if (dataId == DataId_Area || dataId == DataId_Flux || dataId == DataId_NormalX || dataId == DataId_NormalY ||
+        dataId == DataId_NormalZ) {
+        if (!record.m_CutMissing.isEmpty())
+            return record.m_CutMissing;
+    }
     if (dataId == DataId_NormalX || dataId == DataId_NormalY || dataId == DataId_NormalZ)
         return record.m_ScalarMissing;
     if (dataId == DataId_Flux)

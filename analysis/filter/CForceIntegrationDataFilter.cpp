@@ -208,7 +208,7 @@ double CForceIntegrationDataFilter::valueOf(const SForceSegment& record, qint64 
                                             double divisor, const DVector3D* directions) const
 {
     if (dataId == DataId_Area)
-        return record.m_dWeightedArea;
+        return record.m_CutMissing.isEmpty() ? record.m_dWeightedArea : NoSampleValue;
     const ISimulation* simulation = SimulationManager()->getSimulation(m_nSimulationId);
     if (dataId == DataId_PhysicalTime)
         return record.m_dTimeCode;
@@ -236,10 +236,13 @@ double CForceIntegrationDataFilter::valueOf(const SForceSegment& record, qint64 
 
 QString CForceIntegrationDataFilter::getSampleNote(qint64 sampleIndex, qint64 dataId) const
 {
-    if (sampleIndex < 0 || sampleIndex >= m_nSampleCount || getSubjectIdList().isEmpty() || !isForceId(dataId))
+    if (sampleIndex < 0 || sampleIndex >= m_nSampleCount || getSubjectIdList().isEmpty() ||
+        (dataId != DataId_Area && !isForceId(dataId)))
         return QString();
     const SForceSegment* record = recordOf(sampleIndex);
-    return record ? record->m_Missing : QString();
+    if (!record)
+        return QString();
+    return dataId == DataId_Area ? record->m_CutMissing : record->m_Missing;
 }
 
 double CForceIntegrationDataFilter::getSampleData(qint64 sampleIndex, qint64 dataId) const

@@ -8,4 +8,7 @@ class CGridStarCDASCII : public CUnstructuredStorageGrid
 {
 public:
     CGridStarCDASCII() = default;
+
+    // False: the reader takes the vertices and boundary faces only.
+    bool readsCells() const override { return false; }
 };

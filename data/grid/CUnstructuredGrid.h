@@ -24,6 +24,8 @@ public:
     qint64 getFaceCount() const override { return m_nFaceCount; }
     qint64 getCellCount() const override { return m_nCellCount; }
 
+    // Whether the grid's reader takes its cells, so that it has cells to cut.
+    virtual bool readsCells() const { return true; }
     // Cuts boundary polygons with the plane; this base cuts nothing and gives 0.
     virtual qint64 calculatePlaneIntersectionOnBc(
         const double* plane, QVector<DVector3D>& points, QVector<IVector3D>& ijkA, QVector<IVector3D>& ijkB,

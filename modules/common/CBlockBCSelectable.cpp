@@ -1,7 +1,6 @@
 #include "modules/common/CBlockBCSelectable.h"
 
 #include "core/DVector4D.h"
-#include "data/grid/CUnstructuredGrid.h"
 #include "data/grid/IGrid.h"
 #include "data/io/registry/CGridManager.h"
 #include "framework/CDisposer.h"
@@ -74,49 +73,24 @@ void CBlockBCSelectable::calculatePlaneIntersection(double timeCode, DVector4D p
                                                     QVector<QVector<qint64>>& polygons, QVector<qint64>& boundaryPoints,
                                                     const SPlaneCutSet& set) const
 {
-    // Triangles index the points written from 0, so nothing of an earlier cut may stay.
-    points.clear();
-    firstNodes.clear();
-    secondNodes.clear();
-    factors.clear();
-    triangles.clear();
-    polygons.clear();
-    boundaryPoints.clear();
     CDisposer disposer;
     IGrid* grid = GridManager()->getTransformGrid(getSimulationId(), getItemId(), timeCode);
     disposer.append(grid);
-    auto* unstructured = grid ? dynamic_cast<CUnstructuredGrid*>(grid->getSourceGrid()) : nullptr;
-    if (!unstructured)
-        return;
     // The face group of the condition's name, as the drawable finds it; the position
     // stands in only for a grid that names no groups.
-    const CUnstructuredBlock* owner = block();
-    const QStringList& names = grid->getBCNameList(true);
-    const BCPolygonList& groups = grid->getBCPolygonList(true);
-    int group = -1;
-    if (!names.isEmpty())
-        group = owner ? names.indexOf(owner->getBCName(m_nBCId)) : -1;
-    else if (m_nBCId >= 1 && m_nBCId <= groups.size())
-        group = int(m_nBCId - 1);
-    if (group < 0 || group >= groups.size())
-        return;
-    const double coefficients[4] = {plane.x, plane.y, plane.z, plane.w};
-    qint64 capacity = 0;
-    qint64 count = 0;
-    qint64 edgeCapacity = 0;
-    qint64 edgeCount = 0;
-    DVector3D* pointData = points.data();
-    IVector3D* firstData = firstNodes.data();
-    IVector3D* secondData = secondNodes.data();
-    double* factorData = factors.data();
-    qint64* edgeData = boundaryPoints.data();
-    unstructured->calculatePlaneIntersectionOnBc(
-        coefficients, points, firstNodes, secondNodes, factors, triangles, polygons, boundaryPoints, groups.at(group),
-        capacity, count, edgeCapacity, edgeCount, pointData, firstData, secondData, factorData, edgeData, set);
-    const int kept = int(qBound<qint64>(0, count, points.size()));
-    points.resize(kept);
-    firstNodes.resize(kept);
-    secondNodes.resize(kept);
-    factors.resize(kept);
-    boundaryPoints.resize(int(qBound<qint64>(0, edgeCount, boundaryPoints.size())));
+    const auto rings = [this, grid]() -> const QVector<QVector<qint64>>* {
+        if (!isUnstructuredGrid(grid))
+            return nullptr;
+        const CUnstructuredBlock* owner = block();
+        const QStringList& names = grid->getBCNameList(true);
+        const BCPolygonList& groups = grid->getBCPolygonList(true);
+        int group = -1;
+        if (!names.isEmpty())
+            group = owner ? names.indexOf(owner->getBCName(m_nBCId)) : -1;
+        else if (m_nBCId >= 1 && m_nBCId <= groups.size())
+            group = int(m_nBCId - 1);
+        return group >= 0 && group < groups.size() ? &groups.at(group) : nullptr;
+    }();
+    cutGridBoundary(rings ? grid : nullptr, plane, rings ? *rings : QVector<QVector<qint64>>(), points, firstNodes,
+                    secondNodes, factors, triangles, polygons, boundaryPoints, set);
 }

@@ -1,6 +1,7 @@
 #include "modules/corvu/CCorvuBlockFixture.h"
 
 #include "common/CGLTestContext.h"
+#include "core/CTransform.h"
 #include "core/DVector4D.h"
 #include "modules/corvu/selection/CCorvuBCSelectable.h"
 #include "view/CDrawable.h"
@@ -102,6 +103,24 @@ TEST_F(CCorvuBCSelectableTest, PlaneCutTakesTheGroupOfTheConditionsName)
         EXPECT_DOUBLE_EQ(p.x, 0.5);
         EXPECT_DOUBLE_EQ(p.z, 0.0);
     }
+    // Moved by 2 along x, the block is cut where it lies, between the same nodes at the same weights.
+    DMatrix4x4 shift;
+    shift.Translate(DVector3D(2, 0, 0));
+    CTransform moved;
+    moved.setMatrix(shift);
+    GridManager()->setGridTransform(m_nSimulationId, block->getId(), moved);
+    const SCut placed = cut(*wall, DVector4D(1, 0, 0, -2.5));
+    ASSERT_EQ(placed.points.size(), 2);
+    for (int p = 0; p < 2; ++p)
+    {
+        EXPECT_DOUBLE_EQ(placed.points[p].x, 2.5);
+        EXPECT_DOUBLE_EQ(placed.points[p].y, c.points[p].y);
+        EXPECT_DOUBLE_EQ(placed.points[p].z, 0.0);
+    }
+    EXPECT_EQ(placed.first, c.first);
+    EXPECT_EQ(placed.second, c.second);
+    EXPECT_EQ(placed.factors, c.factors);
+    GridManager()->setGridTransform(m_nSimulationId, block->getId(), CTransform());
     // A condition whose name the grid does not list, as one numbered past the groups, cuts nothing.
     const qint64 stray = block->createBC("stray", 0, true);
     block->setBCName(9, "Wall2");

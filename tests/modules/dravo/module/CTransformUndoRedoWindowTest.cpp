@@ -8,6 +8,7 @@
 #include "modules/dravo/CDravoSimulationFixture.h"
 #include "modules/dravo/ZoneGridFiles.h"
 #include "common/CScriptedPrompt.h"
+#include "ui/TypeInto.h"
 #include "ui/WindowMenus.h"
 #include "ui/WindowTestServices.h"
 
@@ -136,16 +137,6 @@ protected:
     qint64 m_nView = -1;
 };
 
-// Types the text into the dock's field as a user does and leaves the field.
-void typeInto(QWidget* dock, const char* name, const QString& text)
-{
-    auto* edit = dock->findChild<QLineEdit*>(name);
-    ASSERT_TRUE(edit) << name;
-    edit->setFocus(Qt::MouseFocusReason);
-    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(edit, text);
-    QTest::keyClick(edit, Qt::Key_Tab);
-}
 } // namespace
 
 TEST_F(CTransformUndoRedoWindowTest, UndoAndRedoOfEachEditDrawTheStateTheyRestore)

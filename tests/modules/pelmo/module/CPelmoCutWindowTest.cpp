@@ -2,7 +2,8 @@
 // Analyze... > Pelmo in the real main window, dragged from the items panel
 // onto a Flux Integration table: the table reads the exact area, integrals
 // and flux of cuts of hexahedra and of tetrahedra, and of a grid split over
-// two files cut where they meet, which counts the face they share once.
+// two files cut where they meet, which counts the face they share once; a
+// block moved by a transform dock is cut where it lies.
 
 #include "modules/pelmo/CPelmoWindowFixture.h"
 
@@ -16,8 +17,14 @@
 #include "selection/CCoordinateSurfaceSelectable.h"
 #include "selection/CPlaneIntersector.h"
 #include "ui/AnalysisItemsInWindow.h"
+#include "ui/TypeInto.h"
+#include "ui/window/MainWindowFactories.h"
 
+#include <QComboBox>
 #include <QDir>
+#include <QPushButton>
+
+#include <functional>
 
 #include <cgnslib.h>
 
@@ -148,6 +155,21 @@ protected:
         flux->setFluxDataIdList(variables);
         return shownAnalyzeTable(m_pWindow.get(), item);
     }
+    // Moves the simulation's block alone through the window's transform dock as a user does:
+    // selects it, opens the dock with the command, fills it and presses OK.
+    void moveBlock(qint64 simulation, const char* command, MainWindowDock_e which,
+                   const std::function<void(QWidget*)>& fill)
+    {
+        const qint64 view = m_pWindow->getActiveViewId();
+        const CItem* block = SimulationManager()->getSimulation(simulation)->getItemList(0).value(0);
+        ASSERT_TRUE(block);
+        SelectableManager()->selectOnly(view, simulation, block->getMainSelectable(view));
+        findAction(m_pWindow->getActionList(), command)->trigger();
+        QWidget* dock = m_pWindow->getOwnDockList().value(which);
+        ASSERT_TRUE(dock && dock->isVisible()) << command;
+        fill(dock);
+        dock->findChild<QPushButton*>("m_pApplyB")->click();
+    }
     void showWindow()
     {
         m_pWindow = std::make_unique<CMainWindow>();
@@ -206,6 +228,97 @@ TEST_F(CPelmoCutWindowTest, ValuesThatCannotBeHadShowNoNumberAndSayWhy)
     EXPECT_NEAR(tableText(table, 0, "Area").toDouble(), 4.0, 1e-5);
     const QString why = "R has no values on " + block->getFullName();
     for (const char* column : {"Int(S * Nx)", "Int(S * Ny)", "Int(S * Nz)", "Flux"}) {
+        const QTableWidgetItem* cell = tableCell(table, 0, column);
+        ASSERT_TRUE(cell) << column;
+        EXPECT_EQ(cell->text(), "-") << column;
+        EXPECT_EQ(cell->toolTip(), why) << column;
+    }
+}
+
+// The hexahedra x in [-1, 1], y in [-1, 1], z in [0, 2] with R = 1 + x moved by each transform
+// dock, cut by a plane x = c: the table reads the cut of the moved block, whose nodes carry their
+// values along, and each cut polygon runs counter-clockwise about the plane's normal as before.
+TEST_F(CPelmoCutWindowTest, MovedBlocksAreCutWhereTheyLie)
+{
+    struct SCase
+    {
+        const char* name;
+        const char* command;
+        MainWindowDock_e dock;
+        std::function<void(QWidget*)> fill;
+        double x;    // the plane x = x
+        double area; // of the cut, with Int(S * Nx) and the flux of U = 2 through it
+        double integral;
+        double flux;
+    } cases[] = {
+        // The block's x = 0.1, with R = 1.1.
+        {"translated by 3 0 0", "Translate...", DockTranslate,
+         [](QWidget* dock) { typeInto(dock, "m_pOffsetE", "3 0 0"); }, 3.1, 4.0, 4.4, 8.8},
+        {"translated by 0 -3 0", "Translate...", DockTranslate,
+         [](QWidget* dock) { typeInto(dock, "m_pOffsetE", "0 -3 0"); }, 0.1, 4.0, 4.4, 8.8},
+        // The block's node plane y = -0.5, over which R = 1 + x averages 1.
+        {"rotated by 90 degrees about z", "Rotate...", DockRotate,
+         [](QWidget* dock) {
+             dock->findChild<QComboBox*>("m_pRotationAxisE")->setCurrentIndex(2);
+             typeInto(dock, "m_pRotateAngleE", "90");
+         },
+         0.5, 4.0, 4.0, 8.0},
+        // The block's x = 0.1, twice as far in y and z.
+        {"scaled by 2", "Scale...", DockScale, [](QWidget* dock) { typeInto(dock, "m_pScaleFactorE", "2"); }, 0.2,
+         16.0, 17.6, 35.2},
+        // The block's x = -0.1, with R = 0.9.
+        {"mirrored in x", "Mirror...", DockMirror,
+         [](QWidget* dock) { dock->findChild<QComboBox*>("m_pMirrorPlaneCB")->setCurrentIndex(0); }, 0.1, 4.0, 3.6,
+         7.2},
+    };
+    showWindow();
+    int made = 0;
+    for (const SCase& c : cases) {
+        const qint64 simulation = analyse(writeRun(QString("run%1").arg(made++), {boxZone(-1.0, 5, false)}));
+        ASSERT_NE(simulation, -1) << c.name;
+        moveBlock(simulation, c.command, c.dock, c.fill);
+        const QTableWidget* table = fluxTable(simulation, c.x);
+        ASSERT_TRUE(table) << c.name;
+        ASSERT_EQ(table->rowCount(), 1) << c.name;
+        EXPECT_NEAR(tableText(table, 0, "Area").toDouble(), c.area, 1e-5) << c.name;
+        EXPECT_NEAR(tableText(table, 0, "Int(S * Nx)").toDouble(), c.integral, 1e-5) << c.name;
+        EXPECT_NEAR(tableText(table, 0, "Int(S * Ny)").toDouble(), 0.0, 1e-5) << c.name;
+        EXPECT_NEAR(tableText(table, 0, "Int(S * Nz)").toDouble(), 0.0, 1e-5) << c.name;
+        EXPECT_NEAR(tableText(table, 0, "Flux").toDouble(), c.flux, 1e-5) << c.name;
+
+        const qint64 view = m_pWindow->getActiveViewId();
+        const auto* surface = dynamic_cast<CCoordinateSurfaceSelectable*>(
+            SelectableManager()->getSelectableList(view, simulation, 4, false).value(0));
+        ASSERT_TRUE(surface) << c.name;
+        const CPlaneIntersector* cut = surface->getPlaneIntersector();
+        ASSERT_EQ(cut->getExaminedIdList().size(), 1) << c.name;
+        const QVector<DVector3D> points = cut->getPointCloudList().value(0);
+        const QVector<IVector3D> triangles = cut->getTriangleList().value(0);
+        // A layer of 16 of the block's 64 cells cut, each into a quadrilateral of two triangles.
+        ASSERT_EQ(triangles.size(), 32) << c.name;
+        for (const DVector3D& point : points)
+            EXPECT_NEAR(point.x, c.x, 1e-9) << c.name;
+        for (const IVector3D& t : triangles) {
+            const DVector3D normal = DVector3D::crossProduct(points.at(int(t.j)) - points.at(int(t.i)),
+                                                             points.at(int(t.k)) - points.at(int(t.i)));
+            EXPECT_GT(normal.x, 0.0) << c.name;
+        }
+    }
+}
+
+// A block whose grid is read without cells (a STAR-CD grid: its vertices and boundary faces)
+// has no cut to measure: where the plane crosses it, no column shows a number, each says why.
+TEST_F(CPelmoCutWindowTest, ABlockReadWithoutCellsShowsNoCutAndSaysWhy)
+{
+    ASSERT_TRUE(openWindow());
+    const CItem* block = addStarCDBlock("square");
+    ASSERT_TRUE(block);
+    // The square x, y in [0, 1] at z = 0.
+    const QTableWidget* table = fluxTable(m_nSimulationId, 0.5);
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->rowCount(), 1);
+    const QString why = block->getFullName() + " has no cells to cut: its grid is read without them";
+    for (const char* column : {"Area", "Int(S * Nx)", "Int(S * Ny)", "Int(S * Nz)", "Flux"}) {
         const QTableWidgetItem* cell = tableCell(table, 0, column);
         ASSERT_TRUE(cell) << column;
         EXPECT_EQ(cell->text(), "-") << column;
