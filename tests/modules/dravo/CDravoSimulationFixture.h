@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/variable/CVariableManager.h"
 #include "framework/CSimulationManager.h"
 #include "modules/dravo/model/CDravoItem.h"
 #include "modules/dravo/model/CDravoSimulation.h"
@@ -27,6 +28,9 @@ protected:
         CInputFileWriter::setProgramVersion("9.9");
         m_pSimulation = new CDravoSimulation;
         m_nSimulationId = SimulationManager()->addSimulation(m_pSimulation, 1);
+        // Ids are given again, and these tests run without the variable service that clears a
+        // closed simulation's variables: none of an earlier test's simulation of this id stays.
+        VariableManager()->clearSimulationVariables(m_nSimulationId);
     }
     void TearDown() override
     {
