@@ -124,6 +124,21 @@ protected:
         return block;
     }
 
+    // File > Input File... of the active simulation, written as the name in the fixture's folder;
+    // its text, empty when nothing was written.
+    QString exportInputFile(const QString& name)
+    {
+        QMenu* file = topMenu(m_pWindow.get(), "File");
+        QAction* input = file ? menuAction(file, "Input File...") : nullptr;
+        if (!input)
+            return QString();
+        const QString path = m_Folder.filePath(name);
+        TestPrompt().answer(path);
+        input->trigger();
+        QFile written(path);
+        return written.open(QIODevice::ReadOnly) ? QString::fromUtf8(written.readAll()) : QString();
+    }
+
     std::unique_ptr<CMainWindow> m_pWindow;
     Simulation* m_pSimulation = nullptr;
     qint64 m_nSimulationId = -1;

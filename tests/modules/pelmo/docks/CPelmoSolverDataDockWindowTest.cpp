@@ -49,19 +49,6 @@ protected:
         QTest::keyClicks(field, text);
         QTest::keyClick(field, Qt::Key_Return);
     }
-    // File > Export > Input File... of the active simulation; its text.
-    QString exportInputFile(const QString& name)
-    {
-        QMenu* file = topMenu(m_pWindow.get(), "File");
-        QAction* input = file ? menuAction(file, "Input File...") : nullptr;
-        if (!input)
-            return QString();
-        const QString path = m_Folder.filePath(name);
-        TestPrompt().answer(path);
-        input->trigger();
-        QFile written(path);
-        return written.open(QIODevice::ReadOnly) ? QString::fromUtf8(written.readAll()) : QString();
-    }
 };
 
 // Whether a field shows its text in red, as the number fields mark a text they refuse.

@@ -39,18 +39,6 @@ protected:
                                         QVector<ISelectable*>{selectable});
         selectable->doubleClicked();
     }
-    // File > Export > Input File... of the active simulation; its text.
-    QString exportInputFile(const QString& name)
-    {
-        QAction* input = menuAction(topMenu(m_pWindow.get(), "File"), "Input File...");
-        if (!input)
-            return QString();
-        const QString path = m_Folder.filePath(name);
-        TestPrompt().answer(path);
-        input->trigger();
-        QFile written(path);
-        return written.open(QIODevice::ReadOnly) ? QString::fromUtf8(written.readAll()) : QString();
-    }
 };
 } // namespace
 

@@ -20,19 +20,8 @@ constexpr qint64 N = 999999;
 class CPelmoInputNamesWindowTest : public CPelmoWindowFixture
 {
 protected:
-    // The lines of the input file written through File > Input File...; empty on failure.
-    QStringList exportedLines()
-    {
-        QMenu* file = topMenu(m_pWindow.get(), "File");
-        QAction* input = file ? menuAction(file, "Input File...") : nullptr;
-        if (!input)
-            return {};
-        const QString path = m_Folder.filePath("pelmo_input");
-        TestPrompt().answer(path);
-        input->trigger();
-        QFile written(path);
-        return written.open(QIODevice::ReadOnly) ? QString::fromUtf8(written.readAll()).split('\n') : QStringList();
-    }
+    // The lines of the input file written through File > Input File...
+    QStringList exportedLines() { return exportInputFile("pelmo_input").split('\n'); }
 };
 } // namespace
 
