@@ -132,39 +132,15 @@ protected:
         select(subjects);
         return create<CCoordinateSurfaceSelectable>("Coordinate Surface", DravoMask::CoordinateSurfaces);
     }
-    // The items panel's drag of the selectable, as the user starts it on its row.
-    std::unique_ptr<QMimeData> panelDrag(const ISelectable* selectable) const
-    {
-        auto* panel = dynamic_cast<CItemPanel*>(SimulationManager()->getItemPanel(m_nView, m_nRun));
-        auto* tree = panel ? panel->findChild<QTreeWidget*>("m_pCategoryTreeList") : nullptr;
-        for (int c = 0; tree && c < tree->topLevelItemCount(); ++c)
-            for (int r = 0; r < tree->topLevelItem(c)->childCount(); ++r) {
-                std::unique_ptr<QMimeData> mime(
-                    panel->supplyTreeMimeData(ItemTreeCategory, {tree->topLevelItem(c)->child(r)}));
-                SSelectionDragData data;
-                if (CDragData::readSelection(mime.get(), &data) &&
-                    data.selectableIds == QVector<qint64>{selectable->getSelectableId()})
-                    return mime;
-            }
-        return nullptr;
-    }
     // A table of the kind made through the analysis window, with the cut dragged onto it from the items panel.
     CAnalyzeItem* tableOver(const QString& entry, AnalyzeItem_e kind, const ISelectable* cut)
     {
         CAnalyzeItem* item = createItem("Table", entry, kind);
-        const std::unique_ptr<QMimeData> drag = item ? panelDrag(cut) : nullptr;
+        const std::unique_ptr<QMimeData> drag = item ? itemPanelDrag(m_nView, m_nRun, cut) : nullptr;
         if (!drag || !item->dragEnterEvent(drag.get()))
             return nullptr;
         item->dropEvent(drag.get());
         return item;
-    }
-    // The text of the table's cell in the row under the column headed so; empty when there is none.
-    static QString cell(const QTableWidget* table, int row, const QString& header)
-    {
-        for (int c = 0; table && c < table->columnCount(); ++c)
-            if (table->horizontalHeaderItem(c) && table->horizontalHeaderItem(c)->text() == header)
-                return table->item(row, c) ? table->item(row, c)->text() : QString();
-        return QString();
     }
     // A post-processing dock of the window, opened on the object by a double-click.
     template <class T> T* openDock(ISelectable* object) const
@@ -224,9 +200,9 @@ TEST_F(CPostObjectsFollowWindowTest, ACutInAFluxTableIsDrawnWhereItsDockPutsTheP
     const QTableWidget* table = shownTable(item);
     ASSERT_TRUE(table);
     ASSERT_EQ(table->rowCount(), 1);
-    EXPECT_DOUBLE_EQ(cell(table, 0, "Area").toDouble(), 4.0);
+    EXPECT_DOUBLE_EQ(tableText(table, 0, "Area").toDouble(), 4.0);
     // R is 10.1 + x + 0.1 y - z: over the square of side 2 its mean is 9.2 + x.
-    EXPECT_NEAR(cell(table, 0, "Int(S * Nx)").toDouble(), 40.8, 1e-9);
+    EXPECT_NEAR(tableText(table, 0, "Int(S * Nx)").toDouble(), 40.8, 1e-9);
     const SCamera camera = drawer()->getCamera();
     const QImage first = picture();
     EXPECT_EQ(drawnAlong(first, camera, QVector3D(1, 0, 1), QVector3D(1, 2, 1)), 20);
@@ -263,8 +239,8 @@ TEST_F(CPostObjectsFollowWindowTest, ACutInAFluxTableIsDrawnWhereItsDockPutsTheP
         ASSERT_EQ(plane->getPlaneNormal(), change.normal);
         ASSERT_EQ(plane->getPlaneValue(), 0.5);
         // The table follows the cut: still a square of side 2, R over it as it lies now.
-        EXPECT_DOUBLE_EQ(cell(shownTable(item), 0, "Area").toDouble(), 4.0);
-        EXPECT_NEAR(cell(shownTable(item), 0, change.integral).toDouble(), change.value, 1e-9);
+        EXPECT_DOUBLE_EQ(tableText(shownTable(item), 0, "Area").toDouble(), 4.0);
+        EXPECT_NEAR(tableText(shownTable(item), 0, change.integral).toDouble(), change.value, 1e-9);
         // And so does the view: the new edge is drawn, the old one is gone.
         const QImage image = picture();
         EXPECT_EQ(drawnAlong(image, camera, change.newFrom, change.newTo), 20);
@@ -295,9 +271,9 @@ TEST_F(CPostObjectsFollowWindowTest, AForceTableOverACutFollowsASubjectRemovedIn
         const QTableWidget* table = shownTable(item);
         ASSERT_TRUE(table);
         ASSERT_EQ(table->rowCount(), 1);
-        EXPECT_DOUBLE_EQ(cell(table, 0, "Area").toDouble(), area) << cell(table, 0, "Area").toStdString();
-        EXPECT_DOUBLE_EQ(cell(table, 0, "Drag Force [Pressure]").toDouble(), drag)
-            << cell(table, 0, "Drag Force [Pressure]").toStdString();
+        EXPECT_DOUBLE_EQ(tableText(table, 0, "Area").toDouble(), area) << tableText(table, 0, "Area").toStdString();
+        EXPECT_DOUBLE_EQ(tableText(table, 0, "Drag Force [Pressure]").toDouble(), drag)
+            << tableText(table, 0, "Drag Force [Pressure]").toStdString();
     };
     expectTable(4.0, -4.0);
 
