@@ -67,6 +67,7 @@ void CSshClient::connectToHost()
     m_pWorker->moveToThread(m_pThread);
     connect(m_pWorker, &CSshWorker::hostKeyChecked, this, &CSshClient::onHostKeyChecked);
     connect(m_pWorker, &CSshWorker::authenticated, this, &CSshClient::onAuthenticated);
+    connect(m_pWorker, &CSshWorker::questionAsked, this, &CSshClient::onQuestionAsked);
     connect(m_pWorker, &CSshWorker::failed, this, &CSshClient::onFailed);
     connect(m_pWorker, &CSshWorker::connectionLost, this, &CSshClient::onConnectionLost);
     connect(m_pWorker, &CSshWorker::sftpReady, this, [this](const QString& loginDirectory) {
@@ -144,6 +145,27 @@ void CSshClient::onAuthenticated()
         return;
     m_eState = Connected;
     emit connected();
+}
+
+void CSshClient::onQuestionAsked(const QString& instruction, const QString& question, bool echo)
+{
+    CSshWorker* worker = m_pWorker;
+    if (m_eState != Connecting || !worker)
+        return;
+    if (!Prompt().isInteractive()) {
+        worker->answerQuestion(CSshWorker::CannotAsk, QString());
+        return;
+    }
+    const QString title = QString("Log In to %1").arg(m_Parameters.host);
+    const QString label = instruction.isEmpty() ? question : QString("%1\n%2").arg(instruction, question);
+    QPointer<CSshClient> self(this);
+    QString answer;
+    const bool given = echo ? Prompt().text(nullptr, title, label, QString(), &answer)
+                            : Prompt().password(nullptr, title, label, &answer);
+    // Ended meanwhile: the stop has let the worker go on.
+    if (self && m_pWorker == worker)
+        worker->answerQuestion(given ? CSshWorker::Answered : CSshWorker::Declined, answer);
+    answer.fill(QChar(0));
 }
 
 void CSshClient::onFailed(const QString& message, bool refused)

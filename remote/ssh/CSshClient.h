@@ -14,7 +14,8 @@ class QThread;
 // result comes back as a signal, so callers wait in an event loop. Before
 // logging in the server's host key is checked against the known-hosts file:
 // an unknown key is shown to the user (SHA256 fingerprint) and recorded only
-// when accepted; a changed or mismatching key refuses the connection.
+// when accepted; a changed or mismatching key refuses the connection. A log-in
+// question other than the password's (a verification code) is put to the user.
 class CSshClient : public QObject
 {
     Q_OBJECT
@@ -89,6 +90,7 @@ signals:
 private:
     void onHostKeyChecked(int knownState, const QString& fingerprint, const QString& keyType);
     void onAuthenticated();
+    void onQuestionAsked(const QString& instruction, const QString& question, bool echo);
     void onFailed(const QString& message, bool refused);
     void onConnectionLost(const QString& message);
     // Refuses the connection with a message and ends the session thread.

@@ -26,6 +26,13 @@ constexpr int MaxDrain = 1 << 20;
 // Rounds of keyboard-interactive questions answered before giving up.
 constexpr int MaxKbdintRounds = 8;
 
+// Whether a keyboard-interactive question asks for the password ("Password:", "kim@host's
+// password:"), not for another answer such as a verification code.
+bool asksForPassword(const QString& question, bool echo)
+{
+    return !echo && question.contains(QLatin1String("password"), Qt::CaseInsensitive);
+}
+
 QString sftpStatusText(int status)
 {
     switch (status) {
@@ -123,6 +130,37 @@ CSshWorker::~CSshWorker()
 void CSshWorker::requestStop()
 {
     m_bStop = true;
+    QMutexLocker lock(&m_AnswerMutex);
+    m_AnswerGiven.wakeAll();
+}
+
+void CSshWorker::answerQuestion(int outcome, const QString& answer)
+{
+    QMutexLocker lock(&m_AnswerMutex);
+    m_nAnswerOutcome = outcome;
+    m_sAnswer = outcome == Answered ? answer : QString();
+    m_bAnswerGiven = true;
+    m_AnswerGiven.wakeAll();
+}
+
+int CSshWorker::askQuestion(const QString& instruction, const QString& question, bool echo, QString* answer)
+{
+    {
+        QMutexLocker lock(&m_AnswerMutex);
+        m_bAnswerGiven = false;
+        m_nAnswerOutcome = Declined;
+    }
+    emit questionAsked(instruction, question, echo);
+    QMutexLocker lock(&m_AnswerMutex);
+    while (!m_bAnswerGiven && !m_bStop)
+        m_AnswerGiven.wait(&m_AnswerMutex, 100);
+    // The time the user took does not count against the log-in's time-out.
+    m_Clock.restart();
+    const int outcome = m_bAnswerGiven ? m_nAnswerOutcome : Declined;
+    *answer = m_sAnswer;
+    m_sAnswer.fill(QChar(0));
+    m_sAnswer.clear();
+    return outcome;
 }
 
 void CSshWorker::breakConnection()
@@ -281,8 +319,10 @@ int CSshWorker::logInWithPassword(QString* message, bool* refused)
         passwordDenied = rc == SSH_AUTH_DENIED;
     }
     if (offers(rc, SSH_AUTH_METHOD_INTERACTIVE)) {
-        // Servers that ask for the password as a keyboard-interactive question.
-        bool answered = false;
+        // The password goes only to a question for it; any other answer comes from the user. A
+        // refusal after another answer (a wrong verification code) says nothing about the password.
+        bool passwordGiven = false;
+        bool otherGiven = false;
         int rounds = 0;
         for (;;) {
             rc = ssh_userauth_kbdint(m_pSession, nullptr, nullptr);
@@ -292,15 +332,37 @@ int CSshWorker::logInWithPassword(QString* message, bool* refused)
             }
             if (rc != SSH_AUTH_INFO || ++rounds > MaxKbdintRounds)
                 break;
+            const QString instruction = QString::fromUtf8(ssh_userauth_kbdint_getinstruction(m_pSession)).trimmed();
             const int prompts = ssh_userauth_kbdint_getnprompts(m_pSession);
             for (int i = 0; i < prompts; ++i) {
                 char echo = 0;
-                ssh_userauth_kbdint_getprompt(m_pSession, unsigned(i), &echo);
-                ssh_userauth_kbdint_setanswer(m_pSession, unsigned(i), echo ? "" : password.constData());
-                answered = answered || !echo;
+                const QString question =
+                    QString::fromUtf8(ssh_userauth_kbdint_getprompt(m_pSession, unsigned(i), &echo)).trimmed();
+                if (asksForPassword(question, echo != 0)) {
+                    ssh_userauth_kbdint_setanswer(m_pSession, unsigned(i), password.constData());
+                    passwordGiven = true;
+                    continue;
+                }
+                QString text;
+                const int outcome = askQuestion(instruction, question, echo != 0, &text);
+                if (outcome != Answered) {
+                    password.fill('\0');
+                    *refused = false;
+                    *message = outcome == CannotAsk
+                                   ? QString("Logging in to %1 needs an answer to \"%2\", which cannot be asked "
+                                             "without a window")
+                                         .arg(m_Parameters.host, question)
+                                   : QString("Logging in to %1 was cancelled").arg(m_Parameters.host);
+                    return SSH_AUTH_ERROR;
+                }
+                QByteArray bytes = text.toUtf8();
+                ssh_userauth_kbdint_setanswer(m_pSession, unsigned(i), bytes.constData());
+                bytes.fill('\0');
+                text.fill(QChar(0));
+                otherGiven = true;
             }
         }
-        passwordDenied = passwordDenied || (answered && rc == SSH_AUTH_DENIED);
+        passwordDenied = passwordDenied || (passwordGiven && !otherGiven && rc == SSH_AUTH_DENIED);
     }
     password.fill('\0');
     // A server that offers no password method, a locked account or a dropped connection

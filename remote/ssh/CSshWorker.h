@@ -9,6 +9,7 @@
 #include <QMutex>
 #include <QObject>
 #include <QString>
+#include <QWaitCondition>
 
 #include <atomic>
 #include <functional>
@@ -54,13 +55,23 @@ struct STransferStep
 
 // The libssh side of one session. It lives on the session's own thread and
 // makes every blocking libssh call there; the client reaches it by queued
-// calls and hears from it by signals. Only requestStop and breakConnection
-// may be called from another thread.
+// calls and hears from it by signals. Only requestStop, breakConnection and
+// answerQuestion may be called from another thread.
 class CSshWorker : public QObject
 {
     Q_OBJECT
 
 public:
+    // How a log-in question of the server was answered.
+    enum Answer_e
+    {
+        Answered = 0,
+        // The user declined to answer.
+        Declined = 1,
+        // Nobody can be asked (no window).
+        CannotAsk = 2
+    };
+
     CSshWorker(const SSshParameters& parameters, const QString& knownHostsFile);
     ~CSshWorker() override;
 
@@ -68,6 +79,8 @@ public:
     void requestStop();
     // Any thread: shuts the session's socket down so a blocked call returns at once.
     void breakConnection();
+    // Any thread: the answer to the question questionAsked put (the text only when Answered).
+    void answerQuestion(int outcome, const QString& answer);
 
     // Session thread: connects and exchanges keys, then reports the host key's standing.
     void connectHost();
@@ -88,6 +101,9 @@ signals:
     // The host key's standing in the known-hosts file (a libssh ssh_known_hosts_e value) and its fingerprint.
     void hostKeyChecked(int knownState, const QString& fingerprint, const QString& keyType);
     void authenticated();
+    // Logging in waits for the answer to a keyboard-interactive question other than the password's
+    // (a verification code); answerQuestion gives it. Echo: the answer may be shown as typed.
+    void questionAsked(const QString& instruction, const QString& question, bool echo);
     // Connecting or logging in failed; refused when the server turned the password down.
     void failed(const QString& message, bool refused);
     // The established session broke.
@@ -113,9 +129,12 @@ private:
     void waitForSocket();
     // Whether the connect or log-in time ran out or a stop was asked.
     bool givingUp() const;
-    // Logs in with the password, as a password or as the answer to hidden keyboard-interactive
-    // questions; refused when the server turned the password itself down. Gives the libssh result.
+    // Logs in with the password, as a password or as the answer to a keyboard-interactive question
+    // for it; other questions go to the user. Refused when the server turned the password itself
+    // down. Gives the libssh result.
     int logInWithPassword(QString* message, bool* refused);
+    // Emits questionAsked and waits for its answer (Declined when a stop is asked meanwhile).
+    int askQuestion(const QString& instruction, const QString& question, bool echo, QString* answer);
     // Reports a failed connect or log-in and frees the session.
     void fail(const QString& message, bool refused = false);
     // After a failed call: reports a broken session once; true when it broke.
@@ -156,6 +175,12 @@ private:
     bool m_bConnected = false;
     bool m_bLost = false;
     std::atomic<bool> m_bStop{false};
+    // The answer to the question asked, given from the client's thread.
+    QMutex m_AnswerMutex;
+    QWaitCondition m_AnswerGiven;
+    bool m_bAnswerGiven = false;
+    int m_nAnswerOutcome = Declined;
+    QString m_sAnswer;
     // The socket of the logged-in session, for breakConnection.
     QMutex m_SocketMutex;
     int m_nSocket = -1;

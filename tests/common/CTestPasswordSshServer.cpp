@@ -48,7 +48,7 @@ int listeningSocket(quint16* port)
 // The log-in methods the server offers a user.
 int methodsOf(const QByteArray& user)
 {
-    if (user == "kim" || user == "locked")
+    if (user == "kim" || user == "locked" || user == "otp")
         return SSH_AUTH_METHOD_INTERACTIVE;
     return SSH_AUTH_METHOD_PASSWORD;
 }
@@ -62,10 +62,25 @@ QByteArray passwordOf(ssh_message message)
 #pragma GCC diagnostic pop
 }
 
+// Puts one hidden keyboard-interactive question.
+void askHidden(ssh_message message, const char* question)
+{
+    const char* prompts[] = {question};
+    char echo[] = {0};
+    ssh_message_auth_interactive_request(message, "", "", 1, prompts, echo);
+}
+
+// Whether the keyboard-interactive answers are the one expected answer.
+bool answeredWith(ssh_session session, const QString& expected)
+{
+    return ssh_userauth_kbdint_getnanswers(session) == 1 &&
+           QByteArray(ssh_userauth_kbdint_getanswer(session, 0)) == expected.toUtf8();
+}
+
 // Answers one log-in request; true once the user is in, false while the log-in goes on. Sets
 // *end when the server ends the connection. *asked keeps the user a keyboard-interactive question
-// went to (the answers do not name the user).
-bool answerLogIn(ssh_session session, ssh_message message, QByteArray* asked, bool* end)
+// went to (the answers do not name the user), and *codeAsked whether the question was the code's.
+bool answerLogIn(ssh_session session, ssh_message message, QByteArray* asked, bool* codeAsked, bool* end)
 {
     const int method = ssh_message_subtype(message);
     const bool answers = method == SSH_AUTH_METHOD_INTERACTIVE && ssh_message_auth_kbdint_is_response(message);
@@ -87,17 +102,21 @@ bool answerLogIn(ssh_session session, ssh_message message, QByteArray* asked, bo
     if (method == SSH_AUTH_METHOD_INTERACTIVE && (methods & method)) {
         if (!answers) {
             *asked = user;
-            if (user == "locked") {
+            *codeAsked = false;
+            if (user == "locked")
                 ssh_message_auth_interactive_request(message, "", "The account is locked.", 0, nullptr, nullptr);
-            } else {
-                const char* prompts[] = {"Password: "};
-                char echo[] = {0};
-                ssh_message_auth_interactive_request(message, "", "", 1, prompts, echo);
-            }
+            else
+                askHidden(message, "Password: ");
             return false;
         }
-        if (user == "kim" && ssh_userauth_kbdint_getnanswers(session) == 1 &&
-            QByteArray(ssh_userauth_kbdint_getanswer(session, 0)) == right) {
+        if (user == "otp" && !*codeAsked && answeredWith(session, CTestPasswordSshServer::password())) {
+            *codeAsked = true;
+            askHidden(message, "Verification code: ");
+            return false;
+        }
+        const bool in = user == "kim" ? answeredWith(session, CTestPasswordSshServer::password())
+                                      : user == "otp" && *codeAsked && answeredWith(session, CTestPasswordSshServer::code());
+        if (in) {
             ssh_message_auth_reply_success(message, 0);
             return true;
         }
@@ -242,12 +261,13 @@ void CTestPasswordSshServer::serve(ssh_session session, SSession* entry)
     bool end = ssh_handle_key_exchange(session) != SSH_OK;
     bool in = false;
     QByteArray asked;
+    bool codeAsked = false;
     while (!end && !in) {
         ssh_message message = ssh_message_get(session);
         if (!message)
             break;
         if (ssh_message_type(message) == SSH_REQUEST_AUTH)
-            in = answerLogIn(session, message, &asked, &end);
+            in = answerLogIn(session, message, &asked, &codeAsked, &end);
         else
             ssh_message_reply_default(message);
         ssh_message_free(message);

@@ -19,6 +19,9 @@ struct ssh_session_struct;
 //   "pat"     offers password log-in and takes password();
 //   "kim"     offers keyboard-interactive log-in only, asks "Password: "
 //             without echo and takes password() as the answer;
+//   "otp"     offers keyboard-interactive log-in only, asks "Password: " without
+//             echo and, given password(), "Verification code: " without echo,
+//             taking code(); a wrong password is refused at once;
 //   "locked"  offers keyboard-interactive log-in only, says that the account
 //             is locked without asking anything, and refuses;
 //   "barred"  offers password log-in and, given password(), ends the
@@ -33,6 +36,8 @@ public:
 
     // The one password the server takes.
     static QString password() { return QStringLiteral("right-pw"); }
+    // The one verification code the server takes from "otp".
+    static QString code() { return QStringLiteral("246810"); }
 
     bool isRunning() const { return m_pBind != nullptr; }
     // Why the server did not start.

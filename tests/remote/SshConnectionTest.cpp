@@ -140,15 +140,22 @@ TEST_F(SshConnectionTest, OnlyTheServersRefusalOfThePasswordItselfForgetsIt)
         bool connected;
         bool forgotten;
         const char* message; // how the "Connection Failed" text begins, empty for none
+        QVariant code;       // the answer to a verification code question; invalid: Cancel
     } cases[] = {
-        {"a server that takes keys only", "", right, false, false, "Access denied"},
-        {"a locked account, said without a question", "locked", right, false, false, "Access denied"},
+        {"a server that takes keys only", "", right, false, false, "Access denied", {}},
+        {"a locked account, said without a question", "locked", right, false, false, "Access denied", {}},
         {"an account turned away after the password", "barred", right, false, false,
-         "Received SSH_MSG_DISCONNECT: 11:Access denied for user barred by account configuration"},
-        {"a wrong password", "pat", "wrong-pw", false, true, "Access denied"},
-        {"a wrong answer to the password question", "kim", "wrong-pw", false, true, "Access denied"},
-        {"the right password", "pat", right, true, false, nullptr},
-        {"the right answer to the password question", "kim", right, true, false, nullptr},
+         "Received SSH_MSG_DISCONNECT: 11:Access denied for user barred by account configuration", {}},
+        {"a wrong password", "pat", "wrong-pw", false, true, "Access denied", {}},
+        {"a wrong answer to the password question", "kim", "wrong-pw", false, true, "Access denied", {}},
+        {"the right password", "pat", right, true, false, nullptr, {}},
+        {"the right answer to the password question", "kim", right, true, false, nullptr, {}},
+        // A second question after the password's: the user answers it.
+        {"the right password and a wrong code", "otp", right, false, false, "Access denied", "135790"},
+        {"the right password and code", "otp", right, true, false, nullptr, CTestPasswordSshServer::code()},
+        {"the right password and the code question cancelled", "otp", right, false, false,
+         "Logging in to 127.0.0.1 was cancelled", {}},
+        {"a wrong password before the code question", "otp", "wrong-pw", false, true, "Access denied", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -162,10 +169,19 @@ TEST_F(SshConnectionTest, OnlyTheServersRefusalOfThePasswordItselfForgetsIt)
         Preferences()->savePreferences("MORVEK", "TAVLO");
         const QString key = QString("Remote.%1.Password").arg(id);
 
+        if (c.code.isValid())
+            TestPrompt().answer(c.code);
+        const bool codeAsked = QString(c.user) == "otp" && c.kept == right;
+
         CSshConnection connection;
         EXPECT_EQ(connection.startConnection(id), c.connected);
         EXPECT_EQ(connection.isConnected(), c.connected);
-        EXPECT_EQ(TestPrompt().callCount("password"), 0);
+        // Only the code is asked for, never the password.
+        ASSERT_EQ(TestPrompt().callCount("password"), codeAsked ? 1 : 0);
+        if (codeAsked) {
+            EXPECT_EQ(TestPrompt().calls().first().title, "Log In to 127.0.0.1");
+            EXPECT_EQ(TestPrompt().calls().first().text, "Verification code:");
+        }
         if (c.message) {
             ASSERT_EQ(messages().size(), 1);
             EXPECT_TRUE(messages().first().startsWith(QString("Connection Failed|") + c.message))
@@ -178,6 +194,31 @@ TEST_F(SshConnectionTest, OnlyTheServersRefusalOfThePasswordItselfForgetsIt)
         EXPECT_EQ(Preferences()->getRemoteServerPassword(id), left);
         EXPECT_EQ(TestSecretStore().secret("MORVEK/TAVLO", key), left);
     }
+    QSettings(QSettings::UserScope, "MORVEK", "TAVLO").clear();
+}
+
+TEST_F(SshConnectionTest, WithoutAWindowACodeQuestionEndsTheLogInWithAMessageAndForgetsNothing)
+{
+    CTestPasswordSshServer& passwords = passwordServer();
+    Preferences()->reset();
+    const qint64 id = passwords.addServer("otp", CTestPasswordSshServer::password());
+    // The prompt of batch mode: nobody answers.
+    struct CNoWindowPrompt : CScriptedPrompt
+    {
+        bool isInteractive() const override { return false; }
+    } noWindow;
+    setPrompt(&noWindow);
+    {
+        CSshConnection connection;
+        EXPECT_FALSE(connection.startConnection(id));
+    }
+    setPrompt(&TestPrompt());
+    QStringList told;
+    for (const SPromptCall& call : noWindow.calls())
+        told << call.kind + '|' + call.title + '|' + call.text;
+    EXPECT_EQ(told, QStringList("message|Connection Failed|Logging in to 127.0.0.1 needs an answer to "
+                                "\"Verification code:\", which cannot be asked without a window"));
+    EXPECT_EQ(Preferences()->getRemoteServerPassword(id), CTestPasswordSshServer::password());
     QSettings(QSettings::UserScope, "MORVEK", "TAVLO").clear();
 }
 
