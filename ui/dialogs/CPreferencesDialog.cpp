@@ -10,6 +10,7 @@
 #include "ui/dialogs/CRemoteComputerDialog.h"
 
 #include <QColor>
+#include <QKeyEvent>
 #include <QSet>
 
 #include <cmath>
@@ -62,11 +63,13 @@ CPreferencesDialog::CPreferencesDialog(QWidget* parent) : QDialog(parent), ui(ne
     }
     Preferences()->updateFont(this, false);
     Preferences()->updateFont(ui->m_pListWidget, false);
+    ui->m_pRemoteComputerTable->installEventFilter(this);
     initializeData();
 }
 
 CPreferencesDialog::~CPreferencesDialog()
 {
+    ui->m_pRemoteComputerTable->removeEventFilter(this);
     delete ui;
 }
 
@@ -475,6 +478,21 @@ void CPreferencesDialog::on_m_pRemoveComputerB_clicked()
     for (qint64 id : ids)
         m_Preferences.deleteRemoteServer(id);
     refreshComputerTab();
+}
+
+bool CPreferencesDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    // The table passes Return on to the dialog once its row is activated, where the default
+    // button would close the dialog as soon as the server's editor closes.
+    if (watched == ui->m_pRemoteComputerTable && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        QTableWidgetItem* current = ui->m_pRemoteComputerTable->currentItem();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && current) {
+            on_m_pRemoteComputerTable_itemActivated(current);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void CPreferencesDialog::on_m_pRemoteComputerTable_itemActivated(QTableWidgetItem* item)

@@ -41,6 +41,10 @@ public:
     // The working copy.
     const CPreferences& getPreferences() const { return m_Preferences; }
 
+protected:
+    // Return on a server row opens its editor and goes no further.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 signals:
     // The copy was committed by Apply while the dialog stays open.
     void SignalApplied();

@@ -25,6 +25,7 @@
 #include "ui/window/UiServices.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDataStream>
@@ -36,6 +37,7 @@
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -664,6 +666,66 @@ TEST_F(MainWindowFlowsTest, APasswordTypedWithoutAKeyringIsSaidToLastOnlyThisRun
         EXPECT_EQ(nextStart.getRemoteServerHost(1), "cluster2.example");
         EXPECT_EQ(nextStart.getRemoteServerPassword(1), c.keyring ? "n3w-word" : "");
     }
+}
+
+TEST_F(MainWindowFlowsTest, ReturnOnAServerRowEditsItAndThePreferencesStayOpenUntilTheirOwnButton)
+{
+    const struct
+    {
+        const char* name;
+        const char* editorButton; // how the server's editor closes
+        const char* ownButton;    // how the preferences close afterwards
+        const char* host;         // the host stored at the end
+        bool scaling;             // Show Scaling stored at the end
+    } cases[] = {
+        {"editor cancelled, preferences cancelled", "m_pCancelB", "m_pCancelB", "old.example", false},
+        {"editor cancelled, preferences taken", "m_pCancelB", "m_pOKB", "old.example", true},
+        {"editor taken, preferences cancelled", "m_pOKB", "m_pCancelB", "old.example", false},
+        {"editor taken, preferences taken", "m_pOKB", "m_pOKB", "new.example", true},
+    };
+    build();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Preferences()->reset();
+        Preferences()->m_bShowScaling = false;
+        const qint64 id = Preferences()->addRemoteServer("cluster", "old.example", 22, "ana", 1, QString(), "/k");
+        TestPrompt().clear();
+        bool openAfterEditor = false;
+        QString copiedHost;
+        bool scalingAfterEditor = true;
+        TestPrompt().answerDialog([&](QDialog* dialog) {
+            dialog->show();
+            dialog->findChild<QCheckBox*>("m_pShowScaling")->click();
+            auto* table = dialog->findChild<QTableWidget*>("m_pRemoteComputerTable");
+            table->setCurrentCell(0, 1);
+            table->setFocus();
+            TestPrompt().answerDialog([&](QDialog* editor) {
+                auto* remote = qobject_cast<CRemoteComputerDialog*>(editor);
+                if (!remote)
+                    return int(QDialog::Rejected);
+                remote->setData("cluster", "new.example", 22, "ana", 1, QString(), "/k");
+                remote->findChild<QPushButton*>(c.editorButton)->click();
+                return remote->result();
+            });
+            QTest::keyClick(table, Qt::Key_Return);
+            // Right after the editor: the preferences open, nothing stored yet.
+            openAfterEditor = dialog->isVisible();
+            copiedHost = qobject_cast<CPreferencesDialog*>(dialog)->getPreferences().getRemoteServerHost(id);
+            scalingAfterEditor = Preferences()->m_bShowScaling;
+            dialog->findChild<QPushButton*>(c.ownButton)->click();
+            return dialog->result();
+        });
+        action("Preferences...")->trigger();
+
+        EXPECT_EQ(TestPrompt().callCount("dialog"), 2);
+        EXPECT_TRUE(openAfterEditor);
+        EXPECT_EQ(copiedHost, QString(c.editorButton) == "m_pOKB" ? "new.example" : "old.example");
+        EXPECT_FALSE(scalingAfterEditor);
+        EXPECT_EQ(Preferences()->getRemoteServerHost(id), c.host);
+        EXPECT_EQ(Preferences()->m_bShowScaling, c.scaling);
+    }
+    Preferences()->reset();
+    QSettings(QSettings::UserScope, "MORVEK", "TAVLO").clear();
 }
 
 TEST_F(MainWindowFlowsTest, TheThemeAloneReloadsTheStyleSheetAndLeavesTheThickness)
