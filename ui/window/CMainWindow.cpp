@@ -268,6 +268,9 @@ void CMainWindow::connectDockWidget(CDockWidget* dock, bool connectDock)
             connect(SelectableManager(),
                     QOverload<ISelectable*>::of(&CSelectableManager::SignalSelectableDoubleClicked), dock,
                     &CDockWidget::SlotSelectableDoubleClicked, Qt::UniqueConnection);
+            connect(SelectableManager(),
+                    QOverload<QVector<ISelectable*>>::of(&CSelectableManager::SignalSelectableDoubleClicked), dock,
+                    &CDockWidget::SlotSelectableListDoubleClicked, Qt::UniqueConnection);
             connect(this, &CMainWindow::SignalSelectionChanged, dock, &CDockWidget::SlotSelectionChanged,
                     Qt::UniqueConnection);
         }
@@ -284,6 +287,9 @@ void CMainWindow::connectDockWidget(CDockWidget* dock, bool connectDock)
                    &CDockWidget::SlotSelectableDeleted);
         disconnect(SelectableManager(), QOverload<ISelectable*>::of(&CSelectableManager::SignalSelectableDoubleClicked),
                    dock, &CDockWidget::SlotSelectableDoubleClicked);
+        disconnect(SelectableManager(),
+                   QOverload<QVector<ISelectable*>>::of(&CSelectableManager::SignalSelectableDoubleClicked), dock,
+                   &CDockWidget::SlotSelectableListDoubleClicked);
         disconnect(this, &CMainWindow::SignalSelectionChanged, dock, &CDockWidget::SlotSelectionChanged);
     }
 }

@@ -35,6 +35,19 @@ protected:
     {
         return findAction(ModuleManager()->getModule(ModuleTypePlot3D)->getActionList().toList(), text, occurrence);
     }
+    // Analyses every block of the grid file through File > Analyze... > PLOT3D.
+    void analyse(const QString& gridFile, int blockCount) const
+    {
+        QVector<qint64> indices;
+        for (int b = 0; b < blockCount; ++b)
+            indices.append(b);
+        TestPrompt().answerDialog([=](QDialog* dialog) {
+            qobject_cast<CPlot3DDialog*>(dialog)->setData(gridFile, indices, QString(), {}, {}, false);
+            dialog->findChild<QPushButton*>("m_pOKB")->click();
+            return dialog->result();
+        });
+        action("PLOT3D")->trigger();
+    }
     // Clicks a button of the row widget of a tree row of the import dialog.
     static void click(QDialog* dialog, qint64 top, qint64 child, int button)
     {

@@ -36,19 +36,6 @@ protected:
         const QVector<ISelectable*> list = SelectableManager()->getSelectableList(1, ids.first(), 2, false);
         return list.size() == 1 ? dynamic_cast<CCoordinateSurfaceSelectable*>(list.first()) : nullptr;
     }
-    // Analyses every block of the grid file through File > Analyze... > PLOT3D.
-    void analyse(const QString& gridFile, int blockCount) const
-    {
-        QVector<qint64> indices;
-        for (int b = 0; b < blockCount; ++b)
-            indices.append(b);
-        TestPrompt().answerDialog([=](QDialog* dialog) {
-            qobject_cast<CPlot3DDialog*>(dialog)->setData(gridFile, indices, QString(), {}, {}, false);
-            dialog->findChild<QPushButton*>("m_pOKB")->click();
-            return dialog->result();
-        });
-        action("PLOT3D")->trigger();
-    }
     // Asks to close the first tab, answering the question; gives the question, empty when none.
     QString closeFirstTab(int answer) const
     {
