@@ -744,8 +744,9 @@ void CPreferences::fillKeyAccelerators()
          S(true, false, false, 1, Control), S(true, false, false, 1), S(true, false, false, 1));
     each(Accelerator_ChangeAxis, S(false, false, true, 0, Control, Shift), S(false, false, true, 0, Control, Shift),
          S(true, false, false, 0, Control), S(true, false, false, 0, Control), S(false, false, false, 0, Qt::Key_O));
+    // The Tecplot keys turn the view on a left drag: the box takes it with Control.
     each(Accelerator_SelectOnBox, S(true, false, false, 1), S(true, false, false, 1, Alt), S(false, false, true, 1),
-         S(false, false, true, 1, Alt), S(true, false, false, 1));
+         S(false, false, true, 1, Alt), S(true, false, false, 1, Control));
     each(Accelerator_SelectInBox, S(true, false, false, 1, Shift), S(true, false, false, 1, Alt, Shift),
          S(false, false, true, 1, Shift), S(false, false, true, 1, Alt, Shift), S(true, false, false, 1, Shift));
     each(Accelerator_ZoomBox1, S(false, true, false, 1, Shift), S(false, false, true, 1, Shift),

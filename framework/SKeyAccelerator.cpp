@@ -1,7 +1,20 @@
 #include "framework/SKeyAccelerator.h"
 
+#include <QChar>
 #include <QGuiApplication>
 #include <QKeySequence>
+
+#include <algorithm>
+
+namespace
+{
+// Whether the key is a character other than a letter: on some keyboards it is typed with Shift
+// (the main keyboard's "+" is Shift and "="), so a held Shift is part of the key itself.
+bool isShiftTypedCharacter(int key)
+{
+    return key > Qt::Key_Space && key <= 0xffff && !QChar(key).isLetter();
+}
+} // namespace
 
 SKeyAccelerator::SKeyAccelerator(bool left, bool middle, bool right, qint32 drag)
     : m_bLeftButton(left), m_bMiddleButton(middle), m_bRightButton(right), m_nDrag(drag)
@@ -52,9 +65,11 @@ bool SKeyAccelerator::isActive(bool left, bool middle, bool right, int drag, con
     } modifierKeys[] = {{Qt::AltModifier, Qt::Key_Alt},
                         {Qt::ControlModifier, Qt::Key_Control},
                         {Qt::ShiftModifier, Qt::Key_Shift}};
+    const bool shiftTyped = std::any_of(m_Keys.begin(), m_Keys.end(), isShiftTypedCharacter);
     for (const auto& entry : modifierKeys) {
         if (modifiers.testFlag(entry.modifier)) {
-            if (!m_Keys.contains(entry.key) && !m_OptionalKeys.contains(entry.key))
+            const bool typing = entry.key == Qt::Key_Shift && shiftTyped;
+            if (!typing && !m_Keys.contains(entry.key) && !m_OptionalKeys.contains(entry.key))
                 return false;
         } else if (m_Keys.contains(entry.key)) {
             return false;

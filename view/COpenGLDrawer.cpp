@@ -704,15 +704,8 @@ bool COpenGLDrawer::isAcceleratorActive(Accelerator_e action, int drag) const
 {
     const CPreferences* preferences = Preferences();
     const qint64 preset = qBound<qint64>(0, preferences->m_nKeyPreset, KeyPresetCount - 1);
-    const auto matches = [&](Accelerator_e a) {
-        return preferences->m_KeyAccelerators[a][preset].isActive(m_bLeftButton, m_bMiddleButton, m_bRightButton, drag,
-                                                                  m_pressedKeys);
-    };
-    // One drag does one thing: where the box selection shares the turn's binding (the Tecplot
-    // keys), the drag turns the view, and the box takes its optional Control.
-    if (action == Accelerator_SelectOnBox && matches(Accelerator_Rotate))
-        return false;
-    return matches(action);
+    return preferences->m_KeyAccelerators[action][preset].isActive(m_bLeftButton, m_bMiddleButton, m_bRightButton,
+                                                                   drag, m_pressedKeys);
 }
 
 bool COpenGLDrawer::isUpdateObjectBelow() const

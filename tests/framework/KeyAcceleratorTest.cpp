@@ -84,7 +84,8 @@ TEST(SKeyAccelerator, EveryBuiltInBindingReads)
          {"Ctrl+ Shift+ Right Mouse Button", "Ctrl+ Shift+ Right Mouse Button", "Ctrl+ Left Mouse Button",
           "Ctrl+ Left Mouse Button", "O"}},
         {Accelerator_SelectOnBox,
-         {LDrag, "Alt+ Left Mouse Button + Drag", RDrag, "Alt+ Right Mouse Button + Drag", LDrag}},
+         {LDrag, "Alt+ Left Mouse Button + Drag", RDrag, "Alt+ Right Mouse Button + Drag",
+          "Ctrl+ Left Mouse Button + Drag"}},
         {Accelerator_SelectInBox,
          {"Shift+ Left Mouse Button + Drag", "Alt+ Shift+ Left Mouse Button + Drag", "Shift+ Right Mouse Button + Drag",
           "Alt+ Shift+ Right Mouse Button + Drag", "Shift+ Left Mouse Button + Drag"}},
@@ -213,6 +214,20 @@ TEST(SKeyAccelerator, IsActiveOverTheBuiltInBindings)
         {Accelerator_Rotate, 0, false, false, true, 1, {}, Qt::ControlModifier, true},
         {Accelerator_ZoomIn, 4, false, true, false, 1, {}, none, false},
         {Accelerator_ZoomOut, 4, false, true, false, 1, {}, none, false},
+        // A character typed with Shift ("+" is Shift and "=" on the main keyboard) takes the Shift
+        // held for it; a letter, a named key or a key given with another modifier does not.
+        {Accelerator_ZoomIn, 0, false, false, false, 0, {Qt::Key_Plus}, Qt::ShiftModifier, true},
+        {Accelerator_ZoomIn, 0, false, false, false, 0, {Qt::Key_Plus}, none, true},
+        {Accelerator_ZoomIn, 0, false, false, false, 0, {Qt::Key_Plus}, Qt::ShiftModifier | Qt::ControlModifier,
+         false},
+        {Accelerator_RotateScreenY, 0, false, false, false, 0, {Qt::Key_8}, Qt::ShiftModifier, true},
+        {Accelerator_ChangeAxis, 4, false, false, false, 0, {Qt::Key_O}, Qt::ShiftModifier, false},
+        {Accelerator_ToggleHover, 0, false, false, false, 0, {Qt::Key_Space}, Qt::ShiftModifier, false},
+        // The Tecplot keys: a left drag turns the view; with Control it selects on the box.
+        {Accelerator_Rotate, 4, true, false, false, 1, {}, none, true},
+        {Accelerator_SelectOnBox, 4, true, false, false, 1, {}, none, false},
+        {Accelerator_SelectOnBox, 4, true, false, false, 1, {}, Qt::ControlModifier, true},
+        {Accelerator_Rotate, 4, true, false, false, 1, {}, Qt::ControlModifier, false},
     };
     const CPreferences preferences;
     for (const SCase& c : cases) {
