@@ -100,12 +100,6 @@ void CDockWidget::SlotSelectableDeleted(ISelectable*) {}
 
 void CDockWidget::SlotSelectableDoubleClicked(ISelectable*) {}
 
-void CDockWidget::SlotSelectableListDoubleClicked(QVector<ISelectable*> selectables)
-{
-    if (!selectables.isEmpty() && selectables.first())
-        SlotSelectableDoubleClicked(selectables.first());
-}
-
 void CDockWidget::SlotSelectionChanged(QVector<ISelectable*>) {}
 
 void CDockWidget::setEditTitle(const QString& title)

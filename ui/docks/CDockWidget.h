@@ -56,9 +56,6 @@ public slots:
     virtual void SlotRefreshAll();
     virtual void SlotSelectableDeleted(ISelectable* selectable);
     virtual void SlotSelectableDoubleClicked(ISelectable* selectable);
-    // The selection handed over for editing (Modify, Return): the dock opens as on a
-    // double-click of its first object; a dock that edits several takes them from the selection.
-    virtual void SlotSelectableListDoubleClicked(QVector<ISelectable*> selectables);
     // The selection of the active simulation in the active view changed; the base does nothing.
     virtual void SlotSelectionChanged(QVector<ISelectable*> selection);
 

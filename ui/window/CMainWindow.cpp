@@ -79,6 +79,17 @@ CMainWindow::CMainWindow(QWidget* parent) : QMainWindow(parent, Qt::WindowFlags(
     connect(SelectableManager(), &CSelectableManager::SignalSelectableCreated, this, repaintView);
     connect(SelectableManager(), &CSelectableManager::SignalSelectableDeleted, this, repaintView);
     connect(SelectableManager(), &CSelectableManager::SignalSelectableMaskChanged, this, repaintView);
+    // The selection handed over for editing (Modify, Return) opens the docks as a double-click of
+    // its first object does; a dock that edits several takes them from the selection.
+    connect(SelectableManager(), QOverload<QVector<ISelectable*>>::of(&CSelectableManager::SignalSelectableDoubleClicked),
+            this, [this](const QVector<ISelectable*>& selection) {
+                if (selection.isEmpty() || !selection.first())
+                    return;
+                const QList<CDockWidget*> docks = m_pDockList;
+                for (CDockWidget* dock : docks)
+                    if (m_pDockList.contains(dock) && dock->getIsSelectableReceiver())
+                        dock->SlotSelectableDoubleClicked(selection.first());
+            });
     // A grid or solution file that cannot be read says so once per file. Loads end on whichever
     // thread needed the data: the file name is taken there, the message waits for the event loop.
     auto reported = std::make_shared<QSet<QString>>();
@@ -268,9 +279,6 @@ void CMainWindow::connectDockWidget(CDockWidget* dock, bool connectDock)
             connect(SelectableManager(),
                     QOverload<ISelectable*>::of(&CSelectableManager::SignalSelectableDoubleClicked), dock,
                     &CDockWidget::SlotSelectableDoubleClicked, Qt::UniqueConnection);
-            connect(SelectableManager(),
-                    QOverload<QVector<ISelectable*>>::of(&CSelectableManager::SignalSelectableDoubleClicked), dock,
-                    &CDockWidget::SlotSelectableListDoubleClicked, Qt::UniqueConnection);
             connect(this, &CMainWindow::SignalSelectionChanged, dock, &CDockWidget::SlotSelectionChanged,
                     Qt::UniqueConnection);
         }
@@ -287,9 +295,6 @@ void CMainWindow::connectDockWidget(CDockWidget* dock, bool connectDock)
                    &CDockWidget::SlotSelectableDeleted);
         disconnect(SelectableManager(), QOverload<ISelectable*>::of(&CSelectableManager::SignalSelectableDoubleClicked),
                    dock, &CDockWidget::SlotSelectableDoubleClicked);
-        disconnect(SelectableManager(),
-                   QOverload<QVector<ISelectable*>>::of(&CSelectableManager::SignalSelectableDoubleClicked), dock,
-                   &CDockWidget::SlotSelectableListDoubleClicked);
         disconnect(this, &CMainWindow::SignalSelectionChanged, dock, &CDockWidget::SlotSelectionChanged);
     }
 }
