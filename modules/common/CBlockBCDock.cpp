@@ -135,7 +135,10 @@ void CBlockBCDock::hideDock()
 
 void CBlockBCDock::SlotSelectableDoubleClicked(ISelectable* selectable)
 {
-    if (!selectable)
+    // Only a condition opens the dock (on every selected one): the editor of another object opened
+    // with conditions still selected is not this dock's.
+    SBlockBCReference reference;
+    if (!selectable || !conditionOf(selectable, &reference))
         return;
     SlotSelectableDoubleClicked(SelectableManager()->getSelectedSelectableList(
         selectable->getViewId(), selectable->getSimulationId(), -1));

@@ -328,7 +328,10 @@ void CBCDataDock::on_m_pViewSelectedT_clicked()
 
 void CBCDataDock::SlotSelectableDoubleClicked(ISelectable* selectable)
 {
-    if (!selectable)
+    // Only a condition opens the dock (on every selected one): the editor of another object opened
+    // with conditions still selected is not this dock's.
+    SDockObject object;
+    if (!selectable || !dockObjectOf(selectable, &object))
         return;
     SlotSelectableDoubleClicked(SelectableManager()->getSelectedSelectableList(
         selectable->getViewId(), selectable->getSimulationId(), -1));

@@ -10,18 +10,23 @@
 #include "common/CScriptedPrompt.h"
 #include "common/StarCDFixtures.h"
 #include "ui/CUiSelectionTest.h"
+#include "ui/ShownDocks.h"
 #include "ui/WindowMenus.h"
 #include "ui/WindowTestServices.h"
 
 #include "framework/CModuleInterface.h"
 #include "framework/CModuleManager.h"
+#include "framework/CSelectableManager.h"
 #include "framework/CSimulationManager.h"
 #include "modules/common/CSolverInputFile.h"
+#include "ui/panel/CItemPanel.h"
 #include "ui/window/CMainWindow.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -122,6 +127,27 @@ protected:
         }
         m_pSimulation->endAction(false);
         return block;
+    }
+
+    // The docks on show after Modify on the selectable, selected alone in the active view with every
+    // dock closed: the module's "Modify" action, or Return in the items panel.
+    QStringList docksAfterModify(ISelectable* selectable, bool itemsPanel)
+    {
+        const qint64 viewId = m_pWindow->getActiveViewId();
+        SelectableManager()->selectOnly(viewId, m_nSimulationId, QVector<ISelectable*>{selectable});
+        // The window updates the commands once control is back in the event loop.
+        QCoreApplication::processEvents();
+        if (itemsPanel) {
+            auto* panel = dynamic_cast<CItemPanel*>(SimulationManager()->getItemPanel(viewId, m_nSimulationId));
+            auto* tree = panel ? panel->findChild<QTreeWidget*>("m_pCategoryTreeList") : nullptr;
+            if (!tree)
+                return {"no items panel"};
+            return docksAfter(m_pWindow.get(), [tree] { QTest::keyClick(tree, Qt::Key_Return); });
+        }
+        QAction* modify = moduleAction("Modify");
+        if (!modify || !modify->isEnabled())
+            return {"no Modify"};
+        return docksAfter(m_pWindow.get(), [modify] { modify->trigger(); });
     }
 
     // File > Input File... of the active simulation, written as the name in the fixture's folder;

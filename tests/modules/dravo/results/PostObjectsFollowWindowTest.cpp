@@ -2,7 +2,9 @@
 // in the real main window: a coordinate surface in a Flux Integration table is
 // drawn where its dock puts the plane, a Force / Moment Integration table over
 // a coordinate surface follows the subjects removed in the dock, undone and
-// redone, and an extreme point follows the time code the Time dock sets.
+// redone, and an extreme point follows the time code the Time dock sets. Create >
+// Extreme Point over a selected wall opens the new point's editor, and Modify opens
+// the editor of the one object selected.
 
 #include "modules/dravo/CAnalysisItemsWindowFixture.h"
 
@@ -17,6 +19,7 @@
 #include "ui/panel/CItemPanel.h"
 #include "ui/postdocks/CCoordinateSurfaceDataDock.h"
 #include "ui/postdocks/CExtremeDataDock.h"
+#include "ui/ShownDocks.h"
 #include "ui/window/MainWindowFactories.h"
 #include "view/CDrawable.h"
 #include "view/COglViewer.h"
@@ -48,15 +51,18 @@ protected:
     {
         return time == 200 ? 20.0 + k - i - 0.1 * j : 10.0 + i + 0.1 * j - k;
     }
-    // One zone "a" of 3 x 3 x 3 nodes, node (i, j, k) at (i - 1, j - 1, k - 1), with one flow
-    // file per step and a function file of the pressure P = 1, analysed; the run starts at its
-    // first step.
-    void openRun(const QVector<int>& times)
+    // One zone "a" of 3 x 3 x 3 nodes, node (i, j, k) at (i - 1, j - 1, k - 1), with the patch
+    // lines given, one flow file per step and a function file of the pressure P = 1, analysed;
+    // the run starts at its first step.
+    void openRun(const QVector<int>& times, const QStringList& patches = {})
     {
-        write("global.log",
-              {"# Execution H-hour: 10:00", "########## boundary conditions and grid topology ##########", "# zone a",
-               "# zone size: 3 x 3 x 3", "#############", "###### Out ######",
-               "# p3d: flow ; node ; do ; x ; y ; 0:end:1", "# zone: a ; i=1,3 ; j=1,3 ; k=1,3", "#############"});
+        write("global.log", QStringList{"# Execution H-hour: 10:00",
+                                        "########## boundary conditions and grid topology ##########", "# zone a",
+                                        "# zone size: 3 x 3 x 3"} +
+                                patches +
+                                QStringList{"#############", "###### Out ######",
+                                            "# p3d: flow ; node ; do ; x ; y ; 0:end:1",
+                                            "# zone: a ; i=1,3 ; j=1,3 ; k=1,3", "#############"});
         CFileBytes grid;
         grid.i32(1).i32(3).i32(3).i32(3);
         for (int c = 0; c < 3; ++c)
@@ -348,5 +354,52 @@ TEST_F(CPostObjectsFollowWindowTest, AnExtremePointFollowsTheTimeCodeTheTimeDock
         EXPECT_EQ(shown, step.place);
         EXPECT_EQ(point->getMarker()->getXYZ(), step.place);
         EXPECT_FALSE(point->getMarker()->getIsMasked());
+    }
+}
+
+// ---------------------------------------------------------------- editors opened
+
+TEST_F(CPostObjectsFollowWindowTest, CreateExtremePointOverAWallOpensThePointsEditorAndModifyOpensEachObjectsEditor)
+{
+    openRun({100}, {"# Kmin ; i = 1,3 ; j = 1,3 ; noslip"});
+    const QVector<ISelectable*> walls =
+        SelectableManager()->getSelectableList(m_nView, m_nRun, DravoMask::BoundaryConditions, false);
+    ASSERT_EQ(walls.size(), 1);
+    ISelectable* wall = walls.first();
+    CSelectable* zone = shownZone();
+    ASSERT_TRUE(zone);
+
+    // Create > Extreme Point over the selected wall: the point's editor, the point alone selected.
+    select({wall});
+    CExtremePointSelectable* point = nullptr;
+    const QStringList created = docksAfter(m_pWindow.get(), [&] {
+        point = create<CExtremePointSelectable>("Extreme Point", DravoMask::ExtremePoints);
+    });
+    ASSERT_TRUE(point);
+    EXPECT_EQ(point->getSubjectIdList(), QVector<qint64>{wall->getSelectableId()});
+    EXPECT_EQ(created, QStringList{"CExtremeDataDock"});
+    EXPECT_EQ(m_pWindow->findChild<CExtremeDataDock*>()->windowTitle(), "Modify Extreme Point");
+    EXPECT_EQ(SelectableManager()->getSelectedSelectableList(m_nView, m_nRun, -1),
+              QVector<ISelectable*>{point});
+
+    // Modify on each object alone opens its editor, as its double-click does.
+    CModuleInterface* module = ModuleManager()->getModule(QStringLiteral("Dravo"));
+    ASSERT_TRUE(module);
+    QAction* modify = findAction(module->getActionList().toList(), "Modify");
+    ASSERT_TRUE(modify);
+    const struct
+    {
+        const char* name;
+        ISelectable* object;
+        const char* dock;
+    } cases[] = {{"the zone", zone, "CZoneDataDock"}, {"the wall", wall, "CBCDataDock"},
+                 {"the extreme point", point, "CExtremeDataDock"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        select({c.object});
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(modify->isEnabled());
+        EXPECT_EQ(docksAfter(m_pWindow.get(), [modify] { modify->trigger(); }), QStringList(c.dock));
+        EXPECT_EQ(docksAfter(m_pWindow.get(), [&c] { c.object->doubleClicked(); }), QStringList(c.dock));
     }
 }

@@ -2,8 +2,8 @@
 // [0, 4] x [0, 3] x [0, 1] seen from +Z: a click whose pointer slips a pixel or two is a click
 // in every preset; a held key is let go at its release whatever the modifiers did meanwhile,
 // and when the view loses the focus or the window its activation, and no held zoom leaves
-// the picture stretched; in the Tecplot keys a left drag turns the view and a Control left
-// drag selects on the box.
+// the picture stretched; "+" typed with Shift zooms in; in the Tecplot keys a left drag turns
+// the view and a Control left drag selects on the box, as the preferences' accelerator table says.
 
 #include "modules/dravo/CAnalysedRunWindowFixture.h"
 
@@ -22,6 +22,7 @@
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTableWidget>
 #include <QTimer>
 #include <QtTest/qtestspontaneevent.h>
 
@@ -267,11 +268,14 @@ TEST_F(ViewInputWindowTest, AHeldKeyIsLetGoAtItsReleaseWhateverTheModifiersAndWh
         ASSERT_EQ(QApplication::focusWidget(), drawer());
         key(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier, ShiftKey);
         key(QEvent::KeyPress, Qt::Key_Plus, Qt::ShiftModifier, EqualsKey, "+");
+        // "+" with the Shift it is typed with zooms in at once, and on every tick while held.
+        EXPECT_NEAR(drawer()->getCamera().m_size.width(), 0.9 * fitted.m_size.width(), 1e-9);
+        EXPECT_TRUE(ticking());
         if (c.shiftFirst) {
             releaseShift();
             EXPECT_TRUE(ticking());
             drawer()->SlotTimerUpdate();
-            EXPECT_NEAR(drawer()->getCamera().m_size.width(), 0.9 * fitted.m_size.width(), 1e-9);
+            EXPECT_NEAR(drawer()->getCamera().m_size.width(), 0.81 * fitted.m_size.width(), 1e-9);
         }
         c.letGo();
         // Let go: the view rests (no timer, no zoom on a tick) and the bindings work again.
@@ -342,4 +346,15 @@ TEST_F(ViewInputWindowTest, TecplotKeysTurnOnALeftDragAndSelectOnTheBoxWithContr
     drag(Qt::ControlModifier);
     expectSameCamera(drawer()->getCamera(), still);
     EXPECT_EQ(selectedFaces(), QStringList({"Imin", "Kmax", "Kmin"}));
+
+    // The accelerator table of the preferences says so.
+    QStringList keys;
+    TestPrompt().answerDialog([&keys](QDialog* dialog) {
+        const auto* table = dialog->findChild<QTableWidget*>("m_pAcceleratorKeysTable");
+        for (int row : {int(Accelerator_Rotate), int(Accelerator_SelectOnBox)})
+            keys << table->item(row, 0)->text() + ": " + table->item(row, 1)->text();
+        return int(QDialog::Rejected);
+    });
+    action("Preferences...")->trigger();
+    EXPECT_EQ(keys, QStringList({"Rotate: Left Mouse Button + Drag", "Select On Box: Ctrl+ Left Mouse Button + Drag"}));
 }
