@@ -1,7 +1,7 @@
 #pragma once
 
-// A block's placement in the real main window, step by step, as the PLOT3D,
-// Pelmo and Corvu window tests share it: the simulation saved and opened
+// A block's placement in the real main window, step by step, for the window
+// tests of the modules that place blocks: the simulation saved and opened
 // again, Edit > Translate... 0 5 0 on its first block, Edit > Undo and Redo,
 // saved and opened again, the module's own steps, a second translate and its
 // undo. After each step the block is drawn where its placement puts it (the
@@ -15,7 +15,9 @@
 #include "framework/CItem.h"
 #include "framework/CSelectableManager.h"
 #include "framework/CSimulationManager.h"
+#include "framework/ISelectable.h"
 #include "framework/ISimulation.h"
+#include "ui/docks/CDockWidget.h"
 #include "ui/widgets/CTabWidget.h"
 #include "ui/window/CMainWindow.h"
 #include "ui/window/MainWindowFactories.h"
@@ -26,6 +28,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QMatrix4x4>
 #include <QPushButton>
 #include <QTest>
 
@@ -77,8 +80,15 @@ inline double drawnLowY(CMainWindow* window)
     for (const ISelectable* selectable : SelectableManager()->getItemSelectableList(
              window->getActiveViewId(), item->getSimulationId(), item->getId(), -1))
         for (const CDrawable* drawable : selectable->getDrawableList(false))
-            if (drawable->getVisible() && drawable->getXYZMinimum().y <= drawable->getXYZMaximum().y)
-                low = std::min(low, drawable->getXYZMinimum().y);
+            if (drawable->getVisible())
+            {
+                // As drawn: in the drawable's own placement, seen without turning.
+                const double far = std::numeric_limits<double>::max();
+                double minimum[3] = {far, far, far};
+                double maximum[3] = {-far, -far, -far};
+                drawable->getDrawLimits(minimum, maximum, QMatrix4x4());
+                low = std::min(low, minimum[1]);
+            }
     return low == std::numeric_limits<double>::max() ? std::numeric_limits<double>::quiet_NaN() : low;
 }
 
