@@ -240,6 +240,39 @@ bool COpenGLDrawer::showsDrawables() const
     return minimum[0] <= maximum[0];
 }
 
+bool COpenGLDrawer::showsSimulation(qint64 simulationId) const
+{
+    const double left = qMin(m_dLeft, m_dRight);
+    const double right = qMax(m_dLeft, m_dRight);
+    const double bottom = qMin(m_dBottom, m_dTop);
+    const double top = qMax(m_dBottom, m_dTop);
+    bool drawn = false;
+    for (IDrawable* item : DrawableManager()->getDrawableItems(m_nViewId, simulationId)) {
+        double minimum[3] = {DBL_MAX, DBL_MAX, DBL_MAX};
+        double maximum[3] = {-DBL_MAX, -DBL_MAX, -DBL_MAX};
+        growDrawLimits({viewDrawable(item)}, simulationId, minimum, maximum);
+        if (minimum[0] > maximum[0])
+            continue;
+        drawn = true;
+        if (minimum[0] <= right && maximum[0] >= left && minimum[1] <= top && maximum[1] >= bottom)
+            return true;
+    }
+    return !drawn;
+}
+
+void COpenGLDrawer::fitUnlessShowing(qint64 simulationId)
+{
+    if (m_bPendingCamera || !context() || !m_bGLReady) {
+        m_nFitUnlessShowingId = simulationId;
+        return;
+    }
+    m_nFitUnlessShowingId = -1;
+    makeCurrent();
+    prepareViewDrawables(m_nViewId);
+    if (!showsSimulation(simulationId))
+        zoomToDrawables();
+}
+
 void COpenGLDrawer::zoomToSelection()
 {
     const qint64 simulationId = SimulationManager()->getActiveSimulationId(m_nViewId);

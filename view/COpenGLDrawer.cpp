@@ -394,6 +394,8 @@ void COpenGLDrawer::paintGL()
 {
     if (!m_bGLReady)
         return;
+    if (m_nFitUnlessShowingId != -1 && !m_bPendingCamera)
+        fitUnlessShowing(m_nFitUnlessShowingId);
     const qreal ratio = devicePixelRatioF();
     QOpenGLPaintDevice device(size() * ratio);
     device.setDevicePixelRatio(ratio);

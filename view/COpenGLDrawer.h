@@ -87,6 +87,10 @@ public:
     bool showsDrawables() const;
     // Fits the visible drawables of the selected selectables of the active simulation, as drawn.
     void zoomToSelection();
+    // Fits everything the view draws when its window shows no part of a visible drawable of the
+    // simulation, as the drawables are prepared now; while a camera waits for the widget's size,
+    // or before the widget can draw, at its next paint.
+    void fitUnlessShowing(qint64 simulationId);
     // Fits a rubber band in widget pixels (at least 4 pixels each way).
     void zoomRubberBand(const QRect& rubberBand);
     // Turns the view about the screen axis through the centre.
@@ -286,6 +290,8 @@ private:
     // The eye-space box of what the view draws of its simulations (an empty box keeps the
     // largest double in minimum).
     void drawablesBox(double* minimum, double* maximum) const;
+    // Whether the window shows part of a visible drawable of the simulation; true when none has points.
+    bool showsSimulation(qint64 simulationId) const;
     // Paints the scene and the overlays on the device.
     void paintView(QPaintDevice* device, const QSize& size);
     // Shows the failure box, prints the report and ends the process with status 1.
@@ -379,6 +385,8 @@ private:
     bool m_bPendingCamera = false;
     SCamera m_pendingCamera;
     qint64 m_nPendingCameraMode = -1;
+    // The simulation whose fit unless shown waits for the next paint; -1 for none.
+    qint64 m_nFitUnlessShowingId = -1;
     SCameraOperator m_cameraOperator;
 
     // Picking.

@@ -15,6 +15,7 @@
 #include "modules/common/CBlockSimulation.h"
 #include "modules/common/CResultFilePack.h"
 #include "modules/common/CSolverInputFile.h"
+#include "modules/common/ItemPlacement.h"
 #include "selection/CSelectable.h"
 
 #include <QDir>
@@ -27,13 +28,6 @@ namespace
 {
 constexpr double NotSet = 999999;
 constexpr qint64 BCMask = 2;
-
-CTransform transformOf(const DMatrix4x4& matrix)
-{
-    CTransform transform;
-    transform.setMatrix(matrix);
-    return transform;
-}
 }
 
 CUnstructuredBlock::CUnstructuredBlock()
@@ -422,7 +416,7 @@ void CUnstructuredBlock::registerGrid()
     disposer.append(registered);
     if (registered)
     {
-        GridManager()->setGridTransform(simulationId, getId(), transformOf(getGridTransform()));
+        ItemPlacement::placeGrids(*this);
         return;
     }
     const ISimulation* owner = simulation();
@@ -455,7 +449,7 @@ void CUnstructuredBlock::registerGrid()
         setGridRelativeFileName(relative);
     GridManager()->addUnsGrid(simulationId, getId(), getInnerId(), absolute, IVector3D(1, 1, 1), IVector3D(1, 1, 1),
                               -1.0);
-    GridManager()->setGridTransform(simulationId, getId(), transformOf(getGridTransform()));
+    ItemPlacement::placeGrids(*this);
 }
 
 void CUnstructuredBlock::transformItem(const CTransform& transform, bool append)

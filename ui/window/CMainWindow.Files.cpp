@@ -18,6 +18,8 @@
 #include "ui/dialogs/CPreferencesDialog.h"
 #include "ui/widgets/CTabBar.h"
 #include "ui/widgets/CTabWidget.h"
+#include "view/COglViewer.h"
+#include "view/COpenGLDrawer.h"
 
 #include <QAction>
 #include <QCursor>
@@ -120,6 +122,9 @@ void CMainWindow::SlotOpenSimulation(const QString& fileName)
     if (simulationId == -1)
         return;
     SimulationManager()->setActiveSimulationId(getActiveViewId(), simulationId);
+    // A stored view that shows nothing of the case (copies joined far apart) opens fitted.
+    if (COglViewer* pane = getOglViewer(m_nActiveViewIndex))
+        pane->getOpenGLDrawer()->fitUnlessShowing(simulationId);
     SlotActiveSimulationChanged();
     addRecentFile(name);
     menuBar()->update();

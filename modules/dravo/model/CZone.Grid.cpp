@@ -15,22 +15,13 @@
 #include "framework/CSelectableManager.h"
 #include "framework/CSimulationManager.h"
 #include "framework/ISimulation.h"
+#include "modules/common/ItemPlacement.h"
 #include "modules/common/StructuredBlockGrid.h"
 #include "modules/common/StructuredBlockSelectables.h"
 #include "modules/dravo/model/CDravoSimulation.h"
 
 #include <QDir>
 #include <QFileInfo>
-
-namespace
-{
-CTransform transformOf(const DMatrix4x4& matrix)
-{
-    CTransform transform;
-    transform.setMatrix(matrix);
-    return transform;
-}
-} // namespace
 
 // ---------------------------------------------------------------- counts and identification
 
@@ -70,7 +61,7 @@ void CZone::registerGrid()
     IGrid* registered = GridManager()->getGrid(simulationId, getId(), getInnerId(), -1.0);
     disposer.append(registered);
     if (registered) {
-        GridManager()->setGridTransform(simulationId, getId(), transformOf(getGridTransform()));
+        ItemPlacement::placeGrids(*this);
         calcIsRightHand();
         return;
     }
@@ -113,7 +104,7 @@ void CZone::registerGrid()
     if (storeRelative)
         setGridRelativeFileName(relative);
     GridManager()->addGrid(simulationId, getId(), getInnerId(), absolute, block, -1.0, dimension, IVector3D(1, 1, 1));
-    GridManager()->setGridTransform(simulationId, getId(), transformOf(getGridTransform()));
+    ItemPlacement::placeGrids(*this);
     calcIsRightHand();
 }
 

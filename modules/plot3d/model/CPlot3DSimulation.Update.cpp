@@ -15,6 +15,7 @@
 #include "framework/IItemSelectable.h"
 #include "framework/IPrompt.h"
 #include "modules/common/FileVariables.h"
+#include "modules/common/ItemPlacement.h"
 #include "modules/plot3d/model/CBlock.h"
 #include "modules/plot3d/model/Plot3DItemTypes.h"
 
@@ -212,6 +213,9 @@ bool CPlot3DSimulation::updateComputationalData(CDataPack gridPack, CDataPack qP
                 registerValues(functions.at(k).files.at(i), code, names, variableCounts.at(k), -1);
             }
         }
+        // Grids registered now (an opened simulation's, a new time's) stand where the block is placed.
+        if (const CItem* block = getItem(blockId, -1))
+            ItemPlacement::placeGrids(*block);
     }
 
     // Storing the choice.

@@ -9,6 +9,7 @@
 #include "framework/CWidgetManager.h"
 #include "framework/IPrompt.h"
 #include "framework/ModuleType.h"
+#include "modules/common/ItemPlacement.h"
 #include "modules/common/SimulationFiles.h"
 #include "modules/common/StructuredBlockGrid.h"
 #include "modules/plot3d/dialogs/CPlot3DDialog.h"
@@ -65,6 +66,40 @@ bool CPlot3DSimulation::loadFromByteArray(QByteArray bytes, double version)
     ISimulation::createSelectable(-1, -1);
     refreshComputationalDomain();
     return true;
+}
+
+QByteArray CPlot3DSimulation::saveStateByteArray() const
+{
+    CByteWriter writer;
+    writer << ISimulation::saveStateByteArray() << ItemPlacement::save(*this);
+    return writer.bytes();
+}
+
+namespace
+{
+// The base's snapshot and the placements of a step.
+bool readState(const QByteArray& bytes, QByteArray* state, QByteArray* placements)
+{
+    CByteReader reader(bytes);
+    return reader.read(*state) && reader.read(*placements);
+}
+} // namespace
+
+bool CPlot3DSimulation::loadStateFromByteArray(const QByteArray& bytes)
+{
+    QByteArray state;
+    QByteArray placements;
+    if (!readState(bytes, &state, &placements) || !ItemPlacement::restore(*this, placements))
+        return false;
+    return ISimulation::loadStateFromByteArray(state);
+}
+
+bool CPlot3DSimulation::getIsSameStateByteArray(const QByteArray& bytes) const
+{
+    QByteArray state;
+    QByteArray placements;
+    return readState(bytes, &state, &placements) && ItemPlacement::isSame(*this, placements) &&
+           ISimulation::getIsSameStateByteArray(state);
 }
 
 QIcon CPlot3DSimulation::getTabIcon() const

@@ -34,8 +34,13 @@ public:
     // Module type, file name, "Directory", and the file choice of the last rebuild.
     QByteArray saveIdentification() const override;
     bool isMatchIdentification(const QByteArray& bytes) const override;
-    // Undo snapshots leave the simulation data out.
+    // Undo snapshots leave the simulation data out but for the blocks' placements: a step
+    // holds the base's snapshot and the placement of every block.
     bool getIsDataInState() const override { return false; }
+    QByteArray saveStateByteArray() const override;
+    // Puts the blocks where the snapshot placed them, then lays its display state onto the views.
+    bool loadStateFromByteArray(const QByteArray& bytes) override;
+    bool getIsSameStateByteArray(const QByteArray& bytes) const override;
     // "Simulation '%1' data is not saved. Continue?" when the model bytes, or the display of
     // every view that shows it, differ from those of the last analysis, open or save. Empty
     // otherwise, and before the first of them.

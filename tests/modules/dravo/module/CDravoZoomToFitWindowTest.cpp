@@ -1,7 +1,8 @@
 // The fits of the real main window show everything drawn, whole, without a margin beyond
 // it: Zoom To Fit (its tool button, Alt+Z and a middle click) and Reset View over zones
 // placed by the batch join (two copies of three zones, the second moved by 10 in x) and
-// over zones with a phantom cylinder; and the fit after an analysis.
+// over zones with a phantom cylinder; the fit after an analysis; and a case whose stored
+// view shows none of its zones (the copy moved by 1000), which opens fitted.
 
 #include "common/CScriptedPrompt.h"
 #include "modules/dravo/CAnalysedRunWindowFixture.h"
@@ -16,6 +17,7 @@
 #include "modules/dravo/model/CCylinderPhantom.h"
 #include "modules/dravo/module/CDravoModule.h"
 #include "modules/dravo/module/DravoServices.h"
+#include "ui/widgets/CTabWidget.h"
 #include "ui/window/CMainWindow.h"
 #include "view/COglViewer.h"
 #include "view/COpenGLDrawer.h"
@@ -111,14 +113,14 @@ void expectFitted(CMainWindow* window, COpenGLDrawer* view, const QVector<DVecto
 }
 
 // The corners of three zones, [0, 4] x [0, 3] x [0, 1], [4, 6] x [0, 2] x [0, 2] and
-// [1, 3] x [3, 5] x [0, 1], moved by dx in x.
-QVector<DVector3D> threeZones(double dx)
+// [1, 3] x [3, 5] x [0, 1], moved by dx in x and dy in y.
+QVector<DVector3D> threeZones(double dx, double dy = 0)
 {
     QVector<DVector3D> corners;
     const DVector3D boxes[3][2] = {{{0, 0, 0}, {4, 3, 1}}, {{4, 0, 0}, {6, 2, 2}}, {{1, 3, 0}, {3, 5, 1}}};
     for (const auto& box : boxes)
         for (int c = 0; c < 8; ++c)
-            corners.append(DVector3D((c & 1 ? box[1].x : box[0].x) + dx, c & 2 ? box[1].y : box[0].y,
+            corners.append(DVector3D((c & 1 ? box[1].x : box[0].x) + dx, (c & 2 ? box[1].y : box[0].y) + dy,
                                      c & 4 ? box[1].z : box[0].z));
     return corners;
 }
@@ -154,14 +156,15 @@ protected:
     }
 
     // The file the batch join ("tavlo Dravo 9 joined.tavlo list") writes of the three zones and
-    // a copy of them moved by 10 in x.
-    QString joined()
+    // a copy of them moved by dx in x, both moved by dy in y.
+    QString joined(double dx = 10, double dy = 0)
     {
         const QString list = m_Folder.filePath("join.list");
         QFile file(list);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(
-            (m_sThree + "\n1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1\n" + m_sThree + "\n1 0 0 10 0 1 0 0 0 0 1 0 0 0 0 1\n")
+            (m_sThree + QString("\n1 0 0 0 0 1 0 %1 0 0 1 0 0 0 0 1\n").arg(dy) + m_sThree +
+             QString("\n1 0 0 %1 0 1 0 %2 0 0 1 0 0 0 0 1\n").arg(dx).arg(dy))
                 .toUtf8());
         file.close();
         const QString path = m_Folder.filePath("joined.tavlo");
@@ -249,6 +252,54 @@ TEST_F(CDravoZoomToFitWindowTest, EveryFitShowsBothPlacedCopiesOfTheJoinedZones)
     action("Reset View")->trigger();
     EXPECT_TRUE(view()->getCamera().m_viewMatrix.isIdentity());
     expectFitted(m_pWindow.get(), view(), model);
+}
+
+TEST_F(CDravoZoomToFitWindowTest, ACaseWhoseStoredViewShowsNoneOfItsZonesOpensFitted)
+{
+    // The join's file keeps the view of a simulation never shown: the unit square about the
+    // origin, which none of the zones reaches.
+    const QString file = joined(1000, 10);
+    if (!openWindow(file))
+        GTEST_SKIP() << "no display";
+    const QVector<DVector3D> model = threeZones(0, 10) + threeZones(1000, 10);
+    {
+        SCOPED_TRACE("as the batch join wrote it");
+        expectFitted(m_pWindow.get(), view(), model);
+    }
+    // The case saved with a view of the same size centred between the copies, or on the first.
+    const struct
+    {
+        const char* name;
+        QPointF centre;
+        bool fitted;
+    } views[] = {{"between the copies", QPointF(500, 12.5), true}, {"on the first copy", QPointF(3, 12.5), false}};
+    for (const auto& v : views) {
+        SCOPED_TRACE(v.name);
+        action("Z Positive")->trigger();
+        SCamera stored = view()->getCamera();
+        stored.m_center = v.centre;
+        stored.m_size = QSizeF(8, 8 * stored.m_size.height() / stored.m_size.width());
+        view()->setCamera(stored, -1);
+        action("Save")->trigger();
+        TestPrompt().clear();
+        TestPrompt().answer(PromptButton::Yes);
+        emit m_pWindow->findChild<CTabWidget*>("m_pSimulationTabList")->tabCloseRequested(0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(SimulationManager()->getSimulationIdList().isEmpty());
+        TestPrompt().clear();
+
+        m_pWindow->SlotOpenSimulation(file);
+        ASSERT_EQ(SimulationManager()->getSimulationIdList().size(), 1);
+        QApplication::processEvents();
+        const SCamera shown = view()->getCamera();
+        if (v.fitted) {
+            expectFitted(m_pWindow.get(), view(), model);
+        } else {
+            EXPECT_NEAR(shown.m_center.x(), v.centre.x(), 1e-9);
+            EXPECT_NEAR(shown.m_center.y(), v.centre.y(), 1e-9);
+            EXPECT_NEAR(shown.m_size.width(), 8, 1e-9);
+        }
+    }
 }
 
 TEST_F(CDravoZoomToFitWindowTest, AFitShowsThePhantomCylinderBesideTheZones)

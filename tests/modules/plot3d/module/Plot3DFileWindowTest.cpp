@@ -2,9 +2,12 @@
 // coordinate surface, is saved through Save As, closed and opened again with
 // its cut and camera; its blocks are exported as a PLOT3D grid file. An
 // analysed, saved or opened simulation asks before its unsaved work is closed
-// away, by every way of closing it.
+// away, by every way of closing it. A translated block is drawn where its
+// placement puts it through undo, redo, open, refresh and a complete restart.
 
 #include "modules/plot3d/CPlot3DWindowFixture.h"
+
+#include "modules/common/BlockPlacementSteps.h"
 
 #include "common/Plot3DFixtures.h"
 #include "common/QtPrinters.h"
@@ -16,6 +19,7 @@
 #include "ui/widgets/CTabWidget.h"
 #include "view/SCamera.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
@@ -233,4 +237,31 @@ TEST_F(CPlot3DFileWindowTest, EditsOfANewAnalysisAreAskedAboutByEveryWayOfClosin
     action("Hide")->trigger();
     EXPECT_EQ(closeFirstTab(PromptButton::Yes), unsaved);
     EXPECT_TRUE(SimulationManager()->getSimulationIdList().isEmpty());
+}
+
+TEST_F(CPlot3DFileWindowTest, ABlockIsDrawnWhereItsPlacementPutsItThroughUndoRedoOpenRefreshAndRestart)
+{
+    const QString gridFile = m_Dir.filePath("mesh.x");
+    ASSERT_TRUE(plot3dGrid(SPlot3DLayout(), {IVector3D(3, 3, 3), IVector3D(2, 2, 2)}).write(gridFile));
+    CMainWindow* window = build();
+    if (!showWindow(1000, 700))
+        GTEST_SKIP() << "no display";
+    analyse(gridFile, 2);
+    ASSERT_EQ(SimulationManager()->getSimulationIdList().size(), 1);
+    const QString restart = m_Dir.filePath("case.crst");
+    BlockPlacementSteps::checkPlacementSteps(
+        window, m_Dir.filePath("case.tavlo"),
+        {{"refresh",
+          [window] { window->findChild<QAbstractButton*>("m_pRefreshSimulationB")->click(); }, 5, false, false},
+         // File > Export > Restart > Complete, then Import > Restart > Complete (Data and Display).
+         {"complete restart",
+          [&] {
+              TestPrompt().answer(restart);
+              menuAction(topMenu(window, "File"), "Complete")->trigger();
+              ASSERT_TRUE(QFile::exists(restart));
+              TestPrompt().answer(restart);
+              menuAction(topMenu(window, "File"), "Complete (Data and Display)")->trigger();
+              TestPrompt().clear();
+          },
+          5, false, false}});
 }
