@@ -918,30 +918,42 @@ TEST_F(MainWindowTest, TheThresholdToolBarsOverflowOpensOnScreenAboveTheView)
         GTEST_SKIP() << "no display";
     window->resize(1900, 1050);
     window->show();
+    // Above any window left on the screen.
+    window->raise();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    QTest::qWait(100);
     auto* bar = child<QToolBar>("ThresholdToolbar");
     ASSERT_NE(bar, nullptr);
     auto* extension = bar->findChild<QToolButton*>("qt_toolbar_ext_button", Qt::FindDirectChildrenOnly);
-    ASSERT_TRUE(extension && extension->isVisible());
-    extension->click();
-    QTest::qWait(300);
     auto* maximum = child<QLineEdit>("m_pMaxThresholdField");
-    ASSERT_TRUE(maximum->isVisible());
-    // Whole, inside the tool bar and the screen.
-    const QRect field(maximum->mapToGlobal(QPoint(0, 0)), maximum->size());
-    EXPECT_TRUE(QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size()).contains(field));
-    EXPECT_TRUE(window->screen()->geometry().contains(QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size())));
-    // What the screen shows there is the field, not the view under it.
-    maximum->setText("12345");
-    QTest::qWait(200);
-    const QImage shown = window->screen()->grabWindow(0, field.x(), field.y(), field.width(), field.height()).toImage();
-    const QImage own = maximum->grab().toImage().convertToFormat(shown.format());
-    ASSERT_EQ(shown.size(), own.size());
-    int same = 0;
-    for (int y = 0; y < own.height(); ++y)
-        for (int x = 0; x < own.width(); ++x)
-            same += (shown.pixel(x, y) | 0xff000000u) == (own.pixel(x, y) | 0xff000000u) ? 1 : 0;
-    EXPECT_GE(same, own.width() * own.height() * 9 / 10);
-    EXPECT_EQ(dominantColor(shown, shown.rect()), dominantColor(own, own.rect()));
+    for (qint64 theme : {2LL, 0LL})
+    {
+        SCOPED_TRACE(theme);
+        Preferences()->setParameter("GUI.Theme", theme, 0LL);
+        window->updateStyleSheet();
+        QTest::qWait(100);
+        ASSERT_TRUE(extension && extension->isVisible());
+        extension->click();
+        QTest::qWait(300);
+        ASSERT_TRUE(maximum->isVisible());
+        // Whole, inside the tool bar and the screen.
+        const QRect field(maximum->mapToGlobal(QPoint(0, 0)), maximum->size());
+        const QRect opened(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+        EXPECT_TRUE(opened.contains(field));
+        EXPECT_TRUE(window->screen()->geometry().contains(opened));
+        // What the screen shows there is the field, not the view under it.
+        maximum->setText("12345");
+        QTest::qWait(200);
+        const QImage shown =
+            window->screen()->grabWindow(0, field.x(), field.y(), field.width(), field.height()).toImage();
+        const QImage own = maximum->grab().toImage().convertToFormat(shown.format());
+        ASSERT_EQ(shown.size(), own.size());
+        int same = 0;
+        for (int y = 0; y < own.height(); ++y)
+            for (int x = 0; x < own.width(); ++x)
+                same += (shown.pixel(x, y) | 0xff000000u) == (own.pixel(x, y) | 0xff000000u) ? 1 : 0;
+        EXPECT_GE(same, own.width() * own.height() * 9 / 10);
+        EXPECT_EQ(dominantColor(shown, shown.rect()), dominantColor(own, own.rect()));
+        extension->click();
+        QTest::qWait(200);
+    }
 }
