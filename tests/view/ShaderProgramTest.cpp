@@ -238,7 +238,7 @@ TEST_F(ShaderProgramTest, ASkipOfOneKeepsTheArrowsOfEvenIndicesOnly)
     }
 }
 
-TEST_F(ShaderProgramTest, ACollapsedColourRangeTakesItsUpperEndAndAReversedOneKeepsTheFormula)
+TEST_F(ShaderProgramTest, ACollapsedColourRangeIsAStepAtItsValueAndAReversedOneKeepsTheFormula)
 {
     for (Shader_e kind : {Shader_Surface, Shader_Vector}) {
         m_pGL->clear(Qt::black);
@@ -254,11 +254,14 @@ TEST_F(ShaderProgramTest, ACollapsedColourRangeTakesItsUpperEndAndAReversedOneKe
             float value;
             QColor expected;
         } cases[] = {
-            // Minimum equal to maximum: every value maps to the last entry.
+            // Minimum equal to maximum: a step, the value itself and above on the last entry,
+            // below it on the first.
             {QVector3D(1, 0.5f, 0.5f), 0.5f, QColor(0, 0, 255)},
-            {QVector3D(1, 0.5f, 0.5f), -7.0f, QColor(0, 0, 255)},
+            {QVector3D(1, 0.5f, 0.5f), 9.0f, QColor(0, 0, 255)},
+            {QVector3D(1, 0.5f, 0.5f), -7.0f, QColor(255, 0, 0)},
             // Equal only once sent as floats.
-            {QVector3D(1, float(1.0 + 1e-12), float(1.0)), 0.0f, QColor(0, 0, 255)},
+            {QVector3D(1, float(1.0 + 1e-12), float(1.0)), 0.0f, QColor(255, 0, 0)},
+            {QVector3D(1, float(1.0 + 1e-12), float(1.0)), 2.0f, QColor(0, 0, 255)},
             // Reversed: (v - min) / (max - min) as for any range.
             {QVector3D(1, 1, 0), 0.9f, QColor(255, 0, 0)},
             {QVector3D(1, 1, 0), 0.1f, QColor(0, 0, 255)},

@@ -2,9 +2,11 @@
 
 #include <QDockWidget>
 #include <QEvent>
+#include <QHash>
 #include <QLayout>
 #include <QMainWindow>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -264,36 +266,47 @@ QSize screenRoom(const QWidget* window)
     return screen->availableGeometry().size() - frame.expandedTo(QSize(0, 0));
 }
 
-// Narrows the docks shown beside the central widget to their limits once the window has laid them out.
-void narrowOnceLaidOut(QMainWindow* window, const QVector<QPair<QDockWidget*, int>>& limits)
+// One width a dock beside the central widget is given once the window has laid it out:
+// a dock wider than a narrowing width is narrowed to it, one narrower than a growing
+// width grows to it.
+struct SDockWidth
 {
-    if (limits.isEmpty())
+    QDockWidget* dock = nullptr;
+    int width = 0;
+    bool grow = false;
+};
+
+// Gives the docks shown beside the central widget their widths once the window has laid them out.
+void resizeOnceLaidOut(QMainWindow* window, const QVector<SDockWidth>& widths)
+{
+    if (widths.isEmpty())
         return;
     QPointer<QMainWindow> guardWindow(window);
-    QVector<QPair<QPointer<QDockWidget>, int>> guarded;
-    for (const auto& limit : limits)
-        guarded.append({QPointer<QDockWidget>(limit.first), limit.second});
+    QVector<QPair<QPointer<QDockWidget>, SDockWidth>> guarded;
+    for (const SDockWidth& entry : widths)
+        guarded.append({QPointer<QDockWidget>(entry.dock), entry});
     QTimer::singleShot(0, window, [guardWindow, guarded] {
         if (!guardWindow)
             return;
         QList<QDockWidget*> docks;
-        QList<int> widths;
-        for (const auto& limit : guarded)
+        QList<int> sizes;
+        for (const auto& entry : guarded)
         {
-            QDockWidget* dock = limit.first;
+            QDockWidget* dock = entry.first;
             if (!dock || !dock->isVisible() || dock->isFloating())
                 continue;
             const Qt::DockWidgetArea area = guardWindow->dockWidgetArea(dock);
             // A window too small to leave the dock any room narrows it as far as it goes, never to nothing.
-            const int width = qMax(1, limit.second);
-            if ((area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea) && dock->width() > width)
+            const int width = qMax(1, entry.second.width);
+            const bool change = entry.second.grow ? dock->width() < width : dock->width() > width;
+            if ((area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea) && change)
             {
                 docks.append(dock);
-                widths.append(width);
+                sizes.append(width);
             }
         }
         if (!docks.isEmpty())
-            guardWindow->resizeDocks(docks, widths, Qt::Horizontal);
+            guardWindow->resizeDocks(docks, sizes, Qt::Horizontal);
     });
 }
 
@@ -303,13 +316,16 @@ void narrowOnceLaidOut(QMainWindow* window, const QVector<QPair<QDockWidget*, in
 // each row's width. When a dock is about to show or the window changed size
 // (narrowWide), a dock beside the central widget that is wider than its limit is
 // narrowed to it once laid out; otherwise (the contents of a dock laid out anew)
-// every dock keeps the width the window or the user gave it.
-void fitWindow(QMainWindow* window, QDockWidget* showing, bool narrowWide)
+// every dock keeps the width the window or the user gave it. A dock beside the
+// central widget with a width to grow back to (one a smaller window squeezed it
+// from) asks for that width and grows to it as far as its limit allows.
+void fitWindow(QMainWindow* window, QDockWidget* showing, bool narrowWide,
+               const QHash<QDockWidget*, int>& growBack = {})
 {
     // The sizes are read from a finished layout, not from one half way through a change.
     if (window->layout())
         window->layout()->activate();
-    QVector<QPair<QDockWidget*, int>> narrow;
+    QVector<SDockWidth> resized;
     const QSize room = window->size().boundedTo(screenRoom(window));
     const QWidget* central = window->centralWidget();
     const int separator = window->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, window);
@@ -343,7 +359,7 @@ void fitWindow(QMainWindow* window, QDockWidget* showing, bool narrowWide)
             int widestRigid = 0;
             for (const SDockNeed& entry : qAsConst(docked[a]))
             {
-                const int need = sides ? entry.need.width() : entry.need.height();
+                const int need = sides ? qMax(entry.need.width(), growBack.value(entry.dock, 0)) : entry.need.height();
                 widest = qMax(widest, need);
                 if (!entry.area)
                     widestRigid = qMax(widestRigid, need);
@@ -397,16 +413,21 @@ void fitWindow(QMainWindow* window, QDockWidget* showing, bool narrowWide)
                 setLimit(entry, sides ? QSize(acrossLimit, alongLimit) : QSize(alongLimit, acrossLimit),
                          sides ? Qt::Vertical : Qt::Horizontal);
                 if (sides && entry.area && (entry.dock == showing || (narrowWide && entry.dock->width() > acrossLimit)))
-                    narrow.append({entry.dock, acrossLimit});
+                    resized.append({entry.dock, acrossLimit, false});
+                const int back = qMin(growBack.value(entry.dock, 0), acrossLimit);
+                if (sides && entry.dock->isVisible() && entry.dock->width() < back)
+                    resized.append({entry.dock, back, true});
             }
         }
     }
-    narrowOnceLaidOut(window, narrow);
+    resizeOnceLaidOut(window, resized);
 }
 
 // Fits the docks of one window whenever the window changes size, once per
 // round of the event loop: the one path by which a new window size reaches
-// the docks' limits and widths.
+// the docks' limits and widths. A dock beside the central widget that a
+// narrower window squeezes keeps the width it had before, and grows back to it
+// as the window grows again.
 class CWindowDockFitter : public QObject
 {
 public:
@@ -425,20 +446,61 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == m_pWindow && event->type() == QEvent::Resize && !m_bPending)
+        if (watched == m_pWindow && event->type() == QEvent::Resize)
         {
-            m_bPending = true;
-            QTimer::singleShot(0, this, [this] {
-                m_bPending = false;
-                fitWindow(m_pWindow, nullptr, true);
-            });
+            // The window has laid itself out at the new size: the widths before are the ones last seen.
+            const auto* resize = static_cast<const QResizeEvent*>(event);
+            rememberWidths(resize->size().width() < resize->oldSize().width());
+            if (!m_bPending)
+            {
+                m_bPending = true;
+                QTimer::singleShot(0, this, [this] {
+                    m_bPending = false;
+                    m_Seen = sideWidths();
+                    fitWindow(m_pWindow, nullptr, true, m_GrowBack);
+                });
+            }
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
+    // Forgets the widths that the docks have got back (or that no longer apply); when the
+    // window narrows, keeps the width of each dock beside the central widget that has none kept.
+    void rememberWidths(bool narrowing)
+    {
+        QHash<QDockWidget*, int> kept;
+        const QHash<QDockWidget*, int> widths = sideWidths();
+        for (auto it = widths.cbegin(); it != widths.cend(); ++it)
+        {
+            const int width = m_GrowBack.value(it.key(), 0);
+            if (width > it.value())
+                kept.insert(it.key(), width);
+            else if (narrowing)
+                kept.insert(it.key(), qMax(it.value(), m_Seen.value(it.key(), 0)));
+        }
+        m_GrowBack = kept;
+    }
+    // The widths of the docks shown beside the central widget. Only the window's present
+    // docks are listed: a key is never followed, only compared.
+    QHash<QDockWidget*, int> sideWidths() const
+    {
+        QHash<QDockWidget*, int> widths;
+        for (QDockWidget* dock : m_pWindow->findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        {
+            const Qt::DockWidgetArea area = m_pWindow->dockWidgetArea(dock);
+            if (dock->isVisible() && !dock->isFloating() &&
+                (area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea))
+                widths.insert(dock, dock->width());
+        }
+        return widths;
+    }
+
     QMainWindow* m_pWindow;
     bool m_bPending = false;
+    // The widths the docks had when the window last settled, and those to grow back to.
+    QHash<QDockWidget*, int> m_Seen;
+    QHash<QDockWidget*, int> m_GrowBack;
 };
 
 // Fits the dock again whenever the contents of one of its scroll areas lay

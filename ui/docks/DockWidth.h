@@ -17,7 +17,9 @@ class QWidget;
 // dock keeps fitting itself whenever its contents lay out anew, keeping the
 // width it has (one the user dragged it to included), and the window's docks
 // are fitted again whenever the window changes size, a dock left wider than
-// its share narrowed to it. A dock about to show (showing) is fitted before its
+// its share narrowed to it, and a dock beside the central widget that a
+// narrower window squeezed grown back, as the window grows again, to the width
+// it had, as far as its share allows. A dock about to show (showing) is fitted before its
 // window lays it out and narrowed to its share once laid out, as is every dock
 // then wider than its share.
 void fitDockToPages(QDockWidget* dock, bool showing = false);

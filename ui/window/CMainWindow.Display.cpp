@@ -18,6 +18,7 @@
 #include <QLineEdit>
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -302,15 +303,22 @@ void CMainWindow::fillThresholdFields(QPointF range) const
         minimum = QString::number(range.x(), 'g', 5);
         maximum = QString::number(range.y(), 'g', 5);
     }
-    const QPointF sliderRange = range.x() > range.y() ? QPointF(0.0, 1.0) : range;
+    QPointF sliderRange = range.x() > range.y() ? QPointF(0.0, 1.0) : range;
+    // A slider takes no empty range: equal ends sit in the middle of one around them.
+    if (sliderRange.x() == sliderRange.y())
+    {
+        const double half = 0.5 * std::max(1.0, std::abs(sliderRange.x()));
+        sliderRange = QPointF(sliderRange.x() - half, sliderRange.y() + half);
+    }
     m_pThresholdSlider->m_bHoldSignals = true;
     m_pMinThresholdField->setText(minimum);
     m_pMinThresholdField->repaint();
     m_pMaxThresholdField->setText(maximum);
     m_pMaxThresholdField->repaint();
     m_pThresholdSlider->setRange(sliderRange);
-    m_pThresholdSlider->setHandleValue(0, sliderRange.x());
-    m_pThresholdSlider->setHandleValue(1, sliderRange.y());
+    const QPointF handles = range.x() > range.y() ? sliderRange : range;
+    m_pThresholdSlider->setHandleValue(0, handles.x());
+    m_pThresholdSlider->setHandleValue(1, handles.y());
     m_pThresholdSlider->m_bHoldSignals = false;
 }
 

@@ -366,6 +366,11 @@ void CMainWindow::thresholdFieldEdited(int handle)
     const double other = m_pThresholdSlider->getHandleValue(1 - handle);
     value = handle == 0 ? std::min(value, other) : std::max(value, other);
     m_pThresholdSlider->m_bHoldSignals = true;
+    // The slider's range is fixed for dragging; a typed end beyond it widens it.
+    if (handle == 0 && value < m_pThresholdSlider->m_dMin)
+        m_pThresholdSlider->setRange(QPointF(value, m_pThresholdSlider->m_dMax));
+    if (handle == 1 && value > m_pThresholdSlider->m_dMax)
+        m_pThresholdSlider->setRange(QPointF(m_pThresholdSlider->m_dMin, value));
     m_pThresholdSlider->setHandleValue(handle, value);
     m_pThresholdSlider->m_bHoldSignals = false;
     field->setText(QString::number(value, 'g', 5));

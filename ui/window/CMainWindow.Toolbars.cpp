@@ -30,6 +30,9 @@ QToolBar* CMainWindow::createToolBar(const QString& title, Qt::ToolBarArea area,
 {
     QToolBar* bar = QMainWindow::addToolBar(title);
     bar->setObjectName(toolBarObjectName(title));
+    // A window of its own: a bar opened past its overflow button lies over the views'
+    // own windows, shown and clicked there, not under them.
+    bar->setAttribute(Qt::WA_NativeWindow);
     QMainWindow::addToolBar(area, bar);
     QAction* toggle = addAction(toggleText);
     toggle->setCheckable(true);

@@ -367,3 +367,44 @@ TEST_F(AnalysisMainWindow, AFluxItemMadeInTheAnalysisWindowIsListedOpenedAndShow
     EXPECT_TRUE(analysis->isVisible());
     EXPECT_EQ(analysis->getSubWindowList().size(), 1);
 }
+
+TEST_F(AnalysisMainWindow, DocksSqueezedByASmallerWindowGrowBackWithIt)
+{
+    CAnalysisWindow* analysis = showAnalysisWindow();
+    if (!analysis)
+        GTEST_SKIP() << "no display";
+    createAction(analysis, "Table", "Custom Table")->trigger();
+    CAnalyzeItem* table = AnalyzeItemManager()->getAnalyzeItem(
+        AnalyzeItemManager()->getAnalyzeItemIdList(AnalyzeItem_CustomTable).last());
+    ASSERT_NE(table, nullptr);
+    table->setName("Wide");
+    activateRow(analysis, "Wide");
+    const auto settle = [] {
+        for (int i = 0; i < 6; ++i)
+            QTest::qWait(20);
+    };
+    const auto widths = [analysis] {
+        return QPair<int, int>(analysis->getDataDock()->width(), analysis->getPropertyDock()->width());
+    };
+    analysis->resize(1400, 900);
+    settle();
+    ASSERT_TRUE(analysis->getPropertyDock()->isVisible());
+    const QPair<int, int> wide = widths();
+    // At once, or through a width between.
+    const QVector<QVector<int>> shrinks = {{420}, {300, 700}, {420, 380}};
+    for (const QVector<int>& steps : shrinks)
+    {
+        SCOPED_TRACE(::testing::PrintToString(steps.toStdVector()));
+        for (int width : steps)
+        {
+            analysis->resize(width, 900);
+            settle();
+        }
+        const QPair<int, int> squeezed = widths();
+        EXPECT_TRUE(squeezed.first < wide.first || squeezed.second < wide.second)
+            << squeezed.first << " " << squeezed.second;
+        analysis->resize(1400, 900);
+        settle();
+        EXPECT_EQ(widths(), wide);
+    }
+}

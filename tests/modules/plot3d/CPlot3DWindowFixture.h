@@ -1,19 +1,26 @@
 #pragma once
 
 // A main window test with the PLOT3D module installed, empty data registries
-// and a scratch folder.
+// and a scratch folder; it writes grid and Q files of blocks and analyses them.
 
 #include "modules/plot3d/CPlot3DFixture.h"
 #include "ui/CWindowCommandTest.h"
+
+#include "common/Plot3DFixtures.h"
+#include "core/DVector3D.h"
 
 #include "framework/CModuleManager.h"
 #include "modules/plot3d/dialogs/CPlot3DDialog.h"
 #include "modules/plot3d/module/Plot3DServices.h"
 #include "ui/widgets/CCustomDataWidget.h"
 
+#include <QPair>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+
+#include <array>
+#include <functional>
 
 class CPlot3DWindowFixture : public CWindowCommandTest
 {
@@ -55,6 +62,66 @@ protected:
         auto* tree = dialog->findChild<QTreeWidget*>("m_pTreeWidget");
         auto* widget = qobject_cast<CCustomDataWidget*>(tree->itemWidget(import->getItem(top, child), 0));
         widget->findChildren<QPushButton*>().at(button)->click();
+    }
+
+public:
+    // The point of node (i, j, k) of a block.
+    using Node = std::function<DVector3D(qint64 i, qint64 j, qint64 k)>;
+    // The Q values R, RU, RV, RW and RE at a point.
+    using Flow = std::function<std::array<double, 5>(const DVector3D& point)>;
+
+protected:
+
+    // A multi-block unformatted grid file name.x of the blocks and its Q file name.q with the
+    // flow's values at every node; without a flow R = 1, RU = 2, RV = 1, RW = 3 and RE = 0.
+    void writeFiles(const QString& name, const QVector<QPair<IVector3D, Node>>& blocks, const Flow& flow = {}) const
+    {
+        const Flow values = flow ? flow : [](const DVector3D&) { return std::array<double, 5>{1, 2, 1, 3, 0}; };
+        CFileBytes sizes;
+        for (const auto& block : blocks)
+            sizes.i32(qint32(block.first.i)).i32(qint32(block.first.j)).i32(qint32(block.first.k));
+        CFileBytes grid;
+        CFileBytes q;
+        for (CFileBytes* file : {&grid, &q})
+            file->record(CFileBytes().i32(blocks.size())).record(sizes);
+        for (const auto& block : blocks) {
+            const IVector3D& n = block.first;
+            QVector<DVector3D> points;
+            for (qint64 k = 1; k <= n.k; ++k)
+                for (qint64 j = 1; j <= n.j; ++j)
+                    for (qint64 i = 1; i <= n.i; ++i)
+                        points.append(block.second(i, j, k));
+            CFileBytes coordinates;
+            for (int c = 0; c < 3; ++c)
+                for (const DVector3D& p : points)
+                    coordinates.f64(c == 0 ? p.x : c == 1 ? p.y : p.z);
+            grid.record(coordinates);
+            q.record(CFileBytes().f64(0.5).f64(0.0).f64(1000.0).f64(0.0));
+            CFileBytes data;
+            for (int v = 0; v < 5; ++v)
+                for (const DVector3D& p : points)
+                    data.f64(values(p)[size_t(v)]);
+            q.record(data);
+        }
+        ASSERT_TRUE(grid.write(m_Dir.filePath(name + ".x")));
+        ASSERT_TRUE(q.write(m_Dir.filePath(name + ".q")));
+    }
+    // Analyses every block of the files through File > Analyze... > PLOT3D; the new simulation's id.
+    qint64 analyse(const QString& name, int blockCount) const
+    {
+        QVector<qint64> indices;
+        for (int b = 0; b < blockCount; ++b)
+            indices.append(b);
+        const QString grid = m_Dir.filePath(name + ".x");
+        const QString q = m_Dir.filePath(name + ".q");
+        TestPrompt().answerDialog([=](QDialog* dialog) {
+            qobject_cast<CPlot3DDialog*>(dialog)->setData(grid, indices, q, {}, {}, false);
+            dialog->findChild<QPushButton*>("m_pOKB")->click();
+            return dialog->result();
+        });
+        action("PLOT3D")->trigger();
+        return SimulationManager()->getSimulationIdList().value(SimulationManager()->getSimulationIdList().size() - 1,
+                                                                -1);
     }
 
     QTemporaryDir m_Dir;

@@ -42,6 +42,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
@@ -868,5 +869,91 @@ TEST_F(MainWindowTest, EveryThemeKeepsToolBarGlyphsAndDropDownArrowsReadableAndD
         action("Preferences...")->trigger();
         EXPECT_TRUE(asked);
         TestPrompt().clear();
+    }
+}
+
+TEST_F(MainWindowTest, TheToolBarsOverflowButtonsShowAClearChevronInTheDarkThemes)
+{
+    CMainWindow* window = build();
+    if (QGuiApplication::platformName() == "offscreen")
+        GTEST_SKIP() << "no display";
+    // Too small for the tool bars along the top and down the right-hand side.
+    window->resize(700, 420);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    for (qint64 theme : {1LL, 2LL})
+    {
+        SCOPED_TRACE(theme);
+        Preferences()->setParameter("GUI.Theme", theme, 0LL);
+        window->updateStyleSheet();
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        QVector<Qt::Orientation> seen;
+        for (QToolBar* bar : window->findChildren<QToolBar*>())
+        {
+            auto* extension = bar->findChild<QToolButton*>("qt_toolbar_ext_button", Qt::FindDirectChildrenOnly);
+            if (!extension || !extension->isVisible())
+                continue;
+            seen.append(bar->orientation());
+            // Drawn over its tool bar, as the window shows it; the face inside the rounded border.
+            const QImage image = bar->grab(extension->geometry()).toImage();
+            const QRect face = extension->rect().adjusted(2, 2, -2, -2);
+            const QColor background = dominantColor(image, face);
+            int strokes = 0;
+            for (int y = face.top(); y <= face.bottom(); ++y)
+                for (int x = face.left(); x <= face.right(); ++x)
+                    strokes += contrastRatio(QColor::fromRgb(image.pixel(x, y)), background) >= 4.5 ? 1 : 0;
+            EXPECT_GE(strokes, 12) << bar->objectName().toStdString();
+        }
+        EXPECT_TRUE(seen.contains(Qt::Horizontal));
+        EXPECT_TRUE(seen.contains(Qt::Vertical));
+    }
+}
+
+TEST_F(MainWindowTest, TheThresholdToolBarsOverflowOpensOnScreenAboveTheView)
+{
+    addModules();
+    CMainWindow* window = build();
+    if (QGuiApplication::platformName() == "offscreen")
+        GTEST_SKIP() << "no display";
+    window->resize(1900, 1050);
+    window->show();
+    // Above any window left on the screen.
+    window->raise();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    auto* bar = child<QToolBar>("ThresholdToolbar");
+    ASSERT_NE(bar, nullptr);
+    auto* extension = bar->findChild<QToolButton*>("qt_toolbar_ext_button", Qt::FindDirectChildrenOnly);
+    auto* maximum = child<QLineEdit>("m_pMaxThresholdField");
+    for (qint64 theme : {2LL, 0LL})
+    {
+        SCOPED_TRACE(theme);
+        Preferences()->setParameter("GUI.Theme", theme, 0LL);
+        window->updateStyleSheet();
+        QTest::qWait(100);
+        ASSERT_TRUE(extension && extension->isVisible());
+        extension->click();
+        QTest::qWait(300);
+        ASSERT_TRUE(maximum->isVisible());
+        // Whole, inside the tool bar and the screen.
+        const QRect field(maximum->mapToGlobal(QPoint(0, 0)), maximum->size());
+        const QRect opened(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+        EXPECT_TRUE(opened.contains(field));
+        EXPECT_TRUE(window->screen()->geometry().contains(opened));
+        // What the screen shows there is the field, not the view under it.
+        maximum->setText("12345");
+        QTest::qWait(200);
+        const QImage shown =
+            window->screen()->grabWindow(0, field.x(), field.y(), field.width(), field.height()).toImage();
+        const QImage own = maximum->grab().toImage().convertToFormat(shown.format());
+        ASSERT_EQ(shown.size(), own.size());
+        int same = 0;
+        for (int y = 0; y < own.height(); ++y)
+            for (int x = 0; x < own.width(); ++x)
+                same += (shown.pixel(x, y) | 0xff000000u) == (own.pixel(x, y) | 0xff000000u) ? 1 : 0;
+        EXPECT_GE(same, own.width() * own.height() * 9 / 10);
+        EXPECT_EQ(dominantColor(shown, shown.rect()), dominantColor(own, own.rect()));
+        extension->click();
+        QTest::qWait(200);
     }
 }

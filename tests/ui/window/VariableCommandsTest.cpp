@@ -4,6 +4,7 @@
 // vector dialog.
 
 #include "ui/CSelectionCommandsTest.h"
+#include "ui/PickVariable.h"
 
 #include "common/QtPrinters.h"
 #include "data/DataServices.h"
@@ -76,22 +77,6 @@ protected:
     qint64 m_nPressure = -1;
     qint64 m_nVelocity = -1;
 };
-
-// Picks the listed variable of the name in a variables dialog and presses OK; records the names listed.
-CScriptedPrompt::DialogHandler pickVariable(const QString& name, QStringList* listed)
-{
-    return [name, listed](QDialog* dialog) {
-        auto* tree = dialog->findChild<QTreeWidget*>("m_pVariableTree");
-        for (QTreeWidgetItemIterator it(tree); *it; ++it)
-        {
-            listed->append((*it)->text(0));
-            if ((*it)->text(0) == name)
-                (*it)->setSelected(true);
-        }
-        dialog->findChild<QPushButton*>("m_pOKB")->click();
-        return dialog->result();
-    };
-}
 } // namespace
 
 TEST_F(VariableCommandsTest, ATypedNameShowsTheVariableOfThatKindIgnoringCase)

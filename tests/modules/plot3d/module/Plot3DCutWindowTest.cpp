@@ -22,8 +22,6 @@
 
 namespace
 {
-using Node = std::function<DVector3D(qint64 i, qint64 j, qint64 k)>;
-
 // Node (i, j, k) of a 9 x 9 x 9 block over x, y in [-1, 1] and z in [0, 2].
 const IVector3D g_Base(9, 9, 9);
 DVector3D baseNode(qint64 i, qint64 j, qint64 k)
@@ -46,55 +44,6 @@ protected:
         DataFilterManager()->shutdown();
         CPlot3DWindowFixture::TearDown();
         setAnalyzeItemService(nullptr);
-    }
-    // A multi-block unformatted grid file of the blocks and its Q file with R = 1,
-    // RU = 2, RV = 1, RW = 3 and RE = 0 at every node.
-    void writeFiles(const QString& name, const QVector<QPair<IVector3D, Node>>& blocks) const
-    {
-        CFileBytes sizes;
-        for (const auto& block : blocks)
-            sizes.i32(qint32(block.first.i)).i32(qint32(block.first.j)).i32(qint32(block.first.k));
-        CFileBytes grid;
-        CFileBytes q;
-        for (CFileBytes* file : {&grid, &q})
-            file->record(CFileBytes().i32(blocks.size())).record(sizes);
-        for (const auto& block : blocks) {
-            const IVector3D& n = block.first;
-            CFileBytes coordinates;
-            for (int c = 0; c < 3; ++c)
-                for (qint64 k = 1; k <= n.k; ++k)
-                    for (qint64 j = 1; j <= n.j; ++j)
-                        for (qint64 i = 1; i <= n.i; ++i) {
-                            const DVector3D p = block.second(i, j, k);
-                            coordinates.f64(c == 0 ? p.x : c == 1 ? p.y : p.z);
-                        }
-            grid.record(coordinates);
-            q.record(CFileBytes().f64(0.5).f64(0.0).f64(1000.0).f64(0.0));
-            CFileBytes values;
-            for (const double value : {1.0, 2.0, 1.0, 3.0, 0.0})
-                for (qint64 p = 0; p < n.i * n.j * n.k; ++p)
-                    values.f64(value);
-            q.record(values);
-        }
-        ASSERT_TRUE(grid.write(m_Dir.filePath(name + ".x")));
-        ASSERT_TRUE(q.write(m_Dir.filePath(name + ".q")));
-    }
-    // Analyses every block of the files through File > Analyze... > PLOT3D; the new simulation's id.
-    qint64 analyse(const QString& name, int blockCount) const
-    {
-        QVector<qint64> indices;
-        for (int b = 0; b < blockCount; ++b)
-            indices.append(b);
-        const QString grid = m_Dir.filePath(name + ".x");
-        const QString q = m_Dir.filePath(name + ".q");
-        TestPrompt().answerDialog([=](QDialog* dialog) {
-            qobject_cast<CPlot3DDialog*>(dialog)->setData(grid, indices, q, {}, {}, false);
-            dialog->findChild<QPushButton*>("m_pOKB")->click();
-            return dialog->result();
-        });
-        action("PLOT3D")->trigger();
-        return SimulationManager()->getSimulationIdList().value(SimulationManager()->getSimulationIdList().size() - 1,
-                                                                -1);
     }
 };
 } // namespace
