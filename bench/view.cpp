@@ -13,7 +13,7 @@
 // buffer and with the shaded display list. Runs under Xvfb (a compatibility GL
 // context); without one the GL cases skip themselves.
 
-#include "BenchBlock.h"
+#include "BenchSimulationBlock.h"
 #include "../tests/common/CTestSimulation.h"
 
 #include "core/DMatrix4x4.h"
@@ -223,53 +223,6 @@ private:
     bool m_bValid = false;
 };
 
-// One registered test simulation with one structured block item (and, when asked, a node variable).
-class CBlock
-{
-public:
-    CBlock(const IVector3D& dimension, const std::function<DVector3D(qint64, qint64, qint64)>& point)
-    {
-        resetBenchRegistries();
-        CTestItem* item = m_Simulation->add();
-        item->setGridType(1);
-        item->setGridDimension(dimension);
-        m_nItem = item->getId();
-        const QString path = m_Dir.filePath("block.x");
-        if (writeBenchBlock(path, dimension, 3, false, [&](int c, qint64 i, qint64 j, qint64 k) {
-                const DVector3D p = point(i, j, k);
-                return c == 0 ? p.x : c == 1 ? p.y : p.z;
-            }))
-            GridManager()->addGrid(m_Simulation.id, m_nItem, 0, path, 0, -1, dimension, IVector3D(1, 1, 1));
-        m_Dimension = dimension;
-    }
-    ~CBlock()
-    {
-        resetBenchRegistries();
-        SimulationManager()->reset();
-    }
-    qint64 addVariable(const std::function<double(qint64, qint64, qint64)>& value)
-    {
-        auto* variable = new IVariable(m_Simulation.id, true);
-        variable->setIsFileVariable(true);
-        variable->setName("f");
-        const QString path = m_Dir.filePath("values.f");
-        if (!writeBenchBlock(path, m_Dimension, 1, true,
-                            [&](int, qint64 i, qint64 j, qint64 k) { return value(i, j, k); }))
-            return -1;
-        SolutionManager()->addSolution(m_Simulation.id, m_nItem, variable->getVariableId(), path, 0, 0, -1,
-                                       m_Dimension, IVector3D(1, 1, 1), false);
-        return variable->getVariableId();
-    }
-    qint64 simulation() const { return m_Simulation.id; }
-    qint64 item() const { return m_nItem; }
-
-private:
-    QTemporaryDir m_Dir;
-    SRegisteredSimulation m_Simulation;
-    qint64 m_nItem = -1;
-    IVector3D m_Dimension;
-};
-
 // A face of g_nFace x g_nFace nodes, gently curved, at K = 1 of a block two nodes deep.
 std::unique_ptr<CBlock> faceBlock()
 {
@@ -436,18 +389,6 @@ void BM_PrepareBlockFace(benchmark::State& state)
     benchPreparation(state, *surface);
 }
 BENCHMARK(BM_PrepareBlockFace)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-
-// A block the plane cut and the iso-surface take as their subject.
-class CBenchBlockSelectable : public CSelectable
-{
-public:
-    CBenchBlockSelectable(qint64 simulationId, qint64 itemId) : CSelectable(1, simulationId, 1, itemId, true)
-    {
-        setIsMainSelectable(true);
-        setCanCalculatePlaneIntersection(true);
-    }
-    ISelectable* createDuplicate(qint64, qint64) override { return nullptr; }
-};
 
 // Preparation of a plane-cut drawable crossing every cell of the face's block (about 10^6
 // triangles) against its geometry pass alone.

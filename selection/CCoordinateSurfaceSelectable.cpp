@@ -184,7 +184,9 @@ void CCoordinateSurfaceSelectable::SlotSelectableChanged(ISelectable* selectable
     const qint64 index = m_pPlaneIntersector->getExaminedIdList().indexOf(selectable->getSelectableId());
     if (index < 0 || selectable == this || m_bRelaying)
         return;
-    m_pPlaneIntersector->setIsPointCloudRefreshed(index, false);
+    // A change that cannot move the cut (a colour) leaves it, and what reads it, as it is.
+    if (!m_pPlaneIntersector->takeExaminedChange(index))
+        return;
     // The cut changed with what it cuts: what reads the cut hears it as from the cut itself
     // (once: two surfaces that cut each other do not pass it back and forth).
     const QScopedValueRollback<bool> relaying(m_bRelaying, true);

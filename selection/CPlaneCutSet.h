@@ -5,16 +5,16 @@
 
 #include <QVector>
 
+#include <functional>
+#include <vector>
+
 // What the cuts of the clouds of one plane intersector share, so that the
 // blocks they cut (zones, blocks of a file, parts of a split grid, the two
 // sides of a seam) are cut as one grid: one tolerance of "on the plane",
-// scaled to the box of them all, and the faces lying on the plane that a
-// cut took from its own cell above the plane for want of a cell below it in
-// its grid. Such a face is kept apart from its cloud and put back only where
-// no cloud has the same face (the same node positions, within the tolerance)
-// from a cell below it, nor has it put back already: a face on the plane
-// counts once, from the cell below it wherever that lies, and a face on the
-// outer boundary of the set from its own cell.
+// scaled to the box of them all, and the faces lying on the plane that cuts
+// took from cells above it. Such a face stays in its cloud where no open cell
+// of any cloud lies below it (CPlaneCutCover) and is dropped where one does;
+// a cloud that dropped faces is cut again when what covered them may be gone.
 class CPlaneCutSet
 {
 public:
@@ -47,35 +47,21 @@ public:
     double cutTolerance() const { return m_dCutTolerance; }
     void setCutTolerance(double tolerance) { m_dCutTolerance = tolerance; }
 
-    // Takes the polygons listed in ownFaces (ascending) out of cloud k's lists,
-    // just cut, with their points and triangles, keeping them apart.
-    void takeOut(const SClouds& clouds, int k, const QVector<qint64>& ownFaces);
-    // Puts back at the ends of the clouds' lists the faces kept apart that no
-    // cloud has from a cell below and that no face before them is, dropping
-    // first those put back before.
-    void resolve(const SClouds& clouds);
-    // Whether cloud k holds faces kept apart.
-    bool holdsFaces(int k) const { return k >= 0 && k < m_Clouds.size() && !m_Clouds.at(k).faces.isEmpty(); }
+    // Notes the faces from above (ascending polygon positions) that cloud k's cut just listed.
+    void setFacesFromAbove(int k, const QVector<qint64>& faces);
+    // Whether cloud k dropped faces from above that a cell below covered.
+    bool dropsFaces(int k) const { return k >= 0 && k < m_Clouds.size() && m_Clouds.at(k).dropped; }
+    // Drops from every cloud the faces from above that an open cell of any
+    // cloud covers (open gives, for a cloud, whether each point's nodes are in
+    // use; empty for all).
+    void resolve(const SClouds& clouds, const double* plane, const std::function<std::vector<char>(int)>& open);
 
 private:
-    // A face kept apart: its points with their nodes and weights, its polygon
-    // and triangles over them.
-    struct SFace
-    {
-        QVector<DVector3D> points;
-        QVector<IVector3D> firstNodes;
-        QVector<IVector3D> secondNodes;
-        QVector<double> weights;
-        QVector<qint64> polygon;
-        QVector<IVector3D> triangles;
-    };
     struct SCloud
     {
-        // The lengths of the cloud's lists without the faces put back.
-        int points = 0;
-        int triangles = 0;
-        int polygons = 0;
-        QVector<SFace> faces;
+        // The faces from above the cloud's lists hold.
+        QVector<qint64> fromAbove;
+        bool dropped = false;
         DVector3D boxMinimum{1.0, 1.0, 1.0};
         DVector3D boxMaximum{0.0, 0.0, 0.0};
         bool hasBox = false;

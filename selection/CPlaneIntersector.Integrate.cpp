@@ -171,6 +171,24 @@ qint64 CPlaneIntersector::takingPartItemId(int examinedIndex, const ISimulation*
     return item && item->getGridType() != 0 ? selectable->getItemId() : -1;
 }
 
+std::vector<char> CPlaneIntersector::openPoints(int examinedIndex) const
+{
+    const IVariable* hole = VariableManager()->getHoleVariable(m_nSimulationId, VariablePosition_Nodes);
+    const CSelectable* selectable = hole ? findSelectable(m_nExaminedIdList.at(examinedIndex)) : nullptr;
+    if (!selectable || selectable->getItemId() == -1)
+        return {};
+    CDisposer disposer;
+    const CNodeValues holes = solutionOf(hole, m_nSimulationId, selectable->getItemId(), m_dTimeCode, disposer);
+    if (!holes)
+        return {};
+    const SCloud cloud{m_Points.at(examinedIndex), m_FirstNodes.at(examinedIndex), m_SecondNodes.at(examinedIndex),
+                       m_Weights.at(examinedIndex)};
+    std::vector<char> open(size_t(cloud.points.size()), 0);
+    for (int p = 0; p < cloud.points.size(); ++p)
+        open[size_t(p)] = cloud.has(p) && cloud.open(holes, p);
+    return open;
+}
+
 SScalarIntegral CPlaneIntersector::integrateScalar(qint64 scalarVariableId, qint64 uVariableId, qint64 vVariableId,
                                                    qint64 wVariableId, double timeCode)
 {

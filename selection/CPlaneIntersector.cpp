@@ -2,7 +2,9 @@
 
 #include "core/CByteReader.h"
 #include "core/CByteWriter.h"
+#include "core/DMatrix4x4.h"
 #include "core/DVector4D.h"
+#include "data/io/registry/CGridManager.h"
 #include "framework/CItem.h"
 #include "framework/CSelectableManager.h"
 #include "framework/CSimulationManager.h"
@@ -101,6 +103,7 @@ void CPlaneIntersector::addExaminedId(qint64 examinedId)
     m_Weights.append(QVector<double>());
     m_Triangles.append(QVector<IVector3D>());
     m_Polygons.append(QVector<QVector<qint64>>());
+    m_Footings.append(footingOf(examinedId));
     m_CutSet.appendCloud();
 }
 
@@ -119,9 +122,13 @@ void CPlaneIntersector::removeExaminedId(qint64 examinedId)
     m_Weights.remove(index);
     m_Triangles.remove(index);
     m_Polygons.remove(index);
+    m_Footings.remove(index);
     m_CutSet.removeCloud(index);
-    // A face it had from a cell below may now count from the cell above it.
-    m_CutSet.resolve(clouds());
+    // A face another cloud dropped for a cell of this one below it may count now:
+    // such clouds are cut again with the next refresh (what stays covers no more).
+    for (int k = 0; k < m_nExaminedIdList.size(); ++k)
+        if (m_CutSet.dropsFaces(k))
+            m_bRefreshedList[k] = false;
 }
 
 bool CPlaneIntersector::takeSubjects(const QVector<qint64>& subjectIds)
@@ -207,6 +214,36 @@ void CPlaneIntersector::initializeBySubjects()
         setPlane(axis, (range.x() + range.y()) * 0.5);
 }
 
+QByteArray CPlaneIntersector::footingOf(qint64 examinedId) const
+{
+    const CSelectable* selectable = findSelectable(examinedId);
+    const ISimulation* simulation = SimulationManager()->getSimulation(m_nSimulationId);
+    const CItem* item = selectable && simulation ? simulation->getItem(selectable->getItemId(), -1) : nullptr;
+    // What stands on no item of its own (another cut) has no footing to compare.
+    if (!item)
+        return QByteArray();
+    CByteWriter writer;
+    writer << selectable->saveIdentification() << item->saveToByteArray()
+           << GridManager()->getItemGridNameList(m_nSimulationId, item->getId());
+    const DMatrix4x4 transform = item->getGridTransform();
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 4; ++column)
+            writer << transform(row, column);
+    return writer.bytes();
+}
+
+bool CPlaneIntersector::takeExaminedChange(qint64 examinedIndex)
+{
+    if (examinedIndex < 0 || examinedIndex >= m_nExaminedIdList.size())
+        return false;
+    const QByteArray footing = footingOf(m_nExaminedIdList.at(int(examinedIndex)));
+    if (!footing.isEmpty() && footing == m_Footings.at(int(examinedIndex)))
+        return false;
+    m_Footings[int(examinedIndex)] = footing;
+    setIsPointCloudRefreshed(examinedIndex, false);
+    return true;
+}
+
 void CPlaneIntersector::setIsPointCloudRefreshed(qint64 examinedIndex, bool refreshed)
 {
     if (examinedIndex >= 0 && examinedIndex < m_bRefreshedList.size()) {
@@ -258,27 +295,26 @@ void CPlaneIntersector::cutCloud(int k)
     m_Triangles[k].clear();
     m_Polygons[k].clear();
     m_IndexList[k].clear();
-    QVector<qint64> ownFaces;
+    QVector<qint64> fromAbove;
     const CSelectable* selectable = findSelectable(m_nExaminedIdList.at(k));
     if (selectable && selectable->getCanCalculatePlaneIntersection()) {
         const DVector3D unit = m_Normal.normalized();
         SPlaneCutSet set;
         set.tolerance = m_CutSet.cutTolerance();
-        set.ownFaces = &ownFaces;
+        set.facesFromAbove = &fromAbove;
         selectable->calculatePlaneIntersection(m_dTimeCode, DVector4D(unit.x, unit.y, unit.z, -m_dPlaneValue),
                                                m_Points[k], m_FirstNodes[k], m_SecondNodes[k], m_Weights[k],
                                                m_Triangles[k], m_Polygons[k], m_IndexList[k], set);
     }
-    m_CutSet.takeOut(clouds(), k, ownFaces);
+    m_CutSet.setFacesFromAbove(k, fromAbove);
 }
 
 void CPlaneIntersector::refreshPointCloud(qint64 examinedIndex)
 {
     if (examinedIndex < 0 || examinedIndex >= m_nExaminedIdList.size())
         return;
-    updateCutTolerance();
-    cutCloud(int(examinedIndex));
-    m_CutSet.resolve(clouds());
+    m_bRefreshedList[int(examinedIndex)] = false;
+    refreshPointClouds();
 }
 
 void CPlaneIntersector::refreshPointClouds()
@@ -286,15 +322,23 @@ void CPlaneIntersector::refreshPointClouds()
     if (getNotRefreshedPointCloudCount() == 0)
         return;
     updateCutTolerance();
-    for (int k = 0; k < m_nExaminedIdList.size(); ++k)
-        if (!m_bRefreshedList.at(k))
+    QVector<bool> cut(m_nExaminedIdList.size(), false);
+    for (int k = 0; k < m_nExaminedIdList.size(); ++k) {
+        if (!m_bRefreshedList.at(k)) {
             cutCloud(k);
+            cut[k] = true;
+        }
+    }
     // A grid its cut read first gives its box now; when that changes the tolerance, every cloud is cut again.
-    if (updateCutTolerance()) {
-        for (int k = 0; k < m_nExaminedIdList.size(); ++k)
+    const bool all = updateCutTolerance();
+    for (int k = 0; k < m_nExaminedIdList.size(); ++k) {
+        // A cloud that dropped faces for cells of a cloud cut anew may have them back.
+        if (all || (!cut.at(k) && m_CutSet.dropsFaces(k)))
             cutCloud(k);
     }
-    m_CutSet.resolve(clouds());
+    const DVector3D unit = m_Normal.normalized();
+    const double plane[4] = {unit.x, unit.y, unit.z, -m_dPlaneValue};
+    m_CutSet.resolve(clouds(), plane, [this](int k) { return openPoints(k); });
 }
 
 qint64 CPlaneIntersector::getNotRefreshedPointCloudCount() const

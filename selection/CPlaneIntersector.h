@@ -24,7 +24,7 @@ class ISimulation;
 // the subjects only mark clouds outdated; refreshPointClouds recomputes them.
 // The examined selectables are cut as one grid: one tolerance of "on the plane"
 // for all, and a face on the plane that two of them (or the two sides of a seam)
-// share counts once (CPlaneCutSet). GUI thread only.
+// share counts once, from the cell below it (CPlaneCutSet). GUI thread only.
 class CPlaneIntersector : public IPlaneIntersector
 {
 public:
@@ -81,6 +81,10 @@ public:
     void removeExaminedId(qint64 examinedId);
     // Marks one examined selectable's cloud refreshed or outdated.
     void setIsPointCloudRefreshed(qint64 examinedIndex, bool refreshed);
+    // After a change of an examined selectable: outdates its cloud and gives
+    // true when what its cut stands on (what it is, its item, its placement)
+    // changed; false for a change that cannot move the cut (a colour).
+    bool takeExaminedChange(qint64 examinedIndex);
 
     // Recomputes one cloud (marked refreshed even when it cannot be cut).
     void refreshPointCloud(qint64 examinedIndex);
@@ -132,8 +136,12 @@ private:
     // Takes the boxes of the grids whose box is not known; when the tolerance of
     // the set changes with them, every cloud is outdated (and true given).
     bool updateCutTolerance();
-    // Cuts one cloud anew with the set's tolerance (its faces on the plane kept apart).
+    // Cuts one cloud anew with the set's tolerance, noting its faces from above.
     void cutCloud(int examinedIndex);
+    // Whether each point of a cloud has its nodes in use (hole value 1); empty when all have.
+    std::vector<char> openPoints(int examinedIndex) const;
+    // What the cut of an examined selectable stands on, as bytes.
+    QByteArray footingOf(qint64 examinedId) const;
     // Takes the subjects and their examined selectables; true when the examined set changed.
     bool takeSubjects(const QVector<qint64>& subjectIds);
     // The owner's refresh (when asked) and its announcement to everything that reads it.
@@ -151,5 +159,6 @@ private:
     QVector<QVector<double>> m_Weights;
     QVector<QVector<IVector3D>> m_Triangles;
     QVector<QVector<QVector<qint64>>> m_Polygons;
+    QVector<QByteArray> m_Footings;
     CPlaneCutSet m_CutSet;
 };

@@ -2,6 +2,7 @@
 // convex polygons (CGrid).
 
 #include "data/grid/CGrid.h"
+#include "data/grid/CPlaneCutCover.h"
 #include "data/grid/GridGeometry.h"
 #include "data/grid/SPlaneCutSet.h"
 
@@ -42,8 +43,8 @@ struct SCutOutput
     IVector3D*& ijkBData;
     double*& factorData;
     qint64*& edgeData;
-    // Where the faces on the plane taken from their own cell above it are listed, or null.
-    QVector<qint64>* ownFaces = nullptr;
+    // Where the faces on the plane that cells above it give are listed.
+    QVector<qint64>* facesFromAbove = nullptr;
 
     void addPoint(const DVector3D& p, const IVector3D& a, const IVector3D& b, double w)
     {
@@ -116,7 +117,7 @@ struct SPartLists
     QVector<IVector3D> triangles;
     QVector<QVector<qint64>> polygons;
     QVector<qint64> edges;
-    QVector<qint64> ownFaces;
+    QVector<qint64> facesFromAbove;
     qint64 capacity = 0, count = 0, edgeCapacity = 0, edgeCount = 0;
     DVector3D* pointData = nullptr;
     IVector3D* ijkAData = nullptr;
@@ -127,10 +128,10 @@ struct SPartLists
                    count,        edgeCapacity, edgeCount, pointData, ijkAData,  ijkBData, factorData, edgeData};
 
     // Room for about this many points from the start, so that the lists
-    // seldom grow; own faces listed when the whole cut lists them.
-    SPartLists(qint64 expected, bool listOwnFaces)
+    // seldom grow.
+    explicit SPartLists(qint64 expected)
     {
-        out.ownFaces = listOwnFaces ? &ownFaces : nullptr;
+        out.facesFromAbove = &facesFromAbove;
         out.setCapacity(expected);
         triangles.reserve(int(expected));
         polygons.reserve(int(expected / 3));
@@ -268,10 +269,6 @@ public:
     // Cuts the box [lo, hi] and the boxes it splits into; gives the points added.
     qint64 cut(const qint64* lo, const qint64* hi)
     {
-        for (int d = 0; d < 3; ++d) {
-            m_RangeLo[d] = lo[d];
-            m_RangeHi[d] = hi[d];
-        }
         if constexpr (Points::direct) {
             classifyTiles(lo, hi);
             if ((hi[0] - lo[0] + 1) * (hi[1] - lo[1] + 1) * (hi[2] - lo[2] + 1) > s_nPartPoints)
@@ -352,7 +349,7 @@ private:
                                  double(std::max<qint64>(1, part.hi[1] - part.lo[1])) *
                                  double(std::max<qint64>(1, part.hi[2] - part.lo[2]));
             parts[size_t(n)] =
-                std::make_unique<SPartLists>(qint64(4.0 * std::cbrt(cells * cells)) + 16, m_Out.ownFaces != nullptr);
+                std::make_unique<SPartLists>(qint64(4.0 * std::cbrt(cells * cells)) + 16);
             box(parts[size_t(n)]->out, boxes[size_t(n)].lo, boxes[size_t(n)].hi);
         });
         struct SStart
@@ -363,10 +360,8 @@ private:
         SStart next{m_Out.count, m_Out.edgeCount, m_Out.triangles.size(), m_Out.polygons.size()};
         for (size_t n = 0; n < parts.size(); ++n) {
             starts[n] = next;
-            if (m_Out.ownFaces) {
-                for (qint64 polygon : parts[n]->ownFaces)
-                    m_Out.ownFaces->append(polygon + next.polygon);
-            }
+            for (qint64 polygon : parts[n]->facesFromAbove)
+                m_Out.facesFromAbove->append(polygon + next.polygon);
             next.point += parts[n]->count;
             next.edge += parts[n]->edgeCount;
             next.triangle += parts[n]->triangles.size();
@@ -620,7 +615,7 @@ private:
                             p[c] = m_Points.atIndex(base + gridOffset[c]);
                             f[c] = planeValue(m_pPlane, m_dTolerance, p[c]);
                         }
-                        hold = holdsCut(f, cell, thick);
+                        hold = holdsCut(f, thick);
                         if (hold == HoldsNothing)
                             continue;
                     } else {
@@ -629,13 +624,13 @@ private:
                             f[c] = planeValue(m_pPlane, m_dTolerance, m_Points.atIndex(base + gridOffset[c]));
                             anyZero = anyZero || f[c] == 0.0;
                         }
-                        hold = holdsCut(f, cell, thick);
+                        hold = holdsCut(f, thick);
                         if (hold == HoldsNothing)
                             continue;
                         for (int c = 0; c < 8; ++c)
                             p[c] = m_Points.atIndex(base + gridOffset[c]);
                     }
-                    cutCell(out, cell, thick, p, f, anyZero, hold == HoldsOwnFace);
+                    cutCell(out, cell, thick, p, f, anyZero, hold == HoldsFaceFromAbove);
                 }
             }
         }
@@ -647,16 +642,16 @@ private:
     {
         HoldsNothing,
         HoldsCut,
-        HoldsOwnFace // only a face on the plane, for want of a cell below it
+        HoldsFaceFromAbove // only a face on the plane, from a cell reaching nowhere below it
     };
 
     // What part of the cut a cell holds. A corner on the plane counts as not
     // below it (as a value equal to an iso value does): a cell is cut when it
-    // has corners below the plane and corners not below it, so that a face
-    // lying on the plane belongs to the cell below it alone. A cell reaching
-    // nowhere below the plane holds only a face of it that lies on the plane
-    // at the edge of the range, where no cell lies beyond in this grid.
-    Hold_e holdsCut(const double (&f)[8], const qint64* cell, const qint64* thick) const
+    // has corners below the plane and corners not below it. A cell reaching
+    // nowhere below the plane holds a face of it lying on the plane as a face
+    // from above, which the cover decides on; a flat cell (a face range) only
+    // when it lies on the plane whole.
+    static Hold_e holdsCut(const double (&f)[8], const qint64* thick)
     {
         bool below = false;
         bool notBelow = false;
@@ -668,21 +663,21 @@ private:
             return HoldsNothing;
         if (below)
             return HoldsCut;
-        return holdsEdgeFace(f, cell, thick) ? HoldsOwnFace : HoldsNothing;
+        return holdsFaceOnPlane(f, thick) ? HoldsFaceFromAbove : HoldsNothing;
     }
 
-    // Whether a face of the cell on the edge of the range lies on the plane:
-    // the face at the low (high) end of direction d is the cell's first (last)
-    // in d, or the cell is flat in d.
-    bool holdsEdgeFace(const double (&f)[8], const qint64* cell, const qint64* thick) const
+    // Whether the four corners at one end of some direction (a flat direction
+    // of a flat cell) all lie on the plane.
+    static bool holdsFaceOnPlane(const double (&f)[8], const qint64* thick)
     {
         // The bit of a corner's offset in each direction (i offset outermost).
         static constexpr int s_Bit[3] = {4, 2, 1};
+        const bool flat = thick[0] == 0 || thick[1] == 0 || thick[2] == 0;
         for (int d = 0; d < 3; ++d) {
+            if (flat && thick[d] != 0)
+                continue;
             for (int end = 0; end < 2; ++end) {
-                const bool edge =
-                    thick[d] == 0 || (end == 0 ? cell[d] == m_RangeLo[d] : cell[d] + 1 == m_RangeHi[d]);
-                bool onPlane = edge;
+                bool onPlane = true;
                 for (int c = 0; c < 8 && onPlane; ++c) {
                     if (((c & s_Bit[d]) != 0) == (end == 1))
                         onPlane = f[c] == 0.0;
@@ -695,9 +690,9 @@ private:
     }
 
     // Adds the points, polygon and triangles of a cell the plane reaches; the
-    // polygon of an own face is listed as such.
+    // polygon of a face from above is listed as such.
     void cutCell(SCutOutput& out, const qint64* cell, const qint64* thick, const DVector3D (&p)[8],
-                 const double (&f)[8], bool anyZero, bool ownFace)
+                 const double (&f)[8], bool anyZero, bool fromAbove)
     {
         const qint64 start = out.count;
         if (anyZero)
@@ -712,8 +707,8 @@ private:
             m_Grid.triangulatePoints(reinterpret_cast<double*>(out.pointData), start, n, planeNormal, out.triangles,
                                      out.polygons);
         }
-        if (ownFace && n >= 3 && out.ownFaces)
-            out.ownFaces->append(out.polygons.size() - 1);
+        if (fromAbove && n >= 3)
+            out.facesFromAbove->append(out.polygons.size() - 1);
     }
 
     // IJK of corner c of a cell.
@@ -773,9 +768,6 @@ private:
     double m_dTolerance;
     SCutOutput& m_Out;
     const qint64* m_pReference;
-    // The whole range cut.
-    qint64 m_RangeLo[3] = {0, 0, 0};
-    qint64 m_RangeHi[3] = {0, 0, 0};
     IVector3D m_Dimension;
     IVector3D m_Offset;
     qint64 m_TileOrigin[3] = {0, 0, 0};
@@ -815,21 +807,32 @@ qint64 CGrid::calculatePlaneIntersection(const double* plane, QVector<DVector3D>
 {
     SCutOutput out{points, ijkA,         ijkB,      factors,   triangles, polygons, edgeList,   capacity,
                    count,  edgeCapacity, edgeCount, pointData, ijkAData,  ijkBData, factorData, edgeData};
-    out.ownFaces = set.ownFaces;
-    const double tolerance =
-        SPlaneCutSet::valueTolerance(set.tolerance >= 0.0 ? set.tolerance : planeCutTolerance(), plane);
+    // Without a set the cut decides on its faces from above over itself.
+    QVector<qint64> fromAbove;
+    out.facesFromAbove = set.facesFromAbove ? set.facesFromAbove : &fromAbove;
+    const double distance = set.tolerance >= 0.0 ? set.tolerance : planeCutTolerance();
+    const double tolerance = SPlaneCutSet::valueTolerance(distance, plane);
+    const qint64 before = count;
     // Held arrays are read straight; any other grid, or a box reaching
     // outside the arrays, through the lookups.
     const SCoordinateArrays arrays = coordinateArrays();
     if (arrays.doubles[0] && boxInArrays(*this, ijkMin, ijkMax, arrays.count)) {
         const SArrayPoints<double> source{arrays.doubles[0], arrays.doubles[1], arrays.doubles[2]};
-        return CCutter<SArrayPoints<double>>(*this, source, plane, tolerance, out, referenceIJK).cut(ijkMin, ijkMax);
-    }
-    if (arrays.floats[0] && boxInArrays(*this, ijkMin, ijkMax, arrays.count)) {
+        CCutter<SArrayPoints<double>>(*this, source, plane, tolerance, out, referenceIJK).cut(ijkMin, ijkMax);
+    } else if (arrays.floats[0] && boxInArrays(*this, ijkMin, ijkMax, arrays.count)) {
         const SArrayPoints<float> source{arrays.floats[0], arrays.floats[1], arrays.floats[2]};
-        return CCutter<SArrayPoints<float>>(*this, source, plane, tolerance, out, referenceIJK).cut(ijkMin, ijkMax);
+        CCutter<SArrayPoints<float>>(*this, source, plane, tolerance, out, referenceIJK).cut(ijkMin, ijkMax);
+    } else {
+        CCutter<SLookupPoints>(*this, SLookupPoints{*this}, plane, tolerance, out, referenceIJK).cut(ijkMin, ijkMax);
     }
-    return CCutter<SLookupPoints>(*this, SLookupPoints{*this}, plane, tolerance, out, referenceIJK).cut(ijkMin, ijkMax);
+    if (!set.facesFromAbove && !fromAbove.isEmpty()) {
+        CPlaneCutCover cover(plane, distance);
+        cover.addCut(pointData, polygons, fromAbove);
+        CPlaneCutCover::drop({pointData, ijkAData, ijkBData, factorData, count, triangles, polygons, edgeData,
+                              edgeCount},
+                             cover.covered().value(0));
+    }
+    return count - before;
 }
 
 void CGrid::triangulatePoints(double* pointData, qint64 first, qint64 count, const double* normal,

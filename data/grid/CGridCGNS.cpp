@@ -1,5 +1,6 @@
 #include "data/grid/CGridCGNS.h"
 
+#include "data/grid/CPlaneCutCover.h"
 #include "data/grid/GridGeometry.h"
 #include "data/collar/IntersectedPoint.h"
 #include "framework/CellTopology.h"
@@ -79,12 +80,10 @@ void sortPointsCounterClockwise(QVector<IntersectedPoint>& points, const DVector
 
 // Which elements (cells, or boundary rings) an unstructured cut takes. A point
 // on the plane counts as not below it: an element is cut when it has points
-// below the plane and points not below, so that a side (a face of a cell, an
-// edge of a ring) lying on the plane belongs to the element below it alone. An
-// element lying wholly on the plane is cut but yields no point (nor owns its
-// sides). An element reaching nowhere below the plane, with points on it, is
-// cut only for a side lying on the plane that no element cut otherwise has
-// (at the edge of the grid).
+// below the plane and points not below. An element lying wholly on the plane
+// is cut but yields no point. An element reaching nowhere below the plane,
+// with a side (a face of a cell, an edge of a ring) lying on it, gives that
+// side as a face from above, which the cover decides on.
 class CCutElements
 {
 public:
@@ -118,54 +117,20 @@ public:
         return notBelow && !below && std::find(on.begin(), on.end(), 1) != on.end() ? Touching : Apart;
     }
 
-    // Notes the sides of an element of that kind that lie on the plane: sides
-    // holds side after side the element's local point numbers, sizes their
-    // counts; ids gives the grid point number of a local one.
-    template <typename Id>
-    void addSides(qint64 element, Kind_e kind, const std::vector<char>& on, const qint64* sides,
-                  const qint64* sizes, qint64 sideCount, Id id)
+    // Whether a side of the element lies on the plane: sides holds side after
+    // side the element's local point numbers, sizes their counts.
+    static bool hasSideOnPlane(const std::vector<char>& on, const qint64* sides, const qint64* sizes,
+                               qint64 sideCount)
     {
-        if (kind == Apart || kind == InPlane)
-            return;
         for (qint64 side = 0, at = 0; side < sideCount; at += sizes[side], ++side) {
-            bool onPlane = sizes[side] >= 2 && sizes[side] <= 4;
+            bool onPlane = sizes[side] >= 2;
             for (qint64 m = 0; m < sizes[side] && onPlane; ++m)
-                onPlane = sides[at + m] < qint64(on.size()) && on[size_t(sides[at + m])];
-            if (!onPlane)
-                continue;
-            SKey key;
-            key.fill(-1);
-            for (qint64 m = 0; m < sizes[side]; ++m)
-                key[size_t(m)] = id(sides[at + m]);
-            std::sort(key.begin(), key.begin() + sizes[side]);
-            m_Sides.push_back(key);
-            if (kind == Touching)
-                m_Offered.push_back({element, key});
+                onPlane = sides[at + m] >= 0 && sides[at + m] < qint64(on.size()) && on[size_t(sides[at + m])];
+            if (onPlane)
+                return true;
         }
+        return false;
     }
-
-    // The touching elements that are cut: those with a side on the plane that no other element has.
-    std::vector<qint64> takenTouching()
-    {
-        std::sort(m_Sides.begin(), m_Sides.end());
-        std::vector<qint64> taken;
-        for (const SOffer& offer : m_Offered) {
-            const auto same = std::equal_range(m_Sides.begin(), m_Sides.end(), offer.side);
-            if (same.second - same.first == 1 && (taken.empty() || taken.back() != offer.element))
-                taken.push_back(offer.element);
-        }
-        return taken;
-    }
-
-private:
-    using SKey = std::array<qint64, 4>;
-    struct SOffer
-    {
-        qint64 element;
-        SKey side;
-    };
-    std::vector<SKey> m_Sides;
-    std::vector<SOffer> m_Offered;
 };
 
 // The outputs of an unstructured cut, filled in order and trimmed to the
@@ -180,6 +145,7 @@ struct SCutResult
     QVector<QVector<qint64>>& polygons;
     std::vector<qint64> firstEnds;
     std::vector<qint64> secondEnds;
+    QVector<qint64> fromAbove;
 
     void begin(qint64 reservePoints, qint64 cutElements)
     {
@@ -194,11 +160,11 @@ struct SCutResult
     }
 
     // Appends the points as one polygon with its fan triangles; lists it
-    // when it is a face on the plane taken from its own cell.
-    void addPolygon(const QVector<IntersectedPoint>& found, bool ownFace, QVector<qint64>* ownFaces)
+    // when it is a face on the plane from above.
+    void addPolygon(const QVector<IntersectedPoint>& found, bool fromAboveFace)
     {
-        if (ownFace && ownFaces && found.size() >= 3)
-            ownFaces->append(polygons.size());
+        if (fromAboveFace && found.size() >= 2)
+            fromAbove.append(polygons.size());
         QVector<qint64> list;
         list.reserve(found.size());
         for (const IntersectedPoint& p : found) {
@@ -212,9 +178,11 @@ struct SCutResult
         polygons.append(list);
     }
 
-    // Entry k of the end lists holds the grid point numbers of point k's edge ends in i.
+    // Entry k of the end lists holds the grid point numbers of point k's edge ends in i. The faces
+    // from above go to the set, or without one are decided on over this cut (within the grid's own
+    // distance).
     void finish(qint64& capacity, qint64& count, DVector3D*& pointData, IVector3D*& ijkAData, IVector3D*& ijkBData,
-                double*& factorData)
+                double*& factorData, const double* plane, const SPlaneCutSet& set, double ownTolerance)
     {
         const int n = points.size();
         ijkA.resize(n);
@@ -229,6 +197,25 @@ struct SCutResult
         ijkAData = ijkA.data();
         ijkBData = ijkB.data();
         factorData = factors.data();
+        if (set.facesFromAbove) {
+            *set.facesFromAbove += fromAbove;
+        } else if (!fromAbove.isEmpty()) {
+            CPlaneCutCover cover(plane, set.tolerance >= 0.0 ? set.tolerance : ownTolerance);
+            cover.addCut(pointData, polygons, fromAbove);
+            qint64 edgeCount = 0;
+            CPlaneCutCover::drop({pointData, ijkAData, ijkBData, factorData, count, triangles, polygons, nullptr,
+                                  edgeCount},
+                                 cover.covered().value(0));
+            points.resize(int(count));
+            ijkA.resize(int(count));
+            ijkB.resize(int(count));
+            factors.resize(int(count));
+            capacity = count;
+            pointData = points.data();
+            ijkAData = ijkA.data();
+            ijkBData = ijkB.data();
+            factorData = factors.data();
+        }
     }
 };
 } // namespace
@@ -290,16 +277,10 @@ qint64 CGridCGNS::calculatePlaneIntersection(const double* plane, QVector<DVecto
     const double tolerance =
         SPlaneCutSet::valueTolerance(set.tolerance >= 0.0 ? set.tolerance : planeCutTolerance(), plane);
     const qint64 cells = getCellCount();
-    // Per cell: 0 not cut, 1 cut, 2 cut for a face on the plane that no other cell has.
+    // Per cell: 0 not cut, 1 cut, 2 cut for a face on the plane it gives from above.
     std::vector<char> cut(size_t(std::max<qint64>(cells, 0)), 0);
     qint64 edgeTotal = 0;
     qint64 cutCells = 0;
-    const auto take = [&](qint64 cell, char how) {
-        cut[size_t(cell)] = how;
-        edgeTotal += getShapeTypeEdgeCountList()[getCellShapeType(cell)];
-        ++cutCells;
-    };
-    CCutElements elements;
     std::vector<double> values;
     std::vector<char> on;
     for (qint64 cell = 0; cell < cells; ++cell) {
@@ -308,20 +289,22 @@ qint64 CGridCGNS::calculatePlaneIntersection(const double* plane, QVector<DVecto
             continue;
         planeValues(plane, tolerance, record->pPoints, record->nPointCount, record->nIndexOffset, values);
         const CCutElements::Kind_e kind = CCutElements::kindOf(values.data(), record->nPointCount, on);
-        if (kind == CCutElements::Cut || kind == CCutElements::InPlane)
-            take(cell, 1);
-        // Only cells with a face on the plane decide who owns it.
-        if (std::count(on.begin(), on.end(), 1) < 3)
+        char how = kind == CCutElements::Cut || kind == CCutElements::InPlane ? 1 : 0;
+        if (kind == CCutElements::Touching && std::count(on.begin(), on.end(), 1) >= 3) {
+            const int shape = getCellShapeType(cell);
+            const QVector<qint64>& sizes = getShapeTypeFacePointCountList()[shape];
+            if (CCutElements::hasSideOnPlane(on, getShapeTypeFacePointIndexList()[shape].constData(),
+                                             sizes.constData(), sizes.size()))
+                how = 2;
+        }
+        if (how == 0)
             continue;
-        const int shape = getCellShapeType(cell);
-        const QVector<qint64>& sizes = getShapeTypeFacePointCountList()[shape];
-        elements.addSides(cell, kind, on, getShapeTypeFacePointIndexList()[shape].constData(), sizes.constData(),
-                          sizes.size(), [record](qint64 m) { return record->pPoints[m] + record->nIndexOffset; });
+        cut[size_t(cell)] = how;
+        edgeTotal += getShapeTypeEdgeCountList()[getCellShapeType(cell)];
+        ++cutCells;
     }
-    for (qint64 cell : elements.takenTouching())
-        take(cell, 2);
 
-    SCutResult result{points, ijkA, ijkB, factors, triangles, polygons, {}, {}};
+    SCutResult result{points, ijkA, ijkB, factors, triangles, polygons, {}, {}, {}};
     result.begin(edgeTotal, cutCells);
     const DVector3D normal(plane[0], plane[1], plane[2]);
     QVector<IntersectedPoint> found;
@@ -337,9 +320,9 @@ qint64 CGridCGNS::calculatePlaneIntersection(const double* plane, QVector<DVecto
                         record->pPoints[edges[e + 1]] + record->nIndexOffset, found);
         }
         sortPointsCounterClockwise(found, normal);
-        result.addPolygon(found, cut[size_t(cell)] == 2, set.ownFaces);
+        result.addPolygon(found, cut[size_t(cell)] == 2);
     }
-    result.finish(capacity, count, pointData, ijkAData, ijkBData, factorData);
+    result.finish(capacity, count, pointData, ijkAData, ijkBData, factorData, plane, set, planeCutTolerance());
     return 0;
 }
 
@@ -355,9 +338,8 @@ qint64 CGridCGNS::calculatePlaneIntersectionOnBc(const double* plane, QVector<DV
     ensureLoaded();
     const double tolerance =
         SPlaneCutSet::valueTolerance(set.tolerance >= 0.0 ? set.tolerance : planeCutTolerance(), plane);
-    // Per ring: 0 not cut, 1 cut, 2 cut for a side on the plane that no other ring has.
+    // Per ring: 0 not cut, 1 cut, 2 cut for a side on the plane it gives from above.
     std::vector<char> cut(size_t(bcPolygons.size()), 0);
-    CCutElements elements;
     std::vector<double> values;
     std::vector<char> on;
     std::vector<qint64> edges;
@@ -366,18 +348,16 @@ qint64 CGridCGNS::calculatePlaneIntersectionOnBc(const double* plane, QVector<DV
         planeValues(plane, tolerance, ring.constData(), ring.size(), 0, values);
         const CCutElements::Kind_e kind = CCutElements::kindOf(values.data(), ring.size(), on);
         cut[size_t(n)] = kind == CCutElements::Cut || kind == CCutElements::InPlane ? 1 : 0;
-        if (std::count(on.begin(), on.end(), 1) < 2)
+        if (kind != CCutElements::Touching || std::count(on.begin(), on.end(), 1) < 2)
             continue;
         // The ring's edges, (r[i - 1], r[i]) and last (r[n - 1], r[0]).
         edges.clear();
         for (int i = 1; i <= ring.size(); ++i)
             edges.insert(edges.end(), {qint64(i - 1), qint64(i % ring.size())});
         const std::vector<qint64> sizes(size_t(ring.size()), 2);
-        elements.addSides(n, kind, on, edges.data(), sizes.data(), ring.size(),
-                          [&ring](qint64 m) { return ring[int(m)]; });
+        if (CCutElements::hasSideOnPlane(on, edges.data(), sizes.data(), ring.size()))
+            cut[size_t(n)] = 2;
     }
-    for (qint64 n : elements.takenTouching())
-        cut[size_t(n)] = 2;
     QVector<int> cutPolygons;
     qint64 edgeTotal = 0;
     for (int n = 0; n < bcPolygons.size(); ++n) {
@@ -387,7 +367,7 @@ qint64 CGridCGNS::calculatePlaneIntersectionOnBc(const double* plane, QVector<DV
         }
     }
 
-    SCutResult result{points, ijkA, ijkB, factors, triangles, polygons, {}, {}};
+    SCutResult result{points, ijkA, ijkB, factors, triangles, polygons, {}, {}, {}};
     result.begin(edgeTotal, cutPolygons.size());
     QVector<IntersectedPoint> found;
     for (int n : cutPolygons) {
@@ -396,8 +376,8 @@ qint64 CGridCGNS::calculatePlaneIntersectionOnBc(const double* plane, QVector<DV
         for (int i = 1; i <= ring.size() && ring.size() > 1; ++i)
             cutEdge(plane, tolerance, ring[i - 1], ring[i % ring.size()], found);
         if (!found.isEmpty())
-            result.addPolygon(found, cut[size_t(n)] == 2, set.ownFaces);
+            result.addPolygon(found, cut[size_t(n)] == 2);
     }
-    result.finish(capacity, count, pointData, ijkAData, ijkBData, factorData);
+    result.finish(capacity, count, pointData, ijkAData, ijkBData, factorData, plane, set, planeCutTolerance());
     return 0;
 }

@@ -4,22 +4,20 @@
 
 #include <cmath>
 
-// The one rule of every plane cut, structured or unstructured, for what lies
-// on the plane, and what the cut of one grid shares with the cuts of the other
-// grids a plane cuts together (the zones of a case, the blocks of a file, the
-// parts of a split grid): a face lying on the plane belongs to the cell below
-// it, wherever that cell lies, and is taken from its own cell only where no
-// cell lies below it.
+// What every plane cut, structured or unstructured, shares with the cuts of
+// the other grids a plane cuts together (the zones of a case, the blocks of a
+// file, the parts of a split grid): one rule for what lies on the plane, and
+// the faces on the plane it took from a cell above, which count only where no
+// cell of the set lies below them (CPlaneCutCover).
 struct SPlaneCutSet
 {
     // Points within this distance lie on the plane; below 0, the grid's own
     // distance (toleranceFor the box of the grid).
     double tolerance = -1.0;
     // When given, receives the positions in the cut's polygon list of the faces
-    // lying on the plane that the cut took from their own cell above the plane,
-    // for want of a cell below it in the grid: the cut of a set keeps such a
-    // face only where no grid of the set has it from a cell below.
-    QVector<qint64>* ownFaces = nullptr;
+    // on the plane that cells reaching nowhere below it gave (faces from above),
+    // for the set to decide on; else the cut decides on them over itself.
+    QVector<qint64>* facesFromAbove = nullptr;
 
     // The tolerance for grids whose box has that diagonal: round-off in points
     // and plane values lies far below it, grid spacings far above.

@@ -7,6 +7,7 @@
 
 #include "core/CByteWriter.h"
 #include "core/DVector4D.h"
+#include "core/DMatrix4x4.h"
 #include "selection/CCoordinateSurfaceSelectable.h"
 #include "selection/CPlaneIntersector.h"
 #include "selection/CSurfaceSelectable.h"
@@ -102,15 +103,22 @@ TEST_F(CoordinateSurfaceTest, CutsTheExaminedSelectablesLazily)
     emit SimulationManager()->SignalSimulationTimeChanged(2, simulation());
     EXPECT_EQ(intersector->getNotRefreshedPointCloudCount(), 0);
     EXPECT_EQ(updates.count(), 0);
-    // A changed examined selectable is cut again, and the surface announces the change in turn.
+    // An examined selectable announced without a change that can move its cut (a colour) is not cut again.
+    SelectableManager()->updateSelectable(m_pMain.get());
+    EXPECT_EQ(intersector->getNotRefreshedPointCloudCount(), 0);
+    EXPECT_EQ(updates.count(), 1);
+    // A moved one is cut again, and the surface announces the change in turn.
+    DMatrix4x4 move;
+    move(0, 3) = 0.5;
+    m_pBlock->setGridTransform(move);
     SelectableManager()->updateSelectable(m_pMain.get());
     EXPECT_EQ(intersector->getNotRefreshedPointCloudCount(), 1);
-    EXPECT_EQ(updates.count(), 2);
+    EXPECT_EQ(updates.count(), 3);
     intersector->refreshPointClouds();
     // Another value outdates every cloud and announces the owner.
     intersector->setPlane(DVector3D(2, 0, 0), 9.0);
     EXPECT_EQ(intersector->getNotRefreshedPointCloudCount(), 1);
-    EXPECT_EQ(updates.count(), 3);
+    EXPECT_EQ(updates.count(), 4);
     intersector->refreshPointClouds();
     EXPECT_EQ(intersector->getIntersectCount(), 0);
 }

@@ -392,6 +392,14 @@ TEST_F(BlockSetCutTest, AFaceOnThePlaneCountsOnceOverTheBlocks)
         const DVector3D p = baseNode(i, j, k);
         return DVector3D(std::cos(turn) * p.x - std::sin(turn) * p.y, std::sin(turn) * p.x + std::cos(turn) * p.y, p.z);
     };
+    // Nodes evenly over a box.
+    const auto box = [](const DVector3D& lo, const DVector3D& hi, const IVector3D& n) {
+        return std::pair<IVector3D, Coordinates>(n, [lo, hi, n](qint64 i, qint64 j, qint64 k) {
+            const DVector3D f(double(i - 1) / double(n.i - 1), double(j - 1) / double(n.j - 1),
+                              double(k - 1) / double(n.k - 1));
+            return DVector3D(lo.x + f.x * (hi.x - lo.x), lo.y + f.y * (hi.y - lo.y), lo.z + f.z * (hi.z - lo.z));
+        });
+    };
     // Integral of s over x in [0.5, 1.5] (both sides of the ring's cut), z in [0, 1].
     const double ringIntegral = 2.0 * (1.0 + (1.5 * 1.5 * 1.5 - 0.5 * 0.5 * 0.5) / 3.0);
     struct SCase
@@ -453,6 +461,31 @@ TEST_F(BlockSetCutTest, AFaceOnThePlaneCountsOnceOverTheBlocks)
          4.0,
          4.0 + 1.0 / 3.0,
          1024},
+        {"two zones whose nodes on the face do not coincide",
+         {box(DVector3D(-2, -1, 0), DVector3D(0, 1, 2), IVector3D(17, 17, 17)),
+          box(DVector3D(0, -1, 0), DVector3D(2, 1, 2), IVector3D(9, 13, 11))},
+         DVector3D(1, 0, 0),
+         0.0,
+         4.0,
+         4.0,
+         1024},
+        {"the same, the coarse zone below the face",
+         {box(DVector3D(-2, -1, 0), DVector3D(0, 1, 2), IVector3D(9, 13, 11)),
+          box(DVector3D(0, -1, 0), DVector3D(2, 1, 2), IVector3D(17, 17, 17))},
+         DVector3D(1, 0, 0),
+         0.0,
+         4.0,
+         4.0,
+         480},
+        {"three zones of their own nodes meeting on z = 0",
+         {box(DVector3D(-1, 0, -1), DVector3D(0, 1, 0), IVector3D(5, 9, 5)),
+          box(DVector3D(0, 0, -1), DVector3D(1, 1, 0), IVector3D(7, 6, 4)),
+          box(DVector3D(-1, 0, 0), DVector3D(1, 1, 1), IVector3D(11, 8, 6))},
+         DVector3D(0, 0, 1),
+         0.0,
+         2.0,
+         8.0 / 3.0,
+         248},
     };
     for (const SCase& c : cases) {
         // Each case's blocks are new items; those of cases before are no subjects.

@@ -671,14 +671,16 @@ std::unique_ptr<CCellGrid> hexahedra(CTestGridReader& reader, const IVector3D& s
     return std::make_unique<CCellGrid>(reader, points, cells);
 }
 
-// A cut of a whole grid under a set's tolerance (below 0: the grid's own), listing its own faces.
-SCut cutWhole(IGrid& grid, const double* plane, const IVector3D& size, double tolerance, QVector<qint64>& own)
+// A cut of a whole grid under a set's tolerance (below 0: the grid's own), listing its faces
+// from above for a set when given a list, else deciding on them itself.
+SCut cutWhole(IGrid& grid, const double* plane, const IVector3D& size, double tolerance,
+              QVector<qint64>* fromAbove = nullptr)
 {
     const qint64 lo[3] = {1, 1, 1};
     const qint64 hi[3] = {size.i, size.j, size.k};
     SPlaneCutSet set;
     set.tolerance = tolerance;
-    set.ownFaces = &own;
+    set.facesFromAbove = fromAbove;
     SCut c;
     c.added = grid.calculatePlaneIntersection(plane, c.points, c.ijkA, c.ijkB, c.factors, c.triangles, c.polygons,
                                               c.edges, lo, lo, hi, c.capacity, c.count, c.edgeCapacity, c.edgeCount,
@@ -701,20 +703,20 @@ TEST(PlaneCutOnNodes, ANodePlaneMetToRoundOffCutsAsAnExactOne)
     const double planes[][4] = {{c, s, 0, 0}, {c, s, 0, -0.5}, {s, -c, 0, -0.25}};
     for (const auto& plane : planes) {
         for (IGrid* grid : {static_cast<IGrid*>(structured.get()), static_cast<IGrid*>(&cells->grid)}) {
-            QVector<qint64> own;
-            const SCut cut = cutWhole(*grid, plane, g_Turned, -1.0, own);
+            const SCut cut = cutWhole(*grid, plane, g_Turned, -1.0);
             const SCover got = cover(cut);
             EXPECT_EQ(got.points, 256) << plane[3] << " " << grid->getGridType();
             EXPECT_NEAR(got.area, 4.0, 1e-12) << plane[3];
-            EXPECT_TRUE(own.isEmpty());
         }
     }
 }
 
-// A face on the plane that a cell reaching nowhere below takes (at the low end
-// of the block) is listed as its own; the faces of cells below are not. A
-// set's tolerance decides what lies on the plane in place of the grid's own.
-TEST(PlaneCutOnNodes, FacesTakenFromTheirOwnCellAreListed)
+// A face on the plane that a cell reaching nowhere below gives is listed as
+// a face from above, at the low end of the block and inside it alike; the
+// faces of cells below are not. A set's tolerance decides what lies on the
+// plane in place of the grid's own. Without a list the cut decides on its
+// faces from above itself: each face counts once.
+TEST(PlaneCutOnNodes, FacesFromAboveAreListed)
 {
     auto structured = makeMemoryGrid(g_Block, blockNode);
     CTestGridReader reader;
@@ -724,29 +726,32 @@ TEST(PlaneCutOnNodes, FacesTakenFromTheirOwnCellAreListed)
         const char* name;
         double plane[4];
         double tolerance;
-        int own;
-        qint64 points;
+        int listed;
+        qint64 points; // with the faces from above
     } cases[] = {
         {"x = -1, the low face, its cells above", {1, 0, 0, 1}, -1.0, 400, 1600},
         {"x = -1 seen from the other side: its cells below", {-1, 0, 0, -1}, -1.0, 0, 1600},
         {"x = 1, the high face, its cells below", {1, 0, 0, -1}, -1.0, 0, 1600},
-        {"x = 0 inside", {1, 0, 0, 0}, -1.0, 0, 1600},
+        {"x = 0 inside, a face from each side", {1, 0, 0, 0}, -1.0, 400, 3200},
         {"1e-7 off the low face, within the set's tolerance", {1, 0, 0, 1.0 - 1e-7}, 1e-6, 400, 1600},
         {"1e-7 off the low face, beyond the grid's own", {1, 0, 0, 1.0 - 1e-7}, -1.0, 0, 1600},
     };
     for (const SCase& c : cases) {
         for (IGrid* grid : {static_cast<IGrid*>(structured.get()), static_cast<IGrid*>(&cells->grid)}) {
-            QVector<qint64> own;
-            const SCut cut = cutWhole(*grid, c.plane, g_Block, c.tolerance, own);
-            EXPECT_EQ(own.size(), c.own) << c.name << " " << grid->getGridType();
+            QVector<qint64> listed;
+            const SCut cut = cutWhole(*grid, c.plane, g_Block, c.tolerance, &listed);
+            EXPECT_EQ(listed.size(), c.listed) << c.name << " " << grid->getGridType();
             EXPECT_EQ(cut.points.size(), c.points) << c.name << " " << grid->getGridType();
-            EXPECT_NEAR(cover(cut).area, 4.0, 1e-9) << c.name;
-            for (qint64 polygon : own) {
+            EXPECT_NEAR(cover(cut).area, 4.0 * double(c.points) / 1600.0, 1e-9) << c.name;
+            for (qint64 polygon : listed) {
                 ASSERT_LT(polygon, cut.polygons.size());
                 EXPECT_EQ(cut.polygons[int(polygon)].size(), 4);
                 for (qint64 p : cut.polygons[int(polygon)])
-                    EXPECT_NEAR(cut.points[int(p)].x, -1.0, 1e-6) << c.name;
+                    EXPECT_NEAR(cut.points[int(p)].x, -c.plane[3] / c.plane[0], 1e-6) << c.name;
             }
+            const SCut decided = cutWhole(*grid, c.plane, g_Block, c.tolerance);
+            EXPECT_EQ(decided.points.size(), 1600) << c.name << " " << grid->getGridType();
+            EXPECT_NEAR(cover(decided).area, 4.0, 1e-9) << c.name;
         }
     }
 }

@@ -2,8 +2,9 @@
 // Analyze... > Pelmo in the real main window, dragged from the items panel
 // onto a Flux Integration table: the table reads the exact area, integrals
 // and flux of cuts of hexahedra and of tetrahedra, and of a grid split over
-// two files cut where they meet, which counts the face they share once; a
-// block moved by a transform dock is cut where it lies.
+// two files cut where they meet, which counts the face they share once
+// whether their nodes there coincide or not; a block moved by a transform
+// dock is cut where it lies.
 
 #include "modules/pelmo/CPelmoWindowFixture.h"
 
@@ -31,19 +32,20 @@
 namespace
 {
 // A zone of the box x in [x0, x0 + 0.5 (nx - 1)], y in [-1, 1], z in [0, 2] with
-// nodes 0.5 apart, of hexahedra or of six tetrahedra per hexahedron, with the
-// node values R = 1 + x, U = 2, V = 1 and W = 3.
-SCGNSZone boxZone(double x0, int nx, bool tetrahedra)
+// nodes 0.5 apart in x and across nodes in y and z, of hexahedra or of six
+// tetrahedra per hexahedron, with the node values R = 1 + x, U = 2, V = 1 and W = 3.
+SCGNSZone boxZone(double x0, int nx, bool tetrahedra, int across = 5)
 {
-    const int ny = 5, nz = 5;
+    const int ny = across, nz = across;
+    const double step = 2.0 / double(across - 1);
     SCGNSZone zone;
     QVector<double> r;
     for (int k = 0; k < nz; ++k)
         for (int j = 0; j < ny; ++j)
             for (int i = 0; i < nx; ++i) {
                 zone.x.append(x0 + 0.5 * i);
-                zone.y.append(-1.0 + 0.5 * j);
-                zone.z.append(0.5 * k);
+                zone.y.append(-1.0 + step * j);
+                zone.z.append(step * k);
                 r.append(1.0 + zone.x.last());
             }
     const auto number = [&](int i, int j, int k) { return 1 + i + nx * (j + ny * k); };
@@ -193,6 +195,12 @@ TEST_F(CPelmoCutWindowTest, UnstructuredCutsReadTheirExactValuesInTheFluxTable)
         {"tetrahedra on a node plane", {boxZone(-1.0, 5, true)}, 0.5},
         {"a grid split over two files, where they meet", {boxZone(-1.0, 3, false), boxZone(0.0, 3, false)}, 0.0},
         {"a grid split over two files, beside the split", {boxZone(-1.0, 3, false), boxZone(0.0, 3, false)}, 0.25},
+        {"a grid split over two files whose nodes on the face differ",
+         {boxZone(-1.0, 3, false), boxZone(0.0, 3, false, 4)},
+         0.0},
+        {"the same, the coarse file below the face", {boxZone(-1.0, 3, false, 3), boxZone(0.0, 3, true)}, 0.0},
+        {"tetrahedra below the face, hexahedra above", {boxZone(-1.0, 3, true), boxZone(0.0, 3, false)}, 0.0},
+        {"the outer face of a split grid", {boxZone(-1.0, 3, false), boxZone(0.0, 3, false, 4)}, -1.0},
     };
     showWindow();
     int made = 0;

@@ -1,9 +1,11 @@
 // A coordinate surface over the blocks of a PLOT3D file analysed in the real
 // main window, dragged from the items panel onto a Flux Integration table: a
 // face lying on the plane counts once over all blocks (two blocks meeting on
-// it side by side, mirrored or stacked, the two sides of an O-grid's seam) and
-// a node plane of a turned block cuts as an exact one; the table reads the
-// exact area, integral and flux.
+// it side by side, mirrored or stacked, whether their nodes there coincide or
+// not, three blocks meeting on it, the two sides of an O-grid's seam), a face
+// over holes counts from the block beyond them, and a node plane of a turned
+// block cuts as an exact one; the table reads the exact area, integral and
+// flux.
 
 #include "modules/plot3d/CPlot3DWindowFixture.h"
 
@@ -13,15 +15,34 @@
 #include "common/Plot3DFixtures.h"
 #include "data/variable/CVariableManager.h"
 #include "framework/IAnalyzeItemService.h"
+#include "core/CTransform.h"
+#include "core/DMatrix4x4.h"
+#include "framework/CItem.h"
+#include "framework/CSelectableManager.h"
+#include "framework/CSimulationManager.h"
+#include "framework/ISimulation.h"
 #include "selection/CCoordinateSurfaceSelectable.h"
 #include "selection/CPlaneIntersector.h"
+#include "selection/CSelectable.h"
 #include "ui/AnalysisItemsInWindow.h"
+
+#include <QLineEdit>
 
 #include <cmath>
 #include <functional>
 
 namespace
 {
+// A block of n nodes evenly over the box [lo, hi].
+CPlot3DWindowFixture::SBlock box(const DVector3D& lo, const DVector3D& hi, const IVector3D& n)
+{
+    return {n, [lo, hi, n](qint64 i, qint64 j, qint64 k) {
+                const double s = double(i - 1) / double(n.i - 1), t = double(j - 1) / double(n.j - 1);
+                const double u = double(k - 1) / double(n.k - 1);
+                return DVector3D(lo.x + s * (hi.x - lo.x), lo.y + t * (hi.y - lo.y), lo.z + u * (hi.z - lo.z));
+            }};
+}
+
 // Node (i, j, k) of a 9 x 9 x 9 block over x, y in [-1, 1] and z in [0, 2].
 const IVector3D g_Base(9, 9, 9);
 DVector3D baseNode(qint64 i, qint64 j, qint64 k)
@@ -45,6 +66,39 @@ protected:
         CPlot3DWindowFixture::TearDown();
         setAnalyzeItemService(nullptr);
     }
+    // A new coordinate surface over every block of the simulation on the plane, dragged from
+    // the items panel onto a new Flux Integration table of R and (RU, RV, RW); its cut and the
+    // table shown.
+    void showFluxTable(qint64 simulation, const DVector3D& normal, double value, CPlaneIntersector*& cutter,
+                       const QTableWidget*& table) const
+    {
+        const qint64 view = m_pWindow->getActiveViewId();
+        QAction* coordinate = moduleAction("Coordinate Surface");
+        ASSERT_TRUE(coordinate);
+        coordinate->trigger();
+        const QVector<ISelectable*> surfaces = SelectableManager()->getSelectableList(view, simulation, 2, false);
+        ASSERT_EQ(surfaces.size(), 1);
+        auto* surface = dynamic_cast<CCoordinateSurfaceSelectable*>(surfaces.first());
+        ASSERT_TRUE(surface);
+        cutter = surface->getPlaneIntersector();
+        cutter->setPlane(normal, value);
+
+        CAnalyzeItem* item = createAnalyzeItem(m_pWindow.get(), "Table", "Flux Integration", AnalyzeItem_FluxTable);
+        ASSERT_NE(item, nullptr);
+        const std::unique_ptr<QMimeData> drag = itemPanelDrag(view, simulation, surface);
+        ASSERT_TRUE(drag);
+        ASSERT_TRUE(item->dragEnterEvent(drag.get()));
+        item->dropEvent(drag.get());
+        // The scalar R and the velocity (RU, RV, RW), as Select Data chooses them.
+        auto* flux = qobject_cast<CFluxDataFilter*>(
+            DataFilterManager()->getDataFilter(item->getDataSource(0).getDataFilterId()));
+        ASSERT_TRUE(flux);
+        QVector<qint64> variables;
+        for (const char* variable : {"R", "RU", "RV", "RW"})
+            variables.append(VariableManager()->searchVariable(simulation, variable, VariablePosition_Nodes));
+        flux->setFluxDataIdList(variables);
+        table = shownAnalyzeTable(m_pWindow.get(), item);
+    }
 };
 } // namespace
 
@@ -65,12 +119,33 @@ TEST_F(CPlot3DCutWindowTest, AFaceOnThePlaneCountsOnceInTheFluxTable)
         const DVector3D p = baseNode(i, j, k);
         return DVector3D(std::cos(turn) * p.x - std::sin(turn) * p.y, std::sin(turn) * p.x + std::cos(turn) * p.y, p.z);
     };
-    const QPair<IVector3D, Node> left{g_Base, shifted(DVector3D(-1, 0, 0))};
-    const QPair<IVector3D, Node> right{g_Base, shifted(DVector3D(1, 0, 0))};
+    const SBlock left{g_Base, shifted(DVector3D(-1, 0, 0))};
+    const SBlock right{g_Base, shifted(DVector3D(1, 0, 0))};
+    // Blocks meeting on x = 0 whose nodes there do not coincide: fine on the left, coarse on the
+    // right, each also on the other side; y in [-1, 1], z in [0, 2].
+    const IVector3D fine(17, 17, 17), coarse(9, 13, 11);
+    const SBlock fineLeft = box(DVector3D(-2, -1, 0), DVector3D(0, 1, 2), fine);
+    const SBlock coarseRight = box(DVector3D(0, -1, 0), DVector3D(2, 1, 2), coarse);
+    const SBlock coarseLeft = box(DVector3D(-2, -1, 0), DVector3D(0, 1, 2), coarse);
+    const SBlock fineRight = box(DVector3D(0, -1, 0), DVector3D(2, 1, 2), fine);
+    const SBlock coarseMirrored{coarse, [&coarseRight](qint64 i, qint64 j, qint64 k) {
+                                    return coarseRight.node(10 - i, j, k);
+                                }};
+    // The left block's nodes all holes: the right block's face on x = 0 counts.
+    SBlock holes = box(DVector3D(-2, -1, 0), DVector3D(0, 1, 2), g_Base);
+    holes.blank = [](qint64, qint64, qint64) { return qint32(0); };
+    // Blocks meeting on z = 0 over x in [-1, 1], y in [0, 1]: two below side by side and one
+    // above; then two stacked on the left and one on the right with a node plane at z = 0.
+    const SBlock lowLeft = box(DVector3D(-1, 0, -1), DVector3D(0, 1, 0), IVector3D(5, 9, 5));
+    const SBlock lowRight = box(DVector3D(0, 0, -1), DVector3D(1, 1, 0), IVector3D(7, 6, 4));
+    const SBlock high = box(DVector3D(-1, 0, 0), DVector3D(1, 1, 1), IVector3D(11, 8, 6));
+    const SBlock highLeft = box(DVector3D(-1, 0, 0), DVector3D(0, 1, 1), IVector3D(6, 7, 4));
+    const SBlock throughRight = box(DVector3D(0, 0, -1), DVector3D(1, 1, 1), IVector3D(7, 6, 9));
+    const DVector3D x(1, 0, 0), z(0, 0, 1);
     struct SCase
     {
         const char* name;
-        QVector<QPair<IVector3D, Node>> blocks;
+        QVector<SBlock> blocks;
         DVector3D normal;
         double value;
         double area;   // the face's; with R = 1, Int(S * N) is the area times the normal
@@ -93,6 +168,18 @@ TEST_F(CPlot3DCutWindowTest, AFaceOnThePlaneCountsOnceInTheFluxTable)
          0.0,
          4.0,
          256},
+        // The face is counted from the cells below it, whatever the nodes above.
+        {"nodes that do not coincide, on the face", {fineLeft, coarseRight}, x, 0.0, 4.0, 1024},
+        {"nodes that do not coincide, the coarse block left", {coarseLeft, fineRight}, x, 0.0, 4.0, 480},
+        {"nodes that do not coincide, the coarse block mirrored", {fineLeft, coarseMirrored}, x, 0.0, 4.0, 1024},
+        {"nodes that do not coincide, 0.001 right of the face", {fineLeft, coarseRight}, x, 0.001, 4.0, 480},
+        {"nodes that do not coincide, 0.001 left of the face", {fineLeft, coarseRight}, x, -0.001, 4.0, 1024},
+        {"nodes that do not coincide, the outer face x = -2", {fineLeft, coarseRight}, x, -2.0, 4.0, 1024},
+        {"nodes that do not coincide, the outer face x = 2", {fineLeft, coarseRight}, x, 2.0, 4.0, 480},
+        {"three blocks of their own nodes, two below", {lowLeft, lowRight, high}, z, 0.0, 2.0, 248},
+        {"the face of two stacked, a node plane of the third", {lowLeft, highLeft, throughRight}, z, 0.0, 2.0, 248},
+        // The holes' faces stay drawn, the right block's faces count.
+        {"the cells below are holes", {holes, coarseRight}, x, 0.0, 4.0, 256 + 480},
     };
     build();
     showWindow(1200, 800);
@@ -103,36 +190,11 @@ TEST_F(CPlot3DCutWindowTest, AFaceOnThePlaneCountsOnceInTheFluxTable)
         writeFiles(name, c.blocks);
         const qint64 simulation = analyse(name, c.blocks.size());
         ASSERT_NE(simulation, -1) << c.name;
-        const qint64 view = m_pWindow->getActiveViewId();
-
-        QAction* coordinate = moduleAction("Coordinate Surface");
-        ASSERT_TRUE(coordinate);
-        coordinate->trigger();
-        const QVector<ISelectable*> surfaces = SelectableManager()->getSelectableList(view, simulation, 2, false);
-        ASSERT_EQ(surfaces.size(), 1) << c.name;
-        auto* surface = dynamic_cast<CCoordinateSurfaceSelectable*>(surfaces.first());
-        ASSERT_TRUE(surface);
-        CPlaneIntersector* cutter = surface->getPlaneIntersector();
+        const QTableWidget* table = nullptr;
+        CPlaneIntersector* cutter = nullptr;
+        showFluxTable(simulation, c.normal, c.value, cutter, table);
+        ASSERT_TRUE(cutter && table) << c.name;
         EXPECT_EQ(cutter->getSubjectIdList().size(), c.blocks.size()) << c.name;
-        cutter->setPlane(c.normal, c.value);
-
-        CAnalyzeItem* item = createAnalyzeItem(m_pWindow.get(), "Table", "Flux Integration", AnalyzeItem_FluxTable);
-        ASSERT_NE(item, nullptr);
-        const std::unique_ptr<QMimeData> drag = itemPanelDrag(view, simulation, surface);
-        ASSERT_TRUE(drag) << c.name;
-        ASSERT_TRUE(item->dragEnterEvent(drag.get()));
-        item->dropEvent(drag.get());
-        // The scalar R and the velocity (RU, RV, RW), as Select Data chooses them.
-        auto* flux = qobject_cast<CFluxDataFilter*>(
-            DataFilterManager()->getDataFilter(item->getDataSource(0).getDataFilterId()));
-        ASSERT_TRUE(flux);
-        QVector<qint64> variables;
-        for (const char* variable : {"R", "RU", "RV", "RW"})
-            variables.append(VariableManager()->searchVariable(simulation, variable, VariablePosition_Nodes));
-        flux->setFluxDataIdList(variables);
-
-        const QTableWidget* table = shownAnalyzeTable(m_pWindow.get(), item);
-        ASSERT_TRUE(table);
         ASSERT_EQ(table->rowCount(), 1) << c.name;
         const DVector3D n = c.normal.normalized();
         const double integral[3] = {c.area * n.x, c.area * n.y, c.area * n.z};
@@ -146,4 +208,66 @@ TEST_F(CPlot3DCutWindowTest, AFaceOnThePlaneCountsOnceInTheFluxTable)
         // What is drawn: the face's cells once.
         EXPECT_EQ(cutter->getIntersectCount(), c.points) << c.name;
     }
+}
+
+// A change of a block the cut reads that cannot move the cut (its colour
+// variable, typed in the window's scalar field) recomputes no cut and leaves
+// the table as it is; moving the block cuts it again.
+TEST_F(CPlot3DCutWindowTest, AColourChangeOfABlockRecomputesNoCut)
+{
+    build();
+    showWindow(1200, 800);
+    writeFiles("colour", {box(DVector3D(-2, -1, 0), DVector3D(0, 1, 2), IVector3D(17, 17, 17)),
+                          box(DVector3D(0, -1, 0), DVector3D(2, 1, 2), IVector3D(9, 13, 11))});
+    const qint64 simulation = analyse("colour", 2);
+    ASSERT_NE(simulation, -1);
+    const QTableWidget* table = nullptr;
+    CPlaneIntersector* cutter = nullptr;
+    showFluxTable(simulation, DVector3D(1, 0, 0), 0.0, cutter, table);
+    ASSERT_TRUE(cutter && table);
+    ASSERT_EQ(table->rowCount(), 1);
+    EXPECT_NEAR(tableText(table, 0, "Area").toDouble(), 4.0, 5e-3);
+    EXPECT_EQ(cutter->getIntersectCount(), 1024);
+    const quint64 revision = cutter->getPointCloudRevision();
+
+    const qint64 view = m_pWindow->getActiveViewId();
+    const QVector<qint64> blocks = cutter->getExaminedIdList();
+    ASSERT_EQ(blocks.size(), 2);
+    ISelectable* left = SelectableManager()->getSelectable(view, simulation, blocks.at(0));
+    ASSERT_TRUE(left);
+    const qint64 owner = SelectableManager()->getSelectableList(view, simulation, 2, false).value(0)->getSelectableId();
+    SelectableManager()->selectOnly(view, simulation, left);
+    QVector<qint64> announced;
+    const QMetaObject::Connection heard =
+        QObject::connect(SelectableManager(), &CSelectableManager::SignalUpdateSelectable,
+                         [&announced](ISelectable* s) { announced.append(s ? s->getSelectableId() : -1); });
+    auto* field = m_pWindow->findChild<QLineEdit*>("m_pScalarField");
+    ASSERT_TRUE(field);
+    field->setText("RU");
+    emit field->editingFinished();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dynamic_cast<CSelectable*>(left)->getScalarVariable(),
+              VariableManager()->searchVariable(simulation, "RU", VariablePosition_Nodes));
+    // The block was announced; the cut was not, and is not cut again when the table reads it.
+    EXPECT_TRUE(announced.contains(left->getSelectableId()));
+    EXPECT_FALSE(announced.contains(owner));
+    EXPECT_EQ(cutter->getNotRefreshedPointCloudCount(), 0);
+    EXPECT_EQ(cutter->getPointCloudRevision(), revision);
+    EXPECT_NEAR(tableText(table, 0, "Area").toDouble(), 4.0, 5e-3);
+
+    // Moved 0.5 away from the face, the left block leaves it to the right block's faces.
+    announced.clear();
+    DMatrix4x4 move;
+    move(0, 3) = -0.5;
+    CTransform transform;
+    transform.setMatrix(move);
+    const CItem* item = SimulationManager()->getSimulation(simulation)->getItem(left->getItemId(), -1);
+    ASSERT_TRUE(item);
+    const_cast<CItem*>(item)->transformItem(transform, true);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(announced.contains(owner));
+    EXPECT_NEAR(tableText(table, 0, "Area").toDouble(), 4.0, 5e-3);
+    EXPECT_NE(cutter->getPointCloudRevision(), revision);
+    EXPECT_EQ(cutter->getIntersectCount(), 480);
+    QObject::disconnect(heard);
 }
