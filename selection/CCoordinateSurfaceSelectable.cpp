@@ -185,6 +185,8 @@ void CCoordinateSurfaceSelectable::SlotSelectableChanged(ISelectable* selectable
     if (index < 0 || selectable == this || m_bRelaying)
         return;
     m_pPlaneIntersector->setIsPointCloudRefreshed(index, false);
+    // The plane travels over what it cuts where that lies now.
+    m_pPlaneIntersector->followPlaneRange();
     // The cut changed with what it cuts: what reads the cut hears it as from the cut itself
     // (once: two surfaces that cut each other do not pass it back and forth).
     const QScopedValueRollback<bool> relaying(m_bRelaying, true);
@@ -197,4 +199,5 @@ void CCoordinateSurfaceSelectable::SlotSimulationTimeChanged(qint64 viewId, qint
     if (!m_pPlaneIntersector || viewId != getViewId() || simulationId != getSimulationId())
         return;
     m_pPlaneIntersector->setTimeCode(currentTimeCode());
+    m_pPlaneIntersector->followPlaneRange();
 }
