@@ -187,6 +187,8 @@ void CCoordinateSurfaceSelectable::SlotSelectableChanged(ISelectable* selectable
     // A change that cannot move the cut (a colour) leaves it, and what reads it, as it is.
     if (!m_pPlaneIntersector->takeExaminedChange(index))
         return;
+    // The plane travels over what it cuts where that lies now.
+    m_pPlaneIntersector->followPlaneRange();
     // The cut changed with what it cuts: what reads the cut hears it as from the cut itself
     // (once: two surfaces that cut each other do not pass it back and forth).
     const QScopedValueRollback<bool> relaying(m_bRelaying, true);
@@ -199,4 +201,5 @@ void CCoordinateSurfaceSelectable::SlotSimulationTimeChanged(qint64 viewId, qint
     if (!m_pPlaneIntersector || viewId != getViewId() || simulationId != getSimulationId())
         return;
     m_pPlaneIntersector->setTimeCode(currentTimeCode());
+    m_pPlaneIntersector->followPlaneRange();
 }

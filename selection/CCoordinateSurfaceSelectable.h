@@ -56,9 +56,10 @@ public:
 public slots:
     // A deleted subject leaves the cut.
     void SlotSelectableDeleted(ISelectable* selectable);
-    // A changed examined selectable is cut again, and the surface announces its own change.
+    // A changed examined selectable is cut again, the plane range follows it with the value
+    // inside, and the surface announces its own change.
     void SlotSelectableChanged(ISelectable* selectable);
-    // A new time code of this view and simulation reaches the cut.
+    // A new time code of this view and simulation reaches the cut, whose range follows it.
     void SlotSimulationTimeChanged(qint64 viewId, qint64 simulationId);
 
 private:

@@ -443,13 +443,21 @@ double CPlaneIntersector::getScalar(qint64 variableId, qint64 examinedIndex, qin
 
 QString CPlaneIntersector::cutNote() const
 {
+    const DVector3D unit = m_Normal.normalized();
+    const double tolerance = qMax(m_CutSet.cutTolerance(), 0.0);
     for (int k = 0; k < m_nExaminedIdList.size(); ++k) {
         // A cloud with triangles has been cut.
         const CSelectable* selectable =
             m_Triangles.at(k).isEmpty() ? findSelectable(m_nExaminedIdList.at(k)) : nullptr;
         const QString note = selectable ? selectable->getPlaneCutNote(m_dTimeCode) : QString();
-        if (!note.isEmpty())
-            return note;
+        if (note.isEmpty())
+            continue;
+        // A grid the plane does not reach adds nothing to the cut, made or not.
+        const QPointF reach = selectable->calculatePlaneNormalRange(unit, m_dTimeCode);
+        if (reach.x() <= reach.y() &&
+            (m_dPlaneValue < reach.x() - tolerance || m_dPlaneValue > reach.y() + tolerance))
+            continue;
+        return note;
     }
     return QString();
 }

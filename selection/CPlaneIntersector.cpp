@@ -198,8 +198,16 @@ void CPlaneIntersector::initializeBySubjects()
 {
     if (m_nSubjectIdList.isEmpty())
         return;
-    const DVector3D minimum = SelectableManager()->getSelectableMinXYZ(m_nSubjectIdList);
-    const DVector3D maximum = SelectableManager()->getSelectableMaxXYZ(m_nSubjectIdList);
+    DVector3D minimum = SelectableManager()->getSelectableMinXYZ(m_nSubjectIdList);
+    DVector3D maximum = SelectableManager()->getSelectableMaxXYZ(m_nSubjectIdList);
+    if (minimum.x > maximum.x) {
+        // Subjects not drawn yet show no box: the box of what their cut reaches stands in.
+        const QPointF x = calculatePlaneRange(DVector3D(1, 0, 0));
+        const QPointF y = calculatePlaneRange(DVector3D(0, 1, 0));
+        const QPointF z = calculatePlaneRange(DVector3D(0, 0, 1));
+        minimum = DVector3D(x.x(), y.x(), z.x());
+        maximum = DVector3D(x.y(), y.y(), z.y());
+    }
     if (minimum.x > maximum.x)
         return;
     const DVector3D extent = maximum - minimum;
@@ -242,6 +250,15 @@ bool CPlaneIntersector::takeExaminedChange(qint64 examinedIndex)
     m_Footings[int(examinedIndex)] = footing;
     setIsPointCloudRefreshed(examinedIndex, false);
     return true;
+}
+
+void CPlaneIntersector::followPlaneRange()
+{
+    const QPointF range = calculatePlaneRange(m_Normal);
+    if (range.x() > range.y())
+        return;
+    setPlaneRange(range);
+    setPlane(m_Normal, qBound(range.x(), m_dPlaneValue, range.y()));
 }
 
 void CPlaneIntersector::setIsPointCloudRefreshed(qint64 examinedIndex, bool refreshed)

@@ -73,8 +73,12 @@ public:
     void addSubjectId(qint64 subjectId);
     // Drops a subject; refreshes and announces the owner.
     void removeSubjectId(qint64 subjectId);
-    // Puts the plane across the longest extent of the subjects' box, in the middle of its cut range.
+    // Puts the plane across the longest extent of the subjects' box (that of their cut ranges when
+    // they show none), in the middle of its cut range.
     void initializeBySubjects();
+    // Takes the cut range of the examined selectables for the normal as the plane range and brings
+    // the value into it (announcing the owner when the value moves); nothing when nothing can be cut.
+    void followPlaneRange();
     // The selectables a subject stands for in the cut.
     QVector<qint64> extractExaminedIdList(qint64 subjectId) const;
     void addExaminedId(qint64 examinedId);
@@ -127,7 +131,8 @@ private:
     qint64 takingPartItemId(int examinedIndex, const ISimulation* simulation) const;
     // The item of an examined selectable whose values can be read, or -1.
     qint64 valueItemId(int examinedIndex) const;
-    // Why the cut of an examined selectable cannot be had, the first found; empty when every one can.
+    // Why the cut of an examined selectable the plane reaches cannot be had, the first found; empty when
+    // every one can.
     QString cutNote() const;
     // Brings the clouds to the time code and recomputes the outdated ones.
     void bringUpToDate(double timeCode);

@@ -4,10 +4,13 @@
 #include "selection/CSelectable.h"
 
 #include "core/DVector4D.h"
+#include "data/grid/CGridPack.h"
+#include "data/grid/CInterpGrid.h"
 #include "data/grid/CTransformGrid.h"
 #include "data/grid/CUnstructuredGrid.h"
 #include "data/grid/IGrid.h"
 #include "data/io/registry/CGridManager.h"
+#include "data/memory/CMemoryManager.h"
 #include "framework/CDisposer.h"
 #include "framework/CItem.h"
 #include "framework/CSimulationManager.h"
@@ -17,30 +20,85 @@
 
 namespace
 {
-// The placed view of an unstructured grid (one shown away from where it was read), or null.
-const CTransformGrid* placedUnstructured(IGrid* grid)
+// The unstructured grid a grid view shows and where: the point s of the grid as read is shown
+// at matrix s. A view that shows it otherwise has no grid and says why.
+struct SShownUnstructured
 {
-    const auto* placed = dynamic_cast<const CTransformGrid*>(grid);
-    if (!placed || placed->isPassThrough() || !placed->getSource())
-        return nullptr;
-    return dynamic_cast<CUnstructuredGrid*>(placed->getSource()->getSourceGrid()) ? placed : nullptr;
-}
+    enum Problem_e
+    {
+        Shown,
+        Packed,         // several grids answered as one
+        DifferentBlend, // a blend of two time codes whose grids are not the same grid
+    };
+    CUnstructuredGrid* grid = nullptr;
+    DMatrix4x4 matrix;
+    bool placed = false; // the matrix is not the identity
+    Problem_e problem = Shown;
+};
 
-// The unstructured grid a grid shows, placed or not; null for none.
-CUnstructuredGrid* unstructuredOf(IGrid* grid)
+// A grid as a view hands it out: a placement over a grid, or the grid itself.
+SShownUnstructured shownSide(IGrid* grid)
 {
+    SShownUnstructured shown;
     if (!grid)
-        return nullptr;
-    const CTransformGrid* placed = placedUnstructured(grid);
-    return dynamic_cast<CUnstructuredGrid*>(placed ? placed->getSource()->getSourceGrid() : grid->getSourceGrid());
+        return shown;
+    const auto* placed = dynamic_cast<const CTransformGrid*>(grid);
+    if (placed && !placed->isPassThrough() && placed->getSource()) {
+        shown.grid = dynamic_cast<CUnstructuredGrid*>(placed->getSource()->getSourceGrid());
+        shown.matrix = placed->getTransform().m_Matrix;
+        shown.placed = shown.grid != nullptr;
+        return shown;
+    }
+    shown.grid = dynamic_cast<CUnstructuredGrid*>(grid->getSourceGrid());
+    return shown;
 }
 
-// The plane a x + b y + c z + d = 0 of a placed grid x = A s + t taken back to where the grid was
-// read: (a, b, c) = A^T n and d = n . t + w, whose values at the unplaced points are the plane's
-// at the placed ones.
-DVector4D takenBack(const CTransformGrid& placed, const DVector4D& plane)
+// Whether two unstructured grids hold the same nodes: one grid, or two reads of one file.
+bool sameNodes(CUnstructuredGrid& a, CUnstructuredGrid& b)
 {
-    return placed.getTransform().m_Matrix.Transpose().Map(plane);
+    return &a == &b || (a.getFileName() == b.getFileName() && a.getFileIndex() == b.getFileIndex() &&
+                        a.getPointCount() == b.getPointCount());
+}
+
+// The unstructured grid a grid shows and where. A blend of one grid at two time codes shows it
+// at the blend of the two placements, w A s + (1 - w) B s = (w A + (1 - w) B) s.
+SShownUnstructured shownUnstructured(IGrid* grid)
+{
+    if (auto* pack = dynamic_cast<CGridPack*>(grid)) {
+        SShownUnstructured shown;
+        for (IGrid* block : pack->getGridList()) {
+            const SShownUnstructured part = shownUnstructured(block);
+            if (part.grid || part.problem != SShownUnstructured::Shown)
+                shown.problem = SShownUnstructured::Packed;
+        }
+        return shown;
+    }
+    auto* blend = dynamic_cast<CInterpGrid*>(grid);
+    if (!blend)
+        return shownSide(grid);
+    SShownUnstructured first = shownSide(blend->getSource());
+    const SShownUnstructured second = shownSide(blend->getSecondGrid());
+    if (!first.grid && !second.grid)
+        return first;
+    if (!first.grid || !second.grid || !sameNodes(*first.grid, *second.grid)) {
+        SShownUnstructured different;
+        different.problem = SShownUnstructured::DifferentBlend;
+        return different;
+    }
+    const double w = blend->getFirstWeight();
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            first.matrix(r, c) = w * first.matrix(r, c) + (1.0 - w) * second.matrix(r, c);
+    first.placed = first.matrix != DMatrix4x4();
+    return first;
+}
+
+// The plane a x + b y + c z + d = 0 of a grid shown at x = A s + t taken back to where the grid
+// was read: (a, b, c) = A^T n and d = n . t + w, whose values at the unplaced points are the
+// plane's at the placed ones.
+DVector4D takenBack(const DMatrix4x4& matrix, const DVector4D& plane)
+{
+    return matrix.Transpose().Map(plane);
 }
 
 // The seven lists of a cut.
@@ -76,11 +134,12 @@ double determinant3(const DMatrix4x4& m)
 }
 
 // Empties the lists, then has call cut the grid (null: nothing) with the plane and the set and
-// trims the lists to what it wrote. A placed unstructured grid is cut where it was read with the
-// plane taken back, so the same cells are cut at the same weights between the grid's own nodes;
-// a given tolerance of values stays that of the placed grid, and the grid's own one scales with
-// it. The points found are then placed. Under a mirror (det A < 0) the order counter-clockwise
-// about A^T n runs clockwise about n, so an oriented cut's polygons and triangles are turned back.
+// trims the lists to what it wrote. An unstructured grid is cut as read; one shown away from there
+// (placed, or blended between two placements) is cut where it was read with the plane taken back,
+// so the same cells are cut at the same weights between the grid's own nodes; a given tolerance of
+// values stays that of the shown grid, and the grid's own one scales with it. The points found are
+// then placed. Under a mirror (det A < 0) the order counter-clockwise about A^T n runs clockwise
+// about n, so an oriented cut's polygons and triangles are turned back.
 template <typename Call>
 void runCut(IGrid* grid, const DVector4D& plane, const SPlaneCutSet& set, bool oriented, const SCutLists& lists,
             Call call)
@@ -95,18 +154,20 @@ void runCut(IGrid* grid, const DVector4D& plane, const SPlaneCutSet& set, bool o
     lists.boundaryPoints.clear();
     if (!grid)
         return;
-    const CTransformGrid* placed = placedUnstructured(grid);
+    const SShownUnstructured shown = shownUnstructured(grid);
+    if (shown.grid)
+        grid = shown.grid;
+    const bool placed = shown.grid && shown.placed;
     DVector4D taken = plane;
     SPlaneCutSet takenSet = set;
     if (placed) {
-        taken = takenBack(*placed, plane);
+        taken = takenBack(shown.matrix, plane);
         const double length = std::sqrt(plane.x * plane.x + plane.y * plane.y + plane.z * plane.z);
         const double takenLength = std::sqrt(taken.x * taken.x + taken.y * taken.y + taken.z * taken.z);
         if (!(takenLength > 0.0))
             return;
         if (set.tolerance >= 0.0)
             takenSet.tolerance = set.tolerance * length / takenLength;
-        grid = placed->getSource()->getSourceGrid();
     }
     const double coefficients[4] = {taken.x, taken.y, taken.z, taken.w};
     SCutCounts counts;
@@ -124,7 +185,7 @@ void runCut(IGrid* grid, const DVector4D& plane, const SPlaneCutSet& set, bool o
     lists.boundaryPoints.resize(int(qBound<qint64>(0, counts.edgeCount, lists.boundaryPoints.size())));
     if (!placed)
         return;
-    const DMatrix4x4& matrix = placed->getTransform().m_Matrix;
+    const DMatrix4x4& matrix = shown.matrix;
     for (DVector3D& point : lists.points)
         point = matrix.Map(point);
     if (!oriented || determinant3(matrix) >= 0.0)
@@ -155,7 +216,7 @@ double CSelectable::currentTimeCode() const
 
 bool CSelectable::isUnstructuredGrid(IGrid* grid)
 {
-    return unstructuredOf(grid) != nullptr;
+    return grid && shownUnstructured(grid).grid != nullptr;
 }
 
 void CSelectable::cutGrid(IGrid* grid, const DVector4D& plane, const IVector3D& ijkMin, const IVector3D& ijkMax,
@@ -163,7 +224,7 @@ void CSelectable::cutGrid(IGrid* grid, const DVector4D& plane, const IVector3D& 
                           QVector<double>& factors, QVector<IVector3D>& triangles, QVector<QVector<qint64>>& polygons,
                           QVector<qint64>& boundaryPoints, const SPlaneCutSet& set)
 {
-    const CUnstructuredGrid* unstructured = unstructuredOf(grid);
+    const CUnstructuredGrid* unstructured = grid ? shownUnstructured(grid).grid : nullptr;
     // A grid read without its cells has nothing to cut.
     IGrid* cut = unstructured && !unstructured->readsCells() ? nullptr : grid;
     const SCutLists lists{points, firstNodes, secondNodes, factors, triangles, polygons, boundaryPoints};
@@ -186,7 +247,7 @@ void CSelectable::cutGridBoundary(IGrid* grid, const DVector4D& plane, const QVe
 {
     const SCutLists lists{points, firstNodes, secondNodes, factors, triangles, polygons, boundaryPoints};
     // Rings keep their edge order wherever the grid lies.
-    runCut(unstructuredOf(grid) ? grid : nullptr, plane, set, false, lists,
+    runCut(isUnstructuredGrid(grid) ? grid : nullptr, plane, set, false, lists,
            [&](IGrid* shown, const double* coefficients, const SPlaneCutSet& taken, SCutCounts& c) {
                static_cast<CUnstructuredGrid*>(shown)->calculatePlaneIntersectionOnBc(
                    coefficients, points, firstNodes, secondNodes, factors, triangles, polygons, boundaryPoints, rings,
@@ -203,11 +264,17 @@ QString CSelectable::getPlaneCutNote(double timeCode) const
     CDisposer disposer;
     IGrid* grid = GridManager()->getTransformGrid(m_nSimulationId, m_nItemId, timeCode);
     disposer.append(grid);
-    const CUnstructuredGrid* unstructured = unstructuredOf(grid);
-    const bool cellless = unstructured && !unstructured->readsCells();
+    const SShownUnstructured shown = grid ? shownUnstructured(grid) : SShownUnstructured();
+    const bool cellless = shown.grid && !shown.grid->readsCells();
     disposer.disposeSelf();
-    return cellless ? QStringLiteral("%1 has no cells to cut: its grid is read without them").arg(item->getFullName())
-                    : QString();
+    const QString name = item->getFullName();
+    if (cellless)
+        return QStringLiteral("%1 has no cells to cut: its grid is read without them").arg(name);
+    if (shown.problem == SShownUnstructured::Packed)
+        return QStringLiteral("%1 is not cut: it is shown as several grids at once").arg(name);
+    if (shown.problem == SShownUnstructured::DifferentBlend)
+        return QStringLiteral("%1 is not cut between two time codes: its grids at them differ").arg(name);
+    return QString();
 }
 
 void CSelectable::calculatePlaneIntersection(double timeCode, DVector4D plane, QVector<DVector3D>& points,
@@ -243,12 +310,15 @@ QPointF CSelectable::calculatePlaneNormalRange(const DVector3D& normal, double t
     IGrid* grid = GridManager()->getTransformGrid(m_nSimulationId, m_nItemId, timeCode);
     disposer.append(grid);
     QPointF range(1, 0);
-    if (const CTransformGrid* placed = placedUnstructured(grid)) {
-        // The placed grid's range is that of the normal taken back over the grid as read.
-        const DVector4D back = takenBack(*placed, DVector4D(normal.x, normal.y, normal.z, 0.0));
-        IGrid* read = placed->getSource()->getSourceGrid();
-        const QPair<double, double> values =
-            read->RangePlaneNormal(DVector3D(back.x, back.y, back.z), read->getIJKMin(), read->getIJKMax());
+    const SShownUnstructured shown = grid ? shownUnstructured(grid) : SShownUnstructured();
+    if (shown.grid) {
+        // The shown grid's range is that of the normal taken back over the grid as read, which
+        // is read first: it may not be yet.
+        const DVector4D back = takenBack(shown.matrix, DVector4D(normal.x, normal.y, normal.z, 0.0));
+        CMemoryManager* memory = MemoryManager();
+        memory->LoadMemoryItem(memory->getMemoryItem(shown.grid->getMemoryItemId(), false));
+        const QPair<double, double> values = shown.grid->RangePlaneNormal(
+            DVector3D(back.x, back.y, back.z), shown.grid->getIJKMin(), shown.grid->getIJKMax());
         range = QPointF(values.first + back.w, values.second + back.w);
     } else if (grid) {
         const QPair<double, double> values = grid->RangePlaneNormal(normal, grid->getIJKMin(), grid->getIJKMax());

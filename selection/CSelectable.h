@@ -283,8 +283,8 @@ protected:
     // The selectable's item in its open simulation, or null.
     CItem* findItem() const;
     // Cuts the IJK box [ijkMin, ijkMax] of the grid with the plane into the seven lists,
-    // which are emptied first and hold exactly what the cut wrote afterwards. An
-    // unstructured grid is cut whole, where it is placed; one read without cells gives nothing.
+    // which are emptied first and hold exactly what the cut wrote afterwards. An unstructured grid is
+    // cut whole where it is shown (placed or time-blended); one read without cells gives nothing.
     static void cutGrid(IGrid* grid, const DVector4D& plane, const IVector3D& ijkMin, const IVector3D& ijkMax,
                         QVector<DVector3D>& points, QVector<IVector3D>& firstNodes, QVector<IVector3D>& secondNodes,
                         QVector<double>& factors, QVector<IVector3D>& triangles, QVector<QVector<qint64>>& polygons,
@@ -298,7 +298,7 @@ protected:
                                 QVector<qint64>& boundaryPoints, const SPlaneCutSet& set = SPlaneCutSet());
     // The current time code of the selectable's simulation in its view (no transient test).
     double currentTimeCode() const;
-    // Whether the grid (or the grid it shows, placed or not) is an unstructured one.
+    // Whether the grid shows one unstructured grid as read, placed, or blended between two placings of it.
     static bool isUnstructuredGrid(IGrid* grid);
 
     // The own drawables; concrete selectables fill it and hand each drawable this selectable.

@@ -13,6 +13,11 @@ public:
     CInterpGrid(IGrid* first, IGrid* second, double firstWeight);
     ~CInterpGrid() override;
 
+    // The second grid, whose points weigh 1 - getFirstWeight().
+    IGrid* getSecondGrid() const { return m_pSecondGrid; }
+    // The weight of the first grid's points.
+    double getFirstWeight() const { return m_dFirstWeight; }
+
     // Destroys the view, which gives both grids back.
     void Dispose() override;
     void initializeGrid() override;

@@ -64,7 +64,25 @@ bool readConditionInfo(int file, int base, int zone, int condition, SCondition& 
                         &normalSize, &normalType, &datasets) == CG_OK;
 }
 
-// One zone of an open file: every zone of every base is read, in the order of the file.
+// Whether a base of an open file holds the volume (cells of dimension 3). Other bases (the
+// boundary surfaces some mesh tools write beside it) are passed over, with a note in the log
+// when a file name is given.
+bool isVolumeBase(int file, int base, const QString& fileName = QString())
+{
+    char name[33] = {0};
+    int cellDimension = 0;
+    int physicalDimension = 0;
+    if (cg_base_read(file, base, name, &cellDimension, &physicalDimension) != CG_OK)
+        return false;
+    if (cellDimension != 3 && !fileName.isEmpty())
+        Debugger()->Debug(QStringLiteral("Base %1 of CGNS file %2 has cells of dimension %3 and is passed over")
+                              .arg(QString::fromUtf8(name), fileName)
+                              .arg(cellDimension),
+                          DebugLevelDetail);
+    return cellDimension == 3;
+}
+
+// One zone of an open file: every zone of every volume base is read, in the order of the file.
 struct SZone
 {
     int base = 0;
@@ -72,10 +90,26 @@ struct SZone
     QString name;
     qint64 vertices = 0;
     qint64 cells = 0;
+    QString fileName; // the file it is read from
 };
 
-// The zones of an open file; false (with a log line) when the bases or zones cannot be counted, or
-// a zone cannot be read or is not unstructured.
+// Whether flow solution 1 of a zone holds a field of the name (UTF-8).
+bool zoneHasField(int file, const SZone& zone, const QByteArray& field)
+{
+    int fields = 0;
+    if (cg_nfields(file, zone.base, zone.zone, 1, &fields) != CG_OK)
+        return false;
+    for (int f = 1; f <= fields; ++f) {
+        CGNS_ENUMT(DataType_t) type = CGNS_ENUMV(DataTypeNull);
+        char name[33] = {0};
+        if (cg_field_info(file, zone.base, zone.zone, 1, f, &type, name) == CG_OK && field == name)
+            return true;
+    }
+    return false;
+}
+
+// The zones of the volume bases of an open file; false (with a log line) when the bases or zones
+// cannot be counted, or a zone cannot be read or is not unstructured.
 bool readZones(int file, const QString& fileName, QVector<SZone>& zones)
 {
     zones.clear();
@@ -85,6 +119,8 @@ bool readZones(int file, const QString& fileName, QVector<SZone>& zones)
         return false;
     }
     for (int base = 1; base <= bases; ++base) {
+        if (!isVolumeBase(file, base, fileName))
+            continue;
         int count = 0;
         if (cg_nzones(file, base, &count) != CG_OK) {
             qDebug().noquote() << "failed to read zones:" << libraryError();
@@ -105,7 +141,7 @@ bool readZones(int file, const QString& fileName, QVector<SZone>& zones)
                                   DebugLevelError);
                 return false;
             }
-            zones.append({base, zone, QString::fromUtf8(name), qint64(size[0]), qint64(size[1])});
+            zones.append({base, zone, QString::fromUtf8(name), qint64(size[0]), qint64(size[1]), fileName});
         }
     }
     return true;
@@ -313,13 +349,15 @@ const qint64* copyToTable(CCGNSCellTable& cells, const std::vector<cgsize_t>& da
     return buffer;
 }
 
-// Visits every zone of every base of an open file whose bases and zones can be counted.
+// Visits every zone of every volume base of an open file whose bases and zones can be counted.
 template <typename Visit> void forEachZone(int file, Visit visit)
 {
     int bases = 0;
     if (cg_nbases(file, &bases) != CG_OK)
         return;
     for (int base = 1; base <= bases; ++base) {
+        if (!isVolumeBase(file, base))
+            continue;
         int zones = 0;
         if (cg_nzones(file, base, &zones) != CG_OK)
             return;
@@ -835,6 +873,8 @@ TaskStatus_e CCGNSReader::ReadBCNames(const QString& fileName, QSet<QString>& na
         if (cg_nbases(file.id(), &bases) != CG_OK)
             return TaskFailed;
         for (int base = 1; base <= bases; ++base) {
+            if (!isVolumeBase(file.id(), base))
+                continue;
             int zones = 0;
             if (cg_nzones(file.id(), base, &zones) != CG_OK)
                 return TaskFailed;
@@ -873,12 +913,18 @@ QStringList CCGNSReader::ReadScalarNames(const QString& fileName) const
     CCGNSFile file;
     QStringList names;
     if (file.open(name)) {
+        // The fields of the first zone of the first volume base.
+        int base = 0;
+        forEachZone(file.id(), [&base](int b, int) {
+            if (base == 0)
+                base = b;
+        });
         int fields = 0;
-        if (cg_nfields(file.id(), 1, 1, 1, &fields) == CG_OK) {
+        if (base > 0 && cg_nfields(file.id(), base, 1, 1, &fields) == CG_OK) {
             for (int f = 1; f <= fields; ++f) {
                 CGNS_ENUMT(DataType_t) type = CGNS_ENUMV(DataTypeNull);
                 char fieldName[33] = {0};
-                if (cg_field_info(file.id(), 1, 1, 1, f, &type, fieldName) == CG_OK)
+                if (cg_field_info(file.id(), base, 1, 1, f, &type, fieldName) == CG_OK)
                     names.append(QString::fromUtf8(fieldName));
             }
         }
@@ -922,6 +968,12 @@ bool CCGNSReader::ReadScalarValues(const QStringList& files, const QString& name
     const auto readField = [&](int file, const SZone& zone, qint64 first) -> TaskStatus_e {
         cgsize_t from = 1;
         cgsize_t to = cgsize_t(zone.vertices);
+        if (zone.vertices > 0 && !zoneHasField(file, zone, field)) {
+            Debugger()->Debug(QStringLiteral("Zone %1 of CGNS file %2 has no field %3 in its first flow solution")
+                                  .arg(zone.name, zone.fileName, name),
+                              DebugLevelError);
+            return TaskFailed;
+        }
         if (zone.vertices > 0 && cg_field_read(file, zone.base, zone.zone, 1, field.constData(), CGNS_ENUMV(RealDouble),
                                                &from, &to, target + first) != CG_OK) {
             Debugger()->Debug(QStringLiteral("Failed reading scalars vertices values: ") + libraryError(),

@@ -147,13 +147,17 @@ bool writeCGNS(const QString& path, const SCGNSZone& zone)
     return writeCGNS(path, QVector<SCGNSZone>{zone});
 }
 
-bool writeCGNS(const QString& path, const QVector<SCGNSZone>& zones)
+namespace
+{
+// Writes a base of the name and cell dimension with the zones into a file opened in the mode.
+bool writeBase(const QString& path, int mode, const QString& baseName, int cellDimension,
+               const QVector<SCGNSZone>& zones)
 {
     int fn = 0;
     int base = 0;
-    if (cg_open(QFile::encodeName(path).constData(), CG_MODE_WRITE, &fn) != CG_OK)
+    if (cg_open(QFile::encodeName(path).constData(), mode, &fn) != CG_OK)
         return false;
-    bool ok = cg_base_write(fn, "Base", 3, 3, &base) == CG_OK;
+    bool ok = cg_base_write(fn, baseName.toUtf8().constData(), cellDimension, 3, &base) == CG_OK;
     for (int z = 0; z < zones.size() && ok; ++z) {
         const QString name = !zones.at(z).name.isEmpty() ? zones.at(z).name
                              : zones.size() == 1         ? QStringLiteral("Zone")
@@ -161,6 +165,38 @@ bool writeCGNS(const QString& path, const QVector<SCGNSZone>& zones)
         ok = writeZone(fn, base, name, zones.at(z));
     }
     return cg_close(fn) == CG_OK && ok;
+}
+} // namespace
+
+bool writeCGNS(const QString& path, const QVector<SCGNSZone>& zones)
+{
+    return writeBase(path, CG_MODE_WRITE, QStringLiteral("Base"), 3, zones);
+}
+
+bool addCGNSBase(const QString& path, const QString& name, int cellDimension, const QVector<SCGNSZone>& zones)
+{
+    return writeBase(path, CG_MODE_MODIFY, name, cellDimension, zones);
+}
+
+SCGNSZone cgnsBottomTriangles()
+{
+    SCGNSZone bottom;
+    bottom.name = "Bottom";
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            bottom.x.append(i);
+            bottom.y.append(j);
+            bottom.z.append(0);
+        }
+    SCGNSSection triangles{"triangles", CGNS_ENUMV(TRI_3), 1, 8, {}};
+    for (int j = 0; j < 2; ++j)
+        for (int i = 0; i < 2; ++i) {
+            const int n = 1 + i + 3 * j;
+            triangles.connectivity += {n, n + 1, n + 4, n, n + 4, n + 3};
+        }
+    bottom.cells = 8;
+    bottom.sections = {triangles};
+    return bottom;
 }
 
 bool addStructuredCGNSZone(const QString& path, const QString& name)

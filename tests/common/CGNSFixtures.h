@@ -63,6 +63,11 @@ QVector<SCGNSZone> cgnsHexaAndTetraZones();
 bool writeCGNS(const QString& path, const SCGNSZone& zone);
 // Writes the zones into base 1 of one file, in order.
 bool writeCGNS(const QString& path, const QVector<SCGNSZone>& zones);
+// Adds a base of the name and cell dimension (2 for the boundary surfaces some mesh tools write
+// beside the volume) holding the zones, named as writeCGNS names them, to a file.
+bool addCGNSBase(const QString& path, const QString& name, int cellDimension, const QVector<SCGNSZone>& zones);
+// A zone "Bottom" of the 9 nodes of [0, 2]^2 at z = 0 (node 1 + i + 3j at (i, j, 0)) in 8 triangles.
+SCGNSZone cgnsBottomTriangles();
 // Adds a structured zone of 2 x 2 x 2 vertices (the unit cube) under the name to base 1 of a file.
 bool addStructuredCGNSZone(const QString& path, const QString& name);
 // Writes a layout root file listing the names.

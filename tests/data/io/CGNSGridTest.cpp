@@ -12,8 +12,10 @@
 #include "data/io/CCGNSFile.h"
 #include "data/io/CCGNSReader.h"
 #include "data/io/CGridIO.h"
+#include "framework/CPreferences.h"
 
 #include <QDir>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -532,4 +534,50 @@ TEST_F(CGNSGridTest, AZoneThatCannotBeReadIsNamedWithTheReason)
         EXPECT_EQ(read(c.file)->status, TaskFailed);
         EXPECT_EQ(CCGNSReader::unreadableZone(c.file), c.reason);
     }
+}
+
+// The boundary surfaces a mesh tool writes as a base of cell dimension 2 beside the volume: the
+// grid, its conditions and its scalars are the volume's, and the log notes the base passed over.
+TEST_F(CGNSGridTest, ABaseOfSurfacesBesideTheVolumeIsPassedOver)
+{
+    Preferences()->setParameter("Data.DebugLevel", 2, 0);
+    CLogCapture log;
+    const QString file = path("volume-and-surface.cgns");
+    ASSERT_TRUE(writeCGNS(file, hexaAndTetraWithField().first()));
+    ASSERT_TRUE(addCGNSBase(file, "Surfaces", 2, {cgnsBottomTriangles()}));
+
+    const auto r = read(file);
+    ASSERT_EQ(r->status, TaskDone);
+    EXPECT_EQ(r->grid->getDimension(), IVector3D(27, 1, 1));
+    EXPECT_EQ(r->cells.size(), 8);
+    EXPECT_EQ(r->names, QStringList{"wall"});
+    QSet<QString> conditions;
+    EXPECT_EQ(CGridIO().ReadBCNames(file, conditions), TaskDone);
+    EXPECT_EQ(conditions, QSet<QString>{"wall"});
+    EXPECT_EQ(CGridIO().ReadScalarNames(file), QStringList{"p"});
+    double* values = nullptr;
+    long count = 0;
+    ASSERT_TRUE(CGridIO().ReadScalarValues({file}, "p", &values, count));
+    std::unique_ptr<double[]> owned(values);
+    EXPECT_EQ(count, 27);
+    EXPECT_EQ(values[26], 126.0);
+    EXPECT_TRUE(CCGNSReader::unreadableZone(file).isEmpty());
+    EXPECT_TRUE(log.contains("Base Surfaces of CGNS file " + file + " has cells of dimension 2 and is passed over"));
+    Preferences()->setParameter("Data.DebugLevel", 0, 0);
+}
+
+// A field one zone lacks cannot be read, and the log names the zone that lacks it.
+TEST_F(CGNSGridTest, AFieldAZoneLacksNamesTheZone)
+{
+    CLogCapture log;
+    QVector<SCGNSZone> zones = hexaAndTetraWithField();
+    zones[1].fields.clear();
+    const QString file = path("lacking.cgns");
+    ASSERT_TRUE(writeCGNS(file, zones));
+    double* values = nullptr;
+    long count = 0;
+    EXPECT_FALSE(CGridIO().ReadScalarValues({file}, "p", &values, count));
+    delete[] values;
+    EXPECT_TRUE(log.contains("Zone Tetra of CGNS file " + file + " has no field p in its first flow solution"))
+        << log.messages().join('\n').toStdString();
 }

@@ -114,18 +114,31 @@ protected:
         if (!writeStarCDSquare(base, "WALL") || !cells.open(QIODevice::WriteOnly) || cells.write(cell) != cell.size())
             return nullptr;
         cells.close();
-        m_pSimulation->startAction();
-        const qint64 id = m_pSimulation->createItem(0, -1, false, -1, -1, 0);
-        auto* block = dynamic_cast<Block*>(m_pSimulation->getItem(id, 0));
+        return addStarCDGrid(*m_pSimulation, name, base + ".vrt");
+    }
+    // Adds to the simulation a block of the name read from the STAR-CD cube [x0, x0 + 2] x [-1, 1] x
+    // [0, 2] (writeStarCDCube) written in the fixture's folder, its bottom of the condition "WALL".
+    // Null when the grid fails.
+    Block* addStarCDCube(Simulation& simulation, const QString& name, double x0)
+    {
+        const QString base = m_Folder.filePath(name);
+        return writeStarCDCube(base, "WALL", x0) ? addStarCDGrid(simulation, name, base + ".vrt") : nullptr;
+    }
+    // Adds to the simulation a block of the name over the STAR-CD vertex file, of the condition "WALL".
+    Block* addStarCDGrid(Simulation& simulation, const QString& name, const QString& vertexFile)
+    {
+        simulation.startAction();
+        const qint64 id = simulation.createItem(0, -1, false, -1, -1, 0);
+        auto* block = dynamic_cast<Block*>(simulation.getItem(id, 0));
         if (block)
         {
             block->setName(name, 0);
-            block->setGridAbsoluteFileName(base + ".vrt");
+            block->setGridAbsoluteFileName(vertexFile);
             block->registerGrid();
             block->createBC("WALL", 0, false);
             block->createSelectable(-1);
         }
-        m_pSimulation->endAction(false);
+        simulation.endAction(false);
         return block;
     }
 

@@ -4,13 +4,17 @@
 // and flux of cuts of hexahedra and of tetrahedra, and of a grid split over
 // two files cut where they meet, which counts the face they share once
 // whether their nodes there coincide or not; a block moved by a transform
-// dock is cut where it lies.
+// dock, or between two time codes, is cut where it lies; a block read without
+// cells takes the numbers only where the plane crosses it; a new coordinate
+// surface travels over where its block lies.
 
 #include "modules/pelmo/CPelmoWindowFixture.h"
 
 #include "analysis/AnalysisServices.h"
 #include "analysis/filter/CDataFilterManager.h"
 #include "analysis/filter/CFluxDataFilter.h"
+#include "core/CTransform.h"
+#include "data/io/registry/CGridManager.h"
 #include "data/variable/CVariableManager.h"
 #include "framework/CItem.h"
 #include "framework/CSelectableManager.h"
@@ -18,11 +22,13 @@
 #include "selection/CCoordinateSurfaceSelectable.h"
 #include "selection/CPlaneIntersector.h"
 #include "ui/AnalysisItemsInWindow.h"
+#include "ui/postdocks/CCoordinateSurfaceDataDock.h"
 #include "ui/TypeInto.h"
 #include "ui/window/MainWindowFactories.h"
 
 #include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include <functional>
@@ -332,4 +338,187 @@ TEST_F(CPelmoCutWindowTest, ABlockReadWithoutCellsShowsNoCutAndSaysWhy)
         EXPECT_EQ(cell->text(), "-") << column;
         EXPECT_EQ(cell->toolTip(), why) << column;
     }
+}
+
+// Hexahedra on x in [-8, -5] and a block read without cells (a STAR-CD cube) among the Items of one
+// cut: a plane that misses the cube keeps the row's numbers; one that crosses it, with or without
+// the hexahedra, shows no number and says why.
+TEST_F(CPelmoCutWindowTest, OnlyABlockThePlaneCrossesAndCannotCutTakesTheNumbers)
+{
+    struct SCase
+    {
+        const char* name;
+        double cube; // the cube's x in [cube, cube + 2]
+        double x;    // the plane x = x
+        bool numbers;
+    } cases[] = {
+        {"the plane misses the cube", 0.0, -6.3, true},
+        {"the plane crosses the cube alone", 0.0, 1.0, false},
+        {"the plane crosses both", -7.0, -6.3, false},
+    };
+    showWindow();
+    int made = 0;
+    for (const SCase& c : cases) {
+        const qint64 simulation = analyse(writeRun(QString("run%1").arg(made), {boxZone(-8.0, 7, false)}));
+        ASSERT_NE(simulation, -1) << c.name;
+        auto* pelmo = dynamic_cast<CPelmoSimulation*>(SimulationManager()->getSimulation(simulation));
+        ASSERT_TRUE(pelmo) << c.name;
+        const CItem* cube = addStarCDCube(*pelmo, QString("cube%1").arg(made++), c.cube);
+        ASSERT_TRUE(cube) << c.name;
+        const QTableWidget* table = fluxTable(simulation, c.x);
+        ASSERT_TRUE(table) << c.name;
+        ASSERT_EQ(table->rowCount(), 1) << c.name;
+        if (c.numbers) {
+            // The face y in [-1, 1], z in [0, 2] with R = 1 + x on it, and U = 2 through it.
+            EXPECT_NEAR(tableText(table, 0, "Area").toDouble(), 4.0, 1e-5) << c.name;
+            EXPECT_NEAR(tableText(table, 0, "Int(S * Nx)").toDouble(), 4.0 * (1.0 + c.x), 1e-5) << c.name;
+            EXPECT_NEAR(tableText(table, 0, "Flux").toDouble(), 8.0 * (1.0 + c.x), 1e-5) << c.name;
+            continue;
+        }
+        const QString why = cube->getFullName() + " has no cells to cut: its grid is read without them";
+        for (const char* column : {"Area", "Int(S * Nx)", "Int(S * Ny)", "Int(S * Nz)", "Flux"}) {
+            const QTableWidgetItem* cell = tableCell(table, 0, column);
+            ASSERT_TRUE(cell) << c.name << column;
+            EXPECT_EQ(cell->text(), "-") << c.name << column;
+            EXPECT_EQ(cell->toolTip(), why) << c.name << column;
+        }
+    }
+}
+
+// The hexahedra x in [-1, 1] with grids at the time codes 1 and 2, cut at 1.5 between them. One
+// grid placed at x + 0 at 1 and x + 2 at 2 is shown, and cut, at x + 1; two different grid files
+// are not cut there, and the row says why.
+TEST_F(CPelmoCutWindowTest, ABlockBetweenTwoTimeCodesIsCutAsShownOrSaysWhy)
+{
+    struct SCase
+    {
+        const char* name;
+        bool sameGrid;
+    } cases[] = {{"one grid moving between the time codes", true}, {"two grid files", false}};
+    showWindow();
+    int made = 0;
+    for (const SCase& c : cases) {
+        const QString name = QString("run%1").arg(made++);
+        const QString folder = writeRun(name, {boxZone(-1.0, 5, false)});
+        const QString first = folder + "/" + name + "-t1.fvlayout";
+        const QString second = folder + "/" + name + "-t2.fvlayout";
+        ASSERT_TRUE(writeLayout(second, {"part1.cgns"})) << c.name;
+        const qint64 simulation = analyse(folder);
+        ASSERT_NE(simulation, -1) << c.name;
+        const CItem* block = SimulationManager()->getSimulation(simulation)->getItemList(0).value(0);
+        ASSERT_TRUE(block) << c.name;
+        const auto gridAt = [&](const QString& file, double time) {
+            return GridManager()->addUnsGrid(simulation, block->getId(), block->getInnerId(), file, IVector3D(1, 1, 1),
+                                             IVector3D(1, 1, 1), time);
+        };
+        gridAt(first, 1.0);
+        const qint64 later = gridAt(c.sameGrid ? first : second, 2.0);
+        DMatrix4x4 shift;
+        shift(0, 3) = 2.0;
+        CTransform moved;
+        moved.setMatrix(shift);
+        GridManager()->setGridTransform(later, moved);
+        const qint64 view = m_pWindow->getActiveViewId();
+        SimulationManager()->setSimulationTimeCode(view, simulation, 1.5);
+        ASSERT_EQ(SimulationManager()->getSimulationTimeCode(view, simulation, false), 1.5) << c.name;
+
+        // The block's x = 0.1, with R = 1.1.
+        const QTableWidget* table = fluxTable(simulation, 1.1);
+        ASSERT_TRUE(table) << c.name;
+        ASSERT_EQ(table->rowCount(), 1) << c.name;
+        if (c.sameGrid) {
+            EXPECT_NEAR(tableText(table, 0, "Area").toDouble(), 4.0, 1e-5) << c.name;
+            EXPECT_NEAR(tableText(table, 0, "Int(S * Nx)").toDouble(), 4.4, 1e-5) << c.name;
+            EXPECT_NEAR(tableText(table, 0, "Flux").toDouble(), 8.8, 1e-5) << c.name;
+            continue;
+        }
+        const QString why = block->getFullName() + " is not cut between two time codes: its grids at them differ";
+        for (const char* column : {"Area", "Int(S * Nx)", "Flux"}) {
+            const QTableWidgetItem* cell = tableCell(table, 0, column);
+            ASSERT_TRUE(cell) << c.name << column;
+            EXPECT_EQ(cell->text(), "-") << c.name << column;
+            EXPECT_EQ(cell->toolTip(), why) << c.name << column;
+        }
+    }
+}
+
+// A coordinate surface made over a just-analysed block x in [5, 8] starts in the middle of the range
+// its block spans along the normal, shown in its dock; the range follows the normal's buttons and a
+// Mirror of the block, the value kept inside, and the table reads the cut where the value now is.
+TEST_F(CPelmoCutWindowTest, ACoordinateSurfaceTravelsOverWhereItsBlocksLie)
+{
+    showWindow();
+    const qint64 simulation = analyse(writeRun("run", {boxZone(5.0, 7, false)}));
+    ASSERT_NE(simulation, -1);
+    const qint64 view = m_pWindow->getActiveViewId();
+    QAction* coordinate = moduleAction("Coordinate Surface");
+    ASSERT_TRUE(coordinate);
+    coordinate->trigger();
+    QCoreApplication::processEvents();
+    auto* surface = dynamic_cast<CCoordinateSurfaceSelectable*>(
+        SelectableManager()->getSelectableList(view, simulation, 4, false).value(0));
+    ASSERT_TRUE(surface);
+    auto* dock = m_pWindow->findChild<CCoordinateSurfaceDataDock*>();
+    ASSERT_TRUE(dock && dock->isVisible());
+    const auto shown = [dock] {
+        QStringList texts;
+        for (const char* field : {"m_pPlaneMinE", "m_pPlaneCurE", "m_pPlaneMaxE"})
+            texts.append(dock->findChild<QLineEdit*>(field)->text());
+        return texts.join(' ');
+    };
+    const CPlaneIntersector* cut = surface->getPlaneIntersector();
+    // The longest extent is x: 5 .. 8.
+    EXPECT_EQ(cut->getPlaneNormal(), DVector3D(1, 0, 0));
+    EXPECT_EQ(shown(), "5 6.5 8");
+    EXPECT_EQ(cut->getPlaneValue(), 6.5);
+    EXPECT_EQ(cut->getPlaneRange(), QPointF(5, 8));
+
+    // The neighbour path: the normal's buttons bring the value into each range.
+    dock->findChild<QPushButton*>("b_pCoordinateYButton")->click();
+    EXPECT_EQ(shown(), "-1 1 1");
+    dock->findChild<QPushButton*>("b_pCoordinateXButton")->click();
+    EXPECT_EQ(shown(), "5 5 8");
+    auto* current = dock->findChild<QLineEdit*>("m_pPlaneCurE");
+    current->setText("6.5");
+    emit current->editingFinished();
+    ASSERT_EQ(cut->getPlaneValue(), 6.5);
+
+    // Mirrored in x the block lies on [-8, -5]: the value 6.5 comes to -5, the block's face there.
+    moveBlock(simulation, "Mirror...", DockMirror,
+              [](QWidget* mirror) { mirror->findChild<QComboBox*>("m_pMirrorPlaneCB")->setCurrentIndex(0); });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cut->getPlaneRange(), QPointF(-8, -5));
+    EXPECT_EQ(cut->getPlaneValue(), -5.0);
+    // The Mirror dock closed the surface's: opened again, it shows where the surface now is.
+    emit SelectableManager()->SignalSelectableDoubleClicked(surface);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown(), "-8 -5 -5");
+}
+
+// A grid file whose boundary surfaces form a second base beside the volume's (eight hexahedra on
+// [0, 2]^3 with node values, eight triangles without), analysed in Pelmo: the block is the volume,
+// cut with its values.
+TEST_F(CPelmoCutWindowTest, AGridWithASurfaceBaseBesideTheVolumeIsAnalysedAndCut)
+{
+    SCGNSZone volume = cgnsHexaAndTetraZones().first();
+    QVector<double> r;
+    for (double x : qAsConst(volume.x))
+        r.append(1.0 + x);
+    const int nodes = volume.x.size();
+    volume.fields = {{"R", r},
+                     {"U", QVector<double>(nodes, 2.0)},
+                     {"V", QVector<double>(nodes, 1.0)},
+                     {"W", QVector<double>(nodes, 3.0)}};
+    const QString folder = writeRun("run", {volume});
+    ASSERT_TRUE(addCGNSBase(folder + "/part1.cgns", "Surfaces", 2, {cgnsBottomTriangles()}));
+    showWindow();
+    const qint64 simulation = analyse(folder);
+    ASSERT_NE(simulation, -1);
+    const QTableWidget* table = fluxTable(simulation, 0.5);
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->rowCount(), 1);
+    // The face y, z in [0, 2] with R = 1.5 on it, and U = 2 through it.
+    EXPECT_NEAR(tableText(table, 0, "Area").toDouble(), 4.0, 1e-5);
+    EXPECT_NEAR(tableText(table, 0, "Int(S * Nx)").toDouble(), 6.0, 1e-5);
+    EXPECT_NEAR(tableText(table, 0, "Flux").toDouble(), 12.0, 1e-5);
 }
