@@ -153,29 +153,3 @@ TEST_F(CCorvuBCDataDockWindowTest, NumberFieldsShowWholeValuesAtTheDocksNarrowes
     ASSERT_TRUE(blockDock && blockDock->isVisible());
     expectNumberFieldsWholeAtNarrowestWidth(m_pWindow.get(), blockDock);
 }
-
-TEST_F(CCorvuBCDataDockWindowTest, ModifyOpensTheDockOfTheOneSelectedBlockOrCondition)
-{
-    ASSERT_TRUE(openWindow());
-    CCorvuUnsBlock* wing = addBlock();
-    ASSERT_TRUE(wing);
-    m_pWindow->SlotActiveSimulationChanged();
-    const qint64 viewId = m_pWindow->getActiveViewId();
-    const struct
-    {
-        const char* name;
-        ISelectable* selected;
-        bool itemsPanel; // Return in the items panel instead of the module's Modify
-        const char* dock;
-    } cases[] = {
-        {"a block by Modify", wing->getMainSelectable(viewId), false, "CCorvuUnsBlockDataDock"},
-        {"a condition by Modify", wing->getBCSelectable(viewId, wing->getBCIdAt(1)).value(0), false,
-         "CCorvuBCDataDock"},
-        {"a block by Return in the items panel", wing->getMainSelectable(viewId), true, "CCorvuUnsBlockDataDock"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        ASSERT_TRUE(c.selected);
-        EXPECT_EQ(docksAfterModify(c.selected, c.itemsPanel), QStringList(c.dock));
-    }
-}

@@ -19,7 +19,9 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QCursor>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTableWidget>
@@ -347,9 +349,12 @@ TEST_F(ViewInputWindowTest, TecplotKeysTurnOnALeftDragAndSelectOnTheBoxWithContr
     expectSameCamera(drawer()->getCamera(), still);
     EXPECT_EQ(selectedFaces(), QStringList({"Imin", "Kmax", "Kmin"}));
 
-    // The accelerator table of the preferences says so.
+    // The accelerator table of the preferences, with the Tecplot keys chosen, says so.
     QStringList keys;
     TestPrompt().answerDialog([&keys](QDialog* dialog) {
+        auto* presets = dialog->findChild<QComboBox*>("m_pAcceleratorKeysE");
+        presets->setCurrentIndex(4);
+        emit presets->activated(4);
         const auto* table = dialog->findChild<QTableWidget*>("m_pAcceleratorKeysTable");
         for (int row : {int(Accelerator_Rotate), int(Accelerator_SelectOnBox)})
             keys << table->item(row, 0)->text() + ": " + table->item(row, 1)->text();
