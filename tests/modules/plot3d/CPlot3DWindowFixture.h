@@ -10,6 +10,7 @@
 #include "core/DVector3D.h"
 
 #include "framework/CModuleManager.h"
+#include "framework/CSimulationManager.h"
 #include "modules/plot3d/dialogs/CPlot3DDialog.h"
 #include "modules/plot3d/module/Plot3DServices.h"
 #include "ui/widgets/CCustomDataWidget.h"
@@ -41,18 +42,21 @@ protected:
     {
         return findAction(ModuleManager()->getModule(ModuleTypePlot3D)->getActionList().toList(), text, occurrence);
     }
-    // Analyses every block of the grid file through File > Analyze... > PLOT3D.
-    void analyse(const QString& gridFile, int blockCount) const
+    // Analyses every block of the grid file (with the Q file, when given) through
+    // File > Analyze... > PLOT3D; the new simulation's id.
+    qint64 analyse(const QString& gridFile, int blockCount, const QString& qFile = QString()) const
     {
         QVector<qint64> indices;
         for (int b = 0; b < blockCount; ++b)
             indices.append(b);
         TestPrompt().answerDialog([=](QDialog* dialog) {
-            qobject_cast<CPlot3DDialog*>(dialog)->setData(gridFile, indices, QString(), {}, {}, false);
+            qobject_cast<CPlot3DDialog*>(dialog)->setData(gridFile, indices, qFile, {}, {}, false);
             dialog->findChild<QPushButton*>("m_pOKB")->click();
             return dialog->result();
         });
         action("PLOT3D")->trigger();
+        return SimulationManager()->getSimulationIdList().value(SimulationManager()->getSimulationIdList().size() - 1,
+                                                                -1);
     }
     // Clicks a button of the row widget of a tree row of the import dialog.
     static void click(QDialog* dialog, qint64 top, qint64 child, int button)
@@ -122,22 +126,10 @@ protected:
         ASSERT_TRUE(grid.write(m_Dir.filePath(name + ".x")));
         ASSERT_TRUE(q.write(m_Dir.filePath(name + ".q")));
     }
-    // Analyses every block of the files through File > Analyze... > PLOT3D; the new simulation's id.
-    qint64 analyse(const QString& name, int blockCount) const
+    // Analyses every block of the files name.x and name.q that writeFiles wrote; the new simulation's id.
+    qint64 analyseFiles(const QString& name, int blockCount) const
     {
-        QVector<qint64> indices;
-        for (int b = 0; b < blockCount; ++b)
-            indices.append(b);
-        const QString grid = m_Dir.filePath(name + ".x");
-        const QString q = m_Dir.filePath(name + ".q");
-        TestPrompt().answerDialog([=](QDialog* dialog) {
-            qobject_cast<CPlot3DDialog*>(dialog)->setData(grid, indices, q, {}, {}, false);
-            dialog->findChild<QPushButton*>("m_pOKB")->click();
-            return dialog->result();
-        });
-        action("PLOT3D")->trigger();
-        return SimulationManager()->getSimulationIdList().value(SimulationManager()->getSimulationIdList().size() - 1,
-                                                                -1);
+        return analyse(m_Dir.filePath(name + ".x"), blockCount, m_Dir.filePath(name + ".q"));
     }
 
     QTemporaryDir m_Dir;

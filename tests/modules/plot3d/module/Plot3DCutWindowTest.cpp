@@ -188,7 +188,7 @@ TEST_F(CPlot3DCutWindowTest, AFaceOnThePlaneCountsOnceInTheFluxTable)
     for (const SCase& c : cases) {
         const QString name = QString("case%1").arg(made++);
         writeFiles(name, c.blocks);
-        const qint64 simulation = analyse(name, c.blocks.size());
+        const qint64 simulation = analyseFiles(name, c.blocks.size());
         ASSERT_NE(simulation, -1) << c.name;
         const QTableWidget* table = nullptr;
         CPlaneIntersector* cutter = nullptr;
@@ -219,7 +219,7 @@ TEST_F(CPlot3DCutWindowTest, AColourChangeOfABlockRecomputesNoCut)
     showWindow(1200, 800);
     writeFiles("colour", {box(DVector3D(-2, -1, 0), DVector3D(0, 1, 2), IVector3D(17, 17, 17)),
                           box(DVector3D(0, -1, 0), DVector3D(2, 1, 2), IVector3D(9, 13, 11))});
-    const qint64 simulation = analyse("colour", 2);
+    const qint64 simulation = analyseFiles("colour", 2);
     ASSERT_NE(simulation, -1);
     const QTableWidget* table = nullptr;
     CPlaneIntersector* cutter = nullptr;

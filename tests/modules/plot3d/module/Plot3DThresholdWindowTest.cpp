@@ -29,7 +29,7 @@ protected:
     qint64 analyseBlock(const QString& name, const Flow& flow)
     {
         writeFiles(name, {{IVector3D(8, 3, 2), blockNode}}, flow);
-        const qint64 id = analyse(name, 1);
+        const qint64 id = analyseFiles(name, 1);
         m_nView = m_pWindow->getActiveViewId();
         return id;
     }
