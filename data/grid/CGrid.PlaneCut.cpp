@@ -269,6 +269,10 @@ public:
     // Cuts the box [lo, hi] and the boxes it splits into; gives the points added.
     qint64 cut(const qint64* lo, const qint64* hi)
     {
+        for (int d = 0; d < 3; ++d) {
+            m_RangeLo[d] = lo[d];
+            m_RangeHi[d] = hi[d];
+        }
         if constexpr (Points::direct) {
             classifyTiles(lo, hi);
             if ((hi[0] - lo[0] + 1) * (hi[1] - lo[1] + 1) * (hi[2] - lo[2] + 1) > s_nPartPoints)
@@ -615,7 +619,7 @@ private:
                             p[c] = m_Points.atIndex(base + gridOffset[c]);
                             f[c] = planeValue(m_pPlane, m_dTolerance, p[c]);
                         }
-                        hold = holdsCut(f, thick);
+                        hold = holdsCut(f, cell, thick);
                         if (hold == HoldsNothing)
                             continue;
                     } else {
@@ -624,7 +628,7 @@ private:
                             f[c] = planeValue(m_pPlane, m_dTolerance, m_Points.atIndex(base + gridOffset[c]));
                             anyZero = anyZero || f[c] == 0.0;
                         }
-                        hold = holdsCut(f, thick);
+                        hold = holdsCut(f, cell, thick);
                         if (hold == HoldsNothing)
                             continue;
                         for (int c = 0; c < 8; ++c)
@@ -651,7 +655,7 @@ private:
     // nowhere below the plane holds a face of it lying on the plane as a face
     // from above, which the cover decides on; a flat cell (a face range) only
     // when it lies on the plane whole.
-    static Hold_e holdsCut(const double (&f)[8], const qint64* thick)
+    Hold_e holdsCut(const double (&f)[8], const qint64* cell, const qint64* thick) const
     {
         bool below = false;
         bool notBelow = false;
@@ -663,20 +667,21 @@ private:
             return HoldsNothing;
         if (below)
             return HoldsCut;
-        return holdsFaceOnPlane(f, thick) ? HoldsFaceFromAbove : HoldsNothing;
+        return holdsFaceOnPlane(f, cell, thick) ? HoldsFaceFromAbove : HoldsNothing;
     }
 
-    // Whether the four corners at one end of some direction (a flat direction
-    // of a flat cell) all lie on the plane.
-    static bool holdsFaceOnPlane(const double (&f)[8], const qint64* thick)
+    // Whether the four corners at one end of some direction all lie on the
+    // plane; of a flat cell (a face range) in a flat direction, or in another
+    // at the edge of the range, where its side is an edge of the surface.
+    bool holdsFaceOnPlane(const double (&f)[8], const qint64* cell, const qint64* thick) const
     {
         // The bit of a corner's offset in each direction (i offset outermost).
         static constexpr int s_Bit[3] = {4, 2, 1};
         const bool flat = thick[0] == 0 || thick[1] == 0 || thick[2] == 0;
         for (int d = 0; d < 3; ++d) {
-            if (flat && thick[d] != 0)
-                continue;
             for (int end = 0; end < 2; ++end) {
+                if (flat && thick[d] != 0 && (end == 0 ? cell[d] != m_RangeLo[d] : cell[d] + 1 != m_RangeHi[d]))
+                    continue;
                 bool onPlane = true;
                 for (int c = 0; c < 8 && onPlane; ++c) {
                     if (((c & s_Bit[d]) != 0) == (end == 1))
@@ -771,6 +776,9 @@ private:
     IVector3D m_Dimension;
     IVector3D m_Offset;
     qint64 m_TileOrigin[3] = {0, 0, 0};
+    // The whole range cut.
+    qint64 m_RangeLo[3] = {0, 0, 0};
+    qint64 m_RangeHi[3] = {0, 0, 0};
     qint64 m_TileCount[3] = {0, 0, 0};
     std::vector<unsigned char> m_Tiles;
     qint64 m_KindCount[3] = {0, 0, 0}; // points of the cut in each direction

@@ -6,6 +6,7 @@
 #include "common/CScriptedPrompt.h"
 #include "common/CTestModule.h"
 #include "common/PixelContrast.h"
+#include "common/WaitFor.h"
 #include "ui/CDisplaySimulation.h"
 #include "selection/CSelectionTest.h"
 #include "ui/CUiSelectionTest.h"
@@ -943,14 +944,25 @@ TEST_F(MainWindowTest, TheThresholdToolBarsOverflowOpensOnScreenAboveTheView)
         // What the screen shows there is the field, not the view under it.
         maximum->setText("12345");
         QTest::qWait(200);
-        const QImage shown =
-            window->screen()->grabWindow(0, field.x(), field.y(), field.width(), field.height()).toImage();
-        const QImage own = maximum->grab().toImage().convertToFormat(shown.format());
-        ASSERT_EQ(shown.size(), own.size());
+        // Other test programs share the display: a window of theirs raised meanwhile is
+        // lowered again by raising this one before each look.
+        QImage shown;
+        QImage own;
         int same = 0;
-        for (int y = 0; y < own.height(); ++y)
-            for (int x = 0; x < own.width(); ++x)
-                same += (shown.pixel(x, y) | 0xff000000u) == (own.pixel(x, y) | 0xff000000u) ? 1 : 0;
+        waitFor(
+            [&] {
+                window->raise();
+                QTest::qWait(50);
+                shown = window->screen()->grabWindow(0, field.x(), field.y(), field.width(), field.height()).toImage();
+                own = maximum->grab().toImage().convertToFormat(shown.format());
+                same = 0;
+                for (int y = 0; y < own.height() && shown.size() == own.size(); ++y)
+                    for (int x = 0; x < own.width(); ++x)
+                        same += (shown.pixel(x, y) | 0xff000000u) == (own.pixel(x, y) | 0xff000000u) ? 1 : 0;
+                return same >= own.width() * own.height() * 9 / 10;
+            },
+            5000);
+        ASSERT_EQ(shown.size(), own.size());
         EXPECT_GE(same, own.width() * own.height() * 9 / 10);
         EXPECT_EQ(dominantColor(shown, shown.rect()), dominantColor(own, own.rect()));
         extension->click();
