@@ -178,10 +178,11 @@ void CScatter2DChart::initializeData()
     updateDirection(false);
     updateLabelFormats();
     setTheme(QtCharts::QChart::ChartTheme(analyzeItem->getPropertyValueInt("Theme", 0)));
-    updateAxesRange();
+    // A chart opened shows the stored ranges, also those of locked axes.
+    updateAxesRange(true);
 }
 
-void CScatter2DChart::updateAxesRange()
+void CScatter2DChart::updateAxesRange(bool lockedToo)
 {
     const CAnalyzeItem* analyzeItem = item();
     if (m_bBusy || !analyzeItem)
@@ -198,7 +199,7 @@ void CScatter2DChart::updateAxesRange()
         const QString name = QString::fromLatin1(names[a]);
         const double min = typedBound(analyzeItem->getPropertyValueString(name + "Min", QString()), axis->min());
         const double max = typedBound(analyzeItem->getPropertyValueString(name + "Max", QString()), axis->max());
-        if (min < max && (min != axis->min() || max != axis->max()) && !lock[a])
+        if (min < max && (min != axis->min() || max != axis->max()) && (lockedToo || !lock[a]))
             applyNiceRange(axis, min, max);
     }
     m_bBusy = false;

@@ -55,6 +55,8 @@ struct SPending
 CScatter2DChart::CScatter2DChart(qint64 itemId, QGraphicsItem* parent, Qt::WindowFlags flags)
     : CChart(parent, flags), m_nItemId(itemId)
 {
+    // The ranges the axes take as they are made are not the item's: a loaded item keeps its own.
+    m_bBusy = true;
     m_pAxisX = createValueAxis();
     m_pAxisX->setTickType(QValueAxis::TicksDynamic);
     m_pAxisX->setTickAnchor(0);
@@ -79,11 +81,15 @@ CScatter2DChart::CScatter2DChart(qint64 itemId, QGraphicsItem* parent, Qt::Windo
         marker->setVisible(false);
     m_EmptyRange[0] = QPointF(m_pAxisX->min(), m_pAxisX->max());
     m_EmptyRange[1] = QPointF(m_pAxisY->min(), m_pAxisY->max());
+    applyNiceNumbers(nullptr);
+    m_bBusy = false;
     setAcceptDrops(true);
 }
 
 CScatter2DChart::~CScatter2DChart()
 {
+    // The slots go with the chart; the item keeps the ranges it was shown with.
+    m_bFitAllowed = false;
     for (qint64 i = getSlotCount() - 1; i >= 0; --i)
         removeDataSourceDisplay(i);
 }
@@ -236,6 +242,8 @@ void CScatter2DChart::removeDataSourceDisplay(qint64 index)
             removeSeries(series);
             series->deleteLater();
         }
+    // The axes hold the points that are left, or show the range of a chart without points.
+    zoomToFit();
 }
 
 void CScatter2DChart::clearDataSourceSeries(qint64 index)

@@ -76,8 +76,8 @@ public:
     void applyNiceRange(QtCharts::QValueAxis* axis, double min, double max);
     // Re-steps the ticks of one axis (null: both) for its current range.
     void applyNiceNumbers(QtCharts::QValueAxis* axis);
-    // Applies the item's typed ranges to the unlocked axes.
-    void updateAxesRange();
+    // Applies the item's typed ranges to the unlocked axes (to every axis when asked).
+    void updateAxesRange(bool lockedToo = false);
     // Fits the unlocked axes to the drawn points and writes the ranges into the item.
     void zoomToFit();
 

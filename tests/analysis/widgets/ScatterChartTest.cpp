@@ -163,6 +163,80 @@ TEST_F(ScatterChart, LockedAxesAndChartsWithoutPointsKeepTheirRanges)
     EXPECT_DOUBLE_EQ(m_pChart->getAxisX()->max(), 1);
 }
 
+TEST_F(ScatterChart, AChartOpenedOnAStoredItemShowsItsStoredRangesLockedOrNot)
+{
+    const struct
+    {
+        const char* name;
+        bool lockX;
+    } cases[] = {{"unlocked", false}, {"X locked", true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        // The bytes of an item with a source and ranges of its own, loaded into a new item.
+        auto* saved = static_cast<CScatter2DItem*>(AnalyzeItemManager()->createItem(AnalyzeItem_Scatter2D));
+        CTestDataFilter* filter = makeFilter({{2, 3, 4}, {10, 20, 30}});
+        CDataSource source(saved->getId(), filter->getId());
+        source.setDataIdList({1, 2}, 0);
+        saved->addDataSource(source);
+        saved->setPropertyValue("XMin", QString("-5"));
+        saved->setPropertyValue("XMax", QString("5"));
+        saved->setPropertyValue("YMin", QString("0"));
+        saved->setPropertyValue("YMax", QString("40"));
+        saved->setPropertyValue("LockX", c.lockX);
+        const QByteArray bytes = saved->saveToByteArray();
+        auto* loaded = static_cast<CScatter2DItem*>(AnalyzeItemManager()->createItem(AnalyzeItem_Scatter2D));
+        ASSERT_TRUE(loaded->loadFromByteArray(bytes, -1));
+
+        // Shown for the first time: the stored ranges, not those of a new chart, and none is overwritten.
+        CScatter2DChart* chart = static_cast<CScatter2DWidget*>(loaded->getWidget(1))->getChart();
+        EXPECT_EQ(loaded->getPropertyValueString("XMin", ""), "-5");
+        loaded->initializeWidget(1);
+        EXPECT_EQ(chart->getSeries(0, false)->pointsVector().size(), 3);
+        EXPECT_DOUBLE_EQ(chart->getAxisX()->min(), -5);
+        EXPECT_DOUBLE_EQ(chart->getAxisX()->max(), 5);
+        EXPECT_DOUBLE_EQ(chart->getAxisY()->min(), 0);
+        EXPECT_DOUBLE_EQ(chart->getAxisY()->max(), 40);
+        EXPECT_DOUBLE_EQ(chart->getAxisX()->tickInterval(), 2);
+        EXPECT_EQ(loaded->getPropertyValueString("XMin", ""), "-5");
+        EXPECT_EQ(loaded->getPropertyValueString("YMax", ""), "40");
+        // A typed range still reaches only an unlocked axis.
+        loaded->setPropertyValue("XMax", QString("3"));
+        EXPECT_DOUBLE_EQ(chart->getAxisX()->max(), c.lockX ? 5 : 3);
+        clearAnalysis();
+        SetUp();
+    }
+}
+
+TEST_F(ScatterChart, RemovingASourceFitsTheRestOrShowsTheRangeOfAChartWithoutPoints)
+{
+    const double emptyMin = m_pChart->getAxisX()->min();
+    const double emptyMax = m_pChart->getAxisX()->max();
+    const double emptyStep = m_pChart->getAxisX()->tickInterval();
+    addSource({{2, 4}, {10, 20}});
+    addSource({{100, 200}, {1000, 2000}});
+    ASSERT_NEAR(m_pChart->getAxisX()->max(), 209.9, 1e-9);
+
+    // The second source goes: the axes hold the first one's points.
+    m_pItem->removeDataSource(1);
+    EXPECT_EQ(m_pChart->getSlotCount(), 1);
+    EXPECT_NEAR(m_pChart->getAxisX()->min(), 1.9, 1e-9);
+    EXPECT_NEAR(m_pChart->getAxisX()->max(), 4.1, 1e-9);
+    EXPECT_NEAR(m_pChart->getAxisY()->max(), 20.5, 1e-9);
+    EXPECT_NEAR(value("XMax"), 4.1, 1e-9);
+
+    // With a locked Y axis the last one goes: X shows the range of a new chart, Y stays.
+    m_pItem->setPropertyValue("LockY", true);
+    m_pItem->removeDataSource(0);
+    EXPECT_EQ(m_pChart->getSlotCount(), 0);
+    EXPECT_EQ(m_pChart->getAxisX()->min(), emptyMin);
+    EXPECT_EQ(m_pChart->getAxisX()->max(), emptyMax);
+    EXPECT_EQ(m_pChart->getAxisX()->tickInterval(), emptyStep);
+    EXPECT_EQ(value("XMin"), emptyMin);
+    EXPECT_EQ(value("XMax"), emptyMax);
+    EXPECT_NEAR(m_pChart->getAxisY()->max(), 20.5, 1e-9);
+}
+
 TEST_F(ScatterChart, TypedRangesApplyOnlyWhenTheyAreNumbersInOrder)
 {
     m_pItem->setPropertyValue("XMin", QString("-2"));

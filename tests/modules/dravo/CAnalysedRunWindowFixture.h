@@ -42,13 +42,18 @@ protected:
         ExtractYuVOComponents();
         ExtractP3DData();
         ExtractLogData();
+        startProgram();
+        ASSERT_TRUE(m_Folder.isValid());
+    }
+    // The window and its services as the program starts them.
+    void startProgram()
+    {
         startWindowTest();
         ModuleManager()->reset();
         installDravoServices();
         installAnalysisServices();
         TestPrompt().clear();
         m_pWindow = std::make_unique<CMainWindow>();
-        ASSERT_TRUE(m_Folder.isValid());
     }
     // Shows the window at 1100 x 800 and waits for it; skips the test without a display.
     void showWindowOrSkip()
@@ -59,7 +64,9 @@ protected:
         m_pWindow->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pWindow.get()));
     }
-    void TearDown() override
+    void TearDown() override { endProgram(); }
+    // Everything the program held goes: items, filters, the window, its runs and their data.
+    void endProgram()
     {
         AnalyzeItemManager()->clearItems();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -78,6 +85,12 @@ protected:
         ModuleManager()->reset();
         TestPrompt().clear();
         endWindowTest();
+    }
+    // A new run of the program in place of this one; the folder and its files stay.
+    void startProgramAgain()
+    {
+        endProgram();
+        startProgram();
     }
     void write(const QString& name, const QStringList& lines)
     {

@@ -8,6 +8,8 @@
 #include "ui/AnalysisItemsInWindow.h"
 
 #include "analysis/item/CAnalyzeItem.h"
+#include "analysis/widgets/CChartView.h"
+#include "analysis/widgets/CScatter2DChart.h"
 #include "analysis/window/CAnalysisDataDock.h"
 #include "analysis/window/CAnalysisWindow.h"
 #include "analysis/window/CMdiSubWindow.h"
@@ -75,6 +77,13 @@ protected:
     QWidget* shownWindow(CAnalyzeItem* item) const { return shownAnalyzeWindow(m_pWindow.get(), item); }
     // The table the activated item shows in its sub-window; null when there is none.
     QTableWidget* shownTable(CAnalyzeItem* item) const { return shownAnalyzeTable(m_pWindow.get(), item); }
+    // The chart the activated item shows in its sub-window; null when there is none.
+    CScatter2DChart* shownChart(CAnalyzeItem* item) const
+    {
+        QWidget* window = shownWindow(item);
+        auto* view = window ? window->findChild<CChartView*>() : nullptr;
+        return view ? qobject_cast<CScatter2DChart*>(view->chart()) : nullptr;
+    }
 
     qint64 m_nRun = -1;
     qint64 m_nView = -1;

@@ -428,22 +428,17 @@ TEST_F(CSurfaceItemsWindowTest, AChartWhoseCurveEmptiesShowsTheRangeOfAChartWith
     // A chart without data: the range an empty chart shows.
     CAnalyzeItem* empty = createItem("Plot", "Force / Moment Distribution", AnalyzeItem_ForceDistributionChart);
     ASSERT_NE(empty, nullptr);
-    const auto chartOf = [this](CAnalyzeItem* item) {
-        QWidget* window = shownWindow(item);
-        auto* view = window ? window->findChild<CChartView*>() : nullptr;
-        return view ? qobject_cast<CScatter2DChart*>(view->chart()) : nullptr;
-    };
     const auto ranges = [](const CScatter2DChart* chart) {
         return QVector<double>(
             {chart->getAxisX()->min(), chart->getAxisX()->max(), chart->getAxisY()->min(), chart->getAxisY()->max()});
     };
-    const CScatter2DChart* fresh = chartOf(empty);
+    const CScatter2DChart* fresh = shownChart(empty);
     ASSERT_NE(fresh, nullptr);
     const QVector<double> emptyRange = ranges(fresh);
 
     CAnalyzeItem* chart = createItem("Plot", "Force / Moment Distribution", AnalyzeItem_ForceDistributionChart);
     ASSERT_NE(chart, nullptr);
-    const CScatter2DChart* shown = chartOf(chart);
+    const CScatter2DChart* shown = shownChart(chart);
     ASSERT_NE(shown, nullptr);
     // Slice areas along the segment index: five slices along Y of the face x = 0.
     TestPrompt().answerDialog([](QDialog* dialog) {
