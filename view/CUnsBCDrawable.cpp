@@ -1,6 +1,7 @@
 #include "view/CUnsBCDrawable.h"
 
 #include "data/grid/IGrid.h"
+#include "data/io/registry/CGridManager.h"
 #include "data/variable/CThreshold.h"
 #include "data/variable/CVariableManager.h"
 #include "data/variable/IVariable.h"
@@ -32,6 +33,11 @@ CUnsBCDrawable::CUnsBCDrawable(qint64 simulationId, qint64 viewId, qint64 itemId
 }
 
 CUnsBCDrawable::~CUnsBCDrawable() = default;
+
+CTransform CUnsBCDrawable::getModelTransform() const
+{
+    return GridManager()->getTransform(m_nSimulationId, m_nItemId, m_dTimeCode);
+}
 
 QVector<const QVector<qint64>*> CUnsBCDrawable::findFaces(IGrid* grid) const
 {

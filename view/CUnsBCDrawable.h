@@ -22,6 +22,9 @@ public:
     // point; for a variable of item ids the text names the item.
     void getGLIdPoint(CGLPoint* item, DVector3D& position, IVector3D& ijk, QString& name, double& value,
                       QString& text) override;
+    // The placement of the block's grid at the arrays' time code: the grid is read as it lies in
+    // its file and drawn where the block is placed.
+    CTransform getModelTransform() const override;
 
 protected:
     ListKind_e listKind() const override { return ListKind_Boundary; }

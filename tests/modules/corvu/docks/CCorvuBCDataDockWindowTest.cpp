@@ -2,7 +2,8 @@
 // double-click in the items panel opens the dock on the selected
 // conditions, a typed pressure reaches both conditions in one step, and the
 // window's Undo brings the old values back into the model and the dock; at
-// the docks' narrowest width every number field shows whole values.
+// the docks' narrowest width every number field shows whole values. Modify
+// opens the dock of the one selected block or condition, as a double-click does.
 
 #include "modules/corvu/CCorvuWindowFixture.h"
 
@@ -152,4 +153,34 @@ TEST_F(CCorvuBCDataDockWindowTest, NumberFieldsShowWholeValuesAtTheDocksNarrowes
     auto* blockDock = dock<CCorvuUnsBlockDataDock>();
     ASSERT_TRUE(blockDock && blockDock->isVisible());
     expectNumberFieldsWholeAtNarrowestWidth(m_pWindow.get(), blockDock);
+}
+
+TEST_F(CCorvuBCDataDockWindowTest, ModifyOpensTheDockOfTheOneSelectedBlockOrConditionAsADoubleClickDoes)
+{
+    ASSERT_TRUE(openWindow());
+    CCorvuUnsBlock* wing = addBlock();
+    ASSERT_TRUE(wing);
+    m_pWindow->SlotActiveSimulationChanged();
+    const qint64 viewId = m_pWindow->getActiveViewId();
+    const struct
+    {
+        const char* name;
+        ISelectable* selected;
+        bool itemsPanel; // Return in the items panel instead of the module's Modify
+        const char* dock;
+    } cases[] = {
+        {"a block by Modify", wing->getMainSelectable(viewId), false, "CCorvuUnsBlockDataDock"},
+        {"a condition by Modify", wing->getBCSelectable(viewId, wing->getBCIdAt(1)).value(0), false,
+         "CCorvuBCDataDock"},
+        {"a condition by Return in the items panel", wing->getBCSelectable(viewId, wing->getBCIdAt(0)).value(0), true,
+         "CCorvuBCDataDock"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.selected);
+        EXPECT_EQ(docksAfterModify(c.selected, c.itemsPanel), QStringList(c.dock));
+        // The double-click on the same object opens the same dock.
+        ISelectable* selected = c.selected;
+        EXPECT_EQ(docksAfter(m_pWindow.get(), [selected] { selected->doubleClicked(); }), QStringList(c.dock));
+    }
 }

@@ -5,6 +5,7 @@
 // view shows none of its zones (the copy moved by 1000), which opens fitted.
 
 #include "common/CScriptedPrompt.h"
+#include "common/DrawnBox.h"
 #include "modules/dravo/CAnalysedRunWindowFixture.h"
 #include "modules/dravo/CDravoSimulationFixture.h"
 #include "modules/dravo/ZoneGridFiles.h"
@@ -37,17 +38,6 @@
 
 namespace
 {
-// The picture's rectangle of pixels that are not the (white) background.
-QRect drawnBox(const QImage& picture)
-{
-    QRect box;
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            if ((picture.pixel(x, y) & 0xffffff) != 0xffffff)
-                box |= QRect(x, y, 1, 1);
-    return box;
-}
-
 std::string describe(const QRectF& r)
 {
     return QString("(%1, %2) to (%3, %4)").arg(r.left()).arg(r.top()).arg(r.right()).arg(r.bottom()).toStdString();

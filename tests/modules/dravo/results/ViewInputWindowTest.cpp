@@ -7,6 +7,7 @@
 
 #include "modules/dravo/CAnalysedRunWindowFixture.h"
 
+#include "common/DrawnBox.h"
 #include "common/QtPrinters.h"
 #include "framework/CItem.h"
 #include "framework/CPreferences.h"
@@ -153,17 +154,6 @@ protected:
     {
         SelectableManager()->selectOnly(m_nView, m_nRun, selectables);
     }
-    // The rectangle of the picture's pixels that are not background.
-    static QRect drawnBox(const QImage& picture)
-    {
-        QRect box;
-        for (int y = 0; y < picture.height(); ++y)
-            for (int x = 0; x < picture.width(); ++x)
-                if ((picture.pixel(x, y) & 0xffffff) != 0xffffff)
-                    box |= QRect(x, y, 1, 1);
-        return box;
-    }
-
     qint64 m_nRun = -1;
     qint64 m_nView = -1;
     qint64 m_nZone = -1;

@@ -242,26 +242,15 @@ TEST_F(CPlot3DFileWindowTest, EditsOfANewAnalysisAreAskedAboutByEveryWayOfClosin
 TEST_F(CPlot3DFileWindowTest, ABlockIsDrawnWhereItsPlacementPutsItThroughUndoRedoOpenRefreshAndRestart)
 {
     const QString gridFile = m_Dir.filePath("mesh.x");
-    ASSERT_TRUE(plot3dGrid(SPlot3DLayout(), {IVector3D(3, 3, 3), IVector3D(2, 2, 2)}).write(gridFile));
+    ASSERT_TRUE(plot3dGrid(SPlot3DLayout(), {IVector3D(3, 3, 3)}).write(gridFile));
     CMainWindow* window = build();
     if (!showWindow(1000, 700))
         GTEST_SKIP() << "no display";
-    analyse(gridFile, 2);
+    analyse(gridFile, 1);
     ASSERT_EQ(SimulationManager()->getSimulationIdList().size(), 1);
-    const QString restart = m_Dir.filePath("case.crst");
     BlockPlacementSteps::checkPlacementSteps(
         window, m_Dir.filePath("case.tavlo"),
         {{"refresh",
           [window] { window->findChild<QAbstractButton*>("m_pRefreshSimulationB")->click(); }, 5, false, false},
-         // File > Export > Restart > Complete, then Import > Restart > Complete (Data and Display).
-         {"complete restart",
-          [&] {
-              TestPrompt().answer(restart);
-              menuAction(topMenu(window, "File"), "Complete")->trigger();
-              ASSERT_TRUE(QFile::exists(restart));
-              TestPrompt().answer(restart);
-              menuAction(topMenu(window, "File"), "Complete (Data and Display)")->trigger();
-              TestPrompt().clear();
-          },
-          5, false, false}});
+         BlockPlacementSteps::completeRestart(window, m_Dir.filePath("case.crst"))});
 }
