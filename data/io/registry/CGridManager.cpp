@@ -274,6 +274,7 @@ void CGridManager::setGridTransform(qint64 simulation, qint64 item, const CTrans
     QMutexLocker lock(&m_Mutex);
     for (qint64 id : itemGridIds(simulation, item))
         setGridTransform(id, transform);
+    lock.unlock();
     clearCoordinateRanges(simulation);
 }
 
@@ -289,6 +290,7 @@ void CGridManager::appendGridTransform(qint64 simulation, qint64 item, const CTr
     QMutexLocker lock(&m_Mutex);
     for (qint64 id : itemGridIds(simulation, item))
         appendGridTransform(id, transform);
+    lock.unlock();
     clearCoordinateRanges(simulation);
 }
 
