@@ -260,6 +260,14 @@ void CDrawable::setVectorVariable(qint64 variableId)
     setDisplayType(DisplayType_Vector);
 }
 
+void CDrawable::setThresholdEnabled(bool enabled)
+{
+    if (enabled == m_bThresholdEnabled)
+        return;
+    m_bThresholdEnabled = enabled;
+    setThresholdOutdated();
+}
+
 void CDrawable::setThresholdVariable(qint64 variableId)
 {
     if (variableId == m_nThresholdVariable)

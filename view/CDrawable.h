@@ -118,7 +118,8 @@ public:
     virtual qint64 getContourCount() const { return m_nContourCount; }
     virtual void setGeometricColor(bool geometric) { m_bGeometricColor = geometric; }
     virtual bool getGeometricColor() const { return m_bGeometricColor; }
-    virtual void setThresholdEnabled(bool enabled) { m_bThresholdEnabled = enabled; }
+    // A change marks the threshold outdated: prepared values hold the variable's only while it is on.
+    virtual void setThresholdEnabled(bool enabled);
     virtual bool getThresholdEnabled() const { return m_bThresholdEnabled; }
     virtual void setThresholdRange(const QPointF& range) { m_ThresholdRange = range; }
     virtual QPointF getThresholdRange() const { return m_ThresholdRange; }

@@ -2,7 +2,7 @@
 
 #include "data/grid/IGrid.h"
 
-CSolutionGrid::CSolutionGrid(IGrid* grid) : m_pGrid(grid)
+CSolutionGrid::CSolutionGrid(IGrid* grid, Axis_e axis) : m_pGrid(grid), m_eAxis(axis)
 {
     if (grid)
         setExtent(grid->getDimension(), grid->getIJKOffset());
@@ -32,7 +32,9 @@ Precision_e CSolutionGrid::getPrecision() const
 
 double CSolutionGrid::getScalar(const qint64& index) const
 {
-    return getVec(index).x;
+    double point[3] = {0.0, 0.0, 0.0};
+    getVec(index, point);
+    return point[m_eAxis];
 }
 
 void CSolutionGrid::getVec(const qint64& index, double* out) const
@@ -43,7 +45,9 @@ void CSolutionGrid::getVec(const qint64& index, double* out) const
 
 double CSolutionGrid::getScalar(qint64 i, qint64 j, qint64 k) const
 {
-    return getVec(i, j, k).x;
+    double point[3] = {0.0, 0.0, 0.0};
+    getVec(i, j, k, point);
+    return point[m_eAxis];
 }
 
 void CSolutionGrid::getVec(qint64 i, qint64 j, qint64 k, double* out) const
@@ -54,13 +58,13 @@ void CSolutionGrid::getVec(qint64 i, qint64 j, qint64 k, double* out) const
 
 QPair<double, double> CSolutionGrid::getRange(Axis_e component, bool calculate)
 {
-    return m_pGrid ? m_pGrid->Range(component, calculate) : CSolution::getRange(component, false);
+    return m_pGrid ? m_pGrid->Range(rangeAxis(component), calculate) : CSolution::getRange(component, false);
 }
 
 void CSolutionGrid::setRange(Axis_e component, double minimum, double maximum)
 {
     if (m_pGrid)
-        m_pGrid->setRange(component, minimum, maximum);
+        m_pGrid->setRange(rangeAxis(component), minimum, maximum);
 }
 
 bool CSolutionGrid::getIsInsideRange(qint64 i, qint64 j, qint64 k) const

@@ -5,13 +5,13 @@
 class IGrid;
 
 // A grid's point coordinates seen as a solution: the vector of a point is its
-// coordinates, its scalar the x coordinate, the ranges the grid's coordinate
-// ranges. Owns the grid and gives it back when destroyed; it has no parent
-// solutions.
+// coordinates, its scalar one coordinate (x unless another axis is given), the
+// ranges the grid's coordinate ranges, the scalar's asked as component X. Owns
+// the grid and gives it back when destroyed; it has no parent solutions.
 class CSolutionGrid : public CSolutionView
 {
 public:
-    explicit CSolutionGrid(IGrid* grid);
+    explicit CSolutionGrid(IGrid* grid, Axis_e axis = X);
     ~CSolutionGrid() override;
 
     using CSolutionView::getScalar;
@@ -22,7 +22,7 @@ public:
     Precision_e getPrecision() const override;
     QPair<double, double> getRange(Axis_e component, bool calculate) override;
     void setRange(Axis_e component, double minimum, double maximum) override;
-    // The x coordinate of the point.
+    // The coordinate of the scalar's axis of the point.
     double getScalar(const qint64& index) const override;
     double getScalar(qint64 i, qint64 j, qint64 k) const override;
     // The coordinates of the point; out unchanged without a grid.
@@ -37,5 +37,9 @@ public:
     qint64 getMemoryItemId() const override;
 
 private:
+    // The grid axis whose range a component's range is: component X is the scalar's.
+    Axis_e rangeAxis(Axis_e component) const { return component == X ? m_eAxis : component; }
+
     IGrid* m_pGrid;
+    Axis_e m_eAxis;
 };

@@ -43,6 +43,10 @@ public:
     // Whether the values are the coordinates of the item's grid.
     virtual bool getIsFlagC() const { return m_bIsFlagC; }
     virtual void setIsFlagC(bool flag) { m_bIsFlagC = flag; }
+    // The grid coordinate the file values are (0 x, 1 y, 2 z), -1 for none: an item's
+    // coordinate values are those of its placed grid, as drawn.
+    virtual int getCoordinateAxis() const { return m_nCoordinateAxis; }
+    virtual void setCoordinateAxis(int axis) { m_nCoordinateAxis = axis >= 0 && axis < 3 ? axis : -1; }
     // 0: the inputs are scalars; 1: each input is a three-component vector.
     virtual int getOrderIndex() const { return m_nOrderIndex; }
     // 0 scalar, 1 vector.
@@ -125,6 +129,7 @@ private:
     bool m_bIsVisible = true;
     bool m_bIsFlagB = true;
     bool m_bIsFlagC = false;
+    int m_nCoordinateAxis = -1;
     int m_nOrderIndex = 0;
     int m_nVariableType = 0;
     VariablePosition_e m_ePosition = VariablePosition_Nodes;

@@ -302,6 +302,9 @@ bool updateComputationalData(CBlockSimulation& simulation, const QStringList& gr
     for (int i = 0; i < names.size(); ++i)
     {
         const qint64 variable = FileVariables::findOrMake(simulation.getId(), names.at(i), VariablePosition_Nodes, false);
+        // X, Y and Z are the grid's coordinates.
+        if (i < 3)
+            FileVariables::setCoordinateAxis(variable, i);
         SolutionManager()->addUnstructredSolution(simulation.getId(), blockId, variable, gridFiles, layoutFile, 0, i,
                                                   double(timeStep), IVector3D(1, 1, 1), IVector3D(1, 1, 1), false);
     }

@@ -21,3 +21,9 @@ qint64 FileVariables::findOrMake(qint64 simulationId, const QString& name, Varia
         *made = true;
     return variable->getVariableId();
 }
+
+void FileVariables::setCoordinateAxis(qint64 variableId, int axis)
+{
+    if (IVariable* variable = VariableManager()->getVariable(variableId))
+        variable->setCoordinateAxis(axis);
+}

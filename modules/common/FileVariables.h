@@ -13,4 +13,6 @@ namespace FileVariables
 // file variable of that name and position with the hole mark as given (made set true).
 qint64 findOrMake(qint64 simulationId, const QString& name, VariablePosition_e position, bool isHole,
                   bool* made = nullptr);
+// Marks the variable as the grid coordinate of the axis (0 x, 1 y, 2 z): its values follow an item's placement.
+void setCoordinateAxis(qint64 variableId, int axis);
 }

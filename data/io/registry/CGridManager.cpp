@@ -7,6 +7,8 @@
 #include "data/memory/CMemoryManager.h"
 #include "data/grid/CTransformGrid.h"
 #include "data/io/CFileCaches.h"
+#include "data/variable/CVariableManager.h"
+#include "data/variable/IVariable.h"
 #include "framework/CItem.h"
 #include "framework/CSimulationManager.h"
 #include "framework/ISimulation.h"
@@ -21,6 +23,14 @@ qint64 currentInnerId(qint64 simulation, qint64 item)
     ISimulation* owner = SimulationManager()->getSimulation(simulation);
     CItem* record = owner ? owner->getItem(item, -1) : nullptr;
     return record ? record->getInnerId() : 0;
+}
+
+// The simulation's coordinate values moved with a placement: their ranges are taken again.
+void clearCoordinateRanges(qint64 simulation)
+{
+    for (IVariable* variable : VariableManager()->getVariableList())
+        if (variable && variable->getCoordinateAxis() >= 0 && variable->getSimulationId() == simulation)
+            variable->clearRange();
 }
 
 CTransform composed(const CTransform& after, const CTransform& before)
@@ -264,6 +274,8 @@ void CGridManager::setGridTransform(qint64 simulation, qint64 item, const CTrans
     QMutexLocker lock(&m_Mutex);
     for (qint64 id : itemGridIds(simulation, item))
         setGridTransform(id, transform);
+    lock.unlock();
+    clearCoordinateRanges(simulation);
 }
 
 void CGridManager::setGridTransform(qint64 gridId, const CTransform& transform)
@@ -278,6 +290,8 @@ void CGridManager::appendGridTransform(qint64 simulation, qint64 item, const CTr
     QMutexLocker lock(&m_Mutex);
     for (qint64 id : itemGridIds(simulation, item))
         appendGridTransform(id, transform);
+    lock.unlock();
+    clearCoordinateRanges(simulation);
 }
 
 void CGridManager::appendGridTransform(qint64 gridId, const CTransform& transform)
@@ -384,6 +398,18 @@ CTransform CGridManager::getTransform(qint64 simulation, qint64 item, double tim
     if (triples.isEmpty() || !isSameTransform(triples))
         return CTransform();
     return getTransform(qint64(triples.first().x));
+}
+
+bool CGridManager::isPlaced(qint64 simulation, qint64 item, double time) const
+{
+    QMutexLocker lock(&m_Mutex);
+    const CSimulationGrid* record = findSimulation(simulation);
+    if (!record)
+        return false;
+    for (const DVector3D& triple : record->getIdDataList(item, -1, time, false, true))
+        if (!getTransform(qint64(triple.x)).m_bIsIdentity || !getTransform(qint64(triple.y)).m_bIsIdentity)
+            return true;
+    return false;
 }
 
 CTransform CGridManager::getTransform(qint64 gridId) const

@@ -77,6 +77,8 @@ public:
     IGrid* getTransformGrid(qint64 gridId);
     // The placement the caller applies to what getGrid gives for the item at the time.
     CTransform getTransform(qint64 simulation, qint64 item, double time);
+    // Whether some grid of the item at the time is moved by its placement.
+    bool isPlaced(qint64 simulation, qint64 item, double time) const;
     // The placement of a grid id; the identity when it is not registered.
     CTransform getTransform(qint64 gridId) const;
     // Whether every grid named in the triples has the same placement.

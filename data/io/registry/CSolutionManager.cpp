@@ -7,6 +7,7 @@
 #include "data/solution/CSolutionGrid.h"
 #include "data/solution/CSolutionMask.h"
 #include "data/solution/CSolutionPack.h"
+#include "data/solution/CUnstructredCoordinateSolution.h"
 #include "data/variable/CSolutionVariable.h"
 #include "data/variable/CVariableManager.h"
 #include "data/grid/IGrid.h"
@@ -145,6 +146,32 @@ ISolution* CSolutionManager::getSolution(qint64 variable, qint64 simulation, qin
                                          IVector3D ijkMin, IVector3D ijkMax)
 {
     QMutexLocker lock(&m_Mutex);
+    return placed(knownVariable(variable), solutionOf(variable, simulation, item, time, ijkMin, ijkMax),
+                  simulation, item, time);
+}
+
+ISolution* CSolutionManager::placed(const IVariable* variable, ISolution* solution, qint64 simulation, qint64 item,
+                                    double time) const
+{
+    // The file holds a block's coordinates as read; a placed block is drawn, cut and
+    // thresholded where its placement puts it.
+    const int axis = variable ? variable->getCoordinateAxis() : -1;
+    auto* unstructured = dynamic_cast<CUnstructredSolution*>(solution);
+    if (!solution || axis < 0 || item == -1 || (!unstructured && !dynamic_cast<IStructredSolution*>(solution)) ||
+        !GridManager()->isPlaced(simulation, item, time))
+        return solution;
+    IGrid* grid = GridManager()->getTransformGrid(simulation, item, time);
+    if (!grid)
+        return solution;
+    if (unstructured)
+        return new CUnstructredCoordinateSolution(unstructured, grid, Axis_e(axis));
+    solution->Dispose();
+    return new CSolutionGrid(grid, Axis_e(axis));
+}
+
+ISolution* CSolutionManager::solutionOf(qint64 variable, qint64 simulation, qint64 item, double time,
+                                        const IVector3D& ijkMin, const IVector3D& ijkMax)
+{
     IVariable* known = knownVariable(variable);
     if (!known)
         return nullptr;

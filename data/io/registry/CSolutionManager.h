@@ -14,6 +14,7 @@
 
 class ISolution;
 class IStructredSolution;
+class IVariable;
 
 // The one registry of every solution block (one flow variable on one grid
 // block at one time) of every open simulation, and the one place that gives
@@ -90,6 +91,13 @@ private:
     bool isRegistrable(qint64 variable) const;
     // The registered object of an id initialised, its source with one usage added; null without one.
     ISolution* take(qint64 solutionId);
+    // The solution of the variable on the item before the item's placement is applied.
+    ISolution* solutionOf(qint64 variable, qint64 simulation, qint64 item, double time, const IVector3D& ijkMin,
+                          const IVector3D& ijkMax);
+    // A solution of a coordinate variable on a placed item becomes the coordinate of the item's
+    // placed grid; any other solution is given back as it is.
+    ISolution* placed(const IVariable* variable, ISolution* solution, qint64 simulation, qint64 item,
+                      double time) const;
     // The source solution a derived variable's reference gives, or null.
     IStructredSolution* reference(qint64 variable, qint64 simulation, qint64 item, double time,
                                   const IVector3D& ijkMin, const IVector3D& ijkMax);

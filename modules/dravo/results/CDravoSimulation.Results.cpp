@@ -221,8 +221,11 @@ bool CDravoSimulation::readSolutionData(const QString& echoPath, qint64 firstTim
                         const QString name = family + names.at(v);
                         const qint64 id = registerVariable(simulationId, name, position, names.at(v) == "Hole", false,
                                                            true);
-                        addBlocks(file.path, v, id, false,
-                                  file.kind != ResultQ && v == 0 && position == VariablePosition_Nodes);
+                        // The node grid's X, Y and Z are the zone's coordinates.
+                        const bool nodeGrid = file.kind != ResultQ && position == VariablePosition_Nodes;
+                        if (nodeGrid && v < 3)
+                            FileVariables::setCoordinateAxis(id, v);
+                        addBlocks(file.path, v, id, false, nodeGrid && v == 0);
                     }
                 } else if (file.kind == ResultNames) {
                     const QString functionPath = QStringLiteral("%1%2%3.f").arg(directory, QDir::separator(),

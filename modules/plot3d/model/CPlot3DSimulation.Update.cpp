@@ -134,6 +134,7 @@ bool CPlot3DSimulation::updateComputationalData(CDataPack gridPack, CDataPack qP
     QStringList gridVariables{QStringLiteral("X"), QStringLiteral("Y")};
     if (CGridIO::is3D(gridType))
         gridVariables.append(QStringLiteral("Z"));
+    const qint64 coordinateCount = gridVariables.size();
     const qint64 holeIndex = iblank ? gridVariables.size() : -1;
     if (iblank)
         gridVariables.append(QStringLiteral("Hole"));
@@ -178,11 +179,14 @@ bool CPlot3DSimulation::updateComputationalData(CDataPack gridPack, CDataPack qP
             if (CItem* block = getItem(blockId, -1))
                 block->setName(QStringLiteral("Block %1").arg(b + 1), 0);
         }
+        // The first values of a grid file are the block's coordinates.
         const auto registerValues = [&](const QString& file, qint64 code, const QStringList& names, qint64 count,
-                                        qint64 hole) {
+                                        qint64 hole, qint64 coordinates) {
             for (qint64 v = 0; v < count; ++v) {
                 const QString name = v < names.size() ? names.at(int(v)) : QString();
                 const qint64 variable = FileVariables::findOrMake(simulationId, name, VariablePosition_Nodes, v == hole);
+                if (v < coordinates)
+                    FileVariables::setCoordinateAxis(variable, int(v));
                 SolutionManager()->addSolution(simulationId, blockId, variable, file, b, v, double(code), dimension,
                                                offset, false);
             }
@@ -193,13 +197,14 @@ bool CPlot3DSimulation::updateComputationalData(CDataPack gridPack, CDataPack qP
                 continue;
             GridManager()->addGrid(simulationId, blockId, 0, grids.files.at(j), b, double(grids.timeCodes.at(j)),
                                    dimension, offset);
-            registerValues(grids.files.at(j), grids.timeCodes.at(j), gridVariables, gridVariables.size(), holeIndex);
+            registerValues(grids.files.at(j), grids.timeCodes.at(j), gridVariables, gridVariables.size(), holeIndex,
+                           coordinateCount);
         }
         for (int i = 0; i < qs.files.size(); ++i) {
             addTimeCode(double(qs.timeCodes.at(i)), qs.timeCodes.at(i));
             if (!isNew && qPresent.at(i))
                 continue;
-            registerValues(qs.files.at(i), qs.timeCodes.at(i), qVariables, qVariables.size(), -1);
+            registerValues(qs.files.at(i), qs.timeCodes.at(i), qVariables, qVariables.size(), -1, 0);
         }
         for (int k = 0; k < functions.size(); ++k) {
             QStringList names = variableNames.at(k);
@@ -210,7 +215,7 @@ bool CPlot3DSimulation::updateComputationalData(CDataPack gridPack, CDataPack qP
                 addTimeCode(double(code), code);
                 if (!isNew && functionPresent.at(k).at(i))
                     continue;
-                registerValues(functions.at(k).files.at(i), code, names, variableCounts.at(k), -1);
+                registerValues(functions.at(k).files.at(i), code, names, variableCounts.at(k), -1, 0);
             }
         }
         // Grids registered now (an opened simulation's, a new time's) stand where the block is placed.

@@ -8,6 +8,7 @@
 #include "data/solution/CInterpSolution.h"
 #include "data/memory/CMemoryManager.h"
 #include "data/solution/CSolutionPack.h"
+#include "data/solution/CUnstructredSolution.h"
 #include "data/variable/CSolutionVariable.h"
 #include "data/variable/CVariableManager.h"
 #include "data/solution/IStructredSolution.h"
@@ -16,8 +17,12 @@
 #include "data/io/registry/CGridManager.h"
 #include "data/io/registry/CSolutionManager.h"
 #include "common/CTestSimulation.h"
+#include "core/CTransform.h"
+#include "core/DMatrix4x4.h"
 
 #include <QTemporaryDir>
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -313,4 +318,93 @@ TEST_F(SolutionManagerTest, ReloadRetimesListedFiles)
     EXPECT_EQ(SolutionManager()->getSolutionCount(), 1);
     EXPECT_EQ(SolutionManager()->getTimeRange(m_nSimulation, g_nItem, p), qMakePair(30.0, 30.0));
     EXPECT_EQ(SolutionManager()->getItemSolutionNameList(m_nSimulation, g_nItem), QStringList{b});
+}
+
+TEST_F(SolutionManagerTest, CoordinateValuesOfAPlacedItemAreThoseOfItsPlacedGrid)
+{
+    SPlot3DLayout layout;
+    const IVector3D size(2, 2, 2);
+    const QString file = m_Dir.filePath("g.x");
+    ASSERT_TRUE(plot3dGrid(layout, {size}).write(file));
+    ASSERT_NE(GridManager()->addGrid(m_nSimulation, g_nItem, 0, file, 0, -1, size, IVector3D(1, 1, 1)), -1);
+    // X, Y and Z are values 0, 1 and 2 of the grid file; p is no coordinate though read from it.
+    qint64 coordinates[3];
+    for (int a = 0; a < 3; ++a) {
+        auto* variable = new CTestVariable(m_nSimulation, true, QString("XYZ").mid(a, 1));
+        variable->setCoordinateAxis(a);
+        coordinates[a] = variable->getVariableId();
+        SolutionManager()->addSolution(m_nSimulation, g_nItem, coordinates[a], file, 0, a, -1, size,
+                                       IVector3D(1, 1, 1), false);
+    }
+    const qint64 plain = fileVariable();
+    SolutionManager()->addSolution(m_nSimulation, g_nItem, plain, file, 0, 0, -1, size, IVector3D(1, 1, 1), false);
+
+    // A quarter turn about z, then a move by (10, 20, 30).
+    CTransform turned;
+    turned.appendRotate(Z, M_PI / 2.0);
+    DMatrix4x4 matrix;
+    matrix.Translate(DVector3D(10, 20, 30));
+    CTransform placement;
+    placement.setMatrix(matrix * turned.m_Matrix);
+    ASSERT_NEAR(placement.m_Matrix.Map(DVector3D(1, 0, 0)).y, 21.0, 1e-12);
+    for (bool placed : {false, true, false}) {
+        SCOPED_TRACE(placed ? "placed" : "not placed");
+        GridManager()->setGridTransform(m_nSimulation, g_nItem, placed ? placement : CTransform());
+        for (qint64 n = 0; n < 8; ++n) {
+            const IVector3D ijk(1 + n % 2, 1 + (n / 2) % 2, 1 + n / 4);
+            const DVector3D read(fixtureCoordinate(0, n, 0), fixtureCoordinate(0, n, 1), fixtureCoordinate(0, n, 2));
+            const DVector3D drawn = placed ? placement.m_Matrix.Map(read) : read;
+            for (int a = 0; a < 3; ++a) {
+                ISolution* solution = get(coordinates[a], -1, IVector3D(1, 1, 1), size);
+                auto* structured = dynamic_cast<IStructredSolution*>(solution);
+                ASSERT_NE(structured, nullptr);
+                EXPECT_NEAR(structured->getScalar(ijk), a == 0 ? drawn.x : a == 1 ? drawn.y : drawn.z, 1e-9)
+                    << "axis " << a << " point " << n;
+                solution->Dispose();
+            }
+            ISolution* solution = get(plain, -1, IVector3D(1, 1, 1), size);
+            ASSERT_NE(solution, nullptr);
+            EXPECT_EQ(dynamic_cast<IStructredSolution*>(solution)->getScalar(ijk), read.x);
+            solution->Dispose();
+        }
+    }
+}
+
+TEST_F(SolutionManagerTest, CoordinateValuesOfAPlacedUnstructuredItemAreThoseOfItsPlacedGrid)
+{
+    // Vertex v at (v, 2 v, 3 v).
+    const QString file = m_Dir.filePath("u.cgns");
+    ASSERT_TRUE(writeCGNS(file, cgnsVertices(8)));
+    GridManager()->addUnsGrid(m_nSimulation, g_nItem, 0, file, IVector3D(1, 1, 1), IVector3D(1, 1, 1), -1.0);
+    qint64 coordinates[3];
+    for (int a = 0; a < 3; ++a) {
+        auto* variable = new CTestVariable(m_nSimulation, true, QString("XYZ").mid(a, 1));
+        variable->setCoordinateAxis(a);
+        coordinates[a] = variable->getVariableId();
+        SolutionManager()->addUnstructredSolution(m_nSimulation, g_nItem, coordinates[a], {file}, file, 0, a, -1,
+                                                  IVector3D(1, 1, 1), IVector3D(1, 1, 1), false);
+    }
+    CTransform turned;
+    turned.appendRotate(X, M_PI / 2.0);
+    DMatrix4x4 matrix;
+    matrix.Translate(DVector3D(-5, 0, 7));
+    CTransform placement;
+    placement.setMatrix(matrix * turned.m_Matrix);
+    for (bool placed : {false, true, false}) {
+        SCOPED_TRACE(placed ? "placed" : "not placed");
+        GridManager()->setGridTransform(m_nSimulation, g_nItem, placed ? placement : CTransform());
+        for (int a = 0; a < 3; ++a) {
+            ISolution* solution = get(coordinates[a], -1, IVector3D(1, 1, 1), IVector3D(1, 1, 1));
+            auto* unstructured = dynamic_cast<CUnstructredSolution*>(solution);
+            ASSERT_NE(unstructured, nullptr);
+            EXPECT_EQ(unstructured->getReadableValueCount(), 8);
+            for (qint64 v = 0; v < 8; ++v) {
+                const DVector3D read(double(v), 2.0 * v, 3.0 * v);
+                const DVector3D drawn = placed ? placement.m_Matrix.Map(read) : read;
+                EXPECT_NEAR(unstructured->getScalar(v), a == 0 ? drawn.x : a == 1 ? drawn.y : drawn.z, 1e-9)
+                    << "axis " << a << " vertex " << v;
+            }
+            solution->Dispose();
+        }
+    }
 }
