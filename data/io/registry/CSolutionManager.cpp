@@ -7,7 +7,7 @@
 #include "data/solution/CSolutionGrid.h"
 #include "data/solution/CSolutionMask.h"
 #include "data/solution/CSolutionPack.h"
-#include "data/solution/CUnstructredCoordinateSolution.h"
+#include "data/solution/CUnstructuredCoordinateSolution.h"
 #include "data/variable/CSolutionVariable.h"
 #include "data/variable/CVariableManager.h"
 #include "data/grid/IGrid.h"
@@ -164,7 +164,7 @@ ISolution* CSolutionManager::placed(const IVariable* variable, ISolution* soluti
     if (!grid)
         return solution;
     if (unstructured)
-        return new CUnstructredCoordinateSolution(unstructured, grid, Axis_e(axis));
+        return new CUnstructuredCoordinateSolution(unstructured, grid, Axis_e(axis));
     solution->Dispose();
     return new CSolutionGrid(grid, Axis_e(axis));
 }

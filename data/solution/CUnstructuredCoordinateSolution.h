@@ -6,11 +6,11 @@
 // One coordinate of a placed unstructured grid's nodes as node values, in
 // place of the values read for that coordinate: the read solution still
 // counts and loads the nodes. Owns both and gives them back when destroyed.
-class CUnstructredCoordinateSolution : public CUnstructredSolution
+class CUnstructuredCoordinateSolution : public CUnstructredSolution
 {
 public:
-    CUnstructredCoordinateSolution(CUnstructredSolution* read, IGrid* grid, Axis_e axis);
-    ~CUnstructredCoordinateSolution() override;
+    CUnstructuredCoordinateSolution(CUnstructredSolution* read, IGrid* grid, Axis_e axis);
+    ~CUnstructuredCoordinateSolution() override;
 
     using CUnstructredSolution::getScalar;
     using CUnstructredSolution::getVec;
