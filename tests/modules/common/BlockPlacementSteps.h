@@ -175,36 +175,33 @@ inline void saveAndOpen(CMainWindow* window, const QString& file)
     ASSERT_TRUE(block());
 }
 
-// File > Export > Restart > Complete to the file, then File > Import > Restart > Complete (Data
-// and Display) of it: a step that keeps the block where it was after the first translate.
-inline SStep completeRestart(CMainWindow* window, const QString& file)
+// File > Export > Restart > the kind to the file, then File > Import > Restart > the import of it,
+// named the step: a step that keeps the block where it was after the first translate.
+inline SStep restartStep(CMainWindow* window, const QString& file, const char* step, const char* kind,
+                         const char* import)
 {
-    return {"complete restart",
+    return {step,
             [=] {
                 TestPrompt().answer(file);
-                menuAction(topMenu(window, "File"), "Complete")->trigger();
+                menuAction(topMenu(window, "File"), kind)->trigger();
                 ASSERT_TRUE(QFile::exists(file));
                 TestPrompt().answer(file);
-                menuAction(topMenu(window, "File"), "Complete (Data and Display)")->trigger();
+                menuAction(topMenu(window, "File"), import)->trigger();
                 TestPrompt().clear();
             },
             5, false, false};
 }
 
-// File > Export > Restart > Simulation to the file, then File > Import > Restart > Simulation
-// (Display only) of it: a step that keeps the block where it was after the first translate.
+// A complete restart, imported with its data and display.
+inline SStep completeRestart(CMainWindow* window, const QString& file)
+{
+    return restartStep(window, file, "complete restart", "Complete", "Complete (Data and Display)");
+}
+
+// A simulation restart, imported as its display only.
 inline SStep simulationRestart(CMainWindow* window, const QString& file)
 {
-    return {"simulation restart",
-            [=] {
-                TestPrompt().answer(file);
-                menuAction(topMenu(window, "File"), "Simulation")->trigger();
-                ASSERT_TRUE(QFile::exists(file));
-                TestPrompt().answer(file);
-                menuAction(topMenu(window, "File"), "Simulation (Display only)")->trigger();
-                TestPrompt().clear();
-            },
-            5, false, false};
+    return restartStep(window, file, "simulation restart", "Simulation", "Simulation (Display only)");
 }
 
 // Runs the steps on the window's only simulation, of one block, saved as the file (".tavlo");

@@ -163,6 +163,33 @@ protected:
         return docksAfter(m_pWindow.get(), [modify] { modify->trigger(); });
     }
 
+    // Modify opens the block's dock for the block and the condition's dock for a condition, by the
+    // module's Modify and by Return in the items panel, as a double-click on the same object does.
+    void expectModifyOpensTheDockOfEachObject(Block* block, const QString& blockDock, const QString& conditionDock)
+    {
+        const qint64 viewId = m_pWindow->getActiveViewId();
+        const struct
+        {
+            const char* name;
+            ISelectable* selected;
+            bool itemsPanel; // Return in the items panel instead of the module's Modify
+            QString dock;
+        } cases[] = {
+            {"a block by Modify", block->getMainSelectable(viewId), false, blockDock},
+            {"a condition by Modify", block->getBCSelectable(viewId, block->getBCIdAt(1)).value(0), false,
+             conditionDock},
+            {"a condition by Return in the items panel",
+             block->getBCSelectable(viewId, block->getBCIdAt(0)).value(0), true, conditionDock},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            ASSERT_TRUE(c.selected);
+            EXPECT_EQ(docksAfterModify(c.selected, c.itemsPanel), QStringList(c.dock));
+            ISelectable* selected = c.selected;
+            EXPECT_EQ(docksAfter(m_pWindow.get(), [selected] { selected->doubleClicked(); }), QStringList(c.dock));
+        }
+    }
+
     // File > Input File... of the active simulation, written as the name in the fixture's folder;
     // its text, empty when nothing was written.
     QString exportInputFile(const QString& name)

@@ -161,26 +161,5 @@ TEST_F(CCorvuBCDataDockWindowTest, ModifyOpensTheDockOfTheOneSelectedBlockOrCond
     CCorvuUnsBlock* wing = addBlock();
     ASSERT_TRUE(wing);
     m_pWindow->SlotActiveSimulationChanged();
-    const qint64 viewId = m_pWindow->getActiveViewId();
-    const struct
-    {
-        const char* name;
-        ISelectable* selected;
-        bool itemsPanel; // Return in the items panel instead of the module's Modify
-        const char* dock;
-    } cases[] = {
-        {"a block by Modify", wing->getMainSelectable(viewId), false, "CCorvuUnsBlockDataDock"},
-        {"a condition by Modify", wing->getBCSelectable(viewId, wing->getBCIdAt(1)).value(0), false,
-         "CCorvuBCDataDock"},
-        {"a condition by Return in the items panel", wing->getBCSelectable(viewId, wing->getBCIdAt(0)).value(0), true,
-         "CCorvuBCDataDock"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        ASSERT_TRUE(c.selected);
-        EXPECT_EQ(docksAfterModify(c.selected, c.itemsPanel), QStringList(c.dock));
-        // The double-click on the same object opens the same dock.
-        ISelectable* selected = c.selected;
-        EXPECT_EQ(docksAfter(m_pWindow.get(), [selected] { selected->doubleClicked(); }), QStringList(c.dock));
-    }
+    expectModifyOpensTheDockOfEachObject(wing, "CCorvuUnsBlockDataDock", "CCorvuBCDataDock");
 }

@@ -211,23 +211,5 @@ TEST_F(CPelmoUnsBlockDataDockWindowTest, ModifyOpensTheDockOfTheOneSelectedBlock
     CUnsBlock* wing = addBlock();
     ASSERT_TRUE(wing);
     m_pWindow->SlotActiveSimulationChanged();
-    const qint64 viewId = m_pWindow->getActiveViewId();
-    const struct
-    {
-        const char* name;
-        ISelectable* selected;
-        bool itemsPanel; // Return in the items panel instead of the module's Modify
-        const char* dock;
-    } cases[] = {
-        {"a block by Modify", wing->getMainSelectable(viewId), false, "CPelmoUnsBlockDataDock"},
-        {"a condition by Modify", wing->getBCSelectable(viewId, wing->getBCIdAt(1)).value(0), false,
-         "CPelmoBCDataDock"},
-        {"a condition by Return in the items panel", wing->getBCSelectable(viewId, wing->getBCIdAt(0)).value(0), true,
-         "CPelmoBCDataDock"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        ASSERT_TRUE(c.selected);
-        EXPECT_EQ(docksAfterModify(c.selected, c.itemsPanel), QStringList(c.dock));
-    }
+    expectModifyOpensTheDockOfEachObject(wing, "CPelmoUnsBlockDataDock", "CPelmoBCDataDock");
 }
