@@ -12,6 +12,7 @@
 #include "ui/window/MainWindowFactories.h"
 #include "ui/docks/CTerminalDockWidget.h"
 #include "ui/window/UiServices.h"
+#include "ui/widgets/CTabWidget.h"
 
 #include <QPlainTextEdit>
 #include <QSettings>
@@ -64,4 +65,12 @@ inline QStringList terminalLines(const QWidget* window)
     const auto* terminal = window->findChild<CTerminalDockWidget*>();
     const auto* box = terminal ? terminal->findChild<QPlainTextEdit*>("m_pTextBox") : nullptr;
     return box ? box->toPlainText().split('\n') : QStringList();
+}
+
+// Closes the window's first simulation tab as its close button does, the questions taking the
+// answers scripted before; what the close deletes is gone on return.
+inline void closeFirstSimulationTab(QWidget* window)
+{
+    emit window->findChild<CTabWidget*>("m_pSimulationTabList")->tabCloseRequested(0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -165,8 +165,7 @@ inline void saveAndOpen(CMainWindow* window, const QString& file)
     ASSERT_TRUE(QFile::exists(file));
     TestPrompt().clear();
     TestPrompt().answer(PromptButton::Yes);
-    emit window->findChild<CTabWidget*>("m_pSimulationTabList")->tabCloseRequested(0);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    closeFirstSimulationTab(window);
     ASSERT_TRUE(SimulationManager()->getSimulationIdList().isEmpty());
     TestPrompt().clear();
     TestPrompt().answer(file);

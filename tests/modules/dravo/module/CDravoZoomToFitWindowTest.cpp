@@ -273,8 +273,7 @@ TEST_F(CDravoZoomToFitWindowTest, ACaseWhoseStoredViewShowsNoneOfItsZonesOpensFi
         action("Save")->trigger();
         TestPrompt().clear();
         TestPrompt().answer(PromptButton::Yes);
-        emit m_pWindow->findChild<CTabWidget*>("m_pSimulationTabList")->tabCloseRequested(0);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        closeFirstSimulationTab(m_pWindow.get());
         ASSERT_TRUE(SimulationManager()->getSimulationIdList().isEmpty());
         TestPrompt().clear();
 

@@ -45,8 +45,7 @@ protected:
     {
         TestPrompt().clear();
         TestPrompt().answer(answer);
-        emit m_pWindow->findChild<CTabWidget*>("m_pSimulationTabList")->tabCloseRequested(0);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        closeFirstSimulationTab(m_pWindow.get());
         return TestPrompt().calls().isEmpty() ? QString() : TestPrompt().calls().last().text;
     }
     static QByteArray bytesOf(const QString& path)
@@ -88,8 +87,7 @@ TEST_F(CPlot3DFileWindowTest, ACutAndTheCameraComeBackWithTheSavedFile)
     ASSERT_TRUE(QFile::exists(file));
 
     TestPrompt().answer(PromptButton::Yes);
-    emit window->findChild<CTabWidget*>("m_pSimulationTabList")->tabCloseRequested(0);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    closeFirstSimulationTab(window);
     ASSERT_TRUE(SimulationManager()->getSimulationIdList().isEmpty());
 
     TestPrompt().answer(file);

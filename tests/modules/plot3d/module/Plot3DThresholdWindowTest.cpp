@@ -271,8 +271,7 @@ TEST_F(CPlot3DThresholdWindowTest, ACoordinateThresholdKeepsThePartOfTheBlocksIn
         TestPrompt().clear();
         TestPrompt().answer(PromptButton::Yes);
         TestPrompt().answer(PromptButton::Yes);
-        emit m_pWindow->findChild<CTabWidget*>("m_pSimulationTabList")->tabCloseRequested(0);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        closeFirstSimulationTab(m_pWindow.get());
         TestPrompt().clear();
         ASSERT_TRUE(SimulationManager()->getSimulationIdList().isEmpty());
     }
