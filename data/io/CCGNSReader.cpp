@@ -406,6 +406,42 @@ qint64 heldCells(int file, const SZone& zone, bool typed)
     return cells;
 }
 
+// The first node number of the sections a zone's layout reads (typed: those of face and volume
+// elements; mixed: every section, each element led by its type word) that names none of the zone's
+// vertices, for the user; empty when there is none.
+QString nodeOutsideZone(int file, const SZone& zone, bool typed, const QString& label)
+{
+    int sections = 0;
+    if (cg_nsections(file, zone.base, zone.zone, &sections) != CG_OK)
+        return QString();
+    for (int s = 1; s <= sections; ++s) {
+        SSection section;
+        if (!readSectionInfo(file, zone.base, zone.zone, s, section))
+            continue;
+        if (typed && !isFaceType(section.type) && !isVolumeType(section.type))
+            continue;
+        const int npe = typed ? nodesPerElement(section.type) : 0;
+        std::vector<cgsize_t> data;
+        if (!readConnectivity(file, zone.base, zone.zone, s, data, !typed))
+            continue;
+        size_t position = 0;
+        while (position < data.size()) {
+            const int count = typed ? npe : nodesPerElement(int(data[position++]));
+            if (count <= 0)
+                break;
+            for (int n = 0; n < count && position < data.size(); ++n, ++position) {
+                const qint64 node = data[position];
+                if (node < 1 || node > zone.vertices)
+                    return QStringLiteral("section '%1' of %2 names node %3, outside the zone's %4 vertices")
+                        .arg(QString::fromUtf8(section.name), label)
+                        .arg(node)
+                        .arg(zone.vertices);
+            }
+        }
+    }
+    return QString();
+}
+
 // Why a zone of an open file cannot be read, for the user; empty when nothing is known against it.
 // The zone is named by its name and the text of where (" of <file>" or empty).
 QString zoneProblem(int file, int base, int zone, bool typed, const QString& where)
@@ -441,7 +477,7 @@ QString zoneProblem(int file, int base, int zone, bool typed, const QString& whe
                     .arg(QString::fromUtf8(condition.name), label);
         }
     }
-    return QString();
+    return nodeOutsideZone(file, info, typed, label);
 }
 }
 
@@ -836,6 +872,60 @@ QString CCGNSReader::unreadableZone(const QString& fileName)
             return problem;
     }
     return QString();
+}
+
+QString CCGNSReader::missingVolume(const QString& fileName)
+{
+    QMutexLocker lock(&CCGNSLock::mutex());
+    const CCGNSReader reader;
+    bool volumeBase = false;
+    QString emptyZone;
+    QStringList otherBases;
+    for (const QString& name : fileList(fileName)) {
+        CCGNSFile file;
+        if (!file.open(name))
+            continue;
+        const QString where =
+            QFileInfo(name) == QFileInfo(fileName) ? QString() : " of " + QDir::toNativeSeparators(name);
+        int bases = 0;
+        if (cg_nbases(file.id(), &bases) != CG_OK)
+            continue;
+        for (int base = 1; base <= bases; ++base) {
+            char baseName[33] = {0};
+            int cellDimension = 0;
+            int physicalDimension = 0;
+            if (cg_base_read(file.id(), base, baseName, &cellDimension, &physicalDimension) != CG_OK)
+                continue;
+            if (cellDimension != 3) {
+                otherBases.append(QStringLiteral("base '%1'%2, whose cells have dimension %3")
+                                      .arg(QString::fromUtf8(baseName), where)
+                                      .arg(cellDimension));
+                continue;
+            }
+            volumeBase = true;
+            int zones = 0;
+            if (cg_nzones(file.id(), base, &zones) != CG_OK)
+                continue;
+            for (int zone = 1; zone <= zones; ++zone) {
+                char zoneName[33] = {0};
+                cgsize_t size[9] = {0};
+                if (cg_zone_read(file.id(), base, zone, zoneName, size) != CG_OK)
+                    continue;
+                const SZone info{base, zone, QString::fromUtf8(zoneName), qint64(size[0]), qint64(size[1]), name};
+                if (info.cells > 0 && heldCells(file.id(), info, reader.isTypedFormatReader(file.id(), base, zone)) > 0)
+                    return QString();
+                if (emptyZone.isEmpty())
+                    emptyZone = QStringLiteral("zone '%1'%2 holds %3 vertices but no volume cells")
+                                    .arg(info.name, where)
+                                    .arg(info.vertices);
+            }
+        }
+    }
+    if (!volumeBase)
+        return otherBases.isEmpty()
+                   ? QStringLiteral("it holds no base")
+                   : QStringLiteral("it holds no volume base (of cells of dimension 3), only %1").arg(otherBases.join(", "));
+    return emptyZone.isEmpty() ? QStringLiteral("its volume bases hold no zone") : emptyZone;
 }
 
 bool CCGNSReader::GetCoordinatesAmount(int file, int base, int zone, int* count) const

@@ -39,6 +39,11 @@ public:
     // Why a zone of the grid file's CGNS files cannot be read ("zone 'B' is structured; ..."), naming
     // the zone (and its file, for a layout); empty when no such reason is known.
     static QString unreadableZone(const QString& fileName);
+    // Why the grid file's CGNS files give no volume cells at all, for the user: no base of 3-D cells
+    // ("it holds no volume base (of cells of dimension 3), only base 'Surface', whose cells have
+    // dimension 2"), or zones without cells ("zone 'Zone' holds 27 vertices but no volume cells"), naming the
+    // part of a layout; empty when a zone holds cells.
+    static QString missingVolume(const QString& fileName);
 
     // Reads the vertices, cells and boundary conditions of the files into the grid's coordinates,
     // the cell table and the boundary lists.

@@ -87,7 +87,12 @@ FileType_e CGridIO::getFileType(const QString& fileName, bool structured, bool u
     if (structured) {
         // An unformatted layout is checked marker by marker, a binary one by its size alone, which an
         // unformatted file can match by chance: the unformatted codes are probed first.
+        // A file that begins as an unformatted one but fits none of their layouts (a dimension
+        // below 1, a cut) is of no binary layout either.
+        const bool unformattedOnly = CPlot3DFile::hasUnformattedHeader(fileName);
         for (bool unformatted : {true, false}) {
+            if (unformattedOnly && !unformatted)
+                break;
             for (int code = FileType_StructuredGridFirst; code <= FileType_StructuredGridLast; ++code) {
                 if (isUnformatted(FileType_e(code)) == unformatted && IsType(fileName, FileType_e(code))) {
                     FileType_e type = FileType_e(code);
@@ -154,15 +159,15 @@ bool CGridIO::IsFileStructuredASCII(const QString& fileName, bool multiBlock, bo
 bool CGridIO::IsFileUnstructuredASCII(const QString& fileName)
 {
     QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly) || !CStarCDReader::beginsAsVertexFile(file))
+        return false;
+    // Records of 64 or 65 bytes make the size; only a file with blank lines among its records is
+    // read whole here.
     const qint64 size = file.size();
-    if (size % 64 != 0 && size % 65 != 0)
-        return false;
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    // A vertex record is 64 or 65 bytes; a longer first line is no vertex record.
-    const QString line = QString::fromLatin1(file.readLine(4096)).trimmed();
-    const QStringList fields = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    return !fields.isEmpty() && fields.first() == QLatin1String("1");
+    if (size % 64 == 0 || size % 65 == 0)
+        return true;
+    SStarCDRecords records;
+    return CStarCDReader::vertexRecords(file, records);
 }
 
 bool CGridIO::IsFileUnstructuredBinary(const QString& fileName, Precision_e)
@@ -235,10 +240,10 @@ QVector<IVector3D> CGridIO::getGridDimensionList(const QString& fileName)
             return {};
     } else if (type == FileType_UnstructuredASCII) {
         QFile file(fileName);
-        const qint64 record = file.open(QIODevice::ReadOnly) ? CStarCDReader::recordLength(file) : 0;
-        if (record == 0)
+        SStarCDRecords records;
+        if (!file.open(QIODevice::ReadOnly) || !CStarCDReader::vertexRecords(file, records))
             return {};
-        dimensions.append(IVector3D(file.size() / record, 1, 1));
+        dimensions.append(IVector3D(records.count, 1, 1));
     }
     FileCaches().setGridDimensions(fileName, dimensions);
     return dimensions;

@@ -3,8 +3,10 @@
 #include "data/grid/GridLimits.h"
 #include "data/io/CGridIO.h"
 #include "data/io/CSolutionIO.h"
+#include "data/io/CTextGridScanner.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace
 {
@@ -102,15 +104,37 @@ bool markersFit(QIODevice& file, qint64 position, const QVector<qint64>& records
     return true;
 }
 
+// How far a file fits a layout, for telling the user why it fits none.
+struct SFit
+{
+    // 0: not even the start fits; 1: the header's frame fits (unformatted: the markers of its block
+    // count and header records) but an entry does not; 2: the header fits but the file's size does
+    // not; 3: the size fits but a data record's markers do not.
+    int stage = 0;
+    bool framed = false; // an unformatted header whose markers fit: strong evidence of the layout
+    qint64 expected = 0; // the size the header announces (stage 2)
+    QString reason;
+
+    int score() const { return stage * 2 + (framed ? 1 : 0); }
+};
+
 // Reads and checks a whole file against the layout: the block count (at least minimumBlocks, at
 // most 10000) and, unformatted, its markers; every block's dimensions (1-32000) and array count
 // (1-100) and, unformatted, the header record's markers; then the file's size must be exactly what
 // the header announces and, unformatted, every data record must be framed by markers of its
 // length. Only the header and the markers are read. Gives the dimensions and the header's function
-// counts (function files) when wanted.
+// counts (function files) when wanted, and how far the file fits when it does not.
 bool readLayout(QIODevice& file, const SLayout& layout, qint32 minimumBlocks, QVector<IVector3D>* dimensions,
-                QVector<qint64>* functionCounts)
+                QVector<qint64>* functionCounts, SFit* fit = nullptr)
 {
+    SFit local;
+    SFit& how = fit ? *fit : local;
+    how = SFit();
+    const auto fail = [&how](int stage, const QString& reason) {
+        how.stage = stage;
+        how.reason = reason;
+        return false;
+    };
     const qint64 size = file.size();
     if (!file.seek(0))
         return false;
@@ -121,18 +145,26 @@ bool readLayout(QIODevice& file, const SLayout& layout, qint32 minimumBlocks, QV
         if ((layout.unformatted && !CPlot3DFile::readInt(file, lead)) || !CPlot3DFile::readInt(file, blocks) ||
             (layout.unformatted && !CPlot3DFile::readInt(file, trail)))
             return false;
-        if (lead != 4 || trail != 4 || !inRange(blocks, minimumBlocks, g_nMaxBlocks))
+        if (lead != 4 || trail != 4)
             return false;
+        how.framed = layout.unformatted;
+        if (!inRange(blocks, minimumBlocks, g_nMaxBlocks))
+            return fail(how.framed ? 1 : 0, QStringLiteral("its header gives %1 blocks; a file holds %2 to %3")
+                                                .arg(blocks)
+                                                .arg(minimumBlocks)
+                                                .arg(g_nMaxBlocks));
     }
     // Header and record markers must fit before any entry is read.
     qint64 expected = layout.headerBytes(blocks) + (layout.unformatted ? 8 : 0) * blocks *
                                                        (layout.content == FlowVariables ? 2 : 1);
-    if (size < expected)
+    if (size < expected && !fit)
         return false;
     const qint64 headerRecord = qint64(blocks) * layout.entries() * 4;
     qint32 marker = 0;
     if (layout.unformatted && (!CPlot3DFile::readInt(file, marker) || marker != headerRecord))
-        return false;
+        return fail(0, QString());
+    how.framed = layout.unformatted;
+    const QString cutInHeader = QStringLiteral("it ends inside its header");
     QVector<IVector3D> list;
     QVector<qint64> counts;
     QVector<qint64> records;
@@ -140,33 +172,56 @@ bool readLayout(QIODevice& file, const SLayout& layout, qint32 minimumBlocks, QV
     for (qint32 b = 0; b < blocks; ++b) {
         qint32 d[3] = {1, 1, 1};
         for (int c = 0; c < layout.ncoord(); ++c) {
-            if (!CPlot3DFile::readInt(file, d[c]) || !inRange(d[c], 1, g_nMaxBlockIndex))
-                return false;
+            if (!CPlot3DFile::readInt(file, d[c]))
+                return fail(1, cutInHeader);
+        }
+        for (int c = 0; c < layout.ncoord(); ++c) {
+            if (!inRange(d[c], 1, g_nMaxBlockIndex)) {
+                const QString shown = layout.is3D ? QStringLiteral("%1 x %2 x %3").arg(d[0]).arg(d[1]).arg(d[2])
+                                                  : QStringLiteral("%1 x %2").arg(d[0]).arg(d[1]);
+                return fail(1, QStringLiteral("its header gives block %1 the dimensions %2; each must be from 1 "
+                                              "to %3")
+                                   .arg(b + 1)
+                                   .arg(shown)
+                                   .arg(g_nMaxBlockIndex));
+            }
         }
         qint32 v = 0;
         if (layout.content == Functions) {
             if (!CPlot3DFile::readInt(file, v))
-                return false;
+                return fail(1, cutInHeader);
             counts.append(v);
         }
         if (!inRange(layout.arrays(v), 1, g_nMaxArrays))
-            return false;
+            return fail(1, QStringLiteral("its header gives block %1 %2 functions; a block holds 1 to %3")
+                               .arg(b + 1)
+                               .arg(v)
+                               .arg(g_nMaxArrays));
         const qint64 n = qint64(d[0]) * d[1] * d[2];
         const int first = records.size();
         layout.appendRecords(records, n, v);
         for (int r = first; r < records.size(); ++r)
             expected += records.at(r);
-        if (size < expected)
+        if (size < expected && !fit)
             return false;
         list.append(IVector3D(d[0], d[1], d[2]));
     }
     if (layout.unformatted) {
         qint32 trail = 0;
-        if (!CPlot3DFile::readInt(file, trail) || trail != marker)
-            return false;
+        if (!CPlot3DFile::readInt(file, trail))
+            return fail(1, cutInHeader);
+        if (trail != marker)
+            return fail(1, QStringLiteral("the markers around its header disagree"));
     }
-    if (size != expected || (layout.unformatted && !markersFit(file, layout.headerBytes(blocks), records)))
-        return false;
+    how.expected = expected;
+    if (size < expected)
+        return fail(2, QStringLiteral("it is cut short: its header announces %1 bytes, the file holds %2")
+                           .arg(expected)
+                           .arg(size));
+    if (size > expected)
+        return fail(2, QStringLiteral("it holds %1 bytes, more than the %2 its header announces").arg(size).arg(expected));
+    if (layout.unformatted && !markersFit(file, layout.headerBytes(blocks), records))
+        return fail(3, QStringLiteral("the markers of its data records do not fit its header"));
     if (dimensions)
         *dimensions = list;
     if (functionCounts)
@@ -179,6 +234,33 @@ bool readLayout(const QString& fileName, const SLayout& layout)
     // A probe reads a few integers: no read-ahead buffer.
     QFile file(fileName);
     return file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) && readLayout(file, layout, 1, nullptr, nullptr);
+}
+// Whether the first bytes of a file are text: no byte below the tab.
+bool looksLikeText(QIODevice& file)
+{
+    if (!file.seek(0))
+        return false;
+    const QByteArray start = file.read(4096);
+    for (char c : start) {
+        if (uchar(c) < 9)
+            return false;
+    }
+    return !start.isEmpty();
+}
+
+// Why a text file is no text grid of any layout.
+QString textGridProblem(const QString& fileName)
+{
+    for (bool multiBlock : {true, false}) {
+        for (bool is3D : {true, false}) {
+            if (CTextGridScanner::readHeader(fileName, multiBlock, is3D, nullptr))
+                return QStringLiteral("it is text whose numbers are not the coordinates of the points its header "
+                                      "announces");
+        }
+    }
+    return QStringLiteral("it is text that does not begin with the block dimensions of a PLOT3D grid (each from 1 "
+                          "to %1)")
+        .arg(g_nMaxBlockIndex);
 }
 }
 
@@ -289,4 +371,106 @@ qint64 CPlot3DFile::solutionVariablePosition(FileType_e type, const QVector<IVec
         position += 4 * realSize + (unformatted ? 8 : 0);
     const qint64 n = block < dimensions.size() ? pointCount(dimensions.at(int(block))) : 0;
     return position + v * n * realSize;
+}
+
+bool CPlot3DFile::hasUnformattedHeader(QIODevice& file)
+{
+    const qint64 size = file.size();
+    // The record at position: its leading marker, and whether the trailing one agrees.
+    const auto framed = [&file, size](qint64 position, qint32& length) {
+        qint32 trail = 0;
+        return file.seek(position) && readInt(file, length) && length > 0 && length % 4 == 0 &&
+               position + 8 + length <= size && file.seek(position + 4 + length) && readInt(file, trail) &&
+               trail == length;
+    };
+    qint32 first = 0;
+    if (!framed(0, first))
+        return false;
+    if (first != 4)
+        return first == 8 || first == 12 || first == 16;
+    // A block count record; the header record after it holds 2 to 4 entries per block.
+    qint32 blocks = 0;
+    qint32 header = 0;
+    if (!file.seek(4) || !readInt(file, blocks) || blocks < 1 || !framed(12, header))
+        return false;
+    for (qint64 entries = 2; entries <= 4; ++entries) {
+        if (qint64(header) == qint64(blocks) * entries * 4)
+            return true;
+    }
+    return false;
+}
+
+bool CPlot3DFile::hasUnformattedHeader(const QString& fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) && hasUnformattedHeader(file);
+}
+
+QString CPlot3DFile::layoutProblem(QIODevice& file, Kind_e kind, bool* fits)
+{
+    if (fits)
+        *fits = false;
+    // Every layout of the kind, unformatted ones first as the kind probe takes them; a file that
+    // begins as an unformatted one is of no binary layout.
+    const bool unformattedOnly = hasUnformattedHeader(file);
+    QVector<SLayout> layouts;
+    for (bool unformatted : {true, false}) {
+        if (unformattedOnly && !unformatted)
+            continue;
+        for (qint64 realSize : {8, 4}) {
+            for (bool multiBlock : {true, false}) {
+                for (bool is3D : {true, false}) {
+                    if (kind == GridKind) {
+                        layouts.append(SLayout(unformatted, multiBlock, is3D, realSize, Coordinates));
+                        layouts.append(SLayout(unformatted, multiBlock, is3D, realSize, BlankedCoordinates));
+                    } else {
+                        layouts.append(
+                            SLayout(unformatted, multiBlock, is3D, realSize, kind == QKind ? FlowVariables : Functions));
+                    }
+                }
+            }
+        }
+    }
+    // The layout the file fits furthest tells what is wrong; of two that fit as far, the one whose
+    // announced size is nearer to the file's.
+    SFit best;
+    for (const SLayout& layout : layouts) {
+        SFit fit;
+        if (readLayout(file, layout, kind == FunctionKind ? 0 : 1, nullptr, nullptr, &fit)) {
+            if (fits)
+                *fits = true;
+            return QString();
+        }
+        if (fit.reason.isEmpty())
+            continue;
+        const bool nearer = fit.stage == 2 && best.stage == 2 &&
+                            qAbs(fit.expected - file.size()) < qAbs(best.expected - file.size());
+        if (best.reason.isEmpty() || fit.score() > best.score() || (fit.score() == best.score() && nearer))
+            best = fit;
+    }
+    return best.reason;
+}
+
+QString CPlot3DFile::fileProblem(const QString& fileName, Kind_e kind)
+{
+    const QFileInfo info(fileName);
+    if (!info.exists())
+        return QStringLiteral("the file does not exist");
+    if (!info.isFile())
+        return QStringLiteral("it is not a file");
+    if (info.size() == 0)
+        return QStringLiteral("the file is empty");
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("the file cannot be opened");
+    if (kind == GridKind && looksLikeText(file))
+        return textGridProblem(fileName);
+    bool fits = false;
+    const QString problem = layoutProblem(file, kind, &fits);
+    if (!problem.isEmpty())
+        return problem;
+    const QString what = QLatin1String(kind == GridKind ? "grid" : kind == QKind ? "Q" : "function");
+    // A layout fits now: the file changed since it was first looked at.
+    return fits ? QStringLiteral("it changed since it was first read as a PLOT3D %1 file").arg(what)
+                : QStringLiteral("its bytes fit no layout of a PLOT3D %1 file").arg(what);
 }

@@ -15,6 +15,14 @@ class QIODevice;
 class CPlot3DFile
 {
 public:
+    // The kinds of file the layouts are told for.
+    enum Kind_e
+    {
+        GridKind,
+        QKind,
+        FunctionKind
+    };
+
     // Reads one 4-byte integer; false on a short read.
     static bool readInt(QIODevice& file, qint32& value);
 
@@ -34,6 +42,12 @@ public:
     // coordinates do not (no word is a normal real, and not every one is 0).
     static bool isBlanked2DBinaryGrid(const QString& fileName);
 
+    // Whether a file begins as an unformatted file does: its first record (a single-block header of
+    // 2 to 4 entries, or a block count followed by a header record of 2 to 4 entries per block) is
+    // framed by two markers of its length. A binary layout that fits such a file fits by chance.
+    static bool hasUnformattedHeader(QIODevice& file);
+    static bool hasUnformattedHeader(const QString& fileName);
+
     // Reads the block dimensions of a binary or unformatted grid file of the kind; false when the
     // file no longer fits the kind's layout (counts out of bounds, another size, wrong markers).
     static bool readGridHeader(QIODevice& file, FileType_e type, QVector<IVector3D>& dimensions);
@@ -48,6 +62,16 @@ public:
     // Byte position of variable v of the block; counts holds the variables of each block.
     static qint64 solutionVariablePosition(FileType_e type, const QVector<IVector3D>& dimensions,
                                            const QVector<qint64>& counts, qint64 block, qint64 v);
+
+    // Why an open file is no binary or unformatted file of the kind, for the user: what does not fit
+    // in the layout it fits furthest ("its header gives block 1 the dimensions 0 x 5 x 5; each must be
+    // from 1 to 32000", "it is cut short: ..."); empty when a layout fits (fits is then set) or
+    // none comes near.
+    static QString layoutProblem(QIODevice& file, Kind_e kind, bool* fits = nullptr);
+    // Why the file is no PLOT3D file of the kind, for the user: it does not exist, is empty, is text
+    // that is no grid, what does not fit in the layout it fits furthest, or that no layout fits;
+    // a reason even when a layout fits (as for a file its kind was kept for, since rewritten).
+    static QString fileProblem(const QString& fileName, Kind_e kind);
 
     // Points of a block.
     static qint64 pointCount(const IVector3D& d) { return d.i * d.j * d.k; }

@@ -48,8 +48,12 @@ FileType_e CSolutionIO::getFileType(const QString& fileName)
     if (!QFileInfo::exists(fileName))
         return FileType_Unknown;
     // An unformatted layout is checked marker by marker, a binary one by its size alone, which an
-    // unformatted file can match by chance: the unformatted codes are probed first.
+    // unformatted file can match by chance: the unformatted codes are probed first, and a file that
+    // begins as an unformatted one but fits none of their layouts is of no binary layout either.
+    const bool unformattedOnly = CPlot3DFile::hasUnformattedHeader(fileName);
     for (bool unformatted : {true, false}) {
+        if (unformattedOnly && !unformatted)
+            break;
         for (int code = FileType_SolutionFirst; code <= FileType_SolutionLast; ++code) {
             if (isUnformatted(FileType_e(code)) == unformatted && IsType(fileName, FileType_e(code))) {
                 FileType_e type = FileType_e(code);

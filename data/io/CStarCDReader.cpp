@@ -4,10 +4,12 @@
 #include "data/io/CDecimalText.h"
 #include "framework/CDebugger.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <limits>
 
 namespace
 {
@@ -33,6 +35,11 @@ struct SBoundaries
     // Faces that named a vertex number below 0 or above the vertex count, and the first such line.
     qint64 missingVertexFaces = 0;
     qint64 firstMissingLine = 0;
+    // Why the text cannot be taken: it ends inside a line (a cut file), or a line's vertex numbers
+    // are not whole numbers (that line, from 1, and its text).
+    bool cut = false;
+    qint64 badLine = 0;
+    QByteArray badText;
 };
 
 // Whether the text of a boundary file ends inside a line, as a cut one does.
@@ -43,11 +50,14 @@ bool endsInsideALine(const QByteArray& text)
 }
 
 // Parses the lines of a boundary file for a grid of count vertices; false when the text ends
-// inside a line (a cut file), which would otherwise make a boundary of the cut text.
+// inside a line (a cut file), which would otherwise make a boundary of the cut text, or a line
+// gives vertex numbers that are not whole numbers.
 bool parseBoundaries(const QByteArray& text, qint64 count, SBoundaries& out)
 {
-    if (endsInsideALine(text))
+    if (endsInsideALine(text)) {
+        out.cut = true;
         return false;
+    }
     const QList<QByteArray> lines = text.split('\n');
     for (int l = 0; l < lines.size(); ++l) {
         QList<QByteArray> used;
@@ -57,22 +67,15 @@ bool parseBoundaries(const QByteArray& text, qint64 count, SBoundaries& out)
         }
         if (used.size() < 6)
             continue;
-        const QString name = QString::fromUtf8(used.last());
-        int position = out.names.indexOf(name);
-        if (position < 0) {
-            out.names.append(name);
-            out.polygons.append(QVector<QVector<qint64>>());
-            position = out.names.size() - 1;
-        }
         QVector<qint64> face;
-        bool parsed = true;
         bool missing = false;
         for (int f = 1; f <= 4; ++f) {
             bool ok = false;
             const qint64 v = used.at(f).toLongLong(&ok, 10);
             if (!ok) {
-                parsed = false;
-                break;
+                out.badLine = l + 1;
+                out.badText = lines.at(l).trimmed();
+                return false;
             }
             // 0 leaves a corner out (a triangle); other numbers outside the file are skipped too,
             // but reported.
@@ -83,16 +86,45 @@ bool parseBoundaries(const QByteArray& text, qint64 count, SBoundaries& out)
                 missing = true;
             }
         }
+        const QString name = QString::fromUtf8(used.last());
+        int position = out.names.indexOf(name);
+        if (position < 0) {
+            out.names.append(name);
+            out.polygons.append(QVector<QVector<qint64>>());
+            position = out.names.size() - 1;
+        }
         if (missing && out.missingVertexFaces++ == 0)
             out.firstMissingLine = l + 1;
-        if (parsed && face.size() >= 3)
+        if (face.size() >= 3)
             out.polygons[position].append(face);
     }
     return true;
 }
+
+// Why parsed boundaries cannot be taken, for the user.
+QString boundaryProblem(const SBoundaries& boundaries, const QString& fileName)
+{
+    const QString file = QDir::toNativeSeparators(fileName);
+    if (boundaries.cut)
+        return QStringLiteral("the boundary file %1 is damaged or cut short").arg(file);
+    // A damaged file may hold anything on the line: only its start is shown.
+    const int shown = 100;
+    QString line = QString::fromUtf8(boundaries.badText.left(shown));
+    if (boundaries.badText.size() > shown)
+        line += QStringLiteral("...");
+    return QStringLiteral("line %1 of the boundary file %2 gives vertex numbers that are not whole numbers: \"%3\"")
+        .arg(boundaries.badLine)
+        .arg(file, line);
 }
 
-qint64 CStarCDReader::recordLength(QIODevice& file)
+bool isBlank(const QByteArray& line)
+{
+    return line.trimmed().isEmpty();
+}
+
+// The length of a fixed-length layout: 64 when a line feed ends every 64 bytes, else 65 when one
+// ends every 65 bytes; 0 when neither holds.
+qint64 fixedRecordLength(QIODevice& file)
 {
     const qint64 size = file.size();
     bool fits64 = size > 0 && size % 64 == 0;
@@ -113,6 +145,63 @@ qint64 CStarCDReader::recordLength(QIODevice& file)
     return fits64 ? 64 : fits65 ? 65 : 0;
 }
 
+// The records of a file with blank lines among them: every line that is not blank must be a
+// record of the first one's length (64 or 65) ended by a line feed.
+bool recordsAmongBlankLines(QIODevice& file, SStarCDRecords& records)
+{
+    if (!file.seek(0))
+        return false;
+    QVector<qint64> starts;
+    qint64 length = 0;
+    while (!file.atEnd()) {
+        const qint64 start = file.pos();
+        const QByteArray line = file.readLine(4096);
+        // A line without its line feed is cut, blank or not.
+        if (!line.endsWith('\n'))
+            return false;
+        if (isBlank(line))
+            continue;
+        if (length == 0)
+            length = line.size();
+        if ((length != 64 && length != 65) || line.size() != length)
+            return false;
+        starts.append(start);
+    }
+    if (starts.isEmpty())
+        return false;
+    records.length = length;
+    records.count = starts.size();
+    records.starts = starts;
+    return true;
+}
+}
+
+bool CStarCDReader::vertexRecords(QIODevice& file, SStarCDRecords& records)
+{
+    records = SStarCDRecords();
+    const qint64 length = fixedRecordLength(file);
+    if (length > 0) {
+        records.length = length;
+        records.count = file.size() / length;
+        return true;
+    }
+    return recordsAmongBlankLines(file, records);
+}
+
+bool CStarCDReader::beginsAsVertexFile(QIODevice& file)
+{
+    if (!file.seek(0))
+        return false;
+    // Only the first few lines are looked at: a long run of blank lines makes no vertex file.
+    for (int n = 0; n < 64 && !file.atEnd(); ++n) {
+        const QByteArray line = file.readLine(4096);
+        if (isBlank(line))
+            continue;
+        return line.simplified().split(' ').constFirst() == "1";
+    }
+    return false;
+}
+
 QStringList CStarCDReader::gridFileNames(const QString& vertexFileName)
 {
     const QFileInfo info(vertexFileName);
@@ -125,10 +214,16 @@ QString CStarCDReader::boundaryFileName(const QString& vertexFileName)
     return gridFileNames(vertexFileName).constLast();
 }
 
-bool CStarCDReader::isBoundaryFileCut(const QString& vertexFileName)
+QString CStarCDReader::boundaryFileProblem(const QString& vertexFileName)
 {
     QFile file(boundaryFileName(vertexFileName));
-    return file.open(QIODevice::ReadOnly) && endsInsideALine(file.readAll());
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    // The vertex count only decides which faces are left out, which the load takes.
+    SBoundaries boundaries;
+    if (parseBoundaries(file.readAll(), std::numeric_limits<qint64>::max(), boundaries))
+        return QString();
+    return boundaryProblem(boundaries, file.fileName());
 }
 
 TaskStatus_e CStarCDReader::load(IGrid* grid)
@@ -141,13 +236,13 @@ TaskStatus_e CStarCDReader::load(IGrid* grid)
         return TaskFailed;
     }
     // A file cut or rewritten since its kind was told may no longer hold whole records.
-    const qint64 recordBytes = recordLength(vertexFile);
-    if (recordBytes == 0) {
+    SStarCDRecords records;
+    if (!vertexRecords(vertexFile, records)) {
         Debugger()->Debug(QStringLiteral("Grid file %1 holds no vertex records of 64 or 65 bytes").arg(fileName),
                           DebugLevelError);
         return TaskFailed;
     }
-    const qint64 count = vertexFile.size() / recordBytes;
+    const qint64 count = records.count;
 
     SBoundaries boundaries;
     QFile boundaryFile(boundaryFileName(fileName));
@@ -156,7 +251,9 @@ TaskStatus_e CStarCDReader::load(IGrid* grid)
         const QByteArray text = boundaryFile.readAll();
         boundaryFile.close();
         if (!parseBoundaries(text, count, boundaries)) {
-            Debugger()->Debug(QStringLiteral("Boundary file %1 ends inside a line").arg(boundaryFile.fileName()),
+            Debugger()->Debug(boundaries.cut ? QStringLiteral("Boundary file %1 ends inside a line")
+                                                   .arg(boundaryFile.fileName())
+                                             : boundaryProblem(boundaries, boundaryFile.fileName()),
                               DebugLevelError);
             return TaskFailed;
         }
@@ -186,7 +283,7 @@ TaskStatus_e CStarCDReader::load(IGrid* grid)
     std::sort(referenced.begin(), referenced.end());
     referenced.erase(std::unique(referenced.begin(), referenced.end()), referenced.end());
     for (qint64 k : referenced) {
-        if (!vertexFile.seek(k * recordBytes))
+        if (!vertexFile.seek(records.start(k)))
             continue;
         const QByteArray record = vertexFile.readLine(100);
         if (record.isEmpty())

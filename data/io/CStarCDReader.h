@@ -3,14 +3,28 @@
 #include "data/task/TaskStatus.h"
 
 #include <QStringList>
+#include <QVector>
 
 class IGrid;
 class QIODevice;
 
+// Where the vertex records of a vertex file lie.
+struct SStarCDRecords
+{
+    qint64 length = 0; // bytes of a record, its line end included: 64 or 65
+    qint64 count = 0;  // the vertices
+    // Where each record starts when blank lines lie among the records; empty when record n
+    // (from 0) starts at n * length.
+    QVector<qint64> starts;
+
+    qint64 start(qint64 n) const { return starts.isEmpty() ? n * length : starts.at(int(n)); }
+};
+
 // Reads a STAR-CD grid: the vertex file (fixed-length text records, one
 // vertex per record) and the boundary file beside it (the same base name with
 // ".bnd", one boundary face per line). Only the vertices that some boundary
-// face names get their coordinates; cells are not read.
+// face names get their coordinates; cells are not read. Blank lines in
+// either file are passed over.
 class CStarCDReader
 {
 public:
@@ -23,10 +37,14 @@ public:
     static QStringList gridFileNames(const QString& vertexFileName);
     // "<absolute folder>/<complete base name>.bnd": the boundary file beside a vertex file.
     static QString boundaryFileName(const QString& vertexFileName);
-    // Whether the boundary file beside the vertex file ends inside a line, as a cut one does; the
-    // load refuses such a file.
-    static bool isBoundaryFileCut(const QString& vertexFileName);
-    // Length of the vertex records of an open vertex file: 64 when a line feed ends every 64 bytes,
-    // else 65 when one ends every 65 bytes; 0 when neither holds (an empty or cut file).
-    static qint64 recordLength(QIODevice& file);
+    // Why the load refuses the boundary file beside the vertex file, for the user: "the boundary
+    // file <path> is damaged or cut short" when it ends inside a line, or the line whose vertex
+    // numbers are not whole numbers; empty when it reads or is not there.
+    static QString boundaryFileProblem(const QString& vertexFileName);
+    // Whether an open file begins as a vertex file: its first line that is not blank is vertex 1.
+    static bool beginsAsVertexFile(QIODevice& file);
+    // The vertex records of an open vertex file: a line feed ends every 64 bytes, else every 65
+    // bytes; else, where blank lines lie among them, every line that is not blank is a record of
+    // one such length. False when none of these holds (an empty or cut file).
+    static bool vertexRecords(QIODevice& file, SStarCDRecords& records);
 };

@@ -53,20 +53,21 @@ QString native(const QString& path)
 bool beginsAsStarCDVertexFile(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QList<QByteArray> fields = file.readLine(4096).simplified().split(' ');
-    return fields.constFirst() == "1";
+    return file.open(QIODevice::ReadOnly) && CStarCDReader::beginsAsVertexFile(file);
 }
 
 // Why a file that begins as a grid file of the type (unknown: the kind probe refused it) does not
-// read: a cut STAR-CD boundary file, coordinates in single precision, a CGNS zone that cannot be
-// read (which, and why), else damage, of a CGNS file when it begins as one.
+// read: a STAR-CD boundary file that is cut or names vertices by what are not numbers, coordinates
+// in single precision, a CGNS zone that cannot be read (which, and why), else damage, of a CGNS
+// file when it begins as one.
 QString damageOf(const QString& path, FileType_e type)
 {
-    if (type == FileType_UnstructuredASCII && CStarCDReader::isBoundaryFileCut(path))
-        return QStringLiteral("the boundary file %1 is damaged or cut short")
-            .arg(native(CStarCDReader::boundaryFileName(path)));
+    if (type == FileType_UnstructuredASCII)
+    {
+        const QString boundaries = CStarCDReader::boundaryFileProblem(path);
+        if (!boundaries.isEmpty())
+            return boundaries;
+    }
     if (type == FileType_UnstructuredBinary && CCGNSReader::hasSinglePrecisionCoordinates(path))
         return QStringLiteral("its coordinates are stored in single precision; only double-precision coordinates "
                               "are read");
@@ -80,13 +81,38 @@ QString damageOf(const QString& path, FileType_e type)
                                               : QStringLiteral("the file is damaged or cut short");
 }
 
-// Says that a layout file lists no grid file; a layout file that cannot be read was
-// reported by its reader.
-void reportEmptyLayout(const QString& title, const QString& layout)
+// Why a layout file cannot give a step, as the end of a sentence that names it ("lists no CGNS
+// file"); empty when it can, with the full paths of the grid files it lists. The first layout, whose
+// file is the block's grid, must begin as a layout file; its grid files are read whole later, those
+// of the other layouts must be there.
+QString layoutProblem(const QString& layout, bool first, QStringList& grids)
 {
-    if (QFileInfo(layout).isReadable())
-        critical(title, QStringLiteral("Failed to analyze simulation. The layout file %1 lists no CGNS file")
-                            .arg(native(layout)));
+    grids.clear();
+    QStringList entries;
+    if (!ReadFilesUtils::readLayoutEntries(layout, entries))
+        return QStringLiteral("cannot be opened");
+    if (first && !IsFvlayoutFile(layout))
+        return QStringLiteral("does not begin with the line \"FIELDVIEW LAYOUT 1\"");
+    if (entries.isEmpty())
+        return QStringLiteral("lists no CGNS file");
+    for (const QString& entry : entries)
+    {
+        const QString grid = ReadFilesUtils::getFullPath(entry, layout);
+        if (grid.isEmpty())
+            return QStringLiteral("names the file %1, which is not in its folder").arg(entry);
+        const QFileInfo info(grid);
+        if (!first && !info.exists())
+            return QStringLiteral("names the CGNS file %1, which does not exist").arg(native(grid));
+        if (!first && !info.isFile())
+            return QStringLiteral("names %1, which is not a file").arg(native(grid));
+        grids.append(grid);
+    }
+    return QString();
+}
+
+QString layoutProblemText(const QString& layout, const QString& problem)
+{
+    return QStringLiteral("Failed to analyze simulation. The layout file %1 %2").arg(native(layout), problem);
 }
 
 // The recent folder of the preferences, empty once it no longer exists.
@@ -205,6 +231,14 @@ QString gridFileProblem(const QString& path)
         return QStringLiteral("there is not enough memory to read it");
     if (status != TaskDone)
         return damageOf(path, type);
+    // A CGNS grid of surfaces only, or of zones without cells, would make a block with nothing to
+    // show or cut.
+    if (type == FileType_UnstructuredBinary)
+    {
+        const QString volume = CCGNSReader::missingVolume(path);
+        if (!volume.isEmpty())
+            return volume;
+    }
     if (grid->getPointCount() <= 0)
         return QStringLiteral("the file holds no grid points");
     return QString();
@@ -331,40 +365,44 @@ bool importLayoutFolder(CBlockSimulation& simulation, const QString& nameSuffix,
         critical(analyzeError, QStringLiteral("Failed to analyze simulation. File of fvlayout not found"));
         return false;
     }
-    // The first layout makes the block: its grid files must read before anything changes.
-    const QStringList firstGrids = ReadFilesUtils::readFvlayout(layouts.constFirst());
-    if (firstGrids.isEmpty())
+    // Every layout is looked at before anything changes: the steps are those before the first
+    // layout that cannot give one.
+    QVector<QStringList> gridLists;
+    QString problem;
+    for (const QString& layout : layouts)
     {
-        reportEmptyLayout(analyzeError, layouts.constFirst());
+        QStringList grids;
+        problem = layoutProblem(layout, gridLists.isEmpty(), grids);
+        if (!problem.isEmpty())
+            break;
+        gridLists.append(grids);
+    }
+    if (gridLists.isEmpty())
+    {
+        critical(analyzeError, layoutProblemText(layouts.constFirst(), problem));
         return false;
     }
-    for (const QString& grid : firstGrids)
+    // The first layout makes the block: its grid files must read before anything changes.
+    for (const QString& grid : gridLists.constFirst())
     {
-        const QString problem = gridFileProblem(grid);
-        if (!problem.isEmpty())
+        const QString gridProblem = gridFileProblem(grid);
+        if (!gridProblem.isEmpty())
         {
-            reportGridFileProblem(analyzeError, grid, problem);
+            reportGridFileProblem(analyzeError, grid, gridProblem);
             return false;
         }
     }
     simulation.setName(QDir(folder).dirName() + nameSuffix);
     simulation.setToolTip(folder);
 
-    bool result = true;
     qint64 blockId = -1;
     QSet<QString> bcNames;
-    for (int n = 0; n < layouts.size(); ++n)
+    for (int n = 0; n < gridLists.size(); ++n)
     {
         const QString& layout = layouts.at(n);
-        const QStringList grids = n == 0 ? firstGrids : ReadFilesUtils::readFvlayout(layout);
+        const QStringList& grids = gridLists.at(n);
         const qint64 step = layoutTimeStep(layout);
         simulation.addTimeCode(double(step), step);
-        if (grids.isEmpty())
-        {
-            reportEmptyLayout(analyzeError, layout);
-            result = false;
-            break;
-        }
         CGridIO io;
         for (const QString& grid : grids)
             io.GetBCNamesForUnstructured(grid, bcNames);
@@ -375,6 +413,11 @@ bool importLayoutFolder(CBlockSimulation& simulation, const QString& nameSuffix,
         }
         updateComputationalData(simulation, grids, layout, step, blockId);
     }
+    // A layout that gives no step ends the steps, and no time code is made for it.
+    const bool result = gridLists.size() == layouts.size();
+    if (!result)
+        critical(analyzeError, layoutProblemText(layouts.at(gridLists.size()), problem) +
+                                   QStringLiteral(". Only the steps before it are read."));
     if (result)
     {
         const double timeCode = simulation.TimeIndexToTimeCode(0);

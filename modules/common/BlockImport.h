@@ -68,9 +68,12 @@ bool updateComputationalData(CBlockSimulation& simulation, const QStringList& gr
 // The whole results-folder import: asks for the folder (remembered in "IO.RecentDirectory"),
 // names the simulation "<folder name><nameSuffix>", makes the block from the first layout
 // file and registers every layout file's step and solutions. The process's current folder
-// is left alone: the block and solutions keep absolute paths. True when cancelled or
-// loaded; false after an "Analyze Error" box: no folder, no layout file, a first layout whose
-// grid files cannot be read (nothing is made or renamed), or a layout that lists no grid
-// file (the steps before it stay).
+// is left alone: the block and solutions keep absolute paths. Every layout is looked at before
+// anything is made. True when cancelled or loaded; false after an "Analyze Error" box naming
+// the file: no folder, no layout file, a first layout that cannot be opened, lacks its header
+// line, lists no grid file or one outside its folder, or whose grid files cannot be read
+// (nothing is made or renamed); or a later layout that cannot be opened, lists no grid file, one
+// outside its folder or one that is not there (the steps before it stay, no time code is made
+// for it or those after it).
 bool importLayoutFolder(CBlockSimulation& simulation, const QString& nameSuffix, LayoutOrder_e order);
 } // namespace BlockImport

@@ -173,6 +173,11 @@ bool writeCGNS(const QString& path, const QVector<SCGNSZone>& zones)
     return writeBase(path, CG_MODE_WRITE, QStringLiteral("Base"), 3, zones);
 }
 
+bool writeCGNSBase(const QString& path, const QString& name, int cellDimension, const QVector<SCGNSZone>& zones)
+{
+    return writeBase(path, CG_MODE_WRITE, name, cellDimension, zones);
+}
+
 bool addCGNSBase(const QString& path, const QString& name, int cellDimension, const QVector<SCGNSZone>& zones)
 {
     return writeBase(path, CG_MODE_MODIFY, name, cellDimension, zones);

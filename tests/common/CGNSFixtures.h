@@ -63,6 +63,8 @@ QVector<SCGNSZone> cgnsHexaAndTetraZones();
 bool writeCGNS(const QString& path, const SCGNSZone& zone);
 // Writes the zones into base 1 of one file, in order.
 bool writeCGNS(const QString& path, const QVector<SCGNSZone>& zones);
+// Writes a file of one base of the name and cell dimension holding the zones.
+bool writeCGNSBase(const QString& path, const QString& name, int cellDimension, const QVector<SCGNSZone>& zones);
 // Adds a base of the name and cell dimension (2 for the boundary surfaces some mesh tools write
 // beside the volume) holding the zones, named as writeCGNS names them, to a file.
 bool addCGNSBase(const QString& path, const QString& name, int cellDimension, const QVector<SCGNSZone>& zones);

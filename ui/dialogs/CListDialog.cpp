@@ -2,9 +2,11 @@
 #include "ui_CListDialog.h"
 
 #include "data/io/CGridIO.h"
+#include "data/io/CPlot3DFile.h"
 #include "framework/CPreferences.h"
 #include "framework/IPrompt.h"
 
+#include <QDir>
 #include <QHeaderView>
 #include <QItemSelection>
 
@@ -166,7 +168,9 @@ QVector<qint64> CListDialog::importGridsFromFile(const QString& fileName)
     const QVector<IVector3D> blocks = CGridIO::getGridDimensionList(fileName);
     if (blocks.isEmpty()) {
         Prompt().message(nullptr, PromptCritical, tr("Grid File Error"), "The selected file is not valid grid file",
-                         PromptButton::Ok);
+                         PromptButton::Ok, PromptButton::NoButton,
+                         QString("%1: %2.").arg(QDir::toNativeSeparators(fileName),
+                                                CPlot3DFile::fileProblem(fileName, CPlot3DFile::GridKind)));
         return {};
     }
     CListDialog dialog;

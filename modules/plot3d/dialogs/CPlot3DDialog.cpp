@@ -9,6 +9,7 @@
 #include "ui/widgets/CCustomDataWidget.h"
 #include "ui_CPlot3DDialog.h"
 
+#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -268,6 +269,14 @@ void CPlot3DDialog::critical(const QString& title, const QString& text)
     Prompt().message(this, PromptCritical, title, text, PromptButton::Ok);
 }
 
+void CPlot3DDialog::notIdentified(const QString& file, qint64 kind)
+{
+    Prompt().message(this, PromptCritical, QStringLiteral("Invalid file"),
+                     QStringLiteral("The selected file could not be identified"), PromptButton::Ok,
+                     PromptButton::NoButton,
+                     QStringLiteral("%1: %2.").arg(QDir::toNativeSeparators(file), CMisc::fileProblem(file, int(kind))));
+}
+
 void CPlot3DDialog::SlotPushButtonClicked(QPoint point, qint64 button)
 {
     if (point.x() < 0)
@@ -286,7 +295,7 @@ void CPlot3DDialog::SlotPushButtonClicked(QPoint point, qint64 button)
         const bool function = isOfKind(fileType(pack), RowFunction);
         pack.setParameter("IsValid", function, true);
         if (!function) {
-            critical(QStringLiteral("Invalid file"), QStringLiteral("The selected file could not be identified"));
+            notIdentified(file, RowFunction);
             return;
         }
         for (const CDataPack& listed : m_FunctionPackList)
@@ -326,7 +335,7 @@ void CPlot3DDialog::SlotPushButtonClicked(QPoint point, qint64 button)
     const bool ofKind = isOfKind(fileType(pack), kind);
     pack.setParameter("IsValid", ofKind, true);
     if (!ofKind) {
-        critical(QStringLiteral("Invalid file"), QStringLiteral("The selected file could not be identified"));
+        notIdentified(file, kind);
         return;
     }
     if (kind == RowGrid) {

@@ -75,6 +75,8 @@ private:
     static bool isOfKind(qint64 type, qint64 kind);
     // A critical box over the dialog.
     void critical(const QString& title, const QString& text);
+    // The box for a chosen file that is not of the row's kind, with the file and why in its details.
+    void notIdentified(const QString& file, qint64 kind);
     // Deletes the function row at the position, with its id and pack.
     void removeFunctionRow(int row);
 

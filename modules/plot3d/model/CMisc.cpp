@@ -1,6 +1,7 @@
 #include "modules/plot3d/model/CMisc.h"
 
 #include "data/io/CGridIO.h"
+#include "data/io/CPlot3DFile.h"
 #include "data/io/CSolutionIO.h"
 #include "data/io/CTransientSeries.h"
 #include "framework/IPrompt.h"
@@ -67,6 +68,32 @@ CDataPack CMisc::getFileInfo(const QString& fileName)
     info.setParameter("TransientFileList", files, QStringList());
     info.setParameter("TransientTimeCodeList", timeCodes, QVector<long long>());
     return info;
+}
+
+QString CMisc::fileProblem(const QString& fileName, int kind)
+{
+    const QString kinds[3] = {QStringLiteral("a PLOT3D grid file"), QStringLiteral("a PLOT3D Q file"),
+                              QStringLiteral("a PLOT3D function file")};
+    const int asked = qBound(0, kind, 2);
+    const FileType_e gridType = CGridIO::getFileType(fileName, true, true);
+    const FileType_e solutionType = CSolutionIO::getFileType(fileName);
+    QString found;
+    if (gridType == FileType_UnstructuredASCII)
+        found = QStringLiteral("a STAR-CD grid file");
+    else if (gridType == FileType_UnstructuredBinary)
+        found = QStringLiteral("a CGNS grid file");
+    else if (gridType != FileType_Unknown)
+        found = kinds[0];
+    else if (CSolutionIO::isQFile(solutionType))
+        found = kinds[1];
+    else if (CSolutionIO::isFFile(solutionType))
+        found = kinds[2];
+    else if (solutionType != FileType_Unknown)
+        found = kinds[0];
+    if (!found.isEmpty() && found != kinds[asked])
+        return QStringLiteral("it is %1, not %2").arg(found, kinds[asked]);
+    const CPlot3DFile::Kind_e layouts[3] = {CPlot3DFile::GridKind, CPlot3DFile::QKind, CPlot3DFile::FunctionKind};
+    return CPlot3DFile::fileProblem(fileName, layouts[asked]);
 }
 
 QStringList CMisc::getFunctionVariableNameList(const QString& fileName, const QStringList& names)

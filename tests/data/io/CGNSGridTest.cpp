@@ -514,6 +514,10 @@ TEST_F(CGNSGridTest, AZoneThatCannotBeReadIsNamedWithTheReason)
     tooManyCells.cells = 1;
     SCGNSZone pointList = typedZone();
     pointList.boundaries[0].pointList = true;
+    SCGNSZone farNode = cgnsHexaAndTetraZones().first();
+    farNode.sections[0].connectivity[5] = 500;
+    SCGNSZone farFace = cgnsHexaAndTetraZones().first();
+    farFace.sections[1].connectivity[0] = 0;
     const struct
     {
         const char* name;
@@ -528,6 +532,10 @@ TEST_F(CGNSGridTest, AZoneThatCannotBeReadIsNamedWithTheReason)
          "zone 'Zone' holds 2 cells, more than the 1 it announces"},
         {"a condition given as a point list", write("list.cgns", pointList),
          "the boundary condition 'WALL' of zone 'Zone' is not a range of face elements; only such ranges are read"},
+        {"a cell naming a node the zone does not hold", write("far.cgns", farNode),
+         "section 'hexa' of zone 'Hexa' names node 500, outside the zone's 27 vertices"},
+        {"a face naming node 0", write("zero.cgns", farFace),
+         "section 'bottom' of zone 'Hexa' names node 0, outside the zone's 27 vertices"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -564,6 +572,44 @@ TEST_F(CGNSGridTest, ABaseOfSurfacesBesideTheVolumeIsPassedOver)
     EXPECT_TRUE(CCGNSReader::unreadableZone(file).isEmpty());
     EXPECT_TRUE(log.contains("Base Surfaces of CGNS file " + file + " has cells of dimension 2 and is passed over"));
     Preferences()->setParameter("Data.DebugLevel", 0, 0);
+}
+
+// A grid that reads but holds no volume cells: what is missing is named, the part of a layout too.
+TEST_F(CGNSGridTest, AGridWithoutVolumeCellsSaysWhatIsMissing)
+{
+    const QString surface = path("surface.cgns");
+    ASSERT_TRUE(writeCGNSBase(surface, "Surfaces", 2, {cgnsBottomTriangles()}));
+    ASSERT_TRUE(writeLayout(path("surface.fvlayout"), {"surface.cgns"}));
+    const QString whole = path("whole.cgns");
+    ASSERT_TRUE(writeCGNS(whole, cgnsHexaAndTetraZones()));
+    SCGNSZone announced = cgnsVertices(27);
+    announced.cells = 1;
+    announced.sections = {{"wall", CGNS_ENUMV(QUAD_4), 1, 1, {1, 2, 3, 4}}};
+    const struct
+    {
+        const char* name;
+        QString file;
+        qint64 points;
+        QString missing;
+    } cases[] = {
+        {"a surface base alone", surface, 0,
+         "it holds no volume base (of cells of dimension 3), only base 'Surfaces', whose cells have dimension 2"},
+        {"a layout of a surface base alone", path("surface.fvlayout"), 0,
+         "it holds no volume base (of cells of dimension 3), only base 'Surfaces' of " +
+             QDir::toNativeSeparators(QFileInfo(surface).canonicalFilePath()) + ", whose cells have dimension 2"},
+        {"vertices without cells", write("points.cgns", cgnsVertices(27)), 27,
+         "zone 'Zone' holds 27 vertices but no volume cells"},
+        {"a cell announced over a face section", write("announced.cgns", announced), 27,
+         "zone 'Zone' holds 27 vertices but no volume cells"},
+        {"cells", whole, 35, QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto r = read(c.file);
+        EXPECT_EQ(r->status, TaskDone);
+        EXPECT_EQ(r->grid->getDimension(), IVector3D(c.points, 1, 1));
+        EXPECT_EQ(CCGNSReader::missingVolume(c.file), c.missing);
+    }
 }
 
 // A field one zone lacks cannot be read, and the log names the zone that lacks it.

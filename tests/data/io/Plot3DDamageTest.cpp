@@ -6,6 +6,7 @@
 
 #include "data/grid/CGridDoublePrecision.h"
 #include "data/io/CGridIO.h"
+#include "data/io/CPlot3DFile.h"
 #include "data/io/CSolutionIO.h"
 #include "data/solution/CSolutionDoublePrecision.h"
 
@@ -149,4 +150,63 @@ TEST_F(Plot3DDamageTest, FilesRewrittenAfterTheirKindWasKeptAreCheckedAgainstThe
     CGridDoublePrecision block;
     block.setData(grid, 0, IVector3D(32000, 32000, 32000), IVector3D(1, 1, 1), false);
     EXPECT_EQ(CGridIO().loadStructuredGrid(&block), TaskFailed);
+}
+
+// Files that are no grid file: none fits a kind, and the reason names what of the layout the file
+// comes nearest does not fit.
+TEST_F(Plot3DDamageTest, AFileThatIsNoGridFileIsRefusedInEveryLayoutWithItsReason)
+{
+    SPlot3DLayout unformatted{true, false, true, true};
+    SPlot3DLayout multiBlock{true, true, true, false};
+    SPlot3DLayout binary{false, false, true, true};
+    const QByteArray cube = plot3dGrid(unformatted, {IVector3D(5, 5, 5)}).bytes;
+    // The single-block header record: its marker at 0, I, J and K at 4, 8 and 12.
+    const QByteArray pair = plot3dGrid(multiBlock, {IVector3D(2, 2, 2), IVector3D(3, 1, 1)}).bytes;
+    const QByteArray binaryCube = plot3dGrid(binary, {IVector3D(3, 3, 3)}).bytes;
+    const int cubeBytes = cube.size();
+    struct SCase
+    {
+        const char* what;
+        QByteArray bytes; // empty: no file
+        QString reason;
+    } cases[] = {
+        {"a dimension of 0, unformatted", patched(cube, 4, 0),
+         "its header gives block 1 the dimensions 0 x 5 x 5; each must be from 1 to 32000"},
+        // Its 40 bytes have the size of a binary 2-D block of 4 x 1 single-precision points.
+        {"one block of 0 x 5 x 5 and no points, unformatted",
+         CFileBytes().record(CFileBytes().i32(1)).record(CFileBytes().i32(0).i32(5).i32(5)).record(CFileBytes()).bytes,
+         "its header gives block 1 the dimensions 0 x 5 x 5; each must be from 1 to 32000"},
+        {"a negative dimension of the second block", patched(pair, 12 + 4 + 12, -3),
+         "its header gives block 2 the dimensions -3 x 1 x 1; each must be from 1 to 32000"},
+        {"an unformatted file cut short", cube.left(cubeBytes - 8),
+         QString("it is cut short: its header announces %1 bytes, the file holds %2").arg(cubeBytes).arg(cubeBytes - 8)},
+        {"a data marker that does not fit", patched(cube, cubeBytes - 4, 8),
+         "the markers of its data records do not fit its header"},
+        {"a binary file with bytes after its points", binaryCube + QByteArray(8, '\0'),
+         QString("it holds %1 bytes, more than the %2 its header announces")
+             .arg(binaryCube.size() + 8)
+             .arg(binaryCube.size())},
+        {"text that is no grid", "These are notes, not a grid.\n",
+         "it is text that does not begin with the block dimensions of a PLOT3D grid (each from 1 to 32000)"},
+        {"a text grid short of points", "2 2 1\n0 1 0 1\n0 0 1\n",
+         "it is text whose numbers are not the coordinates of the points its header announces"},
+        {"an empty file", QByteArray(""), "the file is empty"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        FileCaches().clear();
+        const QString name = write("damaged.x", c.bytes);
+        EXPECT_EQ(CGridIO::getFileType(name, true, true), FileType_Unknown);
+        EXPECT_EQ(CSolutionIO::getFileType(name), FileType_Unknown);
+        EXPECT_TRUE(CGridIO::getGridDimensionList(name).isEmpty());
+        EXPECT_EQ(CPlot3DFile::fileProblem(name, CPlot3DFile::GridKind), c.reason);
+    }
+    EXPECT_EQ(CPlot3DFile::fileProblem(path("none.x"), CPlot3DFile::GridKind), "the file does not exist");
+    // A whole file has no layout problem.
+    FileCaches().clear();
+    QFile whole(write("whole.x", cube));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    bool fits = false;
+    EXPECT_EQ(CPlot3DFile::layoutProblem(whole, CPlot3DFile::GridKind, &fits), QString());
+    EXPECT_TRUE(fits);
 }

@@ -9,6 +9,7 @@
 #include "data/io/CGridIO.h"
 #include "data/io/CStarCDReader.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -65,7 +66,7 @@ TEST_F(StarCDTest, BoundaryLinesMakeNamedFacesOfTheVerticesTheyName)
     write("wing.bnd", "1 1 2 3 4 0 INLET\n"
                       "7 12 13 14 14 3 0 WALL\n"
                       "2 5 6 7 INLET\n"
-                      "3 5 x 7 8 0 OUTLET\n"
+                      "3 5 6 0 0 0 OUTLET\n"
                       "4 9 10 11 0 0 INLET\r\n"
                       "5 15 16 17 99 0 INLET\n"
                       "6\t1 2 3 4 0 TAB\n");
@@ -78,7 +79,7 @@ TEST_F(StarCDTest, BoundaryLinesMakeNamedFacesOfTheVerticesTheyName)
     EXPECT_EQ(polygons[1], (QVector<QVector<qint64>>{{11, 12, 13, 13}}));
     EXPECT_TRUE(polygons[2].isEmpty());
     EXPECT_EQ(polygons[3], (QVector<QVector<qint64>>{{1, 2, 3}}));
-    // Named vertices are read (also those of a dropped face), the others stay at the origin.
+    // Named vertices are read (also those of a face of fewer than three), the others stay at the origin.
     EXPECT_EQ(grid->getP(IVector3D(12, 1, 1)), DVector3D(12.0, 24.0, 36.0));
     EXPECT_EQ(grid->getP(IVector3D(5, 1, 1)), DVector3D(5.0, 10.0, 15.0));
     EXPECT_EQ(grid->getP(IVector3D(19, 1, 1)), DVector3D(0.0, 0.0, 0.0));
@@ -149,6 +150,7 @@ TEST_F(StarCDTest, CutOrRewrittenVertexFilesFailEvenWithTheirKindKnown)
 TEST_F(StarCDTest, DamagedBoundaryFilesFailOrReportWhatTheyLeaveOut)
 {
     const QString name = vertices("part.vrt", 20);
+    const QString boundaries = QDir::toNativeSeparators(path("part.bnd"));
     struct SCase
     {
         const char* what;
@@ -156,34 +158,87 @@ TEST_F(StarCDTest, DamagedBoundaryFilesFailOrReportWhatTheyLeaveOut)
         TaskStatus_e status;
         QStringList names;
         QString log;
+        QString reason; // why the load refuses the file, for the user
     } cases[] = {
         {"cut inside the name of its last line", "1 1 2 3 4 0 WALL\n2 5 6 7 8 0 INL", TaskFailed, {"KEEP"},
-         "Boundary file %1/part.bnd ends inside a line"},
+         "Boundary file %1/part.bnd ends inside a line", "the boundary file " + boundaries + " is damaged or cut short"},
         {"cut inside a vertex number", "1 1 2 3 4 0 WALL\n2 5 6", TaskFailed, {"KEEP"},
-         "Boundary file %1/part.bnd ends inside a line"},
+         "Boundary file %1/part.bnd ends inside a line", "the boundary file " + boundaries + " is damaged or cut short"},
+        {"vertex numbers that are not numbers", "1 1 2 3 4 0 WALL\n\n 3 x y z w 0 INLET \n4 5 6 7 8 0 WALL\n",
+         TaskFailed, {"KEEP"}, QString(),
+         "line 3 of the boundary file " + boundaries +
+             " gives vertex numbers that are not whole numbers: \"3 x y z w 0 INLET\""},
+        {"a vertex number with a fraction", "1 1 2.5 3 4 0 WALL\n", TaskFailed, {"KEEP"}, QString(),
+         "line 1 of the boundary file " + boundaries +
+             " gives vertex numbers that are not whole numbers: \"1 1 2.5 3 4 0 WALL\""},
         {"faces naming vertices the vertex file does not hold",
          "1 1 2 3 4 0 WALL\n2 1 2 21 0 0 WALL\n3 5 6 7 -8 0 INLET\n4 1 2 3 9999 0 WALL\n", TaskDone,
          {"WALL", "INLET"},
          "Boundary file %1/part.bnd: 3 faces name vertices that the 20 vertices of the grid file do not hold, "
-         "the first on line 2; those vertices are left out"},
-        {"whole lines, blanks after the last", "1 1 2 3 4 0 WALL\n  \n", TaskDone, {"WALL"}, QString()},
+         "the first on line 2; those vertices are left out",
+         QString()},
+        {"whole lines, blanks after the last", "1 1 2 3 4 0 WALL\n  \n", TaskDone, {"WALL"}, QString(), QString()},
     };
     for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
         write("part.bnd", c.text);
         std::unique_ptr<CGridDoublePrecision> grid(new CGridDoublePrecision);
         grid->setData(name, 0, IVector3D(0, 1, 1), IVector3D(1, 1, 1), false);
         grid->getBCNameList(false) = QStringList{"KEEP"};
         CLogCapture log;
-        EXPECT_EQ(CGridIO().LoadUnstructuredStarCDASCII(grid.get()), c.status) << c.what;
-        EXPECT_EQ(CStarCDReader::isBoundaryFileCut(name), c.status == TaskFailed) << c.what;
-        EXPECT_EQ(grid->getBCNameList(false), c.names) << c.what;
-        if (!c.log.isEmpty()) {
-            EXPECT_TRUE(log.contains(c.log.arg(QFileInfo(name).absolutePath()))) << c.what;
+        EXPECT_EQ(CGridIO().LoadUnstructuredStarCDASCII(grid.get()), c.status);
+        EXPECT_EQ(CStarCDReader::boundaryFileProblem(name), c.reason);
+        EXPECT_EQ(grid->getBCNameList(false), c.names);
+        // The log says what the user is told, or what was left out.
+        const QString logged = c.log.isEmpty() ? c.reason : c.log.arg(QFileInfo(name).absolutePath());
+        if (!logged.isEmpty()) {
+            EXPECT_TRUE(log.contains(logged));
         }
         if (c.status == TaskDone && c.names.size() == 2) {
             EXPECT_EQ(grid->getBCPolygonList(false),
                       (BCPolygonList{{{0, 1, 2, 3}, {0, 1, 2}}, {{4, 5, 6}}}));
         }
+    }
+}
+
+TEST_F(StarCDTest, BlankLinesAmongVertexRecordsArePassedOver)
+{
+    // Vertex n (from 1) at (n, 2n, 3n); the boundary file names vertices 1, 4, 5 and 6.
+    const auto records = [](int from, int to, int length) {
+        QByteArray bytes;
+        for (int n = from; n <= to; ++n)
+            bytes += starCDRecord(n, n, 2.0 * n, 3.0 * n, length);
+        return bytes;
+    };
+    struct SCase
+    {
+        const char* what;
+        QByteArray bytes;
+        qint64 vertices; // 0: not a vertex file
+    } cases[] = {
+        {"two blank lines inside", records(1, 3, 64) + "\n\n" + records(4, 6, 64), 6},
+        {"blank lines of blanks and carriage returns, records of 65 bytes",
+         records(1, 2, 65) + "   \n\r\n" + records(3, 6, 65) + "\n", 6},
+        {"blank lines first and last", "\n" + records(1, 6, 64) + " \n\n", 6},
+        {"a record of another length among them", records(1, 3, 64) + "\n" + records(4, 6, 65), 0},
+        // (Cut to a size no record length divides: the kind probe takes such sizes by their size alone.)
+        {"the last record cut", records(1, 3, 64) + "\n" + records(4, 6, 64).left(64 * 3 - 2), 0},
+        {"a cut line of blanks after the last", records(1, 6, 64) + "\n   ", 0},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        FileCaches().clear();
+        const QString name = write("blank.vrt", c.bytes);
+        write("blank.bnd", "1 1 4 5 6 0 WALL\n");
+        EXPECT_EQ(CGridIO::getFileType(name, false, true), c.vertices > 0 ? FileType_UnstructuredASCII : 0);
+        EXPECT_EQ(CGridIO::getGridDimensionList(name),
+                  c.vertices > 0 ? QVector<IVector3D>{IVector3D(c.vertices, 1, 1)} : QVector<IVector3D>());
+        auto grid = load(name, c.vertices > 0 ? TaskDone : TaskFailed);
+        if (c.vertices == 0)
+            continue;
+        EXPECT_EQ(grid->getDimension(), IVector3D(c.vertices, 1, 1));
+        for (qint64 n : {1, 4, 5, 6})
+            EXPECT_EQ(grid->getP(IVector3D(n, 1, 1)), DVector3D(n, 2.0 * n, 3.0 * n)) << n;
     }
 }
 
