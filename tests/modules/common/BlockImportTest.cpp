@@ -227,7 +227,8 @@ TEST_F(BlockImportTest, LayoutFolderFailures)
     EXPECT_EQ(TestPrompt().lastCall().title, "Analyze Error");
     EXPECT_EQ(TestPrompt().lastCall().text, "Failed to analyze simulation. File of fvlayout not found");
 
-    // A layout listing no grid stops the walk there, says so, and keeps the steps before it.
+    // A layout listing no grid ends the steps there, says so, and keeps the steps before it; it makes
+    // no time code of its own.
     writeGrid("g.cgns", {"Wall"});
     ASSERT_TRUE(writeLayout(m_Dir.filePath("a-t1.fvlayout"), {"g.cgns"}));
     writeText(m_Dir.filePath("b-t2.fvlayout"), "no grid here\n");
@@ -237,8 +238,8 @@ TEST_F(BlockImportTest, LayoutFolderFailures)
     EXPECT_FALSE(BlockImport::importLayoutFolder(*m_pSimulation, "-S", BlockImport::LayoutOrderByName));
     EXPECT_EQ(TestPrompt().lastCall().text, "Failed to analyze simulation. The layout file " +
                                                 QDir::toNativeSeparators(m_Dir.filePath("b-t2.fvlayout")) +
-                                                " lists no CGNS file");
-    EXPECT_EQ(m_pSimulation->getTimeCodeCount(), 2);
+                                                " lists no CGNS file. Only the steps before it are read.");
+    EXPECT_EQ(m_pSimulation->getTimeCodeCount(), 1);
     EXPECT_EQ(m_pSimulation->getItemList(0).size(), 1);
     // Views keep no time code when the walk failed.
     EXPECT_EQ(SimulationManager()->getSimulationTimeCode(1, m_nId, true), -1);

@@ -188,7 +188,7 @@ TEST_F(CCorvuImportTest, ResultsFolderFailures)
     EXPECT_EQ(TestPrompt().lastCall().text, "Failed to analyze simulation. File of fvlayout not found");
 
     // A first layout listing no grid is said and changes nothing: no step, no name, no view time.
-    writeText(path("final.fvlayout"), "nothing here\n");
+    writeText(path("final.fvlayout"), "FIELDVIEW LAYOUT 1\nnothing here\n");
     TestPrompt().clear();
     TestPrompt().answer(m_Dir.path());
     EXPECT_FALSE(m_pSimulation->importFvlayoutRootFile());

@@ -1,8 +1,10 @@
-// Grid imports of a Pelmo simulation through File > Import in the real main
+// Grid imports and results analyses of a Pelmo simulation in the real main
 // window: files that do not read as grids are refused with their reason (the
-// file that is cut, coordinates that are not read) and change nothing, an
-// import is one undo step that puts the name back, and the first import into
-// an empty view fits the view to the block.
+// file that is cut, coordinates that are not read, no volume) and change
+// nothing, blank lines among STAR-CD vertices are passed over, an import is
+// one undo step that puts the name back, the first import into an empty view
+// fits the view to the block, and a results folder is refused, or read up to
+// the step that does not read, with the file named.
 
 #include "modules/pelmo/CPelmoWindowFixture.h"
 
@@ -30,6 +32,7 @@ protected:
     QString write(const QString& name, const QByteArray& bytes) const
     {
         const QString path = m_Folder.filePath(name);
+        EXPECT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
@@ -50,6 +53,14 @@ protected:
         return write(base + ".inp", "RDEF,1,WALL\n");
     }
     CTabWidget* tabs() const { return m_pWindow->findChild<CTabWidget*>("m_pSimulationTabList"); }
+    // The Pelmo entry of File > Analyze....
+    QAction* analyzeAction() const
+    {
+        for (QAction* action : topMenu(m_pWindow.get(), "File")->actions())
+            if (action->menu() && action->text() == "Analyze...")
+                return menuAction(action->menu(), "Pelmo");
+        return nullptr;
+    }
     COpenGLDrawer* drawer() const
     {
         COglViewer* pane = findViewPane(m_pWindow->getActiveViewId());
@@ -75,6 +86,12 @@ TEST_F(CPelmoImportWindowTest, GridFilesThatDoNotReadAreRefusedAndChangeNothing)
     // A zone that truly cannot be read beside two that can.
     ASSERT_TRUE(writeCGNS(m_Folder.filePath("blocky.cgns"), cgnsHexaAndTetraZones()));
     ASSERT_TRUE(addStructuredCGNSZone(m_Folder.filePath("blocky.cgns"), "Block"));
+    // Grids that read but hold no volume, and a cell naming a node its zone does not hold.
+    ASSERT_TRUE(writeCGNS(m_Folder.filePath("points.cgns"), cgnsVertices(27)));
+    ASSERT_TRUE(writeCGNSBase(m_Folder.filePath("surface.cgns"), "Surfaces", 2, {cgnsBottomTriangles()}));
+    SCGNSZone far = cgnsHexaAndTetraZones().first();
+    far.sections[0].connectivity[5] = 500;
+    ASSERT_TRUE(writeCGNS(m_Folder.filePath("far.cgns"), far));
     QFile adf(TAVLO_TEST_DATA_DIR "/faults/cgns/adf-then-short/1-valid-adf.cgns");
     ASSERT_TRUE(adf.open(QIODevice::ReadOnly));
     write("cut-adf.cgns", adf.readAll().left(int(adf.size() / 2)));
@@ -97,6 +114,9 @@ TEST_F(CPelmoImportWindowTest, GridFilesThatDoNotReadAreRefusedAndChangeNothing)
         ASSERT_TRUE(boundaries.resize(boundaries.size() - 4));
     }
     const QString cutBoundaries = QDir::toNativeSeparators(m_Folder.filePath("bound.bnd"));
+    // One whose boundary line names its vertices by what are not numbers.
+    starCDCase("letters", 0.0);
+    write("letters.bnd", "1 1 2 3 4 0 WALL\n3 x y z w 0 INLET\n");
 
     struct SCase
     {
@@ -123,6 +143,15 @@ TEST_F(CPelmoImportWindowTest, GridFilesThatDoNotReadAreRefusedAndChangeNothing)
         {"STAR CD...", "cut.inp", "Import QDLT", "cut.vrt", "the file is damaged or cut short"},
         {"STAR CD...", "bound.inp", "Import QDLT", "bound.vrt",
          "the boundary file " + cutBoundaries + " is damaged or cut short"},
+        {"CGNS...", "points.cgns", "Import CGNS Files Error", "points.cgns",
+         "zone 'Zone' holds 27 vertices but no volume cells"},
+        {"CGNS...", "surface.cgns", "Import CGNS Files Error", "surface.cgns",
+         "it holds no volume base (of cells of dimension 3), only base 'Surfaces', whose cells have dimension 2"},
+        {"CGNS...", "far.cgns", "Import CGNS Files Error", "far.cgns",
+         "section 'hexa' of zone 'Hexa' names node 500, outside the zone's 27 vertices"},
+        {"STAR CD...", "letters.inp", "Import QDLT", "letters.vrt",
+         "line 2 of the boundary file " + QDir::toNativeSeparators(m_Folder.filePath("letters.bnd")) +
+             " gives vertex numbers that are not whole numbers: \"3 x y z w 0 INLET\""},
     };
     for (const SCase& c : cases)
     {
@@ -203,6 +232,28 @@ TEST_F(CPelmoImportWindowTest, ACgnsFileOfTwoZonesImportsTheCellsAndConditionsOf
     EXPECT_EQ(polygons.at(1).last(), (QVector<qint64>{27, 30, 29}));
 }
 
+TEST_F(CPelmoImportWindowTest, BlankLinesAmongTheVerticesOfAStarCDCaseArePassedOver)
+{
+    ASSERT_TRUE(openWindow());
+    // The unit square's corners, two blank lines between the second and the third.
+    write("gaps.vrt", starCDRecord(1, 0, 0, 0) + starCDRecord(2, 1, 0, 0) + "\n\n" + starCDRecord(3, 1, 1, 0) +
+                          starCDRecord(4, 0, 1, 0));
+    write("gaps.bnd", "1 1 2 3 4 0 WALL\n");
+    TestPrompt().answer(write("gaps.inp", "RDEF,1,WALL\n"));
+    moduleAction("STAR CD...")->trigger();
+    // Nothing refused: the only question was the file.
+    ASSERT_EQ(TestPrompt().calls().size(), 1) << TestPrompt().lastCall().text.toStdString();
+    ASSERT_EQ(m_pSimulation->getItemCount(), 1);
+    const qint64 blockId = m_pSimulation->getItemList(0).value(0)->getId();
+    CDisposer disposer;
+    IGrid* grid = GridManager()->getGrid(m_nSimulationId, blockId, -1, -1.0);
+    disposer.append(grid);
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->getDimension(), IVector3D(4, 1, 1));
+    for (qint64 n = 1; n <= 4; ++n)
+        EXPECT_EQ(grid->getP(IVector3D(n, 1, 1)), DVector3D(n == 2 || n == 3, n >= 3, 0)) << n;
+}
+
 TEST_F(CPelmoImportWindowTest, UndoingACgnsImportPutsTheNameBackWithoutAQuestion)
 {
     ASSERT_TRUE(openWindow());
@@ -255,4 +306,76 @@ TEST_F(CPelmoImportWindowTest, TheFirstImportIntoAnEmptyViewFitsItAndLaterOnesLe
     moduleAction("STAR CD...")->trigger();
     ASSERT_EQ(m_pSimulation->getItemCount(), 2);
     EXPECT_EQ(view->getCamera().saveToByteArray(), chosen);
+}
+
+TEST_F(CPelmoImportWindowTest, AResultsFolderIsRefusedOrReadUpToTheStepThatDoesNotReadWithTheFileNamed)
+{
+    ASSERT_TRUE(openWindow());
+    const auto native = [&](const QString& name) { return QDir::toNativeSeparators(m_Folder.filePath(name)); };
+    const QByteArray header = "FIELDVIEW LAYOUT 1\n";
+    // Each folder's run-t1 is its first step; a step's grid is one tetrahedron.
+    write("bare/run-t1.fvlayout", "1\ng.cgns\n");
+    write("outside/run-t1.fvlayout", header + "1\n../g.cgns\n");
+    write("later/run-t1.fvlayout", header + "1\ng1.cgns\n");
+    write("later/run-t2.fvlayout", header + "1\ng2.cgns\n");
+    write("later/run-t3.fvlayout", header + "1\ng1.cgns\n");
+    write("points/run-t1.fvlayout", header + "1\ng.cgns\n");
+    for (const char* grid : {"g.cgns", "bare/g.cgns", "outside/g.cgns", "later/g1.cgns"})
+        ASSERT_TRUE(writeCGNS(m_Folder.filePath(grid), cgnsTetrahedron("Wall", "inlet")));
+    ASSERT_TRUE(writeCGNS(m_Folder.filePath("points/g.cgns"), cgnsVertices(27)));
+
+    struct SCase
+    {
+        const char* folder;
+        QString text;    // the "Analyze Error" box
+        int timeCodes;   // of the simulation the analysis leaves, 0 for none left
+    } cases[] = {
+        {"bare",
+         "Failed to analyze simulation. The layout file " + native("bare/run-t1.fvlayout") +
+             " does not begin with the line \"FIELDVIEW LAYOUT 1\"",
+         0},
+        {"outside",
+         "Failed to analyze simulation. The layout file " + native("outside/run-t1.fvlayout") +
+             " names the file ../g.cgns, which is not in its folder",
+         0},
+        {"points",
+         "Failed to read the grid file " + native("points/g.cgns") + ": zone 'Zone' holds 27 vertices but no volume cells.",
+         0},
+        {"later",
+         "Failed to analyze simulation. The layout file " + native("later/run-t2.fvlayout") + " names the CGNS file " +
+             native("later/g2.cgns") + ", which does not exist. Only the steps before it are read.",
+         1},
+    };
+    QAction* analyze = analyzeAction();
+    ASSERT_TRUE(analyze);
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.folder);
+        TestPrompt().clear();
+        TestPrompt().answer(m_Folder.filePath(c.folder));
+        analyze->trigger();
+        // The folder, then the one box that names the file.
+        ASSERT_EQ(TestPrompt().calls().size(), 2);
+        EXPECT_EQ(TestPrompt().lastCall().title, "Analyze Error");
+        EXPECT_EQ(TestPrompt().lastCall().text, c.text);
+        const QVector<qint64> ids = SimulationManager()->getSimulationIdList();
+        if (c.timeCodes == 0)
+        {
+            // Nothing made: the simulation that was there stays, alone, active and unchanged.
+            EXPECT_EQ(ids, QVector<qint64>{m_nSimulationId});
+            EXPECT_EQ(m_pWindow->getActiveSimulationId(-1), m_nSimulationId);
+            EXPECT_EQ(tabs()->count(), 1);
+            EXPECT_EQ(m_pSimulation->getItemCount(), 0);
+            continue;
+        }
+        // The steps before the one that does not read are there, without a time code for it.
+        ASSERT_EQ(ids.size(), 2);
+        ISimulation* analysed = SimulationManager()->getSimulation(ids.last());
+        ASSERT_TRUE(analysed);
+        EXPECT_EQ(m_pWindow->getActiveSimulationId(-1), ids.last());
+        EXPECT_EQ(tabs()->tabText(tabs()->currentIndex()), "later-Pelmo");
+        EXPECT_EQ(analysed->getItemCount(), 1);
+        EXPECT_EQ(analysed->getTimeCodeCount(), c.timeCodes);
+        EXPECT_EQ(analysed->TimeIndexToTimeCode(1), 1);
+    }
 }
