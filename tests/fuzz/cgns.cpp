@@ -1,5 +1,6 @@
 // CGNS grid files through a temporary file: the kind probe, the file list,
-// the boundary and field names, the whole grid and the vertex scalars. With
+// the boundary and field names, the reasons a grid is refused, the whole grid
+// and the vertex scalars. With
 // the first byte 0 the rest is the file (an ADF file goes only through the
 // container check: the library's ADF layer cannot read damaged ones safely);
 // otherwise the rest describes the content of a file of one to three zones
@@ -97,6 +98,7 @@ void readAll(const QString& name)
     io.ReadBCNames(name, conditions);
     const QStringList fields = io.ReadScalarNames(name);
     CCGNSReader::unreadableZone(name);
+    CCGNSReader::missingVolume(name);
     CGridDoublePrecision grid;
     grid.setData(name, 0, IVector3D(0, 1, 1), IVector3D(1, 1, 1), false);
     CCGNSCellTable cells;

@@ -1,5 +1,6 @@
-// PLOT3D grid files: the kind probe over every structured kind, the block
-// dimensions and the reading of the first blocks, whole and point by point.
+// PLOT3D grid files: the kind probe over every structured kind, the reason a
+// file is no grid file, the block dimensions and the reading of the first
+// blocks, whole and point by point.
 // The first byte chooses between a fresh probe (0) and a kind already kept
 // for the file (2-41), as when a file is rewritten after it was classified.
 
@@ -10,6 +11,7 @@
 #include "data/io/CASCIIFiles.h"
 #include "data/io/CFileCaches.h"
 #include "data/io/CGridIO.h"
+#include "data/io/CPlot3DFile.h"
 
 #include <memory>
 
@@ -27,6 +29,7 @@ TAVLO_FUZZ_TARGET(plot3d_grid)
     const FileType_e type = CGridIO::getFileType(name, true, false);
     if (cached == 0 && type != FileType_Unknown && !CGridIO::IsType(name, type))
         Fuzz::fail("a probed kind that its own test refuses");
+    CPlot3DFile::fileProblem(name, CPlot3DFile::GridKind);
     const QVector<IVector3D> dimensions = CGridIO::getGridDimensionList(name);
     for (int b = 0; b < qMin(dimensions.size(), 3); ++b) {
         bool ok = false;

@@ -1,13 +1,15 @@
 // STAR-CD grids: a vertex file and, after a line "%%bnd%%", its boundary
 // file (no such line: no boundary file). The pair is probed and loaded
-// afresh, then loaded again with the vertex-file kind kept, as for a file
-// rewritten after it was classified.
+// afresh, the boundary file's refusal is explained, then the pair is loaded
+// again with the vertex-file kind kept, as for a file rewritten after it was
+// classified.
 
 #include "FuzzSupport.h"
 
 #include "data/grid/CGridDoublePrecision.h"
 #include "data/io/CFileCaches.h"
 #include "data/io/CGridIO.h"
+#include "data/io/CStarCDReader.h"
 
 #include <QFile>
 
@@ -53,6 +55,7 @@ TAVLO_FUZZ_TARGET(starcd)
         CGridIO::getGridDimensionList(name);
         load(name);
     }
+    CStarCDReader::boundaryFileProblem(name);
     FileCaches().clear();
     FileCaches().setGridType(name, FileType_UnstructuredASCII);
     load(name);

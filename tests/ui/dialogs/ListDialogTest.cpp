@@ -3,6 +3,7 @@
 #include "common/Plot3DFixtures.h"
 #include "ui/dialogs/CListDialog.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -170,4 +171,9 @@ TEST_F(ListDialogTest, ImportGridsFromFileKeepsOneDimensionality)
     EXPECT_TRUE(CListDialog::importGridsFromFile(junk.fileName()).isEmpty());
     EXPECT_EQ(TestPrompt().lastCall().title, "Grid File Error");
     EXPECT_EQ(TestPrompt().lastCall().text, "The selected file is not valid grid file");
+    // The details name the file and why.
+    EXPECT_EQ(TestPrompt().lastCall().options,
+              QStringList(QDir::toNativeSeparators(junk.fileName()) +
+                          ": it is text that does not begin with the block dimensions of a PLOT3D grid (each from 1 "
+                          "to 32000)."));
 }

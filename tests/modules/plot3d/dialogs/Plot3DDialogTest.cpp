@@ -9,6 +9,7 @@
 #include "ui/widgets/CCustomDataWidget.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
@@ -187,6 +188,8 @@ TEST_F(CPlot3DDialogTest, FunctionRowsKeepTheirIdsAndRefuseAFileAddedTwice)
     TestPrompt().answer(gridFile);
     click(dialog, 2, -1, 0);
     EXPECT_EQ(TestPrompt().lastCall().text, QString("The selected file could not be identified"));
+    EXPECT_EQ(TestPrompt().lastCall().options,
+              QStringList(QDir::toNativeSeparators(gridFile) + ": it is a PLOT3D grid file, not a PLOT3D function file."));
     EXPECT_EQ(dialog.getFunctionPackList().size(), 3);
 }
 

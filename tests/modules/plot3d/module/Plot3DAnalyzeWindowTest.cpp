@@ -214,25 +214,53 @@ TEST_F(CPlot3DAnalyzeWindowTest, ACancelledAnalysisLeavesNoSimulation)
         EXPECT_EQ(tabs->tabText(0), "No Simulation");
         EXPECT_EQ(window->getActiveSimulationId(-1), -1);
     }
-    // A grid file that does not read is refused by the dialog, which is then cancelled: no tab either.
-    const QString notes = write("notes.x", CFileBytes().raw("These are notes, not a grid.\n"));
-    TestPrompt().clear();
-    TestPrompt().answerDialog([notes](QDialog* dialog) {
-        TestPrompt().answer(notes);
-        click(dialog, 0, 0, 1);
-        dialog->findChild<QPushButton*>("m_pOKB")->click();
-        dialog->findChild<QPushButton*>("m_pCancelB")->click();
-        return dialog->result();
-    });
-    analyze->trigger();
-    QStringList messages;
-    for (const SPromptCall& call : TestPrompt().calls())
-        if (call.kind == "message")
-            messages.append(call.title + ": " + call.text);
-    EXPECT_EQ(messages, QStringList({"Invalid file: The selected file could not be identified",
-                                     "Grid File: Please select a valid grid file"}));
-    EXPECT_TRUE(SimulationManager()->getSimulationIdList().isEmpty());
-    EXPECT_EQ(window->findChild<CTabWidget*>("m_pSimulationTabList")->count(), 1);
+    // Grid files that do not read are refused by the dialog with their name and the reason in the
+    // box's details; the dialog is then cancelled: no tab either.
+    SPlot3DLayout unformatted;
+    unformatted.unformatted = true;
+    const CFileBytes cube = plot3dGrid(unformatted, {IVector3D(3, 3, 3)});
+    const struct
+    {
+        QString file;
+        QString reason;
+    } cases[] = {
+        {write("notes.x", CFileBytes().raw("These are notes, not a grid.\n")),
+         "it is text that does not begin with the block dimensions of a PLOT3D grid (each from 1 to 32000)"},
+        // One block of 0 x 5 x 5 without points: 40 bytes, the size of a binary 2-D block of 4 x 1.
+        {write("zero.x", CFileBytes()
+                             .record(CFileBytes().i32(1))
+                             .record(CFileBytes().i32(0).i32(5).i32(5))
+                             .record(CFileBytes())),
+         "its header gives block 1 the dimensions 0 x 5 x 5; each must be from 1 to 32000"},
+        {write("cut.x", CFileBytes().raw(cube.bytes.left(cube.bytes.size() - 8))),
+         QString("it is cut short: its header announces %1 bytes, the file holds %2")
+             .arg(cube.bytes.size())
+             .arg(cube.bytes.size() - 8)},
+        {write("flow.q", plot3dSolution(unformatted, 0, {IVector3D(3, 3, 3)})),
+         "it is a PLOT3D Q file, not a PLOT3D grid file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        TestPrompt().clear();
+        const QString file = c.file;
+        TestPrompt().answerDialog([file](QDialog* dialog) {
+            TestPrompt().answer(file);
+            click(dialog, 0, 0, 1);
+            dialog->findChild<QPushButton*>("m_pOKB")->click();
+            dialog->findChild<QPushButton*>("m_pCancelB")->click();
+            return dialog->result();
+        });
+        analyze->trigger();
+        QStringList messages;
+        for (const SPromptCall& call : TestPrompt().calls())
+            if (call.kind == "message")
+                messages.append(call.title + ": " + call.text + " | " + call.options.value(0));
+        EXPECT_EQ(messages, QStringList({"Invalid file: The selected file could not be identified | " +
+                                             QDir::toNativeSeparators(c.file) + ": " + c.reason + ".",
+                                         "Grid File: Please select a valid grid file | "}));
+        EXPECT_TRUE(SimulationManager()->getSimulationIdList().isEmpty());
+        EXPECT_EQ(window->findChild<CTabWidget*>("m_pSimulationTabList")->count(), 1);
+    }
 }
 
 TEST_F(CPlot3DAnalyzeWindowTest, AnImportIntoAViewThatShowsBlocksLeavesTheCamera)
