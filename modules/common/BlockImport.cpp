@@ -201,7 +201,7 @@ qint64 importedBCType(const QString& name)
     return name.contains(QLatin1String("WALL"), Qt::CaseInsensitive) ? 0 : 4;
 }
 
-QString gridFileProblem(const QString& path)
+QString gridFileProblem(const QString& path, bool part)
 {
     const QFileInfo info(path);
     if (!info.exists())
@@ -231,6 +231,8 @@ QString gridFileProblem(const QString& path)
         return QStringLiteral("there is not enough memory to read it");
     if (status != TaskDone)
         return damageOf(path, type);
+    if (part)
+        return QString();
     // A CGNS grid of surfaces only, or of zones without cells, would make a block with nothing to
     // show or cut.
     if (type == FileType_UnstructuredBinary)
@@ -382,15 +384,22 @@ bool importLayoutFolder(CBlockSimulation& simulation, const QString& nameSuffix,
         critical(analyzeError, layoutProblemText(layouts.constFirst(), problem));
         return false;
     }
-    // The first layout makes the block: its grid files must read before anything changes.
+    // The first layout makes the block: its grid files must read, and hold volume cells between
+    // them, before anything changes.
     for (const QString& grid : gridLists.constFirst())
     {
-        const QString gridProblem = gridFileProblem(grid);
+        const QString gridProblem = gridFileProblem(grid, true);
         if (!gridProblem.isEmpty())
         {
             reportGridFileProblem(analyzeError, grid, gridProblem);
             return false;
         }
+    }
+    const QString volume = CCGNSReader::missingVolume(layouts.constFirst());
+    if (!volume.isEmpty())
+    {
+        reportGridFileProblem(analyzeError, layouts.constFirst(), volume);
+        return false;
     }
     simulation.setName(QDir(folder).dirName() + nameSuffix);
     simulation.setToolTip(folder);

@@ -42,8 +42,9 @@ qint64 importedBCType(const QString& name);
 // Why the file cannot be the grid of a block, as the program would read it (a STAR-CD vertex
 // file with its boundary file, a CGNS file or a layout root file): "the file does not exist",
 // "the file is empty", ..., naming the boundary file when that is cut; empty when it reads.
-// The file is read whole.
-QString gridFileProblem(const QString& path);
+// The file is read whole. A CGNS grid must hold volume cells, unless it is a part of a layout's
+// grid (the parts hold them between them).
+QString gridFileProblem(const QString& path, bool part = false);
 // "Failed to read the grid file <path>: <problem>." in a critical box with the title.
 void reportGridFileProblem(const QString& title, const QString& path, const QString& problem);
 

@@ -339,7 +339,9 @@ TEST_F(CPelmoImportWindowTest, AResultsFolderIsRefusedOrReadUpToTheStepThatDoesN
              " names the file ../g.cgns, which is not in its folder",
          0},
         {"points",
-         "Failed to read the grid file " + native("points/g.cgns") + ": zone 'Zone' holds 27 vertices but no volume cells.",
+         "Failed to read the grid file " + native("points/run-t1.fvlayout") + ": zone 'Zone' of " +
+             QDir::toNativeSeparators(QFileInfo(m_Folder.filePath("points/g.cgns")).canonicalFilePath()) +
+             " holds 27 vertices but no volume cells.",
          0},
         {"later",
          "Failed to analyze simulation. The layout file " + native("later/run-t2.fvlayout") + " names the CGNS file " +
