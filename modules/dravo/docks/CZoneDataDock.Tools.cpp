@@ -3,6 +3,7 @@
 #include "ui_CZoneDataDock.h"
 
 #include "data/io/CGridIO.h"
+#include "data/io/CPlot3DFile.h"
 #include "data/io/registry/CGridManager.h"
 #include "framework/CSelectableManager.h"
 #include "framework/IItemSelectable.h"
@@ -14,13 +15,22 @@
 #include "ui/dialogs/CFileBrowser.h"
 #include "ui/dialogs/CListDialog.h"
 
+#include <QDir>
+
 namespace
 {
 // Shows the grid-file error box with the sentence.
-void gridFileError(const QString& text)
+void gridFileError(const QString& text, const QString& details = QString())
 {
     Prompt().message(nullptr, PromptCritical, QCoreApplication::translate("CZoneDataDock", "Grid File Error"), text,
-                     PromptButton::Ok);
+                     PromptButton::Ok, PromptButton::NoButton, details);
+}
+
+// The file's name and why it is no grid file, for a refusal's details.
+QString gridFileProblem(const QString& path)
+{
+    return QString("%1: %2.").arg(QDir::toNativeSeparators(path),
+                                  CPlot3DFile::fileProblem(path, CPlot3DFile::GridKind));
 }
 
 // Whether a text holds a line break or another control character.
@@ -57,7 +67,7 @@ void CZoneDataDock::on_m_pChangeGridB_clicked()
         return;
     }
     if (CGridIO::getFileType(path, true, true) == 0) {
-        gridFileError(tr("The selected file is not valid grid file"));
+        gridFileError(tr("The selected file is not valid grid file"), gridFileProblem(path));
         return;
     }
     const qint64 block = CListDialog::selectGridFromFile(path, IVector3D(0, 0, 0));

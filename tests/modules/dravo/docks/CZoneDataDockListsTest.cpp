@@ -15,6 +15,7 @@
 #include "ui/widgets/CTableWidget.h"
 #include "ui/widgets/CTreeWidget.h"
 
+#include <QDir>
 #include <QDropEvent>
 #include <QIcon>
 #include <QImage>
@@ -361,6 +362,11 @@ TEST_F(CZoneDataDockListsTest, AFileWithoutAGridOrAControlCharacterInItsPathIsRe
     m_pDock->on_m_pChangeGridB_clicked();
     EXPECT_EQ(TestPrompt().lastCall().title, QString("Grid File Error"));
     EXPECT_EQ(TestPrompt().lastCall().text, QString("The selected file is not valid grid file"));
+    // The details name the file and why.
+    EXPECT_EQ(TestPrompt().lastCall().options,
+              QStringList(QDir::toNativeSeparators(text) +
+                          ": it is text that does not begin with the block dimensions of a PLOT3D grid (each from 1 "
+                          "to 32000)."));
     TestPrompt().answer(m_Dir.filePath("a\nb.x"));
     TestPrompt().answer(int(PromptButton::Ok));
     m_pDock->on_m_pChangeGridB_clicked();
