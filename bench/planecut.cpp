@@ -10,19 +10,23 @@
 //   face between a cell below and one above) against z = 0.5.
 // - On an interface: z = 0 where two stacked blocks meet (each face from a
 //   cell of each) against z = 0.5 through two such blocks side by side.
-// The last two for blocks of 1001 x 1001, 10001 x 101 and 1000001 x 2 nodes a
-// layer over the unit square: the cover of faces from above is to cost alike
-// whatever the shape of the faces.
+// The last two for blocks of 1001 x 1001 and 10001 x 101 nodes a layer over
+// the unit square. And the cover alone: faces from above over as many cells
+// below, in one row against a square of them, is to cost alike whatever the
+// shape of the faces.
 
 #include "BenchSimulationBlock.h"
 #include "SideBySide.h"
 
+#include "data/grid/CPlaneCutCover.h"
+#include "data/grid/SPlaneCut.h"
 #include "data/io/DataIOServices.h"
 #include "framework/CSimulationManager.h"
 #include "selection/CCoordinateSurfaceSelectable.h"
 #include "selection/CPlaneIntersector.h"
 
 #include <QFile>
+#include <QPointF>
 
 #include <benchmark/benchmark.h>
 
@@ -110,10 +114,10 @@ void report(benchmark::State& state, const SRun& cut, const SRun& floor, double 
         state.SkipWithError("a cut does not cover the blocks' section: the figures would not mean anything");
 }
 
-// Node counts of a layer of 10^6 cells: square, stretched, in one row.
+// Node counts of a layer of 10^6 cells: square, stretched.
 IVector3D layer(int shape)
 {
-    return shape == 0 ? IVector3D(1001, 1001, 3) : shape == 1 ? IVector3D(10001, 101, 3) : IVector3D(1000001, 2, 3);
+    return shape == 0 ? IVector3D(1001, 1001, 3) : IVector3D(10001, 101, 3);
 }
 
 // Nodes of a block of that size over the unit square, z from z0 by 1 a node layer.
@@ -167,7 +171,7 @@ void BM_SurfaceOnANodePlane(benchmark::State& state)
 }
 BENCHMARK(BM_SurfaceOnANodePlane)
     ->ArgName("shape")
-    ->DenseRange(0, 2)
+    ->DenseRange(0, 1)
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
@@ -203,7 +207,78 @@ void BM_SurfaceOnAnInterface(benchmark::State& state)
 }
 BENCHMARK(BM_SurfaceOnAnInterface)
     ->ArgName("shape")
-    ->DenseRange(0, 2)
+    ->DenseRange(0, 1)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+} // namespace
+
+namespace
+{
+// Unit faces on z = 0 at (x, y) for n = 0 .. count - 1 of place(n), each with
+// points of its own and its two fan triangles; all faces from above, or none.
+SPlaneCut unitFaces(qint64 count, bool fromAbove, const std::function<QPointF(qint64)>& place)
+{
+    SPlaneCut cut(4 * count);
+    cut.polygons.reserve(int(count));
+    cut.triangles.reserve(int(2 * count));
+    for (qint64 n = 0; n < count; ++n) {
+        const QPointF at = place(n);
+        const qint64 first = cut.count;
+        for (const QPointF& corner : {at, at + QPointF(1, 0), at + QPointF(1, 1), at + QPointF(0, 1)})
+            cut.addPoint(DVector3D(corner.x(), corner.y(), 0.0), IVector3D(), IVector3D(), 1.0);
+        if (fromAbove)
+            cut.facesFromAbove.append(cut.polygons.size());
+        cut.polygons.append({first, first + 1, first + 2, first + 3});
+        cut.triangles.append(IVector3D(first, first + 1, first + 2));
+        cut.triangles.append(IVector3D(first, first + 2, first + 3));
+    }
+    cut.trim();
+    return cut;
+}
+
+// The cover of as many faces from above as cells below, all covered: in one row
+// (the time) against a square (the floor), with the memory each adds at its peak.
+void BM_CoverOfFacesInARow(benchmark::State& state)
+{
+    ensureApplication();
+    const qint64 count = state.range(0);
+    const qint64 side = qint64(std::ceil(std::sqrt(double(count))));
+    const auto row = [](qint64 n) { return QPointF(double(n), 0.0); };
+    const auto square = [side](qint64 n) { return QPointF(double(n % side), double(n / side)); };
+    const double plane[4] = {0, 0, 1, 0};
+    SRun inRow;
+    SRun inSquare;
+    auto cover = [&](const std::function<QPointF(qint64)>& place, SRun& best) {
+        SPlaneCut below = unitFaces(count, false, place);
+        SPlaneCut above = unitFaces(count, true, place);
+        const qint64 before = processMemory("VmRSS");
+        resetPeakMemory();
+        const auto start = std::chrono::steady_clock::now();
+        CPlaneCutCover::dropCovered({&below, &above}, plane, 1e-9);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        best.seconds = std::min(best.seconds, seconds);
+        best.addedBytes = std::max(best.addedBytes, double(processMemory("VmHWM") - before));
+        best.points = above.count;
+        return seconds;
+    };
+    for (auto _ : state) {
+        state.SetIterationTime(cover(row, inRow));
+        cover(square, inSquare);
+    }
+    const double mb = 1.0 / (1024.0 * 1024.0);
+    state.counters["row_ms"] = inRow.seconds * 1e3;
+    state.counters["square_ms"] = inSquare.seconds * 1e3;
+    state.counters["time_ratio"] = inRow.seconds / inSquare.seconds;
+    state.counters["row_added_MB"] = inRow.addedBytes * mb;
+    state.counters["square_added_MB"] = inSquare.addedBytes * mb;
+    state.counters["added_ratio"] = inSquare.addedBytes > 0.0 ? inRow.addedBytes / inSquare.addedBytes : 0.0;
+    if (inRow.points != 0 || inSquare.points != 0)
+        state.SkipWithError("faces over cells below stay: the figures would not mean anything");
+}
+BENCHMARK(BM_CoverOfFacesInARow)
+    ->Arg(200000)
+    ->Arg(1000000)
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);

@@ -16,13 +16,6 @@ struct SPiece
     int a, b, c;
 };
 
-// A face's piece: its place among the faces' pieces, and what it is.
-struct SFacePiece
-{
-    qint64 face;
-    SPiece piece;
-};
-
 // Plane coordinates of the points of the cuts.
 class CFrame
 {
@@ -73,8 +66,7 @@ public:
         u /= double(n);
         v /= double(n);
     }
-    // The box of a piece, widened by the tolerance; false for a piece
-    // thinner than the tolerance (or not a number), which covers nothing.
+    // The box of a piece, widened by the tolerance; false when it is not a number.
     bool box(const SPiece& piece, double* lo, double* hi) const
     {
         double us[3], vs[3];
@@ -83,8 +75,13 @@ public:
         hi[0] = *std::max_element(us, us + n) + m_dTolerance;
         lo[1] = *std::min_element(vs, vs + n) - m_dTolerance;
         hi[1] = *std::max_element(vs, vs + n) + m_dTolerance;
-        if (!(lo[0] <= hi[0] && lo[1] <= hi[1]))
-            return false;
+        return lo[0] <= hi[0] && lo[1] <= hi[1];
+    }
+    // Whether a piece is wider than the tolerance, so that it covers anything.
+    bool hasExtent(const SPiece& piece) const
+    {
+        double us[3], vs[3];
+        const int n = corners(piece, us, vs);
         double longest = 0.0;
         for (int m = 0; m < n; ++m) {
             const int e = (m + 1) % n;
@@ -368,7 +365,8 @@ std::vector<char> CPlaneCutCover::dropCovered(const std::vector<SPlaneCut*>& cut
         covers.pieces.reserve(size_t(most));
         eachPiece(cuts, false, [&](int, int, const SPiece& piece) {
             double pieceLo[2], pieceHi[2];
-            if (counted(openOf(piece.cut), piece) && frame.box(piece, pieceLo, pieceHi) && reaches(pieceLo, pieceHi))
+            if (counted(openOf(piece.cut), piece) && frame.box(piece, pieceLo, pieceHi) &&
+                reaches(pieceLo, pieceHi) && frame.hasExtent(piece))
                 covers.add(piece, pieceLo, pieceHi);
         });
         covers.finish();
@@ -398,7 +396,8 @@ std::vector<char> CPlaneCutCover::dropCovered(const std::vector<SPlaneCut*>& cut
             eachPiece(cuts, true, [&](int, int, const SPiece& piece) {
                 const qint64 f = face++;
                 double pieceLo[2], pieceHi[2];
-                if (!goes[size_t(f)] && counted(openOf(piece.cut), piece) && frame.box(piece, pieceLo, pieceHi))
+                if (!goes[size_t(f)] && counted(openOf(piece.cut), piece) && frame.box(piece, pieceLo, pieceHi) &&
+                    frame.hasExtent(piece))
                     covers.add(piece, pieceLo, pieceHi, f);
             });
             covers.finish();
