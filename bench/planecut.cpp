@@ -1,26 +1,39 @@
 // The cut a user waits on in a Flux Integration table: a coordinate surface
-// over one block of 1001 x 1001 x 3 nodes and one integral over it, cut from
-// scratch, the whole command. The plane z = 0 lies on the block's lowest face
-// (10^6 faces, each from the cell above it, on the outer boundary); z = 0.5
-// lies between nodes and cuts the same cells. Both are run in each iteration
-// and reported side by side: the best time of each, the memory the command
-// adds at its peak and the process's peak during it, and their ratios.
+// over blocks of 10^6 cells a layer and one integral over it, cut from
+// scratch, the whole command, against the cut of the same cells between node
+// planes. Each pair is run in each iteration and reported side by side: the
+// best time of each, the memory the command adds at its peak and the
+// process's peak during it, and their ratios.
+// - On the outer face: the plane z = 0 on the block's lowest face (10^6 faces,
+//   each from the cell above it) against z = 0.5.
+// - On a node plane: z = 1 on the middle node plane of a block of three (each
+//   face between a cell below and one above) against z = 0.5.
+// - On an interface: z = 0 where two stacked blocks meet (each face from a
+//   cell of each) against z = 0.5 through two such blocks side by side.
+// The last two for blocks of 1001 x 1001 and 10001 x 101 nodes a layer over
+// the unit square. And the cover alone: faces from above over as many cells
+// below, in one row against a square of them, is to cost alike whatever the
+// shape of the faces.
 
 #include "BenchSimulationBlock.h"
 #include "SideBySide.h"
 
+#include "data/grid/CPlaneCutCover.h"
+#include "data/grid/SPlaneCut.h"
 #include "data/io/DataIOServices.h"
 #include "framework/CSimulationManager.h"
 #include "selection/CCoordinateSurfaceSelectable.h"
 #include "selection/CPlaneIntersector.h"
 
 #include <QFile>
+#include <QPointF>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
 
 namespace
 {
@@ -54,68 +67,219 @@ struct SRun
     qint64 points = 0;
 };
 
+// A new surface over the subjects on the plane z = value, its integral asked for;
+// its best time and largest memory kept in best.
+double runCommand(const CBlock& block, const QVector<qint64>& subjects, qint64 variable, double value, SRun& best)
+{
+    const double timeCode = SimulationManager()->getSimulationTimeCode(1, block.simulation(), false);
+    const qint64 before = processMemory("VmRSS");
+    resetPeakMemory();
+    const auto start = std::chrono::steady_clock::now();
+    SRun run;
+    {
+        CCoordinateSurfaceSelectable surface(2, block.simulation(), 1, -1, true);
+        CPlaneIntersector* cut = surface.getPlaneIntersector();
+        cut->setSubjectIdList(subjects);
+        cut->setPlane(DVector3D(0, 0, 1), value);
+        run.area = surface.integrateScalar(variable, -1, -1, -1, timeCode).m_dArea;
+        run.points = cut->getIntersectCount();
+        run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    run.peakBytes = double(processMemory("VmHWM"));
+    run.addedBytes = run.peakBytes - double(before);
+    best.seconds = std::min(best.seconds, run.seconds);
+    best.addedBytes = std::max(best.addedBytes, run.addedBytes);
+    best.peakBytes = std::max(best.peakBytes, run.peakBytes);
+    best.area = run.area;
+    best.points = run.points;
+    return run.seconds;
+}
+
+// Reports a cut (the benchmark's time) against its floor, and fails when an area is not the expected one.
+void report(benchmark::State& state, const SRun& cut, const SRun& floor, double cutArea, double floorArea)
+{
+    const double mb = 1.0 / (1024.0 * 1024.0);
+    state.counters["cut_ms"] = cut.seconds * 1e3;
+    state.counters["floor_ms"] = floor.seconds * 1e3;
+    state.counters["time_ratio"] = cut.seconds / floor.seconds;
+    state.counters["cut_added_MB"] = cut.addedBytes * mb;
+    state.counters["floor_added_MB"] = floor.addedBytes * mb;
+    state.counters["added_ratio"] = floor.addedBytes > 0.0 ? cut.addedBytes / floor.addedBytes : 0.0;
+    state.counters["cut_peak_MB"] = cut.peakBytes * mb;
+    state.counters["floor_peak_MB"] = floor.peakBytes * mb;
+    state.counters["peak_ratio"] = floor.peakBytes > 0.0 ? cut.peakBytes / floor.peakBytes : 0.0;
+    state.counters["cut_points"] = double(cut.points);
+    state.counters["floor_points"] = double(floor.points);
+    if (std::fabs(cut.area - cutArea) > 1e-9 * cutArea || std::fabs(floor.area - floorArea) > 1e-9 * floorArea)
+        state.SkipWithError("a cut does not cover the blocks' section: the figures would not mean anything");
+}
+
+// Node counts of a layer of 10^6 cells: square, stretched.
+IVector3D layer(int shape)
+{
+    return shape == 0 ? IVector3D(1001, 1001, 3) : IVector3D(10001, 101, 3);
+}
+
+// Nodes of a block of that size over the unit square, z from z0 by 1 a node layer.
+std::function<DVector3D(qint64, qint64, qint64)> unitLayer(const IVector3D& n, double z0)
+{
+    return [n, z0](qint64 i, qint64 j, qint64 k) {
+        return DVector3D(double(i - 1) / double(n.i - 1), double(j - 1) / double(n.j - 1), z0 + double(k - 1));
+    };
+}
+
 void BM_SurfaceOnTheOuterFace(benchmark::State& state)
 {
     ensureApplication();
     installDataIOServices();
-    const qint64 n = 1001;
-    CBlock block(IVector3D(n, n, 3), [n](qint64 i, qint64 j, qint64 k) {
-        return DVector3D(double(i - 1) / double(n - 1), double(j - 1) / double(n - 1), double(k - 1));
-    });
+    const IVector3D n = layer(0);
+    CBlock block(n, unitLayer(n, 0.0));
     const qint64 variable = block.addVariable([](qint64 i, qint64, qint64) { return 1.0 + 1e-3 * double(i); });
     CBenchBlockSelectable subject(block.simulation(), block.item());
-    const double timeCode = SimulationManager()->getSimulationTimeCode(1, block.simulation(), false);
-
-    // A new surface on the plane z = value in the table, its integral asked for.
-    auto command = [&](double value, SRun& best) {
-        const qint64 before = processMemory("VmRSS");
-        resetPeakMemory();
-        const auto start = std::chrono::steady_clock::now();
-        SRun run;
-        {
-            CCoordinateSurfaceSelectable surface(2, block.simulation(), 1, -1, true);
-            CPlaneIntersector* cut = surface.getPlaneIntersector();
-            cut->addSubjectId(subject.getSelectableId());
-            cut->setPlane(DVector3D(0, 0, 1), value);
-            run.area = surface.integrateScalar(variable, -1, -1, -1, timeCode).m_dArea;
-            run.points = cut->getIntersectCount();
-            run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        }
-        run.peakBytes = double(processMemory("VmHWM"));
-        run.addedBytes = run.peakBytes - double(before);
-        best.seconds = std::min(best.seconds, run.seconds);
-        best.addedBytes = std::max(best.addedBytes, run.addedBytes);
-        best.peakBytes = std::max(best.peakBytes, run.peakBytes);
-        best.area = run.area;
-        best.points = run.points;
-        return run.seconds;
-    };
+    const QVector<qint64> subjects{subject.getSelectableId()};
     // The grid and the values are read once, as by the first cut of a session.
     SRun warm;
-    command(0.5, warm);
-
+    runCommand(block, subjects, variable, 0.5, warm);
     SRun face;
     SRun between;
     for (auto _ : state) {
-        state.SetIterationTime(command(0.0, face));
-        command(0.5, between);
+        state.SetIterationTime(runCommand(block, subjects, variable, 0.0, face));
+        runCommand(block, subjects, variable, 0.5, between);
     }
-    const double mb = 1.0 / (1024.0 * 1024.0);
-    state.counters["face_ms"] = face.seconds * 1e3;
-    state.counters["between_ms"] = between.seconds * 1e3;
-    state.counters["time_ratio"] = face.seconds / between.seconds;
-    state.counters["face_added_MB"] = face.addedBytes * mb;
-    state.counters["between_added_MB"] = between.addedBytes * mb;
-    state.counters["added_ratio"] = between.addedBytes > 0.0 ? face.addedBytes / between.addedBytes : 0.0;
-    state.counters["face_peak_MB"] = face.peakBytes * mb;
-    state.counters["between_peak_MB"] = between.peakBytes * mb;
-    state.counters["peak_ratio"] = between.peakBytes > 0.0 ? face.peakBytes / between.peakBytes : 0.0;
-    state.counters["face_area"] = face.area;
-    state.counters["between_area"] = between.area;
-    state.counters["face_points"] = double(face.points);
-    state.counters["between_points"] = double(between.points);
-    if (std::fabs(face.area - 1.0) > 1e-9 || std::fabs(between.area - 1.0) > 1e-9)
-        state.SkipWithError("a cut does not cover the block's section: the figures would not mean anything");
+    report(state, face, between, 1.0, 1.0);
 }
 BENCHMARK(BM_SurfaceOnTheOuterFace)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_SurfaceOnANodePlane(benchmark::State& state)
+{
+    ensureApplication();
+    installDataIOServices();
+    const IVector3D n = layer(int(state.range(0)));
+    CBlock block(n, unitLayer(n, 0.0));
+    const qint64 variable = block.addVariable([](qint64 i, qint64, qint64) { return 1.0 + 1e-3 * double(i); });
+    CBenchBlockSelectable subject(block.simulation(), block.item());
+    const QVector<qint64> subjects{subject.getSelectableId()};
+    SRun warm;
+    runCommand(block, subjects, variable, 0.5, warm);
+    SRun node;
+    SRun between;
+    for (auto _ : state) {
+        state.SetIterationTime(runCommand(block, subjects, variable, 1.0, node));
+        runCommand(block, subjects, variable, 0.5, between);
+    }
+    report(state, node, between, 1.0, 1.0);
+}
+BENCHMARK(BM_SurfaceOnANodePlane)
+    ->ArgName("shape")
+    ->DenseRange(0, 1)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_SurfaceOnAnInterface(benchmark::State& state)
+{
+    ensureApplication();
+    installDataIOServices();
+    const IVector3D n = layer(int(state.range(0)));
+    // Two blocks stacked on z = 0, and two side by side over z = 0 .. 2 for the floor.
+    CBlock block(n, unitLayer(n, -2.0));
+    const qint64 upper = block.addBlock(n, unitLayer(n, 0.0));
+    const qint64 first = block.addBlock(n, unitLayer(n, 0.0));
+    const qint64 second = block.addBlock(n, unitLayer(n, 0.0));
+    const qint64 variable = block.addVariable([](qint64 i, qint64, qint64) { return 1.0 + 1e-3 * double(i); });
+    CBenchBlockSelectable lower(block.simulation(), block.item());
+    CBenchBlockSelectable over(block.simulation(), upper);
+    CBenchBlockSelectable besideA(block.simulation(), first);
+    CBenchBlockSelectable besideB(block.simulation(), second);
+    const QVector<qint64> stacked{lower.getSelectableId(), over.getSelectableId()};
+    const QVector<qint64> beside{besideA.getSelectableId(), besideB.getSelectableId()};
+    SRun warm;
+    runCommand(block, stacked, variable, -0.5, warm);
+    runCommand(block, stacked, variable, 0.5, warm);
+    runCommand(block, beside, variable, 0.5, warm);
+    SRun interface;
+    SRun between;
+    for (auto _ : state) {
+        state.SetIterationTime(runCommand(block, stacked, variable, 0.0, interface));
+        runCommand(block, beside, variable, 0.5, between);
+    }
+    report(state, interface, between, 1.0, 2.0);
+}
+BENCHMARK(BM_SurfaceOnAnInterface)
+    ->ArgName("shape")
+    ->DenseRange(0, 1)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+} // namespace
+
+namespace
+{
+// Unit faces on z = 0 at (x, y) for n = 0 .. count - 1 of place(n), each with
+// points of its own and its two fan triangles; all faces from above, or none.
+SPlaneCut unitFaces(qint64 count, bool fromAbove, const std::function<QPointF(qint64)>& place)
+{
+    SPlaneCut cut(4 * count);
+    cut.polygons.reserve(int(count));
+    cut.triangles.reserve(int(2 * count));
+    for (qint64 n = 0; n < count; ++n) {
+        const QPointF at = place(n);
+        const qint64 first = cut.count;
+        for (const QPointF& corner : {at, at + QPointF(1, 0), at + QPointF(1, 1), at + QPointF(0, 1)})
+            cut.addPoint(DVector3D(corner.x(), corner.y(), 0.0), IVector3D(), IVector3D(), 1.0);
+        if (fromAbove)
+            cut.facesFromAbove.append(cut.polygons.size());
+        cut.polygons.append({first, first + 1, first + 2, first + 3});
+        cut.triangles.append(IVector3D(first, first + 1, first + 2));
+        cut.triangles.append(IVector3D(first, first + 2, first + 3));
+    }
+    cut.trim();
+    return cut;
+}
+
+// The cover of as many faces from above as cells below, all covered: in one row
+// (the time) against a square (the floor), with the memory each adds at its peak.
+void BM_CoverOfFacesInARow(benchmark::State& state)
+{
+    ensureApplication();
+    const qint64 count = state.range(0);
+    const qint64 side = qint64(std::ceil(std::sqrt(double(count))));
+    const auto row = [](qint64 n) { return QPointF(double(n), 0.0); };
+    const auto square = [side](qint64 n) { return QPointF(double(n % side), double(n / side)); };
+    const double plane[4] = {0, 0, 1, 0};
+    SRun inRow;
+    SRun inSquare;
+    auto cover = [&](const std::function<QPointF(qint64)>& place, SRun& best) {
+        SPlaneCut below = unitFaces(count, false, place);
+        SPlaneCut above = unitFaces(count, true, place);
+        const qint64 before = processMemory("VmRSS");
+        resetPeakMemory();
+        const auto start = std::chrono::steady_clock::now();
+        CPlaneCutCover::dropCovered({&below, &above}, plane, 1e-9);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        best.seconds = std::min(best.seconds, seconds);
+        best.addedBytes = std::max(best.addedBytes, double(processMemory("VmHWM") - before));
+        best.points = above.count;
+        return seconds;
+    };
+    for (auto _ : state) {
+        state.SetIterationTime(cover(row, inRow));
+        cover(square, inSquare);
+    }
+    const double mb = 1.0 / (1024.0 * 1024.0);
+    state.counters["row_ms"] = inRow.seconds * 1e3;
+    state.counters["square_ms"] = inSquare.seconds * 1e3;
+    state.counters["time_ratio"] = inRow.seconds / inSquare.seconds;
+    state.counters["row_added_MB"] = inRow.addedBytes * mb;
+    state.counters["square_added_MB"] = inSquare.addedBytes * mb;
+    state.counters["added_ratio"] = inSquare.addedBytes > 0.0 ? inRow.addedBytes / inSquare.addedBytes : 0.0;
+    if (inRow.points != 0 || inSquare.points != 0)
+        state.SkipWithError("faces over cells below stay: the figures would not mean anything");
+}
+BENCHMARK(BM_CoverOfFacesInARow)
+    ->Arg(200000)
+    ->Arg(1000000)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 } // namespace

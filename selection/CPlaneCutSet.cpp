@@ -1,6 +1,7 @@
 #include "selection/CPlaneCutSet.h"
 
 #include "data/grid/CPlaneCutCover.h"
+#include "data/grid/SPlaneCut.h"
 #include "data/grid/SPlaneCutSet.h"
 
 #include <algorithm>
@@ -63,54 +64,18 @@ void CPlaneCutSet::setFacesFromAbove(int k, const QVector<qint64>& faces)
     m_Clouds[k].dropped = false;
 }
 
-void CPlaneCutSet::resolve(const SClouds& clouds, const double* plane,
+void CPlaneCutSet::resolve(const std::vector<SPlaneCut*>& cuts, const double* plane,
                            const std::function<std::vector<char>(int)>& open)
 {
-    const int count = std::min(m_Clouds.size(), clouds.points.size());
-    bool faces = false;
-    bool others = false;
+    const int count = std::min(m_Clouds.size(), int(cuts.size()));
+    std::vector<SPlaneCut*> taken(cuts.begin(), cuts.begin() + count);
+    for (int k = 0; k < count; ++k)
+        taken[size_t(k)]->facesFromAbove = m_Clouds.at(k).fromAbove;
+    const std::vector<char> dropped = CPlaneCutCover::dropCovered(taken, plane, std::max(m_dCutTolerance, 0.0), open);
     for (int k = 0; k < count; ++k) {
-        faces = faces || !m_Clouds.at(k).fromAbove.isEmpty();
-        others = others || clouds.polygons.at(k).size() > m_Clouds.at(k).fromAbove.size();
-    }
-    // Faces from above with no cell below anywhere (an outer face) all stay.
-    if (!faces || !others)
-        return;
-    CPlaneCutCover cover(plane, std::max(m_dCutTolerance, 0.0));
-    for (int k = 0; k < count; ++k) {
-        // Only the polygons of cells below cover: a cloud of none needs no hole values.
-        const bool covers = clouds.polygons.at(k).size() > m_Clouds.at(k).fromAbove.size();
-        cover.addCut(clouds.points[k].constData(), clouds.polygons[k], m_Clouds.at(k).fromAbove,
-                     open && covers ? open(k) : std::vector<char>());
-    }
-    const QVector<QVector<qint64>> covered = cover.covered();
-    for (int k = 0; k < count; ++k) {
-        const QVector<qint64>& drop = covered.at(k);
-        if (drop.isEmpty())
+        if (!dropped[size_t(k)])
             continue;
-        SCloud& cloud = m_Clouds[k];
-        // The faces that stay, at their places after the drop.
-        QVector<qint64> kept;
-        int d = 0;
-        for (qint64 q : cloud.fromAbove) {
-            while (d < drop.size() && drop.at(d) < q)
-                ++d;
-            if (d < drop.size() && drop.at(d) == q)
-                continue;
-            kept.append(q - d);
-        }
-        qint64 points = clouds.points[k].size();
-        qint64 edges = clouds.indexLists[k].size();
-        CPlaneCutCover::drop({clouds.points[k].data(), clouds.firstNodes[k].data(), clouds.secondNodes[k].data(),
-                              clouds.weights[k].data(), points, clouds.triangles[k], clouds.polygons[k],
-                              clouds.indexLists[k].data(), edges},
-                             drop);
-        clouds.points[k].resize(int(points));
-        clouds.firstNodes[k].resize(int(points));
-        clouds.secondNodes[k].resize(int(points));
-        clouds.weights[k].resize(int(points));
-        clouds.indexLists[k].resize(int(edges));
-        cloud.fromAbove = kept;
-        cloud.dropped = true;
+        m_Clouds[k].fromAbove = taken[size_t(k)]->facesFromAbove;
+        m_Clouds[k].dropped = true;
     }
 }

@@ -8,6 +8,8 @@
 #include <functional>
 #include <vector>
 
+struct SPlaneCut;
+
 // What the cuts of the clouds of one plane intersector share, so that the
 // blocks they cut (zones, blocks of a file, parts of a split grid, the two
 // sides of a seam) are cut as one grid: one tolerance of "on the plane",
@@ -18,18 +20,6 @@
 class CPlaneCutSet
 {
 public:
-    // The lists of the clouds, one entry per cloud in each.
-    struct SClouds
-    {
-        QVector<QVector<DVector3D>>& points;
-        QVector<QVector<IVector3D>>& firstNodes;
-        QVector<QVector<IVector3D>>& secondNodes;
-        QVector<QVector<double>>& weights;
-        QVector<QVector<IVector3D>>& triangles;
-        QVector<QVector<QVector<qint64>>>& polygons;
-        QVector<QVector<qint64>>& indexLists;
-    };
-
     // Appends a cloud with no box and no faces.
     void appendCloud();
     // Drops cloud k (its box and faces).
@@ -51,10 +41,11 @@ public:
     void setFacesFromAbove(int k, const QVector<qint64>& faces);
     // Whether cloud k dropped faces from above that a cell below covered.
     bool dropsFaces(int k) const { return k >= 0 && k < m_Clouds.size() && m_Clouds.at(k).dropped; }
-    // Drops from every cloud the faces from above that an open cell of any
-    // cloud covers (open gives, for a cloud, whether each point's nodes are in
-    // use; empty for all).
-    void resolve(const SClouds& clouds, const double* plane, const std::function<std::vector<char>(int)>& open);
+    // Drops from every cloud's cut (one per cloud, in order) what of its faces
+    // from above the counted triangles of any cloud cover (open gives, for a
+    // cloud, whether each point's nodes are in use; empty for all).
+    void resolve(const std::vector<SPlaneCut*>& cuts, const double* plane,
+                 const std::function<std::vector<char>(int)>& open);
 
 private:
     struct SCloud

@@ -7,6 +7,8 @@
 
 #include "selection/CPlaneIntersector.h"
 
+#include "data/grid/SPlaneCut.h"
+
 #include "core/CGeometry.h"
 #include "data/grid/IGrid.h"
 #include "data/io/registry/CGridManager.h"
@@ -171,7 +173,7 @@ qint64 CPlaneIntersector::takingPartItemId(int examinedIndex, const ISimulation*
     return item && item->getGridType() != 0 ? selectable->getItemId() : -1;
 }
 
-std::vector<char> CPlaneIntersector::openPoints(int examinedIndex) const
+std::vector<char> CPlaneIntersector::openPoints(int examinedIndex, const SPlaneCut& cut) const
 {
     const IVariable* hole = VariableManager()->getHoleVariable(m_nSimulationId, VariablePosition_Nodes);
     const CSelectable* selectable = hole ? findSelectable(m_nExaminedIdList.at(examinedIndex)) : nullptr;
@@ -181,8 +183,7 @@ std::vector<char> CPlaneIntersector::openPoints(int examinedIndex) const
     const CNodeValues holes = solutionOf(hole, m_nSimulationId, selectable->getItemId(), m_dTimeCode, disposer);
     if (!holes)
         return {};
-    const SCloud cloud{m_Points.at(examinedIndex), m_FirstNodes.at(examinedIndex), m_SecondNodes.at(examinedIndex),
-                       m_Weights.at(examinedIndex)};
+    const SCloud cloud{cut.points, cut.firstNodes, cut.secondNodes, cut.weights};
     std::vector<char> open(size_t(cloud.points.size()), 0);
     for (int p = 0; p < cloud.points.size(); ++p)
         open[size_t(p)] = cloud.has(p) && cloud.open(holes, p);

@@ -4,6 +4,7 @@
 #include "core/CByteWriter.h"
 #include "core/DMatrix4x4.h"
 #include "core/DVector4D.h"
+#include "data/grid/SPlaneCut.h"
 #include "data/io/registry/CGridManager.h"
 #include "framework/CItem.h"
 #include "framework/CSelectableManager.h"
@@ -271,9 +272,29 @@ void CPlaneIntersector::setIsPointCloudRefreshed(qint64 examinedIndex, bool refr
     }
 }
 
-CPlaneCutSet::SClouds CPlaneIntersector::clouds()
+void CPlaneIntersector::dropCoveredFaces()
 {
-    return {m_Points, m_FirstNodes, m_SecondNodes, m_Weights, m_Triangles, m_Polygons, m_IndexList};
+    // The clouds' lists lent to cuts for the while.
+    const int count = m_nExaminedIdList.size();
+    std::vector<SPlaneCut> cuts(static_cast<size_t>(count));
+    std::vector<SPlaneCut*> taken;
+    for (int k = 0; k < count; ++k) {
+        SPlaneCut& cut = cuts[size_t(k)];
+        cut.exchange(m_Points[k], m_FirstNodes[k], m_SecondNodes[k], m_Weights[k], m_Triangles[k], m_Polygons[k],
+                     m_IndexList[k]);
+        cut.count = cut.capacity = cut.points.size();
+        cut.edgeCount = cut.edgeCapacity = cut.edges.size();
+        taken.push_back(&cut);
+    }
+    const DVector3D unit = m_Normal.normalized();
+    const double plane[4] = {unit.x, unit.y, unit.z, -m_dPlaneValue};
+    m_CutSet.resolve(taken, plane, [&](int k) { return openPoints(k, cuts[size_t(k)]); });
+    for (int k = 0; k < count; ++k) {
+        SPlaneCut& cut = cuts[size_t(k)];
+        cut.trim();
+        cut.exchange(m_Points[k], m_FirstNodes[k], m_SecondNodes[k], m_Weights[k], m_Triangles[k], m_Polygons[k],
+                     m_IndexList[k]);
+    }
 }
 
 bool CPlaneIntersector::updateCutTolerance()
@@ -353,9 +374,7 @@ void CPlaneIntersector::refreshPointClouds()
         if (all || (!cut.at(k) && m_CutSet.dropsFaces(k)))
             cutCloud(k);
     }
-    const DVector3D unit = m_Normal.normalized();
-    const double plane[4] = {unit.x, unit.y, unit.z, -m_dPlaneValue};
-    m_CutSet.resolve(clouds(), plane, [this](int k) { return openPoints(k); });
+    dropCoveredFaces();
 }
 
 qint64 CPlaneIntersector::getNotRefreshedPointCloudCount() const

@@ -14,6 +14,7 @@
 
 class CSelectable;
 class ISimulation;
+struct SPlaneCut;
 
 // The cut of chosen selectables (the subjects) of one simulation by one plane
 // n . x = value (n normalised). Each subject is cut itself when it can be, else
@@ -136,15 +137,15 @@ private:
     QString cutNote() const;
     // Brings the clouds to the time code and recomputes the outdated ones.
     void bringUpToDate(double timeCode);
-    // The lists of all clouds, for the set.
-    CPlaneCutSet::SClouds clouds();
+    // Drops from the clouds what of their faces from above is covered (CPlaneCutSet::resolve).
+    void dropCoveredFaces();
     // Takes the boxes of the grids whose box is not known; when the tolerance of
     // the set changes with them, every cloud is outdated (and true given).
     bool updateCutTolerance();
     // Cuts one cloud anew with the set's tolerance, noting its faces from above.
     void cutCloud(int examinedIndex);
-    // Whether each point of a cloud has its nodes in use (hole value 1); empty when all have.
-    std::vector<char> openPoints(int examinedIndex) const;
+    // Whether each point of a cloud's cut has its nodes in use (hole value 1); empty when all have.
+    std::vector<char> openPoints(int examinedIndex, const SPlaneCut& cut) const;
     // What the cut of an examined selectable stands on, as bytes.
     QByteArray footingOf(qint64 examinedId) const;
     // Takes the subjects and their examined selectables; true when the examined set changed.

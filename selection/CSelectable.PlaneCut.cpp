@@ -9,6 +9,7 @@
 #include "data/grid/CTransformGrid.h"
 #include "data/grid/CUnstructuredGrid.h"
 #include "data/grid/IGrid.h"
+#include "data/grid/SPlaneCut.h"
 #include "data/io/registry/CGridManager.h"
 #include "data/memory/CMemoryManager.h"
 #include "framework/CDisposer.h"
@@ -101,57 +102,24 @@ DVector4D takenBack(const DMatrix4x4& matrix, const DVector4D& plane)
     return matrix.Transpose().Map(plane);
 }
 
-// The seven lists of a cut.
-struct SCutLists
-{
-    QVector<DVector3D>& points;
-    QVector<IVector3D>& firstNodes;
-    QVector<IVector3D>& secondNodes;
-    QVector<double>& factors;
-    QVector<IVector3D>& triangles;
-    QVector<QVector<qint64>>& polygons;
-    QVector<qint64>& boundaryPoints;
-};
-
-// The counters and data pointers a grid cut writes through; it takes the pointers afresh whenever it grows a list.
-struct SCutCounts
-{
-    qint64 capacity = 0;
-    qint64 count = 0;
-    qint64 edgeCapacity = 0;
-    qint64 edgeCount = 0;
-    DVector3D* pointData = nullptr;
-    IVector3D* firstData = nullptr;
-    IVector3D* secondData = nullptr;
-    double* factorData = nullptr;
-    qint64* edgeData = nullptr;
-};
-
 double determinant3(const DMatrix4x4& m)
 {
     return m(0, 0) * (m(1, 1) * m(2, 2) - m(1, 2) * m(2, 1)) - m(0, 1) * (m(1, 0) * m(2, 2) - m(1, 2) * m(2, 0)) +
            m(0, 2) * (m(1, 0) * m(2, 1) - m(1, 1) * m(2, 0));
 }
 
-// Empties the lists, then has call cut the grid (null: nothing) with the plane and the set and
-// trims the lists to what it wrote. An unstructured grid is cut as read; one shown away from there
+// Empties the cut, then has call cut the grid (null: nothing) with the plane and the set and trims
+// the lists to what it wrote. An unstructured grid is cut as read; one shown away from there
 // (placed, or blended between two placements) is cut where it was read with the plane taken back,
 // so the same cells are cut at the same weights between the grid's own nodes; a given tolerance of
 // values stays that of the shown grid, and the grid's own one scales with it. The points found are
 // then placed. Under a mirror (det A < 0) the order counter-clockwise about A^T n runs clockwise
 // about n, so an oriented cut's polygons and triangles are turned back.
 template <typename Call>
-void runCut(IGrid* grid, const DVector4D& plane, const SPlaneCutSet& set, bool oriented, const SCutLists& lists,
-            Call call)
+void runCut(IGrid* grid, const DVector4D& plane, const SPlaneCutSet& set, bool oriented, SPlaneCut& cut, Call call)
 {
     // Triangles index the points written from 0, so nothing of an earlier cut may stay.
-    lists.points.clear();
-    lists.firstNodes.clear();
-    lists.secondNodes.clear();
-    lists.factors.clear();
-    lists.triangles.clear();
-    lists.polygons.clear();
-    lists.boundaryPoints.clear();
+    cut.clear();
     if (!grid)
         return;
     const SShownUnstructured shown = shownUnstructured(grid);
@@ -170,31 +138,32 @@ void runCut(IGrid* grid, const DVector4D& plane, const SPlaneCutSet& set, bool o
             takenSet.tolerance = set.tolerance * length / takenLength;
     }
     const double coefficients[4] = {taken.x, taken.y, taken.z, taken.w};
-    SCutCounts counts;
-    counts.pointData = lists.points.data();
-    counts.firstData = lists.firstNodes.data();
-    counts.secondData = lists.secondNodes.data();
-    counts.factorData = lists.factors.data();
-    counts.edgeData = lists.boundaryPoints.data();
-    call(grid, coefficients, takenSet, counts);
-    const int kept = int(qBound<qint64>(0, counts.count, lists.points.size()));
-    lists.points.resize(kept);
-    lists.firstNodes.resize(kept);
-    lists.secondNodes.resize(kept);
-    lists.factors.resize(kept);
-    lists.boundaryPoints.resize(int(qBound<qint64>(0, counts.edgeCount, lists.boundaryPoints.size())));
+    call(grid, coefficients, takenSet);
+    cut.trim();
     if (!placed)
         return;
     const DMatrix4x4& matrix = shown.matrix;
-    for (DVector3D& point : lists.points)
+    for (DVector3D& point : cut.points)
         point = matrix.Map(point);
     if (!oriented || determinant3(matrix) >= 0.0)
         return;
-    for (IVector3D& triangle : lists.triangles)
+    for (IVector3D& triangle : cut.triangles)
         std::swap(triangle.j, triangle.k);
-    for (QVector<qint64>& polygon : lists.polygons)
+    for (QVector<qint64>& polygon : cut.polygons)
         if (polygon.size() > 2)
             std::reverse(polygon.begin() + 1, polygon.end());
+}
+
+// Runs a cut into the caller's seven lists.
+template <typename Run>
+void intoLists(QVector<DVector3D>& points, QVector<IVector3D>& firstNodes, QVector<IVector3D>& secondNodes,
+               QVector<double>& factors, QVector<IVector3D>& triangles, QVector<QVector<qint64>>& polygons,
+               QVector<qint64>& boundaryPoints, Run&& run)
+{
+    SPlaneCut cut;
+    cut.exchange(points, firstNodes, secondNodes, factors, triangles, polygons, boundaryPoints);
+    run(cut);
+    cut.exchange(points, firstNodes, secondNodes, factors, triangles, polygons, boundaryPoints);
 }
 } // namespace
 
@@ -226,16 +195,13 @@ void CSelectable::cutGrid(IGrid* grid, const DVector4D& plane, const IVector3D& 
 {
     const CUnstructuredGrid* unstructured = grid ? shownUnstructured(grid).grid : nullptr;
     // A grid read without its cells has nothing to cut.
-    IGrid* cut = unstructured && !unstructured->readsCells() ? nullptr : grid;
-    const SCutLists lists{points, firstNodes, secondNodes, factors, triangles, polygons, boundaryPoints};
-    runCut(cut, plane, set, true, lists, [&](IGrid* shown, const double* coefficients, const SPlaneCutSet& taken,
-                                             SCutCounts& c) {
-        const qint64 first[3] = {ijkMin.i, ijkMin.j, ijkMin.k};
-        const qint64 last[3] = {ijkMax.i, ijkMax.j, ijkMax.k};
-        shown->calculatePlaneIntersection(coefficients, points, firstNodes, secondNodes, factors, triangles, polygons,
-                                          boundaryPoints, first, first, last, c.capacity, c.count, c.edgeCapacity,
-                                          c.edgeCount, c.pointData, c.firstData, c.secondData, c.factorData,
-                                          c.edgeData, taken);
+    IGrid* cutOf = unstructured && !unstructured->readsCells() ? nullptr : grid;
+    intoLists(points, firstNodes, secondNodes, factors, triangles, polygons, boundaryPoints, [&](SPlaneCut& cut) {
+        runCut(cutOf, plane, set, true, cut, [&](IGrid* shown, const double* coefficients, const SPlaneCutSet& taken) {
+            const qint64 first[3] = {ijkMin.i, ijkMin.j, ijkMin.k};
+            const qint64 last[3] = {ijkMax.i, ijkMax.j, ijkMax.k};
+            shown->cutPlane(coefficients, first, first, last, cut, taken);
+        });
     });
 }
 
@@ -245,15 +211,13 @@ void CSelectable::cutGridBoundary(IGrid* grid, const DVector4D& plane, const QVe
                                   QVector<IVector3D>& triangles, QVector<QVector<qint64>>& polygons,
                                   QVector<qint64>& boundaryPoints, const SPlaneCutSet& set)
 {
-    const SCutLists lists{points, firstNodes, secondNodes, factors, triangles, polygons, boundaryPoints};
     // Rings keep their edge order wherever the grid lies.
-    runCut(isUnstructuredGrid(grid) ? grid : nullptr, plane, set, false, lists,
-           [&](IGrid* shown, const double* coefficients, const SPlaneCutSet& taken, SCutCounts& c) {
-               static_cast<CUnstructuredGrid*>(shown)->calculatePlaneIntersectionOnBc(
-                   coefficients, points, firstNodes, secondNodes, factors, triangles, polygons, boundaryPoints, rings,
-                   c.capacity, c.count, c.edgeCapacity, c.edgeCount, c.pointData, c.firstData, c.secondData,
-                   c.factorData, c.edgeData, taken);
-           });
+    intoLists(points, firstNodes, secondNodes, factors, triangles, polygons, boundaryPoints, [&](SPlaneCut& cut) {
+        runCut(isUnstructuredGrid(grid) ? grid : nullptr, plane, set, false, cut,
+               [&](IGrid* shown, const double* coefficients, const SPlaneCutSet& taken) {
+                   static_cast<CUnstructuredGrid*>(shown)->cutPlaneOnBc(coefficients, rings, cut, taken);
+               });
+    });
 }
 
 QString CSelectable::getPlaneCutNote(double timeCode) const

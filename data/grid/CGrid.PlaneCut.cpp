@@ -4,6 +4,7 @@
 #include "data/grid/CGrid.h"
 #include "data/grid/CPlaneCutCover.h"
 #include "data/grid/GridGeometry.h"
+#include "data/grid/SPlaneCut.h"
 #include "data/grid/SPlaneCutSet.h"
 
 #include "core/PoolParts.h"
@@ -24,120 +25,6 @@ static_assert(sizeof(DVector3D) == 3 * sizeof(double), "point data is read as th
 
 namespace
 {
-// The output lists of one cut with their data pointers, counts and capacities.
-struct SCutOutput
-{
-    QVector<DVector3D>& points;
-    QVector<IVector3D>& ijkA;
-    QVector<IVector3D>& ijkB;
-    QVector<double>& factors;
-    QVector<IVector3D>& triangles;
-    QVector<QVector<qint64>>& polygons;
-    QVector<qint64>& edgeList;
-    qint64& capacity;
-    qint64& count;
-    qint64& edgeCapacity;
-    qint64& edgeCount;
-    DVector3D*& pointData;
-    IVector3D*& ijkAData;
-    IVector3D*& ijkBData;
-    double*& factorData;
-    qint64*& edgeData;
-    // Where the faces on the plane that cells above it give are listed.
-    QVector<qint64>* facesFromAbove = nullptr;
-
-    void addPoint(const DVector3D& p, const IVector3D& a, const IVector3D& b, double w)
-    {
-        if (count >= capacity)
-            growPoints(count);
-        pointData[count] = p;
-        ijkAData[count] = a;
-        ijkBData[count] = b;
-        factorData[count] = w;
-        ++count;
-    }
-
-    void addEdge(qint64 index)
-    {
-        if (edgeCount >= edgeCapacity)
-            growEdges(edgeCount);
-        edgeData[edgeCount++] = index;
-    }
-
-    // Grows the lists as that many more addPoint (addEdge) calls would,
-    // leaving the counts and the places past them to be written.
-    void reservePoints(qint64 added)
-    {
-        const qint64 total = count + added;
-        for (qint64 n = count; n < total; n = std::min(total, capacity)) {
-            if (n >= capacity)
-                growPoints(n);
-        }
-    }
-    void reserveEdges(qint64 added)
-    {
-        const qint64 total = edgeCount + added;
-        for (qint64 n = edgeCount; n < total; n = std::min(total, edgeCapacity)) {
-            if (n >= edgeCapacity)
-                growEdges(n);
-        }
-    }
-
-    // Makes the point lists room entries long.
-    void setCapacity(qint64 room)
-    {
-        capacity = room;
-        points.resize(int(capacity));
-        ijkA.resize(int(capacity));
-        ijkB.resize(int(capacity));
-        factors.resize(int(capacity));
-        pointData = points.data();
-        ijkAData = ijkA.data();
-        ijkBData = ijkB.data();
-        factorData = factors.data();
-    }
-
-private:
-    // The lists full at n entries grow to twice that (10 from empty).
-    void growPoints(qint64 n) { setCapacity(n == 0 ? 10 : 2 * n); }
-    void growEdges(qint64 n)
-    {
-        edgeCapacity = n == 0 ? 10 : 2 * n;
-        edgeList.resize(int(edgeCapacity));
-        edgeData = edgeList.data();
-    }
-};
-
-// The lists of one part of a cut, filled on their own and joined in order.
-struct SPartLists
-{
-    QVector<DVector3D> points;
-    QVector<IVector3D> ijkA, ijkB;
-    QVector<double> factors;
-    QVector<IVector3D> triangles;
-    QVector<QVector<qint64>> polygons;
-    QVector<qint64> edges;
-    QVector<qint64> facesFromAbove;
-    qint64 capacity = 0, count = 0, edgeCapacity = 0, edgeCount = 0;
-    DVector3D* pointData = nullptr;
-    IVector3D* ijkAData = nullptr;
-    IVector3D* ijkBData = nullptr;
-    double* factorData = nullptr;
-    qint64* edgeData = nullptr;
-    SCutOutput out{points,       ijkA,      ijkB,      factors,   triangles, polygons,   edges,   capacity,
-                   count,        edgeCapacity, edgeCount, pointData, ijkAData,  ijkBData, factorData, edgeData};
-
-    // Room for about this many points from the start, so that the lists
-    // seldom grow.
-    explicit SPartLists(qint64 expected)
-    {
-        out.facesFromAbove = &facesFromAbove;
-        out.setCapacity(expected);
-        triangles.reserve(int(expected));
-        polygons.reserve(int(expected / 3));
-    }
-};
-
 double planeValue(const double* plane, const DVector3D& p)
 {
     return plane[0] * p.x + plane[1] * p.y + plane[2] * p.z + plane[3];
@@ -258,11 +145,11 @@ template <typename T> struct SArrayPoints
 template <typename Points> class CCutter
 {
 public:
-    // Plane values within the tolerance count as 0.
-    CCutter(const CGrid& grid, const Points& points, const double* plane, double tolerance, SCutOutput& out,
-            const qint64* reference)
-        : m_Grid(grid), m_Points(points), m_pPlane(plane), m_dTolerance(tolerance), m_Out(out), m_pReference(reference),
-          m_Dimension(grid.getDimension()), m_Offset(grid.getIJKOffset())
+    // Plane values within the tolerance count as 0 (points within the distance lie on the plane).
+    CCutter(const CGrid& grid, const Points& points, const double* plane, double tolerance, double distance,
+            SPlaneCut& out, const qint64* reference)
+        : m_Grid(grid), m_Points(points), m_pPlane(plane), m_dTolerance(tolerance), m_dDistance(distance), m_Out(out),
+          m_pReference(reference), m_Dimension(grid.getDimension()), m_Offset(grid.getIJKOffset())
     {
     }
 
@@ -345,16 +232,15 @@ private:
         std::vector<SBox> boxes;
         collectParts(lo, hi, boxes);
         const qint64 count = qint64(boxes.size());
-        std::vector<std::unique_ptr<SPartLists>> parts(boxes.size());
+        std::vector<std::unique_ptr<SPlaneCut>> parts(boxes.size());
         runParts(count, [&](qint64 n) {
             // A plane through a box of c cells cuts about c^(2/3) of them, four points each.
             const SBox& part = boxes[size_t(n)];
             const double cells = double(std::max<qint64>(1, part.hi[0] - part.lo[0])) *
                                  double(std::max<qint64>(1, part.hi[1] - part.lo[1])) *
                                  double(std::max<qint64>(1, part.hi[2] - part.lo[2]));
-            parts[size_t(n)] =
-                std::make_unique<SPartLists>(qint64(4.0 * std::cbrt(cells * cells)) + 16);
-            box(parts[size_t(n)]->out, boxes[size_t(n)].lo, boxes[size_t(n)].hi);
+            parts[size_t(n)] = std::make_unique<SPlaneCut>(qint64(4.0 * std::cbrt(cells * cells)) + 16);
+            box(*parts[size_t(n)], boxes[size_t(n)].lo, boxes[size_t(n)].hi);
         });
         struct SStart
         {
@@ -365,7 +251,7 @@ private:
         for (size_t n = 0; n < parts.size(); ++n) {
             starts[n] = next;
             for (qint64 polygon : parts[n]->facesFromAbove)
-                m_Out.facesFromAbove->append(polygon + next.polygon);
+                m_Out.facesFromAbove.append(polygon + next.polygon);
             next.point += parts[n]->count;
             next.edge += parts[n]->edgeCount;
             next.triangle += parts[n]->triangles.size();
@@ -380,14 +266,14 @@ private:
         QVector<qint64>* polygons = m_Out.polygons.data();
         // Every part writes its own places, its indices moved past the parts before it.
         runParts(count, [&](qint64 n) {
-            SPartLists& part = *parts[size_t(n)];
+            SPlaneCut& part = *parts[size_t(n)];
             const SStart& at = starts[size_t(n)];
-            std::copy_n(part.pointData, part.count, m_Out.pointData + at.point);
-            std::copy_n(part.ijkAData, part.count, m_Out.ijkAData + at.point);
-            std::copy_n(part.ijkBData, part.count, m_Out.ijkBData + at.point);
-            std::copy_n(part.factorData, part.count, m_Out.factorData + at.point);
+            std::copy_n(part.pointData(), part.count, m_Out.pointData() + at.point);
+            std::copy_n(part.firstData(), part.count, m_Out.firstData() + at.point);
+            std::copy_n(part.secondData(), part.count, m_Out.secondData() + at.point);
+            std::copy_n(part.weightData(), part.count, m_Out.weightData() + at.point);
             for (qint64 e = 0; e < part.edgeCount; ++e)
-                m_Out.edgeData[at.edge + e] = part.edgeData[e] + at.point;
+                m_Out.edgeData()[at.edge + e] = part.edgeData()[e] + at.point;
             for (int t = 0; t < part.triangles.size(); ++t) {
                 const IVector3D& v = part.triangles.at(t);
                 triangles[at.triangle + t] = IVector3D(v.i + at.point, v.j + at.point, v.k + at.point);
@@ -405,7 +291,7 @@ private:
         return added;
     }
 
-    qint64 box(SCutOutput& out, const qint64* lo, const qint64* hi, bool fetched = false)
+    qint64 box(SPlaneCut& out, const qint64* lo, const qint64* hi, bool fetched = false)
     {
         if (lo[0] == hi[0] && lo[1] == hi[1] && lo[2] == hi[2])
             return 0;
@@ -576,7 +462,7 @@ private:
     }
 
     // Cuts a box one cell thick in some direction, cell by cell.
-    qint64 leaf(SCutOutput& out, const qint64* lo, const qint64* hi)
+    qint64 leaf(SPlaneCut& out, const qint64* lo, const qint64* hi)
     {
         const qint64 added = out.count;
         qint64 end[3];
@@ -619,20 +505,27 @@ private:
                             p[c] = m_Points.atIndex(base + gridOffset[c]);
                             f[c] = planeValue(m_pPlane, m_dTolerance, p[c]);
                         }
-                        hold = holdsCut(f, cell, thick);
+                        hold = holdsCut(f, p, cell, thick);
                         if (hold == HoldsNothing)
                             continue;
                     } else {
-                        // Lookups are asked for the values, then for the points of a cut cell.
+                        // Lookups are asked for the values, then for the points of a cut
+                        // cell (first, for a cell lying on the plane whole).
+                        bool allOn = true;
                         for (int c = 0; c < 8; ++c) {
                             f[c] = planeValue(m_pPlane, m_dTolerance, m_Points.atIndex(base + gridOffset[c]));
                             anyZero = anyZero || f[c] == 0.0;
+                            allOn = allOn && f[c] == 0.0;
                         }
-                        hold = holdsCut(f, cell, thick);
+                        if (allOn)
+                            for (int c = 0; c < 8; ++c)
+                                p[c] = m_Points.atIndex(base + gridOffset[c]);
+                        hold = holdsCut(f, p, cell, thick);
                         if (hold == HoldsNothing)
                             continue;
-                        for (int c = 0; c < 8; ++c)
-                            p[c] = m_Points.atIndex(base + gridOffset[c]);
+                        if (!allOn)
+                            for (int c = 0; c < 8; ++c)
+                                p[c] = m_Points.atIndex(base + gridOffset[c]);
                     }
                     cutCell(out, cell, thick, p, f, anyZero, hold == HoldsFaceFromAbove);
                 }
@@ -654,40 +547,105 @@ private:
     // has corners below the plane and corners not below it. A cell reaching
     // nowhere below the plane holds a face of it lying on the plane as a face
     // from above, which the cover decides on; a flat cell (a face range) only
-    // when it lies on the plane whole.
-    Hold_e holdsCut(const double (&f)[8], const qint64* cell, const qint64* thick) const
+    // when it lies on the plane whole. A face from above whose other side in
+    // the range is given by a cell there is not listed at all: a cell beyond
+    // it reaching below gives it from below (on the same nodes, so counted
+    // exactly where this face would be), and a cell beyond it lying on the
+    // plane gives it itself, the lowest one of a layer of such cells (in
+    // index) where there are several. The points are read only for a cell
+    // lying on the plane whole.
+    Hold_e holdsCut(const double (&f)[8], const DVector3D (&p)[8], const qint64* cell, const qint64* thick) const
     {
         bool below = false;
         bool notBelow = false;
+        bool allOn = true;
         for (const double v : f) {
             below = below || v < 0.0;
             notBelow = notBelow || v >= 0.0;
+            allOn = allOn && v == 0.0;
         }
         if (!notBelow)
             return HoldsNothing;
         if (below)
             return HoldsCut;
-        return holdsFaceOnPlane(f, cell, thick) ? HoldsFaceFromAbove : HoldsNothing;
+        if (thick[0] == 0 || thick[1] == 0 || thick[2] == 0)
+            return holdsFaceOnPlane(f, cell, thick) ? HoldsFaceFromAbove : HoldsNothing;
+        bool holds = false;
+        for (int d = 0; d < 3; ++d) {
+            for (int end = 0; end < 2; ++end) {
+                if (!faceOnPlane(f, d, end) || (allOn && !faceHasArea(p, d, end)))
+                    continue;
+                holds = true;
+                const unsigned beyond = kindsBeyond(cell, d, end);
+                if ((beyond & Below) || (beyond == OnPlane && (!allOn || end == 0)))
+                    return HoldsNothing;
+            }
+        }
+        return holds ? HoldsFaceFromAbove : HoldsNothing;
+    }
+
+    // The bit of a corner's offset in each direction (i offset outermost).
+    static constexpr int s_Bit[3] = {4, 2, 1};
+
+    // Whether the four corners at one end of direction d lie on the plane.
+    static bool faceOnPlane(const double (&f)[8], int d, int end)
+    {
+        for (int c = 0; c < 8; ++c)
+            if (((c & s_Bit[d]) != 0) == (end == 1) && f[c] != 0.0)
+                return false;
+        return true;
+    }
+
+    // Whether the face at one end of direction d is wider than the distance
+    // of "on the plane" (a side of a cell collapsed onto the plane is not).
+    bool faceHasArea(const DVector3D (&p)[8], int d, int end) const
+    {
+        // The corners (0, 0), (0, 1), (1, 0), (1, 1) in the two other directions.
+        DVector3D q[4];
+        for (int c = 0, n = 0; c < 8; ++c)
+            if (((c & s_Bit[d]) != 0) == (end == 1))
+                q[n++] = p[c];
+        const DVector3D first = q[3] - q[0], second = q[2] - q[1];
+        const double span = cross(first, second).length();
+        return span > m_dDistance * (first.length() + second.length()) && span > 0.0;
+    }
+
+    // The kinds of plane values of the far corners of the cell across the face
+    // at one end of direction d; 0 where the range has no cell there.
+    unsigned kindsBeyond(const qint64* cell, int d, int end) const
+    {
+        const qint64 layer = end == 0 ? cell[d] - 1 : cell[d] + 2;
+        if (layer < m_RangeLo[d] || layer > m_RangeHi[d])
+            return 0;
+        const int a = (d + 1) % 3, b = (d + 2) % 3;
+        unsigned kinds = 0;
+        qint64 ijk[3];
+        ijk[d] = layer;
+        for (int u = 0; u < 2; ++u) {
+            for (int v = 0; v < 2; ++v) {
+                ijk[a] = cell[a] + u;
+                ijk[b] = cell[b] + v;
+                if constexpr (Points::direct) {
+                    kinds |= kindAt(ijk[0], ijk[1], ijk[2]);
+                } else {
+                    const double value = valueAt(ijk[0], ijk[1], ijk[2]);
+                    kinds |= value > 0.0 ? Above : value < 0.0 ? Below : value == 0.0 ? OnPlane : NotANumber;
+                }
+            }
+        }
+        return kinds;
     }
 
     // Whether the four corners at one end of some direction all lie on the
-    // plane; of a flat cell (a face range) in a flat direction, or in another
+    // plane, for a flat cell (a face range): in a flat direction, or in another
     // at the edge of the range, where its side is an edge of the surface.
     bool holdsFaceOnPlane(const double (&f)[8], const qint64* cell, const qint64* thick) const
     {
-        // The bit of a corner's offset in each direction (i offset outermost).
-        static constexpr int s_Bit[3] = {4, 2, 1};
-        const bool flat = thick[0] == 0 || thick[1] == 0 || thick[2] == 0;
         for (int d = 0; d < 3; ++d) {
             for (int end = 0; end < 2; ++end) {
-                if (flat && thick[d] != 0 && (end == 0 ? cell[d] != m_RangeLo[d] : cell[d] + 1 != m_RangeHi[d]))
+                if (thick[d] != 0 && (end == 0 ? cell[d] != m_RangeLo[d] : cell[d] + 1 != m_RangeHi[d]))
                     continue;
-                bool onPlane = true;
-                for (int c = 0; c < 8 && onPlane; ++c) {
-                    if (((c & s_Bit[d]) != 0) == (end == 1))
-                        onPlane = f[c] == 0.0;
-                }
-                if (onPlane)
+                if (faceOnPlane(f, d, end))
                     return true;
             }
         }
@@ -696,7 +654,7 @@ private:
 
     // Adds the points, polygon and triangles of a cell the plane reaches; the
     // polygon of a face from above is listed as such.
-    void cutCell(SCutOutput& out, const qint64* cell, const qint64* thick, const DVector3D (&p)[8],
+    void cutCell(SPlaneCut& out, const qint64* cell, const qint64* thick, const DVector3D (&p)[8],
                  const double (&f)[8], bool anyZero, bool fromAbove)
     {
         const qint64 start = out.count;
@@ -709,11 +667,11 @@ private:
             out.polygons.append({start, start + 1, start + 2});
         } else if (n > 3) {
             const double planeNormal[3] = {m_pPlane[0], m_pPlane[1], m_pPlane[2]};
-            m_Grid.triangulatePoints(reinterpret_cast<double*>(out.pointData), start, n, planeNormal, out.triangles,
+            m_Grid.triangulatePoints(reinterpret_cast<double*>(out.pointData()), start, n, planeNormal, out.triangles,
                                      out.polygons);
         }
         if (fromAbove && n >= 3)
-            out.facesFromAbove->append(out.polygons.size() - 1);
+            out.facesFromAbove.append(out.polygons.size() - 1);
     }
 
     // IJK of corner c of a cell.
@@ -724,7 +682,7 @@ private:
     }
 
     // The corners with value exactly 0, each once per cell, in corner order.
-    void addPlaneCorners(SCutOutput& out, const qint64* cell, const qint64* thick, const DVector3D (&p)[8],
+    void addPlaneCorners(SPlaneCut& out, const qint64* cell, const qint64* thick, const DVector3D (&p)[8],
                          const double (&f)[8], qint64 start)
     {
         for (int c = 0; c < 8; ++c) {
@@ -732,7 +690,7 @@ private:
                 continue;
             bool seen = false;
             for (qint64 n = start; n < out.count && !seen; ++n)
-                seen = out.pointData[n] == p[c];
+                seen = out.pointData()[n] == p[c];
             if (seen)
                 continue;
             const IVector3D ijk = corner(cell, thick, c);
@@ -742,7 +700,7 @@ private:
 
     // Edges along I, then J, then K; each from its offset-0 end to its
     // offset-1 end, with (u, v) its offsets in the two other directions a, b.
-    void addEdgePoints(SCutOutput& out, const qint64* cell, const qint64* thick, const DVector3D (&p)[8],
+    void addEdgePoints(SPlaneCut& out, const qint64* cell, const qint64* thick, const DVector3D (&p)[8],
                        const double (&f)[8])
     {
         struct SEdge
@@ -771,7 +729,8 @@ private:
     Points m_Points;
     const double* m_pPlane;
     double m_dTolerance;
-    SCutOutput& m_Out;
+    double m_dDistance;
+    SPlaneCut& m_Out;
     const qint64* m_pReference;
     IVector3D m_Dimension;
     IVector3D m_Offset;
@@ -813,34 +772,31 @@ qint64 CGrid::calculatePlaneIntersection(const double* plane, QVector<DVector3D>
                                          IVector3D*& ijkBData, double*& factorData, qint64*& edgeData,
                                          const SPlaneCutSet& set)
 {
-    SCutOutput out{points, ijkA,         ijkB,      factors,   triangles, polygons, edgeList,   capacity,
-                   count,  edgeCapacity, edgeCount, pointData, ijkAData,  ijkBData, factorData, edgeData};
-    // Without a set the cut decides on its faces from above over itself.
-    QVector<qint64> fromAbove;
-    out.facesFromAbove = set.facesFromAbove ? set.facesFromAbove : &fromAbove;
+    return cutIntoLists(points, ijkA, ijkB, factors, triangles, polygons, edgeList, capacity, count, edgeCapacity,
+                        edgeCount, pointData, ijkAData, ijkBData, factorData, edgeData,
+                        [&](SPlaneCut& cut) { cutPlane(plane, referenceIJK, ijkMin, ijkMax, cut, set); });
+}
+
+void CGrid::cutPlane(const double* plane, const qint64* referenceIJK, const qint64* ijkMin, const qint64* ijkMax,
+                     SPlaneCut& cut, const SPlaneCutSet& set)
+{
     const double distance = set.tolerance >= 0.0 ? set.tolerance : planeCutTolerance();
     const double tolerance = SPlaneCutSet::valueTolerance(distance, plane);
-    const qint64 before = count;
     // Held arrays are read straight; any other grid, or a box reaching
     // outside the arrays, through the lookups.
     const SCoordinateArrays arrays = coordinateArrays();
     if (arrays.doubles[0] && boxInArrays(*this, ijkMin, ijkMax, arrays.count)) {
         const SArrayPoints<double> source{arrays.doubles[0], arrays.doubles[1], arrays.doubles[2]};
-        CCutter<SArrayPoints<double>>(*this, source, plane, tolerance, out, referenceIJK).cut(ijkMin, ijkMax);
+        CCutter<SArrayPoints<double>>(*this, source, plane, tolerance, distance, cut, referenceIJK)
+            .cut(ijkMin, ijkMax);
     } else if (arrays.floats[0] && boxInArrays(*this, ijkMin, ijkMax, arrays.count)) {
         const SArrayPoints<float> source{arrays.floats[0], arrays.floats[1], arrays.floats[2]};
-        CCutter<SArrayPoints<float>>(*this, source, plane, tolerance, out, referenceIJK).cut(ijkMin, ijkMax);
+        CCutter<SArrayPoints<float>>(*this, source, plane, tolerance, distance, cut, referenceIJK).cut(ijkMin, ijkMax);
     } else {
-        CCutter<SLookupPoints>(*this, SLookupPoints{*this}, plane, tolerance, out, referenceIJK).cut(ijkMin, ijkMax);
+        CCutter<SLookupPoints>(*this, SLookupPoints{*this}, plane, tolerance, distance, cut, referenceIJK)
+            .cut(ijkMin, ijkMax);
     }
-    if (!set.facesFromAbove && !fromAbove.isEmpty()) {
-        CPlaneCutCover cover(plane, distance);
-        cover.addCut(pointData, polygons, fromAbove);
-        CPlaneCutCover::drop({pointData, ijkAData, ijkBData, factorData, count, triangles, polygons, edgeData,
-                              edgeCount},
-                             cover.covered().value(0));
-    }
-    return count - before;
+    CPlaneCutCover::settle(cut, plane, set, distance);
 }
 
 void CGrid::triangulatePoints(double* pointData, qint64 first, qint64 count, const double* normal,

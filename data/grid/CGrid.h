@@ -100,6 +100,8 @@ public:
                                       DVector3D*& pointData, IVector3D*& ijkAData, IVector3D*& ijkBData,
                                       double*& factorData, qint64*& edgeData,
                                       const SPlaneCutSet& set = SPlaneCutSet()) override;
+    void cutPlane(const double* plane, const qint64* referenceIJK, const qint64* ijkMin, const qint64* ijkMax,
+                  SPlaneCut& cut, const SPlaneCutSet& set = SPlaneCutSet()) override;
     // The tolerance of "on the plane" for a cut of this grid alone, scaled to its box.
     double planeCutTolerance() const;
     void triangulatePoints(double* pointData, qint64 first, qint64 count, const double* normal,

@@ -1,6 +1,7 @@
 #include "data/grid/CGridCGNS.h"
 
 #include "data/grid/CPlaneCutCover.h"
+#include "data/grid/SPlaneCut.h"
 #include "data/grid/GridGeometry.h"
 #include "data/collar/IntersectedPoint.h"
 #include "framework/CellTopology.h"
@@ -133,91 +134,33 @@ public:
     }
 };
 
-// The outputs of an unstructured cut, filled in order and trimmed to the
-// points found at the end.
-struct SCutResult
+// Appends the points found as one polygon with its fan triangles, listing it
+// when it is a face on the plane from above. The end entries hold the grid
+// point numbers of a point's edge ends in i.
+void addPolygon(SPlaneCut& cut, const QVector<IntersectedPoint>& found, bool fromAbove)
 {
-    QVector<DVector3D>& points;
-    QVector<IVector3D>& ijkA;
-    QVector<IVector3D>& ijkB;
-    QVector<double>& factors;
-    QVector<IVector3D>& triangles;
-    QVector<QVector<qint64>>& polygons;
-    std::vector<qint64> firstEnds;
-    std::vector<qint64> secondEnds;
-    QVector<qint64> fromAbove;
-
-    void begin(qint64 reservePoints, qint64 cutElements)
-    {
-        points.clear();
-        factors.clear();
-        points.reserve(int(reservePoints));
-        factors.reserve(int(reservePoints));
-        firstEnds.reserve(size_t(reservePoints));
-        secondEnds.reserve(size_t(reservePoints));
-        polygons.reserve(polygons.size() + int(cutElements));
-        triangles.reserve(triangles.size() + 2 * int(cutElements));
+    if (fromAbove && found.size() >= 2)
+        cut.facesFromAbove.append(cut.polygons.size());
+    QVector<qint64> list;
+    list.reserve(found.size());
+    for (const IntersectedPoint& p : found) {
+        list.append(cut.count);
+        cut.addPoint(p.point, IVector3D(p.first, 0, 0), IVector3D(p.second, 0, 0), p.factor);
     }
+    insertTrianglesForShaded(list, cut.triangles);
+    cut.polygons.append(list);
+}
 
-    // Appends the points as one polygon with its fan triangles; lists it
-    // when it is a face on the plane from above.
-    void addPolygon(const QVector<IntersectedPoint>& found, bool fromAboveFace)
-    {
-        if (fromAboveFace && found.size() >= 2)
-            fromAbove.append(polygons.size());
-        QVector<qint64> list;
-        list.reserve(found.size());
-        for (const IntersectedPoint& p : found) {
-            list.append(points.size());
-            points.append(p.point);
-            factors.append(p.factor);
-            firstEnds.push_back(p.first);
-            secondEnds.push_back(p.second);
-        }
-        insertTrianglesForShaded(list, triangles);
-        polygons.append(list);
-    }
-
-    // Entry k of the end lists holds the grid point numbers of point k's edge ends in i. The faces
-    // from above go to the set, or without one are decided on over this cut (within the grid's own
-    // distance).
-    void finish(qint64& capacity, qint64& count, DVector3D*& pointData, IVector3D*& ijkAData, IVector3D*& ijkBData,
-                double*& factorData, const double* plane, const SPlaneCutSet& set, double ownTolerance)
-    {
-        const int n = points.size();
-        ijkA.resize(n);
-        ijkB.resize(n);
-        for (int k = 0; k < n; ++k) {
-            ijkA[k] = IVector3D(firstEnds[size_t(k)], 0, 0);
-            ijkB[k] = IVector3D(secondEnds[size_t(k)], 0, 0);
-        }
-        capacity = n;
-        count = n;
-        pointData = points.data();
-        ijkAData = ijkA.data();
-        ijkBData = ijkB.data();
-        factorData = factors.data();
-        if (set.facesFromAbove) {
-            *set.facesFromAbove += fromAbove;
-        } else if (!fromAbove.isEmpty()) {
-            CPlaneCutCover cover(plane, set.tolerance >= 0.0 ? set.tolerance : ownTolerance);
-            cover.addCut(pointData, polygons, fromAbove);
-            qint64 edgeCount = 0;
-            CPlaneCutCover::drop({pointData, ijkAData, ijkBData, factorData, count, triangles, polygons, nullptr,
-                                  edgeCount},
-                                 cover.covered().value(0));
-            points.resize(int(count));
-            ijkA.resize(int(count));
-            ijkB.resize(int(count));
-            factors.resize(int(count));
-            capacity = count;
-            pointData = points.data();
-            ijkAData = ijkA.data();
-            ijkBData = ijkB.data();
-            factorData = factors.data();
-        }
-    }
-};
+// Starts an unstructured cut: its points are written from the first on, with
+// room for the edges of the elements cut; its polygons and triangles are
+// appended to those the lists hold.
+void beginCut(SPlaneCut& cut, qint64 reservePoints, qint64 cutElements)
+{
+    cut.count = 0;
+    cut.setCapacity(reservePoints);
+    cut.polygons.reserve(cut.polygons.size() + int(cutElements));
+    cut.triangles.reserve(cut.triangles.size() + 2 * int(cutElements));
+}
 } // namespace
 
 QPair<double, double> CGridCGNS::RangePlaneNormal(const DVector3D& normal, const IVector3D&, const IVector3D&) const
@@ -268,17 +211,27 @@ void CGridCGNS::cutEdge(const double* plane, double tolerance, qint64 p, qint64 
 qint64 CGridCGNS::calculatePlaneIntersection(const double* plane, QVector<DVector3D>& points, QVector<IVector3D>& ijkA,
                                              QVector<IVector3D>& ijkB, QVector<double>& factors,
                                              QVector<IVector3D>& triangles, QVector<QVector<qint64>>& polygons,
-                                             QVector<qint64>&, const qint64*, const qint64*, const qint64*,
-                                             qint64& capacity, qint64& count, qint64&, qint64&, DVector3D*& pointData,
-                                             IVector3D*& ijkAData, IVector3D*& ijkBData, double*& factorData, qint64*&,
-                                             const SPlaneCutSet& set)
+                                             QVector<qint64>& edgeList, const qint64* referenceIJK,
+                                             const qint64* ijkMin, const qint64* ijkMax, qint64& capacity,
+                                             qint64& count, qint64& edgeCapacity, qint64& edgeCount,
+                                             DVector3D*& pointData, IVector3D*& ijkAData, IVector3D*& ijkBData,
+                                             double*& factorData, qint64*& edgeData, const SPlaneCutSet& set)
+{
+    CGrid::calculatePlaneIntersection(plane, points, ijkA, ijkB, factors, triangles, polygons, edgeList, referenceIJK,
+                                      ijkMin, ijkMax, capacity, count, edgeCapacity, edgeCount, pointData, ijkAData,
+                                      ijkBData, factorData, edgeData, set);
+    return 0;
+}
+
+void CGridCGNS::cutPlane(const double* plane, const qint64*, const qint64*, const qint64*, SPlaneCut& cut,
+                         const SPlaneCutSet& set)
 {
     ensureLoaded();
-    const double tolerance =
-        SPlaneCutSet::valueTolerance(set.tolerance >= 0.0 ? set.tolerance : planeCutTolerance(), plane);
+    const double distance = set.tolerance >= 0.0 ? set.tolerance : planeCutTolerance();
+    const double tolerance = SPlaneCutSet::valueTolerance(distance, plane);
     const qint64 cells = getCellCount();
     // Per cell: 0 not cut, 1 cut, 2 cut for a face on the plane it gives from above.
-    std::vector<char> cut(size_t(std::max<qint64>(cells, 0)), 0);
+    std::vector<char> how(size_t(std::max<qint64>(cells, 0)), 0);
     qint64 edgeTotal = 0;
     qint64 cutCells = 0;
     std::vector<double> values;
@@ -289,27 +242,26 @@ qint64 CGridCGNS::calculatePlaneIntersection(const double* plane, QVector<DVecto
             continue;
         planeValues(plane, tolerance, record->pPoints, record->nPointCount, record->nIndexOffset, values);
         const CCutElements::Kind_e kind = CCutElements::kindOf(values.data(), record->nPointCount, on);
-        char how = kind == CCutElements::Cut || kind == CCutElements::InPlane ? 1 : 0;
+        char taken = kind == CCutElements::Cut || kind == CCutElements::InPlane ? 1 : 0;
         if (kind == CCutElements::Touching && std::count(on.begin(), on.end(), 1) >= 3) {
             const int shape = getCellShapeType(cell);
             const QVector<qint64>& sizes = getShapeTypeFacePointCountList()[shape];
             if (CCutElements::hasSideOnPlane(on, getShapeTypeFacePointIndexList()[shape].constData(),
                                              sizes.constData(), sizes.size()))
-                how = 2;
+                taken = 2;
         }
-        if (how == 0)
+        if (taken == 0)
             continue;
-        cut[size_t(cell)] = how;
+        how[size_t(cell)] = taken;
         edgeTotal += getShapeTypeEdgeCountList()[getCellShapeType(cell)];
         ++cutCells;
     }
 
-    SCutResult result{points, ijkA, ijkB, factors, triangles, polygons, {}, {}, {}};
-    result.begin(edgeTotal, cutCells);
+    beginCut(cut, edgeTotal, cutCells);
     const DVector3D normal(plane[0], plane[1], plane[2]);
     QVector<IntersectedPoint> found;
     for (qint64 cell = 0; cell < cells; ++cell) {
-        if (!cut[size_t(cell)])
+        if (!how[size_t(cell)])
             continue;
         const SCellRecord* record = cellRecord(cell);
         const QVector<qint64>& edges = getShapeTypeEdgePointIndexList()[getCellShapeType(cell)];
@@ -320,26 +272,36 @@ qint64 CGridCGNS::calculatePlaneIntersection(const double* plane, QVector<DVecto
                         record->pPoints[edges[e + 1]] + record->nIndexOffset, found);
         }
         sortPointsCounterClockwise(found, normal);
-        result.addPolygon(found, cut[size_t(cell)] == 2);
+        addPolygon(cut, found, how[size_t(cell)] == 2);
     }
-    result.finish(capacity, count, pointData, ijkAData, ijkBData, factorData, plane, set, planeCutTolerance());
-    return 0;
+    CPlaneCutCover::settle(cut, plane, set, distance);
+    // The point lists end at the points found (and kept); the edge list is not the cut's.
+    cut.setCapacity(cut.count);
 }
 
 qint64 CGridCGNS::calculatePlaneIntersectionOnBc(const double* plane, QVector<DVector3D>& points,
                                                  QVector<IVector3D>& ijkA, QVector<IVector3D>& ijkB,
                                                  QVector<double>& factors, QVector<IVector3D>& triangles,
-                                                 QVector<QVector<qint64>>& polygons, QVector<qint64>&,
+                                                 QVector<QVector<qint64>>& polygons, QVector<qint64>& edgeList,
                                                  const QVector<QVector<qint64>>& bcPolygons, qint64& capacity,
-                                                 qint64& count, qint64&, qint64&, DVector3D*& pointData,
-                                                 IVector3D*& ijkAData, IVector3D*& ijkBData, double*& factorData,
-                                                 qint64*&, const SPlaneCutSet& set)
+                                                 qint64& count, qint64& edgeCapacity, qint64& edgeCount,
+                                                 DVector3D*& pointData, IVector3D*& ijkAData, IVector3D*& ijkBData,
+                                                 double*& factorData, qint64*& edgeData, const SPlaneCutSet& set)
+{
+    cutIntoLists(points, ijkA, ijkB, factors, triangles, polygons, edgeList, capacity, count, edgeCapacity, edgeCount,
+                 pointData, ijkAData, ijkBData, factorData, edgeData,
+                 [&](SPlaneCut& cut) { cutPlaneOnBc(plane, bcPolygons, cut, set); });
+    return 0;
+}
+
+void CGridCGNS::cutPlaneOnBc(const double* plane, const QVector<QVector<qint64>>& bcPolygons, SPlaneCut& cut,
+                             const SPlaneCutSet& set)
 {
     ensureLoaded();
-    const double tolerance =
-        SPlaneCutSet::valueTolerance(set.tolerance >= 0.0 ? set.tolerance : planeCutTolerance(), plane);
+    const double distance = set.tolerance >= 0.0 ? set.tolerance : planeCutTolerance();
+    const double tolerance = SPlaneCutSet::valueTolerance(distance, plane);
     // Per ring: 0 not cut, 1 cut, 2 cut for a side on the plane it gives from above.
-    std::vector<char> cut(size_t(bcPolygons.size()), 0);
+    std::vector<char> how(size_t(bcPolygons.size()), 0);
     std::vector<double> values;
     std::vector<char> on;
     std::vector<qint64> edges;
@@ -347,7 +309,7 @@ qint64 CGridCGNS::calculatePlaneIntersectionOnBc(const double* plane, QVector<DV
         const QVector<qint64>& ring = bcPolygons[n];
         planeValues(plane, tolerance, ring.constData(), ring.size(), 0, values);
         const CCutElements::Kind_e kind = CCutElements::kindOf(values.data(), ring.size(), on);
-        cut[size_t(n)] = kind == CCutElements::Cut || kind == CCutElements::InPlane ? 1 : 0;
+        how[size_t(n)] = kind == CCutElements::Cut || kind == CCutElements::InPlane ? 1 : 0;
         if (kind != CCutElements::Touching || std::count(on.begin(), on.end(), 1) < 2)
             continue;
         // The ring's edges, (r[i - 1], r[i]) and last (r[n - 1], r[0]).
@@ -356,19 +318,18 @@ qint64 CGridCGNS::calculatePlaneIntersectionOnBc(const double* plane, QVector<DV
             edges.insert(edges.end(), {qint64(i - 1), qint64(i % ring.size())});
         const std::vector<qint64> sizes(size_t(ring.size()), 2);
         if (CCutElements::hasSideOnPlane(on, edges.data(), sizes.data(), ring.size()))
-            cut[size_t(n)] = 2;
+            how[size_t(n)] = 2;
     }
     QVector<int> cutPolygons;
     qint64 edgeTotal = 0;
     for (int n = 0; n < bcPolygons.size(); ++n) {
-        if (cut[size_t(n)] != 0) {
+        if (how[size_t(n)] != 0) {
             cutPolygons.append(n);
             edgeTotal += bcPolygons[n].size();
         }
     }
 
-    SCutResult result{points, ijkA, ijkB, factors, triangles, polygons, {}, {}, {}};
-    result.begin(edgeTotal, cutPolygons.size());
+    beginCut(cut, edgeTotal, cutPolygons.size());
     QVector<IntersectedPoint> found;
     for (int n : cutPolygons) {
         const QVector<qint64>& ring = bcPolygons[n];
@@ -376,8 +337,9 @@ qint64 CGridCGNS::calculatePlaneIntersectionOnBc(const double* plane, QVector<DV
         for (int i = 1; i <= ring.size() && ring.size() > 1; ++i)
             cutEdge(plane, tolerance, ring[i - 1], ring[i % ring.size()], found);
         if (!found.isEmpty())
-            result.addPolygon(found, cut[size_t(n)] == 2);
+            addPolygon(cut, found, how[size_t(n)] == 2);
     }
-    result.finish(capacity, count, pointData, ijkAData, ijkBData, factorData, plane, set, planeCutTolerance());
-    return 0;
+    CPlaneCutCover::settle(cut, plane, set, distance);
+    // The point lists end at the points found (and kept); the edge list is not the cut's.
+    cut.setCapacity(cut.count);
 }

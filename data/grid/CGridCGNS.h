@@ -30,6 +30,8 @@ public:
                                       DVector3D*& pointData, IVector3D*& ijkAData, IVector3D*& ijkBData,
                                       double*& factorData, qint64*& edgeData,
                                       const SPlaneCutSet& set = SPlaneCutSet()) override;
+    void cutPlane(const double* plane, const qint64* referenceIJK, const qint64* ijkMin, const qint64* ijkMax,
+                  SPlaneCut& cut, const SPlaneCutSet& set = SPlaneCutSet()) override;
     // Cuts boundary polygons (rings of grid point numbers): their cut points in
     // edge order, one polygon per polygon crossed, laid out as the cell cut. Gives 0.
     qint64 calculatePlaneIntersectionOnBc(const double* plane, QVector<DVector3D>& points, QVector<IVector3D>& ijkA,
@@ -40,6 +42,8 @@ public:
                                           DVector3D*& pointData, IVector3D*& ijkAData, IVector3D*& ijkBData,
                                           double*& factorData, qint64*& edgeData,
                                           const SPlaneCutSet& set = SPlaneCutSet()) override;
+    void cutPlaneOnBc(const double* plane, const QVector<QVector<qint64>>& bcPolygons, SPlaneCut& cut,
+                      const SPlaneCutSet& set = SPlaneCutSet()) override;
 
 protected:
     // Loaded as soon as any point is held.

@@ -64,6 +64,10 @@ qint64 CUnstructuredGrid::calculatePlaneIntersectionOnBc(const double*, QVector<
     return 0;
 }
 
+void CUnstructuredGrid::cutPlaneOnBc(const double*, const QVector<QVector<qint64>>&, SPlaneCut&, const SPlaneCutSet&)
+{
+}
+
 QVector<qint64>& CUnstructuredGrid::getBlockList(int index)
 {
     return m_BlockList[qBound(0, index, 3)];

@@ -33,6 +33,9 @@ public:
         QVector<qint64>& edgeList, const QVector<QVector<qint64>>& bcPolygons, qint64& capacity, qint64& count,
         qint64& edgeCapacity, qint64& edgeCount, DVector3D*& pointData, IVector3D*& ijkAData, IVector3D*& ijkBData,
         double*& factorData, qint64*& edgeData, const SPlaneCutSet& set = SPlaneCutSet());
+    // The same cut written into one cut's lists from its counts on (see SPlaneCut); this base cuts nothing.
+    virtual void cutPlaneOnBc(const double* plane, const QVector<QVector<qint64>>& bcPolygons, SPlaneCut& cut,
+                              const SPlaneCutSet& set = SPlaneCutSet());
 
     // Number of scalar names.
     virtual qint64 getScalarCount() const { return m_ScalarNameList.size(); }

@@ -15,6 +15,7 @@
 #include <QVector>
 
 class CGridNode;
+struct SPlaneCut;
 
 // Boundary polygons of an unstructured grid: per boundary condition a list of
 // polygons, each a ring of grid point numbers.
@@ -183,6 +184,9 @@ public:
                                               DVector3D*& pointData, IVector3D*& ijkAData, IVector3D*& ijkBData,
                                               double*& factorData, qint64*& edgeData,
                                               const SPlaneCutSet& set = SPlaneCutSet()) = 0;
+    // The same cut written into one cut's lists from its counts on (see SPlaneCut).
+    virtual void cutPlane(const double* plane, const qint64* referenceIJK, const qint64* ijkMin, const qint64* ijkMax,
+                          SPlaneCut& cut, const SPlaneCutSet& set = SPlaneCutSet()) = 0;
     // Orders count points of pointData (x, y, z each) from first into a convex
     // polygon about the normal and appends it and its fan triangles.
     virtual void triangulatePoints(double* pointData, qint64 first, qint64 count, const double* normal,

@@ -378,6 +378,28 @@ IVector3D CMemoryManager::getMemoryInfo() const
     return IVector3D(total, available, inUse);
 }
 
+void CMemoryManager::borrowMemory(qint64 bytes)
+{
+    if (bytes <= 0)
+        return;
+    const qint64 limit = memoryLimit();
+    QMutexLocker lock(&m_Mutex);
+    if (limit != 0) {
+        updateAllAccounts();
+        if (m_nMemoryInUse + bytes > limit)
+            freeMemoryLocked(m_nMemoryInUse + bytes - limit);
+    }
+    m_nMemoryInUse += bytes;
+}
+
+void CMemoryManager::giveBackMemory(qint64 bytes)
+{
+    if (bytes <= 0)
+        return;
+    QMutexLocker lock(&m_Mutex);
+    m_nMemoryInUse -= bytes;
+}
+
 qint64 CMemoryManager::getMemoryInUse() const
 {
     QMutexLocker lock(&m_Mutex);

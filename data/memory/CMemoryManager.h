@@ -54,6 +54,12 @@ public:
     bool FreeMemory(qint64 bytes, bool lock = true);
     // Frees every unused item and empties the file readers' caches.
     void FreeAllMemory();
+    // Counts bytes of passing work memory (not an item's) as in use until they
+    // are given back, first freeing unused items, least recently used first,
+    // so that what is loaded and those bytes fit under the memory limit as far
+    // as they can. See CMemoryLoan.
+    void borrowMemory(qint64 bytes);
+    void giveBackMemory(qint64 bytes);
     // (total bytes of the machine, free bytes of the machine, bytes in use by loaded items);
     // the machine's figures are 0 when they cannot be read.
     IVector3D getMemoryInfo() const;
@@ -115,3 +121,25 @@ Q_DECLARE_METATYPE(IMemoryItem*)
 
 // The program's memory manager.
 CMemoryManager* MemoryManager();
+
+// Work memory borrowed from the memory manager, counted until this goes.
+class CMemoryLoan
+{
+public:
+    CMemoryLoan() = default;
+    ~CMemoryLoan() { MemoryManager()->giveBackMemory(m_nBytes); }
+    CMemoryLoan(const CMemoryLoan&) = delete;
+    CMemoryLoan& operator=(const CMemoryLoan&) = delete;
+    // Borrows that many bytes more, before they are allocated.
+    void add(qint64 bytes)
+    {
+        if (bytes <= 0)
+            return;
+        MemoryManager()->borrowMemory(bytes);
+        m_nBytes += bytes;
+    }
+    qint64 bytes() const { return m_nBytes; }
+
+private:
+    qint64 m_nBytes = 0;
+};

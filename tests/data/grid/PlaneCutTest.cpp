@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <vector>
 
 namespace
 {
@@ -711,11 +712,42 @@ TEST(PlaneCutOnNodes, ANodePlaneMetToRoundOffCutsAsAnExactOne)
     }
 }
 
+// A layer of cells of zero thickness on the plane gives the face there once,
+// with cells below it or without, one such layer or two, whichever way K
+// runs: four points for each of the 4 x 4 cells of the face and its area.
+TEST(PlaneCutOnNodes, ALayerOfZeroThicknessGivesItsFaceOnce)
+{
+    struct SCase
+    {
+        const char* name;
+        std::vector<double> z; // of each node layer along K
+    } cases[] = {
+        {"the lowest layer, nothing below", {0, 0, 0.5, 1}},
+        {"two layers, nothing below", {0, 0, 0, 1}},
+        {"a layer between cells", {-1, 0, 0, 1}},
+        {"K running down, cells below", {1, 0, 0, -1}},
+        {"K running down, nothing below", {1, 0.5, 0, 0}},
+    };
+    const double plane[4] = {0, 0, 1, 0};
+    for (const SCase& c : cases) {
+        const std::vector<double> z = c.z;
+        const IVector3D size(5, 5, qint64(z.size()));
+        auto grid = makeMemoryGrid(size, [&z](qint64 i, qint64 j, qint64 k) {
+            return DVector3D(-1.0 + 0.5 * double(i - 1), -1.0 + 0.5 * double(j - 1), z[size_t(k - 1)]);
+        });
+        const SCover got = cover(cutWhole(*grid, plane, size, -1.0));
+        EXPECT_NEAR(got.area, 4.0, 1e-12) << c.name;
+        EXPECT_EQ(got.points, 64) << c.name;
+    }
+}
+
 // A face on the plane that a cell reaching nowhere below gives is listed as
 // a face from above, at the low end of the block and inside it alike; the
-// faces of cells below are not. A set's tolerance decides what lies on the
-// plane in place of the grid's own. Without a list the cut decides on its
-// faces from above itself: each face counts once.
+// faces of cells below are not, and a structured block does not list one
+// whose other side is a cell of its own reaching below (hexahedra do). A
+// set's tolerance decides what lies on the plane in place of the grid's own.
+// Without a list the cut decides on its faces from above itself: each face
+// counts once.
 TEST(PlaneCutOnNodes, FacesFromAboveAreListed)
 {
     auto structured = makeMemoryGrid(g_Block, blockNode);
@@ -726,23 +758,24 @@ TEST(PlaneCutOnNodes, FacesFromAboveAreListed)
         const char* name;
         double plane[4];
         double tolerance;
-        int listed;
-        qint64 points; // with the faces from above
+        int listed[2];     // structured, hexahedra
+        qint64 points[2];  // with the faces from above
     } cases[] = {
-        {"x = -1, the low face, its cells above", {1, 0, 0, 1}, -1.0, 400, 1600},
-        {"x = -1 seen from the other side: its cells below", {-1, 0, 0, -1}, -1.0, 0, 1600},
-        {"x = 1, the high face, its cells below", {1, 0, 0, -1}, -1.0, 0, 1600},
-        {"x = 0 inside, a face from each side", {1, 0, 0, 0}, -1.0, 400, 3200},
-        {"1e-7 off the low face, within the set's tolerance", {1, 0, 0, 1.0 - 1e-7}, 1e-6, 400, 1600},
-        {"1e-7 off the low face, beyond the grid's own", {1, 0, 0, 1.0 - 1e-7}, -1.0, 0, 1600},
+        {"x = -1, the low face, its cells above", {1, 0, 0, 1}, -1.0, {400, 400}, {1600, 1600}},
+        {"x = -1 seen from the other side: its cells below", {-1, 0, 0, -1}, -1.0, {0, 0}, {1600, 1600}},
+        {"x = 1, the high face, its cells below", {1, 0, 0, -1}, -1.0, {0, 0}, {1600, 1600}},
+        {"x = 0 inside, a face from each side", {1, 0, 0, 0}, -1.0, {0, 400}, {1600, 3200}},
+        {"1e-7 off the low face, within the set's tolerance", {1, 0, 0, 1.0 - 1e-7}, 1e-6, {400, 400}, {1600, 1600}},
+        {"1e-7 off the low face, beyond the grid's own", {1, 0, 0, 1.0 - 1e-7}, -1.0, {0, 0}, {1600, 1600}},
     };
     for (const SCase& c : cases) {
+        int kind = 0;
         for (IGrid* grid : {static_cast<IGrid*>(structured.get()), static_cast<IGrid*>(&cells->grid)}) {
             QVector<qint64> listed;
             const SCut cut = cutWhole(*grid, c.plane, g_Block, c.tolerance, &listed);
-            EXPECT_EQ(listed.size(), c.listed) << c.name << " " << grid->getGridType();
-            EXPECT_EQ(cut.points.size(), c.points) << c.name << " " << grid->getGridType();
-            EXPECT_NEAR(cover(cut).area, 4.0 * double(c.points) / 1600.0, 1e-9) << c.name;
+            EXPECT_EQ(listed.size(), c.listed[kind]) << c.name << " " << kind;
+            EXPECT_EQ(cut.points.size(), c.points[kind]) << c.name << " " << kind;
+            EXPECT_NEAR(cover(cut).area, 4.0 * double(c.points[kind]) / 1600.0, 1e-9) << c.name;
             for (qint64 polygon : listed) {
                 ASSERT_LT(polygon, cut.polygons.size());
                 EXPECT_EQ(cut.polygons[int(polygon)].size(), 4);
@@ -750,8 +783,9 @@ TEST(PlaneCutOnNodes, FacesFromAboveAreListed)
                     EXPECT_NEAR(cut.points[int(p)].x, -c.plane[3] / c.plane[0], 1e-6) << c.name;
             }
             const SCut decided = cutWhole(*grid, c.plane, g_Block, c.tolerance);
-            EXPECT_EQ(decided.points.size(), 1600) << c.name << " " << grid->getGridType();
+            EXPECT_EQ(decided.points.size(), 1600) << c.name << " " << kind;
             EXPECT_NEAR(cover(decided).area, 4.0, 1e-9) << c.name;
+            ++kind;
         }
     }
 }

@@ -235,6 +235,29 @@ TEST_F(MemoryManagerTest, AccountCountsAnItemOnce)
     EXPECT_EQ(MemoryManager()->getMemoryInUse(), 100);
 }
 
+// Work memory borrowed on a loan counts as in use until the loan goes; under a
+// limit it first frees unused items, least recently used first, to fit.
+TEST_F(MemoryManagerTest, BorrowedWorkMemoryCountsAndMakesRoom)
+{
+    CTestItem old(g_nGiB / 2), recent(g_nGiB / 4);
+    loadAndUse(old);
+    loadAndUse(recent);
+    {
+        CMemoryLoan loan;
+        loan.add(100);
+        EXPECT_EQ(MemoryManager()->getMemoryInUse(), g_nGiB * 3 / 4 + 100);
+        EXPECT_EQ(old.frees + recent.frees, 0);
+        Preferences()->setParameter("Data.MemoryLimitByte", g_nGiB, 0LL);
+        loan.add(g_nGiB / 2);
+        Preferences()->setParameter("Data.MemoryLimitByte", 0LL, 0LL);
+        EXPECT_EQ(loan.bytes(), g_nGiB / 2 + 100);
+        EXPECT_EQ(old.MemoryUsage(), 0);
+        EXPECT_EQ(recent.MemoryUsage(), g_nGiB / 4);
+        EXPECT_EQ(MemoryManager()->getMemoryInUse(), g_nGiB * 3 / 4 + 100);
+    }
+    EXPECT_EQ(MemoryManager()->getMemoryInUse(), g_nGiB / 4);
+}
+
 TEST_F(MemoryManagerTest, TenMillionthStampRestartsStamps)
 {
     CTestItem a(1), b(1);

@@ -141,6 +141,21 @@ TEST_F(CPlot3DCutWindowTest, AFaceOnThePlaneCountsOnceInTheFluxTable)
     const SBlock high = box(DVector3D(-1, 0, 0), DVector3D(1, 1, 1), IVector3D(11, 8, 6));
     const SBlock highLeft = box(DVector3D(-1, 0, 0), DVector3D(0, 1, 1), IVector3D(6, 7, 4));
     const SBlock throughRight = box(DVector3D(0, 0, -1), DVector3D(1, 1, 1), IVector3D(7, 6, 9));
+    // A block below z = 0 whose nodes with |x|, |y| <= 0.5 are holes, and two blocks over it
+    // beside each other, of node counts of their own.
+    SBlock holed = box(DVector3D(-1, -1, -1), DVector3D(1, 1, 0), IVector3D(9, 9, 5));
+    holed.blank = [](qint64 i, qint64 j, qint64) { return qint32(std::abs(i - 5) <= 2 && std::abs(j - 5) <= 2 ? 0 : 1); };
+    const SBlock overLeft = box(DVector3D(-1, -1, 0), DVector3D(0, 1, 1), IVector3D(9, 17, 3));
+    const SBlock overRight = box(DVector3D(0, -1, 0), DVector3D(1, 1, 1), IVector3D(5, 9, 4));
+    // A block over z = 0 whose two lowest node layers lie on it; a sheet of zero thickness on
+    // z = 0 under a block.
+    const SBlock thin{g_Base, [](qint64 i, qint64 j, qint64 k) {
+                          return DVector3D(double(i - 5) / 4.0, double(j - 5) / 4.0, k <= 2 ? 0.0 : double(k - 2) / 7.0);
+                      }};
+    const SBlock sheet{IVector3D(9, 9, 2), [](qint64 i, qint64 j, qint64) {
+                           return DVector3D(double(i - 5) / 4.0, double(j - 5) / 4.0, 0.0);
+                       }};
+    const SBlock overSheet = box(DVector3D(-1, -1, 0), DVector3D(1, 1, 1), IVector3D(5, 5, 3));
     const DVector3D x(1, 0, 0), z(0, 0, 1);
     struct SCase
     {
@@ -180,6 +195,13 @@ TEST_F(CPlot3DCutWindowTest, AFaceOnThePlaneCountsOnceInTheFluxTable)
         {"the face of two stacked, a node plane of the third", {lowLeft, highLeft, throughRight}, z, 0.0, 2.0, 248},
         // The holes' faces stay drawn, the right block's faces count.
         {"the cells below are holes", {holes, coarseRight}, x, 0.0, 4.0, 256 + 480},
+        // The cells below touching a hole give 36 faces, two with a counted triangle (where the
+        // cell's diagonal misses the hole's corner): the faces above count beside those
+        // triangles, the left block's halves of faces as triangles of their own.
+        {"the corners of a hole below, two blocks above", {holed, overLeft, overRight}, z, 0.0, 4.0,
+         256 + (68 * 4 + 4 + 2 * 3) + (17 * 4 + 3)},
+        {"a layer of zero thickness on the plane", {thin}, z, 0.0, 4.0, 256},
+        {"a block on a sheet of zero thickness", {sheet, overSheet}, z, 0.0, 4.0, 256},
     };
     build();
     showWindow(1200, 800);
