@@ -6,6 +6,8 @@
 
 CProcess::CProcess()
 {
+    // One pipe for both channels keeps the order the program wrote its lines in.
+    m_Process.setProcessChannelMode(QProcess::MergedChannels);
     connect(&m_Process, &QProcess::stateChanged, this, &CProcess::SlotStateChanged);
     connect(&m_Process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this, &CProcess::SlotFinished);
     connect(&m_Process, &QProcess::readyReadStandardError, this, &CProcess::SlotReadyReadStandardError);

@@ -12,8 +12,10 @@ class IRemoteConnection;
 // One simulation's solver run: a local child process, or a command on a
 // remote server through the process's own connection. It keeps the run's
 // standard output and standard error until taken and reports its state and
-// new output by signals. Remote output arrives line-complete; the rest of an
-// unfinished last line comes when the run ends. When a run ends the process
+// new output by signals. A local program's standard error comes merged into
+// its standard output, in the order it wrote them; a remote run's two streams
+// come in the order the server sent them. Remote output arrives line-complete;
+// the rest of an unfinished last line comes when the run ends. When a run ends the process
 // keeps how (exit status, killed, a signal, not started) for getRunEnd.
 class CProcess : public IProcess
 {

@@ -464,7 +464,7 @@ void COpenGLDrawer::changeAxis()
     updatePointUnderMouse();
     if (!m_bPointFound)
         return;
-    WidgetManager()->setStatusBar(QString());
+    showPointStatus(QString());
     // Linked views keep their own rotation centres: no camera signal.
     setRotationCenter(m_pointPosition);
     m_pRotationCenterPoint->setXYZ(m_pointPosition);
@@ -477,7 +477,7 @@ void COpenGLDrawer::setMeasureLineShown(bool shown)
     if (shown == m_pMeasureLine->getVisible())
         return;
     m_pMeasureLine->setVisible(shown);
-    WidgetManager()->setStatusBar(QString());
+    showPointStatus(QString());
     update();
 }
 
@@ -505,8 +505,8 @@ void COpenGLDrawer::measurePress()
         m_pMeasureLine->setPoint(int(m_nMeasurePoint), m_pointPosition);
     }
     m_pMeasureLine->setVisible(true);
-    WidgetManager()->setStatusBar(
-        distanceText(QString::fromUtf8("Distance: %1 [\u0394X %2 , \u0394Y %3 , \u0394Z %4]")));
+    showStatus(distanceText(QString::fromUtf8("Distance: %1 [\u0394X %2 , \u0394Y %3 , \u0394Z %4]")), nullptr,
+               m_nPointSimulationId);
     WidgetManager()->showTerminal();
     const qint64 simulationId = SimulationManager()->getActiveSimulationId(m_nViewId);
     if (SimulationManager()->getSimulation(simulationId))
@@ -529,12 +529,12 @@ void COpenGLDrawer::measureMove()
             m_pMeasureLine->setPoint(int(m_nMeasurePoint), m_pointPosition);
         }
         m_pMeasureLine->setVisible(true);
-        WidgetManager()->setStatusBar(
-            distanceText(QString::fromUtf8("Distance: %1 [\u0394X %2 , \u0394Y %3 , \u0394Z %4]")));
+        showStatus(distanceText(QString::fromUtf8("Distance: %1 [\u0394X %2 , \u0394Y %3 , \u0394Z %4]")),
+                   nullptr, m_nPointSimulationId);
         update();
     } else if (m_pMeasureLine->getVisible()) {
         m_pMeasureLine->setVisible(false);
-        WidgetManager()->setStatusBar(QString());
+        showPointStatus(QString());
         update();
     }
 }

@@ -168,6 +168,8 @@ void COpenGLDrawer::pointInsideAreaTree(const QRect& rect)
     if (!found) {
         m_bPointFound = false;
         m_pointOwner.clear();
+        m_pPointSelectable = nullptr;
+        m_nPointSimulationId = -1;
         m_pointPosition = DVector3D();
         m_pointIJK = IVector3D();
         return;
@@ -176,6 +178,8 @@ void COpenGLDrawer::pointInsideAreaTree(const QRect& rect)
     CDrawable* owner = best.drawable;
     const ISelectable* selectable = owner->getSelectable();
     m_pointOwner = selectable ? QString("%1 ").arg(selectable->getStatusbarString()) : QString();
+    m_pPointSelectable = selectable;
+    m_nPointSimulationId = owner->getSimulationId();
     // What the drawable does not report is not left over from an earlier point.
     auto* point = static_cast<CGLPoint*>(found);
     m_pointPosition = DVector3D(point->m_Position);
@@ -206,6 +210,52 @@ QString COpenGLDrawer::pointInformationText(bool hoverForm) const
     return QString("%1%2%3%4%5").arg(m_pointOwner, ijk, xyz, name, value);
 }
 
+namespace
+{
+// What the status bar's text from a view describes; the bar is one for every view.
+struct SStatusSubject
+{
+    bool shown = false;
+    const ISelectable* selectable = nullptr;
+    qint64 viewId = -1;
+    qint64 simulationId = -1;
+};
+
+SStatusSubject& statusSubject()
+{
+    static SStatusSubject subject;
+    return subject;
+}
+
+void clearStatus()
+{
+    statusSubject() = SStatusSubject();
+    WidgetManager()->setStatusBar(QString());
+}
+}
+
+void COpenGLDrawer::showStatus(const QString& text, const ISelectable* selectable, qint64 simulationId)
+{
+    statusSubject() = text.isEmpty() ? SStatusSubject() : SStatusSubject{true, selectable, m_nViewId, simulationId};
+    WidgetManager()->setStatusBar(text);
+}
+
+void COpenGLDrawer::forgetStatusSelectable(const ISelectable* selectable)
+{
+    const SStatusSubject& subject = statusSubject();
+    if (subject.shown && subject.selectable && subject.selectable == selectable)
+        clearStatus();
+}
+
+void COpenGLDrawer::SlotSimulationRemoved(qint64 viewId, qint64 simulationId)
+{
+    if (m_pPointSelectable && m_nPointSimulationId == simulationId)
+        m_pPointSelectable = nullptr;
+    const SStatusSubject& subject = statusSubject();
+    if (subject.shown && subject.viewId == viewId && subject.simulationId == simulationId)
+        clearStatus();
+}
+
 void COpenGLDrawer::updatePointUnderMouse()
 {
     const bool wasFound = m_bPointFound;
@@ -213,7 +263,7 @@ void COpenGLDrawer::updatePointUnderMouse()
     if (m_bPointFound != wasFound)
         updateCursor();
     if (!isAcceleratorActive(Accelerator_MeasureDistance))
-        WidgetManager()->setStatusBar(m_bPointFound ? pointInformationText(true) : QString());
+        showPointStatus(m_bPointFound ? pointInformationText(true) : QString());
 }
 
 void COpenGLDrawer::updateObjectUnderMouse()
@@ -233,13 +283,14 @@ void COpenGLDrawer::updateObjectUnderMouse()
     const int index = hovered ? candidates.indexOf(hovered) : -1;
     m_nHoverIndex = index < 0 ? 0 : index;
     QString text;
-    if (!candidates.isEmpty() && candidates.at(int(m_nHoverIndex))) {
-        candidates.at(int(m_nHoverIndex))->setIsHighlighted(true);
-        text = candidates.at(int(m_nHoverIndex))->getStatusbarString();
+    ISelectable* shown = candidates.isEmpty() ? nullptr : candidates.at(int(m_nHoverIndex));
+    if (shown) {
+        shown->setIsHighlighted(true);
+        text = shown->getStatusbarString();
     }
     m_hoverCandidates = candidates;
     WidgetManager()->refreshView(m_nViewId, false, false);
-    WidgetManager()->setStatusBar(text);
+    showStatus(text, shown, shown ? shown->getSimulationId() : -1);
 }
 
 void COpenGLDrawer::toggleHoverSelectable()
@@ -255,7 +306,7 @@ void COpenGLDrawer::toggleHoverSelectable()
             m_hoverCandidates.at(i)->setIsHighlighted(i == m_nHoverIndex);
     WidgetManager()->refreshView(m_nViewId, false, true);
     if (ISelectable* hovered = m_hoverCandidates.at(int(m_nHoverIndex)))
-        WidgetManager()->setStatusBar(hovered->getStatusbarString());
+        showStatus(hovered->getStatusbarString(), hovered, hovered->getSimulationId());
 }
 
 void COpenGLDrawer::removeDeletedSelectable()

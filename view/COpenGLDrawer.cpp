@@ -161,6 +161,8 @@ COpenGLDrawer::COpenGLDrawer(QWidget* parent) : QWidget(parent), m_dPointValue(D
     connect(m_pCameraTimer, &QTimer::timeout, this, &COpenGLDrawer::SlotTimerUpdate);
     connect(SelectableManager(), &CSelectableManager::SignalSelectableDeleted, this,
             &COpenGLDrawer::SlotSelectableDeleted);
+    connect(SimulationManager(), &CSimulationManager::SignalSimulationRemoved, this,
+            &COpenGLDrawer::SlotSimulationRemoved);
 }
 
 COpenGLDrawer::~COpenGLDrawer()
@@ -754,6 +756,9 @@ void COpenGLDrawer::updateCursor()
 
 void COpenGLDrawer::SlotSelectableDeleted(ISelectable* selectable)
 {
+    forgetStatusSelectable(selectable);
+    if (m_pPointSelectable == selectable)
+        m_pPointSelectable = nullptr;
     const int index = m_hoverCandidates.indexOf(selectable);
     if (index < 0)
         return;

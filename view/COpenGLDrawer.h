@@ -224,8 +224,10 @@ public slots:
     void SlotMode(OglMouseMode_e mode);
     // The 10 ms motion tick (the timer stops when nothing held moves the camera).
     void SlotTimerUpdate();
-    // Drops a deleted selectable from the hover candidates.
+    // Drops a deleted selectable from the hover candidates; clears the status bar that described it.
     void SlotSelectableDeleted(ISelectable* selectable);
+    // Clears the status bar when it described something of the simulation the view no longer shows.
+    void SlotSimulationRemoved(qint64 viewId, qint64 simulationId);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -328,6 +330,13 @@ private:
     QString distanceText(const QString& format) const;
     // The point information text; hover form indents the name.
     QString pointInformationText(bool hoverForm) const;
+    // Shows a text in the status bar that describes the selectable (may be none) or something of
+    // the simulation in this view; an empty text clears it. The text goes with what it describes.
+    void showStatus(const QString& text, const ISelectable* selectable, qint64 simulationId);
+    // Clears the status bar when its text describes the selectable.
+    static void forgetStatusSelectable(const ISelectable* selectable);
+    // The same for the point found.
+    void showPointStatus(const QString& text) { showStatus(text, m_pPointSelectable, m_nPointSimulationId); }
     // The eye-space corners of a widget rectangle.
     void eyeCorners(const QRect& rect, double* corner1, double* corner2) const;
     // Applies a box selection (adding with Control) and ends the box mode.
@@ -394,6 +403,9 @@ private:
     qint64 m_nHoverIndex = -1;
     DVector3D m_pointPosition;
     QString m_pointOwner;
+    // The selectable (none when the drawable has no owner) and the simulation of the point found.
+    const ISelectable* m_pPointSelectable = nullptr;
+    qint64 m_nPointSimulationId = -1;
     IVector3D m_pointIJK;
     QString m_pointName;
     double m_dPointValue;

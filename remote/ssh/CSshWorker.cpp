@@ -1,6 +1,8 @@
 #include "remote/ssh/CSshWorker.h"
 #include "core/SaveFile.h"
+#include "remote/ssh/LoginQuestion.h"
 
+#include <libssh/callbacks.h>
 #include <libssh/libssh.h>
 #include <libssh/sftp.h>
 
@@ -21,16 +23,16 @@ namespace
 constexpr int ChunkSize = 32768;
 // Milliseconds between reads of the running commands' output.
 constexpr int PollInterval = 10;
-// Most bytes taken from one stream of a run in one go.
-constexpr int MaxDrain = 1 << 20;
 // Rounds of keyboard-interactive questions answered before giving up.
 constexpr int MaxKbdintRounds = 8;
 
-// Whether a keyboard-interactive question asks for the password ("Password:", "kim@host's
-// password:"), not for another answer such as a verification code.
-bool asksForPassword(const QString& question, bool echo)
+// A log-in failure with what the server said on the way ("The account is locked.").
+QString withNotes(const QString& message, const QStringList& notes)
 {
-    return !echo && question.contains(QLatin1String("password"), Qt::CaseInsensitive);
+    if (notes.isEmpty())
+        return message;
+    const QString said = QString("The server said: %1").arg(notes.join('\n'));
+    return message.isEmpty() ? said : message + '\n' + said;
 }
 
 QString sftpStatusText(int status)
@@ -111,6 +113,29 @@ void planUpload(const QString& directory, const QString& remote, const QString& 
             steps->append({entry.absoluteFilePath(), target, false, quint64(entry.size())});
         }
     }
+}
+}
+
+// One remote command: its channel, and the callbacks that hand its output over as it arrives, the
+// two streams in the order the server sent them.
+struct CSshWorker::SRun
+{
+    quint32 id = 0;
+    CSshWorker* worker = nullptr;
+    ssh_channel channel = nullptr;
+    ssh_channel_callbacks_struct callbacks{};
+    // Until the start is reported, output waits here in order.
+    bool reported = false;
+    QList<QPair<QByteArray, bool>> early;
+};
+
+namespace
+{
+int runData(ssh_session, ssh_channel, void* data, uint32_t length, int isStandardError, void* user)
+{
+    auto* run = static_cast<CSshWorker::SRun*>(user);
+    run->worker->takeRunOutput(run, QByteArray(static_cast<const char*>(data), int(length)), isStandardError != 0);
+    return int(length);
 }
 }
 
@@ -318,11 +343,15 @@ int CSshWorker::logInWithPassword(QString* message, bool* refused)
         rc = step([&] { return ssh_userauth_password(m_pSession, nullptr, password.constData()); });
         passwordDenied = rc == SSH_AUTH_DENIED;
     }
+    // What the server said that the user has not seen with a question (a locked account).
+    QStringList notes;
     if (offers(rc, SSH_AUTH_METHOD_INTERACTIVE)) {
-        // The password goes only to a question for it; any other answer comes from the user. A
-        // refusal after another answer (a wrong verification code) says nothing about the password.
-        bool passwordGiven = false;
+        // The password answers the account's password question only, never a code or a new password;
+        // any other answer comes from the user. A refusal forgets the password only when it followed
+        // a round the password alone answered, with no other answer given before.
+        const QStringList names = {m_Parameters.userName, m_Parameters.host};
         bool otherGiven = false;
+        bool lastRoundPasswordOnly = false;
         int rounds = 0;
         for (;;) {
             rc = ssh_userauth_kbdint(m_pSession, nullptr, nullptr);
@@ -332,15 +361,21 @@ int CSshWorker::logInWithPassword(QString* message, bool* refused)
             }
             if (rc != SSH_AUTH_INFO || ++rounds > MaxKbdintRounds)
                 break;
+            const QString name = QString::fromUtf8(ssh_userauth_kbdint_getname(m_pSession)).trimmed();
             const QString instruction = QString::fromUtf8(ssh_userauth_kbdint_getinstruction(m_pSession)).trimmed();
             const int prompts = ssh_userauth_kbdint_getnprompts(m_pSession);
+            bool roundPassword = false;
+            bool roundOther = false;
             for (int i = 0; i < prompts; ++i) {
                 char echo = 0;
                 const QString question =
                     QString::fromUtf8(ssh_userauth_kbdint_getprompt(m_pSession, unsigned(i), &echo)).trimmed();
-                if (asksForPassword(question, echo != 0)) {
+                const LoginQuestion_e kind = classifyLoginQuestion(question, echo != 0, names);
+                // A hidden question in words not known here is the password's when it is the first
+                // round's only question, as servers ask it.
+                if (kind == LoginQuestionPassword || (kind == LoginQuestionUnknown && rounds == 1 && prompts == 1)) {
                     ssh_userauth_kbdint_setanswer(m_pSession, unsigned(i), password.constData());
-                    passwordGiven = true;
+                    roundPassword = true;
                     continue;
                 }
                 QString text;
@@ -348,27 +383,40 @@ int CSshWorker::logInWithPassword(QString* message, bool* refused)
                 if (outcome != Answered) {
                     password.fill('\0');
                     *refused = false;
-                    *message = outcome == CannotAsk
-                                   ? QString("Logging in to %1 needs an answer to \"%2\", which cannot be asked "
-                                             "without a window")
-                                         .arg(m_Parameters.host, question)
-                                   : QString("Logging in to %1 was cancelled").arg(m_Parameters.host);
+                    if (outcome == CannotAsk) {
+                        if (!instruction.isEmpty())
+                            notes.append(instruction);
+                        *message = withNotes(QString("Logging in to %1 needs an answer to \"%2\", which cannot "
+                                                     "be asked without a window")
+                                                 .arg(m_Parameters.host, question),
+                                             notes);
+                    } else {
+                        *message = QString("Logging in to %1 was cancelled").arg(m_Parameters.host);
+                    }
                     return SSH_AUTH_ERROR;
                 }
                 QByteArray bytes = text.toUtf8();
                 ssh_userauth_kbdint_setanswer(m_pSession, unsigned(i), bytes.constData());
                 bytes.fill('\0');
                 text.fill(QChar(0));
-                otherGiven = true;
+                roundOther = true;
             }
+            // The user saw the instruction with a question; otherwise it is kept for the outcome.
+            if (!roundOther) {
+                for (const QString& note : {name, instruction})
+                    if (!note.isEmpty() && !notes.contains(note))
+                        notes.append(note);
+            }
+            otherGiven = otherGiven || roundOther;
+            lastRoundPasswordOnly = roundPassword && !roundOther;
         }
-        passwordDenied = passwordDenied || (passwordGiven && !otherGiven && rc == SSH_AUTH_DENIED);
+        passwordDenied = passwordDenied || (lastRoundPasswordOnly && !otherGiven && rc == SSH_AUTH_DENIED);
     }
     password.fill('\0');
     // A server that offers no password method, a locked account or a dropped connection
     // says nothing about the password.
     *refused = rc == SSH_AUTH_DENIED && passwordDenied;
-    *message = rc == SSH_AUTH_SUCCESS ? QString() : sessionError(m_pSession, QString());
+    *message = rc == SSH_AUTH_SUCCESS ? QString() : withNotes(sessionError(m_pSession, QString()), notes);
     return rc;
 }
 
@@ -403,8 +451,8 @@ bool CSshWorker::checkConnection()
     m_bLost = true;
     const QString message = sessionError(m_pSession, QString("The connection to %1 was lost").arg(m_Parameters.host));
     m_pPollTimer->stop();
-    for (ssh_channel channel : qAsConst(m_Runs))
-        ssh_channel_free(channel);
+    for (const auto& entry : m_Runs)
+        ssh_channel_free(entry.second->channel);
     m_Runs.clear();
     emit connectionLost(message);
     return true;
@@ -710,13 +758,31 @@ CSshWorker::SResult CSshWorker::downloadDirectory(const SSftpJob& job)
     return {};
 }
 
+void CSshWorker::takeRunOutput(SRun* run, const QByteArray& bytes, bool standardError)
+{
+    if (run->reported)
+        emit runOutput(run->id, bytes, standardError);
+    else
+        run->early.append({bytes, standardError});
+}
+
 void CSshWorker::startRun(quint32 id, const QByteArray& command, bool pseudoTerminal)
 {
     if (!m_bConnected || m_bLost) {
         emit runFailed(id, QStringLiteral("Not connected"));
         return;
     }
-    ssh_channel channel = ssh_channel_new(m_pSession);
+    auto run = std::make_unique<SRun>();
+    run->id = id;
+    run->worker = this;
+    run->channel = ssh_channel_new(m_pSession);
+    if (run->channel) {
+        ssh_callbacks_init(&run->callbacks);
+        run->callbacks.userdata = run.get();
+        run->callbacks.channel_data_function = runData;
+        ssh_set_channel_callbacks(run->channel, &run->callbacks);
+    }
+    ssh_channel channel = run->channel;
     const bool started = channel && ssh_channel_open_session(channel) == SSH_OK &&
                          (!pseudoTerminal || ssh_channel_request_pty_size(channel, "vt100", 80, 24) == SSH_OK) &&
                          ssh_channel_request_exec(channel, command.constData()) == SSH_OK;
@@ -728,88 +794,80 @@ void CSshWorker::startRun(quint32 id, const QByteArray& command, bool pseudoTerm
         checkConnection();
         return;
     }
-    m_Runs.insert(id, channel);
+    SRun* record = run.get();
+    m_Runs[id] = std::move(run);
     emit runStarted(id);
+    record->reported = true;
+    for (const auto& chunk : qAsConst(record->early))
+        emit runOutput(id, chunk.first, chunk.second);
+    record->early.clear();
     if (!m_pPollTimer->isActive())
         m_pPollTimer->start();
 }
 
-bool CSshWorker::drainRun(quint32 id, ssh_channel_struct* channel, bool standardError)
-{
-    QByteArray bytes;
-    char buffer[ChunkSize];
-    bool healthy = true;
-    while (bytes.size() < MaxDrain) {
-        const int count = ssh_channel_read_nonblocking(channel, buffer, sizeof buffer, standardError ? 1 : 0);
-        if (count > 0) {
-            bytes.append(buffer, count);
-            continue;
-        }
-        healthy = count != SSH_ERROR;
-        break;
-    }
-    if (!bytes.isEmpty())
-        emit runOutput(id, bytes, standardError);
-    return healthy;
-}
-
 void CSshWorker::pollRuns()
 {
-    if (m_bLost || m_Runs.isEmpty()) {
+    if (m_bLost || m_Runs.empty()) {
         m_pPollTimer->stop();
         return;
     }
-    const QList<quint32> ids = m_Runs.keys();
+    QList<quint32> ids;
+    for (const auto& entry : m_Runs)
+        ids.append(entry.first);
     for (quint32 id : ids) {
-        ssh_channel channel = m_Runs.value(id);
-        if (!drainRun(id, channel, false) || !drainRun(id, channel, true)) {
+        const auto found = m_Runs.find(id);
+        if (found == m_Runs.end())
+            continue;
+        ssh_channel channel = found->second->channel;
+        // Reads what came for the session's channels: the output reaches takeRunOutput.
+        if (ssh_channel_poll(channel, 0) == SSH_ERROR) {
             if (checkConnection())
                 return;
-            m_Runs.remove(id);
+            m_Runs.erase(found);
             ssh_channel_free(channel);
             emit runFailed(id, sessionError(m_pSession, QStringLiteral("The command's channel failed")));
             continue;
         }
         if (ssh_channel_is_eof(channel) || ssh_channel_is_closed(channel)) {
-            drainRun(id, channel, false);
-            drainRun(id, channel, true);
             const int status = ssh_channel_get_exit_status(channel);
-            m_Runs.remove(id);
+            // Waiting for the status may hand over the last output, before the close is reported.
             ssh_channel_close(channel);
             ssh_channel_free(channel);
+            m_Runs.erase(id);
             emit runClosed(id, status);
         }
     }
-    if (m_Runs.isEmpty())
+    if (m_Runs.empty())
         m_pPollTimer->stop();
 }
 
 void CSshWorker::endRun(quint32 id)
 {
-    ssh_channel channel = m_Runs.take(id);
-    if (!channel)
+    const auto found = m_Runs.find(id);
+    if (found == m_Runs.end())
         return;
+    ssh_channel channel = found->second->channel;
     if (!m_bLost) {
         ssh_channel_request_send_signal(channel, "KILL");
         ssh_channel_close(channel);
     }
     ssh_channel_free(channel);
+    m_Runs.erase(found);
 }
 
 void CSshWorker::closeSession()
 {
     m_pPollTimer->stop();
-    const QList<quint32> ids = m_Runs.keys();
-    for (quint32 id : ids)
-        endRun(id);
+    while (!m_Runs.empty())
+        endRun(m_Runs.begin()->first);
     freeSession();
     QThread::currentThread()->quit();
 }
 
 void CSshWorker::freeSession()
 {
-    for (ssh_channel channel : qAsConst(m_Runs))
-        ssh_channel_free(channel);
+    for (const auto& entry : m_Runs)
+        ssh_channel_free(entry.second->channel);
     m_Runs.clear();
     if (m_pSftp)
         sftp_free(m_pSftp);

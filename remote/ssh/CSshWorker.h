@@ -12,6 +12,8 @@
 #include <QWaitCondition>
 
 #include <atomic>
+#include <map>
+#include <memory>
 #include <functional>
 
 struct ssh_session_struct;
@@ -97,12 +99,17 @@ public:
     // Session thread: ends every run, disconnects and stops the thread.
     void closeSession();
 
+    // One remote command with its channel.
+    struct SRun;
+    // Session thread: output of a run as it arrives (from the channel's callbacks).
+    void takeRunOutput(SRun* run, const QByteArray& bytes, bool standardError);
+
 signals:
     // The host key's standing in the known-hosts file (a libssh ssh_known_hosts_e value) and its fingerprint.
     void hostKeyChecked(int knownState, const QString& fingerprint, const QString& keyType);
     void authenticated();
-    // Logging in waits for the answer to a keyboard-interactive question other than the password's
-    // (a verification code); answerQuestion gives it. Echo: the answer may be shown as typed.
+    // Logging in waits for the answer to a keyboard-interactive question other than the account
+    // password's (a code, a new password); answerQuestion gives it. Echo: the answer may be shown as typed.
     void questionAsked(const QString& instruction, const QString& question, bool echo);
     // Connecting or logging in failed; refused when the server turned the password down.
     void failed(const QString& message, bool refused);
@@ -130,8 +137,9 @@ private:
     // Whether the connect or log-in time ran out or a stop was asked.
     bool givingUp() const;
     // Logs in with the password, as a password or as the answer to a keyboard-interactive question
-    // for it; other questions go to the user. Refused when the server turned the password itself
-    // down. Gives the libssh result.
+    // for it (classifyLoginQuestion); other questions go to the user. Refused when the server turned
+    // the password itself down. A failure's message carries what the server said that no question
+    // showed. Gives the libssh result.
     int logInWithPassword(QString* message, bool* refused);
     // Emits questionAsked and waits for its answer (Declined when a stop is asked meanwhile).
     int askQuestion(const QString& instruction, const QString& question, bool echo, QString* answer);
@@ -159,8 +167,6 @@ private:
 
     // Reads what the runs have; reports closed runs. Called by the timer and between transfer chunks.
     void pollRuns();
-    // Reads one stream of a run; false on a channel error.
-    bool drainRun(quint32 id, ssh_channel_struct* channel, bool standardError);
     // Frees every channel and the SFTP and SSH sessions.
     void freeSession();
 
@@ -168,7 +174,7 @@ private:
     QString m_sKnownHostsFile;
     ssh_session_struct* m_pSession = nullptr;
     sftp_session_struct* m_pSftp = nullptr;
-    QMap<quint32, ssh_channel_struct*> m_Runs;
+    std::map<quint32, std::unique_ptr<SRun>> m_Runs;
     QTimer* m_pPollTimer = nullptr;
     // Started when connecting and when logging in.
     QElapsedTimer m_Clock;

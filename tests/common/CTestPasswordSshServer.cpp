@@ -3,6 +3,7 @@
 #include "framework/CPreferences.h"
 
 #include <QFile>
+#include <QVector>
 
 #include <libssh/libssh.h>
 #include <libssh/server.h>
@@ -45,12 +46,61 @@ int listeningSocket(quint16* port)
     return fd;
 }
 
+// A log-in in progress.
+struct SLogIn
+{
+    QByteArray user;
+    int round = 0;
+    QStringList answers;
+};
+
+// One keyboard-interactive question and the one answer the server takes.
+struct SQuestion
+{
+    const char* text;
+    QString answer;
+    bool echo = false;
+};
+
+// One round of questions, with the server's instruction.
+struct SRound
+{
+    const char* instruction;
+    QVector<SQuestion> questions;
+};
+
+// The rounds the server puts to a keyboard-interactive user; empty for a password user. A round
+// without questions is followed by a refusal.
+QVector<SRound> roundsOf(const QByteArray& user)
+{
+    const QString password = CTestPasswordSshServer::password();
+    const QString code = CTestPasswordSshServer::code();
+    if (user == "kim")
+        return {{"", {{"Password: ", password}}}};
+    if (user == "otp")
+        return {{"", {{"Password: ", password}}}, {"", {{"Verification code: ", code}}}};
+    if (user == "locked")
+        return {{"The account is locked.", {}}};
+    if (user == "oathpw")
+        return {{"", {{"One-time password (OATH) for `oathpw': ", code}}}, {"", {{"Password: ", password}}}};
+    if (user == "expired")
+        return {{"", {{"Password: ", password}}},
+                {"Your password has expired.",
+                 {{"New password: ", CTestPasswordSshServer::newPassword()},
+                  {"Retype new password: ", CTestPasswordSshServer::newPassword()}}}};
+    if (user == "de")
+        return {{"", {{"Passwort: ", password}}}};
+    if (user == "fr")
+        return {{"", {{"Mot de passe : ", password}}}};
+    if (user == "single")
+        return {{"", {{"Lykilorð: ", password}}}};
+    return {};
+}
+
 // The log-in methods the server offers a user.
 int methodsOf(const QByteArray& user)
 {
-    if (user == "kim" || user == "locked" || user == "otp")
-        return SSH_AUTH_METHOD_INTERACTIVE;
-    return SSH_AUTH_METHOD_PASSWORD;
+    return roundsOf(user).isEmpty() ? SSH_AUTH_METHOD_PASSWORD : SSH_AUTH_METHOD_INTERACTIVE;
 }
 
 // The password of a password request (the call is the message API's only way to it).
@@ -62,29 +112,31 @@ QByteArray passwordOf(ssh_message message)
 #pragma GCC diagnostic pop
 }
 
-// Puts one hidden keyboard-interactive question.
-void askHidden(ssh_message message, const char* question)
+// Puts one round's questions.
+void ask(ssh_message message, const SRound& round)
 {
-    const char* prompts[] = {question};
-    char echo[] = {0};
-    ssh_message_auth_interactive_request(message, "", "", 1, prompts, echo);
-}
-
-// Whether the keyboard-interactive answers are the one expected answer.
-bool answeredWith(ssh_session session, const QString& expected)
-{
-    return ssh_userauth_kbdint_getnanswers(session) == 1 &&
-           QByteArray(ssh_userauth_kbdint_getanswer(session, 0)) == expected.toUtf8();
+    QVector<QByteArray> texts;
+    QVector<const char*> prompts;
+    QVector<char> echo;
+    for (const SQuestion& question : round.questions) {
+        texts.append(QByteArray(question.text));
+        echo.append(question.echo ? 1 : 0);
+    }
+    for (const QByteArray& text : qAsConst(texts))
+        prompts.append(text.constData());
+    ssh_message_auth_interactive_request(message, "", round.instruction, unsigned(prompts.size()),
+                                         prompts.data(), echo.data());
 }
 
 // Answers one log-in request; true once the user is in, false while the log-in goes on. Sets
-// *end when the server ends the connection. *asked keeps the user a keyboard-interactive question
-// went to (the answers do not name the user), and *codeAsked whether the question was the code's.
-bool answerLogIn(ssh_session session, ssh_message message, QByteArray* asked, bool* codeAsked, bool* end)
+// *end when the server ends the connection. The state keeps the user a keyboard-interactive
+// question went to (the answers do not name the user), the round asked, and every answer given
+// as "question=answer".
+bool answerLogIn(ssh_session session, ssh_message message, SLogIn* state, bool* end)
 {
     const int method = ssh_message_subtype(message);
     const bool answers = method == SSH_AUTH_METHOD_INTERACTIVE && ssh_message_auth_kbdint_is_response(message);
-    const QByteArray user = answers ? *asked : QByteArray(ssh_message_auth_user(message));
+    const QByteArray user = answers ? state->user : QByteArray(ssh_message_auth_user(message));
     const QByteArray right = CTestPasswordSshServer::password().toUtf8();
     const int methods = methodsOf(user);
     if (method == SSH_AUTH_METHOD_PASSWORD && (methods & method) && (user == "pat" || user == "barred") &&
@@ -100,23 +152,29 @@ bool answerLogIn(ssh_session session, ssh_message message, QByteArray* asked, bo
         return false;
     }
     if (method == SSH_AUTH_METHOD_INTERACTIVE && (methods & method)) {
+        const QVector<SRound> rounds = roundsOf(user);
         if (!answers) {
-            *asked = user;
-            *codeAsked = false;
-            if (user == "locked")
-                ssh_message_auth_interactive_request(message, "", "The account is locked.", 0, nullptr, nullptr);
-            else
-                askHidden(message, "Password: ");
+            state->user = user;
+            state->round = 0;
+            state->answers.clear();
+            ask(message, rounds.first());
             return false;
         }
-        if (user == "otp" && !*codeAsked && answeredWith(session, CTestPasswordSshServer::password())) {
-            *codeAsked = true;
-            askHidden(message, "Verification code: ");
+        const SRound& round = rounds.at(state->round);
+        const int count = int(ssh_userauth_kbdint_getnanswers(session));
+        bool right = !round.questions.isEmpty() && count == round.questions.size();
+        for (int i = 0; i < count; ++i) {
+            const QString given = QString::fromUtf8(ssh_userauth_kbdint_getanswer(session, unsigned(i)));
+            const QString question = i < round.questions.size() ? QString::fromUtf8(round.questions.at(i).text).trimmed()
+                                                                 : QString("#%1").arg(i);
+            state->answers.append(question + '=' + given);
+            right = right && i < round.questions.size() && given == round.questions.at(i).answer;
+        }
+        if (right && ++state->round < rounds.size()) {
+            ask(message, rounds.at(state->round));
             return false;
         }
-        const bool in = user == "kim" ? answeredWith(session, CTestPasswordSshServer::password())
-                                      : user == "otp" && *codeAsked && answeredWith(session, CTestPasswordSshServer::code());
-        if (in) {
+        if (right) {
             ssh_message_auth_reply_success(message, 0);
             return true;
         }
@@ -124,6 +182,22 @@ bool answerLogIn(ssh_session session, ssh_message message, QByteArray* asked, bo
     ssh_message_auth_set_methods(message, methods);
     ssh_message_reply_default(message);
     return false;
+}
+
+// Runs a command as a script of output lines: "o:text" on standard output, "e:text" on standard
+// error, separated by ";", sent at once in that order; then exit status 0 and the close.
+void runScript(ssh_channel channel, const QByteArray& command)
+{
+    for (const QByteArray& item : command.split(';')) {
+        const QByteArray line = item.mid(2) + '\n';
+        if (item.startsWith("o:"))
+            ssh_channel_write(channel, line.constData(), uint32_t(line.size()));
+        else if (item.startsWith("e:"))
+            ssh_channel_write_stderr(channel, line.constData(), uint32_t(line.size()));
+    }
+    ssh_channel_request_send_exit_status(channel, 0);
+    ssh_channel_send_eof(channel);
+    ssh_channel_close(channel);
 }
 
 // Serves SFTP on the channel until the client ends it: the start and the login folder; every
@@ -165,6 +239,12 @@ void CTestPasswordSshServer::shutdown()
 }
 
 CTestPasswordSshServer::CTestPasswordSshServer() = default;
+
+QStringList CTestPasswordSshServer::lastAnswers()
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return std::exchange(m_LastAnswers, QStringList());
+}
 
 CTestPasswordSshServer::~CTestPasswordSshServer()
 {
@@ -260,16 +340,19 @@ void CTestPasswordSshServer::serve(ssh_session session, SSession* entry)
 {
     bool end = ssh_handle_key_exchange(session) != SSH_OK;
     bool in = false;
-    QByteArray asked;
-    bool codeAsked = false;
+    SLogIn logIn;
     while (!end && !in) {
         ssh_message message = ssh_message_get(session);
         if (!message)
             break;
-        if (ssh_message_type(message) == SSH_REQUEST_AUTH)
-            in = answerLogIn(session, message, &asked, &codeAsked, &end);
-        else
+        if (ssh_message_type(message) == SSH_REQUEST_AUTH) {
+            in = answerLogIn(session, message, &logIn, &end);
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            if (!logIn.answers.isEmpty())
+                m_LastAnswers = logIn.answers;
+        } else {
             ssh_message_reply_default(message);
+        }
         ssh_message_free(message);
     }
     std::list<ssh_channel> channels;
@@ -278,6 +361,8 @@ void CTestPasswordSshServer::serve(ssh_session session, SSession* entry)
         if (!message)
             break;
         ssh_channel sftp = nullptr;
+        ssh_channel script = nullptr;
+        QByteArray command;
         if (ssh_message_type(message) == SSH_REQUEST_CHANNEL_OPEN &&
             ssh_message_subtype(message) == SSH_CHANNEL_SESSION) {
             if (ssh_channel channel = ssh_message_channel_request_open_reply_accept(message))
@@ -287,12 +372,19 @@ void CTestPasswordSshServer::serve(ssh_session session, SSession* entry)
                    qstrcmp(ssh_message_channel_request_subsystem(message), "sftp") == 0) {
             sftp = ssh_message_channel_request_channel(message);
             ssh_message_channel_request_reply_success(message);
+        } else if (ssh_message_type(message) == SSH_REQUEST_CHANNEL &&
+                   ssh_message_subtype(message) == SSH_CHANNEL_REQUEST_EXEC) {
+            script = ssh_message_channel_request_channel(message);
+            command = ssh_message_channel_request_command(message);
+            ssh_message_channel_request_reply_success(message);
         } else {
             ssh_message_reply_default(message);
         }
         ssh_message_free(message);
         if (sftp)
             serveSftp(session, sftp);
+        if (script)
+            runScript(script, command);
     }
     {
         std::lock_guard<std::mutex> lock(m_Mutex);

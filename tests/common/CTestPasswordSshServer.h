@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <atomic>
@@ -14,18 +15,26 @@ struct ssh_session_struct;
 // A small SSH server in the test program itself (libssh, on threads of its
 // own) that logs users in by password, so no account of the machine is
 // touched. It listens on a free port of 127.0.0.1; after a log-in it answers
-// the SFTP start and the login folder and refuses every other request. What
-// it does depends on the user name:
+// the SFTP start and the login folder, runs a command as a script of output
+// lines ("o:text;e:text;...": each line on standard output or standard error,
+// sent at once in that order, then exit status 0), and refuses every other
+// request. What it does depends on the user name:
 //   "pat"     offers password log-in and takes password();
-//   "kim"     offers keyboard-interactive log-in only, asks "Password: "
-//             without echo and takes password() as the answer;
-//   "otp"     offers keyboard-interactive log-in only, asks "Password: " without
-//             echo and, given password(), "Verification code: " without echo,
-//             taking code(); a wrong password is refused at once;
-//   "locked"  offers keyboard-interactive log-in only, says that the account
-//             is locked without asking anything, and refuses;
 //   "barred"  offers password log-in and, given password(), ends the
 //             connection as a server whose account check turns the user away.
+// The others offer keyboard-interactive log-in only and put rounds of hidden
+// questions, each round refused at once when an answer is wrong:
+//   "kim"     "Password: " (password());
+//   "otp"     "Password: " (password()), then "Verification code: " (code());
+//   "oathpw"  "One-time password (OATH) for `oathpw': " (code()), then
+//             "Password: " (password());
+//   "expired" "Password: " (password()), then, with the instruction "Your
+//             password has expired.", "New password: " and "Retype new
+//             password: " in one round (newPassword() for both);
+//   "de", "fr", "single"  "Passwort: ", "Mot de passe : ", "Lykilorð: "
+//             (password());
+//   "locked"  says "The account is locked." without asking anything, and
+//             refuses.
 // Any other user is refused whatever the password. Started on first use,
 // stopped by shutdown().
 class CTestPasswordSshServer
@@ -38,6 +47,8 @@ public:
     static QString password() { return QStringLiteral("right-pw"); }
     // The one verification code the server takes from "otp".
     static QString code() { return QStringLiteral("246810"); }
+    // The new password "expired" takes.
+    static QString newPassword() { return QStringLiteral("new-pw"); }
 
     bool isRunning() const { return m_pBind != nullptr; }
     // Why the server did not start.
@@ -48,6 +59,9 @@ public:
     // Adds a password server entry for the user to the preferences (with the password kept, or
     // none); gives its id.
     qint64 addServer(const QString& user, const QString& kept, const QString& name = QStringLiteral("pw")) const;
+    // The answers of the last keyboard-interactive log-in, as "question=answer" (the question
+    // trimmed), taken: a second call gives none.
+    QStringList lastAnswers();
 
 private:
     struct SSession
@@ -71,4 +85,5 @@ private:
     std::thread m_Acceptor;
     std::mutex m_Mutex;
     std::list<SSession> m_Sessions;
+    QStringList m_LastAnswers;
 };

@@ -5,6 +5,7 @@
 #include "CSshTestFixture.h"
 
 #include "framework/CSimulationManager.h"
+#include "common/CTestPasswordSshServer.h"
 #include "common/CTestSimulation.h"
 #include "common/QtPrinters.h"
 #include "remote/CProcess.h"
@@ -69,6 +70,40 @@ TEST_F(RemoteRunnerTest, OutputComesInWholeLinesAndTheRestAtTheClose)
     EXPECT_GT(log.events.indexOf("started 2"), log.events.indexOf("closed 1 0"));
     EXPECT_EQ(log.events.last(), "closed 2 3");
     EXPECT_EQ(log.events.filter("err ").join("").remove("err "), "x\ny");
+}
+
+// The two streams of a run come in the order the server sent them (the password server sends
+// a script's lines at once, so both streams have output waiting when the session reads).
+TEST_F(RemoteRunnerTest, BothStreamsComeInTheOrderTheServerSentThem)
+{
+    CTestPasswordSshServer& passwords = CTestPasswordSshServer::instance();
+    ASSERT_TRUE(passwords.isRunning()) << passwords.failure().toStdString();
+    CSshClient::setKnownHostsFile(passwords.knownHostsFile());
+    SSshParameters parameters;
+    parameters.host = "127.0.0.1";
+    parameters.port = passwords.port();
+    parameters.userName = "pat";
+    parameters.password = CTestPasswordSshServer::password();
+    CSshClient client(parameters);
+    bool connected = false;
+    bool closed = false;
+    QStringList chunks;
+    QObject::connect(&client, &CSshClient::connected, [&] { connected = true; });
+    QObject::connect(&client, &CSshClient::runClosed, [&] { closed = true; });
+    QObject::connect(&client, &CSshClient::runOutput, [&](quint32, const QByteArray& bytes, bool standardError) {
+        const QString stream = standardError ? "err|" : "out|";
+        // Pieces of one stream in a row are one chunk.
+        if (!chunks.isEmpty() && chunks.last().startsWith(stream))
+            chunks.last() += QString::fromUtf8(bytes);
+        else
+            chunks << stream + QString::fromUtf8(bytes);
+    });
+    client.connectToHost();
+    ASSERT_TRUE(waitFor([&] { return connected; }));
+    client.startRun("o:out 1;e:err 1;o:out 2;e:err 2;o:out 3", false);
+    ASSERT_TRUE(waitFor([&] { return closed; }));
+    EXPECT_EQ(chunks, QStringList({"out|out 1\n", "err|err 1\n", "out|out 2\n", "err|err 2\n", "out|out 3\n"}))
+        << chunks.join(' ').toStdString();
 }
 
 TEST_F(RemoteRunnerTest, OutputWithoutLineFeedWaitsForOne)
@@ -290,11 +325,10 @@ TEST_F(ProcessTest, KillStopsARemoteRun)
 
 TEST_F(ProcessTest, ALocalRunCollectsBothChannels)
 {
-    m_pProcess->start("sh", {"-c", "printf 'l1\\nl2'; printf 'e1\\n' >&2"}, false);
+    // In the order the program wrote them, as a terminal shows them.
+    m_pProcess->start("sh", {"-c", "printf 'l1\\nl2'; printf 'e1\\n' >&2; echo l3; echo e2 >&2"}, false);
     ASSERT_TRUE(finished());
-    EXPECT_TRUE(output().contains("l1"));
-    EXPECT_TRUE(output().contains("l2"));
-    EXPECT_TRUE(output().contains("e1"));
+    EXPECT_EQ(output(), QStringList({"l1", "l2e1", "l3", "e2", "Run ended with exit status 0"}));
 
     m_States.clear();
     // Split as the local process splits command lines (double quotes group).

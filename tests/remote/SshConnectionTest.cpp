@@ -222,6 +222,94 @@ TEST_F(SshConnectionTest, WithoutAWindowACodeQuestionEndsTheLogInWithAMessageAnd
     QSettings(QSettings::UserScope, "MORVEK", "TAVLO").clear();
 }
 
+// What a keyboard-interactive server's questions get: the kept password answers the account's
+// password question only, in any language; codes, one-time and new passwords come from the user (or,
+// without a window, end the log-in with a message naming the answer needed).
+TEST_F(SshConnectionTest, TheKeptPasswordAnswersOnlyTheAccountsPasswordQuestion)
+{
+    CTestPasswordSshServer& passwords = passwordServer();
+    const QString right = CTestPasswordSshServer::password();
+    const QString code = CTestPasswordSshServer::code();
+    const QString fresh = CTestPasswordSshServer::newPassword();
+    const QString oath = "One-time password (OATH) for `oathpw':";
+    const QString expired = "Your password has expired.";
+    const QString denied = "Connection Failed|Access denied for 'keyboard interactive'. Authentication that can "
+                           "continue: keyboard-interactive";
+    const struct
+    {
+        const char* name;
+        const char* user;
+        QString kept;
+        bool window;
+        QStringList typed;   // the user's answers, in order
+        QStringList answers; // what the server was given, "question=answer"
+        QStringList asked;   // the questions put to the user
+        bool connected;
+        bool forgotten;
+        QString message; // the message shown, empty for none
+    } cases[] = {
+        {"a password question", "kim", right, true, {}, {"Password:=" + right}, {}, true, false, {}},
+        {"a one-time password, then the password", "oathpw", right, true, {code},
+         {oath + '=' + code, "Password:=" + right}, {oath}, true, false, {}},
+        {"a wrong one-time password", "oathpw", right, true, {"135790"}, {oath + "=135790"}, {oath}, false, false,
+         denied},
+        {"a wrong password after a one-time password", "oathpw", "wrong-pw", true, {code},
+         {oath + '=' + code, "Password:=wrong-pw"}, {oath}, false, false, denied},
+        {"an expired password: the new one is the user's", "expired", right, true, {fresh, fresh},
+         {"Password:=" + right, "New password:=" + fresh, "Retype new password:=" + fresh},
+         {expired + "\nNew password:", expired + "\nRetype new password:"}, true, false, {}},
+        {"an expired password without a window", "expired", right, false, {}, {"Password:=" + right}, {}, false,
+         false,
+         "Connection Failed|Logging in to 127.0.0.1 needs an answer to \"New password:\", which cannot be asked "
+         "without a window\nThe server said: " + expired},
+        {"German, without a window", "de", right, false, {}, {"Passwort:=" + right}, {}, true, false, {}},
+        {"French, without a window", "fr", right, false, {}, {"Mot de passe :=" + right}, {}, true, false, {}},
+        {"French, refused", "fr", "wrong-pw", true, {}, {"Mot de passe :=wrong-pw"}, {}, false, true, denied},
+        {"the single hidden question of a first round", "single", right, false, {},
+         {QString::fromUtf8("Lykilorð:=") + right}, {}, true, false, {}},
+        {"a locked account", "locked", right, true, {}, {}, {}, false, false,
+         denied + "\nThe server said: The account is locked."},
+    };
+    // The prompt of batch mode: nobody answers.
+    struct CNoWindowPrompt : CScriptedPrompt
+    {
+        bool isInteractive() const override { return false; }
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Preferences()->reset();
+        TestPrompt().clear();
+        passwords.lastAnswers();
+        const qint64 id = passwords.addServer(c.user, c.kept);
+        CNoWindowPrompt noWindow;
+        CScriptedPrompt& prompt = c.window ? TestPrompt() : noWindow;
+        for (const QString& answer : c.typed)
+            prompt.answer(answer);
+        setPrompt(&prompt);
+        bool connected = false;
+        {
+            CSshConnection connection;
+            connected = connection.startConnection(id);
+        }
+        setPrompt(&TestPrompt());
+        EXPECT_EQ(connected, c.connected);
+        EXPECT_EQ(passwords.lastAnswers(), c.answers);
+        QStringList asked;
+        QStringList shown;
+        for (const SPromptCall& call : prompt.calls()) {
+            if (call.kind == "message")
+                shown << call.title + '|' + call.text;
+            else
+                asked << call.text;
+        }
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(shown.size(), c.message.isEmpty() ? 0 : 1);
+        EXPECT_EQ(shown.value(0), c.message) << shown.value(0).toStdString();
+        EXPECT_EQ(Preferences()->getRemoteServerPassword(id), c.forgotten ? QString() : c.kept);
+    }
+    QSettings(QSettings::UserScope, "MORVEK", "TAVLO").clear();
+}
+
 TEST_F(SshConnectionTest, AConnectThatCannotStartForgetsNoPasswordForAnEarlierRefusal)
 {
     CTestPasswordSshServer& passwords = passwordServer();

@@ -94,10 +94,12 @@ TEST_F(CDravoRunEndWindowTest, ARunThatFailsSaysItsExitStatus)
     EXPECT_FALSE(m_pSimulation->getIsRunning());
     EXPECT_EQ(m_pSimulation->getRunEnd().kind, RunEndExited);
     EXPECT_EQ(m_pSimulation->getRunEnd().status, 3);
+    // The solver's two channels in the order it printed them.
     const QStringList lines = terminalLines();
-    EXPECT_TRUE(lines.contains("stand-in solver -f input_file -parallel 1 1")) << lines.join('\n').toStdString();
-    EXPECT_TRUE(lines.contains("stand-in solver stops on purpose"));
-    EXPECT_EQ(lines.last(), "Run ended with exit status 3");
+    EXPECT_EQ(lines.mid(lines.size() - 4),
+              QStringList({"stand-in solver -f input_file -parallel 1 1", "stand-in solver stops on purpose",
+                           "stand-in solver writes no results", "Run ended with exit status 3"}))
+        << lines.join('\n').toStdString();
     EXPECT_FALSE(moduleAction("Stop Run")->isEnabled());
 
     // The next run starts afresh: while it runs the simulation has no end to tell.

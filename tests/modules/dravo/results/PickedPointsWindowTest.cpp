@@ -237,3 +237,61 @@ TEST_F(CPickedPointsWindowTest, PicksTakeTheFacesAndTheIsoSurfaceSideInFrontFrom
     EXPECT_EQ(drawer()->getPointPosition(), cases[0].xyz);
     move(at);
 }
+
+// The status bar's text about a coordinate surface under the mouse (hovered, or its point while
+// Alt is held) goes with the surface: when its simulation's tab is closed, or the surface deleted.
+TEST_F(CPickedPointsWindowTest, TheStatusBarForgetsASurfaceThatIsGone)
+{
+    const struct
+    {
+        const char* name;
+        Qt::KeyboardModifiers modifiers;
+        bool closeTab; // false: the surface is deleted with the Delete key in the view
+    } cases[] = {
+        {"hovered, the tab closed", Qt::NoModifier, true},
+        {"its point, the tab closed", Qt::AltModifier, true},
+        {"hovered, the surface deleted", Qt::NoModifier, false},
+    };
+    writeBlockRun(IVector3D(5, 5, 5), [](int, const IVector3D&) { return 1.0; });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_nRun = analyseRun();
+        ASSERT_NE(m_nRun, -1);
+        m_nView = m_pWindow->getActiveViewId();
+        m_nZone = run()->getItemIdList(ItemTypeZone).value(0, -1);
+        auto* zone = dynamic_cast<CSelectable*>(run()->getItem(m_nZone, -1)->getMainSelectable(m_nView));
+        ASSERT_TRUE(zone);
+        // Create > Coordinate Surface over the zone: the plane X = 2 through its middle. A run opened
+        // again brings back the one it showed when it was closed.
+        const auto cuts = [this] {
+            return SelectableManager()->getSelectableList(m_nView, m_nRun, DravoMask::CoordinateSurfaces, false);
+        };
+        if (cuts().isEmpty()) {
+            SelectableManager()->selectOnly(m_nView, m_nRun, QVector<ISelectable*>{zone});
+            moduleAction("Coordinate Surface")->trigger();
+        }
+        ASSERT_EQ(cuts().size(), 1);
+        ISelectable* cut = cuts().first();
+        SelectableManager()->selectOnly(m_nView, m_nRun, QVector<ISelectable*>{});
+        look("X Positive");
+        const QPoint at = pixelOf(QVector3D(2.0f, 2.0f, 2.0f));
+        move(at + QPoint(20, 0));
+        move(at, c.modifiers);
+        const QString described = cut->getStatusbarString();
+        ASSERT_TRUE(described.startsWith("Coordinate Surface: ")) << described.toStdString();
+        // The point's form: the cut's text and where the point lies (a cut's point has no IJK and,
+        // uncoloured, no value).
+        ASSERT_EQ(status(), c.modifiers == Qt::AltModifier ? described + " XYZ: (2, 2, 2)     " : described);
+
+        if (c.closeTab) {
+            TestPrompt().answer(int(PromptButton::Yes));
+            closeFirstSimulationTab(m_pWindow.get());
+            ASSERT_TRUE(SimulationManager()->getSimulationIdList().isEmpty());
+        } else {
+            SelectableManager()->selectOnly(m_nView, m_nRun, QVector<ISelectable*>{cut});
+            QTest::keyClick(drawer(), Qt::Key_Delete);
+            ASSERT_TRUE(cuts().isEmpty());
+        }
+        EXPECT_EQ(status(), QString());
+    }
+}
