@@ -30,6 +30,7 @@
 #include "ui/window/RestartFiles.h"
 #include "ui/window/SSplitterRecord.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSplitter>
 
@@ -94,6 +95,61 @@ qint64 unusedViewId(const SCompleteRestart& restart)
     while (used.contains(viewId))
         ++viewId;
     return viewId;
+}
+
+// Finds the simulations a complete restart names among the open ones, or opens them into the
+// holding view; gives their ids, and a line for each that its module never opens again. False,
+// after saying why, when one cannot be opened.
+bool openNamedSimulations(const SCompleteRestart& restart, const QString& fileName, qint64 holdingViewId,
+                          QVector<qint64>* named, QStringList* notBack)
+{
+    for (const QVector<SViewSimulation>& view : restart.viewSimulations)
+    {
+        for (const SViewSimulation& record : view)
+        {
+            qint64 id = SimulationManager()->searchSimulation(record.identification);
+            const CModuleInterface* module = ModuleManager()->getModule(record.moduleType);
+            const QString name = module->getIdentificationName(record.identification);
+            if (id == -1 && !module->canLoadSimulation(record.identification))
+            {
+                const QString line = QString("%1: %2").arg(module->getModuleName(),
+                                                           name.isEmpty() ? "a simulation never saved" : name);
+                if (!notBack->contains(line))
+                    notBack->append(line);
+                continue;
+            }
+            if (id == -1)
+                id = module->startLoadSimulation(record.identification, holdingViewId);
+            if (!SimulationManager()->getSimulation(id))
+            {
+                tellNotRead(CompleteTitle, fileName,
+                            name.isEmpty() ? QString("it names a %1 simulation that could not be opened")
+                                                 .arg(module->getModuleName())
+                                           : QString("it names the %1 simulation %2, which could not be opened")
+                                                 .arg(module->getModuleName(), name));
+                return false;
+            }
+            if (!named->contains(id))
+                named->append(id);
+        }
+    }
+    return true;
+}
+
+// Asks, in the manager's order, the closing question of every simulation that the views would
+// take with them and the file does not name; false at the first No.
+bool askClosingQuestions(const QVector<qint64>& viewIds, const QVector<qint64>& named)
+{
+    for (qint64 id : QVector<qint64>(SimulationManager()->getSimulationIdList()))
+    {
+        const QVector<qint64> views = SimulationManager()->getSimulationViewIdList(id);
+        const bool leaves = !named.contains(id) && std::any_of(views.begin(), views.end(), [&](qint64 viewId) {
+            return viewIds.contains(viewId);
+        });
+        if (leaves && !SimulationManager()->startClosingSimulation(id))
+            return false;
+    }
+    return true;
 }
 } // namespace
 
@@ -219,61 +275,20 @@ void CMainWindow::SlotImportCompleteRestart()
             if (!restartModule(CompleteTitle, fileName, record.moduleType))
                 return;
 
-    // The simulations the file names: one open already stays open, the others open now in a view
-    // of their own, which holds them while the layout is rebuilt. One that cannot be opened ends
-    // the import with nothing changed; one its module never opens again is told once at the end.
+    // The simulations the file names stay open, or open now, held by a view of their own while
+    // the layout is rebuilt; the ones the old layout would close are asked about first.
     const qint64 holdingViewId = unusedViewId(restart);
     QVector<qint64> named;
     QStringList notBack;
-    for (const QVector<SViewSimulation>& view : qAsConst(restart.viewSimulations))
-    {
-        for (const SViewSimulation& record : view)
-        {
-            qint64 id = SimulationManager()->searchSimulation(record.identification);
-            const CModuleInterface* module = ModuleManager()->getModule(record.moduleType);
-            if (id == -1 && !module->canLoadSimulation(record.identification))
-            {
-                const QString name = module->getIdentificationName(record.identification);
-                const QString line = QString("%1: %2").arg(module->getModuleName(),
-                                                           name.isEmpty() ? "a simulation never saved" : name);
-                if (!notBack.contains(line))
-                    notBack.append(line);
-                continue;
-            }
-            if (id == -1)
-                id = module->startLoadSimulation(record.identification, holdingViewId);
-            if (!SimulationManager()->getSimulation(id))
-            {
-                SimulationManager()->removeView(holdingViewId);
-                const QString name = module->getIdentificationName(record.identification);
-                tellNotRead(CompleteTitle, fileName,
-                            name.isEmpty() ? QString("it names a %1 simulation that could not be opened")
-                                                 .arg(module->getModuleName())
-                                           : QString("it names the %1 simulation %2, which could not be opened")
-                                                 .arg(module->getModuleName(), name));
-                return;
-            }
-            if (!named.contains(id))
-                named.append(id);
-        }
-    }
-
-    // The simulations that leave with the old layout ask what closing them asks; a No keeps all.
     QVector<qint64> formerViewIds;
     for (const COglViewer* viewer : qAsConst(m_pOglViewerList))
         if (!formerViewIds.contains(viewer->getId()))
             formerViewIds.append(viewer->getId());
-    for (qint64 id : QVector<qint64>(SimulationManager()->getSimulationIdList()))
+    if (!openNamedSimulations(restart, fileName, holdingViewId, &named, &notBack) ||
+        !askClosingQuestions(formerViewIds, named))
     {
-        const QVector<qint64> views = SimulationManager()->getSimulationViewIdList(id);
-        const bool leaves = !named.contains(id) && std::any_of(views.begin(), views.end(), [&](qint64 viewId) {
-            return formerViewIds.contains(viewId);
-        });
-        if (leaves && !SimulationManager()->startClosingSimulation(id))
-        {
-            SimulationManager()->removeView(holdingViewId);
-            return;
-        }
+        SimulationManager()->removeView(holdingViewId);
+        return;
     }
     for (qint64 id : qAsConst(named))
         SimulationManager()->addSimulation(id, holdingViewId, -1);
@@ -307,14 +322,17 @@ void CMainWindow::SlotImportCompleteRestart()
         loadViewIdFromByteArray(restart.viewIds.at(i), restart.views.at(i), restart.version);
     // The views hold what they show; what nothing shows closes with the holding view.
     SimulationManager()->removeView(holdingViewId);
-    for (int i = 0; i < restart.panes.size() && i < m_pOglViewerList.size(); ++i)
-        m_pOglViewerList.at(i)->loadFromByteArray(restart.panes.at(i));
     AnalyzeItemService().loadDataFilters(restart.dataFilters, restart.viewIds, restart.viewIds, restart.version);
     AnalyzeItemService().loadAnalyzeItems(restart.analyzeItems, restart.version);
     for (int i = 0; i < restart.itemPanes.size() && i < m_pItemViewerList.size(); ++i)
         m_pItemViewerList.at(i)->setAnalyzeItemId(AnalyzeItemService().searchAnalyzeItem(restart.itemPanes.at(i)),
                                                   true, true);
     SlotViewerActivated(m_pOglViewerList.first()->getPaneId(), true);
+    // The cameras last, once the panes have the sizes of the new layout and of the tool bars and
+    // docks the activation showed: a pane resized after its camera was set would crop it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    for (int i = 0; i < restart.panes.size() && i < m_pOglViewerList.size(); ++i)
+        m_pOglViewerList.at(i)->loadFromByteArray(restart.panes.at(i));
     if (!notBack.isEmpty())
         Prompt().message(nullptr, PromptWarning, CompleteTitle,
                          QString("The views are restored without these simulations, which their modules cannot "

@@ -1,6 +1,7 @@
-// An analysed Dravo run brought back by a complete restart in the real main
-// window, in the same run of the program and in a new one: the pane shows the
-// camera it was saved with, and the zone is drawn on the same pixels.
+// An analysed Dravo run shown in two 3-D panes side by side, brought back by a
+// complete restart in the real main window, in the same run of the program and
+// in a new one (whose window starts with one pane): each pane shows the camera
+// it was saved with, and the zone is drawn on the same pixels.
 
 #include "modules/dravo/CAnalysedRunWindowFixture.h"
 
@@ -21,24 +22,22 @@ class RunRestartCameraWindowTest : public CAnalysedRunWindowFixture
 {
 protected:
     QAction* action(const QString& text) const { return findAction(m_pWindow->getActionList(), text); }
-    COpenGLDrawer* drawer() const { return m_pWindow->getOglViewerList().first()->getOpenGLDrawer(); }
-    // A white background without the axis cross, so that every other pixel is the zone.
-    static void plainBackground()
-    {
-        Preferences()->m_BackgroundBrush = QBrush(Qt::white);
-        Preferences()->m_bShowAxes = false;
-    }
-    // The window shown, the pending events handled (layout, docks, paints), and the view's picture.
-    QImage settled() const
+    QList<COglViewer*> panes() const { return m_pWindow->getOglViewerList(); }
+    // The pending events handled (layout, docks, paints), then each pane's camera and the box
+    // of its pixels that are not the white background.
+    QVector<QPair<SCamera, QRect>> settled() const
     {
         QTest::qWait(100);
         QCoreApplication::processEvents();
-        return drawer()->grabFramebuffer();
+        QVector<QPair<SCamera, QRect>> shown;
+        for (COglViewer* pane : panes())
+            shown.append({pane->getCamera(), drawnBox(pane->getOpenGLDrawer()->grabFramebuffer())});
+        return shown;
     }
 };
 } // namespace
 
-TEST_F(RunRestartCameraWindowTest, ACompleteRestartBringsThePaneCameraBackInTheSameAndANewRun)
+TEST_F(RunRestartCameraWindowTest, ACompleteRestartBringsEachPaneCameraBackInTheSameAndANewRun)
 {
     const QString restart = m_Folder.filePath("run.crst");
     for (const bool newRun : {false, true})
@@ -46,14 +45,17 @@ TEST_F(RunRestartCameraWindowTest, ACompleteRestartBringsThePaneCameraBackInTheS
         SCOPED_TRACE(newRun ? "new run" : "same run");
         if (newRun)
             startProgramAgain();
-        plainBackground();
+        // A white background without the axis cross, so that every other pixel is the zone.
+        Preferences()->m_BackgroundBrush = QBrush(Qt::white);
+        Preferences()->m_bShowAxes = false;
         showWindowOrSkip();
         if (IsSkipped() || HasFatalFailure())
             return;
         writeBlockRun(IVector3D(5, 4, 2), [](int, const IVector3D&) { return 1.0; });
         const qint64 run = analyseRun();
         ASSERT_NE(run, -1);
-        // The zone shown shaded, looked at from +Z, then zoomed in off its middle.
+        // The zone shown shaded and looked at from +Z, the pane split into two side by side
+        // showing it, and the left one zoomed in off the zone's middle.
         const ISimulation* simulation = SimulationManager()->getSimulation(run);
         const CItem* zone = simulation->getItem(simulation->getItemIdList(ItemTypeZone).value(0, -1), -1);
         ASSERT_TRUE(zone);
@@ -64,43 +66,51 @@ TEST_F(RunRestartCameraWindowTest, ACompleteRestartBringsThePaneCameraBackInTheS
         SelectableManager()->selectOnly(view, run, {});
         action("Z Positive")->trigger();
         action("Zoom To Fit")->trigger();
-        SCamera camera = drawer()->getCamera();
+        m_pWindow->SlotViewerSplit(1, Qt::Horizontal, ViewSplitCopy, 0);
+        ASSERT_EQ(panes().size(), 2);
+        TestPrompt().answer(int(PromptButton::Yes));
+        closeFirstSimulationTab(m_pWindow.get());
+        ASSERT_EQ(SimulationManager()->getSimulationViewIdList(run), QVector<qint64>({2}));
+        SCamera camera = panes().last()->getCamera();
         camera.m_center += QPointF(0.8, 0.5);
         camera.m_size *= 0.6;
-        drawer()->setCamera(camera, -1);
-        const QImage before = settled();
-        const SCamera saved = drawer()->getCamera();
-        const QRect drawn = drawnBox(before);
-        ASSERT_FALSE(drawn.isEmpty());
+        panes().last()->setCamera(camera, -1);
+        const QVector<QPair<SCamera, QRect>> saved = settled();
+        ASSERT_FALSE(saved.last().second.isEmpty());
         TestPrompt().answer(restart);
         action("Complete")->trigger();
         ASSERT_TRUE(QFile::exists(restart));
 
-        // In the same run the view is moved away first; in a new one the run is not open.
+        // The view moved away first; in a new run the run is not open and the window has one pane.
+        action("Reset View")->trigger();
         if (newRun)
         {
             startProgramAgain();
-            plainBackground();
+            Preferences()->m_BackgroundBrush = QBrush(Qt::white);
+            Preferences()->m_bShowAxes = false;
             showWindowOrSkip();
             ASSERT_TRUE(SimulationManager()->getSimulationIdList().isEmpty());
-        }
-        else
-        {
-            action("Reset View")->trigger();
+            ASSERT_EQ(panes().size(), 1);
         }
         TestPrompt().clear();
         TestPrompt().answer(restart);
         action("Complete (Data and Display)")->trigger();
-        const QImage after = settled();
+        EXPECT_EQ(TestPrompt().calls().size(), 1);
         ASSERT_EQ(SimulationManager()->getSimulationIdList().size(), 1);
-        EXPECT_TRUE(TestPrompt().calls().size() == 1) << TestPrompt().lastCall().text.toStdString();
-        const SCamera back = drawer()->getCamera();
-        EXPECT_EQ(back.m_viewport, saved.m_viewport);
-        EXPECT_NEAR(back.m_center.x(), saved.m_center.x(), 1e-9);
-        EXPECT_NEAR(back.m_center.y(), saved.m_center.y(), 1e-9);
-        EXPECT_NEAR(back.m_size.width(), saved.m_size.width(), 1e-9);
-        EXPECT_NEAR(back.m_size.height(), saved.m_size.height(), 1e-9);
-        EXPECT_EQ(back.m_viewMatrix, saved.m_viewMatrix);
-        EXPECT_EQ(drawnBox(after), drawn);
+        const QVector<QPair<SCamera, QRect>> back = settled();
+        ASSERT_EQ(back.size(), 2);
+        for (int pane = 0; pane < 2; ++pane)
+        {
+            SCOPED_TRACE(pane == 0 ? "left pane" : "right pane");
+            const SCamera& expected = saved.at(pane).first;
+            const SCamera& shown = back.at(pane).first;
+            EXPECT_EQ(shown.m_viewport, expected.m_viewport);
+            EXPECT_NEAR(shown.m_center.x(), expected.m_center.x(), 1e-9);
+            EXPECT_NEAR(shown.m_center.y(), expected.m_center.y(), 1e-9);
+            EXPECT_NEAR(shown.m_size.width(), expected.m_size.width(), 1e-9);
+            EXPECT_NEAR(shown.m_size.height(), expected.m_size.height(), 1e-9);
+            EXPECT_EQ(shown.m_viewMatrix, expected.m_viewMatrix);
+            EXPECT_EQ(back.at(pane).second, saved.at(pane).second);
+        }
     }
 }
