@@ -1,6 +1,8 @@
 #include "framework/CModuleInterface.h"
 #include "framework/ToolBarName.h"
 
+#include "core/CByteReader.h"
+
 #include "framework/CSimulationManager.h"
 #include "framework/CWidgetManager.h"
 
@@ -146,6 +148,22 @@ qint64 CModuleInterface::startAnalyzeSimulation(const QString&, qint64) const
 qint64 CModuleInterface::startLoadSimulation(const QByteArray&, qint64) const
 {
     return -1;
+}
+
+bool CModuleInterface::canLoadSimulation(const QByteArray&) const
+{
+    return false;
+}
+
+QString CModuleInterface::getIdentificationName(const QByteArray& identification) const
+{
+    CByteReader reader(identification);
+    qint64 type = -1;
+    QString fileName;
+    QString directory;
+    if (!reader.read(type) || !reader.read(fileName) || !reader.read(directory))
+        return QString();
+    return fileName.isEmpty() ? directory : fileName;
 }
 
 bool CModuleInterface::canRefreshSimulation(qint64) const

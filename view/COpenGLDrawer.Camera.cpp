@@ -338,6 +338,11 @@ void COpenGLDrawer::setCamera(const SCamera& camera, qint64 mode)
         m_bPendingCamera = true;
         return;
     }
+    // A camera set now replaces one still waiting for a size, and its window is made for the
+    // widget's present size: the next resize keeps its units per pixel from there.
+    m_bPendingCamera = false;
+    m_nViewportWidth = size.width();
+    m_nViewportHeight = size.height();
     const double a = double(size.width()) / double(size.height());
     double w = camera.m_size.width();
     double h = w / a;

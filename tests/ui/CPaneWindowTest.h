@@ -96,21 +96,24 @@ public:
     QStringList m_Loaded;
 };
 
-// A module that re-opens test simulations from their identification, or fails to.
+// A module that re-opens test simulations from their identification, or fails to, or (never
+// loads) does not take part.
 class CRestartModule : public CTestModule
 {
 public:
     using CTestModule::CTestModule;
+    bool canLoadSimulation(const QByteArray&) const override { return !m_bNeverLoads; }
     qint64 startLoadSimulation(const QByteArray& identification, qint64 viewId) const override
     {
         m_Loaded.append(identification);
-        if (m_bFail)
+        if (m_bFail || m_bNeverLoads)
             return -1;
         auto* simulation = new CTestSimulation(getModuleType());
         simulation->m_baIdentification = identification;
         return SimulationManager()->addSimulation(simulation, viewId < 0 ? 1 : viewId);
     }
     bool m_bFail = false;
+    bool m_bNeverLoads = false;
     mutable QList<QByteArray> m_Loaded;
 };
 
@@ -189,19 +192,27 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
     }
-    // A complete restart file with a layout and nothing else.
-    static QByteArray completeRestart(const QByteArray& layout, qint64 nextViewIndex, double version = 1.7)
+    // A complete restart file with a layout, the views' bytes by view id, and nothing else.
+    static QByteArray completeRestart(const QByteArray& layout, qint64 nextViewIndex, double version = 1.7,
+                                      const QVector<QPair<qint64, QByteArray>>& views = {})
     {
         CByteWriter writer;
-        writer << version << QByteArray() << QByteArray() << nextViewIndex << layout << qint32(0) << qint64(0)
-               << qint64(0);
+        writer << version << QByteArray() << QByteArray() << nextViewIndex << layout << qint32(views.size());
+        for (const auto& view : views)
+            writer << view.first;
+        for (const auto& view : views)
+            writer << view.second;
+        writer << qint64(0) << qint64(0);
         return writer.bytes();
     }
-    // Imports complete restart bytes as the user would, through the file dialog.
-    void importComplete(const QByteArray& bytes)
+    // Imports complete restart bytes as the user would, through the file dialog, the questions
+    // after it taking the answers.
+    void importComplete(const QByteArray& bytes, const QList<int>& answers = {})
     {
         writeFile("import.crst", bytes);
         TestPrompt().answer(path("import.crst"));
+        for (int answer : answers)
+            TestPrompt().answer(answer);
         window()->SlotImportCompleteRestart();
     }
 

@@ -243,6 +243,26 @@ TEST_F(ViewCameraTest, ACameraGivenBeforeTheFirstSizeWaitsForIt)
     EXPECT_WINDOW(window(), 0, 6, 4.5, 1.5);
 }
 
+TEST_F(ViewCameraTest, ACameraGivenBeforeTheFirstResizeIsTheOneShown)
+{
+    // A camera still waiting for a size does not come back over one given once the view has
+    // a size, and the first resize, to that size, leaves the given window as it is.
+    SCamera older;
+    older.m_center = QPointF(3, 3);
+    older.m_size = QSizeF(6, 6);
+    m_pView->resize(0, 0);
+    m_pView->setCamera(older, 1);
+    m_pView->resize(300, 150);
+    SCamera given;
+    given.m_center = QPointF(-1, 1);
+    given.m_size = QSizeF(4, 4);
+    m_pView->setCamera(given, 1);
+    EXPECT_WINDOW(window(), -3, 1, 2, 0);
+    if (!showView(300, 150))
+        GTEST_SKIP() << "no OpenGL context";
+    EXPECT_WINDOW(window(), -3, 1, 2, 0);
+}
+
 TEST_F(ViewCameraTest, CameraBytesHoldTheFieldsAtFixedOffsets)
 {
     SCamera camera;

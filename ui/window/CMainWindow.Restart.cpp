@@ -3,7 +3,7 @@
 // Both files are big-endian data streams that begin with the format version
 // (double 1.7). A reader takes any version up to 1.7 and hands it to the nested
 // loaders; it reads and checks the whole file before it changes anything, and
-// ends silently on a damaged file.
+// tells why when it does not read a file.
 //
 // Simulation restart (".srst"): version, int64 module type, then three byte
 // arrays: the simulation's identification, its display in the active view and
@@ -18,7 +18,6 @@
 
 #include "ui/window/CMainWindow.h"
 
-#include "core/CByteReader.h"
 #include "core/CByteWriter.h"
 #include "framework/CModuleInterface.h"
 #include "framework/CModuleManager.h"
@@ -31,10 +30,11 @@
 #include "ui/window/RestartFiles.h"
 #include "ui/window/SSplitterRecord.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSplitter>
 
-#include <cmath>
+#include <algorithm>
 
 namespace
 {
@@ -42,13 +42,113 @@ const char* const SimulationTitle = "Simulation Restart File";
 const char* const CompleteTitle = "Complete Restart File";
 const char* const InvalidTitle = "Invalid Simulation";
 
-// The whole of a file, or nothing when it cannot be opened.
-bool readFile(const QString& fileName, QByteArray* bytes)
+// Tells that a restart file was not read, and why; nothing was changed.
+void tellNotRead(const char* title, const QString& fileName, const QString& reason)
+{
+    Prompt().message(nullptr, PromptWarning, title, QString("The file %1 was not read: %2.").arg(fileName, reason),
+                     PromptButton::Ok);
+}
+
+// Reads the whole of a restart file into the record; false, after saying why, when it is not read.
+template <typename Restart>
+bool readRestart(const char* title, const QString& fileName, Restart* restart)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
+    {
+        tellNotRead(title, fileName, "it cannot be opened");
         return false;
-    *bytes = file.readAll();
+    }
+    switch (restart->read(file.readAll()))
+    {
+    case RestartReadOk:
+        return true;
+    case RestartReadNewer:
+        tellNotRead(title, fileName,
+                    QString("it was written in format %1, and this program reads formats up to %2")
+                        .arg(restart->version)
+                        .arg(RestartVersion));
+        return false;
+    case RestartReadDamaged:
+        break;
+    }
+    tellNotRead(title, fileName, "it is cut short or damaged");
+    return false;
+}
+
+// The module of a type read from a restart file; says so when there is none.
+const CModuleInterface* restartModule(const char* title, const QString& fileName, qint64 type)
+{
+    const CModuleInterface* module = ModuleManager()->getModule(type);
+    if (!module)
+        tellNotRead(title, fileName, QString("it names a module (type %1) this program does not have").arg(type));
+    return module;
+}
+
+// The smallest view id that neither the simulation manager nor the restart uses.
+qint64 unusedViewId(const SCompleteRestart& restart)
+{
+    QVector<qint64> used = SimulationManager()->getViewIdList() + restart.viewIds;
+    for (const SSplitterLeaf& leaf : restart.layout.getLeaves())
+        used.append(leaf.viewId);
+    qint64 viewId = 1;
+    while (used.contains(viewId))
+        ++viewId;
+    return viewId;
+}
+
+// Finds the simulations a complete restart names among the open ones, or opens them into the
+// holding view; gives their ids, and a line for each that its module never opens again. False,
+// after saying why, when one cannot be opened.
+bool openNamedSimulations(const SCompleteRestart& restart, const QString& fileName, qint64 holdingViewId,
+                          QVector<qint64>* named, QStringList* notBack)
+{
+    for (const QVector<SViewSimulation>& view : restart.viewSimulations)
+    {
+        for (const SViewSimulation& record : view)
+        {
+            qint64 id = SimulationManager()->searchSimulation(record.identification);
+            const CModuleInterface* module = ModuleManager()->getModule(record.moduleType);
+            const QString name = module->getIdentificationName(record.identification);
+            if (id == -1 && !module->canLoadSimulation(record.identification))
+            {
+                const QString line = QString("%1: %2").arg(module->getModuleName(),
+                                                           name.isEmpty() ? "a simulation never saved" : name);
+                if (!notBack->contains(line))
+                    notBack->append(line);
+                continue;
+            }
+            if (id == -1)
+                id = module->startLoadSimulation(record.identification, holdingViewId);
+            if (!SimulationManager()->getSimulation(id))
+            {
+                tellNotRead(CompleteTitle, fileName,
+                            name.isEmpty() ? QString("it names a %1 simulation that could not be opened")
+                                                 .arg(module->getModuleName())
+                                           : QString("it names the %1 simulation %2, which could not be opened")
+                                                 .arg(module->getModuleName(), name));
+                return false;
+            }
+            if (!named->contains(id))
+                named->append(id);
+        }
+    }
+    return true;
+}
+
+// Asks, in the manager's order, the closing question of every simulation that the views would
+// take with them and the file does not name; false at the first No.
+bool askClosingQuestions(const QVector<qint64>& viewIds, const QVector<qint64>& named)
+{
+    for (qint64 id : QVector<qint64>(SimulationManager()->getSimulationIdList()))
+    {
+        const QVector<qint64> views = SimulationManager()->getSimulationViewIdList(id);
+        const bool leaves = !named.contains(id) && std::any_of(views.begin(), views.end(), [&](qint64 viewId) {
+            return viewIds.contains(viewId);
+        });
+        if (leaves && !SimulationManager()->startClosingSimulation(id))
+            return false;
+    }
     return true;
 }
 } // namespace
@@ -82,15 +182,11 @@ void CMainWindow::SlotImportSimulationRestart()
         return;
     const QString fileName = CFileBrowser::getOpenFileName(this, SimulationTitle, QString(),
                                                            "Simulation Restart Files (*.srst);; All Files (*)");
-    QByteArray bytes;
-    if (fileName.isEmpty() || !readFile(fileName, &bytes))
-        return;
-
     SSimulationRestart restart;
-    if (!restart.read(bytes))
+    if (fileName.isEmpty() || !readRestart(SimulationTitle, fileName, &restart))
         return;
     const qint64 moduleType = restart.moduleType;
-    const CModuleInterface* module = ModuleManager()->getModule(moduleType);
+    const CModuleInterface* module = restartModule(SimulationTitle, fileName, moduleType);
     if (!module)
         return;
 
@@ -171,21 +267,37 @@ void CMainWindow::SlotImportCompleteRestart()
 {
     const QString fileName = CFileBrowser::getOpenFileName(this, CompleteTitle, QString(),
                                                            "Complete Restart Files (*.crst);; All Files (*)");
-    QByteArray bytes;
-    if (fileName.isEmpty() || !readFile(fileName, &bytes))
-        return;
     SCompleteRestart restart;
-    if (!restart.read(bytes))
+    if (fileName.isEmpty() || !readRestart(CompleteTitle, fileName, &restart))
         return;
+    for (const QVector<SViewSimulation>& view : qAsConst(restart.viewSimulations))
+        for (const SViewSimulation& record : view)
+            if (!restartModule(CompleteTitle, fileName, record.moduleType))
+                return;
+
+    // The simulations the file names stay open, or open now, held by a view of their own while
+    // the layout is rebuilt; the ones the old layout would close are asked about first.
+    const qint64 holdingViewId = unusedViewId(restart);
+    QVector<qint64> named;
+    QStringList notBack;
+    QVector<qint64> formerViewIds;
+    for (const COglViewer* viewer : qAsConst(m_pOglViewerList))
+        if (!formerViewIds.contains(viewer->getId()))
+            formerViewIds.append(viewer->getId());
+    if (!openNamedSimulations(restart, fileName, holdingViewId, &named, &notBack) ||
+        !askClosingQuestions(formerViewIds, named))
+    {
+        SimulationManager()->removeView(holdingViewId);
+        return;
+    }
+    for (qint64 id : qAsConst(named))
+        SimulationManager()->addSimulation(id, holdingViewId, -1);
 
     // Take the current layout down; the first 3-D pane stays for the file's first 3-D leaf.
     restoreExpandedPane();
     m_nNextViewIndex = restart.nextViewIndex;
-    QVector<qint64> formerViewIds;
     for (COglViewer* viewer : qAsConst(m_pOglViewerList))
     {
-        if (!formerViewIds.contains(viewer->getId()))
-            formerViewIds.append(viewer->getId());
         viewer->setParent(nullptr);
         if (viewer == m_pOglViewerList.first())
             continue;
@@ -208,12 +320,23 @@ void CMainWindow::SlotImportCompleteRestart()
     buildSplitterList(restart.layout, m_pRootSplitter, firstPlaced);
     for (int i = 0; i < restart.viewIds.size(); ++i)
         loadViewIdFromByteArray(restart.viewIds.at(i), restart.views.at(i), restart.version);
-    for (int i = 0; i < restart.panes.size() && i < m_pOglViewerList.size(); ++i)
-        m_pOglViewerList.at(i)->loadFromByteArray(restart.panes.at(i));
+    // The views hold what they show; what nothing shows closes with the holding view.
+    SimulationManager()->removeView(holdingViewId);
     AnalyzeItemService().loadDataFilters(restart.dataFilters, restart.viewIds, restart.viewIds, restart.version);
     AnalyzeItemService().loadAnalyzeItems(restart.analyzeItems, restart.version);
     for (int i = 0; i < restart.itemPanes.size() && i < m_pItemViewerList.size(); ++i)
         m_pItemViewerList.at(i)->setAnalyzeItemId(AnalyzeItemService().searchAnalyzeItem(restart.itemPanes.at(i)),
                                                   true, true);
     SlotViewerActivated(m_pOglViewerList.first()->getPaneId(), true);
+    // The cameras last, once the panes have the sizes of the new layout and of the tool bars and
+    // docks the activation showed: a pane resized after its camera was set would crop it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    for (int i = 0; i < restart.panes.size() && i < m_pOglViewerList.size(); ++i)
+        m_pOglViewerList.at(i)->loadFromByteArray(restart.panes.at(i));
+    if (!notBack.isEmpty())
+        Prompt().message(nullptr, PromptWarning, CompleteTitle,
+                         QString("The views are restored without these simulations, which their modules cannot "
+                                 "open again:\n%1")
+                             .arg(notBack.join('\n')),
+                         PromptButton::Ok);
 }

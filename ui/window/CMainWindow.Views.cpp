@@ -124,7 +124,10 @@ void CMainWindow::loadViewIdFromByteArray(qint64 viewId, const QByteArray& bytes
             continue;
         ISimulation* simulation =
             SimulationManager()->getSimulation(SimulationManager()->searchSimulation(identification));
-        if (!simulation)
+        // An open simulation is shown in the view too; one opened again is shown there by its module.
+        if (simulation)
+            SimulationManager()->addSimulation(simulation->getId(), viewId, -1);
+        else
             simulation = SimulationManager()->getSimulation(module->startLoadSimulation(identification, viewId));
         if (!simulation)
             continue;

@@ -98,6 +98,19 @@ qint64 CDravoModule::startLoadSimulation(const QByteArray& data, qint64 viewId) 
     return startOpenSimulation(fileName, viewId);
 }
 
+bool CDravoModule::canLoadSimulation(const QByteArray& identification) const
+{
+    CByteReader reader(identification);
+    qint64 moduleType = -1;
+    QString fileName;
+    QString directory;
+    qint64 openMode = 0;
+    if (!reader.read(moduleType) || moduleType != getModuleType() || !reader.read(fileName) ||
+        !reader.read(directory) || !reader.read(openMode))
+        return false;
+    return openMode != OpenSimulationEdit ? !directory.isEmpty() : !fileName.isEmpty();
+}
+
 void CDravoModule::startImportSimulationFile(qint64 simulationId, const QString& fileName, bool display,
                                              const DMatrix4x4& matrix) const
 {

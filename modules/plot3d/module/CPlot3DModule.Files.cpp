@@ -72,6 +72,14 @@ qint64 CPlot3DModule::startLoadSimulation(const QByteArray& data, qint64 viewId)
     return startOpenSimulation(fileName, viewId);
 }
 
+bool CPlot3DModule::canLoadSimulation(const QByteArray& identification) const
+{
+    CByteReader reader(identification);
+    qint64 moduleType = -1;
+    QString fileName;
+    return reader.read(moduleType) && moduleType == getModuleType() && reader.read(fileName) && !fileName.isEmpty();
+}
+
 bool CPlot3DModule::canRefreshSimulation(qint64) const
 {
     return true;

@@ -24,6 +24,16 @@ QByteArray simulationRestart(double version, qint64 type, const QByteArray& iden
     return writer.bytes();
 }
 
+// The bytes of a view showing simulations (module type, identification), each with display "disp".
+QByteArray viewBytes(const QVector<QPair<qint64, QByteArray>>& simulations)
+{
+    CByteWriter writer;
+    writer << qint64(simulations.size());
+    for (const auto& simulation : simulations)
+        writer << simulation.first << simulation.second << QByteArray("disp");
+    return writer.bytes();
+}
+
 // The fields of a complete restart file after its layout, as read back.
 struct SCompleteFile
 {
@@ -215,22 +225,28 @@ TEST_F(CRestartTest, DisplayOnlyWithoutAnActiveSimulationAsksNothing)
     EXPECT_TRUE(TestPrompt().calls().isEmpty());
 }
 
-TEST_F(CRestartTest, UnreadableSimulationRestartsEndSilently)
+TEST_F(CRestartTest, AnUnreadSimulationRestartSaysWhyAndChangesNothing)
 {
     CTestSimulation* active = addSimulation(1, ModuleTypeDravo, "mine");
     active->m_Display.insert(1, "kept");
     const QByteArray pane = window()->getOglViewer(1)->saveToByteArray();
     const QByteArray good = simulationRestart(1.7, ModuleTypeDravo, "mine", "new", pane);
+    const QString file = path("one.srst");
     const struct
     {
         const char* name;
         QByteArray bytes;
+        QString reason;
     } cases[] = {
-        {"newer version", simulationRestart(1.8, ModuleTypeDravo, "mine", "new", pane)},
+        {"newer version", simulationRestart(1.8, ModuleTypeDravo, "mine", "new", pane),
+         "it was written in format 1.8, and this program reads formats up to 1.7"},
         {"not a number", simulationRestart(std::numeric_limits<double>::quiet_NaN(), ModuleTypeDravo, "mine", "new",
-                                           pane)},
-        {"no such module", simulationRestart(1.7, 5, "mine", "new", pane)},
-        {"truncated", good.left(good.size() - 1)},
+                                           pane),
+         "it is cut short or damaged"},
+        {"no such module", simulationRestart(1.7, 5, "mine", "new", pane),
+         "it names a module (type 5) this program does not have"},
+        {"cut", good.left(good.size() - 1), "it is cut short or damaged"},
+        {"a byte too many", good + '\0', "it is cut short or damaged"},
     };
     for (const auto& entry : cases)
     {
@@ -239,11 +255,24 @@ TEST_F(CRestartTest, UnreadableSimulationRestartsEndSilently)
         {
             TestPrompt().clear();
             importSimulation(entry.bytes, displayOnly);
-            EXPECT_EQ(TestPrompt().calls().size(), 1);
+            ASSERT_EQ(TestPrompt().calls().size(), 2);
+            const SPromptCall call = TestPrompt().lastCall();
+            EXPECT_EQ(call.kind, "message");
+            EXPECT_EQ(call.title, "Simulation Restart File");
+            EXPECT_EQ(call.text, QString("The file %1 was not read: %2.").arg(file, entry.reason));
+            EXPECT_EQ(call.buttons, PromptButton::Ok);
             EXPECT_TRUE(module(ModuleTypeDravo)->m_Loaded.isEmpty());
             EXPECT_EQ(active->m_Display.value(1), QByteArray("kept"));
         }
     }
+
+    // A file that cannot be opened.
+    TestPrompt().clear();
+    TestPrompt().answer(path("missing.srst"));
+    action("Simulation (Data and Display)")->trigger();
+    EXPECT_EQ(TestPrompt().lastCall().text,
+              QString("The file %1 was not read: it cannot be opened.").arg(path("missing.srst")));
+    EXPECT_EQ(active->m_Display.value(1), QByteArray("kept"));
 }
 
 TEST_F(CRestartTest, InstancesOfOneViewGiveOneViewAndTwoPanesAndNoAnalysisPaneEndsTheFile)
@@ -330,37 +359,134 @@ TEST_F(CRestartTest, AnExpandedPaneIsWrittenInItsPlace)
     EXPECT_EQ(layout(), QStringList({"1/1/1", "2/2/2"}));
 }
 
-TEST_F(CRestartTest, ADamagedCompleteRestartChangesNothing)
+TEST_F(CRestartTest, AnUnreadCompleteRestartSaysWhyAndChangesNothing)
 {
     window()->SlotViewerSplit(1, Qt::Vertical, ViewSplitEmpty, 0);
-    addSimulation(2);
+    CTestSimulation* shown = addSimulation(2);
+    shown->m_sClosingQuestion = "Simulation 'case' data is not saved. Continue?";
     const QByteArray good = exportComplete();
     const QByteArray layoutBytes = SCompleteFile(good).layout;
     CByteWriter hugeViews;
     hugeViews << 1.7 << QByteArray() << QByteArray() << qint64(3) << layoutBytes << qint32(0x7fffffff) << qint64(1);
     CByteWriter noOglPane;
     noOglPane << qint64(1) << qint32(0) << qint64(1) << qint64(2) << qint64(1) << qint64(1) << qint64(-1);
+    CByteWriter gone;
+    gone << qint64(ModuleTypeDravo) << QString("/cases/gone.tavlo") << QString();
+    const QByteArray goneView = viewBytes({{ModuleTypeDravo, gone.bytes()}});
+    const QString damaged = "it is cut short or damaged";
     const struct
     {
         const char* name;
         QByteArray bytes;
+        QString reason;
     } cases[] = {
-        {"newer version", completeRestart(layoutBytes, 3, 1.8)},
-        {"cut in the layout", good.left(40)},
-        {"cut in the panes", good.left(good.size() - 3)},
-        {"view count beyond the bytes", hugeViews.bytes()},
-        {"next view index inside the layout", completeRestart(layoutBytes, 2)},
-        {"no 3-D pane", completeRestart(noOglPane.bytes(), 2)},
+        {"newer version", completeRestart(layoutBytes, 3, 1.8),
+         "it was written in format 1.8, and this program reads formats up to 1.7"},
+        {"cut in the layout", good.left(40), damaged},
+        {"cut in the panes", good.left(good.size() - 3), damaged},
+        {"a byte after the last field", good + '\0', damaged},
+        {"view count beyond the bytes", hugeViews.bytes(), damaged},
+        {"next view index inside the layout", completeRestart(layoutBytes, 2), damaged},
+        {"no 3-D pane", completeRestart(noOglPane.bytes(), 2), damaged},
+        {"a view record cut short", completeRestart(layoutBytes, 3, 1.7, {{1, goneView.chopped(1)}}), damaged},
+        {"a module the program does not have",
+         completeRestart(layoutBytes, 3, 1.7, {{1, viewBytes({{5, "corvu"}})}}),
+         "it names a module (type 5) this program does not have"},
+        {"a simulation that cannot be opened", completeRestart(layoutBytes, 3, 1.7, {{1, goneView}}),
+         "it names the Dravo simulation /cases/gone.tavlo, which could not be opened"},
     };
+    module(ModuleTypeDravo)->m_bFail = true;
     const QList<COglViewer*> panes = window()->getOglViewerList();
     for (const auto& entry : cases)
     {
         SCOPED_TRACE(entry.name);
+        TestPrompt().clear();
         importComplete(entry.bytes);
+        // The file was asked for, then the reason told; the simulation that would close was not asked.
+        ASSERT_EQ(TestPrompt().calls().size(), 2);
+        EXPECT_EQ(TestPrompt().lastCall().title, "Complete Restart File");
+        EXPECT_EQ(TestPrompt().lastCall().text,
+                  QString("The file %1 was not read: %2.").arg(path("import.crst"), entry.reason));
         EXPECT_EQ(layout(), QStringList({"1/1/1", "2/2/2"}));
         EXPECT_EQ(window()->getOglViewerList(), panes);
-        EXPECT_EQ(SimulationManager()->getSimulationsIdList(2).size(), 1);
+        EXPECT_EQ(SimulationManager()->getViewIdList(), QVector<qint64>({2}));
+        EXPECT_EQ(SimulationManager()->getSimulationsIdList(2), QVector<qint64>({shown->getId()}));
+        EXPECT_EQ(SimulationManager()->getSimulationIdList(), QVector<qint64>({shown->getId()}));
         EXPECT_TRUE(m_Service.m_Loaded.isEmpty());
         EXPECT_EQ(window()->getNextViewIndex(), 3);
     }
+
+    TestPrompt().clear();
+    TestPrompt().answer(path("missing.crst"));
+    window()->SlotImportCompleteRestart();
+    EXPECT_EQ(TestPrompt().lastCall().text,
+              QString("The file %1 was not read: it cannot be opened.").arg(path("missing.crst")));
+    EXPECT_EQ(layout(), QStringList({"1/1/1", "2/2/2"}));
+}
+
+TEST_F(CRestartTest, ACompleteRestartAsksBeforeItClosesAndKeepsWhatTheFileNamesOpen)
+{
+    // The file names "kept" (a simulation its module does not open again) and "named"; when it
+    // is read, "kept" is open with an edit and "other" asks its own question.
+    module(ModuleTypePelmo)->m_bNeverLoads = true;
+    const QByteArray bytes =
+        completeRestart(window()->saveSplitterList(window()->getRootSplitter()), 2, 1.7,
+                        {{1, viewBytes({{ModuleTypePelmo, "kept"}, {ModuleTypeDravo, "named"}})}});
+    CTestSimulation* kept = addSimulation(1, ModuleTypePelmo, "kept");
+    kept->m_Display.insert(1, "edited");
+    kept->m_sClosingQuestion = "Simulation 'kept' data is not saved. Continue?";
+    CTestSimulation* other = addSimulation(1, ModuleTypeDravo, "other");
+    other->m_sClosingQuestion = "Closing simulation 'other' will terminate its run. Continue?";
+    const qint64 keptId = kept->getId();
+    const qint64 otherId = other->getId();
+
+    // No leaves the window as it was: the simulation opened for the file is closed again.
+    importComplete(bytes, {PromptButton::No});
+    QStringList asked;
+    for (const SPromptCall& call : TestPrompt().calls().mid(1))
+        asked << call.title + ": " + call.text;
+    EXPECT_EQ(asked, QStringList({"Close Simulation: Closing simulation 'other' will terminate its run. Continue?"}));
+    EXPECT_EQ(module(ModuleTypeDravo)->m_Loaded, QList<QByteArray>({"named"}));
+    EXPECT_EQ(SimulationManager()->getSimulationIdList(), QVector<qint64>({keptId, otherId}));
+    EXPECT_EQ(SimulationManager()->getSimulationsIdList(1), QVector<qint64>({keptId, otherId}));
+    EXPECT_EQ(SimulationManager()->getViewIdList(), QVector<qint64>({1}));
+    EXPECT_EQ(window()->getActiveSimulation(1), other);
+    EXPECT_EQ(kept->m_Display.value(1), QByteArray("edited"));
+
+    // Yes closes "other" only: "kept" is the same simulation, shown as the file says.
+    TestPrompt().clear();
+    importComplete(bytes, {PromptButton::Yes});
+    EXPECT_EQ(TestPrompt().calls().size(), 2);
+    EXPECT_EQ(SimulationManager()->getSimulation(otherId), nullptr);
+    EXPECT_EQ(SimulationManager()->getSimulation(keptId), kept);
+    const QVector<qint64> shown = SimulationManager()->getSimulationsIdList(1);
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown.first(), keptId);
+    auto* named = static_cast<CTestSimulation*>(SimulationManager()->getSimulation(shown.last()));
+    EXPECT_EQ(named->m_baIdentification, QByteArray("named"));
+    EXPECT_EQ(named->m_Display.value(1), QByteArray("disp"));
+    EXPECT_EQ(kept->m_Display.value(1), QByteArray("disp"));
+    EXPECT_EQ(SimulationManager()->getViewIdList(), QVector<qint64>({1}));
+    EXPECT_EQ(window()->getActiveSimulation(1), kept);
+}
+
+TEST_F(CRestartTest, ACompleteRestartNamesOnceTheSimulationsItsModulesCannotOpenAgain)
+{
+    // Views 1 and 2 both show the Pelmo run, which is not open when the file is read.
+    module(ModuleTypePelmo)->m_bNeverLoads = true;
+    window()->SlotViewerSplit(1, Qt::Vertical, ViewSplitEmpty, 0);
+    CByteWriter run;
+    run << qint64(ModuleTypePelmo) << QString() << QString("/runs/wing");
+    const QByteArray pelmo = viewBytes({{ModuleTypePelmo, run.bytes()}, {ModuleTypeDravo, "case"}});
+    const QByteArray layoutBytes = window()->saveSplitterList(window()->getRootSplitter());
+    importComplete(completeRestart(layoutBytes, 3, 1.7, {{1, pelmo}, {2, viewBytes({{ModuleTypePelmo, run.bytes()}})}}));
+
+    ASSERT_EQ(TestPrompt().callCount("message"), 1);
+    EXPECT_EQ(TestPrompt().lastCall().title, "Complete Restart File");
+    EXPECT_EQ(TestPrompt().lastCall().text,
+              "The views are restored without these simulations, which their modules cannot open again:\n"
+              "Pelmo: /runs/wing");
+    EXPECT_EQ(module(ModuleTypeDravo)->m_Loaded, QList<QByteArray>({"case"}));
+    EXPECT_EQ(SimulationManager()->getSimulationsIdList(1).size(), 1);
+    EXPECT_TRUE(SimulationManager()->getSimulationsIdList(2).isEmpty());
 }

@@ -1,8 +1,8 @@
 // Dravo runs in the real main window: the stand-in solver started through
 // "Start Run..." ends with exit status 3, or is killed through "Stop Run"; the
 // terminal dock's last line and the simulation say which. "Start Run..." is
-// disabled while a run is live, and "Exit" asks before it ends a live run or
-// drops unsaved edits.
+// disabled while a run is live, and "Exit" and a complete restart ask before
+// they end a live run or drop unsaved edits.
 
 #include "modules/dravo/CDravoWindowFixture.h"
 
@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QFile>
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
@@ -231,4 +232,132 @@ TEST_F(CDravoRunEndWindowTest, ExitAsksWhatClosingTheWindowAsksAndNoKeepsEveryth
     EXPECT_EQ(settings.value("mainwindowstate").toByteArray(), state);
     EXPECT_TRUE(SimulationManager()->getSimulationIdList().isEmpty());
     EXPECT_EQ(WidgetManager()->getWidget(WidgetMainWindow), nullptr);
+}
+
+TEST_F(CDravoRunEndWindowTest, ACompleteRestartAsksWhatClosingAsksAndADamagedFileChangesNothing)
+{
+    // The file shows the saved case "A" alone; then "A" is closed.
+    CModuleInterface* module = ModuleManager()->getModule(qint64(ModuleTypeDravo));
+    m_pSimulation->setName("A");
+    ASSERT_TRUE(module->startSaveSimulation(m_pSimulation->getFileName(), m_pSimulation->getId()));
+    const QString restart = m_Folder.filePath("a.crst");
+    TestPrompt().answer(restart);
+    ASSERT_TRUE(trigger({"File", "Export", "Restart", "Complete"}));
+    QFile file(restart);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    file.close();
+    TestPrompt().answer(int(PromptButton::Yes));
+    closeFirstSimulationTab(m_pWindow.get());
+    ASSERT_TRUE(SimulationManager()->getSimulationIdList().isEmpty());
+
+    // "R" is saved and runs the stand-in solver; "E" has Mach 0.35 and is not saved.
+    CDravoSimulation* running = newSimulation();
+    ASSERT_TRUE(running);
+    running->setName("R");
+    running->setSolverPath(TAVLO_STAND_IN_SOLVER);
+    running->setFileName(m_Folder.filePath("r.tavlo"));
+    holdSolver(true);
+    startRun();
+    ASSERT_TRUE(waitFor([&] { return running->getIsRunning(); }, kSolverWait));
+    ASSERT_TRUE(module->startSaveSimulation(running->getFileName(), running->getId()));
+    CDravoSimulation* edited = newSimulation();
+    ASSERT_TRUE(edited);
+    edited->setName("E");
+    edited->getSolver().setFlowMach(0.35);
+    const QByteArray unsaved = edited->saveToByteArray();
+    ASSERT_NE(edited->getSavedDataByteArray(), unsaved);
+    const QVector<qint64> ids{running->getId(), edited->getId()};
+    ASSERT_EQ(SimulationManager()->getSimulationIdList(), ids);
+    auto* tabs = m_pWindow->findChild<CTabWidget*>("m_pSimulationTabList");
+    ASSERT_TRUE(tabs);
+    ASSERT_EQ(tabs->getTabBar()->getSimulationIdList(), ids);
+    const auto messages = [] {
+        QStringList texts;
+        for (const SPromptCall& call : TestPrompt().calls())
+            if (call.kind == "message")
+                texts << call.title + ": " + call.text;
+        return texts;
+    };
+    // The simulations, the run, the edit and the tabs as they were.
+    const auto kept = [&] {
+        if (SimulationManager()->getSimulationIdList() != ids)
+            return ::testing::AssertionFailure() << "the simulations were closed";
+        if (!running->getIsRunning())
+            return ::testing::AssertionFailure() << "the run was ended";
+        if (edited->saveToByteArray() != unsaved)
+            return ::testing::AssertionFailure() << "the edit was lost";
+        if (tabs->getTabBar()->getSimulationIdList() != ids || m_pWindow->getActiveSimulationId(-1) != ids.last())
+            return ::testing::AssertionFailure() << "the tabs changed";
+        return ::testing::AssertionSuccess();
+    };
+    const auto import = [&](const QString& path, const QList<int>& answers) {
+        TestPrompt().clear();
+        TestPrompt().answer(path);
+        for (int answer : answers)
+            TestPrompt().answer(answer);
+        return trigger({"File", "Import", "Restart", "Complete (Data and Display)"});
+    };
+
+    // Damaged files are told and change nothing, without a question.
+    QByteArray flipped = bytes;
+    const QByteArray caseName = QByteArray("\0c\0a\0s\0e\0.", 10);
+    const int at = flipped.indexOf(caseName);
+    ASSERT_GE(at, 0);
+    flipped[at + 1] = 'b';
+    const QString notRead = "Complete Restart File: The file %1 was not read: %2.";
+    const struct
+    {
+        const char* name;
+        QByteArray bytes;
+        QStringList messages;
+    } damaged[] = {
+        {"a byte of the case's file name flipped", flipped,
+         {"Open Simulation: Failed to open the selected file",
+          notRead.arg(m_Folder.filePath("damaged.crst"),
+                      "it names the Dravo simulation " + m_Folder.filePath("base.tavlo") +
+                          ", which could not be opened")}},
+        {"cut short", bytes.left(bytes.size() / 2),
+         {notRead.arg(m_Folder.filePath("damaged.crst"), "it is cut short or damaged")}},
+    };
+    for (const auto& entry : damaged)
+    {
+        SCOPED_TRACE(entry.name);
+        QFile copy(m_Folder.filePath("damaged.crst"));
+        ASSERT_TRUE(copy.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        copy.write(entry.bytes);
+        copy.close();
+        ASSERT_TRUE(import(copy.fileName(), {}));
+        EXPECT_EQ(messages(), entry.messages);
+        EXPECT_TRUE(kept());
+    }
+
+    // The questions of closing the tabs; any No keeps everything.
+    const QStringList both{"Close Simulation: Closing simulation 'R' will terminate its run. Continue?",
+                           "Close Simulation: Simulation 'E' data is not saved. Continue?"};
+    const struct
+    {
+        const char* name;
+        QList<int> answers;
+    } refused[] = {{"No", {PromptButton::No}}, {"Yes, then No", {PromptButton::Yes, PromptButton::No}}};
+    for (const auto& entry : refused)
+    {
+        SCOPED_TRACE(entry.name);
+        ASSERT_TRUE(import(restart, entry.answers));
+        EXPECT_EQ(messages(), both.mid(0, entry.answers.size()));
+        EXPECT_TRUE(kept());
+    }
+
+    // Yes to both: "R" and "E" close, the run ends, and "A" is back alone.
+    ASSERT_TRUE(import(restart, {PromptButton::Yes, PromptButton::Yes}));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(messages(), both);
+    const QVector<qint64> after = SimulationManager()->getSimulationIdList();
+    ASSERT_EQ(after.size(), 1);
+    const ISimulation* reopened = SimulationManager()->getSimulation(after.first());
+    EXPECT_EQ(reopened->getName(), "A");
+    EXPECT_EQ(reopened->getFileName(), m_Folder.filePath("case.tavlo"));
+    EXPECT_FALSE(reopened->getIsRunning());
+    EXPECT_EQ(tabs->getTabBar()->getSimulationIdList(), after);
+    EXPECT_EQ(m_pWindow->getActiveSimulationId(-1), after.first());
 }
