@@ -7,7 +7,7 @@
 // dock, or between two time codes, is cut where it lies; a block read without
 // cells takes the numbers only where the plane crosses it; a new coordinate
 // surface travels over where its block lies and cuts the blocks, not a
-// coordinate surface selected when it is made.
+// coordinate or iso-surface selected when it is made.
 
 #include "modules/pelmo/CPelmoWindowFixture.h"
 
@@ -496,7 +496,7 @@ TEST_F(CPelmoCutWindowTest, ACoordinateSurfaceTravelsOverWhereItsBlocksLie)
     EXPECT_EQ(shown(), "-8 -5 -5");
 }
 
-TEST_F(CPelmoCutWindowTest, ANewCoordinateSurfaceCutsTheBlocksWhenACoordinateSurfaceIsSelected)
+TEST_F(CPelmoCutWindowTest, ANewCoordinateSurfaceCutsTheBlocksWhenOnlyPostSurfacesAreSelected)
 {
     showWindow();
     const qint64 simulation = analyse(writeRun("run", {boxZone(5.0, 7, false)}));
@@ -525,6 +525,8 @@ TEST_F(CPelmoCutWindowTest, ANewCoordinateSurfaceCutsTheBlocksWhenACoordinateSur
              for (ISelectable* surface : SelectableManager()->getSelectableList(view, simulation, 4, false))
                  surface->setIsSelected(true);
          }},
+        // Made through the module's action, the iso-surface is selected alone.
+        {"an iso-surface", [&] { moduleAction("ISO Surface")->trigger(); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.selected);
