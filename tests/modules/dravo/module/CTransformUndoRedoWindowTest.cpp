@@ -17,6 +17,7 @@
 #include "framework/CModuleManager.h"
 #include "framework/ModuleType.h"
 #include "framework/CSelectableManager.h"
+#include "framework/CStateSaver.h"
 #include "framework/IItemPanel.h"
 #include "modules/dravo/module/CDravoModule.h"
 #include "modules/dravo/module/DravoServices.h"
@@ -67,6 +68,8 @@ protected:
     }
     void TearDown() override
     {
+        // The transform docks' inputs last for the run: the next test starts without them.
+        StateSaver()->reset();
         destroyInEventLoop(m_pWindow);
         endWindowTest();
         ModuleManager()->reset();
@@ -243,6 +246,8 @@ TEST_F(CTransformUndoRedoWindowTest, TheTranslateDockShowsItsLastOffsetWithItsPr
 {
     const QString other = m_Folder.filePath("other.tavlo");
     ASSERT_TRUE(QFile::copy(m_sFile, other));
+    // Nothing stored yet in this run.
+    StateSaver()->reset();
     if (!openWindow())
         GTEST_SKIP() << "no display";
     auto* dock = m_pWindow->getOwnDockList().value(DockTranslate);
@@ -280,7 +285,9 @@ TEST_F(CTransformUndoRedoWindowTest, TheTranslateDockShowsItsLastOffsetWithItsPr
         {"in another simulation",
          [&] {
              m_pWindow->SlotOpenSimulation(other);
+             m_nView = m_pWindow->getActiveViewId();
              m_pOpened = SimulationManager()->getSimulation(SimulationManager()->getActiveSimulationId(m_nView));
+             action("Zoom To Fit")->trigger();
          },
          false},
         {"after the simulations were closed and one opened again",
@@ -288,8 +295,8 @@ TEST_F(CTransformUndoRedoWindowTest, TheTranslateDockShowsItsLastOffsetWithItsPr
              while (!SimulationManager()->getSimulationIdList().isEmpty())
                  closeFirstSimulationTab(m_pWindow.get());
              m_pWindow->SlotOpenSimulation(m_sFile);
-             m_pOpened = SimulationManager()->getSimulation(SimulationManager()->getActiveSimulationId(m_nView));
              m_nView = m_pWindow->getActiveViewId();
+             m_pOpened = SimulationManager()->getSimulation(SimulationManager()->getActiveSimulationId(m_nView));
              action("Zoom To Fit")->trigger();
          },
          true},
