@@ -292,8 +292,13 @@ TEST_F(CTransformUndoRedoWindowTest, TheTranslateDockShowsItsLastOffsetWithItsPr
          false},
         {"after the simulations were closed and one opened again",
          [&] {
-             while (!SimulationManager()->getSimulationIdList().isEmpty())
+             // Each closing may ask whether to keep the view's changes: not kept.
+             for (int tab = 0; tab < 4 && !SimulationManager()->getSimulationIdList().isEmpty(); ++tab) {
+                 TestPrompt().answer(int(PromptButton::No));
                  closeFirstSimulationTab(m_pWindow.get());
+             }
+             TestPrompt().clear();
+             ASSERT_TRUE(SimulationManager()->getSimulationIdList().isEmpty());
              m_pWindow->SlotOpenSimulation(m_sFile);
              m_nView = m_pWindow->getActiveViewId();
              m_pOpened = SimulationManager()->getSimulation(SimulationManager()->getActiveSimulationId(m_nView));
