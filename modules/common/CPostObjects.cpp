@@ -61,7 +61,10 @@ qint64 CPostObjects::createCoordinateSurface(qint64 viewId, bool setUp) const
     QVector<qint64> subjects;
     for (ISelectable* selectable : manager->getSelectedSelectableList(viewId, simulationId, -1)) {
         const auto* candidate = dynamic_cast<const CSelectable*>(selectable);
-        if (candidate && candidate != surface && candidate->getCanAddToCoordinateSurface())
+        // A new cut goes through what the grid holds, never through a coordinate or iso-surface.
+        const qint64 mask = candidate ? candidate->getMask() : 0;
+        if (candidate && candidate != surface && mask != m_Table.coordinateSurfaceMask &&
+            mask != m_Table.isoSurfaceMask && candidate->getCanAddToCoordinateSurface())
             subjects.append(selectable->getSelectableId());
     }
     // With nothing suitable selected the plane cuts every subject item.

@@ -21,7 +21,7 @@ public:
     CPostObjects(const ISimulation& simulation, const SPostProcessingTable& table);
 
     // A new coordinate surface in the view. Set up as a user command: it cuts the selected
-    // selectables that can be cut (else every subject item), takes the axis of their largest
+    // selectables that can be cut, coordinate and iso-surfaces left out (else every subject item), takes the axis of their largest
     // extent and the range of values that meet them, opens its editor alone and the views are
     // redrawn. Gives its id.
     qint64 createCoordinateSurface(qint64 viewId, bool setUp) const;

@@ -34,7 +34,8 @@ void CMirrorDataDock::setSelectableList(const QVector<ISelectable*>& selectables
 void CMirrorDataDock::initializeData()
 {
     m_bIsUpdating = true;
-    m_pUi->m_pMirrorPlaneCB->setCurrentIndex(-1);
+    // Y Plane until a plane is stored.
+    m_pUi->m_pMirrorPlaneCB->setCurrentIndex(1);
     showTransform(false);
     m_bIsUpdating = false;
     loadState();
@@ -75,12 +76,6 @@ CTransform CMirrorDataDock::buildTransform() const
     CTransform transform;
     transform.setMatrix(matrix);
     return transform;
-}
-
-bool CMirrorDataDock::hasTransform() const
-{
-    const int axis = m_pUi->m_pMirrorPlaneCB->currentIndex();
-    return axis >= 0 && axis <= 2;
 }
 
 void CMirrorDataDock::on_m_pApplyB_clicked()

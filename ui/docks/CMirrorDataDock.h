@@ -7,8 +7,8 @@ namespace Ui
 class CMirrorDataDock;
 }
 
-// Mirrors the selected items across the plane x = 0, y = 0 or z = 0; no plane
-// is chosen (no move) until the user picks one or the stored one comes back.
+// Mirrors the selected items across the plane x = 0, y = 0 or z = 0: Y Plane
+// on the first opening in a run, the plane of the last closing afterwards.
 class CMirrorDataDock : public CTransformDataDock
 {
     Q_OBJECT
@@ -17,7 +17,7 @@ public:
     explicit CMirrorDataDock(QWidget* parent = nullptr);
     ~CMirrorDataDock() override;
 
-    // Opens as the frame does and shows the preview of the plane, when one is chosen.
+    // Opens as the frame does and shows the preview of its plane at once.
     void setSelectableList(const QVector<ISelectable*>& selectables) override;
     void initializeData() override;
     void saveState() const override;
@@ -25,7 +25,6 @@ public:
 
 protected:
     CTransform buildTransform() const override;
-    bool hasTransform() const override;
     bool getIsPointReceiver() const override { return false; }
 
 private slots:

@@ -36,8 +36,6 @@ void CTransformDataDock::setSelectableList(const QVector<ISelectable*>& selectab
             m_Entries.append({selectable->getViewId(), selectable->getSimulationId(), selectable->getSelectableId()});
     }
     emit SignalCloseExcept(this);
-    // Decided after the other docks closed: this one may have been open among them.
-    m_bIsStoredSelection = !m_Entries.isEmpty() && m_Entries == m_StoredEntries;
     initializeData();
 }
 
@@ -46,7 +44,6 @@ void CTransformDataDock::hideDock()
     if (isHidden())
         return;
     showTransform(false);
-    m_StoredEntries = m_Entries;
     m_Entries.clear();
     if (getIsPointReceiver())
         emit SignalMouseClickReceiver(nullptr);
@@ -54,9 +51,9 @@ void CTransformDataDock::hideDock()
     hide();
 }
 
-bool CTransformDataDock::storedInputs(qint64 key, QByteArray* bytes) const
+bool CTransformDataDock::storedInputs(qint64 key, QByteArray* bytes)
 {
-    if (!m_bIsStoredSelection || !StateSaver()->getKeyList().contains(key))
+    if (!StateSaver()->getKeyList().contains(key))
         return false;
     *bytes = StateSaver()->Load(key);
     return true;

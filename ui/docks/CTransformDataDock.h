@@ -11,11 +11,11 @@ class ISimulation;
 // The frame of the mirror, rotate, scale and translate docks: it opens on the
 // selection of a view, previews the dock's transform on those selectables'
 // drawables, applies it to their items as one undoable step on OK and keeps
-// the dock's inputs in the state saver between openings. Stored inputs come
-// back only when the dock opens again on the selection they were stored for:
-// opened for another selection the dock starts from no move. The selection is
-// kept as ids and looked up at each use, so a selectable deleted meanwhile is
-// simply left out. The docks have no close button: every closing goes through
+// the dock's inputs in the state saver between openings: every opening in a
+// run, on whatever selection and after a simulation was closed and opened
+// again, shows the inputs of the dock's last closing with their preview. The
+// selection is kept as ids and looked up at each use, so a selectable deleted
+// meanwhile is simply left out. The docks have no close button: every closing goes through
 // hideDock, which withdraws the preview.
 class CTransformDataDock : public CDockWidget
 {
@@ -72,9 +72,9 @@ protected:
     bool applyTransform();
     // Whether the dock takes points picked in the view (and releases them on closing).
     virtual bool getIsPointReceiver() const { return true; }
-    // The inputs stored under the key in the state saver, when this opening is on the selection
-    // of the closing that stored them; false otherwise (then the dock starts from no move).
-    bool storedInputs(qint64 key, QByteArray* bytes) const;
+    // The inputs stored under the key in the state saver at the dock's last closing in the run;
+    // false when none are stored (then the dock keeps its defaults).
+    static bool storedInputs(qint64 key, QByteArray* bytes);
 
     // The guard: the form's handlers do nothing while it is set.
     bool m_bIsUpdating = false;
@@ -85,15 +85,6 @@ private:
         qint64 viewId;
         qint64 simulationId;
         qint64 selectableId;
-        bool operator==(const SEntry& other) const
-        {
-            return viewId == other.viewId && simulationId == other.simulationId &&
-                   selectableId == other.selectableId;
-        }
     };
     QVector<SEntry> m_Entries;
-    // The selection of the last closing, whose inputs are stored.
-    QVector<SEntry> m_StoredEntries;
-    // Whether this opening is on that selection.
-    bool m_bIsStoredSelection = false;
 };

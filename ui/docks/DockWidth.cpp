@@ -1,5 +1,7 @@
 #include "ui/docks/DockWidth.h"
 
+#include <QAbstractItemModel>
+#include <QComboBox>
 #include <QDockWidget>
 #include <QEvent>
 #include <QHash>
@@ -11,6 +13,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTimer>
 #include <QToolBox>
 
@@ -40,6 +43,7 @@ const char* const PageAreaName = "dockPageArea";
 const char* const KeeperName = "pageWidthKeeper";
 const char* const WindowFitterName = "dockWidthFitter";
 const char* const OwnMinimumName = "dockOwnMinimum";
+const char* const ChoiceOwnMinimumName = "dockChoiceOwnMinimum";
 
 // The scroll area around a dock's contents. It asks for the contents' own
 // minimum and size within the limit the window leaves the dock; past the limit
@@ -139,6 +143,45 @@ void fitToolBox(QToolBox* box)
     box->setMinimumWidth(widest + margins.left() + margins.right() + 2 * box->frameWidth());
 }
 
+// A choice box is never narrower than its longest entry: the toolkit measures the box's minimum
+// once, often before its entries or their texts are in, and keeps it. The box asks for a new
+// layout whenever its entries change, so that its dock is fitted again.
+void fitComboBox(QComboBox* box)
+{
+    // A box made to show a set number of characters keeps that width.
+    const QComboBox::SizeAdjustPolicy policy = box->sizeAdjustPolicy();
+    if (policy != QComboBox::AdjustToContents && policy != QComboBox::AdjustToContentsOnFirstShow)
+        return;
+    if (!box->property(ChoiceOwnMinimumName).isValid() && box->model())
+    {
+        // The minimum the box was made with, kept as a floor.
+        box->setProperty(ChoiceOwnMinimumName, box->minimumWidth());
+        QAbstractItemModel* entries = box->model();
+        const auto changed = [box] { box->updateGeometry(); };
+        QObject::connect(entries, &QAbstractItemModel::rowsInserted, box, changed);
+        QObject::connect(entries, &QAbstractItemModel::rowsRemoved, box, changed);
+        QObject::connect(entries, &QAbstractItemModel::dataChanged, box, changed);
+        QObject::connect(entries, &QAbstractItemModel::modelReset, box, changed);
+    }
+    const QFontMetrics metrics = box->fontMetrics();
+    int text = 0;
+    for (int i = 0; i < box->count(); ++i)
+    {
+        const int icon = box->itemIcon(i).isNull() ? 0 : box->iconSize().width() + 4;
+        text = qMax(text, metrics.horizontalAdvance(box->itemText(i)) + icon);
+    }
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = box->isEditable();
+    option.frame = box->hasFrame();
+    option.iconSize = box->iconSize();
+    const int height = qMax(metrics.height(), box->iconSize().height());
+    const int fitted = box->style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(text, height), box).width();
+    const int width = qMin(qMax(fitted, box->property(ChoiceOwnMinimumName).toInt()), box->maximumWidth());
+    if (box->minimumWidth() != width)
+        box->setMinimumWidth(width);
+}
+
 // Inner areas are fitted before the ones around them.
 void fitTree(QWidget* widget)
 {
@@ -147,7 +190,9 @@ void fitTree(QWidget* widget)
         if (child->isWidgetType())
             fitTree(static_cast<QWidget*>(child));
     }
-    if (auto* box = qobject_cast<QToolBox*>(widget))
+    if (auto* choice = qobject_cast<QComboBox*>(widget))
+        fitComboBox(choice);
+    else if (auto* box = qobject_cast<QToolBox*>(widget))
         fitToolBox(box);
     else if (auto* area = qobject_cast<QScrollArea*>(widget); area && !dynamic_cast<CDockPageArea*>(area))
         fitScrollArea(area);
@@ -414,7 +459,11 @@ void fitWindow(QMainWindow* window, QDockWidget* showing, bool narrowWide,
                          sides ? Qt::Vertical : Qt::Horizontal);
                 if (sides && entry.area && (entry.dock == showing || (narrowWide && entry.dock->width() > acrossLimit)))
                     resized.append({entry.dock, acrossLimit, false});
-                const int back = qMin(growBack.value(entry.dock, 0), acrossLimit);
+                // A new window size also grows a dock whose page it cuts, as far as its limit allows.
+                int wanted = growBack.value(entry.dock, 0);
+                if (narrowWide && !showing && entry.area)
+                    wanted = qMax(wanted, entry.need.width());
+                const int back = qMin(wanted, acrossLimit);
                 if (sides && entry.dock->isVisible() && entry.dock->width() < back)
                     resized.append({entry.dock, back, true});
             }

@@ -19,7 +19,10 @@ class QWidget;
 // are fitted again whenever the window changes size, a dock left wider than
 // its share narrowed to it, and a dock beside the central widget that a
 // narrower window squeezed grown back, as the window grows again, to the width
-// it had, as far as its share allows. A dock about to show (showing) is fitted before its
+// it had, as far as its share allows; a dock narrower than its page grows to
+// it on a new window size as far as its share allows. A choice box is never
+// narrower than its longest entry, and a change of its entries fits the dock
+// again. A dock about to show (showing) is fitted before its
 // window lays it out and narrowed to its share once laid out, as is every dock
 // then wider than its share.
 void fitDockToPages(QDockWidget* dock, bool showing = false);

@@ -1,5 +1,7 @@
 #include "ui/widgets/CFieldWriteRule.h"
 
+#include "ui/widgets/CLineEdit.h"
+
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -153,6 +155,18 @@ QWidget* fieldOf(QWidget* widget)
     return widget;
 }
 
+// Whether a line edit of the panel shows a text its own check refuses (a CLineEdit's kind and
+// range, a validator, an input mask). Such a text is never written: it stays as typed, marked,
+// until the user mends it or the panel sets another. A spin box's text and a cell's editor are
+// checked by their box and their view.
+bool isRefused(QLineEdit* edit)
+{
+    if (fieldOf(edit) != edit || isInItemView(edit))
+        return false;
+    const auto* checked = qobject_cast<const CLineEdit*>(edit);
+    return !edit->hasAcceptableInput() || (checked && !checked->isValid());
+}
+
 // Writes a field the user changed, as leaving it would: a cell's editor commits its value to its
 // view and stays open, a spin box takes its typed text and tells it is done, a line edit tells it.
 void writeField(QWidget* field)
@@ -170,7 +184,7 @@ void writeField(QWidget* field)
         emit spinBox->editingFinished();
         return;
     }
-    if (auto* edit = qobject_cast<QLineEdit*>(field)) {
+    if (auto* edit = qobject_cast<QLineEdit*>(field); edit && !isRefused(edit)) {
         markWritten(edit);
         emit edit->editingFinished();
     }
@@ -309,7 +323,13 @@ bool CFieldWriteRule::eventFilter(QObject* watched, QEvent* event)
         QCoreApplication::sendEvent(field, &escape);
         return true;
     }
-    if (changed) {
+    if (changed && edit && isRefused(edit)) {
+        // Return in a refused text does nothing; leaving it tells no one.
+        if (!focusOut) {
+            event->accept();
+            return true;
+        }
+    } else if (changed) {
         // The line edit's own menu leaves the change pending; any other way out writes it.
         const QWidget* popup = QApplication::activePopupWidget();
         const bool ownMenu = focusOut && edit && static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason &&
@@ -317,9 +337,9 @@ bool CFieldWriteRule::eventFilter(QObject* watched, QEvent* event)
         if (!ownMenu)
             markWritten(field);
         return false;
-    }
-    if (!focusOut)
+    } else if (!focusOut) {
         return false;
+    }
     // The field still loses the focus (cursor, selection, a spin box's text), but tells no one.
     const QSignalBlocker silence(field);
     QEvent* const outer = m_pPassing;

@@ -15,6 +15,9 @@ class QWidget;
 // when the focus moves on; an untouched cell editor closes without committing.
 // A changed field writes as the toolkit has it (Return, focus-out), once;
 // Return in an untouched field still reaches the panel, which may act on it.
+// A line edit whose text its own check refuses (a CLineEdit's kind and range,
+// a validator) never writes: Return there does nothing, leaving it tells no
+// one, and the text stays as typed, marked, until it is mended or set anew.
 // A spin box (not a cell's editor) takes typed text when it is left or Return
 // is pressed, so that typing a number is one write, one undo step; a step of
 // its arrows, wheel or arrow keys writes at once. What a field shows is written
@@ -33,7 +36,8 @@ public:
     // typed into, or its value moved since it took the focus or last wrote).
     static bool isChangedByUser(const QWidget* field);
     // Writes now, as leaving it would, every line edit and spin box under the panel that the user
-    // changed and has not written yet, so that a panel's OK takes what its fields show.
+    // changed and has not written yet, so that a panel's OK takes what its fields show; a refused
+    // text stays unwritten.
     static void writePending(QWidget* panel);
     // Writes now the field with the keyboard focus (a line edit, a spin box or a cell's editor)
     // when it lies in a panel and the user changed it since it was last written.

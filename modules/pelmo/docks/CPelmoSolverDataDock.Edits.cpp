@@ -8,6 +8,7 @@
 #include "modules/pelmo/docks/PelmoSolverDockEdits.h"
 #include "modules/pelmo/model/CPelmoSimulation.h"
 #include "modules/pelmo/solver/PelmoTables.h"
+#include "ui/widgets/CTextValidator.h"
 
 using namespace PelmoDockEdits;
 
@@ -391,14 +392,12 @@ void CPelmoSolverDataDock::on_m_pRefVelocityE_editingFinished()
 
 void CPelmoSolverDataDock::storeMomentVector(const QString& key, const QString& text)
 {
-    if (m_bIsUpdating)
+    // Exactly the three numbers the field shows valid (blanks or commas); empty text is unset.
+    const DVector3D unset(NotSet, NotSet, NotSet);
+    DVector3D point = unset;
+    if (m_bIsUpdating || (!text.isEmpty() && !CTextValidator::readDVector(text, &point)))
         return;
-    bool ok = false;
-    DVector3D point = extractPoint(text, QStringLiteral(","), ok);
-    if (!ok)
-        point = extractPoint(text, QStringLiteral(" "), ok);
-    if (ok)
-        editSimulation(store(key, point, DVector3D(NotSet, NotSet, NotSet)));
+    editSimulation(store(key, point, unset));
 }
 
 void CPelmoSolverDataDock::on_m_pRefMomentsLengthE_editingFinished()

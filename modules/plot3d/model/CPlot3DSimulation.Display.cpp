@@ -27,8 +27,8 @@ const SPostProcessingTable& plot3dTable()
         t.subjectItemType = PLOT3DItemTypeBlock;
         t.subjectItemMask = Blocks;
         t.extremeSubjectMasks = {Blocks, Surfaces, CoordinateSurfaces};
-        t.noEditMasks = {Faces};
-        t.groupEditMasks = {Blocks};
+        // No dock edits a block or a face: Modify stays grey for them.
+        t.noEditMasks = {Faces, Blocks};
         t.itemMasks = {Blocks};
         t.itemDeleteOrder = {Blocks};
         t.duplicableMasks = {Surfaces, ISOSurfaces, CoordinateSurfaces, ExtremePoints};

@@ -1,8 +1,8 @@
 // The mirror, rotate, scale and translate docks in the real main window: the
 // selection handed over by the Edit > Transform entries, the preview on the
 // selectables' drawables, the transform applied on OK in one undoable step,
-// and the inputs kept for the next opening on the same selection: opened for
-// another selection, a dock starts from no move.
+// and the inputs of the last closing shown with their preview at the next
+// opening, whatever is selected then.
 
 #include "ui/CWindowCommandTest.h"
 
@@ -104,47 +104,37 @@ void expectNear(const DVector3D& got, const DVector3D& expected)
 }
 } // namespace
 
-TEST_F(TransformDocksTest, MirrorOpensWithNoPlaneAndAppliesTheChosenPlaneInOneStep)
+TEST_F(TransformDocksTest, MirrorOpensOnYPlaneWithItsPreviewAndAppliesThePlaneInOneStep)
 {
     auto* mirror = dock<CMirrorDataDock>(DockMirror);
     ASSERT_TRUE(mirror);
     // Every closing goes through the dock, which withdraws the preview: no close button.
     EXPECT_FALSE(mirror->features() & QDockWidget::DockWidgetClosable);
 
-    // No plane chosen: no preview, and OK moves nothing.
+    // The first opening in the run: Y Plane and its preview at once; OK mirrors across y = 0.
     action("Mirror...")->trigger();
     EXPECT_FALSE(mirror->isHidden());
     auto* plane = child<QComboBox>(mirror, "m_pMirrorPlaneCB");
-    EXPECT_EQ(plane->currentIndex(), -1);
-    EXPECT_FALSE(drawable()->getShowTransformPreview());
+    EXPECT_EQ(plane->currentText(), "Y Plane");
+    EXPECT_EQ(plane->count(), 3);
+    expectNear(previewed(DVector3D(1, 2, 3)), DVector3D(1, -2, 3));
     child<QPushButton>(mirror, "m_pApplyB")->click();
     EXPECT_TRUE(mirror->isHidden());
-    EXPECT_TRUE(m_pSimulation->m_Applied.isEmpty());
-    EXPECT_EQ(m_pSimulation->getUndoCount(), 0);
+    expectNear(applied(DVector3D(1, 2, 3)), DVector3D(1, -2, 3));
+    EXPECT_EQ(m_pSimulation->getUndoCount(), 1);
+    EXPECT_FALSE(drawable()->getShowTransformPreview());
 
+    // Another plane chosen and cancelled: no move, and that plane comes back with its preview.
     action("Mirror...")->trigger();
-    EXPECT_EQ(plane->currentIndex(), -1);
-    plane->setCurrentIndex(1);
-    expectNear(previewed(DVector3D(1, 2, 3)), DVector3D(1, -2, 3));
+    EXPECT_EQ(plane->currentText(), "Y Plane");
     plane->setCurrentIndex(0);
     expectNear(previewed(DVector3D(1, 2, 3)), DVector3D(-1, 2, 3));
-    child<QPushButton>(mirror, "m_pApplyB")->click();
-    expectNear(applied(DVector3D(1, 2, 3)), DVector3D(-1, 2, 3));
-    EXPECT_EQ(m_pSimulation->getUndoCount(), 1);
-    EXPECT_TRUE(mirror->isHidden());
-    EXPECT_FALSE(drawable()->getShowTransformPreview());
-
-    // The plane used last comes back on the same selection; Cancel withdraws the preview and
-    // changes nothing.
-    action("Mirror...")->trigger();
-    EXPECT_EQ(plane->currentText(), "X Plane");
-    expectNear(previewed(DVector3D(1, 2, 3)), DVector3D(-1, 2, 3));
-    plane->setCurrentIndex(2);
     child<QPushButton>(mirror, "m_pCancelB")->click();
     EXPECT_FALSE(drawable()->getShowTransformPreview());
     EXPECT_EQ(m_pSimulation->m_Applied.size(), 1);
     action("Mirror...")->trigger();
-    EXPECT_EQ(plane->currentText(), "Z Plane");
+    EXPECT_EQ(plane->currentText(), "X Plane");
+    expectNear(previewed(DVector3D(1, 2, 3)), DVector3D(-1, 2, 3));
 }
 
 TEST_F(TransformDocksTest, MirrorOkWithoutSelectionStaysOpenAndStoresNothing)
@@ -331,7 +321,7 @@ TEST_F(TransformDocksTest, ADeletedSelectableIsLeftOutOfTheTransform)
     EXPECT_TRUE(translate->isHidden());
 }
 
-TEST_F(TransformDocksTest, EachDockOpenedForANewSelectionStartsFromNoMove)
+TEST_F(TransformDocksTest, EachDockOpenedOnAnotherSelectionShowsItsLastInputsWithTheirPreview)
 {
     // A second item of the simulation, its selectable not selected.
     CTestItem* other = m_pSimulation->add();
@@ -345,21 +335,25 @@ TEST_F(TransformDocksTest, EachDockOpenedForANewSelectionStartsFromNoMove)
             each->setIsSelected(each.get() == selectable);
     };
 
+    // Each dock's inputs, what they show, and where they take the point (1, 2, 3).
     const struct
     {
         const char* command;
         MainWindowDock_e dock;
         std::function<void(QWidget*)> move;
-        std::function<bool(QWidget*)> showsNoMove;
+        std::function<QString(QWidget*)> shown;
+        QString expectedShown;
+        DVector3D moved;
     } docks[] = {
         {"Translate...", DockTranslate, [](QWidget* d) { type(child<QLineEdit>(d, "m_pOffsetE"), "0 3 0"); },
-         [](QWidget* d) { return child<QLineEdit>(d, "m_pOffsetE")->text().isEmpty(); }},
+         [](QWidget* d) { return child<QLineEdit>(d, "m_pOffsetE")->text(); }, "0 3 0", DVector3D(1, 5, 3)},
         {"Rotate...", DockRotate, [](QWidget* d) { child<QLineEdit>(d, "m_pRotateAngleE")->setText("90"); },
-         [](QWidget* d) { return child<QLineEdit>(d, "m_pRotateAngleE")->text() == "0"; }},
+         [](QWidget* d) { return child<QLineEdit>(d, "m_pRotateAngleE")->text(); }, "90", DVector3D(1, -3, 2)},
         {"Scale...", DockScale, [](QWidget* d) { type(child<QLineEdit>(d, "m_pScaleFactorE"), "2"); },
-         [](QWidget* d) { return child<QLineEdit>(d, "m_pScaleFactorE")->text().isEmpty(); }},
-        {"Mirror...", DockMirror, [](QWidget* d) { child<QComboBox>(d, "m_pMirrorPlaneCB")->setCurrentIndex(0); },
-         [](QWidget* d) { return child<QComboBox>(d, "m_pMirrorPlaneCB")->currentIndex() == -1; }},
+         [](QWidget* d) { return child<QLineEdit>(d, "m_pScaleFactorE")->text(); }, "2", DVector3D(2, 4, 6)},
+        {"Mirror...", DockMirror, [](QWidget* d) { child<QComboBox>(d, "m_pMirrorPlaneCB")->setCurrentIndex(2); },
+         [](QWidget* d) { return child<QComboBox>(d, "m_pMirrorPlaneCB")->currentText(); }, "Z Plane",
+         DVector3D(1, 2, -3)},
     };
     for (const auto& each : docks)
     {
@@ -369,16 +363,21 @@ TEST_F(TransformDocksTest, EachDockOpenedForANewSelectionStartsFromNoMove)
         action(each.command)->trigger();
         each.move(transform);
         ASSERT_TRUE(drawable()->getShowTransformPreview());
-        // Another item selected and the dock opened for it: no move shown, drawn or applied.
+        child<QPushButton>(transform, "m_pCancelB")->click();
+        EXPECT_FALSE(drawable()->getShowTransformPreview());
+        // Another item selected and the dock opened for it: the inputs and their preview on it.
         selectOnly(m_Selectables.back().get());
         action(each.command)->trigger();
-        EXPECT_TRUE(each.showsNoMove(transform));
+        EXPECT_EQ(each.shown(transform), each.expectedShown);
         EXPECT_FALSE(drawable()->getShowTransformPreview());
-        EXPECT_FALSE(secondDrawable->getShowTransformPreview());
+        ASSERT_TRUE(secondDrawable->getShowTransformPreview());
+        expectNear(secondDrawable->getTransformPreview().m_Matrix.Map(DVector3D(1, 2, 3)), each.moved);
+        const int applied = m_pSimulation->m_Applied.size();
+        const qint64 steps = m_pSimulation->getUndoCount();
         child<QPushButton>(transform, "m_pApplyB")->click();
         EXPECT_TRUE(transform->isHidden());
-        for (const CTransform& applied : m_pSimulation->m_Applied)
-            EXPECT_EQ(applied.m_Matrix, DMatrix4x4());
-        EXPECT_EQ(m_pSimulation->getUndoCount(), 0);
+        ASSERT_EQ(m_pSimulation->m_Applied.size(), applied + 1);
+        expectNear(m_pSimulation->m_Applied.last().m_Matrix.Map(DVector3D(1, 2, 3)), each.moved);
+        EXPECT_EQ(m_pSimulation->getUndoCount(), steps + 1);
     }
 }

@@ -2,8 +2,9 @@
 // at once: a zone moved by each transform dock, set back by "Reset Transform"
 // or hidden is drawn, after Ctrl+Z and Ctrl+Y (and the Edit menu's "Undo" and
 // "Redo"), exactly as it was drawn before and after the edit, with the view as
-// it stands and once fitted; an opened transform dock starts from no move for a
-// new selection.
+// it stands and once fitted; a transform dock shows the inputs of its last
+// closing with their preview at every opening in the run, in another
+// simulation and after the simulation was closed and opened again.
 
 #include "modules/dravo/CDravoSimulationFixture.h"
 #include "modules/dravo/ZoneGridFiles.h"
@@ -16,6 +17,7 @@
 #include "framework/CModuleManager.h"
 #include "framework/ModuleType.h"
 #include "framework/CSelectableManager.h"
+#include "framework/CStateSaver.h"
 #include "framework/IItemPanel.h"
 #include "modules/dravo/module/CDravoModule.h"
 #include "modules/dravo/module/DravoServices.h"
@@ -66,6 +68,8 @@ protected:
     }
     void TearDown() override
     {
+        // The transform docks' inputs last for the run: the next test starts without them.
+        StateSaver()->reset();
         destroyInEventLoop(m_pWindow);
         endWindowTest();
         ModuleManager()->reset();
@@ -238,10 +242,12 @@ TEST_F(CTransformUndoRedoWindowTest, UndoAndRedoOfEachEditDrawTheStateTheyRestor
     }
 }
 
-TEST_F(CTransformUndoRedoWindowTest, ATransformDockOpenedForANewSelectionStartsFromNoMove)
+TEST_F(CTransformUndoRedoWindowTest, TheTranslateDockShowsItsLastOffsetWithItsPreviewThroughTheRun)
 {
     const QString other = m_Folder.filePath("other.tavlo");
     ASSERT_TRUE(QFile::copy(m_sFile, other));
+    // Nothing stored yet in this run.
+    StateSaver()->reset();
     if (!openWindow())
         GTEST_SKIP() << "no display";
     auto* dock = m_pWindow->getOwnDockList().value(DockTranslate);
@@ -249,68 +255,75 @@ TEST_F(CTransformUndoRedoWindowTest, ATransformDockOpenedForANewSelectionStartsF
     action("Zoom To Fit")->trigger();
     auto* offset = dock->findChild<QLineEdit*>("m_pOffsetE");
     const auto* distance = dock->findChild<QLabel*>("m_pDistanceE");
-    // An offset typed on the zone to move and drawn as a preview.
-    const auto typeOffset = [&] {
+    // The zone to move selected and the dock opened: the picture without and with the preview.
+    const auto open = [&](QImage* still) {
         selectZone();
-        action("Translate...")->trigger();
-        const QImage still = picture();
-        QApplication::setActiveWindow(dock);
-        typeInto(dock, "m_pOffsetE", "0 3 0");
-        EXPECT_EQ(distance->text(), "3");
-        EXPECT_NE(picture(), still);
-    };
-    typeOffset();
-    // Another simulation opened: the dock closes.
-    ISimulation* first = m_pOpened;
-    m_pWindow->SlotOpenSimulation(other);
-    ASSERT_EQ(SimulationManager()->getSimulationIdList().size(), 2);
-    EXPECT_FALSE(dock->isVisible());
-    m_pOpened = SimulationManager()->getSimulation(SimulationManager()->getActiveSimulationId(m_nView));
-    ASSERT_TRUE(m_pOpened && m_pOpened != first);
-
-    // In the other simulation, and on the other zone of the first: no move shown, drawn or applied.
-    const auto expectNoMove = [&](ISimulation* simulation, const std::function<void()>& select) {
-        m_pOpened = simulation;
-        select();
-        const QImage still = picture();
-        const qint64 steps = simulation->getUndoCount();
+        *still = picture();
         action("Translate...")->trigger();
         ASSERT_TRUE(dock->isVisible());
-        EXPECT_EQ(offset->text(), "");
-        EXPECT_EQ(distance->text(), "Not Set");
-        EXPECT_TRUE(picture() == still);
-        dock->findChild<QPushButton*>("m_pApplyB")->click();
-        EXPECT_FALSE(dock->isVisible());
-        EXPECT_EQ(simulation->getUndoCount(), steps);
-        EXPECT_TRUE(picture() == still);
     };
+    QImage still;
+    open(&still);
+    EXPECT_EQ(offset->text(), "");
+    EXPECT_EQ(distance->text(), "Not Set");
+    EXPECT_TRUE(picture() == still);
+    QApplication::setActiveWindow(dock);
+    typeInto(dock, "m_pOffsetE", "0 3 0");
+    EXPECT_NE(picture(), still);
+    dock->findChild<QPushButton*>("m_pCancelB")->click();
+    EXPECT_TRUE(picture() == still);
+
+    // Reopened in the same simulation, in another one, and after every simulation was closed and
+    // the file opened again: the offset, its distance and its preview; OK moves by it.
+    const struct
     {
-        SCOPED_TRACE("another simulation");
-        expectNoMove(m_pOpened, [this] { selectZone(); });
-    }
-    {
-        SCOPED_TRACE("another zone");
-        // Back to the first simulation through its tab.
-        auto* tabs = m_pWindow->findChild<QTabWidget*>("m_pSimulationTabList");
-        ASSERT_TRUE(tabs);
-        for (int index = 0; index < tabs->count(); ++index)
-            if (const auto* panel = qobject_cast<IItemPanel*>(tabs->widget(index));
-                panel && panel->getSimulationId() == first->getId())
-                tabs->setCurrentIndex(index);
-        ASSERT_EQ(SimulationManager()->getActiveSimulationId(m_nView), first->getId());
-        m_pOpened = first;
-        action("Zoom To Fit")->trigger();
-        typeOffset();
-        dock->findChild<QPushButton*>("m_pCancelB")->click();
-        // Opened again on the zone whose offset it stored, the dock shows that offset.
-        action("Translate...")->trigger();
+        const char* when;
+        std::function<void()> before;
+        bool apply;
+    } openings[] = {
+        {"reopened", {}, false},
+        {"in another simulation",
+         [&] {
+             m_pWindow->SlotOpenSimulation(other);
+             m_nView = m_pWindow->getActiveViewId();
+             m_pOpened = SimulationManager()->getSimulation(SimulationManager()->getActiveSimulationId(m_nView));
+             action("Zoom To Fit")->trigger();
+         },
+         false},
+        {"after the simulations were closed and one opened again",
+         [&] {
+             // Each closing asks first: yes, close it.
+             for (int tab = 0; tab < 4 && !SimulationManager()->getSimulationIdList().isEmpty(); ++tab) {
+                 TestPrompt().answer(int(PromptButton::Yes));
+                 closeFirstSimulationTab(m_pWindow.get());
+             }
+             TestPrompt().clear();
+             ASSERT_TRUE(SimulationManager()->getSimulationIdList().isEmpty());
+             m_pWindow->SlotOpenSimulation(m_sFile);
+             m_nView = m_pWindow->getActiveViewId();
+             m_pOpened = SimulationManager()->getSimulation(SimulationManager()->getActiveSimulationId(m_nView));
+             action("Zoom To Fit")->trigger();
+         },
+         true},
+    };
+    for (const auto& each : openings) {
+        SCOPED_TRACE(each.when);
+        if (each.before)
+            each.before();
+        ASSERT_TRUE(m_pOpened && m_pOpened->getItemIdList(-1).size() == 2);
+        open(&still);
         EXPECT_EQ(offset->text(), "0 3 0");
         EXPECT_EQ(distance->text(), "3");
-        dock->findChild<QPushButton*>("m_pCancelB")->click();
-        expectNoMove(first, [&] {
-            const CItem* fixed = first->getItem(first->getItemIdList(-1).last(), -1);
-            SelectableManager()->selectOnly(m_nView, first->getId(), fixed->getMainSelectable(m_nView));
-        });
+        const QImage shown = picture();
+        EXPECT_NE(shown, still);
+        const qint64 steps = m_pOpened->getUndoCount();
+        dock->findChild<QPushButton*>(each.apply ? "m_pApplyB" : "m_pCancelB")->click();
+        EXPECT_FALSE(dock->isVisible());
+        EXPECT_EQ(m_pOpened->getUndoCount(), steps + (each.apply ? 1 : 0));
+        // Applied, the zone stays moved; cancelled, it is drawn where it was.
+        if (each.apply)
+            EXPECT_NE(picture(), still);
+        else
+            EXPECT_TRUE(picture() == still);
     }
 }
-

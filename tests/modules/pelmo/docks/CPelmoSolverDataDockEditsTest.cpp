@@ -160,7 +160,7 @@ TEST_F(CPelmoSolverDataDockEditsTest, TypedNumbersAreCheckedBeforeTheyAreStored)
     }
 }
 
-TEST_F(CPelmoSolverDataDockEditsTest, MomentVectorsTakeCommasOrBlanks)
+TEST_F(CPelmoSolverDataDockEditsTest, MomentVectorsTakeThreeNumbersSplitByCommasOrBlanks)
 {
     const struct
     {
@@ -168,8 +168,9 @@ TEST_F(CPelmoSolverDataDockEditsTest, MomentVectorsTakeCommasOrBlanks)
         bool stored;
         DVector3D expected;
     } cases[] = {{"1, 2, 3", true, DVector3D(1, 2, 3)},   {"1 2 3", true, DVector3D(1, 2, 3)},
-                 {"5", true, DVector3D(5, 0, 0)},         {"1 2 3 4", false, DVector3D()},
-                 {"1  2", false, DVector3D()},            {"x,y", false, DVector3D()}};
+                 {"1  2  3", true, DVector3D(1, 2, 3)},   {"5", false, DVector3D()},
+                 {"1 2 3 4", false, DVector3D()},         {"1  2", false, DVector3D()},
+                 {"x,y", false, DVector3D()}};
     const DVector3D start(7, 8, 9);
     const DVector3D unset(999999, 999999, 999999);
     for (const auto& c : cases)

@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
+#include <QGridLayout>
 #include <QLabel>
 #include <QMimeData>
 #include <QRadioButton>
@@ -326,7 +327,16 @@ TEST_F(CPelmoSolverDataDockTest, FormHoldsElevenPagesAndEveryWidgetOfItsKind)
     EXPECT_EQ(widget<QSpinBox>("m_pSaveEveryE")->minimum(), 1);
     EXPECT_EQ(widget<QSpinBox>("m_pTimeStepReductionE")->maximum(), 99);
     EXPECT_EQ(widget<QDoubleSpinBox>("m_pNSResDropE")->parentWidget()->objectName(), "m_pStepsAndIterationsPage");
-    EXPECT_EQ(widget<QDoubleSpinBox>("m_pNSResDropE")->geometry(), QRect(190, 180, 141, 22));
+    // The residual drop stands in the page's grid beside its check box, which therefore never covers it.
+    auto* steps = qobject_cast<QGridLayout*>(widget("m_pStepsAndIterationsPage")->layout());
+    ASSERT_TRUE(steps);
+    const auto cell = [steps](QWidget* field) {
+        int row = -1, column = -1, rows = 0, columns = 0;
+        steps->getItemPosition(steps->indexOf(field), &row, &column, &rows, &columns);
+        return QVector<int>{row, column, rows, columns};
+    };
+    EXPECT_EQ(cell(widget("m_pNSResDropT")), QVector<int>({6, 0, 1, 1}));
+    EXPECT_EQ(cell(widget("m_pNSResDropE")), QVector<int>({6, 1, 1, 1}));
 
     EXPECT_EQ(table("m_pOutputFilesTable")->selectionMode(), QAbstractItemView::SingleSelection);
     EXPECT_EQ(table("m_pTableFilesTable")->selectionMode(), QAbstractItemView::SingleSelection);

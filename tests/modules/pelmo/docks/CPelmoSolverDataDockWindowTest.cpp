@@ -1,8 +1,9 @@
 // The Pelmo solver dock in the real main window: opened by "Solver...", an
 // edit stored and undone through the window's "Undo", an edit that reaches
-// the exported input file, a typed number that is one undo step, the values
-// of the simulation it edits after a close, a new simulation and an open, and
-// a number its field cannot take marked and not stored.
+// the exported input file, a number typed into a box clicked where it shows
+// that is one undo step, the values of the simulation it edits after a close,
+// a new simulation and an open, a text its field refuses marked and never
+// stored, and, docked, every choice shown whole once the dock is widened.
 
 #include "modules/pelmo/CPelmoWindowFixture.h"
 
@@ -10,16 +11,24 @@
 #include "ui/widgets/CLineEdit.h"
 #include "ui/widgets/CTabWidget.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QToolBox>
 
+#include <functional>
 #include <iterator>
+#include <string>
 
 namespace
 {
@@ -105,55 +114,69 @@ TEST_F(CPelmoSolverDataDockWindowTest, EditedMachReachesTheExportedFile)
     EXPECT_FALSE(text.contains("-Mach 0.4"));
 }
 
-TEST_F(CPelmoSolverDataDockWindowTest, IterationsTypedAreOneUndoStepTakenWhenTheFieldIsLeft)
+TEST_F(CPelmoSolverDataDockWindowTest, NumbersTypedIntoBoxesAreOneUndoStepTakenWhenTheFieldIsLeft)
 {
     CPelmoSolverDataDock* dock = openDock();
     ASSERT_TRUE(dock);
     if (QGuiApplication::platformName() == "offscreen" || !QTest::qWaitForWindowExposed(m_pWindow.get()))
         GTEST_SKIP() << "no display";
+    // Wide enough for the dock to show its page whole.
+    m_pWindow->resize(1920, 1040);
     QApplication::setActiveWindow(m_pWindow.get());
-    auto* box = dock->findChild<QSpinBox*>("m_pIterationE");
-    ASSERT_TRUE(box);
     dock->findChild<QToolBox*>("m_pToolBox")->setCurrentWidget(dock->findChild<QWidget*>("m_pStepsAndIterationsPage"));
+    // The residual drop counts once its check box is on.
+    dock->findChild<QCheckBox*>("m_pNSResDropT")->click();
+    QApplication::processEvents();
     const CPelmoSolver& solver = m_pSimulation->getSolver();
     QAction* redo = findAction(m_pWindow->getActionList(), "Redo");
     ASSERT_TRUE(undo() && redo);
 
-    // Left by Tab, then by Return: each typed number is one step, and the file's line.
+    // Each box clicked where it shows, a number typed and the box left by Tab or Return: one
+    // step, the stored key and the input file's line.
     const struct
     {
+        const char* box;
+        const char* key;
+        double initial;
+        const char* line;
         Qt::Key leave;
-        qint64 typed;
-    } cases[] = {{Qt::Key_Tab, 1234}, {Qt::Key_Return, 4321}};
+        double typed;
+    } cases[] = {{"m_pIterationE", "Steps.IterationCount", 1000, "\n\t-iterations %1\n", Qt::Key_Tab, 1234},
+                 {"m_pIterationE", "Steps.IterationCount", 1000, "\n\t-iterations %1\n", Qt::Key_Return, 4321},
+                 {"m_pNSResDropE", "Steps.ResConverge", 6, "\n\t-iteration.convergence -%1\n", Qt::Key_Tab, 4},
+                 {"m_pNSResDropE", "Steps.ResConverge", 6, "\n\t-iteration.convergence -%1\n", Qt::Key_Return, 9}};
     for (const auto& c : cases)
     {
-        const qint64 before = solver.getParameterInt("Steps.IterationCount", 1000);
+        SCOPED_TRACE(std::string(c.box) + " " + std::to_string(c.typed));
+        auto* box = dock->findChild<QAbstractSpinBox*>(c.box);
+        ASSERT_TRUE(box && box->isEnabled());
+        // A whole-number box stores an integer.
+        const bool whole = qobject_cast<QSpinBox*>(box);
+        const auto stored = [&] {
+            return whole ? double(solver.getParameterInt(c.key, qint64(c.initial))) : solver.getParameterDouble(c.key, c.initial);
+        };
+        const double before = stored();
         const qint64 steps = m_pSimulation->getUndoCount();
-        box->setFocus(Qt::MouseFocusReason);
+        // What the pointer finds at the box's middle is the box, which takes the click.
+        const QPoint middle = box->mapToGlobal(box->rect().center());
+        QWidget* under = QApplication::widgetAt(middle);
+        ASSERT_TRUE(under == box || box->isAncestorOf(under)) << (under ? under->objectName().toStdString() : "");
+        QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFromGlobal(middle));
         ASSERT_TRUE(box->hasFocus());
         QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(box, QString::number(c.typed));
-        EXPECT_EQ(m_pSimulation->getUndoCount(), steps) << c.typed;
+        EXPECT_EQ(m_pSimulation->getUndoCount(), steps);
         QTest::keyClick(box, c.leave);
-        EXPECT_EQ(solver.getParameterInt("Steps.IterationCount", 1000), c.typed);
-        EXPECT_EQ(m_pSimulation->getUndoCount(), steps + 1) << c.typed;
-
-        QMenu* file = topMenu(m_pWindow.get(), "File");
-        QAction* input = file ? menuAction(file, "Input File...") : nullptr;
-        ASSERT_TRUE(input);
-        const QString path = m_Folder.filePath(QString("iterations%1").arg(c.typed));
-        TestPrompt().answer(path);
-        input->trigger();
-        QFile written(path);
-        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-        EXPECT_TRUE(QString::fromUtf8(written.readAll()).contains(QString("\n\t-iterations %1\n").arg(c.typed)));
+        EXPECT_EQ(stored(), c.typed);
+        EXPECT_EQ(m_pSimulation->getUndoCount(), steps + 1);
+        EXPECT_TRUE(exportInputFile(QString("typed%1").arg(c.typed)).contains(QString(c.line).arg(c.typed)));
 
         undo()->trigger();
-        EXPECT_EQ(solver.getParameterInt("Steps.IterationCount", 1000), before) << c.typed;
-        EXPECT_EQ(box->value(), before) << c.typed;
+        EXPECT_EQ(stored(), before);
+        EXPECT_EQ(box->property("value").toDouble(), before);
         redo->trigger();
-        EXPECT_EQ(solver.getParameterInt("Steps.IterationCount", 1000), c.typed);
-        EXPECT_EQ(box->value(), c.typed);
+        EXPECT_EQ(stored(), c.typed);
+        EXPECT_EQ(box->property("value").toDouble(), c.typed);
     }
 }
 
@@ -224,10 +247,14 @@ TEST_F(CPelmoSolverDataDockWindowTest, ANumberTheFieldCannotTakeIsMarkedAndNotSt
     const CPelmoSolver& solver = m_pSimulation->getSolver();
     typeInto(dock, "m_pLimiterParameterE", "4");
     ASSERT_EQ(solver.getParameterInt("Numerical.LimiterParameter", 999999), 4);
-    ASSERT_TRUE(exportInputFile("four").contains("\t-mlp.k 4\n"));
+    typeInto(dock, "m_pRefMomentsLengthE", "1, 2, 3");
+    ASSERT_EQ(solver.getMomentLength(), DVector3D(1, 2, 3));
+    const QString stored = exportInputFile("four");
+    ASSERT_TRUE(stored.contains("\t-mlp.k 4\n"));
+    ASSERT_TRUE(stored.contains("\t-reference.len 1 2 3\n"));
 
-    // The limiter parameter is a whole number, a Schmidt number not negative (on the page of the
-    // equilibrium gas), an acceleration a number.
+    // The limiter parameter is a whole number that fits, a Schmidt number not negative (on the
+    // page of the equilibrium gas), an acceleration a number, a moment length three numbers.
     auto* eos = dock->findChild<QComboBox*>("m_pEOSCB");
     eos->setCurrentIndex(eos->findText("Equilibrium Gas"));
     const struct
@@ -237,6 +264,9 @@ TEST_F(CPelmoSolverDataDockWindowTest, ANumberTheFieldCannotTakeIsMarkedAndNotSt
         const char* reason;
     } cases[] = {
         {"m_pLimiterParameterE", "3.5", "\"3.5\" is not a whole number."},
+        {"m_pLimiterParameterE", "3000000000", "\"3000000000\" is not a whole number."},
+        {"m_pRefMomentsLengthE", "5", "\"5\" is not three finite numbers separated by blanks or commas."},
+        {"m_pRefMomentsLengthE", "1 2", "\"1 2\" is not three finite numbers separated by blanks or commas."},
         {"m_pSchmidtE", "-2", "\"-2\" is not a number of 0 or more."},
         {"m_pExternalAccelerationXE", "9,81", "\"9,81\" is not a finite number."},
     };
@@ -252,5 +282,94 @@ TEST_F(CPelmoSolverDataDockWindowTest, ANumberTheFieldCannotTakeIsMarkedAndNotSt
         EXPECT_EQ(solver.saveToByteArray(), before);
         EXPECT_EQ(m_pSimulation->getUndoCount(), steps);
     }
-    EXPECT_TRUE(exportInputFile("refused").contains("\t-mlp.k 4\n"));
+    // Leaving the last refused field by a click elsewhere writes nothing either.
+    QTest::mouseClick(dock->findChild<QLineEdit*>("m_pRefAreaE"), Qt::LeftButton);
+    const QString refused = exportInputFile("refused");
+    EXPECT_TRUE(refused.contains("\t-mlp.k 4\n"));
+    EXPECT_TRUE(refused.contains("\t-reference.len 1 2 3\n"));
+    EXPECT_EQ(solver.getMomentLength(), DVector3D(1, 2, 3));
+}
+
+
+TEST_F(CPelmoSolverDataDockWindowTest, DockedItShowsEveryChoiceWholeOnceWidened)
+{
+    ASSERT_TRUE(openWindow());
+    if (QGuiApplication::platformName() == "offscreen")
+        GTEST_SKIP() << "no display";
+    m_pWindow->resize(1600, 1000);
+    if (!QTest::qWaitForWindowExposed(m_pWindow.get()))
+        GTEST_SKIP() << "no display";
+    moduleAction("Solver...")->trigger();
+    auto* dock = m_pWindow->findChild<CPelmoSolverDataDock*>();
+    ASSERT_TRUE(dock && dock->isVisible() && !dock->isFloating());
+    const auto settle = [] {
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        QTest::qWait(20);
+    };
+    settle();
+    auto* pages = dock->findChild<QToolBox*>("m_pToolBox");
+    auto* area = dock->findChild<QScrollArea*>("dockPageArea");
+    ASSERT_TRUE(pages && area);
+    // The box's text field holds its longest entry, and the box lies across the dock's page.
+    const auto choicesWhole = [&] {
+        QStringList cut;
+        for (int p = 0; p < pages->count(); ++p) {
+            pages->setCurrentIndex(p);
+            settle();
+            for (QComboBox* box : pages->widget(p)->findChildren<QComboBox*>()) {
+                if (!box->isVisible())
+                    continue;
+                int longest = 0;
+                for (int i = 0; i < box->count(); ++i)
+                    longest = qMax(longest, box->fontMetrics().horizontalAdvance(box->itemText(i)));
+                QStyleOptionComboBox option;
+                option.initFrom(box);
+                const int field =
+                    box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box).width();
+                const int left = box->mapTo(area->viewport(), QPoint(0, 0)).x();
+                if (field < longest || left < 0 || left + box->width() > area->viewport()->width())
+                    cut.append(box->objectName());
+            }
+        }
+        pages->setCurrentIndex(0);
+        settle();
+        return cut;
+    };
+    // Beside the items panel in a window this size the dock's share cuts its pages: they scroll.
+    ASSERT_GT(area->horizontalScrollBar()->maximum(), 0);
+    ASSERT_FALSE(choicesWhole().isEmpty());
+
+    // The window made wider, the dock's edge dragged, the dock resized: each widens it, and it
+    // shows every choice whole.
+    const struct
+    {
+        const char* how;
+        std::function<void()> widen;
+    } ways[] = {
+        {"the window grown", [&] { m_pWindow->resize(1920, 1040); }},
+        {"its edge dragged",
+         [&] {
+             const QPoint edge = m_pWindow->mapFromGlobal(dock->mapToGlobal(QPoint(-2, dock->height() / 2)));
+             QTest::mousePress(m_pWindow.get(), Qt::LeftButton, {}, edge);
+             for (int step = 1; step <= 10; ++step) {
+                 const QPoint at = edge - QPoint(10 * step, 0);
+                 QMouseEvent move(QEvent::MouseMove, at, m_pWindow->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                                  Qt::NoModifier);
+                 QApplication::sendEvent(m_pWindow.get(), &move);
+                 QApplication::processEvents();
+             }
+             QTest::mouseRelease(m_pWindow.get(), Qt::LeftButton, {}, edge - QPoint(100, 0));
+         }},
+        {"resized", [&] { m_pWindow->resizeDocks({dock}, {dock->width() + 100}, Qt::Horizontal); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        const int before = dock->width();
+        way.widen();
+        settle();
+        EXPECT_GT(dock->width(), before);
+        EXPECT_EQ(choicesWhole(), QStringList());
+        EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0);
+    }
 }

@@ -6,7 +6,8 @@
 // whether their nodes there coincide or not; a block moved by a transform
 // dock, or between two time codes, is cut where it lies; a block read without
 // cells takes the numbers only where the plane crosses it; a new coordinate
-// surface travels over where its block lies.
+// surface travels over where its block lies and cuts the blocks, not a
+// coordinate or iso-surface selected when it is made.
 
 #include "modules/pelmo/CPelmoWindowFixture.h"
 
@@ -493,6 +494,61 @@ TEST_F(CPelmoCutWindowTest, ACoordinateSurfaceTravelsOverWhereItsBlocksLie)
     emit SelectableManager()->SignalSelectableDoubleClicked(surface);
     QCoreApplication::processEvents();
     EXPECT_EQ(shown(), "-8 -5 -5");
+}
+
+TEST_F(CPelmoCutWindowTest, ANewCoordinateSurfaceCutsTheBlocksWhenOnlyPostSurfacesAreSelected)
+{
+    showWindow();
+    const qint64 simulation = analyse(writeRun("run", {boxZone(5.0, 7, false)}));
+    ASSERT_NE(simulation, -1);
+    const qint64 view = m_pWindow->getActiveViewId();
+    const CItem* block = SimulationManager()->getSimulation(simulation)->getItemList(0).value(0);
+    ASSERT_TRUE(block);
+    const QVector<ISelectable*> volume = SelectableManager()->getItemSelectableList(view, simulation, block->getId(), 1);
+    ASSERT_FALSE(volume.isEmpty());
+    QAction* coordinate = moduleAction("Coordinate Surface");
+    ASSERT_TRUE(coordinate);
+    auto* dock = m_pWindow->findChild<CCoordinateSurfaceDataDock*>();
+    ASSERT_TRUE(dock);
+
+    // Each made through the module's action over what is selected then; every surface made is
+    // selected alone. Each cuts the block: the range of x over it, its middle, in the dock.
+    const struct
+    {
+        const char* selected;
+        std::function<void()> select;
+    } cases[] = {
+        {"nothing", [&] { SelectableManager()->selectOnly(view, simulation, QVector<ISelectable*>()); }},
+        {"the coordinate surface just made", [] {}},
+        {"two coordinate surfaces",
+         [&] {
+             for (ISelectable* surface : SelectableManager()->getSelectableList(view, simulation, 4, false))
+                 surface->setIsSelected(true);
+         }},
+        // Made through the module's action, the iso-surface is selected alone.
+        {"an iso-surface", [&] { moduleAction("ISO Surface")->trigger(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.selected);
+        c.select();
+        const QVector<ISelectable*> before = SelectableManager()->getSelectableList(view, simulation, 4, false);
+        coordinate->trigger();
+        QCoreApplication::processEvents();
+        CCoordinateSurfaceSelectable* made = nullptr;
+        for (ISelectable* surface : SelectableManager()->getSelectableList(view, simulation, 4, false))
+            if (!before.contains(surface))
+                made = dynamic_cast<CCoordinateSurfaceSelectable*>(surface);
+        ASSERT_TRUE(made);
+        const CPlaneIntersector* cut = made->getPlaneIntersector();
+        EXPECT_EQ(cut->getSubjectIdList(), QVector<qint64>{volume.first()->getSelectableId()});
+        EXPECT_EQ(cut->getPlaneNormal(), DVector3D(1, 0, 0));
+        EXPECT_EQ(cut->getPlaneRange(), QPointF(5, 8));
+        ASSERT_TRUE(dock->isVisible());
+        QStringList shown;
+        for (const char* field : {"m_pPlaneMinE", "m_pPlaneCurE", "m_pPlaneMaxE"})
+            shown.append(dock->findChild<QLineEdit*>(field)->text());
+        EXPECT_EQ(shown, QStringList({"5", "6.5", "8"}));
+    }
 }
 
 // A grid file whose boundary surfaces form a second base beside the volume's (eight hexahedra on

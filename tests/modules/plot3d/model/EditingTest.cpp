@@ -62,9 +62,9 @@ TEST_F(CEditingTest, TheTestsFollowTheMaskLists)
     };
     const SCase cases[] = {
         {{face(0, 0)}, false, false, false, false},
-        {{m_Blocks.at(0)}, true, true, false, true},
+        {{m_Blocks.at(0)}, false, true, false, true},
         {{ijk}, true, true, true, false},
-        {{m_Blocks.at(0), m_Blocks.at(1)}, true, true, false, true},
+        {{m_Blocks.at(0), m_Blocks.at(1)}, false, true, false, true},
         {{m_Blocks.at(0), ijk}, false, false, true, true},
         {{ijk, other}, false, true, true, false},
         {{cut, cut2}, false, true, true, false},

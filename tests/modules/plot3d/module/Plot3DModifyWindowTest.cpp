@@ -1,5 +1,6 @@
 // Modify in the PLOT3D module of the real main window opens the editor of the
-// one selected object, as its double-click does.
+// one selected object, as its double-click does; for a block, which has no
+// editor, it is grey.
 
 #include "modules/plot3d/CPlot3DWindowFixture.h"
 
@@ -51,21 +52,23 @@ TEST_F(CPlot3DModifyWindowTest, ModifyOpensTheDockOfTheOneSelectedObject)
     {
         const char* name;
         qint64 mask;
-        QStringList docks;
+        QStringList docks; // none: Modify is grey
     } cases[] = {
         {"an IJK surface", Plot3DMask::Surfaces, {"CSurfaceDataDock"}},
         {"a coordinate surface", Plot3DMask::CoordinateSurfaces, {"CCoordinateSurfaceDataDock"}},
         {"an extreme point", Plot3DMask::ExtremePoints, {"CExtremeDataDock"}},
+        {"a block", Plot3DMask::Blocks, {}},
     };
     QAction* modify = moduleAction("Modify");
     ASSERT_TRUE(modify);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ISelectable* object = only(c.mask);
+        ISelectable* object = c.mask == Plot3DMask::Blocks ? block : only(c.mask);
         ASSERT_TRUE(object);
         selectAlone(object);
-        ASSERT_TRUE(modify->isEnabled());
-        EXPECT_EQ(docksAfter(m_pWindow.get(), [modify] { modify->trigger(); }), c.docks);
+        EXPECT_EQ(modify->isEnabled(), !c.docks.isEmpty());
+        if (modify->isEnabled())
+            EXPECT_EQ(docksAfter(m_pWindow.get(), [modify] { modify->trigger(); }), c.docks);
         // The double-click opens the same.
         EXPECT_EQ(docksAfter(m_pWindow.get(), [object] { object->doubleClicked(); }), c.docks);
     }

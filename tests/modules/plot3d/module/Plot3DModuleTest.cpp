@@ -95,7 +95,7 @@ TEST_F(CPlot3DModuleTest, ActionsFollowTheSelection)
         bool modify;
     };
     const SCase cases[] = {{{}, false, false, false},
-                           {{block->getMainSelectable(1)}, true, true, true},
+                           {{block->getMainSelectable(1)}, true, true, false},
                            {{block->getMainSelectable(1), face}, false, false, false},
                            {{face}, true, false, false}};
     for (const SCase& c : cases) {
