@@ -2,6 +2,7 @@
 #include "ui_CVariableDialog.h"
 
 #include "data/variable/CExpressionVariable.h"
+#include "data/variable/CUserVariables.h"
 #include "data/variable/CVariableManager.h"
 #include "data/variable/IVariable.h"
 #include "framework/CPreferences.h"
@@ -129,11 +130,17 @@ void CVariableDialog::on_m_pDeleteB_clicked()
         PromptButton::Yes | PromptButton::No, PromptButton::No);
     if (answer != PromptButton::Yes)
         return;
-    // As the question says, the variables using it go with it.
+    // As the question says, the variables using it go with it, also from the user's table, so
+    // that none comes back in the next run.
     const QVector<qint64> dependants = variable->getChildrenVariableIdList(true);
+    CUserVariables::remove(variable);
     for (qint64 dependant : dependants)
+    {
+        CUserVariables::remove(VariableManager()->getVariable(dependant));
         VariableManager()->removeVariable(dependant);
+    }
     VariableManager()->removeVariable(id);
+    Preferences()->savePreferences("MORVEK", "TAVLO");
     refreshVariableList();
 }
 
