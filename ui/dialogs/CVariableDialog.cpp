@@ -6,6 +6,7 @@
 #include "data/variable/CVariableManager.h"
 #include "data/variable/IVariable.h"
 #include "framework/CPreferences.h"
+#include "framework/CWidgetManager.h"
 #include "framework/IPrompt.h"
 #include "framework/NameLists.h"
 #include "ui/dialogs/CExpressionDialog.h"
@@ -19,6 +20,10 @@ CVariableDialog::CVariableDialog(QWidget* parent) : QDialog(parent), m_pUi(new U
 {
     m_pUi->setupUi(this);
     setWindowFlags(windowFlags() | Qt::CustomizeWindowHint | Qt::WindowStaysOnTopHint);
+    // Made without a parent to take the theme from: it wears the main window's.
+    if (!parent)
+        if (const QWidget* window = WidgetManager()->getWidget(WidgetMainWindow))
+            setStyleSheet(window->styleSheet());
     Preferences()->updateFont(this, false);
     setEditMode(false);
 }
