@@ -505,12 +505,24 @@ void CPreferences::RemoveVariableFormula(long long id)
     }
 }
 
-void CPreferences::UpdateVariableFormula(IVariable*)
+void CPreferences::UpdateVariableFormula(long long id, long long position, const QString& name,
+                                         const QString& formula, const QStringList& usedIds)
 {
-}
-
-void CPreferences::RemoveVariableFormula(IVariable*)
-{
+    const QString text = QString::number(id);
+    int index = m_VariableIdList.indexOf(text);
+    if (index < 0) {
+        index = m_VariableIdList.size();
+        m_VariableIdList.append(text);
+    }
+    // The five lists keep one length.
+    for (QStringList* list : {&m_VariablePositionList, &m_VariableNameList, &m_VariableFormulaList})
+        while (list->size() < m_VariableIdList.size())
+            list->append(QString());
+    m_UsedVariableList.resize(m_VariableIdList.size());
+    m_VariablePositionList[index] = QString::number(position);
+    m_VariableNameList[index] = name;
+    m_VariableFormulaList[index] = formula;
+    m_UsedVariableList[index] = usedIds;
 }
 
 // ---------------------------------------------------------------------------

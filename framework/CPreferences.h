@@ -11,7 +11,6 @@
 
 #include <atomic>
 
-class IVariable;
 class QListWidget;
 class QTableWidget;
 class QTableWidgetItem;
@@ -102,10 +101,10 @@ public:
     QStringList EffectedVariable(const QString& id) const;
     // Removes the user variable and every variable that depends on it.
     void RemoveVariableFormula(long long id);
-    // Kept for the expression dialog; the table changes only by loading.
-    void UpdateVariableFormula(IVariable* variable);
-    // Kept for the expression dialog; the table changes only by loading.
-    void RemoveVariableFormula(IVariable* variable);
+    // Stores a user variable: replaces the entry of the id (its first match) or appends one; the
+    // used ids are those of the user variables its formula uses.
+    void UpdateVariableFormula(long long id, long long position, const QString& name, const QString& formula,
+                               const QStringList& usedIds);
 
     // Adds a remote server and gives its id (one above the highest id).
     long long addRemoteServer(const QString& name, const QString& host, long long port, const QString& user,

@@ -4,6 +4,7 @@
 #include "core/CByteWriter.h"
 #include "core/DisplayComparison.h"
 #include "framework/CBaseFlowVariables.h"
+#include "framework/IVariableService.h"
 #include "framework/CDebugger.h"
 #include "framework/CFileGroupAccess.h"
 #include "framework/CItem.h"
@@ -150,6 +151,8 @@ void ISimulation::initializeDataFilter(CDataFilter*) const
 void ISimulation::initializeQBaseVariables(const QString& prefix)
 {
     CBaseFlowVariables::initialize(getId(), prefix);
+    // The user's own formulas may name the base variables too.
+    VariableService().restoreUserVariables(getId());
 }
 
 QVector<qint64> ISimulation::getWallSelectableIdList(qint64) const

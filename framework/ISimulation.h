@@ -199,7 +199,8 @@ public:
     virtual QPointF getTimeCodeRange() const;
 
     virtual void initializeDataFilter(CDataFilter* dataFilter) const;
-    // Derives velocities, pressure, temperature, speed of sound and Mach number from R, RU, RV, RW, RE.
+    // Derives velocities, pressure, temperature, speed of sound and Mach number from R, RU, RV, RW, RE,
+    // then makes the user formula variables the simulation's variables resolve.
     virtual void initializeQBaseVariables(const QString& prefix);
     // Initial display type of a wall selectable: shaded, wireframe for 2-D items.
     virtual void DrawinginitializeWall(ISelectable* selectable) const;

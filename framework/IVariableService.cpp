@@ -23,6 +23,10 @@ public:
 CServiceHook<IVariableService, CNeutralVariableService> g_Hook;
 }
 
+void IVariableService::restoreUserVariables(qint64)
+{
+}
+
 QPointF IVariableService::getVariableRange(qint64, qint64, qint64, qint64)
 {
     const double largest = std::numeric_limits<double>::max();

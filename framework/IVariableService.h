@@ -38,6 +38,9 @@ public:
     // True when the formula compiled; false too when the id is no formula variable.
     virtual bool setExpressionFormula(qint64 variableId, const QString& formula, const QVector<qint64>& candidateIds,
                                       bool withSimulation, bool withTime) = 0;
+    // Makes the user formula variables kept in the preferences that the simulation's variables
+    // resolve and it does not hold yet (nothing without the data library).
+    virtual void restoreUserVariables(qint64 simulationId);
     // The value range (minimum in x, maximum in y) of a variable over the items of a simulation
     // in a view (item -1: all); (largest double, minus the largest double) when there is no such variable.
     virtual QPointF getVariableRange(qint64 variableId, qint64 viewId, qint64 simulationId, qint64 itemId);

@@ -11,6 +11,7 @@
 #include "framework/CSimulationManager.h"
 #include "framework/ISelectable.h"
 #include "framework/ISimulation.h"
+#include "view/CColormap.h"
 #include "view/CDrawable.h"
 #include "view/ILegendEditor.h"
 #include "view/ViewExtent.h"
@@ -65,6 +66,24 @@ void drawEdges(QPainter* painter, const QRect& r)
 const IVariable* knownVariable(qint64 variableId)
 {
     return variableId == -1 ? nullptr : VariableManager()->getVariable(variableId);
+}
+
+// Whether the range's ends meet as the shader compares them: the surface then draws a step at
+// their value, below it the table's lowest colour, at and above it the highest.
+bool isStep(const QPointF& range)
+{
+    return float(range.x()) == float(range.y());
+}
+
+// The lowest (top false) or highest entry of the colormap's table, as the shader's texture holds it.
+QColor tableEnd(const CColormap& colormap, bool top)
+{
+    const unsigned char* texture = colormap.getTexture();
+    const qint64 count = colormap.getEntryCount();
+    if (!texture || count < 1)
+        return QColor(Qt::black);
+    const qint64 entry = top ? count - 1 : 0;
+    return QColor(texture[3 * entry], texture[3 * entry + 1], texture[3 * entry + 2]);
 }
 } // namespace
 
@@ -210,13 +229,20 @@ QString CAnnotationColormap::getLabelText(double value) const
     return QString::number(value, m_nNumericalFormat == 0 ? 'f' : 'E', int(m_nFloatingPoint));
 }
 
+qint64 CAnnotationColormap::shownLabelCount(const QPointF& range) const
+{
+    // A step has one value to name, at the step.
+    return isStep(range) ? qMin<qint64>(m_nLabelCount, 1) : m_nLabelCount;
+}
+
 QStringList CAnnotationColormap::labelTexts(const QPointF& range, bool valuesMissing) const
 {
     if (valuesMissing)
         return {QStringLiteral("No values shown")};
     QStringList texts;
-    for (qint64 i = 0; i < m_nLabelCount; ++i)
-        texts.append(getLabelText(getLabelValue(i, m_nLabelCount, range)));
+    const qint64 count = shownLabelCount(range);
+    for (qint64 i = 0; i < count; ++i)
+        texts.append(getLabelText(getLabelValue(i, count, range)));
     return texts;
 }
 
@@ -329,16 +355,17 @@ void CAnnotationColormap::UpdateSize()
     m_ColorbarRect = QRect(QPoint(p.x(), barTop), m_ColorbarSize);
     m_FrameRect = QRect(QPoint(p.x() - 5, p.y() - 5), QPoint(p.x() + w + 4, p.y() + h + 4));
 
-    // Label 0 is centred on the bottom of the bar, the last on its top, a single one on its middle.
+    // Label 0 is centred on the bottom of the bar, the last on its top, a single one (and a step's)
+    // on its middle.
     m_LabelRectList.clear();
-    if (m_nLabelCount >= 1) {
+    const qint64 count = shownLabelCount(range);
+    if (count >= 1) {
         const int labelX = p.x() + barW + labelGap;
         const int top = barTop - labelH / 2;
         const int lowest = top + barH;
-        for (qint64 i = 0; i < m_nLabelCount; ++i) {
-            const int labelTop = m_nLabelCount == 1
-                                     ? (lowest + top) / 2
-                                     : lowest - int(std::trunc(double(i) / double(m_nLabelCount - 1) * barH));
+        for (qint64 i = 0; i < count; ++i) {
+            const int labelTop = count == 1 ? (lowest + top) / 2
+                                            : lowest - int(std::trunc(double(i) / double(count - 1) * barH));
             m_LabelRectList.append(QRect(QPoint(labelX, labelTop), QPoint(labelX + labelW + 2, labelTop + labelH - 1)));
         }
     }
@@ -383,7 +410,7 @@ void CAnnotationColormap::renderSelf(QPainter* painter)
         const QRect bar = scaled(m_ColorbarRect, s);
         const int barH = bar.bottom() - bar.top() + 1;
         painter->drawPixmap(QRect(bar.left(), bar.top(), bar.right() - bar.left() + 1, barH),
-                            barPixmap(colormap, qint64(barH * s)));
+                            barPixmap(colormap, qint64(barH * s), isStep(drawable->getColormapRange())));
     }
 
     QPen textPen = scaledPen(keptPen, s);
@@ -413,12 +440,21 @@ void CAnnotationColormap::renderSelf(QPainter* painter)
     painter->setPen(keptPen);
 }
 
-const QPixmap& CAnnotationColormap::barPixmap(const CColormap& colormap, qint64 length)
+const QPixmap& CAnnotationColormap::barPixmap(const CColormap& colormap, qint64 length, bool step)
 {
     const qint64 table = qint64(colormap.m_nColormap);
-    if (table != m_nBarTable || length != qint64(m_BarPixmap.height()) || m_BarPixmap.isNull()) {
+    if (table != m_nBarTable || step != m_bBarStep || length != qint64(m_BarPixmap.height()) ||
+        m_BarPixmap.isNull()) {
         m_BarPixmap = colormap.getPixmap(length);
         m_nBarTable = table;
+        m_bBarStep = step;
+        if (step && !m_BarPixmap.isNull()) {
+            // The upper half in the highest colour, the lower half in the lowest, meeting at the label.
+            const int upper = int(length / 2);
+            QPainter painter(&m_BarPixmap);
+            painter.fillRect(QRect(0, 0, m_BarPixmap.width(), upper), tableEnd(colormap, true));
+            painter.fillRect(QRect(0, upper, m_BarPixmap.width(), int(length) - upper), tableEnd(colormap, false));
+        }
     }
     return m_BarPixmap;
 }

@@ -52,8 +52,9 @@ public:
     // Lays the legend out again when the layout is pending or what it shows (title,
     // subtitle, range, whether values are shown) changed since it was laid out.
     void layOut();
-    // The texts beside the bar, the lowest value first; "No values shown" alone while
-    // the drawable's variable has no values. Empty without a drawable.
+    // The texts beside the bar, the lowest value first (one, the value, for a range whose
+    // ends meet); "No values shown" alone while the drawable's variable has no values.
+    // Empty without a drawable.
     QStringList getLabelTexts() const;
     // Moves legends apart: each, in order, that meets a legend placed before it moves to the
     // right of that one at its own height; one that would pass the right edge (width) goes
@@ -100,14 +101,18 @@ private:
     QString getShownSubTitle(const CDrawable* drawable) const;
     // The label texts over a range, or the note that no values are shown.
     QStringList labelTexts(const QPointF& range, bool valuesMissing) const;
+    // The labels shown over a range: the label count, but one for a range whose ends meet.
+    qint64 shownLabelCount(const QPointF& range) const;
 
-    // The bar's picture at a length, made again only when its table or length changed: the
-    // view's painter uploads a picture it has not seen before.
-    const QPixmap& barPixmap(const CColormap& colormap, qint64 length);
+    // The bar's picture at a length, made again only when its table, length or kind changed: the
+    // view's painter uploads a picture it has not seen before. A step (a range whose ends meet)
+    // shows what the surface draws: the table's highest colour above the middle, its lowest below.
+    const QPixmap& barPixmap(const CColormap& colormap, qint64 length, bool step);
 
     // The bar's picture and what it was made from (not copied, not stored).
     QPixmap m_BarPixmap;
     qint64 m_nBarTable = -1;
+    bool m_bBarStep = false;
     // What the layout was made from (not copied, not stored): title, range and missing values.
     bool m_bLaidOut = false;
     QString m_sLaidOutTitle;

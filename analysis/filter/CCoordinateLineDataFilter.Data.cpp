@@ -190,7 +190,7 @@ QVector<double> CCoordinateLineDataFilter::getSampleData(qint64 dataId, QPoint r
     return values;
 }
 
-QVector<DVector3D> CCoordinateLineDataFilter::getSampleXYZ() const
+QVector<DVector3D> CCoordinateLineDataFilter::samplePoints() const
 {
     CDisposer disposer;
     QVector<IGrid*> grids;
@@ -199,14 +199,22 @@ QVector<DVector3D> CCoordinateLineDataFilter::getSampleXYZ() const
         disposer.append(grids.last());
     }
     QVector<DVector3D> points;
+    points.reserve(m_SamplePositionList.size());
     for (int n = 0; n < m_SamplePositionList.size(); ++n) {
-        if (!getIsSampleVisible(n))
-            continue;
         const int t = m_TimeCodeList.indexOf(m_SampleTimeCodeList.value(n, -1));
-        const DVector3D point = t >= 0 ? pointAt(grids.at(t), m_SamplePositionList.at(n), cellCentred()) : NoPoint;
+        points.append(t >= 0 ? pointAt(grids.at(t), m_SamplePositionList.at(n), cellCentred()) : NoPoint);
+    }
+    return points;
+}
+
+QVector<DVector3D> CCoordinateLineDataFilter::getSampleXYZ() const
+{
+    QVector<DVector3D> points;
+    const QVector<DVector3D> all = samplePoints();
+    for (int n = 0; n < all.size(); ++n) {
         // A point that cannot be computed is left out rather than drawn far away.
-        if (!(point == NoPoint))
-            points.append(point);
+        if (getIsSampleVisible(n) && !(all.at(n) == NoPoint))
+            points.append(all.at(n));
     }
     return points;
 }

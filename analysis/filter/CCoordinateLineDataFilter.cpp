@@ -82,6 +82,8 @@ void CCoordinateLineDataFilter::initialize(bool addToManager)
             &CCoordinateLineDataFilter::SlotSimulationTimeChanged);
     connect(SimulationManager(), &CSimulationManager::SignalSimulationNameChanged, this,
             &CCoordinateLineDataFilter::SlotSimulationNameChanged);
+    connect(SelectableManager(), &CSelectableManager::SignalUpdateSelectable, this,
+            &CCoordinateLineDataFilter::SlotSelectableUpdated);
     if (addToManager)
         DataFilterManager()->addDataFilter(this);
 }
@@ -248,6 +250,7 @@ void CCoordinateLineDataFilter::updateBaseSamples()
 
     m_SamplePositionList = positions;
     m_SampleTimeCodeList = timeCodes;
+    m_SamplePointList = samplePoints();
     m_bVisibleList.resize(positions.size());
     m_bSelectedList = selected;
     m_nSampleCount = positions.size();
@@ -374,6 +377,16 @@ qint64 CCoordinateLineDataFilter::convertByteArrayToDataId(const QByteArray& byt
 void CCoordinateLineDataFilter::SlotSimulationTimeChanged(qint64 viewId, qint64 simulationId)
 {
     if (viewId == m_nViewId && simulationId == m_nSimulationId && getPropertyValueBool("BindToCurrentTime", true))
+        updateBaseSamples();
+}
+
+void CCoordinateLineDataFilter::SlotSelectableUpdated(ISelectable* selectable)
+{
+    if (m_bUpdatesSuspended || !selectable || selectable->getSimulationId() != m_nSimulationId ||
+        selectable->getItemId() != m_nItemId || selectable->getSelectableId() == m_nDisplaySelectableId)
+        return;
+    // Colours, variables and the like leave the points, and the chart's zoom, as they are.
+    if (samplePoints() != m_SamplePointList)
         updateBaseSamples();
 }
 

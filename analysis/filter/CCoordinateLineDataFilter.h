@@ -11,6 +11,9 @@
 // at the view's current time or over a range of time indices. Samples run time
 // code by time code, then i slowest and k fastest. The visible samples' points
 // are drawn as a point cloud in the filter's view while "IsVisible" is set.
+// A change the block's selectables report that moves the samples' points (a
+// placement, its undo and redo, a reversed direction) samples again, so the
+// values, the drawing and the charts follow the block.
 class CCoordinateLineDataFilter : public CDataFilter
 {
     Q_OBJECT
@@ -75,6 +78,8 @@ public slots:
     void SlotSimulationTimeChanged(qint64 viewId, qint64 simulationId);
     // Follows the simulation's name.
     void SlotSimulationNameChanged(qint64 simulationId);
+    // Samples again when a selectable of the block reports a change that moved the samples' points.
+    void SlotSelectableUpdated(ISelectable* selectable);
 
 protected:
     // Drops candidates on hole points while "IgnoreHoles" is set.
@@ -91,10 +96,15 @@ private:
     void refreshDisplayView(qint64 viewId) const;
     // Whether values are read at cell centres.
     bool cellCentred() const;
+    // The point of every sample, as the block is placed now (NoSampleValue in each coordinate
+    // where a point cannot be computed).
+    QVector<DVector3D> samplePoints() const;
 
     bool m_bUpdatesSuspended = false;
     qint64 m_nDisplaySelectableId = -1;
     QVector<double> m_TimeCodeList;
     QVector<IVector3D> m_SamplePositionList;
     QVector<double> m_SampleTimeCodeList;
+    // The samples' points when they were last sampled.
+    QVector<DVector3D> m_SamplePointList;
 };

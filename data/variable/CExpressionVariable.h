@@ -63,6 +63,10 @@ public:
     // Sets the variables a formula may reference (before setFormula).
     void setCandidateIdList(const QVector<qint64>& ids) { m_CandidateIdList = ids; }
 
+    // The id of its entry in the preferences' table of user variables; -1 when it has none.
+    qint64 getUserVariableId() const { return m_nUserVariableId; }
+    void setUserVariableId(qint64 id) { m_nUserVariableId = id; }
+
     // The name a reference is bound under: "ab<id>ba<m|p><|time|>ab" in lowercase letters and digits.
     static QString getReferenceIdentifier(qint64 variableId, double time);
 
@@ -73,6 +77,7 @@ private:
     QString positionalFormula() const;
 
     QVector<qint64> m_CandidateIdList;
+    qint64 m_nUserVariableId = -1;
     te_node* m_pTree = nullptr;
     QVector<double> m_BoundValues; // what the tree's references are bound to
     QString m_EvaluatorFormula;

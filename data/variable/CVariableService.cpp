@@ -2,6 +2,7 @@
 
 #include "core/IVector3D.h"
 #include "data/variable/CExpressionVariable.h"
+#include "data/variable/CUserVariables.h"
 #include "data/variable/CVariableManager.h"
 #include "data/variable/CVectorVariable.h"
 
@@ -51,6 +52,11 @@ bool CVariableService::setExpressionFormula(qint64 variableId, const QString& fo
         return false;
     variable->setCandidateIdList(candidateIds);
     return variable->setFormula(formula, withSimulation, withTime);
+}
+
+void CVariableService::restoreUserVariables(qint64 simulationId)
+{
+    CUserVariables::restore(simulationId);
 }
 
 QPointF CVariableService::getVariableRange(qint64 variableId, qint64 viewId, qint64 simulationId, qint64 itemId)

@@ -16,6 +16,7 @@ public:
     bool setParentVariableIdList(qint64 variableId, const QVector<qint64>& parentIds) override;
     bool setExpressionFormula(qint64 variableId, const QString& formula, const QVector<qint64>& candidateIds,
                               bool withSimulation, bool withTime) override;
+    void restoreUserVariables(qint64 simulationId) override;
     // The variable's cached value range over the simulation's items in the view (item -1: all).
     QPointF getVariableRange(qint64 variableId, qint64 viewId, qint64 simulationId, qint64 itemId) override;
 };

@@ -36,5 +36,6 @@ void main()
     if (u_enableLight < 0.5)
         v_normal = vec4(0.0, 0.0, 1.0, 0.0);
     else
-        v_normal = vec4(u_normalMatrix * normalize(a_normal), 0.0);
+        // Unit length whatever the placement: a scaled block is lit as an unscaled one.
+        v_normal = vec4(normalize(u_normalMatrix * normalize(a_normal)), 0.0);
 }

@@ -55,3 +55,19 @@ TEST(CPreferencesVariables, CyclesEndTheWalk)
     preferences.RemoveVariableFormula(2);
     EXPECT_TRUE(preferences.m_VariableIdList.isEmpty());
 }
+
+TEST(CPreferencesVariables, StoringReplacesTheEntryOfItsIdOrAppendsOne)
+{
+    CPreferences preferences;
+    fill(preferences, {"1", "2"}, {"1", "1"}, {{}, {"1"}});
+    preferences.UpdateVariableFormula(2, 2, "Ratio", "<a>/<b>", {});
+    preferences.UpdateVariableFormula(7, 0, "Half", "0.5", {"2"});
+    EXPECT_EQ(preferences.m_VariableIdList, QStringList({"1", "2", "7"}));
+    EXPECT_EQ(preferences.m_VariablePositionList, QStringList({"1", "2", "0"}));
+    EXPECT_EQ(preferences.m_VariableNameList, QStringList({"v1", "Ratio", "Half"}));
+    EXPECT_EQ(preferences.m_VariableFormulaList, QStringList({"f1", "<a>/<b>", "0.5"}));
+    EXPECT_EQ(preferences.m_UsedVariableList, QVector<QStringList>({{}, {}, {"2"}}));
+    // Stored, then removed with what uses it.
+    preferences.RemoveVariableFormula(2);
+    EXPECT_EQ(preferences.m_VariableIdList, QStringList{"1"});
+}

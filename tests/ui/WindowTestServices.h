@@ -20,8 +20,9 @@
 
 #include <memory>
 
-// Before a window is built.
-inline void startWindowTest()
+// Before a window is built; the settings store is emptied unless it is kept, as it is for a new
+// run of the program.
+inline void startWindowTest(bool clearStore = true)
 {
     qRegisterMetaType<ISelectable*>();
     resetSelectionRegistries();
@@ -30,18 +31,20 @@ inline void startWindowTest()
     installSelectionServices();
     installUiServices();
     Preferences()->reset();
-    QSettings(QSettings::UserScope, "MORVEK", "TAVLO").clear();
+    if (clearStore)
+        QSettings(QSettings::UserScope, "MORVEK", "TAVLO").clear();
 }
 
-// After the window is gone.
-inline void endWindowTest()
+// After the window is gone; the settings store is emptied unless it is kept.
+inline void endWindowTest(bool clearStore = true)
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     WidgetManager()->reset();
     MainWindowFactories()->reset();
     resetSelectionRegistries();
     Preferences()->reset();
-    QSettings(QSettings::UserScope, "MORVEK", "TAVLO").clear();
+    if (clearStore)
+        QSettings(QSettings::UserScope, "MORVEK", "TAVLO").clear();
 }
 
 // Destroys a window inside an event loop and gives the loop's code: the window's

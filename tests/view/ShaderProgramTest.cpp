@@ -279,3 +279,46 @@ TEST_F(ShaderProgramTest, ACollapsedColourRangeIsAStepAtItsValueAndAReversedOneK
         program->setColorMap(QVector3D(0, 0, 0));
     }
 }
+
+TEST_F(ShaderProgramTest, LightDependsOnTheNormalsDirectionNotOnTheScaleOfItsMatrix)
+{
+    CSurfaceShaderProgram* program = bindPlain(Shader_Surface, Qt::white);
+    ASSERT_NE(program, nullptr);
+    program->setEnableLight(1);
+    const auto normalOf = [](const QVector3D& scale) {
+        QMatrix4x4 placement;
+        placement.scale(scale);
+        return placement.normalMatrix();
+    };
+    const float tilted = std::sqrt(0.5f);
+    // Lit colour 0.85 d + 0.15 of white, d the eye normal's |z| at unit length.
+    const struct
+    {
+        const char* placement;
+        QMatrix3x3 normalMatrix;
+        QVector3D normal;
+        int expected;
+    } cases[] = {
+        {"none, facing", QMatrix3x3(), QVector3D(0, 0, 1), 255},
+        {"scaled by 2, facing", normalOf(QVector3D(2, 2, 2)), QVector3D(0, 0, 1), 255},
+        {"scaled by 0.25, facing", normalOf(QVector3D(0.25f, 0.25f, 0.25f)), QVector3D(0, 0, 1), 255},
+        {"mirrored in z, facing", normalOf(QVector3D(1, 1, -1)), QVector3D(0, 0, 1), 255},
+        // (1, 0, 1) / sqrt 2 through diag(1/2, 1, 1): d = 2 / sqrt 5.
+        {"scaled by 2 along x, tilted", normalOf(QVector3D(2, 1, 1)), QVector3D(tilted, 0, tilted), 232},
+        {"scaled by 2, tilted", normalOf(QVector3D(2, 2, 2)), QVector3D(tilted, 0, tilted), 191},
+    };
+    int x = 2;
+    for (const auto& c : cases) {
+        program->setNormalMatrix(c.normalMatrix, true);
+        gl()->glBegin(GL_POINTS);
+        gl()->glVertexAttrib3f(CSurfaceShaderProgram::Attribute_Normal, c.normal.x(), c.normal.y(), c.normal.z());
+        gl()->glVertex3f(ndc(x), ndc(9), 0.0f);
+        gl()->glEnd();
+        const QColor drawn = rgb(x, 9);
+        EXPECT_NEAR(drawn.red(), c.expected, 1) << c.placement;
+        EXPECT_EQ(drawn.red(), drawn.blue()) << c.placement;
+        x += 4;
+    }
+    program->setNormalMatrix(QMatrix3x3(), true);
+    program->setEnableLight(0);
+}

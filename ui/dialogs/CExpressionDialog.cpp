@@ -2,6 +2,7 @@
 #include "ui_CExpressionDialog.h"
 
 #include "data/variable/CExpressionVariable.h"
+#include "data/variable/CUserVariables.h"
 #include "data/variable/CVariableManager.h"
 #include "data/variable/IVariable.h"
 #include "framework/CPreferences.h"
@@ -131,7 +132,8 @@ void CExpressionDialog::on_m_pOKB_clicked()
         Prompt().message(this, PromptCritical, "Invalid Formula", "The entered formula is not valid");
         return;
     }
-    if (!variable)
+    const bool made = !variable;
+    if (made)
     {
         variable = new CExpressionVariable(m_nSimulationId, true);
         m_nVariableId = variable->getVariableId();
@@ -142,7 +144,10 @@ void CExpressionDialog::on_m_pOKB_clicked()
     variable->updateDrawables();
     if (variable->getIsValid())
     {
-        Preferences()->UpdateVariableFormula(variable);
+        // A variable made here, or one the user's table brought back, outlives the program; a
+        // simulation's own formula variables stay its own.
+        if (made || variable->getUserVariableId() != -1)
+            CUserVariables::store(variable);
         Preferences()->savePreferences("MORVEK", "TAVLO");
     }
     accept();

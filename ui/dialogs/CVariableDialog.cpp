@@ -2,9 +2,11 @@
 #include "ui_CVariableDialog.h"
 
 #include "data/variable/CExpressionVariable.h"
+#include "data/variable/CUserVariables.h"
 #include "data/variable/CVariableManager.h"
 #include "data/variable/IVariable.h"
 #include "framework/CPreferences.h"
+#include "framework/CWidgetManager.h"
 #include "framework/IPrompt.h"
 #include "framework/NameLists.h"
 #include "ui/dialogs/CExpressionDialog.h"
@@ -18,6 +20,10 @@ CVariableDialog::CVariableDialog(QWidget* parent) : QDialog(parent), m_pUi(new U
 {
     m_pUi->setupUi(this);
     setWindowFlags(windowFlags() | Qt::CustomizeWindowHint | Qt::WindowStaysOnTopHint);
+    // Made without a parent to take the theme from: it wears the main window's.
+    if (!parent)
+        if (const QWidget* window = WidgetManager()->getWidget(WidgetMainWindow))
+            setStyleSheet(window->styleSheet());
     Preferences()->updateFont(this, false);
     setEditMode(false);
 }
@@ -129,11 +135,17 @@ void CVariableDialog::on_m_pDeleteB_clicked()
         PromptButton::Yes | PromptButton::No, PromptButton::No);
     if (answer != PromptButton::Yes)
         return;
-    // As the question says, the variables using it go with it.
+    // As the question says, the variables using it go with it, also from the user's table, so
+    // that none comes back in the next run.
     const QVector<qint64> dependants = variable->getChildrenVariableIdList(true);
+    CUserVariables::remove(variable);
     for (qint64 dependant : dependants)
+    {
+        CUserVariables::remove(VariableManager()->getVariable(dependant));
         VariableManager()->removeVariable(dependant);
+    }
     VariableManager()->removeVariable(id);
+    Preferences()->savePreferences("MORVEK", "TAVLO");
     refreshVariableList();
 }
 

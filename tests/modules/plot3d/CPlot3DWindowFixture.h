@@ -37,6 +37,17 @@ protected:
         CWindowCommandTest::TearDown();
         clearPlot3DData();
     }
+    // A new run of the program in place of this one: the window and everything it held go, the
+    // settings store and the folder stay, and a new window reads the preferences again.
+    CMainWindow* startNewRun()
+    {
+        destroyInEventLoop(m_pWindow);
+        endWindowTest(false);
+        clearPlot3DData();
+        startWindowTest(false);
+        installPlot3DServices();
+        return build();
+    }
     // The PLOT3D module's action with the text (the given occurrence of it), or null.
     static QAction* moduleAction(const QString& text, int occurrence = 0)
     {

@@ -480,3 +480,28 @@ TEST_F(VariableCommandsTest, AFormulaCreatedWhileBrowsingBecomesTheScalar)
     for (int i = 0; i < 2; ++i)
         EXPECT_EQ(selected(i)->getScalarVariable(), created);
 }
+
+TEST_F(VariableCommandsTest, ThePickerWearsTheDarkThemeOfTheWindow)
+{
+    simulationWithVariables();
+    Preferences()->setParameter("GUI.Theme", 1LL, 0LL);
+    m_pWindow->updateStyleSheet();
+    QString sheet;
+    QColor ground;
+    QColor list;
+    TestPrompt().answerDialog([&](QDialog* picker) {
+        sheet = picker->styleSheet();
+        picker->resize(420, 560);
+        const QImage shown = picker->grab().toImage();
+        ground = shown.pixelColor(2, shown.height() - 3);
+        auto* tree = picker->findChild<QTreeWidget*>("m_pVariableTree");
+        const QImage rows = tree->viewport()->grab().toImage();
+        list = rows.pixelColor(rows.width() - 3, rows.height() - 3);
+        return int(QDialog::Rejected);
+    });
+    m_pWindow->SlotBrowseScalar();
+    EXPECT_EQ(sheet, m_pWindow->styleSheet());
+    // The dark sheet's ground of a dialog and of a list.
+    EXPECT_EQ(ground, QColor(0x35, 0x35, 0x35));
+    EXPECT_EQ(list, QColor(0x2a, 0x2a, 0x2a));
+}

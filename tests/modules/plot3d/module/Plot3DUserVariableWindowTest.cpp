@@ -1,0 +1,177 @@
+// Formula variables made in the variables dialog of the real main window are
+// kept in the settings store: in a new run of the program they, and the
+// extreme point of one of them a complete restart brings back, are there
+// again; deleted with what uses them, they are gone from the store and stay
+// gone in the next run.
+
+#include "modules/plot3d/CPlot3DWindowFixture.h"
+
+#include "modules/common/BlockPlacementSteps.h"
+
+#include "common/QtPrinters.h"
+#include "data/variable/CExpressionVariable.h"
+#include "modules/plot3d/model/Plot3DMasks.h"
+#include "selection/CExtremePointSelectable.h"
+#include "ui/PickVariable.h"
+#include "ui/postdocks/CExtremeDataDock.h"
+
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QSettings>
+
+namespace
+{
+class CPlot3DUserVariableWindowTest : public CPlot3DWindowFixture
+{
+protected:
+    // The extreme point dock on show, or null.
+    CExtremeDataDock* extremeDock() const
+    {
+        for (CExtremeDataDock* dock : m_pWindow->findChildren<CExtremeDataDock*>())
+            if (dock->isVisible())
+                return dock;
+        return nullptr;
+    }
+    // The only extreme point of the only simulation, or null.
+    static CExtremePointSelectable* extremePoint()
+    {
+        const ISimulation* shown = BlockPlacementSteps::simulation();
+        const QVector<ISelectable*> points =
+            shown ? SelectableManager()->getSelectableList(-1, shown->getId(), Plot3DMask::ExtremePoints, false)
+                  : QVector<ISelectable*>();
+        return points.size() == 1 ? dynamic_cast<CExtremePointSelectable*>(points.first()) : nullptr;
+    }
+    // Makes a node variable of the name and formula through the dialog's Create.
+    static void create(QDialog* variables, const QString& name, const QString& formula)
+    {
+        TestPrompt().answer(QString("Vertex Variable"));
+        TestPrompt().answerDialog([name, formula](QDialog* expression) {
+            expression->findChild<QLineEdit*>("m_pVariableNameE")->setText(name);
+            expression->findChild<QPlainTextEdit*>("m_pExpressionT")->setPlainText(formula);
+            expression->findChild<QPushButton*>("m_pOKB")->click();
+            return expression->result();
+        });
+        variables->findChild<QPushButton*>("m_pCreateB")->click();
+    }
+    // The user variables in the settings store: "name = formula (position) uses [entries]" each.
+    static QStringList stored()
+    {
+        const QSettings settings(QSettings::UserScope, "MORVEK", "TAVLO");
+        const QStringList ids = settings.value("variable/id").toStringList();
+        const QStringList names = settings.value("variable/name").toStringList();
+        const QStringList formulas = settings.value("variable/formula").toStringList();
+        const QStringList positions = settings.value("variable/position").toStringList();
+        QStringList entries;
+        for (int i = 0; i < ids.size(); ++i) {
+            QStringList used;
+            for (const QString& id : settings.value(QString("variable/usedvar%1").arg(i)).toStringList())
+                used.append(names.value(ids.indexOf(id), id));
+            entries.append(QString("%1 = %2 (%3) uses [%4]")
+                               .arg(names.value(i), formulas.value(i), positions.value(i), used.join(", ")));
+        }
+        return entries;
+    }
+    // The variable of the name at nodes: "name = formula" when it is a valid formula variable.
+    static QString variable(const QString& name)
+    {
+        const ISimulation* shown = BlockPlacementSteps::simulation();
+        const qint64 id =
+            shown ? VariableManager()->searchVariable(shown->getId(), name, VariablePosition_Nodes) : -1;
+        const auto* formula = dynamic_cast<const CExpressionVariable*>(VariableManager()->getVariable(id));
+        return formula && formula->getIsValid() ? name + " = " + formula->getFormula(false, false) : QString();
+    }
+    // File > Import > Restart > Complete (Data and Display) of the file.
+    void importRestart(const QString& file) const
+    {
+        TestPrompt().answer(file);
+        menuAction(topMenu(m_pWindow.get(), "File"), "Complete (Data and Display)")->trigger();
+        TestPrompt().clear();
+        QCoreApplication::processEvents();
+    }
+};
+} // namespace
+
+TEST_F(CPlot3DUserVariableWindowTest, AFormulaVariableAndWhatUsesItComeBackInTheNextRunUntilDeleted)
+{
+    build();
+    if (!showWindow(1200, 800))
+        GTEST_SKIP() << "no display";
+    // Node (i, j, k) at (i - 1, j - 1, k - 1): 2 x + y is largest, 8, at (4, 3, k).
+    writeFiles("case", {{IVector3D(4, 3, 2), [](qint64 i, qint64 j, qint64 k) {
+                             return DVector3D(double(i - 1), double(j - 1), double(k - 1));
+                         }}});
+    ASSERT_NE(analyseFiles("case", 1), -1);
+    // Saved, so that a restart finds its file.
+    BlockPlacementSteps::saveAndOpen(m_pWindow.get(), m_Dir.filePath("case.tavlo"));
+    const qint64 view = m_pWindow->getActiveViewId();
+    CItem* block = BlockPlacementSteps::block();
+    ASSERT_TRUE(block);
+
+    // Create > Extreme Point over the block; in its dock the variable's button: "XY" made as
+    // X*2+Y, "Twice" as twice XY, and XY picked; then the maximum.
+    SelectableManager()->selectOnly(view, block->getSimulationId(), block->getMainSelectable(view));
+    m_pWindow->updatePossibleActions();
+    moduleAction("Extreme Point")->trigger();
+    CExtremeDataDock* dock = extremeDock();
+    ASSERT_TRUE(dock);
+    TestPrompt().answerDialog([](QDialog* variables) {
+        create(variables, "XY", "<X>*2+<Y>");
+        create(variables, "Twice", "<XY>*2");
+        return pickVariable("XY")(variables);
+    });
+    dock->findChild<QPushButton*>("m_pVariableB")->click();
+    TestPrompt().clear();
+    dock->findChild<QComboBox*>("m_pExtremeCB")->setCurrentIndex(1);
+    CExtremePointSelectable* point = extremePoint();
+    ASSERT_TRUE(point);
+    EXPECT_EQ(point->getColumnText(0), "MAX(XY)");
+    EXPECT_EQ(point->getColumnText(1), "8");
+    const QStringList kept{"XY = <X>*2+<Y> (1) uses []", "Twice = <XY>*2 (1) uses [XY]"};
+    EXPECT_EQ(stored(), kept);
+
+    const QString restart = m_Dir.filePath("case.crst");
+    TestPrompt().answer(restart);
+    menuAction(topMenu(m_pWindow.get(), "File"), "Complete")->trigger();
+    TestPrompt().clear();
+    ASSERT_TRUE(QFile::exists(restart));
+
+    // A new run: the variables and the extreme point of XY come back with the restart.
+    startNewRun();
+    if (!showWindow(1200, 800))
+        GTEST_SKIP() << "no display";
+    EXPECT_EQ(stored(), kept);
+    importRestart(restart);
+    ASSERT_TRUE(BlockPlacementSteps::simulation());
+    EXPECT_EQ(variable("XY"), "XY = <X>*2+<Y>");
+    EXPECT_EQ(variable("Twice"), "Twice = <XY>*2");
+    point = extremePoint();
+    ASSERT_TRUE(point);
+    EXPECT_EQ(point->getColumnText(0), "MAX(XY)");
+    EXPECT_EQ(point->getColumnText(1), "8");
+
+    // Deleted in the variables dialog (the tool bar's Browse), XY goes with Twice, which uses it, from the store as well.
+    TestPrompt().answerDialog([](QDialog* variables) {
+        auto* tree = variables->findChild<QTreeWidget*>("m_pVariableTree");
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            (*it)->setSelected((*it)->text(0) == "XY");
+        TestPrompt().answer(PromptButton::Yes);
+        variables->findChild<QPushButton*>("m_pDeleteB")->click();
+        return int(QDialog::Rejected);
+    });
+    action("Browse", 0)->trigger();
+    TestPrompt().clear();
+    EXPECT_EQ(variable("XY"), QString());
+    EXPECT_EQ(variable("Twice"), QString());
+    EXPECT_EQ(stored(), QStringList());
+
+    // And in the next run they stay gone.
+    startNewRun();
+    if (!showWindow(1200, 800))
+        GTEST_SKIP() << "no display";
+    importRestart(restart);
+    ASSERT_TRUE(BlockPlacementSteps::simulation());
+    EXPECT_EQ(variable("XY"), QString());
+    point = extremePoint();
+    ASSERT_TRUE(point);
+    EXPECT_EQ(point->getColumnText(0), "MAX(Not Set)");
+}
