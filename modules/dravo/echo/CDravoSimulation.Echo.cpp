@@ -204,7 +204,7 @@ QVector<SEchoProblem> CDravoSimulation::findGlobalLogProblems(bool import) const
     return problems;
 }
 
-bool CDravoSimulation::reportGlobalLogProblems(bool import, const QString& consequence) const
+bool CDravoSimulation::reportGlobalLogProblems(bool import, const QString& consequence, bool tellLeftOut) const
 {
     const QVector<SEchoProblem> problems = findGlobalLogProblems(import);
     const QString file = QDir::toNativeSeparators(m_sGlobalLogPath);
@@ -212,7 +212,7 @@ bool CDravoSimulation::reportGlobalLogProblems(bool import, const QString& conse
         return p.refuses;
     });
     if (refusing == problems.end()) {
-        if (problems.isEmpty())
+        if (problems.isEmpty() || !tellLeftOut)
             return true;
         QStringList text{QCoreApplication::translate("Dravo", "Lines of %1 that cannot be read were left out:")
                              .arg(file)};

@@ -347,9 +347,9 @@ public:
     // heading holding "~" are not read).
     QVector<SEchoProblem> findGlobalLogProblems(bool import) const;
     // Names the first line findGlobalLogProblems gives that refuses the echo (file, line, what
-    // was expected) with the consequence, and gives false; else tells which lines are left out
-    // and gives true.
-    bool reportGlobalLogProblems(bool import, const QString& consequence) const;
+    // was expected) with the consequence, and gives false; else tells, when asked, which lines
+    // are left out and gives true.
+    bool reportGlobalLogProblems(bool import, const QString& consequence, bool tellLeftOut = true) const;
     // Where a forward scan of a sorted list (from low to high, both inclusive) for entries
     // starting with the prefix may begin; high + 1 when none can.
     qint64 searchPrefixStartIndex(const QString& prefix, const QStringList& list, qint64 low, qint64 high) const;
@@ -487,8 +487,8 @@ private:
     // An echo problem at an index of the echo lines.
     SEchoProblem echoProblem(int index, const QString& problem, bool isBoundaryCondition) const;
     // Reads a run's echo and refuses it, with the consequence, when it is empty or has a
-    // line its readers cannot read.
-    bool readRunGlobalLog(const QString& echoPath, const QString& consequence);
+    // line its readers cannot read (see reportGlobalLogProblems).
+    bool readRunGlobalLog(const QString& echoPath, const QString& consequence, bool tellLeftOut);
     // Notes the zones whose grid file, named in the echo, was not found, cannot be read or
     // has another size than the echo gives.
     void noteEchoGridIssues();

@@ -101,7 +101,7 @@ void CDravoSimulation::releaseMemory()
     clearItemList(-1);
 }
 
-bool CDravoSimulation::readRunGlobalLog(const QString& echoPath, const QString& consequence)
+bool CDravoSimulation::readRunGlobalLog(const QString& echoPath, const QString& consequence, bool tellLeftOut)
 {
     if (!readGlobalLogLocally(echoPath)) {
         // An unreadable file was reported by the reader; a readable one holds no echo.
@@ -110,7 +110,7 @@ bool CDravoSimulation::readRunGlobalLog(const QString& echoPath, const QString& 
         return false;
     }
     // A line the readers cannot read refuses the run: nothing of it is made.
-    return reportGlobalLogProblems(false, consequence);
+    return reportGlobalLogProblems(false, consequence, tellLeftOut);
 }
 
 bool CDravoSimulation::loadAnalyzeSimulation(bool initializeVariables)
@@ -122,7 +122,7 @@ bool CDravoSimulation::loadAnalyzeSimulation(bool initializeVariables)
         reportMissingEcho(echoPath);
         return false;
     }
-    if (!readRunGlobalLog(echoPath, QCoreApplication::translate("Dravo", "The run was not opened.")))
+    if (!readRunGlobalLog(echoPath, QCoreApplication::translate("Dravo", "The run was not opened."), true))
         return false;
     releaseMemory();
     m_sRunGridIssues.clear();
@@ -175,8 +175,8 @@ bool CDravoSimulation::refreshAnalyzeSimulation()
         reportMissingEcho(echoPath);
         return false;
     }
-    // Nor when its echo cannot be read whole.
-    if (!readRunGlobalLog(echoPath, QCoreApplication::translate("Dravo", "The run was not reloaded.")))
+    // Nor when its echo cannot be read whole (lines left out are told by the load).
+    if (!readRunGlobalLog(echoPath, QCoreApplication::translate("Dravo", "The run was not reloaded."), false))
         return false;
 
     const QVector<qint64> viewIds = SimulationManager()->getSimulationViewIdList(simulationId);

@@ -1,7 +1,8 @@
 // Run folders whose echo or grids are damaged, opened through File > Analyze of the real
 // main window: an echo line that cannot be read refuses the run with its file, number and
 // what was expected; grids the echo names but that are missing or of another size than
-// the echo gives leave the run open and are told, zone by zone.
+// the echo gives leave the run open and are told, zone by zone. A refresh over an echo
+// damaged since keeps the run as it was.
 
 #include "modules/dravo/CAnalysedRunWindowFixture.h"
 #include "modules/dravo/ZoneGridFiles.h"
@@ -125,4 +126,35 @@ TEST_F(DamagedRunsWindowTest, EachSaysWhichFileAndWhatIsWrong)
         EXPECT_EQ(grids, c.grids);
         EXPECT_EQ(zones.first()->getGridStatus(), c.gridStatus);
     }
+}
+
+// The run's refresh over an echo cut since the run opened: the run keeps what it
+// showed and says why it was not reloaded.
+TEST_F(DamagedRunsWindowTest, ARefreshOverACutEchoKeepsTheRun)
+{
+    writeBlockRun(IVector3D(3, 3, 2), [](int, const IVector3D&) { return 1.0; });
+    const qint64 id = analyseRun();
+    ASSERT_NE(id, -1);
+    ISimulation* run = SimulationManager()->getSimulation(id);
+    const QVector<qint64> zones = run->getItemIdList(0);
+    ASSERT_EQ(zones.size(), 1);
+    QFile echo(m_Folder.filePath("global.log"));
+    ASSERT_TRUE(echo.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    echo.write("# Execution H-hour: 10:00\n########## boundary conditions and grid topology ##########\n# zone a\n"
+               "# zone size: 3 x");
+    echo.close();
+
+    TestPrompt().clear();
+    // What the run's refresh button of the items panel does.
+    const CModuleInterface* module = ModuleManager()->getModule(qint64(ModuleTypeDravo));
+    EXPECT_TRUE(module->startRefreshSimulation(id));
+    ASSERT_EQ(TestPrompt().calls().size(), 1);
+    EXPECT_EQ(TestPrompt().lastCall().title, "Analyze Error");
+    EXPECT_EQ(TestPrompt().lastCall().text,
+              "Failed to read the configuration echo\n" + m_Folder.filePath("global.log") +
+                  ", line 4: the file ends in the middle of this line: expected the rest of the line and its line "
+                  "feed (the file is cut short)\n# zone size: 3 x\nThe run was not reloaded.");
+    EXPECT_EQ(SimulationManager()->getSimulation(id), run);
+    EXPECT_EQ(run->getItemIdList(0), zones);
+    EXPECT_EQ(GridManager()->getItemGridNameList(id, zones.first()), QStringList{m_Folder.filePath("flow.xyzb")});
 }
