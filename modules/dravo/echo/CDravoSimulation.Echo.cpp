@@ -217,7 +217,8 @@ bool CDravoSimulation::reportGlobalLogProblems(bool import, const QString& conse
         QStringList text{QCoreApplication::translate("Dravo", "Lines of %1 that cannot be read were left out:")
                              .arg(file)};
         for (const SEchoProblem& problem : problems)
-            text << QCoreApplication::translate("Dravo", "line %1: %2").arg(problem.lineNumber).arg(problem.problem)
+            text << QCoreApplication::translate("Dravo", "line %1: %2")
+                        .arg(QString::number(problem.lineNumber), problem.problem)
                  << problem.line.trimmed();
         showMessage(PromptWarning, QCoreApplication::translate("Dravo", "Configuration Echo"), text.join('\n'));
         return true;
@@ -226,7 +227,8 @@ bool CDravoSimulation::reportGlobalLogProblems(bool import, const QString& conse
     text << (refusing->isBoundaryCondition
                  ? QCoreApplication::translate("Dravo", "Failed to extract boundary condition data")
                  : QCoreApplication::translate("Dravo", "Failed to read the configuration echo"));
-    text << QCoreApplication::translate("Dravo", "%1, line %2: %3").arg(file).arg(refusing->lineNumber).arg(refusing->problem);
+    text << QCoreApplication::translate("Dravo", "%1, line %2: %3")
+                .arg(file, QString::number(refusing->lineNumber), refusing->problem);
     text << refusing->line.trimmed();
     if (problems.size() == 2)
         text << QCoreApplication::translate("Dravo", "One more line cannot be read either.");

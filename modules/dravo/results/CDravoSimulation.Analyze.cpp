@@ -63,13 +63,9 @@ QString CDravoSimulation::runGridIssue(const QString& zone, const QString& file,
     const IVector3D found = CGridIO::getGridDimension(file, block);
     if (found == IVector3D(0, 0, 0))
         return QCoreApplication::translate("Dravo", "zone %1: block %2 of %3 cannot be read")
-            .arg(zone)
-            .arg(block + 1)
-            .arg(path);
+            .arg(zone, QString::number(block + 1), path);
     return QCoreApplication::translate("Dravo", "zone %1: block %2 of %3 has %4 nodes, global.log gives %5")
-        .arg(zone)
-        .arg(block + 1)
-        .arg(path, sizeText(found), sizeText(expected));
+        .arg(zone, QString::number(block + 1), path, sizeText(found), sizeText(expected));
 }
 
 void CDravoSimulation::noteEchoGridIssues()
