@@ -273,6 +273,13 @@ void COpenGLDrawer::fitUnlessShowing(qint64 simulationId)
         zoomToDrawables();
 }
 
+void COpenGLDrawer::fitWhenShown()
+{
+    m_bFitWhenShown = m_bPendingCamera || !context() || !m_bGLReady;
+    if (!m_bFitWhenShown)
+        zoomToDrawables();
+}
+
 void COpenGLDrawer::zoomToSelection()
 {
     const qint64 simulationId = SimulationManager()->getActiveSimulationId(m_nViewId);

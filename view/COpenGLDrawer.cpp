@@ -398,6 +398,8 @@ void COpenGLDrawer::paintGL()
         return;
     if (m_nFitUnlessShowingId != -1 && !m_bPendingCamera)
         fitUnlessShowing(m_nFitUnlessShowingId);
+    if (m_bFitWhenShown && !m_bPendingCamera)
+        fitWhenShown();
     const qreal ratio = devicePixelRatioF();
     QOpenGLPaintDevice device(size() * ratio);
     device.setDevicePixelRatio(ratio);

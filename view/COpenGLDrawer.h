@@ -91,6 +91,9 @@ public:
     // simulation, as the drawables are prepared now; while a camera waits for the widget's size,
     // or before the widget can draw, at its next paint.
     void fitUnlessShowing(qint64 simulationId);
+    // Fits everything the view draws, as the drawables are prepared now; while a camera waits
+    // for the widget's size, or before the widget can draw, at its next paint.
+    void fitWhenShown();
     // Fits a rubber band in widget pixels (at least 4 pixels each way).
     void zoomRubberBand(const QRect& rubberBand);
     // Turns the view about the screen axis through the centre.
@@ -396,6 +399,8 @@ private:
     qint64 m_nPendingCameraMode = -1;
     // The simulation whose fit unless shown waits for the next paint; -1 for none.
     qint64 m_nFitUnlessShowingId = -1;
+    // A fit waits for the next paint.
+    bool m_bFitWhenShown = false;
     SCameraOperator m_cameraOperator;
 
     // Picking.

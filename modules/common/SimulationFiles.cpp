@@ -75,28 +75,37 @@ QByteArray SimulationFiles::joinViewState(const QByteArray& camera, const DVecto
     return writer.bytes();
 }
 
-bool SimulationFiles::save(const QString& path, const QString& moduleName, ISimulation& simulation, qint64 viewId)
+bool SimulationFiles::save(const QString& path, const QString& moduleName, ISimulation& simulation, qint64 viewId,
+                           const SSimulationFile* kept)
 {
     // The items write their grid paths relative to the file they are saved in; the old name
     // comes back when the file cannot be written.
     const QString previousPath = simulation.getFileName();
     simulation.setFileName(path);
     const QByteArray model = simulation.saveToByteArray();
-    const QByteArray display = simulation.saveDispToByteArray(viewId);
-    // The camera of the active view's pane; without one, the camera kept at the last open.
+    QByteArray display;
+    double displayVersion = SSimulationFile().displayVersion;
     QByteArray camera;
     DVector3D centre;
-    if (const COglViewer* pane = findViewPane(WidgetManager()->getActiveViewId())) {
-        splitViewState(pane->saveToByteArray(), &camera, &centre);
+    if (kept) {
+        display = kept->display;
+        displayVersion = kept->displayVersion;
+        camera = kept->camera;
+        centre = kept->centre;
     } else {
-        splitViewState(simulation.getSavedViewByteArray(), &camera, &centre);
-        SCamera kept;
-        kept.loadFromByteArray(camera);
-        camera = kept.saveToByteArray();
+        display = simulation.saveDispToByteArray(viewId);
+        // The camera of the active view's pane; without one, the camera kept at the last open.
+        if (const COglViewer* pane = findViewPane(WidgetManager()->getActiveViewId())) {
+            splitViewState(pane->saveToByteArray(), &camera, &centre);
+        } else {
+            splitViewState(simulation.getSavedViewByteArray(), &camera, &centre);
+            SCamera saved;
+            saved.loadFromByteArray(camera);
+            camera = saved.saveToByteArray();
+        }
     }
     CByteWriter writer;
-    writer << moduleName << SSimulationFile().modelVersion << SSimulationFile().displayVersion << model << display
-           << camera << centre;
+    writer << moduleName << SSimulationFile().modelVersion << displayVersion << model << display << camera << centre;
     if (!writer.saveToFile(path)) {
         simulation.setFileName(previousPath);
         critical(QStringLiteral("Save Simulation"), QStringLiteral("Failed to open the selected file"));

@@ -49,10 +49,12 @@ QByteArray joinViewState(const QByteArray& camera, const DVector3D& centre);
 
 // Writes the simulation (grid paths relative to the new file) with the display of the view,
 // and the camera and rotation centre of the active pane (else of its kept view state, else
-// the default camera), atomically. On success the simulation keeps the file name and takes
-// the saved model and display bytes, and the file goes to the simulation's group; else a
-// "Save Simulation" box, the old file name and false.
-bool save(const QString& path, const QString& moduleName, ISimulation& simulation, qint64 viewId);
+// the default camera), atomically; with a file read before, its display bytes (in their
+// version), camera and rotation centre are written unchanged instead. On success the
+// simulation keeps the file name and takes the saved model and display bytes, and the file
+// goes to the simulation's group; else a "Save Simulation" box, the old file name and false.
+bool save(const QString& path, const QString& moduleName, ISimulation& simulation, qint64 viewId,
+          const SSimulationFile* kept = nullptr);
 // Registers the simulation (which holds its file name already) in the view (-1: the active
 // view, a plain open) and loads the file's model bytes; a plain open also loads the display
 // bytes (unless told not to) and puts the camera on the active pane. Gives the simulation id,

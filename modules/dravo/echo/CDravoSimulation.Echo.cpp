@@ -17,6 +17,8 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <algorithm>
+
 namespace
 {
 const char* const g_sExecutionStart = "# Execution H-hour:";
@@ -34,6 +36,8 @@ void CDravoSimulation::reportUnreadableGlobalLog() const
 bool CDravoSimulation::readGlobalLogLocally(const QString& path)
 {
     m_sGlobalLogLineList.clear();
+    m_nGlobalLogLineNumbers.clear();
+    m_nGlobalLogCutLine = 0;
     QString fileName = path;
     if (fileName.isEmpty()) {
         const QString directory = getDirectory();
@@ -49,24 +53,39 @@ bool CDravoSimulation::readGlobalLogLocally(const QString& path)
         return false;
     }
     m_sGlobalLogFolder = QFileInfo(fileName).absolutePath();
+    m_sGlobalLogPath = QFileInfo(fileName).absoluteFilePath();
+    // The solver ends every line; a file that does not end in a line feed was cut short.
+    bool endsInLineFeed = true;
+    if (file.size() > 0 && file.seek(file.size() - 1)) {
+        char last = 0;
+        endsInLineFeed = file.getChar(&last) && last == '\n';
+        file.seek(0);
+    }
 
     QTextStream stream(&file);
     bool skip = false;
     QString line;
+    int number = 0;
     while (stream.readLineInto(&line)) {
+        ++number;
         if (!line.startsWith('#') || line.contains(QLatin1String("---")))
             continue;
-        if (line.contains(QLatin1String(g_sExecutionStart)))
+        if (line.contains(QLatin1String(g_sExecutionStart))) {
             m_sGlobalLogLineList.clear();
-        else if (skip)
+            m_nGlobalLogLineNumbers.clear();
+        } else if (skip) {
             continue;
+        }
         if (line.contains(QLatin1String(g_sExecutionEnd))) {
             skip = true;
             continue;
         }
         m_sGlobalLogLineList.append(line);
+        m_nGlobalLogLineNumbers.append(number);
         skip = false;
     }
+    if (!endsInLineFeed && !m_nGlobalLogLineNumbers.isEmpty() && m_nGlobalLogLineNumbers.last() == number)
+        m_nGlobalLogCutLine = number;
     return !m_sGlobalLogLineList.isEmpty();
 }
 
@@ -85,24 +104,31 @@ QStringList CDravoSimulation::getGlobalLogSection(const QString& start, const QS
 QStringList CDravoSimulation::getGlobalLogSection(const QString& start, const QStringList& ends,
                                                   const QStringList& exceptions) const
 {
+    const QPair<int, int> range = globalLogSectionRange(start, ends, exceptions);
+    return m_sGlobalLogLineList.mid(range.first, range.second - range.first);
+}
+
+QPair<int, int> CDravoSimulation::globalLogSectionRange(const QString& start, const QStringList& ends,
+                                                        const QStringList& exceptions) const
+{
     const auto holdsAny = [](const QString& line, const QStringList& markers) {
         for (const QString& marker : markers)
             if (line.contains(marker))
                 return true;
         return false;
     };
-    QStringList section;
     const int count = m_sGlobalLogLineList.size();
     int first = 0;
     while (first < count && !m_sGlobalLogLineList.at(first).contains(start))
         ++first;
-    for (int index = first + 1; index < count; ++index) {
-        const QString& line = m_sGlobalLogLineList.at(index);
+    int end = qMin(first + 1, count);
+    while (end < count) {
+        const QString& line = m_sGlobalLogLineList.at(end);
         if (!ends.isEmpty() && holdsAny(line, ends) && !holdsAny(line, exceptions))
             break;
-        section.append(line);
+        ++end;
     }
-    return section;
+    return qMakePair(qMin(first + 1, count), end);
 }
 
 QString CDravoSimulation::getGlobalLogContainLine(const QString& text) const
@@ -141,6 +167,78 @@ qint64 CDravoSimulation::searchPrefixStartIndex(const QString& prefix, const QSt
     }
 }
 
+// ---------------------------------------------------------------- lines that cannot be read
+
+SEchoProblem CDravoSimulation::echoProblem(int index, const QString& problem, bool isBoundaryCondition) const
+{
+    SEchoProblem found;
+    found.lineNumber = m_nGlobalLogLineNumbers.value(index);
+    found.line = m_sGlobalLogLineList.value(index);
+    found.problem = problem;
+    found.isBoundaryCondition = isBoundaryCondition;
+    return found;
+}
+
+QVector<SEchoProblem> CDravoSimulation::findGlobalLogProblems(bool import) const
+{
+    QVector<SEchoProblem> problems;
+    findZoneSectionProblems(import, &problems);
+    findOutputSectionProblems(&problems);
+    // The line the file ends in: whatever else it lacks, it was cut.
+    if (m_nGlobalLogCutLine > 0) {
+        const auto cut = std::find_if(problems.begin(), problems.end(), [this](const SEchoProblem& p) {
+            return p.lineNumber == m_nGlobalLogCutLine;
+        });
+        const SEchoProblem problem = echoProblem(
+            m_nGlobalLogLineNumbers.size() - 1,
+            QCoreApplication::translate("Dravo", "the file ends in the middle of this line: expected the rest of "
+                                                 "the line and its line feed (the file is cut short)"),
+            false);
+        if (cut != problems.end())
+            *cut = problem;
+        else
+            problems.append(problem);
+    }
+    std::stable_sort(problems.begin(), problems.end(),
+                     [](const SEchoProblem& a, const SEchoProblem& b) { return a.lineNumber < b.lineNumber; });
+    return problems;
+}
+
+bool CDravoSimulation::reportGlobalLogProblems(bool import, const QString& consequence, bool tellLeftOut) const
+{
+    const QVector<SEchoProblem> problems = findGlobalLogProblems(import);
+    const QString file = QDir::toNativeSeparators(m_sGlobalLogPath);
+    const auto refusing = std::find_if(problems.begin(), problems.end(), [](const SEchoProblem& p) {
+        return p.refuses;
+    });
+    if (refusing == problems.end()) {
+        if (problems.isEmpty() || !tellLeftOut)
+            return true;
+        QStringList text{QCoreApplication::translate("Dravo", "Lines of %1 that cannot be read were left out:")
+                             .arg(file)};
+        for (const SEchoProblem& problem : problems)
+            text << QCoreApplication::translate("Dravo", "line %1: %2")
+                        .arg(QString::number(problem.lineNumber), problem.problem)
+                 << problem.line.trimmed();
+        showMessage(PromptWarning, QCoreApplication::translate("Dravo", "Configuration Echo"), text.join('\n'));
+        return true;
+    }
+    QStringList text;
+    text << (refusing->isBoundaryCondition
+                 ? QCoreApplication::translate("Dravo", "Failed to extract boundary condition data")
+                 : QCoreApplication::translate("Dravo", "Failed to read the configuration echo"));
+    text << QCoreApplication::translate("Dravo", "%1, line %2: %3")
+                .arg(file, QString::number(refusing->lineNumber), refusing->problem);
+    text << refusing->line.trimmed();
+    if (problems.size() == 2)
+        text << QCoreApplication::translate("Dravo", "One more line cannot be read either.");
+    else if (problems.size() > 2)
+        text << QCoreApplication::translate("Dravo", "%1 more lines cannot be read either.").arg(problems.size() - 1);
+    text << consequence;
+    showMessage(PromptCritical, QCoreApplication::translate("Dravo", "Analyze Error"), text.join('\n'));
+    return false;
+}
+
 // ---------------------------------------------------------------- import
 
 void CDravoSimulation::readEchoItems(bool analysed)
@@ -175,6 +273,10 @@ bool CDravoSimulation::importGlobalLog(const QString& path)
                                                              "of the solver"));
         return false;
     }
+    // A line the readers cannot read refuses the whole echo: nothing of it is taken.
+    if (!reportGlobalLogProblems(true,
+                                 QCoreApplication::translate("Dravo", "Nothing of the file was imported.")))
+        return false;
     if (!readZoneData(true))
         return false;
     readEchoItems(false);

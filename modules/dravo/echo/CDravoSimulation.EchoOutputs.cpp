@@ -15,6 +15,8 @@
 #include "modules/dravo/echo/DravoEchoText.h"
 #include "modules/dravo/solver/DravoHelpLists.h"
 
+#include <QCoreApplication>
+
 namespace
 {
 QString cleanOutputLine(QString line)
@@ -46,6 +48,32 @@ void readRange(const QString& column, qint64& minimum, qint64& maximum)
     maximum = pieces.last().toLongLong();
 }
 
+// Whether an axis range column reads whole: "<d>=lo,hi" or "<d>=n", whole numbers from 1, low
+// not above high.
+bool isWholeRange(const QString& column)
+{
+    const QStringList pieces = column.mid(column.lastIndexOf('=') + 1).split(',');
+    qint64 low = 0;
+    qint64 high = 0;
+    return pieces.size() <= 2 && echoInteger(pieces.first(), &low) && echoInteger(pieces.last(), &high) && low >= 1 &&
+           low <= high;
+}
+
+// Whether a line of three columns is a short PLOT3D request ("name;node|cell;schedule").
+bool isShortRecord(const QString& line, const QStringList& columns)
+{
+    const QString position = QString(columns.value(1)).remove(' ');
+    return (position == QLatin1String("node") || position == QLatin1String("cell")) &&
+           !line.contains(QLatin1String("contain")) && !line.contains('!');
+}
+
+// Whether a line is a log request's; such lines are never output lines, whatever their columns.
+bool isLogLine(const QString& line)
+{
+    const QString kind = line.split(':', Qt::SkipEmptyParts).value(0);
+    return kind == QLatin1String("log") || kind == QLatin1String("items");
+}
+
 int positionOf(const QString& column)
 {
     return column.contains(QLatin1String("node")) ? 1 : 2;
@@ -60,9 +88,8 @@ QVector<SOutputFile> CDravoSimulation::extractOutputFileData() const
         getGlobalLogSection(QStringLiteral("###### Out ######"), QStringLiteral("#############"), QString());
     for (const QString& raw : section) {
         const QString line = cleanOutputLine(raw);
-        // Log requests share the section; their lines are never output lines, whatever their columns.
-        const QString kind = line.split(':', Qt::SkipEmptyParts).value(0);
-        if (kind == QLatin1String("log") || kind == QLatin1String("items"))
+        // Log requests share the section.
+        if (isLogLine(line))
             continue;
         const QStringList columns = line.split(';');
         const int count = columns.size();
@@ -85,9 +112,7 @@ QVector<SOutputFile> CDravoSimulation::extractOutputFileData() const
             continue;
         }
         if (count == 3 && !hadRecordLine) {
-            const QString position = QString(columns.at(1)).remove(' ');
-            if ((position == QLatin1String("node") || position == QLatin1String("cell")) &&
-                !line.contains(QLatin1String("contain")) && !line.contains('!')) {
+            if (isShortRecord(line, columns)) {
                 SOutputFile record;
                 record.fileName = columns.at(0).trimmed();
                 record.outputType = 0;
@@ -121,6 +146,53 @@ QVector<SOutputFile> CDravoSimulation::extractOutputFileData() const
         }
     }
     return records;
+}
+
+void CDravoSimulation::findOutputSectionProblems(QVector<SEchoProblem>* problems) const
+{
+    const QPair<int, int> range =
+        globalLogSectionRange(QStringLiteral("###### Out ######"), {QStringLiteral("#############")}, {});
+    bool hadRecord = false;
+    for (int index = range.first; index < range.second; ++index) {
+        const QString line = cleanOutputLine(m_sGlobalLogLineList.at(index));
+        if (isLogLine(line))
+            continue;
+        const QStringList columns = line.split(';');
+        const int count = columns.size();
+        const QString label = line.split(':', Qt::SkipEmptyParts).value(0);
+        if (label == QLatin1String("p3d") || label == QLatin1String("table")) {
+            if (count != 6 && count != 7)
+                problems->append(echoProblem(
+                    index,
+                    QCoreApplication::translate("Dravo", "expected an output request of six or seven fields "
+                                                         "separated by \";\" (kind and name, position, write mode, "
+                                                         "two more fields, [orientation,] schedule)"),
+                    false));
+            hadRecord = true;
+            continue;
+        }
+        if (count == 6 || count == 7 || (count == 3 && !hadRecord && isShortRecord(line, columns))) {
+            hadRecord = true;
+            continue;
+        }
+        // Zone lines count only after a request.
+        if (!hadRecord || line.startsWith(QLatin1String("contain:")))
+            continue;
+        if (label == QLatin1String("zone") && count != 4) {
+            problems->append(echoProblem(index,
+                                         QCoreApplication::translate("Dravo", "expected a zone and its i, j and k "
+                                                                              "ranges, four fields separated by \";\""),
+                                         false));
+        } else if (count == 4 && !(isWholeRange(columns.at(1)) && isWholeRange(columns.at(2)) &&
+                                   isWholeRange(columns.at(3)))) {
+            problems->append(echoProblem(index,
+                                         QCoreApplication::translate("Dravo", "expected the zone's index ranges as "
+                                                                              "\"i=low,high\", \"j=low,high\" and "
+                                                                              "\"k=low,high\" with whole numbers from "
+                                                                              "1, low not above high"),
+                                         false));
+        }
+    }
 }
 
 bool CDravoSimulation::readSolverOutput()

@@ -81,6 +81,104 @@ QString afterMarker(const QString& text, const QString& marker)
     return text.split(marker, Qt::KeepEmptyParts).value(1);
 }
 
+// One index range field "<d>=lo,hi" across a face whose normal direction is given: its
+// direction and bounds; false unless it reads so (a direction other than the normal, whole
+// numbers, low not above high).
+bool readRangeField(const QString& field, int normal, int* direction, qint64* low, qint64* high)
+{
+    const QStringList assignment = field.trimmed().split('=', Qt::KeepEmptyParts);
+    if (assignment.size() != 2)
+        return false;
+    *direction = QStringList({"i", "j", "k"}).indexOf(assignment.at(0));
+    if (*direction < 0 || *direction == normal)
+        return false;
+    const QStringList bounds = assignment.at(1).split(',', Qt::KeepEmptyParts);
+    return bounds.size() == 2 && echoInteger(bounds.at(0), low) && echoInteger(bounds.at(1), high) && *low <= *high;
+}
+
+// The face of the first field of a boundary-condition line, -1 when it names none.
+int faceOf(const QString& field)
+{
+    const QStringList& faceNames = getFaceNameList();
+    for (int f = Face_Imin; f <= Face_Kmax && f < faceNames.size(); ++f)
+        if (field.compare(faceNames.at(f), Qt::CaseInsensitive) == 0)
+            return f;
+    return -1;
+}
+
+// The row of the kind keyword (the last field up to its first ","), or null.
+const SBCKind* kindOf(const QString& lastField)
+{
+    const QString keyword = lastField.trimmed().section(',', 0, 0);
+    for (const SBCKind& row : g_BCKinds)
+        if (keyword == QLatin1String(row.keyword))
+            return &row;
+    return nullptr;
+}
+
+// What is wrong with a line whose first field names a face; empty when it reads as a
+// boundary condition (or names no face, and so is none). A well-formed line whose kind is a
+// word outside the table does not refuse the echo: it is left out.
+QString boundaryConditionProblem(QString line, bool* refuses)
+{
+    *refuses = true;
+    line.remove('#');
+    line.remove('\n');
+    line.remove('\t');
+    line.remove(' ');
+    const QStringList fields = line.split(';', Qt::KeepEmptyParts);
+    const int face = faceOf(fields.first());
+    if (face < 0)
+        return QString();
+    if (fields.size() < 3)
+        return QCoreApplication::translate("Dravo", "expected the face, the index ranges across it and the "
+                                                    "boundary-condition kind, separated by \";\"");
+    bool named[3] = {false, false, false};
+    for (int f = 1; f < fields.size() - 1; ++f) {
+        int direction = -1;
+        qint64 low = 0;
+        qint64 high = 0;
+        if (!readRangeField(fields.at(f), face / 2, &direction, &low, &high) || named[direction])
+            return QCoreApplication::translate("Dravo", "expected each index range across the face once, as "
+                                                        "\"i = low,high\", \"j = low,high\" or \"k = low,high\" "
+                                                        "with whole numbers, low not above high");
+        named[direction] = true;
+    }
+    if (!kindOf(fields.last())) {
+        // A range where the kind belongs: the kind is missing.
+        *refuses = fields.last().contains('=');
+        return QCoreApplication::translate("Dravo", "expected a boundary-condition kind (noslip, symmetry, riemann, "
+                                                    "...) as the last field, found \"%1\"")
+            .arg(*refuses ? fields.last() : fields.last().section(',', 0, 0));
+    }
+    return QString();
+}
+
+// The three sizes of a zone-size line, each a whole number from 1; false otherwise.
+bool readZoneSize(const QString& line, IVector3D* size)
+{
+    const QStringList pieces = line.section(':', -1).split('x', Qt::KeepEmptyParts);
+    if (pieces.size() != 3)
+        return false;
+    for (int d = 0; d < 3; ++d) {
+        qint64 value = 0;
+        if (!echoInteger(pieces.at(d), &value) || value < 1)
+            return false;
+        component(*size, d) = value;
+    }
+    return true;
+}
+
+// The path as written and the block number (from 1) of a grid-file line; false otherwise.
+bool readGridFileLine(const QString& line, QString* written, qint64* number)
+{
+    const QStringList pieces = line.mid(int(qstrlen(g_sGridFile))).split(':', Qt::KeepEmptyParts);
+    if (pieces.size() < 2 || !echoInteger(pieces.last(), number) || *number < 1)
+        return false;
+    *written = pieces.mid(0, pieces.size() - 1).join(':').trimmed();
+    return !written->isEmpty() && !CSolverExporter::hasControlCharacter(*written);
+}
+
 // Logs what the zone reader skipped.
 void logSkipped(const QString& what, const QString& line)
 {
@@ -175,18 +273,11 @@ bool CDravoSimulation::readZoneData(bool import)
             current->setDescription(QStringLiteral("(%1 x %2 x %3)").arg(size.i).arg(size.j).arg(size.k));
             registerBlock(current, gridPath, block);
         } else if (line.startsWith(QLatin1String(g_sGridFile)) && !tildeHeading) {
-            const QStringList pieces = line.mid(int(qstrlen(g_sGridFile))).split(':', Qt::KeepEmptyParts);
-            if (pieces.size() < 2)
-                continue;
+            QString written;
             qint64 number = 0;
             // Blocks count from 1; anything else names no block of the file.
-            if (!echoInteger(pieces.last(), &number) || number < 1) {
-                logSkipped(QStringLiteral("grid-file line without a block number"), line);
-                continue;
-            }
-            const QString written = pieces.mid(0, pieces.size() - 1).join(':').trimmed();
-            if (written.isEmpty() || CSolverExporter::hasControlCharacter(written)) {
-                logSkipped(QStringLiteral("grid-file line with an empty path or a control character"), line);
+            if (!readGridFileLine(line, &written, &number)) {
+                logSkipped(QStringLiteral("grid-file line without a path or a block number"), line);
                 continue;
             }
             // A path the solver saw on another computer, as seen here (the preferences' prefix pairs).
@@ -262,6 +353,53 @@ bool CDravoSimulation::readZoneData(bool import)
     return true;
 }
 
+// ---------------------------------------------------------------- lines that cannot be read
+
+void CDravoSimulation::findZoneSectionProblems(bool import, QVector<SEchoProblem>* problems) const
+{
+    const QPair<int, int> range = globalLogSectionRange(QStringLiteral("boundary conditions and grid topology"),
+                                                        {QStringLiteral("#############")}, {});
+    // As the reader goes: lines before the first heading, and under a heading it makes no
+    // zone of, are not read.
+    bool read = false;
+    bool tildeHeading = false;
+    for (int index = range.first; index < range.second; ++index) {
+        const QString& line = m_sGlobalLogLineList.at(index);
+        if (isZoneHeading(line)) {
+            tildeHeading = headingName(line).contains('~');
+            read = !(import && tildeHeading);
+            continue;
+        }
+        if (!read)
+            continue;
+        if (line.startsWith(QLatin1String(g_sZoneSize))) {
+            IVector3D size;
+            if (!readZoneSize(line, &size))
+                problems->append(echoProblem(
+                    index,
+                    QCoreApplication::translate("Dravo", "expected the zone size as three whole numbers from 1, "
+                                                         "\"I x J x K\""),
+                    false));
+        } else if (line.startsWith(QLatin1String(g_sGridFile))) {
+            QString written;
+            qint64 number = 0;
+            if (!tildeHeading && !readGridFileLine(line, &written, &number))
+                problems->append(echoProblem(
+                    index,
+                    QCoreApplication::translate("Dravo", "expected the grid file's path, \":\" and the number of "
+                                                         "its block from 1"),
+                    false));
+        } else {
+            bool refuses = true;
+            const QString problem = boundaryConditionProblem(line, &refuses);
+            if (!problem.isEmpty()) {
+                problems->append(echoProblem(index, problem, true));
+                problems->last().refuses = refuses;
+            }
+        }
+    }
+}
+
 // ---------------------------------------------------------------- boundary conditions
 
 bool CDravoSimulation::extractBCData(CZone* zone, QString& line)
@@ -275,23 +413,14 @@ bool CDravoSimulation::extractBCData(CZone* zone, QString& line)
     if (fields.size() < 3 || !zone)
         return true;
 
-    const QStringList& faceNames = getFaceNameList();
-    int face = -1;
-    for (int f = Face_Imin; f <= Face_Kmax && face < 0 && f < faceNames.size(); ++f)
-        if (fields.first().compare(faceNames.at(f), Qt::CaseInsensitive) == 0)
-            face = f;
+    const int face = faceOf(fields.first());
     if (face < 0)
         return true;
     const int normal = face / 2;
 
     const QString last = fields.last().trimmed();
     const QString keyword = last.section(',', 0, 0);
-    const SBCKind* kind = nullptr;
-    for (const SBCKind& row : g_BCKinds)
-        if (keyword == QLatin1String(row.keyword)) {
-            kind = &row;
-            break;
-        }
+    const SBCKind* kind = kindOf(last);
     if (!kind)
         return true;
     const DravoBCType_e type = kind->type;
@@ -321,17 +450,10 @@ bool CDravoSimulation::extractBCData(CZone* zone, QString& line)
     IVector3D start(1, 1, 1);
     IVector3D end = zone->getGridDimension();
     for (int f = 1; f < fields.size() - 1; ++f) {
-        const QStringList assignment = fields.at(f).trimmed().split('=', Qt::KeepEmptyParts);
-        if (assignment.size() != 2)
-            return false;
-        const int direction = QStringList({"i", "j", "k"}).indexOf(assignment.at(0));
-        if (direction < 0 || direction == normal)
-            return false;
-        const QStringList bounds = assignment.at(1).split(',', Qt::KeepEmptyParts);
+        int direction = -1;
         qint64 low = 0;
         qint64 high = 0;
-        if (bounds.size() != 2 || !echoInteger(bounds.at(0), &low) || !echoInteger(bounds.at(1), &high) ||
-            low > high)
+        if (!readRangeField(fields.at(f), normal, &direction, &low, &high))
             return false;
         component(start, direction) = qMax<qint64>(low, 1);
         component(end, direction) = qMin(high, component(zone->getGridDimension(), direction));

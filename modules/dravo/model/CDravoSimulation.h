@@ -10,6 +10,7 @@
 #include "modules/dravo/results/DravoDataFilterSetup.h"
 #include "modules/dravo/solver/DravoTables.h"
 
+#include <QPair>
 #include <QStringList>
 #include <QVector>
 
@@ -49,6 +50,18 @@ struct SOutputFile
     bool isStartWord = false;
     qint64 fromStep = 0;
     qint64 everyStep = 0;
+};
+
+// An echo line the readers cannot read: its number in the file, its text and what is wrong.
+struct SEchoProblem
+{
+    int lineNumber = 0;
+    QString line;
+    QString problem;
+    // A boundary-condition line of the zone section.
+    bool isBoundaryCondition = false;
+    // Whether the echo cannot be taken with the line; else the line alone is left out.
+    bool refuses = true;
 };
 
 // The polygons of a force report with their triangulations and labels (parallel lists).
@@ -329,6 +342,14 @@ public:
                                     const QStringList& exceptions) const;
     // The first echo line holding the text, or an empty text.
     QString getGlobalLogContainLine(const QString& text) const;
+    // The lines of the zone and output sections that their readers cannot read, and an echo
+    // line the file ends in the middle of, in file order (with import, lines under a zone
+    // heading holding "~" are not read).
+    QVector<SEchoProblem> findGlobalLogProblems(bool import) const;
+    // Names the first line findGlobalLogProblems gives that refuses the echo (file, line, what
+    // was expected) with the consequence, and gives false; else tells, when asked, which lines
+    // are left out and gives true.
+    bool reportGlobalLogProblems(bool import, const QString& consequence, bool tellLeftOut = true) const;
     // Where a forward scan of a sorted list (from low to high, both inclusive) for entries
     // starting with the prefix may begin; high + 1 when none can.
     qint64 searchPrefixStartIndex(const QString& prefix, const QStringList& list, qint64 low, qint64 high) const;
@@ -389,7 +410,8 @@ public:
     // Replaces the items with those of the run directory (the simulation's directory) and
     // registers its results, force reports, status cells and logs; with the flag the derived
     // flow variables too. False ("Analyze Error" shown, nothing changed) without "global.log",
-    // and when the echo or its zones cannot be read.
+    // and when the echo or one of its zone or output lines cannot be read; the grids left out
+    // are told.
     bool loadAnalyzeSimulation(bool initializeVariables);
     // Reloads the run directory, keeping the views' display states, the data filters and
     // the analysis items. False when the reload or a display restore fails; without
@@ -401,7 +423,8 @@ public:
     const QVector<double>& getLegendValueList() const { return m_dLegendValueList; }
     // Registers the result grids, solutions and variables of the run directory (the echo
     // path's folder, or the simulation's directory for an empty path); files of a time step
-    // below the first time code are skipped. Always true.
+    // below the first time code are skipped; a node grid block that is not the size the echo
+    // gives is not registered but noted for reportRunGridIssues. Always true.
     bool readSolutionData(const QString& echoPath, qint64 firstTimeCode);
     // Shows each zone's force report (the echo path's folder) as a hidden polygon pack per view. Always true.
     bool readPolygonData(const QString& echoPath);
@@ -411,6 +434,9 @@ public:
     static bool readForceReportText(const QString& path, SPolygonPack& pack);
     // Makes cell packs of the cells flagged in the status words of every zone, in every view.
     void createErrorWarningPack();
+    // Tells which grids of the run (named in the echo, or result grids) were left out and why,
+    // once, and forgets them; nothing when none was.
+    void reportRunGridIssues();
     // Tells the solver settings of every item's deletion and deletes the items.
     void releaseMemory() override;
 
@@ -452,6 +478,22 @@ private:
     void readEchoItems(bool analysed);
     // Tells the user that "global.log" cannot be read.
     void reportUnreadableGlobalLog() const;
+    // The indices [first, end) of the echo lines of a section (see getGlobalLogSection).
+    QPair<int, int> globalLogSectionRange(const QString& start, const QStringList& ends,
+                                          const QStringList& exceptions) const;
+    // The problems of the zone section's and of the output section's lines.
+    void findZoneSectionProblems(bool import, QVector<SEchoProblem>* problems) const;
+    void findOutputSectionProblems(QVector<SEchoProblem>* problems) const;
+    // An echo problem at an index of the echo lines.
+    SEchoProblem echoProblem(int index, const QString& problem, bool isBoundaryCondition) const;
+    // Reads a run's echo and refuses it, with the consequence, when it is empty or has a
+    // line its readers cannot read (see reportGlobalLogProblems).
+    bool readRunGlobalLog(const QString& echoPath, const QString& consequence, bool tellLeftOut);
+    // Notes the zones whose grid file, named in the echo, was not found, cannot be read or
+    // has another size than the echo gives.
+    void noteEchoGridIssues();
+    // What keeps a zone's grid block of a file from being shown, as one line of the report.
+    static QString runGridIssue(const QString& zone, const QString& file, qint64 block, const IVector3D& expected);
     // What the suggested force overlaps rest on: each zone's grid, placement and wall patches.
     QByteArray getPossibleForcingBasis() const;
 
@@ -471,6 +513,13 @@ private:
     // paths of the echo resolve against it).
     QStringList m_sGlobalLogLineList;
     QString m_sGlobalLogFolder;
+    // The file of the last read, each kept line's number in it, and the number of a kept
+    // line the file ends in the middle of (0: none).
+    QString m_sGlobalLogPath;
+    QVector<int> m_nGlobalLogLineNumbers;
+    int m_nGlobalLogCutLine = 0;
+    // What an analysed run's loading left out of its grids, one line each.
+    QStringList m_sRunGridIssues;
     // Legend entries of the echo and their values (not saved).
     QStringList m_sLegendNameList;
     QVector<double> m_dLegendValueList;

@@ -92,6 +92,7 @@ bool CDravoModule::startRefreshSimulation(qint64 simulationId) const
         simulation->readGlobalLogLocally(QString());
         const double last = simulation->getTimeCodeRange().y();
         simulation->readSolutionData(QString(), std::isfinite(last) ? qint64(last) : 0);
+        simulation->reportRunGridIssues();
     } else {
         simulation->refreshAnalyzeSimulation();
     }

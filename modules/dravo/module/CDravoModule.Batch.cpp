@@ -5,7 +5,7 @@
 //   2  file mode [group]                       input file beside the file: "input_geometry",
 //                                              "input_solver", both, or "input" unsplit
 //   3  file [group]                            a new, empty simulation file
-//   4  file alpha beta mach height [group]     free-stream values, saved back
+//   4  file alpha beta mach height [group]     free-stream values, saved back with the file's display
 //   5  folder name                             an analysed run in the main window, named
 //   6, 7                                       nothing
 //   8  file                                    MD5 of the zones' grid files, blocks and placements
@@ -22,8 +22,11 @@
 #include "framework/CWidgetManager.h"
 #include "modules/dravo/model/CDravoSimulation.h"
 #include "modules/dravo/module/DravoDocks.h"
+#include "modules/common/SimulationFiles.h"
 #include "ui/window/CMainWindow.h"
 #include "ui/window/ProgramEntry.h"
+#include "view/COglViewer.h"
+#include "view/COpenGLDrawer.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -130,6 +133,9 @@ int CDravoModule::startWithArguments(QApplication& application, int argc, char**
             return 1;
         simulation->setName(arguments[4]);
         SimulationManager()->setActiveSimulationId(window->getActiveViewId(), id);
+        // Fitted as File > Analyze opens a run, once the view can draw.
+        if (COglViewer* pane = window->getOglViewer(window->getActiveViewIndex()))
+            pane->getOpenGLDrawer()->fitWhenShown();
         window->SlotActiveSimulationChanged();
         return runEventLoop(application);
     }
@@ -188,7 +194,9 @@ int CDravoModule::startWithArguments(QApplication& application, int argc, char**
                 return wrongCall();
         }
         CDravoSimulation* simulation = open(arguments[3], group(8));
-        if (!simulation)
+        // The display, camera and centre the views showed, kept as they are: the command changes the model only.
+        SSimulationFile kept;
+        if (!simulation || SimulationFiles::read(arguments[3], getModuleName(), &kept) != SimulationFiles::ReadOk)
             return 1;
         CSolver& solver = simulation->getSolver();
         if (values[0] != NotSet)
@@ -202,7 +210,8 @@ int CDravoModule::startWithArguments(QApplication& application, int argc, char**
             solver.setFlowUseISA(true);
         }
         // The changed values are kept: the file is written back in place.
-        const bool saved = startSaveSimulation(arguments[3], simulation->getId());
+        const bool saved = enableSaveSimulation(simulation->getId()) &&
+                           SimulationFiles::save(arguments[3], getModuleName(), *simulation, getActiveViewId(), &kept);
         WidgetManager()->startExit(false);
         return saved ? 0 : 1;
     }

@@ -4,6 +4,7 @@
 
 #include "modules/dravo/model/CDravoSimulation.h"
 
+#include "data/io/CGridIO.h"
 #include "data/variable/CVariableManager.h"
 #include "framework/CItem.h"
 #include "framework/CSelectableManager.h"
@@ -13,6 +14,7 @@
 #include "framework/IPrompt.h"
 #include "framework/ISelectable.h"
 #include "modules/dravo/model/CLogItem.h"
+#include "modules/dravo/model/CZone.h"
 #include "modules/dravo/selection/IDravoBCSelectable.h"
 #include "selection/CSelectable.h"
 
@@ -37,6 +39,11 @@ void reportMissingEcho(const QString& path)
                      PromptButton::Ok);
 }
 
+QString sizeText(const IVector3D& size)
+{
+    return QStringLiteral("%1 x %2 x %3").arg(size.i).arg(size.j).arg(size.k);
+}
+
 void reportEmptyEcho(const QString& path)
 {
     Prompt().message(nullptr, PromptCritical, QCoreApplication::translate("Dravo", "Analyze Error"),
@@ -47,11 +54,59 @@ void reportEmptyEcho(const QString& path)
 }
 } // namespace
 
+QString CDravoSimulation::runGridIssue(const QString& zone, const QString& file, qint64 block,
+                                      const IVector3D& expected)
+{
+    const QString path = QDir::toNativeSeparators(file);
+    if (!QFileInfo(file).isFile())
+        return QCoreApplication::translate("Dravo", "zone %1: %2 was not found").arg(zone, path);
+    const IVector3D found = CGridIO::getGridDimension(file, block);
+    if (found == IVector3D(0, 0, 0))
+        return QCoreApplication::translate("Dravo", "zone %1: block %2 of %3 cannot be read")
+            .arg(zone, QString::number(block + 1), path);
+    return QCoreApplication::translate("Dravo", "zone %1: block %2 of %3 has %4 nodes, global.log gives %5")
+        .arg(zone, QString::number(block + 1), path, sizeText(found), sizeText(expected));
+}
+
+void CDravoSimulation::noteEchoGridIssues()
+{
+    // A zone whose grid file the echo names but whose block was not registered.
+    for (CItem* item : getItemList(ItemTypeZone)) {
+        auto* zone = dynamic_cast<CZone*>(item);
+        if (!zone || zone->getGridStatus() == -1 || zone->getGridAbsoluteFileName().isEmpty())
+            continue;
+        m_sRunGridIssues << runGridIssue(zone->getAnalyzeName(), zone->getGridAbsoluteFileName(),
+                                         zone->getGridFileIndex(), zone->getGridDimension());
+    }
+}
+
+void CDravoSimulation::reportRunGridIssues()
+{
+    if (m_sRunGridIssues.isEmpty())
+        return;
+    const QString text = QCoreApplication::translate("Dravo", "These grids of the run are not shown:") + '\n' +
+                         m_sRunGridIssues.join('\n');
+    m_sRunGridIssues.clear();
+    showMessage(PromptWarning, QCoreApplication::translate("Dravo", "Analyze Simulation"), text);
+}
+
 void CDravoSimulation::releaseMemory()
 {
     for (CItem* item : QVector<CItem*>(m_pItemList))
         m_Solver.itemIdDeleted(item->getId());
     clearItemList(-1);
+}
+
+bool CDravoSimulation::readRunGlobalLog(const QString& echoPath, const QString& consequence, bool tellLeftOut)
+{
+    if (!readGlobalLogLocally(echoPath)) {
+        // An unreadable file was reported by the reader; a readable one holds no echo.
+        if (QFileInfo(echoPath).isReadable())
+            reportEmptyEcho(echoPath);
+        return false;
+    }
+    // A line the readers cannot read refuses the run: nothing of it is made.
+    return reportGlobalLogProblems(false, consequence, tellLeftOut);
 }
 
 bool CDravoSimulation::loadAnalyzeSimulation(bool initializeVariables)
@@ -63,16 +118,14 @@ bool CDravoSimulation::loadAnalyzeSimulation(bool initializeVariables)
         reportMissingEcho(echoPath);
         return false;
     }
-    releaseMemory();
-    if (!readGlobalLogLocally(echoPath)) {
-        // An unreadable file was reported by the reader; a readable one holds no echo.
-        if (QFileInfo(echoPath).isReadable())
-            reportEmptyEcho(echoPath);
+    if (!readRunGlobalLog(echoPath, QCoreApplication::translate("Dravo", "The run was not opened."), true))
         return false;
-    }
+    releaseMemory();
+    m_sRunGridIssues.clear();
     if (!readZoneData(false))
         return false;
     readEchoItems(true);
+    noteEchoGridIssues();
 
     readSolutionData(echoPath, 0);
     if (initializeVariables) {
@@ -105,6 +158,7 @@ bool CDravoSimulation::loadAnalyzeSimulation(bool initializeVariables)
             shown->setVisible(false, false);
         }
     }
+    reportRunGridIssues();
     return true;
 }
 
@@ -117,6 +171,9 @@ bool CDravoSimulation::refreshAnalyzeSimulation()
         reportMissingEcho(echoPath);
         return false;
     }
+    // Nor when its echo cannot be read whole (lines left out are told by the load).
+    if (!readRunGlobalLog(echoPath, QCoreApplication::translate("Dravo", "The run was not reloaded."), false))
+        return false;
 
     const QVector<qint64> viewIds = SimulationManager()->getSimulationViewIdList(simulationId);
     QVector<QByteArray> displays;

@@ -11,6 +11,7 @@
 
 #include "modules/dravo/model/CDravoSimulation.h"
 
+#include "data/io/CGridIO.h"
 #include "data/io/registry/CGridManager.h"
 #include "data/io/registry/CSolutionManager.h"
 #include "data/variable/CVariableManager.h"
@@ -56,6 +57,8 @@ struct SResultFile
 struct SZoneEntry
 {
     qint64 itemId = -1;
+    // The zone's name in the run.
+    QString name;
     IVector3D start;
     IVector3D size;
 };
@@ -169,6 +172,7 @@ bool CDravoSimulation::readSolutionData(const QString& echoPath, qint64 firstTim
                 continue;
             SZoneEntry entry;
             entry.itemId = (*zone)->getId();
+            entry.name = (*zone)->getAnalyzeName();
             entry.start = record.ijkMinList.value(n);
             const IVector3D end = record.ijkMaxList.value(n);
             entry.size = IVector3D(end.i - entry.start.i + 1, end.j - entry.start.j + 1, end.k - entry.start.k + 1);
@@ -200,11 +204,18 @@ bool CDravoSimulation::readSolutionData(const QString& echoPath, qint64 firstTim
 
                 const auto addBlocks = [&](const QString& path, qint64 variableIndex, qint64 variableId,
                                            bool byteValued, bool withGrid) {
+                    const QVector<IVector3D> blocks = withGrid ? CGridIO::getGridDimensionList(path)
+                                                               : QVector<IVector3D>();
                     for (int k = 0; k < entries.size(); ++k) {
                         const SZoneEntry& entry = entries.at(k);
                         SolutionManager()->addSolution(simulationId, entry.itemId, variableId, path, k, variableIndex,
                                                        double(step), entry.size, entry.start, byteValued);
-                        if (withGrid)
+                        if (!withGrid)
+                            continue;
+                        // A block that is not the range the echo gives could not be drawn: it is told instead.
+                        if (blocks.value(k) != entry.size)
+                            m_sRunGridIssues << runGridIssue(entry.name, path, k, entry.size);
+                        else
                             GridManager()->addGrid(simulationId, entry.itemId, 0, path, k, double(step), entry.size,
                                                    entry.start);
                     }

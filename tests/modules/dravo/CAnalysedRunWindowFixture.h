@@ -143,9 +143,9 @@ protected:
     {
         writeBlockRun(IVector3D(2, 2, 2), [&values](int v, const IVector3D&) { return values.value(v, 0.0); });
     }
-    // Analyses the folder's run through the window's "Analyze..." entry of the Dravo module,
-    // which makes it the active run: its simulation id, -1 when it fails.
-    qint64 analyseRun()
+    // Analyses the folder's run (another folder when given) through the window's "Analyze..."
+    // entry of the Dravo module, which makes it the active run: its simulation id, -1 when it fails.
+    qint64 analyseRun(const QString& folder = QString())
     {
         const CModuleInterface* module = ModuleManager()->getModule(qint64(ModuleTypeDravo));
         QMenu* file = module ? topMenu(m_pWindow.get(), "File") : nullptr;
@@ -156,7 +156,7 @@ protected:
         if (!entry)
             return -1;
         const QVector<qint64> before = SimulationManager()->getSimulationIdList();
-        TestPrompt().answer(m_Folder.path());
+        TestPrompt().answer(folder.isEmpty() ? m_Folder.path() : folder);
         entry->trigger();
         for (qint64 id : SimulationManager()->getSimulationIdList())
             if (!before.contains(id))

@@ -407,8 +407,9 @@ TEST_F(CGlobalLog, AFailedImportIsUndoneByItsCaller)
     {
         const char* name;
         QString path;
-        const char* message;
+        QString message;
     };
+    const QString badRange = m_Folder.filePath("bad.log");
     const SCase cases[] = {
         {"missing file", m_Folder.filePath("none.log"), "Failed to open global.log file for reading"},
         {"a folder", m_Folder.path(), "Failed to open global.log file for reading"},
@@ -418,7 +419,10 @@ TEST_F(CGlobalLog, AFailedImportIsUndoneByItsCaller)
         {"bad range",
          write(echo({"# zone z", "# zone size: 2 x 2 x 2", "# grid file: g.xyz:1", "# Imin ; j = 2,1 ; noslip"}),
                "bad.log"),
-         "Failed to extract boundary condition data"},
+         "Failed to extract boundary condition data\n" + badRange +
+             ", line 6: expected each index range across the face once, as \"i = low,high\", \"j = low,high\" or "
+             "\"k = low,high\" with whole numbers, low not above high\n# Imin ; j = 2,1 ; noslip\nNothing of the "
+             "file was imported."},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);

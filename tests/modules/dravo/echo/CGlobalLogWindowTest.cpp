@@ -10,6 +10,7 @@
 
 #include <QDialog>
 #include <QLabel>
+#include <QMap>
 #include <QRegularExpression>
 
 namespace
@@ -198,4 +199,131 @@ TEST_F(CGlobalLogWindow, ASecondImportAsksAboutTheGridsOfItsOwnZones)
     EXPECT_EQ(zones.at(0)->getGridStatus(), 0);
     EXPECT_EQ(zones.at(1)->getGridStatus(), 1);
     EXPECT_EQ(m_pSimulation->getUndoCount(), 2);
+}
+
+// Damaged echoes imported through the menu: the first line that cannot be read is named
+// with its file, number and what was expected, and nothing of the echo is taken; a
+// condition of a kind the reader does not know is left out, and the user is told so. The
+// same echo whole imports its zone with both conditions.
+TEST_F(CGlobalLogWindow, AnEchoLineThatCannotBeReadIsNamedAndNothingIsImported)
+{
+    const QStringList whole{"# Execution H-hour: 10:00",
+                            "########## boundary conditions and grid topology ##########",
+                            "# zone Wing",
+                            "# zone size: 5 x 5 x 5",
+                            "# Jmin ; i = 1,5 ; k = 1,5 ; noslip",
+                            "# Kmin ; i = 1,5 ; j = 1,5 ; symmetry",
+                            "#############",
+                            "###### Out ######",
+                            "# p3d: flow ; node ; do ; x ; y ; 0:end:1",
+                            "# zone: Wing ; i=1,5 ; j=1,5 ; k=1,5",
+                            "#############"};
+    const QString condition = "Analyze Error: Failed to extract boundary condition data";
+    const QString echo = "Analyze Error: Failed to read the configuration echo";
+    const QString nothing = "Nothing of the file was imported.";
+    const struct
+    {
+        const char* name;
+        QMap<int, QString> replaced; // lines by number, from 1
+        int lastLine;                // 0: every line; else the line the file ends in, without its line feed
+        QStringList message;         // "title: text" lines, %1 the file; empty: none
+        int conditions;              // of the zone imported; -1: nothing imported
+    } cases[] = {
+        {"whole", {}, 0, {}, 2},
+        {"cut in the middle of a condition",
+         {{6, "# Kmin ; i = 1,5 ; j = 1"}},
+         6,
+         {echo,
+          "%1, line 6: the file ends in the middle of this line: expected the rest of the line and its line feed (the "
+          "file is cut short)",
+          "# Kmin ; i = 1,5 ; j = 1", nothing},
+         -1},
+        {"a condition without ranges",
+         {{6, "# Kmin ; symmetry"}},
+         0,
+         {condition,
+          "%1, line 6: expected the face, the index ranges across it and the boundary-condition kind, separated by "
+          "\";\"",
+          "# Kmin ; symmetry", nothing},
+         -1},
+        {"a condition without its kind",
+         {{6, "# Kmin ; i = 1,5 ; j = 1,5"}},
+         0,
+         {condition,
+          "%1, line 6: expected a boundary-condition kind (noslip, symmetry, riemann, ...) as the last field, found "
+          "\"j=1,5\"",
+          "# Kmin ; i = 1,5 ; j = 1,5", nothing},
+         -1},
+        {"a condition naming a direction twice",
+         {{5, "# Jmin ; i = 1,5 ; i = 1,3 ; noslip"}},
+         0,
+         {condition,
+          "%1, line 5: expected each index range across the face once, as \"i = low,high\", \"j = low,high\" or "
+          "\"k = low,high\" with whole numbers, low not above high",
+          "# Jmin ; i = 1,5 ; i = 1,3 ; noslip", nothing},
+         -1},
+        {"a zone size of two numbers and an output zone of two ranges",
+         {{4, "# zone size: 5 x 5"}, {10, "# zone: Wing ; i=1,5 ; j=1,5"}},
+         0,
+         {echo, "%1, line 4: expected the zone size as three whole numbers from 1, \"I x J x K\"",
+          "# zone size: 5 x 5", "One more line cannot be read either.", nothing},
+         -1},
+        {"a grid file without its block",
+         {{4, "# grid file: wing.x"}},
+         0,
+         {echo, "%1, line 4: expected the grid file's path, \":\" and the number of its block from 1",
+          "# grid file: wing.x", nothing},
+         -1},
+        {"an output request of five fields",
+         {{9, "# p3d: flow ; node ; do ; x ; 0:end:1"}},
+         0,
+         {echo,
+          "%1, line 9: expected an output request of six or seven fields separated by \";\" (kind and name, "
+          "position, write mode, two more fields, [orientation,] schedule)",
+          "# p3d: flow ; node ; do ; x ; 0:end:1", nothing},
+         -1},
+        {"a condition of a kind the reader does not know",
+         {{6, "# Kmin ; i = 1,5 ; j = 1,5 ; wall"}},
+         0,
+         {"Configuration Echo: Lines of %1 that cannot be read were left out:",
+          "line 6: expected a boundary-condition kind (noslip, symmetry, riemann, ...) as the last field, found "
+          "\"wall\"",
+          "# Kmin ; i = 1,5 ; j = 1,5 ; wall"},
+         1},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = m_Folder.filePath(QString("case%1/global.log").arg(n++));
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        const int count = c.lastLine > 0 ? c.lastLine : whole.size();
+        for (int line = 1; line <= count; ++line)
+            file.write((c.replaced.value(line, whole.at(line - 1)) + (line < count || c.lastLine == 0 ? "\n" : ""))
+                           .toUtf8());
+        file.close();
+        const QByteArray before = m_pSimulation->saveStateByteArray();
+        const qint64 undoSteps = m_pSimulation->getUndoCount();
+        TestPrompt().clear();
+        ASSERT_TRUE(importGlobalLog(path));
+
+        QStringList shown;
+        for (const SPromptCall& call : TestPrompt().calls())
+            if (call.kind == "message")
+                shown << (call.title + ": " + call.text).split('\n');
+        EXPECT_EQ(shown, c.message.join('\n').replace("%1", path).split('\n', Qt::SkipEmptyParts));
+        if (c.conditions < 0) {
+            EXPECT_EQ(m_pSimulation->getUndoCount(), undoSteps);
+        } else {
+            const QVector<CItem*> zones = m_pSimulation->getItemList(ItemTypeZone);
+            ASSERT_EQ(zones.size(), 1);
+            EXPECT_EQ(dynamic_cast<CZone*>(zones.first())->getBCCount(), c.conditions);
+            EXPECT_EQ(m_pSimulation->getUndoCount(), undoSteps + 1);
+            ASSERT_TRUE(undo() && undo()->isEnabled());
+            undo()->trigger();
+        }
+        EXPECT_TRUE(m_pSimulation->getItemList(ItemTypeZone).isEmpty());
+        EXPECT_TRUE(m_pSimulation->getIsSameStateByteArray(before));
+    }
 }

@@ -160,6 +160,13 @@ TEST_F(CDravoBatchTest, WrongCallsPrintTheUsageAndRunsThatFailDoNot)
 {
     const QString noRun = path("no-run");
     ASSERT_TRUE(QDir().mkpath(noRun));
+    // A run whose echo is cut in its third line says so on standard error.
+    const QString cutRun = path("cut-run");
+    ASSERT_TRUE(QDir().mkpath(cutRun));
+    QFile cutEcho(cutRun + "/global.log");
+    ASSERT_TRUE(cutEcho.open(QIODevice::WriteOnly));
+    cutEcho.write("# Execution H-hour: 10:00\n########## boundary conditions and grid topology ##########\n# zone a");
+    cutEcho.close();
     struct SCase
     {
         QStringList arguments;
@@ -183,6 +190,12 @@ TEST_F(CDravoBatchTest, WrongCallsPrintTheUsageAndRunsThatFailDoNot)
         // Calls as the commands know them that fail at their work.
         {{"Dravo", "2", path("missing.tavlo"), "1"}, 1, QByteArray()},
         {{"Dravo", "5", noRun, "run"}, 1, QByteArray()},
+        {{"Dravo", "5", cutRun, "run"},
+         1,
+         ("Analyze Error: Failed to read the configuration echo\n" + cutRun +
+          "/global.log, line 3: the file ends in the middle of this line: expected the rest of the line and its line "
+          "feed (the file is cut short)\n# zone a\nThe run was not opened.\n")
+             .toUtf8()},
     };
     for (const SCase& c : cases) {
         const SRun result = run(c.arguments);
@@ -194,8 +207,9 @@ TEST_F(CDravoBatchTest, WrongCallsPrintTheUsageAndRunsThatFailDoNot)
             EXPECT_TRUE(result.error.contains(c.errorStart)) << call << ": " << result.error.toStdString();
         }
     }
-    // The run that did not load left its folder as it was.
+    // The runs that did not load left their folders as they were.
     EXPECT_EQ(QDir(noRun).entryList(QDir::Files), QStringList());
+    EXPECT_EQ(QDir(cutRun).entryList(QDir::Files), QStringList{"global.log"});
 
     // The window without any display: one line instead of an abort.
     const SRun window = run({}, QString());
