@@ -128,25 +128,39 @@ std::function<DVector3D(qint64, qint64, qint64)> unitLayer(const IVector3D& n, d
     };
 }
 
+// Times the cut of the subjects on a plane beside the floor (a cut between node planes): each is
+// run once first, as the first cuts of a session read the grid and the values.
+void measure(benchmark::State& state, CBlock& block, qint64 variable, const QVector<qint64>& cutSubjects,
+             double cutPlane, const QVector<qint64>& floorSubjects, double floorPlane, double floorArea)
+{
+    SRun warm;
+    runCommand(block, cutSubjects, variable, cutPlane, warm);
+    runCommand(block, floorSubjects, variable, floorPlane, warm);
+    SRun cut;
+    SRun floor;
+    for (auto _ : state) {
+        state.SetIterationTime(runCommand(block, cutSubjects, variable, cutPlane, cut));
+        runCommand(block, floorSubjects, variable, floorPlane, floor);
+    }
+    report(state, cut, floor, 1.0, floorArea);
+}
+
+// A value rising along I, so the integral depends on where the cut lies.
+qint64 rampInI(CBlock& block)
+{
+    return block.addVariable([](qint64 i, qint64, qint64) { return 1.0 + 1e-3 * double(i); });
+}
+
 void BM_SurfaceOnTheOuterFace(benchmark::State& state)
 {
     ensureApplication();
     installDataIOServices();
     const IVector3D n = layer(0);
     CBlock block(n, unitLayer(n, 0.0));
-    const qint64 variable = block.addVariable([](qint64 i, qint64, qint64) { return 1.0 + 1e-3 * double(i); });
+    const qint64 variable = rampInI(block);
     CBenchBlockSelectable subject(block.simulation(), block.item());
     const QVector<qint64> subjects{subject.getSelectableId()};
-    // The grid and the values are read once, as by the first cut of a session.
-    SRun warm;
-    runCommand(block, subjects, variable, 0.5, warm);
-    SRun face;
-    SRun between;
-    for (auto _ : state) {
-        state.SetIterationTime(runCommand(block, subjects, variable, 0.0, face));
-        runCommand(block, subjects, variable, 0.5, between);
-    }
-    report(state, face, between, 1.0, 1.0);
+    measure(state, block, variable, subjects, 0.0, subjects, 0.5, 1.0);
 }
 BENCHMARK(BM_SurfaceOnTheOuterFace)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
@@ -156,18 +170,10 @@ void BM_SurfaceOnANodePlane(benchmark::State& state)
     installDataIOServices();
     const IVector3D n = layer(int(state.range(0)));
     CBlock block(n, unitLayer(n, 0.0));
-    const qint64 variable = block.addVariable([](qint64 i, qint64, qint64) { return 1.0 + 1e-3 * double(i); });
+    const qint64 variable = rampInI(block);
     CBenchBlockSelectable subject(block.simulation(), block.item());
     const QVector<qint64> subjects{subject.getSelectableId()};
-    SRun warm;
-    runCommand(block, subjects, variable, 0.5, warm);
-    SRun node;
-    SRun between;
-    for (auto _ : state) {
-        state.SetIterationTime(runCommand(block, subjects, variable, 1.0, node));
-        runCommand(block, subjects, variable, 0.5, between);
-    }
-    report(state, node, between, 1.0, 1.0);
+    measure(state, block, variable, subjects, 1.0, subjects, 0.5, 1.0);
 }
 BENCHMARK(BM_SurfaceOnANodePlane)
     ->ArgName("shape")
@@ -186,24 +192,14 @@ void BM_SurfaceOnAnInterface(benchmark::State& state)
     const qint64 upper = block.addBlock(n, unitLayer(n, 0.0));
     const qint64 first = block.addBlock(n, unitLayer(n, 0.0));
     const qint64 second = block.addBlock(n, unitLayer(n, 0.0));
-    const qint64 variable = block.addVariable([](qint64 i, qint64, qint64) { return 1.0 + 1e-3 * double(i); });
+    const qint64 variable = rampInI(block);
     CBenchBlockSelectable lower(block.simulation(), block.item());
     CBenchBlockSelectable over(block.simulation(), upper);
     CBenchBlockSelectable besideA(block.simulation(), first);
     CBenchBlockSelectable besideB(block.simulation(), second);
     const QVector<qint64> stacked{lower.getSelectableId(), over.getSelectableId()};
     const QVector<qint64> beside{besideA.getSelectableId(), besideB.getSelectableId()};
-    SRun warm;
-    runCommand(block, stacked, variable, -0.5, warm);
-    runCommand(block, stacked, variable, 0.5, warm);
-    runCommand(block, beside, variable, 0.5, warm);
-    SRun interface;
-    SRun between;
-    for (auto _ : state) {
-        state.SetIterationTime(runCommand(block, stacked, variable, 0.0, interface));
-        runCommand(block, beside, variable, 0.5, between);
-    }
-    report(state, interface, between, 1.0, 2.0);
+    measure(state, block, variable, stacked, 0.0, beside, 0.5, 2.0);
 }
 BENCHMARK(BM_SurfaceOnAnInterface)
     ->ArgName("shape")

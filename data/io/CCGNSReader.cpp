@@ -481,6 +481,12 @@ QString zoneProblem(int file, int base, int zone, bool typed, const QString& whe
 }
 }
 
+// " of <part>" for a part a layout lists; empty for the file itself, so a message names the part too.
+static QString partOfLayout(const QString& name, const QString& fileName)
+{
+    return QFileInfo(name) == QFileInfo(fileName) ? QString() : " of " + QDir::toNativeSeparators(name);
+}
+
 QStringList CCGNSReader::fileList(const QString& fileName)
 {
     if (IsFvlayoutFile(fileName)) {
@@ -860,9 +866,7 @@ QString CCGNSReader::unreadableZone(const QString& fileName)
         CCGNSFile file;
         if (!file.open(name))
             continue;
-        // The part of a layout is named too.
-        const QString where =
-            QFileInfo(name) == QFileInfo(fileName) ? QString() : " of " + QDir::toNativeSeparators(name);
+        const QString where = partOfLayout(name, fileName);
         QString problem;
         forEachZone(file.id(), [&](int base, int zone) {
             if (problem.isEmpty())
@@ -885,8 +889,7 @@ QString CCGNSReader::missingVolume(const QString& fileName)
         CCGNSFile file;
         if (!file.open(name))
             continue;
-        const QString where =
-            QFileInfo(name) == QFileInfo(fileName) ? QString() : " of " + QDir::toNativeSeparators(name);
+        const QString where = partOfLayout(name, fileName);
         int bases = 0;
         if (cg_nbases(file.id(), &bases) != CG_OK)
             continue;

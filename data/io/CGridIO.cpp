@@ -249,6 +249,18 @@ QVector<IVector3D> CGridIO::getGridDimensionList(const QString& fileName)
     return dimensions;
 }
 
+QString CGridIO::fileAccessProblem(const QString& fileName)
+{
+    const QFileInfo info(fileName);
+    if (!info.exists())
+        return QStringLiteral("the file does not exist");
+    if (!info.isFile())
+        return QStringLiteral("it is not a file");
+    if (info.size() == 0)
+        return QStringLiteral("the file is empty");
+    return QString();
+}
+
 IVector3D CGridIO::getGridDimension(const QString& fileName, long long block)
 {
     return CPlot3DFile::blockOf(getGridDimensionList(fileName), block);

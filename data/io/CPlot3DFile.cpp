@@ -6,7 +6,6 @@
 #include "data/io/CTextGridScanner.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 namespace
 {
@@ -453,13 +452,9 @@ QString CPlot3DFile::layoutProblem(QIODevice& file, Kind_e kind, bool* fits)
 
 QString CPlot3DFile::fileProblem(const QString& fileName, Kind_e kind)
 {
-    const QFileInfo info(fileName);
-    if (!info.exists())
-        return QStringLiteral("the file does not exist");
-    if (!info.isFile())
-        return QStringLiteral("it is not a file");
-    if (info.size() == 0)
-        return QStringLiteral("the file is empty");
+    const QString access = CGridIO::fileAccessProblem(fileName);
+    if (!access.isEmpty())
+        return access;
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return QStringLiteral("the file cannot be opened");

@@ -203,13 +203,9 @@ qint64 importedBCType(const QString& name)
 
 QString gridFileProblem(const QString& path, bool part)
 {
-    const QFileInfo info(path);
-    if (!info.exists())
-        return QStringLiteral("the file does not exist");
-    if (!info.isFile())
-        return QStringLiteral("it is not a file");
-    if (info.size() == 0)
-        return QStringLiteral("the file is empty");
+    const QString access = CGridIO::fileAccessProblem(path);
+    if (!access.isEmpty())
+        return access;
     std::unique_ptr<IGrid> grid;
     const FileType_e type = CGridIO::getFileType(path, false, true);
     switch (type)

@@ -6,6 +6,7 @@
 
 #include "ui/CUiSelectionTest.h"
 
+#include "common/CScriptedPrompt.h"
 #include "framework/CPreferences.h"
 #include "framework/CWidgetManager.h"
 #include "selection/SelectionServices.h"
@@ -14,7 +15,10 @@
 #include "ui/window/UiServices.h"
 #include "ui/widgets/CTabWidget.h"
 
+#include <QDialog>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSettings>
 #include <QTimer>
 
@@ -76,4 +80,18 @@ inline void closeFirstSimulationTab(QWidget* window)
 {
     emit window->findChild<CTabWidget*>("m_pSimulationTabList")->tabCloseRequested(0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// In the open Variables dialog: Create > Vertex Variable, the expression dialog given the name and
+// formula and its OK pressed.
+inline void createVertexVariable(QDialog* variables, const QString& name, const QString& formula)
+{
+    TestPrompt().answer(QString("Vertex Variable"));
+    TestPrompt().answerDialog([name, formula](QDialog* expression) {
+        expression->findChild<QLineEdit*>("m_pVariableNameE")->setText(name);
+        expression->findChild<QPlainTextEdit*>("m_pExpressionT")->setPlainText(formula);
+        expression->findChild<QPushButton*>("m_pOKB")->click();
+        return expression->result();
+    });
+    variables->findChild<QPushButton*>("m_pCreateB")->click();
 }

@@ -24,6 +24,21 @@ void critical(const QString& title, const char* text)
     Prompt().message(nullptr, PromptCritical, title, QString::fromLatin1(text), PromptButton::Ok);
 }
 
+// A simulation's identification: module type, case file, run folder and open mode.
+struct SIdentification {
+    QString fileName;
+    QString directory;
+    qint64 openMode = 0;
+};
+
+bool readIdentification(const QByteArray& data, qint64 moduleType, SIdentification& identification)
+{
+    CByteReader reader(data);
+    qint64 type = -1;
+    return reader.read(type) && type == moduleType && reader.read(identification.fileName) &&
+           reader.read(identification.directory) && reader.read(identification.openMode);
+}
+
 } // namespace
 
 qint64 CDravoModule::startNewSimulation() const
@@ -85,30 +100,20 @@ qint64 CDravoModule::startLoadSimulation(const QByteArray& data, qint64 viewId) 
 {
     if (data.isEmpty())
         return -1;
-    CByteReader reader(data);
-    qint64 moduleType = -1;
-    QString fileName;
-    QString directory;
-    qint64 openMode = 0;
-    if (!reader.read(moduleType) || moduleType != getModuleType() || !reader.read(fileName) ||
-        !reader.read(directory) || !reader.read(openMode))
+    SIdentification identification;
+    if (!readIdentification(data, getModuleType(), identification))
         return -1;
-    if (openMode != OpenSimulationEdit)
-        return startAnalyzeSimulation(directory, viewId);
-    return startOpenSimulation(fileName, viewId);
+    if (identification.openMode != OpenSimulationEdit)
+        return startAnalyzeSimulation(identification.directory, viewId);
+    return startOpenSimulation(identification.fileName, viewId);
 }
 
 bool CDravoModule::canLoadSimulation(const QByteArray& identification) const
 {
-    CByteReader reader(identification);
-    qint64 moduleType = -1;
-    QString fileName;
-    QString directory;
-    qint64 openMode = 0;
-    if (!reader.read(moduleType) || moduleType != getModuleType() || !reader.read(fileName) ||
-        !reader.read(directory) || !reader.read(openMode))
+    SIdentification read;
+    if (!readIdentification(identification, getModuleType(), read))
         return false;
-    return openMode != OpenSimulationEdit ? !directory.isEmpty() : !fileName.isEmpty();
+    return read.openMode != OpenSimulationEdit ? !read.directory.isEmpty() : !read.fileName.isEmpty();
 }
 
 void CDravoModule::startImportSimulationFile(qint64 simulationId, const QString& fileName, bool display,

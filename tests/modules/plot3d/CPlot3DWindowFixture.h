@@ -6,11 +6,15 @@
 #include "modules/plot3d/CPlot3DFixture.h"
 #include "ui/CWindowCommandTest.h"
 
+#include "analysis/AnalysisServices.h"
+#include "analysis/filter/CDataFilterManager.h"
+#include "analysis/item/CAnalyzeItemManager.h"
 #include "common/Plot3DFixtures.h"
 #include "core/DVector3D.h"
 
 #include "framework/CModuleManager.h"
 #include "framework/CSimulationManager.h"
+#include "framework/IAnalyzeItemService.h"
 #include "modules/plot3d/dialogs/CPlot3DDialog.h"
 #include "modules/plot3d/module/Plot3DServices.h"
 #include "ui/widgets/CCustomDataWidget.h"
@@ -144,4 +148,23 @@ protected:
     }
 
     QTemporaryDir m_Dir;
+};
+
+// The same window with the analysis services: items, their filters and charts, all gone at the end.
+class CPlot3DAnalysisWindowFixture : public CPlot3DWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        CPlot3DWindowFixture::SetUp();
+        installAnalysisServices();
+    }
+    void TearDown() override
+    {
+        AnalyzeItemManager()->clearItems();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        DataFilterManager()->shutdown();
+        CPlot3DWindowFixture::TearDown();
+        setAnalyzeItemService(nullptr);
+    }
 };

@@ -188,14 +188,7 @@ protected:
     void colourByNewVertexVariable(const QString& name, const QString& formula) const
     {
         TestPrompt().answerDialog([name, formula](QDialog* variables) {
-            TestPrompt().answer(QString("Vertex Variable"));
-            TestPrompt().answerDialog([name, formula](QDialog* expression) {
-                expression->findChild<QLineEdit*>("m_pVariableNameE")->setText(name);
-                expression->findChild<QPlainTextEdit*>("m_pExpressionT")->setPlainText(formula);
-                expression->findChild<QPushButton*>("m_pOKB")->click();
-                return expression->result();
-            });
-            variables->findChild<QPushButton*>("m_pCreateB")->click();
+            createVertexVariable(variables, name, formula);
             auto* tree = variables->findChild<QTreeWidget*>("m_pVariableTree");
             const QList<QTreeWidgetItem*> rows = tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
             if (!rows.isEmpty())

@@ -50,22 +50,9 @@ DVector3D baseNode(qint64 i, qint64 j, qint64 k)
     return DVector3D(double(i - 5) / 4.0, double(j - 5) / 4.0, double(k - 1) / 4.0);
 }
 
-class CPlot3DCutWindowTest : public CPlot3DWindowFixture
+class CPlot3DCutWindowTest : public CPlot3DAnalysisWindowFixture
 {
 protected:
-    void SetUp() override
-    {
-        CPlot3DWindowFixture::SetUp();
-        installAnalysisServices();
-    }
-    void TearDown() override
-    {
-        AnalyzeItemManager()->clearItems();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        DataFilterManager()->shutdown();
-        CPlot3DWindowFixture::TearDown();
-        setAnalyzeItemService(nullptr);
-    }
     // A new coordinate surface over every block of the simulation on the plane, dragged from
     // the items panel onto a new Flux Integration table of R and (RU, RV, RW); its cut and the
     // table shown.

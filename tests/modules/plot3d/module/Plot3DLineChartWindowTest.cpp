@@ -26,22 +26,9 @@
 
 namespace
 {
-class CPlot3DLineChartWindowTest : public CPlot3DWindowFixture
+class CPlot3DLineChartWindowTest : public CPlot3DAnalysisWindowFixture
 {
 protected:
-    void SetUp() override
-    {
-        CPlot3DWindowFixture::SetUp();
-        installAnalysisServices();
-    }
-    void TearDown() override
-    {
-        AnalyzeItemManager()->clearItems();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        DataFilterManager()->shutdown();
-        CPlot3DWindowFixture::TearDown();
-        setAnalyzeItemService(nullptr);
-    }
     // The chart the item shows once activated; null when there is none.
     CScatter2DChart* shownChart(CAnalyzeItem* item) const
     {

@@ -41,18 +41,6 @@ protected:
                   : QVector<ISelectable*>();
         return points.size() == 1 ? dynamic_cast<CExtremePointSelectable*>(points.first()) : nullptr;
     }
-    // Makes a node variable of the name and formula through the dialog's Create.
-    static void create(QDialog* variables, const QString& name, const QString& formula)
-    {
-        TestPrompt().answer(QString("Vertex Variable"));
-        TestPrompt().answerDialog([name, formula](QDialog* expression) {
-            expression->findChild<QLineEdit*>("m_pVariableNameE")->setText(name);
-            expression->findChild<QPlainTextEdit*>("m_pExpressionT")->setPlainText(formula);
-            expression->findChild<QPushButton*>("m_pOKB")->click();
-            return expression->result();
-        });
-        variables->findChild<QPushButton*>("m_pCreateB")->click();
-    }
     // The user variables in the settings store: "name = formula (position) uses [entries]" each.
     static QStringList stored()
     {
@@ -115,8 +103,8 @@ TEST_F(CPlot3DUserVariableWindowTest, AFormulaVariableAndWhatUsesItComeBackInThe
     CExtremeDataDock* dock = extremeDock();
     ASSERT_TRUE(dock);
     TestPrompt().answerDialog([](QDialog* variables) {
-        create(variables, "XY", "<X>*2+<Y>");
-        create(variables, "Twice", "<XY>*2");
+        createVertexVariable(variables, "XY", "<X>*2+<Y>");
+        createVertexVariable(variables, "Twice", "<XY>*2");
         return pickVariable("XY")(variables);
     });
     dock->findChild<QPushButton*>("m_pVariableB")->click();
