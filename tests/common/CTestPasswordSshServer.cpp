@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <functional>
 
 namespace
 {
@@ -131,8 +132,10 @@ void ask(ssh_message message, const SRound& round)
 // Answers one log-in request; true once the user is in, false while the log-in goes on. Sets
 // *end when the server ends the connection. The state keeps the user a keyboard-interactive
 // question went to (the answers do not name the user), the round asked, and every answer given
-// as "question=answer".
-bool answerLogIn(ssh_session session, ssh_message message, SLogIn* state, bool* end)
+// as "question=answer"; noted(answers) is called with them before the server replies, so a
+// client that reads them once refused finds them.
+bool answerLogIn(ssh_session session, ssh_message message, SLogIn* state, bool* end,
+                 const std::function<void(const QStringList&)>& noted)
 {
     const int method = ssh_message_subtype(message);
     const bool answers = method == SSH_AUTH_METHOD_INTERACTIVE && ssh_message_auth_kbdint_is_response(message);
@@ -170,6 +173,7 @@ bool answerLogIn(ssh_session session, ssh_message message, SLogIn* state, bool* 
             state->answers.append(question + '=' + given);
             right = right && i < round.questions.size() && given == round.questions.at(i).answer;
         }
+        noted(state->answers);
         if (right && ++state->round < rounds.size()) {
             ask(message, rounds.at(state->round));
             return false;
@@ -346,10 +350,11 @@ void CTestPasswordSshServer::serve(ssh_session session, SSession* entry)
         if (!message)
             break;
         if (ssh_message_type(message) == SSH_REQUEST_AUTH) {
-            in = answerLogIn(session, message, &logIn, &end);
-            std::lock_guard<std::mutex> lock(m_Mutex);
-            if (!logIn.answers.isEmpty())
-                m_LastAnswers = logIn.answers;
+            in = answerLogIn(session, message, &logIn, &end, [this](const QStringList& answers) {
+                std::lock_guard<std::mutex> lock(m_Mutex);
+                if (!answers.isEmpty())
+                    m_LastAnswers = answers;
+            });
         } else {
             ssh_message_reply_default(message);
         }
