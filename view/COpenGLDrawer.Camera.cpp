@@ -260,9 +260,14 @@ bool COpenGLDrawer::showsSimulation(qint64 simulationId) const
     return !drawn;
 }
 
+bool COpenGLDrawer::fitWaits() const
+{
+    return m_bPendingCamera || !context() || !m_bGLReady;
+}
+
 void COpenGLDrawer::fitUnlessShowing(qint64 simulationId)
 {
-    if (m_bPendingCamera || !context() || !m_bGLReady) {
+    if (fitWaits()) {
         m_nFitUnlessShowingId = simulationId;
         return;
     }
@@ -275,7 +280,7 @@ void COpenGLDrawer::fitUnlessShowing(qint64 simulationId)
 
 void COpenGLDrawer::fitWhenShown()
 {
-    m_bFitWhenShown = m_bPendingCamera || !context() || !m_bGLReady;
+    m_bFitWhenShown = fitWaits();
     if (!m_bFitWhenShown)
         zoomToDrawables();
 }

@@ -331,6 +331,9 @@ private:
     void measureMove();
     // The distance text between the measuring line's ends.
     QString distanceText(const QString& format) const;
+    // Whether a fit waits for the next paint: a camera waits for the widget's size, or the widget
+    // cannot draw yet.
+    bool fitWaits() const;
     // The point information text; hover form indents the name.
     QString pointInformationText(bool hoverForm) const;
     // Shows a text in the status bar that describes the selectable (may be none) or something of
