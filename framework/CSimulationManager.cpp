@@ -41,14 +41,49 @@ int CSimulationManager::simulationIndex(qint64 nSimulationId) const
 
 int CSimulationManager::viewIndex(qint64 nViewId) const
 {
-    return m_nViewIdList.indexOf(nViewId);
+    for (int view = 0; view < m_Views.size(); ++view)
+        if (m_Views.at(view).nViewId == nViewId)
+            return view;
+    return -1;
 }
 
-bool CSimulationManager::locate(qint64 nViewId, qint64 nSimulationId, int* view, int* position) const
+int CSimulationManager::SView::position(qint64 nSimulationId) const
 {
-    *view = viewIndex(nViewId);
-    *position = *view < 0 ? -1 : m_nViewSimulationIdList.at(*view).indexOf(nSimulationId);
-    return *position >= 0;
+    for (int position = 0; position < simulations.size(); ++position)
+        if (simulations.at(position).nSimulationId == nSimulationId)
+            return position;
+    return -1;
+}
+
+QVector<qint64> CSimulationManager::SView::simulationIds() const
+{
+    QVector<qint64> ids;
+    ids.reserve(simulations.size());
+    for (const SViewSimulation& simulation : simulations)
+        ids.append(simulation.nSimulationId);
+    return ids;
+}
+
+CSimulationManager::SViewSimulation* CSimulationManager::entry(qint64 nViewId, qint64 nSimulationId)
+{
+    const int view = viewIndex(nViewId);
+    const int position = view < 0 ? -1 : m_Views.at(view).position(nSimulationId);
+    return position < 0 ? nullptr : &m_Views[view].simulations[position];
+}
+
+const CSimulationManager::SViewSimulation* CSimulationManager::entry(qint64 nViewId, qint64 nSimulationId) const
+{
+    const int view = viewIndex(nViewId);
+    const int position = view < 0 ? -1 : m_Views.at(view).position(nSimulationId);
+    return position < 0 ? nullptr : &m_Views.at(view).simulations.at(position);
+}
+
+void CSimulationManager::deleteItemPanel(const SViewSimulation& simulation)
+{
+    if (simulation.bItemPanelDeleted || !simulation.pItemPanel)
+        return;
+    connectItemPanel(simulation.pItemPanel, false);
+    delete simulation.pItemPanel.data();
 }
 
 qint64 CSimulationManager::addSimulation(ISimulation* pSimulation, qint64 nViewId)
@@ -78,13 +113,13 @@ void CSimulationManager::addSimulation(qint64 nSimulationId, qint64 nViewId, qin
         return;
     addViewId(nViewId);
     const int view = viewIndex(nViewId);
-    if (m_nViewSimulationIdList.at(view).contains(nSimulationId))
+    if (m_Views.at(view).position(nSimulationId) >= 0)
         return;
-    m_nViewSimulationIdList[view].append(nSimulationId);
-    m_dTimeCodeList[view].append(-1.0);
-    m_bEnableTransientList[view].append(true);
-    m_mTransformationList[view].append(QVector<QMatrix4x4>{QMatrix4x4()});
-    m_vExtensionList[view].append(DVector3D(0, 0, 0));
+    // The entry is whole before the panel is made: what the panel's making runs finds no panel yet.
+    SViewSimulation shown;
+    shown.nSimulationId = nSimulationId;
+    m_Views[view].simulations.append(shown);
+    ++m_nViewCountList[simulation];
 
     IItemPanel* panel = createItemPanel();
     if (panel) {
@@ -92,12 +127,16 @@ void CSimulationManager::addSimulation(qint64 nSimulationId, qint64 nViewId, qin
         panel->setSimulationId(nSimulationId);
         panel->initializeData();
         connectItemPanel(panel, true);
-    }
-    m_pItemPanelList[view].append(panel);
-    if (panel)
         Preferences()->updateFont(panel, false);
-    m_bItemPanelDeletedList[view].append(false);
-    ++m_nViewCountList[simulation];
+        // Whatever the panel's making ran may have taken the simulation out of the view.
+        if (SViewSimulation* placed = entry(nViewId, nSimulationId)) {
+            placed->pItemPanel = panel;
+        } else {
+            connectItemPanel(panel, false);
+            delete panel;
+            return;
+        }
+    }
 
     m_pSimulationList.at(simulation)->createSelectable(nViewId, nSourceViewId);
 }
@@ -129,22 +168,14 @@ void CSimulationManager::addViewId(qint64 nViewId)
 {
     if (viewIndex(nViewId) >= 0)
         return;
-    m_nViewIdList.append(nViewId);
-    m_nActiveSimulationIdList.append(-1);
-    m_nViewSimulationIdList.append(QVector<qint64>());
-    m_dTimeCodeList.append(QVector<double>());
-    m_bEnableTransientList.append(QVector<bool>());
-    m_vExtensionList.append(QVector<DVector3D>());
-    m_mTransformationList.append(QVector<QVector<QMatrix4x4>>());
-    m_pItemPanelList.append(QVector<QPointer<IItemPanel>>());
-    m_bItemPanelDeletedList.append(QVector<bool>());
+    SView view;
+    view.nViewId = nViewId;
+    m_Views.append(view);
 }
 
 void CSimulationManager::removeSimulation(qint64 nSimulationId, qint64 nViewId)
 {
-    int view = -1;
-    int position = -1;
-    if (!locate(nViewId, nSimulationId, &view, &position))
+    if (!entry(nViewId, nSimulationId))
         return;
     int simulation = simulationIndex(nSimulationId);
     bool lastView = false;
@@ -160,23 +191,15 @@ void CSimulationManager::removeSimulation(qint64 nSimulationId, qint64 nViewId)
                 current->backupDisplayToFile(nViewId);
         }
         // The module's save may have changed the tables; find the pair again.
-        if (!locate(nViewId, nSimulationId, &view, &position))
+        if (!entry(nViewId, nSimulationId))
             return;
     }
 
-    QPointer<IItemPanel> panel = m_pItemPanelList[view].takeAt(position);
-    const bool panelDeleted = m_bItemPanelDeletedList[view].takeAt(position);
-    if (m_nActiveSimulationIdList.at(view) == nSimulationId)
-        m_nActiveSimulationIdList[view] = -1;
-    if (!panelDeleted && panel) {
-        connectItemPanel(panel, false);
-        delete panel.data();
-    }
-    m_nViewSimulationIdList[view].remove(position);
-    m_dTimeCodeList[view].remove(position);
-    m_bEnableTransientList[view].remove(position);
-    m_mTransformationList[view].remove(position);
-    m_vExtensionList[view].remove(position);
+    const int view = viewIndex(nViewId);
+    const SViewSimulation removed = m_Views[view].simulations.takeAt(m_Views.at(view).position(nSimulationId));
+    if (m_Views.at(view).nActiveSimulationId == nSimulationId)
+        m_Views[view].nActiveSimulationId = -1;
+    deleteItemPanel(removed);
     emit SignalSimulationRemoved(nViewId, nSimulationId);
 
     simulation = simulationIndex(nSimulationId);
@@ -218,27 +241,16 @@ void CSimulationManager::removeView(qint64 nViewId)
 {
     if (viewIndex(nViewId) < 0)
         return;
-    const QVector<qint64> simulations = m_nViewSimulationIdList.at(viewIndex(nViewId));
+    const QVector<qint64> simulations = m_Views.at(viewIndex(nViewId)).simulationIds();
     for (qint64 id : simulations)
         removeSimulation(id, nViewId);
     const int view = viewIndex(nViewId);
     if (view < 0)
         return;
-    m_nViewIdList.remove(view);
-    m_nViewSimulationIdList.remove(view);
-    m_dTimeCodeList.remove(view);
-    m_bEnableTransientList.remove(view);
-    m_mTransformationList.remove(view);
-    m_vExtensionList.remove(view);
-    m_nActiveSimulationIdList.remove(view);
+    const SView removed = m_Views.takeAt(view);
     // Panels of simulations whose removal was cut short are not left behind.
-    for (const QPointer<IItemPanel>& panel : m_pItemPanelList.at(view))
-        if (panel) {
-            connectItemPanel(panel, false);
-            delete panel.data();
-        }
-    m_pItemPanelList.remove(view);
-    m_bItemPanelDeletedList.remove(view);
+    for (const SViewSimulation& simulation : removed.simulations)
+        deleteItemPanel(simulation);
 }
 
 bool CSimulationManager::startClosingSimulation(qint64 nSimulationId)
@@ -264,7 +276,7 @@ bool CSimulationManager::startClosingSimulation(qint64 nSimulationId)
 void CSimulationManager::backupDisplay()
 {
     QVector<qint64> handled;
-    const QVector<qint64> views = m_nViewIdList;
+    const QVector<qint64> views = getViewIdList();
     for (qint64 viewId : views) {
         const QVector<qint64> simulations = getSimulationsIdList(viewId);
         for (qint64 id : simulations) {
@@ -283,52 +295,56 @@ ISimulation* CSimulationManager::getSimulation(qint64 nSimulationId) const
     return index < 0 ? nullptr : m_pSimulationList.at(index);
 }
 
-const QVector<qint64>& CSimulationManager::getSimulationsIdList(qint64 nViewId) const
+QVector<qint64> CSimulationManager::getSimulationsIdList(qint64 nViewId) const
 {
     const int view = viewIndex(nViewId);
-    return view < 0 ? m_nEmptyIdList : m_nViewSimulationIdList.at(view);
+    return view < 0 ? QVector<qint64>() : m_Views.at(view).simulationIds();
+}
+
+QVector<qint64> CSimulationManager::getViewIdList() const
+{
+    QVector<qint64> ids;
+    ids.reserve(m_Views.size());
+    for (const SView& view : m_Views)
+        ids.append(view.nViewId);
+    return ids;
 }
 
 QVector<qint64> CSimulationManager::getSimulationViewIdList(qint64 nSimulationId) const
 {
     QVector<qint64> views;
-    for (int view = 0; view < m_nViewIdList.size(); ++view)
-        if (m_nViewSimulationIdList.at(view).contains(nSimulationId))
-            views.append(m_nViewIdList.at(view));
+    for (const SView& view : m_Views)
+        if (view.position(nSimulationId) >= 0)
+            views.append(view.nViewId);
     std::sort(views.begin(), views.end());
     return views;
 }
 
 bool CSimulationManager::getIsSimulationInsideView(qint64 nViewId, qint64 nSimulationId) const
 {
-    int view = -1;
-    int position = -1;
-    return locate(nViewId, nSimulationId, &view, &position);
+    return entry(nViewId, nSimulationId) != nullptr;
 }
 
 qint64 CSimulationManager::getActiveSimulationId(qint64 nViewId) const
 {
     const int view = viewIndex(nViewId);
-    return view < 0 ? -1 : m_nActiveSimulationIdList.at(view);
+    return view < 0 ? -1 : m_Views.at(view).nActiveSimulationId;
 }
 
 void CSimulationManager::setActiveSimulationId(qint64 nViewId, qint64 nSimulationId)
 {
     const int view = viewIndex(nViewId);
-    if (view < 0 || m_nActiveSimulationIdList.at(view) == nSimulationId)
+    if (view < 0 || m_Views.at(view).nActiveSimulationId == nSimulationId)
         return;
-    if (nSimulationId != -1 && !m_nViewSimulationIdList.at(view).contains(nSimulationId))
+    if (nSimulationId != -1 && m_Views.at(view).position(nSimulationId) < 0)
         return;
-    m_nActiveSimulationIdList[view] = nSimulationId;
+    m_Views[view].nActiveSimulationId = nSimulationId;
 }
 
 IItemPanel* CSimulationManager::getItemPanel(qint64 nViewId, qint64 nSimulationId) const
 {
-    int view = -1;
-    int position = -1;
-    if (!locate(nViewId, nSimulationId, &view, &position) || m_bItemPanelDeletedList.at(view).at(position))
-        return nullptr;
-    return m_pItemPanelList.at(view).at(position).data();
+    const SViewSimulation* shown = entry(nViewId, nSimulationId);
+    return !shown || shown->bItemPanelDeleted ? nullptr : shown->pItemPanel.data();
 }
 
 QVector<IItemPanel*> CSimulationManager::getItemPanelList(qint64 nViewId) const
@@ -337,9 +353,9 @@ QVector<IItemPanel*> CSimulationManager::getItemPanelList(qint64 nViewId) const
     const int view = viewIndex(nViewId);
     if (view < 0)
         return panels;
-    for (int position = 0; position < m_pItemPanelList.at(view).size(); ++position)
-        if (!m_bItemPanelDeletedList.at(view).at(position) && m_pItemPanelList.at(view).at(position))
-            panels.append(m_pItemPanelList.at(view).at(position).data());
+    for (const SViewSimulation& shown : m_Views.at(view).simulations)
+        if (!shown.bItemPanelDeleted && shown.pItemPanel)
+            panels.append(shown.pItemPanel.data());
     return panels;
 }
 
@@ -353,13 +369,15 @@ qint64 CSimulationManager::searchSimulation(const QByteArray& identification) co
 
 void CSimulationManager::SlotItemPanelDeleted(qint64 nViewId, qint64 nSimulationId)
 {
-    int view = -1;
-    int position = -1;
-    if (!locate(nViewId, nSimulationId, &view, &position))
+    SViewSimulation* shown = entry(nViewId, nSimulationId);
+    if (!shown)
         return;
-    if (IItemPanel* panel = qobject_cast<IItemPanel*>(sender()))
-        connectItemPanel(panel, false);
-    m_bItemPanelDeletedList[view][position] = true;
+    IItemPanel* panel = qobject_cast<IItemPanel*>(sender());
+    // Only the entry's own panel marks it gone.
+    if (!panel || panel != shown->pItemPanel.data())
+        return;
+    shown->bItemPanelDeleted = true;
+    connectItemPanel(panel, false);
 }
 
 void CSimulationManager::SlotSimulationNameChanged(qint64 nSimulationId)
@@ -375,30 +393,26 @@ void CSimulationManager::SlotSimulationTransientChanged(qint64 nSimulationId)
 void CSimulationManager::setViewSimulationExtension(qint64 nViewId, qint64 nSimulationId,
                                                     const DVector3D& vExtension)
 {
-    int view = -1;
-    int position = -1;
-    if (!locate(nViewId, nSimulationId, &view, &position) || m_vExtensionList.at(view).at(position) == vExtension)
+    SViewSimulation* shown = entry(nViewId, nSimulationId);
+    if (!shown || shown->vExtension == vExtension)
         return;
-    m_vExtensionList[view][position] = vExtension;
+    shown->vExtension = vExtension;
     setViewSimulationTransformationList(nViewId, nSimulationId, CDisplayExtension::transformationList(vExtension));
 }
 
 DVector3D CSimulationManager::getViewSimulationExtension(qint64 nViewId, qint64 nSimulationId) const
 {
-    int view = -1;
-    int position = -1;
-    return locate(nViewId, nSimulationId, &view, &position) ? m_vExtensionList.at(view).at(position)
-                                                            : DVector3D(0, 0, 0);
+    const SViewSimulation* shown = entry(nViewId, nSimulationId);
+    return shown ? shown->vExtension : DVector3D(0, 0, 0);
 }
 
 void CSimulationManager::setViewSimulationTransformationList(qint64 nViewId, qint64 nSimulationId,
                                                              const QVector<QMatrix4x4>& list)
 {
-    int view = -1;
-    int position = -1;
-    if (!locate(nViewId, nSimulationId, &view, &position))
+    SViewSimulation* shown = entry(nViewId, nSimulationId);
+    if (!shown)
         return;
-    m_mTransformationList[view][position] = list;
+    shown->mTransformationList = list;
     if (ISimulation* simulation = getSimulation(nSimulationId))
         simulation->refreshViews();
 }
@@ -406,19 +420,16 @@ void CSimulationManager::setViewSimulationTransformationList(qint64 nViewId, qin
 QVector<QMatrix4x4> CSimulationManager::getViewSimulationTransformationList(qint64 nViewId,
                                                                            qint64 nSimulationId) const
 {
-    int view = -1;
-    int position = -1;
-    return locate(nViewId, nSimulationId, &view, &position) ? m_mTransformationList.at(view).at(position)
-                                                            : QVector<QMatrix4x4>();
+    const SViewSimulation* shown = entry(nViewId, nSimulationId);
+    return shown ? shown->mTransformationList : QVector<QMatrix4x4>();
 }
 
 void CSimulationManager::setSimulationEnableTransient(qint64 nViewId, qint64 nSimulationId, bool bEnable)
 {
-    int view = -1;
-    int position = -1;
-    if (!locate(nViewId, nSimulationId, &view, &position) || m_bEnableTransientList.at(view).at(position) == bEnable)
+    SViewSimulation* shown = entry(nViewId, nSimulationId);
+    if (!shown || shown->bEnableTransient == bEnable)
         return;
-    m_bEnableTransientList[view][position] = bEnable;
+    shown->bEnableTransient = bEnable;
     emit SignalSimulationTimeChanged(nViewId, nSimulationId);
     if (ISimulation* simulation = getSimulation(nSimulationId))
         simulation->refreshViews();
@@ -426,19 +437,16 @@ void CSimulationManager::setSimulationEnableTransient(qint64 nViewId, qint64 nSi
 
 bool CSimulationManager::getSimulationEnableTransient(qint64 nViewId, qint64 nSimulationId) const
 {
-    int view = -1;
-    int position = -1;
-    return locate(nViewId, nSimulationId, &view, &position) && m_bEnableTransientList.at(view).at(position);
+    const SViewSimulation* shown = entry(nViewId, nSimulationId);
+    return shown && shown->bEnableTransient;
 }
 
 void CSimulationManager::setSimulationTimeCode(qint64 nViewId, qint64 nSimulationId, double dTimeCode)
 {
-    int view = -1;
-    int position = -1;
-    if (!std::isfinite(dTimeCode) || !locate(nViewId, nSimulationId, &view, &position) ||
-        m_dTimeCodeList.at(view).at(position) == dTimeCode)
+    SViewSimulation* shown = entry(nViewId, nSimulationId);
+    if (!std::isfinite(dTimeCode) || !shown || shown->dTimeCode == dTimeCode)
         return;
-    m_dTimeCodeList[view][position] = dTimeCode;
+    shown->dTimeCode = dTimeCode;
     const bool cursor = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
     if (cursor)
         QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -453,19 +461,16 @@ void CSimulationManager::setSimulationTimeCode(qint64 nViewId, qint64 nSimulatio
 
 double CSimulationManager::getSimulationTimeCode(qint64 nViewId, qint64 nSimulationId, bool bIgnoreTransient) const
 {
-    int view = -1;
-    int position = -1;
-    if (!locate(nViewId, nSimulationId, &view, &position))
+    const SViewSimulation* shown = entry(nViewId, nSimulationId);
+    if (!shown || (!bIgnoreTransient && !shown->bEnableTransient))
         return -1.0;
-    if (!bIgnoreTransient && !m_bEnableTransientList.at(view).at(position))
-        return -1.0;
-    return m_dTimeCodeList.at(view).at(position);
+    return shown->dTimeCode;
 }
 
 void CSimulationManager::shutdown()
 {
-    while (!m_nViewIdList.isEmpty())
-        removeView(m_nViewIdList.last());
+    while (!m_Views.isEmpty())
+        removeView(m_Views.last().nViewId);
     // Simulations registered without a view (their first showing was cut short).
     while (!m_nSimulationIdList.isEmpty())
         destroySimulationAt(m_nSimulationIdList.size() - 1);

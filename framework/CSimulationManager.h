@@ -52,7 +52,7 @@ public:
     // The registered simulation with that id, or null.
     ISimulation* getSimulation(qint64 nSimulationId) const;
     // The view's simulations in the order they were added; empty for a view not registered.
-    const QVector<qint64>& getSimulationsIdList(qint64 nViewId) const;
+    QVector<qint64> getSimulationsIdList(qint64 nViewId) const;
     // The views that show the simulation, ascending.
     QVector<qint64> getSimulationViewIdList(qint64 nSimulationId) const;
     // True when the view is registered and shows the simulation.
@@ -70,7 +70,7 @@ public:
     // Ids of the registered simulations, in registration order.
     const QVector<qint64>& getSimulationIdList() const { return m_nSimulationIdList; }
     // Ids of the registered views, in registration order.
-    const QVector<qint64>& getViewIdList() const { return m_nViewIdList; }
+    QVector<qint64> getViewIdList() const;
 
     // Per-view display state.
     void setViewSimulationExtension(qint64 nViewId, qint64 nSimulationId, const DVector3D& vExtension);
@@ -126,8 +126,6 @@ public slots:
 private:
     int simulationIndex(qint64 nSimulationId) const;
     int viewIndex(qint64 nViewId) const;
-    // Positions of the view and of the simulation in it; false when not found.
-    bool locate(qint64 nViewId, qint64 nSimulationId, int* view, int* position) const;
     // Index of the process that sent the current signal, -1 for a stranger.
     int senderProcessIndex() const;
     // Reads a channel of the sending process into its simulation's output.
@@ -139,22 +137,41 @@ private:
     // Unlists the simulation at the index, deletes it and ends its process.
     void destroySimulationAt(int index);
 
+    // One simulation shown in one view: its display state and its items panel.
+    struct SViewSimulation
+    {
+        qint64 nSimulationId = -1;
+        double dTimeCode = -1.0;
+        bool bEnableTransient = true;
+        DVector3D vExtension{0, 0, 0};
+        QVector<QMatrix4x4> mTransformationList{QMatrix4x4()};
+        QPointer<IItemPanel> pItemPanel;
+        // The panel went on its own (its widget was destroyed); it is not deleted again.
+        bool bItemPanelDeleted = false;
+    };
+    // One registered view: its active simulation and the simulations it shows, in the order added.
+    struct SView
+    {
+        qint64 nViewId = -1;
+        qint64 nActiveSimulationId = -1;
+        QVector<SViewSimulation> simulations;
+
+        int position(qint64 nSimulationId) const;
+        QVector<qint64> simulationIds() const;
+    };
+    // The entry of the simulation in the view, or null.
+    SViewSimulation* entry(qint64 nViewId, qint64 nSimulationId);
+    const SViewSimulation* entry(qint64 nViewId, qint64 nSimulationId) const;
+    // Disconnects and deletes a panel that has not gone on its own.
+    void deleteItemPanel(const SViewSimulation& simulation);
+
     mutable QMutex m_mutex;
     QVector<qint64> m_nSimulationIdList;
     QVector<ISimulation*> m_pSimulationList;
     QVector<IProcess*> m_pProcessList;
     std::vector<std::unique_ptr<CProcessOutput>> m_ProcessOutputList;
     QVector<qint64> m_nViewCountList;
-    QVector<qint64> m_nViewIdList;
-    QVector<qint64> m_nActiveSimulationIdList;
-    QVector<QVector<qint64>> m_nViewSimulationIdList;
-    QVector<QVector<double>> m_dTimeCodeList;
-    QVector<QVector<bool>> m_bEnableTransientList;
-    QVector<QVector<DVector3D>> m_vExtensionList;
-    QVector<QVector<QVector<QMatrix4x4>>> m_mTransformationList;
-    QVector<QVector<QPointer<IItemPanel>>> m_pItemPanelList;
-    QVector<QVector<bool>> m_bItemPanelDeletedList;
-    const QVector<qint64> m_nEmptyIdList;
+    QVector<SView> m_Views;
 };
 
 // The one simulation manager of the program.

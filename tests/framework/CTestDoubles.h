@@ -3,6 +3,7 @@
 #include "framework/IItemPanel.h"
 #include "framework/IProcess.h"
 
+#include <functional>
 #include <utility>
 
 // An items panel that records what the manager asks of it.
@@ -11,13 +12,20 @@ class CFakeItemPanel : public IItemPanel
     Q_OBJECT
 
 public:
-    void initializeData() override { m_bInitialized = true; }
+    void initializeData() override
+    {
+        m_bInitialized = true;
+        if (m_OnInitialize)
+            m_OnInitialize(this);
+    }
     void updateSelectable(ISelectable*) override { ++m_nUpdates; }
     void updateHighlight(ISelectable*) override {}
     void updateSelection() override {}
     void SlotSelectableCreated(ISelectable*) override { ++m_nCreated; }
     void SlotSelectableDeleted(ISelectable*) override { ++m_nDeleted; }
 
+    // Run while the panel fills itself, as a real panel's filling may run the event loop.
+    std::function<void(CFakeItemPanel*)> m_OnInitialize;
     bool m_bInitialized = false;
     int m_nUpdates = 0;
     int m_nCreated = 0;

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace
@@ -22,6 +23,7 @@ protected:
     {
         setItemPanelFactory([this] {
             auto* panel = new CFakeItemPanel;
+            panel->m_OnInitialize = m_OnPanelInitialize;
             m_Panels.append(panel);
             return panel;
         });
@@ -46,6 +48,7 @@ protected:
     }
 
     CSimulationManager* manager = SimulationManager();
+    std::function<void(CFakeItemPanel*)> m_OnPanelInitialize;
     QVector<QPointer<CFakeItemPanel>> m_Panels;
     QVector<QPointer<CFakeProcess>> m_Processes;
 };
@@ -143,6 +146,39 @@ TEST_F(SimulationManagerTest, PanelsDestroyedByOthersAreNotDeletedAgain)
     EXPECT_TRUE(manager->getItemPanelList(1).isEmpty());
     manager->removeSimulation(simulation->getId(), 1);
     EXPECT_EQ(manager->getSimulation(1), nullptr);
+}
+
+TEST_F(SimulationManagerTest, WhatAPanelsFillingAsksFindsTheSimulationShownWithoutItsPanel)
+{
+    // What runs while a panel fills itself (a tab change, a mask update) asks for the panels.
+    QVector<qint64> shown;
+    int panelsSeen = -1;
+    m_OnPanelInitialize = [&](CFakeItemPanel* panel) {
+        shown = manager->getSimulationsIdList(panel->getViewId());
+        EXPECT_EQ(manager->getItemPanel(panel->getViewId(), panel->getSimulationId()), nullptr);
+        panelsSeen = manager->getItemPanelList(panel->getViewId()).size();
+        manager->setSimulationTimeCode(panel->getViewId(), panel->getSimulationId(), 2.5);
+    };
+    CTestSimulation* first = add(1);
+    EXPECT_EQ(shown, QVector<qint64>{first->getId()});
+    EXPECT_EQ(panelsSeen, 0);
+    CTestSimulation* second = add(1);
+    EXPECT_EQ(shown, (QVector<qint64>{first->getId(), second->getId()}));
+    EXPECT_EQ(panelsSeen, 1);
+    EXPECT_EQ(manager->getItemPanel(1, second->getId()), m_Panels.at(1).data());
+    EXPECT_EQ(manager->getItemPanelList(1).size(), 2);
+    EXPECT_EQ(manager->getSimulationTimeCode(1, second->getId(), false), 2.5);
+
+    // A filling that takes the simulation out of the view leaves no panel behind.
+    m_OnPanelInitialize = [&](CFakeItemPanel* panel) {
+        manager->removeSimulation(panel->getSimulationId(), panel->getViewId());
+    };
+    manager->addSimulation(first->getId(), 4, -1);
+    ASSERT_EQ(m_Panels.size(), 3);
+    EXPECT_TRUE(m_Panels.at(2).isNull());
+    EXPECT_FALSE(manager->getIsSimulationInsideView(4, first->getId()));
+    EXPECT_TRUE(manager->getItemPanelList(4).isEmpty());
+    EXPECT_EQ(manager->getSimulation(first->getId()), first);
 }
 
 TEST_F(SimulationManagerTest, ClosingQuestionsAndDisplayBackup)
