@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QPointer>
+#include <QSet>
 #include <QThread>
 #include <QTimer>
 
@@ -17,6 +18,18 @@ QString& knownHostsOverride()
 {
     static QString path;
     return path;
+}
+
+// The banners shown, as "host:port" and the text.
+QSet<QString>& shownBanners()
+{
+    static QSet<QString> shown;
+    return shown;
+}
+
+QString serverSaid(const QStringList& texts)
+{
+    return QString("The server said: %1").arg(texts.join('\n'));
 }
 }
 
@@ -53,6 +66,7 @@ void CSshClient::connectToHost()
         return;
     m_sError.clear();
     m_bPasswordRefused = false;
+    m_ServerSaid.clear();
     if (m_Parameters.port < 1 || m_Parameters.port > 65535) {
         m_sError = QString("Port %1 is not a valid SSH port (1 to 65535)").arg(m_Parameters.port);
         emit error(m_sError);
@@ -68,6 +82,7 @@ void CSshClient::connectToHost()
     connect(m_pWorker, &CSshWorker::hostKeyChecked, this, &CSshClient::onHostKeyChecked);
     connect(m_pWorker, &CSshWorker::authenticated, this, &CSshClient::onAuthenticated);
     connect(m_pWorker, &CSshWorker::questionAsked, this, &CSshClient::onQuestionAsked);
+    connect(m_pWorker, &CSshWorker::loginNotice, this, &CSshClient::onLoginNotice);
     connect(m_pWorker, &CSshWorker::failed, this, &CSshClient::onFailed);
     connect(m_pWorker, &CSshWorker::connectionLost, this, &CSshClient::onConnectionLost);
     connect(m_pWorker, &CSshWorker::sftpReady, this, [this](const QString& loginDirectory) {
@@ -139,11 +154,32 @@ void CSshClient::refuse(const QString& message)
     emit error(message);
 }
 
+void CSshClient::onLoginNotice(const QString& banner, const QStringList& notes)
+{
+    m_ServerSaid.clear();
+    const QString key = m_Parameters.host + ':' + QString::number(m_Parameters.port) + '\n' + banner;
+    if (!banner.isEmpty() && !shownBanners().contains(key)) {
+        shownBanners().insert(key);
+        m_ServerSaid.append(banner);
+    }
+    m_ServerSaid.append(notes);
+}
+
 void CSshClient::onAuthenticated()
 {
     if (m_eState != Connecting)
         return;
     m_eState = Connected;
+    if (!m_ServerSaid.isEmpty()) {
+        const QString text = serverSaid(m_ServerSaid);
+        m_ServerSaid.clear();
+        QPointer<CSshClient> self(this);
+        Prompt().message(nullptr, PromptInformation, QString("Log In to %1").arg(m_Parameters.host), text,
+                         PromptButton::Ok);
+        // Ended meanwhile.
+        if (!self || m_eState != Connected)
+            return;
+    }
     emit connected();
 }
 
@@ -170,10 +206,11 @@ void CSshClient::onQuestionAsked(const QString& instruction, const QString& ques
 
 void CSshClient::onFailed(const QString& message, bool refused)
 {
-    m_sError = message;
+    m_sError = m_ServerSaid.isEmpty() ? message : message + '\n' + serverSaid(m_ServerSaid);
+    m_ServerSaid.clear();
     m_bPasswordRefused = refused;
     m_eState = Unconnected;
-    emit error(message);
+    emit error(m_sError);
 }
 
 void CSshClient::onConnectionLost(const QString& message)

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class CSshWorker;
 class QThread;
@@ -16,6 +17,9 @@ class QThread;
 // an unknown key is shown to the user (SHA256 fingerprint) and recorded only
 // when accepted; a changed or mismatching key refuses the connection. A log-in
 // question other than the password's (a verification code) is put to the user.
+// What the server says while logging in reaches the user: in the failure's
+// message, or in a message once logged in; its banner once per server while the
+// program runs.
 class CSshClient : public QObject
 {
     Q_OBJECT
@@ -91,6 +95,7 @@ private:
     void onHostKeyChecked(int knownState, const QString& fingerprint, const QString& keyType);
     void onAuthenticated();
     void onQuestionAsked(const QString& instruction, const QString& question, bool echo);
+    void onLoginNotice(const QString& banner, const QStringList& notes);
     void onFailed(const QString& message, bool refused);
     void onConnectionLost(const QString& message);
     // Refuses the connection with a message and ends the session thread.
@@ -103,6 +108,8 @@ private:
     State_e m_eState = Unconnected;
     QString m_sError;
     bool m_bPasswordRefused = false;
+    // What the server said while logging in that the user has not seen yet.
+    QStringList m_ServerSaid;
     QString m_sLoginDirectory;
     QThread* m_pThread = nullptr;
     CSshWorker* m_pWorker = nullptr;

@@ -26,15 +26,6 @@ constexpr int PollInterval = 10;
 // Rounds of keyboard-interactive questions answered before giving up.
 constexpr int MaxKbdintRounds = 8;
 
-// A log-in failure with what the server said on the way ("The account is locked.").
-QString withNotes(const QString& message, const QStringList& notes)
-{
-    if (notes.isEmpty())
-        return message;
-    const QString said = QString("The server said: %1").arg(notes.join('\n'));
-    return message.isEmpty() ? said : message + '\n' + said;
-}
-
 QString sftpStatusText(int status)
 {
     switch (status) {
@@ -286,7 +277,7 @@ void CSshWorker::authenticate(bool recordHostKey)
     m_Clock.restart();
     int rc = SSH_AUTH_ERROR;
     QString message;
-    bool refused = false;
+    SLogIn outcome;
     if (m_Parameters.authenticationType == SshAuthenticationPublicKey) {
         ssh_key key = nullptr;
         const QByteArray file = QFile::encodeName(m_Parameters.privateKeyFile);
@@ -297,17 +288,24 @@ void CSshWorker::authenticate(bool recordHostKey)
         ssh_key_free(key);
         message = sessionError(m_pSession, QString());
     } else {
-        rc = logInWithPassword(&message, &refused);
+        rc = logInWithPassword(&outcome);
+        message = logInFailure(rc, outcome);
     }
     // The password is not needed again.
     m_Parameters.password.fill(QChar(0));
     m_Parameters.password.clear();
+    // The server's banner and notices reach the user, also when the log-in failed.
+    char* banner = ssh_get_issue_banner(m_pSession);
+    const QString bannerText = banner ? QString::fromUtf8(banner).trimmed() : QString();
+    ssh_string_free_char(banner);
+    if (!bannerText.isEmpty() || !outcome.notes.isEmpty())
+        emit loginNotice(bannerText, outcome.notes);
     if (rc == SSH_AUTH_AGAIN)
         return fail(m_bStop ? QStringLiteral("Connecting was cancelled")
                             : QString("Timed out logging in to %1").arg(m_Parameters.host));
     if (rc != SSH_AUTH_SUCCESS)
         return fail(message.isEmpty() ? QString("Authentication to %1 failed").arg(m_Parameters.host) : message,
-                    refused);
+                    outcome.passwordRefused);
     {
         QMutexLocker lock(&m_SocketMutex);
         m_nSocket = ssh_get_fd(m_pSession);
@@ -317,7 +315,7 @@ void CSshWorker::authenticate(bool recordHostKey)
     emit authenticated();
 }
 
-int CSshWorker::logInWithPassword(QString* message, bool* refused)
+int CSshWorker::logInWithPassword(SLogIn* outcome)
 {
     QByteArray password = m_Parameters.password.toUtf8();
     // One log-in step, repeated while the server has not answered yet.
@@ -336,22 +334,25 @@ int CSshWorker::logInWithPassword(QString* message, bool* refused)
     };
     // Asking with no method first gives the methods the server takes for this user.
     int rc = step([this] { return ssh_userauth_none(m_pSession, nullptr); });
-    // Whether the server turned down the password itself: given as a password, or as the
-    // answer to a hidden keyboard-interactive question.
+    outcome->noMethod = rc == SSH_AUTH_DENIED && !offers(rc, SSH_AUTH_METHOD_PASSWORD | SSH_AUTH_METHOD_INTERACTIVE);
+    // Whether the server turned down the password itself: given by the password method, or as the
+    // only answer of a round of plain password questions with nothing else answered before.
     bool passwordDenied = false;
+    // A method the server took while it asks for another: the password is right, and any question
+    // after it gets the password only when plainly asking for it.
+    bool partial = false;
     if (offers(rc, SSH_AUTH_METHOD_PASSWORD)) {
         rc = step([&] { return ssh_userauth_password(m_pSession, nullptr, password.constData()); });
         passwordDenied = rc == SSH_AUTH_DENIED;
+        partial = rc == SSH_AUTH_PARTIAL;
+        if (passwordDenied)
+            outcome->given = QStringList(QStringLiteral("the password"));
     }
-    // What the server said that the user has not seen with a question (a locked account).
-    QStringList notes;
     if (offers(rc, SSH_AUTH_METHOD_INTERACTIVE)) {
-        // The password answers the account's password question only, never a code or a new password;
-        // any other answer comes from the user. A refusal forgets the password only when it followed
-        // a round the password alone answered, with no other answer given before.
         const QStringList names = {m_Parameters.userName, m_Parameters.host};
         bool otherGiven = false;
         bool lastRoundPasswordOnly = false;
+        QStringList lastGiven;
         int rounds = 0;
         for (;;) {
             rc = ssh_userauth_kbdint(m_pSession, nullptr, nullptr);
@@ -364,34 +365,47 @@ int CSshWorker::logInWithPassword(QString* message, bool* refused)
             const QString name = QString::fromUtf8(ssh_userauth_kbdint_getname(m_pSession)).trimmed();
             const QString instruction = QString::fromUtf8(ssh_userauth_kbdint_getinstruction(m_pSession)).trimmed();
             const int prompts = ssh_userauth_kbdint_getnprompts(m_pSession);
+            // What answered the round: the password to plain questions for it, the password as a guess,
+            // the user.
             bool roundPassword = false;
-            bool roundOther = false;
+            bool roundGuessed = false;
+            bool roundAsked = false;
+            // The server's name for the questions goes with the instruction.
+            QStringList heading;
+            for (const QString& text : {name, instruction})
+                if (!text.isEmpty())
+                    heading.append(text);
+            QStringList given;
             for (int i = 0; i < prompts; ++i) {
                 char echo = 0;
                 const QString question =
                     QString::fromUtf8(ssh_userauth_kbdint_getprompt(m_pSession, unsigned(i), &echo)).trimmed();
                 const LoginQuestion_e kind = classifyLoginQuestion(question, echo != 0, names);
-                // A hidden question in words not known here is the password's when it is the first
-                // round's only question, as servers ask it.
-                if (kind == LoginQuestionPassword || (kind == LoginQuestionUnknown && rounds == 1 && prompts == 1)) {
+                // The round's structure first: the single hidden question of a first round is the
+                // password's, as servers ask it, unless a method was already taken; the password then
+                // answers only a question plainly for it.
+                const bool guessed = kind == LoginQuestionUnknown && rounds == 1 && prompts == 1 && !partial;
+                if (kind == LoginQuestionPassword || guessed) {
                     ssh_userauth_kbdint_setanswer(m_pSession, unsigned(i), password.constData());
-                    roundPassword = true;
+                    // A refused guess forgets nothing.
+                    (guessed ? roundGuessed : roundPassword) = true;
+                    given.append(guessed ? QString("the password (given for \"%1\")").arg(question)
+                                         : QStringLiteral("the password"));
                     continue;
                 }
                 QString text;
-                const int outcome = askQuestion(instruction, question, echo != 0, &text);
-                if (outcome != Answered) {
+                const int answered = askQuestion(heading.join('\n'), question, echo != 0, &text);
+                if (answered != Answered) {
                     password.fill('\0');
-                    *refused = false;
-                    if (outcome == CannotAsk) {
-                        if (!instruction.isEmpty())
-                            notes.append(instruction);
-                        *message = withNotes(QString("Logging in to %1 needs an answer to \"%2\", which cannot "
-                                                     "be asked without a window")
-                                                 .arg(m_Parameters.host, question),
-                                             notes);
+                    if (answered == CannotAsk) {
+                        for (const QString& note : qAsConst(heading))
+                            if (!outcome->notes.contains(note))
+                                outcome->notes.append(note);
+                        outcome->ended = QString("Logging in to %1 needs an answer to \"%2\", which cannot be "
+                                                 "asked without a window")
+                                             .arg(m_Parameters.host, question);
                     } else {
-                        *message = QString("Logging in to %1 was cancelled").arg(m_Parameters.host);
+                        outcome->ended = QString("Logging in to %1 was cancelled").arg(m_Parameters.host);
                     }
                     return SSH_AUTH_ERROR;
                 }
@@ -399,25 +413,53 @@ int CSshWorker::logInWithPassword(QString* message, bool* refused)
                 ssh_userauth_kbdint_setanswer(m_pSession, unsigned(i), bytes.constData());
                 bytes.fill('\0');
                 text.fill(QChar(0));
-                roundOther = true;
+                roundAsked = true;
+                given.append(kind == LoginQuestionOneTimeCode   ? QStringLiteral("the one-time code")
+                             : kind == LoginQuestionNewPassword ? QStringLiteral("the new password")
+                                                                : QString("the answer to \"%1\"").arg(question));
             }
-            // The user saw the instruction with a question; otherwise it is kept for the outcome.
-            if (!roundOther) {
-                for (const QString& note : {name, instruction})
-                    if (!note.isEmpty() && !notes.contains(note))
-                        notes.append(note);
-            }
-            otherGiven = otherGiven || roundOther;
-            lastRoundPasswordOnly = roundPassword && !roundOther;
+            // The user saw the heading with a question; otherwise it is kept for the outcome.
+            if (!roundAsked)
+                for (const QString& note : qAsConst(heading))
+                    if (!outcome->notes.contains(note))
+                        outcome->notes.append(note);
+            otherGiven = otherGiven || roundAsked || roundGuessed;
+            lastRoundPasswordOnly = roundPassword && !roundAsked && !roundGuessed;
+            if (!given.isEmpty())
+                lastGiven = given;
         }
-        passwordDenied = passwordDenied || (lastRoundPasswordOnly && !otherGiven && rc == SSH_AUTH_DENIED);
+        passwordDenied = passwordDenied || (lastRoundPasswordOnly && !otherGiven && !partial && rc == SSH_AUTH_DENIED);
+        for (const QString& answer : qAsConst(lastGiven))
+            if (!outcome->given.contains(answer))
+                outcome->given.append(answer);
     }
     password.fill('\0');
     // A server that offers no password method, a locked account or a dropped connection
     // says nothing about the password.
-    *refused = rc == SSH_AUTH_DENIED && passwordDenied;
-    *message = rc == SSH_AUTH_SUCCESS ? QString() : withNotes(sessionError(m_pSession, QString()), notes);
+    outcome->passwordRefused = rc == SSH_AUTH_DENIED && passwordDenied;
     return rc;
+}
+
+QString CSshWorker::logInFailure(int rc, const SLogIn& outcome) const
+{
+    if (rc == SSH_AUTH_SUCCESS)
+        return QString();
+    if (!outcome.ended.isEmpty())
+        return outcome.ended;
+    const QString who = m_Parameters.userName.isEmpty()
+                            ? m_Parameters.host
+                            : QString("%1 as %2").arg(m_Parameters.host, m_Parameters.userName);
+    QString head = QString("Logging in to %1 failed").arg(who);
+    if (rc == SSH_AUTH_DENIED && !outcome.given.isEmpty())
+        head += QString(": %1 was refused.").arg(outcome.given.join(QStringLiteral(" or ")));
+    else if (rc == SSH_AUTH_DENIED && outcome.noMethod)
+        head += QStringLiteral(": the server takes no password log-in for this account.");
+    else if (rc == SSH_AUTH_PARTIAL)
+        head += QStringLiteral(": the server asks for a further log-in method.");
+    else
+        head += '.';
+    const QString library = sessionError(m_pSession, QString());
+    return library.isEmpty() ? head : head + '\n' + library;
 }
 
 void CSshWorker::openSftp()

@@ -9,6 +9,7 @@
 #include <QMutex>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QWaitCondition>
 
 #include <atomic>
@@ -111,6 +112,9 @@ signals:
     // Logging in waits for the answer to a keyboard-interactive question other than the account
     // password's (a code, a new password); answerQuestion gives it. Echo: the answer may be shown as typed.
     void questionAsked(const QString& instruction, const QString& question, bool echo);
+    // Before authenticated or failed: the server's banner and what it said during the log-in that no
+    // question showed (empty when neither).
+    void loginNotice(const QString& banner, const QStringList& notes);
     // Connecting or logging in failed; refused when the server turned the password down.
     void failed(const QString& message, bool refused);
     // The established session broke.
@@ -136,11 +140,26 @@ private:
     void waitForSocket();
     // Whether the connect or log-in time ran out or a stop was asked.
     bool givingUp() const;
-    // Logs in with the password, as a password or as the answer to a keyboard-interactive question
-    // for it (classifyLoginQuestion); other questions go to the user. Refused when the server turned
-    // the password itself down. A failure's message carries what the server said that no question
-    // showed. Gives the libssh result.
-    int logInWithPassword(QString* message, bool* refused);
+    // How a password log-in went, beside its libssh result.
+    struct SLogIn
+    {
+        // Why it ended before the server's answer (cancelled, nobody to ask); empty otherwise.
+        QString ended;
+        // The answers of the last round given, as the failure names them ("the one-time code").
+        QStringList given;
+        // The server turned the kept password itself down.
+        bool passwordRefused = false;
+        // The server takes no password-based method for the user.
+        bool noMethod = false;
+        // What the server said that no question showed the user.
+        QStringList notes;
+    };
+    // Logs in with the password: by the password method, as the answer to a keyboard-interactive
+    // question plainly for it (classifyLoginQuestion), or to the single hidden question of a first
+    // round before any partial success; other questions go to the user. Gives the libssh result.
+    int logInWithPassword(SLogIn* outcome);
+    // The message of a failed password log-in: the server, the user and what was refused, then the library's text.
+    QString logInFailure(int rc, const SLogIn& outcome) const;
     // Emits questionAsked and waits for its answer (Declined when a stop is asked meanwhile).
     int askQuestion(const QString& instruction, const QString& question, bool echo, QString* answer);
     // Reports a failed connect or log-in and frees the session.

@@ -53,6 +53,9 @@ struct SLogIn
     QByteArray user;
     int round = 0;
     QStringList answers;
+    // The password method was taken and keyboard-interactive rounds follow.
+    bool partial = false;
+    bool bannerSent = false;
 };
 
 // One keyboard-interactive question and the one answer the server takes.
@@ -95,12 +98,38 @@ QVector<SRound> roundsOf(const QByteArray& user)
         return {{"", {{"Mot de passe : ", password}}}};
     if (user == "single")
         return {{"", {{"Lykilorð: ", password}}}};
+    if (user == "secondfactor")
+        return {{"", {{"Second factor: ", code}}}, {"", {{"Password: ", password}}}};
+    if (user == "notice")
+        return {{"You are required to change your password immediately (administrator enforced)",
+                 {{"Current password: ", password}}},
+                {"",
+                 {{"New password: ", CTestPasswordSshServer::newPassword()},
+                  {"Retype new password: ", CTestPasswordSshServer::newPassword()}}}};
+    if (user == "neutron")
+        return {{"", {{"Password for neutron@NEUROSCIENCE.EXAMPLE.ORG: ", password}}}};
+    if (user == "encore")
+        return {{"", {{"Password for kim@encore.example.org: ", password}}}};
+    if (user == "twostep")
+        return {{"", {{"Second factor: ", code}}}};
+    if (user == "twounknown")
+        return {{"", {{"Lykilorð: ", code}}}};
+    if (user == "twopassword")
+        return {{"", {{"Password for twopassword@nova: ", password}}}};
     return {};
 }
 
-// The log-in methods the server offers a user.
-int methodsOf(const QByteArray& user)
+// Users who log in by password first and then answer their rounds (a partial success).
+bool isTwoStep(const QByteArray& user)
 {
+    return user.startsWith("two");
+}
+
+// The log-in methods the server offers a user, before and after a partial success.
+int methodsOf(const QByteArray& user, bool partial)
+{
+    if (isTwoStep(user))
+        return partial ? SSH_AUTH_METHOD_INTERACTIVE : SSH_AUTH_METHOD_PASSWORD;
     return roundsOf(user).isEmpty() ? SSH_AUTH_METHOD_PASSWORD : SSH_AUTH_METHOD_INTERACTIVE;
 }
 
@@ -141,12 +170,24 @@ bool answerLogIn(ssh_session session, ssh_message message, SLogIn* state, bool* 
     const bool answers = method == SSH_AUTH_METHOD_INTERACTIVE && ssh_message_auth_kbdint_is_response(message);
     const QByteArray user = answers ? state->user : QByteArray(ssh_message_auth_user(message));
     const QByteArray right = CTestPasswordSshServer::password().toUtf8();
-    const int methods = methodsOf(user);
-    if (method == SSH_AUTH_METHOD_PASSWORD && (methods & method) && (user == "pat" || user == "barred") &&
-        passwordOf(message) == right) {
-        if (user == "pat") {
+    const int methods = methodsOf(user, state->partial);
+    if (user == "banner" && !state->bannerSent) {
+        ssh_string banner = ssh_string_from_char(CTestPasswordSshServer::banner().toUtf8().constData());
+        ssh_send_issue_banner(session, banner);
+        ssh_string_free(banner);
+        state->bannerSent = true;
+    }
+    if (method == SSH_AUTH_METHOD_PASSWORD && (methods & method) &&
+        (user == "pat" || user == "barred" || user == "banner" || isTwoStep(user)) && passwordOf(message) == right) {
+        if (user == "pat" || user == "banner") {
             ssh_message_auth_reply_success(message, 0);
             return true;
+        }
+        if (isTwoStep(user)) {
+            state->partial = true;
+            ssh_message_auth_set_methods(message, SSH_AUTH_METHOD_INTERACTIVE);
+            ssh_message_auth_reply_success(message, 1);
+            return false;
         }
         // As OpenSSH does when its account check turns a user away after the password.
         ssh_session_set_disconnect_message(session, "Access denied for user barred by account configuration");

@@ -21,7 +21,12 @@ struct ssh_session_struct;
 // request. What it does depends on the user name:
 //   "pat"     offers password log-in and takes password();
 //   "barred"  offers password log-in and, given password(), ends the
-//             connection as a server whose account check turns the user away.
+//             connection as a server whose account check turns the user away;
+//   "banner"  as "pat", after sending banner() before its first reply;
+//   "twostep", "twounknown", "twopassword"  offer password log-in, take
+//             password() as a partial success, then offer keyboard-interactive
+//             log-in only and ask "Second factor: " (code()), "Lykilorð: "
+//             (code()), "Password for twopassword@nova: " (password()).
 // The others offer keyboard-interactive log-in only and put rounds of hidden
 // questions, each round refused at once when an answer is wrong:
 //   "kim"     "Password: " (password());
@@ -33,6 +38,13 @@ struct ssh_session_struct;
 //             password: " in one round (newPassword() for both);
 //   "de", "fr", "single"  "Passwort: ", "Mot de passe : ", "Lykilorð: "
 //             (password());
+//   "neutron", "encore"  "Password for neutron@NEUROSCIENCE.EXAMPLE.ORG: ",
+//             "Password for kim@encore.example.org: " (password());
+//   "secondfactor"  "Second factor: " (code()), then "Password: " (password());
+//   "notice"  with the instruction "You are required to change your password
+//             immediately (administrator enforced)", "Current password: "
+//             (password()), then "New password: " and "Retype new password: "
+//             in one round (newPassword() for both);
 //   "locked"  says "The account is locked." without asking anything, and
 //             refuses.
 // Any other user is refused whatever the password. Started on first use,
@@ -49,6 +61,8 @@ public:
     static QString code() { return QStringLiteral("246810"); }
     // The new password "expired" takes.
     static QString newPassword() { return QStringLiteral("new-pw"); }
+    // The banner "banner" is sent.
+    static QString banner() { return QStringLiteral("Authorized use only. Activity may be monitored."); }
 
     bool isRunning() const { return m_pBind != nullptr; }
     // Why the server did not start.

@@ -63,7 +63,7 @@ TEST_F(SshConnectionTest, APasswordEntryWithoutPasswordAsksForItAndCancelConnect
     EXPECT_EQ(TestPrompt().lastCall().kind, "password");
 }
 
-TEST_F(SshConnectionTest, ARefusedPasswordShowsTheLibraryTextAndAKeyConnectFollows)
+TEST_F(SshConnectionTest, ARefusedPasswordNamesTheServerWithTheLibraryTextAndAKeyConnectFollows)
 {
     const qint64 id = Preferences()->addRemoteServer("local", "127.0.0.1", server().port(), server().user(), 0,
                                                      "secret", server().keyFile());
@@ -71,7 +71,11 @@ TEST_F(SshConnectionTest, ARefusedPasswordShowsTheLibraryTextAndAKeyConnectFollo
     EXPECT_FALSE(connection.startConnection(id));
     EXPECT_FALSE(connection.isConnected());
     ASSERT_EQ(messages().size(), 1);
-    EXPECT_TRUE(messages().first().startsWith("Connection Failed|Access denied")) << messages().first().toStdString();
+    EXPECT_TRUE(
+        messages().first().startsWith(QString("Connection Failed|Logging in to 127.0.0.1 as %1 failed: the "
+                                              "server takes no password log-in for this account.\nAccess denied")
+                                          .arg(server().user())))
+        << messages().first().toStdString();
     EXPECT_FALSE(messages().first().contains("secret"));
 
     EXPECT_TRUE(connectWithKey(connection));
@@ -111,7 +115,10 @@ TEST_F(SshConnectionTest, ARefusedPasswordIsForgottenAndTheNextConnectionAsksAga
         EXPECT_FALSE(connection.startConnection(id));
         EXPECT_EQ(TestPrompt().callCount("password"), QString(c.kept).isEmpty() ? 1 : 0);
         ASSERT_EQ(messages().size(), 1);
-        EXPECT_TRUE(messages().first().startsWith(c.reachable ? "Connection Failed|Access denied" : "Connection Failed|"))
+        const QString refused =
+            QString("Connection Failed|Logging in to 127.0.0.1 as %1 failed: the password was refused.\nAccess denied")
+                .arg(c.user);
+        EXPECT_TRUE(messages().first().startsWith(c.reachable ? refused : QString("Connection Failed|")))
             << messages().first().toStdString();
         EXPECT_EQ(Preferences()->getRemoteServerPassword(id), c.reachable ? QString() : QString(c.kept));
         EXPECT_EQ(TestSecretStore().secret("MORVEK/TAVLO", key), c.reachable ? QString() : QString(c.kept));
@@ -139,23 +146,30 @@ TEST_F(SshConnectionTest, OnlyTheServersRefusalOfThePasswordItselfForgetsIt)
         QString kept;     // the password kept in the secret store
         bool connected;
         bool forgotten;
-        const char* message; // how the "Connection Failed" text begins, empty for none
+        const char* message; // how the "Connection Failed" text goes on after "Logging in to 127.0.0.1" (%1: the
+                             // key server's user), empty for none
         QVariant code;       // the answer to a verification code question; invalid: Cancel
     } cases[] = {
-        {"a server that takes keys only", "", right, false, false, "Access denied", {}},
-        {"a locked account, said without a question", "locked", right, false, false, "Access denied", {}},
+        {"a server that takes keys only", "", right, false, false,
+         " as %1 failed: the server takes no password log-in for this account.\nAccess denied", {}},
+        {"a locked account, said without a question", "locked", right, false, false,
+         " as locked failed.\nAccess denied", {}},
         {"an account turned away after the password", "barred", right, false, false,
-         "Received SSH_MSG_DISCONNECT: 11:Access denied for user barred by account configuration", {}},
-        {"a wrong password", "pat", "wrong-pw", false, true, "Access denied", {}},
-        {"a wrong answer to the password question", "kim", "wrong-pw", false, true, "Access denied", {}},
+         " as barred failed.\nReceived SSH_MSG_DISCONNECT: 11:Access denied for user barred by account configuration",
+         {}},
+        {"a wrong password", "pat", "wrong-pw", false, true, " as pat failed: the password was refused.\nAccess denied",
+         {}},
+        {"a wrong answer to the password question", "kim", "wrong-pw", false, true,
+         " as kim failed: the password was refused.\nAccess denied", {}},
         {"the right password", "pat", right, true, false, nullptr, {}},
         {"the right answer to the password question", "kim", right, true, false, nullptr, {}},
         // A second question after the password's: the user answers it.
-        {"the right password and a wrong code", "otp", right, false, false, "Access denied", "135790"},
+        {"the right password and a wrong code", "otp", right, false, false,
+         " as otp failed: the one-time code was refused.\nAccess denied", "135790"},
         {"the right password and code", "otp", right, true, false, nullptr, CTestPasswordSshServer::code()},
-        {"the right password and the code question cancelled", "otp", right, false, false,
-         "Logging in to 127.0.0.1 was cancelled", {}},
-        {"a wrong password before the code question", "otp", "wrong-pw", false, true, "Access denied", {}},
+        {"the right password and the code question cancelled", "otp", right, false, false, " was cancelled", {}},
+        {"a wrong password before the code question", "otp", "wrong-pw", false, true,
+         " as otp failed: the password was refused.\nAccess denied", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -184,8 +198,9 @@ TEST_F(SshConnectionTest, OnlyTheServersRefusalOfThePasswordItselfForgetsIt)
         }
         if (c.message) {
             ASSERT_EQ(messages().size(), 1);
-            EXPECT_TRUE(messages().first().startsWith(QString("Connection Failed|") + c.message))
-                << messages().first().toStdString();
+            const QString start = QString("Connection Failed|Logging in to 127.0.0.1") +
+                                  QString(c.message).replace("%1", server().user());
+            EXPECT_TRUE(messages().first().startsWith(start)) << messages().first().toStdString();
             EXPECT_FALSE(messages().first().contains(c.kept));
         } else {
             EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
@@ -223,8 +238,12 @@ TEST_F(SshConnectionTest, WithoutAWindowACodeQuestionEndsTheLogInWithAMessageAnd
 }
 
 // What a keyboard-interactive server's questions get: the kept password answers the account's
-// password question only, in any language; codes, one-time and new passwords come from the user (or,
-// without a window, end the log-in with a message naming the answer needed).
+// password question only, in any language and whatever names the question holds, and the single
+// hidden question of a first round; after a partial success (the password method taken) only a
+// question plainly for the password. Codes, one-time and new passwords and unknown questions come
+// from the user (or, without a window, end the log-in with a message naming the answer needed). A
+// refusal names what was refused and forgets the password only when the password alone was refused;
+// what the server said with a question the program answered reaches the user.
 TEST_F(SshConnectionTest, TheKeptPasswordAnswersOnlyTheAccountsPasswordQuestion)
 {
     CTestPasswordSshServer& passwords = passwordServer();
@@ -233,8 +252,18 @@ TEST_F(SshConnectionTest, TheKeptPasswordAnswersOnlyTheAccountsPasswordQuestion)
     const QString fresh = CTestPasswordSshServer::newPassword();
     const QString oath = "One-time password (OATH) for `oathpw':";
     const QString expired = "Your password has expired.";
-    const QString denied = "Connection Failed|Access denied for 'keyboard interactive'. Authentication that can "
-                           "continue: keyboard-interactive";
+    const QString notice = "You are required to change your password immediately (administrator enforced)";
+    const QString library = "Access denied for 'keyboard interactive'. Authentication that can continue: "
+                            "keyboard-interactive";
+    const auto refused = [&](const char* user, const QString& what) {
+        return QString("Connection Failed|Logging in to 127.0.0.1 as %1 failed: %2 was refused.\n%3")
+            .arg(user, what, library);
+    };
+    const auto cannotAsk = [](const QString& question) {
+        return QString("Connection Failed|Logging in to 127.0.0.1 needs an answer to \"%1\", which cannot be asked "
+                       "without a window")
+            .arg(question);
+    };
     const struct
     {
         const char* name;
@@ -252,23 +281,57 @@ TEST_F(SshConnectionTest, TheKeptPasswordAnswersOnlyTheAccountsPasswordQuestion)
         {"a one-time password, then the password", "oathpw", right, true, {code},
          {oath + '=' + code, "Password:=" + right}, {oath}, true, false, {}},
         {"a wrong one-time password", "oathpw", right, true, {"135790"}, {oath + "=135790"}, {oath}, false, false,
-         denied},
+         refused("oathpw", "the one-time code")},
         {"a wrong password after a one-time password", "oathpw", "wrong-pw", true, {code},
-         {oath + '=' + code, "Password:=wrong-pw"}, {oath}, false, false, denied},
+         {oath + '=' + code, "Password:=wrong-pw"}, {oath}, false, false, refused("oathpw", "the password")},
         {"an expired password: the new one is the user's", "expired", right, true, {fresh, fresh},
          {"Password:=" + right, "New password:=" + fresh, "Retype new password:=" + fresh},
          {expired + "\nNew password:", expired + "\nRetype new password:"}, true, false, {}},
         {"an expired password without a window", "expired", right, false, {}, {"Password:=" + right}, {}, false,
-         false,
-         "Connection Failed|Logging in to 127.0.0.1 needs an answer to \"New password:\", which cannot be asked "
-         "without a window\nThe server said: " + expired},
+         false, cannotAsk("New password:") + "\nThe server said: " + expired},
         {"German, without a window", "de", right, false, {}, {"Passwort:=" + right}, {}, true, false, {}},
         {"French, without a window", "fr", right, false, {}, {"Mot de passe :=" + right}, {}, true, false, {}},
-        {"French, refused", "fr", "wrong-pw", true, {}, {"Mot de passe :=wrong-pw"}, {}, false, true, denied},
+        {"French, refused", "fr", "wrong-pw", true, {}, {"Mot de passe :=wrong-pw"}, {}, false, true,
+         refused("fr", "the password")},
+        {"a realm holding markers, without a window", "neutron", right, false, {},
+         {"Password for neutron@NEUROSCIENCE.EXAMPLE.ORG:=" + right}, {}, true, false, {}},
+        {"a host holding a marker, without a window", "encore", right, false, {},
+         {"Password for kim@encore.example.org:=" + right}, {}, true, false, {}},
         {"the single hidden question of a first round", "single", right, false, {},
          {QString::fromUtf8("Lykilorð:=") + right}, {}, true, false, {}},
+        {"the single hidden question of a first round, refused: a guess forgets nothing", "single", "wrong-pw", true,
+         {}, {QString::fromUtf8("Lykilorð:=wrong-pw")}, {}, false, false,
+         refused("single", QString::fromUtf8("the password (given for \"Lykilorð:\")"))},
+        {"a second factor as the first round's single question", "secondfactor", right, true, {code},
+         {"Second factor:=" + code, "Password:=" + right}, {"Second factor:"}, true, false, {}},
+        {"a wrong second factor", "secondfactor", right, true, {"135790"}, {"Second factor:=135790"},
+         {"Second factor:"}, false, false, refused("secondfactor", "the one-time code")},
+        {"a second factor without a window", "secondfactor", right, false, {}, {}, {}, false, false,
+         cannotAsk("Second factor:")},
+        {"after a partial success, a second factor", "twostep", right, true, {code}, {"Second factor:=" + code},
+         {"Second factor:"}, true, false, {}},
+        {"after a partial success, a wrong second factor", "twostep", right, true, {"135790"},
+         {"Second factor:=135790"}, {"Second factor:"}, false, false, refused("twostep", "the one-time code")},
+        {"after a partial success, an unknown question", "twounknown", right, true, {code},
+         {QString::fromUtf8("Lykilorð:=") + code}, {QString::fromUtf8("Lykilorð:")}, true, false, {}},
+        {"after a partial success, an unknown question without a window", "twounknown", right, false, {}, {}, {},
+         false, false, cannotAsk(QString::fromUtf8("Lykilorð:"))},
+        {"after a partial success, the password question", "twopassword", right, false, {},
+         {"Password for twopassword@nova:=" + right}, {}, true, false, {}},
+        {"a notice with the password question, then new passwords", "notice", right, true, {fresh, fresh},
+         {"Current password:=" + right, "New password:=" + fresh, "Retype new password:=" + fresh},
+         {"New password:", "Retype new password:"}, true, false, "Log In to 127.0.0.1|The server said: " + notice},
+        {"a notice with the password question, then a refused new password", "notice", right, true,
+         {fresh, "other-pw"},
+         {"Current password:=" + right, "New password:=" + fresh, "Retype new password:=other-pw"},
+         {"New password:", "Retype new password:"}, false, false,
+         refused("notice", "the new password") + "\nThe server said: " + notice},
+        {"a notice with the password question, without a window", "notice", right, false, {},
+         {"Current password:=" + right}, {}, false, false,
+         cannotAsk("New password:") + "\nThe server said: " + notice},
         {"a locked account", "locked", right, true, {}, {}, {}, false, false,
-         denied + "\nThe server said: The account is locked."},
+         "Connection Failed|Logging in to 127.0.0.1 as locked failed.\n" + library +
+             "\nThe server said: The account is locked."},
     };
     // The prompt of batch mode: nobody answers.
     struct CNoWindowPrompt : CScriptedPrompt
@@ -307,6 +370,35 @@ TEST_F(SshConnectionTest, TheKeptPasswordAnswersOnlyTheAccountsPasswordQuestion)
         EXPECT_EQ(shown.value(0), c.message) << shown.value(0).toStdString();
         EXPECT_EQ(Preferences()->getRemoteServerPassword(id), c.forgotten ? QString() : c.kept);
     }
+    QSettings(QSettings::UserScope, "MORVEK", "TAVLO").clear();
+}
+
+// A server's banner reaches the user once per server while the program runs: in the failure's message
+// when the log-in fails, in a message of its own when it succeeds.
+TEST_F(SshConnectionTest, TheServersBannerIsShownOnceAlsoWhenTheLogInFails)
+{
+    CTestPasswordSshServer& passwords = passwordServer();
+    const QString right = CTestPasswordSshServer::password();
+    const QString said = "The server said: " + CTestPasswordSshServer::banner();
+    const qint64 id = passwords.addServer("banner", "wrong-pw");
+    {
+        CSshConnection connection;
+        EXPECT_FALSE(connection.startConnection(id));
+    }
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages().first().startsWith(
+        "Connection Failed|Logging in to 127.0.0.1 as banner failed: the password was refused.\n"));
+    EXPECT_TRUE(messages().first().endsWith('\n' + said)) << messages().first().toStdString();
+
+    // Asked again: the refused password was forgotten.
+    TestPrompt().clear();
+    TestPrompt().answer(right);
+    {
+        CSshConnection connection;
+        EXPECT_TRUE(connection.startConnection(id));
+    }
+    EXPECT_EQ(TestPrompt().callCount("password"), 1);
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
     QSettings(QSettings::UserScope, "MORVEK", "TAVLO").clear();
 }
 

@@ -188,7 +188,11 @@ TEST_F(CPelmoRunDialogTest, ARefusedPasswordIsAskedForAgainAtTheNextBrowseAndAKe
     setRemoteConnectionFactory(nullptr);
     ASSERT_TRUE(openWindow());
 
-    const QString failed = "message|Connection Failed|Access denied";
+    const QString refused = "message|Connection Failed|Logging in to 127.0.0.1 as pat failed: the password was "
+                            "refused.\nAccess denied";
+    const QString keysOnly = QString("message|Connection Failed|Logging in to 127.0.0.1 as %1 failed: the server "
+                                     "takes no password log-in for this account.\nAccess denied")
+                                 .arg(keys.user());
     const struct
     {
         const char* name;
@@ -200,10 +204,10 @@ TEST_F(CPelmoRunDialogTest, ARefusedPasswordIsAskedForAgainAtTheNextBrowseAndAKe
         {"a mistyped password",
          false,
          "",
-         {"password|Remote Server|Password of pat on 127.0.0.1:", failed,
+         {"password|Remote Server|Password of pat on 127.0.0.1:", refused,
           "password|Remote Server|Password of pat on 127.0.0.1:"},
          ""},
-        {"a kept password on a server that takes keys only", true, "kept-pw", {failed, failed}, "kept-pw"},
+        {"a kept password on a server that takes keys only", true, "kept-pw", {keysOnly, keysOnly}, "kept-pw"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -237,6 +241,75 @@ TEST_F(CPelmoRunDialogTest, ARefusedPasswordIsAskedForAgainAtTheNextBrowseAndAKe
         for (int i = 0; i < asked.size(); ++i)
             EXPECT_TRUE(asked.at(i).startsWith(c.asked.at(i))) << asked.at(i).toStdString();
         EXPECT_EQ(Preferences()->getRemoteServerPassword(id), c.left);
+        EXPECT_TRUE(m_pSimulation->getWorkingDirectory().isEmpty());
+    }
+}
+
+TEST_F(CPelmoRunDialogTest, ABrowsePutsTheServersQuestionToTheUserAndShowsWhatTheServerSaid)
+{
+    // Real log-ins on the password server: a second factor asked before the password, and a notice sent
+    // with the password question, followed by new-password questions.
+    struct SServerStop
+    {
+        ~SServerStop()
+        {
+            CSshClient::setKnownHostsFile(QString());
+            CTestPasswordSshServer::shutdown();
+        }
+    } stop;
+    CTestPasswordSshServer& passwords = CTestPasswordSshServer::instance();
+    ASSERT_TRUE(passwords.isRunning()) << passwords.failure().toStdString();
+    CSshClient::setKnownHostsFile(passwords.knownHostsFile());
+    setRemoteConnectionFactory(nullptr);
+    ASSERT_TRUE(openWindow());
+
+    const QString right = CTestPasswordSshServer::password();
+    const QString notice = "You are required to change your password immediately (administrator enforced)";
+    const struct
+    {
+        const char* user;
+        QStringList typed;
+        QStringList shown; // the questions and the message of one browse click
+    } cases[] = {
+        {"secondfactor",
+         {"135790"},
+         {"password|Log In to 127.0.0.1|Second factor:",
+          "message|Connection Failed|Logging in to 127.0.0.1 as secondfactor failed: the one-time code was refused.\n"
+          "Access denied"}},
+        {"notice",
+         {CTestPasswordSshServer::newPassword(), "other-pw"},
+         {"password|Log In to 127.0.0.1|New password:", "password|Log In to 127.0.0.1|Retype new password:",
+          "message|Connection Failed|Logging in to 127.0.0.1 as notice failed: the new password was refused.\n"
+          "Access denied"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.user);
+        TestPrompt().clear();
+        const qint64 id = passwords.addServer(c.user, right, "cluster");
+        m_pSimulation->setRemoteServerIdList({id});
+        m_pSimulation->setRemoteServerProcessCountList({2});
+        TestPrompt().answerDialog([&c](QDialog* dialog) {
+            dialog->findChild<QComboBox*>("m_pServerCB")->setCurrentIndex(1);
+            for (const QString& answer : c.typed)
+                TestPrompt().answer(answer);
+            dialog->findChild<QPushButton*>("m_pWorkingDirectoryB")->click();
+            dialog->findChild<QPushButton*>("m_pCancelB")->click();
+            return dialog->result();
+        });
+        moduleAction("Start Run...")->trigger();
+
+        QStringList shown;
+        for (const SPromptCall& call : TestPrompt().calls())
+            if (call.kind != "dialog")
+                shown << call.kind + "|" + call.title + "|" + call.text;
+        ASSERT_EQ(shown.size(), c.shown.size()) << shown.join("\n").toStdString();
+        for (int i = 0; i < shown.size(); ++i)
+            EXPECT_TRUE(shown.at(i).startsWith(c.shown.at(i))) << shown.at(i).toStdString();
+        // The notice came with a question the program answered itself.
+        EXPECT_EQ(shown.last().endsWith("\nThe server said: " + notice), QString(c.user) == "notice")
+            << shown.last().toStdString();
+        // Only the password's own refusal forgets it.
+        EXPECT_EQ(Preferences()->getRemoteServerPassword(id), right);
         EXPECT_TRUE(m_pSimulation->getWorkingDirectory().isEmpty());
     }
 }
