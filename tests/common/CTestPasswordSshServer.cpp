@@ -171,15 +171,17 @@ bool answerLogIn(ssh_session session, ssh_message message, SLogIn* state, bool* 
     const QByteArray user = answers ? state->user : QByteArray(ssh_message_auth_user(message));
     const QByteArray right = CTestPasswordSshServer::password().toUtf8();
     const int methods = methodsOf(user, state->partial);
-    if (user == "banner" && !state->bannerSent) {
-        ssh_string banner = ssh_string_from_char(CTestPasswordSshServer::banner().toUtf8().constData());
+    const bool bannered = user == "banner" || user == "welcome";
+    if (bannered && !state->bannerSent) {
+        ssh_string banner =
+            ssh_string_from_char(CTestPasswordSshServer::banner(QString::fromUtf8(user)).toUtf8().constData());
         ssh_send_issue_banner(session, banner);
         ssh_string_free(banner);
         state->bannerSent = true;
     }
     if (method == SSH_AUTH_METHOD_PASSWORD && (methods & method) &&
-        (user == "pat" || user == "barred" || user == "banner" || isTwoStep(user)) && passwordOf(message) == right) {
-        if (user == "pat" || user == "banner") {
+        (user == "pat" || user == "barred" || bannered || isTwoStep(user)) && passwordOf(message) == right) {
+        if (user == "pat" || bannered) {
             ssh_message_auth_reply_success(message, 0);
             return true;
         }

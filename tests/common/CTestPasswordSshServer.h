@@ -22,7 +22,8 @@ struct ssh_session_struct;
 //   "pat"     offers password log-in and takes password();
 //   "barred"  offers password log-in and, given password(), ends the
 //             connection as a server whose account check turns the user away;
-//   "banner"  as "pat", after sending banner() before its first reply;
+//   "banner", "welcome"  as "pat", after sending their banner() before the
+//             first reply;
 //   "twostep", "twounknown", "twopassword"  offer password log-in, take
 //             password() as a partial success, then offer keyboard-interactive
 //             log-in only and ask "Second factor: " (code()), "Lykilorð: "
@@ -61,8 +62,11 @@ public:
     static QString code() { return QStringLiteral("246810"); }
     // The new password "expired" takes.
     static QString newPassword() { return QStringLiteral("new-pw"); }
-    // The banner "banner" is sent.
-    static QString banner() { return QStringLiteral("Authorized use only. Activity may be monitored."); }
+    // The banner a user is sent.
+    static QString banner(const QString& user)
+    {
+        return QString("Authorized use only. The activity of %1 may be monitored.").arg(user);
+    }
 
     bool isRunning() const { return m_pBind != nullptr; }
     // Why the server did not start.

@@ -379,26 +379,38 @@ TEST_F(SshConnectionTest, TheServersBannerIsShownOnceAlsoWhenTheLogInFails)
 {
     CTestPasswordSshServer& passwords = passwordServer();
     const QString right = CTestPasswordSshServer::password();
-    const QString said = "The server said: " + CTestPasswordSshServer::banner();
-    const qint64 id = passwords.addServer("banner", "wrong-pw");
+    const qint64 refused = passwords.addServer("banner", "wrong-pw");
     {
         CSshConnection connection;
-        EXPECT_FALSE(connection.startConnection(id));
+        EXPECT_FALSE(connection.startConnection(refused));
     }
     ASSERT_EQ(messages().size(), 1);
     EXPECT_TRUE(messages().first().startsWith(
         "Connection Failed|Logging in to 127.0.0.1 as banner failed: the password was refused.\n"));
-    EXPECT_TRUE(messages().first().endsWith('\n' + said)) << messages().first().toStdString();
+    EXPECT_TRUE(messages().first().endsWith("\nThe server said: " + CTestPasswordSshServer::banner("banner")))
+        << messages().first().toStdString();
 
-    // Asked again: the refused password was forgotten.
+    // Asked again (the refused password was forgotten), and logged in: the banner is not shown twice.
     TestPrompt().clear();
     TestPrompt().answer(right);
     {
         CSshConnection connection;
-        EXPECT_TRUE(connection.startConnection(id));
+        EXPECT_TRUE(connection.startConnection(refused));
     }
     EXPECT_EQ(TestPrompt().callCount("password"), 1);
     EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+
+    // A log-in that succeeds shows the banner once logged in.
+    const qint64 welcome = passwords.addServer("welcome", right);
+    for (const int time : {1, 2}) {
+        TestPrompt().clear();
+        CSshConnection connection;
+        EXPECT_TRUE(connection.startConnection(welcome));
+        EXPECT_EQ(messages(), time == 1 ? QStringList("Log In to 127.0.0.1|The server said: " +
+                                                      CTestPasswordSshServer::banner("welcome"))
+                                        : QStringList())
+            << time;
+    }
     QSettings(QSettings::UserScope, "MORVEK", "TAVLO").clear();
 }
 
