@@ -57,7 +57,35 @@ protected:
         return file.fileName();
     }
 
+    // The questions and messages the prompt showed, as "kind|title|text" (dialogs left out).
+    static QStringList shownCalls()
+    {
+        QStringList shown;
+        for (const SPromptCall& call : TestPrompt().calls())
+            if (call.kind != "dialog")
+                shown << call.kind + "|" + call.title + "|" + call.text;
+        return shown;
+    }
+    // Expects one shown call for each beginning, in order.
+    static void expectBeginnings(const QStringList& shown, const QStringList& beginnings)
+    {
+        ASSERT_EQ(shown.size(), beginnings.size()) << shown.join("\n").toStdString();
+        for (int i = 0; i < shown.size(); ++i)
+            EXPECT_TRUE(shown.at(i).startsWith(beginnings.at(i))) << shown.at(i).toStdString();
+    }
+
     std::shared_ptr<SFakeRemoteWorld> m_pWorld;
+};
+
+// Stops the real SSH servers a test started, and forgets their known-hosts file.
+struct SRealServersStop
+{
+    ~SRealServersStop()
+    {
+        CSshClient::setKnownHostsFile(QString());
+        CTestSshServer::shutdown();
+        CTestPasswordSshServer::shutdown();
+    }
 };
 } // namespace
 
@@ -172,15 +200,7 @@ TEST_F(CPelmoRunDialogTest, ARefusedPasswordIsAskedForAgainAtTheNextBrowseAndAKe
 {
     // Real log-ins: on the password server, which refuses every password but its own, and on the
     // private OpenSSH server, which takes keys only and so never sees a password.
-    struct SServerStop
-    {
-        ~SServerStop()
-        {
-            CSshClient::setKnownHostsFile(QString());
-            CTestSshServer::shutdown();
-            CTestPasswordSshServer::shutdown();
-        }
-    } stop;
+    const SRealServersStop stop;
     CTestPasswordSshServer& passwords = CTestPasswordSshServer::instance();
     ASSERT_TRUE(passwords.isRunning()) << passwords.failure().toStdString();
     CTestSshServer& keys = CTestSshServer::instance();
@@ -233,13 +253,7 @@ TEST_F(CPelmoRunDialogTest, ARefusedPasswordIsAskedForAgainAtTheNextBrowseAndAKe
         });
         moduleAction("Start Run...")->trigger();
 
-        QStringList asked;
-        for (const SPromptCall& call : TestPrompt().calls())
-            if (call.kind != "dialog")
-                asked << call.kind + "|" + call.title + "|" + call.text;
-        ASSERT_EQ(asked.size(), c.asked.size()) << asked.join("\n").toStdString();
-        for (int i = 0; i < asked.size(); ++i)
-            EXPECT_TRUE(asked.at(i).startsWith(c.asked.at(i))) << asked.at(i).toStdString();
+        expectBeginnings(shownCalls(), c.asked);
         EXPECT_EQ(Preferences()->getRemoteServerPassword(id), c.left);
         EXPECT_TRUE(m_pSimulation->getWorkingDirectory().isEmpty());
     }
@@ -249,14 +263,7 @@ TEST_F(CPelmoRunDialogTest, ABrowsePutsTheServersQuestionToTheUserAndShowsWhatTh
 {
     // Real log-ins on the password server: a second factor asked before the password, and a notice sent
     // with the password question, followed by new-password questions.
-    struct SServerStop
-    {
-        ~SServerStop()
-        {
-            CSshClient::setKnownHostsFile(QString());
-            CTestPasswordSshServer::shutdown();
-        }
-    } stop;
+    const SRealServersStop stop;
     CTestPasswordSshServer& passwords = CTestPasswordSshServer::instance();
     ASSERT_TRUE(passwords.isRunning()) << passwords.failure().toStdString();
     CSshClient::setKnownHostsFile(passwords.knownHostsFile());
@@ -298,13 +305,9 @@ TEST_F(CPelmoRunDialogTest, ABrowsePutsTheServersQuestionToTheUserAndShowsWhatTh
         });
         moduleAction("Start Run...")->trigger();
 
-        QStringList shown;
-        for (const SPromptCall& call : TestPrompt().calls())
-            if (call.kind != "dialog")
-                shown << call.kind + "|" + call.title + "|" + call.text;
-        ASSERT_EQ(shown.size(), c.shown.size()) << shown.join("\n").toStdString();
-        for (int i = 0; i < shown.size(); ++i)
-            EXPECT_TRUE(shown.at(i).startsWith(c.shown.at(i))) << shown.at(i).toStdString();
+        const QStringList shown = shownCalls();
+        expectBeginnings(shown, c.shown);
+        ASSERT_FALSE(shown.isEmpty());
         // The notice came with a question the program answered itself.
         EXPECT_EQ(shown.last().endsWith("\nThe server said: " + notice), QString(c.user) == "notice")
             << shown.last().toStdString();
