@@ -286,11 +286,11 @@ void CSshWorker::authenticate(bool recordHostKey)
         while ((rc = ssh_userauth_publickey(m_pSession, nullptr, key)) == SSH_AUTH_AGAIN && !givingUp())
             waitForSocket();
         ssh_key_free(key);
-        message = sessionError(m_pSession, QString());
+        outcome.given = QStringList(QString("the key in %1").arg(m_Parameters.privateKeyFile));
     } else {
         rc = logInWithPassword(&outcome);
-        message = logInFailure(rc, outcome);
     }
+    message = logInFailure(rc, outcome);
     // The password is not needed again.
     m_Parameters.password.fill(QChar(0));
     m_Parameters.password.clear();

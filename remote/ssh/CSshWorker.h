@@ -145,7 +145,7 @@ private:
     {
         // Why it ended before the server's answer (cancelled, nobody to ask); empty otherwise.
         QString ended;
-        // The answers of the last round given, as the failure names them ("the one-time code").
+        // What was given last, as the failure names it ("the one-time code", "the key in <file>").
         QStringList given;
         // The server turned the kept password itself down.
         bool passwordRefused = false;
@@ -158,7 +158,7 @@ private:
     // question plainly for it (classifyLoginQuestion), or to the single hidden question of a first
     // round before any partial success; other questions go to the user. Gives the libssh result.
     int logInWithPassword(SLogIn* outcome);
-    // The message of a failed password log-in: the server, the user and what was refused, then the library's text.
+    // The message of a failed log-in: the server, the user and what was refused, then the library's text.
     QString logInFailure(int rc, const SLogIn& outcome) const;
     // Emits questionAsked and waits for its answer (Declined when a stop is asked meanwhile).
     int askQuestion(const QString& instruction, const QString& question, bool echo, QString* answer);

@@ -466,6 +466,22 @@ TEST_F(SshConnectionTest, AMissingKeyFileFailsWithAMessage)
               QStringList("Connection Failed|The private key file /nonexistent/key could not be read"));
 }
 
+TEST_F(SshConnectionTest, ARefusedKeyNamesTheServerTheUserAndTheKey)
+{
+    QTemporaryDir dir;
+    const QString other = dir.filePath("other");
+    ASSERT_EQ(QProcess::execute("ssh-keygen", {"-q", "-t", "ed25519", "-N", "", "-f", other}), 0);
+    CSshConnection connection;
+    EXPECT_FALSE(connection.startConnectionKeyFile("127.0.0.1", server().port(), server().user(), other));
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages().first().startsWith(
+        QString("Connection Failed|Logging in to 127.0.0.1 as %1 failed: the key in %2 was refused.\nAccess denied")
+            .arg(server().user(), other)))
+        << messages().first().toStdString();
+    // The right key still logs in.
+    EXPECT_TRUE(connectWithKey(connection));
+}
+
 // The host key is checked before any log-in.
 class HostKeyTest : public CSshTestFixture
 {
