@@ -398,9 +398,8 @@ int CSshWorker::logInWithPassword(SLogIn* outcome)
                 if (answered != Answered) {
                     password.fill('\0');
                     if (answered == CannotAsk) {
-                        for (const QString& note : qAsConst(heading))
-                            if (!outcome->notes.contains(note))
-                                outcome->notes.append(note);
+                        if (!instruction.isEmpty() && !outcome->notes.contains(instruction))
+                            outcome->notes.append(instruction);
                         outcome->ended = QString("Logging in to %1 needs an answer to \"%2\", which cannot be "
                                                  "asked without a window")
                                              .arg(m_Parameters.host, question);
@@ -418,11 +417,10 @@ int CSshWorker::logInWithPassword(SLogIn* outcome)
                              : kind == LoginQuestionNewPassword ? QStringLiteral("the new password")
                                                                 : QString("the answer to \"%1\"").arg(question));
             }
-            // The user saw the heading with a question; otherwise it is kept for the outcome.
-            if (!roundAsked)
-                for (const QString& note : qAsConst(heading))
-                    if (!outcome->notes.contains(note))
-                        outcome->notes.append(note);
+            // The user saw the instruction with a question; otherwise it is kept for the outcome (the
+            // name alone is a title, no notice).
+            if (!roundAsked && !instruction.isEmpty() && !outcome->notes.contains(instruction))
+                outcome->notes.append(instruction);
             otherGiven = otherGiven || roundAsked || roundGuessed;
             lastRoundPasswordOnly = roundPassword && !roundAsked && !roundGuessed;
             if (!given.isEmpty())
