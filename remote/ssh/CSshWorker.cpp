@@ -381,9 +381,9 @@ int CSshWorker::logInWithPassword(SLogIn* outcome)
                 const QString question =
                     QString::fromUtf8(ssh_userauth_kbdint_getprompt(m_pSession, unsigned(i), &echo)).trimmed();
                 const LoginQuestion_e kind = classifyLoginQuestion(question, echo != 0, names);
-                // The round's structure first: the single hidden question of a first round is the
-                // password's, as servers ask it, unless a method was already taken; the password then
-                // answers only a question plainly for it.
+                // The single hidden question of a first round, in words not known here, is the password's,
+                // as servers ask it, unless a method was already taken; after that the password answers only
+                // a question plainly for it.
                 const bool guessed = kind == LoginQuestionUnknown && rounds == 1 && prompts == 1 && !partial;
                 if (kind == LoginQuestionPassword || guessed) {
                     ssh_userauth_kbdint_setanswer(m_pSession, unsigned(i), password.constData());

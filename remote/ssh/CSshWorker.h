@@ -140,7 +140,7 @@ private:
     void waitForSocket();
     // Whether the connect or log-in time ran out or a stop was asked.
     bool givingUp() const;
-    // How a password log-in went, beside its libssh result.
+    // How a log-in went, beside its libssh result.
     struct SLogIn
     {
         // Why it ended before the server's answer (cancelled, nobody to ask); empty otherwise.
