@@ -931,6 +931,84 @@ QString CCGNSReader::missingVolume(const QString& fileName)
     return emptyZone.isEmpty() ? QStringLiteral("its volume bases hold no zone") : emptyZone;
 }
 
+QString CCGNSReader::openFailure(const QString& name)
+{
+    QMutexLocker lock(&CCGNSLock::mutex());
+    CCGNSFile file;
+    if (file.open(name))
+        return QString();
+    // Past the opening of the file the library names what it found wrong (a field whose length is
+    // not its zone's vertex count, for one); a file it cannot open says nothing more.
+    const QString error = libraryError();
+    if (error.isEmpty() || error.startsWith(QLatin1String("cgio_open_file")))
+        return QStringLiteral("damaged or cut short");
+    return QStringLiteral("damaged (the CGNS library reports \"%1\")").arg(error);
+}
+
+QString CCGNSReader::stepValuesProblem(const QStringList& files, qint64 vertices, const QStringList& fields)
+{
+    QMutexLocker lock(&CCGNSLock::mutex());
+    qint64 held = 0;
+    for (const QString& name : files) {
+        const QString shown = QDir::toNativeSeparators(name);
+        const auto problem = [&shown](const QString& reason) {
+            return QStringLiteral("the CGNS file %1, which cannot be read: %2").arg(shown, reason);
+        };
+        const QString access = CGridIO::fileAccessProblem(name);
+        if (!access.isEmpty())
+            return problem(access);
+        CCGNSFile file;
+        if (!file.open(name))
+            return problem(CCGNSFile::beginsAsContainer(name) ? QStringLiteral("it is ") + openFailure(name)
+                                                              : QStringLiteral("it is not a CGNS file"));
+        QVector<SZone> zones;
+        if (!readZones(file.id(), name, zones))
+            return problem(QStringLiteral("its zones cannot be read"));
+        for (const SZone& zone : qAsConst(zones)) {
+            held += zone.vertices;
+            QHash<QString, qint64> lengths;
+            if (cg_goto(file.id(), zone.base, "Zone_t", zone.zone, "FlowSolution_t", 1, "end") == CG_OK) {
+                int arrays = 0;
+                if (cg_narrays(&arrays) != CG_OK)
+                    arrays = 0;
+                for (int a = 1; a <= arrays; ++a) {
+                    char array[33] = {0};
+                    CGNS_ENUMT(DataType_t) type = CGNS_ENUMV(DataTypeNull);
+                    int dimensions = 0;
+                    cgsize_t sizes[12] = {0};
+                    if (cg_array_info(a, array, &type, &dimensions, sizes) != CG_OK || dimensions < 1 ||
+                        dimensions > 12)
+                        continue;
+                    qint64 length = 1;
+                    for (int d = 0; d < dimensions && length >= 0; ++d)
+                        length =
+                            sizes[d] < 0 || (sizes[d] > 0 && length > std::numeric_limits<qint64>::max() / sizes[d])
+                                ? -1
+                                : length * qint64(sizes[d]);
+                    lengths.insert(QString::fromUtf8(array), length);
+                }
+            }
+            for (const QString& field : fields) {
+                if (field == QLatin1String("X") || field == QLatin1String("Y") || field == QLatin1String("Z"))
+                    continue;
+                // A field a zone lacks leaves that zone without values, which the views tell.
+                if (lengths.contains(field) && lengths.value(field) != zone.vertices)
+                    return problem(QStringLiteral("field '%1' of zone '%2' holds %3 values for its %4 vertices")
+                                       .arg(field, zone.name)
+                                       .arg(lengths.value(field))
+                                       .arg(zone.vertices));
+            }
+        }
+        if (!file.close())
+            return problem(QStringLiteral("it is damaged or cut short"));
+    }
+    if (held != vertices)
+        return QStringLiteral("CGNS files that hold %1 vertices, not the %2 of the block's grid")
+            .arg(held)
+            .arg(vertices);
+    return QString();
+}
+
 bool CCGNSReader::GetCoordinatesAmount(int file, int base, int zone, int* count) const
 {
     QMutexLocker lock(&CCGNSLock::mutex());

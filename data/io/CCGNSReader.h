@@ -45,6 +45,17 @@ public:
     // part of a layout; empty when a zone holds cells.
     static QString missingVolume(const QString& fileName);
 
+    // Why the CGNS library does not open a file, for the user, as what the file is: "damaged or cut
+    // short", or "damaged (the CGNS library reports "...")" when the library names what it found
+    // wrong past the file's opening; empty when it opens.
+    static QString openFailure(const QString& name);
+    // Why the vertex values of one step of a results folder cannot be read from its CGNS files, for
+    // the user, as what a layout names ("the CGNS file <path>, which cannot be read: field 'P' of
+    // zone 'Zone' holds 10 values for its 27 vertices"); empty when they can. The files must open,
+    // hold the block's vertices between them and, in every zone, each named field it holds
+    // (coordinates aside) with one value per vertex. Reads no values.
+    static QString stepValuesProblem(const QStringList& files, qint64 vertices, const QStringList& fields);
+
     // Reads the vertices, cells and boundary conditions of the files into the grid's coordinates,
     // the cell table and the boundary lists.
     TaskStatus_e load(IGrid* grid, CCGNSCellTable& cells, QStringList& names,

@@ -103,6 +103,26 @@ bool markersFit(QIODevice& file, qint64 position, const QVector<qint64>& records
     return true;
 }
 
+// Whether the markers of the data records that lie within a file (cut or not) give each record
+// the length the list gives it: true when at least one marker was read and all agree.
+bool presentMarkersFit(QIODevice& file, qint64 position, const QVector<qint64>& records)
+{
+    const qint64 size = file.size();
+    bool read = false;
+    for (qint64 length : records) {
+        for (const qint64 at : {position, position + 4 + length}) {
+            if (at + 4 > size)
+                return read;
+            qint32 marker = 0;
+            if (!file.seek(at) || !CPlot3DFile::readInt(file, marker) || qint64(marker) != length)
+                return false;
+            read = true;
+        }
+        position += length + 8;
+    }
+    return read;
+}
+
 // How far a file fits a layout, for telling the user why it fits none.
 struct SFit
 {
@@ -111,10 +131,13 @@ struct SFit
     // not; 3: the size fits but a data record's markers do not.
     int stage = 0;
     bool framed = false; // an unformatted header whose markers fit: strong evidence of the layout
+    // At stage 2, unformatted: the markers of the data records the file holds (all of them, or those
+    // before a cut) give the lengths the header announces, which tells the precision and content.
+    bool dataFramed = false;
     qint64 expected = 0; // the size the header announces (stage 2)
     QString reason;
 
-    int score() const { return stage * 2 + (framed ? 1 : 0); }
+    int score() const { return stage * 4 + (framed ? 2 : 0) + (dataFramed ? 1 : 0); }
 };
 
 // Reads and checks a whole file against the layout: the block count (at least minimumBlocks, at
@@ -213,6 +236,8 @@ bool readLayout(QIODevice& file, const SLayout& layout, qint32 minimumBlocks, QV
             return fail(1, QStringLiteral("the markers around its header disagree"));
     }
     how.expected = expected;
+    how.dataFramed =
+        layout.unformatted && size != expected && presentMarkersFit(file, layout.headerBytes(blocks), records);
     if (size < expected)
         return fail(2, QStringLiteral("it is cut short: its header announces %1 bytes, the file holds %2")
                            .arg(expected)

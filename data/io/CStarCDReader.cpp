@@ -17,15 +17,6 @@ namespace
 const int g_nFieldStart[3] = {15, 31, 47};
 const int g_nFieldWidth = 16;
 
-// Field value of one column range of a record, within the bytes actually read.
-double field(const QByteArray& record, int start)
-{
-    if (start >= record.size())
-        return 0.0;
-    const int end = qMin(start + g_nFieldWidth, record.size());
-    return CDecimalText::atof(record.constData() + start, record.constData() + end);
-}
-
 // The boundary faces of a boundary file, parsed before the grid is touched.
 struct SBoundaries
 {
@@ -226,71 +217,179 @@ QString CStarCDReader::boundaryFileProblem(const QString& vertexFileName)
     return boundaryProblem(boundaries, file.fileName());
 }
 
-TaskStatus_e CStarCDReader::load(IGrid* grid)
+namespace
 {
-    const QString fileName = grid->getFileName();
+// What a load reads from the two files before the grid is touched.
+struct SGridRead
+{
+    TaskStatus_e status = TaskFailed;
+    qint64 count = 0;
+    bool hasBoundaries = false;
+    SBoundaries boundaries;
+    // The referenced vertices (from 0, ascending) and their x, y and z.
+    QVector<qint64> vertices;
+    QVector<double> coordinates;
+    // Why the files are refused, for the user; empty when they read or no reason is known.
+    QString problem;
+};
 
+// What the faces that name vertices the vertex file does not hold leave out, for the user; empty
+// when there are none.
+QString missingVertexNote(const SBoundaries& boundaries, qint64 count, const QString& boundaryFile)
+{
+    if (boundaries.missingVertexFaces <= 0)
+        return QString();
+    const bool one = boundaries.missingVertexFaces == 1;
+    return QStringLiteral("%1 %2 of the boundary file %3 %4 vertices that the %5 vertices of the grid file do not "
+                          "hold, the first on line %6; those vertices are left out of the faces")
+        .arg(boundaries.missingVertexFaces)
+        .arg(QLatin1String(one ? "face" : "faces"))
+        .arg(QDir::toNativeSeparators(boundaryFile), QLatin1String(one ? "names" : "name"))
+        .arg(count)
+        .arg(boundaries.firstMissingLine);
+}
+
+// The line (from 1) of a vertex file at which the record starting at the byte lies.
+qint64 lineAt(QIODevice& file, const SStarCDRecords& records, qint64 start)
+{
+    if (records.starts.isEmpty())
+        return start / records.length + 1;
+    qint64 line = 1;
+    if (!file.seek(0))
+        return 0;
+    while (file.pos() < start && !file.atEnd()) {
+        file.readLine(4096);
+        ++line;
+    }
+    return line;
+}
+
+// Reads the coordinate fields of a record; false when one holds text that does not read whole as
+// a decimal real. A field the record does not reach, or a blank one, is 0.0.
+bool readCoordinates(const QByteArray& record, double* xyz)
+{
+    for (int c = 0; c < 3; ++c) {
+        xyz[c] = 0.0;
+        const int start = g_nFieldStart[c];
+        const char* pos = record.constData() + qMin(start, record.size());
+        const char* end = record.constData() + qMin(start + g_nFieldWidth, record.size());
+        CDecimalText::skipSpace(pos, end);
+        if (pos == end)
+            continue;
+        if (!CDecimalText::readReal(pos, end, xyz[c]))
+            return false;
+        // What follows the number within the field must be blank (the record's line end included).
+        CDecimalText::skipSpace(pos, end);
+        if (pos != end)
+            return false;
+    }
+    return true;
+}
+
+SGridRead readGridFiles(const QString& fileName)
+{
+    SGridRead read;
     QFile vertexFile(fileName);
     if (!vertexFile.open(QIODevice::ReadOnly)) {
         Debugger()->Debug(QStringLiteral("Failed to open grid file for reading"), DebugLevelError);
-        return TaskFailed;
+        return read;
     }
     // A file cut or rewritten since its kind was told may no longer hold whole records.
     SStarCDRecords records;
-    if (!vertexRecords(vertexFile, records)) {
+    if (!CStarCDReader::vertexRecords(vertexFile, records)) {
         Debugger()->Debug(QStringLiteral("Grid file %1 holds no vertex records of 64 or 65 bytes").arg(fileName),
                           DebugLevelError);
-        return TaskFailed;
+        return read;
     }
-    const qint64 count = records.count;
+    read.count = records.count;
 
-    SBoundaries boundaries;
-    QFile boundaryFile(boundaryFileName(fileName));
-    const bool hasBoundaries = boundaryFile.exists() && boundaryFile.open(QIODevice::ReadOnly);
-    if (hasBoundaries) {
+    QFile boundaryFile(CStarCDReader::boundaryFileName(fileName));
+    read.hasBoundaries = boundaryFile.exists() && boundaryFile.open(QIODevice::ReadOnly);
+    if (read.hasBoundaries) {
         const QByteArray text = boundaryFile.readAll();
         boundaryFile.close();
-        if (!parseBoundaries(text, count, boundaries)) {
-            Debugger()->Debug(boundaries.cut ? QStringLiteral("Boundary file %1 ends inside a line")
-                                                   .arg(boundaryFile.fileName())
-                                             : boundaryProblem(boundaries, boundaryFile.fileName()),
+        if (!parseBoundaries(text, read.count, read.boundaries)) {
+            read.problem = boundaryProblem(read.boundaries, boundaryFile.fileName());
+            Debugger()->Debug(read.boundaries.cut
+                                  ? QStringLiteral("Boundary file %1 ends inside a line").arg(boundaryFile.fileName())
+                                  : read.problem,
                               DebugLevelError);
-            return TaskFailed;
+            return read;
         }
-        if (boundaries.missingVertexFaces > 0) {
-            Debugger()->Debug(QStringLiteral("Boundary file %1: %2 faces name vertices that the %3 vertices of the "
-                                             "grid file do not hold, the first on line %4; those vertices are left out")
-                                  .arg(boundaryFile.fileName())
-                                  .arg(boundaries.missingVertexFaces)
-                                  .arg(count)
-                                  .arg(boundaries.firstMissingLine),
-                              DebugLevelError);
-        }
+        const QString missing = missingVertexNote(read.boundaries, read.count, boundaryFile.fileName());
+        if (!missing.isEmpty())
+            Debugger()->Debug(missing, DebugLevelError);
     }
 
-    if (!grid->allocateMemory(count)) {
-        Debugger()->Debug(QStringLiteral("failed to assign memory of %1").arg(count), DebugLevelDetail);
-        return TaskMemoryRefused;
-    }
-    grid->setDimension(IVector3D(count, 1, 1));
-    double* coordinates[3] = {grid->getDoubleVec(X), grid->getDoubleVec(Y), grid->getDoubleVec(Z)};
-    if (hasBoundaries) {
-        grid->getBCNameList(false) = boundaries.names;
-        grid->getBCPolygonList(false) = boundaries.polygons;
-    }
-
-    QVector<qint64>& referenced = boundaries.referenced;
+    QVector<qint64>& referenced = read.boundaries.referenced;
     std::sort(referenced.begin(), referenced.end());
     referenced.erase(std::unique(referenced.begin(), referenced.end()), referenced.end());
-    for (qint64 k : referenced) {
+    read.vertices.reserve(referenced.size());
+    read.coordinates.reserve(referenced.size() * 3);
+    for (qint64 k : qAsConst(referenced)) {
         if (!vertexFile.seek(records.start(k)))
             continue;
         const QByteArray record = vertexFile.readLine(100);
         if (record.isEmpty())
             continue;
+        double xyz[3] = {0.0, 0.0, 0.0};
+        if (!readCoordinates(record, xyz)) {
+            // A damaged file may hold anything on the line: only its start is shown.
+            read.problem = QStringLiteral("line %1 of the vertex file %2 gives a coordinate that is not a number: "
+                                          "\"%3\"")
+                               .arg(lineAt(vertexFile, records, records.start(k)))
+                               .arg(QDir::toNativeSeparators(fileName),
+                                    QString::fromUtf8(record.left(g_nFieldStart[2] + g_nFieldWidth).trimmed()));
+            Debugger()->Debug(read.problem, DebugLevelError);
+            return read;
+        }
+        read.vertices.append(k);
+        for (double value : xyz)
+            read.coordinates.append(value);
+    }
+    read.status = TaskDone;
+    return read;
+}
+} // namespace
+
+SStarCDReport CStarCDReader::report(const QString& vertexFileName)
+{
+    const SGridRead read = readGridFiles(vertexFileName);
+    SStarCDReport report;
+    report.refused = read.problem;
+    if (read.status != TaskDone)
+        return report;
+    const QString boundaries = QDir::toNativeSeparators(boundaryFileName(vertexFileName));
+    qint64 faces = 0;
+    for (const QVector<QVector<qint64>>& polygons : read.boundaries.polygons)
+        faces += polygons.size();
+    if (!read.hasBoundaries)
+        report.empty = QStringLiteral("its boundary file %1 does not exist").arg(boundaries);
+    else if (faces == 0)
+        report.empty = QStringLiteral("its boundary file %1 holds no boundary faces").arg(boundaries);
+    report.leftOut = missingVertexNote(read.boundaries, read.count, boundaries);
+    return report;
+}
+
+TaskStatus_e CStarCDReader::load(IGrid* grid)
+{
+    const SGridRead read = readGridFiles(grid->getFileName());
+    if (read.status != TaskDone)
+        return read.status;
+    if (!grid->allocateMemory(read.count)) {
+        Debugger()->Debug(QStringLiteral("failed to assign memory of %1").arg(read.count), DebugLevelDetail);
+        return TaskMemoryRefused;
+    }
+    grid->setDimension(IVector3D(read.count, 1, 1));
+    double* coordinates[3] = {grid->getDoubleVec(X), grid->getDoubleVec(Y), grid->getDoubleVec(Z)};
+    if (read.hasBoundaries) {
+        grid->getBCNameList(false) = read.boundaries.names;
+        grid->getBCPolygonList(false) = read.boundaries.polygons;
+    }
+    for (int n = 0; n < read.vertices.size(); ++n) {
         for (int c = 0; c < 3; ++c) {
             if (coordinates[c])
-                coordinates[c][k] = field(record, g_nFieldStart[c]);
+                coordinates[c][read.vertices.at(n)] = read.coordinates.at(3 * n + c);
         }
     }
     return TaskDone;

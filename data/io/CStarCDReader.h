@@ -20,11 +20,20 @@ struct SStarCDRecords
     qint64 start(qint64 n) const { return starts.isEmpty() ? n * length : starts.at(int(n)); }
 };
 
+// What a load of a STAR-CD grid would tell the user.
+struct SStarCDReport
+{
+    QString refused; // why the load refuses the files; empty when they read or no reason is known
+    QString empty;   // why the grid read has no boundary face to show: no boundary file, or one without faces
+    QString leftOut; // the faces that name vertices the vertex file does not hold
+};
+
 // Reads a STAR-CD grid: the vertex file (fixed-length text records, one
 // vertex per record) and the boundary file beside it (the same base name with
 // ".bnd", one boundary face per line). Only the vertices that some boundary
 // face names get their coordinates; cells are not read. Blank lines in
-// either file are passed over.
+// either file are passed over; a named vertex whose coordinates are not
+// numbers refuses the load.
 class CStarCDReader
 {
 public:
@@ -41,6 +50,8 @@ public:
     // file <path> is damaged or cut short" when it ends inside a line, or the line whose vertex
     // numbers are not whole numbers; empty when it reads or is not there.
     static QString boundaryFileProblem(const QString& vertexFileName);
+    // Reads the files as the load does and tells what it refuses, finds empty or leaves out.
+    static SStarCDReport report(const QString& vertexFileName);
     // Whether an open file begins as a vertex file: its first line that is not blank is vertex 1.
     static bool beginsAsVertexFile(QIODevice& file);
     // The vertex records of an open vertex file: a line feed ends every 64 bytes, else every 65

@@ -57,16 +57,17 @@ bool beginsAsStarCDVertexFile(const QString& path)
 }
 
 // Why a file that begins as a grid file of the type (unknown: the kind probe refused it) does not
-// read: a STAR-CD boundary file that is cut or names vertices by what are not numbers, coordinates
+// read: a STAR-CD boundary file that is cut or names vertices by what are not numbers, a named
+// STAR-CD vertex whose coordinates are not numbers, coordinates
 // in single precision, a CGNS zone that cannot be read (which, and why), else damage, of a CGNS
 // file when it begins as one.
 QString damageOf(const QString& path, FileType_e type)
 {
     if (type == FileType_UnstructuredASCII)
     {
-        const QString boundaries = CStarCDReader::boundaryFileProblem(path);
-        if (!boundaries.isEmpty())
-            return boundaries;
+        const QString refused = CStarCDReader::report(path).refused;
+        if (!refused.isEmpty())
+            return refused;
     }
     if (type == FileType_UnstructuredBinary && CCGNSReader::hasSinglePrecisionCoordinates(path))
         return QStringLiteral("its coordinates are stored in single precision; only double-precision coordinates "
@@ -77,8 +78,11 @@ QString damageOf(const QString& path, FileType_e type)
         if (!zone.isEmpty())
             return zone;
     }
-    return CCGNSFile::beginsAsContainer(path) ? QStringLiteral("it is a CGNS file that is damaged or cut short")
-                                              : QStringLiteral("the file is damaged or cut short");
+    if (!CCGNSFile::beginsAsContainer(path))
+        return QStringLiteral("the file is damaged or cut short");
+    const QString failure = CCGNSReader::openFailure(path);
+    return QStringLiteral("it is a CGNS file that is ") +
+           (failure.isEmpty() ? QStringLiteral("damaged or cut short") : failure);
 }
 
 // Why a layout file cannot give a step, as the end of a sentence that names it ("lists no CGNS
@@ -98,6 +102,12 @@ QString layoutProblem(const QString& layout, bool first, QStringList& grids)
     for (const QString& entry : entries)
     {
         const QString grid = ReadFilesUtils::getFullPath(entry, layout);
+        // Names are read relative to the layout's folder: an absolute one is refused even when it
+        // points into the folder.
+        if (grid.isEmpty() && QDir::isAbsolutePath(entry))
+            return QStringLiteral("names the file %1 by an absolute path; the files of a layout are named "
+                                  "relative to its folder")
+                .arg(entry);
         if (grid.isEmpty())
             return QStringLiteral("names the file %1, which is not in its folder").arg(entry);
         const QFileInfo info(grid);
@@ -108,6 +118,16 @@ QString layoutProblem(const QString& layout, bool first, QStringList& grids)
         grids.append(grid);
     }
     return QString();
+}
+
+// Why the values of a step, whose grid files are given, cannot be read onto a block of the
+// vertices, as what its layout names; empty when they can.
+QString stepProblem(const QStringList& grids, qint64 vertices)
+{
+    QStringList fields{QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z")};
+    if (!grids.isEmpty())
+        fields += CGridIO().GetScalarNamesForUnstructured(grids.constFirst());
+    return CCGNSReader::stepValuesProblem(grids, vertices, fields);
 }
 
 QString layoutProblemText(const QString& layout, const QString& problem)
@@ -239,6 +259,9 @@ QString gridFileProblem(const QString& path, bool part)
     }
     if (grid->getPointCount() <= 0)
         return QStringLiteral("the file holds no grid points");
+    // A STAR-CD grid shows its boundary faces only.
+    if (type == FileType_UnstructuredASCII)
+        return CStarCDReader::report(path).empty;
     return QString();
 }
 
@@ -308,6 +331,14 @@ bool importStarCDFile(CBlockSimulation& simulation)
         critical(title, QStringLiteral("Failed to open the selected file"));
         return false;
     }
+    // Conditions come from the region lines only: without one the block would show nothing.
+    if (names.isEmpty())
+    {
+        critical(title, QStringLiteral("Failed to import the STAR-CD file %1: it has no RDEF line naming a boundary "
+                                       "region, so its block would show nothing.")
+                            .arg(native(path)));
+        return false;
+    }
     // A block without a readable grid would show nothing and be reported at every undo.
     const QString vertexFile = starCDVertexFile(path);
     const QString problem = gridFileProblem(vertexFile);
@@ -320,6 +351,11 @@ bool importStarCDFile(CBlockSimulation& simulation)
     if (id == -1)
         return false;
     createConditions(simulation, id, names, false);
+    const QString leftOut = CStarCDReader::report(vertexFile).leftOut;
+    if (!leftOut.isEmpty())
+        Prompt().message(nullptr, PromptWarning, title,
+                         QStringLiteral("The grid file %1 was read, but %2.").arg(native(vertexFile), leftOut),
+                         PromptButton::Ok);
     return true;
 }
 
@@ -395,6 +431,30 @@ bool importLayoutFolder(CBlockSimulation& simulation, const QString& nameSuffix,
     if (!volume.isEmpty())
     {
         reportGridFileProblem(analyzeError, layouts.constFirst(), volume);
+        return false;
+    }
+    // Every step's values must read onto the block's vertices: a step whose files are cut, are no
+    // CGNS files or hold fields of other lengths ends the steps as a missing file does.
+    qint64 vertices = 0;
+    qint64 cells = 0;
+    if (CCGNSReader().GetTotalNodesAmount(vertices, cells, gridLists.constFirst()) != TaskDone)
+    {
+        reportGridFileProblem(analyzeError, layouts.constFirst(),
+                              damageOf(layouts.constFirst(), FileType_UnstructuredBinary));
+        return false;
+    }
+    for (int n = 0; n < gridLists.size(); ++n)
+    {
+        const QString values = stepProblem(gridLists.at(n), vertices);
+        if (values.isEmpty())
+            continue;
+        problem = QStringLiteral("names ") + values;
+        gridLists.resize(n);
+        break;
+    }
+    if (gridLists.isEmpty())
+    {
+        critical(analyzeError, layoutProblemText(layouts.constFirst(), problem));
         return false;
     }
     simulation.setName(QDir(folder).dirName() + nameSuffix);

@@ -134,8 +134,16 @@ bool writeZone(int fn, int base, const QString& name, const SCGNSZone& zone)
         ok = ok && cg_sol_write(fn, base, z, "FlowSolution", CGNS_ENUMV(Vertex), &solution) == CG_OK;
         for (const SCGNSField& field : zone.fields) {
             int f = 0;
-            ok = ok && cg_field_write(fn, base, z, solution, CGNS_ENUMV(RealDouble), field.name.toUtf8().constData(),
-                                      field.values.constData(), &f) == CG_OK;
+            if (field.values.size() == zone.x.size()) {
+                ok = ok && cg_field_write(fn, base, z, solution, CGNS_ENUMV(RealDouble),
+                                          field.name.toUtf8().constData(), field.values.constData(), &f) == CG_OK;
+                continue;
+            }
+            // A damaged file: an array of the values' own length.
+            const cgsize_t length = field.values.size();
+            ok = ok && cg_goto(fn, base, "Zone_t", z, "FlowSolution_t", solution, "end") == CG_OK &&
+                 cg_array_write(field.name.toUtf8().constData(), CGNS_ENUMV(RealDouble), 1, &length,
+                                field.values.constData()) == CG_OK;
         }
     }
     return ok;

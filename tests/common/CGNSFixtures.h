@@ -27,7 +27,8 @@ struct SCGNSBoundary
     bool pointList = false;
 };
 
-// One vertex field of flow solution 1.
+// One vertex field of flow solution 1; one of another length than the zone's vertices is written
+// as an array of its own length, as in a damaged file.
 struct SCGNSField
 {
     QString name;

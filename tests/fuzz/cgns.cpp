@@ -1,5 +1,6 @@
 // CGNS grid files through a temporary file: the kind probe, the file list,
-// the boundary and field names, the reasons a grid is refused, the whole grid
+// the boundary and field names, the reasons a grid or a results step is
+// refused, the whole grid
 // and the vertex scalars. With
 // the first byte 0 the rest is the file (an ADF file goes only through the
 // container check: the library's ADF layer cannot read damaged ones safely);
@@ -84,8 +85,14 @@ SCGNSZone describedZone(CDescription& in)
         boundary.pointList = in.byte() & 1;
         zone.boundaries.append(boundary);
     }
-    if (in.byte() & 1)
-        zone.fields.append({QStringLiteral("p"), zone.x});
+    // A field of one value per vertex, or (bit 1) of another length, as a damaged file holds.
+    const int field = in.byte();
+    if (field & 1) {
+        QVector<double> values = zone.x;
+        if (field & 2)
+            values.resize(1 + (field >> 2) % 40);
+        zone.fields.append({QStringLiteral("p"), values});
+    }
     zone.singlePrecision = in.more() && (in.byte() & 1);
     return zone;
 }
@@ -99,6 +106,7 @@ void readAll(const QString& name)
     const QStringList fields = io.ReadScalarNames(name);
     CCGNSReader::unreadableZone(name);
     CCGNSReader::missingVolume(name);
+    CCGNSReader::stepValuesProblem(CCGNSReader::fileList(name), 8, QStringList{"X", "Y", "Z"} + fields);
     CGridDoublePrecision grid;
     grid.setData(name, 0, IVector3D(0, 1, 1), IVector3D(1, 1, 1), false);
     CCGNSCellTable cells;

@@ -1,6 +1,7 @@
 // STAR-CD grids: a vertex file and, after a line "%%bnd%%", its boundary
 // file (no such line: no boundary file). The pair is probed and loaded
-// afresh, the boundary file's refusal is explained, then the pair is loaded
+// afresh, the boundary file's refusal and what a load refuses, finds empty or
+// leaves out are explained, then the pair is loaded
 // again with the vertex-file kind kept, as for a file rewritten after it was
 // classified.
 
@@ -56,6 +57,7 @@ TAVLO_FUZZ_TARGET(starcd)
         load(name);
     }
     CStarCDReader::boundaryFileProblem(name);
+    CStarCDReader::report(name);
     FileCaches().clear();
     FileCaches().setGridType(name, FileType_UnstructuredASCII);
     load(name);

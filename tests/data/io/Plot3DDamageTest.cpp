@@ -192,6 +192,36 @@ TEST_F(Plot3DDamageTest, AFileThatIsNoGridFileIsRefusedInEveryLayoutWithItsReaso
          "it is text whose numbers are not the coordinates of the points its header announces"},
         {"an empty file", QByteArray(""), "the file is empty"},
     };
+    // Files cut short say so with the size their header announces, whatever other layout of the
+    // header the bytes left would come nearer to: the data records' markers tell the layout.
+    SPlot3DLayout unformattedPair{true, true, true, true};
+    const QByteArray doublePair = plot3dGrid(unformattedPair, {IVector3D(5, 5, 5), IVector3D(10, 10, 1)}).bytes;
+    const QByteArray flow = plot3dSolution(unformattedPair, 0, {IVector3D(4, 4, 4), IVector3D(2, 3, 1)}).bytes;
+    struct SCut
+    {
+        const char* what;
+        QByteArray bytes;
+        CPlot3DFile::Kind_e kind;
+        int cut;
+    } cuts[] = {
+        // 5460 bytes; single precision would announce 2760, with blanking 3660.
+        {"a double grid cut past the size of its single-precision blanked layout", doublePair, CPlot3DFile::GridKind,
+         4460},
+        {"a double grid cut inside its first block", doublePair, CPlot3DFile::GridKind, 1000},
+        {"a double grid cut after its first block", doublePair, CPlot3DFile::GridKind, 3052},
+        {"a double Q file cut inside its second block", flow, CPlot3DFile::QKind, flow.size() - 100},
+        {"a double Q file cut inside its first block", flow, CPlot3DFile::QKind, 700},
+    };
+    for (const SCut& c : cuts) {
+        SCOPED_TRACE(c.what);
+        FileCaches().clear();
+        const QString name = write("cut.bin", c.bytes.left(c.cut));
+        EXPECT_EQ(CPlot3DFile::fileProblem(name, c.kind),
+                  QString("it is cut short: its header announces %1 bytes, the file holds %2")
+                      .arg(c.bytes.size())
+                      .arg(c.cut));
+    }
+
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.what);
         FileCaches().clear();

@@ -99,6 +99,49 @@ TEST_F(StarCDTest, ShortRecordsReadOnlyWhatIsThere)
     EXPECT_EQ(grid->getP(IVector3D(3, 1, 1)), DVector3D(7.0, 8.0, 9.0));
 }
 
+// A named vertex's field holding text that is not a number refuses the load, with the line; blank
+// fields and numbers in every decimal form read. Vertices no face names are not looked at.
+TEST_F(StarCDTest, CoordinatesThatAreNotNumbersRefuseTheLoadWithTheirLine)
+{
+    struct SCase
+    {
+        const char* field; // the 16 columns of vertex 2's y
+        bool refused;
+        double y;
+    } cases[] = {
+        {"     abc.defE+zz", true, 0.0}, {"    1.500000D+00", true, 0.0}, {"         1.5E+ 1", true, 0.0},
+        {"           1.0.0", true, 0.0}, {"  1.5 2.5       ", true, 0.0}, {"             inf", true, 0.0},
+        {"   -1.500000E-03", false, -1.5e-3}, {"              +3", false, 3.0}, {"             .25", false, 0.25},
+        {"                ", false, 0.0},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.field);
+        QByteArray second = starCDRecord(2, 1, 0, 0);
+        second.replace(31, 16, c.field);
+        const QString name = write("field.vrt", starCDRecord(1, 0, 0, 0) + second + starCDRecord(3, 1, 1, 0));
+        write("field.bnd", "1 1 2 3 0 0 WALL\n");
+        CLogCapture log;
+        auto grid = load(name, c.refused ? TaskFailed : TaskDone);
+        const QString reason = c.refused ? QString("line 2 of the vertex file %1 gives a coordinate that is not a "
+                                                   "number: \"%2\"")
+                                               .arg(QDir::toNativeSeparators(name), QString(second.trimmed()))
+                                         : QString();
+        EXPECT_EQ(CStarCDReader::report(name).refused, reason);
+        if (c.refused) {
+            EXPECT_TRUE(log.contains(reason));
+            continue;
+        }
+        EXPECT_EQ(grid->getP(IVector3D(2, 1, 1)), DVector3D(1.0, c.y, 0.0));
+    }
+    // Damage in a vertex no face names is not read.
+    QByteArray third = starCDRecord(3, 1, 1, 0);
+    third.replace(15, 16, "     abc.defE+zz");
+    const QString name = write("field.vrt", starCDRecord(1, 0, 0, 0) + starCDRecord(2, 1, 0, 0) + third);
+    write("field.bnd", "1 1 2 0 0 0 WALL\n");
+    load(name);
+    EXPECT_TRUE(CStarCDReader::report(name).refused.isEmpty());
+}
+
 TEST_F(StarCDTest, MissingVertexFileFails)
 {
     CLogCapture log;
@@ -174,8 +217,8 @@ TEST_F(StarCDTest, DamagedBoundaryFilesFailOrReportWhatTheyLeaveOut)
         {"faces naming vertices the vertex file does not hold",
          "1 1 2 3 4 0 WALL\n2 1 2 21 0 0 WALL\n3 5 6 7 -8 0 INLET\n4 1 2 3 9999 0 WALL\n", TaskDone,
          {"WALL", "INLET"},
-         "Boundary file %1/part.bnd: 3 faces name vertices that the 20 vertices of the grid file do not hold, "
-         "the first on line 2; those vertices are left out",
+         "3 faces of the boundary file %1/part.bnd name vertices that the 20 vertices of the grid file do not "
+         "hold, the first on line 2; those vertices are left out of the faces",
          QString()},
         {"whole lines, blanks after the last", "1 1 2 3 4 0 WALL\n  \n", TaskDone, {"WALL"}, QString(), QString()},
     };

@@ -253,6 +253,70 @@ TEST_F(CPelmoCutWindowTest, ValuesThatCannotBeHadShowNoNumberAndSayWhy)
 // The hexahedra x in [-1, 1], y in [-1, 1], z in [0, 2] with R = 1 + x moved by each transform
 // dock, cut by a plane x = c: the table reads the cut of the moved block, whose nodes carry their
 // values along, and each cut polygon runs counter-clockwise about the plane's normal as before.
+// Two steps, R = 1 + x at the first and 10 + x at the second, the second's file whole or damaged
+// after the analysis (cut, text, a field of another length): the table over both steps shows each
+// step's own numbers, and none at Time Index 2 once its file is damaged, never the first's again.
+TEST_F(CPelmoCutWindowTest, AStepWhoseFileNoLongerReadsShowsNoNumbers)
+{
+    showWindow();
+    SCGNSZone later = boxZone(-1.0, 5, false);
+    for (double& r : later.fields[0].values)
+        r += 9.0;
+    SCGNSZone shortField = later;
+    shortField.fields[0].values.resize(10);
+    struct SCase
+    {
+        const char* name;
+        std::function<void(const QString&)> damage;
+    } cases[] = {
+        {"whole", nullptr},
+        {"cut", [](const QString& file) { QFile(file).resize(QFileInfo(file).size() / 2); }},
+        {"text",
+         [](const QString& file) {
+             QFile text(file);
+             ASSERT_TRUE(text.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             text.write("These are notes, not a grid.\n");
+         }},
+        {"short field", [&](const QString& file) { ASSERT_TRUE(writeCGNS(file, shortField)); }},
+    };
+    int made = 0;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString("run%1").arg(made++);
+        const QString folder = writeRun(name, {boxZone(-1.0, 5, false)});
+        ASSERT_TRUE(writeCGNS(folder + "/later.cgns", later));
+        ASSERT_TRUE(writeLayout(folder + "/" + name + "-t2.fvlayout", {"later.cgns"}));
+        const qint64 simulation = analyse(folder);
+        ASSERT_NE(simulation, -1);
+        ASSERT_EQ(SimulationManager()->getSimulation(simulation)->getTimeCodeCount(), 2);
+        if (c.damage)
+            c.damage(folder + "/later.cgns");
+
+        const QTableWidget* table = fluxTable(simulation, 0.1);
+        ASSERT_TRUE(table);
+        auto* flux = qobject_cast<CFluxDataFilter*>(DataFilterManager()->getDataFilterList().last());
+        ASSERT_TRUE(flux);
+        flux->setPropertyValue("BindToCurrentTime", false);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(table->rowCount(), 2);
+        EXPECT_EQ(tableText(table, 0, "Time Index"), "1");
+        EXPECT_NEAR(tableText(table, 0, "Int(S * Nx)").toDouble(), 4.0 * 1.1, 1e-5);
+        EXPECT_NEAR(tableText(table, 0, "Flux").toDouble(), 2.0 * 4.0 * 1.1, 1e-5);
+        EXPECT_EQ(tableText(table, 1, "Time Index"), "2");
+        if (!c.damage) {
+            EXPECT_NEAR(tableText(table, 1, "Int(S * Nx)").toDouble(), 4.0 * 10.1, 1e-5);
+            EXPECT_NEAR(tableText(table, 1, "Flux").toDouble(), 2.0 * 4.0 * 10.1, 1e-5);
+            continue;
+        }
+        for (const char* column : {"Int(S * Nx)", "Flux"}) {
+            const QTableWidgetItem* cell = tableCell(table, 1, column);
+            ASSERT_TRUE(cell) << column;
+            EXPECT_EQ(cell->text(), "-") << column;
+            EXPECT_FALSE(cell->toolTip().isEmpty()) << column;
+        }
+    }
+}
+
 TEST_F(CPelmoCutWindowTest, MovedBlocksAreCutWhereTheyLie)
 {
     struct SCase

@@ -4,7 +4,8 @@
 // nothing, blank lines among STAR-CD vertices are passed over, an import is
 // one undo step that puts the name back, the first import into an empty view
 // fits the view to the block, and a results folder is refused, or read up to
-// the step that does not read, with the file named.
+// the step whose files do not read (missing, cut, text, a field of another
+// length, other vertices), with the file named.
 
 #include "modules/pelmo/CPelmoWindowFixture.h"
 
@@ -117,6 +118,23 @@ TEST_F(CPelmoImportWindowTest, GridFilesThatDoNotReadAreRefusedAndChangeNothing)
     // One whose boundary line names its vertices by what are not numbers.
     starCDCase("letters", 0.0);
     write("letters.bnd", "1 1 2 3 4 0 WALL\n3 x y z w 0 INLET\n");
+    // One whose second vertex has an x that is not a number, once between blank lines.
+    QByteArray damaged = starCDRecord(2, 1, 0, 0);
+    damaged.replace(15, 16, "     abc.defE+zz");
+    starCDCase("coordinate", 0.0);
+    write("coordinate.vrt", starCDRecord(1, 0, 0, 0) + damaged + starCDRecord(3, 1, 1, 0) + starCDRecord(4, 0, 1, 0));
+    starCDCase("spaced", 0.0);
+    write("spaced.vrt", starCDRecord(1, 0, 0, 0) + "\n\n" + damaged + starCDRecord(3, 1, 1, 0) + starCDRecord(4, 0, 1, 0));
+    const auto notANumber = [&](const char* file, int line) {
+        return QString("line %1 of the vertex file %2 gives a coordinate that is not a number: \"%3\"")
+            .arg(line)
+            .arg(QDir::toNativeSeparators(m_Folder.filePath(file)), QString::fromLatin1(damaged.trimmed()));
+    };
+    // Ones whose boundary file is missing or holds no face: nothing would show.
+    starCDCase("unbounded", 0.0);
+    QFile::remove(m_Folder.filePath("unbounded.bnd"));
+    starCDCase("faceless", 0.0);
+    write("faceless.bnd", "");
 
     struct SCase
     {
@@ -152,6 +170,13 @@ TEST_F(CPelmoImportWindowTest, GridFilesThatDoNotReadAreRefusedAndChangeNothing)
         {"STAR CD...", "letters.inp", "Import QDLT", "letters.vrt",
          "line 2 of the boundary file " + QDir::toNativeSeparators(m_Folder.filePath("letters.bnd")) +
              " gives vertex numbers that are not whole numbers: \"3 x y z w 0 INLET\""},
+        {"STAR CD...", "coordinate.inp", "Import QDLT", "coordinate.vrt", notANumber("coordinate.vrt", 2)},
+        {"STAR CD...", "spaced.inp", "Import QDLT", "spaced.vrt", notANumber("spaced.vrt", 4)},
+        {"STAR CD...", "unbounded.inp", "Import QDLT", "unbounded.vrt",
+         "its boundary file " + QDir::toNativeSeparators(m_Folder.filePath("unbounded.bnd")) + " does not exist"},
+        {"STAR CD...", "faceless.inp", "Import QDLT", "faceless.vrt",
+         "its boundary file " + QDir::toNativeSeparators(m_Folder.filePath("faceless.bnd")) +
+             " holds no boundary faces"},
     };
     for (const SCase& c : cases)
     {
@@ -172,6 +197,72 @@ TEST_F(CPelmoImportWindowTest, GridFilesThatDoNotReadAreRefusedAndChangeNothing)
         EXPECT_EQ(tabs()->tabText(0), "Pelmo") << c.file;
         EXPECT_EQ(m_pSimulation->getUndoCount(), 0) << c.file;
     }
+}
+
+// A case without region lines is refused; faces naming vertices the vertex file does not hold, as
+// when it is cut at a record's end, are said in the window and the block is made without them.
+TEST_F(CPelmoImportWindowTest, AStarCDCaseSaysWhatItCannotShow)
+{
+    ASSERT_TRUE(openWindow());
+    starCDCase("plain", 0.0);
+    const QString plain = write("plain.inp", "TITLE\nrdef,1,WALL\n");
+    // The cube's eight vertices cut after the fourth: its top face and a side name lost ones.
+    ASSERT_TRUE(writeStarCDCube(m_Folder.filePath("cut"), "WALL", 0.0));
+    write("cut.bnd", "1 1 2 3 4 0 WALL\n2 5 6 7 8 0 WALL\n3 1 2 6 5 0 SIDE\n");
+    {
+        QFile vertices(m_Folder.filePath("cut.vrt"));
+        ASSERT_TRUE(vertices.resize(4 * 64));
+    }
+    const QString cut = write("cut.inp", "RDEF,1,WALL\nRDEF,2,SIDE\n");
+    // One face naming vertex 9 of a four-vertex square.
+    starCDCase("beyond", 0.0);
+    write("beyond.bnd", "1 1 2 3 4 0 WALL\n2 1 2 9 0 0 WALL\n");
+    const QString beyond = write("beyond.inp", "RDEF,1,WALL\n");
+    const auto native = [&](const QString& name) { return QDir::toNativeSeparators(m_Folder.filePath(name)); };
+
+    struct SCase
+    {
+        QString file;
+        QString text;
+        int blocks; // after the import
+    } cases[] = {
+        {plain,
+         "Failed to import the STAR-CD file " + native("plain.inp") +
+             ": it has no RDEF line naming a boundary region, so its block would show nothing.",
+         0},
+        {cut,
+         "The grid file " + native("cut.vrt") + " was read, but 2 faces of the boundary file " + native("cut.bnd") +
+             " name vertices that the 4 vertices of the grid file do not hold, the first on line 2; those "
+             "vertices are left out of the faces.",
+         1},
+        {beyond,
+         "The grid file " + native("beyond.vrt") + " was read, but 1 face of the boundary file " +
+             native("beyond.bnd") +
+             " names vertices that the 4 vertices of the grid file do not hold, the first on line 2; those "
+             "vertices are left out of the faces.",
+         2},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        TestPrompt().clear();
+        TestPrompt().answer(c.file);
+        moduleAction("STAR CD...")->trigger();
+        ASSERT_EQ(TestPrompt().calls().size(), 2);
+        EXPECT_EQ(TestPrompt().lastCall().title, "Import QDLT");
+        EXPECT_EQ(TestPrompt().lastCall().kind, "message");
+        EXPECT_EQ(TestPrompt().lastCall().text, c.text);
+        EXPECT_EQ(m_pSimulation->getItemCount(), c.blocks);
+    }
+    // The cut cube's block keeps its whole bottom face in WALL and no face in SIDE.
+    auto* block = dynamic_cast<CUnsBlock*>(m_pSimulation->getItemList(0).value(0));
+    ASSERT_TRUE(block);
+    CDisposer disposer;
+    IGrid* grid = GridManager()->getGrid(m_nSimulationId, block->getId(), -1, -1.0);
+    disposer.append(grid);
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->getDimension(), IVector3D(4, 1, 1));
+    EXPECT_EQ(grid->getBCNameList(true), QStringList({"WALL", "SIDE"}));
+    EXPECT_EQ(grid->getBCPolygonList(true), (BCPolygonList{{{0, 1, 2, 3}}, {}}));
 }
 
 TEST_F(CPelmoImportWindowTest, ACgnsFileOfTwoZonesImportsTheCellsAndConditionsOfBoth)
@@ -320,9 +411,45 @@ TEST_F(CPelmoImportWindowTest, AResultsFolderIsRefusedOrReadUpToTheStepThatDoesN
     write("later/run-t2.fvlayout", header + "1\ng2.cgns\n");
     write("later/run-t3.fvlayout", header + "1\ng1.cgns\n");
     write("points/run-t1.fvlayout", header + "1\ng.cgns\n");
-    for (const char* grid : {"g.cgns", "bare/g.cgns", "outside/g.cgns", "later/g1.cgns"})
+    // A file inside the folder named by its absolute path.
+    write("absolute/run-t1.fvlayout", header + "1\n" + m_Folder.filePath("absolute/g.cgns").toUtf8() + "\n");
+    for (const char* grid : {"g.cgns", "bare/g.cgns", "outside/g.cgns", "later/g1.cgns", "absolute/g.cgns"})
         ASSERT_TRUE(writeCGNS(m_Folder.filePath(grid), cgnsTetrahedron("Wall", "inlet")));
     ASSERT_TRUE(writeCGNS(m_Folder.filePath("points/g.cgns"), cgnsVertices(27)));
+    // Steps 1 and 3 read; step 2 names a file that is cut, is text, holds a field of 3 values for the
+    // 6 vertices, or other vertices than the block's. The tetrahedron's 6 vertices carry P.
+    SCGNSZone valued = cgnsTetrahedron("Wall", "inlet");
+    valued.fields = {{"P", {1, 2, 3, 4, 5, 6}}};
+    const QByteArray whole = [&] {
+        EXPECT_TRUE(writeCGNS(m_Folder.filePath("whole.cgns"), valued));
+        QFile file(m_Folder.filePath("whole.cgns"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    ASSERT_FALSE(whole.isEmpty());
+    SCGNSZone shortField = valued;
+    shortField.fields = {{"P", {1, 2, 3}}};
+    SCGNSZone others = cgnsVertices(27);
+    others.fields = {{"P", QVector<double>(27, 1.0)}};
+    for (const char* folder : {"cut", "text", "field", "others"}) {
+        write(QString("%1/g1.cgns").arg(folder), whole);
+        write(QString("%1/run-t1.fvlayout").arg(folder), header + "1\ng1.cgns\n");
+        write(QString("%1/run-t2.fvlayout").arg(folder), header + "1\ng2.cgns\n");
+        write(QString("%1/run-t3.fvlayout").arg(folder), header + "1\ng1.cgns\n");
+    }
+    write("cut/g2.cgns", whole.left(whole.size() / 2));
+    write("text/g2.cgns", "These are notes, not a grid.\n");
+    ASSERT_TRUE(writeCGNS(m_Folder.filePath("field/g2.cgns"), shortField));
+    ASSERT_TRUE(writeCGNS(m_Folder.filePath("others/g2.cgns"), others));
+    // The first step's own field is short: nothing is made.
+    write("first/run-t1.fvlayout", header + "1\ng.cgns\n");
+    ASSERT_TRUE(writeCGNS(m_Folder.filePath("first/g.cgns"), shortField));
+    // The CGNS library refuses to open a file whose field is not one value per vertex.
+    const QString shortFieldReason = "damaged (the CGNS library reports \"Invalid field array dimension\")";
+    const auto unread = [&](const char* folder, const QString& reason) {
+        return "Failed to analyze simulation. The layout file " + native(QString("%1/run-t2.fvlayout").arg(folder)) +
+               " names the CGNS file " + native(QString("%1/g2.cgns").arg(folder)) + ", which cannot be read: " +
+               reason + ". Only the steps before it are read.";
+    };
 
     struct SCase
     {
@@ -343,13 +470,32 @@ TEST_F(CPelmoImportWindowTest, AResultsFolderIsRefusedOrReadUpToTheStepThatDoesN
              QDir::toNativeSeparators(QFileInfo(m_Folder.filePath("points/g.cgns")).canonicalFilePath()) +
              " holds 27 vertices but no volume cells.",
          0},
+        {"absolute",
+         "Failed to analyze simulation. The layout file " + native("absolute/run-t1.fvlayout") + " names the file " +
+             m_Folder.filePath("absolute/g.cgns") +
+             " by an absolute path; the files of a layout are named relative to its folder",
+         0},
+        {"first",
+         "Failed to read the grid file " + native("first/g.cgns") + ": it is a CGNS file that is " + shortFieldReason +
+             ".",
+         0},
         {"later",
          "Failed to analyze simulation. The layout file " + native("later/run-t2.fvlayout") + " names the CGNS file " +
              native("later/g2.cgns") + ", which does not exist. Only the steps before it are read.",
          1},
+        {"cut", unread("cut", "it is damaged or cut short"), 1},
+        {"text", unread("text", "it is not a CGNS file"), 1},
+        {"field", unread("field", "it is " + shortFieldReason), 1},
+        {"others",
+         "Failed to analyze simulation. The layout file " + native("others/run-t2.fvlayout") +
+             " names CGNS files that hold 27 vertices, not the 6 of the block's grid. Only the steps before it are "
+             "read.",
+         1},
     };
     QAction* analyze = analyzeAction();
     ASSERT_TRUE(analyze);
+    // The folders refused whole come first: each later one adds a simulation.
+    int made = 0;
     for (const SCase& c : cases)
     {
         SCOPED_TRACE(c.folder);
@@ -371,11 +517,12 @@ TEST_F(CPelmoImportWindowTest, AResultsFolderIsRefusedOrReadUpToTheStepThatDoesN
             continue;
         }
         // The steps before the one that does not read are there, without a time code for it.
-        ASSERT_EQ(ids.size(), 2);
+        ASSERT_EQ(ids.size(), made + 2);
+        ++made;
         ISimulation* analysed = SimulationManager()->getSimulation(ids.last());
         ASSERT_TRUE(analysed);
         EXPECT_EQ(m_pWindow->getActiveSimulationId(-1), ids.last());
-        EXPECT_EQ(tabs()->tabText(tabs()->currentIndex()), "later-Pelmo");
+        EXPECT_EQ(tabs()->tabText(tabs()->currentIndex()), QString(c.folder) + "-Pelmo");
         EXPECT_EQ(analysed->getItemCount(), 1);
         EXPECT_EQ(analysed->getTimeCodeCount(), c.timeCodes);
         EXPECT_EQ(analysed->TimeIndexToTimeCode(1), 1);

@@ -219,6 +219,7 @@ TEST_F(CPlot3DAnalyzeWindowTest, ACancelledAnalysisLeavesNoSimulation)
     SPlot3DLayout unformatted;
     unformatted.unformatted = true;
     const CFileBytes cube = plot3dGrid(unformatted, {IVector3D(3, 3, 3)});
+    const CFileBytes pair = plot3dGrid(unformatted, {IVector3D(5, 5, 5), IVector3D(10, 10, 1)});
     const struct
     {
         QString file;
@@ -238,6 +239,12 @@ TEST_F(CPlot3DAnalyzeWindowTest, ACancelledAnalysisLeavesNoSimulation)
              .arg(cube.bytes.size() - 8)},
         {write("flow.q", plot3dSolution(unformatted, 0, {IVector3D(3, 3, 3)})),
          "it is a PLOT3D Q file, not a PLOT3D grid file"},
+        // A double-precision grid of two blocks (5460 bytes) cut where a single-precision layout of its
+        // header, with or without blanking, would announce fewer or more bytes than are left.
+        {write("pair-cut-4460.x", CFileBytes().raw(pair.bytes.left(4460))),
+         "it is cut short: its header announces 5460 bytes, the file holds 4460"},
+        {write("pair-cut-1000.x", CFileBytes().raw(pair.bytes.left(1000))),
+         "it is cut short: its header announces 5460 bytes, the file holds 1000"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file.toStdString());
