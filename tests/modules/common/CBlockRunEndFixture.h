@@ -128,6 +128,24 @@ protected:
         EXPECT_EQ(m_pWorld->runs.size(), 2);
     }
 
+    // A remote run whose connection breaks: the terminal says so and that the run's state on the
+    // server is unknown, never an exit status; a new run can start.
+    void checkALostRemoteRunSaysSo()
+    {
+        ASSERT_TRUE(prepare(true));
+        auto* simulation = Base::m_pSimulation;
+        startRun(true);
+        ASSERT_TRUE(waitFor([&] { return simulation->getProcess()->getProcessState() == QProcess::Running; }));
+        CFakeRemoteConnection* connection = lastRunConnection();
+        ASSERT_TRUE(connection);
+        connection->loseRun(m_pWorld->runs.last().id, "step 1\n");
+        EXPECT_FALSE(simulation->getIsRunning());
+        EXPECT_EQ(simulation->getRunEnd().kind, RunEndLost);
+        EXPECT_EQ(terminalLines(), QStringList({"step 1", "Run ended: the connection to the remote server was lost; "
+                                                          "the state of the run on the server is unknown"}));
+        EXPECT_TRUE(Base::moduleAction("Start Run...")->isEnabled());
+    }
+
     // "Start Run..." of the Simulation menu while a local stand-in run is live: disabled; enabled
     // again once the run is killed.
     void checkStartRunIsDisabledWhileTheRunIsLive(const QString& solver)
