@@ -76,6 +76,16 @@ QString knownHosts(quint16 port)
     return path;
 }
 
+// The port to connect to: the server's, or with a delay that of a new relay to it.
+quint16 linkPort(int delay, std::unique_ptr<CTestRelay>* relay)
+{
+    const quint16 server = quint16(CTestSshServer::instance().port());
+    if (delay <= 0)
+        return server;
+    relay->reset(new CTestRelay(server, delay));
+    return (*relay)->port();
+}
+
 long peakKilobytes()
 {
     rusage usage{};
@@ -88,9 +98,8 @@ void BM_UploadFile(benchmark::State& state)
 {
     CTestSshServer& server = CTestSshServer::instance();
     const QString local = setup().file(state.range(0));
-    const int delay = int(state.range(1));
-    std::unique_ptr<CTestRelay> relay(delay > 0 ? new CTestRelay(quint16(server.port()), delay) : nullptr);
-    const quint16 port = relay ? relay->port() : quint16(server.port());
+    std::unique_ptr<CTestRelay> relay;
+    const quint16 port = linkPort(int(state.range(1)), &relay);
     CSshClient::setKnownHostsFile(knownHosts(port));
     const QString remote = server.scratchPath("bench-upload.bin");
     QDir().mkpath(QFileInfo(remote).absolutePath());
@@ -111,9 +120,8 @@ void BM_OpenSshSftp(benchmark::State& state)
 {
     CTestSshServer& server = CTestSshServer::instance();
     const QString local = setup().file(state.range(0));
-    const int delay = int(state.range(1));
-    std::unique_ptr<CTestRelay> relay(delay > 0 ? new CTestRelay(quint16(server.port()), delay) : nullptr);
-    const quint16 port = relay ? relay->port() : quint16(server.port());
+    std::unique_ptr<CTestRelay> relay;
+    const quint16 port = linkPort(int(state.range(1)), &relay);
     const QString remote = server.scratchPath("bench-sftp.bin");
     QDir().mkpath(QFileInfo(remote).absolutePath());
     const QString batch = setup().folder.filePath("batch");

@@ -5,11 +5,10 @@
 #include "CSshTestFixture.h"
 
 #include "common/CTestRelay.h"
+#include "common/CTestSilentServer.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTimer>
 
 #include <unistd.h>
@@ -128,20 +127,15 @@ TEST_F(SafeUploadTest, AFailedDirectoryCreationSaysWhy)
 // waiting connect return at once, well before its own time-out of 100 s, with no message.
 TEST_F(SafeUploadTest, EndingAConnectToAServerThatNeverAnswersReturnsAtOnce)
 {
-    QTcpServer silent;
-    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
-    QList<QTcpSocket*> held;
-    QObject::connect(&silent, &QTcpServer::newConnection, [&] {
-        while (QTcpSocket* socket = silent.nextPendingConnection())
-            held << socket;
-    });
+    CTestSilentServer silent;
+    ASSERT_TRUE(silent.isListening());
     CSshConnection connection;
     QTimer::singleShot(300, [&] { connection.endConnection(); });
     QElapsedTimer clock;
     clock.start();
     EXPECT_FALSE(connection.startConnectionKeyFile("127.0.0.1", silent.serverPort(), "u", server().keyFile()));
     EXPECT_LT(clock.elapsed(), 10000);
-    EXPECT_FALSE(held.isEmpty());
+    EXPECT_GT(silent.held(), 0);
     settle();
     EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
 }

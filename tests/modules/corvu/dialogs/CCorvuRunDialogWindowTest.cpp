@@ -7,6 +7,7 @@
 #include "modules/corvu/CCorvuWindowFixture.h"
 
 #include "common/CFakeRemoteConnection.h"
+#include "common/CTestSilentServer.h"
 #include "common/WaitFor.h"
 #include "framework/CPreferences.h"
 #include "framework/IProcess.h"
@@ -22,8 +23,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTextStream>
 #include <QTimer>
 
@@ -207,13 +206,8 @@ TEST_F(CCorvuRunDialogWindowTest, CancelAnswersWhileTheServerSaysNothing)
 {
     ASSERT_TRUE(openWindow());
     ASSERT_TRUE(addBlock());
-    QTcpServer silent;
-    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
-    QList<QTcpSocket*> held;
-    QObject::connect(&silent, &QTcpServer::newConnection, [&] {
-        while (QTcpSocket* socket = silent.nextPendingConnection())
-            held << socket;
-    });
+    CTestSilentServer silent;
+    ASSERT_TRUE(silent.isListening());
     setRemoteConnectionFactory(nullptr);
     const qint64 server = Preferences()->addRemoteServer("silent", "127.0.0.1", silent.serverPort(), "u", 1, "",
                                                          m_Folder.filePath("no-key"));
@@ -244,7 +238,7 @@ TEST_F(CCorvuRunDialogWindowTest, CancelAnswersWhileTheServerSaysNothing)
     EXPECT_GE(waited, 0);
     EXPECT_LT(waited, 10000);
     EXPECT_TRUE(rejected);
-    EXPECT_FALSE(held.isEmpty());
+    EXPECT_GT(silent.held(), 0);
     for (const SPromptCall& call : TestPrompt().calls())
         EXPECT_NE(call.kind, "message") << call.title.toStdString() << ": " << call.text.toStdString();
     auto* process = dynamic_cast<CRecordingRunProcess*>(m_pSimulation->getProcess());
