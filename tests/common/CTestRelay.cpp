@@ -15,8 +15,9 @@
 class CTestRelayWorker : public QObject
 {
 public:
-    CTestRelayWorker(CTestRelay* relay, quint16 target, int delay, qint64 cutAfter)
-        : m_pRelay(relay), m_nTarget(target), m_nDelay(delay), m_nCutAfter(cutAfter), m_Server(this), m_Timer(this)
+    CTestRelayWorker(CTestRelay* relay, quint16 target, int delay, qint64 cutAfter, CTestRelay::Break_e kind)
+        : m_pRelay(relay), m_nTarget(target), m_nDelay(delay), m_nCutAfter(cutAfter), m_eKind(kind), m_Server(this),
+          m_Timer(this)
     {
         m_Clock.start();
         m_Timer.setTimerType(Qt::PreciseTimer);
@@ -100,6 +101,10 @@ private:
                     pair->server->flush();
                     m_pRelay->m_nUp = m_nCutAfter;
                     m_pRelay->m_bCut = true;
+                    if (m_eKind == CTestRelay::Hold) {
+                        pair->up.clear();
+                        break;
+                    }
                     pair->server->abort();
                     if (pair->client)
                         pair->client->abort();
@@ -121,15 +126,16 @@ private:
     quint16 m_nTarget;
     int m_nDelay;
     qint64 m_nCutAfter;
+    CTestRelay::Break_e m_eKind;
     QTcpServer m_Server;
     QTimer m_Timer;
     QElapsedTimer m_Clock;
     std::vector<std::shared_ptr<SPair>> m_Pairs;
 };
 
-CTestRelay::CTestRelay(quint16 targetPort, int delay, qint64 cutAfter)
+CTestRelay::CTestRelay(quint16 targetPort, int delay, qint64 breakAfter, Break_e kind)
 {
-    m_pWorker = new CTestRelayWorker(this, targetPort, delay, cutAfter);
+    m_pWorker = new CTestRelayWorker(this, targetPort, delay, breakAfter, kind);
     m_pWorker->moveToThread(&m_Thread);
     m_Thread.start();
     QMetaObject::invokeMethod(

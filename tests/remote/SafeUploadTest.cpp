@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <memory>
+
 #include <unistd.h>
 
 namespace
@@ -137,5 +139,32 @@ TEST_F(SafeUploadTest, EndingAConnectToAServerThatNeverAnswersReturnsAtOnce)
     EXPECT_LT(clock.elapsed(), 10000);
     EXPECT_GT(silent.held(), 0);
     settle();
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+}
+
+// A server that stops answering in the middle of an upload: ending the connection returns the
+// waited upload at once, the session's thread is cut loose without waiting for the server, and
+// the old copy stays.
+TEST_F(SafeUploadTest, EndingAnUploadToAServerThatStoppedAnsweringReturnsAtOnce)
+{
+    const QString folder = scratch();
+    const QString target = folder + "/wing.grd";
+    const QByteArray old = pattern(100'000, 'o');
+    ASSERT_TRUE(writeFile(target, old));
+    ASSERT_TRUE(writeFile(folder + "/local.grd", pattern(4'160'000, 'n')));
+    CTestRelay relay(quint16(server().port()), 0, 1'500'000, CTestRelay::Hold);
+    CSshClient::setKnownHostsFile(knownHostsForPort(folder, relay.port()));
+    auto connection = std::make_unique<CSshConnection>();
+    ASSERT_TRUE(connection->startConnectionKeyFile("127.0.0.1", relay.port(), server().user(), server().keyFile()));
+    QTimer::singleShot(1000, [&] { connection->endConnection(); });
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(connection->uploadFile(folder + "/local.grd", target, true), 0);
+    connection.reset();
+    settle();
+    // The connection's own time-out is 100 s.
+    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_TRUE(relay.cut());
+    EXPECT_EQ(readFile(target), old);
     EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
 }
