@@ -410,10 +410,8 @@ bool CRunDialogSteps::checkRemoteGridSizes(IRemoteConnection& connection, const 
         critical(QStringLiteral("Invalid Grid"),
                  QStringLiteral("The remote grid file '%1' holds %2 bytes, but its local file %3 holds %4: "
                                 "upload the grid again")
-                     .arg(remote)
-                     .arg(remoteSize)
-                     .arg(QDir::toNativeSeparators(file))
-                     .arg(localSize));
+                     .arg(remote, QString::number(remoteSize), QDir::toNativeSeparators(file),
+                          QString::number(localSize)));
         return false;
     }
     return true;
