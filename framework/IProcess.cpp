@@ -33,7 +33,8 @@ QString runEndText(const SRunEnd& end)
     case RunEndNotStarted:
         return QStringLiteral("Run did not start");
     case RunEndLost:
-        return QStringLiteral("Run ended: the connection to the remote server was lost");
+        return QStringLiteral("Run ended: the connection to the remote server was lost; "
+                              "the state of the run on the server is unknown");
     case RunEndNone:
         break;
     }

@@ -183,8 +183,10 @@ void CProcess::SlotRunnerProcessClosed(qint64 nRunId, int exitStatus)
 
 void CProcess::SlotRunnerConnectionError(qint64 nRunId)
 {
-    if (nRunId == m_nRunId && m_nRunId != -1)
-        reportEnd(m_nId, {RunEndLost, 1});
+    if (nRunId != m_nRunId || m_nRunId == -1)
+        return;
+    m_nRunId = -1;
+    reportEnd(m_nId, {RunEndLost, 0});
 }
 
 void CProcess::SlotRunnerReadyReadStandardOutput(qint64 nRunId)

@@ -129,6 +129,11 @@ void CSshConnection::endConnection()
         finishWait();
 }
 
+QString CSshConnection::errorString() const
+{
+    return m_sLastError;
+}
+
 bool CSshConnection::isConnected() const
 {
     return m_pConnection && m_bChannel && m_pConnection->state() == CSshClient::Connected;
@@ -169,6 +174,7 @@ void CSshConnection::SlotConnectionFailed()
     if (!connection || connection != m_pConnection)
         return;
     const QString text = connection->errorString();
+    m_sLastError = text;
     // The current connection is the one of the latest attempt.
     if (connection->isPasswordRefused())
         m_nRefusedAttempt = m_nAttempts;
@@ -204,6 +210,7 @@ bool CSshConnection::runWaitedJob(const QString& sJobInfo, bool bListing,
     if (bListing) {
         m_DirectoryNameList.clear();
         m_FileNameList.clear();
+        m_nEntrySize = -1;
     }
     m_JobInfo.setParameter("JobInfo", sJobInfo, QString());
     m_nCurrentJobId = qint64(start(m_pConnection));
@@ -219,6 +226,7 @@ void CSshConnection::SlotChannelFileInfoAvailable(quint32 jobId, const QList<SSf
     for (const SSftpFileInfo& info : fileInfoList) {
         if (info.name == QLatin1String(".."))
             continue;
+        m_nEntrySize = qint64(info.size);
         if (info.isDirectory)
             m_DirectoryNameList.append(info.name);
         else
@@ -240,6 +248,8 @@ void CSshConnection::SlotChannelFinished(quint32 jobId, int error, const QString
     m_JobInfo.setParameter("IsDirectory", directories.size() == 1 && files.isEmpty(), false);
     m_JobInfo.setParameter("IsFile", directories.isEmpty() && files.size() == 1, false);
     m_JobInfo.setParameter("IsExist", directories.size() + files.size() == 1, false);
+    m_JobInfo.setParameter("Size", directories.isEmpty() && files.size() == 1 ? m_nEntrySize : -1LL, -1LL);
+    m_sLastError = success ? QString() : errorMessage;
     m_nCurrentJobId = -1;
     finishWait();
 }
@@ -253,6 +263,8 @@ void CSshConnection::failCurrentJob(const QString& sError)
     m_JobInfo.setParameter("IsDirectory", false, false);
     m_JobInfo.setParameter("IsFile", false, false);
     m_JobInfo.setParameter("IsExist", false, false);
+    m_JobInfo.setParameter("Size", -1LL, -1LL);
+    m_sLastError = sError;
     m_nCurrentJobId = -1;
 }
 
@@ -298,12 +310,20 @@ bool CSshConnection::createDirectory(const QString& sPath, bool bRecursive)
         return true;
     }
     const CDataPack info = pathInfo(sPath);
-    if (info.getParameterBool("IsExist", false))
-        return info.getParameterBool("IsDirectory", false);
+    if (info.getParameterBool("IsExist", false)) {
+        if (info.getParameterBool("IsDirectory", false))
+            return true;
+        m_sLastError = QString("%1 exists and is not a directory").arg(sPath);
+        return false;
+    }
     if (!runWaitedJob(QStringLiteral("createDirectory"), false,
                       [&](CSshClient* c) { return c->createDirectory(sPath); }))
         return false;
-    return m_JobInfo.getParameterBool("Success", true);
+    if (!m_JobInfo.getParameterBool("Success", true)) {
+        m_sLastError = QString("%1: %2").arg(sPath, m_sLastError);
+        return false;
+    }
+    return true;
 }
 
 bool CSshConnection::removeDirectory(const QString& sPath)
@@ -467,10 +487,10 @@ void CSshConnection::SlotRunnerConnectionError()
 {
     const int index = senderRunIndex();
     if (index >= 0)
-        closeRunAt(index, 1);
+        closeRunAt(index, 0, true);
 }
 
-void CSshConnection::closeRunAt(int index, int exitStatus)
+void CSshConnection::closeRunAt(int index, int exitStatus, bool lost)
 {
     const qint64 runId = m_RunIdList.at(index);
     bool hasOutput = false;
@@ -492,7 +512,11 @@ void CSshConnection::closeRunAt(int index, int exitStatus)
         emit SignalRunnerReadyReadStandardOutput(runId);
     if (hasError)
         emit SignalRunnerReadyReadStandardError(runId);
-    emit SignalRunnerProcessClosed(runId, exitStatus);
+    // A lost run has no exit status: what it did on the server is not known.
+    if (lost)
+        emit SignalRunnerConnectionError(runId);
+    else
+        emit SignalRunnerProcessClosed(runId, exitStatus);
 }
 
 QByteArray CSshConnection::readAllStandardOutput(qint64 nRunId)

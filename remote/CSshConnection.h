@@ -34,6 +34,7 @@ public:
                                 const QString& sKeyFile) override;
     void endConnection() override;
     bool isConnected() const override;
+    QString errorString() const override;
 
     CDataPack pathInfo(const QString& sPath) override;
     CDataPack listDirectory(const QString& sPath) override;
@@ -86,8 +87,9 @@ private:
     // Index of the runner that sent the current signal, -1 for none.
     int senderRunIndex() const;
     int runIndex(qint64 nRunId) const;
-    // Ends a run: its rest becomes readable and is announced before the close.
-    void closeRunAt(int index, int exitStatus);
+    // Ends a run: its rest becomes readable and is announced before the close, or before the
+    // connection error of a lost run.
+    void closeRunAt(int index, int exitStatus, bool lost = false);
 
     QPointer<CSshClient> m_pConnection;
     bool m_bChannel = false;
@@ -105,6 +107,10 @@ private:
     QEventLoop m_WaitLoop;
     QStringList m_DirectoryNameList;
     QStringList m_FileNameList;
+    // Bytes of the last entry a stat or listing gave.
+    qint64 m_nEntrySize = -1;
+    // Why the last waited call failed.
+    QString m_sLastError;
     QVector<QPointer<CSshRemoteProcess>> m_RunnerList;
     QVector<qint64> m_RunIdList;
     QVector<QByteArray> m_StandardOutputList;

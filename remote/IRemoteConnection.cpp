@@ -26,6 +26,12 @@ bool IRemoteConnection::isExist(const QString& sPath)
     return pathInfo(sPath).getParameterBool("IsExist", false);
 }
 
+qint64 IRemoteConnection::fileSize(const QString& sPath)
+{
+    const CDataPack info = pathInfo(sPath);
+    return info.getParameterBool("IsFile", false) ? info.getParameterInt("Size", -1) : -1;
+}
+
 IRemoteConnection* createRemoteConnection()
 {
     return factory() ? factory()() : new CSshConnection;

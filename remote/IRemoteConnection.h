@@ -31,13 +31,17 @@ public:
     virtual void endConnection() = 0;
     // True while the connection is usable for jobs and runs.
     virtual bool isConnected() const = 0;
+    // Why the last waited call failed, as the server or the connection gave it; empty when unknown.
+    virtual QString errorString() const { return QString(); }
 
-    // The job result pack of a stat of the path ("IsExist", "IsFile", "IsDirectory", ...).
+    // The job result pack of a stat of the path ("IsExist", "IsFile", "IsDirectory", "Size", ...).
     virtual CDataPack pathInfo(const QString& sPath) = 0;
     // "IsDirectory", "IsFile", "IsExist" of pathInfo.
     virtual bool isDirectory(const QString& sPath);
     virtual bool isFile(const QString& sPath);
     virtual bool isExist(const QString& sPath);
+    // Bytes of a remote file as pathInfo reports them ("Size"); -1 for no file or no size given.
+    virtual qint64 fileSize(const QString& sPath);
     // The job result pack of a listing ("DirectoryList", "FileList").
     virtual CDataPack listDirectory(const QString& sPath) = 0;
     virtual bool createDirectory(const QString& sPath, bool bRecursive) = 0;
@@ -68,6 +72,7 @@ public:
 signals:
     void SignalJobCompleted(qint64 nJobId, QString sError);
     void SignalJobTransferProgress(qint64 nJobId, qint64 nProgress, qint64 nTotal);
+    // The connection of a run broke: it has ended, with no exit status, in a state not known.
     void SignalRunnerConnectionError(qint64 nRunId);
     void SignalRunnerProcessStarted(qint64 nRunId);
     void SignalRunnerReadyReadStandardOutput(qint64 nRunId);

@@ -47,10 +47,19 @@ QString withTrailingSlash(const QString& path)
 {
     return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
 }
+
+// A message with what the server gave as the reason, and the path it concerns when the reason does not name it.
+QString withReason(const QString& message, const QString& path, const QString& reason)
+{
+    if (reason.isEmpty())
+        return QStringLiteral("%1\n%2").arg(message, path);
+    return QStringLiteral("%1\n%2").arg(message, reason.contains(path) ? reason : path + QStringLiteral(": ") + reason);
+}
 } // namespace
 
-// Disables every control of the form while a remote operation is waited for,
-// so nothing is clicked twice; the dialog refuses to close meanwhile.
+// Disables every control of the form but Cancel while a remote operation is
+// waited for, so nothing is clicked twice; Cancel (or Escape) meanwhile ends
+// the operation's connection, and the dialog closes once it has returned.
 class CRunDialogBusy
 {
 public:
@@ -62,19 +71,23 @@ public:
                                 static_cast<QWidget*>(f.serverCB), static_cast<QWidget*>(f.serverB),
                                 static_cast<QWidget*>(f.workingDirectoryE), static_cast<QWidget*>(f.workingDirectoryB),
                                 static_cast<QWidget*>(f.solverPathE), static_cast<QWidget*>(f.solverPathB),
-                                static_cast<QWidget*>(f.gridTable), static_cast<QWidget*>(f.startB),
-                                static_cast<QWidget*>(f.cancelB)})
+                                static_cast<QWidget*>(f.gridTable), static_cast<QWidget*>(f.startB)})
         {
             m_Widgets.append({widget, widget->isEnabled()});
             widget->setEnabled(false);
         }
         steps.m_bBusy = true;
+        steps.m_bCancelled = false;
     }
     ~CRunDialogBusy()
     {
         for (const auto& entry : m_Widgets)
             entry.first->setEnabled(entry.second);
         m_Steps.m_bBusy = false;
+        m_Steps.m_pConnection = nullptr;
+        // Cancelled: the dialog closes once the handler has returned.
+        if (m_Steps.m_bCancelled)
+            QMetaObject::invokeMethod(m_Steps.m_pDialog, "reject", Qt::QueuedConnection);
     }
     CRunDialogBusy(const CRunDialogBusy&) = delete;
     CRunDialogBusy& operator=(const CRunDialogBusy&) = delete;
@@ -97,7 +110,29 @@ CBlockSimulation* CRunDialogSteps::simulation() const
 
 void CRunDialogSteps::critical(const QString& title, const QString& text) const
 {
+    // What a cancelled operation met is not news to the user.
+    if (m_bCancelled)
+        return;
     Prompt().message(m_pDialog, PromptCritical, title, text, PromptButton::Ok);
+}
+
+bool CRunDialogSteps::cancel()
+{
+    if (!m_bBusy)
+        return false;
+    m_bCancelled = true;
+    if (m_pConnection)
+        m_pConnection->endConnection();
+    return true;
+}
+
+IRemoteConnection* CRunDialogSteps::openConnection(std::unique_ptr<IRemoteConnection>* connection, qint64 serverId)
+{
+    connection->reset(createRemoteConnection());
+    m_pConnection = connection->get();
+    if (m_bCancelled || !m_pConnection->startConnection(serverId) || m_bCancelled)
+        return nullptr;
+    return m_pConnection;
 }
 
 QString CRunDialogSteps::remoteCountText(qint64 count) const
@@ -353,6 +388,35 @@ void CRunDialogSteps::gridButtonClicked(const QPoint& cell)
     }
 }
 
+bool CRunDialogSteps::checkRemoteGridSizes(IRemoteConnection& connection, const QString& remoteGrid,
+                                           const QString& localGrid) const
+{
+    // The files of the local grid lie beside the remote grid under their own names, as uploaded.
+    const QString remoteDirectory = remoteGrid.left(remoteGrid.lastIndexOf(QLatin1Char('/')) + 1);
+    const bool sameName = QFileInfo(localGrid).fileName() == remoteGrid.mid(remoteDirectory.size());
+    const QStringList files =
+        localGrid.isEmpty() || !QFileInfo(localGrid).isFile() ? QStringList() : CGridIO::getGridFileList(localGrid);
+    for (const QString& file : files)
+    {
+        const bool main = QFileInfo(file) == QFileInfo(localGrid);
+        if (!main && !sameName)
+            continue;
+        const QString remote = main ? remoteGrid : remoteDirectory + QFileInfo(file).fileName();
+        const qint64 remoteSize = connection.fileSize(remote);
+        const qint64 localSize = QFileInfo(file).size();
+        // A file the connection gives no size for cannot be compared.
+        if (remoteSize < 0 || remoteSize == localSize)
+            continue;
+        critical(QStringLiteral("Invalid Grid"),
+                 QStringLiteral("The remote grid file '%1' holds %2 bytes, but its local file %3 holds %4: "
+                                "upload the grid again")
+                     .arg(remote, QString::number(remoteSize), QDir::toNativeSeparators(file),
+                          QString::number(localSize)));
+        return false;
+    }
+    return true;
+}
+
 void CRunDialogSteps::upload(CBlockSimulation& bound, int row, qint64 serverId)
 {
     QString directory = m_Form.workingDirectoryE->text().trimmed();
@@ -381,12 +445,13 @@ void CRunDialogSteps::upload(CBlockSimulation& bound, int row, qint64 serverId)
         break;
     }
 
-    // The file whose transfer failed, if one did.
+    // The file whose transfer failed, if one did, and why.
     QString failed;
+    QString reason;
     {
         CRunDialogBusy busy(*this);
-        std::unique_ptr<IRemoteConnection> connection(createRemoteConnection());
-        if (!connection->startConnection(serverId))
+        std::unique_ptr<IRemoteConnection> connection;
+        if (!openConnection(&connection, serverId))
         {
             critical(QStringLiteral("Connection"), QStringLiteral("Failed to connect to remote server"));
             return;
@@ -398,7 +463,9 @@ void CRunDialogSteps::upload(CBlockSimulation& bound, int row, qint64 serverId)
         }
         if (!connection->createDirectory(grids, false))
         {
-            critical(QStringLiteral("Grids Directory"), QStringLiteral("Failed to grids directory in %1").arg(directory));
+            critical(QStringLiteral("Grids Directory"),
+                     withReason(QStringLiteral("Failed to grids directory in %1").arg(directory), grids,
+                                connection->errorString()));
             return;
         }
         // Every file the grid is made of goes beside the others: the solver opens them by their prefix.
@@ -407,14 +474,17 @@ void CRunDialogSteps::upload(CBlockSimulation& bound, int row, qint64 serverId)
             if (connection->uploadFile(file, grids + QLatin1Char('/') + QFileInfo(file).fileName(), true) <= 0)
             {
                 failed = file;
+                reason = connection->errorString();
                 break;
             }
         }
     }
     if (!failed.isEmpty())
     {
-        critical(QStringLiteral("Upload Failed"),
-                 QStringLiteral("Failed to upload grid file %1").arg(QDir::toNativeSeparators(failed)));
+        QString text = QStringLiteral("Failed to upload grid file %1").arg(QDir::toNativeSeparators(failed));
+        if (!reason.isEmpty())
+            text += QLatin1Char('\n') + reason;
+        critical(QStringLiteral("Upload Failed"), text);
         return;
     }
     // The simulation may have gone while the transfer was waited for.
@@ -446,6 +516,8 @@ void CRunDialogSteps::start()
         if (!checkStart(*bound, &continueRun))
             return;
     }
+    if (m_bCancelled)
+        return;
     bound = simulation();
     if (!bound)
         return;
@@ -471,8 +543,7 @@ bool CRunDialogSteps::checkStart(CBlockSimulation& bound, bool* continueRun)
             critical(QStringLiteral("Invalid Process"), QStringLiteral("Please set a valid process count"));
             return false;
         }
-        connection.reset(createRemoteConnection());
-        if (!connection->startConnection(bound.getMainRemoteServerId()))
+        if (!openConnection(&connection, bound.getMainRemoteServerId()))
         {
             critical(QStringLiteral("Connection"), QStringLiteral("Failed to connect to remote server"));
             return false;
@@ -523,6 +594,8 @@ bool CRunDialogSteps::checkStart(CBlockSimulation& bound, bool* continueRun)
                          QStringLiteral("Failed to locate remote grid file '%1'").arg(grid));
                 return false;
             }
+            if (!checkRemoteGridSizes(*connection, grid, block->getGridAbsoluteFileName()))
+                return false;
         }
     }
 

@@ -3,7 +3,10 @@
 #include <QPoint>
 #include <QString>
 
+#include <memory>
+
 class CBlockSimulation;
+class IRemoteConnection;
 class QComboBox;
 class QDialog;
 class QLabel;
@@ -61,7 +64,8 @@ SRunDialogForm runDialogForm(const Form& ui)
 // simulation (no undo step), choose servers, folders and files locally or on
 // the main remote server, upload block grids, check a Start and ask whether
 // to continue from saved results. Remote work goes over SFTP calls only; while
-// one is waited for, the dialog's controls are disabled and it does not close.
+// one is waited for, the dialog's controls but Cancel are disabled, and Cancel
+// ends the connection so the call returns at once.
 class CRunDialogSteps
 {
 public:
@@ -73,6 +77,9 @@ public:
     qint64 getSimulationId() const { return m_nSimulationId; }
     // True while a remote operation is waited for.
     bool isBusy() const { return m_bBusy; }
+    // While busy: ends the waited operation's connection, so it returns at once without a message,
+    // and gives true; the dialog is rejected once the operation has returned. Not busy: false.
+    bool cancel();
 
     // One row per block: the local grid with an upload button, the remote grid with a browse button.
     void updateGridTable();
@@ -105,6 +112,10 @@ private:
     // Checks of Start: true when the dialog may be accepted with *continueRun.
     bool checkStart(CBlockSimulation& simulation, bool* continueRun);
     void upload(CBlockSimulation& simulation, int row, qint64 serverId);
+    // Connects a new connection that Cancel can end; null when that fails or was cancelled.
+    IRemoteConnection* openConnection(std::unique_ptr<IRemoteConnection>* connection, qint64 serverId);
+    // False (after the message) when a file of the block's local grid and its remote copy differ in size.
+    bool checkRemoteGridSizes(IRemoteConnection& connection, const QString& remoteGrid, const QString& localGrid) const;
     QLineEdit* remoteCellEdit(int row) const;
 
     QDialog* m_pDialog;
@@ -114,6 +125,9 @@ private:
     qint64 m_nSimulationId = -1;
     bool m_bFilling = false;
     bool m_bBusy = false;
+    bool m_bCancelled = false;
+    // The connection of the waited operation, for Cancel.
+    IRemoteConnection* m_pConnection = nullptr;
 
     friend class CRunDialogBusy;
 };

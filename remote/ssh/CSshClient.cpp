@@ -324,10 +324,12 @@ void CSshClient::stopWorker()
     worker->disconnect(this);
     worker->requestStop();
     QMetaObject::invokeMethod(worker, &CSshWorker::closeSession, Qt::QueuedConnection);
-    if (!thread->wait(3000)) {
-        // A blocked call: cut the socket so it returns.
-        worker->breakConnection();
-        if (!thread->wait(2000)) {
+    // The worker notices a stop within a poll. One still ending its commands gets longer; one blocked
+    // in a call is cut loose, so a Cancel waits less than a second.
+    if (!thread->wait(500)) {
+        if (!worker->isClosing() || !thread->wait(2500))
+            worker->breakConnection();
+        if (!thread->wait(400)) {
             // Still busy (a slow name look-up): the thread cleans up after itself.
             connect(thread, &QThread::finished, worker, &QObject::deleteLater);
             connect(thread, &QThread::finished, thread, &QObject::deleteLater);

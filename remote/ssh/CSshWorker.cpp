@@ -1,5 +1,6 @@
 #include "remote/ssh/CSshWorker.h"
 #include "core/SaveFile.h"
+#include "remote/ssh/CSftpStream.h"
 #include "remote/ssh/LoginQuestion.h"
 
 #include <libssh/callbacks.h>
@@ -19,8 +20,10 @@
 
 namespace
 {
-// Bytes per SFTP read or write request.
+// Bytes per SFTP read request.
 constexpr int ChunkSize = 32768;
+// Milliseconds between progress reports of an upload.
+constexpr qint64 ProgressInterval = 100;
 // Milliseconds between reads of the running commands' output.
 constexpr int PollInterval = 10;
 // Rounds of keyboard-interactive questions answered before giving up.
@@ -55,6 +58,14 @@ QString statName(const QString& path)
         return QStringLiteral("/");
     return parts.last() == QLatin1String(".") || parts.last() == QLatin1String("..") ? path : parts.last();
 }
+
+// The hidden name beside a remote file under which an upload writes it until it is whole.
+QString partName(const QString& remote)
+{
+    const int slash = remote.lastIndexOf('/');
+    return remote.left(slash + 1) + '.' + remote.mid(slash + 1) + QStringLiteral(".part");
+}
+
 
 QString joinRemote(const QString& directory, const QString& name)
 {
@@ -557,7 +568,7 @@ CSshWorker::SResult CSshWorker::stat(const SSftpJob& job)
     sftp_attributes attributes = sftp_stat(m_pSftp, job.first.toUtf8().constData());
     if (!attributes)
         return sftpFailure(QStringLiteral("Failure"));
-    const SSftpFileInfo entry{statName(job.first), attributes->type == SSH_FILEXFER_TYPE_DIRECTORY};
+    const SSftpFileInfo entry{statName(job.first), attributes->type == SSH_FILEXFER_TYPE_DIRECTORY, attributes->size};
     sftp_attributes_free(attributes);
     emit jobEntries(job.id, {entry});
     return {};
@@ -570,7 +581,8 @@ CSshWorker::SResult CSshWorker::list(const SSftpJob& job)
         return sftpFailure(QStringLiteral("Failure"));
     QList<SSftpFileInfo> batch;
     while (sftp_attributes attributes = sftp_readdir(m_pSftp, directory)) {
-        batch.append({QString::fromUtf8(attributes->name), attributes->type == SSH_FILEXFER_TYPE_DIRECTORY});
+        batch.append({QString::fromUtf8(attributes->name), attributes->type == SSH_FILEXFER_TYPE_DIRECTORY,
+                      attributes->size});
         sftp_attributes_free(attributes);
         if (batch.size() >= 256) {
             emit jobEntries(job.id, batch);
@@ -621,26 +633,68 @@ CSshWorker::SResult CSshWorker::uploadFile(quint32 id, const QString& local, con
     QFile input(local);
     if (!input.open(QIODevice::ReadOnly))
         return {SSH_FX_FAILURE, QString("Cannot read %1: %2").arg(local, input.errorString())};
-    sftp_file file = sftp_open(m_pSftp, remote.toUtf8().constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (!file)
-        return sftpFailure(QStringLiteral("Failure"));
-    SResult result = copyChunks(
-        id, base, total,
-        [&](char* data, SResult* failure) {
-            const qint64 count = input.read(data, ChunkSize);
-            if (count < 0)
-                *failure = {SSH_FX_FAILURE, QString("Cannot read %1: %2").arg(local, input.errorString())};
-            return count;
-        },
-        [&](const char* data, qint64 count, SResult* failure) {
-            if (sftp_write(file, data, size_t(count)) == count)
-                return true;
-            *failure = sftpFailure(QStringLiteral("Failure"));
-            return false;
-        });
+    const quint64 size = quint64(input.size());
+    // Written under a hidden name beside the target, which it replaces only once whole: a cut
+    // transfer leaves the old copy as it was.
+    const QByteArray part = partName(remote).toUtf8();
+    const QByteArray target = remote.toUtf8();
+    sftp_file file = sftp_open(m_pSftp, part.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (!file) {
+        const SResult failure = sftpFailure(QStringLiteral("Failure"));
+        return {failure.error, QString("%1: %2").arg(remote, failure.message)};
+    }
+    QElapsedTimer sinceReport;
+    sinceReport.start();
+    CSftpStream stream(m_pSftp, m_bStop, m_Parameters.timeout);
+    SResult result = streamResult(stream.write(input, file, [&](std::uint64_t done) {
+        if (done == size || sinceReport.hasExpired(ProgressInterval)) {
+            emit jobProgress(id, base + done, total);
+            sinceReport.restart();
+        }
+        pollRuns();
+    }));
     if (sftp_close(file) != SSH_OK && result.error == 0)
         result = sftpFailure(QStringLiteral("Failure"));
+    if (result.error == 0) {
+        sftp_attributes attributes = sftp_stat(m_pSftp, part.constData());
+        if (!attributes) {
+            result = sftpFailure(QStringLiteral("Failure"));
+        } else {
+            if (attributes->size != size)
+                result = {SSH_FX_FAILURE, QString("the server holds %1 of its %2 bytes").arg(attributes->size).arg(size)};
+            sftp_attributes_free(attributes);
+        }
+    }
+    if (result.error == 0)
+        result = replaceFile(part, target);
+    if (result.error != 0 && !m_bStop && !isBroken(m_pSession))
+        sftp_unlink(m_pSftp, part.constData());
+    if (result.error != 0)
+        result.message = QString("%1: %2").arg(remote, result.message);
     return result;
+}
+
+CSshWorker::SResult CSshWorker::streamResult(const CSftpStream::SStatus& status) const
+{
+    if (status.ok())
+        return {};
+    if (status.transport && isBroken(m_pSession))
+        return {SSH_FX_CONNECTION_LOST,
+                sessionError(m_pSession, QString("The connection to %1 was lost").arg(m_Parameters.host))};
+    const int code = status.code == SSH_FX_OK ? int(SSH_FX_FAILURE) : status.code;
+    return {code, status.message.isEmpty() ? sftpStatusText(code) : status.message};
+}
+
+CSshWorker::SResult CSshWorker::replaceFile(const QByteArray& from, const QByteArray& to)
+{
+    if (sftp_extension_supported(m_pSftp, "posix-rename@openssh.com", "1"))
+        return streamResult(CSftpStream(m_pSftp, m_bStop, m_Parameters.timeout).replacingRename(from, to));
+    // A plain rename does not replace its target: the old copy goes first.
+    if (sftp_unlink(m_pSftp, to.constData()) != 0 && sftp_get_error(m_pSftp) != SSH_FX_NO_SUCH_FILE)
+        return sftpFailure(QStringLiteral("Failure"));
+    if (sftp_rename(m_pSftp, from.constData(), to.constData()) != 0)
+        return sftpFailure(QStringLiteral("Failure"));
+    return {};
 }
 
 CSshWorker::SResult CSshWorker::downloadFile(quint32 id, const QString& remote, const QString& local, quint64 base,
@@ -897,6 +951,7 @@ void CSshWorker::endRun(quint32 id)
 
 void CSshWorker::closeSession()
 {
+    m_bClosing = true;
     m_pPollTimer->stop();
     while (!m_Runs.empty())
         endRun(m_Runs.begin()->first);

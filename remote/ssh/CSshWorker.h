@@ -1,5 +1,6 @@
 #pragma once
 
+#include "remote/ssh/CSftpStream.h"
 #include "remote/ssh/SSshParameters.h"
 
 #include <QByteArray>
@@ -82,6 +83,8 @@ public:
     void requestStop();
     // Any thread: shuts the session's socket down so a blocked call returns at once.
     void breakConnection();
+    // Any thread: whether closeSession has begun.
+    bool isClosing() const { return m_bClosing; }
     // Any thread: the answer to the question questionAsked put (the text only when Answered).
     void answerQuestion(int outcome, const QString& answer);
 
@@ -175,7 +178,13 @@ private:
     // Moves chunks from read to write until read gives none, reporting progress; the first failure ends it.
     SResult copyChunks(quint32 id, quint64 base, quint64 total, const std::function<qint64(char*, SResult*)>& read,
                        const std::function<bool(const char*, qint64, SResult*)>& write);
+    // Writes the file under a hidden name beside the remote one, checks the size the server holds,
+    // then puts it in place of the remote one; a failure removes the partial copy when it can.
     SResult uploadFile(quint32 id, const QString& local, const QString& remote, quint64 base, quint64 total);
+    // The result of requests sent past libssh.
+    SResult streamResult(const CSftpStream::SStatus& status) const;
+    // Renames a remote file over another, replacing it.
+    SResult replaceFile(const QByteArray& from, const QByteArray& to);
     SResult downloadFile(quint32 id, const QString& remote, const QString& local, quint64 base, quint64 total);
     SResult uploadDirectory(const SSftpJob& job);
     SResult downloadDirectory(const SSftpJob& job);
@@ -200,6 +209,7 @@ private:
     bool m_bConnected = false;
     bool m_bLost = false;
     std::atomic<bool> m_bStop{false};
+    std::atomic<bool> m_bClosing{false};
     // The answer to the question asked, given from the client's thread.
     QMutex m_AnswerMutex;
     QWaitCondition m_AnswerGiven;

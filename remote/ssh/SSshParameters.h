@@ -29,6 +29,8 @@ struct SSftpFileInfo
 {
     QString name;
     bool isDirectory = false;
+    // Bytes, as the server reports them.
+    quint64 size = 0;
 };
 
 Q_DECLARE_METATYPE(SSftpFileInfo)

@@ -38,6 +38,10 @@ struct SFakeRemoteWorld
     // Answers of createDirectory and of the uploads (1 written, 0 failed, -1 busy) while connected.
     bool directoriesMade = true;
     qint64 uploadAnswer = 1;
+    // Bytes of files, by remote path; a file missing here has no size reported.
+    QMap<QString, qint64> sizes;
+    // What errorString gives (the server's reason of a failure).
+    QString error;
     // Run inside every waited call, as the event loop of a real connection would run events.
     std::function<void()> duringCall;
     // The commands started, in order.
@@ -83,6 +87,7 @@ public:
     bool startConnectionKeyFile(const QString&, qint64, const QString&, const QString&) override { return false; }
     void endConnection() override { m_nServer = -1; }
     bool isConnected() const override { return m_nServer != -1; }
+    QString errorString() const override { return m_pWorld->error; }
     CDataPack pathInfo(const QString& path) override
     {
         record("pathInfo " + path);
@@ -94,6 +99,8 @@ public:
         pack.setParameter("IsExist", kind != 0, false);
         pack.setParameter("IsFile", kind == 'f', false);
         pack.setParameter("IsDirectory", kind == 'd', false);
+        if (kind == 'f' && m_pWorld->sizes.contains(path))
+            pack.setParameter("Size", m_pWorld->sizes.value(path), -1LL);
         return pack;
     }
     CDataPack listDirectory(const QString& path) override
@@ -164,6 +171,15 @@ public:
         if (!output.isEmpty())
             emit SignalRunnerReadyReadStandardOutput(id);
         emit SignalRunnerProcessClosed(id, exitStatus);
+    }
+    // Ends a run as a broken connection does: its last output, then the connection error.
+    void loseRun(qint64 id, const QByteArray& output)
+    {
+        m_Finished.insert(id);
+        m_Output[id] += output;
+        if (!output.isEmpty())
+            emit SignalRunnerReadyReadStandardOutput(id);
+        emit SignalRunnerConnectionError(id);
     }
     QByteArray readAllStandardOutput(qint64 id) override { return std::exchange(m_Output[id], QByteArray()); }
     QByteArray readAllStandardError(qint64) override { return QByteArray(); }

@@ -38,6 +38,8 @@ struct SRunLog
         QObject::connect(&connection, &IRemoteConnection::SignalRunnerProcessClosed, [this](qint64 id, int status) {
             events << QString("closed %1 %2").arg(id).arg(status);
         });
+        QObject::connect(&connection, &IRemoteConnection::SignalRunnerConnectionError,
+                         [this](qint64 id) { events << QString("lost %1").arg(id); });
     }
     bool closed(qint64 id) const
     {
@@ -181,7 +183,8 @@ TEST_F(RemoteRunnerTest, KillingARunOrDestroyingTheConnectionEndsTheRemoteProces
         ::kill(pid_t(signalledPid.toLongLong()), SIGKILL);
 }
 
-TEST_F(RemoteRunnerTest, ALostConnectionClosesTheRunWithStatusOne)
+// A run whose connection broke did not end with an exit status: it is reported lost, never closed.
+TEST_F(RemoteRunnerTest, ALostConnectionEndsTheRunAsLost)
 {
     CSshConnection connection;
     ASSERT_TRUE(connectWithKey(connection));
@@ -189,8 +192,10 @@ TEST_F(RemoteRunnerTest, ALostConnectionClosesTheRunWithStatusOne)
     const qint64 id = connection.runProcess("echo begun; sleep 30", false);
     ASSERT_TRUE(waitFor([&] { return log.events.contains("out begun"); }));
     server().dropSessions();
-    ASSERT_TRUE(waitFor([&] { return log.closed(id); }));
-    EXPECT_EQ(log.events.last(), QString("closed %1 1").arg(id));
+    ASSERT_TRUE(waitFor([&] { return log.events.contains(QString("lost %1").arg(id)); }));
+    EXPECT_EQ(log.events.last(), QString("lost %1").arg(id));
+    EXPECT_FALSE(log.closed(id));
+    EXPECT_TRUE(connection.isRunFinished(id));
     EXPECT_TRUE(messages().first().startsWith("Connection Failed|"));
 }
 
@@ -269,6 +274,23 @@ TEST_F(ProcessTest, TheEndOfARunSaysItsExitStatusOrSignal)
         EXPECT_EQ(simulation->getRunEnd().status, c.status);
         EXPECT_EQ(output().last(), c.line);
     }
+}
+
+TEST_F(ProcessTest, ALostConnectionSaysSoAndThatTheRunsStateIsUnknown)
+{
+    m_pProcess->setRemoteServerId(server().addKeyServer());
+    m_pProcess->start("echo begun; sleep 30", false);
+    ASSERT_TRUE(waitFor([&] { return output().contains("begun"); }));
+    server().dropSessions();
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(m_pProcess->getRunEnd().kind, RunEndLost);
+    EXPECT_EQ(output(), QStringList({"begun", "Run ended: the connection to the remote server was lost; the state "
+                                               "of the run on the server is unknown"}));
+    // A new start is taken.
+    m_States.clear();
+    m_pProcess->start("echo again", false);
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(output().last(), "Run ended with exit status 0");
 }
 
 TEST_F(ProcessTest, AKilledRunSaysItWasKilled)

@@ -28,7 +28,7 @@ void CCorvuRunDialog::updateGridTable()
 
 void CCorvuRunDialog::reject()
 {
-    if (!m_Steps.isBusy())
+    if (!m_Steps.cancel())
         QDialog::reject();
 }
 

@@ -28,7 +28,7 @@ void CPelmoRunDialog::updateGridTable()
 
 void CPelmoRunDialog::reject()
 {
-    if (!m_Steps.isBusy())
+    if (!m_Steps.cancel())
         QDialog::reject();
 }
 

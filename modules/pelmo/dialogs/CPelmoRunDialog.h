@@ -30,7 +30,7 @@ public:
     void updateGridTable();
 
 public slots:
-    // Ignored while a remote operation is waited for.
+    // While a remote operation is waited for, cancels it first: the dialog closes once it returned.
     void reject() override;
 
 private slots:

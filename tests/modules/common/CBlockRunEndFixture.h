@@ -101,15 +101,23 @@ protected:
         EXPECT_EQ(lines.last(), "Run ended with exit status 3");
         EXPECT_FALSE(Base::moduleAction("Stop Run")->isEnabled());
     }
+    // Prepares and starts a remote run and waits until it runs; gives the connection that runs it.
+    CFakeRemoteConnection* startRunningRemotely()
+    {
+        if (!prepare(true))
+            return nullptr;
+        startRun(true);
+        auto* simulation = Base::m_pSimulation;
+        if (!waitFor([&] { return simulation->getProcess()->getProcessState() == QProcess::Running; }))
+            return nullptr;
+        return lastRunConnection();
+    }
     // A remote run that ends with exit status 3, then one killed through "Stop Run".
     void checkRemoteRunEndsWithItsStatusOrKilled()
     {
-        ASSERT_TRUE(prepare(true));
-        auto* simulation = Base::m_pSimulation;
-        startRun(true);
-        ASSERT_TRUE(waitFor([&] { return simulation->getProcess()->getProcessState() == QProcess::Running; }));
-        CFakeRemoteConnection* connection = lastRunConnection();
+        CFakeRemoteConnection* connection = startRunningRemotely();
         ASSERT_TRUE(connection);
+        auto* simulation = Base::m_pSimulation;
         EXPECT_TRUE(Base::moduleAction("Stop Run")->isEnabled());
         connection->endRun(m_pWorld->runs.last().id, "step 1\nstep 2 failed", 3);
         EXPECT_FALSE(simulation->getIsRunning());
@@ -126,6 +134,21 @@ protected:
         EXPECT_EQ(simulation->getRunEnd().kind, RunEndKilled);
         EXPECT_EQ(terminalLines(), QStringList({"Run killed"}));
         EXPECT_EQ(m_pWorld->runs.size(), 2);
+    }
+
+    // A remote run whose connection breaks: the terminal says so and that the run's state on the
+    // server is unknown, never an exit status; a new run can start.
+    void checkALostRemoteRunSaysSo()
+    {
+        CFakeRemoteConnection* connection = startRunningRemotely();
+        ASSERT_TRUE(connection);
+        auto* simulation = Base::m_pSimulation;
+        connection->loseRun(m_pWorld->runs.last().id, "step 1\n");
+        EXPECT_FALSE(simulation->getIsRunning());
+        EXPECT_EQ(simulation->getRunEnd().kind, RunEndLost);
+        EXPECT_EQ(terminalLines(), QStringList({"step 1", "Run ended: the connection to the remote server was lost; "
+                                                          "the state of the run on the server is unknown"}));
+        EXPECT_TRUE(Base::moduleAction("Start Run...")->isEnabled());
     }
 
     // "Start Run..." of the Simulation menu while a local stand-in run is live: disabled; enabled

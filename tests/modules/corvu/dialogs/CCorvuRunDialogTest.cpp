@@ -5,6 +5,7 @@
 
 #include "common/CFakeRemoteConnection.h"
 #include "common/CScriptedPrompt.h"
+#include "common/WaitFor.h"
 #include "framework/CItem.h"
 #include "framework/CPreferences.h"
 #include "framework/CSimulationManager.h"
@@ -21,6 +22,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "common/QtPrinters.h"
 
@@ -236,6 +238,19 @@ TEST_F(CCorvuRunDialogTest, RemoteStartChecksInOrder)
         {"grid never uploaded",
          [](CCorvuRunDialogTest& t) { t.m_pSimulation->getItemList(0).first()->setGridRemoteFileName(""); },
          "Invalid Grid / Failed to locate remote grid file ''"},
+        // A remote copy cut short by a broken upload is never run on.
+        {"remote grid of another size",
+         [](CCorvuRunDialogTest& t) {
+             QFile local(t.localPath("block1.cgns"));
+             ASSERT_TRUE(local.open(QIODevice::WriteOnly));
+             local.write(QByteArray(100, 'g'));
+             local.close();
+             t.m_pSimulation->getItemList(0).first()->setGridAbsoluteFileName(local.fileName());
+             t.m_pWorld->sizes["/scratch/grids/block1.cgns"] = 60;
+         },
+         QString("Invalid Grid / The remote grid file '/scratch/grids/block1.cgns' holds 60 bytes, but its local "
+                 "file %1 holds 100: upload the grid again")
+             .arg(localPath("block1.cgns"))},
     };
     for (const SCase& c : cases)
     {
@@ -258,6 +273,21 @@ TEST_F(CCorvuRunDialogTest, RemoteStartChecksInOrder)
         EXPECT_NE(m_pDialog->result(), QDialog::Accepted);
         EXPECT_TRUE(m_pSimulation->getIsContinueSimulation());
     }
+}
+
+TEST_F(CCorvuRunDialogTest, ARemoteGridOfTheLocalSizeStarts)
+{
+    makeRemote();
+    QFile local(localPath("block1.cgns"));
+    ASSERT_TRUE(local.open(QIODevice::WriteOnly));
+    local.write(QByteArray(100, 'g'));
+    local.close();
+    m_pSimulation->getItemList(0).first()->setGridAbsoluteFileName(local.fileName());
+    m_pWorld->sizes["/scratch/grids/block1.cgns"] = 100;
+    open();
+    click("m_pStartB");
+    EXPECT_TRUE(TestPrompt().calls().isEmpty());
+    EXPECT_EQ(m_pDialog->result(), QDialog::Accepted);
 }
 
 TEST_F(CCorvuRunDialogTest, RemoteStartChecksTheSlashedDirectoryAndOffersToContinue)
@@ -422,10 +452,22 @@ TEST_F(CCorvuRunDialogTest, UploadFailuresTellWhatWentWrong)
          "Connection / Failed to connect to remote server"},
         {"missing directory", [](CCorvuRunDialogTest& t) { t.m_pWorld->directories.clear(); },
          "Working Directory / Failed to locate working directory /home/u/run/"},
-        {"no grids folder", [](CCorvuRunDialogTest& t) { t.m_pWorld->directoriesMade = false; },
-         "Grids Directory / Failed to grids directory in /home/u/run/"},
+        {"no grids folder",
+         [](CCorvuRunDialogTest& t) {
+             t.m_pWorld->directoriesMade = false;
+             t.m_pWorld->error = "/home/u/run/grids: Permission denied";
+         },
+         "Grids Directory / Failed to grids directory in /home/u/run/\n/home/u/run/grids: Permission denied"},
+        {"no grids folder, no reason given", [](CCorvuRunDialogTest& t) { t.m_pWorld->directoriesMade = false; },
+         "Grids Directory / Failed to grids directory in /home/u/run/\n/home/u/run/grids"},
         {"transfer fails", [](CCorvuRunDialogTest& t) { t.m_pWorld->uploadAnswer = 0; },
          "Upload Failed / Failed to upload grid file /data/grids/wing.cgns"},
+        {"transfer cut off",
+         [](CCorvuRunDialogTest& t) {
+             t.m_pWorld->uploadAnswer = 0;
+             t.m_pWorld->error = "Connection reset by peer";
+         },
+         "Upload Failed / Failed to upload grid file /data/grids/wing.cgns\nConnection reset by peer"},
     };
     for (const auto& c : cases)
     {
@@ -434,6 +476,7 @@ TEST_F(CCorvuRunDialogTest, UploadFailuresTellWhatWentWrong)
         m_pWorld->reachable.clear();
         m_pWorld->directoriesMade = true;
         m_pWorld->uploadAnswer = 1;
+        m_pWorld->error.clear();
         m_pWorld->directories["/home/u/"] = QStringList("run");
         const qint64 server = addServer("n1");
         m_pSimulation->setParameter("Run.IsRemoteServer", true, false);
@@ -535,7 +578,7 @@ TEST_F(CCorvuRunDialogTest, ServerDialogStoresTheChosenServersAndTheirTotal)
     EXPECT_EQ(child<QComboBox>("m_pServerCB")->itemText(1), "Remote (8 processes)");
 }
 
-TEST_F(CCorvuRunDialogTest, WaitedRemoteCallsLockTheDialog)
+TEST_F(CCorvuRunDialogTest, WaitedRemoteCallsLockTheDialogButCancel)
 {
     const qint64 server = makeRemote();
     open();
@@ -545,11 +588,10 @@ TEST_F(CCorvuRunDialogTest, WaitedRemoteCallsLockTheDialog)
             return;
         sawLocked = true;
         EXPECT_FALSE(child<QPushButton>("m_pStartB")->isEnabled());
-        EXPECT_FALSE(child<QPushButton>("m_pCancelB")->isEnabled());
-        // A second Start, Cancel or closing the window meanwhile is ignored.
+        EXPECT_FALSE(child<QPushButton>("m_pServerB")->isEnabled());
+        EXPECT_TRUE(child<QPushButton>("m_pCancelB")->isEnabled());
+        // A second Start meanwhile is ignored.
         QMetaObject::invokeMethod(m_pDialog.get(), "on_m_pStartB_clicked");
-        QMetaObject::invokeMethod(m_pDialog.get(), "on_m_pCancelB_clicked");
-        m_pDialog->close();
     };
     click("m_pStartB");
     EXPECT_TRUE(sawLocked);
@@ -557,6 +599,40 @@ TEST_F(CCorvuRunDialogTest, WaitedRemoteCallsLockTheDialog)
     EXPECT_EQ(m_pDialog->result(), QDialog::Accepted);
     EXPECT_TRUE(child<QPushButton>("m_pStartB")->isEnabled());
     EXPECT_TRUE(child<QPushButton>("m_pServerB")->isEnabled());
+}
+
+// Cancel, Escape or closing the window during a waited call ends its connection: the call
+// returns at once, nothing more is asked of the server, no message shows and the dialog closes.
+TEST_F(CCorvuRunDialogTest, CancelDuringAWaitedCallEndsItAndClosesTheDialog)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(QDialog*)> cancel;
+    } cases[] = {
+        {"Cancel", [](QDialog* dialog) { dialog->findChild<QPushButton*>("m_pCancelB")->click(); }},
+        {"Escape", [](QDialog* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); }},
+        {"close", [](QDialog* dialog) { dialog->close(); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const qint64 server = makeRemote();
+        open();
+        m_pDialog->show();
+        m_pWorld->calls.clear();
+        m_pWorld->duringCall = [&] {
+            m_pWorld->duringCall = nullptr;
+            c.cancel(m_pDialog.get());
+        };
+        TestPrompt().clear();
+        click("m_pStartB");
+        // The connect was the last call: no check followed it.
+        EXPECT_EQ(m_pWorld->calls, QStringList(QString("connect %1").arg(server)));
+        EXPECT_TRUE(TestPrompt().calls().isEmpty());
+        EXPECT_TRUE(waitFor([&] { return !m_pDialog->isVisible(); }, 2000));
+        EXPECT_EQ(m_pDialog->result(), QDialog::Rejected);
+    }
 }
 
 TEST_F(CCorvuRunDialogTest, RemoteBrowsingChoosesOnTheMainServer)

@@ -1,11 +1,14 @@
 // "Start Run..." of the Corvu module in the real main window: a local run
-// restarted over saved results, and a grid uploaded for a remote run.
+// restarted over saved results, a grid uploaded for a remote run, a remote
+// grid of the wrong size refused, and Cancel while a server says nothing.
 
 #include "modules/common/CBlockRunFixtures.h"
 #include "modules/common/RunDialogGridUpload.h"
 #include "modules/corvu/CCorvuWindowFixture.h"
 
 #include "common/CFakeRemoteConnection.h"
+#include "common/CTestSilentServer.h"
+#include "common/WaitFor.h"
 #include "framework/CPreferences.h"
 #include "framework/IProcess.h"
 #include "ui/widgets/CCustomDataWidget.h"
@@ -13,12 +16,15 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTextStream>
+#include <QTimer>
 
 #include "common/QtPrinters.h"
 
@@ -149,4 +155,93 @@ TEST_F(CCorvuRunDialogWindowTest, AStarCDGridWithoutBoundaryFileUploadsAndAFaile
     ASSERT_TRUE(starCD);
     expectStarCDGridWithoutBoundaryFileUploaded(moduleAction("Start Run..."), *m_pSimulation, *m_pWorld,
                                                 m_Folder.path(), *starCD);
+}
+
+// A remote grid whose size differs from the local file's (an upload cut short) is never run on:
+// Start says which file and leaves the dialog open.
+TEST_F(CCorvuRunDialogWindowTest, StartRefusesARemoteGridOfAnotherSize)
+{
+    ASSERT_TRUE(openWindow());
+    ASSERT_TRUE(addBlock());
+    const QString local = m_Folder.filePath("wing.cgns");
+    const qint64 size = QFileInfo(local).size();
+    ASSERT_GT(size, 1000);
+    const qint64 server = Preferences()->addRemoteServer("n1", "host", 22, "u", 1, "", "/key");
+    m_pWorld->reachable.insert(server);
+    m_pWorld->directories["/home/u/"] = QStringList("run");
+    m_pWorld->addFile("/opt/corvu");
+    m_pWorld->addFile("/home/u/run/grids/wing.cgns");
+    m_pWorld->sizes["/home/u/run/grids/wing.cgns"] = size - 1000;
+    m_pSimulation->getItemList(0).value(0)->setGridRemoteFileName("/home/u/run/grids/wing.cgns");
+    m_pSimulation->setParameter("Run.IsRemoteServer", true, false);
+    m_pSimulation->setRemoteServerIdList({server});
+    m_pSimulation->setRemoteServerProcessCountList({2});
+    m_pSimulation->setWorkingDirectory("/home/u/run");
+    m_pSimulation->setSolverPath("/opt/corvu");
+
+    int result = -1;
+    TestPrompt().answerDialog([&](QDialog* dialog) {
+        dialog->findChild<QPushButton*>("m_pStartB")->click();
+        result = dialog->result();
+        dialog->findChild<QPushButton*>("m_pCancelB")->click();
+        return dialog->result();
+    });
+    moduleAction("Start Run...")->trigger();
+
+    EXPECT_EQ(result, QDialog::Rejected);
+    const SPromptCall message = TestPrompt().lastCall();
+    EXPECT_EQ(message.title, "Invalid Grid");
+    EXPECT_EQ(message.text, QString("The remote grid file '/home/u/run/grids/wing.cgns' holds %1 bytes, but its local "
+                                    "file %2 holds %3: upload the grid again")
+                                .arg(size - 1000)
+                                .arg(local)
+                                .arg(size));
+    EXPECT_TRUE(m_pWorld->runs.isEmpty());
+}
+
+// Start of a remote run on a server that takes the connection and then says nothing: Cancel
+// stays live, ends the wait long before the connection's own time-out of 100 s, and the dialog
+// closes without a message.
+TEST_F(CCorvuRunDialogWindowTest, CancelAnswersWhileTheServerSaysNothing)
+{
+    ASSERT_TRUE(openWindow());
+    ASSERT_TRUE(addBlock());
+    CTestSilentServer silent;
+    ASSERT_TRUE(silent.isListening());
+    setRemoteConnectionFactory(nullptr);
+    const qint64 server = Preferences()->addRemoteServer("silent", "127.0.0.1", silent.serverPort(), "u", 1, "",
+                                                         m_Folder.filePath("no-key"));
+    m_pSimulation->setParameter("Run.IsRemoteServer", true, false);
+    m_pSimulation->setRemoteServerIdList({server});
+    m_pSimulation->setRemoteServerProcessCountList({2});
+
+    bool cancelLive = false;
+    bool rejected = false;
+    qint64 waited = -1;
+    TestPrompt().answerDialog([&](QDialog* dialog) {
+        QObject::connect(dialog, &QDialog::rejected, [&] { rejected = true; });
+        auto* cancel = dialog->findChild<QPushButton*>("m_pCancelB");
+        QElapsedTimer clock;
+        QTimer::singleShot(300, dialog, [&] {
+            cancelLive = cancel->isEnabled();
+            clock.start();
+            cancel->click();
+        });
+        dialog->findChild<QPushButton*>("m_pStartB")->click();
+        waited = clock.isValid() ? clock.elapsed() : -1;
+        EXPECT_TRUE(waitFor([&] { return rejected; }, 5000));
+        return dialog->result();
+    });
+    moduleAction("Start Run...")->trigger();
+
+    EXPECT_TRUE(cancelLive);
+    EXPECT_GE(waited, 0);
+    EXPECT_LT(waited, 10000);
+    EXPECT_TRUE(rejected);
+    EXPECT_GT(silent.held(), 0);
+    for (const SPromptCall& call : TestPrompt().calls())
+        EXPECT_NE(call.kind, "message") << call.title.toStdString() << ": " << call.text.toStdString();
+    auto* process = dynamic_cast<CRecordingRunProcess*>(m_pSimulation->getProcess());
+    ASSERT_TRUE(process);
+    EXPECT_TRUE(process->m_sProgram.isEmpty());
 }

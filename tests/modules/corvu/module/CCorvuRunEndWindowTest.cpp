@@ -1,6 +1,6 @@
 // How a Corvu run ended, in the real main window: the terminal dock's last line
 // and the simulation tell the exit status of a local stand-in solver and of a
-// remote run, or that the run was killed.
+// remote run, that the run was killed, or that its connection broke.
 
 #include "modules/common/CBlockRunEndFixture.h"
 #include "modules/corvu/CCorvuWindowFixture.h"
@@ -20,6 +20,11 @@ TEST_F(CCorvuRunEndWindowTest, ALocalRunThatFailsSaysItsExitStatus)
 TEST_F(CCorvuRunEndWindowTest, ARemoteRunSaysItsExitStatusOrThatItWasKilled)
 {
     checkRemoteRunEndsWithItsStatusOrKilled();
+}
+
+TEST_F(CCorvuRunEndWindowTest, ARemoteRunWhoseConnectionBreaksSaysSo)
+{
+    checkALostRemoteRunSaysSo();
 }
 
 TEST_F(CCorvuRunEndWindowTest, StartRunIsDisabledWhileTheRunIsLive)

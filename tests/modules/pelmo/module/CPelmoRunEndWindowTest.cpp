@@ -1,6 +1,6 @@
 // How a Pelmo run ended, in the real main window: the terminal dock's last line
 // and the simulation tell the exit status of a local stand-in solver and of a
-// remote run, or that the run was killed.
+// remote run, that the run was killed, or that its connection broke.
 
 #include "modules/common/CBlockRunEndFixture.h"
 #include "modules/pelmo/CPelmoWindowFixture.h"
@@ -20,6 +20,11 @@ TEST_F(CPelmoRunEndWindowTest, ALocalRunThatFailsSaysItsExitStatus)
 TEST_F(CPelmoRunEndWindowTest, ARemoteRunSaysItsExitStatusOrThatItWasKilled)
 {
     checkRemoteRunEndsWithItsStatusOrKilled();
+}
+
+TEST_F(CPelmoRunEndWindowTest, ARemoteRunWhoseConnectionBreaksSaysSo)
+{
+    checkALostRemoteRunSaysSo();
 }
 
 TEST_F(CPelmoRunEndWindowTest, StartRunIsDisabledWhileTheRunIsLive)

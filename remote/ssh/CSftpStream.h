@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+
+struct sftp_session_struct;
+struct sftp_file_struct;
+class QIODevice;
+
+// SFTP requests written straight on a session's SFTP channel, for what libssh
+// 0.10 only sends one at a time: a file's writes go with many of them in
+// flight, so a link's latency does not cap the transfer, and a rename that
+// replaces its target goes as the posix-rename extension. Used on the
+// session's thread between libssh's own SFTP calls, with every reply read
+// before it returns, so libssh never meets one of them.
+class CSftpStream
+{
+public:
+    // How a request ended: an SFTP status code (SSH_FX_OK for success) with the server's text;
+    // transport when no status came (a broken channel, a stop, no answer in time).
+    struct SStatus
+    {
+        int code = 0;
+        QString message;
+        bool transport = false;
+        bool ok() const { return code == 0 && !transport; }
+    };
+
+    // The stop flag is read while a reply is waited for; no reply may take longer than the timeout.
+    CSftpStream(sftp_session_struct* sftp, const std::atomic<bool>& stop, int timeoutSeconds);
+
+    // Writes what the input gives, from its start to its end, to the open remote file from offset
+    // 0. Progress hears the bytes the server has acknowledged. Only one chunk is held in memory.
+    SStatus write(QIODevice& input, sftp_file_struct* file, const std::function<void(std::uint64_t)>& progress);
+    // Renames a remote path over an existing one in one step ("posix-rename@openssh.com").
+    SStatus replacingRename(const QByteArray& from, const QByteArray& to);
+
+    // Bytes of file data per write request.
+    static constexpr int ChunkSize = 32768;
+    // Write requests sent and not yet answered, at most.
+    static constexpr int MaxInFlight = 64;
+
+private:
+    std::uint32_t nextId();
+    bool send(std::uint8_t type, std::uint32_t id, const QByteArray& body, SStatus* failure);
+    // Reads one reply of type status: its request id and the status.
+    bool receiveStatus(std::uint32_t* id, SStatus* status);
+    bool readExactly(char* data, int count, SStatus* failure);
+
+    sftp_session_struct* m_pSftp;
+    const std::atomic<bool>& m_bStop;
+    int m_nTimeoutSeconds;
+};

@@ -1,0 +1,170 @@
+// Uploads that replace a remote file only once it is whole, against the
+// private SSH server, directly and through a relay that cuts the link; a
+// connect to a server that never answers, ended by the caller at once.
+
+#include "CSshTestFixture.h"
+
+#include "common/CTestRelay.h"
+#include "common/CTestSilentServer.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTimer>
+
+#include <memory>
+
+#include <unistd.h>
+
+namespace
+{
+class SafeUploadTest : public CSshTestFixture
+{
+protected:
+    // Bytes that differ from position to position, so a shifted or cut copy shows.
+    static QByteArray pattern(int size, char seed)
+    {
+        QByteArray bytes(size, '\0');
+        for (int i = 0; i < size; ++i)
+            bytes[i] = char((i * 31 + seed) % 251);
+        return bytes;
+    }
+    // A known-hosts file that knows the server's key under the relay's port.
+    static QString knownHostsForPort(const QString& folder, quint16 port)
+    {
+        QString line = server().hostKeyLine();
+        line.replace(QString("]:%1 ").arg(server().port()), QString("]:%1 ").arg(port));
+        const QString path = folder + "/known_hosts_relay";
+        writeFile(path, line.toUtf8() + '\n');
+        return path;
+    }
+    static QStringList entries(const QString& folder)
+    {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    }
+};
+} // namespace
+
+TEST_F(SafeUploadTest, ATransferCutOffMidwayKeepsTheOldCopyAndTheNextOneReplacesIt)
+{
+    const QString folder = scratch();
+    const QString target = folder + "/remote/wing.grd";
+    QDir().mkpath(folder + "/remote");
+    const QByteArray old = pattern(1'179'648, 'o');
+    const QByteArray fresh = pattern(4'160'000, 'n');
+    ASSERT_TRUE(writeFile(target, old));
+    ASSERT_TRUE(writeFile(folder + "/wing.grd", fresh));
+
+    // The link breaks after 1.5 MB from client to server, in the middle of the file.
+    CTestRelay relay(quint16(server().port()), 0, 1'500'000);
+    ASSERT_NE(relay.port(), 0);
+    CSshClient::setKnownHostsFile(knownHostsForPort(folder, relay.port()));
+    CSshConnection cut;
+    ASSERT_TRUE(cut.startConnectionKeyFile("127.0.0.1", relay.port(), server().user(), server().keyFile()));
+    EXPECT_EQ(cut.uploadFile(folder + "/wing.grd", target, true), 0);
+    EXPECT_TRUE(relay.cut());
+    EXPECT_FALSE(cut.isConnected());
+    EXPECT_FALSE(cut.errorString().isEmpty());
+    EXPECT_EQ(readFile(target), old);
+
+    CSshClient::setKnownHostsFile(server().knownHostsFile());
+    CSshConnection whole;
+    ASSERT_TRUE(connectWithKey(whole));
+    EXPECT_EQ(whole.uploadFile(folder + "/wing.grd", target, true), 1);
+    EXPECT_EQ(readFile(target), fresh);
+    EXPECT_EQ(whole.fileSize(target), fresh.size());
+    // The partial copy the cut left went with the upload that followed.
+    EXPECT_EQ(entries(folder + "/remote"), QStringList("wing.grd"));
+}
+
+TEST_F(SafeUploadTest, AnUploadThatCannotTakeItsPlaceRemovesItsCopyAndNamesTheFile)
+{
+    const QString folder = scratch();
+    ASSERT_TRUE(writeFile(folder + "/grid.bin", pattern(300'000, 'a')));
+    // A non-empty folder stands where the file should go: the finished copy cannot replace it.
+    QDir().mkpath(folder + "/remote/grid.bin");
+    ASSERT_TRUE(writeFile(folder + "/remote/grid.bin/inside", "kept"));
+    CSshConnection connection;
+    ASSERT_TRUE(connectWithKey(connection));
+    EXPECT_EQ(connection.uploadFile(folder + "/grid.bin", folder + "/remote/grid.bin", true), 0);
+    EXPECT_TRUE(connection.errorString().startsWith(folder + "/remote/grid.bin: ")) << connection.errorString().toStdString();
+    EXPECT_EQ(entries(folder + "/remote"), QStringList("grid.bin"));
+    EXPECT_EQ(readFile(folder + "/remote/grid.bin/inside"), "kept");
+    // The connection stays usable.
+    EXPECT_EQ(connection.uploadFile(folder + "/grid.bin", folder + "/remote/other.bin", true), 1);
+    EXPECT_EQ(readFile(folder + "/remote/other.bin"), pattern(300'000, 'a'));
+}
+
+TEST_F(SafeUploadTest, SizesAreReportedForFilesOnly)
+{
+    const QString folder = scratch();
+    ASSERT_TRUE(writeFile(folder + "/empty", QByteArray()));
+    ASSERT_TRUE(writeFile(folder + "/some", QByteArray(70'001, 's')));
+    CSshConnection connection;
+    ASSERT_TRUE(connectWithKey(connection));
+    EXPECT_EQ(connection.fileSize(folder + "/empty"), 0);
+    EXPECT_EQ(connection.fileSize(folder + "/some"), 70'001);
+    EXPECT_EQ(connection.fileSize(folder), -1);
+    EXPECT_EQ(connection.fileSize(folder + "/missing"), -1);
+}
+
+// A folder the account cannot create gives the server's reason with the path.
+TEST_F(SafeUploadTest, AFailedDirectoryCreationSaysWhy)
+{
+    const QString folder = scratch();
+    ASSERT_TRUE(writeFile(folder + "/plain", "x"));
+    CSshConnection connection;
+    ASSERT_TRUE(connectWithKey(connection));
+    EXPECT_FALSE(connection.createDirectory(folder + "/plain", false));
+    EXPECT_EQ(connection.errorString(), folder + "/plain exists and is not a directory");
+    if (getuid() == 0)
+        return; // The owner of everything may write anywhere.
+    QDir().mkpath(folder + "/locked");
+    QFile::setPermissions(folder + "/locked", QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    EXPECT_FALSE(connection.createDirectory(folder + "/locked/grids", false));
+    EXPECT_EQ(connection.errorString(), folder + "/locked/grids: Permission denied");
+    QFile::setPermissions(folder + "/locked", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+// A server that takes the connection and then says nothing: ending the connection makes the
+// waiting connect return at once, well before its own time-out of 100 s, with no message.
+TEST_F(SafeUploadTest, EndingAConnectToAServerThatNeverAnswersReturnsAtOnce)
+{
+    CTestSilentServer silent;
+    ASSERT_TRUE(silent.isListening());
+    CSshConnection connection;
+    QTimer::singleShot(300, [&] { connection.endConnection(); });
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(connection.startConnectionKeyFile("127.0.0.1", silent.serverPort(), "u", server().keyFile()));
+    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_GT(silent.held(), 0);
+    settle();
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+}
+
+// A server that stops answering in the middle of an upload: ending the connection returns the
+// waited upload at once, the session's thread is cut loose without waiting for the server, and
+// the old copy stays.
+TEST_F(SafeUploadTest, EndingAnUploadToAServerThatStoppedAnsweringReturnsAtOnce)
+{
+    const QString folder = scratch();
+    const QString target = folder + "/wing.grd";
+    const QByteArray old = pattern(100'000, 'o');
+    ASSERT_TRUE(writeFile(target, old));
+    ASSERT_TRUE(writeFile(folder + "/local.grd", pattern(4'160'000, 'n')));
+    CTestRelay relay(quint16(server().port()), 0, 1'500'000, CTestRelay::Hold);
+    CSshClient::setKnownHostsFile(knownHostsForPort(folder, relay.port()));
+    auto connection = std::make_unique<CSshConnection>();
+    ASSERT_TRUE(connection->startConnectionKeyFile("127.0.0.1", relay.port(), server().user(), server().keyFile()));
+    QTimer::singleShot(1000, [&] { connection->endConnection(); });
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(connection->uploadFile(folder + "/local.grd", target, true), 0);
+    connection.reset();
+    settle();
+    // The connection's own time-out is 100 s.
+    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_TRUE(relay.cut());
+    EXPECT_EQ(readFile(target), old);
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+}
