@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QMainWindow>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -42,8 +43,8 @@ inline QStringList cutChoices(const QDockWidget* dock)
 
 // Opens the dock through open (which shows it) and checks it as the header says; the page
 // named wide, when given, is wider than the dock's share in the window at its present size.
-inline void expectTheSolverDockOpensWhole(QDockWidget* dock, const std::function<void()>& open,
-                                          const char* wide = nullptr)
+inline void expectTheSolverDockOpensWholeOnce(QDockWidget* dock, const std::function<void()>& open,
+                                              const char* wide)
 {
     const auto settle = [] {
         for (int i = 0; i < 5; ++i)
@@ -74,4 +75,24 @@ inline void expectTheSolverDockOpensWhole(QDockWidget* dock, const std::function
     settle();
     EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0);
     EXPECT_EQ(cutChoices(dock), QStringList());
+}
+
+// Checks the dock opened in the shown window made 1920 and then 1600 pixels wide. At both widths
+// the dock's share of the window is narrower than its contents with every page at its widest
+// (they opened cut by a scroll bar); at the narrower one the Table page itself does not fit it.
+inline void expectTheSolverDockOpensWhole(QMainWindow* window, QDockWidget* dock, const std::function<void()>& open)
+{
+    const struct
+    {
+        int width;
+        const char* wide;
+    } windows[] = {{1920, nullptr}, {1600, "Table"}};
+    for (const auto& shown : windows)
+    {
+        SCOPED_TRACE(shown.width);
+        dock->hide();
+        window->resize(shown.width, 1000);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        expectTheSolverDockOpensWholeOnce(dock, open, shown.wide);
+    }
 }

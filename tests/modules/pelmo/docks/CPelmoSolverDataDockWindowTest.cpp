@@ -384,25 +384,9 @@ TEST_F(CPelmoSolverDataDockWindowTest, DockedItShowsEveryChoiceWholeOnceWidened)
 TEST_F(CPelmoSolverDataDockWindowTest, OpenedBesideAWiderPageItShowsItsFirstPageWhole)
 {
     ASSERT_TRUE(openWindow());
-    if (QGuiApplication::platformName() == "offscreen")
+    if (QGuiApplication::platformName() == "offscreen" || !QTest::qWaitForWindowExposed(m_pWindow.get()))
         GTEST_SKIP() << "no display";
     auto* dock = m_pWindow->findChild<CPelmoSolverDataDock*>();
     ASSERT_TRUE(dock);
-    // At both widths the dock's share of the window is narrower than its contents with every
-    // page at its widest (they opened cut by a scroll bar); at the narrower one the Table page
-    // itself does not fit the share.
-    const struct
-    {
-        int width;
-        const char* wide;
-    } windows[] = {{1920, nullptr}, {1600, "Table"}};
-    for (const auto& window : windows)
-    {
-        SCOPED_TRACE(window.width);
-        dock->hide();
-        m_pWindow->resize(window.width, 1000);
-        if (!QTest::qWaitForWindowExposed(m_pWindow.get()))
-            GTEST_SKIP() << "no display";
-        expectTheSolverDockOpensWhole(dock, [this] { moduleAction("Solver...")->trigger(); }, window.wide);
-    }
+    expectTheSolverDockOpensWhole(m_pWindow.get(), dock, [this] { moduleAction("Solver...")->trigger(); });
 }
