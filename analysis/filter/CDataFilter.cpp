@@ -55,6 +55,8 @@ CDataFilter::CDataFilter(DataFilterType_e type, qint64 simulationId, bool addToL
         connect(this, &CDataFilter::SignalMouseClickReceiver, window, &CMainWindow::SlotMouseClickReceiver);
     connect(SelectableManager(), &CSelectableManager::SignalSelectableDeleted, this,
             &CDataFilter::SlotSelectableDeleted);
+    connect(SimulationManager(), &CSimulationManager::SignalSimulationNameChanged, this,
+            &CDataFilter::SlotSimulationRenamed);
     if (addToList)
         DataFilterManager()->addDataFilter(this);
 }
@@ -242,12 +244,24 @@ void CDataFilter::propertyParameterChanged(QString name, QString key)
             source->setPropertyValue("Color", color);
     }
     else if (name == "Name")
-    {
-        const QString text = getName();
-        for (CDataSource* source : getLinkedDataSourceList())
-            source->setPropertyValue("Name", text);
-    }
+        nameLinkedDataSources();
     emit SignalPropertyParameterChanged(m_nId, name, key);
+}
+
+void CDataFilter::nameLinkedDataSources()
+{
+    const QString text = getName();
+    for (CDataSource* source : getLinkedDataSourceList())
+        source->setPropertyValue("Name", text);
+}
+
+void CDataFilter::SlotSimulationRenamed(qint64 simulationId)
+{
+    // Without a name of its own the filter is named after its simulation: its name changed.
+    if (simulationId != m_nSimulationId || !getPropertyValueString("Name", QString()).isEmpty())
+        return;
+    nameLinkedDataSources();
+    emit SignalPropertyParameterChanged(m_nId, "Name", "Value");
 }
 
 void CDataFilter::handleMouseClick(DVector3D point, IVector3D ijk)

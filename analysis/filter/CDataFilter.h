@@ -165,6 +165,8 @@ signals:
 public slots:
     // Removes the filter when the main selectable of the item it follows goes.
     void SlotSelectableDeleted(ISelectable* pSelectable);
+    // A filter named after its simulation announces the simulation's new name as its own.
+    void SlotSimulationRenamed(qint64 simulationId);
 
 protected:
     // The filter rule every kind's applyFilter follows: the candidates are the
@@ -203,6 +205,8 @@ protected:
     qint64 m_nPickComponent = -1;
 
 private:
+    // Gives every data source of the filter the filter's name.
+    void nameLinkedDataSources();
     // The display name of the kind; "-" outside the name list.
     QString typeName() const;
     // Number of samples both visible and selected.

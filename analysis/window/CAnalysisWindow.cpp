@@ -15,6 +15,7 @@
 #include "ui_CAnalysisWindow.h"
 
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QLayout>
 #include <QMdiArea>
 
@@ -284,4 +285,36 @@ void CAnalysisWindow::closeEvent(QCloseEvent* event)
         return;
     }
     QMainWindow::closeEvent(event);
+}
+
+void CAnalysisWindow::hideEvent(QHideEvent* event)
+{
+    QMainWindow::hideEvent(event);
+    if (event->spontaneous())
+        return;
+    for (QDockWidget* dock : findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    {
+        if (!dock->isFloating() || dock->isHidden())
+            continue;
+        // The property dock comes back by its item, which it may lose meanwhile.
+        if (dock != m_pPropertyDock)
+            m_pHiddenFloatingDockList.append(dock);
+        dock->hide();
+    }
+}
+
+void CAnalysisWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (event->spontaneous())
+        return;
+    for (const QPointer<QDockWidget>& dock : qAsConst(m_pHiddenFloatingDockList))
+    {
+        if (dock && dock->isFloating())
+            dock->show();
+    }
+    m_pHiddenFloatingDockList.clear();
+    // Every other way of hiding the property dock lets its item go: one hidden with an item waits for this window.
+    if (m_pPropertyDock->getAnalyzeItemId() != -1 && m_pPropertyDock->isHidden())
+        m_pPropertyDock->show();
 }

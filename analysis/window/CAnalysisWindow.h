@@ -2,12 +2,14 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <QPointer>
 #include <QVector>
 
 class CAnalysisDataDock;
 class CAnalyzeItemPropertyDock;
 class CMdiSubWindow;
 class QAction;
+class QDockWidget;
 class QMdiSubWindow;
 
 namespace Ui
@@ -65,6 +67,9 @@ public slots:
 protected:
     // With a main window, closing only hides the window and unchecks its action.
     void closeEvent(QCloseEvent* event) override;
+    // A floated dock is a window of its own: it hides with this window and comes back with it.
+    void hideEvent(QHideEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     Ui::CAnalysisWindow* ui;
@@ -74,4 +79,6 @@ private:
     QList<CMdiSubWindow*> m_pSubWindowList;
     QVector<qint64> m_nItemIdList;
     bool m_bIsActivating = false;
+    // The floated docks this window hid with itself, to show again with it.
+    QVector<QPointer<QDockWidget>> m_pHiddenFloatingDockList;
 };

@@ -88,7 +88,9 @@ void CAnalyzeItemPropertyDock::SlotAnalyzeItemActivated(qint64 itemId)
     if (itemId == m_nAnalyzeItemId || !AnalyzeItemManager()->getAnalyzeItem(itemId))
         return;
     emit SignalCloseExcept(this);
-    show();
+    // Floated beside a hidden window the dock waits for the window to show.
+    if (!isFloating() || !parentWidget() || parentWidget()->isVisible())
+        show();
     m_nAnalyzeItemId = itemId;
     updateData();
 }
@@ -449,15 +451,15 @@ void CAnalyzeItemPropertyDock::SlotFilterPropertyParameterChanged(qint64 filterI
             return;
         const bool visible = filter->getPropertyValueBool("IsVisible", true);
         const QString filterName = filter->getName();
-        const QColor color = filter->getPropertyValueColor("Color", QColor(Qt::black));
         m_bIsUpdating = true;
         const qint64 rows = qMin<qint64>(item->getDataSourceCount(), ui->m_pDataSourceTable->rowCount());
         for (qint64 i = 0; i < rows; ++i)
         {
             if (item->getDataSourceFilterId(i) != filterId)
                 continue;
+            // The colour cell shows the source's colour, the one its curve is drawn in.
             if (QTableWidgetItem* cell = ui->m_pDataSourceTable->item(int(i), 0))
-                cell->setBackground(color);
+                cell->setBackground(item->getDataSourcePointer(i)->getPropertyValueColor("Color", QColor(Qt::black)));
             if (QTableWidgetItem* cell = ui->m_pDataSourceTable->item(int(i), 1))
                 cell->setIcon(QIcon(visible ? ":/Icons/visible.png" : ":/Icons/novisible.ico"));
             if (QTableWidgetItem* cell = ui->m_pDataSourceTable->item(int(i), 2))

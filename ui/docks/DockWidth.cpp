@@ -44,6 +44,9 @@ const char* const KeeperName = "pageWidthKeeper";
 const char* const WindowFitterName = "dockWidthFitter";
 const char* const OwnMinimumName = "dockOwnMinimum";
 const char* const ChoiceOwnMinimumName = "dockChoiceOwnMinimum";
+const char* const BoxWidestName = "dockBoxWidestPage";
+const char* const BoxCurrentName = "dockBoxCurrentPage";
+const char* const BoxBoundName = "dockBoxBound";
 
 // The scroll area around a dock's contents. It asks for the contents' own
 // minimum and size within the limit the window leaves the dock; past the limit
@@ -72,6 +75,15 @@ public:
         m_Free = free;
         m_Contents = contents;
         updateGeometry();
+    }
+    // The width the contents get within the limit, beside the vertical scroll bar of
+    // contents taller than the limit.
+    int contentsWidthLimit() const
+    {
+        if (m_Limit.width() == INT_MAX)
+            return INT_MAX;
+        const bool tall = contentsMinimum().height() > m_Limit.height();
+        return m_Limit.width() - (tall ? verticalScrollBar()->sizeHint().width() : 0);
     }
     // The contents' minimum, as if nothing limited them.
     QSize contentsMinimum() const
@@ -126,21 +138,92 @@ void fitScrollArea(QScrollArea* area)
     area->setMinimumWidth(minimumWidthOf(content) + chromeWidth(area));
 }
 
+// The width a tool box takes: its widest page as far as the dock's share allows
+// (the bound), never less than its current page, which scrolls only when it is
+// itself wider than the share.
+void applyToolBoxWidth(QToolBox* box)
+{
+    const int widest = box->property(BoxWidestName).toInt();
+    const int current = box->property(BoxCurrentName).toInt();
+    const QVariant bound = box->property(BoxBoundName);
+    const int width = bound.isValid() ? qMin(widest, qMax(bound.toInt(), current)) : widest;
+    if (box->minimumWidth() != width)
+        box->setMinimumWidth(width);
+}
+
 // A tool box shows one page at a time; its width is that of its widest page, each
 // in the scroll area the tool box keeps it in.
 void fitToolBox(QToolBox* box)
 {
     int widest = 0;
+    int current = 0;
     for (int i = 0; i < box->count(); ++i)
     {
         QWidget* page = box->widget(i);
         const QWidget* holder = page;
         for (QWidget* parent = page->parentWidget(); parent && parent != box; parent = parent->parentWidget())
             holder = parent;
-        widest = qMax(widest, holder != page ? minimumWidthOf(holder) : minimumWidthOf(page));
+        const int width = holder != page ? minimumWidthOf(holder) : minimumWidthOf(page);
+        widest = qMax(widest, width);
+        if (i == box->currentIndex())
+            current = width;
     }
     const QMargins margins = box->layout() ? box->layout()->contentsMargins() : QMargins();
-    box->setMinimumWidth(widest + margins.left() + margins.right() + 2 * box->frameWidth());
+    const int around = margins.left() + margins.right() + 2 * box->frameWidth();
+    box->setProperty(BoxWidestName, widest + around);
+    box->setProperty(BoxCurrentName, current + around);
+    applyToolBoxWidth(box);
+}
+
+// The width around a tool box up to the dock's contents: the margins and frames of the
+// widgets in between; -1 when the box lies in a scroll area of its own there.
+int widthAroundToolBox(const QToolBox* box, const QWidget* contents)
+{
+    int around = 0;
+    for (const QWidget* parent = box->parentWidget(); parent; parent = parent->parentWidget())
+    {
+        if (qobject_cast<const QAbstractScrollArea*>(parent))
+            return -1;
+        if (parent->layout())
+        {
+            const QMargins margins = parent->layout()->contentsMargins();
+            around += margins.left() + margins.right();
+        }
+        if (const auto* frame = qobject_cast<const QFrame*>(parent))
+            around += 2 * frame->frameWidth();
+        if (parent == contents)
+            return around;
+    }
+    return -1;
+}
+
+// Bounds the tool boxes of a dock's contents by the width the contents get, so that
+// a page narrower than that shows whole although a wider page is on another tab.
+void boundToolBoxes(QWidget* contents, int width)
+{
+    for (QToolBox* box : contents->findChildren<QToolBox*>())
+    {
+        if (!box->property(BoxWidestName).isValid())
+            continue;
+        const int around = widthAroundToolBox(box, contents);
+        const QVariant bound = around < 0 || width == INT_MAX ? QVariant() : QVariant(qMax(0, width - around));
+        if (box->property(BoxBoundName) == bound)
+            continue;
+        box->setProperty(BoxBoundName, bound);
+        applyToolBoxWidth(box);
+    }
+}
+
+// How much wider the contents are with every tool box at its widest page.
+int boundToolBoxesCut(const QWidget* contents)
+{
+    int cut = 0;
+    for (const QToolBox* box : contents->findChildren<QToolBox*>())
+    {
+        if (box->property(BoxWidestName).isValid())
+            cut = qMax(cut, box->property(BoxWidestName).toInt() - box->minimumWidth());
+    }
+    return cut;
 }
 
 // A choice box is never narrower than its longest entry: the toolkit measures the box's minimum
@@ -280,7 +363,10 @@ SDockNeed needOf(QDockWidget* dock)
         dock->layout()->activate();
     entry.chrome = (dock->size() - entry.area->size()).expandedTo(QSize(0, 0));
     entry.own = dock->property(OwnMinimumName).toSize();
-    entry.need = (entry.area->contentsMinimum() + entry.chrome).expandedTo(entry.own);
+    QSize contents = entry.area->contentsMinimum();
+    if (entry.area->widget())
+        contents.rwidth() += boundToolBoxesCut(entry.area->widget());
+    entry.need = (contents + entry.chrome).expandedTo(entry.own);
     return entry;
 }
 
@@ -297,6 +383,8 @@ void setLimit(const SDockNeed& entry, const QSize& limit, Qt::Orientations free 
     if (free & Qt::Vertical)
         minimum.setHeight(0);
     entry.area->setLimit((limit - entry.chrome).expandedTo(QSize(0, 0)), free);
+    if (entry.area->widget())
+        boundToolBoxes(entry.area->widget(), entry.area->contentsWidthLimit());
     if (entry.dock->minimumSize() != minimum)
         entry.dock->setMinimumSize(minimum);
 }
@@ -567,22 +655,35 @@ public:
             if (area->widget())
                 area->widget()->installEventFilter(this);
         }
+        // Another page of a tool box may be wider than the one it showed.
+        for (QToolBox* box : m_pDock->findChildren<QToolBox*>())
+        {
+            if (box->property(KeeperName).isValid())
+                continue;
+            box->setProperty(KeeperName, true);
+            connect(box, &QToolBox::currentChanged, this, &CWidthKeeper::schedule);
+        }
         if (auto* window = qobject_cast<QMainWindow*>(m_pDock->parentWidget()))
             CWindowDockFitter::watch(window);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::LayoutRequest && !m_bPending)
-        {
-            m_bPending = true;
-            QTimer::singleShot(0, this, [this] {
-                m_bPending = false;
-                if (m_pDock->isVisible())
-                    fit(m_pDock, false);
-            });
-        }
+        if (event->type() == QEvent::LayoutRequest)
+            schedule();
         return QObject::eventFilter(watched, event);
+    }
+    // Fits the dock once the event loop comes round, once however often it is asked.
+    void schedule()
+    {
+        if (m_bPending)
+            return;
+        m_bPending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_bPending = false;
+            if (m_pDock->isVisible())
+                fit(m_pDock, false);
+        });
     }
 
     // Fits the dock's pages and the docks of its window; a dock about to show is narrowed once laid out.

@@ -6,7 +6,8 @@ class QWidget;
 // Fits a dock to its pages and to the window it shows in. Every scroll area
 // inside the dock becomes at least as wide as its content's minimum and every
 // tool box as wide as its widest page, so a page shows without a horizontal
-// scroll bar. The dock's contents sit in a scroll area of their own whose
+// scroll bar; a tool box only as far as the dock's share allows and never
+// narrower than its current page, so a page the share holds shows whole. The dock's contents sit in a scroll area of their own whose
 // minimum is the contents' as long as that fits the dock's share of the
 // window: docks beside the central widget leave it at least half of the
 // window's width, docks in one column share the column's height, and neither

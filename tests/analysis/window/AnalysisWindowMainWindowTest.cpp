@@ -3,21 +3,31 @@
 // menu listed in the explorer and opened with its properties in a normal,
 // active sub-window inside the area's visible part, the property dock
 // following a click in the explorer, the main window's own property dock fed
-// by it, and the selected item's data exported from its Edit menu.
+// by it, and the selected item's data exported from its Edit menu. A renamed
+// simulation or data source is named anew in the property dock's table and
+// the chart's legend, its colour cell keeping its curve's colour; floated
+// docks hide with the window and come back with it.
 
 #include "analysis/AnalysisServices.h"
 #include "analysis/CAnalysisTest.h"
 #include "analysis/item/CAnalyzeItem.h"
 #include "analysis/item/CScatter2DItem.h"
+#include "analysis/widgets/CScatter2DChart.h"
+#include "analysis/widgets/CScatter2DWidget.h"
 #include "analysis/window/CAnalysisDataDock.h"
 #include "analysis/window/CAnalysisWindow.h"
 #include "analysis/window/CAnalyzeItemPropertyDock.h"
 #include "analysis/window/CMdiSubWindow.h"
+#include "common/CTestSimulation.h"
+#include "framework/CSimulationManager.h"
 #include "ui/CWindowCommandTest.h"
 #include "ui/WindowMenus.h"
 #include "ui/WindowTestServices.h"
+#include "ui/widgets/CTabBar.h"
+#include "ui/widgets/CTabWidget.h"
 #include "ui/widgets/CTreeWidget.h"
 #include "ui/window/CMainWindow.h"
+#include "view/COglViewer.h"
 
 #include <QFile>
 #include <QMdiArea>
@@ -27,6 +37,9 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
+#include <QtCharts/QScatterSeries>
+
+#include <functional>
 #include <memory>
 
 class AnalysisMainWindow : public CAnalysisTest
@@ -407,4 +420,129 @@ TEST_F(AnalysisMainWindow, DocksSqueezedByASmallerWindowGrowBackWithIt)
         settle();
         EXPECT_EQ(widths(), wide);
     }
+}
+
+TEST_F(AnalysisMainWindow, ARenamedSourceIsNamedAnewInTheTableAndTheLegendAndKeepsItsCurvesColour)
+{
+    CAnalysisWindow* analysis = showAnalysisWindow();
+    if (!analysis)
+        GTEST_SKIP() << "no display";
+    // A simulation open in the main window's tab and a chart fed by a filter named after it.
+    const qint64 viewId = m_pWindow->getOglViewerList().first()->getId();
+    auto* simulation = new CTestSimulation(ModuleTypeDravo);
+    simulation->setName("case");
+    const qint64 simulationId = SimulationManager()->addSimulation(simulation, viewId);
+    SimulationManager()->setActiveSimulationId(viewId, simulationId);
+    m_pWindow->SlotActiveSimulationChanged();
+    CTabBar* bar = m_pWindow->findChild<CTabWidget*>("m_pSimulationTabList")->getTabBar();
+    ASSERT_EQ(bar->count(), 1);
+    auto* filter = new CTestDataFilter(DataFilterType_Tabular, simulationId);
+    filter->setSamples({1, 2}, {{1, {0, 1}}, {2, {2, 3}}}, 2);
+    auto* chart = static_cast<CScatter2DItem*>(AnalyzeItemManager()->createItem(AnalyzeItem_Scatter2D));
+    chart->setName("Chart");
+    CDataSource source(chart->getId(), filter->getId());
+    source.setDataIdList({1, 2}, 0);
+    chart->addDataSource(source);
+    activateRow(analysis, "Chart");
+    CAnalyzeItemPropertyDock* dock = analysis->getPropertyDock();
+    ASSERT_EQ(dock->getAnalyzeItemId(), chart->getId());
+    auto* table = dock->findChild<QTableWidget*>("m_pDataSourceTable");
+    ASSERT_EQ(table->rowCount(), 1);
+    auto* widget = dynamic_cast<CScatter2DWidget*>(chart->getWidget(1));
+    ASSERT_NE(widget, nullptr);
+    QtCharts::QScatterSeries* curve = widget->getChart()->getSeries(0, false);
+    ASSERT_NE(curve, nullptr);
+    const QString kind = filter->getName().section(": ", 1);
+    ASSERT_EQ(filter->getName(), "case: " + kind);
+    // The filter's own colour is not the source's: the curve is drawn in the source's.
+    ASSERT_NE(filter->getPropertyValueColor("Color", QColor()), curve->color());
+
+    const struct
+    {
+        const char* how;
+        std::function<void()> rename;
+        QString shown;
+        // The name the data source holds for views that read it; none until a rename.
+        QString sourceName;
+    } renames[] = {
+        {"nothing renamed", [] {}, "case: " + kind, ""},
+        {"the simulation renamed on its tab",
+         [&] {
+             TestPrompt().answer(QString("wing"));
+             QTest::mouseDClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(0).center());
+         },
+         "wing: " + kind, "wing: " + kind},
+        {"the source renamed in the table", [&] { table->item(0, 2)->setText("flap"); }, "flap", "flap"},
+        // A name of its own stays when the simulation is renamed again.
+        {"the simulation renamed after the source",
+         [&] {
+             TestPrompt().answer(QString("tail"));
+             QTest::mouseDClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(0).center());
+         },
+         "flap", "flap"},
+    };
+    for (const auto& step : renames)
+    {
+        SCOPED_TRACE(step.how);
+        step.rename();
+        EXPECT_EQ(table->item(0, 2)->text(), step.shown);
+        EXPECT_EQ(curve->name(), step.shown);
+        EXPECT_EQ(chart->getDataSource(0).getPropertyValueString("Name", ""), step.sourceName);
+        EXPECT_EQ(table->item(0, 0)->background().color(), curve->color());
+    }
+    EXPECT_EQ(bar->tabText(0), "tail");
+}
+
+TEST_F(AnalysisMainWindow, FloatedDocksHideWithTheAnalysisWindowAndComeBackWithIt)
+{
+    CAnalysisWindow* analysis = showAnalysisWindow();
+    if (!analysis)
+        GTEST_SKIP() << "no display";
+    QVector<CAnalyzeItem*> tables;
+    for (const char* name : {"First", "Second"})
+    {
+        tables.append(AnalyzeItemManager()->createItem(AnalyzeItem_CustomTable));
+        tables.last()->setName(name);
+    }
+    activateRow(analysis, "First");
+    CAnalyzeItemPropertyDock* dock = analysis->getPropertyDock();
+    CAnalysisDataDock* explorer = analysis->getDataDock();
+    ASSERT_TRUE(dock->isVisible());
+    dock->setFloating(true);
+    explorer->setFloating(true);
+    QApplication::processEvents();
+    ASSERT_TRUE(dock->isVisible() && explorer->isVisible());
+
+    QAction* toggle = windowAction(m_pWindow.get(), "Analyze Window");
+    toggle->trigger();
+    ASSERT_FALSE(analysis->isVisible());
+    EXPECT_FALSE(dock->isVisible());
+    EXPECT_FALSE(explorer->isVisible());
+    // An item activated meanwhile waits for the window.
+    emit tables.at(1)->SignalItemActivated(tables.at(1)->getId());
+    EXPECT_FALSE(dock->isVisible());
+    EXPECT_EQ(dock->getAnalyzeItemId(), tables.at(1)->getId());
+
+    toggle->trigger();
+    ASSERT_TRUE(analysis->isVisible());
+    EXPECT_TRUE(dock->isVisible() && dock->isFloating());
+    EXPECT_TRUE(explorer->isVisible() && explorer->isFloating());
+    EXPECT_EQ(dock->getAnalyzeItemId(), tables.at(1)->getId());
+
+    // The item it shows deleted while the window is hidden: the dock does not come back, the explorer does.
+    toggle->trigger();
+    AnalyzeItemManager()->removeItem(tables.at(1)->getId());
+    toggle->trigger();
+    EXPECT_FALSE(dock->isVisible());
+    EXPECT_EQ(dock->getAnalyzeItemId(), -1);
+    EXPECT_TRUE(explorer->isVisible());
+
+    // Docked again, the dock is part of the window: it hides and shows with it as it always did.
+    activateRow(analysis, "First");
+    dock->setFloating(false);
+    toggle->trigger();
+    toggle->trigger();
+    EXPECT_TRUE(dock->isVisible());
+    EXPECT_FALSE(dock->isFloating());
+    EXPECT_EQ(dock->getAnalyzeItemId(), tables.at(0)->getId());
 }

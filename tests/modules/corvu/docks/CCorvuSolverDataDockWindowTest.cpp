@@ -2,9 +2,12 @@
 // the new simulation; a choice of simulation type is undone from the window;
 // after a close, a new simulation and an open it shows the simulation it
 // edits; a whole number typed is stored once, a text its field cannot take is
-// marked and stores nothing.
+// marked and stores nothing. Opened beside a page wider than its share, the
+// first page shows whole.
 
 #include "modules/corvu/CCorvuWindowFixture.h"
+
+#include "modules/common/SolverDockWidth.h"
 
 #include "modules/corvu/docks/CCorvuSolverDataDock.h"
 #include "ui/CWindowCommandTest.h"
@@ -14,6 +17,7 @@
 #include "ui/widgets/CTabWidget.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -196,4 +200,14 @@ TEST_F(CCorvuSolverDataDockWindowTest, AfterCloseNewAndOpenTheDockShowsTheSimula
     windowAction(m_pWindow.get(), "Undo")->trigger();
     moduleAction("Solver...")->trigger();
     expectShownAsExported("undone", {"50000", "250", "12"});
+}
+
+TEST_F(CCorvuSolverDataDockWindowTest, OpenedBesideAWiderPageItShowsItsFirstPageWhole)
+{
+    ASSERT_TRUE(openWindow());
+    if (QGuiApplication::platformName() == "offscreen" || !QTest::qWaitForWindowExposed(m_pWindow.get()))
+        GTEST_SKIP() << "no display";
+    CCorvuSolverDataDock* dock = solverDock();
+    ASSERT_TRUE(dock);
+    expectTheSolverDockOpensWhole(m_pWindow.get(), dock, [this] { moduleAction("Solver...")->trigger(); });
 }

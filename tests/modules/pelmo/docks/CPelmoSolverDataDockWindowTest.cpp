@@ -3,9 +3,12 @@
 // the exported input file, a number typed into a box clicked where it shows
 // that is one undo step, the values of the simulation it edits after a close,
 // a new simulation and an open, a text its field refuses marked and never
-// stored, and, docked, every choice shown whole once the dock is widened.
+// stored, and, docked, every choice shown whole once the dock is widened; opened
+// beside a page wider than its share, the first page shows whole.
 
 #include "modules/pelmo/CPelmoWindowFixture.h"
+
+#include "modules/common/SolverDockWidth.h"
 
 #include "modules/pelmo/docks/CPelmoSolverDataDock.h"
 #include "ui/widgets/CLineEdit.h"
@@ -336,9 +339,13 @@ TEST_F(CPelmoSolverDataDockWindowTest, DockedItShowsEveryChoiceWholeOnceWidened)
         settle();
         return cut;
     };
-    // Beside the items panel in a window this size the dock's share cuts its pages: they scroll.
-    ASSERT_GT(area->horizontalScrollBar()->maximum(), 0);
+    // Beside the items panel in a window this size the dock's share cuts its wider pages: they scroll.
     ASSERT_FALSE(choicesWhole().isEmpty());
+    pages->setCurrentWidget(dock->findChild<QWidget*>("Table"));
+    settle();
+    ASSERT_GT(area->horizontalScrollBar()->maximum(), 0);
+    pages->setCurrentIndex(0);
+    settle();
 
     // The window made wider, the dock's edge dragged, the dock resized: each widens it, and it
     // shows every choice whole.
@@ -372,4 +379,14 @@ TEST_F(CPelmoSolverDataDockWindowTest, DockedItShowsEveryChoiceWholeOnceWidened)
         EXPECT_EQ(choicesWhole(), QStringList());
         EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0);
     }
+}
+
+TEST_F(CPelmoSolverDataDockWindowTest, OpenedBesideAWiderPageItShowsItsFirstPageWhole)
+{
+    ASSERT_TRUE(openWindow());
+    if (QGuiApplication::platformName() == "offscreen" || !QTest::qWaitForWindowExposed(m_pWindow.get()))
+        GTEST_SKIP() << "no display";
+    auto* dock = m_pWindow->findChild<CPelmoSolverDataDock*>();
+    ASSERT_TRUE(dock);
+    expectTheSolverDockOpensWhole(m_pWindow.get(), dock, [this] { moduleAction("Solver...")->trigger(); });
 }
