@@ -13,7 +13,9 @@
 #include "modules/plot3d/model/Plot3DMasks.h"
 #include "selection/CExtremePointSelectable.h"
 #include "ui/PickVariable.h"
+#include "ui/panel/CItemPanel.h"
 #include "ui/postdocks/CExtremeDataDock.h"
+#include "view/CPointDrawable.h"
 
 #include <QComboBox>
 #include <QPlainTextEdit>
@@ -162,4 +164,88 @@ TEST_F(CPlot3DUserVariableWindowTest, AFormulaVariableAndWhatUsesItComeBackInThe
     point = extremePoint();
     ASSERT_TRUE(point);
     EXPECT_EQ(point->getColumnText(0), "MAX(Not Set)");
+}
+
+TEST_F(CPlot3DUserVariableWindowTest, DeletingAVariableEmptiesItsExtremePointNowAndInTheNextRun)
+{
+    build();
+    if (!showWindow(1200, 800))
+        GTEST_SKIP() << "no display";
+    // Node (i, j, k) at (i - 1, j - 1, k - 1): XY2 = 10 x + y is largest, 32, at (4, 3, k).
+    writeFiles("case", {{IVector3D(4, 3, 2), [](qint64 i, qint64 j, qint64 k) {
+                             return DVector3D(double(i - 1), double(j - 1), double(k - 1));
+                         }}});
+    ASSERT_NE(analyseFiles("case", 1), -1);
+    BlockPlacementSteps::saveAndOpen(m_pWindow.get(), m_Dir.filePath("case.tavlo"));
+    const qint64 view = m_pWindow->getActiveViewId();
+    CItem* block = BlockPlacementSteps::block();
+    ASSERT_TRUE(block);
+    SelectableManager()->selectOnly(view, block->getSimulationId(), block->getMainSelectable(view));
+    m_pWindow->updatePossibleActions();
+    moduleAction("Extreme Point")->trigger();
+    CExtremeDataDock* dock = extremeDock();
+    ASSERT_TRUE(dock);
+    TestPrompt().answerDialog([](QDialog* variables) {
+        createVertexVariable(variables, "XY2", "<X>*10+<Y>");
+        return pickVariable("XY2")(variables);
+    });
+    dock->findChild<QPushButton*>("m_pVariableB")->click();
+    TestPrompt().clear();
+    dock->findChild<QComboBox*>("m_pExtremeCB")->setCurrentIndex(1);
+    CExtremePointSelectable* point = extremePoint();
+    ASSERT_TRUE(point);
+    // The point as the items panel lists it, its value, and its marker drawn or not.
+    const auto shown = [&]() -> QString {
+        CExtremePointSelectable* now = extremePoint();
+        auto* panel =
+            SimulationManager()->getItemPanel(m_pWindow->getActiveViewId(), BlockPlacementSteps::simulation()->getId());
+        auto* tree = panel ? panel->findChild<QTreeWidget*>("m_pCategoryTreeList") : nullptr;
+        if (!now || !tree)
+            return "none";
+        QStringList rows;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            if ((*it)->text(0).startsWith("MAX("))
+                rows.append((*it)->text(0));
+        return rows.join(", ") + " " + now->getColumnText(1) +
+               (now->getMarker()->getIsMasked() ? " unmarked" : " marked");
+    };
+    EXPECT_EQ(shown(), "MAX(XY2) 32 marked");
+
+    // Deleted in the variables dialog: the point shows none at once.
+    TestPrompt().answerDialog([](QDialog* variables) {
+        auto* tree = variables->findChild<QTreeWidget*>("m_pVariableTree");
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            (*it)->setSelected((*it)->text(0) == "XY2");
+        TestPrompt().answer(PromptButton::Yes);
+        variables->findChild<QPushButton*>("m_pDeleteB")->click();
+        return int(QDialog::Rejected);
+    });
+    action("Browse", 0)->trigger();
+    TestPrompt().clear();
+    EXPECT_EQ(variable("XY2"), QString());
+    EXPECT_EQ(point->getExtremeVariable(), -1);
+    EXPECT_EQ(shown(), "MAX(Not Set) - unmarked");
+    // A variable made next, which may take the deleted one's id, is not taken up by the point.
+    TestPrompt().answerDialog([](QDialog* variables) {
+        createVertexVariable(variables, "Other", "<X>*3");
+        return int(QDialog::Rejected);
+    });
+    action("Browse", 0)->trigger();
+    TestPrompt().clear();
+    EXPECT_EQ(variable("Other"), "Other = <X>*3");
+    EXPECT_EQ(shown(), "MAX(Not Set) - unmarked");
+
+    // Exported now, the point comes back without a variable in the next run.
+    const QString restart = m_Dir.filePath("case.crst");
+    TestPrompt().answer(restart);
+    menuAction(topMenu(m_pWindow.get(), "File"), "Complete")->trigger();
+    TestPrompt().clear();
+    ASSERT_TRUE(QFile::exists(restart));
+    startNewRun();
+    if (!showWindow(1200, 800))
+        GTEST_SKIP() << "no display";
+    importRestart(restart);
+    ASSERT_TRUE(BlockPlacementSteps::simulation());
+    EXPECT_EQ(variable("XY2"), QString());
+    EXPECT_EQ(shown(), "MAX(Not Set) - unmarked");
 }
