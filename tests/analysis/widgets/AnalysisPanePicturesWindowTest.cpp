@@ -2,8 +2,7 @@
 // names readable on their light gradient in every theme, and the frames of a
 // movie recorded while an analysis pane shows the same pixels as the screen.
 
-#include "analysis/AnalysisServices.h"
-#include "analysis/CAnalysisTest.h"
+#include "analysis/CAnalysisWindowTest.h"
 #include "analysis/item/CAnalyzeItem.h"
 #include "analysis/widgets/CAnalyzeItemViewer.h"
 #include "common/CTestSimulation.h"
@@ -18,6 +17,7 @@
 #include "ui/window/CMainWindow.h"
 #include "view/COglViewer.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -31,32 +31,9 @@
 
 namespace
 {
-class PanePicturesWindow : public CAnalysisTest
+class PanePicturesWindow : public CAnalysisWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        CAnalysisTest::SetUp();
-        startWindowTest();
-        installAnalysisServices();
-        m_pWindow = std::make_unique<CMainWindow>();
-    }
-    void TearDown() override
-    {
-        EXPECT_EQ(destroyInEventLoop(m_pWindow), 0);
-        clearAnalysis();
-        endWindowTest();
-        installAnalysisServices();
-        CAnalysisTest::TearDown();
-    }
-    bool showWindow()
-    {
-        if (QGuiApplication::platformName() == "offscreen")
-            return false;
-        m_pWindow->resize(1000, 700);
-        m_pWindow->show();
-        return QTest::qWaitForWindowExposed(m_pWindow.get());
-    }
     // A "Custom Table" split of the 3-D pane, showing a table of three rows; its pane.
     CAnalyzeItemViewer* splitTable() const
     {
@@ -82,9 +59,6 @@ protected:
             QApplication::processEvents();
         QTest::qWait(50);
     }
-
-    std::unique_ptr<CMainWindow> m_pWindow;
-    QTemporaryDir m_Folder;
 };
 
 // The largest difference of a channel between two colours.
@@ -148,57 +122,84 @@ TEST_F(PanePicturesWindow, MovieFramesOfAnAnalysisPaneShowWhatTheScreenAndThePic
     QWidget* item = pane->getAnalyzeItemWidget();
     ASSERT_TRUE(item && item->isVisible());
 
+    // Records the three time codes at the size as a lossless movie; its first frame, null when none.
+    const auto firstFrame = [&](const QSize& size) -> QImage {
+        const QString path = m_Folder.filePath(QString("frames%1x%2.mov").arg(size.width()).arg(size.height()));
+        QFile::remove(path);
+        TestPrompt().answerDialog([size](QDialog* dialog) {
+            auto* screenshot = qobject_cast<CScreenshotDialog*>(dialog);
+            screenshot->m_bUpdating = true;
+            screenshot->findChild<QSpinBox*>("m_pImageWidthE")->setValue(size.width());
+            screenshot->findChild<QSpinBox*>("m_pImageHeightE")->setValue(size.height());
+            screenshot->m_bUpdating = false;
+            screenshot->findChild<QPushButton*>("m_pSaveImageB")->click();
+            return screenshot->result();
+        });
+        TestPrompt().answer(QStringList{path, "QTRLE movie (*.mov)"});
+        time->findChild<QPushButton*>("m_pRecordB")->click();
+        TestPrompt().clear();
+        const SDecoded video = decode(path);
+        if (video.frames.size() != 3u || QSize(video.width, video.height) != size ||
+            video.frames.front().size() != size.width() * size.height() * 3)
+            return QImage();
+        return QImage(reinterpret_cast<const uchar*>(video.frames.front().constData()), size.width(), size.height(),
+                      size.width() * 3, QImage::Format_RGB888)
+            .copy();
+    };
+    // The pixels of the frame in the rectangle that are not as the screen shows them (its picture at the
+    // rectangle's corner, its background beyond it) or not as the picture drew them; the first one named.
+    const auto unlike = [](const QImage& frame, const QImage& picture, const QRect& area, const QImage& screen,
+                           QString* first) {
+        const QColor behind = screen.pixelColor(screen.width() - 1, screen.height() - 1);
+        int count = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QColor framed = frame.pixelColor(x, y);
+                const QColor drawn = picture.pixelColor(x, y);
+                const QPoint inScreen = QPoint(x, y) - area.topLeft();
+                const QColor expected = screen.rect().contains(inScreen) ? screen.pixelColor(inScreen) : behind;
+                const bool like =
+                    difference(framed, expected) <= 2 && (drawn.alpha() < 255 || difference(framed, drawn) == 0);
+                if (!like && count++ == 0)
+                    *first = QString("(%1, %2): %3 framed, %4 on screen, %5 pictured")
+                                 .arg(x)
+                                 .arg(y)
+                                 .arg(framed.name(), expected.name(), drawn.name(QColor::HexArgb));
+            }
+        return count;
+    };
+
     for (qint64 theme : {0LL, 1LL}) {
         setTheme(theme);
-        // The frame at the item's size, and one taller than the item's aspect.
+        // The expanded pane alone: a frame at the item's size, and one taller than the item's aspect,
+        // whose picture leaves the room below the item open.
         for (const QSize& size : {item->size(), item->size() + QSize(0, 8)}) {
             SCOPED_TRACE(testing::Message() << "theme " << theme << ", " << size.width() << " x " << size.height());
             const QImage screen = item->grab().toImage();
+            ASSERT_NE(screen.pixelColor(screen.width() - 1, screen.height() - 1), QColor(Qt::black));
             const QImage picture =
                 m_pWindow->saveScreenshotToImage(size.width(), size.height(), 0, false, false, false, false);
             ASSERT_EQ(picture.size(), size);
-            const QString path = m_Folder.filePath(QString("table%1-%2.mov").arg(theme).arg(size.width()));
-            TestPrompt().answerDialog([size](QDialog* dialog) {
-                auto* screenshot = qobject_cast<CScreenshotDialog*>(dialog);
-                screenshot->m_bUpdating = true;
-                screenshot->findChild<QSpinBox*>("m_pImageWidthE")->setValue(size.width());
-                screenshot->findChild<QSpinBox*>("m_pImageHeightE")->setValue(size.height());
-                screenshot->m_bUpdating = false;
-                screenshot->findChild<QPushButton*>("m_pSaveImageB")->click();
-                return screenshot->result();
-            });
-            TestPrompt().answer(QStringList{path, "QTRLE movie (*.mov)"});
-            time->findChild<QPushButton*>("m_pRecordB")->click();
-            TestPrompt().clear();
-            const SDecoded video = decode(path);
-            ASSERT_EQ(video.frames.size(), 3u);
-            ASSERT_EQ(QSize(video.width, video.height), size);
-            const QByteArray& frame = video.frames.front();
-            ASSERT_EQ(frame.size(), size.width() * size.height() * 3);
-            // Every pixel as the screen shows it, where the screen shows the table; elsewhere
-            // the screen's background behind it. Drawn pixels of the picture are taken as they are.
-            const QColor behind = screen.pixelColor(screen.width() - 1, screen.height() - 1);
-            ASSERT_NE(behind, QColor(Qt::black));
-            // The picture leaves the room below the item open; the frame may not show it black.
             if (size.height() > screen.height())
                 EXPECT_EQ(picture.pixelColor(0, size.height() - 1).alpha(), 0);
-            int unlike = 0;
+            const QImage frame = firstFrame(size);
+            ASSERT_FALSE(frame.isNull());
             QString first;
-            for (int y = 0; y < size.height(); ++y)
-                for (int x = 0; x < size.width(); ++x) {
-                    const char* rgb = frame.constData() + (y * size.width() + x) * 3;
-                    const QColor framed{uchar(rgb[0]), uchar(rgb[1]), uchar(rgb[2])};
-                    const QColor drawn = picture.pixelColor(x, y);
-                    const QColor expected = screen.rect().contains(x, y) ? screen.pixelColor(x, y) : behind;
-                    const bool like =
-                        difference(framed, expected) <= 2 && (drawn.alpha() < 255 || difference(framed, drawn) == 0);
-                    if (!like && unlike++ == 0)
-                        first = QString("(%1, %2): %3 framed, %4 on screen, %5 pictured")
-                                    .arg(x)
-                                    .arg(y)
-                                    .arg(framed.name(), expected.name(), drawn.name(QColor::HexArgb));
-                }
-            EXPECT_EQ(unlike, 0) << first.toStdString();
+            EXPECT_EQ(unlike(frame, picture, frame.rect(), screen, &first), 0) << first.toStdString();
         }
+        // The whole layout, the pane beside the 3-D pane: where the table lies the frame is as the screen.
+        pane->findChild<QPushButton*>("m_pExpandViewB")->click();
+        QApplication::processEvents();
+        const QSize size = m_pWindow->getRootSplitter()->size();
+        SCOPED_TRACE(testing::Message() << "theme " << theme << ", layout " << size.width() << " x " << size.height());
+        const QImage picture =
+            m_pWindow->saveScreenshotToImage(size.width(), size.height(), 0, false, false, false, false);
+        const QImage frame = firstFrame(size);
+        ASSERT_FALSE(frame.isNull());
+        const QRect area(item->mapTo(m_pWindow->getRootSplitter(), QPoint(0, 0)), item->size());
+        QString first;
+        EXPECT_EQ(unlike(frame, picture, area, item->grab().toImage(), &first), 0) << first.toStdString();
+        pane->findChild<QPushButton*>("m_pExpandViewB")->click();
+        QApplication::processEvents();
     }
 }

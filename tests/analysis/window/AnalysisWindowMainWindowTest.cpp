@@ -5,8 +5,7 @@
 // following a click in the explorer, the main window's own property dock fed
 // by it, and the selected item's data exported from its Edit menu.
 
-#include "analysis/AnalysisServices.h"
-#include "analysis/CAnalysisTest.h"
+#include "analysis/CAnalysisWindowTest.h"
 #include "analysis/item/CAnalyzeItem.h"
 #include "analysis/item/CScatter2DItem.h"
 #include "analysis/window/CAnalysisDataDock.h"
@@ -29,25 +28,9 @@
 
 #include <memory>
 
-class AnalysisMainWindow : public CAnalysisTest
+class AnalysisMainWindow : public CAnalysisWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        CAnalysisTest::SetUp();
-        startWindowTest();
-        installAnalysisServices();
-        m_pWindow = std::make_unique<CMainWindow>();
-    }
-    void TearDown() override
-    {
-        EXPECT_EQ(destroyInEventLoop(m_pWindow), 0);
-        clearAnalysis();
-        endWindowTest();
-        installAnalysisServices();
-        CAnalysisTest::TearDown();
-    }
-
     // The analysis window, shown through the main window's action and exposed; null without a display.
     CAnalysisWindow* showAnalysisWindow()
     {
@@ -90,8 +73,6 @@ protected:
         const int index = analysis->getSubWindowItemIdList().indexOf(itemId);
         return index < 0 ? nullptr : analysis->getSubWindowList().at(index);
     }
-
-    std::unique_ptr<CMainWindow> m_pWindow;
 };
 
 TEST_F(AnalysisMainWindow, TheAnalyzeWindowEntryIsInTheViewMenuAndOnTheAnalyzeToolBar)
