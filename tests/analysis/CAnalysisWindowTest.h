@@ -5,12 +5,16 @@
 
 #include "analysis/AnalysisServices.h"
 #include "analysis/CAnalysisTest.h"
+#include "analysis/widgets/CAnalyzeItemViewer.h"
+#include "ui/WindowMenus.h"
 #include "ui/WindowTestServices.h"
 #include "ui/window/CMainWindow.h"
+#include "view/COglViewer.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <memory>
 
@@ -40,6 +44,17 @@ protected:
         m_pWindow->resize(1000, 700);
         m_pWindow->show();
         return QTest::qWaitForWindowExposed(m_pWindow.get());
+    }
+    // The first analysis pane, after a split of the first 3-D pane through the entry of its
+    // "Split horizontally" menu; null when there is no such entry or pane.
+    CAnalyzeItemViewer* splitOff(const QString& entry) const
+    {
+        COglViewer* view = m_pWindow->getOglViewerList().first();
+        QAction* split = menuAction(view->findChild<QToolButton*>("m_pSplitHB")->menu(), entry);
+        if (!split)
+            return nullptr;
+        split->trigger();
+        return dynamic_cast<CAnalyzeItemViewer*>(m_pWindow->getAnalyzeItemViewerList().value(0));
     }
 
     std::unique_ptr<CMainWindow> m_pWindow;

@@ -37,12 +37,7 @@ protected:
     // A "Custom Table" split of the 3-D pane, showing a table of three rows; its pane.
     CAnalyzeItemViewer* splitTable() const
     {
-        COglViewer* view = m_pWindow->getOglViewerList().first();
-        QAction* table = menuAction(view->findChild<QToolButton*>("m_pSplitHB")->menu(), "Custom Table");
-        if (!table)
-            return nullptr;
-        table->trigger();
-        auto* pane = dynamic_cast<CAnalyzeItemViewer*>(m_pWindow->getAnalyzeItemViewerList().value(0));
+        CAnalyzeItemViewer* pane = splitOff("Custom Table");
         CAnalyzeItem* item = pane ? AnalyzeItemManager()->getAnalyzeItem(pane->getAnalyzeItemId()) : nullptr;
         if (!item)
             return nullptr;
@@ -180,8 +175,9 @@ TEST_F(PanePicturesWindow, MovieFramesOfAnAnalysisPaneShowWhatTheScreenAndThePic
             const QImage picture =
                 m_pWindow->saveScreenshotToImage(size.width(), size.height(), 0, false, false, false, false);
             ASSERT_EQ(picture.size(), size);
-            if (size.height() > screen.height())
+            if (size.height() > screen.height()) {
                 EXPECT_EQ(picture.pixelColor(0, size.height() - 1).alpha(), 0);
+            }
             const QImage frame = firstFrame(size);
             ASSERT_FALSE(frame.isNull());
             QString first;

@@ -38,12 +38,7 @@ protected:
     // The scatter item of a "Custom 2D" split of the 3-D pane.
     CScatter2DItem* splitScatter() const
     {
-        COglViewer* view = m_pWindow->getOglViewerList().first();
-        QAction* scatterAction = menuAction(view->findChild<QToolButton*>("m_pSplitHB")->menu(), "Custom 2D");
-        if (!scatterAction)
-            return nullptr;
-        scatterAction->trigger();
-        auto* pane = dynamic_cast<CAnalyzeItemViewer*>(m_pWindow->getAnalyzeItemViewerList().value(0));
+        CAnalyzeItemViewer* pane = splitOff("Custom 2D");
         return pane ? dynamic_cast<CScatter2DItem*>(AnalyzeItemManager()->getAnalyzeItem(pane->getAnalyzeItemId()))
                     : nullptr;
     }
