@@ -93,4 +93,6 @@ public:
     virtual QPointF getColormapRange(bool dataRange) const = 0;
     // The ids of the data filters the selectable is attached to.
     virtual QVector<qint64> getAnalyzeDataFilterList() const = 0;
+    // A variable is being removed: a selectable that uses it lets go of it.
+    virtual void variableIdDeleted(qint64 variableId) { Q_UNUSED(variableId); }
 };

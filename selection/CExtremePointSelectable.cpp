@@ -248,6 +248,12 @@ ISelectable* CExtremePointSelectable::createDuplicate(qint64 viewId, qint64)
     return duplicate;
 }
 
+void CExtremePointSelectable::variableIdDeleted(qint64 variableId)
+{
+    if (variableId != -1 && variableId == m_nVariableId)
+        setExtremeVariable(-1);
+}
+
 void CExtremePointSelectable::SlotSelectableDeleted(ISelectable* selectable)
 {
     if (selectable)

@@ -44,6 +44,8 @@ public:
     QString getColumnText(qint64 column) const override;
     // A registered copy with item id -1.
     ISelectable* createDuplicate(qint64 viewId, qint64 itemId) override;
+    // Its variable removed, the point is set to none: no name, no value, no marker.
+    void variableIdDeleted(qint64 variableId) override;
 
     // Adds a subject once and searches it.
     void addSubjectId(qint64 id);

@@ -372,6 +372,12 @@ ISelectable* CISOSurfaceSelectable::createDuplicate(qint64 viewId, qint64 itemId
     return duplicate;
 }
 
+void CISOSurfaceSelectable::variableIdDeleted(qint64 variableId)
+{
+    if (variableId != -1 && variableId == getISOVariable())
+        setISOVariable(-1);
+}
+
 void CISOSurfaceSelectable::setISOVariable(qint64 variableId)
 {
     if (variableId == getISOVariable())

@@ -30,6 +30,8 @@ public:
     QString getColumnText(qint64 column) const override;
     // A registered copy with the same items and clouds.
     ISelectable* createDuplicate(qint64 viewId, qint64 itemId) override;
+    // Its variable removed, the surface is set to none.
+    void variableIdDeleted(qint64 variableId) override;
     // The extremes of a variable over the vertices, blended along their cell edges, of the
     // surface at the view's time code (outdated clouds are extracted first).
     SScalarExtreme getScalarExtreme(qint64 variableId) const override;

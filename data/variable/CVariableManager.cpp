@@ -2,6 +2,8 @@
 
 #include "data/solution/ISolutionRegistry.h"
 #include "data/variable/IVariable.h"
+#include "framework/CSelectableManager.h"
+#include "framework/ISelectable.h"
 
 CVariableManager::~CVariableManager()
 {
@@ -50,6 +52,9 @@ bool CVariableManager::detachVariable(IVariable* variable)
 {
     const qint64 id = variable->getVariableId();
     variable->clearDrawableUsage();
+    // Selectables that use it let go too, before another variable may take its id.
+    for (ISelectable* selectable : SelectableManager()->getSelectableList(-1, -1, -1, true))
+        selectable->variableIdDeleted(id);
     for (qint64 childId : variable->getChildrenVariableIdList(false))
     {
         if (childId == -1)

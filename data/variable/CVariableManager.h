@@ -24,9 +24,10 @@ public:
     qint64 addVariable(IVariable* variable);
     // One more than the largest id held, 1 when none.
     qint64 generateId() const;
-    // Removes and destroys a variable, telling its dependants; nothing for an unknown id.
+    // Removes and destroys a variable, telling its dependants and the selectables; nothing for an unknown id.
     void removeVariable(qint64 id);
-    // Takes a variable being destroyed out of the list, telling its dependants, without destroying it.
+    // Takes a variable being destroyed out of the list, telling its dependants and the selectables, without
+    // destroying it.
     void forgetVariable(IVariable* variable);
     // List position of the variable with that id, -1 when none.
     qint64 getIndex(qint64 id) const;

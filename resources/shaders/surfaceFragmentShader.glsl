@@ -51,8 +51,11 @@ void main()
 
     if (!preview && !highlight && !select && u_colorMap.x != 0.0)
     {
+        // A collapsed range is a step at its value: values below it take the lower end, the rest
+        // the upper end, decided here so that a face across the step shows no colours between.
+        float texCoord = u_colorMap.z == u_colorMap.y ? (v_value < u_colorMap.y ? 0.0 : 1.0) : v_texCoord;
         if (v_value > -1.0e30 && v_value < 1.0e30)
-            color = texture1D(u_colormapTexture, clamp(v_texCoord, 0.0, 1.0));
+            color = texture1D(u_colormapTexture, clamp(texCoord, 0.0, 1.0));
         else
             color = u_nanColor;
     }

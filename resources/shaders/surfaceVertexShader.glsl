@@ -28,8 +28,8 @@ void main()
     if (u_colorMap.x == 0.0)
         v_texCoord = 0.0;
     else if (u_colorMap.z == u_colorMap.y)
-        // A collapsed range is a step: values below it take the lower end, the rest the upper end.
-        v_texCoord = a_value < u_colorMap.y ? 0.0 : 1.0;
+        // A collapsed range is a step, taken per fragment from the value.
+        v_texCoord = 0.0;
     else
         // Clamped per fragment: a vertex value beyond the range must not pull its neighbours' colours.
         v_texCoord = (a_value - u_colorMap.y) / (u_colorMap.z - u_colorMap.y);

@@ -310,3 +310,31 @@ TEST_F(ISOSurfaceTest, AValueEqualToNodeValuesGivesEachFaceOnce)
         EXPECT_NEAR(area, 4.0, 1e-12) << c.name;
     }
 }
+
+TEST_F(ISOSurfaceTest, ARemovedVariableLeavesTheSurfacesThatCutItWithoutOne)
+{
+    const qint64 other = addField(m_pItem, m_Cell, [](qint64 i, qint64, qint64) { return double(i - 1); });
+    auto iso = surface(0.5, {m_pItem->getId()});
+    // Registered copies, as the simulations make them: one of the variable, one of another.
+    std::unique_ptr<ISelectable> gone(iso->createDuplicate(1, -1));
+    std::unique_ptr<ISelectable> kept(iso->createDuplicate(1, -1));
+    auto* cut = dynamic_cast<CISOSurfaceSelectable*>(gone.get());
+    auto* keeps = dynamic_cast<CISOSurfaceSelectable*>(kept.get());
+    ASSERT_TRUE(cut && keeps);
+    keeps->setISOVariable(other);
+    keeps->refreshPointClouds();
+    const auto keptClouds = keeps->getPointCloudList();
+    ASSERT_FALSE(keptClouds.at(0).isEmpty());
+
+    VariableManager()->removeVariable(m_nVariable);
+    EXPECT_EQ(cut->getISOVariable(), -1);
+    EXPECT_EQ(cut->getColumnText(0), "Not Set");
+    EXPECT_EQ(cut->getNotRefreshedPointCloudCount(), 1);
+    cut->refreshPointClouds();
+    EXPECT_TRUE(cut->getPointCloudList().at(0).isEmpty());
+    EXPECT_EQ(keeps->getISOVariable(), other);
+    EXPECT_EQ(keeps->getNotRefreshedPointCloudCount(), 0);
+    EXPECT_EQ(keeps->getPointCloudList(), keptClouds);
+    SelectableManager()->removeSelectable(cut, false);
+    SelectableManager()->removeSelectable(keeps, false);
+}

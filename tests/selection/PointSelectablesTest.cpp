@@ -172,6 +172,31 @@ TEST_F(PointSelectablesTest, DisplayBytesAndDuplicatesKeepSubjectsVariableAndOpe
     SelectableManager()->removeSelectable(&point, false);
 }
 
+TEST_F(PointSelectablesTest, ARemovedVariableLeavesItsExtremePointsWithoutOneThoughANewVariableTakesItsId)
+{
+    const qint64 pressure = namedVariable("Pressure");
+    const qint64 density = namedVariable("Density");
+    CFixedExtreme subject(simulation(), 1.0, 5.0);
+    CExtremePointSelectable of(1, simulation(), 1, -1, true);
+    CExtremePointSelectable other(1, simulation(), 1, -1, true);
+    of.setExtremeVariable(density);
+    other.setExtremeVariable(pressure);
+    for (CExtremePointSelectable* point : {&of, &other})
+        point->addSubjectId(subject.getSelectableId());
+    EXPECT_EQ(of.getColumnText(0), "MIN(Density)");
+
+    VariableManager()->removeVariable(density);
+    EXPECT_EQ(of.getExtremeVariable(), -1);
+    EXPECT_EQ(of.getColumnText(0), "MIN(Not Set)");
+    EXPECT_EQ(other.getExtremeVariable(), pressure);
+    EXPECT_EQ(other.getColumnText(0), "MIN(Pressure)");
+    // The next variable may get the removed one's id; the point does not take it up.
+    EXPECT_EQ(namedVariable("Speed"), density);
+    EXPECT_EQ(of.getColumnText(0), "MIN(Not Set)");
+    SelectableManager()->removeSelectable(&of, false);
+    SelectableManager()->removeSelectable(&other, false);
+}
+
 TEST_F(PointSelectablesTest, PointCloudKeepsFlaggedPoints)
 {
     const QVector<DVector3D> points = {DVector3D(0, 0, 0), DVector3D(1, 0, 0), DVector3D(2, 0, 0),

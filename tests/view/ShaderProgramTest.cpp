@@ -280,6 +280,27 @@ TEST_F(ShaderProgramTest, ACollapsedColourRangeIsAStepAtItsValueAndAReversedOneK
     }
 }
 
+TEST_F(ShaderProgramTest, AFaceAcrossACollapsedRangeShowsTheStepAtItsValueNotTheColoursBetween)
+{
+    CSurfaceShaderProgram* program = bindPlain(Shader_Surface, Qt::white);
+    ASSERT_NE(program, nullptr);
+    setTexture({255, 0, 0, 0, 255, 0, 0, 0, 255});
+    // A band over the whole width, value 0 on its left edge and 1 on its right: the step at 0.25
+    // lies between columns 7 (value 0.234) and 8 (0.266), not half way.
+    program->setColorMap(QVector3D(1, 0.25f, 0.25f));
+    gl()->glBegin(GL_QUADS);
+    const float corners[4][3] = {
+        {-1.0f, ndc(4), 0.0f}, {-1.0f, ndc(8), 0.0f}, {1.0f, ndc(8), 1.0f}, {1.0f, ndc(4), 1.0f}};
+    for (const auto& corner : corners) {
+        gl()->glVertexAttrib1f(CSurfaceShaderProgram::Attribute_Value, corner[2]);
+        gl()->glVertex3f(corner[0], corner[1], 0.0f);
+    }
+    gl()->glEnd();
+    for (int x = 0; x < 32; ++x)
+        EXPECT_EQ(rgb(x, 6), x < 8 ? QColor(255, 0, 0) : QColor(0, 0, 255)) << "column " << x;
+    program->setColorMap(QVector3D(0, 0, 0));
+}
+
 TEST_F(ShaderProgramTest, LightDependsOnTheNormalsDirectionNotOnTheScaleOfItsMatrix)
 {
     CSurfaceShaderProgram* program = bindPlain(Shader_Surface, Qt::white);

@@ -78,20 +78,25 @@ void CTimeDock::renderFrame(CMainWindow* window, unsigned char* buffer, int widt
 {
     const QImage picture =
         window->saveScreenshotToImage(width, height, background, axes, annotations, scaling, activeView);
-    QImage frame(width, height, QImage::Format_RGB888);
-    if (picture.size() == frame.size())
-        frame = picture.convertToFormat(QImage::Format_RGB888);
-    else
+    // A frame has no transparency: what the picture leaves open (pixels an analysis pane does not
+    // paint, the room around a picture of another aspect) shows the view area's background, as the
+    // screen does, not black.
+    QImage frame(width, height, QImage::Format_RGB32);
+    const QWidget* area = window->getRootSplitter();
+    frame.fill(area ? area->palette().color(QPalette::Window) : window->palette().color(QPalette::Window));
+    if (!picture.isNull())
     {
-        // A picture of another aspect (a single view keeps its own) is scaled into the frame and padded.
-        frame.fill(Qt::black);
-        if (!picture.isNull())
+        QPainter painter(&frame);
+        if (picture.size() == frame.size())
+            painter.drawImage(QPoint(0, 0), picture);
+        else
         {
+            // A picture of another aspect (a single view keeps its own) is scaled into the frame.
             const QImage scaled = picture.scaled(width, height, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-            QPainter painter(&frame);
             painter.drawImage(QPoint((width - scaled.width()) / 2, (height - scaled.height()) / 2), scaled);
         }
     }
+    frame = frame.convertToFormat(QImage::Format_RGB888);
     const size_t rowBytes = size_t(width) * 3;
     for (int y = 0; y < height; ++y)
         std::memcpy(buffer + size_t(y) * rowBytes, frame.constScanLine(y), rowBytes);

@@ -8,16 +8,16 @@
 // adds to its font is torn down after the application and crashes the exit.
 
 #include "analysis/AnalysisServices.h"
-#include "analysis/CAnalysisTest.h"
+#include "analysis/CAnalysisWindowTest.h"
 #include "analysis/item/CScatter2DItem.h"
 #include "analysis/widgets/CAnalyzeItemViewer.h"
 #include "analysis/widgets/CAnalyzeItemWidget.h"
 #include "analysis/widgets/CScatter2DChart.h"
 #include "analysis/widgets/CScatter2DWidget.h"
 #include "analysis/window/CAnalyzeItemPropertyDock.h"
-#include "ui/widgets/CCustomDataWidget.h"
 #include "ui/WindowMenus.h"
 #include "ui/WindowTestServices.h"
+#include "ui/widgets/CCustomDataWidget.h"
 
 #include "ui/window/CMainWindow.h"
 #include "view/COglViewer.h"
@@ -32,48 +32,16 @@
 
 #include <memory>
 
-class ScatterPaneWindow : public CAnalysisTest
+class ScatterPaneWindow : public CAnalysisWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        CAnalysisTest::SetUp();
-        startWindowTest();
-        installAnalysisServices();
-        m_pWindow = std::make_unique<CMainWindow>();
-    }
-    void TearDown() override
-    {
-        EXPECT_EQ(destroyInEventLoop(m_pWindow), 0);
-        clearAnalysis();
-        endWindowTest();
-        installAnalysisServices();
-        CAnalysisTest::TearDown();
-    }
-    bool showWindow()
-    {
-        if (QGuiApplication::platformName() == "offscreen")
-            return false;
-        m_pWindow->resize(1000, 700);
-        m_pWindow->show();
-        return QTest::qWaitForWindowExposed(m_pWindow.get());
-    }
-
     // The scatter item of a "Custom 2D" split of the 3-D pane.
     CScatter2DItem* splitScatter() const
     {
-        COglViewer* view = m_pWindow->getOglViewerList().first();
-        QAction* scatterAction = menuAction(view->findChild<QToolButton*>("m_pSplitHB")->menu(), "Custom 2D");
-        if (!scatterAction)
-            return nullptr;
-        scatterAction->trigger();
-        auto* pane = dynamic_cast<CAnalyzeItemViewer*>(m_pWindow->getAnalyzeItemViewerList().value(0));
+        CAnalyzeItemViewer* pane = splitOff("Custom 2D");
         return pane ? dynamic_cast<CScatter2DItem*>(AnalyzeItemManager()->getAnalyzeItem(pane->getAnalyzeItemId()))
                     : nullptr;
     }
-
-    std::unique_ptr<CMainWindow> m_pWindow;
-    QTemporaryDir m_Folder;
 };
 
 TEST_F(ScatterPaneWindow, ACustom2DSplitShowsAChartThatExportsAndIsPicturedAlone)

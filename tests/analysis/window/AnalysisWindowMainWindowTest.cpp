@@ -8,8 +8,7 @@
 // the chart's legend, its colour cell keeping its curve's colour; floated
 // docks hide with the window and come back with it.
 
-#include "analysis/AnalysisServices.h"
-#include "analysis/CAnalysisTest.h"
+#include "analysis/CAnalysisWindowTest.h"
 #include "analysis/item/CAnalyzeItem.h"
 #include "analysis/item/CScatter2DItem.h"
 #include "analysis/widgets/CScatter2DChart.h"
@@ -42,25 +41,9 @@
 #include <functional>
 #include <memory>
 
-class AnalysisMainWindow : public CAnalysisTest
+class AnalysisMainWindow : public CAnalysisWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        CAnalysisTest::SetUp();
-        startWindowTest();
-        installAnalysisServices();
-        m_pWindow = std::make_unique<CMainWindow>();
-    }
-    void TearDown() override
-    {
-        EXPECT_EQ(destroyInEventLoop(m_pWindow), 0);
-        clearAnalysis();
-        endWindowTest();
-        installAnalysisServices();
-        CAnalysisTest::TearDown();
-    }
-
     // The analysis window, shown through the main window's action and exposed; null without a display.
     CAnalysisWindow* showAnalysisWindow()
     {
@@ -103,8 +86,6 @@ protected:
         const int index = analysis->getSubWindowItemIdList().indexOf(itemId);
         return index < 0 ? nullptr : analysis->getSubWindowList().at(index);
     }
-
-    std::unique_ptr<CMainWindow> m_pWindow;
 };
 
 TEST_F(AnalysisMainWindow, TheAnalyzeWindowEntryIsInTheViewMenuAndOnTheAnalyzeToolBar)

@@ -201,6 +201,15 @@ TEST_F(CPlot3DColourWindowTest, ARangeWhoseEndsMeetIsAStepOnTheBlockAndOnTheLege
     const QColor over = blockColour(image, camera, 2.5, 1.0);
     EXPECT_TRUE(same(under, lowest, BarEnd)) << text(under) << " " << text(lowest);
     EXPECT_TRUE(same(over, highest, BarEnd)) << text(over) << " " << text(highest);
+    // Across the cells that hold the step (R from 2 to 3 between x = 1 and 2) the block is in those
+    // two colours only, not in a band of the colours between them.
+    for (int n = 1; n < 30; ++n) {
+        if (n == 15)
+            continue;
+        const double x = 0.1 * n;
+        const QColor drawn = blockColour(image, camera, x, 1.25);
+        EXPECT_TRUE(same(drawn, n < 15 ? under : over)) << "x " << x << " " << text(drawn);
+    }
     EXPECT_EQ(legend()->getLabelTexts(), QStringList{"2.500"});
     ASSERT_EQ(legend()->m_LabelRectList.size(), 1);
     const QRect bar = legend()->m_ColorbarRect;

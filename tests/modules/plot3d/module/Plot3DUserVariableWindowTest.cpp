@@ -13,7 +13,9 @@
 #include "modules/plot3d/model/Plot3DMasks.h"
 #include "selection/CExtremePointSelectable.h"
 #include "ui/PickVariable.h"
+#include "ui/panel/CItemPanel.h"
 #include "ui/postdocks/CExtremeDataDock.h"
+#include "view/CPointDrawable.h"
 
 #include <QComboBox>
 #include <QPlainTextEdit>
@@ -68,6 +70,61 @@ protected:
         const auto* formula = dynamic_cast<const CExpressionVariable*>(VariableManager()->getVariable(id));
         return formula && formula->getIsValid() ? name + " = " + formula->getFormula(false, false) : QString();
     }
+    // A block of 4 x 3 x 2 nodes, node (i, j, k) at (i - 1, j - 1, k - 1), analysed and saved (so that
+    // a restart finds its file), and its extreme point made with Create > Extreme Point: in its dock
+    // the variable's button makes the variables (name, formula) and picks the first, then the maximum
+    // is chosen. Null when a step fails.
+    CExtremePointSelectable* blockMaximumOf(const QVector<QPair<QString, QString>>& made)
+    {
+        writeFiles("case", {{IVector3D(4, 3, 2), [](qint64 i, qint64 j, qint64 k) {
+                                 return DVector3D(double(i - 1), double(j - 1), double(k - 1));
+                             }}});
+        if (analyseFiles("case", 1) == -1)
+            return nullptr;
+        BlockPlacementSteps::saveAndOpen(m_pWindow.get(), m_Dir.filePath("case.tavlo"));
+        const qint64 view = m_pWindow->getActiveViewId();
+        CItem* block = BlockPlacementSteps::block();
+        if (!block)
+            return nullptr;
+        SelectableManager()->selectOnly(view, block->getSimulationId(), block->getMainSelectable(view));
+        m_pWindow->updatePossibleActions();
+        moduleAction("Extreme Point")->trigger();
+        CExtremeDataDock* dock = extremeDock();
+        if (!dock)
+            return nullptr;
+        TestPrompt().answerDialog([made](QDialog* variables) {
+            for (const auto& variable : made)
+                createVertexVariable(variables, variable.first, variable.second);
+            return pickVariable(made.first().first)(variables);
+        });
+        dock->findChild<QPushButton*>("m_pVariableB")->click();
+        TestPrompt().clear();
+        dock->findChild<QComboBox*>("m_pExtremeCB")->setCurrentIndex(1);
+        return extremePoint();
+    }
+    // Deletes the variable in the variables dialog (the tool bar's Browse), answering its question Yes.
+    void deleteVariable(const QString& name) const
+    {
+        TestPrompt().answerDialog([name](QDialog* variables) {
+            auto* tree = variables->findChild<QTreeWidget*>("m_pVariableTree");
+            for (QTreeWidgetItemIterator it(tree); *it; ++it)
+                (*it)->setSelected((*it)->text(0) == name);
+            TestPrompt().answer(PromptButton::Yes);
+            variables->findChild<QPushButton*>("m_pDeleteB")->click();
+            return int(QDialog::Rejected);
+        });
+        action("Browse", 0)->trigger();
+        TestPrompt().clear();
+    }
+    // File > Export > Restart > Complete into case.crst; its path.
+    QString exportRestart() const
+    {
+        const QString restart = m_Dir.filePath("case.crst");
+        TestPrompt().answer(restart);
+        menuAction(topMenu(m_pWindow.get(), "File"), "Complete")->trigger();
+        TestPrompt().clear();
+        return restart;
+    }
     // File > Import > Restart > Complete (Data and Display) of the file.
     void importRestart(const QString& file) const
     {
@@ -84,43 +141,16 @@ TEST_F(CPlot3DUserVariableWindowTest, AFormulaVariableAndWhatUsesItComeBackInThe
     build();
     if (!showWindow(1200, 800))
         GTEST_SKIP() << "no display";
-    // Node (i, j, k) at (i - 1, j - 1, k - 1): 2 x + y is largest, 8, at (4, 3, k).
-    writeFiles("case", {{IVector3D(4, 3, 2), [](qint64 i, qint64 j, qint64 k) {
-                             return DVector3D(double(i - 1), double(j - 1), double(k - 1));
-                         }}});
-    ASSERT_NE(analyseFiles("case", 1), -1);
-    // Saved, so that a restart finds its file.
-    BlockPlacementSteps::saveAndOpen(m_pWindow.get(), m_Dir.filePath("case.tavlo"));
-    const qint64 view = m_pWindow->getActiveViewId();
-    CItem* block = BlockPlacementSteps::block();
-    ASSERT_TRUE(block);
-
-    // Create > Extreme Point over the block; in its dock the variable's button: "XY" made as
-    // X*2+Y, "Twice" as twice XY, and XY picked; then the maximum.
-    SelectableManager()->selectOnly(view, block->getSimulationId(), block->getMainSelectable(view));
-    m_pWindow->updatePossibleActions();
-    moduleAction("Extreme Point")->trigger();
-    CExtremeDataDock* dock = extremeDock();
-    ASSERT_TRUE(dock);
-    TestPrompt().answerDialog([](QDialog* variables) {
-        createVertexVariable(variables, "XY", "<X>*2+<Y>");
-        createVertexVariable(variables, "Twice", "<XY>*2");
-        return pickVariable("XY")(variables);
-    });
-    dock->findChild<QPushButton*>("m_pVariableB")->click();
-    TestPrompt().clear();
-    dock->findChild<QComboBox*>("m_pExtremeCB")->setCurrentIndex(1);
-    CExtremePointSelectable* point = extremePoint();
+    // Node (i, j, k) at (i - 1, j - 1, k - 1): 2 x + y is largest, 8, at (4, 3, k). "XY" made as
+    // X*2+Y, "Twice" as twice XY, and the maximum of XY.
+    CExtremePointSelectable* point = blockMaximumOf({{"XY", "<X>*2+<Y>"}, {"Twice", "<XY>*2"}});
     ASSERT_TRUE(point);
     EXPECT_EQ(point->getColumnText(0), "MAX(XY)");
     EXPECT_EQ(point->getColumnText(1), "8");
     const QStringList kept{"XY = <X>*2+<Y> (1) uses []", "Twice = <XY>*2 (1) uses [XY]"};
     EXPECT_EQ(stored(), kept);
 
-    const QString restart = m_Dir.filePath("case.crst");
-    TestPrompt().answer(restart);
-    menuAction(topMenu(m_pWindow.get(), "File"), "Complete")->trigger();
-    TestPrompt().clear();
+    const QString restart = exportRestart();
     ASSERT_TRUE(QFile::exists(restart));
 
     // A new run: the variables and the extreme point of XY come back with the restart.
@@ -138,16 +168,7 @@ TEST_F(CPlot3DUserVariableWindowTest, AFormulaVariableAndWhatUsesItComeBackInThe
     EXPECT_EQ(point->getColumnText(1), "8");
 
     // Deleted in the variables dialog (the tool bar's Browse), XY goes with Twice, which uses it, from the store as well.
-    TestPrompt().answerDialog([](QDialog* variables) {
-        auto* tree = variables->findChild<QTreeWidget*>("m_pVariableTree");
-        for (QTreeWidgetItemIterator it(tree); *it; ++it)
-            (*it)->setSelected((*it)->text(0) == "XY");
-        TestPrompt().answer(PromptButton::Yes);
-        variables->findChild<QPushButton*>("m_pDeleteB")->click();
-        return int(QDialog::Rejected);
-    });
-    action("Browse", 0)->trigger();
-    TestPrompt().clear();
+    deleteVariable("XY");
     EXPECT_EQ(variable("XY"), QString());
     EXPECT_EQ(variable("Twice"), QString());
     EXPECT_EQ(stored(), QStringList());
@@ -162,4 +183,56 @@ TEST_F(CPlot3DUserVariableWindowTest, AFormulaVariableAndWhatUsesItComeBackInThe
     point = extremePoint();
     ASSERT_TRUE(point);
     EXPECT_EQ(point->getColumnText(0), "MAX(Not Set)");
+}
+
+TEST_F(CPlot3DUserVariableWindowTest, DeletingAVariableEmptiesItsExtremePointNowAndInTheNextRun)
+{
+    build();
+    if (!showWindow(1200, 800))
+        GTEST_SKIP() << "no display";
+    // XY2 = 10 x + y is largest, 32, at (4, 3, k).
+    CExtremePointSelectable* point = blockMaximumOf({{"XY2", "<X>*10+<Y>"}});
+    ASSERT_TRUE(point);
+    // The point as the items panel lists it, its value, and its marker drawn or not.
+    const auto shown = [&]() -> QString {
+        CExtremePointSelectable* now = extremePoint();
+        auto* panel =
+            SimulationManager()->getItemPanel(m_pWindow->getActiveViewId(), BlockPlacementSteps::simulation()->getId());
+        auto* tree = panel ? panel->findChild<QTreeWidget*>("m_pCategoryTreeList") : nullptr;
+        if (!now || !tree)
+            return "none";
+        QStringList rows;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            if ((*it)->text(0).startsWith("MAX("))
+                rows.append((*it)->text(0));
+        return rows.join(", ") + " " + now->getColumnText(1) +
+               (now->getMarker()->getIsMasked() ? " unmarked" : " marked");
+    };
+    EXPECT_EQ(shown(), "MAX(XY2) 32 marked");
+
+    // Deleted in the variables dialog: the point shows none at once.
+    deleteVariable("XY2");
+    EXPECT_EQ(variable("XY2"), QString());
+    EXPECT_EQ(point->getExtremeVariable(), -1);
+    EXPECT_EQ(shown(), "MAX(Not Set) - unmarked");
+    // A variable made next, which may take the deleted one's id, is not taken up by the point.
+    TestPrompt().answerDialog([](QDialog* variables) {
+        createVertexVariable(variables, "Other", "<X>*3");
+        return int(QDialog::Rejected);
+    });
+    action("Browse", 0)->trigger();
+    TestPrompt().clear();
+    EXPECT_EQ(variable("Other"), "Other = <X>*3");
+    EXPECT_EQ(shown(), "MAX(Not Set) - unmarked");
+
+    // Exported now, the point comes back without a variable in the next run.
+    const QString restart = exportRestart();
+    ASSERT_TRUE(QFile::exists(restart));
+    startNewRun();
+    if (!showWindow(1200, 800))
+        GTEST_SKIP() << "no display";
+    importRestart(restart);
+    ASSERT_TRUE(BlockPlacementSteps::simulation());
+    EXPECT_EQ(variable("XY2"), QString());
+    EXPECT_EQ(shown(), "MAX(Not Set) - unmarked");
 }
