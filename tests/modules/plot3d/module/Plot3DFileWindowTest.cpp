@@ -126,7 +126,8 @@ TEST_F(CPlot3DFileWindowTest, UnsavedWorkOnASavedOrOpenedSimulationIsAskedAboutA
     const qint64 id = SimulationManager()->getSimulationIdList().first();
     const QString name = SimulationManager()->getSimulation(id)->getName();
     const QString generic = QString("Would you like to close the simulation '%1'?").arg(name);
-    const QString unsaved = QString("Simulation '%1' data is not saved. Continue?").arg(name);
+    const QString unsaved =
+        QString("Simulation '%1' (%2) data is not saved. Continue?").arg(name, m_Dir.filePath("case.tavlo"));
     const auto isoSurfaces = [&] { return SelectableManager()->getSelectableList(1, id, 4, false).size(); };
 
     // The analysis itself is no change: only the window's own question.
@@ -180,7 +181,8 @@ TEST_F(CPlot3DFileWindowTest, EditsOfANewAnalysisAreAskedAboutByEveryWayOfClosin
     ISimulation* simulation = SimulationManager()->getSimulation(id);
     const QString name = simulation->getName();
     const QString generic = QString("Would you like to close the simulation '%1'?").arg(name);
-    const QString unsaved = QString("Simulation '%1' data is not saved. Continue?").arg(name);
+    // The analysis was never saved to a file: the question says so.
+    const QString unsaved = QString("Simulation '%1' (never saved) data is not saved. Continue?").arg(name);
     CItem* block = simulation->getItemList(0).first();
     const auto origin = [&] { return block->getGridTransform().Map(DVector3D(0, 0, 0)); };
     const auto selectBlock = [&] {
