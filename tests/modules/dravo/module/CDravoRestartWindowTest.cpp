@@ -87,40 +87,68 @@ protected:
 
 TEST_F(CDravoRestartWindowTest, ReplacingAnOpenCasesDisplayAsksWhenItDropsWhatWasAddedAndIsOneUndoStep)
 {
-    CDravoSimulation* edited = newCase();
-    ASSERT_TRUE(edited);
-    const QString file = saveAs("a");
-    const qint64 viewId = m_pWindow->getActiveViewId();
-    // The restart shows one point; the case is saved with it, then gets a second.
-    addPoints(edited, viewId, 1);
-    const QString restart = exportRestart();
-    fileAction("Save")->trigger();
-    addPoints(edited, viewId, 2);
-    const QString question = "Complete Restart File: The restart replaces the display of simulation 'DRAVO' (" +
-                             file + ") and removes what was added to it since it was last saved. Continue?";
-    const QStringList asked{question};
+    // Rows: the complete restart, and the simulation restart's display-only import.
+    const struct
+    {
+        const char* exported;
+        const char* imported;
+        const char* title;
+        const char* file;
+    } rows[] = {{"Complete", "Complete (Data and Display)", "Complete Restart File", "all.crst"},
+                {"Simulation", "Simulation (Display only)", "Simulation Restart File", "one.srst"}};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.exported);
+        startProgramAgain();
+        CDravoSimulation* edited = newCase();
+        ASSERT_TRUE(edited);
+        const QString file = saveAs("a");
+        const qint64 viewId = m_pWindow->getActiveViewId();
+        // The restart shows one point; the case is saved with it, then gets a second.
+        addPoints(edited, viewId, 1);
+        const QString restart = m_Folder.filePath(row.file);
+        TestPrompt().answer(restart);
+        fileAction(row.exported)->trigger();
+        fileAction("Save")->trigger();
+        addPoints(edited, viewId, 2);
+        const auto import = [&](const QList<int>& answers) {
+            TestPrompt().clear();
+            TestPrompt().answer(restart);
+            for (int answer : answers)
+                TestPrompt().answer(answer);
+            fileAction(row.imported)->trigger();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QStringList texts;
+            for (const SPromptCall& call : TestPrompt().calls())
+                if (call.kind == "message")
+                    texts << call.title + ": " + call.text;
+            return texts;
+        };
+        const QStringList asked{QString(row.title) + ": The restart replaces the display of simulation 'DRAVO' (" +
+                                file + ") and removes what was added to it since it was last saved. Continue?"};
 
-    // No changes nothing.
-    const qint64 steps = edited->getUndoCount();
-    EXPECT_EQ(importRestart(restart, {PromptButton::No}), asked);
-    EXPECT_EQ(points(edited, viewId), 2);
-    EXPECT_EQ(edited->getUndoCount(), steps);
+        // No changes nothing.
+        const qint64 steps = edited->getUndoCount();
+        EXPECT_EQ(import({PromptButton::No}), asked);
+        EXPECT_EQ(points(edited, viewId), 2);
+        EXPECT_EQ(edited->getUndoCount(), steps);
 
-    // Yes shows the restart's one point in one step, which Undo and Redo take back and forth.
-    EXPECT_EQ(importRestart(restart, {PromptButton::Yes}), asked);
-    ASSERT_EQ(SimulationManager()->getSimulationIdList(), QVector<qint64>{edited->getId()});
-    EXPECT_EQ(points(edited, viewId), 1);
-    EXPECT_EQ(edited->getUndoCount(), steps + 1);
-    findAction(m_pWindow->getActionList(), "Undo")->trigger();
-    EXPECT_EQ(points(edited, viewId), 2);
-    findAction(m_pWindow->getActionList(), "Redo")->trigger();
-    EXPECT_EQ(points(edited, viewId), 1);
+        // Yes shows the restart's one point in one step, which Undo and Redo take back and forth.
+        EXPECT_EQ(import({PromptButton::Yes}), asked);
+        ASSERT_EQ(SimulationManager()->getSimulationIdList(), QVector<qint64>{edited->getId()});
+        EXPECT_EQ(points(edited, viewId), 1);
+        EXPECT_EQ(edited->getUndoCount(), steps + 1);
+        findAction(m_pWindow->getActionList(), "Undo")->trigger();
+        EXPECT_EQ(points(edited, viewId), 2);
+        findAction(m_pWindow->getActionList(), "Redo")->trigger();
+        EXPECT_EQ(points(edited, viewId), 1);
 
-    // Nothing added since the save is lost: no question.
-    findAction(m_pWindow->getActionList(), "Undo")->trigger();
-    fileAction("Save")->trigger();
-    EXPECT_EQ(importRestart(restart), QStringList());
-    EXPECT_EQ(points(edited, viewId), 1);
+        // Nothing added since the save is lost: no question.
+        findAction(m_pWindow->getActionList(), "Undo")->trigger();
+        fileAction("Save")->trigger();
+        EXPECT_EQ(import({}), QStringList());
+        EXPECT_EQ(points(edited, viewId), 1);
+    }
 }
 
 TEST_F(CDravoRestartWindowTest, EachRecordStandsForOneSimulationAndANeverSavedOneOnlyForItself)
