@@ -47,23 +47,24 @@ protected:
         fileAction("Open...")->trigger();
         return dynamic_cast<CDravoSimulation*>(m_pWindow->getActiveSimulation(-1));
     }
-    // File > Export > Restart > Complete into the folder; the file's path.
-    QString exportRestart()
+    // File > Export > Restart > Complete (or the entry given) into the folder; the file's path.
+    QString exportRestart(const QString& entry = "Complete", const QString& name = "all.crst")
     {
-        const QString path = m_Folder.filePath("all.crst");
+        const QString path = m_Folder.filePath(name);
         TestPrompt().answer(path);
-        fileAction("Complete")->trigger();
+        fileAction(entry)->trigger();
         return path;
     }
-    // File > Import > Restart > "Complete (Data and Display)" with the answers to its questions;
-    // the messages it showed, as "title: text".
-    QStringList importRestart(const QString& path, const QList<int>& answers = {})
+    // File > Import > Restart > "Complete (Data and Display)" (or the entry given) with the
+    // answers to its questions; the messages it showed, as "title: text".
+    QStringList importRestart(const QString& path, const QList<int>& answers = {},
+                              const QString& entry = "Complete (Data and Display)")
     {
         TestPrompt().clear();
         TestPrompt().answer(path);
         for (int answer : answers)
             TestPrompt().answer(answer);
-        fileAction("Complete (Data and Display)")->trigger();
+        fileAction(entry)->trigger();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QStringList texts;
         for (const SPromptCall& call : TestPrompt().calls())
@@ -106,24 +107,10 @@ TEST_F(CDravoRestartWindowTest, ReplacingAnOpenCasesDisplayAsksWhenItDropsWhatWa
         const qint64 viewId = m_pWindow->getActiveViewId();
         // The restart shows one point; the case is saved with it, then gets a second.
         addPoints(edited, viewId, 1);
-        const QString restart = m_Folder.filePath(row.file);
-        TestPrompt().answer(restart);
-        fileAction(row.exported)->trigger();
+        const QString restart = exportRestart(row.exported, row.file);
         fileAction("Save")->trigger();
         addPoints(edited, viewId, 2);
-        const auto import = [&](const QList<int>& answers) {
-            TestPrompt().clear();
-            TestPrompt().answer(restart);
-            for (int answer : answers)
-                TestPrompt().answer(answer);
-            fileAction(row.imported)->trigger();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            QStringList texts;
-            for (const SPromptCall& call : TestPrompt().calls())
-                if (call.kind == "message")
-                    texts << call.title + ": " + call.text;
-            return texts;
-        };
+        const auto import = [&](const QList<int>& answers) { return importRestart(restart, answers, row.imported); };
         const QStringList asked{QString(row.title) + ": The restart replaces the display of simulation 'DRAVO' (" +
                                 file + ") and removes what was added to it since it was last saved. Continue?"};
 
