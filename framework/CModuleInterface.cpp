@@ -150,9 +150,9 @@ qint64 CModuleInterface::startLoadSimulation(const QByteArray&, qint64) const
     return -1;
 }
 
-bool CModuleInterface::canLoadSimulation(const QByteArray&) const
+QString CModuleInterface::whyCannotLoadSimulation(const QByteArray&) const
 {
-    return false;
+    return QString();
 }
 
 QString CModuleInterface::getIdentificationName(const QByteArray& identification) const

@@ -81,9 +81,10 @@ public:
     virtual qint64 startAnalyzeSimulation(const QString& path, qint64 simulationId) const;
     // Recreates a simulation from stored bytes; gives its id, -1 on failure.
     virtual qint64 startLoadSimulation(const QByteArray& data, qint64 simulationId) const;
-    // Whether startLoadSimulation can open the simulation of the identification again (it names
-    // a file or folder of this module that it reopens); a module that never can answers false.
-    virtual bool canLoadSimulation(const QByteArray& identification) const;
+    // Why startLoadSimulation cannot open the simulation of the identification again ("it was
+    // never saved", "the file does not exist", ...), told before it is tried; empty when it
+    // may (the base lets every one be tried).
+    virtual QString whyCannotLoadSimulation(const QByteArray& identification) const;
     // The file, else the folder, that the identification names, for messages; every module's
     // identification begins with its int64 type, the QString file name and the QString directory.
     virtual QString getIdentificationName(const QByteArray& identification) const;

@@ -27,6 +27,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -52,6 +53,8 @@ const qint64 g_nMinItemEntryBytes = 4 * 8 + 4;
 
 ISimulation::ISimulation(qint64 moduleType) : m_nModuleType(moduleType)
 {
+    static std::atomic<qint64> counter{0};
+    m_nInstanceNumber = ++counter;
 }
 
 ISimulation::~ISimulation()
@@ -93,6 +96,17 @@ void ISimulation::setToolTip(const QString& toolTip)
 QString ISimulation::getToolTip() const
 {
     return getParameterString("ToolTip", getName());
+}
+
+QString ISimulation::getLocatedName() const
+{
+    const QString place = !getFileName().isEmpty() ? getFileName() : getDirectory();
+    return QString("'%1' (%2)").arg(getName(), place.isEmpty() ? QString("never saved") : place);
+}
+
+bool ISimulation::getIsNeverSaved() const
+{
+    return getFileName().isEmpty() && getDirectory().isEmpty();
 }
 
 QIcon ISimulation::getTabIcon() const
@@ -1144,6 +1158,11 @@ void ISimulation::setRemoteServerProcessCountList(const QVector<qint64>& counts)
 }
 
 // ---------------------------------------------------------------- selectables
+
+QVector<qint64> ISimulation::countDisplayObjects(const QByteArray&) const
+{
+    return {};
+}
 
 void ISimulation::createSelectable(qint64 viewId, qint64 sourceViewId)
 {

@@ -42,6 +42,8 @@ public:
     virtual qint64 getId() const { return m_nId; }
     virtual void setSecondaryId(qint64 id) { m_nSecondaryId = id; }
     virtual qint64 getSecondaryId() const { return m_nSecondaryId; }
+    // A number no other simulation of this run of the program had or will have.
+    qint64 getInstanceNumber() const { return m_nInstanceNumber; }
     virtual void setModuleType(qint64 moduleType) { m_nModuleType = moduleType; }
     virtual qint64 getModuleType() const { return m_nModuleType; }
     // Renames the simulation and tells the simulation manager.
@@ -50,6 +52,12 @@ public:
     virtual void setToolTip(const QString& toolTip);
     // The tool tip, the name when none was set.
     virtual QString getToolTip() const;
+    // The name in quotes with where the simulation is kept, for questions that must tell
+    // simulations of one name apart: "'A' (/cases/a.tavlo)", its folder when it has no file,
+    // "'A' (never saved)" with neither.
+    QString getLocatedName() const;
+    // Whether the simulation has neither a file nor a folder: nothing but itself is it.
+    bool getIsNeverSaved() const;
     virtual void setFileName(const QString& fileName) { m_sFileName = fileName; }
     virtual QString getFileName() const { return m_sFileName; }
     // What the module stored at the last open or save.
@@ -77,6 +85,9 @@ public:
     virtual bool loadDispFromByteArray(const QByteArray& bytes, qint64 viewId, double version) = 0;
     virtual void backupDisplayToFile(qint64 viewId) const = 0;
     virtual bool restoreDisplayFromFile(qint64 viewId) = 0;
+    // How many objects of each kind that a display load makes or removes (coordinate surfaces,
+    // streamlines, ...) display bytes hold, kinds in a fixed order; none in the base.
+    virtual QVector<qint64> countDisplayObjects(const QByteArray& bytes) const;
     // Redraws every view that shows the simulation.
     virtual void refreshViews() const;
     virtual bool allowSelection() const { return true; }
@@ -302,6 +313,7 @@ private:
     bool m_bIsAutoSave = false;
     QString m_sOSGroup;
     qint64 m_nId = -1;
+    qint64 m_nInstanceNumber;
     qint64 m_nSecondaryId = -1;
     qint64 m_nModuleType = -1;
     qint64 m_nImportIdOffset = 0;

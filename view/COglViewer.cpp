@@ -180,8 +180,19 @@ QByteArray COglViewer::saveToByteArray() const
 {
     const DVector3D center = m_pOpenGLDrawer->getRotationCenter();
     CByteWriter writer;
-    writer << m_pOpenGLDrawer->getCamera().saveToByteArray() << center.x << center.y << center.z;
+    writer << m_pOpenGLDrawer->getCamera().saveToByteArray() << center.x << center.y << center.z << m_bLinked;
     return writer.bytes();
+}
+
+void COglViewer::loadLinkFromByteArray(const QByteArray& bytes)
+{
+    CByteReader reader(bytes);
+    QByteArray cameraBytes;
+    double centre = 0.0;
+    bool linked = true;
+    if (reader.read(cameraBytes) && reader.read(centre) && reader.read(centre) && reader.read(centre) &&
+        reader.read(linked))
+        setLink(linked);
 }
 
 bool COglViewer::loadFromByteArray(const QByteArray& bytes)

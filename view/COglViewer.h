@@ -50,10 +50,13 @@ public:
                QWidget* parent = nullptr);
     ~COglViewer() override;
 
-    // The pane bytes: the view's camera bytes and its rotation centre.
+    // The pane bytes: the view's camera bytes, its rotation centre and the linked flag.
     virtual QByteArray saveToByteArray() const;
-    // Reads pane bytes; false (camera and rotation centre unchanged) for damaged bytes.
+    // Reads pane bytes; false (camera and rotation centre unchanged) for damaged bytes. The
+    // linked flag stays: only loadLinkFromByteArray takes it.
     virtual bool loadFromByteArray(const QByteArray& bytes);
+    // Takes the linked flag of pane bytes; bytes written without one leave the flag as it is.
+    void loadLinkFromByteArray(const QByteArray& bytes);
     int getViewerType() const override { return 0; }
 
     // Builds the view widget, the split menus and the connections.

@@ -204,6 +204,11 @@ bool CBlockSimulation::loadDispFromByteArray(const QByteArray& bytes, qint64 vie
     return postObjects().loadDisplay(display, viewId, version);
 }
 
+QVector<qint64> CBlockSimulation::countDisplayObjects(const QByteArray& bytes) const
+{
+    return countViewDisplayObjects(bytes, false);
+}
+
 void CBlockSimulation::backupDisplayToFile(qint64 viewId) const
 {
     CPostObjects::backupView(*this, CPostObjects::backupPath(getDirectory()), viewId);

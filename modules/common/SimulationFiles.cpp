@@ -15,6 +15,7 @@
 #include "view/SCamera.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
@@ -172,15 +173,32 @@ bool SimulationFiles::isChangedSinceSaved(const ISimulation& simulation, bool wi
 QString SimulationFiles::closingQuestion(const ISimulation& simulation, bool changed)
 {
     const bool running = simulation.getIsRunning();
+    const QString name = simulation.getLocatedName();
     if (changed && running)
-        return QStringLiteral("Simulation '%1' data is not saved. Closing the simulation will also terminate its "
+        return QStringLiteral("Simulation %1 data is not saved. Closing the simulation will also terminate its "
                               "run. Continue?")
-            .arg(simulation.getName());
+            .arg(name);
     if (changed)
-        return QStringLiteral("Simulation '%1' data is not saved. Continue?").arg(simulation.getName());
+        return QStringLiteral("Simulation %1 data is not saved. Continue?").arg(name);
     if (running)
-        return QStringLiteral("Closing simulation '%1' will terminate its run. Continue?").arg(simulation.getName());
+        return QStringLiteral("Closing simulation %1 will terminate its run. Continue?").arg(name);
     return QString();
+}
+
+QString SimulationFiles::whyNotReadable(const QString& path, const QString& moduleName)
+{
+    if (!QFileInfo::exists(path))
+        return QStringLiteral("the file does not exist");
+    SSimulationFile file;
+    switch (read(path, moduleName, &file)) {
+    case ReadOk:
+        return QString();
+    case ReadCannotOpen:
+        return QStringLiteral("the file cannot be read");
+    case ReadInvalid:
+        break;
+    }
+    return QStringLiteral("the file is not a valid %1 simulation").arg(moduleName);
 }
 
 void SimulationFiles::reportReadFailure(ReadResult_e result, const QString& title, const QString& moduleName)

@@ -73,9 +73,13 @@ void takeAsSaved(ISimulation& simulation, qint64 viewId);
 // drawables were drawn since is no change).
 bool isChangedSinceSaved(const ISimulation& simulation, bool withDisplay);
 // The question before closing a simulation with unsaved changes or a run that closing ends:
-// "Simulation '%1' data is not saved. Continue?", "Closing simulation '%1' will terminate its
-// run. Continue?" or both in one; empty when neither holds.
+// "Simulation %1 data is not saved. Continue?", "Closing simulation %1 will terminate its
+// run. Continue?" or both in one, %1 the name with where it is saved
+// (ISimulation::getLocatedName); empty when neither holds.
 QString closingQuestion(const ISimulation& simulation, bool changed);
+// Why the module's simulation file cannot be read ("the file does not exist", "the file cannot
+// be read", "the file is not a valid %1 simulation"); empty when it can.
+QString whyNotReadable(const QString& path, const QString& moduleName);
 // "Open Simulation" boxes for a read that failed: the file cannot be opened, or it holds no
 // simulation of the module.
 void reportReadFailure(ReadResult_e result, const QString& title, const QString& moduleName);

@@ -104,3 +104,12 @@ bool parseViewDisplay(const QByteArray& bytes, bool withStreamlines, SViewDispla
     }
     return readKindCount(reader, ByteArrayBytes, &count) && readArrays(reader, count, &display->extremePoints);
 }
+
+QVector<qint64> countViewDisplayObjects(const QByteArray& bytes, bool withStreamlines)
+{
+    SViewDisplay display;
+    if (bytes.isEmpty() || !parseViewDisplay(bytes, withStreamlines, &display))
+        display = SViewDisplay();
+    return {qint64(display.planes.size()), qint64(display.streamlines.size()), qint64(display.isoSurfaces.size()),
+            qint64(display.extremePoints.size())};
+}

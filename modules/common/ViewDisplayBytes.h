@@ -52,3 +52,6 @@ QByteArray writeViewDisplay(const SViewDisplay& display, bool withStreamlines);
 // read as none. False for bytes cut inside an entry, counts beyond the bytes left or a plane
 // that is not finite.
 bool parseViewDisplay(const QByteArray& bytes, bool withStreamlines, SViewDisplay* display);
+// The objects a display load makes or removes, one count per kind: coordinate surfaces,
+// streamlines (Dravo only), iso-surfaces, extreme points. Empty or damaged bytes hold none.
+QVector<qint64> countViewDisplayObjects(const QByteArray& bytes, bool withStreamlines);

@@ -102,7 +102,10 @@ class CRestartModule : public CTestModule
 {
 public:
     using CTestModule::CTestModule;
-    bool canLoadSimulation(const QByteArray&) const override { return !m_bNeverLoads; }
+    QString whyCannotLoadSimulation(const QByteArray&) const override
+    {
+        return m_bNeverLoads ? QString("its module does not open it again") : QString();
+    }
     qint64 startLoadSimulation(const QByteArray& identification, qint64 viewId) const override
     {
         m_Loaded.append(identification);

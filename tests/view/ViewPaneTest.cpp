@@ -198,8 +198,9 @@ TEST_F(ViewPaneTest, PaneBytesRestoreTheCameraAndTheRotationCentre)
     camera.m_viewMatrix.rotate(20, 0, 1, 0);
     m_pPane->setCamera(camera, -1);
     view->setRotationCenter(DVector3D(1, 2, 3));
+    m_pPane->setLink(false);
     const QByteArray bytes = m_pPane->saveToByteArray();
-    ASSERT_EQ(bytes.size(), 4 + 304 + 24);
+    ASSERT_EQ(bytes.size(), 4 + 304 + 24 + 1);
 
     COglViewer other(1, 43, 4, true);
     other.getOpenGLDrawer()->resize(200, 100);
@@ -209,6 +210,13 @@ TEST_F(ViewPaneTest, PaneBytesRestoreTheCameraAndTheRotationCentre)
     EXPECT_EQ(loaded.m_size, QSizeF(8, 4));
     EXPECT_EQ(loaded.m_viewMatrix, camera.m_viewMatrix);
     EXPECT_EQ(other.getOpenGLDrawer()->getRotationCenter(), DVector3D(1, 2, 3));
+    // The linked flag comes only when asked for; bytes written without it leave it.
+    EXPECT_TRUE(other.getLink());
+    other.loadLinkFromByteArray(bytes);
+    EXPECT_FALSE(other.getLink());
+    other.setLink(true);
+    other.loadLinkFromByteArray(bytes.chopped(1));
+    EXPECT_TRUE(other.getLink());
 
     // Damaged bytes change neither the camera nor the rotation centre.
     CByteWriter shortCamera;

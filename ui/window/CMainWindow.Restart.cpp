@@ -12,9 +12,10 @@
 // Complete restart (".crst"): version; byte arrays of the data filters and of
 // the analysis items; int64 next view index; byte array layout record; int32 N
 // and N int64 distinct view ids of the 3-D panes (layout order); N byte arrays
-// of those views; int64 M and M byte arrays of the 3-D panes; int64 K and K
-// byte arrays, the identification of the item each analysis pane shows (empty
-// for none).
+// of those views (their simulations, RestartFiles.h); int64 M and M byte arrays
+// of the 3-D panes (camera, rotation centre, linked flag); int64 K and K byte
+// arrays, the identification of the item each analysis pane shows (empty for
+// none).
 
 #include "ui/window/CMainWindow.h"
 
@@ -32,6 +33,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QHash>
 #include <QSplitter>
 
 #include <algorithm>
@@ -97,43 +99,150 @@ qint64 unusedViewId(const SCompleteRestart& restart)
     return viewId;
 }
 
-// Finds the simulations a complete restart names among the open ones, or opens them into the
-// holding view; gives their ids, and a line for each that its module never opens again. False,
-// after saying why, when one cannot be opened.
-bool openNamedSimulations(const SCompleteRestart& restart, const QString& fileName, qint64 holdingViewId,
-                          QVector<qint64>* named, QStringList* notBack)
+// The key of a record: its own, else (bytes written without keys) its identification and how
+// many records of that identification come before it in its view.
+QByteArray recordKey(const QVector<SViewSimulation>& view, int index)
 {
-    for (const QVector<SViewSimulation>& view : restart.viewSimulations)
+    const SViewSimulation& record = view.at(index);
+    if (!record.key.isEmpty())
+        return record.key;
+    int occurrence = 0;
+    for (int i = 0; i < index; ++i)
+        if (view.at(i).identification == record.identification)
+            ++occurrence;
+    CByteWriter writer;
+    writer << record.identification << qint64(occurrence);
+    return writer.bytes();
+}
+
+// Which simulation each record of restart bytes stands for. The records of one key are one
+// simulation, and no two keys take the same one: a simulation of this run is found by its key;
+// else an open simulation with a file or folder that the identification matches; else the
+// module opens it again into the given view. A simulation never saved is only ever itself.
+class CRecordMatcher
+{
+public:
+    explicit CRecordMatcher(qint64 openViewId) : m_nOpenViewId(openViewId) {}
+
+    // The simulation id of every record of the views, -1 for one that is not back.
+    QVector<QVector<qint64>> match(const QVector<QVector<SViewSimulation>>& views)
     {
-        for (const SViewSimulation& record : view)
+        // This run's keys first, so that no identification takes what a key names.
+        for (const QVector<SViewSimulation>& view : views)
+            for (int i = 0; i < view.size(); ++i)
+            {
+                const QByteArray key = recordKey(view, i);
+                const qint64 id = findInstance(view.at(i), restartKeyInstance(key));
+                if (!m_Ids.contains(key) && id != -1)
+                {
+                    kept.append(id);
+                    m_Ids.insert(key, id);
+                }
+            }
+        for (const QVector<SViewSimulation>& view : views)
+            for (int i = 0; i < view.size(); ++i)
+            {
+                const QByteArray key = recordKey(view, i);
+                if (!m_Ids.contains(key))
+                    m_Ids.insert(key, find(view.at(i)));
+            }
+        QVector<QVector<qint64>> ids;
+        for (const QVector<SViewSimulation>& view : views)
         {
-            qint64 id = SimulationManager()->searchSimulation(record.identification);
-            const CModuleInterface* module = ModuleManager()->getModule(record.moduleType);
-            const QString name = module->getIdentificationName(record.identification);
-            if (id == -1 && !module->canLoadSimulation(record.identification))
-            {
-                const QString line = QString("%1: %2").arg(module->getModuleName(),
-                                                           name.isEmpty() ? "a simulation never saved" : name);
-                if (!notBack->contains(line))
-                    notBack->append(line);
-                continue;
-            }
-            if (id == -1)
-                id = module->startLoadSimulation(record.identification, holdingViewId);
-            if (!SimulationManager()->getSimulation(id))
-            {
-                tellNotRead(CompleteTitle, fileName,
-                            name.isEmpty() ? QString("it names a %1 simulation that could not be opened")
-                                                 .arg(module->getModuleName())
-                                           : QString("it names the %1 simulation %2, which could not be opened")
-                                                 .arg(module->getModuleName(), name));
-                return false;
-            }
-            if (!named->contains(id))
-                named->append(id);
+            QVector<qint64> viewIds;
+            for (int i = 0; i < view.size(); ++i)
+                viewIds.append(m_Ids.value(recordKey(view, i), -1));
+            ids.append(viewIds);
         }
+        return ids;
     }
-    return true;
+
+    // The simulations that were open before, and those opened for the records.
+    QVector<qint64> kept;
+    QVector<qint64> opened;
+    // A line for each simulation that is not back: its module, its file or name, and why.
+    QStringList notBack;
+
+private:
+    // The open simulation of this run with the instance number that no record took, or -1.
+    qint64 findInstance(const SViewSimulation& record, qint64 instance) const
+    {
+        for (qint64 id : SimulationManager()->getSimulationIdList())
+        {
+            const ISimulation* simulation = SimulationManager()->getSimulation(id);
+            if (instance != -1 && !taken(id) && simulation->getModuleType() == record.moduleType &&
+                simulation->getInstanceNumber() == instance)
+                return id;
+        }
+        return -1;
+    }
+    // An open simulation with a file or folder that the identification matches and no record
+    // took; else the simulation the module opens again; else -1, with a line saying why.
+    qint64 find(const SViewSimulation& record)
+    {
+        const CModuleInterface* module = ModuleManager()->getModule(record.moduleType);
+        if (!module)
+            return -1;
+        for (qint64 id : QVector<qint64>(SimulationManager()->getSimulationIdList()))
+        {
+            const ISimulation* simulation = SimulationManager()->getSimulation(id);
+            if (!taken(id) && simulation->getModuleType() == record.moduleType && !simulation->getIsNeverSaved() &&
+                simulation->isMatchIdentification(record.identification))
+            {
+                kept.append(id);
+                return id;
+            }
+        }
+        QString why = module->whyCannotLoadSimulation(record.identification);
+        if (why.isEmpty())
+        {
+            const qint64 id = module->startLoadSimulation(record.identification, m_nOpenViewId);
+            if (SimulationManager()->getSimulation(id) && !taken(id))
+            {
+                opened.append(id);
+                return id;
+            }
+        }
+        QString name = module->getIdentificationName(record.identification);
+        if (why.isEmpty())
+            why = name.isEmpty() ? "it was never saved" : "it could not be opened";
+        if (name.isEmpty())
+            name = record.name.isEmpty() ? QString("never saved") : QString("'%1'").arg(record.name);
+        notBack.append(QString("%1 simulation %2: %3").arg(module->getModuleName(), name, why));
+        return -1;
+    }
+    bool taken(qint64 id) const { return kept.contains(id) || opened.contains(id); }
+
+    qint64 m_nOpenViewId;
+    QHash<QByteArray, qint64> m_Ids;
+};
+
+// Whether showing the display bytes in place of the current ones removes objects that were
+// added to the simulation's display since it was last saved (more of a kind than then, and
+// more than every incoming display keeps).
+bool dropsUnsavedObjects(const ISimulation& simulation, const QByteArray& current, const QVector<QByteArray>& incoming)
+{
+    const QVector<qint64> now = simulation.countDisplayObjects(current);
+    const QVector<qint64> saved = simulation.countDisplayObjects(simulation.getSavedDisplayByteArray());
+    for (int kind = 0; kind < now.size(); ++kind)
+    {
+        qint64 kept = 0;
+        for (const QByteArray& display : incoming)
+            kept = std::max(kept, simulation.countDisplayObjects(display).value(kind));
+        if (now.at(kind) > saved.value(kind) && now.at(kind) > kept)
+            return true;
+    }
+    return false;
+}
+
+// Asks before a restart replaces a display that holds objects added since the last save; false for No.
+bool askReplacingDisplay(const char* title, const ISimulation& simulation)
+{
+    return Prompt().message(nullptr, PromptWarning, title,
+                            QString("The restart replaces the display of simulation %1 and removes what was added "
+                                    "to it since it was last saved. Continue?")
+                                .arg(simulation.getLocatedName()),
+                            PromptButton::Yes | PromptButton::No) == PromptButton::Yes;
 }
 
 // Asks, in the manager's order, the closing question of every simulation that the views would
@@ -150,6 +259,26 @@ bool askClosingQuestions(const QVector<qint64>& viewIds, const QVector<qint64>& 
             return false;
     }
     return true;
+}
+
+// Shows the records' simulations in the view: each not shown there yet joins it, then takes
+// its time, its transient flag and its display. The view's first simulation becomes its active one.
+void showRecords(qint64 viewId, const QVector<SViewSimulation>& records, const QVector<qint64>& ids, double version)
+{
+    for (int i = 0; i < records.size(); ++i)
+    {
+        ISimulation* simulation = SimulationManager()->getSimulation(ids.at(i));
+        if (!simulation)
+            continue;
+        const SViewSimulation& record = records.at(i);
+        SimulationManager()->addSimulation(simulation->getId(), viewId, -1);
+        SimulationManager()->setSimulationEnableTransient(viewId, simulation->getId(), record.transient);
+        if (record.timeCode != -1.0)
+            SimulationManager()->setSimulationTimeCode(viewId, simulation->getId(), record.timeCode);
+        simulation->loadDispFromByteArray(record.display, viewId, version);
+    }
+    const QVector<qint64> shown = SimulationManager()->getSimulationsIdList(viewId);
+    SimulationManager()->setActiveSimulationId(viewId, shown.isEmpty() ? -1 : shown.first());
 }
 } // namespace
 
@@ -211,7 +340,18 @@ void CMainWindow::SlotImportSimulationRestart()
     }
 
     const qint64 viewId = getActiveViewId();
+    // Replacing an open simulation's display is one undoable step, asked about first when it
+    // removes what was added since the last save.
+    if (displayOnly)
+    {
+        if (dropsUnsavedObjects(*chosen, chosen->saveDispToByteArray(viewId), {restart.display}) &&
+            !askReplacingDisplay(SimulationTitle, *chosen))
+            return;
+        chosen->startAction();
+    }
     chosen->loadDispFromByteArray(restart.display, viewId, restart.version);
+    if (displayOnly)
+        chosen->endAction(false);
     if (COglViewer* pane = getOglViewer(m_nActiveViewIndex))
         pane->loadFromByteArray(restart.pane);
     SimulationManager()->setActiveSimulationId(viewId, chosen->getId());
@@ -276,21 +416,50 @@ void CMainWindow::SlotImportCompleteRestart()
                 return;
 
     // The simulations the file names stay open, or open now, held by a view of their own while
-    // the layout is rebuilt; the ones the old layout would close are asked about first.
+    // the layout is rebuilt; the ones the old layout would close, and the open ones whose
+    // display loses what was added since their last save, are asked about first.
     const qint64 holdingViewId = unusedViewId(restart);
-    QVector<qint64> named;
-    QStringList notBack;
     QVector<qint64> formerViewIds;
     for (const COglViewer* viewer : qAsConst(m_pOglViewerList))
         if (!formerViewIds.contains(viewer->getId()))
             formerViewIds.append(viewer->getId());
-    if (!openNamedSimulations(restart, fileName, holdingViewId, &named, &notBack) ||
-        !askClosingQuestions(formerViewIds, named))
+    CRecordMatcher matcher(holdingViewId);
+    const QVector<QVector<qint64>> ids = matcher.match(restart.viewSimulations);
+    // What each open simulation shows now, in the first former view that shows it.
+    QHash<qint64, QByteArray> before;
+    for (qint64 id : qAsConst(matcher.kept))
+    {
+        const ISimulation* simulation = SimulationManager()->getSimulation(id);
+        for (qint64 viewId : formerViewIds)
+            if (SimulationManager()->getIsSimulationInsideView(viewId, id))
+            {
+                before.insert(id, simulation->saveDispToByteArray(viewId));
+                break;
+            }
+    }
+    const auto asked = [&] {
+        if (!askClosingQuestions(formerViewIds, matcher.kept + matcher.opened))
+            return false;
+        for (qint64 id : qAsConst(matcher.kept))
+        {
+            QVector<QByteArray> incoming;
+            for (int view = 0; view < ids.size(); ++view)
+                for (int i = 0; i < ids.at(view).size(); ++i)
+                    if (ids.at(view).at(i) == id)
+                        incoming.append(restart.viewSimulations.at(view).at(i).display);
+            const ISimulation* simulation = SimulationManager()->getSimulation(id);
+            if (before.contains(id) && dropsUnsavedObjects(*simulation, before.value(id), incoming) &&
+                !askReplacingDisplay(CompleteTitle, *simulation))
+                return false;
+        }
+        return true;
+    };
+    if (!asked())
     {
         SimulationManager()->removeView(holdingViewId);
         return;
     }
-    for (qint64 id : qAsConst(named))
+    for (qint64 id : qAsConst(matcher.kept))
         SimulationManager()->addSimulation(id, holdingViewId, -1);
 
     // Take the current layout down; the first 3-D pane stays for the file's first 3-D leaf.
@@ -318,8 +487,28 @@ void CMainWindow::SlotImportCompleteRestart()
 
     bool firstPlaced = false;
     buildSplitterList(restart.layout, m_pRootSplitter, firstPlaced);
-    for (int i = 0; i < restart.viewIds.size(); ++i)
-        loadViewIdFromByteArray(restart.viewIds.at(i), restart.views.at(i), restart.version);
+    // An open simulation first shows in its new views what it showed before, so that the file's
+    // displays replace it in one undoable step.
+    for (int view = 0; view < ids.size(); ++view)
+        for (qint64 id : ids.at(view))
+            if (before.contains(id) && !SimulationManager()->getIsSimulationInsideView(restart.viewIds.at(view), id))
+            {
+                SimulationManager()->addSimulation(id, restart.viewIds.at(view), -1);
+                SimulationManager()->getSimulation(id)->loadDispFromByteArray(before.value(id),
+                                                                              restart.viewIds.at(view), RestartVersion);
+            }
+    for (qint64 id : qAsConst(matcher.kept))
+        SimulationManager()->getSimulation(id)->startAction();
+    for (int view = 0; view < ids.size(); ++view)
+        showRecords(restart.viewIds.at(view), restart.viewSimulations.at(view), ids.at(view), restart.version);
+    for (qint64 id : qAsConst(matcher.kept))
+        SimulationManager()->getSimulation(id)->endAction(false);
+    // A simulation opened again takes the name it had.
+    for (int view = 0; view < ids.size(); ++view)
+        for (int i = 0; i < ids.at(view).size(); ++i)
+            if (matcher.opened.contains(ids.at(view).at(i)) && !restart.viewSimulations.at(view).at(i).name.isEmpty())
+                SimulationManager()->getSimulation(ids.at(view).at(i))
+                    ->setName(restart.viewSimulations.at(view).at(i).name);
     // The views hold what they show; what nothing shows closes with the holding view.
     SimulationManager()->removeView(holdingViewId);
     AnalyzeItemService().loadDataFilters(restart.dataFilters, restart.viewIds, restart.viewIds, restart.version);
@@ -332,11 +521,42 @@ void CMainWindow::SlotImportCompleteRestart()
     // docks the activation showed: a pane resized after its camera was set would crop it.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     for (int i = 0; i < restart.panes.size() && i < m_pOglViewerList.size(); ++i)
+    {
         m_pOglViewerList.at(i)->loadFromByteArray(restart.panes.at(i));
-    if (!notBack.isEmpty())
+        m_pOglViewerList.at(i)->loadLinkFromByteArray(restart.panes.at(i));
+    }
+    if (!matcher.notBack.isEmpty())
         Prompt().message(nullptr, PromptWarning, CompleteTitle,
-                         QString("The views are restored without these simulations, which their modules cannot "
-                                 "open again:\n%1")
-                             .arg(notBack.join('\n')),
+                         QString("The views are restored without these simulations, which could not be opened "
+                                 "again:\n%1")
+                             .arg(matcher.notBack.join('\n')),
                          PromptButton::Ok);
+}
+
+QByteArray CMainWindow::saveViewIdToByteArray(qint64 viewId) const
+{
+    QVector<SViewSimulation> records;
+    for (qint64 id : SimulationManager()->getSimulationsIdList(viewId))
+    {
+        const ISimulation* simulation = SimulationManager()->getSimulation(id);
+        SViewSimulation record;
+        record.moduleType = simulation->getModuleType();
+        record.identification = simulation->saveIdentification();
+        record.display = simulation->saveDispToByteArray(viewId);
+        record.key = restartKey(simulation->getInstanceNumber());
+        record.name = simulation->getName();
+        record.timeCode = SimulationManager()->getSimulationTimeCode(viewId, id, true);
+        record.transient = SimulationManager()->getSimulationEnableTransient(viewId, id);
+        records.append(record);
+    }
+    return writeViewSimulations(records);
+}
+
+void CMainWindow::loadViewIdFromByteArray(qint64 viewId, const QByteArray& bytes, double version)
+{
+    // The whole records before a damage are used.
+    QVector<SViewSimulation> records;
+    readViewSimulations(bytes, &records);
+    CRecordMatcher matcher(viewId);
+    showRecords(viewId, records, matcher.match({records}).value(0), version);
 }

@@ -91,52 +91,6 @@ void CMainWindow::connectOglViewer(COglViewer* viewer, bool connectViewer)
     disconnect(viewer, &COglViewer::SignalPointSelected, this, &CMainWindow::SlotPointSelected);
 }
 
-QByteArray CMainWindow::saveViewIdToByteArray(qint64 viewId) const
-{
-    const QVector<qint64> ids = SimulationManager()->getSimulationsIdList(viewId);
-    CByteWriter writer;
-    writer << qint64(ids.size());
-    for (qint64 id : ids)
-    {
-        const ISimulation* simulation = SimulationManager()->getSimulation(id);
-        writer << qint64(simulation->getModuleType()) << simulation->saveIdentification()
-               << simulation->saveDispToByteArray(viewId);
-    }
-    return writer.bytes();
-}
-
-void CMainWindow::loadViewIdFromByteArray(qint64 viewId, const QByteArray& bytes, double version)
-{
-    CByteReader reader(bytes);
-    qint64 count = 0;
-    reader.read(count);
-    // Every record is read whole before it is used; a count beyond the records present
-    // stops at the end of the bytes, and nothing is allocated from it.
-    for (qint64 i = 0; i < count && reader.ok() && !reader.atEnd(); ++i)
-    {
-        qint64 type = 0;
-        QByteArray identification;
-        QByteArray display;
-        if (!reader.read(type) || !reader.read(identification) || !reader.read(display))
-            break;
-        const CModuleInterface* module = ModuleManager()->getModule(type);
-        if (!module)
-            continue;
-        ISimulation* simulation =
-            SimulationManager()->getSimulation(SimulationManager()->searchSimulation(identification));
-        // An open simulation is shown in the view too; one opened again is shown there by its module.
-        if (simulation)
-            SimulationManager()->addSimulation(simulation->getId(), viewId, -1);
-        else
-            simulation = SimulationManager()->getSimulation(module->startLoadSimulation(identification, viewId));
-        if (!simulation)
-            continue;
-        simulation->loadDispFromByteArray(display, viewId, version);
-    }
-    const QVector<qint64>& ids = SimulationManager()->getSimulationsIdList(viewId);
-    SimulationManager()->setActiveSimulationId(viewId, ids.isEmpty() ? -1 : ids.first());
-}
-
 QByteArray CMainWindow::saveViewIndexToByteArray(qint64 viewIndex) const
 {
     const COglViewer* viewer = getOglViewer(viewIndex);

@@ -1,6 +1,9 @@
 #include "ui/window/RestartFiles.h"
 
 #include "core/CByteReader.h"
+#include "core/CByteWriter.h"
+
+#include <QUuid>
 
 #include <cmath>
 
@@ -44,9 +47,9 @@ bool readViewSimulations(const QByteArray& bytes, QVector<SViewSimulation>* simu
 {
     CByteReader reader(bytes);
     qint64 count = 0;
-    // A record takes at least its type and two byte-array counts.
-    if (!reader.readCount(count, 16))
+    if (!reader.read(count) || count < 0)
         return false;
+    // Records are appended one by one as they are read: a count beyond the bytes allocates nothing.
     for (qint64 i = 0; i < count; ++i)
     {
         SViewSimulation simulation;
@@ -55,7 +58,62 @@ bool readViewSimulations(const QByteArray& bytes, QVector<SViewSimulation>* simu
             return false;
         simulations->append(simulation);
     }
-    return reader.atEnd();
+    if (reader.atEnd())
+        return true;
+    QByteArray extraBytes;
+    if (!reader.read(extraBytes) || !reader.atEnd())
+        return false;
+    QVector<SViewSimulation> read = *simulations;
+    CByteReader extra(extraBytes);
+    for (SViewSimulation& simulation : read)
+        if (!extra.read(simulation.key) || !extra.read(simulation.name) || !extra.read(simulation.timeCode) ||
+            !std::isfinite(simulation.timeCode) || !extra.read(simulation.transient))
+            return false;
+    if (!extra.atEnd())
+        return false;
+    *simulations = read;
+    return true;
+}
+
+QByteArray writeViewSimulations(const QVector<SViewSimulation>& simulations)
+{
+    CByteWriter writer;
+    CByteWriter extra;
+    writer << qint64(simulations.size());
+    for (const SViewSimulation& simulation : simulations)
+    {
+        writer << simulation.moduleType << simulation.identification << simulation.display;
+        extra << simulation.key << simulation.name << simulation.timeCode << simulation.transient;
+    }
+    if (!simulations.isEmpty())
+        writer << extra.bytes();
+    return writer.bytes();
+}
+
+namespace
+{
+// The token of this run of the program in the keys it writes.
+const QByteArray& runToken()
+{
+    static const QByteArray token = QUuid::createUuid().toRfc4122();
+    return token;
+}
+} // namespace
+
+QByteArray restartKey(qint64 instanceNumber)
+{
+    CByteWriter writer;
+    writer << instanceNumber;
+    return runToken() + writer.bytes();
+}
+
+qint64 restartKeyInstance(const QByteArray& key)
+{
+    const QByteArray& token = runToken();
+    qint64 instance = -1;
+    if (key.size() != token.size() + 8 || !key.startsWith(token) || !CByteReader(key.mid(token.size())).read(instance))
+        return -1;
+    return instance;
 }
 
 RestartRead_e SCompleteRestart::read(const QByteArray& bytes)

@@ -33,17 +33,36 @@ struct SSimulationRestart
 };
 
 // One simulation of a view's bytes: int64 module type, then the byte arrays of
-// its identification and of its display in the view.
+// its identification and of its display in the view. After the records, one
+// byte array holds for each record in turn what it does not: the byte array
+// key that one simulation's records share in every view, its name (QString),
+// its time code in the view (double, -1 for none) and whether its transient
+// display is on (bool). Bytes without it are read with no key, no name, no
+// time code and transient display on.
 struct SViewSimulation
 {
     qint64 moduleType = -1;
     QByteArray identification;
     QByteArray display;
+    QByteArray key;
+    QString name;
+    double timeCode = -1.0;
+    bool transient = true;
 };
 
-// The simulations of a view's bytes (int64 count, then the records); false
-// unless the records fill the bytes exactly.
+// The simulations of a view's bytes (int64 count, then the records, then what
+// they do not hold, when there); false unless they fill the bytes exactly. The
+// list holds the whole records read before a damage.
 bool readViewSimulations(const QByteArray& bytes, QVector<SViewSimulation>* simulations);
+// The bytes of a view's simulations, as readViewSimulations reads them; a view
+// without simulations is its count alone.
+QByteArray writeViewSimulations(const QVector<SViewSimulation>& simulations);
+
+// The record key of a simulation of this run of the program: a token of the run
+// and the simulation's instance number (ISimulation::getInstanceNumber).
+QByteArray restartKey(qint64 instanceNumber);
+// The instance number that a key of this run names; -1 for a key of another run.
+qint64 restartKeyInstance(const QByteArray& key);
 
 // A complete restart file (.crst): version, the analysis side, the pane
 // counter, the layout record, then the views, the 3-D panes and the analysis

@@ -37,6 +37,11 @@ bool CDravoSimulation::loadDispFromByteArray(const QByteArray& bytes, qint64 vie
            objects.loadExtremePoints(display.extremePoints, viewId, version);
 }
 
+QVector<qint64> CDravoSimulation::countDisplayObjects(const QByteArray& bytes) const
+{
+    return countViewDisplayObjects(bytes, true);
+}
+
 QVector<CStreamlineSelectable*> CDravoSimulation::getStreamlineList(qint64 viewId) const
 {
     QVector<CStreamlineSelectable*> list;

@@ -15,6 +15,7 @@
 #include "modules/common/ViewPane.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 
 namespace {
@@ -108,12 +109,19 @@ qint64 CDravoModule::startLoadSimulation(const QByteArray& data, qint64 viewId) 
     return startOpenSimulation(identification.fileName, viewId);
 }
 
-bool CDravoModule::canLoadSimulation(const QByteArray& identification) const
+QString CDravoModule::whyCannotLoadSimulation(const QByteArray& identification) const
 {
     SIdentification read;
     if (!readIdentification(identification, getModuleType(), read))
-        return false;
-    return read.openMode != OpenSimulationEdit ? !read.directory.isEmpty() : !read.fileName.isEmpty();
+        return QStringLiteral("its identification is damaged");
+    if (read.openMode != OpenSimulationEdit) {
+        if (read.directory.isEmpty())
+            return QStringLiteral("it was never saved");
+        return QFileInfo(read.directory).isDir() ? QString() : QStringLiteral("the folder does not exist");
+    }
+    if (read.fileName.isEmpty())
+        return QStringLiteral("it was never saved");
+    return SimulationFiles::whyNotReadable(read.fileName, getModuleName());
 }
 
 void CDravoModule::startImportSimulationFile(qint64 simulationId, const QString& fileName, bool display,

@@ -74,8 +74,8 @@ public:
                                             const QString& osGroup) const;
     // Re-opens a simulation from its identification (module type, file, directory, open mode).
     qint64 startLoadSimulation(const QByteArray& data, qint64 viewId) const override;
-    // Whether the identification names a saved case file or an analysed run's folder.
-    bool canLoadSimulation(const QByteArray& identification) const override;
+    // Why the identification names no readable case file or analysed run's folder.
+    QString whyCannotLoadSimulation(const QByteArray& identification) const override;
     // Adds the items of a simulation file to a simulation as one undoable step, ids after
     // its own; the matrix places the imported zones. Display applies the file's display
     // bytes to the active view and refreshes the views.

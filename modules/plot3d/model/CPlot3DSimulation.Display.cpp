@@ -71,6 +71,11 @@ bool CPlot3DSimulation::loadDispFromByteArray(const QByteArray& bytes, qint64 vi
     return postObjects().loadDisplay(display, viewId, version);
 }
 
+QVector<qint64> CPlot3DSimulation::countDisplayObjects(const QByteArray& bytes) const
+{
+    return countViewDisplayObjects(bytes, false);
+}
+
 void CPlot3DSimulation::backupDisplayToFile(qint64 viewId) const
 {
     CPostObjects::backupView(*this, CPostObjects::backupPath(getDirectory()), viewId);

@@ -72,12 +72,16 @@ qint64 CPlot3DModule::startLoadSimulation(const QByteArray& data, qint64 viewId)
     return startOpenSimulation(fileName, viewId);
 }
 
-bool CPlot3DModule::canLoadSimulation(const QByteArray& identification) const
+QString CPlot3DModule::whyCannotLoadSimulation(const QByteArray& identification) const
 {
     CByteReader reader(identification);
     qint64 moduleType = -1;
     QString fileName;
-    return reader.read(moduleType) && moduleType == getModuleType() && reader.read(fileName) && !fileName.isEmpty();
+    if (!reader.read(moduleType) || moduleType != getModuleType() || !reader.read(fileName))
+        return QStringLiteral("its identification is damaged");
+    if (fileName.isEmpty())
+        return QStringLiteral("it was never saved");
+    return SimulationFiles::whyNotReadable(fileName, getModuleName());
 }
 
 bool CPlot3DModule::canRefreshSimulation(qint64) const

@@ -51,8 +51,8 @@ public:
     qint64 startAnalyzeSimulation(const QString& path, qint64 viewId) const override;
     // Re-opens the file named by a simulation's identification; -1 for other bytes.
     qint64 startLoadSimulation(const QByteArray& data, qint64 viewId) const override;
-    // Whether the identification names a saved simulation file.
-    bool canLoadSimulation(const QByteArray& identification) const override;
+    // Why the identification names no readable simulation file.
+    QString whyCannotLoadSimulation(const QByteArray& identification) const override;
     bool canRefreshSimulation(qint64 simulationId) const override;
     // Reads the simulation's files again; false for another simulation.
     bool startRefreshSimulation(qint64 simulationId) const override;

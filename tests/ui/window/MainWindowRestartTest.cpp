@@ -392,8 +392,6 @@ TEST_F(CRestartTest, AnUnreadCompleteRestartSaysWhyAndChangesNothing)
         {"a module the program does not have",
          completeRestart(layoutBytes, 3, 1.7, {{1, viewBytes({{5, "corvu"}})}}),
          "it names a module (type 5) this program does not have"},
-        {"a simulation that cannot be opened", completeRestart(layoutBytes, 3, 1.7, {{1, goneView}}),
-         "it names the Dravo simulation /cases/gone.tavlo, which could not be opened"},
     };
     module(ModuleTypeDravo)->m_bFail = true;
     const QList<COglViewer*> panes = window()->getOglViewerList();
@@ -433,6 +431,7 @@ TEST_F(CRestartTest, ACompleteRestartAsksBeforeItClosesAndKeepsWhatTheFileNamesO
         completeRestart(window()->saveSplitterList(window()->getRootSplitter()), 2, 1.7,
                         {{1, viewBytes({{ModuleTypePelmo, "kept"}, {ModuleTypeDravo, "named"}})}});
     CTestSimulation* kept = addSimulation(1, ModuleTypePelmo, "kept");
+    kept->setFileName("/cases/kept.tavlo");
     kept->m_Display.insert(1, "edited");
     kept->m_sClosingQuestion = "Simulation 'kept' data is not saved. Continue?";
     CTestSimulation* other = addSimulation(1, ModuleTypeDravo, "other");
@@ -484,8 +483,8 @@ TEST_F(CRestartTest, ACompleteRestartNamesOnceTheSimulationsItsModulesCannotOpen
     ASSERT_EQ(TestPrompt().callCount("message"), 1);
     EXPECT_EQ(TestPrompt().lastCall().title, "Complete Restart File");
     EXPECT_EQ(TestPrompt().lastCall().text,
-              "The views are restored without these simulations, which their modules cannot open again:\n"
-              "Pelmo: /runs/wing");
+              "The views are restored without these simulations, which could not be opened again:\n"
+              "Pelmo simulation /runs/wing: its module does not open it again");
     EXPECT_EQ(module(ModuleTypeDravo)->m_Loaded, QList<QByteArray>({"case"}));
     EXPECT_EQ(SimulationManager()->getSimulationsIdList(1).size(), 1);
     EXPECT_TRUE(SimulationManager()->getSimulationsIdList(2).isEmpty());

@@ -475,7 +475,8 @@ TEST_F(MainWindowTest, ViewBytesSkipUnknownModulesAndStopAtTheEnd)
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->m_Display.value(1), QByteArray("disp"));
 
-    // Loading the same bytes again finds the open simulation instead of loading it twice.
+    // Loading the same bytes again finds the open simulation, saved, instead of loading it twice.
+    loaded->setFileName("/cases/case.tavlo");
     CByteWriter again;
     again << qint64(1) << qint64(ModuleTypeDravo) << QByteArray("case") << QByteArray("next");
     window->loadViewIdFromByteArray(1, again.bytes(), 1.5);

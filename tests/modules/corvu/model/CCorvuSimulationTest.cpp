@@ -100,7 +100,12 @@ TEST_F(CCorvuSimulationTest, NewSimulationAndItems)
 TEST_F(CCorvuSimulationTest, ClosingQuestion)
 {
     m_pSimulation->setName("X");
-    EXPECT_EQ(m_pSimulation->startClosingSimulation(), "Simulation 'X' data is not saved. Continue?");
+    EXPECT_EQ(m_pSimulation->startClosingSimulation(), "Simulation 'X' (never saved) data is not saved. Continue?");
+    // Simulations of one name are told apart by their file, else their folder.
+    m_pSimulation->setParameter("Directory", QString("/runs/x"), QString());
+    EXPECT_EQ(m_pSimulation->startClosingSimulation(), "Simulation 'X' (/runs/x) data is not saved. Continue?");
+    m_pSimulation->setFileName("/cases/x.tavlo");
+    EXPECT_EQ(m_pSimulation->startClosingSimulation(), "Simulation 'X' (/cases/x.tavlo) data is not saved. Continue?");
     m_pSimulation->setSavedDataByteArray(m_pSimulation->saveToByteArray());
     EXPECT_EQ(m_pSimulation->startClosingSimulation(), "");
 }

@@ -127,18 +127,18 @@ TEST_F(CDravoSimulationTest, ClosingQuestion)
     EXPECT_EQ(m_pSimulation->startClosingSimulation(), "");
     ASSERT_TRUE(m_pProcess);
     m_pProcess->setState(QProcess::Running);
-    EXPECT_EQ(m_pSimulation->startClosingSimulation(), "Closing simulation 'Case' will terminate its run. Continue?");
+    EXPECT_EQ(m_pSimulation->startClosingSimulation(), "Closing simulation 'Case' (never saved) will terminate its run. Continue?");
 
     add(ItemTypeVertex, 1, "P");
     EXPECT_EQ(m_pSimulation->startClosingSimulation(),
-              "Simulation 'Case' data is not saved. Closing the simulation will also terminate its run. Continue?");
+              "Simulation 'Case' (never saved) data is not saved. Closing the simulation will also terminate its run. Continue?");
     m_pProcess->setState(QProcess::NotRunning);
-    EXPECT_EQ(m_pSimulation->startClosingSimulation(), "Simulation 'Case' data is not saved. Continue?");
+    EXPECT_EQ(m_pSimulation->startClosingSimulation(), "Simulation 'Case' (never saved) data is not saved. Continue?");
 
     // A changed solver setting is a change too.
     m_pSimulation->setSavedDataByteArray(m_pSimulation->saveToByteArray());
     m_pSimulation->getSolver().setFlowMach(2);
-    EXPECT_EQ(m_pSimulation->startClosingSimulation(), "Simulation 'Case' data is not saved. Continue?");
+    EXPECT_EQ(m_pSimulation->startClosingSimulation(), "Simulation 'Case' (never saved) data is not saved. Continue?");
 
     // An analysed run closes without asking, running or not.
     m_pSimulation->setOpenSimulation(OpenSimulationAnalyze);

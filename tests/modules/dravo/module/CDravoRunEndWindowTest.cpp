@@ -171,8 +171,10 @@ TEST_F(CDravoRunEndWindowTest, ExitAsksWhatClosingTheWindowAsksAndNoKeepsEveryth
     const QByteArray unsaved = second->saveToByteArray();
     const QVector<qint64> ids = SimulationManager()->getSimulationIdList();
     ASSERT_EQ(ids.size(), 2);
-    const QStringList both{"Close Simulation: Closing simulation 'A' will terminate its run. Continue?",
-                           "Close Simulation: Simulation 'B' data is not saved. Continue?"};
+    const QStringList both{
+        "Close Simulation: Closing simulation 'A' (" + m_Folder.filePath("case.tavlo") +
+            ") will terminate its run. Continue?",
+        "Close Simulation: Simulation 'B' (never saved) data is not saved. Continue?"};
     QSettings settings(QSettings::UserScope, "MORVEK", "TAVLO");
     // Whether the simulations, the live run, the unsaved edit and the window are all still there.
     auto kept = [&](const char* what) {
@@ -300,11 +302,6 @@ TEST_F(CDravoRunEndWindowTest, ACompleteRestartAsksWhatClosingAsksAndADamagedFil
     };
 
     // Damaged files are told and change nothing, without a question.
-    QByteArray flipped = bytes;
-    const QByteArray caseName = QByteArray("\0c\0a\0s\0e\0.", 10);
-    const int at = flipped.indexOf(caseName);
-    ASSERT_GE(at, 0);
-    flipped[at + 1] = 'b';
     const QString notRead = "Complete Restart File: The file %1 was not read: %2.";
     const struct
     {
@@ -312,11 +309,6 @@ TEST_F(CDravoRunEndWindowTest, ACompleteRestartAsksWhatClosingAsksAndADamagedFil
         QByteArray bytes;
         QStringList messages;
     } damaged[] = {
-        {"a byte of the case's file name flipped", flipped,
-         {"Open Simulation: Failed to open the selected file",
-          notRead.arg(m_Folder.filePath("damaged.crst"),
-                      "it names the Dravo simulation " + m_Folder.filePath("base.tavlo") +
-                          ", which could not be opened")}},
         {"cut short", bytes.left(bytes.size() / 2),
          {notRead.arg(m_Folder.filePath("damaged.crst"), "it is cut short or damaged")}},
     };
@@ -333,8 +325,10 @@ TEST_F(CDravoRunEndWindowTest, ACompleteRestartAsksWhatClosingAsksAndADamagedFil
     }
 
     // The questions of closing the tabs; any No keeps everything.
-    const QStringList both{"Close Simulation: Closing simulation 'R' will terminate its run. Continue?",
-                           "Close Simulation: Simulation 'E' data is not saved. Continue?"};
+    const QStringList both{
+        "Close Simulation: Closing simulation 'R' (" + m_Folder.filePath("r.tavlo") +
+            ") will terminate its run. Continue?",
+        "Close Simulation: Simulation 'E' (never saved) data is not saved. Continue?"};
     const struct
     {
         const char* name;

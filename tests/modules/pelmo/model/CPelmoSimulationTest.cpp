@@ -108,10 +108,10 @@ TEST_F(CPelmoSimulationTest, ClosingQuestion)
     EXPECT_EQ(m_pSimulation->startClosingSimulation(), "");
     ASSERT_TRUE(m_pProcess);
     m_pProcess->setState(m_nSimulationId, QProcess::Running);
-    EXPECT_EQ(m_pSimulation->startClosingSimulation(), "Closing simulation 'Case' will terminate its run. Continue?");
+    EXPECT_EQ(m_pSimulation->startClosingSimulation(), "Closing simulation 'Case' (never saved) will terminate its run. Continue?");
     solver().setParameter("Flow.Mach", 2.0, 0.4);
     EXPECT_EQ(m_pSimulation->startClosingSimulation(),
-              "Simulation 'Case' data is not saved. Closing the simulation will also terminate its run. Continue?");
+              "Simulation 'Case' (never saved) data is not saved. Closing the simulation will also terminate its run. Continue?");
     m_pProcess->setState(m_nSimulationId, QProcess::NotRunning);
-    EXPECT_EQ(m_pSimulation->startClosingSimulation(), "Simulation 'Case' data is not saved. Continue?");
+    EXPECT_EQ(m_pSimulation->startClosingSimulation(), "Simulation 'Case' (never saved) data is not saved. Continue?");
 }

@@ -78,7 +78,8 @@ TEST_F(CPlot3DFileWindowTest, ACutAndTheCameraComeBackWithTheSavedFile)
     EXPECT_EQ(cut()->getPlaneIntersector()->getSubjectIdList().size(), 2);
     // The cut's dock takes room from the view; its camera settles once the layout has run.
     QTest::qWait(50);
-    const QByteArray camera = window->getOglViewerList().first()->saveToByteArray();
+    // The pane's camera and rotation centre: its bytes without the linked flag at their end.
+    const QByteArray camera = window->getOglViewerList().first()->saveToByteArray().chopped(1);
     const SCamera look = window->getOglViewerList().first()->getCamera();
 
     TestPrompt().answer(m_Dir.filePath("case"));
@@ -126,7 +127,8 @@ TEST_F(CPlot3DFileWindowTest, UnsavedWorkOnASavedOrOpenedSimulationIsAskedAboutA
     const qint64 id = SimulationManager()->getSimulationIdList().first();
     const QString name = SimulationManager()->getSimulation(id)->getName();
     const QString generic = QString("Would you like to close the simulation '%1'?").arg(name);
-    const QString unsaved = QString("Simulation '%1' data is not saved. Continue?").arg(name);
+    const QString unsaved =
+        QString("Simulation '%1' (%2) data is not saved. Continue?").arg(name, m_Dir.filePath("case.tavlo"));
     const auto isoSurfaces = [&] { return SelectableManager()->getSelectableList(1, id, 4, false).size(); };
 
     // The analysis itself is no change: only the window's own question.
@@ -180,7 +182,8 @@ TEST_F(CPlot3DFileWindowTest, EditsOfANewAnalysisAreAskedAboutByEveryWayOfClosin
     ISimulation* simulation = SimulationManager()->getSimulation(id);
     const QString name = simulation->getName();
     const QString generic = QString("Would you like to close the simulation '%1'?").arg(name);
-    const QString unsaved = QString("Simulation '%1' data is not saved. Continue?").arg(name);
+    // The analysis was never saved to a file: the question says so.
+    const QString unsaved = QString("Simulation '%1' (never saved) data is not saved. Continue?").arg(name);
     CItem* block = simulation->getItemList(0).first();
     const auto origin = [&] { return block->getGridTransform().Map(DVector3D(0, 0, 0)); };
     const auto selectBlock = [&] {

@@ -1,0 +1,327 @@
+// Complete restarts in the real main window with the Dravo module: each record
+// of the file stands for one simulation; a restart asks before it replaces a
+// display that holds what was added since the last save, and replaces it in one
+// undoable step; the simulations it cannot bring back are named, with why, in
+// one box; a run comes back in a new run of the program with its name, its time
+// and the panes' links. Closing questions tell cases of one name apart.
+
+#include "modules/dravo/CAnalysedRunWindowFixture.h"
+#include "modules/dravo/TimedRunFolder.h"
+
+#include "common/QtPrinters.h"
+#include "framework/CSelectableManager.h"
+#include "modules/dravo/model/CDravoSimulation.h"
+#include "modules/dravo/module/DravoMasks.h"
+#include "ui/docks/CTimeDock.h"
+#include "ui/widgets/CLineEdit.h"
+#include "ui/widgets/CTabBar.h"
+#include "ui/widgets/CTabWidget.h"
+#include "view/COglViewer.h"
+
+#include <QCloseEvent>
+#include <QPushButton>
+
+namespace
+{
+class CDravoRestartWindowTest : public CAnalysedRunWindowFixture
+{
+protected:
+    QAction* fileAction(const QString& text) const { return menuAction(topMenu(m_pWindow.get(), "File"), text); }
+    // A new Dravo case made through File > New Simulation..., now active.
+    CDravoSimulation* newCase()
+    {
+        findAction(m_pWindow->getActionList(), "Dravo")->trigger();
+        return dynamic_cast<CDravoSimulation*>(m_pWindow->getActiveSimulation(-1));
+    }
+    // File > Save As... of the active simulation; the file's path.
+    QString saveAs(const QString& name)
+    {
+        TestPrompt().answer(m_Folder.filePath(name));
+        fileAction("Save As...")->trigger();
+        return m_Folder.filePath(name + ".tavlo");
+    }
+    // File > Open... of the file; the simulation it opened.
+    CDravoSimulation* open(const QString& path)
+    {
+        TestPrompt().answer(path);
+        fileAction("Open...")->trigger();
+        return dynamic_cast<CDravoSimulation*>(m_pWindow->getActiveSimulation(-1));
+    }
+    // File > Export > Restart > Complete (or the entry given) into the folder; the file's path.
+    QString exportRestart(const QString& entry = "Complete", const QString& name = "all.crst")
+    {
+        const QString path = m_Folder.filePath(name);
+        TestPrompt().answer(path);
+        fileAction(entry)->trigger();
+        return path;
+    }
+    // File > Import > Restart > "Complete (Data and Display)" (or the entry given) with the
+    // answers to its questions; the messages it showed, as "title: text".
+    QStringList importRestart(const QString& path, const QList<int>& answers = {},
+                              const QString& entry = "Complete (Data and Display)")
+    {
+        TestPrompt().clear();
+        TestPrompt().answer(path);
+        for (int answer : answers)
+            TestPrompt().answer(answer);
+        fileAction(entry)->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QStringList texts;
+        for (const SPromptCall& call : TestPrompt().calls())
+            if (call.kind == "message")
+                texts << call.title + ": " + call.text;
+        return texts;
+    }
+    // Adds extreme points to the simulation's display in the view until it shows that many.
+    static void addPoints(CDravoSimulation* simulation, qint64 viewId, int count)
+    {
+        while (points(simulation, viewId) < count)
+            simulation->createExtremePoint(viewId, false);
+    }
+    static int points(const ISimulation* simulation, qint64 viewId)
+    {
+        return SelectableManager()->getSelectableList(viewId, simulation->getId(), DravoMask::ExtremePoints, false).size();
+    }
+    CTabWidget* tabs() const { return m_pWindow->findChild<CTabWidget*>("m_pSimulationTabList"); }
+};
+} // namespace
+
+TEST_F(CDravoRestartWindowTest, ReplacingAnOpenCasesDisplayAsksWhenItDropsWhatWasAddedAndIsOneUndoStep)
+{
+    // Rows: the complete restart, and the simulation restart's display-only import.
+    const struct
+    {
+        const char* exported;
+        const char* imported;
+        const char* title;
+        const char* file;
+    } rows[] = {{"Complete", "Complete (Data and Display)", "Complete Restart File", "all.crst"},
+                {"Simulation", "Simulation (Display only)", "Simulation Restart File", "one.srst"}};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.exported);
+        startProgramAgain();
+        CDravoSimulation* edited = newCase();
+        ASSERT_TRUE(edited);
+        const QString file = saveAs("a");
+        const qint64 viewId = m_pWindow->getActiveViewId();
+        // The restart shows one point; the case is saved with it, then gets a second.
+        addPoints(edited, viewId, 1);
+        const QString restart = exportRestart(row.exported, row.file);
+        fileAction("Save")->trigger();
+        addPoints(edited, viewId, 2);
+        const auto import = [&](const QList<int>& answers) { return importRestart(restart, answers, row.imported); };
+        const QStringList asked{QString(row.title) + ": The restart replaces the display of simulation 'DRAVO' (" +
+                                file + ") and removes what was added to it since it was last saved. Continue?"};
+
+        // No changes nothing.
+        const qint64 steps = edited->getUndoCount();
+        EXPECT_EQ(import({PromptButton::No}), asked);
+        EXPECT_EQ(points(edited, viewId), 2);
+        EXPECT_EQ(edited->getUndoCount(), steps);
+
+        // Yes shows the restart's one point in one step, which Undo and Redo take back and forth.
+        EXPECT_EQ(import({PromptButton::Yes}), asked);
+        ASSERT_EQ(SimulationManager()->getSimulationIdList(), QVector<qint64>{edited->getId()});
+        EXPECT_EQ(points(edited, viewId), 1);
+        EXPECT_EQ(edited->getUndoCount(), steps + 1);
+        findAction(m_pWindow->getActionList(), "Undo")->trigger();
+        EXPECT_EQ(points(edited, viewId), 2);
+        findAction(m_pWindow->getActionList(), "Redo")->trigger();
+        EXPECT_EQ(points(edited, viewId), 1);
+
+        // Nothing added since the save is lost: no question.
+        findAction(m_pWindow->getActionList(), "Undo")->trigger();
+        fileAction("Save")->trigger();
+        EXPECT_EQ(import({}), QStringList());
+        EXPECT_EQ(points(edited, viewId), 1);
+    }
+}
+
+TEST_F(CDravoRestartWindowTest, EachRecordStandsForOneSimulationAndANeverSavedOneOnlyForItself)
+{
+    // Rows: two copies of one saved case; two cases never saved. The first shows one point,
+    // the second two.
+    const struct
+    {
+        const char* name;
+        bool saved;
+    } rows[] = {{"one case opened twice", true}, {"two cases never saved", false}};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        startProgramAgain();
+        CDravoSimulation* first = newCase();
+        ASSERT_TRUE(first);
+        CDravoSimulation* second = nullptr;
+        QString file;
+        if (row.saved)
+        {
+            file = saveAs("case");
+            TestPrompt().answer(int(PromptButton::Yes));
+            closeFirstSimulationTab(m_pWindow.get());
+            first = open(file);
+            second = open(file);
+        }
+        else
+        {
+            second = newCase();
+        }
+        ASSERT_TRUE(first && second && first != second);
+        const qint64 viewId = m_pWindow->getActiveViewId();
+        addPoints(first, viewId, 1);
+        addPoints(second, viewId, 2);
+        const QVector<qint64> ids{first->getId(), second->getId()};
+        ASSERT_EQ(SimulationManager()->getSimulationsIdList(viewId), ids);
+        const QString restart = exportRestart();
+
+        // In the same run each record finds its own simulation: nothing is asked or closed.
+        EXPECT_EQ(importRestart(restart), QStringList());
+        EXPECT_EQ(SimulationManager()->getSimulationsIdList(viewId), ids);
+        EXPECT_EQ(tabs()->getTabBar()->getSimulationIdList(), ids);
+        EXPECT_EQ(points(first, viewId), 1);
+        EXPECT_EQ(points(second, viewId), 2);
+
+        // In a new run a new case never saved is not taken for one the file names.
+        startProgramAgain();
+        CDravoSimulation* fresh = newCase();
+        ASSERT_TRUE(fresh);
+        const QStringList messages = importRestart(restart, {PromptButton::Yes});
+        ASSERT_FALSE(messages.isEmpty());
+        EXPECT_EQ(messages.first(), "Close Simulation: Simulation 'DRAVO' (never saved) data is not saved. Continue?");
+        const QVector<qint64> shown = SimulationManager()->getSimulationsIdList(viewId);
+        if (row.saved)
+        {
+            // Both copies open again from the file, each with its own display.
+            EXPECT_EQ(messages.size(), 1) << messages.join('\n').toStdString();
+            ASSERT_EQ(shown.size(), 2);
+            EXPECT_EQ(points(SimulationManager()->getSimulation(shown.at(0)), viewId), 1);
+            EXPECT_EQ(points(SimulationManager()->getSimulation(shown.at(1)), viewId), 2);
+            EXPECT_EQ(SimulationManager()->getSimulation(shown.at(1))->getFileName(), file);
+        }
+        else
+        {
+            EXPECT_EQ(messages.mid(1),
+                      QStringList({"Complete Restart File: The views are restored without these simulations, which "
+                                   "could not be opened again:\nDravo simulation 'DRAVO': it was never saved\n"
+                                   "Dravo simulation 'DRAVO': it was never saved"}));
+            EXPECT_TRUE(shown.isEmpty());
+        }
+        EXPECT_EQ(tabs()->getTabBar()->getSimulationIdList(), shown);
+    }
+}
+
+TEST_F(CDravoRestartWindowTest, ACaseFileThatCannotBeOpenedIsNamedWithWhyAndTheRestComesBack)
+{
+    CDravoSimulation* lost = newCase();
+    ASSERT_TRUE(lost);
+    const QString lostFile = saveAs("lost");
+    CDravoSimulation* kept = newCase();
+    ASSERT_TRUE(kept);
+    kept->setName("K");
+    const QString keptFile = saveAs("kept");
+    const QString restart = exportRestart();
+    QFile saved(lostFile);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray bytes = saved.readAll();
+    saved.close();
+
+    const struct
+    {
+        const char* name;
+        QByteArray bytes; // null: the file is moved away
+        const char* why;
+    } rows[] = {{"moved", QByteArray(), "the file does not exist"},
+                {"not a case", QByteArray("x"), "the file is not a valid Dravo simulation"}};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        startProgramAgain();
+        QFile::remove(lostFile);
+        if (!row.bytes.isNull())
+        {
+            QFile damaged(lostFile);
+            ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+            damaged.write(row.bytes);
+        }
+        // One box, and only one: the case that is back is shown.
+        EXPECT_EQ(importRestart(restart),
+                  QStringList({"Complete Restart File: The views are restored without these simulations, which "
+                               "could not be opened again:\nDravo simulation " +
+                               lostFile + ": " + row.why}));
+        const QVector<qint64> shown = SimulationManager()->getSimulationsIdList(m_pWindow->getActiveViewId());
+        ASSERT_EQ(shown.size(), 1);
+        const ISimulation* back = SimulationManager()->getSimulation(shown.first());
+        EXPECT_EQ(back->getFileName(), keptFile);
+        EXPECT_EQ(back->getName(), "K");
+        EXPECT_EQ(tabs()->tabText(0), "K");
+        EXPECT_EQ(m_pWindow->getActiveSimulation(-1), back);
+    }
+    // The file itself is back: the case opens again.
+    QFile::remove(lostFile);
+    QFile restored(lostFile);
+    ASSERT_TRUE(restored.open(QIODevice::WriteOnly));
+    restored.write(bytes);
+    restored.close();
+    startProgramAgain();
+    EXPECT_EQ(importRestart(restart), QStringList());
+    EXPECT_EQ(SimulationManager()->getSimulationsIdList(m_pWindow->getActiveViewId()).size(), 2);
+}
+
+TEST_F(CDravoRestartWindowTest, ARunComesBackInANewRunWithItsNameItsTimeAndThePanesLinks)
+{
+    ASSERT_TRUE(writeTimedRun(m_Folder.path()));
+    const qint64 id = analyseRun();
+    ISimulation* run = SimulationManager()->getSimulation(id);
+    ASSERT_TRUE(run);
+    ASSERT_EQ(run->getTimeCodeCount(), 3);
+    run->setName("runA");
+    auto* time = qobject_cast<CTimeDock*>(m_pWindow->getOwnDockList().value(DockTime));
+    ASSERT_TRUE(time);
+    time->findChild<QPushButton*>("m_pForwardB")->click();
+    const qint64 viewId = m_pWindow->getActiveViewId();
+    ASSERT_EQ(SimulationManager()->getSimulationTimeCode(viewId, id, true), 200.0);
+    // Two panes; the second is unlinked with its link button.
+    m_pWindow->SlotViewerSplit(m_pWindow->getOglViewerList().first()->getPaneId(), Qt::Horizontal, ViewSplitEmpty, 0);
+    ASSERT_EQ(m_pWindow->getOglViewerList().size(), 2);
+    m_pWindow->getOglViewerList().at(1)->findChild<QPushButton*>("m_pLinkViewB")->click();
+    ASSERT_FALSE(m_pWindow->getOglViewerList().at(1)->getLink());
+    const QString restart = exportRestart();
+
+    startProgramAgain();
+    EXPECT_EQ(importRestart(restart), QStringList());
+    const QVector<qint64> shown = SimulationManager()->getSimulationsIdList(viewId);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(SimulationManager()->getSimulation(shown.first())->getName(), "runA");
+    EXPECT_EQ(tabs()->tabText(0), "runA");
+    time = qobject_cast<CTimeDock*>(m_pWindow->getOwnDockList().value(DockTime));
+    ASSERT_TRUE(time);
+    EXPECT_EQ(time->findChild<CLineEdit*>("m_pIndexCurE")->text(), "2");
+    EXPECT_EQ(time->findChild<CLineEdit*>("m_pTimeCurE")->text(), "200");
+    QVector<bool> links;
+    for (const COglViewer* pane : m_pWindow->getOglViewerList())
+        links.append(pane->getLink());
+    EXPECT_EQ(links, QVector<bool>({true, false}));
+}
+
+TEST_F(CDravoRestartWindowTest, ClosingQuestionsTellCasesOfOneNameApart)
+{
+    CDravoSimulation* saved = newCase();
+    ASSERT_TRUE(saved);
+    const QString file = saveAs("a");
+    saved->getSolver().setFlowMach(0.35);
+    CDravoSimulation* fresh = newCase();
+    ASSERT_TRUE(fresh);
+    ASSERT_EQ(saved->getName(), fresh->getName());
+    TestPrompt().clear();
+    TestPrompt().answer(int(PromptButton::Yes));
+    TestPrompt().answer(int(PromptButton::No));
+    QCloseEvent close;
+    QCoreApplication::sendEvent(m_pWindow.get(), &close);
+    EXPECT_FALSE(close.isAccepted());
+    QStringList asked;
+    for (const SPromptCall& call : TestPrompt().calls())
+        asked << call.text;
+    EXPECT_EQ(asked, QStringList({"Simulation 'DRAVO' (" + file + ") data is not saved. Continue?",
+                                  "Simulation 'DRAVO' (never saved) data is not saved. Continue?"}));
+}
