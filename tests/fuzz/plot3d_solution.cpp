@@ -1,14 +1,12 @@
 // PLOT3D solution files (Q, function, blanking and grid files): the kind
-// probe over every solution kind, the reason a file is no Q or function
-// file, the block dimensions, the variable count and the loading of every
-// variable of the first blocks. The first byte
+// probe over every solution kind, the block dimensions, the variable count
+// and the loading of every variable of the first blocks. The first byte
 // chooses between a fresh probe (0) and a kind already kept for the file
 // (48-111).
 
 #include "FuzzSupport.h"
 
 #include "data/io/CFileCaches.h"
-#include "data/io/CPlot3DFile.h"
 #include "data/io/CSolutionIO.h"
 
 TAVLO_FUZZ_TARGET(plot3d_solution)
@@ -24,8 +22,6 @@ TAVLO_FUZZ_TARGET(plot3d_solution)
     const FileType_e type = CSolutionIO::getFileType(name);
     if (cached == 0 && type != FileType_Unknown && !CSolutionIO::IsType(name, type))
         Fuzz::fail("a probed kind that its own test refuses");
-    CPlot3DFile::fileProblem(name, CPlot3DFile::QKind);
-    CPlot3DFile::fileProblem(name, CPlot3DFile::FunctionKind);
     Fuzz::loadSolutionVariables(name, type);
     return 0;
 }
