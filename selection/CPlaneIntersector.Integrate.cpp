@@ -15,6 +15,7 @@
 #include "data/io/registry/CSolutionManager.h"
 #include "data/solution/CUnstructredSolution.h"
 #include "data/solution/IStructredSolution.h"
+#include "data/solution/SolutionValues.h"
 #include "data/variable/CVariableManager.h"
 #include "data/variable/IVariable.h"
 #include "framework/CDisposer.h"
@@ -88,6 +89,12 @@ CNodeValues solutionOf(const IVariable* variable, qint64 simulationId, qint64 it
     ISolution* solution = SolutionManager()->getSolution(variable->getVariableId(), simulationId, itemId, timeCode,
                                                          g_FirstIJK, g_LastIJK);
     disposer.append(solution);
+    // A structured solution whose file could not be read (its first read tries it) gives none.
+    if (auto* structured = dynamic_cast<IStructredSolution*>(solution)) {
+        structured->getScalar(structured->getIJKOffset());
+        if (solutionLacksValues(solution))
+            return CNodeValues();
+    }
     return CNodeValues(solution);
 }
 

@@ -8,9 +8,13 @@
 #include "data/io/registry/CGridManager.h"
 #include "data/io/registry/CSolutionManager.h"
 #include "data/solution/IStructredSolution.h"
+#include "data/solution/SolutionValues.h"
 #include "data/variable/CVariableManager.h"
 #include "data/variable/IVariable.h"
 #include "framework/CDisposer.h"
+#include "framework/CItem.h"
+#include "framework/CSimulationManager.h"
+#include "framework/ISimulation.h"
 
 #include <cmath>
 
@@ -27,8 +31,10 @@ double dot(const DVector3D& a, const DVector3D& b)
 // One variable of an integration: its solution (null when missing) and whether it lives in cells.
 struct SField
 {
-    const IStructredSolution* solution = nullptr;
+    IStructredSolution* solution = nullptr;
     bool cells = false;
+    // The variable, when one was chosen.
+    const IVariable* variable = nullptr;
 
     bool has() const { return solution != nullptr; }
     // The value at an index, fallback where the solution holds none.
@@ -62,12 +68,26 @@ public:
         const IVariable* variable = variableId == -1 ? nullptr : VariableManager()->getVariable(variableId);
         if (!variable)
             return field;
+        field.variable = variable;
         field.cells = variable->getPosition() != VariablePosition_Nodes;
         ISolution* solution =
             SolutionManager()->getSolution(variableId, m_nSimulationId, m_nItemId, m_dTimeCode, g_FirstIJK, g_LastIJK);
         m_Disposer.append(solution);
-        field.solution = dynamic_cast<const IStructredSolution*>(solution);
+        field.solution = dynamic_cast<IStructredSolution*>(solution);
         return field;
+    }
+    // Why a chosen variable gave no values on the item (none registered at the time, or its file
+    // could not be read), once they were read; empty when it gave them or none was chosen.
+    QString missing(const SField& field) const
+    {
+        if (!field.variable || (field.solution && !solutionLacksValues(field.solution)))
+            return QString();
+        return QStringLiteral("%1 has no values on %2").arg(field.variable->getName(), itemName());
+    }
+    // Why the item's surface cannot be had; empty when its grid can.
+    QString missingGrid() const
+    {
+        return m_pGrid ? QString() : QStringLiteral("%1 has no grid").arg(itemName());
     }
 
     IGrid* m_pGrid = nullptr;
@@ -75,6 +95,12 @@ public:
     SField m_CellHoles;
 
 private:
+    QString itemName() const
+    {
+        const ISimulation* simulation = SimulationManager()->getSimulation(m_nSimulationId);
+        const CItem* item = simulation ? simulation->getItem(m_nItemId, -1) : nullptr;
+        return item ? item->getFullName() : QString();
+    }
     SField holes(VariablePosition_e position)
     {
         const IVariable* hole = VariableManager()->getHoleVariable(m_nSimulationId, position);
@@ -140,9 +166,12 @@ SScalarIntegral CSurfaceSelectable::integrateScalar(qint64 scalarVariableId, qin
     if (scalarVariableId == -1 || !VariableManager()->getVariable(scalarVariableId))
         return result;
     CPatchData data(getSimulationId(), getItemId(), timeCode);
-    const SField scalar = data.field(scalarVariableId);
-    if (!data.m_pGrid || !scalar.has())
+    result.m_CutMissing = data.missingGrid();
+    if (!data.m_pGrid)
         return result;
+    // The area is the surface's whatever values there are; the integrals need the scalar's, the
+    // flux those of every velocity component chosen as well.
+    const SField scalar = data.field(scalarVariableId);
     const SField velocity[3] = {data.field(uVariableId), data.field(vVariableId), data.field(wVariableId)};
     const IGrid& grid = *data.m_pGrid;
 
@@ -153,7 +182,7 @@ SScalarIntegral CSurfaceSelectable::integrateScalar(qint64 scalarVariableId, qin
     walk.k0 = getConstantValue()[walk.d];
     patchCorners(walk.lower, walk.upper);
     // The two cells a face separates: above it (within the scalar's cells) and below it.
-    const qint64 upperCell = qMin(walk.k0, scalar.solution->getIJKMax()[walk.d]);
+    const qint64 upperCell = qMin(walk.k0, scalar.has() ? scalar.solution->getIJKMax()[walk.d] : walk.k0);
     const qint64 lowerCell = qMax<qint64>(walk.k0 - 1, 1);
 
     walk.forEach([&](qint64 i1, qint64 i2) {
@@ -190,6 +219,10 @@ SScalarIntegral CSurfaceSelectable::integrateScalar(qint64 scalarVariableId, qin
         result.add(area, normal, valueOf(scalar),
                    DVector3D(valueOf(velocity[0]), valueOf(velocity[1]), valueOf(velocity[2])));
     });
+    result.m_ScalarMissing = data.missing(scalar);
+    for (const SField& component : velocity)
+        if (result.m_FluxMissing.isEmpty())
+            result.m_FluxMissing = data.missing(component);
     return result;
 }
 
@@ -210,8 +243,11 @@ QVector<SForceSegment> CSurfaceSelectable::integrateForce(const DVector3D& direc
         offsets[k] = range.x() + (range.y() - range.x()) * double(k) / double(segmentCount - 1);
 
     CPatchData data(getSimulationId(), getItemId(), timeCode);
-    if (!data.m_pGrid)
+    if (!data.m_pGrid) {
+        for (SForceSegment& segment : segments)
+            segment.m_CutMissing = segment.m_Missing = data.missingGrid();
         return segments;
+    }
     const IGrid& grid = *data.m_pGrid;
     const SField pressure = data.field(pressureVariableId);
     const SField factor = data.field(factorVariableId);
@@ -302,7 +338,18 @@ QVector<SForceSegment> CSurfaceSelectable::integrateForce(const DVector3D& direc
                 segments[k].addShare(shares.at(k), area, f, areaVector, areaMoment, pressureForce, pressureMoment,
                                      viscousForce, viscousMoment, centre);
     });
-    for (SForceSegment& segment : segments)
+    // The forces need the values of every variable chosen; the velocity's only for the viscous
+    // part, which a temperature asks for.
+    QString missing;
+    for (const SField* field : {&pressure, &factor, &temperature})
+        if (missing.isEmpty())
+            missing = data.missing(*field);
+    for (const SField& component : velocity)
+        if (missing.isEmpty() && temperature.variable)
+            missing = data.missing(component);
+    for (SForceSegment& segment : segments) {
         segment.finish();
+        segment.m_Missing = missing;
+    }
     return segments;
 }

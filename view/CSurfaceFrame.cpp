@@ -5,6 +5,7 @@
 #include "data/variable/CThreshold.h"
 #include "data/io/registry/CSolutionManager.h"
 #include "data/solution/IStructredSolution.h"
+#include "data/solution/SolutionValues.h"
 #include "data/variable/CVariableManager.h"
 #include "data/variable/IVariable.h"
 #include "framework/CDebugger.h"
@@ -512,17 +513,7 @@ bool CSurfaceFrame::SNodeSolution::hold()
 
 bool CSurfaceFrame::lacksValues(ISolution* solution)
 {
-    if (!solution)
-        return true;
-    if (solution->getLoadStatus() == TaskFailed)
-        return true;
-    auto* structured = dynamic_cast<IStructredSolution*>(solution);
-    if (!structured)
-        return false;
-    for (IStructredSolution* parent : structured->getParentSolutionList())
-        if (parent != structured && lacksValues(parent))
-            return true;
-    return false;
+    return solutionLacksValues(solution);
 }
 
 void CSurfaceFrame::clearInEveryNeed(int part)

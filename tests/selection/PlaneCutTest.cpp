@@ -568,3 +568,23 @@ TEST_F(BlockSetCutTest, IntegralsWithoutValuesOnABlockSayWhy)
     EXPECT_TRUE(had.at(0).m_Missing.isEmpty());
     EXPECT_NEAR(had.at(0).m_PressureForce.x, -8.0, 1e-12);
 }
+
+// A scalar or pressure whose file cannot be read has no values on the cut: its integrals
+// say so, never counting it as 0; the area is still had.
+TEST_F(PlaneCutTest, ValuesWhoseFileCannotBeReadAreMissing)
+{
+    m_pBlock->setName("block", 0);
+    const qint64 cut = addVariable();
+    VariableManager()->getVariable(cut)->setName("R");
+    SolutionManager()->addSolution(simulation(), m_pBlock->getId(), cut, m_Dir.filePath("gone.f"), 0, 0, -1,
+                                   m_Dimension, IVector3D(1, 1, 1), false);
+    const QString noR = "R has no values on " + m_pBlock->getFullName();
+    const double time = m_pIntersector->getTimeCode();
+    const SScalarIntegral integral = m_pIntersector->integrateScalar(cut, constant(3.0), -1, -1, time);
+    EXPECT_DOUBLE_EQ(integral.m_dArea, 1.0);
+    EXPECT_EQ(integral.m_ScalarMissing, noR);
+    const QVector<SForceSegment> force =
+        m_pIntersector->integrateForce(DVector3D(), QPointF(), 2, DVector3D(), cut, -1, -1, -1, -1, -1, time);
+    ASSERT_EQ(force.size(), 1);
+    EXPECT_EQ(force.at(0).m_Missing, noR);
+}

@@ -221,3 +221,38 @@ TEST_F(SurfaceIntegrationTest, WallShearFollowsSutherlandsLaw)
         TearDown();
     }
 }
+
+// A variable whose file cannot be read gives no values: the integrals that need it say
+// so, and the area, which does not, is still had; no grid gives nothing at all.
+TEST_F(SurfaceIntegrationTest, ValuesWhoseFileCannotBeReadAreMissingNotZero)
+{
+    const IVector3D dimension(3, 3, 2);
+    CTestItem* item = addBlock(dimension);
+    item->setName("wall", 0);
+    using namespace std::placeholders;
+    const qint64 scalar = addField(item, dimension, std::bind(constant, 1.0, _1, _2, _3));
+    const qint64 cut = addVariable();
+    VariableManager()->getVariable(cut)->setName("R");
+    SolutionManager()->addSolution(simulation(), item->getId(), cut, m_Dir.filePath("gone.f"), 0, 0, -1, dimension,
+                                   IVector3D(1, 1, 1), false);
+    CSurfaceSelectable kmin(1, simulation(), 1, item->getId(), Face_Kmin, false);
+    const QString noR = "R has no values on " + item->getFullName();
+
+    const SScalarIntegral noScalar = kmin.integrateScalar(cut, scalar, -1, -1, 0);
+    EXPECT_EQ(noScalar.m_dArea, 4.0);
+    EXPECT_EQ(noScalar.m_ScalarMissing, noR);
+    const SScalarIntegral noFlux = kmin.integrateScalar(scalar, -1, -1, cut, 0);
+    EXPECT_TRUE(noFlux.m_ScalarMissing.isEmpty());
+    EXPECT_EQ(noFlux.m_ScalarNormal, DVector3D(0, 0, 4));
+    EXPECT_EQ(noFlux.m_FluxMissing, noR);
+    const QVector<SForceSegment> force =
+        kmin.integrateForce(DVector3D(), QPointF(), 2, DVector3D(), cut, -1, -1, -1, -1, -1, 0);
+    ASSERT_EQ(force.size(), 1);
+    EXPECT_EQ(force.at(0).m_Missing, noR);
+    EXPECT_TRUE(force.at(0).m_CutMissing.isEmpty());
+
+    // An item without a grid: nothing of the surface can be had.
+    CTestItem* bare = addItem(dimension);
+    CSurfaceSelectable none(1, simulation(), 1, bare->getId(), Face_Kmin, false);
+    EXPECT_EQ(none.integrateScalar(scalar, -1, -1, -1, 0).m_CutMissing, bare->getFullName() + " has no grid");
+}

@@ -2,12 +2,16 @@
 #include "ui_CIssuesDialog.h"
 
 #include "data/io/CGridIO.h"
+#include "data/io/CPlot3DFile.h"
 #include "framework/CItem.h"
 #include "framework/CSimulationManager.h"
 #include "framework/IPrompt.h"
 #include "framework/ISimulation.h"
 #include "ui/dialogs/CFileBrowser.h"
 #include "ui/dialogs/CListDialog.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 namespace
 {
@@ -19,6 +23,11 @@ QString threeNumbers(const IVector3D& d)
 qint64 fileIndex(const CItem* item)
 {
     return item->getParameterInt("Grid.FileIndex", -1);
+}
+
+QString blockCount(qint64 count)
+{
+    return count == 1 ? QStringLiteral("1 block") : QStringLiteral("%1 blocks").arg(count);
 }
 
 // Gives an item the block of a file: its dimensions, description and a fresh registration.
@@ -128,7 +137,16 @@ void CIssuesDialog::updateIssueData()
     setWindowTitle(kind == 0 ? "Grid Not Found" : "Dimension Mismatch");
     setWindowIcon(QIcon(kind == 0 ? ":/Icons/cancel.png" : ":/Icons/warning.png"));
     const QString count = QString::number(m_nItemIdList.size());
-    if (kind == 0)
+    // A file that is there but gives no block is not missing: it cannot be read, and why is told.
+    const QString unreadable = kind == 0 ? getUnreadableReason(m_sGridFile) : QString();
+    if (kind == 0 && m_sGridFile.isEmpty() && single)
+        m_pUi->m_pHeadlineT->setText(
+            QString("%1 grid was not found: no grid file is named for it").arg(single->getFullName()));
+    else if (kind == 0 && !unreadable.isEmpty())
+        m_pUi->m_pHeadlineT->setText(
+            single ? QString("%1 grid cannot be read: %2").arg(single->getFullName(), unreadable)
+                   : QString("%1 cannot be read: %2. %3 items effected.").arg(m_sGridFile, unreadable, count));
+    else if (kind == 0)
         m_pUi->m_pHeadlineT->setText(single ? QString("%1 grid was not found").arg(single->getFullName())
                                             : QString("%1 was not found. %2 items effected.").arg(m_sGridFile, count));
     else
@@ -149,6 +167,22 @@ void CIssuesDialog::updateIssueData()
     else
         updateDetailTable();
     adjustSize();
+}
+
+QString CIssuesDialog::getUnreadableReason(const QString& fileName) const
+{
+    if (fileName.isEmpty() || !QFileInfo::exists(fileName) || !CGridIO::getGridDimensionList(fileName).isEmpty())
+        return QString();
+    const QString access = CGridIO::fileAccessProblem(fileName);
+    if (!access.isEmpty())
+        return access;
+    const QVector<qint64> ids = getIssuedItemIdList(fileName, 0);
+    const ISimulation* s = simulation();
+    const CItem* first = s && !ids.isEmpty() ? s->getItem(ids.first(), -1) : nullptr;
+    // Structured items read PLOT3D files, whose layouts tell what does not fit.
+    if (!first || first->getGridType() == 1)
+        return CPlot3DFile::fileProblem(fileName, CPlot3DFile::GridKind);
+    return QStringLiteral("it is damaged, cut short or no grid file this program reads");
 }
 
 QString CIssuesDialog::dimensionText(const CItem* item, const IVector3D& d)
@@ -235,7 +269,9 @@ void CIssuesDialog::on_m_pBrowseB_clicked()
     const QVector<IVector3D> blocks = CGridIO::getGridDimensionList(file);
     if (blocks.isEmpty()) {
         Prompt().message(nullptr, PromptCritical, "Invalid Grid File", "The selected file is not a valid grid file",
-                         PromptButton::Ok);
+                         PromptButton::Ok, PromptButton::NoButton,
+                         QString("%1: %2.").arg(QDir::toNativeSeparators(file),
+                                                CPlot3DFile::fileProblem(file, CPlot3DFile::GridKind)));
         return;
     }
     qint64 chosen = -1;
@@ -244,16 +280,31 @@ void CIssuesDialog::on_m_pBrowseB_clicked()
         if (chosen == -1)
             return;
     }
+    QStringList notTaken;
     for (CItem* item : issuedItems()) {
-        const qint64 index = item->getGridType() == 2 ? 0 : m_bDecidePerItem ? chosen : fileIndex(item);
+        qint64 index = item->getGridType() == 2 ? 0 : m_bDecidePerItem ? chosen : fileIndex(item);
+        // An item that names no block takes the only block of a file.
+        if (index < 0 && blocks.size() == 1)
+            index = 0;
         if (index < 0 || index >= blocks.size()) {
             item->setGridStatus(0);
+            notTaken << (index < 0 ? QString("%1 names no block, and the file holds %2: decide for each item "
+                                             "to choose one")
+                                         .arg(item->getFullName(), blockCount(blocks.size()))
+                                   : QString("%1 uses block %2, and the file holds %3")
+                                         .arg(item->getFullName(), QString::number(index + 1),
+                                              blockCount(blocks.size())));
             continue;
         }
         item->setGridAbsoluteFileName(file);
         item->setParameter("Grid.FileIndex", index, -1LL);
         takeBlock(item, blocks.at(int(index)));
     }
+    if (!notTaken.isEmpty())
+        Prompt().message(nullptr, PromptWarning, "Grid File Not Taken",
+                         QString("%1 was not taken for these items:\n%2")
+                             .arg(QDir::toNativeSeparators(file), notTaken.join('\n')),
+                         PromptButton::Ok);
     updateIssueData();
 }
 

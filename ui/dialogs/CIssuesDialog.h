@@ -36,6 +36,9 @@ public:
     QStringList getIssuedFileList(qint64 kind) const;
     // The items of one issue, in item order.
     QVector<qint64> getIssuedItemIdList(const QString& fileName, qint64 kind) const;
+    // Why a not-found issue's grid file, which is there, gives no block for its items; empty when
+    // the file is missing or gives blocks.
+    QString getUnreadableReason(const QString& fileName) const;
     // Moves to the first issue left, accepting when there is none.
     void updateIssueData();
     // Fills the table of the issue's items.

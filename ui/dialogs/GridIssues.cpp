@@ -18,10 +18,15 @@ QString itemCount(const CIssuesDialog& dialog, const QString& file, qint64 kind)
 // Without anyone to answer, each issue is one message (standard error in batch mode).
 void reportGridIssues(const CIssuesDialog& dialog)
 {
-    for (const QString& file : dialog.getIssuedFileList(0))
+    for (const QString& file : dialog.getIssuedFileList(0)) {
+        const QString unreadable = dialog.getUnreadableReason(file);
         Prompt().message(nullptr, PromptWarning, QStringLiteral("Grid Not Found"),
-                         QStringLiteral("%1 was not found (%2)").arg(file, itemCount(dialog, file, 0)),
+                         unreadable.isEmpty()
+                             ? QStringLiteral("%1 was not found (%2)").arg(file, itemCount(dialog, file, 0))
+                             : QStringLiteral("%1 cannot be read: %2 (%3)")
+                                   .arg(file, unreadable, itemCount(dialog, file, 0)),
                          PromptButton::Ok);
+    }
     for (const QString& file : dialog.getIssuedFileList(1))
         Prompt().message(nullptr, PromptWarning, QStringLiteral("Dimension Mismatch"),
                          QStringLiteral("%1 has different dimensions (%2)").arg(file, itemCount(dialog, file, 1)),

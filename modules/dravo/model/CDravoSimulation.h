@@ -425,7 +425,10 @@ public:
     // Registers the result grids, solutions and variables of the run directory (the echo
     // path's folder, or the simulation's directory for an empty path); files of a time step
     // below the first time code are skipped; a node grid block that is not the size the echo
-    // gives is not registered but noted for reportRunGridIssues. Always true.
+    // gives is not registered but noted for reportRunGridIssues, as are result files that
+    // cannot be read (registered all the same, so that their step shows no values) and, in a
+    // full load (first time code 0), zones without a grid file whose outputs give them no
+    // grid or only a part. Always true.
     bool readSolutionData(const QString& echoPath, qint64 firstTimeCode);
     // Shows each zone's force report (the echo path's folder) as a hidden polygon pack per view. Always true.
     bool readPolygonData(const QString& echoPath);
@@ -435,8 +438,8 @@ public:
     static bool readForceReportText(const QString& path, SPolygonPack& pack);
     // Makes cell packs of the cells flagged in the status words of every zone, in every view.
     void createErrorWarningPack();
-    // Tells which grids of the run (named in the echo, or result grids) were left out and why,
-    // once, and forgets them; nothing when none was.
+    // Tells which grids of the run (named in the echo, or result grids) and which result files'
+    // values were left out and why, once, and forgets them; nothing when none was.
     void reportRunGridIssues();
     // Tells the solver settings of every item's deletion and deletes the items.
     void releaseMemory() override;
@@ -493,8 +496,20 @@ private:
     // Notes the zones whose grid file, named in the echo, was not found, cannot be read or
     // has another size than the echo gives.
     void noteEchoGridIssues();
-    // What keeps a zone's grid block of a file from being shown, as one line of the report.
-    static QString runGridIssue(const QString& zone, const QString& file, qint64 block, const IVector3D& expected);
+    // What keeps a zone's block of a result or grid file (of the blocks read from it, the
+    // expected size, the PLOT3D file kind) from being shown, as one line of the report; empty
+    // when the block is the size expected.
+    static QString runBlockIssue(const QString& zone, const QString& file, const QVector<IVector3D>& blocks,
+                                 qint64 block, const IVector3D& expected, int kind);
+    // A result file of the step (-1: none) that cannot be read, and why, as one line of the report.
+    static QString runValueIssue(const QString& file, qint64 step, const QString& reason);
+    // A zone without a grid file in the echo whose outputs' grid files (by name) are not in the folder.
+    static QString runMissingGridIssue(const QString& zone, const QString& folder, QStringList names);
+    // A zone without a grid file in the echo whose output grid holds only a part of its size.
+    static QString runPartGridIssue(const QString& zone, const QString& file, qint64 block, const IVector3D& start,
+                                    const IVector3D& size, const IVector3D& zoneSize);
+    // Adds a line to a report unless it is empty or there already.
+    static void noteRunIssue(QStringList& issues, const QString& line);
     // What the suggested force overlaps rest on: each zone's grid, placement and wall patches.
     QByteArray getPossibleForcingBasis() const;
 
@@ -519,8 +534,9 @@ private:
     QString m_sGlobalLogPath;
     QVector<int> m_nGlobalLogLineNumbers;
     int m_nGlobalLogCutLine = 0;
-    // What an analysed run's loading left out of its grids, one line each.
+    // What an analysed run's loading left out of its grids, and of its values, one line each.
     QStringList m_sRunGridIssues;
+    QStringList m_sRunValueIssues;
     // Legend entries of the echo and their values (not saved).
     QStringList m_sLegendNameList;
     QVector<double> m_dLegendValueList;

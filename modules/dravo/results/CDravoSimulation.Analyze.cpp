@@ -5,6 +5,7 @@
 #include "modules/dravo/model/CDravoSimulation.h"
 
 #include "data/io/CGridIO.h"
+#include "data/io/CPlot3DFile.h"
 #include "data/variable/CVariableManager.h"
 #include "framework/CItem.h"
 #include "framework/CSelectableManager.h"
@@ -44,6 +45,12 @@ QString sizeText(const IVector3D& size)
     return QStringLiteral("%1 x %2 x %3").arg(size.i).arg(size.j).arg(size.k);
 }
 
+QString blockCountText(qint64 count)
+{
+    return count == 1 ? QCoreApplication::translate("Dravo", "1 block")
+                      : QCoreApplication::translate("Dravo", "%1 blocks").arg(count);
+}
+
 void reportEmptyEcho(const QString& path)
 {
     Prompt().message(nullptr, PromptCritical, QCoreApplication::translate("Dravo", "Analyze Error"),
@@ -54,18 +61,58 @@ void reportEmptyEcho(const QString& path)
 }
 } // namespace
 
-QString CDravoSimulation::runGridIssue(const QString& zone, const QString& file, qint64 block,
-                                      const IVector3D& expected)
+QString CDravoSimulation::runBlockIssue(const QString& zone, const QString& file, const QVector<IVector3D>& blocks,
+                                       qint64 block, const IVector3D& expected, int kind)
 {
+    if (block >= 0 && block < blocks.size() && blocks.at(int(block)) == expected)
+        return QString();
     const QString path = QDir::toNativeSeparators(file);
     if (!QFileInfo(file).isFile())
         return QCoreApplication::translate("Dravo", "zone %1: %2 was not found").arg(zone, path);
-    const IVector3D found = CGridIO::getGridDimension(file, block);
-    if (found == IVector3D(0, 0, 0))
-        return QCoreApplication::translate("Dravo", "zone %1: block %2 of %3 cannot be read")
-            .arg(zone, QString::number(block + 1), path);
+    if (blocks.isEmpty())
+        return QCoreApplication::translate("Dravo", "zone %1: %2 cannot be read: %3")
+            .arg(zone, path, CPlot3DFile::fileProblem(file, CPlot3DFile::Kind_e(kind)));
+    if (block < 0 || block >= blocks.size())
+        return QCoreApplication::translate("Dravo", "zone %1: %2 holds no block %3, only %4")
+            .arg(zone, path, QString::number(block + 1), blockCountText(blocks.size()));
     return QCoreApplication::translate("Dravo", "zone %1: block %2 of %3 has %4 nodes, global.log gives %5")
-        .arg(zone, QString::number(block + 1), path, sizeText(found), sizeText(expected));
+        .arg(zone, QString::number(block + 1), path, sizeText(blocks.at(int(block))), sizeText(expected));
+}
+
+QString CDravoSimulation::runValueIssue(const QString& file, qint64 step, const QString& reason)
+{
+    const QString path = QDir::toNativeSeparators(file);
+    if (step == -1)
+        return QCoreApplication::translate("Dravo", "%1 cannot be read: %2").arg(path, reason);
+    return QCoreApplication::translate("Dravo", "step %1: %2 cannot be read: %3")
+        .arg(QString::number(step), path, reason);
+}
+
+QString CDravoSimulation::runMissingGridIssue(const QString& zone, const QString& folder, QStringList names)
+{
+    names.removeDuplicates();
+    if (names.isEmpty())
+        return QCoreApplication::translate("Dravo", "zone %1: global.log names no grid file for it, and no output "
+                                                    "of the run writes its grid on nodes")
+            .arg(zone);
+    return QCoreApplication::translate("Dravo", "zone %1: global.log names no grid file for it, and %2 holds none "
+                                                "of the grid files of its outputs (%3)")
+        .arg(zone, QDir::toNativeSeparators(folder), names.join(QStringLiteral(", ")));
+}
+
+QString CDravoSimulation::runPartGridIssue(const QString& zone, const QString& file, qint64 block,
+                                           const IVector3D& start, const IVector3D& size, const IVector3D& zoneSize)
+{
+    const QString path = QDir::toNativeSeparators(file);
+    const QString from = start == IVector3D(1, 1, 1)
+                             ? QString()
+                             : QCoreApplication::translate("Dravo", " from node (%1, %2, %3)")
+                                   .arg(start.i)
+                                   .arg(start.j)
+                                   .arg(start.k);
+    return QCoreApplication::translate("Dravo", "zone %1: block %2 of %3 has %4 nodes%5, global.log gives the zone "
+                                                "%6; the rest of the zone is not shown")
+        .arg(zone, QString::number(block + 1), path, sizeText(size), from, sizeText(zoneSize));
 }
 
 void CDravoSimulation::noteEchoGridIssues()
@@ -75,19 +122,25 @@ void CDravoSimulation::noteEchoGridIssues()
         auto* zone = dynamic_cast<CZone*>(item);
         if (!zone || zone->getGridStatus() == -1 || zone->getGridAbsoluteFileName().isEmpty())
             continue;
-        m_sRunGridIssues << runGridIssue(zone->getAnalyzeName(), zone->getGridAbsoluteFileName(),
-                                         zone->getGridFileIndex(), zone->getGridDimension());
+        const QString file = zone->getGridAbsoluteFileName();
+        noteRunIssue(m_sRunGridIssues,
+                     runBlockIssue(zone->getAnalyzeName(), file, CGridIO::getGridDimensionList(file),
+                                   zone->getGridFileIndex(), zone->getGridDimension(), CPlot3DFile::GridKind));
     }
 }
 
 void CDravoSimulation::reportRunGridIssues()
 {
-    if (m_sRunGridIssues.isEmpty())
+    if (m_sRunGridIssues.isEmpty() && m_sRunValueIssues.isEmpty())
         return;
-    const QString text = QCoreApplication::translate("Dravo", "These grids of the run are not shown:") + '\n' +
-                         m_sRunGridIssues.join('\n');
+    QStringList text;
+    if (!m_sRunGridIssues.isEmpty())
+        text << QCoreApplication::translate("Dravo", "These grids of the run are not shown:") << m_sRunGridIssues;
+    if (!m_sRunValueIssues.isEmpty())
+        text << QCoreApplication::translate("Dravo", "These values of the run are not shown:") << m_sRunValueIssues;
     m_sRunGridIssues.clear();
-    showMessage(PromptWarning, QCoreApplication::translate("Dravo", "Analyze Simulation"), text);
+    m_sRunValueIssues.clear();
+    showMessage(PromptWarning, QCoreApplication::translate("Dravo", "Analyze Simulation"), text.join('\n'));
 }
 
 void CDravoSimulation::releaseMemory()
@@ -122,6 +175,7 @@ bool CDravoSimulation::loadAnalyzeSimulation(bool initializeVariables)
         return false;
     releaseMemory();
     m_sRunGridIssues.clear();
+    m_sRunValueIssues.clear();
     if (!readZoneData(false))
         return false;
     readEchoItems(true);

@@ -12,6 +12,8 @@
 #include "modules/dravo/model/CDravoSimulation.h"
 
 #include "data/io/CGridIO.h"
+#include "data/io/CPlot3DFile.h"
+#include "data/io/CSolutionIO.h"
 #include "data/io/registry/CGridManager.h"
 #include "data/io/registry/CSolutionManager.h"
 #include "data/variable/CVariableManager.h"
@@ -20,9 +22,11 @@
 #include "modules/common/FileVariables.h"
 #include "modules/dravo/model/CDravoItem.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 
 #include <algorithm>
 
@@ -59,6 +63,15 @@ struct SZoneEntry
     qint64 itemId = -1;
     // The zone's name in the run.
     QString name;
+    IVector3D start;
+    IVector3D size;
+};
+
+// A node grid block registered for a zone.
+struct SZoneGrid
+{
+    QString path;
+    qint64 block = 0;
     IVector3D start;
     IVector3D size;
 };
@@ -134,6 +147,12 @@ qint64 registerVariable(qint64 simulationId, const QString& name, VariablePositi
 }
 } // namespace
 
+void CDravoSimulation::noteRunIssue(QStringList& issues, const QString& line)
+{
+    if (!line.isEmpty() && !issues.contains(line))
+        issues << line;
+}
+
 bool CDravoSimulation::readSolutionData(const QString& echoPath, qint64 firstTimeCode)
 {
     const QString directory = echoPath.isEmpty() ? getDirectory() : QFileInfo(echoPath).path();
@@ -161,6 +180,9 @@ bool CDravoSimulation::readSolutionData(const QString& echoPath, qint64 firstTim
         if (auto* zone = dynamic_cast<CDravoItem*>(item))
             zones.append(zone);
 
+    // The node grids each zone got from the outputs, and the grid files the outputs name for it.
+    QMap<qint64, QVector<SZoneGrid>> zoneGrids;
+    QMap<qint64, QStringList> zoneGridNames;
     const QVector<SOutputFile> records = extractOutputFileData();
     for (const SOutputFile& record : records) {
         QVector<SZoneEntry> entries;
@@ -183,6 +205,10 @@ bool CDravoSimulation::readSolutionData(const QString& echoPath, qint64 firstTim
         }
         if (entries.isEmpty())
             continue;
+        if (record.valuePosition == VariablePosition_Nodes)
+            for (const SZoneEntry& entry : entries)
+                zoneGridNames[entry.itemId] << record.fileName + QStringLiteral(".xyzb")
+                                            << record.fileName + QStringLiteral(".xyz");
         const auto position = VariablePosition_e(record.valuePosition);
         const bool separatedLists = record.hasFunctionList && !record.isCombined;
 
@@ -202,6 +228,19 @@ bool CDravoSimulation::readSolutionData(const QString& echoPath, qint64 firstTim
                 if (step != -1)
                     addTimeCode(double(step), step);
 
+                // A file that cannot be read, or whose block of a zone is not the range the echo gives,
+                // is registered all the same, so that its step shows no values (never another
+                // step's), and is told.
+                const auto checkValues = [&](const QString& path, CPlot3DFile::Kind_e kind) {
+                    const QVector<IVector3D> blocks = CSolutionIO::getGridDimensionList(path);
+                    if (blocks.isEmpty()) {
+                        noteRunIssue(m_sRunValueIssues, runValueIssue(path, step, CPlot3DFile::fileProblem(path, kind)));
+                        return;
+                    }
+                    for (int k = 0; k < entries.size(); ++k)
+                        noteRunIssue(m_sRunValueIssues,
+                                     runBlockIssue(entries.at(k).name, path, blocks, k, entries.at(k).size, kind));
+                };
                 const auto addBlocks = [&](const QString& path, qint64 variableIndex, qint64 variableId,
                                            bool byteValued, bool withGrid) {
                     const QVector<IVector3D> blocks = withGrid ? CGridIO::getGridDimensionList(path)
@@ -213,11 +252,14 @@ bool CDravoSimulation::readSolutionData(const QString& echoPath, qint64 firstTim
                         if (!withGrid)
                             continue;
                         // A block that is not the range the echo gives could not be drawn: it is told instead.
-                        if (blocks.value(k) != entry.size)
-                            m_sRunGridIssues << runGridIssue(entry.name, path, k, entry.size);
-                        else
-                            GridManager()->addGrid(simulationId, entry.itemId, 0, path, k, double(step), entry.size,
-                                                   entry.start);
+                        if (blocks.value(k) != entry.size) {
+                            noteRunIssue(m_sRunGridIssues, runBlockIssue(entry.name, path, blocks, k, entry.size,
+                                                                         CPlot3DFile::GridKind));
+                            continue;
+                        }
+                        GridManager()->addGrid(simulationId, entry.itemId, 0, path, k, double(step), entry.size,
+                                               entry.start);
+                        zoneGrids[entry.itemId].append({path, k, entry.start, entry.size});
                     }
                 };
 
@@ -228,15 +270,18 @@ bool CDravoSimulation::readSolutionData(const QString& echoPath, qint64 firstTim
                     const QStringList& names = file.kind == ResultQ      ? qNames
                                                : file.kind == ResultGrid ? gridNames
                                                                          : blankedNames;
+                    // The node grid's blocks are told as grids; the values of every other file here.
+                    const bool nodeGridFile = file.kind != ResultQ && position == VariablePosition_Nodes;
+                    if (!nodeGridFile)
+                        checkValues(file.path, file.kind == ResultQ ? CPlot3DFile::QKind : CPlot3DFile::GridKind);
                     for (int v = 0; v < names.size(); ++v) {
                         const QString name = family + names.at(v);
                         const qint64 id = registerVariable(simulationId, name, position, names.at(v) == "Hole", false,
                                                            true);
                         // The node grid's X, Y and Z are the zone's coordinates.
-                        const bool nodeGrid = file.kind != ResultQ && position == VariablePosition_Nodes;
-                        if (nodeGrid && v < 3)
+                        if (nodeGridFile && v < 3)
                             FileVariables::setCoordinateAxis(id, v);
-                        addBlocks(file.path, v, id, false, nodeGrid && v == 0);
+                        addBlocks(file.path, v, id, false, nodeGridFile && v == 0);
                     }
                 } else if (file.kind == ResultNames) {
                     const QString functionPath = QStringLiteral("%1%2%3.f").arg(directory, QDir::separator(),
@@ -244,6 +289,7 @@ bool CDravoSimulation::readSolutionData(const QString& echoPath, qint64 firstTim
                     const QStringList lines = readNameList(file.path);
                     if (lines.isEmpty() || !QFileInfo(functionPath).isFile())
                         continue;
+                    checkValues(functionPath, CPlot3DFile::FunctionKind);
                     for (int i = 0; i < lines.size(); ++i) {
                         const bool isStatus = lines.at(i).contains(QLatin1String("tavlo.err"), Qt::CaseInsensitive);
                         const QString name = family + (isStatus ? QString::fromLatin1(g_sStatusVariable) : lines.at(i));
@@ -252,6 +298,29 @@ bool CDravoSimulation::readSolutionData(const QString& echoPath, qint64 firstTim
                     }
                 }
             }
+        }
+    }
+
+    // A full load tells each zone without a grid of its own whose outputs give it none, or only a part.
+    if (firstTimeCode == 0) {
+        for (CDravoItem* zone : zones) {
+            if (!zone->getGridAbsoluteFileName().isEmpty())
+                continue;
+            const QVector<SZoneGrid> grids = zoneGrids.value(zone->getId());
+            if (grids.isEmpty()) {
+                noteRunIssue(m_sRunGridIssues,
+                             runMissingGridIssue(zone->getAnalyzeName(), directory, zoneGridNames.value(zone->getId())));
+                continue;
+            }
+            // What is drawn of a zone whose grid comes only from its outputs, when none holds it whole.
+            const IVector3D size = zone->getGridDimension();
+            const bool whole = std::any_of(grids.cbegin(), grids.cend(), [&size](const SZoneGrid& grid) {
+                return grid.start == IVector3D(1, 1, 1) && grid.size == size;
+            });
+            if (!whole)
+                noteRunIssue(m_sRunGridIssues, runPartGridIssue(zone->getAnalyzeName(), grids.first().path,
+                                                                grids.first().block, grids.first().start,
+                                                                grids.first().size, size));
         }
     }
 

@@ -1,5 +1,7 @@
 #include "common/CScriptedPrompt.h"
 #include "common/CTestSimulation.h"
+#include "common/Plot3DFixtures.h"
+#include "data/io/CPlot3DFile.h"
 #include "framework/CSimulationManager.h"
 #include "ui/dialogs/GridIssues.h"
 
@@ -113,18 +115,28 @@ TEST_F(GridIssuesTest, WithoutAUserEachIssueIsOneMessage)
     SRegisteredSimulation registered;
     addMissingGrid(registered);
     addMissingGrid(registered);
+    // A file that is there but is no grid file is not missing: it cannot be read.
+    const QString junk = m_Folder.filePath("junk.x");
+    ASSERT_TRUE(CFileBytes().raw("junk").write(junk));
+    CTestItem* unreadable = registered->add(0);
+    unreadable->setGridType(1);
+    unreadable->setGridAbsoluteFileName(junk);
+    unreadable->setGridStatus(0);
     CTestItem* changed = registered->add(0);
     changed->setGridType(1);
     changed->setGridAbsoluteFileName(m_Folder.filePath("changed.x"));
     changed->setGridStatus(1);
     resolveGridIssues(registered.id, true);
     setPrompt(&TestPrompt());
-    ASSERT_EQ(prompt.calls().size(), 2);
+    ASSERT_EQ(prompt.calls().size(), 3);
     EXPECT_EQ(prompt.calls().at(0).kind, "message");
     EXPECT_EQ(prompt.calls().at(0).title, "Grid Not Found");
     EXPECT_EQ(prompt.calls().at(0).text, m_Folder.filePath("gone.x") + " was not found (2 items)");
-    EXPECT_EQ(prompt.calls().at(1).title, "Dimension Mismatch");
-    EXPECT_EQ(prompt.calls().at(1).text, m_Folder.filePath("changed.x") + " has different dimensions (1 item)");
+    EXPECT_EQ(prompt.calls().at(1).title, "Grid Not Found");
+    EXPECT_EQ(prompt.calls().at(1).text,
+              junk + " cannot be read: " + CPlot3DFile::fileProblem(junk, CPlot3DFile::GridKind) + " (1 item)");
+    EXPECT_EQ(prompt.calls().at(2).title, "Dimension Mismatch");
+    EXPECT_EQ(prompt.calls().at(2).text, m_Folder.filePath("changed.x") + " has different dimensions (1 item)");
     // The items keep their issues: loading goes on with them.
     EXPECT_EQ(registered->getItemList(0).value(0)->getGridStatus(), 0);
 }

@@ -3,11 +3,13 @@
 
 #include "common/CScriptedPrompt.h"
 #include "common/Plot3DFixtures.h"
+#include "data/io/CPlot3DFile.h"
 #include "framework/CSimulationManager.h"
 #include "ui/dialogs/CFileBrowser.h"
 #include "ui/dialogs/CIssuesDialog.h"
 
 #include <QCommandLinkButton>
+#include <QFile>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QTableWidget>
@@ -170,4 +172,87 @@ TEST_F(IssuesDialogTest, BrowseTakesTheItemsBlocksOfTheNewFile)
     EXPECT_EQ(b->getParameterInt("Grid.FileIndex", -1), 0);
     EXPECT_EQ(b->getGridDimension(), IVector3D(4, 5, 6));
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+// Why an issue is shown and why a browsed file is not taken: a file that is there but
+// gives no block cannot be read (and the reason is shown), an item without a file says so;
+// an item without a block takes the only block of the chosen file, and where none is taken
+// a box lists each item and why.
+TEST_F(IssuesDialogTest, UnreadableFilesAndBlocksThatAreNotTakenAreTold)
+{
+    CFileBrowser::resetIsFirst();
+    const QString cut = m_Folder.filePath("cut.x");
+    ASSERT_TRUE(plot3dGrid(SPlot3DLayout(), {{4, 5, 6}}).write(cut));
+    {
+        QFile file(cut);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.resize(file.size() / 2));
+    }
+    const QString single = m_Folder.filePath("single.x");
+    ASSERT_TRUE(plot3dGrid(SPlot3DLayout(), {{4, 5, 6}}).write(single));
+    const struct
+    {
+        const char* name;
+        QString file;
+        qint64 index;
+        QString headline;
+    } headlines[] = {
+        {"a cut file", cut, 0, "A grid cannot be read: " + CPlot3DFile::fileProblem(cut, CPlot3DFile::GridKind)},
+        {"no file", QString(), -1, "A grid was not found: no grid file is named for it"},
+        {"a missing file", m_Folder.filePath("gone.x"), 0, "A grid was not found"},
+        {"a block the file does not hold", single, 3, "A grid was not found"},
+    };
+    for (const auto& c : headlines) {
+        SCOPED_TRACE(c.name);
+        CTestItem* a = item("A", c.file, 0, c.index);
+        CIssuesDialog dialog;
+        dialog.setSimulationId(m_pSimulation->id);
+        EXPECT_EQ(text(dialog, "m_pHeadlineT"), c.headline);
+        m_pSimulation->simulation->removeItem(a->getId(), a->getInnerId());
+    }
+    // Several items of a cut file.
+    item("A", cut, 0, 0);
+    item("B", cut, 0, 0);
+    {
+        CIssuesDialog dialog;
+        dialog.setSimulationId(m_pSimulation->id);
+        EXPECT_EQ(text(dialog, "m_pHeadlineT"), cut + " cannot be read: " +
+                                                    CPlot3DFile::fileProblem(cut, CPlot3DFile::GridKind) +
+                                                    ". 2 items effected.");
+        child<QCommandLinkButton>(dialog, "m_pDiscardB")->click();
+    }
+
+    // Items without a file: A has no block, B block 3; a file of two blocks takes neither.
+    CTestItem* a = item("A", QString(), 0, -1);
+    CTestItem* b = item("B", QString(), 0, 2);
+    CIssuesDialog dialog;
+    dialog.setSimulationId(m_pSimulation->id);
+    TestPrompt().clear();
+    TestPrompt().answer(m_sGrid);
+    child<QCommandLinkButton>(dialog, "m_pBrowseB")->click();
+    EXPECT_EQ(TestPrompt().lastCall().title, "Grid File Not Taken");
+    EXPECT_EQ(TestPrompt().lastCall().text,
+              m_sGrid + " was not taken for these items:\nA names no block, and the file holds 2 blocks: decide for "
+                        "each item to choose one\nB uses block 3, and the file holds 2 blocks");
+    EXPECT_EQ(a->getGridStatus(), 0);
+    EXPECT_EQ(b->getGridAbsoluteFileName(), QString());
+    // A file of one block: A takes it, B is told.
+    TestPrompt().clear();
+    TestPrompt().answer(single);
+    child<QCommandLinkButton>(dialog, "m_pBrowseB")->click();
+    EXPECT_EQ(a->getGridStatus(), -1);
+    EXPECT_EQ(a->getGridAbsoluteFileName(), single);
+    EXPECT_EQ(a->getParameterInt("Grid.FileIndex", -1), 0);
+    EXPECT_EQ(a->getGridDimension(), IVector3D(4, 5, 6));
+    EXPECT_EQ(TestPrompt().lastCall().text,
+              single + " was not taken for these items:\nB uses block 3, and the file holds 1 block");
+    EXPECT_EQ(text(dialog, "m_pHeadlineT"), "B grid was not found: no grid file is named for it");
+    // A file that is no grid: the box says why.
+    const QString junk = m_Folder.filePath("junk.x");
+    ASSERT_TRUE(CFileBytes().raw("junk").write(junk));
+    TestPrompt().clear();
+    TestPrompt().answer(junk);
+    child<QCommandLinkButton>(dialog, "m_pBrowseB")->click();
+    EXPECT_EQ(TestPrompt().lastCall().title, "Invalid Grid File");
+    EXPECT_EQ(TestPrompt().lastCall().options.value(0),
+              junk + ": " + CPlot3DFile::fileProblem(junk, CPlot3DFile::GridKind) + ".");
 }

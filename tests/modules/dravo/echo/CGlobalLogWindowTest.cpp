@@ -4,12 +4,14 @@
 #include "modules/dravo/CDravoWindowFixture.h"
 #include "modules/dravo/ZoneGridFiles.h"
 
+#include "data/io/CPlot3DFile.h"
 #include "modules/dravo/model/CLogItem.h"
 #include "modules/dravo/model/CZone.h"
 #include "modules/dravo/solver/CSolverRequestWriter.h"
 
 #include <QDialog>
 #include <QLabel>
+#include <QPushButton>
 #include <QMap>
 #include <QRegularExpression>
 
@@ -325,5 +327,100 @@ TEST_F(CGlobalLogWindow, AnEchoLineThatCannotBeReadIsNamedAndNothingIsImported)
         }
         EXPECT_TRUE(m_pSimulation->getItemList(ItemTypeZone).isEmpty());
         EXPECT_TRUE(m_pSimulation->getIsSameStateByteArray(before));
+    }
+}
+
+// The Grid Not Found dialog after importing echoes of the zone Wing (3 x 3 x 2) through the
+// menu, the grid file being browsed for once in the dialog: a zone without a grid-file line
+// takes the only block of the chosen file; where nothing is taken the user is told why, and
+// the dialog stays; a grid file that is there but cut is said to be unreadable, and why.
+TEST_F(CGlobalLogWindow, TheGridNotFoundDialogSaysWhyAndBrowsingTakesTheOnlyBlock)
+{
+    const IVector3D size(3, 3, 2);
+    const QString single = m_Folder.filePath("single.x");
+    ASSERT_TRUE(writeZoneGridFile(single, {size}));
+    const QString pair = m_Folder.filePath("pair.x");
+    ASSERT_TRUE(writeZoneGridFile(pair, {size, size}));
+    const QString cut = m_Folder.filePath("cut.x");
+    ASSERT_TRUE(writeZoneGridFile(cut, {size}));
+    {
+        QFile file(cut);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.resize(file.size() - 100));
+    }
+    const QString cutReason = CPlot3DFile::fileProblem(cut, CPlot3DFile::GridKind);
+    ASSERT_FALSE(cutReason.isEmpty());
+    const struct
+    {
+        const char* name;
+        QString gridLine;        // empty: none
+        QString browsed;         // the file chosen with "Browse grid file..."
+        QString headline;        // of the dialog as it came up first
+        QStringList messages;    // boxes shown meanwhile, "title: text"
+        int shown;               // how often the dialog came up
+        qint64 status;           // the zone's grid status afterwards
+        QString grid;            // its grid file afterwards
+        qint64 index;            // its "Grid.FileIndex" afterwards
+    } cases[] = {
+        {"no grid-file line, a file of one block", QString(), single,
+         "Wing grid was not found: no grid file is named for it", {}, 1, -1, single, 0},
+        {"no grid-file line, a file of two blocks", QString(), pair,
+         "Wing grid was not found: no grid file is named for it",
+         {"Grid File Not Taken: " + pair + " was not taken for these items:\nWing names no block, and the file "
+                                           "holds 2 blocks: decide for each item to choose one"},
+         2, 0, QString(), -1},
+        {"a grid-file line naming a cut file", "# grid file: " + cut + ":1", QString(),
+         "Wing grid cannot be read: " + cutReason, {}, 2, 0, cut, 0},
+        {"a grid-file line naming a missing file", "# grid file: " + m_Folder.filePath("gone.x") + ":1", QString(),
+         "Wing grid was not found", {}, 2, 0, m_Folder.filePath("gone.x"), 0},
+        {"a grid-file line naming block 2 of a file of one block", "# grid file: " + single + ":2", pair,
+         "Wing grid was not found", {}, 1, -1, pair, 1},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList echo{"# Execution H-hour: 10:00", "########## boundary conditions and grid topology ##########",
+                         "# zone Wing", "# zone size: 3 x 3 x 2"};
+        if (!c.gridLine.isEmpty())
+            echo << c.gridLine;
+        echo << "#############";
+        const QString log = write(echo, QString("echo%1/global.log").arg(n++));
+        TestPrompt().clear();
+        TestPrompt().answer(log);
+        QStringList headlines;
+        // The first time the grid file is browsed for (its answers queued next), the second it is cancelled.
+        for (int i = 0; i < 2; ++i) {
+            const bool browse = i == 0 && !c.browsed.isEmpty();
+            TestPrompt().answerDialog([&headlines, browse](QDialog* dialog) {
+                const auto* headline = dialog->findChild<QLabel*>("m_pHeadlineT");
+                headlines << (headline ? headline->text() : QString());
+                if (!browse)
+                    return int(QDialog::Rejected);
+                dialog->findChild<QPushButton*>("m_pBrowseB")->click();
+                return dialog->result();
+            });
+            if (browse)
+                TestPrompt().answer(c.browsed);
+            // The box telling why nothing was taken.
+            if (browse && !c.messages.isEmpty())
+                TestPrompt().answer(int(PromptButton::Ok));
+        }
+        const QVector<qint64> before = m_pSimulation->getItemIdList(ItemTypeZone);
+        ASSERT_TRUE(trigger({"File", "Import", "Global.log..."}));
+        ASSERT_EQ(headlines.size(), c.shown);
+        EXPECT_EQ(headlines.first(), c.headline);
+        QStringList messages;
+        for (const SPromptCall& call : TestPrompt().calls())
+            if (call.kind == "message")
+                messages << call.title + ": " + call.text;
+        EXPECT_EQ(messages, c.messages);
+
+        const QVector<CItem*> zones = m_pSimulation->getItemList(ItemTypeZone);
+        ASSERT_EQ(zones.size(), before.size() + 1);
+        const CItem* zone = zones.last();
+        EXPECT_EQ(zone->getGridStatus(), c.status);
+        EXPECT_EQ(zone->getGridAbsoluteFileName(), c.grid);
+        EXPECT_EQ(zone->getParameterInt("Grid.FileIndex", -1), c.index);
+        if (c.status == -1)
+            EXPECT_EQ(zone->getGridDimension(), size);
     }
 }

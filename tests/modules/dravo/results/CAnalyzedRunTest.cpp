@@ -721,6 +721,12 @@ protected:
         m_nOpenedIdList.append(id);
         return dynamic_cast<CDravoSimulation*>(SimulationManager()->getSimulation(id));
     }
+    // The run's grid and values, whole: nothing of it is left out.
+    void writeResults() const
+    {
+        ASSERT_TRUE(plot3dGrid(SPlot3DLayout(), {{2, 2, 2}}).write(m_Folder.filePath("case7/flow.xyz")));
+        ASSERT_TRUE(plot3dSolution(SPlot3DLayout(), 0, {{2, 2, 2}}).write(m_Folder.filePath("case7/flow.q")));
+    }
     QStringList runTimeCodes(const CDravoSimulation* run) const
     {
         QStringList codes;
@@ -737,7 +743,7 @@ protected:
 
 TEST_F(CAnalyzedRunModule, AFolderOpensAsANamedRunAndBecomesTheRecentFolder)
 {
-    touch({"case7/flow.q"});
+    writeResults();
     CDravoSimulation* run = open(m_sRun);
     ASSERT_TRUE(run);
     EXPECT_EQ(run->getName(), "case7-Dravo");
@@ -768,6 +774,7 @@ TEST_F(CAnalyzedRunModule, TheFolderDialogStartsInARecentFolderThatStillExists)
     EXPECT_EQ(TestPrompt().lastCall().text, QString());
 
     Preferences()->setRecentDirectory(m_Folder.path());
+    writeResults();
     TestPrompt().answer(m_sRun);
     ASSERT_TRUE(open(QString()));
     EXPECT_EQ(TestPrompt().lastCall().text, m_Folder.path());
@@ -797,6 +804,12 @@ TEST_F(CAnalyzedRunModule, RefreshOfATransientRunAsksHowMuchToRead)
     TestPrompt().answer(QStringLiteral("Load additional transient data"));
     EXPECT_TRUE(m_Module.startRefreshSimulation(run->getId()));
     EXPECT_EQ(runTimeCodes(run), QStringList({"100", "200", "300"}));
+    // The files of the last step read and of the new one are empty: both steps are told.
+    EXPECT_EQ(TestPrompt().lastCall().title, "Analyze Simulation");
+    EXPECT_EQ(TestPrompt().lastCall().text,
+              "These values of the run are not shown:\nstep 200: " + m_sRun +
+                  "/flow-200.q cannot be read: the file is empty\nstep 300: " + m_sRun +
+                  "/flow-300.q cannot be read: the file is empty");
     // Only the results are read again: the items stay.
     EXPECT_EQ(run->getItemIdList(ItemTypeZone).value(0), zone);
 

@@ -144,7 +144,10 @@ TEST_F(CSurfaceItemsWindowTest, SurfacesDroppedOnAFluxTableListTheirIntegrals)
             m_Surfaces[s]->integrateScalar(variables[0], variables[1], variables[2], variables[3], time);
         EXPECT_DOUBLE_EQ(filter->getSampleData(s, -16), double(m_Surfaces[s]->getSelectableId()));
         EXPECT_DOUBLE_EQ(filter->getSampleData(s, -12), integral.m_dArea);
-        EXPECT_DOUBLE_EQ(filter->getSampleData(s, -11), integral.m_dFlux);
+        // A velocity chosen without values on the zone gives no flux, never one counted with 0.
+        const QString fluxMissing = integral.m_ScalarMissing + integral.m_FluxMissing;
+        EXPECT_EQ(filter->getSampleNote(s, -11), fluxMissing);
+        EXPECT_DOUBLE_EQ(filter->getSampleData(s, -11), fluxMissing.isEmpty() ? integral.m_dFlux : NoSampleValue);
         EXPECT_DOUBLE_EQ(filter->getSampleData(s, -13), integral.m_ScalarNormal.x);
         EXPECT_DOUBLE_EQ(filter->getSampleData(s, -14), integral.m_ScalarNormal.y);
         EXPECT_DOUBLE_EQ(filter->getSampleData(s, -15), integral.m_ScalarNormal.z);

@@ -1,12 +1,15 @@
-// Run folders whose echo or grids are damaged, opened through File > Analyze of the real
-// main window: an echo line that cannot be read refuses the run with its file, number and
-// what was expected; grids the echo names but that are missing or of another size than
-// the echo gives leave the run open and are told, zone by zone. A refresh over an echo
-// damaged since keeps the run as it was.
+// Run folders whose echo, grids or results are damaged, opened through File > Analyze of
+// the real main window: an echo line that cannot be read refuses the run with its file,
+// number and what was expected; grids the echo names, or the run's own grids where it
+// names none, that are missing, cut or of another size than the echo gives leave the run
+// open and are told, zone by zone, as are result files that cannot be read, whose step
+// then shows no values. A refresh over an echo damaged since keeps the run as it was.
 
-#include "modules/dravo/CAnalysedRunWindowFixture.h"
+#include "modules/dravo/CAnalysisItemsWindowFixture.h"
 #include "modules/dravo/ZoneGridFiles.h"
 
+#include "analysis/filter/CFluxDataFilter.h"
+#include "data/io/CPlot3DFile.h"
 #include "data/io/registry/CGridManager.h"
 #include "framework/CItem.h"
 
@@ -16,7 +19,17 @@
 
 namespace
 {
-using DamagedRunsWindowTest = CAnalysedRunWindowFixture;
+using DamagedRunsWindowTest = CAnalysisItemsWindowFixture;
+
+// The message boxes shown since the prompt was cleared, as "title: text" lines.
+QStringList shownMessages()
+{
+    QStringList shown;
+    for (const SPromptCall& call : TestPrompt().calls())
+        if (call.kind == "message")
+            shown << (call.title + ": " + call.text).split('\n');
+    return shown;
+}
 } // namespace
 
 TEST_F(DamagedRunsWindowTest, EachSaysWhichFileAndWhatIsWrong)
@@ -106,11 +119,7 @@ TEST_F(DamagedRunsWindowTest, EachSaysWhichFileAndWhatIsWrong)
         TestPrompt().clear();
         const QVector<qint64> before = SimulationManager()->getSimulationIdList();
         const qint64 id = analyseRun(folder);
-        QStringList shown;
-        for (const SPromptCall& call : TestPrompt().calls())
-            if (call.kind == "message")
-                shown << (call.title + ": " + call.text).split('\n');
-        EXPECT_EQ(shown, c.message.join('\n').replace("%1", folder).split('\n', Qt::SkipEmptyParts));
+        EXPECT_EQ(shownMessages(), c.message.join('\n').replace("%1", folder).split('\n', Qt::SkipEmptyParts));
         if (!c.opens) {
             EXPECT_EQ(id, -1);
             EXPECT_EQ(SimulationManager()->getSimulationIdList(), before);
@@ -157,4 +166,152 @@ TEST_F(DamagedRunsWindowTest, ARefreshOverACutEchoKeepsTheRun)
     EXPECT_EQ(SimulationManager()->getSimulation(id), run);
     EXPECT_EQ(run->getItemIdList(0), zones);
     EXPECT_EQ(GridManager()->getItemGridNameList(id, zones.first()), QStringList{m_Folder.filePath("flow.xyzb")});
+}
+
+// A transient run as the solver writes it, whose echo names no grid file: the zone's grid is
+// the run's own "flow.xyz", its values "flow-100.q" and "flow-200.q" (R 1 and 2 everywhere).
+// Each damage is told with its file and what is wrong, the run opens with both time codes,
+// and a flux table of the zone's I = 1 face (of area 2) over both steps shows no number at a
+// step whose values cannot be read, never another step's.
+TEST_F(DamagedRunsWindowTest, ARunsOwnGridsAndValuesSayWhatCannotBeShown)
+{
+    const IVector3D size(3, 3, 2);
+    // The Q file of one zone block whose R is r at every node.
+    const auto qFile = [](const IVector3D& block, double r) {
+        CFileBytes bytes;
+        bytes.i32(1).i32(qint32(block.i)).i32(qint32(block.j)).i32(qint32(block.k));
+        for (int n = 0; n < 4; ++n)
+            bytes.f64(0.0);
+        const qint64 nodes = block.i * block.j * block.k;
+        for (int v = 0; v < 5; ++v)
+            for (qint64 n = 0; n < nodes; ++n)
+                bytes.f64(v == 0 || v == 1 ? r : v == 4 ? 3.0 * r : 0.0);
+        return bytes;
+    };
+    const auto cut = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadWrite) && file.resize(file.size() / 2);
+    };
+    const struct
+    {
+        const char* name;
+        QString zoneSize;         // of the echo
+        bool gridFileLine;        // the echo names "flow.xyz" as the zone's grid
+        std::function<bool(const QString&)> damage; // done to the written folder
+        QStringList message;      // "title: text" lines, %1 the folder; a line "$Q" or "$G" takes the reason
+                                  // why flow-200.q or flow.xyz cannot be read
+        QStringList grids;        // the zone's grid files once the run opened
+        QStringList integrals;    // the flux table's Int(S * Nx) at time index 1 and 2 ("-": no number)
+    } cases[] = {
+        {"whole", "3 x 3 x 2", false, [](const QString&) { return true; }, {}, {"flow.xyz"}, {"2", "4"}},
+        {"the grid file deleted",
+         "3 x 3 x 2",
+         false,
+         [](const QString& folder) { return QFile::remove(folder + "/flow.xyz"); },
+         {"Analyze Simulation: These grids of the run are not shown:",
+          "zone a: global.log names no grid file for it, and %1 holds none of the grid files of its outputs "
+          "(flow.xyzb, flow.xyz)"},
+         {},
+         {"-", "-"}},
+        {"a zone deeper than the run's grid",
+         "3 x 3 x 3",
+         false,
+         [](const QString&) { return true; },
+         {"Analyze Simulation: These grids of the run are not shown:",
+          "zone a: block 1 of %1/flow.xyz has 3 x 3 x 2 nodes, global.log gives the zone 3 x 3 x 3; the rest of "
+          "the zone is not shown"},
+         {"flow.xyz"},
+         {"2", "4"}},
+        {"a Q file cut in half",
+         "3 x 3 x 2",
+         false,
+         [&cut](const QString& folder) { return cut(folder + "/flow-200.q"); },
+         {"Analyze Simulation: These values of the run are not shown:",
+          "step 200: %1/flow-200.q cannot be read: $Q"},
+         {"flow.xyz"},
+         {"2", "-"}},
+        {"a Q block of another size",
+         "3 x 3 x 2",
+         false,
+         [&qFile](const QString& folder) { return qFile(IVector3D(3, 3, 1), 2.0).write(folder + "/flow-200.q"); },
+         {"Analyze Simulation: These values of the run are not shown:",
+          "zone a: block 1 of %1/flow-200.q has 3 x 3 x 1 nodes, global.log gives 3 x 3 x 2"},
+         {"flow.xyz"},
+         {"2", "-"}},
+        {"the grid the echo names cut in half",
+         "3 x 3 x 2",
+         true,
+         [&cut](const QString& folder) { return cut(folder + "/flow.xyz"); },
+         {"Analyze Simulation: These grids of the run are not shown:", "zone a: %1/flow.xyz cannot be read: $G"},
+         {},
+         {"-", "-"}},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = m_Folder.filePath(QString("transient%1").arg(n++));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QStringList echo{"# Execution H-hour: 10:00", "########## boundary conditions and grid topology ##########",
+                         "# zone a", "# zone size: " + c.zoneSize};
+        if (c.gridFileLine)
+            echo << "# grid file: flow.xyz:1";
+        echo << "# imin ; j = 1,3 ; k = 1,2 ; noslip"
+             << "# kmax ; i = 1,3 ; j = 1,3 ; noslip"
+             << "#############"
+             << "###### Out ######"
+             << "# p3d: flow ; node ; do ; x ; y ; 0:end:100"
+             << "# zone: a ; i=1,3 ; j=1,3 ; k=1,2"
+             << "#############";
+        QFile log(folder + "/global.log");
+        ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+        log.write((echo.join('\n') + '\n').toUtf8());
+        log.close();
+        ASSERT_TRUE(writeZoneGridFile(folder + "/flow.xyz", {size}));
+        ASSERT_TRUE(qFile(size, 1.0).write(folder + "/flow-100.q"));
+        ASSERT_TRUE(qFile(size, 2.0).write(folder + "/flow-200.q"));
+        ASSERT_TRUE(c.damage(folder));
+
+        TestPrompt().clear();
+        m_nRun = analyseRun(folder);
+        ASSERT_NE(m_nRun, -1);
+        QStringList expected = c.message;
+        for (QString& line : expected)
+            line.replace("%1", folder)
+                .replace("$Q", CPlot3DFile::fileProblem(folder + "/flow-200.q", CPlot3DFile::QKind))
+                .replace("$G", CPlot3DFile::fileProblem(folder + "/flow.xyz", CPlot3DFile::GridKind));
+        EXPECT_EQ(shownMessages(), expected);
+
+        ISimulation* run = SimulationManager()->getSimulation(m_nRun);
+        const QVector<CItem*> zones = run->getItemList(ItemTypeZone);
+        ASSERT_EQ(zones.size(), 1);
+        QStringList grids;
+        for (const QString& file : GridManager()->getItemGridNameList(m_nRun, zones.first()->getId()))
+            grids << QFileInfo(file).fileName();
+        EXPECT_EQ(grids, c.grids);
+        ASSERT_EQ(run->getTimeCodeCount(), 2);
+        EXPECT_EQ(run->TimeIndexToTimeCode(1), 100.0);
+        EXPECT_EQ(run->TimeIndexToTimeCode(2), 200.0);
+
+        // R over the I = 1 face at both steps: a row per step, a number only where the step reads.
+        m_nView = m_pWindow->getActiveViewId();
+        m_nZone = zones.first()->getId();
+        CSurfaceSelectable* face = adopt(new CSurfaceSelectable(DravoMask::Surfaces, m_nRun, m_nView, m_nZone,
+                                                                Face_Imin, true));
+        CAnalyzeItem* item = createItem("Table", "Flux Integration", AnalyzeItem_FluxTable);
+        ASSERT_NE(item, nullptr);
+        drop(item, {face});
+        ASSERT_EQ(DataFilterManager()->getDataFilterList().size(), 1);
+        CDataFilter* flux = DataFilterManager()->getDataFilterList().first();
+        flux->setPropertyValue("BindToCurrentTime", false);
+        const QTableWidget* table = shownTable(item);
+        ASSERT_NE(table, nullptr);
+        ASSERT_EQ(table->rowCount(), 2);
+        EXPECT_EQ(tableText(table, 0, "Time Index"), "1");
+        EXPECT_EQ(tableText(table, 1, "Time Index"), "2");
+        EXPECT_EQ(QStringList({tableText(table, 0, "Int(S * Nx)"), tableText(table, 1, "Int(S * Nx)")}), c.integrals);
+
+        AnalyzeItemManager()->clearItems();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        DataFilterManager()->shutdown();
+    }
 }
