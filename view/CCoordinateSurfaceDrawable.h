@@ -59,6 +59,11 @@ protected:
 private:
     // The points of a cloud whose lists are all filled; 0 for a cloud without subject.
     qint64 cloudSize(int cloud) const;
+    // A solution's value (vector) at point p of cloud c, blended over its nodes, and whether the
+    // point is blanked (a node of it a hole).
+    double pointScalar(const SNodeSolution& solution, int c, qint64 p) const;
+    DVector3D pointVec(const SNodeSolution& solution, int c, qint64 p) const;
+    bool pointHole(const SNodeSolution& holes, int c, qint64 p) const;
     // Calls f(cloud, point) for every entry of a layout (vector points or all points), in order.
     template <class F> void forEachEntry(bool vectorLayout, F f) const;
     qint64 entryCount(bool vectorLayout) const;
