@@ -155,8 +155,7 @@ QVector<CSurfaceFrame::SNodeSolution> CCoordinateSurfaceDrawable::fetchCloudSolu
 
 QVector<CSurfaceFrame::SNodeSolution> CCoordinateSurfaceDrawable::fetchCloudHoles(CDisposer& disposer) const
 {
-    return fetchCloudSolutions(
-        getHoleVariableId(getDisplayOnNodes() ? VariablePosition_Nodes : VariablePosition_CellCentres), disposer);
+    return fetchCloudSolutions(getHoleVariableId(holeColumnPosition()), disposer);
 }
 
 void CCoordinateSurfaceDrawable::prepareSurfaceGeometry()
@@ -212,9 +211,22 @@ void CCoordinateSurfaceDrawable::prepareSurfaceGeometry()
         }
         // Indices outside the cloud are left out, with the edge or triangle that holds them.
         auto inside = [n](qint64 q) { return q >= 0 && q < n; };
+        // A polygon with a blanked point is outlined by its fan triangles that count (all
+        // points open), so the lines show what the integrals count.
+        auto open = [&](qint64 q) { return s.m_vHole.at(int(base) + int(q)) == 0; };
         for (const QVector<qint64>& polygon : cut->getPolygonList().value(c)) {
             if (polygon.isEmpty() || !std::all_of(polygon.begin(), polygon.end(), inside))
                 continue;
+            if (!std::all_of(polygon.begin(), polygon.end(), open)) {
+                for (int j = 1; j + 1 < polygon.size(); ++j) {
+                    const qint64 fan[3] = {polygon.first(), polygon.at(j), polygon.at(j + 1)};
+                    if (!std::all_of(fan, fan + 3, open))
+                        continue;
+                    for (int e = 0; e < 3; ++e)
+                        s.m_vWireframeIndex << base + unsigned(fan[e]) << base + unsigned(fan[(e + 1) % 3]);
+                }
+                continue;
+            }
             s.m_vWireframeIndex << base + unsigned(polygon.first());
             for (int j = 1; j < polygon.size(); ++j)
                 s.m_vWireframeIndex << base + unsigned(polygon.at(j)) << base + unsigned(polygon.at(j));

@@ -33,6 +33,9 @@ protected:
     bool canSendThresholds() const override { return m_pPlaneIntersector != nullptr; }
     QVector<qint64> thresholdItemIds() const override;
     bool canPrepare() const override;
+    // A cut point blends nodes: it is blanked by the hole values of its nodes, as the
+    // integrals over the cut count it, whichever way values are shown.
+    VariablePosition_e holeColumnPosition() const override { return VariablePosition_Nodes; }
     // True without an intersector, while it has clouds to recompute, and when its clouds
     // are not those the arrays were made from (another reader of the cut brought it up to date).
     bool isPointCloudPending() const override;

@@ -382,6 +382,41 @@ struct SShape
     }
 };
 
+// The area two convex polygons share: the one cut by each edge line of the other.
+double sharedArea(const SShape& a, const SShape& b)
+{
+    std::vector<double> u(a.u, a.u + a.n), v(a.v, a.v + a.n), nu, nv;
+    const double orientation = b.twiceArea() > 0.0 ? 1.0 : -1.0;
+    for (int m = 0; m < b.n && !u.empty(); ++m) {
+        const int e = (m + 1) % b.n;
+        const double du = b.u[e] - b.u[m], dv = b.v[e] - b.v[m];
+        auto side = [&](size_t k) { return orientation * (du * (v[k] - b.v[m]) - dv * (u[k] - b.u[m])); };
+        nu.clear();
+        nv.clear();
+        for (size_t k = 0; k < u.size(); ++k) {
+            const size_t next = (k + 1) % u.size();
+            const double here = side(k), there = side(next);
+            if (here >= 0.0) {
+                nu.push_back(u[k]);
+                nv.push_back(v[k]);
+            }
+            if ((here >= 0.0) != (there >= 0.0)) {
+                const double f = here / (here - there);
+                nu.push_back(u[k] + f * (u[next] - u[k]));
+                nv.push_back(v[k] + f * (v[next] - v[k]));
+            }
+        }
+        u.swap(nu);
+        v.swap(nv);
+    }
+    double twice = 0.0;
+    for (size_t k = 0; k < u.size(); ++k) {
+        const size_t next = (k + 1) % u.size();
+        twice += u[k] * v[next] - u[next] * v[k];
+    }
+    return 0.5 * std::fabs(twice);
+}
+
 // The shape of a piece of a cut (a fan triangle, or a segment).
 SShape shapeOf(const CFrame& frame, const SPiece& piece)
 {
@@ -827,20 +862,25 @@ std::vector<char> CPlaneCutCover::dropCovered(const std::vector<SPlaneCut*>& cut
         near.erase(std::unique(near.begin(), near.end()), near.end());
         overlapping.clear();
         bool covered = false;
-        auto consider = [&](const SShape& cover) {
+        // The cut of the covers below that overlap it, while all are of one (-2 for several).
+        int below = -1;
+        auto consider = [&](const SShape& cover, int cut) {
             if (cover.n < 3 || covered)
                 return;
             double coverLo[2], coverHi[2];
             cover.box(reach, coverLo, coverHi);
             if (coverHi[0] < tLo[0] || coverLo[0] > tHi[0] || coverHi[1] < tLo[1] || coverLo[1] > tHi[1])
                 return;
-            if (cover.holds(t, reach))
+            if (cover.holds(t, reach)) {
                 covered = true;
-            else if (cover.overlaps(t, reach))
+            } else if (cover.overlaps(t, reach)) {
                 overlapping.push_back(cover);
+                if (cut >= 0)
+                    below = below == -1 || below == cut ? cut : -2;
+            }
         };
         for (int n : near)
-            consider(shapeOf(frame, cuts, covers[size_t(n)]));
+            consider(shapeOf(frame, cuts, covers[size_t(n)]), covers[size_t(n)].cut);
         if (!covered && !kept.empty()) {
             near.clear();
             qint64 first[2], last[2];
@@ -854,7 +894,18 @@ std::vector<char> CPlaneCutCover::dropCovered(const std::vector<SPlaneCut*>& cut
             std::sort(near.begin(), near.end());
             near.erase(std::unique(near.begin(), near.end()), near.end());
             for (int k : near)
-                consider(kept[size_t(k)]);
+                consider(kept[size_t(k)], -1);
+        }
+        // Cells of one cut below do not overlap, nor do they what faces kept: where
+        // their shares of the triangle make it up, it is covered with no clipping.
+        if (!covered && below != -2 && overlapping.size() > 1) {
+            double shared = 0.0;
+            for (const SShape& cover : overlapping)
+                shared += sharedArea(t, cover);
+            double most = 0.0;
+            for (int k = 0; k < 3; ++k)
+                most = std::max({most, std::fabs(t.u[k] - t.u[0]), std::fabs(t.v[k] - t.v[0])});
+            covered = 0.5 * std::fabs(t.twiceArea()) - shared <= std::max(reach, 1e-12 * most) * t.perimeter();
         }
         if (covered) {
             gone[size_t(piece.cut)].push_back({q, m});

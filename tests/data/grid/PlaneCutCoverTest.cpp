@@ -196,6 +196,8 @@ TEST(PlaneCutCover, AFaceFromAboveKeepsExactlyWhatNothingCountedCovers)
         {"a face over a cell and beyond", {square(0, 0)}, {}, {{{0, 0}, {3.2, 0}, {3.2, 1}, {0, 1}}}, 2.2, 3.2},
         {"a fine grid under a coarse face", row(4, [](int n) { return square(0.25 * n, 0.0, 0.25); }), {},
          {{{0, 0}, {1.15, 0}, {1.15, 0.25}, {0, 0.25}}}, 0.0375, 0.2875},
+        {"a coarse face wholly over a fine grid", row(4, [](int n) { return square(0.25 * n, 0.0, 0.25); }), {},
+         {{{0, 0}, {1, 0}, {1, 0.25}, {0, 0.25}}}, 0.0, 0.25},
         // The cell lies inside the face: what stays has a hole.
         {"a cell inside a face", {square(0.5, 0.5)}, {}, {square(0, 0, 2.0)}, 3.0, 4.0},
         {"an unstructured block", {pentagon, {{1, 1}, {1.5, 0.5}, {2, 1}}}, {},
