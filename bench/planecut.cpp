@@ -189,6 +189,20 @@ BENCHMARK(BM_SurfaceOnANodePlane)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 
+// Times the cut on z = 0 of the block's first item and the upper one stacked on it against
+// that on z = 0.5 of the two beside each other.
+void measureStacked(benchmark::State& state, CBlock& block, qint64 variable, qint64 upper, qint64 first,
+                    qint64 second)
+{
+    CBenchBlockSelectable lower(block.simulation(), block.item());
+    CBenchBlockSelectable over(block.simulation(), upper);
+    CBenchBlockSelectable besideA(block.simulation(), first);
+    CBenchBlockSelectable besideB(block.simulation(), second);
+    const QVector<qint64> stacked{lower.getSelectableId(), over.getSelectableId()};
+    const QVector<qint64> beside{besideA.getSelectableId(), besideB.getSelectableId()};
+    measure(state, block, variable, stacked, 0.0, beside, 0.5, 2.0);
+}
+
 // The node counts of an upper block of a layer's size whose nodes are not those of the layer.
 IVector3D otherLayer(const IVector3D& n)
 {
@@ -206,14 +220,7 @@ void BM_SurfaceOnAnInterface(benchmark::State& state)
     const qint64 upper = block.addBlock(m, unitLayer(m, 0.0));
     const qint64 first = block.addBlock(n, unitLayer(n, 0.0));
     const qint64 second = block.addBlock(m, unitLayer(m, 0.0));
-    const qint64 variable = rampInI(block);
-    CBenchBlockSelectable lower(block.simulation(), block.item());
-    CBenchBlockSelectable over(block.simulation(), upper);
-    CBenchBlockSelectable besideA(block.simulation(), first);
-    CBenchBlockSelectable besideB(block.simulation(), second);
-    const QVector<qint64> stacked{lower.getSelectableId(), over.getSelectableId()};
-    const QVector<qint64> beside{besideA.getSelectableId(), besideB.getSelectableId()};
-    measure(state, block, variable, stacked, 0.0, beside, 0.5, 2.0);
+    measureStacked(state, block, rampInI(block), upper, first, second);
 }
 BENCHMARK(BM_SurfaceOnAnInterface)
     ->ArgNames({"shape", "own_nodes"})
@@ -239,13 +246,7 @@ void BM_SurfaceOverAHole(benchmark::State& state)
         return b == 0 && inside ? 0.0 : 1.0;
     });
     VariableManager()->getVariable(hole)->setIsHole(true);
-    CBenchBlockSelectable lower(block.simulation(), block.item());
-    CBenchBlockSelectable over(block.simulation(), upper);
-    CBenchBlockSelectable besideA(block.simulation(), first);
-    CBenchBlockSelectable besideB(block.simulation(), second);
-    const QVector<qint64> stacked{lower.getSelectableId(), over.getSelectableId()};
-    const QVector<qint64> beside{besideA.getSelectableId(), besideB.getSelectableId()};
-    measure(state, block, variable, stacked, 0.0, beside, 0.5, 2.0);
+    measureStacked(state, block, variable, upper, first, second);
 }
 BENCHMARK(BM_SurfaceOverAHole)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 } // namespace

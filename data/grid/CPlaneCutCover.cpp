@@ -243,43 +243,6 @@ private:
     std::vector<int> m_Entries;
 };
 
-// Calls take(piece) for the pieces of the polygons of each cut that are
-// (fromAbove) or are not faces from above, in order: a polygon's fan
-// triangles, or the polygon itself when it has two points.
-template <typename Take>
-void eachPiece(const std::vector<SPlaneCut*>& cuts, bool fromAbove, Take&& take)
-{
-    for (size_t c = 0; c < cuts.size(); ++c) {
-        const SPlaneCut& cut = *cuts[c];
-        const QVector<qint64>& above = cut.facesFromAbove;
-        const qint64 points = std::min<qint64>(cut.count, cut.points.size());
-        auto valid = [points](qint64 p) { return p >= 0 && p < points; };
-        int next = 0;
-        for (int q = 0; q < cut.polygons.size(); ++q) {
-            while (next < above.size() && above.at(next) < q)
-                ++next;
-            if ((next < above.size() && above.at(next) == q) != fromAbove)
-                continue;
-            const QVector<qint64>& polygon = cut.polygons.at(q);
-            if (polygon.size() < 2 || !std::all_of(polygon.begin(), polygon.end(), valid))
-                continue;
-            if (polygon.size() == 2) {
-                take(q, 0, SPiece{int(c), int(polygon.at(0)), int(polygon.at(1)), -1});
-                continue;
-            }
-            for (int m = 0; m + 2 < polygon.size(); ++m)
-                take(q, m, SPiece{int(c), int(polygon.at(0)), int(polygon.at(m + 1)), int(polygon.at(m + 2))});
-        }
-    }
-}
-
-// Whether every corner of a piece has its nodes in use (an empty list: all).
-bool counted(const std::vector<char>& open, const SPiece& piece)
-{
-    auto in = [&open](int p) { return open.empty() || (size_t(p) < open.size() && open[size_t(p)]); };
-    return in(piece.a) && in(piece.b) && (piece.c < 0 || in(piece.c));
-}
-
 // Calls take(cut, q, polygon) for the polygons of each cut that are
 // (fromAbove) or are not faces from above, in order, those with valid points only.
 template <typename Take>
@@ -301,6 +264,29 @@ void eachPolygon(const std::vector<SPlaneCut*>& cuts, bool fromAbove, Take&& tak
                 take(int(c), q, polygon);
         }
     }
+}
+
+// Calls take(q, m, piece) for the pieces of the polygons of each cut that
+// are (fromAbove) or are not faces from above, in order: a polygon's fan
+// triangles, or the polygon itself when it has two points.
+template <typename Take>
+void eachPiece(const std::vector<SPlaneCut*>& cuts, bool fromAbove, Take&& take)
+{
+    eachPolygon(cuts, fromAbove, [&take](int c, int q, const QVector<qint64>& polygon) {
+        if (polygon.size() == 2) {
+            take(q, 0, SPiece{c, int(polygon.at(0)), int(polygon.at(1)), -1});
+            return;
+        }
+        for (int m = 0; m + 2 < polygon.size(); ++m)
+            take(q, m, SPiece{c, int(polygon.at(0)), int(polygon.at(m + 1)), int(polygon.at(m + 2))});
+    });
+}
+
+// Whether every corner of a piece has its nodes in use (an empty list: all).
+bool counted(const std::vector<char>& open, const SPiece& piece)
+{
+    auto in = [&open](int p) { return open.empty() || (size_t(p) < open.size() && open[size_t(p)]); };
+    return in(piece.a) && in(piece.b) && (piece.c < 0 || in(piece.c));
 }
 
 // A convex region of the plane by its corners (u, v) in order: a segment of
@@ -855,13 +841,22 @@ std::vector<char> CPlaneCutCover::dropCovered(const std::vector<SPlaneCut*>& cut
             return;
         }
 
+        // Most triangles lie wholly in the cover of their centre: it is asked first.
+        bool covered = false;
+        bins.visit((t.u[0] + t.u[1] + t.u[2]) / 3.0, (t.v[0] + t.v[1] + t.v[2]) / 3.0, [&](int n) {
+            const SShape cover = shapeOf(frame, cuts, covers[size_t(n)]);
+            return covered = cover.n > 2 && cover.holds(t, reach);
+        });
+        if (covered) {
+            gone[size_t(piece.cut)].push_back({q, m});
+            return;
+        }
         // The covers near the triangle, each once.
         near.clear();
         bins.visitBox(tLo, tHi, [&](int n) { near.push_back(n); });
         std::sort(near.begin(), near.end());
         near.erase(std::unique(near.begin(), near.end()), near.end());
         overlapping.clear();
-        bool covered = false;
         // The cut of the covers below that overlap it, while all are of one (-2 for several).
         int below = -1;
         auto consider = [&](const SShape& cover, int cut) {
