@@ -334,71 +334,55 @@ struct SShape
         for (int m = 0; m < n; ++m) {
             const int e = (m + 1) % n;
             const double du = u[e] - u[m], dv = v[e] - v[m];
-            const double reach = -tolerance * std::hypot(du, dv);
+            const double reach = -tolerance * std::sqrt(du * du + dv * dv);
             for (int k = 0; k < other.n; ++k)
                 if (orientation * (du * (other.v[k] - v[m]) - dv * (other.u[k] - u[m])) < reach)
                     return false;
         }
         return true;
     }
-    // Whether two convex regions share more than their edges: no edge of
-    // either separates them by more than minus the tolerance.
-    bool overlaps(const SShape& other, double tolerance) const
-    {
-        for (const SShape* shape : {this, &other}) {
-            for (int m = 0; m < shape->n; ++m) {
-                const int e = (m + 1) % shape->n;
-                const double length = std::hypot(shape->u[e] - shape->u[m], shape->v[e] - shape->v[m]);
-                if (!(length > 0.0))
-                    continue;
-                const double nu = -(shape->v[e] - shape->v[m]) / length, nv = (shape->u[e] - shape->u[m]) / length;
-                double lo[2] = {HUGE_VAL, HUGE_VAL}, hi[2] = {-HUGE_VAL, -HUGE_VAL};
-                const SShape* both[2] = {this, &other};
-                for (int s = 0; s < 2; ++s)
-                    for (int k = 0; k < both[s]->n; ++k) {
-                        const double d = nu * both[s]->u[k] + nv * both[s]->v[k];
-                        lo[s] = std::min(lo[s], d);
-                        hi[s] = std::max(hi[s], d);
-                    }
-                if (hi[0] <= lo[1] + tolerance || hi[1] <= lo[0] + tolerance)
-                    return false;
-            }
-        }
-        return true;
-    }
 };
 
-// The area two convex polygons share: the one cut by each edge line of the other.
+// The area two convex polygons share: the first cut by each edge line of the other.
 double sharedArea(const SShape& a, const SShape& b)
 {
-    std::vector<double> u(a.u, a.u + a.n), v(a.v, a.v + a.n), nu, nv;
+    // A polygon cut by a line gains at most one corner.
+    constexpr int s_nMost = 2 * SShape::s_nMost + 4;
+    double u[2][s_nMost], v[2][s_nMost];
+    int n = a.n;
+    std::copy(a.u, a.u + a.n, u[0]);
+    std::copy(a.v, a.v + a.n, v[0]);
+    int from = 0;
     const double orientation = b.twiceArea() > 0.0 ? 1.0 : -1.0;
-    for (int m = 0; m < b.n && !u.empty(); ++m) {
+    for (int m = 0; m < b.n && n > 0; ++m) {
         const int e = (m + 1) % b.n;
         const double du = b.u[e] - b.u[m], dv = b.v[e] - b.v[m];
-        auto side = [&](size_t k) { return orientation * (du * (v[k] - b.v[m]) - dv * (u[k] - b.u[m])); };
-        nu.clear();
-        nv.clear();
-        for (size_t k = 0; k < u.size(); ++k) {
-            const size_t next = (k + 1) % u.size();
-            const double here = side(k), there = side(next);
+        const double* pu = u[from];
+        const double* pv = v[from];
+        double* qu = u[1 - from];
+        double* qv = v[1 - from];
+        int kept = 0;
+        for (int k = 0; k < n && kept + 2 <= s_nMost; ++k) {
+            const int next = k + 1 == n ? 0 : k + 1;
+            const double here = orientation * (du * (pv[k] - b.v[m]) - dv * (pu[k] - b.u[m]));
+            const double there = orientation * (du * (pv[next] - b.v[m]) - dv * (pu[next] - b.u[m]));
             if (here >= 0.0) {
-                nu.push_back(u[k]);
-                nv.push_back(v[k]);
+                qu[kept] = pu[k];
+                qv[kept++] = pv[k];
             }
             if ((here >= 0.0) != (there >= 0.0)) {
                 const double f = here / (here - there);
-                nu.push_back(u[k] + f * (u[next] - u[k]));
-                nv.push_back(v[k] + f * (v[next] - v[k]));
+                qu[kept] = pu[k] + f * (pu[next] - pu[k]);
+                qv[kept++] = pv[k] + f * (pv[next] - pv[k]);
             }
         }
-        u.swap(nu);
-        v.swap(nv);
+        n = kept;
+        from = 1 - from;
     }
     double twice = 0.0;
-    for (size_t k = 0; k < u.size(); ++k) {
-        const size_t next = (k + 1) % u.size();
-        twice += u[k] * v[next] - u[next] * v[k];
+    for (int k = 0; k < n; ++k) {
+        const int next = k + 1 == n ? 0 : k + 1;
+        twice += u[from][k] * v[from][next] - u[from][next] * v[from][k];
     }
     return 0.5 * std::fabs(twice);
 }
@@ -857,6 +841,15 @@ std::vector<char> CPlaneCutCover::dropCovered(const std::vector<SPlaneCut*>& cut
         std::sort(near.begin(), near.end());
         near.erase(std::unique(near.begin(), near.end()), near.end());
         overlapping.clear();
+        // Each cover near it is cut by the triangle: what they share adds up to the triangle
+        // where they cover it, the covers below counted once where they are of one cut (a
+        // cut's cells do not overlap, nor do they what faces kept).
+        const double whole = 0.5 * std::fabs(t.twiceArea());
+        double size = 0.0;
+        for (int k = 1; k < 3; ++k)
+            size = std::max({size, std::fabs(t.u[k] - t.u[0]), std::fabs(t.v[k] - t.v[0])});
+        const double slack = std::max(reach, 1e-12 * size) * t.perimeter();
+        double shared = 0.0;
         // The cut of the covers below that overlap it, while all are of one (-2 for several).
         int below = -1;
         auto consider = [&](const SShape& cover, int cut) {
@@ -866,13 +859,17 @@ std::vector<char> CPlaneCutCover::dropCovered(const std::vector<SPlaneCut*>& cut
             cover.box(reach, coverLo, coverHi);
             if (coverHi[0] < tLo[0] || coverLo[0] > tHi[0] || coverHi[1] < tLo[1] || coverLo[1] > tHi[1])
                 return;
-            if (cover.holds(t, reach)) {
+            const double part = sharedArea(t, cover);
+            if (!(part > slack))
+                return;
+            if (whole - part <= slack || cover.holds(t, reach)) {
                 covered = true;
-            } else if (cover.overlaps(t, reach)) {
-                overlapping.push_back(cover);
-                if (cut >= 0)
-                    below = below == -1 || below == cut ? cut : -2;
+                return;
             }
+            overlapping.push_back(cover);
+            shared += part;
+            if (cut >= 0)
+                below = below == -1 || below == cut ? cut : -2;
         };
         for (int n : near)
             consider(shapeOf(frame, cuts, covers[size_t(n)]), covers[size_t(n)].cut);
@@ -891,17 +888,8 @@ std::vector<char> CPlaneCutCover::dropCovered(const std::vector<SPlaneCut*>& cut
             for (int k : near)
                 consider(kept[size_t(k)], -1);
         }
-        // Cells of one cut below do not overlap, nor do they what faces kept: where
-        // their shares of the triangle make it up, it is covered with no clipping.
-        if (!covered && below != -2 && overlapping.size() > 1) {
-            double shared = 0.0;
-            for (const SShape& cover : overlapping)
-                shared += sharedArea(t, cover);
-            double most = 0.0;
-            for (int k = 0; k < 3; ++k)
-                most = std::max({most, std::fabs(t.u[k] - t.u[0]), std::fabs(t.v[k] - t.v[0])});
-            covered = 0.5 * std::fabs(t.twiceArea()) - shared <= std::max(reach, 1e-12 * most) * t.perimeter();
-        }
+        if (!covered && below != -2 && overlapping.size() > 1)
+            covered = whole - shared <= slack;
         if (covered) {
             gone[size_t(piece.cut)].push_back({q, m});
             return;
