@@ -74,43 +74,51 @@ qint64 CCoordinateSurfaceDrawable::cloudSize(int cloud) const
     return size;
 }
 
-double CCoordinateSurfaceDrawable::pointScalar(const SNodeSolution& solution, int c, qint64 p) const
+int CCoordinateSurfaceDrawable::pointNodes(int c, qint64 p, IVector3D* nodes, double* weights) const
 {
     const IPlaneIntersector* cut = m_pPlaneIntersector;
     const int q = int(p);
-    const double w = cut->getFactorList().at(c).at(q);
     const QVector<double>& thirds = cut->getThirdFactorList().value(c);
-    const double t = q < thirds.size() ? thirds.at(q) : 0.0;
-    if (t == 0.0 || q >= cut->getIJK3List().value(c).size())
-        return solution.scalar(cut->getIJK1List().at(c).at(q), cut->getIJK2List().at(c).at(q), w);
-    return w * solution.scalar(cut->getIJK1List().at(c).at(q)) +
-           (1.0 - w - t) * solution.scalar(cut->getIJK2List().at(c).at(q)) +
-           t * solution.scalar(cut->getIJK3List().at(c).at(q));
+    const double t = q < thirds.size() && q < cut->getIJK3List().value(c).size() ? thirds.at(q) : 0.0;
+    nodes[0] = cut->getIJK1List().at(c).at(q);
+    nodes[1] = cut->getIJK2List().at(c).at(q);
+    weights[0] = cut->getFactorList().at(c).at(q);
+    weights[1] = 1.0 - weights[0] - t;
+    if (t == 0.0)
+        return 2;
+    nodes[2] = cut->getIJK3List().at(c).at(q);
+    weights[2] = t;
+    return 3;
+}
+
+double CCoordinateSurfaceDrawable::pointScalar(const SNodeSolution& solution, int c, qint64 p) const
+{
+    IVector3D nodes[3];
+    double weights[3];
+    double value = 0.0;
+    for (int k = 0, n = pointNodes(c, p, nodes, weights); k < n; ++k)
+        value += weights[k] * solution.scalar(nodes[k]);
+    return value;
 }
 
 DVector3D CCoordinateSurfaceDrawable::pointVec(const SNodeSolution& solution, int c, qint64 p) const
 {
-    const IPlaneIntersector* cut = m_pPlaneIntersector;
-    const int q = int(p);
-    const double w = cut->getFactorList().at(c).at(q);
-    const QVector<double>& thirds = cut->getThirdFactorList().value(c);
-    const double t = q < thirds.size() ? thirds.at(q) : 0.0;
-    if (t == 0.0 || q >= cut->getIJK3List().value(c).size())
-        return solution.vec(cut->getIJK1List().at(c).at(q), cut->getIJK2List().at(c).at(q), w);
-    return solution.vec(cut->getIJK1List().at(c).at(q)) * w +
-           solution.vec(cut->getIJK2List().at(c).at(q)) * (1.0 - w - t) +
-           solution.vec(cut->getIJK3List().at(c).at(q)) * t;
+    IVector3D nodes[3];
+    double weights[3];
+    DVector3D value;
+    for (int k = 0, n = pointNodes(c, p, nodes, weights); k < n; ++k)
+        value = value + solution.vec(nodes[k]) * weights[k];
+    return value;
 }
 
 bool CCoordinateSurfaceDrawable::pointHole(const SNodeSolution& holes, int c, qint64 p) const
 {
-    const IPlaneIntersector* cut = m_pPlaneIntersector;
-    const int q = int(p);
-    if (holes.isHole(cut->getIJK1List().at(c).at(q), cut->getIJK2List().at(c).at(q)))
-        return true;
-    const QVector<double>& thirds = cut->getThirdFactorList().value(c);
-    return q < thirds.size() && thirds.at(q) != 0.0 && q < cut->getIJK3List().value(c).size() &&
-           holes.isHole(cut->getIJK3List().at(c).at(q), cut->getIJK3List().at(c).at(q));
+    IVector3D nodes[3];
+    double weights[3];
+    bool hole = false;
+    for (int k = 0, n = pointNodes(c, p, nodes, weights); k < n && !hole; ++k)
+        hole = holes.isHole(nodes[k], nodes[k]);
+    return hole;
 }
 
 template <class F> void CCoordinateSurfaceDrawable::forEachEntry(bool vectorLayout, F f) const

@@ -62,6 +62,9 @@ protected:
 private:
     // The points of a cloud whose lists are all filled; 0 for a cloud without subject.
     qint64 cloudSize(int cloud) const;
+    // The nodes point p of cloud c blends with their weights (two, or three for a point inside
+    // a clipped face); their count.
+    int pointNodes(int c, qint64 p, IVector3D* nodes, double* weights) const;
     // A solution's value (vector) at point p of cloud c, blended over its nodes, and whether the
     // point is blanked (a node of it a hole).
     double pointScalar(const SNodeSolution& solution, int c, qint64 p) const;
