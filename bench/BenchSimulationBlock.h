@@ -46,6 +46,11 @@ public:
     }
     qint64 addVariable(const std::function<double(qint64, qint64, qint64)>& value)
     {
+        return addVariable([&value](size_t, qint64 i, qint64 j, qint64 k) { return value(i, j, k); });
+    }
+    // A node variable whose values differ by block (0 the first).
+    qint64 addVariable(const std::function<double(size_t, qint64, qint64, qint64)>& value)
+    {
         auto* variable = new IVariable(m_Simulation.id, true);
         variable->setIsFileVariable(true);
         variable->setName("f");
@@ -53,7 +58,7 @@ public:
             const QString path = m_Dir.filePath(QString("values%1.f").arg(b));
             const IVector3D dimension = m_Blocks[b].dimension;
             if (!writeBenchBlock(path, dimension, 1, true,
-                                [&](int, qint64 i, qint64 j, qint64 k) { return value(i, j, k); }))
+                                [&](int, qint64 i, qint64 j, qint64 k) { return value(b, i, j, k); }))
                 return -1;
             SolutionManager()->addSolution(m_Simulation.id, m_Blocks[b].item, variable->getVariableId(), path, 0, 0,
                                            -1, dimension, IVector3D(1, 1, 1), false);

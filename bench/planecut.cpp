@@ -9,11 +9,17 @@
 // - On a node plane: z = 1 on the middle node plane of a block of three (each
 //   face between a cell below and one above) against z = 0.5.
 // - On an interface: z = 0 where two stacked blocks meet (each face from a
-//   cell of each) against z = 0.5 through two such blocks side by side.
+//   cell of each) against z = 0.5 through two such blocks side by side; the
+//   upper block with the lower's node counts, or with its own (every face
+//   from above then lies over several cells below).
 // The last two for blocks of 1001 x 1001 and 10001 x 101 nodes a layer over
-// the unit square. And the cover alone: faces from above over as many cells
-// below, in one row against a square of them, is to cost alike whatever the
-// shape of the faces.
+// the unit square.
+// - Over a hole: the interface of two stacked blocks of their own node
+//   counts, the lower with a square hole of a ninth of its nodes (the faces
+//   from above count over it, and are clipped along its edges), against the
+//   two side by side.
+// And the cover alone: faces from above over as many cells below, in one row
+// against a square of them, is to cost alike whatever the shape of the faces.
 
 #include "BenchSimulationBlock.h"
 #include "SideBySide.h"
@@ -21,6 +27,7 @@
 #include "data/grid/CPlaneCutCover.h"
 #include "data/grid/SPlaneCut.h"
 #include "data/io/DataIOServices.h"
+#include "data/variable/CVariableManager.h"
 #include "framework/CSimulationManager.h"
 #include "selection/CCoordinateSurfaceSelectable.h"
 #include "selection/CPlaneIntersector.h"
@@ -182,17 +189,11 @@ BENCHMARK(BM_SurfaceOnANodePlane)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 
-void BM_SurfaceOnAnInterface(benchmark::State& state)
+// Times the cut on z = 0 of the block's first item and the upper one stacked on it against
+// that on z = 0.5 of the two beside each other.
+void measureStacked(benchmark::State& state, CBlock& block, qint64 variable, qint64 upper, qint64 first,
+                    qint64 second)
 {
-    ensureApplication();
-    installDataIOServices();
-    const IVector3D n = layer(int(state.range(0)));
-    // Two blocks stacked on z = 0, and two side by side over z = 0 .. 2 for the floor.
-    CBlock block(n, unitLayer(n, -2.0));
-    const qint64 upper = block.addBlock(n, unitLayer(n, 0.0));
-    const qint64 first = block.addBlock(n, unitLayer(n, 0.0));
-    const qint64 second = block.addBlock(n, unitLayer(n, 0.0));
-    const qint64 variable = rampInI(block);
     CBenchBlockSelectable lower(block.simulation(), block.item());
     CBenchBlockSelectable over(block.simulation(), upper);
     CBenchBlockSelectable besideA(block.simulation(), first);
@@ -201,12 +202,53 @@ void BM_SurfaceOnAnInterface(benchmark::State& state)
     const QVector<qint64> beside{besideA.getSelectableId(), besideB.getSelectableId()};
     measure(state, block, variable, stacked, 0.0, beside, 0.5, 2.0);
 }
+
+// The node counts of an upper block of a layer's size whose nodes are not those of the layer.
+IVector3D otherLayer(const IVector3D& n)
+{
+    return n.j > 200 ? IVector3D(n.i - 100, n.j + 110, n.k) : IVector3D(n.i + 1000, n.j - 10, n.k);
+}
+
+void BM_SurfaceOnAnInterface(benchmark::State& state)
+{
+    ensureApplication();
+    installDataIOServices();
+    const IVector3D n = layer(int(state.range(0)));
+    const IVector3D m = state.range(1) == 0 ? n : otherLayer(n);
+    // Two blocks stacked on z = 0, and two side by side over z = 0 .. 2 for the floor.
+    CBlock block(n, unitLayer(n, -2.0));
+    const qint64 upper = block.addBlock(m, unitLayer(m, 0.0));
+    const qint64 first = block.addBlock(n, unitLayer(n, 0.0));
+    const qint64 second = block.addBlock(m, unitLayer(m, 0.0));
+    measureStacked(state, block, rampInI(block), upper, first, second);
+}
 BENCHMARK(BM_SurfaceOnAnInterface)
-    ->ArgName("shape")
-    ->DenseRange(0, 1)
+    ->ArgNames({"shape", "own_nodes"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
+
+void BM_SurfaceOverAHole(benchmark::State& state)
+{
+    ensureApplication();
+    installDataIOServices();
+    const IVector3D n = layer(0);
+    const IVector3D m = otherLayer(n);
+    CBlock block(n, unitLayer(n, -2.0));
+    const qint64 upper = block.addBlock(m, unitLayer(m, 0.0));
+    const qint64 first = block.addBlock(n, unitLayer(n, 0.0));
+    const qint64 second = block.addBlock(m, unitLayer(m, 0.0));
+    const qint64 variable = rampInI(block);
+    // The lower block's nodes in the middle third of each direction are holes.
+    const qint64 hole = block.addVariable([n](size_t b, qint64 i, qint64 j, qint64) {
+        const bool inside = 3 * i > n.i && 3 * i < 2 * n.i && 3 * j > n.j && 3 * j < 2 * n.j;
+        return b == 0 && inside ? 0.0 : 1.0;
+    });
+    VariableManager()->getVariable(hole)->setIsHole(true);
+    measureStacked(state, block, variable, upper, first, second);
+}
+BENCHMARK(BM_SurfaceOverAHole)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 } // namespace
 
 namespace

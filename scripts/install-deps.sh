@@ -5,10 +5,11 @@ set -e
 # Build tools.
 PACKAGES="build-essential cmake ninja-build ccache pkg-config"
 # The libraries of the stack: Qt 5 (with OpenGL, Charts and SVG), CGNS over
-# HDF5, FFmpeg for video, libssh for remote runs, QtKeychain for passwords.
+# HDF5, FFmpeg for video, libssh for remote runs, QtKeychain for passwords,
+# Clipper for the polygons of plane cuts.
 PACKAGES="$PACKAGES qtbase5-dev qtbase5-dev-tools libqt5opengl5-dev libqt5charts5-dev libqt5svg5-dev
 libcgns-dev libhdf5-dev libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libssh-dev
-qtkeychain-qt5-dev libglu1-mesa-dev"
+qtkeychain-qt5-dev libglu1-mesa-dev libpolyclipping-dev"
 # Tests and benchmarks: GoogleTest, Google Benchmark, a virtual X server with
 # Mesa's software OpenGL, and an SSH server for the remote-computing tests.
 PACKAGES="$PACKAGES libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri openssh-server"

@@ -1,5 +1,7 @@
 // Integrals, extremes and values over the cut of a plane intersector; values
-// at a cut point are blended from the two grid nodes of its edge. A structured
+// at a cut point are blended from the two grid nodes of its edge (a point
+// inside a clipped face from a third node too, linearly over the face's fan
+// triangle). A structured
 // solution is read at a node's indices clamped into its own index range, so a
 // cell-centred solution gives each node the cell whose lower corner it is, and
 // the last node of a row the last cell; an unstructured one at the node's
@@ -105,13 +107,16 @@ QString noValues(const IVariable* variable, const ISimulation* simulation, qint6
     return QStringLiteral("%1 has no values on %2").arg(variable->getName(), item ? item->getFullName() : QString());
 }
 
-// The points of one cloud with the blend rule over a solution.
+// The points of one cloud with the blend rule over a solution: a point blends
+// the two nodes of its edge, one inside a clipped face a third node too.
 struct SCloud
 {
     const QVector<DVector3D>& points;
     const QVector<IVector3D>& first;
     const QVector<IVector3D>& second;
     const QVector<double>& weights;
+    const QVector<IVector3D>* third = nullptr;
+    const QVector<double>* thirdWeights = nullptr;
 
     bool has(qint64 p) const
     {
@@ -122,26 +127,37 @@ struct SCloud
         double value = 0.0;
         return solution.read(node, value) ? value : 0.0;
     }
+    // The weight of point p's third node; 0 for a point on an edge.
+    double thirdWeight(qint64 p) const
+    {
+        return third && thirdWeights && p < third->size() && p < thirdWeights->size() ? thirdWeights->at(int(p))
+                                                                                        : 0.0;
+    }
     // The blended value at point p; fallback without a solution.
     double value(const CNodeValues& solution, qint64 p, double fallback) const
     {
         if (!solution)
             return fallback;
         const double w = weights.at(int(p));
-        return w * at(solution, first.at(int(p))) + (1.0 - w) * at(solution, second.at(int(p)));
+        const double t = thirdWeight(p);
+        return w * at(solution, first.at(int(p))) + (1.0 - w - t) * at(solution, second.at(int(p))) +
+               (t != 0.0 ? t * at(solution, third->at(int(p))) : 0.0);
     }
     // The blended value at point p; false when the solution holds no value at one of its nodes.
     bool read(const CNodeValues& solution, qint64 p, double& value) const
     {
         double a = 0.0;
         double b = 0.0;
-        if (!solution.read(first.at(int(p)), a) || !solution.read(second.at(int(p)), b))
+        double c = 0.0;
+        const double t = thirdWeight(p);
+        if (!solution.read(first.at(int(p)), a) || !solution.read(second.at(int(p)), b) ||
+            (t != 0.0 && !solution.read(third->at(int(p)), c)))
             return false;
         const double w = weights.at(int(p));
-        value = w * a + (1.0 - w) * b;
+        value = w * a + (1.0 - w - t) * b + t * c;
         return true;
     }
-    // Whether both nodes of point p are in use (hole value exactly 1).
+    // Whether every node of point p is in use (hole value exactly 1).
     bool open(const CNodeValues& holes, qint64 p) const
     {
         if (!holes)
@@ -150,7 +166,8 @@ struct SCloud
             double value = 0.0;
             return holes.read(node, value) && value == 1.0;
         };
-        return one(first.at(int(p))) && one(second.at(int(p)));
+        return one(first.at(int(p))) && one(second.at(int(p))) &&
+               (thirdWeight(p) == 0.0 || one(third->at(int(p))));
     }
     // Whether the triangle's three points exist and are in use.
     bool usable(const IVector3D& triangle, const CNodeValues& holes) const
@@ -190,7 +207,7 @@ std::vector<char> CPlaneIntersector::openPoints(int examinedIndex, const SPlaneC
     const CNodeValues holes = solutionOf(hole, m_nSimulationId, selectable->getItemId(), m_dTimeCode, disposer);
     if (!holes)
         return {};
-    const SCloud cloud{cut.points, cut.firstNodes, cut.secondNodes, cut.weights};
+    const SCloud cloud{cut.points, cut.firstNodes, cut.secondNodes, cut.weights, &cut.thirdNodes, &cut.thirdWeights};
     std::vector<char> open(size_t(cloud.points.size()), 0);
     for (int p = 0; p < cloud.points.size(); ++p)
         open[size_t(p)] = cloud.has(p) && cloud.open(holes, p);
@@ -229,7 +246,8 @@ SScalarIntegral CPlaneIntersector::integrateScalar(qint64 scalarVariableId, qint
                 result.m_FluxMissing = noValues(velocity[c], simulation, itemId);
         }
         const CNodeValues holes = solutionOf(hole, m_nSimulationId, itemId, m_dTimeCode, disposer);
-        const SCloud cloud{m_Points.at(k), m_FirstNodes.at(k), m_SecondNodes.at(k), m_Weights.at(k)};
+        const SCloud cloud{m_Points.at(k), m_FirstNodes.at(k), m_SecondNodes.at(k), m_Weights.at(k), &m_ThirdNodes.at(k),
+                           &m_ThirdWeights.at(k)};
         for (const IVector3D& triangle : m_Triangles.at(k)) {
             if (!cloud.usable(triangle, holes))
                 continue;
@@ -293,7 +311,8 @@ QVector<SForceSegment> CPlaneIntersector::integrateForce(const DVector3D& direct
         if (factor && !f && missing.isEmpty())
             missing = noValues(factor, simulation, itemId);
         const CNodeValues holes = solutionOf(hole, m_nSimulationId, itemId, m_dTimeCode, disposer);
-        const SCloud cloud{m_Points.at(k), m_FirstNodes.at(k), m_SecondNodes.at(k), m_Weights.at(k)};
+        const SCloud cloud{m_Points.at(k), m_FirstNodes.at(k), m_SecondNodes.at(k), m_Weights.at(k), &m_ThirdNodes.at(k),
+                           &m_ThirdWeights.at(k)};
         for (const IVector3D& triangle : m_Triangles.at(k)) {
             if (!cloud.usable(triangle, holes))
                 continue;
@@ -354,7 +373,8 @@ SScalarExtreme CPlaneIntersector::getScalarExtreme(qint64 variableId) const
         if (!grid || !s)
             continue;
         const CNodeValues holes = solutionOf(hole, m_nSimulationId, itemId, m_dTimeCode, disposer);
-        const SCloud cloud{m_Points.at(k), m_FirstNodes.at(k), m_SecondNodes.at(k), m_Weights.at(k)};
+        const SCloud cloud{m_Points.at(k), m_FirstNodes.at(k), m_SecondNodes.at(k), m_Weights.at(k), &m_ThirdNodes.at(k),
+                           &m_ThirdWeights.at(k)};
         for (const IVector3D& triangle : m_Triangles.at(k)) {
             for (int c = 0; c < 3; ++c) {
                 const qint64 p = triangle[c];
@@ -399,7 +419,8 @@ void CPlaneIntersector::getScalarCloud(qint64 variableId, QVector<DVector3D>& po
         if (!grid || !s)
             continue;
         const CNodeValues holes = solutionOf(hole, m_nSimulationId, itemId, m_dTimeCode, disposer);
-        const SCloud cloud{m_Points.at(k), m_FirstNodes.at(k), m_SecondNodes.at(k), m_Weights.at(k)};
+        const SCloud cloud{m_Points.at(k), m_FirstNodes.at(k), m_SecondNodes.at(k), m_Weights.at(k), &m_ThirdNodes.at(k),
+                           &m_ThirdWeights.at(k)};
         for (qint64 p = 0; p < cloud.points.size(); ++p) {
             if (!cloud.has(p) || !cloud.open(holes, p))
                 continue;
@@ -423,7 +444,8 @@ QVector<QVector<double>> CPlaneIntersector::getScalarCloud(qint64 variableId) co
         const CNodeValues s = solutionOf(variable, m_nSimulationId, itemId, m_dTimeCode, disposer);
         if (!s)
             continue;
-        const SCloud cloud{m_Points.at(k), m_FirstNodes.at(k), m_SecondNodes.at(k), m_Weights.at(k)};
+        const SCloud cloud{m_Points.at(k), m_FirstNodes.at(k), m_SecondNodes.at(k), m_Weights.at(k), &m_ThirdNodes.at(k),
+                           &m_ThirdWeights.at(k)};
         QVector<double>& values = clouds[k];
         values.reserve(cloud.points.size());
         for (qint64 p = 0; p < cloud.points.size() && cloud.has(p); ++p)
@@ -439,7 +461,8 @@ double CPlaneIntersector::getScalar(qint64 variableId, qint64 examinedIndex, qin
     if (!variable || examinedIndex < 0 || examinedIndex >= m_nExaminedIdList.size())
         return none;
     const int k = int(examinedIndex);
-    const SCloud cloud{m_Points.at(k), m_FirstNodes.at(k), m_SecondNodes.at(k), m_Weights.at(k)};
+    const SCloud cloud{m_Points.at(k), m_FirstNodes.at(k), m_SecondNodes.at(k), m_Weights.at(k), &m_ThirdNodes.at(k),
+                           &m_ThirdWeights.at(k)};
     const qint64 itemId = cloud.has(pointIndex) ? valueItemId(k) : -1;
     if (itemId == -1)
         return none;

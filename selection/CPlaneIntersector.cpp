@@ -102,6 +102,8 @@ void CPlaneIntersector::addExaminedId(qint64 examinedId)
     m_FirstNodes.append(QVector<IVector3D>());
     m_SecondNodes.append(QVector<IVector3D>());
     m_Weights.append(QVector<double>());
+    m_ThirdNodes.append(QVector<IVector3D>());
+    m_ThirdWeights.append(QVector<double>());
     m_Triangles.append(QVector<IVector3D>());
     m_Polygons.append(QVector<QVector<qint64>>());
     m_Footings.append(footingOf(examinedId));
@@ -121,6 +123,8 @@ void CPlaneIntersector::removeExaminedId(qint64 examinedId)
     m_FirstNodes.remove(index);
     m_SecondNodes.remove(index);
     m_Weights.remove(index);
+    m_ThirdNodes.remove(index);
+    m_ThirdWeights.remove(index);
     m_Triangles.remove(index);
     m_Polygons.remove(index);
     m_Footings.remove(index);
@@ -282,6 +286,8 @@ void CPlaneIntersector::dropCoveredFaces()
         SPlaneCut& cut = cuts[size_t(k)];
         cut.exchange(m_Points[k], m_FirstNodes[k], m_SecondNodes[k], m_Weights[k], m_Triangles[k], m_Polygons[k],
                      m_IndexList[k]);
+        cut.thirdNodes.swap(m_ThirdNodes[k]);
+        cut.thirdWeights.swap(m_ThirdWeights[k]);
         cut.count = cut.capacity = cut.points.size();
         cut.edgeCount = cut.edgeCapacity = cut.edges.size();
         taken.push_back(&cut);
@@ -294,6 +300,8 @@ void CPlaneIntersector::dropCoveredFaces()
         cut.trim();
         cut.exchange(m_Points[k], m_FirstNodes[k], m_SecondNodes[k], m_Weights[k], m_Triangles[k], m_Polygons[k],
                      m_IndexList[k]);
+        m_ThirdNodes[k].swap(cut.thirdNodes);
+        m_ThirdWeights[k].swap(cut.thirdWeights);
     }
 }
 
@@ -330,6 +338,8 @@ void CPlaneIntersector::cutCloud(int k)
     m_FirstNodes[k].clear();
     m_SecondNodes[k].clear();
     m_Weights[k].clear();
+    m_ThirdNodes[k].clear();
+    m_ThirdWeights[k].clear();
     m_Triangles[k].clear();
     m_Polygons[k].clear();
     m_IndexList[k].clear();

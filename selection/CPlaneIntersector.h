@@ -111,6 +111,8 @@ public:
     const QVector<QVector<IVector3D>>& getIJK1List() const override { return m_FirstNodes; }
     const QVector<QVector<IVector3D>>& getIJK2List() const override { return m_SecondNodes; }
     const QVector<QVector<double>>& getFactorList() const override { return m_Weights; }
+    const QVector<QVector<IVector3D>>& getIJK3List() const override { return m_ThirdNodes; }
+    const QVector<QVector<double>>& getThirdFactorList() const override { return m_ThirdWeights; }
     const QVector<QVector<IVector3D>>& getTriangleList() const override { return m_Triangles; }
     const QVector<QVector<QVector<qint64>>>& getPolygonList() const override { return m_Polygons; }
     const QVector<QVector<qint64>>& getVectorPointList() const override { return m_IndexList; }
@@ -163,6 +165,9 @@ private:
     QVector<QVector<IVector3D>> m_FirstNodes;
     QVector<QVector<IVector3D>> m_SecondNodes;
     QVector<QVector<double>> m_Weights;
+    // The third nodes and weights of points inside clipped faces; a cloud's are empty without any.
+    QVector<QVector<IVector3D>> m_ThirdNodes;
+    QVector<QVector<double>> m_ThirdWeights;
     QVector<QVector<IVector3D>> m_Triangles;
     QVector<QVector<QVector<qint64>>> m_Polygons;
     QVector<QByteArray> m_Footings;

@@ -74,6 +74,53 @@ qint64 CCoordinateSurfaceDrawable::cloudSize(int cloud) const
     return size;
 }
 
+int CCoordinateSurfaceDrawable::pointNodes(int c, qint64 p, IVector3D* nodes, double* weights) const
+{
+    const IPlaneIntersector* cut = m_pPlaneIntersector;
+    const int q = int(p);
+    const QVector<double>& thirds = cut->getThirdFactorList().value(c);
+    const double t = q < thirds.size() && q < cut->getIJK3List().value(c).size() ? thirds.at(q) : 0.0;
+    nodes[0] = cut->getIJK1List().at(c).at(q);
+    nodes[1] = cut->getIJK2List().at(c).at(q);
+    weights[0] = cut->getFactorList().at(c).at(q);
+    weights[1] = 1.0 - weights[0] - t;
+    if (t == 0.0)
+        return 2;
+    nodes[2] = cut->getIJK3List().at(c).at(q);
+    weights[2] = t;
+    return 3;
+}
+
+double CCoordinateSurfaceDrawable::pointScalar(const SNodeSolution& solution, int c, qint64 p) const
+{
+    IVector3D nodes[3];
+    double weights[3];
+    double value = 0.0;
+    for (int k = 0, n = pointNodes(c, p, nodes, weights); k < n; ++k)
+        value += weights[k] * solution.scalar(nodes[k]);
+    return value;
+}
+
+DVector3D CCoordinateSurfaceDrawable::pointVec(const SNodeSolution& solution, int c, qint64 p) const
+{
+    IVector3D nodes[3];
+    double weights[3];
+    DVector3D value;
+    for (int k = 0, n = pointNodes(c, p, nodes, weights); k < n; ++k)
+        value = value + solution.vec(nodes[k]) * weights[k];
+    return value;
+}
+
+bool CCoordinateSurfaceDrawable::pointHole(const SNodeSolution& holes, int c, qint64 p) const
+{
+    IVector3D nodes[3];
+    double weights[3];
+    bool hole = false;
+    for (int k = 0, n = pointNodes(c, p, nodes, weights); k < n && !hole; ++k)
+        hole = holes.isHole(nodes[k], nodes[k]);
+    return hole;
+}
+
 template <class F> void CCoordinateSurfaceDrawable::forEachEntry(bool vectorLayout, F f) const
 {
     const int clouds = m_pPlaneIntersector ? m_pPlaneIntersector->getExaminedIdList().size() : 0;
@@ -116,8 +163,7 @@ QVector<CSurfaceFrame::SNodeSolution> CCoordinateSurfaceDrawable::fetchCloudSolu
 
 QVector<CSurfaceFrame::SNodeSolution> CCoordinateSurfaceDrawable::fetchCloudHoles(CDisposer& disposer) const
 {
-    return fetchCloudSolutions(
-        getHoleVariableId(getDisplayOnNodes() ? VariablePosition_Nodes : VariablePosition_CellCentres), disposer);
+    return fetchCloudSolutions(getHoleVariableId(holeColumnPosition()), disposer);
 }
 
 void CCoordinateSurfaceDrawable::prepareSurfaceGeometry()
@@ -161,12 +207,10 @@ void CCoordinateSurfaceDrawable::prepareSurfaceGeometry()
         if (n == 0)
             continue;
         const QVector<DVector3D>& cloud = cut->getPointCloudList().at(c);
-        const QVector<IVector3D>& first = cut->getIJK1List().at(c);
-        const QVector<IVector3D>& second = cut->getIJK2List().at(c);
         const qint64 examined = cut->getExaminedIdList().at(c);
         for (int p = 0; p < n; ++p) {
             const int v = int(base) + p;
-            const bool hole = holes.value(c).isHole(first.at(p), second.at(p));
+            const bool hole = holes.value(c) && pointHole(holes.at(c), c, p);
             s.m_vPoint[v] = cloud.at(p);
             s.m_vHole[v] = hole ? 1 : 0;
             m_vPickId[v] = IVector3D(c, p, examined);
@@ -175,9 +219,22 @@ void CCoordinateSurfaceDrawable::prepareSurfaceGeometry()
         }
         // Indices outside the cloud are left out, with the edge or triangle that holds them.
         auto inside = [n](qint64 q) { return q >= 0 && q < n; };
+        // A polygon with a blanked point is outlined by its fan triangles that count (all
+        // points open), so the lines show what the integrals count.
+        auto open = [&](qint64 q) { return s.m_vHole.at(int(base) + int(q)) == 0; };
         for (const QVector<qint64>& polygon : cut->getPolygonList().value(c)) {
             if (polygon.isEmpty() || !std::all_of(polygon.begin(), polygon.end(), inside))
                 continue;
+            if (!std::all_of(polygon.begin(), polygon.end(), open)) {
+                for (int j = 1; j + 1 < polygon.size(); ++j) {
+                    const qint64 fan[3] = {polygon.first(), polygon.at(j), polygon.at(j + 1)};
+                    if (!std::all_of(fan, fan + 3, open))
+                        continue;
+                    for (int e = 0; e < 3; ++e)
+                        s.m_vWireframeIndex << base + unsigned(fan[e]) << base + unsigned(fan[(e + 1) % 3]);
+                }
+                continue;
+            }
             s.m_vWireframeIndex << base + unsigned(polygon.first());
             for (int j = 1; j < polygon.size(); ++j)
                 s.m_vWireframeIndex << base + unsigned(polygon.at(j)) << base + unsigned(polygon.at(j));
@@ -244,8 +301,7 @@ void CCoordinateSurfaceDrawable::prepareVectorsGeometry()
             s.m_vIJ[p] = DVector3D(-1.0, double(j), 0.0);
             s.m_vWireframeIndex.append(unsigned(p));
             addGlyphPoint(point, IVector3D(c, q, cut->getExaminedIdList().at(c)),
-                          holes.value(c).isHole(cut->getIJK1List().at(c).at(int(q)),
-                                                cut->getIJK2List().at(c).at(int(q))));
+                          holes.value(c) && pointHole(holes.at(c), c, q));
             ++p;
         }
     }
@@ -273,9 +329,6 @@ void CCoordinateSurfaceDrawable::prepareContoursGeometry()
         if (size == 0 || triangles.isEmpty())
             continue;
         const QVector<DVector3D>& cloud = cut->getPointCloudList().at(c);
-        const QVector<IVector3D>& first = cut->getIJK1List().at(c);
-        const QVector<IVector3D>& second = cut->getIJK2List().at(c);
-        const QVector<double>& factors = cut->getFactorList().at(c);
         const SNodeSolution& solution = values.at(c);
         const SNodeSolution& hole = holes.at(c);
         for (const IVector3D& triangle : triangles) {
@@ -289,8 +342,8 @@ void CCoordinateSurfaceDrawable::prepareContoursGeometry()
             for (int k = 0; k < 3; ++k) {
                 const int q = int(corner[k]);
                 p[k] = cloud.at(q);
-                v[k] = solution ? solution.scalar(first.at(q), second.at(q), factors.at(q)) : fallback;
-                blanked = blanked || hole.isHole(first.at(q), second.at(q));
+                v[k] = solution ? pointScalar(solution, c, q) : fallback;
+                blanked = blanked || (hole && pointHole(hole, c, q));
             }
             if (blanked)
                 continue;
@@ -323,13 +376,11 @@ void CCoordinateSurfaceDrawable::prepareSurfaceSolution(long long repeat)
     const IPlaneIntersector* cut = m_pPlaneIntersector;
     QVector<bool> read(values.size(), false);
     forEachEntry(vectorLayout, [&](int c, qint64 p) {
-        const IVector3D& first = cut->getIJK1List().at(c).at(int(p));
-        const IVector3D& second = cut->getIJK2List().at(c).at(int(p));
         const SNodeSolution& solution = values.at(c);
-        const double v = solution ? solution.scalar(first, second, cut->getFactorList().at(c).at(int(p))) : fallback;
+        const double v = solution ? pointScalar(solution, c, p) : fallback;
         read[c] = true;
         out = std::fill_n(out, r, float(v));
-        if (v == DBL_MAX || holes.value(c).isHole(first, second))
+        if (v == DBL_MAX || (holes.value(c) && pointHole(holes.at(c), c, p)))
             return;
         if (v < m_dMinimumValue) {
             m_dMinimumValue = v;
@@ -367,15 +418,11 @@ void CCoordinateSurfaceDrawable::prepareSurfaceThreshold(long long repeat)
     const double fallback = fallbackValue();
     s.m_vThreshold.resize(int(count));
     DVector3D* out = s.m_vThreshold.data();
-    const IPlaneIntersector* cut = m_pPlaneIntersector;
     forEachEntry(vectorLayout, [&](int c, qint64 p) {
-        const IVector3D& first = cut->getIJK1List().at(c).at(int(p));
-        const IVector3D& second = cut->getIJK2List().at(c).at(int(p));
-        const double w = cut->getFactorList().at(c).at(int(p));
         float component[3];
         for (int k = 0; k < 3; ++k) {
             const SNodeSolution& solution = channels[k].at(c);
-            component[k] = float(solution ? solution.scalar(first, second, w) : fallback);
+            component[k] = float(solution ? pointScalar(solution, c, p) : fallback);
         }
         out = std::fill_n(out, r, DVector3D(component[0], component[1], component[2]));
     });
@@ -396,13 +443,9 @@ void CCoordinateSurfaceDrawable::prepareSurfaceVec(long long repeat)
     const QVector<SNodeSolution> vectors = fetchCloudSolutions(getVectorVariable(), disposer);
     s.m_vVector.resize(int(count));
     DVector3D* out = s.m_vVector.data();
-    const IPlaneIntersector* cut = m_pPlaneIntersector;
     forEachEntry(vectorLayout, [&](int c, qint64 p) {
         const SNodeSolution& solution = vectors.at(c);
-        const DVector3D v = solution ? solution.vec(cut->getIJK1List().at(c).at(int(p)),
-                                                    cut->getIJK2List().at(c).at(int(p)),
-                                                    cut->getFactorList().at(c).at(int(p)))
-                                     : DVector3D();
+        const DVector3D v = solution ? pointVec(solution, c, p) : DVector3D();
         out = std::fill_n(out, r, v);
     });
 }
@@ -430,9 +473,7 @@ void CCoordinateSurfaceDrawable::getGLIdPoint(CGLPoint* item, DVector3D& positio
     const ISelectable* subject = SelectableManager()->getSelectable(m_nViewId, m_nSimulationId, item->m_IJK[2]);
     const SNodeSolution solution =
         fetchItemSolution(getValueVariable(), subject ? subject->getItemId() : -1, disposer);
-    value = solution ? solution.scalar(cut->getIJK1List().at(c).at(int(p)), cut->getIJK2List().at(c).at(int(p)),
-                                       cut->getFactorList().at(c).at(int(p)))
-                     : DBL_MAX;
+    value = solution ? pointScalar(solution, c, p) : DBL_MAX;
     name.clear();
     text.clear();
     if (!isColormapDrawn())

@@ -33,6 +33,9 @@ protected:
     bool canSendThresholds() const override { return m_pPlaneIntersector != nullptr; }
     QVector<qint64> thresholdItemIds() const override;
     bool canPrepare() const override;
+    // A cut point blends nodes: it is blanked by the hole values of its nodes, as the
+    // integrals over the cut count it, whichever way values are shown.
+    VariablePosition_e holeColumnPosition() const override { return VariablePosition_Nodes; }
     // True without an intersector, while it has clouds to recompute, and when its clouds
     // are not those the arrays were made from (another reader of the cut brought it up to date).
     bool isPointCloudPending() const override;
@@ -59,6 +62,14 @@ protected:
 private:
     // The points of a cloud whose lists are all filled; 0 for a cloud without subject.
     qint64 cloudSize(int cloud) const;
+    // The nodes point p of cloud c blends with their weights (two, or three for a point inside
+    // a clipped face); their count.
+    int pointNodes(int c, qint64 p, IVector3D* nodes, double* weights) const;
+    // A solution's value (vector) at point p of cloud c, blended over its nodes, and whether the
+    // point is blanked (a node of it a hole).
+    double pointScalar(const SNodeSolution& solution, int c, qint64 p) const;
+    DVector3D pointVec(const SNodeSolution& solution, int c, qint64 p) const;
+    bool pointHole(const SNodeSolution& holes, int c, qint64 p) const;
     // Calls f(cloud, point) for every entry of a layout (vector points or all points), in order.
     template <class F> void forEachEntry(bool vectorLayout, F f) const;
     qint64 entryCount(bool vectorLayout) const;

@@ -28,4 +28,13 @@ public:
     virtual const QVector<QVector<IVector3D>>& getIJK2List() const = 0;
     // The weight of the first node of each point, per cloud.
     virtual const QVector<QVector<double>>& getFactorList() const = 0;
+    // A point inside a face a cut clipped blends a third node: that node and
+    // its weight t3 per point (value = w * node 1 + (1 - w - t3) * node 2 +
+    // t3 * node 3), per cloud; a cloud's lists are empty when no point has one.
+    virtual const QVector<QVector<IVector3D>>& getIJK3List() const { return s_NoNodes; }
+    virtual const QVector<QVector<double>>& getThirdFactorList() const { return s_NoWeights; }
+
+private:
+    static inline const QVector<QVector<IVector3D>> s_NoNodes;
+    static inline const QVector<QVector<double>> s_NoWeights;
 };

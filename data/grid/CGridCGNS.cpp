@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <set>
 #include <vector>
 
 namespace
@@ -236,6 +237,29 @@ void CGridCGNS::cutPlane(const double* plane, const qint64*, const qint64*, cons
     qint64 cutCells = 0;
     std::vector<double> values;
     std::vector<char> on;
+    // The faces on the plane of cells reaching below it (their point numbers, sorted): a
+    // cell above gives such a face from below, so it is not listed from above as well.
+    std::set<std::vector<qint64>> fromBelow;
+    std::vector<qint64> fromAbove;
+    auto eachSideOnPlane = [&](qint64 cell, const SCellRecord& record, auto&& take) {
+        const int shape = getCellShapeType(cell);
+        const QVector<qint64>& sizes = getShapeTypeFacePointCountList()[shape];
+        const QVector<qint64>& sides = getShapeTypeFacePointIndexList()[shape];
+        std::vector<qint64> key;
+        for (qint64 side = 0, at = 0; side < sizes.size(); at += sizes[int(side)], ++side) {
+            key.clear();
+            for (qint64 m = 0; m < sizes[int(side)] && at + m < sides.size(); ++m) {
+                const qint64 local = sides[int(at + m)];
+                if (local < 0 || local >= record.nPointCount || !on[size_t(local)])
+                    break;
+                key.push_back(record.pPoints[local] + record.nIndexOffset);
+            }
+            if (sizes[int(side)] >= 3 && qint64(key.size()) == sizes[int(side)]) {
+                std::sort(key.begin(), key.end());
+                take(key);
+            }
+        }
+    };
     for (qint64 cell = 0; cell < cells; ++cell) {
         const SCellRecord* record = cellRecord(cell);
         if (!record || !record->pPoints)
@@ -243,18 +267,36 @@ void CGridCGNS::cutPlane(const double* plane, const qint64*, const qint64*, cons
         planeValues(plane, tolerance, record->pPoints, record->nPointCount, record->nIndexOffset, values);
         const CCutElements::Kind_e kind = CCutElements::kindOf(values.data(), record->nPointCount, on);
         char taken = kind == CCutElements::Cut || kind == CCutElements::InPlane ? 1 : 0;
+        if (kind == CCutElements::Cut && std::count(on.begin(), on.end(), 1) >= 3)
+            eachSideOnPlane(cell, *record, [&](const std::vector<qint64>& key) { fromBelow.insert(key); });
         if (kind == CCutElements::Touching && std::count(on.begin(), on.end(), 1) >= 3) {
             const int shape = getCellShapeType(cell);
             const QVector<qint64>& sizes = getShapeTypeFacePointCountList()[shape];
             if (CCutElements::hasSideOnPlane(on, getShapeTypeFacePointIndexList()[shape].constData(),
-                                             sizes.constData(), sizes.size()))
+                                             sizes.constData(), sizes.size())) {
                 taken = 2;
+                fromAbove.push_back(cell);
+            }
         }
         if (taken == 0)
             continue;
         how[size_t(cell)] = taken;
         edgeTotal += getShapeTypeEdgeCountList()[getCellShapeType(cell)];
         ++cutCells;
+    }
+    // A cell above whose every side on the plane a cell below gives is not cut.
+    for (qint64 cell : fromBelow.empty() ? std::vector<qint64>() : fromAbove) {
+        const SCellRecord* record = cellRecord(cell);
+        planeValues(plane, tolerance, record->pPoints, record->nPointCount, record->nIndexOffset, values);
+        CCutElements::kindOf(values.data(), record->nPointCount, on);
+        bool given = true;
+        eachSideOnPlane(cell, *record,
+                        [&](const std::vector<qint64>& key) { given = given && fromBelow.count(key) > 0; });
+        if (!given)
+            continue;
+        how[size_t(cell)] = 0;
+        edgeTotal -= getShapeTypeEdgeCountList()[getCellShapeType(cell)];
+        --cutCells;
     }
 
     beginCut(cut, edgeTotal, cutCells);

@@ -4,8 +4,13 @@
 #include "data/grid/SPlaneCutSet.h"
 #include "data/memory/CMemoryManager.h"
 
+#include <polyclipping/clipper.hpp>
+
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
+#include <unordered_map>
 
 namespace
 {
@@ -179,6 +184,29 @@ public:
         eachBin(count, box, [&](qint64 n, qint64 b) { m_Entries[size_t(next[size_t(b)]++)] = int(n); });
     }
 
+    // Calls visit(n) for each piece listed in the bins the box [lo, hi] reaches
+    // (a piece in several bins as often).
+    template <typename Visit> void visitBox(const double* lo, const double* hi, Visit&& visitPiece) const
+    {
+        const qint64 u0 = at(lo[0], 0), u1 = at(hi[0], 0);
+        const qint64 v0 = at(lo[1], 1), v1 = at(hi[1], 1);
+        for (qint64 bv = v0; bv <= v1; ++bv)
+            for (qint64 bu = u0; bu <= u1; ++bu) {
+                const qint64 b = bu + m_Count[0] * bv;
+                for (qint64 e = m_Starts[size_t(b)]; e < m_Starts[size_t(b + 1)]; ++e)
+                    visitPiece(m_Entries[size_t(e)]);
+            }
+    }
+    // The bins the box [lo, hi] reaches, as the range of their columns and rows.
+    void range(const double* lo, const double* hi, qint64* first, qint64* last) const
+    {
+        for (int a = 0; a < 2; ++a) {
+            first[a] = at(lo[a], a);
+            last[a] = at(hi[a], a);
+        }
+    }
+    qint64 columns() const { return m_Count[0]; }
+
     // Calls visit(n) for each piece listed in the bin of (u, v).
     template <typename Visit> void visit(double u, double v, Visit&& visitPiece) const
     {
@@ -215,11 +243,10 @@ private:
     std::vector<int> m_Entries;
 };
 
-// Calls take(piece) for the pieces of the polygons of each cut that are
-// (fromAbove) or are not faces from above, in order: a polygon's fan
-// triangles, or the polygon itself when it has two points.
+// Calls take(cut, q, polygon) for the polygons of each cut that are
+// (fromAbove) or are not faces from above, in order, those with valid points only.
 template <typename Take>
-void eachPiece(const std::vector<SPlaneCut*>& cuts, bool fromAbove, Take&& take)
+void eachPolygon(const std::vector<SPlaneCut*>& cuts, bool fromAbove, Take&& take)
 {
     for (size_t c = 0; c < cuts.size(); ++c) {
         const SPlaneCut& cut = *cuts[c];
@@ -233,16 +260,26 @@ void eachPiece(const std::vector<SPlaneCut*>& cuts, bool fromAbove, Take&& take)
             if ((next < above.size() && above.at(next) == q) != fromAbove)
                 continue;
             const QVector<qint64>& polygon = cut.polygons.at(q);
-            if (polygon.size() < 2 || !std::all_of(polygon.begin(), polygon.end(), valid))
-                continue;
-            if (polygon.size() == 2) {
-                take(q, 0, SPiece{int(c), int(polygon.at(0)), int(polygon.at(1)), -1});
-                continue;
-            }
-            for (int m = 0; m + 2 < polygon.size(); ++m)
-                take(q, m, SPiece{int(c), int(polygon.at(0)), int(polygon.at(m + 1)), int(polygon.at(m + 2))});
+            if (polygon.size() >= 2 && std::all_of(polygon.begin(), polygon.end(), valid))
+                take(int(c), q, polygon);
         }
     }
+}
+
+// Calls take(q, m, piece) for the pieces of the polygons of each cut that
+// are (fromAbove) or are not faces from above, in order: a polygon's fan
+// triangles, or the polygon itself when it has two points.
+template <typename Take>
+void eachPiece(const std::vector<SPlaneCut*>& cuts, bool fromAbove, Take&& take)
+{
+    eachPolygon(cuts, fromAbove, [&take](int c, int q, const QVector<qint64>& polygon) {
+        if (polygon.size() == 2) {
+            take(q, 0, SPiece{c, int(polygon.at(0)), int(polygon.at(1)), -1});
+            return;
+        }
+        for (int m = 0; m + 2 < polygon.size(); ++m)
+            take(q, m, SPiece{c, int(polygon.at(0)), int(polygon.at(m + 1)), int(polygon.at(m + 2))});
+    });
 }
 
 // Whether every corner of a piece has its nodes in use (an empty list: all).
@@ -252,6 +289,356 @@ bool counted(const std::vector<char>& open, const SPiece& piece)
     return in(piece.a) && in(piece.b) && (piece.c < 0 || in(piece.c));
 }
 
+// A convex region of the plane by its corners (u, v) in order: a segment of
+// two, or a polygon.
+struct SShape
+{
+    static constexpr int s_nMost = 16;
+    int n = 0;
+    double u[s_nMost];
+    double v[s_nMost];
+
+    void add(double pu, double pv)
+    {
+        u[n] = pu;
+        v[n] = pv;
+        ++n;
+    }
+    double twiceArea() const
+    {
+        double sum = 0.0;
+        for (int m = 0; m < n; ++m) {
+            const int e = (m + 1) % n;
+            sum += u[m] * v[e] - u[e] * v[m];
+        }
+        return sum;
+    }
+    double perimeter() const
+    {
+        double sum = 0.0;
+        for (int m = 0; m < n; ++m)
+            sum += std::hypot(u[(m + 1) % n] - u[m], v[(m + 1) % n] - v[m]);
+        return sum;
+    }
+    void box(double tolerance, double* lo, double* hi) const
+    {
+        lo[0] = *std::min_element(u, u + n) - tolerance;
+        hi[0] = *std::max_element(u, u + n) + tolerance;
+        lo[1] = *std::min_element(v, v + n) - tolerance;
+        hi[1] = *std::max_element(v, v + n) + tolerance;
+    }
+    // Whether every corner of other lies in this polygon or within the tolerance of it.
+    bool holds(const SShape& other, double tolerance) const
+    {
+        const double orientation = twiceArea() > 0.0 ? 1.0 : -1.0;
+        for (int m = 0; m < n; ++m) {
+            const int e = (m + 1) % n;
+            const double du = u[e] - u[m], dv = v[e] - v[m];
+            const double reach = -tolerance * std::sqrt(du * du + dv * dv);
+            for (int k = 0; k < other.n; ++k)
+                if (orientation * (du * (other.v[k] - v[m]) - dv * (other.u[k] - u[m])) < reach)
+                    return false;
+        }
+        return true;
+    }
+};
+
+// The area two convex polygons share: the first cut by each edge line of the other.
+double sharedArea(const SShape& a, const SShape& b)
+{
+    // A polygon cut by a line gains at most one corner.
+    constexpr int s_nMost = 2 * SShape::s_nMost + 4;
+    double u[2][s_nMost], v[2][s_nMost];
+    int n = a.n;
+    std::copy(a.u, a.u + a.n, u[0]);
+    std::copy(a.v, a.v + a.n, v[0]);
+    int from = 0;
+    const double orientation = b.twiceArea() > 0.0 ? 1.0 : -1.0;
+    for (int m = 0; m < b.n && n > 0; ++m) {
+        const int e = (m + 1) % b.n;
+        const double du = b.u[e] - b.u[m], dv = b.v[e] - b.v[m];
+        const double* pu = u[from];
+        const double* pv = v[from];
+        double* qu = u[1 - from];
+        double* qv = v[1 - from];
+        int kept = 0;
+        for (int k = 0; k < n && kept + 2 <= s_nMost; ++k) {
+            const int next = k + 1 == n ? 0 : k + 1;
+            const double here = orientation * (du * (pv[k] - b.v[m]) - dv * (pu[k] - b.u[m]));
+            const double there = orientation * (du * (pv[next] - b.v[m]) - dv * (pu[next] - b.u[m]));
+            if (here >= 0.0) {
+                qu[kept] = pu[k];
+                qv[kept++] = pv[k];
+            }
+            if ((here >= 0.0) != (there >= 0.0)) {
+                const double f = here / (here - there);
+                qu[kept] = pu[k] + f * (pu[next] - pu[k]);
+                qv[kept++] = pv[k] + f * (pv[next] - pv[k]);
+            }
+        }
+        n = kept;
+        from = 1 - from;
+    }
+    double twice = 0.0;
+    for (int k = 0; k < n; ++k) {
+        const int next = k + 1 == n ? 0 : k + 1;
+        twice += u[from][k] * v[from][next] - u[from][next] * v[from][k];
+    }
+    return 0.5 * std::fabs(twice);
+}
+
+// The shape of a piece of a cut (a fan triangle, or a segment).
+SShape shapeOf(const CFrame& frame, const SPiece& piece)
+{
+    SShape shape;
+    for (int p : {piece.a, piece.b, piece.c}) {
+        if (p < 0)
+            break;
+        double u = 0.0, v = 0.0;
+        frame.at(piece.cut, p, u, v);
+        shape.add(u, v);
+    }
+    return shape;
+}
+
+// A counted region below: fan of polygon (all of it for fan -1).
+struct SCover
+{
+    int cut;
+    int polygon;
+    int fan;
+};
+
+SShape shapeOf(const CFrame& frame, const std::vector<SPlaneCut*>& cuts, const SCover& cover)
+{
+    const QVector<qint64>& polygon = cuts[size_t(cover.cut)]->polygons.at(cover.polygon);
+    if (cover.fan >= 0)
+        return shapeOf(frame, SPiece{cover.cut, int(polygon.at(0)), int(polygon.at(cover.fan + 1)),
+                                     int(polygon.at(cover.fan + 2))});
+    SShape shape;
+    for (qint64 p : polygon) {
+        double u = 0.0, v = 0.0;
+        frame.at(cover.cut, int(p), u, v);
+        shape.add(u, v);
+    }
+    return shape;
+}
+
+using ClipperLib::cInt;
+using ClipperLib::IntPoint;
+using ClipperLib::Path;
+using ClipperLib::Paths;
+using STriangle = std::array<IntPoint, 3>;
+
+__int128 crossOf(const IntPoint& a, const IntPoint& b, const IntPoint& c)
+{
+    return __int128(b.X - a.X) * __int128(c.Y - a.Y) - __int128(b.Y - a.Y) * __int128(c.X - a.X);
+}
+
+// Triangles of a simple polygon, by cutting off ears.
+void cutEars(Path polygon, std::vector<STriangle>& out)
+{
+    if (!ClipperLib::Orientation(polygon))
+        ClipperLib::ReversePath(polygon);
+    std::vector<IntPoint> ring(polygon.begin(), polygon.end());
+    while (ring.size() > 3) {
+        const size_t n = ring.size();
+        bool cut = false;
+        for (size_t i = 0; i < n && !cut; ++i) {
+            const IntPoint& a = ring[(i + n - 1) % n];
+            const IntPoint& b = ring[i];
+            const IntPoint& c = ring[(i + 1) % n];
+            if (crossOf(a, b, c) <= 0)
+                continue;
+            bool empty = true;
+            for (size_t k = 0; k < n && empty; ++k) {
+                const IntPoint& q = ring[k];
+                if (q == a || q == b || q == c)
+                    continue;
+                empty = !(crossOf(a, b, q) >= 0 && crossOf(b, c, q) >= 0 && crossOf(c, a, q) >= 0);
+            }
+            if (!empty)
+                continue;
+            out.push_back({a, b, c});
+            ring.erase(ring.begin() + std::ptrdiff_t(i));
+            cut = true;
+        }
+        if (cut)
+            continue;
+        // No ear: corners in line go; anything else left is not simple and is given up.
+        bool straight = false;
+        for (size_t i = 0; i < n && !straight; ++i) {
+            if (crossOf(ring[(i + n - 1) % n], ring[i], ring[(i + 1) % n]) == 0) {
+                ring.erase(ring.begin() + std::ptrdiff_t(i));
+                straight = true;
+            }
+        }
+        if (!straight)
+            return;
+    }
+    if (ring.size() == 3 && crossOf(ring[0], ring[1], ring[2]) > 0)
+        out.push_back({ring[0], ring[1], ring[2]});
+}
+
+// Triangles of an outer polygon of a clip result with its holes: one with
+// holes is split through the middle of its first hole, until none is left.
+void triangulate(const ClipperLib::PolyNode& outer, std::vector<STriangle>& out, int depth = 0)
+{
+    for (const ClipperLib::PolyNode* hole : outer.Childs)
+        for (const ClipperLib::PolyNode* island : hole->Childs)
+            triangulate(*island, out, depth);
+    if (outer.Childs.empty()) {
+        cutEars(outer.Contour, out);
+        return;
+    }
+    auto extent = [](const Path& path, cInt* lo, cInt* hi) {
+        lo[0] = lo[1] = std::numeric_limits<cInt>::max();
+        hi[0] = hi[1] = std::numeric_limits<cInt>::min();
+        for (const IntPoint& p : path) {
+            lo[0] = std::min(lo[0], p.X);
+            hi[0] = std::max(hi[0], p.X);
+            lo[1] = std::min(lo[1], p.Y);
+            hi[1] = std::max(hi[1], p.Y);
+        }
+    };
+    cInt holeLo[2], holeHi[2], lo[2], hi[2];
+    extent(outer.Childs.front()->Contour, holeLo, holeHi);
+    extent(outer.Contour, lo, hi);
+    // A hole too thin to split (or splits past any sense) is left in.
+    if (holeHi[0] - holeLo[0] < 2 || depth > 64) {
+        cutEars(outer.Contour, out);
+        return;
+    }
+    const cInt middle = holeLo[0] + (holeHi[0] - holeLo[0]) / 2;
+    Paths region{outer.Contour};
+    for (const ClipperLib::PolyNode* hole : outer.Childs)
+        region.push_back(hole->Contour);
+    for (int side = 0; side < 2; ++side) {
+        const cInt from = side == 0 ? lo[0] - 1 : middle, to = side == 0 ? middle : hi[0] + 1;
+        const Path half{{from, lo[1] - 1}, {to, lo[1] - 1}, {to, hi[1] + 1}, {from, hi[1] + 1}};
+        ClipperLib::Clipper clipper;
+        clipper.StrictlySimple(true);
+        clipper.AddPaths(region, ClipperLib::ptSubject, true);
+        clipper.AddPath(half, ClipperLib::ptClip, true);
+        ClipperLib::PolyTree part;
+        clipper.Execute(ClipperLib::ctIntersection, part, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+        for (const ClipperLib::PolyNode* piece : part.Childs)
+            triangulate(*piece, out, depth + 1);
+    }
+}
+
+enum Clip_e { ClipWhole, ClipNone, ClipPieces };
+
+// What of the triangle t no cover holds, exactly: the difference of polygons
+// on integer coordinates scaled from the plane, as triangles (corners in
+// plane coordinates). Pieces thinner than the tolerance do not count.
+Clip_e clipTriangle(const SShape& t, const std::vector<SShape>& covers, double tolerance,
+                    std::vector<SShape>& pieces)
+{
+    pieces.clear();
+    const double originU = t.u[0], originV = t.v[0];
+    double most = 0.0;
+    for (int k = 0; k < t.n; ++k)
+        most = std::max({most, std::fabs(t.u[k] - originU), std::fabs(t.v[k] - originV)});
+    for (const SShape& cover : covers)
+        for (int k = 0; k < cover.n; ++k)
+            most = std::max({most, std::fabs(cover.u[k] - originU), std::fabs(cover.v[k] - originV)});
+    if (!(most > 0.0) || !std::isfinite(most))
+        return ClipWhole;
+    // 2^50 units for the farthest corner: far inside the library's range.
+    const double scale = 1125899906842624.0 / most;
+    auto path = [&](const SShape& shape) {
+        Path points;
+        points.reserve(size_t(shape.n));
+        for (int k = 0; k < shape.n; ++k)
+            points.emplace_back(cInt(std::llround((shape.u[k] - originU) * scale)),
+                                cInt(std::llround((shape.v[k] - originV) * scale)));
+        if (!ClipperLib::Orientation(points))
+            ClipperLib::ReversePath(points);
+        return points;
+    };
+    ClipperLib::Clipper clipper;
+    clipper.StrictlySimple(true);
+    clipper.AddPath(path(t), ClipperLib::ptSubject, true);
+    for (const SShape& cover : covers) {
+        const Path points = path(cover);
+        if (ClipperLib::Area(points) > 0.0)
+            clipper.AddPath(points, ClipperLib::ptClip, true);
+    }
+    ClipperLib::PolyTree left;
+    if (!clipper.Execute(ClipperLib::ctDifference, left, ClipperLib::pftNonZero, ClipperLib::pftNonZero))
+        return ClipWhole;
+    std::vector<STriangle> triangles;
+    for (const ClipperLib::PolyNode* outer : left.Childs)
+        triangulate(*outer, triangles);
+
+    const double whole = 0.5 * std::fabs(t.twiceArea());
+    const double thin = std::max(tolerance, 1e-12 * most);
+    double kept = 0.0;
+    for (const STriangle& triangle : triangles) {
+        SShape piece;
+        for (const IntPoint& p : triangle)
+            piece.add(originU + double(p.X) / scale, originV + double(p.Y) / scale);
+        double longest = 0.0;
+        for (int k = 0; k < 3; ++k)
+            longest = std::max(longest, std::hypot(piece.u[(k + 1) % 3] - piece.u[k], piece.v[(k + 1) % 3] - piece.v[k]));
+        const double area = 0.5 * std::fabs(piece.twiceArea());
+        if (!(2.0 * area > thin * longest))
+            continue;
+        kept += area;
+        pieces.push_back(piece);
+    }
+    if (pieces.empty())
+        return ClipNone;
+    if (whole - kept <= thin * t.perimeter()) {
+        pieces.clear();
+        return ClipWhole;
+    }
+    return ClipPieces;
+}
+
+// The node a point of a face from above stands for: its nearer edge end.
+IVector3D nodeOf(const SPlaneCut& cut, int p)
+{
+    return cut.weights.at(p) >= 0.5 ? cut.firstNodes.at(p) : cut.secondNodes.at(p);
+}
+
+// A corner of a clipped piece of the fan triangle piece (plane shape t): its
+// place and its value blended linearly over the triangle's three nodes.
+SPlaneCut::SBlend blendOf(const SPlaneCut& cut, const SPiece& piece, const SShape& t, double u, double v)
+{
+    const double d = (t.u[1] - t.u[0]) * (t.v[2] - t.v[0]) - (t.u[2] - t.u[0]) * (t.v[1] - t.v[0]);
+    double l[3];
+    l[1] = ((u - t.u[0]) * (t.v[2] - t.v[0]) - (t.u[2] - t.u[0]) * (v - t.v[0])) / d;
+    l[2] = ((t.u[1] - t.u[0]) * (v - t.v[0]) - (u - t.u[0]) * (t.v[1] - t.v[0])) / d;
+    l[0] = 1.0 - l[1] - l[2];
+    // Round-off off the edges goes: a corner on an edge blends that edge's two nodes.
+    double sum = 0.0;
+    for (double& w : l) {
+        w = w < 1e-9 || !(w == w) ? 0.0 : std::min(w, 1.0);
+        sum += w;
+    }
+    const int corners[3] = {piece.a, piece.b, piece.c};
+    SPlaneCut::SBlend blend;
+    blend.point = DVector3D();
+    int used = 0;
+    for (int k = 0; k < 3; ++k) {
+        const double w = sum > 0.0 ? l[k] / sum : (k == 0 ? 1.0 : 0.0);
+        blend.point = blend.point + cut.points.at(corners[k]) * w;
+        if (w == 0.0)
+            continue;
+        blend.nodes[used] = nodeOf(cut, corners[k]);
+        blend.weights[used] = w;
+        ++used;
+    }
+    for (int k = used; k < 3; ++k) {
+        blend.nodes[k] = blend.nodes[k == 0 ? 0 : k - 1];
+        blend.weights[k] = 0.0;
+    }
+    if (used == 1)
+        blend.weights[0] = 1.0;
+    return blend;
+}
 } // namespace
 
 std::vector<char> CPlaneCutCover::dropCovered(const std::vector<SPlaneCut*>& cuts, const double* plane,
@@ -268,29 +655,29 @@ std::vector<char> CPlaneCutCover::dropCovered(const std::vector<SPlaneCut*>& cut
     }
     if (withFaces == 0 || (!below && withFaces < 2))
         return dropped;
-    const CFrame frame(plane, cuts, std::max(tolerance, 0.0));
+    const double reach = std::max(tolerance, 0.0);
+    const CFrame frame(plane, cuts, reach);
 
-    // The box of the centres of the faces' pieces.
+    // The box of the faces' pieces, and their mean extent.
     double lo[2] = {HUGE_VAL, HUGE_VAL};
     double hi[2] = {-HUGE_VAL, -HUGE_VAL};
+    double faceExtent[2] = {0.0, 0.0};
     qint64 faces = 0;
     eachPiece(cuts, true, [&](int, int, const SPiece& piece) {
-        double u = 0.0, v = 0.0;
-        frame.centre(piece, u, v);
-        ++faces;
-        if (u != u || v != v)
+        double pieceLo[2], pieceHi[2];
+        if (!frame.box(piece, pieceLo, pieceHi))
             return;
-        lo[0] = std::min(lo[0], u);
-        lo[1] = std::min(lo[1], v);
-        hi[0] = std::max(hi[0], u);
-        hi[1] = std::max(hi[1], v);
+        ++faces;
+        for (int a = 0; a < 2; ++a) {
+            lo[a] = std::min(lo[a], pieceLo[a]);
+            hi[a] = std::max(hi[a], pieceHi[a]);
+            faceExtent[a] += pieceHi[a] - pieceLo[a];
+        }
     });
     if (faces == 0 || !(lo[0] <= hi[0]))
         return dropped;
-    // The working memory, counted while it is held.
-    CMemoryLoan loan;
-    loan.add(faces);
-    std::vector<char> goes(size_t(faces), 0);
+    for (double& e : faceExtent)
+        e /= double(faces);
 
     // Whether each point of a cut has its nodes in use, asked once.
     std::vector<std::vector<char>> opens(cuts.size());
@@ -305,121 +692,244 @@ std::vector<char> CPlaneCutCover::dropCovered(const std::vector<SPlaneCut*>& cut
         return pieceHi[0] >= lo[0] && pieceLo[0] <= hi[0] && pieceHi[1] >= lo[1] && pieceLo[1] <= hi[1];
     };
 
-    // Covers are kept pieces whose box reaches that of the faces, with their mean extent.
-    struct SCovers
-    {
-        std::vector<SPiece> pieces;
-        std::vector<qint64> faces; // for pieces of faces, their place among the faces' pieces
-        double extent[2] = {0.0, 0.0};
-        void add(const SPiece& piece, const double* pieceLo, const double* pieceHi, qint64 face = -1)
-        {
-            pieces.push_back(piece);
-            if (face >= 0)
-                faces.push_back(face);
-            extent[0] += pieceHi[0] - pieceLo[0];
-            extent[1] += pieceHi[1] - pieceLo[1];
-        }
-        void finish()
-        {
-            const double n = double(std::max<size_t>(pieces.size(), 1));
-            extent[0] /= n;
-            extent[1] /= n;
-        }
-    };
-    // Locates the centre of each face piece among the covers; decide(face, piece, cover) says whether it goes.
-    auto locate = [&](const SCovers& covers, auto&& decide) {
-        CBins bins(lo, hi, qint64(covers.pieces.size()), covers.extent);
-        CMemoryLoan binsLoan;
-        bins.fill(
-            qint64(covers.pieces.size()),
-            [&](qint64 n, double* pieceLo, double* pieceHi) {
-                return frame.box(covers.pieces[size_t(n)], pieceLo, pieceHi);
-            },
-            binsLoan);
-        qint64 face = 0;
-        eachPiece(cuts, true, [&](int, int, const SPiece& piece) {
-            const qint64 f = face++;
-            if (goes[size_t(f)])
-                return;
-            double u = 0.0, v = 0.0;
-            frame.centre(piece, u, v);
-            if (u != u || v != v)
-                return;
-            bins.visit(u, v, [&](int n) {
-                const SPiece& cover = covers.pieces[size_t(n)];
-                if ((cover.c < 0) != (piece.c < 0) || !decide(f, piece, n) || !frame.holds(cover, u, v))
-                    return false;
-                goes[size_t(f)] = 1;
-                return true;
-            });
-        });
-    };
-
-    // What is counted below covers.
+    // What is counted below covers: a cell's whole polygon where all its
+    // triangles count, else its triangles that count; segments of rings.
+    std::vector<SCover> covers;
+    double coverExtent[2] = {0.0, 0.0};
+    CMemoryLoan coversLoan;
     if (below) {
         qint64 most = 0;
-        eachPiece(cuts, false, [&](int, int, const SPiece&) { ++most; });
-        SCovers covers;
-        CMemoryLoan coversLoan;
-        coversLoan.add(qint64(sizeof(SPiece)) * most);
-        covers.pieces.reserve(size_t(most));
-        eachPiece(cuts, false, [&](int, int, const SPiece& piece) {
-            double pieceLo[2], pieceHi[2];
-            if (counted(openOf(piece.cut), piece) && frame.box(piece, pieceLo, pieceHi) &&
-                reaches(pieceLo, pieceHi) && frame.hasExtent(piece))
-                covers.add(piece, pieceLo, pieceHi);
+        eachPolygon(cuts, false, [&](int, int, const QVector<qint64>& polygon) {
+            most += std::max<qint64>(1, polygon.size() - 2);
         });
-        covers.finish();
-        if (!covers.pieces.empty())
-            locate(covers, [](qint64, const SPiece&, int) { return true; });
-    }
-
-    // Then what faces from above of an earlier cut keep and count covers.
-    {
-        SCovers covers;
-        std::vector<char> cutsLeft(cuts.size(), 0);
-        qint64 face = 0;
-        qint64 left = 0;
-        eachPiece(cuts, true, [&](int, int, const SPiece& piece) {
-            const qint64 f = face++;
-            if (!goes[size_t(f)]) {
-                cutsLeft[size_t(piece.cut)] = 1;
-                ++left;
+        coversLoan.add(qint64(sizeof(SCover)) * most);
+        covers.reserve(size_t(most));
+        auto take = [&](const SCover& cover) {
+            const SShape shape = shapeOf(frame, cuts, cover);
+            double coverLo[2], coverHi[2];
+            shape.box(reach, coverLo, coverHi);
+            if (!reaches(coverLo, coverHi))
+                return;
+            if (shape.n > 2 && !(std::fabs(shape.twiceArea()) > 0.0))
+                return;
+            covers.push_back(cover);
+            coverExtent[0] += coverHi[0] - coverLo[0];
+            coverExtent[1] += coverHi[1] - coverLo[1];
+        };
+        eachPolygon(cuts, false, [&](int c, int q, const QVector<qint64>& polygon) {
+            const std::vector<char>& opened = openOf(c);
+            if (polygon.size() == 2) {
+                const SPiece segment{c, int(polygon.at(0)), int(polygon.at(1)), -1};
+                if (counted(opened, segment) && frame.hasExtent(segment))
+                    take({c, q, -1});
+                return;
+            }
+            int fans = 0;
+            for (int m = 0; m + 2 < polygon.size(); ++m)
+                fans += counted(opened, SPiece{c, int(polygon.at(0)), int(polygon.at(m + 1)), int(polygon.at(m + 2))})
+                            ? 1
+                            : 0;
+            if (fans == 0)
+                return;
+            if (fans == polygon.size() - 2 && polygon.size() <= SShape::s_nMost) {
+                take({c, q, -1});
+                return;
+            }
+            for (int m = 0; m + 2 < polygon.size(); ++m) {
+                const SPiece fan{c, int(polygon.at(0)), int(polygon.at(m + 1)), int(polygon.at(m + 2))};
+                if (counted(opened, fan) && frame.hasExtent(fan))
+                    take({c, q, m});
             }
         });
-        CMemoryLoan coversLoan;
-        if (std::count(cutsLeft.begin(), cutsLeft.end(), 1) >= 2) {
-            coversLoan.add(qint64(sizeof(SPiece) + sizeof(qint64)) * left);
-            covers.pieces.reserve(size_t(left));
-            covers.faces.reserve(size_t(left));
-            face = 0;
-            eachPiece(cuts, true, [&](int, int, const SPiece& piece) {
-                const qint64 f = face++;
-                double pieceLo[2], pieceHi[2];
-                if (!goes[size_t(f)] && counted(openOf(piece.cut), piece) && frame.box(piece, pieceLo, pieceHi) &&
-                    frame.hasExtent(piece))
-                    covers.add(piece, pieceLo, pieceHi, f);
-            });
-            covers.finish();
-            // Faces are decided on cut after cut: a cover of an earlier cut covers while it stays.
-            if (!covers.pieces.empty())
-                locate(covers, [&](qint64, const SPiece& piece, int n) {
-                    return covers.pieces[size_t(n)].cut < piece.cut && !goes[size_t(covers.faces[size_t(n)])];
-                });
-        }
+        const double n = double(std::max<size_t>(covers.size(), 1));
+        coverExtent[0] /= n;
+        coverExtent[1] /= n;
     }
+    CBins bins(lo, hi, qint64(covers.size()), coverExtent);
+    CMemoryLoan binsLoan;
+    bins.fill(
+        qint64(covers.size()),
+        [&](qint64 n, double* coverLo, double* coverHi) {
+            shapeOf(frame, cuts, covers[size_t(n)]).box(reach, coverLo, coverHi);
+            return true;
+        },
+        binsLoan);
 
-    // Each cut drops its pieces that go.
-    std::vector<std::vector<SPlaneCut::SPiece>> pieces(cuts.size());
-    qint64 face = 0;
+    // What faces from above of an earlier cut keep and count covers too: its
+    // pieces, binned as they are kept (only bins that hold any are made).
+    const CBins keptBins(lo, hi, faces, faceExtent);
+    std::unordered_map<qint64, std::vector<int>> keptIn;
+    std::vector<SShape> kept;
+    std::vector<SShape> pending;
+    auto flush = [&]() {
+        if (withFaces < 2)
+            return;
+        for (const SShape& shape : pending) {
+            double shapeLo[2], shapeHi[2];
+            shape.box(reach, shapeLo, shapeHi);
+            qint64 first[2], last[2];
+            keptBins.range(shapeLo, shapeHi, first, last);
+            for (qint64 bv = first[1]; bv <= last[1]; ++bv)
+                for (qint64 bu = first[0]; bu <= last[0]; ++bu)
+                    keptIn[bu + keptBins.columns() * bv].push_back(int(kept.size()));
+            kept.push_back(shape);
+        }
+        pending.clear();
+    };
+
+    std::vector<std::vector<SPlaneCut::SPiece>> gone(cuts.size());
+    std::vector<std::vector<std::array<SPlaneCut::SBlend, 3>>> added(cuts.size());
+    std::vector<int> near;
+    std::vector<SShape> overlapping;
+    std::vector<SShape> pieces;
+    int current = -1;
     eachPiece(cuts, true, [&](int q, int m, const SPiece& piece) {
-        if (goes[size_t(face++)])
-            pieces[size_t(piece.cut)].push_back({q, m});
+        // Faces are decided on cut after cut: what an earlier cut keeps covers.
+        if (piece.cut != current) {
+            flush();
+            current = piece.cut;
+        }
+        const SShape t = shapeOf(frame, piece);
+        double tLo[2], tHi[2];
+        t.box(reach, tLo, tHi);
+        if (!(tLo[0] <= tHi[0] && tLo[1] <= tHi[1]))
+            return;
+        const bool isCounted = counted(openOf(piece.cut), piece);
+        // A segment goes where its centre lies on a counted segment.
+        if (t.n == 2) {
+            const double u = 0.5 * (t.u[0] + t.u[1]), v = 0.5 * (t.v[0] + t.v[1]);
+            auto on = [&](const SShape& s) {
+                if (s.n != 2)
+                    return false;
+                const double du = s.u[1] - s.u[0], dv = s.v[1] - s.v[0];
+                const double length2 = du * du + dv * dv;
+                double f = length2 > 0.0 ? ((u - s.u[0]) * du + (v - s.v[0]) * dv) / length2 : 0.0;
+                f = std::max(0.0, std::min(1.0, f));
+                return std::hypot(s.u[0] + f * du - u, s.v[0] + f * dv - v) <= reach;
+            };
+            bool covered = false;
+            bins.visit(u, v, [&](int n) { return covered = on(shapeOf(frame, cuts, covers[size_t(n)])); });
+            if (!covered && !kept.empty()) {
+                const double point[2] = {u, v};
+                qint64 first[2], last[2];
+                keptBins.range(point, point, first, last);
+                const auto found = keptIn.find(first[0] + keptBins.columns() * first[1]);
+                if (found != keptIn.end())
+                    for (int k : found->second)
+                        covered = covered || on(kept[size_t(k)]);
+            }
+            if (covered)
+                gone[size_t(piece.cut)].push_back({q, m});
+            else if (isCounted)
+                pending.push_back(t);
+            return;
+        }
+
+        // Most triangles lie wholly in the cover of their centre: it is asked first.
+        bool covered = false;
+        bins.visit((t.u[0] + t.u[1] + t.u[2]) / 3.0, (t.v[0] + t.v[1] + t.v[2]) / 3.0, [&](int n) {
+            const SShape cover = shapeOf(frame, cuts, covers[size_t(n)]);
+            return covered = cover.n > 2 && cover.holds(t, reach);
+        });
+        if (covered) {
+            gone[size_t(piece.cut)].push_back({q, m});
+            return;
+        }
+        // The covers near the triangle, each once.
+        near.clear();
+        bins.visitBox(tLo, tHi, [&](int n) { near.push_back(n); });
+        std::sort(near.begin(), near.end());
+        near.erase(std::unique(near.begin(), near.end()), near.end());
+        overlapping.clear();
+        // Each cover near it is cut by the triangle: what they share adds up to the triangle
+        // where they cover it, the covers below counted once where they are of one cut (a
+        // cut's cells do not overlap, nor do they what faces kept).
+        const double whole = 0.5 * std::fabs(t.twiceArea());
+        double size = 0.0;
+        for (int k = 1; k < 3; ++k)
+            size = std::max({size, std::fabs(t.u[k] - t.u[0]), std::fabs(t.v[k] - t.v[0])});
+        const double slack = std::max(reach, 1e-12 * size) * t.perimeter();
+        double shared = 0.0;
+        // The cut of the covers below that overlap it, while all are of one (-2 for several).
+        int below = -1;
+        auto consider = [&](const SShape& cover, int cut) {
+            if (cover.n < 3 || covered)
+                return;
+            double coverLo[2], coverHi[2];
+            cover.box(reach, coverLo, coverHi);
+            if (coverHi[0] < tLo[0] || coverLo[0] > tHi[0] || coverHi[1] < tLo[1] || coverLo[1] > tHi[1])
+                return;
+            const double part = sharedArea(t, cover);
+            if (!(part > slack))
+                return;
+            if (whole - part <= slack || cover.holds(t, reach)) {
+                covered = true;
+                return;
+            }
+            overlapping.push_back(cover);
+            shared += part;
+            if (cut >= 0)
+                below = below == -1 || below == cut ? cut : -2;
+        };
+        for (int n : near)
+            consider(shapeOf(frame, cuts, covers[size_t(n)]), covers[size_t(n)].cut);
+        if (!covered && !kept.empty()) {
+            near.clear();
+            qint64 first[2], last[2];
+            keptBins.range(tLo, tHi, first, last);
+            for (qint64 bv = first[1]; bv <= last[1]; ++bv)
+                for (qint64 bu = first[0]; bu <= last[0]; ++bu) {
+                    const auto found = keptIn.find(bu + keptBins.columns() * bv);
+                    if (found != keptIn.end())
+                        near.insert(near.end(), found->second.begin(), found->second.end());
+                }
+            std::sort(near.begin(), near.end());
+            near.erase(std::unique(near.begin(), near.end()), near.end());
+            for (int k : near)
+                consider(kept[size_t(k)], -1);
+        }
+        if (!covered && below != -2 && overlapping.size() > 1)
+            covered = whole - shared <= slack;
+        if (covered) {
+            gone[size_t(piece.cut)].push_back({q, m});
+            return;
+        }
+        // Wholly free, or counted nowhere (a closed node): kept as it is.
+        if (overlapping.empty() || !isCounted || !frame.hasExtent(piece)) {
+            if (isCounted)
+                pending.push_back(t);
+            return;
+        }
+        switch (clipTriangle(t, overlapping, reach, pieces)) {
+        case ClipWhole:
+            pending.push_back(t);
+            return;
+        case ClipNone:
+            gone[size_t(piece.cut)].push_back({q, m});
+            return;
+        case ClipPieces:
+            break;
+        }
+        gone[size_t(piece.cut)].push_back({q, m});
+        const SPlaneCut& cut = *cuts[size_t(piece.cut)];
+        for (const SShape& triangle : pieces) {
+            std::array<SPlaneCut::SBlend, 3> corners;
+            for (int k = 0; k < 3; ++k)
+                corners[size_t(k)] = blendOf(cut, piece, t, triangle.u[k], triangle.v[k]);
+            added[size_t(piece.cut)].push_back(corners);
+            pending.push_back(triangle);
+        }
     });
+
+    // Each cut drops its pieces that go and takes the clipped ones.
     for (size_t c = 0; c < cuts.size(); ++c) {
-        if (pieces[c].empty())
+        if (gone[c].empty())
             continue;
-        cuts[c]->drop(pieces[c]);
+        cuts[c]->drop(gone[c]);
+        for (const std::array<SPlaneCut::SBlend, 3>& corners : added[c]) {
+            const SPlaneCut::SBlend triangle[3] = {corners[0], corners[1], corners[2]};
+            cuts[c]->addFaceTriangle(triangle);
+        }
         dropped[c] = 1;
     }
     return dropped;

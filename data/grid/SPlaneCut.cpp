@@ -31,6 +31,8 @@ void SPlaneCut::clear()
     firstNodes.clear();
     secondNodes.clear();
     weights.clear();
+    thirdNodes.clear();
+    thirdWeights.clear();
     triangles.clear();
     polygons.clear();
     edges.clear();
@@ -46,6 +48,10 @@ void SPlaneCut::trim()
     firstNodes.resize(kept);
     secondNodes.resize(kept);
     weights.resize(kept);
+    if (!thirdNodes.isEmpty()) {
+        thirdNodes.resize(kept);
+        thirdWeights.resize(kept);
+    }
     edges.resize(int(std::max<qint64>(0, std::min<qint64>(edgeCount, edges.size()))));
     count = capacity = kept;
     edgeCount = edgeCapacity = edges.size();
@@ -154,6 +160,7 @@ void SPlaneCut::drop(const std::vector<SPiece>& pieces)
 
     // The points that stay, moved down over those taken.
     std::vector<qint64> moved(size_t(n), -1);
+    const bool third = thirdNodes.size() >= n && thirdWeights.size() >= n;
     qint64 kept = 0;
     for (qint64 p = 0; p < n; ++p) {
         if (gone[size_t(p)] == 2)
@@ -164,10 +171,18 @@ void SPlaneCut::drop(const std::vector<SPiece>& pieces)
             m_pFirst[kept] = m_pFirst[p];
             m_pSecond[kept] = m_pSecond[p];
             m_pWeights[kept] = m_pWeights[p];
+            if (third) {
+                thirdNodes[int(kept)] = thirdNodes.at(int(p));
+                thirdWeights[int(kept)] = thirdWeights.at(int(p));
+            }
         }
         ++kept;
     }
     count = kept;
+    if (third) {
+        thirdNodes.resize(int(kept));
+        thirdWeights.resize(int(kept));
+    }
     const auto at = [&](qint64 p) { return p >= 0 && p < n ? moved[size_t(p)] : qint64(-1); };
     int t = 0;
     for (int m = 0; m < triangles.size(); ++m) {
@@ -226,4 +241,26 @@ void SPlaneCut::drop(const std::vector<SPiece>& pieces)
         if (at(m_pEdges[k]) != -1)
             m_pEdges[e++] = at(m_pEdges[k]);
     edgeCount = e;
+}
+
+void SPlaneCut::addFaceTriangle(const SBlend (&corners)[3])
+{
+    QVector<qint64> polygon;
+    polygon.reserve(3);
+    for (const SBlend& corner : corners) {
+        if (corner.weights[2] != 0.0 && thirdNodes.isEmpty()) {
+            // The first point with a third node: every point so far has none.
+            thirdNodes.fill(IVector3D(), int(count));
+            thirdWeights.fill(0.0, int(count));
+        }
+        polygon.append(count);
+        addPoint(corner.point, corner.nodes[0], corner.nodes[1], corner.weights[0]);
+        if (!thirdNodes.isEmpty()) {
+            thirdNodes.append(corner.nodes[2]);
+            thirdWeights.append(corner.weights[2]);
+        }
+    }
+    triangles.append(IVector3D(polygon.at(0), polygon.at(1), polygon.at(2)));
+    facesFromAbove.append(polygons.size());
+    polygons.append(std::move(polygon));
 }

@@ -16,13 +16,18 @@
 // are faces from above: faces lying on the plane that a cell reaching nowhere
 // below it gave. While a cut writes them the four point lists are capacity
 // long and hold count points (the edge list edgeCapacity and edgeCount);
-// trim cuts them to the counts.
+// trim cuts them to the counts. A point inside a face from above that the
+// cover clipped blends three nodes: its third node and that node's weight
+// (the second node's weight is then 1 - weight - third weight); these two
+// lists are empty while no point has a third node, else parallel to points.
 struct SPlaneCut
 {
     QVector<DVector3D> points;
     QVector<IVector3D> firstNodes;
     QVector<IVector3D> secondNodes;
     QVector<double> weights;
+    QVector<IVector3D> thirdNodes;
+    QVector<double> thirdWeights;
     QVector<IVector3D> triangles;
     QVector<QVector<qint64>> polygons;
     QVector<qint64> edges;
@@ -94,6 +99,16 @@ struct SPlaneCut
     // some stays as its kept triangles, each a face from above of its own.
     // The points that stay move down.
     void drop(const std::vector<SPiece>& pieces);
+
+    // A point of a clipped piece: up to three nodes with their weights.
+    struct SBlend
+    {
+        DVector3D point;
+        IVector3D nodes[3];
+        double weights[3];
+    };
+    // Appends a triangle of new points as a face from above of its own.
+    void addFaceTriangle(const SBlend (&corners)[3]);
 
 private:
     void grow(qint64 n) { setCapacity(n == 0 ? 10 : 2 * n); }

@@ -69,10 +69,10 @@ std::vector<Polygon> row(int count, const std::function<Polygon(int)>& polygon)
 }
 } // namespace
 
-// Faces from above over cells below are dropped where their pieces' centres
-// lie in a counted triangle below, edges included (those of the bins the
-// cover sorts its cells into as well), whatever way the cells run; pieces of
-// a face whose centres lie elsewhere stay, and so do the lists' other parts.
+// Faces from above over cells below are dropped where a counted triangle
+// below holds them, edges included (those of the bins the cover sorts its
+// cells into as well), whatever way the cells run; faces that nothing
+// counted reaches stay whole, and so do the lists' other parts.
 TEST(PlaneCutCover, AFaceFromAboveStaysWhereNothingCountedLiesBelow)
 {
     const double plane[4] = {0, 0, 1, 0};
@@ -162,4 +162,107 @@ TEST(PlaneCutCover, FacesFromAboveOfTwoCutsAtOnePlaceCountOnce)
     EXPECT_DOUBLE_EQ(area(*second), 1.5);
     for (const DVector3D& p : second->points)
         EXPECT_GE(p.x, 3.0);
+}
+
+// A face from above that straddles the edge of what is counted below keeps
+// exactly the part nothing counted covers, as triangles of new points whose
+// values blend the face's nodes linearly (a linear field is exact at every
+// point); what is counted below and the kept part tile the plane once.
+TEST(PlaneCutCover, AFaceFromAboveKeepsExactlyWhatNothingCountedCovers)
+{
+    const double plane[4] = {0, 0, 1, 0};
+    // A linear field, at the faces' nodes (node n of a cut below is its point n as made).
+    const auto field = [](const DVector3D& p) { return 1.0 + 2.0 * p.x - 3.0 * p.y; };
+    // A pentagon and a triangle as an unstructured block's cells give them.
+    const Polygon pentagon{{0, 0}, {1, 0}, {1.5, 0.5}, {1, 1}, {0, 1}};
+    struct SCase
+    {
+        const char* name;
+        std::vector<Polygon> below;
+        std::vector<char> open; // of the points below; empty: all open
+        std::vector<Polygon> above;
+        double area;   // what of the faces from above stays
+        double union_; // of what is counted below and that
+    } cases[] = {
+        // The cells' counted triangles run along their diagonals, one each side of x = 1.
+        {"a face straddling two counted triangles of different cells", {square(0, 0), square(1, 0)},
+         {1, 1, 1, 0, 1, 0, 1, 1}, {{{0.5, 0}, {1.5, 0}, {1.5, 1}, {0.5, 1}}}, 0.25, 1.25},
+        {"the same, a mirrored grid", {square(0, 0, 1.0, true), square(1, 0, 1.0, true)},
+         {1, 0, 1, 1, 1, 1, 1, 0}, {{{0.5, 0}, {0.5, 1}, {1.5, 1}, {1.5, 0}}}, 0.25, 1.25},
+        // The face's triangles run along the other diagonal, both centres on the counted one's.
+        {"a face over a triangle's diagonal", {square(0, 0)}, {1, 1, 1, 0},
+         {{{1, 0}, {1, 1}, {0, 1}, {0, 0}}}, 0.5, 1.0},
+        {"a face half over a cell", {square(0, 0)}, {}, {{{0, 0}, {1.5, 0}, {1.5, 1}, {0, 1}}}, 0.5, 1.5},
+        {"a face over a cell and beyond", {square(0, 0)}, {}, {{{0, 0}, {3.2, 0}, {3.2, 1}, {0, 1}}}, 2.2, 3.2},
+        {"a fine grid under a coarse face", row(4, [](int n) { return square(0.25 * n, 0.0, 0.25); }), {},
+         {{{0, 0}, {1.15, 0}, {1.15, 0.25}, {0, 0.25}}}, 0.0375, 0.2875},
+        {"a coarse face wholly over a fine grid", row(4, [](int n) { return square(0.25 * n, 0.0, 0.25); }), {},
+         {{{0, 0}, {1, 0}, {1, 0.25}, {0, 0.25}}}, 0.0, 0.25},
+        // The cell lies inside the face: what stays has a hole.
+        {"a cell inside a face", {square(0.5, 0.5)}, {}, {square(0, 0, 2.0)}, 3.0, 4.0},
+        {"an unstructured block", {pentagon, {{1, 1}, {1.5, 0.5}, {2, 1}}}, {},
+         {{{0.5, 0.5}, {2.5, 0.5}, {2.5, 1.5}, {0.5, 1.5}}}, 1.375, 1.25 + 0.25 + 1.375},
+        {"a degenerate face", {square(0, 0)}, {}, {{{0.5, 0.5}, {1.5, 0.5}, {1.5, 0.5}, {0.5, 0.5}}}, 0.0, 1.0},
+    };
+    for (const SCase& c : cases) {
+        std::unique_ptr<SPlaneCut> below = cutOf(c.below, false);
+        std::unique_ptr<SPlaneCut> above = cutOf(c.above, true);
+        // A copy of its own: the cut writes into its lists' buffers.
+        const std::vector<DVector3D> nodes(above->points.begin(), above->points.end());
+        const std::vector<char> open = c.open;
+        CPlaneCutCover::dropCovered({below.get(), above.get()}, plane, 1e-12, [&open](int cut) {
+            return cut == 0 ? open : std::vector<char>();
+        });
+        above->trim();
+        EXPECT_NEAR(area(*above), c.area, 1e-12) << c.name;
+        double counted = 0.0;
+        for (const IVector3D& t : below->triangles)
+            if (open.empty() || (open[size_t(t.i)] && open[size_t(t.j)] && open[size_t(t.k)]))
+                counted += 0.5 * DVector3D::crossProduct(below->points.at(int(t.j)) - below->points.at(int(t.i)),
+                                                         below->points.at(int(t.k)) - below->points.at(int(t.i)))
+                                     .length();
+        EXPECT_NEAR(counted + area(*above), c.union_, 1e-12) << c.name;
+        // Every point kept blends the face's nodes to the field's value there.
+        const bool third = !above->thirdNodes.isEmpty();
+        if (third) {
+            EXPECT_EQ(above->thirdNodes.size(), above->points.size()) << c.name;
+            EXPECT_EQ(above->thirdWeights.size(), above->points.size()) << c.name;
+        }
+        for (int p = 0; p < above->points.size(); ++p) {
+            const double w = above->weights.at(p), t = third ? above->thirdWeights.at(p) : 0.0;
+            double value = w * field(nodes.at(size_t(above->firstNodes.at(p).i))) +
+                           (1.0 - w - t) * field(nodes.at(size_t(above->secondNodes.at(p).i)));
+            if (t != 0.0)
+                value += t * field(nodes.at(size_t(above->thirdNodes.at(p).i)));
+            EXPECT_NEAR(value, field(above->points.at(p)), 1e-9) << c.name << " point " << p;
+        }
+        // The kept pieces are faces from above, on points of their own cut.
+        EXPECT_EQ(above->facesFromAbove.size(), above->polygons.size()) << c.name;
+        for (const IVector3D& t : above->triangles)
+            EXPECT_TRUE(t.i < above->count && t.j < above->count && t.k < above->count) << c.name;
+    }
+}
+
+// Faces from above of two cuts that overlap in part: the later cut keeps
+// exactly what the earlier one's faces leave, whatever the node counts.
+TEST(PlaneCutCover, FacesFromAboveOfTwoCutsOverlappingInPartCountOnce)
+{
+    const double plane[4] = {0, 0, 1, 0};
+    // Three faces over [0, 3] x [0, 1], then seven over [0.4, 3.2] x [0, 1].
+    std::unique_ptr<SPlaneCut> first = cutOf(row(3, [](int n) { return square(n, 0.0); }), true);
+    std::unique_ptr<SPlaneCut> second =
+        cutOf(row(7, [](int n) { return Polygon{{0.4 * n + 0.4, 0}, {0.4 * n + 0.8, 0}, {0.4 * n + 0.8, 1},
+                                                {0.4 * n + 0.4, 1}}; }),
+              true);
+    // The first face's corner (1, 1) closed: that face counts nowhere, and covers nothing.
+    CPlaneCutCover::dropCovered({first.get(), second.get()}, plane, 1e-12, [](int cut) {
+        std::vector<char> open(12, 1);
+        open[2] = 0;
+        return cut == 0 ? open : std::vector<char>();
+    });
+    first->trim();
+    second->trim();
+    EXPECT_NEAR(area(*first), 3.0, 1e-12);
+    // Over [0.4, 1] and [3, 3.2] from the second cut.
+    EXPECT_NEAR(area(*second), 0.8, 1e-12);
 }

@@ -743,8 +743,8 @@ TEST(PlaneCutOnNodes, ALayerOfZeroThicknessGivesItsFaceOnce)
 
 // A face on the plane that a cell reaching nowhere below gives is listed as
 // a face from above, at the low end of the block and inside it alike; the
-// faces of cells below are not, and a structured block does not list one
-// whose other side is a cell of its own reaching below (hexahedra do). A
+// faces of cells below are not, and neither a structured block nor hexahedra
+// list one whose other side is a cell of their own reaching below. A
 // set's tolerance decides what lies on the plane in place of the grid's own.
 // Without a list the cut decides on its faces from above itself: each face
 // counts once.
@@ -764,7 +764,7 @@ TEST(PlaneCutOnNodes, FacesFromAboveAreListed)
         {"x = -1, the low face, its cells above", {1, 0, 0, 1}, -1.0, {400, 400}, {1600, 1600}},
         {"x = -1 seen from the other side: its cells below", {-1, 0, 0, -1}, -1.0, {0, 0}, {1600, 1600}},
         {"x = 1, the high face, its cells below", {1, 0, 0, -1}, -1.0, {0, 0}, {1600, 1600}},
-        {"x = 0 inside, a face from each side", {1, 0, 0, 0}, -1.0, {0, 400}, {1600, 3200}},
+        {"x = 0 inside, the face from the cells below", {1, 0, 0, 0}, -1.0, {0, 0}, {1600, 1600}},
         {"1e-7 off the low face, within the set's tolerance", {1, 0, 0, 1.0 - 1e-7}, 1e-6, {400, 400}, {1600, 1600}},
         {"1e-7 off the low face, beyond the grid's own", {1, 0, 0, 1.0 - 1e-7}, -1.0, {0, 0}, {1600, 1600}},
     };

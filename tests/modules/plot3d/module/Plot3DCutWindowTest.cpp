@@ -3,9 +3,10 @@
 // face lying on the plane counts once over all blocks (two blocks meeting on
 // it side by side, mirrored or stacked, whether their nodes there coincide or
 // not, three blocks meeting on it, the two sides of an O-grid's seam), a face
-// over holes counts from the block beyond them, and a node plane of a turned
-// block cuts as an exact one; the table reads the exact area, integral and
-// flux.
+// over holes counts from the block beyond them exactly where the holes are, a
+// face overlapping one below in part counts exactly the rest, and a node plane
+// of a turned block cuts as an exact one; the table reads the exact area,
+// integral and flux, and the view draws exactly what is counted.
 
 #include "modules/plot3d/CPlot3DWindowFixture.h"
 
@@ -26,7 +27,11 @@
 #include "selection/CSelectable.h"
 #include "ui/AnalysisItemsInWindow.h"
 
+#include "view/COglViewer.h"
+#include "view/COpenGLDrawer.h"
+
 #include <QLineEdit>
+#include <QMatrix4x4>
 
 #include <cmath>
 #include <functional>
@@ -50,9 +55,29 @@ DVector3D baseNode(qint64 i, qint64 j, qint64 k)
     return DVector3D(double(i - 5) / 4.0, double(j - 5) / 4.0, double(k - 1) / 4.0);
 }
 
+// R = 1 and a velocity whose z component is linear: (2, 1, 1 + 0.3 x - 0.2 y + 0.5 z).
+std::array<double, 5> linearFlow(const DVector3D& p)
+{
+    return {1.0, 2.0, 1.0, 1.0 + 0.3 * p.x - 0.2 * p.y + 0.5 * p.z, 0.0};
+}
+
 class CPlot3DCutWindowTest : public CPlot3DAnalysisWindowFixture
 {
 protected:
+    // The drawing of the active view.
+    COpenGLDrawer* drawer() const
+    {
+        return m_pWindow->getOglViewer(m_pWindow->getActiveViewIndex())->getOpenGLDrawer();
+    }
+    // Where the view shows a point.
+    QPointF onScreen(const DVector3D& p) const
+    {
+        const SCamera camera = drawer()->getCamera();
+        const QVector3D ndc = (camera.m_projectionMatrix * camera.m_viewMatrix)
+                                  .map(QVector3D(float(p.x), float(p.y), float(p.z)));
+        const QSize size = drawer()->size();
+        return QPointF((double(ndc.x()) + 1.0) / 2.0 * size.width(), (1.0 - double(ndc.y())) / 2.0 * size.height());
+    }
     // A new coordinate surface over every block of the simulation on the plane, dragged from
     // the items panel onto a new Flux Integration table of R and (RU, RV, RW); its cut and the
     // table shown.
@@ -143,6 +168,20 @@ TEST_F(CPlot3DCutWindowTest, AFaceOnThePlaneCountsOnceInTheFluxTable)
                            return DVector3D(double(i - 5) / 4.0, double(j - 5) / 4.0, 0.0);
                        }};
     const SBlock overSheet = box(DVector3D(-1, -1, 0), DVector3D(1, 1, 1), IVector3D(5, 5, 3));
+    // A block whose column of nodes at x = y = 0 are holes up to its top face z = 1, and a block
+    // on it without holes, of node counts of its own.
+    SBlock column = box(DVector3D(-1, -1, 0), DVector3D(1, 1, 1), IVector3D(9, 9, 5));
+    column.blank = [](qint64 i, qint64 j, qint64) { return qint32(i == 5 && j == 5 ? 0 : 1); };
+    const SBlock onColumn = box(DVector3D(-1, -1, 1), DVector3D(1, 1, 2), IVector3D(6, 5, 3));
+    // A unit cell below z = 0 and a block over [0, W] x [0, 1] standing on it.
+    const SBlock unit = box(DVector3D(0, 0, -1), DVector3D(1, 1, 0), IVector3D(2, 2, 2));
+    const SBlock wider = box(DVector3D(0, 0, 0), DVector3D(1.5, 1, 1), IVector3D(2, 2, 2));
+    const SBlock widest = box(DVector3D(0, 0, 0), DVector3D(3.2, 1, 1), IVector3D(2, 2, 2));
+    // The unit cell with its node (0, 0, 0) a hole, and a unit cell on it running I the other way.
+    SBlock unitHole = unit;
+    unitHole.blank = [](qint64 i, qint64 j, qint64 k) { return qint32(i == 1 && j == 1 && k == 2 ? 0 : 1); };
+    const SBlock upper = box(DVector3D(0, 0, 0), DVector3D(1, 1, 1), IVector3D(2, 2, 2));
+    const SBlock reversed{upper.size, [&upper](qint64 i, qint64 j, qint64 k) { return upper.node(3 - i, j, k); }};
     const DVector3D x(1, 0, 0), z(0, 0, 1);
     struct SCase
     {
@@ -151,7 +190,10 @@ TEST_F(CPlot3DCutWindowTest, AFaceOnThePlaneCountsOnceInTheFluxTable)
         DVector3D normal;
         double value;
         double area;   // the face's; with R = 1, Int(S * N) is the area times the normal
-        qint64 points; // four for each cell face on the plane
+        qint64 points; // four for each cell face on the plane; -1 where clipped faces add points of their own
+        // With the linear flow, its exact flux (read to 1e-9 from the cut as well); else the velocity (2, 1, 3).
+        bool linear = false;
+        double flux = 0.0;
     } cases[] = {
         {"side by side, on the face they share", {left, right}, DVector3D(1, 0, 0), 0.0, 4.0, 256},
         {"side by side, on the outer face x = -2", {left, right}, DVector3D(1, 0, 0), -2.0, 4.0, 256},
@@ -183,10 +225,17 @@ TEST_F(CPlot3DCutWindowTest, AFaceOnThePlaneCountsOnceInTheFluxTable)
         // The holes' faces stay drawn, the right block's faces count.
         {"the cells below are holes", {holes, coarseRight}, x, 0.0, 4.0, 256 + 480},
         // The cells below touching a hole give 36 faces, two with a counted triangle (where the
-        // cell's diagonal misses the hole's corner): the faces above count beside those
-        // triangles, the left block's halves of faces as triangles of their own.
-        {"the corners of a hole below, two blocks above", {holed, overLeft, overRight}, z, 0.0, 4.0,
-         256 + (68 * 4 + 4 + 2 * 3) + (17 * 4 + 3)},
+        // cell's diagonal misses the hole's corner): the faces above count exactly beside those
+        // triangles, and a linear flux is exact.
+        {"the corners of a hole below, two blocks above", {holed, overLeft, overRight}, z, 0.0, 4.0, -1, true, 4.0},
+        // A hole under a block that has none: the block above counts exactly over it.
+        {"a column of holes under a block", {column, onColumn}, z, 1.0, 4.0, -1, true, 6.0},
+        // A face overlapping the one below in part counts the rest: W - 1 of its area.
+        {"a face over a cell and half as far again", {unit, wider}, z, 0.0, 1.5, -1, true, 1.5 * (0.9 + 0.15 * 1.5)},
+        {"a face over a cell and 2.2 beyond it", {unit, widest}, z, 0.0, 3.2, -1, true, 3.2 * (0.9 + 0.15 * 3.2)},
+        // The face above runs its triangles along the other diagonal of the cell below.
+        {"a cell with a hole node under one running I the other way", {unitHole, reversed}, z, 0.0, 1.0, -1, true,
+         1.05},
         {"a layer of zero thickness on the plane", {thin}, z, 0.0, 4.0, 256},
         {"a block on a sheet of zero thickness", {sheet, overSheet}, z, 0.0, 4.0, 256},
     };
@@ -196,7 +245,7 @@ TEST_F(CPlot3DCutWindowTest, AFaceOnThePlaneCountsOnceInTheFluxTable)
     int made = 0;
     for (const SCase& c : cases) {
         const QString name = QString("case%1").arg(made++);
-        writeFiles(name, c.blocks);
+        writeFiles(name, c.blocks, c.linear ? Flow(linearFlow) : Flow());
         const qint64 simulation = analyseFiles(name, c.blocks.size());
         ASSERT_NE(simulation, -1) << c.name;
         const QTableWidget* table = nullptr;
@@ -213,9 +262,99 @@ TEST_F(CPlot3DCutWindowTest, AFaceOnThePlaneCountsOnceInTheFluxTable)
         for (int a = 0; a < 3; ++a)
             EXPECT_NEAR(tableText(table, 0, columns[a]).toDouble(), integral[a], 5e-3) << c.name << " " << a;
         const double normalFlow = velocity.x * n.x + velocity.y * n.y + velocity.z * n.z;
-        EXPECT_NEAR(tableText(table, 0, "Flux").toDouble(), c.area * normalFlow, 5e-3) << c.name;
+        const double flux = c.linear ? c.flux : c.area * normalFlow;
+        EXPECT_NEAR(tableText(table, 0, "Flux").toDouble(), flux, 5e-3) << c.name;
+        if (c.linear) {
+            qint64 ids[4];
+            const char* names[4] = {"R", "RU", "RV", "RW"};
+            for (int v = 0; v < 4; ++v)
+                ids[v] = VariableManager()->searchVariable(simulation, names[v], VariablePosition_Nodes);
+            const SScalarIntegral exact = cutter->integrateScalar(ids[0], ids[1], ids[2], ids[3], cutter->getTimeCode());
+            EXPECT_NEAR(exact.m_dArea, c.area, 1e-9) << c.name;
+            EXPECT_NEAR(exact.m_dFlux, c.flux, 1e-9) << c.name;
+        }
         // What is drawn: the face's cells once.
-        EXPECT_EQ(cutter->getIntersectCount(), c.points) << c.name;
+        if (c.points >= 0) {
+            EXPECT_EQ(cutter->getIntersectCount(), c.points) << c.name;
+        }
+    }
+}
+
+// The cut of a block with a hole, on its top face and through its cells: the
+// view outlines exactly the triangles the table counts, those at the hole's
+// corners that keep three open nodes with their diagonals, and nothing of
+// the other cells touching the hole.
+TEST_F(CPlot3DCutWindowTest, TheViewDrawsTheCutAsTheTableCountsIt)
+{
+    const Blank blank = [](qint64 i, qint64 j, qint64) {
+        return qint32(std::abs(i - 5) <= 2 && std::abs(j - 5) <= 2 ? 0 : 1);
+    };
+    SBlock holed = box(DVector3D(-1, -1, -1), DVector3D(1, 1, 0), IVector3D(9, 9, 5));
+    holed.blank = blank;
+    build();
+    showWindow(1200, 800);
+    int made = 0;
+    for (double value : {0.0, -0.1}) {
+        SCOPED_TRACE(value);
+        const QString name = QString("drawn%1").arg(made++);
+        writeFiles(name, {holed});
+        const qint64 simulation = analyseFiles(name, 1);
+        ASSERT_NE(simulation, -1);
+        const QTableWidget* table = nullptr;
+        CPlaneIntersector* cutter = nullptr;
+        showFluxTable(simulation, DVector3D(0, 0, 1), value, cutter, table);
+        ASSERT_TRUE(cutter && table);
+        // The cells touching the hole are closed but for two triangles at its corners.
+        EXPECT_NEAR(tableText(table, 0, "Area").toDouble(), 4.0 - 1.5 * 1.5 + 2 * 0.25 * 0.25 / 2, 5e-3);
+        // Only the cut is shown, nothing selected.
+        const qint64 view = m_pWindow->getActiveViewId();
+        const ISelectable* surface = SelectableManager()->getSelectableList(view, simulation, 2, false).value(0);
+        ASSERT_TRUE(surface);
+        for (ISelectable* s : SelectableManager()->getSelectableList(view, simulation, 0, false))
+            if (s != surface)
+                dynamic_cast<CSelectable*>(s)->setVisible(false, false);
+        SelectableManager()->selectOnly(view, simulation, QVector<qint64>());
+        QApplication::processEvents();
+        const QImage picture = drawer()->grabFramebuffer();
+        ASSERT_FALSE(picture.isNull());
+        // Whether a line of the cut (green) passes within a pixel of a point.
+        const auto lined = [&picture](const QPoint& at) {
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const QColor colour = picture.pixelColor(at + QPoint(dx, dy));
+                    if (colour.green() > 160 && colour.red() < 100 && colour.blue() < 100)
+                        return true;
+                }
+            return false;
+        };
+        // The centre of each cell touching the hole lies on its diagonal: drawn where, and only
+        // where, a triangle of the cell counts.
+        const QVector<DVector3D> points = cutter->getPointCloudList().value(0);
+        const QVector<IVector3D> first = cutter->getIJK1List().value(0);
+        const QVector<IVector3D> second = cutter->getIJK2List().value(0);
+        const auto open = [&](qint64 p) {
+            return blank(first.at(int(p)).i, first.at(int(p)).j, 0) == 1 &&
+                   blank(second.at(int(p)).i, second.at(int(p)).j, 0) == 1;
+        };
+        int counted = 0;
+        int looked = 0;
+        for (const QVector<qint64>& polygon : cutter->getPolygonList().value(0)) {
+            DVector3D centre;
+            for (qint64 p : polygon)
+                centre = centre + points.at(int(p)) * (1.0 / double(polygon.size()));
+            if (polygon.size() != 4 || std::fabs(centre.x) > 0.75 || std::fabs(centre.y) > 0.75)
+                continue;
+            bool counts = false;
+            for (int m = 1; m + 1 < polygon.size(); ++m)
+                counts = counts || (open(polygon.at(0)) && open(polygon.at(m)) && open(polygon.at(m + 1)));
+            counted += counts ? 1 : 0;
+            ++looked;
+            const QPoint pixel = onScreen(centre).toPoint();
+            ASSERT_TRUE(picture.rect().adjusted(1, 1, -1, -1).contains(pixel));
+            EXPECT_EQ(lined(pixel), counts) << "cell at " << centre.x << ", " << centre.y;
+        }
+        EXPECT_EQ(counted, 2);
+        EXPECT_EQ(looked, 36);
     }
 }
 
