@@ -8,6 +8,7 @@
 #include "modules/dravo/CAnalysedRunWindowFixture.h"
 #include "modules/dravo/TimedRunFolder.h"
 
+#include "common/Plot3DFixtures.h"
 #include "common/QtPrinters.h"
 #include "framework/CSelectableManager.h"
 #include "modules/dravo/model/CDravoSimulation.h"
@@ -271,6 +272,10 @@ TEST_F(CDravoRestartWindowTest, ACaseFileThatCannotBeOpenedIsNamedWithWhyAndTheR
 TEST_F(CDravoRestartWindowTest, ARunComesBackInANewRunWithItsNameItsTimeAndThePanesLinks)
 {
     ASSERT_TRUE(writeTimedRun(m_Folder.path()));
+    // A whole grid and values for each step: the run opens without a word.
+    ASSERT_TRUE(plot3dGrid(SPlot3DLayout(), {{2, 2, 2}}).write(m_Folder.path() + "/flow.xyz"));
+    for (const char* step : {"/flow-100.q", "/flow-200.q", "/flow-300.q"})
+        ASSERT_TRUE(plot3dSolution(SPlot3DLayout(), 0, {{2, 2, 2}}).write(m_Folder.path() + step));
     const qint64 id = analyseRun();
     ISimulation* run = SimulationManager()->getSimulation(id);
     ASSERT_TRUE(run);
