@@ -770,41 +770,46 @@ std::vector<char> CPlaneCutCover::dropCovered(const std::vector<SPlaneCut*>& cut
         },
         binsLoan);
 
-    // The bins wholly covered by what is counted below of one cut (its cells do
-    // not overlap): a triangle lying in such bins only is covered, asked of nothing.
+    // Whether each bin is wholly covered by what is counted below of one cut (its
+    // cells do not overlap), found when first asked: 0 not yet, 1 covered, 2 not.
+    // A triangle lying in such bins only is covered, asked of nothing.
     std::vector<char> full;
     CMemoryLoan fullLoan;
     if (!covers.empty()) {
         fullLoan.add(bins.binCount());
         full.assign(size_t(bins.binCount()), 0);
-        for (qint64 b = 0; b < bins.binCount(); ++b) {
-            double binLo[2], binHi[2];
-            bins.binBox(b, binLo, binHi);
-            SShape rect;
-            rect.add(binLo[0], binLo[1]);
-            rect.add(binHi[0], binLo[1]);
-            rect.add(binHi[0], binHi[1]);
-            rect.add(binLo[0], binHi[1]);
-            const double area = (binHi[0] - binLo[0]) * (binHi[1] - binLo[1]);
-            const double size = std::max({binHi[0] - binLo[0], binHi[1] - binLo[1], std::fabs(binLo[0]),
-                                          std::fabs(binLo[1]), std::fabs(binHi[0]), std::fabs(binHi[1])});
-            double shared = 0.0;
-            int cut = -1;
-            bool one = true;
-            bins.visitBin(b, [&](int n) {
-                const SShape cover = shapeOf(frame, cuts, covers[size_t(n)]);
-                if (!one || cover.n < 3)
-                    return;
-                if (cut != -1 && cut != covers[size_t(n)].cut) {
-                    one = false;
-                    return;
-                }
-                cut = covers[size_t(n)].cut;
-                shared += sharedArea(rect, cover);
-            });
-            full[size_t(b)] = one && area > 0.0 && area - shared <= std::max(reach, 1e-12 * size) * rect.perimeter() ? 1 : 0;
-        }
     }
+    auto isFull = [&](qint64 b) {
+        char& known = full[size_t(b)];
+        if (known != 0)
+            return known == 1;
+        double binLo[2], binHi[2];
+        bins.binBox(b, binLo, binHi);
+        SShape rect;
+        rect.add(binLo[0], binLo[1]);
+        rect.add(binHi[0], binLo[1]);
+        rect.add(binHi[0], binHi[1]);
+        rect.add(binLo[0], binHi[1]);
+        const double area = (binHi[0] - binLo[0]) * (binHi[1] - binLo[1]);
+        const double size = std::max({binHi[0] - binLo[0], binHi[1] - binLo[1], std::fabs(binLo[0]),
+                                      std::fabs(binLo[1]), std::fabs(binHi[0]), std::fabs(binHi[1])});
+        double shared = 0.0;
+        int cut = -1;
+        bool one = true;
+        bins.visitBin(b, [&](int n) {
+            const SShape cover = shapeOf(frame, cuts, covers[size_t(n)]);
+            if (!one || cover.n < 3)
+                return;
+            if (cut != -1 && cut != covers[size_t(n)].cut) {
+                one = false;
+                return;
+            }
+            cut = covers[size_t(n)].cut;
+            shared += sharedArea(rect, cover);
+        });
+        known = one && area > 0.0 && area - shared <= std::max(reach, 1e-12 * size) * rect.perimeter() ? 1 : 2;
+        return known == 1;
+    };
     auto inFull = [&](const double* pieceLo, const double* pieceHi) {
         if (full.empty() || pieceLo[0] < lo[0] || pieceLo[1] < lo[1] || pieceHi[0] > hi[0] || pieceHi[1] > hi[1])
             return false;
@@ -812,7 +817,7 @@ std::vector<char> CPlaneCutCover::dropCovered(const std::vector<SPlaneCut*>& cut
         bins.range(pieceLo, pieceHi, first, last);
         for (qint64 bv = first[1]; bv <= last[1]; ++bv)
             for (qint64 bu = first[0]; bu <= last[0]; ++bu)
-                if (!full[size_t(bu + bins.columns() * bv)])
+                if (!isFull(bu + bins.columns() * bv))
                     return false;
         return true;
     };
@@ -887,16 +892,13 @@ std::vector<char> CPlaneCutCover::dropCovered(const std::vector<SPlaneCut*>& cut
             return;
         }
 
-        // Most triangles lie wholly in bins the cells below cover, or in the cover of their centre.
-        if (inFull(tLo, tHi)) {
-            gone[size_t(piece.cut)].push_back({q, m});
-            return;
-        }
+        // Most triangles lie wholly in the cover of their centre, or in bins the cells below cover.
         bool covered = false;
         bins.visit((t.u[0] + t.u[1] + t.u[2]) / 3.0, (t.v[0] + t.v[1] + t.v[2]) / 3.0, [&](int n) {
             const SShape cover = shapeOf(frame, cuts, covers[size_t(n)]);
             return covered = cover.n > 2 && cover.holds(t, reach);
         });
+        covered = covered || inFull(tLo, tHi);
         if (covered) {
             gone[size_t(piece.cut)].push_back({q, m});
             return;
