@@ -779,9 +779,9 @@ std::vector<char> CPlaneCutCover::dropCovered(const std::vector<SPlaneCut*>& cut
         fullLoan.add(bins.binCount());
         full.assign(size_t(bins.binCount()), 0);
     }
-    auto isFull = [&](qint64 b) {
+    auto isFull = [&](qint64 b, bool find) {
         char& known = full[size_t(b)];
-        if (known != 0)
+        if (known != 0 || !find)
             return known == 1;
         double binLo[2], binHi[2];
         bins.binBox(b, binLo, binHi);
@@ -810,14 +810,14 @@ std::vector<char> CPlaneCutCover::dropCovered(const std::vector<SPlaneCut*>& cut
         known = one && area > 0.0 && area - shared <= std::max(reach, 1e-12 * size) * rect.perimeter() ? 1 : 2;
         return known == 1;
     };
-    auto inFull = [&](const double* pieceLo, const double* pieceHi) {
+    auto inFull = [&](const double* pieceLo, const double* pieceHi, bool find) {
         if (full.empty() || pieceLo[0] < lo[0] || pieceLo[1] < lo[1] || pieceHi[0] > hi[0] || pieceHi[1] > hi[1])
             return false;
         qint64 first[2], last[2];
         bins.range(pieceLo, pieceHi, first, last);
         for (qint64 bv = first[1]; bv <= last[1]; ++bv)
             for (qint64 bu = first[0]; bu <= last[0]; ++bu)
-                if (!isFull(bu + bins.columns() * bv))
+                if (!isFull(bu + bins.columns() * bv, find))
                     return false;
         return true;
     };
@@ -892,13 +892,15 @@ std::vector<char> CPlaneCutCover::dropCovered(const std::vector<SPlaneCut*>& cut
             return;
         }
 
-        // Most triangles lie wholly in the cover of their centre, or in bins the cells below cover.
-        bool covered = false;
-        bins.visit((t.u[0] + t.u[1] + t.u[2]) / 3.0, (t.v[0] + t.v[1] + t.v[2]) / 3.0, [&](int n) {
-            const SShape cover = shapeOf(frame, cuts, covers[size_t(n)]);
-            return covered = cover.n > 2 && cover.holds(t, reach);
-        });
-        covered = covered || inFull(tLo, tHi);
+        // Most triangles lie wholly in bins known to be covered, in the cover of their centre (a
+        // matching face), or in bins found covered now.
+        bool covered = inFull(tLo, tHi, false);
+        if (!covered)
+            bins.visit((t.u[0] + t.u[1] + t.u[2]) / 3.0, (t.v[0] + t.v[1] + t.v[2]) / 3.0, [&](int n) {
+                const SShape cover = shapeOf(frame, cuts, covers[size_t(n)]);
+                return covered = cover.n > 2 && cover.holds(t, reach);
+            });
+        covered = covered || inFull(tLo, tHi, true);
         if (covered) {
             gone[size_t(piece.cut)].push_back({q, m});
             return;
