@@ -206,6 +206,21 @@ public:
         }
     }
     qint64 columns() const { return m_Count[0]; }
+    // The box of bin b.
+    void binBox(qint64 b, double* lo, double* hi) const
+    {
+        const qint64 at[2] = {b % m_Count[0], b / m_Count[0]};
+        for (int a = 0; a < 2; ++a) {
+            lo[a] = m_Lo[a] + double(at[a]) * m_Size[a];
+            hi[a] = lo[a] + m_Size[a];
+        }
+    }
+    // Calls visit(n) for each piece listed in bin b.
+    template <typename Visit> void visitBin(qint64 b, Visit&& visitPiece) const
+    {
+        for (qint64 e = m_Starts[size_t(b)]; e < m_Starts[size_t(b + 1)]; ++e)
+            visitPiece(m_Entries[size_t(e)]);
+    }
 
     // Calls visit(n) for each piece listed in the bin of (u, v).
     template <typename Visit> void visit(double u, double v, Visit&& visitPiece) const
@@ -755,6 +770,58 @@ std::vector<char> CPlaneCutCover::dropCovered(const std::vector<SPlaneCut*>& cut
         },
         binsLoan);
 
+    // Whether each bin is wholly covered by what is counted below of one cut (its
+    // cells do not overlap), found when first asked: 0 not yet, 1 covered, 2 not.
+    // A triangle lying in such bins only is covered, asked of nothing.
+    std::vector<char> full;
+    CMemoryLoan fullLoan;
+    if (!covers.empty()) {
+        fullLoan.add(bins.binCount());
+        full.assign(size_t(bins.binCount()), 0);
+    }
+    auto isFull = [&](qint64 b, bool find) {
+        char& known = full[size_t(b)];
+        if (known != 0 || !find)
+            return known == 1;
+        double binLo[2], binHi[2];
+        bins.binBox(b, binLo, binHi);
+        SShape rect;
+        rect.add(binLo[0], binLo[1]);
+        rect.add(binHi[0], binLo[1]);
+        rect.add(binHi[0], binHi[1]);
+        rect.add(binLo[0], binHi[1]);
+        const double area = (binHi[0] - binLo[0]) * (binHi[1] - binLo[1]);
+        const double size = std::max({binHi[0] - binLo[0], binHi[1] - binLo[1], std::fabs(binLo[0]),
+                                      std::fabs(binLo[1]), std::fabs(binHi[0]), std::fabs(binHi[1])});
+        double shared = 0.0;
+        int cut = -1;
+        bool one = true;
+        bins.visitBin(b, [&](int n) {
+            const SShape cover = shapeOf(frame, cuts, covers[size_t(n)]);
+            if (!one || cover.n < 3)
+                return;
+            if (cut != -1 && cut != covers[size_t(n)].cut) {
+                one = false;
+                return;
+            }
+            cut = covers[size_t(n)].cut;
+            shared += sharedArea(rect, cover);
+        });
+        known = one && area > 0.0 && area - shared <= std::max(reach, 1e-12 * size) * rect.perimeter() ? 1 : 2;
+        return known == 1;
+    };
+    auto inFull = [&](const double* pieceLo, const double* pieceHi, bool find) {
+        if (full.empty() || pieceLo[0] < lo[0] || pieceLo[1] < lo[1] || pieceHi[0] > hi[0] || pieceHi[1] > hi[1])
+            return false;
+        qint64 first[2], last[2];
+        bins.range(pieceLo, pieceHi, first, last);
+        for (qint64 bv = first[1]; bv <= last[1]; ++bv)
+            for (qint64 bu = first[0]; bu <= last[0]; ++bu)
+                if (!isFull(bu + bins.columns() * bv, find))
+                    return false;
+        return true;
+    };
+
     // What faces from above of an earlier cut keep and count covers too: its
     // pieces, binned as they are kept (only bins that hold any are made).
     const CBins keptBins(lo, hi, faces, faceExtent);
@@ -825,12 +892,15 @@ std::vector<char> CPlaneCutCover::dropCovered(const std::vector<SPlaneCut*>& cut
             return;
         }
 
-        // Most triangles lie wholly in the cover of their centre: it is asked first.
-        bool covered = false;
-        bins.visit((t.u[0] + t.u[1] + t.u[2]) / 3.0, (t.v[0] + t.v[1] + t.v[2]) / 3.0, [&](int n) {
-            const SShape cover = shapeOf(frame, cuts, covers[size_t(n)]);
-            return covered = cover.n > 2 && cover.holds(t, reach);
-        });
+        // Most triangles lie wholly in bins known to be covered, in the cover of their centre (a
+        // matching face), or in bins found covered now.
+        bool covered = inFull(tLo, tHi, false);
+        if (!covered)
+            bins.visit((t.u[0] + t.u[1] + t.u[2]) / 3.0, (t.v[0] + t.v[1] + t.v[2]) / 3.0, [&](int n) {
+                const SShape cover = shapeOf(frame, cuts, covers[size_t(n)]);
+                return covered = cover.n > 2 && cover.holds(t, reach);
+            });
+        covered = covered || inFull(tLo, tHi, true);
         if (covered) {
             gone[size_t(piece.cut)].push_back({q, m});
             return;

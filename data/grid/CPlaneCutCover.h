@@ -12,11 +12,10 @@ struct SPlaneCutSet;
 // cell reaching below the plane always gives its cut; what of it is counted
 // (its triangles whose points all have their nodes in use) covers. A cell
 // reaching nowhere below gives the face it lays on the plane only as a face
-// from above, which counts only where nothing counted lies: each of its fan
-// triangles is dropped when its centre lies in a counted triangle of a cell
-// below, of any of the cuts, or in a counted triangle of a face from above
-// that an earlier cut keeps (faces from above of two grids at one place count
-// once). A face from above on the outer boundary of the set counts; one over
+// from above, which counts exactly where nothing counted lies: each of its fan
+// triangles loses, clipped as polygons, what counted triangles of cells below,
+// of any of the cuts, or counted pieces of faces from above that an earlier
+// cut keeps cover (faces from above of two grids at one place count once). A face from above on the outer boundary of the set counts; one over
 // a hole counts where the hole is. Faces of two points (cuts of boundary
 // rings) are decided on as wholes against the segments below.
 class CPlaneCutCover

@@ -230,6 +230,11 @@ TEST_F(CPlot3DCutWindowTest, AFaceOnThePlaneCountsOnceInTheFluxTable)
         {"the corners of a hole below, two blocks above", {holed, overLeft, overRight}, z, 0.0, 4.0, -1, true, 4.0},
         // A hole under a block that has none: the block above counts exactly over it.
         {"a column of holes under a block", {column, onColumn}, z, 1.0, 4.0, -1, true, 6.0},
+        // The same on the lower block's lowest face, nothing below: of the eight triangles at the hole
+        // six have its node (two cells split through it, one triangle of each other cell), 4 - 6 / 32;
+        // what is left is symmetric about the hole, so the flux of 1 + 0.3 x - 0.2 y is its area.
+        {"a column of holes under a block, on the lower block's lowest face", {column, onColumn}, z, 0.0, 3.8125,
+         -1, true, 3.8125},
         // A face overlapping the one below in part counts the rest: W - 1 of its area.
         {"a face over a cell and half as far again", {unit, wider}, z, 0.0, 1.5, -1, true, 1.5 * (0.9 + 0.15 * 1.5)},
         {"a face over a cell and 2.2 beyond it", {unit, widest}, z, 0.0, 3.2, -1, true, 3.2 * (0.9 + 0.15 * 3.2)},
