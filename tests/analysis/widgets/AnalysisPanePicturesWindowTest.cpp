@@ -77,18 +77,30 @@ TEST_F(PanePicturesWindow, TheHeadlinesNamesAreBlackOnTheirLightGradientInEveryT
             auto* name = pane->findChild<QLabel*>("m_pViewName");
             ASSERT_TRUE(name && name->isVisible());
             ASSERT_FALSE(name->text().isEmpty());
-            // The label as the screen shows it, with a strip of the headline on its left.
+            // The label as the screen shows it, with a strip of the headline on its left. The window
+            // is raised and painted first, and the screen read again until it shows the label (a busy
+            // X server may not have it yet, or a window left by an earlier test may lie over it).
             const QPoint corner = name->mapTo(m_pWindow.get(), QPoint(-6, 0));
-            const QImage image =
-                QGuiApplication::primaryScreen()
-                    ->grabWindow(m_pWindow->winId(), corner.x(), corner.y(), name->width() + 6, name->height())
-                    .toImage();
-            const QColor background = image.pixelColor(2, image.height() / 2);
-            QColor darkest = background;
-            for (int y = 0; y < image.height(); ++y)
-                for (int x = 6; x < image.width(); ++x)
-                    if (image.pixelColor(x, y).lightness() < darkest.lightness())
-                        darkest = image.pixelColor(x, y);
+            QColor background;
+            QColor darkest;
+            for (int attempt = 0; attempt < 40; ++attempt) {
+                m_pWindow->raise();
+                m_pWindow->repaint();
+                QApplication::processEvents();
+                const QImage image =
+                    QGuiApplication::primaryScreen()
+                        ->grabWindow(m_pWindow->winId(), corner.x(), corner.y(), name->width() + 6, name->height())
+                        .toImage();
+                background = image.pixelColor(2, image.height() / 2);
+                darkest = background;
+                for (int y = 0; y < image.height(); ++y)
+                    for (int x = 6; x < image.width(); ++x)
+                        if (image.pixelColor(x, y).lightness() < darkest.lightness())
+                            darkest = image.pixelColor(x, y);
+                if (darkest.lightness() < 60)
+                    break;
+                QTest::qWait(50);
+            }
             // The light gradient, and on it the name in black strokes.
             EXPECT_GT(background.lightness(), 180) << background.name().toStdString();
             EXPECT_LT(darkest.lightness(), 60) << darkest.name().toStdString();
