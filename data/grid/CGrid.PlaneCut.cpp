@@ -773,7 +773,7 @@ qint64 CGrid::calculatePlaneIntersection(const double* plane, QVector<DVector3D>
                                          const SPlaneCutSet& set)
 {
     return cutIntoLists(points, ijkA, ijkB, factors, triangles, polygons, edgeList, capacity, count, edgeCapacity,
-                        edgeCount, pointData, ijkAData, ijkBData, factorData, edgeData,
+                        edgeCount, pointData, ijkAData, ijkBData, factorData, edgeData, set,
                         [&](SPlaneCut& cut) { cutPlane(plane, referenceIJK, ijkMin, ijkMax, cut, set); });
 }
 

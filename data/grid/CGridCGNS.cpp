@@ -331,7 +331,7 @@ qint64 CGridCGNS::calculatePlaneIntersectionOnBc(const double* plane, QVector<DV
                                                  double*& factorData, qint64*& edgeData, const SPlaneCutSet& set)
 {
     cutIntoLists(points, ijkA, ijkB, factors, triangles, polygons, edgeList, capacity, count, edgeCapacity, edgeCount,
-                 pointData, ijkAData, ijkBData, factorData, edgeData,
+                 pointData, ijkAData, ijkBData, factorData, edgeData, set,
                  [&](SPlaneCut& cut) { cutPlaneOnBc(plane, bcPolygons, cut, set); });
     return 0;
 }

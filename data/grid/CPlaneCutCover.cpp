@@ -1,5 +1,6 @@
 #include "data/grid/CPlaneCutCover.h"
 
+#include "core/PoolParts.h"
 #include "data/grid/SPlaneCut.h"
 #include "data/grid/SPlaneCutSet.h"
 #include "data/memory/CMemoryManager.h"
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <unordered_map>
@@ -773,14 +775,16 @@ std::vector<char> CPlaneCutCover::dropCovered(const std::vector<SPlaneCut*>& cut
     // Whether each bin is wholly covered by what is counted below of one cut (its
     // cells do not overlap), found when first asked: 0 not yet, 1 covered, 2 not.
     // A triangle lying in such bins only is covered, asked of nothing.
-    std::vector<char> full;
+    // Triangles are decided on in parallel: a bin's answer is the same whoever finds it.
+    std::vector<std::atomic<char>> full;
     CMemoryLoan fullLoan;
     if (!covers.empty()) {
         fullLoan.add(bins.binCount());
-        full.assign(size_t(bins.binCount()), 0);
+        full = std::vector<std::atomic<char>>(size_t(bins.binCount()));
     }
     auto isFull = [&](qint64 b, bool find) {
-        char& known = full[size_t(b)];
+        std::atomic<char>& slot = full[size_t(b)];
+        const char known = slot.load(std::memory_order_relaxed);
         if (known != 0 || !find)
             return known == 1;
         double binLo[2], binHi[2];
@@ -807,8 +811,9 @@ std::vector<char> CPlaneCutCover::dropCovered(const std::vector<SPlaneCut*>& cut
             cut = covers[size_t(n)].cut;
             shared += sharedArea(rect, cover);
         });
-        known = one && area > 0.0 && area - shared <= std::max(reach, 1e-12 * size) * rect.perimeter() ? 1 : 2;
-        return known == 1;
+        const bool covered = one && area > 0.0 && area - shared <= std::max(reach, 1e-12 * size) * rect.perimeter();
+        slot.store(covered ? 1 : 2, std::memory_order_relaxed);
+        return covered;
     };
     auto inFull = [&](const double* pieceLo, const double* pieceHi, bool find) {
         if (full.empty() || pieceLo[0] < lo[0] || pieceLo[1] < lo[1] || pieceHi[0] > hi[0] || pieceHi[1] > hi[1])
@@ -844,24 +849,34 @@ std::vector<char> CPlaneCutCover::dropCovered(const std::vector<SPlaneCut*>& cut
         pending.clear();
     };
 
-    std::vector<std::vector<SPlaneCut::SPiece>> gone(cuts.size());
-    std::vector<std::vector<std::array<SPlaneCut::SBlend, 3>>> added(cuts.size());
-    std::vector<int> near;
-    std::vector<SShape> overlapping;
-    std::vector<SShape> pieces;
-    int current = -1;
-    eachPiece(cuts, true, [&](int q, int m, const SPiece& piece) {
-        // Faces are decided on cut after cut: what an earlier cut keeps covers.
-        if (piece.cut != current) {
-            flush();
-            current = piece.cut;
-        }
+    // What one run of faces from above gives: the pieces that go, the clipped
+    // ones that come, what it keeps (for the next cuts), in order.
+    struct SPart
+    {
+        std::vector<SPlaneCut::SPiece> gone;
+        std::vector<std::array<SPlaneCut::SBlend, 3>> added;
+        std::vector<SShape> kept;
+    };
+    struct SWork
+    {
+        std::vector<int> near;
+        std::vector<SShape> overlapping;
+        std::vector<SShape> pieces;
+        // Whether the bins below answered last.
+        bool binsFirst = false;
+    };
+    // What is kept covers for the next cuts only.
+    auto keep = [withFaces](SPart& out, const SShape& shape) {
+        if (withFaces > 1)
+            out.kept.push_back(shape);
+    };
+    auto decide = [&](int q, int m, const SPiece& piece, SPart& out, SWork& work) {
         const SShape t = shapeOf(frame, piece);
         double tLo[2], tHi[2];
         t.box(reach, tLo, tHi);
         if (!(tLo[0] <= tHi[0] && tLo[1] <= tHi[1]))
             return;
-        const bool isCounted = counted(openOf(piece.cut), piece);
+        const bool isCounted = counted(opens[size_t(piece.cut)], piece);
         // A segment goes where its centre lies on a counted segment.
         if (t.n == 2) {
             const double u = 0.5 * (t.u[0] + t.u[1]), v = 0.5 * (t.v[0] + t.v[1]);
@@ -886,31 +901,43 @@ std::vector<char> CPlaneCutCover::dropCovered(const std::vector<SPlaneCut*>& cut
                         covered = covered || on(kept[size_t(k)]);
             }
             if (covered)
-                gone[size_t(piece.cut)].push_back({q, m});
+                out.gone.push_back({q, m});
             else if (isCounted)
-                pending.push_back(t);
+                keep(out, t);
             return;
         }
 
         // Most triangles lie wholly in bins known to be covered, in the cover of their centre (a
-        // matching face), or in bins found covered now.
-        bool covered = inFull(tLo, tHi, false);
-        if (!covered)
+        // matching face), or in bins found covered now; the last of these that answered is asked
+        // first, as neighbours meet what lies below alike.
+        auto inCentreCover = [&]() {
+            bool holds = false;
             bins.visit((t.u[0] + t.u[1] + t.u[2]) / 3.0, (t.v[0] + t.v[1] + t.v[2]) / 3.0, [&](int n) {
                 const SShape cover = shapeOf(frame, cuts, covers[size_t(n)]);
-                return covered = cover.n > 2 && cover.holds(t, reach);
+                return holds = cover.n > 2 && cover.holds(t, reach);
             });
-        covered = covered || inFull(tLo, tHi, true);
+            return holds;
+        };
+        bool covered = inFull(tLo, tHi, false);
+        if (!covered && work.binsFirst) {
+            covered = inFull(tLo, tHi, true);
+            if (!covered && inCentreCover())
+                covered = true, work.binsFirst = false;
+        } else if (!covered) {
+            covered = inCentreCover();
+            if (!covered && inFull(tLo, tHi, true))
+                covered = work.binsFirst = true;
+        }
         if (covered) {
-            gone[size_t(piece.cut)].push_back({q, m});
+            out.gone.push_back({q, m});
             return;
         }
         // The covers near the triangle, each once.
-        near.clear();
-        bins.visitBox(tLo, tHi, [&](int n) { near.push_back(n); });
-        std::sort(near.begin(), near.end());
-        near.erase(std::unique(near.begin(), near.end()), near.end());
-        overlapping.clear();
+        work.near.clear();
+        bins.visitBox(tLo, tHi, [&](int n) { work.near.push_back(n); });
+        std::sort(work.near.begin(), work.near.end());
+        work.near.erase(std::unique(work.near.begin(), work.near.end()), work.near.end());
+        work.overlapping.clear();
         // Each cover near it is cut by the triangle: what they share adds up to the triangle
         // where they cover it, the covers below counted once where they are of one cut (a
         // cut's cells do not overlap, nor do they what faces kept).
@@ -936,60 +963,107 @@ std::vector<char> CPlaneCutCover::dropCovered(const std::vector<SPlaneCut*>& cut
                 covered = true;
                 return;
             }
-            overlapping.push_back(cover);
+            work.overlapping.push_back(cover);
             shared += part;
             if (cut >= 0)
                 below = below == -1 || below == cut ? cut : -2;
         };
-        for (int n : near)
+        for (int n : work.near)
             consider(shapeOf(frame, cuts, covers[size_t(n)]), covers[size_t(n)].cut);
         if (!covered && !kept.empty()) {
-            near.clear();
+            work.near.clear();
             qint64 first[2], last[2];
             keptBins.range(tLo, tHi, first, last);
             for (qint64 bv = first[1]; bv <= last[1]; ++bv)
                 for (qint64 bu = first[0]; bu <= last[0]; ++bu) {
                     const auto found = keptIn.find(bu + keptBins.columns() * bv);
                     if (found != keptIn.end())
-                        near.insert(near.end(), found->second.begin(), found->second.end());
+                        work.near.insert(work.near.end(), found->second.begin(), found->second.end());
                 }
-            std::sort(near.begin(), near.end());
-            near.erase(std::unique(near.begin(), near.end()), near.end());
-            for (int k : near)
+            std::sort(work.near.begin(), work.near.end());
+            work.near.erase(std::unique(work.near.begin(), work.near.end()), work.near.end());
+            for (int k : work.near)
                 consider(kept[size_t(k)], -1);
         }
-        if (!covered && below != -2 && overlapping.size() > 1)
+        if (!covered && below != -2 && work.overlapping.size() > 1)
             covered = whole - shared <= slack;
         if (covered) {
-            gone[size_t(piece.cut)].push_back({q, m});
+            out.gone.push_back({q, m});
             return;
         }
         // Wholly free, or counted nowhere (a closed node): kept as it is.
-        if (overlapping.empty() || !isCounted || !frame.hasExtent(piece)) {
+        if (work.overlapping.empty() || !isCounted || !frame.hasExtent(piece)) {
             if (isCounted)
-                pending.push_back(t);
+                keep(out, t);
             return;
         }
-        switch (clipTriangle(t, overlapping, reach, pieces)) {
+        switch (clipTriangle(t, work.overlapping, reach, work.pieces)) {
         case ClipWhole:
-            pending.push_back(t);
+            keep(out, t);
             return;
         case ClipNone:
-            gone[size_t(piece.cut)].push_back({q, m});
+            out.gone.push_back({q, m});
             return;
         case ClipPieces:
             break;
         }
-        gone[size_t(piece.cut)].push_back({q, m});
+        out.gone.push_back({q, m});
         const SPlaneCut& cut = *cuts[size_t(piece.cut)];
-        for (const SShape& triangle : pieces) {
+        for (const SShape& triangle : work.pieces) {
             std::array<SPlaneCut::SBlend, 3> corners;
             for (int k = 0; k < 3; ++k)
                 corners[size_t(k)] = blendOf(cut, piece, t, triangle.u[k], triangle.v[k]);
-            added[size_t(piece.cut)].push_back(corners);
-            pending.push_back(triangle);
+            out.added.push_back(corners);
+            keep(out, triangle);
         }
-    });
+    };
+
+    // The points' nodes in use are asked here, as the question may not be asked from other threads.
+    for (size_t c = 0; c < cuts.size(); ++c)
+        if (!cuts[c]->facesFromAbove.isEmpty())
+            openOf(int(c));
+    std::vector<std::vector<SPlaneCut::SPiece>> gone(cuts.size());
+    std::vector<std::vector<std::array<SPlaneCut::SBlend, 3>>> added(cuts.size());
+    // Faces are decided on cut after cut, as what an earlier cut keeps covers;
+    // the faces of one cut in runs, in parallel, each on its own.
+    constexpr qint64 s_nRun = 2048;
+    for (size_t c = 0; c < cuts.size(); ++c) {
+        const SPlaneCut& cut = *cuts[c];
+        const QVector<qint64>& above = cut.facesFromAbove;
+        if (above.isEmpty())
+            continue;
+        flush();
+        const qint64 points = std::min<qint64>(cut.count, cut.points.size());
+        std::vector<SPart> parts(size_t((above.size() + s_nRun - 1) / s_nRun));
+        runParts(qint64(parts.size()), [&](qint64 part) {
+            SWork work;
+            const int first = int(part * s_nRun), last = int(std::min<qint64>(above.size(), (part + 1) * s_nRun));
+            for (int f = first; f < last; ++f) {
+                const qint64 q = above.at(f);
+                if (q < 0 || q >= cut.polygons.size() || (f > 0 && above.at(f - 1) == q))
+                    continue;
+                const QVector<qint64>& polygon = cut.polygons.at(int(q));
+                if (polygon.size() < 2 ||
+                    !std::all_of(polygon.begin(), polygon.end(), [points](qint64 p) { return p >= 0 && p < points; }))
+                    continue;
+                if (polygon.size() == 2) {
+                    decide(int(q), 0, SPiece{int(c), int(polygon.at(0)), int(polygon.at(1)), -1}, parts[size_t(part)],
+                           work);
+                    continue;
+                }
+                for (int m = 0; m + 2 < polygon.size(); ++m)
+                    decide(int(q), m,
+                           SPiece{int(c), int(polygon.at(0)), int(polygon.at(m + 1)), int(polygon.at(m + 2))},
+                           parts[size_t(part)], work);
+            }
+        });
+        for (SPart& part : parts) {
+            gone[c].insert(gone[c].end(), part.gone.begin(), part.gone.end());
+            added[c].insert(added[c].end(), part.added.begin(), part.added.end());
+            pending.insert(pending.end(), part.kept.begin(), part.kept.end());
+            part = SPart();
+        }
+    }
 
     // Each cut drops its pieces that go and takes the clipped ones.
     for (size_t c = 0; c < cuts.size(); ++c) {

@@ -2,6 +2,7 @@
 
 #include "core/DVector3D.h"
 #include "core/IVector3D.h"
+#include "data/grid/SPlaneCutSet.h"
 
 #include <QVector>
 
@@ -125,16 +126,22 @@ private:
 
 // Runs cutInto(cut) on a caller's lists as the grids' cut interface hands
 // them over: the lists with their capacities, counts and data pointers, which
-// it gives back grown, counted and pointed at anew. Gives the points added.
+// it gives back grown, counted and pointed at anew, and the third nodes and
+// weights into the set's lists when it gives them. Gives the points added.
 template <typename CutInto>
 qint64 cutIntoLists(QVector<DVector3D>& points, QVector<IVector3D>& firstNodes, QVector<IVector3D>& secondNodes,
                     QVector<double>& weights, QVector<IVector3D>& triangles, QVector<QVector<qint64>>& polygons,
                     QVector<qint64>& edges, qint64& capacity, qint64& count, qint64& edgeCapacity, qint64& edgeCount,
                     DVector3D*& pointData, IVector3D*& firstData, IVector3D*& secondData, double*& weightData,
-                    qint64*& edgeData, CutInto&& cutInto)
+                    qint64*& edgeData, const SPlaneCutSet& set, CutInto&& cutInto)
 {
     SPlaneCut cut;
     cut.exchange(points, firstNodes, secondNodes, weights, triangles, polygons, edges);
+    const bool third = set.thirdNodes && set.thirdWeights;
+    if (third) {
+        cut.thirdNodes.swap(*set.thirdNodes);
+        cut.thirdWeights.swap(*set.thirdWeights);
+    }
     // Never written past what the lists hold, whatever the caller says.
     qint64 room = cut.points.size();
     for (qint64 length : {qint64(cut.firstNodes.size()), qint64(cut.secondNodes.size()), qint64(cut.weights.size())})
@@ -143,9 +150,19 @@ qint64 cutIntoLists(QVector<DVector3D>& points, QVector<IVector3D>& firstNodes, 
     cut.count = std::max<qint64>(0, count);
     cut.edgeCapacity = std::max<qint64>(0, std::min<qint64>(edgeCapacity, cut.edges.size()));
     cut.edgeCount = std::max<qint64>(0, edgeCount);
+    // Third lists that are not the caller's points' start empty again, or as many zeros.
+    if (third && !cut.thirdNodes.isEmpty() &&
+        (cut.thirdNodes.size() != cut.count || cut.thirdWeights.size() != cut.count)) {
+        cut.thirdNodes.fill(IVector3D(), int(cut.count));
+        cut.thirdWeights.fill(0.0, int(cut.count));
+    }
     const qint64 before = cut.count;
     cutInto(cut);
     cut.exchange(points, firstNodes, secondNodes, weights, triangles, polygons, edges);
+    if (third) {
+        cut.thirdNodes.swap(*set.thirdNodes);
+        cut.thirdWeights.swap(*set.thirdWeights);
+    }
     capacity = cut.capacity;
     count = cut.count;
     edgeCapacity = cut.edgeCapacity;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/IVector3D.h"
+
 #include <QVector>
 
 #include <cmath>
@@ -18,6 +20,14 @@ struct SPlaneCutSet
     // on the plane that cells reaching nowhere below it gave (faces from above),
     // for the set to decide on; else the cut decides on them over itself.
     QVector<qint64>* facesFromAbove = nullptr;
+    // When given (both), a cut handed back through lists (IGrid's
+    // calculatePlaneIntersection) hands back here the third node and weight of
+    // its points, parallel to the points up to the count, or leaves them empty
+    // while no point has one (see SPlaneCut): a cut that decides on its faces
+    // from above over itself may clip them. Without them a point inside a
+    // clipped face keeps its first two nodes only.
+    QVector<IVector3D>* thirdNodes = nullptr;
+    QVector<double>* thirdWeights = nullptr;
 
     // The tolerance for grids whose box has that diagonal: round-off in points
     // and plane values lies far below it, grid spacings far above.

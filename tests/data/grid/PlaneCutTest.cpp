@@ -789,3 +789,59 @@ TEST(PlaneCutOnNodes, FacesFromAboveAreListed)
         }
     }
 }
+
+// A block folded over itself (a C-grid whose upper branch turns back over its
+// lower one) cut alone decides on its faces from above over its own cells: a
+// face lying in part over cells below keeps exactly the part they leave free,
+// and the points of that part inside its fan triangles (the corners of the
+// cells below) come back with a third node through the set's lists, so each
+// point's nodes blend to the point itself.
+TEST(PlaneCutOnNodes, AFoldedBlockCutAloneHandsBackItsClippedPointsThirdNodes)
+{
+    // Along I: two cells below z = 0, a cell turning over, a cell above whose
+    // face on the plane reaches past the lower branch's end x = 2 and spreads in y.
+    const IVector3D size(5, 2, 2);
+    auto node = [](qint64 i, qint64 j, qint64 k) {
+        const double y = double(j - 1);
+        const double lower[3][2][2] = {{{2, 0}, {2, -1}}, {{1, 0}, {1, -1}}, {{0, 0}, {-1, 0}}};
+        if (i <= 3)
+            return DVector3D(lower[i - 1][k - 1][0], y, lower[i - 1][k - 1][1]);
+        if (i == 4)
+            return DVector3D(0.5, y, double(k - 1));
+        return DVector3D(2.5, j == 1 ? -0.5 : 1.5, double(k - 1));
+    };
+    auto grid = makeMemoryGrid(size, node);
+    const double plane[4] = {0, 0, 1, 0};
+    const qint64 lo[3] = {1, 1, 1};
+    const qint64 hi[3] = {size.i, size.j, size.k};
+    QVector<IVector3D> third;
+    QVector<double> thirdWeights;
+    SPlaneCutSet set;
+    set.thirdNodes = &third;
+    set.thirdWeights = &thirdWeights;
+    SCut c;
+    c.added = grid->calculatePlaneIntersection(plane, c.points, c.ijkA, c.ijkB, c.factors, c.triangles, c.polygons,
+                                               c.edges, lo, lo, hi, c.capacity, c.count, c.edgeCapacity, c.edgeCount,
+                                               c.pointData, c.aData, c.bData, c.factorData, c.edgeData, set);
+    c.points.resize(int(c.count));
+    // The lower branch's [-1, 2] x [0, 1], and the upper face's 3 less the 1.5 over it.
+    EXPECT_NEAR(cover(c).area, 4.5, 1e-12);
+    ASSERT_EQ(third.size(), c.count);
+    ASSERT_EQ(thirdWeights.size(), c.count);
+    auto at = [&grid](const IVector3D& n) { return grid->getP(n); };
+    int withThird = 0;
+    for (int p = 0; p < int(c.count); ++p) {
+        const double w1 = c.factors.at(p), w3 = thirdWeights.at(p);
+        DVector3D blend = at(c.ijkA.at(p)) * w1 + at(c.ijkB.at(p)) * (1.0 - w1 - w3);
+        if (w3 != 0.0) {
+            blend = blend + at(third.at(p)) * w3;
+            // On the lower branch's edge, inside the upper face.
+            const DVector3D& q = c.points.at(p);
+            const bool onEdge = std::fabs(q.y) < 1e-12 || std::fabs(q.y - 1.0) < 1e-12;
+            EXPECT_TRUE(onEdge && q.x > 0.5 && q.x < 2.0 + 1e-12) << q.x << " " << q.y;
+            ++withThird;
+        }
+        EXPECT_NEAR((blend - c.points.at(p)).length(), 0.0, 1e-12) << p;
+    }
+    EXPECT_GE(withThird, 2);
+}
