@@ -1,8 +1,7 @@
 // Integrals, extremes and values over the cut of a plane intersector; values
 // at a cut point are blended from the two grid nodes of its edge (a point
 // inside a clipped face from a third node too, linearly over the face's fan
-// triangle). A structured
-// solution is read at a node's indices clamped into its own index range, so a
+// triangle). A structured solution is read at a node's indices clamped into its own index range, so a
 // cell-centred solution gives each node the cell whose lower corner it is, and
 // the last node of a row the last cell; an unstructured one at the node's
 // number, which its cut holds in i.
@@ -100,11 +99,11 @@ CNodeValues solutionOf(const IVariable* variable, qint64 simulationId, qint64 it
     return CNodeValues(solution);
 }
 
-// Why a variable's values cannot be had on an item ("%1 has no values on %2").
+// Why a variable's values cannot be had on an item.
 QString noValues(const IVariable* variable, const ISimulation* simulation, qint64 itemId)
 {
     const CItem* item = simulation ? simulation->getItem(itemId, -1) : nullptr;
-    return QStringLiteral("%1 has no values on %2").arg(variable->getName(), item ? item->getFullName() : QString());
+    return SScalarIntegral::noValues(variable->getName(), item ? item->getFullName() : QString());
 }
 
 // The points of one cloud with the blend rule over a solution: a point blends
@@ -462,7 +461,7 @@ double CPlaneIntersector::getScalar(qint64 variableId, qint64 examinedIndex, qin
         return none;
     const int k = int(examinedIndex);
     const SCloud cloud{m_Points.at(k), m_FirstNodes.at(k), m_SecondNodes.at(k), m_Weights.at(k), &m_ThirdNodes.at(k),
-                           &m_ThirdWeights.at(k)};
+                       &m_ThirdWeights.at(k)};
     const qint64 itemId = cloud.has(pointIndex) ? valueItemId(k) : -1;
     if (itemId == -1)
         return none;

@@ -78,15 +78,19 @@ int CCoordinateSurfaceDrawable::pointNodes(int c, qint64 p, IVector3D* nodes, do
 {
     const IPlaneIntersector* cut = m_pPlaneIntersector;
     const int q = int(p);
-    const QVector<double>& thirds = cut->getThirdFactorList().value(c);
-    const double t = q < thirds.size() && q < cut->getIJK3List().value(c).size() ? thirds.at(q) : 0.0;
+    // Read in place: a copy of a cloud's list per point would count references in the loops.
+    const QVector<QVector<IVector3D>>& thirdNodes = cut->getIJK3List();
+    const QVector<QVector<double>>& thirdWeights = cut->getThirdFactorList();
+    const bool third = c < thirdNodes.size() && c < thirdWeights.size() && q < thirdNodes.at(c).size() &&
+                       q < thirdWeights.at(c).size();
+    const double t = third ? thirdWeights.at(c).at(q) : 0.0;
     nodes[0] = cut->getIJK1List().at(c).at(q);
     nodes[1] = cut->getIJK2List().at(c).at(q);
     weights[0] = cut->getFactorList().at(c).at(q);
     weights[1] = 1.0 - weights[0] - t;
     if (t == 0.0)
         return 2;
-    nodes[2] = cut->getIJK3List().at(c).at(q);
+    nodes[2] = thirdNodes.at(c).at(q);
     weights[2] = t;
     return 3;
 }

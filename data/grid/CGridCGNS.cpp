@@ -285,7 +285,9 @@ void CGridCGNS::cutPlane(const double* plane, const qint64*, const qint64*, cons
         ++cutCells;
     }
     // A cell above whose every side on the plane a cell below gives is not cut.
-    for (qint64 cell : fromBelow.empty() ? std::vector<qint64>() : fromAbove) {
+    for (qint64 cell : fromAbove) {
+        if (fromBelow.empty())
+            break;
         const SCellRecord* record = cellRecord(cell);
         planeValues(plane, tolerance, record->pPoints, record->nPointCount, record->nIndexOffset, values);
         CCutElements::kindOf(values.data(), record->nPointCount, on);

@@ -60,19 +60,6 @@ public:
         at(piece.cut, piece.c, u[2], v[2]);
         return 3;
     }
-    // The centre of a piece.
-    void centre(const SPiece& piece, double& u, double& v) const
-    {
-        double us[3], vs[3];
-        const int n = corners(piece, us, vs);
-        u = v = 0.0;
-        for (int m = 0; m < n; ++m) {
-            u += us[m];
-            v += vs[m];
-        }
-        u /= double(n);
-        v /= double(n);
-    }
     // The box of a piece, widened by the tolerance; false when it is not a number.
     bool box(const SPiece& piece, double* lo, double* hi) const
     {
@@ -98,30 +85,6 @@ public:
             return longest > m_dTolerance;
         const double twiceArea = std::fabs((us[1] - us[0]) * (vs[2] - vs[0]) - (us[2] - us[0]) * (vs[1] - vs[0]));
         return twiceArea > m_dTolerance * longest && twiceArea > 0.0;
-    }
-    // Whether (u, v) lies in a piece or within the tolerance of it.
-    bool holds(const SPiece& piece, double u, double v) const
-    {
-        double us[3], vs[3];
-        const int n = corners(piece, us, vs);
-        if (n == 2) {
-            const double du = us[1] - us[0], dv = vs[1] - vs[0];
-            const double length2 = du * du + dv * dv;
-            double t = length2 > 0.0 ? ((u - us[0]) * du + (v - vs[0]) * dv) / length2 : 0.0;
-            t = std::max(0.0, std::min(1.0, t));
-            return std::hypot(us[0] + t * du - u, vs[0] + t * dv - v) <= m_dTolerance;
-        }
-        // Signed distances to the three edges, inside positive whichever way the corners run.
-        const double orientation =
-            (us[1] - us[0]) * (vs[2] - vs[0]) - (us[2] - us[0]) * (vs[1] - vs[0]) > 0.0 ? 1.0 : -1.0;
-        for (int m = 0; m < 3; ++m) {
-            const int e = (m + 1) % 3;
-            const double du = us[e] - us[m], dv = vs[e] - vs[m];
-            const double cross = du * (v - vs[m]) - dv * (u - us[m]);
-            if (orientation * cross < -m_dTolerance * std::hypot(du, dv))
-                return false;
-        }
-        return true;
     }
 
 private:
@@ -260,10 +223,10 @@ private:
     std::vector<int> m_Entries;
 };
 
-// Calls take(cut, q, polygon) for the polygons of each cut that are
-// (fromAbove) or are not faces from above, in order, those with valid points only.
+// Calls take(cut, q, polygon) for the polygons of each cut that are not
+// faces from above, in order, those with valid points only.
 template <typename Take>
-void eachPolygon(const std::vector<SPlaneCut*>& cuts, bool fromAbove, Take&& take)
+void eachPolygonBelow(const std::vector<SPlaneCut*>& cuts, Take&& take)
 {
     for (size_t c = 0; c < cuts.size(); ++c) {
         const SPlaneCut& cut = *cuts[c];
@@ -274,7 +237,7 @@ void eachPolygon(const std::vector<SPlaneCut*>& cuts, bool fromAbove, Take&& tak
         for (int q = 0; q < cut.polygons.size(); ++q) {
             while (next < above.size() && above.at(next) < q)
                 ++next;
-            if ((next < above.size() && above.at(next) == q) != fromAbove)
+            if (next < above.size() && above.at(next) == q)
                 continue;
             const QVector<qint64>& polygon = cut.polygons.at(q);
             if (polygon.size() >= 2 && std::all_of(polygon.begin(), polygon.end(), valid))
@@ -283,20 +246,29 @@ void eachPolygon(const std::vector<SPlaneCut*>& cuts, bool fromAbove, Take&& tak
     }
 }
 
-// Calls take(q, m, piece) for the pieces of the polygons of each cut that
-// are (fromAbove) or are not faces from above, in order: a polygon's fan
-// triangles, or the polygon itself when it has two points.
+// Calls take(q, m, piece) for the pieces of the faces from above of cut c
+// listed at [first, last) of its list, in order, those with valid points
+// only: a polygon's fan triangles, or the polygon itself when it has two points.
 template <typename Take>
-void eachPiece(const std::vector<SPlaneCut*>& cuts, bool fromAbove, Take&& take)
+void eachPieceFromAbove(const SPlaneCut& cut, int c, int first, int last, Take&& take)
 {
-    eachPolygon(cuts, fromAbove, [&take](int c, int q, const QVector<qint64>& polygon) {
+    const QVector<qint64>& above = cut.facesFromAbove;
+    const qint64 points = std::min<qint64>(cut.count, cut.points.size());
+    auto valid = [points](qint64 p) { return p >= 0 && p < points; };
+    for (int f = first; f < last; ++f) {
+        const qint64 q = above.at(f);
+        if (q < 0 || q >= cut.polygons.size() || (f > 0 && above.at(f - 1) == q))
+            continue;
+        const QVector<qint64>& polygon = cut.polygons.at(int(q));
+        if (polygon.size() < 2 || !std::all_of(polygon.begin(), polygon.end(), valid))
+            continue;
         if (polygon.size() == 2) {
-            take(q, 0, SPiece{c, int(polygon.at(0)), int(polygon.at(1)), -1});
-            return;
+            take(int(q), 0, SPiece{c, int(polygon.at(0)), int(polygon.at(1)), -1});
+            continue;
         }
         for (int m = 0; m + 2 < polygon.size(); ++m)
-            take(q, m, SPiece{c, int(polygon.at(0)), int(polygon.at(m + 1)), int(polygon.at(m + 2))});
-    });
+            take(int(q), m, SPiece{c, int(polygon.at(0)), int(polygon.at(m + 1)), int(polygon.at(m + 2))});
+    }
 }
 
 // Whether every corner of a piece has its nodes in use (an empty list: all).
@@ -680,17 +652,18 @@ std::vector<char> CPlaneCutCover::dropCovered(const std::vector<SPlaneCut*>& cut
     double hi[2] = {-HUGE_VAL, -HUGE_VAL};
     double faceExtent[2] = {0.0, 0.0};
     qint64 faces = 0;
-    eachPiece(cuts, true, [&](int, int, const SPiece& piece) {
-        double pieceLo[2], pieceHi[2];
-        if (!frame.box(piece, pieceLo, pieceHi))
-            return;
-        ++faces;
-        for (int a = 0; a < 2; ++a) {
-            lo[a] = std::min(lo[a], pieceLo[a]);
-            hi[a] = std::max(hi[a], pieceHi[a]);
-            faceExtent[a] += pieceHi[a] - pieceLo[a];
-        }
-    });
+    for (size_t c = 0; c < cuts.size(); ++c)
+        eachPieceFromAbove(*cuts[c], int(c), 0, cuts[c]->facesFromAbove.size(), [&](int, int, const SPiece& piece) {
+            double pieceLo[2], pieceHi[2];
+            if (!frame.box(piece, pieceLo, pieceHi))
+                return;
+            ++faces;
+            for (int a = 0; a < 2; ++a) {
+                lo[a] = std::min(lo[a], pieceLo[a]);
+                hi[a] = std::max(hi[a], pieceHi[a]);
+                faceExtent[a] += pieceHi[a] - pieceLo[a];
+            }
+        });
     if (faces == 0 || !(lo[0] <= hi[0]))
         return dropped;
     for (double& e : faceExtent)
@@ -716,7 +689,7 @@ std::vector<char> CPlaneCutCover::dropCovered(const std::vector<SPlaneCut*>& cut
     CMemoryLoan coversLoan;
     if (below) {
         qint64 most = 0;
-        eachPolygon(cuts, false, [&](int, int, const QVector<qint64>& polygon) {
+        eachPolygonBelow(cuts, [&](int, int, const QVector<qint64>& polygon) {
             most += std::max<qint64>(1, polygon.size() - 2);
         });
         coversLoan.add(qint64(sizeof(SCover)) * most);
@@ -733,7 +706,7 @@ std::vector<char> CPlaneCutCover::dropCovered(const std::vector<SPlaneCut*>& cut
             coverExtent[0] += coverHi[0] - coverLo[0];
             coverExtent[1] += coverHi[1] - coverLo[1];
         };
-        eachPolygon(cuts, false, [&](int c, int q, const QVector<qint64>& polygon) {
+        eachPolygonBelow(cuts, [&](int c, int q, const QVector<qint64>& polygon) {
             const std::vector<char>& opened = openOf(c);
             if (polygon.size() == 2) {
                 const SPiece segment{c, int(polygon.at(0)), int(polygon.at(1)), -1};
@@ -1033,29 +1006,13 @@ std::vector<char> CPlaneCutCover::dropCovered(const std::vector<SPlaneCut*>& cut
         if (above.isEmpty())
             continue;
         flush();
-        const qint64 points = std::min<qint64>(cut.count, cut.points.size());
         std::vector<SPart> parts(size_t((above.size() + s_nRun - 1) / s_nRun));
         runParts(qint64(parts.size()), [&](qint64 part) {
             SWork work;
             const int first = int(part * s_nRun), last = int(std::min<qint64>(above.size(), (part + 1) * s_nRun));
-            for (int f = first; f < last; ++f) {
-                const qint64 q = above.at(f);
-                if (q < 0 || q >= cut.polygons.size() || (f > 0 && above.at(f - 1) == q))
-                    continue;
-                const QVector<qint64>& polygon = cut.polygons.at(int(q));
-                if (polygon.size() < 2 ||
-                    !std::all_of(polygon.begin(), polygon.end(), [points](qint64 p) { return p >= 0 && p < points; }))
-                    continue;
-                if (polygon.size() == 2) {
-                    decide(int(q), 0, SPiece{int(c), int(polygon.at(0)), int(polygon.at(1)), -1}, parts[size_t(part)],
-                           work);
-                    continue;
-                }
-                for (int m = 0; m + 2 < polygon.size(); ++m)
-                    decide(int(q), m,
-                           SPiece{int(c), int(polygon.at(0)), int(polygon.at(m + 1)), int(polygon.at(m + 2))},
-                           parts[size_t(part)], work);
-            }
+            eachPieceFromAbove(cut, int(c), first, last, [&](int q, int m, const SPiece& piece) {
+                decide(q, m, piece, parts[size_t(part)], work);
+            });
         });
         for (SPart& part : parts) {
             gone[c].insert(gone[c].end(), part.gone.begin(), part.gone.end());

@@ -15,9 +15,10 @@ struct SPlaneCutSet;
 // from above, which counts exactly where nothing counted lies: each of its fan
 // triangles loses, clipped as polygons, what counted triangles of cells below,
 // of any of the cuts, or counted pieces of faces from above that an earlier
-// cut keeps cover (faces from above of two grids at one place count once). A face from above on the outer boundary of the set counts; one over
-// a hole counts where the hole is. Faces of two points (cuts of boundary
-// rings) are decided on as wholes against the segments below.
+// cut keeps cover (faces from above of two grids at one place count once).
+// A face from above on the outer boundary of the set counts; one over a hole
+// counts where the hole is. Faces of two points (cuts of boundary rings) are
+// decided on as wholes against the segments below.
 class CPlaneCutCover
 {
 public:

@@ -150,7 +150,7 @@ qint64 cutIntoLists(QVector<DVector3D>& points, QVector<IVector3D>& firstNodes, 
     cut.count = std::max<qint64>(0, count);
     cut.edgeCapacity = std::max<qint64>(0, std::min<qint64>(edgeCapacity, cut.edges.size()));
     cut.edgeCount = std::max<qint64>(0, edgeCount);
-    // Third lists that are not the caller's points' start empty again, or as many zeros.
+    // Third lists that are not the caller's points' start as as many zeros.
     if (third && !cut.thirdNodes.isEmpty() &&
         (cut.thirdNodes.size() != cut.count || cut.thirdWeights.size() != cut.count)) {
         cut.thirdNodes.fill(IVector3D(), int(cut.count));
