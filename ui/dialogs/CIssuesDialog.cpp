@@ -25,6 +25,18 @@ qint64 fileIndex(const CItem* item)
     return item->getParameterInt("Grid.FileIndex", -1);
 }
 
+// Why a file that is there gives no block, as the items that read it tell: structured items
+// read PLOT3D files, whose layouts tell what does not fit.
+QString unreadableReason(const QString& fileName, const CItem* item)
+{
+    const QString access = CGridIO::fileAccessProblem(fileName);
+    if (!access.isEmpty())
+        return access;
+    if (!item || item->getGridType() == 1)
+        return CPlot3DFile::fileProblem(fileName, CPlot3DFile::GridKind);
+    return QStringLiteral("it is damaged, cut short or no grid file this program reads");
+}
+
 QString blockCount(qint64 count)
 {
     return count == 1 ? QStringLiteral("1 block") : QStringLiteral("%1 blocks").arg(count);
@@ -139,9 +151,10 @@ void CIssuesDialog::updateIssueData()
     const QString count = QString::number(m_nItemIdList.size());
     // A file that is there but gives no block is not missing: it cannot be read, and why is told.
     const QString unreadable = kind == 0 ? getUnreadableReason(m_sGridFile) : QString();
-    if (kind == 0 && m_sGridFile.isEmpty() && single)
+    if (kind == 0 && m_sGridFile.isEmpty())
         m_pUi->m_pHeadlineT->setText(
-            QString("%1 grid was not found: no grid file is named for it").arg(single->getFullName()));
+            single ? QString("%1 grid was not found: no grid file is named for it").arg(single->getFullName())
+                   : QString("No grid file is named for %1 items.").arg(count));
     else if (kind == 0 && !unreadable.isEmpty())
         m_pUi->m_pHeadlineT->setText(
             single ? QString("%1 grid cannot be read: %2").arg(single->getFullName(), unreadable)
@@ -173,16 +186,9 @@ QString CIssuesDialog::getUnreadableReason(const QString& fileName) const
 {
     if (fileName.isEmpty() || !QFileInfo::exists(fileName) || !CGridIO::getGridDimensionList(fileName).isEmpty())
         return QString();
-    const QString access = CGridIO::fileAccessProblem(fileName);
-    if (!access.isEmpty())
-        return access;
     const QVector<qint64> ids = getIssuedItemIdList(fileName, 0);
     const ISimulation* s = simulation();
-    const CItem* first = s && !ids.isEmpty() ? s->getItem(ids.first(), -1) : nullptr;
-    // Structured items read PLOT3D files, whose layouts tell what does not fit.
-    if (!first || first->getGridType() == 1)
-        return CPlot3DFile::fileProblem(fileName, CPlot3DFile::GridKind);
-    return QStringLiteral("it is damaged, cut short or no grid file this program reads");
+    return unreadableReason(fileName, s && !ids.isEmpty() ? s->getItem(ids.first(), -1) : nullptr);
 }
 
 QString CIssuesDialog::dimensionText(const CItem* item, const IVector3D& d)
@@ -271,7 +277,7 @@ void CIssuesDialog::on_m_pBrowseB_clicked()
         Prompt().message(nullptr, PromptCritical, "Invalid Grid File", "The selected file is not a valid grid file",
                          PromptButton::Ok, PromptButton::NoButton,
                          QString("%1: %2.").arg(QDir::toNativeSeparators(file),
-                                                CPlot3DFile::fileProblem(file, CPlot3DFile::GridKind)));
+                                                unreadableReason(file, issuedItems().value(0))));
         return;
     }
     qint64 chosen = -1;

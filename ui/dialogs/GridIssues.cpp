@@ -20,12 +20,13 @@ void reportGridIssues(const CIssuesDialog& dialog)
 {
     for (const QString& file : dialog.getIssuedFileList(0)) {
         const QString unreadable = dialog.getUnreadableReason(file);
-        Prompt().message(nullptr, PromptWarning, QStringLiteral("Grid Not Found"),
-                         unreadable.isEmpty()
-                             ? QStringLiteral("%1 was not found (%2)").arg(file, itemCount(dialog, file, 0))
-                             : QStringLiteral("%1 cannot be read: %2 (%3)")
-                                   .arg(file, unreadable, itemCount(dialog, file, 0)),
-                         PromptButton::Ok);
+        const QString items = itemCount(dialog, file, 0);
+        QString text = QStringLiteral("%1 cannot be read: %2 (%3)").arg(file, unreadable, items);
+        if (file.isEmpty())
+            text = QStringLiteral("No grid file is named (%1)").arg(items);
+        else if (unreadable.isEmpty())
+            text = QStringLiteral("%1 was not found (%2)").arg(file, items);
+        Prompt().message(nullptr, PromptWarning, QStringLiteral("Grid Not Found"), text, PromptButton::Ok);
     }
     for (const QString& file : dialog.getIssuedFileList(1))
         Prompt().message(nullptr, PromptWarning, QStringLiteral("Dimension Mismatch"),

@@ -139,6 +139,20 @@ TEST_F(GridIssuesTest, WithoutAUserEachIssueIsOneMessage)
     EXPECT_EQ(prompt.calls().at(2).text, m_Folder.filePath("changed.x") + " has different dimensions (1 item)");
     // The items keep their issues: loading goes on with them.
     EXPECT_EQ(registered->getItemList(0).value(0)->getGridStatus(), 0);
+
+    // Items that name no grid file are told so, not as a file without a name.
+    prompt.clear();
+    setPrompt(&prompt);
+    SRegisteredSimulation unnamed;
+    for (int n = 0; n < 2; ++n) {
+        CTestItem* item = unnamed->add(0);
+        item->setGridType(1);
+        item->setGridStatus(0);
+    }
+    resolveGridIssues(unnamed.id, true);
+    setPrompt(&TestPrompt());
+    ASSERT_EQ(prompt.calls().size(), 1);
+    EXPECT_EQ(prompt.calls().at(0).text, "No grid file is named (2 items)");
 }
 
 // A load that adds items asks about theirs alone: the issue of an item that was

@@ -226,6 +226,7 @@ TEST_F(IssuesDialogTest, UnreadableFilesAndBlocksThatAreNotTakenAreTold)
     CTestItem* b = item("B", QString(), 0, 2);
     CIssuesDialog dialog;
     dialog.setSimulationId(m_pSimulation->id);
+    EXPECT_EQ(text(dialog, "m_pHeadlineT"), "No grid file is named for 2 items.");
     TestPrompt().clear();
     TestPrompt().answer(m_sGrid);
     child<QCommandLinkButton>(dialog, "m_pBrowseB")->click();
