@@ -82,7 +82,7 @@ public:
     {
         if (!field.variable || (field.solution && !solutionLacksValues(field.solution)))
             return QString();
-        return QStringLiteral("%1 has no values on %2").arg(field.variable->getName(), itemName());
+        return SScalarIntegral::noValues(field.variable->getName(), itemName());
     }
     // Why the item's surface cannot be had; empty when its grid can.
     QString missingGrid() const

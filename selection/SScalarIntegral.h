@@ -19,6 +19,12 @@ struct SScalarIntegral
     // Why the flux cannot be had though the scalar's integrals can; empty when it can.
     QString m_FluxMissing;
 
+    // Why a variable's integrals over an item cannot be had: it has no values there.
+    static QString noValues(const QString& variable, const QString& item)
+    {
+        return QStringLiteral("%1 has no values on %2").arg(variable, item);
+    }
+
     // Adds a piece of surface of that area and unit normal carrying the scalar and the velocity.
     void add(double area, const DVector3D& normal, double scalar, const DVector3D& velocity)
     {

@@ -236,8 +236,9 @@ bool readLayout(QIODevice& file, const SLayout& layout, qint32 minimumBlocks, QV
             return fail(1, QStringLiteral("the markers around its header disagree"));
     }
     how.expected = expected;
+    // Scored only for a caller that asks how well a refused layout fits.
     how.dataFramed =
-        layout.unformatted && size != expected && presentMarkersFit(file, layout.headerBytes(blocks), records);
+        fit && layout.unformatted && size != expected && presentMarkersFit(file, layout.headerBytes(blocks), records);
     if (size < expected)
         return fail(2, QStringLiteral("it is cut short: its header announces %1 bytes, the file holds %2")
                            .arg(expected)

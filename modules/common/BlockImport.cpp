@@ -221,7 +221,7 @@ qint64 importedBCType(const QString& name)
     return name.contains(QLatin1String("WALL"), Qt::CaseInsensitive) ? 0 : 4;
 }
 
-QString gridFileProblem(const QString& path, bool part)
+QString gridFileProblem(const QString& path, bool part, SStarCDReport* starCD)
 {
     const QString access = CGridIO::fileAccessProblem(path);
     if (!access.isEmpty())
@@ -261,7 +261,13 @@ QString gridFileProblem(const QString& path, bool part)
         return QStringLiteral("the file holds no grid points");
     // A STAR-CD grid shows its boundary faces only.
     if (type == FileType_UnstructuredASCII)
-        return CStarCDReader::report(path).empty;
+    {
+        SStarCDReport report = CStarCDReader::report(path);
+        const QString empty = report.empty;
+        if (starCD)
+            *starCD = std::move(report);
+        return empty;
+    }
     return QString();
 }
 
@@ -341,7 +347,8 @@ bool importStarCDFile(CBlockSimulation& simulation)
     }
     // A block without a readable grid would show nothing and be reported at every undo.
     const QString vertexFile = starCDVertexFile(path);
-    const QString problem = gridFileProblem(vertexFile);
+    SStarCDReport report;
+    const QString problem = gridFileProblem(vertexFile, false, &report);
     if (!problem.isEmpty())
     {
         reportGridFileProblem(title, vertexFile, problem);
@@ -351,10 +358,9 @@ bool importStarCDFile(CBlockSimulation& simulation)
     if (id == -1)
         return false;
     createConditions(simulation, id, names, false);
-    const QString leftOut = CStarCDReader::report(vertexFile).leftOut;
-    if (!leftOut.isEmpty())
+    if (!report.leftOut.isEmpty())
         Prompt().message(nullptr, PromptWarning, title,
-                         QStringLiteral("The grid file %1 was read, but %2.").arg(native(vertexFile), leftOut),
+                         QStringLiteral("The grid file %1 was read, but %2.").arg(native(vertexFile), report.leftOut),
                          PromptButton::Ok);
     return true;
 }

@@ -6,6 +6,7 @@
 #include <QVector>
 
 class CBlockSimulation;
+struct SStarCDReport;
 
 // Grid imports of the block solvers: a STAR-CD case (".inp" command file with
 // "RDEF,<n>,<name>" region lines beside its ".vrt" vertex file) and a results
@@ -43,8 +44,9 @@ qint64 importedBCType(const QString& name);
 // file with its boundary file, a CGNS file or a layout root file): "the file does not exist",
 // "the file is empty", ..., naming the boundary file when that is cut; empty when it reads.
 // The file is read whole. A CGNS grid must hold volume cells, unless it is a part of a layout's
-// grid (the parts hold them between them).
-QString gridFileProblem(const QString& path, bool part = false);
+// grid (the parts hold them between them). A STAR-CD grid's report, read for the check, is
+// given to starCD when asked for.
+QString gridFileProblem(const QString& path, bool part = false, SStarCDReport* starCD = nullptr);
 // "Failed to read the grid file <path>: <problem>." in a critical box with the title.
 void reportGridFileProblem(const QString& title, const QString& path, const QString& problem);
 
