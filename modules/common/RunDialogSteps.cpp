@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSet>
 #include <QSpinBox>
 #include <QTableWidget>
 
@@ -59,13 +60,19 @@ QString withReason(const QString& message, const QString& path, const QString& r
 
 // Disables every control of the form but Cancel while a remote operation is
 // waited for, so nothing is clicked twice; Cancel (or Escape) meanwhile ends
-// the operation's connection, and the dialog closes once it has returned.
+// the operation's connection, and the dialog closes once it has returned. A
+// wait whose connection the dialog does not hold (a remote browser's) is not
+// cancellable: Cancel is disabled too, and Escape waits.
 class CRunDialogBusy
 {
 public:
-    explicit CRunDialogBusy(CRunDialogSteps& steps) : m_Steps(steps)
+    explicit CRunDialogBusy(CRunDialogSteps& steps, bool cancellable = true) : m_Steps(steps)
     {
         const SRunDialogForm& f = steps.m_Form;
+        if (!cancellable) {
+            m_Widgets.append({f.cancelB, f.cancelB->isEnabled()});
+            f.cancelB->setEnabled(false);
+        }
         for (QWidget* widget : {static_cast<QWidget*>(f.parallelMethodCB), static_cast<QWidget*>(f.processCountE),
                                 static_cast<QWidget*>(f.threadE), static_cast<QWidget*>(f.performanceBalanceCB),
                                 static_cast<QWidget*>(f.serverCB), static_cast<QWidget*>(f.serverB),
@@ -77,6 +84,7 @@ public:
             widget->setEnabled(false);
         }
         steps.m_bBusy = true;
+        steps.m_bCancellable = cancellable;
         steps.m_bCancelled = false;
     }
     ~CRunDialogBusy()
@@ -84,6 +92,7 @@ public:
         for (const auto& entry : m_Widgets)
             entry.first->setEnabled(entry.second);
         m_Steps.m_bBusy = false;
+        m_Steps.m_bCancellable = true;
         m_Steps.m_pConnection = nullptr;
         // Cancelled: the dialog closes once the handler has returned.
         if (m_Steps.m_bCancelled)
@@ -120,6 +129,8 @@ bool CRunDialogSteps::cancel()
 {
     if (!m_bBusy)
         return false;
+    if (!m_bCancellable)
+        return true;
     m_bCancelled = true;
     if (m_pConnection)
         m_pConnection->endConnection();
@@ -277,7 +288,7 @@ void CRunDialogSteps::chooseWorkingDirectory()
         qint64 server = -1;
         if (!checkMainServer(&server))
             return;
-        CRunDialogBusy busy(*this);
+        CRunDialogBusy busy(*this, false);
         path = CRemoteBrowser::getExistingDirectory(server, m_pDialog, caption, m_Form.workingDirectoryE->text());
     }
     else
@@ -301,7 +312,7 @@ void CRunDialogSteps::chooseSolverPath()
         qint64 server = -1;
         if (!checkMainServer(&server))
             return;
-        CRunDialogBusy busy(*this);
+        CRunDialogBusy busy(*this, false);
         path = CRemoteBrowser::getOpenFileName(server, m_pDialog, m_sSolverCaption, m_Form.solverPathE->text(),
                                                QString());
     }
@@ -370,7 +381,7 @@ void CRunDialogSteps::gridButtonClicked(const QPoint& cell)
         QLineEdit* edit = remoteCellEdit(row);
         QString path;
         {
-            CRunDialogBusy busy(*this);
+            CRunDialogBusy busy(*this, false);
             path = CRemoteBrowser::getOpenFileName(server, m_pDialog, QStringLiteral("Select remote file location"),
                                                    edit ? edit->text() : QString(), QString());
         }
@@ -585,6 +596,8 @@ bool CRunDialogSteps::checkStart(CBlockSimulation& bound, bool* continueRun)
     const QVector<CItem*> blocks = current->getItemList(0);
     if (remote)
     {
+        // Blocks of one grid file share its files: their sizes are compared once.
+        QSet<QPair<QString, QString>> compared;
         for (const CItem* block : blocks)
         {
             const QString grid = block->getGridRemoteFileName();
@@ -594,7 +607,11 @@ bool CRunDialogSteps::checkStart(CBlockSimulation& bound, bool* continueRun)
                          QStringLiteral("Failed to locate remote grid file '%1'").arg(grid));
                 return false;
             }
-            if (!checkRemoteGridSizes(*connection, grid, block->getGridAbsoluteFileName()))
+            const QPair<QString, QString> files(grid, block->getGridAbsoluteFileName());
+            if (compared.contains(files))
+                continue;
+            compared.insert(files);
+            if (!checkRemoteGridSizes(*connection, files.first, files.second))
                 return false;
         }
     }

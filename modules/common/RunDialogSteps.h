@@ -78,7 +78,8 @@ public:
     // True while a remote operation is waited for.
     bool isBusy() const { return m_bBusy; }
     // While busy: ends the waited operation's connection, so it returns at once without a message,
-    // and gives true; the dialog is rejected once the operation has returned. Not busy: false.
+    // and gives true; the dialog is rejected once the operation has returned (a wait that cannot be
+    // cancelled, a remote browser's, goes on). Not busy: false.
     bool cancel();
 
     // One row per block: the local grid with an upload button, the remote grid with a browse button.
@@ -125,6 +126,7 @@ private:
     qint64 m_nSimulationId = -1;
     bool m_bFilling = false;
     bool m_bBusy = false;
+    bool m_bCancellable = true;
     bool m_bCancelled = false;
     // The connection of the waited operation, for Cancel.
     IRemoteConnection* m_pConnection = nullptr;

@@ -290,6 +290,24 @@ TEST_F(CCorvuRunDialogTest, ARemoteGridOfTheLocalSizeStarts)
     EXPECT_EQ(m_pDialog->result(), QDialog::Accepted);
 }
 
+// Blocks of one grid file look for it each, and compare its size once.
+TEST_F(CCorvuRunDialogTest, BlocksOfOneGridFileCompareItsSizeOnce)
+{
+    makeRemote();
+    QFile local(localPath("block1.cgns"));
+    ASSERT_TRUE(local.open(QIODevice::WriteOnly));
+    local.write(QByteArray(100, 'g'));
+    local.close();
+    m_pSimulation->getItemList(0).first()->setGridAbsoluteFileName(local.fileName());
+    addBlock("block2", local.fileName())->setGridRemoteFileName("/scratch/grids/block1.cgns");
+    m_pWorld->sizes["/scratch/grids/block1.cgns"] = 100;
+    open();
+    m_pWorld->calls.clear();
+    click("m_pStartB");
+    EXPECT_EQ(m_pDialog->result(), QDialog::Accepted);
+    EXPECT_EQ(m_pWorld->calls.filter("pathInfo /scratch/grids/block1.cgns").size(), 3);
+}
+
 TEST_F(CCorvuRunDialogTest, RemoteStartChecksTheSlashedDirectoryAndOffersToContinue)
 {
     const qint64 server = makeRemote();
@@ -633,6 +651,42 @@ TEST_F(CCorvuRunDialogTest, CancelDuringAWaitedCallEndsItAndClosesTheDialog)
         EXPECT_TRUE(waitFor([&] { return !m_pDialog->isVisible(); }, 2000));
         EXPECT_EQ(m_pDialog->result(), QDialog::Rejected);
     }
+}
+
+// A remote browser connects on its own, which the dialog cannot end: meanwhile Cancel is
+// disabled and Escape waits, and the browser's choice is taken.
+TEST_F(CCorvuRunDialogTest, ABrowsersConnectIsWaitedForWithCancelDisabled)
+{
+    const qint64 server = addServer("n1");
+    m_pSimulation->setParameter("Run.IsRemoteServer", true, false);
+    m_pSimulation->setRemoteServerIdList({server});
+    m_pSimulation->setRemoteServerProcessCountList({2});
+    m_pWorld->files["/"] = QStringList({"corvu"});
+    open();
+    m_pDialog->show();
+    QPushButton* cancel = m_pDialog->findChild<QPushButton*>("m_pCancelB");
+    bool cancelEnabled = true;
+    bool asked = false;
+    m_pWorld->duringCall = [&] {
+        if (asked)
+            return;
+        asked = true;
+        cancelEnabled = cancel->isEnabled();
+        QTest::keyClick(m_pDialog.get(), Qt::Key_Escape);
+    };
+    TestPrompt().answerDialog([](QDialog* dialog) {
+        dialog->findChild<QLineEdit*>("m_pFileNameE")->setText("corvu");
+        dialog->findChild<QPushButton*>("m_pSelectB")->click();
+        return dialog->result();
+    });
+    click("m_pSolverPathB");
+    m_pWorld->duringCall = nullptr;
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(cancelEnabled);
+    EXPECT_EQ(m_pSimulation->getSolverPath(), "/corvu");
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(m_pDialog->isVisible());
+    EXPECT_TRUE(cancel->isEnabled());
 }
 
 TEST_F(CCorvuRunDialogTest, RemoteBrowsingChoosesOnTheMainServer)
