@@ -394,7 +394,7 @@ void CMainWindow::SlotExportCompleteRestart()
         writer << saveViewIdToByteArray(viewId);
     writer << qint64(panes.size());
     for (const COglViewer* viewer : panes)
-        writer << viewer->saveToByteArray();
+        writer << viewer->saveToByteArray(true);
     writer << qint64(itemPanes.size());
     for (const IAnalyzeItemViewer* itemViewer : itemPanes)
         writer << AnalyzeItemService().saveAnalyzeItemIdentification(itemViewer->getAnalyzeItemId());
@@ -521,10 +521,7 @@ void CMainWindow::SlotImportCompleteRestart()
     // docks the activation showed: a pane resized after its camera was set would crop it.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     for (int i = 0; i < restart.panes.size() && i < m_pOglViewerList.size(); ++i)
-    {
-        m_pOglViewerList.at(i)->loadFromByteArray(restart.panes.at(i));
-        m_pOglViewerList.at(i)->loadLinkFromByteArray(restart.panes.at(i));
-    }
+        m_pOglViewerList.at(i)->loadFromByteArray(restart.panes.at(i), true);
     if (!matcher.notBack.isEmpty())
         Prompt().message(nullptr, PromptWarning, CompleteTitle,
                          QString("The views are restored without these simulations, which could not be opened "
