@@ -127,31 +127,38 @@ public:
     // The simulation id of every record of the views, -1 for one that is not back.
     QVector<QVector<qint64>> match(const QVector<QVector<SViewSimulation>>& views)
     {
-        // This run's keys first, so that no identification takes what a key names.
+        QVector<QVector<QByteArray>> keys;
         for (const QVector<SViewSimulation>& view : views)
+        {
+            QVector<QByteArray> viewKeys;
             for (int i = 0; i < view.size(); ++i)
+                viewKeys.append(recordKey(view, i));
+            keys.append(viewKeys);
+        }
+        // This run's keys first, so that no identification takes what a key names.
+        for (int v = 0; v < views.size(); ++v)
+            for (int i = 0; i < views.at(v).size(); ++i)
             {
-                const QByteArray key = recordKey(view, i);
-                const qint64 id = findInstance(view.at(i), restartKeyInstance(key));
-                if (!m_Ids.contains(key) && id != -1)
+                const QByteArray& key = keys.at(v).at(i);
+                if (m_Ids.contains(key))
+                    continue;
+                const qint64 id = findInstance(views.at(v).at(i), restartKeyInstance(key));
+                if (id != -1)
                 {
                     kept.append(id);
                     m_Ids.insert(key, id);
                 }
             }
-        for (const QVector<SViewSimulation>& view : views)
-            for (int i = 0; i < view.size(); ++i)
-            {
-                const QByteArray key = recordKey(view, i);
-                if (!m_Ids.contains(key))
-                    m_Ids.insert(key, find(view.at(i)));
-            }
+        for (int v = 0; v < views.size(); ++v)
+            for (int i = 0; i < views.at(v).size(); ++i)
+                if (!m_Ids.contains(keys.at(v).at(i)))
+                    m_Ids.insert(keys.at(v).at(i), find(views.at(v).at(i)));
         QVector<QVector<qint64>> ids;
-        for (const QVector<SViewSimulation>& view : views)
+        for (const QVector<QByteArray>& viewKeys : keys)
         {
             QVector<qint64> viewIds;
-            for (int i = 0; i < view.size(); ++i)
-                viewIds.append(m_Ids.value(recordKey(view, i), -1));
+            for (const QByteArray& key : viewKeys)
+                viewIds.append(m_Ids.value(key, -1));
             ids.append(viewIds);
         }
         return ids;
@@ -196,7 +203,7 @@ private:
         QString why = module->whyCannotLoadSimulation(record.identification);
         if (why.isEmpty())
         {
-            const qint64 id = module->startLoadSimulation(record.identification, m_nOpenViewId);
+            const qint64 id = module->startLoadSimulation(record.identification, m_nOpenViewId, &why);
             if (SimulationManager()->getSimulation(id) && !taken(id))
             {
                 opened.append(id);

@@ -10,6 +10,8 @@
 
 #include "common/Plot3DFixtures.h"
 #include "common/QtPrinters.h"
+#include "core/CByteReader.h"
+#include "core/CByteWriter.h"
 #include "framework/CSelectableManager.h"
 #include "modules/dravo/model/CDravoSimulation.h"
 #include "modules/dravo/module/DravoMasks.h"
@@ -226,6 +228,16 @@ TEST_F(CDravoRestartWindowTest, ACaseFileThatCannotBeOpenedIsNamedWithWhyAndTheR
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     const QByteArray bytes = saved.readAll();
     saved.close();
+    // The same file with model bytes that do not load: its head and its arrays still read.
+    CByteReader head(bytes);
+    QString module;
+    double versions[2] = {0, 0};
+    QByteArray model;
+    QByteArray display;
+    ASSERT_TRUE(head.read(module) && head.read(versions[0]) && head.read(versions[1]) && head.read(model) &&
+                head.read(display));
+    CByteWriter badModel;
+    badModel << module << versions[0] << versions[1] << QByteArray("x") << display;
 
     const struct
     {
@@ -233,7 +245,8 @@ TEST_F(CDravoRestartWindowTest, ACaseFileThatCannotBeOpenedIsNamedWithWhyAndTheR
         QByteArray bytes; // null: the file is moved away
         const char* why;
     } rows[] = {{"moved", QByteArray(), "the file does not exist"},
-                {"not a case", QByteArray("x"), "the file is not a valid Dravo simulation"}};
+                {"not a case", QByteArray("x"), "the file is not a valid Dravo simulation"},
+                {"model bytes that do not load", badModel.bytes(), "the file is not a valid Dravo simulation"}};
     for (const auto& row : rows)
     {
         SCOPED_TRACE(row.name);
