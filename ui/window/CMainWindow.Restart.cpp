@@ -20,6 +20,7 @@
 #include "ui/window/CMainWindow.h"
 
 #include "core/CByteWriter.h"
+#include "core/DisplayComparison.h"
 #include "framework/CModuleInterface.h"
 #include "framework/CModuleManager.h"
 #include "framework/CSimulationManager.h"
@@ -224,22 +225,28 @@ private:
     QHash<QByteArray, qint64> m_Ids;
 };
 
-// Whether showing the display bytes in place of the current ones removes objects that were
-// added to the simulation's display since it was last saved (more of a kind than then, and
-// more than every incoming display keeps).
-bool dropsUnsavedObjects(const ISimulation& simulation, const QByteArray& current, const QVector<QByteArray>& incoming)
+// Whether showing the incoming display bytes in place of what the simulation shows in the view
+// removes an object made or changed since it was last saved: one that neither the saved display
+// nor any incoming one holds (each of their objects standing for one; draw counts aside).
+bool dropsUnsavedObjects(const ISimulation& simulation, qint64 viewId, const QVector<QByteArray>& incoming)
 {
-    const QVector<qint64> now = simulation.countDisplayObjects(current);
-    const QVector<qint64> saved = simulation.countDisplayObjects(simulation.getSavedDisplayByteArray());
-    for (int kind = 0; kind < now.size(); ++kind)
+    const auto write = [&] { return simulation.saveDispToByteArray(viewId); };
+    const QVector<QByteArray> zeros = simulation.listDisplayObjects(DisplayComparison::writeWithDrawCount(0, write));
+    const QVector<QByteArray> ones = simulation.listDisplayObjects(DisplayComparison::writeWithDrawCount(-1, write));
+    QVector<bool> kept(zeros.size(), false);
+    for (const QByteArray& display : QVector<QByteArray>{simulation.getSavedDisplayByteArray()} + incoming)
     {
-        qint64 kept = 0;
-        for (const QByteArray& display : incoming)
-            kept = std::max(kept, simulation.countDisplayObjects(display).value(kind));
-        if (now.at(kind) > saved.value(kind) && now.at(kind) > kept)
-            return true;
+        QVector<QByteArray> others = simulation.listDisplayObjects(display);
+        for (int i = 0; i < zeros.size(); ++i)
+            for (int j = 0; j < others.size(); ++j)
+                if (DisplayComparison::isSameButDrawCounts(others.at(j), zeros.at(i), ones.value(i)))
+                {
+                    kept[i] = true;
+                    others.removeAt(j);
+                    break;
+                }
     }
-    return false;
+    return kept.contains(false);
 }
 
 // Asks before a restart replaces a display that holds objects added since the last save; false for No.
@@ -351,7 +358,7 @@ void CMainWindow::SlotImportSimulationRestart()
     // removes what was added since the last save.
     if (displayOnly)
     {
-        if (dropsUnsavedObjects(*chosen, chosen->saveDispToByteArray(viewId), {restart.display}) &&
+        if (dropsUnsavedObjects(*chosen, viewId, {restart.display}) &&
             !askReplacingDisplay(SimulationTitle, *chosen))
             return;
         chosen->startAction();
@@ -434,6 +441,7 @@ void CMainWindow::SlotImportCompleteRestart()
     const QVector<QVector<qint64>> ids = matcher.match(restart.viewSimulations);
     // What each open simulation shows now, in the first former view that shows it.
     QHash<qint64, QByteArray> before;
+    QHash<qint64, qint64> beforeView;
     for (qint64 id : qAsConst(matcher.kept))
     {
         const ISimulation* simulation = SimulationManager()->getSimulation(id);
@@ -441,6 +449,7 @@ void CMainWindow::SlotImportCompleteRestart()
             if (SimulationManager()->getIsSimulationInsideView(viewId, id))
             {
                 before.insert(id, simulation->saveDispToByteArray(viewId));
+                beforeView.insert(id, viewId);
                 break;
             }
     }
@@ -455,7 +464,7 @@ void CMainWindow::SlotImportCompleteRestart()
                     if (ids.at(view).at(i) == id)
                         incoming.append(restart.viewSimulations.at(view).at(i).display);
             const ISimulation* simulation = SimulationManager()->getSimulation(id);
-            if (before.contains(id) && dropsUnsavedObjects(*simulation, before.value(id), incoming) &&
+            if (beforeView.contains(id) && dropsUnsavedObjects(*simulation, beforeView.value(id), incoming) &&
                 !askReplacingDisplay(CompleteTitle, *simulation))
                 return false;
         }

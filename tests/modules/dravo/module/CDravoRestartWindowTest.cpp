@@ -15,6 +15,7 @@
 #include "framework/CSelectableManager.h"
 #include "modules/dravo/model/CDravoSimulation.h"
 #include "modules/dravo/module/DravoMasks.h"
+#include "selection/CExtremePointSelectable.h"
 #include "ui/docks/CTimeDock.h"
 #include "ui/widgets/CLineEdit.h"
 #include "ui/widgets/CTabBar.h"
@@ -81,10 +82,11 @@ protected:
         while (points(simulation, viewId) < count)
             simulation->createExtremePoint(viewId, false);
     }
-    static int points(const ISimulation* simulation, qint64 viewId)
+    static QVector<ISelectable*> pointList(const ISimulation* simulation, qint64 viewId)
     {
-        return SelectableManager()->getSelectableList(viewId, simulation->getId(), DravoMask::ExtremePoints, false).size();
+        return SelectableManager()->getSelectableList(viewId, simulation->getId(), DravoMask::ExtremePoints, false);
     }
+    static int points(const ISimulation* simulation, qint64 viewId) { return pointList(simulation, viewId).size(); }
     CTabWidget* tabs() const { return m_pWindow->findChild<CTabWidget*>("m_pSimulationTabList"); }
 };
 } // namespace
@@ -138,6 +140,19 @@ TEST_F(CDravoRestartWindowTest, ReplacingAnOpenCasesDisplayAsksWhenItDropsWhatWa
         fileAction("Save")->trigger();
         EXPECT_EQ(import({}), QStringList());
         EXPECT_EQ(points(edited, viewId), 1);
+
+        // The saved point deleted and another one added: as many points as saved, but the
+        // restart would remove the new one.
+        SelectableManager()->removeSelectable(pointList(edited, viewId).first(), true);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        addPoints(edited, viewId, 1);
+        auto* added = dynamic_cast<CExtremePointSelectable*>(pointList(edited, viewId).first());
+        ASSERT_TRUE(added);
+        added->setExtremeOperator(Extreme_Maximum);
+        EXPECT_EQ(import({PromptButton::No}), asked);
+        ASSERT_EQ(points(edited, viewId), 1);
+        EXPECT_EQ(pointList(edited, viewId).first(), added);
+        EXPECT_EQ(added->getExtremeOperator(), Extreme_Maximum);
     }
 }
 
