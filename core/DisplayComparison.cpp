@@ -10,7 +10,9 @@ thread_local qint64 g_nCount = 0;
 // Whether the values found while drawing are written as that count too (only while comparing).
 thread_local bool g_bDrawnValues = false;
 
-QByteArray writeWithCount(qint64 count, const std::function<QByteArray()>& write)
+} // namespace
+
+QByteArray DisplayComparison::writeWithDrawCount(qint64 count, const std::function<QByteArray()>& write)
 {
     const bool outer = g_bOverride;
     const qint64 outerCount = g_nCount;
@@ -24,12 +26,14 @@ QByteArray writeWithCount(qint64 count, const std::function<QByteArray()>& write
     g_bDrawnValues = outerDrawn;
     return bytes;
 }
-} // namespace
 
 bool DisplayComparison::isSameButDrawCounts(const QByteArray& earlier, const std::function<QByteArray()>& write)
 {
-    const QByteArray zeros = writeWithCount(0, write);
-    const QByteArray ones = writeWithCount(-1, write);
+    return isSameButDrawCounts(earlier, writeWithDrawCount(0, write), writeWithDrawCount(-1, write));
+}
+
+bool DisplayComparison::isSameButDrawCounts(const QByteArray& earlier, const QByteArray& zeros, const QByteArray& ones)
+{
     if (earlier.size() != zeros.size() || ones.size() != zeros.size())
         return false;
     for (int i = 0; i < zeros.size(); ++i) {

@@ -17,6 +17,11 @@ namespace DisplayComparison
 // (and those values) written as 0 and then as -1; the bytes where those two writings differ are
 // not compared.
 bool isSameButDrawCounts(const QByteArray& earlier, const std::function<QByteArray()>& write);
+// The bytes write gives with every draw count (and value found while drawing) written as count.
+QByteArray writeWithDrawCount(qint64 count, const std::function<QByteArray()>& write);
+// Whether earlier equals bytes that were written twice, with the counts as 0 (zeros) and as -1
+// (ones), in all but the bytes where those two writings differ.
+bool isSameButDrawCounts(const QByteArray& earlier, const QByteArray& zeros, const QByteArray& ones);
 // The draw count a drawable with its own count writes: that count, or the one a comparison on this
 // thread writes in its place.
 qint64 drawCount(qint64 own);

@@ -145,14 +145,14 @@ qint64 CModuleInterface::startAnalyzeSimulation(const QString&, qint64) const
     return -1;
 }
 
-qint64 CModuleInterface::startLoadSimulation(const QByteArray&, qint64) const
+qint64 CModuleInterface::startLoadSimulation(const QByteArray&, qint64, QString*) const
 {
     return -1;
 }
 
 QString CModuleInterface::whyCannotLoadSimulation(const QByteArray&) const
 {
-    return QString();
+    return QStringLiteral("its module does not open it again");
 }
 
 QString CModuleInterface::getIdentificationName(const QByteArray& identification) const

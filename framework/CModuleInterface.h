@@ -79,11 +79,13 @@ public:
     virtual bool canAnalyzeSimulation() const;
     // Builds a simulation from a result folder; gives its id, -1 on failure.
     virtual qint64 startAnalyzeSimulation(const QString& path, qint64 simulationId) const;
-    // Recreates a simulation from stored bytes; gives its id, -1 on failure.
-    virtual qint64 startLoadSimulation(const QByteArray& data, qint64 simulationId) const;
+    // Recreates a simulation from stored bytes; gives its id, -1 on failure. With why given, a
+    // failure is told there (as whyCannotLoadSimulation words it) rather than in a message box.
+    virtual qint64 startLoadSimulation(const QByteArray& data, qint64 simulationId, QString* why = nullptr) const;
     // Why startLoadSimulation cannot open the simulation of the identification again ("it was
-    // never saved", "the file does not exist", ...), told before it is tried; empty when it
-    // may (the base lets every one be tried).
+    // never saved", "the file does not exist", ...), from checks made before it is tried; empty
+    // when it may be tried. The base, whose startLoadSimulation opens nothing: "its module does
+    // not open it again".
     virtual QString whyCannotLoadSimulation(const QByteArray& identification) const;
     // The file, else the folder, that the identification names, for messages; every module's
     // identification begins with its int64 type, the QString file name and the QString directory.

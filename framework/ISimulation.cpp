@@ -1159,7 +1159,7 @@ void ISimulation::setRemoteServerProcessCountList(const QVector<qint64>& counts)
 
 // ---------------------------------------------------------------- selectables
 
-QVector<qint64> ISimulation::countDisplayObjects(const QByteArray&) const
+QVector<QByteArray> ISimulation::listDisplayObjects(const QByteArray&) const
 {
     return {};
 }

@@ -85,9 +85,9 @@ public:
     virtual bool loadDispFromByteArray(const QByteArray& bytes, qint64 viewId, double version) = 0;
     virtual void backupDisplayToFile(qint64 viewId) const = 0;
     virtual bool restoreDisplayFromFile(qint64 viewId) = 0;
-    // How many objects of each kind that a display load makes or removes (coordinate surfaces,
-    // streamlines, ...) display bytes hold, kinds in a fixed order; none in the base.
-    virtual QVector<qint64> countDisplayObjects(const QByteArray& bytes) const;
+    // The objects that a display load makes or removes (coordinate surfaces, streamlines, ...)
+    // in display bytes, each as its kind and its stored bytes; none in the base.
+    virtual QVector<QByteArray> listDisplayObjects(const QByteArray& bytes) const;
     // Redraws every view that shows the simulation.
     virtual void refreshViews() const;
     virtual bool allowSelection() const { return true; }

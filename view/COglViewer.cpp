@@ -176,26 +176,17 @@ void COglViewer::connectOglDrawer(bool connectDrawer)
     }
 }
 
-QByteArray COglViewer::saveToByteArray() const
+QByteArray COglViewer::saveToByteArray(bool withLink) const
 {
     const DVector3D center = m_pOpenGLDrawer->getRotationCenter();
     CByteWriter writer;
-    writer << m_pOpenGLDrawer->getCamera().saveToByteArray() << center.x << center.y << center.z << m_bLinked;
+    writer << m_pOpenGLDrawer->getCamera().saveToByteArray() << center.x << center.y << center.z;
+    if (withLink)
+        writer << m_bLinked;
     return writer.bytes();
 }
 
-void COglViewer::loadLinkFromByteArray(const QByteArray& bytes)
-{
-    CByteReader reader(bytes);
-    QByteArray cameraBytes;
-    double centre = 0.0;
-    bool linked = true;
-    if (reader.read(cameraBytes) && reader.read(centre) && reader.read(centre) && reader.read(centre) &&
-        reader.read(linked))
-        setLink(linked);
-}
-
-bool COglViewer::loadFromByteArray(const QByteArray& bytes)
+bool COglViewer::loadFromByteArray(const QByteArray& bytes, bool withLink)
 {
     CByteReader reader(bytes);
     QByteArray cameraBytes;
@@ -209,9 +200,14 @@ bool COglViewer::loadFromByteArray(const QByteArray& bytes)
     SCamera camera;
     if (!camera.loadFromByteArray(cameraBytes))
         return false;
+    bool linked = m_bLinked;
+    if (withLink && !reader.atEnd() && !reader.read(linked))
+        return false;
     m_pOpenGLDrawer->setCamera(camera, -1);
     // The rotation centre also goes to the operator linked views turn about.
     m_pOpenGLDrawer->setRotationCenter(DVector3D(x, y, z));
+    if (withLink)
+        setLink(linked);
     return true;
 }
 

@@ -50,13 +50,12 @@ public:
                QWidget* parent = nullptr);
     ~COglViewer() override;
 
-    // The pane bytes: the view's camera bytes, its rotation centre and the linked flag.
-    virtual QByteArray saveToByteArray() const;
-    // Reads pane bytes; false (camera and rotation centre unchanged) for damaged bytes. The
-    // linked flag stays: only loadLinkFromByteArray takes it.
-    virtual bool loadFromByteArray(const QByteArray& bytes);
-    // Takes the linked flag of pane bytes; bytes written without one leave the flag as it is.
-    void loadLinkFromByteArray(const QByteArray& bytes);
+    // The pane bytes: the view's camera bytes and its rotation centre, then the linked flag when
+    // withLink is set.
+    virtual QByteArray saveToByteArray(bool withLink = false) const;
+    // Reads pane bytes; false (nothing changed) for damaged bytes. With withLink, a linked flag
+    // after the rotation centre is taken too; bytes without one leave the flag as it is.
+    virtual bool loadFromByteArray(const QByteArray& bytes, bool withLink = false);
     int getViewerType() const override { return 0; }
 
     // Builds the view widget, the split menus and the connections.

@@ -204,9 +204,9 @@ bool CBlockSimulation::loadDispFromByteArray(const QByteArray& bytes, qint64 vie
     return postObjects().loadDisplay(display, viewId, version);
 }
 
-QVector<qint64> CBlockSimulation::countDisplayObjects(const QByteArray& bytes) const
+QVector<QByteArray> CBlockSimulation::listDisplayObjects(const QByteArray& bytes) const
 {
-    return countViewDisplayObjects(bytes, false);
+    return listViewDisplayObjects(bytes, false);
 }
 
 void CBlockSimulation::backupDisplayToFile(qint64 viewId) const

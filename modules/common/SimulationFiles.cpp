@@ -185,28 +185,29 @@ QString SimulationFiles::closingQuestion(const ISimulation& simulation, bool cha
     return QString();
 }
 
-QString SimulationFiles::whyNotReadable(const QString& path, const QString& moduleName)
+QString SimulationFiles::whyNotReadable(const QString& path)
 {
-    if (!QFileInfo::exists(path))
+    const QFileInfo info(path);
+    if (!info.exists())
         return QStringLiteral("the file does not exist");
-    SSimulationFile file;
-    switch (read(path, moduleName, &file)) {
-    case ReadOk:
-        return QString();
-    case ReadCannotOpen:
+    if (!info.isFile() || !info.isReadable())
         return QStringLiteral("the file cannot be read");
-    case ReadInvalid:
-        break;
-    }
-    return QStringLiteral("the file is not a valid %1 simulation").arg(moduleName);
+    return QString();
 }
 
-void SimulationFiles::reportReadFailure(ReadResult_e result, const QString& title, const QString& moduleName)
+void SimulationFiles::reportReadFailure(ReadResult_e result, const QString& title, const QString& moduleName,
+                                        QString* why)
 {
-    if (result == ReadCannotOpen)
+    if (why) {
+        if (result == ReadCannotOpen)
+            *why = QStringLiteral("the file cannot be read");
+        else if (result == ReadInvalid)
+            *why = QStringLiteral("the file is not a valid %1 simulation").arg(moduleName);
+    } else if (result == ReadCannotOpen) {
         critical(title, QStringLiteral("Failed to open the selected file"));
-    else if (result == ReadInvalid)
+    } else if (result == ReadInvalid) {
         critical(title, QStringLiteral("The selected file is not a valid %1 simulation").arg(moduleName));
+    }
 }
 
 qint64 SimulationFiles::analyze(ISimulation* simulation, qint64 viewId, const std::function<void()>& import)

@@ -77,10 +77,11 @@ bool isChangedSinceSaved(const ISimulation& simulation, bool withDisplay);
 // run. Continue?" or both in one, %1 the name with where it is saved
 // (ISimulation::getLocatedName); empty when neither holds.
 QString closingQuestion(const ISimulation& simulation, bool changed);
-// Why the module's simulation file cannot be read ("the file does not exist", "the file cannot
-// be read", "the file is not a valid %1 simulation"); empty when it can.
-QString whyNotReadable(const QString& path, const QString& moduleName);
-// "Open Simulation" boxes for a read that failed: the file cannot be opened, or it holds no
-// simulation of the module.
-void reportReadFailure(ReadResult_e result, const QString& title, const QString& moduleName);
+// Why the simulation file cannot be read, from what the file system tells without reading it
+// ("the file does not exist", "the file cannot be read"); empty when it may be read.
+QString whyNotReadable(const QString& path);
+// Boxes titled title for a read or load that failed: the file cannot be opened, or it holds no
+// simulation of the module. With why given, the reason goes there instead ("the file cannot be
+// read", "the file is not a valid %1 simulation") and no box is shown.
+void reportReadFailure(ReadResult_e result, const QString& title, const QString& moduleName, QString* why = nullptr);
 }

@@ -30,6 +30,7 @@ TEST(ModuleInterface, BaseAnswersMeanNotSupported)
     EXPECT_EQ(module.startOpenSimulation("x.tavlo", -1), -1);
     EXPECT_EQ(module.startAnalyzeSimulation("/tmp", -1), -1);
     EXPECT_EQ(module.startLoadSimulation(QByteArray(), -1), -1);
+    EXPECT_EQ(module.whyCannotLoadSimulation(QByteArray("x")), "its module does not open it again");
     EXPECT_FALSE(module.canStartNewSimulation());
     EXPECT_FALSE(module.canOpenSimulation());
     EXPECT_FALSE(module.startSaveSimulation("x.tavlo", 1));

@@ -102,14 +102,17 @@ class CRestartModule : public CTestModule
 {
 public:
     using CTestModule::CTestModule;
-    QString whyCannotLoadSimulation(const QByteArray&) const override
+    // One that never loads answers as the modules that do not open a simulation again.
+    QString whyCannotLoadSimulation(const QByteArray& identification) const override
     {
-        return m_bNeverLoads ? QString("its module does not open it again") : QString();
+        return m_bNeverLoads ? CTestModule::whyCannotLoadSimulation(identification) : QString();
     }
-    qint64 startLoadSimulation(const QByteArray& identification, qint64 viewId) const override
+    qint64 startLoadSimulation(const QByteArray& identification, qint64 viewId, QString* why) const override
     {
         m_Loaded.append(identification);
-        if (m_bFail || m_bNeverLoads)
+        if (m_bNeverLoads)
+            return CTestModule::startLoadSimulation(identification, viewId, why);
+        if (m_bFail)
             return -1;
         auto* simulation = new CTestSimulation(getModuleType());
         simulation->m_baIdentification = identification;

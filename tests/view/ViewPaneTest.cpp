@@ -199,8 +199,10 @@ TEST_F(ViewPaneTest, PaneBytesRestoreTheCameraAndTheRotationCentre)
     m_pPane->setCamera(camera, -1);
     view->setRotationCenter(DVector3D(1, 2, 3));
     m_pPane->setLink(false);
-    const QByteArray bytes = m_pPane->saveToByteArray();
+    const QByteArray bytes = m_pPane->saveToByteArray(true);
     ASSERT_EQ(bytes.size(), 4 + 304 + 24 + 1);
+    // Without the link asked for, the bytes are the camera and the rotation centre only.
+    EXPECT_EQ(m_pPane->saveToByteArray(), bytes.chopped(1));
 
     COglViewer other(1, 43, 4, true);
     other.getOpenGLDrawer()->resize(200, 100);
@@ -212,10 +214,10 @@ TEST_F(ViewPaneTest, PaneBytesRestoreTheCameraAndTheRotationCentre)
     EXPECT_EQ(other.getOpenGLDrawer()->getRotationCenter(), DVector3D(1, 2, 3));
     // The linked flag comes only when asked for; bytes written without it leave it.
     EXPECT_TRUE(other.getLink());
-    other.loadLinkFromByteArray(bytes);
+    ASSERT_TRUE(other.loadFromByteArray(bytes, true));
     EXPECT_FALSE(other.getLink());
     other.setLink(true);
-    other.loadLinkFromByteArray(bytes.chopped(1));
+    ASSERT_TRUE(other.loadFromByteArray(bytes.chopped(1), true));
     EXPECT_TRUE(other.getLink());
 
     // Damaged bytes change neither the camera nor the rotation centre.

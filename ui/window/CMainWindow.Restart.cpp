@@ -20,6 +20,7 @@
 #include "ui/window/CMainWindow.h"
 
 #include "core/CByteWriter.h"
+#include "core/DisplayComparison.h"
 #include "framework/CModuleInterface.h"
 #include "framework/CModuleManager.h"
 #include "framework/CSimulationManager.h"
@@ -127,31 +128,38 @@ public:
     // The simulation id of every record of the views, -1 for one that is not back.
     QVector<QVector<qint64>> match(const QVector<QVector<SViewSimulation>>& views)
     {
-        // This run's keys first, so that no identification takes what a key names.
+        QVector<QVector<QByteArray>> keys;
         for (const QVector<SViewSimulation>& view : views)
+        {
+            QVector<QByteArray> viewKeys;
             for (int i = 0; i < view.size(); ++i)
+                viewKeys.append(recordKey(view, i));
+            keys.append(viewKeys);
+        }
+        // This run's keys first, so that no identification takes what a key names.
+        for (int v = 0; v < views.size(); ++v)
+            for (int i = 0; i < views.at(v).size(); ++i)
             {
-                const QByteArray key = recordKey(view, i);
-                const qint64 id = findInstance(view.at(i), restartKeyInstance(key));
-                if (!m_Ids.contains(key) && id != -1)
+                const QByteArray& key = keys.at(v).at(i);
+                if (m_Ids.contains(key))
+                    continue;
+                const qint64 id = findInstance(views.at(v).at(i), restartKeyInstance(key));
+                if (id != -1)
                 {
                     kept.append(id);
                     m_Ids.insert(key, id);
                 }
             }
-        for (const QVector<SViewSimulation>& view : views)
-            for (int i = 0; i < view.size(); ++i)
-            {
-                const QByteArray key = recordKey(view, i);
-                if (!m_Ids.contains(key))
-                    m_Ids.insert(key, find(view.at(i)));
-            }
+        for (int v = 0; v < views.size(); ++v)
+            for (int i = 0; i < views.at(v).size(); ++i)
+                if (!m_Ids.contains(keys.at(v).at(i)))
+                    m_Ids.insert(keys.at(v).at(i), find(views.at(v).at(i)));
         QVector<QVector<qint64>> ids;
-        for (const QVector<SViewSimulation>& view : views)
+        for (const QVector<QByteArray>& viewKeys : keys)
         {
             QVector<qint64> viewIds;
-            for (int i = 0; i < view.size(); ++i)
-                viewIds.append(m_Ids.value(recordKey(view, i), -1));
+            for (const QByteArray& key : viewKeys)
+                viewIds.append(m_Ids.value(key, -1));
             ids.append(viewIds);
         }
         return ids;
@@ -196,7 +204,7 @@ private:
         QString why = module->whyCannotLoadSimulation(record.identification);
         if (why.isEmpty())
         {
-            const qint64 id = module->startLoadSimulation(record.identification, m_nOpenViewId);
+            const qint64 id = module->startLoadSimulation(record.identification, m_nOpenViewId, &why);
             if (SimulationManager()->getSimulation(id) && !taken(id))
             {
                 opened.append(id);
@@ -217,22 +225,28 @@ private:
     QHash<QByteArray, qint64> m_Ids;
 };
 
-// Whether showing the display bytes in place of the current ones removes objects that were
-// added to the simulation's display since it was last saved (more of a kind than then, and
-// more than every incoming display keeps).
-bool dropsUnsavedObjects(const ISimulation& simulation, const QByteArray& current, const QVector<QByteArray>& incoming)
+// Whether showing the incoming display bytes in place of what the simulation shows in the view
+// removes an object made or changed since it was last saved: one that neither the saved display
+// nor any incoming one holds (each of their objects standing for one; draw counts aside).
+bool dropsUnsavedObjects(const ISimulation& simulation, qint64 viewId, const QVector<QByteArray>& incoming)
 {
-    const QVector<qint64> now = simulation.countDisplayObjects(current);
-    const QVector<qint64> saved = simulation.countDisplayObjects(simulation.getSavedDisplayByteArray());
-    for (int kind = 0; kind < now.size(); ++kind)
+    const auto write = [&] { return simulation.saveDispToByteArray(viewId); };
+    const QVector<QByteArray> zeros = simulation.listDisplayObjects(DisplayComparison::writeWithDrawCount(0, write));
+    const QVector<QByteArray> ones = simulation.listDisplayObjects(DisplayComparison::writeWithDrawCount(-1, write));
+    QVector<bool> kept(zeros.size(), false);
+    for (const QByteArray& display : QVector<QByteArray>{simulation.getSavedDisplayByteArray()} + incoming)
     {
-        qint64 kept = 0;
-        for (const QByteArray& display : incoming)
-            kept = std::max(kept, simulation.countDisplayObjects(display).value(kind));
-        if (now.at(kind) > saved.value(kind) && now.at(kind) > kept)
-            return true;
+        QVector<QByteArray> others = simulation.listDisplayObjects(display);
+        for (int i = 0; i < zeros.size(); ++i)
+            for (int j = 0; j < others.size(); ++j)
+                if (DisplayComparison::isSameButDrawCounts(others.at(j), zeros.at(i), ones.value(i)))
+                {
+                    kept[i] = true;
+                    others.removeAt(j);
+                    break;
+                }
     }
-    return false;
+    return kept.contains(false);
 }
 
 // Asks before a restart replaces a display that holds objects added since the last save; false for No.
@@ -344,7 +358,7 @@ void CMainWindow::SlotImportSimulationRestart()
     // removes what was added since the last save.
     if (displayOnly)
     {
-        if (dropsUnsavedObjects(*chosen, chosen->saveDispToByteArray(viewId), {restart.display}) &&
+        if (dropsUnsavedObjects(*chosen, viewId, {restart.display}) &&
             !askReplacingDisplay(SimulationTitle, *chosen))
             return;
         chosen->startAction();
@@ -394,7 +408,7 @@ void CMainWindow::SlotExportCompleteRestart()
         writer << saveViewIdToByteArray(viewId);
     writer << qint64(panes.size());
     for (const COglViewer* viewer : panes)
-        writer << viewer->saveToByteArray();
+        writer << viewer->saveToByteArray(true);
     writer << qint64(itemPanes.size());
     for (const IAnalyzeItemViewer* itemViewer : itemPanes)
         writer << AnalyzeItemService().saveAnalyzeItemIdentification(itemViewer->getAnalyzeItemId());
@@ -427,6 +441,7 @@ void CMainWindow::SlotImportCompleteRestart()
     const QVector<QVector<qint64>> ids = matcher.match(restart.viewSimulations);
     // What each open simulation shows now, in the first former view that shows it.
     QHash<qint64, QByteArray> before;
+    QHash<qint64, qint64> beforeView;
     for (qint64 id : qAsConst(matcher.kept))
     {
         const ISimulation* simulation = SimulationManager()->getSimulation(id);
@@ -434,6 +449,7 @@ void CMainWindow::SlotImportCompleteRestart()
             if (SimulationManager()->getIsSimulationInsideView(viewId, id))
             {
                 before.insert(id, simulation->saveDispToByteArray(viewId));
+                beforeView.insert(id, viewId);
                 break;
             }
     }
@@ -448,7 +464,7 @@ void CMainWindow::SlotImportCompleteRestart()
                     if (ids.at(view).at(i) == id)
                         incoming.append(restart.viewSimulations.at(view).at(i).display);
             const ISimulation* simulation = SimulationManager()->getSimulation(id);
-            if (before.contains(id) && dropsUnsavedObjects(*simulation, before.value(id), incoming) &&
+            if (beforeView.contains(id) && dropsUnsavedObjects(*simulation, beforeView.value(id), incoming) &&
                 !askReplacingDisplay(CompleteTitle, *simulation))
                 return false;
         }
@@ -521,10 +537,7 @@ void CMainWindow::SlotImportCompleteRestart()
     // docks the activation showed: a pane resized after its camera was set would crop it.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     for (int i = 0; i < restart.panes.size() && i < m_pOglViewerList.size(); ++i)
-    {
-        m_pOglViewerList.at(i)->loadFromByteArray(restart.panes.at(i));
-        m_pOglViewerList.at(i)->loadLinkFromByteArray(restart.panes.at(i));
-    }
+        m_pOglViewerList.at(i)->loadFromByteArray(restart.panes.at(i), true);
     if (!matcher.notBack.isEmpty())
         Prompt().message(nullptr, PromptWarning, CompleteTitle,
                          QString("The views are restored without these simulations, which could not be opened "

@@ -37,9 +37,9 @@ bool CDravoSimulation::loadDispFromByteArray(const QByteArray& bytes, qint64 vie
            objects.loadExtremePoints(display.extremePoints, viewId, version);
 }
 
-QVector<qint64> CDravoSimulation::countDisplayObjects(const QByteArray& bytes) const
+QVector<QByteArray> CDravoSimulation::listDisplayObjects(const QByteArray& bytes) const
 {
-    return countViewDisplayObjects(bytes, true);
+    return listViewDisplayObjects(bytes, true);
 }
 
 QVector<CStreamlineSelectable*> CDravoSimulation::getStreamlineList(qint64 viewId) const

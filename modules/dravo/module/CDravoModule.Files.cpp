@@ -75,12 +75,13 @@ qint64 CDravoModule::startOpenSimulation(const QString& fileName, qint64 viewId)
 }
 
 qint64 CDravoModule::startOpenDravoSimulation(const QString& fileName, qint64 viewId,
-                                              DravoLoadSimulationLevel_e level, const QString& osGroup) const
+                                              DravoLoadSimulationLevel_e level, const QString& osGroup,
+                                              QString* why) const
 {
     SSimulationFile read;
     const SimulationFiles::ReadResult_e result = SimulationFiles::read(fileName, getModuleName(), &read);
     if (result != SimulationFiles::ReadOk) {
-        SimulationFiles::reportReadFailure(result, QStringLiteral("Open Simulation"), getModuleName());
+        SimulationFiles::reportReadFailure(result, QStringLiteral("Open Simulation"), getModuleName(), why);
         return -1;
     }
     auto* simulation = new CDravoSimulation;
@@ -93,11 +94,11 @@ qint64 CDravoModule::startOpenDravoSimulation(const QString& fileName, qint64 vi
     // Bytes that do not load are a damaged file: say so rather than nothing.
     if (id == -1)
         SimulationFiles::reportReadFailure(SimulationFiles::ReadInvalid, QStringLiteral("Open Simulation"),
-                                           getModuleName());
+                                           getModuleName(), why);
     return id;
 }
 
-qint64 CDravoModule::startLoadSimulation(const QByteArray& data, qint64 viewId) const
+qint64 CDravoModule::startLoadSimulation(const QByteArray& data, qint64 viewId, QString* why) const
 {
     if (data.isEmpty())
         return -1;
@@ -106,7 +107,7 @@ qint64 CDravoModule::startLoadSimulation(const QByteArray& data, qint64 viewId) 
         return -1;
     if (identification.openMode != OpenSimulationEdit)
         return startAnalyzeSimulation(identification.directory, viewId);
-    return startOpenSimulation(identification.fileName, viewId);
+    return startOpenDravoSimulation(identification.fileName, viewId, DravoLoadSimulationInteractive, QString(), why);
 }
 
 QString CDravoModule::whyCannotLoadSimulation(const QByteArray& identification) const
@@ -121,7 +122,7 @@ QString CDravoModule::whyCannotLoadSimulation(const QByteArray& identification) 
     }
     if (read.fileName.isEmpty())
         return QStringLiteral("it was never saved");
-    return SimulationFiles::whyNotReadable(read.fileName, getModuleName());
+    return SimulationFiles::whyNotReadable(read.fileName);
 }
 
 void CDravoModule::startImportSimulationFile(qint64 simulationId, const QString& fileName, bool display,

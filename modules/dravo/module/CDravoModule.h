@@ -70,11 +70,12 @@ public:
     // Opens a simulation file interactively into a view (-1: the active view, with its display state).
     qint64 startOpenSimulation(const QString& fileName, qint64 viewId) const override;
     // Opens a simulation file at a level with an operating-system group; gives the id or -1.
+    // With why given, a file that does not open is told there rather than in a box.
     virtual qint64 startOpenDravoSimulation(const QString& fileName, qint64 viewId, DravoLoadSimulationLevel_e level,
-                                            const QString& osGroup) const;
+                                            const QString& osGroup, QString* why = nullptr) const;
     // Re-opens a simulation from its identification (module type, file, directory, open mode).
-    qint64 startLoadSimulation(const QByteArray& data, qint64 viewId) const override;
-    // Why the identification names no readable case file or analysed run's folder.
+    qint64 startLoadSimulation(const QByteArray& data, qint64 viewId, QString* why = nullptr) const override;
+    // Why the identification names no case file or analysed run's folder that may be read.
     QString whyCannotLoadSimulation(const QByteArray& identification) const override;
     // Adds the items of a simulation file to a simulation as one undoable step, ids after
     // its own; the matrix places the imported zones. Display applies the file's display

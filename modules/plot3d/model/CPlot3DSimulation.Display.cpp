@@ -71,9 +71,9 @@ bool CPlot3DSimulation::loadDispFromByteArray(const QByteArray& bytes, qint64 vi
     return postObjects().loadDisplay(display, viewId, version);
 }
 
-QVector<qint64> CPlot3DSimulation::countDisplayObjects(const QByteArray& bytes) const
+QVector<QByteArray> CPlot3DSimulation::listDisplayObjects(const QByteArray& bytes) const
 {
-    return countViewDisplayObjects(bytes, false);
+    return listViewDisplayObjects(bytes, false);
 }
 
 void CPlot3DSimulation::backupDisplayToFile(qint64 viewId) const

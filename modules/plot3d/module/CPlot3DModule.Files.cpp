@@ -33,10 +33,15 @@ bool CPlot3DModule::startSaveSimulation(const QString& fileName, qint64 simulati
 
 qint64 CPlot3DModule::startOpenSimulation(const QString& fileName, qint64 viewId) const
 {
+    return openFile(fileName, viewId, nullptr);
+}
+
+qint64 CPlot3DModule::openFile(const QString& fileName, qint64 viewId, QString* why) const
+{
     SSimulationFile read;
     const SimulationFiles::ReadResult_e result = SimulationFiles::read(fileName, getModuleName(), &read);
     if (result != SimulationFiles::ReadOk) {
-        SimulationFiles::reportReadFailure(result, QStringLiteral("Open Simulation"), getModuleName());
+        SimulationFiles::reportReadFailure(result, QStringLiteral("Open Simulation"), getModuleName(), why);
         return -1;
     }
     auto* simulation = new CPlot3DSimulation;
@@ -45,7 +50,7 @@ qint64 CPlot3DModule::startOpenSimulation(const QString& fileName, qint64 viewId
     // Bytes that do not load are a damaged file: say so rather than nothing.
     if (id == -1)
         SimulationFiles::reportReadFailure(SimulationFiles::ReadInvalid, QStringLiteral("Open Simulation"),
-                                           getModuleName());
+                                           getModuleName(), why);
     return id;
 }
 
@@ -60,7 +65,7 @@ qint64 CPlot3DModule::startAnalyzeSimulation(const QString&, qint64 viewId) cons
     return id;
 }
 
-qint64 CPlot3DModule::startLoadSimulation(const QByteArray& data, qint64 viewId) const
+qint64 CPlot3DModule::startLoadSimulation(const QByteArray& data, qint64 viewId, QString* why) const
 {
     if (data.isEmpty())
         return -1;
@@ -69,7 +74,7 @@ qint64 CPlot3DModule::startLoadSimulation(const QByteArray& data, qint64 viewId)
     QString fileName;
     if (!reader.read(moduleType) || moduleType != getModuleType() || !reader.read(fileName))
         return -1;
-    return startOpenSimulation(fileName, viewId);
+    return openFile(fileName, viewId, why);
 }
 
 QString CPlot3DModule::whyCannotLoadSimulation(const QByteArray& identification) const
@@ -81,7 +86,7 @@ QString CPlot3DModule::whyCannotLoadSimulation(const QByteArray& identification)
         return QStringLiteral("its identification is damaged");
     if (fileName.isEmpty())
         return QStringLiteral("it was never saved");
-    return SimulationFiles::whyNotReadable(fileName, getModuleName());
+    return SimulationFiles::whyNotReadable(fileName);
 }
 
 bool CPlot3DModule::canRefreshSimulation(qint64) const

@@ -50,8 +50,8 @@ public:
     // gives its id whatever the import does (the path is not used).
     qint64 startAnalyzeSimulation(const QString& path, qint64 viewId) const override;
     // Re-opens the file named by a simulation's identification; -1 for other bytes.
-    qint64 startLoadSimulation(const QByteArray& data, qint64 viewId) const override;
-    // Why the identification names no readable simulation file.
+    qint64 startLoadSimulation(const QByteArray& data, qint64 viewId, QString* why = nullptr) const override;
+    // Why the identification names no simulation file that may be read.
     QString whyCannotLoadSimulation(const QByteArray& identification) const override;
     bool canRefreshSimulation(qint64 simulationId) const override;
     // Reads the simulation's files again; false for another simulation.
@@ -99,6 +99,9 @@ private:
     CPlot3DSimulation* activeSimulation();
     // Runs a creating command on the active simulation and view as one undoable step.
     void createInStep(qint64 (CPlot3DSimulation::*create)(qint64, bool));
+    // Opens a simulation file; with why given, a file that does not open is told there rather
+    // than in a box.
+    qint64 openFile(const QString& fileName, qint64 viewId, QString* why) const;
 
     QVector<QAction*> m_pMaskActionList;
     QStringList m_sMaskNameList;

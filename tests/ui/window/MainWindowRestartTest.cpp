@@ -288,8 +288,8 @@ TEST_F(CRestartTest, InstancesOfOneViewGiveOneViewAndTwoPanesAndNoAnalysisPaneEn
     EXPECT_EQ(file.layout, window()->saveSplitterList(window()->getRootSplitter()));
     EXPECT_EQ(file.viewIds, QVector<qint64>({1}));
     EXPECT_EQ(file.views, QVector<QByteArray>({window()->saveViewIdToByteArray(1)}));
-    EXPECT_EQ(file.panes, QVector<QByteArray>({window()->getOglViewer(1)->saveToByteArray(),
-                                               window()->getOglViewer(2)->saveToByteArray()}));
+    EXPECT_EQ(file.panes, QVector<QByteArray>({window()->getOglViewer(1)->saveToByteArray(true),
+                                               window()->getOglViewer(2)->saveToByteArray(true)}));
     EXPECT_TRUE(file.itemPanes.isEmpty());
     EXPECT_TRUE(file.atEnd);
 }

@@ -79,7 +79,8 @@ public:
         ++m_nStarted;
         return -1;
     }
-    qint64 startLoadSimulation(const QByteArray& identification, qint64 viewId) const override
+    QString whyCannotLoadSimulation(const QByteArray&) const override { return QString(); }
+    qint64 startLoadSimulation(const QByteArray& identification, qint64 viewId, QString*) const override
     {
         auto* simulation = new CTestSimulation(getModuleType());
         simulation->m_baIdentification = identification;

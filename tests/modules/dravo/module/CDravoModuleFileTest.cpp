@@ -84,8 +84,8 @@ TEST_F(CDravoModuleFileTest, TheActivePaneGivesTheCameraAndGetsItBack)
     add<CVertex>(ItemTypeVertex, 3, "P");
     CPaneWindow window;
     window.look(QPointF(4, 5), DVector3D(1, 2, 3));
-    // The pane's camera and rotation centre: its bytes without the linked flag at their end.
-    const QByteArray paneBytes = window.m_Pane.saveToByteArray().chopped(1);
+    // The pane's camera and rotation centre.
+    const QByteArray paneBytes = window.m_Pane.saveToByteArray();
     ASSERT_TRUE(m_Module.startSaveSimulation(path("case.tavlo"), m_nSimulationId));
     CByteReader reader(readAll(path("case.tavlo")));
     QString module;

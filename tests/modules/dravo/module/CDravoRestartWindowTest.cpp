@@ -10,9 +10,12 @@
 
 #include "common/Plot3DFixtures.h"
 #include "common/QtPrinters.h"
+#include "core/CByteReader.h"
+#include "core/CByteWriter.h"
 #include "framework/CSelectableManager.h"
 #include "modules/dravo/model/CDravoSimulation.h"
 #include "modules/dravo/module/DravoMasks.h"
+#include "selection/CExtremePointSelectable.h"
 #include "ui/docks/CTimeDock.h"
 #include "ui/widgets/CLineEdit.h"
 #include "ui/widgets/CTabBar.h"
@@ -79,10 +82,11 @@ protected:
         while (points(simulation, viewId) < count)
             simulation->createExtremePoint(viewId, false);
     }
-    static int points(const ISimulation* simulation, qint64 viewId)
+    static QVector<ISelectable*> pointList(const ISimulation* simulation, qint64 viewId)
     {
-        return SelectableManager()->getSelectableList(viewId, simulation->getId(), DravoMask::ExtremePoints, false).size();
+        return SelectableManager()->getSelectableList(viewId, simulation->getId(), DravoMask::ExtremePoints, false);
     }
+    static int points(const ISimulation* simulation, qint64 viewId) { return pointList(simulation, viewId).size(); }
     CTabWidget* tabs() const { return m_pWindow->findChild<CTabWidget*>("m_pSimulationTabList"); }
 };
 } // namespace
@@ -136,6 +140,19 @@ TEST_F(CDravoRestartWindowTest, ReplacingAnOpenCasesDisplayAsksWhenItDropsWhatWa
         fileAction("Save")->trigger();
         EXPECT_EQ(import({}), QStringList());
         EXPECT_EQ(points(edited, viewId), 1);
+
+        // The saved point deleted and another one added: as many points as saved, but the
+        // restart would remove the new one.
+        SelectableManager()->removeSelectable(pointList(edited, viewId).first(), true);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        addPoints(edited, viewId, 1);
+        auto* added = dynamic_cast<CExtremePointSelectable*>(pointList(edited, viewId).first());
+        ASSERT_TRUE(added);
+        added->setExtremeOperator(Extreme_Maximum);
+        EXPECT_EQ(import({PromptButton::No}), asked);
+        ASSERT_EQ(points(edited, viewId), 1);
+        EXPECT_EQ(pointList(edited, viewId).first(), added);
+        EXPECT_EQ(added->getExtremeOperator(), Extreme_Maximum);
     }
 }
 
@@ -226,6 +243,16 @@ TEST_F(CDravoRestartWindowTest, ACaseFileThatCannotBeOpenedIsNamedWithWhyAndTheR
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     const QByteArray bytes = saved.readAll();
     saved.close();
+    // The same file with model bytes that do not load: its head and its arrays still read.
+    CByteReader head(bytes);
+    QString module;
+    double versions[2] = {0, 0};
+    QByteArray model;
+    QByteArray display;
+    ASSERT_TRUE(head.read(module) && head.read(versions[0]) && head.read(versions[1]) && head.read(model) &&
+                head.read(display));
+    CByteWriter badModel;
+    badModel << module << versions[0] << versions[1] << QByteArray("x") << display;
 
     const struct
     {
@@ -233,7 +260,8 @@ TEST_F(CDravoRestartWindowTest, ACaseFileThatCannotBeOpenedIsNamedWithWhyAndTheR
         QByteArray bytes; // null: the file is moved away
         const char* why;
     } rows[] = {{"moved", QByteArray(), "the file does not exist"},
-                {"not a case", QByteArray("x"), "the file is not a valid Dravo simulation"}};
+                {"not a case", QByteArray("x"), "the file is not a valid Dravo simulation"},
+                {"model bytes that do not load", badModel.bytes(), "the file is not a valid Dravo simulation"}};
     for (const auto& row : rows)
     {
         SCOPED_TRACE(row.name);

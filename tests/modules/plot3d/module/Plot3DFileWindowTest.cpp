@@ -78,8 +78,8 @@ TEST_F(CPlot3DFileWindowTest, ACutAndTheCameraComeBackWithTheSavedFile)
     EXPECT_EQ(cut()->getPlaneIntersector()->getSubjectIdList().size(), 2);
     // The cut's dock takes room from the view; its camera settles once the layout has run.
     QTest::qWait(50);
-    // The pane's camera and rotation centre: its bytes without the linked flag at their end.
-    const QByteArray camera = window->getOglViewerList().first()->saveToByteArray().chopped(1);
+    // The pane's camera and rotation centre.
+    const QByteArray camera = window->getOglViewerList().first()->saveToByteArray();
     const SCamera look = window->getOglViewerList().first()->getCamera();
 
     TestPrompt().answer(m_Dir.filePath("case"));
