@@ -275,6 +275,8 @@ TEST_F(CCorvuRunDialogTest, RemoteStartChecksInOrder)
     }
 }
 
+// A remote grid of the local file's size starts; blocks of one grid file look for it each, and
+// compare its size once.
 TEST_F(CCorvuRunDialogTest, ARemoteGridOfTheLocalSizeStarts)
 {
     makeRemote();
@@ -288,19 +290,8 @@ TEST_F(CCorvuRunDialogTest, ARemoteGridOfTheLocalSizeStarts)
     click("m_pStartB");
     EXPECT_TRUE(TestPrompt().calls().isEmpty());
     EXPECT_EQ(m_pDialog->result(), QDialog::Accepted);
-}
 
-// Blocks of one grid file look for it each, and compare its size once.
-TEST_F(CCorvuRunDialogTest, BlocksOfOneGridFileCompareItsSizeOnce)
-{
-    makeRemote();
-    QFile local(localPath("block1.cgns"));
-    ASSERT_TRUE(local.open(QIODevice::WriteOnly));
-    local.write(QByteArray(100, 'g'));
-    local.close();
-    m_pSimulation->getItemList(0).first()->setGridAbsoluteFileName(local.fileName());
     addBlock("block2", local.fileName())->setGridRemoteFileName("/scratch/grids/block1.cgns");
-    m_pWorld->sizes["/scratch/grids/block1.cgns"] = 100;
     open();
     m_pWorld->calls.clear();
     click("m_pStartB");
