@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 CSimulationManager* SimulationManager()
 {
@@ -239,6 +240,7 @@ void CSimulationManager::destroySimulationAt(int index)
 
 void CSimulationManager::removeView(qint64 nViewId)
 {
+    m_nWorkedViewIdList.removeAll(nViewId);
     if (viewIndex(nViewId) < 0)
         return;
     const QVector<qint64> simulations = m_Views.at(viewIndex(nViewId)).simulationIds();
@@ -251,6 +253,40 @@ void CSimulationManager::removeView(qint64 nViewId)
     // Panels of simulations whose removal was cut short are not left behind.
     for (const SViewSimulation& simulation : removed.simulations)
         deleteItemPanel(simulation);
+}
+
+void CSimulationManager::removeViews(QVector<qint64> nViewIdList)
+{
+    std::stable_sort(nViewIdList.begin(), nViewIdList.end(),
+                     [this](qint64 a, qint64 b) { return workRank(a) < workRank(b); });
+    for (qint64 viewId : qAsConst(nViewIdList))
+        removeView(viewId);
+}
+
+void CSimulationManager::setViewWorkedIn(qint64 nViewId)
+{
+    if (nViewId == -1)
+        return;
+    m_nWorkedViewIdList.removeAll(nViewId);
+    m_nWorkedViewIdList.append(nViewId);
+}
+
+qint64 CSimulationManager::workRank(qint64 nViewId) const
+{
+    const int worked = m_nWorkedViewIdList.indexOf(nViewId);
+    if (worked >= 0)
+        return worked;
+    const int registered = viewIndex(nViewId);
+    return registered < 0 ? std::numeric_limits<qint64>::min() : -1 - qint64(registered);
+}
+
+qint64 CSimulationManager::getLastWorkedViewId(qint64 nSimulationId) const
+{
+    qint64 last = -1;
+    for (const SView& view : m_Views)
+        if (view.position(nSimulationId) >= 0 && (last == -1 || workRank(view.nViewId) > workRank(last)))
+            last = view.nViewId;
+    return last;
 }
 
 bool CSimulationManager::startClosingSimulation(qint64 nSimulationId)
@@ -275,17 +311,12 @@ bool CSimulationManager::startClosingSimulation(qint64 nSimulationId)
 
 void CSimulationManager::backupDisplay()
 {
-    QVector<qint64> handled;
-    const QVector<qint64> views = getViewIdList();
-    for (qint64 viewId : views) {
-        const QVector<qint64> simulations = getSimulationsIdList(viewId);
-        for (qint64 id : simulations) {
-            ISimulation* simulation = getSimulation(id);
-            if (!simulation || handled.contains(id))
-                continue;
-            handled.append(id);
+    const QVector<qint64> ids = m_nSimulationIdList;
+    for (qint64 id : ids) {
+        const qint64 viewId = getLastWorkedViewId(id);
+        ISimulation* simulation = getSimulation(id);
+        if (simulation && viewId != -1)
             simulation->backupDisplayToFile(viewId);
-        }
     }
 }
 
@@ -470,7 +501,8 @@ double CSimulationManager::getSimulationTimeCode(qint64 nViewId, qint64 nSimulat
 void CSimulationManager::shutdown()
 {
     while (!m_Views.isEmpty())
-        removeView(m_Views.last().nViewId);
+        removeViews(getViewIdList());
+    m_nWorkedViewIdList.clear();
     // Simulations registered without a view (their first showing was cut short).
     while (!m_nSimulationIdList.isEmpty())
         destroySimulationAt(m_nSimulationIdList.size() - 1);

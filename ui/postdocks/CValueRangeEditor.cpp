@@ -25,7 +25,8 @@ void CValueRangeEditor::show(const QPointF& range, double value)
 {
     const CUpdateGuard guard(m_pGuard);
     m_pSlider->setRange(range);
-    m_pSlider->setHandleValue(0, value);
+    // The range is the slider's limits: a value outside it shows in its field, the handle at the nearer end.
+    m_pSlider->setHandleValue(0, range.x() < range.y() ? bounded(value, range) : value);
     m_pMinimumE->setText(PostDock::number(range.x()));
     m_pMaximumE->setText(PostDock::number(range.y()));
     m_pCurrentE->setText(PostDock::number(value));

@@ -24,7 +24,7 @@ public:
     // The value bounded into the range: first from above, then from below (an empty range gives its start).
     static double bounded(double value, const QPointF& range);
 
-    // Shows the range (the slider ignores one that is empty) and the value.
+    // Shows the range as the slider's limits (the slider ignores one that is empty) and the value.
     void show(const QPointF& range, double value);
     // Asks the slider for an empty range and shows "0", nothing and "0".
     void clear();

@@ -476,6 +476,7 @@ void CMainWindow::SlotViewerActivated(qint64 viewIndex, bool force)
     if (COglViewer* activated = getOglViewer(viewIndex))
     {
         m_nActiveViewIndex = viewIndex;
+        SimulationManager()->setViewWorkedIn(activated->getId());
         for (COglViewer* viewer : qAsConst(m_pOglViewerList))
             viewer->setActive(viewer == activated, false);
         if (m_pMouseClickReceiver)

@@ -498,8 +498,7 @@ void CMainWindow::SlotImportCompleteRestart()
     m_pOglViewerList = m_pOglViewerList.mid(0, 1);
     m_pItemViewerList.clear();
     clearSplitterList(m_pRootSplitter);
-    for (qint64 viewId : qAsConst(formerViewIds))
-        SimulationManager()->removeView(viewId);
+    SimulationManager()->removeViews(formerViewIds);
 
     bool firstPlaced = false;
     buildSplitterList(restart.layout, m_pRootSplitter, firstPlaced);
