@@ -8,6 +8,7 @@
 #include "framework/CDebugger.h"
 #include "framework/CFileGroupAccess.h"
 #include "framework/CItem.h"
+#include "framework/CKeptRunSettings.h"
 #include "framework/CPreferences.h"
 #include "framework/CSelectableManager.h"
 #include "framework/CSimulationManager.h"
@@ -994,7 +995,11 @@ bool ISimulation::loadStateFromByteArray(const QByteArray& bytes)
         return false;
     // The name is in the model bytes: its tab and the filters naming it follow it back.
     const QString name = getName();
+    // The run settings are no undoable step: they stay as they are.
+    const CKeptRunSettings runSettings(*this);
     const bool loaded = getIsDataInState() ? loadFromByteArray(state.data, -1) : true;
+    if (getIsDataInState())
+        runSettings.restore(*this);
     if (getName() != name)
         SimulationManager()->SlotSimulationNameChanged(getId());
     if (!loaded)
