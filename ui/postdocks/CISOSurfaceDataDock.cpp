@@ -168,7 +168,7 @@ void CISOSurfaceDataDock::SlotSimulationTimeChanged(qint64 viewId, qint64 simula
     if (!surface || viewId != m_Memory.viewId() || simulationId != m_Memory.simulationId())
         return;
     // Shown, not written: the stored value stays as it is.
-    m_pValueEditor->show(variableRange(surface->getISOVariable()), surface->getISOValue());
+    m_pValueEditor->showRange(variableRange(surface->getISOVariable()), surface->getISOValue());
 }
 
 void CISOSurfaceDataDock::refreshRange()

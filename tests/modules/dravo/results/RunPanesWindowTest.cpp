@@ -14,14 +14,15 @@
 #include "modules/dravo/module/DravoMasks.h"
 #include "selection/CISOSurfaceSelectable.h"
 #include "selection/CSelectable.h"
-#include "ui/PickVariable.h"
 #include "ui/postdocks/CISOSurfaceDataDock.h"
 #include "ui/widgets/CSingleSlider.h"
 #include "ui/window/MainWindowFactories.h"
 #include "view/COglViewer.h"
 
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTreeWidget>
 
 #include <algorithm>
 
@@ -224,7 +225,15 @@ TEST_F(CRunPanesWindowTest, TheISOSurfaceDockShowsTheRangeAndLimitsOfTheStepShow
     ASSERT_TRUE(dock && dock->isVisible());
     CISOSurfaceSelectable* surface = dock->currentSurface();
     ASSERT_TRUE(surface);
-    TestPrompt().answerDialog(pickVariable("R"));
+    // The run's own R, a top-level row of the variables dialog.
+    TestPrompt().answerDialog([](QDialog* variables) {
+        auto* tree = variables->findChild<QTreeWidget*>("m_pVariableTree");
+        const QList<QTreeWidgetItem*> rows = tree->findItems("R", Qt::MatchExactly);
+        if (!rows.isEmpty())
+            rows.first()->setSelected(true);
+        variables->findChild<QPushButton*>("m_pOKB")->click();
+        return variables->result();
+    });
     dock->findChild<QPushButton*>("m_pVariableB")->click();
     auto* slider = dock->findChild<CSingleSlider*>("m_pValueSlider");
     auto* current = dock->findChild<QLineEdit*>("m_pValueCurE");
