@@ -683,6 +683,16 @@ void CPreferences::forgetRemoteServerPassword(long long id, const QString& refus
         m_ChangedPasswordIds.remove(id);
 }
 
+void CPreferences::replaceRemoteServerPassword(long long id, const QString& old, const QString& password)
+{
+    if (old.isEmpty() || password.isEmpty() || getRemoteServerPassword(id) != old)
+        return;
+    if (m_SessionPasswords.value(id) == old && m_RemotePasswords.value(id).isEmpty())
+        m_SessionPasswords.insert(id, password);
+    else
+        setRemoteServerPassword(id, password);
+}
+
 bool CPreferences::canKeepRemoteServerPasswords() const
 {
     return SecretStore().isAvailable(secretService());

@@ -139,6 +139,9 @@ public:
     // Forgets the server's password when it is the refused one: from session memory and from the
     // secret store, so the next connection asks again.
     void forgetRemoteServerPassword(long long id, const QString& refused);
+    // Puts the password the server took in place of the kept one when that is the old one: in
+    // session memory when it was kept there, else as the server's kept password.
+    void replaceRemoteServerPassword(long long id, const QString& old, const QString& password);
     // Whether passwords outlive the program: false when no secret store answers.
     bool canKeepRemoteServerPasswords() const;
 

@@ -6,6 +6,7 @@
 
 #include "framework/CSimulationManager.h"
 #include "common/CTestPasswordSshServer.h"
+#include "common/CTestRelay.h"
 #include "common/CTestSimulation.h"
 #include "common/QtPrinters.h"
 #include "remote/CProcess.h"
@@ -309,6 +310,38 @@ TEST_F(ProcessTest, AKilledRunSaysItWasKilled)
         // The kill is the user's: no crash is reported.
         EXPECT_FALSE(output().contains("Process crashed"));
     }
+}
+
+// The link of a run stalls, the user kills the run, the link recovers and the user starts the
+// simulation again: the kill is told, the new run runs, and the session of the killed run ends
+// without anything touching what it left behind (a crash under the sanitizers).
+TEST_F(ProcessTest, AKillOverAStalledLinkThatRecoversIsToldAndTheNextRunRuns)
+{
+    CTestRelay relay(quint16(server().port()));
+    ASSERT_NE(relay.port(), 0);
+    CSshClient::setKnownHostsFile(knownHostsForPort(scratch(), relay.port()));
+    m_pProcess->setRemoteServerId(Preferences()->addRemoteServer("relay", "127.0.0.1", relay.port(), server().user(),
+                                                                 1, QString(), server().keyFile()));
+    ISimulation* simulation = SimulationManager()->getSimulation(m_nSimulationId);
+    m_pProcess->start("while :; do echo tick; sleep 0.02; done", false);
+    ASSERT_TRUE(waitFor([&] { return output().contains("tick"); }));
+    relay.stall();
+    // The solver goes on writing while the link holds everything.
+    waitFor([] { return false; }, 300);
+    simulation->stopRun();
+    waitFor([] { return false; }, 300);
+    relay.recover();
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(simulation->getRunEnd().kind, RunEndKilled);
+    EXPECT_EQ(output().last(), "Run killed");
+
+    m_States.clear();
+    m_pProcess->start("echo again", false);
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(output().mid(output().size() - 2), QStringList({"again", "Run ended with exit status 0"}));
+    // The session of the killed run goes meanwhile, reading what the server sent it.
+    waitFor([] { return false; }, 1000);
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
 }
 
 TEST_F(ProcessTest, ArgumentsReachTheRemoteProgramAsTheyAre)

@@ -28,15 +28,6 @@ protected:
             bytes[i] = char((i * 31 + seed) % 251);
         return bytes;
     }
-    // A known-hosts file that knows the server's key under the relay's port.
-    static QString knownHostsForPort(const QString& folder, quint16 port)
-    {
-        QString line = server().hostKeyLine();
-        line.replace(QString("]:%1 ").arg(server().port()), QString("]:%1 ").arg(port));
-        const QString path = folder + "/known_hosts_relay";
-        writeFile(path, line.toUtf8() + '\n');
-        return path;
-    }
     static QStringList entries(const QString& folder)
     {
         return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);

@@ -275,6 +275,61 @@ TEST_F(CCorvuRunDialogTest, RemoteStartChecksInOrder)
     }
 }
 
+// The link breaks under each remote check of Start in turn: what the check got is no answer, so
+// Start stops there, says which check the lost connection interrupted, and nothing is accepted.
+TEST_F(CCorvuRunDialogTest, ALinkBrokenUnderARemoteCheckStopsStartAndNamesTheCheck)
+{
+    const struct
+    {
+        const char* call;
+        int skip;
+        QString step;
+    } cases[] = {
+        {"pathInfo /scratch/case/", 0, "the check of the working directory"},
+        {"pathInfo /opt/corvu", 0, "the check of the solver path"},
+        {"pathInfo /scratch/grids/block1.cgns", 0, "the check of the remote grid file '/scratch/grids/block1.cgns'"},
+        {"pathInfo /scratch/grids/block1.cgns", 1,
+         "the check of the size of the remote grid file '/scratch/grids/block1.cgns'"},
+        {"pathInfo /scratch/case//save", 0, "the check of the saved results in /scratch/case//save"},
+        {"list /scratch/case//save", 0, "the check of the saved results in /scratch/case//save"},
+    };
+    makeRemote();
+    QFile local(localPath("block1.cgns"));
+    ASSERT_TRUE(local.open(QIODevice::WriteOnly));
+    local.write(QByteArray(100, 'g'));
+    local.close();
+    m_pSimulation->getItemList(0).first()->setGridAbsoluteFileName(local.fileName());
+    m_pWorld->sizes["/scratch/grids/block1.cgns"] = 100;
+    m_pWorld->directories["/scratch/case//"] = QStringList("save");
+    m_pWorld->files["/scratch/case//save"] = QStringList("block1.sol");
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.call);
+        m_pWorld->calls.clear();
+        m_pWorld->error.clear();
+        m_pWorld->dropAt = c.call;
+        m_pWorld->dropSkip = c.skip;
+        m_pSimulation->setIsContinueSimulation(true);
+        TestPrompt().clear();
+        open();
+        click("m_pStartB");
+        EXPECT_EQ(TestPrompt().calls().size(), 1);
+        EXPECT_EQ(lastMessage(), QString("Connection Lost / The connection to the remote server was lost during %1: "
+                                         "nothing was started.\nThe connection to host was lost")
+                                     .arg(c.step));
+        // Nothing was asked of the server after the broken call.
+        EXPECT_EQ(m_pWorld->calls.last(), c.call);
+        EXPECT_NE(m_pDialog->result(), QDialog::Accepted);
+        EXPECT_TRUE(m_pSimulation->getIsContinueSimulation());
+    }
+    // The same checks over a link that holds start.
+    TestPrompt().answer("Restart Simulation");
+    open();
+    click("m_pStartB");
+    EXPECT_EQ(m_pDialog->result(), QDialog::Accepted);
+    EXPECT_FALSE(m_pSimulation->getIsContinueSimulation());
+}
+
 // A remote grid of the local file's size starts; blocks of one grid file look for it each, and
 // compare its size once.
 TEST_F(CCorvuRunDialogTest, ARemoteGridOfTheLocalSizeStarts)
@@ -644,24 +699,22 @@ TEST_F(CCorvuRunDialogTest, CancelDuringAWaitedCallEndsItAndClosesTheDialog)
     }
 }
 
-// A remote browser connects on its own, which the dialog cannot end: meanwhile Cancel is
-// disabled and Escape waits, and the browser's choice is taken.
-TEST_F(CCorvuRunDialogTest, ABrowsersConnectIsWaitedForWithCancelDisabled)
+// A remote browser's connect is waited for with Cancel live: Escape (or Cancel) ends the browser's
+// connection, the browser is not shown, nothing is chosen and the dialog closes.
+TEST_F(CCorvuRunDialogTest, ABrowsersConnectIsCancelledFromTheDialog)
 {
     const qint64 server = addServer("n1");
     m_pSimulation->setParameter("Run.IsRemoteServer", true, false);
     m_pSimulation->setRemoteServerIdList({server});
     m_pSimulation->setRemoteServerProcessCountList({2});
+    m_pSimulation->setSolverPath("/opt/old");
     m_pWorld->files["/"] = QStringList({"corvu"});
     open();
     m_pDialog->show();
     QPushButton* cancel = m_pDialog->findChild<QPushButton*>("m_pCancelB");
-    bool cancelEnabled = true;
-    bool asked = false;
+    bool cancelEnabled = false;
     m_pWorld->duringCall = [&] {
-        if (asked)
-            return;
-        asked = true;
+        m_pWorld->duringCall = nullptr;
         cancelEnabled = cancel->isEnabled();
         QTest::keyClick(m_pDialog.get(), Qt::Key_Escape);
     };
@@ -671,13 +724,14 @@ TEST_F(CCorvuRunDialogTest, ABrowsersConnectIsWaitedForWithCancelDisabled)
         return dialog->result();
     });
     click("m_pSolverPathB");
-    m_pWorld->duringCall = nullptr;
-    EXPECT_TRUE(asked);
-    EXPECT_FALSE(cancelEnabled);
-    EXPECT_EQ(m_pSimulation->getSolverPath(), "/corvu");
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(m_pDialog->isVisible());
-    EXPECT_TRUE(cancel->isEnabled());
+    EXPECT_TRUE(cancelEnabled);
+    // The browser was not shown: its answer is still waiting.
+    EXPECT_EQ(TestPrompt().pendingAnswers(), 1);
+    EXPECT_EQ(m_pWorld->calls, QStringList(QString("connect %1").arg(server)));
+    EXPECT_EQ(m_pSimulation->getSolverPath(), "/opt/old");
+    EXPECT_TRUE(waitFor([&] { return !m_pDialog->isVisible(); }, 2000));
+    EXPECT_EQ(m_pDialog->result(), QDialog::Rejected);
+    TestPrompt().clear();
 }
 
 TEST_F(CCorvuRunDialogTest, RemoteBrowsingChoosesOnTheMainServer)
