@@ -142,6 +142,10 @@ public:
     // Puts the password the server took in place of the kept one when that is the old one: in
     // session memory when it was kept there, else as the server's kept password.
     void replaceRemoteServerPassword(long long id, const QString& old, const QString& password);
+    // Whether the server's last refused log-in round had the kept password beside other answers (or
+    // as a guess): the next log-in puts every question to the user. Kept for this session only.
+    bool isRemoteServerPasswordDoubted(long long id) const { return m_DoubtedPasswordIds.contains(id); }
+    void setRemoteServerPasswordDoubted(long long id, bool doubted);
     // Whether passwords outlive the program: false when no secret store answers.
     bool canKeepRemoteServerPasswords() const;
 
@@ -209,6 +213,7 @@ private:
     mutable QMap<long long, QString> m_RemotePasswords;
     // Passwords typed when asked, kept for this session only.
     QMap<long long, QString> m_SessionPasswords;
+    QSet<long long> m_DoubtedPasswordIds;
     // Ids whose password changed since it was last written to the secret store.
     mutable QSet<long long> m_ChangedPasswordIds;
     // The copies read off the GUI thread.

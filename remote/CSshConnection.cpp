@@ -5,7 +5,6 @@
 #include "remote/ssh/CSshClient.h"
 #include "remote/ssh/CSshRemoteProcess.h"
 
-#include <QSet>
 #include <QTemporaryFile>
 
 CSshConnection::CSshConnection() = default;
@@ -34,12 +33,11 @@ bool CSshConnection::startConnection(qint64 nServerId)
         return false;
     // Servers whose last refused round the kept password answered beside other answers: every
     // answer of the next attempt is the user's (the kept password offered, not sent).
-    static QSet<qint64> doubted;
-    m_bDoubtPassword = doubted.contains(nServerId);
+    m_bDoubtPassword = preferences->isRemoteServerPasswordDoubted(nServerId);
     const bool connected = startConnectionPassword(host, port, user, password);
     m_bDoubtPassword = false;
     if (connected) {
-        doubted.remove(nServerId);
+        preferences->setRemoteServerPasswordDoubted(nServerId, false);
         // The password the user gave in place of the doubted one is the account's.
         if (!m_sNewPassword.isEmpty() && m_sNewPassword != password)
             preferences->replaceRemoteServerPassword(nServerId, password, m_sNewPassword);
@@ -52,7 +50,7 @@ bool CSshConnection::startConnection(qint64 nServerId)
     if (m_bPasswordRefused)
         preferences->forgetRemoteServerPassword(nServerId, password);
     if (m_bPasswordDoubt)
-        doubted.insert(nServerId);
+        preferences->setRemoteServerPasswordDoubted(nServerId, true);
     password.fill(QChar(0));
     return false;
 }

@@ -70,6 +70,13 @@ QString partName(const QString& remote)
 }
 
 
+// The hidden name beside a remote file that its old copy takes while a new one replaces it.
+QString asideName(const QString& remote)
+{
+    const int slash = remote.lastIndexOf('/');
+    return remote.left(slash + 1) + '.' + remote.mid(slash + 1) + QStringLiteral(".old");
+}
+
 QString joinRemote(const QString& directory, const QString& name)
 {
     return directory.endsWith('/') ? directory + name : directory + '/' + name;
@@ -761,13 +768,40 @@ CSshWorker::SResult CSshWorker::streamResult(const CSftpStream::SStatus& status)
 
 CSshWorker::SResult CSshWorker::replaceFile(const QByteArray& from, const QByteArray& to)
 {
-    if (sftp_extension_supported(m_pSftp, "posix-rename@openssh.com", "1"))
-        return streamResult(CSftpStream(m_pSftp, m_bStop, m_Parameters.timeout).replacingRename(from, to));
-    // A plain rename does not replace its target: the old copy goes first.
-    if (sftp_unlink(m_pSftp, to.constData()) != 0 && sftp_get_error(m_pSftp) != SSH_FX_NO_SUCH_FILE)
+    if (sftp_extension_supported(m_pSftp, "posix-rename@openssh.com", "1")) {
+        const CSftpStream::SStatus status = CSftpStream(m_pSftp, m_bStop, m_Parameters.timeout).replacingRename(from, to);
+        // A server that names the extension without carrying it out goes the plain way.
+        if (status.transport || status.code != SSH_FX_OP_UNSUPPORTED)
+            return streamResult(status);
+    }
+    // A plain rename does not replace its target. The old copy moves aside, the new one takes its
+    // name, then the old one goes; a failure puts the old one back. Only a link broken between the
+    // two renames leaves the old copy aside, which the next replacement removes once the new one
+    // stands.
+    const QByteArray aside = asideName(QString::fromUtf8(to)).toUtf8();
+    sftp_attributes target = sftp_lstat(m_pSftp, to.constData());
+    if (!target && (isBroken(m_pSession) || sftp_get_error(m_pSftp) != SSH_FX_NO_SUCH_FILE))
         return sftpFailure(QStringLiteral("Failure"));
-    if (sftp_rename(m_pSftp, from.constData(), to.constData()) != 0)
-        return sftpFailure(QStringLiteral("Failure"));
+    const bool folder = target && target->type == SSH_FILEXFER_TYPE_DIRECTORY;
+    const bool replacing = target != nullptr;
+    if (target)
+        sftp_attributes_free(target);
+    if (folder)
+        return {SSH_FX_FAILURE, QStringLiteral("a folder stands in its place")};
+    if (replacing) {
+        // An older copy left aside beside a whole one is not needed.
+        sftp_unlink(m_pSftp, aside.constData());
+        if (sftp_rename(m_pSftp, to.constData(), aside.constData()) != 0)
+            return sftpFailure(QStringLiteral("Failure"));
+    }
+    if (sftp_rename(m_pSftp, from.constData(), to.constData()) != 0) {
+        const SResult failure = sftpFailure(QStringLiteral("Failure"));
+        if (!isBroken(m_pSession))
+            sftp_rename(m_pSftp, aside.constData(), to.constData());
+        return failure;
+    }
+    // The new copy stands: the old one (or one an earlier cut left aside) goes when it can.
+    sftp_unlink(m_pSftp, aside.constData());
     return {};
 }
 

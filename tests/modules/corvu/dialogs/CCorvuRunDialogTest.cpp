@@ -16,9 +16,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -498,6 +500,83 @@ TEST_F(CCorvuRunDialogTest, UploadPutsTheGridIntoTheGridsFolder)
     cellEdit(0, 1)->setText("/typed");
     emit cellEdit(0, 1)->editingFinished();
     EXPECT_EQ(block->getGridRemoteFileName(), "/home/u/run/grids/wing.cgns");
+}
+
+// A grid made of a layout file: the layout and every CGNS file it names go to the grids folder, each
+// where the layout names it (a sub-folder made first); Start looks for each and compares its size; a
+// layout naming a file that is missing or lies outside its folder is not sent, with the reason.
+TEST_F(CCorvuRunDialogTest, ALayoutGridSendsEveryCgnsFileItNamesAndStartChecksEach)
+{
+    makeRemote();
+    ASSERT_TRUE(QDir(m_Folder.path()).mkpath("parts"));
+    const auto write = [this](const QString& name, const QByteArray& bytes) {
+        QFile file(localPath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    write("run-t1.fvlayout", "FIELDVIEW LAYOUT 1\nrun-t1-0.cgns\nparts/run-t1-1.cgns\n");
+    write("run-t1-0.cgns", QByteArray(100, 'a'));
+    write("parts/run-t1-1.cgns", QByteArray(50, 'b'));
+    CItem* block = m_pSimulation->getItemList(0).first();
+    block->setGridAbsoluteFileName(localPath("run-t1.fvlayout"));
+    const QString grids = "/scratch/case/grids/";
+    open();
+    m_pWorld->calls.clear();
+    clickCell(0, 0);
+    EXPECT_TRUE(TestPrompt().calls().isEmpty()) << lastMessage().toStdString();
+    EXPECT_EQ(m_pWorld->calls.filter(QRegularExpression("^(mkdir|upload) ")),
+              QStringList({"mkdir /scratch/case/grids 0", "mkdir /scratch/case/grids/parts 1",
+                           QString("upload %1 %2run-t1.fvlayout 1").arg(localPath("run-t1.fvlayout"), grids),
+                           QString("upload %1 %2run-t1-0.cgns 1").arg(localPath("run-t1-0.cgns"), grids),
+                           QString("upload %1 %2parts/run-t1-1.cgns 1").arg(localPath("parts/run-t1-1.cgns"), grids)}));
+    EXPECT_EQ(block->getGridRemoteFileName(), grids + "run-t1.fvlayout");
+
+    m_pWorld->sizes[grids + "run-t1.fvlayout"] = QFileInfo(localPath("run-t1.fvlayout")).size();
+    m_pWorld->sizes[grids + "run-t1-0.cgns"] = 100;
+    m_pWorld->sizes[grids + "parts/run-t1-1.cgns"] = 40;
+    click("m_pStartB");
+    EXPECT_EQ(lastMessage(), QString("Invalid Grid / The remote grid file '%1parts/run-t1-1.cgns' holds 40 bytes, but "
+                                     "its local file %2 holds 50: upload the grid again")
+                                 .arg(grids, localPath("parts/run-t1-1.cgns")));
+    m_pWorld->sizes[grids + "parts/run-t1-1.cgns"] = 50;
+    m_pWorld->files[grids].removeAll("run-t1-0.cgns");
+    click("m_pStartB");
+    EXPECT_EQ(lastMessage(), QString("Invalid Grid / Failed to locate remote grid file '%1run-t1-0.cgns'").arg(grids));
+    EXPECT_NE(m_pDialog->result(), QDialog::Accepted);
+    m_pWorld->addFile(grids + "run-t1-0.cgns");
+    TestPrompt().clear();
+    click("m_pStartB");
+    EXPECT_TRUE(TestPrompt().calls().isEmpty()) << lastMessage().toStdString();
+    EXPECT_EQ(m_pDialog->result(), QDialog::Accepted);
+
+    const struct
+    {
+        const char* name;
+        QByteArray layout;
+        QString reason;
+    } refused[] = {
+        {"a file that is not there", "FIELDVIEW LAYOUT 1\nrun-t1-0.cgns\ngone.cgns\n",
+         "names the CGNS file gone.cgns, which is not there"},
+        {"a file outside the folder", "FIELDVIEW LAYOUT 1\n../run-t1-0.cgns\n",
+         "names the CGNS file ../run-t1-0.cgns outside its folder, where a copy of the layout would not find it"},
+        {"a file by its absolute path", "FIELDVIEW LAYOUT 1\n" + localPath("run-t1-0.cgns").toUtf8() + "\n",
+         QString("names the CGNS file %1 outside its folder, where a copy of the layout would not find it")
+             .arg(localPath("run-t1-0.cgns"))},
+    };
+    for (const auto& c : refused)
+    {
+        SCOPED_TRACE(c.name);
+        write("run-t1.fvlayout", c.layout);
+        block->setGridRemoteFileName(QString());
+        open();
+        m_pWorld->calls.clear();
+        TestPrompt().clear();
+        clickCell(0, 0);
+        EXPECT_EQ(lastMessage(), QString("Upload Failed / Failed to upload grid file %1\nThe layout file %1 %2")
+                                     .arg(localPath("run-t1.fvlayout"), c.reason));
+        EXPECT_TRUE(m_pWorld->calls.isEmpty()) << m_pWorld->calls.join('\n').toStdString();
+        EXPECT_EQ(block->getGridRemoteFileName(), "");
+    }
 }
 
 TEST_F(CCorvuRunDialogTest, UploadFailuresTellWhatWentWrong)

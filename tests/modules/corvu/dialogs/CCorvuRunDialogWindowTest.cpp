@@ -13,6 +13,8 @@
 #include "framework/IProcess.h"
 #include "ui/widgets/CCustomDataWidget.h"
 
+#include <functional>
+
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
@@ -244,4 +246,74 @@ TEST_F(CCorvuRunDialogWindowTest, CancelAnswersWhileTheServerSaysNothing)
     auto* process = dynamic_cast<CRecordingRunProcess*>(m_pSimulation->getProcess());
     ASSERT_TRUE(process);
     EXPECT_TRUE(process->m_sProgram.isEmpty());
+}
+
+// The remote browse buttons against a server that takes the connection and then says nothing: the
+// browser's connect is waited for with Cancel live; Cancel ends it long before the connection's own
+// time-out of 100 s, no browser and no message show, nothing is chosen and the dialog closes.
+TEST_F(CCorvuRunDialogWindowTest, CancelEndsABrowseWhileTheServerSaysNothing)
+{
+    ASSERT_TRUE(openWindow());
+    ASSERT_TRUE(addBlock());
+    CTestSilentServer silent;
+    ASSERT_TRUE(silent.isListening());
+    setRemoteConnectionFactory(nullptr);
+    const qint64 server = Preferences()->addRemoteServer("silent", "127.0.0.1", silent.serverPort(), "u", 1, "",
+                                                         m_Folder.filePath("no-key"));
+    m_pSimulation->setParameter("Run.IsRemoteServer", true, false);
+    m_pSimulation->setRemoteServerIdList({server});
+    m_pSimulation->setRemoteServerProcessCountList({2});
+    m_pSimulation->setSolverPath("/opt/corvu");
+    m_pSimulation->setWorkingDirectory("/home/u/run");
+    const struct
+    {
+        const char* name;
+        std::function<QPushButton*(QDialog*)> button;
+    } cases[] = {
+        {"working directory", [](QDialog* d) { return d->findChild<QPushButton*>("m_pWorkingDirectoryB"); }},
+        {"solver", [](QDialog* d) { return d->findChild<QPushButton*>("m_pSolverPathB"); }},
+        {"grid", [](QDialog* d) {
+             auto* table = d->findChild<QTableWidget*>("m_pLocalRemoteGridTable");
+             QWidget* cell = table ? table->cellWidget(0, 1) : nullptr;
+             return cell ? cell->findChild<QPushButton*>() : nullptr;
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TestPrompt().clear();
+        const int held = silent.held();
+        bool cancelLive = false;
+        bool rejected = false;
+        qint64 waited = -1;
+        TestPrompt().answerDialog([&](QDialog* dialog) {
+            QObject::connect(dialog, &QDialog::rejected, [&] { rejected = true; });
+            auto* cancel = dialog->findChild<QPushButton*>("m_pCancelB");
+            QElapsedTimer clock;
+            QTimer::singleShot(300, dialog, [&] {
+                cancelLive = cancel->isEnabled();
+                clock.start();
+                cancel->click();
+            });
+            QPushButton* browse = c.button(dialog);
+            EXPECT_TRUE(browse);
+            if (browse)
+                browse->click();
+            waited = clock.isValid() ? clock.elapsed() : -1;
+            EXPECT_TRUE(waitFor([&] { return rejected; }, 5000));
+            return dialog->result();
+        });
+        moduleAction("Start Run...")->trigger();
+
+        EXPECT_TRUE(cancelLive);
+        EXPECT_GE(waited, 0);
+        EXPECT_LT(waited, 10000);
+        EXPECT_TRUE(rejected);
+        EXPECT_GT(silent.held(), held);
+        // Only the dialog itself was shown: no browser, no message.
+        EXPECT_EQ(TestPrompt().calls().size(), 1);
+        EXPECT_EQ(m_pSimulation->getSolverPath(), "/opt/corvu");
+        EXPECT_EQ(m_pSimulation->getWorkingDirectory(), "/home/u/run");
+        EXPECT_EQ(m_pSimulation->getItemList(0).value(0)->getGridRemoteFileName(), "");
+    }
 }
