@@ -238,7 +238,11 @@ void CSshWorker::keepAlive()
 {
     if (!m_bConnected || m_bLost)
         return;
-    if (ssh_send_keepalive(m_pSession) != SSH_OK || isBroken(m_pSession))
+    // Not waited for: the answer is data the kernel counts (checkSilence), read with the next packets.
+    ssh_set_blocking(m_pSession, 0);
+    ssh_send_keepalive(m_pSession);
+    ssh_set_blocking(m_pSession, 1);
+    if (isBroken(m_pSession))
         checkConnection();
 }
 
