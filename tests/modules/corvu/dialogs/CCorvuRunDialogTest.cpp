@@ -109,6 +109,17 @@ public:
         return server;
     }
     QString localPath(const QString& name) const { return m_Folder.filePath(name); }
+    // makeRemote with the block's local grid a file of 100 bytes, its remote copy of the same size.
+    void makeRemoteWithLocalGrid()
+    {
+        makeRemote();
+        QFile local(localPath("block1.cgns"));
+        ASSERT_TRUE(local.open(QIODevice::WriteOnly));
+        local.write(QByteArray(100, 'g'));
+        local.close();
+        m_pSimulation->getItemList(0).first()->setGridAbsoluteFileName(local.fileName());
+        m_pWorld->sizes["/scratch/grids/block1.cgns"] = 100;
+    }
     // A local run in the scratch folder with an executable stand-in solver.
     void makeLocal()
     {
@@ -295,13 +306,7 @@ TEST_F(CCorvuRunDialogTest, ALinkBrokenUnderARemoteCheckStopsStartAndNamesTheChe
         {"pathInfo /scratch/case//save", 0, "the check of the saved results in /scratch/case//save"},
         {"list /scratch/case//save", 0, "the check of the saved results in /scratch/case//save"},
     };
-    makeRemote();
-    QFile local(localPath("block1.cgns"));
-    ASSERT_TRUE(local.open(QIODevice::WriteOnly));
-    local.write(QByteArray(100, 'g'));
-    local.close();
-    m_pSimulation->getItemList(0).first()->setGridAbsoluteFileName(local.fileName());
-    m_pWorld->sizes["/scratch/grids/block1.cgns"] = 100;
+    makeRemoteWithLocalGrid();
     m_pWorld->directories["/scratch/case//"] = QStringList("save");
     m_pWorld->files["/scratch/case//save"] = QStringList("block1.sol");
     for (const auto& c : cases)
@@ -336,19 +341,13 @@ TEST_F(CCorvuRunDialogTest, ALinkBrokenUnderARemoteCheckStopsStartAndNamesTheChe
 // compare its size once.
 TEST_F(CCorvuRunDialogTest, ARemoteGridOfTheLocalSizeStarts)
 {
-    makeRemote();
-    QFile local(localPath("block1.cgns"));
-    ASSERT_TRUE(local.open(QIODevice::WriteOnly));
-    local.write(QByteArray(100, 'g'));
-    local.close();
-    m_pSimulation->getItemList(0).first()->setGridAbsoluteFileName(local.fileName());
-    m_pWorld->sizes["/scratch/grids/block1.cgns"] = 100;
+    makeRemoteWithLocalGrid();
     open();
     click("m_pStartB");
     EXPECT_TRUE(TestPrompt().calls().isEmpty());
     EXPECT_EQ(m_pDialog->result(), QDialog::Accepted);
 
-    addBlock("block2", local.fileName())->setGridRemoteFileName("/scratch/grids/block1.cgns");
+    addBlock("block2", localPath("block1.cgns"))->setGridRemoteFileName("/scratch/grids/block1.cgns");
     open();
     m_pWorld->calls.clear();
     click("m_pStartB");

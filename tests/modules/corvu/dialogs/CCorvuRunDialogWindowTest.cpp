@@ -1,6 +1,7 @@
 // "Start Run..." of the Corvu module in the real main window: a local run
 // restarted over saved results, a grid uploaded for a remote run, a remote
-// grid of the wrong size refused, and Cancel while a server says nothing.
+// grid of the wrong size refused, and Cancel of Start or a browse while a
+// server says nothing.
 
 #include "modules/common/CBlockRunFixtures.h"
 #include "modules/common/RunDialogGridUpload.h"
@@ -201,57 +202,11 @@ TEST_F(CCorvuRunDialogWindowTest, StartRefusesARemoteGridOfAnotherSize)
     EXPECT_TRUE(m_pWorld->runs.isEmpty());
 }
 
-// Start of a remote run on a server that takes the connection and then says nothing: Cancel
-// stays live, ends the wait long before the connection's own time-out of 100 s, and the dialog
-// closes without a message.
+// Start and the remote browse buttons against a server that takes the connection and then says
+// nothing: the connect is waited for with Cancel live; Cancel ends it long before the connection's
+// own time-out of 100 s, no browser and no message show, nothing is chosen or started and the dialog
+// closes.
 TEST_F(CCorvuRunDialogWindowTest, CancelAnswersWhileTheServerSaysNothing)
-{
-    ASSERT_TRUE(openWindow());
-    ASSERT_TRUE(addBlock());
-    CTestSilentServer silent;
-    ASSERT_TRUE(silent.isListening());
-    setRemoteConnectionFactory(nullptr);
-    const qint64 server = Preferences()->addRemoteServer("silent", "127.0.0.1", silent.serverPort(), "u", 1, "",
-                                                         m_Folder.filePath("no-key"));
-    m_pSimulation->setParameter("Run.IsRemoteServer", true, false);
-    m_pSimulation->setRemoteServerIdList({server});
-    m_pSimulation->setRemoteServerProcessCountList({2});
-
-    bool cancelLive = false;
-    bool rejected = false;
-    qint64 waited = -1;
-    TestPrompt().answerDialog([&](QDialog* dialog) {
-        QObject::connect(dialog, &QDialog::rejected, [&] { rejected = true; });
-        auto* cancel = dialog->findChild<QPushButton*>("m_pCancelB");
-        QElapsedTimer clock;
-        QTimer::singleShot(300, dialog, [&] {
-            cancelLive = cancel->isEnabled();
-            clock.start();
-            cancel->click();
-        });
-        dialog->findChild<QPushButton*>("m_pStartB")->click();
-        waited = clock.isValid() ? clock.elapsed() : -1;
-        EXPECT_TRUE(waitFor([&] { return rejected; }, 5000));
-        return dialog->result();
-    });
-    moduleAction("Start Run...")->trigger();
-
-    EXPECT_TRUE(cancelLive);
-    EXPECT_GE(waited, 0);
-    EXPECT_LT(waited, 10000);
-    EXPECT_TRUE(rejected);
-    EXPECT_GT(silent.held(), 0);
-    for (const SPromptCall& call : TestPrompt().calls())
-        EXPECT_NE(call.kind, "message") << call.title.toStdString() << ": " << call.text.toStdString();
-    auto* process = dynamic_cast<CRecordingRunProcess*>(m_pSimulation->getProcess());
-    ASSERT_TRUE(process);
-    EXPECT_TRUE(process->m_sProgram.isEmpty());
-}
-
-// The remote browse buttons against a server that takes the connection and then says nothing: the
-// browser's connect is waited for with Cancel live; Cancel ends it long before the connection's own
-// time-out of 100 s, no browser and no message show, nothing is chosen and the dialog closes.
-TEST_F(CCorvuRunDialogWindowTest, CancelEndsABrowseWhileTheServerSaysNothing)
 {
     ASSERT_TRUE(openWindow());
     ASSERT_TRUE(addBlock());
@@ -270,6 +225,7 @@ TEST_F(CCorvuRunDialogWindowTest, CancelEndsABrowseWhileTheServerSaysNothing)
         const char* name;
         std::function<QPushButton*(QDialog*)> button;
     } cases[] = {
+        {"start", [](QDialog* d) { return d->findChild<QPushButton*>("m_pStartB"); }},
         {"working directory", [](QDialog* d) { return d->findChild<QPushButton*>("m_pWorkingDirectoryB"); }},
         {"solver", [](QDialog* d) { return d->findChild<QPushButton*>("m_pSolverPathB"); }},
         {"grid", [](QDialog* d) {
@@ -315,5 +271,8 @@ TEST_F(CCorvuRunDialogWindowTest, CancelEndsABrowseWhileTheServerSaysNothing)
         EXPECT_EQ(m_pSimulation->getSolverPath(), "/opt/corvu");
         EXPECT_EQ(m_pSimulation->getWorkingDirectory(), "/home/u/run");
         EXPECT_EQ(m_pSimulation->getItemList(0).value(0)->getGridRemoteFileName(), "");
+        auto* process = dynamic_cast<CRecordingRunProcess*>(m_pSimulation->getProcess());
+        ASSERT_TRUE(process);
+        EXPECT_TRUE(process->m_sProgram.isEmpty());
     }
 }
