@@ -25,6 +25,8 @@ constexpr int DefaultKeepAliveInterval = 5000;
 constexpr int DefaultLinkTimeout = 30000;
 int g_nKeepAliveInterval = DefaultKeepAliveInterval;
 int g_nLinkTimeout = DefaultLinkTimeout;
+// Milliseconds a stopped session may go on in the background over a link that works.
+constexpr int EndGrace = 5000;
 
 // The banners shown, as "host:port" and the text.
 QSet<QString>& shownBanners()
@@ -387,19 +389,28 @@ void CSshClient::stopWorker()
     worker->disconnect(this);
     worker->requestStop();
     QMetaObject::invokeMethod(worker, &CSshWorker::closeSession, Qt::QueuedConnection);
-    // The worker notices a stop within a poll. One still ending its commands gets longer; one blocked
-    // in a call is cut loose, so a Cancel waits less than a second.
-    if (!thread->wait(500)) {
-        if (!worker->isClosing() || !thread->wait(2500))
-            worker->breakConnection();
-        if (!thread->wait(400)) {
-            // Still busy (a slow name look-up): the thread cleans up after itself.
-            connect(thread, &QThread::finished, worker, &QObject::deleteLater);
-            connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-            if (!thread->isFinished())
-                return;
-        }
+    // The worker notices a stop within a poll; one still ending its commands gets longer.
+    if (thread->wait(500) || (worker->isClosing() && thread->wait(2500))) {
+        delete worker;
+        delete thread;
+        return;
     }
-    delete worker;
-    delete thread;
+    // Still busy, and nobody waits for it: a stopped transfer ends its requests and removes its
+    // partial copy over a link that works, a slow name look-up ends. The thread then cleans up after
+    // itself; a link that holds it longer than the grace is cut.
+    connect(thread, &QThread::finished, thread, [thread, worker] {
+        thread->wait();
+        delete worker;
+        delete thread;
+    });
+    // Ended before the watch was set: deleting the thread drops a report already queued.
+    if (thread->isFinished()) {
+        delete worker;
+        delete thread;
+        return;
+    }
+    if (worker->isClosing())
+        worker->breakConnection();
+    else
+        QTimer::singleShot(EndGrace, thread, [worker] { worker->breakConnection(); });
 }

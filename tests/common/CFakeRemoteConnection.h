@@ -83,8 +83,9 @@ public:
 
     bool startConnection(qint64 id) override
     {
-        record(QString("connect %1").arg(id));
         m_nServer = m_pWorld->reachable.contains(id) ? id : -1;
+        // Ended while it connects (the call's events run meanwhile): it stays down.
+        record(QString("connect %1").arg(id));
         return m_nServer != -1;
     }
     bool startConnectionPassword(const QString&, qint64, const QString&, const QString&) override { return false; }

@@ -330,7 +330,11 @@ TEST_F(ProcessTest, AKillOverAStalledLinkThatRecoversIsToldAndTheNextRunRuns)
     m_pProcess->setRemoteServerId(Preferences()->addRemoteServer("relay", "127.0.0.1", relay.port(), server().user(),
                                                                  1, QString(), server().keyFile()));
     ISimulation* simulation = SimulationManager()->getSimulation(m_nSimulationId);
-    m_pProcess->start("while :; do echo tick; sleep 0.02; done", false);
+    // The solver's child goes on writing every millisecond after the kill, as the ranks of a killed
+    // launcher do: its output keeps coming for the killed run's channel until the server closes it.
+    m_pProcess->start("perl -e '$|=1; if (fork) { wait } else { while (1) { print \"tick\\n\"; "
+                      "select(undef, undef, undef, 0.001) } }'",
+                      false);
     ASSERT_TRUE(waitFor([&] { return output().contains("tick"); }));
     relay.stall();
     // The solver goes on writing while the link holds everything.

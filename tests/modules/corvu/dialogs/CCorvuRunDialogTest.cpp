@@ -31,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 namespace
 {
@@ -791,8 +792,10 @@ TEST_F(CCorvuRunDialogTest, ABrowsersConnectIsCancelledFromTheDialog)
     m_pDialog->show();
     QPushButton* cancel = m_pDialog->findChild<QPushButton*>("m_pCancelB");
     bool cancelEnabled = false;
+    bool pressed = false;
     m_pWorld->duringCall = [&] {
-        m_pWorld->duringCall = nullptr;
+        if (std::exchange(pressed, true))
+            return;
         cancelEnabled = cancel->isEnabled();
         QTest::keyClick(m_pDialog.get(), Qt::Key_Escape);
     };
@@ -802,6 +805,7 @@ TEST_F(CCorvuRunDialogTest, ABrowsersConnectIsCancelledFromTheDialog)
         return dialog->result();
     });
     click("m_pSolverPathB");
+    m_pWorld->duringCall = nullptr;
     EXPECT_TRUE(cancelEnabled);
     // The browser was not shown: its answer is still waiting.
     EXPECT_EQ(TestPrompt().pendingAnswers(), 1);
