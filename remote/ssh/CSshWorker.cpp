@@ -103,7 +103,10 @@ bool isBroken(ssh_session session)
 QString sessionError(ssh_session session, const QString& fallback)
 {
     const QString text = session ? QString::fromUtf8(ssh_get_error(session)) : QString();
-    return text.isEmpty() ? fallback : text;
+    // Servers refuse the keep-alive request, which is answer enough: its trace tells nothing later.
+    if (text.isEmpty() || text.contains(QLatin1String("keepalive@openssh.com")))
+        return fallback;
+    return text;
 }
 
 // Local directories and files below a canonical root, in pre-order. Links are
@@ -239,7 +242,10 @@ void CSshWorker::keepAlive()
     if (!m_bConnected || m_bLost)
         return;
     // Not waited for: the answer is data the kernel counts (checkSilence), read with the next packets.
+    // libssh keeps one such request open: the first call takes the answer to the last one when it
+    // came, and the second then sends the next.
     ssh_set_blocking(m_pSession, 0);
+    ssh_send_keepalive(m_pSession);
     ssh_send_keepalive(m_pSession);
     ssh_set_blocking(m_pSession, 1);
     if (isBroken(m_pSession))
