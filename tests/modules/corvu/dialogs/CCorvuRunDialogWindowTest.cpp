@@ -1,20 +1,23 @@
 // "Start Run..." of the Corvu module in the real main window: a local run
 // restarted over saved results, a grid uploaded for a remote run, a remote
-// grid of the wrong size refused, and Cancel of Start or a browse while a
-// server says nothing.
+// grid of the wrong size refused, Cancel of Start or a browse while a
+// server says nothing, and a log-in the user cancelled.
 
 #include "modules/common/CBlockRunFixtures.h"
 #include "modules/common/RunDialogGridUpload.h"
 #include "modules/corvu/CCorvuWindowFixture.h"
 
 #include "common/CFakeRemoteConnection.h"
+#include "common/CTestPasswordSshServer.h"
 #include "common/CTestSilentServer.h"
 #include "common/WaitFor.h"
 #include "framework/CPreferences.h"
 #include "framework/IProcess.h"
+#include "remote/ssh/CSshClient.h"
 #include "ui/widgets/CCustomDataWidget.h"
 
 #include <functional>
+#include <memory>
 
 #include <QComboBox>
 #include <QDialog>
@@ -203,8 +206,8 @@ TEST_F(CCorvuRunDialogWindowTest, StartRefusesARemoteGridOfAnotherSize)
 }
 
 // Start and the remote browse buttons against a server that takes the connection and then says
-// nothing: the connect is waited for with Cancel live; Cancel ends it long before the connection's
-// own time-out of 100 s, no browser and no message show, nothing is chosen or started and the dialog
+// nothing: the connect is waited for with Cancel live; Cancel ends it within a second (the
+// connection's own time-out is 100 s), no browser and no message show, nothing is chosen or started and the dialog
 // closes.
 TEST_F(CCorvuRunDialogWindowTest, CancelAnswersWhileTheServerSaysNothing)
 {
@@ -263,7 +266,7 @@ TEST_F(CCorvuRunDialogWindowTest, CancelAnswersWhileTheServerSaysNothing)
 
         EXPECT_TRUE(cancelLive);
         EXPECT_GE(waited, 0);
-        EXPECT_LT(waited, 10000);
+        EXPECT_LT(waited, 1000);
         EXPECT_TRUE(rejected);
         EXPECT_GT(silent.held(), held);
         // Only the dialog itself was shown: no browser, no message.
@@ -275,4 +278,48 @@ TEST_F(CCorvuRunDialogWindowTest, CancelAnswersWhileTheServerSaysNothing)
         ASSERT_TRUE(process);
         EXPECT_TRUE(process->m_sProgram.isEmpty());
     }
+}
+
+// Start over a real connection whose log-in the user ends by cancelling the code question: one
+// message in the program's words, nothing started, the dialog open.
+TEST_F(CCorvuRunDialogWindowTest, ALogInTheUserCancelledShowsOneMessage)
+{
+    ASSERT_TRUE(openWindow());
+    ASSERT_TRUE(addBlock());
+    // The server and its known-hosts file go with the test.
+    const std::shared_ptr<void> stop(nullptr, [](void*) {
+        CSshClient::setKnownHostsFile(QString());
+        CTestPasswordSshServer::shutdown();
+    });
+    CTestPasswordSshServer& passwords = CTestPasswordSshServer::instance();
+    ASSERT_TRUE(passwords.isRunning()) << passwords.failure().toStdString();
+    CSshClient::setKnownHostsFile(passwords.knownHostsFile());
+    setRemoteConnectionFactory(nullptr);
+    const qint64 server = passwords.addServer("otp", CTestPasswordSshServer::password());
+    m_pSimulation->setParameter("Run.IsRemoteServer", true, false);
+    m_pSimulation->setRemoteServerIdList({server});
+    m_pSimulation->setRemoteServerProcessCountList({2});
+    m_pSimulation->setSolverPath("/opt/corvu");
+    m_pSimulation->setWorkingDirectory("/home/u/run");
+
+    int result = -1;
+    QStringList shown;
+    TestPrompt().answerDialog([&](QDialog* dialog) {
+        // The code question goes unanswered: Cancel.
+        dialog->findChild<QPushButton*>("m_pStartB")->click();
+        result = dialog->result();
+        for (const SPromptCall& call : TestPrompt().calls())
+            if (call.kind != "dialog")
+                shown << call.kind + "|" + call.title + "|" + call.text;
+        dialog->findChild<QPushButton*>("m_pCancelB")->click();
+        return dialog->result();
+    });
+    moduleAction("Start Run...")->trigger();
+
+    EXPECT_NE(result, QDialog::Accepted);
+    EXPECT_EQ(shown, QStringList({"password|Log In to 127.0.0.1|Verification code:",
+                                  "message|Connection|Failed to connect to remote server"}));
+    auto* process = dynamic_cast<CRecordingRunProcess*>(m_pSimulation->getProcess());
+    ASSERT_TRUE(process);
+    EXPECT_TRUE(process->m_sProgram.isEmpty());
 }
