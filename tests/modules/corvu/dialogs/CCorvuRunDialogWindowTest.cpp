@@ -56,6 +56,13 @@ protected:
         Preferences()->reset();
     }
 
+    // The program the simulation's run process started; empty when none started.
+    QString startedProgram() const
+    {
+        const auto* process = dynamic_cast<CRecordingRunProcess*>(m_pSimulation->getProcess());
+        return process ? process->m_sProgram : QStringLiteral("(no run process)");
+    }
+
     std::shared_ptr<SFakeRemoteWorld> m_pWorld;
 };
 } // namespace
@@ -138,9 +145,7 @@ TEST_F(CCorvuRunDialogWindowTest, RemoteGridUploadedFromTheDialog)
     EXPECT_EQ(block->getGridRemoteFileName(), "/home/u/run/grids/wing.cgns");
     EXPECT_TRUE(m_pSimulation->getParameterBool("Run.IsRemoteServer", false));
     EXPECT_EQ(m_pSimulation->getWorkingDirectory(), "/home/u/run");
-    auto* process = dynamic_cast<CRecordingRunProcess*>(m_pSimulation->getProcess());
-    ASSERT_TRUE(process);
-    EXPECT_TRUE(process->m_sProgram.isEmpty());
+    EXPECT_EQ(startedProgram(), "");
 }
 
 TEST_F(CCorvuRunDialogWindowTest, UploadCopiesEveryFileTheBlocksGridIsMadeOf)
@@ -274,9 +279,7 @@ TEST_F(CCorvuRunDialogWindowTest, CancelAnswersWhileTheServerSaysNothing)
         EXPECT_EQ(m_pSimulation->getSolverPath(), "/opt/corvu");
         EXPECT_EQ(m_pSimulation->getWorkingDirectory(), "/home/u/run");
         EXPECT_EQ(m_pSimulation->getItemList(0).value(0)->getGridRemoteFileName(), "");
-        auto* process = dynamic_cast<CRecordingRunProcess*>(m_pSimulation->getProcess());
-        ASSERT_TRUE(process);
-        EXPECT_TRUE(process->m_sProgram.isEmpty());
+        EXPECT_EQ(startedProgram(), "");
     }
 }
 
@@ -319,7 +322,5 @@ TEST_F(CCorvuRunDialogWindowTest, ALogInTheUserCancelledShowsOneMessage)
     EXPECT_NE(result, QDialog::Accepted);
     EXPECT_EQ(shown, QStringList({"password|Log In to 127.0.0.1|Verification code:",
                                   "message|Connection|Failed to connect to remote server"}));
-    auto* process = dynamic_cast<CRecordingRunProcess*>(m_pSimulation->getProcess());
-    ASSERT_TRUE(process);
-    EXPECT_TRUE(process->m_sProgram.isEmpty());
+    EXPECT_EQ(startedProgram(), "");
 }
