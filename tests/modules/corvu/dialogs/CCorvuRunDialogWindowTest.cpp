@@ -56,6 +56,15 @@ protected:
         Preferences()->reset();
     }
 
+    // The simulation runs on the server with 2 processes in /home/u/run, its solver /opt/corvu.
+    void runRemotelyOn(qint64 server)
+    {
+        m_pSimulation->setParameter("Run.IsRemoteServer", true, false);
+        m_pSimulation->setRemoteServerIdList({server});
+        m_pSimulation->setRemoteServerProcessCountList({2});
+        m_pSimulation->setWorkingDirectory("/home/u/run");
+        m_pSimulation->setSolverPath("/opt/corvu");
+    }
     // The program the simulation's run process started; empty when none started.
     QString startedProgram() const
     {
@@ -184,11 +193,7 @@ TEST_F(CCorvuRunDialogWindowTest, StartRefusesARemoteGridOfAnotherSize)
     m_pWorld->addFile("/home/u/run/grids/wing.cgns");
     m_pWorld->sizes["/home/u/run/grids/wing.cgns"] = size - 1000;
     m_pSimulation->getItemList(0).value(0)->setGridRemoteFileName("/home/u/run/grids/wing.cgns");
-    m_pSimulation->setParameter("Run.IsRemoteServer", true, false);
-    m_pSimulation->setRemoteServerIdList({server});
-    m_pSimulation->setRemoteServerProcessCountList({2});
-    m_pSimulation->setWorkingDirectory("/home/u/run");
-    m_pSimulation->setSolverPath("/opt/corvu");
+    runRemotelyOn(server);
 
     int result = -1;
     TestPrompt().answerDialog([&](QDialog* dialog) {
@@ -223,11 +228,7 @@ TEST_F(CCorvuRunDialogWindowTest, CancelAnswersWhileTheServerSaysNothing)
     setRemoteConnectionFactory(nullptr);
     const qint64 server = Preferences()->addRemoteServer("silent", "127.0.0.1", silent.serverPort(), "u", 1, "",
                                                          m_Folder.filePath("no-key"));
-    m_pSimulation->setParameter("Run.IsRemoteServer", true, false);
-    m_pSimulation->setRemoteServerIdList({server});
-    m_pSimulation->setRemoteServerProcessCountList({2});
-    m_pSimulation->setSolverPath("/opt/corvu");
-    m_pSimulation->setWorkingDirectory("/home/u/run");
+    runRemotelyOn(server);
     const struct
     {
         const char* name;
@@ -299,11 +300,7 @@ TEST_F(CCorvuRunDialogWindowTest, ALogInTheUserCancelledShowsOneMessage)
     CSshClient::setKnownHostsFile(passwords.knownHostsFile());
     setRemoteConnectionFactory(nullptr);
     const qint64 server = passwords.addServer("otp", CTestPasswordSshServer::password());
-    m_pSimulation->setParameter("Run.IsRemoteServer", true, false);
-    m_pSimulation->setRemoteServerIdList({server});
-    m_pSimulation->setRemoteServerProcessCountList({2});
-    m_pSimulation->setSolverPath("/opt/corvu");
-    m_pSimulation->setWorkingDirectory("/home/u/run");
+    runRemotelyOn(server);
 
     int result = -1;
     QStringList shown;
