@@ -1,7 +1,8 @@
 // "Start Run..." of the Corvu module in the real main window: a local run
 // restarted over saved results, a grid uploaded for a remote run, a remote
-// grid of the wrong size refused, Cancel of Start or a browse while a
-// server says nothing, and a log-in the user cancelled.
+// grid of the wrong size refused, a link lost during a check of Start, Cancel
+// of Start or a browse while a server says nothing, and a log-in the user
+// cancelled.
 
 #include "modules/common/CBlockRunFixtures.h"
 #include "modules/common/RunDialogGridUpload.h"
@@ -213,6 +214,40 @@ TEST_F(CCorvuRunDialogWindowTest, StartRefusesARemoteGridOfAnotherSize)
                                 .arg(local)
                                 .arg(size));
     EXPECT_TRUE(m_pWorld->runs.isEmpty());
+}
+
+// The link breaks while Start checks the solver path: one message says the connection was lost
+// during that check (not that the path is wrong), and nothing is started.
+TEST_F(CCorvuRunDialogWindowTest, ALinkLostDuringAStartCheckIsToldAndNothingStarts)
+{
+    ASSERT_TRUE(openWindow());
+    ASSERT_TRUE(addBlock());
+    const qint64 server = Preferences()->addRemoteServer("n1", "host", 22, "u", 1, "", "/key");
+    m_pWorld->reachable.insert(server);
+    m_pWorld->directories["/home/u/"] = QStringList("run");
+    m_pWorld->addFile("/opt/corvu");
+    m_pWorld->dropAt = "pathInfo /opt/corvu";
+    runRemotelyOn(server);
+
+    int result = -1;
+    TestPrompt().answerDialog([&](QDialog* dialog) {
+        dialog->findChild<QPushButton*>("m_pStartB")->click();
+        result = dialog->result();
+        dialog->findChild<QPushButton*>("m_pCancelB")->click();
+        return dialog->result();
+    });
+    moduleAction("Start Run...")->trigger();
+
+    EXPECT_NE(result, QDialog::Accepted);
+    QStringList shown;
+    for (const SPromptCall& call : TestPrompt().calls())
+        if (call.kind == "message")
+            shown << call.title + "|" + call.text;
+    EXPECT_EQ(shown, QStringList("Connection Lost|The connection to the remote server was lost during the check of "
+                                 "the solver path: nothing was started.\nThe connection to host was lost"));
+    EXPECT_EQ(m_pWorld->calls.last(), "pathInfo /opt/corvu");
+    EXPECT_TRUE(m_pWorld->runs.isEmpty());
+    EXPECT_EQ(startedProgram(), "");
 }
 
 // Start and the remote browse buttons against a server that takes the connection and then says
