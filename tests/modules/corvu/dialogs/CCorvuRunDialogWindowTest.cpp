@@ -57,6 +57,28 @@ protected:
         Preferences()->reset();
     }
 
+    // A server of the fake world that has the folder /home/u/run and the solver /opt/corvu.
+    qint64 addFakeServer()
+    {
+        const qint64 server = Preferences()->addRemoteServer("n1", "host", 22, "u", 1, "", "/key");
+        m_pWorld->reachable.insert(server);
+        m_pWorld->directories["/home/u/"] = QStringList("run");
+        m_pWorld->addFile("/opt/corvu");
+        return server;
+    }
+    // Opens the Start Run dialog, clicks Start, then Cancel: the dialog's result after Start.
+    int startThenCancel()
+    {
+        int result = -1;
+        TestPrompt().answerDialog([&](QDialog* dialog) {
+            dialog->findChild<QPushButton*>("m_pStartB")->click();
+            result = dialog->result();
+            dialog->findChild<QPushButton*>("m_pCancelB")->click();
+            return dialog->result();
+        });
+        moduleAction("Start Run...")->trigger();
+        return result;
+    }
     // The simulation runs on the server with 2 processes in /home/u/run, its solver /opt/corvu.
     void runRemotelyOn(qint64 server)
     {
@@ -187,23 +209,13 @@ TEST_F(CCorvuRunDialogWindowTest, StartRefusesARemoteGridOfAnotherSize)
     const QString local = m_Folder.filePath("wing.cgns");
     const qint64 size = QFileInfo(local).size();
     ASSERT_GT(size, 1000);
-    const qint64 server = Preferences()->addRemoteServer("n1", "host", 22, "u", 1, "", "/key");
-    m_pWorld->reachable.insert(server);
-    m_pWorld->directories["/home/u/"] = QStringList("run");
-    m_pWorld->addFile("/opt/corvu");
+    const qint64 server = addFakeServer();
     m_pWorld->addFile("/home/u/run/grids/wing.cgns");
     m_pWorld->sizes["/home/u/run/grids/wing.cgns"] = size - 1000;
     m_pSimulation->getItemList(0).value(0)->setGridRemoteFileName("/home/u/run/grids/wing.cgns");
     runRemotelyOn(server);
 
-    int result = -1;
-    TestPrompt().answerDialog([&](QDialog* dialog) {
-        dialog->findChild<QPushButton*>("m_pStartB")->click();
-        result = dialog->result();
-        dialog->findChild<QPushButton*>("m_pCancelB")->click();
-        return dialog->result();
-    });
-    moduleAction("Start Run...")->trigger();
+    const int result = startThenCancel();
 
     EXPECT_EQ(result, QDialog::Rejected);
     const SPromptCall message = TestPrompt().lastCall();
@@ -222,21 +234,11 @@ TEST_F(CCorvuRunDialogWindowTest, ALinkLostDuringAStartCheckIsToldAndNothingStar
 {
     ASSERT_TRUE(openWindow());
     ASSERT_TRUE(addBlock());
-    const qint64 server = Preferences()->addRemoteServer("n1", "host", 22, "u", 1, "", "/key");
-    m_pWorld->reachable.insert(server);
-    m_pWorld->directories["/home/u/"] = QStringList("run");
-    m_pWorld->addFile("/opt/corvu");
+    const qint64 server = addFakeServer();
     m_pWorld->dropAt = "pathInfo /opt/corvu";
     runRemotelyOn(server);
 
-    int result = -1;
-    TestPrompt().answerDialog([&](QDialog* dialog) {
-        dialog->findChild<QPushButton*>("m_pStartB")->click();
-        result = dialog->result();
-        dialog->findChild<QPushButton*>("m_pCancelB")->click();
-        return dialog->result();
-    });
-    moduleAction("Start Run...")->trigger();
+    const int result = startThenCancel();
 
     EXPECT_NE(result, QDialog::Accepted);
     QStringList shown;
@@ -337,19 +339,12 @@ TEST_F(CCorvuRunDialogWindowTest, ALogInTheUserCancelledShowsOneMessage)
     const qint64 server = passwords.addServer("otp", CTestPasswordSshServer::password());
     runRemotelyOn(server);
 
-    int result = -1;
+    // The code question goes unanswered: Cancel.
+    const int result = startThenCancel();
     QStringList shown;
-    TestPrompt().answerDialog([&](QDialog* dialog) {
-        // The code question goes unanswered: Cancel.
-        dialog->findChild<QPushButton*>("m_pStartB")->click();
-        result = dialog->result();
-        for (const SPromptCall& call : TestPrompt().calls())
-            if (call.kind != "dialog")
-                shown << call.kind + "|" + call.title + "|" + call.text;
-        dialog->findChild<QPushButton*>("m_pCancelB")->click();
-        return dialog->result();
-    });
-    moduleAction("Start Run...")->trigger();
+    for (const SPromptCall& call : TestPrompt().calls())
+        if (call.kind != "dialog")
+            shown << call.kind + "|" + call.title + "|" + call.text;
 
     EXPECT_NE(result, QDialog::Accepted);
     EXPECT_EQ(shown, QStringList({"password|Log In to 127.0.0.1|Verification code:",
