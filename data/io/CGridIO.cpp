@@ -1,6 +1,7 @@
 #include "data/io/CGridIO.h"
 
 #include "core/CDataPack.h"
+#include "data/ReadFilesUtils.h"
 #include "data/task/CTaskManager.h"
 #include "data/grid/CUnstructuredGrid.h"
 #include "data/grid/IGrid.h"
@@ -18,6 +19,7 @@
 #include "data/io/CTransientSeries.h"
 #include "framework/CDebugger.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
@@ -67,6 +69,16 @@ void CGridIO::TaskFinished(qint64, TaskStatus_e status)
 
 QStringList CGridIO::getGridFileList(const QString& fileName)
 {
+    if (IsFvlayoutFile(fileName)) {
+        QStringList files{fileName};
+        QStringList entries;
+        if (ReadFilesUtils::readLayoutEntries(fileName, entries)) {
+            const QDir folder = QFileInfo(fileName).absoluteDir();
+            for (const QString& entry : qAsConst(entries))
+                files.append(QDir::cleanPath(folder.absoluteFilePath(entry)));
+        }
+        return files;
+    }
     if (getFileType(fileName, false, true) != FileType_UnstructuredASCII)
         return {fileName};
     // The cell and boundary files are optional: only those that are there belong to the grid.
@@ -75,6 +87,27 @@ QStringList CGridIO::getGridFileList(const QString& fileName)
         if (QFileInfo(companion).isFile())
             files.append(companion);
     return files;
+}
+
+QString CGridIO::gridFileListProblem(const QString& fileName)
+{
+    if (!IsFvlayoutFile(fileName))
+        return QString();
+    const QString layout = QDir::toNativeSeparators(fileName);
+    QStringList entries;
+    if (!ReadFilesUtils::readLayoutEntries(fileName, entries))
+        return QString("The layout file %1 cannot be read").arg(layout);
+    const QDir folder = QFileInfo(fileName).absoluteDir();
+    for (const QString& entry : qAsConst(entries)) {
+        const QString relative = QDir::cleanPath(entry);
+        if (QDir::isAbsolutePath(entry) || relative == QLatin1String("..") || relative.startsWith(QLatin1String("../")))
+            return QString("The layout file %1 names the CGNS file %2 outside its folder, where a copy of the layout "
+                           "would not find it")
+                .arg(layout, entry);
+        if (!QFileInfo(folder.absoluteFilePath(relative)).isFile())
+            return QString("The layout file %1 names the CGNS file %2, which is not there").arg(layout, entry);
+    }
+    return QString();
 }
 
 FileType_e CGridIO::getFileType(const QString& fileName, bool structured, bool unstructured)
