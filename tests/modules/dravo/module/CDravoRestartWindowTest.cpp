@@ -5,7 +5,7 @@
 // one box; a run comes back in a new run of the program with its name, its time
 // and the panes' links. Closing questions tell cases of one name apart.
 
-#include "modules/dravo/CAnalysedRunWindowFixture.h"
+#include "modules/dravo/CDravoCaseWindowFixture.h"
 #include "modules/dravo/TimedRunFolder.h"
 
 #include "common/Plot3DFixtures.h"
@@ -27,30 +27,9 @@
 
 namespace
 {
-class CDravoRestartWindowTest : public CAnalysedRunWindowFixture
+class CDravoRestartWindowTest : public CDravoCaseWindowFixture
 {
 protected:
-    QAction* fileAction(const QString& text) const { return menuAction(topMenu(m_pWindow.get(), "File"), text); }
-    // A new Dravo case made through File > New Simulation..., now active.
-    CDravoSimulation* newCase()
-    {
-        findAction(m_pWindow->getActionList(), "Dravo")->trigger();
-        return dynamic_cast<CDravoSimulation*>(m_pWindow->getActiveSimulation(-1));
-    }
-    // File > Save As... of the active simulation; the file's path.
-    QString saveAs(const QString& name)
-    {
-        TestPrompt().answer(m_Folder.filePath(name));
-        fileAction("Save As...")->trigger();
-        return m_Folder.filePath(name + ".tavlo");
-    }
-    // File > Open... of the file; the simulation it opened.
-    CDravoSimulation* open(const QString& path)
-    {
-        TestPrompt().answer(path);
-        fileAction("Open...")->trigger();
-        return dynamic_cast<CDravoSimulation*>(m_pWindow->getActiveSimulation(-1));
-    }
     // File > Export > Restart > Complete (or the entry given) into the folder; the file's path.
     QString exportRestart(const QString& entry = "Complete", const QString& name = "all.crst")
     {
