@@ -5,6 +5,7 @@
 #include "ui_CMainWindow.h"
 
 #include "data/grid/IGrid.h"
+#include "data/io/CFileCaches.h"
 #include "data/memory/CMemoryManager.h"
 #include "data/solution/ISolution.h"
 #include "data/task/TaskStatus.h"
@@ -32,6 +33,7 @@
 #include <QSet>
 #include <QSettings>
 #include <QSplitter>
+#include <QTimer>
 #include <QToolBar>
 
 #include <memory>
@@ -103,20 +105,35 @@ CMainWindow::CMainWindow(QWidget* parent) : QMainWindow(parent, Qt::WindowFlags(
                 file = solution->getFileName();
             else if (auto* grid = dynamic_cast<IGrid*>(item))
                 file = grid->getFileName();
+            // The loader's reason, where it gave one.
+            QString problem = FileCaches().loadProblem(file);
+            if (problem.isEmpty())
+                problem = QStringLiteral("the file is damaged or shorter than its header says");
             QMetaObject::invokeMethod(
                 this,
-                [this, reported, file] {
+                [this, reported, file, problem] {
                     if (reported->contains(file))
                         return;
                     reported->insert(file);
                     Prompt().message(this, PromptWarning, QStringLiteral("Read Data"),
-                                     QStringLiteral("Failed to read the values of %1: the file is damaged or "
-                                                    "shorter than its header says. Its values are not shown.")
-                                         .arg(QDir::toNativeSeparators(file)));
+                                     QStringLiteral("Failed to read the values of %1: %2. Its values are not shown.")
+                                         .arg(QDir::toNativeSeparators(file), problem));
                 },
                 Qt::QueuedConnection);
         },
         Qt::DirectConnection);
+    // What a closed simulation held goes back to the system once its deferred deletions are done
+    // (once for a run of closes).
+    auto trimPending = std::make_shared<bool>(false);
+    connect(SimulationManager(), &CSimulationManager::SignalSimulationClosed, this, [this, trimPending] {
+        if (*trimPending)
+            return;
+        *trimPending = true;
+        QTimer::singleShot(0, this, [trimPending] {
+            *trimPending = false;
+            CMemoryManager::returnFreeMemory();
+        });
+    });
     updateSimulationWidgets();
     updatePossibleActions();
     updateItemPanel();
