@@ -12,6 +12,10 @@
 
 #include <algorithm>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace
 {
 // Stamps above this restart at 1 so that they stay small.
@@ -325,6 +329,13 @@ void CMemoryManager::FreeAllMemory()
     }
     GridFileReader().clearGridFileCaches();
     SolutionFileReader().clearSolutionFileCaches();
+}
+
+void CMemoryManager::returnFreeMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 bool CMemoryManager::parseMemInfo(const QByteArray& text, qint64* total, qint64* available)
