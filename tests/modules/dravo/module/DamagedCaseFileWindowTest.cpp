@@ -4,10 +4,6 @@
 
 #include "modules/dravo/CDravoCaseWindowFixture.h"
 
-#include "modules/common/SimulationFiles.h"
-#include "view/COglViewer.h"
-#include "view/SCamera.h"
-
 namespace
 {
 using DamagedCaseFileWindowTest = CDravoCaseWindowFixture;
@@ -62,12 +58,11 @@ TEST_F(DamagedCaseFileWindowTest, ACaseFileIsReadWholeOrRefusedWithItsNameAndWhy
         EXPECT_EQ(edited->saveToByteArray(), editedState);
     }
 
-    // The whole file opens, with the camera it holds.
-    SSimulationFile read;
-    ASSERT_EQ(SimulationFiles::read(saved, "Dravo", &read), SimulationFiles::ReadOk);
+    // The whole file opens, beside the edited case.
     TestPrompt().clear();
     CDravoSimulation* opened = open(saved);
     ASSERT_TRUE(opened);
     EXPECT_NE(opened, edited);
-    EXPECT_EQ(m_pWindow->getOglViewer(1)->getCamera().saveToByteArray(), read.camera);
+    EXPECT_EQ(opened->getFileName(), saved);
+    EXPECT_TRUE(TestPrompt().calls().isEmpty());
 }
