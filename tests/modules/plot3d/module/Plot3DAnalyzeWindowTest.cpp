@@ -21,6 +21,8 @@
 #include <QCheckBox>
 #include <QTableWidget>
 
+#include <cstring>
+
 namespace
 {
 class CPlot3DAnalyzeWindowTest : public CPlot3DWindowFixture
@@ -293,4 +295,58 @@ TEST_F(CPlot3DAnalyzeWindowTest, AnImportIntoAViewThatShowsBlocksLeavesTheCamera
     EXPECT_EQ(simulation->getItemCount(), 2);
     EXPECT_EQ(simulation->getName(), "run7-Plot3D");
     EXPECT_EQ(view->getCamera().saveToByteArray(), chosen);
+}
+
+// A Q file one node plane short in one block, and a function file whose header gives another
+// function count than its values fill, are refused by the import dialog with what does not fit.
+TEST_F(CPlot3DAnalyzeWindowTest, FilesThatDoNotFitTheirGridOrTheirHeaderSayWhereAndHow)
+{
+    build();
+    SPlot3DLayout layout;
+    const QVector<IVector3D> blocks{IVector3D(3, 3, 2), IVector3D(4, 2, 2)};
+    const QString grid = write("g.x", plot3dGrid(layout, blocks));
+    const QString shortQ = write("short.q", plot3dSolution(layout, 0, {IVector3D(3, 3, 2), IVector3D(4, 2, 1)}));
+    // Two functions in each block, the header of the first block giving it three.
+    CFileBytes counted = plot3dSolution(layout, 1, blocks, {2, 2});
+    const qint32 three = 3;
+    std::memcpy(counted.bytes.data() + 4 + 12, &three, 4);
+    const QString functions = write("counts.f", counted);
+    const QString ofCounts = QDir::toNativeSeparators(functions) +
+                             ": its header gives block 1 3 functions of its 3 x 3 x 2 nodes, but the file holds the "
+                             "values of 2 functions in double precision.";
+    const struct
+    {
+        const char* what;
+        QString q;         // the Q file set in the dialog
+        QString function;  // the function file added through its row
+        QStringList shown; // "title: text | details"
+    } cases[] = {
+        {"a Q file one node plane short in its second block", shortQ, QString(),
+         {"Dimensions Mismatch: Solution " + shortQ + " does not match grid files\nits block 2 has 4 x 2 x 1 nodes, "
+          "block 2 of the grid file " + grid + " has 4 x 2 x 2 | "}},
+        {"a function file of another count than its header gives", QString(), functions,
+         {"Invalid file: The selected file could not be identified | " + ofCounts}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestPrompt().clear();
+        const auto& row = c;
+        TestPrompt().answerDialog([&row, &grid](QDialog* dialog) {
+            qobject_cast<CPlot3DDialog*>(dialog)->setData(grid, {0, 1}, row.q, {}, {}, false);
+            if (!row.function.isEmpty()) {
+                TestPrompt().answer(row.function);
+                click(dialog, 2, -1, 0);
+            }
+            dialog->findChild<QPushButton*>("m_pOKB")->click();
+            if (dialog->result() != QDialog::Accepted)
+                dialog->findChild<QPushButton*>("m_pCancelB")->click();
+            return dialog->result();
+        });
+        action("PLOT3D")->trigger();
+        QStringList shown;
+        for (const SPromptCall& call : TestPrompt().calls())
+            if (call.kind == "message")
+                shown << call.title + ": " + call.text + " | " + call.options.value(0);
+        EXPECT_EQ(shown, c.shown);
+    }
 }
