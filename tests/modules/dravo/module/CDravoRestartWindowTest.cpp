@@ -239,8 +239,11 @@ TEST_F(CDravoRestartWindowTest, ACaseFileThatCannotBeOpenedIsNamedWithWhyAndTheR
         QByteArray bytes; // null: the file is moved away
         const char* why;
     } rows[] = {{"moved", QByteArray(), "the file does not exist"},
-                {"not a case", QByteArray("x"), "the file is not a valid Dravo simulation"},
-                {"model bytes that do not load", badModel.bytes(), "the file is not a valid Dravo simulation"}};
+                {"not a case", QByteArray("x"),
+                 "the file is not a valid Dravo simulation: it does not begin with the name of a module: it is no "
+                 "simulation file"},
+                {"model bytes that do not load", badModel.bytes(),
+                 "the file is not a valid Dravo simulation: its simulation data do not load"}};
     for (const auto& row : rows)
     {
         SCOPED_TRACE(row.name);
@@ -274,6 +277,48 @@ TEST_F(CDravoRestartWindowTest, ACaseFileThatCannotBeOpenedIsNamedWithWhyAndTheR
     startProgramAgain();
     EXPECT_EQ(importRestart(restart), QStringList());
     EXPECT_EQ(SimulationManager()->getSimulationsIdList(m_pWindow->getActiveViewId()).size(), 2);
+}
+
+// A restart whose saved display of a case is damaged tells it in the window, and the case shows
+// what it showed.
+TEST_F(CDravoRestartWindowTest, ADamagedSavedDisplayIsToldInTheWindow)
+{
+    const struct
+    {
+        const char* exported;
+        const char* imported;
+        const char* title;
+        const char* file;
+    } rows[] = {{"Complete", "Complete (Data and Display)", "Complete Restart File", "all.crst"},
+                {"Simulation", "Simulation (Display only)", "Simulation Restart File", "one.srst"}};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.exported);
+        startProgramAgain();
+        CDravoSimulation* edited = newCase();
+        ASSERT_TRUE(edited);
+        const QString file = saveAs("a");
+        const qint64 viewId = m_pWindow->getActiveViewId();
+        addPoints(edited, viewId, 1);
+        fileAction("Save")->trigger();
+        const QByteArray display = edited->saveDispToByteArray(viewId);
+        const QString restart = exportRestart(row.exported, row.file);
+        // The display's bytes in the file, framing kept, all 0xff.
+        QFile bytes(restart);
+        ASSERT_TRUE(bytes.open(QIODevice::ReadWrite));
+        QByteArray content = bytes.readAll();
+        const int at = content.indexOf(display);
+        ASSERT_GE(at, 0);
+        content.replace(at, display.size(), QByteArray(display.size(), '\xff'));
+        ASSERT_TRUE(bytes.seek(0));
+        ASSERT_EQ(bytes.write(content), content.size());
+        bytes.close();
+
+        EXPECT_EQ(importRestart(restart, {}, row.imported),
+                  QStringList{QString(row.title) + ": The saved display of these simulations was not restored in "
+                                                   "full:\nDravo simulation 'DRAVO' (" + file + ")"});
+        EXPECT_EQ(points(edited, viewId), 1);
+    }
 }
 
 TEST_F(CDravoRestartWindowTest, ARunComesBackInANewRunWithItsNameItsTimeAndThePanesLinks)
