@@ -1,34 +1,27 @@
 // Opening a PLOT3D analysis of a big grid with its Q file in the shown main
-// window (File > Analyze... > PLOT3D, the blocks drawn and coloured by a flow
-// variable) and closing it again, ten times: the process's resident memory
+// window (File > Analyze... > PLOT3D, the blocks drawn) and closing it again
+// through its tab, ten times: the process's resident memory
 // after each close against the memory it had before the first open. What a
 // close gives back should come back to the system, so that the cycles after
 // the first grow the process by no more than a few megabytes. Also reported:
 // the bytes the allocator holds for the program after each close (what is
 // kept, freed or not). Runs under Xvfb.
 
-#include "analysis/AnalysisServices.h"
-#include "data/DataServices.h"
-#include "data/io/DataIOServices.h"
-#include "data/memory/CMemoryManager.h"
-#include "framework/CConsolePrompt.h"
-#include "framework/CSimulationManager.h"
+#include "BenchWindow.h"
+
 #include "modules/plot3d/dialogs/CPlot3DDialog.h"
 #include "modules/plot3d/module/Plot3DServices.h"
-#include "selection/SelectionServices.h"
-#include "ui/window/CMainWindow.h"
-#include "ui/window/UiServices.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QAction>
-#include <QApplication>
 #include <QFile>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QTemporaryDir>
-#include <QTest>
+#include <QEventLoop>
 #include <QThreadPool>
+#include <QTimer>
+#include <QWindow>
 
 #include <malloc.h>
 
@@ -72,13 +65,9 @@ qint64 allocatedMemory()
 }
 
 // Answers the PLOT3D import dialog with the case and OK, closing questions with Yes.
-class CBenchPrompt : public CConsolePrompt
+class CImportPrompt : public CBenchPrompt
 {
 public:
-    int message(QWidget*, PromptIcon_e, const QString&, const QString&, int buttons, int, const QString&) override
-    {
-        return (buttons & PromptButton::Yes) ? int(PromptButton::Yes) : int(PromptButton::Ok);
-    }
     int dialog(QDialog* dialog) override
     {
         auto* import = qobject_cast<CPlot3DDialog*>(dialog);
@@ -157,7 +146,7 @@ public:
     bool open()
     {
         QAction* analyse = nullptr;
-        for (QAction* action : m_pWindow->getActionList())
+        for (QAction* action : m_Window.window()->getActionList())
             if (action && action->text() == "PLOT3D")
                 analyse = action;
         if (!analyse)
@@ -169,58 +158,44 @@ public:
     // Closes every simulation through its tab, as a user does.
     void close()
     {
-        auto* tabs = m_pWindow->findChild<QTabWidget*>("m_pSimulationTabList");
-        while (tabs && !SimulationManager()->getSimulationIdList().isEmpty())
-            emit tabs->tabCloseRequested(0);
+        m_Window.closeAll();
         settle();
     }
 
 private:
     COpenCloseBench()
     {
-        static int argc = 1;
-        static char name[] = "bench_openclose";
-        static char* argv[] = {name, nullptr};
-        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-        m_pApplication = std::make_unique<QApplication>(argc, argv);
-        installDataServices();
-        installDataIOServices();
-        installSelectionServices();
-        installUiServices();
-        installAnalysisServices();
-        installPlot3DServices();
         m_Prompt.grid = m_Folder.filePath("case.x");
         m_Prompt.q = m_Folder.filePath("case.q");
         if (!writeCase(m_Prompt.grid, false) || !writeCase(m_Prompt.q, true))
             return;
-        setPrompt(&m_Prompt);
-        m_pWindow = std::make_unique<CMainWindow>();
-        m_pWindow->resize(1100, 800);
-        m_pWindow->show();
-        m_bReady = QTest::qWaitForWindowExposed(m_pWindow.get());
+        m_Window.window()->resize(1100, 800);
+        m_Window.window()->show();
+        for (int wait = 0; wait < 100 && !m_bReady; ++wait) {
+            pause(50);
+            m_bReady = m_Window.window()->windowHandle() && m_Window.window()->windowHandle()->isExposed();
+        }
         settle();
     }
-    ~COpenCloseBench()
+    // Runs the event loop for that many milliseconds.
+    static void pause(int milliseconds)
     {
-        if (m_pWindow)
-            close();
-        m_pWindow.reset();
-        shutdownServices();
-        setPrompt(nullptr);
+        QEventLoop loop;
+        QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+        loop.exec();
     }
     // Lets the window paint and every load and deferred deletion finish.
-    void settle()
+    static void settle()
     {
         for (int round = 0; round < 3; ++round) {
             QThreadPool::globalInstance()->waitForDone();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            QTest::qWait(50);
+            pause(50);
         }
     }
 
-    CBenchPrompt m_Prompt;
-    std::unique_ptr<QApplication> m_pApplication;
-    std::unique_ptr<CMainWindow> m_pWindow;
+    CImportPrompt m_Prompt;
+    CBenchWindow m_Window{"bench_openclose", &m_Prompt, [] { installPlot3DServices(); }};
     QTemporaryDir m_Folder;
     bool m_bReady = false;
 };

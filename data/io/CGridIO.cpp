@@ -362,14 +362,9 @@ TaskStatus_e CGridIO::loadStructuredGrid(IGrid* grid) const
     const IVector3D own = grid->getDimension();
     if (d != own) {
         grid->setDimension(d);
-        return fail(QStringLiteral("its block %1 has %2 x %3 x %4 nodes, not the %5 x %6 x %7 it was listed with")
+        return fail(QStringLiteral("its block %1 has %2 nodes, not the %3 it was listed with")
                         .arg(block + 1)
-                        .arg(d.i)
-                        .arg(d.j)
-                        .arg(d.k)
-                        .arg(own.i)
-                        .arg(own.j)
-                        .arg(own.k));
+                        .arg(CPlot3DFile::nodesText(d), CPlot3DFile::nodesText(own)));
     }
     Debugger()->Debug(QStringLiteral("use fopen to open file %1").arg(name), DebugLevelDetail);
     QFile file(name);

@@ -163,9 +163,6 @@ void fitFunctionCount(const SLayout& layout, const QVector<IVector3D>& blocks, c
         const qint64 held = header + difference / bytes;
         return held >= 1 && held <= g_nMaxArrays && held != header ? held : qint64(-1);
     };
-    const auto nodesText = [](const IVector3D& d) {
-        return QStringLiteral("%1 x %2 x %3").arg(d.i).arg(d.j).arg(d.k);
-    };
     qint64 allNodes = 0;
     for (const IVector3D& d : blocks)
         allNodes += CPlot3DFile::pointCount(d);
@@ -178,7 +175,7 @@ void fitFunctionCount(const SLayout& layout, const QVector<IVector3D>& blocks, c
             fit.countBlock = blocks.size() == 1 ? 0 : -1;
             fit.heldCount = held;
             fit.headerCount = counts.first();
-            fit.countNodes = blocks.size() == 1 ? nodesText(blocks.first()) : QString::number(allNodes);
+            fit.countNodes = blocks.size() == 1 ? CPlot3DFile::nodesText(blocks.first()) : QString::number(allNodes);
             fit.realSize = layout.realSize;
             return;
         }
@@ -196,7 +193,7 @@ void fitFunctionCount(const SLayout& layout, const QVector<IVector3D>& blocks, c
     fit.countBlock = found;
     fit.heldCount = countOf(CPlot3DFile::pointCount(blocks.at(found)), counts.value(found));
     fit.headerCount = counts.value(found);
-    fit.countNodes = nodesText(blocks.at(found));
+    fit.countNodes = CPlot3DFile::nodesText(blocks.at(found));
     fit.realSize = layout.realSize;
 }
 

@@ -228,14 +228,9 @@ TaskStatus_e CSolutionIO::LoadStructred(IStructredSolution* solution)
     const IVector3D d = dimensions.at(int(block));
     const IVector3D own = solution->getDimension();
     if (d != own)
-        return fail(QStringLiteral("its block %1 has %2 x %3 x %4 nodes, the block it is shown on %5 x %6 x %7")
+        return fail(QStringLiteral("its block %1 has %2 nodes, the block it is shown on %3")
                         .arg(block + 1)
-                        .arg(d.i)
-                        .arg(d.j)
-                        .arg(d.k)
-                        .arg(own.i)
-                        .arg(own.j)
-                        .arg(own.k));
+                        .arg(CPlot3DFile::nodesText(d), CPlot3DFile::nodesText(own)));
     if (!file.open(QIODevice::ReadOnly))
         return fail(QStringLiteral("it cannot be opened: %1").arg(file.errorString()));
     const qint64 n = CPlot3DFile::pointCount(d);

@@ -1,6 +1,7 @@
 #include "modules/plot3d/dialogs/CPlot3DDialog.h"
 
 #include "data/grid/FileType.h"
+#include "data/io/CPlot3DFile.h"
 #include "data/io/CSolutionIO.h"
 #include "framework/IPrompt.h"
 #include "modules/plot3d/model/CMisc.h"
@@ -50,11 +51,6 @@ QVector<IVector3D> dimensions(const CDataPack& pack)
     return pack.getParameterIVector3DList("GridDimList", QVector<IVector3D>());
 }
 
-QString sizeText(const IVector3D& d)
-{
-    return QStringLiteral("%1 x %2 x %3").arg(d.i).arg(d.j).arg(d.k);
-}
-
 // Where a file's blocks differ from the grid file's: the block counts, or the first block of other nodes.
 QString blockMismatch(const QVector<IVector3D>& blocks, const QVector<IVector3D>& grid, const QString& gridFile)
 {
@@ -67,7 +63,7 @@ QString blockMismatch(const QVector<IVector3D>& blocks, const QVector<IVector3D>
         if (blocks.at(b) != grid.at(b))
             return QStringLiteral("its block %1 has %2 nodes, block %1 of the grid file %3 has %4")
                 .arg(b + 1)
-                .arg(sizeText(blocks.at(b)), gridFile, sizeText(grid.at(b)));
+                .arg(CPlot3DFile::nodesText(blocks.at(b)), gridFile, CPlot3DFile::nodesText(grid.at(b)));
     return QString();
 }
 

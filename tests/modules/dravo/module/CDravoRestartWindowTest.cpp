@@ -27,6 +27,16 @@
 
 namespace
 {
+// The restarts that replace an open case's display: how each is exported and imported.
+const struct
+{
+    const char* exported;
+    const char* imported;
+    const char* title;
+    const char* file;
+} g_DisplayRestarts[] = {{"Complete", "Complete (Data and Display)", "Complete Restart File", "all.crst"},
+                         {"Simulation", "Simulation (Display only)", "Simulation Restart File", "one.srst"}};
+
 class CDravoRestartWindowTest : public CDravoCaseWindowFixture
 {
 protected:
@@ -73,14 +83,7 @@ protected:
 TEST_F(CDravoRestartWindowTest, ReplacingAnOpenCasesDisplayAsksWhenItDropsWhatWasAddedAndIsOneUndoStep)
 {
     // Rows: the complete restart, and the simulation restart's display-only import.
-    const struct
-    {
-        const char* exported;
-        const char* imported;
-        const char* title;
-        const char* file;
-    } rows[] = {{"Complete", "Complete (Data and Display)", "Complete Restart File", "all.crst"},
-                {"Simulation", "Simulation (Display only)", "Simulation Restart File", "one.srst"}};
+    const auto& rows = g_DisplayRestarts;
     for (const auto& row : rows)
     {
         SCOPED_TRACE(row.exported);
@@ -283,14 +286,7 @@ TEST_F(CDravoRestartWindowTest, ACaseFileThatCannotBeOpenedIsNamedWithWhyAndTheR
 // what it showed.
 TEST_F(CDravoRestartWindowTest, ADamagedSavedDisplayIsToldInTheWindow)
 {
-    const struct
-    {
-        const char* exported;
-        const char* imported;
-        const char* title;
-        const char* file;
-    } rows[] = {{"Complete", "Complete (Data and Display)", "Complete Restart File", "all.crst"},
-                {"Simulation", "Simulation (Display only)", "Simulation Restart File", "one.srst"}};
+    const auto& rows = g_DisplayRestarts;
     for (const auto& row : rows)
     {
         SCOPED_TRACE(row.exported);
