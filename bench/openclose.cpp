@@ -160,6 +160,8 @@ public:
     {
         m_Window.closeAll();
         settle();
+        // The window hands the freed memory back half a second after the last close.
+        pause(700);
     }
 
 private:

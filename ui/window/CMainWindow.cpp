@@ -122,14 +122,14 @@ CMainWindow::CMainWindow(QWidget* parent) : QMainWindow(parent, Qt::WindowFlags(
                 Qt::QueuedConnection);
         },
         Qt::DirectConnection);
-    // What a closed simulation held goes back to the system once its deferred deletions are done
-    // (once for a run of closes).
+    // What a closed simulation held goes back to the system half a second after the last close of a
+    // run of closes, once the deferred deletions and the views' next frames have let go of it.
     auto trimPending = std::make_shared<bool>(false);
     connect(SimulationManager(), &CSimulationManager::SignalSimulationClosed, this, [this, trimPending] {
         if (*trimPending)
             return;
         *trimPending = true;
-        QTimer::singleShot(0, this, [trimPending] {
+        QTimer::singleShot(500, this, [trimPending] {
             *trimPending = false;
             CMemoryManager::returnFreeMemory();
         });
