@@ -193,24 +193,26 @@ TaskStatus_e CSolutionIO::LoadStructred(IStructredSolution* solution)
 {
     const QString name = solution->getFileName();
     // A load that fails tells the solution why, for the user.
-    const auto fail = [solution](const QString& problem) {
-        Debugger()->Debug(QStringLiteral("%1: %2").arg(solution->getFileName(), problem));
+    const auto fail = [solution](const QString& logged, const QString& problem) {
+        if (!logged.isEmpty())
+            Debugger()->Debug(logged);
         FileCaches().setLoadProblem(solution->getFileName(), problem);
         return TaskFailed;
     };
     const FileType_e type = getFileType(name);
     if (type == FileType_Unknown) {
         const QString access = CGridIO::fileAccessProblem(name);
-        return fail(access.isEmpty() ? QStringLiteral("the file is damaged or shorter than its header says") : access);
+        return fail(QString(), access.isEmpty() ? QStringLiteral("the file is damaged or shorter than its header says") : access);
     }
     const qint64 block = solution->getFileIndex();
     const qint64 v = solution->getVariableIndex();
     if (Precision(type) != solution->getPrecision())
-        return fail(QStringLiteral("its values are of %1 precision, not of the precision they were listed with")
+        return fail(QStringLiteral("Invalid solution precision"), QStringLiteral("its values are of %1 precision, not of the precision they were listed with")
                         .arg(QLatin1String(Precision(type) == Precision_Double ? "double" : "single")));
     const QVector<IVector3D> dimensions = getGridDimensionList(name);
     if (block < 0 || block >= dimensions.size())
-        return fail(QStringLiteral("it holds no block %1, only %2").arg(block + 1).arg(dimensions.size()));
+        return fail(QStringLiteral("Invalid File Index: %1 of %2").arg(block + 1).arg(dimensions.size()),
+                    QStringLiteral("it holds no block %1, only %2").arg(block + 1).arg(dimensions.size()));
     // Every block is positioned with its own variable count (function files may differ per block).
     QVector<qint64> counts(dimensions.size(), getSolutionCount(name));
     QFile file(name);
@@ -224,21 +226,23 @@ TaskStatus_e CSolutionIO::LoadStructred(IStructredSolution* solution)
     }
     const qint64 count = counts.at(int(block));
     if (v < 0 || v >= count)
-        return fail(QStringLiteral("its block %1 holds %2 variables; variable %3 was asked for").arg(block + 1).arg(count).arg(v + 1));
+        return fail(QStringLiteral("Invalid Solution Index: %1 of %2").arg(v + 1).arg(count),
+                    QStringLiteral("its block %1 holds %2 variables; variable %3 was asked for").arg(block + 1).arg(count).arg(v + 1));
     const IVector3D d = dimensions.at(int(block));
     const IVector3D own = solution->getDimension();
     if (d != own)
-        return fail(QStringLiteral("its block %1 has %2 nodes, the block it is shown on %3")
+        return fail(QStringLiteral("Warning: Solution Dimensions dont match"),
+                    QStringLiteral("its block %1 has %2 nodes, the block it is shown on %3")
                         .arg(block + 1)
                         .arg(CPlot3DFile::nodesText(d), CPlot3DFile::nodesText(own)));
     if (!file.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("it cannot be opened: %1").arg(file.errorString()));
+        return fail(QStringLiteral("Unable to open file"), QStringLiteral("it cannot be opened: %1").arg(file.errorString()));
     const qint64 n = CPlot3DFile::pointCount(d);
     if (!solution->allocateMemory(n))
         return TaskMemoryRefused;
     const QString cut = QStringLiteral("it is cut short: it ends before the values of its block %1").arg(block + 1);
     if (!file.seek(CPlot3DFile::solutionVariablePosition(type, dimensions, counts, block, v)))
-        return fail(cut);
+        return fail(QStringLiteral("failed to seek file"), cut);
     const int ncoord = is3DFile(type) ? 3 : 2;
     if (isBFile(type) && v == ncoord) {
         std::unique_ptr<qint32[]> integers(new (std::nothrow) qint32[size_t(qMax<qint64>(n, 1))]);
@@ -248,7 +252,7 @@ TaskStatus_e CSolutionIO::LoadStructred(IStructredSolution* solution)
             return TaskMemoryRefused;
         }
         if (file.read(reinterpret_cast<char*>(integers.get()), n * 4) != n * 4)
-            return fail(cut);
+            return fail(QString(), cut);
         solution->copyData(integers.get(), n);
         return TaskDone;
     }
@@ -257,7 +261,7 @@ TaskStatus_e CSolutionIO::LoadStructred(IStructredSolution* solution)
                             : reinterpret_cast<char*>(solution->getFloatData());
     const qint64 bytes = n * (isDouble ? 8 : 4);
     if (!target || file.read(target, bytes) != bytes)
-        return fail(cut);
+        return fail(QStringLiteral("Failed to read from file"), cut);
     return TaskDone;
 }
 
