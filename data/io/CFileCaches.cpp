@@ -62,10 +62,10 @@ void CFileCaches::setSolutionCount(const QString& name, qint64 count)
     m_SolutionCounts.insert(name, count);
 }
 
-QString CFileCaches::loadProblem(const QString& name) const
+QString CFileCaches::takeLoadProblem(const QString& name)
 {
     QMutexLocker lock(&m_Mutex);
-    return m_LoadProblems.value(name);
+    return m_LoadProblems.take(name);
 }
 
 void CFileCaches::setLoadProblem(const QString& name, const QString& problem)

@@ -39,8 +39,9 @@ public:
     void setSolutionCount(const QString& name, qint64 count);
 
     // Why the last load of values or coordinates from the name failed, for the user ("its block 1
-    // has 3 x 3 x 1 nodes, the block it is shown on 3 x 3 x 2"); empty when none was stored.
-    QString loadProblem(const QString& name) const;
+    // has 3 x 3 x 1 nodes, the block it is shown on 3 x 3 x 2"), forgotten as it is given, so that
+    // it tells of no later failure; empty when none was stored.
+    QString takeLoadProblem(const QString& name);
     // Stores why a load from the name failed.
     void setLoadProblem(const QString& name, const QString& problem);
 

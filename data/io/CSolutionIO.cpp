@@ -201,8 +201,11 @@ TaskStatus_e CSolutionIO::LoadStructred(IStructredSolution* solution)
     };
     const FileType_e type = getFileType(name);
     if (type == FileType_Unknown) {
-        const QString access = CGridIO::fileAccessProblem(name);
-        return fail(QString(), access.isEmpty() ? QStringLiteral("the file is damaged or shorter than its header says") : access);
+        // No layout fits the file as it is now: what is wrong with it as a Q file, which holds five
+        // values per node, or as a function file where a value past those five was asked for.
+        return fail(QString(), CPlot3DFile::fileProblem(name, solution->getVariableIndex() < 5
+                                                                  ? CPlot3DFile::QKind
+                                                                  : CPlot3DFile::FunctionKind));
     }
     const qint64 block = solution->getFileIndex();
     const qint64 v = solution->getVariableIndex();

@@ -106,7 +106,7 @@ CMainWindow::CMainWindow(QWidget* parent) : QMainWindow(parent, Qt::WindowFlags(
             else if (auto* grid = dynamic_cast<IGrid*>(item))
                 file = grid->getFileName();
             // The loader's reason, where it gave one.
-            QString problem = FileCaches().loadProblem(file);
+            QString problem = FileCaches().takeLoadProblem(file);
             if (problem.isEmpty())
                 problem = QStringLiteral("the file is damaged or shorter than its header says");
             QMetaObject::invokeMethod(

@@ -64,5 +64,10 @@ TEST_F(DamagedCaseFileWindowTest, ACaseFileIsReadWholeOrRefusedWithItsNameAndWhy
     ASSERT_TRUE(opened);
     EXPECT_NE(opened, edited);
     EXPECT_EQ(opened->getFileName(), saved);
-    EXPECT_TRUE(TestPrompt().calls().isEmpty());
+    // Past the file question, nothing was said.
+    QStringList shown;
+    for (const SPromptCall& call : TestPrompt().calls())
+        if (call.kind == "message")
+            shown << call.title + ": " + call.text;
+    EXPECT_EQ(shown, QStringList());
 }

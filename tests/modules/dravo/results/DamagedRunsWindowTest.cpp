@@ -296,7 +296,7 @@ TEST_F(DamagedRunsWindowTest, ARunsOwnGridsAndValuesSayWhatCannotBeShown)
                                   // why flow-200.q or flow.xyz cannot be read
         QStringList grids;        // the zone's grid files once the run opened
         QStringList integrals;    // the flux table's Int(S * Nx) at time index 1 and 2 ("-": no number)
-        QStringList read;         // the "Read Data" messages of the table's values, %1 the folder
+        QStringList read;         // the "Read Data" messages of the table's values, as message
     } cases[] = {
         {"whole", "3 x 3 x 2", false, [](const QString&) { return true; }, {}, {"flow.xyz"}, {"2", "4"}, {}},
         {"the grid file deleted",
@@ -327,7 +327,7 @@ TEST_F(DamagedRunsWindowTest, ARunsOwnGridsAndValuesSayWhatCannotBeShown)
           "step 200: %1/flow-200.q cannot be read: $Q"},
          {"flow.xyz"},
          {"2", "-"},
-         {}},
+         {"Read Data: Failed to read the values of %1/flow-200.q: $Q. Its values are not shown."}},
         {"a Q block of another size",
          "3 x 3 x 2",
          false,
@@ -375,12 +375,14 @@ TEST_F(DamagedRunsWindowTest, ARunsOwnGridsAndValuesSayWhatCannotBeShown)
         TestPrompt().clear();
         m_nRun = analyseRun(folder);
         ASSERT_NE(m_nRun, -1);
-        QStringList expected = c.message;
-        for (QString& line : expected)
-            line.replace("%1", folder)
-                .replace("$Q", CPlot3DFile::fileProblem(folder + "/flow-200.q", CPlot3DFile::QKind))
-                .replace("$G", CPlot3DFile::fileProblem(folder + "/flow.xyz", CPlot3DFile::GridKind));
-        EXPECT_EQ(shownMessages(), expected);
+        const auto expectedLines = [&folder](QStringList lines) {
+            for (QString& line : lines)
+                line.replace("%1", folder)
+                    .replace("$Q", CPlot3DFile::fileProblem(folder + "/flow-200.q", CPlot3DFile::QKind))
+                    .replace("$G", CPlot3DFile::fileProblem(folder + "/flow.xyz", CPlot3DFile::GridKind));
+            return lines;
+        };
+        EXPECT_EQ(shownMessages(), expectedLines(c.message));
 
         ISimulation* run = SimulationManager()->getSimulation(m_nRun);
         const QVector<CItem*> zones = run->getItemList(ItemTypeZone);
@@ -416,10 +418,7 @@ TEST_F(DamagedRunsWindowTest, ARunsOwnGridsAndValuesSayWhatCannotBeShown)
         for (const QString& line : shownMessages())
             if (line.startsWith("Read Data: "))
                 read << line;
-        QStringList expectedRead = c.read;
-        for (QString& line : expectedRead)
-            line.replace("%1", folder);
-        EXPECT_EQ(read, expectedRead);
+        EXPECT_EQ(read, expectedLines(c.read));
 
         AnalyzeItemManager()->clearItems();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
