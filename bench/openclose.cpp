@@ -159,9 +159,8 @@ public:
     void close()
     {
         m_Window.closeAll();
+        // The window hands the freed memory back once the closed analysis's drawables are deleted.
         settle();
-        // The window hands the freed memory back half a second after the last close.
-        pause(700);
     }
 
 private:

@@ -10,18 +10,27 @@
 #include "common/QtPrinters.h"
 #include "common/Plot3DFixtures.h"
 #include "data/grid/IGrid.h"
+#include "data/memory/CMemoryManager.h"
 #include "data/solution/ISolution.h"
 #include "framework/CDisposer.h"
+#include "framework/CDrawableManager.h"
+#include "framework/IDrawable.h"
 #include "modules/common/ViewPane.h"
 #include "ui/widgets/CTabWidget.h"
+#include "ui/PickVariable.h"
 #include "ui/docks/CDockWidget.h"
 #include "view/COglViewer.h"
 #include "view/COpenGLDrawer.h"
 
 #include <QCheckBox>
+#include <QPointer>
 #include <QTableWidget>
 
 #include <cstring>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace
 {
@@ -349,4 +358,60 @@ TEST_F(CPlot3DAnalyzeWindowTest, FilesThatDoNotFitTheirGridOrTheirHeaderSayWhere
                 shown << call.title + ": " + call.text + " | " + call.options.value(0);
         EXPECT_EQ(shown, c.shown);
     }
+}
+
+// Analysing a run and closing it through its tab, again and again, keeps nothing of it: once the
+// deletions the close set off ran, every drawable it showed is gone, no grid, solution or memory
+// item is left, and the allocator's free memory was handed back then, not at the close, when the
+// drawables still held theirs. In a sanitizer build the leak checker then finds nothing.
+TEST_F(CPlot3DAnalyzeWindowTest, AnalysingAndClosingAgainAndAgainKeepsNothing)
+{
+    SPlot3DLayout layout;
+    layout.unformatted = true;
+    const QVector<IVector3D> blocks{IVector3D(3, 3, 3), IVector3D(4, 2, 2)};
+    const QString grid = write("mesh.x", plot3dGrid(layout, blocks));
+    const QString q = write("flow.q", plot3dSolution(layout, 0, blocks));
+    CMainWindow* window = build();
+    if (!showWindow(800, 600))
+        GTEST_SKIP() << "no OpenGL display";
+    auto* tabs = window->findChild<CTabWidget*>("m_pSimulationTabList");
+    for (int cycle = 1; cycle <= 3; ++cycle) {
+        SCOPED_TRACE(cycle);
+        const qint64 id = analyse(grid, 2, q);
+        ASSERT_NE(id, -1);
+        // Both blocks shaded by R: their coordinates and values are loaded and drawn.
+        SelectableManager()->selectOnly(window->getActiveViewId(), id,
+                                        SimulationManager()->getSimulation(id)->getItemIdList(0));
+        window->updatePossibleActions();
+        action("Shaded")->trigger();
+        TestPrompt().answerDialog(pickVariable("R"));
+        action("Browse", 0)->trigger();
+        QCoreApplication::processEvents();
+        QVector<QPointer<QObject>> drawn;
+        for (IDrawable* drawable : DrawableManager()->getSimulationDrawables(id))
+            drawn.append(dynamic_cast<QObject*>(drawable));
+        EXPECT_GE(drawn.size(), 2);
+        EXPECT_GE(GridManager()->getGridCount(), 2);
+        EXPECT_GE(SolutionManager()->getSolutionCount(), 2);
+        EXPECT_GT(MemoryManager()->getMemoryInUse(), 0);
+
+        const qint64 returns = CMemoryManager::getFreeMemoryReturns();
+        // Yes to "data is not saved. Continue?".
+        TestPrompt().answer(int(PromptButton::Yes));
+        emit tabs->tabCloseRequested(0);
+        EXPECT_TRUE(SimulationManager()->getSimulationIdList().isEmpty());
+        EXPECT_EQ(CMemoryManager::getFreeMemoryReturns(), returns);
+        // The selectables go first, then the drawables they delete.
+        for (int pass = 0; pass < 2; ++pass)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(std::count(drawn.cbegin(), drawn.cend(), nullptr), drawn.size());
+        EXPECT_EQ(CMemoryManager::getFreeMemoryReturns(), returns + 1);
+        EXPECT_EQ(GridManager()->getGridCount(), 0);
+        EXPECT_EQ(SolutionManager()->getSolutionCount(), 0);
+        EXPECT_EQ(MemoryManager()->getMemoryItemIdList(), QVector<qint64>());
+        EXPECT_EQ(MemoryManager()->getMemoryInUse(), 0);
+    }
+#if defined(__SANITIZE_ADDRESS__)
+    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
+#endif
 }
