@@ -81,7 +81,7 @@ private:
     CBenchWindow m_Window{"bench_conditions", &m_Prompt, [] { installPelmoServices(); }};
     QTemporaryDir m_Folder;
 };
-}
+} // namespace
 
 static void BM_OpenConditions(benchmark::State& state)
 {

@@ -15,10 +15,10 @@
 #include <benchmark/benchmark.h>
 
 #include <QAction>
+#include <QEventLoop>
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QEventLoop>
 #include <QThreadPool>
 #include <QTimer>
 #include <QWindow>
@@ -116,7 +116,7 @@ bool writeCase(const QString& path, bool withQ)
                 for (qint32 j = 0; j < g_Dimension[1]; ++j)
                     for (qint32 i = 0; i < g_Dimension[0]; ++i) {
                         const double x = i + 210.0 * b;
-                        const double value = withQ ? 1.0 + 0.001 * (x + j + k) * (a + 1)
+                        const double value = withQ    ? 1.0 + 0.001 * (x + j + k) * (a + 1)
                                              : a == 0 ? x
                                              : a == 1 ? double(j)
                                                       : double(k);

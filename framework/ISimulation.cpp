@@ -4,7 +4,6 @@
 #include "core/CByteWriter.h"
 #include "core/DisplayComparison.h"
 #include "framework/CBaseFlowVariables.h"
-#include "framework/IVariableService.h"
 #include "framework/CDebugger.h"
 #include "framework/CFileGroupAccess.h"
 #include "framework/CItem.h"
@@ -17,6 +16,7 @@
 #include "framework/IProcess.h"
 #include "framework/IPrompt.h"
 #include "framework/ISelectable.h"
+#include "framework/IVariableService.h"
 #include "framework/SimulationLoadProblem.h"
 
 #include <QDir>

@@ -376,13 +376,15 @@ TaskStatus_e CGridIO::loadStructuredGrid(IGrid* grid) const
     Debugger()->Debug(QStringLiteral("use fopen to open file %1").arg(name), DebugLevelDetail);
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("Unable to open file"), QStringLiteral("it cannot be opened: %1").arg(file.errorString()));
+        return fail(QStringLiteral("Unable to open file"),
+                    QStringLiteral("it cannot be opened: %1").arg(file.errorString()));
     const qint64 n = CPlot3DFile::pointCount(d);
     if (!grid->allocateMemory(n)) {
         Debugger()->Debug(QStringLiteral("failed to assign location of %1").arg(n), DebugLevelDetail);
         return TaskMemoryRefused;
     }
-    const QString cut = QStringLiteral("it is cut short: it ends before the coordinates of its block %1").arg(block + 1);
+    const QString cut =
+        QStringLiteral("it is cut short: it ends before the coordinates of its block %1").arg(block + 1);
     if (!file.seek(CPlot3DFile::gridBlockPosition(type, dimensions, block)))
         return fail(QStringLiteral("failed to seek file"), cut);
     const bool isDouble = Precision(type) == Precision_Double;

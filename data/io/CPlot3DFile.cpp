@@ -166,9 +166,8 @@ void fitFunctionCount(const SLayout& layout, const QVector<IVector3D>& blocks, c
     qint64 allNodes = 0;
     for (const IVector3D& d : blocks)
         allNodes += CPlot3DFile::pointCount(d);
-    const bool oneCount = !counts.isEmpty() && std::all_of(counts.cbegin(), counts.cend(), [&](qint64 count) {
-        return count == counts.first();
-    });
+    const bool oneCount = !counts.isEmpty() && std::all_of(counts.cbegin(), counts.cend(),
+                                                           [&](qint64 count) { return count == counts.first(); });
     if (oneCount) {
         const qint64 held = countOf(allNodes, counts.first());
         if (held > 0) {
@@ -203,20 +202,16 @@ void fitFunctionCount(const SLayout& layout, const QVector<IVector3D>& blocks, c
 // single precision)".
 QString functionCountReason(const SFit& fit, const SFit* otherPrecision)
 {
-    const auto precision = [](qint64 realSize) {
-        return QLatin1String(realSize == 8 ? "double" : "single");
-    };
-    const QString which = fit.countBlock < 0
-                              ? QStringLiteral("each block %1 functions of the file's %2 nodes")
-                                    .arg(fit.headerCount)
-                                    .arg(fit.countNodes)
-                              : QStringLiteral("block %1 %2 functions of its %3 nodes")
-                                    .arg(fit.countBlock + 1)
-                                    .arg(fit.headerCount)
-                                    .arg(fit.countNodes);
-    QString held = QStringLiteral("the values of %1 functions in %2 precision")
-                       .arg(fit.heldCount)
-                       .arg(precision(fit.realSize));
+    const auto precision = [](qint64 realSize) { return QLatin1String(realSize == 8 ? "double" : "single"); };
+    const QString which =
+        fit.countBlock < 0
+            ? QStringLiteral("each block %1 functions of the file's %2 nodes").arg(fit.headerCount).arg(fit.countNodes)
+            : QStringLiteral("block %1 %2 functions of its %3 nodes")
+                  .arg(fit.countBlock + 1)
+                  .arg(fit.headerCount)
+                  .arg(fit.countNodes);
+    QString held =
+        QStringLiteral("the values of %1 functions in %2 precision").arg(fit.heldCount).arg(precision(fit.realSize));
     if (otherPrecision)
         held = fit.realSize == 8 ? QStringLiteral("%1 (or of %2 in %3 precision)")
                                        .arg(held)
@@ -567,7 +562,8 @@ QString CPlot3DFile::layoutProblem(QIODevice& file, Kind_e kind, bool* fits)
         const bool counted = fit.countFits() && !best.countFits();
         const bool nearer = fit.stage == 2 && best.stage == 2 && fit.countFits() == best.countFits() &&
                             qAbs(fit.expected - file.size()) < qAbs(best.expected - file.size());
-        if (best.reason.isEmpty() || fit.score() > best.score() || (fit.score() == best.score() && (counted || nearer))) {
+        if (best.reason.isEmpty() || fit.score() > best.score() ||
+            (fit.score() == best.score() && (counted || nearer))) {
             best = fit;
             bestIndex = l;
         }

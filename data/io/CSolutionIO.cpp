@@ -203,14 +203,15 @@ TaskStatus_e CSolutionIO::LoadStructred(IStructredSolution* solution)
     if (type == FileType_Unknown) {
         // No layout fits the file as it is now: what is wrong with it as a Q file, which holds five
         // values per node, or as a function file where a value past those five was asked for.
-        return fail(QString(), CPlot3DFile::fileProblem(name, solution->getVariableIndex() < 5
-                                                                  ? CPlot3DFile::QKind
-                                                                  : CPlot3DFile::FunctionKind));
+        return fail(QString(),
+                    CPlot3DFile::fileProblem(name, solution->getVariableIndex() < 5 ? CPlot3DFile::QKind
+                                                                                    : CPlot3DFile::FunctionKind));
     }
     const qint64 block = solution->getFileIndex();
     const qint64 v = solution->getVariableIndex();
     if (Precision(type) != solution->getPrecision())
-        return fail(QStringLiteral("Invalid solution precision"), QStringLiteral("its values are of %1 precision, not of the precision they were listed with")
+        return fail(QStringLiteral("Invalid solution precision"),
+                    QStringLiteral("its values are of %1 precision, not of the precision they were listed with")
                         .arg(QLatin1String(Precision(type) == Precision_Double ? "double" : "single")));
     const QVector<IVector3D> dimensions = getGridDimensionList(name);
     if (block < 0 || block >= dimensions.size())
@@ -230,7 +231,10 @@ TaskStatus_e CSolutionIO::LoadStructred(IStructredSolution* solution)
     const qint64 count = counts.at(int(block));
     if (v < 0 || v >= count)
         return fail(QStringLiteral("Invalid Solution Index: %1 of %2").arg(v + 1).arg(count),
-                    QStringLiteral("its block %1 holds %2 variables; variable %3 was asked for").arg(block + 1).arg(count).arg(v + 1));
+                    QStringLiteral("its block %1 holds %2 variables; variable %3 was asked for")
+                        .arg(block + 1)
+                        .arg(count)
+                        .arg(v + 1));
     const IVector3D d = dimensions.at(int(block));
     const IVector3D own = solution->getDimension();
     if (d != own)
@@ -239,7 +243,8 @@ TaskStatus_e CSolutionIO::LoadStructred(IStructredSolution* solution)
                         .arg(block + 1)
                         .arg(CPlot3DFile::nodesText(d), CPlot3DFile::nodesText(own)));
     if (!file.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("Unable to open file"), QStringLiteral("it cannot be opened: %1").arg(file.errorString()));
+        return fail(QStringLiteral("Unable to open file"),
+                    QStringLiteral("it cannot be opened: %1").arg(file.errorString()));
     const qint64 n = CPlot3DFile::pointCount(d);
     if (!solution->allocateMemory(n))
         return TaskMemoryRefused;

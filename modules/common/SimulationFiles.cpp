@@ -153,8 +153,8 @@ bool SimulationFiles::save(const QString& path, const QString& moduleName, ISimu
     return true;
 }
 
-qint64 SimulationFiles::open(ISimulation* simulation, const SSimulationFile& file, qint64 viewId,
-                             bool withDisplayBytes, QString* reason)
+qint64 SimulationFiles::open(ISimulation* simulation, const SSimulationFile& file, qint64 viewId, bool withDisplayBytes,
+                             QString* reason)
 {
     const bool plain = viewId == -1;
     const qint64 target = plain ? WidgetManager()->getActiveViewId() : viewId;
@@ -246,8 +246,9 @@ void SimulationFiles::reportReadFailure(ReadResult_e result, const QString& titl
         if (result == ReadCannotOpen)
             *why = reason.isEmpty() ? QStringLiteral("the file cannot be read") : reason;
         else if (result == ReadInvalid)
-            *why = reason.isEmpty() ? QStringLiteral("the file is not a valid %1 simulation").arg(moduleName)
-                                    : QStringLiteral("the file is not a valid %1 simulation: %2").arg(moduleName, reason);
+            *why = reason.isEmpty()
+                       ? QStringLiteral("the file is not a valid %1 simulation").arg(moduleName)
+                       : QStringLiteral("the file is not a valid %1 simulation: %2").arg(moduleName, reason);
         return;
     }
     const QString where = path.isEmpty() ? QString() : QStringLiteral("\n%1: %2").arg(path, reason);

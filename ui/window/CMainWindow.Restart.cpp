@@ -287,10 +287,10 @@ QString displayNotRestored(const ISimulation& simulation)
 void tellDisplaysNotRestored(const char* title, const QStringList& lines)
 {
     if (!lines.isEmpty())
-        Prompt().message(nullptr, PromptWarning, title,
-                         QString("The saved display of these simulations was not restored in full:\n%1")
-                             .arg(lines.join('\n')),
-                         PromptButton::Ok);
+        Prompt().message(
+            nullptr, PromptWarning, title,
+            QString("The saved display of these simulations was not restored in full:\n%1").arg(lines.join('\n')),
+            PromptButton::Ok);
 }
 
 // Shows the records' simulations in the view: each not shown there yet joins it, then takes

@@ -10,10 +10,10 @@
 #include "framework/CWidgetManager.h"
 #include "framework/IPrompt.h"
 #include "framework/SimulationLoadProblem.h"
-#include "modules/dravo/model/CDravoSimulation.h"
 #include "modules/common/CWaitCursor.h"
 #include "modules/common/SimulationFiles.h"
 #include "modules/common/ViewPane.h"
+#include "modules/dravo/model/CDravoSimulation.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -117,8 +117,9 @@ QString CDravoSimulation::runPartGridIssue(const QString& zone, const QString& f
 QString CDravoSimulation::runStandInGridIssue(const QString& issue, const QString& file, bool whole)
 {
     const QString path = QDir::toNativeSeparators(file);
-    return whole ? QCoreApplication::translate("Dravo", "%1; the zone is drawn from %2").arg(issue, path)
-                 : QCoreApplication::translate("Dravo", "%1; only the part of the zone in %2 is drawn").arg(issue, path);
+    return whole
+               ? QCoreApplication::translate("Dravo", "%1; the zone is drawn from %2").arg(issue, path)
+               : QCoreApplication::translate("Dravo", "%1; only the part of the zone in %2 is drawn").arg(issue, path);
 }
 
 void CDravoSimulation::reportRunGridIssues()

@@ -199,8 +199,8 @@ TEST_F(MainWindowFirstUseTest, AResultFileCutShortIsReportedOnceWhenItsValuesAre
     // Why the file is no Q file now: it was cut short.
     const QString why = CPlot3DFile::fileProblem(path, CPlot3DFile::QKind);
     EXPECT_TRUE(why.startsWith("it is cut short: its header announces ")) << why.toStdString();
-    EXPECT_EQ(call.text,
-              "Failed to read the values of " + QDir::toNativeSeparators(path) + ": " + why + ". Its values are not shown.");
+    EXPECT_EQ(call.text, "Failed to read the values of " + QDir::toNativeSeparators(path) + ": " + why +
+                             ". Its values are not shown.");
 }
 
 TEST(ProgramCommandLineTest, HelpOptionsAndAMissingDisplayAreSettledBeforeTheWindow)

@@ -61,9 +61,8 @@ TEST_F(CGlobalLog, AFileThatCannotBeOpenedIsReportedAndEmptiesTheEcho)
     EXPECT_TRUE(m_pSimulation->getGlobalLogLineList().isEmpty());
     ASSERT_EQ(TestPrompt().calls().size(), 1);
     EXPECT_EQ(TestPrompt().lastCall().title, "Read File");
-    EXPECT_EQ(TestPrompt().lastCall().text,
-              "Failed to open global.log file for reading\n" + m_Folder.filePath("missing.log") +
-                  ": the file does not exist");
+    EXPECT_EQ(TestPrompt().lastCall().text, "Failed to open global.log file for reading\n" +
+                                                m_Folder.filePath("missing.log") + ": the file does not exist");
 
     // Without a directory there is no file to read (not "/global.log").
     TestPrompt().clear();

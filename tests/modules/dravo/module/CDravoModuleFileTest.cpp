@@ -392,7 +392,8 @@ TEST_F(CDravoModuleFileTest, ARejectedImportChangesNothing)
     m_Module.startImportSimulationFile(m_nSimulationId, path("other.tavlo"), true, DMatrix4x4());
     EXPECT_EQ(TestPrompt().lastCall().title, "Import Simulation Items");
     EXPECT_EQ(TestPrompt().lastCall().text, "The selected file is not a valid Dravo simulation\n" +
-                                                path("other.tavlo") + ": it holds a simulation of another module "
-                                                                      "(\"Corvu\")");
+                                                path("other.tavlo") +
+                                                ": it holds a simulation of another module "
+                                                "(\"Corvu\")");
     EXPECT_EQ(m_pSimulation->getUndoCount(), 0);
 }

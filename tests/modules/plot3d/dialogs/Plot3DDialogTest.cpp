@@ -134,14 +134,23 @@ TEST_F(CPlot3DDialogTest, OKRefusesAChoiceItCannotBuild)
         {gridFile, {}, QString(), "Please the select the blocks you wish to load"},
         {gridFile, {0, 2}, QString(), "The selected blocks index exceeds the grid file size"},
         {gridFile, {-1}, QString(), "The selected blocks index exceeds the grid file size"},
-        {gridFile, {1}, other,
-         "Solution " + other + " does not match grid files\nits block 1 has 3 x 2 x 2 nodes, block 1 of the grid file " +
-             gridFile + " has 2 x 2 x 2"},
-        {gridFile, {1}, more,
+        {gridFile,
+         {1},
+         other,
+         "Solution " + other +
+             " does not match grid files\nits block 1 has 3 x 2 x 2 nodes, block 1 of the grid file " + gridFile +
+             " has 2 x 2 x 2"},
+        {gridFile,
+         {1},
+         more,
          "Solution " + more + " does not match grid files\nit holds 3 blocks, the grid file " + gridFile + " holds 2"},
-        {gridFile, {1}, oneShort,
-         "Solution " + oneShort + " does not match grid files\nits block 2 has 3 x 2 x 1 nodes, block 2 of the grid "
-         "file " + gridFile + " has 3 x 2 x 2"},
+        {gridFile,
+         {1},
+         oneShort,
+         "Solution " + oneShort +
+             " does not match grid files\nits block 2 has 3 x 2 x 1 nodes, block 2 of the grid "
+             "file " +
+             gridFile + " has 3 x 2 x 2"},
     };
     for (const SCase& c : cases) {
         CPlot3DDialog dialog(nullptr);

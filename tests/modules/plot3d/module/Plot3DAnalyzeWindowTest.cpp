@@ -7,8 +7,8 @@
 #include "modules/plot3d/CPlot3DWindowFixture.h"
 
 #include "common/CLogCapture.h"
-#include "common/QtPrinters.h"
 #include "common/Plot3DFixtures.h"
+#include "common/QtPrinters.h"
 #include "data/grid/IGrid.h"
 #include "data/memory/CMemoryManager.h"
 #include "data/solution/ISolution.h"
@@ -16,9 +16,9 @@
 #include "framework/CDrawableManager.h"
 #include "framework/IDrawable.h"
 #include "modules/common/ViewPane.h"
-#include "ui/widgets/CTabWidget.h"
 #include "ui/PickVariable.h"
 #include "ui/docks/CDockWidget.h"
+#include "ui/widgets/CTabWidget.h"
 #include "view/COglViewer.h"
 #include "view/COpenGLDrawer.h"
 
@@ -330,10 +330,16 @@ TEST_F(CPlot3DAnalyzeWindowTest, FilesThatDoNotFitTheirGridOrTheirHeaderSayWhere
         QString function;  // the function file added through its row
         QStringList shown; // "title: text | details"
     } cases[] = {
-        {"a Q file one node plane short in its second block", shortQ, QString(),
-         {"Dimensions Mismatch: Solution " + shortQ + " does not match grid files\nits block 2 has 4 x 2 x 1 nodes, "
-          "block 2 of the grid file " + grid + " has 4 x 2 x 2 | "}},
-        {"a function file of another count than its header gives", QString(), functions,
+        {"a Q file one node plane short in its second block",
+         shortQ,
+         QString(),
+         {"Dimensions Mismatch: Solution " + shortQ +
+          " does not match grid files\nits block 2 has 4 x 2 x 1 nodes, "
+          "block 2 of the grid file " +
+          grid + " has 4 x 2 x 2 | "}},
+        {"a function file of another count than its header gives",
+         QString(),
+         functions,
          {"Invalid file: The selected file could not be identified | " + ofCounts}},
     };
     for (const auto& c : cases) {
