@@ -76,6 +76,18 @@ protected:
         return SelectableManager()->getSelectableList(viewId, simulation->getId(), DravoMask::ExtremePoints, false);
     }
     static int points(const ISimulation* simulation, qint64 viewId) { return pointList(simulation, viewId).size(); }
+    // In a new run of the program, a new case saved as "a" that shows one point; its file and view.
+    CDravoSimulation* caseWithAPoint(QString* file, qint64* viewId)
+    {
+        startProgramAgain();
+        CDravoSimulation* edited = newCase();
+        if (!edited)
+            return nullptr;
+        *file = saveAs("a");
+        *viewId = m_pWindow->getActiveViewId();
+        addPoints(edited, *viewId, 1);
+        return edited;
+    }
     CTabWidget* tabs() const { return m_pWindow->findChild<CTabWidget*>("m_pSimulationTabList"); }
 };
 } // namespace
@@ -87,13 +99,11 @@ TEST_F(CDravoRestartWindowTest, ReplacingAnOpenCasesDisplayAsksWhenItDropsWhatWa
     for (const auto& row : rows)
     {
         SCOPED_TRACE(row.exported);
-        startProgramAgain();
-        CDravoSimulation* edited = newCase();
-        ASSERT_TRUE(edited);
-        const QString file = saveAs("a");
-        const qint64 viewId = m_pWindow->getActiveViewId();
         // The restart shows one point; the case is saved with it, then gets a second.
-        addPoints(edited, viewId, 1);
+        QString file;
+        qint64 viewId = -1;
+        CDravoSimulation* edited = caseWithAPoint(&file, &viewId);
+        ASSERT_TRUE(edited);
         const QString restart = exportRestart(row.exported, row.file);
         fileAction("Save")->trigger();
         addPoints(edited, viewId, 2);
@@ -290,12 +300,10 @@ TEST_F(CDravoRestartWindowTest, ADamagedSavedDisplayIsToldInTheWindow)
     for (const auto& row : rows)
     {
         SCOPED_TRACE(row.exported);
-        startProgramAgain();
-        CDravoSimulation* edited = newCase();
+        QString file;
+        qint64 viewId = -1;
+        CDravoSimulation* edited = caseWithAPoint(&file, &viewId);
         ASSERT_TRUE(edited);
-        const QString file = saveAs("a");
-        const qint64 viewId = m_pWindow->getActiveViewId();
-        addPoints(edited, viewId, 1);
         fileAction("Save")->trigger();
         const QByteArray display = edited->saveDispToByteArray(viewId);
         const QString restart = exportRestart(row.exported, row.file);
