@@ -76,17 +76,24 @@ protected:
         return SelectableManager()->getSelectableList(viewId, simulation->getId(), DravoMask::ExtremePoints, false);
     }
     static int points(const ISimulation* simulation, qint64 viewId) { return pointList(simulation, viewId).size(); }
+    struct SShownCase
+    {
+        CDravoSimulation* simulation = nullptr;
+        QString file;
+        qint64 viewId = -1;
+    };
     // In a new run of the program, a new case saved as "a" that shows one point; its file and view.
-    CDravoSimulation* caseWithAPoint(QString* file, qint64* viewId)
+    SShownCase caseWithAPoint()
     {
         startProgramAgain();
-        CDravoSimulation* edited = newCase();
-        if (!edited)
-            return nullptr;
-        *file = saveAs("a");
-        *viewId = m_pWindow->getActiveViewId();
-        addPoints(edited, *viewId, 1);
-        return edited;
+        SShownCase shown;
+        shown.simulation = newCase();
+        if (!shown.simulation)
+            return shown;
+        shown.file = saveAs("a");
+        shown.viewId = m_pWindow->getActiveViewId();
+        addPoints(shown.simulation, shown.viewId, 1);
+        return shown;
     }
     CTabWidget* tabs() const { return m_pWindow->findChild<CTabWidget*>("m_pSimulationTabList"); }
 };
@@ -100,9 +107,7 @@ TEST_F(CDravoRestartWindowTest, ReplacingAnOpenCasesDisplayAsksWhenItDropsWhatWa
     {
         SCOPED_TRACE(row.exported);
         // The restart shows one point; the case is saved with it, then gets a second.
-        QString file;
-        qint64 viewId = -1;
-        CDravoSimulation* edited = caseWithAPoint(&file, &viewId);
+        const auto [edited, file, viewId] = caseWithAPoint();
         ASSERT_TRUE(edited);
         const QString restart = exportRestart(row.exported, row.file);
         fileAction("Save")->trigger();
@@ -300,9 +305,7 @@ TEST_F(CDravoRestartWindowTest, ADamagedSavedDisplayIsToldInTheWindow)
     for (const auto& row : rows)
     {
         SCOPED_TRACE(row.exported);
-        QString file;
-        qint64 viewId = -1;
-        CDravoSimulation* edited = caseWithAPoint(&file, &viewId);
+        const auto [edited, file, viewId] = caseWithAPoint();
         ASSERT_TRUE(edited);
         fileAction("Save")->trigger();
         const QByteArray display = edited->saveDispToByteArray(viewId);
