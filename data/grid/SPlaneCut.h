@@ -108,6 +108,9 @@ struct SPlaneCut
         IVector3D nodes[3];
         double weights[3];
     };
+    // Point p (below the count) with the nodes it blends and their weights;
+    // a node it does not use has weight 0.
+    SBlend blendAt(qint64 p) const;
     // Appends a triangle of new points as a face from above of its own.
     void addFaceTriangle(const SBlend (&corners)[3]);
 
