@@ -161,6 +161,11 @@ qint64 cutIntoLists(QVector<DVector3D>& points, QVector<IVector3D>& firstNodes, 
     }
     const qint64 before = cut.count;
     cutInto(cut);
+    // Parallel to the points up to the count, or empty.
+    if (!cut.thirdNodes.isEmpty() || !cut.thirdWeights.isEmpty()) {
+        cut.thirdNodes.resize(int(cut.count));
+        cut.thirdWeights.resize(int(cut.count));
+    }
     cut.exchange(points, firstNodes, secondNodes, weights, triangles, polygons, edges);
     if (third) {
         cut.thirdNodes.swap(*set.thirdNodes);
