@@ -63,6 +63,12 @@ std::array<double, 5> linearFlow(const DVector3D& p)
     return {1.0, 2.0, 1.0, 1.0 + 0.3 * p.x - 0.2 * p.y + 0.5 * p.z, 0.0};
 }
 
+// The same with the velocity (2, 1, 1 + 0.2 x + 0.1 y + 0.5 z).
+std::array<double, 5> tiltedFlow(const DVector3D& p)
+{
+    return {1.0, 2.0, 1.0, 1.0 + 0.2 * p.x + 0.1 * p.y + 0.5 * p.z, 0.0};
+}
+
 class CPlot3DCutWindowTest : public CPlot3DAnalysisWindowFixture
 {
 protected:
@@ -269,6 +275,13 @@ TEST_F(CPlot3DCutWindowTest, AFaceOnThePlaneCountsOnceInTheFluxTable)
         {"a hole's corners on the diagonal of the face above", {centreHole, upper}, z, 0.0, 1.0, -1, true, 1.05},
         {"a line of holes along the diagonals of the faces above", {diagonalHoles, coarseOver}, z, 0.0, 4.0, -1, true,
          4.4},
+        // The flux of 1 + 0.2 x + 0.1 y over what the faces above count, alone or beside a cell below.
+        {"a face over a cell and 2.2 beyond it, another flow", {unit, widest}, z, 0.0, 3.2, -1, true, 4.384,
+         tiltedFlow},
+        {"a hole's corners on the diagonal of the face above, another flow", {centreHole, upper}, z, 0.0, 1.0, -1,
+         true, 1.15, tiltedFlow},
+        {"a line of holes along the diagonals of the faces above, another flow", {diagonalHoles, coarseOver}, z, 0.0,
+         4.0, -1, true, 5.2, tiltedFlow},
         // The hole's corners 10^6 away, the area and flux scaled with the cells.
         {"the corners of a hole below, two blocks above, small cells far away",
          {moved(holed), moved(overLeft), moved(overRight)}, z, far.z, 4.0 * small * small, -1, true,
