@@ -48,6 +48,28 @@ Polygon square(double x, double y, double a = 1.0, bool mirrored = false)
     return {{x, y}, {x + a, y}, {x + a, y + a}, {x, y + a}};
 }
 
+// The largest gap over a cut's points between a linear field there and the
+// blend of its values at the nodes the point is made of (node n the cut's
+// point n before the cover); infinite where the third lists neither are
+// empty nor run parallel to the points.
+double worstBlend(const SPlaneCut& cut, const std::vector<DVector3D>& nodes,
+                  const std::function<double(const DVector3D&)>& field)
+{
+    const bool third = !cut.thirdNodes.isEmpty() || !cut.thirdWeights.isEmpty();
+    if (third && (cut.thirdNodes.size() != cut.points.size() || cut.thirdWeights.size() != cut.points.size()))
+        return HUGE_VAL;
+    double worst = 0.0;
+    for (int p = 0; p < cut.points.size(); ++p) {
+        const double w = cut.weights.at(p), t = third ? cut.thirdWeights.at(p) : 0.0;
+        double value = w * field(nodes.at(size_t(cut.firstNodes.at(p).i))) +
+                       (1.0 - w - t) * field(nodes.at(size_t(cut.secondNodes.at(p).i)));
+        if (t != 0.0)
+            value += t * field(nodes.at(size_t(cut.thirdNodes.at(p).i)));
+        worst = std::max(worst, std::fabs(value - field(cut.points.at(p))));
+    }
+    return worst;
+}
+
 // A small triangle whose centre is (x, y).
 Polygon around(double x, double y)
 {
@@ -228,19 +250,7 @@ TEST(PlaneCutCover, AFaceFromAboveKeepsExactlyWhatNothingCountedCovers)
                                      .length();
         EXPECT_NEAR(counted + area(*above), c.union_, 1e-12) << c.name;
         // Every point kept blends the face's nodes to the field's value there.
-        const bool third = !above->thirdNodes.isEmpty();
-        if (third) {
-            EXPECT_EQ(above->thirdNodes.size(), above->points.size()) << c.name;
-            EXPECT_EQ(above->thirdWeights.size(), above->points.size()) << c.name;
-        }
-        for (int p = 0; p < above->points.size(); ++p) {
-            const double w = above->weights.at(p), t = third ? above->thirdWeights.at(p) : 0.0;
-            double value = w * field(nodes.at(size_t(above->firstNodes.at(p).i))) +
-                           (1.0 - w - t) * field(nodes.at(size_t(above->secondNodes.at(p).i)));
-            if (t != 0.0)
-                value += t * field(nodes.at(size_t(above->thirdNodes.at(p).i)));
-            EXPECT_NEAR(value, field(above->points.at(p)), 1e-9) << c.name << " point " << p;
-        }
+        EXPECT_LT(worstBlend(*above, nodes, field), 1e-9) << c.name;
         // The kept pieces are faces from above, on points of their own cut.
         EXPECT_EQ(above->facesFromAbove.size(), above->polygons.size()) << c.name;
         for (const IVector3D& t : above->triangles)
@@ -367,21 +377,7 @@ void expectKept(const SCover& c)
         EXPECT_NEAR(area(*above), expected, 1e-9 * faces) << where;
         // A linear field of the place in the case.
         const auto field = [&offset](const DVector3D& p) { return 1.0 + 2.0 * (p.x - offset.x) - 3.0 * (p.y - offset.y); };
-        const bool third = !above->thirdNodes.isEmpty();
-        if (third) {
-            ASSERT_EQ(above->thirdNodes.size(), above->points.size()) << where;
-            ASSERT_EQ(above->thirdWeights.size(), above->points.size()) << where;
-        }
-        double worst = 0.0;
-        for (int p = 0; p < above->points.size(); ++p) {
-            const double w = above->weights.at(p), t = third ? above->thirdWeights.at(p) : 0.0;
-            double value = w * field(nodes.at(size_t(above->firstNodes.at(p).i))) +
-                           (1.0 - w - t) * field(nodes.at(size_t(above->secondNodes.at(p).i)));
-            if (t != 0.0)
-                value += t * field(nodes.at(size_t(above->thirdNodes.at(p).i)));
-            worst = std::max(worst, std::fabs(value - field(above->points.at(p))));
-        }
-        EXPECT_LT(worst, 1e-9) << where;
+        EXPECT_LT(worstBlend(*above, nodes, field), 1e-9) << where;
         EXPECT_EQ(above->facesFromAbove.size(), above->polygons.size()) << where;
         for (const IVector3D& t : above->triangles)
             EXPECT_TRUE(t.i < above->count && t.j < above->count && t.k < above->count) << where;
