@@ -564,12 +564,3 @@ QByteArray CMainWindow::saveViewIdToByteArray(qint64 viewId) const
     }
     return writeViewSimulations(records);
 }
-
-void CMainWindow::loadViewIdFromByteArray(qint64 viewId, const QByteArray& bytes, double version)
-{
-    // The whole records before a damage are used.
-    QVector<SViewSimulation> records;
-    readViewSimulations(bytes, &records);
-    CRecordMatcher matcher(viewId);
-    showRecords(viewId, records, matcher.match({records}).value(0), version);
-}
