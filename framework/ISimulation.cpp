@@ -98,10 +98,52 @@ QString ISimulation::getToolTip() const
     return getParameterString("ToolTip", getName());
 }
 
+namespace
+{
+// Where the simulation is kept, as questions name it.
+QString placeOf(const ISimulation& simulation)
+{
+    const QString place = !simulation.getFileName().isEmpty() ? simulation.getFileName() : simulation.getDirectory();
+    return place.isEmpty() ? QString("never saved") : place;
+}
+
+// The number of the simulation's tab (from 1): in the active view when it shows the
+// simulation, else in the first view that does; 0 when no view shows it.
+int tabNumber(const ISimulation& simulation)
+{
+    const CSimulationManager* manager = SimulationManager();
+    qint64 viewId = WidgetManager()->getActiveViewId();
+    if (!manager->getIsSimulationInsideView(viewId, simulation.getId()))
+        viewId = manager->getSimulationViewIdList(simulation.getId()).value(0, -1);
+    return int(manager->getSimulationsIdList(viewId).indexOf(simulation.getId())) + 1;
+}
+
+// Whether another open simulation has the same name and, when asked, the same place.
+bool isNameShared(const ISimulation& simulation, bool withPlace)
+{
+    const CSimulationManager* manager = SimulationManager();
+    for (qint64 id : manager->getSimulationIdList()) {
+        const ISimulation* other = manager->getSimulation(id);
+        if (other && other != &simulation && other->getName() == simulation.getName() &&
+            (!withPlace || placeOf(*other) == placeOf(simulation)))
+            return true;
+    }
+    return false;
+}
+} // namespace
+
 QString ISimulation::getLocatedName() const
 {
-    const QString place = !getFileName().isEmpty() ? getFileName() : getDirectory();
-    return QString("'%1' (%2)").arg(getName(), place.isEmpty() ? QString("never saved") : place);
+    QString place = placeOf(*this);
+    const int tab = isNameShared(*this, true) ? tabNumber(*this) : 0;
+    if (tab > 0)
+        place = QString("%1, tab %2").arg(place).arg(tab);
+    return QString("'%1' (%2)").arg(getName(), place);
+}
+
+QString ISimulation::getQuestionName() const
+{
+    return isNameShared(*this, false) ? getLocatedName() : QString("'%1'").arg(getName());
 }
 
 bool ISimulation::getIsNeverSaved() const

@@ -54,8 +54,13 @@ public:
     virtual QString getToolTip() const;
     // The name in quotes with where the simulation is kept, for questions that must tell
     // simulations of one name apart: "'A' (/cases/a.tavlo)", its folder when it has no file,
-    // "'A' (never saved)" with neither.
+    // "'A' (never saved)" with neither. When another open simulation reads the same, the
+    // simulation's tab tells them apart: "'A' (never saved, tab 2)", the tab counted in the
+    // active view when it shows the simulation, else in the first view that does.
     QString getLocatedName() const;
+    // The name as a question names the simulation: quoted, with where it is kept (as
+    // getLocatedName) only when another open simulation has the same name.
+    QString getQuestionName() const;
     // Whether the simulation has neither a file nor a folder: nothing but itself is it.
     bool getIsNeverSaved() const;
     virtual void setFileName(const QString& fileName) { m_sFileName = fileName; }
