@@ -1199,12 +1199,42 @@ void ISimulation::setRemoteServerProcessCountList(const QVector<qint64>& counts)
     setParameter("Run.RemoteServerProcessCountList", counts, QVector<long long>());
 }
 
-// ---------------------------------------------------------------- selectables
+// ---------------------------------------------------------------- saved state
 
-QVector<QByteArray> ISimulation::listDisplayObjects(const QByteArray&) const
+bool ISimulation::getIsModelChangedSinceSaved() const
 {
-    return {};
+    return saveToByteArray() != getSavedDataByteArray();
 }
+
+bool ISimulation::getIsDisplayChangedSinceSaved() const
+{
+    const QVector<qint64> views = SimulationManager()->getSimulationViewIdList(getId());
+    const QByteArray saved = getSavedDisplayByteArray();
+    return !views.isEmpty() && std::none_of(views.begin(), views.end(), [&](qint64 viewId) {
+        return DisplayComparison::isSameButDrawCounts(saved, [&] { return saveDispToByteArray(viewId); });
+    });
+}
+
+bool ISimulation::getIsChangedSinceSaved() const
+{
+    return getIsModelChangedSinceSaved() || getIsDisplayChangedSinceSaved();
+}
+
+QString ISimulation::getLosingQuestion(bool changed, bool endsRun) const
+{
+    const QString name = getLocatedName();
+    if (changed && endsRun)
+        return QString("Simulation %1 data is not saved. Closing the simulation will also terminate its run. "
+                       "Continue?")
+            .arg(name);
+    if (changed)
+        return QString("Simulation %1 data is not saved. Continue?").arg(name);
+    if (endsRun)
+        return QString("Closing simulation %1 will terminate its run. Continue?").arg(name);
+    return QString();
+}
+
+// ---------------------------------------------------------------- selectables
 
 void ISimulation::createSelectable(qint64 viewId, qint64 sourceViewId)
 {

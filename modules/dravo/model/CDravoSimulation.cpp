@@ -10,7 +10,6 @@
 #include "core/CByteWriter.h"
 #include "framework/CPreferences.h"
 #include "framework/ModuleType.h"
-#include "modules/common/SimulationFiles.h"
 #include "modules/dravo/model/CBody.h"
 #include "modules/dravo/model/CForcing.h"
 #include "modules/dravo/model/CFormation.h"
@@ -182,7 +181,7 @@ QString CDravoSimulation::startClosingSimulation() const
 {
     if (m_eOpenSimulation != OpenSimulationEdit)
         return QString();
-    return SimulationFiles::closingQuestion(*this, SimulationFiles::isChangedSinceSaved(*this, false));
+    return getLosingQuestion(getIsChangedSinceSaved(), getIsRunning());
 }
 
 // ---------------------------------------------------------------- items
