@@ -431,6 +431,7 @@ TEST_F(CRestartTest, ACompleteRestartAsksBeforeItClosesAndKeepsWhatTheFileNamesO
         completeRestart(window()->saveSplitterList(window()->getRootSplitter()), 2, 1.7,
                         {{1, viewBytes({{ModuleTypePelmo, "kept"}, {ModuleTypeDravo, "named"}})}});
     CTestSimulation* kept = addSimulation(1, ModuleTypePelmo, "kept");
+    kept->setName("kept");
     kept->setFileName("/cases/kept.tavlo");
     kept->m_Display.insert(1, "edited");
     kept->m_sClosingQuestion = "Simulation 'kept' data is not saved. Continue?";
