@@ -76,11 +76,7 @@ protected:
             TestPrompt().answer(answer);
         fileAction(entry)->trigger();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QStringList texts;
-        for (const SPromptCall& call : TestPrompt().calls())
-            if (call.kind == "message")
-                texts << call.title + ": " + call.text;
-        return texts;
+        return messages();
     }
     // Adds extreme points to the simulation's display in the view until it shows that many.
     static void addPoints(CDravoSimulation* simulation, qint64 viewId, int count)
@@ -138,20 +134,23 @@ protected:
     }
     CTabWidget* tabs() const { return m_pWindow->findChild<CTabWidget*>("m_pSimulationTabList"); }
 };
+
+// The two restarts that replace an open case's display: the complete restart, and the
+// simulation restart's display-only import (the File entries that export and import them,
+// the title of their questions, the file exported).
+const struct SDisplayRestart
+{
+    const char* exported;
+    const char* imported;
+    const char* title;
+    const char* file;
+} displayRestarts[] = {{"Complete", "Complete (Data and Display)", "Complete Restart File", "all.crst"},
+                       {"Simulation", "Simulation (Display only)", "Simulation Restart File", "one.srst"}};
 } // namespace
 
 TEST_F(CDravoRestartWindowTest, ReplacingAnOpenCasesDisplayAsksWhenItDropsWhatWasAddedAndIsOneUndoStep)
 {
-    // Rows: the complete restart, and the simulation restart's display-only import.
-    const struct
-    {
-        const char* exported;
-        const char* imported;
-        const char* title;
-        const char* file;
-    } rows[] = {{"Complete", "Complete (Data and Display)", "Complete Restart File", "all.crst"},
-                {"Simulation", "Simulation (Display only)", "Simulation Restart File", "one.srst"}};
-    for (const auto& row : rows)
+    for (const SDisplayRestart& row : displayRestarts)
     {
         SCOPED_TRACE(row.exported);
         startProgramAgain();
@@ -212,15 +211,11 @@ TEST_F(CDravoRestartWindowTest, ASurfaceAddedToASavedCaseIsAskedAboutByEveryStep
     const struct
     {
         const char* step;
-        const char* title;
-        const char* exported;
-        const char* imported;
-        const char* file;
-    } rows[] = {{"the tab's close", "Close Simulation", nullptr, nullptr, nullptr},
-                {"File > Exit", "Close Simulation", nullptr, nullptr, nullptr},
-                {"a complete restart", "Complete Restart File", "Complete", "Complete (Data and Display)", "all.crst"},
-                {"a display-only restart", "Simulation Restart File", "Simulation", "Simulation (Display only)",
-                 "one.srst"}};
+        const SDisplayRestart* restart;
+    } rows[] = {{"the tab's close", nullptr},
+                {"File > Exit", nullptr},
+                {"a complete restart", &displayRestarts[0]},
+                {"a display-only restart", &displayRestarts[1]}};
     for (const auto& row : rows)
     {
         SCOPED_TRACE(row.step);
@@ -229,7 +224,7 @@ TEST_F(CDravoRestartWindowTest, ASurfaceAddedToASavedCaseIsAskedAboutByEveryStep
         const QString file = newSavedCaseWithAZone(&edited);
         ASSERT_TRUE(edited);
         const qint64 viewId = m_pWindow->getActiveViewId();
-        const QString restart = row.exported ? exportRestart(row.exported, row.file) : QString();
+        const QString restart = row.restart ? exportRestart(row.restart->exported, row.restart->file) : QString();
         // Nothing was added since the save: closing asks only whether to close.
         TestPrompt().clear();
         TestPrompt().answer(int(PromptButton::No));
@@ -238,10 +233,11 @@ TEST_F(CDravoRestartWindowTest, ASurfaceAddedToASavedCaseIsAskedAboutByEveryStep
 
         addSurface(edited, viewId);
         ASSERT_EQ(shown(edited, viewId, DravoMask::Surfaces), 1);
-        const QStringList asked{QString(row.title) + ": Simulation 'DRAVO' (" + file + ") data is not saved. Continue?"};
+        const QString title = row.restart ? row.restart->title : "Close Simulation";
+        const QStringList asked{title + ": Simulation 'DRAVO' (" + file + ") data is not saved. Continue?"};
         const auto step = [&](int answer) {
-            if (row.exported)
-                return importRestart(restart, {answer}, row.imported);
+            if (row.restart)
+                return importRestart(restart, {answer}, row.restart->imported);
             TestPrompt().clear();
             TestPrompt().answer(int(answer));
             if (QString(row.step) == "File > Exit")
@@ -257,7 +253,7 @@ TEST_F(CDravoRestartWindowTest, ASurfaceAddedToASavedCaseIsAskedAboutByEveryStep
         EXPECT_EQ(shown(edited, viewId, DravoMask::Surfaces), 1);
         if (QString(row.step) == "File > Exit")
             continue;
-        if (!row.exported)
+        if (!row.restart)
         {
             // Yes closes the tab.
             EXPECT_EQ(step(PromptButton::Yes), asked);
@@ -271,7 +267,7 @@ TEST_F(CDravoRestartWindowTest, ASurfaceAddedToASavedCaseIsAskedAboutByEveryStep
         EXPECT_EQ(shown(edited, viewId, DravoMask::Surfaces), 0);
         EXPECT_EQ(edited->getUndoCount(), steps + 1);
         // The same restart again would lose nothing: no question, no step.
-        EXPECT_EQ(importRestart(restart, {}, row.imported), QStringList());
+        EXPECT_EQ(importRestart(restart, {}, row.restart->imported), QStringList());
         EXPECT_EQ(shown(edited, viewId, DravoMask::Surfaces), 0);
         EXPECT_EQ(edited->getUndoCount(), steps + 1);
         findAction(m_pWindow->getActionList(), "Undo")->trigger();
