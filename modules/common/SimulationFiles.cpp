@@ -92,9 +92,6 @@ bool SimulationFiles::save(const QString& path, const QString& moduleName, ISimu
         camera = kept->camera;
         centre = kept->centre;
     } else {
-        // The display of a view that shows the simulation: the given one, else the first.
-        if (!SimulationManager()->getIsSimulationInsideView(viewId, simulation.getId()))
-            viewId = SimulationManager()->getSimulationViewIdList(simulation.getId()).value(0, viewId);
         display = simulation.saveDispToByteArray(viewId);
         // The camera of the active view's pane; without one, the camera kept at the last open.
         if (const COglViewer* pane = findViewPane(WidgetManager()->getActiveViewId())) {

@@ -47,8 +47,7 @@ void splitViewState(const QByteArray& state, QByteArray* camera, DVector3D* cent
 // The saved view state: the camera bytes followed by the rotation centre.
 QByteArray joinViewState(const QByteArray& camera, const DVector3D& centre);
 
-// Writes the simulation (grid paths relative to the new file) with the display of the view (of
-// the first view that shows the simulation when that one does not),
+// Writes the simulation (grid paths relative to the new file) with the display of the view,
 // and the camera and rotation centre of the active pane (else of its kept view state, else
 // the default camera), atomically; with a file read before, its display bytes (in their
 // version), camera and rotation centre are written unchanged instead. On success the

@@ -118,7 +118,8 @@ TEST_F(CCorvuSimulationTest, FileHeadAndRoundTrip)
     addBlock("wing");
     ASSERT_TRUE(m_Module.startSaveSimulation(path, m_nId));
     EXPECT_EQ(m_pSimulation->getFileName(), path);
-    EXPECT_EQ(m_pSimulation->startClosingSimulation(), "");
+    // Without a window the save writes the display of no view: the model is what counts as saved.
+    EXPECT_FALSE(m_pSimulation->getIsModelChangedSinceSaved());
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
