@@ -123,6 +123,18 @@ protected:
         SelectableManager()->selectOnly(viewId, simulation->getId(), zone->getMainSelectable(viewId));
         moduleAction("Surface");
     }
+    // The run in the fixture's folder, with a whole grid and values for each of its three steps,
+    // analysed (it opens without a word); null when it does not.
+    ISimulation* analyseWholeRun()
+    {
+        const QString folder = m_Folder.path();
+        if (!writeTimedRun(folder) || !plot3dGrid(SPlot3DLayout(), {{2, 2, 2}}).write(folder + "/flow.xyz"))
+            return nullptr;
+        for (const char* step : {"/flow-100.q", "/flow-200.q", "/flow-300.q"})
+            if (!plot3dSolution(SPlot3DLayout(), 0, {{2, 2, 2}}).write(folder + step))
+                return nullptr;
+        return SimulationManager()->getSimulation(analyseRun());
+    }
     // The messages shown since the prompt was cleared, as "title: text".
     static QStringList messages()
     {
@@ -278,13 +290,9 @@ TEST_F(CDravoRestartWindowTest, ASurfaceAddedToASavedCaseIsAskedAboutByEveryStep
 TEST_F(CDravoRestartWindowTest, UndoOfARestartPutsBackAnISOSurfaceWithoutItems)
 {
     // A run whose iso-surface, made while the zone was hidden, has no items.
-    ASSERT_TRUE(writeTimedRun(m_Folder.path()));
-    ASSERT_TRUE(plot3dGrid(SPlot3DLayout(), {{2, 2, 2}}).write(m_Folder.path() + "/flow.xyz"));
-    for (const char* step : {"/flow-100.q", "/flow-200.q", "/flow-300.q"})
-        ASSERT_TRUE(plot3dSolution(SPlot3DLayout(), 0, {{2, 2, 2}}).write(m_Folder.path() + step));
-    const qint64 id = analyseRun();
-    ISimulation* run = SimulationManager()->getSimulation(id);
+    ISimulation* run = analyseWholeRun();
     ASSERT_TRUE(run);
+    const qint64 id = run->getId();
     const qint64 viewId = m_pWindow->getActiveViewId();
     const QString restart = exportRestart();
     const CItem* zone = run->getItemList(ItemTypeZone).value(0);
@@ -454,14 +462,9 @@ TEST_F(CDravoRestartWindowTest, ACaseFileThatCannotBeOpenedIsNamedWithWhyAndTheR
 
 TEST_F(CDravoRestartWindowTest, ARunComesBackInANewRunWithItsNameItsTimeAndThePanesLinks)
 {
-    ASSERT_TRUE(writeTimedRun(m_Folder.path()));
-    // A whole grid and values for each step: the run opens without a word.
-    ASSERT_TRUE(plot3dGrid(SPlot3DLayout(), {{2, 2, 2}}).write(m_Folder.path() + "/flow.xyz"));
-    for (const char* step : {"/flow-100.q", "/flow-200.q", "/flow-300.q"})
-        ASSERT_TRUE(plot3dSolution(SPlot3DLayout(), 0, {{2, 2, 2}}).write(m_Folder.path() + step));
-    const qint64 id = analyseRun();
-    ISimulation* run = SimulationManager()->getSimulation(id);
+    ISimulation* run = analyseWholeRun();
     ASSERT_TRUE(run);
+    const qint64 id = run->getId();
     ASSERT_EQ(run->getTimeCodeCount(), 3);
     run->setName("runA");
     auto* time = qobject_cast<CTimeDock*>(m_pWindow->getOwnDockList().value(DockTime));
