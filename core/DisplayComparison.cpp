@@ -48,6 +48,11 @@ qint64 DisplayComparison::drawCount(qint64 own)
     return g_bOverride ? g_nCount : own;
 }
 
+qint64 DisplayComparison::drawableId(qint64 own)
+{
+    return drawCount(own);
+}
+
 double DisplayComparison::drawnValue(double own)
 {
     if (!g_bDrawnValues)

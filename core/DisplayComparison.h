@@ -9,7 +9,8 @@
 // Comparing display states (the display bytes of drawables and of what holds
 // them) whatever their drawables' draw counts: how often a drawable was drawn
 // is written in its display bytes but is no change of what it shows. Neither
-// are the extremes a drawable finds among its values while it is drawn.
+// are the extremes a drawable finds among its values while it is drawn, nor
+// the ids its drawables have in this run of the program.
 namespace DisplayComparison
 {
 // Whether display bytes written earlier equal those that write gives now in all but the draw
@@ -25,6 +26,10 @@ bool isSameButDrawCounts(const QByteArray& earlier, const QByteArray& zeros, con
 // The draw count a drawable with its own count writes: that count, or the one a comparison on this
 // thread writes in its place.
 qint64 drawCount(qint64 own);
+// The id of a drawable in this run of the program, as display bytes that name it write it (a
+// legend its drawable's): its own, or the count a comparison writes in its place, as for draw
+// counts. A drawable made again shows the same with another id.
+qint64 drawableId(qint64 own);
 // A value a drawable finds while it is drawn (an extreme of its values, or where it lies): its
 // own, or in a comparison by isSameButDrawCounts one standing for it as the count does.
 double drawnValue(double own);

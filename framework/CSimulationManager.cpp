@@ -5,6 +5,7 @@
 #include "framework/CModuleManager.h"
 #include "framework/CPreferences.h"
 #include "framework/CProcessOutput.h"
+#include "framework/IAnalyzeItemService.h"
 #include "framework/CSelectableManager.h"
 #include "framework/IItemPanel.h"
 #include "framework/IProcess.h"
@@ -289,16 +290,30 @@ qint64 CSimulationManager::getLastWorkedViewId(qint64 nSimulationId) const
     return last;
 }
 
-bool CSimulationManager::startClosingSimulation(qint64 nSimulationId)
+QString CSimulationManager::getClosingQuestion(qint64 nSimulationId, qint64 nViewId, bool bPlain) const
+{
+    const ISimulation* simulation = getSimulation(nSimulationId);
+    if (!simulation)
+        return QString();
+    QString text = simulation->startClosingSimulation();
+    const QStringList readers =
+        nViewId == -1 ? QStringList() : AnalyzeItemService().getAnalyzeItemNamesReading(nSimulationId, nViewId);
+    if (text.isEmpty() && (bPlain || !readers.isEmpty()))
+        text = tr("Would you like to close the simulation %1?").arg(simulation->getQuestionName());
+    if (!readers.isEmpty())
+        text += tr("\n\nThese tables and charts read the simulation and lose the data sources and variable "
+                   "choices that read it: '%1'.")
+                    .arg(readers.join("', '"));
+    return text;
+}
+
+bool CSimulationManager::startClosingSimulation(qint64 nSimulationId, qint64 nViewId)
 {
     const QVector<qint64> ids = m_nSimulationIdList;
     for (qint64 id : ids) {
         if (nSimulationId != -1 && nSimulationId != id)
             continue;
-        ISimulation* simulation = getSimulation(id);
-        if (!simulation)
-            continue;
-        const QString text = simulation->startClosingSimulation();
+        const QString text = getClosingQuestion(id, nViewId, false);
         if (text.isEmpty())
             continue;
         const int answer = Prompt().message(nullptr, PromptWarning, tr("Close Simulation"), text,

@@ -53,8 +53,14 @@ public:
     // worked in counts as older than any that was, the first registered as the newest of them.
     // -1 when no view shows it.
     qint64 getLastWorkedViewId(qint64 nSimulationId) const;
-    // Asks one simulation (-1: all) whether it may close; false when the user refused.
-    bool startClosingSimulation(qint64 nSimulationId);
+    // The question before the simulation leaves the view (-1: before it closes everywhere):
+    // its own closing question (with bPlain and none of its own, "Would you like to close the
+    // simulation %1?"), followed, when the view is given and analysis items read the
+    // simulation there, by a paragraph naming them; empty when there is nothing to ask.
+    QString getClosingQuestion(qint64 nSimulationId, qint64 nViewId, bool bPlain) const;
+    // Asks one simulation (-1: all) whether it may close, in the manager's order, each
+    // question as getClosingQuestion gives it for the view; false when the user refused.
+    bool startClosingSimulation(qint64 nSimulationId, qint64 nViewId = -1);
     // Asks every simulation once to write its display backup, for the view it was worked in last.
     void backupDisplay();
 

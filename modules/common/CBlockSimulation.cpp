@@ -9,7 +9,6 @@
 #include "modules/common/CSelectionEditing.h"
 #include "modules/common/CSolverInputFile.h"
 #include "modules/common/CUnstructuredBlock.h"
-#include "modules/common/SimulationFiles.h"
 #include "modules/common/ViewDisplayBytes.h"
 #include "ui/dialogs/CFileBrowser.h"
 #include "ui/dialogs/GridIssues.h"
@@ -114,7 +113,7 @@ bool CBlockSimulation::isMatchIdentification(const QByteArray& bytes) const
 
 QString CBlockSimulation::startClosingSimulation() const
 {
-    return SimulationFiles::closingQuestion(*this, SimulationFiles::isChangedSinceSaved(*this, false));
+    return getLosingQuestion(getIsChangedSinceSaved(), getIsRunning());
 }
 
 void CBlockSimulation::releaseMemory()
@@ -207,11 +206,6 @@ bool CBlockSimulation::loadDispFromByteArray(const QByteArray& bytes, qint64 vie
     if (viewId == -1 || !parseViewDisplay(bytes, false, &display))
         return false;
     return postObjects().loadDisplay(display, viewId, version);
-}
-
-QVector<QByteArray> CBlockSimulation::listDisplayObjects(const QByteArray& bytes) const
-{
-    return listViewDisplayObjects(bytes, false);
 }
 
 void CBlockSimulation::backupDisplayToFile(qint64 viewId) const

@@ -2,7 +2,6 @@
 
 #include "core/CByteReader.h"
 #include "core/CByteWriter.h"
-#include "core/DisplayComparison.h"
 #include "framework/CDebugger.h"
 #include "framework/CSimulationManager.h"
 #include "framework/CWidgetManager.h"
@@ -18,7 +17,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <algorithm>
 #include <cmath>
 
 namespace
@@ -197,36 +195,6 @@ void SimulationFiles::takeAsSaved(ISimulation& simulation, qint64 viewId)
 {
     simulation.setSavedDataByteArray(simulation.saveToByteArray());
     simulation.setSavedDisplayByteArray(simulation.saveDispToByteArray(viewId));
-}
-
-bool SimulationFiles::isChangedSinceSaved(const ISimulation& simulation, bool withDisplay)
-{
-    if (simulation.saveToByteArray() != simulation.getSavedDataByteArray())
-        return true;
-    if (!withDisplay)
-        return false;
-    // The file holds the display of one view: unchanged while some view still shows it.
-    const QVector<qint64> views = SimulationManager()->getSimulationViewIdList(simulation.getId());
-    const QByteArray saved = simulation.getSavedDisplayByteArray();
-    return !views.isEmpty() && std::none_of(views.begin(), views.end(), [&](qint64 viewId) {
-        return DisplayComparison::isSameButDrawCounts(saved,
-                                                      [&] { return simulation.saveDispToByteArray(viewId); });
-    });
-}
-
-QString SimulationFiles::closingQuestion(const ISimulation& simulation, bool changed)
-{
-    const bool running = simulation.getIsRunning();
-    const QString name = simulation.getLocatedName();
-    if (changed && running)
-        return QStringLiteral("Simulation %1 data is not saved. Closing the simulation will also terminate its "
-                              "run. Continue?")
-            .arg(name);
-    if (changed)
-        return QStringLiteral("Simulation %1 data is not saved. Continue?").arg(name);
-    if (running)
-        return QStringLiteral("Closing simulation %1 will terminate its run. Continue?").arg(name);
-    return QString();
 }
 
 QString SimulationFiles::whyNotReadable(const QString& path)

@@ -72,15 +72,6 @@ qint64 analyze(ISimulation* simulation, qint64 viewId, const std::function<void(
 // Takes the simulation's model bytes and the display bytes of the view as those of its last
 // open or save: the state later changes are measured against.
 void takeAsSaved(ISimulation& simulation, qint64 viewId);
-// Whether the simulation's model bytes differ from those of its last open or save; with the
-// display, also when no view that shows it has the display of that open or save (how often its
-// drawables were drawn since is no change).
-bool isChangedSinceSaved(const ISimulation& simulation, bool withDisplay);
-// The question before closing a simulation with unsaved changes or a run that closing ends:
-// "Simulation %1 data is not saved. Continue?", "Closing simulation %1 will terminate its
-// run. Continue?" or both in one, %1 the name with where it is saved
-// (ISimulation::getLocatedName); empty when neither holds.
-QString closingQuestion(const ISimulation& simulation, bool changed);
 // Why the simulation file cannot be read, from what the file system tells without reading it
 // ("the file does not exist", "the file cannot be read"); empty when it may be read.
 QString whyNotReadable(const QString& path);

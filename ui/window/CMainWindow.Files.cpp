@@ -240,12 +240,9 @@ void CMainWindow::on_m_pSimulationTabList_tabCloseRequested(int index)
         return;
     const qint64 simulationId = panel->getSimulationId();
     const qint64 viewId = panel->getViewId();
-    const ISimulation* simulation = SimulationManager()->getSimulation(simulationId);
-    if (!simulation)
+    if (!SimulationManager()->getSimulation(simulationId))
         return;
-    QString question = simulation->startClosingSimulation();
-    if (question.isEmpty())
-        question = QString("Would you like to close the simulation '%1'?").arg(simulation->getName());
+    const QString question = SimulationManager()->getClosingQuestion(simulationId, viewId, true);
     if (Prompt().message(nullptr, PromptWarning, "Close Simulation", question,
                          PromptButton::Yes | PromptButton::No) != PromptButton::Yes)
         return;

@@ -356,7 +356,7 @@ void CMainWindow::SlotViewerClose(qint64 viewIndex)
         const QVector<qint64> simulations = SimulationManager()->getSimulationsIdList(viewer->getId());
         for (qint64 simulationId : simulations)
         {
-            if (!SimulationManager()->startClosingSimulation(simulationId))
+            if (!SimulationManager()->startClosingSimulation(simulationId, viewer->getId()))
                 return;
         }
     }

@@ -225,37 +225,30 @@ private:
     QHash<QByteArray, qint64> m_Ids;
 };
 
-// Whether showing the incoming display bytes in place of what the simulation shows in the view
-// removes an object made or changed since it was last saved: one that neither the saved display
-// nor any incoming one holds (each of their objects standing for one; draw counts aside).
-bool dropsUnsavedObjects(const ISimulation& simulation, qint64 viewId, const QVector<QByteArray>& incoming)
+// Whether showing the incoming displays in place of the one the simulation shows in the view
+// loses what was changed since its last open or save: its file does not hold the display it
+// shows (the model stays as it is), and none of the incoming displays is that one (draw
+// counts aside).
+bool losesUnsavedDisplay(const ISimulation& simulation, qint64 viewId, const QVector<QByteArray>& incoming)
 {
     const auto write = [&] { return simulation.saveDispToByteArray(viewId); };
-    const QVector<QByteArray> zeros = simulation.listDisplayObjects(DisplayComparison::writeWithDrawCount(0, write));
-    const QVector<QByteArray> ones = simulation.listDisplayObjects(DisplayComparison::writeWithDrawCount(-1, write));
-    QVector<bool> kept(zeros.size(), false);
-    for (const QByteArray& display : QVector<QByteArray>{simulation.getSavedDisplayByteArray()} + incoming)
-    {
-        QVector<QByteArray> others = simulation.listDisplayObjects(display);
-        for (int i = 0; i < zeros.size(); ++i)
-            for (int j = 0; j < others.size(); ++j)
-                if (DisplayComparison::isSameButDrawCounts(others.at(j), zeros.at(i), ones.value(i)))
-                {
-                    kept[i] = true;
-                    others.removeAt(j);
-                    break;
-                }
-    }
-    return kept.contains(false);
+    return simulation.getIsDisplayChangedSinceSaved() &&
+           std::none_of(incoming.begin(), incoming.end(), [&](const QByteArray& display) {
+               return DisplayComparison::isSameButDrawCounts(display, write);
+           });
 }
 
-// Asks before a restart replaces a display that holds objects added since the last save; false for No.
-bool askReplacingDisplay(const char* title, const ISimulation& simulation)
+// A simulation the restart opened was opened with the display it shows in the view: closing
+// it, or the same restart again, loses nothing that the restart file does not hold.
+void takeDisplayAsOpened(ISimulation& simulation, qint64 viewId)
 {
-    return Prompt().message(nullptr, PromptWarning, title,
-                            QString("The restart replaces the display of simulation %1 and removes what was added "
-                                    "to it since it was last saved. Continue?")
-                                .arg(simulation.getLocatedName()),
+    simulation.setSavedDisplayByteArray(simulation.saveDispToByteArray(viewId));
+}
+
+// Asks, in the words closing asks, before a restart replaces a display that is not saved; false for No.
+bool askLosingUnsaved(const char* title, const ISimulation& simulation)
+{
+    return Prompt().message(nullptr, PromptWarning, title, simulation.getLosingQuestion(true, false),
                             PromptButton::Yes | PromptButton::No) == PromptButton::Yes;
 }
 
@@ -377,17 +370,18 @@ void CMainWindow::SlotImportSimulationRestart()
 
     const qint64 viewId = getActiveViewId();
     // Replacing an open simulation's display is one undoable step, asked about first when it
-    // removes what was added since the last save.
+    // loses a display that is not saved.
     if (displayOnly)
     {
-        if (dropsUnsavedObjects(*chosen, viewId, {restart.display}) &&
-            !askReplacingDisplay(SimulationTitle, *chosen))
+        if (losesUnsavedDisplay(*chosen, viewId, {restart.display}) && !askLosingUnsaved(SimulationTitle, *chosen))
             return;
         chosen->startAction();
     }
     const bool restored = chosen->loadDispFromByteArray(restart.display, viewId, restart.version);
     if (displayOnly)
         chosen->endAction(false);
+    else
+        takeDisplayAsOpened(*chosen, viewId);
     if (!restored)
         tellDisplaysNotRestored(SimulationTitle, {displayNotRestored(*chosen)});
     if (COglViewer* pane = getOglViewer(m_nActiveViewIndex))
@@ -454,8 +448,8 @@ void CMainWindow::SlotImportCompleteRestart()
                 return;
 
     // The simulations the file names stay open, or open now, held by a view of their own while
-    // the layout is rebuilt; the ones the old layout would close, and the open ones whose
-    // display loses what was added since their last save, are asked about first.
+    // the layout is rebuilt; the ones the old layout would close, and the open ones that would
+    // lose a display that is not saved, are asked about first.
     const qint64 holdingViewId = unusedViewId(restart);
     QVector<qint64> formerViewIds;
     for (const COglViewer* viewer : qAsConst(m_pOglViewerList))
@@ -488,8 +482,8 @@ void CMainWindow::SlotImportCompleteRestart()
                     if (ids.at(view).at(i) == id)
                         incoming.append(restart.viewSimulations.at(view).at(i).display);
             const ISimulation* simulation = SimulationManager()->getSimulation(id);
-            if (beforeView.contains(id) && dropsUnsavedObjects(*simulation, beforeView.value(id), incoming) &&
-                !askReplacingDisplay(CompleteTitle, *simulation))
+            if (beforeView.contains(id) && losesUnsavedDisplay(*simulation, beforeView.value(id), incoming) &&
+                !askLosingUnsaved(CompleteTitle, *simulation))
                 return false;
         }
         return true;
@@ -552,6 +546,9 @@ void CMainWindow::SlotImportCompleteRestart()
                     ->setName(restart.viewSimulations.at(view).at(i).name);
     // The views hold what they show; what nothing shows closes with the holding view.
     SimulationManager()->removeView(holdingViewId);
+    for (qint64 id : qAsConst(matcher.opened))
+        if (ISimulation* simulation = SimulationManager()->getSimulation(id))
+            takeDisplayAsOpened(*simulation, SimulationManager()->getSimulationViewIdList(id).value(0, -1));
     AnalyzeItemService().loadDataFilters(restart.dataFilters, restart.viewIds, restart.viewIds, restart.version);
     AnalyzeItemService().loadAnalyzeItems(restart.analyzeItems, restart.version);
     for (int i = 0; i < restart.itemPanes.size() && i < m_pItemViewerList.size(); ++i)
@@ -589,13 +586,4 @@ QByteArray CMainWindow::saveViewIdToByteArray(qint64 viewId) const
         records.append(record);
     }
     return writeViewSimulations(records);
-}
-
-void CMainWindow::loadViewIdFromByteArray(qint64 viewId, const QByteArray& bytes, double version)
-{
-    // The whole records before a damage are used.
-    QVector<SViewSimulation> records;
-    readViewSimulations(bytes, &records);
-    CRecordMatcher matcher(viewId);
-    showRecords(viewId, records, matcher.match({records}).value(0), version, nullptr);
 }

@@ -37,11 +37,6 @@ bool CDravoSimulation::loadDispFromByteArray(const QByteArray& bytes, qint64 vie
            objects.loadExtremePoints(display.extremePoints, viewId, version);
 }
 
-QVector<QByteArray> CDravoSimulation::listDisplayObjects(const QByteArray& bytes) const
-{
-    return listViewDisplayObjects(bytes, true);
-}
-
 QVector<CStreamlineSelectable*> CDravoSimulation::getStreamlineList(qint64 viewId) const
 {
     QVector<CStreamlineSelectable*> list;

@@ -11,7 +11,6 @@
 #include "framework/CPreferences.h"
 #include "framework/ModuleType.h"
 #include "framework/SimulationLoadProblem.h"
-#include "modules/common/SimulationFiles.h"
 #include "modules/dravo/model/CBody.h"
 #include "modules/dravo/model/CForcing.h"
 #include "modules/dravo/model/CFormation.h"
@@ -187,7 +186,7 @@ QString CDravoSimulation::startClosingSimulation() const
 {
     if (m_eOpenSimulation != OpenSimulationEdit)
         return QString();
-    return SimulationFiles::closingQuestion(*this, SimulationFiles::isChangedSinceSaved(*this, false));
+    return getLosingQuestion(getIsChangedSinceSaved(), getIsRunning());
 }
 
 // ---------------------------------------------------------------- items

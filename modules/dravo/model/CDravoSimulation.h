@@ -120,7 +120,6 @@ public:
     // Applies that backup to a view (and its pane); true at once for an edited case,
     // false without a readable backup or when its display cannot be applied.
     bool restoreDisplayFromFile(qint64 viewId) override;
-    QVector<QByteArray> listDisplayObjects(const QByteArray& bytes) const override;
     // The display backup of an analysed run: "analyze.disp" in its directory.
     QString getDisplayBackupPath() const;
     // A new streamline object in a view, with its editor opened and selected alone; gives its id.

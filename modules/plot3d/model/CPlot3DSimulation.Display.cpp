@@ -71,11 +71,6 @@ bool CPlot3DSimulation::loadDispFromByteArray(const QByteArray& bytes, qint64 vi
     return postObjects().loadDisplay(display, viewId, version);
 }
 
-QVector<QByteArray> CPlot3DSimulation::listDisplayObjects(const QByteArray& bytes) const
-{
-    return listViewDisplayObjects(bytes, false);
-}
-
 void CPlot3DSimulation::backupDisplayToFile(qint64 viewId) const
 {
     CPostObjects::backupView(*this, CPostObjects::backupPath(getDirectory()), viewId);

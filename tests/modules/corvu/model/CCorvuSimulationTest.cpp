@@ -6,6 +6,7 @@
 #include "framework/CSelectableManager.h"
 #include "framework/CSimulationManager.h"
 #include "modules/common/CSolverInputFile.h"
+#include "modules/common/SimulationFiles.h"
 #include "modules/corvu/model/CCorvuSimulation.h"
 #include "modules/corvu/model/CCorvuUnsBlock.h"
 #include "modules/corvu/module/CCorvuModule.h"
@@ -106,7 +107,7 @@ TEST_F(CCorvuSimulationTest, ClosingQuestion)
     EXPECT_EQ(m_pSimulation->startClosingSimulation(), "Simulation 'X' (/runs/x) data is not saved. Continue?");
     m_pSimulation->setFileName("/cases/x.tavlo");
     EXPECT_EQ(m_pSimulation->startClosingSimulation(), "Simulation 'X' (/cases/x.tavlo) data is not saved. Continue?");
-    m_pSimulation->setSavedDataByteArray(m_pSimulation->saveToByteArray());
+    SimulationFiles::takeAsSaved(*m_pSimulation, 1);
     EXPECT_EQ(m_pSimulation->startClosingSimulation(), "");
 }
 
@@ -117,7 +118,8 @@ TEST_F(CCorvuSimulationTest, FileHeadAndRoundTrip)
     addBlock("wing");
     ASSERT_TRUE(m_Module.startSaveSimulation(path, m_nId));
     EXPECT_EQ(m_pSimulation->getFileName(), path);
-    EXPECT_EQ(m_pSimulation->startClosingSimulation(), "");
+    // Without a window the save writes the display of no view: the model is what counts as saved.
+    EXPECT_FALSE(m_pSimulation->getIsModelChangedSinceSaved());
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
