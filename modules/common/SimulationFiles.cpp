@@ -3,6 +3,7 @@
 #include "core/CByteReader.h"
 #include "core/CByteWriter.h"
 #include "core/DisplayComparison.h"
+#include "core/RegularFile.h"
 #include "framework/CDebugger.h"
 #include "framework/CSimulationManager.h"
 #include "framework/CWidgetManager.h"
@@ -32,7 +33,7 @@ SimulationFiles::ReadResult_e SimulationFiles::read(const QString& path, const Q
                                                     SSimulationFile* file)
 {
     QFile input(path);
-    if (!input.open(QIODevice::ReadOnly))
+    if (!RegularFile::open(input, QIODevice::ReadOnly))
         return ReadCannotOpen;
     CByteReader reader(input.readAll());
     input.close();
@@ -187,10 +188,10 @@ QString SimulationFiles::closingQuestion(const ISimulation& simulation, bool cha
 
 QString SimulationFiles::whyNotReadable(const QString& path)
 {
-    const QFileInfo info(path);
-    if (!info.exists())
-        return QStringLiteral("the file does not exist");
-    if (!info.isFile() || !info.isReadable())
+    const QString notRegular = RegularFile::problem(path);
+    if (!notRegular.isEmpty())
+        return notRegular;
+    if (!QFileInfo(path).isReadable())
         return QStringLiteral("the file cannot be read");
     return QString();
 }

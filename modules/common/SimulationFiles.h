@@ -39,7 +39,8 @@ enum ReadResult_e
 };
 
 // Reads a whole simulation file of the module: the module name and the four fields after it
-// must be present and sound (finite versions); the camera and centre may be missing.
+// must be present and sound (finite versions); the camera and centre may be missing. What is no
+// regular file (a pipe, a directory) is not opened: ReadCannotOpen.
 ReadResult_e read(const QString& path, const QString& moduleName, SSimulationFile* file);
 // The camera bytes and the rotation centre of a saved view state; empty and (0, 0, 0) when
 // there is none or it is damaged.
@@ -78,7 +79,8 @@ bool isChangedSinceSaved(const ISimulation& simulation, bool withDisplay);
 // (ISimulation::getLocatedName); empty when neither holds.
 QString closingQuestion(const ISimulation& simulation, bool changed);
 // Why the simulation file cannot be read, from what the file system tells without reading it
-// ("the file does not exist", "the file cannot be read"); empty when it may be read.
+// ("the file does not exist", "it is a named pipe (FIFO), not a regular file", "the file cannot
+// be read"); empty when it may be read.
 QString whyNotReadable(const QString& path);
 // Boxes titled title for a read or load that failed: the file cannot be opened, or it holds no
 // simulation of the module. With why given, the reason goes there instead ("the file cannot be

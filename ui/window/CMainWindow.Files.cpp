@@ -6,6 +6,7 @@
 #include "ui_CMainWindow.h"
 
 #include "core/CByteWriter.h"
+#include "core/RegularFile.h"
 #include "framework/CModuleInterface.h"
 #include "framework/CModuleManager.h"
 #include "framework/CPreferences.h"
@@ -24,6 +25,7 @@
 #include <QAction>
 #include <QCursor>
 #include <QDataStream>
+#include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
@@ -90,10 +92,13 @@ void CMainWindow::SlotOpenSimulation(const QString& fileName)
     }
     QString head;
     {
+        // Only a regular file is opened: a pipe would wait for a writer, with the window frozen.
         QFile file(name);
-        if (!file.open(QIODevice::ReadOnly))
+        QString why;
+        if (!RegularFile::open(file, QIODevice::ReadOnly, &why))
         {
-            Prompt().message(nullptr, PromptCritical, "Open Simulation", "Failed to open the selected file",
+            Prompt().message(nullptr, PromptCritical, "Open Simulation",
+                             QString("Failed to open the selected file %1: %2").arg(QDir::toNativeSeparators(name), why),
                              PromptButton::Ok);
             return;
         }
