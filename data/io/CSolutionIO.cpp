@@ -2,6 +2,8 @@
 
 #include "data/solution/CSolutionCGNS.h"
 #include "data/solution/IStructredSolution.h"
+#include "core/RegularFile.h"
+#include "data/io/CCGNSReader.h"
 #include "data/io/CFileCaches.h"
 #include "data/io/CGridIO.h"
 #include "data/io/CPlot3DFile.h"
@@ -38,6 +40,31 @@ int kindOf(bool qFile, bool fFile, bool bFile)
 {
     return qFile ? 0 : fFile ? 1 : bFile ? 2 : 3;
 }
+
+// What a file read as a solution is by its suffix: a function file ("f"), a grid ("xyz", "xyzb",
+// "x", "g", "grd") or a Q file.
+CPlot3DFile::Kind_e kindByName(const QString& fileName)
+{
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    if (suffix == QLatin1String("f") || suffix == QLatin1String("fun"))
+        return CPlot3DFile::FunctionKind;
+    if (suffix.startsWith(QLatin1String("xyz")) || suffix == QLatin1String("x") || suffix == QLatin1String("g") ||
+        suffix == QLatin1String("grd"))
+        return CPlot3DFile::GridKind;
+    return CPlot3DFile::QKind;
+}
+
+QString sizeText(const IVector3D& d)
+{
+    return QStringLiteral("%1 x %2 x %3").arg(d.i).arg(d.j).arg(d.k);
+}
+
+// Fails a load, keeping why for whoever tells it.
+TaskStatus_e failed(ISolution* solution, const QString& problem)
+{
+    solution->setLoadProblem(problem);
+    return TaskFailed;
+}
 }
 
 FileType_e CSolutionIO::getFileType(const QString& fileName)
@@ -45,7 +72,7 @@ FileType_e CSolutionIO::getFileType(const QString& fileName)
     const FileType_e known = FileCaches().solutionType(fileName);
     if (known != FileType_Unknown)
         return known;
-    if (!QFileInfo::exists(fileName))
+    if (!RegularFile::problem(fileName).isEmpty())
         return FileType_Unknown;
     // An unformatted layout is checked marker by marker, a binary one by its size alone, which an
     // unformatted file can match by chance: the unformatted codes are probed first, and a file that
@@ -148,7 +175,8 @@ QVector<IVector3D> CSolutionIO::getGridDimensionList(const QString& fileName)
         return {};
     QFile file(fileName);
     QVector<IVector3D> dimensions;
-    if (!file.open(QIODevice::ReadOnly) || !CPlot3DFile::readSolutionHeader(file, type, dimensions, nullptr))
+    if (!RegularFile::open(file, QIODevice::ReadOnly) ||
+        !CPlot3DFile::readSolutionHeader(file, type, dimensions, nullptr))
         return {};
     FileCaches().setSolutionDimensions(fileName, dimensions);
     return dimensions;
@@ -177,8 +205,8 @@ long long CSolutionIO::getSolutionCount(const QString& fileName)
     QFile file(fileName);
     QVector<IVector3D> dimensions;
     QVector<qint64> counts;
-    if (!file.open(QIODevice::ReadOnly) || !CPlot3DFile::readSolutionHeader(file, type, dimensions, &counts) ||
-        counts.isEmpty())
+    if (!RegularFile::open(file, QIODevice::ReadOnly) ||
+        !CPlot3DFile::readSolutionHeader(file, type, dimensions, &counts) || counts.isEmpty())
         return 0;
     FileCaches().setSolutionCount(fileName, counts.first());
     return counts.first();
@@ -194,49 +222,61 @@ TaskStatus_e CSolutionIO::LoadStructred(IStructredSolution* solution)
     const QString name = solution->getFileName();
     const FileType_e type = getFileType(name);
     if (type == FileType_Unknown)
-        return TaskFailed;
+        return failed(solution, CPlot3DFile::fileProblem(name, kindByName(name)));
     const qint64 block = solution->getFileIndex();
     const qint64 v = solution->getVariableIndex();
     if (Precision(type) != solution->getPrecision()) {
         Debugger()->Debug(QStringLiteral("Invalid solution precision"));
-        return TaskFailed;
+        return failed(solution, QStringLiteral("its values are of %1 precision, not of the precision they were listed with")
+                                    .arg(QLatin1String(Precision(type) == Precision_Double ? "double" : "single")));
     }
     const QVector<IVector3D> dimensions = getGridDimensionList(name);
     if (block < 0 || block >= dimensions.size()) {
         Debugger()->Debug(QStringLiteral("Invalid File Index: %1 of %2").arg(block + 1).arg(dimensions.size()));
-        return TaskFailed;
+        return failed(solution, dimensions.isEmpty() ? CPlot3DFile::fileProblem(name, kindByName(name))
+                                                     : QStringLiteral("it holds no block %1, only %2")
+                                                           .arg(block + 1)
+                                                           .arg(dimensions.size()));
     }
     // Every block is positioned with its own variable count (function files may differ per block).
     QVector<qint64> counts(dimensions.size(), getSolutionCount(name));
     QFile file(name);
+    QString why;
     if (isFFile(type)) {
         // Counts and dimensions of a file rewritten since they were kept must agree with it again.
         QVector<IVector3D> header;
-        if (!file.open(QIODevice::ReadOnly) || !CPlot3DFile::readSolutionHeader(file, type, header, &counts) ||
-            header != dimensions)
+        if (!RegularFile::open(file, QIODevice::ReadOnly, &why) ||
+            !CPlot3DFile::readSolutionHeader(file, type, header, &counts) || header != dimensions)
             counts = QVector<qint64>(dimensions.size(), 0);
         file.close();
     }
     const qint64 count = counts.at(int(block));
     if (v < 0 || v >= count) {
         Debugger()->Debug(QStringLiteral("Invalid Solution Index: %1 of %2").arg(v + 1).arg(count));
-        return TaskFailed;
+        return failed(solution, count == 0 ? CPlot3DFile::fileProblem(name, kindByName(name))
+                                           : QStringLiteral("its block %1 holds %2 variables; variable %3 was asked for")
+                                                 .arg(block + 1)
+                                                 .arg(count)
+                                                 .arg(v + 1));
     }
     const IVector3D d = dimensions.at(int(block));
     if (d != solution->getDimension()) {
         Debugger()->Debug(QStringLiteral("Warning: Solution Dimensions dont match"));
-        return TaskFailed;
+        return failed(solution, QStringLiteral("its block %1 has %2 nodes, the block it is shown on %3")
+                                    .arg(block + 1)
+                                    .arg(sizeText(d), sizeText(solution->getDimension())));
     }
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!RegularFile::open(file, QIODevice::ReadOnly, &why)) {
         Debugger()->Debug(QStringLiteral("Unable to open file"));
-        return TaskFailed;
+        return failed(solution, why);
     }
     const qint64 n = CPlot3DFile::pointCount(d);
     if (!solution->allocateMemory(n))
         return TaskMemoryRefused;
+    const QString cut = QStringLiteral("it is cut short: it ends before the values of its block %1").arg(block + 1);
     if (!file.seek(CPlot3DFile::solutionVariablePosition(type, dimensions, counts, block, v))) {
         Debugger()->Debug(QStringLiteral("failed to seek file"));
-        return TaskFailed;
+        return failed(solution, cut);
     }
     const int ncoord = is3DFile(type) ? 3 : 2;
     if (isBFile(type) && v == ncoord) {
@@ -247,7 +287,7 @@ TaskStatus_e CSolutionIO::LoadStructred(IStructredSolution* solution)
             return TaskMemoryRefused;
         }
         if (file.read(reinterpret_cast<char*>(integers.get()), n * 4) != n * 4)
-            return TaskFailed;
+            return failed(solution, cut);
         solution->copyData(integers.get(), n);
         return TaskDone;
     }
@@ -257,7 +297,7 @@ TaskStatus_e CSolutionIO::LoadStructred(IStructredSolution* solution)
     const qint64 bytes = n * (isDouble ? 8 : 4);
     if (!target || file.read(target, bytes) != bytes) {
         Debugger()->Debug(QStringLiteral("Failed to read from file"));
-        return TaskFailed;
+        return failed(solution, cut);
     }
     return TaskDone;
 }
@@ -269,14 +309,23 @@ TaskStatus_e CSolutionIO::LoadUnstructred(CSolutionCGNS* solution)
 
 TaskStatus_e CSolutionIO::LoadUnstructred(CSolutionCGNS* solution, IGrid* grid)
 {
+    // A solution registered with why its files cannot give its values reads nothing.
+    if (!solution->getLoadProblem().isEmpty())
+        return TaskFailed;
     const QStringList files = solution->getFileNameList();
     if (files.isEmpty())
         return TaskInvalid;
     double* values = nullptr;
     long count = 0;
     // A failed reading gives no values at all, never a partly filled array.
-    if (!CGridIO().ReadScalarValues(files, solution->getVariableName(), &values, count, grid))
-        return TaskFailed;
+    const QString field = solution->getVariableName();
+    if (!CGridIO().ReadScalarValues(files, field, &values, count, grid)) {
+        const QString named = CCGNSReader::stepValuesProblem(files, -1, {field});
+        return failed(solution, named.isEmpty()
+                                    ? QStringLiteral("the values of %1 cannot be read from the CGNS files it names")
+                                          .arg(field)
+                                    : QStringLiteral("it names ") + named);
+    }
     std::unique_ptr<double[]> owned(values);
     solution->setValueCount(count);
     if (!solution->allocateMemory(count))

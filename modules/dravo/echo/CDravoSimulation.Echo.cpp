@@ -8,6 +8,7 @@
 
 #include "modules/dravo/model/CDravoSimulation.h"
 
+#include "core/RegularFile.h"
 #include "framework/IPrompt.h"
 #include "modules/dravo/model/CZone.h"
 
@@ -25,10 +26,13 @@ const char* const g_sExecutionStart = "# Execution H-hour:";
 const char* const g_sExecutionEnd = "##### Execution #####";
 } // namespace
 
-void CDravoSimulation::reportUnreadableGlobalLog() const
+void CDravoSimulation::reportUnreadableGlobalLog(const QString& path, const QString& why) const
 {
     showMessage(PromptCritical, QCoreApplication::translate("Dravo", "Read File"),
-                QCoreApplication::translate("Dravo", "Failed to open global.log file for reading"));
+                path.isEmpty()
+                    ? QCoreApplication::translate("Dravo", "Failed to open global.log file for reading: %1").arg(why)
+                    : QCoreApplication::translate("Dravo", "Failed to open global.log file %1 for reading: %2")
+                          .arg(QDir::toNativeSeparators(path), why));
 }
 
 // ---------------------------------------------------------------- reading
@@ -38,6 +42,7 @@ bool CDravoSimulation::readGlobalLogLocally(const QString& path)
     m_sGlobalLogLineList.clear();
     m_nGlobalLogLineNumbers.clear();
     m_nGlobalLogCutLine = 0;
+    m_sGlobalLogPath.clear();
     QString fileName = path;
     if (fileName.isEmpty()) {
         const QString directory = getDirectory();
@@ -47,9 +52,11 @@ bool CDravoSimulation::readGlobalLogLocally(const QString& path)
             fileName = QStringLiteral("%1/global.log").arg(directory);
         }
     }
+    // Only a regular file is opened: a pipe would wait for a writer, a device never end.
     QFile file(fileName);
-    if (fileName.isEmpty() || !file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        reportUnreadableGlobalLog();
+    QString why;
+    if (!RegularFile::open(file, QIODevice::ReadOnly | QIODevice::Text, &why)) {
+        reportUnreadableGlobalLog(fileName, why);
         return false;
     }
     m_sGlobalLogFolder = QFileInfo(fileName).absolutePath();
@@ -259,15 +266,16 @@ void CDravoSimulation::readEchoItems(bool analysed)
 bool CDravoSimulation::importGlobalLog(const QString& path)
 {
     const QFileInfo info(path);
-    if (path.isEmpty() || !info.isFile()) {
-        reportUnreadableGlobalLog();
+    const QString notRegular = RegularFile::problem(path);
+    if (!notRegular.isEmpty()) {
+        reportUnreadableGlobalLog(path, notRegular);
         return false;
     }
     // Relative grid files of the echo lie beside it.
     QDir::setCurrent(info.absolutePath());
     if (!readGlobalLogLocally(info.absoluteFilePath())) {
         // A file that could not be opened has been reported by the read.
-        if (info.isReadable())
+        if (!m_sGlobalLogPath.isEmpty())
             showMessage(PromptCritical, QCoreApplication::translate("Dravo", "Import Global Log"),
                         QCoreApplication::translate("Dravo", "The selected file does not hold a configuration echo "
                                                              "of the solver"));

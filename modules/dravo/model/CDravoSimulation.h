@@ -335,6 +335,8 @@ public:
     bool readGlobalLogLocally(const QString& path);
     // The echo lines kept by the last read.
     const QStringList& getGlobalLogLineList() const { return m_sGlobalLogLineList; }
+    // The absolute path of the file the last read opened; empty when it opened none.
+    const QString& getGlobalLogPath() const { return m_sGlobalLogPath; }
     // The lines after the first echo line holding the start marker, up to the next line
     // holding an end marker (empty markers unused; none: to the end of the echo).
     QStringList getGlobalLogSection(const QString& start, const QString& end, const QString& secondEnd) const;
@@ -432,10 +434,11 @@ public:
     bool readSolutionData(const QString& echoPath, qint64 firstTimeCode);
     // Shows each zone's force report (the echo path's folder) as a hidden polygon pack per view. Always true.
     bool readPolygonData(const QString& echoPath);
-    // Reads a binary force report (little-endian records) into the pack; false when it cannot be opened.
-    static bool readForceReport(const QString& path, SPolygonPack& pack);
-    // Reads a text force report into the pack; false when it cannot be opened.
-    static bool readForceReportText(const QString& path, SPolygonPack& pack);
+    // Reads a binary force report (little-endian records) into the pack; false when it is no regular
+    // file or cannot be opened (why, when asked).
+    static bool readForceReport(const QString& path, SPolygonPack& pack, QString* why = nullptr);
+    // Reads a text force report into the pack; false as readForceReport.
+    static bool readForceReportText(const QString& path, SPolygonPack& pack, QString* why = nullptr);
     // Makes cell packs of the cells flagged in the status words of every zone, in every view.
     void createErrorWarningPack();
     // Tells which grids of the run (named in the echo, or result grids) and which result files'
@@ -480,8 +483,8 @@ private:
     // Runs the echo readers after the zones, in import order; an analysed run's grids are
     // also reversed by their conversions and its legends read.
     void readEchoItems(bool analysed);
-    // Tells the user that "global.log" cannot be read.
-    void reportUnreadableGlobalLog() const;
+    // Tells the user that the "global.log" file of the path cannot be read, and why.
+    void reportUnreadableGlobalLog(const QString& path, const QString& why) const;
     // The indices [first, end) of the echo lines of a section (see getGlobalLogSection).
     QPair<int, int> globalLogSectionRange(const QString& start, const QStringList& ends,
                                           const QStringList& exceptions) const;
@@ -501,8 +504,6 @@ private:
     // when the block is the size expected.
     static QString runBlockIssue(const QString& zone, const QString& file, const QVector<IVector3D>& blocks,
                                  qint64 block, const IVector3D& expected, int kind);
-    // A result file of the step (-1: none) that cannot be read, and why, as one line of the report.
-    static QString runValueIssue(const QString& file, qint64 step, const QString& reason);
     // A zone without a grid file in the echo whose outputs' grid files (by name) are not in the folder.
     static QString runMissingGridIssue(const QString& zone, const QString& folder, QStringList names);
     // A zone without a grid file in the echo whose output grid holds only a part of its size.
