@@ -1,5 +1,6 @@
 #include "core/RegularFile.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <cerrno>
@@ -66,5 +67,10 @@ bool open(QFile& file, QIODevice::OpenMode mode, QString* why)
         return false;
     }
     return true;
+}
+
+QString withPath(const QString& sentence, const QString& path, const QString& why)
+{
+    return QStringLiteral("%1\n%2: %3").arg(sentence, QDir::toNativeSeparators(path), why);
 }
 } // namespace RegularFile

@@ -16,4 +16,7 @@ QString problem(const QString& path);
 // is refused before it is opened. False otherwise, with the reason in why when asked (problem's,
 // or the system's reason the open failed).
 bool open(QFile& file, QIODevice::OpenMode mode, QString* why = nullptr);
+// A message that a file was not read: the sentence, then a line with the path and why
+// ("Failed to open the selected file\n/x/case.tavlo: it is a named pipe (FIFO), not a regular file").
+QString withPath(const QString& sentence, const QString& path, const QString& why);
 } // namespace RegularFile

@@ -18,8 +18,7 @@ void notifyOpenFailure(const QString& path, const QString& why)
 {
     auto show = [path, why] {
         Prompt().message(nullptr, PromptCritical, QCoreApplication::translate("ReadFilesUtils", "Read File"),
-                         QStringLiteral("Failed to open Fvlayout file %1 for reading: %2")
-                             .arg(QDir::toNativeSeparators(path), why));
+                         RegularFile::withPath(QStringLiteral("Failed to open Fvlayout file for reading"), path, why));
     };
     QCoreApplication* app = QCoreApplication::instance();
     if (!app || QThread::currentThread() == app->thread())

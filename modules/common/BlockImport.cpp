@@ -354,7 +354,7 @@ bool importStarCDFile(CBlockSimulation& simulation)
     QString why;
     if (!readStarCDRegionNames(path, &names, &why))
     {
-        critical(title, QStringLiteral("Failed to open the selected file %1: %2").arg(native(path), why));
+        critical(title, RegularFile::withPath(QStringLiteral("Failed to open the selected file"), path, why));
         return false;
     }
     // Conditions come from the region lines only: without one the block would show nothing.

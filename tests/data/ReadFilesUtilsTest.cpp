@@ -75,7 +75,7 @@ TEST(ReadFilesUtils, MissingFileIsReportedOnceFromAnyThread)
     ASSERT_EQ(TestPrompt().calls().size(), 1);
     EXPECT_EQ(TestPrompt().lastCall().title, QString("Read File"));
     EXPECT_EQ(TestPrompt().lastCall().text,
-              "Failed to open Fvlayout file " + missing + " for reading: the file does not exist");
+              "Failed to open Fvlayout file for reading\n" + missing + ": the file does not exist");
 
     // A loader on a pool thread: the question is asked later on the GUI thread.
     QStringList fromWorker = QtConcurrent::run([missing] { return ReadFilesUtils::readFvlayout(missing); }).result();

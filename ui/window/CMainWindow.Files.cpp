@@ -98,7 +98,7 @@ void CMainWindow::SlotOpenSimulation(const QString& fileName)
         if (!RegularFile::open(file, QIODevice::ReadOnly, &why))
         {
             Prompt().message(nullptr, PromptCritical, "Open Simulation",
-                             QString("Failed to open the selected file %1: %2").arg(QDir::toNativeSeparators(name), why),
+                             RegularFile::withPath("Failed to open the selected file", name, why),
                              PromptButton::Ok);
             return;
         }

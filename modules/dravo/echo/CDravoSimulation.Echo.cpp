@@ -28,11 +28,9 @@ const char* const g_sExecutionEnd = "##### Execution #####";
 
 void CDravoSimulation::reportUnreadableGlobalLog(const QString& path, const QString& why) const
 {
+    const QString text = QCoreApplication::translate("Dravo", "Failed to open global.log file for reading");
     showMessage(PromptCritical, QCoreApplication::translate("Dravo", "Read File"),
-                path.isEmpty()
-                    ? QCoreApplication::translate("Dravo", "Failed to open global.log file for reading: %1").arg(why)
-                    : QCoreApplication::translate("Dravo", "Failed to open global.log file %1 for reading: %2")
-                          .arg(QDir::toNativeSeparators(path), why));
+                path.isEmpty() ? text : RegularFile::withPath(text, path, why));
 }
 
 // ---------------------------------------------------------------- reading

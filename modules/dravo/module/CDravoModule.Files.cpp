@@ -201,8 +201,7 @@ void CDravoModule::SlotImportGlobalLog()
         QFile file(fileName);
         QString why;
         if (!RegularFile::open(file, QIODevice::ReadOnly, &why)) {
-            critical(title, QStringLiteral("Failed to open the selected file %1: %2")
-                                .arg(QDir::toNativeSeparators(fileName), why));
+            critical(title, RegularFile::withPath(QStringLiteral("Failed to open the selected file"), fileName, why));
             return;
         }
     }

@@ -58,8 +58,8 @@ bool CPelmoSimulation::importCgnsFiles()
     if (!notRegular.isEmpty())
     {
         Prompt().message(nullptr, PromptCritical, QStringLiteral("Import CGNS Files Error"),
-                         QStringLiteral("The selected file does not exist or is invalid: %1: %2.")
-                             .arg(QDir::toNativeSeparators(path), notRegular),
+                         RegularFile::withPath(QStringLiteral("The selected file does not exist or is invalid."),
+                                               path, notRegular),
                          PromptButton::Ok);
         return false;
     }

@@ -159,7 +159,7 @@ TEST_F(BlockImportTest, StarCDImportMakesUntypedConditions)
     EXPECT_FALSE(BlockImport::importStarCDFile(*m_pSimulation));
     EXPECT_EQ(TestPrompt().lastCall().title, "Import QDLT");
     EXPECT_EQ(TestPrompt().lastCall().text,
-              "Failed to open the selected file " + m_Dir.filePath("missing.inp") + ": the file does not exist");
+              "Failed to open the selected file\n" + m_Dir.filePath("missing.inp") + ": the file does not exist");
     EXPECT_EQ(m_pSimulation->getItemList(0).size(), 1);
 }
 

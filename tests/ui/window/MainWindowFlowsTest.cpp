@@ -222,7 +222,7 @@ TEST_F(MainWindowFlowsTest, AMissingFileIsReportedAndStaysInTheList)
     ASSERT_EQ(TestPrompt().calls().size(), 1);
     EXPECT_EQ(TestPrompt().lastCall().kind, QString("message"));
     EXPECT_EQ(TestPrompt().lastCall().title, QString("Open Simulation"));
-    EXPECT_EQ(TestPrompt().lastCall().text, "Failed to open the selected file " + gone + ": the file does not exist");
+    EXPECT_EQ(TestPrompt().lastCall().text, "Failed to open the selected file\n" + gone + ": the file does not exist");
     EXPECT_EQ(TestPrompt().lastCall().buttons, int(PromptButton::Ok));
     EXPECT_EQ(Preferences()->getRecentFiles(), QStringList({gone}));
     EXPECT_EQ(window->getActiveSimulationId(-1), -1);
@@ -321,7 +321,7 @@ TEST_F(MainWindowFlowsTest, AnOpenOfWhatIsNoFileToReadIsRefusedAtOnceWithItsPath
         }
         ASSERT_EQ(TestPrompt().callCount("message"), 1);
         EXPECT_EQ(TestPrompt().lastCall().title, "Open Simulation");
-        EXPECT_EQ(TestPrompt().lastCall().text, "Failed to open the selected file " + path + ": " + c.reason);
+        EXPECT_EQ(TestPrompt().lastCall().text, "Failed to open the selected file\n" + path + ": " + c.reason);
         EXPECT_TRUE(module(ModuleTypeDravo)->m_Calls.filter("open").isEmpty());
         EXPECT_TRUE(module(ModuleTypePlot3D)->m_Calls.filter("open").isEmpty());
         EXPECT_EQ(window->getActiveSimulationId(-1), -1);

@@ -451,7 +451,7 @@ TEST_F(CGlobalLogWindow, AGlobalLogThatIsNoFileIsRefusedAtOnceWithItsPathAndWhy)
         ASSERT_EQ(TestPrompt().callCount("message"), 1);
         EXPECT_EQ(TestPrompt().lastCall().title, "Read File");
         EXPECT_EQ(TestPrompt().lastCall().text,
-                  "Failed to open global.log file " + QDir::toNativeSeparators(echo) + " for reading: " + reason);
+                  "Failed to open global.log file for reading\n" + QDir::toNativeSeparators(echo) + ": " + reason);
         EXPECT_EQ(SimulationManager()->getSimulationIdList(), simulations);
 
         TestPrompt().clear();
@@ -459,7 +459,7 @@ TEST_F(CGlobalLogWindow, AGlobalLogThatIsNoFileIsRefusedAtOnceWithItsPathAndWhy)
         ASSERT_EQ(TestPrompt().callCount("message"), 1);
         EXPECT_EQ(TestPrompt().lastCall().title, "Import Global Log");
         EXPECT_EQ(TestPrompt().lastCall().text,
-                  "Failed to open the selected file " + QDir::toNativeSeparators(echo) + ": " + reason);
+                  "Failed to open the selected file\n" + QDir::toNativeSeparators(echo) + ": " + reason);
         EXPECT_EQ(m_pSimulation->saveToByteArray(), edited);
         EXPECT_EQ(m_pWindow->getActiveSimulationId(-1), m_pSimulation->getId());
     }

@@ -68,8 +68,8 @@ TEST_F(CPelmoImportTest, CgnsChoiceAndFailures)
     TestPrompt().answer(m_Dir.filePath("missing.cgns"));
     EXPECT_FALSE(m_pSimulation->importCgnsFiles());
     EXPECT_EQ(TestPrompt().lastCall().title, "Import CGNS Files Error");
-    EXPECT_EQ(TestPrompt().lastCall().text, "The selected file does not exist or is invalid: " +
-                                                m_Dir.filePath("missing.cgns") + ": the file does not exist.");
+    EXPECT_EQ(TestPrompt().lastCall().text, "The selected file does not exist or is invalid.\n" +
+                                                m_Dir.filePath("missing.cgns") + ": the file does not exist");
     EXPECT_EQ(m_pSimulation->getItemCount(), 0);
     EXPECT_EQ(Preferences()->getRecentDirectory(), m_Dir.filePath("gone"));
 
@@ -78,8 +78,8 @@ TEST_F(CPelmoImportTest, CgnsChoiceAndFailures)
     TestPrompt().clear();
     TestPrompt().answer(m_Dir.filePath("folder.cgns"));
     EXPECT_FALSE(m_pSimulation->importCgnsFiles());
-    EXPECT_EQ(TestPrompt().lastCall().text, "The selected file does not exist or is invalid: " +
-                                                m_Dir.filePath("folder.cgns") + ": it is a directory, not a file.");
+    EXPECT_EQ(TestPrompt().lastCall().text, "The selected file does not exist or is invalid.\n" +
+                                                m_Dir.filePath("folder.cgns") + ": it is a directory, not a file");
     EXPECT_EQ(m_pSimulation->getItemCount(), 0);
 
     const QString grid = writeGrid("wing.cgns");
