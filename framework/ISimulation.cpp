@@ -4,7 +4,6 @@
 #include "core/CByteWriter.h"
 #include "core/DisplayComparison.h"
 #include "framework/CBaseFlowVariables.h"
-#include "framework/IVariableService.h"
 #include "framework/CDebugger.h"
 #include "framework/CFileGroupAccess.h"
 #include "framework/CItem.h"
@@ -17,6 +16,8 @@
 #include "framework/IProcess.h"
 #include "framework/IPrompt.h"
 #include "framework/ISelectable.h"
+#include "framework/IVariableService.h"
+#include "framework/SimulationLoadProblem.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -193,6 +194,7 @@ bool ISimulation::loadFromByteArray(QByteArray bytes, double version)
     CByteReader reader(bytes);
     QByteArray packBytes;
     qint64 count = 0;
+    setSimulationLoadProblem(QString("its list of items is damaged"));
     if (!reader.read(packBytes) || !reader.readCount(count, g_nMinItemEntryBytes))
         return false;
     const bool importing = getIsImporting();
@@ -217,9 +219,11 @@ bool ISimulation::loadFromByteArray(QByteArray bytes, double version)
     }
     if (!importing) {
         CDataPack probe;
+        setSimulationLoadProblem(QString("its settings are damaged"));
         if (!probe.loadFromByteArray(packBytes, version))
             return false;
     }
+    setSimulationLoadProblem(QString());
 
     // What the load changes, in order, so that a failing item puts everything back.
     const QByteArray packBefore = importing ? QByteArray() : CDataPack::saveToByteArray();
@@ -283,6 +287,7 @@ bool ISimulation::loadFromByteArray(QByteArray bytes, double version)
     if (!failure.isEmpty()) {
         undoLoad(steps, packBefore, runSettingsBefore);
         Debugger()->Debug(QString("Simulation %1: %2; nothing was loaded").arg(getId()).arg(failure));
+        setSimulationLoadProblem(failure);
         return false;
     }
     for (const SLoadStep& step : steps)

@@ -41,9 +41,10 @@ int kindOf(bool qFile, bool fFile, bool bFile)
     return qFile ? 0 : fFile ? 1 : bFile ? 2 : 3;
 }
 
-// What a file read as a solution is by its suffix: a function file ("f"), a grid ("xyz", "xyzb",
-// "x", "g", "grd") or a Q file.
-CPlot3DFile::Kind_e kindByName(const QString& fileName)
+// What a file read as a solution is, for saying what is wrong with it: by its suffix a function
+// file ("f", "fun") or a grid ("xyz", "xyzb", "x", "g", "grd"); else a Q file, which holds five
+// values per node, or a function file where a value past those five was asked for.
+CPlot3DFile::Kind_e kindOf(const QString& fileName, qint64 variable)
 {
     const QString suffix = QFileInfo(fileName).suffix().toLower();
     if (suffix == QLatin1String("f") || suffix == QLatin1String("fun"))
@@ -51,19 +52,7 @@ CPlot3DFile::Kind_e kindByName(const QString& fileName)
     if (suffix.startsWith(QLatin1String("xyz")) || suffix == QLatin1String("x") || suffix == QLatin1String("g") ||
         suffix == QLatin1String("grd"))
         return CPlot3DFile::GridKind;
-    return CPlot3DFile::QKind;
-}
-
-QString sizeText(const IVector3D& d)
-{
-    return QStringLiteral("%1 x %2 x %3").arg(d.i).arg(d.j).arg(d.k);
-}
-
-// Fails a load, keeping why for whoever tells it.
-TaskStatus_e failed(ISolution* solution, const QString& problem)
-{
-    solution->setLoadProblem(problem);
-    return TaskFailed;
+    return variable < 5 ? CPlot3DFile::QKind : CPlot3DFile::FunctionKind;
 }
 }
 
@@ -220,24 +209,30 @@ void CSolutionIO::TaskFinished(qint64, TaskStatus_e status)
 TaskStatus_e CSolutionIO::LoadStructred(IStructredSolution* solution)
 {
     const QString name = solution->getFileName();
+    // A load that fails tells the solution why, for the user.
+    const auto fail = [solution](const QString& logged, const QString& problem) {
+        if (!logged.isEmpty())
+            Debugger()->Debug(logged);
+        solution->setLoadProblem(problem);
+        return TaskFailed;
+    };
     const FileType_e type = getFileType(name);
-    if (type == FileType_Unknown)
-        return failed(solution, CPlot3DFile::fileProblem(name, kindByName(name)));
     const qint64 block = solution->getFileIndex();
     const qint64 v = solution->getVariableIndex();
-    if (Precision(type) != solution->getPrecision()) {
-        Debugger()->Debug(QStringLiteral("Invalid solution precision"));
-        return failed(solution, QStringLiteral("its values are of %1 precision, not of the precision they were listed with")
-                                    .arg(QLatin1String(Precision(type) == Precision_Double ? "double" : "single")));
-    }
+    // No layout fits the file as it is now: what is wrong with it.
+    const auto damage = [&] { return CPlot3DFile::fileProblem(name, kindOf(name, v)); };
+    if (type == FileType_Unknown)
+        return fail(QString(), damage());
+    if (Precision(type) != solution->getPrecision())
+        return fail(QStringLiteral("Invalid solution precision"),
+                    QStringLiteral("its values are of %1 precision, not of the precision they were listed with")
+                        .arg(QLatin1String(Precision(type) == Precision_Double ? "double" : "single")));
     const QVector<IVector3D> dimensions = getGridDimensionList(name);
-    if (block < 0 || block >= dimensions.size()) {
-        Debugger()->Debug(QStringLiteral("Invalid File Index: %1 of %2").arg(block + 1).arg(dimensions.size()));
-        return failed(solution, dimensions.isEmpty() ? CPlot3DFile::fileProblem(name, kindByName(name))
-                                                     : QStringLiteral("it holds no block %1, only %2")
-                                                           .arg(block + 1)
-                                                           .arg(dimensions.size()));
-    }
+    if (block < 0 || block >= dimensions.size())
+        return fail(QStringLiteral("Invalid File Index: %1 of %2").arg(block + 1).arg(dimensions.size()),
+                    dimensions.isEmpty()
+                        ? damage()
+                        : QStringLiteral("it holds no block %1, only %2").arg(block + 1).arg(dimensions.size()));
     // Every block is positioned with its own variable count (function files may differ per block).
     QVector<qint64> counts(dimensions.size(), getSolutionCount(name));
     QFile file(name);
@@ -251,33 +246,28 @@ TaskStatus_e CSolutionIO::LoadStructred(IStructredSolution* solution)
         file.close();
     }
     const qint64 count = counts.at(int(block));
-    if (v < 0 || v >= count) {
-        Debugger()->Debug(QStringLiteral("Invalid Solution Index: %1 of %2").arg(v + 1).arg(count));
-        return failed(solution, count == 0 ? CPlot3DFile::fileProblem(name, kindByName(name))
-                                           : QStringLiteral("its block %1 holds %2 variables; variable %3 was asked for")
-                                                 .arg(block + 1)
-                                                 .arg(count)
-                                                 .arg(v + 1));
-    }
+    if (v < 0 || v >= count)
+        return fail(QStringLiteral("Invalid Solution Index: %1 of %2").arg(v + 1).arg(count),
+                    count == 0 ? damage()
+                               : QStringLiteral("its block %1 holds %2 variables; variable %3 was asked for")
+                                     .arg(block + 1)
+                                     .arg(count)
+                                     .arg(v + 1));
     const IVector3D d = dimensions.at(int(block));
-    if (d != solution->getDimension()) {
-        Debugger()->Debug(QStringLiteral("Warning: Solution Dimensions dont match"));
-        return failed(solution, QStringLiteral("its block %1 has %2 nodes, the block it is shown on %3")
-                                    .arg(block + 1)
-                                    .arg(sizeText(d), sizeText(solution->getDimension())));
-    }
-    if (!RegularFile::open(file, QIODevice::ReadOnly, &why)) {
-        Debugger()->Debug(QStringLiteral("Unable to open file"));
-        return failed(solution, why);
-    }
+    const IVector3D own = solution->getDimension();
+    if (d != own)
+        return fail(QStringLiteral("Warning: Solution Dimensions dont match"),
+                    QStringLiteral("its block %1 has %2 nodes, the block it is shown on %3")
+                        .arg(block + 1)
+                        .arg(CPlot3DFile::nodesText(d), CPlot3DFile::nodesText(own)));
+    if (!RegularFile::open(file, QIODevice::ReadOnly, &why))
+        return fail(QStringLiteral("Unable to open file"), why);
     const qint64 n = CPlot3DFile::pointCount(d);
     if (!solution->allocateMemory(n))
         return TaskMemoryRefused;
     const QString cut = QStringLiteral("it is cut short: it ends before the values of its block %1").arg(block + 1);
-    if (!file.seek(CPlot3DFile::solutionVariablePosition(type, dimensions, counts, block, v))) {
-        Debugger()->Debug(QStringLiteral("failed to seek file"));
-        return failed(solution, cut);
-    }
+    if (!file.seek(CPlot3DFile::solutionVariablePosition(type, dimensions, counts, block, v)))
+        return fail(QStringLiteral("failed to seek file"), cut);
     const int ncoord = is3DFile(type) ? 3 : 2;
     if (isBFile(type) && v == ncoord) {
         std::unique_ptr<qint32[]> integers(new (std::nothrow) qint32[size_t(qMax<qint64>(n, 1))]);
@@ -287,7 +277,7 @@ TaskStatus_e CSolutionIO::LoadStructred(IStructredSolution* solution)
             return TaskMemoryRefused;
         }
         if (file.read(reinterpret_cast<char*>(integers.get()), n * 4) != n * 4)
-            return failed(solution, cut);
+            return fail(QString(), cut);
         solution->copyData(integers.get(), n);
         return TaskDone;
     }
@@ -295,10 +285,8 @@ TaskStatus_e CSolutionIO::LoadStructred(IStructredSolution* solution)
     char* target = isDouble ? reinterpret_cast<char*>(solution->getDoubleData())
                             : reinterpret_cast<char*>(solution->getFloatData());
     const qint64 bytes = n * (isDouble ? 8 : 4);
-    if (!target || file.read(target, bytes) != bytes) {
-        Debugger()->Debug(QStringLiteral("Failed to read from file"));
-        return failed(solution, cut);
-    }
+    if (!target || file.read(target, bytes) != bytes)
+        return fail(QStringLiteral("Failed to read from file"), cut);
     return TaskDone;
 }
 
@@ -321,10 +309,11 @@ TaskStatus_e CSolutionIO::LoadUnstructred(CSolutionCGNS* solution, IGrid* grid)
     const QString field = solution->getVariableName();
     if (!CGridIO().ReadScalarValues(files, field, &values, count, grid)) {
         const QString named = CCGNSReader::stepValuesProblem(files, -1, {field});
-        return failed(solution, named.isEmpty()
-                                    ? QStringLiteral("the values of %1 cannot be read from the CGNS files it names")
-                                          .arg(field)
-                                    : QStringLiteral("it names ") + named);
+        solution->setLoadProblem(named.isEmpty()
+                                     ? QStringLiteral("the values of %1 cannot be read from the CGNS files it names")
+                                           .arg(field)
+                                     : QStringLiteral("it names ") + named);
+        return TaskFailed;
     }
     std::unique_ptr<double[]> owned(values);
     solution->setValueCount(count);

@@ -3,6 +3,7 @@
 #include "core/CByteReader.h"
 #include "core/CByteWriter.h"
 #include "framework/CItem.h"
+#include "framework/SimulationLoadProblem.h"
 #include "modules/common/CPostObjects.h"
 #include "modules/common/CResultFilePack.h"
 #include "modules/common/CSelectionEditing.h"
@@ -67,12 +68,16 @@ bool CBlockSimulation::loadFromByteArray(QByteArray bytes, double version)
     CByteReader reader(bytes);
     QByteArray base;
     QByteArray solver;
+    setSimulationLoadProblem(QString());
     if (!reader.read(base) || !reader.read(solver))
         return false;
     if (!ISimulation::loadFromByteArray(base, version))
         return false;
     if (!solverPack().loadFromByteArray(solver, version))
+    {
+        setSimulationLoadProblem(QStringLiteral("its solver settings are damaged"));
         return false;
+    }
     solverPack().setSimulationId(getId());
     resolveGridIssues(getId(), true);
     ISimulation::createSelectable(-1, -1);

@@ -119,7 +119,13 @@ void CMainWindow::SlotOpenSimulation(const QString& fileName)
     if (!chosen)
     {
         // A head that names no module able to open it: a text file, a damaged file, another program's.
-        Prompt().message(nullptr, PromptCritical, "Open Simulation", "The selected file is not a valid simulation file",
+        const QString why = head.isEmpty()
+                                ? QString("it does not begin with the name of a module: it is no simulation file")
+                                : QString("it begins with \"%1\", which names no module of this program that opens "
+                                          "simulations")
+                                      .arg(head.left(40));
+        Prompt().message(nullptr, PromptCritical, "Open Simulation",
+                         QString("The selected file is not a valid simulation file\n%1: %2").arg(name, why),
                          PromptButton::Ok);
         return;
     }

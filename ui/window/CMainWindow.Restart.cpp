@@ -277,9 +277,29 @@ bool askClosingQuestions(const QVector<qint64>& viewIds, const QVector<qint64>& 
     return true;
 }
 
+// A line naming a simulation whose saved display did not load, for the message that tells it.
+QString displayNotRestored(const ISimulation& simulation)
+{
+    const CModuleInterface* module = ModuleManager()->getModule(simulation.getModuleType());
+    return QString("%1 simulation %2").arg(module ? module->getModuleName() : QString(), simulation.getLocatedName());
+}
+
+// Tells the simulations whose saved display did not load (its bytes damaged, or naming what is
+// not there); nothing when there are none.
+void tellDisplaysNotRestored(const char* title, const QStringList& lines)
+{
+    if (!lines.isEmpty())
+        Prompt().message(
+            nullptr, PromptWarning, title,
+            QString("The saved display of these simulations was not restored in full:\n%1").arg(lines.join('\n')),
+            PromptButton::Ok);
+}
+
 // Shows the records' simulations in the view: each not shown there yet joins it, then takes
 // its time, its transient flag and its display. The view's first simulation becomes its active one.
-void showRecords(qint64 viewId, const QVector<SViewSimulation>& records, const QVector<qint64>& ids, double version)
+// Adds a line for each simulation whose display did not load.
+void showRecords(qint64 viewId, const QVector<SViewSimulation>& records, const QVector<qint64>& ids, double version,
+                 QStringList* notRestored)
 {
     for (int i = 0; i < records.size(); ++i)
     {
@@ -291,7 +311,9 @@ void showRecords(qint64 viewId, const QVector<SViewSimulation>& records, const Q
         SimulationManager()->setSimulationEnableTransient(viewId, simulation->getId(), record.transient);
         if (record.timeCode != -1.0)
             SimulationManager()->setSimulationTimeCode(viewId, simulation->getId(), record.timeCode);
-        simulation->loadDispFromByteArray(record.display, viewId, version);
+        if (!simulation->loadDispFromByteArray(record.display, viewId, version) && notRestored &&
+            !notRestored->contains(displayNotRestored(*simulation)))
+            notRestored->append(displayNotRestored(*simulation));
     }
     const QVector<qint64> shown = SimulationManager()->getSimulationsIdList(viewId);
     SimulationManager()->setActiveSimulationId(viewId, shown.isEmpty() ? -1 : shown.first());
@@ -365,9 +387,11 @@ void CMainWindow::SlotImportSimulationRestart()
             return;
         chosen->startAction();
     }
-    chosen->loadDispFromByteArray(restart.display, viewId, restart.version);
+    const bool restored = chosen->loadDispFromByteArray(restart.display, viewId, restart.version);
     if (displayOnly)
         chosen->endAction(false);
+    if (!restored)
+        tellDisplaysNotRestored(SimulationTitle, {displayNotRestored(*chosen)});
     if (COglViewer* pane = getOglViewer(m_nActiveViewIndex))
         pane->loadFromByteArray(restart.pane);
     SimulationManager()->setActiveSimulationId(viewId, chosen->getId());
@@ -517,8 +541,10 @@ void CMainWindow::SlotImportCompleteRestart()
             }
     for (qint64 id : qAsConst(matcher.kept))
         SimulationManager()->getSimulation(id)->startAction();
+    QStringList notRestored;
     for (int view = 0; view < ids.size(); ++view)
-        showRecords(restart.viewIds.at(view), restart.viewSimulations.at(view), ids.at(view), restart.version);
+        showRecords(restart.viewIds.at(view), restart.viewSimulations.at(view), ids.at(view), restart.version,
+                    &notRestored);
     for (qint64 id : qAsConst(matcher.kept))
         SimulationManager()->getSimulation(id)->endAction(false);
     // A simulation opened again takes the name it had.
@@ -546,6 +572,7 @@ void CMainWindow::SlotImportCompleteRestart()
                                  "again:\n%1")
                              .arg(matcher.notBack.join('\n')),
                          PromptButton::Ok);
+    tellDisplaysNotRestored(CompleteTitle, notRestored);
 }
 
 QByteArray CMainWindow::saveViewIdToByteArray(qint64 viewId) const
@@ -573,5 +600,5 @@ void CMainWindow::loadViewIdFromByteArray(qint64 viewId, const QByteArray& bytes
     QVector<SViewSimulation> records;
     readViewSimulations(bytes, &records);
     CRecordMatcher matcher(viewId);
-    showRecords(viewId, records, matcher.match({records}).value(0), version);
+    showRecords(viewId, records, matcher.match({records}).value(0), version, nullptr);
 }

@@ -33,6 +33,26 @@ void CDravoSimulation::reportUnreadableGlobalLog(const QString& path, const QStr
                 path.isEmpty() ? text : RegularFile::withPath(text, path, why));
 }
 
+QString CDravoSimulation::globalLogEncodingProblem(const QByteArray& start)
+{
+    // The solver writes 8-bit text: a byte order mark of a wider encoding, or a zero byte, is none.
+    const struct
+    {
+        const char* mark;
+        int length;
+        const char* name;
+    } marks[] = {{"\xFF\xFE\x00\x00", 4, "UTF-32 (little-endian)"},
+                 {"\x00\x00\xFE\xFF", 4, "UTF-32 (big-endian)"},
+                 {"\xFF\xFE", 2, "UTF-16 (little-endian)"},
+                 {"\xFE\xFF", 2, "UTF-16 (big-endian)"}};
+    for (const auto& mark : marks)
+        if (start.startsWith(QByteArray(mark.mark, mark.length)))
+            return QCoreApplication::translate("Dravo", "it is %1 text (it begins with the byte order mark of "
+                                                        "that encoding), where the solver writes 8-bit text")
+                .arg(QLatin1String(mark.name));
+    return QString();
+}
+
 // ---------------------------------------------------------------- reading
 
 bool CDravoSimulation::readGlobalLogLocally(const QString& path)
@@ -52,6 +72,7 @@ bool CDravoSimulation::readGlobalLogLocally(const QString& path)
     }
     // Only a regular file is opened: a pipe would wait for a writer, a device never end.
     QFile file(fileName);
+    m_bGlobalLogReported = true;
     QString why;
     if (!RegularFile::open(file, QIODevice::ReadOnly | QIODevice::Text, &why)) {
         reportUnreadableGlobalLog(fileName, why);
@@ -59,6 +80,20 @@ bool CDravoSimulation::readGlobalLogLocally(const QString& path)
     }
     m_sGlobalLogFolder = QFileInfo(fileName).absolutePath();
     m_sGlobalLogPath = QFileInfo(fileName).absoluteFilePath();
+    const auto refuseEncoding = [this, &fileName](const QString& problem) {
+        m_sGlobalLogLineList.clear();
+        m_nGlobalLogLineNumbers.clear();
+        showMessage(PromptCritical, QCoreApplication::translate("Dravo", "Read File"),
+                    RegularFile::withPath(QCoreApplication::translate("Dravo", "Failed to read global.log"),
+                                          QFileInfo(fileName).absoluteFilePath(),
+                                          QCoreApplication::translate("Dravo", "the file is not a text in the "
+                                                                               "expected encoding: %1")
+                                              .arg(problem)));
+        return false;
+    };
+    const QString marked = globalLogEncodingProblem(file.peek(4));
+    if (!marked.isEmpty())
+        return refuseEncoding(marked);
     // The solver ends every line; a file that does not end in a line feed was cut short.
     bool endsInLineFeed = true;
     if (file.size() > 0 && file.seek(file.size() - 1)) {
@@ -73,6 +108,11 @@ bool CDravoSimulation::readGlobalLogLocally(const QString& path)
     int number = 0;
     while (stream.readLineInto(&line)) {
         ++number;
+        if (line.contains(QChar(0)))
+            return refuseEncoding(QCoreApplication::translate("Dravo", "line %1 holds a zero byte, which 8-bit text "
+                                                                       "never does (it may be UTF-16 text without a "
+                                                                       "byte order mark)")
+                                      .arg(number));
         if (!line.startsWith('#') || line.contains(QLatin1String("---")))
             continue;
         if (line.contains(QLatin1String(g_sExecutionStart))) {
@@ -91,6 +131,8 @@ bool CDravoSimulation::readGlobalLogLocally(const QString& path)
     }
     if (!endsInLineFeed && !m_nGlobalLogLineNumbers.isEmpty() && m_nGlobalLogLineNumbers.last() == number)
         m_nGlobalLogCutLine = number;
+    // A file that was read is told by the caller when it holds no echo.
+    m_bGlobalLogReported = false;
     return !m_sGlobalLogLineList.isEmpty();
 }
 
@@ -272,8 +314,8 @@ bool CDravoSimulation::importGlobalLog(const QString& path)
     // Relative grid files of the echo lie beside it.
     QDir::setCurrent(info.absolutePath());
     if (!readGlobalLogLocally(info.absoluteFilePath())) {
-        // A file that could not be opened has been reported by the read.
-        if (!m_sGlobalLogPath.isEmpty())
+        // A file that could not be opened or read has been reported by the read.
+        if (!m_bGlobalLogReported)
             showMessage(PromptCritical, QCoreApplication::translate("Dravo", "Import Global Log"),
                         QCoreApplication::translate("Dravo", "The selected file does not hold a configuration echo "
                                                              "of the solver"));

@@ -23,11 +23,11 @@ bool CDravoSimulation::loadDispFromByteArray(const QByteArray& bytes, qint64 vie
 {
     if (bytes.isEmpty())
         return true;
-    // Everything is read first: damaged bytes change nothing in the view.
+    // Everything is read first: damaged bytes change nothing in the view and fail the load.
     SViewDisplay display;
     if (!parseViewDisplay(bytes, true, &display)) {
         Debugger()->Debug(QStringLiteral("Simulation %1: damaged display bytes are not applied").arg(getId()));
-        return true;
+        return false;
     }
     const CPostObjects objects = postObjects();
     objects.loadItemDisplays(display.items, viewId, version);

@@ -62,11 +62,11 @@ bool CPlot3DSimulation::loadDispFromByteArray(const QByteArray& bytes, qint64 vi
 {
     if (bytes.isEmpty())
         return true;
-    // Everything is read first: damaged bytes change nothing in the view.
+    // Everything is read first: damaged bytes change nothing in the view and fail the load.
     SViewDisplay display;
     if (!parseViewDisplay(bytes, false, &display)) {
         Debugger()->Debug(QStringLiteral("Simulation %1: damaged display bytes are not applied").arg(getId()));
-        return true;
+        return false;
     }
     return postObjects().loadDisplay(display, viewId, version);
 }

@@ -9,6 +9,7 @@
 #include "framework/CWidgetManager.h"
 #include "framework/IPrompt.h"
 #include "framework/ModuleType.h"
+#include "framework/SimulationLoadProblem.h"
 #include "modules/common/ItemPlacement.h"
 #include "modules/common/SimulationFiles.h"
 #include "modules/common/StructuredBlockGrid.h"
@@ -61,6 +62,7 @@ bool CPlot3DSimulation::loadFromByteArray(QByteArray bytes, double version)
 {
     CByteReader reader(bytes);
     QByteArray simulationBytes;
+    setSimulationLoadProblem(QString());
     if (!reader.read(simulationBytes) || !ISimulation::loadFromByteArray(simulationBytes, version))
         return false;
     ISimulation::createSelectable(-1, -1);

@@ -263,7 +263,13 @@ TEST_F(MainWindowFlowsTest, TheFileHeadChoosesTheModule)
         } else {
             ASSERT_EQ(TestPrompt().calls().size(), 1) << c.head;
             EXPECT_EQ(TestPrompt().lastCall().title, "Open Simulation");
-            EXPECT_EQ(TestPrompt().lastCall().text, "The selected file is not a valid simulation file");
+            const QString why = QString(c.head).isEmpty()
+                                    ? QString("it does not begin with the name of a module: it is no simulation file")
+                                    : QString("it begins with \"%1\", which names no module of this program that "
+                                              "opens simulations")
+                                          .arg(c.head);
+            EXPECT_EQ(TestPrompt().lastCall().text,
+                      "The selected file is not a valid simulation file\n" + path + ": " + why);
         }
     }
 
@@ -280,8 +286,12 @@ TEST_F(MainWindowFlowsTest, TheFileHeadChoosesTheModule)
     window->SlotOpenSimulation(simulationFile("refused.tavlo", "Dravo"));
     EXPECT_TRUE(module(ModuleTypeDravo)->m_Calls.filter("open").isEmpty());
     ASSERT_EQ(TestPrompt().calls().size(), 2);
-    EXPECT_EQ(TestPrompt().calls().at(0).text, "The selected file is not a valid simulation file");
-    EXPECT_EQ(TestPrompt().calls().at(1).text, "The selected file is not a valid simulation file");
+    EXPECT_EQ(TestPrompt().calls().at(0).text,
+              "The selected file is not a valid simulation file\n" + damaged +
+                  ": it does not begin with the name of a module: it is no simulation file");
+    EXPECT_EQ(TestPrompt().calls().at(1).text,
+              "The selected file is not a valid simulation file\n" + m_Folder.filePath("refused.tavlo") +
+                  ": it begins with \"Dravo\", which names no module of this program that opens simulations");
     // Only the two opens that a module took reached the list, both of the same path.
     EXPECT_EQ(Preferences()->getRecentFiles(), QStringList({m_Folder.filePath("case.tavlo")}));
 }

@@ -149,16 +149,21 @@ TEST_F(CCorvuSimulationTest, ForeignAndDamagedFilesOpenNothing)
     const int before = SimulationManager()->getSimulationIdList().size();
     EXPECT_EQ(m_Module.startOpenSimulation(pelmo, -1), -1);
     EXPECT_EQ(TestPrompt().lastCall().title, "Open Simulation");
-    EXPECT_EQ(TestPrompt().lastCall().text, "The selected file is not a valid Corvu simulation");
+    EXPECT_EQ(TestPrompt().lastCall().text, "The selected file is not a valid Corvu simulation\n" + pelmo +
+                                                ": it holds a simulation of another module (\"Pelmo\")");
 
+    // Model bytes that do not load are said, not silent.
     const QString damaged = m_Dir.filePath("damaged.tavlo");
     CByteWriter bad;
     bad << QString("Corvu") << 1.0 << 1.0 << QByteArray("no model") << QByteArray();
     ASSERT_TRUE(bad.saveToFile(damaged));
     EXPECT_EQ(m_Module.startOpenSimulation(damaged, -1), -1);
+    EXPECT_EQ(TestPrompt().lastCall().text,
+              "The selected file is not a valid Corvu simulation\n" + damaged + ": its simulation data do not load");
     EXPECT_EQ(SimulationManager()->getSimulationIdList().size(), before);
     EXPECT_EQ(m_Module.startOpenSimulation(m_Dir.filePath("none.tavlo"), -1), -1);
-    EXPECT_EQ(TestPrompt().lastCall().text, "Failed to open the selected file");
+    EXPECT_EQ(TestPrompt().lastCall().text,
+              "Failed to open the selected file\n" + m_Dir.filePath("none.tavlo") + ": the file does not exist");
 
     // A save that cannot write leaves the file name as it was.
     EXPECT_FALSE(m_Module.startSaveSimulation(m_Dir.filePath("no/dir/x.tavlo"), m_nId));

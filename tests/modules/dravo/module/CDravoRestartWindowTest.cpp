@@ -5,7 +5,7 @@
 // one box; a run comes back in a new run of the program with its name, its time
 // and the panes' links. Closing questions tell cases of one name apart.
 
-#include "modules/dravo/CAnalysedRunWindowFixture.h"
+#include "modules/dravo/CDravoCaseWindowFixture.h"
 #include "modules/dravo/TimedRunFolder.h"
 
 #include "common/Plot3DFixtures.h"
@@ -27,30 +27,19 @@
 
 namespace
 {
-class CDravoRestartWindowTest : public CAnalysedRunWindowFixture
+// The restarts that replace an open case's display: how each is exported and imported.
+const struct
+{
+    const char* exported;
+    const char* imported;
+    const char* title;
+    const char* file;
+} g_DisplayRestarts[] = {{"Complete", "Complete (Data and Display)", "Complete Restart File", "all.crst"},
+                         {"Simulation", "Simulation (Display only)", "Simulation Restart File", "one.srst"}};
+
+class CDravoRestartWindowTest : public CDravoCaseWindowFixture
 {
 protected:
-    QAction* fileAction(const QString& text) const { return menuAction(topMenu(m_pWindow.get(), "File"), text); }
-    // A new Dravo case made through File > New Simulation..., now active.
-    CDravoSimulation* newCase()
-    {
-        findAction(m_pWindow->getActionList(), "Dravo")->trigger();
-        return dynamic_cast<CDravoSimulation*>(m_pWindow->getActiveSimulation(-1));
-    }
-    // File > Save As... of the active simulation; the file's path.
-    QString saveAs(const QString& name)
-    {
-        TestPrompt().answer(m_Folder.filePath(name));
-        fileAction("Save As...")->trigger();
-        return m_Folder.filePath(name + ".tavlo");
-    }
-    // File > Open... of the file; the simulation it opened.
-    CDravoSimulation* open(const QString& path)
-    {
-        TestPrompt().answer(path);
-        fileAction("Open...")->trigger();
-        return dynamic_cast<CDravoSimulation*>(m_pWindow->getActiveSimulation(-1));
-    }
     // File > Export > Restart > Complete (or the entry given) into the folder; the file's path.
     QString exportRestart(const QString& entry = "Complete", const QString& name = "all.crst")
     {
@@ -87,6 +76,25 @@ protected:
         return SelectableManager()->getSelectableList(viewId, simulation->getId(), DravoMask::ExtremePoints, false);
     }
     static int points(const ISimulation* simulation, qint64 viewId) { return pointList(simulation, viewId).size(); }
+    struct SShownCase
+    {
+        CDravoSimulation* simulation = nullptr;
+        QString file;
+        qint64 viewId = -1;
+    };
+    // In a new run of the program, a new case saved as "a" that shows one point; its file and view.
+    SShownCase caseWithAPoint()
+    {
+        startProgramAgain();
+        SShownCase shown;
+        shown.simulation = newCase();
+        if (!shown.simulation)
+            return shown;
+        shown.file = saveAs("a");
+        shown.viewId = m_pWindow->getActiveViewId();
+        addPoints(shown.simulation, shown.viewId, 1);
+        return shown;
+    }
     CTabWidget* tabs() const { return m_pWindow->findChild<CTabWidget*>("m_pSimulationTabList"); }
 };
 } // namespace
@@ -94,24 +102,13 @@ protected:
 TEST_F(CDravoRestartWindowTest, ReplacingAnOpenCasesDisplayAsksWhenItDropsWhatWasAddedAndIsOneUndoStep)
 {
     // Rows: the complete restart, and the simulation restart's display-only import.
-    const struct
-    {
-        const char* exported;
-        const char* imported;
-        const char* title;
-        const char* file;
-    } rows[] = {{"Complete", "Complete (Data and Display)", "Complete Restart File", "all.crst"},
-                {"Simulation", "Simulation (Display only)", "Simulation Restart File", "one.srst"}};
+    const auto& rows = g_DisplayRestarts;
     for (const auto& row : rows)
     {
         SCOPED_TRACE(row.exported);
-        startProgramAgain();
-        CDravoSimulation* edited = newCase();
-        ASSERT_TRUE(edited);
-        const QString file = saveAs("a");
-        const qint64 viewId = m_pWindow->getActiveViewId();
         // The restart shows one point; the case is saved with it, then gets a second.
-        addPoints(edited, viewId, 1);
+        const auto [edited, file, viewId] = caseWithAPoint();
+        ASSERT_TRUE(edited);
         const QString restart = exportRestart(row.exported, row.file);
         fileAction("Save")->trigger();
         addPoints(edited, viewId, 2);
@@ -260,8 +257,11 @@ TEST_F(CDravoRestartWindowTest, ACaseFileThatCannotBeOpenedIsNamedWithWhyAndTheR
         QByteArray bytes; // null: the file is moved away
         const char* why;
     } rows[] = {{"moved", QByteArray(), "the file does not exist"},
-                {"not a case", QByteArray("x"), "the file is not a valid Dravo simulation"},
-                {"model bytes that do not load", badModel.bytes(), "the file is not a valid Dravo simulation"}};
+                {"not a case", QByteArray("x"),
+                 "the file is not a valid Dravo simulation: it does not begin with the name of a module: it is no "
+                 "simulation file"},
+                {"model bytes that do not load", badModel.bytes(),
+                 "the file is not a valid Dravo simulation: its simulation data do not load"}};
     for (const auto& row : rows)
     {
         SCOPED_TRACE(row.name);
@@ -295,6 +295,37 @@ TEST_F(CDravoRestartWindowTest, ACaseFileThatCannotBeOpenedIsNamedWithWhyAndTheR
     startProgramAgain();
     EXPECT_EQ(importRestart(restart), QStringList());
     EXPECT_EQ(SimulationManager()->getSimulationsIdList(m_pWindow->getActiveViewId()).size(), 2);
+}
+
+// A restart whose saved display of a case is damaged tells it in the window, and the case shows
+// what it showed.
+TEST_F(CDravoRestartWindowTest, ADamagedSavedDisplayIsToldInTheWindow)
+{
+    const auto& rows = g_DisplayRestarts;
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.exported);
+        const auto [edited, file, viewId] = caseWithAPoint();
+        ASSERT_TRUE(edited);
+        fileAction("Save")->trigger();
+        const QByteArray display = edited->saveDispToByteArray(viewId);
+        const QString restart = exportRestart(row.exported, row.file);
+        // The display's bytes in the file, framing kept, all 0xff.
+        QFile bytes(restart);
+        ASSERT_TRUE(bytes.open(QIODevice::ReadWrite));
+        QByteArray content = bytes.readAll();
+        const int at = content.indexOf(display);
+        ASSERT_GE(at, 0);
+        content.replace(at, display.size(), QByteArray(display.size(), '\xff'));
+        ASSERT_TRUE(bytes.seek(0));
+        ASSERT_EQ(bytes.write(content), content.size());
+        bytes.close();
+
+        EXPECT_EQ(importRestart(restart, {}, row.imported),
+                  QStringList{QString(row.title) + ": The saved display of these simulations was not restored in "
+                                                   "full:\nDravo simulation 'DRAVO' (" + file + ")"});
+        EXPECT_EQ(points(edited, viewId), 1);
+    }
 }
 
 TEST_F(CDravoRestartWindowTest, ARunComesBackInANewRunWithItsNameItsTimeAndThePanesLinks)

@@ -118,6 +118,7 @@ TEST_F(CDisplayStateTest, AnISOSurfaceWhoseBlocksAreGoneTakesNoObject)
     EXPECT_TRUE(saved.isoSurfaces.at(0).baseItems.isEmpty());
 }
 
+// Damaged bytes fail the load, so that the caller can say so, and change nothing in the view.
 TEST_F(CDisplayStateTest, DamagedBytesLeaveTheViewAsItWas)
 {
     addBlocks({0});
@@ -129,7 +130,7 @@ TEST_F(CDisplayStateTest, DamagedBytesLeaveTheViewAsItWas)
     CByteWriter notFinite;
     notFinite << qint64(0) << qint64(1) << QVector3D(1, 0, 0) << qQNaN() << QPointF(0, 1) << QByteArray();
     for (const QByteArray& damaged : {bytes.left(bytes.size() - 20), notFinite.bytes()}) {
-        EXPECT_TRUE(m_pSimulation->loadDispFromByteArray(damaged, 1, 1.0));
+        EXPECT_FALSE(m_pSimulation->loadDispFromByteArray(damaged, 1, 1.0));
         EXPECT_EQ(objects<CCoordinateSurfaceSelectable>(2).size(), 1);
         EXPECT_EQ(objects<CExtremePointSelectable>(32).size(), 1);
     }
