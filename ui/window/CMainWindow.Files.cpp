@@ -25,7 +25,6 @@
 #include <QAction>
 #include <QCursor>
 #include <QDataStream>
-#include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>

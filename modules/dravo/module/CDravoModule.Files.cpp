@@ -16,7 +16,6 @@
 #include "modules/common/ViewPane.h"
 #include "modules/dravo/model/CDravoSimulation.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 

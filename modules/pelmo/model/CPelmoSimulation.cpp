@@ -12,7 +12,6 @@
 #include "ui/dialogs/CFileBrowser.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 
 CPelmoSimulation::CPelmoSimulation() : CBlockSimulation(ModuleTypePelmo)
