@@ -1,5 +1,6 @@
 #include "data/ReadFilesUtils.h"
 
+#include "core/RegularFile.h"
 #include "framework/CDebugger.h"
 #include "framework/IPrompt.h"
 
@@ -13,11 +14,11 @@
 namespace
 {
 // Tells the user on the GUI thread, whichever thread the reader runs on.
-void notifyOpenFailure()
+void notifyOpenFailure(const QString& path, const QString& why)
 {
-    auto show = [] {
+    auto show = [path, why] {
         Prompt().message(nullptr, PromptCritical, QCoreApplication::translate("ReadFilesUtils", "Read File"),
-                         QStringLiteral("Failed to open Fvlayout file for reading"));
+                         RegularFile::withPath(QStringLiteral("Failed to open Fvlayout file for reading"), path, why));
     };
     QCoreApplication* app = QCoreApplication::instance();
     if (!app || QThread::currentThread() == app->thread())
@@ -41,9 +42,10 @@ QStringList ReadFilesUtils::readFvlayout(const QString& path)
 {
     QStringList result;
     QStringList entries;
-    if (!readLayoutEntries(path, entries)) {
+    QString why;
+    if (!readLayoutEntries(path, entries, &why)) {
         Debugger()->Debug(QStringLiteral("Failed to open Fvlayout file for reading: %1").arg(path), DebugLevelError);
-        notifyOpenFailure();
+        notifyOpenFailure(path, why);
         return result;
     }
     for (const QString& line : entries) {
@@ -58,11 +60,11 @@ QStringList ReadFilesUtils::readFvlayout(const QString& path)
     return result;
 }
 
-bool ReadFilesUtils::readLayoutEntries(const QString& path, QStringList& entries)
+bool ReadFilesUtils::readLayoutEntries(const QString& path, QStringList& entries, QString* why)
 {
     entries.clear();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!RegularFile::open(file, QIODevice::ReadOnly | QIODevice::Text, why))
         return false;
     QTextStream stream(&file);
     while (!stream.atEnd()) {

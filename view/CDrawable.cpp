@@ -210,6 +210,15 @@ QPointF CDrawable::getColormapRange() const
     return m_Colormap.getEffectiveRange();
 }
 
+void CDrawable::setValuesMissing(bool missing)
+{
+    m_bValuesMissing = missing;
+    if (!missing)
+        return;
+    m_dMinimumValue = DBL_MAX;
+    m_dMaximumValue = -DBL_MAX;
+}
+
 QPointF CDrawable::updateColormapRange()
 {
     if (!m_bSolutionUpdated)

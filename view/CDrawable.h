@@ -261,6 +261,9 @@ public:
     const QVector<DisplayType_e>& getDisplayTypeList() const { return m_vDisplayTypeList; }
 
 protected:
+    // Records whether the scalar variable's values are missing; without values there is no range
+    // of values either (no extreme points, nothing for a range taken from the values).
+    void setValuesMissing(bool missing);
     // The program of getShaderType, or null.
     CSurfaceShaderProgram* getShaderProgram() const;
     // The simulation's time code in the drawable's view.

@@ -281,7 +281,7 @@ void CSurface::prepareSurfaceSolution(long long repeat)
             m_MaximumLocation = getPoint(a, b, valid, grid, tolerance);
         }
     });
-    m_bValuesMissing = getScalarVariable() != -1 && lacksValues(solution);
+    setValuesMissing(getScalarVariable() != -1 && lacksValues(solution));
     m_Colormap.m_LocalRange = QPointF(m_dMinimumValue, m_dMaximumValue);
     if (getBindColormapToLocalRange() && m_dMinimumValue != DBL_MAX)
         m_Colormap.m_Range = QPointF(m_dMinimumValue, m_dMaximumValue);
@@ -408,7 +408,7 @@ void CSurface::prepareContoursGeometry()
             values[v] = getScalar(a, b, solution);
             usable[v] = valid && !(hole && isHoleValue(getScalar(a, b, hole))) ? 1 : 0;
         }
-    m_bValuesMissing = getScalarVariable() != -1 && lacksValues(solution);
+    setValuesMissing(getScalarVariable() != -1 && lacksValues(solution));
     const double lowest = levels.first();
     const double highest = levels.last();
     for (long long a = 1; a < imax; ++a)

@@ -271,7 +271,7 @@ protected:
                 anyUsed = true;
                 noneHas = noneHas && lacksValues(values.at(c));
             }
-        m_bValuesMissing = anyUsed && noneHas;
+        setValuesMissing(anyUsed && noneHas);
     }
 
     // Sends the per-drawable uniforms of the surface passes: selection, alpha,

@@ -187,7 +187,7 @@ void CUnsBCDrawable::prepareSurfaceSolution(long long repeat)
     });
     if (!filled)
         return;
-    m_bValuesMissing = getScalarVariable() != -1 && lacksValues(solution);
+    setValuesMissing(getScalarVariable() != -1 && lacksValues(solution));
     m_Colormap.m_LocalRange = QPointF(m_dMinimumValue, m_dMaximumValue);
     if (getBindColormapToLocalRange() && m_dMinimumValue != DBL_MAX)
         m_Colormap.m_Range = QPointF(m_dMinimumValue, m_dMaximumValue);

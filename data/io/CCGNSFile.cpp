@@ -1,5 +1,6 @@
 #include "data/io/CCGNSFile.h"
 
+#include "core/RegularFile.h"
 #include "framework/CDebugger.h"
 
 #include <QFileInfo>
@@ -90,7 +91,7 @@ bool CCGNSFile::isContainer(const QString& name)
 bool CCGNSFile::beginsAsContainer(const QString& name, bool whole)
 {
     QFile file(name);
-    if (!QFileInfo(name).isFile() || !file.open(QIODevice::ReadOnly))
+    if (!RegularFile::open(file, QIODevice::ReadOnly))
         return false;
     const qint64 size = file.size();
     const QByteArray header = file.read(g_nADFHeaderBytes);
@@ -150,7 +151,7 @@ QByteArray CCGNSFile::libraryPath(const QString& name, QFile& alias)
         return path;
     // The open file under a short name of the process's descriptor table.
     alias.setFileName(name);
-    if (!alias.open(QIODevice::ReadOnly))
+    if (!RegularFile::open(alias, QIODevice::ReadOnly))
         return QByteArray();
     const QByteArray shortPath = "/proc/self/fd/" + QByteArray::number(alias.handle());
     if (!QFileInfo(QFile::decodeName(shortPath)).isFile()) {

@@ -1002,7 +1002,7 @@ QString CCGNSReader::stepValuesProblem(const QStringList& files, qint64 vertices
         if (!file.close())
             return problem(QStringLiteral("it is damaged or cut short"));
     }
-    if (held != vertices)
+    if (vertices >= 0 && held != vertices)
         return QStringLiteral("CGNS files that hold %1 vertices, not the %2 of the block's grid")
             .arg(held)
             .arg(vertices);

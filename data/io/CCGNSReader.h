@@ -52,8 +52,8 @@ public:
     // Why the vertex values of one step of a results folder cannot be read from its CGNS files, for
     // the user, as what a layout names ("the CGNS file <path>, which cannot be read: field 'P' of
     // zone 'Zone' holds 10 values for its 27 vertices"); empty when they can. The files must open,
-    // hold the block's vertices between them and, in every zone, each named field it holds
-    // (coordinates aside) with one value per vertex. Reads no values.
+    // hold the block's vertices between them (any number for vertices below 0) and, in every zone,
+    // each named field it holds (coordinates aside) with one value per vertex. Reads no values.
     static QString stepValuesProblem(const QStringList& files, qint64 vertices, const QStringList& fields);
 
     // Reads the vertices, cells and boundary conditions of the files into the grid's coordinates,

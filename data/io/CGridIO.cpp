@@ -1,6 +1,7 @@
 #include "data/io/CGridIO.h"
 
 #include "core/CDataPack.h"
+#include "core/RegularFile.h"
 #include "data/ReadFilesUtils.h"
 #include "data/task/CTaskManager.h"
 #include "data/grid/CUnstructuredGrid.h"
@@ -115,7 +116,7 @@ FileType_e CGridIO::getFileType(const QString& fileName, bool structured, bool u
     const FileType_e known = FileCaches().gridType(fileName);
     if (known != FileType_Unknown)
         return known;
-    if (!QFileInfo::exists(fileName.trimmed()))
+    if (!RegularFile::problem(fileName.trimmed()).isEmpty())
         return FileType_Unknown;
     if (structured) {
         // An unformatted layout is checked marker by marker, a binary one by its size alone, which an
@@ -192,7 +193,7 @@ bool CGridIO::IsFileStructuredASCII(const QString& fileName, bool multiBlock, bo
 bool CGridIO::IsFileUnstructuredASCII(const QString& fileName)
 {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly) || !CStarCDReader::beginsAsVertexFile(file))
+    if (!RegularFile::open(file, QIODevice::ReadOnly) || !CStarCDReader::beginsAsVertexFile(file))
         return false;
     // Records of 64 or 65 bytes make the size; only a file with blank lines among its records is
     // read whole here.
@@ -269,12 +270,12 @@ QVector<IVector3D> CGridIO::getGridDimensionList(const QString& fileName)
             return {};
     } else if (isStructured(type)) {
         QFile file(fileName);
-        if (!file.open(QIODevice::ReadOnly) || !CPlot3DFile::readGridHeader(file, type, dimensions))
+        if (!RegularFile::open(file, QIODevice::ReadOnly) || !CPlot3DFile::readGridHeader(file, type, dimensions))
             return {};
     } else if (type == FileType_UnstructuredASCII) {
         QFile file(fileName);
         SStarCDRecords records;
-        if (!file.open(QIODevice::ReadOnly) || !CStarCDReader::vertexRecords(file, records))
+        if (!RegularFile::open(file, QIODevice::ReadOnly) || !CStarCDReader::vertexRecords(file, records))
             return {};
         dimensions.append(IVector3D(records.count, 1, 1));
     }
@@ -284,12 +285,10 @@ QVector<IVector3D> CGridIO::getGridDimensionList(const QString& fileName)
 
 QString CGridIO::fileAccessProblem(const QString& fileName)
 {
-    const QFileInfo info(fileName);
-    if (!info.exists())
-        return QStringLiteral("the file does not exist");
-    if (!info.isFile())
-        return QStringLiteral("it is not a file");
-    if (info.size() == 0)
+    const QString kind = RegularFile::problem(fileName);
+    if (!kind.isEmpty())
+        return kind;
+    if (QFileInfo(fileName).size() == 0)
         return QStringLiteral("the file is empty");
     return QString();
 }
@@ -327,7 +326,7 @@ QVector<DVector3D> CGridIO::loadStructuredGrid(const QString& fileName, long lon
         }
     }
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!RegularFile::open(file, QIODevice::ReadOnly)) {
         Debugger()->Debug(QStringLiteral("Unable to open file %1").arg(fileName));
         return result;
     }
@@ -375,7 +374,7 @@ TaskStatus_e CGridIO::loadStructuredGrid(IGrid* grid) const
     // A load that fails tells the grid why, for the user.
     const auto fail = [grid](const QString& logged, const QString& problem) {
         Debugger()->Debug(logged);
-        FileCaches().setLoadProblem(grid->getFileName(), problem);
+        grid->setLoadProblem(problem);
         return TaskFailed;
     };
     const FileType_e type = getFileType(name, true, true);
@@ -408,9 +407,9 @@ TaskStatus_e CGridIO::loadStructuredGrid(IGrid* grid) const
     }
     Debugger()->Debug(QStringLiteral("use fopen to open file %1").arg(name), DebugLevelDetail);
     QFile file(name);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("Unable to open file"),
-                    QStringLiteral("it cannot be opened: %1").arg(file.errorString()));
+    QString why;
+    if (!RegularFile::open(file, QIODevice::ReadOnly, &why))
+        return fail(QStringLiteral("Unable to open file"), why);
     const qint64 n = CPlot3DFile::pointCount(d);
     if (!grid->allocateMemory(n)) {
         Debugger()->Debug(QStringLiteral("failed to assign location of %1").arg(n), DebugLevelDetail);
@@ -529,7 +528,7 @@ bool IsCGNSFile(const QString& fileName)
 bool IsFvlayoutFile(const QString& fileName)
 {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!RegularFile::open(file, QIODevice::ReadOnly))
         return false;
     QByteArray line = file.readLine(64);
     if (line.endsWith('\n')) {

@@ -70,7 +70,7 @@ public:
     // Precision of the reals of a kind: double for the double structured kinds, single for every other.
     static Precision_e Precision(FileType_e type);
 
-    // Why the file cannot be read at all (missing, not a file, empty); empty when it can be.
+    // Why the file cannot be read at all (missing, no regular file, empty); empty when it can be.
     static QString fileAccessProblem(const QString& fileName);
 
     // Dimensions of every block of the file in file order; empty for no known grid file.

@@ -1,5 +1,6 @@
 #include "data/io/CPlot3DFile.h"
 
+#include "core/RegularFile.h"
 #include "data/grid/GridLimits.h"
 #include "data/io/CGridIO.h"
 #include "data/io/CSolutionIO.h"
@@ -347,7 +348,8 @@ bool readLayout(const QString& fileName, const SLayout& layout)
 {
     // A probe reads a few integers: no read-ahead buffer.
     QFile file(fileName);
-    return file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) && readLayout(file, layout, 1, nullptr, nullptr);
+    return RegularFile::open(file, QIODevice::ReadOnly | QIODevice::Unbuffered) &&
+           readLayout(file, layout, 1, nullptr, nullptr);
 }
 // Whether the first bytes of a file are text: no byte below the tab.
 bool looksLikeText(QIODevice& file)
@@ -401,7 +403,7 @@ bool CPlot3DFile::isBlanked2DBinaryGrid(const QString& fileName)
     QFile file(fileName);
     const SLayout layout(false, true, false, 4, BlankedCoordinates);
     QVector<IVector3D> dimensions;
-    if (!file.open(QIODevice::ReadOnly) || !readLayout(file, layout, 1, &dimensions, nullptr))
+    if (!RegularFile::open(file, QIODevice::ReadOnly) || !readLayout(file, layout, 1, &dimensions, nullptr))
         return false;
     // A normal single-precision real has exponent bits other than all 0 (zero and the tiny
     // subnormals) and all 1 (the integers below 0 read as such).
@@ -517,7 +519,7 @@ bool CPlot3DFile::hasUnformattedHeader(QIODevice& file)
 bool CPlot3DFile::hasUnformattedHeader(const QString& fileName)
 {
     QFile file(fileName);
-    return file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) && hasUnformattedHeader(file);
+    return RegularFile::open(file, QIODevice::ReadOnly | QIODevice::Unbuffered) && hasUnformattedHeader(file);
 }
 
 QString CPlot3DFile::layoutProblem(QIODevice& file, Kind_e kind, bool* fits)
@@ -587,8 +589,9 @@ QString CPlot3DFile::fileProblem(const QString& fileName, Kind_e kind)
     if (!access.isEmpty())
         return access;
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("the file cannot be opened");
+    QString why;
+    if (!RegularFile::open(file, QIODevice::ReadOnly, &why))
+        return QStringLiteral("the file cannot be opened: %1").arg(why);
     if (kind == GridKind && looksLikeText(file))
         return textGridProblem(fileName);
     bool fits = false;

@@ -2,6 +2,8 @@
 
 #include "data/solution/CSolutionCGNS.h"
 #include "data/solution/IStructredSolution.h"
+#include "core/RegularFile.h"
+#include "data/io/CCGNSReader.h"
 #include "data/io/CFileCaches.h"
 #include "data/io/CGridIO.h"
 #include "data/io/CPlot3DFile.h"
@@ -38,6 +40,20 @@ int kindOf(bool qFile, bool fFile, bool bFile)
 {
     return qFile ? 0 : fFile ? 1 : bFile ? 2 : 3;
 }
+
+// What a file read as a solution is, for saying what is wrong with it: by its suffix a function
+// file ("f", "fun") or a grid ("xyz", "xyzb", "x", "g", "grd"); else a Q file, which holds five
+// values per node, or a function file where a value past those five was asked for.
+CPlot3DFile::Kind_e kindOf(const QString& fileName, qint64 variable)
+{
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    if (suffix == QLatin1String("f") || suffix == QLatin1String("fun"))
+        return CPlot3DFile::FunctionKind;
+    if (suffix.startsWith(QLatin1String("xyz")) || suffix == QLatin1String("x") || suffix == QLatin1String("g") ||
+        suffix == QLatin1String("grd"))
+        return CPlot3DFile::GridKind;
+    return variable < 5 ? CPlot3DFile::QKind : CPlot3DFile::FunctionKind;
+}
 }
 
 FileType_e CSolutionIO::getFileType(const QString& fileName)
@@ -45,7 +61,7 @@ FileType_e CSolutionIO::getFileType(const QString& fileName)
     const FileType_e known = FileCaches().solutionType(fileName);
     if (known != FileType_Unknown)
         return known;
-    if (!QFileInfo::exists(fileName))
+    if (!RegularFile::problem(fileName).isEmpty())
         return FileType_Unknown;
     // An unformatted layout is checked marker by marker, a binary one by its size alone, which an
     // unformatted file can match by chance: the unformatted codes are probed first, and a file that
@@ -148,7 +164,8 @@ QVector<IVector3D> CSolutionIO::getGridDimensionList(const QString& fileName)
         return {};
     QFile file(fileName);
     QVector<IVector3D> dimensions;
-    if (!file.open(QIODevice::ReadOnly) || !CPlot3DFile::readSolutionHeader(file, type, dimensions, nullptr))
+    if (!RegularFile::open(file, QIODevice::ReadOnly) ||
+        !CPlot3DFile::readSolutionHeader(file, type, dimensions, nullptr))
         return {};
     FileCaches().setSolutionDimensions(fileName, dimensions);
     return dimensions;
@@ -177,8 +194,8 @@ long long CSolutionIO::getSolutionCount(const QString& fileName)
     QFile file(fileName);
     QVector<IVector3D> dimensions;
     QVector<qint64> counts;
-    if (!file.open(QIODevice::ReadOnly) || !CPlot3DFile::readSolutionHeader(file, type, dimensions, &counts) ||
-        counts.isEmpty())
+    if (!RegularFile::open(file, QIODevice::ReadOnly) ||
+        !CPlot3DFile::readSolutionHeader(file, type, dimensions, &counts) || counts.isEmpty())
         return 0;
     FileCaches().setSolutionCount(fileName, counts.first());
     return counts.first();
@@ -196,19 +213,16 @@ TaskStatus_e CSolutionIO::LoadStructred(IStructredSolution* solution)
     const auto fail = [solution](const QString& logged, const QString& problem) {
         if (!logged.isEmpty())
             Debugger()->Debug(logged);
-        FileCaches().setLoadProblem(solution->getFileName(), problem);
+        solution->setLoadProblem(problem);
         return TaskFailed;
     };
     const FileType_e type = getFileType(name);
-    if (type == FileType_Unknown) {
-        // No layout fits the file as it is now: what is wrong with it as a Q file, which holds five
-        // values per node, or as a function file where a value past those five was asked for.
-        return fail(QString(),
-                    CPlot3DFile::fileProblem(name, solution->getVariableIndex() < 5 ? CPlot3DFile::QKind
-                                                                                    : CPlot3DFile::FunctionKind));
-    }
     const qint64 block = solution->getFileIndex();
     const qint64 v = solution->getVariableIndex();
+    // No layout fits the file as it is now: what is wrong with it.
+    const auto damage = [&] { return CPlot3DFile::fileProblem(name, kindOf(name, v)); };
+    if (type == FileType_Unknown)
+        return fail(QString(), damage());
     if (Precision(type) != solution->getPrecision())
         return fail(QStringLiteral("Invalid solution precision"),
                     QStringLiteral("its values are of %1 precision, not of the precision they were listed with")
@@ -216,25 +230,29 @@ TaskStatus_e CSolutionIO::LoadStructred(IStructredSolution* solution)
     const QVector<IVector3D> dimensions = getGridDimensionList(name);
     if (block < 0 || block >= dimensions.size())
         return fail(QStringLiteral("Invalid File Index: %1 of %2").arg(block + 1).arg(dimensions.size()),
-                    QStringLiteral("it holds no block %1, only %2").arg(block + 1).arg(dimensions.size()));
+                    dimensions.isEmpty()
+                        ? damage()
+                        : QStringLiteral("it holds no block %1, only %2").arg(block + 1).arg(dimensions.size()));
     // Every block is positioned with its own variable count (function files may differ per block).
     QVector<qint64> counts(dimensions.size(), getSolutionCount(name));
     QFile file(name);
+    QString why;
     if (isFFile(type)) {
         // Counts and dimensions of a file rewritten since they were kept must agree with it again.
         QVector<IVector3D> header;
-        if (!file.open(QIODevice::ReadOnly) || !CPlot3DFile::readSolutionHeader(file, type, header, &counts) ||
-            header != dimensions)
+        if (!RegularFile::open(file, QIODevice::ReadOnly, &why) ||
+            !CPlot3DFile::readSolutionHeader(file, type, header, &counts) || header != dimensions)
             counts = QVector<qint64>(dimensions.size(), 0);
         file.close();
     }
     const qint64 count = counts.at(int(block));
     if (v < 0 || v >= count)
         return fail(QStringLiteral("Invalid Solution Index: %1 of %2").arg(v + 1).arg(count),
-                    QStringLiteral("its block %1 holds %2 variables; variable %3 was asked for")
-                        .arg(block + 1)
-                        .arg(count)
-                        .arg(v + 1));
+                    count == 0 ? damage()
+                               : QStringLiteral("its block %1 holds %2 variables; variable %3 was asked for")
+                                     .arg(block + 1)
+                                     .arg(count)
+                                     .arg(v + 1));
     const IVector3D d = dimensions.at(int(block));
     const IVector3D own = solution->getDimension();
     if (d != own)
@@ -242,9 +260,8 @@ TaskStatus_e CSolutionIO::LoadStructred(IStructredSolution* solution)
                     QStringLiteral("its block %1 has %2 nodes, the block it is shown on %3")
                         .arg(block + 1)
                         .arg(CPlot3DFile::nodesText(d), CPlot3DFile::nodesText(own)));
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("Unable to open file"),
-                    QStringLiteral("it cannot be opened: %1").arg(file.errorString()));
+    if (!RegularFile::open(file, QIODevice::ReadOnly, &why))
+        return fail(QStringLiteral("Unable to open file"), why);
     const qint64 n = CPlot3DFile::pointCount(d);
     if (!solution->allocateMemory(n))
         return TaskMemoryRefused;
@@ -280,14 +297,24 @@ TaskStatus_e CSolutionIO::LoadUnstructred(CSolutionCGNS* solution)
 
 TaskStatus_e CSolutionIO::LoadUnstructred(CSolutionCGNS* solution, IGrid* grid)
 {
+    // A solution registered with why its files cannot give its values reads nothing.
+    if (!solution->getLoadProblem().isEmpty())
+        return TaskFailed;
     const QStringList files = solution->getFileNameList();
     if (files.isEmpty())
         return TaskInvalid;
     double* values = nullptr;
     long count = 0;
     // A failed reading gives no values at all, never a partly filled array.
-    if (!CGridIO().ReadScalarValues(files, solution->getVariableName(), &values, count, grid))
+    const QString field = solution->getVariableName();
+    if (!CGridIO().ReadScalarValues(files, field, &values, count, grid)) {
+        const QString named = CCGNSReader::stepValuesProblem(files, -1, {field});
+        solution->setLoadProblem(named.isEmpty()
+                                     ? QStringLiteral("the values of %1 cannot be read from the CGNS files it names")
+                                           .arg(field)
+                                     : QStringLiteral("it names ") + named);
         return TaskFailed;
+    }
     std::unique_ptr<double[]> owned(values);
     solution->setValueCount(count);
     if (!solution->allocateMemory(count))

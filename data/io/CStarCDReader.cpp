@@ -1,5 +1,6 @@
 #include "data/io/CStarCDReader.h"
 
+#include "core/RegularFile.h"
 #include "data/grid/IGrid.h"
 #include "data/io/CDecimalText.h"
 #include "framework/CDebugger.h"
@@ -208,7 +209,7 @@ QString CStarCDReader::boundaryFileName(const QString& vertexFileName)
 QString CStarCDReader::boundaryFileProblem(const QString& vertexFileName)
 {
     QFile file(boundaryFileName(vertexFileName));
-    if (!file.open(QIODevice::ReadOnly))
+    if (!RegularFile::open(file, QIODevice::ReadOnly))
         return QString();
     // The vertex count only decides which faces are left out, which the load takes.
     SBoundaries boundaries;
@@ -290,7 +291,7 @@ SGridRead readGridFiles(const QString& fileName)
 {
     SGridRead read;
     QFile vertexFile(fileName);
-    if (!vertexFile.open(QIODevice::ReadOnly)) {
+    if (!RegularFile::open(vertexFile, QIODevice::ReadOnly)) {
         Debugger()->Debug(QStringLiteral("Failed to open grid file for reading"), DebugLevelError);
         return read;
     }
@@ -304,7 +305,17 @@ SGridRead readGridFiles(const QString& fileName)
     read.count = records.count;
 
     QFile boundaryFile(CStarCDReader::boundaryFileName(fileName));
-    read.hasBoundaries = boundaryFile.exists() && boundaryFile.open(QIODevice::ReadOnly);
+    const QFileInfo boundaryInfo(boundaryFile.fileName());
+    QString boundaryWhy;
+    read.hasBoundaries = (boundaryInfo.exists() || boundaryInfo.isSymLink()) &&
+                         RegularFile::open(boundaryFile, QIODevice::ReadOnly, &boundaryWhy);
+    // A boundary file that is there but is no file to read (a pipe, a directory) refuses the grid.
+    if (!read.hasBoundaries && !boundaryWhy.isEmpty()) {
+        read.problem = QStringLiteral("its boundary file %1 cannot be read: %2")
+                           .arg(QDir::toNativeSeparators(boundaryFile.fileName()), boundaryWhy);
+        Debugger()->Debug(read.problem, DebugLevelError);
+        return read;
+    }
     if (read.hasBoundaries) {
         const QByteArray text = boundaryFile.readAll();
         boundaryFile.close();

@@ -1,5 +1,6 @@
 #include "data/io/CTextGridScanner.h"
 
+#include "core/RegularFile.h"
 #include "data/grid/GridLimits.h"
 #include "data/io/CDecimalText.h"
 
@@ -42,7 +43,7 @@ bool CTextGridScanner::run(const QString& fileName, bool multiBlock, bool is3D, 
                            QVector<long long>* offsets, QVector<IVector3D>* dimensions)
 {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!RegularFile::open(file, QIODevice::ReadOnly))
         return false;
     const qint64 size = file.size();
     if (size <= 0)

@@ -21,8 +21,10 @@ CTransientSeries CTransientSeries::find(const QString& fileName)
     const QString prefix = name.left(dash) + QLatin1Char('-');
     const QString suffix = name.mid(base.size());
     const QDir directory = info.absoluteDir();
-    const QFileInfoList entries =
-        directory.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    // Every entry of the series counts, also one that is no file to read (a pipe, a dangling link):
+    // its step is kept, and its reader says why it gives no values.
+    const QFileInfoList entries = directory.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot,
+                                                          QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo& entry : entries) {
         const QString entryName = entry.fileName();
         if (entryName.size() < prefix.size() + suffix.size() ||

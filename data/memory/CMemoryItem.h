@@ -2,6 +2,9 @@
 
 #include "data/memory/IMemoryItem.h"
 
+#include <QMutex>
+#include <QMutexLocker>
+
 #include <atomic>
 
 // Memory-item part of every grid and solution: the bookkeeping the memory
@@ -20,6 +23,16 @@ public:
     void setIsLoadReported(bool reported) override { m_bIsLoadReported = reported; }
     int getLoadStatus() const override { return m_nLoadStatus; }
     void setLoadStatus(int status) override { m_nLoadStatus = status; }
+    QString getLoadProblem() const override
+    {
+        QMutexLocker lock(&m_ProblemMutex);
+        return m_sLoadProblem;
+    }
+    void setLoadProblem(const QString& problem) override
+    {
+        QMutexLocker lock(&m_ProblemMutex);
+        m_sLoadProblem = problem;
+    }
     // Base: the stored byte counter (0).
     qint64 MemoryUsage() const override { return m_nMemoryUsage; }
     // Base: the stored byte counter (0).
@@ -43,4 +56,8 @@ protected:
     std::atomic<qint64> m_nMemoryRequired{0};
     std::atomic<qint64> m_nUsage{0};
     std::atomic<qint64> m_nLastUsage{0};
+
+private:
+    mutable QMutex m_ProblemMutex;
+    QString m_sLoadProblem;
 };

@@ -194,6 +194,14 @@ TaskStatus_e CMemoryManager::LoadMemoryItem(IMemoryItem* item)
         debugDetail(QStringLiteral("Memory Manager - Try to free memory3"));
     }
 
+    finishLoad(item, result);
+    return result;
+}
+
+void CMemoryManager::finishLoad(IMemoryItem* item, TaskStatus_e result)
+{
+    if (!item)
+        return;
     bool report = false;
     {
         QMutexLocker lock(&m_Mutex);
@@ -203,21 +211,18 @@ TaskStatus_e CMemoryManager::LoadMemoryItem(IMemoryItem* item)
             report = true;
         }
     }
+    // The mark comes first: whoever hears of the failure finds the item failed.
+    if (result == TaskFailed)
+        item->setLoadStatus(TaskFailed);
     if (report)
         emit MemoryItemLoaded(item, qint64(result));
 
-    if (result == TaskFailed)
-        item->setLoadStatus(TaskFailed);
-
-    {
-        QMutexLocker lock(&m_Mutex);
-        // Count the change of what the item holds, so that loads of an item that
-        // was already loaded, or two threads loading one item, count it once.
-        auto it = m_Items.find(item->getMemoryItemId());
-        if (it != m_Items.end())
-            updateAccount(*it);
-    }
-    return result;
+    QMutexLocker lock(&m_Mutex);
+    // Count the change of what the item holds, so that loads of an item that
+    // was already loaded, or two threads loading one item, count it once.
+    auto it = m_Items.find(item->getMemoryItemId());
+    if (it != m_Items.end())
+        updateAccount(*it);
 }
 
 void CMemoryManager::PrefetchMemoryItems(const QVector<IMemoryItem*>& items)

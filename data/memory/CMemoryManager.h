@@ -40,6 +40,10 @@ public:
     // Loads an item, freeing unused items and retrying when memory runs short;
     // the status of the load (TaskDone when there was nothing to load).
     TaskStatus_e LoadMemoryItem(IMemoryItem* item);
+    // Ends a load of an item that read its data itself (not through LoadMemoryItem) as a load
+    // of the manager ends: the first end is announced (MemoryItemLoaded), a failed one marks the
+    // item as failed for good, and what the item holds now is counted.
+    void finishLoad(IMemoryItem* item, TaskStatus_e result);
     // Starts reading the data of the listed items that hold none, all at once on
     // the global thread pool, ahead of their LoadMemoryItem: until that call the
     // manager neither counts nor frees what they read, and the call takes the
@@ -88,7 +92,8 @@ public:
     void reset();
 
 signals:
-    // The first load of an item ended, with its status.
+    // The first load of an item ended, with its status (a failed one with its load problem set
+    // when the reason is known).
     void MemoryItemLoaded(IMemoryItem* item, qint64 status);
 
 private:

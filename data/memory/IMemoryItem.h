@@ -2,6 +2,7 @@
 
 #include "data/task/TaskStatus.h"
 
+#include <QString>
 #include <QtGlobal>
 
 // Data that the memory manager can load on demand and free again when
@@ -23,6 +24,12 @@ public:
     virtual int getLoadStatus() const = 0;
     // Stores the load status.
     virtual void setLoadStatus(int status) = 0;
+    // Why the data cannot be read, for the user ("it is a directory, not a file"); empty while no
+    // reason is known. Set by whoever finds it: the file reader whose read failed, or the one who
+    // registered the item knowing its file cannot give its data (such an item then reads nothing).
+    virtual QString getLoadProblem() const = 0;
+    // Stores why the data cannot be read.
+    virtual void setLoadProblem(const QString& problem) = 0;
     // Bytes the item holds now.
     virtual qint64 MemoryUsage() const = 0;
     // Bytes the item's data needs when loaded; 0 means nothing to load.

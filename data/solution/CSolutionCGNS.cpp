@@ -61,10 +61,13 @@ void CSolutionCGNS::FreeMemory()
 
 void CSolutionCGNS::loadOnce(IGrid* grid) const
 {
-    if (m_bIsLoaded || m_Store.isLoadingThread())
+    if (m_bIsLoaded || m_Store.isLoadingThread() || getLoadStatus() == TaskFailed)
         return;
-    const_cast<CSolutionCGNS*>(this)->Load(grid);
+    auto* self = const_cast<CSolutionCGNS*>(this);
+    const TaskStatus_e status = self->Load(grid);
     m_bIsLoaded = true;
+    // Ends as every load of the memory manager ends: a failure is marked and told once.
+    MemoryManager()->finishLoad(self, status);
 }
 
 qint64 CSolutionCGNS::getReadableValueCount() const

@@ -4,7 +4,8 @@
 #include "data/solution/CValueStore.h"
 
 // Node values of one flow-solution field of an unstructured (CGNS) grid, read
-// by name on first use; reads load directly, not through the memory manager.
+// by name on first use; reads load directly, and end as the memory manager's
+// loads end (CMemoryManager::finishLoad).
 class CSolutionCGNS : public CUnstructredSolution
 {
 public:
@@ -52,7 +53,7 @@ public:
     void FreeMemory() override;
 
 private:
-    // Loads once per release: a failed load is not retried until FreeMemory.
+    // Loads once per release; a failed load is not retried.
     void loadOnce(IGrid* grid) const;
 
     mutable CValueStore<double> m_Store;

@@ -1,8 +1,15 @@
 #pragma once
 
+#include <QString>
+
 class ISolution;
 
 // Whether a solution gives no values: there is none, or its file (or one of the solutions a
-// structured solution is made from) could not be read. Asked after its values were read, which
-// is when a file is loaded.
+// solution is made from) could not be read. Asked after its values were read, which is when a
+// file is loaded.
 bool solutionLacksValues(ISolution* solution);
+
+// How a step whose values cannot be read is told, wherever that is found (when a run is
+// analysed, when a step is first shown): "step 200: /run/flow-200.q cannot be read: <reason>",
+// without "step ...: " for a step of -1 (values of no time step).
+QString unreadStepText(const QString& file, double step, const QString& reason);

@@ -1,5 +1,6 @@
 #include "modules/common/BlockImport.h"
 
+#include "core/RegularFile.h"
 #include "data/ReadFilesUtils.h"
 #include "data/grid/CGridCGNS.h"
 #include "data/grid/CGridStarCDASCII.h"
@@ -9,6 +10,7 @@
 #include "data/io/CStarCDReader.h"
 #include "data/io/registry/CGridManager.h"
 #include "data/io/registry/CSolutionManager.h"
+#include "data/solution/SolutionValues.h"
 #include "framework/CItem.h"
 #include "framework/CPreferences.h"
 #include "framework/CSimulationManager.h"
@@ -53,7 +55,7 @@ QString native(const QString& path)
 bool beginsAsStarCDVertexFile(const QString& path)
 {
     QFile file(path);
-    return file.open(QIODevice::ReadOnly) && CStarCDReader::beginsAsVertexFile(file);
+    return RegularFile::open(file, QIODevice::ReadOnly) && CStarCDReader::beginsAsVertexFile(file);
 }
 
 // Why a file that begins as a grid file of the type (unknown: the kind probe refused it) does not
@@ -86,15 +88,16 @@ QString damageOf(const QString& path, FileType_e type)
 }
 
 // Why a layout file cannot give a step, as the end of a sentence that names it ("lists no CGNS
-// file"); empty when it can, with the full paths of the grid files it lists. The first layout, whose
-// file is the block's grid, must begin as a layout file; its grid files are read whole later, those
-// of the other layouts must be there.
+// file", "is a named pipe (FIFO), not a regular file"); empty when it can, with the full paths of
+// the grid files it lists. The first layout, whose file is the block's grid, must begin as a layout
+// file; its grid files are read whole later, those of the other layouts must be there.
 QString layoutProblem(const QString& layout, bool first, QStringList& grids)
 {
     grids.clear();
     QStringList entries;
-    if (!ReadFilesUtils::readLayoutEntries(layout, entries))
-        return QStringLiteral("cannot be opened");
+    QString why;
+    if (!ReadFilesUtils::readLayoutEntries(layout, entries, &why))
+        return why.startsWith(QLatin1String("it ")) ? why.mid(3) : QStringLiteral("cannot be opened: ") + why;
     if (first && !IsFvlayoutFile(layout))
         return QStringLiteral("does not begin with the line \"FIELDVIEW LAYOUT 1\"");
     if (entries.isEmpty())
@@ -111,10 +114,11 @@ QString layoutProblem(const QString& layout, bool first, QStringList& grids)
         if (grid.isEmpty())
             return QStringLiteral("names the file %1, which is not in its folder").arg(entry);
         const QFileInfo info(grid);
-        if (!first && !info.exists())
+        if (!first && !info.exists() && !info.isSymLink())
             return QStringLiteral("names the CGNS file %1, which does not exist").arg(native(grid));
-        if (!first && !info.isFile())
-            return QStringLiteral("names %1, which is not a file").arg(native(grid));
+        const QString kind = first ? QString() : RegularFile::problem(grid);
+        if (!kind.isEmpty())
+            return QStringLiteral("names the CGNS file %1, which cannot be read: %2").arg(native(grid), kind);
         grids.append(grid);
     }
     return QString();
@@ -135,6 +139,18 @@ QString layoutProblemText(const QString& layout, const QString& problem)
     return QStringLiteral("Failed to analyze simulation. The layout file %1 %2").arg(native(layout), problem);
 }
 
+// One step of a results folder: its layout file, the grid files it lists and why its values cannot
+// be read onto the block, as the end of a sentence that names the layout (empty when they can).
+struct SLayoutStep
+{
+    QString layout;
+    QStringList grids;
+    QString problem;
+
+    // Why the step's values cannot be read, as a clause ("it names ..."); empty when they can.
+    QString unreadable() const { return problem.isEmpty() ? QString() : QStringLiteral("it ") + problem; }
+};
+
 // The recent folder of the preferences, empty once it no longer exists.
 QString recentStartFolder()
 {
@@ -145,11 +161,11 @@ QString recentStartFolder()
 
 namespace BlockImport
 {
-bool readStarCDRegionNames(const QString& path, QStringList* names)
+bool readStarCDRegionNames(const QString& path, QStringList* names, QString* why)
 {
     names->clear();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!RegularFile::open(file, QIODevice::ReadOnly | QIODevice::Text, why))
         return false;
     QTextStream stream(&file);
     QString line;
@@ -196,8 +212,11 @@ QStringList layoutFiles(const QString& folder, LayoutOrder_e order)
                                                            : QDir::SortFlags(QDir::Unsorted);
     const QDir directory(folder);
     QStringList paths;
-    for (const QFileInfo& info :
-         directory.entryInfoList({QStringLiteral("*.fvlayout")}, QDir::Files | QDir::Hidden, sort))
+    // Every entry the folder names, also one that is no file to read (a pipe, a directory, a
+    // dangling link): its step is kept and told.
+    for (const QFileInfo& info : directory.entryInfoList(
+             {QStringLiteral("*.fvlayout")},
+             QDir::Files | QDir::Dirs | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, sort))
         paths.append(info.absoluteFilePath());
     if (order == LayoutOrderByStep)
         std::stable_sort(paths.begin(), paths.end(), [](const QString& a, const QString& b) {
@@ -332,9 +351,10 @@ bool importStarCDFile(CBlockSimulation& simulation)
         return false;
     const QString title = QStringLiteral("Import QDLT");
     QStringList names;
-    if (!readStarCDRegionNames(path, &names))
+    QString why;
+    if (!readStarCDRegionNames(path, &names, &why))
     {
-        critical(title, QStringLiteral("Failed to open the selected file"));
+        critical(title, RegularFile::withPath(QStringLiteral("Failed to open the selected file"), path, why));
         return false;
     }
     // Conditions come from the region lines only: without one the block would show nothing.
@@ -366,21 +386,24 @@ bool importStarCDFile(CBlockSimulation& simulation)
 }
 
 bool updateComputationalData(CBlockSimulation& simulation, const QStringList& gridFiles, const QString& layoutFile,
-                             qint64 timeStep, qint64 blockId)
+                             qint64 timeStep, qint64 blockId, const QStringList& namesFrom, const QString& unreadable)
 {
     if (blockId == -1)
         return true;
     QStringList names{QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z")};
-    if (!gridFiles.isEmpty())
-        names += CGridIO().GetScalarNamesForUnstructured(gridFiles.constFirst());
+    const QStringList& named = unreadable.isEmpty() ? gridFiles : namesFrom;
+    if (!named.isEmpty())
+        names += CGridIO().GetScalarNamesForUnstructured(named.constFirst());
     for (int i = 0; i < names.size(); ++i)
     {
         const qint64 variable = FileVariables::findOrMake(simulation.getId(), names.at(i), VariablePosition_Nodes, false);
         // X, Y and Z are the grid's coordinates.
         if (i < 3)
             FileVariables::setCoordinateAxis(variable, i);
-        SolutionManager()->addUnstructredSolution(simulation.getId(), blockId, variable, gridFiles, layoutFile, 0, i,
-                                                  double(timeStep), IVector3D(1, 1, 1), IVector3D(1, 1, 1), false);
+        SolutionManager()->addUnstructredSolution(simulation.getId(), blockId, variable,
+                                                  gridFiles.isEmpty() ? QStringList{layoutFile} : gridFiles,
+                                                  layoutFile, 0, i, double(timeStep), IVector3D(1, 1, 1),
+                                                  IVector3D(1, 1, 1), false, unreadable);
     }
     return true;
 }
@@ -405,26 +428,24 @@ bool importLayoutFolder(CBlockSimulation& simulation, const QString& nameSuffix,
         critical(analyzeError, QStringLiteral("Failed to analyze simulation. File of fvlayout not found"));
         return false;
     }
-    // Every layout is looked at before anything changes: the steps are those before the first
-    // layout that cannot give one.
-    QVector<QStringList> gridLists;
-    QString problem;
-    for (const QString& layout : layouts)
+    // Every layout is looked at before anything changes. The first one that is a file makes the
+    // block (those before it are steps without values): when it cannot, nothing is made.
+    const auto isFile = [](const QString& layout) { return RegularFile::problem(layout).isEmpty(); };
+    const int first = int(std::find_if(layouts.cbegin(), layouts.cend(), isFile) - layouts.cbegin());
+    QVector<SLayoutStep> steps(layouts.size());
+    for (int n = 0; n < layouts.size(); ++n)
     {
-        QStringList grids;
-        problem = layoutProblem(layout, gridLists.isEmpty(), grids);
-        if (!problem.isEmpty())
-            break;
-        gridLists.append(grids);
+        steps[n].layout = layouts.at(n);
+        steps[n].problem = layoutProblem(layouts.at(n), n == first, steps[n].grids);
     }
-    if (gridLists.isEmpty())
+    const SLayoutStep& made = steps.at(first < steps.size() ? first : 0);
+    if (!made.problem.isEmpty())
     {
-        critical(analyzeError, layoutProblemText(layouts.constFirst(), problem));
+        critical(analyzeError, layoutProblemText(made.layout, made.problem));
         return false;
     }
-    // The first layout makes the block: its grid files must read, and hold volume cells between
-    // them, before anything changes.
-    for (const QString& grid : gridLists.constFirst())
+    // Its grid files must read, and hold volume cells between them, before anything changes.
+    for (const QString& grid : made.grids)
     {
         const QString gridProblem = gridFileProblem(grid, true);
         if (!gridProblem.isEmpty())
@@ -433,69 +454,66 @@ bool importLayoutFolder(CBlockSimulation& simulation, const QString& nameSuffix,
             return false;
         }
     }
-    const QString volume = CCGNSReader::missingVolume(layouts.constFirst());
+    const QString volume = CCGNSReader::missingVolume(made.layout);
     if (!volume.isEmpty())
     {
-        reportGridFileProblem(analyzeError, layouts.constFirst(), volume);
+        reportGridFileProblem(analyzeError, made.layout, volume);
         return false;
     }
-    // Every step's values must read onto the block's vertices: a step whose files are cut, are no
-    // CGNS files or hold fields of other lengths ends the steps as a missing file does.
+    // Every step's values must read onto the block's vertices. Another step whose layout or files
+    // cannot give them (a pipe, files cut, no CGNS files, fields of other lengths) is kept without
+    // values and told.
     qint64 vertices = 0;
     qint64 cells = 0;
-    if (CCGNSReader().GetTotalNodesAmount(vertices, cells, gridLists.constFirst()) != TaskDone)
+    if (CCGNSReader().GetTotalNodesAmount(vertices, cells, made.grids) != TaskDone)
     {
-        reportGridFileProblem(analyzeError, layouts.constFirst(),
-                              damageOf(layouts.constFirst(), FileType_UnstructuredBinary));
+        reportGridFileProblem(analyzeError, made.layout, damageOf(made.layout, FileType_UnstructuredBinary));
         return false;
     }
-    for (int n = 0; n < gridLists.size(); ++n)
+    QStringList unread;
+    for (int n = 0; n < steps.size(); ++n)
     {
-        const QString values = stepProblem(gridLists.at(n), vertices);
-        if (values.isEmpty())
-            continue;
-        problem = QStringLiteral("names ") + values;
-        gridLists.resize(n);
-        break;
-    }
-    if (gridLists.isEmpty())
-    {
-        critical(analyzeError, layoutProblemText(layouts.constFirst(), problem));
-        return false;
+        SLayoutStep& step = steps[n];
+        if (step.problem.isEmpty())
+        {
+            const QString values = stepProblem(step.grids, vertices);
+            if (!values.isEmpty())
+                step.problem = QStringLiteral("names ") + values;
+        }
+        if (n == first && !step.problem.isEmpty())
+        {
+            critical(analyzeError, layoutProblemText(step.layout, step.problem));
+            return false;
+        }
+        if (!step.problem.isEmpty())
+            unread.append(unreadStepText(step.layout, double(layoutTimeStep(step.layout)), step.unreadable()));
     }
     simulation.setName(QDir(folder).dirName() + nameSuffix);
     simulation.setToolTip(folder);
 
-    qint64 blockId = -1;
+    // The block and its conditions, of the names its grid files give.
     QSet<QString> bcNames;
-    for (int n = 0; n < gridLists.size(); ++n)
+    CGridIO io;
+    for (const QString& grid : made.grids)
+        io.GetBCNamesForUnstructured(grid, bcNames);
+    const qint64 blockId = createBlock(simulation, made.layout, blockName(made.layout));
+    drawBC(simulation, createConditions(simulation, blockId, sortedNames(bcNames), true), blockId);
+    for (const SLayoutStep& step : qAsConst(steps))
     {
-        const QString& layout = layouts.at(n);
-        const QStringList& grids = gridLists.at(n);
-        const qint64 step = layoutTimeStep(layout);
-        simulation.addTimeCode(double(step), step);
-        CGridIO io;
-        for (const QString& grid : grids)
-            io.GetBCNamesForUnstructured(grid, bcNames);
-        if (n == 0)
-        {
-            blockId = createBlock(simulation, layout, blockName(layout));
-            drawBC(simulation, createConditions(simulation, blockId, sortedNames(bcNames), true), blockId);
-        }
-        updateComputationalData(simulation, grids, layout, step, blockId);
+        const qint64 timeStep = layoutTimeStep(step.layout);
+        simulation.addTimeCode(double(timeStep), timeStep);
+        // A step without values still has its solutions: they give none, never another step's.
+        updateComputationalData(simulation, step.grids, step.layout, timeStep, blockId, made.grids,
+                                step.unreadable());
     }
-    // A layout that gives no step ends the steps, and no time code is made for it.
-    const bool result = gridLists.size() == layouts.size();
-    if (!result)
-        critical(analyzeError, layoutProblemText(layouts.at(gridLists.size()), problem) +
-                                   QStringLiteral(". Only the steps before it are read."));
-    if (result)
-    {
-        const double timeCode = simulation.TimeIndexToTimeCode(0);
-        for (qint64 viewId : SimulationManager()->getSimulationViewIdList(simulation.getId()))
-            if (SimulationManager()->getSimulationTimeCode(viewId, simulation.getId(), true) == -1)
-                SimulationManager()->setSimulationTimeCode(viewId, simulation.getId(), timeCode);
-    }
-    return result;
+    const double timeCode = simulation.TimeIndexToTimeCode(0);
+    for (qint64 viewId : SimulationManager()->getSimulationViewIdList(simulation.getId()))
+        if (SimulationManager()->getSimulationTimeCode(viewId, simulation.getId(), true) == -1)
+            SimulationManager()->setSimulationTimeCode(viewId, simulation.getId(), timeCode);
+    if (!unread.isEmpty())
+        Prompt().message(nullptr, PromptWarning, QCoreApplication::translate("BlockImport", "Analyze Simulation"),
+                         QStringLiteral("These steps show no values:\n") + unread.join(QLatin1Char('\n')),
+                         PromptButton::Ok);
+    return true;
 }
 } // namespace BlockImport

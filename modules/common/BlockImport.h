@@ -24,8 +24,8 @@ enum LayoutOrder_e
 
 // The region names of the "RDEF" lines (letter case significant): the text after the
 // last comma, untrimmed, each name once in order of first appearance; false when the
-// file cannot be opened.
-bool readStarCDRegionNames(const QString& path, QStringList* names);
+// file is no regular file or cannot be opened (why, when asked).
+bool readStarCDRegionNames(const QString& path, QStringList* names, QString* why = nullptr);
 // "<absolute folder>/<complete base name>.vrt" of an ".inp" file.
 QString starCDVertexFile(const QString& inpPath);
 // The file name up to its first dot: the name of a block made from the file.
@@ -66,17 +66,21 @@ bool importStarCDFile(CBlockSimulation& simulation);
 
 // Registers "X", "Y", "Z" and the first grid file's vertex scalars (variables found or made
 // by name) as solutions of the block at the step's time code (none for block -1); always true.
+// A step whose values cannot be read (unreadable says why, as a clause: "it names ...") takes its
+// names from the files namesFrom lists instead; its solutions give no values and tell why.
 bool updateComputationalData(CBlockSimulation& simulation, const QStringList& gridFiles, const QString& layoutFile,
-                             qint64 timeStep, qint64 blockId = 1);
+                             qint64 timeStep, qint64 blockId = 1, const QStringList& namesFrom = QStringList(),
+                             const QString& unreadable = QString());
 // The whole results-folder import: asks for the folder (remembered in "IO.RecentDirectory"),
-// names the simulation "<folder name><nameSuffix>", makes the block from the first layout
-// file and registers every layout file's step and solutions. The process's current folder
-// is left alone: the block and solutions keep absolute paths. Every layout is looked at before
+// names the simulation "<folder name><nameSuffix>", makes the block from the first layout that
+// is a file and registers every layout's step and solutions. The process's current folder is
+// left alone: the block and solutions keep absolute paths. Every layout is looked at before
 // anything is made. True when cancelled or loaded; false after an "Analyze Error" box naming
-// the file: no folder, no layout file, a first layout that cannot be opened, lacks its header
-// line, lists no grid file or one outside its folder, or whose grid files cannot be read
-// (nothing is made or renamed); or a later layout that cannot be opened, lists no grid file, one
-// outside its folder or one that is not there (the steps before it stay, no time code is made
-// for it or those after it).
+// the file: no folder, no layout file, no layout that is a file, or a block's layout that cannot
+// be opened, lacks its header line, lists no grid file or one outside its folder, or whose grid
+// files cannot be read (nothing is made or renamed). Every other layout the folder names is a
+// step, also one that is no file to read (a pipe, a directory, a dangling link), that lists no
+// grid file or one that is not there or cannot be read onto the block: such a step shows no
+// values, and one "Analyze Simulation" warning names each with its layout file and why.
 bool importLayoutFolder(CBlockSimulation& simulation, const QString& nameSuffix, LayoutOrder_e order);
 } // namespace BlockImport

@@ -2,6 +2,7 @@
 
 #include "core/CByteReader.h"
 #include "core/CByteWriter.h"
+#include "core/RegularFile.h"
 #include "framework/CItem.h"
 #include "framework/IPrompt.h"
 #include "framework/ISimulation.h"
@@ -278,7 +279,7 @@ bool CPostObjects::readBackup(const QString& path, double* version, QByteArray* 
     if (path.isEmpty())
         return false;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!RegularFile::open(file, QIODevice::ReadOnly))
         return false;
     CByteReader reader(file.readAll());
     return reader.read(*version) && std::isfinite(*version) && reader.read(*display) && reader.read(*paneState);

@@ -2,6 +2,7 @@
 
 #include "core/CByteReader.h"
 #include "core/CByteWriter.h"
+#include "core/RegularFile.h"
 #include "framework/CDebugger.h"
 #include "framework/CSimulationManager.h"
 #include "framework/CWidgetManager.h"
@@ -34,12 +35,8 @@ SimulationFiles::ReadResult_e SimulationFiles::read(const QString& path, const Q
     QString& why = reason ? *reason : local;
     why.clear();
     QFile input(path);
-    if (!input.open(QIODevice::ReadOnly)) {
-        why = whyNotReadable(path);
-        if (why.isEmpty())
-            why = input.errorString();
+    if (!RegularFile::open(input, QIODevice::ReadOnly, &why))
         return ReadCannotOpen;
-    }
     CByteReader reader(input.readAll());
     input.close();
     QString module;
@@ -199,10 +196,10 @@ void SimulationFiles::takeAsSaved(ISimulation& simulation, qint64 viewId)
 
 QString SimulationFiles::whyNotReadable(const QString& path)
 {
-    const QFileInfo info(path);
-    if (!info.exists())
-        return QStringLiteral("the file does not exist");
-    if (!info.isFile() || !info.isReadable())
+    const QString notRegular = RegularFile::problem(path);
+    if (!notRegular.isEmpty())
+        return notRegular;
+    if (!QFileInfo(path).isReadable())
         return QStringLiteral("the file cannot be read");
     return QString();
 }
@@ -219,11 +216,13 @@ void SimulationFiles::reportReadFailure(ReadResult_e result, const QString& titl
                        : QStringLiteral("the file is not a valid %1 simulation: %2").arg(moduleName, reason);
         return;
     }
-    const QString where = path.isEmpty() ? QString() : QStringLiteral("\n%1: %2").arg(path, reason);
+    const auto where = [&path, &reason](const QString& sentence) {
+        return path.isEmpty() ? sentence : RegularFile::withPath(sentence, path, reason);
+    };
     if (result == ReadCannotOpen)
-        critical(title, QStringLiteral("Failed to open the selected file") + where);
+        critical(title, where(QStringLiteral("Failed to open the selected file")));
     else if (result == ReadInvalid)
-        critical(title, QStringLiteral("The selected file is not a valid %1 simulation").arg(moduleName) + where);
+        critical(title, where(QStringLiteral("The selected file is not a valid %1 simulation").arg(moduleName)));
 }
 
 qint64 SimulationFiles::analyze(ISimulation* simulation, qint64 viewId, const std::function<void()>& import)

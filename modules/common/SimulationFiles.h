@@ -40,8 +40,10 @@ enum ReadResult_e
 
 // Reads a whole simulation file of the module: the module name and the four fields after it
 // must be present and sound (finite versions); the camera and centre may both be missing, else
-// both are there (a finite centre) and end the file. The reason, when given, says why a file
-// is not read ("the file does not exist", "it is cut short: it ends inside its camera", ...).
+// both are there (a finite centre) and end the file. What is no regular file (a pipe, a directory)
+// is not opened: ReadCannotOpen. The reason, when given, says why a file is not read ("the file
+// does not exist", "it is a named pipe (FIFO), not a regular file", "it is cut short: it ends
+// inside its camera", ...).
 ReadResult_e read(const QString& path, const QString& moduleName, SSimulationFile* file, QString* reason = nullptr);
 // The camera bytes and the rotation centre of a saved view state; empty and (0, 0, 0) when
 // there is none or it is damaged.
@@ -73,7 +75,8 @@ qint64 analyze(ISimulation* simulation, qint64 viewId, const std::function<void(
 // open or save: the state later changes are measured against.
 void takeAsSaved(ISimulation& simulation, qint64 viewId);
 // Why the simulation file cannot be read, from what the file system tells without reading it
-// ("the file does not exist", "the file cannot be read"); empty when it may be read.
+// ("the file does not exist", "it is a named pipe (FIFO), not a regular file", "the file cannot
+// be read"); empty when it may be read.
 QString whyNotReadable(const QString& path);
 // Boxes titled title for a read or load that failed: "Failed to open the selected file" or "The
 // selected file is not a valid %1 simulation", then the path and the reason of read or open. With

@@ -1,4 +1,5 @@
 #include "remote/ssh/CSshWorker.h"
+#include "core/RegularFile.h"
 #include "core/SaveFile.h"
 #include "remote/ssh/CSftpStream.h"
 #include "remote/ssh/LoginQuestion.h"
@@ -721,8 +722,9 @@ CSshWorker::SResult CSshWorker::uploadFile(quint32 id, const QString& local, con
                                            quint64 total)
 {
     QFile input(local);
-    if (!input.open(QIODevice::ReadOnly))
-        return {SSH_FX_FAILURE, QString("Cannot read %1: %2").arg(local, input.errorString())};
+    QString why;
+    if (!RegularFile::open(input, QIODevice::ReadOnly, &why))
+        return {SSH_FX_FAILURE, QString("Cannot read %1: %2").arg(local, why)};
     const quint64 size = quint64(input.size());
     // Written under a hidden name beside the target, which it replaces only once whole: a cut
     // transfer leaves the old copy as it was.

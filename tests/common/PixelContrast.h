@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QHash>
 #include <QImage>
+#include <QPair>
 #include <QRect>
 
 #include <algorithm>
@@ -60,4 +61,29 @@ inline double textContrast(const QImage& image, const QRect& rect)
         for (int x = inside.left(); x <= inside.right(); ++x)
             strongest = std::max(strongest, contrastRatio(QColor::fromRgb(image.pixel(x, y)), background));
     return strongest;
+}
+
+// Whether a pixel shows a colour of the colour tables (a strongly coloured one), not a grey.
+inline bool isColoured(QRgb pixel)
+{
+    const int high = qMax(qRed(pixel), qMax(qGreen(pixel), qBlue(pixel)));
+    const int low = qMin(qRed(pixel), qMin(qGreen(pixel), qBlue(pixel)));
+    return qAlpha(pixel) == 255 && high - low > 60;
+}
+
+// Counts the opaque pixels of a picture that are coloured, and those that are grey (a surface
+// in its shade colour).
+inline QPair<int, int> colouredAndGrey(const QImage& image)
+{
+    QPair<int, int> count(0, 0);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (isColoured(pixel))
+                ++count.first;
+            else if (qAlpha(pixel) == 255 && qRed(pixel) > 40 && qAbs(qRed(pixel) - qGreen(pixel)) <= 4 &&
+                     qAbs(qBlue(pixel) - qRed(pixel)) <= 12)
+                ++count.second;
+        }
+    return count;
 }

@@ -74,7 +74,8 @@ TEST(ReadFilesUtils, MissingFileIsReportedOnceFromAnyThread)
     EXPECT_TRUE(ReadFilesUtils::readFvlayout(missing).isEmpty());
     ASSERT_EQ(TestPrompt().calls().size(), 1);
     EXPECT_EQ(TestPrompt().lastCall().title, QString("Read File"));
-    EXPECT_EQ(TestPrompt().lastCall().text, QString("Failed to open Fvlayout file for reading"));
+    EXPECT_EQ(TestPrompt().lastCall().text,
+              "Failed to open Fvlayout file for reading\n" + missing + ": the file does not exist");
 
     // A loader on a pool thread: the question is asked later on the GUI thread.
     QStringList fromWorker = QtConcurrent::run([missing] { return ReadFilesUtils::readFvlayout(missing); }).result();

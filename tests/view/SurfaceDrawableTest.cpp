@@ -406,7 +406,9 @@ TEST_F(SurfaceDrawableTest, ValuesWithoutSolutionTakeTheTopOfTheColormapRange)
     surface.prepareArrays();
     const SSurfaceArrays& a = surface.getSurfaceArrays(SurfaceNeed_Surface);
     EXPECT_EQ(a.m_vValue, QVector<float>(6, 7.5f));
-    EXPECT_EQ(surface.getVariableRange(), QPointF(7.5, 7.5));
+    // Drawn at the top of the range, the values missing give no range of their own.
+    EXPECT_TRUE(surface.getValuesMissing());
+    EXPECT_EQ(surface.getVariableRange(), QPointF(DBL_MAX, -DBL_MAX));
     EXPECT_EQ(a.m_vThreshold, QVector<DVector3D>(6, DVector3D(7.5, 7.5, 7.5)));
     // Without a vector solution the array is sized and left alone.
     surface.setVectorVariable(12346);

@@ -6,6 +6,7 @@
 #include "ui_CMainWindow.h"
 
 #include "core/CByteWriter.h"
+#include "core/RegularFile.h"
 #include "framework/CModuleInterface.h"
 #include "framework/CModuleManager.h"
 #include "framework/CPreferences.h"
@@ -25,7 +26,6 @@
 #include <QCursor>
 #include <QDataStream>
 #include <QFile>
-#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -91,12 +91,14 @@ void CMainWindow::SlotOpenSimulation(const QString& fileName)
     }
     QString head;
     {
+        // Only a regular file is opened: a pipe would wait for a writer, with the window frozen.
         QFile file(name);
-        if (!file.open(QIODevice::ReadOnly))
+        QString why;
+        if (!RegularFile::open(file, QIODevice::ReadOnly, &why))
         {
-            const QString why = QFileInfo::exists(name) ? file.errorString() : QString("the file does not exist");
             Prompt().message(nullptr, PromptCritical, "Open Simulation",
-                             QString("Failed to open the selected file\n%1: %2").arg(name, why), PromptButton::Ok);
+                             RegularFile::withPath("Failed to open the selected file", name, why),
+                             PromptButton::Ok);
             return;
         }
         // The stream reads a long string in bounded steps; a damaged head reads as empty.

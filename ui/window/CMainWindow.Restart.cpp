@@ -21,6 +21,7 @@
 
 #include "core/CByteWriter.h"
 #include "core/DisplayComparison.h"
+#include "core/RegularFile.h"
 #include "framework/CModuleInterface.h"
 #include "framework/CModuleManager.h"
 #include "framework/CSimulationManager.h"
@@ -57,9 +58,10 @@ template <typename Restart>
 bool readRestart(const char* title, const QString& fileName, Restart* restart)
 {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    QString why;
+    if (!RegularFile::open(file, QIODevice::ReadOnly, &why))
     {
-        tellNotRead(title, fileName, "it cannot be opened");
+        tellNotRead(title, fileName, why);
         return false;
     }
     switch (restart->read(file.readAll()))

@@ -5,9 +5,10 @@
 #include "ui_CMainWindow.h"
 
 #include "data/grid/IGrid.h"
-#include "data/io/CFileCaches.h"
+#include "data/io/registry/CSolutionManager.h"
 #include "data/memory/CMemoryManager.h"
 #include "data/solution/ISolution.h"
+#include "data/solution/SolutionValues.h"
 #include "data/task/TaskStatus.h"
 #include "framework/CDrawableManager.h"
 #include "framework/CModuleInterface.h"
@@ -95,8 +96,10 @@ CMainWindow::CMainWindow(QWidget* parent) : QMainWindow(parent, Qt::WindowFlags(
                     if (m_pDockList.contains(dock) && dock->getIsSelectableReceiver())
                         dock->SlotSelectableDoubleClicked(selection.first());
             });
-    // A grid or solution file that cannot be read says so once per file. Loads end on whichever
-    // thread needed the data: the file name is taken there, the message waits for the event loop.
+    // Values that cannot be read are told once per file and step, with why, whichever module they
+    // are of and whichever view, table, chart, iso-surface or movie first read them. Loads end on
+    // whichever thread needed the data: what to tell is taken there, the message waits for the
+    // event loop (where the step is looked up).
     auto reported = std::make_shared<QSet<QString>>();
     connect(
         MemoryManager(), &CMemoryManager::MemoryItemLoaded, this,
@@ -104,23 +107,27 @@ CMainWindow::CMainWindow(QWidget* parent) : QMainWindow(parent, Qt::WindowFlags(
             if (status != TaskFailed && status != TaskInvalid)
                 return;
             QString file;
-            if (auto* solution = dynamic_cast<ISolution*>(item))
+            qint64 solutionId = -1;
+            if (auto* solution = dynamic_cast<ISolution*>(item)) {
                 file = solution->getFileName();
-            else if (auto* grid = dynamic_cast<IGrid*>(item))
+                solutionId = solution->getSolutionId();
+            } else if (auto* grid = dynamic_cast<IGrid*>(item)) {
                 file = grid->getFileName();
-            // The loader's reason, where it gave one.
-            QString problem = FileCaches().takeLoadProblem(file);
-            if (problem.isEmpty())
-                problem = QStringLiteral("the file is damaged or shorter than its header says");
+            }
+            QString reason = item->getLoadProblem();
+            if (reason.isEmpty())
+                reason = QStringLiteral("the file is damaged or shorter than its header says");
             QMetaObject::invokeMethod(
                 this,
-                [this, reported, file, problem] {
-                    if (reported->contains(file))
+                [this, reported, file, solutionId, reason] {
+                    const double step = solutionId == -1 ? -1.0 : SolutionManager()->getSolutionTime(solutionId);
+                    const QString key = QStringLiteral("%1\n%2").arg(file).arg(step);
+                    if (reported->contains(key))
                         return;
-                    reported->insert(file);
+                    reported->insert(key);
                     Prompt().message(this, PromptWarning, QStringLiteral("Read Data"),
-                                     QStringLiteral("Failed to read the values of %1: %2. Its values are not shown.")
-                                         .arg(QDir::toNativeSeparators(file), problem));
+                                     unreadStepText(file, step, reason) +
+                                         QStringLiteral(". Its values are not shown."));
                 },
                 Qt::QueuedConnection);
         },

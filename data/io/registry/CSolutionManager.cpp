@@ -91,7 +91,7 @@ void CSolutionManager::addUnstructredSolution(const qint64& simulation, const qi
                                               const QStringList& fileNames, const QString& fileName,
                                               const qint64& fileIndex, const qint64& variableIndex,
                                               const double& time, const IVector3D& dimension,
-                                              const IVector3D& offset, bool)
+                                              const IVector3D& offset, bool, const QString& unreadable)
 {
     QMutexLocker lock(&m_Mutex);
     if (!isRegistrable(variable))
@@ -99,6 +99,7 @@ void CSolutionManager::addUnstructredSolution(const qint64& simulation, const qi
     FileCaches().clearSolutions();
     CSolutionCGNS* solution = new CSolutionCGNS;
     solution->setData(fileNames, fileName, fileIndex, variableIndex);
+    solution->setLoadProblem(unreadable);
     solution->setVariableName(knownVariable(variable)->getName());
     file(simulation, item, variable, solution, dimension, offset, time);
 }
@@ -202,9 +203,17 @@ ISolution* CSolutionManager::solutionOf(qint64 variable, qint64 simulation, qint
     const CSimulationSolution* record = findSimulation(simulation);
     if (!record)
         return nullptr;
-    const QVector<DVector3D> cover = getBestCover(record->getSolutionIdList(item, variable, time, false), ijkMin, ijkMax);
+    QVector<DVector3D> cover = getBestCover(record->getSolutionIdList(item, variable, time, false), ijkMin, ijkMax);
     if (cover.isEmpty())
         return nullptr;
+    // A blend that weighs one step wholly (a step's own time) is that step alone: the other, which
+    // may have no values, takes no part.
+    for (DVector3D& triple : cover) {
+        if (triple.z == 0.0)
+            triple = DVector3D(triple.y, triple.y, 1.0);
+        else if (triple.z == 1.0)
+            triple.y = triple.x;
+    }
     if (cover.size() == 1) {
         const DVector3D triple = cover.first();
         ISolution* first = take(qint64(triple.x));
@@ -421,6 +430,20 @@ QString CSolutionManager::getSolutionFileName(qint64 solutionId)
     QMutexLocker lock(&m_Mutex);
     ISolution* registered = m_Solutions.value(solutionId);
     return registered ? registered->getSourceSolution()->getFileName() : QString();
+}
+
+double CSolutionManager::getSolutionTime(qint64 solutionId) const
+{
+    QMutexLocker lock(&m_Mutex);
+    for (const CSimulationSolution& record : m_Simulations.records())
+        for (const CItemSolution& item : record.items())
+            for (const CItemGrid& blocks : item.blocks())
+                for (const CInnerGrid& series : blocks.series()) {
+                    const int at = series.gridIds().indexOf(solutionId);
+                    if (at >= 0)
+                        return series.times().value(at, -1.0);
+                }
+    return -1.0;
 }
 
 QPair<double, double> CSolutionManager::getTimeRange(qint64 simulation, qint64 item, qint64 variable) const

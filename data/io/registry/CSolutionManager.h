@@ -35,11 +35,13 @@ public:
     void addSolution(const qint64& simulation, const qint64& item, const qint64& variable, const QString& fileName,
                      const qint64& block, const qint64& variableIndex, const double& time, const IVector3D& dimension,
                      const IVector3D& offset, bool byteValued);
-    // Registers an unstructured (CGNS) solution of the variable over the file list.
+    // Registers an unstructured (CGNS) solution of the variable over the file list. With why its
+    // files cannot give its values, known when it is registered, the solution reads nothing and
+    // tells that reason when it is first read.
     void addUnstructredSolution(const qint64& simulation, const qint64& item, const qint64& variable,
                                 const QStringList& fileNames, const QString& fileName, const qint64& fileIndex,
                                 const qint64& variableIndex, const double& time, const IVector3D& dimension,
-                                const IVector3D& offset, bool unused);
+                                const IVector3D& offset, bool unused, const QString& unreadable = QString());
     // Takes ownership of a solution object under the next id (reference count 1); gives the id.
     qint64 addSolution(ISolution* solution);
 
@@ -69,6 +71,8 @@ public:
     QStringList getItemSolutionNameList(qint64 simulation, qint64 item);
     // File name of a solution id; empty when not registered.
     QString getSolutionFileName(qint64 solutionId);
+    // The time a solution id is registered at (-1 for values of no time step); -1 when not registered.
+    double getSolutionTime(qint64 solutionId) const;
     // (minimum, maximum) time of an item (-1: all) and variable (-1: all); (-1, -1) when not registered.
     QPair<double, double> getTimeRange(qint64 simulation, qint64 item, qint64 variable) const;
     // Re-times the simulation's solutions after a reload: entries whose file is listed take the

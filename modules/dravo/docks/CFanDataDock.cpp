@@ -1,5 +1,6 @@
 #include "modules/dravo/docks/CFanDataDock.h"
 
+#include "core/RegularFile.h"
 #include "ui_CFanDataDock.h"
 
 #include "framework/CDrawableManager.h"
@@ -289,8 +290,9 @@ QVector<DVector3D> CFanDataDock::importFanPoints()
         return QVector<DVector3D>();
     };
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return fail(tr("Failed to open file %1").arg(path));
+    QString why;
+    if (!RegularFile::open(file, QIODevice::ReadOnly | QIODevice::Text, &why))
+        return fail(tr("Failed to open file %1: %2").arg(path, why));
     const QString unknown = tr("Unknown points file type");
     QTextStream stream(&file);
     bool ok = false;

@@ -4,6 +4,7 @@
 
 #include "modules/dravo/docks/CSolverDataDock.h"
 
+#include "core/RegularFile.h"
 #include "ui_CSolverDataDock.h"
 
 #include "framework/CPreferences.h"
@@ -323,9 +324,11 @@ void CSolverDataDock::updateValidComponentList(const QString& file)
     m_ReactionFileTime = modified;
     m_nValidComponentList.clear();
     // Paths come with simulation files of others: read only a regular file of sensible size.
-    if (file.isEmpty() || !info.isFile() || info.size() > MaximumReactionFileSize)
+    if (file.isEmpty() || info.size() > MaximumReactionFileSize)
         return;
     QFile reactions(file);
+    if (!RegularFile::open(reactions, QIODevice::ReadOnly | QIODevice::Text))
+        return;
     m_nValidComponentList = ExtractReactionSpecies(reactions, MaximumReactionFileSize, MaximumReactionLineLength);
 }
 

@@ -8,6 +8,7 @@
 
 #include "modules/dravo/model/CDravoSimulation.h"
 
+#include "core/RegularFile.h"
 #include "framework/IPrompt.h"
 #include "modules/dravo/model/CZone.h"
 
@@ -25,22 +26,11 @@ const char* const g_sExecutionStart = "# Execution H-hour:";
 const char* const g_sExecutionEnd = "##### Execution #####";
 } // namespace
 
-void CDravoSimulation::reportUnreadableGlobalLog(const QString& path, const QString& reason) const
+void CDravoSimulation::reportUnreadableGlobalLog(const QString& path, const QString& why) const
 {
-    QString text = QCoreApplication::translate("Dravo", "Failed to open global.log file for reading");
-    if (!path.isEmpty())
-        text += QStringLiteral("\n%1: %2").arg(QDir::toNativeSeparators(path), reason);
-    showMessage(PromptCritical, QCoreApplication::translate("Dravo", "Read File"), text);
-}
-
-QString CDravoSimulation::globalLogOpenProblem(const QString& path, const QString& error)
-{
-    const QFileInfo info(path);
-    if (!info.exists())
-        return QCoreApplication::translate("Dravo", "the file does not exist");
-    if (info.isDir())
-        return QCoreApplication::translate("Dravo", "it is a folder, not a file");
-    return error.isEmpty() ? QCoreApplication::translate("Dravo", "the file cannot be read") : error;
+    const QString text = QCoreApplication::translate("Dravo", "Failed to open global.log file for reading");
+    showMessage(PromptCritical, QCoreApplication::translate("Dravo", "Read File"),
+                path.isEmpty() ? text : RegularFile::withPath(text, path, why));
 }
 
 QString CDravoSimulation::globalLogEncodingProblem(const QByteArray& start)
@@ -70,6 +60,7 @@ bool CDravoSimulation::readGlobalLogLocally(const QString& path)
     m_sGlobalLogLineList.clear();
     m_nGlobalLogLineNumbers.clear();
     m_nGlobalLogCutLine = 0;
+    m_sGlobalLogPath.clear();
     QString fileName = path;
     if (fileName.isEmpty()) {
         const QString directory = getDirectory();
@@ -79,14 +70,12 @@ bool CDravoSimulation::readGlobalLogLocally(const QString& path)
             fileName = QStringLiteral("%1/global.log").arg(directory);
         }
     }
+    // Only a regular file is opened: a pipe would wait for a writer, a device never end.
     QFile file(fileName);
     m_bGlobalLogReported = true;
-    if (fileName.isEmpty()) {
-        reportUnreadableGlobalLog(QString(), QString());
-        return false;
-    }
-    if (QFileInfo(fileName).isDir() || !file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        reportUnreadableGlobalLog(fileName, globalLogOpenProblem(fileName, file.errorString()));
+    QString why;
+    if (!RegularFile::open(file, QIODevice::ReadOnly | QIODevice::Text, &why)) {
+        reportUnreadableGlobalLog(fileName, why);
         return false;
     }
     m_sGlobalLogFolder = QFileInfo(fileName).absolutePath();
@@ -95,9 +84,11 @@ bool CDravoSimulation::readGlobalLogLocally(const QString& path)
         m_sGlobalLogLineList.clear();
         m_nGlobalLogLineNumbers.clear();
         showMessage(PromptCritical, QCoreApplication::translate("Dravo", "Read File"),
-                    QCoreApplication::translate("Dravo", "Failed to read global.log\n%1: the file is not a text in "
-                                                         "the expected encoding: %2")
-                        .arg(QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath()), problem));
+                    RegularFile::withPath(QCoreApplication::translate("Dravo", "Failed to read global.log"),
+                                          QFileInfo(fileName).absoluteFilePath(),
+                                          QCoreApplication::translate("Dravo", "the file is not a text in the "
+                                                                               "expected encoding: %1")
+                                              .arg(problem)));
         return false;
     };
     const QString marked = globalLogEncodingProblem(file.peek(4));
@@ -315,8 +306,9 @@ void CDravoSimulation::readEchoItems(bool analysed)
 bool CDravoSimulation::importGlobalLog(const QString& path)
 {
     const QFileInfo info(path);
-    if (path.isEmpty() || !info.isFile()) {
-        reportUnreadableGlobalLog(path, globalLogOpenProblem(path, QString()));
+    const QString notRegular = RegularFile::problem(path);
+    if (!notRegular.isEmpty()) {
+        reportUnreadableGlobalLog(path, notRegular);
         return false;
     }
     // Relative grid files of the echo lie beside it.

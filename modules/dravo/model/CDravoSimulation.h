@@ -433,10 +433,11 @@ public:
     bool readSolutionData(const QString& echoPath, qint64 firstTimeCode);
     // Shows each zone's force report (the echo path's folder) as a hidden polygon pack per view. Always true.
     bool readPolygonData(const QString& echoPath);
-    // Reads a binary force report (little-endian records) into the pack; false when it cannot be opened.
-    static bool readForceReport(const QString& path, SPolygonPack& pack);
-    // Reads a text force report into the pack; false when it cannot be opened.
-    static bool readForceReportText(const QString& path, SPolygonPack& pack);
+    // Reads a binary force report (little-endian records) into the pack; false when it is no regular
+    // file or cannot be opened (why, when asked).
+    static bool readForceReport(const QString& path, SPolygonPack& pack, QString* why = nullptr);
+    // Reads a text force report into the pack; false as readForceReport.
+    static bool readForceReportText(const QString& path, SPolygonPack& pack, QString* why = nullptr);
     // Makes cell packs of the cells flagged in the status words of every zone, in every view.
     void createErrorWarningPack();
     // Tells which grids of the run (named in the echo, or result grids) and which result files'
@@ -484,11 +485,8 @@ private:
     // Runs the echo readers after the zones, in import order; an analysed run's grids are
     // also reversed by their conversions and its legends read.
     void readEchoItems(bool analysed);
-    // Tells the user that "global.log" cannot be opened: the file and why, when a path is given.
-    void reportUnreadableGlobalLog(const QString& path, const QString& reason) const;
-    // Why the file at the path could not be opened for reading (the opening's error text, or what
-    // the file system tells: missing, a folder).
-    static QString globalLogOpenProblem(const QString& path, const QString& error);
+    // Tells the user that the "global.log" file of the path cannot be read, and why.
+    void reportUnreadableGlobalLog(const QString& path, const QString& why) const;
     // What the first bytes of an echo file tell against 8-bit text (a byte order mark of UTF-16 or
     // UTF-32, named); empty when they tell nothing.
     static QString globalLogEncodingProblem(const QByteArray& start);
@@ -511,8 +509,6 @@ private:
     // when the block is the size expected.
     static QString runBlockIssue(const QString& zone, const QString& file, const QVector<IVector3D>& blocks,
                                  qint64 block, const IVector3D& expected, int kind);
-    // A result file of the step (-1: none) that cannot be read, and why, as one line of the report.
-    static QString runValueIssue(const QString& file, qint64 step, const QString& reason);
     // A zone without a grid file in the echo whose outputs' grid files (by name) are not in the folder.
     static QString runMissingGridIssue(const QString& zone, const QString& folder, QStringList names);
     // A zone without a grid file in the echo whose output grid holds only a part of its size.

@@ -1,5 +1,6 @@
 #include "modules/dravo/model/CLogItem.h"
 
+#include "core/RegularFile.h"
 #include "framework/CSimulationManager.h"
 #include "framework/IPrompt.h"
 #include "modules/dravo/solver/DravoTables.h"
@@ -55,6 +56,14 @@ void reportTooManyCells(const QString& fileName)
                                                           "is not read")
                          .arg(fileName)
                          .arg(CLogItem::MaxLogCells),
+                     PromptButton::Ok);
+}
+
+// A log file that is there but is no file to read (a pipe, a directory) is named with why.
+void reportNotRegular(const QString& fileName, const QString& why)
+{
+    Prompt().message(nullptr, PromptCritical, QCoreApplication::translate("Dravo", "Read Error"),
+                     QCoreApplication::translate("Dravo", "The log file %1 is not read: %2").arg(fileName, why),
                      PromptButton::Ok);
 }
 
@@ -161,10 +170,15 @@ bool CLogItem::readLogFile()
     // Only a regular file of bounded size: a pipe, a device or a huge file named
     // by a foreign run would hang the program or exhaust its memory.
     const QFileInfo info(getFileName());
-    if (getFileName().isEmpty() || !info.isFile() || info.size() > MaxLogFileBytes)
+    if (getFileName().isEmpty() || (!info.exists() && !info.isSymLink()))
         return false;
     QFile file(getFileName());
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    QString why;
+    if (!RegularFile::open(file, QIODevice::ReadOnly | QIODevice::Text, &why)) {
+        reportNotRegular(getFileName(), why);
+        return false;
+    }
+    if (file.size() > MaxLogFileBytes)
         return false;
     const QByteArray bytes = file.read(MaxLogFileBytes + 1);
     file.close();

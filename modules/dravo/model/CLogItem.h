@@ -39,7 +39,8 @@ public:
 
     // Parses the file; false (columns and rows kept as they were) when it is not a
     // regular file of at most 64 MiB, cannot be read or its last header block is malformed,
-    // and, with a message naming the file, when its table holds more than MaxLogCells cells.
+    // and, with a message naming the file, when it is there but is no file to read (a pipe,
+    // a directory: with why) or its table holds more than MaxLogCells cells.
     // A row holds the cells up to its last one with text, at most one per column.
     bool readLogFile();
     // Parses the header block starting at line header (-1: none): the columns'

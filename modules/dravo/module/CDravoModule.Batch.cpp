@@ -17,6 +17,7 @@
 #include "modules/dravo/module/CDravoModule.h"
 
 #include "core/CByteWriter.h"
+#include "core/RegularFile.h"
 #include "framework/CItem.h"
 #include "framework/CSimulationManager.h"
 #include "framework/CWidgetManager.h"
@@ -253,7 +254,8 @@ int CDravoModule::startWithArguments(QApplication& application, int argc, char**
             return 1;
         simulation->setLoadSimulationLevel(DravoLoadSimulationBatch);
         QFile list(arguments[4]);
-        if (!list.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        // The line is the batch protocol's; what is no regular file is refused without waiting on it.
+        if (!RegularFile::open(list, QIODevice::ReadOnly | QIODevice::Text)) {
             writeOut(QStringLiteral("Failed to open file ") + arguments[4] + QLatin1Char('\n'));
             return 1;
         }

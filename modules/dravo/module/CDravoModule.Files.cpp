@@ -5,6 +5,7 @@
 
 #include "core/CByteReader.h"
 #include "core/CTransform.h"
+#include "core/RegularFile.h"
 #include "framework/CItem.h"
 #include "framework/CSimulationManager.h"
 #include "framework/CWidgetManager.h"
@@ -21,9 +22,9 @@
 
 namespace {
 
-void critical(const QString& title, const char* text)
+void critical(const QString& title, const QString& text)
 {
-    Prompt().message(nullptr, PromptCritical, title, QString::fromLatin1(text), PromptButton::Ok);
+    Prompt().message(nullptr, PromptCritical, title, text, PromptButton::Ok);
 }
 
 // A simulation's identification: module type, case file, run folder and open mode.
@@ -207,8 +208,9 @@ void CDravoModule::SlotImportGlobalLog()
         return;
     {
         QFile file(fileName);
-        if (!file.open(QIODevice::ReadOnly)) {
-            critical(title, "Failed to open the selected file");
+        QString why;
+        if (!RegularFile::open(file, QIODevice::ReadOnly, &why)) {
+            critical(title, RegularFile::withPath(QStringLiteral("Failed to open the selected file"), fileName, why));
             return;
         }
     }

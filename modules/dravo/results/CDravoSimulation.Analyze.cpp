@@ -66,7 +66,8 @@ QString CDravoSimulation::runBlockIssue(const QString& zone, const QString& file
     if (block >= 0 && block < blocks.size() && blocks.at(int(block)) == expected)
         return QString();
     const QString path = QDir::toNativeSeparators(file);
-    if (!QFileInfo(file).isFile())
+    const QFileInfo info(file);
+    if (!info.exists() && !info.isSymLink())
         return QCoreApplication::translate("Dravo", "zone %1: %2 was not found").arg(zone, path);
     if (blocks.isEmpty())
         return QCoreApplication::translate("Dravo", "zone %1: %2 cannot be read: %3")
@@ -76,15 +77,6 @@ QString CDravoSimulation::runBlockIssue(const QString& zone, const QString& file
             .arg(zone, path, QString::number(block + 1), blockCountText(blocks.size()));
     return QCoreApplication::translate("Dravo", "zone %1: block %2 of %3 has %4 nodes, global.log gives %5")
         .arg(zone, QString::number(block + 1), path, sizeText(blocks.at(int(block))), sizeText(expected));
-}
-
-QString CDravoSimulation::runValueIssue(const QString& file, qint64 step, const QString& reason)
-{
-    const QString path = QDir::toNativeSeparators(file);
-    if (step == -1)
-        return QCoreApplication::translate("Dravo", "%1 cannot be read: %2").arg(path, reason);
-    return QCoreApplication::translate("Dravo", "step %1: %2 cannot be read: %3")
-        .arg(QString::number(step), path, reason);
 }
 
 QString CDravoSimulation::runMissingGridIssue(const QString& zone, const QString& folder, QStringList names)

@@ -19,6 +19,7 @@
 #include "modules/dravo/model/CDravoSimulation.h"
 
 #include "core/CGeometry.h"
+#include "core/RegularFile.h"
 #include "data/io/registry/CSolutionManager.h"
 #include "data/solution/IStructredSolution.h"
 #include "data/variable/CVariableManager.h"
@@ -118,10 +119,10 @@ bool parseVertexLine(QString line, DVector3D& vertex)
     return true;
 }
 
-void reportUnopenedFile(const QString& path)
+void reportUnopenedFile(const QString& path, const QString& why)
 {
     Prompt().message(nullptr, PromptCritical, QCoreApplication::translate("Dravo", "Read File"),
-                     QCoreApplication::translate("Dravo", "Failed to open file %1 for reading").arg(path),
+                     QCoreApplication::translate("Dravo", "Failed to open file %1 for reading: %2").arg(path, why),
                      PromptButton::Ok);
 }
 } // namespace
@@ -133,10 +134,10 @@ void SPolygonPack::append(const QVector<DVector3D>& polygon, const QString& name
     names.append(name);
 }
 
-bool CDravoSimulation::readForceReport(const QString& path, SPolygonPack& pack)
+bool CDravoSimulation::readForceReport(const QString& path, SPolygonPack& pack, QString* why)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!RegularFile::open(file, QIODevice::ReadOnly, why))
         return false;
     QDataStream stream(&file);
     stream.setByteOrder(QDataStream::LittleEndian);
@@ -174,10 +175,10 @@ bool CDravoSimulation::readForceReport(const QString& path, SPolygonPack& pack)
     return true;
 }
 
-bool CDravoSimulation::readForceReportText(const QString& path, SPolygonPack& pack)
+bool CDravoSimulation::readForceReportText(const QString& path, SPolygonPack& pack, QString* why)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!RegularFile::open(file, QIODevice::ReadOnly | QIODevice::Text, why))
         return false;
     QTextStream stream(&file);
     QString name;
@@ -229,14 +230,15 @@ bool CDravoSimulation::readPolygonData(const QString& echoPath)
         const QString binaryPath = QStringLiteral("%1/%2.force").arg(folder, name);
         const QString textPath = QStringLiteral("%1.fmt").arg(binaryPath);
         SPolygonPack pack;
+        QString why;
         if (QFileInfo::exists(binaryPath)) {
-            if (!readForceReport(binaryPath, pack)) {
-                reportUnopenedFile(binaryPath);
+            if (!readForceReport(binaryPath, pack, &why)) {
+                reportUnopenedFile(binaryPath, why);
                 continue;
             }
         } else if (QFileInfo::exists(textPath)) {
-            if (!readForceReportText(textPath, pack)) {
-                reportUnopenedFile(textPath);
+            if (!readForceReportText(textPath, pack, &why)) {
+                reportUnopenedFile(textPath, why);
                 continue;
             }
         }

@@ -11,11 +11,13 @@
 
 #include "modules/dravo/model/CDravoSimulation.h"
 
+#include "core/RegularFile.h"
 #include "data/io/CGridIO.h"
 #include "data/io/CPlot3DFile.h"
 #include "data/io/CSolutionIO.h"
 #include "data/io/registry/CGridManager.h"
 #include "data/io/registry/CSolutionManager.h"
+#include "data/solution/SolutionValues.h"
 #include "data/variable/CVariableManager.h"
 #include "data/variable/IVariable.h"
 #include "framework/CSimulationManager.h"
@@ -124,7 +126,7 @@ qint64 variableTimeStep(const QString& base, const QString& prefix, QStringList 
 QStringList readNameList(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!RegularFile::open(file, QIODevice::ReadOnly))
         return QStringList();
     QStringList lines = QString::fromUtf8(file.readAll()).split('\n');
     if (!lines.isEmpty() && lines.last().isEmpty())
@@ -164,8 +166,10 @@ bool CDravoSimulation::readSolutionData(const QString& echoPath, qint64 firstTim
     QStringList patterns;
     for (const QString& suffix : resultSuffixes())
         patterns.append(QStringLiteral("*.%1").arg(suffix));
+    // Every entry the folder names counts, also one that is no file to read (a directory, a pipe, a
+    // dangling link): its step is kept and told, never dropped.
     const QFileInfoList entries = QDir(directory).entryInfoList(
-        patterns, QDir::Files | QDir::CaseSensitive | QDir::NoDotAndDotDot, QDir::Name);
+        patterns, QDir::Files | QDir::Dirs | QDir::System | QDir::CaseSensitive | QDir::NoDotAndDotDot, QDir::Name);
     QVector<SResultFile> files;
     QStringList baseNames;
     for (const QFileInfo& entry : entries) {
@@ -238,7 +242,7 @@ bool CDravoSimulation::readSolutionData(const QString& echoPath, qint64 firstTim
                 const auto checkValues = [&](const QString& path, CPlot3DFile::Kind_e kind) {
                     const QVector<IVector3D> blocks = CSolutionIO::getGridDimensionList(path);
                     if (blocks.isEmpty()) {
-                        noteRunIssue(m_sRunValueIssues, runValueIssue(path, step, CPlot3DFile::fileProblem(path, kind)));
+                        noteRunIssue(m_sRunValueIssues, unreadStepText(path, double(step), CPlot3DFile::fileProblem(path, kind)));
                         return;
                     }
                     for (int k = 0; k < entries.size(); ++k)
@@ -291,8 +295,19 @@ bool CDravoSimulation::readSolutionData(const QString& echoPath, qint64 firstTim
                 } else if (file.kind == ResultNames) {
                     const QString functionPath = QStringLiteral("%1%2%3.f").arg(directory, QDir::separator(),
                                                                                  file.baseName);
+                    // A name list or function file that is there but is no file to read leaves its step
+                    // without those values, and is told.
+                    const QString listProblem = RegularFile::problem(file.path);
+                    if (!listProblem.isEmpty()) {
+                        noteRunIssue(m_sRunValueIssues, unreadStepText(file.path, double(step), listProblem));
+                        continue;
+                    }
+                    const QFileInfo function(functionPath);
+                    if ((function.exists() || function.isSymLink()) && !function.isFile())
+                        noteRunIssue(m_sRunValueIssues,
+                                     unreadStepText(functionPath, double(step), RegularFile::problem(functionPath)));
                     const QStringList lines = readNameList(file.path);
-                    if (lines.isEmpty() || !QFileInfo(functionPath).isFile())
+                    if (lines.isEmpty() || !function.isFile())
                         continue;
                     checkValues(functionPath, CPlot3DFile::FunctionKind);
                     for (int i = 0; i < lines.size(); ++i) {

@@ -1,5 +1,6 @@
 #include "modules/pelmo/model/CPelmoSimulation.h"
 
+#include "core/RegularFile.h"
 #include "framework/ModuleType.h"
 #include "modules/pelmo/model/CUnsBlock.h"
 
@@ -52,10 +53,13 @@ bool CPelmoSimulation::importCgnsFiles()
     if (path.isEmpty())
         return false;
     const QFileInfo info(path);
-    if (!info.isFile())
+    const QString notRegular = RegularFile::problem(path);
+    if (!notRegular.isEmpty())
     {
         Prompt().message(nullptr, PromptCritical, QStringLiteral("Import CGNS Files Error"),
-                         QStringLiteral("The selected file does not exist or is invalid."), PromptButton::Ok);
+                         RegularFile::withPath(QStringLiteral("The selected file does not exist or is invalid."),
+                                               path, notRegular),
+                         PromptButton::Ok);
         return false;
     }
     Preferences()->setRecentDirectory(info.absolutePath());

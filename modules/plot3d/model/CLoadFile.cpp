@@ -1,5 +1,6 @@
 #include "modules/plot3d/model/CLoadFile.h"
 
+#include "core/RegularFile.h"
 #include "data/collar/SInterpolationData.h"
 
 #include <QFile>
@@ -108,7 +109,7 @@ bool CLoadFile::loadData(const QString& fileName)
 {
     freeMemory();
     const QFileInfo info(fileName);
-    if (!info.isFile())
+    if (!RegularFile::problem(fileName).isEmpty())
         return false;
     const qint64 size = info.size();
     FilePointer file = openFile(fileName, "rb");

@@ -1,5 +1,6 @@
 #include "modules/plot3d/model/CMisc.h"
 
+#include "core/RegularFile.h"
 #include "data/io/CGridIO.h"
 #include "data/io/CPlot3DFile.h"
 #include "data/io/CSolutionIO.h"
@@ -110,7 +111,7 @@ QStringList CMisc::getFunctionVariableNameList(const QString& fileName, const QS
     for (qint64 n = 1; n <= count; ++n)
         result.append(QStringLiteral("%1-F%2").arg(base).arg(n));
     QFile nameFile(info.dir().filePath(base + QStringLiteral(".nam")));
-    if (nameFile.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    if (RegularFile::open(nameFile, QIODevice::ReadOnly | QIODevice::Text)) {
         QTextStream stream(&nameFile);
         for (int n = 0; n < count && !stream.atEnd(); ++n)
             result[n] = stream.readLine();

@@ -110,10 +110,11 @@ TEST_F(BlockImportTest, LayoutNamesStepsAndConditionTypes)
 
     for (const char* name : {"run-t100.fvlayout", "run-t20.fvlayout", "Run-t3.fvlayout", "notes.txt"})
         writeText(m_Dir.filePath(name), "");
+    // A directory of the pattern is listed too: it is a step of the folder (without values).
     QDir().mkdir(m_Dir.filePath("dir.fvlayout"));
     const QStringList byName = BlockImport::layoutFiles(m_Dir.path(), BlockImport::LayoutOrderByName);
-    EXPECT_EQ(byName, QStringList({m_Dir.filePath("run-t100.fvlayout"), m_Dir.filePath("run-t20.fvlayout"),
-                                   m_Dir.filePath("Run-t3.fvlayout")}));
+    EXPECT_EQ(byName, QStringList({m_Dir.filePath("dir.fvlayout"), m_Dir.filePath("run-t100.fvlayout"),
+                                   m_Dir.filePath("run-t20.fvlayout"), m_Dir.filePath("Run-t3.fvlayout")}));
     QStringList listed = BlockImport::layoutFiles(m_Dir.path(), BlockImport::LayoutOrderAsListed);
     listed.sort();
     QStringList expected = byName;
@@ -157,7 +158,8 @@ TEST_F(BlockImportTest, StarCDImportMakesUntypedConditions)
     TestPrompt().answer(m_Dir.filePath("missing.inp"));
     EXPECT_FALSE(BlockImport::importStarCDFile(*m_pSimulation));
     EXPECT_EQ(TestPrompt().lastCall().title, "Import QDLT");
-    EXPECT_EQ(TestPrompt().lastCall().text, "Failed to open the selected file");
+    EXPECT_EQ(TestPrompt().lastCall().text,
+              "Failed to open the selected file\n" + m_Dir.filePath("missing.inp") + ": the file does not exist");
     EXPECT_EQ(m_pSimulation->getItemList(0).size(), 1);
 }
 
@@ -227,20 +229,20 @@ TEST_F(BlockImportTest, LayoutFolderFailures)
     EXPECT_EQ(TestPrompt().lastCall().title, "Analyze Error");
     EXPECT_EQ(TestPrompt().lastCall().text, "Failed to analyze simulation. File of fvlayout not found");
 
-    // A layout listing no grid ends the steps there, says so, and keeps the steps before it; it makes
-    // no time code of its own.
+    // A later layout listing no grid is a step without values, told with its file and why; the steps
+    // after it are read, and the views show the first step.
     writeGrid("g.cgns", {"Wall"});
     ASSERT_TRUE(writeLayout(m_Dir.filePath("a-t1.fvlayout"), {"g.cgns"}));
     writeText(m_Dir.filePath("b-t2.fvlayout"), "no grid here\n");
     ASSERT_TRUE(writeLayout(m_Dir.filePath("c-t3.fvlayout"), {"g.cgns"}));
     TestPrompt().clear();
     TestPrompt().answer(m_Dir.path());
-    EXPECT_FALSE(BlockImport::importLayoutFolder(*m_pSimulation, "-S", BlockImport::LayoutOrderByName));
-    EXPECT_EQ(TestPrompt().lastCall().text, "Failed to analyze simulation. The layout file " +
+    EXPECT_TRUE(BlockImport::importLayoutFolder(*m_pSimulation, "-S", BlockImport::LayoutOrderByName));
+    EXPECT_EQ(TestPrompt().lastCall().title, "Analyze Simulation");
+    EXPECT_EQ(TestPrompt().lastCall().text, "These steps show no values:\nstep 2: " +
                                                 QDir::toNativeSeparators(m_Dir.filePath("b-t2.fvlayout")) +
-                                                " lists no CGNS file. Only the steps before it are read.");
-    EXPECT_EQ(m_pSimulation->getTimeCodeCount(), 1);
+                                                " cannot be read: it lists no CGNS file");
+    EXPECT_EQ(m_pSimulation->getTimeCodeCount(), 3);
     EXPECT_EQ(m_pSimulation->getItemList(0).size(), 1);
-    // Views keep no time code when the walk failed.
-    EXPECT_EQ(SimulationManager()->getSimulationTimeCode(1, m_nId, true), -1);
+    EXPECT_EQ(SimulationManager()->getSimulationTimeCode(1, m_nId, true), 1);
 }

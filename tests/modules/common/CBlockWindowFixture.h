@@ -70,6 +70,36 @@ protected:
         m_pSimulation = dynamic_cast<Simulation*>(SimulationManager()->getSimulation(m_nSimulationId));
         return m_pSimulation != nullptr;
     }
+    // Makes and shows the window (1200 x 800) without a simulation.
+    void showWindow()
+    {
+        m_pWindow = std::make_unique<CMainWindow>();
+        m_pWindow->resize(1200, 800);
+        m_pWindow->show();
+    }
+    // The module's entry of File > Analyze..., or null.
+    QAction* analyzeAction() const
+    {
+        QMenu* file = topMenu(m_pWindow.get(), "File");
+        for (QAction* action : file ? file->actions() : QList<QAction*>())
+            if (action->menu() && action->text() == "Analyze...")
+                return menuAction(action->menu(), Traits::name());
+        return nullptr;
+    }
+    // Analyses the folder through File > Analyze... > <module>; the new simulation's id, -1 when none.
+    qint64 analyse(const QString& folder)
+    {
+        QAction* analyze = analyzeAction();
+        if (!analyze)
+            return -1;
+        const QVector<qint64> before = SimulationManager()->getSimulationIdList();
+        TestPrompt().answer(folder);
+        analyze->trigger();
+        for (qint64 id : SimulationManager()->getSimulationIdList())
+            if (!before.contains(id))
+                return id;
+        return -1;
+    }
     // The module's action with the text ("Solver...", "Start Run...", ...), or null.
     QAction* moduleAction(const QString& text, int occurrence = 0) const
     {

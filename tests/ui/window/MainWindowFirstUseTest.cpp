@@ -177,7 +177,8 @@ TEST_F(MainWindowFirstUseTest, AResultFileCutShortIsReportedOnceWhenItsValuesAre
     const QString path = folder.filePath("flow.q");
     const QVector<IVector3D> blocks{IVector3D(6, 5, 4)};
     CFileBytes file = plot3dSolution(SPlot3DLayout(), 0, blocks);
-    file.bytes.chop(file.bytes.size() / 2);
+    const int whole = file.bytes.size();
+    file.bytes.chop(whole / 2);
     ASSERT_TRUE(file.write(path));
 
     TestPrompt().clear();
@@ -196,11 +197,11 @@ TEST_F(MainWindowFirstUseTest, AResultFileCutShortIsReportedOnceWhenItsValuesAre
     const SPromptCall call = TestPrompt().calls().first();
     EXPECT_EQ(call.kind, "message");
     EXPECT_EQ(call.title, "Read Data");
-    // Why the file is no Q file now: it was cut short.
-    const QString why = CPlot3DFile::fileProblem(path, CPlot3DFile::QKind);
-    EXPECT_TRUE(why.startsWith("it is cut short: its header announces ")) << why.toStdString();
-    EXPECT_EQ(call.text, "Failed to read the values of " + QDir::toNativeSeparators(path) + ": " + why +
-                             ". Its values are not shown.");
+    // Values of no step: the file and the reader's reason, the size the file holds among it.
+    const QString reason = CPlot3DFile::fileProblem(path, CPlot3DFile::QKind);
+    EXPECT_TRUE(reason.startsWith("it is cut short: its header announces "));
+    EXPECT_TRUE(reason.endsWith(QString(" bytes, the file holds %1").arg(whole - whole / 2)));
+    EXPECT_EQ(call.text, QDir::toNativeSeparators(path) + " cannot be read: " + reason + ". Its values are not shown.");
 }
 
 TEST(ProgramCommandLineTest, HelpOptionsAndAMissingDisplayAreSettledBeforeTheWindow)

@@ -3,6 +3,7 @@
 // simulation tabs and closing the window.
 
 #include "common/CMemorySecretStore.h"
+#include "common/CPipeGuard.h"
 #include "common/CScriptedPrompt.h"
 #include "common/CTestModule.h"
 #include "common/CTestSimulation.h"
@@ -29,6 +30,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDataStream>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileInfo>
@@ -292,6 +294,49 @@ TEST_F(MainWindowFlowsTest, TheFileHeadChoosesTheModule)
                   ": it begins with \"Dravo\", which names no module of this program that opens simulations");
     // Only the two opens that a module took reached the list, both of the same path.
     EXPECT_EQ(Preferences()->getRecentFiles(), QStringList({m_Folder.filePath("case.tavlo")}));
+}
+
+// What is no file to read, chosen through File > Open... or a recent file, is refused at once with
+// its path and why: a pipe is never opened (which would wait, the window frozen, until something
+// wrote to it), and no module is asked to open anything.
+TEST_F(MainWindowFlowsTest, AnOpenOfWhatIsNoFileToReadIsRefusedAtOnceWithItsPathAndWhy)
+{
+    CPipeGuard pipe(m_Folder.filePath("pipe.tavlo"));
+    ASSERT_TRUE(pipe.made());
+    ASSERT_TRUE(QDir().mkdir(m_Folder.filePath("folder.tavlo")));
+    ASSERT_TRUE(QFile::link(m_Folder.filePath("gone.tavlo"), m_Folder.filePath("link.tavlo")));
+    const struct
+    {
+        const char* name;
+        bool recent; // opened as a recent file, else through File > Open...
+        QString reason;
+    } cases[] = {
+        {"pipe.tavlo", false, "it is a named pipe (FIFO), not a regular file"},
+        {"pipe.tavlo", true, "it is a named pipe (FIFO), not a regular file"},
+        {"folder.tavlo", false, "it is a directory, not a file"},
+        {"link.tavlo", false, "it is a link to " + m_Folder.filePath("gone.tavlo") + ", which does not exist"},
+    };
+    Preferences()->setRecentFiles({m_Folder.filePath("pipe.tavlo")});
+    CMainWindow* window = build();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.name) + (c.recent ? " (recent)" : ""));
+        const QString path = m_Folder.filePath(c.name);
+        TestPrompt().clear();
+        if (c.recent) {
+            action(path)->trigger();
+        } else {
+            TestPrompt().answer(path);
+            action("Open...")->trigger();
+        }
+        ASSERT_EQ(TestPrompt().callCount("message"), 1);
+        EXPECT_EQ(TestPrompt().lastCall().title, "Open Simulation");
+        EXPECT_EQ(TestPrompt().lastCall().text, "Failed to open the selected file\n" + path + ": " + c.reason);
+        EXPECT_TRUE(module(ModuleTypeDravo)->m_Calls.filter("open").isEmpty());
+        EXPECT_TRUE(module(ModuleTypePlot3D)->m_Calls.filter("open").isEmpty());
+        EXPECT_EQ(window->getActiveSimulationId(-1), -1);
+    }
+    EXPECT_EQ(pipe.readers(), 0);
 }
 
 TEST_F(MainWindowFlowsTest, OpenAsksForAFileAndACancelChangesNothing)

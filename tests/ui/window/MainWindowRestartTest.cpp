@@ -4,10 +4,12 @@
 
 #include "ui/CPaneWindowTest.h"
 
+#include "common/CPipeGuard.h"
 #include "common/QtPrinters.h"
 #include "core/CByteReader.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QTest>
 
@@ -271,7 +273,7 @@ TEST_F(CRestartTest, AnUnreadSimulationRestartSaysWhyAndChangesNothing)
     TestPrompt().answer(path("missing.srst"));
     action("Simulation (Data and Display)")->trigger();
     EXPECT_EQ(TestPrompt().lastCall().text,
-              QString("The file %1 was not read: it cannot be opened.").arg(path("missing.srst")));
+              QString("The file %1 was not read: the file does not exist.").arg(path("missing.srst")));
     EXPECT_EQ(active->m_Display.value(1), QByteArray("kept"));
 }
 
@@ -414,12 +416,30 @@ TEST_F(CRestartTest, AnUnreadCompleteRestartSaysWhyAndChangesNothing)
         EXPECT_EQ(window()->getNextViewIndex(), 3);
     }
 
-    TestPrompt().clear();
-    TestPrompt().answer(path("missing.crst"));
-    window()->SlotImportCompleteRestart();
-    EXPECT_EQ(TestPrompt().lastCall().text,
-              QString("The file %1 was not read: it cannot be opened.").arg(path("missing.crst")));
-    EXPECT_EQ(layout(), QStringList({"1/1/1", "2/2/2"}));
+    // Files that are none to read are said with why; a pipe is never opened (nor waited on).
+    CPipeGuard pipe(path("pipe.crst"));
+    ASSERT_TRUE(pipe.made());
+    ASSERT_TRUE(QDir().mkdir(path("folder.crst")));
+    const struct
+    {
+        const char* name;
+        QString reason;
+    } unread[] = {
+        {"missing.crst", "the file does not exist"},
+        {"pipe.crst", "it is a named pipe (FIFO), not a regular file"},
+        {"folder.crst", "it is a directory, not a file"},
+    };
+    for (const auto& entry : unread)
+    {
+        SCOPED_TRACE(entry.name);
+        TestPrompt().clear();
+        TestPrompt().answer(path(entry.name));
+        window()->SlotImportCompleteRestart();
+        EXPECT_EQ(TestPrompt().lastCall().text,
+                  QString("The file %1 was not read: %2.").arg(path(entry.name), entry.reason));
+        EXPECT_EQ(layout(), QStringList({"1/1/1", "2/2/2"}));
+    }
+    EXPECT_EQ(pipe.readers(), 0);
 }
 
 TEST_F(CRestartTest, ACompleteRestartAsksBeforeItClosesAndKeepsWhatTheFileNamesOpen)

@@ -6,6 +6,8 @@
 #include "common/Plot3DFixtures.h"
 
 #include "data/solution/CInterpSolution.h"
+#include "data/solution/CInterpUnstructredSolution.h"
+#include "data/solution/SolutionValues.h"
 #include "data/memory/CMemoryManager.h"
 #include "data/solution/CSolutionPack.h"
 #include "data/solution/CUnstructredSolution.h"
@@ -164,6 +166,43 @@ TEST_F(SolutionManagerTest, TimesBetweenStepsBlendTheBlocksSteps)
     EXPECT_DOUBLE_EQ(dynamic_cast<IStructredSolution*>(blended)->getScalar(IVector3D(1, 1, 1)), 25000.0);
     blended->Dispose();
     EXPECT_EQ(SolutionManager()->getTimeRange(m_nSimulation, g_nItem, p), qMakePair(10.0, 20.0));
+}
+
+// At a step's own time the step is given alone, so that a step without values beside it takes
+// no part; between the two, the blend has none.
+TEST_F(SolutionManagerTest, AStepsOwnTimeGivesThatStepAloneWhateverTheStepBeforeIt)
+{
+    const QString file = qFile("t.q", {IVector3D(2, 2, 2)});
+    const qint64 p = fileVariable();
+    add(p, m_Dir.filePath("gone.q"), 0, 10, IVector3D(2, 2, 2), IVector3D(1, 1, 1));
+    add(p, file, 0, 20, IVector3D(2, 2, 2), IVector3D(1, 1, 1));
+    add(p, file, 0, 30, IVector3D(2, 2, 2), IVector3D(1, 1, 1));
+    const qint64 u = fileVariable(); // read as the field "p" of its CGNS file
+    SolutionManager()->addUnstructredSolution(m_nSimulation, g_nItem, u, {m_Dir.filePath("gone.cgns")},
+                                              m_Dir.filePath("gone.cgns"), 0, 0, 10, IVector3D(2, 2, 2),
+                                              IVector3D(1, 1, 1), false, "it is known to give none");
+    addUnstructured(u, 20);
+    // Whether a solution lacks values is asked once its values were read.
+    const auto read = [](ISolution* solution) {
+        if (auto* structured = dynamic_cast<IStructredSolution*>(solution))
+            structured->getScalar(IVector3D(1, 1, 1));
+        else if (auto* unstructured = dynamic_cast<CUnstructredSolution*>(solution))
+            unstructured->getScalar(qint64(0));
+        return solutionLacksValues(solution);
+    };
+    for (qint64 variable : {p, u}) {
+        SCOPED_TRACE(variable);
+        ISolution* own = get(variable, 20, IVector3D(1, 1, 1), IVector3D(2, 2, 2));
+        ASSERT_NE(own, nullptr);
+        EXPECT_EQ(dynamic_cast<CInterpSolution*>(own), nullptr);
+        EXPECT_EQ(dynamic_cast<CInterpUnstructredSolution*>(own), nullptr);
+        EXPECT_FALSE(read(own));
+        own->Dispose();
+        ISolution* between = get(variable, 15, IVector3D(1, 1, 1), IVector3D(2, 2, 2));
+        ASSERT_NE(between, nullptr);
+        EXPECT_TRUE(read(between));
+        between->Dispose();
+    }
 }
 
 TEST_F(SolutionManagerTest, OnlyScalarFileVariablesOfTheSimulationAreRegisteredAndServed)

@@ -113,7 +113,8 @@ TEST_F(CCorvuImportTest, StarCDCaseGivesOneBlockWithItsRegions)
     TestPrompt().answer(path("none.inp"));
     EXPECT_FALSE(m_pSimulation->importStarCDFile());
     EXPECT_EQ(TestPrompt().lastCall().title, "Import QDLT");
-    EXPECT_EQ(TestPrompt().lastCall().text, "Failed to open the selected file");
+    EXPECT_EQ(TestPrompt().lastCall().text,
+              "Failed to open the selected file\n" + path("none.inp") + ": the file does not exist");
     EXPECT_EQ(m_pSimulation->getItemCount(), 1);
 }
 

@@ -35,14 +35,6 @@ protected:
         EXPECT_TRUE(writeStarCDSquare(m_Folder.filePath("wing"), "WALL"));
         return write("wing.inp", "RDEF,1,WALL\n");
     }
-    // The Corvu entry of File > Analyze....
-    QAction* analyzeAction() const
-    {
-        for (QAction* action : topMenu(m_pWindow.get(), "File")->actions())
-            if (action->menu() && action->text() == "Analyze...")
-                return menuAction(action->menu(), "Corvu");
-        return nullptr;
-    }
     CTabWidget* tabs() const { return m_pWindow->findChild<CTabWidget*>("m_pSimulationTabList"); }
 };
 } // namespace

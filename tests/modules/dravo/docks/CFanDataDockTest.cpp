@@ -317,7 +317,7 @@ TEST_F(CFanRegionDockTest, FanPointsFilesReplaceThePolygonOrChangeNothing)
     TestPrompt().answer(missing);
     w<QPushButton>(m_pFan, "m_pImportB")->click();
     ASSERT_EQ(TestPrompt().calls().size(), 2);
-    EXPECT_EQ(TestPrompt().calls().at(1).text, QString("Failed to open file %1").arg(missing));
+    EXPECT_EQ(TestPrompt().calls().at(1).text, QString("Failed to open file %1: the file does not exist").arg(missing));
     TestPrompt().clear();
     TestPrompt().answerCancel();
     const qint64 before = undo();

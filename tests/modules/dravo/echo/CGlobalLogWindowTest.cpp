@@ -4,6 +4,7 @@
 #include "modules/dravo/CDravoWindowFixture.h"
 #include "modules/dravo/ZoneGridFiles.h"
 
+#include "common/CPipeGuard.h"
 #include "data/io/CPlot3DFile.h"
 #include "modules/dravo/model/CLogItem.h"
 #include "modules/dravo/model/CZone.h"
@@ -423,4 +424,45 @@ TEST_F(CGlobalLogWindow, TheGridNotFoundDialogSaysWhyAndBrowsingTakesTheOnlyBloc
         if (c.status == -1)
             EXPECT_EQ(zone->getGridDimension(), size);
     }
+}
+
+// A "global.log" that is no file to read (a named pipe, a directory) is refused at once, with its
+// path and why, in one box: when a run folder holding it is analysed, and when it is imported into
+// the case being edited, which stays as it was. A pipe is never opened: opening it would wait, the
+// window frozen, until something wrote to it.
+TEST_F(CGlobalLogWindow, AGlobalLogThatIsNoFileIsRefusedAtOnceWithItsPathAndWhy)
+{
+    std::unique_ptr<CPipeGuard> pipe;
+    const QByteArray edited = m_pSimulation->saveToByteArray();
+    const QVector<qint64> simulations = SimulationManager()->getSimulationIdList();
+    int made = 0;
+    // A directory and a pipe (a dangling link leaves the folder without a "global.log": not found).
+    for (const SNotAFile& c : notAFileKinds(pipe).mid(0, 2)) {
+        SCOPED_TRACE(c.name);
+        const QString folder = m_Folder.filePath(QString("run%1").arg(made++));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString echo = folder + "/global.log";
+        ASSERT_TRUE(c.make(echo));
+        const QString reason = c.reason(echo);
+
+        TestPrompt().clear();
+        TestPrompt().answer(folder);
+        ASSERT_TRUE(trigger({"File", "Analyze...", "Dravo"}));
+        ASSERT_EQ(TestPrompt().callCount("message"), 1);
+        EXPECT_EQ(TestPrompt().lastCall().title, "Read File");
+        EXPECT_EQ(TestPrompt().lastCall().text,
+                  "Failed to open global.log file for reading\n" + QDir::toNativeSeparators(echo) + ": " + reason);
+        EXPECT_EQ(SimulationManager()->getSimulationIdList(), simulations);
+
+        TestPrompt().clear();
+        ASSERT_TRUE(importGlobalLog(echo));
+        ASSERT_EQ(TestPrompt().callCount("message"), 1);
+        EXPECT_EQ(TestPrompt().lastCall().title, "Import Global Log");
+        EXPECT_EQ(TestPrompt().lastCall().text,
+                  "Failed to open the selected file\n" + QDir::toNativeSeparators(echo) + ": " + reason);
+        EXPECT_EQ(m_pSimulation->saveToByteArray(), edited);
+        EXPECT_EQ(m_pWindow->getActiveSimulationId(-1), m_pSimulation->getId());
+    }
+    ASSERT_TRUE(pipe);
+    EXPECT_EQ(pipe->readers(), 0);
 }

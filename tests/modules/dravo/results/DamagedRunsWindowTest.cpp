@@ -203,7 +203,7 @@ TEST_F(DamagedRunsWindowTest, AnEchoThatIsNoTextOrNoFileIsRefusedInOneBox)
          encoding + "line 1 holds a zero byte, which 8-bit text never does (it may be UTF-16 text without a byte "
                     "order mark)"},
         {"a folder", QByteArray(),
-         "Read File: Failed to open global.log file for reading\n%1/global.log: it is a folder, not a file"},
+         "Read File: Failed to open global.log file for reading\n%1/global.log: it is a directory, not a file"},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -320,7 +320,7 @@ TEST_F(DamagedRunsWindowTest, ARunsOwnGridsAndValuesSayWhatCannotBeShown)
          {"Analyze Simulation: These values of the run are not shown:", "step 200: %1/flow-200.q cannot be read: $Q"},
          {"flow.xyz"},
          {"2", "-"},
-         {"Read Data: Failed to read the values of %1/flow-200.q: $Q. Its values are not shown."}},
+         {"Read Data: step 200: %1/flow-200.q cannot be read: $Q. Its values are not shown."}},
         {"a Q block of another size",
          "3 x 3 x 2",
          false,
@@ -329,7 +329,7 @@ TEST_F(DamagedRunsWindowTest, ARunsOwnGridsAndValuesSayWhatCannotBeShown)
           "zone a: block 1 of %1/flow-200.q has 3 x 3 x 1 nodes, global.log gives 3 x 3 x 2"},
          {"flow.xyz"},
          {"2", "-"},
-         {"Read Data: Failed to read the values of %1/flow-200.q: its block 1 has 3 x 3 x 1 nodes, the block it is "
+         {"Read Data: step 200: %1/flow-200.q cannot be read: its block 1 has 3 x 3 x 1 nodes, the block it is "
           "shown on 3 x 3 x 2. Its values are not shown."}},
         {"the grid the echo names cut in half",
          "3 x 3 x 2",

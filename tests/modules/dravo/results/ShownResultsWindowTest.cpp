@@ -7,6 +7,7 @@
 
 #include "modules/dravo/CAnalysedRunWindowFixture.h"
 
+#include "common/CPipeGuard.h"
 #include "common/CScriptedPrompt.h"
 #include "common/PixelContrast.h"
 #include "common/Plot3DFixtures.h"
@@ -35,6 +36,7 @@
 #include "view/COpenGLDrawer.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QDialog>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -216,28 +218,6 @@ protected:
     {
         const QVector<CDrawable*> drawables = selectable->getDrawableList(false);
         return drawables.isEmpty() ? nullptr : drawables.first();
-    }
-    // Whether a pixel shows a colour of the colour tables (a strongly coloured one), not a grey.
-    static bool isColoured(QRgb pixel)
-    {
-        const int high = qMax(qRed(pixel), qMax(qGreen(pixel), qBlue(pixel)));
-        const int low = qMin(qRed(pixel), qMin(qGreen(pixel), qBlue(pixel)));
-        return qAlpha(pixel) == 255 && high - low > 60;
-    }
-    // Counts the opaque pixels of a picture that are coloured, and those that are grey.
-    static QPair<int, int> colouredAndGrey(const QImage& image)
-    {
-        QPair<int, int> count(0, 0);
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x) {
-                const QRgb pixel = image.pixel(x, y);
-                if (isColoured(pixel))
-                    ++count.first;
-                else if (qAlpha(pixel) == 255 && qRed(pixel) > 40 && qAbs(qRed(pixel) - qGreen(pixel)) <= 4 &&
-                         qAbs(qBlue(pixel) - qRed(pixel)) <= 12)
-                    ++count.second;
-            }
-        return count;
     }
     // The pixel at the middle of a legend's colour bar.
     static QRgb barMiddle(const QImage& image, const CAnnotationColormap* legend)
@@ -500,6 +480,58 @@ TEST_F(CShownResultsWindowTest, AStepWhoseFileCannotBeReadIsDrawnWithoutColoursA
     forward->click();
     EXPECT_GT(colouredAndGrey(picture()).first, 0);
     EXPECT_EQ(legendOf(a)->getLabelTexts(), QStringList({"0.000", "2.000"}));
+}
+
+// A step's flow file that is no file to read (a directory, a named pipe, a dangling link): the run
+// keeps the step, the analysis names it with why, and the step is drawn without colours and told
+// again when it is shown. A pipe is never opened.
+TEST_F(CShownResultsWindowTest, AStepWhoseFileIsNoFileIsKeptWithoutValuesAndTold)
+{
+    std::unique_ptr<CPipeGuard> pipe;
+    for (const SNotAFile& c : notAFileKinds(pipe)) {
+        SCOPED_TRACE(c.name);
+        writeRun(1, {100, 200, 300});
+        const QString flow = m_Folder.filePath("flow-200.q");
+        ASSERT_TRUE(QFile::remove(flow));
+        ASSERT_TRUE(c.make(flow));
+        const QString line =
+            "step 200: " + QDir::toNativeSeparators(flow) + " cannot be read: " + c.reason(flow);
+        TestPrompt().clear();
+        open();
+        EXPECT_EQ(run()->getTimeCodeCount(), 3);
+        const auto shown = [](const QString& title) {
+            QStringList texts;
+            for (const SPromptCall& call : TestPrompt().calls())
+                if (call.kind == "message" && call.title == title)
+                    texts << call.text;
+            return texts;
+        };
+        EXPECT_EQ(shown("Analyze Simulation"), QStringList{"These values of the run are not shown:\n" + line});
+        CSelectable* a = zone("a");
+        ASSERT_TRUE(a);
+        showShadedByR({a});
+        auto* forward = m_pWindow->getOwnDockList().value(DockTime)->findChild<QPushButton*>("m_pForwardB");
+        ASSERT_NE(forward, nullptr);
+        for (double time : {100.0, 200.0, 300.0}) {
+            SCOPED_TRACE(time);
+            if (time != 100.0)
+                forward->click();
+            ASSERT_EQ(SimulationManager()->getSimulationTimeCode(m_nView, m_nRun, false), time);
+            const QPair<int, int> pixels = colouredAndGrey(picture());
+            QCoreApplication::processEvents();
+            EXPECT_EQ(pixels.first == 0, time == 200.0);
+            EXPECT_EQ(drawableOf(a)->getValuesMissing(), time == 200.0);
+        }
+        EXPECT_EQ(shown("Read Data"), QStringList{line + ". Its values are not shown."});
+        // The next case is a run of its own, in a new run of the program.
+        startProgramAgain();
+        showWindowOrSkip();
+        for (const QString& file : QDir(m_Folder.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+            if (!QFile::remove(m_Folder.filePath(file)))
+                QDir(m_Folder.filePath(file)).removeRecursively();
+    }
+    ASSERT_TRUE(pipe);
+    EXPECT_EQ(pipe->readers(), 0);
 }
 
 // ---------------------------------------------------------------- streamlines

@@ -68,9 +68,19 @@ TEST_F(CPelmoImportTest, CgnsChoiceAndFailures)
     TestPrompt().answer(m_Dir.filePath("missing.cgns"));
     EXPECT_FALSE(m_pSimulation->importCgnsFiles());
     EXPECT_EQ(TestPrompt().lastCall().title, "Import CGNS Files Error");
-    EXPECT_EQ(TestPrompt().lastCall().text, "The selected file does not exist or is invalid.");
+    EXPECT_EQ(TestPrompt().lastCall().text, "The selected file does not exist or is invalid.\n" +
+                                                m_Dir.filePath("missing.cgns") + ": the file does not exist");
     EXPECT_EQ(m_pSimulation->getItemCount(), 0);
     EXPECT_EQ(Preferences()->getRecentDirectory(), m_Dir.filePath("gone"));
+
+    // A directory is refused with why, before anything is opened.
+    ASSERT_TRUE(QDir().mkdir(m_Dir.filePath("folder.cgns")));
+    TestPrompt().clear();
+    TestPrompt().answer(m_Dir.filePath("folder.cgns"));
+    EXPECT_FALSE(m_pSimulation->importCgnsFiles());
+    EXPECT_EQ(TestPrompt().lastCall().text, "The selected file does not exist or is invalid.\n" +
+                                                m_Dir.filePath("folder.cgns") + ": it is a directory, not a file");
+    EXPECT_EQ(m_pSimulation->getItemCount(), 0);
 
     const QString grid = writeGrid("wing.cgns");
     TestPrompt().clear();

@@ -9,6 +9,7 @@
 // surface travels over where its block lies and cuts the blocks, not a
 // coordinate or iso-surface selected when it is made.
 
+#include "modules/common/CBlockResultsFixture.h"
 #include "modules/pelmo/CPelmoWindowFixture.h"
 
 #include "analysis/AnalysisServices.h"
@@ -86,22 +87,9 @@ SCGNSZone boxZone(double x0, int nx, bool tetrahedra, int across = 5)
     return zone;
 }
 
-class CPelmoCutWindowTest : public CPelmoWindowFixture
+class CPelmoCutWindowTest : public CBlockResultsFixture<SPelmoWindowTraits>
 {
 protected:
-    void SetUp() override
-    {
-        CPelmoWindowFixture::SetUp();
-        installAnalysisServices();
-    }
-    void TearDown() override
-    {
-        AnalyzeItemManager()->clearItems();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        DataFilterManager()->shutdown();
-        CPelmoWindowFixture::TearDown();
-        setAnalyzeItemService(nullptr);
-    }
     // Writes the zones into files of a folder with the layout of a run naming them all; the folder.
     QString writeRun(const QString& name, const QVector<SCGNSZone>& zones) const
     {
@@ -115,54 +103,10 @@ protected:
         EXPECT_TRUE(writeLayout(folder + "/" + name + "-t1.fvlayout", files));
         return folder;
     }
-    // Analyses the folder through File > Analyze... > Pelmo; the new simulation's id, -1 when none.
-    qint64 analyse(const QString& folder)
-    {
-        QMenu* file = topMenu(m_pWindow.get(), "File");
-        QAction* analyze = nullptr;
-        for (QAction* action : file ? file->actions() : QList<QAction*>())
-            if (action->menu() && action->text() == "Analyze...")
-                analyze = menuAction(action->menu(), "Pelmo");
-        if (!analyze)
-            return -1;
-        const QVector<qint64> before = SimulationManager()->getSimulationIdList();
-        TestPrompt().answer(folder);
-        analyze->trigger();
-        for (qint64 id : SimulationManager()->getSimulationIdList())
-            if (!before.contains(id))
-                return id;
-        return -1;
-    }
-    // Makes a coordinate surface x = x over the simulation's block through the module's
-    // action, a Flux Integration table through the analysis window with R and (U, V, W),
-    // and drags the surface from the items panel onto it: the table shown, null on failure.
+    // The flux table of a coordinate surface x = x with R and (U, V, W) (see CBlockResultsFixture::fluxTable).
     const QTableWidget* fluxTable(qint64 simulation, double x)
     {
-        const qint64 view = m_pWindow->getActiveViewId();
-        QAction* coordinate = moduleAction("Coordinate Surface");
-        if (!coordinate)
-            return nullptr;
-        coordinate->trigger();
-        // Pelmo's mask of coordinate surfaces is 4.
-        const QVector<ISelectable*> surfaces = SelectableManager()->getSelectableList(view, simulation, 4, false);
-        auto* surface = surfaces.size() == 1 ? dynamic_cast<CCoordinateSurfaceSelectable*>(surfaces.first()) : nullptr;
-        if (!surface)
-            return nullptr;
-        surface->getPlaneIntersector()->setPlane(DVector3D(1, 0, 0), x);
-        CAnalyzeItem* item = createAnalyzeItem(m_pWindow.get(), "Table", "Flux Integration", AnalyzeItem_FluxTable);
-        const std::unique_ptr<QMimeData> drag = itemPanelDrag(view, simulation, surface);
-        if (!item || !drag || !item->dragEnterEvent(drag.get()))
-            return nullptr;
-        item->dropEvent(drag.get());
-        auto* flux = qobject_cast<CFluxDataFilter*>(
-            DataFilterManager()->getDataFilter(item->getDataSource(0).getDataFilterId()));
-        if (!flux)
-            return nullptr;
-        QVector<qint64> variables;
-        for (const char* variable : {"R", "U", "V", "W"})
-            variables.append(VariableManager()->searchVariable(simulation, variable, VariablePosition_Nodes));
-        flux->setFluxDataIdList(variables);
-        return shownAnalyzeTable(m_pWindow.get(), item);
+        return CBlockResultsFixture::fluxTable(simulation, x, {"R", "U", "V", "W"});
     }
     // Moves the simulation's block alone through the window's transform dock as a user does:
     // selects it, opens the dock with the command, fills it and presses OK.
@@ -178,12 +122,6 @@ protected:
         ASSERT_TRUE(dock && dock->isVisible()) << command;
         fill(dock);
         dock->findChild<QPushButton*>("m_pApplyB")->click();
-    }
-    void showWindow()
-    {
-        m_pWindow = std::make_unique<CMainWindow>();
-        m_pWindow->resize(1200, 800);
-        m_pWindow->show();
     }
 };
 } // namespace

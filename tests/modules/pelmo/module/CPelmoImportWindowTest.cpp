@@ -3,9 +3,9 @@
 // file that is cut, coordinates that are not read, no volume) and change
 // nothing, blank lines among STAR-CD vertices are passed over, an import is
 // one undo step that puts the name back, the first import into an empty view
-// fits the view to the block, and a results folder is refused, or read up to
-// the step whose files do not read (missing, cut, text, a field of another
-// length, other vertices), with the file named.
+// fits the view to the block, and a results folder is refused, or read with
+// each step whose files do not read (missing, cut, text, a field of another
+// length, other vertices) named with its file.
 
 #include "modules/pelmo/CPelmoWindowFixture.h"
 
@@ -54,14 +54,6 @@ protected:
         return write(base + ".inp", "RDEF,1,WALL\n");
     }
     CTabWidget* tabs() const { return m_pWindow->findChild<CTabWidget*>("m_pSimulationTabList"); }
-    // The Pelmo entry of File > Analyze....
-    QAction* analyzeAction() const
-    {
-        for (QAction* action : topMenu(m_pWindow.get(), "File")->actions())
-            if (action->menu() && action->text() == "Analyze...")
-                return menuAction(action->menu(), "Pelmo");
-        return nullptr;
-    }
     COpenGLDrawer* drawer() const
     {
         COglViewer* pane = findViewPane(m_pWindow->getActiveViewId());
@@ -399,7 +391,7 @@ TEST_F(CPelmoImportWindowTest, TheFirstImportIntoAnEmptyViewFitsItAndLaterOnesLe
     EXPECT_EQ(view->getCamera().saveToByteArray(), chosen);
 }
 
-TEST_F(CPelmoImportWindowTest, AResultsFolderIsRefusedOrReadUpToTheStepThatDoesNotReadWithTheFileNamed)
+TEST_F(CPelmoImportWindowTest, AResultsFolderIsRefusedOrReadWithEachStepThatDoesNotReadNamed)
 {
     ASSERT_TRUE(openWindow());
     const auto native = [&](const QString& name) { return QDir::toNativeSeparators(m_Folder.filePath(name)); };
@@ -446,15 +438,15 @@ TEST_F(CPelmoImportWindowTest, AResultsFolderIsRefusedOrReadUpToTheStepThatDoesN
     // The CGNS library refuses to open a file whose field is not one value per vertex.
     const QString shortFieldReason = "damaged (the CGNS library reports \"Invalid field array dimension\")";
     const auto unread = [&](const char* folder, const QString& reason) {
-        return "Failed to analyze simulation. The layout file " + native(QString("%1/run-t2.fvlayout").arg(folder)) +
-               " names the CGNS file " + native(QString("%1/g2.cgns").arg(folder)) + ", which cannot be read: " +
-               reason + ". Only the steps before it are read.";
+        return "These steps show no values:\nstep 2: " + native(QString("%1/run-t2.fvlayout").arg(folder)) +
+               " cannot be read: it names the CGNS file " + native(QString("%1/g2.cgns").arg(folder)) +
+               ", which cannot be read: " + reason;
     };
 
     struct SCase
     {
         const char* folder;
-        QString text;    // the "Analyze Error" box
+        QString text;    // the "Analyze Error" box, or the "Analyze Simulation" warning of a folder read
         int timeCodes;   // of the simulation the analysis leaves, 0 for none left
     } cases[] = {
         {"bare",
@@ -480,17 +472,16 @@ TEST_F(CPelmoImportWindowTest, AResultsFolderIsRefusedOrReadUpToTheStepThatDoesN
              ".",
          0},
         {"later",
-         "Failed to analyze simulation. The layout file " + native("later/run-t2.fvlayout") + " names the CGNS file " +
-             native("later/g2.cgns") + ", which does not exist. Only the steps before it are read.",
-         1},
-        {"cut", unread("cut", "it is damaged or cut short"), 1},
-        {"text", unread("text", "it is not a CGNS file"), 1},
-        {"field", unread("field", "it is " + shortFieldReason), 1},
+         "These steps show no values:\nstep 2: " + native("later/run-t2.fvlayout") +
+             " cannot be read: it names the CGNS file " + native("later/g2.cgns") + ", which does not exist",
+         3},
+        {"cut", unread("cut", "it is damaged or cut short"), 3},
+        {"text", unread("text", "it is not a CGNS file"), 3},
+        {"field", unread("field", "it is " + shortFieldReason), 3},
         {"others",
-         "Failed to analyze simulation. The layout file " + native("others/run-t2.fvlayout") +
-             " names CGNS files that hold 27 vertices, not the 6 of the block's grid. Only the steps before it are "
-             "read.",
-         1},
+         "These steps show no values:\nstep 2: " + native("others/run-t2.fvlayout") +
+             " cannot be read: it names CGNS files that hold 27 vertices, not the 6 of the block's grid",
+         3},
     };
     QAction* analyze = analyzeAction();
     ASSERT_TRUE(analyze);
@@ -504,7 +495,7 @@ TEST_F(CPelmoImportWindowTest, AResultsFolderIsRefusedOrReadUpToTheStepThatDoesN
         analyze->trigger();
         // The folder, then the one box that names the file.
         ASSERT_EQ(TestPrompt().calls().size(), 2);
-        EXPECT_EQ(TestPrompt().lastCall().title, "Analyze Error");
+        EXPECT_EQ(TestPrompt().lastCall().title, c.timeCodes == 0 ? "Analyze Error" : "Analyze Simulation");
         EXPECT_EQ(TestPrompt().lastCall().text, c.text);
         const QVector<qint64> ids = SimulationManager()->getSimulationIdList();
         if (c.timeCodes == 0)
@@ -516,7 +507,7 @@ TEST_F(CPelmoImportWindowTest, AResultsFolderIsRefusedOrReadUpToTheStepThatDoesN
             EXPECT_EQ(m_pSimulation->getItemCount(), 0);
             continue;
         }
-        // The steps before the one that does not read are there, without a time code for it.
+        // Every step is there, the one whose values do not read without values.
         ASSERT_EQ(ids.size(), made + 2);
         ++made;
         ISimulation* analysed = SimulationManager()->getSimulation(ids.last());

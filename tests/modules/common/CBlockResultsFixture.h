@@ -1,0 +1,362 @@
+#pragma once
+
+// A block module's results folders analysed through File > Analyze... in the real
+// main window, with the analysis services for tables. The folders written here hold
+// the steps run-t1, run-t2 and run-t3, each the 8 hexahedra over [0, 2]^3 whose
+// bottom is the condition "wall" (a wall: drawn shaded), with the vertex fields
+// P = 100 t + x, U = 2 and V = W = 0 at step t, in the CGNS file "s<t>.cgns". A step
+// whose values cannot be read, whenever that is found, shows no numbers: the wall in
+// its shade colour, its legend's note, "-" in a table, no range taken from it; and it
+// is told once, with its file, step and reason.
+
+#include "modules/common/CBlockWindowFixture.h"
+
+#include "analysis/AnalysisServices.h"
+#include "analysis/filter/CDataFilterManager.h"
+#include "analysis/filter/CFluxDataFilter.h"
+#include "analysis/item/CAnalyzeItemManager.h"
+#include "common/CPipeGuard.h"
+#include "common/PixelContrast.h"
+#include "data/variable/CVariableManager.h"
+#include "framework/IAnalyzeItemService.h"
+#include "framework/ISimulation.h"
+#include "modules/common/CUnstructuredBlock.h"
+#include "modules/common/ViewPane.h"
+#include "selection/CCoordinateSurfaceSelectable.h"
+#include "selection/CPlaneIntersector.h"
+#include "selection/CSelectable.h"
+#include "ui/AnalysisItemsInWindow.h"
+#include "ui/docks/CDockWidget.h"
+#include "ui/widgets/CTabBar.h"
+#include "ui/widgets/CTabWidget.h"
+#include "ui/window/MainWindowFactories.h"
+#include "view/CAnnotationColormap.h"
+#include "view/CDrawable.h"
+#include "view/COglViewer.h"
+#include "view/COpenGLDrawer.h"
+
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <functional>
+
+template <class Traits> class CBlockResultsFixture : public CBlockWindowFixture<Traits>
+{
+protected:
+    using Base = CBlockWindowFixture<Traits>;
+    using Base::m_Folder;
+    using Base::m_pWindow;
+
+    void SetUp() override
+    {
+        Base::SetUp();
+        installAnalysisServices();
+    }
+    void TearDown() override
+    {
+        AnalyzeItemManager()->clearItems();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        DataFilterManager()->shutdown();
+        Base::TearDown();
+        setAnalyzeItemService(nullptr);
+    }
+
+    // Shows the window and waits for it; false (the test skipped) without a display.
+    bool showWindowOnScreen()
+    {
+        if (QGuiApplication::platformName() == "offscreen")
+            return false;
+        Base::showWindow();
+        return QTest::qWaitForWindowExposed(m_pWindow.get());
+    }
+
+    // The grid of the steps with its fields at step t.
+    static SCGNSZone stepZone(int t)
+    {
+        SCGNSZone zone = cgnsHexaAndTetraZones().first();
+        QVector<double> p;
+        for (double x : zone.x)
+            p.append(100.0 * t + x);
+        const int nodes = zone.x.size();
+        zone.fields = {{"P", p},
+                       {"U", QVector<double>(nodes, 2.0)},
+                       {"V", QVector<double>(nodes, 0.0)},
+                       {"W", QVector<double>(nodes, 0.0)}};
+        return zone;
+    }
+    // Writes the folder of the name with the steps given (of 1, 2, 3); its path.
+    QString writeResults(const QString& name, const QVector<int>& steps = {1, 2, 3}) const
+    {
+        const QString folder = m_Folder.filePath(name);
+        EXPECT_TRUE(QDir().mkpath(folder));
+        for (int t : steps) {
+            EXPECT_TRUE(writeCGNS(QString("%1/s%2.cgns").arg(folder).arg(t), stepZone(t)));
+            EXPECT_TRUE(writeLayout(QString("%1/run-t%2.fvlayout").arg(folder).arg(t), {QString("s%1.cgns").arg(t)}));
+        }
+        return folder;
+    }
+
+    // The simulation's block, or null.
+    static CUnstructuredBlock* blockOf(qint64 simulation)
+    {
+        ISimulation* analysed = SimulationManager()->getSimulation(simulation);
+        return analysed ? dynamic_cast<CUnstructuredBlock*>(analysed->getItemList(0).value(0)) : nullptr;
+    }
+    // The wall's selectable in the active view, or null.
+    CSelectable* wallOf(qint64 simulation) const
+    {
+        CUnstructuredBlock* block = blockOf(simulation);
+        return block ? dynamic_cast<CSelectable*>(
+                           block->getBCSelectable(m_pWindow->getActiveViewId(), block->getBCIdAt(0)).value(0))
+                     : nullptr;
+    }
+    QAction* action(const QString& text) const { return findAction(m_pWindow->getActionList(), text); }
+    COpenGLDrawer* drawer() const
+    {
+        COglViewer* pane = findViewPane(m_pWindow->getActiveViewId());
+        return pane ? pane->getOpenGLDrawer() : nullptr;
+    }
+    // The view as a picture with its legends on a transparent background, as the screenshot takes it.
+    QImage picture() const { return drawer()->createImage(1.0, 2, false, true, false); }
+    // The time dock's button to the next step.
+    QPushButton* nextStepButton() const
+    {
+        CDockWidget* time = m_pWindow->getOwnDockList().value(DockTime);
+        return time ? time->findChild<QPushButton*>("m_pForwardB") : nullptr;
+    }
+    // Closes the simulation through its tab, as the user does, so that the next case's view shows its own.
+    void closeSimulation(qint64 simulation)
+    {
+        auto* tabs = m_pWindow->template findChild<CTabWidget*>("m_pSimulationTabList");
+        ASSERT_TRUE(tabs);
+        const int index = tabs->getTabBar()->getSimulationIdList().indexOf(simulation);
+        ASSERT_GE(index, 0);
+        TestPrompt().answer(PromptButton::Yes);
+        emit tabs->tabCloseRequested(index);
+        ASSERT_FALSE(SimulationManager()->getSimulation(simulation));
+    }
+    // The texts of the message boxes of the title shown since the prompt was cleared.
+    static QStringList messages(const QString& title)
+    {
+        QStringList texts;
+        for (const SPromptCall& call : TestPrompt().calls())
+            if (call.kind == "message" && call.title == title)
+                texts << call.text;
+        return texts;
+    }
+
+    // Makes a coordinate surface x = x over the simulation's block through the module's action
+    // (the simulation's only one in the view), a Flux Integration table through the analysis
+    // window with the variables named (the first integrated, the next three the velocity), and
+    // drags the surface from the items panel onto it: the table shown, null on failure. With
+    // every step, the table has a row per step.
+    const QTableWidget* fluxTable(qint64 simulation, double x, const QStringList& variables, bool everyStep = false)
+    {
+        const qint64 view = m_pWindow->getActiveViewId();
+        QAction* coordinate = Base::moduleAction("Coordinate Surface");
+        if (!coordinate)
+            return nullptr;
+        // With nothing selected, a new coordinate surface cuts the blocks.
+        SelectableManager()->selectOnly(view, simulation, QVector<ISelectable*>());
+        coordinate->trigger();
+        QVector<CCoordinateSurfaceSelectable*> surfaces;
+        for (ISelectable* selectable : SelectableManager()->getAllSimulationSelectableList(view, simulation))
+            if (auto* made = dynamic_cast<CCoordinateSurfaceSelectable*>(selectable))
+                surfaces.append(made);
+        if (surfaces.size() != 1)
+            return nullptr;
+        CCoordinateSurfaceSelectable* surface = surfaces.first();
+        surface->getPlaneIntersector()->setPlane(DVector3D(1, 0, 0), x);
+        CAnalyzeItem* item = createAnalyzeItem(m_pWindow.get(), "Table", "Flux Integration", AnalyzeItem_FluxTable);
+        const std::unique_ptr<QMimeData> drag = itemPanelDrag(view, simulation, surface);
+        if (!item || !drag || !item->dragEnterEvent(drag.get()))
+            return nullptr;
+        item->dropEvent(drag.get());
+        auto* flux = qobject_cast<CFluxDataFilter*>(
+            DataFilterManager()->getDataFilter(item->getDataSource(0).getDataFilterId()));
+        if (!flux)
+            return nullptr;
+        QVector<qint64> ids;
+        for (const QString& variable : variables)
+            ids.append(VariableManager()->searchVariable(simulation, variable, VariablePosition_Nodes));
+        flux->setFluxDataIdList(ids);
+        if (everyStep) {
+            flux->setPropertyValue("BindToCurrentTime", false);
+            QCoreApplication::processEvents();
+        }
+        return shownAnalyzeTable(m_pWindow.get(), item);
+    }
+
+    // Colours the wall of the analysed simulation by P and steps through its three steps with the
+    // time dock: the steps with values are coloured, with the range of their values taken by "Set
+    // Selected Item(s) Range"; the missing one is in the shade colour with the legend's note, and the
+    // command leaves its range as it was.
+    void expectOnlyStepWithoutValues(qint64 simulation, int missing = 2)
+    {
+        CSelectable* wall = wallOf(simulation);
+        ASSERT_TRUE(wall);
+        const qint64 view = m_pWindow->getActiveViewId();
+        SelectableManager()->selectOnly(view, simulation, QVector<ISelectable*>{wall});
+        auto* field = m_pWindow->template findChild<QLineEdit*>("m_pScalarField");
+        ASSERT_TRUE(field);
+        field->setText("P");
+        emit field->editingFinished();
+        // Drawn unselected: a selection is outlined in a colour of its own.
+        SelectableManager()->selectOnly(view, simulation, QVector<ISelectable*>());
+        QPushButton* next = nextStepButton();
+        ASSERT_TRUE(next);
+        ASSERT_EQ(SimulationManager()->getSimulationTimeCode(view, simulation, false), 1.0);
+        for (int t = 1; t <= 3; ++t) {
+            SCOPED_TRACE(t);
+            if (t > 1)
+                next->click();
+            ASSERT_EQ(SimulationManager()->getSimulationTimeCode(view, simulation, false), double(t));
+            const QPair<int, int> pixels = colouredAndGrey(picture());
+            QCoreApplication::processEvents();
+            const CDrawable* drawn = wall->getDrawableList(false).value(0);
+            ASSERT_TRUE(drawn);
+            const QPointF before = drawn->getColormapRange();
+            SelectableManager()->selectOnly(view, simulation, QVector<ISelectable*>{wall});
+            action("Set Selected Item(s) Range")->trigger();
+            SelectableManager()->selectOnly(view, simulation, QVector<ISelectable*>());
+            if (t != missing) {
+                EXPECT_GT(pixels.first, 100);
+                EXPECT_FALSE(drawn->getValuesMissing());
+                EXPECT_EQ(drawn->getColormapRange(), QPointF(100.0 * t, 100.0 * t + 2.0));
+                EXPECT_NE(wall->getAnnotationColormap()->getLabelTexts(), QStringList{"No values shown"});
+                continue;
+            }
+            EXPECT_EQ(pixels.first, 0);
+            EXPECT_GT(pixels.second, 100);
+            EXPECT_TRUE(drawn->getValuesMissing());
+            EXPECT_EQ(wall->getAnnotationColormap()->getLabelTexts(), QStringList{"No values shown"});
+            EXPECT_EQ(drawn->getColormapRange(), before);
+        }
+    }
+    // The flux table over x = 0.5 (area 4) at every step: the numbers of steps 1 and 3, none at step 2.
+    void expectNoNumbersAtStepTwoInATable(qint64 simulation)
+    {
+        const QTableWidget* table = fluxTable(simulation, 0.5, {"P", "U", "V", "W"}, true);
+        ASSERT_TRUE(table);
+        // The cut is hidden, so that the view shows the wall alone (its outline has a colour of its own).
+        for (ISelectable* selectable :
+             SelectableManager()->getAllSimulationSelectableList(m_pWindow->getActiveViewId(), simulation))
+            if (auto* cut = dynamic_cast<CCoordinateSurfaceSelectable*>(selectable))
+                cut->setVisible(false, false);
+        ASSERT_EQ(table->rowCount(), 3);
+        for (int t = 1; t <= 3; ++t) {
+            SCOPED_TRACE(t);
+            EXPECT_EQ(tableText(table, t - 1, "Time Index"), QString::number(t));
+            if (t != 2) {
+                EXPECT_NEAR(tableText(table, t - 1, "Int(S * Nx)").toDouble(), 4.0 * (100.0 * t + 0.5), 1e-6);
+                EXPECT_NEAR(tableText(table, t - 1, "Flux").toDouble(), 2.0 * 4.0 * (100.0 * t + 0.5), 1e-6);
+                continue;
+            }
+            for (const char* column : {"Int(S * Nx)", "Flux"}) {
+                const QTableWidgetItem* cell = tableCell(table, 1, column);
+                ASSERT_TRUE(cell) << column;
+                EXPECT_EQ(cell->text(), "-") << column;
+            }
+        }
+    }
+
+    // A step's CGNS file damaged after the analysis (cut, text, removed, made a directory, a pipe
+    // or a dangling link): stepping and a table show no numbers at that step, in either order, and
+    // the step is told once with its layout, the file and the reason. A pipe is never opened.
+    void checkAStepDamagedAfterTheAnalysisShowsNoNumbers()
+    {
+        if (!showWindowOnScreen())
+            GTEST_SKIP() << "needs a display";
+        struct SCase
+        {
+            QString name;
+            std::function<bool(const QString&)> damage;
+            std::function<QString(const QString&)> reason;
+        };
+        QVector<SCase> cases = {
+            {"cut", [](const QString& file) { return QFile(file).resize(QFileInfo(file).size() / 2); },
+             [](const QString&) { return QString("it is damaged or cut short"); }},
+            {"text",
+             [](const QString& file) {
+                 QFile text(file);
+                 return text.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                        text.write("These are notes, not a grid.\n") > 0;
+             },
+             [](const QString&) { return QString("it is not a CGNS file"); }},
+            {"removed", [](const QString& file) { return QFile::remove(file); },
+             [](const QString&) { return QString("the file does not exist"); }},
+        };
+        // Removed, and something that is no file to read put in its place.
+        std::unique_ptr<CPipeGuard> pipe;
+        for (const SNotAFile& kind : notAFileKinds(pipe))
+            cases.append({kind.name, [kind](const QString& file) { return QFile::remove(file) && kind.make(file); },
+                          kind.reason});
+        int made = 0;
+        for (const SCase& c : cases) {
+            SCOPED_TRACE(c.name.toStdString());
+            const QString folder = writeResults(QString("damaged%1").arg(made));
+            TestPrompt().clear();
+            const qint64 simulation = Base::analyse(folder);
+            ASSERT_NE(simulation, -1);
+            ASSERT_EQ(SimulationManager()->getSimulation(simulation)->getTimeCodeCount(), 3);
+            EXPECT_EQ(messages("Analyze Simulation"), QStringList());
+            const QString file = folder + "/s2.cgns";
+            ASSERT_TRUE(c.damage(file));
+            TestPrompt().clear();
+            // Whichever reads the step first, the table or the view, tells it.
+            const bool tableFirst = made++ % 2 == 1;
+            if (tableFirst)
+                expectNoNumbersAtStepTwoInATable(simulation);
+            expectOnlyStepWithoutValues(simulation);
+            if (!tableFirst)
+                expectNoNumbersAtStepTwoInATable(simulation);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(messages("Read Data"),
+                      QStringList{"step 2: " + QDir::toNativeSeparators(folder + "/run-t2.fvlayout") +
+                                  " cannot be read: it names the CGNS file " + QDir::toNativeSeparators(file) +
+                                  ", which cannot be read: " + c.reason(file) + ". Its values are not shown."});
+            closeSimulation(simulation);
+        }
+        ASSERT_TRUE(pipe);
+        EXPECT_EQ(pipe->readers(), 0);
+    }
+
+    // A step's layout file that is no file to read (a pipe, a directory, a dangling link), in the
+    // middle of the steps or first in the folder: the analysis keeps its step, the one warning names
+    // it with why, and stepping shows it without values and tells it once more when it is shown. A
+    // pipe is never opened.
+    void checkALayoutThatIsNoFileIsAStepWithoutValues()
+    {
+        if (!showWindowOnScreen())
+            GTEST_SKIP() << "needs a display";
+        std::unique_ptr<CPipeGuard> pipe;
+        int made = 0;
+        // In the middle of the steps, and first in the folder: the block comes from the next.
+        for (int missing : {2, 1}) {
+            for (const SNotAFile& c : notAFileKinds(pipe)) {
+                SCOPED_TRACE(std::string(c.name) + " at step " + std::to_string(missing));
+                const QString folder =
+                    writeResults(QString("layout%1").arg(made++), missing == 2 ? QVector<int>{1, 3} : QVector<int>{2, 3});
+                const QString layout = QString("%1/run-t%2.fvlayout").arg(folder).arg(missing);
+                ASSERT_TRUE(c.make(layout));
+                TestPrompt().clear();
+                const qint64 simulation = Base::analyse(folder);
+                ASSERT_NE(simulation, -1);
+                ISimulation* analysed = SimulationManager()->getSimulation(simulation);
+                ASSERT_EQ(analysed->getTimeCodeCount(), 3);
+                EXPECT_EQ(analysed->TimeIndexToTimeCode(missing), double(missing));
+                const QString line = QString("step %1: ").arg(missing) + QDir::toNativeSeparators(layout) +
+                                     " cannot be read: " + c.reason(layout);
+                EXPECT_EQ(messages("Analyze Simulation"), QStringList{"These steps show no values:\n" + line});
+                TestPrompt().clear();
+                expectOnlyStepWithoutValues(simulation, missing);
+                QCoreApplication::processEvents();
+                EXPECT_EQ(messages("Read Data"), QStringList{line + ". Its values are not shown."});
+                closeSimulation(simulation);
+            }
+        }
+        ASSERT_TRUE(pipe);
+        EXPECT_EQ(pipe->readers(), 0);
+    }
+};

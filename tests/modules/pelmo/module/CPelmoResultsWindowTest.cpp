@@ -1,0 +1,22 @@
+// Steps of an analysed Pelmo results folder whose values cannot be read, in the
+// real main window: damaged after the analysis, or named by a layout that is no
+// file to read, such a step shows no numbers and is told with its file, step and
+// reason.
+
+#include "modules/common/CBlockResultsFixture.h"
+#include "modules/pelmo/CPelmoWindowFixture.h"
+
+namespace
+{
+using CPelmoResultsWindowTest = CBlockResultsFixture<SPelmoWindowTraits>;
+} // namespace
+
+TEST_F(CPelmoResultsWindowTest, AStepDamagedAfterTheAnalysisShowsNoNumbersAndIsTold)
+{
+    checkAStepDamagedAfterTheAnalysisShowsNoNumbers();
+}
+
+TEST_F(CPelmoResultsWindowTest, ALayoutThatIsNoFileIsKeptAsAStepWithoutValues)
+{
+    checkALayoutThatIsNoFileIsAStepWithoutValues();
+}
