@@ -31,6 +31,37 @@ void CTreeWidget::changeParent(QTreeWidgetItem* item, QTreeWidgetItem* newParent
         addTopLevelItem(item);
 }
 
+void CTreeWidget::selectRows(const std::function<bool(QTreeWidgetItem*)>& selected)
+{
+    // Runs of neighbouring rows of one parent, each one range of the selection.
+    QItemSelection selection;
+    const int lastColumn = qMax(columnCount() - 1, 0);
+    std::function<void(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* parent) {
+        const int count = parent ? parent->childCount() : topLevelItemCount();
+        QTreeWidgetItem* first = nullptr;
+        QTreeWidgetItem* last = nullptr;
+        const auto close = [&] {
+            if (first)
+                selection.append(QItemSelectionRange(indexFromItem(first, 0), indexFromItem(last, lastColumn)));
+            first = nullptr;
+        };
+        for (int row = 0; row < count; ++row) {
+            QTreeWidgetItem* item = parent ? parent->child(row) : topLevelItem(row);
+            if (selected(item)) {
+                if (!first)
+                    first = item;
+                last = item;
+            } else {
+                close();
+            }
+            walk(item);
+        }
+        close();
+    };
+    walk(nullptr);
+    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
 void CTreeWidget::mousePressEvent(QMouseEvent* event)
 {
     QTreeWidget::mousePressEvent(event);
