@@ -3,6 +3,7 @@
 #include "core/DVector3D.h"
 
 #include <QByteArray>
+#include <QVector>
 
 #include <functional>
 
@@ -22,6 +23,12 @@ QByteArray writeWithDrawCount(qint64 count, const std::function<QByteArray()>& w
 // Whether earlier equals bytes that were written twice, with the counts as 0 (zeros) and as -1
 // (ones), in all but the bytes where those two writings differ.
 bool isSameButDrawCounts(const QByteArray& earlier, const QByteArray& zeros, const QByteArray& ones);
+// Pairs objects written twice (zeros and ones, as above) with earlier objects: each written object
+// in turn takes the first earlier one that no object took before it and that it equals in all but
+// the bytes where its two writings differ. Gives, for each written object, whether it took one.
+// Time grows with the bytes, not with the product of the counts.
+QVector<bool> pairWithEarlier(const QVector<QByteArray>& zeros, const QVector<QByteArray>& ones,
+                              const QVector<QByteArray>& earlier);
 // The draw count a drawable with its own count writes: that count, or the one a comparison on this
 // thread writes in its place.
 qint64 drawCount(qint64 own);

@@ -236,15 +236,9 @@ bool dropsUnsavedObjects(const ISimulation& simulation, qint64 viewId, const QVe
     QVector<bool> kept(zeros.size(), false);
     for (const QByteArray& display : QVector<QByteArray>{simulation.getSavedDisplayByteArray()} + incoming)
     {
-        QVector<QByteArray> others = simulation.listDisplayObjects(display);
+        const QVector<bool> paired = DisplayComparison::pairWithEarlier(zeros, ones, simulation.listDisplayObjects(display));
         for (int i = 0; i < zeros.size(); ++i)
-            for (int j = 0; j < others.size(); ++j)
-                if (DisplayComparison::isSameButDrawCounts(others.at(j), zeros.at(i), ones.value(i)))
-                {
-                    kept[i] = true;
-                    others.removeAt(j);
-                    break;
-                }
+            kept[i] = kept.at(i) || paired.at(i);
     }
     return kept.contains(false);
 }
