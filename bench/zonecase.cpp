@@ -6,10 +6,11 @@
 // complete restart) and imported again, deleted, the delete undone and redone,
 // reopened, and the input file written by batch command 2 of the program.
 // Each action is timed from its click until the window has handled every
-// event it posted. Run at 400 and 2,000 zones (and 10,000), it prints each
-// action's time per size and the growth from each size to the
-// next one; a time that grows with the case and not faster stays near the
-// ratio of the sizes.
+// event it posted, and by the processor time of the window's thread (with the
+// batch program's), which other work on a shared machine does not stretch.
+// Run at 400 and 2,000 zones (and 10,000), it prints each action's times per
+// size and the growth from each size to the next one; a time that grows with
+// the case and not faster stays near the ratio of the sizes.
 //
 //   bench_zonecase --benchmark_filter="/(400|2000)/"
 
@@ -49,8 +50,11 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <sys/resource.h>
+
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <memory>
 
@@ -97,11 +101,12 @@ public:
     QStringList m_Messages;
 };
 
-// The best time of each action per size, in seconds, in the order the actions were first timed;
+// The time of each action per size, in seconds, in the order the actions were first timed;
 // printed with the growth when the program ends.
 class CTable
 {
 public:
+    explicit CTable(const char* title) : m_Title(title) {}
     ~CTable() { print(); }
     void record(const QString& action, int zones, double seconds)
     {
@@ -116,7 +121,7 @@ public:
     {
         if (m_Sizes.isEmpty())
             return;
-        std::printf("\n%-34s", "action (seconds)");
+        std::printf("\n%-34s", m_Title);
         for (int zones : m_Sizes)
             std::printf("%12d", zones);
         for (int n = 1; n < m_Sizes.size(); ++n)
@@ -138,15 +143,36 @@ public:
     }
 
 private:
+    const char* m_Title;
     QStringList m_Actions;
     QVector<int> m_Sizes;
     QMap<QString, QMap<int, double>> m_Seconds;
 };
 
-CTable& table()
+// From the click until the window answers; and the processor time of the window's thread (and
+// of the batch program) meanwhile, which a machine shared with other work does not stretch.
+CTable& wallTable()
 {
-    static CTable instance;
+    static CTable instance("action (seconds)");
     return instance;
+}
+
+CTable& cpuTable()
+{
+    static CTable instance("action (processor seconds)");
+    return instance;
+}
+
+// Processor seconds of this thread and of the finished child processes so far.
+double processorSeconds()
+{
+    timespec thread{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &thread);
+    rusage children{};
+    getrusage(RUSAGE_CHILDREN, &children);
+    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + 1e-6 * double(t.tv_usec); };
+    return double(thread.tv_sec) + 1e-9 * double(thread.tv_nsec) + seconds(children.ru_utime) +
+           seconds(children.ru_stime);
 }
 
 // Handles what the last action posted, as the window's event loop does before it answers the next
@@ -350,10 +376,12 @@ void BM_ZoneCase(benchmark::State& state)
         if (!failure.isEmpty())
             return;
         bench.prompt().m_Messages.clear();
+        const double processor = processorSeconds();
         const auto start = std::chrono::steady_clock::now();
         const bool done = act();
         settle();
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double used = processorSeconds() - processor;
         if (!done || (check && !check())) {
             failure = action + " failed" + (done ? "" : " to start");
             if (!bench.prompt().m_Messages.isEmpty())
@@ -361,7 +389,9 @@ void BM_ZoneCase(benchmark::State& state)
             return;
         }
         state.counters[action.toStdString()] = seconds * 1e3;
-        table().record(action, zones, seconds);
+        // Made in this order, the tables print wall times first.
+        cpuTable().record(action, zones, used);
+        wallTable().record(action, zones, seconds);
     };
     const auto untimed = [&](const QString& what, bool done) {
         if (failure.isEmpty() && !done)
