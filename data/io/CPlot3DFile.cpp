@@ -155,12 +155,10 @@ void markerPositions(qint64 position, const QVector<qint64>& records, QVector<qi
     }
 }
 
-// Whether every record starting at position has the length the list gives it in both markers.
-bool markersFit(QIODevice& file, qint64 position, const QVector<qint64>& records)
+// Whether the markers at the ascending positions can be read and each holds the length given
+// at its index.
+bool markersHold(QIODevice& file, const QVector<qint64>& positions, const QVector<qint64>& lengths)
 {
-    QVector<qint64> positions;
-    QVector<qint64> lengths;
-    markerPositions(position, records, positions, lengths);
     const QVector<qint32> markers = readIntsAt(file, positions);
     if (markers.size() != positions.size())
         return false;
@@ -168,6 +166,15 @@ bool markersFit(QIODevice& file, qint64 position, const QVector<qint64>& records
         if (qint64(markers.at(m)) != lengths.at(m))
             return false;
     return true;
+}
+
+// Whether every record starting at position has the length the list gives it in both markers.
+bool markersFit(QIODevice& file, qint64 position, const QVector<qint64>& records)
+{
+    QVector<qint64> positions;
+    QVector<qint64> lengths;
+    markerPositions(position, records, positions, lengths);
+    return markersHold(file, positions, lengths);
 }
 
 // Whether the markers of the data records that lie within a file (cut or not) give each record
@@ -182,13 +189,7 @@ bool presentMarkersFit(QIODevice& file, qint64 position, const QVector<qint64>& 
     while (present < positions.size() && positions.at(present) + 4 <= size)
         ++present;
     positions.resize(present);
-    const QVector<qint32> markers = readIntsAt(file, positions);
-    if (markers.size() != positions.size())
-        return false;
-    for (int m = 0; m < markers.size(); ++m)
-        if (qint64(markers.at(m)) != lengths.at(m))
-            return false;
-    return !markers.isEmpty();
+    return !positions.isEmpty() && markersHold(file, positions, lengths);
 }
 
 // How far a file fits a layout, for telling the user why it fits none.
