@@ -69,3 +69,37 @@ TEST_F(DrawableManagerTest, RefreshAndVariableLookups)
     EXPECT_EQ(a.m_Outdated, QString("GSTVC"));
     EXPECT_EQ(b.m_Outdated, QString("GSTVCGSTVC"));
 }
+
+TEST_F(DrawableManagerTest, RemovalsInARowLeaveWhatRemovingEachInTurnLeaves)
+{
+    CTestDrawable a(1, 2, 7);
+    CTestDrawable b(2, 2, 9);
+    CTestDrawable c(3, 2, 7);
+    CTestDrawable d(4, 5, 7);
+    CTestDrawable e(5, 2, 9);
+    // Registered twice under view 2: the view lists it once, the simulations and the program twice.
+    DrawableManager()->addDrawable(2, 9, &a);
+    CTestDrawable gone(6, 2, 7);
+    DrawableManager()->removeDrawable(&gone);
+    CDrawableManager& manager = *DrawableManager();
+    ASSERT_EQ(manager.getDrawableItems(2, 9), (QVector<IDrawable*>{&b, &e, &a}));
+
+    // The last simulation listing a leaves it; its other entry stays, as does a's second entry in
+    // the program's list; a simulation that loses all its drawables goes; gone changes nothing.
+    for (IDrawable* drawable : QVector<IDrawable*>{&a, &b, &d, &gone, &e})
+        manager.removeDrawable(drawable);
+    EXPECT_EQ(manager.getDrawableItems(2, -1), (QVector<IDrawable*>{&c}));
+    EXPECT_EQ(manager.getDrawableItems(2, 7), (QVector<IDrawable*>{&a, &c}));
+    EXPECT_EQ(manager.getDrawableItemsId(2, 7), (QVector<qint64>{1, 3}));
+    EXPECT_TRUE(manager.getDrawableItems(2, 9).isEmpty());
+    EXPECT_TRUE(manager.getDrawableItems(5, 7).isEmpty());
+    EXPECT_EQ(manager.getDrawable(1), &a);
+    EXPECT_EQ(manager.getDrawable(4), nullptr);
+
+    // A drawable removed and added again before any question is listed once, at the end.
+    manager.removeDrawable(&c);
+    manager.addDrawable(2, 7, &c);
+    EXPECT_EQ(manager.getDrawableItems(2, 7), (QVector<IDrawable*>{&a, &c}));
+    EXPECT_EQ(manager.getDrawableItems(2, -1), (QVector<IDrawable*>{&c}));
+    EXPECT_EQ(manager.getDrawable(3), &c);
+}
