@@ -97,3 +97,70 @@ TEST(DisplayComparisonTest, UndoStepsAreNotMadeOrRestoredByDrawing)
     EXPECT_EQ(simulation->loads, 2);
     SimulationManager()->reset();
 }
+
+namespace
+{
+QByteArray bytes(std::initializer_list<char> list)
+{
+    return QByteArray(list.begin(), int(list.size()));
+}
+} // namespace
+
+TEST(DisplayComparisonTest, WrittenObjectsTakeTheFirstEarlierOneTheyEqualButTheirCounts)
+{
+    // Objects of three bytes whose middle byte is a draw count (0 in zeros, 0xff in ones).
+    const auto zero = [](char a, char c) { return bytes({a, 0, c}); };
+    const auto one = [](char a, char c) { return bytes({a, char(0xff), c}); };
+    const auto earlier = [](char a, char count, char c) { return bytes({a, count, c}); };
+    struct SCase
+    {
+        const char* what;
+        QVector<QByteArray> zeros;
+        QVector<QByteArray> ones;
+        QVector<QByteArray> earlier;
+        QVector<bool> paired;
+    } cases[] = {
+        {"counts differ", {zero('a', 'b')}, {one('a', 'b')}, {earlier('a', 7, 'b')}, {true}},
+        {"another byte differs", {zero('a', 'b')}, {one('a', 'b')}, {earlier('a', 7, 'c')}, {false}},
+        {"each earlier object is taken once, first come first served",
+         {zero('a', 'b'), zero('a', 'b'), zero('x', 'y')},
+         {one('a', 'b'), one('a', 'b'), one('x', 'y')},
+         {earlier('x', 1, 'y'), earlier('a', 2, 'b')},
+         {true, false, true}},
+        {"another size", {zero('a', 'b')}, {one('a', 'b')}, {QByteArray("a\0b\0", 4)}, {false}},
+        {"ones missing or of another size", {zero('a', 'b'), zero('a', 'b')}, {QByteArray("ab")},
+         {earlier('a', 0, 'b'), earlier('a', 0, 'b')}, {false, false}},
+        // Objects of another kind hold their count elsewhere: each is compared where its own
+        // writings differ.
+        {"kinds with their counts elsewhere", {zero('a', 'b'), bytes({0, 'a', 'b'})},
+         {one('a', 'b'), bytes({char(0xff), 'a', 'b'})},
+         {bytes({5, 'a', 'b'}), earlier('a', 5, 'b')}, {true, true}},
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(DisplayComparison::pairWithEarlier(c.zeros, c.ones, c.earlier), c.paired) << c.what;
+
+    // As each written object in turn taking the first untaken earlier one that
+    // isSameButDrawCounts accepts, over many objects of a few kinds.
+    QVector<QByteArray> zeros;
+    QVector<QByteArray> ones;
+    QVector<QByteArray> before;
+    for (int n = 0; n < 300; ++n) {
+        const char kind = char('a' + n % 3);
+        const char value = char(n % 7);
+        zeros.append(kind == 'c' ? bytes({kind, value, 0}) : bytes({kind, 0, value}));
+        ones.append(kind == 'c' ? bytes({kind, value, char(0xff)}) : bytes({kind, char(0xff), value}));
+        before.append(bytes({kind, char(n % 5), char(n % 4 == 0 ? 9 : n % 7)}));
+    }
+    QVector<bool> taken(before.size(), false);
+    QVector<bool> expected;
+    for (int i = 0; i < zeros.size(); ++i) {
+        bool found = false;
+        for (int j = 0; j < before.size() && !found; ++j)
+            if (!taken[j] && DisplayComparison::isSameButDrawCounts(before[j], zeros[i], ones[i]))
+                taken[j] = found = true;
+        expected.append(found);
+    }
+    EXPECT_EQ(DisplayComparison::pairWithEarlier(zeros, ones, before), expected);
+    EXPECT_TRUE(expected.contains(true));
+    EXPECT_TRUE(expected.contains(false));
+}
