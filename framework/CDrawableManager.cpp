@@ -62,6 +62,43 @@ void CDrawableManager::flushRemovals() const
 {
     if (m_pRemovedList.isEmpty())
         return;
+    // A few removals are made one by one: a pass over every list costs more than finding them.
+    const auto removeNow = [this](IDrawable* pDrawable) {
+        const int viewCount = m_nViewIdList.size();
+        for (int view = 0; view < viewCount; ++view) {
+            const int position = m_pViewDrawableList.at(view).indexOf(pDrawable);
+            if (position < 0)
+                continue;
+            m_pViewDrawableList[view].remove(position);
+            m_ViewDrawableSet[view].remove(pDrawable);
+            for (int simulation = m_nViewSimulationIdList.at(view).size() - 1; simulation >= 0; --simulation) {
+                QVector<IDrawable*>& drawables = m_pSimulationDrawableList[view][simulation];
+                const int at = drawables.indexOf(pDrawable);
+                if (at < 0)
+                    continue;
+                drawables.remove(at);
+                m_nSimulationDrawableIdList[view][simulation].remove(at);
+                if (drawables.isEmpty()) {
+                    m_nViewSimulationIdList[view].remove(simulation);
+                    m_pSimulationDrawableList[view].remove(simulation);
+                    m_nSimulationDrawableIdList[view].remove(simulation);
+                }
+                break;
+            }
+        }
+        const int position = m_pDrawableList.indexOf(pDrawable);
+        if (position >= 0) {
+            m_pDrawableList.remove(position);
+            m_nDrawableIdList.remove(position);
+        }
+    };
+    if (m_pRemovedList.size() <= 8) {
+        const QVector<IDrawable*> few = m_pRemovedList;
+        m_pRemovedList.clear();
+        for (IDrawable* drawable : few)
+            removeNow(drawable);
+        return;
+    }
     // How many times each drawable was removed.
     QHash<IDrawable*, int> removed;
     for (IDrawable* drawable : qAsConst(m_pRemovedList))
