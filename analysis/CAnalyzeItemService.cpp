@@ -1,5 +1,6 @@
 #include "analysis/CAnalyzeItemService.h"
 
+#include "analysis/filter/CDataFilter.h"
 #include "analysis/filter/CDataFilterManager.h"
 #include "analysis/item/CAnalyzeItem.h"
 #include "analysis/item/CAnalyzeItemManager.h"
@@ -43,4 +44,20 @@ qint64 CAnalyzeItemService::searchAnalyzeItem(const QByteArray& identification) 
 {
     const CAnalyzeItem* item = AnalyzeItemManager()->searchAnalyzeItem(identification);
     return item ? item->getId() : -1;
+}
+
+QStringList CAnalyzeItemService::getAnalyzeItemNamesReading(qint64 simulationId, qint64 viewId) const
+{
+    QStringList names;
+    for (const CAnalyzeItem* item : AnalyzeItemManager()->getAnalyzeItemList())
+        for (qint64 index = 0; index < item->getDataSourceCount(); ++index)
+        {
+            const CDataFilter* filter = DataFilterManager()->getDataFilter(item->getDataSourceFilterId(index));
+            if (filter && filter->getSimulationId() == simulationId && filter->getViewId() == viewId)
+            {
+                names.append(item->getDisplayName());
+                break;
+            }
+        }
+    return names;
 }

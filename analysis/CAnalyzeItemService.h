@@ -20,4 +20,5 @@ public:
     void loadAnalyzeItems(const QByteArray& bytes, double version) override;
     QByteArray saveAnalyzeItemIdentification(qint64 itemId) const override;
     qint64 searchAnalyzeItem(const QByteArray& identification) const override;
+    QStringList getAnalyzeItemNamesReading(qint64 simulationId, qint64 viewId) const override;
 };

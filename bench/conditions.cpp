@@ -3,42 +3,23 @@
 // the display bytes), and closing it again. The time should grow linearly with
 // the number of conditions.
 
-#include "analysis/AnalysisServices.h"
-#include "data/DataServices.h"
-#include "data/io/DataIOServices.h"
-#include "framework/CConsolePrompt.h"
+#include "BenchWindow.h"
+
 #include "framework/CModuleInterface.h"
 #include "framework/CModuleManager.h"
-#include "framework/CSimulationManager.h"
 #include "modules/common/CUnstructuredBlock.h"
 #include "modules/pelmo/model/CPelmoSimulation.h"
 #include "modules/pelmo/module/PelmoServices.h"
-#include "selection/SelectionServices.h"
-#include "ui/window/CMainWindow.h"
-#include "ui/window/UiServices.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QFile>
-#include <QTabWidget>
 #include <QTemporaryDir>
 
 #include <chrono>
-#include <memory>
 
 namespace
 {
-// Answers Yes where offered (closing the simulation), and as a closed dialog elsewhere.
-class CBenchPrompt : public CConsolePrompt
-{
-public:
-    int message(QWidget*, PromptIcon_e, const QString&, const QString&, int buttons, int, const QString&) override
-    {
-        return (buttons & PromptButton::Yes) ? int(PromptButton::Yes) : int(PromptButton::Ok);
-    }
-};
-
 // The application, the services and a main window, made once.
 class CConditionsBench
 {
@@ -48,7 +29,7 @@ public:
         static CConditionsBench bench;
         return bench;
     }
-    CMainWindow* window() const { return m_pWindow.get(); }
+    CMainWindow* window() const { return m_Window.window(); }
     QString folder() const { return m_Folder.path(); }
 
     // Writes a Pelmo simulation with one block of that many conditions over a small STAR-CD grid; its path.
@@ -91,45 +72,16 @@ public:
         return path;
     }
     // Closes the window's simulations.
-    void closeAll()
-    {
-        auto* tabs = m_pWindow->findChild<QTabWidget*>("m_pSimulationTabList");
-        while (tabs && !SimulationManager()->getSimulationIdList().isEmpty())
-            emit tabs->tabCloseRequested(0);
-    }
+    void closeAll() { m_Window.closeAll(); }
 
 private:
-    CConditionsBench()
-    {
-        static int argc = 1;
-        static char name[] = "bench_conditions";
-        static char* argv[] = {name, nullptr};
-        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-        m_pApplication = std::make_unique<QApplication>(argc, argv);
-        installDataServices();
-        installDataIOServices();
-        installSelectionServices();
-        installUiServices();
-        installAnalysisServices();
-        installPelmoServices();
-        setPrompt(&m_Prompt);
-        m_pWindow = std::make_unique<CMainWindow>();
-    }
-
-    ~CConditionsBench()
-    {
-        closeAll();
-        m_pWindow.reset();
-        shutdownServices();
-        setPrompt(nullptr);
-    }
+    CConditionsBench() = default;
 
     CBenchPrompt m_Prompt;
-    std::unique_ptr<QApplication> m_pApplication;
-    std::unique_ptr<CMainWindow> m_pWindow;
+    CBenchWindow m_Window{"bench_conditions", &m_Prompt, [] { installPelmoServices(); }};
     QTemporaryDir m_Folder;
 };
-}
+} // namespace
 
 static void BM_OpenConditions(benchmark::State& state)
 {

@@ -17,7 +17,7 @@
 // - Over a hole: the interface of two stacked blocks of their own node
 //   counts, the lower with a square hole of a ninth of its nodes (the faces
 //   from above count over it, and are clipped along its edges), against the
-//   two side by side.
+//   two side by side; at the origin, and all moved 10^6 along each axis.
 // And the cover alone: faces from above over as many cells below, in one row
 // against a square of them, is to cost alike whatever the shape of the faces.
 
@@ -127,11 +127,12 @@ IVector3D layer(int shape)
     return shape == 0 ? IVector3D(1001, 1001, 3) : IVector3D(10001, 101, 3);
 }
 
-// Nodes of a block of that size over the unit square, z from z0 by 1 a node layer.
-std::function<DVector3D(qint64, qint64, qint64)> unitLayer(const IVector3D& n, double z0)
+// Nodes of a block of that size over the unit square, z from z0 by 1 a node layer, all moved by offset.
+std::function<DVector3D(qint64, qint64, qint64)> unitLayer(const IVector3D& n, double z0, double offset = 0.0)
 {
-    return [n, z0](qint64 i, qint64 j, qint64 k) {
-        return DVector3D(double(i - 1) / double(n.i - 1), double(j - 1) / double(n.j - 1), z0 + double(k - 1));
+    return [n, z0, offset](qint64 i, qint64 j, qint64 k) {
+        return DVector3D(offset + double(i - 1) / double(n.i - 1), offset + double(j - 1) / double(n.j - 1),
+                         offset + z0 + double(k - 1));
     };
 }
 
@@ -190,9 +191,9 @@ BENCHMARK(BM_SurfaceOnANodePlane)
     ->Unit(benchmark::kMillisecond);
 
 // Times the cut on z = 0 of the block's first item and the upper one stacked on it against
-// that on z = 0.5 of the two beside each other.
+// that on z = 0.5 of the two beside each other (both planes moved by offset).
 void measureStacked(benchmark::State& state, CBlock& block, qint64 variable, qint64 upper, qint64 first,
-                    qint64 second)
+                    qint64 second, double offset = 0.0)
 {
     CBenchBlockSelectable lower(block.simulation(), block.item());
     CBenchBlockSelectable over(block.simulation(), upper);
@@ -200,7 +201,7 @@ void measureStacked(benchmark::State& state, CBlock& block, qint64 variable, qin
     CBenchBlockSelectable besideB(block.simulation(), second);
     const QVector<qint64> stacked{lower.getSelectableId(), over.getSelectableId()};
     const QVector<qint64> beside{besideA.getSelectableId(), besideB.getSelectableId()};
-    measure(state, block, variable, stacked, 0.0, beside, 0.5, 2.0);
+    measure(state, block, variable, stacked, offset, beside, offset + 0.5, 2.0);
 }
 
 // The node counts of an upper block of a layer's size whose nodes are not those of the layer.
@@ -235,10 +236,11 @@ void BM_SurfaceOverAHole(benchmark::State& state)
     installDataIOServices();
     const IVector3D n = layer(0);
     const IVector3D m = otherLayer(n);
-    CBlock block(n, unitLayer(n, -2.0));
-    const qint64 upper = block.addBlock(m, unitLayer(m, 0.0));
-    const qint64 first = block.addBlock(n, unitLayer(n, 0.0));
-    const qint64 second = block.addBlock(m, unitLayer(m, 0.0));
+    const double offset = state.range(0) == 0 ? 0.0 : 1e6;
+    CBlock block(n, unitLayer(n, -2.0, offset));
+    const qint64 upper = block.addBlock(m, unitLayer(m, 0.0, offset));
+    const qint64 first = block.addBlock(n, unitLayer(n, 0.0, offset));
+    const qint64 second = block.addBlock(m, unitLayer(m, 0.0, offset));
     const qint64 variable = rampInI(block);
     // The lower block's nodes in the middle third of each direction are holes.
     const qint64 hole = block.addVariable([n](size_t b, qint64 i, qint64 j, qint64) {
@@ -246,9 +248,14 @@ void BM_SurfaceOverAHole(benchmark::State& state)
         return b == 0 && inside ? 0.0 : 1.0;
     });
     VariableManager()->getVariable(hole)->setIsHole(true);
-    measureStacked(state, block, variable, upper, first, second);
+    measureStacked(state, block, variable, upper, first, second, offset);
 }
-BENCHMARK(BM_SurfaceOverAHole)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SurfaceOverAHole)
+    ->ArgName("far")
+    ->DenseRange(0, 1)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 } // namespace
 
 namespace

@@ -1,7 +1,5 @@
 #include "core/DisplayComparison.h"
 
-#include <QHash>
-
 #include <cstring>
 
 namespace
@@ -45,69 +43,14 @@ bool DisplayComparison::isSameButDrawCounts(const QByteArray& earlier, const QBy
     return true;
 }
 
-QVector<bool> DisplayComparison::pairWithEarlier(const QVector<QByteArray>& zeros, const QVector<QByteArray>& ones,
-                                                 const QVector<QByteArray>& earlier)
-{
-    // Objects whose two writings differ in the same bytes form one group; within a group, an
-    // earlier object and a written one match when they are equal with those bytes set to 0.
-    const auto masked = [](QByteArray bytes, const QByteArray& differ) {
-        char* data = bytes.data();
-        for (int k = 0; k < differ.size(); ++k)
-            if (differ.at(k))
-                data[k] = 0;
-        return bytes;
-    };
-    struct SGroup
-    {
-        QByteArray differ;
-        // The earlier objects of the group's size by their masked bytes, in order, and how many of
-        // each list's first entries were found taken.
-        QHash<QByteArray, QVector<int>> earlier;
-        QHash<QByteArray, int> skipped;
-        bool filled = false;
-    };
-    QHash<QByteArray, int> groupOf;
-    QVector<SGroup> groups;
-    QVector<bool> taken(earlier.size(), false);
-    QVector<bool> paired(zeros.size(), false);
-    for (int i = 0; i < zeros.size(); ++i) {
-        const QByteArray& zero = zeros.at(i);
-        const QByteArray one = ones.value(i);
-        if (one.size() != zero.size())
-            continue;
-        QByteArray differ(zero.size(), 0);
-        for (int k = 0; k < zero.size(); ++k)
-            differ[k] = zero.at(k) != one.at(k) ? 1 : 0;
-        auto found = groupOf.constFind(differ);
-        if (found == groupOf.constEnd()) {
-            found = groupOf.insert(differ, groups.size());
-            groups.append(SGroup{differ, {}, {}, false});
-        }
-        SGroup& group = groups[*found];
-        if (!group.filled) {
-            for (int j = 0; j < earlier.size(); ++j)
-                if (earlier.at(j).size() == zero.size())
-                    group.earlier[masked(earlier.at(j), group.differ)].append(j);
-            group.filled = true;
-        }
-        const QByteArray key = masked(zero, group.differ);
-        const auto candidates = group.earlier.constFind(key);
-        if (candidates == group.earlier.constEnd())
-            continue;
-        int& skip = group.skipped[key];
-        while (skip < candidates->size() && taken.at(candidates->at(skip)))
-            ++skip;
-        if (skip < candidates->size()) {
-            taken[candidates->at(skip)] = true;
-            paired[i] = true;
-        }
-    }
-    return paired;
-}
-
 qint64 DisplayComparison::drawCount(qint64 own)
 {
     return g_bOverride ? g_nCount : own;
+}
+
+qint64 DisplayComparison::drawableId(qint64 own)
+{
+    return drawCount(own);
 }
 
 double DisplayComparison::drawnValue(double own)

@@ -3,14 +3,14 @@
 #include "core/DVector3D.h"
 
 #include <QByteArray>
-#include <QVector>
 
 #include <functional>
 
 // Comparing display states (the display bytes of drawables and of what holds
 // them) whatever their drawables' draw counts: how often a drawable was drawn
 // is written in its display bytes but is no change of what it shows. Neither
-// are the extremes a drawable finds among its values while it is drawn.
+// are the extremes a drawable finds among its values while it is drawn, nor
+// the ids its drawables have in this run of the program.
 namespace DisplayComparison
 {
 // Whether display bytes written earlier equal those that write gives now in all but the draw
@@ -23,15 +23,13 @@ QByteArray writeWithDrawCount(qint64 count, const std::function<QByteArray()>& w
 // Whether earlier equals bytes that were written twice, with the counts as 0 (zeros) and as -1
 // (ones), in all but the bytes where those two writings differ.
 bool isSameButDrawCounts(const QByteArray& earlier, const QByteArray& zeros, const QByteArray& ones);
-// Pairs objects written twice (zeros and ones, as above) with earlier objects: each written object
-// in turn takes the first earlier one that no object took before it and that it equals in all but
-// the bytes where its two writings differ. Gives, for each written object, whether it took one.
-// Time grows with the bytes, not with the product of the counts.
-QVector<bool> pairWithEarlier(const QVector<QByteArray>& zeros, const QVector<QByteArray>& ones,
-                              const QVector<QByteArray>& earlier);
 // The draw count a drawable with its own count writes: that count, or the one a comparison on this
 // thread writes in its place.
 qint64 drawCount(qint64 own);
+// The id of a drawable in this run of the program, as display bytes that name it write it (a
+// legend its drawable's): its own, or the count a comparison writes in its place, as for draw
+// counts. A drawable made again shows the same with another id.
+qint64 drawableId(qint64 own);
 // A value a drawable finds while it is drawn (an extreme of its values, or where it lies): its
 // own, or in a comparison by isSameButDrawCounts one standing for it as the count does.
 double drawnValue(double own);

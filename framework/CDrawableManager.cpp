@@ -228,6 +228,16 @@ QVector<IDrawable*> CDrawableManager::getVariableDrawables(qint64 nVariableId) c
     return result;
 }
 
+QVector<IDrawable*> CDrawableManager::getSimulationDrawables(qint64 nSimulationId) const
+{
+    QVector<IDrawable*> result;
+    for (const QVector<IDrawable*>& drawables : m_pViewDrawableList)
+        for (IDrawable* drawable : drawables)
+            if (drawable->getSimulationId() == nSimulationId)
+                result.append(drawable);
+    return result;
+}
+
 void CDrawableManager::refreshDrawables(qint64 nViewId)
 {
     flushRemovals();

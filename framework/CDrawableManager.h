@@ -35,6 +35,8 @@ public:
     IDrawable* getDrawable(qint64 nDrawableId) const;
     // Every drawable whose scalar or vector variable is that variable.
     QVector<IDrawable*> getVariableDrawables(qint64 nVariableId) const;
+    // Every drawable of a simulation, in every view.
+    QVector<IDrawable*> getSimulationDrawables(qint64 nSimulationId) const;
     // Marks every drawable of a view (of all views for -1) out of date.
     void refreshDrawables(qint64 nViewId);
 

@@ -141,6 +141,7 @@ CPreferences& CPreferences::operator=(const CPreferences& other)
     m_RemotePasswords = other.m_RemotePasswords;
     m_ChangedPasswordIds = other.m_ChangedPasswordIds;
     m_SessionPasswords = other.m_SessionPasswords;
+    m_DoubtedPasswordIds = other.m_DoubtedPasswordIds;
     m_Organization = other.m_Organization;
     m_Application = other.m_Application;
     return *this;
@@ -556,6 +557,7 @@ void CPreferences::deleteRemoteServer(long long id)
     m_RemotePasswords.insert(id, QString());
     m_ChangedPasswordIds.insert(id);
     m_SessionPasswords.remove(id);
+    m_DoubtedPasswordIds.remove(id);
     if (getRemoteServerIndex(id) < 0)
         return;
     clearSubParameter(QString("Remote.%1").arg(id));
@@ -681,6 +683,24 @@ void CPreferences::forgetRemoteServerPassword(long long id, const QString& refus
     // Taken out of the store now: a later start would try it again.
     if (SecretStore().removeSecret(secretService(), remoteKey(id, "Password")))
         m_ChangedPasswordIds.remove(id);
+}
+
+void CPreferences::replaceRemoteServerPassword(long long id, const QString& old, const QString& password)
+{
+    if (old.isEmpty() || password.isEmpty() || getRemoteServerPassword(id) != old)
+        return;
+    if (m_SessionPasswords.value(id) == old && m_RemotePasswords.value(id).isEmpty())
+        m_SessionPasswords.insert(id, password);
+    else
+        setRemoteServerPassword(id, password);
+}
+
+void CPreferences::setRemoteServerPasswordDoubted(long long id, bool doubted)
+{
+    if (doubted)
+        m_DoubtedPasswordIds.insert(id);
+    else
+        m_DoubtedPasswordIds.remove(id);
 }
 
 bool CPreferences::canKeepRemoteServerPasswords() const

@@ -139,6 +139,13 @@ public:
     // Forgets the server's password when it is the refused one: from session memory and from the
     // secret store, so the next connection asks again.
     void forgetRemoteServerPassword(long long id, const QString& refused);
+    // Puts the password the server took in place of the kept one when that is the old one: in
+    // session memory when it was kept there, else as the server's kept password.
+    void replaceRemoteServerPassword(long long id, const QString& old, const QString& password);
+    // Whether the server's last refused log-in round had the kept password beside other answers (or
+    // as a guess): the next log-in puts every question to the user. Kept for this session only.
+    bool isRemoteServerPasswordDoubted(long long id) const { return m_DoubtedPasswordIds.contains(id); }
+    void setRemoteServerPasswordDoubted(long long id, bool doubted);
     // Whether passwords outlive the program: false when no secret store answers.
     bool canKeepRemoteServerPasswords() const;
 
@@ -206,6 +213,7 @@ private:
     mutable QMap<long long, QString> m_RemotePasswords;
     // Passwords typed when asked, kept for this session only.
     QMap<long long, QString> m_SessionPasswords;
+    QSet<long long> m_DoubtedPasswordIds;
     // Ids whose password changed since it was last written to the secret store.
     mutable QSet<long long> m_ChangedPasswordIds;
     // The copies read off the GUI thread.

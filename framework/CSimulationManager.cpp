@@ -5,6 +5,7 @@
 #include "framework/CModuleManager.h"
 #include "framework/CPreferences.h"
 #include "framework/CProcessOutput.h"
+#include "framework/IAnalyzeItemService.h"
 #include "framework/CSelectableManager.h"
 #include "framework/IItemPanel.h"
 #include "framework/IProcess.h"
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 CSimulationManager* SimulationManager()
 {
@@ -239,6 +241,7 @@ void CSimulationManager::destroySimulationAt(int index)
 
 void CSimulationManager::removeView(qint64 nViewId)
 {
+    m_nWorkedViewIdList.removeAll(nViewId);
     if (viewIndex(nViewId) < 0)
         return;
     const QVector<qint64> simulations = m_Views.at(viewIndex(nViewId)).simulationIds();
@@ -253,16 +256,64 @@ void CSimulationManager::removeView(qint64 nViewId)
         deleteItemPanel(simulation);
 }
 
-bool CSimulationManager::startClosingSimulation(qint64 nSimulationId)
+void CSimulationManager::removeViews(QVector<qint64> nViewIdList)
+{
+    std::stable_sort(nViewIdList.begin(), nViewIdList.end(),
+                     [this](qint64 a, qint64 b) { return workRank(a) < workRank(b); });
+    for (qint64 viewId : qAsConst(nViewIdList))
+        removeView(viewId);
+}
+
+void CSimulationManager::setViewWorkedIn(qint64 nViewId)
+{
+    if (nViewId == -1)
+        return;
+    m_nWorkedViewIdList.removeAll(nViewId);
+    m_nWorkedViewIdList.append(nViewId);
+}
+
+qint64 CSimulationManager::workRank(qint64 nViewId) const
+{
+    const int worked = m_nWorkedViewIdList.indexOf(nViewId);
+    if (worked >= 0)
+        return worked;
+    const int registered = viewIndex(nViewId);
+    return registered < 0 ? std::numeric_limits<qint64>::min() : -1 - qint64(registered);
+}
+
+qint64 CSimulationManager::getLastWorkedViewId(qint64 nSimulationId) const
+{
+    qint64 last = -1;
+    for (const SView& view : m_Views)
+        if (view.position(nSimulationId) >= 0 && (last == -1 || workRank(view.nViewId) > workRank(last)))
+            last = view.nViewId;
+    return last;
+}
+
+QString CSimulationManager::getClosingQuestion(qint64 nSimulationId, qint64 nViewId, bool bPlain) const
+{
+    const ISimulation* simulation = getSimulation(nSimulationId);
+    if (!simulation)
+        return QString();
+    QString text = simulation->startClosingSimulation();
+    const QStringList readers =
+        nViewId == -1 ? QStringList() : AnalyzeItemService().getAnalyzeItemNamesReading(nSimulationId, nViewId);
+    if (text.isEmpty() && (bPlain || !readers.isEmpty()))
+        text = tr("Would you like to close the simulation %1?").arg(simulation->getQuestionName());
+    if (!readers.isEmpty())
+        text += tr("\n\nThese tables and charts read the simulation and lose the data sources and variable "
+                   "choices that read it: '%1'.")
+                    .arg(readers.join("', '"));
+    return text;
+}
+
+bool CSimulationManager::startClosingSimulation(qint64 nSimulationId, qint64 nViewId)
 {
     const QVector<qint64> ids = m_nSimulationIdList;
     for (qint64 id : ids) {
         if (nSimulationId != -1 && nSimulationId != id)
             continue;
-        ISimulation* simulation = getSimulation(id);
-        if (!simulation)
-            continue;
-        const QString text = simulation->startClosingSimulation();
+        const QString text = getClosingQuestion(id, nViewId, false);
         if (text.isEmpty())
             continue;
         const int answer = Prompt().message(nullptr, PromptWarning, tr("Close Simulation"), text,
@@ -275,17 +326,12 @@ bool CSimulationManager::startClosingSimulation(qint64 nSimulationId)
 
 void CSimulationManager::backupDisplay()
 {
-    QVector<qint64> handled;
-    const QVector<qint64> views = getViewIdList();
-    for (qint64 viewId : views) {
-        const QVector<qint64> simulations = getSimulationsIdList(viewId);
-        for (qint64 id : simulations) {
-            ISimulation* simulation = getSimulation(id);
-            if (!simulation || handled.contains(id))
-                continue;
-            handled.append(id);
+    const QVector<qint64> ids = m_nSimulationIdList;
+    for (qint64 id : ids) {
+        const qint64 viewId = getLastWorkedViewId(id);
+        ISimulation* simulation = getSimulation(id);
+        if (simulation && viewId != -1)
             simulation->backupDisplayToFile(viewId);
-        }
     }
 }
 
@@ -470,7 +516,8 @@ double CSimulationManager::getSimulationTimeCode(qint64 nViewId, qint64 nSimulat
 void CSimulationManager::shutdown()
 {
     while (!m_Views.isEmpty())
-        removeView(m_Views.last().nViewId);
+        removeViews(getViewIdList());
+    m_nWorkedViewIdList.clear();
     // Simulations registered without a view (their first showing was cut short).
     while (!m_nSimulationIdList.isEmpty())
         destroySimulationAt(m_nSimulationIdList.size() - 1);

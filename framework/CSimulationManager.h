@@ -44,9 +44,24 @@ public:
     void removeSimulation(qint64 nSimulationId, qint64 nViewId);
     // Removes every simulation from the view and forgets the view.
     void removeView(qint64 nViewId);
-    // Asks one simulation (-1: all) whether it may close; false when the user refused.
-    bool startClosingSimulation(qint64 nSimulationId);
-    // Asks every simulation once to write its display backup, for the first view that shows it.
+    // Removes the views, the one worked in longest ago first: a simulation shown in several
+    // leaves its display backup from the one of them the user worked in last.
+    void removeViews(QVector<qint64> nViewIdList);
+    // The user works in the view now (its pane was made the active one).
+    void setViewWorkedIn(qint64 nViewId);
+    // Of the views that show the simulation, the one the user worked in last; a view never
+    // worked in counts as older than any that was, the first registered as the newest of them.
+    // -1 when no view shows it.
+    qint64 getLastWorkedViewId(qint64 nSimulationId) const;
+    // The question before the simulation leaves the view (-1: before it closes everywhere):
+    // its own closing question (with bPlain and none of its own, "Would you like to close the
+    // simulation %1?"), followed, when the view is given and analysis items read the
+    // simulation there, by a paragraph naming them; empty when there is nothing to ask.
+    QString getClosingQuestion(qint64 nSimulationId, qint64 nViewId, bool bPlain) const;
+    // Asks one simulation (-1: all) whether it may close, in the manager's order, each
+    // question as getClosingQuestion gives it for the view; false when the user refused.
+    bool startClosingSimulation(qint64 nSimulationId, qint64 nViewId = -1);
+    // Asks every simulation once to write its display backup, for the view it was worked in last.
     void backupDisplay();
 
     // The registered simulation with that id, or null.
@@ -126,6 +141,8 @@ public slots:
 private:
     int simulationIndex(qint64 nSimulationId) const;
     int viewIndex(qint64 nViewId) const;
+    // How recently the user worked in the view: higher is more recent (see getLastWorkedViewId).
+    qint64 workRank(qint64 nViewId) const;
     // Index of the process that sent the current signal, -1 for a stranger.
     int senderProcessIndex() const;
     // Reads a channel of the sending process into its simulation's output.
@@ -172,6 +189,8 @@ private:
     std::vector<std::unique_ptr<CProcessOutput>> m_ProcessOutputList;
     QVector<qint64> m_nViewCountList;
     QVector<SView> m_Views;
+    // The views worked in, the most recent last.
+    QVector<qint64> m_nWorkedViewIdList;
 };
 
 // The one simulation manager of the program.

@@ -138,9 +138,7 @@ void CWidgetManager::startExit(bool quit)
     }
     else
     {
-        const QVector<qint64> viewIds = SimulationManager()->getViewIdList();
-        for (qint64 viewId : viewIds)
-            SimulationManager()->removeView(viewId);
+        SimulationManager()->removeViews(SimulationManager()->getViewIdList());
     }
     reset();
     if (quit)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QStringList>
 #include <QVector>
 
 // The data filters and analysis items as the framework reaches them (when the
@@ -45,6 +46,14 @@ public:
     {
         Q_UNUSED(identification);
         return -1;
+    }
+    // The names of the analysis items (tables, charts) with a data source that reads the
+    // simulation in the view, in the items' order: what they lose when it leaves the view.
+    virtual QStringList getAnalyzeItemNamesReading(qint64 simulationId, qint64 viewId) const
+    {
+        Q_UNUSED(simulationId);
+        Q_UNUSED(viewId);
+        return QStringList();
     }
 };
 

@@ -35,6 +35,9 @@ QString runEndText(const SRunEnd& end)
     case RunEndLost:
         return QStringLiteral("Run ended: the connection to the remote server was lost; "
                               "the state of the run on the server is unknown");
+    case RunEndKillUnconfirmed:
+        return QStringLiteral("Kill not confirmed: the connection to the remote server was lost before the kill "
+                              "signal reached it; the state of the run on the server is unknown");
     case RunEndNone:
         break;
     }

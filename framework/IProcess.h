@@ -16,7 +16,8 @@ enum RunEnd_e
     RunEndKilled = 2,     // ended on request (kill)
     RunEndCrashed = 3,    // ended by a signal from elsewhere (its number, -1 when not known)
     RunEndNotStarted = 4, // the program could not be started
-    RunEndLost = 5        // the connection to the remote run was lost
+    RunEndLost = 5,       // the connection to the remote run was lost
+    RunEndKillUnconfirmed = 6 // the connection was lost before the server had the kill signal
 };
 
 struct SRunEnd

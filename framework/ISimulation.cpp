@@ -4,10 +4,10 @@
 #include "core/CByteWriter.h"
 #include "core/DisplayComparison.h"
 #include "framework/CBaseFlowVariables.h"
-#include "framework/IVariableService.h"
 #include "framework/CDebugger.h"
 #include "framework/CFileGroupAccess.h"
 #include "framework/CItem.h"
+#include "framework/CKeptRunSettings.h"
 #include "framework/CPreferences.h"
 #include "framework/CSelectableManager.h"
 #include "framework/CSimulationManager.h"
@@ -17,6 +17,8 @@
 #include "framework/IProcess.h"
 #include "framework/IPrompt.h"
 #include "framework/ISelectable.h"
+#include "framework/IVariableService.h"
+#include "framework/SimulationLoadProblem.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -98,10 +100,52 @@ QString ISimulation::getToolTip() const
     return getParameterString("ToolTip", getName());
 }
 
+namespace
+{
+// Where the simulation is kept, as questions name it.
+QString placeOf(const ISimulation& simulation)
+{
+    const QString place = !simulation.getFileName().isEmpty() ? simulation.getFileName() : simulation.getDirectory();
+    return place.isEmpty() ? QString("never saved") : place;
+}
+
+// The number of the simulation's tab (from 1): in the active view when it shows the
+// simulation, else in the first view that does; 0 when no view shows it.
+int tabNumber(const ISimulation& simulation)
+{
+    const CSimulationManager* manager = SimulationManager();
+    qint64 viewId = WidgetManager()->getActiveViewId();
+    if (!manager->getIsSimulationInsideView(viewId, simulation.getId()))
+        viewId = manager->getSimulationViewIdList(simulation.getId()).value(0, -1);
+    return int(manager->getSimulationsIdList(viewId).indexOf(simulation.getId())) + 1;
+}
+
+// Whether another open simulation has the same name and, when asked, the same place.
+bool isNameShared(const ISimulation& simulation, bool withPlace)
+{
+    const CSimulationManager* manager = SimulationManager();
+    for (qint64 id : manager->getSimulationIdList()) {
+        const ISimulation* other = manager->getSimulation(id);
+        if (other && other != &simulation && other->getName() == simulation.getName() &&
+            (!withPlace || placeOf(*other) == placeOf(simulation)))
+            return true;
+    }
+    return false;
+}
+} // namespace
+
 QString ISimulation::getLocatedName() const
 {
-    const QString place = !getFileName().isEmpty() ? getFileName() : getDirectory();
-    return QString("'%1' (%2)").arg(getName(), place.isEmpty() ? QString("never saved") : place);
+    QString place = placeOf(*this);
+    const int tab = isNameShared(*this, true) ? tabNumber(*this) : 0;
+    if (tab > 0)
+        place = QString("%1, tab %2").arg(place).arg(tab);
+    return QString("'%1' (%2)").arg(getName(), place);
+}
+
+QString ISimulation::getQuestionName() const
+{
+    return isNameShared(*this, false) ? getLocatedName() : QString("'%1'").arg(getName());
 }
 
 bool ISimulation::getIsNeverSaved() const
@@ -193,6 +237,7 @@ bool ISimulation::loadFromByteArray(QByteArray bytes, double version)
     CByteReader reader(bytes);
     QByteArray packBytes;
     qint64 count = 0;
+    setSimulationLoadProblem(QString("its list of items is damaged"));
     if (!reader.read(packBytes) || !reader.readCount(count, g_nMinItemEntryBytes))
         return false;
     const bool importing = getIsImporting();
@@ -217,9 +262,11 @@ bool ISimulation::loadFromByteArray(QByteArray bytes, double version)
     }
     if (!importing) {
         CDataPack probe;
+        setSimulationLoadProblem(QString("its settings are damaged"));
         if (!probe.loadFromByteArray(packBytes, version))
             return false;
     }
+    setSimulationLoadProblem(QString());
 
     // What the load changes, in order, so that a failing item puts everything back.
     const QByteArray packBefore = importing ? QByteArray() : CDataPack::saveToByteArray();
@@ -283,6 +330,7 @@ bool ISimulation::loadFromByteArray(QByteArray bytes, double version)
     if (!failure.isEmpty()) {
         undoLoad(steps, packBefore, runSettingsBefore);
         Debugger()->Debug(QString("Simulation %1: %2; nothing was loaded").arg(getId()).arg(failure));
+        setSimulationLoadProblem(failure);
         return false;
     }
     for (const SLoadStep& step : steps)
@@ -1033,7 +1081,11 @@ bool ISimulation::loadStateFromByteArray(const QByteArray& bytes)
         return false;
     // The name is in the model bytes: its tab and the filters naming it follow it back.
     const QString name = getName();
+    // The run settings are no undoable step: they stay as they are.
+    const CKeptRunSettings runSettings(*this);
     const bool loaded = getIsDataInState() ? loadFromByteArray(state.data, -1) : true;
+    if (getIsDataInState())
+        runSettings.restore(*this);
     if (getName() != name)
         SimulationManager()->SlotSimulationNameChanged(getId());
     if (!loaded)
@@ -1196,12 +1248,42 @@ void ISimulation::setRemoteServerProcessCountList(const QVector<qint64>& counts)
     setParameter("Run.RemoteServerProcessCountList", counts, QVector<long long>());
 }
 
-// ---------------------------------------------------------------- selectables
+// ---------------------------------------------------------------- saved state
 
-QVector<QByteArray> ISimulation::listDisplayObjects(const QByteArray&) const
+bool ISimulation::getIsModelChangedSinceSaved() const
 {
-    return {};
+    return saveToByteArray() != getSavedDataByteArray();
 }
+
+bool ISimulation::getIsDisplayChangedSinceSaved() const
+{
+    const QVector<qint64> views = SimulationManager()->getSimulationViewIdList(getId());
+    const QByteArray saved = getSavedDisplayByteArray();
+    return !views.isEmpty() && std::none_of(views.begin(), views.end(), [&](qint64 viewId) {
+        return DisplayComparison::isSameButDrawCounts(saved, [&] { return saveDispToByteArray(viewId); });
+    });
+}
+
+bool ISimulation::getIsChangedSinceSaved() const
+{
+    return getIsModelChangedSinceSaved() || getIsDisplayChangedSinceSaved();
+}
+
+QString ISimulation::getLosingQuestion(bool changed, bool endsRun) const
+{
+    const QString name = getLocatedName();
+    if (changed && endsRun)
+        return QString("Simulation %1 data is not saved. Closing the simulation will also terminate its run. "
+                       "Continue?")
+            .arg(name);
+    if (changed)
+        return QString("Simulation %1 data is not saved. Continue?").arg(name);
+    if (endsRun)
+        return QString("Closing simulation %1 will terminate its run. Continue?").arg(name);
+    return QString();
+}
+
+// ---------------------------------------------------------------- selectables
 
 void ISimulation::createSelectable(qint64 viewId, qint64 sourceViewId)
 {

@@ -55,8 +55,13 @@ public:
     virtual QString getToolTip() const;
     // The name in quotes with where the simulation is kept, for questions that must tell
     // simulations of one name apart: "'A' (/cases/a.tavlo)", its folder when it has no file,
-    // "'A' (never saved)" with neither.
+    // "'A' (never saved)" with neither. When another open simulation reads the same, the
+    // simulation's tab tells them apart: "'A' (never saved, tab 2)", the tab counted in the
+    // active view when it shows the simulation, else in the first view that does.
     QString getLocatedName() const;
+    // The name as a question names the simulation: quoted, with where it is kept (as
+    // getLocatedName) only when another open simulation has the same name.
+    QString getQuestionName() const;
     // Whether the simulation has neither a file nor a folder: nothing but itself is it.
     bool getIsNeverSaved() const;
     virtual void setFileName(const QString& fileName) { m_sFileName = fileName; }
@@ -68,6 +73,18 @@ public:
     virtual QByteArray getSavedDisplayByteArray() const { return m_baSavedDisplay; }
     virtual void setSavedViewByteArray(const QByteArray& bytes) { m_baSavedView = bytes; }
     virtual QByteArray getSavedViewByteArray() const { return m_baSavedView; }
+    // What a save would write now against what the last open or save wrote: whether the
+    // model bytes differ; whether no view that shows the simulation shows the display of that
+    // open or save (the file holds the display of one view; how often its drawables were drawn
+    // since is no change); either of the two, what closing the simulation would lose.
+    bool getIsModelChangedSinceSaved() const;
+    bool getIsDisplayChangedSinceSaved() const;
+    bool getIsChangedSinceSaved() const;
+    // The question before a step that loses what was changed since the last save (changed)
+    // or ends the run (endsRun), the simulation named by getLocatedName: "Simulation %1 data
+    // is not saved. Continue?", "Closing simulation %1 will terminate its run. Continue?" or
+    // both in one; empty when neither.
+    QString getLosingQuestion(bool changed, bool endsRun) const;
     // The icon of the simulation's tab (none in the base).
     virtual QIcon getTabIcon() const;
     // Sums over the items.
@@ -86,9 +103,6 @@ public:
     virtual bool loadDispFromByteArray(const QByteArray& bytes, qint64 viewId, double version) = 0;
     virtual void backupDisplayToFile(qint64 viewId) const = 0;
     virtual bool restoreDisplayFromFile(qint64 viewId) = 0;
-    // The objects that a display load makes or removes (coordinate surfaces, streamlines, ...)
-    // in display bytes, each as its kind and its stored bytes; none in the base.
-    virtual QVector<QByteArray> listDisplayObjects(const QByteArray& bytes) const;
     // Redraws every view that shows the simulation.
     virtual void refreshViews() const;
     virtual bool allowSelection() const { return true; }

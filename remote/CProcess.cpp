@@ -172,8 +172,9 @@ void CProcess::SlotRunnerProcessClosed(qint64 nRunId, int exitStatus)
     if (nRunId != m_nRunId || m_nRunId == -1)
         return;
     m_nRunId = -1;
-    // A remote program ended by a signal gives no exit status (-1).
-    if (m_bKillRequested)
+    // A remote program ended by a signal gives no exit status (-1). A run that ended by itself
+    // before the kill reached the server tells how it ended.
+    if (m_bKillRequested && m_pRemoteConnection->isRunKilled(nRunId))
         reportEnd(m_nId, {RunEndKilled, exitStatus});
     else if (exitStatus < 0)
         reportEnd(m_nId, {RunEndCrashed, -1});
@@ -186,7 +187,7 @@ void CProcess::SlotRunnerConnectionError(qint64 nRunId)
     if (nRunId != m_nRunId || m_nRunId == -1)
         return;
     m_nRunId = -1;
-    reportEnd(m_nId, {RunEndLost, 0});
+    reportEnd(m_nId, {m_bKillRequested ? RunEndKillUnconfirmed : RunEndLost, 0});
 }
 
 void CProcess::SlotRunnerReadyReadStandardOutput(qint64 nRunId)

@@ -121,14 +121,43 @@ bool CRemoteBrowser::initializeData()
                                 m_pUi->m_pNewB})
         button->setEnabled(false);
     m_pUi->m_pLocationTree->setVisible(m_nServerId == -1);
-    for (int i = 0; i < m_vLocationServerIds.size() && !m_pConnection->isConnected(); ++i)
+    for (int i = 0; i < m_vLocationServerIds.size() && !m_pConnection->isConnected() && !m_bEnded; ++i)
         if (m_nServerId == -1 || m_nServerId == m_vLocationServerIds.at(i))
             on_m_pLocationTree_itemClicked(m_vLocationItems.at(i), 0);
-    if (!m_sStartDirectory.isEmpty()) {
+    if (!m_sStartDirectory.isEmpty() && !m_bEnded) {
         m_pUi->m_pPathE->setText(m_sStartDirectory);
         on_m_pChangePathB_clicked();
     }
-    return m_pConnection->isConnected();
+    return !m_bEnded && m_pConnection->isConnected();
+}
+
+void CRemoteBrowser::endConnection()
+{
+    m_bEnded = true;
+    if (m_pConnection)
+        m_pConnection->endConnection();
+}
+
+void CRemoteBrowser::reject()
+{
+    endConnection();
+    QDialog::reject();
+}
+
+bool CRemoteBrowser::connectionLost()
+{
+    if (m_pConnection && m_pConnection->isConnected()) {
+        m_bLossTold = false;
+        return false;
+    }
+    if (!m_bEnded && !m_bLossTold) {
+        m_bLossTold = true;
+        const QString reason = m_pConnection ? m_pConnection->errorString() : QString();
+        Prompt().message(this, PromptCritical, QStringLiteral("Connection Lost"),
+                         reason.isEmpty() ? QStringLiteral("The connection to the remote server was lost") : reason,
+                         PromptButton::Ok);
+    }
+    return true;
 }
 
 QStringList CRemoteBrowser::currentPath() const
@@ -192,6 +221,12 @@ void CRemoteBrowser::updateList()
         return;
     m_pUi->m_pPathE->setText(getCurrentDirectory());
     const CDataPack listing = m_pConnection->listDirectory(getCurrentDirectory());
+    // A listing the link broke under is no empty folder.
+    if (connectionLost()) {
+        m_pUi->m_pRefreshB->setEnabled(currentServerId() != -1);
+        m_pUi->m_pNewB->setEnabled(false);
+        return;
+    }
     for (const bool directories : {true, false}) {
         QStringList names =
             listing.getParameterStringList(directories ? "DirectoryList" : "FileList", QStringList());
@@ -235,6 +270,8 @@ void CRemoteBrowser::on_m_pChangePathB_clicked()
     if (rebuilt == getCurrentDirectory())
         return;
     const CDataPack info = m_pConnection->pathInfo(text);
+    if (connectionLost())
+        return;
     if (!info.getParameterBool("IsExist", false)) {
         Prompt().message(this, PromptCritical, QStringLiteral("Invalid Path"),
                          QStringLiteral("The entered path is not valid"), PromptButton::Ok);

@@ -38,8 +38,11 @@ public:
                                         const QString& sDirectory);
 
     // Creates the connection, lists the servers, connects and opens the start
-    // directory; true when connected.
+    // directory; true when connected (false once ended).
     bool initializeData();
+    // Ends the browser's connection (the owner of the dialog cancelling): a connect or listing that
+    // is waited for returns at once without a message, and a browser not yet shown is not shown.
+    void endConnection();
     // Sets the tool buttons and lists the current directory.
     void updateList();
     // "/" followed by "%1/" for each name of the current path.
@@ -58,6 +61,10 @@ public:
     // The names of the file-name field: quoted names (escapes undone) and unquoted words
     // between blanks; empty names are dropped.
     static QStringList splitFileNames(const QString& text);
+
+public slots:
+    // Cancel, Escape and closing: a waited call is ended first.
+    void reject() override;
 
 private slots:
     void on_m_pPathE_returnPressed();
@@ -114,4 +121,10 @@ private:
     bool m_bIsConfirmOverwrite = false;
     bool m_bIsDirectoryMode = false;
     QStringList m_lstSelectedPaths;
+    // Ended by endConnection or by a rejection.
+    bool m_bEnded = false;
+    // The connection was up before the last call: a loss meanwhile is told once.
+    bool m_bLossTold = false;
+    // Tells once that the connection was lost, unless the browser was ended; true when it is down.
+    bool connectionLost();
 };

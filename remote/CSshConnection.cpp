@@ -31,11 +31,27 @@ bool CSshConnection::startConnection(qint64 nServerId)
     QString password = preferences->getRemoteServerPassword(nServerId);
     if (password.isEmpty() && !preferences->askRemoteServerPassword(nServerId, nullptr, &password))
         return false;
-    if (startConnectionPassword(host, port, user, password))
+    // Servers whose last refused round the kept password answered beside other answers: every
+    // answer of the next attempt is the user's (the kept password offered, not sent).
+    m_bDoubtPassword = preferences->isRemoteServerPasswordDoubted(nServerId);
+    const bool connected = startConnectionPassword(host, port, user, password);
+    m_bDoubtPassword = false;
+    if (connected) {
+        preferences->setRemoteServerPasswordDoubted(nServerId, false);
+        // The password the user gave in place of the doubted one is the account's.
+        if (!m_sNewPassword.isEmpty() && m_sNewPassword != password)
+            preferences->replaceRemoteServerPassword(nServerId, password, m_sNewPassword);
+        m_sNewPassword.fill(QChar(0));
+        m_sNewPassword.clear();
+        password.fill(QChar(0));
         return true;
+    }
     // A password this attempt's server refused is not tried again: the next connection asks for it.
     if (m_bPasswordRefused)
         preferences->forgetRemoteServerPassword(nServerId, password);
+    if (m_bPasswordDoubt)
+        preferences->setRemoteServerPasswordDoubted(nServerId, true);
+    password.fill(QChar(0));
     return false;
 }
 
@@ -59,6 +75,7 @@ bool CSshConnection::startConnectionPassword(const QString& sHost, qint64 nPort,
 {
     SSshParameters parameters = connectionParameters(sHost, nPort, sUser, SshAuthenticationPassword);
     parameters.password = sPassword;
+    parameters.passwordDoubted = m_bDoubtPassword;
     return startConnectionParams(parameters);
 }
 
@@ -74,6 +91,7 @@ bool CSshConnection::startConnectionParams(const SSshParameters& parameters)
 {
     // Only this attempt's server can refuse its password, also when the attempt cannot start.
     m_bPasswordRefused = false;
+    m_bPasswordDoubt = false;
     // A waited call is running (a handler re-entered us, maybe from the message of a failure whose
     // loop is already told to quit): its loop cannot be shared.
     if (m_bWaiting)
@@ -94,6 +112,9 @@ bool CSshConnection::startConnectionParams(const SSshParameters& parameters)
         waitForAnswer();
     const bool connected = isConnected();
     m_bPasswordRefused = m_nRefusedAttempt == attempt;
+    m_bPasswordDoubt = m_nDoubtedAttempt == attempt;
+    if (connected && m_pConnection)
+        m_sNewPassword = m_pConnection->takeNewPassword();
     return connected;
 }
 
@@ -178,12 +199,18 @@ void CSshConnection::SlotConnectionFailed()
     // The current connection is the one of the latest attempt.
     if (connection->isPasswordRefused())
         m_nRefusedAttempt = m_nAttempts;
+    if (connection->isPasswordDoubted())
+        m_nDoubtedAttempt = m_nAttempts;
+    // An established connection that broke is told by whoever used it (the run's end, the check or
+    // transfer it interrupted); a log-in the user declined needs no message of its own.
+    const bool tell = !m_bChannel && !connection->isCancelled();
     dropConnection();
     // An interrupted waited job ends as failed and frees the connection for the next.
     if (m_nCurrentJobId != -1)
         failCurrentJob(text);
     finishWait();
-    Prompt().message(nullptr, PromptCritical, QStringLiteral("Connection Failed"), text, PromptButton::Ok);
+    if (tell)
+        Prompt().message(nullptr, PromptCritical, QStringLiteral("Connection Failed"), text, PromptButton::Ok);
 }
 
 void CSshConnection::SlotChannelError()
@@ -415,6 +442,7 @@ qint64 CSshConnection::runProcess(const QByteArray& command, bool bInTerminal)
         m_StandardOutputList.append(QByteArray());
         m_StandardErrorList.append(QByteArray());
         m_RunFinishedList.append(false);
+        m_RunKilledList.append(false);
     }
     connect(runner, &CSshRemoteProcess::connectionError, this, &CSshConnection::SlotRunnerConnectionError);
     connect(runner, &CSshRemoteProcess::processStarted, this, &CSshConnection::SlotRunnerProcessStarted);
@@ -423,6 +451,7 @@ qint64 CSshConnection::runProcess(const QByteArray& command, bool bInTerminal)
     connect(runner, &CSshRemoteProcess::readyReadStandardError, this,
             &CSshConnection::SlotRunnerReadyReadStandardError);
     connect(runner, &CSshRemoteProcess::processClosed, this, &CSshConnection::SlotRunnerProcessClosed);
+    connect(runner, &CSshRemoteProcess::killed, this, &CSshConnection::SlotRunnerKilled);
     if (bInTerminal)
         runner->runInTerminal(command);
     else
@@ -481,6 +510,16 @@ void CSshConnection::SlotRunnerProcessClosed(int exitStatus)
     const int index = senderRunIndex();
     if (index >= 0)
         closeRunAt(index, exitStatus);
+}
+
+void CSshConnection::SlotRunnerKilled(bool reached)
+{
+    const int index = senderRunIndex();
+    if (index < 0)
+        return;
+    m_RunKilledList[index] = reached;
+    // A kill that did not reach the server leaves the run in a state not known, as a lost run.
+    closeRunAt(index, 0, !reached);
 }
 
 void CSshConnection::SlotRunnerConnectionError()
@@ -548,8 +587,19 @@ QByteArray CSshConnection::readAllStandardError(qint64 nRunId)
 void CSshConnection::killRun(qint64 nRunId)
 {
     const int index = runIndex(nRunId);
-    if (index >= 0)
+    if (index < 0)
+        return;
+    // A running command ends once the server has the signal; an ended run is reported closed again.
+    if (CSshRemoteProcess* runner = m_RunnerList.at(index))
+        runner->kill();
+    else
         closeRunAt(index, 0);
+}
+
+bool CSshConnection::isRunKilled(qint64 nRunId) const
+{
+    const int index = runIndex(nRunId);
+    return index >= 0 && m_RunKilledList.at(index);
 }
 
 bool CSshConnection::isRunFinished(qint64 nRunId) const

@@ -54,6 +54,7 @@ public:
     QByteArray readAllStandardError(qint64 nRunId) override;
     void killRun(qint64 nRunId) override;
     bool isRunFinished(qint64 nRunId) const override;
+    bool isRunKilled(qint64 nRunId) const override;
 
 private slots:
     void SlotConnectionFailed();
@@ -68,6 +69,7 @@ private slots:
     void SlotRunnerReadyReadStandardOutput();
     void SlotRunnerReadyReadStandardError();
     void SlotRunnerProcessClosed(int exitStatus);
+    void SlotRunnerKilled(bool reached);
 
 private:
     // Replaces the connection by a new one with the parameters and waits for it.
@@ -95,9 +97,16 @@ private:
     bool m_bChannel = false;
     // The last connect failed because its server turned its password down.
     bool m_bPasswordRefused = false;
+    // The last connect failed on a round the kept password answered beside others (its server asks
+    // every answer of the user next time); the next connect doubts the kept password.
+    bool m_bPasswordDoubt = false;
+    bool m_bDoubtPassword = false;
+    // The account's password the user typed in place of a doubted one at the last connect.
+    QString m_sNewPassword;
     // Connect attempts made, and the last one whose server turned the password down.
     quint64 m_nAttempts = 0;
     quint64 m_nRefusedAttempt = 0;
+    quint64 m_nDoubtedAttempt = 0;
     // A wait loop runs (also after it was told to quit, until it returns).
     bool m_bWaiting = false;
     SSshParameters m_Parameters;
@@ -116,5 +125,7 @@ private:
     QVector<QByteArray> m_StandardOutputList;
     QVector<QByteArray> m_StandardErrorList;
     QVector<bool> m_RunFinishedList;
+    // The run ended by a kill the server received.
+    QVector<bool> m_RunKilledList;
     mutable QMutex m_Mutex;
 };

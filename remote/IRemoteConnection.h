@@ -64,10 +64,13 @@ public:
     virtual QByteArray readAllStandardOutput(qint64 nRunId) = 0;
     // Everything received on standard error and not yet taken.
     virtual QByteArray readAllStandardError(qint64 nRunId) = 0;
-    // Ends a run; it is reported closed with status 0.
+    // Ends a run: it is reported closed with status 0 once the server has the kill signal, as lost
+    // when the connection broke before that, or closed with its exit status when it ended first.
     virtual void killRun(qint64 nRunId) = 0;
     // True once the run has closed, lost its connection or been killed (its rest is then readable).
     virtual bool isRunFinished(qint64 nRunId) const = 0;
+    // True once the run has ended by a kill that reached the server.
+    virtual bool isRunKilled(qint64 nRunId) const = 0;
 
 signals:
     void SignalJobCompleted(qint64 nJobId, QString sError);

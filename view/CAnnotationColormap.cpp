@@ -2,6 +2,7 @@
 
 #include "core/CByteReader.h"
 #include "core/CByteWriter.h"
+#include "core/DisplayComparison.h"
 #include "data/variable/CVariableManager.h"
 #include "data/variable/IVariable.h"
 #include "framework/CDrawableManager.h"
@@ -138,7 +139,7 @@ QByteArray CAnnotationColormap::saveToByteArray() const
 {
     CByteWriter writer;
     // The label rectangles go as the stream form of a vector: a 32-bit count, then the rectangles.
-    writer << CAnnotation::saveToByteArray() << m_nDrawableId << m_FrameRect << m_ColorbarRect << m_TitleRect
+    writer << CAnnotation::saveToByteArray() << DisplayComparison::drawableId(m_nDrawableId) << m_FrameRect << m_ColorbarRect << m_TitleRect
            << m_SubTitleRect << m_LabelRectList << m_bTitleVisible << m_sTitle << m_TitleFont << m_TitleColor
            << m_bSubTitleVisible << m_sSubTitle << m_SubTitleFont << m_SubTitleColor << m_bLabelVisible
            << m_nLabelCount << m_LabelFont << m_LabelColor << qint64(quint32(m_nNumericalFormat)) << m_nFloatingPoint

@@ -152,12 +152,14 @@ void addPolygon(SPlaneCut& cut, const QVector<IntersectedPoint>& found, bool fro
     cut.polygons.append(list);
 }
 
-// Starts an unstructured cut: its points are written from the first on, with
-// room for the edges of the elements cut; its polygons and triangles are
-// appended to those the lists hold.
+// Starts an unstructured cut: its points are written from the first on (none
+// has a third node yet), with room for the edges of the elements cut; its
+// polygons and triangles are appended to those the lists hold.
 void beginCut(SPlaneCut& cut, qint64 reservePoints, qint64 cutElements)
 {
     cut.count = 0;
+    cut.thirdNodes.clear();
+    cut.thirdWeights.clear();
     cut.setCapacity(reservePoints);
     cut.polygons.reserve(cut.polygons.size() + int(cutElements));
     cut.triangles.reserve(cut.triangles.size() + 2 * int(cutElements));

@@ -23,12 +23,13 @@ struct SPiece
     int a, b, c;
 };
 
-// Plane coordinates of the points of the cuts.
+// Plane coordinates of the points of the cuts, from an origin on the cut:
+// they keep the digits of the cells wherever the case lies.
 class CFrame
 {
 public:
-    CFrame(const double* plane, const std::vector<SPlaneCut*>& cuts, double tolerance)
-        : m_Cuts(cuts), m_dTolerance(tolerance)
+    CFrame(const double* plane, const std::vector<SPlaneCut*>& cuts, double tolerance, const DVector3D& origin)
+        : m_Cuts(cuts), m_dTolerance(tolerance), m_Origin(origin)
     {
         DVector3D n(plane[0], plane[1], plane[2]);
         const double length = n.length();
@@ -42,13 +43,20 @@ public:
     }
 
     double tolerance() const { return m_dTolerance; }
+    // Round-off of plane coordinates as far from the origin as those: below
+    // it nothing is told apart.
+    void setFloor(double farthest) { m_dFloor = 16.0 * std::numeric_limits<double>::epsilon() * farthest; }
+    // The tolerance for shapes of that size: the cut's, or less for cells
+    // much smaller than the grids, but not below round-off.
+    double near(double size) const { return std::max(m_dFloor, std::min(m_dTolerance, 1e-9 * size)); }
 
     // Point p of a cut in plane coordinates.
     void at(int cut, int p, double& u, double& v) const
     {
         const DVector3D& q = m_Cuts[size_t(cut)]->points.at(p);
-        u = q.x * m_U.x + q.y * m_U.y + q.z * m_U.z;
-        v = q.x * m_V.x + q.y * m_V.y + q.z * m_V.z;
+        const double x = q.x - m_Origin.x, y = q.y - m_Origin.y, z = q.z - m_Origin.z;
+        u = x * m_U.x + y * m_U.y + z * m_U.z;
+        v = x * m_V.x + y * m_V.y + z * m_V.z;
     }
     // The corners of a piece (two or three).
     int corners(const SPiece& piece, double* u, double* v) const
@@ -81,15 +89,18 @@ public:
             const int e = (m + 1) % n;
             longest = std::max(longest, std::hypot(us[e] - us[m], vs[e] - vs[m]));
         }
+        const double tolerance = near(longest);
         if (n == 2)
-            return longest > m_dTolerance;
+            return longest > tolerance;
         const double twiceArea = std::fabs((us[1] - us[0]) * (vs[2] - vs[0]) - (us[2] - us[0]) * (vs[1] - vs[0]));
-        return twiceArea > m_dTolerance * longest && twiceArea > 0.0;
+        return twiceArea > tolerance * longest && twiceArea > 0.0;
     }
 
 private:
     const std::vector<SPlaneCut*>& m_Cuts;
     double m_dTolerance;
+    double m_dFloor = 0.0;
+    DVector3D m_Origin;
     DVector3D m_U;
     DVector3D m_V;
 };
@@ -293,14 +304,39 @@ struct SShape
         v[n] = pv;
         ++n;
     }
-    double twiceArea() const
+    // Twice the signed area, from the first corner: as exact for a cell far from the origin.
+    double twiceArea() const { return twiceAreaOf(u, v, n); }
+    static double twiceAreaOf(const double* u, const double* v, int n)
     {
         double sum = 0.0;
-        for (int m = 0; m < n; ++m) {
-            const int e = (m + 1) % n;
-            sum += u[m] * v[e] - u[e] * v[m];
-        }
+        for (int m = 1; m + 1 < n; ++m)
+            sum += (u[m] - u[0]) * (v[m + 1] - v[0]) - (u[m + 1] - u[0]) * (v[m] - v[0]);
         return sum;
+    }
+    // Whether the polygon is convex (corners in line or doubled allowed), so
+    // that its edge lines bound it: it turns one way only, and winds once.
+    bool convex() const
+    {
+        const double orientation = twiceArea();
+        if (n < 3 || !(orientation != 0.0))
+            return n < 3;
+        // Changes of direction along u and v: two each round a convex polygon.
+        int turns[2] = {0, 0};
+        double last[2] = {0.0, 0.0};
+        for (int m = 0; m < n; ++m) {
+            const int e = (m + 1) % n, f = (m + 2) % n;
+            const double d[2] = {u[e] - u[m], v[e] - v[m]};
+            const double cross = d[0] * (v[f] - v[e]) - d[1] * (u[f] - u[e]);
+            if ((orientation > 0.0 && cross < 0.0) || (orientation < 0.0 && cross > 0.0))
+                return false;
+            for (int a = 0; a < 2; ++a) {
+                if (d[a] == 0.0)
+                    continue;
+                turns[a] += last[a] != 0.0 && (d[a] > 0.0) != (last[a] > 0.0) ? 1 : 0;
+                last[a] = d[a];
+            }
+        }
+        return turns[0] <= 2 && turns[1] <= 2;
     }
     double perimeter() const
     {
@@ -368,12 +404,45 @@ double sharedArea(const SShape& a, const SShape& b)
         n = kept;
         from = 1 - from;
     }
-    double twice = 0.0;
-    for (int k = 0; k < n; ++k) {
-        const int next = k + 1 == n ? 0 : k + 1;
-        twice += u[from][k] * v[from][next] - u[from][next] * v[from][k];
-    }
-    return 0.5 * std::fabs(twice);
+    return 0.5 * std::fabs(SShape::twiceAreaOf(u[from], v[from], n));
+}
+
+// Whether two convex shapes share at most what lies within the distance of
+// their edges: an edge line of one has the other wholly on its outer side.
+bool apart(const SShape& a, const SShape& b, double distance)
+{
+    // Boxes that meet at most along a side (cells of a grid along its lines) need no more.
+    double aLo[2], aHi[2], bLo[2], bHi[2];
+    a.box(-distance, aLo, aHi);
+    b.box(-distance, bLo, bHi);
+    if (aHi[0] <= bLo[0] || bHi[0] <= aLo[0] || aHi[1] <= bLo[1] || bHi[1] <= aLo[1])
+        return true;
+    auto separates = [distance](const SShape& s, const SShape& o) {
+        const double orientation = s.twiceArea() > 0.0 ? 1.0 : -1.0;
+        for (int m = 0; m < s.n; ++m) {
+            const int e = (m + 1) % s.n;
+            const double du = s.u[e] - s.u[m], dv = s.v[e] - s.v[m];
+            const double reach = distance * std::sqrt(du * du + dv * dv);
+            bool outside = true;
+            for (int k = 0; k < o.n && outside; ++k)
+                outside = orientation * (du * (o.v[k] - s.v[m]) - dv * (o.u[k] - s.u[m])) <= reach;
+            if (outside)
+                return true;
+        }
+        return false;
+    };
+    return separates(a, b) || separates(b, a);
+}
+
+// Whether the shapes overlap nowhere, pair by pair (within the distance of
+// their edges), so that the areas they share with a region add up to their union's.
+bool allApart(const std::vector<SShape>& shapes, double distance)
+{
+    for (size_t i = 0; i < shapes.size(); ++i)
+        for (size_t j = i + 1; j < shapes.size(); ++j)
+            if (!apart(shapes[i], shapes[j], distance))
+                return false;
+    return true;
 }
 
 // The shape of a piece of a cut (a fan triangle, or a segment).
@@ -586,14 +655,9 @@ Clip_e clipTriangle(const SShape& t, const std::vector<SShape>& covers, double t
     return ClipPieces;
 }
 
-// The node a point of a face from above stands for: its nearer edge end.
-IVector3D nodeOf(const SPlaneCut& cut, int p)
-{
-    return cut.weights.at(p) >= 0.5 ? cut.firstNodes.at(p) : cut.secondNodes.at(p);
-}
-
 // A corner of a clipped piece of the fan triangle piece (plane shape t): its
-// place and its value blended linearly over the triangle's three nodes.
+// place and its value blended linearly over the triangle's corners, each
+// with the nodes it blends itself (a piece of a piece blends the same ones).
 SPlaneCut::SBlend blendOf(const SPlaneCut& cut, const SPiece& piece, const SShape& t, double u, double v)
 {
     const double d = (t.u[1] - t.u[0]) * (t.v[2] - t.v[0]) - (t.u[2] - t.u[0]) * (t.v[1] - t.v[0]);
@@ -607,22 +671,66 @@ SPlaneCut::SBlend blendOf(const SPlaneCut& cut, const SPiece& piece, const SShap
         w = w < 1e-9 || !(w == w) ? 0.0 : std::min(w, 1.0);
         sum += w;
     }
+    for (int k = 0; k < 3; ++k)
+        l[k] = sum > 0.0 ? l[k] / sum : (k == 0 ? 1.0 : 0.0);
     const int corners[3] = {piece.a, piece.b, piece.c};
     SPlaneCut::SBlend blend;
-    blend.point = DVector3D();
+    // From the first corner: the digits of the piece stay far from the origin.
+    const DVector3D& first = cut.points.at(corners[0]);
+    blend.point = first + (cut.points.at(corners[1]) - first) * l[1] + (cut.points.at(corners[2]) - first) * l[2];
+    // Each node once, with the weights of the corners that blend it.
+    IVector3D nodes[9];
+    double weights[9];
     int used = 0;
     for (int k = 0; k < 3; ++k) {
-        const double w = sum > 0.0 ? l[k] / sum : (k == 0 ? 1.0 : 0.0);
-        blend.point = blend.point + cut.points.at(corners[k]) * w;
-        if (w == 0.0)
+        if (l[k] == 0.0)
             continue;
-        blend.nodes[used] = nodeOf(cut, corners[k]);
-        blend.weights[used] = w;
-        ++used;
+        const SPlaneCut::SBlend corner = cut.blendAt(corners[k]);
+        for (int c = 0; c < 3; ++c) {
+            const double w = l[k] * corner.weights[c];
+            if (w == 0.0)
+                continue;
+            int at = 0;
+            while (at < used && !(nodes[at] == corner.nodes[c]))
+                ++at;
+            if (at == used) {
+                nodes[used] = corner.nodes[c];
+                weights[used++] = 0.0;
+            }
+            weights[at] += w;
+        }
     }
-    for (int k = used; k < 3; ++k) {
-        blend.nodes[k] = blend.nodes[k == 0 ? 0 : k - 1];
-        blend.weights[k] = 0.0;
+    // Nodes whose weights cancel go; more than three (corners that are not
+    // of one face) leave the three of most weight, scaled to the whole.
+    int kept = 0;
+    for (int m = 0; m < used; ++m) {
+        if (std::fabs(weights[m]) <= 1e-15)
+            continue;
+        nodes[kept] = nodes[m];
+        weights[kept++] = weights[m];
+    }
+    used = kept;
+    if (used > 3) {
+        for (int m = 0; m < 3; ++m)
+            for (int k = m + 1; k < used; ++k)
+                if (std::fabs(weights[k]) > std::fabs(weights[m])) {
+                    std::swap(weights[k], weights[m]);
+                    std::swap(nodes[k], nodes[m]);
+                }
+        const double total = weights[0] + weights[1] + weights[2];
+        for (int m = 0; m < 3; ++m)
+            weights[m] /= total;
+        used = 3;
+    }
+    if (used == 0) {
+        const SPlaneCut::SBlend corner = cut.blendAt(corners[0]);
+        nodes[0] = corner.nodes[0];
+        weights[0] = 1.0;
+        used = 1;
+    }
+    for (int k = 0; k < 3; ++k) {
+        blend.nodes[k] = nodes[k < used ? k : used - 1];
+        blend.weights[k] = k < used ? weights[k] : 0.0;
     }
     if (used == 1)
         blend.weights[0] = 1.0;
@@ -645,7 +753,19 @@ std::vector<char> CPlaneCutCover::dropCovered(const std::vector<SPlaneCut*>& cut
     if (withFaces == 0 || (!below && withFaces < 2))
         return dropped;
     const double reach = std::max(tolerance, 0.0);
-    const CFrame frame(plane, cuts, reach);
+    // The plane coordinates start at a point of a face from above.
+    DVector3D origin;
+    for (size_t c = 0; c < cuts.size(); ++c) {
+        bool found = false;
+        eachPieceFromAbove(*cuts[c], int(c), 0, cuts[c]->facesFromAbove.size(), [&](int, int, const SPiece& piece) {
+            if (!found)
+                origin = cuts[c]->points.at(piece.a);
+            found = true;
+        });
+        if (found)
+            break;
+    }
+    CFrame frame(plane, cuts, reach, origin);
 
     // The box of the faces' pieces, and their mean extent.
     double lo[2] = {HUGE_VAL, HUGE_VAL};
@@ -666,6 +786,7 @@ std::vector<char> CPlaneCutCover::dropCovered(const std::vector<SPlaneCut*>& cut
         });
     if (faces == 0 || !(lo[0] <= hi[0]))
         return dropped;
+    frame.setFloor(std::max({std::fabs(lo[0]), std::fabs(lo[1]), std::fabs(hi[0]), std::fabs(hi[1])}));
     for (double& e : faceExtent)
         e /= double(faces);
 
@@ -683,7 +804,8 @@ std::vector<char> CPlaneCutCover::dropCovered(const std::vector<SPlaneCut*>& cut
     };
 
     // What is counted below covers: a cell's whole polygon where all its
-    // triangles count, else its triangles that count; segments of rings.
+    // triangles count and it is convex (its fan triangles then tile it),
+    // else its triangles that count; segments of rings.
     std::vector<SCover> covers;
     double coverExtent[2] = {0.0, 0.0};
     CMemoryLoan coversLoan;
@@ -694,8 +816,7 @@ std::vector<char> CPlaneCutCover::dropCovered(const std::vector<SPlaneCut*>& cut
         });
         coversLoan.add(qint64(sizeof(SCover)) * most);
         covers.reserve(size_t(most));
-        auto take = [&](const SCover& cover) {
-            const SShape shape = shapeOf(frame, cuts, cover);
+        auto take = [&](const SCover& cover, const SShape& shape) {
             double coverLo[2], coverHi[2];
             shape.box(reach, coverLo, coverHi);
             if (!reaches(coverLo, coverHi))
@@ -711,7 +832,7 @@ std::vector<char> CPlaneCutCover::dropCovered(const std::vector<SPlaneCut*>& cut
             if (polygon.size() == 2) {
                 const SPiece segment{c, int(polygon.at(0)), int(polygon.at(1)), -1};
                 if (counted(opened, segment) && frame.hasExtent(segment))
-                    take({c, q, -1});
+                    take({c, q, -1}, shapeOf(frame, segment));
                 return;
             }
             int fans = 0;
@@ -722,13 +843,20 @@ std::vector<char> CPlaneCutCover::dropCovered(const std::vector<SPlaneCut*>& cut
             if (fans == 0)
                 return;
             if (fans == polygon.size() - 2 && polygon.size() <= SShape::s_nMost) {
-                take({c, q, -1});
-                return;
+                const SShape whole = shapeOf(frame, cuts, SCover{c, q, -1});
+                double wholeLo[2], wholeHi[2];
+                whole.box(reach, wholeLo, wholeHi);
+                if (!reaches(wholeLo, wholeHi))
+                    return;
+                if (whole.convex()) {
+                    take({c, q, -1}, whole);
+                    return;
+                }
             }
             for (int m = 0; m + 2 < polygon.size(); ++m) {
                 const SPiece fan{c, int(polygon.at(0)), int(polygon.at(m + 1)), int(polygon.at(m + 2))};
                 if (counted(opened, fan) && frame.hasExtent(fan))
-                    take({c, q, m});
+                    take({c, q, m}, shapeOf(frame, fan));
             }
         });
         const double n = double(std::max<size_t>(covers.size(), 1));
@@ -745,8 +873,10 @@ std::vector<char> CPlaneCutCover::dropCovered(const std::vector<SPlaneCut*>& cut
         },
         binsLoan);
 
-    // Whether each bin is wholly covered by what is counted below of one cut (its
-    // cells do not overlap), found when first asked: 0 not yet, 1 covered, 2 not.
+    // Whether each bin is wholly covered by what is counted below, found when
+    // first asked: 0 not yet, 1 covered, 2 not. The areas the covers share with
+    // it add up to its own only where no two of them overlap (the cells of a
+    // block folded over itself, or of blocks overlapping, may).
     // A triangle lying in such bins only is covered, asked of nothing.
     // Triangles are decided on in parallel: a bin's answer is the same whoever finds it.
     std::vector<std::atomic<char>> full;
@@ -755,7 +885,7 @@ std::vector<char> CPlaneCutCover::dropCovered(const std::vector<SPlaneCut*>& cut
         fullLoan.add(bins.binCount());
         full = std::vector<std::atomic<char>>(size_t(bins.binCount()));
     }
-    auto isFull = [&](qint64 b, bool find) {
+    auto isFull = [&](qint64 b, bool find, std::vector<SShape>& in) {
         std::atomic<char>& slot = full[size_t(b)];
         const char known = slot.load(std::memory_order_relaxed);
         if (known != 0 || !find)
@@ -768,34 +898,31 @@ std::vector<char> CPlaneCutCover::dropCovered(const std::vector<SPlaneCut*>& cut
         rect.add(binHi[0], binHi[1]);
         rect.add(binLo[0], binHi[1]);
         const double area = (binHi[0] - binLo[0]) * (binHi[1] - binLo[1]);
-        const double size = std::max({binHi[0] - binLo[0], binHi[1] - binLo[1], std::fabs(binLo[0]),
-                                      std::fabs(binLo[1]), std::fabs(binHi[0]), std::fabs(binHi[1])});
+        const double near = frame.near(std::max(binHi[0] - binLo[0], binHi[1] - binLo[1]));
         double shared = 0.0;
-        int cut = -1;
-        bool one = true;
+        in.clear();
         bins.visitBin(b, [&](int n) {
             const SShape cover = shapeOf(frame, cuts, covers[size_t(n)]);
-            if (!one || cover.n < 3)
+            if (cover.n < 3)
                 return;
-            if (cut != -1 && cut != covers[size_t(n)].cut) {
-                one = false;
+            const double part = sharedArea(rect, cover);
+            if (!(part > 0.0))
                 return;
-            }
-            cut = covers[size_t(n)].cut;
-            shared += sharedArea(rect, cover);
+            shared += part;
+            in.push_back(cover);
         });
-        const bool covered = one && area > 0.0 && area - shared <= std::max(reach, 1e-12 * size) * rect.perimeter();
+        const bool covered = area > 0.0 && area - shared <= near * rect.perimeter() && allApart(in, near);
         slot.store(covered ? 1 : 2, std::memory_order_relaxed);
         return covered;
     };
-    auto inFull = [&](const double* pieceLo, const double* pieceHi, bool find) {
+    auto inFull = [&](const double* pieceLo, const double* pieceHi, bool find, std::vector<SShape>& in) {
         if (full.empty() || pieceLo[0] < lo[0] || pieceLo[1] < lo[1] || pieceHi[0] > hi[0] || pieceHi[1] > hi[1])
             return false;
         qint64 first[2], last[2];
         bins.range(pieceLo, pieceHi, first, last);
         for (qint64 bv = first[1]; bv <= last[1]; ++bv)
             for (qint64 bu = first[0]; bu <= last[0]; ++bu)
-                if (!isFull(bu + bins.columns() * bv, find))
+                if (!isFull(bu + bins.columns() * bv, find, in))
                     return false;
         return true;
     };
@@ -835,6 +962,7 @@ std::vector<char> CPlaneCutCover::dropCovered(const std::vector<SPlaneCut*>& cut
         std::vector<int> near;
         std::vector<SShape> overlapping;
         std::vector<SShape> pieces;
+        std::vector<SShape> inBin;
         // Whether the bins below answered last.
         bool binsFirst = false;
     };
@@ -850,6 +978,11 @@ std::vector<char> CPlaneCutCover::dropCovered(const std::vector<SPlaneCut*>& cut
         if (!(tLo[0] <= tHi[0] && tLo[1] <= tHi[1]))
             return;
         const bool isCounted = counted(opens[size_t(piece.cut)], piece);
+        // Its tolerance follows its size.
+        double size = 0.0;
+        for (int k = 1; k < t.n; ++k)
+            size = std::max({size, std::fabs(t.u[k] - t.u[0]), std::fabs(t.v[k] - t.v[0])});
+        const double near = frame.near(size);
         // A segment goes where its centre lies on a counted segment.
         if (t.n == 2) {
             const double u = 0.5 * (t.u[0] + t.u[1]), v = 0.5 * (t.v[0] + t.v[1]);
@@ -860,7 +993,7 @@ std::vector<char> CPlaneCutCover::dropCovered(const std::vector<SPlaneCut*>& cut
                 const double length2 = du * du + dv * dv;
                 double f = length2 > 0.0 ? ((u - s.u[0]) * du + (v - s.v[0]) * dv) / length2 : 0.0;
                 f = std::max(0.0, std::min(1.0, f));
-                return std::hypot(s.u[0] + f * du - u, s.v[0] + f * dv - v) <= reach;
+                return std::hypot(s.u[0] + f * du - u, s.v[0] + f * dv - v) <= near;
             };
             bool covered = false;
             bins.visit(u, v, [&](int n) { return covered = on(shapeOf(frame, cuts, covers[size_t(n)])); });
@@ -887,18 +1020,18 @@ std::vector<char> CPlaneCutCover::dropCovered(const std::vector<SPlaneCut*>& cut
             bool holds = false;
             bins.visit((t.u[0] + t.u[1] + t.u[2]) / 3.0, (t.v[0] + t.v[1] + t.v[2]) / 3.0, [&](int n) {
                 const SShape cover = shapeOf(frame, cuts, covers[size_t(n)]);
-                return holds = cover.n > 2 && cover.holds(t, reach);
+                return holds = cover.n > 2 && cover.holds(t, near);
             });
             return holds;
         };
-        bool covered = inFull(tLo, tHi, false);
+        bool covered = inFull(tLo, tHi, false, work.inBin);
         if (!covered && work.binsFirst) {
-            covered = inFull(tLo, tHi, true);
+            covered = inFull(tLo, tHi, true, work.inBin);
             if (!covered && inCentreCover())
                 covered = true, work.binsFirst = false;
         } else if (!covered) {
             covered = inCentreCover();
-            if (!covered && inFull(tLo, tHi, true))
+            if (!covered && inFull(tLo, tHi, true, work.inBin))
                 covered = work.binsFirst = true;
         }
         if (covered) {
@@ -912,17 +1045,11 @@ std::vector<char> CPlaneCutCover::dropCovered(const std::vector<SPlaneCut*>& cut
         work.near.erase(std::unique(work.near.begin(), work.near.end()), work.near.end());
         work.overlapping.clear();
         // Each cover near it is cut by the triangle: what they share adds up to the triangle
-        // where they cover it, the covers below counted once where they are of one cut (a
-        // cut's cells do not overlap, nor do they what faces kept).
+        // where they cover it, when no two of them overlap.
         const double whole = 0.5 * std::fabs(t.twiceArea());
-        double size = 0.0;
-        for (int k = 1; k < 3; ++k)
-            size = std::max({size, std::fabs(t.u[k] - t.u[0]), std::fabs(t.v[k] - t.v[0])});
-        const double slack = std::max(reach, 1e-12 * size) * t.perimeter();
+        const double slack = near * t.perimeter();
         double shared = 0.0;
-        // The cut of the covers below that overlap it, while all are of one (-2 for several).
-        int below = -1;
-        auto consider = [&](const SShape& cover, int cut) {
+        auto consider = [&](const SShape& cover) {
             if (cover.n < 3 || covered)
                 return;
             double coverLo[2], coverHi[2];
@@ -932,17 +1059,15 @@ std::vector<char> CPlaneCutCover::dropCovered(const std::vector<SPlaneCut*>& cut
             const double part = sharedArea(t, cover);
             if (!(part > slack))
                 return;
-            if (whole - part <= slack || cover.holds(t, reach)) {
+            if (whole - part <= slack || cover.holds(t, near)) {
                 covered = true;
                 return;
             }
             work.overlapping.push_back(cover);
             shared += part;
-            if (cut >= 0)
-                below = below == -1 || below == cut ? cut : -2;
         };
         for (int n : work.near)
-            consider(shapeOf(frame, cuts, covers[size_t(n)]), covers[size_t(n)].cut);
+            consider(shapeOf(frame, cuts, covers[size_t(n)]));
         if (!covered && !kept.empty()) {
             work.near.clear();
             qint64 first[2], last[2];
@@ -956,10 +1081,10 @@ std::vector<char> CPlaneCutCover::dropCovered(const std::vector<SPlaneCut*>& cut
             std::sort(work.near.begin(), work.near.end());
             work.near.erase(std::unique(work.near.begin(), work.near.end()), work.near.end());
             for (int k : work.near)
-                consider(kept[size_t(k)], -1);
+                consider(kept[size_t(k)]);
         }
-        if (!covered && below != -2 && work.overlapping.size() > 1)
-            covered = whole - shared <= slack;
+        if (!covered && work.overlapping.size() > 1)
+            covered = whole - shared <= slack && allApart(work.overlapping, near);
         if (covered) {
             out.gone.push_back({q, m});
             return;
@@ -970,7 +1095,7 @@ std::vector<char> CPlaneCutCover::dropCovered(const std::vector<SPlaneCut*>& cut
                 keep(out, t);
             return;
         }
-        switch (clipTriangle(t, work.overlapping, reach, work.pieces)) {
+        switch (clipTriangle(t, work.overlapping, near, work.pieces)) {
         case ClipWhole:
             keep(out, t);
             return;

@@ -15,7 +15,10 @@ struct SPlaneCutSet;
 // from above, which counts exactly where nothing counted lies: each of its fan
 // triangles loses, clipped as polygons, what counted triangles of cells below,
 // of any of the cuts, or counted pieces of faces from above that an earlier
-// cut keeps cover (faces from above of two grids at one place count once).
+// cut keeps cover (faces from above of two grids at one place count once):
+// their union, however they lie (a concave cell, cells of a block folded over
+// itself), and alike wherever the case lies (the plane coordinates start on
+// the cut, the tolerances follow the cells).
 // A face from above on the outer boundary of the set counts; one over a hole
 // counts where the hole is. Faces of two points (cuts of boundary rings) are
 // decided on as wholes against the segments below.

@@ -48,7 +48,7 @@ void SPlaneCut::trim()
     firstNodes.resize(kept);
     secondNodes.resize(kept);
     weights.resize(kept);
-    if (!thirdNodes.isEmpty()) {
+    if (!thirdNodes.isEmpty() || !thirdWeights.isEmpty()) {
         thirdNodes.resize(kept);
         thirdWeights.resize(kept);
     }
@@ -160,7 +160,11 @@ void SPlaneCut::drop(const std::vector<SPiece>& pieces)
 
     // The points that stay, moved down over those taken.
     std::vector<qint64> moved(size_t(n), -1);
-    const bool third = thirdNodes.size() >= n && thirdWeights.size() >= n;
+    if (!thirdNodes.isEmpty() || !thirdWeights.isEmpty()) {
+        thirdNodes.resize(int(n));
+        thirdWeights.resize(int(n));
+    }
+    const bool third = !thirdNodes.isEmpty();
     qint64 kept = 0;
     for (qint64 p = 0; p < n; ++p) {
         if (gone[size_t(p)] == 2)
@@ -243,19 +247,36 @@ void SPlaneCut::drop(const std::vector<SPiece>& pieces)
     edgeCount = e;
 }
 
+SPlaneCut::SBlend SPlaneCut::blendAt(qint64 p) const
+{
+    SBlend blend;
+    const int n = int(p);
+    const double t = n < thirdNodes.size() && n < thirdWeights.size() ? thirdWeights.at(n) : 0.0;
+    blend.point = points.at(n);
+    blend.nodes[0] = firstNodes.at(n);
+    blend.nodes[1] = secondNodes.at(n);
+    blend.nodes[2] = t != 0.0 ? thirdNodes.at(n) : blend.nodes[1];
+    blend.weights[0] = weights.at(n);
+    blend.weights[1] = 1.0 - blend.weights[0] - t;
+    blend.weights[2] = t;
+    return blend;
+}
+
 void SPlaneCut::addFaceTriangle(const SBlend (&corners)[3])
 {
     QVector<qint64> polygon;
     polygon.reserve(3);
     for (const SBlend& corner : corners) {
-        if (corner.weights[2] != 0.0 && thirdNodes.isEmpty()) {
-            // The first point with a third node: every point so far has none.
-            thirdNodes.fill(IVector3D(), int(count));
-            thirdWeights.fill(0.0, int(count));
+        // A point with a third node makes the lists run parallel to the
+        // points (those before it have none), from the first point on too.
+        const bool third = corner.weights[2] != 0.0 || !thirdNodes.isEmpty() || !thirdWeights.isEmpty();
+        if (third) {
+            thirdNodes.resize(int(count));
+            thirdWeights.resize(int(count));
         }
         polygon.append(count);
         addPoint(corner.point, corner.nodes[0], corner.nodes[1], corner.weights[0]);
-        if (!thirdNodes.isEmpty()) {
+        if (third) {
             thirdNodes.append(corner.nodes[2]);
             thirdWeights.append(corner.weights[2]);
         }

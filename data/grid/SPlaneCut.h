@@ -108,6 +108,9 @@ struct SPlaneCut
         IVector3D nodes[3];
         double weights[3];
     };
+    // Point p (below the count) with the nodes it blends and their weights;
+    // a node it does not use has weight 0.
+    SBlend blendAt(qint64 p) const;
     // Appends a triangle of new points as a face from above of its own.
     void addFaceTriangle(const SBlend (&corners)[3]);
 
@@ -158,6 +161,11 @@ qint64 cutIntoLists(QVector<DVector3D>& points, QVector<IVector3D>& firstNodes, 
     }
     const qint64 before = cut.count;
     cutInto(cut);
+    // Parallel to the points up to the count, or empty.
+    if (!cut.thirdNodes.isEmpty() || !cut.thirdWeights.isEmpty()) {
+        cut.thirdNodes.resize(int(cut.count));
+        cut.thirdWeights.resize(int(cut.count));
+    }
     cut.exchange(points, firstNodes, secondNodes, weights, triangles, polygons, edges);
     if (third) {
         cut.thirdNodes.swap(*set.thirdNodes);

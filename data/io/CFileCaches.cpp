@@ -91,9 +91,22 @@ void CFileCaches::setSolutionCount(const QString& name, qint64 count)
     store(m_SolutionCounts, name, count);
 }
 
+QString CFileCaches::takeLoadProblem(const QString& name)
+{
+    QMutexLocker lock(&m_Mutex);
+    return m_LoadProblems.take(name);
+}
+
+void CFileCaches::setLoadProblem(const QString& name, const QString& problem)
+{
+    QMutexLocker lock(&m_Mutex);
+    m_LoadProblems.insert(name, problem);
+}
+
 void CFileCaches::forget(const QString& name)
 {
     QMutexLocker lock(&m_Mutex);
+    m_LoadProblems.remove(name);
     m_GridTypes.remove(name);
     m_GridDimensions.remove(name);
     m_SolutionTypes.remove(name);
@@ -124,6 +137,7 @@ void CFileCaches::clear()
     m_SolutionTypes.clear();
     m_SolutionDimensions.clear();
     m_SolutionCounts.clear();
+    m_LoadProblems.clear();
 }
 
 CFileCaches& FileCaches()

@@ -10,7 +10,8 @@
 
 // What the file readers learned about files, keyed by the file name exactly
 // as the caller passed it: the grid kind and block dimensions, the solution
-// kind, block dimensions and variable count. A fact holds while its file
+// kind, block dimensions and variable count, and why a load from it failed.
+// A fact holds while its file
 // stays as it was when the fact was stored (the same file, size and
 // modification time); once the file changes, is replaced or is removed, the
 // fact is forgotten and the next question reads the file again. So every
@@ -43,13 +44,20 @@ public:
     // Stores the variable count of the name.
     void setSolutionCount(const QString& name, qint64 count);
 
+    // Why the last load of values or coordinates from the name failed, for the user ("its block 1
+    // has 3 x 3 x 1 nodes, the block it is shown on 3 x 3 x 2"), forgotten as it is given, so that
+    // it tells of no later failure; empty when none was stored.
+    QString takeLoadProblem(const QString& name);
+    // Stores why a load from the name failed.
+    void setLoadProblem(const QString& name, const QString& problem);
+
     // Forgets everything stored for the name, so that the next question reads the file again.
     void forget(const QString& name);
     // Empties the two grid maps.
     void clearGrids();
     // Empties the three solution maps.
     void clearSolutions();
-    // Empties all five maps.
+    // Empties every map.
     void clear();
 
     // The lock over every map (also taken by the text grid offset table).
@@ -92,6 +100,7 @@ private:
     mutable Map<FileType_e> m_SolutionTypes;
     mutable Map<QVector<IVector3D>> m_SolutionDimensions;
     mutable Map<qint64> m_SolutionCounts;
+    QMap<QString, QString> m_LoadProblems;
 };
 
 // The file caches of the process.

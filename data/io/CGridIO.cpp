@@ -1,6 +1,7 @@
 #include "data/io/CGridIO.h"
 
 #include "core/CDataPack.h"
+#include "data/ReadFilesUtils.h"
 #include "data/task/CTaskManager.h"
 #include "data/grid/CUnstructuredGrid.h"
 #include "data/grid/IGrid.h"
@@ -18,6 +19,7 @@
 #include "data/io/CTransientSeries.h"
 #include "framework/CDebugger.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
@@ -67,6 +69,16 @@ void CGridIO::TaskFinished(qint64, TaskStatus_e status)
 
 QStringList CGridIO::getGridFileList(const QString& fileName)
 {
+    if (IsFvlayoutFile(fileName)) {
+        QStringList files{fileName};
+        QStringList entries;
+        if (ReadFilesUtils::readLayoutEntries(fileName, entries)) {
+            const QDir folder = QFileInfo(fileName).absoluteDir();
+            for (const QString& entry : qAsConst(entries))
+                files.append(QDir::cleanPath(folder.absoluteFilePath(entry)));
+        }
+        return files;
+    }
     if (getFileType(fileName, false, true) != FileType_UnstructuredASCII)
         return {fileName};
     // The cell and boundary files are optional: only those that are there belong to the grid.
@@ -75,6 +87,27 @@ QStringList CGridIO::getGridFileList(const QString& fileName)
         if (QFileInfo(companion).isFile())
             files.append(companion);
     return files;
+}
+
+QString CGridIO::gridFileListProblem(const QString& fileName)
+{
+    if (!IsFvlayoutFile(fileName))
+        return QString();
+    const QString layout = QDir::toNativeSeparators(fileName);
+    QStringList entries;
+    if (!ReadFilesUtils::readLayoutEntries(fileName, entries))
+        return QString("The layout file %1 cannot be read").arg(layout);
+    const QDir folder = QFileInfo(fileName).absoluteDir();
+    for (const QString& entry : qAsConst(entries)) {
+        const QString relative = QDir::cleanPath(entry);
+        if (QDir::isAbsolutePath(entry) || relative == QLatin1String("..") || relative.startsWith(QLatin1String("../")))
+            return QString("The layout file %1 names the CGNS file %2 outside its folder, where a copy of the layout "
+                           "would not find it")
+                .arg(layout, entry);
+        if (!QFileInfo(folder.absoluteFilePath(relative)).isFile())
+            return QString("The layout file %1 names the CGNS file %2, which is not there").arg(layout, entry);
+    }
+    return QString();
 }
 
 FileType_e CGridIO::getFileType(const QString& fileName, bool structured, bool unstructured)
@@ -339,52 +372,61 @@ DVector3D CGridIO::loadStructuredGrid(const QString& fileName, long long block, 
 TaskStatus_e CGridIO::loadStructuredGrid(IGrid* grid) const
 {
     const QString name = grid->getFileName();
+    // A load that fails tells the grid why, for the user.
+    const auto fail = [grid](const QString& logged, const QString& problem) {
+        Debugger()->Debug(logged);
+        FileCaches().setLoadProblem(grid->getFileName(), problem);
+        return TaskFailed;
+    };
     const FileType_e type = getFileType(name, true, true);
     Debugger()->Debug(QStringLiteral("Trying to load grid from %1").arg(name), DebugLevelDetail);
     if (isASCII(type))
         return LoadStructuredASCII(grid);
-    if (Precision(type) != grid->getPrecision()) {
-        Debugger()->Debug(QStringLiteral("Invalid grid precision"));
-        return TaskFailed;
-    }
+    if (Precision(type) != grid->getPrecision())
+        return fail(QStringLiteral("Invalid grid precision"),
+                    type == FileType_Unknown
+                        ? CPlot3DFile::fileProblem(name, CPlot3DFile::GridKind)
+                        : QStringLiteral("its coordinates are of %1 precision, not of the precision they were listed "
+                                         "with")
+                              .arg(QLatin1String(Precision(type) == Precision_Double ? "double" : "single")));
     const QVector<IVector3D> dimensions = isStructured(type) ? getGridDimensionList(name) : QVector<IVector3D>();
     const qint64 block = grid->getFileIndex();
-    if (block < 0 || block >= dimensions.size()) {
-        Debugger()->Debug(QStringLiteral("Invalid File Index: %1 of %2)").arg(block + 1).arg(dimensions.size()));
-        return TaskFailed;
-    }
+    if (block < 0 || block >= dimensions.size())
+        return fail(QStringLiteral("Invalid File Index: %1 of %2)").arg(block + 1).arg(dimensions.size()),
+                    type == FileType_Unknown
+                        ? CPlot3DFile::fileProblem(name, CPlot3DFile::GridKind)
+                        : QStringLiteral("it holds no block %1, only %2").arg(block + 1).arg(dimensions.size()));
     const IVector3D d = dimensions.at(int(block));
     const IVector3D own = grid->getDimension();
     if (d != own) {
-        Debugger()->Debug(QStringLiteral("Grid Dimensions dont match %1 %2")
-                              .arg(name, QStringLiteral("%1 %2 %3").arg(own.i).arg(own.j).arg(own.k)));
         grid->setDimension(d);
-        return TaskFailed;
+        return fail(QStringLiteral("Grid Dimensions dont match %1 %2")
+                        .arg(name, QStringLiteral("%1 %2 %3").arg(own.i).arg(own.j).arg(own.k)),
+                    QStringLiteral("its block %1 has %2 nodes, not the %3 it was listed with")
+                        .arg(block + 1)
+                        .arg(CPlot3DFile::nodesText(d), CPlot3DFile::nodesText(own)));
     }
     Debugger()->Debug(QStringLiteral("use fopen to open file %1").arg(name), DebugLevelDetail);
     QFile file(name);
-    if (!file.open(QIODevice::ReadOnly)) {
-        Debugger()->Debug(QStringLiteral("Unable to open file"));
-        return TaskFailed;
-    }
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("Unable to open file"),
+                    QStringLiteral("it cannot be opened: %1").arg(file.errorString()));
     const qint64 n = CPlot3DFile::pointCount(d);
     if (!grid->allocateMemory(n)) {
         Debugger()->Debug(QStringLiteral("failed to assign location of %1").arg(n), DebugLevelDetail);
         return TaskMemoryRefused;
     }
-    if (!file.seek(CPlot3DFile::gridBlockPosition(type, dimensions, block))) {
-        Debugger()->Debug(QStringLiteral("failed to seek file"));
-        return TaskFailed;
-    }
+    const QString cut =
+        QStringLiteral("it is cut short: it ends before the coordinates of its block %1").arg(block + 1);
+    if (!file.seek(CPlot3DFile::gridBlockPosition(type, dimensions, block)))
+        return fail(QStringLiteral("failed to seek file"), cut);
     const bool isDouble = Precision(type) == Precision_Double;
     const qint64 bytes = n * (isDouble ? 8 : 4);
     for (int a = 0; a < (is3D(type) ? 3 : 2); ++a) {
         char* target = isDouble ? reinterpret_cast<char*>(grid->getDoubleVec(Axis_e(a)))
                                 : reinterpret_cast<char*>(grid->getFloatVec(Axis_e(a)));
-        if (!target || file.read(target, bytes) != bytes) {
-            Debugger()->Debug(QStringLiteral("Failed to read from file"));
-            return TaskFailed;
-        }
+        if (!target || file.read(target, bytes) != bytes)
+            return fail(QStringLiteral("Failed to read from file"), cut);
     }
     return TaskDone;
 }

@@ -31,8 +31,13 @@ public:
     static CDataPack getFileInfo(const QString& fileName);
 
     // The files the grid of a grid file is made of, that file first: with a STAR-CD vertex file its
-    // cell and boundary files, those of them that exist; any other file alone.
+    // cell and boundary files, those of them that exist; with a layout file the CGNS files it names
+    // (resolved against its folder); any other file alone.
     static QStringList getGridFileList(const QString& fileName);
+    // Why the files of a grid cannot be copied as they lie beside its file, so that a copy of the
+    // grid file finds them under the names it gives (a layout naming a CGNS file that is missing, or
+    // one outside the layout's folder); empty when they can.
+    static QString gridFileListProblem(const QString& fileName);
 
     // Kind of a grid file, probing the structured kinds 2-41 (unformatted ones first) and/or the
     // unstructured kinds 44, 45, in order; the answer is kept per file name. 0 when nothing fits.

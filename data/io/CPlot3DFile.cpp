@@ -7,6 +7,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -204,10 +205,95 @@ struct SFit
     // before a cut) give the lengths the header announces, which tells the precision and content.
     bool dataFramed = false;
     qint64 expected = 0; // the size the header announces (stage 2)
+    // At stage 2, a function file whose size is what its header announces with another function count
+    // (1 to 100) for each block (countBlock -1) or for one block alone (its index; -2: no count fits):
+    // that count, the header's, and the nodes of the block (or of the file).
+    qint64 countBlock = -2;
+    qint64 heldCount = 0;
+    qint64 headerCount = 0;
+    QString countNodes;
+    qint64 realSize = 0;
     QString reason;
 
+    bool countFits() const { return countBlock != -2; }
     int score() const { return stage * 4 + (framed ? 2 : 0) + (dataFramed ? 1 : 0); }
 };
+
+// Which function count other than the header's the size of a function file fits: the same count
+// for every block where the header gives them all one, else one block's alone when only one fits.
+void fitFunctionCount(const SLayout& layout, const QVector<IVector3D>& blocks, const QVector<qint64>& counts,
+                      qint64 difference, SFit& fit)
+{
+    const auto countOf = [&](qint64 nodes, qint64 header) {
+        const qint64 bytes = nodes * layout.realSize;
+        if (bytes <= 0 || difference % bytes != 0)
+            return qint64(-1);
+        const qint64 held = header + difference / bytes;
+        return held >= 1 && held <= g_nMaxArrays && held != header ? held : qint64(-1);
+    };
+    qint64 allNodes = 0;
+    for (const IVector3D& d : blocks)
+        allNodes += CPlot3DFile::pointCount(d);
+    const bool oneCount = !counts.isEmpty() && std::all_of(counts.cbegin(), counts.cend(),
+                                                           [&](qint64 count) { return count == counts.first(); });
+    if (oneCount) {
+        const qint64 held = countOf(allNodes, counts.first());
+        if (held > 0) {
+            fit.countBlock = blocks.size() == 1 ? 0 : -1;
+            fit.heldCount = held;
+            fit.headerCount = counts.first();
+            fit.countNodes = blocks.size() == 1 ? CPlot3DFile::nodesText(blocks.first()) : QString::number(allNodes);
+            fit.realSize = layout.realSize;
+            return;
+        }
+    }
+    int found = -1;
+    for (int b = 0; b < blocks.size(); ++b) {
+        if (countOf(CPlot3DFile::pointCount(blocks.at(b)), counts.value(b)) < 0)
+            continue;
+        if (found >= 0)
+            return;
+        found = b;
+    }
+    if (found < 0)
+        return;
+    fit.countBlock = found;
+    fit.heldCount = countOf(CPlot3DFile::pointCount(blocks.at(found)), counts.value(found));
+    fit.headerCount = counts.value(found);
+    fit.countNodes = CPlot3DFile::nodesText(blocks.at(found));
+    fit.realSize = layout.realSize;
+}
+
+// What a function file whose size fits another function count holds, told with the fits of both
+// precisions (the file's size cannot tell them apart): "its header gives block 1 3 functions of its
+// 5 x 4 x 3 nodes, but the file holds the values of 2 functions in double precision (or of 4 in
+// single precision)".
+QString functionCountReason(const SFit& fit, const SFit* otherPrecision)
+{
+    const auto precision = [](qint64 realSize) { return QLatin1String(realSize == 8 ? "double" : "single"); };
+    const QString which =
+        fit.countBlock < 0
+            ? QStringLiteral("each block %1 functions of the file's %2 nodes").arg(fit.headerCount).arg(fit.countNodes)
+            : QStringLiteral("block %1 %2 functions of its %3 nodes")
+                  .arg(fit.countBlock + 1)
+                  .arg(fit.headerCount)
+                  .arg(fit.countNodes);
+    QString held =
+        QStringLiteral("the values of %1 functions in %2 precision").arg(fit.heldCount).arg(precision(fit.realSize));
+    if (otherPrecision)
+        held = fit.realSize == 8 ? QStringLiteral("%1 (or of %2 in %3 precision)")
+                                       .arg(held)
+                                       .arg(otherPrecision->heldCount)
+                                       .arg(precision(otherPrecision->realSize))
+                                 : QStringLiteral("the values of %1 functions in %2 precision (or of %3 in %4 "
+                                                  "precision)")
+                                       .arg(otherPrecision->heldCount)
+                                       .arg(precision(otherPrecision->realSize))
+                                       .arg(fit.heldCount)
+                                       .arg(precision(fit.realSize));
+    return QStringLiteral("its header gives %1, but the file holds %2%3")
+        .arg(which, held, fit.countBlock < 0 ? QStringLiteral(" for each block") : QString());
+}
 
 // Reads and checks a whole file against the layout: the block count (at least minimumBlocks, at
 // most 10000) and, unformatted, its markers; every block's dimensions (1-32000) and array count
@@ -314,6 +400,8 @@ bool readLayout(QIODevice& file, const SLayout& layout, qint32 minimumBlocks, QV
     // Scored only for a caller that asks how well a refused layout fits.
     how.dataFramed =
         fit && layout.unformatted && size != expected && presentMarkersFit(file, layout.headerBytes(blocks), records);
+    if (fit && layout.content == Functions && size != expected)
+        fitFunctionCount(layout, list, counts, size - expected, how);
     if (size < expected)
         return fail(2, QStringLiteral("it is cut short: its header announces %1 bytes, the file holds %2")
                            .arg(expected)
@@ -531,24 +619,40 @@ QString CPlot3DFile::layoutProblem(QIODevice& file, Kind_e kind, bool* fits)
             }
         }
     }
-    // The layout the file fits furthest tells what is wrong; of two that fit as far, the one whose
-    // announced size is nearer to the file's.
+    // The layout the file fits furthest tells what is wrong; of two that fit as far, one whose size fits
+    // another function count, else the one whose announced size is nearer to the file's.
     SFit best;
-    for (const SLayout& layout : layouts) {
-        SFit fit;
-        if (readLayout(file, layout, kind == FunctionKind ? 0 : 1, nullptr, nullptr, &fit)) {
+    int bestIndex = -1;
+    QVector<SFit> fitted(layouts.size());
+    for (int l = 0; l < layouts.size(); ++l) {
+        SFit& fit = fitted[l];
+        if (readLayout(file, layouts.at(l), kind == FunctionKind ? 0 : 1, nullptr, nullptr, &fit)) {
             if (fits)
                 *fits = true;
             return QString();
         }
         if (fit.reason.isEmpty())
             continue;
-        const bool nearer = fit.stage == 2 && best.stage == 2 &&
+        const bool counted = fit.countFits() && !best.countFits();
+        const bool nearer = fit.stage == 2 && best.stage == 2 && fit.countFits() == best.countFits() &&
                             qAbs(fit.expected - file.size()) < qAbs(best.expected - file.size());
-        if (best.reason.isEmpty() || fit.score() > best.score() || (fit.score() == best.score() && nearer))
+        if (best.reason.isEmpty() || fit.score() > best.score() ||
+            (fit.score() == best.score() && (counted || nearer))) {
             best = fit;
+            bestIndex = l;
+        }
     }
-    return best.reason;
+    if (!best.countFits())
+        return best.reason;
+    // The same layout in the other precision, when its size fits a function count too.
+    const SLayout& chosen = layouts.at(bestIndex);
+    for (int l = 0; l < layouts.size(); ++l) {
+        const SLayout& other = layouts.at(l);
+        if (l != bestIndex && other.unformatted == chosen.unformatted && other.multiBlock == chosen.multiBlock &&
+            other.is3D == chosen.is3D && fitted.at(l).countFits() && fitted.at(l).score() == best.score())
+            return functionCountReason(best, &fitted.at(l));
+    }
+    return functionCountReason(best, nullptr);
 }
 
 QString CPlot3DFile::fileProblem(const QString& fileName, Kind_e kind)

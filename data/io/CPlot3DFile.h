@@ -75,6 +75,8 @@ public:
 
     // Points of a block.
     static qint64 pointCount(const IVector3D& d) { return d.i * d.j * d.k; }
+    // The node counts of a block for the user: "5 x 4 x 3".
+    static QString nodesText(const IVector3D& d) { return QStringLiteral("%1 x %2 x %3").arg(d.i).arg(d.j).arg(d.k); }
     // Entry block of a dimension list; (0, 0, 0) for a block outside it.
     static IVector3D blockOf(const QVector<IVector3D>& dimensions, qint64 block)
     {

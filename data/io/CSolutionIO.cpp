@@ -192,20 +192,31 @@ void CSolutionIO::TaskFinished(qint64, TaskStatus_e status)
 TaskStatus_e CSolutionIO::LoadStructred(IStructredSolution* solution)
 {
     const QString name = solution->getFileName();
-    const FileType_e type = getFileType(name);
-    if (type == FileType_Unknown)
+    // A load that fails tells the solution why, for the user.
+    const auto fail = [solution](const QString& logged, const QString& problem) {
+        if (!logged.isEmpty())
+            Debugger()->Debug(logged);
+        FileCaches().setLoadProblem(solution->getFileName(), problem);
         return TaskFailed;
+    };
+    const FileType_e type = getFileType(name);
+    if (type == FileType_Unknown) {
+        // No layout fits the file as it is now: what is wrong with it as a Q file, which holds five
+        // values per node, or as a function file where a value past those five was asked for.
+        return fail(QString(),
+                    CPlot3DFile::fileProblem(name, solution->getVariableIndex() < 5 ? CPlot3DFile::QKind
+                                                                                    : CPlot3DFile::FunctionKind));
+    }
     const qint64 block = solution->getFileIndex();
     const qint64 v = solution->getVariableIndex();
-    if (Precision(type) != solution->getPrecision()) {
-        Debugger()->Debug(QStringLiteral("Invalid solution precision"));
-        return TaskFailed;
-    }
+    if (Precision(type) != solution->getPrecision())
+        return fail(QStringLiteral("Invalid solution precision"),
+                    QStringLiteral("its values are of %1 precision, not of the precision they were listed with")
+                        .arg(QLatin1String(Precision(type) == Precision_Double ? "double" : "single")));
     const QVector<IVector3D> dimensions = getGridDimensionList(name);
-    if (block < 0 || block >= dimensions.size()) {
-        Debugger()->Debug(QStringLiteral("Invalid File Index: %1 of %2").arg(block + 1).arg(dimensions.size()));
-        return TaskFailed;
-    }
+    if (block < 0 || block >= dimensions.size())
+        return fail(QStringLiteral("Invalid File Index: %1 of %2").arg(block + 1).arg(dimensions.size()),
+                    QStringLiteral("it holds no block %1, only %2").arg(block + 1).arg(dimensions.size()));
     // Every block is positioned with its own variable count (function files may differ per block).
     QVector<qint64> counts(dimensions.size(), getSolutionCount(name));
     QFile file(name);
@@ -218,26 +229,28 @@ TaskStatus_e CSolutionIO::LoadStructred(IStructredSolution* solution)
         file.close();
     }
     const qint64 count = counts.at(int(block));
-    if (v < 0 || v >= count) {
-        Debugger()->Debug(QStringLiteral("Invalid Solution Index: %1 of %2").arg(v + 1).arg(count));
-        return TaskFailed;
-    }
+    if (v < 0 || v >= count)
+        return fail(QStringLiteral("Invalid Solution Index: %1 of %2").arg(v + 1).arg(count),
+                    QStringLiteral("its block %1 holds %2 variables; variable %3 was asked for")
+                        .arg(block + 1)
+                        .arg(count)
+                        .arg(v + 1));
     const IVector3D d = dimensions.at(int(block));
-    if (d != solution->getDimension()) {
-        Debugger()->Debug(QStringLiteral("Warning: Solution Dimensions dont match"));
-        return TaskFailed;
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
-        Debugger()->Debug(QStringLiteral("Unable to open file"));
-        return TaskFailed;
-    }
+    const IVector3D own = solution->getDimension();
+    if (d != own)
+        return fail(QStringLiteral("Warning: Solution Dimensions dont match"),
+                    QStringLiteral("its block %1 has %2 nodes, the block it is shown on %3")
+                        .arg(block + 1)
+                        .arg(CPlot3DFile::nodesText(d), CPlot3DFile::nodesText(own)));
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("Unable to open file"),
+                    QStringLiteral("it cannot be opened: %1").arg(file.errorString()));
     const qint64 n = CPlot3DFile::pointCount(d);
     if (!solution->allocateMemory(n))
         return TaskMemoryRefused;
-    if (!file.seek(CPlot3DFile::solutionVariablePosition(type, dimensions, counts, block, v))) {
-        Debugger()->Debug(QStringLiteral("failed to seek file"));
-        return TaskFailed;
-    }
+    const QString cut = QStringLiteral("it is cut short: it ends before the values of its block %1").arg(block + 1);
+    if (!file.seek(CPlot3DFile::solutionVariablePosition(type, dimensions, counts, block, v)))
+        return fail(QStringLiteral("failed to seek file"), cut);
     const int ncoord = is3DFile(type) ? 3 : 2;
     if (isBFile(type) && v == ncoord) {
         std::unique_ptr<qint32[]> integers(new (std::nothrow) qint32[size_t(qMax<qint64>(n, 1))]);
@@ -247,7 +260,7 @@ TaskStatus_e CSolutionIO::LoadStructred(IStructredSolution* solution)
             return TaskMemoryRefused;
         }
         if (file.read(reinterpret_cast<char*>(integers.get()), n * 4) != n * 4)
-            return TaskFailed;
+            return fail(QString(), cut);
         solution->copyData(integers.get(), n);
         return TaskDone;
     }
@@ -255,10 +268,8 @@ TaskStatus_e CSolutionIO::LoadStructred(IStructredSolution* solution)
     char* target = isDouble ? reinterpret_cast<char*>(solution->getDoubleData())
                             : reinterpret_cast<char*>(solution->getFloatData());
     const qint64 bytes = n * (isDouble ? 8 : 4);
-    if (!target || file.read(target, bytes) != bytes) {
-        Debugger()->Debug(QStringLiteral("Failed to read from file"));
-        return TaskFailed;
-    }
+    if (!target || file.read(target, bytes) != bytes)
+        return fail(QStringLiteral("Failed to read from file"), cut);
     return TaskDone;
 }
 

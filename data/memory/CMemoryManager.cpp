@@ -11,9 +11,16 @@
 #include <QtDebug>
 
 #include <algorithm>
+#include <atomic>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace
 {
+// Times the allocator's free memory was handed back.
+std::atomic<qint64> g_nFreeMemoryReturns{0};
 // Stamps above this restart at 1 so that they stay small.
 constexpr qint64 g_nMaxUsageCounter = 9999999;
 
@@ -325,6 +332,19 @@ void CMemoryManager::FreeAllMemory()
     }
     GridFileReader().clearGridFileCaches();
     SolutionFileReader().clearSolutionFileCaches();
+}
+
+void CMemoryManager::returnFreeMemory()
+{
+    ++g_nFreeMemoryReturns;
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+qint64 CMemoryManager::getFreeMemoryReturns()
+{
+    return g_nFreeMemoryReturns;
 }
 
 bool CMemoryManager::parseMemInfo(const QByteArray& text, qint64* total, qint64* available)

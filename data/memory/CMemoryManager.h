@@ -54,6 +54,12 @@ public:
     bool FreeMemory(qint64 bytes, bool lock = true);
     // Frees every unused item and empties the file readers' caches.
     void FreeAllMemory();
+    // Hands the memory that the allocator holds free back to the system (the C library keeps
+    // freed memory in each of its arenas, up to its trim threshold, for later allocations);
+    // called once what a closed simulation held has gone.
+    static void returnFreeMemory();
+    // How many times free memory was handed back since the program started.
+    static qint64 getFreeMemoryReturns();
     // Counts bytes of passing work memory (not an item's) as in use until they
     // are given back, first freeing unused items, least recently used first,
     // so that what is loaded and those bytes fit under the memory limit as far

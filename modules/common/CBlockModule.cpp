@@ -79,16 +79,22 @@ bool CBlockModule::startSaveSimulation(const QString& fileName, qint64 simulatio
 qint64 CBlockModule::startOpenSimulation(const QString& fileName, qint64 viewId) const
 {
     SSimulationFile read;
-    const SimulationFiles::ReadResult_e result = SimulationFiles::read(fileName, getModuleName(), &read);
+    QString reason;
+    const SimulationFiles::ReadResult_e result = SimulationFiles::read(fileName, getModuleName(), &read, &reason);
     if (result != SimulationFiles::ReadOk)
     {
-        SimulationFiles::reportReadFailure(result, QStringLiteral("Open Simulation"), getModuleName());
+        SimulationFiles::reportReadFailure(result, QStringLiteral("Open Simulation"), getModuleName(), fileName, reason);
         return -1;
     }
     CBlockSimulation* simulation = makeSimulation();
     simulation->setLoadLevel(0);
     simulation->setFileName(fileName);
-    return SimulationFiles::open(simulation, read, viewId, true);
+    const qint64 id = SimulationFiles::open(simulation, read, viewId, true, &reason);
+    // Bytes that do not load are a damaged file: say so rather than nothing.
+    if (id == -1)
+        SimulationFiles::reportReadFailure(SimulationFiles::ReadInvalid, QStringLiteral("Open Simulation"),
+                                           getModuleName(), fileName, reason);
+    return id;
 }
 
 void CBlockModule::SlotExportInputFile()

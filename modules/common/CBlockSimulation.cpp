@@ -3,12 +3,12 @@
 #include "core/CByteReader.h"
 #include "core/CByteWriter.h"
 #include "framework/CItem.h"
+#include "framework/SimulationLoadProblem.h"
 #include "modules/common/CPostObjects.h"
 #include "modules/common/CResultFilePack.h"
 #include "modules/common/CSelectionEditing.h"
 #include "modules/common/CSolverInputFile.h"
 #include "modules/common/CUnstructuredBlock.h"
-#include "modules/common/SimulationFiles.h"
 #include "modules/common/ViewDisplayBytes.h"
 #include "ui/dialogs/CFileBrowser.h"
 #include "ui/dialogs/GridIssues.h"
@@ -67,12 +67,16 @@ bool CBlockSimulation::loadFromByteArray(QByteArray bytes, double version)
     CByteReader reader(bytes);
     QByteArray base;
     QByteArray solver;
+    setSimulationLoadProblem(QString());
     if (!reader.read(base) || !reader.read(solver))
         return false;
     if (!ISimulation::loadFromByteArray(base, version))
         return false;
     if (!solverPack().loadFromByteArray(solver, version))
+    {
+        setSimulationLoadProblem(QStringLiteral("its solver settings are damaged"));
         return false;
+    }
     solverPack().setSimulationId(getId());
     resolveGridIssues(getId(), true);
     ISimulation::createSelectable(-1, -1);
@@ -109,7 +113,7 @@ bool CBlockSimulation::isMatchIdentification(const QByteArray& bytes) const
 
 QString CBlockSimulation::startClosingSimulation() const
 {
-    return SimulationFiles::closingQuestion(*this, SimulationFiles::isChangedSinceSaved(*this, false));
+    return getLosingQuestion(getIsChangedSinceSaved(), getIsRunning());
 }
 
 void CBlockSimulation::releaseMemory()
@@ -201,11 +205,6 @@ bool CBlockSimulation::loadDispFromByteArray(const QByteArray& bytes, qint64 vie
     if (viewId == -1 || !parseViewDisplay(bytes, false, &display))
         return false;
     return postObjects().loadDisplay(display, viewId, version);
-}
-
-QVector<QByteArray> CBlockSimulation::listDisplayObjects(const QByteArray& bytes) const
-{
-    return listViewDisplayObjects(bytes, false);
 }
 
 void CBlockSimulation::backupDisplayToFile(qint64 viewId) const

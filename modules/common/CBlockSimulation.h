@@ -54,7 +54,6 @@ public:
     void backupDisplayToFile(qint64 viewId) const override;
     // False when there is no backup or it does not load.
     bool restoreDisplayFromFile(qint64 viewId) override;
-    QVector<QByteArray> listDisplayObjects(const QByteArray& bytes) const override;
     // Post objects of a view; interactively over the selection with their editor open. Give their ids.
     qint64 createCoordinateSurface(qint64 viewId, bool interactive);
     qint64 createISOSurface(qint64 viewId, bool interactive);

@@ -185,7 +185,8 @@ bool CPostObjects::loadCoordinateSurfaces(const QVector<SViewPlaneDisplay>& entr
 
 bool CPostObjects::loadISOSurfaces(const QVector<SViewISODisplay>& entries, qint64 viewId, double version) const
 {
-    // Base items that are gone drop out; an entry left with none takes no object.
+    // Base items that are gone drop out; an entry whose items are all gone takes no object,
+    // one stored without items (made so by the user) takes one without items.
     QVector<QPair<QVector<qint64>, QByteArray>> restored;
     for (const SViewISODisplay& entry : entries) {
         QVector<qint64> itemIds;
@@ -194,7 +195,7 @@ bool CPostObjects::loadISOSurfaces(const QVector<SViewISODisplay>& entries, qint
             if (itemId != -1 && m_Simulation.getItem(itemId, -1))
                 itemIds.append(itemId);
         }
-        if (!itemIds.isEmpty())
+        if (!itemIds.isEmpty() || entry.baseItems.isEmpty())
             restored.append({itemIds, entry.display});
     }
     return loadByPosition(viewId, m_Simulation.getId(), m_Table.isoSurfaceMask, restored,

@@ -39,7 +39,7 @@ public:
     // The stored objects of a kind laid onto the view's ones by position: the j-th existing one
     // or a new one; the others leave the view. False when an object cannot be found again.
     bool loadCoordinateSurfaces(const QVector<SViewPlaneDisplay>& entries, qint64 viewId, double version) const;
-    // Entries whose blocks are all gone take no object.
+    // Entries whose items are all gone take no object; one stored without items takes one.
     bool loadISOSurfaces(const QVector<SViewISODisplay>& entries, qint64 viewId, double version) const;
     bool loadExtremePoints(const QVector<QByteArray>& entries, qint64 viewId, double version) const;
     // The items, then the three kinds.

@@ -60,19 +60,13 @@ QString withReason(const QString& message, const QString& path, const QString& r
 
 // Disables every control of the form but Cancel while a remote operation is
 // waited for, so nothing is clicked twice; Cancel (or Escape) meanwhile ends
-// the operation's connection, and the dialog closes once it has returned. A
-// wait whose connection the dialog does not hold (a remote browser's) is not
-// cancellable: Cancel is disabled too, and Escape waits.
+// the operation's connection, and the dialog closes once it has returned.
 class CRunDialogBusy
 {
 public:
-    explicit CRunDialogBusy(CRunDialogSteps& steps, bool cancellable = true) : m_Steps(steps)
+    explicit CRunDialogBusy(CRunDialogSteps& steps) : m_Steps(steps)
     {
         const SRunDialogForm& f = steps.m_Form;
-        if (!cancellable) {
-            m_Widgets.append({f.cancelB, f.cancelB->isEnabled()});
-            f.cancelB->setEnabled(false);
-        }
         for (QWidget* widget : {static_cast<QWidget*>(f.parallelMethodCB), static_cast<QWidget*>(f.processCountE),
                                 static_cast<QWidget*>(f.threadE), static_cast<QWidget*>(f.performanceBalanceCB),
                                 static_cast<QWidget*>(f.serverCB), static_cast<QWidget*>(f.serverB),
@@ -84,7 +78,6 @@ public:
             widget->setEnabled(false);
         }
         steps.m_bBusy = true;
-        steps.m_bCancellable = cancellable;
         steps.m_bCancelled = false;
     }
     ~CRunDialogBusy()
@@ -92,7 +85,6 @@ public:
         for (const auto& entry : m_Widgets)
             entry.first->setEnabled(entry.second);
         m_Steps.m_bBusy = false;
-        m_Steps.m_bCancellable = true;
         m_Steps.m_pConnection = nullptr;
         // Cancelled: the dialog closes once the handler has returned.
         if (m_Steps.m_bCancelled)
@@ -129,11 +121,30 @@ bool CRunDialogSteps::cancel()
 {
     if (!m_bBusy)
         return false;
-    if (!m_bCancellable)
-        return true;
     m_bCancelled = true;
     if (m_pConnection)
         m_pConnection->endConnection();
+    else if (CRemoteBrowser* browser = m_pDialog->findChild<CRemoteBrowser*>())
+        browser->endConnection();
+    return true;
+}
+
+QString CRunDialogSteps::browse(const std::function<QString()>& chooser)
+{
+    CRunDialogBusy busy(*this);
+    const QString path = chooser();
+    return m_bCancelled ? QString() : path;
+}
+
+bool CRunDialogSteps::connectionLost(IRemoteConnection& connection, const QString& step, const QString& outcome) const
+{
+    if (connection.isConnected())
+        return false;
+    const QString reason = connection.errorString();
+    QString text = QStringLiteral("The connection to the remote server was lost during %1: %2.").arg(step, outcome);
+    if (!reason.isEmpty())
+        text += QLatin1Char('\n') + reason;
+    critical(QStringLiteral("Connection Lost"), text);
     return true;
 }
 
@@ -288,8 +299,8 @@ void CRunDialogSteps::chooseWorkingDirectory()
         qint64 server = -1;
         if (!checkMainServer(&server))
             return;
-        CRunDialogBusy busy(*this, false);
-        path = CRemoteBrowser::getExistingDirectory(server, m_pDialog, caption, m_Form.workingDirectoryE->text());
+        const QString start = m_Form.workingDirectoryE->text();
+        path = browse([&] { return CRemoteBrowser::getExistingDirectory(server, m_pDialog, caption, start); });
     }
     else
     {
@@ -312,9 +323,8 @@ void CRunDialogSteps::chooseSolverPath()
         qint64 server = -1;
         if (!checkMainServer(&server))
             return;
-        CRunDialogBusy busy(*this, false);
-        path = CRemoteBrowser::getOpenFileName(server, m_pDialog, m_sSolverCaption, m_Form.solverPathE->text(),
-                                               QString());
+        const QString start = m_Form.solverPathE->text();
+        path = browse([&] { return CRemoteBrowser::getOpenFileName(server, m_pDialog, m_sSolverCaption, start, QString()); });
     }
     else
     {
@@ -379,12 +389,11 @@ void CRunDialogSteps::gridButtonClicked(const QPoint& cell)
     if (cell.y() == 1)
     {
         QLineEdit* edit = remoteCellEdit(row);
-        QString path;
-        {
-            CRunDialogBusy busy(*this, false);
-            path = CRemoteBrowser::getOpenFileName(server, m_pDialog, QStringLiteral("Select remote file location"),
-                                                   edit ? edit->text() : QString(), QString());
-        }
+        const QString start = edit ? edit->text() : QString();
+        const QString path = browse([&] {
+            return CRemoteBrowser::getOpenFileName(server, m_pDialog, QStringLiteral("Select remote file location"),
+                                                   start, QString());
+        });
         bound = simulation();
         CItem* block = bound ? bound->getItemList(0).value(row) : nullptr;
         if (path.isEmpty() || !block)
@@ -399,7 +408,16 @@ void CRunDialogSteps::gridButtonClicked(const QPoint& cell)
     }
 }
 
-bool CRunDialogSteps::checkRemoteGridSizes(IRemoteConnection& connection, const QString& remoteGrid,
+namespace
+{
+// The path of a file of a grid relative to the grid file's folder: where its copy goes beside the copy of the grid.
+QString besideGrid(const QString& grid, const QString& file)
+{
+    return QFileInfo(grid).absoluteDir().relativeFilePath(file);
+}
+} // namespace
+
+bool CRunDialogSteps::checkRemoteGridFiles(IRemoteConnection& connection, const QString& remoteGrid,
                                            const QString& localGrid) const
 {
     // The files of the local grid lie beside the remote grid under their own names, as uploaded.
@@ -412,8 +430,17 @@ bool CRunDialogSteps::checkRemoteGridSizes(IRemoteConnection& connection, const 
         const bool main = QFileInfo(file) == QFileInfo(localGrid);
         if (!main && !sameName)
             continue;
-        const QString remote = main ? remoteGrid : remoteDirectory + QFileInfo(file).fileName();
-        const qint64 remoteSize = connection.fileSize(remote);
+        const QString remote = main ? remoteGrid : remoteDirectory + besideGrid(localGrid, file);
+        const CDataPack info = connection.pathInfo(remote);
+        if (connectionLost(connection, QStringLiteral("the check of the size of the remote grid file '%1'").arg(remote),
+                           QStringLiteral("nothing was started")))
+            return false;
+        if (!info.getParameterBool(QStringLiteral("IsFile"), false))
+        {
+            critical(QStringLiteral("Invalid Grid"), QStringLiteral("Failed to locate remote grid file '%1'").arg(remote));
+            return false;
+        }
+        const qint64 remoteSize = info.getParameterInt(QStringLiteral("Size"), -1);
         const qint64 localSize = QFileInfo(file).size();
         // A file the connection gives no size for cannot be compared.
         if (remoteSize < 0 || remoteSize == localSize)
@@ -456,6 +483,14 @@ void CRunDialogSteps::upload(CBlockSimulation& bound, int row, qint64 serverId)
         break;
     }
 
+    // A grid whose files could not be found beside its copy is not sent at all.
+    const QString problem = CGridIO::gridFileListProblem(local);
+    if (!problem.isEmpty())
+    {
+        critical(QStringLiteral("Upload Failed"), QStringLiteral("Failed to upload grid file %1\n%2")
+                                                       .arg(QDir::toNativeSeparators(local), problem));
+        return;
+    }
     // The file whose transfer failed, if one did, and why.
     QString failed;
     QString reason;
@@ -467,22 +502,42 @@ void CRunDialogSteps::upload(CBlockSimulation& bound, int row, qint64 serverId)
             critical(QStringLiteral("Connection"), QStringLiteral("Failed to connect to remote server"));
             return;
         }
-        if (!connection->isDirectory(directory))
+        const bool located = connection->isDirectory(directory);
+        if (connectionLost(*connection, QStringLiteral("the check of the working directory"),
+                           QStringLiteral("nothing was uploaded")))
+            return;
+        if (!located)
         {
             critical(WorkingDirectoryTitle, QStringLiteral("Failed to locate working directory %1").arg(directory));
             return;
         }
-        if (!connection->createDirectory(grids, false))
+        // Every file the grid is made of goes beside the others, under the names the grid gives them:
+        // the solver opens them by their prefix, or as a layout names them.
+        QStringList folders{grids};
+        const QStringList files = CGridIO::getGridFileList(local);
+        for (const QString& file : files)
         {
-            critical(QStringLiteral("Grids Directory"),
-                     withReason(QStringLiteral("Failed to grids directory in %1").arg(directory), grids,
-                                connection->errorString()));
-            return;
+            const QString folder = QFileInfo(grids + QLatin1Char('/') + besideGrid(local, file)).path();
+            if (!folders.contains(folder))
+                folders.append(folder);
         }
-        // Every file the grid is made of goes beside the others: the solver opens them by their prefix.
-        for (const QString& file : CGridIO::getGridFileList(local))
+        for (const QString& folder : qAsConst(folders))
         {
-            if (connection->uploadFile(file, grids + QLatin1Char('/') + QFileInfo(file).fileName(), true) <= 0)
+            const bool made = connection->createDirectory(folder, folder != grids);
+            if (connectionLost(*connection, QStringLiteral("the creation of the folder %1").arg(folder),
+                               QStringLiteral("the grid was not uploaded")))
+                return;
+            if (!made)
+            {
+                critical(QStringLiteral("Grids Directory"),
+                         withReason(QStringLiteral("Failed to grids directory in %1").arg(directory), folder,
+                                    connection->errorString()));
+                return;
+            }
+        }
+        for (const QString& file : files)
+        {
+            if (connection->uploadFile(file, grids + QLatin1Char('/') + besideGrid(local, file), true) <= 0)
             {
                 failed = file;
                 reason = connection->errorString();
@@ -490,6 +545,8 @@ void CRunDialogSteps::upload(CBlockSimulation& bound, int row, qint64 serverId)
             }
         }
     }
+    if (m_bCancelled)
+        return;
     if (!failed.isEmpty())
     {
         QString text = QStringLiteral("Failed to upload grid file %1").arg(QDir::toNativeSeparators(failed));
@@ -569,8 +626,11 @@ bool CRunDialogSteps::checkStart(CBlockSimulation& bound, bool* continueRun)
     QString directory = m_Form.workingDirectoryE->text();
     if (remote && !directory.isEmpty())
         directory = withTrailingSlash(directory);
+    const QString started = QStringLiteral("nothing was started");
     const bool directoryValid = !directory.isEmpty() && !hasControlCharacter(directory) &&
                                 (remote ? connection->isDirectory(directory) : QFileInfo(directory).isDir());
+    if (remote && connectionLost(*connection, QStringLiteral("the check of the working directory"), started))
+        return false;
     if (!directoryValid)
     {
         critical(WorkingDirectoryTitle, QStringLiteral("Please set a valid working directory"));
@@ -583,6 +643,8 @@ bool CRunDialogSteps::checkStart(CBlockSimulation& bound, bool* continueRun)
         const QFileInfo info(solver);
         solverValid = remote ? connection->isFile(solver) : info.isFile() && info.isExecutable();
     }
+    if (remote && connectionLost(*connection, QStringLiteral("the check of the solver path"), started))
+        return false;
     if (!solverValid)
     {
         critical(QStringLiteral("Solver Path"), QStringLiteral("Please set a valid solver path"));
@@ -601,7 +663,10 @@ bool CRunDialogSteps::checkStart(CBlockSimulation& bound, bool* continueRun)
         for (const CItem* block : blocks)
         {
             const QString grid = block->getGridRemoteFileName();
-            if (grid.isEmpty() || !connection->isFile(grid))
+            const bool located = !grid.isEmpty() && connection->isFile(grid);
+            if (connectionLost(*connection, QStringLiteral("the check of the remote grid file '%1'").arg(grid), started))
+                return false;
+            if (!located)
             {
                 critical(QStringLiteral("Invalid Grid"),
                          QStringLiteral("Failed to locate remote grid file '%1'").arg(grid));
@@ -611,7 +676,7 @@ bool CRunDialogSteps::checkStart(CBlockSimulation& bound, bool* continueRun)
             if (compared.contains(files))
                 continue;
             compared.insert(files);
-            if (!checkRemoteGridSizes(*connection, files.first, files.second))
+            if (!checkRemoteGridFiles(*connection, files.first, files.second))
                 return false;
         }
     }
@@ -622,6 +687,8 @@ bool CRunDialogSteps::checkStart(CBlockSimulation& bound, bool* continueRun)
     {
         if (connection->pathInfo(save).getParameterBool(QStringLiteral("IsDirectory"), false))
             entries = connection->listDirectory(save).getParameterStringList(QStringLiteral("FileList"), QStringList());
+        if (connectionLost(*connection, QStringLiteral("the check of the saved results in %1").arg(save), started))
+            return false;
     }
     else
     {

@@ -3,6 +3,7 @@
 #include <QPoint>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class CBlockSimulation;
@@ -64,8 +65,10 @@ SRunDialogForm runDialogForm(const Form& ui)
 // simulation (no undo step), choose servers, folders and files locally or on
 // the main remote server, upload block grids, check a Start and ask whether
 // to continue from saved results. Remote work goes over SFTP calls only; while
-// one is waited for, the dialog's controls but Cancel are disabled, and Cancel
-// ends the connection so the call returns at once.
+// one is waited for (a remote browser's included), the dialog's controls but
+// Cancel are disabled, and Cancel ends the connection so the call returns at
+// once. A remote check that the link broke under stops Start with a message
+// naming the check: a failed link is never taken for a "no".
 class CRunDialogSteps
 {
 public:
@@ -77,9 +80,9 @@ public:
     qint64 getSimulationId() const { return m_nSimulationId; }
     // True while a remote operation is waited for.
     bool isBusy() const { return m_bBusy; }
-    // While busy: ends the waited operation's connection, so it returns at once without a message,
-    // and gives true; the dialog is rejected once the operation has returned (a wait that cannot be
-    // cancelled, a remote browser's, goes on). Not busy: false.
+    // While busy: ends the waited operation's connection (or the remote browser's), so it returns
+    // at once without a message, and gives true; the dialog is rejected once the operation has
+    // returned. Not busy: false.
     bool cancel();
 
     // One row per block: the local grid with an upload button, the remote grid with a browse button.
@@ -115,8 +118,14 @@ private:
     void upload(CBlockSimulation& simulation, int row, qint64 serverId);
     // Connects a new connection that Cancel can end; null when that fails or was cancelled.
     IRemoteConnection* openConnection(std::unique_ptr<IRemoteConnection>* connection, qint64 serverId);
-    // False (after the message) when a file of the block's local grid and its remote copy differ in size.
-    bool checkRemoteGridSizes(IRemoteConnection& connection, const QString& remoteGrid, const QString& localGrid) const;
+    // False (after the message) when a file of the block's local grid is missing beside the remote
+    // grid or differs in size from its remote copy, or when the link broke meanwhile.
+    bool checkRemoteGridFiles(IRemoteConnection& connection, const QString& remoteGrid, const QString& localGrid) const;
+    // True (after the message) when the connection broke during the named step: what it answered
+    // is no answer. The outcome says what did not happen.
+    bool connectionLost(IRemoteConnection& connection, const QString& step, const QString& outcome) const;
+    // Runs a remote browser's chooser: Cancel of the dialog ends the browser's connection meanwhile.
+    QString browse(const std::function<QString()>& chooser);
     QLineEdit* remoteCellEdit(int row) const;
 
     QDialog* m_pDialog;
@@ -126,7 +135,6 @@ private:
     qint64 m_nSimulationId = -1;
     bool m_bFilling = false;
     bool m_bBusy = false;
-    bool m_bCancellable = true;
     bool m_bCancelled = false;
     // The connection of the waited operation, for Cancel.
     IRemoteConnection* m_pConnection = nullptr;

@@ -2,12 +2,12 @@
 
 #include "core/CByteReader.h"
 #include "core/CByteWriter.h"
-#include "core/DisplayComparison.h"
 #include "framework/CDebugger.h"
 #include "framework/CSimulationManager.h"
 #include "framework/CWidgetManager.h"
 #include "framework/IPrompt.h"
 #include "framework/ISimulation.h"
+#include "framework/SimulationLoadProblem.h"
 #include "modules/common/CWaitCursor.h"
 #include "modules/common/ViewPane.h"
 #include "view/COglViewer.h"
@@ -17,7 +17,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <algorithm>
 #include <cmath>
 
 namespace
@@ -29,26 +28,59 @@ void critical(const QString& title, const QString& text)
 } // namespace
 
 SimulationFiles::ReadResult_e SimulationFiles::read(const QString& path, const QString& moduleName,
-                                                    SSimulationFile* file)
+                                                    SSimulationFile* file, QString* reason)
 {
+    QString local;
+    QString& why = reason ? *reason : local;
+    why.clear();
     QFile input(path);
-    if (!input.open(QIODevice::ReadOnly))
+    if (!input.open(QIODevice::ReadOnly)) {
+        why = whyNotReadable(path);
+        if (why.isEmpty())
+            why = input.errorString();
         return ReadCannotOpen;
+    }
     CByteReader reader(input.readAll());
     input.close();
     QString module;
-    if (!reader.read(module) || module != moduleName)
+    if (!reader.read(module) || module.isEmpty()) {
+        why = QStringLiteral("it does not begin with the name of a module: it is no simulation file");
         return ReadInvalid;
+    }
+    if (module != moduleName) {
+        why = QStringLiteral("it holds a simulation of another module (\"%1\")").arg(module.left(40));
+        return ReadInvalid;
+    }
+    // A saved case is read whole: every field there and sound, nothing after the last.
+    const auto cut = [&why](const char* field) {
+        why = QStringLiteral("it is cut short: it ends inside its %1").arg(QLatin1String(field));
+        return ReadInvalid;
+    };
     SSimulationFile read;
-    if (!reader.read(read.modelVersion) || !reader.read(read.displayVersion) || !reader.read(read.model) ||
-        !reader.read(read.display) || !std::isfinite(read.modelVersion) || !std::isfinite(read.displayVersion))
+    if (!reader.read(read.modelVersion) || !reader.read(read.displayVersion))
+        return cut("format versions");
+    if (!std::isfinite(read.modelVersion) || !std::isfinite(read.displayVersion)) {
+        why = QStringLiteral("its format version is not a number");
         return ReadInvalid;
-    QByteArray camera;
-    DVector3D centre(0, 0, 0);
-    if (reader.read(camera) && reader.read(centre) && std::isfinite(centre.x) && std::isfinite(centre.y) &&
-        std::isfinite(centre.z)) {
-        read.camera = camera;
-        read.centre = centre;
+    }
+    if (!reader.read(read.model))
+        return cut("simulation data");
+    if (!reader.read(read.display))
+        return cut("display data");
+    // Files of old have neither camera nor rotation centre; a file that has them has both.
+    if (!reader.atEnd()) {
+        if (!reader.read(read.camera))
+            return cut("camera");
+        if (!reader.read(read.centre))
+            return cut("rotation centre");
+        if (!std::isfinite(read.centre.x) || !std::isfinite(read.centre.y) || !std::isfinite(read.centre.z)) {
+            why = QStringLiteral("its rotation centre is not a point");
+            return ReadInvalid;
+        }
+        if (!reader.atEnd()) {
+            why = QStringLiteral("%1 bytes follow its last field").arg(reader.remaining());
+            return ReadInvalid;
+        }
     }
     *file = read;
     return ReadOk;
@@ -119,8 +151,8 @@ bool SimulationFiles::save(const QString& path, const QString& moduleName, ISimu
     return true;
 }
 
-qint64 SimulationFiles::open(ISimulation* simulation, const SSimulationFile& file, qint64 viewId,
-                             bool withDisplayBytes)
+qint64 SimulationFiles::open(ISimulation* simulation, const SSimulationFile& file, qint64 viewId, bool withDisplayBytes,
+                             QString* reason)
 {
     const bool plain = viewId == -1;
     const qint64 target = plain ? WidgetManager()->getActiveViewId() : viewId;
@@ -128,8 +160,18 @@ qint64 SimulationFiles::open(ISimulation* simulation, const SSimulationFile& fil
 
     CWaitCursor wait;
     WidgetManager()->blockSimulationViewDrawing(id, true);
-    if (!simulation->loadFromByteArray(file.model, file.modelVersion) ||
-        (plain && withDisplayBytes && !simulation->loadDispFromByteArray(file.display, target, file.displayVersion))) {
+    QString problem;
+    if (!simulation->loadFromByteArray(file.model, file.modelVersion)) {
+        const QString detail = simulationLoadProblem();
+        problem = detail.isEmpty() ? QStringLiteral("its simulation data do not load")
+                                   : QStringLiteral("its simulation data do not load: %1").arg(detail);
+    } else if (plain && withDisplayBytes &&
+               !simulation->loadDispFromByteArray(file.display, target, file.displayVersion)) {
+        problem = QStringLiteral("its display data do not load");
+    }
+    if (!problem.isEmpty()) {
+        if (reason)
+            *reason = problem;
         WidgetManager()->blockSimulationViewDrawing(id, false);
         SimulationManager()->removeSimulation(id, target);
         return -1;
@@ -155,36 +197,6 @@ void SimulationFiles::takeAsSaved(ISimulation& simulation, qint64 viewId)
     simulation.setSavedDisplayByteArray(simulation.saveDispToByteArray(viewId));
 }
 
-bool SimulationFiles::isChangedSinceSaved(const ISimulation& simulation, bool withDisplay)
-{
-    if (simulation.saveToByteArray() != simulation.getSavedDataByteArray())
-        return true;
-    if (!withDisplay)
-        return false;
-    // The file holds the display of one view: unchanged while some view still shows it.
-    const QVector<qint64> views = SimulationManager()->getSimulationViewIdList(simulation.getId());
-    const QByteArray saved = simulation.getSavedDisplayByteArray();
-    return !views.isEmpty() && std::none_of(views.begin(), views.end(), [&](qint64 viewId) {
-        return DisplayComparison::isSameButDrawCounts(saved,
-                                                      [&] { return simulation.saveDispToByteArray(viewId); });
-    });
-}
-
-QString SimulationFiles::closingQuestion(const ISimulation& simulation, bool changed)
-{
-    const bool running = simulation.getIsRunning();
-    const QString name = simulation.getLocatedName();
-    if (changed && running)
-        return QStringLiteral("Simulation %1 data is not saved. Closing the simulation will also terminate its "
-                              "run. Continue?")
-            .arg(name);
-    if (changed)
-        return QStringLiteral("Simulation %1 data is not saved. Continue?").arg(name);
-    if (running)
-        return QStringLiteral("Closing simulation %1 will terminate its run. Continue?").arg(name);
-    return QString();
-}
-
 QString SimulationFiles::whyNotReadable(const QString& path)
 {
     const QFileInfo info(path);
@@ -196,18 +208,22 @@ QString SimulationFiles::whyNotReadable(const QString& path)
 }
 
 void SimulationFiles::reportReadFailure(ReadResult_e result, const QString& title, const QString& moduleName,
-                                        QString* why)
+                                        const QString& path, const QString& reason, QString* why)
 {
     if (why) {
         if (result == ReadCannotOpen)
-            *why = QStringLiteral("the file cannot be read");
+            *why = reason.isEmpty() ? QStringLiteral("the file cannot be read") : reason;
         else if (result == ReadInvalid)
-            *why = QStringLiteral("the file is not a valid %1 simulation").arg(moduleName);
-    } else if (result == ReadCannotOpen) {
-        critical(title, QStringLiteral("Failed to open the selected file"));
-    } else if (result == ReadInvalid) {
-        critical(title, QStringLiteral("The selected file is not a valid %1 simulation").arg(moduleName));
+            *why = reason.isEmpty()
+                       ? QStringLiteral("the file is not a valid %1 simulation").arg(moduleName)
+                       : QStringLiteral("the file is not a valid %1 simulation: %2").arg(moduleName, reason);
+        return;
     }
+    const QString where = path.isEmpty() ? QString() : QStringLiteral("\n%1: %2").arg(path, reason);
+    if (result == ReadCannotOpen)
+        critical(title, QStringLiteral("Failed to open the selected file") + where);
+    else if (result == ReadInvalid)
+        critical(title, QStringLiteral("The selected file is not a valid %1 simulation").arg(moduleName) + where);
 }
 
 qint64 SimulationFiles::analyze(ISimulation* simulation, qint64 viewId, const std::function<void()>& import)

@@ -39,8 +39,10 @@ enum ReadResult_e
 };
 
 // Reads a whole simulation file of the module: the module name and the four fields after it
-// must be present and sound (finite versions); the camera and centre may be missing.
-ReadResult_e read(const QString& path, const QString& moduleName, SSimulationFile* file);
+// must be present and sound (finite versions); the camera and centre may both be missing, else
+// both are there (a finite centre) and end the file. The reason, when given, says why a file
+// is not read ("the file does not exist", "it is cut short: it ends inside its camera", ...).
+ReadResult_e read(const QString& path, const QString& moduleName, SSimulationFile* file, QString* reason = nullptr);
 // The camera bytes and the rotation centre of a saved view state; empty and (0, 0, 0) when
 // there is none or it is damaged.
 void splitViewState(const QByteArray& state, QByteArray* camera, DVector3D* centre);
@@ -58,8 +60,10 @@ bool save(const QString& path, const QString& moduleName, ISimulation& simulatio
 // Registers the simulation (which holds its file name already) in the view (-1: the active
 // view, a plain open) and loads the file's model bytes; a plain open also loads the display
 // bytes (unless told not to) and puts the camera on the active pane. Gives the simulation id,
-// or -1 with the simulation removed again when its bytes do not load.
-qint64 open(ISimulation* simulation, const SSimulationFile& file, qint64 viewId, bool withDisplayBytes);
+// or -1 with the simulation removed again when its bytes do not load (the reason, when given,
+// says which and why: "its simulation data do not load: item 1 carries the ids of item 5").
+qint64 open(ISimulation* simulation, const SSimulationFile& file, qint64 viewId, bool withDisplayBytes,
+            QString* reason = nullptr);
 // The analyse command of a module: registers the new simulation in the view (-1: the active
 // view), shows it once under the wait cursor and runs the import on it. A simulation that
 // holds no item afterwards (the user cancelled, nothing could be read) is closed again. Gives
@@ -68,20 +72,13 @@ qint64 analyze(ISimulation* simulation, qint64 viewId, const std::function<void(
 // Takes the simulation's model bytes and the display bytes of the view as those of its last
 // open or save: the state later changes are measured against.
 void takeAsSaved(ISimulation& simulation, qint64 viewId);
-// Whether the simulation's model bytes differ from those of its last open or save; with the
-// display, also when no view that shows it has the display of that open or save (how often its
-// drawables were drawn since is no change).
-bool isChangedSinceSaved(const ISimulation& simulation, bool withDisplay);
-// The question before closing a simulation with unsaved changes or a run that closing ends:
-// "Simulation %1 data is not saved. Continue?", "Closing simulation %1 will terminate its
-// run. Continue?" or both in one, %1 the name with where it is saved
-// (ISimulation::getLocatedName); empty when neither holds.
-QString closingQuestion(const ISimulation& simulation, bool changed);
 // Why the simulation file cannot be read, from what the file system tells without reading it
 // ("the file does not exist", "the file cannot be read"); empty when it may be read.
 QString whyNotReadable(const QString& path);
-// Boxes titled title for a read or load that failed: the file cannot be opened, or it holds no
-// simulation of the module. With why given, the reason goes there instead ("the file cannot be
-// read", "the file is not a valid %1 simulation") and no box is shown.
-void reportReadFailure(ReadResult_e result, const QString& title, const QString& moduleName, QString* why = nullptr);
+// Boxes titled title for a read or load that failed: "Failed to open the selected file" or "The
+// selected file is not a valid %1 simulation", then the path and the reason of read or open. With
+// why given, the reason goes there instead (the reason of a file that cannot be opened, "the file
+// is not a valid %1 simulation: " and the reason) and no box is shown.
+void reportReadFailure(ReadResult_e result, const QString& title, const QString& moduleName, const QString& path,
+                       const QString& reason, QString* why = nullptr);
 }

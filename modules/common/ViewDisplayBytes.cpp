@@ -104,35 +104,3 @@ bool parseViewDisplay(const QByteArray& bytes, bool withStreamlines, SViewDispla
     }
     return readKindCount(reader, ByteArrayBytes, &count) && readArrays(reader, count, &display->extremePoints);
 }
-
-QVector<QByteArray> listViewDisplayObjects(const QByteArray& bytes, bool withStreamlines)
-{
-    SViewDisplay display;
-    if (bytes.isEmpty() || !parseViewDisplay(bytes, withStreamlines, &display))
-        return {};
-    QVector<QByteArray> objects;
-    for (const SViewPlaneDisplay& plane : display.planes) {
-        CByteWriter writer;
-        writer << qint64(0) << plane.normal << plane.value << plane.range << plane.display;
-        objects.append(writer.bytes());
-    }
-    for (const QByteArray& streamline : display.streamlines) {
-        CByteWriter writer;
-        writer << qint64(1) << streamline;
-        objects.append(writer.bytes());
-    }
-    for (const SViewISODisplay& iso : display.isoSurfaces) {
-        CByteWriter writer;
-        writer << qint64(2) << qint32(iso.baseItems.size());
-        for (const QByteArray& base : iso.baseItems)
-            writer << base;
-        writer << iso.display;
-        objects.append(writer.bytes());
-    }
-    for (const QByteArray& point : display.extremePoints) {
-        CByteWriter writer;
-        writer << qint64(3) << point;
-        objects.append(writer.bytes());
-    }
-    return objects;
-}

@@ -52,7 +52,3 @@ QByteArray writeViewDisplay(const SViewDisplay& display, bool withStreamlines);
 // read as none. False for bytes cut inside an entry, counts beyond the bytes left or a plane
 // that is not finite.
 bool parseViewDisplay(const QByteArray& bytes, bool withStreamlines, SViewDisplay* display);
-// The objects a display load makes or removes (coordinate surfaces, streamlines (Dravo only),
-// iso-surfaces, extreme points), each as the int64 index of its kind in that order and its
-// stored entry. Empty or damaged bytes hold none.
-QVector<QByteArray> listViewDisplayObjects(const QByteArray& bytes, bool withStreamlines);

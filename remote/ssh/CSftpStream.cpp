@@ -67,13 +67,13 @@ bool CSftpStream::send(std::uint8_t type, std::uint32_t id, const QByteArray& bo
     return false;
 }
 
-bool CSftpStream::readExactly(char* data, int count, SStatus* failure)
+bool CSftpStream::readExactly(char* data, int count, SStatus* failure, bool stoppable)
 {
     QElapsedTimer clock;
     clock.start();
     int done = 0;
     while (done < count) {
-        if (m_bStop) {
+        if (m_bStop && stoppable && done == 0) {
             *failure = {SSH_FX_FAILURE, QStringLiteral("Cancelled"), true};
             return false;
         }
@@ -93,10 +93,10 @@ bool CSftpStream::readExactly(char* data, int count, SStatus* failure)
     return true;
 }
 
-bool CSftpStream::receiveStatus(std::uint32_t* id, SStatus* status)
+bool CSftpStream::receiveStatus(std::uint32_t* id, SStatus* status, bool stoppable)
 {
     char head[4];
-    if (!readExactly(head, 4, status))
+    if (!readExactly(head, 4, status, stoppable))
         return false;
     const quint32 length = qFromBigEndian<quint32>(head);
     if (length < 13 || length > MaxReplyLength) {
@@ -104,7 +104,7 @@ bool CSftpStream::receiveStatus(std::uint32_t* id, SStatus* status)
         return false;
     }
     QByteArray reply(int(length), '\0');
-    if (!readExactly(reply.data(), int(length), status))
+    if (!readExactly(reply.data(), int(length), status, false))
         return false;
     if (quint8(reply.at(0)) != SSH_FXP_STATUS) {
         *status = {SSH_FX_BAD_MESSAGE, QStringLiteral("The server sent an unexpected reply"), true};
@@ -136,6 +136,10 @@ CSftpStream::SStatus CSftpStream::write(QIODevice& input, sftp_file_struct* file
     bool atEnd = false;
     SStatus result;
     while (result.ok()) {
+        if (m_bStop) {
+            result = {SSH_FX_FAILURE, QStringLiteral("Cancelled"), false};
+            break;
+        }
         while (!atEnd && int(inFlight.size()) < MaxInFlight) {
             const qint64 count = input.read(chunk.data(), ChunkSize);
             if (count < 0) {
@@ -160,8 +164,11 @@ CSftpStream::SStatus CSftpStream::write(QIODevice& input, sftp_file_struct* file
             break;
         std::uint32_t id = 0;
         SStatus status;
-        if (!receiveStatus(&id, &status))
+        if (!receiveStatus(&id, &status)) {
+            if (m_bStop && !status.ok() && status.message == QLatin1String("Cancelled"))
+                continue;
             return status;
+        }
         const auto found = inFlight.find(id);
         if (found == inFlight.end())
             return {SSH_FX_BAD_MESSAGE, QStringLiteral("The server answered a request never sent"), true};
@@ -172,11 +179,11 @@ CSftpStream::SStatus CSftpStream::write(QIODevice& input, sftp_file_struct* file
         else if (progress)
             progress(acknowledged);
     }
-    // After a refusal the requests still out are answered before libssh reads the channel again.
+    // After a refusal or a stop the requests still out are answered before libssh reads the channel again.
     while (!inFlight.empty()) {
         std::uint32_t id = 0;
         SStatus status;
-        if (!receiveStatus(&id, &status))
+        if (!receiveStatus(&id, &status, false))
             return status;
         inFlight.erase(id);
     }
@@ -195,7 +202,7 @@ CSftpStream::SStatus CSftpStream::replacingRename(const QByteArray& from, const 
     if (!send(SSH_FXP_EXTENDED, id, body, &status))
         return status;
     std::uint32_t answered = 0;
-    if (!receiveStatus(&answered, &status))
+    if (!receiveStatus(&answered, &status, false))
         return status;
     if (answered != id)
         return {SSH_FX_BAD_MESSAGE, QStringLiteral("The server answered a request never sent"), true};

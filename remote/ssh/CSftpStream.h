@@ -35,6 +35,8 @@ public:
 
     // Writes what the input gives, from its start to its end, to the open remote file from offset
     // 0. Progress hears the bytes the server has acknowledged. Only one chunk is held in memory.
+    // A stop sends no more and returns once the requests sent are answered, so the channel can
+    // still carry the removal of the partial file.
     SStatus write(QIODevice& input, sftp_file_struct* file, const std::function<void(std::uint64_t)>& progress);
     // Renames a remote path over an existing one in one step ("posix-rename@openssh.com").
     SStatus replacingRename(const QByteArray& from, const QByteArray& to);
@@ -47,9 +49,10 @@ public:
 private:
     std::uint32_t nextId();
     bool send(std::uint8_t type, std::uint32_t id, const QByteArray& body, SStatus* failure);
-    // Reads one reply of type status: its request id and the status.
-    bool receiveStatus(std::uint32_t* id, SStatus* status);
-    bool readExactly(char* data, int count, SStatus* failure);
+    // Reads one reply of type status: its request id and the status. A stop is heeded only before
+    // a reply begins, and only when stoppable: a reply half read would leave the channel unreadable.
+    bool receiveStatus(std::uint32_t* id, SStatus* status, bool stoppable = true);
+    bool readExactly(char* data, int count, SStatus* failure, bool stoppable);
 
     sftp_session_struct* m_pSftp;
     const std::atomic<bool>& m_bStop;

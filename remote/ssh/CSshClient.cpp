@@ -20,6 +20,14 @@ QString& knownHostsOverride()
     return path;
 }
 
+// Keep-alive interval and link time-out in milliseconds.
+constexpr int DefaultKeepAliveInterval = 5000;
+constexpr int DefaultLinkTimeout = 30000;
+int g_nKeepAliveInterval = DefaultKeepAliveInterval;
+int g_nLinkTimeout = DefaultLinkTimeout;
+// Milliseconds a stopped session may go on in the background over a link that works.
+constexpr int EndGrace = 5000;
+
 // The banners shown, as "host:port" and the text.
 QSet<QString>& shownBanners()
 {
@@ -46,6 +54,7 @@ CSshClient::CSshClient(const SSshParameters& parameters, QObject* parent)
 
 CSshClient::~CSshClient()
 {
+    takeNewPassword();
     stopWorker();
 }
 
@@ -60,12 +69,30 @@ void CSshClient::setKnownHostsFile(const QString& path)
     knownHostsOverride() = path;
 }
 
+void CSshClient::setLinkTimes(int keepAliveInterval, int linkTimeout)
+{
+    g_nKeepAliveInterval = keepAliveInterval > 0 ? keepAliveInterval : DefaultKeepAliveInterval;
+    g_nLinkTimeout = linkTimeout > 0 ? linkTimeout : DefaultLinkTimeout;
+}
+
+int CSshClient::keepAliveInterval()
+{
+    return g_nKeepAliveInterval;
+}
+
+int CSshClient::linkTimeout()
+{
+    return g_nLinkTimeout;
+}
+
 void CSshClient::connectToHost()
 {
     if (m_eState != Unconnected || m_pThread)
         return;
     m_sError.clear();
     m_bPasswordRefused = false;
+    m_bPasswordDoubted = false;
+    m_bCancelled = false;
     m_ServerSaid.clear();
     if (m_Parameters.port < 1 || m_Parameters.port > 65535) {
         m_sError = QString("Port %1 is not a valid SSH port (1 to 65535)").arg(m_Parameters.port);
@@ -73,6 +100,8 @@ void CSshClient::connectToHost()
         return;
     }
     m_eState = Connecting;
+    m_Parameters.keepAliveInterval = keepAliveInterval();
+    m_Parameters.linkTimeout = linkTimeout();
     m_pThread = new QThread;
     m_pWorker = new CSshWorker(m_Parameters, knownHostsFile());
     // Only the session needs the password, and only to log in.
@@ -97,6 +126,7 @@ void CSshClient::connectToHost()
     connect(m_pWorker, &CSshWorker::runOutput, this, &CSshClient::runOutput);
     connect(m_pWorker, &CSshWorker::runClosed, this, &CSshClient::runClosed);
     connect(m_pWorker, &CSshWorker::runFailed, this, &CSshClient::runFailed);
+    connect(m_pWorker, &CSshWorker::runKilled, this, &CSshClient::runKilled);
     m_pThread->start();
     QMetaObject::invokeMethod(m_pWorker, &CSshWorker::connectHost, Qt::QueuedConnection);
 }
@@ -122,10 +152,12 @@ void CSshClient::onHostKeyChecked(int knownState, const QString& fingerprint, co
             PromptButton::Yes | PromptButton::No, PromptButton::No);
         if (!self || m_eState != Connecting || m_pWorker != worker)
             return;
-        if (answer == PromptButton::Yes)
+        if (answer == PromptButton::Yes) {
             QMetaObject::invokeMethod(worker, [worker] { worker->authenticate(true); }, Qt::QueuedConnection);
-        else
+        } else {
+            m_bCancelled = true;
             refuse(QString("The host key of %1 was not accepted.").arg(host));
+        }
         return;
     }
     case SSH_KNOWN_HOSTS_CHANGED:
@@ -165,11 +197,30 @@ void CSshClient::onLoginNotice(const QString& banner, const QStringList& notes)
     m_ServerSaid.append(notes);
 }
 
-void CSshClient::onAuthenticated()
+QString CSshClient::takeNewPassword()
+{
+    QString password = m_sNewPassword;
+    m_sNewPassword.fill(QChar(0));
+    m_sNewPassword.clear();
+    return password;
+}
+
+void CSshClient::onAuthenticated(const QString& newPassword)
 {
     if (m_eState != Connecting)
         return;
+    m_sNewPassword = newPassword;
     m_eState = Connected;
+    // The session's thread may be stuck in a call that waits for the server: the watch runs here.
+    if (!m_pWatchdog) {
+        m_pWatchdog = new QTimer(this);
+        m_pWatchdog->setInterval(qBound(50, m_Parameters.linkTimeout / 10, 1000));
+        connect(m_pWatchdog, &QTimer::timeout, this, [this] {
+            if (m_eState == Connected && m_pWorker)
+                m_pWorker->checkSilence();
+        });
+    }
+    m_pWatchdog->start();
     if (!m_ServerSaid.isEmpty()) {
         const QString text = serverSaid(m_ServerSaid);
         m_ServerSaid.clear();
@@ -204,11 +255,15 @@ void CSshClient::onQuestionAsked(const QString& instruction, const QString& ques
     answer.fill(QChar(0));
 }
 
-void CSshClient::onFailed(const QString& message, bool refused)
+void CSshClient::onFailed(const QString& message, int flags)
 {
+    if (m_pWatchdog)
+        m_pWatchdog->stop();
     m_sError = m_ServerSaid.isEmpty() ? message : message + '\n' + serverSaid(m_ServerSaid);
     m_ServerSaid.clear();
-    m_bPasswordRefused = refused;
+    m_bPasswordRefused = flags & CSshWorker::FailPasswordRefused;
+    m_bPasswordDoubted = flags & CSshWorker::FailPasswordDoubted;
+    m_bCancelled = flags & CSshWorker::FailCancelled;
     m_eState = Unconnected;
     emit error(m_sError);
 }
@@ -217,7 +272,7 @@ void CSshClient::onConnectionLost(const QString& message)
 {
     if (m_eState != Connected)
         return;
-    onFailed(message, false);
+    onFailed(message, 0);
 }
 
 void CSshClient::initializeSftp()
@@ -313,8 +368,18 @@ void CSshClient::endRun(quint32 runId)
         QMetaObject::invokeMethod(worker, [worker, runId] { worker->endRun(runId); }, Qt::QueuedConnection);
 }
 
+void CSshClient::killRun(quint32 runId)
+{
+    if (CSshWorker* worker = m_pWorker)
+        QMetaObject::invokeMethod(worker, [worker, runId] { worker->killRun(runId); }, Qt::QueuedConnection);
+    else
+        QTimer::singleShot(0, this, [this, runId] { emit runKilled(runId, false); });
+}
+
 void CSshClient::stopWorker()
 {
+    if (m_pWatchdog)
+        m_pWatchdog->stop();
     if (!m_pThread)
         return;
     QThread* thread = m_pThread;
@@ -324,19 +389,28 @@ void CSshClient::stopWorker()
     worker->disconnect(this);
     worker->requestStop();
     QMetaObject::invokeMethod(worker, &CSshWorker::closeSession, Qt::QueuedConnection);
-    // The worker notices a stop within a poll. One still ending its commands gets longer; one blocked
-    // in a call is cut loose, so a Cancel waits less than a second.
-    if (!thread->wait(500)) {
-        if (!worker->isClosing() || !thread->wait(2500))
-            worker->breakConnection();
-        if (!thread->wait(400)) {
-            // Still busy (a slow name look-up): the thread cleans up after itself.
-            connect(thread, &QThread::finished, worker, &QObject::deleteLater);
-            connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-            if (!thread->isFinished())
-                return;
-        }
+    // The worker notices a stop within a poll; one still ending its commands gets longer.
+    if (thread->wait(500) || (worker->isClosing() && thread->wait(2500))) {
+        delete worker;
+        delete thread;
+        return;
     }
-    delete worker;
-    delete thread;
+    // Still busy, and nobody waits for it: a stopped transfer ends its requests and removes its
+    // partial copy over a link that works, a slow name look-up ends. The thread then cleans up after
+    // itself; a link that holds it longer than the grace is cut.
+    connect(thread, &QThread::finished, thread, [thread, worker] {
+        thread->wait();
+        delete worker;
+        delete thread;
+    });
+    // Ended before the watch was set: deleting the thread drops a report already queued.
+    if (thread->isFinished()) {
+        delete worker;
+        delete thread;
+        return;
+    }
+    if (worker->isClosing())
+        worker->breakConnection();
+    else
+        QTimer::singleShot(EndGrace, thread, [worker] { worker->breakConnection(); });
 }

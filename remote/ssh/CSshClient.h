@@ -9,6 +9,7 @@
 
 class CSshWorker;
 class QThread;
+class QTimer;
 
 // One SSH session with its SFTP subsystem and remote commands, on the GUI
 // thread. The blocking libssh work runs on the session's own thread; every
@@ -40,12 +41,25 @@ public:
     static QString knownHostsFile();
     // Sets the known-hosts file (empty: back to the default).
     static void setKnownHostsFile(const QString& path);
+    // Milliseconds between keep-alives of a logged-in session, and the longest its server may stay
+    // silent before the connection counts as lost (5 s and 30 s unless set; 0 or less: back to those).
+    static void setLinkTimes(int keepAliveInterval, int linkTimeout);
+    static int keepAliveInterval();
+    static int linkTimeout();
 
     State_e state() const { return m_eState; }
     // Why connecting failed or the session broke.
     QString errorString() const { return m_sError; }
     // Whether connecting failed because the server turned the password down.
     bool isPasswordRefused() const { return m_bPasswordRefused; }
+    // Whether a refused round had the kept password beside other answers (or as a guess): the next
+    // attempt should put every question to the user (SSshParameters::passwordDoubted).
+    bool isPasswordDoubted() const { return m_bPasswordDoubted; }
+    // Whether connecting failed because the user declined (a question, an unknown host key).
+    bool isCancelled() const { return m_bCancelled; }
+    // Once connected: the account's password the user typed in place of a doubted kept one; empty
+    // when the kept one served. Taking it wipes it.
+    QString takeNewPassword();
     // The directory the server logs in to; known once the SFTP subsystem is ready.
     QString loginDirectory() const { return m_sLoginDirectory; }
 
@@ -74,6 +88,8 @@ public:
     quint32 startRun(const QByteArray& command, bool pseudoTerminal);
     // Kills a remote command; no further signal comes for it.
     void endRun(quint32 runId);
+    // Sends a remote command the kill signal; runKilled follows (or runClosed, when it ended first).
+    void killRun(quint32 runId);
 
 signals:
     void connected();
@@ -90,13 +106,15 @@ signals:
     void runClosed(quint32 runId, int exitStatus);
     // The command could not be started or its channel failed.
     void runFailed(quint32 runId, const QString& message);
+    // The kill signal reached the server (reached), or could not be confirmed.
+    void runKilled(quint32 runId, bool reached);
 
 private:
     void onHostKeyChecked(int knownState, const QString& fingerprint, const QString& keyType);
-    void onAuthenticated();
+    void onAuthenticated(const QString& newPassword);
     void onQuestionAsked(const QString& instruction, const QString& question, bool echo);
     void onLoginNotice(const QString& banner, const QStringList& notes);
-    void onFailed(const QString& message, bool refused);
+    void onFailed(const QString& message, int flags);
     void onConnectionLost(const QString& message);
     // Refuses the connection with a message and ends the session thread.
     void refuse(const QString& message);
@@ -108,11 +126,16 @@ private:
     State_e m_eState = Unconnected;
     QString m_sError;
     bool m_bPasswordRefused = false;
+    bool m_bPasswordDoubted = false;
+    bool m_bCancelled = false;
+    QString m_sNewPassword;
     // What the server said while logging in that the user has not seen yet.
     QStringList m_ServerSaid;
     QString m_sLoginDirectory;
     QThread* m_pThread = nullptr;
     CSshWorker* m_pWorker = nullptr;
+    // Watches a logged-in session for a server that stopped answering.
+    QTimer* m_pWatchdog = nullptr;
     quint32 m_nLastJobId = 0;
     quint32 m_nLastRunId = 0;
 };

@@ -36,10 +36,17 @@ void CSshRemoteProcess::start(const QByteArray& command, bool pseudoTerminal)
     connect(m_pClient, &CSshClient::runOutput, this, &CSshRemoteProcess::onOutput);
     connect(m_pClient, &CSshClient::runClosed, this, &CSshRemoteProcess::onClosed);
     connect(m_pClient, &CSshClient::runFailed, this, &CSshRemoteProcess::onFailed);
+    connect(m_pClient, &CSshClient::runKilled, this, &CSshRemoteProcess::onKilled);
     connect(m_pClient, &CSshClient::error, this, &CSshRemoteProcess::onSessionLost);
     connect(m_pClient, &QObject::destroyed, this, &CSshRemoteProcess::onSessionLost);
     m_bActive = true;
     m_nRunId = m_pClient->startRun(command, pseudoTerminal);
+}
+
+void CSshRemoteProcess::kill()
+{
+    if (m_bActive && m_pClient)
+        m_pClient->killRun(m_nRunId);
 }
 
 QByteArray CSshRemoteProcess::readAllStandardOutput()
@@ -85,6 +92,14 @@ void CSshRemoteProcess::onFailed(quint32 runId)
         return;
     m_bActive = false;
     emit connectionError();
+}
+
+void CSshRemoteProcess::onKilled(quint32 runId, bool reached)
+{
+    if (runId != m_nRunId || !m_bActive)
+        return;
+    m_bActive = false;
+    emit killed(reached);
 }
 
 void CSshRemoteProcess::onSessionLost()

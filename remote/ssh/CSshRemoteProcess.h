@@ -22,6 +22,10 @@ public:
     // Starts the command in a vt100 pseudo-terminal of 80 by 24 (once).
     void runInTerminal(const QByteArray& command);
 
+    // Sends the running command the kill signal: killed tells whether it reached the server, unless
+    // the command ended first (processClosed).
+    void kill();
+
     // The bytes that arrived since the last read.
     QByteArray readAllStandardOutput();
     QByteArray readAllStandardError();
@@ -33,6 +37,7 @@ signals:
     void readyReadStandardOutput();
     void readyReadStandardError();
     void processClosed(int exitStatus);
+    void killed(bool reached);
 
 private:
     void start(const QByteArray& command, bool pseudoTerminal);
@@ -40,6 +45,7 @@ private:
     void onOutput(quint32 runId, const QByteArray& bytes, bool standardError);
     void onClosed(quint32 runId, int exitStatus);
     void onFailed(quint32 runId);
+    void onKilled(quint32 runId, bool reached);
     // The session is gone or broke: the command is lost.
     void onSessionLost();
 

@@ -5,6 +5,7 @@
 
 #include <libssh/callbacks.h>
 #include <libssh/libssh.h>
+#include <libssh/server.h>
 #include <libssh/sftp.h>
 
 #include <QDir>
@@ -15,6 +16,8 @@
 #include <QTimer>
 
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 
@@ -67,6 +70,13 @@ QString partName(const QString& remote)
 }
 
 
+// The hidden name beside a remote file that its old copy takes while a new one replaces it.
+QString asideName(const QString& remote)
+{
+    const int slash = remote.lastIndexOf('/');
+    return remote.left(slash + 1) + '.' + remote.mid(slash + 1) + QStringLiteral(".old");
+}
+
 QString joinRemote(const QString& directory, const QString& name)
 {
     return directory.endsWith('/') ? directory + name : directory + '/' + name;
@@ -93,7 +103,10 @@ bool isBroken(ssh_session session)
 QString sessionError(ssh_session session, const QString& fallback)
 {
     const QString text = session ? QString::fromUtf8(ssh_get_error(session)) : QString();
-    return text.isEmpty() ? fallback : text;
+    // Servers refuse the keep-alive request, which is answer enough: its trace tells nothing later.
+    if (text.isEmpty() || text.contains(QLatin1String("keepalive@openssh.com")))
+        return fallback;
+    return text;
 }
 
 // Local directories and files below a canonical root, in pre-order. Links are
@@ -129,6 +142,8 @@ struct CSshWorker::SRun
     // Until the start is reported, output waits here in order.
     bool reported = false;
     QList<QPair<QByteArray, bool>> early;
+    // The exit status the server reported, -1 while none came.
+    int exitStatus = -1;
 };
 
 namespace
@@ -139,6 +154,11 @@ int runData(ssh_session, ssh_channel, void* data, uint32_t length, int isStandar
     run->worker->takeRunOutput(run, QByteArray(static_cast<const char*>(data), int(length)), isStandardError != 0);
     return int(length);
 }
+
+void runExitStatus(ssh_session, ssh_channel, int status, void* user)
+{
+    static_cast<CSshWorker::SRun*>(user)->exitStatus = status;
+}
 }
 
 CSshWorker::CSshWorker(const SSshParameters& parameters, const QString& knownHostsFile)
@@ -147,6 +167,9 @@ CSshWorker::CSshWorker(const SSshParameters& parameters, const QString& knownHos
     m_pPollTimer = new QTimer(this);
     m_pPollTimer->setInterval(PollInterval);
     connect(m_pPollTimer, &QTimer::timeout, this, &CSshWorker::pollRuns);
+    m_pKeepAliveTimer = new QTimer(this);
+    m_pKeepAliveTimer->setInterval(qMax(1, m_Parameters.keepAliveInterval));
+    connect(m_pKeepAliveTimer, &QTimer::timeout, this, &CSshWorker::keepAlive);
 }
 
 CSshWorker::~CSshWorker()
@@ -197,6 +220,38 @@ void CSshWorker::breakConnection()
         ::shutdown(m_nSocket, SHUT_RDWR);
 }
 
+bool CSshWorker::checkSilence()
+{
+    QMutexLocker lock(&m_SocketMutex);
+    if (m_nSocket < 0 || m_bSilent)
+        return m_bSilent;
+    // The kernel keeps when data last came: nothing the worker must be free to read.
+    tcp_info info{};
+    socklen_t length = sizeof info;
+    if (::getsockopt(m_nSocket, IPPROTO_TCP, TCP_INFO, &info, &length) != 0)
+        return false;
+    if (qint64(info.tcpi_last_data_recv) <= qint64(m_Parameters.linkTimeout))
+        return false;
+    m_bSilent = true;
+    ::shutdown(m_nSocket, SHUT_RDWR);
+    return true;
+}
+
+void CSshWorker::keepAlive()
+{
+    if (!m_bConnected || m_bLost)
+        return;
+    // Not waited for: the answer is data the kernel counts (checkSilence), read with the next packets.
+    // libssh keeps one such request open: the first call takes the answer to the last one when it
+    // came, and the second then sends the next.
+    ssh_set_blocking(m_pSession, 0);
+    ssh_send_keepalive(m_pSession);
+    ssh_send_keepalive(m_pSession);
+    ssh_set_blocking(m_pSession, 1);
+    if (isBroken(m_pSession))
+        checkConnection();
+}
+
 bool CSshWorker::givingUp() const
 {
     return m_bStop || m_Clock.hasExpired(qint64(m_Parameters.timeout) * 1000);
@@ -215,10 +270,10 @@ void CSshWorker::waitForSocket()
     ::poll(&entry, 1, 20);
 }
 
-void CSshWorker::fail(const QString& message, bool refused)
+void CSshWorker::fail(const QString& message, int flags)
 {
     freeSession();
-    emit failed(message, refused);
+    emit failed(message, flags);
 }
 
 void CSshWorker::connectHost()
@@ -316,14 +371,17 @@ void CSshWorker::authenticate(bool recordHostKey)
                             : QString("Timed out logging in to %1").arg(m_Parameters.host));
     if (rc != SSH_AUTH_SUCCESS)
         return fail(message.isEmpty() ? QString("Authentication to %1 failed").arg(m_Parameters.host) : message,
-                    outcome.passwordRefused);
+                    (outcome.passwordRefused ? FailPasswordRefused : 0) |
+                        (outcome.passwordDoubted ? FailPasswordDoubted : 0) | (outcome.cancelled ? FailCancelled : 0));
     {
         QMutexLocker lock(&m_SocketMutex);
         m_nSocket = ssh_get_fd(m_pSession);
     }
     ssh_set_blocking(m_pSession, 1);
     m_bConnected = true;
-    emit authenticated();
+    m_pKeepAliveTimer->start();
+    emit authenticated(outcome.typedPassword);
+    outcome.typedPassword.fill(QChar(0));
 }
 
 int CSshWorker::logInWithPassword(SLogIn* outcome)
@@ -363,6 +421,7 @@ int CSshWorker::logInWithPassword(SLogIn* outcome)
         const QStringList names = {m_Parameters.userName, m_Parameters.host};
         bool otherGiven = false;
         bool lastRoundPasswordOnly = false;
+        bool lastRoundKept = false;
         QStringList lastGiven;
         int rounds = 0;
         for (;;) {
@@ -381,6 +440,8 @@ int CSshWorker::logInWithPassword(SLogIn* outcome)
             bool roundPassword = false;
             bool roundGuessed = false;
             bool roundAsked = false;
+            // The kept password went by itself in this round (as the answer or as a guess).
+            bool roundKept = false;
             // The server's name for the questions goes with the instruction.
             QStringList heading;
             for (const QString& text : {name, instruction})
@@ -396,16 +457,23 @@ int CSshWorker::logInWithPassword(SLogIn* outcome)
                 // as servers ask it, unless a method was already taken; after that the password answers only
                 // a question plainly for it.
                 const bool guessed = kind == LoginQuestionUnknown && rounds == 1 && prompts == 1 && !partial;
-                if (kind == LoginQuestionPassword || guessed) {
+                const bool forPassword = kind == LoginQuestionPassword || guessed;
+                if (forPassword && !m_Parameters.passwordDoubted) {
                     ssh_userauth_kbdint_setanswer(m_pSession, unsigned(i), password.constData());
                     // A refused guess forgets nothing.
                     (guessed ? roundGuessed : roundPassword) = true;
+                    roundKept = true;
                     given.append(guessed ? QString("the password (given for \"%1\")").arg(question)
                                          : QStringLiteral("the password"));
                     continue;
                 }
+                // A doubted password is offered, not sent: an empty answer gives it.
+                const bool offered = forPassword && !password.isEmpty();
+                QStringList lines = heading;
+                if (offered)
+                    lines.append(QStringLiteral("Leave the answer empty to give the password kept for this server."));
                 QString text;
-                const int answered = askQuestion(heading.join('\n'), question, echo != 0, &text);
+                const int answered = askQuestion(lines.join('\n'), question, echo != 0, &text);
                 if (answered != Answered) {
                     password.fill('\0');
                     if (answered == CannotAsk) {
@@ -416,15 +484,28 @@ int CSshWorker::logInWithPassword(SLogIn* outcome)
                                              .arg(m_Parameters.host, question);
                     } else {
                         outcome->ended = QString("Logging in to %1 was cancelled").arg(m_Parameters.host);
+                        outcome->cancelled = true;
                     }
                     return SSH_AUTH_ERROR;
+                }
+                if (offered && text.isEmpty()) {
+                    ssh_userauth_kbdint_setanswer(m_pSession, unsigned(i), password.constData());
+                    (guessed ? roundGuessed : roundPassword) = true;
+                    roundKept = true;
+                    given.append(QStringLiteral("the password"));
+                    continue;
+                }
+                if (kind == LoginQuestionPassword) {
+                    outcome->typedPassword.fill(QChar(0));
+                    outcome->typedPassword = text;
                 }
                 QByteArray bytes = text.toUtf8();
                 ssh_userauth_kbdint_setanswer(m_pSession, unsigned(i), bytes.constData());
                 bytes.fill('\0');
                 text.fill(QChar(0));
                 roundAsked = true;
-                given.append(kind == LoginQuestionOneTimeCode   ? QStringLiteral("the one-time code")
+                given.append(kind == LoginQuestionPassword      ? QStringLiteral("the password")
+                             : kind == LoginQuestionOneTimeCode ? QStringLiteral("the one-time code")
                              : kind == LoginQuestionNewPassword ? QStringLiteral("the new password")
                                                                 : QString("the answer to \"%1\"").arg(question));
             }
@@ -434,10 +515,14 @@ int CSshWorker::logInWithPassword(SLogIn* outcome)
                 outcome->notes.append(instruction);
             otherGiven = otherGiven || roundAsked || roundGuessed;
             lastRoundPasswordOnly = roundPassword && !roundAsked && !roundGuessed;
+            lastRoundKept = roundKept;
             if (!given.isEmpty())
                 lastGiven = given;
         }
         passwordDenied = passwordDenied || (lastRoundPasswordOnly && !otherGiven && !partial && rc == SSH_AUTH_DENIED);
+        // A refused round the kept password answered beside other answers (or as a guess) does not say
+        // which was wrong: the next attempt puts every question of it to the user.
+        outcome->passwordDoubted = rc == SSH_AUTH_DENIED && lastRoundKept && !passwordDenied;
         for (const QString& answer : qAsConst(lastGiven))
             if (!outcome->given.contains(answer))
                 outcome->given.append(answer);
@@ -500,10 +585,15 @@ bool CSshWorker::checkConnection()
     if (!m_bConnected || !isBroken(m_pSession))
         return false;
     m_bLost = true;
-    const QString message = sessionError(m_pSession, QString("The connection to %1 was lost").arg(m_Parameters.host));
+    // In the program's words; the library's text of a dropped socket tells the user nothing more.
+    const QString message =
+        m_bSilent ? QString("The connection to %1 was lost: the server did not answer for %2 seconds")
+                        .arg(m_Parameters.host, QString::number(m_Parameters.linkTimeout / 1000.0))
+                  : QString("The connection to %1 was lost").arg(m_Parameters.host);
     m_pPollTimer->stop();
+    m_pKeepAliveTimer->stop();
     for (const auto& entry : m_Runs)
-        ssh_channel_free(entry.second->channel);
+        freeRun(entry.second.get());
     m_Runs.clear();
     emit connectionLost(message);
     return true;
@@ -667,7 +757,8 @@ CSshWorker::SResult CSshWorker::uploadFile(quint32 id, const QString& local, con
     }
     if (result.error == 0)
         result = replaceFile(part, target);
-    if (result.error != 0 && !m_bStop && !isBroken(m_pSession))
+    // Also after a stop: the partial copy goes while the link still works.
+    if (result.error != 0 && !isBroken(m_pSession))
         sftp_unlink(m_pSftp, part.constData());
     if (result.error != 0)
         result.message = QString("%1: %2").arg(remote, result.message);
@@ -687,13 +778,40 @@ CSshWorker::SResult CSshWorker::streamResult(const CSftpStream::SStatus& status)
 
 CSshWorker::SResult CSshWorker::replaceFile(const QByteArray& from, const QByteArray& to)
 {
-    if (sftp_extension_supported(m_pSftp, "posix-rename@openssh.com", "1"))
-        return streamResult(CSftpStream(m_pSftp, m_bStop, m_Parameters.timeout).replacingRename(from, to));
-    // A plain rename does not replace its target: the old copy goes first.
-    if (sftp_unlink(m_pSftp, to.constData()) != 0 && sftp_get_error(m_pSftp) != SSH_FX_NO_SUCH_FILE)
+    if (sftp_extension_supported(m_pSftp, "posix-rename@openssh.com", "1")) {
+        const CSftpStream::SStatus status = CSftpStream(m_pSftp, m_bStop, m_Parameters.timeout).replacingRename(from, to);
+        // A server that names the extension without carrying it out goes the plain way.
+        if (status.transport || status.code != SSH_FX_OP_UNSUPPORTED)
+            return streamResult(status);
+    }
+    // A plain rename does not replace its target. The old copy moves aside, the new one takes its
+    // name, then the old one goes; a failure puts the old one back. Only a link broken between the
+    // two renames leaves the old copy aside, which the next replacement removes once the new one
+    // stands.
+    const QByteArray aside = asideName(QString::fromUtf8(to)).toUtf8();
+    sftp_attributes target = sftp_lstat(m_pSftp, to.constData());
+    if (!target && (isBroken(m_pSession) || sftp_get_error(m_pSftp) != SSH_FX_NO_SUCH_FILE))
         return sftpFailure(QStringLiteral("Failure"));
-    if (sftp_rename(m_pSftp, from.constData(), to.constData()) != 0)
-        return sftpFailure(QStringLiteral("Failure"));
+    const bool folder = target && target->type == SSH_FILEXFER_TYPE_DIRECTORY;
+    const bool replacing = target != nullptr;
+    if (target)
+        sftp_attributes_free(target);
+    if (folder)
+        return {SSH_FX_FAILURE, QStringLiteral("a folder stands in its place")};
+    if (replacing) {
+        // An older copy left aside beside a whole one is not needed.
+        sftp_unlink(m_pSftp, aside.constData());
+        if (sftp_rename(m_pSftp, to.constData(), aside.constData()) != 0)
+            return sftpFailure(QStringLiteral("Failure"));
+    }
+    if (sftp_rename(m_pSftp, from.constData(), to.constData()) != 0) {
+        const SResult failure = sftpFailure(QStringLiteral("Failure"));
+        if (!isBroken(m_pSession))
+            sftp_rename(m_pSftp, aside.constData(), to.constData());
+        return failure;
+    }
+    // The new copy stands: the old one (or one an earlier cut left aside) goes when it can.
+    sftp_unlink(m_pSftp, aside.constData());
     return {};
 }
 
@@ -874,6 +992,7 @@ void CSshWorker::startRun(quint32 id, const QByteArray& command, bool pseudoTerm
         ssh_callbacks_init(&run->callbacks);
         run->callbacks.userdata = run.get();
         run->callbacks.channel_data_function = runData;
+        run->callbacks.channel_exit_status_function = runExitStatus;
         ssh_set_channel_callbacks(run->channel, &run->callbacks);
     }
     ssh_channel channel = run->channel;
@@ -883,7 +1002,7 @@ void CSshWorker::startRun(quint32 id, const QByteArray& command, bool pseudoTerm
     if (!started) {
         const QString message = sessionError(m_pSession, QStringLiteral("The command could not be started"));
         if (channel)
-            ssh_channel_free(channel);
+            freeRun(run.get());
         emit runFailed(id, message);
         checkConnection();
         return;
@@ -917,8 +1036,8 @@ void CSshWorker::pollRuns()
         if (ssh_channel_poll(channel, 0) == SSH_ERROR) {
             if (checkConnection())
                 return;
+            freeRun(found->second.get());
             m_Runs.erase(found);
-            ssh_channel_free(channel);
             emit runFailed(id, sessionError(m_pSession, QStringLiteral("The command's channel failed")));
             continue;
         }
@@ -926,13 +1045,22 @@ void CSshWorker::pollRuns()
             const int status = ssh_channel_get_exit_status(channel);
             // Waiting for the status may hand over the last output, before the close is reported.
             ssh_channel_close(channel);
-            ssh_channel_free(channel);
+            freeRun(found->second.get());
             m_Runs.erase(id);
             emit runClosed(id, status);
         }
     }
     if (m_Runs.empty())
         m_pPollTimer->stop();
+}
+
+void CSshWorker::freeRun(SRun* run)
+{
+    if (!run->channel)
+        return;
+    ssh_remove_channel_callbacks(run->channel, &run->callbacks);
+    ssh_channel_free(run->channel);
+    run->channel = nullptr;
 }
 
 void CSshWorker::endRun(quint32 id)
@@ -945,14 +1073,46 @@ void CSshWorker::endRun(quint32 id)
         ssh_channel_request_send_signal(channel, "KILL");
         ssh_channel_close(channel);
     }
-    ssh_channel_free(channel);
+    freeRun(found->second.get());
     m_Runs.erase(found);
+}
+
+void CSshWorker::killRun(quint32 id)
+{
+    // A command already reported closed, or a lost session, has nothing more to tell.
+    if (m_Runs.find(id) == m_Runs.end() || m_bLost)
+        return;
+    ssh_channel_request_send_signal(m_Runs.at(id)->channel, "KILL");
+    // The signal goes without an answer. The server reads its messages in order, so its answer to
+    // a request sent after the signal shows that it has the signal: the connection's own round trip.
+    bool reached = false;
+    if (m_pSftp) {
+        char* path = sftp_canonicalize_path(m_pSftp, ".");
+        reached = path != nullptr;
+        ssh_string_free_char(path);
+    }
+    if (!reached && checkConnection())
+        return;
+    const auto found = m_Runs.find(id);
+    if (found == m_Runs.end())
+        return;
+    SRun* run = found->second.get();
+    // A command that ended by itself before the signal came reports its exit status.
+    const int status = run->exitStatus;
+    ssh_channel_close(run->channel);
+    freeRun(run);
+    m_Runs.erase(found);
+    if (reached && status >= 0)
+        emit runClosed(id, status);
+    else
+        emit runKilled(id, reached);
 }
 
 void CSshWorker::closeSession()
 {
     m_bClosing = true;
     m_pPollTimer->stop();
+    m_pKeepAliveTimer->stop();
     while (!m_Runs.empty())
         endRun(m_Runs.begin()->first);
     freeSession();
@@ -962,7 +1122,7 @@ void CSshWorker::closeSession()
 void CSshWorker::freeSession()
 {
     for (const auto& entry : m_Runs)
-        ssh_channel_free(entry.second->channel);
+        freeRun(entry.second.get());
     m_Runs.clear();
     if (m_pSftp)
         sftp_free(m_pSftp);

@@ -76,6 +76,17 @@ public:
         CannotAsk = 2
     };
 
+    // What a failed connect or log-in tells beside its message.
+    enum FailFlag_e
+    {
+        // The server turned the password itself down.
+        FailPasswordRefused = 1,
+        // A round the kept password answered was refused: the next attempt asks the user.
+        FailPasswordDoubted = 2,
+        // The user declined to answer.
+        FailCancelled = 4
+    };
+
     CSshWorker(const SSshParameters& parameters, const QString& knownHostsFile);
     ~CSshWorker() override;
 
@@ -85,6 +96,10 @@ public:
     void breakConnection();
     // Any thread: whether closeSession has begun.
     bool isClosing() const { return m_bClosing; }
+    // Any thread: when the logged-in session heard nothing from the server for longer than the
+    // link's time-out (its keep-alives unanswered, a reply overdue), shuts its socket down so the
+    // session counts as lost; true then.
+    bool checkSilence();
     // Any thread: the answer to the question questionAsked put (the text only when Answered).
     void answerQuestion(int outcome, const QString& answer);
 
@@ -100,6 +115,9 @@ public:
     void startRun(quint32 id, const QByteArray& command, bool pseudoTerminal);
     // Session thread: ends a remote command (kills it) without reporting.
     void endRun(quint32 id);
+    // Session thread: sends a running command the kill signal and reports runKilled once the
+    // server answered a request sent after it; a command that ended first reports runClosed.
+    void killRun(quint32 id);
     // Session thread: ends every run, disconnects and stops the thread.
     void closeSession();
 
@@ -111,15 +129,17 @@ public:
 signals:
     // The host key's standing in the known-hosts file (a libssh ssh_known_hosts_e value) and its fingerprint.
     void hostKeyChecked(int knownState, const QString& fingerprint, const QString& keyType);
-    void authenticated();
+    // Logged in; newPassword is the account's password the user typed in place of the kept one
+    // (empty when the kept one served).
+    void authenticated(const QString& newPassword);
     // Logging in waits for the answer to a keyboard-interactive question other than the account
     // password's (a code, a new password); answerQuestion gives it. Echo: the answer may be shown as typed.
     void questionAsked(const QString& instruction, const QString& question, bool echo);
     // Before authenticated or failed: the server's banner and what it said during the log-in that no
     // question showed (empty when neither).
     void loginNotice(const QString& banner, const QStringList& notes);
-    // Connecting or logging in failed; refused when the server turned the password down.
-    void failed(const QString& message, bool refused);
+    // Connecting or logging in failed (FailFlag_e flags).
+    void failed(const QString& message, int flags);
     // The established session broke.
     void connectionLost(const QString& message);
     void sftpReady(const QString& loginDirectory);
@@ -132,6 +152,8 @@ signals:
     void runOutput(quint32 id, const QByteArray& bytes, bool standardError);
     void runClosed(quint32 id, int exitStatus);
     void runFailed(quint32 id, const QString& message);
+    // The kill signal reached the server (reached), or could not be sent or confirmed.
+    void runKilled(quint32 id, bool reached);
 
 private:
     struct SResult
@@ -152,6 +174,12 @@ private:
         QStringList given;
         // The server turned the kept password itself down.
         bool passwordRefused = false;
+        // The refused round had the kept password given by itself beside other answers, or as a guess.
+        bool passwordDoubted = false;
+        // The user declined a question.
+        bool cancelled = false;
+        // The account's password the user typed when the kept one was doubted.
+        QString typedPassword;
         // The server takes no password-based method for the user.
         bool noMethod = false;
         // What the server said that no question showed the user.
@@ -165,8 +193,8 @@ private:
     QString logInFailure(int rc, const SLogIn& outcome) const;
     // Emits questionAsked and waits for its answer (Declined when a stop is asked meanwhile).
     int askQuestion(const QString& instruction, const QString& question, bool echo, QString* answer);
-    // Reports a failed connect or log-in and frees the session.
-    void fail(const QString& message, bool refused = false);
+    // Reports a failed connect or log-in (FailFlag_e flags) and frees the session.
+    void fail(const QString& message, int flags = 0);
     // After a failed call: reports a broken session once; true when it broke.
     bool checkConnection();
     // The result of the last SFTP call that failed.
@@ -195,6 +223,11 @@ private:
 
     // Reads what the runs have; reports closed runs. Called by the timer and between transfer chunks.
     void pollRuns();
+    // Sends the server a keep-alive that asks for an answer (the timer of a logged-in session).
+    void keepAlive();
+    // Detaches a run's callbacks from its channel and frees the channel: libssh may keep the channel
+    // until the server's close comes, and nothing it then reads may reach the run.
+    static void freeRun(SRun* run);
     // Frees every channel and the SFTP and SSH sessions.
     void freeSession();
 
@@ -204,6 +237,9 @@ private:
     sftp_session_struct* m_pSftp = nullptr;
     std::map<quint32, std::unique_ptr<SRun>> m_Runs;
     QTimer* m_pPollTimer = nullptr;
+    QTimer* m_pKeepAliveTimer = nullptr;
+    // Set by checkSilence: the session is lost because the server stopped answering.
+    std::atomic<bool> m_bSilent{false};
     // Started when connecting and when logging in.
     QElapsedTimer m_Clock;
     bool m_bConnected = false;

@@ -18,9 +18,16 @@ struct SSshParameters
     QString userName;
     // Used only for password log-in; never logged or shown.
     QString password;
+    // A round the password answered was refused on the last attempt: the password is not sent
+    // by itself; every question goes to the user, who may leave a password question empty to give it.
+    bool passwordDoubted = false;
     QString privateKeyFile;
-    // Seconds a connect or a server reply may take.
+    // Seconds a connect or a log-in may take.
     int timeout = 100;
+    // Once logged in: milliseconds between keep-alives, and the longest the server may stay silent
+    // (keep-alives unanswered) before the connection counts as lost.
+    int keepAliveInterval = 5000;
+    int linkTimeout = 30000;
     SshAuthentication_e authenticationType = SshAuthenticationPassword;
 };
 

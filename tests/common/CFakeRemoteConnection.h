@@ -44,6 +44,10 @@ struct SFakeRemoteWorld
     QString error;
     // Run inside every waited call, as the event loop of a real connection would run events.
     std::function<void()> duringCall;
+    // The link breaks under the call that begins so, after skipping that many such calls: the call
+    // answers as a broken link does (nothing), and the connection is down with error set to lost.
+    QString dropAt;
+    int dropSkip = 0;
     // The commands started, in order.
     QList<SFakeRemoteRun> runs;
 
@@ -79,8 +83,9 @@ public:
 
     bool startConnection(qint64 id) override
     {
-        record(QString("connect %1").arg(id));
         m_nServer = m_pWorld->reachable.contains(id) ? id : -1;
+        // Ended while it connects (the call's events run meanwhile): it stays down.
+        record(QString("connect %1").arg(id));
         return m_nServer != -1;
     }
     bool startConnectionPassword(const QString&, qint64, const QString&, const QString&) override { return false; }
@@ -188,9 +193,11 @@ public:
     {
         record(QString("kill %1").arg(id));
         m_Finished.insert(id);
+        m_Killed.insert(id);
         emit SignalRunnerProcessClosed(id, 0);
     }
     bool isRunFinished(qint64 id) const override { return m_Finished.contains(id); }
+    bool isRunKilled(qint64 id) const override { return m_Killed.contains(id); }
 
 private:
     void record(const QString& call)
@@ -198,11 +205,18 @@ private:
         m_pWorld->calls << call;
         if (m_pWorld->duringCall)
             m_pWorld->duringCall();
+        if (!m_pWorld->dropAt.isEmpty() && call.startsWith(m_pWorld->dropAt) && m_nServer != -1 &&
+            m_pWorld->dropSkip-- == 0) {
+            m_pWorld->dropAt.clear();
+            m_pWorld->error = "The connection to host was lost";
+            m_nServer = -1;
+        }
     }
 
     std::shared_ptr<SFakeRemoteWorld> m_pWorld;
     qint64 m_nServer = -1;
     qint64 m_nLastRunId = 0;
     QSet<qint64> m_Finished;
+    QSet<qint64> m_Killed;
     QMap<qint64, QByteArray> m_Output;
 };

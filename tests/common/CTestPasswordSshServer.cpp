@@ -12,6 +12,8 @@
 #include <libssh/sftp.h>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -110,6 +112,10 @@ QVector<SRound> roundsOf(const QByteArray& user)
         return {{"", {{"Password for neutron@NEUROSCIENCE.EXAMPLE.ORG: ", password}}}};
     if (user == "encore")
         return {{"", {{"Password for kim@encore.example.org: ", password}}}};
+    if (user == "pwcode")
+        return {{"", {{"Password: ", password}, {"Verification code: ", code}}}};
+    if (user == "passphrase")
+        return {{"", {{"Enter passphrase for key: ", code}}}};
     if (user == "twostep")
         return {{"", {{"Second factor: ", code}}}};
     if (user == "twounknown")
@@ -179,9 +185,11 @@ bool answerLogIn(ssh_session session, ssh_message message, SLogIn* state, bool* 
         ssh_string_free(banner);
         state->bannerSent = true;
     }
+    const bool files = user == "files" || user == "filesdrop";
     if (method == SSH_AUTH_METHOD_PASSWORD && (methods & method) &&
-        (user == "pat" || user == "barred" || bannered || isTwoStep(user)) && passwordOf(message) == right) {
-        if (user == "pat" || bannered) {
+        (user == "pat" || user == "barred" || bannered || files || isTwoStep(user)) && passwordOf(message) == right) {
+        if (user == "pat" || bannered || files) {
+            state->user = user;
             ssh_message_auth_reply_success(message, 0);
             return true;
         }
@@ -247,23 +255,87 @@ void runScript(ssh_channel channel, const QByteArray& command)
     ssh_channel_close(channel);
 }
 
-// Serves SFTP on the channel until the client ends it: the start and the login folder; every
-// other request is refused as unsupported.
-void serveSftp(ssh_session session, ssh_channel channel)
+// Attributes of a local path as an SFTP server gives them; false when it does not exist.
+bool attributesOf(const char* path, bool followLinks, sftp_attributes_struct* attributes)
+{
+    struct stat info {};
+    if ((followLinks ? ::stat(path, &info) : ::lstat(path, &info)) != 0)
+        return false;
+    std::memset(attributes, 0, sizeof *attributes);
+    attributes->flags = SSH_FILEXFER_ATTR_SIZE | SSH_FILEXFER_ATTR_PERMISSIONS;
+    attributes->size = quint64(info.st_size);
+    attributes->permissions = info.st_mode;
+    return true;
+}
+
+// Serves SFTP on the channel until the client ends it: the start and the login folder, and for the
+// users "files" and "filesdrop" the files of this computer by absolute path (open for writing, write,
+// close, stat, lstat, remove and a rename that never replaces its target, as SFTP version 3 has it);
+// "filesdrop" breaks the connection once it has carried out a rename. Every other request, the
+// replacing rename of the extension included, is refused as unsupported.
+void serveSftp(ssh_session session, ssh_channel channel, const QByteArray& user)
 {
     sftp_session sftp = sftp_server_new(session, channel);
     if (!sftp)
         return;
+    const bool files = user == "files" || user == "filesdrop";
     if (sftp_server_init(sftp) == SSH_OK) {
         while (sftp_client_message request = sftp_get_client_message(sftp)) {
-            if (sftp_client_message_get_type(request) == SSH_FXP_REALPATH) {
-                sftp_attributes_struct attributes;
-                std::memset(&attributes, 0, sizeof attributes);
+            const int type = sftp_client_message_get_type(request);
+            const char* path = sftp_client_message_get_filename(request);
+            sftp_attributes_struct attributes;
+            std::memset(&attributes, 0, sizeof attributes);
+            bool drop = false;
+            if (type == SSH_FXP_REALPATH) {
                 sftp_reply_name(request, "/home/tester", &attributes);
+            } else if (!files) {
+                sftp_reply_status(request, SSH_FX_OP_UNSUPPORTED, "Unsupported");
+            } else if (type == SSH_FXP_OPEN) {
+                const int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+                if (fd < 0) {
+                    sftp_reply_status(request, SSH_FX_FAILURE, "Cannot open");
+                } else {
+                    ssh_string handle = sftp_handle_alloc(sftp, new int(fd));
+                    sftp_reply_handle(request, handle);
+                    ssh_string_free(handle);
+                }
+            } else if (type == SSH_FXP_WRITE || type == SSH_FXP_CLOSE) {
+                int* fd = static_cast<int*>(sftp_handle(sftp, request->handle));
+                if (!fd) {
+                    sftp_reply_status(request, SSH_FX_INVALID_HANDLE, "Invalid handle");
+                } else if (type == SSH_FXP_WRITE) {
+                    const auto length = ssize_t(ssh_string_len(request->data));
+                    const bool written =
+                        ::pwrite(*fd, ssh_string_data(request->data), size_t(length), off_t(request->offset)) == length;
+                    sftp_reply_status(request, written ? SSH_FX_OK : SSH_FX_FAILURE, written ? "Success" : "Failure");
+                } else {
+                    ::close(*fd);
+                    sftp_handle_remove(sftp, fd);
+                    delete fd;
+                    sftp_reply_status(request, SSH_FX_OK, "Success");
+                }
+            } else if (type == SSH_FXP_STAT || type == SSH_FXP_LSTAT) {
+                if (attributesOf(path, type == SSH_FXP_STAT, &attributes))
+                    sftp_reply_attr(request, &attributes);
+                else
+                    sftp_reply_status(request, SSH_FX_NO_SUCH_FILE, "No such file");
+            } else if (type == SSH_FXP_REMOVE) {
+                const bool removed = ::unlink(path) == 0;
+                sftp_reply_status(request, removed ? SSH_FX_OK : SSH_FX_NO_SUCH_FILE, removed ? "Success" : "No such file");
+            } else if (type == SSH_FXP_RENAME) {
+                const char* target = sftp_client_message_get_data(request);
+                const bool renamed = ::access(target, F_OK) != 0 && ::rename(path, target) == 0;
+                sftp_reply_status(request, renamed ? SSH_FX_OK : SSH_FX_FAILURE, renamed ? "Success" : "Failure");
+                drop = renamed && user == "filesdrop";
             } else {
                 sftp_reply_status(request, SSH_FX_OP_UNSUPPORTED, "Unsupported");
             }
             sftp_client_message_free(request);
+            if (drop) {
+                // The link breaks right after the rename, as a network that fails does.
+                ::shutdown(ssh_get_fd(session), SHUT_RDWR);
+                break;
+            }
         }
     }
     sftp_server_free(sftp);
@@ -430,7 +502,7 @@ void CTestPasswordSshServer::serve(ssh_session session, SSession* entry)
         }
         ssh_message_free(message);
         if (sftp)
-            serveSftp(session, sftp);
+            serveSftp(session, sftp, logIn.user);
         if (script)
             runScript(script, command);
     }

@@ -47,7 +47,13 @@ struct ssh_session_struct;
 //             (password()), then "New password: " and "Retype new password: "
 //             in one round (newPassword() for both);
 //   "locked"  says "The account is locked." without asking anything, and
-//             refuses.
+//             refuses;
+//   "pwcode"  "Password: " (password()) and "Verification code: " (code()) in
+//             one round;
+//   "passphrase"  "Enter passphrase for key: " (code()).
+// The users "files" and "filesdrop" log in by password as "pat" and are served
+// the files of this computer over SFTP without the replacing rename (see
+// serveSftp); "filesdrop" breaks the connection right after a rename.
 // Any other user is refused whatever the password. Started on first use,
 // stopped by shutdown().
 class CTestPasswordSshServer

@@ -26,6 +26,19 @@ public:
         connect(&m_Server, &QTcpServer::newConnection, this, &CTestRelayWorker::accept);
     }
     quint16 listen() { return m_Server.listen(QHostAddress::LocalHost, 0) ? m_Server.serverPort() : 0; }
+    void setStalled(bool stalled)
+    {
+        m_bStalled = stalled;
+        if (!stalled) {
+            // What was held is due now, in the order it came.
+            const qint64 now = m_Clock.elapsed();
+            for (const auto& pair : m_Pairs)
+                for (auto* queue : {&pair->up, &pair->down})
+                    for (SChunk& chunk : *queue)
+                        chunk.due = qMin(chunk.due, now);
+            deliver();
+        }
+    }
     void stop()
     {
         m_Timer.stop();
@@ -88,6 +101,8 @@ private:
     }
     void deliver()
     {
+        if (m_bStalled)
+            return;
         const qint64 now = m_Clock.elapsed();
         for (const auto& pair : m_Pairs) {
             if (!pair->server || pair->server->state() != QAbstractSocket::ConnectedState)
@@ -130,6 +145,7 @@ private:
     QTcpServer m_Server;
     QTimer m_Timer;
     QElapsedTimer m_Clock;
+    bool m_bStalled = false;
     std::vector<std::shared_ptr<SPair>> m_Pairs;
 };
 
@@ -140,6 +156,18 @@ CTestRelay::CTestRelay(quint16 targetPort, int delay, qint64 breakAfter, Break_e
     m_Thread.start();
     QMetaObject::invokeMethod(
         m_pWorker, [this] { m_nPort = m_pWorker->listen(); }, Qt::BlockingQueuedConnection);
+}
+
+void CTestRelay::stall()
+{
+    QMetaObject::invokeMethod(
+        m_pWorker, [this] { m_pWorker->setStalled(true); }, Qt::BlockingQueuedConnection);
+}
+
+void CTestRelay::recover()
+{
+    QMetaObject::invokeMethod(
+        m_pWorker, [this] { m_pWorker->setStalled(false); }, Qt::BlockingQueuedConnection);
 }
 
 CTestRelay::~CTestRelay()

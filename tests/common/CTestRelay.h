@@ -12,7 +12,8 @@ class CTestRelayWorker;
 // cutting every connection once so many bytes went from client to server (a
 // link that breaks in the middle of an upload), or from then on passing
 // nothing more to the server while the connection stays open (a server that
-// hangs).
+// hangs). A stall holds every byte of every connection, both ways, until the
+// link recovers and passes them on in order.
 class CTestRelay
 {
 public:
@@ -33,6 +34,10 @@ public:
     qint64 forwardedUp() const { return m_nUp; }
     // Whether a connection was cut or held.
     bool cut() const { return m_bCut; }
+    // Holds every byte of every connection from now on, the connections kept open.
+    void stall();
+    // Passes on what the stall held, in order, and then everything again.
+    void recover();
 
 private:
     friend class CTestRelayWorker;

@@ -56,6 +56,15 @@ protected:
         QDir().mkpath(path);
         return path;
     }
+    // A known-hosts file in the folder that knows the server's key under another port (a relay's).
+    static QString knownHostsForPort(const QString& folder, quint16 port)
+    {
+        QString line = server().hostKeyLine();
+        line.replace(QString("]:%1 ").arg(server().port()), QString("]:%1 ").arg(port));
+        const QString path = folder + "/known_hosts_relay";
+        writeFile(path, line.toUtf8() + '\n');
+        return path;
+    }
     static bool writeFile(const QString& path, const QByteArray& bytes)
     {
         QFile file(path);

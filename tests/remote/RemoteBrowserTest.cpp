@@ -14,11 +14,13 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 namespace
 {
@@ -331,5 +333,54 @@ TEST_F(RemoteBrowserTest, NewAndDeleteWorkInTheCurrentDirectory)
     CRemoteBrowser::getOpenFileName(-1, nullptr, "Open", "", "");
     EXPECT_EQ(m_pWorld->calls.filter(QRegularExpression("^(mkdir|rm)")),
               QStringList({"mkdir /x/y 1", "rmdir /d", "rm /f"}));
+}
+// A listing waited for ends at Escape of the browser without a message, and nothing is chosen. A
+// listing the link broke under is no empty folder: one message says the connection was lost.
+TEST_F(RemoteBrowserTest, AListingEndsAtEscapeAndOneBrokenByTheLinkIsToldOnce)
+{
+    addServer("one");
+    m_pWorld->directories["/"] = QStringList("data");
+    m_pWorld->files["/data/"] = QStringList("grid.xyz");
+    const struct
+    {
+        const char* name;
+        bool escape;
+        QStringList shown;
+    } cases[] = {
+        {"Escape", true, {}},
+        {"a broken link", false, {"Connection Lost|The connection to host was lost"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestPrompt().clear();
+        m_pWorld->error.clear();
+        QStringList listed{"not listed"};
+        onDialog([&](QDialog* dialog) {
+            bool pressed = false;
+            if (c.escape)
+                m_pWorld->duringCall = [&] {
+                    if (m_pWorld->calls.last() == "list /data/" && !std::exchange(pressed, true))
+                        QTest::keyClick(dialog, Qt::Key_Escape);
+                };
+            else
+                m_pWorld->dropAt = "list /data/";
+            field(dialog, "m_pPathE")->setText("/data");
+            click(dialog, "m_pChangePathB");
+            m_pWorld->duringCall = nullptr;
+            listed = entries(dialog);
+            if (!c.escape)
+                click(dialog, "m_pCancelB");
+        });
+        m_pWorld->calls.clear();
+        EXPECT_EQ(CRemoteBrowser::getOpenFileName(-1, nullptr, "Open", "", ""), QString());
+        EXPECT_EQ(listed, QStringList());
+        // Nothing was asked of the server after the listing.
+        EXPECT_EQ(m_pWorld->calls.last(), "list /data/");
+        QStringList shown;
+        for (const SPromptCall& call : TestPrompt().calls())
+            if (call.kind == "message")
+                shown << call.title + "|" + call.text;
+        EXPECT_EQ(shown, c.shown);
+    }
 }
 }

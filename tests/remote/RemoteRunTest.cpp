@@ -6,6 +6,7 @@
 
 #include "framework/CSimulationManager.h"
 #include "common/CTestPasswordSshServer.h"
+#include "common/CTestRelay.h"
 #include "common/CTestSimulation.h"
 #include "common/QtPrinters.h"
 #include "remote/CProcess.h"
@@ -129,9 +130,12 @@ TEST_F(RemoteRunnerTest, KillEndsARunAndRunIdsAreNeverReused)
     SRunLog log(connection);
     const qint64 id = connection.runProcess("sleep 30", false);
     ASSERT_TRUE(waitFor([&] { return log.events.contains(QString("started %1").arg(id)); }));
+    // The run ends once the server has the signal.
     connection.killRun(id);
+    ASSERT_TRUE(waitFor([&] { return log.closed(id); }));
     EXPECT_EQ(log.events.last(), QString("closed %1 0").arg(id));
     EXPECT_TRUE(connection.isRunFinished(id));
+    EXPECT_TRUE(connection.isRunKilled(id));
 
     // Killing a closed run reports the close again; an unknown id nothing.
     connection.killRun(id);
@@ -196,7 +200,10 @@ TEST_F(RemoteRunnerTest, ALostConnectionEndsTheRunAsLost)
     EXPECT_EQ(log.events.last(), QString("lost %1").arg(id));
     EXPECT_FALSE(log.closed(id));
     EXPECT_TRUE(connection.isRunFinished(id));
-    EXPECT_TRUE(messages().first().startsWith("Connection Failed|"));
+    EXPECT_FALSE(connection.isRunKilled(id));
+    // The run's end tells it: no message box besides.
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+    EXPECT_EQ(connection.errorString(), "The connection to 127.0.0.1 was lost");
 }
 
 // The solver process of a simulation, collected by the registry.
@@ -216,6 +223,7 @@ protected:
     void TearDown() override
     {
         SimulationManager()->reset();
+        CSshClient::setLinkTimes(0, 0);
         CSshTestFixture::TearDown();
     }
     // Runs until the process has gone back to not running after a start.
@@ -311,6 +319,87 @@ TEST_F(ProcessTest, AKilledRunSaysItWasKilled)
     }
 }
 
+// The link of a run stalls, the user kills the run, the link recovers and the user starts the
+// simulation again: the kill is told, the new run runs, and the session of the killed run ends
+// without anything touching what it left behind (a crash under the sanitizers).
+TEST_F(ProcessTest, AKillOverAStalledLinkThatRecoversIsToldAndTheNextRunRuns)
+{
+    CTestRelay relay(quint16(server().port()));
+    ASSERT_NE(relay.port(), 0);
+    CSshClient::setKnownHostsFile(knownHostsForPort(scratch(), relay.port()));
+    m_pProcess->setRemoteServerId(Preferences()->addRemoteServer("relay", "127.0.0.1", relay.port(), server().user(),
+                                                                 1, QString(), server().keyFile()));
+    ISimulation* simulation = SimulationManager()->getSimulation(m_nSimulationId);
+    // The solver's child goes on writing every millisecond after the kill, as the ranks of a killed
+    // launcher do: its output keeps coming for the killed run's channel until the server closes it.
+    m_pProcess->start("perl -e '$|=1; if (fork) { wait } else { while (1) { print \"tick\\n\"; "
+                      "select(undef, undef, undef, 0.001) } }'",
+                      false);
+    ASSERT_TRUE(waitFor([&] { return output().contains("tick"); }));
+    relay.stall();
+    // The solver goes on writing while the link holds everything.
+    waitFor([] { return false; }, 300);
+    simulation->stopRun();
+    waitFor([] { return false; }, 300);
+    relay.recover();
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(simulation->getRunEnd().kind, RunEndKilled);
+    EXPECT_EQ(output().last(), "Run killed");
+
+    m_States.clear();
+    m_pProcess->start("echo again", false);
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(output().mid(output().size() - 2), QStringList({"again", "Run ended with exit status 0"}));
+    // The session of the killed run goes meanwhile, reading what the server sent it.
+    waitFor([] { return false; }, 1000);
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+}
+
+// Keep-alives every few seconds; a server that answers none within the link's time-out (made short
+// here) has lost its connection: the run ends as lost, and a kill sent meanwhile says that it was not
+// confirmed. A quiet run over a link that answers goes on.
+TEST_F(ProcessTest, ALinkThatStopsAnsweringIsLostAndAKillOverItIsNotConfirmed)
+{
+    CSshClient::setLinkTimes(200, 1500);
+    const struct
+    {
+        const char* name;
+        const char* command;
+        bool stall;
+        bool kill;
+        QString end;
+    } cases[] = {
+        {"a quiet run over a link that answers", "sleep 2.5; echo done", false, false, "Run ended with exit status 0"},
+        {"a stalled link", "while :; do echo tick; sleep 0.05; done", true, false,
+         "Run ended: the connection to the remote server was lost; the state of the run on the server is unknown"},
+        {"a kill over a stalled link", "while :; do echo tick; sleep 0.05; done", true, true,
+         "Kill not confirmed: the connection to the remote server was lost before the kill signal reached it; the "
+         "state of the run on the server is unknown"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTestRelay relay(quint16(server().port()));
+        CSshClient::setKnownHostsFile(knownHostsForPort(scratch(), relay.port()));
+        m_pProcess->setRemoteServerId(Preferences()->addRemoteServer("relay", "127.0.0.1", relay.port(),
+                                                                     server().user(), 1, QString(), server().keyFile()));
+        m_States.clear();
+        m_pProcess->start(c.command, false);
+        ASSERT_TRUE(waitFor([&] { return m_pProcess->getProcessState() == QProcess::Running; }));
+        QElapsedTimer clock;
+        clock.start();
+        if (c.stall)
+            relay.stall();
+        if (c.kill)
+            m_pProcess->kill();
+        ASSERT_TRUE(finished());
+        EXPECT_EQ(output().last(), c.end);
+        // Well before the session's own time-outs.
+        EXPECT_LT(clock.elapsed(), 15000);
+        EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+    }
+    CSshClient::setLinkTimes(0, 0);
+}
+
 TEST_F(ProcessTest, ArgumentsReachTheRemoteProgramAsTheyAre)
 {
     m_pProcess->setRemoteServerId(server().addKeyServer());
@@ -339,9 +428,13 @@ TEST_F(ProcessTest, KillStopsARemoteRun)
     m_pProcess->start("sleep 30", false);
     ASSERT_TRUE(waitFor([this] { return m_pProcess->getProcessState() == QProcess::Running; }));
     m_pProcess->kill();
-    EXPECT_EQ(m_pProcess->getProcessState(), QProcess::NotRunning);
-    // A second kill has no run left to end.
+    // A second kill while the first is on its way sends nothing more.
     m_pProcess->kill();
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(m_pProcess->getRunEnd().kind, RunEndKilled);
+    // A kill after the end has no run left to end.
+    m_pProcess->kill();
+    waitFor([] { return false; }, 100);
     EXPECT_EQ(m_States.count(QProcess::NotRunning), 1);
 }
 

@@ -4,6 +4,7 @@
 
 #include "CSshTestFixture.h"
 
+#include "common/CTestPasswordSshServer.h"
 #include "common/CTestRelay.h"
 #include "common/CTestSilentServer.h"
 
@@ -27,15 +28,6 @@ protected:
         for (int i = 0; i < size; ++i)
             bytes[i] = char((i * 31 + seed) % 251);
         return bytes;
-    }
-    // A known-hosts file that knows the server's key under the relay's port.
-    static QString knownHostsForPort(const QString& folder, quint16 port)
-    {
-        QString line = server().hostKeyLine();
-        line.replace(QString("]:%1 ").arg(server().port()), QString("]:%1 ").arg(port));
-        const QString path = folder + "/known_hosts_relay";
-        writeFile(path, line.toUtf8() + '\n');
-        return path;
     }
     static QStringList entries(const QString& folder)
     {
@@ -167,4 +159,73 @@ TEST_F(SafeUploadTest, EndingAnUploadToAServerThatStoppedAnsweringReturnsAtOnce)
     EXPECT_TRUE(relay.cut());
     EXPECT_EQ(readFile(target), old);
     EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+}
+
+// Cancel (the connection ended) in the middle of an upload over a link that still works: the
+// hidden partial copy goes before the session ends, and the old copy stays.
+TEST_F(SafeUploadTest, EndingAnUploadOverAWorkingLinkRemovesItsPartialCopy)
+{
+    const QString folder = scratch();
+    const QString target = folder + "/wing.grd";
+    const QByteArray old = pattern(100'000, 'o');
+    const qint64 size = 16'000'000;
+    ASSERT_TRUE(writeFile(target, old));
+    ASSERT_TRUE(writeFile(folder + "/local.grd", pattern(int(size), 'n')));
+    CTestRelay relay(quint16(server().port()), 20);
+    CSshClient::setKnownHostsFile(knownHostsForPort(folder, relay.port()));
+    auto connection = std::make_unique<CSshConnection>();
+    ASSERT_TRUE(connection->startConnectionKeyFile("127.0.0.1", relay.port(), server().user(), server().keyFile()));
+    qint64 endedAt = -1;
+    QObject::connect(connection.get(), &IRemoteConnection::SignalJobTransferProgress,
+                     [&](qint64, qint64 done, qint64 total) {
+                         if (endedAt < 0 && done < total) {
+                             endedAt = done;
+                             connection->endConnection();
+                         }
+                     });
+    EXPECT_EQ(connection->uploadFile(folder + "/local.grd", target, true), 0);
+    ASSERT_GT(endedAt, 0);
+    connection.reset();
+    EXPECT_TRUE(waitFor([&] { return !QFile::exists(folder + "/.wing.grd.part"); }, 5000));
+    EXPECT_EQ(entries(folder), QStringList({"known_hosts_relay", "local.grd", "wing.grd"}));
+    EXPECT_EQ(readFile(target), old);
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+}
+
+// A server without the replacing rename: the old copy moves aside, the new one takes its name, then
+// the old one goes. A link broken between the two renames leaves the old copy whole under its
+// hidden name and no message box; the next upload puts the new copy in place and clears both.
+TEST_F(SafeUploadTest, WithoutAReplacingRenameTheOldCopyStepsAsideUntilTheNewOneStands)
+{
+    CTestPasswordSshServer& files = CTestPasswordSshServer::instance();
+    ASSERT_TRUE(files.isRunning()) << files.failure().toStdString();
+    CSshClient::setKnownHostsFile(files.knownHostsFile());
+    const QString folder = scratch();
+    const QString target = folder + "/wing.grd";
+    const QByteArray old = pattern(70'000, 'o');
+    const QByteArray fresh = pattern(300'000, 'n');
+    ASSERT_TRUE(writeFile(target, old));
+    ASSERT_TRUE(writeFile(folder + "/local.grd", fresh));
+    const QString password = CTestPasswordSshServer::password();
+    {
+        CSshConnection dropped;
+        ASSERT_TRUE(dropped.startConnectionPassword("127.0.0.1", files.port(), "filesdrop", password));
+        EXPECT_EQ(dropped.uploadFile(folder + "/local.grd", target, true), 0);
+        EXPECT_FALSE(dropped.isConnected());
+        EXPECT_EQ(dropped.errorString(), "The connection to 127.0.0.1 was lost");
+    }
+    EXPECT_EQ(entries(folder), QStringList({".wing.grd.old", ".wing.grd.part", "local.grd"}));
+    EXPECT_EQ(readFile(folder + "/.wing.grd.old"), old);
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+
+    CSshConnection connection;
+    ASSERT_TRUE(connection.startConnectionPassword("127.0.0.1", files.port(), "files", password));
+    EXPECT_EQ(connection.uploadFile(folder + "/local.grd", target, true), 1);
+    EXPECT_EQ(readFile(target), fresh);
+    EXPECT_EQ(entries(folder), QStringList({"local.grd", "wing.grd"}));
+    // Replacing a whole copy leaves nothing beside it either.
+    ASSERT_TRUE(writeFile(folder + "/local.grd", old));
+    EXPECT_EQ(connection.uploadFile(folder + "/local.grd", target, true), 1);
+    EXPECT_EQ(readFile(target), old);
+    EXPECT_EQ(entries(folder), QStringList({"local.grd", "wing.grd"}));
 }

@@ -221,8 +221,9 @@ TEST_F(SftpJobsTest, AJobCutOffByALostConnectionFailsAndAReconnectWorks)
     EXPECT_EQ(m_Connection.downloadFile(m_sDir + "/file", m_sDir + "/copy", true), 0);
     EXPECT_FALSE(m_Connection.isConnected());
     EXPECT_FALSE(QFile::exists(m_sDir + "/copy"));
-    ASSERT_FALSE(messages().isEmpty());
-    EXPECT_TRUE(messages().first().startsWith("Connection Failed|"));
+    // The caller tells the loss, in the program's words: the connection shows no box of its own.
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+    EXPECT_EQ(m_Connection.errorString(), "The connection to 127.0.0.1 was lost");
 
     ASSERT_TRUE(connectWithKey(m_Connection));
     EXPECT_TRUE(m_Connection.pathInfo(m_sDir).getParameterBool("IsDirectory", false));

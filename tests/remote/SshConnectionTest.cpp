@@ -167,7 +167,8 @@ TEST_F(SshConnectionTest, OnlyTheServersRefusalOfThePasswordItselfForgetsIt)
         {"the right password and a wrong code", "otp", right, false, false,
          " as otp failed: the one-time code was refused.\nAccess denied", "135790"},
         {"the right password and code", "otp", right, true, false, nullptr, CTestPasswordSshServer::code()},
-        {"the right password and the code question cancelled", "otp", right, false, false, " was cancelled", {}},
+        // The user knows: the connection shows no message of its own (its caller tells).
+        {"the right password and the code question cancelled", "otp", right, false, false, nullptr, {}},
         {"a wrong password before the code question", "otp", "wrong-pw", false, true,
          " as otp failed: the password was refused.\nAccess denied", {}},
     };
@@ -210,6 +211,76 @@ TEST_F(SshConnectionTest, OnlyTheServersRefusalOfThePasswordItselfForgetsIt)
         EXPECT_EQ(TestSecretStore().secret("MORVEK/TAVLO", key), left);
     }
     QSettings(QSettings::UserScope, "MORVEK", "TAVLO").clear();
+}
+
+// A refused round that the kept password answered beside the user's answer (or as a guess) does not
+// say which answer was wrong: the next attempt puts every question of the round to the user, the
+// kept password offered (an empty answer gives it) and never sent by itself; a password typed in its
+// place that the server took becomes the kept one. No attempt sends a refused answer by itself.
+TEST_F(SshConnectionTest, ARoundRefusedWithTheKeptPasswordIsPutWholeToTheUserNextTime)
+{
+    CTestPasswordSshServer& passwords = passwordServer();
+    const QString right = CTestPasswordSshServer::password();
+    const QString code = CTestPasswordSshServer::code();
+    const QString offered = "Leave the answer empty to give the password kept for this server.\n";
+    struct SAttempt
+    {
+        QStringList typed;  // the user's answers, in order
+        bool connected;
+        QStringList asked;  // the questions put to the user
+        QStringList given;  // what the server got, as "question=answer"
+    };
+    const struct
+    {
+        const char* name;
+        const char* user;
+        QString kept;
+        QVector<SAttempt> attempts;
+    } cases[] = {
+        {"a mistyped kept password, then the right one typed",
+         "pwcode",
+         "wrong-pw",
+         {{{code}, false, {"Verification code:"}, {"Password:=wrong-pw", "Verification code:=" + code}},
+          {{right, code}, true, {offered + "Password:", "Verification code:"},
+           {"Password:=" + right, "Verification code:=" + code}},
+          // The typed password is kept now, and given by itself again.
+          {{code}, true, {"Verification code:"}, {"Password:=" + right, "Verification code:=" + code}}}},
+        {"the kept password right and the code mistyped",
+         "pwcode",
+         right,
+         {{{"135790"}, false, {"Verification code:"}, {"Password:=" + right, "Verification code:=135790"}},
+          {{"", code}, true, {offered + "Password:", "Verification code:"},
+           {"Password:=" + right, "Verification code:=" + code}}}},
+        {"a guess refused",
+         "passphrase",
+         right,
+         {{{}, false, {}, {"Enter passphrase for key:=" + right}},
+          {{code}, true, {offered + "Enter passphrase for key:"}, {"Enter passphrase for key:=" + code}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Preferences()->reset();
+        const qint64 id = passwords.addServer(c.user, c.kept);
+        for (int attempt = 0; attempt < c.attempts.size(); ++attempt) {
+            SCOPED_TRACE(attempt);
+            const SAttempt& a = c.attempts.at(attempt);
+            TestPrompt().clear();
+            for (const QString& answer : a.typed)
+                TestPrompt().answer(answer);
+            passwords.lastAnswers();
+            CSshConnection connection;
+            EXPECT_EQ(connection.startConnection(id), a.connected);
+            QStringList asked;
+            for (const SPromptCall& call : TestPrompt().calls())
+                if (call.kind == "password")
+                    asked << call.text;
+            EXPECT_EQ(asked, a.asked);
+            EXPECT_EQ(passwords.lastAnswers(), a.given);
+            EXPECT_EQ(messages().size(), a.connected ? 0 : 1) << messages().join('\n').toStdString();
+        }
+        EXPECT_EQ(Preferences()->getRemoteServerPassword(id), right);
+        EXPECT_FALSE(Preferences()->isRemoteServerPasswordDoubted(id));
+    }
 }
 
 TEST_F(SshConnectionTest, WithoutAWindowACodeQuestionEndsTheLogInWithAMessageAndForgetsNothing)

@@ -119,7 +119,9 @@ DVector3D CTimeDock::currentTriple() const
     if (!run)
         return DVector3D();
     const double code = currentTimeCode();
-    return DVector3D(run->TimeCodeToTimeIndex(code), run->TimeCodeToTimeStep(code), code);
+    const double index = run->TimeCodeToTimeIndex(code);
+    // A pane never given a time (-1) shows the first step: its time is that step's.
+    return DVector3D(index, run->TimeIndexToTimeStep(index), code == -1.0 ? run->TimeIndexToTimeCode(index) : code);
 }
 
 DVector3D CTimeDock::extractData(double value, qint64 kind) const

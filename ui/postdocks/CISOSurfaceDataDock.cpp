@@ -41,6 +41,8 @@ CISOSurfaceDataDock::CISOSurfaceDataDock(QWidget* parent) : CDockWidget(parent),
             return true;
         });
     Preferences()->updateFont(static_cast<QWidget*>(this), false);
+    connect(SimulationManager(), &CSimulationManager::SignalSimulationTimeChanged, this,
+            &CISOSurfaceDataDock::SlotSimulationTimeChanged);
     initializeData();
 }
 
@@ -158,6 +160,15 @@ QPointF CISOSurfaceDataDock::variableRange(qint64 variableId) const
 {
     IVariable* variable = variableId == -1 ? nullptr : VariableManager()->getVariable(variableId);
     return variable ? variable->getRange(m_Memory.viewId(), m_Memory.simulationId(), -1) : QPointF(0, 1);
+}
+
+void CISOSurfaceDataDock::SlotSimulationTimeChanged(qint64 viewId, qint64 simulationId)
+{
+    const CISOSurfaceSelectable* surface = currentSurface();
+    if (!surface || viewId != m_Memory.viewId() || simulationId != m_Memory.simulationId())
+        return;
+    // Shown, not written: the stored value stays as it is.
+    m_pValueEditor->showRange(variableRange(surface->getISOVariable()), surface->getISOValue());
 }
 
 void CISOSurfaceDataDock::refreshRange()

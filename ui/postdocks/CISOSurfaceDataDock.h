@@ -24,7 +24,8 @@ class CISOSurfaceDataDock;
 // and the base items (dropped from the items panel, removed with Delete as
 // one undoable step). Ids only; the iso-surface opened per view and
 // simulation is remembered. Showing an iso-surface writes nothing to it; the
-// value is bounded into the range only by the dock's own edits.
+// value is bounded into the range only by the dock's own edits. The range
+// shown is the one of the step the view shows.
 class CISOSurfaceDataDock : public CDockWidget, public IMimeDataHandler
 {
     Q_OBJECT
@@ -65,6 +66,8 @@ public slots:
     void SlotValueChanged(double dValue);
 
 private slots:
+    // A step shown in the dock's view and simulation: the range and limits become that step's.
+    void SlotSimulationTimeChanged(qint64 viewId, qint64 simulationId);
     void on_m_pVariableB_clicked();
     void on_m_pCloseB_clicked();
     void on_m_pValueMinE_editingFinished();

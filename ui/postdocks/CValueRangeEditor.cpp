@@ -23,9 +23,19 @@ double CValueRangeEditor::bounded(double value, const QPointF& range)
 
 void CValueRangeEditor::show(const QPointF& range, double value)
 {
+    show(range, value, true);
+}
+
+void CValueRangeEditor::showRange(const QPointF& range, double value)
+{
+    show(range, value, false);
+}
+
+void CValueRangeEditor::show(const QPointF& range, double value, bool widen)
+{
     const CUpdateGuard guard(m_pGuard);
     m_pSlider->setRange(range);
-    m_pSlider->setHandleValue(0, value);
+    m_pSlider->setHandleValue(0, widen || !(range.x() < range.y()) ? value : bounded(value, range));
     m_pMinimumE->setText(PostDock::number(range.x()));
     m_pMaximumE->setText(PostDock::number(range.y()));
     m_pCurrentE->setText(PostDock::number(value));

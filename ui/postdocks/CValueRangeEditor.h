@@ -26,6 +26,9 @@ public:
 
     // Shows the range (the slider ignores one that is empty) and the value.
     void show(const QPointF& range, double value);
+    // Shows another range of the same object (the values of another step): the slider's limits
+    // are the range, a value outside it shows in its field with the handle at the nearer end.
+    void showRange(const QPointF& range, double value);
     // Asks the slider for an empty range and shows "0", nothing and "0".
     void clear();
 
@@ -38,6 +41,8 @@ public:
     void maximumEdited();
 
 private:
+    // Shows the range and the value; widen: the slider widens its range to a value outside it.
+    void show(const QPointF& range, double value, bool widen);
     // Moves one end of the slider's range and pulls the value along when it falls outside.
     void endEdited(bool minimum);
 

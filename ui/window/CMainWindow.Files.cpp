@@ -25,6 +25,7 @@
 #include <QCursor>
 #include <QDataStream>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -93,8 +94,9 @@ void CMainWindow::SlotOpenSimulation(const QString& fileName)
         QFile file(name);
         if (!file.open(QIODevice::ReadOnly))
         {
-            Prompt().message(nullptr, PromptCritical, "Open Simulation", "Failed to open the selected file",
-                             PromptButton::Ok);
+            const QString why = QFileInfo::exists(name) ? file.errorString() : QString("the file does not exist");
+            Prompt().message(nullptr, PromptCritical, "Open Simulation",
+                             QString("Failed to open the selected file\n%1: %2").arg(name, why), PromptButton::Ok);
             return;
         }
         // The stream reads a long string in bounded steps; a damaged head reads as empty.
@@ -114,7 +116,13 @@ void CMainWindow::SlotOpenSimulation(const QString& fileName)
     if (!chosen)
     {
         // A head that names no module able to open it: a text file, a damaged file, another program's.
-        Prompt().message(nullptr, PromptCritical, "Open Simulation", "The selected file is not a valid simulation file",
+        const QString why = head.isEmpty()
+                                ? QString("it does not begin with the name of a module: it is no simulation file")
+                                : QString("it begins with \"%1\", which names no module of this program that opens "
+                                          "simulations")
+                                      .arg(head.left(40));
+        Prompt().message(nullptr, PromptCritical, "Open Simulation",
+                         QString("The selected file is not a valid simulation file\n%1: %2").arg(name, why),
                          PromptButton::Ok);
         return;
     }
@@ -232,12 +240,9 @@ void CMainWindow::on_m_pSimulationTabList_tabCloseRequested(int index)
         return;
     const qint64 simulationId = panel->getSimulationId();
     const qint64 viewId = panel->getViewId();
-    const ISimulation* simulation = SimulationManager()->getSimulation(simulationId);
-    if (!simulation)
+    if (!SimulationManager()->getSimulation(simulationId))
         return;
-    QString question = simulation->startClosingSimulation();
-    if (question.isEmpty())
-        question = QString("Would you like to close the simulation '%1'?").arg(simulation->getName());
+    const QString question = SimulationManager()->getClosingQuestion(simulationId, viewId, true);
     if (Prompt().message(nullptr, PromptWarning, "Close Simulation", question,
                          PromptButton::Yes | PromptButton::No) != PromptButton::Yes)
         return;

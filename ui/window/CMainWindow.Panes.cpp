@@ -356,7 +356,7 @@ void CMainWindow::SlotViewerClose(qint64 viewIndex)
         const QVector<qint64> simulations = SimulationManager()->getSimulationsIdList(viewer->getId());
         for (qint64 simulationId : simulations)
         {
-            if (!SimulationManager()->startClosingSimulation(simulationId))
+            if (!SimulationManager()->startClosingSimulation(simulationId, viewer->getId()))
                 return;
         }
     }
@@ -476,6 +476,7 @@ void CMainWindow::SlotViewerActivated(qint64 viewIndex, bool force)
     if (COglViewer* activated = getOglViewer(viewIndex))
     {
         m_nActiveViewIndex = viewIndex;
+        SimulationManager()->setViewWorkedIn(activated->getId());
         for (COglViewer* viewer : qAsConst(m_pOglViewerList))
             viewer->setActive(viewer == activated, false);
         if (m_pMouseClickReceiver)

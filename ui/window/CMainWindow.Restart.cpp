@@ -225,31 +225,30 @@ private:
     QHash<QByteArray, qint64> m_Ids;
 };
 
-// Whether showing the incoming display bytes in place of what the simulation shows in the view
-// removes an object made or changed since it was last saved: one that neither the saved display
-// nor any incoming one holds (each of their objects standing for one; draw counts aside).
-bool dropsUnsavedObjects(const ISimulation& simulation, qint64 viewId, const QVector<QByteArray>& incoming)
+// Whether showing the incoming displays in place of the one the simulation shows in the view
+// loses what was changed since its last open or save: its file does not hold the display it
+// shows (the model stays as it is), and none of the incoming displays is that one (draw
+// counts aside).
+bool losesUnsavedDisplay(const ISimulation& simulation, qint64 viewId, const QVector<QByteArray>& incoming)
 {
     const auto write = [&] { return simulation.saveDispToByteArray(viewId); };
-    const QVector<QByteArray> zeros = simulation.listDisplayObjects(DisplayComparison::writeWithDrawCount(0, write));
-    const QVector<QByteArray> ones = simulation.listDisplayObjects(DisplayComparison::writeWithDrawCount(-1, write));
-    QVector<bool> kept(zeros.size(), false);
-    for (const QByteArray& display : QVector<QByteArray>{simulation.getSavedDisplayByteArray()} + incoming)
-    {
-        const QVector<bool> paired = DisplayComparison::pairWithEarlier(zeros, ones, simulation.listDisplayObjects(display));
-        for (int i = 0; i < zeros.size(); ++i)
-            kept[i] = kept.at(i) || paired.at(i);
-    }
-    return kept.contains(false);
+    return simulation.getIsDisplayChangedSinceSaved() &&
+           std::none_of(incoming.begin(), incoming.end(), [&](const QByteArray& display) {
+               return DisplayComparison::isSameButDrawCounts(display, write);
+           });
 }
 
-// Asks before a restart replaces a display that holds objects added since the last save; false for No.
-bool askReplacingDisplay(const char* title, const ISimulation& simulation)
+// A simulation the restart opened was opened with the display it shows in the view: closing
+// it, or the same restart again, loses nothing that the restart file does not hold.
+void takeDisplayAsOpened(ISimulation& simulation, qint64 viewId)
 {
-    return Prompt().message(nullptr, PromptWarning, title,
-                            QString("The restart replaces the display of simulation %1 and removes what was added "
-                                    "to it since it was last saved. Continue?")
-                                .arg(simulation.getLocatedName()),
+    simulation.setSavedDisplayByteArray(simulation.saveDispToByteArray(viewId));
+}
+
+// Asks, in the words closing asks, before a restart replaces a display that is not saved; false for No.
+bool askLosingUnsaved(const char* title, const ISimulation& simulation)
+{
+    return Prompt().message(nullptr, PromptWarning, title, simulation.getLosingQuestion(true, false),
                             PromptButton::Yes | PromptButton::No) == PromptButton::Yes;
 }
 
@@ -269,9 +268,29 @@ bool askClosingQuestions(const QVector<qint64>& viewIds, const QVector<qint64>& 
     return true;
 }
 
+// A line naming a simulation whose saved display did not load, for the message that tells it.
+QString displayNotRestored(const ISimulation& simulation)
+{
+    const CModuleInterface* module = ModuleManager()->getModule(simulation.getModuleType());
+    return QString("%1 simulation %2").arg(module ? module->getModuleName() : QString(), simulation.getLocatedName());
+}
+
+// Tells the simulations whose saved display did not load (its bytes damaged, or naming what is
+// not there); nothing when there are none.
+void tellDisplaysNotRestored(const char* title, const QStringList& lines)
+{
+    if (!lines.isEmpty())
+        Prompt().message(
+            nullptr, PromptWarning, title,
+            QString("The saved display of these simulations was not restored in full:\n%1").arg(lines.join('\n')),
+            PromptButton::Ok);
+}
+
 // Shows the records' simulations in the view: each not shown there yet joins it, then takes
 // its time, its transient flag and its display. The view's first simulation becomes its active one.
-void showRecords(qint64 viewId, const QVector<SViewSimulation>& records, const QVector<qint64>& ids, double version)
+// Adds a line for each simulation whose display did not load.
+void showRecords(qint64 viewId, const QVector<SViewSimulation>& records, const QVector<qint64>& ids, double version,
+                 QStringList* notRestored)
 {
     for (int i = 0; i < records.size(); ++i)
     {
@@ -283,7 +302,9 @@ void showRecords(qint64 viewId, const QVector<SViewSimulation>& records, const Q
         SimulationManager()->setSimulationEnableTransient(viewId, simulation->getId(), record.transient);
         if (record.timeCode != -1.0)
             SimulationManager()->setSimulationTimeCode(viewId, simulation->getId(), record.timeCode);
-        simulation->loadDispFromByteArray(record.display, viewId, version);
+        if (!simulation->loadDispFromByteArray(record.display, viewId, version) && notRestored &&
+            !notRestored->contains(displayNotRestored(*simulation)))
+            notRestored->append(displayNotRestored(*simulation));
     }
     const QVector<qint64> shown = SimulationManager()->getSimulationsIdList(viewId);
     SimulationManager()->setActiveSimulationId(viewId, shown.isEmpty() ? -1 : shown.first());
@@ -349,17 +370,20 @@ void CMainWindow::SlotImportSimulationRestart()
 
     const qint64 viewId = getActiveViewId();
     // Replacing an open simulation's display is one undoable step, asked about first when it
-    // removes what was added since the last save.
+    // loses a display that is not saved.
     if (displayOnly)
     {
-        if (dropsUnsavedObjects(*chosen, viewId, {restart.display}) &&
-            !askReplacingDisplay(SimulationTitle, *chosen))
+        if (losesUnsavedDisplay(*chosen, viewId, {restart.display}) && !askLosingUnsaved(SimulationTitle, *chosen))
             return;
         chosen->startAction();
     }
-    chosen->loadDispFromByteArray(restart.display, viewId, restart.version);
+    const bool restored = chosen->loadDispFromByteArray(restart.display, viewId, restart.version);
     if (displayOnly)
         chosen->endAction(false);
+    else
+        takeDisplayAsOpened(*chosen, viewId);
+    if (!restored)
+        tellDisplaysNotRestored(SimulationTitle, {displayNotRestored(*chosen)});
     if (COglViewer* pane = getOglViewer(m_nActiveViewIndex))
         pane->loadFromByteArray(restart.pane);
     SimulationManager()->setActiveSimulationId(viewId, chosen->getId());
@@ -424,8 +448,8 @@ void CMainWindow::SlotImportCompleteRestart()
                 return;
 
     // The simulations the file names stay open, or open now, held by a view of their own while
-    // the layout is rebuilt; the ones the old layout would close, and the open ones whose
-    // display loses what was added since their last save, are asked about first.
+    // the layout is rebuilt; the ones the old layout would close, and the open ones that would
+    // lose a display that is not saved, are asked about first.
     const qint64 holdingViewId = unusedViewId(restart);
     QVector<qint64> formerViewIds;
     for (const COglViewer* viewer : qAsConst(m_pOglViewerList))
@@ -458,8 +482,8 @@ void CMainWindow::SlotImportCompleteRestart()
                     if (ids.at(view).at(i) == id)
                         incoming.append(restart.viewSimulations.at(view).at(i).display);
             const ISimulation* simulation = SimulationManager()->getSimulation(id);
-            if (beforeView.contains(id) && dropsUnsavedObjects(*simulation, beforeView.value(id), incoming) &&
-                !askReplacingDisplay(CompleteTitle, *simulation))
+            if (beforeView.contains(id) && losesUnsavedDisplay(*simulation, beforeView.value(id), incoming) &&
+                !askLosingUnsaved(CompleteTitle, *simulation))
                 return false;
         }
         return true;
@@ -492,8 +516,7 @@ void CMainWindow::SlotImportCompleteRestart()
     m_pOglViewerList = m_pOglViewerList.mid(0, 1);
     m_pItemViewerList.clear();
     clearSplitterList(m_pRootSplitter);
-    for (qint64 viewId : qAsConst(formerViewIds))
-        SimulationManager()->removeView(viewId);
+    SimulationManager()->removeViews(formerViewIds);
 
     bool firstPlaced = false;
     buildSplitterList(restart.layout, m_pRootSplitter, firstPlaced);
@@ -509,8 +532,10 @@ void CMainWindow::SlotImportCompleteRestart()
             }
     for (qint64 id : qAsConst(matcher.kept))
         SimulationManager()->getSimulation(id)->startAction();
+    QStringList notRestored;
     for (int view = 0; view < ids.size(); ++view)
-        showRecords(restart.viewIds.at(view), restart.viewSimulations.at(view), ids.at(view), restart.version);
+        showRecords(restart.viewIds.at(view), restart.viewSimulations.at(view), ids.at(view), restart.version,
+                    &notRestored);
     for (qint64 id : qAsConst(matcher.kept))
         SimulationManager()->getSimulation(id)->endAction(false);
     // A simulation opened again takes the name it had.
@@ -521,6 +546,9 @@ void CMainWindow::SlotImportCompleteRestart()
                     ->setName(restart.viewSimulations.at(view).at(i).name);
     // The views hold what they show; what nothing shows closes with the holding view.
     SimulationManager()->removeView(holdingViewId);
+    for (qint64 id : qAsConst(matcher.opened))
+        if (ISimulation* simulation = SimulationManager()->getSimulation(id))
+            takeDisplayAsOpened(*simulation, SimulationManager()->getSimulationViewIdList(id).value(0, -1));
     AnalyzeItemService().loadDataFilters(restart.dataFilters, restart.viewIds, restart.viewIds, restart.version);
     AnalyzeItemService().loadAnalyzeItems(restart.analyzeItems, restart.version);
     for (int i = 0; i < restart.itemPanes.size() && i < m_pItemViewerList.size(); ++i)
@@ -538,6 +566,7 @@ void CMainWindow::SlotImportCompleteRestart()
                                  "again:\n%1")
                              .arg(matcher.notBack.join('\n')),
                          PromptButton::Ok);
+    tellDisplaysNotRestored(CompleteTitle, notRestored);
 }
 
 QByteArray CMainWindow::saveViewIdToByteArray(qint64 viewId) const
@@ -557,13 +586,4 @@ QByteArray CMainWindow::saveViewIdToByteArray(qint64 viewId) const
         records.append(record);
     }
     return writeViewSimulations(records);
-}
-
-void CMainWindow::loadViewIdFromByteArray(qint64 viewId, const QByteArray& bytes, double version)
-{
-    // The whole records before a damage are used.
-    QVector<SViewSimulation> records;
-    readViewSimulations(bytes, &records);
-    CRecordMatcher matcher(viewId);
-    showRecords(viewId, records, matcher.match({records}).value(0), version);
 }

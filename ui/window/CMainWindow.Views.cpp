@@ -162,8 +162,12 @@ void CMainWindow::startExit()
     m_bExiting = true;
     delete m_pAnalysisWindow;
     m_pAnalysisWindow = nullptr;
-    for (COglViewer* viewer : qAsConst(m_pOglViewerList))
-        SimulationManager()->removeView(viewer->getId());
+    // The active pane is the one worked in last: its displays are the ones backed up.
+    SimulationManager()->setViewWorkedIn(getActiveViewId());
+    QVector<qint64> viewIds;
+    for (const COglViewer* viewer : qAsConst(m_pOglViewerList))
+        viewIds.append(viewer->getId());
+    SimulationManager()->removeViews(viewIds);
     if (ui)
     {
         ui->m_pSimulationTabList->setSimulationIdList(QVector<qint64>());
@@ -206,6 +210,7 @@ bool CMainWindow::prepareClosing()
 {
     if (!SimulationManager()->startClosingSimulation(-1))
         return false;
+    SimulationManager()->setViewWorkedIn(getActiveViewId());
     SimulationManager()->backupDisplay();
     saveWindowSettings();
     if (m_pAnalysisWindow)

@@ -5,15 +5,18 @@
 #include "ui_CMainWindow.h"
 
 #include "data/grid/IGrid.h"
+#include "data/io/CFileCaches.h"
 #include "data/memory/CMemoryManager.h"
 #include "data/solution/ISolution.h"
 #include "data/task/TaskStatus.h"
+#include "framework/CDrawableManager.h"
 #include "framework/CModuleInterface.h"
-#include "framework/IPrompt.h"
 #include "framework/CModuleManager.h"
 #include "framework/CSelectableManager.h"
 #include "framework/CSimulationManager.h"
 #include "framework/CWidgetManager.h"
+#include "framework/IDrawable.h"
+#include "framework/IPrompt.h"
 #include "framework/ISelectable.h"
 #include "framework/ISimulation.h"
 #include "framework/NameLists.h"
@@ -27,8 +30,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QSet>
 #include <QSettings>
 #include <QSplitter>
@@ -103,20 +108,52 @@ CMainWindow::CMainWindow(QWidget* parent) : QMainWindow(parent, Qt::WindowFlags(
                 file = solution->getFileName();
             else if (auto* grid = dynamic_cast<IGrid*>(item))
                 file = grid->getFileName();
+            // The loader's reason, where it gave one.
+            QString problem = FileCaches().takeLoadProblem(file);
+            if (problem.isEmpty())
+                problem = QStringLiteral("the file is damaged or shorter than its header says");
             QMetaObject::invokeMethod(
                 this,
-                [this, reported, file] {
+                [this, reported, file, problem] {
                     if (reported->contains(file))
                         return;
                     reported->insert(file);
                     Prompt().message(this, PromptWarning, QStringLiteral("Read Data"),
-                                     QStringLiteral("Failed to read the values of %1: the file is damaged or "
-                                                    "shorter than its header says. Its values are not shown.")
-                                         .arg(QDir::toNativeSeparators(file)));
+                                     QStringLiteral("Failed to read the values of %1: %2. Its values are not shown.")
+                                         .arg(QDir::toNativeSeparators(file), problem));
                 },
                 Qt::QueuedConnection);
         },
         Qt::DirectConnection);
+    // What a closed simulation held goes back to the system once its drawables are gone: the close
+    // unregisters the drawables of its selectables, which delete them after the close; the allocator
+    // would keep what they free. The drawables are noted as the simulation leaves each view.
+    auto shownDrawables = std::make_shared<QHash<qint64, QVector<QPointer<QObject>>>>();
+    auto closedDrawables = std::make_shared<QSet<QObject*>>();
+    connect(SimulationManager(), &CSimulationManager::SignalSimulationRemoved, this,
+            [shownDrawables](qint64 viewId, qint64 simulationId) {
+                QVector<QPointer<QObject>>& noted = (*shownDrawables)[simulationId];
+                noted.removeAll(nullptr);
+                for (IDrawable* drawable : DrawableManager()->getDrawableItems(viewId, simulationId))
+                    if (auto* object = dynamic_cast<QObject*>(drawable))
+                        noted.append(object);
+            });
+    connect(SimulationManager(), &CSimulationManager::SignalSimulationClosed, this,
+            [this, shownDrawables, closedDrawables](qint64 simulationId) {
+                const QVector<IDrawable*> kept = DrawableManager()->getSimulationDrawables(simulationId);
+                for (const QPointer<QObject>& object : shownDrawables->take(simulationId)) {
+                    if (!object || closedDrawables->contains(object) ||
+                        kept.contains(dynamic_cast<IDrawable*>(object.data())))
+                        continue;
+                    closedDrawables->insert(object);
+                    connect(object, &QObject::destroyed, this, [closedDrawables](QObject* gone) {
+                        if (closedDrawables->remove(gone) && closedDrawables->isEmpty())
+                            CMemoryManager::returnFreeMemory();
+                    });
+                }
+                if (closedDrawables->isEmpty())
+                    CMemoryManager::returnFreeMemory();
+            });
     updateSimulationWidgets();
     updatePossibleActions();
     updateItemPanel();

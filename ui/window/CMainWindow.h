@@ -87,8 +87,6 @@ public:
     void connectOglViewer(COglViewer* viewer, bool connectViewer);
     // The simulations shown in a view with their display state for it.
     QByteArray saveViewIdToByteArray(qint64 viewId) const;
-    // Opens or finds the simulations of view bytes and gives them their display state.
-    void loadViewIdFromByteArray(qint64 viewId, const QByteArray& bytes, double version);
     // A pane's own state (its camera); empty without a pane of that index.
     QByteArray saveViewIndexToByteArray(qint64 viewIndex) const;
     void loadViewIndexFromByteArray(qint64 viewIndex, const QByteArray& bytes);

@@ -25,10 +25,42 @@ const char* const g_sExecutionStart = "# Execution H-hour:";
 const char* const g_sExecutionEnd = "##### Execution #####";
 } // namespace
 
-void CDravoSimulation::reportUnreadableGlobalLog() const
+void CDravoSimulation::reportUnreadableGlobalLog(const QString& path, const QString& reason) const
 {
-    showMessage(PromptCritical, QCoreApplication::translate("Dravo", "Read File"),
-                QCoreApplication::translate("Dravo", "Failed to open global.log file for reading"));
+    QString text = QCoreApplication::translate("Dravo", "Failed to open global.log file for reading");
+    if (!path.isEmpty())
+        text += QStringLiteral("\n%1: %2").arg(QDir::toNativeSeparators(path), reason);
+    showMessage(PromptCritical, QCoreApplication::translate("Dravo", "Read File"), text);
+}
+
+QString CDravoSimulation::globalLogOpenProblem(const QString& path, const QString& error)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QCoreApplication::translate("Dravo", "the file does not exist");
+    if (info.isDir())
+        return QCoreApplication::translate("Dravo", "it is a folder, not a file");
+    return error.isEmpty() ? QCoreApplication::translate("Dravo", "the file cannot be read") : error;
+}
+
+QString CDravoSimulation::globalLogEncodingProblem(const QByteArray& start)
+{
+    // The solver writes 8-bit text: a byte order mark of a wider encoding, or a zero byte, is none.
+    const struct
+    {
+        const char* mark;
+        int length;
+        const char* name;
+    } marks[] = {{"\xFF\xFE\x00\x00", 4, "UTF-32 (little-endian)"},
+                 {"\x00\x00\xFE\xFF", 4, "UTF-32 (big-endian)"},
+                 {"\xFF\xFE", 2, "UTF-16 (little-endian)"},
+                 {"\xFE\xFF", 2, "UTF-16 (big-endian)"}};
+    for (const auto& mark : marks)
+        if (start.startsWith(QByteArray(mark.mark, mark.length)))
+            return QCoreApplication::translate("Dravo", "it is %1 text (it begins with the byte order mark of "
+                                                        "that encoding), where the solver writes 8-bit text")
+                .arg(QLatin1String(mark.name));
+    return QString();
 }
 
 // ---------------------------------------------------------------- reading
@@ -48,12 +80,29 @@ bool CDravoSimulation::readGlobalLogLocally(const QString& path)
         }
     }
     QFile file(fileName);
-    if (fileName.isEmpty() || !file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        reportUnreadableGlobalLog();
+    m_bGlobalLogReported = true;
+    if (fileName.isEmpty()) {
+        reportUnreadableGlobalLog(QString(), QString());
+        return false;
+    }
+    if (QFileInfo(fileName).isDir() || !file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        reportUnreadableGlobalLog(fileName, globalLogOpenProblem(fileName, file.errorString()));
         return false;
     }
     m_sGlobalLogFolder = QFileInfo(fileName).absolutePath();
     m_sGlobalLogPath = QFileInfo(fileName).absoluteFilePath();
+    const auto refuseEncoding = [this, &fileName](const QString& problem) {
+        m_sGlobalLogLineList.clear();
+        m_nGlobalLogLineNumbers.clear();
+        showMessage(PromptCritical, QCoreApplication::translate("Dravo", "Read File"),
+                    QCoreApplication::translate("Dravo", "Failed to read global.log\n%1: the file is not a text in "
+                                                         "the expected encoding: %2")
+                        .arg(QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath()), problem));
+        return false;
+    };
+    const QString marked = globalLogEncodingProblem(file.peek(4));
+    if (!marked.isEmpty())
+        return refuseEncoding(marked);
     // The solver ends every line; a file that does not end in a line feed was cut short.
     bool endsInLineFeed = true;
     if (file.size() > 0 && file.seek(file.size() - 1)) {
@@ -68,6 +117,11 @@ bool CDravoSimulation::readGlobalLogLocally(const QString& path)
     int number = 0;
     while (stream.readLineInto(&line)) {
         ++number;
+        if (line.contains(QChar(0)))
+            return refuseEncoding(QCoreApplication::translate("Dravo", "line %1 holds a zero byte, which 8-bit text "
+                                                                       "never does (it may be UTF-16 text without a "
+                                                                       "byte order mark)")
+                                      .arg(number));
         if (!line.startsWith('#') || line.contains(QLatin1String("---")))
             continue;
         if (line.contains(QLatin1String(g_sExecutionStart))) {
@@ -86,6 +140,8 @@ bool CDravoSimulation::readGlobalLogLocally(const QString& path)
     }
     if (!endsInLineFeed && !m_nGlobalLogLineNumbers.isEmpty() && m_nGlobalLogLineNumbers.last() == number)
         m_nGlobalLogCutLine = number;
+    // A file that was read is told by the caller when it holds no echo.
+    m_bGlobalLogReported = false;
     return !m_sGlobalLogLineList.isEmpty();
 }
 
@@ -260,14 +316,14 @@ bool CDravoSimulation::importGlobalLog(const QString& path)
 {
     const QFileInfo info(path);
     if (path.isEmpty() || !info.isFile()) {
-        reportUnreadableGlobalLog();
+        reportUnreadableGlobalLog(path, globalLogOpenProblem(path, QString()));
         return false;
     }
     // Relative grid files of the echo lie beside it.
     QDir::setCurrent(info.absolutePath());
     if (!readGlobalLogLocally(info.absoluteFilePath())) {
-        // A file that could not be opened has been reported by the read.
-        if (info.isReadable())
+        // A file that could not be opened or read has been reported by the read.
+        if (!m_bGlobalLogReported)
             showMessage(PromptCritical, QCoreApplication::translate("Dravo", "Import Global Log"),
                         QCoreApplication::translate("Dravo", "The selected file does not hold a configuration echo "
                                                              "of the solver"));

@@ -23,6 +23,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QMap>
 
 namespace
 {
@@ -363,10 +364,14 @@ void CDravoSimulation::findZoneSectionProblems(bool import, QVector<SEchoProblem
     // zone of, are not read.
     bool read = false;
     bool tildeHeading = false;
+    // The first grid-file line read of each zone (by heading name): its index and the block it names.
+    QMap<QString, QPair<int, QPair<QString, qint64>>> gridLines;
+    QString zone;
     for (int index = range.first; index < range.second; ++index) {
         const QString& line = m_sGlobalLogLineList.at(index);
         if (isZoneHeading(line)) {
-            tildeHeading = headingName(line).contains('~');
+            zone = headingName(line);
+            tildeHeading = zone.contains('~');
             read = !(import && tildeHeading);
             continue;
         }
@@ -383,12 +388,32 @@ void CDravoSimulation::findZoneSectionProblems(bool import, QVector<SEchoProblem
         } else if (line.startsWith(QLatin1String(g_sGridFile))) {
             QString written;
             qint64 number = 0;
-            if (!tildeHeading && !readGridFileLine(line, &written, &number))
+            if (tildeHeading)
+                continue;
+            if (!readGridFileLine(line, &written, &number)) {
                 problems->append(echoProblem(
                     index,
                     QCoreApplication::translate("Dravo", "expected the grid file's path, \":\" and the number of "
                                                          "its block from 1"),
                     false));
+                continue;
+            }
+            // A zone has one grid block: a second line naming another contradicts the first.
+            const QPair<QString, qint64> named(
+                QDir::cleanPath(QDir(m_sGlobalLogFolder).absoluteFilePath(CDravoModule::getLocalPath(written))),
+                number);
+            const auto first = gridLines.constFind(zone);
+            if (first == gridLines.cend()) {
+                gridLines.insert(zone, qMakePair(index, named));
+            } else if (first->second != named) {
+                problems->append(echoProblem(
+                    index,
+                    QCoreApplication::translate("Dravo", "zone %1 has its grid file from line %2 already, \"%3\"; "
+                                                         "this line names another, and a zone has one grid block")
+                        .arg(zone, QString::number(m_nGlobalLogLineNumbers.value(first->first)),
+                             m_sGlobalLogLineList.at(first->first).trimmed()),
+                    false));
+            }
         } else {
             bool refuses = true;
             const QString problem = boundaryConditionProblem(line, &refuses);

@@ -23,11 +23,11 @@ bool CDravoSimulation::loadDispFromByteArray(const QByteArray& bytes, qint64 vie
 {
     if (bytes.isEmpty())
         return true;
-    // Everything is read first: damaged bytes change nothing in the view.
+    // Everything is read first: damaged bytes change nothing in the view and fail the load.
     SViewDisplay display;
     if (!parseViewDisplay(bytes, true, &display)) {
         Debugger()->Debug(QStringLiteral("Simulation %1: damaged display bytes are not applied").arg(getId()));
-        return true;
+        return false;
     }
     const CPostObjects objects = postObjects();
     objects.loadItemDisplays(display.items, viewId, version);
@@ -35,11 +35,6 @@ bool CDravoSimulation::loadDispFromByteArray(const QByteArray& bytes, qint64 vie
            loadStreamlineDisplay(display.streamlines, viewId, version) &&
            objects.loadISOSurfaces(display.isoSurfaces, viewId, version) &&
            objects.loadExtremePoints(display.extremePoints, viewId, version);
-}
-
-QVector<QByteArray> CDravoSimulation::listDisplayObjects(const QByteArray& bytes) const
-{
-    return listViewDisplayObjects(bytes, true);
 }
 
 QVector<CStreamlineSelectable*> CDravoSimulation::getStreamlineList(qint64 viewId) const

@@ -10,7 +10,7 @@
 #include "core/CByteWriter.h"
 #include "framework/CPreferences.h"
 #include "framework/ModuleType.h"
-#include "modules/common/SimulationFiles.h"
+#include "framework/SimulationLoadProblem.h"
 #include "modules/dravo/model/CBody.h"
 #include "modules/dravo/model/CForcing.h"
 #include "modules/dravo/model/CFormation.h"
@@ -66,6 +66,7 @@ bool CDravoSimulation::loadFromByteArray(QByteArray bytes, double version)
     CByteReader reader(bytes);
     QByteArray simulationBytes;
     QByteArray solverBytes;
+    setSimulationLoadProblem(QString());
     if (!reader.read(simulationBytes) || !reader.read(solverBytes))
         return false;
     const bool importing = getIsImporting();
@@ -73,7 +74,10 @@ bool CDravoSimulation::loadFromByteArray(QByteArray bytes, double version)
     {
         CSolver probe;
         if (!probe.loadFromByteArray(solverBytes, version))
+        {
+            setSimulationLoadProblem(QStringLiteral("its solver settings are damaged"));
             return false;
+        }
     }
     if (!ISimulation::loadFromByteArray(simulationBytes, version))
         return false;
@@ -182,7 +186,7 @@ QString CDravoSimulation::startClosingSimulation() const
 {
     if (m_eOpenSimulation != OpenSimulationEdit)
         return QString();
-    return SimulationFiles::closingQuestion(*this, SimulationFiles::isChangedSinceSaved(*this, false));
+    return getLosingQuestion(getIsChangedSinceSaved(), getIsRunning());
 }
 
 // ---------------------------------------------------------------- items

@@ -16,6 +16,7 @@
 
 class CDravoItem;
 class CForcing;
+class CInputFileWriter;
 class CLogItem;
 class CStreamlineSelectable;
 class CTransform;
@@ -119,7 +120,6 @@ public:
     // Applies that backup to a view (and its pane); true at once for an edited case,
     // false without a readable backup or when its display cannot be applied.
     bool restoreDisplayFromFile(qint64 viewId) override;
-    QVector<QByteArray> listDisplayObjects(const QByteArray& bytes) const override;
     // The display backup of an analysed run: "analyze.disp" in its directory.
     QString getDisplayBackupPath() const;
     // A new streamline object in a view, with its editor opened and selected alone; gives its id.
@@ -425,8 +425,9 @@ public:
     // below the first time code are skipped; a node grid block that is not the size the echo
     // gives is not registered but noted for reportRunGridIssues, as are result files that
     // cannot be read (registered all the same, so that their step shows no values) and, in a
-    // full load (first time code 0), zones without a grid file whose outputs give them no
-    // grid or only a part. Always true.
+    // full load (first time code 0), zones whose grid file named in the echo is not shown (and
+    // what of them the outputs' grids draw), and zones without a grid file whose outputs give
+    // them no grid or only a part. Always true.
     bool readSolutionData(const QString& echoPath, qint64 firstTimeCode);
     // Shows each zone's force report (the echo path's folder) as a hidden polygon pack per view. Always true.
     bool readPolygonData(const QString& echoPath);
@@ -470,9 +471,12 @@ private:
     // Gives the view's streamlines the stored displays in order, reusing them by position,
     // creating missing ones and removing the surplus; false when one cannot be found.
     bool loadStreamlineDisplay(const QVector<QByteArray>& displays, qint64 viewId, double version);
-    // Writes one input file for the mode.
+    // Writes one input file for the mode, whole (a file that cannot be written leaves the old one).
     bool exportInputFileSingle(const QString& path, InputFileMode_e mode, const QVector<qint64>& excludedIds,
                                bool showMessages);
+    // Crops the zones and writes the whole text of the mode's file through the opened writer,
+    // not yet committed; false, after saying why and with the writer cancelled, when it cannot.
+    bool writeInputFile(CInputFileWriter& writer, InputFileMode_e mode, const QVector<qint64>& excludedIds);
     // Writes the integrators block, the geometry banner, the items and the force overlaps.
     void exportGeometry(QTextStream& stream, const QVector<qint64>& excludedIds);
     // Hands a written file to the simulation's group; true for no group, else whether the file exists.
@@ -482,8 +486,14 @@ private:
     // Runs the echo readers after the zones, in import order; an analysed run's grids are
     // also reversed by their conversions and its legends read.
     void readEchoItems(bool analysed);
-    // Tells the user that "global.log" cannot be read.
-    void reportUnreadableGlobalLog() const;
+    // Tells the user that "global.log" cannot be opened: the file and why, when a path is given.
+    void reportUnreadableGlobalLog(const QString& path, const QString& reason) const;
+    // Why the file at the path could not be opened for reading (the opening's error text, or what
+    // the file system tells: missing, a folder).
+    static QString globalLogOpenProblem(const QString& path, const QString& error);
+    // What the first bytes of an echo file tell against 8-bit text (a byte order mark of UTF-16 or
+    // UTF-32, named); empty when they tell nothing.
+    static QString globalLogEncodingProblem(const QByteArray& start);
     // The indices [first, end) of the echo lines of a section (see getGlobalLogSection).
     QPair<int, int> globalLogSectionRange(const QString& start, const QStringList& ends,
                                           const QStringList& exceptions) const;
@@ -495,9 +505,9 @@ private:
     // Reads a run's echo and refuses it, with the consequence, when it is empty or has a
     // line its readers cannot read (see reportGlobalLogProblems).
     bool readRunGlobalLog(const QString& echoPath, const QString& consequence, bool tellLeftOut);
-    // Notes the zones whose grid file, named in the echo, was not found, cannot be read or
-    // has another size than the echo gives.
-    void noteEchoGridIssues();
+    // A zone's grid file named in the echo that is not used (the issue's line) while the grid of
+    // its output drawing it (wholly, or only a part) is the file given, as one line of the report.
+    static QString runStandInGridIssue(const QString& issue, const QString& file, bool whole);
     // What keeps a zone's block of a result or grid file (of the blocks read from it, the
     // expected size, the PLOT3D file kind) from being shown, as one line of the report; empty
     // when the block is the size expected.
@@ -536,9 +546,14 @@ private:
     QString m_sGlobalLogPath;
     QVector<int> m_nGlobalLogLineNumbers;
     int m_nGlobalLogCutLine = 0;
+    // Whether the last read told the user itself why it read nothing (the file could not be
+    // opened, or is not 8-bit text).
+    bool m_bGlobalLogReported = false;
     // What an analysed run's loading left out of its grids, and of its values, one line each.
     QStringList m_sRunGridIssues;
     QStringList m_sRunValueIssues;
+    // The zones whose grid file named in the echo is not used while the run's own grids draw them.
+    QStringList m_sRunStandInGridIssues;
     // Legend entries of the echo and their values (not saved).
     QStringList m_sLegendNameList;
     QVector<double> m_dLegendValueList;

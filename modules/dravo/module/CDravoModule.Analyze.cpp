@@ -10,6 +10,7 @@
 #include "framework/IPrompt.h"
 #include "modules/dravo/model/CDravoSimulation.h"
 #include "modules/common/CWaitCursor.h"
+#include "modules/common/SimulationFiles.h"
 
 #include <QAction>
 #include <QApplication>
@@ -55,8 +56,10 @@ qint64 CDravoModule::startAnalyzeSimulation(const QString& path, qint64 viewId) 
         return -1;
     }
     WidgetManager()->blockSimulationViewDrawing(id, false);
-    // The display left at the last close of the run, when it was backed up.
+    // The display left at the last close of the run, when it was backed up: what the run's
+    // folder holds, against which a restart measures what it would lose.
     simulation->restoreDisplayFromFile(target);
+    SimulationFiles::takeAsSaved(*simulation, target);
     simulation->refreshViews();
     Preferences()->setRecentDirectory(directory);
     Preferences()->savePreferences(QStringLiteral("MORVEK"), QStringLiteral("TAVLO"));

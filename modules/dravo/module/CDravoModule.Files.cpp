@@ -9,10 +9,11 @@
 #include "framework/CSimulationManager.h"
 #include "framework/CWidgetManager.h"
 #include "framework/IPrompt.h"
-#include "modules/dravo/model/CDravoSimulation.h"
+#include "framework/SimulationLoadProblem.h"
 #include "modules/common/CWaitCursor.h"
 #include "modules/common/SimulationFiles.h"
 #include "modules/common/ViewPane.h"
+#include "modules/dravo/model/CDravoSimulation.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -79,9 +80,11 @@ qint64 CDravoModule::startOpenDravoSimulation(const QString& fileName, qint64 vi
                                               QString* why) const
 {
     SSimulationFile read;
-    const SimulationFiles::ReadResult_e result = SimulationFiles::read(fileName, getModuleName(), &read);
+    QString reason;
+    const SimulationFiles::ReadResult_e result = SimulationFiles::read(fileName, getModuleName(), &read, &reason);
     if (result != SimulationFiles::ReadOk) {
-        SimulationFiles::reportReadFailure(result, QStringLiteral("Open Simulation"), getModuleName(), why);
+        SimulationFiles::reportReadFailure(result, QStringLiteral("Open Simulation"), getModuleName(), fileName, reason,
+                                           why);
         return -1;
     }
     auto* simulation = new CDravoSimulation;
@@ -90,11 +93,11 @@ qint64 CDravoModule::startOpenDravoSimulation(const QString& fileName, qint64 vi
     simulation->setIsAutoSave(false);
     simulation->setOSGroup(osGroup);
     simulation->setFileName(fileName);
-    const qint64 id = SimulationFiles::open(simulation, read, viewId, level != DravoLoadSimulationBatch);
+    const qint64 id = SimulationFiles::open(simulation, read, viewId, level != DravoLoadSimulationBatch, &reason);
     // Bytes that do not load are a damaged file: say so rather than nothing.
     if (id == -1)
         SimulationFiles::reportReadFailure(SimulationFiles::ReadInvalid, QStringLiteral("Open Simulation"),
-                                           getModuleName(), why);
+                                           getModuleName(), fileName, reason, why);
     return id;
 }
 
@@ -133,9 +136,10 @@ void CDravoModule::startImportSimulationFile(qint64 simulationId, const QString&
         return;
     const QString title = QStringLiteral("Import Simulation Items");
     SSimulationFile read;
-    const SimulationFiles::ReadResult_e result = SimulationFiles::read(fileName, getModuleName(), &read);
+    QString reason;
+    const SimulationFiles::ReadResult_e result = SimulationFiles::read(fileName, getModuleName(), &read, &reason);
     if (result != SimulationFiles::ReadOk) {
-        SimulationFiles::reportReadFailure(result, title, getModuleName());
+        SimulationFiles::reportReadFailure(result, title, getModuleName(), fileName, reason);
         return;
     }
 
@@ -155,9 +159,15 @@ void CDravoModule::startImportSimulationFile(qint64 simulationId, const QString&
     simulation->setImportIdOffset(0);
     simulation->setIsImporting(false);
     if (!ok) {
+        // What kept the file's bytes from loading, said before the state is put back.
+        const QString detail = simulationLoadProblem();
         simulation->endAction(true);
         simulation->loadStateFromByteArray(snapshot);
         simulation->refreshViews();
+        SimulationFiles::reportReadFailure(SimulationFiles::ReadInvalid, title, getModuleName(), fileName,
+                                           detail.isEmpty()
+                                               ? QStringLiteral("its simulation data do not load")
+                                               : QStringLiteral("its simulation data do not load: %1").arg(detail));
         return;
     }
     if (!matrix.isIdentity()) {

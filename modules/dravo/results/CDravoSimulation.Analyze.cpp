@@ -4,7 +4,6 @@
 
 #include "modules/dravo/model/CDravoSimulation.h"
 
-#include "data/io/CGridIO.h"
 #include "data/io/CPlot3DFile.h"
 #include "data/variable/CVariableManager.h"
 #include "framework/CItem.h"
@@ -115,30 +114,29 @@ QString CDravoSimulation::runPartGridIssue(const QString& zone, const QString& f
         .arg(zone, QString::number(block + 1), path, sizeText(size), from, sizeText(zoneSize));
 }
 
-void CDravoSimulation::noteEchoGridIssues()
+QString CDravoSimulation::runStandInGridIssue(const QString& issue, const QString& file, bool whole)
 {
-    // A zone whose grid file the echo names but whose block was not registered.
-    for (CItem* item : getItemList(ItemTypeZone)) {
-        auto* zone = dynamic_cast<CZone*>(item);
-        if (!zone || zone->getGridStatus() == -1 || zone->getGridAbsoluteFileName().isEmpty())
-            continue;
-        const QString file = zone->getGridAbsoluteFileName();
-        noteRunIssue(m_sRunGridIssues,
-                     runBlockIssue(zone->getAnalyzeName(), file, CGridIO::getGridDimensionList(file),
-                                   zone->getGridFileIndex(), zone->getGridDimension(), CPlot3DFile::GridKind));
-    }
+    const QString path = QDir::toNativeSeparators(file);
+    return whole
+               ? QCoreApplication::translate("Dravo", "%1; the zone is drawn from %2").arg(issue, path)
+               : QCoreApplication::translate("Dravo", "%1; only the part of the zone in %2 is drawn").arg(issue, path);
 }
 
 void CDravoSimulation::reportRunGridIssues()
 {
-    if (m_sRunGridIssues.isEmpty() && m_sRunValueIssues.isEmpty())
+    if (m_sRunGridIssues.isEmpty() && m_sRunStandInGridIssues.isEmpty() && m_sRunValueIssues.isEmpty())
         return;
     QStringList text;
     if (!m_sRunGridIssues.isEmpty())
         text << QCoreApplication::translate("Dravo", "These grids of the run are not shown:") << m_sRunGridIssues;
+    if (!m_sRunStandInGridIssues.isEmpty())
+        text << QCoreApplication::translate("Dravo", "These grid files named in global.log are not used; the run's "
+                                                     "own grids draw their zones:")
+             << m_sRunStandInGridIssues;
     if (!m_sRunValueIssues.isEmpty())
         text << QCoreApplication::translate("Dravo", "These values of the run are not shown:") << m_sRunValueIssues;
     m_sRunGridIssues.clear();
+    m_sRunStandInGridIssues.clear();
     m_sRunValueIssues.clear();
     showMessage(PromptWarning, QCoreApplication::translate("Dravo", "Analyze Simulation"), text.join('\n'));
 }
@@ -153,8 +151,8 @@ void CDravoSimulation::releaseMemory()
 bool CDravoSimulation::readRunGlobalLog(const QString& echoPath, const QString& consequence, bool tellLeftOut)
 {
     if (!readGlobalLogLocally(echoPath)) {
-        // An unreadable file was reported by the reader; a readable one holds no echo.
-        if (QFileInfo(echoPath).isReadable())
+        // A file that could not be opened or read was reported by the reader; one read holds no echo.
+        if (!m_bGlobalLogReported)
             reportEmptyEcho(echoPath);
         return false;
     }
@@ -175,11 +173,11 @@ bool CDravoSimulation::loadAnalyzeSimulation(bool initializeVariables)
         return false;
     releaseMemory();
     m_sRunGridIssues.clear();
+    m_sRunStandInGridIssues.clear();
     m_sRunValueIssues.clear();
     if (!readZoneData(false))
         return false;
     readEchoItems(true);
-    noteEchoGridIssues();
 
     readSolutionData(echoPath, 0);
     if (initializeVariables) {

@@ -21,12 +21,14 @@
 #include "framework/CSimulationManager.h"
 #include "modules/common/FileVariables.h"
 #include "modules/dravo/model/CDravoItem.h"
+#include "modules/dravo/model/CZone.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QSet>
 
 #include <algorithm>
 
@@ -183,6 +185,8 @@ bool CDravoSimulation::readSolutionData(const QString& echoPath, qint64 firstTim
     // The node grids each zone got from the outputs, and the grid files the outputs name for it.
     QMap<qint64, QVector<SZoneGrid>> zoneGrids;
     QMap<qint64, QStringList> zoneGridNames;
+    // Zones whose outputs wrote a grid file that is told as not shown (cut, of another size).
+    QSet<qint64> zonesWithRefusedGrids;
     const QVector<SOutputFile> records = extractOutputFileData();
     for (const SOutputFile& record : records) {
         QVector<SZoneEntry> entries;
@@ -255,6 +259,7 @@ bool CDravoSimulation::readSolutionData(const QString& echoPath, qint64 firstTim
                         if (blocks.value(k) != entry.size) {
                             noteRunIssue(m_sRunGridIssues, runBlockIssue(entry.name, path, blocks, k, entry.size,
                                                                          CPlot3DFile::GridKind));
+                            zonesWithRefusedGrids.insert(entry.itemId);
                             continue;
                         }
                         GridManager()->addGrid(simulationId, entry.itemId, 0, path, k, double(step), entry.size,
@@ -301,27 +306,48 @@ bool CDravoSimulation::readSolutionData(const QString& echoPath, qint64 firstTim
         }
     }
 
-    // A full load tells each zone without a grid of its own whose outputs give it none, or only a part.
+    // A full load tells each zone whose grid file named in the echo is not shown (before what the outputs
+    // left out), and whether its outputs' grids draw it instead; and each zone without a grid of its own
+    // whose outputs give it none (unless one they wrote was told as not shown), or only a part.
     if (firstTimeCode == 0) {
+        QStringList echoIssues;
         for (CDravoItem* zone : zones) {
-            if (!zone->getGridAbsoluteFileName().isEmpty())
-                continue;
             const QVector<SZoneGrid> grids = zoneGrids.value(zone->getId());
+            const IVector3D size = zone->getGridDimension();
+            const auto whole = std::find_if(grids.cbegin(), grids.cend(), [&size](const SZoneGrid& grid) {
+                return grid.start == IVector3D(1, 1, 1) && grid.size == size;
+            });
+            const QString file = zone->getGridAbsoluteFileName();
+            if (!file.isEmpty()) {
+                if (zone->getGridStatus() == -1)
+                    continue;
+                const auto* echoZone = dynamic_cast<const CZone*>(zone);
+                const QString issue =
+                    runBlockIssue(zone->getAnalyzeName(), file, CGridIO::getGridDimensionList(file),
+                                  echoZone ? echoZone->getGridFileIndex() : -1, size, CPlot3DFile::GridKind);
+                if (grids.isEmpty())
+                    noteRunIssue(echoIssues, issue);
+                else if (whole != grids.cend())
+                    noteRunIssue(m_sRunStandInGridIssues, runStandInGridIssue(issue, whole->path, true));
+                else
+                    noteRunIssue(m_sRunStandInGridIssues, runStandInGridIssue(issue, grids.first().path, false));
+                continue;
+            }
             if (grids.isEmpty()) {
-                noteRunIssue(m_sRunGridIssues,
-                             runMissingGridIssue(zone->getAnalyzeName(), directory, zoneGridNames.value(zone->getId())));
+                if (!zonesWithRefusedGrids.contains(zone->getId()))
+                    noteRunIssue(m_sRunGridIssues, runMissingGridIssue(zone->getAnalyzeName(), directory,
+                                                                       zoneGridNames.value(zone->getId())));
                 continue;
             }
             // What is drawn of a zone whose grid comes only from its outputs, when none holds it whole.
-            const IVector3D size = zone->getGridDimension();
-            const bool whole = std::any_of(grids.cbegin(), grids.cend(), [&size](const SZoneGrid& grid) {
-                return grid.start == IVector3D(1, 1, 1) && grid.size == size;
-            });
-            if (!whole)
+            if (whole == grids.cend())
                 noteRunIssue(m_sRunGridIssues, runPartGridIssue(zone->getAnalyzeName(), grids.first().path,
                                                                 grids.first().block, grids.first().start,
                                                                 grids.first().size, size));
         }
+        for (const QString& line : qAsConst(m_sRunGridIssues))
+            noteRunIssue(echoIssues, line);
+        m_sRunGridIssues = echoIssues;
     }
 
     // A view without a current time for the simulation shows its first step (time indices count from 1).

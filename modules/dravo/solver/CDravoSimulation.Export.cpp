@@ -5,6 +5,7 @@
 #include "modules/dravo/model/CDravoSimulation.h"
 #include "modules/dravo/module/CDravoModule.h"
 
+#include "core/SaveFile.h"
 #include "framework/CDebugger.h"
 #include "framework/CPreferences.h"
 #include "framework/IPrompt.h"
@@ -13,8 +14,10 @@
 #include "modules/dravo/model/CZone.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSaveFile>
 #include <QSet>
 #include <QTextStream>
 
@@ -50,27 +53,66 @@ bool CDravoSimulation::exportInputFile(const QString& path, InputFileMode_e mode
     if (!split)
         return exportInputFileSingle(path, mode, excludedIds, showMessages);
 
-    bool result = exportInputFile(path, InputFileModeSolver, QVector<qint64>(), false, true);
-    if (result)
-        result = exportInputFile(path, InputFileModeGeometry, QVector<qint64>(), false, true);
-    // The folder of the files written: the simulation's own directory is empty for a case never saved.
-    if (showMessages && result)
-        Prompt().message(nullptr, PromptInformation, QCoreApplication::translate("Dravo", "Export Input File"),
-                         QStringLiteral("The input file was exported successfully in directory %1")
-                             .arg(QFileInfo(path).absolutePath()),
-                         PromptButton::Ok);
-    return result;
-}
-
-bool CDravoSimulation::exportInputFileSingle(const QString& path, InputFileMode_e mode,
-                                             const QVector<qint64>& excludedIds, bool showMessages)
-{
-    applyAutoCropping();
+    // The pair is written whole or not at all: both files are written in full beside their
+    // targets before either replaces its target.
     if (path.isEmpty())
     {
         Debugger()->Debug(QStringLiteral("Simulation %1: no input file name was given").arg(getId()));
         return false;
     }
+    CInputFileWriter solver(path + modeSuffix(InputFileModeSolver));
+    CInputFileWriter geometry(path + modeSuffix(InputFileModeGeometry));
+    if (!writeInputFile(solver, InputFileModeSolver, QVector<qint64>()))
+        return false;
+    if (!writeInputFile(geometry, InputFileModeGeometry, QVector<qint64>()))
+    {
+        solver.cancel();
+        return false;
+    }
+    // The solver file's former text comes back when the geometry file cannot take its place.
+    QFile former(solver.fileName());
+    const bool hadFormer = former.exists();
+    const QByteArray formerText = hadFormer && former.open(QIODevice::ReadOnly) ? former.readAll() : QByteArray();
+    former.close();
+    const QString writeTitle = QCoreApplication::translate("Dravo", "Write File");
+    if (!solver.commit())
+    {
+        geometry.cancel();
+        showMessage(PromptCritical, writeTitle, QStringLiteral("Failed to write input file %1").arg(solver.fileName()));
+        return false;
+    }
+    if (!geometry.commit())
+    {
+        if (!hadFormer)
+        {
+            QFile::remove(solver.fileName());
+        }
+        else
+        {
+            QSaveFile restored(solver.fileName());
+            if (restored.open(QIODevice::WriteOnly) && restored.write(formerText) == formerText.size())
+                commitSaveFile(restored);
+            else
+                restored.cancelWriting();
+        }
+        showMessage(PromptCritical, writeTitle,
+                    QStringLiteral("Failed to write input file %1").arg(geometry.fileName()));
+        return false;
+    }
+    const bool given = giveFileToGroup(solver.fileName()) && giveFileToGroup(geometry.fileName());
+    // The folder of the files written: the simulation's own directory is empty for a case never saved.
+    if (showMessages)
+        Prompt().message(nullptr, PromptInformation, QCoreApplication::translate("Dravo", "Export Input File"),
+                         QStringLiteral("The input file was exported successfully in directory %1")
+                             .arg(QFileInfo(path).absolutePath()),
+                         PromptButton::Ok);
+    return given;
+}
+
+bool CDravoSimulation::writeInputFile(CInputFileWriter& writer, InputFileMode_e mode,
+                                      const QVector<qint64>& excludedIds)
+{
+    applyAutoCropping();
     // A zone text that would break a line of the file refuses the export.
     for (CItem* item : mode == InputFileModeSolver ? QVector<CItem*>() : getItemList(ItemTypeZone))
     {
@@ -82,12 +124,10 @@ bool CDravoSimulation::exportInputFileSingle(const QString& path, InputFileMode_
             return false;
         }
     }
-    const QString fileName = path + modeSuffix(mode);
-    const QString writeTitle = QCoreApplication::translate("Dravo", "Write File");
-    CInputFileWriter writer(fileName);
     if (!writer.open())
     {
-        showMessage(PromptCritical, writeTitle, QStringLiteral("Failed to open input file %1 for writing").arg(fileName));
+        showMessage(PromptCritical, QCoreApplication::translate("Dravo", "Write File"),
+                    QStringLiteral("Failed to open input file %1 for writing").arg(writer.fileName()));
         return false;
     }
     if (!writer.writeHeader(getName()))
@@ -98,16 +138,32 @@ bool CDravoSimulation::exportInputFileSingle(const QString& path, InputFileMode_
         return false;
     }
     QTextStream& stream = writer.stream();
-    if (!m_Solver.exportInputFile(stream, QFileInfo(fileName).path(), excludedIds, mode))
+    if (!m_Solver.exportInputFile(stream, QFileInfo(writer.fileName()).path(), excludedIds, mode))
     {
         writer.cancel();
         return false;
     }
     if (mode != InputFileModeSolver)
         exportGeometry(stream, excludedIds);
+    return true;
+}
+
+bool CDravoSimulation::exportInputFileSingle(const QString& path, InputFileMode_e mode,
+                                             const QVector<qint64>& excludedIds, bool showMessages)
+{
+    if (path.isEmpty())
+    {
+        Debugger()->Debug(QStringLiteral("Simulation %1: no input file name was given").arg(getId()));
+        return false;
+    }
+    const QString fileName = path + modeSuffix(mode);
+    CInputFileWriter writer(fileName);
+    if (!writeInputFile(writer, mode, excludedIds))
+        return false;
     if (!writer.commit())
     {
-        showMessage(PromptCritical, writeTitle, QStringLiteral("Failed to write input file %1").arg(fileName));
+        showMessage(PromptCritical, QCoreApplication::translate("Dravo", "Write File"),
+                    QStringLiteral("Failed to write input file %1").arg(fileName));
         return false;
     }
     if (mode == InputFileModeAll && showMessages)

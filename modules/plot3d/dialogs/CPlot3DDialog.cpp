@@ -1,6 +1,7 @@
 #include "modules/plot3d/dialogs/CPlot3DDialog.h"
 
 #include "data/grid/FileType.h"
+#include "data/io/CPlot3DFile.h"
 #include "data/io/CSolutionIO.h"
 #include "framework/IPrompt.h"
 #include "modules/plot3d/model/CMisc.h"
@@ -48,6 +49,22 @@ QString fileName(const CDataPack& pack)
 QVector<IVector3D> dimensions(const CDataPack& pack)
 {
     return pack.getParameterIVector3DList("GridDimList", QVector<IVector3D>());
+}
+
+// Where a file's blocks differ from the grid file's: the block counts, or the first block of other nodes.
+QString blockMismatch(const QVector<IVector3D>& blocks, const QVector<IVector3D>& grid, const QString& gridFile)
+{
+    if (blocks.size() != grid.size())
+        return QStringLiteral("it holds %1 blocks, the grid file %2 holds %3")
+            .arg(blocks.size())
+            .arg(gridFile)
+            .arg(grid.size());
+    for (int b = 0; b < blocks.size(); ++b)
+        if (blocks.at(b) != grid.at(b))
+            return QStringLiteral("its block %1 has %2 nodes, block %1 of the grid file %3 has %4")
+                .arg(b + 1)
+                .arg(CPlot3DFile::nodesText(blocks.at(b)), gridFile, CPlot3DFile::nodesText(grid.at(b)));
+    return QString();
 }
 
 QVector<long long> toLongLongs(const QVector<qint64>& values)
@@ -390,7 +407,8 @@ void CPlot3DDialog::on_m_pOKB_clicked()
         }
         if (dimensions(pack) != gridDimensions) {
             critical(QStringLiteral("Dimensions Mismatch"),
-                     QStringLiteral("Solution %1 does not match grid files").arg(name));
+                     QStringLiteral("Solution %1 does not match grid files\n%2")
+                         .arg(name, blockMismatch(dimensions(pack), gridDimensions, fileName(m_GridPack))));
             return;
         }
     }

@@ -62,18 +62,13 @@ bool CPlot3DSimulation::loadDispFromByteArray(const QByteArray& bytes, qint64 vi
 {
     if (bytes.isEmpty())
         return true;
-    // Everything is read first: damaged bytes change nothing in the view.
+    // Everything is read first: damaged bytes change nothing in the view and fail the load.
     SViewDisplay display;
     if (!parseViewDisplay(bytes, false, &display)) {
         Debugger()->Debug(QStringLiteral("Simulation %1: damaged display bytes are not applied").arg(getId()));
-        return true;
+        return false;
     }
     return postObjects().loadDisplay(display, viewId, version);
-}
-
-QVector<QByteArray> CPlot3DSimulation::listDisplayObjects(const QByteArray& bytes) const
-{
-    return listViewDisplayObjects(bytes, false);
 }
 
 void CPlot3DSimulation::backupDisplayToFile(qint64 viewId) const

@@ -9,8 +9,8 @@
 #include "framework/CWidgetManager.h"
 #include "framework/IPrompt.h"
 #include "framework/ModuleType.h"
+#include "framework/SimulationLoadProblem.h"
 #include "modules/common/ItemPlacement.h"
-#include "modules/common/SimulationFiles.h"
 #include "modules/common/StructuredBlockGrid.h"
 #include "modules/plot3d/dialogs/CPlot3DDialog.h"
 #include "modules/plot3d/model/CBlock.h"
@@ -61,6 +61,7 @@ bool CPlot3DSimulation::loadFromByteArray(QByteArray bytes, double version)
 {
     CByteReader reader(bytes);
     QByteArray simulationBytes;
+    setSimulationLoadProblem(QString());
     if (!reader.read(simulationBytes) || !ISimulation::loadFromByteArray(simulationBytes, version))
         return false;
     ISimulation::createSelectable(-1, -1);
@@ -175,7 +176,7 @@ QString CPlot3DSimulation::startClosingSimulation() const
     // bytes; what is hidden and the post objects in the display bytes.
     if (getSavedDataByteArray().isEmpty())
         return QString();
-    return SimulationFiles::closingQuestion(*this, SimulationFiles::isChangedSinceSaved(*this, true));
+    return getLosingQuestion(getIsChangedSinceSaved(), getIsRunning());
 }
 
 void CPlot3DSimulation::releaseMemory()

@@ -66,7 +66,6 @@ public:
     void backupDisplayToFile(qint64 viewId) const override;
     // Applies that file to the view and its pane; false when it cannot be read or applied.
     bool restoreDisplayFromFile(qint64 viewId) override;
-    QVector<QByteArray> listDisplayObjects(const QByteArray& bytes) const override;
     // Whether the views mark selection and highlight: the preference "Display.HighlightSelectInAnalyze".
     bool allowSelection() const override;
     bool allowHighlight() const override;

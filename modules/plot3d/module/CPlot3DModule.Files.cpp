@@ -39,18 +39,20 @@ qint64 CPlot3DModule::startOpenSimulation(const QString& fileName, qint64 viewId
 qint64 CPlot3DModule::openFile(const QString& fileName, qint64 viewId, QString* why) const
 {
     SSimulationFile read;
-    const SimulationFiles::ReadResult_e result = SimulationFiles::read(fileName, getModuleName(), &read);
+    QString reason;
+    const SimulationFiles::ReadResult_e result = SimulationFiles::read(fileName, getModuleName(), &read, &reason);
     if (result != SimulationFiles::ReadOk) {
-        SimulationFiles::reportReadFailure(result, QStringLiteral("Open Simulation"), getModuleName(), why);
+        SimulationFiles::reportReadFailure(result, QStringLiteral("Open Simulation"), getModuleName(), fileName, reason,
+                                           why);
         return -1;
     }
     auto* simulation = new CPlot3DSimulation;
     simulation->setFileName(fileName);
-    const qint64 id = SimulationFiles::open(simulation, read, viewId, true);
+    const qint64 id = SimulationFiles::open(simulation, read, viewId, true, &reason);
     // Bytes that do not load are a damaged file: say so rather than nothing.
     if (id == -1)
         SimulationFiles::reportReadFailure(SimulationFiles::ReadInvalid, QStringLiteral("Open Simulation"),
-                                           getModuleName(), why);
+                                           getModuleName(), fileName, reason, why);
     return id;
 }
 

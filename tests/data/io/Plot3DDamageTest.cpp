@@ -255,3 +255,43 @@ TEST_F(Plot3DDamageTest, AFileThatIsNoGridFileIsRefusedInEveryLayoutWithItsReaso
     EXPECT_EQ(CPlot3DFile::layoutProblem(whole, CPlot3DFile::GridKind, &fits), QString());
     EXPECT_TRUE(fits);
 }
+
+// A function file whose size fits another function count than its header gives is told with the
+// counts, the block and the precisions the size fits (the size alone cannot tell them apart).
+TEST_F(Plot3DDamageTest, AFunctionFileOfAnotherCountThanItsHeaderSaysNamesTheCounts)
+{
+    const SPlot3DLayout doubles{false, true, true, true};
+    const SPlot3DLayout singles{false, true, true, false};
+    const IVector3D big(5, 4, 3);
+    const IVector3D small(2, 2, 2);
+    // The function count of block b of a binary multi-block file: after the block count and the I, J and K of b.
+    const auto countAt = [](int block) { return 4 + 16 * block + 12; };
+    const struct
+    {
+        const char* what;
+        QByteArray bytes;
+        QString reason;
+    } cases[] = {
+        {"2 functions where the header says 3", patched(plot3dSolution(doubles, 1, {big}, {2}).bytes, countAt(0), 3),
+         "its header gives block 1 3 functions of its 5 x 4 x 3 nodes, but the file holds the values of 2 "
+         "functions in double precision (or of 4 in single precision)"},
+        {"each block with 2 where the header says 3",
+         patched(patched(plot3dSolution(doubles, 1, {big, small}, {2, 2}).bytes, countAt(0), 3), countAt(1), 3),
+         "its header gives each block 3 functions of the file's 68 nodes, but the file holds the values of 2 "
+         "functions in double precision (or of 4 in single precision) for each block"},
+        {"the second block alone", patched(plot3dSolution(doubles, 1, {big, small}, {2, 2}).bytes, countAt(1), 3),
+         "its header gives block 2 3 functions of its 2 x 2 x 2 nodes, but the file holds the values of 2 "
+         "functions in double precision (or of 19 in single precision)"},
+        {"3 single-precision functions where the header says 2",
+         patched(plot3dSolution(singles, 1, {big}, {3}).bytes, countAt(0), 2),
+         "its header gives block 1 2 functions of its 5 x 4 x 3 nodes, but the file holds the values of 3 "
+         "functions in single precision"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FileCaches().clear();
+        const QString name = write("counts.f", c.bytes);
+        EXPECT_EQ(CSolutionIO::getFileType(name), FileType_Unknown);
+        EXPECT_EQ(CPlot3DFile::fileProblem(name, CPlot3DFile::FunctionKind), c.reason);
+    }
+}

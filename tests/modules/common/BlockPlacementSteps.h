@@ -12,6 +12,7 @@
 #include "common/DrawnBox.h"
 #include "ui/CUiSelectionTest.h"
 #include "ui/WindowMenus.h"
+#include "ui/WindowTestServices.h"
 
 #include "core/DVector3D.h"
 #include "framework/CItem.h"

@@ -4,9 +4,13 @@
 // "Start Run..." and the run dialog: locally (a solver program in the folder
 // "work") or on a fake remote computer whose runs the test ends. The terminal
 // dock's lines are what the user reads of a run; "Start Run..." follows
-// whether a run is live.
+// whether a run is live. The settings the run dialog stores are no undoable
+// step: Undo and Redo of another edit leave them as they are.
 
 #include "modules/common/CBlockWindowFixture.h"
+
+#include "modules/common/BlockPlacementSteps.h"
+#include "modules/common/RunDialogGridUpload.h"
 
 #include "common/CFakeRemoteConnection.h"
 #include "common/WaitFor.h"
@@ -20,6 +24,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
 
 template <class Traits> class CBlockRunEndFixture : public CBlockWindowFixture<Traits>
 {
@@ -173,6 +179,63 @@ protected:
         ASSERT_TRUE(waitFor([&] { return !simulation->getIsRunning(); }, kSolverWait));
         EXPECT_EQ(simulation->getRunEnd().kind, RunEndKilled);
         EXPECT_TRUE(start->isEnabled());
+    }
+
+    // The run settings as "Start Run..." shows them, the dialog cancelled: processes, balance,
+    // server, working directory, solver path and the remote grid of each block.
+    QStringList shownRunSettings()
+    {
+        QStringList shown;
+        TestPrompt().answerDialog([&shown](QDialog* dialog) {
+            shown << QString::number(dialog->findChild<QSpinBox*>("m_pProcessCountE")->value())
+                  << dialog->findChild<QComboBox*>("m_pPerformanceBalanceCB")->currentText()
+                  << dialog->findChild<QComboBox*>("m_pServerCB")->currentText()
+                  << dialog->findChild<QLineEdit*>("m_pWorkingDirectoryE")->text()
+                  << dialog->findChild<QLineEdit*>("m_pSolverPathE")->text();
+            auto* table = dialog->findChild<QTableWidget*>("m_pLocalRemoteGridTable");
+            for (int row = 0; row < table->rowCount(); ++row)
+                if (auto* cell = qobject_cast<CCustomDataWidget*>(table->cellWidget(row, 1)))
+                    shown << cell->getLineEdit(0)->text();
+            dialog->findChild<QPushButton*>("m_pCancelB")->click();
+            return dialog->result();
+        });
+        Base::moduleAction("Start Run...")->trigger();
+        return shown;
+    }
+    // An edit (the block translated), then run settings stored through "Start Run...": 3 processes,
+    // high memory, a remote run with the block's grid uploaded. Edit > Undo takes the edit back and
+    // Edit > Redo does it again; the run settings stay as stored.
+    void checkRunSettingsSurviveUndoAndRedo()
+    {
+        ASSERT_TRUE(prepare(false));
+        CMainWindow* window = Base::m_pWindow.get();
+        BlockPlacementSteps::translate(window, "0 5 0");
+        auto* simulation = Base::m_pSimulation;
+        ASSERT_EQ(simulation->getUndoCount(), 2);
+        TestPrompt().answerDialog([](QDialog* dialog) {
+            dialog->findChild<QSpinBox*>("m_pProcessCountE")->setValue(3);
+            dialog->findChild<QComboBox*>("m_pPerformanceBalanceCB")->setCurrentIndex(2);
+            auto* solver = dialog->findChild<QLineEdit*>("m_pSolverPathE");
+            solver->setText("/opt/solver");
+            emit solver->editingFinished();
+            dialog->findChild<QPushButton*>("m_pCancelB")->click();
+            return dialog->result();
+        });
+        Base::moduleAction("Start Run...")->trigger();
+        const QStringList uploaded = uploadEveryBlockGrid(Base::moduleAction("Start Run..."), *simulation, *m_pWorld);
+        ASSERT_EQ(uploaded, QStringList({gridUploadRunFolder() + "/grids/wing.cgns"}));
+        const QStringList stored{"3", "High memory & speed", "Remote (4 processes)", gridUploadRunFolder(),
+                                 "/opt/solver", gridUploadRunFolder() + "/grids/wing.cgns"};
+        ASSERT_EQ(shownRunSettings(), stored);
+
+        BlockPlacementSteps::editEntry(window, "Undo");
+        EXPECT_EQ(simulation->getUndoCount(), 1);
+        EXPECT_EQ(simulation->getRedoCount(), 1);
+        EXPECT_EQ(shownRunSettings(), stored);
+        BlockPlacementSteps::editEntry(window, "Redo");
+        EXPECT_EQ(simulation->getUndoCount(), 2);
+        EXPECT_EQ(shownRunSettings(), stored);
+        EXPECT_EQ(simulation->getRemoteServerProcessCountList(), QVector<qint64>{4});
     }
 
     std::shared_ptr<SFakeRemoteWorld> m_pWorld;

@@ -19,6 +19,7 @@
 #include "framework/CSelectableManager.h"
 #include "framework/CSimulationManager.h"
 #include "modules/common/CSolverInputFile.h"
+#include "modules/common/ViewDisplayBytes.h"
 #include "ui/panel/CItemPanel.h"
 #include "ui/window/CMainWindow.h"
 
@@ -203,6 +204,77 @@ protected:
         input->trigger();
         QFile written(path);
         return written.open(QIODevice::ReadOnly) ? QString::fromUtf8(written.readAll()) : QString();
+    }
+
+    // The messages the step showed, as "title: text", the answers given to its prompts in turn.
+    static QStringList messagesOf(const std::function<void()>& step, const QList<QVariant>& answers)
+    {
+        TestPrompt().clear();
+        for (const QVariant& answer : answers)
+            TestPrompt().answer(answer);
+        step();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QStringList texts;
+        for (const SPromptCall& call : TestPrompt().calls())
+            if (call.kind == "message")
+                texts << call.title + ": " + call.text;
+        return texts;
+    }
+    // The extreme points the simulation shows in the view, as its display bytes hold them.
+    int extremePoints(qint64 viewId) const
+    {
+        SViewDisplay display;
+        return parseViewDisplay(m_pSimulation->saveDispToByteArray(viewId), false, &display)
+                   ? display.extremePoints.size()
+                   : -1;
+    }
+    // With a block, saved as "case.tavlo" and exported as the simulation restart "case.srst",
+    // the simulation gets an extreme point: closing its tab and importing the restart's display
+    // ask the same question (No keeps it), Yes removes it in a step Undo takes back, and the
+    // restart again asks nothing. Before the point, closing asks only whether to close.
+    void expectAPointAddedSinceTheSaveIsAskedAboutByCloseAndRestart()
+    {
+        ASSERT_TRUE(openWindow());
+        ASSERT_TRUE(addBlock());
+        const qint64 viewId = m_pWindow->getActiveViewId();
+        const QString file = m_Folder.filePath("case.tavlo");
+        const QString restart = m_Folder.filePath("case.srst");
+        QMenu* menu = topMenu(m_pWindow.get(), "File");
+        const auto entry = [menu](const QString& text) {
+            return [menu, text] {
+                QAction* action = menuAction(menu, text);
+                ASSERT_TRUE(action) << text.toStdString();
+                action->trigger();
+            };
+        };
+        messagesOf(entry("Save As..."), {file});
+        messagesOf(entry("Simulation"), {restart});
+        ASSERT_TRUE(QFile::exists(file) && QFile::exists(restart));
+        const auto closeTab = [this] { closeFirstSimulationTab(m_pWindow.get()); };
+        const auto import = entry("Simulation (Display only)");
+        const QString name = m_pSimulation->getName();
+        EXPECT_EQ(messagesOf(closeTab, {PromptButton::No}),
+                  QStringList({"Close Simulation: Would you like to close the simulation '" + name + "'?"}));
+
+        m_pSimulation->createExtremePoint(viewId, false);
+        ASSERT_EQ(extremePoints(viewId), 1);
+        const QString lost = "Simulation '" + name + "' (" + file + ") data is not saved. Continue?";
+        EXPECT_EQ(messagesOf(closeTab, {PromptButton::No}), QStringList({"Close Simulation: " + lost}));
+        ASSERT_EQ(SimulationManager()->getSimulationIdList(), QVector<qint64>{m_nSimulationId});
+        EXPECT_EQ(messagesOf(import, {restart, PromptButton::No}), QStringList({"Simulation Restart File: " + lost}));
+        EXPECT_EQ(extremePoints(viewId), 1);
+
+        EXPECT_EQ(messagesOf(import, {restart, PromptButton::Yes}), QStringList({"Simulation Restart File: " + lost}));
+        EXPECT_EQ(extremePoints(viewId), 0);
+        EXPECT_EQ(messagesOf(import, {restart}), QStringList());
+        editEntry("Undo");
+        EXPECT_EQ(extremePoints(viewId), 1);
+    }
+    void editEntry(const QString& text) const
+    {
+        QAction* action = menuAction(topMenu(m_pWindow.get(), "Edit"), text);
+        ASSERT_TRUE(action) << text.toStdString();
+        action->trigger();
     }
 
     std::unique_ptr<CMainWindow> m_pWindow;

@@ -114,6 +114,14 @@ protected:
     void writeBlockRun(const IVector3D& size, const std::function<double(int, const IVector3D&)>& value,
                        const QString& zone = "a")
     {
+        writeTimedBlockRun(size, {}, [&value](int v, const IVector3D& node, int) { return value(v, node); }, zone);
+    }
+    // The same with one solution file "flow-<time>.q" per time ("flow.q" without times), in which
+    // variable v at node (i, j, k) has value(v, node, time).
+    void writeTimedBlockRun(const IVector3D& size, const QVector<int>& times,
+                            const std::function<double(int, const IVector3D&, int)>& value,
+                            const QString& zone = "a")
+    {
         writeLog(size, zone);
         const auto header = [&size] {
             return CFileBytes().record(CFileBytes().i32(1)).record(
@@ -133,10 +141,14 @@ protected:
         CFileBytes leading;
         for (int r = 0; r < 4; ++r)
             leading.f64(0.0);
-        CFileBytes solution;
-        for (int v = 0; v < 5; ++v)
-            eachNode([&](const IVector3D& node) { solution.f64(value(v, node)); });
-        ASSERT_TRUE(header().record(leading).record(solution).write(m_Folder.filePath("flow.q")));
+        for (const int time : times.isEmpty() ? QVector<int>{-1} : times)
+        {
+            CFileBytes solution;
+            for (int v = 0; v < 5; ++v)
+                eachNode([&](const IVector3D& node) { solution.f64(value(v, node, time)); });
+            const QString name = time == -1 ? QString("flow.q") : QString("flow-%1.q").arg(time);
+            ASSERT_TRUE(header().record(leading).record(solution).write(m_Folder.filePath(name)));
+        }
     }
     // One zone of 2 x 2 x 2 nodes whose five variables have the given values everywhere.
     void writeCubeRun(const QVector<double>& values)

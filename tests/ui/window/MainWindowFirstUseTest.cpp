@@ -6,6 +6,7 @@
 
 #include "common/CTestModule.h"
 #include "common/Plot3DFixtures.h"
+#include "data/io/CPlot3DFile.h"
 #include "data/io/DataIOServices.h"
 #include "data/solution/CSolutionDoublePrecision.h"
 #include "framework/CModuleManager.h"
@@ -195,8 +196,11 @@ TEST_F(MainWindowFirstUseTest, AResultFileCutShortIsReportedOnceWhenItsValuesAre
     const SPromptCall call = TestPrompt().calls().first();
     EXPECT_EQ(call.kind, "message");
     EXPECT_EQ(call.title, "Read Data");
-    EXPECT_EQ(call.text, "Failed to read the values of " + QDir::toNativeSeparators(path) +
-                             ": the file is damaged or shorter than its header says. Its values are not shown.");
+    // Why the file is no Q file now: it was cut short.
+    const QString why = CPlot3DFile::fileProblem(path, CPlot3DFile::QKind);
+    EXPECT_TRUE(why.startsWith("it is cut short: its header announces ")) << why.toStdString();
+    EXPECT_EQ(call.text, "Failed to read the values of " + QDir::toNativeSeparators(path) + ": " + why +
+                             ". Its values are not shown.");
 }
 
 TEST(ProgramCommandLineTest, HelpOptionsAndAMissingDisplayAreSettledBeforeTheWindow)

@@ -220,7 +220,7 @@ TEST_F(MainWindowFlowsTest, AMissingFileIsReportedAndStaysInTheList)
     ASSERT_EQ(TestPrompt().calls().size(), 1);
     EXPECT_EQ(TestPrompt().lastCall().kind, QString("message"));
     EXPECT_EQ(TestPrompt().lastCall().title, QString("Open Simulation"));
-    EXPECT_EQ(TestPrompt().lastCall().text, QString("Failed to open the selected file"));
+    EXPECT_EQ(TestPrompt().lastCall().text, "Failed to open the selected file\n" + gone + ": the file does not exist");
     EXPECT_EQ(TestPrompt().lastCall().buttons, int(PromptButton::Ok));
     EXPECT_EQ(Preferences()->getRecentFiles(), QStringList({gone}));
     EXPECT_EQ(window->getActiveSimulationId(-1), -1);
@@ -261,7 +261,13 @@ TEST_F(MainWindowFlowsTest, TheFileHeadChoosesTheModule)
         } else {
             ASSERT_EQ(TestPrompt().calls().size(), 1) << c.head;
             EXPECT_EQ(TestPrompt().lastCall().title, "Open Simulation");
-            EXPECT_EQ(TestPrompt().lastCall().text, "The selected file is not a valid simulation file");
+            const QString why = QString(c.head).isEmpty()
+                                    ? QString("it does not begin with the name of a module: it is no simulation file")
+                                    : QString("it begins with \"%1\", which names no module of this program that "
+                                              "opens simulations")
+                                          .arg(c.head);
+            EXPECT_EQ(TestPrompt().lastCall().text,
+                      "The selected file is not a valid simulation file\n" + path + ": " + why);
         }
     }
 
@@ -278,8 +284,12 @@ TEST_F(MainWindowFlowsTest, TheFileHeadChoosesTheModule)
     window->SlotOpenSimulation(simulationFile("refused.tavlo", "Dravo"));
     EXPECT_TRUE(module(ModuleTypeDravo)->m_Calls.filter("open").isEmpty());
     ASSERT_EQ(TestPrompt().calls().size(), 2);
-    EXPECT_EQ(TestPrompt().calls().at(0).text, "The selected file is not a valid simulation file");
-    EXPECT_EQ(TestPrompt().calls().at(1).text, "The selected file is not a valid simulation file");
+    EXPECT_EQ(TestPrompt().calls().at(0).text,
+              "The selected file is not a valid simulation file\n" + damaged +
+                  ": it does not begin with the name of a module: it is no simulation file");
+    EXPECT_EQ(TestPrompt().calls().at(1).text,
+              "The selected file is not a valid simulation file\n" + m_Folder.filePath("refused.tavlo") +
+                  ": it begins with \"Dravo\", which names no module of this program that opens simulations");
     // Only the two opens that a module took reached the list, both of the same path.
     EXPECT_EQ(Preferences()->getRecentFiles(), QStringList({m_Folder.filePath("case.tavlo")}));
 }

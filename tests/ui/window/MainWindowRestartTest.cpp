@@ -431,6 +431,7 @@ TEST_F(CRestartTest, ACompleteRestartAsksBeforeItClosesAndKeepsWhatTheFileNamesO
         completeRestart(window()->saveSplitterList(window()->getRootSplitter()), 2, 1.7,
                         {{1, viewBytes({{ModuleTypePelmo, "kept"}, {ModuleTypeDravo, "named"}})}});
     CTestSimulation* kept = addSimulation(1, ModuleTypePelmo, "kept");
+    kept->setName("kept");
     kept->setFileName("/cases/kept.tavlo");
     kept->m_Display.insert(1, "edited");
     kept->m_sClosingQuestion = "Simulation 'kept' data is not saved. Continue?";
@@ -452,10 +453,16 @@ TEST_F(CRestartTest, ACompleteRestartAsksBeforeItClosesAndKeepsWhatTheFileNamesO
     EXPECT_EQ(window()->getActiveSimulation(1), other);
     EXPECT_EQ(kept->m_Display.value(1), QByteArray("edited"));
 
-    // Yes closes "other" only: "kept" is the same simulation, shown as the file says.
+    // Yes closes "other" only; "kept" is the same simulation, whose display the file does not
+    // hold: asked in the words closing asks, Yes shows it as the file says.
     TestPrompt().clear();
-    importComplete(bytes, {PromptButton::Yes});
-    EXPECT_EQ(TestPrompt().calls().size(), 2);
+    importComplete(bytes, {PromptButton::Yes, PromptButton::Yes});
+    asked.clear();
+    for (const SPromptCall& call : TestPrompt().calls().mid(1))
+        asked << call.title + ": " + call.text;
+    EXPECT_EQ(asked, QStringList({"Close Simulation: Closing simulation 'other' will terminate its run. Continue?",
+                                  "Complete Restart File: Simulation 'kept' (/cases/kept.tavlo) data is not saved. "
+                                  "Continue?"}));
     EXPECT_EQ(SimulationManager()->getSimulation(otherId), nullptr);
     EXPECT_EQ(SimulationManager()->getSimulation(keptId), kept);
     const QVector<qint64> shown = SimulationManager()->getSimulationsIdList(1);

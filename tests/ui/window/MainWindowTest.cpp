@@ -1,7 +1,8 @@
 // The main window: construction order and fresh state, actions, menus and
 // tool bars, recent files and themes (disabled widgets readable in each
-// shipped style sheet), docks, view bytes, display commands on the selection,
-// simulation tabs, shutdown and the batch entry.
+// shipped style sheet), docks, the bytes of a view without simulations,
+// display commands on the selection, simulation tabs, shutdown and the batch
+// entry.
 
 #include "common/CScriptedPrompt.h"
 #include "common/CTestModule.h"
@@ -14,8 +15,6 @@
 #include "ui/WindowTestServices.h"
 
 #include "common/QtPrinters.h"
-#include "core/CByteReader.h"
-#include "core/CByteWriter.h"
 #include "framework/CPreferences.h"
 #include "framework/CWidgetManager.h"
 #include "framework/TavloResources.h"
@@ -79,14 +78,6 @@ public:
         ++m_nStarted;
         return -1;
     }
-    QString whyCannotLoadSimulation(const QByteArray&) const override { return QString(); }
-    qint64 startLoadSimulation(const QByteArray& identification, qint64 viewId, QString*) const override
-    {
-        auto* simulation = new CTestSimulation(getModuleType());
-        simulation->m_baIdentification = identification;
-        m_Loaded.append(identification);
-        return SimulationManager()->addSimulation(simulation, viewId);
-    }
     bool enableSaveSimulation(qint64) const override { return m_bSave; }
     QVector<QAction*> getMaskActionList() const override { return {m_pMask}; }
     int startWithArguments(QApplication&, int argc, char** argv) override
@@ -105,7 +96,6 @@ public:
     bool m_bThrow = false;
     QAction* m_pMask = nullptr;
     mutable int m_nStarted = 0;
-    mutable QList<QByteArray> m_Loaded;
     QStringList m_Arguments;
 };
 
@@ -454,42 +444,7 @@ TEST_F(MainWindowTest, DocksAreConnectedOnceAndOnlyReceiversHearOfSelectables)
 TEST_F(MainWindowTest, AViewWithoutSimulationsSavesEightBytes)
 {
     CMainWindow* window = build();
-    const QByteArray bytes = window->saveViewIdToByteArray(1);
-    EXPECT_EQ(bytes, QByteArray(8, '\0'));
-    window->loadViewIdFromByteArray(1, bytes, 1.0);
-    EXPECT_EQ(SimulationManager()->getActiveSimulationId(1), -1);
-}
-
-TEST_F(MainWindowTest, ViewBytesSkipUnknownModulesAndStopAtTheEnd)
-{
-    addModules();
-    CMainWindow* window = build();
-    auto* dravo = static_cast<CWindowModule*>(ModuleManager()->getModule(qint64(ModuleTypeDravo)));
-    CByteWriter writer;
-    // Three records claimed, two present: type 3 has no module, then a Dravo simulation.
-    writer << qint64(3) << qint64(3) << QByteArray("corvu") << QByteArray("c") << qint64(ModuleTypeDravo)
-           << QByteArray("case") << QByteArray("disp");
-    window->loadViewIdFromByteArray(1, writer.bytes(), 1.5);
-    ASSERT_EQ(dravo->m_Loaded, QList<QByteArray>({"case"}));
-    const qint64 id = SimulationManager()->getActiveSimulationId(1);
-    auto* loaded = static_cast<CTestSimulation*>(SimulationManager()->getSimulation(id));
-    ASSERT_NE(loaded, nullptr);
-    EXPECT_EQ(loaded->m_Display.value(1), QByteArray("disp"));
-
-    // Loading the same bytes again finds the open simulation, saved, instead of loading it twice.
-    loaded->setFileName("/cases/case.tavlo");
-    CByteWriter again;
-    again << qint64(1) << qint64(ModuleTypeDravo) << QByteArray("case") << QByteArray("next");
-    window->loadViewIdFromByteArray(1, again.bytes(), 1.5);
-    EXPECT_EQ(dravo->m_Loaded.size(), 1);
-    EXPECT_EQ(loaded->m_Display.value(1), QByteArray("next"));
-
-    // A count far beyond the bytes allocates nothing and reads nothing.
-    CByteWriter huge;
-    huge << (qint64(1) << 40) << qint64(ModuleTypeDravo);
-    window->loadViewIdFromByteArray(1, huge.bytes(), 1.5);
-    EXPECT_EQ(dravo->m_Loaded.size(), 1);
-    EXPECT_EQ(SimulationManager()->getSimulationsIdList(1).size(), 1);
+    EXPECT_EQ(window->saveViewIdToByteArray(1), QByteArray(8, '\0'));
 }
 
 TEST_F(MainWindowTest, PaneBytesRoundTripAndUnknownPanesGiveNothing)

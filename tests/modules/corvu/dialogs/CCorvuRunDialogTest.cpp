@@ -16,9 +16,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -29,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 namespace
 {
@@ -107,6 +110,17 @@ public:
         return server;
     }
     QString localPath(const QString& name) const { return m_Folder.filePath(name); }
+    // makeRemote with the block's local grid a file of 100 bytes, its remote copy of the same size.
+    void makeRemoteWithLocalGrid()
+    {
+        makeRemote();
+        QFile local(localPath("block1.cgns"));
+        ASSERT_TRUE(local.open(QIODevice::WriteOnly));
+        local.write(QByteArray(100, 'g'));
+        local.close();
+        m_pSimulation->getItemList(0).first()->setGridAbsoluteFileName(local.fileName());
+        m_pWorld->sizes["/scratch/grids/block1.cgns"] = 100;
+    }
     // A local run in the scratch folder with an executable stand-in solver.
     void makeLocal()
     {
@@ -275,23 +289,66 @@ TEST_F(CCorvuRunDialogTest, RemoteStartChecksInOrder)
     }
 }
 
+// The link breaks under each remote check of Start in turn: what the check got is no answer, so
+// Start stops there, says which check the lost connection interrupted, and nothing is accepted.
+TEST_F(CCorvuRunDialogTest, ALinkBrokenUnderARemoteCheckStopsStartAndNamesTheCheck)
+{
+    const struct
+    {
+        const char* call;
+        int skip;
+        QString step;
+    } cases[] = {
+        {"pathInfo /scratch/case/", 0, "the check of the working directory"},
+        {"pathInfo /opt/corvu", 0, "the check of the solver path"},
+        {"pathInfo /scratch/grids/block1.cgns", 0, "the check of the remote grid file '/scratch/grids/block1.cgns'"},
+        {"pathInfo /scratch/grids/block1.cgns", 1,
+         "the check of the size of the remote grid file '/scratch/grids/block1.cgns'"},
+        {"pathInfo /scratch/case//save", 0, "the check of the saved results in /scratch/case//save"},
+        {"list /scratch/case//save", 0, "the check of the saved results in /scratch/case//save"},
+    };
+    makeRemoteWithLocalGrid();
+    m_pWorld->directories["/scratch/case//"] = QStringList("save");
+    m_pWorld->files["/scratch/case//save"] = QStringList("block1.sol");
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.call);
+        m_pWorld->calls.clear();
+        m_pWorld->error.clear();
+        m_pWorld->dropAt = c.call;
+        m_pWorld->dropSkip = c.skip;
+        m_pSimulation->setIsContinueSimulation(true);
+        TestPrompt().clear();
+        open();
+        click("m_pStartB");
+        EXPECT_EQ(TestPrompt().calls().size(), 1);
+        EXPECT_EQ(lastMessage(), QString("Connection Lost / The connection to the remote server was lost during %1: "
+                                         "nothing was started.\nThe connection to host was lost")
+                                     .arg(c.step));
+        // Nothing was asked of the server after the broken call.
+        EXPECT_EQ(m_pWorld->calls.last(), c.call);
+        EXPECT_NE(m_pDialog->result(), QDialog::Accepted);
+        EXPECT_TRUE(m_pSimulation->getIsContinueSimulation());
+    }
+    // The same checks over a link that holds start.
+    TestPrompt().answer("Restart Simulation");
+    open();
+    click("m_pStartB");
+    EXPECT_EQ(m_pDialog->result(), QDialog::Accepted);
+    EXPECT_FALSE(m_pSimulation->getIsContinueSimulation());
+}
+
 // A remote grid of the local file's size starts; blocks of one grid file look for it each, and
 // compare its size once.
 TEST_F(CCorvuRunDialogTest, ARemoteGridOfTheLocalSizeStarts)
 {
-    makeRemote();
-    QFile local(localPath("block1.cgns"));
-    ASSERT_TRUE(local.open(QIODevice::WriteOnly));
-    local.write(QByteArray(100, 'g'));
-    local.close();
-    m_pSimulation->getItemList(0).first()->setGridAbsoluteFileName(local.fileName());
-    m_pWorld->sizes["/scratch/grids/block1.cgns"] = 100;
+    makeRemoteWithLocalGrid();
     open();
     click("m_pStartB");
     EXPECT_TRUE(TestPrompt().calls().isEmpty());
     EXPECT_EQ(m_pDialog->result(), QDialog::Accepted);
 
-    addBlock("block2", local.fileName())->setGridRemoteFileName("/scratch/grids/block1.cgns");
+    addBlock("block2", localPath("block1.cgns"))->setGridRemoteFileName("/scratch/grids/block1.cgns");
     open();
     m_pWorld->calls.clear();
     click("m_pStartB");
@@ -443,6 +500,83 @@ TEST_F(CCorvuRunDialogTest, UploadPutsTheGridIntoTheGridsFolder)
     cellEdit(0, 1)->setText("/typed");
     emit cellEdit(0, 1)->editingFinished();
     EXPECT_EQ(block->getGridRemoteFileName(), "/home/u/run/grids/wing.cgns");
+}
+
+// A grid made of a layout file: the layout and every CGNS file it names go to the grids folder, each
+// where the layout names it (a sub-folder made first); Start looks for each and compares its size; a
+// layout naming a file that is missing or lies outside its folder is not sent, with the reason.
+TEST_F(CCorvuRunDialogTest, ALayoutGridSendsEveryCgnsFileItNamesAndStartChecksEach)
+{
+    makeRemote();
+    ASSERT_TRUE(QDir(m_Folder.path()).mkpath("parts"));
+    const auto write = [this](const QString& name, const QByteArray& bytes) {
+        QFile file(localPath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    write("run-t1.fvlayout", "FIELDVIEW LAYOUT 1\nrun-t1-0.cgns\nparts/run-t1-1.cgns\n");
+    write("run-t1-0.cgns", QByteArray(100, 'a'));
+    write("parts/run-t1-1.cgns", QByteArray(50, 'b'));
+    CItem* block = m_pSimulation->getItemList(0).first();
+    block->setGridAbsoluteFileName(localPath("run-t1.fvlayout"));
+    const QString grids = "/scratch/case/grids/";
+    open();
+    m_pWorld->calls.clear();
+    clickCell(0, 0);
+    EXPECT_TRUE(TestPrompt().calls().isEmpty()) << lastMessage().toStdString();
+    EXPECT_EQ(m_pWorld->calls.filter(QRegularExpression("^(mkdir|upload) ")),
+              QStringList({"mkdir /scratch/case/grids 0", "mkdir /scratch/case/grids/parts 1",
+                           QString("upload %1 %2run-t1.fvlayout 1").arg(localPath("run-t1.fvlayout"), grids),
+                           QString("upload %1 %2run-t1-0.cgns 1").arg(localPath("run-t1-0.cgns"), grids),
+                           QString("upload %1 %2parts/run-t1-1.cgns 1").arg(localPath("parts/run-t1-1.cgns"), grids)}));
+    EXPECT_EQ(block->getGridRemoteFileName(), grids + "run-t1.fvlayout");
+
+    m_pWorld->sizes[grids + "run-t1.fvlayout"] = QFileInfo(localPath("run-t1.fvlayout")).size();
+    m_pWorld->sizes[grids + "run-t1-0.cgns"] = 100;
+    m_pWorld->sizes[grids + "parts/run-t1-1.cgns"] = 40;
+    click("m_pStartB");
+    EXPECT_EQ(lastMessage(), QString("Invalid Grid / The remote grid file '%1parts/run-t1-1.cgns' holds 40 bytes, but "
+                                     "its local file %2 holds 50: upload the grid again")
+                                 .arg(grids, localPath("parts/run-t1-1.cgns")));
+    m_pWorld->sizes[grids + "parts/run-t1-1.cgns"] = 50;
+    m_pWorld->files[grids].removeAll("run-t1-0.cgns");
+    click("m_pStartB");
+    EXPECT_EQ(lastMessage(), QString("Invalid Grid / Failed to locate remote grid file '%1run-t1-0.cgns'").arg(grids));
+    EXPECT_NE(m_pDialog->result(), QDialog::Accepted);
+    m_pWorld->addFile(grids + "run-t1-0.cgns");
+    TestPrompt().clear();
+    click("m_pStartB");
+    EXPECT_TRUE(TestPrompt().calls().isEmpty()) << lastMessage().toStdString();
+    EXPECT_EQ(m_pDialog->result(), QDialog::Accepted);
+
+    const struct
+    {
+        const char* name;
+        QByteArray layout;
+        QString reason;
+    } refused[] = {
+        {"a file that is not there", "FIELDVIEW LAYOUT 1\nrun-t1-0.cgns\ngone.cgns\n",
+         "names the CGNS file gone.cgns, which is not there"},
+        {"a file outside the folder", "FIELDVIEW LAYOUT 1\n../run-t1-0.cgns\n",
+         "names the CGNS file ../run-t1-0.cgns outside its folder, where a copy of the layout would not find it"},
+        {"a file by its absolute path", "FIELDVIEW LAYOUT 1\n" + localPath("run-t1-0.cgns").toUtf8() + "\n",
+         QString("names the CGNS file %1 outside its folder, where a copy of the layout would not find it")
+             .arg(localPath("run-t1-0.cgns"))},
+    };
+    for (const auto& c : refused)
+    {
+        SCOPED_TRACE(c.name);
+        write("run-t1.fvlayout", c.layout);
+        block->setGridRemoteFileName(QString());
+        open();
+        m_pWorld->calls.clear();
+        TestPrompt().clear();
+        clickCell(0, 0);
+        EXPECT_EQ(lastMessage(), QString("Upload Failed / Failed to upload grid file %1\nThe layout file %1 %2")
+                                     .arg(localPath("run-t1.fvlayout"), c.reason));
+        EXPECT_TRUE(m_pWorld->calls.isEmpty()) << m_pWorld->calls.join('\n').toStdString();
+        EXPECT_EQ(block->getGridRemoteFileName(), "");
+    }
 }
 
 TEST_F(CCorvuRunDialogTest, UploadFailuresTellWhatWentWrong)
@@ -644,24 +778,24 @@ TEST_F(CCorvuRunDialogTest, CancelDuringAWaitedCallEndsItAndClosesTheDialog)
     }
 }
 
-// A remote browser connects on its own, which the dialog cannot end: meanwhile Cancel is
-// disabled and Escape waits, and the browser's choice is taken.
-TEST_F(CCorvuRunDialogTest, ABrowsersConnectIsWaitedForWithCancelDisabled)
+// A remote browser's connect is waited for with Cancel live: Escape (or Cancel) ends the browser's
+// connection, the browser is not shown, nothing is chosen and the dialog closes.
+TEST_F(CCorvuRunDialogTest, ABrowsersConnectIsCancelledFromTheDialog)
 {
     const qint64 server = addServer("n1");
     m_pSimulation->setParameter("Run.IsRemoteServer", true, false);
     m_pSimulation->setRemoteServerIdList({server});
     m_pSimulation->setRemoteServerProcessCountList({2});
+    m_pSimulation->setSolverPath("/opt/old");
     m_pWorld->files["/"] = QStringList({"corvu"});
     open();
     m_pDialog->show();
     QPushButton* cancel = m_pDialog->findChild<QPushButton*>("m_pCancelB");
-    bool cancelEnabled = true;
-    bool asked = false;
+    bool cancelEnabled = false;
+    bool pressed = false;
     m_pWorld->duringCall = [&] {
-        if (asked)
+        if (std::exchange(pressed, true))
             return;
-        asked = true;
         cancelEnabled = cancel->isEnabled();
         QTest::keyClick(m_pDialog.get(), Qt::Key_Escape);
     };
@@ -672,12 +806,14 @@ TEST_F(CCorvuRunDialogTest, ABrowsersConnectIsWaitedForWithCancelDisabled)
     });
     click("m_pSolverPathB");
     m_pWorld->duringCall = nullptr;
-    EXPECT_TRUE(asked);
-    EXPECT_FALSE(cancelEnabled);
-    EXPECT_EQ(m_pSimulation->getSolverPath(), "/corvu");
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(m_pDialog->isVisible());
-    EXPECT_TRUE(cancel->isEnabled());
+    EXPECT_TRUE(cancelEnabled);
+    // The browser was not shown: its answer is still waiting.
+    EXPECT_EQ(TestPrompt().pendingAnswers(), 1);
+    EXPECT_EQ(m_pWorld->calls, QStringList(QString("connect %1").arg(server)));
+    EXPECT_EQ(m_pSimulation->getSolverPath(), "/opt/old");
+    EXPECT_TRUE(waitFor([&] { return !m_pDialog->isVisible(); }, 2000));
+    EXPECT_EQ(m_pDialog->result(), QDialog::Rejected);
+    TestPrompt().clear();
 }
 
 TEST_F(CCorvuRunDialogTest, RemoteBrowsingChoosesOnTheMainServer)

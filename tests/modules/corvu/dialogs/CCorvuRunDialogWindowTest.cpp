@@ -1,17 +1,24 @@
 // "Start Run..." of the Corvu module in the real main window: a local run
 // restarted over saved results, a grid uploaded for a remote run, a remote
-// grid of the wrong size refused, and Cancel while a server says nothing.
+// grid of the wrong size refused, a link lost during a check of Start, Cancel
+// of Start or a browse while a server says nothing, and a log-in the user
+// cancelled.
 
 #include "modules/common/CBlockRunFixtures.h"
 #include "modules/common/RunDialogGridUpload.h"
 #include "modules/corvu/CCorvuWindowFixture.h"
 
 #include "common/CFakeRemoteConnection.h"
+#include "common/CTestPasswordSshServer.h"
 #include "common/CTestSilentServer.h"
 #include "common/WaitFor.h"
 #include "framework/CPreferences.h"
 #include "framework/IProcess.h"
+#include "remote/ssh/CSshClient.h"
 #include "ui/widgets/CCustomDataWidget.h"
+
+#include <functional>
+#include <memory>
 
 #include <QComboBox>
 #include <QDialog>
@@ -48,6 +55,44 @@ protected:
         setProcessFactory(nullptr);
         setRemoteConnectionFactory(nullptr);
         Preferences()->reset();
+    }
+
+    // A server of the fake world that has the folder /home/u/run and the solver /opt/corvu.
+    qint64 addFakeServer()
+    {
+        const qint64 server = Preferences()->addRemoteServer("n1", "host", 22, "u", 1, "", "/key");
+        m_pWorld->reachable.insert(server);
+        m_pWorld->directories["/home/u/"] = QStringList("run");
+        m_pWorld->addFile("/opt/corvu");
+        return server;
+    }
+    // Opens the Start Run dialog, clicks Start, then Cancel: the dialog's result after Start.
+    int startThenCancel()
+    {
+        int result = -1;
+        TestPrompt().answerDialog([&](QDialog* dialog) {
+            dialog->findChild<QPushButton*>("m_pStartB")->click();
+            result = dialog->result();
+            dialog->findChild<QPushButton*>("m_pCancelB")->click();
+            return dialog->result();
+        });
+        moduleAction("Start Run...")->trigger();
+        return result;
+    }
+    // The simulation runs on the server with 2 processes in /home/u/run, its solver /opt/corvu.
+    void runRemotelyOn(qint64 server)
+    {
+        m_pSimulation->setParameter("Run.IsRemoteServer", true, false);
+        m_pSimulation->setRemoteServerIdList({server});
+        m_pSimulation->setRemoteServerProcessCountList({2});
+        m_pSimulation->setWorkingDirectory("/home/u/run");
+        m_pSimulation->setSolverPath("/opt/corvu");
+    }
+    // The program the simulation's run process started; empty when none started.
+    QString startedProgram() const
+    {
+        const auto* process = dynamic_cast<CRecordingRunProcess*>(m_pSimulation->getProcess());
+        return process ? process->m_sProgram : QStringLiteral("(no run process)");
     }
 
     std::shared_ptr<SFakeRemoteWorld> m_pWorld;
@@ -132,9 +177,7 @@ TEST_F(CCorvuRunDialogWindowTest, RemoteGridUploadedFromTheDialog)
     EXPECT_EQ(block->getGridRemoteFileName(), "/home/u/run/grids/wing.cgns");
     EXPECT_TRUE(m_pSimulation->getParameterBool("Run.IsRemoteServer", false));
     EXPECT_EQ(m_pSimulation->getWorkingDirectory(), "/home/u/run");
-    auto* process = dynamic_cast<CRecordingRunProcess*>(m_pSimulation->getProcess());
-    ASSERT_TRUE(process);
-    EXPECT_TRUE(process->m_sProgram.isEmpty());
+    EXPECT_EQ(startedProgram(), "");
 }
 
 TEST_F(CCorvuRunDialogWindowTest, UploadCopiesEveryFileTheBlocksGridIsMadeOf)
@@ -166,27 +209,13 @@ TEST_F(CCorvuRunDialogWindowTest, StartRefusesARemoteGridOfAnotherSize)
     const QString local = m_Folder.filePath("wing.cgns");
     const qint64 size = QFileInfo(local).size();
     ASSERT_GT(size, 1000);
-    const qint64 server = Preferences()->addRemoteServer("n1", "host", 22, "u", 1, "", "/key");
-    m_pWorld->reachable.insert(server);
-    m_pWorld->directories["/home/u/"] = QStringList("run");
-    m_pWorld->addFile("/opt/corvu");
+    const qint64 server = addFakeServer();
     m_pWorld->addFile("/home/u/run/grids/wing.cgns");
     m_pWorld->sizes["/home/u/run/grids/wing.cgns"] = size - 1000;
     m_pSimulation->getItemList(0).value(0)->setGridRemoteFileName("/home/u/run/grids/wing.cgns");
-    m_pSimulation->setParameter("Run.IsRemoteServer", true, false);
-    m_pSimulation->setRemoteServerIdList({server});
-    m_pSimulation->setRemoteServerProcessCountList({2});
-    m_pSimulation->setWorkingDirectory("/home/u/run");
-    m_pSimulation->setSolverPath("/opt/corvu");
+    runRemotelyOn(server);
 
-    int result = -1;
-    TestPrompt().answerDialog([&](QDialog* dialog) {
-        dialog->findChild<QPushButton*>("m_pStartB")->click();
-        result = dialog->result();
-        dialog->findChild<QPushButton*>("m_pCancelB")->click();
-        return dialog->result();
-    });
-    moduleAction("Start Run...")->trigger();
+    const int result = startThenCancel();
 
     EXPECT_EQ(result, QDialog::Rejected);
     const SPromptCall message = TestPrompt().lastCall();
@@ -199,9 +228,34 @@ TEST_F(CCorvuRunDialogWindowTest, StartRefusesARemoteGridOfAnotherSize)
     EXPECT_TRUE(m_pWorld->runs.isEmpty());
 }
 
-// Start of a remote run on a server that takes the connection and then says nothing: Cancel
-// stays live, ends the wait long before the connection's own time-out of 100 s, and the dialog
-// closes without a message.
+// The link breaks while Start checks the solver path: one message says the connection was lost
+// during that check (not that the path is wrong), and nothing is started.
+TEST_F(CCorvuRunDialogWindowTest, ALinkLostDuringAStartCheckIsToldAndNothingStarts)
+{
+    ASSERT_TRUE(openWindow());
+    ASSERT_TRUE(addBlock());
+    const qint64 server = addFakeServer();
+    m_pWorld->dropAt = "pathInfo /opt/corvu";
+    runRemotelyOn(server);
+
+    const int result = startThenCancel();
+
+    EXPECT_NE(result, QDialog::Accepted);
+    QStringList shown;
+    for (const SPromptCall& call : TestPrompt().calls())
+        if (call.kind == "message")
+            shown << call.title + "|" + call.text;
+    EXPECT_EQ(shown, QStringList("Connection Lost|The connection to the remote server was lost during the check of "
+                                 "the solver path: nothing was started.\nThe connection to host was lost"));
+    EXPECT_EQ(m_pWorld->calls.last(), "pathInfo /opt/corvu");
+    EXPECT_TRUE(m_pWorld->runs.isEmpty());
+    EXPECT_EQ(startedProgram(), "");
+}
+
+// Start and the remote browse buttons against a server that takes the connection and then says
+// nothing: the connect is waited for with Cancel live; Cancel ends it within a second (the
+// connection's own time-out is 100 s), no browser and no message show, nothing is chosen or started and the dialog
+// closes.
 TEST_F(CCorvuRunDialogWindowTest, CancelAnswersWhileTheServerSaysNothing)
 {
     ASSERT_TRUE(openWindow());
@@ -211,37 +265,89 @@ TEST_F(CCorvuRunDialogWindowTest, CancelAnswersWhileTheServerSaysNothing)
     setRemoteConnectionFactory(nullptr);
     const qint64 server = Preferences()->addRemoteServer("silent", "127.0.0.1", silent.serverPort(), "u", 1, "",
                                                          m_Folder.filePath("no-key"));
-    m_pSimulation->setParameter("Run.IsRemoteServer", true, false);
-    m_pSimulation->setRemoteServerIdList({server});
-    m_pSimulation->setRemoteServerProcessCountList({2});
-
-    bool cancelLive = false;
-    bool rejected = false;
-    qint64 waited = -1;
-    TestPrompt().answerDialog([&](QDialog* dialog) {
-        QObject::connect(dialog, &QDialog::rejected, [&] { rejected = true; });
-        auto* cancel = dialog->findChild<QPushButton*>("m_pCancelB");
-        QElapsedTimer clock;
-        QTimer::singleShot(300, dialog, [&] {
-            cancelLive = cancel->isEnabled();
-            clock.start();
-            cancel->click();
+    runRemotelyOn(server);
+    const struct
+    {
+        const char* name;
+        std::function<QPushButton*(QDialog*)> button;
+    } cases[] = {
+        {"start", [](QDialog* d) { return d->findChild<QPushButton*>("m_pStartB"); }},
+        {"working directory", [](QDialog* d) { return d->findChild<QPushButton*>("m_pWorkingDirectoryB"); }},
+        {"solver", [](QDialog* d) { return d->findChild<QPushButton*>("m_pSolverPathB"); }},
+        {"grid", [](QDialog* d) {
+             auto* table = d->findChild<QTableWidget*>("m_pLocalRemoteGridTable");
+             QWidget* cell = table ? table->cellWidget(0, 1) : nullptr;
+             return cell ? cell->findChild<QPushButton*>() : nullptr;
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TestPrompt().clear();
+        const int held = silent.held();
+        bool cancelLive = false;
+        bool rejected = false;
+        qint64 waited = -1;
+        TestPrompt().answerDialog([&](QDialog* dialog) {
+            QObject::connect(dialog, &QDialog::rejected, [&] { rejected = true; });
+            auto* cancel = dialog->findChild<QPushButton*>("m_pCancelB");
+            QElapsedTimer clock;
+            QTimer::singleShot(300, dialog, [&] {
+                cancelLive = cancel->isEnabled();
+                clock.start();
+                cancel->click();
+            });
+            QPushButton* browse = c.button(dialog);
+            EXPECT_TRUE(browse);
+            if (browse)
+                browse->click();
+            waited = clock.isValid() ? clock.elapsed() : -1;
+            EXPECT_TRUE(waitFor([&] { return rejected; }, 5000));
+            return dialog->result();
         });
-        dialog->findChild<QPushButton*>("m_pStartB")->click();
-        waited = clock.isValid() ? clock.elapsed() : -1;
-        EXPECT_TRUE(waitFor([&] { return rejected; }, 5000));
-        return dialog->result();
-    });
-    moduleAction("Start Run...")->trigger();
+        moduleAction("Start Run...")->trigger();
 
-    EXPECT_TRUE(cancelLive);
-    EXPECT_GE(waited, 0);
-    EXPECT_LT(waited, 10000);
-    EXPECT_TRUE(rejected);
-    EXPECT_GT(silent.held(), 0);
+        EXPECT_TRUE(cancelLive);
+        EXPECT_GE(waited, 0);
+        EXPECT_LT(waited, 1000);
+        EXPECT_TRUE(rejected);
+        EXPECT_GT(silent.held(), held);
+        // Only the dialog itself was shown: no browser, no message.
+        EXPECT_EQ(TestPrompt().calls().size(), 1);
+        EXPECT_EQ(m_pSimulation->getSolverPath(), "/opt/corvu");
+        EXPECT_EQ(m_pSimulation->getWorkingDirectory(), "/home/u/run");
+        EXPECT_EQ(m_pSimulation->getItemList(0).value(0)->getGridRemoteFileName(), "");
+        EXPECT_EQ(startedProgram(), "");
+    }
+}
+
+// Start over a real connection whose log-in the user ends by cancelling the code question: one
+// message in the program's words, nothing started, the dialog open.
+TEST_F(CCorvuRunDialogWindowTest, ALogInTheUserCancelledShowsOneMessage)
+{
+    ASSERT_TRUE(openWindow());
+    ASSERT_TRUE(addBlock());
+    // The server and its known-hosts file go with the test.
+    const std::shared_ptr<void> stop(nullptr, [](void*) {
+        CSshClient::setKnownHostsFile(QString());
+        CTestPasswordSshServer::shutdown();
+    });
+    CTestPasswordSshServer& passwords = CTestPasswordSshServer::instance();
+    ASSERT_TRUE(passwords.isRunning()) << passwords.failure().toStdString();
+    CSshClient::setKnownHostsFile(passwords.knownHostsFile());
+    setRemoteConnectionFactory(nullptr);
+    const qint64 server = passwords.addServer("otp", CTestPasswordSshServer::password());
+    runRemotelyOn(server);
+
+    // The code question goes unanswered: Cancel.
+    const int result = startThenCancel();
+    QStringList shown;
     for (const SPromptCall& call : TestPrompt().calls())
-        EXPECT_NE(call.kind, "message") << call.title.toStdString() << ": " << call.text.toStdString();
-    auto* process = dynamic_cast<CRecordingRunProcess*>(m_pSimulation->getProcess());
-    ASSERT_TRUE(process);
-    EXPECT_TRUE(process->m_sProgram.isEmpty());
+        if (call.kind != "dialog")
+            shown << call.kind + "|" + call.title + "|" + call.text;
+
+    EXPECT_NE(result, QDialog::Accepted);
+    EXPECT_EQ(shown, QStringList({"password|Log In to 127.0.0.1|Verification code:",
+                                  "message|Connection|Failed to connect to remote server"}));
+    EXPECT_EQ(startedProgram(), "");
 }

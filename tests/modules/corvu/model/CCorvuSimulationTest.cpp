@@ -6,6 +6,7 @@
 #include "framework/CSelectableManager.h"
 #include "framework/CSimulationManager.h"
 #include "modules/common/CSolverInputFile.h"
+#include "modules/common/SimulationFiles.h"
 #include "modules/corvu/model/CCorvuSimulation.h"
 #include "modules/corvu/model/CCorvuUnsBlock.h"
 #include "modules/corvu/module/CCorvuModule.h"
@@ -106,7 +107,7 @@ TEST_F(CCorvuSimulationTest, ClosingQuestion)
     EXPECT_EQ(m_pSimulation->startClosingSimulation(), "Simulation 'X' (/runs/x) data is not saved. Continue?");
     m_pSimulation->setFileName("/cases/x.tavlo");
     EXPECT_EQ(m_pSimulation->startClosingSimulation(), "Simulation 'X' (/cases/x.tavlo) data is not saved. Continue?");
-    m_pSimulation->setSavedDataByteArray(m_pSimulation->saveToByteArray());
+    SimulationFiles::takeAsSaved(*m_pSimulation, 1);
     EXPECT_EQ(m_pSimulation->startClosingSimulation(), "");
 }
 
@@ -117,7 +118,8 @@ TEST_F(CCorvuSimulationTest, FileHeadAndRoundTrip)
     addBlock("wing");
     ASSERT_TRUE(m_Module.startSaveSimulation(path, m_nId));
     EXPECT_EQ(m_pSimulation->getFileName(), path);
-    EXPECT_EQ(m_pSimulation->startClosingSimulation(), "");
+    // Without a window the save writes the display of no view: the model is what counts as saved.
+    EXPECT_FALSE(m_pSimulation->getIsModelChangedSinceSaved());
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
@@ -149,16 +151,21 @@ TEST_F(CCorvuSimulationTest, ForeignAndDamagedFilesOpenNothing)
     const int before = SimulationManager()->getSimulationIdList().size();
     EXPECT_EQ(m_Module.startOpenSimulation(pelmo, -1), -1);
     EXPECT_EQ(TestPrompt().lastCall().title, "Open Simulation");
-    EXPECT_EQ(TestPrompt().lastCall().text, "The selected file is not a valid Corvu simulation");
+    EXPECT_EQ(TestPrompt().lastCall().text, "The selected file is not a valid Corvu simulation\n" + pelmo +
+                                                ": it holds a simulation of another module (\"Pelmo\")");
 
+    // Model bytes that do not load are said, not silent.
     const QString damaged = m_Dir.filePath("damaged.tavlo");
     CByteWriter bad;
     bad << QString("Corvu") << 1.0 << 1.0 << QByteArray("no model") << QByteArray();
     ASSERT_TRUE(bad.saveToFile(damaged));
     EXPECT_EQ(m_Module.startOpenSimulation(damaged, -1), -1);
+    EXPECT_EQ(TestPrompt().lastCall().text,
+              "The selected file is not a valid Corvu simulation\n" + damaged + ": its simulation data do not load");
     EXPECT_EQ(SimulationManager()->getSimulationIdList().size(), before);
     EXPECT_EQ(m_Module.startOpenSimulation(m_Dir.filePath("none.tavlo"), -1), -1);
-    EXPECT_EQ(TestPrompt().lastCall().text, "Failed to open the selected file");
+    EXPECT_EQ(TestPrompt().lastCall().text,
+              "Failed to open the selected file\n" + m_Dir.filePath("none.tavlo") + ": the file does not exist");
 
     // A save that cannot write leaves the file name as it was.
     EXPECT_FALSE(m_Module.startSaveSimulation(m_Dir.filePath("no/dir/x.tavlo"), m_nId));

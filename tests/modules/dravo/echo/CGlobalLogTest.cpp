@@ -61,7 +61,8 @@ TEST_F(CGlobalLog, AFileThatCannotBeOpenedIsReportedAndEmptiesTheEcho)
     EXPECT_TRUE(m_pSimulation->getGlobalLogLineList().isEmpty());
     ASSERT_EQ(TestPrompt().calls().size(), 1);
     EXPECT_EQ(TestPrompt().lastCall().title, "Read File");
-    EXPECT_EQ(TestPrompt().lastCall().text, "Failed to open global.log file for reading");
+    EXPECT_EQ(TestPrompt().lastCall().text, "Failed to open global.log file for reading\n" +
+                                                m_Folder.filePath("missing.log") + ": the file does not exist");
 
     // Without a directory there is no file to read (not "/global.log").
     TestPrompt().clear();
@@ -411,8 +412,10 @@ TEST_F(CGlobalLog, AFailedImportIsUndoneByItsCaller)
     };
     const QString badRange = m_Folder.filePath("bad.log");
     const SCase cases[] = {
-        {"missing file", m_Folder.filePath("none.log"), "Failed to open global.log file for reading"},
-        {"a folder", m_Folder.path(), "Failed to open global.log file for reading"},
+        {"missing file", m_Folder.filePath("none.log"),
+         "Failed to open global.log file for reading\n" + m_Folder.filePath("none.log") + ": the file does not exist"},
+        {"a folder", m_Folder.path(),
+         "Failed to open global.log file for reading\n" + m_Folder.path() + ": it is a folder, not a file"},
         {"no echo", write({"plain output", "##### Execution #####", "# after the end"}, "plain.log"),
          "The selected file does not hold a configuration echo of the solver"},
         {"no zones", write({"# Execution H-hour: 1", "# nothing"}, "nozones.log"), g_sInvalid},

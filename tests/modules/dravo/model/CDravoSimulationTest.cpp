@@ -3,6 +3,7 @@
 #include "core/CByteWriter.h"
 #include "framework/CPreferences.h"
 #include "framework/IProcess.h"
+#include "modules/common/SimulationFiles.h"
 #include "modules/dravo/model/CBody.h"
 #include "modules/dravo/model/CForcing.h"
 #include "modules/dravo/model/CFormation.h"
@@ -123,7 +124,7 @@ TEST_F(CDravoSimulationTest, ItemsOfEachKind)
 TEST_F(CDravoSimulationTest, ClosingQuestion)
 {
     m_pSimulation->setName("Case");
-    m_pSimulation->setSavedDataByteArray(m_pSimulation->saveToByteArray());
+    SimulationFiles::takeAsSaved(*m_pSimulation, 1);
     EXPECT_EQ(m_pSimulation->startClosingSimulation(), "");
     ASSERT_TRUE(m_pProcess);
     m_pProcess->setState(QProcess::Running);
@@ -135,9 +136,13 @@ TEST_F(CDravoSimulationTest, ClosingQuestion)
     m_pProcess->setState(QProcess::NotRunning);
     EXPECT_EQ(m_pSimulation->startClosingSimulation(), "Simulation 'Case' (never saved) data is not saved. Continue?");
 
-    // A changed solver setting is a change too.
-    m_pSimulation->setSavedDataByteArray(m_pSimulation->saveToByteArray());
+    // A changed solver setting is a change too, and so is a display the file does not hold.
+    SimulationFiles::takeAsSaved(*m_pSimulation, 1);
     m_pSimulation->getSolver().setFlowMach(2);
+    EXPECT_EQ(m_pSimulation->startClosingSimulation(), "Simulation 'Case' (never saved) data is not saved. Continue?");
+    SimulationFiles::takeAsSaved(*m_pSimulation, 1);
+    ASSERT_EQ(m_pSimulation->startClosingSimulation(), "");
+    m_pSimulation->createExtremePoint(1, false);
     EXPECT_EQ(m_pSimulation->startClosingSimulation(), "Simulation 'Case' (never saved) data is not saved. Continue?");
 
     // An analysed run closes without asking, running or not.

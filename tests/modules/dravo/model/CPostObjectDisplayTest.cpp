@@ -213,6 +213,7 @@ TEST_F(CPostObjectDisplayTest, ExtremePointsAreMadeAgainWithTheirSubjects)
     EXPECT_EQ(made.first()->getExtremeOperator(), Extreme_Maximum);
 }
 
+// Damaged bytes fail the load, so that the caller can say so, and change nothing in the view.
 TEST_F(CPostObjectDisplayTest, DamagedBytesLeaveTheViewAsItWas)
 {
     CCoordinateSurfaceSelectable* surface = cut(DVector3D(1, 0, 0), 1, QPointF(0, 2));
@@ -227,7 +228,7 @@ TEST_F(CPostObjectDisplayTest, DamagedBytesLeaveTheViewAsItWas)
     const int planeCount = whole.size() - 3 * 8 - 2 * (24 + 8 + 16 + 4) - 8;
     huge.replace(planeCount, 8, QByteArray::fromHex("0000000100000000"));
     for (const QByteArray& bytes : {whole.left(whole.size() - 50), withPostObjects(post), huge}) {
-        EXPECT_TRUE(m_pSimulation->loadDispFromByteArray(bytes, 1, 1.0));
+        EXPECT_FALSE(m_pSimulation->loadDispFromByteArray(bytes, 1, 1.0));
         EXPECT_EQ(objects(DravoMask::CoordinateSurfaces), QVector<ISelectable*>{surface});
         EXPECT_EQ(m_pSimulation->saveDispToByteArray(1), before);
     }

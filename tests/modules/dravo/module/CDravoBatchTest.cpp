@@ -282,6 +282,44 @@ TEST_F(CDravoBatchTest, TheUsageSaysWhichInputFilesCommandTwoWrites)
     }
 }
 
+// Command 2 writes the solver and the geometry file as a pair: when either cannot be written,
+// neither is, and a pair written before stays as it was.
+TEST_F(CDravoBatchTest, CommandTwoWritesBothInputFilesOrNeither)
+{
+    const struct
+    {
+        const char* name;
+        const char* folderFile;   // made a folder, so that it cannot be written
+        const char* formerSolver; // the text of an "input_solver" there before; null: none
+    } cases[] = {
+        {"the geometry file", "input_geometry", nullptr},
+        {"the geometry file, beside an earlier solver file", "input_geometry", "earlier solver file\n"},
+        {"the solver file", "input_solver", nullptr},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = path(QString("pair%1").arg(n++));
+        ASSERT_TRUE(QDir().mkpath(folder + "/" + c.folderFile));
+        ASSERT_TRUE(QFile::copy(path("f.tavlo"), folder + "/f.tavlo"));
+        if (c.formerSolver) {
+            QFile former(folder + "/input_solver");
+            ASSERT_TRUE(former.open(QIODevice::WriteOnly));
+            former.write(c.formerSolver);
+        }
+        const QStringList before = QDir(folder).entryList(QDir::Files, QDir::Name);
+        const SRun result = run({"Dravo", "2", folder + "/f.tavlo", "0"});
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_TRUE(result.error.contains(
+            ("Write File: Failed to open input file " + folder + "/" + c.folderFile + " for writing\n").toUtf8()))
+            << result.error.toStdString();
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name), before);
+        if (c.formerSolver) {
+            EXPECT_EQ(readAll(folder + "/input_solver"), QByteArray(c.formerSolver));
+        }
+    }
+}
+
 // A zone whose grid file is gone: no dialog, the file on standard error, and the
 // command goes on to write the input file.
 TEST_F(CDravoBatchTest, MissingGridFilesAreWrittenToStandardErrorAndTheCommandGoesOn)

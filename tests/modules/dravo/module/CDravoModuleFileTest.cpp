@@ -201,7 +201,8 @@ TEST_F(CDravoModuleFileTest, ADamagedLegendFontIsRefusedWithoutStoppingTheProgra
         EXPECT_EQ(call.kind.toStdString() + " " + call.title.toStdString(), "dialog Grid Not Found");
     EXPECT_EQ(TestPrompt().lastCall().kind, "message");
     EXPECT_EQ(TestPrompt().lastCall().title, "Open Simulation");
-    EXPECT_EQ(TestPrompt().lastCall().text, "The selected file is not a valid Dravo simulation");
+    EXPECT_EQ(TestPrompt().lastCall().text,
+              "The selected file is not a valid Dravo simulation\n" + damaged + ": its display data do not load");
 }
 
 TEST_F(CDravoModuleFileTest, SavedFileLayout)
@@ -282,33 +283,37 @@ TEST_F(CDravoModuleFileTest, FilesThatAreRefusedLeaveNothingRegistered)
     CByteWriter badModel;
     badModel << QString("Dravo") << 1.0 << 1.0 << QByteArray("no model") << QByteArray() << QByteArray()
              << DVector3D(0, 0, 0);
+    // A saved file is read whole or refused: a cut anywhere, or bytes after its last field, refuse it.
+    const QByteArray trailing = good + QByteArray(4, '\0');
     struct SCase
     {
         QByteArray bytes;
-        QString message;
+        QString reason;
     };
-    const SCase cases[] = {{other.bytes(), "The selected file is not a valid Dravo simulation"},
-                           {cut, "The selected file is not a valid Dravo simulation"},
-                           {QByteArray(), "The selected file is not a valid Dravo simulation"},
+    const SCase cases[] = {{other.bytes(), "it holds a simulation of another module (\"Pelmo\")"},
+                           {cut, "it is cut short: it ends inside its simulation data"},
+                           {QByteArray(), "it does not begin with the name of a module: it is no simulation file"},
+                           {good.left(good.size() - 13), "it is cut short: it ends inside its rotation centre"},
+                           {good.left(good.size() - 30), "it is cut short: it ends inside its camera"},
+                           {trailing, "4 bytes follow its last field"},
                            // Model bytes that do not load are a damaged file too: said, not silent.
-                           {badModel.bytes(), "The selected file is not a valid Dravo simulation"}};
+                           {badModel.bytes(), "its simulation data do not load"}};
     const qint64 before = simulationCount();
     for (const SCase& c : cases) {
+        SCOPED_TRACE(c.reason.toStdString());
         writeAll(path("bad.tavlo"), c.bytes);
         TestPrompt().clear();
         EXPECT_EQ(m_Module.startOpenSimulation(path("bad.tavlo"), -1), -1);
         EXPECT_EQ(simulationCount(), before);
-        if (c.message.isEmpty()) {
-            EXPECT_TRUE(TestPrompt().calls().isEmpty());
-        } else {
-            ASSERT_EQ(TestPrompt().calls().size(), 1);
-            EXPECT_EQ(TestPrompt().lastCall().title, "Open Simulation");
-            EXPECT_EQ(TestPrompt().lastCall().text, c.message);
-        }
+        ASSERT_EQ(TestPrompt().calls().size(), 1);
+        EXPECT_EQ(TestPrompt().lastCall().title, "Open Simulation");
+        EXPECT_EQ(TestPrompt().lastCall().text,
+                  "The selected file is not a valid Dravo simulation\n" + path("bad.tavlo") + ": " + c.reason);
     }
     TestPrompt().clear();
     EXPECT_EQ(m_Module.startOpenSimulation(path("missing.tavlo"), -1), -1);
-    EXPECT_EQ(TestPrompt().lastCall().text, "Failed to open the selected file");
+    EXPECT_EQ(TestPrompt().lastCall().text,
+              "Failed to open the selected file\n" + path("missing.tavlo") + ": the file does not exist");
 }
 
 TEST_F(CDravoModuleFileTest, AnAnalysedRunIsNotSaved)
@@ -370,7 +375,12 @@ TEST_F(CDravoModuleFileTest, ARejectedImportChangesNothing)
     damaged << QString("Dravo") << 1.0 << 1.0 << QByteArray("no model") << QByteArray() << QByteArray()
             << DVector3D(0, 0, 0);
     writeAll(path("damaged.tavlo"), damaged.bytes());
+    TestPrompt().clear();
     m_Module.startImportSimulationFile(m_nSimulationId, path("damaged.tavlo"), true, DMatrix4x4());
+    ASSERT_EQ(TestPrompt().calls().size(), 1);
+    EXPECT_EQ(TestPrompt().lastCall().title, "Import Simulation Items");
+    EXPECT_EQ(TestPrompt().lastCall().text, "The selected file is not a valid Dravo simulation\n" +
+                                                path("damaged.tavlo") + ": its simulation data do not load");
     EXPECT_EQ(m_pSimulation->saveToByteArray(), state);
     EXPECT_EQ(m_pSimulation->getFileName(), "own.tavlo");
     EXPECT_EQ(m_pSimulation->getUndoCount(), 0);
@@ -381,6 +391,9 @@ TEST_F(CDravoModuleFileTest, ARejectedImportChangesNothing)
     writeAll(path("other.tavlo"), other.bytes());
     m_Module.startImportSimulationFile(m_nSimulationId, path("other.tavlo"), true, DMatrix4x4());
     EXPECT_EQ(TestPrompt().lastCall().title, "Import Simulation Items");
-    EXPECT_EQ(TestPrompt().lastCall().text, "The selected file is not a valid Dravo simulation");
+    EXPECT_EQ(TestPrompt().lastCall().text, "The selected file is not a valid Dravo simulation\n" +
+                                                path("other.tavlo") +
+                                                ": it holds a simulation of another module "
+                                                "(\"Corvu\")");
     EXPECT_EQ(m_pSimulation->getUndoCount(), 0);
 }

@@ -1,21 +1,27 @@
 // Complete restarts in the real main window with the Dravo module: each record
-// of the file stands for one simulation; a restart asks before it replaces a
-// display that holds what was added since the last save, and replaces it in one
-// undoable step; the simulations it cannot bring back are named, with why, in
-// one box; a run comes back in a new run of the program with its name, its time
-// and the panes' links. Closing questions tell cases of one name apart.
+// of the file stands for one simulation; a restart asks, in the words closing
+// asks, before it replaces a display that its case file does not hold, and
+// replaces it in one undoable step that puts back all it removed; a grid
+// surface added to a saved case is asked about by its tab's close, Exit and
+// both restarts; the simulations a restart cannot bring back are named, with
+// why, in one box; a run comes back in a new run of the program with its name,
+// its time and the panes' links. Closing questions tell cases of one name apart.
 
-#include "modules/dravo/CAnalysedRunWindowFixture.h"
+#include "modules/dravo/CDravoCaseWindowFixture.h"
 #include "modules/dravo/TimedRunFolder.h"
+#include "modules/dravo/ZoneGridFiles.h"
 
 #include "common/Plot3DFixtures.h"
 #include "common/QtPrinters.h"
 #include "core/CByteReader.h"
 #include "core/CByteWriter.h"
+#include "core/DisplayComparison.h"
+#include "framework/CItem.h"
 #include "framework/CSelectableManager.h"
 #include "modules/dravo/model/CDravoSimulation.h"
 #include "modules/dravo/module/DravoMasks.h"
 #include "selection/CExtremePointSelectable.h"
+#include "selection/CISOSurfaceSelectable.h"
 #include "ui/docks/CTimeDock.h"
 #include "ui/widgets/CLineEdit.h"
 #include "ui/widgets/CTabBar.h"
@@ -27,30 +33,19 @@
 
 namespace
 {
-class CDravoRestartWindowTest : public CAnalysedRunWindowFixture
+// The restarts that replace an open case's display: how each is exported and imported.
+const struct SDisplayRestart
+{
+    const char* exported;
+    const char* imported;
+    const char* title;
+    const char* file;
+} g_DisplayRestarts[] = {{"Complete", "Complete (Data and Display)", "Complete Restart File", "all.crst"},
+                         {"Simulation", "Simulation (Display only)", "Simulation Restart File", "one.srst"}};
+
+class CDravoRestartWindowTest : public CDravoCaseWindowFixture
 {
 protected:
-    QAction* fileAction(const QString& text) const { return menuAction(topMenu(m_pWindow.get(), "File"), text); }
-    // A new Dravo case made through File > New Simulation..., now active.
-    CDravoSimulation* newCase()
-    {
-        findAction(m_pWindow->getActionList(), "Dravo")->trigger();
-        return dynamic_cast<CDravoSimulation*>(m_pWindow->getActiveSimulation(-1));
-    }
-    // File > Save As... of the active simulation; the file's path.
-    QString saveAs(const QString& name)
-    {
-        TestPrompt().answer(m_Folder.filePath(name));
-        fileAction("Save As...")->trigger();
-        return m_Folder.filePath(name + ".tavlo");
-    }
-    // File > Open... of the file; the simulation it opened.
-    CDravoSimulation* open(const QString& path)
-    {
-        TestPrompt().answer(path);
-        fileAction("Open...")->trigger();
-        return dynamic_cast<CDravoSimulation*>(m_pWindow->getActiveSimulation(-1));
-    }
     // File > Export > Restart > Complete (or the entry given) into the folder; the file's path.
     QString exportRestart(const QString& entry = "Complete", const QString& name = "all.crst")
     {
@@ -70,11 +65,7 @@ protected:
             TestPrompt().answer(answer);
         fileAction(entry)->trigger();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QStringList texts;
-        for (const SPromptCall& call : TestPrompt().calls())
-            if (call.kind == "message")
-                texts << call.title + ": " + call.text;
-        return texts;
+        return messages();
     }
     // Adds extreme points to the simulation's display in the view until it shows that many.
     static void addPoints(CDravoSimulation* simulation, qint64 viewId, int count)
@@ -87,37 +78,101 @@ protected:
         return SelectableManager()->getSelectableList(viewId, simulation->getId(), DravoMask::ExtremePoints, false);
     }
     static int points(const ISimulation* simulation, qint64 viewId) { return pointList(simulation, viewId).size(); }
+    struct SShownCase
+    {
+        CDravoSimulation* simulation = nullptr;
+        QString file;
+        qint64 viewId = -1;
+    };
+    // In a new run of the program, a new case saved as "a" that shows one point; its file and view.
+    SShownCase caseWithAPoint()
+    {
+        startProgramAgain();
+        SShownCase shown;
+        shown.simulation = newCase();
+        if (!shown.simulation)
+            return shown;
+        shown.file = saveAs("a");
+        shown.viewId = m_pWindow->getActiveViewId();
+        addPoints(shown.simulation, shown.viewId, 1);
+        return shown;
+    }
+    static int shown(const ISimulation* simulation, qint64 viewId, qint64 mask)
+    {
+        return SelectableManager()->getSelectableList(viewId, simulation->getId(), mask, false).size();
+    }
+    // Triggers the Dravo module's action with the text (Create > Surface, ...).
+    static void moduleAction(const QString& text)
+    {
+        const CModuleInterface* module = ModuleManager()->getModule(qint64(ModuleTypeDravo));
+        QAction* action = module ? findAction(module->getActionList().toList(), text) : nullptr;
+        ASSERT_TRUE(action) << text.toStdString();
+        action->trigger();
+    }
+    // A new case with a zone on a 3 x 3 x 3 block, saved as "a", closed and opened again; its file.
+    QString newSavedCaseWithAZone(CDravoSimulation** opened)
+    {
+        const QString grid = m_Folder.filePath("zone.x");
+        *opened = nullptr;
+        CDravoSimulation* simulation = writeZoneGridFile(grid, {IVector3D(3, 3, 3)}) ? newCase() : nullptr;
+        if (!simulation || simulation->createZone(grid, 0, IVector3D(3, 3, 3)) == -1)
+            return QString();
+        const QString file = saveAs("a");
+        TestPrompt().answer(int(PromptButton::Yes));
+        closeFirstSimulationTab(m_pWindow.get());
+        *opened = open(file);
+        return file;
+    }
+    // Create > Surface on the case's zone, selected alone.
+    void addSurface(CDravoSimulation* simulation, qint64 viewId)
+    {
+        const CItem* zone = simulation->getItemList(ItemTypeZone).value(0);
+        ASSERT_TRUE(zone && zone->getMainSelectable(viewId));
+        SelectableManager()->selectOnly(viewId, simulation->getId(), zone->getMainSelectable(viewId));
+        moduleAction("Surface");
+    }
+    // The run in the fixture's folder, with a whole grid and values for each of its three steps,
+    // analysed (it opens without a word); null when it does not.
+    ISimulation* analyseWholeRun()
+    {
+        const QString folder = m_Folder.path();
+        if (!writeTimedRun(folder) || !plot3dGrid(SPlot3DLayout(), {{2, 2, 2}}).write(folder + "/flow.xyz"))
+            return nullptr;
+        for (const char* step : {"/flow-100.q", "/flow-200.q", "/flow-300.q"})
+            if (!plot3dSolution(SPlot3DLayout(), 0, {{2, 2, 2}}).write(folder + step))
+                return nullptr;
+        return SimulationManager()->getSimulation(analyseRun());
+    }
+    // The messages shown since the prompt was cleared, as "title: text".
+    static QStringList messages()
+    {
+        QStringList texts;
+        for (const SPromptCall& call : TestPrompt().calls())
+            if (call.kind == "message")
+                texts << call.title + ": " + call.text;
+        return texts;
+    }
     CTabWidget* tabs() const { return m_pWindow->findChild<CTabWidget*>("m_pSimulationTabList"); }
 };
+
 } // namespace
 
 TEST_F(CDravoRestartWindowTest, ReplacingAnOpenCasesDisplayAsksWhenItDropsWhatWasAddedAndIsOneUndoStep)
 {
     // Rows: the complete restart, and the simulation restart's display-only import.
-    const struct
-    {
-        const char* exported;
-        const char* imported;
-        const char* title;
-        const char* file;
-    } rows[] = {{"Complete", "Complete (Data and Display)", "Complete Restart File", "all.crst"},
-                {"Simulation", "Simulation (Display only)", "Simulation Restart File", "one.srst"}};
+    const auto& rows = g_DisplayRestarts;
     for (const auto& row : rows)
     {
         SCOPED_TRACE(row.exported);
-        startProgramAgain();
-        CDravoSimulation* edited = newCase();
-        ASSERT_TRUE(edited);
-        const QString file = saveAs("a");
-        const qint64 viewId = m_pWindow->getActiveViewId();
         // The restart shows one point; the case is saved with it, then gets a second.
-        addPoints(edited, viewId, 1);
+        const auto [edited, file, viewId] = caseWithAPoint();
+        ASSERT_TRUE(edited);
         const QString restart = exportRestart(row.exported, row.file);
         fileAction("Save")->trigger();
         addPoints(edited, viewId, 2);
         const auto import = [&](const QList<int>& answers) { return importRestart(restart, answers, row.imported); };
-        const QStringList asked{QString(row.title) + ": The restart replaces the display of simulation 'DRAVO' (" +
-                                file + ") and removes what was added to it since it was last saved. Continue?"};
+        const QStringList asked{QString(row.title) + ": Simulation 'DRAVO' (" + file +
+                                ") data is not saved. Continue?"};
 
         // No changes nothing.
         const qint64 steps = edited->getUndoCount();
@@ -154,6 +209,109 @@ TEST_F(CDravoRestartWindowTest, ReplacingAnOpenCasesDisplayAsksWhenItDropsWhatWa
         EXPECT_EQ(pointList(edited, viewId).first(), added);
         EXPECT_EQ(added->getExtremeOperator(), Extreme_Maximum);
     }
+}
+
+TEST_F(CDravoRestartWindowTest, ASurfaceAddedToASavedCaseIsAskedAboutByEveryStepThatWouldLoseIt)
+{
+    // Rows: the tab's close, File > Exit, a complete restart and a display-only simulation
+    // restart, the restarts exported before the surface was added.
+    const struct
+    {
+        const char* step;
+        const SDisplayRestart* restart;
+    } rows[] = {{"the tab's close", nullptr},
+                {"File > Exit", nullptr},
+                {"a complete restart", &g_DisplayRestarts[0]},
+                {"a display-only restart", &g_DisplayRestarts[1]}};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.step);
+        startProgramAgain();
+        CDravoSimulation* edited = nullptr;
+        const QString file = newSavedCaseWithAZone(&edited);
+        ASSERT_TRUE(edited);
+        const qint64 viewId = m_pWindow->getActiveViewId();
+        const QString restart = row.restart ? exportRestart(row.restart->exported, row.restart->file) : QString();
+        // Nothing was added since the save: closing asks only whether to close.
+        TestPrompt().clear();
+        TestPrompt().answer(int(PromptButton::No));
+        closeFirstSimulationTab(m_pWindow.get());
+        EXPECT_EQ(messages(), QStringList({"Close Simulation: Would you like to close the simulation 'DRAVO'?"}));
+
+        addSurface(edited, viewId);
+        ASSERT_EQ(shown(edited, viewId, DravoMask::Surfaces), 1);
+        const QString title = row.restart ? row.restart->title : "Close Simulation";
+        const QStringList asked{title + ": Simulation 'DRAVO' (" + file + ") data is not saved. Continue?"};
+        const auto step = [&](int answer) {
+            if (row.restart)
+                return importRestart(restart, {answer}, row.restart->imported);
+            TestPrompt().clear();
+            TestPrompt().answer(int(answer));
+            if (QString(row.step) == "File > Exit")
+                fileAction("Exit")->trigger();
+            else
+                closeFirstSimulationTab(m_pWindow.get());
+            return messages();
+        };
+
+        // No keeps the case and its surface.
+        EXPECT_EQ(step(PromptButton::No), asked);
+        ASSERT_EQ(SimulationManager()->getSimulationIdList(), QVector<qint64>{edited->getId()});
+        EXPECT_EQ(shown(edited, viewId, DravoMask::Surfaces), 1);
+        if (QString(row.step) == "File > Exit")
+            continue;
+        if (!row.restart)
+        {
+            // Yes closes the tab.
+            EXPECT_EQ(step(PromptButton::Yes), asked);
+            EXPECT_TRUE(SimulationManager()->getSimulationIdList().isEmpty());
+            continue;
+        }
+        // Yes shows the restart's display, without the surface, in one step that Undo takes back.
+        const qint64 steps = edited->getUndoCount();
+        EXPECT_EQ(step(PromptButton::Yes), asked);
+        ASSERT_EQ(SimulationManager()->getSimulationIdList(), QVector<qint64>{edited->getId()});
+        EXPECT_EQ(shown(edited, viewId, DravoMask::Surfaces), 0);
+        EXPECT_EQ(edited->getUndoCount(), steps + 1);
+        // The same restart again would lose nothing: no question, no step.
+        EXPECT_EQ(importRestart(restart, {}, row.restart->imported), QStringList());
+        EXPECT_EQ(shown(edited, viewId, DravoMask::Surfaces), 0);
+        EXPECT_EQ(edited->getUndoCount(), steps + 1);
+        findAction(m_pWindow->getActionList(), "Undo")->trigger();
+        EXPECT_EQ(shown(edited, viewId, DravoMask::Surfaces), 1);
+    }
+}
+
+TEST_F(CDravoRestartWindowTest, UndoOfARestartPutsBackAnISOSurfaceWithoutItems)
+{
+    // A run whose iso-surface, made while the zone was hidden, has no items.
+    ISimulation* run = analyseWholeRun();
+    ASSERT_TRUE(run);
+    const qint64 id = run->getId();
+    const qint64 viewId = m_pWindow->getActiveViewId();
+    const QString restart = exportRestart();
+    const CItem* zone = run->getItemList(ItemTypeZone).value(0);
+    ASSERT_TRUE(zone && zone->getMainSelectable(viewId));
+    SelectableManager()->selectOnly(viewId, id, zone->getMainSelectable(viewId));
+    findAction(m_pWindow->getActionList(), "Hide")->trigger();
+    moduleAction("ISO Surface");
+    ASSERT_EQ(shown(run, viewId, DravoMask::ISOSurfaces), 1);
+    const auto* iso = dynamic_cast<const CISOSurfaceSelectable*>(
+        SelectableManager()->getSelectableList(viewId, id, DravoMask::ISOSurfaces, false).first());
+    ASSERT_TRUE(iso);
+    EXPECT_TRUE(iso->getChosenItemIdList().isEmpty());
+    const QByteArray display = run->saveDispToByteArray(viewId);
+
+    // The restart, exported before, removes it; Undo puts everything back.
+    EXPECT_EQ(importRestart(restart, {PromptButton::Yes}),
+              QStringList({"Complete Restart File: Simulation " + run->getLocatedName() +
+                           " data is not saved. Continue?"}));
+    EXPECT_EQ(shown(run, viewId, DravoMask::ISOSurfaces), 0);
+    // Again, it would lose nothing.
+    EXPECT_EQ(importRestart(restart), QStringList());
+    findAction(m_pWindow->getActionList(), "Undo")->trigger();
+    EXPECT_EQ(shown(run, viewId, DravoMask::ISOSurfaces), 1);
+    EXPECT_TRUE(DisplayComparison::isSameButDrawCounts(display, [&] { return run->saveDispToByteArray(viewId); }));
 }
 
 TEST_F(CDravoRestartWindowTest, EachRecordStandsForOneSimulationAndANeverSavedOneOnlyForItself)
@@ -260,8 +418,11 @@ TEST_F(CDravoRestartWindowTest, ACaseFileThatCannotBeOpenedIsNamedWithWhyAndTheR
         QByteArray bytes; // null: the file is moved away
         const char* why;
     } rows[] = {{"moved", QByteArray(), "the file does not exist"},
-                {"not a case", QByteArray("x"), "the file is not a valid Dravo simulation"},
-                {"model bytes that do not load", badModel.bytes(), "the file is not a valid Dravo simulation"}};
+                {"not a case", QByteArray("x"),
+                 "the file is not a valid Dravo simulation: it does not begin with the name of a module: it is no "
+                 "simulation file"},
+                {"model bytes that do not load", badModel.bytes(),
+                 "the file is not a valid Dravo simulation: its simulation data do not load"}};
     for (const auto& row : rows)
     {
         SCOPED_TRACE(row.name);
@@ -297,16 +458,42 @@ TEST_F(CDravoRestartWindowTest, ACaseFileThatCannotBeOpenedIsNamedWithWhyAndTheR
     EXPECT_EQ(SimulationManager()->getSimulationsIdList(m_pWindow->getActiveViewId()).size(), 2);
 }
 
+// A restart whose saved display of a case is damaged tells it in the window, and the case shows
+// what it showed.
+TEST_F(CDravoRestartWindowTest, ADamagedSavedDisplayIsToldInTheWindow)
+{
+    const auto& rows = g_DisplayRestarts;
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.exported);
+        const auto [edited, file, viewId] = caseWithAPoint();
+        ASSERT_TRUE(edited);
+        fileAction("Save")->trigger();
+        const QByteArray display = edited->saveDispToByteArray(viewId);
+        const QString restart = exportRestart(row.exported, row.file);
+        // The display's bytes in the file, framing kept, all 0xff.
+        QFile bytes(restart);
+        ASSERT_TRUE(bytes.open(QIODevice::ReadWrite));
+        QByteArray content = bytes.readAll();
+        const int at = content.indexOf(display);
+        ASSERT_GE(at, 0);
+        content.replace(at, display.size(), QByteArray(display.size(), '\xff'));
+        ASSERT_TRUE(bytes.seek(0));
+        ASSERT_EQ(bytes.write(content), content.size());
+        bytes.close();
+
+        EXPECT_EQ(importRestart(restart, {}, row.imported),
+                  QStringList{QString(row.title) + ": The saved display of these simulations was not restored in "
+                                                   "full:\nDravo simulation 'DRAVO' (" + file + ")"});
+        EXPECT_EQ(points(edited, viewId), 1);
+    }
+}
+
 TEST_F(CDravoRestartWindowTest, ARunComesBackInANewRunWithItsNameItsTimeAndThePanesLinks)
 {
-    ASSERT_TRUE(writeTimedRun(m_Folder.path()));
-    // A whole grid and values for each step: the run opens without a word.
-    ASSERT_TRUE(plot3dGrid(SPlot3DLayout(), {{2, 2, 2}}).write(m_Folder.path() + "/flow.xyz"));
-    for (const char* step : {"/flow-100.q", "/flow-200.q", "/flow-300.q"})
-        ASSERT_TRUE(plot3dSolution(SPlot3DLayout(), 0, {{2, 2, 2}}).write(m_Folder.path() + step));
-    const qint64 id = analyseRun();
-    ISimulation* run = SimulationManager()->getSimulation(id);
+    ISimulation* run = analyseWholeRun();
     ASSERT_TRUE(run);
+    const qint64 id = run->getId();
     ASSERT_EQ(run->getTimeCodeCount(), 3);
     run->setName("runA");
     auto* time = qobject_cast<CTimeDock*>(m_pWindow->getOwnDockList().value(DockTime));
@@ -339,22 +526,70 @@ TEST_F(CDravoRestartWindowTest, ARunComesBackInANewRunWithItsNameItsTimeAndThePa
 
 TEST_F(CDravoRestartWindowTest, ClosingQuestionsTellCasesOfOneNameApart)
 {
-    CDravoSimulation* saved = newCase();
-    ASSERT_TRUE(saved);
-    const QString file = saveAs("a");
-    saved->getSolver().setFlowMach(0.35);
-    CDravoSimulation* fresh = newCase();
-    ASSERT_TRUE(fresh);
-    ASSERT_EQ(saved->getName(), fresh->getName());
-    TestPrompt().clear();
-    TestPrompt().answer(int(PromptButton::Yes));
-    TestPrompt().answer(int(PromptButton::No));
-    QCloseEvent close;
-    QCoreApplication::sendEvent(m_pWindow.get(), &close);
-    EXPECT_FALSE(close.isAccepted());
-    QStringList asked;
-    for (const SPromptCall& call : TestPrompt().calls())
-        asked << call.text;
-    EXPECT_EQ(asked, QStringList({"Simulation 'DRAVO' (" + file + ") data is not saved. Continue?",
-                                  "Simulation 'DRAVO' (never saved) data is not saved. Continue?"}));
+    // The questions of closing the window (the first answered Yes, the second No), then of
+    // closing the first tab (No), for two cases named "DRAVO"; both stay.
+    const auto closingQuestions = [this](int windowQuestions) {
+        TestPrompt().clear();
+        for (int answer : QList<int>{PromptButton::Yes, PromptButton::No}.mid(0, windowQuestions))
+            TestPrompt().answer(answer);
+        QCloseEvent close;
+        QCoreApplication::sendEvent(m_pWindow.get(), &close);
+        EXPECT_EQ(close.isAccepted(), windowQuestions == 0);
+        TestPrompt().answer(int(PromptButton::No));
+        closeFirstSimulationTab(m_pWindow.get());
+        EXPECT_EQ(SimulationManager()->getSimulationIdList().size(), 2);
+        return messages();
+    };
+    const QString file = m_Folder.filePath("a.tavlo");
+    const struct
+    {
+        const char* name;
+        std::function<void()> make;
+        QStringList asked;
+    } rows[] = {
+        {"a saved case and a new one, both changed",
+         [&] {
+             CDravoSimulation* saved = newCase();
+             saveAs("a");
+             saved->getSolver().setFlowMach(0.35);
+             newCase();
+         },
+         {"Close Simulation: Simulation 'DRAVO' (" + file + ") data is not saved. Continue?",
+          "Close Simulation: Simulation 'DRAVO' (never saved) data is not saved. Continue?",
+          "Close Simulation: Simulation 'DRAVO' (" + file + ") data is not saved. Continue?"}},
+        {"two new cases",
+         [&] {
+             newCase();
+             newCase();
+         },
+         {"Close Simulation: Simulation 'DRAVO' (never saved, tab 1) data is not saved. Continue?",
+          "Close Simulation: Simulation 'DRAVO' (never saved, tab 2) data is not saved. Continue?",
+          "Close Simulation: Simulation 'DRAVO' (never saved, tab 1) data is not saved. Continue?"}},
+        {"two saved cases, unchanged",
+         [&] {
+             newCase();
+             saveAs("a");
+             newCase();
+             saveAs("b");
+         },
+         {"Close Simulation: Would you like to close the simulation 'DRAVO' (" + file + ")?"}},
+        {"one case opened twice, unchanged",
+         [&] {
+             newCase();
+             saveAs("a");
+             TestPrompt().answer(int(PromptButton::Yes));
+             closeFirstSimulationTab(m_pWindow.get());
+             open(file);
+             open(file);
+         },
+         {"Close Simulation: Would you like to close the simulation 'DRAVO' (" + file + ", tab 1)?"}},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        startProgramAgain();
+        row.make();
+        ASSERT_EQ(SimulationManager()->getSimulationIdList().size(), 2);
+        EXPECT_EQ(closingQuestions(row.asked.size() - 1), row.asked);
+    }
 }

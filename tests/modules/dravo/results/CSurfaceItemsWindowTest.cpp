@@ -1,7 +1,8 @@
 // Surfaces of an analysed Dravo run dropped on the integration items made in
 // the analysis window of the real main window: one filter per run and view,
 // prepared by the run, with a table row per surface; once the run is closed,
-// every kind of item, and every chart with its axes, is titled as one without data.
+// every kind of item, and every chart with its axes, is titled as one without data;
+// closing the run's tab or its pane names the tables that read it there first.
 // The property dock lists the data sources of an item restored by a complete
 // restart and keeps the width it was given; a chart whose curve empties shows
 // the range of a chart without points.
@@ -312,6 +313,54 @@ TEST_F(CSurfaceItemsWindowTest, AfterTheRunIsClosedEveryKindOfItemIsTitledAsAnIt
         }
     }
     EXPECT_TRUE(DataFilterManager()->getDataFilterList().isEmpty());
+}
+
+TEST_F(CSurfaceItemsWindowTest, ClosingTheRunsTabOrPaneNamesTheTablesThatReadItThere)
+{
+    openRun();
+    CAnalyzeItem* flux = createItem("Table", "Flux Integration", AnalyzeItem_FluxTable);
+    CAnalyzeItem* unread = createItem("Table", "Custom Table", AnalyzeItem_CustomTable);
+    CAnalyzeItem* forces = createItem("Table", "Force / Moment Integration", AnalyzeItem_ForceIntegrationTable);
+    ASSERT_TRUE(flux && unread && forces);
+    drop(flux, m_Surfaces);
+    drop(forces, m_Surfaces.mid(0, 1));
+    ASSERT_EQ(flux->getDataSourceCount(), 1);
+    const QString name = SimulationManager()->getSimulation(m_nRun)->getName();
+    const QString asked = "Would you like to close the simulation '" + name +
+                          "'?\n\nThese tables and charts read the simulation and lose the data sources and "
+                          "variable choices that read it: 'Table: Flux Integration [1 Items]', "
+                          "'Table: Force / Moment Integration [1 Items]'.";
+    const auto answeredNo = [](const std::function<void()>& close) {
+        TestPrompt().clear();
+        TestPrompt().answer(int(PromptButton::No));
+        close();
+        QStringList texts;
+        for (const SPromptCall& call : TestPrompt().calls())
+            texts << call.title + ": " + call.text;
+        return texts;
+    };
+
+    // The tab's close; No keeps the run and the table's data.
+    EXPECT_EQ(answeredNo([this] {
+                  emit m_pWindow->findChild<CTabWidget*>("m_pSimulationTabList")->tabCloseRequested(0);
+              }),
+              QStringList({"Close Simulation: " + asked}));
+    ASSERT_EQ(SimulationManager()->getSimulationIdList(), QVector<qint64>{m_nRun});
+    EXPECT_EQ(flux->getDataSourceCount(), 1);
+
+    // The run copied into a second pane: closing the first pane asks the same, closing the
+    // second, where no table reads it, asks nothing.
+    m_pWindow->SlotViewerSplit(m_pWindow->getOglViewerList().first()->getPaneId(), Qt::Horizontal, ViewSplitCopy, 0);
+    ASSERT_EQ(m_pWindow->getOglViewerList().size(), 2);
+    const qint64 first = m_pWindow->getOglViewerList().at(0)->getPaneId();
+    const qint64 second = m_pWindow->getOglViewerList().at(1)->getPaneId();
+    EXPECT_EQ(answeredNo([&] { m_pWindow->SlotViewerClose(first); }), QStringList({"Close Simulation: " + asked}));
+    ASSERT_EQ(m_pWindow->getOglViewerList().size(), 2);
+    EXPECT_EQ(answeredNo([&] { m_pWindow->SlotViewerClose(second); }), QStringList());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_pWindow->getOglViewerList().size(), 1);
+    EXPECT_EQ(flux->getDataSourceCount(), 1);
 }
 
 TEST_F(CSurfaceItemsWindowTest, AfterACompleteRestartThePropertyDockListsTheRestoredItemsDataSources)

@@ -58,14 +58,42 @@ TEST_F(DamagedRunsWindowTest, EachSaysWhichFileAndWhatIsWrong)
         QStringList grids;           // the zone's grid files once the run opened
     } cases[] = {
         {"whole", {}, 0, true, {}, true, -1, {"flow.xyz"}},
+        // The zone is drawn from the run's own grid: said so, not that its grid is not shown.
         {"the grid file missing",
          {},
          0,
          false,
-         {"Analyze Simulation: These grids of the run are not shown:", "zone a: %1/grid.x was not found"},
+         {"Analyze Simulation: These grid files named in global.log are not used; the run's own grids draw their "
+          "zones:",
+          "zone a: %1/grid.x was not found; the zone is drawn from %1/flow.xyz"},
          true,
          0,
          {"flow.xyz"}},
+        // Without a grid-file line, the run's own grid of another size is told once, and not as missing.
+        {"the run's own grid of another size",
+         {{4, "# zone size: 5 x 4 x 9"},
+          {5, "# kmax ; i = 1,5 ; j = 1,4 ; noslip"},
+          {10, "# zone: a ; i=1,5 ; j=1,4 ; k=1,9"}},
+         0,
+         false,
+         {"Analyze Simulation: These grids of the run are not shown:",
+          "zone a: block 1 of %1/flow.xyz has 5 x 4 x 3 nodes, global.log gives 5 x 4 x 9"},
+         true,
+         0,
+         {}},
+        // A zone has one grid block: a second line naming another file refuses the echo, naming both.
+        {"two grid-file lines naming different files",
+         {{6, "# grid file: other.x:1"}},
+         0,
+         true,
+         {"Analyze Error: Failed to read the configuration echo",
+          "%1/global.log, line 6: zone a has its grid file from line 5 already, \"# grid file: grid.x:1\"; this "
+          "line names another, and a zone has one grid block",
+          "# grid file: other.x:1", "The run was not opened."},
+         false,
+         0,
+         {}},
+        {"the same grid file named twice", {{6, "# grid file: ./grid.x:1"}}, 0, true, {}, true, -1, {"flow.xyz"}},
         {"a zone deeper than its grids",
          {{4, "# zone size: 5 x 4 x 9"}, {10, "# zone: a ; i=1,5 ; j=1,4 ; k=1,9"}},
          0,
@@ -137,6 +165,66 @@ TEST_F(DamagedRunsWindowTest, EachSaysWhichFileAndWhatIsWrong)
     }
 }
 
+// An echo that is not 8-bit text, or a "global.log" that is a folder, is refused in one box that
+// names the file and the true reason; no run opens.
+TEST_F(DamagedRunsWindowTest, AnEchoThatIsNoTextOrNoFileIsRefusedInOneBox)
+{
+    writeLog(IVector3D(2, 2, 2));
+    QFile written(m_Folder.filePath("global.log"));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QString echo = QString::fromUtf8(written.readAll());
+    written.close();
+    const auto utf16 = [&echo](bool littleEndian, bool marked) {
+        QByteArray bytes;
+        if (marked)
+            bytes += littleEndian ? QByteArray("\xFF\xFE", 2) : QByteArray("\xFE\xFF", 2);
+        for (const QChar c : echo) {
+            const char low = char(c.unicode() & 0xff);
+            const char high = char(c.unicode() >> 8);
+            bytes += littleEndian ? QByteArray(1, low) + QByteArray(1, high) : QByteArray(1, high) + QByteArray(1, low);
+        }
+        return bytes;
+    };
+    const QString encoding = "Read File: Failed to read global.log\n%1/global.log: the file is not a text in the "
+                             "expected encoding: ";
+    const struct
+    {
+        const char* name;
+        QByteArray bytes; // the echo file's bytes; null: "global.log" is a folder
+        QString message;  // %1 the folder
+    } cases[] = {
+        {"UTF-16, little-endian", utf16(true, true),
+         encoding + "it is UTF-16 (little-endian) text (it begins with the byte order mark of that encoding), where "
+                    "the solver writes 8-bit text"},
+        {"UTF-16, big-endian", utf16(false, true),
+         encoding + "it is UTF-16 (big-endian) text (it begins with the byte order mark of that encoding), where the "
+                    "solver writes 8-bit text"},
+        {"UTF-16 without a byte order mark", utf16(true, false),
+         encoding + "line 1 holds a zero byte, which 8-bit text never does (it may be UTF-16 text without a byte "
+                    "order mark)"},
+        {"a folder", QByteArray(),
+         "Read File: Failed to open global.log file for reading\n%1/global.log: it is a folder, not a file"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = m_Folder.filePath(QString("echo%1").arg(n++));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        if (c.bytes.isNull()) {
+            ASSERT_TRUE(QDir().mkpath(folder + "/global.log"));
+        } else {
+            QFile file(folder + "/global.log");
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.bytes);
+        }
+        TestPrompt().clear();
+        const QVector<qint64> before = SimulationManager()->getSimulationIdList();
+        EXPECT_EQ(analyseRun(folder), -1);
+        EXPECT_EQ(SimulationManager()->getSimulationIdList(), before);
+        EXPECT_EQ(shownMessages().join('\n'), QString(c.message).replace("%1", folder));
+    }
+}
+
 // The run's refresh over an echo cut since the run opened: the run keeps what it
 // showed and says why it was not reloaded.
 TEST_F(DamagedRunsWindowTest, ARefreshOverACutEchoKeepsTheRun)
@@ -202,8 +290,9 @@ TEST_F(DamagedRunsWindowTest, ARunsOwnGridsAndValuesSayWhatCannotBeShown)
                                   // why flow-200.q or flow.xyz cannot be read
         QStringList grids;        // the zone's grid files once the run opened
         QStringList integrals;    // the flux table's Int(S * Nx) at time index 1 and 2 ("-": no number)
+        QStringList read;         // the "Read Data" messages of the table's values, as message
     } cases[] = {
-        {"whole", "3 x 3 x 2", false, [](const QString&) { return true; }, {}, {"flow.xyz"}, {"2", "4"}},
+        {"whole", "3 x 3 x 2", false, [](const QString&) { return true; }, {}, {"flow.xyz"}, {"2", "4"}, {}},
         {"the grid file deleted",
          "3 x 3 x 2",
          false,
@@ -212,7 +301,8 @@ TEST_F(DamagedRunsWindowTest, ARunsOwnGridsAndValuesSayWhatCannotBeShown)
           "zone a: global.log names no grid file for it, and %1 holds none of the grid files of its outputs "
           "(flow.xyzb, flow.xyz)"},
          {},
-         {"-", "-"}},
+         {"-", "-"},
+         {}},
         {"a zone deeper than the run's grid",
          "3 x 3 x 3",
          false,
@@ -221,15 +311,16 @@ TEST_F(DamagedRunsWindowTest, ARunsOwnGridsAndValuesSayWhatCannotBeShown)
           "zone a: block 1 of %1/flow.xyz has 3 x 3 x 2 nodes, global.log gives the zone 3 x 3 x 3; the rest of "
           "the zone is not shown"},
          {"flow.xyz"},
-         {"2", "4"}},
+         {"2", "4"},
+         {}},
         {"a Q file cut in half",
          "3 x 3 x 2",
          false,
          [&cut](const QString& folder) { return cut(folder + "/flow-200.q"); },
-         {"Analyze Simulation: These values of the run are not shown:",
-          "step 200: %1/flow-200.q cannot be read: $Q"},
+         {"Analyze Simulation: These values of the run are not shown:", "step 200: %1/flow-200.q cannot be read: $Q"},
          {"flow.xyz"},
-         {"2", "-"}},
+         {"2", "-"},
+         {"Read Data: Failed to read the values of %1/flow-200.q: $Q. Its values are not shown."}},
         {"a Q block of another size",
          "3 x 3 x 2",
          false,
@@ -237,14 +328,17 @@ TEST_F(DamagedRunsWindowTest, ARunsOwnGridsAndValuesSayWhatCannotBeShown)
          {"Analyze Simulation: These values of the run are not shown:",
           "zone a: block 1 of %1/flow-200.q has 3 x 3 x 1 nodes, global.log gives 3 x 3 x 2"},
          {"flow.xyz"},
-         {"2", "-"}},
+         {"2", "-"},
+         {"Read Data: Failed to read the values of %1/flow-200.q: its block 1 has 3 x 3 x 1 nodes, the block it is "
+          "shown on 3 x 3 x 2. Its values are not shown."}},
         {"the grid the echo names cut in half",
          "3 x 3 x 2",
          true,
          [&cut](const QString& folder) { return cut(folder + "/flow.xyz"); },
          {"Analyze Simulation: These grids of the run are not shown:", "zone a: %1/flow.xyz cannot be read: $G"},
          {},
-         {"-", "-"}},
+         {"-", "-"},
+         {}},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -274,12 +368,14 @@ TEST_F(DamagedRunsWindowTest, ARunsOwnGridsAndValuesSayWhatCannotBeShown)
         TestPrompt().clear();
         m_nRun = analyseRun(folder);
         ASSERT_NE(m_nRun, -1);
-        QStringList expected = c.message;
-        for (QString& line : expected)
-            line.replace("%1", folder)
-                .replace("$Q", CPlot3DFile::fileProblem(folder + "/flow-200.q", CPlot3DFile::QKind))
-                .replace("$G", CPlot3DFile::fileProblem(folder + "/flow.xyz", CPlot3DFile::GridKind));
-        EXPECT_EQ(shownMessages(), expected);
+        const auto expectedLines = [&folder](QStringList lines) {
+            for (QString& line : lines)
+                line.replace("%1", folder)
+                    .replace("$Q", CPlot3DFile::fileProblem(folder + "/flow-200.q", CPlot3DFile::QKind))
+                    .replace("$G", CPlot3DFile::fileProblem(folder + "/flow.xyz", CPlot3DFile::GridKind));
+            return lines;
+        };
+        EXPECT_EQ(shownMessages(), expectedLines(c.message));
 
         ISimulation* run = SimulationManager()->getSimulation(m_nRun);
         const QVector<CItem*> zones = run->getItemList(ItemTypeZone);
@@ -309,6 +405,13 @@ TEST_F(DamagedRunsWindowTest, ARunsOwnGridsAndValuesSayWhatCannotBeShown)
         EXPECT_EQ(tableText(table, 0, "Time Index"), "1");
         EXPECT_EQ(tableText(table, 1, "Time Index"), "2");
         EXPECT_EQ(QStringList({tableText(table, 0, "Int(S * Nx)"), tableText(table, 1, "Int(S * Nx)")}), c.integrals);
+        // The values that could not be read as the table was made are told, once, with the true reason.
+        QCoreApplication::processEvents();
+        QStringList read;
+        for (const QString& line : shownMessages())
+            if (line.startsWith("Read Data: "))
+                read << line;
+        EXPECT_EQ(read, expectedLines(c.read));
 
         AnalyzeItemManager()->clearItems();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

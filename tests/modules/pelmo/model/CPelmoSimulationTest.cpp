@@ -2,6 +2,7 @@
 
 #include "core/CByteWriter.h"
 #include "framework/IProcess.h"
+#include "modules/common/SimulationFiles.h"
 
 #include "common/QtPrinters.h"
 
@@ -104,7 +105,7 @@ TEST_F(CPelmoSimulationTest, IdentificationComparesTypeFileAndDirectory)
 TEST_F(CPelmoSimulationTest, ClosingQuestion)
 {
     m_pSimulation->setName("Case");
-    m_pSimulation->setSavedDataByteArray(m_pSimulation->saveToByteArray());
+    SimulationFiles::takeAsSaved(*m_pSimulation, 1);
     EXPECT_EQ(m_pSimulation->startClosingSimulation(), "");
     ASSERT_TRUE(m_pProcess);
     m_pProcess->setState(m_nSimulationId, QProcess::Running);

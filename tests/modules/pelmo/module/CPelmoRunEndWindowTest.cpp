@@ -1,6 +1,7 @@
 // How a Pelmo run ended, in the real main window: the terminal dock's last line
 // and the simulation tell the exit status of a local stand-in solver and of a
-// remote run, that the run was killed, or that its connection broke.
+// remote run, that the run was killed, or that its connection broke; the run
+// settings stored survive Undo and Redo of an edit.
 
 #include "modules/common/CBlockRunEndFixture.h"
 #include "modules/pelmo/CPelmoWindowFixture.h"
@@ -30,4 +31,9 @@ TEST_F(CPelmoRunEndWindowTest, ARemoteRunWhoseConnectionBreaksSaysSo)
 TEST_F(CPelmoRunEndWindowTest, StartRunIsDisabledWhileTheRunIsLive)
 {
     checkStartRunIsDisabledWhileTheRunIsLive(TAVLO_STAND_IN_SOLVER);
+}
+
+TEST_F(CPelmoRunEndWindowTest, RunSettingsStoredAfterAnEditSurviveItsUndoAndRedo)
+{
+    checkRunSettingsSurviveUndoAndRedo();
 }

@@ -119,6 +119,8 @@ TEST_F(CPlot3DDialogTest, OKRefusesAChoiceItCannotBuild)
     const QString gridFile = grid("g.x", blocks);
     const QString other = qFile("other.q", {IVector3D(3, 2, 2), IVector3D(2, 2, 2)});
     const QString more = qFile("more.q", blocks + QVector<IVector3D>{IVector3D(2, 2, 2)});
+    // A Q file one node plane short in its second block.
+    const QString oneShort = qFile("short.q", {IVector3D(2, 2, 2), IVector3D(3, 2, 1)});
     struct SCase
     {
         QString grid;
@@ -132,8 +134,23 @@ TEST_F(CPlot3DDialogTest, OKRefusesAChoiceItCannotBuild)
         {gridFile, {}, QString(), "Please the select the blocks you wish to load"},
         {gridFile, {0, 2}, QString(), "The selected blocks index exceeds the grid file size"},
         {gridFile, {-1}, QString(), "The selected blocks index exceeds the grid file size"},
-        {gridFile, {1}, other, "Solution " + other + " does not match grid files"},
-        {gridFile, {1}, more, "Solution " + more + " does not match grid files"},
+        {gridFile,
+         {1},
+         other,
+         "Solution " + other +
+             " does not match grid files\nits block 1 has 3 x 2 x 2 nodes, block 1 of the grid file " + gridFile +
+             " has 2 x 2 x 2"},
+        {gridFile,
+         {1},
+         more,
+         "Solution " + more + " does not match grid files\nit holds 3 blocks, the grid file " + gridFile + " holds 2"},
+        {gridFile,
+         {1},
+         oneShort,
+         "Solution " + oneShort +
+             " does not match grid files\nits block 2 has 3 x 2 x 1 nodes, block 2 of the grid "
+             "file " +
+             gridFile + " has 3 x 2 x 2"},
     };
     for (const SCase& c : cases) {
         CPlot3DDialog dialog(nullptr);

@@ -97,27 +97,37 @@ TEST_F(CDisplayStateTest, CoordinateSurfacesAreReusedByPositionWithTheirPlaneInT
     EXPECT_EQ(objects<CCoordinateSurfaceSelectable>(2).size(), 2);
 }
 
-TEST_F(CDisplayStateTest, AnISOSurfaceWhoseBlocksAreGoneTakesNoObject)
+TEST_F(CDisplayStateTest, AnISOSurfaceWhoseBlocksAreGoneTakesNoObjectOneStoredWithoutBlocksTakesOne)
 {
     addBlocks({0, 1});
     const qint64 kept = m_pSimulation->createISOSurface(1, false);
     const QByteArray block = m_pSimulation->getItemList(0).at(1)->saveIdentification();
     SViewDisplay display;
-    display.isoSurfaces = {SViewISODisplay{{}, QByteArray()}, SViewISODisplay{{block}, QByteArray()}};
+    display.isoSurfaces = {SViewISODisplay{{QByteArray("gone")}, QByteArray()}, SViewISODisplay{{block}, QByteArray()},
+                           SViewISODisplay{{}, QByteArray()}};
     ASSERT_TRUE(m_pSimulation->loadDispFromByteArray(writeViewDisplay(display, false), 1, 1.0));
-    const QVector<CISOSurfaceSelectable*> surfaces = objects<CISOSurfaceSelectable>(4);
-    ASSERT_EQ(surfaces.size(), 1);
+    QVector<CISOSurfaceSelectable*> surfaces = objects<CISOSurfaceSelectable>(4);
+    ASSERT_EQ(surfaces.size(), 2);
     EXPECT_EQ(surfaces.at(0)->getSelectableId(), kept);
     EXPECT_EQ(surfaces.at(0)->getChosenItemIdList(), QVector<qint64>({m_pSimulation->getItemIdList(0).at(1)}));
+    EXPECT_TRUE(surfaces.at(1)->getChosenItemIdList().isEmpty());
 
-    // A block deleted since is left out when saved.
+    // A block deleted since is left out when saved; both surfaces stay, and come back, without blocks.
     m_pSimulation->removeItem(m_pSimulation->getItemIdList(0).at(1), -1);
+    const QByteArray bytes = m_pSimulation->saveDispToByteArray(1);
     SViewDisplay saved;
-    ASSERT_TRUE(parseViewDisplay(m_pSimulation->saveDispToByteArray(1), false, &saved));
-    ASSERT_EQ(saved.isoSurfaces.size(), 1);
+    ASSERT_TRUE(parseViewDisplay(bytes, false, &saved));
+    ASSERT_EQ(saved.isoSurfaces.size(), 2);
     EXPECT_TRUE(saved.isoSurfaces.at(0).baseItems.isEmpty());
+    EXPECT_TRUE(saved.isoSurfaces.at(1).baseItems.isEmpty());
+    for (CISOSurfaceSelectable* surface : objects<CISOSurfaceSelectable>(4))
+        SelectableManager()->removeSelectable(surface, true);
+    settle();
+    ASSERT_TRUE(m_pSimulation->loadDispFromByteArray(bytes, 1, 1.0));
+    EXPECT_EQ(objects<CISOSurfaceSelectable>(4).size(), 2);
 }
 
+// Damaged bytes fail the load, so that the caller can say so, and change nothing in the view.
 TEST_F(CDisplayStateTest, DamagedBytesLeaveTheViewAsItWas)
 {
     addBlocks({0});
@@ -129,7 +139,7 @@ TEST_F(CDisplayStateTest, DamagedBytesLeaveTheViewAsItWas)
     CByteWriter notFinite;
     notFinite << qint64(0) << qint64(1) << QVector3D(1, 0, 0) << qQNaN() << QPointF(0, 1) << QByteArray();
     for (const QByteArray& damaged : {bytes.left(bytes.size() - 20), notFinite.bytes()}) {
-        EXPECT_TRUE(m_pSimulation->loadDispFromByteArray(damaged, 1, 1.0));
+        EXPECT_FALSE(m_pSimulation->loadDispFromByteArray(damaged, 1, 1.0));
         EXPECT_EQ(objects<CCoordinateSurfaceSelectable>(2).size(), 1);
         EXPECT_EQ(objects<CExtremePointSelectable>(32).size(), 1);
     }

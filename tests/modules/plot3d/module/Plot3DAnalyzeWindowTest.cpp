@@ -7,19 +7,30 @@
 #include "modules/plot3d/CPlot3DWindowFixture.h"
 
 #include "common/CLogCapture.h"
-#include "common/QtPrinters.h"
 #include "common/Plot3DFixtures.h"
+#include "common/QtPrinters.h"
 #include "data/grid/IGrid.h"
+#include "data/memory/CMemoryManager.h"
 #include "data/solution/ISolution.h"
 #include "framework/CDisposer.h"
+#include "framework/CDrawableManager.h"
+#include "framework/IDrawable.h"
 #include "modules/common/ViewPane.h"
-#include "ui/widgets/CTabWidget.h"
+#include "ui/PickVariable.h"
 #include "ui/docks/CDockWidget.h"
+#include "ui/widgets/CTabWidget.h"
 #include "view/COglViewer.h"
 #include "view/COpenGLDrawer.h"
 
 #include <QCheckBox>
+#include <QPointer>
 #include <QTableWidget>
+
+#include <cstring>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace
 {
@@ -293,4 +304,120 @@ TEST_F(CPlot3DAnalyzeWindowTest, AnImportIntoAViewThatShowsBlocksLeavesTheCamera
     EXPECT_EQ(simulation->getItemCount(), 2);
     EXPECT_EQ(simulation->getName(), "run7-Plot3D");
     EXPECT_EQ(view->getCamera().saveToByteArray(), chosen);
+}
+
+// A Q file one node plane short in one block, and a function file whose header gives another
+// function count than its values fill, are refused by the import dialog with what does not fit.
+TEST_F(CPlot3DAnalyzeWindowTest, FilesThatDoNotFitTheirGridOrTheirHeaderSayWhereAndHow)
+{
+    build();
+    SPlot3DLayout layout;
+    const QVector<IVector3D> blocks{IVector3D(3, 3, 2), IVector3D(4, 2, 2)};
+    const QString grid = write("g.x", plot3dGrid(layout, blocks));
+    const QString shortQ = write("short.q", plot3dSolution(layout, 0, {IVector3D(3, 3, 2), IVector3D(4, 2, 1)}));
+    // Two functions in each block, the header of the first block giving it three.
+    CFileBytes counted = plot3dSolution(layout, 1, blocks, {2, 2});
+    const qint32 three = 3;
+    std::memcpy(counted.bytes.data() + 4 + 12, &three, 4);
+    const QString functions = write("counts.f", counted);
+    const QString ofCounts = QDir::toNativeSeparators(functions) +
+                             ": its header gives block 1 3 functions of its 3 x 3 x 2 nodes, but the file holds the "
+                             "values of 2 functions in double precision.";
+    const struct
+    {
+        const char* what;
+        QString q;         // the Q file set in the dialog
+        QString function;  // the function file added through its row
+        QStringList shown; // "title: text | details"
+    } cases[] = {
+        {"a Q file one node plane short in its second block",
+         shortQ,
+         QString(),
+         {"Dimensions Mismatch: Solution " + shortQ +
+          " does not match grid files\nits block 2 has 4 x 2 x 1 nodes, "
+          "block 2 of the grid file " +
+          grid + " has 4 x 2 x 2 | "}},
+        {"a function file of another count than its header gives",
+         QString(),
+         functions,
+         {"Invalid file: The selected file could not be identified | " + ofCounts}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestPrompt().clear();
+        const auto& row = c;
+        TestPrompt().answerDialog([&row, &grid](QDialog* dialog) {
+            qobject_cast<CPlot3DDialog*>(dialog)->setData(grid, {0, 1}, row.q, {}, {}, false);
+            if (!row.function.isEmpty()) {
+                TestPrompt().answer(row.function);
+                click(dialog, 2, -1, 0);
+            }
+            dialog->findChild<QPushButton*>("m_pOKB")->click();
+            if (dialog->result() != QDialog::Accepted)
+                dialog->findChild<QPushButton*>("m_pCancelB")->click();
+            return dialog->result();
+        });
+        action("PLOT3D")->trigger();
+        QStringList shown;
+        for (const SPromptCall& call : TestPrompt().calls())
+            if (call.kind == "message")
+                shown << call.title + ": " + call.text + " | " + call.options.value(0);
+        EXPECT_EQ(shown, c.shown);
+    }
+}
+
+// Analysing a run and closing it through its tab, again and again, keeps nothing of it: once the
+// deletions the close set off ran, every drawable it showed is gone, no grid, solution or memory
+// item is left, and the allocator's free memory was handed back then, not at the close, when the
+// drawables still held theirs. In a sanitizer build the leak checker then finds nothing.
+TEST_F(CPlot3DAnalyzeWindowTest, AnalysingAndClosingAgainAndAgainKeepsNothing)
+{
+    SPlot3DLayout layout;
+    layout.unformatted = true;
+    const QVector<IVector3D> blocks{IVector3D(3, 3, 3), IVector3D(4, 2, 2)};
+    const QString grid = write("mesh.x", plot3dGrid(layout, blocks));
+    const QString q = write("flow.q", plot3dSolution(layout, 0, blocks));
+    CMainWindow* window = build();
+    if (!showWindow(800, 600))
+        GTEST_SKIP() << "no OpenGL display";
+    auto* tabs = window->findChild<CTabWidget*>("m_pSimulationTabList");
+    for (int cycle = 1; cycle <= 3; ++cycle) {
+        SCOPED_TRACE(cycle);
+        const qint64 id = analyse(grid, 2, q);
+        ASSERT_NE(id, -1);
+        // Both blocks shaded by R: their coordinates and values are loaded and drawn.
+        SelectableManager()->selectOnly(window->getActiveViewId(), id,
+                                        SimulationManager()->getSimulation(id)->getItemIdList(0));
+        window->updatePossibleActions();
+        action("Shaded")->trigger();
+        TestPrompt().answerDialog(pickVariable("R"));
+        action("Browse", 0)->trigger();
+        QCoreApplication::processEvents();
+        QVector<QPointer<QObject>> drawn;
+        for (IDrawable* drawable : DrawableManager()->getSimulationDrawables(id))
+            drawn.append(dynamic_cast<QObject*>(drawable));
+        EXPECT_GE(drawn.size(), 2);
+        EXPECT_GE(GridManager()->getGridCount(), 2);
+        EXPECT_GE(SolutionManager()->getSolutionCount(), 2);
+        EXPECT_GT(MemoryManager()->getMemoryInUse(), 0);
+
+        const qint64 returns = CMemoryManager::getFreeMemoryReturns();
+        // Yes to "data is not saved. Continue?".
+        TestPrompt().answer(int(PromptButton::Yes));
+        emit tabs->tabCloseRequested(0);
+        EXPECT_TRUE(SimulationManager()->getSimulationIdList().isEmpty());
+        EXPECT_EQ(CMemoryManager::getFreeMemoryReturns(), returns);
+        // The selectables go first, then the drawables they delete.
+        for (int pass = 0; pass < 2; ++pass)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(std::count(drawn.cbegin(), drawn.cend(), nullptr), drawn.size());
+        EXPECT_EQ(CMemoryManager::getFreeMemoryReturns(), returns + 1);
+        EXPECT_EQ(GridManager()->getGridCount(), 0);
+        EXPECT_EQ(SolutionManager()->getSolutionCount(), 0);
+        EXPECT_EQ(MemoryManager()->getMemoryItemIdList(), QVector<qint64>());
+        EXPECT_EQ(MemoryManager()->getMemoryInUse(), 0);
+    }
+#if defined(__SANITIZE_ADDRESS__)
+    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
+#endif
 }

@@ -4,8 +4,9 @@
 // it side by side, mirrored or stacked, whether their nodes there coincide or
 // not, three blocks meeting on it, the two sides of an O-grid's seam), a face
 // over holes counts from the block beyond them exactly where the holes are, a
-// face overlapping one below in part counts exactly the rest, and a node plane
-// of a turned block cuts as an exact one; the table reads the exact area,
+// face overlapping one below in part counts exactly the rest, a node plane of
+// a turned block cuts as an exact one, and a case of cells of 1e-3 far from
+// the origin counts as it does at the origin; the table reads the exact area,
 // integral and flux, and the view draws exactly what is counted.
 
 #include "modules/plot3d/CPlot3DWindowFixture.h"
@@ -33,6 +34,7 @@
 #include <QLineEdit>
 #include <QMatrix4x4>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -59,6 +61,12 @@ DVector3D baseNode(qint64 i, qint64 j, qint64 k)
 std::array<double, 5> linearFlow(const DVector3D& p)
 {
     return {1.0, 2.0, 1.0, 1.0 + 0.3 * p.x - 0.2 * p.y + 0.5 * p.z, 0.0};
+}
+
+// The same with the velocity (2, 1, 1 + 0.2 x + 0.1 y + 0.5 z).
+std::array<double, 5> tiltedFlow(const DVector3D& p)
+{
+    return {1.0, 2.0, 1.0, 1.0 + 0.2 * p.x + 0.1 * p.y + 0.5 * p.z, 0.0};
 }
 
 class CPlot3DCutWindowTest : public CPlot3DAnalysisWindowFixture
@@ -182,6 +190,26 @@ TEST_F(CPlot3DCutWindowTest, AFaceOnThePlaneCountsOnceInTheFluxTable)
     unitHole.blank = [](qint64 i, qint64 j, qint64 k) { return qint32(i == 1 && j == 1 && k == 2 ? 0 : 1); };
     const SBlock upper = box(DVector3D(0, 0, 0), DVector3D(1, 1, 1), IVector3D(2, 2, 2));
     const SBlock reversed{upper.size, [&upper](qint64 i, qint64 j, qint64 k) { return upper.node(3 - i, j, k); }};
+    // Faces from above all clipped, so that the upper block's cut keeps only new points: a block
+    // of 5 x 5 x 2 nodes on [0, 1]^2 whose centre node is a hole under the unit cell (the diagonal
+    // of its face passes through the hole's corners); a line of holes along the diagonals of a
+    // coarse block's faces.
+    SBlock centreHole = box(DVector3D(0, 0, -1), DVector3D(1, 1, 0), IVector3D(5, 5, 2));
+    centreHole.blank = [](qint64 i, qint64 j, qint64) { return qint32(i == 3 && j == 3 ? 0 : 1); };
+    SBlock diagonalHoles = box(DVector3D(0, 0, -1), DVector3D(2, 2, 0), IVector3D(9, 9, 2));
+    diagonalHoles.blank = [](qint64 i, qint64 j, qint64) { return qint32(i == j ? 0 : 1); };
+    const SBlock coarseOver = box(DVector3D(0, 0, 0), DVector3D(2, 2, 1), IVector3D(3, 3, 2));
+    // The blocks of the hole's corners with cells of 1/1024 (about 1e-3), moved 10^6 along each
+    // axis, the flow that of the place in the case.
+    const DVector3D far(1e6, 1e6, 1e6);
+    const double small = 1.0 / 256.0;
+    const auto moved = [far, small](const SBlock& block) {
+        SBlock away = block;
+        const Node node = block.node;
+        away.node = [far, small, node](qint64 i, qint64 j, qint64 k) { return far + node(i, j, k) * small; };
+        return away;
+    };
+    const Flow farFlow = [far, small](const DVector3D& p) { return linearFlow((p - far) * (1.0 / small)); };
     const DVector3D x(1, 0, 0), z(0, 0, 1);
     struct SCase
     {
@@ -191,9 +219,11 @@ TEST_F(CPlot3DCutWindowTest, AFaceOnThePlaneCountsOnceInTheFluxTable)
         double value;
         double area;   // the face's; with R = 1, Int(S * N) is the area times the normal
         qint64 points; // four for each cell face on the plane; -1 where clipped faces add points of their own
-        // With the linear flow, its exact flux (read to 1e-9 from the cut as well); else the velocity (2, 1, 3).
+        // With the linear flow, its exact flux (read to 1e-9 of it and of the area from the cut as
+        // well); else the velocity (2, 1, 3).
         bool linear = false;
         double flux = 0.0;
+        Flow flow = nullptr; // a linear flow of its own
     } cases[] = {
         {"side by side, on the face they share", {left, right}, DVector3D(1, 0, 0), 0.0, 4.0, 256},
         {"side by side, on the outer face x = -2", {left, right}, DVector3D(1, 0, 0), -2.0, 4.0, 256},
@@ -241,6 +271,21 @@ TEST_F(CPlot3DCutWindowTest, AFaceOnThePlaneCountsOnceInTheFluxTable)
         // The face above runs its triangles along the other diagonal of the cell below.
         {"a cell with a hole node under one running I the other way", {unitHole, reversed}, z, 0.0, 1.0, -1, true,
          1.05},
+        // The flux of 1 + 0.3 x - 0.2 y over [0, 1]^2 and [0, 2]^2.
+        {"a hole's corners on the diagonal of the face above", {centreHole, upper}, z, 0.0, 1.0, -1, true, 1.05},
+        {"a line of holes along the diagonals of the faces above", {diagonalHoles, coarseOver}, z, 0.0, 4.0, -1, true,
+         4.4},
+        // The flux of 1 + 0.2 x + 0.1 y over what the faces above count, alone or beside a cell below.
+        {"a face over a cell and 2.2 beyond it, another flow", {unit, widest}, z, 0.0, 3.2, -1, true, 4.384,
+         tiltedFlow},
+        {"a hole's corners on the diagonal of the face above, another flow", {centreHole, upper}, z, 0.0, 1.0, -1,
+         true, 1.15, tiltedFlow},
+        {"a line of holes along the diagonals of the faces above, another flow", {diagonalHoles, coarseOver}, z, 0.0,
+         4.0, -1, true, 5.2, tiltedFlow},
+        // The hole's corners 10^6 away, the area and flux scaled with the cells.
+        {"the corners of a hole below, two blocks above, small cells far away",
+         {moved(holed), moved(overLeft), moved(overRight)}, z, far.z, 4.0 * small * small, -1, true,
+         4.0 * small * small, farFlow},
         {"a layer of zero thickness on the plane", {thin}, z, 0.0, 4.0, 256},
         {"a block on a sheet of zero thickness", {sheet, overSheet}, z, 0.0, 4.0, 256},
     };
@@ -250,7 +295,7 @@ TEST_F(CPlot3DCutWindowTest, AFaceOnThePlaneCountsOnceInTheFluxTable)
     int made = 0;
     for (const SCase& c : cases) {
         const QString name = QString("case%1").arg(made++);
-        writeFiles(name, c.blocks, c.linear ? Flow(linearFlow) : Flow());
+        writeFiles(name, c.blocks, c.flow ? c.flow : c.linear ? Flow(linearFlow) : Flow());
         const qint64 simulation = analyseFiles(name, c.blocks.size());
         ASSERT_NE(simulation, -1) << c.name;
         const QTableWidget* table = nullptr;
@@ -275,8 +320,8 @@ TEST_F(CPlot3DCutWindowTest, AFaceOnThePlaneCountsOnceInTheFluxTable)
             for (int v = 0; v < 4; ++v)
                 ids[v] = VariableManager()->searchVariable(simulation, names[v], VariablePosition_Nodes);
             const SScalarIntegral exact = cutter->integrateScalar(ids[0], ids[1], ids[2], ids[3], cutter->getTimeCode());
-            EXPECT_NEAR(exact.m_dArea, c.area, 1e-9) << c.name;
-            EXPECT_NEAR(exact.m_dFlux, c.flux, 1e-9) << c.name;
+            EXPECT_NEAR(exact.m_dArea, c.area, 1e-9 * std::min(1.0, c.area)) << c.name;
+            EXPECT_NEAR(exact.m_dFlux, c.flux, 1e-9 * std::min(1.0, std::fabs(c.flux))) << c.name;
         }
         // What is drawn: the face's cells once.
         if (c.points >= 0) {

@@ -158,7 +158,8 @@ TEST_F(CPlot3DModuleTest, SavedFilesOpenWithTheirDisplayAndCamera)
     EXPECT_EQ(m_Module.startOpenSimulation(path("p.tavlo"), -1), -1);
     EXPECT_EQ(TestPrompt().lastCall().title, QString("Open Simulation"));
     EXPECT_EQ(m_Module.startOpenSimulation(path("none.tavlo"), -1), -1);
-    EXPECT_EQ(TestPrompt().lastCall().text, QString("Failed to open the selected file"));
+    EXPECT_EQ(TestPrompt().lastCall().text,
+              "Failed to open the selected file\n" + path("none.tavlo") + ": the file does not exist");
     EXPECT_EQ(SimulationManager()->getSimulationIdList().size(), before);
     EXPECT_EQ(m_Module.startLoadSimulation(QByteArray(), 1), -1);
     CByteWriter dravo;

@@ -1,0 +1,242 @@
+// Opening a PLOT3D analysis of a big grid with its Q file in the shown main
+// window (File > Analyze... > PLOT3D, the blocks drawn) and closing it again
+// through its tab, ten times: the process's resident memory
+// after each close against the memory it had before the first open. What a
+// close gives back should come back to the system, so that the cycles after
+// the first grow the process by no more than a few megabytes. Also reported:
+// the bytes the allocator holds for the program after each close (what is
+// kept, freed or not). Runs under Xvfb.
+
+#include "BenchWindow.h"
+
+#include "modules/plot3d/dialogs/CPlot3DDialog.h"
+#include "modules/plot3d/module/Plot3DServices.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QAction>
+#include <QEventLoop>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QThreadPool>
+#include <QTimer>
+#include <QWindow>
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace
+{
+// The case: six blocks of 200 x 200 x 40 nodes, 9.6 million nodes in all.
+constexpr qint32 g_nBlocks = 6;
+constexpr qint32 g_Dimension[3] = {200, 200, 40};
+constexpr int g_nCycles = 10;
+
+double megabytes(qint64 bytes)
+{
+    return double(bytes) / (1024.0 * 1024.0);
+}
+
+// The resident memory of the process in bytes (VmRSS of /proc/self/status); -1 when unread.
+qint64 residentMemory()
+{
+    QFile file("/proc/self/status");
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : file.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).simplified().split(' ').value(0).toLongLong() * 1024;
+    return -1;
+}
+
+// The bytes the allocator has handed to the program and not got back.
+qint64 allocatedMemory()
+{
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
+    const struct mallinfo2 info = mallinfo2();
+    return qint64(info.uordblks) + qint64(info.hblkhd);
+#else
+    return -1;
+#endif
+}
+
+// Answers the PLOT3D import dialog with the case and OK, closing questions with Yes.
+class CImportPrompt : public CBenchPrompt
+{
+public:
+    int dialog(QDialog* dialog) override
+    {
+        auto* import = qobject_cast<CPlot3DDialog*>(dialog);
+        if (!import)
+            return QDialog::Rejected;
+        QVector<qint64> blocks;
+        for (qint64 b = 0; b < g_nBlocks; ++b)
+            blocks.append(b);
+        import->setData(grid, blocks, q, {}, {}, false);
+        import->findChild<QPushButton*>("m_pOKB")->click();
+        return import->result();
+    }
+    QString grid;
+    QString q;
+};
+
+// Writes one Fortran record marker.
+bool marker(QFile& file, qint64 bytes)
+{
+    const qint32 value = qint32(bytes);
+    return file.write(reinterpret_cast<const char*>(&value), 4) == 4;
+}
+
+// Writes the multi-block unformatted double-precision grid (withQ false) or Q file of the case.
+bool writeCase(const QString& path, bool withQ)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    bool ok = marker(file, 4) && file.write(reinterpret_cast<const char*>(&g_nBlocks), 4) == 4 && marker(file, 4);
+    ok = ok && marker(file, 12 * g_nBlocks);
+    for (qint32 b = 0; b < g_nBlocks; ++b)
+        ok = ok && file.write(reinterpret_cast<const char*>(g_Dimension), 12) == 12;
+    ok = ok && marker(file, 12 * g_nBlocks);
+    const qint64 nodes = qint64(g_Dimension[0]) * g_Dimension[1] * g_Dimension[2];
+    const int arrays = withQ ? 5 : 3;
+    std::vector<double> plane(size_t(g_Dimension[0]) * size_t(g_Dimension[1]));
+    for (qint32 b = 0; b < g_nBlocks && ok; ++b) {
+        if (withQ) {
+            const double leading[4] = {0.5, 0.0, 1000.0, 0.0};
+            ok = marker(file, 32) && file.write(reinterpret_cast<const char*>(leading), 32) == 32 && marker(file, 32);
+        }
+        ok = ok && marker(file, nodes * arrays * 8);
+        for (int a = 0; a < arrays && ok; ++a) {
+            for (qint32 k = 0; k < g_Dimension[2] && ok; ++k) {
+                for (qint32 j = 0; j < g_Dimension[1]; ++j)
+                    for (qint32 i = 0; i < g_Dimension[0]; ++i) {
+                        const double x = i + 210.0 * b;
+                        const double value = withQ    ? 1.0 + 0.001 * (x + j + k) * (a + 1)
+                                             : a == 0 ? x
+                                             : a == 1 ? double(j)
+                                                      : double(k);
+                        plane[size_t(j) * size_t(g_Dimension[0]) + size_t(i)] = value;
+                    }
+                const qint64 bytes = qint64(plane.size() * sizeof(double));
+                ok = file.write(reinterpret_cast<const char*>(plane.data()), bytes) == bytes;
+            }
+        }
+        ok = ok && marker(file, nodes * arrays * 8);
+    }
+    return ok && file.flush();
+}
+
+// The application, the services and the shown main window, made once.
+class COpenCloseBench
+{
+public:
+    static COpenCloseBench& instance()
+    {
+        static COpenCloseBench bench;
+        return bench;
+    }
+    bool ready() const { return m_bReady; }
+
+    // File > Analyze... > PLOT3D of the case, drawn in the window; false when nothing opened.
+    bool open()
+    {
+        QAction* analyse = nullptr;
+        for (QAction* action : m_Window.window()->getActionList())
+            if (action && action->text() == "PLOT3D")
+                analyse = action;
+        if (!analyse)
+            return false;
+        analyse->trigger();
+        settle();
+        return SimulationManager()->getSimulationIdList().size() == 1;
+    }
+    // Closes every simulation through its tab, as a user does.
+    void close()
+    {
+        m_Window.closeAll();
+        // The window hands the freed memory back once the closed analysis's drawables are deleted.
+        settle();
+    }
+
+private:
+    COpenCloseBench()
+    {
+        m_Prompt.grid = m_Folder.filePath("case.x");
+        m_Prompt.q = m_Folder.filePath("case.q");
+        if (!writeCase(m_Prompt.grid, false) || !writeCase(m_Prompt.q, true))
+            return;
+        m_Window.window()->resize(1100, 800);
+        m_Window.window()->show();
+        for (int wait = 0; wait < 100 && !m_bReady; ++wait) {
+            pause(50);
+            m_bReady = m_Window.window()->windowHandle() && m_Window.window()->windowHandle()->isExposed();
+        }
+        settle();
+    }
+    // Runs the event loop for that many milliseconds.
+    static void pause(int milliseconds)
+    {
+        QEventLoop loop;
+        QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    // Lets the window paint and every load and deferred deletion finish.
+    static void settle()
+    {
+        for (int round = 0; round < 3; ++round) {
+            QThreadPool::globalInstance()->waitForDone();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            pause(50);
+        }
+    }
+
+    CImportPrompt m_Prompt;
+    CBenchWindow m_Window{"bench_openclose", &m_Prompt, [] { installPlot3DServices(); }};
+    QTemporaryDir m_Folder;
+    bool m_bReady = false;
+};
+} // namespace
+
+// Ten open and close cycles; the figures in megabytes: the process before the first open
+// (start), after the first close (first) and after the last (last); growth_mb, what the
+// cycles after the first added (last - first); and the allocator's bytes held after the
+// first and the last close.
+static void BM_OpenCloseAnalysis(benchmark::State& state)
+{
+    COpenCloseBench& bench = COpenCloseBench::instance();
+    if (!bench.ready()) {
+        state.SkipWithError("no window or no case (needs a display and 1 GB of disk)");
+        return;
+    }
+    for (auto _ : state) {
+        const qint64 start = residentMemory();
+        std::vector<qint64> resident;
+        std::vector<qint64> allocated;
+        qint64 peak = 0;
+        for (int cycle = 0; cycle < g_nCycles; ++cycle) {
+            if (!bench.open()) {
+                state.SkipWithError("the analysis did not open");
+                return;
+            }
+            peak = std::max(peak, residentMemory());
+            bench.close();
+            resident.push_back(residentMemory());
+            allocated.push_back(allocatedMemory());
+        }
+        state.counters["start_mb"] = megabytes(start);
+        state.counters["open_mb"] = megabytes(peak);
+        state.counters["first_mb"] = megabytes(resident.front());
+        state.counters["last_mb"] = megabytes(resident.back());
+        state.counters["growth_mb"] = megabytes(resident.back() - resident.front());
+        state.counters["held_first_mb"] = megabytes(allocated.front());
+        state.counters["held_last_mb"] = megabytes(allocated.back());
+        for (int cycle = 0; cycle < g_nCycles; ++cycle)
+            state.counters["close" + std::to_string(cycle + 1) + "_mb"] = megabytes(resident[size_t(cycle)]);
+    }
+}
+BENCHMARK(BM_OpenCloseAnalysis)->Iterations(1)->Unit(benchmark::kSecond);
