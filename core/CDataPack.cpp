@@ -4,6 +4,8 @@
 #include "core/CByteWriter.h"
 #include "core/CDataPackText.h"
 
+#include <QSet>
+
 namespace
 {
 // Deepest nesting a byte array may hold; anything deeper is damaged data and
@@ -897,6 +899,28 @@ void CDataPack::clearSubParameter(const QString& path)
         pack.m_SubjectNameList.removeAt(index);
         pack.m_SubjectList.remove(index);
     });
+}
+
+void CDataPack::clearSubParameters(const QString& path, const std::function<bool(const QString&)>& named)
+{
+    const auto clear = [&named](CDataPack& pack) {
+        QSet<QString> removed;
+        for (int index = 0; index < pack.m_SubjectNameList.size();) {
+            const QString& name = pack.m_SubjectNameList.at(index);
+            if (!removed.contains(name) && named(name)) {
+                removed.insert(name);
+                pack.m_SubjectNameList.removeAt(index);
+                pack.m_SubjectList.remove(index);
+            } else {
+                ++index;
+            }
+        }
+    };
+    if (path.isEmpty()) {
+        clear(*this);
+        return;
+    }
+    walkPath(path + QLatin1Char('.') + allNames(), [&clear](CDataPack& pack, const QString&) { clear(pack); });
 }
 
 void CDataPack::applySubParameterOffset(const QString& path, long long offset)

@@ -17,6 +17,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
 #include <type_traits>
 
 // Typed, keyed, nested parameter store. Values of fourteen kinds live in
@@ -159,6 +160,9 @@ public:
 
     // Removes the nested packs the path names ("*" stands for every name of a level).
     void clearSubParameter(const QString& path);
+    // Under each pack the path names ("*" allowed), removes the first nested pack of each name
+    // that named accepts: what clearSubParameter does for each such name, in one walk.
+    void clearSubParameters(const QString& path, const std::function<bool(const QString&)>& named);
     // Adds the offset to the numeric names of the nested packs the path names ("*" allowed).
     void applySubParameterOffset(const QString& path, long long offset);
     // Renames the nested pack at one path so that it sits at the other, where

@@ -2,6 +2,8 @@
 
 #include "framework/IDrawable.h"
 
+#include <QHash>
+
 CDrawableManager* DrawableManager()
 {
     static CDrawableManager manager;
@@ -22,17 +24,21 @@ void CDrawableManager::addDrawable(qint64 nViewId, qint64 nSimulationId, IDrawab
 {
     if (!pDrawable)
         return;
+    flushRemovals();
     int view = viewIndex(nViewId);
     if (view < 0) {
         view = m_nViewIdList.size();
         m_nViewIdList.append(nViewId);
         m_pViewDrawableList.append(QVector<IDrawable*>());
+        m_ViewDrawableSet.append(QSet<IDrawable*>());
         m_nViewSimulationIdList.append(QVector<qint64>());
         m_pSimulationDrawableList.append(QVector<QVector<IDrawable*>>());
         m_nSimulationDrawableIdList.append(QVector<QVector<qint64>>());
     }
-    if (!m_pViewDrawableList.at(view).contains(pDrawable))
+    if (!m_ViewDrawableSet.at(view).contains(pDrawable)) {
         m_pViewDrawableList[view].append(pDrawable);
+        m_ViewDrawableSet[view].insert(pDrawable);
+    }
     int simulation = simulationIndex(view, nSimulationId);
     if (simulation < 0) {
         simulation = m_nViewSimulationIdList.at(view).size();
@@ -49,32 +55,115 @@ void CDrawableManager::addDrawable(qint64 nViewId, qint64 nSimulationId, IDrawab
 
 void CDrawableManager::removeDrawable(IDrawable* pDrawable)
 {
-    const int viewCount = m_nViewIdList.size();
-    for (int view = 0; view < viewCount; ++view) {
-        const int position = m_pViewDrawableList.at(view).indexOf(pDrawable);
-        if (position < 0)
-            continue;
-        m_pViewDrawableList[view].remove(position);
-        for (int simulation = m_nViewSimulationIdList.at(view).size() - 1; simulation >= 0; --simulation) {
-            QVector<IDrawable*>& drawables = m_pSimulationDrawableList[view][simulation];
-            const int at = drawables.indexOf(pDrawable);
-            if (at < 0)
+    m_pRemovedList.append(pDrawable);
+}
+
+void CDrawableManager::flushRemovals() const
+{
+    if (m_pRemovedList.isEmpty())
+        return;
+    // A few removals are made one by one: a pass over every list costs more than finding them.
+    const auto removeNow = [this](IDrawable* pDrawable) {
+        const int viewCount = m_nViewIdList.size();
+        for (int view = 0; view < viewCount; ++view) {
+            const int position = m_pViewDrawableList.at(view).indexOf(pDrawable);
+            if (position < 0)
                 continue;
-            drawables.remove(at);
-            m_nSimulationDrawableIdList[view][simulation].remove(at);
-            if (drawables.isEmpty()) {
+            m_pViewDrawableList[view].remove(position);
+            m_ViewDrawableSet[view].remove(pDrawable);
+            for (int simulation = m_nViewSimulationIdList.at(view).size() - 1; simulation >= 0; --simulation) {
+                QVector<IDrawable*>& drawables = m_pSimulationDrawableList[view][simulation];
+                const int at = drawables.indexOf(pDrawable);
+                if (at < 0)
+                    continue;
+                drawables.remove(at);
+                m_nSimulationDrawableIdList[view][simulation].remove(at);
+                if (drawables.isEmpty()) {
+                    m_nViewSimulationIdList[view].remove(simulation);
+                    m_pSimulationDrawableList[view].remove(simulation);
+                    m_nSimulationDrawableIdList[view].remove(simulation);
+                }
+                break;
+            }
+        }
+        const int position = m_pDrawableList.indexOf(pDrawable);
+        if (position >= 0) {
+            m_pDrawableList.remove(position);
+            m_nDrawableIdList.remove(position);
+        }
+    };
+    if (m_pRemovedList.size() <= 8) {
+        const QVector<IDrawable*> few = m_pRemovedList;
+        m_pRemovedList.clear();
+        for (IDrawable* drawable : few)
+            removeNow(drawable);
+        return;
+    }
+    // How many times each drawable was removed.
+    QHash<IDrawable*, int> removed;
+    for (IDrawable* drawable : qAsConst(m_pRemovedList))
+        ++removed[drawable];
+    m_pRemovedList.clear();
+    for (int view = 0; view < m_nViewIdList.size(); ++view) {
+        // A view lists a drawable once: its first removal takes it from the view and takes its
+        // first entry in the last simulation of the view that lists it; a further one finds it gone.
+        QSet<IDrawable*> leaving;
+        QVector<IDrawable*>& drawables = m_pViewDrawableList[view];
+        QVector<IDrawable*> kept;
+        kept.reserve(drawables.size());
+        for (IDrawable* drawable : qAsConst(drawables)) {
+            if (removed.contains(drawable))
+                leaving.insert(drawable);
+            else
+                kept.append(drawable);
+        }
+        if (leaving.isEmpty())
+            continue;
+        drawables = kept;
+        for (IDrawable* drawable : qAsConst(leaving))
+            m_ViewDrawableSet[view].remove(drawable);
+        for (int simulation = m_nViewSimulationIdList.at(view).size() - 1; simulation >= 0 && !leaving.isEmpty();
+             --simulation) {
+            QVector<IDrawable*>& listed = m_pSimulationDrawableList[view][simulation];
+            QVector<qint64>& ids = m_nSimulationDrawableIdList[view][simulation];
+            QVector<IDrawable*> keptListed;
+            QVector<qint64> keptIds;
+            keptListed.reserve(listed.size());
+            keptIds.reserve(ids.size());
+            for (int at = 0; at < listed.size(); ++at) {
+                if (leaving.remove(listed.at(at)))
+                    continue;
+                keptListed.append(listed.at(at));
+                keptIds.append(ids.at(at));
+            }
+            if (keptListed.size() == listed.size())
+                continue;
+            if (keptListed.isEmpty()) {
                 m_nViewSimulationIdList[view].remove(simulation);
                 m_pSimulationDrawableList[view].remove(simulation);
                 m_nSimulationDrawableIdList[view].remove(simulation);
+                continue;
             }
-            break;
+            listed = keptListed;
+            ids = keptIds;
         }
     }
-    const int position = m_pDrawableList.indexOf(pDrawable);
-    if (position >= 0) {
-        m_pDrawableList.remove(position);
-        m_nDrawableIdList.remove(position);
+    // The program-wide list loses one entry per removal, the first ones.
+    QVector<IDrawable*> kept;
+    QVector<qint64> keptIds;
+    kept.reserve(m_pDrawableList.size());
+    keptIds.reserve(m_nDrawableIdList.size());
+    for (int at = 0; at < m_pDrawableList.size(); ++at) {
+        const auto count = removed.find(m_pDrawableList.at(at));
+        if (count != removed.end() && *count > 0) {
+            --*count;
+            continue;
+        }
+        kept.append(m_pDrawableList.at(at));
+        keptIds.append(m_nDrawableIdList.at(at));
     }
+    m_pDrawableList = kept;
+    m_nDrawableIdList = keptIds;
 }
 
 void CDrawableManager::moveDrawable(IDrawable* pDrawable, qint64 nViewId)
@@ -88,6 +177,7 @@ void CDrawableManager::moveDrawable(IDrawable* pDrawable, qint64 nViewId)
 
 const QVector<IDrawable*>& CDrawableManager::getDrawableItems(qint64 nViewId, qint64 nSimulationId) const
 {
+    flushRemovals();
     const int view = viewIndex(nViewId);
     if (view < 0)
         return m_pEmptyDrawableList;
@@ -99,6 +189,7 @@ const QVector<IDrawable*>& CDrawableManager::getDrawableItems(qint64 nViewId, qi
 
 const QVector<qint64>& CDrawableManager::getDrawableItemsId(qint64 nViewId, qint64 nSimulationId) const
 {
+    flushRemovals();
     if (nSimulationId == -1)
         return m_nEmptyIdList;
     const int view = viewIndex(nViewId);
@@ -108,6 +199,7 @@ const QVector<qint64>& CDrawableManager::getDrawableItemsId(qint64 nViewId, qint
 
 IDrawable* CDrawableManager::getDrawable(qint64 nViewId, qint64 nSimulationId, qint64 nDrawableId) const
 {
+    flushRemovals();
     if (nSimulationId == -1)
         return nullptr;
     const int view = viewIndex(nViewId);
@@ -120,12 +212,14 @@ IDrawable* CDrawableManager::getDrawable(qint64 nViewId, qint64 nSimulationId, q
 
 IDrawable* CDrawableManager::getDrawable(qint64 nDrawableId) const
 {
+    flushRemovals();
     const int at = m_nDrawableIdList.indexOf(nDrawableId);
     return at < 0 ? nullptr : m_pDrawableList.at(at);
 }
 
 QVector<IDrawable*> CDrawableManager::getVariableDrawables(qint64 nVariableId) const
 {
+    flushRemovals();
     QVector<IDrawable*> result;
     for (const QVector<IDrawable*>& drawables : m_pViewDrawableList)
         for (IDrawable* drawable : drawables)
@@ -146,6 +240,7 @@ QVector<IDrawable*> CDrawableManager::getSimulationDrawables(qint64 nSimulationI
 
 void CDrawableManager::refreshDrawables(qint64 nViewId)
 {
+    flushRemovals();
     for (int view = 0; view < m_nViewIdList.size(); ++view) {
         if (nViewId != -1 && m_nViewIdList.at(view) != nViewId)
             continue;
@@ -158,6 +253,8 @@ void CDrawableManager::refreshDrawables(qint64 nViewId)
 
 void CDrawableManager::reset()
 {
+    m_pRemovedList.clear();
+    m_ViewDrawableSet.clear();
     m_nViewIdList.clear();
     m_pViewDrawableList.clear();
     m_nViewSimulationIdList.clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QVector>
 
 class IDrawable;
@@ -17,7 +18,8 @@ public:
 
     // Registers a drawable under a view and a simulation.
     void addDrawable(qint64 nViewId, qint64 nSimulationId, IDrawable* pDrawable);
-    // Unregisters a drawable; one that was never added changes nothing.
+    // Unregisters a drawable; one that was never added changes nothing. The lists drop it at the
+    // next other call (removals in a row, as when a simulation closes, cost one pass together).
     void removeDrawable(IDrawable* pDrawable);
     // Moves a drawable to another view, under its own simulation id.
     void moveDrawable(IDrawable* pDrawable, qint64 nViewId);
@@ -45,16 +47,24 @@ private:
     // Positions of the view and of the simulation within it, -1 when absent.
     int viewIndex(qint64 nViewId) const;
     int simulationIndex(int viewIndex, qint64 nSimulationId) const;
+    // Takes the drawables of the removals not yet made out of the lists, as removing each in
+    // turn would.
+    void flushRemovals() const;
 
     const QVector<IDrawable*> m_pEmptyDrawableList;
     const QVector<qint64> m_nEmptyIdList;
-    QVector<qint64> m_nViewIdList;
-    QVector<QVector<IDrawable*>> m_pViewDrawableList;
-    QVector<QVector<qint64>> m_nViewSimulationIdList;
-    QVector<QVector<QVector<IDrawable*>>> m_pSimulationDrawableList;
-    QVector<QVector<QVector<qint64>>> m_nSimulationDrawableIdList;
-    QVector<qint64> m_nDrawableIdList;
-    QVector<IDrawable*> m_pDrawableList;
+    // Mutable: a query first makes the removals not yet made.
+    mutable QVector<qint64> m_nViewIdList;
+    mutable QVector<QVector<IDrawable*>> m_pViewDrawableList;
+    // The drawables of each view's list, for telling whether one is there.
+    mutable QVector<QSet<IDrawable*>> m_ViewDrawableSet;
+    mutable QVector<QVector<qint64>> m_nViewSimulationIdList;
+    mutable QVector<QVector<QVector<IDrawable*>>> m_pSimulationDrawableList;
+    mutable QVector<QVector<QVector<qint64>>> m_nSimulationDrawableIdList;
+    mutable QVector<qint64> m_nDrawableIdList;
+    mutable QVector<IDrawable*> m_pDrawableList;
+    // Drawables removed since the lists were last brought up to date, in order.
+    mutable QVector<IDrawable*> m_pRemovedList;
 };
 
 // The one drawable manager of the program.

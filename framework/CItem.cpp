@@ -532,6 +532,24 @@ void CItem::itemIdDeleted(qint64 id)
     removeDependedItemId(id);
 }
 
+void CItem::itemIdsDeleted(const QVector<qint64>& ids, const QSet<qint64>&)
+{
+    for (qint64 id : ids)
+        itemIdDeleted(id);
+}
+
+void CItem::forgetItemIds(const QSet<qint64>& idSet)
+{
+    for (qint64 child : getParameterIntList(g_sChildIdListKey, QVector<long long>()))
+        if (idSet.contains(child))
+            removeChild(child);
+    if (idSet.contains(getParentId()))
+        setParentId(-1, false);
+    for (qint64 depended : getDependedItemIdList())
+        if (idSet.contains(depended))
+            removeDependedItemId(depended);
+}
+
 void CItem::applyIdOffset(qint64 offset)
 {
     if (offset == 0)

@@ -5,6 +5,7 @@
 #include "core/IVector3D.h"
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -94,6 +95,7 @@ public:
     // Item id, type and full name, to find the item again.
     virtual QByteArray saveIdentification() const;
     // Whether identification bytes saved for id - offset name this item.
+    // (The bytes begin with the id: the simulation's searchItem asks only the items of that id.)
     virtual bool isMatchIdentification(const QByteArray& bytes, qint64 idOffset) const;
 
     virtual bool getIsContainer() const;
@@ -149,6 +151,10 @@ public:
     virtual void depandedChanged(qint64 itemId, DependChange_e change);
     // Forgets a deleted item as parent, child and dependant.
     virtual void itemIdDeleted(qint64 id);
+    // Forgets deleted items (their ids in the order they went, and as a set) as itemIdDeleted
+    // forgets each; base: itemIdDeleted for each id. An item that keeps ids of others may read
+    // them once against the set instead.
+    virtual void itemIdsDeleted(const QVector<qint64>& ids, const QSet<qint64>& idSet);
     // Shifts the item's own id and every id it stores.
     virtual void applyIdOffset(qint64 offset);
     // Whether every id applyIdOffset shifts stays a 64-bit number.
@@ -169,6 +175,9 @@ public:
     void refreshSelectables() const;
 
 protected:
+    // What the base itemIdDeleted does for every id of the set: the item's children, parent and
+    // dependants are each read once.
+    void forgetItemIds(const QSet<qint64>& idSet);
     QByteArray m_baCompleteIdentification;
     QByteArray m_baEntityIdentification;
 

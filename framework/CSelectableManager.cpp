@@ -55,6 +55,11 @@ int insertPosition(const QVector<ISelectable*>& list, qint64 id)
 }
 }
 
+uint qHash(const CSelectableManager::SItemKey& key, uint seed)
+{
+    return qHash(key.viewId, seed) ^ qHash(key.simulationId, seed + 1) ^ qHash(key.itemId, seed + 2);
+}
+
 CSelectableManager::CSelectableManager() = default;
 
 CSelectableManager::~CSelectableManager()
@@ -129,7 +134,10 @@ void CSelectableManager::addSelectable(ISelectable* selectable)
     for (int i = position - 1; i >= 0 && list.at(i)->getSelectableId() == id; --i)
         registered = registered || list.at(i) == selectable;
     if (!registered)
+    {
         list.insert(position, selectable);
+        fileUnderItem(selectable, viewId);
+    }
 
     emit SignalSelectableCreated(selectable);
 }
@@ -157,6 +165,7 @@ void CSelectableManager::removeSelectable(ISelectable* selectable, bool deleteLa
             if (entry < 0)
                 continue;
             simulations[simulation].removeAt(entry);
+            unfileFromItem(selectable, m_nViewIdList.at(view));
             if (simulations.at(simulation).isEmpty())
             {
                 simulations.removeAt(simulation);
@@ -199,6 +208,50 @@ void CSelectableManager::highlightChanged(ISelectable* selectable)
 bool CSelectableManager::isFound(ISelectable* selectable) const
 {
     return m_nRegisteredCount.contains(selectable);
+}
+
+void CSelectableManager::fileUnderItem(ISelectable* selectable, qint64 viewId)
+{
+    const SItemKey key{viewId, selectable->getSimulationId(), selectable->getItemId()};
+    QVector<ISelectable*>& list = m_ItemSelectables[key];
+    list.insert(insertPosition(list, selectable->getSelectableId()), selectable);
+    m_ItemKeys[selectable].append(key);
+}
+
+void CSelectableManager::unfileFromItem(ISelectable* selectable, qint64 viewId)
+{
+    const auto keys = m_ItemKeys.find(selectable);
+    if (keys == m_ItemKeys.end())
+        return;
+    for (int k = 0; k < keys->size(); ++k)
+    {
+        const SItemKey key = keys->at(k);
+        if (key.viewId != viewId)
+            continue;
+        const auto list = m_ItemSelectables.find(key);
+        if (list != m_ItemSelectables.end())
+        {
+            list->removeOne(selectable);
+            if (list->isEmpty())
+                m_ItemSelectables.erase(list);
+        }
+        keys->removeAt(k);
+        break;
+    }
+    if (keys->isEmpty())
+        m_ItemKeys.erase(keys);
+}
+
+void CSelectableManager::itemIdChanged(ISelectable* selectable)
+{
+    const QVector<SItemKey> keys = m_ItemKeys.value(selectable);
+    for (const SItemKey& key : keys)
+    {
+        if (key.itemId == selectable->getItemId())
+            continue;
+        unfileFromItem(selectable, key.viewId);
+        fileUnderItem(selectable, key.viewId);
+    }
 }
 
 ISelectable* CSelectableManager::getSelectable(qint64 viewId, qint64 simulationId, qint64 selectableId) const
@@ -383,9 +436,22 @@ QVector<ISelectable*> CSelectableManager::getItemSelectableList(qint64 viewId, q
     if (viewId == -1)
         return joinViews([&](qint64 view) { return getItemSelectableList(view, simulationId, itemId, mask); });
     QVector<ISelectable*> result;
-    for (ISelectable* selectable : getSelectableList(viewId, simulationId, mask, false))
+    if (simulationId == -1)
     {
-        if (selectable->getItemId() == itemId)
+        for (ISelectable* selectable : getSelectableList(viewId, simulationId, mask, false))
+        {
+            if (selectable->getItemId() == itemId)
+                result.append(selectable);
+        }
+        return result;
+    }
+    const auto filed = m_ItemSelectables.constFind(SItemKey{viewId, simulationId, itemId});
+    if (filed == m_ItemSelectables.constEnd())
+        return result;
+    const qint64 filter = getUsedMask(simulationId, mask);
+    for (ISelectable* selectable : *filed)
+    {
+        if (passesMask(selectable->getMask(), filter))
             result.append(selectable);
     }
     return result;
@@ -638,6 +704,8 @@ void CSelectableManager::reset()
     m_nSimulationIdList.clear();
     m_pSimulationSelectableList.clear();
     m_nRegisteredCount.clear();
+    m_ItemSelectables.clear();
+    m_ItemKeys.clear();
 }
 
 CSelectableManager* SelectableManager()

@@ -33,6 +33,8 @@ public:
     void highlightChanged(ISelectable* selectable);
     // Whether the selectable is registered under any view.
     bool isFound(ISelectable* selectable) const;
+    // Files a registered selectable under the item id it has now (its item id changed).
+    void itemIdChanged(ISelectable* selectable);
 
     // The registered selectable with that id (view -1: every view; simulation -1: every simulation), or null.
     ISelectable* getSelectable(qint64 viewId, qint64 simulationId, qint64 selectableId) const;
@@ -132,6 +134,25 @@ private:
     QVector<QVector<QVector<ISelectable*>>> m_pSimulationSelectableList;
     // How many view lists hold each selectable: a registration check without walking the lists.
     QHash<const ISelectable*, int> m_nRegisteredCount;
+    // The selectables of one item of a simulation in a view, in the order of the simulation's
+    // list (ascending id), and where each selectable is filed: the per-item look-up reads them
+    // without walking the simulation's list.
+    struct SItemKey
+    {
+        qint64 viewId;
+        qint64 simulationId;
+        qint64 itemId;
+        bool operator==(const SItemKey& other) const
+        {
+            return viewId == other.viewId && simulationId == other.simulationId && itemId == other.itemId;
+        }
+    };
+    friend uint qHash(const SItemKey& key, uint seed);
+    QHash<SItemKey, QVector<ISelectable*>> m_ItemSelectables;
+    QHash<const ISelectable*, QVector<SItemKey>> m_ItemKeys;
+    // Files the selectable under its item in a view (after the selectables of its id), or takes it out.
+    void fileUnderItem(ISelectable* selectable, qint64 viewId);
+    void unfileFromItem(ISelectable* selectable, qint64 viewId);
 };
 
 // The program's selectable registry.

@@ -285,12 +285,12 @@ bool ISimulation::loadFromByteArray(QByteArray bytes, double version)
     QVector<QPair<qint64, qint64>> present;
     for (const CItem* item : m_pItemList)
         present.append(qMakePair(item->getId(), item->getInnerId()));
-    QVector<QPair<qint64, qint64>> loaded;
+    QSet<QPair<qint64, qint64>> loaded;
     QString failure;
     for (int j = 0; j < entries.size() && failure.isEmpty(); ++j) {
         const SItemEntry& entry = entries.at(j);
         const qint64 id = entry.loadedId;
-        loaded.append(qMakePair(id, entry.innerId));
+        loaded.insert(qMakePair(id, entry.innerId));
         CItem* item = getItem(id, entry.innerId);
         const bool reused = item && item->getItemType() == entry.type && item->getItemKind() == entry.kind;
         if (reused) {
@@ -336,9 +336,11 @@ bool ISimulation::loadFromByteArray(QByteArray bytes, double version)
     for (const SLoadStep& step : steps)
         if (step.kind == SLoadStep::Replaced)
             delete step.item;
+    QVector<QPair<qint64, qint64>> removed;
     for (const QPair<qint64, qint64>& pair : present)
         if (pair.first > offset && !loaded.contains(pair))
-            removeItem(pair.first, pair.second);
+            removed.append(pair);
+    removeItems(removed);
     // An item that took other bytes in place (an undo or redo) may stand elsewhere or show
     // otherwise: its drawings are rebuilt and what is made from it follows, as after an edit.
     for (const SLoadStep& step : steps)
@@ -536,23 +538,60 @@ void ISimulation::clearItemList(qint64 type)
 
 void ISimulation::removeItem(qint64 id, qint64 innerId)
 {
-    const qint64 position = getItemIndex(id, innerId);
-    if (position < 0)
+    removeItems({qMakePair(id, innerId)});
+}
+
+void ISimulation::removeItems(const QVector<QPair<qint64, qint64>>& pairs)
+{
+    QVector<qint64> gone;
+    QSet<qint64> goneSet;
+    for (const QPair<qint64, qint64>& pair : pairs) {
+        const qint64 position = getItemIndex(pair.first, pair.second);
+        if (position < 0)
+            continue;
+        deleteItemAt(int(position));
+        if (getItemIndex(pair.first, -1) == -1 && !goneSet.contains(pair.first)) {
+            gone.append(pair.first);
+            goneSet.insert(pair.first);
+        }
+    }
+    if (gone.isEmpty())
         return;
-    deleteItemAt(int(position));
-    if (getItemIndex(id, -1) != -1)
-        return;
+    // An item may take others with it while it forgets: each is told while it is still there.
     const QVector<CItem*> remaining = m_pItemList;
-    for (CItem* item : remaining)
-        if (m_pItemList.contains(item))
-            item->itemIdDeleted(id);
+    QSet<CItem*> present(remaining.begin(), remaining.end());
+    for (CItem* item : remaining) {
+        if (!present.contains(item))
+            continue;
+        const int before = m_pItemList.size();
+        item->itemIdsDeleted(gone, goneSet);
+        if (m_pItemList.size() != before)
+            present = QSet<CItem*>(m_pItemList.begin(), m_pItemList.end());
+    }
+    itemIdsGone(gone);
+}
+
+void ISimulation::itemIdsGone(const QVector<qint64>&)
+{
 }
 
 qint64 ISimulation::searchItem(const QByteArray& identification) const
 {
-    for (const CItem* item : m_pItemList)
-        if (item->isMatchIdentification(identification, getImportIdOffset()))
-            return item->getId();
+    // Bytes name the id of the item they stand for (shifted by an import): only the items of that
+    // id, next to each other in the list, are asked.
+    CByteReader reader(identification);
+    qint64 id = 0;
+    qint64 shifted = 0;
+    if (!reader.read(id) || __builtin_add_overflow(id, getImportIdOffset(), &shifted))
+        return -1;
+    qint64 position = getItemIndex(shifted, -1);
+    if (position < 0)
+        return -1;
+    while (position > 0 && m_pItemList.at(int(position) - 1)->getId() == shifted)
+        --position;
+    for (; position < m_pItemList.size() && m_pItemList.at(int(position))->getId() == shifted; ++position)
+        if (m_pItemList.at(int(position))->isMatchIdentification(identification, getImportIdOffset()))
+            return shifted;
     return -1;
 }
 

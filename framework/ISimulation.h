@@ -7,6 +7,7 @@
 #include <QPoint>
 #include <QPointF>
 #include <QString>
+#include <QPair>
 #include <QVector>
 
 class CDataFilter;
@@ -158,7 +159,10 @@ public:
     // Deletes the items of a type (-1: all).
     virtual void clearItemList(qint64 type);
     // Deletes one item; the others forget its id when none with that id is left.
-    virtual void removeItem(qint64 id, qint64 innerId);
+    void removeItem(qint64 id, qint64 innerId);
+    // Deletes the items of the (id, inner id) pairs in order, as removeItem deletes each; the items
+    // left forget, each at once, every id that no item has any more.
+    void removeItems(const QVector<QPair<qint64, qint64>>& pairs);
     // Id of the first item that recognises the identification, or -1.
     virtual qint64 searchItem(const QByteArray& identification) const;
     // Makes an item of the module's class (see the contract in the source); gives its id or -1.
@@ -287,6 +291,9 @@ public:
     QVector<qint64> getItemIdFromSelectableIdList(const QVector<qint64>& ids, qint64 viewId) const;
 
 protected:
+    // Called once the items left forgot ids that no item has any more (in the order they went);
+    // base: nothing. A simulation that keeps item ids of its own forgets them here.
+    virtual void itemIdsGone(const QVector<qint64>& ids);
     // Puts an item into the list at a position (past the end: appended); the module's createItem uses it.
     void insertItem(CItem* item, qint64 position);
     // Runs createItem's common part: id, inner id and simulation id, insertion, selectables.

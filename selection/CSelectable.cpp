@@ -467,7 +467,11 @@ qint64 CSelectable::getItemId() const
 
 void CSelectable::setItemId(qint64 itemId)
 {
+    if (m_nItemId == itemId)
+        return;
     m_nItemId = itemId;
+    if (SelectableManager()->isFound(this))
+        SelectableManager()->itemIdChanged(this);
 }
 
 qint64 CSelectable::getSelectableId() const

@@ -6,12 +6,16 @@
 
 namespace
 {
-// A blank character painted with source composition leaves every pixel transparent.
+// A blank character painted with source composition leaves every pixel transparent. Made once:
+// every annotation shares its pixels.
 QImage blankImage()
 {
-    QImage image(100, 100, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    return image;
+    static const QImage blank = [] {
+        QImage image(100, 100, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        return image;
+    }();
+    return blank;
 }
 } // namespace
 

@@ -16,8 +16,13 @@
 #include "view/CSurfaceShaderProgram.h"
 #include "view/CVertexPickSource.h"
 
+#include <QBasicTimer>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QHash>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QThread>
 #include <QTimerEvent>
@@ -25,6 +30,7 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
 #include <utility>
 
 namespace
@@ -81,6 +87,15 @@ enum SurfaceList_e
 // How long a preparation stays the last before its surface items are routed on the pool.
 int g_nPickingDelay = 300;
 
+// The milliseconds of a clock that only goes forward.
+qint64 clockMilliseconds()
+{
+    static QElapsedTimer clock;
+    if (!clock.isValid())
+        clock.start();
+    return clock.elapsed();
+}
+
 // Entries a QVector of elements of the size can hold.
 qint64 maxEntries(qint64 elementSize)
 {
@@ -127,6 +142,98 @@ bool isOutlinedOnTop(const CDrawable& drawable)
 }
 } // namespace
 
+// The picking delays of the surface frames of the thread that made it: one timer for them all,
+// running to the earliest end (a timer each makes every start and stop cost a walk over all of
+// them). A frame whose delay ends routes its items as its own timer would have made it.
+class CPickDelays : public QObject
+{
+public:
+    // The delays of the current thread; made with the application as its parent, so that it
+    // goes before the event loop does.
+    static CPickDelays* forThisThread()
+    {
+        QCoreApplication* application = QCoreApplication::instance();
+        if (!application || QThread::currentThread() != application->thread())
+            return nullptr;
+        static QPointer<CPickDelays> delays;
+        if (!delays)
+            delays = new CPickDelays(application);
+        return delays;
+    }
+    // Starts (again) the frame's delay of that many milliseconds.
+    void start(CSurfaceFrame* frame, int milliseconds)
+    {
+        stop(frame);
+        m_Ends.insert(frame, m_Queue.emplace(clockMilliseconds() + milliseconds, frame));
+        schedule();
+    }
+    void stop(CSurfaceFrame* frame)
+    {
+        const auto end = m_Ends.find(frame);
+        if (end == m_Ends.end())
+            return;
+        m_Queue.erase(*end);
+        m_Ends.erase(end);
+        schedule();
+    }
+
+protected:
+    void timerEvent(QTimerEvent* event) override
+    {
+        if (event->timerId() != m_Timer.timerId()) {
+            QObject::timerEvent(event);
+            return;
+        }
+        m_Timer.stop();
+        // Each frame leaves the queue before it routes: routing may start or stop other delays.
+        while (!m_Queue.empty() && m_Queue.begin()->first <= clockMilliseconds()) {
+            CSurfaceFrame* frame = m_Queue.begin()->second;
+            m_Ends.remove(frame);
+            m_Queue.erase(m_Queue.begin());
+            frame->routeAfterDelay();
+        }
+        schedule();
+    }
+
+private:
+    explicit CPickDelays(QObject* parent) : QObject(parent) {}
+    // Runs the timer to the earliest end.
+    void schedule()
+    {
+        if (m_Queue.empty()) {
+            m_Timer.stop();
+            return;
+        }
+        const qint64 end = m_Queue.begin()->first;
+        if (m_Timer.isActive() && end == m_nScheduledEnd)
+            return;
+        m_nScheduledEnd = end;
+        const qint64 wait = qMax<qint64>(0, end - clockMilliseconds());
+        m_Timer.start(int(qMin<qint64>(wait, std::numeric_limits<int>::max())), this);
+    }
+
+    std::multimap<qint64, CSurfaceFrame*> m_Queue;
+    QHash<CSurfaceFrame*, std::multimap<qint64, CSurfaceFrame*>::iterator> m_Ends;
+    QBasicTimer m_Timer;
+    qint64 m_nScheduledEnd = -1;
+};
+
+namespace
+{
+// Starts or stops the frame's picking delay; off the delays' thread no delay runs.
+void startPickDelay(CSurfaceFrame* frame, int milliseconds)
+{
+    if (CPickDelays* delays = CPickDelays::forThisThread())
+        delays->start(frame, milliseconds);
+}
+
+void stopPickDelay(CSurfaceFrame* frame)
+{
+    if (CPickDelays* delays = CPickDelays::forThisThread())
+        delays->stop(frame);
+}
+} // namespace
+
 CSurfaceFrame::CSurfaceFrame(qint64 simulationId, qint64 viewId, qint64 itemId)
     : CDrawable(Shader_Surface, simulationId, viewId, itemId)
 {}
@@ -139,6 +246,7 @@ struct CSurfaceFrame::SPickBuild
 
 CSurfaceFrame::~CSurfaceFrame()
 {
+    stopPickDelay(this);
     finishPickBuild(true);
     releaseShadedBuffer();
 }
@@ -241,11 +349,11 @@ bool CSurfaceFrame::isPrepareArrays() const
 void CSurfaceFrame::prepareArrays()
 {
     // No routing starts while the arrays change; the delay starts again after them.
-    m_PickDelay.stop();
+    stopPickDelay(this);
     // Off the drawable's thread no timer runs: the first query routes them.
     const auto restartDelay = qScopeGuard([this] {
         if (m_bPickingPending && !m_bSurfacePicked && thread() == QThread::currentThread())
-            m_PickDelay.start(g_nPickingDelay, this);
+            startPickDelay(this, g_nPickingDelay);
     });
     const double timeCode = getCurrentTimeCode();
     if (!canPrepare())
@@ -344,20 +452,15 @@ int CSurfaceFrame::setPickingDelay(int milliseconds)
     return std::exchange(g_nPickingDelay, qMax(0, milliseconds));
 }
 
-void CSurfaceFrame::timerEvent(QTimerEvent* event)
+void CSurfaceFrame::routeAfterDelay()
 {
-    if (event->timerId() != m_PickDelay.timerId()) {
-        CDrawable::timerEvent(event);
-        return;
-    }
-    m_PickDelay.stop();
     if (m_bPickingPending && !m_bSurfacePicked)
         startPickBuild();
 }
 
 void CSurfaceFrame::dropPicking()
 {
-    m_PickDelay.stop();
+    stopPickDelay(this);
     finishPickBuild(true);
     m_GLNodeTree.clearData();
     m_bSurfacePicked = false;
@@ -423,7 +526,7 @@ CSurfaceFrame::SDrawFlags CSurfaceFrame::swapDrawFlags(const SDrawFlags& flags)
 
 void CSurfaceFrame::assemblePendingPicking()
 {
-    m_PickDelay.stop();
+    stopPickDelay(this);
     m_bPickingPending = false;
     // The surface need's items were routed on the pool since the preparation.
     const bool surfacePicked = m_bSurfacePicked && finishPickBuild(false);

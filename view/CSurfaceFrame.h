@@ -8,7 +8,6 @@
 #include "data/solution/IStructredSolution.h"
 #include "data/variable/VariablePosition.h"
 
-#include <QBasicTimer>
 #include <QPointer>
 
 #include <functional>
@@ -159,8 +158,6 @@ protected:
         Q_UNUSED(need);
         Q_UNUSED(transform);
     }
-    // Starts routing the surface need's items once the delay is over.
-    void timerEvent(QTimerEvent* event) override;
     // The surface need's picking items are runs over its vertices, kept as numbers in the tree:
     // addPickItems begins them over the first count vertices, vertex v with ids(v) and, with
     // holes, its hole flag, then adds the runs as it would pass the vertices to addGLItem.
@@ -444,8 +441,10 @@ private:
     void dropPicking();
     struct SPickBuild;
     std::unique_ptr<SPickBuild> m_pPickBuild;
-    // Runs from the last preparation to the start of the routing.
-    QBasicTimer m_PickDelay;
+    // Starts routing the surface need's items once the delay from the last preparation is over
+    // (the frames' delays share one timer: see CPickDelays).
+    void routeAfterDelay();
+    friend class CPickDelays;
     // The surface need's items are in the tree, or on their way (the rest of the tree is not).
     bool m_bSurfacePicked = false;
     // The needs the bounds and the picking tree were assembled from (-1: none yet).

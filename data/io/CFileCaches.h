@@ -10,9 +10,14 @@
 
 // What the file readers learned about files, keyed by the file name exactly
 // as the caller passed it: the grid kind and block dimensions, the solution
-// kind, block dimensions and variable count. Readers on the GUI thread and on
-// loading threads share these maps, so one lock guards all of them (and the
-// table of text grid offsets, CASCIIFiles).
+// kind, block dimensions and variable count. A fact holds while its file
+// stays as it was when the fact was stored (the same file, size and
+// modification time); once the file changes, is replaced or is removed, the
+// fact is forgotten and the next question reads the file again. So every
+// block of a file registered, checked or loaded one after the other finds
+// the file's facts read once. Readers on the GUI thread and on loading
+// threads share these maps, so one lock guards all of them (and the table
+// of text grid offsets, CASCIIFiles).
 class CFileCaches
 {
 public:
@@ -50,13 +55,43 @@ public:
     // The lock over every map (also taken by the text grid offset table).
     QMutex& mutex() const { return m_Mutex; }
 
+    // What tells one state of a file from another: its device and file number, size and
+    // modification time (all -1 for a file that is not there).
+    struct SStamp
+    {
+        qint64 device = -1;
+        qint64 inode = -1;
+        qint64 size = -1;
+        qint64 seconds = -1;
+        qint64 nanoseconds = -1;
+
+        bool operator==(const SStamp& other) const
+        {
+            return device == other.device && inode == other.inode && size == other.size &&
+                   seconds == other.seconds && nanoseconds == other.nanoseconds;
+        }
+        bool operator!=(const SStamp& other) const { return !(*this == other); }
+    };
+    // The stamp of the file the name stands for now.
+    static SStamp stamp(const QString& name);
+
 private:
+    template <class T> struct SFact
+    {
+        T value;
+        SStamp stamp;
+    };
+    template <class T> using Map = QMap<QString, SFact<T>>;
+    // The fact stored for the name while its file is as it was; a stale one is dropped.
+    template <class T> T find(Map<T>& map, const QString& name, const T& none) const;
+    template <class T> void store(Map<T>& map, const QString& name, const T& value);
+
     mutable QMutex m_Mutex;
-    QMap<QString, FileType_e> m_GridTypes;
-    QMap<QString, QVector<IVector3D>> m_GridDimensions;
-    QMap<QString, FileType_e> m_SolutionTypes;
-    QMap<QString, QVector<IVector3D>> m_SolutionDimensions;
-    QMap<QString, qint64> m_SolutionCounts;
+    mutable Map<FileType_e> m_GridTypes;
+    mutable Map<QVector<IVector3D>> m_GridDimensions;
+    mutable Map<FileType_e> m_SolutionTypes;
+    mutable Map<QVector<IVector3D>> m_SolutionDimensions;
+    mutable Map<qint64> m_SolutionCounts;
 };
 
 // The file caches of the process.

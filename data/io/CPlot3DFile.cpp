@@ -9,6 +9,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cstring>
 
 namespace
 {
@@ -92,18 +93,90 @@ SLayout solutionLayout(FileType_e type)
                    CSolutionIO::Precision(type) == Precision_Double ? 8 : 4, solutionContent(kind));
 }
 
+// The bytes one read takes at most when it gathers neighbouring integers.
+const qint64 g_nGatherBytes = 65536;
+
+// Integers read from a run of bytes in the machine's byte order.
+class CIntCursor
+{
+public:
+    explicit CIntCursor(const QByteArray& bytes) : m_Bytes(bytes) {}
+    // The next integer; false when the bytes end before it.
+    bool next(qint32& value)
+    {
+        if (m_nAt + 4 > qint64(m_Bytes.size()))
+            return false;
+        std::memcpy(&value, m_Bytes.constData() + m_nAt, 4);
+        m_nAt += 4;
+        return true;
+    }
+
+private:
+    const QByteArray& m_Bytes;
+    qint64 m_nAt = 0;
+};
+
+// Reads the 4-byte integers at the ascending positions; integers that lie within one span of
+// g_nGatherBytes are taken from one read. Gives those read, in order, up to the first that
+// cannot be.
+QVector<qint32> readIntsAt(QIODevice& file, const QVector<qint64>& positions)
+{
+    QVector<qint32> values;
+    values.reserve(positions.size());
+    for (int first = 0; first < positions.size();) {
+        const qint64 start = positions.at(first);
+        int last = first;
+        while (last + 1 < positions.size() && positions.at(last + 1) + 4 - start <= g_nGatherBytes)
+            ++last;
+        if (!file.seek(start))
+            return values;
+        const QByteArray bytes = file.read(positions.at(last) + 4 - start);
+        for (int p = first; p <= last; ++p) {
+            const qint64 at = positions.at(p) - start;
+            if (at + 4 > qint64(bytes.size()))
+                return values;
+            qint32 value = 0;
+            std::memcpy(&value, bytes.constData() + at, 4);
+            values.append(value);
+        }
+        first = last + 1;
+    }
+    return values;
+}
+
+// The positions of the two markers of every record from position on, and the length each frames.
+void markerPositions(qint64 position, const QVector<qint64>& records, QVector<qint64>& positions,
+                     QVector<qint64>& lengths)
+{
+    positions.reserve(2 * records.size());
+    lengths.reserve(2 * records.size());
+    for (qint64 length : records) {
+        positions << position << position + 4 + length;
+        lengths << length << length;
+        position += length + 8;
+    }
+}
+
+// Whether the markers at the ascending positions can be read and each holds the length given
+// at its index.
+bool markersHold(QIODevice& file, const QVector<qint64>& positions, const QVector<qint64>& lengths)
+{
+    const QVector<qint32> markers = readIntsAt(file, positions);
+    if (markers.size() != positions.size())
+        return false;
+    for (int m = 0; m < markers.size(); ++m)
+        if (qint64(markers.at(m)) != lengths.at(m))
+            return false;
+    return true;
+}
+
 // Whether every record starting at position has the length the list gives it in both markers.
 bool markersFit(QIODevice& file, qint64 position, const QVector<qint64>& records)
 {
-    for (qint64 length : records) {
-        qint32 lead = 0;
-        qint32 trail = 0;
-        if (!file.seek(position) || !CPlot3DFile::readInt(file, lead) || qint64(lead) != length ||
-            !file.seek(position + 4 + length) || !CPlot3DFile::readInt(file, trail) || qint64(trail) != length)
-            return false;
-        position += length + 8;
-    }
-    return true;
+    QVector<qint64> positions;
+    QVector<qint64> lengths;
+    markerPositions(position, records, positions, lengths);
+    return markersHold(file, positions, lengths);
 }
 
 // Whether the markers of the data records that lie within a file (cut or not) give each record
@@ -111,19 +184,14 @@ bool markersFit(QIODevice& file, qint64 position, const QVector<qint64>& records
 bool presentMarkersFit(QIODevice& file, qint64 position, const QVector<qint64>& records)
 {
     const qint64 size = file.size();
-    bool read = false;
-    for (qint64 length : records) {
-        for (const qint64 at : {position, position + 4 + length}) {
-            if (at + 4 > size)
-                return read;
-            qint32 marker = 0;
-            if (!file.seek(at) || !CPlot3DFile::readInt(file, marker) || qint64(marker) != length)
-                return false;
-            read = true;
-        }
-        position += length + 8;
-    }
-    return read;
+    QVector<qint64> positions;
+    QVector<qint64> lengths;
+    markerPositions(position, records, positions, lengths);
+    int present = 0;
+    while (present < positions.size() && positions.at(present) + 4 <= size)
+        ++present;
+    positions.resize(present);
+    return !positions.isEmpty() && markersHold(file, positions, lengths);
 }
 
 // How far a file fits a layout, for telling the user why it fits none.
@@ -232,8 +300,9 @@ QString functionCountReason(const SFit& fit, const SFit* otherPrecision)
 // most 10000) and, unformatted, its markers; every block's dimensions (1-32000) and array count
 // (1-100) and, unformatted, the header record's markers; then the file's size must be exactly what
 // the header announces and, unformatted, every data record must be framed by markers of its
-// length. Only the header and the markers are read. Gives the dimensions and the header's function
-// counts (function files) when wanted, and how far the file fits when it does not.
+// length. Only the header (in one read) and the markers (neighbours gathered into one read) are
+// read. Gives the dimensions and the header's function counts (function files) when wanted, and
+// how far the file fits when it does not.
 bool readLayout(QIODevice& file, const SLayout& layout, qint32 minimumBlocks, QVector<IVector3D>* dimensions,
                 QVector<qint64>* functionCounts, SFit* fit = nullptr)
 {
@@ -252,8 +321,10 @@ bool readLayout(QIODevice& file, const SLayout& layout, qint32 minimumBlocks, QV
     if (layout.multiBlock) {
         qint32 lead = 4;
         qint32 trail = 4;
-        if ((layout.unformatted && !CPlot3DFile::readInt(file, lead)) || !CPlot3DFile::readInt(file, blocks) ||
-            (layout.unformatted && !CPlot3DFile::readInt(file, trail)))
+        const QByteArray count = file.read(layout.unformatted ? 12 : 4);
+        CIntCursor counted(count);
+        if ((layout.unformatted && !counted.next(lead)) || !counted.next(blocks) ||
+            (layout.unformatted && !counted.next(trail)))
             return false;
         if (lead != 4 || trail != 4)
             return false;
@@ -269,9 +340,12 @@ bool readLayout(QIODevice& file, const SLayout& layout, qint32 minimumBlocks, QV
                                                        (layout.content == FlowVariables ? 2 : 1);
     if (size < expected && !fit)
         return false;
+    // The header record (with its markers) in one read; a file cut inside it gives fewer bytes.
     const qint64 headerRecord = qint64(blocks) * layout.entries() * 4;
+    const QByteArray header = file.read(headerRecord + (layout.unformatted ? 8 : 0));
+    CIntCursor entry(header);
     qint32 marker = 0;
-    if (layout.unformatted && (!CPlot3DFile::readInt(file, marker) || marker != headerRecord))
+    if (layout.unformatted && (!entry.next(marker) || marker != headerRecord))
         return fail(0, QString());
     how.framed = layout.unformatted;
     const QString cutInHeader = QStringLiteral("it ends inside its header");
@@ -282,7 +356,7 @@ bool readLayout(QIODevice& file, const SLayout& layout, qint32 minimumBlocks, QV
     for (qint32 b = 0; b < blocks; ++b) {
         qint32 d[3] = {1, 1, 1};
         for (int c = 0; c < layout.ncoord(); ++c) {
-            if (!CPlot3DFile::readInt(file, d[c]))
+            if (!entry.next(d[c]))
                 return fail(1, cutInHeader);
         }
         for (int c = 0; c < layout.ncoord(); ++c) {
@@ -298,7 +372,7 @@ bool readLayout(QIODevice& file, const SLayout& layout, qint32 minimumBlocks, QV
         }
         qint32 v = 0;
         if (layout.content == Functions) {
-            if (!CPlot3DFile::readInt(file, v))
+            if (!entry.next(v))
                 return fail(1, cutInHeader);
             counts.append(v);
         }
@@ -318,7 +392,7 @@ bool readLayout(QIODevice& file, const SLayout& layout, qint32 minimumBlocks, QV
     }
     if (layout.unformatted) {
         qint32 trail = 0;
-        if (!CPlot3DFile::readInt(file, trail))
+        if (!entry.next(trail))
             return fail(1, cutInHeader);
         if (trail != marker)
             return fail(1, QStringLiteral("the markers around its header disagree"));
@@ -346,7 +420,7 @@ bool readLayout(QIODevice& file, const SLayout& layout, qint32 minimumBlocks, QV
 
 bool readLayout(const QString& fileName, const SLayout& layout)
 {
-    // A probe reads a few integers: no read-ahead buffer.
+    // A probe reads its header and markers in blocks of its own: no read-ahead buffer.
     QFile file(fileName);
     return RegularFile::open(file, QIODevice::ReadOnly | QIODevice::Unbuffered) &&
            readLayout(file, layout, 1, nullptr, nullptr);

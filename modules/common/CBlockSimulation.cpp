@@ -134,10 +134,9 @@ void CBlockSimulation::clearItemList(qint64 type)
     ISimulation::clearItemList(type);
 }
 
-void CBlockSimulation::removeItem(qint64 id, qint64 innerId)
+void CBlockSimulation::itemIdsGone(const QVector<qint64>& ids)
 {
-    ISimulation::removeItem(id, innerId);
-    if (getItemIndex(id, -1) == -1)
+    for (qint64 id : ids)
         solverPack().itemIdDeleted(id);
 }
 

@@ -40,8 +40,6 @@ public:
     // Deletes every block; the solver settings forget each one.
     void releaseMemory() override;
     void clearItemList(qint64 type) override;
-    // Removes an item; its requests go once no occurrence of its id is left.
-    void removeItem(qint64 id, qint64 innerId) override;
     // Makes a block (item type 0); -1 for any other type.
     qint64 createItem(qint64 type, qint64 kind, bool withSelectables, qint64 position, qint64 id,
                       qint64 innerId) override;
@@ -99,6 +97,8 @@ public:
     bool exportInputFile(QTextStream& stream) const;
 
 protected:
+    // The requests of items go once no occurrence of their ids is left.
+    void itemIdsGone(const QVector<qint64>& ids) override;
     // A new block of the module.
     virtual CItem* makeBlock() const = 0;
     // The file name an export without a path writes in "Directory".

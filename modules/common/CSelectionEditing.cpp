@@ -121,10 +121,12 @@ void CSelectionEditing::deleteSelected(qint64 viewId) const
     QVector<QPair<qint64, qint64>> entries;
     for (const ISelectable* selectable : items)
         entries.append(qMakePair(selectable->getItemId(), selectable->getMask()));
+    QVector<QPair<qint64, qint64>> removed;
     for (qint64 mask : m_Table.itemDeleteOrder)
         for (const auto& entry : entries)
             if (entry.second == mask)
-                m_Simulation.removeItem(entry.first, -1);
+                removed.append(qMakePair(entry.first, qint64(-1)));
+    m_Simulation.removeItems(removed);
     m_Simulation.refreshViews();
 }
 

@@ -224,6 +224,42 @@ TEST_F(SelectableManagerTest, ItemAndDataFilterLists)
     EXPECT_EQ(SelectableManager()->getDataFilterSelectableList(1, 2, 4), (QVector<ISelectable*>{ofItem}));
 }
 
+TEST_F(SelectableManagerTest, ItemListsFollowRegistrationsMovesAndItemIdChanges)
+{
+    CTestSelectable* five = add(5, 1, 2, 7, 1);
+    CTestSelectable* three = add(3, 1, 2, 7, 2);
+    CTestSelectable* nine = add(9, 1, 2, 8, 1);
+    CTestSelectable* otherView = add(4, 2, 2, 7, 1);
+    add(6, 1, 3, 7, 1);
+    // A second selectable with id 5 stands after the first, as in the simulation's list.
+    CTestSelectable* fiveAgain = add(5, 1, 2, 7, 1);
+    const auto items = [](qint64 view, qint64 simulation, qint64 item, qint64 mask) {
+        return SelectableManager()->getItemSelectableList(view, simulation, item, mask);
+    };
+    EXPECT_EQ(items(1, 2, 7, -1), (QVector<ISelectable*>{three, five, fiveAgain}));
+    EXPECT_EQ(items(1, 2, 7, 2), (QVector<ISelectable*>{three}));
+    EXPECT_EQ(items(1, 2, 8, -1), (QVector<ISelectable*>{nine}));
+    EXPECT_TRUE(items(1, 2, 6, -1).isEmpty());
+    EXPECT_TRUE(items(9, 2, 7, -1).isEmpty());
+    // Every simulation of the view, in the view's order of registration.
+    EXPECT_EQ(items(1, -1, 7, 1).size(), 3);
+
+    SelectableManager()->removeSelectable(five, false);
+    EXPECT_EQ(items(1, 2, 7, -1), (QVector<ISelectable*>{three, fiveAgain}));
+    SelectableManager()->moveSelectable(three, 2);
+    EXPECT_EQ(items(1, 2, 7, -1), (QVector<ISelectable*>{fiveAgain}));
+    EXPECT_EQ(items(-1, 2, 7, -1), (QVector<ISelectable*>{fiveAgain, three, otherView}));
+    // A selectable given another item is filed under it.
+    nine->m_nItemId = 7;
+    SelectableManager()->itemIdChanged(nine);
+    EXPECT_EQ(items(1, 2, 7, -1), (QVector<ISelectable*>{fiveAgain, nine}));
+    EXPECT_TRUE(items(1, 2, 8, -1).isEmpty());
+    SelectableManager()->removeSelectable(nine, false);
+    EXPECT_EQ(items(1, 2, 7, -1), (QVector<ISelectable*>{fiveAgain}));
+    SelectableManager()->reset();
+    EXPECT_TRUE(items(1, 2, 7, -1).isEmpty());
+}
+
 TEST_F(SelectableManagerTest, Summaries)
 {
     const double largest = std::numeric_limits<double>::max();

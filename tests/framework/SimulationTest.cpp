@@ -231,6 +231,42 @@ TEST_F(SimulationTest, RemovalTellsTheOthersOnlyWhenTheIdIsGone)
     EXPECT_EQ(sim->getItemCount(), 0);
 }
 
+TEST_F(SimulationTest, RemovingSeveralItemsAtOnceLeavesWhatRemovingEachLeaves)
+{
+    // Items 1 to 6 (item 5 twice) that name each other as children, parents and dependants.
+    const auto build = [](CTestSimulation& target) {
+        for (qint64 id : {1, 2, 3, 4})
+            target.add(0, id);
+        target.add(0, 5, 0);
+        target.add(0, 5, 1);
+        target.add(0, 6);
+        target.getItem(1, 0)->setParameter("#ChildIdList", QVector<long long>{2, 3, 5, 6}, QVector<long long>());
+        target.getItem(3, 0)->setParameter("#ParentId", qint64(2), qint64(-1));
+        target.getItem(4, 0)->setParameter("#DependedItemIdList", QVector<long long>{6, 3, 2}, QVector<long long>());
+    };
+    const QVector<QPair<qint64, qint64>> removed = {{2, 0}, {5, 1}, {6, 0}, {9, 0}, {2, 0}};
+    SRegisteredSimulation registered;
+    CTestSimulation& eachAlone = *registered.simulation;
+    build(eachAlone);
+    for (const auto& pair : removed)
+        eachAlone.removeItem(pair.first, pair.second);
+    build(*sim.simulation);
+    sim->removeItems(removed);
+    EXPECT_EQ(sim->itemKeys(), (QStringList{"1:0", "3:0", "4:0", "5:0"}));
+    EXPECT_EQ(sim->getItem(1, 0)->getParameterIntList("#ChildIdList", {}), (QVector<long long>{3, 5}));
+    EXPECT_EQ(sim->getItem(3, 0)->getParameterInt("#ParentId", 0), -1);
+    EXPECT_EQ(sim->getItem(4, 0)->getParameterIntList("#DependedItemIdList", {}), QVector<long long>{3});
+    // The items' parameters (all but the simulation's id) are the same either way.
+    const auto itemBytes = [](const ISimulation& target) {
+        QVector<QByteArray> bytes;
+        for (const CItem* item : target.getItemList(-1))
+            bytes.append(item->CDataPack::saveToByteArray());
+        return bytes;
+    };
+    EXPECT_EQ(itemBytes(*sim.simulation), itemBytes(eachAlone));
+    EXPECT_EQ(eachAlone.itemKeys(), sim->itemKeys());
+}
+
 TEST_F(SimulationTest, CompactListsDuplicatesAndMoves)
 {
     CTestItem* parent = sim->add();
@@ -396,6 +432,16 @@ TEST_F(SimulationTest, SearchAndClearByType)
     sim->setImportIdOffset(10);
     EXPECT_EQ(sim->searchItem(saved.saveIdentification()), fin->getId());
     sim->setImportIdOffset(0);
+    // Of the items under one id, the one whose type and name the bytes hold; damaged bytes name none.
+    CTestItem* second = sim->add(2, fin->getId(), 1);
+    second->setName("Second", 0);
+    saved.setId(fin->getId());
+    saved.setName("Second", 0);
+    EXPECT_EQ(sim->searchItem(saved.saveIdentification()), fin->getId());
+    saved.setName("Third", 0);
+    EXPECT_EQ(sim->searchItem(saved.saveIdentification()), -1);
+    EXPECT_EQ(sim->searchItem(saved.saveIdentification().left(5)), -1);
+    sim->removeItem(fin->getId(), 1);
 
     sim->clearItemList(2);
     EXPECT_EQ(sim->itemKeys(), QStringList{"1:0"});

@@ -211,6 +211,17 @@ TEST_F(SelectableTest, MovingToAnotherViewMovesTheDrawables)
     EXPECT_EQ(DrawableManager()->getDrawableItems(2, 7).size(), 2);
 }
 
+TEST_F(SelectableTest, ARegisteredSelectableGivenAnotherItemIsListedUnderIt)
+{
+    CPlainSelectable moved(1, 7, 1, 3, true);
+    CPlainSelectable kept(1, 7, 1, 3, true);
+    CPlainSelectable unregistered(1, 7, 1, 3, false);
+    moved.setItemId(4);
+    unregistered.setItemId(4);
+    EXPECT_EQ(SelectableManager()->getItemSelectableList(1, 7, 3, -1), list({&kept}));
+    EXPECT_EQ(SelectableManager()->getItemSelectableList(1, 7, 4, -1), list({&moved}));
+}
+
 TEST_F(SelectableTest, RefreshOutdatesEveryDrawable)
 {
     CPlainSelectable selectable;

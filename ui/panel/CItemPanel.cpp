@@ -345,15 +345,21 @@ void CItemPanel::updateSelectable(ISelectable* selectable)
 void CItemPanel::updateSelection()
 {
     m_bUpdating = true;
-    m_pUi->m_pCategoryTreeList->clearSelection();
-    m_pUi->m_pHierarchyTreeList->clearSelection();
-    for (int listed = 0; listed < m_pSelectableList.size(); ++listed) {
-        const bool selected = m_pSelectableList.at(listed)->getIsSelected();
-        m_pCategoryEntryList.at(listed)->setSelected(selected);
-        m_pHierarchyEntryList.at(listed)->setSelected(selected);
-    }
+    showSelection(false);
     updateCategory(-1);
     m_bUpdating = false;
+}
+
+void CItemPanel::showSelection(bool keepHeaders)
+{
+    const auto entrySelected = [this, keepHeaders](QTreeWidgetItem* row) {
+        const int listed = listedOfEntry(row);
+        if (listed < 0)
+            return keepHeaders && row->isSelected();
+        return m_pSelectableList.at(listed)->getIsSelected();
+    };
+    m_pUi->m_pCategoryTreeList->selectRows(entrySelected);
+    m_pUi->m_pHierarchyTreeList->selectRows(entrySelected);
 }
 
 void CItemPanel::updateHighlight(ISelectable* selectable)
@@ -521,15 +527,6 @@ QVector<ISelectable*> CItemPanel::selectionCandidates(bool control)
     return SelectableManager()->getAllSimulationSelectableList(getViewId(), getSimulationId());
 }
 
-void CItemPanel::setSelected(ISelectable* selectable, int listed, bool selected)
-{
-    selectable->setIsSelected(selected);
-    if (listed < 0)
-        return;
-    m_pCategoryEntryList.at(listed)->setSelected(selected);
-    m_pHierarchyEntryList.at(listed)->setSelected(selected);
-}
-
 void CItemPanel::finishTreeSelection()
 {
     WidgetManager()->refreshView(getViewId(), false, true);
@@ -547,7 +544,6 @@ void CItemPanel::applyTreeSelection(ItemTreeType_e tree)
     // Decide every candidate before touching any row: setting rows changes the tree's selection.
     const QVector<ISelectable*> candidates = selectionCandidates(control);
     QVector<bool> chosen;
-    QVector<int> listedAt;
     for (ISelectable* candidate : candidates) {
         const int listed = listedOf(candidate);
         bool selected = false;
@@ -557,13 +553,11 @@ void CItemPanel::applyTreeSelection(ItemTreeType_e tree)
             selected = (entry->isSelected() || headerSelected) && (control || !entry->isDisabled());
         }
         chosen.append(selected);
-        listedAt.append(listed);
     }
     for (int k = 0; k < candidates.size(); ++k)
-        setSelected(candidates.at(k), listedAt.at(k), chosen.at(k));
-    if (category)
-        for (QTreeWidgetItem* header : m_pCategoryHeaderList)
-            header->setSelected(false);
+        candidates.at(k)->setIsSelected(chosen.at(k));
+    // The category headers end unselected.
+    showSelection(false);
     finishTreeSelection();
 }
 
@@ -593,7 +587,6 @@ void CItemPanel::on_m_pCategoryTreeList_itemClicked(QTreeWidgetItem* item, int)
     const bool control = controlHeld();
     const QVector<ISelectable*> candidates = selectionCandidates(control);
     QVector<bool> chosen;
-    QVector<int> listedAt;
     for (ISelectable* candidate : candidates) {
         const int listed = listedOf(candidate);
         bool selected = candidate->getMask() == mask;
@@ -602,10 +595,10 @@ void CItemPanel::on_m_pCategoryTreeList_itemClicked(QTreeWidgetItem* item, int)
             selected = entry->isSelected() && (control || !entry->isDisabled());
         }
         chosen.append(selected);
-        listedAt.append(listed);
     }
     for (int k = 0; k < candidates.size(); ++k)
-        setSelected(candidates.at(k), listedAt.at(k), chosen.at(k));
+        candidates.at(k)->setIsSelected(chosen.at(k));
+    showSelection(true);
     finishTreeSelection();
 }
 

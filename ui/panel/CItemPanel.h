@@ -122,8 +122,9 @@ private:
     void applyTreeSelection(ItemTreeType_e tree);
     // The candidates of a selection change: the listed selectables with Control, else the simulation's.
     QVector<ISelectable*> selectionCandidates(bool control);
-    // Sets a selectable's state and both its entries.
-    void setSelected(ISelectable* selectable, int listed, bool selected);
+    // Selects in both trees, in one change each, the entries of the selected selectables; the
+    // category headers keep their selection or end unselected.
+    void showSelection(bool keepHeaders);
     // Redraws the view and the headers after the trees changed the selection.
     void finishTreeSelection();
     // Whether the Control key is held now.

@@ -31,6 +31,44 @@ void CTreeWidget::changeParent(QTreeWidgetItem* item, QTreeWidgetItem* newParent
         addTopLevelItem(item);
 }
 
+void CTreeWidget::selectRows(const std::function<bool(QTreeWidgetItem*)>& selected)
+{
+    // Runs of neighbouring rows of one parent, each one range of the selection.
+    QItemSelection selection;
+    QVector<QPair<QTreeWidgetItem*, bool>> disabled;
+    const int lastColumn = qMax(columnCount() - 1, 0);
+    std::function<void(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* parent) {
+        const int count = parent ? parent->childCount() : topLevelItemCount();
+        QTreeWidgetItem* first = nullptr;
+        QTreeWidgetItem* last = nullptr;
+        const auto close = [&] {
+            if (first)
+                selection.append(QItemSelectionRange(indexFromItem(first, 0), indexFromItem(last, lastColumn)));
+            first = nullptr;
+        };
+        for (int row = 0; row < count; ++row) {
+            QTreeWidgetItem* item = parent ? parent->child(row) : topLevelItem(row);
+            const bool wanted = selected(item);
+            if (wanted) {
+                if (!first)
+                    first = item;
+                last = item;
+            } else {
+                close();
+            }
+            if (!(item->flags() & Qt::ItemIsEnabled))
+                disabled.append(qMakePair(item, wanted));
+            walk(item);
+        }
+        close();
+    };
+    walk(nullptr);
+    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    // A change of the selection passes over disabled rows: each is told its state itself.
+    for (const QPair<QTreeWidgetItem*, bool>& row : qAsConst(disabled))
+        row.first->setSelected(row.second);
+}
+
 void CTreeWidget::mousePressEvent(QMouseEvent* event)
 {
     QTreeWidget::mousePressEvent(event);

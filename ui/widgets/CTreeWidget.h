@@ -4,6 +4,8 @@
 
 #include <QTreeWidget>
 
+#include <functional>
+
 class IMimeDataHandler;
 class IMimeDataSupplier;
 
@@ -19,6 +21,9 @@ public:
 
     // Moves a row with its subtree under a new parent row, or to the top level for null.
     void changeParent(QTreeWidgetItem* item, QTreeWidgetItem* newParent);
+    // Makes exactly the rows for which selected answers true the tree's selection, in one change
+    // (rows selected one at a time cost a merge with every range selected before them).
+    void selectRows(const std::function<bool(QTreeWidgetItem*)>& selected);
 
     // The object building drag data (not owned); null uses the tree's own encoding.
     void setMimeDataSupplier(IMimeDataSupplier* supplier) { m_pMimeDataSupplier = supplier; }

@@ -6,7 +6,6 @@
 #include "data/grid/CInterpGrid.h"
 #include "data/memory/CMemoryManager.h"
 #include "data/grid/CTransformGrid.h"
-#include "data/io/CFileCaches.h"
 #include "data/variable/CVariableManager.h"
 #include "data/variable/IVariable.h"
 #include "framework/CItem.h"
@@ -91,7 +90,6 @@ qint64 CGridManager::addGrid(const qint64& simulation, const qint64& item, const
 {
     QMutexLocker lock(&m_Mutex);
     CGridMask* mask = new CGridMask;
-    FileCaches().clearGrids();
     mask->setData(fileName, block, dimension, offset, true);
     const qint64 id = registerGrid(mask);
     const qint64 replaced = simulationRecord(simulation).addGrid(item, inner, dimension, offset, id, time);
@@ -106,7 +104,6 @@ qint64 CGridManager::addUnsGrid(const qint64& simulation, const qint64& item, co
 {
     QMutexLocker lock(&m_Mutex);
     CGridMask* mask = new CGridMask;
-    FileCaches().clearGrids();
     mask->setData(fileName, 0, dimension, offset, false);
     const qint64 id = registerGrid(mask);
     const qint64 replaced = simulationRecord(simulation).addGrid(item, inner, dimension, offset, id, time);

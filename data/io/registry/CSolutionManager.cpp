@@ -12,7 +12,6 @@
 #include "data/variable/CVariableManager.h"
 #include "data/grid/IGrid.h"
 #include "data/variable/IVariable.h"
-#include "data/io/CFileCaches.h"
 #include "data/io/registry/CGridManager.h"
 #include "framework/CItem.h"
 #include "framework/CSimulationManager.h"
@@ -80,7 +79,6 @@ void CSolutionManager::addSolution(const qint64& simulation, const qint64& item,
     QMutexLocker lock(&m_Mutex);
     if (!isRegistrable(variable))
         return;
-    FileCaches().clearSolutions();
     CSolutionMask* mask = new CSolutionMask;
     mask->setIsByteData(byteValued);
     mask->setData(fileName, block, variableIndex, dimension, offset);
@@ -96,7 +94,6 @@ void CSolutionManager::addUnstructredSolution(const qint64& simulation, const qi
     QMutexLocker lock(&m_Mutex);
     if (!isRegistrable(variable))
         return;
-    FileCaches().clearSolutions();
     CSolutionCGNS* solution = new CSolutionCGNS;
     solution->setData(fileNames, fileName, fileIndex, variableIndex);
     solution->setLoadProblem(unreadable);

@@ -66,6 +66,11 @@ void CDravoItem::setName(const QString& name, qint64 index)
     CItem::setName(name, index);
 }
 
+void CDravoItem::itemIdsDeleted(const QVector<qint64>&, const QSet<qint64>& idSet)
+{
+    forgetItemIds(idSet);
+}
+
 QString CDravoItem::getNameInFile(qint64 cropIndex) const
 {
     QString name = getFullName().simplified();

@@ -22,6 +22,9 @@ public:
     bool loadFromByteArray(QByteArray bytes, double version) override;
     // Refuses (and logs) a name or position name that holds a line break or another control character.
     void setName(const QString& name, qint64 index) override;
+    // Forgets the deleted items as child, parent and dependant, reading each list once. A kind
+    // that overrides itemIdDeleted overrides this as well.
+    void itemIdsDeleted(const QVector<qint64>& ids, const QSet<qint64>& idSet) override;
 
     // The item's name in the input file; a crop index from 0 names that crop piece.
     virtual QString getNameInFile(qint64 cropIndex) const;

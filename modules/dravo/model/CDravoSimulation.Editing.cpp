@@ -53,10 +53,9 @@ void CDravoSimulation::clearItemList(qint64 type)
     ISimulation::clearItemList(type);
 }
 
-void CDravoSimulation::removeItem(qint64 id, qint64 innerId)
+void CDravoSimulation::itemIdsGone(const QVector<qint64>& ids)
 {
-    ISimulation::removeItem(id, innerId);
-    if (getItemIndex(id, -1) == -1)
+    for (qint64 id : ids)
         m_Solver.itemIdDeleted(id);
 }
 
@@ -197,10 +196,12 @@ void CDravoSimulation::deleteSelected(qint64 viewId)
         QVector<QPair<qint64, qint64>> entries;
         for (const ISelectable* selectable : list)
             entries.append(qMakePair(selectable->getItemId(), selectable->getMask()));
+        QVector<QPair<qint64, qint64>> removed;
         for (qint64 mask : {ForceOverlap, Integrators, Vertexs, Formations, Bodies, Phantoms, Zones})
             for (const auto& entry : entries)
                 if (entry.second == mask)
-                    removeItem(entry.first, -1);
+                    removed.append(qMakePair(entry.first, qint64(-1)));
+        removeItems(removed);
         refreshViews();
         endAction(false);
         return;

@@ -156,8 +156,6 @@ public:
     // --- Editing from a view's selection (a view id names the view whose selection is used) ---
     // Deletes every item of a type (-1: all), telling the solver settings first.
     void clearItemList(qint64 type) override;
-    // Deletes one item; the solver settings forget the id when no item keeps it.
-    void removeItem(qint64 id, qint64 innerId) override;
     // Grows the selected faces over every visible face reachable through touching faces.
     void selectAdjacent(qint64 viewId) override;
     // Opens the editor of the first selected selectable when canEditSelected allows.
@@ -462,6 +460,10 @@ public:
     void setDragSideLiftDirection(const DVector3D& drag, const DVector3D& side, const DVector3D& lift);
     // The suggested force overlaps (owned; not items of the model).
     const QVector<CForcing*>& getPossibleForcingList() const { return m_pPossibleForcingList; }
+
+protected:
+    // The solver settings forget the ids that no item keeps any more.
+    void itemIdsGone(const QVector<qint64>& ids) override;
 
 private:
     // The shared post-processing objects and selection commands, with the Dravo masks.

@@ -252,6 +252,14 @@ void CForcing::itemIdDeleted(qint64 id)
     CDravoItem::itemIdDeleted(id);
 }
 
+void CForcing::itemIdsDeleted(const QVector<qint64>& ids, const QSet<qint64>& idSet)
+{
+    for (qint64 side = 0; side < 2; ++side)
+        if (idSet.contains(getZoneId(side)))
+            setZoneId(side, -1);
+    CDravoItem::itemIdsDeleted(ids, idSet);
+}
+
 void CForcing::depandedChanged(qint64 itemId, DependChange_e change)
 {
     switch (change)

@@ -164,6 +164,15 @@ void CPhantom::itemIdDeleted(qint64 id)
     CDravoItem::itemIdDeleted(id);
 }
 
+void CPhantom::itemIdsDeleted(const QVector<qint64>& ids, const QSet<qint64>& idSet)
+{
+    for (qint64 id : ids) {
+        clearSubjectData(id, PhantomActionRevive);
+        clearSubjectData(id, PhantomActionKill);
+    }
+    CDravoItem::itemIdsDeleted(ids, idSet);
+}
+
 void CPhantom::applyIdOffset(qint64 offset)
 {
     applySubParameterOffset(QStringLiteral("Subject.*.*"), offset);

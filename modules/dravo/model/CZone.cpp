@@ -117,6 +117,19 @@ void CZone::itemIdDeleted(qint64 id)
     CDravoItem::itemIdDeleted(id);
 }
 
+void CZone::itemIdsDeleted(const QVector<qint64>& ids, const QSet<qint64>& idSet)
+{
+    // The packs named by the ids as itemIdDeleted names them: their numbers as written.
+    const auto named = [&idSet](const QString& name) {
+        bool ok = false;
+        const qint64 id = name.toLongLong(&ok);
+        return ok && idSet.contains(id) && QString::number(id) == name;
+    };
+    clearSubParameters(QStringLiteral("2D.*"), named);
+    clearSubParameters(QStringLiteral("Envelope.*.SubjectIdList"), named);
+    CDravoItem::itemIdsDeleted(ids, idSet);
+}
+
 void CZone::applyIdOffset(qint64 offset)
 {
     if (offset != 0) {

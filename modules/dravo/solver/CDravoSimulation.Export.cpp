@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 #include <QSet>
 #include <QTextStream>
@@ -233,16 +234,27 @@ void CDravoSimulation::exportGeometry(QTextStream& stream, const QVector<qint64>
 void CDravoSimulation::insureUniqueNames(const QVector<qint64>& excludedIds) const
 {
     QSet<QString> used;
+    // Per name without a number, the first number not yet tried for it: the numbers below it
+    // gave names already used, and used names stay used.
+    QHash<QString, qint64> nextAppended;
     for (CDravoItem* item : getItemListSorted())
     {
         if (excludedIds.contains(item->getId()))
             continue;
         item->setAppendedId(-1);
-        QString name = item->getNameInFile(-1);
-        for (qint64 appended = 2; used.contains(name); ++appended)
+        const QString plain = item->getNameInFile(-1);
+        QString name = plain;
+        if (used.contains(name))
         {
+            qint64 appended = qMax<qint64>(2, nextAppended.value(plain, 2));
             item->setAppendedId(appended);
             name = item->getNameInFile(-1);
+            while (used.contains(name))
+            {
+                item->setAppendedId(++appended);
+                name = item->getNameInFile(-1);
+            }
+            nextAppended.insert(plain, appended + 1);
         }
         used.insert(name);
     }

@@ -148,11 +148,11 @@ bool CPlot3DSimulation::updateComputationalData(CDataPack gridPack, CDataPack qP
     WidgetManager()->blockSimulationViewDrawing(simulationId, true);
     if (!same)
         releaseMemory();
-    for (qint64 id : getItemIdList(PLOT3DItemTypeBlock)) {
-        const CItem* block = getItem(id, -1);
-        if (block && !blockIndices.contains(block->getParameterInt("Grid.FileIndex", -1)))
-            removeItem(id, -1);
-    }
+    QVector<QPair<qint64, qint64>> removed;
+    for (const CItem* block : getItemList(PLOT3DItemTypeBlock))
+        if (!blockIndices.contains(block->getParameterInt("Grid.FileIndex", -1)))
+            removed.append(qMakePair(block->getId(), qint64(-1)));
+    removeItems(removed);
     GridManager()->updateSimulationGrids(simulationId, grids.files, grids.timeCodes);
     SolutionManager()->updateSimulationSolutions(simulationId, solutionFiles, solutionCodes);
 

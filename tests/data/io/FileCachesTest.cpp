@@ -1,4 +1,5 @@
-// The file caches are shared by the GUI thread and loading threads.
+// The file caches are shared by the GUI thread and loading threads; what they
+// keep of a file holds while the file stays as it was.
 
 #include "common/QtPrinters.h"
 
@@ -7,9 +8,16 @@
 #include "data/io/CFileCaches.h"
 #include "data/io/CGridIO.h"
 #include "data/io/CSolutionIO.h"
+#include "data/io/registry/CGridManager.h"
 
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QtConcurrent>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -40,4 +48,59 @@ TEST(FileCaches, ClassifyingFromManyThreadsWhileCachesAreEmptiedIsSafe)
             FileCaches().clear();
     });
     EXPECT_EQ(int(wrong), 0);
+}
+
+TEST(FileCaches, WhatIsKeptOfAFileHoldsUntilTheFileChanges)
+{
+    QTemporaryDir dir;
+    SPlot3DLayout layout;
+    const QString name = dir.filePath("kept.x");
+    const QVector<IVector3D> blocks = {IVector3D(2, 3, 4), IVector3D(3, 2, 2)};
+    // Bytes of the same size with the blocks' dimensions the other way round.
+    const QVector<IVector3D> turned = {IVector3D(4, 3, 2), IVector3D(2, 2, 3)};
+    const auto rewrite = [&](const QVector<IVector3D>& dimensions) {
+        return [&, dimensions] {
+            QFile file(name);
+            const QByteArray bytes = plot3dGrid(layout, dimensions).bytes;
+            const QDateTime before = QFileInfo(name).lastModified();
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.write(bytes) == bytes.size());
+            // A later write, however quick the machine.
+            ASSERT_TRUE(file.setFileTime(before.addSecs(1), QFileDevice::FileModificationTime));
+        };
+    };
+    struct SChange
+    {
+        const char* what;
+        std::function<void()> change;
+        QVector<IVector3D> dimensions;
+    } changes[] = {
+        {"written again in place, as long", rewrite(turned), turned},
+        {"replaced by another file of the same size", [&] {
+             QSaveFile file(name);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write(plot3dGrid(layout, blocks).bytes);
+             ASSERT_TRUE(file.commit());
+         }, blocks},
+        {"written again shorter", [&] { ASSERT_TRUE(plot3dGrid(layout, {IVector3D(2, 2, 2)}).write(name)); },
+         {IVector3D(2, 2, 2)}},
+        {"removed", [&] { ASSERT_TRUE(QFile::remove(name)); }, {}},
+    };
+    FileCaches().clear();
+    ASSERT_TRUE(plot3dGrid(layout, blocks).write(name));
+    ASSERT_EQ(CGridIO::getGridDimensionList(name), blocks);
+    // Registering blocks of the file keeps what was read of it.
+    GridManager()->addGrid(3, 4, 0, name, 1, -1.0, blocks.at(1), IVector3D(1, 1, 1));
+    EXPECT_EQ(FileCaches().gridType(name), FileType_e(4));
+    EXPECT_EQ(FileCaches().gridDimensions(name), blocks);
+    FileCaches().setSolutionCount(name, 3);
+    EXPECT_EQ(FileCaches().solutionCount(name), 3);
+    for (const SChange& c : changes) {
+        c.change();
+        EXPECT_EQ(FileCaches().gridType(name), FileType_Unknown) << c.what;
+        EXPECT_TRUE(FileCaches().gridDimensions(name).isEmpty()) << c.what;
+        EXPECT_EQ(FileCaches().solutionCount(name), 0) << c.what;
+        EXPECT_EQ(CGridIO::getGridDimensionList(name), c.dimensions) << c.what;
+        EXPECT_EQ(FileCaches().gridDimensions(name), c.dimensions) << c.what;
+    }
+    GridManager()->reset();
 }

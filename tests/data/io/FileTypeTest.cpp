@@ -184,14 +184,18 @@ TEST_F(FileTypeTest, OneBlockBlanked2DBinaryGridsAreToldFromTheir3DTwinByTheBlan
     }
 }
 
-TEST_F(FileTypeTest, CodesAreKeptPerNameUntilTheCachesAreEmptied)
+TEST_F(FileTypeTest, CodesAreKeptPerNameWhileTheFileStaysAsItWasAndUntilTheCachesAreEmptied)
 {
     SPlot3DLayout layout;
     const QString name = write("kept.x", plot3dGrid(layout, {IVector3D(2, 2, 2)}));
     EXPECT_EQ(CGridIO::getFileType(name, true, true), 4);
-    ASSERT_TRUE(QFile::remove(name));
-    EXPECT_EQ(CGridIO::getFileType(name, true, true), 4);
+    EXPECT_EQ(FileCaches().gridType(name), 4);
     FileCaches().clearGrids();
+    EXPECT_EQ(FileCaches().gridType(name), 0);
+    EXPECT_EQ(CGridIO::getFileType(name, true, true), 4);
+    // A file that is gone keeps no code.
+    ASSERT_TRUE(QFile::remove(name));
+    EXPECT_EQ(FileCaches().gridType(name), 0);
     EXPECT_EQ(CGridIO::getFileType(name, true, true), 0);
     EXPECT_EQ(CGridIO::getFileType(path("missing.x"), true, true), 0);
 }

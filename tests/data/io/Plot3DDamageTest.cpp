@@ -98,6 +98,19 @@ TEST_F(Plot3DDamageTest, EveryRecordMarkerMustFrameItsRecord)
     FileCaches().clear();
     EXPECT_EQ(CGridIO::getFileType(write("grid", grid), true, false), FileType_e(2));
     EXPECT_EQ(CSolutionIO::getFileType(write("q", q)), FileType_e(48));
+
+    // Markers far apart are read in spans of neighbours: a file of 3000 blocks, whose data records
+    // (8 + 48 bytes each) start after 12 + 8 + 36000 header bytes, with one marker wrong far past
+    // the first span, and with the file's last marker wrong.
+    const QVector<IVector3D> many(3000, IVector3D(2, 1, 1));
+    const QByteArray large = plot3dGrid(layout, many).bytes;
+    FileCaches().clear();
+    EXPECT_EQ(CGridIO::getFileType(write("many", large), true, false), FileType_e(2));
+    EXPECT_EQ(CGridIO::getGridDimensionList(path("many")), many);
+    for (const int at : {36020 + 2500 * 56, 36020 + 2999 * 56 + 52}) {
+        FileCaches().clear();
+        EXPECT_EQ(CGridIO::getFileType(write("many", patched(large, at, 47)), true, false), FileType_Unknown) << at;
+    }
 }
 
 TEST_F(Plot3DDamageTest, FilesRewrittenAfterTheirKindWasKeptAreCheckedAgainstTheirSize)
@@ -128,7 +141,9 @@ TEST_F(Plot3DDamageTest, FilesRewrittenAfterTheirKindWasKeptAreCheckedAgainstThe
         EXPECT_EQ(CSolutionIO::getSolutionCount(name), 0) << c.what;
         EXPECT_TRUE(CSolutionIO::getGridDimensionList(name).isEmpty()) << c.what;
 
-        // With the dimensions kept as well, the loads still read the file's header again.
+        // With the kind and the dimensions kept for the file as it is now (a rewrite the file's
+        // clock cannot tell), the loads still read the file's header again.
+        FileCaches().setSolutionType(name, FileType_e(84));
         FileCaches().setSolutionDimensions(name, blocks);
         FileCaches().setSolutionCount(name, 3);
         for (int b = 0; b < 2; ++b) {

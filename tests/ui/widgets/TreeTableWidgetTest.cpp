@@ -359,3 +359,36 @@ TEST(SwitchButtonTest, KnobSitsLeftWhenOffAndRightWhenOn)
         EXPECT_EQ(track, checked ? QColor(30, 144, 255) : QColor(200, 200, 200)) << checked;
     }
 }
+
+TEST(TreeWidgetTest, SelectRowsMakesExactlyTheAcceptedRowsTheSelection)
+{
+    CTreeWidget tree;
+    tree.setColumnCount(2);
+    tree.setSelectionMode(QAbstractItemView::ExtendedSelection);
+    QVector<QTreeWidgetItem*> rows;
+    for (int top = 0; top < 2; ++top) {
+        auto* header = new QTreeWidgetItem(&tree, QStringList{QString("h%1").arg(top)});
+        rows << header;
+        for (int child = 0; child < 5; ++child)
+            rows << new QTreeWidgetItem(header, QStringList{QString("h%1c%2").arg(top).arg(child), "x"});
+    }
+    // Runs of neighbours, a lone row, a header, a hidden row, disabled rows chosen and not; rows
+    // selected before and not taken go.
+    rows.at(9)->setHidden(true);
+    rows.at(1)->setSelected(true);
+    rows.at(5)->setSelected(true);
+    rows.at(10)->setFlags(Qt::ItemIsSelectable);
+    rows.at(5)->setFlags(Qt::ItemIsSelectable);
+    const QStringList chosen = {"h0c1", "h0c2", "h0c4", "h1", "h1c2", "h1c3"};
+    tree.selectRows([&chosen](QTreeWidgetItem* row) { return chosen.contains(row->text(0)); });
+    QStringList selected;
+    for (QTreeWidgetItem* row : rows)
+        if (row->isSelected())
+            selected << row->text(0);
+    EXPECT_EQ(selected, chosen);
+    // Qt lists neither the hidden row nor the disabled ones among the selected items.
+    EXPECT_EQ(tree.selectedItems().size(), chosen.size() - 3);
+    tree.selectRows([](QTreeWidgetItem*) { return false; });
+    EXPECT_TRUE(tree.selectedItems().isEmpty());
+    EXPECT_FALSE(rows.at(10)->isSelected());
+}

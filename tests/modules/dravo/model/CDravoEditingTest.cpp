@@ -3,6 +3,8 @@
 
 #include "modules/dravo/CDravoEditingFixture.h"
 
+#include "modules/dravo/model/CForcing.h"
+
 #include "core/CTransform.h"
 #include "modules/dravo/selection/CDravoEnvelopeSelectable.h"
 #include "modules/dravo/model/CFormation.h"
@@ -226,6 +228,26 @@ TEST_F(CDravoEditingTest, DeletingABoundaryConditionOfALinkedZoneRemovesItFromEv
     EXPECT_EQ(first->getBCCount(), 0);
     EXPECT_EQ(second->getBCCount(), 0);
     EXPECT_EQ(alone->getBCCount(), 1);
+}
+
+TEST_F(CDravoEditingTest, RemovingSeveralZonesAtOnceLeavesTheirForceOverlapAndTheSolverWithoutThem)
+{
+    for (qint64 id : {1, 2, 3})
+        add(ItemTypeZone, id, QStringLiteral("Z%1").arg(id));
+    auto* overlap = add<CForcing>(ItemTypeForcing, 4, "F");
+    overlap->setZoneId(0, 1);
+    overlap->setZoneId(1, 3);
+    CSolver& solver = m_pSimulation->getSolver();
+    const int row = solver.addOutputFile(true);
+    for (qint64 scope : {1, 2, 3})
+        solver.setOutputFileDataScopeId(row, solver.addOutputFileData(row), scope);
+    const int count = solver.getOutputFileDataCount(row);
+    m_pSimulation->removeItems({{3, -1}, {1, -1}});
+    EXPECT_EQ(m_pSimulation->getItemIdList(-1), (QVector<qint64>{2, 4}));
+    EXPECT_EQ(overlap->getZoneId(0), -1);
+    EXPECT_EQ(overlap->getZoneId(1), -1);
+    EXPECT_EQ(solver.getOutputFileDataCount(row), count - 2);
+    EXPECT_EQ(solver.getOutputFileDataScopeId(row, solver.getOutputFileDataCount(row) - 1), 2);
 }
 
 TEST_F(CDravoEditingTest, RemovingAnItemTellsTheSolverOnlyWhenTheIdIsGone)

@@ -7,6 +7,7 @@
 #include "data/io/registry/CGridManager.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 namespace
@@ -73,6 +74,38 @@ TEST_F(CZoneGrid, RegistersItsBlockOnce)
     // Removing the zone unregisters its grid.
     m_pSimulation->removeItem(1, -1);
     EXPECT_FALSE(grid(1));
+}
+
+TEST_F(CZoneGrid, ZonesOfOneFileTakeEachItsOwnBlockOfWhatWasReadOnce)
+{
+    // 300 blocks of three sizes in one file, each zone on its block.
+    QVector<IVector3D> blocks;
+    for (int b = 0; b < 300; ++b)
+        blocks.append(IVector3D(2 + b % 3, 2, 2));
+    const QString file = m_Folder.filePath("grids/many.x");
+    ASSERT_TRUE(writeZoneGridFile(file, blocks));
+    for (int b = 0; b < blocks.size(); ++b) {
+        auto* z = add<CZone>(ItemTypeZone, b + 1, "Z", blocks.at(b));
+        z->setGridFileIndex(b);
+        z->setGridAbsoluteFileName(file);
+        z->registerGrid();
+        ASSERT_EQ(z->getGridStatus(), -1) << b;
+    }
+    for (int b = 0; b < blocks.size(); ++b) {
+        IGrid* registered = grid(b + 1);
+        ASSERT_TRUE(registered) << b;
+        EXPECT_EQ(registered->getDimension(), blocks.at(b)) << b;
+        EXPECT_EQ(registered->getP(blocks.at(b)), DVector3D(100.0 * b + blocks.at(b).i - 1, 1, 1)) << b;
+        registered->Dispose();
+    }
+    // The file written anew with other blocks: a zone registered now reads it again.
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(writeZoneGridFile(file, {IVector3D(3, 3, 3)}));
+    auto* late = add<CZone>(ItemTypeZone, 301, "Z", blocks.at(0));
+    late->setGridFileIndex(0);
+    late->setGridAbsoluteFileName(file);
+    late->registerGrid();
+    EXPECT_EQ(late->getGridStatus(), 1);
 }
 
 TEST_F(CZoneGrid, FailuresSetTheStatusAndKeepTheKeys)

@@ -347,6 +347,43 @@ TEST_F(CZoneModel, DeletedAndShiftedItemIds)
     EXPECT_EQ(z->getEnvelopeIdList(), QVector<qint64>{envelope});
 }
 
+TEST_F(CZoneModel, SeveralDeletedIdsAtOnceAreForgottenAsEachAlone)
+{
+    // Two zones alike that name items 7, 8 and 9; one forgets 9 and 7 one after the other, the
+    // other both at once.
+    const auto alike = [this](qint64 id) {
+        CZone* z = zone(id);
+        for (qint64 other : {7, 8, 9}) {
+            z->addExclusiveBody(other);
+            z->setInterpolationPriority(other, other + 1);
+            z->setSurfaceCutOfItem(other, 2);
+        }
+        const qint64 envelope = z->createEnvelope(IVector3D(1, 1, 1), IVector3D(2, 2, 2), false);
+        for (qint64 other : {9, 8, 7})
+            z->addEnvelopeSubject(envelope, other);
+        z->addDependedItemId(9);
+        z->addDependedItemId(8);
+        return z;
+    };
+    CZone* each = alike(1);
+    CZone* once = alike(2);
+    each->itemIdDeleted(9);
+    each->itemIdDeleted(7);
+    once->itemIdsDeleted({9, 7}, {9, 7});
+    for (CZone* z : {each, once}) {
+        EXPECT_FALSE(z->getIsExclusiveBody(7));
+        EXPECT_TRUE(z->getIsExclusiveBody(8));
+        EXPECT_EQ(z->getInterpolationPriority(9), 999999);
+        EXPECT_EQ(z->getInterpolationPriority(8), 9);
+        EXPECT_EQ(z->getSurfaceCutOfItem(7), 999999);
+        EXPECT_EQ(z->getEnvelopeSubjectIdList(z->getEnvelopeIdList().first()), QVector<qint64>{8});
+        EXPECT_EQ(z->getDependedItemIdList(), QVector<qint64>{8});
+    }
+    // Apart from their own ids, the two zones hold the same.
+    once->setId(1);
+    EXPECT_EQ(once->saveToByteArray(), each->saveToByteArray());
+}
+
 TEST_F(CZoneModel, LinkedDataAndClamping)
 {
     CZone* big = zone(1, IVector3D(40, 30, 20));

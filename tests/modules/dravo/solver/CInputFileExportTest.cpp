@@ -137,6 +137,18 @@ TEST_F(CInputFileExport, UniqueNamesInSortedOrder)
     EXPECT_TRUE(geometry({5}).contains("-body new Wing_Id3 external \n"));
 }
 
+TEST_F(CInputFileExport, ManyItemsOfOneNameTakeTheLowestFreeNumbers)
+{
+    const QStringList names = {"Z", "Z", "Z_Id4", "Z", "Z", "Z_Id3", "Z"};
+    for (int n = 0; n < names.size(); ++n)
+        add<CZone>(ItemTypeZone, n + 1, names.at(n));
+    single({});
+    QStringList written;
+    for (const CItem* zone : m_pSimulation->getItemList(ItemTypeZone))
+        written << static_cast<const CDravoItem*>(zone)->getNameInFile(-1);
+    EXPECT_EQ(written, (QStringList{"Z", "Z_Id2", "Z_Id4", "Z_Id3", "Z_Id5", "Z_Id3_Id2", "Z_Id6"}));
+}
+
 TEST_F(CInputFileExport, OrderOfItemsAndParents)
 {
     auto* formation = add<CFormation>(ItemTypeFormation, 1, "Outer");

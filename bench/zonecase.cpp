@@ -1,0 +1,500 @@
+// Every action a user takes on a Dravo case of many zones, through the real
+// main window: PLOT3D blocks of 5 x 5 x 3 nodes in overlapping pairs imported
+// as zones, then selected (a click on "Zones" in the items panel), given
+// surfaces and walls, hidden and shown, edited in the zone dock, searched for
+// possible force overlaps and given them, saved, exported (input file,
+// complete restart) and imported again, deleted, the delete undone and redone,
+// reopened, and the input file written by batch command 2 of the program.
+// Each action is timed from its click until the window has handled every
+// event it posted, and by the processor time of the window's thread (with the
+// batch program's), which other work on a shared machine does not stretch.
+// Run at 400 and 2,000 zones (and 10,000), it prints each action's times per
+// size and the growth from each size to the next one; a time that grows with
+// the case and not faster stays near the ratio of the sizes.
+//
+//   bench_zonecase --benchmark_filter="/(400|2000)/"
+
+#include "tests/modules/dravo/ZoneGridFiles.h"
+
+#include "analysis/AnalysisServices.h"
+#include "data/DataServices.h"
+#include "data/io/DataIOServices.h"
+#include "framework/CConsolePrompt.h"
+#include "framework/CModuleInterface.h"
+#include "framework/CModuleManager.h"
+#include "framework/CSelectableManager.h"
+#include "framework/CSimulationManager.h"
+#include "framework/IItemPanel.h"
+#include "framework/ISelectable.h"
+#include "modules/dravo/model/CDravoSimulation.h"
+#include "modules/dravo/module/DravoMasks.h"
+#include "modules/dravo/module/DravoServices.h"
+#include "selection/SelectionServices.h"
+#include "ui/window/CMainWindow.h"
+#include "ui/window/UiServices.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QDialog>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QMap>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+#include <memory>
+
+namespace
+{
+// Answers as a user who goes along: the file names queued, Yes (or Ok) to every message, every
+// dialog through its OK button or accepted.
+class CBenchPrompt : public CConsolePrompt
+{
+public:
+    int message(QWidget*, PromptIcon_e, const QString& title, const QString& text, int buttons, int,
+                const QString&) override
+    {
+        m_Messages << title + ": " + text;
+        return (buttons & PromptButton::Yes) ? int(PromptButton::Yes) : int(PromptButton::Ok);
+    }
+    int choice(QWidget*, PromptIcon_e, const QString&, const QString&, const QStringList&, int defaultIndex) override
+    {
+        return defaultIndex;
+    }
+    QString openFileName(QWidget*, const QString&, const QString&, const QString&, QString*, int) override
+    {
+        return m_Files.isEmpty() ? QString() : m_Files.takeFirst();
+    }
+    QStringList openFileNames(QWidget*, const QString&, const QString&, const QString&, QString*, int) override
+    {
+        return m_Files.isEmpty() ? QStringList() : QStringList{m_Files.takeFirst()};
+    }
+    QString saveFileName(QWidget*, const QString&, const QString&, const QString&, QString*, int) override
+    {
+        return m_Files.isEmpty() ? QString() : m_Files.takeFirst();
+    }
+    int dialog(QDialog* dialog) override
+    {
+        if (auto* ok = dialog->findChild<QPushButton*>("m_pOKB")) {
+            ok->click();
+            return dialog->result();
+        }
+        return QDialog::Accepted;
+    }
+    bool isInteractive() const override { return true; }
+
+    QStringList m_Files;
+    QStringList m_Messages;
+};
+
+// The time of each action per size, in seconds, in the order the actions were first timed;
+// printed with the growth when the program ends.
+class CTable
+{
+public:
+    explicit CTable(const char* title) : m_Title(title) {}
+    ~CTable() { print(); }
+    void record(const QString& action, int zones, double seconds)
+    {
+        if (!m_Actions.contains(action))
+            m_Actions.append(action);
+        if (!m_Sizes.contains(zones))
+            m_Sizes.append(zones);
+        auto& cell = m_Seconds[action][zones];
+        cell = cell > 0.0 ? std::min(cell, seconds) : seconds;
+    }
+    void print() const
+    {
+        if (m_Sizes.isEmpty())
+            return;
+        std::printf("\n%-34s", m_Title);
+        for (int zones : m_Sizes)
+            std::printf("%12d", zones);
+        for (int n = 1; n < m_Sizes.size(); ++n)
+            std::printf("%16s", QString("growth %1/%2").arg(m_Sizes.at(n)).arg(m_Sizes.at(n - 1)).toUtf8().constData());
+        std::printf("\n");
+        for (const QString& action : m_Actions) {
+            std::printf("%-34s", action.toUtf8().constData());
+            const QMap<int, double>& row = m_Seconds.value(action);
+            for (int zones : m_Sizes)
+                std::printf("%12.3f", row.value(zones, -1.0));
+            for (int n = 1; n < m_Sizes.size(); ++n) {
+                const double first = row.value(m_Sizes.at(n - 1), 0.0);
+                const double size = row.value(m_Sizes.at(n), 0.0);
+                std::printf("%15.1fx", first > 0.0 && size > 0.0 ? size / first : 0.0);
+            }
+            std::printf("\n");
+        }
+        std::fflush(stdout);
+    }
+
+private:
+    const char* m_Title;
+    QStringList m_Actions;
+    QVector<int> m_Sizes;
+    QMap<QString, QMap<int, double>> m_Seconds;
+};
+
+// From the click until the window answers; and the processor time of the window's thread (and
+// of the batch program) meanwhile, which a machine shared with other work does not stretch.
+CTable& wallTable()
+{
+    static CTable instance("action (seconds)");
+    return instance;
+}
+
+CTable& cpuTable()
+{
+    static CTable instance("action (processor seconds)");
+    return instance;
+}
+
+// Processor seconds of this thread and of the finished child processes so far.
+double processorSeconds()
+{
+    timespec thread{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &thread);
+    rusage children{};
+    getrusage(RUSAGE_CHILDREN, &children);
+    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + 1e-6 * double(t.tv_usec); };
+    return double(thread.tv_sec) + 1e-9 * double(thread.tv_nsec) + seconds(children.ru_utime) +
+           seconds(children.ru_stime);
+}
+
+// Handles what the last action posted, as the window's event loop does before it answers the next
+// click: posted events, the deletions they asked for and the repaints, until a zero timer comes
+// round twice with nothing left.
+void settle()
+{
+    for (int round = 0; round < 2; ++round) {
+        bool fired = false;
+        QTimer::singleShot(0, [&fired] { fired = true; });
+        while (!fired)
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The application, the services and a shown main window, made once.
+class CZoneCaseBench
+{
+public:
+    static CZoneCaseBench& instance()
+    {
+        static CZoneCaseBench bench;
+        return bench;
+    }
+    CMainWindow* window() const { return m_pWindow.get(); }
+    CBenchPrompt& prompt() { return m_Prompt; }
+    QString path(const QString& name) const { return m_Folder.filePath(name); }
+
+    // The action at the end of a menu path of the window's menu bar, or null.
+    QAction* menuAction(const QStringList& path) const
+    {
+        QList<QAction*> actions = m_pWindow->menuBar()->actions();
+        QAction* found = nullptr;
+        for (const QString& text : path) {
+            found = nullptr;
+            for (QAction* action : actions)
+                if (action->text() == text) {
+                    found = action;
+                    break;
+                }
+            if (!found)
+                return nullptr;
+            actions = found->menu() ? found->menu()->actions() : QList<QAction*>();
+        }
+        return found;
+    }
+    // Triggers an enabled action of a menu path; false when it is missing or disabled.
+    bool trigger(const QStringList& path) const
+    {
+        QAction* action = menuAction(path);
+        if (!action || !action->isEnabled())
+            return false;
+        action->trigger();
+        return true;
+    }
+    // A module action by its text (those outside the menu bar, as "Modify" of the view's menu).
+    QAction* moduleAction(const QString& text) const
+    {
+        const CModuleInterface* module = ModuleManager()->getModule(qint64(ModuleTypeDravo));
+        for (QAction* action : module ? module->getActionList() : QVector<QAction*>())
+            if (action->text() == text)
+                return action;
+        return nullptr;
+    }
+    CDravoSimulation* simulation() const
+    {
+        return dynamic_cast<CDravoSimulation*>(m_pWindow->getActiveSimulation(-1));
+    }
+    // The category tree of the active simulation's items panel.
+    QTreeWidget* categoryTree() const
+    {
+        const CDravoSimulation* active = simulation();
+        QWidget* panel =
+            active ? SimulationManager()->getItemPanel(m_pWindow->getActiveViewId(), active->getId()) : nullptr;
+        return panel ? panel->findChild<QTreeWidget*>("m_pCategoryTreeList") : nullptr;
+    }
+    // Clicks the header of a category in the items panel, as a user selects all its entries.
+    bool clickCategory(const QString& name) const
+    {
+        QTreeWidget* tree = categoryTree();
+        for (int row = 0; tree && row < tree->topLevelItemCount(); ++row) {
+            QTreeWidgetItem* header = tree->topLevelItem(row);
+            if (header->text(0) != name && !header->text(0).startsWith(name + " ("))
+                continue;
+            tree->scrollToItem(header);
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(header).center());
+            return true;
+        }
+        return false;
+    }
+    template <class Widget> Widget* dock(const QString& name) const
+    {
+        for (QWidget* widget : QApplication::allWidgets())
+            if (widget->objectName() == name)
+                return qobject_cast<Widget*>(widget);
+        return nullptr;
+    }
+    // Closes the window's simulations, going on without saving their changes.
+    void closeAll()
+    {
+        auto* tabs = m_pWindow->findChild<QTabWidget*>("m_pSimulationTabList");
+        for (int guard = 0; tabs && guard < 20 && !SimulationManager()->getSimulationIdList().isEmpty(); ++guard)
+            emit tabs->tabCloseRequested(0);
+        settle();
+    }
+
+private:
+    CZoneCaseBench()
+    {
+        // The preferences of the bench stay apart from the user's.
+        qputenv("XDG_CONFIG_HOME", m_Folder.filePath("config").toUtf8());
+        static int argc = 1;
+        static char name[] = "bench_zonecase";
+        static char* argv[] = {name, nullptr};
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+        m_pApplication = std::make_unique<QApplication>(argc, argv);
+        QCoreApplication::setOrganizationName("MORVEK");
+        QCoreApplication::setApplicationName("TAVLO");
+        installDataServices();
+        installDataIOServices();
+        installSelectionServices();
+        installUiServices();
+        installAnalysisServices();
+        installDravoServices();
+        setPrompt(&m_Prompt);
+        m_pWindow = std::make_unique<CMainWindow>();
+        m_pWindow->resize(1600, 1000);
+        m_pWindow->show();
+        if (!QTest::qWaitForWindowExposed(m_pWindow.get()))
+            std::fputs("the window is not exposed\n", stderr);
+        settle();
+    }
+    ~CZoneCaseBench()
+    {
+        closeAll();
+        m_pWindow.reset();
+        shutdownServices();
+        setPrompt(nullptr);
+    }
+
+    QTemporaryDir m_Folder;
+    CBenchPrompt m_Prompt;
+    std::unique_ptr<QApplication> m_pApplication;
+    std::unique_ptr<CMainWindow> m_pWindow;
+};
+
+// Writes the grid file of that many 5 x 5 x 3-node blocks: pairs that overlap by half a cell
+// across their Kmin faces (z = 0), the pairs 10 apart on a square lattice.
+bool writePairs(const QString& path, int zones)
+{
+    QVector<SGridBlock> blocks;
+    for (int b = 0; b < zones; ++b) {
+        const int pair = b / 2;
+        const double x0 = 10.0 * (pair % 100) + (b % 2) * 0.5;
+        const double y0 = 10.0 * (pair / 100);
+        blocks.append({IVector3D(5, 5, 3), [x0, y0](qint64 i, qint64 j, qint64 k) {
+                           return DVector3D(x0 + double(i - 1), y0 + double(j - 1), double(k - 1));
+                       }});
+    }
+    return writeGridBlocks(path, blocks);
+}
+
+int count(const ISimulation* simulation, qint64 mask)
+{
+    return simulation ? SelectableManager()->getSelectableList(-1, simulation->getId(), mask, false).size() : -1;
+}
+
+int selectedZones(CZoneCaseBench& bench)
+{
+    const ISimulation* simulation = bench.simulation();
+    return simulation ? SelectableManager()
+                            ->getSelectedSelectableList(bench.window()->getActiveViewId(), simulation->getId(),
+                                                        DravoMask::Zones)
+                            .size()
+                      : -1;
+}
+
+// Removes the input file written into the bench's folder, split in two parts as the preferences
+// have it by default; false when a part is missing.
+bool removeInputFiles(CZoneCaseBench& bench)
+{
+    const bool solver = QFile::remove(bench.path("input_solver"));
+    return QFile::remove(bench.path("input_geometry")) && solver;
+}
+
+// One case of that many zones through every action, each timed once.
+void BM_ZoneCase(benchmark::State& state)
+{
+    CZoneCaseBench& bench = CZoneCaseBench::instance();
+    const int zones = int(state.range(0));
+    const QString grid = bench.path(QString("pairs%1.x").arg(zones));
+    if (!writePairs(grid, zones)) {
+        state.SkipWithError("the grid file cannot be written");
+        return;
+    }
+    QString failure;
+    // Times one action; a check that fails afterwards names the action.
+    const auto timed = [&](const QString& action, const std::function<bool()>& act,
+                           const std::function<bool()>& check = {}) {
+        if (!failure.isEmpty())
+            return;
+        bench.prompt().m_Messages.clear();
+        const double processor = processorSeconds();
+        const auto start = std::chrono::steady_clock::now();
+        const bool done = act();
+        settle();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double used = processorSeconds() - processor;
+        if (!done || (check && !check())) {
+            failure = action + " failed" + (done ? "" : " to start");
+            if (!bench.prompt().m_Messages.isEmpty())
+                failure += " (" + bench.prompt().m_Messages.last() + ")";
+            return;
+        }
+        state.counters[action.toStdString()] = seconds * 1e3;
+        // Made in this order, the tables print wall times first.
+        cpuTable().record(action, zones, used);
+        wallTable().record(action, zones, seconds);
+    };
+    const auto untimed = [&](const QString& what, bool done) {
+        if (failure.isEmpty() && !done)
+            failure = what + " failed";
+    };
+    const QString saved = bench.path(QString("case%1").arg(zones));
+    for (auto _ : state) {
+        bench.closeAll();
+        untimed("new case", bench.trigger({"File", "New Simulation...", "Dravo"}) && bench.simulation());
+        settle();
+        timed("import blocks as zones", [&] {
+            bench.prompt().m_Files = QStringList{grid};
+            return bench.trigger({"File", "Import", "Plot3D..."});
+        }, [&] { return count(bench.simulation(), DravoMask::Zones) == zones; });
+        timed("select all (click Zones)", [&] { return bench.clickCategory("Zones"); },
+              [&] { return selectedZones(bench) == zones; });
+        timed("create surface on all", [&] { return bench.trigger({"Create", "Surface"}); },
+              [&] { return count(bench.simulation(), DravoMask::Surfaces) == zones; });
+        untimed("select all zones", bench.clickCategory("Zones") && selectedZones(bench) == zones);
+        timed("create wall on all", [&] { return bench.trigger({"Create", "Boundary Condition", "Wall"}); },
+              [&] { return count(bench.simulation(), DravoMask::BoundaryConditions) == zones; });
+        untimed("select all zones", bench.clickCategory("Zones") && selectedZones(bench) == zones);
+        timed("hide", [&] { return bench.trigger({"Display", "Hide"}); });
+        timed("show", [&] { return bench.trigger({"Display", "Show"}); });
+        timed("open zone dock on all (Modify)", [&] {
+            QAction* modify = bench.moduleAction("Modify");
+            if (!modify || !modify->isEnabled())
+                return false;
+            modify->trigger();
+            return true;
+        });
+        timed("set CFL factor on all zones", [&] {
+            auto* dock = bench.dock<QWidget>("CZoneDataDock");
+            auto* field = dock ? dock->findChild<QDoubleSpinBox*>("m_pCFLFactorE") : nullptr;
+            if (!field || !dock->isVisible())
+                return false;
+            field->setValue(field->value() == 0.5 ? 0.75 : 0.5);
+            return true;
+        });
+        timed("open possible force overlaps", [&] { return bench.trigger({"Tools", "Possible Force Overlap..."}); });
+        timed("search possible force overlaps", [&] {
+            auto* dock = bench.dock<QWidget>("CPossibleForceOverlapDock");
+            auto* search = dock ? dock->findChild<QPushButton*>("m_pSearchB") : nullptr;
+            if (!search)
+                return false;
+            search->click();
+            return true;
+        }, [&] { return bench.simulation()->getPossibleForcingList().size() == zones / 2; });
+        timed("create the suggested overlaps", [&] {
+            auto* dock = bench.dock<QWidget>("CPossibleForceOverlapDock");
+            auto* list = dock ? dock->findChild<QTreeWidget*>("m_pForcingList") : nullptr;
+            auto* create = dock ? dock->findChild<QPushButton*>("m_pCreateB") : nullptr;
+            if (!list || !create)
+                return false;
+            list->selectAll();
+            create->click();
+            return true;
+        }, [&] { return bench.simulation()->getItemIdList(ItemTypeForcing).size() == zones / 2; });
+        timed("save as", [&] {
+            bench.prompt().m_Files = QStringList{saved};
+            return bench.trigger({"File", "Save As..."});
+        }, [&] { return QFile::exists(saved + ".tavlo"); });
+        timed("export input file", [&] {
+            bench.prompt().m_Files = QStringList{bench.path("input")};
+            return bench.trigger({"File", "Export", "Input File..."});
+        }, [&] { return removeInputFiles(bench); });
+        const QString restart = bench.path(QString("all%1.crst").arg(zones));
+        timed("export complete restart", [&] {
+            bench.prompt().m_Files = QStringList{restart};
+            return bench.trigger({"File", "Export", "Restart", "Complete"});
+        }, [&] { return QFile::exists(restart); });
+        timed("import complete restart", [&] {
+            bench.prompt().m_Files = QStringList{restart};
+            return bench.trigger({"File", "Import", "Restart", "Complete (Data and Display)"});
+        }, [&] { return count(bench.simulation(), DravoMask::Zones) == zones; });
+        untimed("select all zones", bench.clickCategory("Zones") && selectedZones(bench) == zones);
+        timed("delete all zones", [&] { return bench.trigger({"Edit", "Delete"}); },
+              [&] { return count(bench.simulation(), DravoMask::Zones) == 0; });
+        timed("undo delete all zones", [&] { return bench.trigger({"Edit", "Undo"}); }, [&] {
+            return count(bench.simulation(), DravoMask::Zones) == zones &&
+                   count(bench.simulation(), DravoMask::BoundaryConditions) == zones;
+        });
+        timed("redo delete all zones", [&] { return bench.trigger({"Edit", "Redo"}); },
+              [&] { return count(bench.simulation(), DravoMask::Zones) == 0; });
+        timed("close the case", [&] {
+            bench.closeAll();
+            return SimulationManager()->getSimulationIdList().isEmpty();
+        });
+        timed("reopen the saved case", [&] {
+            bench.window()->SlotOpenSimulation(saved + ".tavlo");
+            return true;
+        }, [&] { return count(bench.simulation(), DravoMask::Zones) == zones; });
+        bench.closeAll();
+        timed("batch command 2 (input file)", [&] {
+            QProcess program;
+            program.start(QStringLiteral(TAVLO_PROGRAM), {"Dravo", "2", saved + ".tavlo", "0"});
+            return program.waitForFinished(600000) && program.exitStatus() == QProcess::NormalExit &&
+                   program.exitCode() == 0;
+        }, [&] { return removeInputFiles(bench); });
+    }
+    if (!failure.isEmpty())
+        state.SkipWithError(failure.toUtf8().constData());
+    state.counters["zones"] = zones;
+}
+BENCHMARK(BM_ZoneCase)->Arg(100)->Arg(400)->Arg(2000)->Arg(10000)->Iterations(1)->Unit(benchmark::kSecond);
+} // namespace
