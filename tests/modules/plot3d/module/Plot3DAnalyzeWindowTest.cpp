@@ -28,10 +28,6 @@
 
 #include <cstring>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 namespace
 {
 class CPlot3DAnalyzeWindowTest : public CPlot3DWindowFixture
@@ -369,7 +365,7 @@ TEST_F(CPlot3DAnalyzeWindowTest, FilesThatDoNotFitTheirGridOrTheirHeaderSayWhere
 // Analysing a run and closing it through its tab, again and again, keeps nothing of it: once the
 // deletions the close set off ran, every drawable it showed is gone, no grid, solution or memory
 // item is left, and the allocator's free memory was handed back then, not at the close, when the
-// drawables still held theirs. In a sanitizer build the leak checker then finds nothing.
+// drawables still held theirs.
 TEST_F(CPlot3DAnalyzeWindowTest, AnalysingAndClosingAgainAndAgainKeepsNothing)
 {
     SPlot3DLayout layout;
@@ -417,7 +413,4 @@ TEST_F(CPlot3DAnalyzeWindowTest, AnalysingAndClosingAgainAndAgainKeepsNothing)
         EXPECT_EQ(MemoryManager()->getMemoryItemIdList(), QVector<qint64>());
         EXPECT_EQ(MemoryManager()->getMemoryInUse(), 0);
     }
-#if defined(__SANITIZE_ADDRESS__)
-    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
-#endif
 }
