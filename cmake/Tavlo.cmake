@@ -41,6 +41,20 @@ set(TAVLO_PCH_HEADERS
     <QDataStream> <QVariant> <QObject> <QPointF> <QMutex> <memory> <vector>
     <cmath> <algorithm>)
 
+# tavlo_shared_precompiled_headers(<target> <owner variable> <headers...>)
+# The first target given an owner variable precompiles the headers; every later
+# one reuses that header file (same flags), so a build holds one copy, not one
+# of some hundred MB per target.
+set(TAVLO_LIBRARY_PCH "" CACHE INTERNAL "")
+function(tavlo_shared_precompiled_headers target owner)
+    if(${owner})
+        target_precompile_headers(${target} REUSE_FROM ${${owner}})
+    else()
+        target_precompile_headers(${target} PRIVATE ${ARGN})
+        set(${owner} ${target} CACHE INTERNAL "")
+    endif()
+endfunction()
+
 # The highest library that is not a module; modules build on it side by side.
 set(TAVLO_PLATFORM_TOP "" CACHE INTERNAL "")
 
@@ -98,7 +112,7 @@ function(tavlo_add_library name folder)
     if(EXISTS ${dir}/library.cmake)
         include(${dir}/library.cmake)
     endif()
-    target_precompile_headers(${target} PRIVATE ${TAVLO_PCH_HEADERS})
+    tavlo_shared_precompiled_headers(${target} TAVLO_LIBRARY_PCH ${TAVLO_PCH_HEADERS})
     set(TAVLO_LIBRARIES ${TAVLO_LIBRARIES} ${target} CACHE INTERNAL "")
     if(NOT ARG_MODULE)
         set(TAVLO_PLATFORM_TOP ${target} CACHE INTERNAL "")
