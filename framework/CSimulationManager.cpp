@@ -143,6 +143,21 @@ void CSimulationManager::addSimulation(qint64 nSimulationId, qint64 nViewId, qin
     m_pSimulationList.at(simulation)->createSelectable(nViewId, nSourceViewId);
 }
 
+void CSimulationManager::holdSimulation(qint64 nSimulationId, qint64 nViewId)
+{
+    const int simulation = simulationIndex(nSimulationId);
+    if (simulation < 0)
+        return;
+    addViewId(nViewId);
+    const int view = viewIndex(nViewId);
+    if (m_Views.at(view).position(nSimulationId) >= 0)
+        return;
+    SViewSimulation held;
+    held.nSimulationId = nSimulationId;
+    m_Views[view].simulations.append(held);
+    ++m_nViewCountList[simulation];
+}
+
 void CSimulationManager::connectItemPanel(IItemPanel* pPanel, bool bConnect)
 {
     CSelectableManager* selectables = SelectableManager();
