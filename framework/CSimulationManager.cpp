@@ -113,15 +113,11 @@ void CSimulationManager::addSimulation(qint64 nSimulationId, qint64 nViewId, qin
     const int simulation = simulationIndex(nSimulationId);
     if (simulation < 0)
         return;
-    addViewId(nViewId);
-    const int view = viewIndex(nViewId);
-    if (m_Views.at(view).position(nSimulationId) >= 0)
-        return;
     // The entry is whole before the panel is made: what the panel's making runs finds no panel yet.
-    SViewSimulation shown;
-    shown.nSimulationId = nSimulationId;
-    m_Views[view].simulations.append(shown);
-    ++m_nViewCountList[simulation];
+    const qint64 views = m_nViewCountList.at(simulation);
+    holdSimulation(nSimulationId, nViewId);
+    if (m_nViewCountList.at(simulation) == views)
+        return;
 
     IItemPanel* panel = createItemPanel();
     if (panel) {
@@ -141,6 +137,21 @@ void CSimulationManager::addSimulation(qint64 nSimulationId, qint64 nViewId, qin
     }
 
     m_pSimulationList.at(simulation)->createSelectable(nViewId, nSourceViewId);
+}
+
+void CSimulationManager::holdSimulation(qint64 nSimulationId, qint64 nViewId)
+{
+    const int simulation = simulationIndex(nSimulationId);
+    if (simulation < 0)
+        return;
+    addViewId(nViewId);
+    const int view = viewIndex(nViewId);
+    if (m_Views.at(view).position(nSimulationId) >= 0)
+        return;
+    SViewSimulation held;
+    held.nSimulationId = nSimulationId;
+    m_Views[view].simulations.append(held);
+    ++m_nViewCountList[simulation];
 }
 
 void CSimulationManager::connectItemPanel(IItemPanel* pPanel, bool bConnect)

@@ -36,6 +36,10 @@ public:
     qint64 addSimulation(ISimulation* pSimulation, qint64 nViewId);
     // Shows a registered simulation in a further view, copying a source view's display (-1: none).
     void addSimulation(qint64 nSimulationId, qint64 nViewId, qint64 nSourceViewId);
+    // Keeps a registered simulation open in a view that shows nothing of it (no items panel, no
+    // selectables), as while the views around it are rebuilt; removing it from that view as from
+    // any other closes it when that is its last.
+    void holdSimulation(qint64 nSimulationId, qint64 nViewId);
     // Shows the simulation in a new view when the source view shows it.
     void duplicateSimulation(qint64 nSimulationId, qint64 nSourceViewId, qint64 nViewId);
     // Registers a view that is not registered yet.

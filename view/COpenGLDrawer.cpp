@@ -482,6 +482,33 @@ void COpenGLDrawer::renderShader(Shader_e kind, bool markers)
 
     prepareViewDrawables(m_nViewId);
 
+    // What each sweep asks of a drawable is read once per drawable: the sweeps only compare it.
+    struct SPassEntry
+    {
+        CDrawable* drawable;
+        DisplayType_e type;
+        bool opaque;
+        bool selected;
+        bool highlighted;
+        bool alternative;
+    };
+    QVector<QVector<SPassEntry>> entries(simulations.size());
+    QVector<bool> wideLines(simulations.size(), false);
+    for (int i = 0; i < simulations.size(); ++i) {
+        const ISimulation* simulation = SimulationManager()->getSimulation(simulations.at(i));
+        wideLines[i] = simulation && simulation->allowHighlight();
+        const QVector<IDrawable*> drawables = DrawableManager()->getDrawableItems(m_nViewId, simulations.at(i));
+        entries[i].reserve(drawables.size());
+        for (IDrawable* item : drawables) {
+            CDrawable* drawable = viewDrawable(item);
+            if (!drawable || !drawable->takesPartInPass(kind) || !drawable->getVisible())
+                continue;
+            const DisplayType_e type = drawable->getDisplayType();
+            entries[i].append({drawable, type, drawable->getAlphaValue() == 1.0, drawable->getIsSelected(true),
+                               drawable->getIsHighlighted(true), type == drawable->getAlternativeDisplayType()});
+        }
+    }
+
     const double base = Preferences()->m_dDrawingScale;
     glEnable(GL_DEPTH_TEST);
     bool onTop = false;
@@ -497,33 +524,24 @@ void COpenGLDrawer::renderShader(Shader_e kind, bool markers)
             const QVector<DisplayType_e>& typeSweeps = pass == 0 ? m_displayTypeOrder : anyType;
             for (DisplayType_e type : typeSweeps) {
                 for (int i = 0; i < simulations.size(); ++i) {
-                    const ISimulation* simulation = SimulationManager()->getSimulation(simulations.at(i));
-                    const bool wide = pass > 0 && simulation && simulation->allowHighlight();
-                    glLineWidth(float(wide ? base * 2.0 : base));
-                    const QVector<IDrawable*> drawables =
-                        DrawableManager()->getDrawableItems(m_nViewId, simulations.at(i));
+                    glLineWidth(float(pass > 0 && wideLines.at(i) ? base * 2.0 : base));
                     for (int k = 0; k < viewMatrices.at(i).size(); ++k) {
                         program->setViewMatrix(viewMatrices.at(i).at(k));
                         program->setNormalMatrix(normalMatrices.at(i).at(k), true);
-                        for (IDrawable* item : drawables) {
-                            CDrawable* drawable = viewDrawable(item);
-                            if (!drawable || !drawable->takesPartInPass(kind) || !drawable->getVisible())
-                                continue;
-                            const bool opaque = drawable->getAlphaValue() == 1.0;
-                            if ((opacity == 0 && !opaque) || (opacity == 1 && opaque))
+                        for (const SPassEntry& entry : entries.at(i)) {
+                            if ((opacity == 0 && !entry.opaque) || (opacity == 1 && entry.opaque))
                                 continue;
                             if (pass == 0) {
-                                if (drawable->getDisplayType() != type)
+                                if (entry.type != type)
                                     continue;
-                                if (drawable->getDisplayType() == drawable->getAlternativeDisplayType() &&
-                                    (drawable->getIsSelected(true) || drawable->getIsHighlighted(true)))
+                                if (entry.alternative && (entry.selected || entry.highlighted))
                                     continue;
-                                drawable->Draw(onTop);
+                                entry.drawable->Draw(onTop);
                             } else if (pass == 1) {
-                                if (drawable->getIsSelected(true) && !drawable->getIsHighlighted(true))
-                                    drawable->Draw(onTop);
-                            } else if (drawable->getIsHighlighted(true)) {
-                                drawable->Draw(onTop);
+                                if (entry.selected && !entry.highlighted)
+                                    entry.drawable->Draw(onTop);
+                            } else if (entry.highlighted) {
+                                entry.drawable->Draw(onTop);
                             }
                         }
                     }

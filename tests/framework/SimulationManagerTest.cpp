@@ -138,6 +138,37 @@ TEST_F(SimulationManagerTest, ViewsPanelsAndTheLastViewClosing)
     EXPECT_TRUE(manager->getViewIdList().contains(2));
 }
 
+TEST_F(SimulationManagerTest, AHeldSimulationStaysOpenWithoutPanelOrDisplayUntilItsHoldingViewGoes)
+{
+    CFakeVariableService variables;
+    CTestSimulation* simulation = add(1);
+    const qint64 id = simulation->getId();
+    ASSERT_EQ(m_Panels.size(), 1);
+    manager->holdSimulation(id, 7);
+    manager->holdSimulation(id, 7);
+    manager->holdSimulation(99, 7);
+    // The holding view makes no panel and shows nothing of the simulation.
+    EXPECT_EQ(m_Panels.size(), 1);
+    EXPECT_EQ(manager->getItemPanel(7, id), nullptr);
+    EXPECT_EQ(manager->getSimulationViewIdList(id), (QVector<qint64>{1, 7}));
+    EXPECT_EQ(manager->getSimulationsIdList(7), QVector<qint64>{id});
+
+    manager->removeView(1);
+    EXPECT_EQ(manager->getSimulation(id), simulation);
+    manager->addSimulation(id, 3, -1);
+    EXPECT_EQ(m_Panels.size(), 2);
+    manager->removeView(7);
+    EXPECT_EQ(manager->getSimulation(id), simulation);
+    EXPECT_EQ(manager->getSimulationViewIdList(id), QVector<qint64>{3});
+
+    // Held alone, it closes with the holding view.
+    manager->holdSimulation(id, 8);
+    manager->removeView(3);
+    ASSERT_EQ(manager->getSimulation(id), simulation);
+    manager->removeView(8);
+    EXPECT_EQ(manager->getSimulation(id), nullptr);
+}
+
 TEST_F(SimulationManagerTest, PanelsDestroyedByOthersAreNotDeletedAgain)
 {
     CTestSimulation* simulation = add(1);

@@ -496,7 +496,7 @@ void CMainWindow::SlotImportCompleteRestart()
         return;
     }
     for (qint64 id : qAsConst(matcher.kept))
-        SimulationManager()->addSimulation(id, holdingViewId, -1);
+        SimulationManager()->holdSimulation(id, holdingViewId);
 
     // Take the current layout down; the first 3-D pane stays for the file's first 3-D leaf.
     restoreExpandedPane();

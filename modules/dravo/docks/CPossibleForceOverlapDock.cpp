@@ -16,6 +16,7 @@
 #include "selection/CSelectable.h"
 #include "ui/panel/CCheckList.h"
 #include "ui/widgets/FiniteNumber.h"
+#include "view/CDrawable.h"
 
 #include <QHeaderView>
 #include <QSignalBlocker>
@@ -157,7 +158,7 @@ void CPossibleForceOverlapDock::SlotRefreshData()
     m_pUi->m_pCreateB->setEnabled(false);
 }
 
-void CPossibleForceOverlapDock::refreshPossibleForceOverlap()
+void CPossibleForceOverlapDock::refreshPossibleForceOverlap(bool redraw)
 {
     QTreeWidget* list = m_pUi->m_pForcingList;
     CDravoSimulation* simulation = getSimulation();
@@ -185,7 +186,7 @@ void CPossibleForceOverlapDock::refreshPossibleForceOverlap()
     }
     m_bLoading = false;
     if (simulation)
-        showSelectedSuggestions();
+        showSelectedSuggestions(redraw);
     else
         m_pUi->m_pCreateB->setEnabled(false);
 }
@@ -213,7 +214,7 @@ void CPossibleForceOverlapDock::on_m_pForcingList_itemSelectionChanged()
         showSelectedSuggestions();
 }
 
-void CPossibleForceOverlapDock::showSelectedSuggestions()
+void CPossibleForceOverlapDock::showSelectedSuggestions(bool redraw)
 {
     CDravoSimulation* simulation = getSimulation();
     QTreeWidget* list = m_pUi->m_pForcingList;
@@ -223,6 +224,8 @@ void CPossibleForceOverlapDock::showSelectedSuggestions()
     }
     const QVector<CForcing*>& entries = simulation->getPossibleForcingList();
     bool any = false;
+    // The views are drawn again only when a suggestion's outline or selection changed.
+    bool changed = redraw;
     for (int i = 0; i < list->topLevelItemCount(); ++i) {
         const bool selected = list->topLevelItem(i)->isSelected();
         any = any || selected;
@@ -231,13 +234,18 @@ void CPossibleForceOverlapDock::showSelectedSuggestions()
         if (itemId == -1)
             continue;
         for (ISelectable* selectable : SelectableManager()->getItemSelectableList(-1, m_nSimulationId, itemId, -1)) {
-            if (auto* own = dynamic_cast<CSelectable*>(selectable))
+            if (auto* own = dynamic_cast<CSelectable*>(selectable)) {
+                for (const CDrawable* drawable : own->getDrawableList(false))
+                    changed = changed || drawable->getVisible() != selected;
                 own->setVisible(selected, false);
+            }
+            changed = changed || selectable->getIsSelected() != selected;
             selectable->setIsSelected(selected);
         }
     }
     m_pUi->m_pCreateB->setEnabled(any);
-    simulation->refreshViews();
+    if (changed)
+        simulation->refreshViews();
 }
 
 void CPossibleForceOverlapDock::on_m_pSearchB_clicked()
@@ -264,7 +272,8 @@ void CPossibleForceOverlapDock::on_m_pSearchB_clicked()
     m_pUi->m_pForcingList->clearSelection();
     CWaitCursor wait;
     simulation->searchPossibleForcing(angle, distance, m_bSubsetActive ? m_ZoneSubset : QVector<qint64>());
-    refreshPossibleForceOverlap();
+    // The outlines of the suggestions the search replaced go.
+    refreshPossibleForceOverlap(true);
 }
 
 void CPossibleForceOverlapDock::on_m_pCreateB_clicked()

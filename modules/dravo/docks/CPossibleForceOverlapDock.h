@@ -36,8 +36,9 @@ public:
     void hideDock() override;
     // Closes the other docks and shows this one on the active simulation.
     void showPossibleForceOverlap();
-    // Rebuilds the rows, one per suggestion whose two zones exist.
-    void refreshPossibleForceOverlap();
+    // Rebuilds the rows, one per suggestion whose two zones exist; the views are drawn again
+    // when a shown suggestion changed, or always with redraw.
+    void refreshPossibleForceOverlap(bool redraw = false);
     // Whether a row passes the filter text (either zone name, letter case ignored).
     bool isPassFilter(QTreeWidgetItem* row) const;
     // The simulation listed; null when there is none.
@@ -61,8 +62,9 @@ private:
     // Drops the out-of-date suggestions of the simulations noted; refreshes the rows when the
     // listed simulation lost any, and redraws each simulation that did.
     void checkSuggestions();
-    // Shows and selects in the views the suggestions whose rows are selected, hides the others.
-    void showSelectedSuggestions();
+    // Shows and selects in the views the suggestions whose rows are selected, hides the others;
+    // draws the views again when that changed any, or always with redraw.
+    void showSelectedSuggestions(bool redraw = false);
 
     Ui::CPossibleForceOverlapDock* m_pUi;
     qint64 m_nSimulationId = -1;
