@@ -19,6 +19,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
@@ -135,16 +136,57 @@ void CAnnotationColormap::DrawableId(qint64 drawableId)
     m_bUpdateSize = true;
 }
 
+struct CAnnotationColormap::SSavedBytes
+{
+    CAnnotationColormap legend;
+    QByteArray head;
+    QByteArray tail;
+};
+
+bool CAnnotationColormap::isSameSaved(const CAnnotationColormap& other) const
+{
+    return m_bVisible == other.m_bVisible && m_bSelected == other.m_bSelected &&
+           m_bBackground == other.m_bBackground && m_bFrame == other.m_bFrame && m_Brush == other.m_Brush &&
+           m_Position == other.m_Position && m_Size == other.m_Size && m_bEnabled == other.m_bEnabled &&
+           m_FrameRect == other.m_FrameRect && m_ColorbarRect == other.m_ColorbarRect &&
+           m_TitleRect == other.m_TitleRect && m_SubTitleRect == other.m_SubTitleRect &&
+           m_LabelRectList == other.m_LabelRectList && m_bTitleVisible == other.m_bTitleVisible &&
+           m_sTitle == other.m_sTitle && m_TitleFont == other.m_TitleFont && m_TitleColor == other.m_TitleColor &&
+           m_bSubTitleVisible == other.m_bSubTitleVisible && m_sSubTitle == other.m_sSubTitle &&
+           m_SubTitleFont == other.m_SubTitleFont && m_SubTitleColor == other.m_SubTitleColor &&
+           m_bLabelVisible == other.m_bLabelVisible && m_nLabelCount == other.m_nLabelCount &&
+           m_LabelFont == other.m_LabelFont && m_LabelColor == other.m_LabelColor &&
+           m_nNumericalFormat == other.m_nNumericalFormat && m_nFloatingPoint == other.m_nFloatingPoint &&
+           m_ColorbarSize == other.m_ColorbarSize;
+}
+
 QByteArray CAnnotationColormap::saveToByteArray() const
 {
-    CByteWriter writer;
-    // The label rectangles go as the stream form of a vector: a 32-bit count, then the rectangles.
-    writer << CAnnotation::saveToByteArray() << DisplayComparison::drawableId(m_nDrawableId) << m_FrameRect << m_ColorbarRect << m_TitleRect
-           << m_SubTitleRect << m_LabelRectList << m_bTitleVisible << m_sTitle << m_TitleFont << m_TitleColor
-           << m_bSubTitleVisible << m_sSubTitle << m_SubTitleFont << m_SubTitleColor << m_bLabelVisible
-           << m_nLabelCount << m_LabelFont << m_LabelColor << qint64(quint32(m_nNumericalFormat)) << m_nFloatingPoint
-           << m_ColorbarSize;
-    return writer.bytes();
+    // Drawables are saved often (undo steps, comparisons) with legends that did not change:
+    // the bytes around the drawable id are kept and written again while the settings are the same.
+    if (!m_pSavedBytes || !isSameSaved(m_pSavedBytes->legend)) {
+        auto saved = std::make_shared<SSavedBytes>();
+        saved->legend.copyFields(*this);
+        static_cast<CAnnotation&>(saved->legend) = *this;
+        CByteWriter head;
+        head << CAnnotation::saveToByteArray();
+        // The label rectangles go as the stream form of a vector: a 32-bit count, then the rectangles.
+        CByteWriter tail;
+        tail << m_FrameRect << m_ColorbarRect << m_TitleRect << m_SubTitleRect << m_LabelRectList << m_bTitleVisible
+             << m_sTitle << m_TitleFont << m_TitleColor << m_bSubTitleVisible << m_sSubTitle << m_SubTitleFont
+             << m_SubTitleColor << m_bLabelVisible << m_nLabelCount << m_LabelFont << m_LabelColor
+             << qint64(quint32(m_nNumericalFormat)) << m_nFloatingPoint << m_ColorbarSize;
+        saved->head = head.bytes();
+        saved->tail = tail.bytes();
+        m_pSavedBytes = std::move(saved);
+    }
+    // The id as the stream writes a 64-bit integer: eight bytes, big-endian.
+    char id[sizeof(qint64)];
+    qToBigEndian<qint64>(DisplayComparison::drawableId(m_nDrawableId), id);
+    QByteArray bytes;
+    bytes.reserve(m_pSavedBytes->head.size() + int(sizeof id) + m_pSavedBytes->tail.size());
+    bytes.append(m_pSavedBytes->head).append(id, int(sizeof id)).append(m_pSavedBytes->tail);
+    return bytes;
 }
 
 bool CAnnotationColormap::loadFromByteArray(const QByteArray& bytes, double version)
