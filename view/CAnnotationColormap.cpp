@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -136,57 +137,94 @@ void CAnnotationColormap::DrawableId(qint64 drawableId)
     m_bUpdateSize = true;
 }
 
+// The settings a save wrote and its bytes; copies of the settings share their data with the legend's.
 struct CAnnotationColormap::SSavedBytes
 {
-    CAnnotationColormap legend;
-    QByteArray head;
-    QByteArray tail;
-};
+    explicit SSavedBytes(const CAnnotationColormap& legend)
+        : visible(legend.m_bVisible), selected(legend.m_bSelected), background(legend.m_bBackground),
+          frame(legend.m_bFrame), brush(legend.m_Brush), position(legend.m_Position), size(legend.m_Size),
+          enabled(legend.m_bEnabled), frameRect(legend.m_FrameRect), colorbarRect(legend.m_ColorbarRect),
+          titleRect(legend.m_TitleRect), subTitleRect(legend.m_SubTitleRect), labelRects(legend.m_LabelRectList),
+          titleVisible(legend.m_bTitleVisible), title(legend.m_sTitle), titleFont(legend.m_TitleFont),
+          titleColor(legend.m_TitleColor), subTitleVisible(legend.m_bSubTitleVisible), subTitle(legend.m_sSubTitle),
+          subTitleFont(legend.m_SubTitleFont), subTitleColor(legend.m_SubTitleColor),
+          labelVisible(legend.m_bLabelVisible), labelCount(legend.m_nLabelCount), labelFont(legend.m_LabelFont),
+          labelColor(legend.m_LabelColor), format(legend.m_nNumericalFormat), digits(legend.m_nFloatingPoint),
+          colorbarSize(legend.m_ColorbarSize)
+    {
+    }
+    bool isSame(const CAnnotationColormap& legend) const
+    {
+        return visible == legend.m_bVisible && selected == legend.m_bSelected && background == legend.m_bBackground &&
+               frame == legend.m_bFrame && brush == legend.m_Brush && position == legend.m_Position &&
+               size == legend.m_Size && enabled == legend.m_bEnabled && frameRect == legend.m_FrameRect &&
+               colorbarRect == legend.m_ColorbarRect && titleRect == legend.m_TitleRect &&
+               subTitleRect == legend.m_SubTitleRect && labelRects == legend.m_LabelRectList &&
+               titleVisible == legend.m_bTitleVisible && title == legend.m_sTitle && titleFont == legend.m_TitleFont &&
+               titleColor == legend.m_TitleColor && subTitleVisible == legend.m_bSubTitleVisible &&
+               subTitle == legend.m_sSubTitle && subTitleFont == legend.m_SubTitleFont &&
+               subTitleColor == legend.m_SubTitleColor && labelVisible == legend.m_bLabelVisible &&
+               labelCount == legend.m_nLabelCount && labelFont == legend.m_LabelFont &&
+               labelColor == legend.m_LabelColor && format == legend.m_nNumericalFormat &&
+               digits == legend.m_nFloatingPoint && colorbarSize == legend.m_ColorbarSize;
+    }
 
-bool CAnnotationColormap::isSameSaved(const CAnnotationColormap& other) const
-{
-    return m_bVisible == other.m_bVisible && m_bSelected == other.m_bSelected &&
-           m_bBackground == other.m_bBackground && m_bFrame == other.m_bFrame && m_Brush == other.m_Brush &&
-           m_Position == other.m_Position && m_Size == other.m_Size && m_bEnabled == other.m_bEnabled &&
-           m_FrameRect == other.m_FrameRect && m_ColorbarRect == other.m_ColorbarRect &&
-           m_TitleRect == other.m_TitleRect && m_SubTitleRect == other.m_SubTitleRect &&
-           m_LabelRectList == other.m_LabelRectList && m_bTitleVisible == other.m_bTitleVisible &&
-           m_sTitle == other.m_sTitle && m_TitleFont == other.m_TitleFont && m_TitleColor == other.m_TitleColor &&
-           m_bSubTitleVisible == other.m_bSubTitleVisible && m_sSubTitle == other.m_sSubTitle &&
-           m_SubTitleFont == other.m_SubTitleFont && m_SubTitleColor == other.m_SubTitleColor &&
-           m_bLabelVisible == other.m_bLabelVisible && m_nLabelCount == other.m_nLabelCount &&
-           m_LabelFont == other.m_LabelFont && m_LabelColor == other.m_LabelColor &&
-           m_nNumericalFormat == other.m_nNumericalFormat && m_nFloatingPoint == other.m_nFloatingPoint &&
-           m_ColorbarSize == other.m_ColorbarSize;
-}
+    bool visible, selected, background, frame;
+    QBrush brush;
+    QPoint position;
+    QSize size;
+    bool enabled;
+    QRect frameRect, colorbarRect, titleRect, subTitleRect;
+    QVector<QRect> labelRects;
+    bool titleVisible;
+    QString title;
+    QFont titleFont;
+    QColor titleColor;
+    bool subTitleVisible;
+    QString subTitle;
+    QFont subTitleFont;
+    QColor subTitleColor;
+    bool labelVisible;
+    qint64 labelCount;
+    QFont labelFont;
+    QColor labelColor;
+    qint32 format;
+    qint64 digits;
+    QSize colorbarSize;
+    // The bytes written, and where in them the drawable id stands (after the nested base bytes).
+    QByteArray bytes;
+    int idAt = 0;
+};
 
 QByteArray CAnnotationColormap::saveToByteArray() const
 {
-    // Drawables are saved often (undo steps, comparisons) with legends that did not change:
-    // the bytes around the drawable id are kept and written again while the settings are the same.
-    if (!m_pSavedBytes || !isSameSaved(m_pSavedBytes->legend)) {
-        auto saved = std::make_shared<SSavedBytes>();
-        saved->legend.copyFields(*this);
-        static_cast<CAnnotation&>(saved->legend) = *this;
-        CByteWriter head;
-        head << CAnnotation::saveToByteArray();
-        // The label rectangles go as the stream form of a vector: a 32-bit count, then the rectangles.
-        CByteWriter tail;
-        tail << m_FrameRect << m_ColorbarRect << m_TitleRect << m_SubTitleRect << m_LabelRectList << m_bTitleVisible
-             << m_sTitle << m_TitleFont << m_TitleColor << m_bSubTitleVisible << m_sSubTitle << m_SubTitleFont
-             << m_SubTitleColor << m_bLabelVisible << m_nLabelCount << m_LabelFont << m_LabelColor
-             << qint64(quint32(m_nNumericalFormat)) << m_nFloatingPoint << m_ColorbarSize;
-        saved->head = head.bytes();
-        saved->tail = tail.bytes();
-        m_pSavedBytes = std::move(saved);
-    }
-    // The id as the stream writes a 64-bit integer: eight bytes, big-endian.
+    // Drawables are saved often (undo steps, comparisons) with legends that did not change: the
+    // bytes are kept and written again while the settings are the same, only the drawable id anew.
+    const qint64 drawableId = DisplayComparison::drawableId(m_nDrawableId);
     char id[sizeof(qint64)];
-    qToBigEndian<qint64>(DisplayComparison::drawableId(m_nDrawableId), id);
-    QByteArray bytes;
-    bytes.reserve(m_pSavedBytes->head.size() + int(sizeof id) + m_pSavedBytes->tail.size());
-    bytes.append(m_pSavedBytes->head).append(id, int(sizeof id)).append(m_pSavedBytes->tail);
-    return bytes;
+    // The id as the stream writes a 64-bit integer: eight bytes, big-endian.
+    qToBigEndian<qint64>(drawableId, id);
+    if (m_pSavedBytes && m_pSavedBytes->isSame(*this)) {
+        const QByteArray& kept = m_pSavedBytes->bytes;
+        if (std::memcmp(kept.constData() + m_pSavedBytes->idAt, id, sizeof id) == 0)
+            return kept;
+        QByteArray bytes = kept;
+        std::memcpy(bytes.data() + m_pSavedBytes->idAt, id, sizeof id);
+        return bytes;
+    }
+    const QByteArray base = CAnnotation::saveToByteArray();
+    CByteWriter writer;
+    // The label rectangles go as the stream form of a vector: a 32-bit count, then the rectangles.
+    writer << base << drawableId << m_FrameRect << m_ColorbarRect << m_TitleRect << m_SubTitleRect
+           << m_LabelRectList << m_bTitleVisible << m_sTitle << m_TitleFont << m_TitleColor << m_bSubTitleVisible
+           << m_sSubTitle << m_SubTitleFont << m_SubTitleColor << m_bLabelVisible << m_nLabelCount << m_LabelFont
+           << m_LabelColor << qint64(quint32(m_nNumericalFormat)) << m_nFloatingPoint << m_ColorbarSize;
+    auto saved = std::make_shared<SSavedBytes>(*this);
+    saved->bytes = writer.bytes();
+    // The nested base bytes go as a 32-bit length and the bytes.
+    saved->idAt = int(sizeof(quint32)) + base.size();
+    m_pSavedBytes = std::move(saved);
+    return m_pSavedBytes->bytes;
 }
 
 bool CAnnotationColormap::loadFromByteArray(const QByteArray& bytes, double version)

@@ -115,13 +115,10 @@ private:
     QPixmap m_BarPixmap;
     qint64 m_nBarTable = -1;
     bool m_bBarStep = false;
-    // The bytes the last save wrote before and after the drawable id, and the legend they were
-    // written from (not copied, not stored): a legend whose saved settings all equal it writes
-    // them again, so only the id is written anew.
+    // The bytes the last save wrote and the settings it wrote them from (not copied, not
+    // stored): while the settings are the same, a save writes them again with its drawable id.
     struct SSavedBytes;
     mutable std::shared_ptr<const SSavedBytes> m_pSavedBytes;
-    // Whether the settings that saving writes are equal in both legends.
-    bool isSameSaved(const CAnnotationColormap& other) const;
 
     // What the layout was made from (not copied, not stored): title, range and missing values.
     bool m_bLaidOut = false;

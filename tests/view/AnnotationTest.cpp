@@ -238,6 +238,8 @@ TEST(Annotation, BytesRoundTripAndKeepTheBaseFieldOrder)
     EXPECT_TRUE(legendBytes.endsWith(tail.bytes()));
 }
 
+namespace
+{
 // The legend's bytes as the format has them, written field by field.
 QByteArray legendFieldBytes(const CAnnotationColormap& legend, qint64 drawableId)
 {
@@ -253,6 +255,7 @@ QByteArray legendFieldBytes(const CAnnotationColormap& legend, qint64 drawableId
            << legend.m_nFloatingPoint << legend.m_ColorbarSize;
     return writer.bytes();
 }
+} // namespace
 
 TEST(Annotation, ALegendSavedAgainWritesEverySettingChangedSinceItsLastSave)
 {
