@@ -19,9 +19,11 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -135,16 +137,94 @@ void CAnnotationColormap::DrawableId(qint64 drawableId)
     m_bUpdateSize = true;
 }
 
+// The settings a save wrote and its bytes; copies of the settings share their data with the legend's.
+struct CAnnotationColormap::SSavedBytes
+{
+    explicit SSavedBytes(const CAnnotationColormap& legend)
+        : visible(legend.m_bVisible), selected(legend.m_bSelected), background(legend.m_bBackground),
+          frame(legend.m_bFrame), brush(legend.m_Brush), position(legend.m_Position), size(legend.m_Size),
+          enabled(legend.m_bEnabled), frameRect(legend.m_FrameRect), colorbarRect(legend.m_ColorbarRect),
+          titleRect(legend.m_TitleRect), subTitleRect(legend.m_SubTitleRect), labelRects(legend.m_LabelRectList),
+          titleVisible(legend.m_bTitleVisible), title(legend.m_sTitle), titleFont(legend.m_TitleFont),
+          titleColor(legend.m_TitleColor), subTitleVisible(legend.m_bSubTitleVisible), subTitle(legend.m_sSubTitle),
+          subTitleFont(legend.m_SubTitleFont), subTitleColor(legend.m_SubTitleColor),
+          labelVisible(legend.m_bLabelVisible), labelCount(legend.m_nLabelCount), labelFont(legend.m_LabelFont),
+          labelColor(legend.m_LabelColor), format(legend.m_nNumericalFormat), digits(legend.m_nFloatingPoint),
+          colorbarSize(legend.m_ColorbarSize)
+    {
+    }
+    bool isSame(const CAnnotationColormap& legend) const
+    {
+        return visible == legend.m_bVisible && selected == legend.m_bSelected && background == legend.m_bBackground &&
+               frame == legend.m_bFrame && brush == legend.m_Brush && position == legend.m_Position &&
+               size == legend.m_Size && enabled == legend.m_bEnabled && frameRect == legend.m_FrameRect &&
+               colorbarRect == legend.m_ColorbarRect && titleRect == legend.m_TitleRect &&
+               subTitleRect == legend.m_SubTitleRect && labelRects == legend.m_LabelRectList &&
+               titleVisible == legend.m_bTitleVisible && title == legend.m_sTitle && titleFont == legend.m_TitleFont &&
+               titleColor == legend.m_TitleColor && subTitleVisible == legend.m_bSubTitleVisible &&
+               subTitle == legend.m_sSubTitle && subTitleFont == legend.m_SubTitleFont &&
+               subTitleColor == legend.m_SubTitleColor && labelVisible == legend.m_bLabelVisible &&
+               labelCount == legend.m_nLabelCount && labelFont == legend.m_LabelFont &&
+               labelColor == legend.m_LabelColor && format == legend.m_nNumericalFormat &&
+               digits == legend.m_nFloatingPoint && colorbarSize == legend.m_ColorbarSize;
+    }
+
+    bool visible, selected, background, frame;
+    QBrush brush;
+    QPoint position;
+    QSize size;
+    bool enabled;
+    QRect frameRect, colorbarRect, titleRect, subTitleRect;
+    QVector<QRect> labelRects;
+    bool titleVisible;
+    QString title;
+    QFont titleFont;
+    QColor titleColor;
+    bool subTitleVisible;
+    QString subTitle;
+    QFont subTitleFont;
+    QColor subTitleColor;
+    bool labelVisible;
+    qint64 labelCount;
+    QFont labelFont;
+    QColor labelColor;
+    qint32 format;
+    qint64 digits;
+    QSize colorbarSize;
+    // The bytes written, and where in them the drawable id stands (after the nested base bytes).
+    QByteArray bytes;
+    int idAt = 0;
+};
+
 QByteArray CAnnotationColormap::saveToByteArray() const
 {
+    // Drawables are saved often (undo steps, comparisons) with legends that did not change: the
+    // bytes are kept and written again while the settings are the same, only the drawable id anew.
+    const qint64 drawableId = DisplayComparison::drawableId(m_nDrawableId);
+    char id[sizeof(qint64)];
+    // The id as the stream writes a 64-bit integer: eight bytes, big-endian.
+    qToBigEndian<qint64>(drawableId, id);
+    if (m_pSavedBytes && m_pSavedBytes->isSame(*this)) {
+        const QByteArray& kept = m_pSavedBytes->bytes;
+        if (std::memcmp(kept.constData() + m_pSavedBytes->idAt, id, sizeof id) == 0)
+            return kept;
+        QByteArray bytes = kept;
+        std::memcpy(bytes.data() + m_pSavedBytes->idAt, id, sizeof id);
+        return bytes;
+    }
+    const QByteArray base = CAnnotation::saveToByteArray();
     CByteWriter writer;
     // The label rectangles go as the stream form of a vector: a 32-bit count, then the rectangles.
-    writer << CAnnotation::saveToByteArray() << DisplayComparison::drawableId(m_nDrawableId) << m_FrameRect << m_ColorbarRect << m_TitleRect
-           << m_SubTitleRect << m_LabelRectList << m_bTitleVisible << m_sTitle << m_TitleFont << m_TitleColor
-           << m_bSubTitleVisible << m_sSubTitle << m_SubTitleFont << m_SubTitleColor << m_bLabelVisible
-           << m_nLabelCount << m_LabelFont << m_LabelColor << qint64(quint32(m_nNumericalFormat)) << m_nFloatingPoint
-           << m_ColorbarSize;
-    return writer.bytes();
+    writer << base << drawableId << m_FrameRect << m_ColorbarRect << m_TitleRect << m_SubTitleRect
+           << m_LabelRectList << m_bTitleVisible << m_sTitle << m_TitleFont << m_TitleColor << m_bSubTitleVisible
+           << m_sSubTitle << m_SubTitleFont << m_SubTitleColor << m_bLabelVisible << m_nLabelCount << m_LabelFont
+           << m_LabelColor << qint64(quint32(m_nNumericalFormat)) << m_nFloatingPoint << m_ColorbarSize;
+    auto saved = std::make_shared<SSavedBytes>(*this);
+    saved->bytes = writer.bytes();
+    // The nested base bytes go as a 32-bit length and the bytes.
+    saved->idAt = int(sizeof(quint32)) + base.size();
+    m_pSavedBytes = std::move(saved);
+    return m_pSavedBytes->bytes;
 }
 
 bool CAnnotationColormap::loadFromByteArray(const QByteArray& bytes, double version)

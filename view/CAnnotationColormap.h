@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <memory>
+
 class CColormap;
 class CDrawable;
 
@@ -113,6 +115,11 @@ private:
     QPixmap m_BarPixmap;
     qint64 m_nBarTable = -1;
     bool m_bBarStep = false;
+    // The bytes the last save wrote and the settings it wrote them from (not copied, not
+    // stored): while the settings are the same, a save writes them again with its drawable id.
+    struct SSavedBytes;
+    mutable std::shared_ptr<const SSavedBytes> m_pSavedBytes;
+
     // What the layout was made from (not copied, not stored): title, range and missing values.
     bool m_bLaidOut = false;
     QString m_sLaidOutTitle;

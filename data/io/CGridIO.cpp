@@ -408,7 +408,9 @@ TaskStatus_e CGridIO::loadStructuredGrid(IGrid* grid) const
     Debugger()->Debug(QStringLiteral("use fopen to open file %1").arg(name), DebugLevelDetail);
     QFile file(name);
     QString why;
-    if (!RegularFile::open(file, QIODevice::ReadOnly, &why))
+    // Each coordinate is read whole at its place: a buffer would read ahead of a small block
+    // what is not used.
+    if (!RegularFile::open(file, QIODevice::ReadOnly | QIODevice::Unbuffered, &why))
         return fail(QStringLiteral("Unable to open file"), why);
     const qint64 n = CPlot3DFile::pointCount(d);
     if (!grid->allocateMemory(n)) {

@@ -6,6 +6,7 @@
 
 #include "core/CByteReader.h"
 #include "core/CByteWriter.h"
+#include "core/DisplayComparison.h"
 #include "data/variable/CVariableManager.h"
 #include "data/variable/IVariable.h"
 #include "framework/CPreferences.h"
@@ -24,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 
 namespace
 {
@@ -234,6 +236,84 @@ TEST(Annotation, BytesRoundTripAndKeepTheBaseFieldOrder)
     CByteWriter tail;
     tail << qint64(0xffffffff) << qint64(6) << QSize(20, 300);
     EXPECT_TRUE(legendBytes.endsWith(tail.bytes()));
+}
+
+namespace
+{
+// The legend's bytes as the format has them, written field by field.
+QByteArray legendFieldBytes(const CAnnotationColormap& legend, qint64 drawableId)
+{
+    CByteWriter base;
+    base << legend.m_bVisible << legend.m_bSelected << legend.m_bBackground << legend.m_bFrame << legend.m_Brush
+         << legend.m_Position << legend.m_Size << legend.m_bEnabled;
+    CByteWriter writer;
+    writer << base.bytes() << drawableId << legend.m_FrameRect << legend.m_ColorbarRect << legend.m_TitleRect
+           << legend.m_SubTitleRect << legend.m_LabelRectList << legend.m_bTitleVisible << legend.m_sTitle
+           << legend.m_TitleFont << legend.m_TitleColor << legend.m_bSubTitleVisible << legend.m_sSubTitle
+           << legend.m_SubTitleFont << legend.m_SubTitleColor << legend.m_bLabelVisible << legend.m_nLabelCount
+           << legend.m_LabelFont << legend.m_LabelColor << qint64(quint32(legend.m_nNumericalFormat))
+           << legend.m_nFloatingPoint << legend.m_ColorbarSize;
+    return writer.bytes();
+}
+} // namespace
+
+TEST(Annotation, ALegendSavedAgainWritesEverySettingChangedSinceItsLastSave)
+{
+    const struct
+    {
+        const char* what;
+        std::function<void(CAnnotationColormap&)> change;
+    } changes[] = {
+        {"visible", [](CAnnotationColormap& l) { l.m_bVisible = !l.m_bVisible; }},
+        {"selected", [](CAnnotationColormap& l) { l.m_bSelected = !l.m_bSelected; }},
+        {"background", [](CAnnotationColormap& l) { l.m_bBackground = !l.m_bBackground; }},
+        {"frame", [](CAnnotationColormap& l) { l.m_bFrame = !l.m_bFrame; }},
+        {"brush", [](CAnnotationColormap& l) { l.m_Brush = QBrush(QColor(1, 2, 3), Qt::Dense2Pattern); }},
+        {"position", [](CAnnotationColormap& l) { l.m_Position += QPoint(1, 0); }},
+        {"size", [](CAnnotationColormap& l) { l.m_Size = QSize(3, 4); }},
+        {"enabled", [](CAnnotationColormap& l) { l.m_bEnabled = !l.m_bEnabled; }},
+        {"drawable", [](CAnnotationColormap& l) { l.DrawableId(l.getDrawableId() + 1); }},
+        {"frame rectangle", [](CAnnotationColormap& l) { l.m_FrameRect.adjust(0, 0, 1, 0); }},
+        {"bar rectangle", [](CAnnotationColormap& l) { l.m_ColorbarRect.adjust(0, 1, 0, 0); }},
+        {"title rectangle", [](CAnnotationColormap& l) { l.m_TitleRect.moveLeft(5); }},
+        {"subtitle rectangle", [](CAnnotationColormap& l) { l.m_SubTitleRect.moveTop(6); }},
+        {"label rectangles", [](CAnnotationColormap& l) { l.m_LabelRectList.append(QRect(1, 1, 2, 2)); }},
+        {"title shown", [](CAnnotationColormap& l) { l.m_bTitleVisible = !l.m_bTitleVisible; }},
+        {"title", [](CAnnotationColormap& l) { l.m_sTitle += "x"; }},
+        {"title font", [](CAnnotationColormap& l) { l.m_TitleFont.setPointSizeF(l.m_TitleFont.pointSizeF() + 0.5); }},
+        {"title colour", [](CAnnotationColormap& l) { l.m_TitleColor = QColor(9, 8, 7); }},
+        {"subtitle shown", [](CAnnotationColormap& l) { l.m_bSubTitleVisible = !l.m_bSubTitleVisible; }},
+        {"subtitle", [](CAnnotationColormap& l) { l.m_sSubTitle += "y"; }},
+        {"subtitle font", [](CAnnotationColormap& l) { l.m_SubTitleFont.setItalic(!l.m_SubTitleFont.italic()); }},
+        {"subtitle colour", [](CAnnotationColormap& l) { l.m_SubTitleColor = QColor(4, 5, 6); }},
+        {"labels shown", [](CAnnotationColormap& l) { l.m_bLabelVisible = !l.m_bLabelVisible; }},
+        {"label count", [](CAnnotationColormap& l) { ++l.m_nLabelCount; }},
+        {"label font", [](CAnnotationColormap& l) { l.m_LabelFont.setUnderline(!l.m_LabelFont.underline()); }},
+        {"label font family", [](CAnnotationColormap& l) { l.m_LabelFont.setFamily("Serif"); }},
+        {"label letter spacing",
+         [](CAnnotationColormap& l) { l.m_LabelFont.setLetterSpacing(QFont::AbsoluteSpacing, 2.0); }},
+        {"label colour", [](CAnnotationColormap& l) { l.m_LabelColor = QColor(7, 7, 7); }},
+        {"number format", [](CAnnotationColormap& l) { l.m_nNumericalFormat = -2; }},
+        {"digits", [](CAnnotationColormap& l) { ++l.m_nFloatingPoint; }},
+        {"bar size", [](CAnnotationColormap& l) { l.m_ColorbarSize = QSize(30, 150); }},
+    };
+    CAnnotationColormap legend;
+    legend.DrawableId(21);
+    legend.m_sTitle = "T";
+    legend.m_TitleFont = QFont("Sans", 11);
+    for (const auto& c : changes) {
+        EXPECT_EQ(legend.saveToByteArray(), legendFieldBytes(legend, legend.getDrawableId())) << c.what;
+        c.change(legend);
+        EXPECT_EQ(legend.saveToByteArray(), legendFieldBytes(legend, legend.getDrawableId())) << c.what;
+        // A copy, saved for the first time, writes the same.
+        EXPECT_EQ(CAnnotationColormap(legend).saveToByteArray(), legend.saveToByteArray()) << c.what;
+    }
+    // Compared display bytes write the id the comparison gives, then the own one again.
+    {
+        DisplayComparison::CWithoutDrawCounts counts;
+        EXPECT_EQ(legend.saveToByteArray(), legendFieldBytes(legend, 0));
+    }
+    EXPECT_EQ(legend.saveToByteArray(), legendFieldBytes(legend, legend.getDrawableId()));
 }
 
 TEST(Annotation, DamagedBytesAreRefusedAndOutOfRangeSettingsClamped)
