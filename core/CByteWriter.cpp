@@ -1,6 +1,8 @@
 #include "core/CByteWriter.h"
+#include "core/FontStreamCache.h"
 #include "core/SaveFile.h"
 
+#include <QFont>
 #include <QIODevice>
 #include <QSaveFile>
 
@@ -73,6 +75,19 @@ CByteWriter& CByteWriter::operator<<(const QString& value)
         out[2 * i] = char(in[i] >> 8);
         out[2 * i + 1] = char(in[i] & 0xff);
     }
+    return *this;
+}
+
+CByteWriter& CByteWriter::operator<<(const QFont& value)
+{
+    QByteArray kept;
+    if (ok() && FontStreamCache::bytesOf(FontStreamCache::Written, value, &kept))
+        return appendRaw(kept.constData(), kept.size());
+    syncStream();
+    const int start = m_Bytes.size();
+    m_Stream << value;
+    if (ok())
+        FontStreamCache::keep(FontStreamCache::Written, value, m_Bytes.mid(start));
     return *this;
 }
 

@@ -4,10 +4,12 @@
 #include <QDataStream>
 #include <QString>
 
+class QFont;
+
 // Writes persisted bytes through a data stream pinned to the Qt 5.15 format
 // (big-endian), so stored files stay byte-stable. Numbers, byte arrays and
-// texts are appended straight to the bytes in the stream's own form; every
-// other value goes through the stream.
+// texts are appended straight to the bytes in the stream's own form, fonts
+// met before as their kept bytes; every other value goes through the stream.
 class CByteWriter
 {
 public:
@@ -39,6 +41,8 @@ public:
     // other as its length (bytes) and its bytes (UTF-16, big-endian for a text).
     CByteWriter& operator<<(const QByteArray& value);
     CByteWriter& operator<<(const QString& value);
+    // A font that copies one written before takes that one's bytes.
+    CByteWriter& operator<<(const QFont& value);
 
     // True while every write succeeded.
     bool ok() const { return m_Stream.status() == QDataStream::Ok; }

@@ -62,6 +62,15 @@ TEST(ByteWriterTest, WritesTheBytesOfAPinnedDataStream)
                << QRect(1, 2, 3, 4) << QStringList{"a", surrogates} << QVector<qint64>{1, 2, 3} << 0.5
                << QByteArray("tail");
          }},
+        {"fonts written again, copied and changed", [](SBoth& b) {
+             const QFont sans("Sans", 9);
+             QFont bold = sans;
+             bold.setBold(true);
+             const QFont copy = sans;
+             QFont larger = copy;
+             larger.setPointSizeF(12.5);
+             b << sans << copy << bold << sans << QFont() << larger << bold << copy << QFont();
+         }},
     };
     for (const SCase& entry : cases) {
         SBoth both;
