@@ -19,6 +19,7 @@
 //   image   qint32 marker (0: a null image), then a PNG file
 
 #include "core/CByteReader.h"
+#include "core/FontStreamCache.h"
 
 #include <QBrush>
 #include <QBuffer>
@@ -126,12 +127,18 @@ bool CByteReader::read(QFont& value)
         qAbs(qint64(wordSpacing)) > maxSpacing)
         return refuse();
     const qint64 end = position();
+    // Bytes read before give the font they gave then.
     QFont font;
+    if (FontStreamCache::fontOf(FontStreamCache::Read, m_Bytes.constData() + start, int(end - start), &font)) {
+        value = font;
+        return true;
+    }
     if (!seek(start))
         return refuse();
     m_Stream >> font;
     if (!ok() || position() != end)
         return refuse();
+    FontStreamCache::keep(FontStreamCache::Read, font, m_Bytes.mid(int(start), int(end - start)));
     value = font;
     return true;
 }

@@ -1,7 +1,12 @@
 #include "core/CByteWriter.h"
+#include "core/FontStreamCache.h"
 #include "core/SaveFile.h"
 
+#include <QFont>
+#include <QIODevice>
 #include <QSaveFile>
+
+#include <cstring>
 
 CByteWriter::CByteWriter() : m_Stream(&m_Bytes, QIODevice::WriteOnly)
 {
@@ -12,6 +17,78 @@ void CByteWriter::pin(QDataStream& stream)
 {
     stream.setVersion(QDataStream::Qt_5_15);
     stream.setByteOrder(QDataStream::BigEndian);
+}
+
+void CByteWriter::syncStream()
+{
+    QIODevice* device = m_Stream.device();
+    if (device->pos() != m_Bytes.size())
+        device->seek(m_Bytes.size());
+}
+
+CByteWriter& CByteWriter::appendRaw(const char* data, int size)
+{
+    // A failed stream writes nothing more, appended or streamed.
+    if (!ok())
+        return *this;
+    m_Bytes.append(data, size);
+    return *this;
+}
+
+CByteWriter& CByteWriter::operator<<(double value)
+{
+    quint64 bits = 0;
+    std::memcpy(&bits, &value, sizeof(bits));
+    return appendNumber(bits);
+}
+
+CByteWriter& CByteWriter::operator<<(const QByteArray& value)
+{
+    if (value.isNull())
+        return appendNumber(quint32(0xffffffffu));
+    // Lengths beyond what the stream form holds go through the stream, which fails them.
+    if (quint64(value.size()) >= quint64(0xffffffffu)) {
+        syncStream();
+        m_Stream << value;
+        return *this;
+    }
+    appendNumber(quint32(value.size()));
+    return appendRaw(value.constData(), value.size());
+}
+
+CByteWriter& CByteWriter::operator<<(const QString& value)
+{
+    if (value.isNull())
+        return appendNumber(quint32(0xffffffffu));
+    const int count = value.size();
+    if (quint64(count) * 2 >= quint64(0xffffffffu) || !ok()) {
+        syncStream();
+        m_Stream << value;
+        return *this;
+    }
+    appendNumber(quint32(count * 2));
+    const int start = m_Bytes.size();
+    m_Bytes.resize(start + count * 2);
+    char* out = m_Bytes.data() + start;
+    const ushort* in = value.utf16();
+    for (int i = 0; i < count; ++i) {
+        out[2 * i] = char(in[i] >> 8);
+        out[2 * i + 1] = char(in[i] & 0xff);
+    }
+    return *this;
+}
+
+CByteWriter& CByteWriter::operator<<(const QFont& value)
+{
+    QByteArray kept;
+    if (ok() && FontStreamCache::bytesOf(FontStreamCache::Written, value, &kept))
+        return appendRaw(kept.constData(), kept.size());
+    syncStream();
+    const int start = m_Bytes.size();
+    m_Stream << value;
+    if (ok())
+        FontStreamCache::keep(FontStreamCache::Written, value, m_Bytes.mid(start));
+    return *this;
 }
 
 bool CByteWriter::saveToFile(const QString& fileName) const

@@ -2,21 +2,48 @@
 
 #include <QByteArray>
 #include <QDataStream>
+#include <QString>
+
+class QFont;
 
 // Writes persisted bytes through a data stream pinned to the Qt 5.15 format
-// (big-endian), so stored files stay byte-stable.
+// (big-endian), so stored files stay byte-stable. Numbers, byte arrays and
+// texts are appended straight to the bytes in the stream's own form, fonts
+// met before as their kept bytes; every other value goes through the stream.
 class CByteWriter
 {
 public:
     CByteWriter();
 
     // The stream to write fields to.
-    QDataStream& stream() { return m_Stream; }
+    QDataStream& stream()
+    {
+        syncStream();
+        return m_Stream;
+    }
     template <class T> CByteWriter& operator<<(const T& value)
     {
+        syncStream();
         m_Stream << value;
         return *this;
     }
+    CByteWriter& operator<<(bool value) { return appendNumber(quint8(value ? 1 : 0)); }
+    CByteWriter& operator<<(qint8 value) { return appendNumber(quint8(value)); }
+    CByteWriter& operator<<(quint8 value) { return appendNumber(value); }
+    CByteWriter& operator<<(qint16 value) { return appendNumber(quint16(value)); }
+    CByteWriter& operator<<(quint16 value) { return appendNumber(value); }
+    CByteWriter& operator<<(qint32 value) { return appendNumber(quint32(value)); }
+    CByteWriter& operator<<(quint32 value) { return appendNumber(value); }
+    CByteWriter& operator<<(qint64 value) { return appendNumber(quint64(value)); }
+    CByteWriter& operator<<(quint64 value) { return appendNumber(value); }
+    CByteWriter& operator<<(double value);
+    // As the stream writes them: a null array or text as the length 0xffffffff alone, any
+    // other as its length (bytes) and its bytes (UTF-16, big-endian for a text).
+    CByteWriter& operator<<(const QByteArray& value);
+    CByteWriter& operator<<(const QString& value);
+    // A font that copies one written before takes that one's bytes.
+    CByteWriter& operator<<(const QFont& value);
+
     // True while every write succeeded.
     bool ok() const { return m_Stream.status() == QDataStream::Ok; }
     // The bytes written so far.
@@ -29,6 +56,20 @@ public:
     static void pin(QDataStream& stream);
 
 private:
+    // Big-endian, as the pinned stream writes numbers.
+    template <class U> CByteWriter& appendNumber(U value)
+    {
+        char bytes[sizeof(U)];
+        for (int i = int(sizeof(U)) - 1; i >= 0; --i) {
+            bytes[i] = char(value & 0xff);
+            value = U(value >> 8);
+        }
+        return appendRaw(bytes, int(sizeof(U)));
+    }
+    CByteWriter& appendRaw(const char* data, int size);
+    // Puts the stream's device at the end of what was appended past it.
+    void syncStream();
+
     QByteArray m_Bytes;
     QDataStream m_Stream;
 };

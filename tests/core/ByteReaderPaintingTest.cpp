@@ -8,6 +8,7 @@
 #include <QBrush>
 #include <QBuffer>
 #include <QColor>
+#include <QDataStream>
 #include <QFont>
 #include <QImage>
 #include <QPen>
@@ -142,6 +143,38 @@ TEST(ByteReaderPainting, WrittenValuesReadBackAsThemselves)
     EXPECT_TRUE(reader.read(before) && reader.read(brush) && reader.read(font) && reader.read(after));
     EXPECT_EQ(after, 8);
     EXPECT_TRUE(reader.atEnd());
+}
+
+TEST(ByteReaderPainting, AFontReadAgainIsTheFontReadBeforeAndAChangedCopyWritesItsChange)
+{
+    const auto streamed = [](const QFont& font) {
+        QByteArray bytes;
+        QDataStream stream(&bytes, QIODevice::WriteOnly);
+        CByteWriter::pin(stream);
+        stream << font;
+        return bytes;
+    };
+    QFont pixelFont("Serif");
+    pixelFont.setPixelSize(14);
+    CByteWriter writer;
+    writer << QFont("Sans", 11) << pixelFont << QFont("Sans", 11) << pixelFont;
+    CByteReader reader(writer.bytes());
+    QFont read[4];
+    for (QFont& font : read)
+        ASSERT_TRUE(reader.read(font));
+    EXPECT_TRUE(reader.atEnd());
+    EXPECT_EQ(read[0].pointSize(), 11);
+    EXPECT_EQ(read[1].pixelSize(), 14);
+    for (int n = 0; n < 2; ++n) {
+        EXPECT_EQ(read[n + 2], read[n]);
+        EXPECT_EQ(read[n + 2].resolve(), read[n].resolve());
+        EXPECT_EQ(bytesOf(read[n + 2]), streamed(read[n]));
+    }
+    read[2].setBold(true);
+    EXPECT_FALSE(read[0].bold());
+    EXPECT_EQ(bytesOf(read[2]), streamed(read[2]));
+    EXPECT_NE(bytesOf(read[2]), bytesOf(read[0]));
+    EXPECT_EQ(bytesOf(read[0]), streamed(QFont("Sans", 11)));
 }
 
 TEST(ByteReaderPainting, DamagedValuesAreRefusedAndLeaveTheValue)
