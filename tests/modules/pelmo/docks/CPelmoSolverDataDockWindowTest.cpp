@@ -160,9 +160,11 @@ TEST_F(CPelmoSolverDataDockWindowTest, NumbersTypedIntoBoxesAreOneUndoStepTakenW
         };
         const double before = stored();
         const qint64 steps = m_pSimulation->getUndoCount();
-        // What the pointer finds at the box's middle is the box, which takes the click.
+        // What the pointer finds at the box's middle in its window is the box, which takes the
+        // click (asked of the window itself: other programs' windows on the shared X screen may lie over it).
         const QPoint middle = box->mapToGlobal(box->rect().center());
-        QWidget* under = QApplication::widgetAt(middle);
+        QWidget* top = box->window();
+        QWidget* under = top->childAt(top->mapFromGlobal(middle));
         ASSERT_TRUE(under == box || box->isAncestorOf(under)) << (under ? under->objectName().toStdString() : "");
         QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFromGlobal(middle));
         ASSERT_TRUE(box->hasFocus());
