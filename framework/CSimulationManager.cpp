@@ -119,13 +119,8 @@ void CSimulationManager::addSimulation(qint64 nSimulationId, qint64 nViewId, qin
     if (m_nViewCountList.at(simulation) == views)
         return;
 
-    IItemPanel* panel = createItemPanel();
+    IItemPanel* panel = makeItemPanel(nViewId, nSimulationId);
     if (panel) {
-        panel->setViewId(nViewId);
-        panel->setSimulationId(nSimulationId);
-        panel->initializeData();
-        connectItemPanel(panel, true);
-        Preferences()->updateFont(panel, false);
         // Whatever the panel's making ran may have taken the simulation out of the view.
         if (SViewSimulation* placed = entry(nViewId, nSimulationId)) {
             placed->pItemPanel = panel;
@@ -137,6 +132,19 @@ void CSimulationManager::addSimulation(qint64 nSimulationId, qint64 nViewId, qin
     }
 
     m_pSimulationList.at(simulation)->createSelectable(nViewId, nSourceViewId);
+}
+
+IItemPanel* CSimulationManager::makeItemPanel(qint64 nViewId, qint64 nSimulationId)
+{
+    IItemPanel* panel = createItemPanel();
+    if (panel) {
+        panel->setViewId(nViewId);
+        panel->setSimulationId(nSimulationId);
+        panel->initializeData();
+        connectItemPanel(panel, true);
+        Preferences()->updateFont(panel, false);
+    }
+    return panel;
 }
 
 void CSimulationManager::holdSimulation(qint64 nSimulationId, qint64 nViewId)
@@ -250,9 +258,71 @@ void CSimulationManager::destroySimulationAt(int index)
     emit SignalSimulationClosed(id);
 }
 
+void CSimulationManager::setViewAside(qint64 nViewId)
+{
+    m_nWorkedViewIdList.removeAll(nViewId);
+    const int view = viewIndex(nViewId);
+    if (view < 0)
+        return;
+    SView aside = m_Views.takeAt(view);
+    aside.nActiveSimulationId = -1;
+    for (SViewSimulation& simulation : aside.simulations) {
+        deleteItemPanel(simulation);
+        simulation.pItemPanel = nullptr;
+        simulation.bItemPanelDeleted = false;
+    }
+    m_AsideViews.append(aside);
+    for (const SViewSimulation& simulation : aside.simulations)
+        emit SignalSimulationRemoved(nViewId, simulation.nSimulationId);
+}
+
+bool CSimulationManager::restoreViewAside(qint64 nViewId)
+{
+    int aside = -1;
+    for (int i = 0; i < m_AsideViews.size() && aside < 0; ++i)
+        if (m_AsideViews.at(i).nViewId == nViewId)
+            aside = i;
+    if (aside < 0 || viewIndex(nViewId) >= 0)
+        return false;
+    SView restored = m_AsideViews.takeAt(aside);
+    for (SViewSimulation& simulation : restored.simulations) {
+        SViewSimulation fresh;
+        fresh.nSimulationId = simulation.nSimulationId;
+        simulation = fresh;
+    }
+    m_Views.append(restored);
+    CSelectableManager* selectables = SelectableManager();
+    for (qint64 id : restored.simulationIds()) {
+        const QVector<ISelectable*> shown = selectables->getAllSimulationSelectableList(nViewId, id);
+        for (ISelectable* selectable : shown) {
+            selectable->setIsSelected(false);
+            selectable->setIsHighlighted(false);
+        }
+        IItemPanel* panel = makeItemPanel(nViewId, id);
+        if (!panel)
+            continue;
+        SViewSimulation* placed = entry(nViewId, id);
+        if (!placed) {
+            connectItemPanel(panel, false);
+            delete panel;
+            continue;
+        }
+        placed->pItemPanel = panel;
+        for (ISelectable* selectable : shown)
+            panel->SlotSelectableCreated(selectable);
+    }
+    return true;
+}
+
 void CSimulationManager::removeView(qint64 nViewId)
 {
     m_nWorkedViewIdList.removeAll(nViewId);
+    // A view set aside and never restored goes as it would have gone.
+    for (int aside = 0; aside < m_AsideViews.size(); ++aside)
+        if (m_AsideViews.at(aside).nViewId == nViewId && viewIndex(nViewId) < 0) {
+            m_Views.append(m_AsideViews.takeAt(aside));
+            break;
+        }
     if (viewIndex(nViewId) < 0)
         return;
     const QVector<qint64> simulations = m_Views.at(viewIndex(nViewId)).simulationIds();
@@ -526,6 +596,8 @@ double CSimulationManager::getSimulationTimeCode(qint64 nViewId, qint64 nSimulat
 
 void CSimulationManager::shutdown()
 {
+    while (!m_AsideViews.isEmpty())
+        m_Views.append(m_AsideViews.takeLast());
     while (!m_Views.isEmpty())
         removeViews(getViewIdList());
     m_nWorkedViewIdList.clear();

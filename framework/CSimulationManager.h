@@ -48,6 +48,15 @@ public:
     void removeSimulation(qint64 nSimulationId, qint64 nViewId);
     // Removes every simulation from the view and forgets the view.
     void removeView(qint64 nViewId);
+    // Takes the view out of the registry as removeView does (its items panels go, it leaves the
+    // views worked in), but keeps its simulations open in it with their selectables and
+    // drawables, as while the panes around it are rebuilt.
+    void setViewAside(qint64 nViewId);
+    // Registers a view set aside again, as the last registered, as if its simulations were added
+    // to it anew in their order: each gets a new items panel listing its selectables, none of them
+    // selected or highlighted, and the view's display state (time code, transient flag,
+    // extension) of a new view. False when the view was not set aside.
+    bool restoreViewAside(qint64 nViewId);
     // Removes the views, the one worked in longest ago first: a simulation shown in several
     // leaves its display backup from the one of them the user worked in last.
     void removeViews(QVector<qint64> nViewIdList);
@@ -185,6 +194,8 @@ private:
     const SViewSimulation* entry(qint64 nViewId, qint64 nSimulationId) const;
     // Disconnects and deletes a panel that has not gone on its own.
     void deleteItemPanel(const SViewSimulation& simulation);
+    // Makes the items panel of the simulation in the view and connects it; null when there is none.
+    IItemPanel* makeItemPanel(qint64 nViewId, qint64 nSimulationId);
 
     mutable QMutex m_mutex;
     QVector<qint64> m_nSimulationIdList;
@@ -193,6 +204,8 @@ private:
     std::vector<std::unique_ptr<CProcessOutput>> m_ProcessOutputList;
     QVector<qint64> m_nViewCountList;
     QVector<SView> m_Views;
+    // Views set aside: out of the registry, their simulations still counted as shown there.
+    QVector<SView> m_AsideViews;
     // The views worked in, the most recent last.
     QVector<qint64> m_nWorkedViewIdList;
 };

@@ -169,6 +169,56 @@ TEST_F(SimulationManagerTest, AHeldSimulationStaysOpenWithoutPanelOrDisplayUntil
     EXPECT_EQ(manager->getSimulation(id), nullptr);
 }
 
+TEST_F(SimulationManagerTest, AViewSetAsideKeepsItsSimulationsOpenAndComesBackAsAViewRegisteredAnew)
+{
+    CFakeVariableService variables;
+    CTestSimulation* first = add(1);
+    CTestSimulation* second = add(1);
+    add(2);
+    manager->addSimulation(second->getId(), 2, -1);
+    manager->setSimulationEnableTransient(1, first->getId(), false);
+    manager->setSimulationTimeCode(1, first->getId(), 3.0);
+    manager->setActiveSimulationId(1, second->getId());
+    manager->setViewWorkedIn(2);
+    manager->setViewWorkedIn(1);
+    ASSERT_EQ(m_Panels.size(), 4);
+    QSignalSpy removed(manager, &CSimulationManager::SignalSimulationRemoved);
+
+    // Set aside, the view is gone as removed, with its panels; its simulations stay open.
+    manager->setViewAside(1);
+    EXPECT_EQ(removed.size(), 2);
+    EXPECT_TRUE(m_Panels.at(0).isNull());
+    EXPECT_TRUE(m_Panels.at(1).isNull());
+    EXPECT_EQ(manager->getViewIdList(), QVector<qint64>{2});
+    EXPECT_FALSE(manager->getIsSimulationInsideView(1, first->getId()));
+    manager->holdSimulation(first->getId(), 5);
+    manager->removeView(5);
+    EXPECT_EQ(manager->getSimulation(first->getId()), first);
+    EXPECT_EQ(manager->getSimulation(second->getId()), second);
+
+    // Back, it is the last registered, worked in never, its simulations in their order, each
+    // with a new panel, no active one and the display state of a new view.
+    EXPECT_FALSE(manager->restoreViewAside(2));
+    EXPECT_TRUE(manager->restoreViewAside(1));
+    EXPECT_FALSE(manager->restoreViewAside(1));
+    EXPECT_EQ(manager->getViewIdList(), (QVector<qint64>{2, 1}));
+    EXPECT_EQ(manager->getSimulationsIdList(1), (QVector<qint64>{first->getId(), second->getId()}));
+    ASSERT_EQ(m_Panels.size(), 6);
+    EXPECT_EQ(manager->getItemPanelList(1), (QVector<IItemPanel*>{m_Panels.at(4).data(), m_Panels.at(5).data()}));
+    EXPECT_EQ(manager->getActiveSimulationId(1), -1);
+    EXPECT_TRUE(manager->getSimulationEnableTransient(1, first->getId()));
+    EXPECT_EQ(manager->getSimulationTimeCode(1, first->getId(), true), -1.0);
+    EXPECT_EQ(manager->getLastWorkedViewId(second->getId()), 2);
+
+    // A view set aside and never brought back goes as a removed view does: a simulation shown
+    // nowhere else closes.
+    manager->setViewAside(1);
+    manager->removeView(1);
+    EXPECT_EQ(manager->getSimulation(first->getId()), nullptr);
+    EXPECT_EQ(manager->getSimulation(second->getId()), second);
+    EXPECT_EQ(manager->getViewIdList(), QVector<qint64>{2});
+}
+
 TEST_F(SimulationManagerTest, PanelsDestroyedByOthersAreNotDeletedAgain)
 {
     CTestSimulation* simulation = add(1);

@@ -36,6 +36,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QHash>
+#include <QSet>
 #include <QSplitter>
 
 #include <algorithm>
@@ -288,6 +289,30 @@ void tellDisplaysNotRestored(const char* title, const QStringList& lines)
             PromptButton::Ok);
 }
 
+// The view of the first 3-D pane when it stays as it is: the pane stays for the file's first
+// 3-D leaf, and when that leaf is the view the pane shows, and the file shows there the
+// simulations it shows, in their order, all open now, they stay in it with their selectables and
+// drawables and only take the file's displays. -1 when the view is made anew.
+qint64 keptViewId(qint64 firstViewId, const SCompleteRestart& restart, const QVector<QVector<qint64>>& ids,
+                  const QVector<qint64>& kept)
+{
+    const QVector<SSplitterLeaf> leaves = restart.layout.getLeaves();
+    const auto leaf =
+        std::find_if(leaves.begin(), leaves.end(), [](const SSplitterLeaf& candidate) { return candidate.kind == 0; });
+    const int view = restart.viewIds.indexOf(firstViewId);
+    if (leaf == leaves.end() || leaf->viewId != firstViewId || view < 0 || view >= ids.size())
+        return -1;
+    QVector<qint64> shown;
+    for (qint64 id : ids.at(view))
+    {
+        if (!kept.contains(id))
+            return -1;
+        if (!shown.contains(id))
+            shown.append(id);
+    }
+    return !shown.isEmpty() && shown == SimulationManager()->getSimulationsIdList(firstViewId) ? firstViewId : -1;
+}
+
 // Shows the records' simulations in the view: each not shown there yet joins it, then takes
 // its time, its transient flag and its display. The view's first simulation becomes its active one.
 // Adds a line for each simulation whose display did not load.
@@ -459,7 +484,14 @@ void CMainWindow::SlotImportCompleteRestart()
             formerViewIds.append(viewer->getId());
     CRecordMatcher matcher(holdingViewId);
     const QVector<QVector<qint64>> ids = matcher.match(restart.viewSimulations);
-    // What each open simulation shows now, in the first former view that shows it.
+    const qint64 keptView = keptViewId(formerViewIds.value(0, -1), restart, ids, matcher.kept);
+    // The first former view that shows each open simulation, and what it shows there, for the
+    // new views it joins (the view kept keeps it).
+    QSet<qint64> joining;
+    for (int view = 0; view < ids.size(); ++view)
+        if (restart.viewIds.at(view) != keptView)
+            for (qint64 id : ids.at(view))
+                joining.insert(id);
     QHash<qint64, QByteArray> before;
     QHash<qint64, qint64> beforeView;
     for (qint64 id : qAsConst(matcher.kept))
@@ -468,7 +500,8 @@ void CMainWindow::SlotImportCompleteRestart()
         for (qint64 viewId : formerViewIds)
             if (SimulationManager()->getIsSimulationInsideView(viewId, id))
             {
-                before.insert(id, simulation->saveDispToByteArray(viewId));
+                if (joining.contains(id))
+                    before.insert(id, simulation->saveDispToByteArray(viewId));
                 beforeView.insert(id, viewId);
                 break;
             }
@@ -518,13 +551,21 @@ void CMainWindow::SlotImportCompleteRestart()
     m_pOglViewerList = m_pOglViewerList.mid(0, 1);
     m_pItemViewerList.clear();
     clearSplitterList(m_pRootSplitter);
+    if (keptView != -1)
+    {
+        SimulationManager()->setViewAside(keptView);
+        formerViewIds.removeAll(keptView);
+    }
     SimulationManager()->removeViews(formerViewIds);
 
     bool firstPlaced = false;
     buildSplitterList(restart.layout, m_pRootSplitter, firstPlaced);
     // An open simulation first shows in its new views what it showed before, so that the file's
-    // displays replace it in one undoable step.
+    // displays replace it in one undoable step; the view kept comes back in its place.
     for (int view = 0; view < ids.size(); ++view)
+    {
+        if (restart.viewIds.at(view) == keptView)
+            SimulationManager()->restoreViewAside(keptView);
         for (qint64 id : ids.at(view))
             if (before.contains(id) && !SimulationManager()->getIsSimulationInsideView(restart.viewIds.at(view), id))
             {
@@ -532,6 +573,7 @@ void CMainWindow::SlotImportCompleteRestart()
                 SimulationManager()->getSimulation(id)->loadDispFromByteArray(before.value(id),
                                                                               restart.viewIds.at(view), RestartVersion);
             }
+    }
     for (qint64 id : qAsConst(matcher.kept))
         SimulationManager()->getSimulation(id)->startAction();
     QStringList notRestored;

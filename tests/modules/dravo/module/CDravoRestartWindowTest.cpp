@@ -22,6 +22,7 @@
 #include "modules/dravo/module/DravoMasks.h"
 #include "selection/CExtremePointSelectable.h"
 #include "selection/CISOSurfaceSelectable.h"
+#include "ui/panel/CItemPanel.h"
 #include "ui/docks/CTimeDock.h"
 #include "ui/widgets/CLineEdit.h"
 #include "ui/widgets/CTabBar.h"
@@ -30,6 +31,7 @@
 
 #include <QCloseEvent>
 #include <QPushButton>
+#include <QTreeWidget>
 
 namespace
 {
@@ -312,6 +314,76 @@ TEST_F(CDravoRestartWindowTest, UndoOfARestartPutsBackAnISOSurfaceWithoutItems)
     findAction(m_pWindow->getActionList(), "Undo")->trigger();
     EXPECT_EQ(shown(run, viewId, DravoMask::ISOSurfaces), 1);
     EXPECT_TRUE(DisplayComparison::isSameButDrawCounts(display, [&] { return run->saveDispToByteArray(viewId); }));
+}
+
+TEST_F(CDravoRestartWindowTest, ARestartOfThePanesOwnViewStartsSelectionAndItemsPanelAfreshInOneUndoStep)
+{
+    CDravoSimulation* simulation = nullptr;
+    const QString file = newSavedCaseWithAZone(&simulation);
+    ASSERT_TRUE(simulation);
+    const qint64 id = simulation->getId();
+    const qint64 viewId = m_pWindow->getActiveViewId();
+    // What the items panel lists: its filter, each category and its rows, selected ones with "*",
+    // hidden ones in brackets.
+    const auto panelRows = [&] {
+        auto* panel = dynamic_cast<CItemPanel*>(SimulationManager()->getItemPanel(viewId, id));
+        auto* tree = panel ? panel->findChild<QTreeWidget*>("m_pCategoryTreeList") : nullptr;
+        auto* filter = panel ? panel->findChild<QLineEdit*>("m_pFilterE") : nullptr;
+        if (!tree || !filter)
+            return QStringList{"no items panel"};
+        QStringList rows{"filter '" + filter->text() + "'"};
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        {
+            const QTreeWidgetItem* header = tree->topLevelItem(i);
+            rows << header->text(0);
+            for (int row = 0; row < header->childCount(); ++row)
+            {
+                const QTreeWidgetItem* entry = header->child(row);
+                const QString text = (entry->isSelected() ? "*" : "") + entry->text(0);
+                rows << (entry->isHidden() ? "  (" + text + ")" : "  " + text);
+            }
+        }
+        return rows;
+    };
+    const QStringList fresh = panelRows();
+    ASSERT_TRUE(fresh.join('\n').contains("zone")) << fresh.join('\n').toStdString();
+    const QString restart = exportRestart();
+
+    // Since the export: a point added, the zone selected, a filter typed in the items panel.
+    addPoints(simulation, viewId, 1);
+    CItem* zone = simulation->getItemList(ItemTypeZone).value(0);
+    ASSERT_TRUE(zone && zone->getMainSelectable(viewId));
+    ISelectable* zoneSelectable = zone->getMainSelectable(viewId);
+    SelectableManager()->selectOnly(viewId, id, zoneSelectable);
+    auto* panel = dynamic_cast<CItemPanel*>(SimulationManager()->getItemPanel(viewId, id));
+    ASSERT_TRUE(panel && panel->findChild<QLineEdit*>("m_pFilterE"));
+    panel->findChild<QLineEdit*>("m_pFilterE")->setText("no such row");
+    ASSERT_NE(panelRows(), fresh);
+    const QByteArray display = simulation->saveDispToByteArray(viewId);
+    const qint64 steps = simulation->getUndoCount();
+
+    EXPECT_EQ(importRestart(restart, {PromptButton::Yes}),
+              QStringList({"Complete Restart File: Simulation 'DRAVO' (" + file + ") data is not saved. Continue?"}));
+    // The pane shows the case as the file does, with its own zone, nothing selected, in an items
+    // panel that lists it as a new one does.
+    EXPECT_EQ(m_pWindow->getActiveViewId(), viewId);
+    EXPECT_EQ(SimulationManager()->getViewIdList(), QVector<qint64>{viewId});
+    EXPECT_EQ(SimulationManager()->getLastWorkedViewId(id), viewId);
+    EXPECT_EQ(m_pWindow->getActiveSimulation(viewId), simulation);
+    EXPECT_EQ(points(simulation, viewId), 0);
+    EXPECT_EQ(zone->getMainSelectable(viewId), zoneSelectable);
+    EXPECT_TRUE(SelectableManager()->getSelectedSelectableList(viewId, id, -1).isEmpty());
+    EXPECT_EQ(panelRows(), fresh);
+    EXPECT_EQ(simulation->getUndoCount(), steps + 1);
+
+    // Undo gives back the display from before, Redo the file's.
+    findAction(m_pWindow->getActionList(), "Undo")->trigger();
+    EXPECT_EQ(points(simulation, viewId), 1);
+    EXPECT_TRUE(
+        DisplayComparison::isSameButDrawCounts(display, [&] { return simulation->saveDispToByteArray(viewId); }));
+    findAction(m_pWindow->getActionList(), "Redo")->trigger();
+    EXPECT_EQ(points(simulation, viewId), 0);
+    EXPECT_EQ(simulation->getUndoCount(), steps + 1);
 }
 
 TEST_F(CDravoRestartWindowTest, EachRecordStandsForOneSimulationAndANeverSavedOneOnlyForItself)
