@@ -234,11 +234,20 @@ private:
 // counts aside).
 bool losesUnsavedDisplay(const ISimulation& simulation, qint64 viewId, const QVector<QByteArray>& incoming)
 {
+    if (!simulation.getIsDisplayChangedSinceSaved())
+        return false;
+    // The display written once with each draw count, for every incoming display.
     const auto write = [&] { return simulation.saveDispToByteArray(viewId); };
-    return simulation.getIsDisplayChangedSinceSaved() &&
-           std::none_of(incoming.begin(), incoming.end(), [&](const QByteArray& display) {
-               return DisplayComparison::isSameButDrawCounts(display, write);
-           });
+    QByteArray zeros;
+    QByteArray ones;
+    return std::none_of(incoming.begin(), incoming.end(), [&](const QByteArray& display) {
+        if (zeros.isNull())
+        {
+            zeros = DisplayComparison::writeWithDrawCount(0, write);
+            ones = DisplayComparison::writeWithDrawCount(-1, write);
+        }
+        return DisplayComparison::isSameButDrawCounts(display, zeros, ones);
+    });
 }
 
 // A simulation the restart opened was opened with the display it shows in the view: closing

@@ -4,6 +4,7 @@
 #include "core/CByteWriter.h"
 
 #include <QUuid>
+#include <QtEndian>
 
 #include <cmath>
 
@@ -17,13 +18,27 @@ RestartRead_e readVersion(CByteReader& reader, double* version)
     return *version <= RestartVersion ? RestartReadOk : RestartReadNewer;
 }
 
+// Reads a byte array of the bytes the reader reads; one that is large is copied out of them
+// whole, without the stream's growing it in steps.
+bool readBytes(CByteReader& reader, const QByteArray& source, QByteArray* value)
+{
+    const qint64 at = reader.position();
+    if (!reader.ok() || at < 0 || at + 4 > source.size())
+        return reader.read(*value);
+    const quint32 length = qFromBigEndian<quint32>(source.constData() + at);
+    if (length == 0xFFFFFFFFu || length < (1u << 20) || qint64(length) > source.size() - at - 4)
+        return reader.read(*value);
+    *value = QByteArray(source.constData() + at + 4, int(length));
+    return reader.seek(at + 4 + qint64(length));
+}
+
 // Reads count byte arrays; false at the first damaged one.
-bool readByteArrays(CByteReader& reader, qint64 count, QVector<QByteArray>* arrays)
+bool readByteArrays(CByteReader& reader, const QByteArray& source, qint64 count, QVector<QByteArray>* arrays)
 {
     for (qint64 i = 0; i < count; ++i)
     {
         QByteArray bytes;
-        if (!reader.read(bytes))
+        if (!readBytes(reader, source, &bytes))
             return false;
         arrays->append(bytes);
     }
@@ -54,7 +69,7 @@ bool readViewSimulations(const QByteArray& bytes, QVector<SViewSimulation>* simu
     {
         SViewSimulation simulation;
         if (!reader.read(simulation.moduleType) || !reader.read(simulation.identification) ||
-            !reader.read(simulation.display))
+            !readBytes(reader, bytes, &simulation.display))
             return false;
         simulations->append(simulation);
     }
@@ -138,9 +153,9 @@ RestartRead_e SCompleteRestart::read(const QByteArray& bytes)
     }
     qint64 paneCount = 0;
     qint64 itemPaneCount = 0;
-    if (!readByteArrays(reader, viewCount, &views) || !reader.readCount(paneCount, 4) ||
-        !readByteArrays(reader, paneCount, &panes) || !reader.readCount(itemPaneCount, 4) ||
-        !readByteArrays(reader, itemPaneCount, &itemPanes) || !reader.atEnd())
+    if (!readByteArrays(reader, bytes, viewCount, &views) || !reader.readCount(paneCount, 4) ||
+        !readByteArrays(reader, bytes, paneCount, &panes) || !reader.readCount(itemPaneCount, 4) ||
+        !readByteArrays(reader, bytes, itemPaneCount, &itemPanes) || !reader.atEnd())
         return RestartReadDamaged;
     for (const QByteArray& view : qAsConst(views))
     {
