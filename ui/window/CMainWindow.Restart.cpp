@@ -19,16 +19,19 @@
 
 #include "ui/window/CMainWindow.h"
 
+#include "core/CByteReader.h"
 #include "core/CByteWriter.h"
 #include "core/DisplayComparison.h"
 #include "core/RegularFile.h"
 #include "framework/CModuleInterface.h"
 #include "framework/CModuleManager.h"
+#include "framework/CSelectableManager.h"
 #include "framework/CSimulationManager.h"
 #include "framework/IAnalyzeItemService.h"
 #include "framework/IPrompt.h"
 #include "framework/ISimulation.h"
 #include "ui/dialogs/CFileBrowser.h"
+#include "ui/docks/CDockWidget.h"
 #include "ui/window/IAnalyzeItemViewer.h"
 #include "ui/window/RestartFiles.h"
 #include "ui/window/SSplitterRecord.h"
@@ -301,10 +304,17 @@ void tellDisplaysNotRestored(const char* title, const QStringList& lines)
 // The view of the first 3-D pane when it stays as it is: the pane stays for the file's first
 // 3-D leaf, and when that leaf is the view the pane shows, and the file shows there the
 // simulations it shows, in their order, all open now, they stay in it with their selectables and
-// drawables and only take the file's displays. -1 when the view is made anew.
+// drawables and only take the file's displays; not while a data filter is open. -1 when the view
+// is made anew.
 qint64 keptViewId(qint64 firstViewId, const SCompleteRestart& restart, const QVector<QVector<qint64>>& ids,
                   const QVector<qint64>& kept)
 {
+    // A data filter on what the view shows goes with it when it is taken down.
+    const QByteArray filters = AnalyzeItemService().saveDataFilters();
+    CByteReader reader(filters);
+    qint64 filterCount = 0;
+    if (!filters.isEmpty() && (!reader.read(filterCount) || filterCount != 0))
+        return -1;
     const QVector<SSplitterLeaf> leaves = restart.layout.getLeaves();
     const auto leaf =
         std::find_if(leaves.begin(), leaves.end(), [](const SSplitterLeaf& candidate) { return candidate.kind == 0; });
@@ -564,6 +574,12 @@ void CMainWindow::SlotImportCompleteRestart()
     {
         SimulationManager()->setViewAside(keptView);
         formerViewIds.removeAll(keptView);
+        // The docks forget what the view showed, as when it is taken down.
+        const QVector<ISelectable*> shown = SelectableManager()->getAllViewSelectableList(keptView);
+        for (CDockWidget* dock : qAsConst(m_pDockList))
+            if (dock->getIsSelectableReceiver())
+                for (ISelectable* selectable : shown)
+                    dock->SlotSelectableDeleted(selectable);
     }
     SimulationManager()->removeViews(formerViewIds);
 
