@@ -212,9 +212,10 @@ TEST_F(SimulationManagerTest, AViewSetAsideKeepsItsSimulationsOpenAndComesBackAs
 
     // A view set aside and never brought back goes as a removed view does: a simulation shown
     // nowhere else closes.
+    const qint64 firstId = first->getId();
     manager->setViewAside(1);
     manager->removeView(1);
-    EXPECT_EQ(manager->getSimulation(first->getId()), nullptr);
+    EXPECT_EQ(manager->getSimulation(firstId), nullptr);
     EXPECT_EQ(manager->getSimulation(second->getId()), second);
     EXPECT_EQ(manager->getViewIdList(), QVector<qint64>{2});
 }
