@@ -693,11 +693,8 @@ void CItem::deleteSelectable(qint64 viewId) const
 
 void CItem::removeAllSelectables() const
 {
-    CSelectableManager* manager = SelectableManager();
-    // Look each one up again: an earlier removal may have taken a later one away.
-    for (qint64 id : manager->convertSelectableToId(selectables(-1, -1)))
-        if (ISelectable* selectable = manager->getSelectable(-1, m_nSimulationId, id))
-            manager->removeSelectable(selectable, true);
+    // The manager skips any that an earlier one's removal took away.
+    SelectableManager()->removeSelectables(selectables(-1, -1), true);
 }
 
 void CItem::updateSelectableParent(CItem* parentItem) const

@@ -14,7 +14,11 @@
 #include "framework/IVariableService.h"
 #include "framework/CItem.h"
 
+#include <QSet>
+
+#include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace
 {
@@ -52,6 +56,23 @@ int insertPosition(const QVector<ISelectable*>& list, qint64 id)
             hi = mid;
     }
     return lo;
+}
+
+// Takes the entries at the positions (ascending, distinct) out of the list, moving each run
+// between them once.
+template <typename T>
+void removePositions(QVector<T>& list, const std::vector<int>& positions)
+{
+    if (positions.empty())
+        return;
+    T* data = list.data();
+    int write = positions.front();
+    for (size_t p = 0; p < positions.size(); ++p) {
+        const int end = p + 1 < positions.size() ? positions[p + 1] : list.size();
+        for (int read = positions[p] + 1; read < end; ++read)
+            data[write++] = std::move(data[read]);
+    }
+    list.resize(write);
 }
 }
 
@@ -179,6 +200,70 @@ void CSelectableManager::removeSelectable(ISelectable* selectable, bool deleteLa
     {
         selectable->setIsValid(false);
         selectable->deleteLater();
+    }
+}
+
+void CSelectableManager::removeSelectables(const QVector<ISelectable*>& selectables, bool deleteLater)
+{
+    // Each is announced as removeSelectable does, unless an earlier announcement took it away.
+    QVector<ISelectable*> taken;
+    QSet<const ISelectable*> seen;
+    taken.reserve(selectables.size());
+    for (ISelectable* selectable : selectables) {
+        if (!isFound(selectable) || seen.contains(selectable))
+            continue;
+        seen.insert(selectable);
+        emit SignalSelectableDeleted(selectable);
+        if (IItemPanel* panel = itemPanel(selectable->getViewId(), selectable->getSimulationId()))
+            panel->SlotSelectableDeleted(selectable);
+        taken.append(selectable);
+    }
+
+    // Then every list loses all of them in one pass.
+    const int viewCount = m_nViewIdList.size();
+    std::vector<int> positions;
+    for (int view = 0; view < viewCount; ++view) {
+        positions.clear();
+        QVector<std::vector<int>> entries(m_pSimulationSelectableList.at(view).size());
+        for (ISelectable* selectable : qAsConst(taken)) {
+            const int position = m_pSelectableList.at(view).indexOf(selectable);
+            if (position < 0)
+                continue;
+            positions.push_back(position);
+            if (--m_nRegisteredCount[selectable] <= 0)
+                m_nRegisteredCount.remove(selectable);
+            const QVector<QVector<ISelectable*>>& simulations = m_pSimulationSelectableList.at(view);
+            for (int simulation = simulations.size() - 1; simulation >= 0; --simulation) {
+                const int entry = simulations.at(simulation).indexOf(selectable);
+                if (entry < 0)
+                    continue;
+                entries[simulation].push_back(entry);
+                unfileFromItem(selectable, m_nViewIdList.at(view));
+                break;
+            }
+        }
+        std::sort(positions.begin(), positions.end());
+        removePositions(m_pSelectableList[view], positions);
+        removePositions(m_nSelectableIdList[view], positions);
+        QVector<QVector<ISelectable*>>& simulations = m_pSimulationSelectableList[view];
+        for (int simulation = simulations.size() - 1; simulation >= 0; --simulation) {
+            std::vector<int>& found = entries[simulation];
+            if (found.empty())
+                continue;
+            std::sort(found.begin(), found.end());
+            removePositions(simulations[simulation], found);
+            if (simulations.at(simulation).isEmpty()) {
+                simulations.removeAt(simulation);
+                m_nSimulationIdList[view].removeAt(simulation);
+            }
+        }
+    }
+
+    if (deleteLater) {
+        for (ISelectable* selectable : qAsConst(taken)) {
+            selectable->setIsValid(false);
+            selectable->deleteLater();
+        }
     }
 }
 

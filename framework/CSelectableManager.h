@@ -25,6 +25,9 @@ public:
     void addSelectable(ISelectable* selectable);
     // Unregisters a selectable from every view; with deleteLater also invalidates and deletes it later.
     void removeSelectable(ISelectable* selectable, bool deleteLater);
+    // Unregisters the selectables still registered at their turn, each announced in order as
+    // removeSelectable does, then taken out of the lists in one pass.
+    void removeSelectables(const QVector<ISelectable*>& selectables, bool deleteLater);
     // Moves a registered selectable to another view.
     void moveSelectable(ISelectable* selectable, qint64 viewId);
     // Tells the items panel and the listeners that the selectable changed.

@@ -731,3 +731,104 @@ TEST(CGLNode, NearestSkipsWhatCannotBeatTheBestSoFar)
     EXPECT_EQ(depth, 0.75);
     EXPECT_LT(measured, 100);
 }
+
+namespace
+{
+// Nodes in the subtree.
+int nodeCount(const CGLNode* node)
+{
+    return node ? 1 + nodeCount(node->m_pBelow) + nodeCount(node->m_pStraddle) + nodeCount(node->m_pAbove) : 0;
+}
+} // namespace
+
+TEST(CGLNode, ATreeWhoseNodesFillManyStoreBlocksIsTheSameWhenClearedAndBuiltAgain)
+{
+    // More points than one part of a build, so nodes take numbers from two parts, and
+    // triangles across them; the nodes fill many of the store's first blocks.
+    const int count = 70000;
+    auto source = std::make_shared<CTestItemSource>(count);
+    source->addRun(CGLItemSource::Run_Points, quint32(count));
+    source->addRun(CGLItemSource::Run_Triangles, randomVertices(3000, count, 4));
+    CGLItemStore store;
+    CGLNode objects{0}, numbered{0};
+    buildBothTrees(source, store, objects, numbered);
+    const int nodes = nodeCount(&numbered);
+    EXPECT_GT(size_t(nodes) * sizeof(CGLNode), 4 * CGLItemStore::FirstBlockSize);
+    expectSameTree(&numbered, &objects, "r");
+
+    // Built again from the same source, and once more after a build that stopped early.
+    numbered.clearData();
+    EXPECT_EQ(nodeCount(&numbered), 1);
+    ASSERT_TRUE(numbered.addItems(source));
+    EXPECT_EQ(nodeCount(&numbered), nodes);
+    expectSameTree(&numbered, &objects, "r");
+    numbered.clearData();
+    const std::atomic<bool> stop{true};
+    EXPECT_FALSE(numbered.addItems(source, &stop));
+    numbered.clearData();
+    ASSERT_TRUE(numbered.addItems(source));
+    expectSameTree(&numbered, &objects, "r");
+
+    // The same root holding objects made in its store after its numbered items are cleared.
+    numbered.clearData();
+    for (quint32 n = 0; n < source->count(); ++n) {
+        quint32 v[3];
+        const int corners = source->corners(n, v);
+        if (corners == 1) {
+            const double* p = source->position(v[0]);
+            numbered.makeItem<CTestPoint>(p[0], p[1], p[2], source->flag(v, corners));
+        } else {
+            numbered.makeItem<CTestTriangle>(source->position(v[0]), source->position(v[1]), source->position(v[2]),
+                                            source->flag(v, corners));
+        }
+    }
+    EXPECT_EQ(nodeCount(&numbered), nodes);
+    DMatrix4x4 m;
+    m.Rotate(15.0, DVector3D(0, 1, 1));
+    for (int q = 0; q < 10; ++q) {
+        const double lo[3] = {0.1 * q - 0.1, 0.3, 0.0}, hi[3] = {0.1 * q + 0.05, 0.4, 0.0};
+        QVector<CGLItem*> a, b;
+        qint64 ua = 0, sa = 0, ub = 0, sb = 0;
+        numbered.Intersect(m, lo, hi, a, ua, sa, -1, q % 2 == 0);
+        objects.Intersect(m, lo, hi, b, ub, sb, -1, q % 2 == 0);
+        EXPECT_EQ(describe(a, ua), describe(b, ub)) << q;
+    }
+}
+
+TEST(CGLNode, TheStoreGrowsItsBlocksAndGivesARequestLargerThanABlockItsOwn)
+{
+    CGLItemStore store;
+    EXPECT_EQ(store.capacity(), 0u);
+    // Small requests fill blocks that double in size up to the largest.
+    std::vector<unsigned char*> taken;
+    for (int n = 0; n < 5000; ++n) {
+        auto* bytes = static_cast<unsigned char*>(store.allocate(1000, 8));
+        EXPECT_EQ(quintptr(bytes) % 8, 0u);
+        std::fill_n(bytes, 1000, static_cast<unsigned char>(n));
+        taken.push_back(bytes);
+    }
+    for (int n = 0; n < 5000; ++n)
+        ASSERT_EQ(taken[size_t(n)][999], static_cast<unsigned char>(n)) << n;
+    const size_t blocks = store.blockCount();
+    EXPECT_GT(blocks, 4u);
+    EXPECT_GE(store.capacity(), size_t(5000) * 1000);
+    EXPECT_LT(store.capacity(), size_t(5000) * 1000 + 2 * CGLItemStore::MaximumBlockSize);
+
+    // A request larger than the largest block gets one of its own, given back at the rewind.
+    const size_t large = 3 * CGLItemStore::MaximumBlockSize + 5;
+    auto* bytes = static_cast<unsigned char*>(store.allocate(large, 4));
+    std::fill_n(bytes, large, static_cast<unsigned char>(7));
+    EXPECT_EQ(store.blockCount(), blocks + 1);
+    store.rewind();
+    EXPECT_EQ(store.blockCount(), blocks);
+    // The same requests again take the same places without new blocks.
+    for (int n = 0; n < 5000; ++n)
+        ASSERT_EQ(store.allocate(1000, 8), taken[size_t(n)]) << n;
+    EXPECT_EQ(store.blockCount(), blocks);
+    // Fewer requests keep only the blocks they reached.
+    store.rewind();
+    store.allocate(1000, 8);
+    store.rewind();
+    EXPECT_EQ(store.blockCount(), 1u);
+    EXPECT_EQ(store.capacity(), CGLItemStore::FirstBlockSize);
+}

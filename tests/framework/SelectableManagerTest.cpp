@@ -103,6 +103,73 @@ TEST_F(SelectableManagerTest, RemovingTheLastSelectableDropsTheSimulationButKeep
     EXPECT_FALSE(SelectableManager()->isFound(a));
 }
 
+TEST_F(SelectableManagerTest, RemovingSeveralAtOnceLeavesWhatRemovingThemOneByOneLeaves)
+{
+    // Two views, two simulations, two items; ids interleaved across them.
+    auto registerAll = [this] {
+        m_Selectables.clear();
+        QVector<ISelectable*> made;
+        for (qint64 id = 1; id <= 12; ++id)
+            made.append(add(id, id % 3 == 0 ? 2 : 1, id <= 8 ? 2 : 3, id % 2 == 0 ? 7 : 8));
+        return made;
+    };
+    auto ids = [](const QVector<ISelectable*>& list) {
+        QStringList out;
+        for (const ISelectable* selectable : list)
+            out << QString::number(selectable->getSelectableId());
+        return out.join(' ');
+    };
+    auto state = [&] {
+        QStringList out;
+        for (qint64 view : {1, 2}) {
+            out << ids(SelectableManager()->getAllViewSelectableList(view));
+            for (qint64 simulation : {2, 3}) {
+                out << ids(SelectableManager()->getAllSimulationSelectableList(view, simulation));
+                for (qint64 item : {7, 8})
+                    out << ids(SelectableManager()->getItemSelectableList(view, simulation, item, -1));
+            }
+        }
+        for (qint64 id = 1; id <= 12; ++id)
+            out << QString::number(SelectableManager()->getSelectable(-1, -1, id) != nullptr);
+        return out;
+    };
+    // The removal of 4 takes 11 away with it.
+    QStringList events;
+    QVector<ISelectable*> made;
+    QObject::connect(SelectableManager(), &CSelectableManager::SignalSelectableDeleted, [&](ISelectable* s) {
+        events << QString::number(s->getSelectableId());
+        if (s->getSelectableId() == 4)
+            SelectableManager()->removeSelectable(made.at(10), false);
+    });
+    const QVector<int> removed = {3, 0, 8, 11, 3, 10, 5, 9};
+
+    made = registerAll();
+    CTestSelectable unregistered(40, 1, 2);
+    for (int n : removed)
+        if (SelectableManager()->isFound(made.at(n)))
+            SelectableManager()->removeSelectable(made.at(n), false);
+    const QStringList oneByOne = state();
+    const QStringList oneByOneEvents = events;
+
+    SelectableManager()->reset();
+    made = registerAll();
+    events.clear();
+    QVector<ISelectable*> batch;
+    for (int n : removed)
+        batch.append(made.at(n));
+    batch.append(&unregistered);
+    SelectableManager()->removeSelectables(batch, false);
+    SelectableManager()->disconnect();
+    EXPECT_EQ(events, oneByOneEvents);
+    EXPECT_EQ(events, (QStringList{"4", "11", "1", "9", "12", "6", "10"}));
+    EXPECT_EQ(state(), oneByOne);
+    // Simulation 3 of view 2 kept only 9 and 12, both removed: it is gone.
+    EXPECT_TRUE(SelectableManager()->getAllSimulationSelectableList(2, 3).isEmpty());
+    EXPECT_EQ(ids(SelectableManager()->getAllViewSelectableList(1)), "2 5 7 8");
+    for (int n : removed)
+        EXPECT_FALSE(SelectableManager()->isFound(made.at(n))) << n;
+}
+
 TEST_F(SelectableManagerTest, SignalsAroundRegistration)
 {
     CTestSelectable selectable(3, 1, 2);

@@ -42,7 +42,7 @@ QVector<qint64> CSimulationGrid::removeGrid(qint64 itemId, qint64 inner)
     const QVector<qint64> removed = m_Items.takeFrom(
         itemId, [inner](CItemGrid& record) { return record.removeGrid(inner); },
         [](const CItemGrid& record) { return record.blockCount() > 0; });
-    updateTimeRange();
+    foldTimeRange();
     return removed;
 }
 
@@ -52,8 +52,18 @@ bool CSimulationGrid::removeGridId(qint64 gridId)
     if (!m_Items.takeFirst([gridId](CItemGrid& record) { return record.removeGridId(gridId); },
                            [](const CItemGrid&) { return true; }))
         return false;
-    updateTimeRange();
+    foldTimeRange();
     return true;
+}
+
+void CSimulationGrid::foldTimeRange()
+{
+    m_dMinimum = -1.0;
+    m_dMaximum = -1.0;
+    for (const CItemGrid& record : m_Items.records()) {
+        CTimeSeries::widen(m_dMinimum, m_dMaximum, record.getMinimumTime());
+        CTimeSeries::widen(m_dMinimum, m_dMaximum, record.getMaximumTime());
+    }
 }
 
 void CSimulationGrid::updateTimeRange()

@@ -43,6 +43,9 @@ public:
     const QVector<CItemGrid>& items() const { return m_Items.records(); }
 
 private:
+    // The simulation's time range from the items' own (kept current by their removals).
+    void foldTimeRange();
+
     CKeyedRecords<CItemGrid> m_Items;
     double m_dMinimum = -1.0;
     double m_dMaximum = -1.0;
