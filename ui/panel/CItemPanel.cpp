@@ -596,10 +596,19 @@ void CItemPanel::on_m_pCategoryTreeList_itemClicked(QTreeWidgetItem* item, int)
         }
         chosen.append(selected);
     }
-    for (int k = 0; k < candidates.size(); ++k)
+    bool changed = false;
+    for (int k = 0; k < candidates.size(); ++k) {
+        changed = changed || candidates.at(k)->getIsSelected() != chosen.at(k);
         candidates.at(k)->setIsSelected(chosen.at(k));
+    }
     showSelection(true);
-    finishTreeSelection();
+    // The press on the header already selected its entries and refreshed the window for them.
+    if (changed) {
+        finishTreeSelection();
+        return;
+    }
+    updateCategory(-1);
+    m_bUpdating = false;
 }
 
 void CItemPanel::on_m_pCategoryTreeList_itemDoubleClicked(QTreeWidgetItem* item, int)

@@ -2,18 +2,19 @@
 
 #include "data/io/registry/CTimeSeries.h"
 
+#include <QHash>
 #include <QVector>
 
 // Records kept by id in the order their ids came (the simulations of a
 // registry, the items of a simulation, the variables of an item), with the
 // walks the grid and solution records share. In a walk, id -1 stands for
-// every record.
+// every record. An id has one record, found through a table of positions.
 template <typename Record>
 class CKeyedRecords
 {
 public:
     // Position of the id's record, -1 when absent.
-    int indexOf(qint64 id) const { return m_Ids.indexOf(id); }
+    int indexOf(qint64 id) const { return m_Positions.value(id, -1); }
     // The id's record, or null.
     Record* find(qint64 id)
     {
@@ -30,6 +31,7 @@ public:
     {
         int index = indexOf(id);
         if (index < 0) {
+            m_Positions.insert(id, m_Ids.size());
             m_Ids.append(id);
             m_Records.append(Record());
             index = m_Ids.size() - 1;
@@ -39,12 +41,16 @@ public:
     // Drops the record at a position.
     void removeAt(int position)
     {
+        m_Positions.remove(m_Ids.at(position));
         m_Ids.remove(position);
         m_Records.remove(position);
+        for (int i = position; i < m_Ids.size(); ++i)
+            m_Positions[m_Ids.at(i)] = i;
     }
     // Drops every record.
     void clear()
     {
+        m_Positions.clear();
         m_Ids.clear();
         m_Records.clear();
     }
@@ -61,9 +67,12 @@ public:
     {
         same = true;
         double result = -1.0;
-        for (int i = 0; i < m_Records.size(); ++i) {
-            if (id != -1 && m_Ids.at(i) != id)
-                continue;
+        const int only = id == -1 ? -1 : indexOf(id);
+        if (id != -1 && only < 0)
+            return result;
+        const int first = id == -1 ? 0 : only;
+        const int end = id == -1 ? m_Records.size() : only + 1;
+        for (int i = first; i < end; ++i) {
             bool recordSame = true;
             const double found = find(m_Records.at(i), recordSame);
             if (CTimeSeries::foldTime(found, recordSame, result, same))
@@ -78,9 +87,12 @@ public:
     template <typename Take, typename Keep> QVector<qint64> takeFrom(qint64 id, Take take, Keep keep)
     {
         QVector<qint64> taken;
-        for (int i = m_Records.size() - 1; i >= 0; --i) {
-            if (id != -1 && m_Ids.at(i) != id)
-                continue;
+        const int only = id == -1 ? -1 : indexOf(id);
+        if (id != -1 && only < 0)
+            return taken;
+        const int last = id == -1 ? m_Records.size() - 1 : only;
+        const int first = id == -1 ? 0 : only;
+        for (int i = last; i >= first; --i) {
             taken += take(m_Records[i]);
             if (!keep(m_Records.at(i)))
                 removeAt(i);
@@ -104,6 +116,7 @@ public:
     }
 
 private:
+    QHash<qint64, int> m_Positions;
     QVector<qint64> m_Ids;
     QVector<Record> m_Records;
 };

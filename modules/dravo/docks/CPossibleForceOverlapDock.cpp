@@ -19,6 +19,7 @@
 #include "view/CDrawable.h"
 
 #include <QHeaderView>
+#include <QSet>
 #include <QSignalBlocker>
 
 #include <algorithm>
@@ -164,10 +165,10 @@ void CPossibleForceOverlapDock::refreshPossibleForceOverlap(bool redraw)
     CDravoSimulation* simulation = getSimulation();
     // The rows of suggestions still listed stay selected; a row knows its suggestion by address,
     // compared only with suggestions listed now.
-    QVector<quintptr> selected;
+    QSet<quintptr> selected;
     for (int i = 0; i < list->topLevelItemCount(); ++i)
         if (list->topLevelItem(i)->isSelected())
-            selected.append(list->topLevelItem(i)->data(0, Qt::UserRole).value<quintptr>());
+            selected.insert(list->topLevelItem(i)->data(0, Qt::UserRole).value<quintptr>());
     m_bLoading = true;
     {
         const QSignalBlocker blocker(list);

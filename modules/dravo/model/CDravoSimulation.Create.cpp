@@ -14,6 +14,7 @@
 #include "selection/CSurfaceSelectable.h"
 
 #include <QPair>
+#include <QSet>
 
 namespace
 {
@@ -26,14 +27,6 @@ struct SFaceChoice
     IVector3D end = IVector3D(-1, -1, -1);
 };
 
-bool containsPair(const QVector<SFaceChoice>& choice, qint64 zoneId, qint64 face)
-{
-    for (const SFaceChoice& entry : choice)
-        if (entry.zoneId == zoneId && entry.face == face)
-            return true;
-    return false;
-}
-
 // The face a whole selected zone stands for ("Data.DefaultFace"; Kmin for a value outside the faces).
 qint64 defaultFace()
 {
@@ -44,10 +37,17 @@ qint64 defaultFace()
 // Appends the selected whole faces whose (zone, face) pair is not chosen yet.
 void appendSelectedFaces(qint64 viewId, qint64 simulationId, QVector<SFaceChoice>& choice)
 {
+    QSet<QPair<qint64, qint64>> chosen;
+    for (const SFaceChoice& entry : choice)
+        chosen.insert(qMakePair(entry.zoneId, entry.face));
     for (ISelectable* selectable : SelectableManager()->getSelectedSelectableList(viewId, simulationId, DravoMask::Faces)) {
         const auto* face = dynamic_cast<const CSurfaceSelectable*>(selectable);
-        if (!face || containsPair(choice, selectable->getItemId(), face->getFace()))
+        if (!face)
             continue;
+        const QPair<qint64, qint64> pair(selectable->getItemId(), face->getFace());
+        if (chosen.contains(pair))
+            continue;
+        chosen.insert(pair);
         SFaceChoice entry;
         entry.zoneId = selectable->getItemId();
         entry.face = face->getFace();
@@ -113,7 +113,7 @@ void CDravoSimulation::createSurface(qint64 viewId)
 void CDravoSimulation::createBC(qint64 viewId, DravoBCType_e type)
 {
     const QVector<SFaceChoice> choice = wholeFaceChoice(viewId, getId());
-    QVector<QPair<qint64, qint64>> served;
+    QSet<QPair<qint64, qint64>> served;
     for (const SFaceChoice& entry : choice) {
         qint64 lastId = -1;
         for (CItem* item : getItemOccurrencesList(entry.zoneId, true)) {
@@ -121,7 +121,7 @@ void CDravoSimulation::createBC(qint64 viewId, DravoBCType_e type)
             const QPair<qint64, qint64> pair(item->getId(), entry.face);
             if (!zone || served.contains(pair))
                 continue;
-            served.append(pair);
+            served.insert(pair);
             lastId = zone->createBC(Face_e(entry.face), type, true);
         }
         if (choice.size() != 1 || lastId == -1)

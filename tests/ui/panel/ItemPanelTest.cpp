@@ -272,6 +272,38 @@ TEST_F(ItemPanelTest, TreeSelectionDrivesTheModel)
     SelectableManager()->removeSelectable(unlisted.get(), false);
 }
 
+TEST_F(ItemPanelTest, AClickOnAHeaderChoosesItsCategoryWhetherOrNotItsPressDidAlready)
+{
+    CTextSelectable* a = add("a", 1);
+    CTextSelectable* b = add("b", 1);
+    CTextSelectable* c = add("c", 2);
+    module()->m_nMask = -1;
+    m_pPanel->updateMask();
+    // The press selects the header row, the click follows on the same header.
+    select(header(0));
+    emit categoryTree()->itemClicked(header(0), 0);
+    EXPECT_TRUE(a->getIsSelected());
+    EXPECT_TRUE(b->getIsSelected());
+    EXPECT_FALSE(c->getIsSelected());
+    EXPECT_TRUE(header(0)->child(0)->isSelected());
+    EXPECT_TRUE(header(0)->child(1)->isSelected());
+    EXPECT_EQ(header(0)->text(0), "Zones (2 / 2)");
+    EXPECT_EQ(header(1)->text(0), "Bodies (0 / 1)");
+    // A click alone, with one entry of the category unselected in the model.
+    b->setIsSelected(false);
+    emit categoryTree()->itemClicked(header(0), 0);
+    EXPECT_TRUE(b->getIsSelected());
+    EXPECT_TRUE(header(0)->child(1)->isSelected());
+    EXPECT_EQ(header(0)->text(0), "Zones (2 / 2)");
+    // After either, the trees drive the model again.
+    hierarchyTree()->clearSelection();
+    select(hierarchyTree()->topLevelItem(2));
+    EXPECT_FALSE(a->getIsSelected());
+    EXPECT_FALSE(b->getIsSelected());
+    EXPECT_TRUE(c->getIsSelected());
+    EXPECT_EQ(header(1)->text(0), "Bodies (1 / 1)");
+}
+
 TEST_F(ItemPanelTest, HighlightMaskDoubleClickAndKeys)
 {
     CTextSelectable* a = add("a", 1);

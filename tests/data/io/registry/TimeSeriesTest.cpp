@@ -119,3 +119,39 @@ TEST(TimeSeries, BlocksItemsAndVariablesFindOneTimeOrTheFirstThatDiffers)
         EXPECT_EQ(same, c.same) << c.variable << " " << c.item << " " << c.time;
     }
 }
+
+TEST(TimeSeries, ItemsAreFoundByIdAfterOthersAreRemovedAndAddedAgain)
+{
+    // Items 10, 20, ..., 50 with grid ids 1..5 (dimension i+1); 20 and 40 go, 20 comes back with grid 6.
+    CSimulationGrid grids;
+    for (qint64 i = 0; i < 5; ++i)
+        grids.addGrid(10 * (i + 1), -1, IVector3D(int(i) + 1, 1, 1), IVector3D(0, 0, 0), i + 1, -1);
+    EXPECT_EQ(grids.removeGrid(20, -1), QVector<qint64>{2});
+    EXPECT_EQ(grids.removeGrid(40, -1), QVector<qint64>{4});
+    EXPECT_TRUE(grids.removeGrid(40, -1).isEmpty());
+    grids.addGrid(20, -1, IVector3D(7, 1, 1), IVector3D(0, 0, 0), 6, -1);
+    const struct
+    {
+        qint64 item;
+        qint64 gridId; // -1: none
+        int dimension;
+    } cases[] = {{10, 1, 1}, {20, 6, 7}, {30, 3, 3}, {40, -1, 0}, {50, 5, 5}};
+    for (const auto& c : cases) {
+        const QVector<DVector3D> triples = grids.getIdDataList(c.item, -1, -1.0, false, true);
+        const QVector<IVector3D> dimensions = grids.getVecDataList(c.item, true);
+        if (c.gridId == -1) {
+            EXPECT_TRUE(triples.isEmpty()) << c.item;
+            EXPECT_TRUE(dimensions.isEmpty()) << c.item;
+            continue;
+        }
+        ASSERT_EQ(triples.size(), 1) << c.item;
+        EXPECT_EQ(qint64(triples.first().x), c.gridId) << c.item;
+        ASSERT_EQ(dimensions.size(), 1) << c.item;
+        EXPECT_EQ(dimensions.first().i, c.dimension) << c.item;
+    }
+    // Every item in the order the ids came: 10, 30, 50, then 20 again.
+    QVector<qint64> all;
+    for (const DVector3D& triple : grids.getIdDataList(-1, -1, -1.0, false, true))
+        all.append(qint64(triple.x));
+    EXPECT_EQ(all, (QVector<qint64>{1, 3, 5, 6}));
+}

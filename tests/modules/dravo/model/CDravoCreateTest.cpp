@@ -9,6 +9,8 @@
 #include "modules/dravo/selection/CDravoEnvelopeSelectable.h"
 #include "modules/dravo/selection/CDravoForcingSelectable.h"
 #include "modules/dravo/model/CForcing.h"
+#include "modules/dravo/module/DravoMasks.h"
+#include "selection/CSurfaceSelectable.h"
 
 #include <QDialog>
 #include <QFile>
@@ -172,6 +174,39 @@ TEST_F(CDravoCreateTest, BoundaryConditionOnTheDefaultFaceOfEveryLinkedZoneOnce)
         EXPECT_EQ(zone->getBCFace(1), Face_Imax);
         EXPECT_EQ(zone->getBCType(1), DravoBCFarfield);
     }
+}
+
+TEST_F(CDravoCreateTest, SurfacesOnSelectedZonesThenOnSelectedFacesNotChosenYet)
+{
+    CZone* first = addGridZone(IVector3D(3, 4, 5));
+    CZone* second = addGridZone(IVector3D(3, 4, 5));
+    first->createSelectable(-1);
+    second->createSelectable(-1);
+    const auto face = [this](const CZone* zone, qint64 which) -> CSurfaceSelectable* {
+        for (ISelectable* s : SelectableManager()->getItemSelectableList(1, m_nSimulationId, zone->getId(), -1))
+            if (auto* f = dynamic_cast<CSurfaceSelectable*>(s); f && s->getMask() == DravoMask::Faces &&
+                                                                 f->getFace() == which)
+                return f;
+        return nullptr;
+    };
+    // The first zone stands for its Kmin face, so its selected Kmin face adds nothing; its Imin
+    // face and the second zone's Kmax face each add one.
+    select(first);
+    for (CSurfaceSelectable* f : {face(first, Face_Kmin), face(first, Face_Imin), face(second, Face_Kmax)}) {
+        ASSERT_TRUE(f);
+        f->setIsSelected(true);
+    }
+    m_pSimulation->createSurface(1);
+    QVector<QPair<qint64, QPair<IVector3D, IVector3D>>> made;
+    for (ISelectable* s : SelectableManager()->getAllSimulationSelectableList(1, m_nSimulationId))
+        if (auto* surface = dynamic_cast<CSurfaceSelectable*>(s); surface && s->getMask() == DravoMask::Surfaces)
+            made.append(qMakePair(s->getItemId(), qMakePair(surface->getIJKMin(), surface->getIJKMax())));
+    const QVector<QPair<qint64, QPair<IVector3D, IVector3D>>> expected = {
+        {first->getId(), {IVector3D(1, 1, 1), IVector3D(3, 4, 1)}},
+        {first->getId(), {IVector3D(1, 1, 1), IVector3D(1, 4, 5)}},
+        {second->getId(), {IVector3D(1, 1, 5), IVector3D(3, 4, 5)}},
+    };
+    EXPECT_EQ(made, expected);
 }
 
 TEST_F(CDravoCreateTest, ZoneFromABlockCarriesItsIndexAndDimensions)
