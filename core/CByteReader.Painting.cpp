@@ -56,7 +56,7 @@ bool finiteHalf(quint16 bits)
 
 bool CByteReader::refuse()
 {
-    m_Stream.setStatus(QDataStream::ReadCorruptData);
+    fail(QDataStream::ReadCorruptData);
     return false;
 }
 
@@ -89,7 +89,7 @@ bool CByteReader::read(QColor& value)
     QColor color;
     if (!seek(start))
         return refuse();
-    m_Stream >> color;
+    stream() >> color;
     if (!ok() || position() != end)
         return refuse();
     value = color;
@@ -135,7 +135,7 @@ bool CByteReader::read(QFont& value)
     }
     if (!seek(start))
         return refuse();
-    m_Stream >> font;
+    stream() >> font;
     if (!ok() || position() != end)
         return refuse();
     FontStreamCache::keep(FontStreamCache::Read, font, m_Bytes.mid(int(start), int(end - start)));
@@ -270,7 +270,7 @@ bool CByteReader::read(QBrush& value)
         return refuse();
     QBrush brush;
     if (!texture) {
-        m_Stream >> brush;
+        stream() >> brush;
     } else {
         // The toolkit would hand the rest of the bytes to any image reader: the walked image is read here.
         quint8 style = 0;
@@ -333,7 +333,7 @@ bool CByteReader::read(QPen& value)
         return refuse();
     QPen pen;
     if (!texture) {
-        m_Stream >> pen;
+        stream() >> pen;
     } else {
         QBrush brush;
         if (!read(style) || !read(cosmetic) || !read(width) || !read(brush) || !seek(end))

@@ -1,4 +1,5 @@
 #include "core/CByteWriter.h"
+#include "core/DVector3D.h"
 #include "core/FontStreamCache.h"
 #include "core/SaveFile.h"
 
@@ -8,10 +9,9 @@
 
 #include <cstring>
 
-CByteWriter::CByteWriter() : m_Stream(&m_Bytes, QIODevice::WriteOnly)
-{
-    pin(m_Stream);
-}
+CByteWriter::CByteWriter() = default;
+
+CByteWriter::~CByteWriter() = default;
 
 void CByteWriter::pin(QDataStream& stream)
 {
@@ -21,7 +21,11 @@ void CByteWriter::pin(QDataStream& stream)
 
 void CByteWriter::syncStream()
 {
-    QIODevice* device = m_Stream.device();
+    if (!m_pStream) {
+        m_pStream = std::make_unique<QDataStream>(&m_Bytes, QIODevice::WriteOnly);
+        pin(*m_pStream);
+    }
+    QIODevice* device = m_pStream->device();
     if (device->pos() != m_Bytes.size())
         device->seek(m_Bytes.size());
 }
@@ -49,7 +53,7 @@ CByteWriter& CByteWriter::operator<<(const QByteArray& value)
     // Lengths beyond what the stream form holds go through the stream, which fails them.
     if (quint64(value.size()) >= quint64(0xffffffffu)) {
         syncStream();
-        m_Stream << value;
+        *m_pStream << value;
         return *this;
     }
     appendNumber(quint32(value.size()));
@@ -63,7 +67,7 @@ CByteWriter& CByteWriter::operator<<(const QString& value)
     const int count = value.size();
     if (quint64(count) * 2 >= quint64(0xffffffffu) || !ok()) {
         syncStream();
-        m_Stream << value;
+        *m_pStream << value;
         return *this;
     }
     appendNumber(quint32(count * 2));
@@ -85,10 +89,15 @@ CByteWriter& CByteWriter::operator<<(const QFont& value)
         return appendRaw(kept.constData(), kept.size());
     syncStream();
     const int start = m_Bytes.size();
-    m_Stream << value;
+    *m_pStream << value;
     if (ok())
         FontStreamCache::keep(FontStreamCache::Written, value, m_Bytes.mid(start));
     return *this;
+}
+
+CByteWriter& CByteWriter::operator<<(const DVector3D& value)
+{
+    return *this << value.x << value.y << value.z;
 }
 
 bool CByteWriter::saveToFile(const QString& fileName) const
