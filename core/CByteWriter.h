@@ -7,12 +7,13 @@
 #include <memory>
 
 class DVector3D;
+class QColor;
 class QFont;
 
 // Writes persisted bytes through a data stream pinned to the Qt 5.15 format
 // (big-endian), so stored files stay byte-stable. Numbers, byte arrays and
 // texts are appended straight to the bytes in the stream's own form, fonts
-// met before as their kept bytes; every other value goes through the stream,
+// and RGB colours met before as their kept bytes; every other value goes through the stream,
 // made on first use.
 class CByteWriter
 {
@@ -52,6 +53,8 @@ public:
     CByteWriter& operator<<(const QFont& value);
     // Its three coordinates.
     CByteWriter& operator<<(const DVector3D& value);
+    // An RGB colour equal to one written before takes that one's bytes.
+    CByteWriter& operator<<(const QColor& value);
 
     // True while every write succeeded.
     bool ok() const { return !m_pStream || m_pStream->status() == QDataStream::Ok; }

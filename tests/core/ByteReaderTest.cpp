@@ -10,6 +10,7 @@
 #include <QDataStream>
 #include <QRect>
 #include <QStringList>
+#include <QVector>
 
 #include <gtest/gtest.h>
 
@@ -170,4 +171,35 @@ TEST(ByteReaderTest, AReadAfterAFailureAndAnOddTextLengthGoAsTheStreamGoes)
     QString text("kept");
     EXPECT_FALSE(odd.read(text));
     EXPECT_EQ(odd.stream().status(), QDataStream::ReadCorruptData);
+}
+
+TEST(ByteReaderTest, ColoursReadAgainAreTheColoursTheirBytesHold)
+{
+    // Colours in every form, some repeated, some equal to others but holding other values.
+    const QVector<QColor> colours = {QColor(1, 2, 3),          QColor::fromHsl(120, 100, 100),
+                                     QColor(1, 2, 3),          QColor::fromHsl(120, 100, 101),
+                                     QColor(1, 2, 3).toHsv(),  QColor(),
+                                     QColor(1, 2, 3, 4),       QColor(1, 2, 3).toExtendedRgb(),
+                                     QColor::fromHsl(120, 100, 100), QColor(Qt::white).toCmyk(),
+                                     QColor(1, 2, 3),          QColor(Qt::white)};
+    QByteArray bytes;
+    QDataStream plain(&bytes, QIODevice::WriteOnly);
+    CByteWriter::pin(plain);
+    for (const QColor& colour : colours)
+        plain << colour;
+    for (int round = 0; round < 2; ++round) {
+        CByteReader reader(bytes);
+        for (int i = 0; i < colours.size(); ++i) {
+            QColor read(Qt::red);
+            ASSERT_TRUE(reader.read(read)) << i;
+            // Written again, each gives its own bytes back: it holds the values they hold.
+            QByteArray again;
+            QDataStream out(&again, QIODevice::WriteOnly);
+            CByteWriter::pin(out);
+            out << read;
+            EXPECT_EQ(again.toHex(), bytes.mid(i * 11, 11).toHex()) << round << " " << i;
+            EXPECT_EQ(read.spec(), colours.at(i).spec()) << i;
+        }
+        EXPECT_TRUE(reader.atEnd());
+    }
 }
