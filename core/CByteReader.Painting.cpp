@@ -30,7 +30,9 @@
 #include <QPen>
 #include <QtEndian>
 
+#include <array>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -54,9 +56,22 @@ bool finiteHalf(quint16 bits)
 }
 } // namespace
 
+namespace
+{
+// The colours last read on this thread with the bytes they were read from.
+struct SReadColor
+{
+    QColor color;
+    std::array<char, 11> bytes;
+};
+thread_local std::array<SReadColor, 4> t_ReadColors;
+thread_local size_t t_nNextReadColor = 0;
+thread_local size_t t_nReadColorCount = 0;
+} // namespace
+
 bool CByteReader::refuse()
 {
-    m_Stream.setStatus(QDataStream::ReadCorruptData);
+    fail(QDataStream::ReadCorruptData);
     return false;
 }
 
@@ -86,12 +101,27 @@ bool CByteReader::read(QColor& value)
     if (!skipColor())
         return false;
     const qint64 end = position();
+    // Bytes read before give the colour they gave then.
+    const char* bytes = m_Bytes.constData() + start;
+    const bool keepable = end - start == qint64(sizeof(SReadColor::bytes));
+    for (size_t i = 0; keepable && i < t_nReadColorCount; ++i)
+        if (std::memcmp(t_ReadColors[i].bytes.data(), bytes, t_ReadColors[i].bytes.size()) == 0) {
+            value = t_ReadColors[i].color;
+            return true;
+        }
     QColor color;
     if (!seek(start))
         return refuse();
-    m_Stream >> color;
+    stream() >> color;
     if (!ok() || position() != end)
         return refuse();
+    if (keepable) {
+        SReadColor& entry = t_ReadColors[t_nNextReadColor];
+        entry.color = color;
+        std::memcpy(entry.bytes.data(), bytes, entry.bytes.size());
+        t_nNextReadColor = (t_nNextReadColor + 1) % t_ReadColors.size();
+        t_nReadColorCount = qMin(t_nReadColorCount + 1, t_ReadColors.size());
+    }
     value = color;
     return true;
 }
@@ -135,7 +165,7 @@ bool CByteReader::read(QFont& value)
     }
     if (!seek(start))
         return refuse();
-    m_Stream >> font;
+    stream() >> font;
     if (!ok() || position() != end)
         return refuse();
     FontStreamCache::keep(FontStreamCache::Read, font, m_Bytes.mid(int(start), int(end - start)));
@@ -270,7 +300,7 @@ bool CByteReader::read(QBrush& value)
         return refuse();
     QBrush brush;
     if (!texture) {
-        m_Stream >> brush;
+        stream() >> brush;
     } else {
         // The toolkit would hand the rest of the bytes to any image reader: the walked image is read here.
         quint8 style = 0;
@@ -333,7 +363,7 @@ bool CByteReader::read(QPen& value)
         return refuse();
     QPen pen;
     if (!texture) {
-        m_Stream >> pen;
+        stream() >> pen;
     } else {
         QBrush brush;
         if (!read(style) || !read(cosmetic) || !read(width) || !read(brush) || !seek(end))

@@ -3,6 +3,10 @@
 #include <QByteArray>
 #include <QDataStream>
 
+#include <memory>
+#include <type_traits>
+
+class DVector3D;
 class QBrush;
 class QColor;
 class QFont;
@@ -24,19 +28,38 @@ template <class K, class V> class QMap;
 // Reads persisted bytes through a data stream pinned to the Qt 5.15 format.
 // Every read reports whether the stream is still sound, and counts read from
 // the bytes are checked against the bytes that remain before anything is
-// allocated or looped over.
+// allocated or looped over. Numbers, byte arrays and texts that lie whole in
+// the bytes are taken straight from them, as the stream reads them; everything
+// else (and every read once one failed) goes through the stream, made on first use.
 class CByteReader
 {
 public:
     explicit CByteReader(const QByteArray& bytes);
+    ~CByteReader();
+    CByteReader(const CByteReader&) = delete;
+    CByteReader& operator=(const CByteReader&) = delete;
 
-    QDataStream& stream() { return m_Stream; }
+    // The stream, at the next byte to read. A read through the reader afterwards goes on
+    // from where the stream stopped; hold no stream across such a read.
+    QDataStream& stream();
     // Reads one field; false once the stream has failed.
     template <class T> bool read(T& value)
     {
-        m_Stream >> value;
+        stream() >> value;
         return ok();
     }
+    bool read(bool& value);
+    bool read(qint8& value) { return readNumber(value); }
+    bool read(quint8& value) { return readNumber(value); }
+    bool read(qint16& value) { return readNumber(value); }
+    bool read(quint16& value) { return readNumber(value); }
+    bool read(qint32& value) { return readNumber(value); }
+    bool read(quint32& value) { return readNumber(value); }
+    bool read(qint64& value) { return readNumber(value); }
+    bool read(quint64& value) { return readNumber(value); }
+    bool read(double& value);
+    // Its three coordinates, as the stream reads them.
+    bool read(DVector3D& value);
     // Reads a byte array or a text; a length beyond the bytes left fails before anything is allocated.
     bool read(QByteArray& value);
     bool read(QString& value);
@@ -68,7 +91,7 @@ public:
     // Reads a 64-bit count with the same checks.
     bool readCount(qint64& count, qint64 minBytesPerEntry);
     // True while no read has failed.
-    bool ok() const { return m_Stream.status() == QDataStream::Ok; }
+    bool ok() const { return (m_pStream ? m_pStream->status() : m_eStatus) == QDataStream::Ok; }
     // Bytes not read yet.
     qint64 remaining() const;
     bool atEnd() const { return remaining() <= 0; }
@@ -87,6 +110,26 @@ public:
 private:
     // Fails the stream as damaged data; gives false.
     bool refuse();
+    // Marks the stream failed (the first failure stays).
+    void fail(QDataStream::Status status);
+    // Whether a value of size bytes can be taken straight from the bytes; the position then
+    // is the reader's own again.
+    bool takesDirectly(qint64 size);
+    // A big-endian number straight from the bytes, or through the stream.
+    template <class U> bool readNumber(U& value)
+    {
+        if (!takesDirectly(qint64(sizeof(U)))) {
+            stream() >> value;
+            return ok();
+        }
+        const auto* at = reinterpret_cast<const unsigned char*>(m_Bytes.constData() + m_nPosition);
+        typename std::make_unsigned<U>::type bits = 0;
+        for (size_t i = 0; i < sizeof(U); ++i)
+            bits = decltype(bits)((bits << 8) | at[i]);
+        value = U(bits);
+        m_nPosition += qint64(sizeof(U));
+        return true;
+    }
     // Walks a colour, a brush or an image without keeping it; false on damage. A brush tells
     // whether it holds a texture.
     bool skipColor();
@@ -98,5 +141,10 @@ private:
     bool lengthFits();
 
     QByteArray m_Bytes;
-    QDataStream m_Stream;
+    // The next byte to read while the stream is not out; once it is, the stream's device holds it.
+    qint64 m_nPosition = 0;
+    bool m_bStreamOut = false;
+    // The status while there is no stream.
+    QDataStream::Status m_eStatus = QDataStream::Ok;
+    std::unique_ptr<QDataStream> m_pStream;
 };

@@ -1,17 +1,33 @@
 #include "core/CByteWriter.h"
+#include "core/DVector3D.h"
 #include "core/FontStreamCache.h"
 #include "core/SaveFile.h"
 
+#include <QColor>
 #include <QFont>
 #include <QIODevice>
 #include <QSaveFile>
 
+#include <array>
 #include <cstring>
 
-CByteWriter::CByteWriter() : m_Stream(&m_Bytes, QIODevice::WriteOnly)
+namespace
 {
-    pin(m_Stream);
-}
+// The stream form of the RGB colours last written on this thread: equal RGB colours hold the same
+// values (their comparison is exact, unlike that of HSL colours), so write the same bytes.
+struct SWrittenColor
+{
+    QColor color;
+    std::array<char, 11> bytes;
+};
+thread_local std::array<SWrittenColor, 4> t_WrittenColors;
+thread_local size_t t_nNextWrittenColor = 0;
+thread_local size_t t_nWrittenColorCount = 0;
+} // namespace
+
+CByteWriter::CByteWriter() = default;
+
+CByteWriter::~CByteWriter() = default;
 
 void CByteWriter::pin(QDataStream& stream)
 {
@@ -21,7 +37,11 @@ void CByteWriter::pin(QDataStream& stream)
 
 void CByteWriter::syncStream()
 {
-    QIODevice* device = m_Stream.device();
+    if (!m_pStream) {
+        m_pStream = std::make_unique<QDataStream>(&m_Bytes, QIODevice::WriteOnly);
+        pin(*m_pStream);
+    }
+    QIODevice* device = m_pStream->device();
     if (device->pos() != m_Bytes.size())
         device->seek(m_Bytes.size());
 }
@@ -49,7 +69,7 @@ CByteWriter& CByteWriter::operator<<(const QByteArray& value)
     // Lengths beyond what the stream form holds go through the stream, which fails them.
     if (quint64(value.size()) >= quint64(0xffffffffu)) {
         syncStream();
-        m_Stream << value;
+        *m_pStream << value;
         return *this;
     }
     appendNumber(quint32(value.size()));
@@ -63,7 +83,7 @@ CByteWriter& CByteWriter::operator<<(const QString& value)
     const int count = value.size();
     if (quint64(count) * 2 >= quint64(0xffffffffu) || !ok()) {
         syncStream();
-        m_Stream << value;
+        *m_pStream << value;
         return *this;
     }
     appendNumber(quint32(count * 2));
@@ -85,9 +105,35 @@ CByteWriter& CByteWriter::operator<<(const QFont& value)
         return appendRaw(kept.constData(), kept.size());
     syncStream();
     const int start = m_Bytes.size();
-    m_Stream << value;
+    *m_pStream << value;
     if (ok())
         FontStreamCache::keep(FontStreamCache::Written, value, m_Bytes.mid(start));
+    return *this;
+}
+
+CByteWriter& CByteWriter::operator<<(const DVector3D& value)
+{
+    return *this << value.x << value.y << value.z;
+}
+
+CByteWriter& CByteWriter::operator<<(const QColor& value)
+{
+    const bool rgb = value.spec() == QColor::Rgb;
+    for (size_t i = 0; rgb && ok() && i < t_nWrittenColorCount; ++i) {
+        const SWrittenColor& kept = t_WrittenColors[i];
+        if (kept.color.spec() == QColor::Rgb && kept.color == value)
+            return appendRaw(kept.bytes.data(), int(kept.bytes.size()));
+    }
+    syncStream();
+    const int start = m_Bytes.size();
+    *m_pStream << value;
+    if (rgb && ok() && m_Bytes.size() - start == int(sizeof(SWrittenColor::bytes))) {
+        SWrittenColor& entry = t_WrittenColors[t_nNextWrittenColor];
+        entry.color = value;
+        std::memcpy(entry.bytes.data(), m_Bytes.constData() + start, entry.bytes.size());
+        t_nNextWrittenColor = (t_nNextWrittenColor + 1) % t_WrittenColors.size();
+        t_nWrittenColorCount = qMin(t_nWrittenColorCount + 1, t_WrittenColors.size());
+    }
     return *this;
 }
 

@@ -4,27 +4,35 @@
 #include <QDataStream>
 #include <QString>
 
+#include <memory>
+
+class DVector3D;
+class QColor;
 class QFont;
 
 // Writes persisted bytes through a data stream pinned to the Qt 5.15 format
 // (big-endian), so stored files stay byte-stable. Numbers, byte arrays and
 // texts are appended straight to the bytes in the stream's own form, fonts
-// met before as their kept bytes; every other value goes through the stream.
+// and RGB colours met before as their kept bytes; every other value goes through the stream,
+// made on first use.
 class CByteWriter
 {
 public:
     CByteWriter();
+    ~CByteWriter();
+    CByteWriter(const CByteWriter&) = delete;
+    CByteWriter& operator=(const CByteWriter&) = delete;
 
     // The stream to write fields to.
     QDataStream& stream()
     {
         syncStream();
-        return m_Stream;
+        return *m_pStream;
     }
     template <class T> CByteWriter& operator<<(const T& value)
     {
         syncStream();
-        m_Stream << value;
+        *m_pStream << value;
         return *this;
     }
     CByteWriter& operator<<(bool value) { return appendNumber(quint8(value ? 1 : 0)); }
@@ -43,9 +51,13 @@ public:
     CByteWriter& operator<<(const QString& value);
     // A font that copies one written before takes that one's bytes.
     CByteWriter& operator<<(const QFont& value);
+    // Its three coordinates.
+    CByteWriter& operator<<(const DVector3D& value);
+    // An RGB colour equal to one written before takes that one's bytes.
+    CByteWriter& operator<<(const QColor& value);
 
     // True while every write succeeded.
-    bool ok() const { return m_Stream.status() == QDataStream::Ok; }
+    bool ok() const { return !m_pStream || m_pStream->status() == QDataStream::Ok; }
     // The bytes written so far.
     const QByteArray& bytes() const { return m_Bytes; }
     // Writes the bytes to a file whole or not at all (the old file then stays); false when
@@ -67,9 +79,10 @@ private:
         return appendRaw(bytes, int(sizeof(U)));
     }
     CByteWriter& appendRaw(const char* data, int size);
-    // Puts the stream's device at the end of what was appended past it.
+    // Makes the stream when there is none and puts its device at the end of what was
+    // appended past it.
     void syncStream();
 
     QByteArray m_Bytes;
-    QDataStream m_Stream;
+    std::unique_ptr<QDataStream> m_pStream;
 };

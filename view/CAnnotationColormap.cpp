@@ -153,6 +153,46 @@ struct CAnnotationColormap::SSavedBytes
           colorbarSize(legend.m_ColorbarSize)
     {
     }
+    // Gives the legend these settings.
+    void applyTo(CAnnotationColormap& legend) const
+    {
+        legend.m_bVisible = visible;
+        legend.m_bSelected = selected;
+        legend.m_bBackground = background;
+        legend.m_bFrame = frame;
+        legend.m_Brush = brush;
+        legend.m_Position = position;
+        legend.m_Size = size;
+        legend.m_bEnabled = enabled;
+        legend.m_FrameRect = frameRect;
+        legend.m_ColorbarRect = colorbarRect;
+        legend.m_TitleRect = titleRect;
+        legend.m_SubTitleRect = subTitleRect;
+        legend.m_LabelRectList = labelRects;
+        legend.m_bTitleVisible = titleVisible;
+        legend.m_sTitle = title;
+        legend.m_TitleFont = titleFont;
+        legend.m_TitleColor = titleColor;
+        legend.m_bSubTitleVisible = subTitleVisible;
+        legend.m_sSubTitle = subTitle;
+        legend.m_SubTitleFont = subTitleFont;
+        legend.m_SubTitleColor = subTitleColor;
+        legend.m_bLabelVisible = labelVisible;
+        legend.m_nLabelCount = labelCount;
+        legend.m_LabelFont = labelFont;
+        legend.m_LabelColor = labelColor;
+        legend.m_nNumericalFormat = format;
+        legend.m_nFloatingPoint = digits;
+        legend.m_ColorbarSize = colorbarSize;
+    }
+    // Whether bytes equal the kept ones in all but the drawable id.
+    bool isSameButId(const QByteArray& other) const
+    {
+        const int idEnd = idAt + int(sizeof(qint64));
+        return other.size() == bytes.size() && idEnd <= bytes.size() &&
+               std::memcmp(other.constData(), bytes.constData(), size_t(idAt)) == 0 &&
+               std::memcmp(other.constData() + idEnd, bytes.constData() + idEnd, size_t(bytes.size() - idEnd)) == 0;
+    }
     bool isSame(const CAnnotationColormap& legend) const
     {
         return visible == legend.m_bVisible && selected == legend.m_bSelected && background == legend.m_bBackground &&
@@ -194,7 +234,37 @@ struct CAnnotationColormap::SSavedBytes
     // The bytes written, and where in them the drawable id stands (after the nested base bytes).
     QByteArray bytes;
     int idAt = 0;
+
+    // The bytes a legend last loaded on this thread with the settings read from them, and whether
+    // a save of those settings writes the same bytes: legends are loaded by the thousand (undo
+    // steps, reopening) with the same settings, only their drawable ids differing; the same bytes
+    // but for the id give those settings without reading them again.
+    struct SLoaded
+    {
+        std::shared_ptr<const SSavedBytes> settings;
+        bool writtenAgain = false;
+    };
+    static SLoaded& lastLoaded()
+    {
+        thread_local SLoaded last;
+        return last;
+    }
 };
+
+namespace
+{
+// Where the drawable id stands in a legend's bytes: after the nested base bytes (a 32-bit
+// length and the bytes); -1 where the bytes hold no id there.
+int idPosition(const QByteArray& bytes)
+{
+    if (bytes.size() < 4)
+        return -1;
+    const quint32 baseLength = qFromBigEndian<quint32>(bytes.constData());
+    if (baseLength == 0xFFFFFFFFu || qint64(baseLength) + 4 + qint64(sizeof(qint64)) > bytes.size())
+        return -1;
+    return int(baseLength) + 4;
+}
+} // namespace
 
 QByteArray CAnnotationColormap::saveToByteArray() const
 {
@@ -230,6 +300,17 @@ QByteArray CAnnotationColormap::saveToByteArray() const
 bool CAnnotationColormap::loadFromByteArray(const QByteArray& bytes, double version)
 {
     Q_UNUSED(version);
+    // The same bytes as the last load, but for the drawable id, give the settings read then.
+    const SSavedBytes::SLoaded& last = SSavedBytes::lastLoaded();
+    if (last.settings && last.settings->isSameButId(bytes)) {
+        last.settings->applyTo(*this);
+        m_nDrawableId = qFromBigEndian<qint64>(bytes.constData() + last.settings->idAt);
+        if (last.writtenAgain)
+            m_pSavedBytes = last.settings;
+        m_bLaidOut = false;
+        m_bUpdateSize = true;
+        return true;
+    }
     CByteReader reader(bytes);
     CAnnotationColormap read(*this);
     QByteArray base;
@@ -264,6 +345,19 @@ bool CAnnotationColormap::loadFromByteArray(const QByteArray& bytes, double vers
                                 qBound(1, read.m_ColorbarSize.height(), MaxBarSize));
     *this = read;
     m_bUpdateSize = true;
+    const int idAt = idPosition(bytes);
+    if (idAt >= 0) {
+        auto loaded = std::make_shared<SSavedBytes>(*this);
+        loaded->bytes = bytes;
+        loaded->idAt = idAt;
+        // Kept as this legend's last save too when a save of what was read writes the same bytes.
+        const bool writtenAgain = loaded->isSameButId(saveToByteArray());
+        SSavedBytes::SLoaded& last = SSavedBytes::lastLoaded();
+        last.settings = std::move(loaded);
+        last.writtenAgain = writtenAgain;
+        if (writtenAgain)
+            m_pSavedBytes = last.settings;
+    }
     return true;
 }
 

@@ -3,6 +3,7 @@
 // stream, in any mix and order.
 
 #include "core/CByteWriter.h"
+#include "core/DVector3D.h"
 
 #include <QColor>
 #include <QDataStream>
@@ -61,6 +62,16 @@ TEST(ByteWriterTest, WritesTheBytesOfAPinnedDataStream)
              b << qint64(5) << QColor(10, 20, 30, 40) << QString("x") << QFont("Sans", 9) << true
                << QRect(1, 2, 3, 4) << QStringList{"a", surrogates} << QVector<qint64>{1, 2, 3} << 0.5
                << QByteArray("tail");
+         }},
+        {"a streamed value first, then points", [](SBoth& b) {
+             b << QColor(1, 2, 3) << DVector3D(1.5, -0.0, 1e300) << qint32(9) << DVector3D();
+         }},
+        {"colours written again, and colours that compare equal but hold other values", [](SBoth& b) {
+             const QColor hsl = QColor::fromHsl(120, 100, 100);
+             const QColor nearHsl = QColor::fromHsl(120, 100, 101);
+             b << QColor(1, 2, 3) << QColor(1, 2, 3) << hsl << nearHsl << hsl << QColor(1, 2, 3, 4)
+               << QColor(1, 2, 3).toHsv() << QColor() << QColor(1, 2, 3).toExtendedRgb() << QColor(1, 2, 3)
+               << QColor(Qt::white) << QColor(Qt::white).toCmyk() << QColor(Qt::black) << QColor(Qt::white);
          }},
         {"fonts written again, copied and changed", [](SBoth& b) {
              const QFont sans("Sans", 9);

@@ -316,6 +316,73 @@ TEST(Annotation, ALegendSavedAgainWritesEverySettingChangedSinceItsLastSave)
     EXPECT_EQ(legend.saveToByteArray(), legendFieldBytes(legend, legend.getDrawableId()));
 }
 
+TEST(Annotation, ALegendLoadedFromTheBytesOfTheLastLoadButForTheIdTakesTheirSettingsAndItsOwnId)
+{
+    CAnnotationColormap source;
+    source.DrawableId(21);
+    source.m_sTitle = "T";
+    source.m_TitleFont = QFont("Sans", 11);
+    source.m_LabelRectList = {QRect(1, 2, 3, 4)};
+    source.m_nFloatingPoint = 5;
+    source.setPosition(QPoint(30, 40));
+    const QByteArray first = source.saveToByteArray();
+    source.DrawableId(22);
+    const QByteArray second = source.saveToByteArray();
+    source.m_sTitle = "U";
+    const QByteArray other = source.saveToByteArray();
+
+    // Read whole (the bytes before were others), and taken from the load before.
+    CAnnotationColormap read;
+    ASSERT_TRUE(read.loadFromByteArray(other, 1.0));
+    ASSERT_TRUE(read.loadFromByteArray(second, 1.0));
+    CAnnotationColormap kept;
+    ASSERT_TRUE(kept.loadFromByteArray(first, 1.0));
+    ASSERT_TRUE(kept.loadFromByteArray(second, 1.0));
+    for (const CAnnotationColormap* legend : {&read, &kept}) {
+        EXPECT_EQ(legend->getDrawableId(), 22);
+        EXPECT_EQ(legend->m_sTitle, "T");
+        EXPECT_EQ(legendFieldBytes(*legend, 22), second);
+        EXPECT_EQ(legend->saveToByteArray(), second);
+    }
+    // A fresh legend takes them too, and bytes differing in one setting give theirs.
+    CAnnotationColormap fresh;
+    ASSERT_TRUE(fresh.loadFromByteArray(first, 1.0));
+    EXPECT_EQ(fresh.getDrawableId(), 21);
+    EXPECT_EQ(fresh.saveToByteArray(), first);
+    ASSERT_TRUE(fresh.loadFromByteArray(other, 1.0));
+    EXPECT_EQ(fresh.m_sTitle, "U");
+    EXPECT_EQ(fresh.saveToByteArray(), other);
+
+    // A setting changed after the load is written, and the same bytes loaded again bring the loaded one back.
+    kept.m_sSubTitle = "changed";
+    kept.m_LabelFont.setBold(true);
+    EXPECT_EQ(kept.saveToByteArray(), legendFieldBytes(kept, 22));
+    EXPECT_NE(kept.saveToByteArray(), second);
+    ASSERT_TRUE(kept.loadFromByteArray(second, 1.0));
+    ASSERT_TRUE(kept.loadFromByteArray(second, 1.0));
+    EXPECT_EQ(kept.m_sSubTitle, QString());
+    EXPECT_FALSE(kept.m_LabelFont.bold());
+    EXPECT_EQ(kept.saveToByteArray(), second);
+
+    // Settings clamped on reading write their clamped values, loaded again or not.
+    CAnnotationColormap many;
+    many.m_nLabelCount = 500;
+    many.DrawableId(3);
+    const QByteArray clamped = many.saveToByteArray();
+    many.DrawableId(4);
+    const QByteArray clampedOther = many.saveToByteArray();
+    CAnnotationColormap a;
+    CAnnotationColormap b;
+    ASSERT_TRUE(a.loadFromByteArray(clamped, 1.0));
+    ASSERT_TRUE(b.loadFromByteArray(clampedOther, 1.0));
+    EXPECT_EQ(a.m_nLabelCount, 100);
+    EXPECT_EQ(b.m_nLabelCount, 100);
+    EXPECT_EQ(b.getDrawableId(), 4);
+    EXPECT_EQ(a.saveToByteArray(), legendFieldBytes(a, 3));
+    EXPECT_EQ(b.saveToByteArray(), legendFieldBytes(b, 4));
+    EXPECT_NE(b.saveToByteArray(), clampedOther);
+}
+
 TEST(Annotation, DamagedBytesAreRefusedAndOutOfRangeSettingsClamped)
 {
     CAnnotationColormap source;
