@@ -25,6 +25,19 @@ constexpr int g_nNormal = 3;
 constexpr int g_nValue = 6;
 constexpr int g_nThreshold = 7;
 constexpr int g_nVertexParts = 1 << 14;
+
+// Points the first count attributes (location, components, first float) at a bound buffer of
+// vertices of that many floats each, and enables them.
+void enableFloatArrays(QOpenGLFunctions_2_1* gl, const int (*attributes)[3], int count, int floats)
+{
+    for (int k = 0; k < count; ++k) {
+        const int* attribute = attributes[k];
+        gl->glEnableVertexAttribArray(GLuint(attribute[0]));
+        gl->glVertexAttribPointer(GLuint(attribute[0]), attribute[1], GL_FLOAT, GL_FALSE,
+                                  GLsizei(floats * int(sizeof(float))),
+                                  reinterpret_cast<const void*>(size_t(attribute[2]) * sizeof(float)));
+    }
+}
 } // namespace
 
 void CSurfaceFrame::setShadedBufferUsed(bool used)
@@ -223,13 +236,7 @@ void CSurfaceFrame::drawShadedBuffer()
                                   {CSurfaceShaderProgram::Attribute_Value, 1, g_nValue},
                                   {CSurfaceShaderProgram::Attribute_Threshold, 3, g_nThreshold}};
     const int arrays = thresholds ? 4 : 3;
-    for (int k = 0; k < arrays; ++k) {
-        const auto& attribute = attributes[k];
-        gl->glEnableVertexAttribArray(GLuint(attribute[0]));
-        gl->glVertexAttribPointer(GLuint(attribute[0]), attribute[1], GL_FLOAT, GL_FALSE,
-                                  GLsizei(floats * int(sizeof(float))),
-                                  reinterpret_cast<const void*>(size_t(attribute[2]) * sizeof(float)));
-    }
+    enableFloatArrays(gl, attributes, arrays, floats);
     const CFaceState faceState(m_pDrawingProgram);
     if (m_ShadedBuffer.indices != 0) {
         gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_ShadedBuffer.indices);
@@ -324,13 +331,7 @@ void CSurfaceFrame::drawOutlineBuffer()
                                   {CSurfaceShaderProgram::Attribute_Value, 1, 3},
                                   {CSurfaceShaderProgram::Attribute_Threshold, 3, 4}};
     const int arrays = thresholds ? 3 : 2;
-    for (int k = 0; k < arrays; ++k) {
-        const auto& attribute = attributes[k];
-        gl->glEnableVertexAttribArray(GLuint(attribute[0]));
-        gl->glVertexAttribPointer(GLuint(attribute[0]), attribute[1], GL_FLOAT, GL_FALSE,
-                                  GLsizei(floats * int(sizeof(float))),
-                                  reinterpret_cast<const void*>(size_t(attribute[2]) * sizeof(float)));
-    }
+    enableFloatArrays(gl, attributes, arrays, floats);
     gl->glDrawArrays(GL_LINE_STRIP, 0, GLsizei(m_OutlineBuffer.count));
     for (int k = 0; k < arrays; ++k)
         gl->glDisableVertexAttribArray(GLuint(attributes[k][0]));
