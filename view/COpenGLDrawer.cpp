@@ -436,6 +436,8 @@ void COpenGLDrawer::paintView(QPaintDevice* device, const QSize& size)
     glEnable(GL_DEPTH_TEST);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_BLEND);
+    // Preparation issues no GL call and nothing a pass draws changes what it prepares: once for both passes.
+    prepareViewDrawables(m_nViewId);
     renderShader(Shader_Surface, true);
     renderShader(Shader_Vector, false);
     painter.endNativePainting();
@@ -479,8 +481,6 @@ void COpenGLDrawer::renderShader(Shader_e kind, bool markers)
     glActiveTexture(GL_TEXTURE0);
     if (m_pColormapTexture)
         m_pColormapTexture->bind();
-
-    prepareViewDrawables(m_nViewId);
 
     // What each sweep asks of a drawable is read once per drawable: the sweeps only compare it.
     struct SPassEntry

@@ -1,6 +1,6 @@
-// The shaded triangles of the display-list path in one vertex buffer: the
-// vertices the shaded list would emit, single precision and indexed by the
-// surface's own index list, uploaded once and drawn with one call.
+// The shaded triangles and a block's outline of the display-list path in vertex
+// buffers: the vertices their lists would emit, single precision (the triangles
+// indexed by the surface's own index list), uploaded once and drawn with one call.
 
 #include "view/CSurfaceFrame.h"
 
@@ -19,11 +19,25 @@
 namespace
 {
 bool g_bShadedBufferUsed = true;
+bool g_bOutlineBufferUsed = true;
 // Floats of one vertex: position, normal, value, then the threshold unless every vertex has the same one.
 constexpr int g_nNormal = 3;
 constexpr int g_nValue = 6;
 constexpr int g_nThreshold = 7;
 constexpr int g_nVertexParts = 1 << 14;
+
+// Points the first count attributes (location, components, first float) at a bound buffer of
+// vertices of that many floats each, and enables them.
+void enableFloatArrays(QOpenGLFunctions_2_1* gl, const int (*attributes)[3], int count, int floats)
+{
+    for (int k = 0; k < count; ++k) {
+        const int* attribute = attributes[k];
+        gl->glEnableVertexAttribArray(GLuint(attribute[0]));
+        gl->glVertexAttribPointer(GLuint(attribute[0]), attribute[1], GL_FLOAT, GL_FALSE,
+                                  GLsizei(floats * int(sizeof(float))),
+                                  reinterpret_cast<const void*>(size_t(attribute[2]) * sizeof(float)));
+    }
+}
 } // namespace
 
 void CSurfaceFrame::setShadedBufferUsed(bool used)
@@ -31,9 +45,14 @@ void CSurfaceFrame::setShadedBufferUsed(bool used)
     g_bShadedBufferUsed = used;
 }
 
+void CSurfaceFrame::setOutlineBufferUsed(bool used)
+{
+    g_bOutlineBufferUsed = used;
+}
+
 bool CSurfaceFrame::fillShadedBuffer()
 {
-    releaseShadedBuffer();
+    releaseListBuffer(m_ShadedBuffer);
     const SSurfaceArrays& a = m_Arrays[SurfaceNeed_Surface];
     const ListKind_e kind = listKind();
     const int n = a.m_vPoint.size();
@@ -159,7 +178,7 @@ bool CSurfaceFrame::fillShadedBuffer()
     });
     // A buffer whose store was lost while mapped is given up: the list draws instead.
     if (gathered.empty() && !gl->glUnmapBuffer(GL_ARRAY_BUFFER)) {
-        releaseShadedBuffer();
+        releaseListBuffer(m_ShadedBuffer);
         gl->glBindBuffer(GL_ARRAY_BUFFER, GLuint(arrayBinding));
         gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, GLuint(elementBinding));
         return false;
@@ -217,13 +236,7 @@ void CSurfaceFrame::drawShadedBuffer()
                                   {CSurfaceShaderProgram::Attribute_Value, 1, g_nValue},
                                   {CSurfaceShaderProgram::Attribute_Threshold, 3, g_nThreshold}};
     const int arrays = thresholds ? 4 : 3;
-    for (int k = 0; k < arrays; ++k) {
-        const auto& attribute = attributes[k];
-        gl->glEnableVertexAttribArray(GLuint(attribute[0]));
-        gl->glVertexAttribPointer(GLuint(attribute[0]), attribute[1], GL_FLOAT, GL_FALSE,
-                                  GLsizei(floats * int(sizeof(float))),
-                                  reinterpret_cast<const void*>(size_t(attribute[2]) * sizeof(float)));
-    }
+    enableFloatArrays(gl, attributes, arrays, floats);
     const CFaceState faceState(m_pDrawingProgram);
     if (m_ShadedBuffer.indices != 0) {
         gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_ShadedBuffer.indices);
@@ -241,17 +254,103 @@ void CSurfaceFrame::drawShadedBuffer()
     gl->glVertexAttrib3f(CSurfaceShaderProgram::Attribute_Threshold, last[4], last[5], last[6]);
 }
 
-void CSurfaceFrame::releaseShadedBuffer()
+bool CSurfaceFrame::fillOutlineBuffer()
 {
-    if (m_ShadedBuffer.vertices != 0 || m_ShadedBuffer.indices != 0) {
-        // The buffers may outlive the view that made them: reach them through any context of their group.
-        CSharedContextScope scope(m_ShadedBuffer.group);
-        QOpenGLFunctions_2_1* gl = scope.isCurrent() ? legacyGL() : nullptr;
-        for (unsigned* buffer : {&m_ShadedBuffer.vertices, &m_ShadedBuffer.indices})
-            if (gl && *buffer != 0)
-                gl->glDeleteBuffers(1, buffer);
+    releaseListBuffer(m_OutlineBuffer);
+    const SSurfaceArrays& a = m_Arrays[SurfaceNeed_Surface];
+    const QVector<unsigned>& index = a.m_vOutlineIndex;
+    const int n = a.m_vPoint.size();
+    const int count = index.size();
+    QOpenGLFunctions_2_1* gl = legacyGL();
+    // The list emits the strip in one piece (a longer one is split), and a strip of one vertex draws
+    // nothing but leaves that vertex's attributes current: the list does both.
+    if (!g_bOutlineBufferUsed || replacementImmediateSink() || !gl || n == 0 || !getShaderProgram() ||
+        listKind() != ListKind_Block || count < 2 || count > g_nMaxStrip ||
+        !std::all_of(index.constBegin(), index.constEnd(), [n](unsigned v) { return v < unsigned(n); }))
+        return false;
+    // Missing values are 0 and missing thresholds pass and do not blank, as in the list.
+    auto value = [&a](int v) { return v < a.m_vValue.size() ? a.m_vValue.at(v) : 0.0f; };
+    auto threshold = [&a](int v) {
+        const DVector3D t = v < a.m_vThreshold.size() ? a.m_vThreshold.at(v) : DVector3D(0, 0, 1);
+        return std::array<float, 3>{float(t.x), float(t.y), float(t.z)};
+    };
+    // The strip's vertices in order: position, value, then the threshold unless every vertex has the same one.
+    const std::array<float, 3> first = threshold(int(index.at(0)));
+    const bool constant = std::all_of(index.constBegin(), index.constEnd(),
+                                      [&](unsigned v) { return threshold(int(v)) == first; });
+    const int floats = constant ? 4 : 7;
+    std::vector<float> data(size_t(count) * size_t(floats));
+    for (int i = 0; i < count; ++i) {
+        const int v = int(index.at(i));
+        float* f = data.data() + size_t(i) * size_t(floats);
+        const DVector3D& p = a.m_vPoint.at(v);
+        f[0] = float(p.x);
+        f[1] = float(p.y);
+        f[2] = float(p.z);
+        f[3] = value(v);
+        if (!constant) {
+            const std::array<float, 3> t = threshold(v);
+            std::copy(t.begin(), t.end(), f + 4);
+        }
     }
-    m_ShadedBuffer.vertices = 0;
-    m_ShadedBuffer.indices = 0;
-    m_ShadedBuffer.count = 0;
+    GLint arrayBinding = 0;
+    gl->glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &arrayBinding);
+    gl->glGenBuffers(1, &m_OutlineBuffer.vertices);
+    m_OutlineBuffer.group = QOpenGLContext::currentContext()->shareGroup();
+    gl->glBindBuffer(GL_ARRAY_BUFFER, m_OutlineBuffer.vertices);
+    gl->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+    gl->glBindBuffer(GL_ARRAY_BUFFER, GLuint(arrayBinding));
+    // The list leaves the attributes of the last vertex it emits current, with its normal and outline flag.
+    const int last = int(index.at(count - 1));
+    const std::array<float, 3> lastThreshold = threshold(last);
+    const float state[7] = {value(last), 0.0f, 0.0f, 1.0f, lastThreshold[0], lastThreshold[1], lastThreshold[2]};
+    std::copy(std::begin(state), std::end(state), m_OutlineBuffer.last);
+    std::copy(first.begin(), first.end(), m_OutlineBuffer.threshold);
+    m_OutlineBuffer.floats = floats;
+    m_OutlineBuffer.count = count;
+    return true;
+}
+
+void CSurfaceFrame::drawOutlineBuffer()
+{
+    QOpenGLFunctions_2_1* gl = legacyGL();
+    if (!gl || m_OutlineBuffer.vertices == 0)
+        return;
+    GLint arrayBinding = 0;
+    gl->glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &arrayBinding);
+    const float* last = m_OutlineBuffer.last;
+    gl->glVertexAttrib3f(CSurfaceShaderProgram::Attribute_Normal, last[1], last[2], last[3]);
+    gl->glVertexAttrib1f(CSurfaceShaderProgram::Attribute_IsOutline, 1.0f);
+    const int floats = m_OutlineBuffer.floats;
+    const bool thresholds = floats > 4;
+    if (!thresholds)
+        gl->glVertexAttrib3f(CSurfaceShaderProgram::Attribute_Threshold, m_OutlineBuffer.threshold[0],
+                             m_OutlineBuffer.threshold[1], m_OutlineBuffer.threshold[2]);
+    gl->glBindBuffer(GL_ARRAY_BUFFER, m_OutlineBuffer.vertices);
+    const int attributes[3][3] = {{CSurfaceShaderProgram::Attribute_Position, 3, 0},
+                                  {CSurfaceShaderProgram::Attribute_Value, 1, 3},
+                                  {CSurfaceShaderProgram::Attribute_Threshold, 3, 4}};
+    const int arrays = thresholds ? 3 : 2;
+    enableFloatArrays(gl, attributes, arrays, floats);
+    gl->glDrawArrays(GL_LINE_STRIP, 0, GLsizei(m_OutlineBuffer.count));
+    for (int k = 0; k < arrays; ++k)
+        gl->glDisableVertexAttribArray(GLuint(attributes[k][0]));
+    gl->glBindBuffer(GL_ARRAY_BUFFER, GLuint(arrayBinding));
+    gl->glVertexAttrib1f(CSurfaceShaderProgram::Attribute_Value, last[0]);
+    gl->glVertexAttrib3f(CSurfaceShaderProgram::Attribute_Threshold, last[4], last[5], last[6]);
+}
+
+void CSurfaceFrame::releaseListBuffer(SListBuffer& buffer)
+{
+    if (buffer.vertices != 0 || buffer.indices != 0) {
+        // The buffers may outlive the view that made them: reach them through any context of their group.
+        CSharedContextScope scope(buffer.group);
+        QOpenGLFunctions_2_1* gl = scope.isCurrent() ? legacyGL() : nullptr;
+        for (unsigned* name : {&buffer.vertices, &buffer.indices})
+            if (gl && *name != 0)
+                gl->glDeleteBuffers(1, name);
+    }
+    buffer.vertices = 0;
+    buffer.indices = 0;
+    buffer.count = 0;
 }

@@ -248,7 +248,8 @@ CSurfaceFrame::~CSurfaceFrame()
 {
     stopPickDelay(this);
     finishPickBuild(true);
-    releaseShadedBuffer();
+    releaseListBuffer(m_ShadedBuffer);
+    releaseListBuffer(m_OutlineBuffer);
 }
 
 bool CSurfaceFrame::isSurfaceNeeded() const
@@ -945,8 +946,10 @@ void CSurfaceFrame::releaseLists(SurfaceNeed_e need)
         if (!isOwn(all[i]))
             *all[i] = -1;
     clearDisplayLists();
-    if (need == SurfaceNeed_Surface)
-        releaseShadedBuffer();
+    if (need == SurfaceNeed_Surface) {
+        releaseListBuffer(m_ShadedBuffer);
+        releaseListBuffer(m_OutlineBuffer);
+    }
     for (int i = 0; i < 6; ++i)
         if (!isOwn(all[i]))
             *all[i] = kept[i];
@@ -1018,7 +1021,7 @@ void CSurfaceFrame::updatePointDisplayList()
 void CSurfaceFrame::updateOutlineDisplayList()
 {
     const ListKind_e kind = listKind();
-    if ((kind != ListKind_Block && kind != ListKind_Boundary) || !getDrawOutline())
+    if ((kind != ListKind_Block && kind != ListKind_Boundary) || !getDrawOutline() || fillOutlineBuffer())
         return;
     const SSurfaceArrays& a = m_Arrays[SurfaceNeed_Surface];
     compileSurfaceList(m_nOutlineList, [&](IImmediateSink& sink) {
@@ -1169,6 +1172,8 @@ void CSurfaceFrame::replaySurfaceLists(bool onTop)
         compilePendingList(list);
         if (list == SurfaceList_Shaded && m_ShadedBuffer.vertices != 0)
             drawShadedBuffer();
+        else if (list == SurfaceList_Outline && m_OutlineBuffer.vertices != 0)
+            drawOutlineBuffer();
         else
             callDisplayList(list == SurfaceList_Point       ? m_nPointList
                             : list == SurfaceList_Outline   ? m_nOutlineList

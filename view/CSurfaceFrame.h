@@ -77,6 +77,10 @@ public:
     // single-precision vertex buffer (the default) instead of a display list;
     // both paint the same pixels. A recording immediate-mode sink always gets the list.
     static void setShadedBufferUsed(bool used);
+    // Whether the display-list path puts the outline of a block surface into one single-precision
+    // vertex buffer (the default) instead of a display list; both paint the same pixels, and a
+    // recording immediate-mode sink always gets the list. Drivers replay many small lists slowly.
+    static void setOutlineBufferUsed(bool used);
     // The glyph list: seven segments per vector point, every vertex carrying the
     // point's position, value, vector, threshold and skip indices with its role
     // code; the vector program places it. Nothing without points or a program.
@@ -382,8 +386,14 @@ private:
     bool fillShadedBuffer();
     // Draws the shaded buffer, leaving the attributes the list would leave.
     void drawShadedBuffer();
-    // Deletes the shaded buffer.
-    void releaseShadedBuffer();
+    // Fills the outline buffer from the surface arrays as updateOutlineDisplayList would
+    // compile the block's list; false (no buffer) when the arrays do not fit it.
+    bool fillOutlineBuffer();
+    // Draws the outline buffer, leaving the attributes the list would leave.
+    void drawOutlineBuffer();
+    // Deletes the buffers of one of them.
+    struct SListBuffer;
+    static void releaseListBuffer(SListBuffer& buffer);
     // Uploads the outdated arrays of a need into its model; false when it has no data.
     bool uploadNeed(SurfaceNeed_e need);
 
@@ -404,10 +414,11 @@ private:
     void assemblePendingPicking();
 
     CSurfaceShaderProgram* m_pDrawingProgram = nullptr;
-    // The shaded triangles in place of the shaded list: vertex and index buffer names (0: none), the
-    // entries drawn, the floats of a vertex, the threshold of every vertex when the vertices hold none,
-    // the attributes of the last vertex and the buffers' share group.
-    struct SShadedBuffer
+    // A list's vertices in place of the list (the shaded triangles, a block's outline): vertex and
+    // index buffer names (0: none), the entries drawn, the floats of a vertex, the threshold of every
+    // vertex when the vertices hold none, the attributes of the last vertex (value, normal,
+    // threshold) and the buffers' share group.
+    struct SListBuffer
     {
         unsigned vertices = 0;
         unsigned indices = 0;
@@ -417,7 +428,8 @@ private:
         float last[7] = {};
         QPointer<QOpenGLContextGroup> group;
     };
-    SShadedBuffer m_ShadedBuffer;
+    SListBuffer m_ShadedBuffer;
+    SListBuffer m_OutlineBuffer;
     // The surface lists (bits of the list kinds) waiting for their first draw, and the flags of their refresh.
     int m_nPendingLists = 0;
     SDrawFlags m_ListFlags;

@@ -22,6 +22,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <vector>
 
 namespace
 {
@@ -413,6 +415,94 @@ TEST_F(SurfacePixelTest, TheShadedBufferPaintsWhatTheShadedListPaintsOnAColoured
         }
     }
     holes->setIsHole(false);
+}
+
+TEST_F(SurfacePixelTest, OutlineBuffersPaintWhatOutlineListsPaintForManySmallSurfacesAndAfterAChange)
+{
+    struct SRestore
+    {
+        ~SRestore() { CSurfaceFrame::setOutlineBufferUsed(true); }
+    } restore;
+    Preferences()->m_bUseDisplayLists = true;
+    // A bent 8 x 8-node block, nodes 4 pixels apart, with a value and a hole-free threshold variable.
+    CSurfaceBlockFixture block(IVector3D(8, 8, 1), [](qint64 i, qint64 j, qint64) {
+        return DVector3D(4.0 * (i - 1) + 2.5, 4.0 * (j - 1) + 2.5, double((i + j) % 3));
+    });
+    IVariable* value = block.addVariable([](qint64 i, qint64 j, qint64) { return double(i * j) / 64.0; }, "value");
+    ASSERT_TRUE(value);
+    // Four quadrants and the whole face: thin and thick lines, coloured or plain, one with a threshold
+    // that blanks some border nodes (each vertex its own threshold) and one that blanks none.
+    const struct
+    {
+        IVector3D low, high;
+        double thickness;
+        bool coloured;
+        bool threshold;
+        QPointF thresholdRange;
+    } parts[] = {{IVector3D(1, 1, 1), IVector3D(4, 4, 1), 1.0, false, false, {}},
+                 {IVector3D(5, 1, 1), IVector3D(8, 4, 1), 2.0, true, false, {}},
+                 {IVector3D(1, 5, 1), IVector3D(4, 8, 1), 1.0, true, true, QPointF(0.1, 0.5)},
+                 {IVector3D(5, 5, 1), IVector3D(8, 8, 1), 3.0, false, true, QPointF(-1.0, 2.0)},
+                 {IVector3D(1, 1, 1), IVector3D(8, 8, 1), 1.0, true, false, {}}};
+    auto pixels = [&] {
+        QVector<QColor> image;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                image.append(rgb(x, y));
+        return image;
+    };
+    // The frame of all the surfaces, then the frame after the first shrank and the second's colours moved.
+    auto frames = [&](bool buffer) {
+        CSurfaceFrame::setOutlineBufferUsed(buffer);
+        std::vector<std::unique_ptr<CSurfaceDrawable>> surfaces;
+        for (const auto& part : parts) {
+            auto surface = std::make_unique<CSurfaceDrawable>(block.simulationId(), 1, block.itemId());
+            surface->setIJKRange(part.low, part.high);
+            surface->setDisplayType(DisplayType_Outline);
+            surface->setWireframeColor(QColor(0, 255, 0));
+            surface->setLineThickness(part.thickness);
+            if (part.coloured) {
+                surface->setScalarVariable(value->getVariableId());
+                surface->setColormapRange(QPointF(0.0, 1.0));
+            }
+            surface->setThresholdEnabled(part.threshold);
+            surface->setThresholdVariable(value->getVariableId());
+            surface->setThresholdRange(part.thresholdRange);
+            surfaces.push_back(std::move(surface));
+        }
+        QVector<QVector<QColor>> images;
+        for (int frame = 0; frame < 2; ++frame) {
+            if (frame == 1) {
+                surfaces[0]->setIJKRange(IVector3D(1, 1, 1), IVector3D(3, 3, 1));
+                surfaces[1]->setColormapRange(QPointF(0.5, 0.9));
+                surfaces[2]->setThresholdRange(QPointF(0.2, 0.4));
+            }
+            m_pGL->clear(Qt::black);
+            for (auto& surface : surfaces)
+                paint(*surface, false, pixelProjection());
+            // The state the lists leave behind reaches a surface drawn after them.
+            CSurfaceDrawable shaded(block.simulationId(), 1, block.itemId());
+            shaded.setIJKRange(IVector3D(2, 2, 1), IVector3D(3, 3, 1));
+            shaded.setDisplayType(DisplayType_Shaded);
+            shaded.setShadeColor(Qt::red);
+            paint(shaded, false, pixelProjection());
+            images.append(pixels());
+        }
+        return images;
+    };
+    const QVector<QVector<QColor>> lists = frames(false);
+    const QVector<QVector<QColor>> buffers = frames(true);
+    ASSERT_EQ(lists.size(), 2);
+    ASSERT_EQ(buffers.size(), 2);
+    for (int frame = 0; frame < 2; ++frame) {
+        ASSERT_EQ(lists.at(frame).size(), 32 * 32);
+        EXPECT_EQ(buffers.at(frame), lists.at(frame)) << "frame " << frame;
+        const int lit = int(std::count_if(lists.at(frame).begin(), lists.at(frame).end(),
+                                           [](const QColor& p) { return p != Qt::black; }));
+        EXPECT_GT(lit, 150) << "frame " << frame;
+    }
+    // The change shows.
+    EXPECT_NE(lists.at(1), lists.at(0));
 }
 
 TEST_F(SurfacePixelTest, OpaqueFacesCoverTheFrameSeeThroughOnesBlendAndTheStateComesBackForWhatFollows)
