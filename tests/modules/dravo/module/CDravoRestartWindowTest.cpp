@@ -346,7 +346,7 @@ TEST_F(CDravoRestartWindowTest, ARestartOfThePanesOwnViewStartsSelectionAndItems
         return rows;
     };
     const QStringList fresh = panelRows();
-    ASSERT_TRUE(fresh.join('\n').contains("zone")) << fresh.join('\n').toStdString();
+    ASSERT_TRUE(fresh.contains("  NONAME")) << fresh.join('\n').toStdString();
     const QString restart = exportRestart();
 
     // Since the export: a point added, the zone selected, a filter typed in the items panel.
