@@ -19,6 +19,7 @@
 //   image   qint32 marker (0: a null image), then a PNG file
 
 #include "core/CByteReader.h"
+#include "core/ColorStreamCache.h"
 #include "core/FontStreamCache.h"
 
 #include <QBrush>
@@ -30,7 +31,6 @@
 #include <QPen>
 #include <QtEndian>
 
-#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -54,19 +54,6 @@ bool finiteHalf(quint16 bits)
 {
     return (bits & 0x7C00u) != 0x7C00u;
 }
-} // namespace
-
-namespace
-{
-// The colours last read on this thread with the bytes they were read from.
-struct SReadColor
-{
-    QColor color;
-    std::array<char, 11> bytes;
-};
-thread_local std::array<SReadColor, 4> t_ReadColors;
-thread_local size_t t_nNextReadColor = 0;
-thread_local size_t t_nReadColorCount = 0;
 } // namespace
 
 bool CByteReader::refuse()
@@ -103,25 +90,19 @@ bool CByteReader::read(QColor& value)
     const qint64 end = position();
     // Bytes read before give the colour they gave then.
     const char* bytes = m_Bytes.constData() + start;
-    const bool keepable = end - start == qint64(sizeof(SReadColor::bytes));
-    for (size_t i = 0; keepable && i < t_nReadColorCount; ++i)
-        if (std::memcmp(t_ReadColors[i].bytes.data(), bytes, t_ReadColors[i].bytes.size()) == 0) {
-            value = t_ReadColors[i].color;
-            return true;
-        }
+    const bool keepable = end - start == ColorStreamCache::ColorBytes;
     QColor color;
+    if (keepable && ColorStreamCache::colorOf(bytes, &color)) {
+        value = color;
+        return true;
+    }
     if (!seek(start))
         return refuse();
     stream() >> color;
     if (!ok() || position() != end)
         return refuse();
-    if (keepable) {
-        SReadColor& entry = t_ReadColors[t_nNextReadColor];
-        entry.color = color;
-        std::memcpy(entry.bytes.data(), bytes, entry.bytes.size());
-        t_nNextReadColor = (t_nNextReadColor + 1) % t_ReadColors.size();
-        t_nReadColorCount = qMin(t_nReadColorCount + 1, t_ReadColors.size());
-    }
+    if (keepable)
+        ColorStreamCache::keep(ColorStreamCache::Read, color, bytes);
     value = color;
     return true;
 }

@@ -1,4 +1,5 @@
 #include "core/CByteWriter.h"
+#include "core/ColorStreamCache.h"
 #include "core/DVector3D.h"
 #include "core/FontStreamCache.h"
 #include "core/SaveFile.h"
@@ -8,22 +9,8 @@
 #include <QIODevice>
 #include <QSaveFile>
 
-#include <array>
 #include <cstring>
 
-namespace
-{
-// The stream form of the RGB colours last written on this thread: equal RGB colours hold the same
-// values (their comparison is exact, unlike that of HSL colours), so write the same bytes.
-struct SWrittenColor
-{
-    QColor color;
-    std::array<char, 11> bytes;
-};
-thread_local std::array<SWrittenColor, 4> t_WrittenColors;
-thread_local size_t t_nNextWrittenColor = 0;
-thread_local size_t t_nWrittenColorCount = 0;
-} // namespace
 
 CByteWriter::CByteWriter() = default;
 
@@ -118,22 +105,14 @@ CByteWriter& CByteWriter::operator<<(const DVector3D& value)
 
 CByteWriter& CByteWriter::operator<<(const QColor& value)
 {
-    const bool rgb = value.spec() == QColor::Rgb;
-    for (size_t i = 0; rgb && ok() && i < t_nWrittenColorCount; ++i) {
-        const SWrittenColor& kept = t_WrittenColors[i];
-        if (kept.color.spec() == QColor::Rgb && kept.color == value)
-            return appendRaw(kept.bytes.data(), int(kept.bytes.size()));
-    }
+    char kept[ColorStreamCache::ColorBytes];
+    if (ok() && ColorStreamCache::bytesOf(value, kept))
+        return appendRaw(kept, ColorStreamCache::ColorBytes);
     syncStream();
     const int start = m_Bytes.size();
     *m_pStream << value;
-    if (rgb && ok() && m_Bytes.size() - start == int(sizeof(SWrittenColor::bytes))) {
-        SWrittenColor& entry = t_WrittenColors[t_nNextWrittenColor];
-        entry.color = value;
-        std::memcpy(entry.bytes.data(), m_Bytes.constData() + start, entry.bytes.size());
-        t_nNextWrittenColor = (t_nNextWrittenColor + 1) % t_WrittenColors.size();
-        t_nWrittenColorCount = qMin(t_nWrittenColorCount + 1, t_WrittenColors.size());
-    }
+    if (ok() && m_Bytes.size() - start == ColorStreamCache::ColorBytes)
+        ColorStreamCache::keep(ColorStreamCache::Written, value, m_Bytes.constData() + start);
     return *this;
 }
 

@@ -91,8 +91,6 @@ QByteArray CSelectable::saveDispToByteArray() const
 
 bool CSelectable::loadDispFromByteArray(const QByteArray& bytes, double version)
 {
-    if (bytes == saveDispToByteArray())
-        return true;
     // Every entry is read before any drawable is touched; the count must be the
     // drawables' own, so nothing is allocated from what the bytes claim.
     CByteReader reader(bytes);
@@ -104,6 +102,13 @@ bool CSelectable::loadDispFromByteArray(const QByteArray& bytes, double version)
         if (!reader.read(entry))
             return false;
     }
+    // Bytes this selectable writes now change nothing: each entry is what its drawable writes,
+    // compared until the first that differs.
+    bool same = reader.atEnd();
+    for (int i = 0; same && i < m_pDrawableList.size(); ++i)
+        same = !entries.at(i).isNull() && entries.at(i) == m_pDrawableList.at(i)->saveDispToByteArray();
+    if (same)
+        return true;
     for (int i = 0; i < m_pDrawableList.size(); ++i) {
         if (!m_pDrawableList.at(i)->loadDispFromByteArray(entries.at(i), version))
             return false;

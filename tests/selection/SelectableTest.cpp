@@ -262,6 +262,23 @@ TEST_F(SelectableTest, DisplayBytesCarryTheOwnDrawablesOnly)
     second->m_bRefuse = true;
     EXPECT_FALSE(selectable.loadDispFromByteArray(bytes, 1.5));
     EXPECT_EQ(first->getLineThickness(), 3.0);
+
+    // Only the last drawable differs: every drawable loads, as when the first differs.
+    second->m_bRefuse = false;
+    ASSERT_TRUE(selectable.loadDispFromByteArray(bytes, 1.5));
+    second->setWireframeColor(Qt::blue);
+    const int firstLoads = first->m_nLoads;
+    const int secondLoads = second->m_nLoads;
+    EXPECT_TRUE(selectable.loadDispFromByteArray(bytes, 1.5));
+    EXPECT_EQ(first->m_nLoads, firstLoads + 1);
+    EXPECT_EQ(second->m_nLoads, secondLoads + 1);
+    EXPECT_EQ(second->getWireframeColor(), QColor(0, 255, 0));
+    // Its own bytes with one more after them are other bytes: they load.
+    EXPECT_TRUE(selectable.loadDispFromByteArray(bytes + QByteArray(1, '\0'), 1.5));
+    EXPECT_EQ(first->m_nLoads, firstLoads + 2);
+    EXPECT_EQ(second->m_nLoads, secondLoads + 2);
+    EXPECT_TRUE(selectable.loadDispFromByteArray(bytes, 1.5));
+    EXPECT_EQ(first->m_nLoads, firstLoads + 2);
 }
 
 TEST_F(SelectableTest, DamagedDisplayBytesChangeNothing)
