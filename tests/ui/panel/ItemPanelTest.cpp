@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 
 namespace
@@ -81,6 +82,14 @@ protected:
         m_Selectables.emplace_back(s);
         SelectableManager()->addSelectable(s);
         return s;
+    }
+    // Zones "a" and "b" and body "c", listed and enabled: the module's mask in force is -1.
+    std::array<CTextSelectable*, 3> addTwoZonesAndABody()
+    {
+        std::array<CTextSelectable*, 3> added = {add("a", 1), add("b", 1), add("c", 2)};
+        module()->m_nMask = -1;
+        m_pPanel->updateMask();
+        return added;
     }
     // Unregisters a selectable; it stays whole (with its links) until the test ends.
     static void remove(CSelectable* selectable) { SelectableManager()->removeSelectable(selectable, false); }
@@ -235,12 +244,7 @@ TEST_F(ItemPanelTest, FilterMatchesWithoutCaseAndKeepsAncestorsOfMatches)
 
 TEST_F(ItemPanelTest, TreeSelectionDrivesTheModel)
 {
-    CTextSelectable* a = add("a", 1);
-    CTextSelectable* b = add("b", 1);
-    CTextSelectable* c = add("c", 2);
-    // Listed selectables are enabled by the mask in force; the module's mask is -1 here.
-    module()->m_nMask = -1;
-    m_pPanel->updateMask();
+    const auto [a, b, c] = addTwoZonesAndABody();
     // Registered in the view but not listed (no category): deselected by a tree selection.
     auto unlisted = std::make_unique<CTextSelectable>("unlisted", 8, simulationId(), 1);
     SelectableManager()->addSelectable(unlisted.get());
@@ -274,11 +278,7 @@ TEST_F(ItemPanelTest, TreeSelectionDrivesTheModel)
 
 TEST_F(ItemPanelTest, AClickOnAHeaderChoosesItsCategoryWhetherOrNotItsPressDidAlready)
 {
-    CTextSelectable* a = add("a", 1);
-    CTextSelectable* b = add("b", 1);
-    CTextSelectable* c = add("c", 2);
-    module()->m_nMask = -1;
-    m_pPanel->updateMask();
+    const auto [a, b, c] = addTwoZonesAndABody();
     // The press selects the header row, the click follows on the same header.
     select(header(0));
     emit categoryTree()->itemClicked(header(0), 0);

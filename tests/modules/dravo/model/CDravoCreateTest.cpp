@@ -197,14 +197,17 @@ TEST_F(CDravoCreateTest, SurfacesOnSelectedZonesThenOnSelectedFacesNotChosenYet)
         f->setIsSelected(true);
     }
     m_pSimulation->createSurface(1);
-    QVector<QPair<qint64, QPair<IVector3D, IVector3D>>> made;
+    // Each surface as its zone, the direction held constant and the value it is held at.
+    QVector<QPair<qint64, QPair<int, qint64>>> made;
     for (ISelectable* s : SelectableManager()->getAllSimulationSelectableList(1, m_nSimulationId))
-        if (auto* surface = dynamic_cast<CSurfaceSelectable*>(s); surface && s->getMask() == DravoMask::Surfaces)
-            made.append(qMakePair(s->getItemId(), qMakePair(surface->getIJKMin(), surface->getIJKMax())));
-    const QVector<QPair<qint64, QPair<IVector3D, IVector3D>>> expected = {
-        {first->getId(), {IVector3D(1, 1, 1), IVector3D(3, 4, 1)}},
-        {first->getId(), {IVector3D(1, 1, 1), IVector3D(1, 4, 5)}},
-        {second->getId(), {IVector3D(1, 1, 5), IVector3D(3, 4, 5)}},
+        if (auto* surface = dynamic_cast<CSurfaceSelectable*>(s); surface && s->getMask() == DravoMask::Surfaces) {
+            const Direction_e direction = surface->getConstantDirection();
+            made.append(qMakePair(s->getItemId(), qMakePair(int(direction), surface->getConstantValue(direction))));
+        }
+    const QVector<QPair<qint64, QPair<int, qint64>>> expected = {
+        {first->getId(), {int(Direction_K), 1}},
+        {first->getId(), {int(Direction_I), 1}},
+        {second->getId(), {int(Direction_K), 5}},
     };
     EXPECT_EQ(made, expected);
 }
