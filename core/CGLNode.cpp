@@ -164,7 +164,7 @@ private:
     int m_nKnown = 0;
 };
 
-// The numbered items of one part of a source that reach one node.
+// The numbered items of one part of a source grouped by the node they reach, in their order.
 struct SGroup
 {
     quint32 path = 0;
@@ -172,62 +172,7 @@ struct SGroup
     qint64 kinds = 0;
     double itemMin[3] = {DBL_MAX, DBL_MAX, DBL_MAX};
     double itemMax[3] = {-DBL_MAX, -DBL_MAX, -DBL_MAX};
-    quint32 count = 0;
-    // Where its numbers start in the part's numbers.
-    size_t offset = 0;
-};
-
-// The items of one part of a source grouped by the node they reach: the groups in the order
-// their first items come, and the numbers of the items group after group, each group in order.
-struct SPart
-{
-    std::vector<SGroup> groups;
-    std::vector<quint32> numbers;
-};
-
-// The group of each path seen in a part: open addressing over a power-of-two table, so that
-// grouping takes a few allocations per part rather than some per group.
-class CGroupIndex
-{
-public:
-    // The position of the path's group; a new path gets next.
-    quint32 find(quint32 path, quint32 next)
-    {
-        if (2 * (m_nFilled + 1) > m_Slots.size())
-            grow();
-        size_t slot = place(path);
-        if (m_Slots[slot].group == Empty) {
-            m_Slots[slot] = {path, next};
-            ++m_nFilled;
-        }
-        return m_Slots[slot].group;
-    }
-
-private:
-    static constexpr quint32 Empty = 0xffffffffu;
-    struct SSlot
-    {
-        quint32 path = 0;
-        quint32 group = Empty;
-    };
-    size_t place(quint32 path) const
-    {
-        const size_t mask = m_Slots.size() - 1;
-        size_t slot = (path * 2654435761u) & mask;
-        while (m_Slots[slot].group != Empty && m_Slots[slot].path != path)
-            slot = (slot + 1) & mask;
-        return slot;
-    }
-    void grow()
-    {
-        std::vector<SSlot> old(std::max<size_t>(64, 2 * m_Slots.size()));
-        old.swap(m_Slots);
-        for (const SSlot& entry : old)
-            if (entry.group != Empty)
-                m_Slots[place(entry.path)] = entry;
-    }
-    std::vector<SSlot> m_Slots;
-    size_t m_nFilled = 0;
+    std::vector<quint32> items;
 };
 
 // Widens the box low-high by the box of the points p.
@@ -479,28 +424,18 @@ void nearest(const CGLNode* node, SNearest& search, bool inside)
 
 void* CGLItemStore::allocate(size_t size, size_t align)
 {
-    if (align == 0 || align > alignof(std::max_align_t))
+    if (size > BlockSize || align == 0 || align > alignof(std::max_align_t))
         throw std::bad_alloc();
-    if (size > MaximumBlockSize) {
-        m_Large.push_back(SBlock{std::unique_ptr<unsigned char[]>(new unsigned char[size]), size});
-        return m_Large.back().bytes.get();
-    }
     size_t at = (m_nUsed + align - 1) / align * align;
-    if (m_nBlock >= m_Blocks.size() || at + size > m_Blocks[m_nBlock].size) {
+    if (m_nBlock >= m_Blocks.size() || at + size > BlockSize) {
         if (m_nBlock < m_Blocks.size())
             ++m_nBlock;
-        // A kept block too small for the request goes, with those after it.
-        if (m_nBlock < m_Blocks.size() && m_Blocks[m_nBlock].size < size)
-            m_Blocks.resize(m_nBlock);
-        if (m_nBlock >= m_Blocks.size()) {
-            const size_t grown = m_Blocks.empty() ? FirstBlockSize : std::min(MaximumBlockSize, 2 * m_Blocks.back().size);
-            const size_t bytes = std::max(grown, size);
-            m_Blocks.push_back(SBlock{std::unique_ptr<unsigned char[]>(new unsigned char[bytes]), bytes});
-        }
+        if (m_nBlock >= m_Blocks.size())
+            m_Blocks.emplace_back(new unsigned char[BlockSize]);
         at = 0;
     }
     m_nUsed = at + size;
-    return m_Blocks[m_nBlock].bytes.get() + at;
+    return m_Blocks[m_nBlock].get() + at;
 }
 
 void CGLItemStore::rewind()
@@ -508,19 +443,8 @@ void CGLItemStore::rewind()
     const size_t reached = m_nBlock < m_Blocks.size() && m_nUsed > 0 ? m_nBlock + 1 : m_nBlock;
     if (reached < m_Blocks.size())
         m_Blocks.resize(reached);
-    m_Large.clear();
     m_nBlock = 0;
     m_nUsed = 0;
-}
-
-size_t CGLItemStore::capacity() const
-{
-    size_t bytes = 0;
-    for (const SBlock& block : m_Blocks)
-        bytes += block.size;
-    for (const SBlock& block : m_Large)
-        bytes += block.size;
-    return bytes;
 }
 
 CGLNode::CGLNode(qint64 depth) : m_nDepth(depth)
@@ -533,10 +457,9 @@ CGLNode::~CGLNode()
 
 void CGLNode::clearData()
 {
-    // The children lie in the tree's store: each is destroyed in place.
-    for (CGLNode* node : {m_pBelow, m_pStraddle, m_pAbove})
-        if (node)
-            node->~CGLNode();
+    delete m_pBelow;
+    delete m_pStraddle;
+    delete m_pAbove;
     m_pBelow = nullptr;
     m_pStraddle = nullptr;
     m_pAbove = nullptr;
@@ -548,6 +471,7 @@ void CGLNode::clearData()
     }
     m_Items.clear();
     m_ItemNumbers.clear();
+    m_ItemNumbers.shrink_to_fit();
     m_pNumbered = nullptr;
     m_pOwnedNumbered.reset();
     if (m_pStore)
@@ -574,24 +498,12 @@ void CGLNode::chooseSplitPlane()
     choosePlane(m_nSplitAllowed, m_BoxMin, m_BoxMax, m_nSplitAxis, m_SplitValue);
 }
 
-CGLItemStore& CGLNode::treeStore()
-{
-    if (!m_pTreeStore) {
-        m_pStore = std::make_unique<CGLItemStore>();
-        m_pTreeStore = m_pStore.get();
-    }
-    return *m_pTreeStore;
-}
-
 CGLNode* CGLNode::child(double side)
 {
     CGLNode** child = side < 0.0 ? &m_pBelow : side > 0.0 ? &m_pAbove : &m_pStraddle;
     if (!*child) {
         const bool straddle = child == &m_pStraddle;
-        CGLItemStore& store = treeStore();
-        CGLNode* created = new (store.allocate(sizeof(CGLNode), alignof(CGLNode)))
-            CGLNode(straddle ? m_nDepth : m_nDepth + 1);
-        created->m_pTreeStore = &store;
+        CGLNode* created = new CGLNode(straddle ? m_nDepth : m_nDepth + 1);
         for (int a = 0; a < 3; ++a) {
             created->m_nSplitAllowed[a] = m_nSplitAllowed[a];
             created->m_BoxMin[a] = m_BoxMin[a];
@@ -643,11 +555,12 @@ bool CGLNode::addItems(std::shared_ptr<const CGLItemSource> source, const std::a
                        m_ItemNumbers.empty() && !m_pNumbered;
     if (!empty) {
         // Numbered items would come before the objects already here: make and insert them instead.
-        CGLItemStore& store = treeStore();
+        if (!m_pStore)
+            m_pStore = std::make_unique<CGLItemStore>();
         for (quint32 n = 0; n < source->count(); ++n) {
             quint32 v[3];
             const int corners = source->corners(n, v);
-            CGLItem* item = source->makeItem(source->kind(n), v, source->flag(v, corners), store);
+            CGLItem* item = source->makeItem(source->kind(n), v, source->flag(v, corners), *m_pStore);
             item->m_bStored = true;
             addItem(item);
         }
@@ -662,14 +575,13 @@ bool CGLNode::addItems(std::shared_ptr<const CGLItemSource> source, const std::a
     constexpr quint32 stopCheck = 1u << 12;
     const quint32 count = source->count();
     const qint64 parts = (qint64(count) + partSize - 1) / partSize;
-    std::vector<SPart> found(static_cast<size_t>(parts));
+    std::vector<std::vector<SGroup>> groups(static_cast<size_t>(parts));
     runParts(parts, [&](qint64 part) {
-        std::vector<SGroup>& groups = found[size_t(part)].groups;
-        CGroupIndex index;
-        quint32 last = 0;
+        std::vector<SGroup>& found = groups[size_t(part)];
+        std::unordered_map<quint32, size_t> index;
+        size_t last = 0;
         const quint32 first = quint32(part) * partSize;
         const quint32 end = std::min(count, first + partSize);
-        std::vector<quint32> groupOf(end - first);
         CWalk walk(*this);
         for (quint32 n = first; n < end; ++n) {
             // A stop is seen within a few thousand items, not only between parts.
@@ -677,38 +589,26 @@ bool CGLNode::addItems(std::shared_ptr<const CGLItemSource> source, const std::a
                 return;
             const SNumbered item(*source, n);
             const quint32 path = walk.pathOf(item);
-            if (groups.empty() || groups[last].path != path) {
-                last = index.find(path, quint32(groups.size()));
-                if (last == groups.size()) {
-                    groups.emplace_back();
-                    groups.back().path = path;
+            if (found.empty() || found[last].path != path) {
+                const auto at = index.emplace(path, found.size());
+                if (at.second) {
+                    found.emplace_back();
+                    found.back().path = path;
                 }
+                last = at.first->second;
             }
-            SGroup& group = groups[last];
+            SGroup& group = found[last];
             group.allFlagged = group.allFlagged && item.flag;
             group.kinds |= qint64(item.kind);
             widenBox(group.itemMin, group.itemMax, item.p, item.corners);
-            ++group.count;
-            groupOf[n - first] = last;
+            group.items.push_back(n);
         }
-        std::vector<size_t> next(groups.size());
-        size_t offset = 0;
-        for (size_t g = 0; g < groups.size(); ++g) {
-            groups[g].offset = next[g] = offset;
-            offset += groups[g].count;
-        }
-        std::vector<quint32>& numbers = found[size_t(part)].numbers;
-        numbers.resize(end - first);
-        for (quint32 n = first; n < end; ++n)
-            numbers[next[groupOf[n - first]]++] = n;
     });
     if (stop && stop->load())
         return false;
-    // The nodes are made part after part, so each keeps its items in order; each node's
-    // numbers are counted first, to be laid in the tree's store at once.
-    std::vector<CGLNode*> targets;
-    for (const SPart& part : found)
-        for (const SGroup& group : part.groups) {
+    // The nodes are made and filled part after part, so each keeps its items in order.
+    for (const std::vector<SGroup>& found : groups)
+        for (const SGroup& group : found) {
             CGLNode* node = this;
             for (quint32 path = group.path;; path >>= 2) {
                 node->m_bAllFlagged = node->m_bAllFlagged && group.allFlagged;
@@ -720,21 +620,7 @@ bool CGLNode::addItems(std::shared_ptr<const CGLItemSource> source, const std::a
                 const quint32 code = path & 3u;
                 node = node->child(code == 1 ? -1.0 : code == 3 ? 1.0 : 0.0);
             }
-            node->m_ItemNumbers.m_nCount += group.count;
-            targets.push_back(node);
-        }
-    CGLItemStore& store = treeStore();
-    size_t target = 0;
-    for (const SPart& part : found)
-        for (const SGroup& group : part.groups) {
-            CGLItemNumbers& numbers = targets[target++]->m_ItemNumbers;
-            if (!numbers.m_pFirst) {
-                numbers.m_pFirst =
-                    static_cast<quint32*>(store.allocate(numbers.m_nCount * sizeof(quint32), alignof(quint32)));
-                numbers.m_nCount = 0;
-            }
-            std::copy_n(part.numbers.data() + group.offset, group.count, numbers.m_pFirst + numbers.m_nCount);
-            numbers.m_nCount += group.count;
+            node->m_ItemNumbers.insert(node->m_ItemNumbers.end(), group.items.begin(), group.items.end());
         }
     return true;
 }

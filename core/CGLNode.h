@@ -14,70 +14,31 @@
 
 class DMatrix4x4;
 
-// Memory for the nodes and items of one picking tree, taken in blocks that
-// grow from a few kilobytes to a megabyte (a request larger than that gets a
-// block of its own). Rewinding makes the blocks free again for the next
-// nodes and items of the tree (keeping no more of them than those before
-// used), so rebuilding a tree does not go back to the heap per node or item.
+// Memory for the items of one picking tree, taken in large blocks. Rewinding
+// makes the blocks free again for the next items of the tree (keeping no more
+// of them than the items before used), so rebuilding a tree does not go back
+// to the heap per item.
 class CGLItemStore
 {
 public:
-    CGLItemStore() = default;
-    CGLItemStore(const CGLItemStore&) = delete;
-    CGLItemStore& operator=(const CGLItemStore&) = delete;
-
     // Room for size bytes aligned to align (at most the alignment of max_align_t).
     void* allocate(size_t size, size_t align);
-    // Every block free again; blocks the last requests did not reach are given back.
+    // Every block free again; blocks the last items did not reach are given back.
     void rewind();
     // The bytes the store holds.
-    size_t capacity() const;
-    // How many blocks it holds.
-    size_t blockCount() const { return m_Blocks.size() + m_Large.size(); }
-
-    static constexpr size_t FirstBlockSize = size_t(1) << 14;
-    static constexpr size_t MaximumBlockSize = size_t(1) << 20;
+    size_t capacity() const { return m_Blocks.size() * BlockSize; }
 
 private:
-    struct SBlock
-    {
-        std::unique_ptr<unsigned char[]> bytes;
-        size_t size = 0;
-    };
-    std::vector<SBlock> m_Blocks;
-    // Requests larger than a block, each in its own, given back at the rewind.
-    std::vector<SBlock> m_Large;
-    size_t m_nBlock = 0; // the block requests are served from
+    static constexpr size_t BlockSize = size_t(1) << 20;
+    std::vector<std::unique_ptr<unsigned char[]>> m_Blocks;
+    size_t m_nBlock = 0; // the block items are taken from
     size_t m_nUsed = 0;  // bytes used in it
-};
-
-// The numbers of the numbered items stored at a node, in insertion order; they
-// lie in the tree's store.
-class CGLItemNumbers
-{
-public:
-    const quint32* begin() const { return m_pFirst; }
-    const quint32* end() const { return m_pFirst + m_nCount; }
-    size_t size() const { return m_nCount; }
-    bool empty() const { return m_nCount == 0; }
-    quint32 operator[](size_t n) const { return m_pFirst[n]; }
-    void clear()
-    {
-        m_pFirst = nullptr;
-        m_nCount = 0;
-    }
-
-private:
-    friend class CGLNode;
-    quint32* m_pFirst = nullptr;
-    size_t m_nCount = 0;
 };
 
 // Node of the picking tree of a drawable: items are routed by an axis-aligned
 // split plane to the children below, across and above it; cursor queries
 // test only the items of boxes the cursor touches. A node owns its children
-// and its items; the nodes below the root and the items made in bulk lie in
-// the root's store. Not thread-safe.
+// and its items. Not thread-safe.
 //
 // Items come as objects (addItem) or as the numbers of a source (addItems);
 // a node keeps its numbered items before its objects, and a query makes the
@@ -121,7 +82,9 @@ public:
     // next items, and inserts it; for items made in bulk.
     template <typename T, typename... Args> T* makeItem(Args&&... args)
     {
-        T* item = new (treeStore().allocate(sizeof(T), alignof(T))) T(std::forward<Args>(args)...);
+        if (!m_pStore)
+            m_pStore = std::make_unique<CGLItemStore>();
+        T* item = new (m_pStore->allocate(sizeof(T), alignof(T))) T(std::forward<Args>(args)...);
         item->m_bStored = true;
         addItem(item);
         return item;
@@ -185,7 +148,7 @@ public:
     double m_SplitValue = 0.0;
     QVector<CGLItem*> m_Items;
     // The numbers of the source's items stored at this node, in insertion order (they come before m_Items).
-    CGLItemNumbers m_ItemNumbers;
+    std::vector<quint32> m_ItemNumbers;
 
     // The source of a tree's numbered items and the objects made of them; shared by its nodes.
     struct SNumberedItems;
@@ -194,11 +157,7 @@ public:
 private:
     // The child on a side of the split plane (negative below, 0 across, positive above), made when missing.
     CGLNode* child(double side);
-    // The store of the tree the node belongs to (the root's, made when missing).
-    CGLItemStore& treeStore();
-    // Held by the root; m_pTreeStore points to it from every node of the tree.
     std::unique_ptr<CGLItemStore> m_pStore;
-    CGLItemStore* m_pTreeStore = nullptr;
     // Held by the node addItems was called on.
     std::unique_ptr<SNumberedItems> m_pOwnedNumbered;
 };
