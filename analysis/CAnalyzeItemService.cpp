@@ -5,6 +5,11 @@
 #include "analysis/item/CAnalyzeItem.h"
 #include "analysis/item/CAnalyzeItemManager.h"
 
+bool CAnalyzeItemService::hasDataFilters() const
+{
+    return !DataFilterManager()->getDataFilterList().isEmpty();
+}
+
 QByteArray CAnalyzeItemService::saveDataFilters() const
 {
     return DataFilterManager()->saveToByteArray();

@@ -10,6 +10,7 @@ class CAnalyzeItemService : public IAnalyzeItemService
 {
 public:
     // Filter half.
+    bool hasDataFilters() const override;
     QByteArray saveDataFilters() const override;
     void loadDataFilters(const QByteArray& bytes, const QVector<qint64>& savedViewIds,
                          const QVector<qint64>& currentViewIds, double version) override;

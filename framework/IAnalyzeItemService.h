@@ -15,6 +15,8 @@ public:
     // Removes and deletes every analysis item.
     virtual void clearItems() = 0;
 
+    // Whether any data filter is open.
+    virtual bool hasDataFilters() const { return false; }
     // Every data filter as bytes; empty without filters.
     virtual QByteArray saveDataFilters() const { return QByteArray(); }
     // Re-creates saved data filters; a saved view id at position k of the first

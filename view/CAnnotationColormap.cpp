@@ -129,6 +129,8 @@ void CAnnotationColormap::copyFields(const CAnnotationColormap& other)
     m_nNumericalFormat = other.m_nNumericalFormat;
     m_nFloatingPoint = other.m_nFloatingPoint;
     m_ColorbarSize = other.m_ColorbarSize;
+    // Kept bytes are given back only while every setting they were written from is the same.
+    m_pSavedBytes = other.m_pSavedBytes;
 }
 
 void CAnnotationColormap::DrawableId(qint64 drawableId)

@@ -906,10 +906,7 @@ bool CDrawable::loadDispFromByteArray(const QByteArray& bytes, double version)
         m_Colormap.m_nRangeSource = ColormapRangeTyped;
     m_Colormap.setRange(QPointF(d.colormapMin, d.colormapMax));
     m_Colormap.m_bBindToLocalRange = d.bind;
-    // The same bytes again give the legend read above (its last load is kept) and let the drawable's
-    // own legend keep them as its last save.
-    if (!m_AnnotationColormap.loadFromByteArray(d.legend, version))
-        m_AnnotationColormap = legend;
+    m_AnnotationColormap = legend;
     m_AnnotationColormap.DrawableId(m_nDrawableId);
     m_nScalarVariable = VariableManager()->searchVariable(d.scalar);
     m_nVectorVariable = VariableManager()->searchVariable(d.vector);

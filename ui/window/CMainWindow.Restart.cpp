@@ -19,7 +19,6 @@
 
 #include "ui/window/CMainWindow.h"
 
-#include "core/CByteReader.h"
 #include "core/CByteWriter.h"
 #include "core/DisplayComparison.h"
 #include "core/RegularFile.h"
@@ -310,10 +309,7 @@ qint64 keptViewId(qint64 firstViewId, const SCompleteRestart& restart, const QVe
                   const QVector<qint64>& kept)
 {
     // A data filter on what the view shows goes with it when it is taken down.
-    const QByteArray filters = AnalyzeItemService().saveDataFilters();
-    CByteReader reader(filters);
-    qint64 filterCount = 0;
-    if (!filters.isEmpty() && (!reader.read(filterCount) || filterCount != 0))
+    if (AnalyzeItemService().hasDataFilters())
         return -1;
     const QVector<SSplitterLeaf> leaves = restart.layout.getLeaves();
     const auto leaf =
