@@ -55,3 +55,7 @@ private:
     double m_dMinimum = -1.0;
     double m_dMaximum = -1.0;
 };
+
+// Only implicitly shared containers and numbers: moved as bytes in the records' vectors.
+Q_DECLARE_TYPEINFO(CItemGrid, Q_MOVABLE_TYPE);
+

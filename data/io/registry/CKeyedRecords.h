@@ -5,16 +5,26 @@
 #include <QHash>
 #include <QVector>
 
+#include <algorithm>
+
 // Records kept by id in the order their ids came (the simulations of a
 // registry, the items of a simulation, the variables of an item), with the
 // walks the grid and solution records share. In a walk, id -1 stands for
-// every record. An id has one record, found through a table of positions.
+// every record. An id has one record, found by the number it was given when it
+// came: numbers only grow along the records, so a removal renumbers nothing.
 template <typename Record>
 class CKeyedRecords
 {
 public:
     // Position of the id's record, -1 when absent.
-    int indexOf(qint64 id) const { return m_Positions.value(id, -1); }
+    int indexOf(qint64 id) const
+    {
+        const auto number = m_Numbers.constFind(id);
+        if (number == m_Numbers.constEnd())
+            return -1;
+        const auto at = std::lower_bound(m_Order.constBegin(), m_Order.constEnd(), number.value());
+        return at == m_Order.constEnd() || *at != number.value() ? -1 : int(at - m_Order.constBegin());
+    }
     // The id's record, or null.
     Record* find(qint64 id)
     {
@@ -31,26 +41,27 @@ public:
     {
         int index = indexOf(id);
         if (index < 0) {
-            m_Positions.insert(id, m_Ids.size());
+            m_Numbers.insert(id, m_nNext);
+            m_Order.append(m_nNext++);
             m_Ids.append(id);
             m_Records.append(Record());
             index = m_Ids.size() - 1;
         }
         return m_Records[index];
     }
-    // Drops the record at a position.
+    // Drops the record at a position (records declared movable move up as bytes).
     void removeAt(int position)
     {
-        m_Positions.remove(m_Ids.at(position));
+        m_Numbers.remove(m_Ids.at(position));
+        m_Order.remove(position);
         m_Ids.remove(position);
         m_Records.remove(position);
-        for (int i = position; i < m_Ids.size(); ++i)
-            m_Positions[m_Ids.at(i)] = i;
     }
     // Drops every record.
     void clear()
     {
-        m_Positions.clear();
+        m_Numbers.clear();
+        m_Order.clear();
         m_Ids.clear();
         m_Records.clear();
     }
@@ -116,7 +127,10 @@ public:
     }
 
 private:
-    QHash<qint64, int> m_Positions;
+    // The number each id was given, and the numbers in the records' order (ascending).
+    QHash<qint64, quint64> m_Numbers;
+    QVector<quint64> m_Order;
+    quint64 m_nNext = 0;
     QVector<qint64> m_Ids;
     QVector<Record> m_Records;
 };

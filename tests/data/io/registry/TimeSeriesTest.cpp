@@ -155,3 +155,40 @@ TEST(TimeSeries, ItemsAreFoundByIdAfterOthersAreRemovedAndAddedAgain)
         all.append(qint64(triple.x));
     EXPECT_EQ(all, (QVector<qint64>{1, 3, 5, 6}));
 }
+
+TEST(TimeSeries, ItemsRemovedFirstToLastLeaveTheOthersWholeAndInOrder)
+{
+    // Items 1..200, each with two blocks (dimensions id and id + 1000, grid ids 2 id and 2 id + 1);
+    // every item but each seventh goes, first to last, as a deletion of all takes them.
+    CSimulationGrid grids;
+    for (qint64 id = 1; id <= 200; ++id) {
+        grids.addGrid(id, -1, IVector3D(int(id), 1, 1), IVector3D(0, 0, 0), 2 * id, -1);
+        grids.addGrid(id, -1, IVector3D(int(id) + 1000, 1, 1), IVector3D(0, 0, 0), 2 * id + 1, -1);
+    }
+    QVector<qint64> kept;
+    for (qint64 id = 1; id <= 200; ++id) {
+        if (id % 7 == 0) {
+            kept.append(id);
+            continue;
+        }
+        EXPECT_EQ(grids.removeGrid(id, -1), (QVector<qint64>{2 * id + 1, 2 * id})) << id;
+    }
+    EXPECT_EQ(grids.itemIds(), kept);
+    QVector<qint64> all;
+    for (qint64 id : kept) {
+        EXPECT_EQ(grids.itemIndex(id), kept.indexOf(id)) << id;
+        EXPECT_EQ(grids.getDimDataList(id), (QVector<IVector3D>{IVector3D(int(id), 1, 1), IVector3D(int(id) + 1000, 1, 1)}))
+            << id;
+        all << 2 * id << 2 * id + 1;
+    }
+    QVector<qint64> listed;
+    for (const DVector3D& triple : grids.getIdDataList(-1, -1, -1.0, false, true))
+        listed.append(qint64(triple.x));
+    EXPECT_EQ(listed, all);
+    // One gone and one new: the new one comes last.
+    EXPECT_EQ(grids.removeGrid(kept.first(), -1).size(), 2);
+    grids.addGrid(500, -1, IVector3D(3, 1, 1), IVector3D(0, 0, 0), 999, -1);
+    EXPECT_EQ(grids.itemIndex(kept.first()), -1);
+    EXPECT_EQ(grids.itemIndex(500), kept.size() - 1);
+    EXPECT_EQ(grids.itemIds().last(), 500);
+}
