@@ -447,6 +447,25 @@ void CGLItemStore::rewind()
     m_nUsed = 0;
 }
 
+void* CGLNodeStore::allocate()
+{
+    if (m_Blocks.empty() || m_nUsed == m_Blocks.back().nodes) {
+        const size_t nodes =
+            m_Blocks.empty() ? FirstBlockNodes : std::min(LargestBlockNodes, m_Blocks.back().nodes * 2);
+        m_Blocks.push_back({std::unique_ptr<unsigned char[]>(new unsigned char[nodes * sizeof(CGLNode)]), nodes});
+        m_nUsed = 0;
+    }
+    static_assert(alignof(CGLNode) <= alignof(std::max_align_t), "blocks from new[] hold nodes aligned");
+    return m_Blocks.back().bytes.get() + sizeof(CGLNode) * m_nUsed++;
+}
+
+void CGLNodeStore::rewind()
+{
+    if (m_Blocks.size() > 1)
+        m_Blocks.resize(1);
+    m_nUsed = 0;
+}
+
 CGLNode::CGLNode(qint64 depth) : m_nDepth(depth)
 {}
 
@@ -455,11 +474,20 @@ CGLNode::~CGLNode()
     clearData();
 }
 
+void CGLNode::destroyChild(CGLNode* child)
+{
+    // Children are made in the root's store; the store gives the memory back.
+    if (child)
+        child->~CGLNode();
+}
+
 void CGLNode::clearData()
 {
-    delete m_pBelow;
-    delete m_pStraddle;
-    delete m_pAbove;
+    destroyChild(m_pBelow);
+    destroyChild(m_pStraddle);
+    destroyChild(m_pAbove);
+    if (m_pOwnedNodes)
+        m_pOwnedNodes->rewind();
     m_pBelow = nullptr;
     m_pStraddle = nullptr;
     m_pAbove = nullptr;
@@ -503,7 +531,12 @@ CGLNode* CGLNode::child(double side)
     CGLNode** child = side < 0.0 ? &m_pBelow : side > 0.0 ? &m_pAbove : &m_pStraddle;
     if (!*child) {
         const bool straddle = child == &m_pStraddle;
-        CGLNode* created = new CGLNode(straddle ? m_nDepth : m_nDepth + 1);
+        if (!m_pNodes) {
+            m_pOwnedNodes = std::make_unique<CGLNodeStore>();
+            m_pNodes = m_pOwnedNodes.get();
+        }
+        CGLNode* created = new (m_pNodes->allocate()) CGLNode(straddle ? m_nDepth : m_nDepth + 1);
+        created->m_pNodes = m_pNodes;
         for (int a = 0; a < 3; ++a) {
             created->m_nSplitAllowed[a] = m_nSplitAllowed[a];
             created->m_BoxMin[a] = m_BoxMin[a];

@@ -35,6 +35,30 @@ private:
     size_t m_nUsed = 0;  // bytes used in it
 };
 
+// Memory for the nodes below one root, in blocks that double from a few
+// kilobytes: a tree of a few items takes one small block, a large one a few
+// large blocks, and clearing the tree gives them back at once instead of a
+// node at a time.
+class CGLNodeStore
+{
+public:
+    // Room for one node.
+    void* allocate();
+    // Every block free again; the first is kept for the next nodes.
+    void rewind();
+
+private:
+    static constexpr size_t FirstBlockNodes = 32;
+    static constexpr size_t LargestBlockNodes = 4096;
+    struct SBlock
+    {
+        std::unique_ptr<unsigned char[]> bytes;
+        size_t nodes = 0;
+    };
+    std::vector<SBlock> m_Blocks;
+    size_t m_nUsed = 0; // nodes taken from the last block
+};
+
 // Node of the picking tree of a drawable: items are routed by an axis-aligned
 // split plane to the children below, across and above it; cursor queries
 // test only the items of boxes the cursor touches. A node owns its children
@@ -157,7 +181,12 @@ public:
 private:
     // The child on a side of the split plane (negative below, 0 across, positive above), made when missing.
     CGLNode* child(double side);
+    // Ends a child made by child().
+    static void destroyChild(CGLNode* child);
     std::unique_ptr<CGLItemStore> m_pStore;
+    // Where the nodes below the root are made: held by the root, shared by its descendants.
+    CGLNodeStore* m_pNodes = nullptr;
+    std::unique_ptr<CGLNodeStore> m_pOwnedNodes;
     // Held by the node addItems was called on.
     std::unique_ptr<SNumberedItems> m_pOwnedNumbered;
 };
