@@ -26,10 +26,14 @@
 #include <QScopeGuard>
 #include <QThread>
 #include <QTimerEvent>
-#include <QtConcurrent/QtConcurrentRun>
+#include <QMutex>
+#include <QRunnable>
+#include <QThreadPool>
+#include <QWaitCondition>
 
 #include <cmath>
 #include <limits>
+#include <list>
 #include <map>
 #include <utility>
 
@@ -238,10 +242,93 @@ CSurfaceFrame::CSurfaceFrame(qint64 simulationId, qint64 viewId, qint64 itemId)
     : CDrawable(Shader_Surface, simulationId, viewId, itemId)
 {}
 
+// A frame's picking tree waiting for, or under, its routing on the pool.
 struct CSurfaceFrame::SPickBuild
 {
-    QFuture<bool> done;
+    enum State_e
+    {
+        Queued,
+        Running,
+        Done
+    };
+    CGLNode* tree = nullptr;
+    std::shared_ptr<const CGLItemSource> source;
     std::atomic<bool> stop{false};
+    State_e state = Queued;
+    bool complete = false;
+    std::list<SPickBuild*>::iterator place;
+};
+
+// The frames' picking trees are routed one after the other by one pool task, so that thousands
+// of small surfaces standing still together cost one task instead of a task (and a woken
+// thread) each; a large source still shares its parts with the pool's idle threads. A build the
+// task has not reached yet is taken back by its frame: dropped when stopped, else routed on the
+// frame's own thread.
+class CPickBuilds
+{
+public:
+    using SBuild = CSurfaceFrame::SPickBuild;
+
+    // Never destroyed: a task still draining at exit finds it in place.
+    static CPickBuilds& instance()
+    {
+        static CPickBuilds* builds = new CPickBuilds;
+        return *builds;
+    }
+    void enqueue(SBuild* build)
+    {
+        QMutexLocker lock(&m_Mutex);
+        build->state = SBuild::Queued;
+        build->place = m_Queue.insert(m_Queue.end(), build);
+        if (m_bRunning)
+            return;
+        m_bRunning = true;
+        QThreadPool::globalInstance()->start(QRunnable::create([this] { drain(); }));
+    }
+    // Whether every item reached the tree; the build is over when this returns.
+    bool finish(SBuild* build, bool stop)
+    {
+        QMutexLocker lock(&m_Mutex);
+        if (build->state == SBuild::Queued) {
+            m_Queue.erase(build->place);
+            build->state = SBuild::Done;
+            lock.unlock();
+            build->complete = !stop && build->tree->addItems(std::move(build->source));
+            build->source.reset();
+            return build->complete;
+        }
+        if (stop)
+            build->stop = true;
+        while (build->state != SBuild::Done)
+            m_Finished.wait(&m_Mutex);
+        return build->complete;
+    }
+
+private:
+    CPickBuilds() = default;
+    void drain()
+    {
+        QMutexLocker lock(&m_Mutex);
+        while (!m_Queue.empty()) {
+            SBuild* build = m_Queue.front();
+            m_Queue.pop_front();
+            build->state = SBuild::Running;
+            lock.unlock();
+            const bool complete = build->tree->addItems(build->source, &build->stop);
+            lock.relock();
+            // The frame may go as soon as it sees the build done: nothing of it is touched after.
+            build->source.reset();
+            build->complete = complete;
+            build->state = SBuild::Done;
+            m_Finished.wakeAll();
+        }
+        m_bRunning = false;
+    }
+
+    QMutex m_Mutex;
+    QWaitCondition m_Finished;
+    std::list<SBuild*> m_Queue;
+    bool m_bRunning = false;
 };
 
 CSurfaceFrame::~CSurfaceFrame()
@@ -485,20 +572,16 @@ void CSurfaceFrame::startPickBuild()
     if (!source)
         return;
     m_pPickBuild = std::make_unique<SPickBuild>();
-    CGLNode* tree = &m_GLNodeTree;
-    const std::atomic<bool>* stop = &m_pPickBuild->stop;
-    m_pPickBuild->done = QtConcurrent::run(QThreadPool::globalInstance(),
-                                           [tree, source, stop] { return tree->addItems(source, stop); });
+    m_pPickBuild->tree = &m_GLNodeTree;
+    m_pPickBuild->source = std::move(source);
+    CPickBuilds::instance().enqueue(m_pPickBuild.get());
 }
 
 bool CSurfaceFrame::finishPickBuild(bool stop)
 {
     if (!m_pPickBuild)
         return true;
-    if (stop)
-        m_pPickBuild->stop = true;
-    m_pPickBuild->done.waitForFinished();
-    const bool complete = m_pPickBuild->done.result();
+    const bool complete = CPickBuilds::instance().finish(m_pPickBuild.get(), stop);
     m_pPickBuild.reset();
     return complete;
 }

@@ -457,6 +457,7 @@ private:
     // (the frames' delays share one timer: see CPickDelays).
     void routeAfterDelay();
     friend class CPickDelays;
+    friend class CPickBuilds;
     // The surface need's items are in the tree, or on their way (the rest of the tree is not).
     bool m_bSurfacePicked = false;
     // The needs the bounds and the picking tree were assembled from (-1: none yet).

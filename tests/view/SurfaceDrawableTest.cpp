@@ -17,11 +17,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -661,6 +664,49 @@ TEST_F(SurfaceDrawableTest, APickAnswersTheLastPreparationWhileTheTreeIsBuiltAft
         gone.prepareArrays();
         EXPECT_TRUE(waitFor([&] { return gone.isPickingRouted(); }));
     }
+}
+
+TEST_F(SurfaceDrawableTest, SurfacesStandingStillTogetherAreRoutedInTurnAndOneLeavingItsTurnChangesNoOther)
+{
+    CSurfaceBlockFixture face(IVector3D(40, 30, 1), [](qint64 i, qint64 j, qint64) {
+        return DVector3D(double(i), double(j), 0.01 * double((i + j) % 3));
+    });
+    const SPickingDelay delay(0);
+    std::vector<std::unique_ptr<CSurfaceDrawable>> surfaces;
+    for (int n = 0; n < 60; ++n) {
+        surfaces.push_back(std::make_unique<CSurfaceDrawable>(face.simulationId(), 1, face.itemId()));
+        surfaces.back()->setDisplayType(n % 2 ? DisplayType_Shaded : DisplayType_Wireframe);
+        surfaces.back()->prepareArrays();
+    }
+    // Their delays end together: while the first are routed, others leave their turn, destroyed,
+    // prepared again as another kind, or picked before the pool reached them.
+    ASSERT_TRUE(waitFor([&] { return surfaces.front()->isPickingRouted(); }));
+    for (int n = 0; n < 60; n += 6)
+        surfaces[size_t(n)].reset();
+    for (int n = 1; n < 60; n += 6) {
+        surfaces[size_t(n)]->setDisplayType(DisplayType_ShadedWireframe);
+        surfaces[size_t(n)]->prepareArrays();
+    }
+    CSurfaceDrawable shaded(face.simulationId(), 1, face.itemId());
+    shaded.setDisplayType(DisplayType_Shaded);
+    shaded.prepareArrays();
+    CSurfaceDrawable wireframe(face.simulationId(), 1, face.itemId());
+    wireframe.setDisplayType(DisplayType_Wireframe);
+    wireframe.prepareArrays();
+    CSurfaceDrawable both(face.simulationId(), 1, face.itemId());
+    both.setDisplayType(DisplayType_ShadedWireframe);
+    both.prepareArrays();
+    const QString expected[3] = {pickAnswer(wireframe, 12.2, 9.1, 0.4, -1), pickAnswer(shaded, 12.2, 9.1, 0.4, -1),
+                                 pickAnswer(both, 12.2, 9.1, 0.4, -1)};
+    ASSERT_NE(expected[0], expected[1]);
+    for (int n = 2; n < 60; n += 6)
+        EXPECT_EQ(pickAnswer(*surfaces[size_t(n)], 12.2, 9.1, 0.4, -1), expected[n % 2]) << n;
+    EXPECT_TRUE(waitFor([&] {
+        return std::all_of(surfaces.begin(), surfaces.end(), [](const auto& s) { return !s || s->isPickingRouted(); });
+    }));
+    for (int n = 0; n < 60; ++n)
+        if (surfaces[size_t(n)])
+            EXPECT_EQ(pickAnswer(*surfaces[size_t(n)], 12.2, 9.1, 0.4, -1), expected[n % 6 == 1 ? 2 : n % 2]) << n;
 }
 
 TEST_F(SurfaceDrawableTest, APreparationLeavesTheTreeToTheFirstPickUntilTheSurfaceStandsStill)
