@@ -427,15 +427,18 @@ void* CGLItemStore::allocate(size_t size, size_t align)
     if (size > BlockSize || align == 0 || align > alignof(std::max_align_t))
         throw std::bad_alloc();
     size_t at = (m_nUsed + align - 1) / align * align;
-    if (m_nBlock >= m_Blocks.size() || at + size > BlockSize) {
+    while (m_nBlock >= m_Blocks.size() || at + size > m_Blocks[m_nBlock].size) {
         if (m_nBlock < m_Blocks.size())
             ++m_nBlock;
-        if (m_nBlock >= m_Blocks.size())
-            m_Blocks.emplace_back(new unsigned char[BlockSize]);
+        if (m_nBlock >= m_Blocks.size()) {
+            const size_t bytes =
+                std::max(size, m_Blocks.empty() ? FirstBlockSize : std::min(BlockSize, 2 * m_Blocks.back().size));
+            m_Blocks.push_back({std::unique_ptr<unsigned char[]>(new unsigned char[bytes]), bytes});
+        }
         at = 0;
     }
     m_nUsed = at + size;
-    return m_Blocks[m_nBlock].get() + at;
+    return m_Blocks[m_nBlock].bytes.get() + at;
 }
 
 void CGLItemStore::rewind()
@@ -444,25 +447,6 @@ void CGLItemStore::rewind()
     if (reached < m_Blocks.size())
         m_Blocks.resize(reached);
     m_nBlock = 0;
-    m_nUsed = 0;
-}
-
-void* CGLNodeStore::allocate()
-{
-    if (m_Blocks.empty() || m_nUsed == m_Blocks.back().nodes) {
-        const size_t nodes =
-            m_Blocks.empty() ? FirstBlockNodes : std::min(LargestBlockNodes, m_Blocks.back().nodes * 2);
-        m_Blocks.push_back({std::unique_ptr<unsigned char[]>(new unsigned char[nodes * sizeof(CGLNode)]), nodes});
-        m_nUsed = 0;
-    }
-    static_assert(alignof(CGLNode) <= alignof(std::max_align_t), "blocks from new[] hold nodes aligned");
-    return m_Blocks.back().bytes.get() + sizeof(CGLNode) * m_nUsed++;
-}
-
-void CGLNodeStore::rewind()
-{
-    if (m_Blocks.size() > 1)
-        m_Blocks.resize(1);
     m_nUsed = 0;
 }
 
@@ -486,8 +470,6 @@ void CGLNode::clearData()
     destroyChild(m_pBelow);
     destroyChild(m_pStraddle);
     destroyChild(m_pAbove);
-    if (m_pOwnedNodes)
-        m_pOwnedNodes->rewind();
     m_pBelow = nullptr;
     m_pStraddle = nullptr;
     m_pAbove = nullptr;
@@ -532,10 +514,12 @@ CGLNode* CGLNode::child(double side)
     if (!*child) {
         const bool straddle = child == &m_pStraddle;
         if (!m_pNodes) {
-            m_pOwnedNodes = std::make_unique<CGLNodeStore>();
-            m_pNodes = m_pOwnedNodes.get();
+            if (!m_pStore)
+                m_pStore = std::make_unique<CGLItemStore>();
+            m_pNodes = m_pStore.get();
         }
-        CGLNode* created = new (m_pNodes->allocate()) CGLNode(straddle ? m_nDepth : m_nDepth + 1);
+        CGLNode* created =
+            new (m_pNodes->allocate(sizeof(CGLNode), alignof(CGLNode))) CGLNode(straddle ? m_nDepth : m_nDepth + 1);
         created->m_pNodes = m_pNodes;
         for (int a = 0; a < 3; ++a) {
             created->m_nSplitAllowed[a] = m_nSplitAllowed[a];

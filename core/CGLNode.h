@@ -14,10 +14,12 @@
 
 class DMatrix4x4;
 
-// Memory for the items of one picking tree, taken in large blocks. Rewinding
-// makes the blocks free again for the next items of the tree (keeping no more
-// of them than the items before used), so rebuilding a tree does not go back
-// to the heap per item.
+// Memory for the items and nodes of one picking tree, taken in blocks that
+// double from a few kilobytes to a megabyte: a tree of a few items takes one
+// small block, a large one a few large blocks. Rewinding makes the blocks
+// free again for the next items of the tree (keeping no more of them than the
+// items before used), so rebuilding or clearing a tree does not go to the
+// heap per item or node.
 class CGLItemStore
 {
 public:
@@ -25,38 +27,18 @@ public:
     void* allocate(size_t size, size_t align);
     // Every block free again; blocks the last items did not reach are given back.
     void rewind();
-    // The bytes the store holds.
-    size_t capacity() const { return m_Blocks.size() * BlockSize; }
 
 private:
+    static constexpr size_t FirstBlockSize = size_t(1) << 13;
     static constexpr size_t BlockSize = size_t(1) << 20;
-    std::vector<std::unique_ptr<unsigned char[]>> m_Blocks;
-    size_t m_nBlock = 0; // the block items are taken from
-    size_t m_nUsed = 0;  // bytes used in it
-};
-
-// Memory for the nodes below one root, in blocks that double from a few
-// kilobytes: a tree of a few items takes one small block, a large one a few
-// large blocks, and clearing the tree gives them back at once instead of a
-// node at a time.
-class CGLNodeStore
-{
-public:
-    // Room for one node.
-    void* allocate();
-    // Every block free again; the first is kept for the next nodes.
-    void rewind();
-
-private:
-    static constexpr size_t FirstBlockNodes = 32;
-    static constexpr size_t LargestBlockNodes = 4096;
     struct SBlock
     {
         std::unique_ptr<unsigned char[]> bytes;
-        size_t nodes = 0;
+        size_t size = 0;
     };
     std::vector<SBlock> m_Blocks;
-    size_t m_nUsed = 0; // nodes taken from the last block
+    size_t m_nBlock = 0; // the block items are taken from
+    size_t m_nUsed = 0;  // bytes used in it
 };
 
 // Node of the picking tree of a drawable: items are routed by an axis-aligned
@@ -184,9 +166,8 @@ private:
     // Ends a child made by child().
     static void destroyChild(CGLNode* child);
     std::unique_ptr<CGLItemStore> m_pStore;
-    // Where the nodes below the root are made: held by the root, shared by its descendants.
-    CGLNodeStore* m_pNodes = nullptr;
-    std::unique_ptr<CGLNodeStore> m_pOwnedNodes;
+    // Where the nodes below the root are made: the root's store, shared by its descendants.
+    CGLItemStore* m_pNodes = nullptr;
     // Held by the node addItems was called on.
     std::unique_ptr<SNumberedItems> m_pOwnedNumbered;
 };

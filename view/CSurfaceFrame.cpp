@@ -278,7 +278,6 @@ public:
     void enqueue(SBuild* build)
     {
         QMutexLocker lock(&m_Mutex);
-        build->state = SBuild::Queued;
         build->place = m_Queue.insert(m_Queue.end(), build);
         if (m_bRunning)
             return;
@@ -294,7 +293,6 @@ public:
             build->state = SBuild::Done;
             lock.unlock();
             build->complete = !stop && build->tree->addItems(std::move(build->source));
-            build->source.reset();
             return build->complete;
         }
         if (stop)

@@ -50,4 +50,3 @@ private:
 
 // Only implicitly shared containers and numbers: moved as bytes in the records' vectors.
 Q_DECLARE_TYPEINFO(CInnerGrid, Q_MOVABLE_TYPE);
-

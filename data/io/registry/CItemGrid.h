@@ -58,4 +58,3 @@ private:
 
 // Only implicitly shared containers and numbers: moved as bytes in the records' vectors.
 Q_DECLARE_TYPEINFO(CItemGrid, Q_MOVABLE_TYPE);
-
