@@ -577,6 +577,36 @@ TEST(CGLNode, NumberedItemsMakeTheTreeAndAnswersOfTheirObjectsInsertedOneByOne)
     EXPECT_EQ(source.use_count(), 1);
 }
 
+TEST(CGLNode, NumberedItemsOfManyPartsKeepTheirOrderAndAClearedTreeTakesObjectsAgain)
+{
+    // More triangles than one part of the shared work takes: nodes are filled from several parts.
+    const int count = 3000;
+    auto source = std::make_shared<CTestItemSource>(count);
+    source->addRun(CGLItemSource::Run_Triangles, randomVertices(3 * 70000, count, 7));
+    ASSERT_GT(source->count(), 1u << 16);
+    CGLItemStore store;
+    CGLNode objects{0}, numbered{0};
+    buildBothTrees(source, store, objects, numbered);
+    expectSameTree(&numbered, &objects, "r");
+
+    // Cleared, the same root takes objects on the heap, whose nodes hold them until cleared
+    // again (the sanitizer finds any left), then the numbered items once more.
+    numbered.clearData();
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (int i = 0; i < 500; ++i)
+        numbered.addItem(new CTestPoint(unit(random), unit(random), unit(random)));
+    QVector<CGLItem*> all;
+    qint64 used = 0, size = 0;
+    numbered.appendAllItems(all, used, size, -1, true);
+    EXPECT_EQ(used, 500);
+    EXPECT_EQ(checkDepths(&numbered), CGLNode::MaximumDepth);
+    numbered.clearData();
+    EXPECT_EQ(numbered.getFirstItem(-1, true), nullptr);
+    numbered.addItems(source);
+    expectSameTree(&numbered, &objects, "r");
+}
+
 TEST(CGLNode, NumberedItemsAddedToATreeWithItemsComeAfterThemAsObjects)
 {
     CGLItemStore store;
