@@ -186,10 +186,10 @@ bool ISimulation::isMatchIdentification(const QByteArray&) const
     return false;
 }
 
-void ISimulation::refreshViews() const
+void ISimulation::refreshViews(bool immediate) const
 {
     for (qint64 viewId : SimulationManager()->getSimulationViewIdList(getId()))
-        WidgetManager()->refreshView(viewId, true, true);
+        WidgetManager()->refreshView(viewId, immediate, true);
 }
 
 QString ISimulation::getDirectory() const

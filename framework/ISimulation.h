@@ -103,8 +103,9 @@ public:
     virtual bool loadDispFromByteArray(const QByteArray& bytes, qint64 viewId, double version) = 0;
     virtual void backupDisplayToFile(qint64 viewId) const = 0;
     virtual bool restoreDisplayFromFile(qint64 viewId) = 0;
-    // Redraws every view that shows the simulation.
-    virtual void refreshViews() const;
+    // Redraws every view that shows the simulation: at once, or at the next turn of the event loop
+    // (with whatever else asks for it until then).
+    void refreshViews(bool immediate = true) const;
     virtual bool allowSelection() const { return true; }
     virtual bool allowHighlight() const { return true; }
 

@@ -182,7 +182,8 @@ qint64 SimulationFiles::open(ISimulation* simulation, const SSimulationFile& fil
             pane->setCamera(camera, -1);
             pane->getOpenGLDrawer()->setRotationCenter(file.centre);
         }
-        simulation->refreshViews();
+        // Painted once, with what the window does after opening (the fit of a view showing nothing).
+        simulation->refreshViews(false);
     }
     simulation->setSavedViewByteArray(joinViewState(file.camera, file.centre));
     return id;
