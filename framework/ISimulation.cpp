@@ -32,6 +32,7 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace
 {
@@ -1033,9 +1034,25 @@ QByteArray ISimulation::saveStateByteArray() const
     writer << qint32(views.size());
     for (qint64 viewId : views)
         writer << viewId;
-    for (qint64 viewId : views)
-        writer << saveDispToByteArray(viewId);
+    for (qint64 viewId : views) {
+        const QByteArray display = saveDispToByteArray(viewId);
+        writer << display;
+        if (m_bKeepStateDisplays) {
+            m_KeptStateViews.append(viewId);
+            m_KeptStateDisplays.append(display);
+        }
+    }
     return writer.bytes();
+}
+
+QByteArray ISimulation::saveStateBeforeLoad()
+{
+    m_KeptStateViews.clear();
+    m_KeptStateDisplays.clear();
+    m_bKeepStateDisplays = true;
+    const QByteArray state = saveStateByteArray();
+    m_bKeepStateDisplays = false;
+    return state;
 }
 
 namespace
@@ -1076,6 +1093,9 @@ bool ISimulation::loadStateFromByteArray(const QByteArray& bytes)
 {
     // Compared as they were written: without draw counts.
     const DisplayComparison::CWithoutDrawCounts counts;
+    // The displays as they were before this load, when undo or redo just wrote them.
+    const QVector<qint64> keptViews = std::exchange(m_KeptStateViews, {});
+    const QVector<QByteArray> keptDisplays = std::exchange(m_KeptStateDisplays, {});
     SState state;
     if (!parseState(bytes, getIsDataInState(), &state))
         return false;
@@ -1095,7 +1115,11 @@ bool ISimulation::loadStateFromByteArray(const QByteArray& bytes)
         const qint64 viewId = state.views.at(i);
         if (!current.contains(viewId))
             continue;
-        if (saveDispToByteArray(viewId) != state.displays.at(i) &&
+        // A display the step changes is loaded; one it kept as it was is loaded only when
+        // loading the model changed it.
+        const int kept = keptViews.indexOf(viewId);
+        const bool changed = kept >= 0 && keptDisplays.at(kept) != state.displays.at(i);
+        if ((changed || saveDispToByteArray(viewId) != state.displays.at(i)) &&
             !loadDispFromByteArray(state.displays.at(i), viewId, -1))
             return false;
     }
@@ -1150,8 +1174,10 @@ void ISimulation::undoAction()
 {
     if (m_UndoList.isEmpty())
         return;
-    m_RedoList.append(saveStateByteArray());
+    m_RedoList.append(saveStateBeforeLoad());
     loadStateFromByteArray(m_UndoList.takeLast());
+    m_KeptStateViews.clear();
+    m_KeptStateDisplays.clear();
     while (!m_UndoList.isEmpty() && getIsSameStateByteArray(m_UndoList.last()))
         m_UndoList.removeLast();
 }
@@ -1160,8 +1186,10 @@ void ISimulation::redoAction()
 {
     if (m_RedoList.isEmpty())
         return;
-    m_UndoList.append(saveStateByteArray());
+    m_UndoList.append(saveStateBeforeLoad());
     loadStateFromByteArray(m_RedoList.takeLast());
+    m_KeptStateViews.clear();
+    m_KeptStateDisplays.clear();
     while (!m_RedoList.isEmpty() && getIsSameStateByteArray(m_RedoList.last()))
         m_RedoList.removeLast();
 }

@@ -349,6 +349,13 @@ private:
     QByteArray m_baPendingState;
     QVector<QByteArray> m_UndoList;
     QVector<QByteArray> m_RedoList;
+    // The snapshot undo and redo take before they load a step; it keeps the display bytes of
+    // each view it wrote, so that a view whose display the step changes loads it without
+    // writing its display again to compare.
+    QByteArray saveStateBeforeLoad();
+    bool m_bKeepStateDisplays = false;
+    mutable QVector<qint64> m_KeptStateViews;
+    mutable QVector<QByteArray> m_KeptStateDisplays;
     // Whether the solver path or working directory came from loaded bytes, not from the user.
     bool m_bRunSettingsFromFile = false;
 };
