@@ -5,9 +5,11 @@
 // possible force overlaps and given them, saved, exported (input file,
 // complete restart) and imported again, deleted, the delete undone and redone,
 // reopened, and the input file written by batch command 2 of the program.
-// Each action is timed from its click until the window has handled every
-// event it posted, and by the processor time of the window's thread (with the
-// batch program's), which other work on a shared machine does not stretch.
+// Each action starts from a window at rest (its surfaces routed for picking,
+// as they are by the time a user clicks again) and is timed from its click
+// until the window has handled every event it posted, and by the processor
+// time of the window's thread (with the batch program's), which other work on
+// a shared machine does not stretch.
 // Run at 400 and 2,000 zones (and 10,000), it prints each action's times per
 // size and the growth from each size to the next one; a time that grows with
 // the case and not faster stays near the ratio of the sizes.
@@ -20,6 +22,7 @@
 #include "data/DataServices.h"
 #include "data/io/DataIOServices.h"
 #include "framework/CConsolePrompt.h"
+#include "framework/CDrawableManager.h"
 #include "framework/CModuleInterface.h"
 #include "framework/CModuleManager.h"
 #include "framework/CSelectableManager.h"
@@ -32,6 +35,7 @@
 #include "selection/SelectionServices.h"
 #include "ui/window/CMainWindow.h"
 #include "ui/window/UiServices.h"
+#include "view/CSurfaceFrame.h"
 
 #include <benchmark/benchmark.h>
 
@@ -39,6 +43,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDoubleSpinBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
 #include <QMenu>
@@ -47,6 +52,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -187,6 +193,27 @@ void settle()
             QCoreApplication::processEvents(QEventLoop::AllEvents);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// The window's own work once it has answered: the surfaces it shows are routed for picking on
+// the pool after they stood still for a short delay. A user's next click comes after that, so
+// each action starts from a window at rest, at every size alike.
+void waitForPicking(qint64 viewId)
+{
+    const auto pending = [viewId] {
+        for (IDrawable* item : DrawableManager()->getDrawableItems(viewId, -1)) {
+            const auto* surface = dynamic_cast<const CSurfaceFrame*>(item);
+            if (surface && surface->getVisible() && !surface->isPickingRouted())
+                return true;
+        }
+        return false;
+    };
+    QElapsedTimer waited;
+    waited.start();
+    while (pending() && waited.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThreadPool::globalInstance()->waitForDone(30000);
+    settle();
 }
 
 // The application, the services and a shown main window, made once.
@@ -375,6 +402,7 @@ void BM_ZoneCase(benchmark::State& state)
                            const std::function<bool()>& check = {}) {
         if (!failure.isEmpty())
             return;
+        waitForPicking(bench.window()->getActiveViewId());
         bench.prompt().m_Messages.clear();
         const double processor = processorSeconds();
         const auto start = std::chrono::steady_clock::now();
@@ -393,7 +421,10 @@ void BM_ZoneCase(benchmark::State& state)
         cpuTable().record(action, zones, used);
         wallTable().record(action, zones, seconds);
     };
+    // A step between the timed ones; the window answers it (its repaint included) before the
+    // next click, as it does for a user.
     const auto untimed = [&](const QString& what, bool done) {
+        settle();
         if (failure.isEmpty() && !done)
             failure = what + " failed";
     };
@@ -440,13 +471,24 @@ void BM_ZoneCase(benchmark::State& state)
             search->click();
             return true;
         }, [&] { return bench.simulation()->getPossibleForcingList().size() == zones / 2; });
-        timed("create the suggested overlaps", [&] {
+        // Two clicks, each answered before the next: every suggestion selected in the list, then Create.
+        timed("select the suggested overlaps", [&] {
             auto* dock = bench.dock<QWidget>("CPossibleForceOverlapDock");
             auto* list = dock ? dock->findChild<QTreeWidget*>("m_pForcingList") : nullptr;
-            auto* create = dock ? dock->findChild<QPushButton*>("m_pCreateB") : nullptr;
-            if (!list || !create)
+            if (!list)
                 return false;
             list->selectAll();
+            return true;
+        }, [&] {
+            auto* dock = bench.dock<QWidget>("CPossibleForceOverlapDock");
+            auto* list = dock ? dock->findChild<QTreeWidget*>("m_pForcingList") : nullptr;
+            return list && list->selectedItems().size() == zones / 2;
+        });
+        timed("create the suggested overlaps", [&] {
+            auto* dock = bench.dock<QWidget>("CPossibleForceOverlapDock");
+            auto* create = dock ? dock->findChild<QPushButton*>("m_pCreateB") : nullptr;
+            if (!create)
+                return false;
             create->click();
             return true;
         }, [&] { return bench.simulation()->getItemIdList(ItemTypeForcing).size() == zones / 2; });
