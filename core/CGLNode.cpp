@@ -34,8 +34,6 @@ struct CGLNode::SNumberedItems
     std::shared_ptr<const CGLItemSource> source;
     std::unordered_map<quint32, CGLItem*> objects;
     CGLItemStore store;
-    // The numbers of every node of the tree, each node's in one range.
-    std::unique_ptr<quint32[]> numbers;
 };
 
 namespace
@@ -445,7 +443,6 @@ void* CGLItemStore::allocate(size_t size, size_t align)
 
 void CGLItemStore::rewind()
 {
-    m_bHeld = false;
     const size_t reached = m_nBlock < m_Blocks.size() && m_nUsed > 0 ? m_nBlock + 1 : m_nBlock;
     if (reached < m_Blocks.size())
         m_Blocks.resize(reached);
@@ -468,22 +465,11 @@ void CGLNode::destroyChild(CGLNode* child)
         child->~CGLNode();
 }
 
-void CGLNode::makeStore()
-{
-    m_pStore = std::make_unique<CGLItemStore>();
-    markHeld();
-}
-
 void CGLNode::clearData()
 {
-    // Nodes made in this node's own store that hold nothing of their own (a numbered tree's)
-    // need no destruction: rewinding the store takes them back whole.
-    const bool whole = m_pNodes && m_pNodes == m_pStore.get() && !m_pStore->held();
-    if (!whole) {
-        destroyChild(m_pBelow);
-        destroyChild(m_pStraddle);
-        destroyChild(m_pAbove);
-    }
+    destroyChild(m_pBelow);
+    destroyChild(m_pStraddle);
+    destroyChild(m_pAbove);
     m_pBelow = nullptr;
     m_pStraddle = nullptr;
     m_pAbove = nullptr;
@@ -495,6 +481,7 @@ void CGLNode::clearData()
     }
     m_Items.clear();
     m_ItemNumbers.clear();
+    m_ItemNumbers.shrink_to_fit();
     m_pNumbered = nullptr;
     m_pOwnedNumbered.reset();
     if (m_pStore)
@@ -528,7 +515,7 @@ CGLNode* CGLNode::child(double side)
         const bool straddle = child == &m_pStraddle;
         if (!m_pNodes) {
             if (!m_pStore)
-                makeStore();
+                m_pStore = std::make_unique<CGLItemStore>();
             m_pNodes = m_pStore.get();
         }
         CGLNode* created =
@@ -571,7 +558,6 @@ void CGLNode::addItem(CGLItem* item)
         }
         if (node->m_nDepth >= MaximumDepth || !isSplittable(node->m_nSplitAllowed)) {
             node->m_Items.append(item);
-            node->markHeld();
             return;
         }
         node = node->child(item->splitSide(node->m_nSplitAxis, node->m_SplitValue));
@@ -587,7 +573,7 @@ bool CGLNode::addItems(std::shared_ptr<const CGLItemSource> source, const std::a
     if (!empty) {
         // Numbered items would come before the objects already here: make and insert them instead.
         if (!m_pStore)
-            makeStore();
+            m_pStore = std::make_unique<CGLItemStore>();
         for (quint32 n = 0; n < source->count(); ++n) {
             quint32 v[3];
             const int corners = source->corners(n, v);
@@ -598,7 +584,6 @@ bool CGLNode::addItems(std::shared_ptr<const CGLItemSource> source, const std::a
         return true;
     }
     m_pOwnedNumbered = std::make_unique<SNumberedItems>();
-    markHeld();
     m_pOwnedNumbered->source = source;
     m_pNumbered = m_pOwnedNumbered.get();
 
@@ -638,11 +623,7 @@ bool CGLNode::addItems(std::shared_ptr<const CGLItemSource> source, const std::a
     });
     if (stop && stop->load())
         return false;
-    // The nodes are made and counted part after part; then each takes its range of one array
-    // and is filled in the same order, so it keeps its items in order and the tree's numbers
-    // go with one allocation.
-    std::vector<std::pair<CGLNode*, const SGroup*>> filled;
-    std::vector<CGLNode*> holders;
+    // The nodes are made and filled part after part, so each keeps its items in order.
     for (const std::vector<SGroup>& found : groups)
         for (const SGroup& group : found) {
             CGLNode* node = this;
@@ -656,23 +637,8 @@ bool CGLNode::addItems(std::shared_ptr<const CGLItemSource> source, const std::a
                 const quint32 code = path & 3u;
                 node = node->child(code == 1 ? -1.0 : code == 3 ? 1.0 : 0.0);
             }
-            if (node->m_ItemNumbers.count == 0)
-                holders.push_back(node);
-            node->m_ItemNumbers.count += quint32(group.items.size());
-            filled.emplace_back(node, &group);
+            node->m_ItemNumbers.insert(node->m_ItemNumbers.end(), group.items.begin(), group.items.end());
         }
-    m_pNumbered->numbers.reset(new quint32[count]);
-    quint32* next = m_pNumbered->numbers.get();
-    for (CGLNode* node : holders) {
-        node->m_ItemNumbers.first = next;
-        next += node->m_ItemNumbers.count;
-        node->m_ItemNumbers.count = 0;
-    }
-    for (const auto& fill : filled) {
-        SNumberRange& range = fill.first->m_ItemNumbers;
-        std::copy(fill.second->items.begin(), fill.second->items.end(), range.first + range.count);
-        range.count += quint32(fill.second->items.size());
-    }
     return true;
 }
 

@@ -27,10 +27,6 @@ public:
     void* allocate(size_t size, size_t align);
     // Every block free again; blocks the last items did not reach are given back.
     void rewind();
-    // Marked when a node made here holds something of its own to destroy (items, a store,
-    // numbered items): until the store is rewound its nodes are then destroyed one by one.
-    void markHeld() { m_bHeld = true; }
-    bool held() const { return m_bHeld; }
 
 private:
     static constexpr size_t FirstBlockSize = size_t(1) << 13;
@@ -43,7 +39,6 @@ private:
     std::vector<SBlock> m_Blocks;
     size_t m_nBlock = 0; // the block items are taken from
     size_t m_nUsed = 0;  // bytes used in it
-    bool m_bHeld = false;
 };
 
 // Node of the picking tree of a drawable: items are routed by an axis-aligned
@@ -94,7 +89,7 @@ public:
     template <typename T, typename... Args> T* makeItem(Args&&... args)
     {
         if (!m_pStore)
-            makeStore();
+            m_pStore = std::make_unique<CGLItemStore>();
         T* item = new (m_pStore->allocate(sizeof(T), alignof(T))) T(std::forward<Args>(args)...);
         item->m_bStored = true;
         addItem(item);
@@ -158,18 +153,8 @@ public:
     qint64 m_nSplitAxis = 0;
     double m_SplitValue = 0.0;
     QVector<CGLItem*> m_Items;
-    // Numbers of a source's items, in a range of the array the tree keeps for all of them.
-    struct SNumberRange
-    {
-        quint32* first = nullptr;
-        quint32 count = 0;
-        const quint32* begin() const { return first; }
-        const quint32* end() const { return first + count; }
-        bool empty() const { return count == 0; }
-        void clear() { *this = SNumberRange(); }
-    };
     // The numbers of the source's items stored at this node, in insertion order (they come before m_Items).
-    SNumberRange m_ItemNumbers;
+    std::vector<quint32> m_ItemNumbers;
 
     // The source of a tree's numbered items and the objects made of them; shared by its nodes.
     struct SNumberedItems;
@@ -180,14 +165,6 @@ private:
     CGLNode* child(double side);
     // Ends a child made by child().
     static void destroyChild(CGLNode* child);
-    // Gives the node an item store of its own.
-    void makeStore();
-    // Marks the store this node was made in (if any) as holding something of the node's.
-    void markHeld()
-    {
-        if (m_pNodes)
-            m_pNodes->markHeld();
-    }
     std::unique_ptr<CGLItemStore> m_pStore;
     // Where the nodes below the root are made: the root's store, shared by its descendants.
     CGLItemStore* m_pNodes = nullptr;
