@@ -208,9 +208,12 @@ void waitForPicking(qint64 viewId)
         }
         return false;
     };
+    // Every delay has ended by then; a surface with nothing to route stays pending until a query.
+    const int delay = CSurfaceFrame::setPickingDelay(0);
+    CSurfaceFrame::setPickingDelay(delay);
     QElapsedTimer waited;
     waited.start();
-    while (pending() && waited.elapsed() < 30000)
+    while (pending() && waited.elapsed() < delay + 200)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     QThreadPool::globalInstance()->waitForDone(30000);
     settle();
@@ -472,18 +475,17 @@ void BM_ZoneCase(benchmark::State& state)
             return true;
         }, [&] { return bench.simulation()->getPossibleForcingList().size() == zones / 2; });
         // Two clicks, each answered before the next: every suggestion selected in the list, then Create.
-        timed("select the suggested overlaps", [&] {
+        const auto suggestions = [&]() -> QTreeWidget* {
             auto* dock = bench.dock<QWidget>("CPossibleForceOverlapDock");
-            auto* list = dock ? dock->findChild<QTreeWidget*>("m_pForcingList") : nullptr;
+            return dock ? dock->findChild<QTreeWidget*>("m_pForcingList") : nullptr;
+        };
+        timed("select the suggested overlaps", [&] {
+            QTreeWidget* list = suggestions();
             if (!list)
                 return false;
             list->selectAll();
             return true;
-        }, [&] {
-            auto* dock = bench.dock<QWidget>("CPossibleForceOverlapDock");
-            auto* list = dock ? dock->findChild<QTreeWidget*>("m_pForcingList") : nullptr;
-            return list && list->selectedItems().size() == zones / 2;
-        });
+        }, [&] { return suggestions() && suggestions()->selectedItems().size() == zones / 2; });
         timed("create the suggested overlaps", [&] {
             auto* dock = bench.dock<QWidget>("CPossibleForceOverlapDock");
             auto* create = dock ? dock->findChild<QPushButton*>("m_pCreateB") : nullptr;
