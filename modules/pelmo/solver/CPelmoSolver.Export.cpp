@@ -106,7 +106,9 @@ bool CPelmoSolver::exportInputFile(QTextStream& stream) const
     const ISimulation* simulation = findSimulation();
     if (!simulation)
         return false;
-    const QString unsafe = findUnsafeFileName();
+    QString unsafe = findUnsafeFileName();
+    if (unsafe.isEmpty())
+        unsafe = findUnsetGasValues();
     if (!unsafe.isEmpty())
     {
         Prompt().message(nullptr, PromptCritical, QCoreApplication::translate("Pelmo", "Input Error"), unsafe,
@@ -172,6 +174,50 @@ void CPelmoSolver::exportGasModel(QTextStream& stream, const SAtmosphere& air) c
     if (!getThermoDatabase().isEmpty())
         stream << "\t-thrm.db " << CSolverInputFile::word(getThermoDatabase()) << "\n";
     exportTabulation(stream);
+}
+
+QString CPelmoSolver::findUnsetGasValues() const
+{
+    if (equationOfState() != PelmoEOSEquilibriumGas)
+        return QString();
+    QStringList problems;
+    const QStringList& species = getComponentNameList();
+    bool component = false;
+    for (long long id : getSubParameterIdList("Equillibrium.Active"))
+        component = component || isOptionIndex(id, species.size());
+    if (!component)
+        problems << QCoreApplication::translate("Pelmo", "The equilibrium gas has no components: the components table "
+                                                         "of the Multi Component Gas page is empty (add components or "
+                                                         "press Set Default).");
+    if (getParameterBool("Equillibrium.CreateTable", false))
+    {
+        // A limit left at its placeholder ("Default") holds no number the table could be made with.
+        const struct
+        {
+            const char* row;
+            const char* suffix;
+        } rows[] = {{"Pressure Limits", "Pressure"}, {"Temperature Limits", "Temperture"}};
+        const struct
+        {
+            const char* column;
+            const char* key;
+        } columns[] = {{"Min", "Min%1"}, {"Max", "Max%1"}, {"Number of Points", "NumberOfPoints%1"}};
+        QStringList unset;
+        for (const auto& row : rows)
+            for (const auto& column : columns)
+            {
+                const QString key =
+                    QStringLiteral("Equillibrium.") + QString::fromLatin1(column.key).arg(QLatin1String(row.suffix));
+                const double value = getParameterDouble(key, 0);
+                if (value == 0 || value == NotSet)
+                    unset << QStringLiteral("%1 %2").arg(QLatin1String(row.row), QLatin1String(column.column));
+            }
+        if (!unset.isEmpty())
+            problems << QCoreApplication::translate("Pelmo", "The table to create (Create Table on the Multi Component "
+                                                             "Gas page) has no value for %1.")
+                            .arg(unset.join(QStringLiteral(", ")));
+    }
+    return problems.join(QLatin1Char('\n'));
 }
 
 void CPelmoSolver::exportComposition(QTextStream& stream) const

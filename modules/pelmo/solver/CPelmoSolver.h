@@ -46,8 +46,13 @@ public:
 
     // --- Input file ------------------------------------------------------------------
     // Appends every solver section; false, with nothing written, when the owning
-    // simulation is not registered or a result-file name is refused.
+    // simulation is not registered, a result-file name is refused or the equilibrium gas
+    // lacks a value (findUnsetGasValues), each refusal told in an "Input Error" box.
     bool exportInputFile(QTextStream& stream) const override;
+    // What of the equilibrium gas holds no value to write, naming the page, table and fields: no
+    // components, or the limits of the table to create left at their placeholder (0 or 999999,
+    // shown as "Default"); empty when all is set or the gas is not in use.
+    QString findUnsetGasValues() const;
     // Appends the "-plot", "-table" and "-log" request lines of a scope (no empty line after the plot lines).
     void exportScopeDataToInputFile(const IVector3D& scope, QTextStream& stream) const override;
 

@@ -14,6 +14,7 @@
 #include "ui/widgets/CLineEdit.h"
 #include "ui/widgets/CTabWidget.h"
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
@@ -289,6 +290,9 @@ TEST_F(CPelmoSolverDataDockWindowTest, ANumberTheFieldCannotTakeIsMarkedAndNotSt
     }
     // Leaving the last refused field by a click elsewhere writes nothing either.
     QTest::mouseClick(dock->findChild<QLineEdit*>("m_pRefAreaE"), Qt::LeftButton);
+    // The gas written needs its components.
+    TestPrompt().answer(int(PromptButton::Yes));
+    dock->findChild<QAbstractButton*>("m_pSetDefaultFractionB")->click();
     const QString refused = exportInputFile("refused");
     EXPECT_TRUE(refused.contains("\t-mlp.k 4\n"));
     EXPECT_TRUE(refused.contains("\t-reference.len 1 2 3\n"));

@@ -1,6 +1,7 @@
 // The Pelmo solver dock in the real main window: opened by the module's
 // "Solver..." command, edited, undone through the window, rows deleted with
-// the Delete key, and parameters chosen in the scope dialog kept in order.
+// the Delete key, parameters chosen in the scope dialog kept in order, and a
+// gas or table left at its placeholders refused by the input-file export.
 
 #include "modules/pelmo/CPelmoWindowFixture.h"
 
@@ -13,6 +14,8 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDialog>
+#include <QFile>
+#include <QLineEdit>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -162,4 +165,65 @@ TEST_F(CPelmoSolverDockWindowTest, ScopeDialogKeepsTheOrderOfTheFilesParameters)
     ASSERT_EQ(parameters->rowCount(), 3);
     ASSERT_TRUE(parameters->item(0, 1));
     EXPECT_EQ(parameters->item(0, 1)->text(), blockParameter);
+}
+
+// In the real window, an equilibrium gas left with no components and a table to create left with
+// limits at their "Default" placeholder are refused by File > Input File..., which names the page,
+// the table and the fields and leaves the file written before as it was; once given, they are
+// written as typed, and a limit emptied again (or its edit undone) follows.
+TEST_F(CPelmoSolverDockWindowTest, TheGasAndTheTableLeftAtTheirPlaceholdersAreRefusedByName)
+{
+    ASSERT_TRUE(openWindow());
+    moduleAction("Solver...")->trigger();
+    auto* dock = m_pWindow->findChild<CPelmoSolverDataDock*>();
+    ASSERT_TRUE(dock && dock->isVisible());
+    const auto type = [dock](const char* name, const QString& text) {
+        auto* field = dock->findChild<QLineEdit*>(name);
+        ASSERT_TRUE(field) << name;
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Return);
+    };
+    const QString before = exportInputFile("input.txt");
+    ASSERT_TRUE(before.contains("\t-type eos.ideal.gas\n"));
+    const auto refused = [this, &before] {
+        const QStringList messages = messagesOf([this] { exportInputFile("input.txt"); }, {});
+        QFile file(m_Folder.filePath("input.txt"));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly) && QString::fromUtf8(file.readAll()) == before);
+        return messages;
+    };
+    const QString noComponents = "Input Error: The equilibrium gas has no components: the components table of the "
+                                 "Multi Component Gas page is empty (add components or press Set Default).";
+    const QString table = "The table to create (Create Table on the Multi Component Gas page) has no value for ";
+
+    dock->findChild<QComboBox*>("m_pEOSCB")->setCurrentIndex(1);
+    dock->findChild<QAbstractButton*>("m_pTabulateCB")->click();
+    type("m_pTabulatePMinE", "100");
+    type("m_pTabulatePMaxE", "500");
+    type("m_pTabulatePNumberOfPointsE", "50");
+    type("m_pTabulateTMinE", "200");
+    EXPECT_EQ(refused(), QStringList{noComponents + "\n" + table +
+                                     "Temperature Limits Max, Temperature Limits Number of Points."});
+
+    TestPrompt().answer(int(PromptButton::Yes));
+    dock->findChild<QAbstractButton*>("m_pSetDefaultFractionB")->click();
+    EXPECT_EQ(refused(),
+              QStringList{"Input Error: " + table + "Temperature Limits Max, Temperature Limits Number of Points."});
+
+    type("m_pTabulateTMaxE", "6000");
+    type("m_pTabulateTNumberOfPointsE", "20");
+    const QString written = exportInputFile("input.txt");
+    EXPECT_TRUE(written.contains("\t-composition  N=0, N2=0.78, NO=0, O=0, O2=0.22 composition.end\n"));
+    EXPECT_TRUE(written.contains("\t< -name p -n 50 -min 100 -max 500 > \n\t< -name T -n 20 -min 200 -max 6000 > \n"))
+        << written.toStdString();
+
+    // Emptied again, the maximum is not set: refused; its undo writes it again.
+    type("m_pTabulateTMaxE", "");
+    EXPECT_EQ(m_pSimulation->getSolver().getParameterDouble("Equillibrium.MaxTemperture", 0), 999999);
+    EXPECT_EQ(messagesOf([this] { exportInputFile("again.txt"); }, {}),
+              QStringList{"Input Error: " + table + "Temperature Limits Max."});
+    EXPECT_FALSE(QFile::exists(m_Folder.filePath("again.txt")));
+    windowAction(m_pWindow.get(), "Undo")->trigger();
+    EXPECT_TRUE(exportInputFile("again.txt").contains("\t< -name T -n 20 -min 200 -max 6000 > \n"));
 }
