@@ -116,12 +116,26 @@ CByteWriter& CByteWriter::operator<<(const QColor& value)
     return *this;
 }
 
-bool CByteWriter::saveToFile(const QString& fileName) const
+bool CByteWriter::saveToFile(const QString& fileName, QString* why) const
 {
-    if (!ok())
+    if (!ok()) {
+        if (why)
+            *why = QStringLiteral("the data could not be put into bytes");
         return false;
+    }
+    // What is no file is refused before a temporary file is made beside it.
+    const QString notRegular = RegularFile::writeProblem(fileName);
+    if (!notRegular.isEmpty()) {
+        if (why)
+            *why = notRegular;
+        return false;
+    }
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(m_Bytes) != m_Bytes.size())
+    if (!file.open(QIODevice::WriteOnly) || file.write(m_Bytes) != m_Bytes.size()) {
+        if (why)
+            *why = file.errorString();
+        file.cancelWriting();
         return false;
-    return commitSaveFile(file);
+    }
+    return commitSaveFile(file, why);
 }

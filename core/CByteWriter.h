@@ -61,8 +61,9 @@ public:
     // The bytes written so far.
     const QByteArray& bytes() const { return m_Bytes; }
     // Writes the bytes to a file whole or not at all (the old file then stays); false when
-    // a write to the stream or any step of the file write failed.
-    bool saveToFile(const QString& fileName) const;
+    // a write to the stream or any step of the file write failed, or when what the name holds is
+    // no regular file (a directory, a named pipe), with the reason in why when asked.
+    bool saveToFile(const QString& fileName, QString* why = nullptr) const;
 
     // Pins any stream to the program's persisted format.
     static void pin(QDataStream& stream);

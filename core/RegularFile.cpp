@@ -69,6 +69,14 @@ bool open(QFile& file, QIODevice::OpenMode mode, QString* why)
     return true;
 }
 
+QString writeProblem(const QString& path)
+{
+    struct stat status;
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return QString();
+    return kindProblem(status.st_mode);
+}
+
 QString withPath(const QString& sentence, const QString& path, const QString& why)
 {
     return QStringLiteral("%1\n%2: %3").arg(sentence, QDir::toNativeSeparators(path), why);

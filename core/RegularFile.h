@@ -16,6 +16,10 @@ QString problem(const QString& path);
 // is refused before it is opened. False otherwise, with the reason in why when asked (problem's,
 // or the system's reason the open failed).
 bool open(QFile& file, QIODevice::OpenMode mode, QString* why = nullptr);
+// Why nothing may be written at the path as a file: what is there (a link followed) is no regular
+// file, so a save would fail on it or put a file in its place ("it is a directory, not a file",
+// "it is a named pipe (FIFO), not a regular file"); empty when the path is a regular file or free.
+QString writeProblem(const QString& path);
 // A message that a file was not read: the sentence, then a line with the path and why
 // ("Failed to open the selected file\n/x/case.tavlo: it is a named pipe (FIFO), not a regular file").
 QString withPath(const QString& sentence, const QString& path, const QString& why);

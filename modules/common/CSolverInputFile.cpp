@@ -1,4 +1,6 @@
 #include "modules/common/CSolverInputFile.h"
+
+#include "core/RegularFile.h"
 #include "core/SaveFile.h"
 
 #include "framework/IPrompt.h"
@@ -39,6 +41,7 @@ public:
     explicit Private(const QString& name) : file(name) {}
     QSaveFile file;
     QTextStream stream;
+    QString error;
 };
 
 CSolverInputFile::CSolverInputFile(const QString& fileName) : d(new Private(fileName))
@@ -49,8 +52,14 @@ CSolverInputFile::~CSolverInputFile() = default;
 
 bool CSolverInputFile::open()
 {
-    if (!d->file.open(QIODevice::WriteOnly | QIODevice::Text))
+    d->error = RegularFile::writeProblem(d->file.fileName());
+    if (!d->error.isEmpty())
         return false;
+    if (!d->file.open(QIODevice::WriteOnly | QIODevice::Text))
+    {
+        d->error = d->file.errorString();
+        return false;
+    }
     d->stream.setDevice(&d->file);
     return true;
 }
@@ -65,10 +74,11 @@ bool CSolverInputFile::commit()
     d->stream.flush();
     if (d->stream.status() != QTextStream::Ok)
     {
+        d->error = d->file.errorString();
         cancel();
         return false;
     }
-    return commitSaveFile(d->file);
+    return commitSaveFile(d->file, &d->error);
 }
 
 void CSolverInputFile::cancel()
@@ -82,13 +92,19 @@ QString CSolverInputFile::fileName() const
     return d->file.fileName();
 }
 
+QString CSolverInputFile::errorString() const
+{
+    return d->error;
+}
+
 bool CSolverInputFile::exportFile(const QString& path, bool confirm, const std::function<bool(QTextStream&)>& write)
 {
     const QString writeTitle = QCoreApplication::translate("SolverInputFile", "Write File");
     CSolverInputFile file(path);
     if (!file.open())
     {
-        critical(writeTitle, QStringLiteral("Failed to open input file %1 for writing").arg(path));
+        critical(writeTitle,
+                 QStringLiteral("Failed to open input file %1 for writing: %2").arg(path, file.errorString()));
         return false;
     }
     if (!write(file.stream()))
@@ -98,7 +114,7 @@ bool CSolverInputFile::exportFile(const QString& path, bool confirm, const std::
     }
     if (!file.commit())
     {
-        critical(writeTitle, QStringLiteral("Failed to write input file %1").arg(path));
+        critical(writeTitle, QStringLiteral("Failed to write input file %1: %2").arg(path, file.errorString()));
         return false;
     }
     if (confirm)

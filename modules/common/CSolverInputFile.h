@@ -25,7 +25,8 @@ public:
     CSolverInputFile(const CSolverInputFile&) = delete;
     CSolverInputFile& operator=(const CSolverInputFile&) = delete;
 
-    // Opens a temporary file beside the target; false when it cannot be written.
+    // Opens a temporary file beside the target; false when it cannot be written, or when what
+    // the target names is no regular file (a directory, a named pipe), which is never replaced.
     bool open();
     // The stream to write the file's text to (valid after open).
     QTextStream& stream();
@@ -35,9 +36,11 @@ public:
     void cancel();
     // The target file.
     QString fileName() const;
+    // Why the last open or commit failed ("it is a directory, not a file", the system's reason).
+    QString errorString() const;
 
-    // Writes a whole file at the path through the writer: "Write File" boxes when it
-    // cannot be opened or committed, the success box when asked; false, with the
+    // Writes a whole file at the path through the writer: "Write File" boxes naming the path and
+    // why when it cannot be opened or committed, the success box when asked; false, with the
     // target unchanged, when any step or the writer fails.
     static bool exportFile(const QString& path, bool confirm, const std::function<bool(QTextStream&)>& write);
 

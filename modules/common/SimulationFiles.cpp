@@ -136,9 +136,11 @@ bool SimulationFiles::save(const QString& path, const QString& moduleName, ISimu
     }
     CByteWriter writer;
     writer << moduleName << SSimulationFile().modelVersion << displayVersion << model << display << camera << centre;
-    if (!writer.saveToFile(path)) {
+    QString why;
+    if (!writer.saveToFile(path, &why)) {
         simulation.setFileName(previousPath);
-        critical(QStringLiteral("Save Simulation"), QStringLiteral("Failed to open the selected file"));
+        critical(QStringLiteral("Save Simulation"),
+                 RegularFile::withPath(QStringLiteral("Failed to open the selected file"), path, why));
         return false;
     }
     simulation.setSavedDataByteArray(model);

@@ -56,7 +56,8 @@ QByteArray joinViewState(const QByteArray& camera, const DVector3D& centre);
 // the default camera), atomically; with a file read before, its display bytes (in their
 // version), camera and rotation centre are written unchanged instead. On success the
 // simulation keeps the file name and takes the saved model and display bytes, and the file
-// goes to the simulation's group; else a "Save Simulation" box, the old file name and false.
+// goes to the simulation's group; else a "Save Simulation" box naming the path and why (what is
+// no regular file, a directory or a named pipe, is never replaced), the old file name and false.
 bool save(const QString& path, const QString& moduleName, ISimulation& simulation, qint64 viewId,
           const SSimulationFile* kept = nullptr);
 // Registers the simulation (which holds its file name already) in the view (-1: the active

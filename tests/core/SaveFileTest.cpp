@@ -1,10 +1,16 @@
 // A save that fails part way must keep the old file: a full disk is stood in
-// for by a file-size limit, with the limit's signal ignored so writes fail.
+// for by a file-size limit, with the limit's signal ignored so writes fail. A
+// save over what is no regular file is refused.
 
 #include "core/CByteWriter.h"
+#include "core/SaveFile.h"
+
+#include "common/CPipeGuard.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -55,4 +61,59 @@ TEST(SaveFile, AWriteThatDoesNotFitKeepsTheOldFile)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), old.bytes());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"state.bin"});
+}
+
+// A save never puts a file in the place of what is no regular file: a directory, a named pipe
+// (never opened, so nothing waits) or a link to a device stays as it was, and why is told. A
+// regular file and a link to one are written.
+TEST(SaveFile, WhatIsNoRegularFileIsNeverReplaced)
+{
+    QTemporaryDir dir;
+    const auto path = [&dir](const char* name) { return dir.filePath(name); };
+    ASSERT_TRUE(QDir().mkdir(path("folder")));
+    CPipeGuard pipe(path("pipe"));
+    ASSERT_TRUE(pipe.made());
+    ASSERT_TRUE(QFile::link("/dev/null", path("null")));
+    ASSERT_TRUE(QFile::link(path("target"), path("to-target")));
+    CByteWriter bytes;
+    bytes << QByteArray("new contents");
+    const struct
+    {
+        const char* name;
+        QString why; // empty: written
+    } cases[] = {
+        {"folder", "it is a directory, not a file"},
+        {"pipe", "it is a named pipe (FIFO), not a regular file"},
+        {"null", "it is a character device, not a regular file"},
+        {"plain", ""},
+        {"to-target", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QFileInfo before(path(c.name));
+        QString why = "untouched";
+        EXPECT_EQ(bytes.saveToFile(path(c.name), &why), c.why.isEmpty());
+        // Through a save file of its own, as every other writer commits.
+        QSaveFile file(path(c.name));
+        const bool opened = file.open(QIODevice::WriteOnly);
+        QString committed = "untouched";
+        const bool written = opened && file.write("x") == 1 && commitSaveFile(file, &committed);
+        if (c.why.isEmpty()) {
+            EXPECT_TRUE(written);
+            EXPECT_EQ(why, "untouched");
+            EXPECT_TRUE(QFileInfo(path(c.name)).isFile());
+        } else {
+            EXPECT_EQ(why, c.why);
+            EXPECT_FALSE(written);
+            if (opened) {
+                EXPECT_EQ(committed, c.why);
+            }
+            const QFileInfo after(path(c.name));
+            EXPECT_EQ(after.isDir(), before.isDir());
+            EXPECT_EQ(after.isSymLink(), before.isSymLink());
+            EXPECT_FALSE(after.isFile() && !after.isSymLink());
+        }
+    }
+    EXPECT_EQ(pipe.readers(), 0);
+    EXPECT_TRUE(QFileInfo(path("target")).isFile());
 }

@@ -55,6 +55,14 @@ void writeOut(const QString& text)
     std::fflush(stdout);
 }
 
+// Writes text to standard error as it stands.
+void writeError(const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+    std::fflush(stderr);
+}
+
 // A call the commands do not know: the usage goes to standard error, the exit code is 1.
 int wrongCall()
 {
@@ -254,9 +262,11 @@ int CDravoModule::startWithArguments(QApplication& application, int argc, char**
             return 1;
         simulation->setLoadSimulationLevel(DravoLoadSimulationBatch);
         QFile list(arguments[4]);
-        // The line is the batch protocol's; what is no regular file is refused without waiting on it.
-        if (!RegularFile::open(list, QIODevice::ReadOnly | QIODevice::Text)) {
-            writeOut(QStringLiteral("Failed to open file ") + arguments[4] + QLatin1Char('\n'));
+        // What is no regular file is refused without waiting on it; the failure and why go to
+        // standard error, as every error of a batch command does.
+        QString why;
+        if (!RegularFile::open(list, QIODevice::ReadOnly | QIODevice::Text, &why)) {
+            writeError(QStringLiteral("Failed to open file %1: %2\n").arg(arguments[4], why));
             return 1;
         }
         QTextStream stream(&list);

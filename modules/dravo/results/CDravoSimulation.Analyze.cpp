@@ -4,6 +4,7 @@
 
 #include "modules/dravo/model/CDravoSimulation.h"
 
+#include "core/RegularFile.h"
 #include "data/io/CPlot3DFile.h"
 #include "data/variable/CVariableManager.h"
 #include "framework/CItem.h"
@@ -32,10 +33,13 @@ bool isStatusMask(qint64 mask)
 {
     return mask == 0x4000 || mask == 0x8000 || mask == 0x10000;
 }
+// A link whose target is gone is named as one, with the target.
 void reportMissingEcho(const QString& path)
 {
+    const QString text =
+        QCoreApplication::translate("Dravo", "Failed to analyze simulation. File %1 not found").arg(path);
     Prompt().message(nullptr, PromptCritical, QCoreApplication::translate("Dravo", "Analyze Error"),
-                     QCoreApplication::translate("Dravo", "Failed to analyze simulation. File %1 not found").arg(path),
+                     QFileInfo(path).isSymLink() ? RegularFile::withPath(text, path, RegularFile::problem(path)) : text,
                      PromptButton::Ok);
 }
 

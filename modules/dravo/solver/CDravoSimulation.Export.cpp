@@ -78,7 +78,8 @@ bool CDravoSimulation::exportInputFile(const QString& path, InputFileMode_e mode
     if (!solver.commit())
     {
         geometry.cancel();
-        showMessage(PromptCritical, writeTitle, QStringLiteral("Failed to write input file %1").arg(solver.fileName()));
+        showMessage(PromptCritical, writeTitle,
+                    QStringLiteral("Failed to write input file %1: %2").arg(solver.fileName(), solver.errorString()));
         return false;
     }
     if (!geometry.commit())
@@ -95,8 +96,9 @@ bool CDravoSimulation::exportInputFile(const QString& path, InputFileMode_e mode
             else
                 restored.cancelWriting();
         }
-        showMessage(PromptCritical, writeTitle,
-                    QStringLiteral("Failed to write input file %1").arg(geometry.fileName()));
+        showMessage(
+            PromptCritical, writeTitle,
+            QStringLiteral("Failed to write input file %1: %2").arg(geometry.fileName(), geometry.errorString()));
         return false;
     }
     const bool given = giveFileToGroup(solver.fileName()) && giveFileToGroup(geometry.fileName());
@@ -127,7 +129,8 @@ bool CDravoSimulation::writeInputFile(CInputFileWriter& writer, InputFileMode_e 
     if (!writer.open())
     {
         showMessage(PromptCritical, QCoreApplication::translate("Dravo", "Write File"),
-                    QStringLiteral("Failed to open input file %1 for writing").arg(writer.fileName()));
+                    QStringLiteral("Failed to open input file %1 for writing: %2")
+                        .arg(writer.fileName(), writer.errorString()));
         return false;
     }
     if (!writer.writeHeader(getName()))
@@ -163,7 +166,7 @@ bool CDravoSimulation::exportInputFileSingle(const QString& path, InputFileMode_
     if (!writer.commit())
     {
         showMessage(PromptCritical, QCoreApplication::translate("Dravo", "Write File"),
-                    QStringLiteral("Failed to write input file %1").arg(fileName));
+                    QStringLiteral("Failed to write input file %1: %2").arg(fileName, writer.errorString()));
         return false;
     }
     if (mode == InputFileModeAll && showMessages)

@@ -56,6 +56,11 @@ QString CInputFileWriter::fileName() const
     return d->file.fileName();
 }
 
+QString CInputFileWriter::errorString() const
+{
+    return d->file.errorString();
+}
+
 QString CInputFileWriter::formatVersion()
 {
     return QStringLiteral("1.30");

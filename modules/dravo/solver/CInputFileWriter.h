@@ -20,7 +20,8 @@ public:
     CInputFileWriter(const CInputFileWriter&) = delete;
     CInputFileWriter& operator=(const CInputFileWriter&) = delete;
 
-    // Opens a temporary file beside the target; false when it cannot be written.
+    // Opens a temporary file beside the target; false when it cannot be written or the target
+    // is no regular file.
     bool open();
     // The stream to write the file's text to (valid after open).
     QTextStream& stream();
@@ -32,6 +33,8 @@ public:
     void cancel();
     // The target file.
     QString fileName() const;
+    // Why the last open or commit failed (what the target is, or the system's reason).
+    QString errorString() const;
 
     // Input-file format version written after "-tavlo".
     static QString formatVersion();

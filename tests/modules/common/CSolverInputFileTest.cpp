@@ -111,7 +111,8 @@ TEST_F(CSolverInputFileTest, ExportCommitsOnlyWhatTheWriterFinished)
     const QString unwritable = m_Dir.filePath("none/inputfile");
     EXPECT_FALSE(CSolverInputFile::exportFile(unwritable, true, [](QTextStream&) { return true; }));
     EXPECT_EQ(TestPrompt().lastCall().title, "Write File");
-    EXPECT_EQ(TestPrompt().lastCall().text, "Failed to open input file " + unwritable + " for writing");
+    EXPECT_EQ(TestPrompt().lastCall().text,
+              "Failed to open input file " + unwritable + " for writing: No such file or directory");
 }
 
 // The Dravo writer's clock and version are these: one place fixes every header.

@@ -222,7 +222,8 @@ TEST_F(CInputFileExport, FailuresLeaveThePreviousFile)
     EXPECT_FALSE(m_pSimulation->exportInputFile(missing, InputFileModeAll, {}, true, false));
     ASSERT_EQ(TestPrompt().calls().size(), 1);
     EXPECT_EQ(TestPrompt().lastCall().title, "Write File");
-    EXPECT_EQ(TestPrompt().lastCall().text, "Failed to open input file " + missing + " for writing");
+    EXPECT_EQ(TestPrompt().lastCall().text,
+              "Failed to open input file " + missing + " for writing: No such file or directory");
     // Batch mode keeps quiet.
     m_pSimulation->setParameter("IsBatchMode", true, false);
     EXPECT_FALSE(m_pSimulation->exportInputFile(missing, InputFileModeAll, {}, true, false));

@@ -71,17 +71,20 @@ TEST_F(CPelmoInputFileTest, GasModelVariations)
     set("Equillibrium.NumberOfPointsPressure", 50);
     set("Equillibrium.MinPressure", 100);
     set("Equillibrium.MaxPressure", 500);
+    set("Equillibrium.NumberOfPointsTemperture", 20);
+    set("Equillibrium.MinTemperture", 200);
+    set("Equillibrium.MaxTemperture", 6000);
     text = inputText();
     EXPECT_TRUE(text.contains("\t-type eos.table\n"));
     EXPECT_TRUE(text.contains("\t-composition molar N2=0.79, O2=0.21 composition.end\n"));
     EXPECT_TRUE(text.contains("\t< -name p -n 50 -min 100 -max 500 > \n"));
-    EXPECT_TRUE(text.contains("\t< -name T -n 0 -min 0 -max 0 > \n"));
+    EXPECT_TRUE(text.contains("\t< -name T -n 20 -min 200 -max 6000 > \n"));
     EXPECT_TRUE(text.contains("\t-type eqb.tnt\n"));
     EXPECT_TRUE(text.contains("\t-convection.flux ausm\n"));
     EXPECT_TRUE(text.contains("\t-convection.jacobian steger\n"));
-    EXPECT_EQ(section("tabulate"), (QStringList{"\t-name table", "\t-type create", "\t-distribution tahn",
-                                                "\t-pT.chemistry", "\t< -name p -n 50 -min 100 -max 500 > ",
-                                                "\t< -name T -n 0 -min 0 -max 0 > "}));
+    EXPECT_EQ(section("tabulate"),
+              (QStringList{"\t-name table", "\t-type create", "\t-distribution tahn", "\t-pT.chemistry",
+                           "\t< -name p -n 50 -min 100 -max 500 > ", "\t< -name T -n 20 -min 200 -max 6000 > "}));
 
     setBool("Equillibrium.Molar", false);
     EXPECT_TRUE(inputText().contains("\t-composition  N2=0.79, O2=0.21 composition.end\n"));
@@ -200,6 +203,7 @@ TEST_F(CPelmoInputFileTest, RequestLinesOfAScope)
 TEST_F(CPelmoInputFileTest, StaleStoredValuesWriteTheirDefault)
 {
     setInt("Physical.EOS", 1);
+    setBool("Equillibrium.Active.0.data", true);
     setInt("Numerical.ConvectionJacobian", 3);
     setInt("Numerical.ConvectionFlux", 7);
     setInt("Numerical.Limiter", 9);
@@ -261,6 +265,54 @@ TEST_F(CPelmoInputFileTest, UnsafeResultFileNameRefusesTheExport)
     EXPECT_TRUE(TestPrompt().lastCall().text.contains("\"../x\""));
 }
 
+// A value the equilibrium gas needs and does not hold (no component, a limit of the table to
+// create at its placeholder: absent, 0 or 999999) refuses the export by name; nothing is written.
+TEST_F(CPelmoInputFileTest, AGasValueLeftAtItsPlaceholderRefusesTheExport)
+{
+    const QString table = "The table to create (Create Table on the Multi Component Gas page) has no value for ";
+    const QString noComponents = "The equilibrium gas has no components: the components table of the Multi "
+                                 "Component Gas page is empty (add components or press Set Default).";
+    setInt("Physical.EOS", 1);
+    const QStringList limits{
+        "Equillibrium.MinPressure",   "Equillibrium.MaxPressure",   "Equillibrium.NumberOfPointsPressure",
+        "Equillibrium.MinTemperture", "Equillibrium.MaxTemperture", "Equillibrium.NumberOfPointsTemperture"};
+    const QStringList fields{"Pressure Limits Min",    "Pressure Limits Max",    "Pressure Limits Number of Points",
+                             "Temperature Limits Min", "Temperature Limits Max", "Temperature Limits Number of Points"};
+    const auto refusal = [this] {
+        TestPrompt().clear();
+        bool ok = true;
+        const QString text = inputText(&ok);
+        EXPECT_FALSE(ok);
+        EXPECT_FALSE(text.contains("--equation.of.state"));
+        return TestPrompt().callCount("message") == 1 && TestPrompt().lastCall().title == "Input Error"
+                   ? TestPrompt().lastCall().text
+                   : QString("no Input Error box");
+    };
+    // No component, the table read: the components alone.
+    EXPECT_EQ(refusal(), noComponents);
+    setBool("Equillibrium.Active.3.data", true);
+    setBool("Equillibrium.CreateTable", true);
+    EXPECT_EQ(refusal(), table + fields.join(", ") + ".");
+    for (int i = 0; i < limits.size(); ++i)
+        set(limits.at(i).toLatin1().constData(), 10.0 * (i + 1));
+    bool ok = false;
+    EXPECT_TRUE(inputText(&ok).contains("\t< -name T -n 60 -min 40 -max 50 > \n"));
+    EXPECT_TRUE(ok);
+    for (int i = 0; i < limits.size(); ++i) {
+        SCOPED_TRACE(fields.at(i).toStdString());
+        for (double placeholder : {0.0, 999999.0}) {
+            solver().setParameter(limits.at(i), placeholder, 0.0);
+            EXPECT_EQ(refusal(), table + fields.at(i) + ".");
+        }
+        set(limits.at(i).toLatin1().constData(), 10.0 * (i + 1));
+    }
+    // The ideal gas needs none of it.
+    setInt("Physical.EOS", 0);
+    solver().setParameter("Equillibrium.MaxTemperture", 0.0, 0.0);
+    inputText(&ok);
+    EXPECT_TRUE(ok);
+}
+
 TEST_F(CPelmoInputFileTest, FileExportConfirmsAndUsesTheDirectory)
 {
     QTemporaryDir folder;
@@ -283,5 +335,6 @@ TEST_F(CPelmoInputFileTest, FileExportConfirmsAndUsesTheDirectory)
 
     EXPECT_FALSE(m_pSimulation->exportInputFile(folder.filePath("no/such/dir/x"), false));
     EXPECT_EQ(TestPrompt().lastCall().title, "Write File");
-    EXPECT_EQ(TestPrompt().lastCall().text, "Failed to open input file " + folder.filePath("no/such/dir/x") + " for writing");
+    EXPECT_EQ(TestPrompt().lastCall().text, "Failed to open input file " + folder.filePath("no/such/dir/x") +
+                                                " for writing: No such file or directory");
 }
