@@ -123,6 +123,9 @@ int main(int argc, char** argv)
         // Without a window nobody answers a dialog: messages go to standard error.
         setPrompt(&batchPrompt());
         Preferences()->loadPreferences("MORVEK", "TAVLO");
+        const QString settingsReport = Preferences()->takeLoadReport();
+        if (!settingsReport.isEmpty())
+            Prompt().message(nullptr, PromptWarning, QStringLiteral("Preferences"), settingsReport);
         result = runBatchMode(app, argc, argv);
     }
     else

@@ -5,6 +5,7 @@
 #include "core/CDataPackText.h"
 
 #include <QSet>
+#include <QtEndian>
 
 namespace
 {
@@ -175,6 +176,69 @@ bool readFixedTable(CByteReader& in, QStringList& names, QVector<T>& values, qin
         return true;
     }
     return readNames(in, names, valueBytes + 4) && readValues(in, values, names.size(), valueBytes);
+}
+
+// Reads a name list one name at a time, as far as the bytes hold it: the names read stay in names
+// when the list is cut or damaged, and false tells so.
+bool salvageNames(CByteReader& in, QStringList& names)
+{
+    names.clear();
+    qint32 count = 0;
+    if (!in.read(count) || count < 0)
+        return false;
+    for (qint32 n = 0; n < count; ++n) {
+        QString name;
+        if (!in.read(name))
+            return false;
+        names.append(name);
+    }
+    return true;
+}
+
+// Reads a table as far as the bytes hold it: each entry read whole replaces the one of its name
+// in names and values, or is appended, and is counted in kept; when the table is cut or damaged,
+// the names read whose values were not go to unread and false tells so. `ended` as in
+// readCountedTable.
+template <class T>
+bool salvageTable(CByteReader& in, QStringList& names, QVector<T>& values, bool counted, QStringList& unread,
+                  bool& ended, int& kept)
+{
+    if (in.atEnd()) {
+        ended = true;
+        return true;
+    }
+    QStringList all;
+    if (!salvageNames(in, all)) {
+        unread = all;
+        return false;
+    }
+    if (counted) {
+        if (in.atEnd() && all.isEmpty()) {
+            ended = true;
+            return true;
+        }
+        qint32 count = 0;
+        if (!in.read(count) || count != all.size()) {
+            unread = all;
+            return false;
+        }
+    }
+    for (int n = 0; n < all.size(); ++n) {
+        T value;
+        if (!readOne(in, value)) {
+            unread = all.mid(n);
+            return false;
+        }
+        const int at = names.indexOf(all.at(n));
+        if (at >= 0) {
+            values[at] = value;
+        } else {
+            names.append(all.at(n));
+            values.append(value);
+        }
+        ++kept;
+    }
+    return true;
 }
 
 template <class T> void writeCounted(QDataStream& out, const QStringList& names, const QVector<T>& values)
@@ -479,6 +543,113 @@ bool CDataPack::parse(const QByteArray& array, double version, int depth)
         subject.m_bTextMode = m_bTextMode;
     }
     return true;
+}
+
+SDataPackSalvage CDataPack::loadReadablePart(const QByteArray& array, double version)
+{
+    SDataPackSalvage report;
+    if (parse(array, version, 0)) {
+        report.kept = entryCount();
+        return report;
+    }
+    salvage(array, version, 0, QString(), report);
+    return report;
+}
+
+int CDataPack::entryCount() const
+{
+    int count = m_String.names.size() + m_Double.names.size() + m_Int.names.size() + m_Bool.names.size() +
+                m_QPoint.names.size() + m_QPointF.names.size() + m_Color.names.size() + m_Font.names.size() +
+                m_IntList.names.size() + m_IVector3D.names.size() + m_DVector3D.names.size() +
+                m_StringList.names.size() + m_Matrix4x4.names.size() + m_Transform.names.size();
+    for (const CDataPack& subject : m_SubjectList)
+        count += subject.entryCount();
+    return count;
+}
+
+void CDataPack::salvage(const QByteArray& array, double version, int depth, const QString& prefix,
+                        SDataPackSalvage& report)
+{
+    const auto lose = [&report, &prefix](const QStringList& names) {
+        for (const QString& name : names)
+            report.lost.append(prefix + name);
+        report.restUnread = true;
+    };
+    if (depth > MaxNestingDepth) {
+        report.restUnread = true;
+        return;
+    }
+    CByteReader in(array);
+    bool ended = false;
+    bool ok = true;
+    QStringList unread;
+    const auto table = [&](auto& entries, bool counted) {
+        if (ok && !ended)
+            ok = salvageTable(in, entries.names, entries.values, counted, unread, ended, report.kept);
+    };
+    table(m_String, true);
+    table(m_Double, true);
+    table(m_Int, true);
+    table(m_Bool, true);
+    table(m_QPoint, true);
+    table(m_QPointF, true);
+    table(m_Color, true);
+    table(m_Font, true);
+    table(m_IntList, true);
+    table(m_StringList, true);
+    table(m_IVector3D, false);
+    table(m_DVector3D, false);
+    table(m_Matrix4x4, false);
+    table(m_Transform, false);
+    if (!ok)
+        lose(unread);
+    QStringList names;
+    if (ok && !ended && !in.atEnd() && !salvageNames(in, names)) {
+        // Nested packs named before the list broke off are not read at all.
+        lose(names);
+        names.clear();
+    }
+    for (int n = 0; n < names.size(); ++n) {
+        // Each nested pack is framed by its length: one that is damaged inside leaves the next
+        // ones readable; one that the bytes cut off ends the reading with what it holds.
+        const qint64 at = in.position();
+        const qint64 left = array.size() - at;
+        const quint32 length = left >= 4 ? qFromBigEndian<quint32>(array.constData() + at) : 0;
+        const bool whole = left >= 4 && (length == 0xFFFFFFFFu || qint64(length) <= left - 4);
+        QByteArray bytes;
+        if (whole) {
+            if (length != 0xFFFFFFFFu)
+                bytes = array.mid(int(at + 4), int(length));
+            in.seek(at + 4 + (length == 0xFFFFFFFFu ? 0 : qint64(length)));
+        } else if (left > 4) {
+            bytes = array.mid(int(at + 4));
+        }
+        const QString& name = names.at(n);
+        CDataPack read;
+        int index = subjectIndex(name);
+        if (read.parse(bytes, version, depth + 1)) {
+            // Read whole: it replaces the nested pack of its name.
+            report.kept += read.entryCount();
+            read.m_bTextMode = m_bTextMode;
+            if (index < 0)
+                index = int(addSubject(name));
+            m_SubjectList[index] = read;
+            clearEmptySubject(index);
+        } else if (bytes.isEmpty()) {
+            lose({name});
+        } else {
+            if (index < 0)
+                index = int(addSubject(name));
+            m_SubjectList[index].salvage(bytes, version, depth + 1, prefix + name + QLatin1Char('.'), report);
+            clearEmptySubject(index);
+        }
+        if (!whole) {
+            lose(names.mid(n + 1));
+            break;
+        }
+    }
+    for (CDataPack& subject : m_SubjectList)
+        subject.setParent(this);
 }
 
 // ---------------------------------------------------------------------------

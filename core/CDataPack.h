@@ -20,6 +20,18 @@
 #include <functional>
 #include <type_traits>
 
+// What a damaged byte form of a pack still held, as CDataPack::loadReadablePart found it.
+struct SDataPackSalvage
+{
+    // Entries kept, those of nested packs included.
+    int kept = 0;
+    // Full dotted keys of what the bytes named but did not hold whole: entries whose values were
+    // cut off or damaged, and nested packs not read at all ("Display.PointSize", "Remote").
+    QStringList lost;
+    // Whether the damage hid more than lost names: what followed it could not be read.
+    bool restUnread = false;
+};
+
 // Typed, keyed, nested parameter store. Values of fourteen kinds live in
 // tables of their own (each kind is its own name space); dotted keys such as
 // "BC.3.BCType" walk through nested packs held by value. Every write passes
@@ -58,6 +70,14 @@ public:
     // Replaces the contents from a byte form; false (pack unchanged) when the
     // bytes are damaged. The version is handed to nested loaders.
     virtual bool loadFromByteArray(QByteArray array, double version);
+    // Takes what a byte form holds: one that loadFromByteArray takes replaces the contents as it
+    // does; of a damaged or cut one, entry by entry, every entry read whole before the damage, every
+    // nested pack read whole (in place of the present one) and what a damaged nested pack holds in
+    // turn replace the present values of their keys, and the rest keeps its present value. Gives
+    // what was kept and what was lost.
+    SDataPackSalvage loadReadablePart(const QByteArray& array, double version);
+    // Entries the pack holds, those of nested packs included.
+    int entryCount() const;
     // True when the pack holds no entry and no nested pack.
     virtual bool isEmpty() const;
     // Sets the pack that holds this one (not owned).
@@ -244,6 +264,8 @@ private:
     void assignTables(const CDataPack& other);
     // Reads the byte form into this pack at the given nesting depth.
     bool parse(const QByteArray& array, double version, int depth);
+    // Reads what a damaged byte form holds into this pack (loadReadablePart); the keys lost get the prefix.
+    void salvage(const QByteArray& array, double version, int depth, const QString& prefix, SDataPackSalvage& report);
     // Writes a value at a key through the nested packs (not in text mode), then tells parameterWritten.
     template <class T> void writeValue(STable<T> CDataPack::*table, const QString& key, const T& value, const T& def);
     // The write itself.

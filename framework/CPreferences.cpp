@@ -3,6 +3,7 @@
 #include "framework/CDebugger.h"
 #include "framework/IPrompt.h"
 #include "framework/ISecretStore.h"
+#include "framework/SettingsStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,7 +16,11 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 
+#include <cerrno>
 #include <climits>
+#include <cstdio>
+#include <cstring>
+#include <memory>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -44,6 +49,86 @@ void restrictSettingsFile(const QString& path)
         ::close(fd);
 #endif
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+// A free name beside the settings file for what it held: "<file>.damaged", "<file>.damaged.2", ...
+QString keptName(const QString& path)
+{
+    QString name = path + QStringLiteral(".damaged");
+    for (int n = 2; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++n)
+        name = QStringLiteral("%1.damaged.%2").arg(path).arg(n);
+    return name;
+}
+
+// Moves what the path names (the entry itself: a pipe, a directory, a link) to a free name beside
+// it without opening it; that name, or empty with the system's reason.
+QString moveAside(const QString& path, QString* why)
+{
+    const QString kept = keptName(path);
+    if (::rename(QFile::encodeName(path).constData(), QFile::encodeName(kept).constData()) == 0)
+        return kept;
+    *why = QString::fromLocal8Bit(std::strerror(errno));
+    return QString();
+}
+
+// Copies the regular file to a free name beside it, private to its owner; that name, or empty with why.
+QString copyAside(const QString& path, QString* why)
+{
+    const QString kept = keptName(path);
+    QFile file(path);
+    if (!file.copy(kept)) {
+        *why = file.errorString();
+        return QString();
+    }
+    QFile::setPermissions(kept, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return kept;
+}
+
+// The bytes of the stored pack as the settings store gives them. A line the file cuts short reads
+// as a text that begins as a stored byte array does: its bytes are taken as they are, with cut set.
+// Anything else holds no bytes: what it is, for the user.
+QString storedPackBytes(const QVariant& value, QByteArray* bytes, bool* cut)
+{
+    *cut = false;
+    if (value.type() == QVariant::ByteArray) {
+        *bytes = value.toByteArray();
+        return QString();
+    }
+    const QLatin1String prefix("@ByteArray(");
+    const QString text = value.toString();
+    if (value.type() == QVariant::String && text.startsWith(prefix)) {
+        *bytes = text.mid(prefix.size()).toLatin1();
+        *cut = true;
+        return QString();
+    }
+    if (value.type() == QVariant::String) {
+        const QString shown = text.size() > 40 ? text.left(40) + QStringLiteral("...") : text;
+        return QStringLiteral("the entry \"data\" holds the text \"%1\", not the stored preferences").arg(shown);
+    }
+    return QStringLiteral("the entry \"data\" holds a value of type %1, not the stored preferences")
+        .arg(QLatin1String(value.typeName()));
+}
+
+// A key of the preferences as the user knows it: a group with what it holds.
+QString groupText(const QString& key)
+{
+    static const struct
+    {
+        const char* key;
+        const char* text;
+    } groups[] = {{"Remote", "the remote servers"},
+                  {"Basic", "mouse, keyboard and key preset"},
+                  {"Display", "points, lines, axes and scale"},
+                  {"Color", "colours"},
+                  {"Data", "font size, memory limit, debug level and angle limit"},
+                  {"GUI", "theme"},
+                  {"IO", "recent files and folder"},
+                  {"Dravo", "the Dravo solver and phantom detail"},
+                  {"DRAVO", "the Dravo input files and path translations"}};
+    for (const auto& group : groups)
+        if (key == QLatin1String(group.key))
+            return QStringLiteral("\"%1\" (%2)").arg(key, QLatin1String(group.text));
+    return QStringLiteral("\"%1\"").arg(key);
 }
 
 // A font's point size plus the increment, at least 1; pixel-sized fonts keep their size. The
@@ -144,6 +229,7 @@ CPreferences& CPreferences::operator=(const CPreferences& other)
     m_DoubtedPasswordIds = other.m_DoubtedPasswordIds;
     m_Organization = other.m_Organization;
     m_Application = other.m_Application;
+    m_UnkeptStore = other.m_UnkeptStore;
     return *this;
 }
 
@@ -299,61 +385,153 @@ void CPreferences::savePreferences(const QString& organization, const QString& a
     }
     storePasswords();
 
-    QSettings settings(QSettings::UserScope, organization, application);
-    restrictSettingsFile(settings.fileName());
-    settings.setValue("data", stored.saveToByteArray());
-    settings.setValue("variable/id", m_VariableIdList);
-    settings.setValue("variable/name", m_VariableNameList);
-    settings.setValue("variable/formula", m_VariableFormulaList);
-    settings.setValue("variable/position", m_VariablePositionList);
+    const QString path = SettingsStore::fileName(organization, application);
+    if (!m_UnkeptStore.isEmpty() && m_UnkeptStore == path) {
+        Debugger()->Debug(QStringLiteral("The settings are not saved: %1 could not be kept aside").arg(path));
+        return;
+    }
+    QString why;
+    const std::unique_ptr<QSettings> settings = SettingsStore::open(organization, application, &why);
+    if (!settings) {
+        Debugger()->Debug(QStringLiteral("The settings are not saved: %1: %2").arg(path, why));
+        return;
+    }
+    restrictSettingsFile(settings->fileName());
+    settings->setValue("data", stored.saveToByteArray());
+    settings->setValue("variable/id", m_VariableIdList);
+    settings->setValue("variable/name", m_VariableNameList);
+    settings->setValue("variable/formula", m_VariableFormulaList);
+    settings->setValue("variable/position", m_VariablePositionList);
     for (int i = 0; i < m_VariableIdList.size(); ++i)
-        settings.setValue(QString("variable/usedvar%1").arg(i), m_UsedVariableList.value(i));
-    settings.sync();
-    restrictSettingsFile(settings.fileName());
+        settings->setValue(QString("variable/usedvar%1").arg(i), m_UsedVariableList.value(i));
+    settings->sync();
+    restrictSettingsFile(settings->fileName());
 }
 
 void CPreferences::loadPreferences(const QString& organization, const QString& application)
 {
     m_Organization = organization;
     m_Application = application;
-    QSettings settings(QSettings::UserScope, organization, application);
-    if (!loadFromByteArray(settings.value("data", saveToByteArray()).toByteArray(), -1.0)) {
-        // Damaged bytes would fail again at every start: reported once and replaced by the pack as it
-        // stands (the defaults on a first start); the other settings are kept.
-        Debugger()->Debug(QStringLiteral("Damaged preferences in %1 replaced by the defaults").arg(settings.fileName()));
-        restrictSettingsFile(settings.fileName());
-        settings.setValue("data", saveToByteArray());
-        settings.sync();
-        restrictSettingsFile(settings.fileName());
+    const QString path = SettingsStore::fileName(organization, application);
+    const QString shown = QDir::toNativeSeparators(path);
+    QStringList report;
+
+    // What is no regular file is not read: it goes aside as it is, and the next save writes a file.
+    const QString notRegular = SettingsStore::problem(organization, application);
+    if (!notRegular.isEmpty()) {
+        QString why;
+        const QString kept = moveAside(path, &why);
+        report << QStringLiteral("The settings could not be read: every setting took its default.")
+               << QStringLiteral("%1: %2").arg(shown, notRegular);
+        if (kept.isEmpty()) {
+            report << QStringLiteral("It could not be moved aside (%1): changes to the settings are not saved while "
+                                     "it is there.")
+                          .arg(why);
+        } else {
+            report << QStringLiteral("What was there is kept as %1; the settings are saved in a new file.")
+                          .arg(QDir::toNativeSeparators(kept));
+        }
+        initializeQuickData();
+        m_LoadReport = report.join(QLatin1Char('\n'));
+        return;
+    }
+    std::unique_ptr<QSettings> settings = SettingsStore::open(organization, application);
+    if (!settings)
+        return;
+
+    // The stored pack: what of it can be read is kept, key by key.
+    bool damaged = false;
+    const QVariant data = settings->value("data");
+    if (data.isValid()) {
+        QByteArray bytes;
+        bool cut = false;
+        const QString notBytes = storedPackBytes(data, &bytes, &cut);
+        if (!notBytes.isEmpty()) {
+            damaged = true;
+            report << QStringLiteral("%1: %2").arg(shown, notBytes)
+                   << QStringLiteral("Took their defaults: every setting but the user formula variables.");
+        } else if (!loadFromByteArray(bytes, -1.0) || cut) {
+            damaged = true;
+            const SDataPackSalvage salvage = loadReadablePart(bytes, -1.0);
+            report << QStringLiteral("%1: %2").arg(shown, cut ? QStringLiteral("the stored preferences end early (the "
+                                                                               "file is cut short)")
+                                                              : QStringLiteral("the stored preferences are damaged"));
+            if (salvage.kept == 0) {
+                report << QStringLiteral("Took their defaults: every setting but the user formula variables.");
+            } else {
+                QStringList lost;
+                for (const QString& key : salvage.lost)
+                    lost << groupText(key);
+                if (salvage.restUnread || cut)
+                    lost << (lost.isEmpty() ? QStringLiteral("every setting stored after those kept")
+                                            : QStringLiteral("every setting stored after them"));
+                report << QStringLiteral("Kept: %1 settings.").arg(salvage.kept);
+                if (!lost.isEmpty())
+                    report << QStringLiteral("Took their defaults: %1.").arg(lost.join(QStringLiteral(", ")));
+            }
+        }
     }
     checkStoredRanges(*this);
-    if (takePasswordsFromPack()) {
-        // A password stored by an older version: moved once, then gone from the file.
-        storePasswords();
-        restrictSettingsFile(settings.fileName());
-        settings.setValue("data", saveToByteArray());
-        settings.sync();
-        restrictSettingsFile(settings.fileName());
-    }
+    const bool passwordsMoved = takePasswordsFromPack();
     initializeQuickData();
 
-    m_VariableIdList = settings.value("variable/id", m_VariableIdList).toStringList();
-    m_VariableNameList = settings.value("variable/name", m_VariableNameList).toStringList();
-    m_VariableFormulaList = settings.value("variable/formula", m_VariableFormulaList).toStringList();
-    m_VariablePositionList = settings.value("variable/position", m_VariablePositionList).toStringList();
+    m_VariableIdList = settings->value("variable/id", m_VariableIdList).toStringList();
+    m_VariableNameList = settings->value("variable/name", m_VariableNameList).toStringList();
+    m_VariableFormulaList = settings->value("variable/formula", m_VariableFormulaList).toStringList();
+    m_VariablePositionList = settings->value("variable/position", m_VariablePositionList).toStringList();
     QVector<QStringList> used;
     for (int i = 0; i < m_VariableIdList.size(); ++i)
-        used.append(settings.value(QString("variable/usedvar%1").arg(i), m_UsedVariableList.value(i)).toStringList());
+        used.append(settings->value(QString("variable/usedvar%1").arg(i), m_UsedVariableList.value(i)).toStringList());
     m_UsedVariableList = used;
 
     // Lists of different lengths come from a damaged store: keep the entries all lists have.
     const int count = qMin(qMin(m_VariableIdList.size(), m_VariableNameList.size()),
                            qMin(m_VariableFormulaList.size(), m_VariablePositionList.size()));
+    if (qMax(qMax(m_VariableIdList.size(), m_VariableNameList.size()),
+             qMax(m_VariableFormulaList.size(), m_VariablePositionList.size())) != count) {
+        damaged = true;
+        report << QStringLiteral("%1: the user formula variables are stored in lists of different lengths (ids %2, "
+                                 "names %3, formulas %4, positions %5): the first %6 kept")
+                      .arg(shown)
+                      .arg(m_VariableIdList.size())
+                      .arg(m_VariableNameList.size())
+                      .arg(m_VariableFormulaList.size())
+                      .arg(m_VariablePositionList.size())
+                      .arg(count);
+    }
     m_VariableIdList = m_VariableIdList.mid(0, count);
     m_VariableNameList = m_VariableNameList.mid(0, count);
     m_VariableFormulaList = m_VariableFormulaList.mid(0, count);
     m_VariablePositionList = m_VariablePositionList.mid(0, count);
     m_UsedVariableList.resize(count);
+    settings.reset();
+
+    if (damaged) {
+        // The file as it was goes beside the new one before anything is written over it.
+        QString why;
+        const QString kept = copyAside(path, &why);
+        report.prepend(QStringLiteral("Some settings could not be read and took their defaults."));
+        if (kept.isEmpty()) {
+            m_UnkeptStore = path;
+            report << QStringLiteral("It could not be kept aside (%1): nothing is written over it, and changes to the "
+                                     "settings are not saved.")
+                          .arg(why);
+        } else {
+            report << QStringLiteral("The file as it was is kept as %1.").arg(QDir::toNativeSeparators(kept));
+        }
+        m_LoadReport = report.join(QLatin1Char('\n'));
+    }
+    // What was read is written back at once, so the next start finds it whole; a password stored by
+    // an older version leaves the file.
+    if (damaged || passwordsMoved)
+        savePreferences(organization, application);
+}
+
+QString CPreferences::takeLoadReport()
+{
+    QString report;
+    report.swap(m_LoadReport);
+    return report;
 }
 
 // ---------------------------------------------------------------------------

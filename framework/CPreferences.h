@@ -73,9 +73,16 @@ public:
     // Writes the pack and the user variables to the settings store (a file
     // only its owner may read); passwords go to the secret store.
     void savePreferences(const QString& organization, const QString& application) const;
-    // Reads the pack and the user variables from the settings store; what is
-    // missing or damaged keeps its present value.
+    // Reads the pack and the user variables from the settings store; what is missing keeps its
+    // present value. A store whose file is no regular file (a pipe, a directory, a link to a device)
+    // is not read and goes aside as it is ("<file>.damaged"); of a damaged store (cut short, a value
+    // of another type, the variable lists of different lengths) what can be read is kept key by key,
+    // what cannot keeps its present value, the file is copied aside and what was read is written
+    // back. Either way a report says what happened (takeLoadReport).
     void loadPreferences(const QString& organization, const QString& application);
+    // What the last load found wrong with the store, for the user: which settings took their
+    // defaults, why, and where the file as it was is kept; empty when nothing was. Given once.
+    QString takeLoadReport();
 
     // Adds "Data.FontInc" (with apply; else 0) to the point size of the widget
     // and, recursively, of its child widgets; the size stays at least 1.
@@ -220,6 +227,10 @@ private:
     std::atomic<long long> m_nDebugLevel{0};
     std::atomic<long long> m_nMemoryLimit{0};
     std::atomic<double> m_dAngleLimit{0.5235987755982988};
+    // The report of the last load, until taken.
+    QString m_LoadReport;
+    // The store's file that was found damaged and could not be kept aside: it is not written over.
+    QString m_UnkeptStore;
     // The settings store last loaded or saved.
     mutable QString m_Organization = QStringLiteral("MORVEK");
     mutable QString m_Application = QStringLiteral("TAVLO");

@@ -326,3 +326,94 @@ TEST(CDataPackFormat, DamagedFontsAndColoursFailTheLoad)
     EXPECT_TRUE(pack.loadFromByteArray(colourBytes, 1.0));
     EXPECT_EQ(pack.getParameterColor("C", QColor()), colour);
 }
+
+namespace
+{
+// The UTF-16 bytes of a text as a stored pack holds it, without its length.
+QByteArray utf16(const QString& text)
+{
+    QByteArray bytes;
+    for (QChar c : text)
+        bytes += char(c.unicode() >> 8), bytes += char(c.unicode() & 0xff);
+    return bytes;
+}
+} // namespace
+
+// A cut or damaged byte form keeps, key by key, what it still holds; what it names but does not
+// hold, and what follows a damage, keeps its present value and is told.
+TEST(CDataPackFormat, ADamagedArrayKeepsWhatItHoldsKeyByKey)
+{
+    CDataPack stored;
+    stored.setParameter("Name", QString("tavlo"), QString());
+    stored.setParameter("Basic.KeyPreset", 3LL, 0LL);
+    stored.setParameter("Basic.MouseSensitivity", 0.2, 0.05);
+    stored.setParameter("Remote.1.Host", QString("a.example"), QString());
+    stored.setParameter("Remote.1.Port", 22LL, 0LL);
+    stored.setParameter("Remote.2.Host", QString("b.example"), QString());
+    stored.setParameter("Data.MemoryLimitByte", 4096LL, 0LL);
+    const QByteArray full = stored.saveToByteArray();
+    const int second = full.indexOf(utf16("b.example"));
+    QByteArray garbled = full;
+    // The length of the name "MouseSensitivity" claims more than the bytes hold.
+    const int name = full.indexOf(utf16("MouseSensitivity"));
+    garbled.replace(name - 4, 4, QByteArray::fromHex("7FFFFFFF"));
+    ASSERT_GT(second, 0);
+    ASSERT_GT(name, 0);
+
+    CDataPack present;
+    present.setParameter("Remote.2.Host", QString("old.example"), QString());
+    present.setParameter("Data.MemoryLimitByte", 1LL, 0LL);
+    const struct
+    {
+        const char* name;
+        QByteArray bytes;
+        int kept;
+        QStringList lost;
+        bool restUnread;
+        QStringList keptKeys; // read back as stored
+        QString secondHost;
+        long long memoryLimit;
+    } cases[] = {
+        {"whole", full, 7, {}, false, {"Name", "Basic.KeyPreset", "Remote.1.Host", "Data.MemoryLimitByte"},
+         "b.example", 4096},
+        {"cut in the second server", full.left(second + 2), 5, {"Remote.2.Host", "Data"}, true,
+         {"Name", "Basic.KeyPreset", "Basic.MouseSensitivity", "Remote.1.Host", "Remote.1.Port"}, "old.example", 1},
+        {"damaged inside a nested pack", garbled, 5, {}, true, {"Name", "Remote.1.Host", "Data.MemoryLimitByte"},
+         "b.example", 4096},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDataPack pack = present;
+        const SDataPackSalvage salvage = pack.loadReadablePart(c.bytes, 1.0);
+        EXPECT_EQ(salvage.kept, c.kept);
+        EXPECT_EQ(salvage.lost, c.lost);
+        EXPECT_EQ(salvage.restUnread, c.restUnread);
+        for (const QString& key : c.keptKeys) {
+            EXPECT_EQ(pack.getParameterString(key, "?"), stored.getParameterString(key, "?")) << key.toStdString();
+            EXPECT_EQ(pack.getParameterInt(key, -7), stored.getParameterInt(key, -7)) << key.toStdString();
+            EXPECT_EQ(pack.getParameterDouble(key, -7), stored.getParameterDouble(key, -7)) << key.toStdString();
+        }
+        EXPECT_EQ(pack.getParameterString("Remote.2.Host", ""), c.secondHost);
+        EXPECT_EQ(pack.getParameterInt("Data.MemoryLimitByte", 0), c.memoryLimit);
+    }
+
+    // Every cut of a pack of every kind keeps no more than a longer cut, and only values it held.
+    const CDataPack every = fullPack();
+    const QByteArray bytes = every.saveToByteArray();
+    int previous = 0;
+    for (int length = 0; length <= bytes.size(); ++length) {
+        CDataPack pack;
+        const SDataPackSalvage salvage = pack.loadReadablePart(bytes.left(length), 1.0);
+        EXPECT_GE(salvage.kept, previous) << length;
+        EXPECT_EQ(salvage.kept, pack.entryCount()) << length;
+        previous = salvage.kept;
+        // Its texts come before its integers.
+        if (pack.getParameterInt("BC.3.IStart", 0) != 0) {
+            EXPECT_EQ(pack.getParameterString("BC.3.Name", ""), "wall") << length;
+        }
+    }
+    EXPECT_EQ(previous, every.entryCount());
+    CDataPack whole;
+    whole.loadReadablePart(bytes, 1.0);
+    EXPECT_EQ(whole, every);
+}

@@ -1,7 +1,11 @@
 #include "common/CDebugCapture.h"
+#include "common/DamagedSettingsFiles.h"
 #include "framework/CPreferences.h"
+#include "framework/SettingsStore.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QRadialGradient>
 #include <QSettings>
@@ -276,6 +280,8 @@ TEST(CPreferences, DamagedStoreKeepsWhatItCannotRead)
         settings.setValue("variable/formula", QStringList({"x", "y"}));
         settings.setValue("variable/position", QStringList({"0", "0"}));
     }
+    const QString path = settingsPath(application);
+    const QByteArray before = regularFileBytes(path);
     CPreferences preferences;
     preferences.setParameter("Display.PointSize", 5LL, 8LL);
     preferences.loadPreferences("MORVEK", application);
@@ -284,6 +290,16 @@ TEST(CPreferences, DamagedStoreKeepsWhatItCannotRead)
     EXPECT_EQ(preferences.m_VariableIdList, QStringList{"1"});
     EXPECT_EQ(preferences.m_VariableFormulaList, QStringList{"x"});
     EXPECT_EQ(preferences.m_UsedVariableList.size(), 1);
+    EXPECT_EQ(preferences.takeLoadReport(),
+              QStringList({"Some settings could not be read and took their defaults.",
+                           path + ": the stored preferences are damaged",
+                           "Took their defaults: every setting but the user formula variables.",
+                           path + ": the user formula variables are stored in lists of different lengths (ids 2, "
+                                  "names 1, formulas 2, positions 2): the first 1 kept",
+                           "The file as it was is kept as " + path + ".damaged."})
+                  .join('\n'));
+    EXPECT_EQ(preferences.takeLoadReport(), QString());
+    EXPECT_EQ(regularFileBytes(path + ".damaged"), before);
     preferences.RemoveVariableFormula(1);
     EXPECT_TRUE(preferences.m_VariableNameList.isEmpty());
 }
@@ -302,22 +318,96 @@ TEST(CPreferences, DamagedPackInTheStoreIsReportedOnceAndReplaced)
         settings.setValue("variable/formula", QStringList({"<p>*2"}));
         settings.setValue("variable/position", QStringList({"0"}));
     }
-    const QString report =
-        QString("Damaged preferences in %1 replaced by the defaults").arg(settingsPath(application));
-    CDebugCapture log;
+    const QString path = settingsPath(application);
+    const QString report = QStringList({"Some settings could not be read and took their defaults.",
+                                        path + ": the stored preferences are damaged",
+                                        "Took their defaults: every setting but the user formula variables.",
+                                        "The file as it was is kept as " + path + ".damaged."})
+                               .join('\n');
     CPreferences preferences;
     preferences.loadPreferences("MORVEK", application);
-    EXPECT_EQ(log.count(report), 1);
+    EXPECT_EQ(preferences.takeLoadReport(), report);
     EXPECT_TRUE(preferences.isEmpty());
     EXPECT_EQ(preferences.m_nPointSize, 8);
     EXPECT_EQ(preferences.m_VariableFormulaList, QStringList{"<p>*2"});
     EXPECT_EQ(QSettings(QSettings::UserScope, "MORVEK", application).value("data").toByteArray(),
               CDataPack().saveToByteArray());
 
+    // What was read went back whole: the next start reads it without a word.
     CPreferences next;
     next.loadPreferences("MORVEK", application);
-    EXPECT_EQ(log.count(report), 1);
+    EXPECT_EQ(next.takeLoadReport(), QString());
     EXPECT_EQ(next.m_VariableNameList, QStringList{"a"});
+    EXPECT_FALSE(QFileInfo::exists(path + ".damaged.2"));
+}
+
+// A settings file that is no file is not read (a pipe is never waited on) and goes aside as it
+// is; one that is damaged keeps what can be read, key by key, and is copied aside before the
+// readable part is written back. Each is told once, with the path and why.
+TEST(CPreferences, ASettingsFileThatIsNoFileOrIsDamagedIsKeptAsideAndWhatItHoldsIsKept)
+{
+    std::unique_ptr<CPipeGuard> pipe;
+    for (const SDamagedSettingsFile& kind : damagedSettingsFiles(pipe)) {
+        SCOPED_TRACE(kind.name);
+        const QString application = storeName();
+        const QString path = SettingsStore::fileName("MORVEK", application);
+        ASSERT_EQ(path, settingsPath(application));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+        ASSERT_TRUE(kind.make(path));
+        const QByteArray before = regularFileBytes(path);
+        const bool wasLink = QFileInfo(path).isSymLink();
+
+        CPreferences loaded;
+        loaded.loadPreferences("MORVEK", application);
+        EXPECT_EQ(loaded.takeLoadReport(), kind.report(path).join('\n'));
+        kind.expectKept(loaded);
+        if (pipe)
+            EXPECT_EQ(pipe->readers(), 0);
+        // What was there is kept beside the store's file, as it was.
+        const QFileInfo kept(path + ".damaged");
+        if (kind.movedAside) {
+            EXPECT_TRUE(kept.exists() || kept.isSymLink());
+            EXPECT_EQ(kept.isSymLink(), wasLink);
+            EXPECT_FALSE(QFileInfo::exists(path));
+        } else {
+            EXPECT_EQ(regularFileBytes(kept.filePath()), before);
+            EXPECT_TRUE(QFileInfo(path).isFile());
+        }
+        // The settings are saved in a regular file again, and the next start reads them without a word.
+        loaded.savePreferences("MORVEK", application);
+        EXPECT_TRUE(QFileInfo(path).isFile() && !QFileInfo(path).isSymLink());
+        CPreferences next;
+        next.loadPreferences("MORVEK", application);
+        EXPECT_EQ(next.takeLoadReport(), QString());
+        kind.expectKept(next);
+        pipe.reset();
+    }
+}
+
+// The store opens over a regular file, over nothing yet and over a link to nothing, never over a
+// pipe; a save leaves the pipe as it is.
+TEST(CPreferences, TheStoreIsOpenedOnlyOverARegularFile)
+{
+    const QString application = storeName();
+    const QString path = SettingsStore::fileName("MORVEK", application);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+    EXPECT_EQ(SettingsStore::problem("MORVEK", application), QString());
+    EXPECT_TRUE(SettingsStore::open("MORVEK", application));
+    ASSERT_TRUE(QFile::link(path + ".gone", path));
+    EXPECT_EQ(SettingsStore::problem("MORVEK", application), QString());
+    ASSERT_TRUE(QFile::remove(path));
+    CPipeGuard pipe(path);
+    ASSERT_TRUE(pipe.made());
+    QString why;
+    EXPECT_FALSE(SettingsStore::open("MORVEK", application, &why));
+    EXPECT_EQ(why, "it is a named pipe (FIFO), not a regular file");
+    // A save leaves the pipe a pipe.
+    CPreferences preferences;
+    preferences.setParameter("Basic.KeyPreset", 2LL, 0LL);
+    preferences.savePreferences("MORVEK", application);
+    EXPECT_FALSE(QFileInfo(path).isFile());
+    EXPECT_EQ(pipe.readers(), 0);
+    QFile::remove(path);
 }
 
 TEST(CPreferences, AssignmentKeepsTheAcceleratorTable)

@@ -1,6 +1,7 @@
 // Data-pack bytes, as stored in simulation files, undo steps and the
 // preferences: what loads must save to bytes that load again to the same
-// bytes; what does not load must leave the pack as it was.
+// bytes; what does not load must leave the pack as it was, and what of it
+// can still be read makes a pack that saves and loads again.
 
 #include "FuzzSupport.h"
 
@@ -16,6 +17,13 @@ TAVLO_FUZZ_TARGET(datapack)
     if (!pack.loadFromByteArray(bytes, 1.0)) {
         if (pack.saveToByteArray() != before)
             Fuzz::fail("a failed load changed the pack");
+        // What a damaged form still holds makes a sound pack: its bytes load again to the same bytes.
+        CDataPack salvaged = pack;
+        salvaged.loadReadablePart(bytes, 1.0);
+        const QByteArray kept = salvaged.saveToByteArray();
+        CDataPack reread;
+        if (!reread.loadFromByteArray(kept, 1.0) || reread.saveToByteArray() != kept)
+            Fuzz::fail("what a damaged form held does not save to bytes that load again");
         return 0;
     }
     const QByteArray saved = pack.saveToByteArray();

@@ -1,11 +1,17 @@
 // The stored preferences: bytes under "data" in the settings store, loaded as
-// the main window loads them at start. Damaged bytes leave the defaults; what
-// loads holds its stored numbers within their ranges, and the font increment
-// grows a font to a size of at least one point.
+// the main window loads them at start. Damaged bytes keep what they hold key
+// by key and the rest at the defaults; what loads holds its stored numbers
+// within their ranges, and the font increment grows a font to a size of at
+// least one point.
 
 #include "FuzzSupport.h"
 
 #include "framework/CPreferences.h"
+#include "framework/SettingsStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <QLabel>
 #include <QSettings>
@@ -28,6 +34,10 @@ TAVLO_FUZZ_TARGET(preferences)
     }
     CPreferences preferences;
     preferences.loadPreferences(Organization, Application);
+    // A damaged store was kept beside the new one: gone again, so that the runs do not pile copies up.
+    const QFileInfo store(SettingsStore::fileName(Organization, Application));
+    for (const QString& kept : store.dir().entryList({store.fileName() + ".damaged*"}, QDir::Files))
+        QFile::remove(store.dir().filePath(kept));
     const long long increment = preferences.getParameterInt("Data.FontInc", 0);
     if (increment < -10 || increment > 10)
         Fuzz::fail("a stored font increment outside -10 to 10");

@@ -9,6 +9,7 @@
 #include "common/CScriptedPrompt.h"
 #include "framework/CPreferences.h"
 #include "framework/CWidgetManager.h"
+#include "framework/SettingsStore.h"
 #include "selection/SelectionServices.h"
 #include "ui/window/MainWindowFactories.h"
 #include "ui/docks/CTerminalDockWidget.h"
@@ -24,6 +25,13 @@
 
 #include <memory>
 
+// Empties the program's settings store (left alone while its file is no file).
+inline void clearSettingsStore()
+{
+    if (const std::unique_ptr<QSettings> settings = SettingsStore::open("MORVEK", "TAVLO"))
+        settings->clear();
+}
+
 // Before a window is built; the settings store is emptied unless it is kept, as it is for a new
 // run of the program.
 inline void startWindowTest(bool clearStore = true)
@@ -36,7 +44,7 @@ inline void startWindowTest(bool clearStore = true)
     installUiServices();
     Preferences()->reset();
     if (clearStore)
-        QSettings(QSettings::UserScope, "MORVEK", "TAVLO").clear();
+        clearSettingsStore();
 }
 
 // After the window is gone; the settings store is emptied unless it is kept.
@@ -48,7 +56,7 @@ inline void endWindowTest(bool clearStore = true)
     resetSelectionRegistries();
     Preferences()->reset();
     if (clearStore)
-        QSettings(QSettings::UserScope, "MORVEK", "TAVLO").clear();
+        clearSettingsStore();
 }
 
 // Destroys a window inside an event loop and gives the loop's code: the window's

@@ -7,17 +7,26 @@
 #include "framework/CSelectableManager.h"
 #include "framework/CSimulationManager.h"
 #include "framework/ISimulation.h"
+#include "framework/SettingsStore.h"
 #include "selection/CCoordinateSurfaceSelectable.h"
 #include "selection/CPlaneIntersector.h"
 #include "selection/CSelectable.h"
 
+#include <QCoreApplication>
 #include <QSettings>
 
 #include <algorithm>
+#include <memory>
 
 namespace
 {
 const char* const g_sGeometryKey = "checklistwindowgeometry";
+
+// The program's settings store, where the list keeps its size and columns; null while it cannot be used.
+std::unique_ptr<QSettings> openStore()
+{
+    return SettingsStore::open(QCoreApplication::organizationName(), QCoreApplication::applicationName());
+}
 
 QString columnKey(int column)
 {
@@ -49,19 +58,20 @@ CCheckList::CCheckList(QWidget* parent) : QDialog(parent), m_pUi(new Ui::CCheckL
     // Headlines may carry item names: shown as they are, never as markup.
     m_pUi->m_pHeadlineT->setTextFormat(Qt::PlainText);
     Preferences()->updateFont(this, false);
-    QSettings settings;
-    if (settings.contains(g_sGeometryKey))
-        restoreGeometry(settings.value(g_sGeometryKey).toByteArray());
+    const std::unique_ptr<QSettings> settings = openStore();
+    if (settings && settings->contains(g_sGeometryKey))
+        restoreGeometry(settings->value(g_sGeometryKey).toByteArray());
     for (int column = 0; column < m_pUi->m_pTreeWidget->columnCount(); ++column)
-        m_pUi->m_pTreeWidget->setColumnWidth(column, settings.value(columnKey(column), 150).toInt());
+        m_pUi->m_pTreeWidget->setColumnWidth(column, settings ? settings->value(columnKey(column), 150).toInt() : 150);
 }
 
 CCheckList::~CCheckList()
 {
-    QSettings settings;
-    settings.setValue(g_sGeometryKey, saveGeometry());
-    for (int column = 0; column < m_pUi->m_pTreeWidget->columnCount(); ++column)
-        settings.setValue(columnKey(column), m_pUi->m_pTreeWidget->columnWidth(column));
+    if (const std::unique_ptr<QSettings> settings = openStore()) {
+        settings->setValue(g_sGeometryKey, saveGeometry());
+        for (int column = 0; column < m_pUi->m_pTreeWidget->columnCount(); ++column)
+            settings->setValue(columnKey(column), m_pUi->m_pTreeWidget->columnWidth(column));
+    }
     delete m_pUi;
 }
 

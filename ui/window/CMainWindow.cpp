@@ -21,6 +21,7 @@
 #include "framework/ISelectable.h"
 #include "framework/ISimulation.h"
 #include "framework/NameLists.h"
+#include "framework/SettingsStore.h"
 #include "framework/TavloResources.h"
 #include "ui/docks/CDockWidget.h"
 #include "ui/panel/CItemPanel.h"
@@ -56,6 +57,15 @@ CMainWindow::CMainWindow(QWidget* parent) : QMainWindow(parent, Qt::WindowFlags(
     ShaderManager()->initShaders();
     initializeStyleSheets();
     Preferences()->loadPreferences(Organization, Application);
+    // What the load found wrong with the settings is told once the window is up.
+    const QString settingsReport = Preferences()->takeLoadReport();
+    if (!settingsReport.isEmpty())
+        QMetaObject::invokeMethod(
+            this,
+            [this, settingsReport] {
+                Prompt().message(this, PromptWarning, QStringLiteral("Preferences"), settingsReport);
+            },
+            Qt::QueuedConnection);
     ModuleManager()->createModules();
     ModuleManager()->initializeModules();
     initializeData();
@@ -68,9 +78,10 @@ CMainWindow::CMainWindow(QWidget* parent) : QMainWindow(parent, Qt::WindowFlags(
     m_DefaultState = saveState(0);
     setWindowTitle(QString("%1 %2").arg(Application, QCoreApplication::applicationVersion()));
 
-    QSettings settings(QSettings::UserScope, Organization, Application);
-    restoreGeometry(settings.value("mainwindowgeometry", m_DefaultGeometry).toByteArray());
-    restoreState(settings.value("mainwindowstate", m_DefaultState).toByteArray(), 0);
+    if (const std::unique_ptr<QSettings> settings = SettingsStore::open(Organization, Application)) {
+        restoreGeometry(settings->value("mainwindowgeometry", m_DefaultGeometry).toByteArray());
+        restoreState(settings->value("mainwindowstate", m_DefaultState).toByteArray(), 0);
+    }
 
     if (CDockWidget* terminal = m_pOwnDockList.value(DockTerminal))
         terminal->hideDock();
@@ -366,9 +377,11 @@ int CMainWindow::senderIndex(const QList<QAction*>& actions) const
 
 void CMainWindow::saveWindowSettings() const
 {
-    QSettings settings(QSettings::UserScope, Organization, Application);
-    settings.setValue("mainwindowgeometry", saveGeometry());
-    settings.setValue("mainwindowstate", saveState(0));
+    const std::unique_ptr<QSettings> settings = SettingsStore::open(Organization, Application);
+    if (!settings)
+        return;
+    settings->setValue("mainwindowgeometry", saveGeometry());
+    settings->setValue("mainwindowstate", saveState(0));
 }
 
 void CMainWindow::SlotSimulationNameChanged(qint64 simulationId)

@@ -2,6 +2,8 @@
 
 #include "modules/dravo/CDravoSimulationFixture.h"
 
+#include "common/CPipeGuard.h"
+#include "common/DamagedSettingsFiles.h"
 #include "modules/dravo/ZoneGridFiles.h"
 #include "modules/dravo/module/CDravoModule.h"
 
@@ -153,7 +155,10 @@ TEST_F(CDravoBatchTest, JoinSkipsBadMatricesAndPrintsPathsAsText)
 
     const SRun missing = run({"Dravo", "9", path("joined.tavlo"), path("nolist.txt")});
     EXPECT_EQ(missing.exitCode, 1);
-    EXPECT_EQ(missing.output, ("Failed to open file " + path("nolist.txt") + "\n").toUtf8());
+    EXPECT_EQ(missing.output, QByteArray());
+    EXPECT_TRUE(
+        missing.error.contains(("Failed to open file " + path("nolist.txt") + ": the file does not exist\n").toUtf8()))
+        << missing.error.toStdString();
 }
 
 TEST_F(CDravoBatchTest, WrongCallsPrintTheUsageAndRunsThatFailDoNot)
@@ -310,8 +315,9 @@ TEST_F(CDravoBatchTest, CommandTwoWritesBothInputFilesOrNeither)
         const QStringList before = QDir(folder).entryList(QDir::Files, QDir::Name);
         const SRun result = run({"Dravo", "2", folder + "/f.tavlo", "0"});
         EXPECT_EQ(result.exitCode, 1);
-        EXPECT_TRUE(result.error.contains(
-            ("Write File: Failed to open input file " + folder + "/" + c.folderFile + " for writing\n").toUtf8()))
+        EXPECT_TRUE(result.error.contains(("Write File: Failed to open input file " + folder + "/" + c.folderFile +
+                                           " for writing: it is a directory, not a file\n")
+                                              .toUtf8()))
             << result.error.toStdString();
         EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name), before);
         if (c.formerSolver) {
@@ -338,5 +344,85 @@ TEST_F(CDravoBatchTest, MissingGridFilesAreWrittenToStandardErrorAndTheCommandGo
         EXPECT_TRUE(result.error.contains(("Grid Not Found: " + grid + " was not found (1 item)\n").toUtf8()))
             << result.error.toStdString();
         EXPECT_TRUE(readAll(path("input_geometry")).contains("-zone newp3d ")) << platform.toStdString();
+    }
+}
+
+// A batch command that fails at a file names the path and the system's reason on standard error,
+// and never puts a file in the place of what is no regular file.
+TEST_F(CDravoBatchTest, FailuresNameThePathAndWhyAndLeaveWhatIsNoFile)
+{
+    const QString folder = path("folder");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    CPipeGuard pipe(path("pipe"));
+    ASSERT_TRUE(pipe.made());
+    // A pipe where command 2 writes its geometry file.
+    const QString pipeInput = path("piped");
+    ASSERT_TRUE(QDir().mkdir(pipeInput));
+    ASSERT_TRUE(QFile::copy(path("f.tavlo"), pipeInput + "/f.tavlo"));
+    CPipeGuard inputPipe(pipeInput + "/input_geometry");
+    ASSERT_TRUE(inputPipe.made());
+    // A run whose echo is a link to a file that is gone.
+    const QString runFolder = path("run");
+    ASSERT_TRUE(QDir().mkdir(runFolder));
+    ASSERT_TRUE(QFile::link(runFolder + "/gone.log", runFolder + "/global.log"));
+    const QString directory = "it is a directory, not a file";
+    const QString fifo = "it is a named pipe (FIFO), not a regular file";
+    const struct
+    {
+        QStringList arguments;
+        QString error;
+    } cases[] = {
+        {{"Dravo", "9", path("joined.tavlo"), folder}, "Failed to open file " + folder + ": " + directory},
+        {{"Dravo", "9", path("joined.tavlo"), path("pipe")}, "Failed to open file " + path("pipe") + ": " + fifo},
+        {{"Dravo", "3", folder}, "Save Simulation: Failed to open the selected file\n" + folder + ": " + directory},
+        {{"Dravo", "3", path("pipe")},
+         "Save Simulation: Failed to open the selected file\n" + path("pipe") + ": " + fifo},
+        {{"Dravo", "2", pipeInput + "/f.tavlo", "1"},
+         "Write File: Failed to open input file " + pipeInput + "/input_geometry for writing: " + fifo},
+        {{"Dravo", "5", runFolder, "run"},
+         "Analyze Error: Failed to analyze simulation. File " + runFolder + "/global.log not found\n" + runFolder +
+             "/global.log: it is a link to " + runFolder + "/gone.log, which does not exist"},
+    };
+    for (const auto& c : cases) {
+        const std::string call = c.arguments.join(' ').toStdString();
+        const SRun result = run(c.arguments);
+        EXPECT_EQ(result.exitCode, 1) << call;
+        EXPECT_TRUE(result.error.contains((c.error + "\n").toUtf8())) << call << ": " << result.error.toStdString();
+        EXPECT_FALSE(result.output.contains("Failed")) << call;
+    }
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_FALSE(QFileInfo(path("pipe")).isFile());
+    EXPECT_FALSE(QFileInfo(pipeInput + "/input_geometry").isFile());
+    EXPECT_EQ(pipe.readers(), 0);
+    EXPECT_EQ(inputPipe.readers(), 0);
+    EXPECT_FALSE(QFileInfo::exists(path("joined.tavlo")));
+}
+
+// The program's start over a settings file that is no file or is damaged: the command runs, the
+// report goes to standard error and the file as it was is kept beside the new one.
+TEST_F(CDravoBatchTest, AStartOverADamagedSettingsFileSaysWhatItDidAndGoesOn)
+{
+    const QString settings = m_Settings.filePath("MORVEK/TAVLO.conf");
+    ASSERT_TRUE(QDir().mkpath(m_Settings.filePath("MORVEK")));
+    std::unique_ptr<CPipeGuard> pipe;
+    for (const SDamagedSettingsFile& kind : damagedSettingsFiles(pipe)) {
+        SCOPED_TRACE(kind.name);
+        removeEntry(settings);
+        removeEntry(settings + ".damaged");
+        ASSERT_TRUE(kind.make(settings));
+        const QByteArray before = regularFileBytes(settings);
+        const SRun result = run({"Dravo", "6"});
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_TRUE(result.error.contains(("Preferences: " + kind.report(settings).join('\n') + "\n").toUtf8()))
+            << result.error.toStdString();
+        if (pipe)
+            EXPECT_EQ(pipe->readers(), 0);
+        if (kind.movedAside)
+            EXPECT_TRUE(QFileInfo(settings + ".damaged").exists() || QFileInfo(settings + ".damaged").isSymLink());
+        else
+            EXPECT_EQ(regularFileBytes(settings + ".damaged"), before);
+        // The next start finds nothing to say.
+        EXPECT_FALSE(run({"Dravo", "6"}).error.contains("Preferences:"));
+        pipe.reset();
     }
 }
