@@ -77,14 +77,16 @@ template <class T> T clampComponent(T value, T lo, T hi)
 }
 
 // Reads a text list whose entries each take at least bytesPerEntry bytes in
-// what follows (for a name list: the name and its value).
+// what follows (for a name list: the name and its value). With 0 the count is
+// not bounded first: the names read before the list breaks off stay in names.
 bool readNames(CByteReader& in, QStringList& names, qint64 bytesPerEntry)
 {
+    names.clear();
     qint32 count = 0;
     if (!in.readCount(count, bytesPerEntry))
         return false;
-    names.clear();
-    names.reserve(count);
+    if (bytesPerEntry > 0)
+        names.reserve(count);
     for (qint32 n = 0; n < count; ++n) {
         QString name;
         if (!in.read(name))
@@ -178,23 +180,6 @@ bool readFixedTable(CByteReader& in, QStringList& names, QVector<T>& values, qin
     return readNames(in, names, valueBytes + 4) && readValues(in, values, names.size(), valueBytes);
 }
 
-// Reads a name list one name at a time, as far as the bytes hold it: the names read stay in names
-// when the list is cut or damaged, and false tells so.
-bool salvageNames(CByteReader& in, QStringList& names)
-{
-    names.clear();
-    qint32 count = 0;
-    if (!in.read(count) || count < 0)
-        return false;
-    for (qint32 n = 0; n < count; ++n) {
-        QString name;
-        if (!in.read(name))
-            return false;
-        names.append(name);
-    }
-    return true;
-}
-
 // Reads a table as far as the bytes hold it: each entry read whole replaces the one of its name
 // in names and values, or is appended, and is counted in kept; when the table is cut or damaged,
 // the names read whose values were not go to unread and false tells so. `ended` as in
@@ -208,7 +193,7 @@ bool salvageTable(CByteReader& in, QStringList& names, QVector<T>& values, bool 
         return true;
     }
     QStringList all;
-    if (!salvageNames(in, all)) {
+    if (!readNames(in, all, 0)) {
         unread = all;
         return false;
     }
@@ -604,7 +589,7 @@ void CDataPack::salvage(const QByteArray& array, double version, int depth, cons
     if (!ok)
         lose(unread);
     QStringList names;
-    if (ok && !ended && !in.atEnd() && !salvageNames(in, names)) {
+    if (ok && !ended && !in.atEnd() && !readNames(in, names, 0)) {
         // Nested packs named before the list broke off are not read at all.
         lose(names);
         names.clear();

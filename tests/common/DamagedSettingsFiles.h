@@ -141,3 +141,25 @@ inline void removeEntry(const QString& path)
     else
         QFile::remove(path);
 }
+
+// Makes the kind at the path with nothing of an earlier one left there or beside it; in made the
+// bytes of what it made, when that is a regular file. False when it cannot be made.
+inline bool remakeSettingsFile(const SDamagedSettingsFile& kind, const QString& path, QByteArray* made)
+{
+    removeEntry(path);
+    removeEntry(path + ".damaged");
+    if (!kind.make(path))
+        return false;
+    *made = regularFileBytes(path);
+    return true;
+}
+
+// What the kind made at the path is kept beside it: moved as it is, or copied with the bytes made.
+inline void expectKeptAside(const SDamagedSettingsFile& kind, const QString& path, const QByteArray& made)
+{
+    const QFileInfo kept(path + ".damaged");
+    if (kind.movedAside)
+        EXPECT_TRUE(kept.exists() || kept.isSymLink());
+    else
+        EXPECT_EQ(regularFileBytes(kept.filePath()), made);
+}

@@ -353,8 +353,8 @@ TEST(CPreferences, ASettingsFileThatIsNoFileOrIsDamagedIsKeptAsideAndWhatItHolds
         const QString path = SettingsStore::fileName("MORVEK", application);
         ASSERT_EQ(path, settingsPath(application));
         ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
-        ASSERT_TRUE(kind.make(path));
-        const QByteArray before = regularFileBytes(path);
+        QByteArray made;
+        ASSERT_TRUE(remakeSettingsFile(kind, path, &made));
         const bool wasLink = QFileInfo(path).isSymLink();
 
         CPreferences loaded;
@@ -363,16 +363,10 @@ TEST(CPreferences, ASettingsFileThatIsNoFileOrIsDamagedIsKeptAsideAndWhatItHolds
         kind.expectKept(loaded);
         if (pipe)
             EXPECT_EQ(pipe->readers(), 0);
-        // What was there is kept beside the store's file, as it was.
-        const QFileInfo kept(path + ".damaged");
-        if (kind.movedAside) {
-            EXPECT_TRUE(kept.exists() || kept.isSymLink());
-            EXPECT_EQ(kept.isSymLink(), wasLink);
-            EXPECT_FALSE(QFileInfo::exists(path));
-        } else {
-            EXPECT_EQ(regularFileBytes(kept.filePath()), before);
-            EXPECT_TRUE(QFileInfo(path).isFile());
-        }
+        // What was there is kept beside the store's file, as it was; what was read is back in its place.
+        expectKeptAside(kind, path, made);
+        EXPECT_EQ(QFileInfo(path + ".damaged").isSymLink(), wasLink);
+        EXPECT_EQ(QFileInfo(path).isFile(), !kind.movedAside);
         // The settings are saved in a regular file again, and the next start reads them without a word.
         loaded.savePreferences("MORVEK", application);
         EXPECT_TRUE(QFileInfo(path).isFile() && !QFileInfo(path).isSymLink());

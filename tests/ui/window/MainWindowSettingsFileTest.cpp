@@ -29,10 +29,8 @@ TEST_F(MainWindowSettingsFileTest, AStartOverADamagedSettingsFileTellsWhatItDidA
     std::unique_ptr<CPipeGuard> pipe;
     for (const SDamagedSettingsFile& kind : damagedSettingsFiles(pipe)) {
         SCOPED_TRACE(kind.name);
-        removeEntry(path);
-        removeEntry(path + ".damaged");
-        ASSERT_TRUE(kind.make(path));
-        const QByteArray before = regularFileBytes(path);
+        QByteArray made;
+        ASSERT_TRUE(remakeSettingsFile(kind, path, &made));
         Preferences()->reset();
         TestPrompt().clear();
 
@@ -47,10 +45,7 @@ TEST_F(MainWindowSettingsFileTest, AStartOverADamagedSettingsFileTellsWhatItDidA
                 messages << call.title + ": " + call.text;
         EXPECT_EQ(messages, QStringList{"Preferences: " + kind.report(path).join('\n')});
         kind.expectKept(*Preferences());
-        if (kind.movedAside)
-            EXPECT_TRUE(QFileInfo(path + ".damaged").exists() || QFileInfo(path + ".damaged").isSymLink());
-        else
-            EXPECT_EQ(regularFileBytes(path + ".damaged"), before);
+        expectKeptAside(kind, path, made);
 
         // The next start says nothing and keeps what the first kept.
         EXPECT_EQ(destroyInEventLoop(m_pWindow), 0);

@@ -407,20 +407,15 @@ TEST_F(CDravoBatchTest, AStartOverADamagedSettingsFileSaysWhatItDidAndGoesOn)
     std::unique_ptr<CPipeGuard> pipe;
     for (const SDamagedSettingsFile& kind : damagedSettingsFiles(pipe)) {
         SCOPED_TRACE(kind.name);
-        removeEntry(settings);
-        removeEntry(settings + ".damaged");
-        ASSERT_TRUE(kind.make(settings));
-        const QByteArray before = regularFileBytes(settings);
+        QByteArray made;
+        ASSERT_TRUE(remakeSettingsFile(kind, settings, &made));
         const SRun result = run({"Dravo", "6"});
         EXPECT_EQ(result.exitCode, 0);
         EXPECT_TRUE(result.error.contains(("Preferences: " + kind.report(settings).join('\n') + "\n").toUtf8()))
             << result.error.toStdString();
         if (pipe)
             EXPECT_EQ(pipe->readers(), 0);
-        if (kind.movedAside)
-            EXPECT_TRUE(QFileInfo(settings + ".damaged").exists() || QFileInfo(settings + ".damaged").isSymLink());
-        else
-            EXPECT_EQ(regularFileBytes(settings + ".damaged"), before);
+        expectKeptAside(kind, settings, made);
         // The next start finds nothing to say.
         EXPECT_FALSE(run({"Dravo", "6"}).error.contains("Preferences:"));
         pipe.reset();
