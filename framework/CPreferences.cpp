@@ -412,8 +412,9 @@ void CPreferences::loadPreferences(const QString& organization, const QString& a
 {
     m_Organization = organization;
     m_Application = application;
+    m_LoadReport.clear();
     const QString path = SettingsStore::fileName(organization, application);
-    const QString shown = QDir::toNativeSeparators(path);
+    const QString shown = path.isEmpty() ? QStringLiteral("The settings store") : QDir::toNativeSeparators(path);
     QStringList report;
 
     // What is no regular file is not read: it goes aside as it is, and the next save writes a file.
@@ -507,11 +508,14 @@ void CPreferences::loadPreferences(const QString& organization, const QString& a
     settings.reset();
 
     if (damaged) {
-        // The file as it was goes beside the new one before anything is written over it.
+        // The file as it was goes beside the new one before anything is written over it (where the
+        // store is a file).
         QString why;
-        const QString kept = copyAside(path, &why);
+        const QString kept = path.isEmpty() ? QString() : copyAside(path, &why);
         report.prepend(QStringLiteral("Some settings could not be read and took their defaults."));
-        if (kept.isEmpty()) {
+        if (path.isEmpty()) {
+            report << QStringLiteral("What was read is stored again.");
+        } else if (kept.isEmpty()) {
             m_UnkeptStore = path;
             report << QStringLiteral("It could not be kept aside (%1): nothing is written over it, and changes to the "
                                      "settings are not saved.")

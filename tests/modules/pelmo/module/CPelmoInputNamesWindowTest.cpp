@@ -10,6 +10,7 @@
 #include "modules/pelmo/solver/PelmoTables.h"
 #include "ui/widgets/CTableWidget.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -65,6 +66,9 @@ TEST_F(CPelmoInputNamesWindowTest, NamesAndFoldersWithBlanksAreWrittenAsOneWordE
     typeText("m_pTransportDatabaseE", "my data/transport.dat");
     typeText("m_pThermoDatabaseE", "my data/thermo.dat");
     typeText("m_pTablePathE", "./my tables/air");
+    // The gas written needs its components.
+    TestPrompt().answer(int(PromptButton::Yes));
+    qobject_cast<QAbstractButton*>(child("m_pSetDefaultFractionB"))->click();
 
     const QStringList lines = exportedLines();
     ASSERT_FALSE(lines.isEmpty());
