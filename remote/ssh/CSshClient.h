@@ -41,8 +41,9 @@ public:
     static QString knownHostsFile();
     // Sets the known-hosts file (empty: back to the default).
     static void setKnownHostsFile(const QString& path);
-    // Milliseconds between keep-alives of a logged-in session, and the longest its server may stay
-    // silent before the connection counts as lost (5 s and 30 s unless set; 0 or less: back to those).
+    // Milliseconds between keep-alives of a logged-in session (also while a call waits for its
+    // answer), and the longest its server may leave one unanswered, saying nothing, before the
+    // connection counts as lost (5 s and 30 s unless set; 0 or less: back to those).
     static void setLinkTimes(int keepAliveInterval, int linkTimeout);
     static int keepAliveInterval();
     static int linkTimeout();

@@ -229,3 +229,56 @@ TEST_F(SafeUploadTest, WithoutAReplacingRenameTheOldCopyStepsAsideUntilTheNewOne
     EXPECT_EQ(readFile(target), old);
     EXPECT_EQ(entries(folder), QStringList({"local.grd", "wing.grd"}));
 }
+
+// A server under load answers one request of an upload (a write, the close after the last) long
+// after the link's time-out, made short here, while it answers keep-alives: the upload waits for it
+// and ends well. A server that answers nothing more from the close on, keep-alives neither, has lost
+// its connection once the time-out has passed.
+TEST_F(SafeUploadTest, ASlowAnswerKeepsTheLinkAndOnlyAServerThatAnswersNothingLosesIt)
+{
+    CTestPasswordSshServer& files = CTestPasswordSshServer::instance();
+    ASSERT_TRUE(files.isRunning()) << files.failure().toStdString();
+    CSshClient::setKnownHostsFile(files.knownHostsFile());
+    CSshClient::setLinkTimes(200, 1000);
+    CTestPasswordSshServer::setSlowAnswer(1500);
+    const std::shared_ptr<void> restore(nullptr, [](void*) {
+        CSshClient::setLinkTimes(0, 0);
+        CTestPasswordSshServer::setSlowAnswer(0);
+    });
+    const struct
+    {
+        const char* user;
+        bool ends;
+    } cases[] = {{"slowwrite", true}, {"slowclose", true}, {"mute", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.user);
+        const QString folder = scratch();
+        const QString target = folder + "/wing.grd";
+        const QByteArray old = pattern(70'000, 'o');
+        const QByteArray fresh = pattern(600'000, 'n');
+        ASSERT_TRUE(writeFile(target, old));
+        ASSERT_TRUE(writeFile(folder + "/local.grd", fresh));
+        CSshConnection connection;
+        ASSERT_TRUE(connection.startConnectionPassword("127.0.0.1", files.port(), c.user,
+                                                       CTestPasswordSshServer::password()));
+        QElapsedTimer clock;
+        clock.start();
+        const qint64 result = connection.uploadFile(folder + "/local.grd", target, true);
+        const qint64 took = clock.elapsed();
+        if (c.ends) {
+            EXPECT_EQ(result, 1) << connection.errorString().toStdString();
+            EXPECT_TRUE(connection.isConnected());
+            EXPECT_EQ(readFile(target), fresh);
+            EXPECT_GE(took, CTestPasswordSshServer::slowAnswer());
+        } else {
+            EXPECT_EQ(result, 0);
+            EXPECT_FALSE(connection.isConnected());
+            EXPECT_EQ(connection.errorString(),
+                      "The connection to 127.0.0.1 was lost: the server did not answer for 1 seconds");
+            EXPECT_EQ(readFile(target), old);
+            EXPECT_GE(took, 1000);
+            EXPECT_LT(took, 5000);
+        }
+        EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+    }
+}
