@@ -193,8 +193,10 @@ CSftpStream::SStatus CSftpStream::replacingRename(const QByteArray& from, const 
     if (!send(SSH_FXP_EXTENDED, id, body, &status))
         return status;
     std::uint32_t answered = 0;
-    if (!receiveStatus(&answered, &status, false))
+    if (!receiveStatus(&answered, &status, false)) {
+        status.unanswered = true;
         return status;
+    }
     if (answered != id)
         return {SSH_FX_BAD_MESSAGE, QStringLiteral("The server answered a request never sent"), true};
     return status;

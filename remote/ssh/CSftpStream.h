@@ -27,6 +27,8 @@ public:
         int code = 0;
         QString message;
         bool transport = false;
+        // The request went, and no answer came: the server may have carried it out.
+        bool unanswered = false;
         bool ok() const { return code == 0 && !transport; }
     };
 

@@ -99,8 +99,10 @@ signals:
     void initialized();
     void channelError(const QString& message);
     void fileInfoAvailable(quint32 jobId, const QList<SSftpFileInfo>& entries);
-    // Error 0 is success.
-    void finished(quint32 jobId, int error, const QString& message);
+    // Error 0 is success. After the session broke under the job the message only adds what the loss
+    // left (errorString says why it broke), and unconfirmed tells that the server may have carried
+    // the job out (an upload's copy may stand in its place).
+    void finished(quint32 jobId, int error, const QString& message, bool unconfirmed);
     void transferProgress(quint32 jobId, quint64 done, quint64 total);
     void runStarted(quint32 runId);
     void runOutput(quint32 runId, const QByteArray& bytes, bool standardError);

@@ -731,10 +731,11 @@ void CSshWorker::runJob(const SSftpJob& job)
         }
     }
     // A lost connection is announced before the job's end, so a waiting caller
-    // never sees the failed job while the connection still counts as up.
-    if (result.error != 0)
-        checkConnection();
-    emit jobFinished(job.id, result.error, result.message);
+    // never sees the failed job while the connection still counts as up. The loss is the reason
+    // then; the job's end adds only what the loss left.
+    if (result.error != 0 && checkConnection())
+        result.message = result.whenLost;
+    emit jobFinished(job.id, result.error, result.message, result.error != 0 && result.unconfirmed);
 }
 
 CSshWorker::SResult CSshWorker::stat(const SSftpJob& job)
@@ -866,8 +867,11 @@ CSshWorker::SResult CSshWorker::replaceFile(const QByteArray& from, const QByteA
     if (sftp_extension_supported(m_pSftp, "posix-rename@openssh.com", "1")) {
         const CSftpStream::SStatus status = CSftpStream(m_pSftp, m_bStop).replacingRename(from, to);
         // A server that names the extension without carrying it out goes the plain way.
-        if (status.transport || status.code != SSH_FX_OP_UNSUPPORTED)
-            return streamResult(status);
+        if (status.transport || status.code != SSH_FX_OP_UNSUPPORTED) {
+            SResult result = streamResult(status);
+            result.unconfirmed = status.unanswered;
+            return result;
+        }
     }
     // A plain rename does not replace its target. The old copy moves aside, the new one takes its
     // name, then the old one goes; a failure puts the old one back. Only a link broken between the
@@ -883,16 +887,30 @@ CSshWorker::SResult CSshWorker::replaceFile(const QByteArray& from, const QByteA
         sftp_attributes_free(target);
     if (folder)
         return {SSH_FX_FAILURE, QStringLiteral("a folder stands in its place")};
+    // A rename sent over a link that then broke may have been carried out.
+    const QString targetPath = QString::fromUtf8(to);
+    const QString asidePath = QString::fromUtf8(aside);
     if (replacing) {
         // An older copy left aside beside a whole one is not needed.
         sftp_unlink(m_pSftp, aside.constData());
-        if (sftp_rename(m_pSftp, to.constData(), aside.constData()) != 0)
-            return sftpFailure(QStringLiteral("Failure"));
+        const bool sendable = !isBroken(m_pSession);
+        if (sftp_rename(m_pSftp, to.constData(), aside.constData()) != 0) {
+            SResult failure = sftpFailure(QStringLiteral("Failure"));
+            if (sendable)
+                failure.whenLost = QString("The old copy of %1 may now be %2.").arg(targetPath, asidePath);
+            return failure;
+        }
     }
+    const bool sendable = !isBroken(m_pSession);
     if (sftp_rename(m_pSftp, from.constData(), to.constData()) != 0) {
-        const SResult failure = sftpFailure(QStringLiteral("Failure"));
-        if (!isBroken(m_pSession))
+        SResult failure = sftpFailure(QStringLiteral("Failure"));
+        if (!isBroken(m_pSession)) {
             sftp_rename(m_pSftp, aside.constData(), to.constData());
+            return failure;
+        }
+        failure.unconfirmed = sendable;
+        if (replacing)
+            failure.whenLost = QString("The old copy of %1 is now %2.").arg(targetPath, asidePath);
         return failure;
     }
     // The new copy stands: the old one (or one an earlier cut left aside) goes when it can.

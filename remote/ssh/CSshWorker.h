@@ -149,8 +149,10 @@ signals:
     void sftpFailed(const QString& message);
     void jobEntries(quint32 id, const QList<SSftpFileInfo>& entries);
     void jobProgress(quint32 id, quint64 done, quint64 total);
-    // Error 0 is success; otherwise an SFTP status code with its text.
-    void jobFinished(quint32 id, int error, const QString& message);
+    // Error 0 is success; otherwise an SFTP status code with its text. After a broken link the text
+    // only adds what the loss left (empty when nothing), and unconfirmed tells that the server may
+    // have carried the job out.
+    void jobFinished(quint32 id, int error, const QString& message, bool unconfirmed);
     void runStarted(quint32 id);
     void runOutput(quint32 id, const QByteArray& bytes, bool standardError);
     void runClosed(quint32 id, int exitStatus);
@@ -161,8 +163,16 @@ signals:
 private:
     struct SResult
     {
+        SResult() = default;
+        SResult(int code, const QString& text) : error(code), message(text) {}
         int error = 0;
         QString message;
+        // When the link broke under the job: what it left beyond the loss itself (where the old copy
+        // of an upload's target now is), in place of the message.
+        QString whenLost;
+        // The link broke after the request that completes the job went: the server may have
+        // carried it out (an upload's copy may stand in its place).
+        bool unconfirmed = false;
     };
     // Waits for socket activity during the non-blocking connect and log-in.
     void waitForSocket();

@@ -36,7 +36,8 @@ std::atomic<int> g_nSlowAnswer{1500};
 // The users served the files of this computer.
 bool servesFiles(const QByteArray& user)
 {
-    return user == "files" || user == "filesdrop" || user == "slowwrite" || user == "slowclose" || user == "mute";
+    return user == "files" || user == "filesdrop" || user == "filescut" || user == "slowwrite" || user == "slowclose" ||
+           user == "mute";
 }
 
 // Goes on reading what the client sends for the time (the session's own requests, keep-alives, are
@@ -307,8 +308,9 @@ bool attributesOf(const char* path, bool followLinks, sftp_attributes_struct* at
 // Serves SFTP on the channel until the client ends it: the start and the login folder, and for the
 // users that are served files the files of this computer by absolute path (open for writing, write,
 // close, stat, lstat, remove and a rename that never replaces its target, as SFTP version 3 has it);
-// "filesdrop" breaks the connection once it has carried out a rename; "slowwrite" and "slowclose"
-// answer late, "mute" not at all (see the class). Every other request, the replacing rename of the
+// "filesdrop" breaks the connection once it has carried out a rename, "filescut" once it has put an
+// upload's copy in place, before it answers; "slowwrite" and "slowclose" answer late, "mute" not at
+// all (see the class). Every other request, the replacing rename of the
 // extension included, is refused as unsupported.
 void serveSftp(ssh_session session, ssh_channel channel, const QByteArray& user, const std::atomic<bool>& stop)
 {
@@ -377,8 +379,11 @@ void serveSftp(ssh_session session, ssh_channel channel, const QByteArray& user,
             } else if (type == SSH_FXP_RENAME) {
                 const char* target = sftp_client_message_get_data(request);
                 const bool renamed = ::access(target, F_OK) != 0 && ::rename(path, target) == 0;
-                sftp_reply_status(request, renamed ? SSH_FX_OK : SSH_FX_FAILURE, renamed ? "Success" : "Failure");
-                drop = renamed && user == "filesdrop";
+                // "filescut" puts an upload's copy in place and breaks the link before it answers.
+                const bool cut = renamed && user == "filescut" && QByteArray(path).endsWith(".part");
+                if (!cut)
+                    sftp_reply_status(request, renamed ? SSH_FX_OK : SSH_FX_FAILURE, renamed ? "Success" : "Failure");
+                drop = cut || (renamed && user == "filesdrop");
             } else {
                 sftp_reply_status(request, SSH_FX_OP_UNSUPPORTED, "Unsupported");
             }

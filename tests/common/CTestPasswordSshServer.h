@@ -51,10 +51,12 @@ struct ssh_session_struct;
 //   "pwcode"  "Password: " (password()) and "Verification code: " (code()) in
 //             one round;
 //   "passphrase"  "Enter passphrase for key: " (code()).
-// The users "files", "filesdrop", "slowwrite", "slowclose" and "mute" log in by
-// password as "pat" and are served the files of this computer over SFTP
-// without the replacing rename (see serveSftp); "filesdrop" breaks the
-// connection right after a rename; "slowwrite" and "slowclose" answer the
+// The users "files", "filesdrop", "filescut", "slowwrite", "slowclose" and "mute"
+// log in by password as "pat" and are served the files of this computer over
+// SFTP without the replacing rename (see serveSftp); "filesdrop" breaks the
+// connection right after a rename; "filescut" carries out the rename that puts
+// an upload's copy in place and breaks the connection before it answers;
+// "slowwrite" and "slowclose" answer the
 // first write and every close of a file only after slowAnswer() milliseconds,
 // answering keep-alives meanwhile, as a server under load does; "mute" answers
 // nothing more from the close of a file on, keep-alives neither, as a hung

@@ -194,7 +194,8 @@ TEST_F(SafeUploadTest, EndingAnUploadOverAWorkingLinkRemovesItsPartialCopy)
 
 // A server without the replacing rename: the old copy moves aside, the new one takes its name, then
 // the old one goes. A link broken between the two renames leaves the old copy whole under its
-// hidden name and no message box; the next upload puts the new copy in place and clears both.
+// hidden name, which the failure names, and no message box; the next upload puts the new copy in
+// place and clears both.
 TEST_F(SafeUploadTest, WithoutAReplacingRenameTheOldCopyStepsAsideUntilTheNewOneStands)
 {
     CTestPasswordSshServer& files = CTestPasswordSshServer::instance();
@@ -212,7 +213,10 @@ TEST_F(SafeUploadTest, WithoutAReplacingRenameTheOldCopyStepsAsideUntilTheNewOne
         ASSERT_TRUE(dropped.startConnectionPassword("127.0.0.1", files.port(), "filesdrop", password));
         EXPECT_EQ(dropped.uploadFile(folder + "/local.grd", target, true), 0);
         EXPECT_FALSE(dropped.isConnected());
-        EXPECT_EQ(dropped.errorString(), "The connection to 127.0.0.1 was lost");
+        // Where the old copy now is.
+        EXPECT_EQ(dropped.errorString(),
+                  QString("The connection to 127.0.0.1 was lost\nThe old copy of %1 is now %2/.wing.grd.old.")
+                      .arg(target, folder));
     }
     EXPECT_EQ(entries(folder), QStringList({".wing.grd.old", ".wing.grd.part", "local.grd"}));
     EXPECT_EQ(readFile(folder + "/.wing.grd.old"), old);
@@ -281,4 +285,40 @@ TEST_F(SafeUploadTest, ASlowAnswerKeepsTheLinkAndOnlyAServerThatAnswersNothingLo
         }
         EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
     }
+}
+
+// The link breaks after the rename that puts the new copy in place went, before its answer came,
+// while the server carried it out: the upload is not taken for done, but its end is told as
+// unconfirmed (the copy may stand), with where the old copy now is.
+TEST_F(SafeUploadTest, ALinkCutBeforeTheLastRenameIsAnsweredLeavesTheUploadUnconfirmed)
+{
+    CTestPasswordSshServer& files = CTestPasswordSshServer::instance();
+    ASSERT_TRUE(files.isRunning()) << files.failure().toStdString();
+    CSshClient::setKnownHostsFile(files.knownHostsFile());
+    const QString folder = scratch();
+    const QString target = folder + "/wing.grd";
+    const QByteArray old = pattern(70'000, 'o');
+    const QByteArray fresh = pattern(300'000, 'n');
+    ASSERT_TRUE(writeFile(target, old));
+    ASSERT_TRUE(writeFile(folder + "/local.grd", fresh));
+    CSshConnection connection;
+    ASSERT_TRUE(connection.startConnectionPassword("127.0.0.1", files.port(), "filescut",
+                                                   CTestPasswordSshServer::password()));
+    EXPECT_EQ(connection.uploadFile(folder + "/local.grd", target, true), 0);
+    EXPECT_FALSE(connection.isConnected());
+    EXPECT_TRUE(connection.isLastJobUnconfirmed());
+    EXPECT_EQ(connection.errorString(),
+              QString("The connection to 127.0.0.1 was lost\nThe old copy of %1 is now %2/.wing.grd.old.")
+                  .arg(target, folder));
+    EXPECT_EQ(readFile(target), fresh);
+    EXPECT_EQ(readFile(folder + "/.wing.grd.old"), old);
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+
+    // A failed job of the next connection is a plain failure again.
+    ASSERT_TRUE(connection.startConnectionPassword("127.0.0.1", files.port(), "files",
+                                                   CTestPasswordSshServer::password()));
+    QDir().mkpath(folder + "/taken/grid.bin");
+    EXPECT_EQ(connection.uploadFile(folder + "/local.grd", folder + "/taken/grid.bin", true), 0);
+    EXPECT_TRUE(connection.isConnected());
+    EXPECT_FALSE(connection.isLastJobUnconfirmed());
 }
