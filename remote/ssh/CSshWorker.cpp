@@ -325,11 +325,19 @@ void CSshWorker::startTicks()
         return;
     }
     // Without ticks the keep-alives go while the thread is free.
+    stopTicks();
+}
+
+void CSshWorker::stopTicks()
+{
+    m_bTicking = false;
     if (m_pEvent) {
         ssh_event_remove_fd(m_pEvent, m_nTickFd);
+        if (m_pSession)
+            ssh_event_remove_session(m_pEvent, m_pSession);
         ssh_event_free(m_pEvent);
+        m_pEvent = nullptr;
     }
-    m_pEvent = nullptr;
     if (m_nTickFd >= 0)
         ::close(m_nTickFd);
     m_nTickFd = -1;
@@ -1225,17 +1233,7 @@ void CSshWorker::closeSession()
 void CSshWorker::freeSession()
 {
     // No tick may come while the session goes.
-    m_bTicking = false;
-    if (m_pEvent) {
-        ssh_event_remove_fd(m_pEvent, m_nTickFd);
-        if (m_pSession)
-            ssh_event_remove_session(m_pEvent, m_pSession);
-        ssh_event_free(m_pEvent);
-        m_pEvent = nullptr;
-    }
-    if (m_nTickFd >= 0)
-        ::close(m_nTickFd);
-    m_nTickFd = -1;
+    stopTicks();
     for (const auto& entry : m_Runs)
         freeRun(entry.second.get());
     m_Runs.clear();

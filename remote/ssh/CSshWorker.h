@@ -246,6 +246,8 @@ private:
     // Makes libssh's waits on the session tick every keep-alive interval (sendKeepAlive), so a call
     // that waits long for its answer keeps the link alive.
     void startTicks();
+    // Ends the ticks; the session's socket goes back to libssh's own waits.
+    void stopTicks();
     static int onTick(int fd, int revents, void* worker);
     // Detaches a run's callbacks from its channel and frees the channel: libssh may keep the channel
     // until the server's close comes, and nothing it then reads may reach the run.

@@ -56,6 +56,40 @@ protected:
         setProcessFactory(nullptr);
         setRemoteConnectionFactory(nullptr);
         Preferences()->reset();
+        // The password server and its known-hosts file go with the test that used them.
+        if (m_bPasswordServer)
+        {
+            CSshClient::setKnownHostsFile(QString());
+            CTestPasswordSshServer::shutdown();
+        }
+    }
+
+    // Real log-ins on the in-process password server, its key known.
+    CTestPasswordSshServer& passwordServer()
+    {
+        m_bPasswordServer = true;
+        CTestPasswordSshServer& server = CTestPasswordSshServer::instance();
+        CSshClient::setKnownHostsFile(server.knownHostsFile());
+        setRemoteConnectionFactory(nullptr);
+        return server;
+    }
+    // The message boxes the prompt showed, as "title|text".
+    static QStringList shownMessages()
+    {
+        QStringList shown;
+        for (const SPromptCall& call : TestPrompt().calls())
+            if (call.kind == "message")
+                shown << call.title + "|" + call.text;
+        return shown;
+    }
+    // The questions and messages the prompt showed, as "kind|title|text" (dialogs left out).
+    static QStringList shownCalls()
+    {
+        QStringList shown;
+        for (const SPromptCall& call : TestPrompt().calls())
+            if (call.kind != "dialog")
+                shown << call.kind + "|" + call.title + "|" + call.text;
+        return shown;
     }
 
     // A server of the fake world that has the folder /home/u/run and the solver /opt/corvu.
@@ -97,6 +131,7 @@ protected:
     }
 
     std::shared_ptr<SFakeRemoteWorld> m_pWorld;
+    bool m_bPasswordServer = false;
 };
 } // namespace
 
@@ -242,11 +277,7 @@ TEST_F(CCorvuRunDialogWindowTest, ALinkLostDuringAStartCheckIsToldAndNothingStar
     const int result = startThenCancel();
 
     EXPECT_NE(result, QDialog::Accepted);
-    QStringList shown;
-    for (const SPromptCall& call : TestPrompt().calls())
-        if (call.kind == "message")
-            shown << call.title + "|" + call.text;
-    EXPECT_EQ(shown, QStringList("Connection Lost|The connection to the remote server was lost during the check of "
+    EXPECT_EQ(shownMessages(), QStringList("Connection Lost|The connection to the remote server was lost during the check of "
                                  "the solver path: nothing was started.\nThe connection to host was lost"));
     EXPECT_EQ(m_pWorld->calls.last(), "pathInfo /opt/corvu");
     EXPECT_TRUE(m_pWorld->runs.isEmpty());
@@ -328,27 +359,16 @@ TEST_F(CCorvuRunDialogWindowTest, ALogInTheUserCancelledShowsOneMessage)
 {
     ASSERT_TRUE(openWindow());
     ASSERT_TRUE(addBlock());
-    // The server and its known-hosts file go with the test.
-    const std::shared_ptr<void> stop(nullptr, [](void*) {
-        CSshClient::setKnownHostsFile(QString());
-        CTestPasswordSshServer::shutdown();
-    });
-    CTestPasswordSshServer& passwords = CTestPasswordSshServer::instance();
+    CTestPasswordSshServer& passwords = passwordServer();
     ASSERT_TRUE(passwords.isRunning()) << passwords.failure().toStdString();
-    CSshClient::setKnownHostsFile(passwords.knownHostsFile());
-    setRemoteConnectionFactory(nullptr);
     const qint64 server = passwords.addServer("otp", CTestPasswordSshServer::password());
     runRemotelyOn(server);
 
     // The code question goes unanswered: Cancel.
     const int result = startThenCancel();
-    QStringList shown;
-    for (const SPromptCall& call : TestPrompt().calls())
-        if (call.kind != "dialog")
-            shown << call.kind + "|" + call.title + "|" + call.text;
 
     EXPECT_NE(result, QDialog::Accepted);
-    EXPECT_EQ(shown, QStringList({"password|Log In to 127.0.0.1|Verification code:",
+    EXPECT_EQ(shownCalls(), QStringList({"password|Log In to 127.0.0.1|Verification code:",
                                   "message|Connection|Failed to connect to remote server"}));
     EXPECT_EQ(startedProgram(), "");
 }
@@ -360,14 +380,8 @@ TEST_F(CCorvuRunDialogWindowTest, ARefusedLogInDuringAnUploadShowsOneMessage)
     ASSERT_TRUE(openWindow());
     auto* block = addBlock();
     ASSERT_TRUE(block);
-    const std::shared_ptr<void> stop(nullptr, [](void*) {
-        CSshClient::setKnownHostsFile(QString());
-        CTestPasswordSshServer::shutdown();
-    });
-    CTestPasswordSshServer& passwords = CTestPasswordSshServer::instance();
+    CTestPasswordSshServer& passwords = passwordServer();
     ASSERT_TRUE(passwords.isRunning()) << passwords.failure().toStdString();
-    CSshClient::setKnownHostsFile(passwords.knownHostsFile());
-    setRemoteConnectionFactory(nullptr);
     runRemotelyOn(passwords.addServer("pat", "mistyped"));
 
     TestPrompt().answerDialog([&](QDialog* dialog) {
@@ -381,10 +395,7 @@ TEST_F(CCorvuRunDialogWindowTest, ARefusedLogInDuringAnUploadShowsOneMessage)
     });
     moduleAction("Start Run...")->trigger();
 
-    QStringList shown;
-    for (const SPromptCall& call : TestPrompt().calls())
-        if (call.kind != "dialog")
-            shown << call.kind + "|" + call.title + "|" + call.text;
+    const QStringList shown = shownCalls();
     ASSERT_EQ(shown.size(), 1) << shown.join("\n").toStdString();
     EXPECT_TRUE(shown.first().startsWith("message|Connection Failed|Logging in to 127.0.0.1 as pat failed: the "
                                          "password was refused.\nAccess denied"))
@@ -441,10 +452,7 @@ TEST_F(CCorvuRunDialogWindowTest, AnUploadWhoseEndIsNotConfirmedLeavesItToStarts
         });
         moduleAction("Start Run...")->trigger();
 
-        QStringList shown;
-        for (const SPromptCall& call : TestPrompt().calls())
-            if (call.kind == "message")
-                shown << call.title + "|" + call.text;
+        const QStringList shown = shownMessages();
         ASSERT_FALSE(shown.isEmpty());
         EXPECT_EQ(shown.first(), QString("Upload Not Confirmed|The end of the upload of grid file %1 could not be "
                                          "confirmed: the connection to the remote server was lost while the file was "
