@@ -33,6 +33,35 @@ protected:
     {
         return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     }
+    // A fresh folder holding an old copy at wing.grd (the target) and a new local.grd to replace it.
+    struct SCopies
+    {
+        QString folder;
+        QString target;
+        QString local;
+        QByteArray old;
+        QByteArray fresh;
+    };
+    static SCopies copies(int freshSize)
+    {
+        SCopies c{scratch(), QString(), QString(), pattern(70'000, 'o'), pattern(freshSize, 'n')};
+        c.target = c.folder + "/wing.grd";
+        c.local = c.folder + "/local.grd";
+        EXPECT_TRUE(writeFile(c.target, c.old));
+        EXPECT_TRUE(writeFile(c.local, c.fresh));
+        return c;
+    }
+    // Logs in as the user on the in-process password server, which serves this computer's files.
+    static bool connectToFiles(CSshConnection& connection, const char* user)
+    {
+        CTestPasswordSshServer& files = CTestPasswordSshServer::instance();
+        if (!files.isRunning()) {
+            ADD_FAILURE() << files.failure().toStdString();
+            return false;
+        }
+        CSshClient::setKnownHostsFile(files.knownHostsFile());
+        return connection.startConnectionPassword("127.0.0.1", files.port(), user, CTestPasswordSshServer::password());
+    }
 };
 } // namespace
 
@@ -198,40 +227,31 @@ TEST_F(SafeUploadTest, EndingAnUploadOverAWorkingLinkRemovesItsPartialCopy)
 // place and clears both.
 TEST_F(SafeUploadTest, WithoutAReplacingRenameTheOldCopyStepsAsideUntilTheNewOneStands)
 {
-    CTestPasswordSshServer& files = CTestPasswordSshServer::instance();
-    ASSERT_TRUE(files.isRunning()) << files.failure().toStdString();
-    CSshClient::setKnownHostsFile(files.knownHostsFile());
-    const QString folder = scratch();
-    const QString target = folder + "/wing.grd";
-    const QByteArray old = pattern(70'000, 'o');
-    const QByteArray fresh = pattern(300'000, 'n');
-    ASSERT_TRUE(writeFile(target, old));
-    ASSERT_TRUE(writeFile(folder + "/local.grd", fresh));
-    const QString password = CTestPasswordSshServer::password();
+    const SCopies c = copies(300'000);
     {
         CSshConnection dropped;
-        ASSERT_TRUE(dropped.startConnectionPassword("127.0.0.1", files.port(), "filesdrop", password));
-        EXPECT_EQ(dropped.uploadFile(folder + "/local.grd", target, true), 0);
+        ASSERT_TRUE(connectToFiles(dropped, "filesdrop"));
+        EXPECT_EQ(dropped.uploadFile(c.local, c.target, true), 0);
         EXPECT_FALSE(dropped.isConnected());
         // Where the old copy now is.
         EXPECT_EQ(dropped.errorString(),
                   QString("The connection to 127.0.0.1 was lost\nThe old copy of %1 is now %2/.wing.grd.old.")
-                      .arg(target, folder));
+                      .arg(c.target, c.folder));
     }
-    EXPECT_EQ(entries(folder), QStringList({".wing.grd.old", ".wing.grd.part", "local.grd"}));
-    EXPECT_EQ(readFile(folder + "/.wing.grd.old"), old);
+    EXPECT_EQ(entries(c.folder), QStringList({".wing.grd.old", ".wing.grd.part", "local.grd"}));
+    EXPECT_EQ(readFile(c.folder + "/.wing.grd.old"), c.old);
     EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
 
     CSshConnection connection;
-    ASSERT_TRUE(connection.startConnectionPassword("127.0.0.1", files.port(), "files", password));
-    EXPECT_EQ(connection.uploadFile(folder + "/local.grd", target, true), 1);
-    EXPECT_EQ(readFile(target), fresh);
-    EXPECT_EQ(entries(folder), QStringList({"local.grd", "wing.grd"}));
+    ASSERT_TRUE(connectToFiles(connection, "files"));
+    EXPECT_EQ(connection.uploadFile(c.local, c.target, true), 1);
+    EXPECT_EQ(readFile(c.target), c.fresh);
+    EXPECT_EQ(entries(c.folder), QStringList({"local.grd", "wing.grd"}));
     // Replacing a whole copy leaves nothing beside it either.
-    ASSERT_TRUE(writeFile(folder + "/local.grd", old));
-    EXPECT_EQ(connection.uploadFile(folder + "/local.grd", target, true), 1);
-    EXPECT_EQ(readFile(target), old);
-    EXPECT_EQ(entries(folder), QStringList({"local.grd", "wing.grd"}));
+    ASSERT_TRUE(writeFile(c.local, c.old));
+    EXPECT_EQ(connection.uploadFile(c.local, c.target, true), 1);
+    EXPECT_EQ(readFile(c.target), c.old);
+    EXPECT_EQ(entries(c.folder), QStringList({"local.grd", "wing.grd"}));
 }
 
 // A server under load answers one request of an upload (a write, the close after the last) long
@@ -240,9 +260,6 @@ TEST_F(SafeUploadTest, WithoutAReplacingRenameTheOldCopyStepsAsideUntilTheNewOne
 // its connection once the time-out has passed.
 TEST_F(SafeUploadTest, ASlowAnswerKeepsTheLinkAndOnlyAServerThatAnswersNothingLosesIt)
 {
-    CTestPasswordSshServer& files = CTestPasswordSshServer::instance();
-    ASSERT_TRUE(files.isRunning()) << files.failure().toStdString();
-    CSshClient::setKnownHostsFile(files.knownHostsFile());
     CSshClient::setLinkTimes(200, 1000);
     CTestPasswordSshServer::setSlowAnswer(1500);
     const std::shared_ptr<void> restore(nullptr, [](void*) {
@@ -256,30 +273,24 @@ TEST_F(SafeUploadTest, ASlowAnswerKeepsTheLinkAndOnlyAServerThatAnswersNothingLo
     } cases[] = {{"slowwrite", true}, {"slowclose", true}, {"mute", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.user);
-        const QString folder = scratch();
-        const QString target = folder + "/wing.grd";
-        const QByteArray old = pattern(70'000, 'o');
-        const QByteArray fresh = pattern(600'000, 'n');
-        ASSERT_TRUE(writeFile(target, old));
-        ASSERT_TRUE(writeFile(folder + "/local.grd", fresh));
+        const SCopies files = copies(600'000);
         CSshConnection connection;
-        ASSERT_TRUE(connection.startConnectionPassword("127.0.0.1", files.port(), c.user,
-                                                       CTestPasswordSshServer::password()));
+        ASSERT_TRUE(connectToFiles(connection, c.user));
         QElapsedTimer clock;
         clock.start();
-        const qint64 result = connection.uploadFile(folder + "/local.grd", target, true);
+        const qint64 result = connection.uploadFile(files.local, files.target, true);
         const qint64 took = clock.elapsed();
         if (c.ends) {
             EXPECT_EQ(result, 1) << connection.errorString().toStdString();
             EXPECT_TRUE(connection.isConnected());
-            EXPECT_EQ(readFile(target), fresh);
+            EXPECT_EQ(readFile(files.target), files.fresh);
             EXPECT_GE(took, CTestPasswordSshServer::slowAnswer());
         } else {
             EXPECT_EQ(result, 0);
             EXPECT_FALSE(connection.isConnected());
             EXPECT_EQ(connection.errorString(),
                       "The connection to 127.0.0.1 was lost: the server did not answer for 1 seconds");
-            EXPECT_EQ(readFile(target), old);
+            EXPECT_EQ(readFile(files.target), files.old);
             EXPECT_GE(took, 1000);
             EXPECT_LT(took, 5000);
         }
@@ -292,33 +303,23 @@ TEST_F(SafeUploadTest, ASlowAnswerKeepsTheLinkAndOnlyAServerThatAnswersNothingLo
 // unconfirmed (the copy may stand), with where the old copy now is.
 TEST_F(SafeUploadTest, ALinkCutBeforeTheLastRenameIsAnsweredLeavesTheUploadUnconfirmed)
 {
-    CTestPasswordSshServer& files = CTestPasswordSshServer::instance();
-    ASSERT_TRUE(files.isRunning()) << files.failure().toStdString();
-    CSshClient::setKnownHostsFile(files.knownHostsFile());
-    const QString folder = scratch();
-    const QString target = folder + "/wing.grd";
-    const QByteArray old = pattern(70'000, 'o');
-    const QByteArray fresh = pattern(300'000, 'n');
-    ASSERT_TRUE(writeFile(target, old));
-    ASSERT_TRUE(writeFile(folder + "/local.grd", fresh));
+    const SCopies c = copies(300'000);
     CSshConnection connection;
-    ASSERT_TRUE(connection.startConnectionPassword("127.0.0.1", files.port(), "filescut",
-                                                   CTestPasswordSshServer::password()));
-    EXPECT_EQ(connection.uploadFile(folder + "/local.grd", target, true), 0);
+    ASSERT_TRUE(connectToFiles(connection, "filescut"));
+    EXPECT_EQ(connection.uploadFile(c.local, c.target, true), 0);
     EXPECT_FALSE(connection.isConnected());
     EXPECT_TRUE(connection.isLastJobUnconfirmed());
     EXPECT_EQ(connection.errorString(),
               QString("The connection to 127.0.0.1 was lost\nThe old copy of %1 is now %2/.wing.grd.old.")
-                  .arg(target, folder));
-    EXPECT_EQ(readFile(target), fresh);
-    EXPECT_EQ(readFile(folder + "/.wing.grd.old"), old);
+                  .arg(c.target, c.folder));
+    EXPECT_EQ(readFile(c.target), c.fresh);
+    EXPECT_EQ(readFile(c.folder + "/.wing.grd.old"), c.old);
     EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
 
     // A failed job of the next connection is a plain failure again.
-    ASSERT_TRUE(connection.startConnectionPassword("127.0.0.1", files.port(), "files",
-                                                   CTestPasswordSshServer::password()));
-    QDir().mkpath(folder + "/taken/grid.bin");
-    EXPECT_EQ(connection.uploadFile(folder + "/local.grd", folder + "/taken/grid.bin", true), 0);
+    ASSERT_TRUE(connectToFiles(connection, "files"));
+    QDir().mkpath(c.folder + "/taken/grid.bin");
+    EXPECT_EQ(connection.uploadFile(c.local, c.folder + "/taken/grid.bin", true), 0);
     EXPECT_TRUE(connection.isConnected());
     EXPECT_FALSE(connection.isLastJobUnconfirmed());
 }

@@ -73,6 +73,19 @@ protected:
         setRemoteConnectionFactory(nullptr);
         return server;
     }
+    // The cell of the first block's row in the dialog's grid table: column 0 uploads, 1 browses.
+    static CCustomDataWidget* gridCell(QDialog* dialog, int column)
+    {
+        auto* table = dialog->findChild<QTableWidget*>("m_pLocalRemoteGridTable");
+        return table ? qobject_cast<CCustomDataWidget*>(table->cellWidget(0, column)) : nullptr;
+    }
+    // Clicks the upload button of the first block's row.
+    static void clickUpload(QDialog* dialog)
+    {
+        CCustomDataWidget* cell = gridCell(dialog, 0);
+        ASSERT_TRUE(cell);
+        cell->findChild<QPushButton*>()->click();
+    }
     // The message boxes the prompt showed, as "title|text".
     static QStringList shownMessages()
     {
@@ -80,15 +93,6 @@ protected:
         for (const SPromptCall& call : TestPrompt().calls())
             if (call.kind == "message")
                 shown << call.title + "|" + call.text;
-        return shown;
-    }
-    // The questions and messages the prompt showed, as "kind|title|text" (dialogs left out).
-    static QStringList shownCalls()
-    {
-        QStringList shown;
-        for (const SPromptCall& call : TestPrompt().calls())
-            if (call.kind != "dialog")
-                shown << call.kind + "|" + call.title + "|" + call.text;
         return shown;
     }
 
@@ -368,7 +372,7 @@ TEST_F(CCorvuRunDialogWindowTest, ALogInTheUserCancelledShowsOneMessage)
     const int result = startThenCancel();
 
     EXPECT_NE(result, QDialog::Accepted);
-    EXPECT_EQ(shownCalls(), QStringList({"password|Log In to 127.0.0.1|Verification code:",
+    EXPECT_EQ(TestPrompt().shownCalls(), QStringList({"password|Log In to 127.0.0.1|Verification code:",
                                   "message|Connection|Failed to connect to remote server"}));
     EXPECT_EQ(startedProgram(), "");
 }
@@ -385,17 +389,13 @@ TEST_F(CCorvuRunDialogWindowTest, ARefusedLogInDuringAnUploadShowsOneMessage)
     runRemotelyOn(passwords.addServer("pat", "mistyped"));
 
     TestPrompt().answerDialog([&](QDialog* dialog) {
-        auto* table = dialog->findChild<QTableWidget*>("m_pLocalRemoteGridTable");
-        auto* local = table ? qobject_cast<CCustomDataWidget*>(table->cellWidget(0, 0)) : nullptr;
-        EXPECT_TRUE(local);
-        if (local)
-            local->findChild<QPushButton*>()->click();
+        clickUpload(dialog);
         dialog->findChild<QPushButton*>("m_pCancelB")->click();
         return dialog->result();
     });
     moduleAction("Start Run...")->trigger();
 
-    const QStringList shown = shownCalls();
+    const QStringList shown = TestPrompt().shownCalls();
     ASSERT_EQ(shown.size(), 1) << shown.join("\n").toStdString();
     EXPECT_TRUE(shown.first().startsWith("message|Connection Failed|Logging in to 127.0.0.1 as pat failed: the "
                                          "password was refused.\nAccess denied"))
@@ -431,12 +431,8 @@ TEST_F(CCorvuRunDialogWindowTest, AnUploadWhoseEndIsNotConfirmedLeavesItToStarts
         int result = -1;
         QString cell;
         TestPrompt().answerDialog([&](QDialog* dialog) {
-            auto* table = dialog->findChild<QTableWidget*>("m_pLocalRemoteGridTable");
-            auto* upload = table ? qobject_cast<CCustomDataWidget*>(table->cellWidget(0, 0)) : nullptr;
-            EXPECT_TRUE(upload);
-            if (upload)
-                upload->findChild<QPushButton*>()->click();
-            auto* remoteCell = table ? qobject_cast<CCustomDataWidget*>(table->cellWidget(0, 1)) : nullptr;
+            clickUpload(dialog);
+            CCustomDataWidget* remoteCell = gridCell(dialog, 1);
             cell = remoteCell ? remoteCell->getLineEdit(0)->text() : QString();
             // What the server did before the link broke.
             if (c.stands)
