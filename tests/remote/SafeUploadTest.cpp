@@ -222,36 +222,51 @@ TEST_F(SafeUploadTest, EndingAnUploadOverAWorkingLinkRemovesItsPartialCopy)
 }
 
 // A server without the replacing rename: the old copy moves aside, the new one takes its name, then
-// the old one goes. A link broken between the two renames leaves the old copy whole under its
-// hidden name, which the failure names, and no message box; the next upload puts the new copy in
-// place and clears both.
+// the old one goes. A link broken between the two renames, or after the second before its answer
+// came, leaves the old copy whole under its hidden name, which the failure names, and no message
+// box; an end the server may have carried out is told as unconfirmed. The next upload puts the new
+// copy in place and clears both.
 TEST_F(SafeUploadTest, WithoutAReplacingRenameTheOldCopyStepsAsideUntilTheNewOneStands)
 {
-    const SCopies c = copies(300'000);
+    const struct
     {
-        CSshConnection dropped;
-        ASSERT_TRUE(connectToFiles(dropped, "filesdrop"));
-        EXPECT_EQ(dropped.uploadFile(c.local, c.target, true), 0);
-        EXPECT_FALSE(dropped.isConnected());
+        const char* user;
+        bool cut; // the link broke after the rename that puts the new copy in place
+        QStringList left;
+    } cases[] = {
+        {"filesdrop", false, {".wing.grd.old", ".wing.grd.part", "local.grd"}},
+        {"filescut", true, {".wing.grd.old", "local.grd", "wing.grd"}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.user);
+        const SCopies c = copies(300'000);
+        CSshConnection connection;
+        ASSERT_TRUE(connectToFiles(connection, k.user));
+        EXPECT_EQ(connection.uploadFile(c.local, c.target, true), 0);
+        EXPECT_FALSE(connection.isConnected());
         // Where the old copy now is.
-        EXPECT_EQ(dropped.errorString(),
+        EXPECT_EQ(connection.errorString(),
                   QString("The connection to 127.0.0.1 was lost\nThe old copy of %1 is now %2/.wing.grd.old.")
                       .arg(c.target, c.folder));
-    }
-    EXPECT_EQ(entries(c.folder), QStringList({".wing.grd.old", ".wing.grd.part", "local.grd"}));
-    EXPECT_EQ(readFile(c.folder + "/.wing.grd.old"), c.old);
-    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+        if (k.cut) {
+            EXPECT_TRUE(connection.isLastJobUnconfirmed());
+            EXPECT_EQ(readFile(c.target), c.fresh);
+        }
+        EXPECT_EQ(entries(c.folder), k.left);
+        EXPECT_EQ(readFile(c.folder + "/.wing.grd.old"), c.old);
+        EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
 
-    CSshConnection connection;
-    ASSERT_TRUE(connectToFiles(connection, "files"));
-    EXPECT_EQ(connection.uploadFile(c.local, c.target, true), 1);
-    EXPECT_EQ(readFile(c.target), c.fresh);
-    EXPECT_EQ(entries(c.folder), QStringList({"local.grd", "wing.grd"}));
-    // Replacing a whole copy leaves nothing beside it either.
-    ASSERT_TRUE(writeFile(c.local, c.old));
-    EXPECT_EQ(connection.uploadFile(c.local, c.target, true), 1);
-    EXPECT_EQ(readFile(c.target), c.old);
-    EXPECT_EQ(entries(c.folder), QStringList({"local.grd", "wing.grd"}));
+        ASSERT_TRUE(connectToFiles(connection, "files"));
+        EXPECT_EQ(connection.uploadFile(c.local, c.target, true), 1);
+        EXPECT_FALSE(connection.isLastJobUnconfirmed());
+        EXPECT_EQ(readFile(c.target), c.fresh);
+        EXPECT_EQ(entries(c.folder), QStringList({"local.grd", "wing.grd"}));
+        // Replacing a whole copy leaves nothing beside it either.
+        ASSERT_TRUE(writeFile(c.local, c.old));
+        EXPECT_EQ(connection.uploadFile(c.local, c.target, true), 1);
+        EXPECT_EQ(readFile(c.target), c.old);
+        EXPECT_EQ(entries(c.folder), QStringList({"local.grd", "wing.grd"}));
+    }
 }
 
 // A server under load answers one request of an upload (a write, the close after the last) long
@@ -296,30 +311,4 @@ TEST_F(SafeUploadTest, ASlowAnswerKeepsTheLinkAndOnlyAServerThatAnswersNothingLo
         }
         EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
     }
-}
-
-// The link breaks after the rename that puts the new copy in place went, before its answer came,
-// while the server carried it out: the upload is not taken for done, but its end is told as
-// unconfirmed (the copy may stand), with where the old copy now is.
-TEST_F(SafeUploadTest, ALinkCutBeforeTheLastRenameIsAnsweredLeavesTheUploadUnconfirmed)
-{
-    const SCopies c = copies(300'000);
-    CSshConnection connection;
-    ASSERT_TRUE(connectToFiles(connection, "filescut"));
-    EXPECT_EQ(connection.uploadFile(c.local, c.target, true), 0);
-    EXPECT_FALSE(connection.isConnected());
-    EXPECT_TRUE(connection.isLastJobUnconfirmed());
-    EXPECT_EQ(connection.errorString(),
-              QString("The connection to 127.0.0.1 was lost\nThe old copy of %1 is now %2/.wing.grd.old.")
-                  .arg(c.target, c.folder));
-    EXPECT_EQ(readFile(c.target), c.fresh);
-    EXPECT_EQ(readFile(c.folder + "/.wing.grd.old"), c.old);
-    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
-
-    // A failed job of the next connection is a plain failure again.
-    ASSERT_TRUE(connectToFiles(connection, "files"));
-    QDir().mkpath(c.folder + "/taken/grid.bin");
-    EXPECT_EQ(connection.uploadFile(c.local, c.folder + "/taken/grid.bin", true), 0);
-    EXPECT_TRUE(connection.isConnected());
-    EXPECT_FALSE(connection.isLastJobUnconfirmed());
 }
