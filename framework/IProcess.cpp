@@ -38,6 +38,8 @@ QString runEndText(const SRunEnd& end)
     case RunEndKillUnconfirmed:
         return QStringLiteral("Kill not confirmed: the connection to the remote server was lost before the kill "
                               "signal reached it; the state of the run on the server is unknown");
+    case RunEndCancelled:
+        return QStringLiteral("Run cancelled: killed while connecting to the remote server; nothing was started");
     case RunEndNone:
         break;
     }

@@ -17,7 +17,8 @@ enum RunEnd_e
     RunEndCrashed = 3,    // ended by a signal from elsewhere (its number, -1 when not known)
     RunEndNotStarted = 4, // the program could not be started
     RunEndLost = 5,       // the connection to the remote run was lost
-    RunEndKillUnconfirmed = 6 // the connection was lost before the server had the kill signal
+    RunEndKillUnconfirmed = 6, // the connection was lost before the server had the kill signal
+    RunEndCancelled = 7   // killed while the remote run was being started: nothing was started
 };
 
 struct SRunEnd

@@ -28,6 +28,9 @@ CProcess::CProcess()
 
 CProcess::~CProcess()
 {
+    // A connect still waited for returns at once.
+    if (m_bConnecting)
+        m_pRemoteConnection->endConnection();
     m_pRemoteConnection->disconnect(this);
     m_pRemoteConnection->deleteLater();
     // The local child must not outlive its process object.
@@ -74,7 +77,16 @@ void CProcess::start(const QString& program, const QStringList& arguments, bool)
 void CProcess::startRemote(const QByteArray& command)
 {
     m_nRunId = -1;
-    if (m_pRemoteConnection->startConnection(m_nRemoteServerId))
+    m_bConnecting = true;
+    const bool connected = m_pRemoteConnection->startConnection(m_nRemoteServerId);
+    m_bConnecting = false;
+    // Killed meanwhile (also while a question of the log-in was open): the run is not started.
+    if (m_bKillRequested) {
+        m_pRemoteConnection->endConnection();
+        reportEnd(m_nId, {RunEndCancelled, 0});
+        return;
+    }
+    if (connected)
         m_nRunId = m_pRemoteConnection->runProcess(command, false);
     else
         Prompt().message(nullptr, PromptCritical, QStringLiteral("Connection"),
@@ -90,6 +102,9 @@ void CProcess::kill()
         m_bKillRequested = true;
     if (isLocal())
         m_Process.kill();
+    else if (m_bConnecting)
+        // The waited connect returns at once; the start then sees the kill.
+        m_pRemoteConnection->endConnection();
     else
         m_pRemoteConnection->killRun(m_nRunId);
 }
@@ -171,23 +186,30 @@ void CProcess::SlotRunnerProcessClosed(qint64 nRunId, int exitStatus)
 {
     if (nRunId != m_nRunId || m_nRunId == -1)
         return;
-    m_nRunId = -1;
     // A remote program ended by a signal gives no exit status (-1). A run that ended by itself
     // before the kill reached the server tells how it ended.
     if (m_bKillRequested && m_pRemoteConnection->isRunKilled(nRunId))
-        reportEnd(m_nId, {RunEndKilled, exitStatus});
+        endRemoteRun({RunEndKilled, exitStatus});
     else if (exitStatus < 0)
-        reportEnd(m_nId, {RunEndCrashed, -1});
+        endRemoteRun({RunEndCrashed, -1});
     else
-        reportEnd(m_nId, {RunEndExited, exitStatus});
+        endRemoteRun({RunEndExited, exitStatus});
 }
 
 void CProcess::SlotRunnerConnectionError(qint64 nRunId)
 {
     if (nRunId != m_nRunId || m_nRunId == -1)
         return;
+    endRemoteRun({m_bKillRequested ? RunEndKillUnconfirmed : RunEndLost, 0});
+}
+
+void CProcess::endRemoteRun(const SRunEnd& end)
+{
     m_nRunId = -1;
-    reportEnd(m_nId, {m_bKillRequested ? RunEndKillUnconfirmed : RunEndLost, 0});
+    // The session has nothing more to do; the next start connects anew. It goes before the end is
+    // told, as whoever hears it may start the next run.
+    m_pRemoteConnection->endConnection();
+    reportEnd(m_nId, end);
 }
 
 void CProcess::SlotRunnerReadyReadStandardOutput(qint64 nRunId)

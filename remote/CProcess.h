@@ -16,7 +16,9 @@ class IRemoteConnection;
 // its standard output, in the order it wrote them; a remote run's two streams
 // come in the order the server sent them. Remote output arrives line-complete;
 // the rest of an unfinished last line comes when the run ends. When a run ends the process
-// keeps how (exit status, killed, a signal, not started) for getRunEnd.
+// keeps how (exit status, killed, a signal, not started, cancelled) for getRunEnd. A kill while a
+// remote run is still connecting cancels its start: nothing is started on the server. A remote
+// run's session ends with the run; the next start connects anew.
 class CProcess : public IProcess
 {
     Q_OBJECT
@@ -61,6 +63,8 @@ private:
     // Runs the command on the remote server; back to not running when it cannot start.
     void startRemote(const QByteArray& command);
     bool isLocal() const { return m_nRemoteServerId == -1; }
+    // Ends the connection of a remote run that has ended, then tells how it ended.
+    void endRemoteRun(const SRunEnd& end);
 
     qint64 m_nId = -1;
     IRemoteConnection* m_pRemoteConnection = nullptr;
@@ -73,4 +77,6 @@ private:
     QMutex m_Mutex;
     // Set by kill until the next start: the run's end is the user's stop.
     bool m_bKillRequested = false;
+    // A remote start waits for its connection.
+    bool m_bConnecting = false;
 };

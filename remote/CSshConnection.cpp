@@ -204,6 +204,10 @@ void CSshConnection::SlotConnectionFailed()
     // An established connection that broke is told by whoever used it (the run's end, the check or
     // transfer it interrupted); a log-in the user declined needs no message of its own.
     const bool tell = !m_bChannel && !connection->isCancelled();
+    // The session's thread ends the job it was carrying out right after: its end says what the loss
+    // left (an upload whose end could not be confirmed), and the connection goes then.
+    if (m_bChannel && m_nCurrentJobId != -1)
+        return;
     dropConnection();
     // An interrupted waited job ends as failed and frees the connection for the next.
     if (m_nCurrentJobId != -1)
@@ -240,6 +244,7 @@ bool CSshConnection::runWaitedJob(const QString& sJobInfo, bool bListing,
         m_nEntrySize = -1;
     }
     m_JobInfo.setParameter("JobInfo", sJobInfo, QString());
+    m_bLastUnconfirmed = false;
     m_nCurrentJobId = qint64(start(m_pConnection));
     if (!m_bWaitFinished)
         waitForAnswer();
@@ -261,7 +266,7 @@ void CSshConnection::SlotChannelFileInfoAvailable(quint32 jobId, const QList<SSf
     }
 }
 
-void CSshConnection::SlotChannelFinished(quint32 jobId, int error, const QString& errorMessage)
+void CSshConnection::SlotChannelFinished(quint32 jobId, int error, const QString& errorMessage, bool unconfirmed)
 {
     if (qint64(jobId) != m_nCurrentJobId)
         return;
@@ -277,7 +282,14 @@ void CSshConnection::SlotChannelFinished(quint32 jobId, int error, const QString
     m_JobInfo.setParameter("IsExist", directories.size() + files.size() == 1, false);
     m_JobInfo.setParameter("Size", directories.isEmpty() && files.size() == 1 ? m_nEntrySize : -1LL, -1LL);
     m_sLastError = success ? QString() : errorMessage;
+    m_bLastUnconfirmed = unconfirmed;
     m_nCurrentJobId = -1;
+    // The session broke under the job: the loss, then what it left.
+    if (m_pConnection && m_pConnection->state() != CSshClient::Connected) {
+        const QString lost = m_pConnection->errorString();
+        m_sLastError = errorMessage.isEmpty() ? lost : lost + '\n' + errorMessage;
+        dropConnection();
+    }
     finishWait();
 }
 
@@ -292,6 +304,7 @@ void CSshConnection::failCurrentJob(const QString& sError)
     m_JobInfo.setParameter("IsExist", false, false);
     m_JobInfo.setParameter("Size", -1LL, -1LL);
     m_sLastError = sError;
+    m_bLastUnconfirmed = false;
     m_nCurrentJobId = -1;
 }
 

@@ -35,6 +35,7 @@ public:
     void endConnection() override;
     bool isConnected() const override;
     QString errorString() const override;
+    bool isLastJobUnconfirmed() const override { return m_bLastUnconfirmed; }
 
     CDataPack pathInfo(const QString& sPath) override;
     CDataPack listDirectory(const QString& sPath) override;
@@ -62,7 +63,7 @@ private slots:
     void SlotChannelInitialized();
     void SlotChannelError();
     void SlotChannelFileInfoAvailable(quint32 jobId, const QList<SSftpFileInfo>& fileInfoList);
-    void SlotChannelFinished(quint32 jobId, int error, const QString& errorMessage);
+    void SlotChannelFinished(quint32 jobId, int error, const QString& errorMessage, bool unconfirmed);
     void SlotChannelTransferProgress(quint32 jobId, quint64 progress, quint64 total);
     void SlotRunnerConnectionError();
     void SlotRunnerProcessStarted();
@@ -118,8 +119,9 @@ private:
     QStringList m_FileNameList;
     // Bytes of the last entry a stat or listing gave.
     qint64 m_nEntrySize = -1;
-    // Why the last waited call failed.
+    // Why the last waited call failed, and whether the server may have carried it out meanwhile.
     QString m_sLastError;
+    bool m_bLastUnconfirmed = false;
     QVector<QPointer<CSshRemoteProcess>> m_RunnerList;
     QVector<qint64> m_RunIdList;
     QVector<QByteArray> m_StandardOutputList;

@@ -33,6 +33,9 @@ public:
     virtual bool isConnected() const = 0;
     // Why the last waited call failed, as the server or the connection gave it; empty when unknown.
     virtual QString errorString() const { return QString(); }
+    // Whether the last waited job failed only in that the link broke after the request that
+    // completes it went: the server may have carried it out (an upload's copy may stand in its place).
+    virtual bool isLastJobUnconfirmed() const { return false; }
 
     // The job result pack of a stat of the path ("IsExist", "IsFile", "IsDirectory", "Size", ...).
     virtual CDataPack pathInfo(const QString& sPath) = 0;

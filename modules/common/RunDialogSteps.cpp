@@ -491,17 +491,16 @@ void CRunDialogSteps::upload(CBlockSimulation& bound, int row, qint64 serverId)
                                                        .arg(QDir::toNativeSeparators(local), problem));
         return;
     }
-    // The file whose transfer failed, if one did, and why.
+    // The file whose transfer failed, if one did, why, and whether the server may have finished it.
     QString failed;
     QString reason;
+    bool unconfirmed = false;
     {
         CRunDialogBusy busy(*this);
         std::unique_ptr<IRemoteConnection> connection;
+        // A connection that failed has told why itself (or its log-in was declined).
         if (!openConnection(&connection, serverId))
-        {
-            critical(QStringLiteral("Connection"), QStringLiteral("Failed to connect to remote server"));
             return;
-        }
         const bool located = connection->isDirectory(directory);
         if (connectionLost(*connection, QStringLiteral("the check of the working directory"),
                            QStringLiteral("nothing was uploaded")))
@@ -541,13 +540,14 @@ void CRunDialogSteps::upload(CBlockSimulation& bound, int row, qint64 serverId)
             {
                 failed = file;
                 reason = connection->errorString();
+                unconfirmed = connection->isLastJobUnconfirmed();
                 break;
             }
         }
     }
     if (m_bCancelled)
         return;
-    if (!failed.isEmpty())
+    if (!failed.isEmpty() && !unconfirmed)
     {
         QString text = QStringLiteral("Failed to upload grid file %1").arg(QDir::toNativeSeparators(failed));
         if (!reason.isEmpty())
@@ -563,6 +563,17 @@ void CRunDialogSteps::upload(CBlockSimulation& bound, int row, qint64 serverId)
     block->setGridRemoteFileName(remote);
     if (QLineEdit* edit = remoteCellEdit(row))
         edit->setText(remote);
+    // The copy may stand in its place: Start compares its size.
+    if (unconfirmed)
+    {
+        QString text = QStringLiteral("The end of the upload of grid file %1 could not be confirmed: the connection to "
+                                      "the remote server was lost while the file was put in place. Start compares "
+                                      "the size of each remote grid file with its local file.")
+                           .arg(QDir::toNativeSeparators(failed));
+        if (!reason.isEmpty())
+            text += QLatin1Char('\n') + reason;
+        Prompt().message(m_pDialog, PromptWarning, QStringLiteral("Upload Not Confirmed"), text, PromptButton::Ok);
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -681,7 +692,7 @@ bool CRunDialogSteps::checkStart(CBlockSimulation& bound, bool* continueRun)
         }
     }
 
-    const QString save = directory + QStringLiteral("/save");
+    const QString save = withTrailingSlash(directory) + QStringLiteral("save");
     QStringList entries;
     if (remote)
     {

@@ -3,7 +3,6 @@
 #include <libssh/libssh.h>
 #include <libssh/sftp.h>
 
-#include <QElapsedTimer>
 #include <QIODevice>
 #include <QtEndian>
 
@@ -42,8 +41,7 @@ quint32 readUint32(const QByteArray& bytes, int at)
 }
 }
 
-CSftpStream::CSftpStream(sftp_session_struct* sftp, const std::atomic<bool>& stop, int timeoutSeconds)
-    : m_pSftp(sftp), m_bStop(stop), m_nTimeoutSeconds(timeoutSeconds)
+CSftpStream::CSftpStream(sftp_session_struct* sftp, const std::atomic<bool>& stop) : m_pSftp(sftp), m_bStop(stop)
 {
 }
 
@@ -69,8 +67,6 @@ bool CSftpStream::send(std::uint8_t type, std::uint32_t id, const QByteArray& bo
 
 bool CSftpStream::readExactly(char* data, int count, SStatus* failure, bool stoppable)
 {
-    QElapsedTimer clock;
-    clock.start();
     int done = 0;
     while (done < count) {
         if (m_bStop && stoppable && done == 0) {
@@ -82,13 +78,8 @@ bool CSftpStream::readExactly(char* data, int count, SStatus* failure, bool stop
             *failure = {SSH_FX_CONNECTION_LOST, QStringLiteral("The SFTP channel was closed"), true};
             return false;
         }
-        if (read > 0) {
+        if (read > 0)
             done += read;
-            clock.restart();
-        } else if (clock.hasExpired(qint64(m_nTimeoutSeconds) * 1000)) {
-            *failure = {SSH_FX_FAILURE, QStringLiteral("The server did not answer in time"), true};
-            return false;
-        }
     }
     return true;
 }
@@ -202,8 +193,10 @@ CSftpStream::SStatus CSftpStream::replacingRename(const QByteArray& from, const 
     if (!send(SSH_FXP_EXTENDED, id, body, &status))
         return status;
     std::uint32_t answered = 0;
-    if (!receiveStatus(&answered, &status, false))
+    if (!receiveStatus(&answered, &status, false)) {
+        status.unanswered = true;
         return status;
+    }
     if (answered != id)
         return {SSH_FX_BAD_MESSAGE, QStringLiteral("The server answered a request never sent"), true};
     return status;

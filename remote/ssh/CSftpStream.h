@@ -21,17 +21,20 @@ class CSftpStream
 {
 public:
     // How a request ended: an SFTP status code (SSH_FX_OK for success) with the server's text;
-    // transport when no status came (a broken channel, a stop, no answer in time).
+    // transport when no status came (a broken channel, a stop).
     struct SStatus
     {
         int code = 0;
         QString message;
         bool transport = false;
+        // The request went, and no answer came: the server may have carried it out.
+        bool unanswered = false;
         bool ok() const { return code == 0 && !transport; }
     };
 
-    // The stop flag is read while a reply is waited for; no reply may take longer than the timeout.
-    CSftpStream(sftp_session_struct* sftp, const std::atomic<bool>& stop, int timeoutSeconds);
+    // The stop flag is read while a reply is waited for. A reply is waited for as long as the link
+    // lives: the session's keep-alives tell a slow server from a dead one.
+    CSftpStream(sftp_session_struct* sftp, const std::atomic<bool>& stop);
 
     // Writes what the input gives, from its start to its end, to the open remote file from offset
     // 0. Progress hears the bytes the server has acknowledged. Only one chunk is held in memory.
@@ -56,5 +59,4 @@ private:
 
     sftp_session_struct* m_pSftp;
     const std::atomic<bool>& m_bStop;
-    int m_nTimeoutSeconds;
 };

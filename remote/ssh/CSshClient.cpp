@@ -290,7 +290,7 @@ quint32 CSshClient::startJob(int kind, const QString& first, const QString& seco
         QMetaObject::invokeMethod(worker, [worker, job] { worker->runJob(job); }, Qt::QueuedConnection);
     else
         QTimer::singleShot(0, this, [this, job] {
-            emit finished(job.id, SSH_FX_NO_CONNECTION, QStringLiteral("Not connected"));
+            emit finished(job.id, SSH_FX_NO_CONNECTION, QStringLiteral("Not connected"), false);
         });
     return job.id;
 }

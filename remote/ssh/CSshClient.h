@@ -41,8 +41,9 @@ public:
     static QString knownHostsFile();
     // Sets the known-hosts file (empty: back to the default).
     static void setKnownHostsFile(const QString& path);
-    // Milliseconds between keep-alives of a logged-in session, and the longest its server may stay
-    // silent before the connection counts as lost (5 s and 30 s unless set; 0 or less: back to those).
+    // Milliseconds between keep-alives of a logged-in session (also while a call waits for its
+    // answer), and the longest its server may leave one unanswered, saying nothing, before the
+    // connection counts as lost (5 s and 30 s unless set; 0 or less: back to those).
     static void setLinkTimes(int keepAliveInterval, int linkTimeout);
     static int keepAliveInterval();
     static int linkTimeout();
@@ -98,8 +99,10 @@ signals:
     void initialized();
     void channelError(const QString& message);
     void fileInfoAvailable(quint32 jobId, const QList<SSftpFileInfo>& entries);
-    // Error 0 is success.
-    void finished(quint32 jobId, int error, const QString& message);
+    // Error 0 is success. After the session broke under the job the message only adds what the loss
+    // left (errorString says why it broke), and unconfirmed tells that the server may have carried
+    // the job out (an upload's copy may stand in its place).
+    void finished(quint32 jobId, int error, const QString& message, bool unconfirmed);
     void transferProgress(quint32 jobId, quint64 done, quint64 total);
     void runStarted(quint32 runId);
     void runOutput(quint32 runId, const QByteArray& bytes, bool standardError);

@@ -17,10 +17,12 @@
 #include <QTimer>
 
 #include <fcntl.h>
+#include <linux/tcp.h>
 #include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/timerfd.h>
+#include <unistd.h>
 
 namespace
 {
@@ -94,6 +96,18 @@ bool isSafeName(const QByteArray& name)
 bool isInside(const QString& path, const QString& root)
 {
     return !path.isEmpty() && (path == root || path.startsWith(root.endsWith('/') ? root : root + '/'));
+}
+
+// Bytes of data the socket has received so far, as the kernel counts them.
+bool receivedBytes(int socket, quint64* bytes)
+{
+    tcp_info info{};
+    socklen_t length = sizeof info;
+    if (::getsockopt(socket, IPPROTO_TCP, TCP_INFO, &info, &length) != 0 ||
+        length < socklen_t(offsetof(tcp_info, tcpi_bytes_received) + sizeof info.tcpi_bytes_received))
+        return false;
+    *bytes = info.tcpi_bytes_received;
+    return true;
 }
 
 bool isBroken(ssh_session session)
@@ -171,6 +185,7 @@ CSshWorker::CSshWorker(const SSshParameters& parameters, const QString& knownHos
     m_pKeepAliveTimer = new QTimer(this);
     m_pKeepAliveTimer->setInterval(qMax(1, m_Parameters.keepAliveInterval));
     connect(m_pKeepAliveTimer, &QTimer::timeout, this, &CSshWorker::keepAlive);
+    m_LinkClock.start();
 }
 
 CSshWorker::~CSshWorker()
@@ -226,13 +241,20 @@ bool CSshWorker::checkSilence()
     QMutexLocker lock(&m_SocketMutex);
     if (m_nSocket < 0 || m_bSilent)
         return m_bSilent;
-    // The kernel keeps when data last came: nothing the worker must be free to read.
-    tcp_info info{};
-    socklen_t length = sizeof info;
-    if (::getsockopt(m_nSocket, IPPROTO_TCP, TCP_INFO, &info, &length) != 0)
-        return false;
-    if (qint64(info.tcpi_last_data_recv) <= qint64(m_Parameters.linkTimeout))
-        return false;
+    // The kernel counts what came: nothing the worker must be free to read. Without ticks a call
+    // that waits sends nothing, and the silence counts from the last data received.
+    if (m_bTicking) {
+        quint64 received = 0;
+        if (m_nAskedAt < 0 || !receivedBytes(m_nSocket, &received) || received != m_nAskedBytes ||
+            m_LinkClock.elapsed() - m_nAskedAt <= qint64(m_Parameters.linkTimeout))
+            return false;
+    } else {
+        tcp_info info{};
+        socklen_t length = sizeof info;
+        if (::getsockopt(m_nSocket, IPPROTO_TCP, TCP_INFO, &info, &length) != 0 ||
+            qint64(info.tcpi_last_data_recv) <= qint64(m_Parameters.linkTimeout))
+            return false;
+    }
     m_bSilent = true;
     ::shutdown(m_nSocket, SHUT_RDWR);
     return true;
@@ -242,6 +264,31 @@ void CSshWorker::keepAlive()
 {
     if (!m_bConnected || m_bLost)
         return;
+    sendKeepAlive();
+    if (isBroken(m_pSession))
+        checkConnection();
+}
+
+void CSshWorker::sendKeepAlive()
+{
+    // Sending waits for nothing, but reads what came: a tick inside it is let go.
+    if (!m_bConnected || m_bLost || m_bClosing || m_bSendingKeepAlive)
+        return;
+    const qint64 now = m_LinkClock.elapsed();
+    if (m_nLastKeepAlive >= 0 && now - m_nLastKeepAlive < m_Parameters.keepAliveInterval / 2)
+        return;
+    m_nLastKeepAlive = now;
+    {
+        // A new question once the server has said anything since the last one.
+        QMutexLocker lock(&m_SocketMutex);
+        quint64 received = 0;
+        if (m_nSocket >= 0 && receivedBytes(m_nSocket, &received) &&
+            (m_nAskedAt < 0 || received != m_nAskedBytes)) {
+            m_nAskedAt = now;
+            m_nAskedBytes = received;
+        }
+    }
+    m_bSendingKeepAlive = true;
     // Not waited for: the answer is data the kernel counts (checkSilence), read with the next packets.
     // libssh keeps one such request open: the first call takes the answer to the last one when it
     // came, and the second then sends the next.
@@ -249,8 +296,51 @@ void CSshWorker::keepAlive()
     ssh_send_keepalive(m_pSession);
     ssh_send_keepalive(m_pSession);
     ssh_set_blocking(m_pSession, 1);
-    if (isBroken(m_pSession))
-        checkConnection();
+    m_bSendingKeepAlive = false;
+}
+
+int CSshWorker::onTick(int fd, int, void* worker)
+{
+    quint64 expirations = 0;
+    [[maybe_unused]] const ssize_t got = ::read(fd, &expirations, sizeof expirations);
+    // Inside a libssh call: only the keep-alive goes; the call itself meets a broken session.
+    static_cast<CSshWorker*>(worker)->sendKeepAlive();
+    return 0;
+}
+
+void CSshWorker::startTicks()
+{
+    const int interval = qMax(1, m_Parameters.keepAliveInterval);
+    m_nTickFd = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    itimerspec period{};
+    period.it_interval.tv_sec = interval / 1000;
+    period.it_interval.tv_nsec = long(interval % 1000) * 1000000L;
+    period.it_value = period.it_interval;
+    m_pEvent = m_nTickFd >= 0 ? ssh_event_new() : nullptr;
+    // The session's socket joins the event, so every wait of libssh on the session polls the tick too.
+    if (m_pEvent && ::timerfd_settime(m_nTickFd, 0, &period, nullptr) == 0 &&
+        ssh_event_add_fd(m_pEvent, m_nTickFd, POLLIN, &CSshWorker::onTick, this) == SSH_OK &&
+        ssh_event_add_session(m_pEvent, m_pSession) == SSH_OK) {
+        m_bTicking = true;
+        return;
+    }
+    // Without ticks the keep-alives go while the thread is free.
+    stopTicks();
+}
+
+void CSshWorker::stopTicks()
+{
+    m_bTicking = false;
+    if (m_pEvent) {
+        ssh_event_remove_fd(m_pEvent, m_nTickFd);
+        if (m_pSession)
+            ssh_event_remove_session(m_pEvent, m_pSession);
+        ssh_event_free(m_pEvent);
+        m_pEvent = nullptr;
+    }
+    if (m_nTickFd >= 0)
+        ::close(m_nTickFd);
+    m_nTickFd = -1;
 }
 
 bool CSshWorker::givingUp() const
@@ -380,6 +470,7 @@ void CSshWorker::authenticate(bool recordHostKey)
     }
     ssh_set_blocking(m_pSession, 1);
     m_bConnected = true;
+    startTicks();
     m_pKeepAliveTimer->start();
     emit authenticated(outcome.typedPassword);
     outcome.typedPassword.fill(QChar(0));
@@ -648,10 +739,11 @@ void CSshWorker::runJob(const SSftpJob& job)
         }
     }
     // A lost connection is announced before the job's end, so a waiting caller
-    // never sees the failed job while the connection still counts as up.
-    if (result.error != 0)
-        checkConnection();
-    emit jobFinished(job.id, result.error, result.message);
+    // never sees the failed job while the connection still counts as up. The loss is the reason
+    // then; the job's end adds only what the loss left.
+    if (result.error != 0 && checkConnection())
+        result.message = result.whenLost;
+    emit jobFinished(job.id, result.error, result.message, result.error != 0 && result.unconfirmed);
 }
 
 CSshWorker::SResult CSshWorker::stat(const SSftpJob& job)
@@ -737,7 +829,7 @@ CSshWorker::SResult CSshWorker::uploadFile(quint32 id, const QString& local, con
     }
     QElapsedTimer sinceReport;
     sinceReport.start();
-    CSftpStream stream(m_pSftp, m_bStop, m_Parameters.timeout);
+    CSftpStream stream(m_pSftp, m_bStop);
     SResult result = streamResult(stream.write(input, file, [&](std::uint64_t done) {
         if (done == size || sinceReport.hasExpired(ProgressInterval)) {
             emit jobProgress(id, base + done, total);
@@ -781,10 +873,13 @@ CSshWorker::SResult CSshWorker::streamResult(const CSftpStream::SStatus& status)
 CSshWorker::SResult CSshWorker::replaceFile(const QByteArray& from, const QByteArray& to)
 {
     if (sftp_extension_supported(m_pSftp, "posix-rename@openssh.com", "1")) {
-        const CSftpStream::SStatus status = CSftpStream(m_pSftp, m_bStop, m_Parameters.timeout).replacingRename(from, to);
+        const CSftpStream::SStatus status = CSftpStream(m_pSftp, m_bStop).replacingRename(from, to);
         // A server that names the extension without carrying it out goes the plain way.
-        if (status.transport || status.code != SSH_FX_OP_UNSUPPORTED)
-            return streamResult(status);
+        if (status.transport || status.code != SSH_FX_OP_UNSUPPORTED) {
+            SResult result = streamResult(status);
+            result.unconfirmed = status.unanswered;
+            return result;
+        }
     }
     // A plain rename does not replace its target. The old copy moves aside, the new one takes its
     // name, then the old one goes; a failure puts the old one back. Only a link broken between the
@@ -800,16 +895,30 @@ CSshWorker::SResult CSshWorker::replaceFile(const QByteArray& from, const QByteA
         sftp_attributes_free(target);
     if (folder)
         return {SSH_FX_FAILURE, QStringLiteral("a folder stands in its place")};
+    // A rename sent over a link that then broke may have been carried out.
+    const QString targetPath = QString::fromUtf8(to);
+    const QString asidePath = QString::fromUtf8(aside);
     if (replacing) {
         // An older copy left aside beside a whole one is not needed.
         sftp_unlink(m_pSftp, aside.constData());
-        if (sftp_rename(m_pSftp, to.constData(), aside.constData()) != 0)
-            return sftpFailure(QStringLiteral("Failure"));
+        const bool sendable = !isBroken(m_pSession);
+        if (sftp_rename(m_pSftp, to.constData(), aside.constData()) != 0) {
+            SResult failure = sftpFailure(QStringLiteral("Failure"));
+            if (sendable)
+                failure.whenLost = QString("The old copy of %1 may now be %2.").arg(targetPath, asidePath);
+            return failure;
+        }
     }
+    const bool sendable = !isBroken(m_pSession);
     if (sftp_rename(m_pSftp, from.constData(), to.constData()) != 0) {
-        const SResult failure = sftpFailure(QStringLiteral("Failure"));
-        if (!isBroken(m_pSession))
+        SResult failure = sftpFailure(QStringLiteral("Failure"));
+        if (!isBroken(m_pSession)) {
             sftp_rename(m_pSftp, aside.constData(), to.constData());
+            return failure;
+        }
+        failure.unconfirmed = sendable;
+        if (replacing)
+            failure.whenLost = QString("The old copy of %1 is now %2.").arg(targetPath, asidePath);
         return failure;
     }
     // The new copy stands: the old one (or one an earlier cut left aside) goes when it can.
@@ -1123,6 +1232,8 @@ void CSshWorker::closeSession()
 
 void CSshWorker::freeSession()
 {
+    // No tick may come while the session goes.
+    stopTicks();
     for (const auto& entry : m_Runs)
         freeRun(entry.second.get());
     m_Runs.clear();
@@ -1133,6 +1244,7 @@ void CSshWorker::freeSession()
         {
             QMutexLocker lock(&m_SocketMutex);
             m_nSocket = -1;
+            m_nAskedAt = -1;
         }
         if (ssh_is_connected(m_pSession))
             ssh_disconnect(m_pSession);

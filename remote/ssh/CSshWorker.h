@@ -20,6 +20,7 @@
 
 struct ssh_session_struct;
 struct ssh_channel_struct;
+struct ssh_event_struct;
 struct sftp_session_struct;
 class QTimer;
 
@@ -96,9 +97,11 @@ public:
     void breakConnection();
     // Any thread: whether closeSession has begun.
     bool isClosing() const { return m_bClosing; }
-    // Any thread: when the logged-in session heard nothing from the server for longer than the
-    // link's time-out (its keep-alives unanswered, a reply overdue), shuts its socket down so the
-    // session counts as lost; true then.
+    // Any thread: when the logged-in session has heard nothing from the server for longer than the
+    // link's time-out since it sent a keep-alive, shuts its socket down so the session counts as
+    // lost; true then. A call that waits long for its answer sends keep-alives meanwhile, so only a
+    // server that answers none is silent; time the session could not ask (busy reading a local
+    // file) is not held against it.
     bool checkSilence();
     // Any thread: the answer to the question questionAsked put (the text only when Answered).
     void answerQuestion(int outcome, const QString& answer);
@@ -146,8 +149,10 @@ signals:
     void sftpFailed(const QString& message);
     void jobEntries(quint32 id, const QList<SSftpFileInfo>& entries);
     void jobProgress(quint32 id, quint64 done, quint64 total);
-    // Error 0 is success; otherwise an SFTP status code with its text.
-    void jobFinished(quint32 id, int error, const QString& message);
+    // Error 0 is success; otherwise an SFTP status code with its text. After a broken link the text
+    // only adds what the loss left (empty when nothing), and unconfirmed tells that the server may
+    // have carried the job out.
+    void jobFinished(quint32 id, int error, const QString& message, bool unconfirmed);
     void runStarted(quint32 id);
     void runOutput(quint32 id, const QByteArray& bytes, bool standardError);
     void runClosed(quint32 id, int exitStatus);
@@ -158,8 +163,16 @@ signals:
 private:
     struct SResult
     {
+        SResult() = default;
+        SResult(int code, const QString& text) : error(code), message(text) {}
         int error = 0;
         QString message;
+        // When the link broke under the job: what it left beyond the loss itself (where the old copy
+        // of an upload's target now is), in place of the message.
+        QString whenLost;
+        // The link broke after the request that completes the job went: the server may have
+        // carried it out (an upload's copy may stand in its place).
+        bool unconfirmed = false;
     };
     // Waits for socket activity during the non-blocking connect and log-in.
     void waitForSocket();
@@ -223,8 +236,19 @@ private:
 
     // Reads what the runs have; reports closed runs. Called by the timer and between transfer chunks.
     void pollRuns();
-    // Sends the server a keep-alive that asks for an answer (the timer of a logged-in session).
+    // The timer of a logged-in session while the thread is free: a keep-alive, then a broken
+    // session is reported.
     void keepAlive();
+    // Sends the server a keep-alive that asks for an answer, unless one went less than half an
+    // interval ago, and notes when it asked (checkSilence). Also called from inside libssh's waits
+    // (the tick), where it only sends.
+    void sendKeepAlive();
+    // Makes libssh's waits on the session tick every keep-alive interval (sendKeepAlive), so a call
+    // that waits long for its answer keeps the link alive.
+    void startTicks();
+    // Ends the ticks; the session's socket goes back to libssh's own waits.
+    void stopTicks();
+    static int onTick(int fd, int revents, void* worker);
     // Detaches a run's callbacks from its channel and frees the channel: libssh may keep the channel
     // until the server's close comes, and nothing it then reads may reach the run.
     static void freeRun(SRun* run);
@@ -238,6 +262,15 @@ private:
     std::map<quint32, std::unique_ptr<SRun>> m_Runs;
     QTimer* m_pPollTimer = nullptr;
     QTimer* m_pKeepAliveTimer = nullptr;
+    // Polled by libssh's waits beside the session's socket: the timer that ticks inside them.
+    ssh_event_struct* m_pEvent = nullptr;
+    int m_nTickFd = -1;
+    std::atomic<bool> m_bTicking{false};
+    bool m_bSendingKeepAlive = false;
+    // When the last keep-alive went (on m_LinkClock), -1 before the first.
+    qint64 m_nLastKeepAlive = -1;
+    // Since the worker was made; read from any thread.
+    QElapsedTimer m_LinkClock;
     // Set by checkSilence: the session is lost because the server stopped answering.
     std::atomic<bool> m_bSilent{false};
     // Started when connecting and when logging in.
@@ -252,7 +285,10 @@ private:
     bool m_bAnswerGiven = false;
     int m_nAnswerOutcome = Declined;
     QString m_sAnswer;
-    // The socket of the logged-in session, for breakConnection.
+    // The socket of the logged-in session, for breakConnection, and the oldest keep-alive no data
+    // from the server has followed yet: when it went (-1 for none) and the bytes received by then.
     QMutex m_SocketMutex;
     int m_nSocket = -1;
+    qint64 m_nAskedAt = -1;
+    quint64 m_nAskedBytes = 0;
 };

@@ -24,8 +24,8 @@ struct SSshParameters
     QString privateKeyFile;
     // Seconds a connect or a log-in may take.
     int timeout = 100;
-    // Once logged in: milliseconds between keep-alives, and the longest the server may stay silent
-    // (keep-alives unanswered) before the connection counts as lost.
+    // Once logged in: milliseconds between keep-alives, and the longest the server may say nothing
+    // after one before the connection counts as lost.
     int keepAliveInterval = 5000;
     int linkTimeout = 30000;
     SshAuthentication_e authenticationType = SshAuthenticationPassword;

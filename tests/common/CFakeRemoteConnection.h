@@ -48,6 +48,8 @@ struct SFakeRemoteWorld
     // answers as a broken link does (nothing), and the connection is down with error set to lost.
     QString dropAt;
     int dropSkip = 0;
+    // An upload the link breaks under could not be confirmed (the server may have put it in place).
+    bool unconfirmedDrop = false;
     // The commands started, in order.
     QList<SFakeRemoteRun> runs;
 
@@ -93,6 +95,7 @@ public:
     void endConnection() override { m_nServer = -1; }
     bool isConnected() const override { return m_nServer != -1; }
     QString errorString() const override { return m_pWorld->error; }
+    bool isLastJobUnconfirmed() const override { return m_bUnconfirmed; }
     CDataPack pathInfo(const QString& path) override
     {
         record("pathInfo " + path);
@@ -138,9 +141,14 @@ public:
     bool createFile(const QString&) override { return false; }
     qint64 uploadFile(const QString& local, const QString& remote, bool wait) override
     {
+        const bool connected = isConnected();
         record(QString("upload %1 %2 %3").arg(local, remote).arg(wait));
-        if (!isConnected())
-            return -1;
+        m_bUnconfirmed = false;
+        if (!isConnected()) {
+            // The link broke under the transfer: a failed job, maybe carried out.
+            m_bUnconfirmed = connected && m_pWorld->unconfirmedDrop;
+            return connected ? 0 : -1;
+        }
         if (m_pWorld->uploadAnswer > 0)
             m_pWorld->addFile(remote);
         return m_pWorld->uploadAnswer;
@@ -216,6 +224,7 @@ private:
     std::shared_ptr<SFakeRemoteWorld> m_pWorld;
     qint64 m_nServer = -1;
     qint64 m_nLastRunId = 0;
+    bool m_bUnconfirmed = false;
     QSet<qint64> m_Finished;
     QSet<qint64> m_Killed;
     QMap<qint64, QByteArray> m_Output;

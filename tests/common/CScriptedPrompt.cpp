@@ -40,6 +40,15 @@ int CScriptedPrompt::callCount(const QString& kind) const
     return count;
 }
 
+QStringList CScriptedPrompt::shownCalls() const
+{
+    QStringList shown;
+    for (const SPromptCall& call : m_Calls)
+        if (call.kind != QLatin1String("dialog"))
+            shown << call.kind + '|' + call.title + '|' + call.text;
+    return shown;
+}
+
 SPromptCall CScriptedPrompt::lastCall() const
 {
     return m_Calls.isEmpty() ? SPromptCall() : m_Calls.last();

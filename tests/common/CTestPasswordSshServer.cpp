@@ -2,6 +2,7 @@
 
 #include "framework/CPreferences.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QVector>
 
@@ -28,6 +29,42 @@ CTestPasswordSshServer*& current()
 {
     static CTestPasswordSshServer* server = nullptr;
     return server;
+}
+
+std::atomic<int> g_nSlowAnswer{1500};
+
+// The users served the files of this computer.
+bool servesFiles(const QByteArray& user)
+{
+    return user == "files" || user == "filesdrop" || user == "filescut" || user == "slowwrite" || user == "slowclose" ||
+           user == "mute";
+}
+
+// Goes on reading what the client sends for the time (the session's own requests, keep-alives, are
+// answered; channel data waits in its channel) before a late answer.
+void answerLate(ssh_session session, int milliseconds)
+{
+    ssh_event event = ssh_event_new();
+    if (!event || ssh_event_add_session(event, session) != SSH_OK) {
+        if (event)
+            ssh_event_free(event);
+        return;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    while (!clock.hasExpired(milliseconds))
+        if (ssh_event_dopoll(event, int(qMax<qint64>(1, milliseconds - clock.elapsed()))) == SSH_ERROR)
+            break;
+    ssh_event_remove_session(event, session);
+    ssh_event_free(event);
+}
+
+// Reads nothing more until the client has closed the connection or the server stops.
+void holdSilent(ssh_session session, const std::atomic<bool>& stop)
+{
+    pollfd entry{ssh_get_fd(session), POLLRDHUP, 0};
+    while (!stop && ::poll(&entry, 1, 20) == 0) {
+    }
 }
 
 // A socket listening on a free port of 127.0.0.1; -1 when none can be made.
@@ -185,7 +222,7 @@ bool answerLogIn(ssh_session session, ssh_message message, SLogIn* state, bool* 
         ssh_string_free(banner);
         state->bannerSent = true;
     }
-    const bool files = user == "files" || user == "filesdrop";
+    const bool files = servesFiles(user);
     if (method == SSH_AUTH_METHOD_PASSWORD && (methods & method) &&
         (user == "pat" || user == "barred" || bannered || files || isTwoStep(user)) && passwordOf(message) == right) {
         if (user == "pat" || bannered || files) {
@@ -269,16 +306,19 @@ bool attributesOf(const char* path, bool followLinks, sftp_attributes_struct* at
 }
 
 // Serves SFTP on the channel until the client ends it: the start and the login folder, and for the
-// users "files" and "filesdrop" the files of this computer by absolute path (open for writing, write,
+// users that are served files the files of this computer by absolute path (open for writing, write,
 // close, stat, lstat, remove and a rename that never replaces its target, as SFTP version 3 has it);
-// "filesdrop" breaks the connection once it has carried out a rename. Every other request, the
-// replacing rename of the extension included, is refused as unsupported.
-void serveSftp(ssh_session session, ssh_channel channel, const QByteArray& user)
+// "filesdrop" breaks the connection once it has carried out a rename, "filescut" once it has put an
+// upload's copy in place, before it answers; "slowwrite" and "slowclose" answer late, "mute" not at
+// all (see the class). Every other request, the replacing rename of the
+// extension included, is refused as unsupported.
+void serveSftp(ssh_session session, ssh_channel channel, const QByteArray& user, const std::atomic<bool>& stop)
 {
     sftp_session sftp = sftp_server_new(session, channel);
     if (!sftp)
         return;
-    const bool files = user == "files" || user == "filesdrop";
+    const bool files = servesFiles(user);
+    bool wrote = false;
     if (sftp_server_init(sftp) == SSH_OK) {
         while (sftp_client_message request = sftp_get_client_message(sftp)) {
             const int type = sftp_client_message_get_type(request);
@@ -301,6 +341,20 @@ void serveSftp(ssh_session session, ssh_channel channel, const QByteArray& user)
                 }
             } else if (type == SSH_FXP_WRITE || type == SSH_FXP_CLOSE) {
                 int* fd = static_cast<int*>(sftp_handle(sftp, request->handle));
+                if (type == SSH_FXP_CLOSE && user == "mute") {
+                    if (fd) {
+                        ::close(*fd);
+                        sftp_handle_remove(sftp, fd);
+                        delete fd;
+                    }
+                    holdSilent(session, stop);
+                    sftp_client_message_free(request);
+                    break;
+                }
+                if ((type == SSH_FXP_WRITE && user == "slowwrite" && !wrote) ||
+                    (type == SSH_FXP_CLOSE && user == "slowclose"))
+                    answerLate(session, g_nSlowAnswer);
+                wrote = wrote || type == SSH_FXP_WRITE;
                 if (!fd) {
                     sftp_reply_status(request, SSH_FX_INVALID_HANDLE, "Invalid handle");
                 } else if (type == SSH_FXP_WRITE) {
@@ -325,8 +379,11 @@ void serveSftp(ssh_session session, ssh_channel channel, const QByteArray& user)
             } else if (type == SSH_FXP_RENAME) {
                 const char* target = sftp_client_message_get_data(request);
                 const bool renamed = ::access(target, F_OK) != 0 && ::rename(path, target) == 0;
-                sftp_reply_status(request, renamed ? SSH_FX_OK : SSH_FX_FAILURE, renamed ? "Success" : "Failure");
-                drop = renamed && user == "filesdrop";
+                // "filescut" puts an upload's copy in place and breaks the link before it answers.
+                const bool cut = renamed && user == "filescut" && QByteArray(path).endsWith(".part");
+                if (!cut)
+                    sftp_reply_status(request, renamed ? SSH_FX_OK : SSH_FX_FAILURE, renamed ? "Success" : "Failure");
+                drop = cut || (renamed && user == "filesdrop");
             } else {
                 sftp_reply_status(request, SSH_FX_OP_UNSUPPORTED, "Unsupported");
             }
@@ -358,6 +415,16 @@ void CTestPasswordSshServer::shutdown()
 }
 
 CTestPasswordSshServer::CTestPasswordSshServer() = default;
+
+int CTestPasswordSshServer::slowAnswer()
+{
+    return g_nSlowAnswer;
+}
+
+void CTestPasswordSshServer::setSlowAnswer(int milliseconds)
+{
+    g_nSlowAnswer = milliseconds > 0 ? milliseconds : 1500;
+}
 
 QStringList CTestPasswordSshServer::lastAnswers()
 {
@@ -502,7 +569,7 @@ void CTestPasswordSshServer::serve(ssh_session session, SSession* entry)
         }
         ssh_message_free(message);
         if (sftp)
-            serveSftp(session, sftp, logIn.user);
+            serveSftp(session, sftp, logIn.user, m_bStop);
         if (script)
             runScript(script, command);
     }

@@ -51,9 +51,16 @@ struct ssh_session_struct;
 //   "pwcode"  "Password: " (password()) and "Verification code: " (code()) in
 //             one round;
 //   "passphrase"  "Enter passphrase for key: " (code()).
-// The users "files" and "filesdrop" log in by password as "pat" and are served
-// the files of this computer over SFTP without the replacing rename (see
-// serveSftp); "filesdrop" breaks the connection right after a rename.
+// The users "files", "filesdrop", "filescut", "slowwrite", "slowclose" and "mute"
+// log in by password as "pat" and are served the files of this computer over
+// SFTP without the replacing rename (see serveSftp); "filesdrop" breaks the
+// connection right after a rename; "filescut" carries out the rename that puts
+// an upload's copy in place and breaks the connection before it answers;
+// "slowwrite" and "slowclose" answer the
+// first write and every close of a file only after slowAnswer() milliseconds,
+// answering keep-alives meanwhile, as a server under load does; "mute" answers
+// nothing more from the close of a file on, keep-alives neither, as a hung
+// server does, until the client goes.
 // Any other user is refused whatever the password. Started on first use,
 // stopped by shutdown().
 class CTestPasswordSshServer
@@ -73,6 +80,10 @@ public:
     {
         return QString("Authorized use only. The activity of %1 may be monitored.").arg(user);
     }
+
+    // Milliseconds "slowwrite" and "slowclose" take to answer (1500 unless set).
+    static int slowAnswer();
+    static void setSlowAnswer(int milliseconds);
 
     bool isRunning() const { return m_pBind != nullptr; }
     // Why the server did not start.

@@ -15,6 +15,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 namespace
 {
 CTestSshServer*& current()
@@ -174,11 +176,11 @@ bool CTestSshServer::start()
     return false;
 }
 
-void CTestSshServer::dropSessions()
+namespace
 {
-    if (!isRunning())
-        return;
-    // Parent of every process, from /proc.
+// The parent of every living process (zombies left out), from /proc.
+QMap<qint64, qint64> processParents()
+{
     QMap<qint64, qint64> parents;
     for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
         bool numeric = false;
@@ -190,8 +192,26 @@ void CTestSshServer::dropSessions()
             continue;
         const QByteArray text = stat.readAll();
         const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-        parents.insert(pid, fields.value(1).toLongLong());
+        if (fields.value(0) != "Z")
+            parents.insert(pid, fields.value(1).toLongLong());
     }
+    return parents;
+}
+} // namespace
+
+int CTestSshServer::sessionCount() const
+{
+    if (!isRunning())
+        return 0;
+    const QMap<qint64, qint64> parents = processParents();
+    return int(std::count(parents.cbegin(), parents.cend(), m_Process.processId()));
+}
+
+void CTestSshServer::dropSessions()
+{
+    if (!isRunning())
+        return;
+    const QMap<qint64, qint64> parents = processParents();
     QList<qint64> descendants;
     QList<qint64> pending{m_Process.processId()};
     while (!pending.isEmpty()) {

@@ -32,6 +32,8 @@ public:
     // A scratch directory the server's sessions can read and write.
     QString scratchPath(const QString& name) const { return m_Dir.filePath("scratch/" + name); }
 
+    // The connections the server holds (one session process each).
+    int sessionCount() const;
     // Kills the server's session processes (its descendants); it keeps listening.
     void dropSessions();
     // Adds a key-file server entry to the preferences; gives its id.

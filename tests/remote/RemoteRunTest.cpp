@@ -7,12 +7,14 @@
 #include "framework/CSimulationManager.h"
 #include "common/CTestPasswordSshServer.h"
 #include "common/CTestRelay.h"
+#include "common/CTestSilentServer.h"
 #include "common/CTestSimulation.h"
 #include "common/QtPrinters.h"
 #include "remote/CProcess.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <memory>
 
@@ -436,6 +438,91 @@ TEST_F(ProcessTest, KillStopsARemoteRun)
     m_pProcess->kill();
     waitFor([] { return false; }, 100);
     EXPECT_EQ(m_States.count(QProcess::NotRunning), 1);
+}
+
+// A Kill chosen while a remote run still connects (its server says nothing yet, or a question of
+// the log-in is open) cancels the start: nothing is started on the server, no message box tells of
+// a failed connection, and the run's end says so. The next start runs.
+TEST_F(ProcessTest, AKillDuringTheConnectCancelsTheStart)
+{
+    CTestSilentServer silent;
+    ASSERT_TRUE(silent.isListening());
+    const QString folder = scratch();
+    const QString ran = folder + "/ran";
+    const struct
+    {
+        const char* name;
+        bool silent;
+    } cases[] = {{"a server that says nothing yet", true}, {"the question of an unknown host key", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestPrompt().clear();
+        m_States.clear();
+        if (c.silent) {
+            m_pProcess->setRemoteServerId(Preferences()->addRemoteServer(
+                "silent", "127.0.0.1", silent.serverPort(), server().user(), 1, QString(), server().keyFile()));
+            QTimer::singleShot(300, m_pProcess, [this] { m_pProcess->kill(); });
+        } else {
+            CSshClient::setKnownHostsFile(folder + "/known_hosts_empty");
+            m_pProcess->setRemoteServerId(server().addKeyServer());
+            TestPrompt().answerMessage([this] {
+                m_pProcess->kill();
+                return int(PromptButton::Yes);
+            });
+        }
+        QElapsedTimer clock;
+        clock.start();
+        m_pProcess->start("touch " + ran, false);
+        ASSERT_TRUE(finished());
+        // Well before the connect's own time-out.
+        EXPECT_LT(clock.elapsed(), 5000);
+        EXPECT_EQ(m_States, QVector<int>({QProcess::Starting, QProcess::NotRunning}));
+        EXPECT_EQ(m_pProcess->getRunEnd().kind, RunEndCancelled);
+        EXPECT_EQ(output().last(), "Run cancelled: killed while connecting to the remote server; nothing was started");
+        const QStringList shown = messages();
+        EXPECT_EQ(shown.size(), c.silent ? 0 : 1) << shown.join('\n').toStdString();
+        if (!c.silent && !shown.isEmpty()) {
+            EXPECT_TRUE(shown.first().startsWith("Unknown Host Key|")) << shown.first().toStdString();
+        }
+        waitFor([] { return false; }, 500);
+        EXPECT_FALSE(QFileInfo::exists(ran));
+        CSshClient::setKnownHostsFile(server().knownHostsFile());
+    }
+    m_States.clear();
+    m_pProcess->setRemoteServerId(server().addKeyServer());
+    m_pProcess->start("echo again", false);
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(output().mid(output().size() - 2), QStringList({"again", "Run ended with exit status 0"}));
+}
+
+// A remote run's session ends with the run, killed or ended by itself: nothing of it stays on the
+// server sending keep-alives until the next start.
+TEST_F(ProcessTest, AnEndedRemoteRunClosesItsSession)
+{
+    const qint64 serverId = server().addKeyServer();
+    const int before = server().sessionCount();
+    const struct
+    {
+        const char* name;
+        const char* command;
+        bool kill;
+        RunEnd_e end;
+    } cases[] = {{"killed", "sleep 30", true, RunEndKilled}, {"ended by itself", "sleep 0.3", false, RunEndExited}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_States.clear();
+        m_pProcess->setRemoteServerId(serverId);
+        m_pProcess->start(c.command, false);
+        ASSERT_TRUE(waitFor([this] { return m_pProcess->getProcessState() == QProcess::Running; }));
+        EXPECT_EQ(server().sessionCount(), before + 1);
+        if (c.kill)
+            m_pProcess->kill();
+        ASSERT_TRUE(finished());
+        EXPECT_EQ(m_pProcess->getRunEnd().kind, c.end);
+        EXPECT_FALSE(m_pProcess->getRemoteConnection()->isConnected());
+        EXPECT_TRUE(waitFor([&] { return server().sessionCount() == before; }, 3000)) << server().sessionCount();
+    }
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
 }
 
 TEST_F(ProcessTest, ALocalRunCollectsBothChannels)

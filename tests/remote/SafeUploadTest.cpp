@@ -33,6 +33,35 @@ protected:
     {
         return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     }
+    // A fresh folder holding an old copy at wing.grd (the target) and a new local.grd to replace it.
+    struct SCopies
+    {
+        QString folder;
+        QString target;
+        QString local;
+        QByteArray old;
+        QByteArray fresh;
+    };
+    static SCopies copies(int freshSize)
+    {
+        SCopies c{scratch(), QString(), QString(), pattern(70'000, 'o'), pattern(freshSize, 'n')};
+        c.target = c.folder + "/wing.grd";
+        c.local = c.folder + "/local.grd";
+        EXPECT_TRUE(writeFile(c.target, c.old));
+        EXPECT_TRUE(writeFile(c.local, c.fresh));
+        return c;
+    }
+    // Logs in as the user on the in-process password server, which serves this computer's files.
+    static bool connectToFiles(CSshConnection& connection, const char* user)
+    {
+        CTestPasswordSshServer& files = CTestPasswordSshServer::instance();
+        if (!files.isRunning()) {
+            ADD_FAILURE() << files.failure().toStdString();
+            return false;
+        }
+        CSshClient::setKnownHostsFile(files.knownHostsFile());
+        return connection.startConnectionPassword("127.0.0.1", files.port(), user, CTestPasswordSshServer::password());
+    }
 };
 } // namespace
 
@@ -193,39 +222,93 @@ TEST_F(SafeUploadTest, EndingAnUploadOverAWorkingLinkRemovesItsPartialCopy)
 }
 
 // A server without the replacing rename: the old copy moves aside, the new one takes its name, then
-// the old one goes. A link broken between the two renames leaves the old copy whole under its
-// hidden name and no message box; the next upload puts the new copy in place and clears both.
+// the old one goes. A link broken between the two renames, or after the second before its answer
+// came, leaves the old copy whole under its hidden name, which the failure names, and no message
+// box; an end the server may have carried out is told as unconfirmed. The next upload puts the new
+// copy in place and clears both.
 TEST_F(SafeUploadTest, WithoutAReplacingRenameTheOldCopyStepsAsideUntilTheNewOneStands)
 {
-    CTestPasswordSshServer& files = CTestPasswordSshServer::instance();
-    ASSERT_TRUE(files.isRunning()) << files.failure().toStdString();
-    CSshClient::setKnownHostsFile(files.knownHostsFile());
-    const QString folder = scratch();
-    const QString target = folder + "/wing.grd";
-    const QByteArray old = pattern(70'000, 'o');
-    const QByteArray fresh = pattern(300'000, 'n');
-    ASSERT_TRUE(writeFile(target, old));
-    ASSERT_TRUE(writeFile(folder + "/local.grd", fresh));
-    const QString password = CTestPasswordSshServer::password();
+    const struct
     {
-        CSshConnection dropped;
-        ASSERT_TRUE(dropped.startConnectionPassword("127.0.0.1", files.port(), "filesdrop", password));
-        EXPECT_EQ(dropped.uploadFile(folder + "/local.grd", target, true), 0);
-        EXPECT_FALSE(dropped.isConnected());
-        EXPECT_EQ(dropped.errorString(), "The connection to 127.0.0.1 was lost");
-    }
-    EXPECT_EQ(entries(folder), QStringList({".wing.grd.old", ".wing.grd.part", "local.grd"}));
-    EXPECT_EQ(readFile(folder + "/.wing.grd.old"), old);
-    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+        const char* user;
+        bool cut; // the link broke after the rename that puts the new copy in place
+        QStringList left;
+    } cases[] = {
+        {"filesdrop", false, {".wing.grd.old", ".wing.grd.part", "local.grd"}},
+        {"filescut", true, {".wing.grd.old", "local.grd", "wing.grd"}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.user);
+        const SCopies c = copies(300'000);
+        CSshConnection connection;
+        ASSERT_TRUE(connectToFiles(connection, k.user));
+        EXPECT_EQ(connection.uploadFile(c.local, c.target, true), 0);
+        EXPECT_FALSE(connection.isConnected());
+        // Where the old copy now is.
+        EXPECT_EQ(connection.errorString(),
+                  QString("The connection to 127.0.0.1 was lost\nThe old copy of %1 is now %2/.wing.grd.old.")
+                      .arg(c.target, c.folder));
+        if (k.cut) {
+            EXPECT_TRUE(connection.isLastJobUnconfirmed());
+            EXPECT_EQ(readFile(c.target), c.fresh);
+        }
+        EXPECT_EQ(entries(c.folder), k.left);
+        EXPECT_EQ(readFile(c.folder + "/.wing.grd.old"), c.old);
+        EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
 
-    CSshConnection connection;
-    ASSERT_TRUE(connection.startConnectionPassword("127.0.0.1", files.port(), "files", password));
-    EXPECT_EQ(connection.uploadFile(folder + "/local.grd", target, true), 1);
-    EXPECT_EQ(readFile(target), fresh);
-    EXPECT_EQ(entries(folder), QStringList({"local.grd", "wing.grd"}));
-    // Replacing a whole copy leaves nothing beside it either.
-    ASSERT_TRUE(writeFile(folder + "/local.grd", old));
-    EXPECT_EQ(connection.uploadFile(folder + "/local.grd", target, true), 1);
-    EXPECT_EQ(readFile(target), old);
-    EXPECT_EQ(entries(folder), QStringList({"local.grd", "wing.grd"}));
+        ASSERT_TRUE(connectToFiles(connection, "files"));
+        EXPECT_EQ(connection.uploadFile(c.local, c.target, true), 1);
+        EXPECT_FALSE(connection.isLastJobUnconfirmed());
+        EXPECT_EQ(readFile(c.target), c.fresh);
+        EXPECT_EQ(entries(c.folder), QStringList({"local.grd", "wing.grd"}));
+        // Replacing a whole copy leaves nothing beside it either.
+        ASSERT_TRUE(writeFile(c.local, c.old));
+        EXPECT_EQ(connection.uploadFile(c.local, c.target, true), 1);
+        EXPECT_EQ(readFile(c.target), c.old);
+        EXPECT_EQ(entries(c.folder), QStringList({"local.grd", "wing.grd"}));
+    }
+}
+
+// A server under load answers one request of an upload (a write, the close after the last) long
+// after the link's time-out, made short here, while it answers keep-alives: the upload waits for it
+// and ends well. A server that answers nothing more from the close on, keep-alives neither, has lost
+// its connection once the time-out has passed.
+TEST_F(SafeUploadTest, ASlowAnswerKeepsTheLinkAndOnlyAServerThatAnswersNothingLosesIt)
+{
+    CSshClient::setLinkTimes(200, 1000);
+    CTestPasswordSshServer::setSlowAnswer(1500);
+    const std::shared_ptr<void> restore(nullptr, [](void*) {
+        CSshClient::setLinkTimes(0, 0);
+        CTestPasswordSshServer::setSlowAnswer(0);
+    });
+    const struct
+    {
+        const char* user;
+        bool ends;
+    } cases[] = {{"slowwrite", true}, {"slowclose", true}, {"mute", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.user);
+        const SCopies files = copies(600'000);
+        CSshConnection connection;
+        ASSERT_TRUE(connectToFiles(connection, c.user));
+        QElapsedTimer clock;
+        clock.start();
+        const qint64 result = connection.uploadFile(files.local, files.target, true);
+        const qint64 took = clock.elapsed();
+        if (c.ends) {
+            EXPECT_EQ(result, 1) << connection.errorString().toStdString();
+            EXPECT_TRUE(connection.isConnected());
+            EXPECT_EQ(readFile(files.target), files.fresh);
+            EXPECT_GE(took, CTestPasswordSshServer::slowAnswer());
+        } else {
+            EXPECT_EQ(result, 0);
+            EXPECT_FALSE(connection.isConnected());
+            EXPECT_EQ(connection.errorString(),
+                      "The connection to 127.0.0.1 was lost: the server did not answer for 1 seconds");
+            EXPECT_EQ(readFile(files.target), files.old);
+            EXPECT_GE(took, 1000);
+            EXPECT_LT(took, 5000);
+        }
+        EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+    }
 }

@@ -157,6 +157,44 @@ protected:
         EXPECT_TRUE(Base::moduleAction("Start Run...")->isEnabled());
     }
 
+    // "Stop Run" (Kill) chosen while the run process still connects to the server, its preparation
+    // done: the start is cancelled, nothing runs on the server, the terminal says so, and the next
+    // start runs.
+    void checkAKillWhileConnectingCancelsTheStart()
+    {
+        ASSERT_TRUE(prepare(true));
+        auto* simulation = Base::m_pSimulation;
+        bool killed = false;
+        // The connect of the run process (the simulation already counts as running) is waited for
+        // in an event loop: the user's choice comes meanwhile.
+        m_pWorld->duringCall = [&] {
+            if (killed || !m_pWorld->calls.last().startsWith("connect") || !simulation->getIsRunning())
+                return;
+            killed = true;
+            TestPrompt().answer(QString("Kill Run (without saving data)"));
+            Base::moduleAction("Stop Run")->trigger();
+        };
+        startRun(true);
+        m_pWorld->duringCall = nullptr;
+        ASSERT_TRUE(killed);
+        EXPECT_FALSE(simulation->getIsRunning());
+        EXPECT_EQ(simulation->getRunEnd().kind, RunEndCancelled);
+        EXPECT_EQ(terminalLines(),
+                  QStringList("Run cancelled: killed while connecting to the remote server; nothing was started"));
+        EXPECT_TRUE(m_pWorld->runs.isEmpty()) << m_pWorld->calls.join('\n').toStdString();
+        // Only the stop's question was put: no failed connection is told.
+        QStringList messages;
+        for (const SPromptCall& call : TestPrompt().calls())
+            if (call.kind == "message")
+                messages << call.title + "|" + call.text;
+        EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+        EXPECT_TRUE(Base::moduleAction("Start Run...")->isEnabled());
+
+        startRun(true);
+        ASSERT_TRUE(waitFor([&] { return simulation->getProcess()->getProcessState() == QProcess::Running; }));
+        EXPECT_EQ(m_pWorld->runs.size(), 1);
+    }
+
     // "Start Run..." of the Simulation menu while a local stand-in run is live: disabled; enabled
     // again once the run is killed.
     void checkStartRunIsDisabledWhileTheRunIsLive(const QString& solver)

@@ -304,12 +304,12 @@ TEST_F(CCorvuRunDialogTest, ALinkBrokenUnderARemoteCheckStopsStartAndNamesTheChe
         {"pathInfo /scratch/grids/block1.cgns", 0, "the check of the remote grid file '/scratch/grids/block1.cgns'"},
         {"pathInfo /scratch/grids/block1.cgns", 1,
          "the check of the size of the remote grid file '/scratch/grids/block1.cgns'"},
-        {"pathInfo /scratch/case//save", 0, "the check of the saved results in /scratch/case//save"},
-        {"list /scratch/case//save", 0, "the check of the saved results in /scratch/case//save"},
+        {"pathInfo /scratch/case/save", 0, "the check of the saved results in /scratch/case/save"},
+        {"list /scratch/case/save", 0, "the check of the saved results in /scratch/case/save"},
     };
     makeRemoteWithLocalGrid();
-    m_pWorld->directories["/scratch/case//"] = QStringList("save");
-    m_pWorld->files["/scratch/case//save"] = QStringList("block1.sol");
+    m_pWorld->directories["/scratch/case/"] = QStringList("save");
+    m_pWorld->files["/scratch/case/save"] = QStringList("block1.sol");
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.call);
@@ -359,8 +359,8 @@ TEST_F(CCorvuRunDialogTest, ARemoteGridOfTheLocalSizeStarts)
 TEST_F(CCorvuRunDialogTest, RemoteStartChecksTheSlashedDirectoryAndOffersToContinue)
 {
     const qint64 server = makeRemote();
-    m_pWorld->directories["/scratch/case//"] = QStringList("save");
-    m_pWorld->files["/scratch/case//save"] = QStringList({"notes.txt", "block1.sol", "block1.old"});
+    m_pWorld->directories["/scratch/case/"] = QStringList("save");
+    m_pWorld->files["/scratch/case/save"] = QStringList({"notes.txt", "block1.sol", "block1.old"});
     open();
     TestPrompt().answer("Continue Simulation");
     click("m_pStartB");
@@ -370,8 +370,8 @@ TEST_F(CCorvuRunDialogTest, RemoteStartChecksTheSlashedDirectoryAndOffersToConti
     EXPECT_EQ(TestPrompt().lastCall().options, QStringList({"Continue Simulation", "Restart Simulation"}));
     EXPECT_EQ(m_pWorld->calls,
               QStringList({QString("connect %1").arg(server), "pathInfo /scratch/case/", "pathInfo /opt/corvu",
-                           "pathInfo /scratch/grids/block1.cgns", "pathInfo /scratch/case//save",
-                           "list /scratch/case//save"}));
+                           "pathInfo /scratch/grids/block1.cgns", "pathInfo /scratch/case/save",
+                           "list /scratch/case/save"}));
     // The paths are stored as typed.
     EXPECT_EQ(m_pSimulation->getWorkingDirectory(), "/scratch/case");
 }
@@ -591,8 +591,8 @@ TEST_F(CCorvuRunDialogTest, UploadFailuresTellWhatWentWrong)
          "Remote Server / Please first select the remote server(s)"},
         {"blank directory", [](CCorvuRunDialogTest& t) { t.type("m_pWorkingDirectoryE", "  "); },
          "Working Directory / Please set the simulation working directory"},
-        {"unreachable", [](CCorvuRunDialogTest& t) { t.m_pWorld->reachable.clear(); },
-         "Connection / Failed to connect to remote server"},
+        // A connection that fails tells why itself: the upload adds no message.
+        {"unreachable", [](CCorvuRunDialogTest& t) { t.m_pWorld->reachable.clear(); }, ""},
         {"missing directory", [](CCorvuRunDialogTest& t) { t.m_pWorld->directories.clear(); },
          "Working Directory / Failed to locate working directory /home/u/run/"},
         {"no grids folder",
@@ -632,7 +632,10 @@ TEST_F(CCorvuRunDialogTest, UploadFailuresTellWhatWentWrong)
         c.spoil(*this);
         TestPrompt().clear();
         clickCell(0, 0);
-        EXPECT_EQ(lastMessage(), c.message);
+        if (c.message.isEmpty())
+            EXPECT_TRUE(TestPrompt().calls().isEmpty()) << lastMessage().toStdString();
+        else
+            EXPECT_EQ(lastMessage(), c.message);
         EXPECT_EQ(m_pSimulation->getItemList(0).first()->getGridRemoteFileName(), "");
     }
 }

@@ -1,8 +1,9 @@
 // "Start Run..." of the Corvu module in the real main window: a local run
 // restarted over saved results, a grid uploaded for a remote run, a remote
 // grid of the wrong size refused, a link lost during a check of Start, Cancel
-// of Start or a browse while a server says nothing, and a log-in the user
-// cancelled.
+// of Start or a browse while a server says nothing, a log-in the user
+// cancelled, a log-in refused during an upload, and an upload whose end could
+// not be confirmed.
 
 #include "modules/common/CBlockRunFixtures.h"
 #include "modules/common/RunDialogGridUpload.h"
@@ -55,6 +56,44 @@ protected:
         setProcessFactory(nullptr);
         setRemoteConnectionFactory(nullptr);
         Preferences()->reset();
+        // The password server and its known-hosts file go with the test that used them.
+        if (m_bPasswordServer)
+        {
+            CSshClient::setKnownHostsFile(QString());
+            CTestPasswordSshServer::shutdown();
+        }
+    }
+
+    // Real log-ins on the in-process password server, its key known.
+    CTestPasswordSshServer& passwordServer()
+    {
+        m_bPasswordServer = true;
+        CTestPasswordSshServer& server = CTestPasswordSshServer::instance();
+        CSshClient::setKnownHostsFile(server.knownHostsFile());
+        setRemoteConnectionFactory(nullptr);
+        return server;
+    }
+    // The cell of the first block's row in the dialog's grid table: column 0 uploads, 1 browses.
+    static CCustomDataWidget* gridCell(QDialog* dialog, int column)
+    {
+        auto* table = dialog->findChild<QTableWidget*>("m_pLocalRemoteGridTable");
+        return table ? qobject_cast<CCustomDataWidget*>(table->cellWidget(0, column)) : nullptr;
+    }
+    // Clicks the upload button of the first block's row.
+    static void clickUpload(QDialog* dialog)
+    {
+        CCustomDataWidget* cell = gridCell(dialog, 0);
+        ASSERT_TRUE(cell);
+        cell->findChild<QPushButton*>()->click();
+    }
+    // The message boxes the prompt showed, as "title|text".
+    static QStringList shownMessages()
+    {
+        QStringList shown;
+        for (const SPromptCall& call : TestPrompt().calls())
+            if (call.kind == "message")
+                shown << call.title + "|" + call.text;
+        return shown;
     }
 
     // A server of the fake world that has the folder /home/u/run and the solver /opt/corvu.
@@ -96,6 +135,7 @@ protected:
     }
 
     std::shared_ptr<SFakeRemoteWorld> m_pWorld;
+    bool m_bPasswordServer = false;
 };
 } // namespace
 
@@ -241,11 +281,7 @@ TEST_F(CCorvuRunDialogWindowTest, ALinkLostDuringAStartCheckIsToldAndNothingStar
     const int result = startThenCancel();
 
     EXPECT_NE(result, QDialog::Accepted);
-    QStringList shown;
-    for (const SPromptCall& call : TestPrompt().calls())
-        if (call.kind == "message")
-            shown << call.title + "|" + call.text;
-    EXPECT_EQ(shown, QStringList("Connection Lost|The connection to the remote server was lost during the check of "
+    EXPECT_EQ(shownMessages(), QStringList("Connection Lost|The connection to the remote server was lost during the check of "
                                  "the solver path: nothing was started.\nThe connection to host was lost"));
     EXPECT_EQ(m_pWorld->calls.last(), "pathInfo /opt/corvu");
     EXPECT_TRUE(m_pWorld->runs.isEmpty());
@@ -327,27 +363,114 @@ TEST_F(CCorvuRunDialogWindowTest, ALogInTheUserCancelledShowsOneMessage)
 {
     ASSERT_TRUE(openWindow());
     ASSERT_TRUE(addBlock());
-    // The server and its known-hosts file go with the test.
-    const std::shared_ptr<void> stop(nullptr, [](void*) {
-        CSshClient::setKnownHostsFile(QString());
-        CTestPasswordSshServer::shutdown();
-    });
-    CTestPasswordSshServer& passwords = CTestPasswordSshServer::instance();
+    CTestPasswordSshServer& passwords = passwordServer();
     ASSERT_TRUE(passwords.isRunning()) << passwords.failure().toStdString();
-    CSshClient::setKnownHostsFile(passwords.knownHostsFile());
-    setRemoteConnectionFactory(nullptr);
     const qint64 server = passwords.addServer("otp", CTestPasswordSshServer::password());
     runRemotelyOn(server);
 
     // The code question goes unanswered: Cancel.
     const int result = startThenCancel();
-    QStringList shown;
-    for (const SPromptCall& call : TestPrompt().calls())
-        if (call.kind != "dialog")
-            shown << call.kind + "|" + call.title + "|" + call.text;
 
     EXPECT_NE(result, QDialog::Accepted);
-    EXPECT_EQ(shown, QStringList({"password|Log In to 127.0.0.1|Verification code:",
+    EXPECT_EQ(TestPrompt().shownCalls(), QStringList({"password|Log In to 127.0.0.1|Verification code:",
                                   "message|Connection|Failed to connect to remote server"}));
     EXPECT_EQ(startedProgram(), "");
+}
+
+// An upload whose log-in the server refuses: the connection's one message with the server's reason,
+// no second one; nothing is uploaded and the block names no remote grid.
+TEST_F(CCorvuRunDialogWindowTest, ARefusedLogInDuringAnUploadShowsOneMessage)
+{
+    ASSERT_TRUE(openWindow());
+    auto* block = addBlock();
+    ASSERT_TRUE(block);
+    CTestPasswordSshServer& passwords = passwordServer();
+    ASSERT_TRUE(passwords.isRunning()) << passwords.failure().toStdString();
+    runRemotelyOn(passwords.addServer("pat", "mistyped"));
+
+    TestPrompt().answerDialog([&](QDialog* dialog) {
+        clickUpload(dialog);
+        dialog->findChild<QPushButton*>("m_pCancelB")->click();
+        return dialog->result();
+    });
+    moduleAction("Start Run...")->trigger();
+
+    const QStringList shown = TestPrompt().shownCalls();
+    ASSERT_EQ(shown.size(), 1) << shown.join("\n").toStdString();
+    EXPECT_TRUE(shown.first().startsWith("message|Connection Failed|Logging in to 127.0.0.1 as pat failed: the "
+                                         "password was refused.\nAccess denied"))
+        << shown.first().toStdString();
+    EXPECT_EQ(block->getGridRemoteFileName(), "");
+}
+
+// The link breaks while an uploaded grid is put in place, so its end cannot be confirmed: the message
+// says so, the block names the remote grid, and Start's check decides: no copy there is refused, a
+// copy of the local file's size starts.
+TEST_F(CCorvuRunDialogWindowTest, AnUploadWhoseEndIsNotConfirmedLeavesItToStartsCheck)
+{
+    ASSERT_TRUE(openWindow());
+    auto* block = addBlock();
+    ASSERT_TRUE(block);
+    const QString local = m_Folder.filePath("wing.cgns");
+    const QString remote = "/home/u/run/grids/wing.cgns";
+    runRemotelyOn(addFakeServer());
+    const struct
+    {
+        const char* name;
+        bool stands;
+    } cases[] = {{"no copy stands", false}, {"the copy stands", true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TestPrompt().clear();
+        block->setGridRemoteFileName("");
+        m_pWorld->dropAt = "upload " + local;
+        m_pWorld->dropSkip = 0;
+        m_pWorld->unconfirmedDrop = true;
+        m_pWorld->error.clear();
+        int result = -1;
+        QString cell;
+        TestPrompt().answerDialog([&](QDialog* dialog) {
+            clickUpload(dialog);
+            CCustomDataWidget* remoteCell = gridCell(dialog, 1);
+            cell = remoteCell ? remoteCell->getLineEdit(0)->text() : QString();
+            // What the server did before the link broke.
+            if (c.stands)
+            {
+                m_pWorld->addFile(remote);
+                m_pWorld->sizes[remote] = QFileInfo(local).size();
+            }
+            dialog->findChild<QPushButton*>("m_pStartB")->click();
+            result = dialog->result();
+            if (result != QDialog::Accepted)
+                dialog->findChild<QPushButton*>("m_pCancelB")->click();
+            return dialog->result();
+        });
+        moduleAction("Start Run...")->trigger();
+
+        const QStringList shown = shownMessages();
+        ASSERT_FALSE(shown.isEmpty());
+        EXPECT_EQ(shown.first(), QString("Upload Not Confirmed|The end of the upload of grid file %1 could not be "
+                                         "confirmed: the connection to the remote server was lost while the file was "
+                                         "put in place. Start compares the size of each remote grid file with its "
+                                         "local file.\nThe connection to host was lost")
+                                     .arg(local));
+        EXPECT_EQ(cell, remote);
+        EXPECT_EQ(block->getGridRemoteFileName(), remote);
+        if (c.stands)
+        {
+            EXPECT_EQ(shown.size(), 1) << shown.join("\n").toStdString();
+            EXPECT_EQ(result, QDialog::Accepted);
+        }
+        else
+        {
+            EXPECT_EQ(shown.mid(1), QStringList("Invalid Grid|Failed to locate remote grid file '" + remote + "'"));
+            EXPECT_NE(result, QDialog::Accepted);
+        }
+        // The remote run's command line, once started.
+        const auto* process = dynamic_cast<CRecordingRunProcess*>(m_pSimulation->getProcess());
+        ASSERT_TRUE(process);
+        EXPECT_EQ(process->m_nStarts, c.stands ? 1 : 0);
+        EXPECT_EQ(process->m_sCommandLine.contains("/opt/corvu"), c.stands) << process->m_sCommandLine.toStdString();
+    }
 }

@@ -1,7 +1,8 @@
 // How a Corvu run ended, in the real main window: the terminal dock's last line
 // and the simulation tell the exit status of a local stand-in solver and of a
-// remote run, that the run was killed, or that its connection broke; the run
-// settings stored survive Undo and Redo of an edit.
+// remote run, that the run was killed, that a kill while it connected cancelled
+// its start, or that its connection broke; the run settings stored survive Undo
+// and Redo of an edit.
 
 #include "modules/common/CBlockRunEndFixture.h"
 #include "modules/corvu/CCorvuWindowFixture.h"
@@ -26,6 +27,11 @@ TEST_F(CCorvuRunEndWindowTest, ARemoteRunSaysItsExitStatusOrThatItWasKilled)
 TEST_F(CCorvuRunEndWindowTest, ARemoteRunWhoseConnectionBreaksSaysSo)
 {
     checkALostRemoteRunSaysSo();
+}
+
+TEST_F(CCorvuRunEndWindowTest, AKillWhileTheRunConnectsCancelsItsStart)
+{
+    checkAKillWhileConnectingCancelsTheStart();
 }
 
 TEST_F(CCorvuRunEndWindowTest, StartRunIsDisabledWhileTheRunIsLive)

@@ -57,15 +57,6 @@ protected:
         return file.fileName();
     }
 
-    // The questions and messages the prompt showed, as "kind|title|text" (dialogs left out).
-    static QStringList shownCalls()
-    {
-        QStringList shown;
-        for (const SPromptCall& call : TestPrompt().calls())
-            if (call.kind != "dialog")
-                shown << call.kind + "|" + call.title + "|" + call.text;
-        return shown;
-    }
     // Expects one shown call for each beginning, in order.
     static void expectBeginnings(const QStringList& shown, const QStringList& beginnings)
     {
@@ -253,7 +244,7 @@ TEST_F(CPelmoRunDialogTest, ARefusedPasswordIsAskedForAgainAtTheNextBrowseAndAKe
         });
         moduleAction("Start Run...")->trigger();
 
-        expectBeginnings(shownCalls(), c.asked);
+        expectBeginnings(TestPrompt().shownCalls(), c.asked);
         EXPECT_EQ(Preferences()->getRemoteServerPassword(id), c.left);
         EXPECT_TRUE(m_pSimulation->getWorkingDirectory().isEmpty());
     }
@@ -305,7 +296,7 @@ TEST_F(CPelmoRunDialogTest, ABrowsePutsTheServersQuestionToTheUserAndShowsWhatTh
         });
         moduleAction("Start Run...")->trigger();
 
-        const QStringList shown = shownCalls();
+        const QStringList shown = TestPrompt().shownCalls();
         expectBeginnings(shown, c.shown);
         ASSERT_FALSE(shown.isEmpty());
         // The notice came with a question the program answered itself.
