@@ -12,6 +12,8 @@
 #include "framework/CWidgetManager.h"
 #include "framework/IMainWindowUndo.h"
 
+#include <QWidget>
+
 #include <utility>
 
 namespace
