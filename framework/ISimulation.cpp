@@ -1108,7 +1108,7 @@ bool ISimulation::getIsModelChangedSinceSaved() const
 qint64 ISimulation::getSaveViewId() const
 {
     const qint64 active = WidgetManager()->getActiveViewId();
-    if (SimulationManager()->getIsSimulationInsideView(active, getId()))
+    if (active == -1 || SimulationManager()->getIsSimulationInsideView(active, getId()))
         return active;
     return SimulationManager()->getLastWorkedViewId(getId());
 }

@@ -74,7 +74,8 @@ public:
     virtual void setSavedViewByteArray(const QByteArray& bytes) { m_baSavedView = bytes; }
     virtual QByteArray getSavedViewByteArray() const { return m_baSavedView; }
     // The view whose display a save writes: the active view when it shows the simulation, else
-    // the one of its views the user worked in last; -1 when no view shows it.
+    // the one of its views the user worked in last; -1 when no view shows it, and without a
+    // window (no active view), where a save writes the display kept at the last open.
     qint64 getSaveViewId() const;
     // What a save would write now against what the last open or save wrote: whether the
     // model bytes differ; whether the display of the view a save takes differs (how often its

@@ -480,9 +480,11 @@ void CAnnotationColormap::placeApart(const QVector<CAnnotationColormap*>& legend
     QVector<QRect> placed;
     for (CAnnotationColormap* legend : legends) {
         legend->layOut();
-        // The frame at the legend's own position: the layout moves with the position.
+        // The frame at the legend's own position (the layout moves with the position), and where
+        // it is shown now, which it keeps unless it meets a placed one.
         const QRect own = legend->getRect().translated(-legend->m_PlacedShift);
-        QPoint shift;
+        QPoint shift = legend->m_PlacedShift;
+        const int left = own.left() + shift.x();
         // Each move goes right or down past a placed frame, so the frame comes free;
         // the bound only guards against frames the layout left empty.
         for (int round = 0; round <= 2 * placed.size() * (placed.size() + 1); ++round) {
@@ -494,7 +496,7 @@ void CAnnotationColormap::placeApart(const QVector<CAnnotationColormap*>& legend
                 break;
             QPoint step(hit->right() + gap + 1 - frame.left(), 0);
             if (frame.right() + step.x() >= width)
-                step = QPoint(own.left() - frame.left(), hit->bottom() + gap + 1 - frame.top());
+                step = QPoint(left - frame.left(), hit->bottom() + gap + 1 - frame.top());
             shift += step;
         }
         legend->setPlacedShift(shift);

@@ -64,9 +64,9 @@ public:
     QStringList getLabelTexts() const;
     // Moves legends apart: each, in order, that meets a legend placed before it moves to the
     // right of that one at its own height; one that would pass the right edge (width) goes
-    // below that one instead. The first keeps its place; each is laid out first. Each is placed
-    // from its own position, which stays: where a legend is shown follows from the positions and
-    // the width alone, and is no setting of the legend.
+    // below that one instead. The first keeps its place; each is laid out first. A legend moves
+    // from where it is shown, its position moved by the earlier placings (kept while it meets no
+    // other); its position, a setting, stays: where placing shows it is no setting of the legend.
     static void placeApart(const QVector<CAnnotationColormap*>& legends, int width);
 
     // The value of label i among n over a range, the lowest first.

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QFont>
 #include <QList>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -52,6 +53,8 @@ public:
     const QList<SPromptCall>& calls() const { return m_Calls; }
     // The last call, or an empty record when none was made.
     SPromptCall lastCall() const;
+    // The message boxes shown, as "title: text", in order.
+    QStringList messages() const;
     // How many calls of one kind ("dialog", "message", ...) were made.
     int callCount(const QString& kind) const;
     int pendingAnswers() const { return m_Answers.size(); }

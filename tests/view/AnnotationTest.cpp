@@ -549,8 +549,8 @@ TEST_F(AnnotationTest, WhatALegendLaysOutWhenPaintedIsNoChangeOfTheDisplayItsByt
     const auto write = [&] { return second.saveToByteArray(); };
     const QRect title = second.m_TitleRect;
 
-    // Rows: laid out from larger font metrics (another screen), placed apart in a wide view and in a
-    // narrow one. Each changes the rectangles the bytes carry, not what the display chose.
+    // Rows: laid out from larger font metrics (another screen), placed apart in a wide view and
+    // afresh in a narrow one. Each changes the rectangles the bytes carry, not what the display chose.
     const struct
     {
         const char* name;
@@ -563,7 +563,11 @@ TEST_F(AnnotationTest, WhatALegendLaysOutWhenPaintedIsNoChangeOfTheDisplayItsByt
              second.m_LabelRectList.first().translate(0, 3);
          }},
         {"placed apart in a wide view", [&] { CAnnotationColormap::placeApart({&first, &second}, 2000); }},
-        {"placed apart in a narrow view", [&] { CAnnotationColormap::placeApart({&first, &second}, 150); }},
+        {"placed apart afresh in a narrow view",
+         [&] {
+             second.setPosition(second.getPosition());
+             CAnnotationColormap::placeApart({&first, &second}, 150);
+         }},
     };
     QVector<QPoint> shown;
     for (const auto& row : rows) {

@@ -244,11 +244,7 @@ protected:
             TestPrompt().answer(answer);
         step();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QStringList texts;
-        for (const SPromptCall& call : TestPrompt().calls())
-            if (call.kind == "message")
-                texts << call.title + ": " + call.text;
-        return texts;
+        return TestPrompt().messages();
     }
     // The extreme points the simulation shows in the view, as its display bytes hold them.
     int extremePoints(qint64 viewId) const

@@ -148,14 +148,7 @@ protected:
         return SimulationManager()->getSimulation(analyseRun());
     }
     // The messages shown since the prompt was cleared, as "title: text".
-    static QStringList messages()
-    {
-        QStringList texts;
-        for (const SPromptCall& call : TestPrompt().calls())
-            if (call.kind == "message")
-                texts << call.title + ": " + call.text;
-        return texts;
-    }
+    static QStringList messages() { return TestPrompt().messages(); }
     CTabWidget* tabs() const { return m_pWindow->findChild<CTabWidget*>("m_pSimulationTabList"); }
 };
 

@@ -391,11 +391,7 @@ TEST_F(CSurfaceItemsWindowTest, ACompleteRestartNamesTheTablesAndChartsItRemoves
         TestPrompt().answer(answer);
         findAction(m_pWindow->getActionList(), "Complete (Data and Display)")->trigger();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QStringList texts;
-        for (const SPromptCall& call : TestPrompt().calls())
-            if (call.kind == "message")
-                texts << call.title + ": " + call.text;
-        return texts;
+        return TestPrompt().messages();
     };
 
     // No keeps them, reading the run.

@@ -69,10 +69,7 @@ protected:
         TestPrompt().answer(PromptButton::No);
         QCloseEvent close;
         QCoreApplication::sendEvent(m_pWindow.get(), &close);
-        QStringList asked;
-        for (const SPromptCall& call : TestPrompt().calls())
-            asked << call.title + ": " + call.text;
-        return asked;
+        return TestPrompt().messages();
     }
     // Makes the pane active.
     void activate(const COglViewer* pane) const
