@@ -39,6 +39,14 @@ void CAnalyzeItemService::loadAnalyzeItems(const QByteArray& bytes, double versi
     AnalyzeItemManager()->loadFromByteArray(bytes, version);
 }
 
+QStringList CAnalyzeItemService::getAnalyzeItemNamesNotIn(const QByteArray& bytes) const
+{
+    QStringList names;
+    for (const CAnalyzeItem* item : AnalyzeItemManager()->getItemsNotIn(bytes))
+        names.append(item->getDisplayName());
+    return names;
+}
+
 QByteArray CAnalyzeItemService::saveAnalyzeItemIdentification(qint64 itemId) const
 {
     const CAnalyzeItem* item = AnalyzeItemManager()->getAnalyzeItem(itemId);

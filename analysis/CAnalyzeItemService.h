@@ -19,6 +19,7 @@ public:
     void clearItems() override;
     QByteArray saveAnalyzeItems() const override;
     void loadAnalyzeItems(const QByteArray& bytes, double version) override;
+    QStringList getAnalyzeItemNamesNotIn(const QByteArray& bytes) const override;
     QByteArray saveAnalyzeItemIdentification(qint64 itemId) const override;
     qint64 searchAnalyzeItem(const QByteArray& identification) const override;
     QStringList getAnalyzeItemNamesReading(qint64 simulationId, qint64 viewId) const override;

@@ -1,5 +1,7 @@
 #include "core/DisplayComparison.h"
 
+#include <QtEndian>
+
 #include <cstring>
 
 namespace
@@ -66,6 +68,20 @@ double DisplayComparison::drawnValue(double own)
 DVector3D DisplayComparison::drawnPoint(const DVector3D& own)
 {
     return DVector3D(drawnValue(own.x), drawnValue(own.y), drawnValue(own.z));
+}
+
+void DisplayComparison::coverLaidOut(QByteArray& bytes, int at, int numbers)
+{
+    if (!g_bOverride || at < 0 || numbers <= 0 || qint64(at) + 4 * qint64(numbers) > bytes.size())
+        return;
+    // The count as the stream writes a 32-bit number: four bytes, big-endian.
+    char count[4];
+    qToBigEndian<qint32>(qint32(g_nCount), count);
+    for (int i = 0; i < numbers; ++i) {
+        const int position = at + 4 * i;
+        if (std::memcmp(bytes.constData() + position, count, sizeof count) != 0)
+            std::memcpy(bytes.data() + position, count, sizeof count);
+    }
 }
 
 DisplayComparison::CWithoutDrawCounts::CWithoutDrawCounts() : m_bOuter(g_bOverride), m_nOuterCount(g_nCount)

@@ -9,8 +9,9 @@
 // Comparing display states (the display bytes of drawables and of what holds
 // them) whatever their drawables' draw counts: how often a drawable was drawn
 // is written in its display bytes but is no change of what it shows. Neither
-// are the extremes a drawable finds among its values while it is drawn, nor
-// the ids its drawables have in this run of the program.
+// are the extremes a drawable finds among its values while it is drawn, what
+// is laid out when it is painted, nor the ids its drawables have in this run
+// of the program.
 namespace DisplayComparison
 {
 // Whether display bytes written earlier equal those that write gives now in all but the draw
@@ -34,6 +35,13 @@ qint64 drawableId(qint64 own);
 // own, or in a comparison by isSameButDrawCounts one standing for it as the count does.
 double drawnValue(double own);
 DVector3D drawnPoint(const DVector3D& own);
+
+// Values laid out when a view paints (a legend's rectangles from its fonts' metrics at the
+// screen's resolution, its size) show nothing the display chose: while draw counts are written
+// as a count (a comparison, CWithoutDrawCounts), each of their 32-bit numbers is written as that
+// count too. Overwrites the numbers 32-bit numbers at the byte position at with it then; leaves
+// the bytes as they are otherwise, and where those numbers do not fit in them.
+void coverLaidOut(QByteArray& bytes, int at, int numbers);
 
 // While it lives, every drawable on this thread writes the draw count 0: display bytes written
 // then differ only where what they show differs, and compare as plain bytes.

@@ -37,6 +37,14 @@ public:
         Q_UNUSED(bytes);
         Q_UNUSED(version);
     }
+    // The names of the analysis items (tables, charts) that loading the bytes of saveAnalyzeItems
+    // would remove, in the items' order: those the bytes do not name. None for bytes that do
+    // not read, which leave the items as they are.
+    virtual QStringList getAnalyzeItemNamesNotIn(const QByteArray& bytes) const
+    {
+        Q_UNUSED(bytes);
+        return QStringList();
+    }
     // The bytes that find an analysis item again after a reload; empty for an unknown id.
     virtual QByteArray saveAnalyzeItemIdentification(qint64 itemId) const
     {

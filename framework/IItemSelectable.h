@@ -25,6 +25,8 @@ public:
     virtual void setParentSelectable(ISelectable* parent, bool flag) = 0;
     // Adds a child selectable; items pass false for the flag.
     virtual void addChildSelectable(ISelectable* child, bool flag) = 0;
+    // Whether it hangs under its parent detached (the flag it was linked with).
+    virtual bool getIsDetachedFromParent() const = 0;
     // Rebuilds the selectable's drawing from its item's current data.
     virtual void refresh() = 0;
     // A new selectable of the same class in another view for an item, with this one's data and display state.

@@ -7,13 +7,11 @@
 #include "framework/CDebugger.h"
 #include "framework/CFileGroupAccess.h"
 #include "framework/CItem.h"
-#include "framework/CKeptRunSettings.h"
 #include "framework/CPreferences.h"
 #include "framework/CSelectableManager.h"
 #include "framework/CSimulationManager.h"
 #include "framework/CWidgetManager.h"
 #include "framework/IItemSelectable.h"
-#include "framework/IMainWindowUndo.h"
 #include "framework/IProcess.h"
 #include "framework/IPrompt.h"
 #include "framework/ISelectable.h"
@@ -32,12 +30,9 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
-#include <utility>
 
 namespace
 {
-const int g_nMaxUndoSteps = 100;
-
 // One item entry of the simulation byte array.
 struct SItemEntry
 {
@@ -1021,179 +1016,6 @@ QPointF ISimulation::getTimeCodeRange() const
     return QPointF(TimeIndexToTimeCode(1.0), TimeIndexToTimeCode(double(getTimeCodeCount())));
 }
 
-// ---------------------------------------------------------------- undo and redo
-
-QByteArray ISimulation::saveStateByteArray() const
-{
-    // How often a drawable was drawn is no change of the state: a step that only drew is none.
-    const DisplayComparison::CWithoutDrawCounts counts;
-    CByteWriter writer;
-    if (getIsDataInState())
-        writer << saveToByteArray();
-    const QVector<qint64> views = SimulationManager()->getSimulationViewIdList(getId());
-    writer << qint32(views.size());
-    for (qint64 viewId : views)
-        writer << viewId;
-    for (qint64 viewId : views) {
-        const QByteArray display = saveDispToByteArray(viewId);
-        writer << display;
-        if (m_bKeepStateDisplays) {
-            m_KeptStateViews.append(viewId);
-            m_KeptStateDisplays.append(display);
-        }
-    }
-    return writer.bytes();
-}
-
-QByteArray ISimulation::saveStateBeforeLoad()
-{
-    m_KeptStateViews.clear();
-    m_KeptStateDisplays.clear();
-    m_bKeepStateDisplays = true;
-    const QByteArray state = saveStateByteArray();
-    m_bKeepStateDisplays = false;
-    return state;
-}
-
-namespace
-{
-// The parts of a snapshot: the model bytes and the display bytes of each stored view.
-struct SState
-{
-    QByteArray data;
-    QVector<qint64> views;
-    QVector<QByteArray> displays;
-};
-
-bool parseState(const QByteArray& bytes, bool withData, SState* state)
-{
-    CByteReader reader(bytes);
-    if (withData && !reader.read(state->data))
-        return false;
-    qint32 count = 0;
-    if (!reader.readCount(count, 8 + 4))
-        return false;
-    for (qint32 i = 0; i < count; ++i) {
-        qint64 viewId = 0;
-        if (!reader.read(viewId))
-            return false;
-        state->views.append(viewId);
-    }
-    for (qint32 i = 0; i < count; ++i) {
-        QByteArray display;
-        if (!reader.read(display))
-            return false;
-        state->displays.append(display);
-    }
-    return true;
-}
-}
-
-bool ISimulation::loadStateFromByteArray(const QByteArray& bytes)
-{
-    // Compared as they were written: without draw counts.
-    const DisplayComparison::CWithoutDrawCounts counts;
-    // The displays as they were before this load, when undo or redo just wrote them.
-    const QVector<qint64> keptViews = std::exchange(m_KeptStateViews, {});
-    const QVector<QByteArray> keptDisplays = std::exchange(m_KeptStateDisplays, {});
-    SState state;
-    if (!parseState(bytes, getIsDataInState(), &state))
-        return false;
-    // The name is in the model bytes: its tab and the filters naming it follow it back.
-    const QString name = getName();
-    // The run settings are no undoable step: they stay as they are.
-    const CKeptRunSettings runSettings(*this);
-    const bool loaded = getIsDataInState() ? loadFromByteArray(state.data, -1) : true;
-    if (getIsDataInState())
-        runSettings.restore(*this);
-    if (getName() != name)
-        SimulationManager()->SlotSimulationNameChanged(getId());
-    if (!loaded)
-        return false;
-    const QVector<qint64> current = SimulationManager()->getSimulationViewIdList(getId());
-    for (int i = 0; i < state.views.size(); ++i) {
-        const qint64 viewId = state.views.at(i);
-        if (!current.contains(viewId))
-            continue;
-        // A display the step changes is loaded; one it kept as it was is loaded only when
-        // loading the model changed it.
-        const int kept = keptViews.indexOf(viewId);
-        const bool changed = kept >= 0 && keptDisplays.at(kept) != state.displays.at(i);
-        if ((changed || saveDispToByteArray(viewId) != state.displays.at(i)) &&
-            !loadDispFromByteArray(state.displays.at(i), viewId, -1))
-            return false;
-    }
-    return true;
-}
-
-bool ISimulation::getIsSameStateByteArray(const QByteArray& bytes) const
-{
-    const DisplayComparison::CWithoutDrawCounts counts;
-    SState state;
-    if (!parseState(bytes, getIsDataInState(), &state))
-        return false;
-    if (getIsDataInState() && saveToByteArray() != state.data)
-        return false;
-    const QVector<qint64> current = SimulationManager()->getSimulationViewIdList(getId());
-    for (int i = 0; i < state.views.size(); ++i)
-        if (current.contains(state.views.at(i)) && saveDispToByteArray(state.views.at(i)) != state.displays.at(i))
-            return false;
-    return true;
-}
-
-void ISimulation::startAction()
-{
-    if (m_nStartActionCount == 0)
-        m_baPendingState = saveStateByteArray();
-    ++m_nStartActionCount;
-}
-
-void ISimulation::endAction(bool cancel)
-{
-    if (m_nStartActionCount <= 0) {
-        m_nStartActionCount = 0;
-        Debugger()->Debug(QString("Simulation %1: endAction without startAction").arg(getId()));
-        return;
-    }
-    if (--m_nStartActionCount != 0 || m_baPendingState.isEmpty())
-        return;
-    if (cancel || saveStateByteArray() == m_baPendingState) {
-        m_baPendingState.clear();
-        return;
-    }
-    m_UndoList.append(m_baPendingState);
-    m_RedoList.clear();
-    m_baPendingState.clear();
-    if (m_UndoList.size() > g_nMaxUndoSteps)
-        m_UndoList.removeFirst();
-    if (auto* window = dynamic_cast<IMainWindowUndo*>(WidgetManager()->getWidget(WidgetMainWindow)))
-        window->refreshUndoRedoActions();
-}
-
-void ISimulation::undoAction()
-{
-    if (m_UndoList.isEmpty())
-        return;
-    m_RedoList.append(saveStateBeforeLoad());
-    loadStateFromByteArray(m_UndoList.takeLast());
-    m_KeptStateViews.clear();
-    m_KeptStateDisplays.clear();
-    while (!m_UndoList.isEmpty() && getIsSameStateByteArray(m_UndoList.last()))
-        m_UndoList.removeLast();
-}
-
-void ISimulation::redoAction()
-{
-    if (m_RedoList.isEmpty())
-        return;
-    m_UndoList.append(saveStateBeforeLoad());
-    loadStateFromByteArray(m_RedoList.takeLast());
-    m_KeptStateViews.clear();
-    m_KeptStateDisplays.clear();
-    while (!m_RedoList.isEmpty() && getIsSameStateByteArray(m_RedoList.last()))
-        m_RedoList.removeLast();
-}
-
 // ---------------------------------------------------------------- runs
 
 IProcess* ISimulation::getProcess() const
@@ -1283,12 +1105,19 @@ bool ISimulation::getIsModelChangedSinceSaved() const
     return saveToByteArray() != getSavedDataByteArray();
 }
 
+qint64 ISimulation::getSaveViewId() const
+{
+    const qint64 active = WidgetManager()->getActiveViewId();
+    if (active == -1 || SimulationManager()->getIsSimulationInsideView(active, getId()))
+        return active;
+    return SimulationManager()->getLastWorkedViewId(getId());
+}
+
 bool ISimulation::getIsDisplayChangedSinceSaved() const
 {
-    const QVector<qint64> views = SimulationManager()->getSimulationViewIdList(getId());
-    const QByteArray saved = getSavedDisplayByteArray();
-    return !views.isEmpty() && std::none_of(views.begin(), views.end(), [&](qint64 viewId) {
-        return DisplayComparison::isSameButDrawCounts(saved, [&] { return saveDispToByteArray(viewId); });
+    const qint64 viewId = getSaveViewId();
+    return viewId != -1 && !DisplayComparison::isSameButDrawCounts(getSavedDisplayByteArray(), [&] {
+        return saveDispToByteArray(viewId);
     });
 }
 
@@ -1327,14 +1156,25 @@ void ISimulation::createSelectable(qint64 viewId, qint64 sourceViewId)
             item->createSelectable(viewId);
         return;
     }
-    // A new view that copies an existing one.
+    // A new view that copies an existing one: each copy hangs under the copy of its source's
+    // parent as the source does (a block's faces under the block), then the items link theirs.
     CSelectableManager* manager = SelectableManager();
     for (qint64 id : manager->convertSelectableToId(manager->getSelectableList(viewId, getId(), -1, false)))
         if (ISelectable* selectable = manager->getSelectable(viewId, -1, id))
             manager->removeSelectable(selectable, true);
+    QVector<QPair<ISelectable*, ISelectable*>> copies;
     for (ISelectable* selectable : manager->getSelectableList(sourceViewId, getId(), -1, false))
         if (IItemSelectable* source = itemSelectable(selectable))
-            source->createDuplicate(viewId, selectable->getItemId());
+            if (ISelectable* copy = source->createDuplicate(viewId, selectable->getItemId()))
+                copies.append(qMakePair(selectable, copy));
+    for (const auto& [source, copy] : qAsConst(copies)) {
+        const ISelectable* parent = itemSelectable(source)->getParentSelectable();
+        const auto parentCopy = std::find_if(copies.cbegin(), copies.cend(),
+                                             [parent](const auto& entry) { return entry.first == parent; });
+        if (parent && parentCopy != copies.cend())
+            if (IItemSelectable* links = itemSelectable(copy))
+                links->setParentSelectable(parentCopy->second, itemSelectable(source)->getIsDetachedFromParent());
+    }
     for (CItem* item : items)
         item->connectParentChildSelectable(viewId);
 }

@@ -73,10 +73,14 @@ public:
     virtual QByteArray getSavedDisplayByteArray() const { return m_baSavedDisplay; }
     virtual void setSavedViewByteArray(const QByteArray& bytes) { m_baSavedView = bytes; }
     virtual QByteArray getSavedViewByteArray() const { return m_baSavedView; }
+    // The view whose display a save writes: the active view when it shows the simulation, else
+    // the one of its views the user worked in last; -1 when no view shows it, and without a
+    // window (no active view), where a save writes the display kept at the last open.
+    qint64 getSaveViewId() const;
     // What a save would write now against what the last open or save wrote: whether the
-    // model bytes differ; whether no view that shows the simulation shows the display of that
-    // open or save (the file holds the display of one view; how often its drawables were drawn
-    // since is no change); either of the two, what closing the simulation would lose.
+    // model bytes differ; whether the display of the view a save takes differs (how often its
+    // drawables were drawn since, and what their legends laid out when painted, is no change);
+    // either of the two, what closing the simulation would lose.
     bool getIsModelChangedSinceSaved() const;
     bool getIsDisplayChangedSinceSaved() const;
     bool getIsChangedSinceSaved() const;
@@ -110,8 +114,10 @@ public:
     virtual bool allowHighlight() const { return true; }
 
     // Undo snapshots: whether they hold the model bytes, and the snapshot itself. The display
-    // bytes in a snapshot carry no draw counts. Restoring one rebuilds the drawings of every
-    // item whose bytes it changed, so undo and redo draw what they restore.
+    // bytes in a snapshot carry no draw counts nor what was laid out at paint; each view's time
+    // and transient flag go with its display. Restoring one puts each view back at its time, then
+    // rebuilds the drawings of every item whose bytes it changed, so undo and redo draw what they
+    // restore at the time it was shown at.
     virtual bool getIsDataInState() const { return true; }
     virtual QByteArray saveStateByteArray() const;
     virtual bool loadStateFromByteArray(const QByteArray& bytes);

@@ -63,7 +63,7 @@ public:
     ISelectable* getParentSelectable() const override;
     // Hangs the selectable under a parent (null: detaches it) and announces it.
     void setParentSelectable(ISelectable* parent, bool detached) override;
-    virtual bool getIsDetachedFromParent() const;
+    bool getIsDetachedFromParent() const override;
     virtual void setIsDetachedFromParent(bool detached);
     virtual QVector<ISelectable*> getPossibleParentList() const;
     // Lists a further parent and becomes its ordinary child.

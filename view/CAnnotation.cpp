@@ -2,6 +2,7 @@
 
 #include "core/CByteReader.h"
 #include "core/CByteWriter.h"
+#include "core/DisplayComparison.h"
 #include "view/ViewExtent.h"
 
 namespace
@@ -44,6 +45,13 @@ CAnnotation& CAnnotation::operator=(const CAnnotation& other)
 CAnnotation::~CAnnotation() = default;
 
 QByteArray CAnnotation::saveToByteArray() const
+{
+    QByteArray bytes = writeBase();
+    DisplayComparison::coverLaidOut(bytes, bytes.size() - SizeBeforeEnd, 2);
+    return bytes;
+}
+
+QByteArray CAnnotation::writeBase() const
 {
     CByteWriter writer;
     writer << m_bVisible << m_bSelected << m_bBackground << m_bFrame << m_Brush << m_Position << m_Size << m_bEnabled;

@@ -20,7 +20,8 @@ public:
     CAnnotation& operator=(const CAnnotation& other);
     virtual ~CAnnotation();
 
-    // The base fields as bytes.
+    // The base fields as bytes; the size, laid out when the annotation is painted, as a comparison
+    // of displays writes it (DisplayComparison::coverLaidOut).
     virtual QByteArray saveToByteArray() const;
     // Reads the base fields; false (nothing changed) for damaged bytes.
     virtual bool loadFromByteArray(const QByteArray& bytes, double version);
@@ -51,6 +52,10 @@ public:
     QImage m_Image;
 
 protected:
+    // The base fields as bytes, the size as laid out.
+    QByteArray writeBase() const;
+    // The base bytes end with the size (two 32-bit numbers) and the enabled flag (one byte).
+    static constexpr int SizeBeforeEnd = 9;
     // Reads the base fields from their nested bytes into this object; false when damaged.
     bool readBase(const QByteArray& bytes);
 };

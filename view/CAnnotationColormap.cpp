@@ -268,26 +268,29 @@ int idPosition(const QByteArray& bytes)
 }
 } // namespace
 
-QByteArray CAnnotationColormap::saveToByteArray() const
+void CAnnotationColormap::coverLaidOut(QByteArray& bytes, int idAt)
 {
-    // Drawables are saved often (undo steps, comparisons) with legends that did not change: the
-    // bytes are kept and written again while the settings are the same, only the drawable id anew.
-    const qint64 drawableId = DisplayComparison::drawableId(m_nDrawableId);
-    char id[sizeof(qint64)];
-    // The id as the stream writes a 64-bit integer: eight bytes, big-endian.
-    qToBigEndian<qint64>(drawableId, id);
-    if (m_pSavedBytes && m_pSavedBytes->isSame(*this)) {
-        const QByteArray& kept = m_pSavedBytes->bytes;
-        if (std::memcmp(kept.constData() + m_pSavedBytes->idAt, id, sizeof id) == 0)
-            return kept;
-        QByteArray bytes = kept;
-        std::memcpy(bytes.data() + m_pSavedBytes->idAt, id, sizeof id);
-        return bytes;
-    }
-    const QByteArray base = CAnnotation::saveToByteArray();
+    // The base's size before the id; after it the four rectangles (four 32-bit numbers each),
+    // then the label rectangles as the stream writes a vector: a 32-bit count, the rectangles.
+    const int rectsAt = idAt + int(sizeof(qint64));
+    const int labelsAt = rectsAt + 4 * 16 + 4;
+    if (idAt < SizeBeforeEnd || labelsAt > bytes.size())
+        return;
+    const quint32 labels = qFromBigEndian<quint32>(bytes.constData() + labelsAt - 4);
+    DisplayComparison::coverLaidOut(bytes, idAt - SizeBeforeEnd, 2);
+    DisplayComparison::coverLaidOut(bytes, rectsAt, 16);
+    if (labels <= quint32(MaxLabelCount))
+        DisplayComparison::coverLaidOut(bytes, labelsAt, 4 * int(labels));
+}
+
+const QByteArray& CAnnotationColormap::writtenBytes() const
+{
+    if (m_pSavedBytes && m_pSavedBytes->isSame(*this))
+        return m_pSavedBytes->bytes;
+    const QByteArray base = writeBase();
     CByteWriter writer;
     // The label rectangles go as the stream form of a vector: a 32-bit count, then the rectangles.
-    writer << base << drawableId << m_FrameRect << m_ColorbarRect << m_TitleRect << m_SubTitleRect
+    writer << base << m_nDrawableId << m_FrameRect << m_ColorbarRect << m_TitleRect << m_SubTitleRect
            << m_LabelRectList << m_bTitleVisible << m_sTitle << m_TitleFont << m_TitleColor << m_bSubTitleVisible
            << m_sSubTitle << m_SubTitleFont << m_SubTitleColor << m_bLabelVisible << m_nLabelCount << m_LabelFont
            << m_LabelColor << qint64(quint32(m_nNumericalFormat)) << m_nFloatingPoint << m_ColorbarSize;
@@ -297,6 +300,22 @@ QByteArray CAnnotationColormap::saveToByteArray() const
     saved->idAt = int(sizeof(quint32)) + base.size();
     m_pSavedBytes = std::move(saved);
     return m_pSavedBytes->bytes;
+}
+
+QByteArray CAnnotationColormap::saveToByteArray() const
+{
+    // Drawables are saved often (undo steps, comparisons) with legends that did not change: the
+    // bytes are kept and written again while the settings are the same, only the drawable id anew
+    // and what was laid out as a comparison writes it.
+    QByteArray bytes = writtenBytes();
+    const int idAt = m_pSavedBytes->idAt;
+    char id[sizeof(qint64)];
+    // The id as the stream writes a 64-bit integer: eight bytes, big-endian.
+    qToBigEndian<qint64>(DisplayComparison::drawableId(m_nDrawableId), id);
+    if (std::memcmp(bytes.constData() + idAt, id, sizeof id) != 0)
+        std::memcpy(bytes.data() + idAt, id, sizeof id);
+    coverLaidOut(bytes, idAt);
+    return bytes;
 }
 
 bool CAnnotationColormap::loadFromByteArray(const QByteArray& bytes, double version)
@@ -353,7 +372,7 @@ bool CAnnotationColormap::loadFromByteArray(const QByteArray& bytes, double vers
         loaded->bytes = bytes;
         loaded->idAt = idAt;
         // Kept as this legend's last save too when a save of what was read writes the same bytes.
-        const bool writtenAgain = loaded->isSameButId(saveToByteArray());
+        const bool writtenAgain = loaded->isSameButId(writtenBytes());
         SSavedBytes::SLoaded& last = SSavedBytes::lastLoaded();
         last.settings = std::move(loaded);
         last.writtenAgain = writtenAgain;
@@ -366,6 +385,15 @@ bool CAnnotationColormap::loadFromByteArray(const QByteArray& bytes, double vers
 void CAnnotationColormap::setPosition(const QPoint& position)
 {
     CAnnotation::setPosition(position);
+    m_PlacedShift = QPoint();
+    UpdateSize();
+}
+
+void CAnnotationColormap::setPlacedShift(const QPoint& shift)
+{
+    if (shift == m_PlacedShift)
+        return;
+    m_PlacedShift = shift;
     UpdateSize();
 }
 
@@ -452,21 +480,26 @@ void CAnnotationColormap::placeApart(const QVector<CAnnotationColormap*>& legend
     QVector<QRect> placed;
     for (CAnnotationColormap* legend : legends) {
         legend->layOut();
-        const int left = legend->getRect().left();
+        // The frame at the legend's own position (the layout moves with the position), and where
+        // it is shown now, which it keeps unless it meets a placed one.
+        const QRect own = legend->getRect().translated(-legend->m_PlacedShift);
+        QPoint shift = legend->m_PlacedShift;
+        const int left = own.left() + shift.x();
         // Each move goes right or down past a placed frame, so the frame comes free;
         // the bound only guards against frames the layout left empty.
         for (int round = 0; round <= 2 * placed.size() * (placed.size() + 1); ++round) {
-            const QRect frame = legend->getRect();
+            const QRect frame = own.translated(shift);
             const auto hit = std::find_if(placed.cbegin(), placed.cend(), [&](const QRect& other) {
                 return other.adjusted(-gap, -gap, gap, gap).intersects(frame);
             });
             if (hit == placed.cend())
                 break;
-            QPoint shift(hit->right() + gap + 1 - frame.left(), 0);
-            if (frame.right() + shift.x() >= width)
-                shift = QPoint(left - frame.left(), hit->bottom() + gap + 1 - frame.top());
-            legend->setPosition(legend->getPosition() + shift);
+            QPoint step(hit->right() + gap + 1 - frame.left(), 0);
+            if (frame.right() + step.x() >= width)
+                step = QPoint(left - frame.left(), hit->bottom() + gap + 1 - frame.top());
+            shift += step;
         }
+        legend->setPlacedShift(shift);
         placed.append(legend->getRect());
     }
 }
@@ -496,7 +529,7 @@ void CAnnotationColormap::UpdateSize()
     const QStringList texts = labelTexts(range, missing);
     const int titleGap = m_bTitleVisible ? 8 : 0;
     const int subGap = m_bSubTitleVisible ? 8 : 0;
-    const QPoint p = getPosition();
+    const QPoint p = getShownPosition();
     if (missing) {
         // The note takes the place of bar and labels, in the label font whatever the labels' switch.
         const int noteH = labelMetrics.height();

@@ -27,12 +27,16 @@ public:
     // Copies every setting and rectangle, not the pending flag nor the shown subtitle.
     CAnnotationColormap& operator=(const CAnnotationColormap& other);
 
-    // The legend's settings as bytes: the base bytes nested, then its own fields.
+    // The legend's settings as bytes: the base bytes nested, then its own fields. Its rectangles
+    // and size, laid out when it is painted, are written as a comparison of displays has them
+    // (DisplayComparison::coverLaidOut).
     QByteArray saveToByteArray() const override;
     // Reads them back; false (nothing changed) for damaged bytes.
     bool loadFromByteArray(const QByteArray& bytes, double version) override;
-    // Moves the legend and lays it out again.
+    // Moves the legend (placing it apart starts from there) and lays it out again.
     void setPosition(const QPoint& position) override;
+    // Where the legend is shown: its position, moved by placeApart.
+    QPoint getShownPosition() const { return m_Position + m_PlacedShift; }
     // Paints the legend, scaled by the drawing scale; hides it when its
     // drawable shows no colormapped scalar.
     void renderSelf(QPainter* painter) override;
@@ -60,7 +64,9 @@ public:
     QStringList getLabelTexts() const;
     // Moves legends apart: each, in order, that meets a legend placed before it moves to the
     // right of that one at its own height; one that would pass the right edge (width) goes
-    // below that one instead. The first keeps its place; each is laid out first.
+    // below that one instead. The first keeps its place; each is laid out first. A legend moves
+    // from where it is shown, its position moved by the earlier placings (kept while it meets no
+    // other); its position, a setting, stays: where placing shows it is no setting of the legend.
     static void placeApart(const QVector<CAnnotationColormap*>& legends, int width);
 
     // The value of label i among n over a range, the lowest first.
@@ -95,6 +101,14 @@ public:
 private:
     // Copies the legend's own settings and rectangles.
     void copyFields(const CAnnotationColormap& other);
+    // The bytes of the settings as they are, with the drawable id and the rectangles as they
+    // are: kept while the settings stay the same.
+    const QByteArray& writtenBytes() const;
+    // Covers what was laid out (the base's size, the rectangles) in a legend's bytes whose
+    // drawable id stands at idAt, as DisplayComparison::coverLaidOut does.
+    static void coverLaidOut(QByteArray& bytes, int idAt);
+    // Shows the legend moved from its position by the shift, laid out again when it changes.
+    void setPlacedShift(const QPoint& shift);
     // The bound drawable, null when it is gone.
     CDrawable* getDrawable() const;
     // The title shown: the scalar variable's name while the title text is empty.
@@ -120,6 +134,8 @@ private:
     struct SSavedBytes;
     mutable std::shared_ptr<const SSavedBytes> m_pSavedBytes;
 
+    // How far placeApart moved the legend from its position (not copied, not stored).
+    QPoint m_PlacedShift;
     // What the layout was made from (not copied, not stored): title, range and missing values.
     bool m_bLaidOut = false;
     QString m_sLaidOutTitle;

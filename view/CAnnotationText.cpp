@@ -2,6 +2,7 @@
 
 #include "core/CByteReader.h"
 #include "core/CByteWriter.h"
+#include "core/DisplayComparison.h"
 #include "framework/CPreferences.h"
 #include "framework/IPrompt.h"
 #include "view/CAnnotationTextModify.h"
@@ -36,7 +37,10 @@ QByteArray CAnnotationText::saveToByteArray() const
 {
     CByteWriter writer;
     writer << CAnnotation::saveToByteArray() << m_sText << m_Font << m_TextColor << m_FrameRect << m_TextRect;
-    return writer.bytes();
+    // The two rectangles at the end are laid out from the font.
+    QByteArray bytes = writer.bytes();
+    DisplayComparison::coverLaidOut(bytes, bytes.size() - 32, 8);
+    return bytes;
 }
 
 bool CAnnotationText::loadFromByteArray(const QByteArray& bytes, double version)

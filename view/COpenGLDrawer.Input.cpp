@@ -303,7 +303,7 @@ void COpenGLDrawer::mouseMoveEvent(QMouseEvent* event)
     if (m_nGrabbedAnnotationId != -1) {
         CDrawable* drawable = viewDrawable(DrawableManager()->getDrawable(m_nGrabbedAnnotationId));
         if (CAnnotationColormap* legend = drawable ? drawable->getAnnotationColormap() : nullptr) {
-            legend->setPosition(legend->getPosition() + (m_mousePos - m_mouseAnchor));
+            legend->setPosition(legend->getShownPosition() + (m_mousePos - m_mouseAnchor));
             m_mouseAnchor = m_mousePos;
             if (m_globalMousePos == QCursor::pos())
                 repaint();

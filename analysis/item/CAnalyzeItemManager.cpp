@@ -13,6 +13,8 @@
 #include "core/CByteReader.h"
 #include "core/CByteWriter.h"
 
+#include <algorithm>
+
 namespace
 {
 // One saved item as read from the bytes.
@@ -22,6 +24,20 @@ struct SSavedItem
     QByteArray identification;
     QByteArray item;
 };
+
+// The saved items of the bytes; false for damaged bytes.
+bool readSavedItems(const QByteArray& bytes, QVector<SSavedItem>* saved)
+{
+    CByteReader reader(bytes);
+    qint64 count = 0;
+    if (!reader.readCount(count, 16))
+        return false;
+    saved->resize(int(count));
+    for (SSavedItem& entry : *saved)
+        if (!reader.read(entry.kind) || !reader.read(entry.identification) || !reader.read(entry.item))
+            return false;
+    return true;
+}
 } // namespace
 
 CAnalyzeItemManager::CAnalyzeItemManager() = default;
@@ -196,15 +212,9 @@ QByteArray CAnalyzeItemManager::saveToByteArray() const
 
 bool CAnalyzeItemManager::loadFromByteArray(const QByteArray& bytes, double version)
 {
-    CByteReader reader(bytes);
-    qint64 count = 0;
-    if (!reader.readCount(count, 16))
-        return false;
     QVector<SSavedItem> saved;
-    saved.resize(int(count));
-    for (SSavedItem& entry : saved)
-        if (!reader.read(entry.kind) || !reader.read(entry.identification) || !reader.read(entry.item))
-            return false;
+    if (!readSavedItems(bytes, &saved))
+        return false;
 
     QVector<CAnalyzeItem*> loaded;
     for (const SSavedItem& entry : qAsConst(saved))
@@ -224,6 +234,19 @@ bool CAnalyzeItemManager::loadFromByteArray(const QByteArray& bytes, double vers
         if (!loaded.contains(item))
             removeItem(item->getId());
     return true;
+}
+
+QVector<CAnalyzeItem*> CAnalyzeItemManager::getItemsNotIn(const QByteArray& bytes) const
+{
+    QVector<SSavedItem> saved;
+    if (!readSavedItems(bytes, &saved))
+        return {};
+    QVector<CAnalyzeItem*> removed;
+    for (CAnalyzeItem* item : m_pItemList)
+        if (std::none_of(saved.cbegin(), saved.cend(),
+                         [item](const SSavedItem& entry) { return item->isMatchIdentification(entry.identification); }))
+            removed.append(item);
+    return removed;
 }
 
 CAnalyzeItemManager* AnalyzeItemManager()

@@ -58,6 +58,9 @@ public:
     // others by kind; items the bytes do not name are removed. False, items
     // unchanged, for damaged bytes.
     bool loadFromByteArray(const QByteArray& bytes, double version);
+    // The items that loading the bytes would remove, as they are listed: those the bytes do not
+    // name. None for damaged bytes, which leave the items as they are.
+    QVector<CAnalyzeItem*> getItemsNotIn(const QByteArray& bytes) const;
 
 signals:
     void SignalAnalyzeItemCreated(qint64 itemId);

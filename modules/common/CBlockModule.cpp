@@ -73,7 +73,7 @@ bool CBlockModule::enableSaveAsSimulation(qint64 simulationId) const
 bool CBlockModule::startSaveSimulation(const QString& fileName, qint64 simulationId) const
 {
     CBlockSimulation* simulation = findBlockSimulation(simulationId);
-    return simulation && SimulationFiles::save(fileName, getModuleName(), *simulation, getActiveViewId());
+    return simulation && SimulationFiles::save(fileName, getModuleName(), *simulation, simulation->getSaveViewId());
 }
 
 qint64 CBlockModule::startOpenSimulation(const QString& fileName, qint64 viewId) const

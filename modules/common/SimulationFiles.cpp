@@ -124,8 +124,8 @@ bool SimulationFiles::save(const QString& path, const QString& moduleName, ISimu
         centre = kept->centre;
     } else {
         display = simulation.saveDispToByteArray(viewId);
-        // The camera of the active view's pane; without one, the camera kept at the last open.
-        if (const COglViewer* pane = findViewPane(WidgetManager()->getActiveViewId())) {
+        // The camera of the view's pane; without one, the camera kept at the last open.
+        if (const COglViewer* pane = findViewPane(viewId)) {
             splitViewState(pane->saveToByteArray(), &camera, &centre);
         } else {
             splitViewState(simulation.getSavedViewByteArray(), &camera, &centre);

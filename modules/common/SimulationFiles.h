@@ -51,8 +51,9 @@ void splitViewState(const QByteArray& state, QByteArray* camera, DVector3D* cent
 // The saved view state: the camera bytes followed by the rotation centre.
 QByteArray joinViewState(const QByteArray& camera, const DVector3D& centre);
 
-// Writes the simulation (grid paths relative to the new file) with the display of the view,
-// and the camera and rotation centre of the active pane (else of its kept view state, else
+// Writes the simulation (grid paths relative to the new file) with the display of the view
+// (the modules' saves give the view a save takes, ISimulation::getSaveViewId), and the camera
+// and rotation centre of the view's pane (else of its kept view state, else
 // the default camera), atomically; with a file read before, its display bytes (in their
 // version), camera and rotation centre are written unchanged instead. On success the
 // simulation keeps the file name and takes the saved model and display bytes, and the file

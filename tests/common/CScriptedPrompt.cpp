@@ -54,6 +54,15 @@ SPromptCall CScriptedPrompt::lastCall() const
     return m_Calls.isEmpty() ? SPromptCall() : m_Calls.last();
 }
 
+QStringList CScriptedPrompt::messages() const
+{
+    QStringList texts;
+    for (const SPromptCall& call : m_Calls)
+        if (call.kind == "message")
+            texts << call.title + ": " + call.text;
+    return texts;
+}
+
 void CScriptedPrompt::clear()
 {
     m_Answers.clear();

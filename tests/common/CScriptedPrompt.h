@@ -55,6 +55,8 @@ public:
     SPromptCall lastCall() const;
     // The questions and messages asked, as "kind|title|text" (dialogs left out).
     QStringList shownCalls() const;
+    // The message boxes shown, as "title: text", in order.
+    QStringList messages() const;
     // How many calls of one kind ("dialog", "message", ...) were made.
     int callCount(const QString& kind) const;
     int pendingAnswers() const { return m_Answers.size(); }

@@ -51,6 +51,7 @@ public:
     void setIsMainSelectable(bool main) override { m_bMain = main; }
     ISelectable* getParentSelectable() const override { return m_pParent; }
     void setParentSelectable(ISelectable* parent, bool) override { m_pParent = parent; }
+    bool getIsDetachedFromParent() const override { return false; }
     void addChildSelectable(ISelectable* child, bool) override
     {
         m_pChildren.append(child);

@@ -1,9 +1,11 @@
 // Bytes of a colour legend or a text annotation (the first byte chooses),
 // read whole before anything changes: what reads is sized, painted and
-// written to bytes that read back to the same bytes.
+// written to bytes that read back to the same bytes and compare as the same
+// display.
 
 #include "FuzzSupport.h"
 
+#include "core/DisplayComparison.h"
 #include "view/CAnnotationColormap.h"
 #include "view/CAnnotationText.h"
 
@@ -24,6 +26,9 @@ template <class Annotation> void check(const QByteArray& bytes, Annotation& anno
     Annotation again(annotation);
     if (!again.loadFromByteArray(written, 1.0) || again.saveToByteArray() != written)
         Fuzz::fail("read bytes do not write back to themselves");
+    // A comparison of displays writes what was laid out as its count, in bytes of the same length.
+    if (!DisplayComparison::isSameButDrawCounts(written, [&] { return annotation.saveToByteArray(); }))
+        Fuzz::fail("read bytes do not compare as the same display");
     annotation.setPosition(annotation.getPosition());
     QImage image(64, 64, QImage::Format_ARGB32);
     QPainter painter(&image);

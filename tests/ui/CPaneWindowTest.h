@@ -97,11 +97,12 @@ public:
 };
 
 // A module that re-opens test simulations from their identification, or fails to, or (never
-// loads) does not take part.
+// loads) does not take part; it saves every simulation.
 class CRestartModule : public CTestModule
 {
 public:
     using CTestModule::CTestModule;
+    bool enableSaveSimulation(qint64) const override { return true; }
     // One that never loads answers as the modules that do not open a simulation again.
     QString whyCannotLoadSimulation(const QByteArray& identification) const override
     {

@@ -308,10 +308,18 @@ TEST(Annotation, ALegendSavedAgainWritesEverySettingChangedSinceItsLastSave)
         // A copy, saved for the first time, writes the same.
         EXPECT_EQ(CAnnotationColormap(legend).saveToByteArray(), legend.saveToByteArray()) << c.what;
     }
-    // Compared display bytes write the id the comparison gives, then the own one again.
+    // Compared display bytes write the id the comparison gives, and as it each number of what was
+    // laid out (the size and the rectangles), then their own again.
     {
+        CAnnotationColormap laidOutAsZero(legend);
+        laidOutAsZero.m_Size = QSize(0, 0);
+        for (QRect* rect : {&laidOutAsZero.m_FrameRect, &laidOutAsZero.m_ColorbarRect, &laidOutAsZero.m_TitleRect,
+                            &laidOutAsZero.m_SubTitleRect})
+            *rect = QRect(QPoint(0, 0), QPoint(0, 0));
+        for (QRect& rect : laidOutAsZero.m_LabelRectList)
+            rect = QRect(QPoint(0, 0), QPoint(0, 0));
         DisplayComparison::CWithoutDrawCounts counts;
-        EXPECT_EQ(legend.saveToByteArray(), legendFieldBytes(legend, 0));
+        EXPECT_EQ(legend.saveToByteArray(), legendFieldBytes(laidOutAsZero, 0));
     }
     EXPECT_EQ(legend.saveToByteArray(), legendFieldBytes(legend, legend.getDrawableId()));
 }
@@ -525,6 +533,72 @@ TEST_F(AnnotationTest, DisplayBytesCarryANonDefaultLegend)
     expected.DrawableId(target.getDrawableId());
     EXPECT_EQ(target.getAnnotationColormap()->saveToByteArray(), expected.saveToByteArray());
     EXPECT_TRUE(target.getAnnotationColormap()->m_bUpdateSize);
+}
+
+TEST_F(AnnotationTest, WhatALegendLaysOutWhenPaintedIsNoChangeOfTheDisplayItsBytesStillCarry)
+{
+    // A second legend of the same kind, both at the default position.
+    CBareDrawable other(m_Simulation.id, 1);
+    other.setSelectable(m_pSelectable.get());
+    other.setScalarVariable(m_pVariable->getVariableId());
+    CAnnotationColormap& first = legend();
+    CAnnotationColormap& second = *other.getAnnotationColormap();
+    first.UpdateSize();
+    second.UpdateSize();
+    const QByteArray saved = second.saveToByteArray();
+    const auto write = [&] { return second.saveToByteArray(); };
+    const QRect title = second.m_TitleRect;
+
+    // Rows: laid out from larger font metrics (another screen), placed apart in a wide view and
+    // afresh in a narrow one. Each changes the rectangles the bytes carry, not what the display chose.
+    const struct
+    {
+        const char* name;
+        std::function<void()> layOut;
+    } rows[] = {
+        {"larger font metrics",
+         [&] {
+             second.m_TitleRect.setHeight(title.height() * 3 / 2);
+             second.m_Size += QSize(4, 9);
+             second.m_LabelRectList.first().translate(0, 3);
+         }},
+        {"placed apart in a wide view", [&] { CAnnotationColormap::placeApart({&first, &second}, 2000); }},
+        {"placed apart afresh in a narrow view",
+         [&] {
+             second.setPosition(second.getPosition());
+             CAnnotationColormap::placeApart({&first, &second}, 150);
+         }},
+    };
+    QVector<QPoint> shown;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.layOut();
+        shown.append(second.getShownPosition());
+        EXPECT_NE(write(), saved);
+        EXPECT_TRUE(DisplayComparison::isSameButDrawCounts(saved, write));
+        {
+            // Undo snapshots, without draw counts, hold the same bytes either way.
+            const DisplayComparison::CWithoutDrawCounts counts;
+            CAnnotationColormap before;
+            ASSERT_TRUE(before.loadFromByteArray(saved, 1.0));
+            EXPECT_EQ(before.saveToByteArray(), write());
+        }
+        // The legend's own position stays where it was set.
+        EXPECT_EQ(second.getPosition(), QPoint(50, 50));
+    }
+    // Apart: right of the first in the wide view, below it in the narrow one.
+    EXPECT_GT(shown[1].x(), first.getRect().right());
+    EXPECT_EQ(shown[2].x(), 50);
+    EXPECT_GT(shown[2].y(), first.getRect().bottom());
+    EXPECT_EQ(second.getRect().topLeft(), shown[2] - QPoint(5, 5));
+
+    // A setting is a change; moving the legend sets its position where it is shown.
+    second.m_sTitle = "Lift";
+    EXPECT_FALSE(DisplayComparison::isSameButDrawCounts(saved, write));
+    second.m_sTitle.clear();
+    second.setPosition(second.getShownPosition() + QPoint(1, 0));
+    EXPECT_EQ(second.getPosition(), shown[2] + QPoint(1, 0));
+    EXPECT_FALSE(DisplayComparison::isSameButDrawCounts(saved, write));
 }
 
 TEST_F(AnnotationTest, TheLegendPaintsItsBackgroundAndStripScaledByTheDrawingScale)

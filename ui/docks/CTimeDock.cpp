@@ -57,6 +57,8 @@ CTimeDock::CTimeDock(QWidget* parent) : CDockWidget(parent), m_pUi(new Ui::CTime
     connect(m_pUi->m_pTimeSlider, &CMultipleHandleSlider::HandleReleased, this, &CTimeDock::SlotHandleReleased);
     connect(SimulationManager(), &CSimulationManager::SignalSimulationTransientChanged, this,
             &CTimeDock::SlotSimulationTransientChanged);
+    connect(SimulationManager(), &CSimulationManager::SignalSimulationTimeChanged, this,
+            &CTimeDock::SlotSimulationTimeChanged);
     m_pTimer = new QTimer(this);
     connect(m_pTimer, &QTimer::timeout, this, &CTimeDock::SlotTimerUpdate);
 }
@@ -496,6 +498,12 @@ void CTimeDock::SlotTimerUpdate()
 void CTimeDock::SlotSimulationTransientChanged(qint64 simulationId)
 {
     setViewSimulationId(WidgetManager()->getActiveViewId(), simulationId);
+}
+
+void CTimeDock::SlotSimulationTimeChanged(qint64 viewId, qint64 simulationId)
+{
+    if (viewId == m_nViewId && simulationId == m_nSimulationId && simulation() && timeCodeCount() >= 2)
+        showTriple(1, currentTriple());
 }
 
 void CTimeDock::on_m_pSkipE_textChanged(const QString& text)

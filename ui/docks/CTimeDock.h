@@ -74,6 +74,8 @@ public:
 public slots:
     void SlotTimerUpdate();
     void SlotSimulationTransientChanged(qint64 simulationId);
+    // Shows the time a view shows its simulation at when it is the dock's pair (an undo sets it too).
+    void SlotSimulationTimeChanged(qint64 viewId, qint64 simulationId);
     void SlotMinValueChanged(double value);
     void SlotMaxValueChanged(double value);
     void SlotCurValueChanged(double value);

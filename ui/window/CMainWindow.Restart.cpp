@@ -38,6 +38,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QHash>
+#include <QPair>
 #include <QSet>
 #include <QSplitter>
 
@@ -121,6 +122,21 @@ QByteArray recordKey(const QVector<SViewSimulation>& view, int index)
     return writer.bytes();
 }
 
+// The open simulations of the module type with a file or folder that the identification
+// matches, in the manager's order. A simulation never saved is only ever itself.
+QVector<qint64> openSimulationsNamed(qint64 moduleType, const QByteArray& identification)
+{
+    QVector<qint64> named;
+    for (qint64 id : SimulationManager()->getSimulationIdList())
+    {
+        const ISimulation* simulation = SimulationManager()->getSimulation(id);
+        if (simulation->getModuleType() == moduleType && !simulation->getIsNeverSaved() &&
+            simulation->isMatchIdentification(identification))
+            named.append(id);
+    }
+    return named;
+}
+
 // Which simulation each record of restart bytes stands for. The records of one key are one
 // simulation, and no two keys take the same one: a simulation of this run is found by its key;
 // else an open simulation with a file or folder that the identification matches; else the
@@ -196,16 +212,12 @@ private:
         const CModuleInterface* module = ModuleManager()->getModule(record.moduleType);
         if (!module)
             return -1;
-        for (qint64 id : QVector<qint64>(SimulationManager()->getSimulationIdList()))
-        {
-            const ISimulation* simulation = SimulationManager()->getSimulation(id);
-            if (!taken(id) && simulation->getModuleType() == record.moduleType && !simulation->getIsNeverSaved() &&
-                simulation->isMatchIdentification(record.identification))
+        for (qint64 id : openSimulationsNamed(record.moduleType, record.identification))
+            if (!taken(id))
             {
                 kept.append(id);
                 return id;
             }
-        }
         QString why = module->whyCannotLoadSimulation(record.identification);
         if (why.isEmpty())
         {
@@ -230,15 +242,16 @@ private:
     QHash<QByteArray, qint64> m_Ids;
 };
 
-// Whether showing the incoming displays in place of the one the simulation shows in the view
-// loses what was changed since its last open or save: its file does not hold the display it
-// shows (the model stays as it is), and none of the incoming displays is that one (draw
-// counts aside).
-bool losesUnsavedDisplay(const ISimulation& simulation, qint64 viewId, const QVector<QByteArray>& incoming)
+// Whether showing the incoming displays in place of the one a save of the simulation would
+// write loses what was changed since its last open or save: its file does not hold that display
+// (the model stays as it is), and none of the incoming displays is that one (draw counts and
+// what was laid out at paint aside).
+bool losesUnsavedDisplay(const ISimulation& simulation, const QVector<QByteArray>& incoming)
 {
     if (!simulation.getIsDisplayChangedSinceSaved())
         return false;
     // The display written once with each draw count, for every incoming display.
+    const qint64 viewId = simulation.getSaveViewId();
     const auto write = [&] { return simulation.saveDispToByteArray(viewId); };
     QByteArray zeros;
     QByteArray ones;
@@ -259,10 +272,32 @@ void takeDisplayAsOpened(ISimulation& simulation, qint64 viewId)
     simulation.setSavedDisplayByteArray(simulation.saveDispToByteArray(viewId));
 }
 
-// Asks, in the words closing asks, before a restart replaces a display that is not saved; false for No.
+// Asks, in the words closing asks, before a restart replaces a display that is not saved; false
+// for No. A simulation its module cannot save (an analysed run) has no unsaved data: the question
+// says what the restart replaces.
 bool askLosingUnsaved(const char* title, const ISimulation& simulation)
 {
-    return Prompt().message(nullptr, PromptWarning, title, simulation.getLosingQuestion(true, false),
+    const CModuleInterface* module = ModuleManager()->getModule(simulation.getModuleType());
+    const QString question =
+        module && !module->enableSaveSimulation(simulation.getId())
+            ? QString("Simulation %1 cannot be saved: the restart replaces its display with the one in the file. "
+                      "Continue?")
+                  .arg(simulation.getLocatedName())
+            : simulation.getLosingQuestion(true, false);
+    return Prompt().message(nullptr, PromptWarning, title, question, PromptButton::Yes | PromptButton::No) ==
+           PromptButton::Yes;
+}
+
+// Asks before a complete restart removes the tables and charts its file does not hold, which stay
+// outside the undo history; true when there are none or for Yes.
+bool askRemovingAnalyzeItems(const QByteArray& items)
+{
+    const QStringList names = AnalyzeItemService().getAnalyzeItemNamesNotIn(items);
+    return names.isEmpty() ||
+           Prompt().message(nullptr, PromptWarning, CompleteTitle,
+                            QString("The restart removes these tables and charts, which are not in the file, and "
+                                    "Undo does not bring them back: '%1'. Continue?")
+                                .arg(names.join("', '")),
                             PromptButton::Yes | PromptButton::No) == PromptButton::Yes;
 }
 
@@ -389,19 +424,7 @@ void CMainWindow::SlotImportSimulationRestart()
     const CModuleInterface* module = restartModule(SimulationTitle, fileName, moduleType);
     if (!module)
         return;
-
-    ISimulation* chosen = active;
-    if (!displayOnly)
-    {
-        chosen = SimulationManager()->getSimulation(module->startLoadSimulation(restart.identification, -1));
-        if (!chosen)
-        {
-            Prompt().message(nullptr, PromptWarning, InvalidTitle, "Failed to load the data of the selected restart file",
-                             PromptButton::Ok);
-            return;
-        }
-    }
-    else if (active->getModuleType() != moduleType)
+    if (displayOnly && active->getModuleType() != moduleType)
     {
         Prompt().message(nullptr, PromptWarning, InvalidTitle,
                          "The selected file contains a simulation of a different module than the current active "
@@ -410,25 +433,58 @@ void CMainWindow::SlotImportSimulationRestart()
         return;
     }
 
+    // Data and display go to the open simulation the file names (the active one, else one the
+    // active view shows, else any), else to the simulation the module opens again into the view.
     const qint64 viewId = getActiveViewId();
-    // Replacing an open simulation's display is one undoable step, asked about first when it
-    // loses a display that is not saved.
-    if (displayOnly)
+    ISimulation* chosen = active;
+    if (!displayOnly)
     {
-        if (losesUnsavedDisplay(*chosen, viewId, {restart.display}) && !askLosingUnsaved(SimulationTitle, *chosen))
-            return;
-        chosen->startAction();
+        const QVector<qint64> named = openSimulationsNamed(moduleType, restart.identification);
+        const auto shownHere = std::find_if(named.begin(), named.end(), [viewId](qint64 id) {
+            return SimulationManager()->getIsSimulationInsideView(viewId, id);
+        });
+        chosen = active && named.contains(active->getId()) ? active
+                 : shownHere != named.end()                 ? SimulationManager()->getSimulation(*shownHere)
+                                                            : SimulationManager()->getSimulation(named.value(0, -1));
     }
-    const bool restored = chosen->loadDispFromByteArray(restart.display, viewId, restart.version);
-    if (displayOnly)
-        chosen->endAction(false);
-    else
+    const bool opens = !chosen;
+    if (opens)
+    {
+        chosen = SimulationManager()->getSimulation(module->startLoadSimulation(restart.identification, viewId));
+        if (!chosen)
+        {
+            Prompt().message(nullptr, PromptWarning, InvalidTitle, "Failed to load the data of the selected restart file",
+                             PromptButton::Ok);
+            return;
+        }
+    }
+
+    // Replacing an open simulation's display is one undoable step, asked about first when it
+    // loses a display that is not saved. One not shown in the view yet joins it with the display
+    // it shows where it was worked in last.
+    bool restored = true;
+    if (opens)
+    {
+        restored = chosen->loadDispFromByteArray(restart.display, viewId, restart.version);
         takeDisplayAsOpened(*chosen, viewId);
+    }
+    else
+    {
+        if (losesUnsavedDisplay(*chosen, {restart.display}) && !askLosingUnsaved(SimulationTitle, *chosen))
+            return;
+        if (!SimulationManager()->getIsSimulationInsideView(viewId, chosen->getId()))
+            SimulationManager()->addSimulation(chosen->getId(), viewId,
+                                               SimulationManager()->getLastWorkedViewId(chosen->getId()));
+        chosen->startAction();
+        restored = chosen->loadDispFromByteArray(restart.display, viewId, restart.version);
+        chosen->endAction(false);
+    }
     if (!restored)
         tellDisplaysNotRestored(SimulationTitle, {displayNotRestored(*chosen)});
     if (COglViewer* pane = getOglViewer(m_nActiveViewIndex))
         pane->loadFromByteArray(restart.pane);
     SimulationManager()->setActiveSimulationId(viewId, chosen->getId());
+    SlotActiveSimulationChanged();
 }
 
 void CMainWindow::SlotExportCompleteRestart()
@@ -509,6 +565,9 @@ void CMainWindow::SlotImportCompleteRestart()
                 joining.insert(id);
     QHash<qint64, QByteArray> before;
     QHash<qint64, qint64> beforeView;
+    // The time and transient flag it showed there, with which the new views show it before the
+    // file's displays replace it: Undo then puts the display back at the time it was shown at.
+    QHash<qint64, QPair<double, bool>> beforeTime;
     for (qint64 id : qAsConst(matcher.kept))
     {
         const ISimulation* simulation = SimulationManager()->getSimulation(id);
@@ -518,9 +577,17 @@ void CMainWindow::SlotImportCompleteRestart()
                 if (joining.contains(id))
                     before.insert(id, simulation->saveDispToByteArray(viewId));
                 beforeView.insert(id, viewId);
+                beforeTime.insert(id, {SimulationManager()->getSimulationTimeCode(viewId, id, true),
+                                       SimulationManager()->getSimulationEnableTransient(viewId, id)});
                 break;
             }
     }
+    const auto showAtFormerTime = [&beforeTime](qint64 viewId, qint64 id) {
+        if (!beforeTime.contains(id))
+            return;
+        SimulationManager()->setSimulationEnableTransient(viewId, id, beforeTime.value(id).second);
+        SimulationManager()->setSimulationTimeCode(viewId, id, beforeTime.value(id).first);
+    };
     const auto asked = [&] {
         if (!askClosingQuestions(formerViewIds, matcher.kept + matcher.opened))
             return false;
@@ -532,11 +599,11 @@ void CMainWindow::SlotImportCompleteRestart()
                     if (ids.at(view).at(i) == id)
                         incoming.append(restart.viewSimulations.at(view).at(i).display);
             const ISimulation* simulation = SimulationManager()->getSimulation(id);
-            if (beforeView.contains(id) && losesUnsavedDisplay(*simulation, beforeView.value(id), incoming) &&
+            if (beforeView.contains(id) && losesUnsavedDisplay(*simulation, incoming) &&
                 !askLosingUnsaved(CompleteTitle, *simulation))
                 return false;
         }
-        return true;
+        return askRemovingAnalyzeItems(restart.analyzeItems);
     };
     if (!asked())
     {
@@ -585,14 +652,20 @@ void CMainWindow::SlotImportCompleteRestart()
     // displays replace it in one undoable step; the view kept comes back in its place.
     for (int view = 0; view < ids.size(); ++view)
     {
-        if (restart.viewIds.at(view) == keptView)
+        const qint64 viewId = restart.viewIds.at(view);
+        if (viewId == keptView)
+        {
             SimulationManager()->restoreViewAside(keptView);
+            for (qint64 id : SimulationManager()->getSimulationsIdList(keptView))
+                showAtFormerTime(keptView, id);
+        }
         for (qint64 id : ids.at(view))
-            if (before.contains(id) && !SimulationManager()->getIsSimulationInsideView(restart.viewIds.at(view), id))
+            if (before.contains(id) && !SimulationManager()->getIsSimulationInsideView(viewId, id))
             {
-                SimulationManager()->addSimulation(id, restart.viewIds.at(view), -1);
-                SimulationManager()->getSimulation(id)->loadDispFromByteArray(before.value(id),
-                                                                              restart.viewIds.at(view), RestartVersion);
+                SimulationManager()->addSimulation(id, viewId, -1);
+                showAtFormerTime(viewId, id);
+                SimulationManager()->getSimulation(id)->loadDispFromByteArray(before.value(id), viewId,
+                                                                              RestartVersion);
             }
     }
     for (qint64 id : qAsConst(matcher.kept))

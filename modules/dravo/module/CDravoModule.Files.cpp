@@ -67,8 +67,8 @@ bool CDravoModule::startSaveSimulation(const QString& fileName, qint64 simulatio
 {
     if (!enableSaveSimulation(simulationId))
         return false;
-    return SimulationFiles::save(fileName, getModuleName(), *SimulationManager()->getSimulation(simulationId),
-                                 getActiveViewId());
+    ISimulation* simulation = SimulationManager()->getSimulation(simulationId);
+    return SimulationFiles::save(fileName, getModuleName(), *simulation, simulation->getSaveViewId());
 }
 
 qint64 CDravoModule::startOpenSimulation(const QString& fileName, qint64 viewId) const

@@ -28,7 +28,7 @@ bool CPlot3DModule::startSaveSimulation(const QString& fileName, qint64 simulati
     CPlot3DSimulation* simulation = findSimulation(simulationId);
     if (!simulation)
         return false;
-    return SimulationFiles::save(fileName, getModuleName(), *simulation, getActiveViewId());
+    return SimulationFiles::save(fileName, getModuleName(), *simulation, simulation->getSaveViewId());
 }
 
 qint64 CPlot3DModule::startOpenSimulation(const QString& fileName, qint64 viewId) const

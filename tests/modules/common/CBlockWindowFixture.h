@@ -244,11 +244,7 @@ protected:
             TestPrompt().answer(answer);
         step();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QStringList texts;
-        for (const SPromptCall& call : TestPrompt().calls())
-            if (call.kind == "message")
-                texts << call.title + ": " + call.text;
-        return texts;
+        return TestPrompt().messages();
     }
     // The extreme points the simulation shows in the view, as its display bytes hold them.
     int extremePoints(qint64 viewId) const
@@ -259,9 +255,10 @@ protected:
                    : -1;
     }
     // With a block, saved as "case.tavlo" and exported as the simulation restart "case.srst",
-    // the simulation gets an extreme point: closing its tab and importing the restart's display
-    // ask the same question (No keeps it), Yes removes it in a step Undo takes back, and the
-    // restart again asks nothing. Before the point, closing asks only whether to close.
+    // the simulation gets an extreme point: closing its tab and importing the restart (its
+    // display only, or its data and display, which go to the open case the file names) ask the
+    // same question (No keeps it), Yes removes it in a step Undo takes back, and the restart
+    // again asks nothing. Before the point, closing asks only whether to close.
     void expectAPointAddedSinceTheSaveIsAskedAboutByCloseAndRestart()
     {
         ASSERT_TRUE(openWindow());
@@ -281,7 +278,6 @@ protected:
         messagesOf(entry("Simulation"), {restart});
         ASSERT_TRUE(QFile::exists(file) && QFile::exists(restart));
         const auto closeTab = [this] { closeFirstSimulationTab(m_pWindow.get()); };
-        const auto import = entry("Simulation (Display only)");
         const QString name = m_pSimulation->getName();
         EXPECT_EQ(messagesOf(closeTab, {PromptButton::No}),
                   QStringList({"Close Simulation: Would you like to close the simulation '" + name + "'?"}));
@@ -291,14 +287,22 @@ protected:
         const QString lost = "Simulation '" + name + "' (" + file + ") data is not saved. Continue?";
         EXPECT_EQ(messagesOf(closeTab, {PromptButton::No}), QStringList({"Close Simulation: " + lost}));
         ASSERT_EQ(SimulationManager()->getSimulationIdList(), QVector<qint64>{m_nSimulationId});
-        EXPECT_EQ(messagesOf(import, {restart, PromptButton::No}), QStringList({"Simulation Restart File: " + lost}));
-        EXPECT_EQ(extremePoints(viewId), 1);
+        for (const char* imported : {"Simulation (Display only)", "Simulation (Data and Display)"})
+        {
+            SCOPED_TRACE(imported);
+            const auto import = entry(imported);
+            EXPECT_EQ(messagesOf(import, {restart, PromptButton::No}),
+                      QStringList({"Simulation Restart File: " + lost}));
+            EXPECT_EQ(extremePoints(viewId), 1);
 
-        EXPECT_EQ(messagesOf(import, {restart, PromptButton::Yes}), QStringList({"Simulation Restart File: " + lost}));
-        EXPECT_EQ(extremePoints(viewId), 0);
-        EXPECT_EQ(messagesOf(import, {restart}), QStringList());
-        editEntry("Undo");
-        EXPECT_EQ(extremePoints(viewId), 1);
+            EXPECT_EQ(messagesOf(import, {restart, PromptButton::Yes}),
+                      QStringList({"Simulation Restart File: " + lost}));
+            EXPECT_EQ(extremePoints(viewId), 0);
+            EXPECT_EQ(messagesOf(import, {restart}), QStringList());
+            EXPECT_EQ(SimulationManager()->getSimulationIdList(), QVector<qint64>{m_nSimulationId});
+            editEntry("Undo");
+            EXPECT_EQ(extremePoints(viewId), 1);
+        }
     }
     void editEntry(const QString& text) const
     {

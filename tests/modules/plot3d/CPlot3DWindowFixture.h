@@ -13,12 +13,17 @@
 #include "core/DVector3D.h"
 
 #include "framework/CModuleManager.h"
+#include "framework/CPreferences.h"
 #include "framework/CSimulationManager.h"
 #include "framework/IAnalyzeItemService.h"
 #include "modules/plot3d/dialogs/CPlot3DDialog.h"
 #include "modules/plot3d/module/Plot3DServices.h"
+#include "selection/CSelectable.h"
+#include "ui/PickVariable.h"
 #include "ui/widgets/CCustomDataWidget.h"
+#include "view/CAnnotationColormap.h"
 
+#include <QDockWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -145,6 +150,58 @@ protected:
     qint64 analyseFiles(const QString& name, int blockCount) const
     {
         return analyse(m_Dir.filePath(name + ".x"), blockCount, m_Dir.filePath(name + ".q"));
+    }
+    // Analyses blocks of 4 x 3 x 2 nodes over x in [0, 3], y in [0, 2], z in [0, 0.1], each 3 above
+    // the one before in y, with R = 1 + x, all drawn shaded and coloured by R with their legends
+    // shown, seen along z on white, the docks floating.
+    void showColouredBlocks(int count = 1)
+    {
+        QVector<SBlock> blocks;
+        for (int b = 0; b < count; ++b)
+            blocks.append({IVector3D(4, 3, 2), [b](qint64 i, qint64 j, qint64 k) {
+                               return DVector3D(double(i - 1), double(j - 1) + 3.0 * b, 0.1 * double(k - 1));
+                           }});
+        writeFiles("block", blocks,
+                   [](const DVector3D& p) { return std::array<double, 5>{1.0 + p.x, 0.0, 0.0, 0.0, 0.0}; });
+        ASSERT_NE(analyseFiles("block", count), -1);
+        Preferences()->m_BackgroundBrush = QBrush(Qt::white);
+        Preferences()->m_bShowAxes = false;
+        for (QDockWidget* dock : m_pWindow->findChildren<QDockWidget*>())
+            dock->setFloating(true);
+        selectBlocks();
+        action("Shaded")->trigger();
+        TestPrompt().answerDialog(pickVariable("R"));
+        action("Browse", 0)->trigger();
+        action("Show / Hide Legend")->trigger();
+        for (int b = 0; b < count; ++b)
+            ASSERT_TRUE(legend(b) && legend(b)->getVisible()) << b;
+    }
+    // The blocks of the last simulation opened.
+    static QVector<CItem*> blocks()
+    {
+        const QVector<qint64> ids = SimulationManager()->getSimulationIdList();
+        const ISimulation* simulation = ids.isEmpty() ? nullptr : SimulationManager()->getSimulation(ids.last());
+        return simulation ? simulation->getItemList(0) : QVector<CItem*>();
+    }
+    // Selects every block in the active view.
+    void selectBlocks() const
+    {
+        const qint64 view = m_pWindow->getActiveViewId();
+        QVector<ISelectable*> selectables;
+        for (const CItem* block : blocks())
+            if (ISelectable* main = block->getMainSelectable(view))
+                selectables.append(main);
+        if (!blocks().isEmpty())
+            SelectableManager()->selectOnly(view, blocks().first()->getSimulationId(), selectables);
+        m_pWindow->updatePossibleActions();
+    }
+    // The legend of a block's main selectable in the view (-1: the active view), or null.
+    CAnnotationColormap* legend(int block = 0, qint64 viewId = -1) const
+    {
+        const CItem* item = blocks().value(block);
+        auto* main = dynamic_cast<CSelectable*>(
+            item ? item->getMainSelectable(viewId == -1 ? m_pWindow->getActiveViewId() : viewId) : nullptr);
+        return main ? main->getAnnotationColormap() : nullptr;
     }
 
     QTemporaryDir m_Dir;

@@ -1,7 +1,9 @@
 #include "modules/dravo/CDravoSimulationFixture.h"
 
+#include "common/CFakeMainWindow.h"
 #include "core/CByteWriter.h"
 #include "framework/CPreferences.h"
+#include "framework/CWidgetManager.h"
 #include "framework/IProcess.h"
 #include "modules/common/SimulationFiles.h"
 #include "modules/dravo/model/CBody.h"
@@ -136,14 +138,24 @@ TEST_F(CDravoSimulationTest, ClosingQuestion)
     m_pProcess->setState(QProcess::NotRunning);
     EXPECT_EQ(m_pSimulation->startClosingSimulation(), "Simulation 'Case' (never saved) data is not saved. Continue?");
 
-    // A changed solver setting is a change too, and so is a display the file does not hold.
+    // A changed solver setting is a change too, and so is a display the file does not hold, shown
+    // in the view a save writes: the window's active view.
     SimulationFiles::takeAsSaved(*m_pSimulation, 1);
     m_pSimulation->getSolver().setFlowMach(2);
     EXPECT_EQ(m_pSimulation->startClosingSimulation(), "Simulation 'Case' (never saved) data is not saved. Continue?");
     SimulationFiles::takeAsSaved(*m_pSimulation, 1);
     ASSERT_EQ(m_pSimulation->startClosingSimulation(), "");
     m_pSimulation->createExtremePoint(1, false);
-    EXPECT_EQ(m_pSimulation->startClosingSimulation(), "Simulation 'Case' (never saved) data is not saved. Continue?");
+    {
+        CFakeMainWindow window;
+        window.m_nActiveViewId = 1;
+        WidgetManager()->addWidget(&window, WidgetMainWindow);
+        EXPECT_EQ(m_pSimulation->startClosingSimulation(),
+                  "Simulation 'Case' (never saved) data is not saved. Continue?");
+        WidgetManager()->removeWidget(&window);
+    }
+    // Without a window a save writes the display kept at the last open: nothing it writes changed.
+    EXPECT_EQ(m_pSimulation->startClosingSimulation(), "");
 
     // An analysed run closes without asking, running or not.
     m_pSimulation->setOpenSimulation(OpenSimulationAnalyze);

@@ -1,9 +1,11 @@
-// Complete restarts in the real main window with the Dravo module: each record
-// of the file stands for one simulation; a restart asks, in the words closing
-// asks, before it replaces a display that its case file does not hold, and
-// replaces it in one undoable step that puts back all it removed; a grid
-// surface added to a saved case is asked about by its tab's close, Exit and
-// both restarts; the simulations a restart cannot bring back are named, with
+// Restarts in the real main window with the Dravo module: each record of a
+// complete restart stands for one simulation; a restart asks, in the words
+// closing asks, before it replaces a display that its case file does not hold,
+// and replaces it in one undoable step that puts back all it removed, at the
+// time it was shown at; a grid surface added to a saved case is asked about by
+// its tab's close, Exit and the restarts; the data and display of a simulation
+// restart go to the open case the file names, else to the case opened again in
+// a tab of its own; the simulations a restart cannot bring back are named, with
 // why, in one box; a run comes back in a new run of the program with its name,
 // its time and the panes' links. Closing questions tell cases of one name apart.
 
@@ -146,14 +148,7 @@ protected:
         return SimulationManager()->getSimulation(analyseRun());
     }
     // The messages shown since the prompt was cleared, as "title: text".
-    static QStringList messages()
-    {
-        QStringList texts;
-        for (const SPromptCall& call : TestPrompt().calls())
-            if (call.kind == "message")
-                texts << call.title + ": " + call.text;
-        return texts;
-    }
+    static QStringList messages() { return TestPrompt().messages(); }
     CTabWidget* tabs() const { return m_pWindow->findChild<CTabWidget*>("m_pSimulationTabList"); }
 };
 
@@ -284,6 +279,79 @@ TEST_F(CDravoRestartWindowTest, ASurfaceAddedToASavedCaseIsAskedAboutByEveryStep
     }
 }
 
+TEST_F(CDravoRestartWindowTest, ASimulationRestartsDataAndDisplayGoToTheOpenCaseItNamesAfterAsking)
+{
+    CDravoSimulation* edited = nullptr;
+    const QString file = newSavedCaseWithAZone(&edited);
+    ASSERT_TRUE(edited);
+    const qint64 id = edited->getId();
+    const qint64 viewId = m_pWindow->getActiveViewId();
+    const QString restart = exportRestart("Simulation", "one.srst");
+    addSurface(edited, viewId);
+    ASSERT_EQ(shown(edited, viewId, DravoMask::Surfaces), 1);
+    const QString entry = "Simulation (Data and Display)";
+    const QStringList asked{"Simulation Restart File: Simulation 'DRAVO' (" + file + ") data is not saved. Continue?"};
+    const qint64 steps = edited->getUndoCount();
+
+    // No keeps the case and its surface.
+    EXPECT_EQ(importRestart(restart, {PromptButton::No}, entry), asked);
+    EXPECT_EQ(SimulationManager()->getSimulationIdList(), QVector<qint64>{id});
+    EXPECT_EQ(shown(edited, viewId, DravoMask::Surfaces), 1);
+    EXPECT_EQ(edited->getUndoCount(), steps);
+
+    // Yes shows the file's display in the open case, in one step, with its one tab and every command.
+    EXPECT_EQ(importRestart(restart, {PromptButton::Yes}, entry), asked);
+    ASSERT_EQ(SimulationManager()->getSimulationIdList(), QVector<qint64>{id});
+    EXPECT_EQ(tabs()->getTabBar()->getSimulationIdList(), QVector<qint64>{id});
+    EXPECT_EQ(m_pWindow->getActiveSimulation(-1), edited);
+    EXPECT_EQ(shown(edited, viewId, DravoMask::Surfaces), 0);
+    EXPECT_EQ(edited->getUndoCount(), steps + 1);
+    const CItem* zone = edited->getItemList(ItemTypeZone).value(0);
+    ASSERT_TRUE(zone && zone->getMainSelectable(viewId));
+    SelectableManager()->selectOnly(viewId, id, zone->getMainSelectable(viewId));
+    m_pWindow->updatePossibleActions();
+    for (const char* command : {"Undo", "Duplicate", "Delete"})
+        EXPECT_TRUE(findAction(m_pWindow->getActionList(), command)->isEnabled()) << command;
+    const CModuleInterface* module = ModuleManager()->getModule(qint64(ModuleTypeDravo));
+    EXPECT_TRUE(findAction(module->getActionList().toList(), "Surface")->isEnabled());
+    findAction(m_pWindow->getActionList(), "Undo")->trigger();
+    EXPECT_EQ(shown(edited, viewId, DravoMask::Surfaces), 1);
+    findAction(m_pWindow->getActionList(), "Redo")->trigger();
+    EXPECT_EQ(shown(edited, viewId, DravoMask::Surfaces), 0);
+
+    // Again it would lose nothing; the case is the only one of its name.
+    EXPECT_EQ(importRestart(restart, {}, entry), QStringList());
+    EXPECT_EQ(edited->getUndoCount(), steps + 1);
+    TestPrompt().clear();
+    TestPrompt().answer(int(PromptButton::No));
+    closeFirstSimulationTab(m_pWindow.get());
+    EXPECT_EQ(messages(), QStringList({"Close Simulation: Would you like to close the simulation 'DRAVO'?"}));
+
+    // Shown in a second pane only, the case joins the active pane, with the file's display there.
+    addSurface(edited, viewId);
+    m_pWindow->SlotViewerSplit(m_pWindow->getOglViewerList().first()->getPaneId(), Qt::Horizontal, ViewSplitEmpty, 0);
+    ASSERT_EQ(m_pWindow->getOglViewerList().size(), 2);
+    const COglViewer* empty = m_pWindow->getOglViewerList().at(1);
+    m_pWindow->SlotViewerActivated(empty->getPaneId(), true);
+    ASSERT_EQ(m_pWindow->getActiveViewId(), empty->getId());
+    EXPECT_EQ(importRestart(restart, {PromptButton::Yes}, entry), asked);
+    ASSERT_EQ(SimulationManager()->getSimulationIdList(), QVector<qint64>{id});
+    EXPECT_EQ(tabs()->getTabBar()->getSimulationIdList(), QVector<qint64>{id});
+    EXPECT_EQ(m_pWindow->getActiveSimulation(empty->getId()), edited);
+    EXPECT_EQ(shown(edited, empty->getId(), DravoMask::Surfaces), 0);
+    EXPECT_EQ(shown(edited, viewId, DravoMask::Surfaces), 1);
+
+    // In a new run, where it is not open, the module opens it again, in a tab of its own.
+    startProgramAgain();
+    EXPECT_EQ(importRestart(restart, {}, entry), QStringList());
+    const QVector<qint64> opened = SimulationManager()->getSimulationIdList();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(tabs()->getTabBar()->getSimulationIdList(), opened);
+    ASSERT_EQ(m_pWindow->getActiveSimulation(-1), SimulationManager()->getSimulation(opened.first()));
+    EXPECT_EQ(m_pWindow->getActiveSimulation(-1)->getFileName(), file);
+    EXPECT_EQ(shown(m_pWindow->getActiveSimulation(-1), m_pWindow->getActiveViewId(), DravoMask::Surfaces), 0);
+}
+
 TEST_F(CDravoRestartWindowTest, UndoOfARestartPutsBackAnISOSurfaceWithoutItems)
 {
     // A run whose iso-surface, made while the zone was hidden, has no items.
@@ -304,16 +372,55 @@ TEST_F(CDravoRestartWindowTest, UndoOfARestartPutsBackAnISOSurfaceWithoutItems)
     EXPECT_TRUE(iso->getChosenItemIdList().isEmpty());
     const QByteArray display = run->saveDispToByteArray(viewId);
 
-    // The restart, exported before, removes it; Undo puts everything back.
+    // The restart, exported before, removes it; Undo puts everything back. The run cannot be
+    // saved: the question says what the restart replaces.
     EXPECT_EQ(importRestart(restart, {PromptButton::Yes}),
               QStringList({"Complete Restart File: Simulation " + run->getLocatedName() +
-                           " data is not saved. Continue?"}));
+                           " cannot be saved: the restart replaces its display with the one in the file. "
+                           "Continue?"}));
     EXPECT_EQ(shown(run, viewId, DravoMask::ISOSurfaces), 0);
     // Again, it would lose nothing.
     EXPECT_EQ(importRestart(restart), QStringList());
     findAction(m_pWindow->getActionList(), "Undo")->trigger();
     EXPECT_EQ(shown(run, viewId, DravoMask::ISOSurfaces), 1);
     EXPECT_TRUE(DisplayComparison::isSameButDrawCounts(display, [&] { return run->saveDispToByteArray(viewId); }));
+}
+
+TEST_F(CDravoRestartWindowTest, UndoOfARestartPutsBackThePanesDisplayAtTheTimeItWasShownAt)
+{
+    ISimulation* run = analyseWholeRun();
+    ASSERT_TRUE(run);
+    const qint64 id = run->getId();
+    const qint64 viewId = m_pWindow->getActiveViewId();
+    auto* time = qobject_cast<CTimeDock*>(m_pWindow->getOwnDockList().value(DockTime));
+    ASSERT_TRUE(time);
+    const auto shownTime = [&] {
+        return QString::number(SimulationManager()->getSimulationTimeCode(viewId, id, true)) + " " +
+               time->findChild<CLineEdit*>("m_pTimeCurE")->text();
+    };
+    // The restart shows the run at 200; since, the pane went back to 100 and shows a point.
+    time->findChild<QPushButton*>("m_pForwardB")->click();
+    ASSERT_EQ(shownTime(), "200 200");
+    const QString restart = exportRestart();
+    time->findChild<QPushButton*>("m_pBackB")->click();
+    ASSERT_EQ(shownTime(), "100 100");
+    addPoints(dynamic_cast<CDravoSimulation*>(run), viewId, 1);
+    const QByteArray display = run->saveDispToByteArray(viewId);
+
+    EXPECT_EQ(importRestart(restart, {PromptButton::Yes}),
+              QStringList({"Complete Restart File: Simulation " + run->getLocatedName() +
+                           " cannot be saved: the restart replaces its display with the one in the file. "
+                           "Continue?"}));
+    EXPECT_EQ(shownTime(), "200 200");
+    EXPECT_EQ(points(run, viewId), 0);
+    // Undo puts the point back at 100, where it was shown; Redo goes back to the file's time.
+    findAction(m_pWindow->getActionList(), "Undo")->trigger();
+    EXPECT_EQ(shownTime(), "100 100");
+    EXPECT_EQ(points(run, viewId), 1);
+    EXPECT_TRUE(DisplayComparison::isSameButDrawCounts(display, [&] { return run->saveDispToByteArray(viewId); }));
+    findAction(m_pWindow->getActionList(), "Redo")->trigger();
+    EXPECT_EQ(shownTime(), "200 200");
+    EXPECT_EQ(points(run, viewId), 0);
 }
 
 TEST_F(CDravoRestartWindowTest, ARestartOfThePanesOwnViewStartsSelectionAndItemsPanelAfreshInOneUndoStep)

@@ -2,10 +2,11 @@
 // the analysis window of the real main window: one filter per run and view,
 // prepared by the run, with a table row per surface; once the run is closed,
 // every kind of item, and every chart with its axes, is titled as one without data;
-// closing the run's tab or its pane names the tables that read it there first.
-// The property dock lists the data sources of an item restored by a complete
-// restart and keeps the width it was given; a chart whose curve empties shows
-// the range of a chart without points.
+// closing the run's tab or its pane names the tables that read it there first,
+// and a complete restart the tables and charts it removes. The property dock
+// lists the data sources of an item restored by a complete restart and keeps
+// the width it was given; a chart whose curve empties shows the range of a
+// chart without points.
 
 #include "modules/dravo/CAnalysisItemsWindowFixture.h"
 
@@ -361,6 +362,50 @@ TEST_F(CSurfaceItemsWindowTest, ClosingTheRunsTabOrPaneNamesTheTablesThatReadItT
     QCoreApplication::processEvents();
     EXPECT_EQ(m_pWindow->getOglViewerList().size(), 1);
     EXPECT_EQ(flux->getDataSourceCount(), 1);
+}
+
+TEST_F(CSurfaceItemsWindowTest, ACompleteRestartNamesTheTablesAndChartsItRemovesAndNoKeepsThem)
+{
+    openRun();
+    const QString file = m_Folder.filePath("all.crst");
+    TestPrompt().answer(file);
+    findAction(m_pWindow->getActionList(), "Complete")->trigger();
+    ASSERT_TRUE(QFileInfo::exists(file));
+    // Since the export a flux table and a chart (with the work table it made) read the run.
+    CAnalyzeItem* flux = createItem("Table", "Flux Integration", AnalyzeItem_FluxTable);
+    CAnalyzeItem* chart = createItem("Plot", "Force / Moment Distribution", AnalyzeItem_ForceDistributionChart);
+    ASSERT_TRUE(flux && chart);
+    drop(flux, m_Surfaces);
+    dropAnswering(chart, m_Surfaces.mid(0, 1));
+    ASSERT_EQ(flux->getDataSourceCount(), 1);
+    ASSERT_EQ(chart->getDataSourceCount(), 1);
+    const QVector<CAnalyzeItem*> items = AnalyzeItemManager()->getAnalyzeItemList();
+    ASSERT_EQ(items.size(), 3);
+    const QStringList asked{"Complete Restart File: The restart removes these tables and charts, which are not in "
+                            "the file, and Undo does not bring them back: 'Table: Flux Integration [1 Items]', "
+                            "'Plot: Force / Moment Distribution [1 Items]', 'Work Table: Plot: Force / Moment "
+                            "Distribution [1 Items]'. Continue?"};
+    const auto import = [&](int answer) {
+        TestPrompt().clear();
+        TestPrompt().answer(file);
+        TestPrompt().answer(answer);
+        findAction(m_pWindow->getActionList(), "Complete (Data and Display)")->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return TestPrompt().messages();
+    };
+
+    // No keeps them, reading the run.
+    EXPECT_EQ(import(PromptButton::No), asked);
+    EXPECT_EQ(AnalyzeItemManager()->getAnalyzeItemList(), items);
+    EXPECT_EQ(flux->getDataSourceCount(), 1);
+    EXPECT_EQ(tableRows(flux), 2);
+
+    // Yes removes them; the run stays, and Undo does not bring them back.
+    EXPECT_EQ(import(PromptButton::Yes), asked);
+    EXPECT_TRUE(AnalyzeItemManager()->getAnalyzeItemList().isEmpty());
+    EXPECT_EQ(SimulationManager()->getSimulationIdList(), QVector<qint64>{m_nRun});
+    findAction(m_pWindow->getActionList(), "Undo")->trigger();
+    EXPECT_TRUE(AnalyzeItemManager()->getAnalyzeItemList().isEmpty());
 }
 
 TEST_F(CSurfaceItemsWindowTest, AfterACompleteRestartThePropertyDockListsTheRestoredItemsDataSources)

@@ -28,37 +28,10 @@ namespace
 class CPlot3DColourWindowTest : public CPlot3DWindowFixture
 {
 protected:
-    // Analyses a block of 4 x 3 x 2 nodes over x in [0, 3], y in [0, 2], z in [0, 0.1] with R = 1 + x,
-    // drawn shaded and coloured by R with its legend shown, seen along z on white.
-    void showColouredBlock()
-    {
-        writeFiles("block", {{IVector3D(4, 3, 2), [](qint64 i, qint64 j, qint64 k) {
-                                  return DVector3D(double(i - 1), double(j - 1), 0.1 * double(k - 1));
-                              }}},
-                   [](const DVector3D& p) { return std::array<double, 5>{1.0 + p.x, 0.0, 0.0, 0.0, 0.0}; });
-        ASSERT_NE(analyseFiles("block", 1), -1);
-        Preferences()->m_BackgroundBrush = QBrush(Qt::white);
-        Preferences()->m_bShowAxes = false;
-        for (QDockWidget* dock : m_pWindow->findChildren<QDockWidget*>())
-            dock->setFloating(true);
-        selectBlock();
-        action("Shaded")->trigger();
-        TestPrompt().answerDialog(pickVariable("R"));
-        action("Browse", 0)->trigger();
-        action("Show / Hide Legend")->trigger();
-        ASSERT_TRUE(legend() && legend()->getVisible());
-    }
-    void selectBlock() const
-    {
-        const CItem* block = BlockPlacementSteps::block();
-        const qint64 view = m_pWindow->getActiveViewId();
-        SelectableManager()->selectOnly(view, block->getSimulationId(), block->getMainSelectable(view));
-        m_pWindow->updatePossibleActions();
-    }
     // Types the colormap range into the colormap dialog and closes it with OK.
     void setRange(const QString& minimum, const QString& maximum) const
     {
-        selectBlock();
+        selectBlocks();
         TestPrompt().answerDialog([minimum, maximum](QDialog* dialog) {
             for (const auto& field : {std::make_pair("m_pMinE", minimum), std::make_pair("m_pMaxE", maximum)}) {
                 auto* edit = dialog->findChild<QLineEdit*>(field.first);
@@ -70,13 +43,6 @@ protected:
         });
         action("Colormap Dialog")->trigger();
         TestPrompt().clear();
-    }
-    // The legend of the block's main selectable.
-    CAnnotationColormap* legend() const
-    {
-        const CItem* block = BlockPlacementSteps::block();
-        auto* main = dynamic_cast<CSelectable*>(block ? block->getMainSelectable(m_pWindow->getActiveViewId()) : nullptr);
-        return main ? main->getAnnotationColormap() : nullptr;
     }
     // The view fitted along z, nothing selected; its picture and camera.
     QImage picture(SCamera* camera) const
@@ -126,13 +92,13 @@ TEST_F(CPlot3DColourWindowTest, ABlockWearsItsLegendsColoursWhateverItsPlacement
     build();
     if (!showWindow(1200, 800))
         GTEST_SKIP() << "no display";
-    showColouredBlock();
+    showColouredBlocks();
     if (HasFatalFailure())
         return;
     // R from 2 to 3: x below 1 lies under the range, x above 2 over it.
     setRange("2", "3");
     const auto scale = [this](const QString& factor) {
-        selectBlock();
+        selectBlocks();
         menuAction(topMenu(m_pWindow.get(), "Edit"), "Scale...")->trigger();
         QWidget* dock = m_pWindow->getOwnDockList().value(DockScale);
         ASSERT_TRUE(dock && dock->isVisible());
@@ -144,7 +110,7 @@ TEST_F(CPlot3DColourWindowTest, ABlockWearsItsLegendsColoursWhateverItsPlacement
         dock->findChild<QPushButton*>("m_pApplyB")->click();
     };
     const auto mirror = [this](int plane) {
-        selectBlock();
+        selectBlocks();
         menuAction(topMenu(m_pWindow.get(), "Edit"), "Mirror...")->trigger();
         QWidget* dock = m_pWindow->getOwnDockList().value(DockMirror);
         ASSERT_TRUE(dock && dock->isVisible());
@@ -187,7 +153,7 @@ TEST_F(CPlot3DColourWindowTest, ARangeWhoseEndsMeetIsAStepOnTheBlockAndOnTheLege
     build();
     if (!showWindow(1200, 800))
         GTEST_SKIP() << "no display";
-    showColouredBlock();
+    showColouredBlocks();
     if (HasFatalFailure())
         return;
     SCamera camera;

@@ -1,0 +1,225 @@
+// Undo and redo of a simulation: whole-state snapshots of its model bytes and of the display
+// of each view it shows, with the time that view shows it at.
+
+#include "framework/ISimulation.h"
+
+#include "core/CByteReader.h"
+#include "core/CByteWriter.h"
+#include "core/DisplayComparison.h"
+#include "framework/CDebugger.h"
+#include "framework/CKeptRunSettings.h"
+#include "framework/CSimulationManager.h"
+#include "framework/CWidgetManager.h"
+#include "framework/IMainWindowUndo.h"
+
+#include <QWidget>
+
+#include <utility>
+
+namespace
+{
+const int g_nMaxUndoSteps = 100;
+}
+
+QByteArray ISimulation::saveStateByteArray() const
+{
+    // How often a drawable was drawn is no change of the state: a step that only drew is none.
+    const DisplayComparison::CWithoutDrawCounts counts;
+    CByteWriter writer;
+    if (getIsDataInState())
+        writer << saveToByteArray();
+    const QVector<qint64> views = SimulationManager()->getSimulationViewIdList(getId());
+    writer << qint32(views.size());
+    for (qint64 viewId : views)
+        writer << viewId;
+    for (qint64 viewId : views) {
+        const QByteArray display = saveDispToByteArray(viewId);
+        writer << display;
+        if (m_bKeepStateDisplays) {
+            m_KeptStateViews.append(viewId);
+            m_KeptStateDisplays.append(display);
+        }
+    }
+    // The time each view shows the display at, and whether it shows the time.
+    for (qint64 viewId : views)
+        writer << SimulationManager()->getSimulationTimeCode(viewId, getId(), true)
+               << SimulationManager()->getSimulationEnableTransient(viewId, getId());
+    return writer.bytes();
+}
+
+QByteArray ISimulation::saveStateBeforeLoad()
+{
+    m_KeptStateViews.clear();
+    m_KeptStateDisplays.clear();
+    m_bKeepStateDisplays = true;
+    const QByteArray state = saveStateByteArray();
+    m_bKeepStateDisplays = false;
+    return state;
+}
+
+namespace
+{
+// The parts of a snapshot: the model bytes, the display bytes of each stored view and the time
+// and transient flag it is shown with there.
+struct SState
+{
+    QByteArray data;
+    QVector<qint64> views;
+    QVector<QByteArray> displays;
+    QVector<double> timeCodes;
+    QVector<bool> transients;
+};
+
+bool parseState(const QByteArray& bytes, bool withData, SState* state)
+{
+    CByteReader reader(bytes);
+    if (withData && !reader.read(state->data))
+        return false;
+    qint32 count = 0;
+    if (!reader.readCount(count, 8 + 4))
+        return false;
+    for (qint32 i = 0; i < count; ++i) {
+        qint64 viewId = 0;
+        if (!reader.read(viewId))
+            return false;
+        state->views.append(viewId);
+    }
+    for (qint32 i = 0; i < count; ++i) {
+        QByteArray display;
+        if (!reader.read(display))
+            return false;
+        state->displays.append(display);
+    }
+    for (qint32 i = 0; i < count; ++i) {
+        double timeCode = -1.0;
+        bool transient = true;
+        if (!reader.read(timeCode) || !reader.read(transient))
+            return false;
+        state->timeCodes.append(timeCode);
+        state->transients.append(transient);
+    }
+    return true;
+}
+
+// Whether the view shows the simulation at the time and with the transient flag of the snapshot's view i.
+bool isShownAtStateTime(const SState& state, int i, qint64 simulationId)
+{
+    const qint64 viewId = state.views.at(i);
+    return SimulationManager()->getSimulationTimeCode(viewId, simulationId, true) == state.timeCodes.at(i) &&
+           SimulationManager()->getSimulationEnableTransient(viewId, simulationId) == state.transients.at(i);
+}
+}
+
+bool ISimulation::loadStateFromByteArray(const QByteArray& bytes)
+{
+    // Compared as they were written: without draw counts.
+    const DisplayComparison::CWithoutDrawCounts counts;
+    // The displays as they were before this load, when undo or redo just wrote them.
+    const QVector<qint64> keptViews = std::exchange(m_KeptStateViews, {});
+    const QVector<QByteArray> keptDisplays = std::exchange(m_KeptStateDisplays, {});
+    SState state;
+    if (!parseState(bytes, getIsDataInState(), &state))
+        return false;
+    // The name is in the model bytes: its tab and the filters naming it follow it back.
+    const QString name = getName();
+    // The run settings are no undoable step: they stay as they are.
+    const CKeptRunSettings runSettings(*this);
+    const bool loaded = getIsDataInState() ? loadFromByteArray(state.data, -1) : true;
+    if (getIsDataInState())
+        runSettings.restore(*this);
+    if (getName() != name)
+        SimulationManager()->SlotSimulationNameChanged(getId());
+    if (!loaded)
+        return false;
+    // Each view goes back to the time it showed first: the display loaded after is the one of that time.
+    const qint64 id = getId();
+    for (int i = 0; i < state.views.size(); ++i)
+        if (SimulationManager()->getIsSimulationInsideView(state.views.at(i), id) && !isShownAtStateTime(state, i, id)) {
+            SimulationManager()->setSimulationEnableTransient(state.views.at(i), id, state.transients.at(i));
+            SimulationManager()->setSimulationTimeCode(state.views.at(i), id, state.timeCodes.at(i));
+        }
+    const QVector<qint64> current = SimulationManager()->getSimulationViewIdList(getId());
+    for (int i = 0; i < state.views.size(); ++i) {
+        const qint64 viewId = state.views.at(i);
+        if (!current.contains(viewId))
+            continue;
+        // A display the step changes is loaded; one it kept as it was is loaded only when
+        // loading the model changed it.
+        const int kept = keptViews.indexOf(viewId);
+        const bool changed = kept >= 0 && keptDisplays.at(kept) != state.displays.at(i);
+        if ((changed || saveDispToByteArray(viewId) != state.displays.at(i)) &&
+            !loadDispFromByteArray(state.displays.at(i), viewId, -1))
+            return false;
+    }
+    return true;
+}
+
+bool ISimulation::getIsSameStateByteArray(const QByteArray& bytes) const
+{
+    const DisplayComparison::CWithoutDrawCounts counts;
+    SState state;
+    if (!parseState(bytes, getIsDataInState(), &state))
+        return false;
+    if (getIsDataInState() && saveToByteArray() != state.data)
+        return false;
+    const QVector<qint64> current = SimulationManager()->getSimulationViewIdList(getId());
+    for (int i = 0; i < state.views.size(); ++i)
+        if (current.contains(state.views.at(i)) && (saveDispToByteArray(state.views.at(i)) != state.displays.at(i) ||
+                                                   !isShownAtStateTime(state, i, getId())))
+            return false;
+    return true;
+}
+
+void ISimulation::startAction()
+{
+    if (m_nStartActionCount == 0)
+        m_baPendingState = saveStateByteArray();
+    ++m_nStartActionCount;
+}
+
+void ISimulation::endAction(bool cancel)
+{
+    if (m_nStartActionCount <= 0) {
+        m_nStartActionCount = 0;
+        Debugger()->Debug(QString("Simulation %1: endAction without startAction").arg(getId()));
+        return;
+    }
+    if (--m_nStartActionCount != 0 || m_baPendingState.isEmpty())
+        return;
+    if (cancel || saveStateByteArray() == m_baPendingState) {
+        m_baPendingState.clear();
+        return;
+    }
+    m_UndoList.append(m_baPendingState);
+    m_RedoList.clear();
+    m_baPendingState.clear();
+    if (m_UndoList.size() > g_nMaxUndoSteps)
+        m_UndoList.removeFirst();
+    if (auto* window = dynamic_cast<IMainWindowUndo*>(WidgetManager()->getWidget(WidgetMainWindow)))
+        window->refreshUndoRedoActions();
+}
+
+void ISimulation::undoAction()
+{
+    if (m_UndoList.isEmpty())
+        return;
+    m_RedoList.append(saveStateBeforeLoad());
+    loadStateFromByteArray(m_UndoList.takeLast());
+    m_KeptStateViews.clear();
+    m_KeptStateDisplays.clear();
+    while (!m_UndoList.isEmpty() && getIsSameStateByteArray(m_UndoList.last()))
+        m_UndoList.removeLast();
+}
+
+void ISimulation::redoAction()
+{
+    if (m_RedoList.isEmpty())
+        return;
+    m_UndoList.append(saveStateBeforeLoad());
+    loadStateFromByteArray(m_RedoList.takeLast());
+    m_KeptStateViews.clear();
+    m_KeptStateDisplays.clear();
+    while (!m_RedoList.isEmpty() && getIsSameStateByteArray(m_RedoList.last()))
+        m_RedoList.removeLast();
+}
+
