@@ -2,11 +2,15 @@
 // Pelmo or Corvu results folder, PLOT3D files analysed and an analysed Dravo run,
 // each a box [0, 2]^3 with S = 100 k + x and the velocity (2, 0, 0), read through a
 // Flux Integration table over a cut x = c. Whatever opens, closes or is analysed
-// beside a simulation, in whichever order, its table reads its own numbers.
+// beside a simulation, in whichever order, its table reads its own numbers. A case
+// of each module, coloured with its legend shown (a Dravo case: a zone with a cut),
+// keeps its display through a Save As: Undo and Redo across it put back the display
+// byte for byte, and a restart written before it finds the case and shows it so.
 
 #include "modules/common/CBlockResultsFixture.h"
 #include "modules/pelmo/CPelmoWindowFixture.h"
 
+#include "core/DisplayComparison.h"
 #include "data/io/CFileCaches.h"
 #include "data/io/registry/CGridManager.h"
 #include "data/io/registry/CSolutionManager.h"
@@ -20,7 +24,12 @@
 #include "modules/plot3d/dialogs/CPlot3DDialog.h"
 #include "modules/plot3d/module/Plot3DServices.h"
 
+#include "modules/dravo/ZoneGridFiles.h"
+#include "modules/dravo/model/CDravoSimulation.h"
+#include "view/CAnnotationColormap.h"
+
 #include <QDir>
+#include <QLineEdit>
 
 namespace
 {
@@ -29,7 +38,9 @@ enum Kind_e
     KindPelmo,
     KindCorvu,
     KindPlot3D,
-    KindDravoRun
+    KindDravoRun,
+    // A new Dravo case (a run cannot be saved).
+    KindDravoCase
 };
 
 const char* kindName(Kind_e kind)
@@ -43,10 +54,14 @@ const char* kindName(Kind_e kind)
     case KindPlot3D:
         return "PLOT3D";
     case KindDravoRun:
+    case KindDravoCase:
         return "Dravo";
     }
     return "";
 }
+
+// The cases that are saved, one of each module.
+const Kind_e g_SavedKinds[] = {KindPelmo, KindCorvu, KindPlot3D, KindDravoCase};
 
 // One analysed simulation with its table: S = 100 k + x in it.
 struct SAnalysed
@@ -56,6 +71,23 @@ struct SAnalysed
     qint64 simulation = -1;
     SCutFluxTable table;
 };
+
+// A case shown in the active view: its kind and simulation.
+struct SShownCase
+{
+    Kind_e kind = KindPelmo;
+    qint64 simulation = -1;
+};
+
+// What a display edit changes: the legend's title, else the colormap's range, else (a Dravo
+// zone coloured by nothing) how it is drawn.
+struct SLook
+{
+    QString title;
+    QPointF range;
+    DisplayType_e type = DisplayType_Shaded;
+};
+const SLook g_EditedLook{"Edited title", QPointF(110.0, 111.5), DisplayType_Wireframe};
 
 // The window with every module and the analysis; the Pelmo traits only give the fixture's frame
 // (its folder, window and results folders).
@@ -130,6 +162,8 @@ protected:
             }));
             TestPrompt().answer(folder);
             break;
+        case KindDravoCase:
+            return -1;
         }
         QAction* entry = analyzeEntry(kindName(kind));
         if (!entry)
@@ -181,11 +215,151 @@ protected:
         ASSERT_TRUE(table);
         ASSERT_EQ(table->rowCount(), 1);
         const double s = 100.0 * analysed.k + c;
-        EXPECT_NEAR(tableText(table, 0, "Area").toDouble(), 4.0, 1e-9);
-        EXPECT_NEAR(tableText(table, 0, "Int(S * Nx)").toDouble(), 4.0 * s, 1e-9)
-            << tableCell(table, 0, "Int(S * Nx)")->toolTip().toStdString();
-        EXPECT_NEAR(tableText(table, 0, "Flux").toDouble(), 8.0 * s, 1e-9)
-            << tableCell(table, 0, "Flux")->toolTip().toStdString();
+        const auto why = [table](const char* column) {
+            const QTableWidgetItem* cell = tableCell(table, 0, column);
+            return cell ? cell->toolTip().toStdString() : std::string("no column");
+        };
+        EXPECT_NEAR(tableText(table, 0, "Area").toDouble(), 4.0, 1e-9) << why("Area");
+        EXPECT_NEAR(tableText(table, 0, "Int(S * Nx)").toDouble(), 4.0 * s, 1e-9) << why("Int(S * Nx)");
+        EXPECT_NEAR(tableText(table, 0, "Flux").toDouble(), 8.0 * s, 1e-9) << why("Flux");
+    }
+
+    QAction* fileEntry(const QString& text) const { return menuAction(topMenu(m_pWindow.get(), "File"), text); }
+    // Selects the selectable alone in the active view.
+    void selectAlone(qint64 simulation, ISelectable* selectable) const
+    {
+        SelectableManager()->selectOnly(m_pWindow->getActiveViewId(), simulation, QVector<ISelectable*>{selectable});
+        m_pWindow->updatePossibleActions();
+    }
+    // The selectable of the case whose legend is shown in the active view (its wall, its block,
+    // the Dravo case's zone), as the view holds it now; null when there is none.
+    CSelectable* shownOf(const SShownCase& shown) const
+    {
+        const qint64 view = m_pWindow->getActiveViewId();
+        const ISimulation* simulation = SimulationManager()->getSimulation(shown.simulation);
+        if (!simulation)
+            return nullptr;
+        if (shown.kind == KindPelmo || shown.kind == KindCorvu)
+            return wallOf(shown.simulation);
+        const CItem* item = simulation->getItemList(-1).value(0);
+        return item ? dynamic_cast<CSelectable*>(item->getMainSelectable(view)) : nullptr;
+    }
+    // A case of the kind in the active view: an analysis (k = 1) whose wall or block is drawn shaded,
+    // coloured by S with its legend shown; a new Dravo case with a zone on a 3 x 3 x 3 block, saved
+    // and opened again, with a cut through the zone, drawn shaded.
+    SShownCase showCase(Kind_e kind)
+    {
+        SShownCase shown;
+        shown.kind = kind;
+        if (kind == KindDravoCase) {
+            const QString grid = m_Folder.filePath("zone.x");
+            windowAction(m_pWindow.get(), "Dravo")->trigger();
+            auto* made = dynamic_cast<CDravoSimulation*>(m_pWindow->getActiveSimulation(-1));
+            if (!writeZoneGridFile(grid, {IVector3D(3, 3, 3)}) || !made ||
+                made->createZone(grid, 0, IVector3D(3, 3, 3)) == -1)
+                return shown;
+            // Saved, closed and opened again, it shows its zone.
+            const QString file = saveAs("zone-case");
+            closeSimulation(made->getId());
+            TestPrompt().answer(file);
+            fileEntry("Open...")->trigger();
+            const ISimulation* simulation = m_pWindow->getActiveSimulation(-1);
+            if (!simulation)
+                return shown;
+            shown.simulation = simulation->getId();
+            if (!shownOf(shown))
+                return shown;
+            selectAlone(shown.simulation, shownOf(shown));
+            findAction(ModuleManager()->getModule(QString("Dravo"))->getActionList().toList(), "Coordinate Surface")
+                ->trigger();
+        } else {
+            shown.simulation = analyseNew(kind, 1);
+        }
+        CSelectable* selectable = shownOf(shown);
+        if (!selectable)
+            return shown;
+        selectAlone(shown.simulation, selectable);
+        windowAction(m_pWindow.get(), "Shaded")->trigger();
+        if (kind != KindDravoCase) {
+            auto* field = m_pWindow->findChild<QLineEdit*>("m_pScalarField");
+            field->setText(variables(kind).first());
+            emit field->editingFinished();
+            windowAction(m_pWindow.get(), "Show / Hide Legend")->trigger();
+        }
+        SelectableManager()->deselectAll(m_pWindow->getActiveViewId(), shown.simulation);
+        return shown;
+    }
+    // File > Save As... of the active simulation under the name in the folder; the file's path.
+    QString saveAs(const QString& name)
+    {
+        TestPrompt().answer(m_Folder.filePath(name));
+        fileEntry("Save As...")->trigger();
+        return m_Folder.filePath(name + ".tavlo");
+    }
+    // Changes the display of the shown selectable through its colormap dialog, closed with OK: the
+    // legend's title typed on its legend page when it has one there, else the colormap's range
+    // (a wall's legend is not edited there); a Dravo case's zone is drawn as a wireframe.
+    void editDisplay(const SShownCase& shown, const SLook& look)
+    {
+        CSelectable* selectable = shownOf(shown);
+        selectAlone(shown.simulation, selectable);
+        if (shown.kind == KindDravoCase) {
+            windowAction(m_pWindow.get(), "Wireframe")->trigger();
+            SelectableManager()->deselectAll(m_pWindow->getActiveViewId(), shown.simulation);
+            return;
+        }
+        const bool legend = selectable->getIsSupportAnnotationColormap();
+        TestPrompt().answerDialog([look, legend](QDialog* dialog) {
+            const auto type = [dialog](const char* name, const QString& text) {
+                auto* edit = dialog->findChild<QLineEdit*>(name);
+                edit->setText(text);
+                emit edit->editingFinished();
+            };
+            if (legend) {
+                type("m_pTitleE", look.title);
+            } else {
+                // The end first, for a start above the old end is refused.
+                type("m_pMaxE", QString::number(look.range.y()));
+                type("m_pMinE", QString::number(look.range.x()));
+            }
+            dialog->findChild<QPushButton*>("m_pOKB")->click();
+            return dialog->result();
+        });
+        windowAction(m_pWindow.get(), "Colormap Dialog")->trigger();
+        SelectableManager()->deselectAll(m_pWindow->getActiveViewId(), shown.simulation);
+    }
+    // What the shown selectable looks like now.
+    SLook look(const SShownCase& shown) const
+    {
+        const CSelectable* selectable = shownOf(shown);
+        const CDrawable* drawn = selectable ? selectable->getDrawableList(false).value(0) : nullptr;
+        return {selectable ? selectable->getAnnotationColormap()->m_sTitle : QString(),
+                drawn ? drawn->getColormapRange() : QPointF(), drawn ? drawn->getDisplayType() : DisplayType_Outline};
+    }
+    // The display bytes of the case in the active view, written without draw counts (how often a
+    // drawable was drawn is no part of what it shows).
+    QByteArray display(const SShownCase& shown) const
+    {
+        const DisplayComparison::CWithoutDrawCounts plain;
+        return SimulationManager()->getSimulation(shown.simulation)->saveDispToByteArray(m_pWindow->getActiveViewId());
+    }
+    // The shown selectable wears the look, its legend shown and, but for a Dravo case, S's colours.
+    void expectShown(const SShownCase& shown, const SLook& expected) const
+    {
+        const CSelectable* selectable = shownOf(shown);
+        ASSERT_TRUE(selectable);
+        const SLook shownLook = look(shown);
+        EXPECT_EQ(shownLook.title, expected.title);
+        EXPECT_EQ(shownLook.range, expected.range);
+        EXPECT_EQ(shownLook.type, expected.type);
+        if (shown.kind == KindDravoCase)
+            return;
+        EXPECT_TRUE(selectable->getAnnotationColormap()->getVisible());
+        const CDrawable* drawn = selectable->getDrawableList(false).value(0);
+        ASSERT_TRUE(drawn);
+        EXPECT_EQ(drawn->getScalarVariable(), VariableManager()->searchVariable(
+                                                  shown.simulation, variables(shown.kind).first(), VariablePosition_Nodes));
+        EXPECT_NE(drawn->getScalarVariable(), -1);
     }
 };
 } // namespace
@@ -243,4 +417,89 @@ TEST_F(CSimulationIdentityWindowTest, EverySimulationReadsItsOwnValuesWhateverOp
             AnalyzeItemManager()->clearItems();
             QCoreApplication::processEvents();
         }
+}
+
+// A case of each module saved, its display changed (its legend's title, a wall's colormap
+// range), then saved as another file: Undo puts back the display of before the change byte for
+// byte, coloured as before, and Redo the changed one; and once more, saved as a third file in
+// between, and with a Save As between the Undo and the Redo.
+TEST_F(CSimulationIdentityWindowTest, UndoAndRedoAcrossASaveAsPutBackTheDisplayByteForByte)
+{
+    showWindow();
+    for (Kind_e kind : g_SavedKinds) {
+        SCOPED_TRACE(kindName(kind));
+        const SShownCase shown = showCase(kind);
+        ASSERT_TRUE(shownOf(shown));
+        ISimulation* simulation = SimulationManager()->getSimulation(shown.simulation);
+        saveAs(QString("%1-first").arg(kindName(kind)));
+        const QByteArray before = display(shown);
+        const SLook looked = look(shown);
+        editDisplay(shown, g_EditedLook);
+        const QByteArray after = display(shown);
+        const SLook edited = look(shown);
+        ASSERT_NE(after, before);
+        ASSERT_TRUE(edited.title == g_EditedLook.title || edited.range == g_EditedLook.range ||
+                    edited.type == g_EditedLook.type);
+
+        for (const char* name : {"second", "third"}) {
+            SCOPED_TRACE(name);
+            const QString file = saveAs(QString("%1-%2").arg(kindName(kind), name));
+            ASSERT_EQ(simulation->getFileName(), file);
+            editEntry("Undo");
+            EXPECT_EQ(display(shown), before);
+            expectShown(shown, looked);
+            editEntry("Redo");
+            EXPECT_EQ(display(shown), after);
+            expectShown(shown, edited);
+            editEntry("Undo");
+            saveAs(QString("%1-%2-undone").arg(kindName(kind), name));
+            editEntry("Redo");
+            EXPECT_EQ(display(shown), after);
+            expectShown(shown, edited);
+        }
+        closeSimulation(shown.simulation);
+    }
+}
+
+// A complete restart and a display restart of a case of each module, written before the case
+// is saved as another file with its display changed: each finds the case (no other opens) and
+// shows what it showed when written, byte for byte.
+TEST_F(CSimulationIdentityWindowTest, ARestartWrittenBeforeASaveAsStillFindsTheCase)
+{
+    showWindow();
+    for (Kind_e kind : g_SavedKinds) {
+        SCOPED_TRACE(kindName(kind));
+        const SShownCase shown = showCase(kind);
+        ASSERT_TRUE(shownOf(shown));
+        saveAs(QString("%1-first").arg(kindName(kind)));
+        const QByteArray written = display(shown);
+        const SLook looked = look(shown);
+        const QString complete = m_Folder.filePath(QString("%1.crst").arg(kindName(kind)));
+        const QString simulationRestart = m_Folder.filePath(QString("%1.srst").arg(kindName(kind)));
+        TestPrompt().answer(complete);
+        fileEntry("Complete")->trigger();
+        TestPrompt().answer(simulationRestart);
+        fileEntry("Simulation")->trigger();
+        ASSERT_TRUE(QFile::exists(complete) && QFile::exists(simulationRestart));
+
+        const struct
+        {
+            const char* entry;
+            QString file;
+        } restarts[] = {{"Complete (Data and Display)", complete}, {"Simulation (Display only)", simulationRestart}};
+        for (const auto& restart : restarts) {
+            SCOPED_TRACE(restart.entry);
+            editDisplay(shown, g_EditedLook);
+            ASSERT_NE(display(shown), written);
+            saveAs(QString("%1-%2").arg(kindName(kind), QFileInfo(restart.file).suffix()));
+            TestPrompt().clear();
+            TestPrompt().answer(restart.file);
+            fileEntry(restart.entry)->trigger();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_EQ(SimulationManager()->getSimulationIdList(), QVector<qint64>{shown.simulation});
+            EXPECT_EQ(display(shown), written);
+            expectShown(shown, looked);
+        }
+        closeSimulation(shown.simulation);
+    }
 }
