@@ -114,7 +114,8 @@ bool CItem::loadFromByteArray(QByteArray bytes, double version)
     // Every field is read; the pack loader leaves the pack as it was when its bytes are damaged.
     if (!CDataPack::loadFromByteArray(pack, version))
         return false;
-    m_nSimulationId = ids[0];
+    // The item belongs to the simulation that holds it, not to the one its bytes were saved from
+    // (another that may be open now): the stored simulation id is not taken.
     m_nId = ids[1];
     m_nInnerId = ids[2];
     m_nItemType = ids[3];

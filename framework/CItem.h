@@ -34,11 +34,12 @@ public:
     CItem(const CItem&) = delete;
     CItem& operator=(const CItem&) = delete;
 
-    // Takes everything of the other item, identity fields included.
+    // Takes everything of the other item, identity fields included, but for its simulation.
     void copyData(const CDataPack* other) override;
-    // Pack bytes, ids, type, kind, mask, occurrence names and count, grid dimension.
+    // Pack bytes, simulation id, ids, type, kind, mask, occurrence names and count, grid dimension.
     QByteArray saveToByteArray() const override;
-    // Reads the form saveToByteArray writes; false, with nothing changed, when the bytes are damaged.
+    // Reads the form saveToByteArray writes, keeping the simulation the item is in; false, with
+    // nothing changed, when the bytes are damaged.
     bool loadFromByteArray(QByteArray bytes, double version) override;
 
     // The item-specific data shared by linked occurrences; copied by copyItemData.

@@ -685,8 +685,8 @@ void CSelectableManager::selectOnly(qint64 viewId, qint64 simulationId, const QV
 
 QByteArray CSelectableManager::saveSelectableIdentification(const QVector<qint64>& selectableIds) const
 {
-    // Layout: count, then per entry mask, view id and the identification bytes of
-    // the simulation, the item and the selectable (null when not found).
+    // Layout: count, then per entry mask, view id, the identity of the simulation and the
+    // identification bytes of the item and the selectable (null when not found).
     CByteWriter writer;
     writer << qint64(selectableIds.size());
     for (qint64 id : selectableIds)
@@ -701,7 +701,7 @@ QByteArray CSelectableManager::saveSelectableIdentification(const QVector<qint64
         QByteArray itemBytes;
         if (ISimulation* simulation = openSimulation(selectable->getSimulationId()))
         {
-            simulationBytes = simulation->saveIdentification();
+            simulationBytes = simulation->getIdentity();
             if (selectable->getItemId() != -1)
             {
                 if (const CItem* item = simulation->getItem(selectable->getItemId(), -1))

@@ -92,7 +92,9 @@ qint64 CSimulationManager::addSimulation(ISimulation* pSimulation, qint64 nViewI
 {
     if (!pSimulation)
         return -1;
-    const qint64 id = m_nSimulationIdList.isEmpty() ? 1 : m_nSimulationIdList.last() + 1;
+    // An id is never given twice: whatever a closed simulation left keyed by its id (in a
+    // registry, a dock, a record) can never be taken for the next one's.
+    const qint64 id = ++m_nLastSimulationId;
     pSimulation->setId(id);
     IProcess* process = createProcess();
     {
@@ -609,6 +611,7 @@ void CSimulationManager::shutdown()
 void CSimulationManager::reset()
 {
     shutdown();
+    m_nLastSimulationId = 0;
 }
 
 void CSimulationManager::removeSimulationSelectables(qint64 nViewId, qint64 nSimulationId)

@@ -32,7 +32,8 @@ public:
     CSimulationManager();
     ~CSimulationManager() override;
 
-    // Registers and takes ownership of a simulation, shows it in the view; gives its new id.
+    // Registers and takes ownership of a simulation, shows it in the view; gives its new id, one
+    // more than the last id given (1 for the first), so no two simulations of a run share one.
     qint64 addSimulation(ISimulation* pSimulation, qint64 nViewId);
     // Shows a registered simulation in a further view, copying a source view's display (-1: none).
     void addSimulation(qint64 nSimulationId, qint64 nViewId, qint64 nSourceViewId);
@@ -126,7 +127,7 @@ public:
 
     // Closes every view and simulation; called before the application object goes.
     void shutdown();
-    // Back to the empty start state; for tests.
+    // Back to the empty start state, the next id 1; for tests.
     void reset();
 
 signals:
@@ -139,8 +140,7 @@ signals:
     void SignalSimulationProcessReadyReadStandardOutput(qint64 nSimulationId);
     // The simulation left the view (its tab closed, the view removed), before its selectables go.
     void SignalSimulationRemoved(qint64 nViewId, qint64 nSimulationId);
-    // The simulation is closed and gone: its id may be given to the next simulation registered,
-    // so whoever kept it (a dock, a kept selection) forgets it.
+    // The simulation is closed and gone: whoever kept its id (a dock, a kept selection) forgets it.
     void SignalSimulationClosed(qint64 nSimulationId);
 
 public slots:
@@ -198,6 +198,7 @@ private:
     IItemPanel* makeItemPanel(qint64 nViewId, qint64 nSimulationId);
 
     mutable QMutex m_mutex;
+    qint64 m_nLastSimulationId = 0;
     QVector<qint64> m_nSimulationIdList;
     QVector<ISimulation*> m_pSimulationList;
     QVector<IProcess*> m_pProcessList;

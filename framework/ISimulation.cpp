@@ -172,16 +172,6 @@ qint64 ISimulation::getCellCount() const
     return count;
 }
 
-QByteArray ISimulation::saveIdentification() const
-{
-    return QByteArray();
-}
-
-bool ISimulation::isMatchIdentification(const QByteArray&) const
-{
-    return false;
-}
-
 void ISimulation::refreshViews(bool immediate) const
 {
     for (qint64 viewId : SimulationManager()->getSimulationViewIdList(getId()))
@@ -229,6 +219,8 @@ QByteArray ISimulation::saveToByteArray() const
 
 bool ISimulation::loadFromByteArray(QByteArray bytes, double version)
 {
+    // What the items' bytes name of the simulation they were written for is this one.
+    const CReadScope scope(getId());
     // Parse everything before anything changes.
     CByteReader reader(bytes);
     QByteArray packBytes;

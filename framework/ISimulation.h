@@ -94,9 +94,38 @@ public:
     // Sums over the items.
     virtual qint64 getNodeCount() const;
     virtual qint64 getCellCount() const;
-    // Bytes that find the simulation again (none in the base).
+    // The bytes that name this simulation and no other simulation of this or any other run of
+    // the program: the same through every Save As, move and rename, as where a case is stored
+    // is not who it is. Records that name the simulation (its variables, selections) hold these.
+    QByteArray getIdentity() const;
+    // A random token of this run of the program, in every identity of it.
+    static const QByteArray& getRunToken();
+    // Bytes that find the simulation again: where its module keeps it (saveLocation, what opens
+    // it again), then its identity.
     virtual QByteArray saveIdentification() const;
+    // Whether identification or identity bytes name this simulation. Bytes whose identity is
+    // that of an open simulation name that one alone, wherever it is kept now. An identity alone
+    // of no open simulation (of an earlier run, or closed) names the simulation whose stored
+    // bytes are being read (CReadScope), and none outside of one. Other bytes (whose identity
+    // names no open simulation, or of an earlier version, without one) name the simulation kept
+    // where they say, when it was ever saved.
     virtual bool isMatchIdentification(const QByteArray& bytes) const;
+    // While one lives, identities of no open simulation name the simulation given: the one
+    // whose stored bytes (a file's or a restart's display, its model, a data filter of it) are
+    // being read. Scopes nest; the innermost holds.
+    class CReadScope
+    {
+    public:
+        explicit CReadScope(qint64 simulationId);
+        ~CReadScope();
+        CReadScope(const CReadScope&) = delete;
+        CReadScope& operator=(const CReadScope&) = delete;
+        // The simulation of the innermost scope of this thread, -1 outside any.
+        static qint64 current();
+
+    private:
+        qint64 m_nPrevious;
+    };
     virtual void setIsAutoSave(bool autoSave) { m_bIsAutoSave = autoSave; }
     virtual bool getIsAutoSave() const { return m_bIsAutoSave; }
     virtual void setOSGroup(const QString& group) { m_sOSGroup = group; }
@@ -298,6 +327,10 @@ public:
     QVector<qint64> getItemIdFromSelectableIdList(const QVector<qint64>& ids, qint64 viewId) const;
 
 protected:
+    // Where the module keeps the simulation, in the bytes its module opens it again by (none in
+    // the base); and whether such bytes say it is kept where this one is.
+    virtual QByteArray saveLocation() const;
+    virtual bool isMatchLocation(const QByteArray& bytes) const;
     // Called once the items left forgot ids that no item has any more (in the order they went);
     // base: nothing. A simulation that keeps item ids of its own forgets them here.
     virtual void itemIdsGone(const QVector<qint64>& ids);

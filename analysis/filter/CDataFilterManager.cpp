@@ -197,6 +197,8 @@ bool CDataFilterManager::loadFromByteArray(QByteArray& bytes, QVector<qint64> sa
         }
         if (!filter)
             continue;
+        // The filter's variables of the simulation it was saved with are those of the one found.
+        const ISimulation::CReadScope scope(filter->getSimulationId());
         if (!filter->loadFromByteArray(entry.filter, version))
         {
             removeDataFilter(filter->getId());

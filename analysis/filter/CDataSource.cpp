@@ -6,6 +6,7 @@
 #include "analysis/item/CAnalyzeItemManager.h"
 #include "core/CByteReader.h"
 #include "core/CByteWriter.h"
+#include "framework/ISimulation.h"
 
 #include <QColor>
 
@@ -113,6 +114,8 @@ bool CDataSource::loadFromByteArray(QByteArray bytes, double version)
     }
     m_nDataFilterId = filter->getId();
     m_nDataIdGroupList.clear();
+    // The data of the simulation the filter was saved with are those of the filter's simulation.
+    const ISimulation::CReadScope scope(filter->getSimulationId());
     for (const QVector<QByteArray>& group : qAsConst(groups))
     {
         QVector<qint64> ids;

@@ -57,14 +57,14 @@ bool isOpenSimulation(qint64 simulationId)
     return SimulationManager()->getSimulation(simulationId) != nullptr;
 }
 
-// Identification bytes of an open simulation.
-QByteArray simulationIdentification(qint64 simulationId)
+// The identity of an open simulation: what names it whatever it is saved as.
+QByteArray simulationIdentity(qint64 simulationId)
 {
     const ISimulation* simulation = SimulationManager()->getSimulation(simulationId);
-    return simulation ? simulation->saveIdentification() : QByteArray();
+    return simulation ? simulation->getIdentity() : QByteArray();
 }
 
-// Whether identification bytes name the open simulation.
+// Whether identity bytes (or the identification bytes of an earlier version) name the open simulation.
 bool simulationMatches(qint64 simulationId, const QByteArray& bytes)
 {
     const ISimulation* simulation = SimulationManager()->getSimulation(simulationId);
@@ -197,7 +197,7 @@ QByteArray IVariable::saveIdentification() const
     const QVector<qint64> simulations = getSimulationIdList();
     writer << qint64(simulations.size());
     for (qint64 simulation : simulations)
-        writer << simulationIdentification(simulation);
+        writer << simulationIdentity(simulation);
     return writer.bytes();
 }
 

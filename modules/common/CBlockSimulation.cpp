@@ -94,14 +94,14 @@ QIcon CBlockSimulation::getTabIcon() const
     return QIcon(QStringLiteral(":/Icons/analyze.png"));
 }
 
-QByteArray CBlockSimulation::saveIdentification() const
+QByteArray CBlockSimulation::saveLocation() const
 {
     CByteWriter writer;
     writer << qint64(getModuleType()) << getFileName() << getDirectory();
     return writer.bytes();
 }
 
-bool CBlockSimulation::isMatchIdentification(const QByteArray& bytes) const
+bool CBlockSimulation::isMatchLocation(const QByteArray& bytes) const
 {
     CByteReader reader(bytes);
     qint64 type = -1;
@@ -204,6 +204,8 @@ bool CBlockSimulation::loadDispFromByteArray(const QByteArray& bytes, qint64 vie
     SViewDisplay display;
     if (viewId == -1 || !parseViewDisplay(bytes, false, &display))
         return false;
+    // The bytes name the simulation they were written for as this one, of whichever run.
+    const CReadScope scope(getId());
     return postObjects().loadDisplay(display, viewId, version);
 }
 

@@ -8,8 +8,8 @@ class CSelectionEditing;
 class QTextStream;
 
 // A simulation of unstructured blocks (item type 0) with one solver settings
-// pack, as the Pelmo and Corvu modules have: identification by module type,
-// file and "Directory"; model bytes of the base and the pack; the closing
+// pack, as the Pelmo and Corvu modules have: located by module type, file
+// and "Directory"; model bytes of the base and the pack; the closing
 // question; items whose removal the pack follows; the display state of a view
 // with its post objects (masks 1 blocks, 2 conditions, 4 coordinate surfaces,
 // 8 iso-surfaces, 16 extreme points); the input file's header, parallel
@@ -31,9 +31,6 @@ public:
     // Stores the id and writes it to the solver settings.
     void setId(qint64 id) override;
     QIcon getTabIcon() const override;
-    // Module type, file name and "Directory".
-    QByteArray saveIdentification() const override;
-    bool isMatchIdentification(const QByteArray& bytes) const override;
 
     // Empty when the case is saved and not running; otherwise the question to confirm.
     QString startClosingSimulation() const override;
@@ -97,6 +94,9 @@ public:
     bool exportInputFile(QTextStream& stream) const;
 
 protected:
+    // Module type, file name and "Directory".
+    QByteArray saveLocation() const override;
+    bool isMatchLocation(const QByteArray& bytes) const override;
     // The requests of items go once no occurrence of their ids is left.
     void itemIdsGone(const QVector<qint64>& ids) override;
     // A new block of the module.

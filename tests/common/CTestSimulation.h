@@ -85,7 +85,11 @@ public:
     void backupDisplayToFile(qint64 viewId) const override { m_nBackups.append(viewId); }
     bool restoreDisplayFromFile(qint64) override { return true; }
     QString startClosingSimulation() const override { return m_sClosingQuestion; }
-    bool isMatchIdentification(const QByteArray& bytes) const override { return bytes == m_baIdentification; }
+    // The identification set, when one is; else the simulation's own.
+    bool isMatchIdentification(const QByteArray& bytes) const override
+    {
+        return m_baIdentification.isEmpty() ? ISimulation::isMatchIdentification(bytes) : bytes == m_baIdentification;
+    }
     void selectAdjacent(qint64) override {}
     void editSelected(qint64) override {}
     void deleteSelected(qint64) override {}

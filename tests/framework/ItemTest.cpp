@@ -44,9 +44,11 @@ TEST_F(ItemTest, BytesOfANewItemAndTheirRoundTrip)
     item.setGridStatus(9);
     item.setDescription("d");
 
+    // The loaded item stays in the simulation that holds it, whichever the bytes were saved from.
     CTestItem loaded;
+    loaded.setSimulationId(5);
     ASSERT_TRUE(loaded.loadFromByteArray(item.saveToByteArray(), 1.7));
-    EXPECT_EQ(loaded.getSimulationId(), 4);
+    EXPECT_EQ(loaded.getSimulationId(), 5);
     EXPECT_EQ(loaded.getId(), 7);
     EXPECT_EQ(loaded.getInnerId(), 2);
     EXPECT_EQ(loaded.getItemType(), 3);
@@ -56,6 +58,7 @@ TEST_F(ItemTest, BytesOfANewItemAndTheirRoundTrip)
     EXPECT_EQ(loaded.getGridDimension(), IVector3D(3, 4, 5));
     EXPECT_EQ(loaded.getDescription(), QString("d"));
     EXPECT_EQ(loaded.getGridStatus(), -1);
+    item.setSimulationId(5);
     EXPECT_EQ(loaded.saveToByteArray(), item.saveToByteArray());
 }
 
@@ -141,16 +144,17 @@ TEST_F(ItemTest, ConvertFlipsOnlyWhenApplied)
     EXPECT_EQ(item.m_nFlips, (QVector<int>{0, 2}));
 }
 
-TEST_F(ItemTest, CopyDataTakesIdentityToo)
+TEST_F(ItemTest, CopyDataTakesIdentityTooButForTheSimulation)
 {
     CTestItem source;
     source.setId(8);
     source.setSimulationId(3);
     source.setParameter("Data", QString("x"), QString());
     CTestItem copy;
+    copy.setSimulationId(6);
     copy.copyData(&source);
     EXPECT_EQ(copy.getId(), 8);
-    EXPECT_EQ(copy.getSimulationId(), 3);
+    EXPECT_EQ(copy.getSimulationId(), 6);
     EXPECT_EQ(copy.getItemData(), QByteArray("x"));
 }
 

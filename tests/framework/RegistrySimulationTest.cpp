@@ -176,9 +176,17 @@ TEST_F(RegistrySimulationTest, IdentificationFindsTheSameSelectablesAfterAReopen
     add(12, 2, reopened.id, -1, 4, "S2");
     add(13, 2, reopened.id, -1, 4, "S1");  // a decoy of no item with the first entry's bytes
     EXPECT_EQ(SelectableManager()->getSelectableFromIdentification(bytes, 2, reopened.id), (QVector<qint64>{11, 12}));
+    // By the views alone, the closed simulation's identity names the one whose bytes are read;
+    // outside of that, no simulation: only selectables of no item.
     EXPECT_EQ(SelectableManager()->getSelectableFromIdentification(bytes, QVector<qint64>{5, 1},
                                                                    QVector<qint64>{6, 2}),
-              (QVector<qint64>{11, 12}));
+              (QVector<qint64>{13, 12}));
+    {
+        const ISimulation::CReadScope scope(reopened.id);
+        EXPECT_EQ(SelectableManager()->getSelectableFromIdentification(bytes, QVector<qint64>{5, 1},
+                                                                       QVector<qint64>{6, 2}),
+                  (QVector<qint64>{11, 12}));
+    }
     // A view that maps beyond the new list searches every view with no simulation: only selectables of no item.
     EXPECT_EQ(SelectableManager()->getSelectableFromIdentification(bytes, QVector<qint64>{1}, QVector<qint64>{}),
               (QVector<qint64>{13, 12}));

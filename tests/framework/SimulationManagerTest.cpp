@@ -68,7 +68,9 @@ public:
 QStringList CSavingModule::s_Saves;
 }
 
-TEST_F(SimulationManagerTest, IdsFollowTheLastRegisteredSimulation)
+// Ids grow with every registration and are never given twice, not even the last one's once it
+// is closed; a reset starts again at 1.
+TEST_F(SimulationManagerTest, IdsAreNeverGivenTwice)
 {
     EXPECT_EQ(manager->addSimulation(new CTestSimulation, 1), 1);
     EXPECT_EQ(manager->addSimulation(new CTestSimulation, 1), 2);
@@ -80,13 +82,14 @@ TEST_F(SimulationManagerTest, IdsFollowTheLastRegisteredSimulation)
 
     for (int i = 0; i < 3; ++i)
         manager->addSimulation(new CTestSimulation, 1);
-    // The closing of the last one is told once it is gone, for its id is given again.
+    // The closing of the last one is told once it is gone; the next one takes a new id.
     QSignalSpy closed(manager, &CSimulationManager::SignalSimulationClosed);
     manager->removeSimulation(3, 1);
     ASSERT_EQ(closed.count(), 1);
     EXPECT_EQ(closed.at(0).at(0).toLongLong(), 3);
-    EXPECT_EQ(manager->addSimulation(new CTestSimulation, 1), 3);
-    EXPECT_EQ(manager->getSimulation(3)->getId(), 3);
+    EXPECT_EQ(manager->addSimulation(new CTestSimulation, 1), 4);
+    EXPECT_EQ(manager->getSimulation(3), nullptr);
+    EXPECT_EQ(manager->getSimulation(4)->getId(), 4);
 }
 
 TEST_F(SimulationManagerTest, ViewsPanelsAndTheLastViewClosing)

@@ -1,6 +1,8 @@
 // Identification bytes, which name selectables, items and simulations by what
 // they are in stored view states: read against a registered simulation with
-// items, through the selectable manager and through the items themselves.
+// items, through the selectable manager and through the items themselves, and
+// against a simulation named by its identity, inside and outside a read of its
+// bytes.
 
 #include "FuzzSupport.h"
 
@@ -14,6 +16,7 @@ TAVLO_FUZZ_TARGET(identification)
 {
     Fuzz::setUp();
     static CTestSimulation* simulation = nullptr;
+    static CTestSimulation* own = nullptr;
     static qint64 simulationId = -1;
     if (!simulation) {
         simulation = new CTestSimulation;
@@ -21,6 +24,9 @@ TAVLO_FUZZ_TARGET(identification)
             simulation->add(i % 2)->setName(QString("item%1").arg(i), 0);
         simulation->m_baIdentification = "sim";
         simulationId = SimulationManager()->addSimulation(simulation, 1);
+        own = new CTestSimulation;
+        own->setFileName("case.tavlo");
+        SimulationManager()->addSimulation(own, 1);
         // The managers go at exit after this: the simulation must go before them.
         std::atexit([] { SimulationManager()->reset(); });
     }
@@ -30,5 +36,10 @@ TAVLO_FUZZ_TARGET(identification)
     simulation->searchItem(bytes);
     for (CItem* item : simulation->getItemList(-1))
         item->isMatchIdentification(bytes, 2);
+    SimulationManager()->searchSimulation(bytes);
+    {
+        const ISimulation::CReadScope scope(own->getId());
+        own->isMatchIdentification(bytes);
+    }
     return 0;
 }

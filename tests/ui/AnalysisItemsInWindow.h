@@ -2,15 +2,22 @@
 
 // The analysis window's commands as a user gives them in the real main window:
 // items made through its "Create" menu, selectables dragged from the items
-// panel onto an item, and the table an item shows once activated.
+// panel onto an item, the table an item shows once activated, and a Flux
+// Integration table over a new cut.
 
+#include "analysis/filter/CDataFilterManager.h"
+#include "analysis/filter/CFluxDataFilter.h"
 #include "analysis/item/CAnalyzeItem.h"
 #include "analysis/item/CAnalyzeItemManager.h"
 #include "analysis/window/CAnalysisDataDock.h"
 #include "analysis/window/CAnalysisWindow.h"
 #include "analysis/window/CMdiSubWindow.h"
+#include "data/variable/CVariableManager.h"
+#include "framework/CSelectableManager.h"
 #include "framework/CSimulationManager.h"
 #include "framework/ISelectable.h"
+#include "selection/CCoordinateSurfaceSelectable.h"
+#include "selection/CPlaneIntersector.h"
 #include "ui/CWindowCommandTest.h"
 #include "ui/WindowMenus.h"
 #include "ui/panel/CDragData.h"
@@ -111,4 +118,63 @@ inline QString tableText(const QTableWidget* table, int row, const QString& head
 {
     const QTableWidgetItem* cell = tableCell(table, row, header);
     return cell ? cell->text() : QString();
+}
+
+// A Flux Integration table over a new coordinate surface: the surface's and the item's ids, and
+// the table shown (null on failure).
+struct SCutFluxTable
+{
+    qint64 surface = -1;
+    qint64 item = -1;
+    const QTableWidget* table = nullptr;
+};
+
+// Makes a coordinate surface x = x with the module's "Coordinate Surface" action (the simulation
+// being the view's only one, or its active one) over the selectables given, selected for it (none:
+// nothing selected, so the surface cuts the blocks), a Flux Integration table through the analysis
+// window with the variables of the simulation named (the first integrated, the next three the
+// velocity), and drags the surface from the items panel onto it. With every step, the table has a
+// row per step.
+inline SCutFluxTable newCutFluxTable(CMainWindow* window, QAction* coordinateSurface, qint64 simulation, double x,
+                                     const QStringList& variables, bool everyStep = false,
+                                     const QVector<ISelectable*>& subjects = {})
+{
+    const qint64 view = window->getActiveViewId();
+    if (!coordinateSurface)
+        return {};
+    const auto surfaces = [&] {
+        QVector<CCoordinateSurfaceSelectable*> list;
+        for (ISelectable* selectable : SelectableManager()->getAllSimulationSelectableList(view, simulation))
+            if (auto* made = dynamic_cast<CCoordinateSurfaceSelectable*>(selectable))
+                list.append(made);
+        return list;
+    };
+    const QVector<CCoordinateSurfaceSelectable*> before = surfaces();
+    SelectableManager()->selectOnly(view, simulation, subjects);
+    coordinateSurface->trigger();
+    QVector<CCoordinateSurfaceSelectable*> made = surfaces();
+    for (CCoordinateSurfaceSelectable* old : before)
+        made.removeOne(old);
+    if (made.size() != 1)
+        return {};
+    CCoordinateSurfaceSelectable* surface = made.first();
+    surface->getPlaneIntersector()->setPlane(DVector3D(1, 0, 0), x);
+    CAnalyzeItem* item = createAnalyzeItem(window, "Table", "Flux Integration", AnalyzeItem_FluxTable);
+    const std::unique_ptr<QMimeData> drag = itemPanelDrag(view, simulation, surface);
+    if (!item || !drag || !item->dragEnterEvent(drag.get()))
+        return {};
+    item->dropEvent(drag.get());
+    auto* flux =
+        qobject_cast<CFluxDataFilter*>(DataFilterManager()->getDataFilter(item->getDataSource(0).getDataFilterId()));
+    if (!flux)
+        return {};
+    QVector<qint64> ids;
+    for (const QString& variable : variables)
+        ids.append(VariableManager()->searchVariable(simulation, variable, VariablePosition_Nodes));
+    flux->setFluxDataIdList(ids);
+    if (everyStep) {
+        flux->setPropertyValue("BindToCurrentTime", false);
+        QCoreApplication::processEvents();
+    }
+    return {surface->getSelectableId(), item->getId(), shownAnalyzeTable(window, item)};
 }

@@ -15,7 +15,7 @@ const char* const g_pDisabledProperty = "tavloDisabledWithoutObject";
 CDockWidget::CDockWidget(QWidget* parent) : QDockWidget(parent)
 {
     CFieldWriteRule::apply(this);
-    // A closed simulation's id may name the next one: a dock bound to it must not take that for itself.
+    // A dock bound to a closed simulation lets it go.
     connect(SimulationManager(), &CSimulationManager::SignalSimulationClosed, this,
             [this](qint64 simulationId) { forgetSimulation(simulationId); });
 }

@@ -2,8 +2,8 @@
 
 #include "core/CByteReader.h"
 #include "core/CByteWriter.h"
+#include "framework/ISimulation.h"
 
-#include <QUuid>
 #include <QtEndian>
 
 #include <cmath>
@@ -105,26 +105,16 @@ QByteArray writeViewSimulations(const QVector<SViewSimulation>& simulations)
     return writer.bytes();
 }
 
-namespace
-{
-// The token of this run of the program in the keys it writes.
-const QByteArray& runToken()
-{
-    static const QByteArray token = QUuid::createUuid().toRfc4122();
-    return token;
-}
-} // namespace
-
 QByteArray restartKey(qint64 instanceNumber)
 {
     CByteWriter writer;
     writer << instanceNumber;
-    return runToken() + writer.bytes();
+    return ISimulation::getRunToken() + writer.bytes();
 }
 
 qint64 restartKeyInstance(const QByteArray& key)
 {
-    const QByteArray& token = runToken();
+    const QByteArray& token = ISimulation::getRunToken();
     qint64 instance = -1;
     if (key.size() != token.size() + 8 || !key.startsWith(token) || !CByteReader(key.mid(token.size())).read(instance))
         return -1;

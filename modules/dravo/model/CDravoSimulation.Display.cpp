@@ -29,6 +29,8 @@ bool CDravoSimulation::loadDispFromByteArray(const QByteArray& bytes, qint64 vie
         Debugger()->Debug(QStringLiteral("Simulation %1: damaged display bytes are not applied").arg(getId()));
         return false;
     }
+    // The bytes name the simulation they were written for as this one, of whichever run.
+    const CReadScope scope(getId());
     const CPostObjects objects = postObjects();
     objects.loadItemDisplays(display.items, viewId, version);
     return objects.loadCoordinateSurfaces(display.planes, viewId, version) &&

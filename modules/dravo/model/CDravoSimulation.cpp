@@ -113,14 +113,14 @@ QIcon CDravoSimulation::getTabIcon() const
                                                          : QStringLiteral(":/Icons/edit.png"));
 }
 
-QByteArray CDravoSimulation::saveIdentification() const
+QByteArray CDravoSimulation::saveLocation() const
 {
     CByteWriter writer;
     writer << qint64(getModuleType()) << getFileName() << getDirectory() << qint64(m_eOpenSimulation);
     return writer.bytes();
 }
 
-bool CDravoSimulation::isMatchIdentification(const QByteArray& bytes) const
+bool CDravoSimulation::isMatchLocation(const QByteArray& bytes) const
 {
     CByteReader reader(bytes);
     qint64 moduleType = -1;

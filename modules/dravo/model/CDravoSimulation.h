@@ -100,10 +100,6 @@ public:
     void setId(qint64 id) override;
     // The analyse icon for an analysed run, else the edit icon.
     QIcon getTabIcon() const override;
-    // Module type, file name, directory and open mode.
-    QByteArray saveIdentification() const override;
-    // True when all four identification fields equal this simulation's.
-    bool isMatchIdentification(const QByteArray& bytes) const override;
     // "OSGroup": the group given access to the simulation's written files.
     void setOSGroup(const QString& group) override;
     QString getOSGroup() const override;
@@ -462,6 +458,9 @@ public:
     const QVector<CForcing*>& getPossibleForcingList() const { return m_pPossibleForcingList; }
 
 protected:
+    // Module type, file name, directory and open mode; a match needs all four equal.
+    QByteArray saveLocation() const override;
+    bool isMatchLocation(const QByteArray& bytes) const override;
     // The solver settings forget the ids that no item keeps any more.
     void itemIdsGone(const QVector<qint64>& ids) override;
 

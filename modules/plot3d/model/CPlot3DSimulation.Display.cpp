@@ -68,6 +68,8 @@ bool CPlot3DSimulation::loadDispFromByteArray(const QByteArray& bytes, qint64 vi
         Debugger()->Debug(QStringLiteral("Simulation %1: damaged display bytes are not applied").arg(getId()));
         return false;
     }
+    // The bytes name the simulation they were written for as this one, of whichever run.
+    const CReadScope scope(getId());
     return postObjects().loadDisplay(display, viewId, version);
 }
 

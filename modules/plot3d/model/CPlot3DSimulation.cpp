@@ -108,7 +108,7 @@ QIcon CPlot3DSimulation::getTabIcon() const
     return QIcon(QStringLiteral(":/Icons/analyze.png"));
 }
 
-QByteArray CPlot3DSimulation::saveIdentification() const
+QByteArray CPlot3DSimulation::saveLocation() const
 {
     CByteWriter writer;
     writer << qint64(getModuleType()) << getFileName() << getDirectory() << getGridFile() << getGridFileIndexList()
@@ -116,7 +116,7 @@ QByteArray CPlot3DSimulation::saveIdentification() const
     return writer.bytes();
 }
 
-bool CPlot3DSimulation::isMatchIdentification(const QByteArray& bytes) const
+bool CPlot3DSimulation::isMatchLocation(const QByteArray& bytes) const
 {
     // Lists are read entry by entry, each count bounded by the bytes left.
     CByteReader reader(bytes);

@@ -31,9 +31,6 @@ public:
     // Loads the base's bytes; on success makes the selectables and rebuilds from the loaded keys.
     bool loadFromByteArray(QByteArray bytes, double version) override;
     QIcon getTabIcon() const override;
-    // Module type, file name, "Directory", and the file choice of the last rebuild.
-    QByteArray saveIdentification() const override;
-    bool isMatchIdentification(const QByteArray& bytes) const override;
     // Undo snapshots leave the simulation data out but for the blocks' placements: a step
     // holds the base's snapshot and the placement of every block.
     bool getIsDataInState() const override { return false; }
@@ -149,6 +146,11 @@ public:
     // An IJK surface on the default face of each selected block and on each selected face
     // (once per block and face) in the view; a single one is opened and selected.
     void createSurface(qint64 viewId);
+
+protected:
+    // Module type, file name, "Directory", and the file choice of the last rebuild.
+    QByteArray saveLocation() const override;
+    bool isMatchLocation(const QByteArray& bytes) const override;
 
 private:
     // The shared display and editing code with the PLOT3D masks.

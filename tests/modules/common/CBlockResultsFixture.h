@@ -147,45 +147,14 @@ protected:
     }
 
     // Makes a coordinate surface x = x over the simulation's block through the module's action
-    // (the simulation's only one in the view), a Flux Integration table through the analysis
-    // window with the variables named (the first integrated, the next three the velocity), and
-    // drags the surface from the items panel onto it: the table shown, null on failure. With
-    // every step, the table has a row per step.
+    // (the simulation's only one in the view), a Flux Integration table over it with the variables
+    // named (see newCutFluxTable): the table shown, null on failure. With every step, the table has
+    // a row per step.
     const QTableWidget* fluxTable(qint64 simulation, double x, const QStringList& variables, bool everyStep = false)
     {
-        const qint64 view = m_pWindow->getActiveViewId();
-        QAction* coordinate = Base::moduleAction("Coordinate Surface");
-        if (!coordinate)
-            return nullptr;
-        // With nothing selected, a new coordinate surface cuts the blocks.
-        SelectableManager()->selectOnly(view, simulation, QVector<ISelectable*>());
-        coordinate->trigger();
-        QVector<CCoordinateSurfaceSelectable*> surfaces;
-        for (ISelectable* selectable : SelectableManager()->getAllSimulationSelectableList(view, simulation))
-            if (auto* made = dynamic_cast<CCoordinateSurfaceSelectable*>(selectable))
-                surfaces.append(made);
-        if (surfaces.size() != 1)
-            return nullptr;
-        CCoordinateSurfaceSelectable* surface = surfaces.first();
-        surface->getPlaneIntersector()->setPlane(DVector3D(1, 0, 0), x);
-        CAnalyzeItem* item = createAnalyzeItem(m_pWindow.get(), "Table", "Flux Integration", AnalyzeItem_FluxTable);
-        const std::unique_ptr<QMimeData> drag = itemPanelDrag(view, simulation, surface);
-        if (!item || !drag || !item->dragEnterEvent(drag.get()))
-            return nullptr;
-        item->dropEvent(drag.get());
-        auto* flux = qobject_cast<CFluxDataFilter*>(
-            DataFilterManager()->getDataFilter(item->getDataSource(0).getDataFilterId()));
-        if (!flux)
-            return nullptr;
-        QVector<qint64> ids;
-        for (const QString& variable : variables)
-            ids.append(VariableManager()->searchVariable(simulation, variable, VariablePosition_Nodes));
-        flux->setFluxDataIdList(ids);
-        if (everyStep) {
-            flux->setPropertyValue("BindToCurrentTime", false);
-            QCoreApplication::processEvents();
-        }
-        return shownAnalyzeTable(m_pWindow.get(), item);
+        return newCutFluxTable(m_pWindow.get(), Base::moduleAction("Coordinate Surface"), simulation, x, variables,
+                               everyStep)
+            .table;
     }
 
     // Colours the wall of the analysed simulation by P and steps through its three steps with the

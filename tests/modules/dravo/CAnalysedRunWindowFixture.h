@@ -17,6 +17,7 @@
 #include "framework/IAnalyzeItemService.h"
 #include "framework/ISimulation.h"
 #include "modules/common/GasComponents.h"
+#include "modules/dravo/DravoBlockRun.h"
 #include "modules/dravo/module/DravoServices.h"
 #include "modules/dravo/solver/DravoHelpLists.h"
 #include "modules/dravo/solver/DravoTables.h"
@@ -102,12 +103,7 @@ protected:
     // The "global.log" of one zone of the size, named as given, whose flow file is "flow".
     void writeLog(const IVector3D& size, const QString& zone = "a")
     {
-        const QString sizes = QString("%1 x %2 x %3").arg(size.i).arg(size.j).arg(size.k);
-        const QString ranges = QString("i=1,%1 ; j=1,%2 ; k=1,%3").arg(size.i).arg(size.j).arg(size.k);
-        write("global.log", {"# Execution H-hour: 10:00", "########## boundary conditions and grid topology ##########",
-                             "# zone " + zone, "# zone size: " + sizes, "#############", "###### Out ######",
-                             "# p3d: flow ; node ; do ; x ; y ; 0:end:1", "# zone: " + zone + " ; " + ranges,
-                             "#############"});
+        ASSERT_TRUE(writeDravoRunLog(m_Folder.path(), size, zone));
     }
     // One zone of the size, node (i, j, k) at (i - 1, j - 1, k - 1), all nodes in use,
     // and a steady solution in which variable v (0 to 4) at node (i, j, k) has value(v, node).
@@ -122,33 +118,7 @@ protected:
                             const std::function<double(int, const IVector3D&, int)>& value,
                             const QString& zone = "a")
     {
-        writeLog(size, zone);
-        const auto header = [&size] {
-            return CFileBytes().record(CFileBytes().i32(1)).record(
-                CFileBytes().i32(int(size.i)).i32(int(size.j)).i32(int(size.k)));
-        };
-        const auto eachNode = [&size](const std::function<void(const IVector3D&)>& visit) {
-            for (qint64 k = 1; k <= size.k; ++k)
-                for (qint64 j = 1; j <= size.j; ++j)
-                    for (qint64 i = 1; i <= size.i; ++i)
-                        visit(IVector3D(i, j, k));
-        };
-        CFileBytes coordinates;
-        for (int c = 0; c < 3; ++c)
-            eachNode([&](const IVector3D& node) { coordinates.f64(double(node[c] - 1)); });
-        eachNode([&](const IVector3D&) { coordinates.i32(1); });
-        ASSERT_TRUE(header().record(coordinates).write(m_Folder.filePath("flow.xyzb")));
-        CFileBytes leading;
-        for (int r = 0; r < 4; ++r)
-            leading.f64(0.0);
-        for (const int time : times.isEmpty() ? QVector<int>{-1} : times)
-        {
-            CFileBytes solution;
-            for (int v = 0; v < 5; ++v)
-                eachNode([&](const IVector3D& node) { solution.f64(value(v, node, time)); });
-            const QString name = time == -1 ? QString("flow.q") : QString("flow-%1.q").arg(time);
-            ASSERT_TRUE(header().record(leading).record(solution).write(m_Folder.filePath(name)));
-        }
+        ASSERT_TRUE(writeDravoBlockRun(m_Folder.path(), size, times, value, zone));
     }
     // One zone of 2 x 2 x 2 nodes whose five variables have the given values everywhere.
     void writeCubeRun(const QVector<double>& values)

@@ -178,8 +178,8 @@ TEST_F(CCorvuSolverDataDockWindowTest, AfterCloseNewAndOpenTheDockShowsTheSimula
     ASSERT_TRUE(SimulationManager()->getSimulationIdList().isEmpty());
     menuAction(topMenu(m_pWindow.get(), "File"), "Corvu")->trigger();
     ASSERT_EQ(SimulationManager()->getSimulationIdList().size(), 1);
-    // It takes the closed one's id.
-    EXPECT_EQ(SimulationManager()->getSimulationIdList().first(), first);
+    // It takes an id of its own, never the closed one's.
+    EXPECT_NE(SimulationManager()->getSimulationIdList().first(), first);
     moduleAction("Solver...")->trigger();
     ASSERT_TRUE(dock->isVisible());
     expectShownAsExported("new", {"101325", "288", ""});

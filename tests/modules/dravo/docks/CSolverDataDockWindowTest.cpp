@@ -593,8 +593,8 @@ TEST_F(CSolverDataDockWindowTest, AfterCloseNewAndOpenTheDockShowsTheSimulationI
     emit tabs->tabCloseRequested(0);
     ASSERT_TRUE(SimulationManager()->getSimulationIdList().isEmpty());
     ASSERT_TRUE(openDockAt("m_pFlowCondition", &simulation, &dock));
-    // The new simulation takes the closed one's id: the dock shows the new one all the same.
-    EXPECT_EQ(simulation->getId(), first);
+    // The new simulation takes an id of its own, never the closed one's; the dock shows the new one.
+    EXPECT_NE(simulation->getId(), first);
     expectShownAsExported("new", {"101325", "288"});
 
     m_pWindow->SlotOpenSimulation(saved);

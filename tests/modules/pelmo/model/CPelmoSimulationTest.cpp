@@ -84,21 +84,33 @@ TEST_F(CPelmoSimulationTest, DamagedBytesLeaveTheSolverAsItWas)
     EXPECT_EQ(solver().saveToByteArray(), before);
 }
 
-TEST_F(CPelmoSimulationTest, IdentificationComparesTypeFileAndDirectory)
+// The identification names the open simulation alone, wherever it is kept; bytes without an
+// identity (of an earlier version) name where a saved case is kept: module type, file and folder.
+TEST_F(CPelmoSimulationTest, IdentificationNamesTheSimulationAndElseItsTypeFileAndDirectory)
 {
-    const QByteArray unsaved = m_pSimulation->saveIdentification();
     CPelmoSimulation other;
-    EXPECT_TRUE(other.isMatchIdentification(unsaved));
-    other.setParameter("Directory", "/runs/a", QString());
-    EXPECT_FALSE(other.isMatchIdentification(unsaved));
-    other.setParameter("Directory", QString(), QString());
-    other.setFileName("/cases/a.tavlo");
+    const QByteArray unsaved = m_pSimulation->saveIdentification();
+    EXPECT_TRUE(m_pSimulation->isMatchIdentification(unsaved));
+    // Another kept in the same place, never saved or in one file, is not it.
     EXPECT_FALSE(other.isMatchIdentification(unsaved));
     m_pSimulation->setFileName("/cases/a.tavlo");
-    EXPECT_TRUE(other.isMatchIdentification(m_pSimulation->saveIdentification()));
-    CByteWriter dravo;
-    dravo << qint64(0) << QString("/cases/a.tavlo") << QString();
-    EXPECT_FALSE(other.isMatchIdentification(dravo.bytes()));
+    other.setFileName("/cases/a.tavlo");
+    EXPECT_TRUE(m_pSimulation->isMatchIdentification(unsaved));
+    EXPECT_FALSE(other.isMatchIdentification(m_pSimulation->saveIdentification()));
+
+    const auto kept = [](qint64 type, const QString& file, const QString& folder) {
+        CByteWriter writer;
+        writer << type << file << folder;
+        return writer.bytes();
+    };
+    const qint64 pelmo = m_pSimulation->getModuleType();
+    EXPECT_TRUE(other.isMatchIdentification(kept(pelmo, "/cases/a.tavlo", QString())));
+    EXPECT_FALSE(other.isMatchIdentification(kept(pelmo, "/cases/b.tavlo", QString())));
+    EXPECT_FALSE(other.isMatchIdentification(kept(pelmo, "/cases/a.tavlo", "/runs/a")));
+    EXPECT_FALSE(other.isMatchIdentification(kept(0, "/cases/a.tavlo", QString())));
+    // A case never saved is found by no place.
+    CPelmoSimulation never;
+    EXPECT_FALSE(never.isMatchIdentification(kept(pelmo, QString(), QString())));
     EXPECT_FALSE(other.isMatchIdentification(QByteArray("x")));
 }
 

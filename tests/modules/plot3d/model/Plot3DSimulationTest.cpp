@@ -54,27 +54,40 @@ TEST_F(CPlot3DSimulationTest, FunctionVariableNamesAreGroupedByTheStoredCounts)
     EXPECT_EQ(m_pSimulation->getFunctionVariableNameList(), QVector<QStringList>({{"x"}, {}, {"y", "z"}}));
 }
 
-TEST_F(CPlot3DSimulationTest, IdentificationNamesTheWholeChoice)
+// The identification names the open simulation whatever its choice becomes; bytes without its
+// identity (of an earlier version) tell where a saved case is kept: its file and its whole choice.
+TEST_F(CPlot3DSimulationTest, IdentificationNamesTheSimulationAndElseItsWholeChoice)
 {
+    m_pSimulation->setFileName("case.tavlo");
     m_pSimulation->setGridFile("g.x");
     m_pSimulation->setGridFileIndexList({0, 2});
     m_pSimulation->setFunctionFileList({"p.f"});
     m_pSimulation->setFunctionVariableNameList({{"p"}});
     const QByteArray identification = m_pSimulation->saveIdentification();
+    const QByteArray kept = identification.chopped(m_pSimulation->getIdentity().size());
     EXPECT_TRUE(m_pSimulation->isMatchIdentification(identification));
+    EXPECT_TRUE(m_pSimulation->isMatchIdentification(kept));
 
     m_pSimulation->setParameter("IsReadTransient", true, false);
-    EXPECT_FALSE(m_pSimulation->isMatchIdentification(identification));
+    EXPECT_TRUE(m_pSimulation->isMatchIdentification(identification));
+    EXPECT_FALSE(m_pSimulation->isMatchIdentification(kept));
     m_pSimulation->setParameter("IsReadTransient", false, false);
     m_pSimulation->setGridFileIndexList({2, 0});
-    EXPECT_FALSE(m_pSimulation->isMatchIdentification(identification));
+    EXPECT_FALSE(m_pSimulation->isMatchIdentification(kept));
     m_pSimulation->setGridFileIndexList({0, 2});
+    EXPECT_TRUE(m_pSimulation->isMatchIdentification(kept));
+    // A case never saved is found by no place, only by its identity.
+    m_pSimulation->setFileName(QString());
+    const QByteArray nowhere = m_pSimulation->saveIdentification().chopped(m_pSimulation->getIdentity().size());
+    EXPECT_FALSE(m_pSimulation->isMatchIdentification(nowhere));
     EXPECT_TRUE(m_pSimulation->isMatchIdentification(identification));
+    m_pSimulation->setFileName("case.tavlo");
 
     // Cut or inflated bytes match nothing and allocate nothing.
-    EXPECT_FALSE(m_pSimulation->isMatchIdentification(identification.left(identification.size() - 1)));
+    const QByteArray place = identification.chopped(m_pSimulation->getIdentity().size());
+    EXPECT_FALSE(m_pSimulation->isMatchIdentification(place.left(place.size() - 1)));
     CByteWriter inflated;
-    inflated << qint64(1) << QString() << QString() << QString("g.x") << qint32(0x7fffffff);
+    inflated << qint64(1) << QString("case.tavlo") << QString() << QString("g.x") << qint32(0x7fffffff);
     EXPECT_FALSE(m_pSimulation->isMatchIdentification(inflated.bytes()));
 }
 
@@ -110,7 +123,10 @@ TEST_F(CPlot3DSimulationTest, ModelBytesRebuildTheBlocksFromTheStoredChoice)
         EXPECT_EQ(SelectableManager()->getItemSelectableList(1, copyId, item->getId(), 8).size(), 6);
     }
     EXPECT_EQ(names, QStringList({"Block 2", "Block 1"}));
-    EXPECT_TRUE(copy->isMatchIdentification(m_pSimulation->saveIdentification()));
+    EXPECT_EQ(copy->getGridFile(), file);
+    EXPECT_EQ(copy->getGridFileIndexList(), QVector<qint64>({1, 0}));
+    // The copy of the same choice is another simulation: the first's identification is not its.
+    EXPECT_FALSE(copy->isMatchIdentification(m_pSimulation->saveIdentification()));
     EXPECT_FALSE(copy->loadFromByteArray(bytes.left(bytes.size() / 2), 1.0));
     SimulationManager()->removeSimulation(copyId, 1);
 }
