@@ -100,6 +100,12 @@ void CDockWidget::SlotSelectableDeleted(ISelectable*) {}
 
 void CDockWidget::SlotSelectableDoubleClicked(ISelectable*) {}
 
+void CDockWidget::SlotSelectableDoubleClicked(QVector<ISelectable*> selectables)
+{
+    if (!selectables.isEmpty() && selectables.first())
+        SlotSelectableDoubleClicked(selectables.first());
+}
+
 void CDockWidget::SlotSelectionChanged(QVector<ISelectable*>) {}
 
 void CDockWidget::setEditTitle(const QString& title)

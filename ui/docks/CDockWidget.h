@@ -56,6 +56,9 @@ public slots:
     virtual void SlotRefreshAll();
     virtual void SlotSelectableDeleted(ISelectable* selectable);
     virtual void SlotSelectableDoubleClicked(ISelectable* selectable);
+    // The selection handed over for editing (Modify, Return): the base opens as a double click
+    // on its first object does; a dock that edits several objects at once takes them all.
+    virtual void SlotSelectableDoubleClicked(QVector<ISelectable*> selectables);
     // The selection of the active simulation in the active view changed; the base does nothing.
     virtual void SlotSelectionChanged(QVector<ISelectable*> selection);
 
