@@ -22,7 +22,7 @@ class CPossibleForceOverlapDock;
 // still stands of what the search found: a suggestion goes, with its outline,
 // while one of its zones, their grids, placements or walls changed or while
 // the force overlap Create made of it is there, and comes back when that is
-// undone.
+// undone. Select All typed in the list selects its rows.
 class CPossibleForceOverlapDock : public CDockWidget
 {
     Q_OBJECT

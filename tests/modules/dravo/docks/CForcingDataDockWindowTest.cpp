@@ -7,7 +7,8 @@
 // and the zone removed; moving, deleting or re-walling a zone takes its
 // suggestions and their outlines away while the others stay, an undo brings
 // them back, as an undo of Create brings back what it made; Create refuses a
-// row that went stale before the list heard of it.
+// row that went stale before the list heard of it; Ctrl+A in the list selects
+// its rows.
 
 #include "modules/dravo/CDravoItemDockWindowFixture.h"
 #include "modules/dravo/CylinderWallGrids.h"
@@ -16,6 +17,7 @@
 #include "modules/dravo/docks/CForcingDataDock.h"
 #include "modules/dravo/docks/CPossibleForceOverlapDock.h"
 #include "modules/dravo/model/CForcing.h"
+#include "modules/dravo/module/DravoMasks.h"
 
 #include "framework/CPreferences.h"
 #include "framework/CSelectableManager.h"
@@ -27,6 +29,7 @@
 #include "view/COglViewer.h"
 #include "view/COpenGLDrawer.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -86,6 +89,10 @@ protected:
         for (int i = 0; rows() && i < rows()->topLevelItemCount(); ++i)
             texts << rows()->topLevelItem(i)->text(0) + " > " + rows()->topLevelItem(i)->text(1);
         return texts;
+    }
+    int selected(qint64 mask) const
+    {
+        return SelectableManager()->getSelectedSelectableList(m_nViewId, m_pSimulation->getId(), mask).size();
     }
     // Opens the possible-force-overlap list from the Tools entry and searches within 0.01.
     CPossibleForceOverlapDock* searchWithTheList()
@@ -552,4 +559,32 @@ TEST_F(CForcingDataDockWindowTest, TheListKeepsWhatStandsThroughADeleteACreateAn
     createButton()->click();
     EXPECT_EQ(m_pSimulation->getItemList(ItemTypeForcing).size(), 3);
     EXPECT_EQ(rowTexts(), left.mid(1));
+}
+
+TEST_F(CForcingDataDockWindowTest, CtrlAInTheListSelectsItsRows)
+{
+    addWallPairs();
+    m_pWindow->resize(1200, 900);
+    m_pWindow->show();
+    if (!QTest::qWaitForWindowExposed(m_pWindow.get()))
+        GTEST_SKIP() << "no display";
+    QApplication::setActiveWindow(m_pWindow.get());
+    ASSERT_TRUE(searchWithTheList());
+    QTreeWidget* list = rows();
+    ASSERT_EQ(list->topLevelItemCount(), 20);
+    list->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(list->hasFocus());
+    QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(list->selectedItems().size(), 20);
+    EXPECT_TRUE(createButton()->isEnabled());
+    // The suggestions are shown and selected; no wall and no zone of the simulation is.
+    for (const CForcing* suggestion : m_pSimulation->getPossibleForcingList())
+        EXPECT_EQ(suggestionSelectables(suggestion->getId(), true), 1);
+    EXPECT_EQ(selected(DravoMask::BoundaryConditions), 0);
+    EXPECT_EQ(selected(DravoMask::Zones), 0);
+    EXPECT_EQ(selected(DravoMask::ForceOverlap), 20);
+    // Elsewhere Ctrl+A is still the window's Select All.
+    m_pWindow->getOglViewerList().first()->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(m_pWindow->getOglViewerList().first(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_GT(selected(DravoMask::BoundaryConditions), 0);
 }
