@@ -197,8 +197,8 @@ void CBlockBCDock::SlotSelectionChanged(QVector<ISelectable*> selection)
     m_Selected.take(selection, [this](const ISelectable* selectable, SBlockBCReference* reference) {
         return conditionOf(selectable, reference);
     });
-    // A hidden dock waits for a double click; a shown one follows one selected condition.
-    if (isVisible() && getIsAvailable() && m_Selected.isSingle())
+    // A hidden dock waits for a double click; a shown one follows the selected conditions.
+    if (isVisible() && getIsAvailable() && (m_Selected.isSingle() || m_Selected.isOnlyOfKind()))
         takeSelection(m_Selected.getSimulationId(), m_Selected.getObjects());
     else
         markSelection();

@@ -22,10 +22,16 @@ struct SBlockBCReference
     bool operator!=(const SBlockBCReference& other) const { return !(*this == other); }
 };
 
+inline uint qHash(const SBlockBCReference& reference, uint seed = 0)
+{
+    return qHash(qMakePair(reference.itemId, reference.bcId), seed);
+}
+
 // The frame of the boundary-condition docks of the block modules: the dock
 // edits conditions of one simulation of its module at a time (the active
 // one), keeps the last selection double-clicked in each simulation until it
-// is hidden, follows a single selected condition while it is shown, forgets
+// is hidden, follows the selected conditions while it is shown (a single one,
+// or several when nothing else is selected), forgets
 // conditions whose selectables are deleted, and writes to the conditions
 // through the linked occurrences of their blocks. Its title line names the
 // condition it edits and says so while that is not the selection.
@@ -70,13 +76,14 @@ public slots:
     // Opens on every selected object of the double-clicked one's view and simulation.
     void SlotSelectableDoubleClicked(ISelectable* selectable) override;
     // Opens on the conditions of the list; a list holding anything else is ignored.
-    void SlotSelectableDoubleClicked(QVector<ISelectable*> selectables);
+    void SlotSelectableDoubleClicked(QVector<ISelectable*> selectables) override;
     // Forgets a deleted condition selectable.
     void SlotSelectableDeleted(ISelectable* selectable) override;
     // Refreshes the dock when it is visible.
     void SlotRefreshAll() override;
-    // While the dock is shown it takes a single selected condition as what it edits; any other
-    // selection leaves it as it is, its title marked while other conditions are selected.
+    // While the dock is shown it takes a single selected condition, or the selected conditions
+    // when the selection holds nothing else, as what it edits; any other selection leaves it as
+    // it is, its title marked while other conditions are selected.
     void SlotSelectionChanged(QVector<ISelectable*> selection) override;
 
 protected:

@@ -52,7 +52,7 @@ public slots:
     // Opens on the double-clicked block.
     void SlotSelectableDoubleClicked(ISelectable* selectable) override;
     // Opens on a list of exactly one block selectable of the dock's module; ignores anything else.
-    void SlotSelectableDoubleClicked(QVector<ISelectable*> selectables);
+    void SlotSelectableDoubleClicked(QVector<ISelectable*> selectables) override;
     // Forgets a block whose selectable is deleted.
     void SlotSelectableDeleted(ISelectable* selectable) override;
     // Refreshes the dock when it is visible.

@@ -33,7 +33,9 @@ const SPostProcessingTable& blockTable()
         t.subjectItemType = 0;
         t.subjectItemMask = 1;
         t.extremeSubjectMasks = {1, 2, 4};
-        // One selectable is edited at a time; blocks are deleted, copied and moved.
+        // One selectable is edited at a time, or several conditions together (their dock merges
+        // them); blocks are deleted, copied and moved.
+        t.groupEditMasks = {2};
         t.itemMasks = {1};
         t.itemDeleteOrder = {1};
         t.duplicableMasks = {8, 4, 16};

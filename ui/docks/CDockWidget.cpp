@@ -4,6 +4,9 @@
 #include "ui/docks/DockWidth.h"
 #include "ui/widgets/CFieldWriteRule.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QVariant>
 
 namespace
@@ -21,6 +24,22 @@ CDockWidget::CDockWidget(QWidget* parent) : QDockWidget(parent)
 }
 
 void CDockWidget::forgetSimulation(qint64) {}
+
+bool CDockWidget::event(QEvent* event)
+{
+    // The key reaches the dock when the focused widget inside it did not claim it.
+    if (event->type() == QEvent::ShortcutOverride &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::SelectAll)) {
+        const auto* list = qobject_cast<const QAbstractItemView*>(QApplication::focusWidget());
+        const QAbstractItemView::SelectionMode mode = list ? list->selectionMode() : QAbstractItemView::NoSelection;
+        if (list && isAncestorOf(list) && mode != QAbstractItemView::NoSelection &&
+            mode != QAbstractItemView::SingleSelection) {
+            event->accept();
+            return true;
+        }
+    }
+    return QDockWidget::event(event);
+}
 
 CDockWidget::~CDockWidget() = default;
 
@@ -99,6 +118,12 @@ void CDockWidget::SlotRefreshAll() {}
 void CDockWidget::SlotSelectableDeleted(ISelectable*) {}
 
 void CDockWidget::SlotSelectableDoubleClicked(ISelectable*) {}
+
+void CDockWidget::SlotSelectableDoubleClicked(QVector<ISelectable*> selectables)
+{
+    if (!selectables.isEmpty() && selectables.first())
+        SlotSelectableDoubleClicked(selectables.first());
+}
 
 void CDockWidget::SlotSelectionChanged(QVector<ISelectable*>) {}
 

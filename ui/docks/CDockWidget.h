@@ -11,9 +11,10 @@ class ISelectable;
 // places the dock in its area, relays requests to close the other docks,
 // hands it picked points while it is the mouse-click receiver and, for a
 // selectable receiver, tells it about deleted and double-clicked selectables
-// and about the selection of the active view. The dock's fields write by the
-// one rule of CFieldWriteRule: a refresh is never written back. A dock whose
-// object is removed closes.
+// and about the selection of the active view. Select All typed in one of its
+// lists selects the list's rows. The dock's fields write by the one rule of
+// CFieldWriteRule: a refresh is never written back. A dock whose object is
+// removed closes.
 class CDockWidget : public QDockWidget, public IMouseClickReceiver
 {
     Q_OBJECT
@@ -56,6 +57,9 @@ public slots:
     virtual void SlotRefreshAll();
     virtual void SlotSelectableDeleted(ISelectable* selectable);
     virtual void SlotSelectableDoubleClicked(ISelectable* selectable);
+    // The selection handed over for editing (Modify, Return): the base opens as a double click
+    // on its first object does; a dock that edits several objects at once takes them all.
+    virtual void SlotSelectableDoubleClicked(QVector<ISelectable*> selectables);
     // The selection of the active simulation in the active view changed; the base does nothing.
     virtual void SlotSelectionChanged(QVector<ISelectable*> selection);
 
@@ -80,6 +84,9 @@ protected:
 protected:
     // Fits the dock again once shown.
     void showEvent(QShowEvent* event) override;
+    // Select All typed in a list of the dock that takes several rows selects its rows: the
+    // window's own Select All (the objects of the view) does not take the key from it.
+    bool event(QEvent* event) override;
 
 private:
     Qt::DockWidgetArea m_eDockArea = Qt::RightDockWidgetArea;

@@ -96,8 +96,8 @@ CMainWindow::CMainWindow(QWidget* parent) : QMainWindow(parent, Qt::WindowFlags(
     connect(SelectableManager(), &CSelectableManager::SignalSelectableCreated, this, repaintView);
     connect(SelectableManager(), &CSelectableManager::SignalSelectableDeleted, this, repaintView);
     connect(SelectableManager(), &CSelectableManager::SignalSelectableMaskChanged, this, repaintView);
-    // The selection handed over for editing (Modify, Return) opens the docks as a double-click of
-    // its first object does; a dock that edits several takes them from the selection.
+    // The selection handed over for editing (Modify, Return) reaches every dock: one that edits
+    // several objects at once takes them all, the others open as a double-click of its first does.
     connect(SelectableManager(), QOverload<QVector<ISelectable*>>::of(&CSelectableManager::SignalSelectableDoubleClicked),
             this, [this](const QVector<ISelectable*>& selection) {
                 if (selection.isEmpty() || !selection.first())
@@ -105,7 +105,7 @@ CMainWindow::CMainWindow(QWidget* parent) : QMainWindow(parent, Qt::WindowFlags(
                 const QList<CDockWidget*> docks = m_pDockList;
                 for (CDockWidget* dock : docks)
                     if (m_pDockList.contains(dock) && dock->getIsSelectableReceiver())
-                        dock->SlotSelectableDoubleClicked(selection.first());
+                        dock->SlotSelectableDoubleClicked(selection);
             });
     // Values that cannot be read are told once per file and step, with why, whichever module they
     // are of and whichever view, table, chart, iso-surface or movie first read them. Loads end on
@@ -333,7 +333,7 @@ void CMainWindow::connectDockWidget(CDockWidget* dock, bool connectDock)
                     &CDockWidget::SlotSelectableDeleted, Qt::UniqueConnection);
             connect(SelectableManager(),
                     QOverload<ISelectable*>::of(&CSelectableManager::SignalSelectableDoubleClicked), dock,
-                    &CDockWidget::SlotSelectableDoubleClicked, Qt::UniqueConnection);
+                    QOverload<ISelectable*>::of(&CDockWidget::SlotSelectableDoubleClicked), Qt::UniqueConnection);
             connect(this, &CMainWindow::SignalSelectionChanged, dock, &CDockWidget::SlotSelectionChanged,
                     Qt::UniqueConnection);
         }
@@ -349,7 +349,7 @@ void CMainWindow::connectDockWidget(CDockWidget* dock, bool connectDock)
         disconnect(SelectableManager(), &CSelectableManager::SignalSelectableDeleted, dock,
                    &CDockWidget::SlotSelectableDeleted);
         disconnect(SelectableManager(), QOverload<ISelectable*>::of(&CSelectableManager::SignalSelectableDoubleClicked),
-                   dock, &CDockWidget::SlotSelectableDoubleClicked);
+                   dock, QOverload<ISelectable*>::of(&CDockWidget::SlotSelectableDoubleClicked));
         disconnect(this, &CMainWindow::SignalSelectionChanged, dock, &CDockWidget::SlotSelectionChanged);
     }
 }

@@ -9,7 +9,9 @@
 #include "ui/dialogs/CListDialog.h"
 #include "ui/widgets/FiniteNumber.h"
 
+#include <QHash>
 #include <QIcon>
+#include <QSet>
 #include <limits>
 
 namespace
@@ -39,21 +41,47 @@ const char* const g_DirectionLetters[3] = {"I", "J", "K"};
 
 // ---------------------------------------------------------------- merged values
 
+bool CBCDataDock::heldConditions(QVector<SHeldCondition>* held) const
+{
+    held->clear();
+    CDravoSimulation* simulation = getSimulation();
+    if (!simulation)
+        return false;
+    // Each zone's conditions are read once, however many of them are selected.
+    QHash<qint64, QSet<qint64>> conditionsOf;
+    QHash<qint64, const CZone*> zones;
+    held->reserve(getSelection().size());
+    for (const SDockObject& object : getSelection()) {
+        auto zone = zones.find(object.itemId);
+        if (zone == zones.end()) {
+            const auto* found = dynamic_cast<const CZone*>(simulation->getItem(object.itemId, -1));
+            const QVector<qint64> ids = found ? found->getBCIdList() : QVector<qint64>();
+            conditionsOf.insert(object.itemId, QSet<qint64>(ids.begin(), ids.end()));
+            zone = zones.insert(object.itemId, found);
+        }
+        if (!*zone || !conditionsOf.value(object.itemId).contains(object.partId)) {
+            held->clear();
+            return false;
+        }
+        held->append({*zone, object.partId});
+    }
+    return true;
+}
+
 int CBCDataDock::mergeInt(const std::function<qint64(const CZone*, qint64)>& read, int none, int missing,
                           int differ, int empty) const
 {
-    CDravoSimulation* simulation = getSimulation();
-    if (!simulation)
+    if (!getSimulation())
         return none;
     if (getSelection().isEmpty())
         return empty;
+    QVector<SHeldCondition> held;
+    if (!heldConditions(&held))
+        return missing;
     bool first = true;
     qint64 common = 0;
-    for (const SDockObject& object : getSelection()) {
-        const auto* zone = dynamic_cast<const CZone*>(simulation->getItem(object.itemId, -1));
-        if (!zone || zone->getBCIndexOfId(object.partId) == -1)
-            return missing;
-        const qint64 value = read(zone, object.partId);
+    for (const SHeldCondition& condition : held) {
+        const qint64 value = read(condition.zone, condition.bcId);
         if (!first && value != common)
             return differ;
         common = value;
@@ -86,16 +114,13 @@ int CBCDataDock::getBCFaceDirection() const
 
 double CBCDataDock::getBCParameter(const QString& name) const
 {
-    CDravoSimulation* simulation = getSimulation();
-    if (!simulation || getSelection().isEmpty())
+    QVector<SHeldCondition> held;
+    if (getSelection().isEmpty() || !heldConditions(&held))
         return g_dNotSet;
     bool first = true;
     double common = g_dNotSet;
-    for (const SDockObject& object : getSelection()) {
-        const auto* zone = dynamic_cast<const CZone*>(simulation->getItem(object.itemId, -1));
-        if (!zone || zone->getBCIndexOfId(object.partId) == -1)
-            return g_dNotSet;
-        const double value = zone->getBCParameter(object.partId, name);
+    for (const SHeldCondition& condition : held) {
+        const double value = condition.zone->getBCParameter(condition.bcId, name);
         if (!first && value != common)
             return g_dMultiple;
         common = value;

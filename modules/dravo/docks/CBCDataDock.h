@@ -89,7 +89,7 @@ public slots:
     // Opens on every selected object of the double-clicked one's view and simulation.
     void SlotSelectableDoubleClicked(ISelectable* selectable) override;
     // Opens on boundary conditions; a list holding anything else is ignored.
-    void SlotSelectableDoubleClicked(QVector<ISelectable*> selectables);
+    void SlotSelectableDoubleClicked(QVector<ISelectable*> selectables) override;
     // Forgets a deleted condition; a deleted logical-interpolation zone shows "None".
     void SlotSelectableDeleted(ISelectable* selectable) override;
     void SlotRefreshAll() override;
@@ -143,10 +143,21 @@ public slots:
 protected:
     // The object the dock edits for a selectable of its kind.
     bool dockObjectOf(const ISelectable* selectable, SDockObject* object) const override;
+    // Its display merges several objects.
+    bool getEditsSeveral() const override { return true; }
     // The title is the label of the dock's title bar.
     void showEditTitle(const QString& text) override;
 
 private:
+    // A selected condition its zone holds.
+    struct SHeldCondition
+    {
+        const CZone* zone;
+        qint64 bcId;
+    };
+    // The selected conditions with their zones, in order; false (none given) when a zone or
+    // one of its conditions is gone.
+    bool heldConditions(QVector<SHeldCondition>* held) const;
     // Walks the selected conditions and merges one integer value of each: the common value,
     // or the given results when a condition is missing or two differ.
     int mergeInt(const std::function<qint64(const CZone*, qint64)>& read, int none, int missing,

@@ -48,7 +48,7 @@ public:
 
 public slots:
     void SlotSelectableDoubleClicked(ISelectable* selectable) override;
-    void SlotSelectableDoubleClicked(QVector<ISelectable*> selectables);
+    void SlotSelectableDoubleClicked(QVector<ISelectable*> selectables) override;
     void SlotSelectableDeleted(ISelectable* selectable) override;
     void SlotDeleteItem(QList<QTableWidgetItem*> items, qint64 tableId);
     void SlotRefreshRelativeLists();
@@ -66,6 +66,8 @@ public slots:
 protected:
     // The object the dock edits for a selectable of its kind.
     bool dockObjectOf(const ISelectable* selectable, SDockObject* object) const override;
+    // Its display merges several objects.
+    bool getEditsSeveral() const override { return true; }
 
 private:
     // The open mode of the dock's simulation (0 when there is none).

@@ -12,7 +12,16 @@
 #include <QCloseEvent>
 #include <QTableWidget>
 
-CDravoItemDock::CDravoItemDock(QWidget* parent) : CDockWidget(parent) {}
+CDravoItemDock::CDravoItemDock(QWidget* parent) : CDockWidget(parent)
+{
+    m_ReloadTimer.setSingleShot(true);
+    m_ReloadTimer.setInterval(0);
+    connect(&m_ReloadTimer, &QTimer::timeout, this, [this] {
+        if (m_bReloadPending)
+            updateData();
+        m_bReloadPending = false;
+    });
+}
 
 CDravoItemDock::~CDravoItemDock() = default;
 
@@ -130,8 +139,9 @@ void CDravoItemDock::SlotSelectionChanged(QVector<ISelectable*> selection)
     m_Selected.take(selection, [this](const ISelectable* selectable, SDockObject* object) {
         return dockObjectOf(selectable, object);
     });
-    // A hidden dock waits for a double click; a shown one follows one selected object of its kind.
-    if (isVisible() && getIsAvailable() && m_Selected.isSingle() && findDravoSimulation(m_Selected.getSimulationId()))
+    // A hidden dock waits for a double click; a shown one follows the selected objects of its kind.
+    const bool follow = m_Selected.isSingle() || (getEditsSeveral() && m_Selected.isOnlyOfKind());
+    if (isVisible() && getIsAvailable() && follow && findDravoSimulation(m_Selected.getSimulationId()))
         takeObjects(m_Selected.getSimulationId(), m_Selected.getObjects());
     else
         markSelection();
@@ -173,7 +183,16 @@ void CDravoItemDock::forgetObjects(qint64 simulationId, const std::function<bool
     if (simulationId == m_nSimulationId) {
         m_Selection = kept;
         markSelection();
-        updateData();
+        // Objects often go together (a deletion of many, a simulation closed): the first to go
+        // reloads the rest at once, those going with it before control is back in the event loop
+        // leave one reload for then.
+        if (!m_ReloadTimer.isActive()) {
+            updateData();
+            m_ReloadTimer.start();
+        } else {
+            refreshTitle();
+            m_bReloadPending = true;
+        }
     }
 }
 

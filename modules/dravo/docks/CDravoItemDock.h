@@ -3,6 +3,7 @@
 #include "modules/common/CSelectedObjects.h"
 #include "ui/docks/CDockWidget.h"
 
+#include <QTimer>
 #include <QVector>
 
 #include <functional>
@@ -24,11 +25,17 @@ struct SDockObject
     bool operator!=(const SDockObject& other) const { return !(*this == other); }
 };
 
+inline uint qHash(const SDockObject& object, uint seed = 0)
+{
+    return qHash(qMakePair(object.itemId, object.partId), seed);
+}
+
 // The frame the Dravo item docks share: the dock shows objects of one
 // simulation at a time (the active one), keeps the last selection made in
 // each simulation until it is hidden while showing it, opens on a double
-// click, follows a single selected object of its kind while it is shown,
-// forgets deleted objects and loads its widgets under a guard that keeps its
+// click, follows the selected objects of its kind while it is shown (a single
+// one, or, for a dock that edits several at once, a selection of its kind
+// alone), forgets deleted objects and loads its widgets under a guard that keeps its
 // own editors from writing back. While it edits objects other than the
 // selection its title says so.
 class CDravoItemDock : public CDockWidget
@@ -73,9 +80,10 @@ protected:
     void forgetSimulation(qint64 simulationId) override;
 
 public slots:
-    // While the dock is shown it takes a single selected object of its kind as what it edits;
-    // any other selection leaves it as it is, its title marked while objects of its kind other
-    // than those it edits are selected.
+    // While the dock is shown it takes a single selected object of its kind as what it edits,
+    // and, when it edits several at once, the selected objects when the selection holds nothing
+    // else; any other selection leaves it as it is, its title marked while objects of its kind
+    // other than those it edits are selected.
     void SlotSelectionChanged(QVector<ISelectable*> selection) override;
 
 protected:
@@ -109,13 +117,16 @@ protected:
     OpenResult_e openOn(qint64 simulationId, const QVector<SDockObject>& objects);
     // The object the dock edits for a selectable of its kind; false for any other selectable.
     virtual bool dockObjectOf(const ISelectable* selectable, SDockObject* object) const = 0;
+    // Whether the dock edits several objects at once (its display merges them); false by default.
+    virtual bool getEditsSeveral() const { return false; }
     // The objects of the selectables, in order; false when one of them is not of the dock's kind.
     bool dockObjectsOf(const QVector<ISelectable*>& selectables, QVector<SDockObject>* objects) const;
     // The whole item of a selectable with the mask as a dock object; false for another mask.
     static bool itemObjectOf(const ISelectable* selectable, qint64 mask, SDockObject* object);
     // Removes the objects the test names from the simulation's stored selection; an emptied
-    // selection is dropped. When the dock shows that simulation it takes the rest and reloads,
-    // or closes when none is left.
+    // selection is dropped. When the dock shows that simulation it takes the rest and reloads
+    // (once for all the objects going before control is back in the event loop), or closes when
+    // none is left.
     void forgetObjects(qint64 simulationId, const std::function<bool(const SDockObject&)>& gone);
     // Whether a selection is stored for the simulation.
     bool hasStoredSelection(qint64 simulationId) const;
@@ -148,4 +159,8 @@ private:
     QVector<qint64> m_StoredSimulationIds;
     QVector<QVector<SDockObject>> m_StoredSelections;
     bool m_bLoading = false;
+    // Runs while objects go in one turn of the event loop; then loads what they left when the
+    // load was put off.
+    QTimer m_ReloadTimer;
+    bool m_bReloadPending = false;
 };

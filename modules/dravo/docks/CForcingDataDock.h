@@ -60,7 +60,7 @@ public:
 
 public slots:
     void SlotSelectableDoubleClicked(ISelectable* selectable) override;
-    void SlotSelectableDoubleClicked(QVector<ISelectable*> selectables);
+    void SlotSelectableDoubleClicked(QVector<ISelectable*> selectables) override;
     void SlotSelectableDeleted(ISelectable* selectable) override;
     void SlotMMin1Changed(double value);
     void SlotMMax1Changed(double value);
@@ -110,6 +110,8 @@ public slots:
 protected:
     // The object the dock edits for a selectable of its kind.
     bool dockObjectOf(const ISelectable* selectable, SDockObject* object) const override;
+    // Its display merges several objects.
+    bool getEditsSeveral() const override { return true; }
 
 private:
     // The force overlap when exactly one existing one is selected; null otherwise.

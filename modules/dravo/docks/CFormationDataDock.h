@@ -54,7 +54,7 @@ public:
 
 public slots:
     void SlotSelectableDoubleClicked(ISelectable* selectable) override;
-    void SlotSelectableDoubleClicked(QVector<ISelectable*> selectables);
+    void SlotSelectableDoubleClicked(QVector<ISelectable*> selectables) override;
     void SlotSelectableDeleted(ISelectable* selectable) override;
     void SlotMouseRelease(Qt::MouseButton button, qint64 id);
     void SlotDeleteItem(QList<QTableWidgetItem*> items, qint64 id);
@@ -78,6 +78,8 @@ public slots:
 protected:
     // The object the dock edits for a selectable of its kind.
     bool dockObjectOf(const ISelectable* selectable, SDockObject* object) const override;
+    // Its display merges several objects.
+    bool getEditsSeveral() const override { return true; }
 
 private:
     // Stores the text of the length (0) or point (1) field on every formation shown.

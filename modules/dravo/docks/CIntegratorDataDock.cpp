@@ -503,17 +503,14 @@ void CIntegratorDataDock::SlotSelectableDoubleClicked(ISelectable* selectable)
 
 void CIntegratorDataDock::SlotSelectableDoubleClicked(QVector<ISelectable*> selectables)
 {
-    if (!getIsAvailable() || selectables.isEmpty())
-        return;
-    m_pUi->m_pSubjectTable->setCurrentCell(-1, -1);
-    if (!selectables.first())
+    if (!getIsAvailable() || selectables.isEmpty() || !selectables.first())
         return;
     const qint64 simulationId = selectables.first()->getSimulationId();
-    if (!findDravoSimulation(simulationId))
-        return;
     QVector<SDockObject> objects;
-    if (dockObjectsOf(selectables, &objects))
-        openOn(simulationId, objects);
+    if (!findDravoSimulation(simulationId) || !dockObjectsOf(selectables, &objects))
+        return;
+    m_pUi->m_pSubjectTable->setCurrentCell(-1, -1);
+    openOn(simulationId, objects);
 }
 
 bool CIntegratorDataDock::dockObjectOf(const ISelectable* selectable, SDockObject* object) const

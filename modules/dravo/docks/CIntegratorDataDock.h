@@ -49,7 +49,7 @@ public:
 public slots:
     void updateData() override;
     void SlotSelectableDoubleClicked(ISelectable* selectable) override;
-    void SlotSelectableDoubleClicked(QVector<ISelectable*> selectables);
+    void SlotSelectableDoubleClicked(QVector<ISelectable*> selectables) override;
     void SlotSelectableDeleted(ISelectable* selectable) override;
     void SlotMouseRelease(Qt::MouseButton button, qint64 id);
     void SlotDeleteItem(QList<QTableWidgetItem*> items, qint64 id);

@@ -31,7 +31,7 @@ public:
 
 public slots:
     void SlotSelectableDoubleClicked(ISelectable* selectable) override;
-    void SlotSelectableDoubleClicked(QVector<ISelectable*> selectables);
+    void SlotSelectableDoubleClicked(QVector<ISelectable*> selectables) override;
     void SlotSelectableDeleted(ISelectable* selectable) override;
     void on_m_pCloseB_clicked();
     void on_m_pRefreshB_clicked();

@@ -75,7 +75,7 @@ void CPossibleForceOverlapDock::setViewSimulationId(qint64 viewId, qint64 simula
         hideDock();
         return;
     }
-    // Suggestions whose zones are gone, or found on other zones or walls, are dropped.
+    // The list is brought up to what still stands of the suggestions found.
     dravo->updatePossibleForcing();
     if (viewId != m_nViewId || simulationId != m_nSimulationId) {
         // The suggestions shown of the simulation left are hidden first.
@@ -131,7 +131,7 @@ void CPossibleForceOverlapDock::checkSuggestions()
             continue;
         if (id == m_nSimulationId)
             refreshPossibleForceOverlap();
-        // The dropped suggestions' outlines go.
+        // The outlines of the dropped suggestions go.
         simulation->refreshViews();
     }
 }

@@ -17,9 +17,12 @@ class CPossibleForceOverlapDock;
 // The list of a Dravo simulation's possible force overlaps: filtered by zone
 // names, shown in the view as they are selected, searched for with an angle
 // and a distance tolerance (over all zones or a chosen subset), and made into
-// force overlaps in one undo step. A change of a simulation's zones or walls
-// (its zones' selectables changed, made or deleted; an undo or redo) drops
-// that simulation's suggestions, and their outlines with them.
+// force overlaps in one undo step. After a change of a simulation's items
+// (selectables changed, made or deleted; an undo or redo) the list keeps what
+// still stands of what the search found: a suggestion goes, with its outline,
+// while one of its zones, their grids, placements or walls changed or while
+// the force overlap Create made of it is there, and comes back when that is
+// undone. Select All typed in the list selects its rows.
 class CPossibleForceOverlapDock : public CDockWidget
 {
     Q_OBJECT
@@ -45,7 +48,7 @@ public:
     CDravoSimulation* getSimulation() const;
 
 public slots:
-    // After an undo or redo: drops suggestions found on other zones or walls, then refreshes.
+    // After an undo or redo: brings the suggestions up to what stands, then refreshes.
     void SlotRefreshAll() override;
     void SlotRefreshData();
     void on_m_pCloseB_clicked();
@@ -59,8 +62,8 @@ private:
     // Notes the simulation of a changed, made or deleted selectable (not a suggestion's own)
     // for checkSuggestions, once the event that changed it is over.
     void noteChange(ISelectable* selectable);
-    // Drops the out-of-date suggestions of the simulations noted; refreshes the rows when the
-    // listed simulation lost any, and redraws each simulation that did.
+    // Brings the suggestions of the simulations noted up to what stands; refreshes the rows when
+    // the listed simulation's changed, and redraws each simulation whose list changed.
     void checkSuggestions();
     // Shows and selects in the views the suggestions whose rows are selected, hides the others;
     // draws the views again when that changed any, or always with redraw.

@@ -82,7 +82,7 @@ public slots:
     // Opens on a zone (mask 128); anything else is ignored.
     void SlotSelectableDoubleClicked(ISelectable* selectable) override;
     // Opens on zones of one simulation; a list holding anything but zones is ignored.
-    void SlotSelectableDoubleClicked(QVector<ISelectable*> selectables);
+    void SlotSelectableDoubleClicked(QVector<ISelectable*> selectables) override;
     // Forgets a deleted zone.
     void SlotSelectableDeleted(ISelectable* selectable) override;
     // Reloads while shown.
@@ -146,6 +146,8 @@ public slots:
 protected:
     // The object the dock edits for a selectable of its kind.
     bool dockObjectOf(const ISelectable* selectable, SDockObject* object) const override;
+    // Its display merges several objects.
+    bool getEditsSeveral() const override { return true; }
 
 private:
     // Shows the advanced rows and the switch label for a state, storing nothing.

@@ -92,7 +92,9 @@ bool CDravoSimulation::canEditSelected(qint64 viewId)
             return false;
     if (masks.size() != 1)
         return false;
-    return selected.size() == 1 || masks.first() == Zones || masks.first() == Bodies || masks.first() == Formations;
+    // Several are edited together where their dock merges them.
+    const qint64 together = Zones | Bodies | Formations | BoundaryConditions | ForceOverlap;
+    return selected.size() == 1 || (masks.first() & together) == masks.first();
 }
 
 bool CDravoSimulation::canDeleteSelected(qint64 viewId)
@@ -137,8 +139,9 @@ void CDravoSimulation::editSelected(qint64 viewId)
 {
     if (!canEditSelected(viewId))
         return;
-    // The docks open on a single selectable; the boundary-condition dock gathers the rest itself.
-    SelectableManager()->getSelectedSelectableList(viewId, getId(), -1).first()->doubleClicked();
+    // Every dock hears of the whole selection: those that edit several take it all.
+    emit SelectableManager()->SignalSelectableDoubleClicked(
+        SelectableManager()->getSelectedSelectableList(viewId, getId(), -1));
 }
 
 // ---------------------------------------------------------------- delete

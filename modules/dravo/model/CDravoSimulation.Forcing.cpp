@@ -22,6 +22,8 @@
 #include "selection/CSelectable.h"
 
 #include <QCoreApplication>
+#include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -153,6 +155,69 @@ bool covers(const IVector3D& start, const IVector3D& end, const IVector3D& sideS
             return false;
     return true;
 }
+
+// A patch of a face as the search tells patches apart: the face and its limits within the face.
+QByteArray patchBytes(qint64 face, const IVector3D& start, const IVector3D& end)
+{
+    CByteWriter writer;
+    writer << face;
+    const bool onFace = face >= Face_Imin && face <= Face_Kmax;
+    for (int d = 0; d < 3; ++d)
+        if (!onFace || d != int(face / 2))
+            writer << start[d] << end[d];
+    return writer.bytes();
+}
+
+// What the sides of suggestions rest on, each zone read once: its grid and placement, and
+// whether the side's patch is one of its walls.
+class CSuggestionBasis
+{
+public:
+    explicit CSuggestionBasis(const CDravoSimulation& simulation) : m_Simulation(simulation) {}
+
+    // The basis of a side; empty when its zone is gone.
+    QByteArray of(qint64 zoneId, qint64 face, const IVector3D& start, const IVector3D& end)
+    {
+        const SZone& zone = read(zoneId);
+        if (zone.grid.isEmpty())
+            return QByteArray();
+        return zone.grid + (zone.walls.contains(patchBytes(face, start, end)) ? '\1' : '\0');
+    }
+
+private:
+    struct SZone
+    {
+        QByteArray grid;
+        QSet<QByteArray> walls;
+    };
+
+    const SZone& read(qint64 zoneId)
+    {
+        auto found = m_Zones.find(zoneId);
+        if (found != m_Zones.end())
+            return *found;
+        SZone zone;
+        if (const auto* item = dynamic_cast<const CZone*>(m_Simulation.getItem(zoneId, -1))) {
+            // The grid's file, block, placement and index conversion; where the file is written
+            // from (relative or remote) moves no point.
+            CDataPack grid = item->getDataPack(QStringLiteral("Grid"));
+            grid.setParameter(QStringLiteral("RelativeFileName"), QString(), QString());
+            grid.setParameter(QStringLiteral("RemoteFileName"), QString(), QString());
+            const IVector3D dimension = item->getGridDimension();
+            CByteWriter writer;
+            writer << grid.saveToByteArray() << item->getGridType() << dimension.i << dimension.j << dimension.k
+                   << GridManager()->getTransform(m_Simulation.getId(), zoneId, -1.0).getIdentification();
+            zone.grid = writer.bytes();
+            for (qint64 bc : item->getBCIdList())
+                if (item->getBCType(bc) == DravoBCWall)
+                    zone.walls.insert(patchBytes(item->getBCFace(bc), item->getBCIJKMin(bc), item->getBCIJKMax(bc)));
+        }
+        return *m_Zones.insert(zoneId, zone);
+    }
+
+    const CDravoSimulation& m_Simulation;
+    QHash<qint64, SZone> m_Zones;
+};
 } // namespace
 
 bool CDravoSimulation::enableForcing(qint64 viewId)
@@ -212,64 +277,90 @@ CForcing* CDravoSimulation::getCoveringForceOverlap(const long long& zoneA, cons
     return nullptr;
 }
 
-QByteArray CDravoSimulation::getPossibleForcingBasis() const
-{
-    CByteWriter writer;
-    for (CItem* item : getItemList(ItemTypeZone)) {
-        auto* zone = dynamic_cast<CZone*>(item);
-        if (!zone)
-            continue;
-        // The grid's file, block, placement and index conversion; where the file is written
-        // from (relative or remote) moves no point.
-        CDataPack grid = zone->getDataPack(QStringLiteral("Grid"));
-        grid.setParameter(QStringLiteral("RelativeFileName"), QString(), QString());
-        grid.setParameter(QStringLiteral("RemoteFileName"), QString(), QString());
-        const IVector3D dimension = zone->getGridDimension();
-        writer << zone->getId() << grid.saveToByteArray() << zone->getGridType() << dimension.i << dimension.j
-               << dimension.k << GridManager()->getTransform(getId(), zone->getId(), -1.0).getIdentification();
-        for (qint64 bc : zone->getBCIdList()) {
-            if (zone->getBCType(bc) != DravoBCWall)
-                continue;
-            const IVector3D start = zone->getBCIJKMin(bc);
-            const IVector3D end = zone->getBCIJKMax(bc);
-            writer << zone->getBCFace(bc) << start.i << start.j << start.k << end.i << end.j << end.k;
-        }
-    }
-    return writer.bytes();
-}
-
 void CDravoSimulation::addPossibleForcing(CForcing* forcing)
 {
     if (!forcing || m_pPossibleForcingList.contains(forcing))
         return;
-    if (m_pPossibleForcingList.isEmpty())
-        m_baPossibleForcingBasis = getPossibleForcingBasis();
     forcing->setSimulationId(getId());
     forcing->setIsSuggest(true);
+    CSuggestionBasis basis(*this);
+    SFoundForcing found;
+    for (qint64 side = 0; side < 2; ++side) {
+        found.zoneIds[side] = forcing->getZoneId(side);
+        found.faces[side] = forcing->getFace(side);
+        found.starts[side] = forcing->getIJKMin(side);
+        found.ends[side] = forcing->getIJKMax(side);
+        found.bases[side] = basis.of(found.zoneIds[side], found.faces[side], found.starts[side], found.ends[side]);
+    }
+    found.listed = forcing;
+    m_FoundForcingList.append(found);
     m_pPossibleForcingList.append(forcing);
+}
+
+void CDravoSimulation::listPossibleForcing(int found)
+{
+    SFoundForcing& entry = m_FoundForcingList[found];
+    // Suggestions are no items: ids below -1 keep their selectables apart from every item's.
+    const qint64 id = -2 - qint64(found);
+    auto* forcing = new CForcing;
+    forcing->setId(id);
+    forcing->setSimulationId(getId());
+    forcing->setIsSuggest(true);
+    // Listed in the order found, before its selectables are made: the items panel leaves them out.
+    int position = 0;
+    for (int k = 0; k < found; ++k)
+        position += m_FoundForcingList.at(k).listed ? 1 : 0;
+    m_pPossibleForcingList.insert(position, forcing);
+    entry.listed = forcing;
+    for (qint64 side = 0; side < 2; ++side) {
+        forcing->setZoneId(side, entry.zoneIds[side], entry.faces[side], entry.starts[side], entry.ends[side]);
+        // Nor do the zones count a suggestion among the items that depend on them.
+        if (CItem* zone = getItem(entry.zoneIds[side], -1))
+            zone->removeDependedItemId(id);
+    }
+    forcing->createSelectable(-1);
+    // Shown only while its row is selected in the list.
+    for (ISelectable* selectable : SelectableManager()->getItemSelectableList(-1, getId(), id, -1))
+        if (auto* own = dynamic_cast<CSelectable*>(selectable))
+            own->setVisible(false, false);
+}
+
+bool CDravoSimulation::isMadePossibleForcing(const SFoundForcing& entry) const
+{
+    const auto* made = entry.madeId == -1 ? nullptr : dynamic_cast<const CForcing*>(getItem(entry.madeId, -1));
+    if (!made)
+        return false;
+    const qint64 zones[2] = {made->getZoneId(0), made->getZoneId(1)};
+    return (zones[0] == entry.zoneIds[0] && zones[1] == entry.zoneIds[1]) ||
+           (zones[0] == entry.zoneIds[1] && zones[1] == entry.zoneIds[0]);
 }
 
 bool CDravoSimulation::updatePossibleForcing()
 {
-    if (m_pPossibleForcingList.isEmpty())
-        return false;
-    // Found on other zones or walls: none of them is known to hold now.
-    if (getPossibleForcingBasis() != m_baPossibleForcingBasis) {
-        const QVector<CForcing*> dropped = m_pPossibleForcingList;
-        m_pPossibleForcingList.clear();
-        qDeleteAll(dropped);
-        return true;
-    }
-    bool dropped = false;
-    for (int i = m_pPossibleForcingList.size() - 1; i >= 0; --i) {
-        CForcing* forcing = m_pPossibleForcingList.at(i);
-        if (getItem(forcing->getZoneId(0), -1) && getItem(forcing->getZoneId(1), -1))
+    CSuggestionBasis basis(*this);
+    bool changed = false;
+    for (int k = 0; k < m_FoundForcingList.size(); ++k) {
+        SFoundForcing& entry = m_FoundForcingList[k];
+        bool stands = true;
+        for (qint64 side = 0; side < 2 && stands; ++side)
+            stands = !entry.bases[side].isEmpty() &&
+                     basis.of(entry.zoneIds[side], entry.faces[side], entry.starts[side], entry.ends[side]) ==
+                         entry.bases[side];
+        // Made a force overlap by Create: no suggestion while that force overlap is there (its
+        // Create undone, it comes back; redone, it goes again).
+        stands = stands && !isMadePossibleForcing(entry);
+        if (stands == (entry.listed != nullptr))
             continue;
-        m_pPossibleForcingList.remove(i);
-        delete forcing;
-        dropped = true;
+        changed = true;
+        if (stands) {
+            listPossibleForcing(k);
+        } else {
+            m_pPossibleForcingList.removeOne(entry.listed);
+            delete entry.listed;
+            entry.listed = nullptr;
+        }
     }
-    return dropped;
+    return changed;
 }
 
 void CDravoSimulation::searchPossibleForcing(double angleTolerance, double distanceTolerance,
@@ -328,24 +419,20 @@ void CDravoSimulation::searchPossibleForcing(double angleTolerance, double dista
     // The list becomes what this search found.
     qDeleteAll(m_pPossibleForcingList);
     m_pPossibleForcingList.clear();
+    m_FoundForcingList.clear();
+    CSuggestionBasis basis(*this);
     for (const auto& pair : found) {
-        // Suggestions are no items: ids below -1 keep their selectables apart from every item's.
-        const qint64 id = -2 - qint64(m_pPossibleForcingList.size());
-        auto* forcing = new CForcing;
-        forcing->setId(id);
-        addPossibleForcing(forcing);
         const SWallPatch* sides[2] = {pair.first, pair.second};
+        SFoundForcing entry;
         for (qint64 side = 0; side < 2; ++side) {
-            forcing->setZoneId(side, sides[side]->zone->getId(), sides[side]->face, sides[side]->start,
-                               sides[side]->end);
-            // Nor do the zones count a suggestion among the items that depend on them.
-            sides[side]->zone->removeDependedItemId(id);
+            entry.zoneIds[side] = sides[side]->zone->getId();
+            entry.faces[side] = sides[side]->face;
+            entry.starts[side] = sides[side]->start;
+            entry.ends[side] = sides[side]->end;
+            entry.bases[side] = basis.of(entry.zoneIds[side], entry.faces[side], entry.starts[side], entry.ends[side]);
         }
-        forcing->createSelectable(-1);
-        // Shown only while its row is selected in the list.
-        for (ISelectable* selectable : SelectableManager()->getItemSelectableList(-1, getId(), id, -1))
-            if (auto* own = dynamic_cast<CSelectable*>(selectable))
-                own->setVisible(false, false);
+        m_FoundForcingList.append(entry);
+        listPossibleForcing(m_FoundForcingList.size() - 1);
     }
 
     if (!skipped.isEmpty())
@@ -394,6 +481,11 @@ bool CDravoSimulation::createPossibleForcing(const QVector<long long>& positions
             forcing->swapZones();
         forcing->setParameter("OverlapMethod", qint64(method), qint64(OverlapMethodProject));
         m_pPossibleForcingList.removeOne(forcing);
+        for (SFoundForcing& entry : m_FoundForcingList)
+            if (entry.listed == forcing) {
+                entry.listed = nullptr;
+                entry.madeId = id;
+            }
         // An item now: the items panel lists it.
         forcing->updateSelectableInItemPanel(-1);
     }

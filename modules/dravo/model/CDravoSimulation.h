@@ -197,8 +197,11 @@ public:
     // The surface resolution with which the list of suggestions makes force overlaps; the
     // search gives each suggestion the sides it makes, so a row shows what Create makes.
     static constexpr SurfaceResolution_e PossibleForcingResolution = SurfaceResolutionKeepSmaller;
-    // Drops the suggestions whose zones are gone, and all of them once the zones' grids,
-    // placements or walls differ from those they were found on; true when any was dropped.
+    // Brings the list of suggestions up to what still stands of those the last search found,
+    // in their order: a suggestion is listed while its two zones exist with the grids and
+    // placements it was found on, each of its patches is what it was (a wall of its zone or
+    // not), and the force overlap its Create made is not there; one that stands again (an undo
+    // of the deletion or of the Create that took it away) comes back. True when the list changed.
     bool updatePossibleForcing();
     // Replaces the suggestions with the pairs of wall patches of two of the zones (all for an
     // empty list) that lie on one surface: a face of either within the distance of the other
@@ -208,12 +211,12 @@ public:
     // message.
     void searchPossibleForcing(double angleTolerance, double distanceTolerance, const QVector<long long>& zoneIds);
     // Makes items of the suggestions at the positions (of the list as it was at the call).
-    // Refuses, with a message and nothing made, when the zones or walls changed since the
-    // suggestions were found (they are dropped then); false when refused.
+    // Refuses, with a message and nothing made, when the list no longer is what still stands
+    // (it is brought up to date then); false when refused.
     bool createPossibleForcing(const QVector<long long>& positions, SurfaceResolution_e resolution,
                                DRAVO_OverlapMethod_e method);
-    // Takes a suggestion into the list (owned from then on); the first one of a list keeps
-    // the zones and walls that the list is found on.
+    // Takes a suggestion into the list (owned from then on) as found by a search: it stands on
+    // what its zones and walls are now.
     void addPossibleForcing(CForcing* forcing);
 
     // --- Surfaces, boundary conditions and envelopes from the selection -------------------
@@ -518,7 +521,8 @@ private:
     // Adds a line to a report unless it is empty or there already.
     static void noteRunIssue(QStringList& issues, const QString& line);
     // What the suggested force overlaps rest on: each zone's grid, placement and wall patches.
-    QByteArray getPossibleForcingBasis() const;
+    // Lists the suggestion of a found entry in its place: a force overlap with its sides, drawn hidden.
+    void listPossibleForcing(int found);
 
     CSolver m_Solver;
     OpenSimulation_e m_eOpenSimulation = OpenSimulationEdit;
@@ -530,8 +534,24 @@ private:
     DVector3D m_SideDirection;
     DVector3D m_LiftDirection;
     QVector<CForcing*> m_pPossibleForcingList;
-    // The basis the suggestions were found on (getPossibleForcingBasis).
-    QByteArray m_baPossibleForcingBasis;
+    // What the last search found, in list order: each suggestion's sides and what each side
+    // rests on (its zone's grid and placement, and whether its patch is a wall of the zone).
+    // A suggestion listed again has the id -2 - its position here, no item's id.
+    struct SFoundForcing
+    {
+        qint64 zoneIds[2] = {-1, -1};
+        qint64 faces[2] = {0, 0};
+        IVector3D starts[2];
+        IVector3D ends[2];
+        QByteArray bases[2];
+        // The suggestion listed for it (owned by the list); null while it does not stand.
+        CForcing* listed = nullptr;
+        // The id of the force overlap its Create made; -1 before.
+        qint64 madeId = -1;
+    };
+    // Whether the force overlap an entry's Create made is there, joining its zones.
+    bool isMadePossibleForcing(const SFoundForcing& entry) const;
+    QVector<SFoundForcing> m_FoundForcingList;
     // The echo of the last "global.log" read, and the folder of that file (relative
     // paths of the echo resolve against it).
     QStringList m_sGlobalLogLineList;

@@ -289,6 +289,7 @@ TEST_F(CCorvuSimulationTest, SelectionEditing)
     };
     const SCase cases[] = {
         {{wallA}, true, true, false, false},
+        {{wallA, inletA}, true, true, false, false},
         {{blockA}, true, true, false, true},
         {{blockA, b->getMainSelectable(1)}, false, true, false, true},
         {{blockA, wallA}, false, false, false, true},

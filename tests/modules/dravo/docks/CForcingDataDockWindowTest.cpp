@@ -4,9 +4,11 @@
 // lists the walls of two zones on one cylinder with the sides Create gives them,
 // draws a suggestion while its row is selected without listing it in the items
 // panel, and makes a force overlap of it; the list's columns name the zone kept
-// and the zone removed; moving, deleting or re-walling a zone (or undoing or
-// redoing such a change) takes the suggestions and their outlines away, and
-// Create refuses a row that went stale before the list heard of it.
+// and the zone removed; moving, deleting or re-walling a zone takes its
+// suggestions and their outlines away while the others stay, an undo brings
+// them back, as an undo of Create brings back what it made; Create refuses a
+// row that went stale before the list heard of it; Ctrl+A in the list selects
+// its rows.
 
 #include "modules/dravo/CDravoItemDockWindowFixture.h"
 #include "modules/dravo/CylinderWallGrids.h"
@@ -15,6 +17,7 @@
 #include "modules/dravo/docks/CForcingDataDock.h"
 #include "modules/dravo/docks/CPossibleForceOverlapDock.h"
 #include "modules/dravo/model/CForcing.h"
+#include "modules/dravo/module/DravoMasks.h"
 
 #include "framework/CPreferences.h"
 #include "framework/CSelectableManager.h"
@@ -26,6 +29,7 @@
 #include "view/COglViewer.h"
 #include "view/COpenGLDrawer.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -58,6 +62,37 @@ protected:
             zone->createBC(Face_Kmin, DravoBCWall, true);
             m_Walls.append(zone);
         }
+    }
+    // Forty zones in twenty pairs, the Kmin walls of each pair overlapping on z = 0 (the
+    // pairs 10 apart in x): twenty suggestions, pair p's zones named "p<p>a" and "p<p>b".
+    void addWallPairs()
+    {
+        QVector<SGridBlock> blocks;
+        for (int b = 0; b < 40; ++b)
+            blocks.append({IVector3D(3, 3, 2), [b](qint64 i, qint64 j, qint64 k) {
+                               return DVector3D(10.0 * (b / 2) + 0.5 * (b % 2) + double(i - 1), double(j - 1),
+                                                double(k - 1));
+                           }});
+        ASSERT_TRUE(writeGridBlocks(m_Dir.filePath("pairs.x"), blocks));
+        const QVector<IVector3D> dimensions(blocks.size(), IVector3D(3, 3, 2));
+        for (int b = 0; b < blocks.size(); ++b) {
+            CZone* zone = addZone(QString("p%1%2").arg(b / 2).arg(b % 2 ? "b" : "a"), dimensions, b, "pairs.x");
+            ASSERT_TRUE(zone);
+            zone->createBC(Face_Kmin, DravoBCWall, true);
+            m_Walls.append(zone);
+        }
+    }
+    // The texts of the list's rows, "kept > removed".
+    QStringList rowTexts() const
+    {
+        QStringList texts;
+        for (int i = 0; rows() && i < rows()->topLevelItemCount(); ++i)
+            texts << rows()->topLevelItem(i)->text(0) + " > " + rows()->topLevelItem(i)->text(1);
+        return texts;
+    }
+    int selected(qint64 mask) const
+    {
+        return SelectableManager()->getSelectedSelectableList(m_nViewId, m_pSimulation->getId(), mask).size();
     }
     // Opens the possible-force-overlap list from the Tools entry and searches within 0.01.
     CPossibleForceOverlapDock* searchWithTheList()
@@ -360,7 +395,7 @@ TEST_F(CForcingDataDockWindowTest, TheListsColumnsNameTheZoneKeptAndTheZoneRemov
         EXPECT_GE(list->header()->sectionSize(column), list->header()->sectionSizeHint(column)) << column;
 }
 
-TEST_P(CSuggestionChangeWindowTest, AChangeOfTheZonesOrWallsTakesTheSuggestionsAway)
+TEST_P(CSuggestionChangeWindowTest, AChangeOfItsZonesOrWallsTakesASuggestionAway)
 {
     addCylinderWalls();
     m_pWindow->show();
@@ -436,8 +471,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SZoneChange{"the removed zone moved 40 away", ZoneChange_e::MoveFine, false},
                       SZoneChange{"the removed zone deleted", ZoneChange_e::DeleteFine, false},
                       SZoneChange{"its wall made a symmetry condition", ZoneChange_e::MakeFinesWallSymmetry, false},
-                      SZoneChange{"a move of another zone undone", ZoneChange_e::UndoMoveOfApart, false},
-                      SZoneChange{"a move of another zone redone", ZoneChange_e::RedoMoveOfApart, false},
+                      SZoneChange{"a move of another zone undone", ZoneChange_e::UndoMoveOfApart, true},
+                      SZoneChange{"a move of another zone redone", ZoneChange_e::RedoMoveOfApart, true},
                       SZoneChange{"another zone shown as wireframe", ZoneChange_e::ShowApartAsWireframe, true}));
 
 TEST_P(CStaleSuggestionWindowTest, CreateRefusesARowThatWentStale)
@@ -478,3 +513,78 @@ TEST_P(CStaleSuggestionWindowTest, CreateRefusesARowThatWentStale)
 
 INSTANTIATE_TEST_SUITE_P(Changes, CStaleSuggestionWindowTest,
                          ::testing::Values(StaleChange_e::DeleteFine, StaleChange_e::DeleteFinesWall));
+
+TEST_F(CForcingDataDockWindowTest, TheListKeepsWhatStandsThroughADeleteACreateAndTheirUndo)
+{
+    addWallPairs();
+    m_pWindow->show();
+    ASSERT_TRUE(searchWithTheList());
+    const QStringList all = rowTexts();
+    ASSERT_EQ(all.size(), 20);
+    EXPECT_EQ(all.at(3), QString("p3a > p3b"));
+
+    // Deleting one zone takes only its pair's suggestion away; Undo brings it back in its place.
+    selectOnly(m_Walls.at(7)->getMainSelectable(m_nViewId));
+    TestPrompt().answer(int(PromptButton::Yes));
+    ASSERT_TRUE(trigger("Delete"));
+    QCoreApplication::processEvents();
+    QStringList left = all;
+    left.removeAt(3);
+    EXPECT_EQ(rowTexts(), left);
+    EXPECT_EQ(m_pSimulation->getPossibleForcingList().size(), 19);
+    ASSERT_TRUE(trigger("Undo"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rowTexts(), all);
+
+    // Create makes force overlaps of two rows; its Undo puts them back in the list, Redo takes them again.
+    rows()->topLevelItem(0)->setSelected(true);
+    rows()->topLevelItem(5)->setSelected(true);
+    createButton()->click();
+    QCoreApplication::processEvents();
+    left = all;
+    left.removeAt(5);
+    left.removeAt(0);
+    EXPECT_EQ(rowTexts(), left);
+    EXPECT_EQ(m_pSimulation->getItemList(ItemTypeForcing).size(), 2);
+    ASSERT_TRUE(trigger("Undo"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rowTexts(), all);
+    EXPECT_TRUE(chimeraLine(exportInputFile()).isEmpty());
+    ASSERT_TRUE(trigger("Redo"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rowTexts(), left);
+    EXPECT_EQ(m_pSimulation->getItemList(ItemTypeForcing).size(), 2);
+    // The rows still listed make force overlaps as before.
+    rows()->topLevelItem(0)->setSelected(true);
+    createButton()->click();
+    EXPECT_EQ(m_pSimulation->getItemList(ItemTypeForcing).size(), 3);
+    EXPECT_EQ(rowTexts(), left.mid(1));
+}
+
+TEST_F(CForcingDataDockWindowTest, CtrlAInTheListSelectsItsRows)
+{
+    addWallPairs();
+    m_pWindow->resize(1200, 900);
+    m_pWindow->show();
+    if (!QTest::qWaitForWindowExposed(m_pWindow.get()))
+        GTEST_SKIP() << "no display";
+    QApplication::setActiveWindow(m_pWindow.get());
+    ASSERT_TRUE(searchWithTheList());
+    QTreeWidget* list = rows();
+    ASSERT_EQ(list->topLevelItemCount(), 20);
+    list->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(list->hasFocus());
+    QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(list->selectedItems().size(), 20);
+    EXPECT_TRUE(createButton()->isEnabled());
+    // The suggestions are shown and selected; no wall and no zone of the simulation is.
+    for (const CForcing* suggestion : m_pSimulation->getPossibleForcingList())
+        EXPECT_EQ(suggestionSelectables(suggestion->getId(), true), 1);
+    EXPECT_EQ(selected(DravoMask::BoundaryConditions), 0);
+    EXPECT_EQ(selected(DravoMask::Zones), 0);
+    EXPECT_EQ(selected(DravoMask::ForceOverlap), 20);
+    // Elsewhere Ctrl+A is still the window's Select All.
+    m_pWindow->getOglViewerList().first()->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(m_pWindow->getOglViewerList().first(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_GT(selected(DravoMask::BoundaryConditions), 0);
+}

@@ -1,7 +1,8 @@
 // The zone dock in the real main window: a double-click on a zone opens it,
 // a typed tolerance reaches the zone and the input file, and the window's
 // Undo takes it back. While it is open it edits the zone selected alone in
-// the items panel; while other zones are selected its title says so.
+// the items panel, or the zones selected together; while its zones are
+// selected with other objects its title says so.
 
 #include "modules/dravo/CDravoItemDockWindowFixture.h"
 
@@ -113,18 +114,27 @@ TEST_F(CZoneDataDockWindowTest, TheOpenDockEditsTheZoneSelectedAloneInTheItemsPa
     }
     EXPECT_EQ(zoneDock->windowTitle(), QString("Zone: tailplane"));
 
-    // Two zones selected: the dock keeps the zone it edits, and its title says it is not the selection.
+    // Two zones selected: the dock takes both, merged.
     addInPanel(fin);
     EXPECT_TRUE(fin->getMainSelectable(m_nViewId)->getIsSelected());
-    EXPECT_EQ(zoneDock->windowTitle(), QString("Zone: tailplane (not the selection)"));
-    typeName(name, "elevator");
-    EXPECT_EQ(tail->getName(0), QString("elevator"));
-    EXPECT_EQ(fin->getName(0), QString("fin"));
-    EXPECT_EQ(zoneDock->windowTitle(), QString("Zone: elevator (not the selection)"));
+    EXPECT_EQ(zoneDock->windowTitle(), QString("Zone: Multiple Selection"));
+    EXPECT_EQ(zoneDock->getSelection().size(), 2);
+    EXPECT_EQ(name->text(), QString("-Multiple-"));
 
-    // Selecting the edited zone alone takes the mark away; a hidden dock follows nothing.
+    // Other zones selected with another kind of object: the dock keeps the zones it edits, and its
+    // title says they are not the selection.
+    const qint64 wall = wing->createBC(Face_Imin, DravoBCWall, true);
+    SelectableManager()->selectOnly(
+        m_nViewId, m_pSimulation->getId(),
+        QVector<ISelectable*>{tail->getMainSelectable(m_nViewId), wing->getMainSelectable(m_nViewId),
+                              wing->getBCSelectable(m_nViewId, wall).value(0)});
+    EXPECT_EQ(zoneDock->windowTitle(), QString("Zone: Multiple Selection (not the selection)"));
+    ASSERT_EQ(zoneDock->getSelection().size(), 2);
+    EXPECT_EQ(zoneDock->getSelection().at(1).itemId, fin->getId());
+
+    // Selecting one zone alone takes the mark away; a hidden dock follows nothing.
     clickInPanel(tail);
-    EXPECT_EQ(zoneDock->windowTitle(), QString("Zone: elevator"));
+    EXPECT_EQ(zoneDock->windowTitle(), QString("Zone: tailplane"));
     zoneDock->hideDock();
     clickInPanel(fin);
     EXPECT_FALSE(zoneDock->isVisible());
@@ -157,14 +167,28 @@ TEST_F(CZoneDataDockWindowTest, TheOpenConditionDockEditsTheConditionSelectedAlo
     EXPECT_EQ(bcDock->getSelection().first().itemId, tail->getId());
     EXPECT_EQ(bcDock->getSelection().first().partId, tailWall);
 
-    // Both conditions selected: the dock keeps its condition and says it is not the selection.
+    // Both conditions selected: the dock takes both, merged.
+    const QString multiple("Boundary: <a href='show'>Multiple Selection</a>");
     SelectableManager()->selectOnly(m_nViewId, simulationId, QVector<ISelectable*>{wingCondition, tailCondition});
-    EXPECT_EQ(title->text(), QString("Boundary: [Zone tail] (not the selection)"));
-    EXPECT_EQ(bcDock->getSelection().first().partId, tailWall);
+    EXPECT_EQ(title->text(), multiple);
+    ASSERT_EQ(bcDock->getSelection().size(), 2);
+    // Other conditions with a zone among them: the dock keeps the two and says they are not the
+    // selection.
+    ISelectable* wingZone = wing->getMainSelectable(m_nViewId);
+    ISelectable* wingOther = wing->getBCSelectable(m_nViewId, wing->createBC(Face_Imax, DravoBCWall, true)).value(0);
+    ASSERT_TRUE(wingOther);
+    SelectableManager()->selectOnly(m_nViewId, simulationId, QVector<ISelectable*>{wingOther, wingZone, wingCondition});
+    EXPECT_EQ(title->text(), multiple + " (not the selection)");
+    ASSERT_EQ(bcDock->getSelection().size(), 2);
+    EXPECT_EQ(bcDock->getSelection().at(1).partId, tailWall);
     // A zone alone, or nothing, is not taken for a condition: no mark.
-    SelectableManager()->selectOnly(m_nViewId, simulationId, QVector<ISelectable*>{wing->getMainSelectable(m_nViewId)});
-    EXPECT_EQ(title->text(), QString("Boundary: [Zone tail]"));
+    SelectableManager()->selectOnly(m_nViewId, simulationId, QVector<ISelectable*>{wingZone});
+    EXPECT_EQ(title->text(), multiple);
     SelectableManager()->deselectAll(m_nViewId, simulationId);
+    EXPECT_EQ(title->text(), multiple);
+    // A single condition among other objects is taken.
+    SelectableManager()->selectOnly(m_nViewId, simulationId, QVector<ISelectable*>{wingZone, tailCondition});
     EXPECT_EQ(title->text(), QString("Boundary: [Zone tail]"));
+    ASSERT_EQ(bcDock->getSelection().size(), 1);
     EXPECT_EQ(bcDock->getSelection().first().partId, tailWall);
 }

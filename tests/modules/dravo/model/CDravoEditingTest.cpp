@@ -6,6 +6,7 @@
 #include "modules/dravo/model/CForcing.h"
 
 #include "core/CTransform.h"
+#include "framework/CSelectableManager.h"
 #include "modules/dravo/selection/CDravoEnvelopeSelectable.h"
 #include "modules/dravo/model/CFormation.h"
 
@@ -36,7 +37,10 @@ TEST_F(CDravoEditingTest, CommandRulesFollowTheSelectedMasksAndTheOpenMode)
         {{32}, false, true, true, true, true},
         {{32, 32}, false, false, true, true, true},
         {{4096, 4096}, false, false, true, true, true},
-        {{16, 16}, false, false, true, true, false},
+        {{16, 16}, false, true, true, true, false},
+        {{1024, 1024}, false, true, true, false, false},
+        {{512, 512}, false, true, true, true, true},
+        {{16, 128}, false, false, false, true, true},
         {{1024}, false, true, true, false, false},
         {{4}, false, true, true, false, false},
         {{16384}, true, false, false, false, false},
@@ -63,16 +67,25 @@ TEST_F(CDravoEditingTest, CommandRulesFollowTheSelectedMasksAndTheOpenMode)
     }
 }
 
-TEST_F(CDravoEditingTest, EditOpensTheFirstSelectedAlone)
+TEST_F(CDravoEditingTest, EditHandsTheWholeSelectionToTheDocks)
 {
+    QVector<QVector<ISelectable*>> edited;
+    const QMetaObject::Connection connection =
+        QObject::connect(SelectableManager(),
+                         QOverload<QVector<ISelectable*>>::of(&CSelectableManager::SignalSelectableDoubleClicked),
+                         [&edited](const QVector<ISelectable*>& list) { edited.append(list); });
     auto* first = selectDouble(128, 1);
     auto* second = selectDouble(128, 2);
     m_pSimulation->editSelected(1);
-    EXPECT_EQ(first->m_nDoubleClicks, 1);
-    EXPECT_EQ(second->m_nDoubleClicks, 0);
+    ASSERT_EQ(edited.size(), 1);
+    EXPECT_EQ(edited.first(),
+              QVector<ISelectable*>({static_cast<ISelectable*>(first), static_cast<ISelectable*>(second)}));
+    // A face joins them: nothing can be edited, nothing is handed on.
     selectDouble(64, 3);
     m_pSimulation->editSelected(1);
-    EXPECT_EQ(first->m_nDoubleClicks, 1);
+    EXPECT_EQ(edited.size(), 1);
+    EXPECT_EQ(first->m_nDoubleClicks + second->m_nDoubleClicks, 0);
+    QObject::disconnect(connection);
 }
 
 TEST_F(CDravoEditingTest, DeletingAFormationAsksAndTakesItsChildrenWhenTold)

@@ -218,13 +218,13 @@ TEST_F(CPossibleForcingSearchTest, ZonesWhoseGridIsNotLoadedAreNamedOnceAfterThe
               QString("These zones were not searched because their grid is not loaded: Gone, Cut"));
 }
 
-TEST_F(CPossibleForcingSearchTest, AChangeOfTheZonesOrWallsDropsTheSuggestionsAndCreateRefusesThem)
+TEST_F(CPossibleForcingSearchTest, AChangeOfAZoneOrItsWallsDropsItsSuggestionsUntilItIsUndone)
 {
     struct SCase
     {
         const char* name;
         std::function<void()> change;
-        bool kept;
+        QStringList standing; // what the list holds after the change
     };
     const auto translate = [](CZone* zone, const DVector3D& offset) {
         DMatrix4x4 matrix;
@@ -234,39 +234,44 @@ TEST_F(CPossibleForcingSearchTest, AChangeOfTheZonesOrWallsDropsTheSuggestionsAn
         zone->transformItem(move, true);
     };
     const auto firstWall = [](CZone* zone) { return zone->getBCIdList().first(); };
+    const QStringList all{"Coarse > Fine", "Coarse > Finest", "Finest > Fine"};
     const SCase cases[] = {
-        {"Fine moved 40 away", [&] { translate(fine(), DVector3D(0, 40, 0)); }, false},
-        {"Fine moved along the cylinder, still on it", [&] { translate(fine(), DVector3D(1, 0, 0)); }, false},
+        {"Fine moved 40 away", [&] { translate(fine(), DVector3D(0, 40, 0)); }, {"Coarse > Finest"}},
+        {"Fine moved along the cylinder, still on it", [&] { translate(fine(), DVector3D(1, 0, 0)); },
+         {"Coarse > Finest"}},
         {"Coarse's wall made a symmetry condition", [&] { coarse()->setBCType(firstWall(coarse()), DravoBCSymmetry); },
-         false},
-        {"Coarse's wall narrowed", [&] { coarse()->setBCIJKMax(firstWall(coarse()), IVector3D(12, 11, 1)); }, false},
-        {"a wall added to Wavy", [&] { wavy()->createBC(Face_Kmax, DravoBCWall, false); }, false},
+         {"Finest > Fine"}},
+        {"Coarse's wall narrowed", [&] { coarse()->setBCIJKMax(firstWall(coarse()), IVector3D(12, 11, 1)); },
+         {"Finest > Fine"}},
+        {"Fine removed", [&] { m_pSimulation->removeItem(fine()->getId(), -1); }, {"Coarse > Finest"}},
+        {"a wall added to Wavy", [&] { wavy()->createBC(Face_Kmax, DravoBCWall, false); }, all},
         {"Wavy given another grid block", [&] { wavy()->setParameter("Grid.FileIndex", qint64(2), qint64(-1)); },
-         false},
-        {"Fine renamed", [&] { fine()->setName("Finer", 0); }, true},
-        {"a symmetry condition added to Coarse", [&] { coarse()->createBC(Face_Imin, DravoBCSymmetry, false); }, true},
+         all},
+        {"Fine renamed", [&] { fine()->setName("Finer", 0); }, {"Coarse > Finer", "Coarse > Finest", "Finest > Finer"}},
+        {"a symmetry condition added to Coarse", [&] { coarse()->createBC(Face_Imin, DravoBCSymmetry, false); }, all},
         {"the grid file named relative to another folder",
-         [&] { coarse()->setGridRelativeFileName("../elsewhere/cylinder.x"); }, true},
-        {"Fine removed", [&] { m_pSimulation->removeItem(fine()->getId(), -1); }, false},
+         [&] { coarse()->setGridRelativeFileName("../elsewhere/cylinder.x"); }, all},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
         m_pSimulation->startAction();
         m_pSimulation->searchPossibleForcing(30.0, 0.01, {});
-        ASSERT_EQ(suggestions().value(0), QString("Coarse > Fine"));
+        ASSERT_EQ(suggestions(), all);
         const qint64 suggestionId = m_pSimulation->getPossibleForcingList().first()->getId();
         c.change();
         TestPrompt().clear();
+        // Create names rows of the list as it was shown: refused once what stands differs from it.
+        const bool current = c.standing.size() == all.size();
         const bool made = m_pSimulation->createPossibleForcing({0}, CDravoSimulation::PossibleForcingResolution,
                                                                OverlapMethodProject);
-        EXPECT_EQ(made, c.kept);
-        EXPECT_EQ(m_pSimulation->getItemList(ItemTypeForcing).size(), c.kept ? 1 : 0);
-        if (c.kept) {
+        EXPECT_EQ(made, current);
+        EXPECT_EQ(m_pSimulation->getItemList(ItemTypeForcing).size(), current ? 1 : 0);
+        if (current) {
             EXPECT_TRUE(TestPrompt().calls().isEmpty());
-            EXPECT_EQ(m_pSimulation->getPossibleForcingList().size(), 2);
+            EXPECT_EQ(suggestions(), c.standing.mid(1));
         } else {
-            // Every suggestion goes, with its selectables.
-            EXPECT_TRUE(m_pSimulation->getPossibleForcingList().isEmpty());
+            // Only the suggestions of the zone changed go, with their selectables.
+            EXPECT_EQ(suggestions(), c.standing);
             EXPECT_TRUE(SelectableManager()->getItemSelectableList(-1, m_nSimulationId, suggestionId, -1).isEmpty());
             ASSERT_EQ(TestPrompt().calls().size(), 1);
             EXPECT_EQ(TestPrompt().lastCall().title, QString("Possible Force Overlap"));
@@ -274,12 +279,14 @@ TEST_F(CPossibleForcingSearchTest, AChangeOfTheZonesOrWallsDropsTheSuggestionsAn
                       QString("The zones or walls changed since the search, so the suggested walls may no longer "
                               "overlap. Search again."));
         }
-        // The next case starts from the zones as they were.
+        // Undoing the change (and the Create) brings every suggestion back, in its place.
         m_pSimulation->endAction(false);
         m_pSimulation->undoAction();
         m_Zones.clear();
         for (CItem* item : m_pSimulation->getItemList(ItemTypeZone))
             m_Zones.append(dynamic_cast<CZone*>(item));
         m_pSimulation->updatePossibleForcing();
+        EXPECT_EQ(suggestions(), all);
+        EXPECT_TRUE(m_pSimulation->getItemList(ItemTypeForcing).isEmpty());
     }
 }

@@ -5,6 +5,7 @@
 
 #include "modules/dravo/CDravoWindowFixture.h"
 #include "modules/dravo/ZoneGridFiles.h"
+#include "ui/ItemPanelHeaders.h"
 
 #include "framework/CSelectableManager.h"
 #include "framework/IItemPanel.h"
@@ -20,19 +21,8 @@ namespace
 class CDravoManyZonesWindowTest : public CDravoWindowFixture
 {
 protected:
-    QTreeWidget* categoryTree() const
-    {
-        QWidget* panel = SimulationManager()->getItemPanel(m_pWindow->getActiveViewId(), m_pSimulation->getId());
-        return panel ? panel->findChild<QTreeWidget*>("m_pCategoryTreeList") : nullptr;
-    }
-    QTreeWidgetItem* header(const QString& name) const
-    {
-        QTreeWidget* tree = categoryTree();
-        for (int row = 0; tree && row < tree->topLevelItemCount(); ++row)
-            if (tree->topLevelItem(row)->text(0).section(" (", 0, 0) == name)
-                return tree->topLevelItem(row);
-        return nullptr;
-    }
+    QTreeWidget* categoryTree() const { return ::categoryTree(m_pWindow->getActiveViewId(), m_pSimulation->getId()); }
+    QTreeWidgetItem* header(const QString& name) const { return categoryHeader(categoryTree(), name); }
     // The header's text, then the texts of its entries in order.
     QStringList rows(const QString& name) const
     {
@@ -45,14 +35,7 @@ protected:
         return texts;
     }
     // A click on a category's header, as a user selects all its entries.
-    void clickHeader(const QString& name)
-    {
-        QTreeWidget* tree = categoryTree();
-        QTreeWidgetItem* row = header(name);
-        ASSERT_TRUE(tree && row);
-        tree->scrollToItem(row);
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(row).center());
-    }
+    void clickHeader(const QString& name) { clickCategoryHeader(categoryTree(), name); }
     int selected(qint64 mask) const
     {
         return SelectableManager()

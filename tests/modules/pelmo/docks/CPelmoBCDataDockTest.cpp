@@ -1,9 +1,12 @@
 // The Pelmo boundary-condition dock in the real main window: opening on the
-// selected conditions, merged values, edits written to every selected
-// condition in one undo step, the window's Undo, deletions and the title.
+// selected conditions (a double-click, Modify, Return), merged values, edits
+// written to every selected condition in one undo step, the window's Undo,
+// deletions and the title.
 
 #include "modules/pelmo/CPelmoWindowFixture.h"
 
+#include "framework/CModuleInterface.h"
+#include "framework/CModuleManager.h"
 #include "modules/pelmo/docks/CPelmoBCDataDock.h"
 #include "ui/panel/CItemPanel.h"
 #include "ui/widgets/CLineEdit.h"
@@ -13,7 +16,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QToolBox>
+
+#include <functional>
 
 namespace
 {
@@ -81,7 +87,7 @@ protected:
 };
 } // namespace
 
-TEST_F(CPelmoBCDataDockTest, DoubleClickInTheItemsPanelEditsBothWallsAndTheWindowUndoRestoresThem)
+TEST_F(CPelmoBCDataDockTest, BothWallsOpenedFromTheItemsPanelOrByModifyAreEditedAndTheWindowUndoRestoresThem)
 {
     m_pBlock->setBCType(m_nFar, 0);
     m_pBlock->setBCSubType(m_nFar, 1);
@@ -90,6 +96,7 @@ TEST_F(CPelmoBCDataDockTest, DoubleClickInTheItemsPanelEditsBothWallsAndTheWindo
     selectable(m_nWall)->setIsSelected(true);
     selectable(m_nFar)->setIsSelected(true);
     m_pWindow->SlotActiveSimulationChanged();
+    QCoreApplication::processEvents();
 
     auto* panel = qobject_cast<CItemPanel*>(SimulationManager()->getItemPanel(m_nViewId, m_nSimulationId));
     ASSERT_TRUE(panel);
@@ -97,31 +104,51 @@ TEST_F(CPelmoBCDataDockTest, DoubleClickInTheItemsPanelEditsBothWallsAndTheWindo
     ASSERT_TRUE(tree);
     const QList<QTreeWidgetItem*> rows = tree->findItems("WALL", Qt::MatchExactly | Qt::MatchRecursive, 0);
     ASSERT_EQ(rows.size(), 1);
-    emit tree->itemDoubleClicked(rows.first(), 0);
+    QAction* modify = nullptr;
+    for (QAction* action : ModuleManager()->getModule(m_pSimulation->getModuleType())->getActionList())
+        if (action->text() == "Modify")
+            modify = action;
+    ASSERT_TRUE(modify);
+    const struct
+    {
+        const char* name;
+        std::function<void()> open;
+    } paths[] = {
+        {"a double-click in the items panel", [&] { emit tree->itemDoubleClicked(rows.first(), 0); }},
+        {"the module's Modify", [&] {
+             ASSERT_TRUE(modify->isEnabled());
+             modify->trigger();
+         }},
+        {"Return in the items panel", [&] { QTest::keyClick(tree, Qt::Key_Return); }},
+    };
+    for (const auto& path : paths) {
+        SCOPED_TRACE(path.name);
+        m_pDock->hideDock();
+        path.open();
+        ASSERT_TRUE(m_pDock->isVisible());
+        EXPECT_EQ(title(), "Boundary: <a href='show'>Multiple Selection</a>");
+        ASSERT_EQ(m_pDock->getSelection().size(), 2);
+        EXPECT_EQ(combo("m_pTypeCB")->currentText(), "Wall");
+        EXPECT_EQ(combo("m_pSubTypeCB")->currentText(), "Default");
+        EXPECT_EQ(edit("m_pMassFlowRateE")->text(), "3.5");
 
-    ASSERT_TRUE(m_pDock->isVisible());
-    EXPECT_EQ(title(), "Boundary: <a href='show'>Multiple Selection</a>");
-    ASSERT_EQ(m_pDock->getSelection().size(), 2);
-    EXPECT_EQ(combo("m_pTypeCB")->currentText(), "Wall");
-    EXPECT_EQ(combo("m_pSubTypeCB")->currentText(), "Default");
-    EXPECT_EQ(edit("m_pMassFlowRateE")->text(), "3.5");
+        const qint64 undoBefore = m_pSimulation->getUndoCount();
+        combo("m_pSubTypeCB")->setCurrentIndex(combo("m_pSubTypeCB")->findText("Impermeable"));
+        EXPECT_EQ(m_pBlock->getParameterInt(key(m_nWall, "BCSubType"), 1), 2);
+        EXPECT_EQ(m_pBlock->getParameterInt(key(m_nFar, "BCSubType"), 1), 2);
+        EXPECT_FALSE(hasKey(m_nWall, "Parameter.MassFlowRate"));
+        EXPECT_FALSE(hasKey(m_nFar, "Parameter.MassFlowRate"));
+        EXPECT_EQ(m_pSimulation->getUndoCount(), undoBefore + 1);
 
-    const qint64 undoBefore = m_pSimulation->getUndoCount();
-    combo("m_pSubTypeCB")->setCurrentIndex(combo("m_pSubTypeCB")->findText("Impermeable"));
-    EXPECT_EQ(m_pBlock->getParameterInt(key(m_nWall, "BCSubType"), 1), 2);
-    EXPECT_EQ(m_pBlock->getParameterInt(key(m_nFar, "BCSubType"), 1), 2);
-    EXPECT_FALSE(hasKey(m_nWall, "Parameter.MassFlowRate"));
-    EXPECT_FALSE(hasKey(m_nFar, "Parameter.MassFlowRate"));
-    EXPECT_EQ(m_pSimulation->getUndoCount(), undoBefore + 1);
-
-    QAction* undo = findAction(m_pWindow->getActionList(), "Undo");
-    ASSERT_TRUE(undo);
-    undo->trigger();
-    EXPECT_EQ(m_pBlock->getBCSubType(m_nWall), 1);
-    EXPECT_EQ(m_pBlock->getBCSubType(m_nFar), 1);
-    EXPECT_EQ(m_pBlock->getBCParameter(m_nFar, "MassFlowRate"), 3.5);
-    EXPECT_EQ(combo("m_pSubTypeCB")->currentText(), "Default");
-    EXPECT_EQ(edit("m_pMassFlowRateE")->text(), "3.5");
+        QAction* undo = findAction(m_pWindow->getActionList(), "Undo");
+        ASSERT_TRUE(undo);
+        undo->trigger();
+        EXPECT_EQ(m_pBlock->getBCSubType(m_nWall), 1);
+        EXPECT_EQ(m_pBlock->getBCSubType(m_nFar), 1);
+        EXPECT_EQ(m_pBlock->getBCParameter(m_nFar, "MassFlowRate"), 3.5);
+        EXPECT_EQ(combo("m_pSubTypeCB")->currentText(), "Default");
+        EXPECT_EQ(edit("m_pMassFlowRateE")->text(), "3.5");
+    }
 }
 
 TEST_F(CPelmoBCDataDockTest, FormCarriesItsNamesAndFieldKinds)

@@ -1,6 +1,7 @@
 // The Pelmo block dock in the real main window: a double-click on the block
 // in the items panel opens it, a typed scale is stored in one step. The open
-// block and condition docks edit what is selected alone, show whole values in
+// block and condition docks edit what is selected alone (the condition dock
+// also the conditions selected together), show whole values in
 // every number field at their narrowest width, and mark a number their field
 // cannot take, storing none of it.
 
@@ -79,7 +80,7 @@ TEST_F(CPelmoUnsBlockDataDockWindowTest, DoubleClickedBlockOpensTheDockThatStore
     EXPECT_EQ(m_pSimulation->getUndoCount(), steps + 1);
 }
 
-TEST_F(CPelmoUnsBlockDataDockWindowTest, OpenBlockAndConditionDocksEditWhatIsSelectedAlone)
+TEST_F(CPelmoUnsBlockDataDockWindowTest, OpenBlockAndConditionDocksEditWhatIsSelected)
 {
     ASSERT_TRUE(openWindow());
     CUnsBlock* wing = addBlock();
@@ -132,11 +133,22 @@ TEST_F(CPelmoUnsBlockDataDockWindowTest, OpenBlockAndConditionDocksEditWhatIsSel
     ASSERT_EQ(bcDock->getSelection().size(), 1);
     EXPECT_EQ(bcDock->getSelection().first().bcId, second);
     EXPECT_EQ(title->text(), QString("Boundary: %1").arg(wing->getBCName(second)));
-    SelectableManager()->selectOnly(viewId, m_nSimulationId,
-                                    QVector<ISelectable*>{wing->getBCSelectable(viewId, first).value(0),
-                                                          wing->getBCSelectable(viewId, second).value(0)});
-    EXPECT_EQ(title->text(), QString("Boundary: %1 (not the selection)").arg(wing->getBCName(second)));
-    EXPECT_EQ(bcDock->getSelection().first().bcId, second);
+    // Both conditions selected: the dock takes both, merged; other conditions with a block among
+    // them leave it with the two, marked as not the selection.
+    ISelectable* firstCondition = wing->getBCSelectable(viewId, first).value(0);
+    ISelectable* secondCondition = wing->getBCSelectable(viewId, second).value(0);
+    SelectableManager()->selectOnly(viewId, m_nSimulationId, QVector<ISelectable*>{firstCondition, secondCondition});
+    const QString multiple("Boundary: <a href='show'>Multiple Selection</a>");
+    EXPECT_EQ(title->text(), multiple);
+    EXPECT_EQ(bcDock->getSelection().size(), 2);
+    ISelectable* tailCondition = tail->getBCSelectable(viewId, tail->getBCIdAt(0)).value(0);
+    ASSERT_TRUE(tailCondition);
+    SelectableManager()->selectOnly(
+        viewId, m_nSimulationId,
+        QVector<ISelectable*>{firstCondition, tail->getMainSelectable(viewId), tailCondition});
+    EXPECT_EQ(title->text(), multiple + " (not the selection)");
+    ASSERT_EQ(bcDock->getSelection().size(), 2);
+    EXPECT_EQ(bcDock->getSelection().at(1).bcId, second);
 }
 
 TEST_F(CPelmoUnsBlockDataDockWindowTest, NumberFieldsShowWholeValuesAtTheDocksNarrowestWidth)

@@ -139,8 +139,9 @@ TEST_F(CPelmoImportTest, EditingAndDeletingConditions)
 
     SelectableManager()->selectOnly(1, m_nSimulationId, QVector<ISelectable*>{first});
     EXPECT_TRUE(m_pSimulation->canEditSelected(1));
+    // Several conditions are edited together in their dock.
     SelectableManager()->selectOnly(1, m_nSimulationId, QVector<ISelectable*>{first, second});
-    EXPECT_FALSE(m_pSimulation->canEditSelected(1));
+    EXPECT_TRUE(m_pSimulation->canEditSelected(1));
     EXPECT_TRUE(m_pSimulation->canDeleteSelected(1));
     EXPECT_FALSE(m_pSimulation->canDuplicateSelected(1));
 
