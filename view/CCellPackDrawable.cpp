@@ -113,6 +113,8 @@ void CCellPackDrawable::prepareRawModelSolution()
     for (qint64 k = 0; k < n; ++k) {
         const float v = float(getCellValue(k, solution));
         m_ValueList[int(k)] = v;
+        if (!isRangeValue(v))
+            continue;
         if (v < m_dMinimumValue) {
             m_dMinimumValue = v;
             m_MinimumLocation = getCellCenter(k, grid, tolerance);

@@ -36,8 +36,10 @@ void CValueRangeEditor::show(const QPointF& range, double value, bool widen)
     const CUpdateGuard guard(m_pGuard);
     m_pSlider->setRange(range);
     m_pSlider->setHandleValue(0, widen || !(range.x() < range.y()) ? value : bounded(value, range));
-    m_pMinimumE->setText(PostDock::number(range.x()));
-    m_pMaximumE->setText(PostDock::number(range.y()));
+    // A range without values (its ends the unset pair) has no ends to show.
+    const bool empty = !(range.x() <= range.y());
+    m_pMinimumE->setText(empty ? QString() : PostDock::number(range.x()));
+    m_pMaximumE->setText(empty ? QString() : PostDock::number(range.y()));
     m_pCurrentE->setText(PostDock::number(value));
 }
 
