@@ -3,6 +3,7 @@
 #include "data/grid/IGrid.h"
 #include "data/io/registry/CGridManager.h"
 #include "data/solution/IStructredSolution.h"
+#include "data/solution/SolutionValues.h"
 #include "data/variable/CThreshold.h"
 #include "framework/CDisposer.h"
 #include "view/CGLPoint.h"
@@ -124,6 +125,7 @@ void CCellPackDrawable::prepareRawModelSolution()
             m_MaximumLocation = getCellCenter(k, grid, tolerance);
         }
     }
+    setValuesMissing(m_nScalarVariable != -1 && solutionLacksValues(solution));
     m_Colormap.m_LocalRange = QPointF(m_dMinimumValue, m_dMaximumValue);
     if (m_Colormap.m_bBindToLocalRange && m_dMinimumValue != DBL_MAX)
         m_Colormap.m_Range = QPointF(m_dMinimumValue, m_dMaximumValue);

@@ -122,6 +122,17 @@ TEST_F(CUnreadStepWindowTest, EveryReaderShowsNoNumberAtADamagedStepAndItIsToldO
         {"6", "-"},
         {"6", "-189"}};
     table << SUnreadStepConsumer{
+        "a force distribution table of the surface",
+        [](SUnreadStepScene& scene) {
+            return forceTable<CForceDistributionDataFilter>(scene, "Force / Moment Distribution",
+                                                            AnalyzeItem_ForceDistributionTable);
+        },
+        [](SUnreadStepScene& scene) {
+            return tableCells(scene, AnalyzeItem_ForceDistributionTable, {"Area", "Force [Total]"}).mid(0, 2);
+        },
+        {"1.2", "-"},
+        {"1.2", "-37.8"}};
+    table << SUnreadStepConsumer{
         "a streamline coloured by the variable",
         [](SUnreadStepScene& scene) {
             scene.moduleAction("Streamlines")->trigger();
