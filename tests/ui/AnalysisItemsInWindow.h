@@ -4,11 +4,14 @@
 // items made through its "Create" menu, selectables dragged from the items
 // panel onto an item, and the table an item shows once activated.
 
+#include "analysis/filter/CDataFilterManager.h"
+#include "analysis/filter/CFluxDataFilter.h"
 #include "analysis/item/CAnalyzeItem.h"
 #include "analysis/item/CAnalyzeItemManager.h"
 #include "analysis/window/CAnalysisDataDock.h"
 #include "analysis/window/CAnalysisWindow.h"
 #include "analysis/window/CMdiSubWindow.h"
+#include "data/variable/CVariableManager.h"
 #include "framework/CSimulationManager.h"
 #include "framework/ISelectable.h"
 #include "ui/CWindowCommandTest.h"
@@ -95,6 +98,28 @@ inline std::unique_ptr<QMimeData> itemPanelDrag(qint64 viewId, qint64 simulation
         }
     }
     return nullptr;
+}
+
+// A "Flux Integration" table made through the "Create" menu with the selectable dragged onto it
+// from the items panel, integrating the variables named (the first integrated, the next three the
+// velocity); the table's item, null on failure.
+inline CAnalyzeItem* fluxTableOver(CMainWindow* window, qint64 viewId, qint64 simulationId, const ISelectable* subject,
+                                   const QStringList& variables)
+{
+    CAnalyzeItem* item = createAnalyzeItem(window, "Table", "Flux Integration", AnalyzeItem_FluxTable);
+    const std::unique_ptr<QMimeData> drag = item && subject ? itemPanelDrag(viewId, simulationId, subject) : nullptr;
+    if (!drag || !item->dragEnterEvent(drag.get()))
+        return nullptr;
+    item->dropEvent(drag.get());
+    auto* flux =
+        qobject_cast<CFluxDataFilter*>(DataFilterManager()->getDataFilter(item->getDataSource(0).getDataFilterId()));
+    if (!flux)
+        return nullptr;
+    QVector<qint64> ids;
+    for (const QString& variable : variables)
+        ids.append(VariableManager()->searchVariable(simulationId, variable, VariablePosition_Nodes));
+    flux->setFluxDataIdList(ids);
+    return item;
 }
 
 // The table's cell in the row under the column headed so; null when there is none.

@@ -18,6 +18,7 @@
 #include "analysis/widgets/CScatter2DChart.h"
 #include "common/CScriptedPrompt.h"
 #include "common/QtPrinters.h"
+#include "data/io/CPlot3DFile.h"
 #include "common/PixelContrast.h"
 #include "data/variable/CVariableManager.h"
 #include "framework/CSelectableManager.h"
@@ -40,6 +41,7 @@
 #include "view/CPointDrawable.h"
 
 #include <QCursor>
+#include <QDir>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -202,6 +204,11 @@ inline void colourSurfaceBy(SUnreadStepScene& scene, const QString& variable)
     action(scene, "Show / Hide Legend")->trigger();
     select(scene, {});
 }
+inline bool colourSurfaceByR(SUnreadStepScene& scene)
+{
+    colourSurfaceBy(scene, "R");
+    return true;
+}
 // The surface's legend labels and, once "Set Selected Item(s) Range" took the shown values, its
 // range and whether the picture the screenshot takes has coloured pixels.
 inline QStringList colouredSurface(SUnreadStepScene& scene)
@@ -289,18 +296,7 @@ inline QVector<SUnreadStepConsumer> consumers()
         {"a flux table of a coordinate surface",
          [](SUnreadStepScene& scene) {
              CCoordinateSurfaceSelectable* cut = cutAtOneAndAHalf(scene);
-             CAnalyzeItem* table = createAnalyzeItem(scene.window, "Table", "Flux Integration", AnalyzeItem_FluxTable);
-             const std::unique_ptr<QMimeData> drag =
-                 cut && table ? itemPanelDrag(scene.view, scene.simulation, cut) : nullptr;
-             if (!drag || !table->dragEnterEvent(drag.get()))
-                 return false;
-             table->dropEvent(drag.get());
-             auto* flux = qobject_cast<CFluxDataFilter*>(
-                 DataFilterManager()->getDataFilter(table->getDataSource(0).getDataFilterId()));
-             if (!flux)
-                 return false;
-             flux->setFluxDataIdList({VariableManager()->searchVariable(scene.simulation, "R", VariablePosition_Nodes)});
-             return true;
+             return cut && fluxTableOver(scene.window, scene.view, scene.simulation, cut, {"R"});
          },
          [](SUnreadStepScene& scene) {
              const QVector<qint64> tables = AnalyzeItemManager()->getAnalyzeItemIdList(AnalyzeItem_FluxTable);
@@ -345,20 +341,13 @@ inline QVector<SUnreadStepConsumer> consumers()
                  ADD_FAILURE() << "no iso-surface or no editor";
                  return false;
              }
+             // The iso-surface of R, its editor opened on it by a double-click.
+             const qint64 r = VariableManager()->searchVariable(scene.simulation, "R", VariablePosition_Nodes);
+             iso->setISOVariable(r);
+             dock->hideDock();
              emit SelectableManager()->SignalSelectableDoubleClicked(iso);
              QCoreApplication::processEvents();
-             // The editor's variable button, R chosen in the variables dialog.
-             TestPrompt().answerDialog([](QDialog* variables) {
-                 auto* tree = variables->findChild<QTreeWidget*>("m_pVariableTree");
-                 const QList<QTreeWidgetItem*> rows = tree->findItems("R", Qt::MatchExactly | Qt::MatchRecursive);
-                 if (!rows.isEmpty())
-                     tree->setCurrentItem(rows.first());
-                 variables->findChild<QPushButton*>("m_pOKB")->click();
-                 return variables->result();
-             });
-             dock->findChild<QPushButton*>("m_pVariableB")->click();
-             QCoreApplication::processEvents();
-             return iso->getISOVariable() == VariableManager()->searchVariable(scene.simulation, "R", VariablePosition_Nodes);
+             return dock->isVisible() && iso->getISOVariable() == r;
          },
          [](SUnreadStepScene& scene) {
              const auto* dock = scene.window->findChild<CISOSurfaceDataDock*>();
@@ -367,19 +356,11 @@ inline QVector<SUnreadStepConsumer> consumers()
          },
          {"", ""},
          {"30", "33"}},
-        {"the surface coloured by the variable, its legend, range and picture",
-         [](SUnreadStepScene& scene) {
-             colourSurfaceBy(scene, "R");
-             return true;
-         },
+        {"the surface coloured by the variable, its legend, range and picture", colourSurfaceByR,
          [](SUnreadStepScene& scene) { return colouredSurface(scene); },
          {"No values shown", "not coloured"},
          {"30.000", "33.000", "coloured", "range 30 to 33"}},
-        {"the value shown while Alt is held",
-         [](SUnreadStepScene& scene) {
-             colourSurfaceBy(scene, "R");
-             return true;
-         },
+        {"the value shown while Alt is held", colourSurfaceByR,
          [](SUnreadStepScene& scene) { return pickedValue(scene); },
          {"", "IJK 2 2 1"},
          {"R: 31", "IJK 2 2 1"}},
@@ -425,10 +406,17 @@ inline SUnreadStepConsumer consumer(const char* name)
 struct SModuleRun
 {
     std::function<bool(SUnreadStepScene&)> analyse;
+    // The Q file of step 2 and the step's name in the messages ("200").
     QString stepTwoFile;
-    // The "Read Data" message of step 2's file, damaged as it is now.
-    std::function<QString()> told;
+    QString stepTwo;
 };
+
+// The "Read Data" message of the run's step 2, its Q file damaged as it is now.
+inline QString toldOfStepTwo(const SModuleRun& run)
+{
+    return "step " + run.stepTwo + ": " + QDir::toNativeSeparators(run.stepTwoFile) + " cannot be read: " +
+           CPlot3DFile::fileProblem(run.stepTwoFile, CPlot3DFile::QKind) + ". Its values are not shown.";
+}
 
 // The time dock's step to the next time code.
 inline void nextStep(const SUnreadStepScene& scene)
@@ -509,7 +497,7 @@ inline void expectNoNumbersAtADamagedStep(const SModuleRun& run, const QVector<S
                     EXPECT_EQ(lines(consumer.shown(scene)), lines(consumer.withoutValues));
                     QCoreApplication::processEvents();
                     EXPECT_EQ(lines(consumer.shown(scene)), lines(consumer.withoutValues));
-                    EXPECT_EQ(lines(readDataMessages()), lines({run.told()}));
+                    EXPECT_EQ(lines(readDataMessages()), lines({toldOfStepTwo(run)}));
                     nextStep(scene);
                     EXPECT_EQ(lines(consumer.shown(scene)), lines(consumer.atStepThree));
                     QCoreApplication::processEvents();

@@ -253,17 +253,13 @@ void CMainWindow::setSelectableVariableId(VariableType_e type, qint64 variableId
     refreshView(viewId, true, true);
     if (type == VariableScalar)
     {
+        SlotBindLocalRange(false);
         const QVector<ISelectable*> current = getSelectedSelectable(-1, -1);
         const QPointF shown = SelectableManager()->getSelectableRange(current, true);
-        if (shown.x() > shown.y())
+        // Without values shown (none can be read at this step) there is no range to take: the
+        // colormaps keep theirs rather than the pair that stands for none.
+        if (shown.x() <= shown.y())
         {
-            // No values are shown (none can be read at this step): there is no range to take, and the
-            // colours follow the values of each step that has them.
-            SlotBindLocalRange(true);
-        }
-        else
-        {
-            SlotBindLocalRange(false);
             CColormap colormap = m_Colormap;
             colormap.setRange(shown);
             colormap.m_nRangeSource = ColormapRangeShownValues;

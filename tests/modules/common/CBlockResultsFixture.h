@@ -168,21 +168,12 @@ protected:
             return nullptr;
         CCoordinateSurfaceSelectable* surface = surfaces.first();
         surface->getPlaneIntersector()->setPlane(DVector3D(1, 0, 0), x);
-        CAnalyzeItem* item = createAnalyzeItem(m_pWindow.get(), "Table", "Flux Integration", AnalyzeItem_FluxTable);
-        const std::unique_ptr<QMimeData> drag = itemPanelDrag(view, simulation, surface);
-        if (!item || !drag || !item->dragEnterEvent(drag.get()))
+        CAnalyzeItem* item = fluxTableOver(m_pWindow.get(), view, simulation, surface, variables);
+        if (!item)
             return nullptr;
-        item->dropEvent(drag.get());
-        auto* flux = qobject_cast<CFluxDataFilter*>(
-            DataFilterManager()->getDataFilter(item->getDataSource(0).getDataFilterId()));
-        if (!flux)
-            return nullptr;
-        QVector<qint64> ids;
-        for (const QString& variable : variables)
-            ids.append(VariableManager()->searchVariable(simulation, variable, VariablePosition_Nodes));
-        flux->setFluxDataIdList(ids);
         if (everyStep) {
-            flux->setPropertyValue("BindToCurrentTime", false);
+            DataFilterManager()->getDataFilter(item->getDataSource(0).getDataFilterId())
+                ->setPropertyValue("BindToCurrentTime", false);
             QCoreApplication::processEvents();
         }
         return shownAnalyzeTable(m_pWindow.get(), item);

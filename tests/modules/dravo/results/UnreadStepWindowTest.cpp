@@ -9,12 +9,10 @@
 
 #include "analysis/filter/CForceDistributionDataFilter.h"
 #include "analysis/filter/CForceIntegrationDataFilter.h"
-#include "data/io/CPlot3DFile.h"
 #include "framework/CItem.h"
 #include "modules/dravo/selection/CStreamlineSelectable.h"
 #include "view/CMultiLineDrawable.h"
 
-#include <QDir>
 #include <QLineEdit>
 #include <QTest>
 
@@ -171,14 +169,10 @@ TEST_F(CUnreadStepWindowTest, EveryReaderShowsNoNumberAtADamagedStepAndItIsToldO
         },
         {"13 points", "no values"},
         {"13 points", "values 30.369 to 32.3446"}};
-    const QString file = m_Folder.filePath("flow-200.q");
     UnreadStep::SModuleRun run;
     run.analyse = [this](SUnreadStepScene& scene) { return analyseScene(scene); };
-    run.stepTwoFile = file;
-    run.told = [file] {
-        return "step 200: " + QDir::toNativeSeparators(file) + " cannot be read: " +
-               CPlot3DFile::fileProblem(file, CPlot3DFile::QKind) + ". Its values are not shown.";
-    };
+    run.stepTwoFile = m_Folder.filePath("flow-200.q");
+    run.stepTwo = "200";
     UnreadStep::expectNoNumbersAtADamagedStep(run, table);
 }
 

@@ -6,11 +6,9 @@
 #include "modules/plot3d/CPlot3DWindowFixture.h"
 #include "ui/UnreadStepConsumers.h"
 
-#include "data/io/CPlot3DFile.h"
 #include "framework/CItem.h"
 #include "modules/plot3d/model/Plot3DMasks.h"
 
-#include <QDir>
 
 namespace
 {
@@ -77,13 +75,9 @@ TEST_F(CPlot3DUnreadStepWindowTest, EveryReaderShowsNoNumberAtADamagedStepAndItI
         writeFiles(QString("flow-%1").arg(step), {block}, [step](const DVector3D& p) {
             return std::array<double, 5>{10.0 * step + p.x, 1, 1, 1, 2.5};
         });
-    const QString file = m_Dir.filePath("flow-2.q");
     UnreadStep::SModuleRun run;
     run.analyse = [this](SUnreadStepScene& scene) { return analyseScene(scene); };
-    run.stepTwoFile = file;
-    run.told = [file] {
-        return "step 2: " + QDir::toNativeSeparators(file) + " cannot be read: " +
-               CPlot3DFile::fileProblem(file, CPlot3DFile::QKind) + ". Its values are not shown.";
-    };
+    run.stepTwoFile = m_Dir.filePath("flow-2.q");
+    run.stepTwo = "2";
     UnreadStep::expectNoNumbersAtADamagedStep(run, UnreadStep::consumers());
 }
