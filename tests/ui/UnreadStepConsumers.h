@@ -108,6 +108,14 @@ template <class T> T* only(const SUnreadStepScene& scene)
         }
     return count == 1 ? found : nullptr;
 }
+// The module's action of the text over the subject selected: the one object of the class made, or null.
+template <class T> T* createOver(const SUnreadStepScene& scene, CSelectable* subject, const QString& text)
+{
+    select(scene, {subject});
+    scene.moduleAction(text)->trigger();
+    QCoreApplication::processEvents();
+    return only<T>(scene);
+}
 // The chart the item shows once activated, or null.
 inline CScatter2DChart* chartOf(const SUnreadStepScene& scene, CAnalyzeItem* item)
 {
@@ -182,10 +190,7 @@ inline QStringList chartPoints(const SUnreadStepScene& scene)
 // Create > Coordinate Surface over the block, its plane x = 1.5.
 inline CCoordinateSurfaceSelectable* cutAtOneAndAHalf(SUnreadStepScene& scene)
 {
-    select(scene, {scene.block});
-    if (QAction* make = scene.moduleAction("Coordinate Surface"))
-        make->trigger();
-    auto* cut = only<CCoordinateSurfaceSelectable>(scene);
+    auto* cut = createOver<CCoordinateSurfaceSelectable>(scene, scene.block, "Coordinate Surface");
     if (!cut) {
         ADD_FAILURE() << "no coordinate surface made";
         return nullptr;
@@ -311,10 +316,7 @@ inline QVector<SUnreadStepConsumer> consumers()
          {"63"}},
         {"an extreme point of the surface",
          [](SUnreadStepScene& scene) {
-             select(scene, {scene.surface});
-             scene.moduleAction("Extreme Point")->trigger();
-             QCoreApplication::processEvents();
-             auto* point = only<CExtremePointSelectable>(scene);
+             auto* point = createOver<CExtremePointSelectable>(scene, scene.surface, "Extreme Point");
              if (!point)
                  return false;
              point->setExtremeOperator(Extreme_Maximum);
@@ -332,10 +334,7 @@ inline QVector<SUnreadStepConsumer> consumers()
          {"33", "marker"}},
         {"the iso-surface editor's limits",
          [](SUnreadStepScene& scene) {
-             select(scene, {scene.block});
-             scene.moduleAction("ISO Surface")->trigger();
-             QCoreApplication::processEvents();
-             auto* iso = only<CISOSurfaceSelectable>(scene);
+             auto* iso = createOver<CISOSurfaceSelectable>(scene, scene.block, "ISO Surface");
              auto* dock = scene.window->findChild<CISOSurfaceDataDock*>();
              if (!iso || !dock) {
                  ADD_FAILURE() << "no iso-surface or no editor";
