@@ -10,6 +10,7 @@
 #include "data/io/registry/CGridManager.h"
 #include "data/io/registry/CSolutionManager.h"
 #include "data/solution/IStructredSolution.h"
+#include "data/solution/SolutionValues.h"
 #include "data/variable/CVariableManager.h"
 #include "data/variable/IVariable.h"
 #include "framework/CDisposer.h"
@@ -589,7 +590,8 @@ void CISOSurfaceSelectable::refreshPointCloud(qint64 index)
     disposer.append(grid);
     // Unstructured data offers no cells by index: such items give no surface.
     IStructredSolution* solution = dynamic_cast<IStructredSolution*>(values);
-    if (!solution || !grid || isUnstructuredGrid(grid) || (item && item->getGridType() == 2))
+    if (!solution || !grid || isUnstructuredGrid(grid) || (item && item->getGridType() == 2) ||
+        solutionLacksValues(values))
         return;
 
     const double iso = getISOValue();
@@ -717,14 +719,15 @@ SScalarExtreme CISOSurfaceSelectable::getScalarExtreme(qint64 variableId) const
             SolutionManager()->getSolution(variableId, getSimulationId(), baseItem, timeCode, g_FirstIJK, g_LastIJK);
         disposer.append(values);
         const IStructredSolution* solution = dynamic_cast<const IStructredSolution*>(values);
-        if (!grid || !solution)
+        if (!grid || !solution || solutionLacksValues(values))
             continue;
         const IStructredSolution* holes = nullptr;
         if (hole) {
             ISolution* holeValues = SolutionManager()->getSolution(hole->getVariableId(), getSimulationId(),
                                                                    baseItem, timeCode, g_FirstIJK, g_LastIJK);
             disposer.append(holeValues);
-            holes = dynamic_cast<const IStructredSolution*>(holeValues);
+            if (!solutionLacksValues(holeValues))
+                holes = dynamic_cast<const IStructredSolution*>(holeValues);
         }
         // The clouds lie in grid coordinates; the extreme is reported where the view shows it.
         const CTransform placement = GridManager()->getTransform(getSimulationId(), baseItem, timeCode);

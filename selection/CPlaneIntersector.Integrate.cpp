@@ -90,13 +90,8 @@ CNodeValues solutionOf(const IVariable* variable, qint64 simulationId, qint64 it
     ISolution* solution = SolutionManager()->getSolution(variable->getVariableId(), simulationId, itemId, timeCode,
                                                          g_FirstIJK, g_LastIJK);
     disposer.append(solution);
-    // A structured solution whose file could not be read (its first read tries it) gives none.
-    if (auto* structured = dynamic_cast<IStructredSolution*>(solution)) {
-        structured->getScalar(structured->getIJKOffset());
-        if (solutionLacksValues(solution))
-            return CNodeValues();
-    }
-    return CNodeValues(solution);
+    // A solution whose file could not be read gives none.
+    return solutionLacksValues(solution) ? CNodeValues() : CNodeValues(solution);
 }
 
 // Why a variable's values cannot be had on an item.

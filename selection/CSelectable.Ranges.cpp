@@ -8,6 +8,7 @@
 #include "data/io/registry/CGridManager.h"
 #include "data/io/registry/CSolutionManager.h"
 #include "data/solution/IStructredSolution.h"
+#include "data/solution/SolutionValues.h"
 #include "data/variable/CVariableManager.h"
 #include "data/variable/IVariable.h"
 #include "framework/CDisposer.h"
@@ -246,10 +247,11 @@ void CSelectable::searchOwnGrid(qint64 variableId, SScalarExtreme& extreme) cons
         ISolution* holeValues = SolutionManager()->getSolution(hole->getVariableId(), m_nSimulationId, m_nItemId,
                                                                timeCode, g_FirstIJK, g_LastIJK);
         disposer.append(holeValues);
-        holes = dynamic_cast<const IStructredSolution*>(holeValues);
+        if (!solutionLacksValues(holeValues))
+            holes = dynamic_cast<const IStructredSolution*>(holeValues);
     }
     const IStructredSolution* solution = dynamic_cast<const IStructredSolution*>(values);
-    if (item->getGridType() != 1 || !grid || !solution)
+    if (item->getGridType() != 1 || !grid || !solution || solutionLacksValues(values))
         return;
 
     // Node values sit at the grid's points; cell values at the centres of its

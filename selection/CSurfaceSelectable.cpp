@@ -7,6 +7,7 @@
 #include "data/io/registry/CGridManager.h"
 #include "data/io/registry/CSolutionManager.h"
 #include "data/solution/IStructredSolution.h"
+#include "data/solution/SolutionValues.h"
 #include "data/variable/CVariableManager.h"
 #include "data/variable/IVariable.h"
 #include "framework/CDisposer.h"
@@ -345,10 +346,11 @@ SScalarExtreme CSurfaceSelectable::getScalarExtreme(qint64 variableId) const
         ISolution* holeValues = SolutionManager()->getSolution(hole->getVariableId(), getSimulationId(), getItemId(),
                                                                timeCode, g_FirstIJK, g_LastIJK);
         disposer.append(holeValues);
-        holes = dynamic_cast<const IStructredSolution*>(holeValues);
+        if (!solutionLacksValues(holeValues))
+            holes = dynamic_cast<const IStructredSolution*>(holeValues);
     }
     const IStructredSolution* solution = dynamic_cast<const IStructredSolution*>(values);
-    if (!grid || !solution)
+    if (!grid || !solution || solutionLacksValues(values))
         return extreme;
 
     const int d = getConstantDirection();

@@ -3,6 +3,7 @@
 #include "data/grid/IGrid.h"
 #include "data/io/registry/CGridManager.h"
 #include "data/solution/IStructredSolution.h"
+#include "data/solution/SolutionValues.h"
 #include "data/variable/CThreshold.h"
 #include "framework/CDisposer.h"
 #include "view/CGLPoint.h"
@@ -113,6 +114,8 @@ void CCellPackDrawable::prepareRawModelSolution()
     for (qint64 k = 0; k < n; ++k) {
         const float v = float(getCellValue(k, solution));
         m_ValueList[int(k)] = v;
+        if (!isRangeValue(v))
+            continue;
         if (v < m_dMinimumValue) {
             m_dMinimumValue = v;
             m_MinimumLocation = getCellCenter(k, grid, tolerance);
@@ -122,6 +125,7 @@ void CCellPackDrawable::prepareRawModelSolution()
             m_MaximumLocation = getCellCenter(k, grid, tolerance);
         }
     }
+    setValuesMissing(m_nScalarVariable != -1 && solutionLacksValues(solution));
     m_Colormap.m_LocalRange = QPointF(m_dMinimumValue, m_dMaximumValue);
     if (m_Colormap.m_bBindToLocalRange && m_dMinimumValue != DBL_MAX)
         m_Colormap.m_Range = QPointF(m_dMinimumValue, m_dMaximumValue);

@@ -384,7 +384,7 @@ void CCoordinateSurfaceDrawable::prepareSurfaceSolution(long long repeat)
         const double v = solution ? pointScalar(solution, c, p) : fallback;
         read[c] = true;
         out = std::fill_n(out, r, float(v));
-        if (v == DBL_MAX || (holes.value(c) && pointHole(holes.at(c), c, p)))
+        if (!isRangeValue(v) || (holes.value(c) && pointHole(holes.at(c), c, p)))
             return;
         if (v < m_dMinimumValue) {
             m_dMinimumValue = v;
@@ -477,9 +477,10 @@ void CCoordinateSurfaceDrawable::getGLIdPoint(CGLPoint* item, DVector3D& positio
     const ISelectable* subject = SelectableManager()->getSelectable(m_nViewId, m_nSimulationId, item->m_IJK[2]);
     const SNodeSolution solution =
         fetchItemSolution(getValueVariable(), subject ? subject->getItemId() : -1, disposer);
-    value = solution ? pointScalar(solution, c, p) : DBL_MAX;
     name.clear();
     text.clear();
+    // Values that cannot be had show none.
+    value = solution && !lacksValues(solution) ? pointScalar(solution, c, p) : DBL_MAX;
     if (!isColormapDrawn())
         return;
     if (const IVariable* variable = VariableManager()->getVariable(getScalarVariable()))

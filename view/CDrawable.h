@@ -17,6 +17,8 @@
 #include <QPointer>
 #include <QVector>
 
+#include <cfloat>
+#include <cmath>
 #include <functional>
 
 class CDisposer;
@@ -264,6 +266,10 @@ protected:
     // Records whether the scalar variable's values are missing; without values there is no range
     // of values either (no extreme points, nothing for a range taken from the values).
     void setValuesMissing(bool missing);
+    // Whether a value shown takes part in the drawable's range of values: one that is not finite
+    // (NaN, an infinity) never does (it is drawn in a colour of its own), nor the largest double,
+    // which stands for no value.
+    static bool isRangeValue(double value) { return std::isfinite(value) && value != DBL_MAX; }
     // The program of getShaderType, or null.
     CSurfaceShaderProgram* getShaderProgram() const;
     // The simulation's time code in the drawable's view.

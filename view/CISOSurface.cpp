@@ -473,7 +473,7 @@ void CISOSurface::prepareSurfaceSolution(long long repeat)
         const IVector3D& first = cloud.first[j];
         const IVector3D& second = cloud.second[j];
         const double v = values.at(c) ? values.at(c).scalar(first, second, cloud.weights[j]) : fallback;
-        if (v != DBL_MAX && !holes.at(c).isHole(first, second)) {
+        if (isRangeValue(v) && !holes.at(c).isHole(first, second)) {
             SRange& range = ranges[size_t(vertex / g_nPartVertices)];
             if (v < range.minimum) {
                 range.minimum = v;

@@ -5,6 +5,7 @@
 #include "data/io/registry/CGridManager.h"
 #include "data/io/registry/CSolutionManager.h"
 #include "data/solution/IStructredSolution.h"
+#include "data/solution/SolutionValues.h"
 #include "framework/CDisposer.h"
 #include "framework/CItem.h"
 #include "framework/CSimulationManager.h"
@@ -64,6 +65,12 @@ bool CMultiLineDrawable::isPrepareArrays() const
 
 void CMultiLineDrawable::prepareArrays()
 {
+    // The lines' values are those of the step shown.
+    const double timeCode = getCurrentTimeCode();
+    if (timeCode != m_dTimeCode) {
+        setSolutionOutdated();
+        m_dTimeCode = timeCode;
+    }
     if (!m_bGeometryUpdated)
         prepareRawModelGeometry();
     if (!m_bSolutionUpdated)
@@ -92,6 +99,7 @@ void CMultiLineDrawable::prepareStreamlineSolution()
 {
     m_dMinimumValue = DBL_MAX;
     m_dMaximumValue = -DBL_MAX;
+    setValuesMissing(false);
     const qint64 total = getPointAmount();
     if (total == 0)
         return;
@@ -108,15 +116,22 @@ void CMultiLineDrawable::prepareStreamlineSolution()
             auto* solution = dynamic_cast<IStructredSolution*>(found);
             const CItem* item = simulation ? simulation->getItem(zone, -1) : nullptr;
             const IVector3D dimension = item ? item->getGridDimension() : IVector3D();
-            // Without a solution (or the zone to place the cell in) the values end here.
+            // Without a solution (or the zone to place the cell in) the values end here; values
+            // that cannot be had colour no line.
             if (!solution || !item || dimension.i * dimension.j <= 0)
                 return;
+            if (m_nScalarVariable != -1 && solutionLacksValues(solution)) {
+                setValuesMissing(true);
+                return;
+            }
             IGrid* grid = GridManager()->getGrid(m_nSimulationId, item->getId(), -1, -1);
             const float value =
                 float(solution->getInterpolatedScalar(point.first, cellIJK(point.second.second, dimension), grid));
             if (grid)
                 grid->Dispose();
             m_ValueList[n++] = value;
+            if (!isRangeValue(value))
+                continue;
             m_dMinimumValue = qMin(m_dMinimumValue, double(value));
             m_dMaximumValue = qMax(m_dMaximumValue, double(value));
         }

@@ -270,7 +270,7 @@ void CSurface::prepareSurfaceSolution(long long repeat)
     forEachNode(walk, [&](long long a, long long b, qint64 v) {
         const double x = getScalar(a, b, solution);
         fillRepeated(s.m_vValue, walk, v, float(x));
-        if (hole && isHoleValue(getScalar(a, b, hole)))
+        if ((hole && isHoleValue(getScalar(a, b, hole))) || !isRangeValue(x))
             return;
         if (x < m_dMinimumValue) {
             m_dMinimumValue = x;
@@ -393,7 +393,7 @@ void CSurface::prepareContoursGeometry()
     IStructredSolution* solution = fetchSolution(getScalarVariable(), first, last, disposer);
     const qint64 holeId = contourHoleVariableId();
     IStructredSolution* hole = holeId == -1 ? nullptr : fetchSolution(holeId, first, last, disposer);
-    // Each node's point, value and usability (valid and not blanked), read once.
+    // Each node's point, value and usability (valid, not blanked, a finite value), read once.
     const int n = int(imax * jmax);
     QVector<DVector3D> points(n);
     QVector<double> values(n);
@@ -406,7 +406,7 @@ void CSurface::prepareContoursGeometry()
             getPoint(point, a, b, valid, grid, 0.0);
             points[v] = DVector3D(point);
             values[v] = getScalar(a, b, solution);
-            usable[v] = valid && !(hole && isHoleValue(getScalar(a, b, hole))) ? 1 : 0;
+            usable[v] = valid && std::isfinite(values[v]) && !(hole && isHoleValue(getScalar(a, b, hole))) ? 1 : 0;
         }
     setValuesMissing(getScalarVariable() != -1 && lacksValues(solution));
     const double lowest = levels.first();
@@ -482,13 +482,15 @@ void CSurface::getGLIdPoint(CGLPoint* item, DVector3D& position, IVector3D& ijk,
     } else {
         CDisposer disposer;
         IStructredSolution* solution = fetchSolution(getScalarVariable(), ijk, ijk, disposer);
-        value = getScalar(a, b, solution);
+        // Values that cannot be had show none.
+        if (!lacksValues(solution))
+            value = getScalar(a, b, solution);
     }
-    if (!variable || !variable->getIsFlagD())
+    if (!variable || !variable->getIsFlagD() || value == DBL_MAX)
         return;
-    const qint64 itemId = qint64(std::fabs(value));
+    const double id = std::fabs(value);
     const ISimulation* simulation = SimulationManager()->getSimulation(m_nSimulationId);
-    const CItem* named = simulation ? simulation->getItem(itemId, -1) : nullptr;
+    const CItem* named = simulation && id < 9.0e18 ? simulation->getItem(qint64(id), -1) : nullptr;
     text = named ? QString(": %1 [%2]").arg(named->getFullName(), QString::number(value, 'g', 6))
                  : QStringLiteral(": None");
 }

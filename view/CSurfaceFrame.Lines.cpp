@@ -191,8 +191,9 @@ void CSurfaceFrame::addContourSegment(const DVector3D& p, const DVector3D& q, do
 void CSurfaceFrame::addTriangleContours(const DVector3D* p, const double* v, const QVector<double>& levels,
                                         const std::function<IVector3D(qint64)>& ids)
 {
-    // The smallest and largest vertex value; the largest double counts as no value.
-    auto none = [](double x) { return x == DBL_MAX; };
+    // The smallest and largest vertex value; the largest double counts as no value, as does a value
+    // that is not finite.
+    auto none = [](double x) { return !isRangeValue(x); };
     int low = 0;
     int high = 0;
     for (int k = 1; k < 3; ++k) {
@@ -212,6 +213,9 @@ void CSurfaceFrame::addTriangleContours(const DVector3D* p, const double* v, con
     const double cellMin = v[low];
     const double cellMax = v[high];
     if (levels.isEmpty() || levels.first() > cellMax || cellMin > levels.last())
+        return;
+    // A line crossing towards a value that is not finite has no place.
+    if (!std::isfinite(v[0]) || !std::isfinite(v[1]) || !std::isfinite(v[2]))
         return;
     for (int j = 0; j < levels.size(); ++j) {
         const double level = levels.at(j);

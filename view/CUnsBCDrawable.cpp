@@ -173,7 +173,7 @@ void CUnsBCDrawable::prepareSurfaceSolution(long long repeat)
     const double fallback = fallbackValue();
     const bool filled = grid && fillPerVertex(arrays().m_vValue, repeat, [&](qint64 index) {
         const double v = solution ? solution.solution->getScalar(index) : fallback;
-        if (v == DBL_MAX)
+        if (!isRangeValue(v))
             return float(v);
         if (v < m_dMinimumValue) {
             m_dMinimumValue = v;
@@ -238,9 +238,10 @@ void CUnsBCDrawable::getGLIdPoint(CGLPoint* item, DVector3D& position, IVector3D
     // The items are surface vertices (this kind has no contour items): the value is the grid point's.
     CDisposer disposer;
     const SNodeSolution solution = fetchItemSolution(getScalarVariable(), m_nItemId, disposer);
-    if (solution)
+    // Values that cannot be had show none.
+    if (solution && !lacksValues(solution))
         value = solution.solution->getScalar(item->m_IJK[0]);
-    if (!variable->getIsFlagD())
+    if (!variable->getIsFlagD() || value == DBL_MAX)
         return;
     const double id = std::fabs(value);
     const ISimulation* simulation = SimulationManager()->getSimulation(m_nSimulationId);

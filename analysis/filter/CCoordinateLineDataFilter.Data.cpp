@@ -6,6 +6,7 @@
 #include "data/io/registry/CGridManager.h"
 #include "data/io/registry/CSolutionManager.h"
 #include "data/solution/IStructredSolution.h"
+#include "data/solution/SolutionValues.h"
 #include "data/variable/CVariableManager.h"
 #include "data/variable/IVariable.h"
 #include "framework/CDisposer.h"
@@ -35,6 +36,17 @@ DVector3D pointAt(const IGrid* grid, const IVector3D& p, bool cellCentred)
     if (!grid || !grid->isInsideRange(p.i, p.j, p.k))
         return NoPoint;
     return cellCentred ? grid->getCell(p.i, p.j, p.k, 0.0) : grid->getP(p.i, p.j, p.k);
+}
+
+// The solution a variable's values are read from at a time code, or null when it gives none (its
+// file could not be read); kept in the disposer.
+const ISolution* readableSolution(qint64 variableId, qint64 simulationId, qint64 itemId, double timeCode,
+                                  CDisposer& disposer)
+{
+    ISolution* solution = SolutionManager()->getSolution(variableId, simulationId, itemId, timeCode,
+                                                         IVector3D(1, 1, 1), IVector3D(32000, 32000, 32000));
+    disposer.append(solution);
+    return solutionLacksValues(solution) ? nullptr : solution;
 }
 
 // The value of the solution at (i, j, k); "no value" without one.
@@ -140,10 +152,7 @@ double CCoordinateLineDataFilter::getSampleData(qint64 sampleIndex, qint64 dataI
         disposer.append(grid);
         return component(pointAt(grid, p, cellCentred()), dataId);
     }
-    ISolution* solution = SolutionManager()->getSolution(dataId, m_nSimulationId, m_nItemId, timeCode,
-                                                         IVector3D(1, 1, 1), IVector3D(32000, 32000, 32000));
-    disposer.append(solution);
-    return valueAt(solution, p);
+    return valueAt(readableSolution(dataId, m_nSimulationId, m_nItemId, timeCode, disposer), p);
 }
 
 QVector<double> CCoordinateLineDataFilter::getSampleData(qint64 dataId, QPoint range, bool visibleOnly) const
@@ -158,15 +167,13 @@ QVector<double> CCoordinateLineDataFilter::getSampleData(qint64 dataId, QPoint r
     const bool variable = dataId >= 0 && dataId != DataId_FilterType;
     CDisposer disposer;
     QVector<IGrid*> grids;
-    QVector<ISolution*> solutions;
+    QVector<const ISolution*> solutions;
     for (double timeCode : m_TimeCodeList) {
         if (coordinate) {
             grids.append(GridManager()->getTransformGrid(m_nSimulationId, m_nItemId, timeCode));
             disposer.append(grids.last());
         } else if (variable) {
-            solutions.append(SolutionManager()->getSolution(dataId, m_nSimulationId, m_nItemId, timeCode,
-                                                            IVector3D(1, 1, 1), IVector3D(32000, 32000, 32000)));
-            disposer.append(solutions.last());
+            solutions.append(readableSolution(dataId, m_nSimulationId, m_nItemId, timeCode, disposer));
         }
     }
     const int first = qMax(0, range.x());

@@ -7,6 +7,7 @@
 #include "core/CByteWriter.h"
 #include "data/io/registry/CSolutionManager.h"
 #include "data/solution/IStructredSolution.h"
+#include "data/solution/SolutionValues.h"
 #include "data/variable/CVariableManager.h"
 #include "data/variable/IVariable.h"
 #include "framework/CDisposer.h"
@@ -295,7 +296,8 @@ void CCoordinateLineDataFilter::excludeCandidates(QVector<qint64>& candidates) c
         ISolution* solution = SolutionManager()->getSolution(holeId, m_nSimulationId, m_nItemId, timeCode,
                                                              IVector3D(1, 1, 1), IVector3D(32000, 32000, 32000));
         disposer.append(solution);
-        solutions.append(dynamic_cast<const IStructredSolution*>(solution));
+        // Hole values that cannot be had mark no point a hole.
+        solutions.append(solutionLacksValues(solution) ? nullptr : dynamic_cast<const IStructredSolution*>(solution));
     }
     for (int c = candidates.size() - 1; c >= 0; --c) {
         const qint64 sample = candidates.at(c);

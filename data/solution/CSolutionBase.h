@@ -6,6 +6,8 @@
 #include <QPair>
 #include <QString>
 
+#include <limits>
+
 // What structured and unstructured solutions keep alike over their interface
 // (ISolution or one derived from it): the file reference, the id, the
 // precision and the stored ranges, giving back through the solution
@@ -48,6 +50,9 @@ public:
 
     // Largest finite double: the minimum of a range never computed (its negative the maximum).
     static constexpr double s_dUnset = 1.7976931348623157e308;
+    // What a read of a value that cannot be had gives (nothing could be loaded): no number, so
+    // that it never passes for a value.
+    static constexpr double s_dNoValue = std::numeric_limits<double>::quiet_NaN();
 
 protected:
     qint64 m_nSolutionId = -1;

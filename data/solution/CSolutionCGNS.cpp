@@ -80,7 +80,7 @@ double CSolutionCGNS::getScalar(const qint64& index) const
 {
     loadOnce(nullptr);
     const double* data = m_Store.data();
-    return data && index >= 0 && index < m_Store.visibleCount() ? data[index] : 0.0;
+    return data && index >= 0 && index < m_Store.visibleCount() ? data[index] : s_dNoValue;
 }
 
 void CSolutionCGNS::getVec(const qint64& index, double* out) const
@@ -98,5 +98,5 @@ double CSolutionCGNS::getScalarFromGrid(const qint64& index, IGrid* grid) const
 {
     loadOnce(grid);
     const double* data = m_Store.data();
-    return data && index >= 0 && index < m_Store.visibleCount() ? data[index] : 0.0;
+    return data && index >= 0 && index < m_Store.visibleCount() ? data[index] : s_dNoValue;
 }

@@ -24,7 +24,7 @@ public:
     // Converts n integers into the values from the start (within the values held).
     void copyData(const int* values, qint64 count) override;
 
-    // The value of a node (0.0 outside the values); loads on first use.
+    // The value of a node (no number, NaN, outside the values read); loads on first use.
     double getScalar(const qint64& index) const override;
     // The values held once loaded; 0 when the load failed.
     qint64 getReadableValueCount() const override;

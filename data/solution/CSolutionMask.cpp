@@ -43,7 +43,7 @@ IStructredSolution* CSolutionMask::getSourceSolution()
 
 double CSolutionMask::getScalar(const qint64& index) const
 {
-    return m_pSolution ? m_pSolution->getScalar(index) : 0.0;
+    return m_pSolution ? m_pSolution->getScalar(index) : s_dNoValue;
 }
 
 SValueArray CSolutionMask::getValueArray() const
@@ -55,22 +55,26 @@ void CSolutionMask::getVec(const qint64& index, double* out) const
 {
     if (m_pSolution)
         m_pSolution->getVec(index, out);
+    else
+        out[0] = out[1] = out[2] = s_dNoValue;
 }
 
 double CSolutionMask::getScalar(qint64 i, qint64 j, qint64 k) const
 {
-    return m_pSolution ? m_pSolution->getScalar(i, j, k) : 0.0;
+    return m_pSolution ? m_pSolution->getScalar(i, j, k) : s_dNoValue;
 }
 
 void CSolutionMask::getVec(qint64 i, qint64 j, qint64 k, double* out) const
 {
     if (m_pSolution)
         m_pSolution->getVec(i, j, k, out);
+    else
+        out[0] = out[1] = out[2] = s_dNoValue;
 }
 
 QPair<double, double> CSolutionMask::getRange(Axis_e component, bool calculate)
 {
-    return m_pSolution ? m_pSolution->getRange(component, calculate) : qMakePair(0.0, 1.0);
+    return m_pSolution ? m_pSolution->getRange(component, calculate) : qMakePair(s_dUnset, -s_dUnset);
 }
 
 void CSolutionMask::setRange(Axis_e component, double minimum, double maximum)

@@ -29,15 +29,15 @@ public:
     // The storage, or this proxy without one.
     IStructredSolution* getSourceSolution() override;
 
-    // The storage's value; 0.0 without storage.
+    // The storage's value; no number (NaN) without storage.
     double getScalar(const qint64& index) const override;
     double getScalar(qint64 i, qint64 j, qint64 k) const override;
-    // The storage's vector; out unchanged without storage.
+    // The storage's vector; no number in each component without storage.
     void getVec(const qint64& index, double* out) const override;
     void getVec(qint64 i, qint64 j, qint64 k, double* out) const override;
     // The storage's array; none without storage.
     SValueArray getValueArray() const override;
-    // The storage's range; (0, 1) without storage.
+    // The storage's range; unset without storage.
     QPair<double, double> getRange(Axis_e component, bool calculate) override;
     void setRange(Axis_e component, double minimum, double maximum) override;
     // The storage's; (0, 0, 0) without storage.

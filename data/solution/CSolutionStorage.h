@@ -5,13 +5,14 @@
 #include "data/solution/CValueStore.h"
 #include "data/solution/ISolutionFileReader.h"
 
+#include <cmath>
 #include <type_traits>
 
 // The value storage shared by the structured solutions that hold values
 // themselves: one array in element type T in linear-index order, loaded on
 // the first read through the memory manager and freed by it. Reads of an
-// index outside the data clamp it to the IJK range; what still lies outside
-// reads 0.0.
+// index outside the data clamp it to the IJK range. A value that cannot be
+// had (nothing could be loaded, or the index still lies outside) reads NaN.
 template <typename T>
 class CSolutionStorage : public CSolution
 {
@@ -34,7 +35,7 @@ public:
     double getScalar(const qint64& index) const override
     {
         const qint64 n = linearIndex(index);
-        return n < 0 ? 0.0 : readValue(n);
+        return n < 0 ? s_dNoValue : readValue(n);
     }
     void getVec(const qint64& index, double* out) const override { out[0] = out[1] = out[2] = getScalar(index); }
     DVector3D getVec(const qint64& index) const override
@@ -46,7 +47,7 @@ public:
     double getScalar(qint64 i, qint64 j, qint64 k) const override
     {
         const qint64 n = pointIndex(i, j, k);
-        return n < 0 ? 0.0 : readValue(n);
+        return n < 0 ? s_dNoValue : readValue(n);
     }
     double getScalar(const IVector3D& ijk) const override { return getScalar(ijk.i, ijk.j, ijk.k); }
     double getScalar(const qint64* ijk) const override { return getScalar(ijk[0], ijk[1], ijk[2]); }
@@ -137,7 +138,8 @@ public:
     }
 
     // Range and extreme points of the stored values (double storage compares
-    // the single-precision rounding of its values).
+    // the single-precision rounding of its values); values that are not
+    // finite (NaN, infinities) are no extremes.
     void calculateMinMax() override
     {
         if (!ensureLoaded())
@@ -150,7 +152,11 @@ public:
         qint64 maxIndex = 0;
         for (qint64 i = 0; i < n; ++i)
         {
-            const double v = double(float(data[i]));
+            double v = double(float(data[i]));
+            if (!std::isfinite(v))
+                v = double(data[i]); // beyond the single-precision range: the value itself
+            if (!std::isfinite(v))
+                continue;
             if (v < minimum)
             {
                 minimum = v;

@@ -12,7 +12,9 @@
 // The values of one flow variable at one time over one structured block or
 // one unstructured grid, behind virtual access so that views over solutions
 // are objects, not copies. Every solution is also a memory item; reading a
-// value never fails (data that cannot be had read as 0.0).
+// value never fails: a value that cannot be had (its file could not be read)
+// reads as no number, NaN. Whether a solution gave values at all is asked
+// through solutionLacksValues (SolutionValues.h).
 class ISolution : public IDisposable, public CMemoryItem
 {
 public:

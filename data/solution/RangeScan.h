@@ -2,12 +2,14 @@
 
 #include "core/IVector3D.h"
 
+#include <cmath>
+
 // The smallest and largest value of a scan over the points of a block and
 // the points that hold them. A value replaces an extreme only when strictly
 // beyond it, or equal to it at a point that comes first with i outermost,
 // then j, k innermost; so whatever order the points are visited in, the
 // result is that of a visit in that order keeping the first extreme found.
-// NaN never becomes an extreme.
+// A value that is not finite (NaN, an infinity) never becomes an extreme.
 struct SRangeScan
 {
     // Starts from (largest finite double, its negative) with both points at start.
@@ -16,6 +18,8 @@ struct SRangeScan
     // Takes the value of point (i, j, k) into account.
     void add(double v, qint64 i, qint64 j, qint64 k)
     {
+        if (!std::isfinite(v))
+            return;
         if (v <= minimum && (v < minimum || before(i, j, k, minPoint)))
         {
             minimum = v;

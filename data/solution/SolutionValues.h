@@ -5,8 +5,10 @@
 class ISolution;
 
 // Whether a solution gives no values: there is none, or its file (or one of the solutions a
-// solution is made from) could not be read. Asked after its values were read, which is when a
-// file is loaded.
+// solution is made from) could not be read. Values not read yet are read first (a failure is
+// told as every failed load is), so it may be asked before or after reading them. The one
+// question every reader of values asks before it shows, draws, writes or indexes with what it
+// read: a solution without values reads as no number (NaN) everywhere.
 bool solutionLacksValues(ISolution* solution);
 
 // How a step whose values cannot be read is told, wherever that is found (when a run is

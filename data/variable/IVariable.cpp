@@ -17,6 +17,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace
@@ -80,9 +81,11 @@ void merge(double low, double high, double& minimum, double& maximum)
     maximum = qMax(maximum, high);
 }
 
-// Widens (minimum, maximum) by a value; NaN changes neither.
+// Widens (minimum, maximum) by a value; a value that is not finite (NaN, an infinity) changes neither.
 void widen(double value, double& minimum, double& maximum)
 {
+    if (!std::isfinite(value))
+        return;
     if (value < minimum)
         minimum = value;
     if (value > maximum)

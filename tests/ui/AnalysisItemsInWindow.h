@@ -104,6 +104,28 @@ inline std::unique_ptr<QMimeData> itemPanelDrag(qint64 viewId, qint64 simulation
     return nullptr;
 }
 
+// A "Flux Integration" table made through the "Create" menu with the selectable dragged onto it
+// from the items panel, integrating the variables named (the first integrated, the next three the
+// velocity); the table's item, null on failure.
+inline CAnalyzeItem* fluxTableOver(CMainWindow* window, qint64 viewId, qint64 simulationId, const ISelectable* subject,
+                                   const QStringList& variables)
+{
+    CAnalyzeItem* item = createAnalyzeItem(window, "Table", "Flux Integration", AnalyzeItem_FluxTable);
+    const std::unique_ptr<QMimeData> drag = item && subject ? itemPanelDrag(viewId, simulationId, subject) : nullptr;
+    if (!drag || !item->dragEnterEvent(drag.get()))
+        return nullptr;
+    item->dropEvent(drag.get());
+    auto* flux =
+        qobject_cast<CFluxDataFilter*>(DataFilterManager()->getDataFilter(item->getDataSource(0).getDataFilterId()));
+    if (!flux)
+        return nullptr;
+    QVector<qint64> ids;
+    for (const QString& variable : variables)
+        ids.append(VariableManager()->searchVariable(simulationId, variable, VariablePosition_Nodes));
+    flux->setFluxDataIdList(ids);
+    return item;
+}
+
 // The table's cell in the row under the column headed so; null when there is none.
 inline const QTableWidgetItem* tableCell(const QTableWidget* table, int row, const QString& header)
 {
@@ -159,19 +181,11 @@ inline SCutFluxTable newCutFluxTable(CMainWindow* window, QAction* coordinateSur
         return {};
     CCoordinateSurfaceSelectable* surface = made.first();
     surface->getPlaneIntersector()->setPlane(DVector3D(1, 0, 0), x);
-    CAnalyzeItem* item = createAnalyzeItem(window, "Table", "Flux Integration", AnalyzeItem_FluxTable);
-    const std::unique_ptr<QMimeData> drag = itemPanelDrag(view, simulation, surface);
-    if (!item || !drag || !item->dragEnterEvent(drag.get()))
+    CAnalyzeItem* item = fluxTableOver(window, view, simulation, surface, variables);
+    if (!item)
         return {};
-    item->dropEvent(drag.get());
     auto* flux =
         qobject_cast<CFluxDataFilter*>(DataFilterManager()->getDataFilter(item->getDataSource(0).getDataFilterId()));
-    if (!flux)
-        return {};
-    QVector<qint64> ids;
-    for (const QString& variable : variables)
-        ids.append(VariableManager()->searchVariable(simulation, variable, VariablePosition_Nodes));
-    flux->setFluxDataIdList(ids);
     if (everyStep) {
         flux->setPropertyValue("BindToCurrentTime", false);
         QCoreApplication::processEvents();

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 
 CValueRangeEditor::CValueRangeEditor(CSingleSlider* slider, QLineEdit* minimum, QLineEdit* current,
                                      QLineEdit* maximum, bool* guard, Apply apply)
@@ -36,8 +38,11 @@ void CValueRangeEditor::show(const QPointF& range, double value, bool widen)
     const CUpdateGuard guard(m_pGuard);
     m_pSlider->setRange(range);
     m_pSlider->setHandleValue(0, widen || !(range.x() < range.y()) ? value : bounded(value, range));
-    m_pMinimumE->setText(PostDock::number(range.x()));
-    m_pMaximumE->setText(PostDock::number(range.y()));
+    // A range of no values (the unset pair, largest finite double and its negative) has no ends to show.
+    const bool unset = !std::isfinite(range.x()) || !std::isfinite(range.y()) || std::fabs(range.x()) == DBL_MAX ||
+                       std::fabs(range.y()) == DBL_MAX;
+    m_pMinimumE->setText(unset ? QString() : PostDock::number(range.x()));
+    m_pMaximumE->setText(unset ? QString() : PostDock::number(range.y()));
     m_pCurrentE->setText(PostDock::number(value));
 }
 

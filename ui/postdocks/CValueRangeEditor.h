@@ -24,7 +24,8 @@ public:
     // The value bounded into the range: first from above, then from below (an empty range gives its start).
     static double bounded(double value, const QPointF& range);
 
-    // Shows the range (the slider ignores one that is empty) and the value.
+    // Shows the range (the slider ignores one that is empty; the end fields of the unset range, of
+    // no values, stay empty) and the value.
     void show(const QPointF& range, double value);
     // Shows another range of the same object (the values of another step): the slider's limits
     // are the range, a value outside it shows in its field with the handle at the nearer end.

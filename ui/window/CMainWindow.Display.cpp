@@ -254,12 +254,18 @@ void CMainWindow::setSelectableVariableId(VariableType_e type, qint64 variableId
     if (type == VariableScalar)
     {
         SlotBindLocalRange(false);
-        CColormap colormap = m_Colormap;
         const QVector<ISelectable*> current = getSelectedSelectable(-1, -1);
-        colormap.setRange(SelectableManager()->getSelectableRange(current, true));
-        colormap.m_nRangeSource = ColormapRangeShownValues;
-        setSelectableColormap(colormap);
-        refreshView(viewId, true, true);
+        const QPointF shown = SelectableManager()->getSelectableRange(current, true);
+        // Without values shown (none can be read at this step) there is no range to take: the
+        // colormaps keep theirs rather than the pair that stands for none.
+        if (shown.x() <= shown.y())
+        {
+            CColormap colormap = m_Colormap;
+            colormap.setRange(shown);
+            colormap.m_nRangeSource = ColormapRangeShownValues;
+            setSelectableColormap(colormap);
+            refreshView(viewId, true, true);
+        }
     }
     simulation->endAction(false);
     QApplication::restoreOverrideCursor();

@@ -5,6 +5,7 @@
 #include "ui_CMainWindow.h"
 
 #include "data/grid/IGrid.h"
+#include "data/io/registry/CGridManager.h"
 #include "data/io/registry/CSolutionManager.h"
 #include "data/memory/CMemoryManager.h"
 #include "data/solution/ISolution.h"
@@ -107,11 +108,12 @@ CMainWindow::CMainWindow(QWidget* parent) : QMainWindow(parent, Qt::WindowFlags(
                     if (m_pDockList.contains(dock) && dock->getIsSelectableReceiver())
                         dock->SlotSelectableDoubleClicked(selection);
             });
-    // Values that cannot be read are told once per file and step, with why, whichever module they
-    // are of and whichever view, table, chart, iso-surface or movie first read them. Loads end on
-    // whichever thread needed the data: what to tell is taken there, the message waits for the
-    // event loop (where the step is looked up).
-    auto reported = std::make_shared<QSet<QString>>();
+    // Values that cannot be read are told once per simulation, file and step, with why, whichever
+    // module they are of and whichever view, table, chart, iso-surface or movie first read them;
+    // what a simulation was told goes with it, so a new simulation of the same files tells its own.
+    // Loads end on whichever thread needed the data: what to tell is taken there, the message
+    // waits for the event loop (where the simulation and the step are looked up).
+    auto reported = std::make_shared<QHash<qint64, QSet<QString>>>();
     connect(
         MemoryManager(), &CMemoryManager::MemoryItemLoaded, this,
         [this, reported](IMemoryItem* item, qint64 status) {
@@ -119,23 +121,29 @@ CMainWindow::CMainWindow(QWidget* parent) : QMainWindow(parent, Qt::WindowFlags(
                 return;
             QString file;
             qint64 solutionId = -1;
+            qint64 gridId = -1;
             if (auto* solution = dynamic_cast<ISolution*>(item)) {
                 file = solution->getFileName();
                 solutionId = solution->getSolutionId();
             } else if (auto* grid = dynamic_cast<IGrid*>(item)) {
                 file = grid->getFileName();
+                gridId = grid->getGridId();
             }
             QString reason = item->getLoadProblem();
             if (reason.isEmpty())
                 reason = QStringLiteral("the file is damaged or shorter than its header says");
             QMetaObject::invokeMethod(
                 this,
-                [this, reported, file, solutionId, reason] {
+                [this, reported, file, solutionId, gridId, reason] {
                     const double step = solutionId == -1 ? -1.0 : SolutionManager()->getSolutionTime(solutionId);
+                    const qint64 simulation = solutionId != -1 ? SolutionManager()->getSolutionSimulationId(solutionId)
+                                              : gridId != -1   ? GridManager()->getGridSimulationId(gridId)
+                                                               : -1;
                     const QString key = QStringLiteral("%1\n%2").arg(file).arg(step);
-                    if (reported->contains(key))
+                    QSet<QString>& told = (*reported)[simulation];
+                    if (told.contains(key))
                         return;
-                    reported->insert(key);
+                    told.insert(key);
                     Prompt().message(this, PromptWarning, QStringLiteral("Read Data"),
                                      unreadStepText(file, step, reason) +
                                          QStringLiteral(". Its values are not shown."));
@@ -156,6 +164,8 @@ CMainWindow::CMainWindow(QWidget* parent) : QMainWindow(parent, Qt::WindowFlags(
                     if (auto* object = dynamic_cast<QObject*>(drawable))
                         noted.append(object);
             });
+    connect(SimulationManager(), &CSimulationManager::SignalSimulationClosed, this,
+            [reported](qint64 simulationId) { reported->remove(simulationId); });
     connect(SimulationManager(), &CSimulationManager::SignalSimulationClosed, this,
             [this, shownDrawables, closedDrawables](qint64 simulationId) {
                 const QVector<IDrawable*> kept = DrawableManager()->getSimulationDrawables(simulationId);

@@ -449,6 +449,17 @@ QString CGridManager::getGridFileName(qint64 gridId)
     return flip ? flip->getFileName() : QString();
 }
 
+qint64 CGridManager::getGridSimulationId(qint64 gridId) const
+{
+    QMutexLocker lock(&m_Mutex);
+    for (int s = 0; s < m_Simulations.size(); ++s)
+        for (const CItemGrid& item : m_Simulations.records().at(s).items())
+            for (const CInnerGrid& series : item.series())
+                if (series.gridIds().contains(gridId))
+                    return m_Simulations.ids().at(s);
+    return -1;
+}
+
 QPair<double, double> CGridManager::getItemTimeRange(qint64 simulation, qint64 item) const
 {
     QMutexLocker lock(&m_Mutex);

@@ -88,6 +88,8 @@ public:
     QStringList getItemGridNameList(qint64 simulation, qint64 item);
     // File name of one grid; empty when not registered.
     QString getGridFileName(qint64 gridId);
+    // The simulation a grid id is registered for; -1 when not registered.
+    qint64 getGridSimulationId(qint64 gridId) const;
     // (minimum, maximum) time of an item (-1: the simulation); (-1, -1) when not registered.
     QPair<double, double> getItemTimeRange(qint64 simulation, qint64 item) const;
     // The id triples of the item (-1: all) at the time; empty when not registered.

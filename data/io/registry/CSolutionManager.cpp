@@ -429,18 +429,37 @@ QString CSolutionManager::getSolutionFileName(qint64 solutionId)
     return registered ? registered->getSourceSolution()->getFileName() : QString();
 }
 
+bool CSolutionManager::findFiled(qint64 solutionId, int& simulation, const CInnerGrid*& series, int& at) const
+{
+    for (simulation = 0; simulation < m_Simulations.size(); ++simulation)
+        for (const CItemSolution& item : m_Simulations.records().at(simulation).items())
+            for (const CItemGrid& blocks : item.blocks())
+                for (const CInnerGrid& filed : blocks.series()) {
+                    at = filed.gridIds().indexOf(solutionId);
+                    if (at >= 0) {
+                        series = &filed;
+                        return true;
+                    }
+                }
+    return false;
+}
+
 double CSolutionManager::getSolutionTime(qint64 solutionId) const
 {
     QMutexLocker lock(&m_Mutex);
-    for (const CSimulationSolution& record : m_Simulations.records())
-        for (const CItemSolution& item : record.items())
-            for (const CItemGrid& blocks : item.blocks())
-                for (const CInnerGrid& series : blocks.series()) {
-                    const int at = series.gridIds().indexOf(solutionId);
-                    if (at >= 0)
-                        return series.times().value(at, -1.0);
-                }
-    return -1.0;
+    int simulation = -1;
+    const CInnerGrid* series = nullptr;
+    int at = -1;
+    return findFiled(solutionId, simulation, series, at) ? series->times().value(at, -1.0) : -1.0;
+}
+
+qint64 CSolutionManager::getSolutionSimulationId(qint64 solutionId) const
+{
+    QMutexLocker lock(&m_Mutex);
+    int simulation = -1;
+    const CInnerGrid* series = nullptr;
+    int at = -1;
+    return findFiled(solutionId, simulation, series, at) ? m_Simulations.ids().at(simulation) : -1;
 }
 
 QPair<double, double> CSolutionManager::getTimeRange(qint64 simulation, qint64 item, qint64 variable) const

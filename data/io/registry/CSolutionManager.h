@@ -73,6 +73,8 @@ public:
     QString getSolutionFileName(qint64 solutionId);
     // The time a solution id is registered at (-1 for values of no time step); -1 when not registered.
     double getSolutionTime(qint64 solutionId) const;
+    // The simulation a solution id is registered for; -1 when not registered.
+    qint64 getSolutionSimulationId(qint64 solutionId) const;
     // (minimum, maximum) time of an item (-1: all) and variable (-1: all); (-1, -1) when not registered.
     QPair<double, double> getTimeRange(qint64 simulation, qint64 item, qint64 variable) const;
     // Re-times the simulation's solutions after a reload: entries whose file is listed take the
@@ -107,6 +109,9 @@ private:
                                   const IVector3D& ijkMin, const IVector3D& ijkMax);
     // Removes the id from the maps and deletes its object.
     void erase(qint64 solutionId);
+    // Where a solution id is filed: the position of its simulation's record, its series and its
+    // place in the series; false when it is filed nowhere.
+    bool findFiled(qint64 solutionId, int& simulation, const CInnerGrid*& series, int& at) const;
     CSimulationSolution* findSimulation(qint64 simulation);
     const CSimulationSolution* findSimulation(qint64 simulation) const;
     void clearAll();

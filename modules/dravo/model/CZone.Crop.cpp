@@ -9,6 +9,7 @@
 #include "data/io/registry/CGridManager.h"
 #include "data/io/registry/CSolutionManager.h"
 #include "data/solution/IStructredSolution.h"
+#include "data/solution/SolutionValues.h"
 #include "data/variable/CVariableManager.h"
 #include "framework/CDisposer.h"
 
@@ -144,7 +145,7 @@ struct SHitGrid
             xyz[0] = xyz[1] = xyz[2] = nullptr;
         if (!withHoles)
             return;
-        // Without hole values every node counts as valid.
+        // Without hole values (none registered, or none that can be read) every node counts as valid.
         const qint64 variable = VariableManager()->searchVariable(simulationId, QStringLiteral("Hole"),
                                                                    VariablePosition_Nodes);
         if (variable == -1)
@@ -152,7 +153,7 @@ struct SHitGrid
         ISolution* solution =
             SolutionManager()->getSolution(variable, simulationId, itemId, time, IVector3D(1, 1, 1), n);
         disposer.append(solution);
-        hole = dynamic_cast<IStructredSolution*>(solution);
+        hole = solutionLacksValues(solution) ? nullptr : dynamic_cast<IStructredSolution*>(solution);
     }
 
     qint64 index(qint64 i, qint64 j, qint64 k) const { return i + n.i * (j + n.j * k); }

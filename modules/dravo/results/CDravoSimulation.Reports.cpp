@@ -22,6 +22,7 @@
 #include "core/RegularFile.h"
 #include "data/io/registry/CSolutionManager.h"
 #include "data/solution/IStructredSolution.h"
+#include "data/solution/SolutionValues.h"
 #include "data/variable/CVariableManager.h"
 #include "framework/CDebugger.h"
 #include "framework/CDisposer.h"
@@ -331,7 +332,8 @@ void CDravoSimulation::createErrorWarningPack()
             continue;
         disposer.append(solution);
         auto* structured = dynamic_cast<IStructredSolution*>(solution);
-        if (!structured)
+        // An error file that cannot be read marks no cell.
+        if (!structured || solutionLacksValues(solution))
             continue;
 
         QVector<IVector3D> cells[g_nStatusFieldCount];

@@ -7,6 +7,7 @@
 #include "data/io/registry/CGridManager.h"
 #include "data/io/registry/CSolutionManager.h"
 #include "data/solution/IStructredSolution.h"
+#include "data/solution/SolutionValues.h"
 #include "data/variable/CVariableManager.h"
 #include "data/variable/IVariable.h"
 #include "framework/CDisposer.h"
@@ -14,6 +15,8 @@
 #include "modules/dravo/model/CZone.h"
 
 #include <QCoreApplication>
+
+#include <limits>
 
 namespace {
 
@@ -36,6 +39,8 @@ public:
         return zone ? zone->getId() : -1;
     }
 
+    // The velocity at a point of a cell; no number in each component where the zone's velocity
+    // values cannot be had.
     DVector3D velocity(qint64 zone, qint64 cell, const DVector3D& point) override
     {
         const auto* item = dynamic_cast<CZone*>(m_pSimulation->getItem(zone, -1));
@@ -56,8 +61,13 @@ public:
             if (!solution)
                 continue;
             disposer.append(solution);
-            if (auto* structured = dynamic_cast<IStructredSolution*>(solution))
-                components[c] = structured->getInterpolatedScalar(point, node, grid);
+            auto* structured = dynamic_cast<IStructredSolution*>(solution);
+            if (!structured || solutionLacksValues(solution)) {
+                const double none = std::numeric_limits<double>::quiet_NaN();
+                components[0] = components[1] = components[2] = none;
+                break;
+            }
+            components[c] = structured->getInterpolatedScalar(point, node, grid);
         }
         if (grid)
             grid->Dispose();

@@ -107,6 +107,9 @@ Streamline_t CStreamlineTracer::integrateSeed(IStreamlineField& field, const DVe
     while (line.size() < MaximumPointCount) {
         line.append(StreamlinePoint_t(p, QPair<long long, long long>(zone, cell)));
         const DVector3D v = field.velocity(zone, cell, p);
+        // No flow is known where the velocity is no number.
+        if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z))
+            break;
         double j[3][3];
         if (!field.cellJacobian(zone, cell, j))
             break;

@@ -28,7 +28,7 @@ public:
     // The zone item id whose cell contains the point (-1: none) and the cell's index in
     // *cell (-1: none); the hint zone's cell given in *cell is tried first.
     virtual qint64 hitTest(const DVector3D& point, qint64 hintZone, qint64* cell) = 0;
-    // The velocity at a point of a cell.
+    // The velocity at a point of a cell; no number in a component where it cannot be had.
     virtual DVector3D velocity(qint64 zone, qint64 cell, const DVector3D& point) = 0;
     // The cell's coordinate differences from its first node along i, j and k, as the
     // columns of j (row r holds axis r); false when the cell's coordinates are not there.
@@ -57,7 +57,8 @@ public:
     // Traces every seed (forward ones first for both directions) and keeps the result.
     const StreamlineList_t& integrateSeedList(IStreamlineField& field, Intdir_e direction);
     // Traces one seed: explicit Euler steps of a fifth of a cell along the fastest index
-    // direction, at most 20000 points, ending where the field has no cell or no flow.
+    // direction, at most 20000 points, ending where the field has no cell or no flow (none, or no
+    // velocity known).
     static Streamline_t integrateSeed(IStreamlineField& field, const DVector3D& seed, bool forward);
 
     const StreamlineList_t& getLineList() const { return m_LineList; }

@@ -9,6 +9,7 @@
 #include "data/solution/CSolutionGrid.h"
 #include "data/solution/CSolutionPack.h"
 #include "data/solution/CSolutionSinglePrecision.h"
+#include "data/solution/SolutionValues.h"
 #include "data/variable/CExpressionVariable.h"
 #include "data/variable/CSolutionVariable.h"
 #include "data/variable/CThreshold.h"
@@ -16,6 +17,7 @@
 #include "data/variable/CVectorVariable.h"
 
 #include <QSemaphore>
+#include <QSignalSpy>
 #include <QtConcurrent>
 
 #include <cmath>
@@ -123,7 +125,7 @@ TEST_F(SolutionTest, FailedReadsServeNothing)
         return int(TaskFailed);
     };
     std::unique_ptr<CSolutionDoublePrecision> solution(block(IVector3D(4, 3, 2)));
-    EXPECT_EQ(solution->getScalar(1, 1, 1), 0.0);
+    EXPECT_TRUE(std::isnan(solution->getScalar(1, 1, 1)));
     EXPECT_EQ(solution->MemoryUsage(), 0);
     EXPECT_EQ(solution->getDoubleData(), nullptr);
     QVector<IVector3D> list(2, IVector3D(9, 9, 9));
@@ -132,7 +134,7 @@ TEST_F(SolutionTest, FailedReadsServeNothing)
     solution->calculateMinMax();
     EXPECT_TRUE(solution->isRangeUnset(X));
     // The failure is final: no further read is tried.
-    EXPECT_EQ(solution->getScalar(2, 1, 1), 0.0);
+    EXPECT_TRUE(std::isnan(solution->getScalar(2, 1, 1)));
     EXPECT_EQ(reader.structuredReads, 1);
     EXPECT_EQ(solution->getLoadStatus(), TaskFailed);
 
@@ -141,6 +143,147 @@ TEST_F(SolutionTest, FailedReadsServeNothing)
     std::unique_ptr<CSolutionDoublePrecision> empty(block(IVector3D(2, 1, 1)));
     EXPECT_EQ(empty->Load(), TaskFailed);
     EXPECT_EQ(empty->MemoryUsage(), 0);
+}
+
+// Every solution whose values could not be had reads no number in every form of a read, never a
+// plausible 0, and says it lacks values whether it is asked before any read or after one; the
+// read it makes to know is told once, as every failed load is.
+TEST_F(SolutionTest, AValueThatCannotBeHadIsNoNumber)
+{
+    reader.structuredHook = [](IStructredSolution*) { return int(TaskFailed); };
+    reader.unstructuredStatus = TaskFailed;
+    const auto failedMask = [] {
+        auto* mask = new CSolutionMask;
+        mask->setData("run.q", 0, 0, IVector3D(4, 3, 2), IVector3D(1, 1, 1));
+        return mask;
+    };
+    const struct
+    {
+        const char* name;
+        std::function<ISolution*(CTestSolutionReader&)> make;
+        bool told; // a failed read is announced
+    } cases[] = {
+        {"a block of double values", [](CTestSolutionReader&) { return block(IVector3D(4, 3, 2)); }, true},
+        {"a block of single values",
+         [](CTestSolutionReader& r) {
+             r.precision = Precision_Single;
+             return block<CSolutionSinglePrecision>(IVector3D(4, 3, 2));
+         },
+         true},
+        {"a file solution over its storage",
+         [&](CTestSolutionReader& r) {
+             r.precision = Precision_Double;
+             CSolutionMask* mask = failedMask();
+             mask->Initialize();
+             return mask;
+         },
+         true},
+        {"a file solution of a file of no known kind",
+         [&](CTestSolutionReader& r) {
+             r.precision = 7;
+             CSolutionMask* mask = failedMask();
+             mask->Initialize();
+             return mask;
+         },
+         false},
+        {"a blend of a step with values and one without",
+         [](CTestSolutionReader& r) {
+             r.structuredHook = nullptr;
+             IStructredSolution* good = block(IVector3D(4, 3, 2));
+             good->getScalar(1, 1, 1);
+             r.structuredHook = [](IStructredSolution*) { return int(TaskFailed); };
+             return new CInterpSolution(good, block(IVector3D(4, 3, 2)), 0.5);
+         },
+         true},
+        {"CGNS node values",
+         [](CTestSolutionReader&) {
+             auto* values = new CSolutionCGNS;
+             values->setData({"a.cgns"}, "a.cgns", 0, 0);
+             return values;
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QSignalSpy told(MemoryManager(), &CMemoryManager::MemoryItemLoaded);
+        std::unique_ptr<ISolution> solution(c.make(reader));
+        told.clear();
+        // Asked before anything was read, and again after the reads.
+        EXPECT_TRUE(solutionLacksValues(solution.get()));
+        QVector<double> reads;
+        if (auto* structured = dynamic_cast<IStructredSolution*>(solution.get())) {
+            const qint64 ijk[3] = {2, 1, 1};
+            double out[3] = {1.0, 1.0, 1.0};
+            structured->getVec(qint64(1), out);
+            const DVector3D vectors[] = {structured->getVec(qint64(1)), structured->getVec(2, 1, 1),
+                                         structured->getVec(IVector3D(2, 1, 1)), structured->getVec(ijk)};
+            reads << structured->getScalar(qint64(1)) << structured->getScalar(2, 1, 1)
+                  << structured->getScalar(IVector3D(2, 1, 1)) << structured->getScalar(ijk) << out[0] << out[1]
+                  << out[2];
+            for (const DVector3D& v : vectors)
+                reads << v.x << v.y << v.z;
+            structured->calculateMinMax();
+            EXPECT_EQ(structured->getRange(X, false), qMakePair(g_dUnset, -g_dUnset));
+        } else {
+            auto* unstructured = dynamic_cast<CUnstructredSolution*>(solution.get());
+            ASSERT_NE(unstructured, nullptr);
+            const DVector3D v = unstructured->getVec(qint64(1));
+            reads << unstructured->getScalar(qint64(1)) << unstructured->getScalarFromGrid(1, nullptr) << v.x << v.y
+                  << v.z;
+        }
+        for (int n = 0; n < reads.size(); ++n)
+            EXPECT_TRUE(std::isnan(reads.at(n))) << "read " << n << " gave " << reads.at(n);
+        EXPECT_TRUE(solutionLacksValues(solution.get()));
+        ASSERT_EQ(told.size(), c.told ? 1 : 0);
+        if (c.told)
+            EXPECT_EQ(told.first().at(1).toLongLong(), qint64(TaskFailed));
+    }
+    // A solution that gave its values lacks none, asked before its first read too.
+    reader.structuredHook = nullptr;
+    reader.precision = Precision_Double;
+    std::unique_ptr<CSolutionDoublePrecision> good(block(IVector3D(4, 3, 2)));
+    EXPECT_FALSE(solutionLacksValues(good.get()));
+    EXPECT_EQ(good->MemoryUsage(), good->MemoryRequired());
+    EXPECT_TRUE(solutionLacksValues(nullptr));
+}
+
+// Ranges are taken over the finite values only: NaN and infinities are no extremes, in the stored
+// values of either precision, in a formula's values and in a variable's range over an item.
+TEST_F(SolutionTest, RangesLeaveOutValuesThatAreNotFinite)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    // Storage positions 0 to 5: -inf, 3, NaN, -2, +inf, 7.
+    const double values[] = {-inf, 3, nan, -2, inf, 7};
+    reader.value = [&](qint64 n) { return values[n]; };
+    for (int precision : {int(Precision_Double), int(Precision_Single)}) {
+        SCOPED_TRACE(precision);
+        reader.precision = precision;
+        std::unique_ptr<IStructredSolution> solution(
+            precision == Precision_Double ? static_cast<IStructredSolution*>(block(IVector3D(3, 2, 1)))
+                                          : block<CSolutionSinglePrecision>(IVector3D(3, 2, 1)));
+        EXPECT_EQ(solution->getRange(X, true), qMakePair(-2.0, 7.0));
+        EXPECT_EQ(solution->getMinIJK(Y), IVector3D(1, 2, 1));
+        EXPECT_EQ(solution->getMaxIJK(Z), IVector3D(3, 2, 1));
+    }
+    reader.precision = Precision_Double;
+
+    VariableManager()->reset();
+    auto* a = new IVariable(1, true);
+    a->setName("A");
+    auto* twice = new CExpressionVariable(1, true);
+    twice->setCandidateIdList({a->getVariableId()});
+    ASSERT_TRUE(twice->setFormula("2*<A>", false, false));
+    {
+        CSolutionVariable formula({block(IVector3D(3, 2, 1))}, twice->getVariableId());
+        EXPECT_EQ(formula.getRange(X, true), qMakePair(-4.0, 14.0));
+        EXPECT_EQ(formula.getMinIJK(X), IVector3D(1, 2, 1));
+    }
+    // A field of no finite value has no range: it stays unset.
+    reader.value = [&](qint64 n) { return n % 2 == 0 ? nan : inf; };
+    std::unique_ptr<CSolutionDoublePrecision> none(block(IVector3D(2, 1, 1)));
+    EXPECT_EQ(none->getRange(X, true), qMakePair(g_dUnset, -g_dUnset));
+    VariableManager()->reset();
 }
 
 TEST_F(SolutionTest, ConcurrentReadsWaitForTheCompleteRead)
@@ -219,8 +362,8 @@ TEST_F(SolutionTest, MaskCreatesTheStorageOfTheFilesPrecision)
     CSolutionMask mask;
     mask.setData("run.q", 1, 2, IVector3D(2, 2, 1), IVector3D(1, 1, 1));
     mask.setSolutionId(9);
-    EXPECT_EQ(mask.getRange(X, true), qMakePair(0.0, 1.0));
-    EXPECT_EQ(mask.getScalar(1, 1, 1), 0.0);
+    EXPECT_EQ(mask.getRange(X, true), qMakePair(g_dUnset, -g_dUnset));
+    EXPECT_TRUE(std::isnan(mask.getScalar(1, 1, 1)));
     EXPECT_EQ(mask.getMemoryItemId(), -1);
     EXPECT_EQ(mask.getDimension(), IVector3D(0, 0, 0));
     EXPECT_FALSE(mask.getIsValid(1, 1, 1));
@@ -410,7 +553,7 @@ TEST_F(SolutionTest, CGNSValuesLoadOnFirstRead)
     EXPECT_EQ(solution.MemoryRequired(), 8000);
     EXPECT_EQ(solution.Load(), TaskDone);
     EXPECT_EQ(reader.unstructuredReads, 1);
-    EXPECT_EQ(solution.getScalar(qint64(1000)), 0.0);
+    EXPECT_TRUE(std::isnan(solution.getScalar(qint64(1000))));
     solution.setRange(X, 1, 2);
     EXPECT_EQ(solution.getRange(X, true), qMakePair(1.0, 2.0));
     solution.FreeMemory();
@@ -420,9 +563,9 @@ TEST_F(SolutionTest, CGNSValuesLoadOnFirstRead)
     // Without files the read is invalid: no values, and no retry until freed.
     CSolutionCGNS none;
     EXPECT_EQ(none.Load(), TaskInvalid);
-    EXPECT_EQ(none.getScalar(qint64(0)), 0.0);
+    EXPECT_TRUE(std::isnan(none.getScalar(qint64(0))));
     EXPECT_EQ(reader.unstructuredReads, 4);
-    EXPECT_EQ(none.getScalar(qint64(0)), 0.0);
+    EXPECT_TRUE(std::isnan(none.getScalar(qint64(0))));
     EXPECT_EQ(reader.unstructuredReads, 4);
 
     // A read that fails after copying leaves nothing held.
@@ -656,7 +799,8 @@ TEST_F(SolutionTest, FormulaViewsReadTheirInputsAsTheInputsAnswer)
             for (qint64 n = -2; n < 40; ++n)
                 EXPECT_TRUE(same(fast.getScalar(n), slow.getScalar(n))) << text << " at " << n;
 
-            // The range and its points are those of a visit with i outermost that keeps the first extreme.
+            // The range and its points are those of a visit with i outermost that keeps the first extreme
+            // of the finite values (a division by zero gives infinities, which are no extremes).
             const IVector3D o = fast.getIJKOffset();
             const IVector3D d = fast.getDimension();
             double minimum = g_dUnset, maximum = -g_dUnset;
@@ -666,6 +810,8 @@ TEST_F(SolutionTest, FormulaViewsReadTheirInputsAsTheInputsAnswer)
                     for (qint64 k = o.k; k < o.k + d.k; ++k)
                     {
                         const double value = slow.getScalar(i, j, k);
+                        if (!std::isfinite(value))
+                            continue;
                         if (value < minimum)
                         {
                             minimum = value;

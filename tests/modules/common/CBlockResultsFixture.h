@@ -291,6 +291,38 @@ protected:
         EXPECT_EQ(pipe->readers(), 0);
     }
 
+    // A results folder analysed, its step 2 cut and stepped through (told once), closed, whole again,
+    // analysed again in the same window and its step 2 cut again: the new simulation tells its step
+    // once more, what the first was told belongs to the first.
+    void checkAFolderAnalysedAgainTellsItsDamagedStep()
+    {
+        if (!showWindowOnScreen())
+            GTEST_SKIP() << "needs a display";
+        const QString folder = writeResults("again");
+        const QString file = folder + "/s2.cgns";
+        QFile whole(file);
+        ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+        const QByteArray bytes = whole.readAll();
+        whole.close();
+        const QString told = "step 2: " + QDir::toNativeSeparators(folder + "/run-t2.fvlayout") +
+                             " cannot be read: it names the CGNS file " + QDir::toNativeSeparators(file) +
+                             ", which cannot be read: it is damaged or cut short. Its values are not shown.";
+        for (int analysis = 1; analysis <= 2; ++analysis) {
+            SCOPED_TRACE(analysis);
+            const qint64 simulation = Base::analyse(folder);
+            ASSERT_NE(simulation, -1);
+            ASSERT_TRUE(QFile(file).resize(QFileInfo(file).size() / 2));
+            TestPrompt().clear();
+            expectOnlyStepWithoutValues(simulation);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(messages("Read Data"), QStringList{told});
+            closeSimulation(simulation);
+            QFile restored(file);
+            ASSERT_TRUE(restored.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(restored.write(bytes), bytes.size());
+        }
+    }
+
     // A step's layout file that is no file to read (a pipe, a directory, a dangling link), in the
     // middle of the steps or first in the folder: the analysis keeps its step, the one warning names
     // it with why, and stepping shows it without values and tells it once more when it is shown. A

@@ -82,6 +82,9 @@ protected:
             for (qint64 view : SimulationManager()->getSimulationViewIdList(id))
                 SimulationManager()->removeSimulation(id, view);
         }
+        // The closed simulations' variables (with the ranges they keep) go too, as they go with a
+        // program that ends: the next run's simulations take their ids again.
+        VariableManager()->reset();
         setAnalyzeItemService(nullptr);
         ModuleManager()->reset();
         TestPrompt().clear();

@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <memory>
 #include <QMenu>
 #include <QMenuBar>
@@ -185,7 +186,7 @@ TEST_F(MainWindowFirstUseTest, AResultFileCutShortIsReportedOnceWhenItsValuesAre
     // Unregistered solutions: they are the test's own.
     auto solution = std::make_unique<CSolutionDoublePrecision>();
     solution->setData(path, 0, 0, blocks.first(), IVector3D(1, 1, 1));
-    EXPECT_EQ(solution->getScalar(qint64(0)), 0.0);
+    EXPECT_TRUE(std::isnan(solution->getScalar(qint64(0))));
     QCoreApplication::processEvents();
     // The same file again, through another solution: still one message.
     auto again = std::make_unique<CSolutionDoublePrecision>();

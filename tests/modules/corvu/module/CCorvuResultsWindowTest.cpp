@@ -16,6 +16,11 @@ TEST_F(CCorvuResultsWindowTest, AStepDamagedAfterTheAnalysisShowsNoNumbersAndIsT
     checkAStepDamagedAfterTheAnalysisShowsNoNumbers();
 }
 
+TEST_F(CCorvuResultsWindowTest, AFolderAnalysedAgainInTheSameWindowTellsItsDamagedStep)
+{
+    checkAFolderAnalysedAgainTellsItsDamagedStep();
+}
+
 TEST_F(CCorvuResultsWindowTest, ALayoutThatIsNoFileIsKeptAsAStepWithoutValues)
 {
     checkALayoutThatIsNoFileIsAStepWithoutValues();

@@ -16,6 +16,11 @@ TEST_F(CPelmoResultsWindowTest, AStepDamagedAfterTheAnalysisShowsNoNumbersAndIsT
     checkAStepDamagedAfterTheAnalysisShowsNoNumbers();
 }
 
+TEST_F(CPelmoResultsWindowTest, AFolderAnalysedAgainInTheSameWindowTellsItsDamagedStep)
+{
+    checkAFolderAnalysedAgainTellsItsDamagedStep();
+}
+
 TEST_F(CPelmoResultsWindowTest, ALayoutThatIsNoFileIsKeptAsAStepWithoutValues)
 {
     checkALayoutThatIsNoFileIsAStepWithoutValues();

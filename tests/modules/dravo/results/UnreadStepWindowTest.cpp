@@ -1,0 +1,208 @@
+// A Dravo run whose step 200 is damaged after the analysis, in the real main window: every reader
+// of the step's values (the table of tests/ui/UnreadStepConsumers.h, and the force tables and
+// streamlines of a run) shows no number at that step and the step is told once, by whichever reads
+// it first; a run analysed again in the same window tells its own. Ranges, legends and the
+// iso-surface editor's limits are taken over finite values only.
+
+#include "modules/dravo/CAnalysisItemsWindowFixture.h"
+#include "ui/UnreadStepConsumers.h"
+
+#include "analysis/filter/CForceDistributionDataFilter.h"
+#include "analysis/filter/CForceIntegrationDataFilter.h"
+#include "framework/CItem.h"
+#include "modules/dravo/selection/CStreamlineSelectable.h"
+#include "view/CMultiLineDrawable.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+#include <limits>
+
+namespace
+{
+class CUnreadStepWindowTest : public CAnalysisItemsWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        CAnalysisItemsWindowFixture::SetUp();
+        if (!HasFatalFailure())
+            showWindowOrSkip();
+    }
+
+    // The run of the scene's block: steps 100, 200 and 300, R at step s = t / 100 given by r, and a
+    // function file per step of the velocity (U, V, W) = (1, 0, 0).
+    void writeRun(const std::function<double(int step, const IVector3D& node)>& r)
+    {
+        writeTimedBlockRun(IVector3D(4, 3, 2), {100, 200, 300}, [&r](int v, const IVector3D& node, int time) {
+            return v == 0 ? r(time / 100, node) : v == 4 ? 2.5 : 1.0;
+        });
+        for (int time : {100, 200, 300}) {
+            write(QString("flow-%1.nam").arg(time), {"U", "V", "W"});
+            CFileBytes velocity;
+            for (int c = 0; c < 3; ++c)
+                for (int n = 0; n < 4 * 3 * 2; ++n)
+                    velocity.f64(c == 0 ? 1.0 : 0.0);
+            ASSERT_TRUE(CFileBytes()
+                            .record(CFileBytes().i32(1))
+                            .record(CFileBytes().i32(4).i32(3).i32(2).i32(3))
+                            .record(velocity)
+                            .write(m_Folder.filePath(QString("flow-%1.f").arg(time))));
+        }
+    }
+    // Analyses the folder's run and makes the scene: the zone and grid surfaces over its K = 1 and
+    // K = 2 faces, the second hidden.
+    bool analyseScene(SUnreadStepScene& scene)
+    {
+        if (!analyse())
+            return false;
+        const ISimulation* run = SimulationManager()->getSimulation(m_nRun);
+        scene.window = m_pWindow.get();
+        scene.view = m_nView;
+        scene.simulation = m_nRun;
+        scene.block = dynamic_cast<CSelectable*>(run->getItem(m_nZone, -1)->getMainSelectable(m_nView));
+        scene.surface = adopt(new CSurfaceSelectable(DravoMask::Surfaces, m_nRun, m_nView, m_nZone, Face_Kmin, true));
+        scene.secondSurface =
+            adopt(new CSurfaceSelectable(DravoMask::Surfaces, m_nRun, m_nView, m_nZone, Face_Kmax, true));
+        scene.moduleAction = [](const QString& text) {
+            return findAction(ModuleManager()->getModule(qint64(ModuleTypeDravo))->getActionList().toList(), text);
+        };
+        // The surface alone is drawn: the zone's own faces and the second surface hidden.
+        UnreadStep::select(scene, {scene.block, scene.secondSurface});
+        UnreadStep::action(scene, "Hide")->trigger();
+        UnreadStep::select(scene, {scene.surface});
+        UnreadStep::action(scene, "Show")->trigger();
+        UnreadStep::select(scene, {});
+        QCoreApplication::processEvents();
+        return scene.block != nullptr;
+    }
+    // A force table of the kind over the surface, the force taken from R.
+    template <class Filter> static bool forceTable(SUnreadStepScene& scene, const QString& entry, AnalyzeItem_e kind)
+    {
+        CAnalyzeItem* table = createAnalyzeItem(scene.window, "Table", entry, kind);
+        const std::unique_ptr<QMimeData> drag = table ? itemPanelDrag(scene.view, scene.simulation, scene.surface) : nullptr;
+        if (!drag || !table->dragEnterEvent(drag.get()))
+            return false;
+        table->dropEvent(drag.get());
+        auto* filter = qobject_cast<Filter*>(DataFilterManager()->getDataFilter(table->getDataSource(0).getDataFilterId()));
+        if (!filter)
+            return false;
+        filter->setForceDataIdList({VariableManager()->searchVariable(scene.simulation, "R", VariablePosition_Nodes)});
+        QCoreApplication::processEvents();
+        return true;
+    }
+    // The cells of the table of the kind under the headers, row by row.
+    static QStringList tableCells(SUnreadStepScene& scene, AnalyzeItem_e kind, const QStringList& headers)
+    {
+        const QVector<qint64> tables = AnalyzeItemManager()->getAnalyzeItemIdList(kind);
+        const QTableWidget* table = shownAnalyzeTable(scene.window, AnalyzeItemManager()->getAnalyzeItem(tables.value(0, -1)));
+        QStringList cells;
+        for (int row = 0; table && row < table->rowCount(); ++row)
+            for (const QString& header : headers)
+                cells << tableText(table, row, header);
+        return cells;
+    }
+};
+} // namespace
+
+TEST_F(CUnreadStepWindowTest, EveryReaderShowsNoNumberAtADamagedStepAndItIsToldOnce)
+{
+    writeRun([](int step, const IVector3D& node) { return 10.0 * step + double(node.i - 1); });
+    QVector<SUnreadStepConsumer> table = UnreadStep::consumers();
+    table << SUnreadStepConsumer{
+        "a force integration table of the surface",
+        [](SUnreadStepScene& scene) {
+            return forceTable<CForceIntegrationDataFilter>(scene, "Force / Moment Integration", AnalyzeItem_ForceIntegrationTable);
+        },
+        [](SUnreadStepScene& scene) {
+            return tableCells(scene, AnalyzeItem_ForceIntegrationTable, {"Area", "Lift Force [Total]"});
+        },
+        {"6", "-"},
+        {"6", "-189"}};
+    table << SUnreadStepConsumer{
+        "a force distribution table of the surface",
+        [](SUnreadStepScene& scene) {
+            return forceTable<CForceDistributionDataFilter>(scene, "Force / Moment Distribution",
+                                                            AnalyzeItem_ForceDistributionTable);
+        },
+        [](SUnreadStepScene& scene) {
+            return tableCells(scene, AnalyzeItem_ForceDistributionTable, {"Area", "Force [Total]"}).mid(0, 2);
+        },
+        {"1.2", "-"},
+        {"1.2", "-37.8"}};
+    table << SUnreadStepConsumer{
+        "a streamline coloured by the variable",
+        [](SUnreadStepScene& scene) {
+            scene.moduleAction("Streamlines")->trigger();
+            CDockWidget* dock = scene.window->getOwnDockList().value(DockStreamline);
+            if (!dock)
+                return false;
+            auto* point = dock->findChild<QLineEdit*>("m_pAddPointE");
+            point->setFocus();
+            point->setText("0.5 1 0.5");
+            QTest::keyClick(point, Qt::Key_Return);
+            dock->findChild<QPushButton*>("m_pIntegrateB")->click();
+            auto* line = UnreadStep::only<CStreamlineSelectable>(scene);
+            if (!line)
+                return false;
+            UnreadStep::select(scene, {line});
+            auto* field = scene.window->findChild<QLineEdit*>("m_pScalarField");
+            field->setText("R");
+            emit field->editingFinished();
+            UnreadStep::select(scene, {});
+            return true;
+        },
+        [](SUnreadStepScene& scene) {
+            auto* line = UnreadStep::only<CStreamlineSelectable>(scene);
+            CMultiLineDrawable* drawn = nullptr;
+            for (CDrawable* drawable : line->getDrawableList(false))
+                if (auto* lines = dynamic_cast<CMultiLineDrawable*>(drawable))
+                    drawn = lines;
+            if (!drawn || drawn->getScalarVariable() == -1)
+                return QStringList{"not coloured by R"};
+            // Prepared as the view prepares it.
+            UnreadStep::drawer(scene)->grabFramebuffer();
+            const QPointF range = drawn->updateColormapRange();
+            return QStringList{QString("%1 points").arg(line->getLineList().value(0).size()),
+                               drawn->getValuesMissing() ? QString("no values")
+                                                         : QString("values %1 to %2").arg(range.x()).arg(range.y())};
+        },
+        {"13 points", "no values"},
+        {"13 points", "values 30.369 to 32.3446"}};
+    UnreadStep::SModuleRun run;
+    run.analyse = [this](SUnreadStepScene& scene) { return analyseScene(scene); };
+    run.stepTwoFile = m_Folder.filePath("flow-200.q");
+    run.stepTwo = "200";
+    UnreadStep::expectNoNumbersAtADamagedStep(run, table);
+}
+
+// A step whose R has one node at -inf, one at +inf and one NaN on the surface: "Set Selected Item(s)
+// Range" takes the range of the finite values, the surface shows the colours between them (the
+// three nodes in the colour of values that are not finite), the legend names the finite ends, and
+// the iso-surface editor's limits are the finite ones too.
+TEST_F(CUnreadStepWindowTest, RangesAreTakenOverTheFiniteValues)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    writeRun([inf](int step, const IVector3D& node) {
+        const double x = double(node.i - 1);
+        if (node.k == 1 && node.j == 1)
+            return node.i == 1 ? -inf : node.i == 2 ? inf : node.i == 3 ? std::numeric_limits<double>::quiet_NaN() : 10.0 * step + x;
+        return 10.0 * step + x;
+    });
+    SUnreadStepScene scene;
+    ASSERT_TRUE(analyseScene(scene));
+    UnreadStep::colourSurfaceBy(scene, "R");
+    EXPECT_EQ(UnreadStep::colouredSurface(scene), QStringList({"10.000", "13.000", "coloured", "range 10 to 13"}));
+    // Colours in steps along the surface, not one colour for the whole of it.
+    const QImage picture = UnreadStep::drawer(scene)->createImage(1.0, 2, false, false, false);
+    QSet<QRgb> colours;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (isColoured(picture.pixel(x, y)))
+                colours.insert(picture.pixel(x, y));
+    EXPECT_GT(colours.size(), 10);
+
+    const SUnreadStepConsumer limits = UnreadStep::consumer("the iso-surface editor's limits");
+    ASSERT_TRUE(limits.make(scene));
+    EXPECT_EQ(limits.shown(scene), QStringList({"10", "13"}));
+}
