@@ -1154,6 +1154,10 @@ void CSshWorker::pollRuns()
         }
         if (ssh_channel_is_eof(channel) || ssh_channel_is_closed(channel)) {
             const int status = ssh_channel_get_exit_status(channel);
+            // A channel closed with the link (the socket shut by the watchdog, also while the wait
+            // for its status ran) tells no end of its run: the run is lost.
+            if (status < 0 && checkConnection())
+                return;
             // Waiting for the status may hand over the last output, before the close is reported.
             ssh_channel_close(channel);
             freeRun(found->second.get());
