@@ -18,6 +18,9 @@
 //   counts, the lower with a square hole of a ninth of its nodes (the faces
 //   from above count over it, and are clipped along its edges), against the
 //   two side by side; at the origin, and all moved 10^6 along each axis.
+// - Through concave cells: z = 0.5 through a block whose nodes are moved so
+//   that every cell's section is a dart, against the same block with its
+//   nodes in place.
 // And the cover alone: faces from above over as many cells below, in one row
 // against a square of them, is to cost alike whatever the shape of the faces.
 
@@ -226,6 +229,65 @@ void BM_SurfaceOnAnInterface(benchmark::State& state)
 BENCHMARK(BM_SurfaceOnAnInterface)
     ->ArgNames({"shape", "own_nodes"})
     ->ArgsProduct({{0, 1}, {0, 1}})
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+// Nodes of unitLayer moved in x and y, a pattern of period two nodes, so that every cell's
+// section is a dart (one reflex corner, every quadrilateral simple and turning one way).
+std::function<DVector3D(qint64, qint64, qint64)> dartLayer(const IVector3D& n, double z0)
+{
+    return [n, z0](qint64 i, qint64 j, qint64 k) {
+        static const double moves[2][2][2] = {{{0.55, 0.55}, {-0.55, 0.4}}, {{-0.6, -0.5}, {0.55, -0.55}}};
+        const double* move = moves[(i - 1) % 2][(j - 1) % 2];
+        const double hx = 1.0 / double(n.i - 1), hy = 1.0 / double(n.j - 1);
+        return DVector3D(double(i - 1 + move[0]) * hx, double(j - 1 + move[1]) * hy, z0 + double(k - 1));
+    };
+}
+
+// The area of the sections of a block of straight columns: its cells' quadrilaterals, shoelace.
+double sectionArea(const IVector3D& n, const std::function<DVector3D(qint64, qint64, qint64)>& node)
+{
+    double area = 0.0;
+    for (qint64 i = 1; i < n.i; ++i) {
+        for (qint64 j = 1; j < n.j; ++j) {
+            const DVector3D q[4] = {node(i, j, 1), node(i + 1, j, 1), node(i + 1, j + 1, 1), node(i, j + 1, 1)};
+            for (int c = 0; c < 4; ++c)
+                area += 0.5 * (q[c].x * q[(c + 1) % 4].y - q[(c + 1) % 4].x * q[c].y);
+        }
+    }
+    return area;
+}
+
+// A block all of whose cells are concave, cut between node planes, against the same block
+// with its nodes in place (every cell a square).
+void BM_SurfaceThroughConcaveCells(benchmark::State& state)
+{
+    ensureApplication();
+    installDataIOServices();
+    const IVector3D n = layer(int(state.range(0)));
+    const auto darts = dartLayer(n, 0.0);
+    CBlock block(n, darts);
+    const qint64 squares = block.addBlock(n, unitLayer(n, 0.0));
+    const qint64 variable = rampInI(block);
+    CBenchBlockSelectable concave(block.simulation(), block.item());
+    CBenchBlockSelectable convex(block.simulation(), squares);
+    const QVector<qint64> concaveSubjects{concave.getSelectableId()};
+    const QVector<qint64> convexSubjects{convex.getSelectableId()};
+    SRun warm;
+    runCommand(block, concaveSubjects, variable, 0.5, warm);
+    runCommand(block, convexSubjects, variable, 0.5, warm);
+    SRun cut;
+    SRun floor;
+    for (auto _ : state) {
+        state.SetIterationTime(runCommand(block, concaveSubjects, variable, 0.5, cut));
+        runCommand(block, convexSubjects, variable, 0.5, floor);
+    }
+    report(state, cut, floor, sectionArea(n, darts), 1.0);
+}
+BENCHMARK(BM_SurfaceThroughConcaveCells)
+    ->ArgName("shape")
+    ->DenseRange(0, 1)
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -204,6 +205,115 @@ bool CGeometry::isConvex2DPolygon(const QVector<DVector3D>& polygon)
         previousSign = sign;
     }
     return true;
+}
+
+namespace
+{
+// Twice the area of the triangle a b c seen along normal, positive when it
+// turns as sign says.
+double turnOf(const DVector3D& a, const DVector3D& b, const DVector3D& c, const DVector3D& normal, double sign)
+{
+    return sign * dotOf(normal, crossOf(b - a, c - a));
+}
+
+// Twice the polygon's area seen along normal (positive when it winds about it).
+double windingArea(const DVector3D* corners, int count, const DVector3D& normal)
+{
+    DVector3D sum;
+    for (int m = 1; m + 1 < count; ++m)
+        sum += crossOf(corners[m] - corners[0], corners[m + 1] - corners[0]);
+    return dotOf(normal, sum);
+}
+
+// Turns below this part of twice the polygon's area count as in line.
+const double TurnTolerance = 1e-12;
+} // namespace
+
+bool CGeometry::isConvexPolygon(const DVector3D* corners, int count, const DVector3D& normal)
+{
+    if (count <= 3)
+        return true;
+    const double area = windingArea(corners, count, normal);
+    const double sign = area < 0.0 ? -1.0 : 1.0;
+    const double least = -TurnTolerance * std::fabs(area);
+    for (int m = 0; m < count; ++m) {
+        const DVector3D& before = corners[(m + count - 1) % count];
+        const DVector3D& after = corners[(m + 1) % count];
+        if (!(turnOf(before, corners[m], after, normal, sign) >= least))
+            return false;
+    }
+    return true;
+}
+
+int CGeometry::splitPolygon(const DVector3D* corners, int count, const DVector3D& normal, int* triangles)
+{
+    if (count < 3)
+        return 0;
+    const double area = windingArea(corners, count, normal);
+    const double sign = area < 0.0 ? -1.0 : 1.0;
+    const double least = -TurnTolerance * std::fabs(area);
+    // The first corner whose fan turns nowhere against the polygon: its
+    // triangles then cover the polygon once.
+    for (int start = 0; start < count; ++start) {
+        bool inside = true;
+        for (int m = 1; m + 1 < count && inside; ++m)
+            inside = turnOf(corners[start], corners[(start + m) % count], corners[(start + m + 1) % count], normal,
+                            sign) >= least;
+        if (!inside)
+            continue;
+        for (int m = 1; m + 1 < count; ++m) {
+            *triangles++ = start;
+            *triangles++ = (start + m) % count;
+            *triangles++ = (start + m + 1) % count;
+        }
+        return start;
+    }
+    // Ears: a corner turning the polygon's way with no other corner inside
+    // its triangle; where none is left (corners in line), the one turning most.
+    std::vector<int> remaining(static_cast<size_t>(count), 0);
+    int* left = remaining.data();
+    int n = count;
+    for (int m = 0; m < n; ++m)
+        left[m] = m;
+    int written = 0;
+    while (n > 3) {
+        int ear = -1;
+        int most = 0;
+        double mostTurn = -HUGE_VAL;
+        for (int m = 0; m < n && ear < 0; ++m) {
+            const DVector3D& a = corners[left[(m + n - 1) % n]];
+            const DVector3D& b = corners[left[m]];
+            const DVector3D& c = corners[left[(m + 1) % n]];
+            const double turn = turnOf(a, b, c, normal, sign);
+            if (turn > mostTurn) {
+                mostTurn = turn;
+                most = m;
+            }
+            if (!(turn > 0.0))
+                continue;
+            bool empty = true;
+            for (int k = 0; k < n && empty; ++k) {
+                const DVector3D& q = corners[left[k]];
+                if (k == m || k == (m + n - 1) % n || k == (m + 1) % n || q == a || q == b || q == c)
+                    continue;
+                empty = !(turnOf(a, b, q, normal, sign) >= 0.0 && turnOf(b, c, q, normal, sign) >= 0.0 &&
+                          turnOf(c, a, q, normal, sign) >= 0.0);
+            }
+            if (empty)
+                ear = m;
+        }
+        if (ear < 0)
+            ear = most;
+        triangles[written++] = left[(ear + n - 1) % n];
+        triangles[written++] = left[ear];
+        triangles[written++] = left[(ear + 1) % n];
+        std::copy(left + ear + 1, left + n, left + ear);
+        --n;
+    }
+    triangles[written++] = left[0];
+    triangles[written++] = left[1];
+    triangles[written++] = left[2];
+    return -1;
 }
 
 void CGeometry::calculateAreaBetweenPlanes(qint64 count, const double* normal, const double* offsets, double* areas,

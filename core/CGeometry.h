@@ -23,6 +23,17 @@ public:
     static qint64 getSegmentSign(const DVector3D& p, const DVector3D& a, const DVector3D& b);
     // Whether every vertex of a polygon in the x-y plane turns the same way.
     static bool isConvex2DPolygon(const QVector<DVector3D>& polygon);
+    // Whether every corner of a polygon (count corners in order round it, in a
+    // plane across normal) turns the way it winds; corners in line allowed.
+    static bool isConvexPolygon(const DVector3D* corners, int count, const DVector3D& normal);
+    // Splits a simple polygon (count corners in order round it, either way,
+    // in a plane across normal) into count - 2 triangles that lie inside it,
+    // as corner positions, three a triangle, each turning as the polygon: the
+    // fan from its first corner when that lies inside it (always for a convex
+    // one), else the fan from the first corner whose fan does (a
+    // quadrilateral's reflex corner: its inner diagonal), else ears cut off in
+    // turn. Gives the corner the fan starts from, -1 for ears.
+    static int splitPolygon(const DVector3D* corners, int count, const DVector3D& normal, int* triangles);
     // Adds to areas[k] the area of the triangle p1 p2 p3 between the planes
     // normal.x + offsets[k] = 0 and normal.x + offsets[k + 1] = 0.
     static void calculateAreaBetweenPlanes(qint64 count, const double* normal, const double* offsets, double* areas,

@@ -16,6 +16,7 @@
 #include "framework/CSimulationManager.h"
 #include "framework/ISimulation.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -152,6 +153,34 @@ double nodeMean(const SField& field, const IVector3D* ijk, double fallback)
     return 0.25 * (field.at(ijk[0], 0.0) + field.at(ijk[1], 0.0) + field.at(ijk[2], 0.0) + field.at(ijk[3], 0.0));
 }
 
+// The two triangles a face is measured by, as corner positions: (0, 1, 2)
+// and (0, 2, 3), or, for a planar face whose diagonal from corner 0 runs
+// outside it, those on its inner diagonal; a warped face keeps the first.
+struct SFaceSplit
+{
+    int corners[6] = {0, 1, 2, 0, 2, 3};
+    double area = 0.0;
+
+    explicit SFaceSplit(const DVector3D (&p)[4])
+    {
+        const DVector3D first = p[2] - p[0], second = p[3] - p[1];
+        const DVector3D across = DVector3D::crossProduct(first, second);
+        const double length = across.length();
+        if (length > 0.0 && std::isfinite(length)) {
+            const DVector3D normal = across * (1.0 / length);
+            const DVector3D centre = (p[0] + p[1] + p[2] + p[3]) * 0.25;
+            double warp = 0.0;
+            for (const DVector3D& corner : p)
+                warp = std::max(warp, std::fabs(dot(corner - centre, normal)));
+            // Planar to round-off of the coordinates, single precision ones too.
+            if (warp <= 1e-6 * std::max(first.length(), second.length()))
+                CGeometry::splitPolygon(p, 4, normal, corners);
+        }
+        area = DVector3D::triangleArea(&p[corners[0]].x, &p[corners[1]].x, &p[corners[2]].x) +
+               DVector3D::triangleArea(&p[corners[3]].x, &p[corners[4]].x, &p[corners[5]].x);
+    }
+};
+
 bool cornersOpen(const SField& holes, const IVector3D* ijk)
 {
     return holes.open(ijk[0]) && holes.open(ijk[1]) && holes.open(ijk[2]) && holes.open(ijk[3]);
@@ -196,7 +225,7 @@ SScalarIntegral CSurfaceSelectable::integrateScalar(qint64 scalarVariableId, qin
         DVector3D p[4];
         for (int c = 0; c < 4; ++c)
             p[c] = grid.getP(ijk[c]);
-        const double area = DVector3D::faceArea(&p[0].x, &p[1].x, &p[2].x, &p[3].x);
+        const double area = SFaceSplit(p).area;
         DVector3D normal;
         DVector3D::normalFromPoints(&p[0].x, &p[1].x, &p[2].x, &p[3].x, &normal.x);
 
@@ -291,7 +320,8 @@ QVector<SForceSegment> CSurfaceSelectable::integrateForce(const DVector3D& direc
             centre += p[c];
         }
         centre = centre * 0.25;
-        const double area = DVector3D::faceArea(&p[0].x, &p[1].x, &p[2].x, &p[3].x);
+        const SFaceSplit split(p);
+        const double area = split.area;
         DVector3D normal;
         DVector3D::normalFromPoints(&p[0].x, &p[1].x, &p[2].x, &p[3].x, &normal.x);
         normal = normal * sign;
@@ -326,10 +356,10 @@ QVector<SForceSegment> CSurfaceSelectable::integrateForce(const DVector3D& direc
         if (!alongDirection) {
             shares[0] = area;
         } else {
-            CGeometry::calculateAreaBetweenPlanes(segmentCount, &direction.x, offsets.constData(), shares.data(),
-                                                  &p[0].x, &p[1].x, &p[2].x);
-            CGeometry::calculateAreaBetweenPlanes(segmentCount, &direction.x, offsets.constData(), shares.data(),
-                                                  &p[0].x, &p[2].x, &p[3].x);
+            for (int t = 0; t < 2; ++t)
+                CGeometry::calculateAreaBetweenPlanes(segmentCount, &direction.x, offsets.constData(), shares.data(),
+                                                      &p[split.corners[3 * t]].x, &p[split.corners[3 * t + 1]].x,
+                                                      &p[split.corners[3 * t + 2]].x);
         }
         const DVector3D areaVector = normal * (f * area);
         const DVector3D areaMoment = DVector3D::crossProduct(lever, areaVector);

@@ -1,12 +1,14 @@
 // Plane cuts of structured IJK boxes and the ordering of cut points into
-// convex polygons (CGrid).
+// polygons (CGrid): convex ones by place, concave ones by the cell's faces.
 
 #include "data/grid/CGrid.h"
+#include "data/grid/CellCutRing.h"
 #include "data/grid/CPlaneCutCover.h"
 #include "data/grid/GridGeometry.h"
 #include "data/grid/SPlaneCut.h"
 #include "data/grid/SPlaneCutSet.h"
 
+#include "core/CGeometry.h"
 #include "core/PoolParts.h"
 #include "core/Prefetch.h"
 
@@ -658,6 +660,7 @@ private:
                  const double (&f)[8], bool anyZero, bool fromAbove)
     {
         const qint64 start = out.count;
+        const int polygons = out.polygons.size();
         if (anyZero)
             addPlaneCorners(out, cell, thick, p, f, start);
         addEdgePoints(out, cell, thick, p, f);
@@ -669,9 +672,107 @@ private:
             const double planeNormal[3] = {m_pPlane[0], m_pPlane[1], m_pPlane[2]};
             m_Grid.triangulatePoints(reinterpret_cast<double*>(out.pointData()), start, n, planeNormal, out.triangles,
                                      out.polygons);
+            // Points in convex position have no other order round them; else
+            // the cell's faces give it.
+            if (n <= s_nRingPoints) {
+                DVector3D corners[s_nRingPoints];
+                const QVector<qint64>& polygon = out.polygons.last();
+                for (int m = 0; m < int(n); ++m)
+                    corners[m] = out.pointData()[polygon.at(m)];
+                const DVector3D normal(planeNormal);
+                if (!CGeometry::isConvexPolygon(corners, int(n), normal))
+                    splitConcave(out, cell, thick, p, f, start, int(n), normal);
+            }
         }
-        if (fromAbove && n >= 3)
-            out.facesFromAbove.append(out.polygons.size() - 1);
+        if (fromAbove)
+            for (int q = polygons; q < out.polygons.size(); ++q)
+                out.facesFromAbove.append(q);
+    }
+
+    // Most points a cell's cut is ordered by its faces for.
+    static constexpr int s_nRingPoints = 24;
+
+    // Orders the n points of a cell's cut from start round it by the cell's
+    // faces and puts its triangles inside it in place of the polygon and fan
+    // the last cut appended: the polygon from the corner its fan lies inside
+    // from, or, where no fan does, each of its triangles a polygon of its own.
+    // Keeps them where the faces give no single ring.
+    void splitConcave(SPlaneCut& out, const qint64* cell, const qint64* thick, const DVector3D (&p)[8],
+                      const double (&f)[8], qint64 start, int n, const DVector3D& normal) const
+    {
+        SCellCutPoint points[s_nRingPoints];
+        quint64 onPlane = 0;
+        IVector3D corners[8];
+        for (int c = 0; c < 8; ++c) {
+            corners[c] = corner(cell, thick, c);
+            if (f[c] == 0.0)
+                onPlane |= quint64(1) << c;
+        }
+        for (int m = 0; m < n; ++m) {
+            const qint64 at = start + m;
+            const IVector3D& first = out.firstData()[at];
+            const IVector3D& second = out.secondData()[at];
+            SCellCutPoint& point = points[m];
+            point.onNode = first == second;
+            for (int c = 0; c < 8; ++c) {
+                const bool holds = point.onNode ? f[c] == 0.0 && p[c] == out.pointData()[at]
+                                                : corners[c] == first || corners[c] == second;
+                if (holds)
+                    point.nodes |= quint64(1) << c;
+            }
+        }
+        quint64 faces[6];
+        for (int d = 0; d < 3; ++d) {
+            for (int end = 0; end < 2; ++end) {
+                quint64 face = 0;
+                for (int c = 0; c < 8; ++c)
+                    if (((c & s_Bit[d]) != 0) == (end == 1))
+                        face |= quint64(1) << c;
+                faces[2 * d + end] = face;
+            }
+        }
+        int ring[s_nRingPoints];
+        if (!orderCellCutRing(points, n, faces, 6, onPlane, ring))
+            return;
+        // The ring turns as the order it replaces.
+        const QVector<qint64> replaced = out.polygons.takeLast();
+        out.triangles.resize(out.triangles.size() - (n - 2));
+        DVector3D ordered[s_nRingPoints];
+        DVector3D was[s_nRingPoints];
+        for (int m = 0; m < n; ++m) {
+            ordered[m] = out.pointData()[start + ring[m]];
+            was[m] = out.pointData()[replaced.at(m)];
+        }
+        if (polygonTurn(ordered, n, normal) * polygonTurn(was, n, normal) < 0.0) {
+            std::reverse(ring, ring + n);
+            std::reverse(ordered, ordered + n);
+        }
+        int triangles[3 * (s_nRingPoints - 2)];
+        const int from = CGeometry::splitPolygon(ordered, n, normal, triangles);
+        if (from >= 0) {
+            QVector<qint64> polygon(n);
+            for (int m = 0; m < n; ++m)
+                polygon[m] = start + ring[(from + m) % n];
+            for (int m = 1; m + 1 < n; ++m)
+                out.triangles.append(IVector3D(polygon.at(0), polygon.at(m), polygon.at(m + 1)));
+            out.polygons.append(std::move(polygon));
+            return;
+        }
+        for (int t = 0; t + 2 < n; ++t) {
+            const qint64 a = start + ring[triangles[3 * t]], b = start + ring[triangles[3 * t + 1]],
+                         c = start + ring[triangles[3 * t + 2]];
+            out.triangles.append(IVector3D(a, b, c));
+            out.polygons.append({a, b, c});
+        }
+    }
+
+    // Twice the area of a polygon seen along the normal.
+    static double polygonTurn(const DVector3D* corners, int n, const DVector3D& normal)
+    {
+        DVector3D sum;
+        for (int m = 1; m + 1 < n; ++m)
+            sum += cross(corners[m] - corners[0], corners[m + 1] - corners[0]);
+        return dot(normal, sum);
     }
 
     // IJK of corner c of a cell.

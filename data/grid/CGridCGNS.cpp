@@ -1,9 +1,11 @@
 #include "data/grid/CGridCGNS.h"
 
 #include "data/grid/CPlaneCutCover.h"
+#include "data/grid/CellCutRing.h"
 #include "data/grid/SPlaneCut.h"
 #include "data/grid/GridGeometry.h"
 #include "data/collar/IntersectedPoint.h"
+#include "core/CGeometry.h"
 #include "framework/CellTopology.h"
 
 #include <QtMath>
@@ -138,16 +140,29 @@ public:
 // Appends the points found as one polygon with its fan triangles, listing it
 // when it is a face on the plane from above. The end entries hold the grid
 // point numbers of a point's edge ends in i.
-void addPolygon(SPlaneCut& cut, const QVector<IntersectedPoint>& found, bool fromAbove)
+// With ears (three positions in found a triangle), each ear is a polygon of
+// its own on the same points.
+void addPolygon(SPlaneCut& cut, const QVector<IntersectedPoint>& found, bool fromAbove,
+                const std::vector<int>* ears = nullptr)
 {
-    if (fromAbove && found.size() >= 2)
-        cut.facesFromAbove.append(cut.polygons.size());
     QVector<qint64> list;
     list.reserve(found.size());
     for (const IntersectedPoint& p : found) {
         list.append(cut.count);
         cut.addPoint(p.point, IVector3D(p.first, 0, 0), IVector3D(p.second, 0, 0), p.factor);
     }
+    if (ears) {
+        for (size_t t = 0; t + 2 < ears->size(); t += 3) {
+            const qint64 a = list.at((*ears)[t]), b = list.at((*ears)[t + 1]), c = list.at((*ears)[t + 2]);
+            if (fromAbove)
+                cut.facesFromAbove.append(cut.polygons.size());
+            cut.triangles.append(IVector3D(a, b, c));
+            cut.polygons.append({a, b, c});
+        }
+        return;
+    }
+    if (fromAbove && found.size() >= 2)
+        cut.facesFromAbove.append(cut.polygons.size());
     insertTrianglesForShaded(list, cut.triangles);
     cut.polygons.append(list);
 }
@@ -306,11 +321,16 @@ void CGridCGNS::cutPlane(const double* plane, const qint64*, const qint64*, cons
     beginCut(cut, edgeTotal, cutCells);
     const DVector3D normal(plane[0], plane[1], plane[2]);
     QVector<IntersectedPoint> found;
+    std::vector<DVector3D> corners;
+    std::vector<SCellCutPoint> elements;
+    std::vector<int> ring;
+    std::vector<int> triangles;
     for (qint64 cell = 0; cell < cells; ++cell) {
         if (!how[size_t(cell)])
             continue;
         const SCellRecord* record = cellRecord(cell);
-        const QVector<qint64>& edges = getShapeTypeEdgePointIndexList()[getCellShapeType(cell)];
+        const int shape = getCellShapeType(cell);
+        const QVector<qint64>& edges = getShapeTypeEdgePointIndexList()[shape];
         found.clear();
         for (int e = 0; e + 1 < edges.size(); e += 2) {
             if (edges[e] < record->nPointCount && edges[e + 1] < record->nPointCount)
@@ -318,7 +338,79 @@ void CGridCGNS::cutPlane(const double* plane, const qint64*, const qint64*, cons
                         record->pPoints[edges[e + 1]] + record->nIndexOffset, found);
         }
         sortPointsCounterClockwise(found, normal);
-        addPolygon(cut, found, how[size_t(cell)] == 2);
+        // Points in convex position have no other order round them; else the
+        // cell's faces give it.
+        corners.resize(size_t(found.size()));
+        for (int m = 0; m < found.size(); ++m)
+            corners[size_t(m)] = found.at(m).point;
+        if (found.size() <= 3 || CGeometry::isConvexPolygon(corners.data(), found.size(), normal)) {
+            addPolygon(cut, found, how[size_t(cell)] == 2);
+            continue;
+        }
+        // The element each point lies on: a node on the plane, or an edge.
+        const qint64 offset = record->nIndexOffset;
+        elements.clear();
+        quint64 onPlane = 0;
+        bool known = record->nPointCount <= 64;
+        for (qint64 local = 0; local < record->nPointCount && known; ++local)
+            if (planeValue(plane, tolerance, pointOf(record->pPoints[local] + offset)) == 0.0)
+                onPlane |= quint64(1) << local;
+        for (int m = 0; m < found.size() && known; ++m) {
+            qint64 ends[2] = {-1, -1};
+            for (qint64 local = 0; local < record->nPointCount; ++local) {
+                if (record->pPoints[local] + offset == found.at(m).first)
+                    ends[0] = local;
+                if (record->pPoints[local] + offset == found.at(m).second)
+                    ends[1] = local;
+            }
+            known = ends[0] >= 0 && ends[1] >= 0;
+            if (!known)
+                break;
+            SCellCutPoint element;
+            const bool firstOn = (onPlane >> ends[0]) & 1, secondOn = (onPlane >> ends[1]) & 1;
+            element.onNode = firstOn || secondOn;
+            element.nodes = element.onNode ? quint64(1) << (firstOn ? ends[0] : ends[1])
+                                           : (quint64(1) << ends[0]) | (quint64(1) << ends[1]);
+            elements.push_back(element);
+        }
+        std::vector<quint64> faces;
+        const QVector<qint64>& sizes = getShapeTypeFacePointCountList()[shape];
+        const QVector<qint64>& sides = getShapeTypeFacePointIndexList()[shape];
+        for (qint64 side = 0, at = 0; side < sizes.size() && known; at += sizes[int(side)], ++side) {
+            quint64 face = 0;
+            for (qint64 m = 0; m < sizes[int(side)]; ++m) {
+                const qint64 local = at + m < sides.size() ? sides[int(at + m)] : -1;
+                known = known && local >= 0 && local < 64;
+                if (known)
+                    face |= quint64(1) << local;
+            }
+            faces.push_back(face);
+        }
+        ring.resize(size_t(found.size()));
+        if (!known ||
+            !orderCellCutRing(elements.data(), found.size(), faces.data(), int(faces.size()), onPlane, ring.data())) {
+            addPolygon(cut, found, how[size_t(cell)] == 2);
+            continue;
+        }
+        // Counter-clockwise as the order it replaces, then split inside.
+        QVector<IntersectedPoint> ordered;
+        ordered.reserve(found.size());
+        for (int m : ring)
+            ordered.append(found.at(m));
+        for (int m = 0; m < ordered.size(); ++m)
+            corners[size_t(m)] = ordered.at(m).point;
+        double turn = 0.0;
+        for (int m = 1; m + 1 < ordered.size(); ++m)
+            turn += dot(normal, cross(corners[size_t(m)] - corners[0], corners[size_t(m) + 1] - corners[0]));
+        if (turn < 0.0) {
+            std::reverse(ordered.begin(), ordered.end());
+            std::reverse(corners.begin(), corners.end());
+        }
+        triangles.resize(3 * size_t(ordered.size() - 2));
+        const int from = CGeometry::splitPolygon(corners.data(), ordered.size(), normal, triangles.data());
+        if (from > 0)
+            std::rotate(ordered.begin(), ordered.begin() + from, ordered.end());
+        addPolygon(cut, ordered, how[size_t(cell)] == 2, from < 0 ? &triangles : nullptr);
     }
     CPlaneCutCover::settle(cut, plane, set, distance);
     // The point lists end at the points found (and kept); the edge list is not the cut's.

@@ -18,8 +18,10 @@ public:
                                            const IVector3D& ijkMax) const override;
     // Cuts every cell (a face lying on the plane counted once, with the cell
     // below it): per cut cell one polygon of its cut points, counter-clockwise
-    // about the plane normal starting at the first point found, with its fan
-    // triangles. Entry k of the end vectors holds the grid point numbers of
+    // about the plane normal (by angle from the first point found, a concave
+    // cut in the order the cell's faces give) from a corner whose fan lies
+    // inside it, with its fan triangles; one whose fan from no corner does
+    // gives its triangles as polygons of their own. Entry k of the end vectors holds the grid point numbers of
     // point k's edge ends in i. All point lists, the capacity and the count
     // end at the number of points found. Gives 0.
     qint64 calculatePlaneIntersection(const double* plane, QVector<DVector3D>& points, QVector<IVector3D>& ijkA,

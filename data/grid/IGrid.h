@@ -168,7 +168,8 @@ public:
 
     // Cuts the IJK box [ijkMin, ijkMax] with the plane a x + b y + c z + d = 0
     // (plane[0..3]): each cut point with the two grid points of its edge and the
-    // weight of the first, one polygon per cut cell with its fan triangles, and
+    // weight of the first, one polygon per cut cell with its fan triangles
+    // inside it (see SPlaneCut), and
     // the cut edges of the box, each once. The five lists are written through
     // the data pointers at the counts and grown (to twice the count, 10 at
     // first) when a count reaches its capacity; the caller resizes them to the

@@ -12,7 +12,9 @@
 // The lists of one plane cut, as a grid fills them, the cover decides on them
 // and a selectable hands them on: every cut point with the grid nodes of the
 // edge it lies on and the weight of the first node, one polygon per cut cell
-// (its own points) with its fan triangles (p0, pm, pm+1), the points of the
+// (its own points) with its fan triangles (p0, pm, pm+1), which lie inside it
+// (a concave cut starts at a corner whose fan does; one no fan covers gives
+// its triangles as polygons of their own, on the same points), the points of the
 // cut edges listed once, and the positions (ascending) of the polygons that
 // are faces from above: faces lying on the plane that a cell reaching nowhere
 // below it gave. While a cut writes them the four point lists are capacity

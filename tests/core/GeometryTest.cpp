@@ -258,3 +258,107 @@ TEST(CGeometry, AreaBetweenPlanesWithCornersOnPlanes)
             EXPECT_NEAR(areas[k], whole * c.share[k], 1e-12) << c.name << " slab " << k;
     }
 }
+
+namespace
+{
+// The triangles splitPolygon gives, as indices three a triangle.
+QVector<qint64> splitInto(const QVector<DVector3D>& polygon, const DVector3D& normal, int& from)
+{
+    std::vector<int> corners(3 * size_t(std::max(0, polygon.size() - 2)));
+    from = CGeometry::splitPolygon(polygon.constData(), polygon.size(), normal, corners.data());
+    QVector<qint64> triangles;
+    for (int corner : corners)
+        triangles.append(corner);
+    return triangles;
+}
+
+// Twice the signed area of a triangle in the x-y plane.
+double turn2D(const DVector3D& a, const DVector3D& b, const DVector3D& c)
+{
+    return (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+}
+} // namespace
+
+// A polygon is split into triangles inside it that turn as it does: a convex
+// one by the fan from its first corner, a dart by the diagonal from its
+// reflex corner (or the one across from it), a polygon no fan covers by ears, either way round and seen
+// from either side.
+TEST(CGeometry, SplittingAPolygonKeepsItsTrianglesInside)
+{
+    struct SCase
+    {
+        std::string name;
+        QVector<DVector3D> polygon;
+        int from; // the fan's corner, -1 for ears, -2 for any
+    };
+    QVector<SCase> cases = {
+        {"square", polygon2D({{0, 0}, {1, 0}, {1, 1}, {0, 1}}), 0},
+        {"hexagon with corners in line", polygon2D({{0, 0}, {1, 0}, {2, 0}, {2, 1}, {1, 1}, {0, 1}}), 0},
+        {"dart, reflex corner 0", polygon2D({{0.6, 0.6}, {1, 0}, {1, 1}, {0, 1}}), 0},
+        {"dart, reflex corner 1", polygon2D({{0, 0}, {0.4, 0.6}, {1, 1}, {0, 1}}), 1},
+        {"dart, reflex corner 2", polygon2D({{0, 0}, {1, 0}, {0.4, 0.4}, {0, 1}}), 0},
+        {"dart, reflex corner 3", polygon2D({{0, 0}, {1, 0}, {1, 1}, {0.6, 0.4}}), 1},
+        {"dart, clockwise", polygon2D({{0, 0}, {0, 1}, {1, 1}, {0.6, 0.4}, {1, 0}}), -2},
+        {"L shape", polygon2D({{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}), 0},
+        {"L shape from beside its reflex corner", polygon2D({{2, 1}, {1, 1}, {1, 2}, {0, 2}, {0, 0}, {2, 0}}), 1},
+        {"comb",
+         polygon2D({{0, 0}, {5, 0}, {5, 3}, {4, 3}, {4, 1}, {3, 1}, {3, 3}, {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}}),
+         -1},
+        {"spiral", polygon2D({{0, 0}, {6, 0}, {6, 6}, {1, 6}, {1, 2}, {4, 2}, {4, 4}, {3, 4}, {3, 3}, {2, 3}, {2, 5},
+                              {5, 5}, {5, 1}, {0, 1}}),
+         -1},
+    };
+    for (unsigned seed = 1; seed <= 20; ++seed)
+        cases.append({"star " + std::to_string(seed), starPolygon(5 + int(seed) * 3, seed, seed % 2 == 0), -2});
+    for (const SCase& c : cases) {
+        double winding = 0.0;
+        for (int m = 1; m + 1 < c.polygon.size(); ++m)
+            winding += turn2D(c.polygon[0], c.polygon[m], c.polygon[m + 1]);
+        for (const double side : {1.0, -1.0}) {
+            int from = -3;
+            const QVector<qint64> triangles = splitInto(c.polygon, DVector3D(0, 0, side), from);
+            ASSERT_EQ(triangles.size(), 3 * (c.polygon.size() - 2)) << c.name;
+            expectTiles(c.polygon, triangles, c.name);
+            if (c.from != -2)
+                EXPECT_EQ(from, c.from) << c.name << " " << side;
+            for (int t = 0; t < triangles.size(); t += 3) {
+                const double turn = turn2D(c.polygon[int(triangles[t])], c.polygon[int(triangles[t + 1])],
+                                           c.polygon[int(triangles[t + 2])]);
+                EXPECT_GE(turn * winding, 0.0) << c.name << " triangle " << t / 3;
+            }
+        }
+    }
+}
+
+// The same in a plane across any normal, far from the origin: a dart on a
+// tilted plane splits along its inner diagonal, and only the convex polygon
+// is convex.
+TEST(CGeometry, SplittingFollowsThePlaneOfThePolygon)
+{
+    const DVector3D u = DVector3D(1, 2, 2) * (1.0 / 3.0), v = DVector3D(2, 1, -2) * (1.0 / 3.0);
+    const DVector3D normal = DVector3D::crossProduct(u, v);
+    const DVector3D far(1e6, -2e6, 3e6);
+    auto placed = [&](const QVector<DVector3D>& flat) {
+        QVector<DVector3D> polygon;
+        for (const DVector3D& p : flat)
+            polygon.append(far + u * p.x + v * p.y);
+        return polygon;
+    };
+    const QVector<DVector3D> dart = placed(polygon2D({{0, 0}, {1, 0}, {0.4, 0.4}, {0, 1}}));
+    const QVector<DVector3D> square = placed(polygon2D({{0, 0}, {1, 0}, {1, 1}, {0, 1}}));
+    EXPECT_FALSE(CGeometry::isConvexPolygon(dart.constData(), 4, normal));
+    EXPECT_TRUE(CGeometry::isConvexPolygon(square.constData(), 4, normal));
+    EXPECT_TRUE(CGeometry::isConvexPolygon(square.constData(), 4, normal * -1.0));
+    int from = -3;
+    const QVector<qint64> triangles = splitInto(dart, normal, from);
+    EXPECT_EQ(from, 0);
+    EXPECT_EQ(triangles, QVector<qint64>({0, 1, 2, 0, 2, 3}));
+    const QVector<qint64> other = splitInto(placed(polygon2D({{0, 0}, {1, 0}, {1, 1}, {0.6, 0.4}})), normal, from);
+    EXPECT_EQ(from, 1);
+    EXPECT_EQ(other, QVector<qint64>({1, 2, 3, 1, 3, 0}));
+    double area = 0.0;
+    for (int t = 0; t < 6; t += 3)
+        area += DVector3D::triangleArea(&dart[int(triangles[t])].x, &dart[int(triangles[t + 1])].x,
+                                        &dart[int(triangles[t + 2])].x);
+    EXPECT_NEAR(area, 0.4, 1e-9);
+}

@@ -256,3 +256,100 @@ TEST_F(SurfaceIntegrationTest, ValuesWhoseFileCannotBeReadAreMissingNotZero)
     CSurfaceSelectable none(1, simulation(), 1, bare->getId(), Face_Kmin, false);
     EXPECT_EQ(none.integrateScalar(scalar, -1, -1, -1, 0).m_CutMissing, bare->getFullName() + " has no grid");
 }
+
+namespace
+{
+// Twice the signed area of a polygon in the x-y plane.
+double twiceArea(const QVector<DVector3D>& polygon)
+{
+    double twice = 0.0;
+    for (int c = 0; c < polygon.size(); ++c)
+        twice += polygon[c].x * polygon[(c + 1) % polygon.size()].y - polygon[(c + 1) % polygon.size()].x * polygon[c].y;
+    return twice;
+}
+
+// The part of a polygon in the x-y plane with x between lo and hi, clipped
+// by each of the two lines (the area of a concave polygon clipped so is exact).
+QVector<DVector3D> slab(QVector<DVector3D> polygon, double lo, double hi)
+{
+    for (const double side : {1.0, -1.0}) {
+        const double at = side > 0.0 ? lo : hi;
+        QVector<DVector3D> kept;
+        for (int c = 0; c < polygon.size(); ++c) {
+            const DVector3D& a = polygon[c];
+            const DVector3D& b = polygon[(c + 1) % polygon.size()];
+            const double fa = side * (a.x - at), fb = side * (b.x - at);
+            if (fa >= 0.0)
+                kept.append(a);
+            if ((fa > 0.0 && fb < 0.0) || (fa < 0.0 && fb > 0.0))
+                kept.append(a + (b - a) * (fa / (fa - fb)));
+        }
+        polygon = kept;
+    }
+    return polygon;
+}
+} // namespace
+
+// A planar concave wall face measures its own area, whichever of its corners
+// is the reflex one: the area, the pressure force and the parts of the area
+// between planes; a warped face keeps its split on the diagonal from its
+// first corner.
+TEST_F(SurfaceIntegrationTest, AConcaveFaceMeasuresItsOwnArea)
+{
+    struct SCase
+    {
+        const char* name;
+        QVector<DVector3D> top; // the corners of the face K = 2 in order (1, 1), (2, 1), (2, 2), (1, 2)
+        double area;
+    } cases[] = {
+        {"a square", {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}}, 1.0},
+        {"a dart, the reflex corner first", {{0.6, 0.6, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}}, 0.4},
+        {"a dart, the reflex corner second", {{0, 0, 1}, {0.4, 0.6, 1}, {1, 1, 1}, {0, 1, 1}}, 0.4},
+        {"a dart, the reflex corner third", {{0, 0, 1}, {1, 0, 1}, {0.4, 0.4, 1}, {0, 1, 1}}, 0.4},
+        {"a dart, the reflex corner last", {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0.6, 0.4, 1}}, 0.4},
+        {"a dart far from the origin",
+         {{1e6, 1e6, 1e6 + 1}, {1e6 + 0.4, 1e6 + 0.6, 1e6 + 1}, {1e6 + 1, 1e6 + 1, 1e6 + 1}, {1e6, 1e6 + 1, 1e6 + 1}},
+         0.4},
+        // Corner 2 raised: the two triangles on the diagonal from corner 0.
+        {"a warped face", {{0, 0, 1}, {0.4, 0.6, 1}, {1, 1, 1.5}, {0, 1, 1}}, -1.0},
+    };
+    for (const SCase& c : cases) {
+        SetUp();
+        const IVector3D dimension(2, 2, 2);
+        const QVector<DVector3D> top = c.top;
+        CTestItem* item = addBlock(dimension, [&top](qint64 i, qint64 j, qint64 k) {
+            const int corner = j == 1 ? int(i - 1) : int(4 - i);
+            const DVector3D p = top[corner];
+            return k == 2 ? p : DVector3D(p.x, p.y, p.z - 1.0);
+        });
+        const qint64 pressure = addField(item, dimension, [](qint64, qint64, qint64) { return 2.0; });
+        CSurfaceSelectable kmax(1, simulation(), 1, item->getId(), Face_Kmax, false);
+        double area = c.area;
+        if (area < 0.0)
+            area = DVector3D::triangleArea(&top[0].x, &top[1].x, &top[2].x) +
+                   DVector3D::triangleArea(&top[0].x, &top[2].x, &top[3].x);
+        EXPECT_NEAR(kmax.integrateScalar(pressure, -1, -1, -1, 0).m_dArea, area, 1e-9) << c.name;
+        const QVector<SForceSegment> whole = forces(kmax, pressure, -1, -1);
+        ASSERT_EQ(whole.size(), 1) << c.name;
+        EXPECT_NEAR(whole.at(0).m_dWeightedArea, area, 1e-9) << c.name;
+        EXPECT_NEAR(whole.at(0).m_PressureForce.length(), 2.0 * area, 1e-9) << c.name;
+        if (c.area < 0.0) {
+            TearDown();
+            continue;
+        }
+        // The face from its lowest x and y: planes x = x0, x0 + 0.5, x0 + 1 and its parts between them.
+        const double x0 = std::floor(top[0].x);
+        QVector<DVector3D> flat;
+        for (const DVector3D& p : top)
+            flat.append(DVector3D(p.x - x0, p.y - std::floor(top[0].y), 0.0));
+        EXPECT_NEAR(std::fabs(0.5 * twiceArea(flat)), area, 1e-9) << c.name;
+        const QVector<SForceSegment> halves = kmax.integrateForce(DVector3D(1, 0, 0), QPointF(-x0, -x0 - 1.0), 3,
+                                                                  DVector3D(), pressure, -1, -1, -1, -1, -1, 0);
+        ASSERT_EQ(halves.size(), 2) << c.name;
+        for (int s = 0; s < 2; ++s) {
+            const double part = 0.5 * std::fabs(twiceArea(slab(flat, 0.5 * s, 0.5 * (s + 1))));
+            EXPECT_NEAR(halves.at(s).m_dWeightedArea, part, 1e-9) << c.name << " " << s;
+        }
+        TearDown();
+    }
+}

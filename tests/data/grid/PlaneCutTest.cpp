@@ -9,7 +9,11 @@
 
 #include <QSet>
 
+#include <array>
 #include <cmath>
+#include <limits>
+#include <map>
+#include <random>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -844,4 +848,165 @@ TEST(PlaneCutOnNodes, AFoldedBlockCutAloneHandsBackItsClippedPointsThirdNodes)
         EXPECT_NEAR((blend - c.points.at(p)).length(), 0.0, 1e-12) << p;
     }
     EXPECT_GE(withThird, 2);
+}
+
+namespace
+{
+// A block of 17 x 17 x 3 nodes over [-1, 1]^2 and z in [0, 1] on straight
+// columns, its inner nodes moved at random (seeded) up to 0.9 of a cell in
+// x and y, a move kept only where the four quadrilaterals round the node
+// stay simple and turn one way and one of them is concave: many of its cells
+// are concave, and their quadrilaterals tile the square.
+const IVector3D g_Jittered(17, 17, 3);
+
+struct SJittered
+{
+    std::vector<DVector3D> plan; // node (i, j) at i - 1 + size.i (j - 1)
+
+    DVector3D at(qint64 i, qint64 j) const { return plan[size_t(i - 1 + g_Jittered.i * (j - 1))]; }
+    DVector3D node(qint64 i, qint64 j, qint64 k) const
+    {
+        const DVector3D p = at(i, j);
+        return DVector3D(p.x, p.y, 0.5 * double(k - 1));
+    }
+    // The corners of cell (i, j) in order round it.
+    std::array<DVector3D, 4> quad(qint64 i, qint64 j) const
+    {
+        return {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)};
+    }
+};
+
+double turn2D(const DVector3D& a, const DVector3D& b, const DVector3D& c)
+{
+    return (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+}
+
+double shoelace(const std::array<DVector3D, 4>& q)
+{
+    double twice = 0.0;
+    for (int c = 0; c < 4; ++c)
+        twice += q[size_t(c)].x * q[size_t(c + 1) % 4].y - q[size_t(c + 1) % 4].x * q[size_t(c)].y;
+    return 0.5 * twice;
+}
+
+// Whether a quadrilateral is simple and turns counter-clockwise.
+bool simple(const std::array<DVector3D, 4>& q)
+{
+    auto crosses = [](const DVector3D& a, const DVector3D& b, const DVector3D& c, const DVector3D& d) {
+        return turn2D(a, b, c) * turn2D(a, b, d) < 0.0 && turn2D(c, d, a) * turn2D(c, d, b) < 0.0;
+    };
+    return shoelace(q) > 1e-4 && !crosses(q[0], q[1], q[2], q[3]) && !crosses(q[1], q[2], q[3], q[0]);
+}
+
+bool concave(const std::array<DVector3D, 4>& q)
+{
+    for (int c = 0; c < 4; ++c)
+        if (turn2D(q[size_t(c + 3) % 4], q[size_t(c)], q[size_t(c + 1) % 4]) < 0.0)
+            return true;
+    return false;
+}
+
+SJittered jittered(unsigned seed)
+{
+    SJittered grid;
+    const double h = 2.0 / double(g_Jittered.i - 1);
+    for (qint64 j = 1; j <= g_Jittered.j; ++j)
+        for (qint64 i = 1; i <= g_Jittered.i; ++i)
+            grid.plan.push_back(DVector3D(-1.0 + h * double(i - 1), -1.0 + h * double(j - 1), 0.0));
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> move(-0.9 * h, 0.9 * h);
+    for (qint64 j = 2; j < g_Jittered.j; ++j) {
+        for (qint64 i = 2; i < g_Jittered.i; ++i) {
+            DVector3D& p = grid.plan[size_t(i - 1 + g_Jittered.i * (j - 1))];
+            const DVector3D kept = p;
+            // A few tries for a move that leaves a cell round the node concave.
+            for (int attempt = 0; attempt < 12; ++attempt) {
+                p = kept + DVector3D(move(random), move(random), 0.0);
+                bool valid = true, dent = false;
+                for (qint64 a = i - 1; a <= i; ++a)
+                    for (qint64 b = j - 1; b <= j; ++b) {
+                        valid = valid && simple(grid.quad(a, b));
+                        dent = dent || concave(grid.quad(a, b));
+                    }
+                if (valid && dent)
+                    break;
+                p = kept;
+            }
+        }
+    }
+    return grid;
+}
+
+// The cell a triangle of a cut of the block lies in: the lowest i and j of its corners' nodes.
+std::pair<qint64, qint64> cellOf(const SCut& c, const IVector3D& t, const std::function<IVector3D(qint64)>& nodeOf)
+{
+    qint64 i = std::numeric_limits<qint64>::max(), j = i;
+    for (qint64 corner : {t.i, t.j, t.k}) {
+        for (const IVector3D& end : {nodeOf(c.ijkA[int(corner)].i), nodeOf(c.ijkB[int(corner)].i)}) {
+            i = std::min(i, end.i);
+            j = std::min(j, end.j);
+        }
+    }
+    return {i, j};
+}
+} // namespace
+
+// Every cell of a randomly jittered block, many of them concave, is cut into
+// triangles inside its section: on every plane, between nodes, on a node
+// plane, on the top and on the lowest face, structured and as hexahedra, the
+// areas of the triangles of each cell add up to the exact (shoelace) area of
+// its quadrilateral (triangles overlapping or reaching out of it would add
+// more), and a linear field integrates exactly.
+TEST(PlaneCutOfConcaveCells, EachCellsTrianglesAreItsExactSection)
+{
+    for (unsigned seed : {1u, 2u, 3u}) {
+        const SJittered grid = jittered(seed);
+        int concaveCells = 0;
+        for (qint64 i = 1; i < g_Jittered.i; ++i)
+            for (qint64 j = 1; j < g_Jittered.j; ++j)
+                concaveCells += concave(grid.quad(i, j)) ? 1 : 0;
+        EXPECT_GT(concaveCells, 40) << seed;
+        const PointFunction node = [&grid](qint64 i, qint64 j, qint64 k) { return grid.node(i, j, k); };
+        auto structured = makeMemoryGrid(g_Jittered, node);
+        CTestGridReader reader;
+        const std::unique_ptr<CCellGrid> cells = hexahedra(reader, g_Jittered, node);
+        for (const double z : {0.3, 0.5, 1.0, 0.0, 0.75}) {
+            const double plane[4] = {0, 0, 1, -z};
+            const SCut blocks = cutStructured(*structured, plane, IVector3D(1, 1, 1), g_Jittered);
+            const SCut hexes = cutCells(cells->grid, plane);
+            for (const SCut* c : {&blocks, &hexes}) {
+                const bool unstructured = c == &hexes;
+                const std::string name = std::to_string(seed) + (unstructured ? " hexahedra" : " block") +
+                                         " z = " + std::to_string(z);
+                std::map<std::pair<qint64, qint64>, double> areas;
+                for (const IVector3D& t : c->triangles) {
+                    const DVector3D& a = c->points[int(t.i)];
+                    const DVector3D& b = c->points[int(t.j)];
+                    const DVector3D& d = c->points[int(t.k)];
+                    std::pair<qint64, qint64> cell;
+                    if (unstructured) {
+                        cell = cellOf(*c, t, [](qint64 number) {
+                            return IVector3D(1 + number % g_Jittered.i, 1 + number / g_Jittered.i % g_Jittered.j, 0);
+                        });
+                    } else {
+                        qint64 i = std::numeric_limits<qint64>::max(), j = i;
+                        for (qint64 corner : {t.i, t.j, t.k})
+                            for (const IVector3D& end : {c->ijkA[int(corner)], c->ijkB[int(corner)]}) {
+                                i = std::min(i, end.i);
+                                j = std::min(j, end.j);
+                            }
+                        cell = {i, j};
+                    }
+                    areas[cell] += 0.5 * std::fabs(turn2D(a, b, d));
+                }
+                EXPECT_EQ(areas.size(), size_t((g_Jittered.i - 1) * (g_Jittered.j - 1))) << name;
+                for (const auto& cell : areas)
+                    EXPECT_NEAR(cell.second, shoelace(grid.quad(cell.first.first, cell.first.second)), 1e-13)
+                        << name << " cell " << cell.first.first << " " << cell.first.second;
+                const SCover got = cover(*c);
+                EXPECT_NEAR(got.area, 4.0, 1e-12) << name;
+                EXPECT_NEAR(got.linear, 4.0 * (1.0 + 4.0 * z), 1e-11) << name;
+            }
+        }
+    }
 }

@@ -12,6 +12,8 @@
 #include "modules/common/CBlockResultsFixture.h"
 #include "modules/pelmo/CPelmoWindowFixture.h"
 
+#include "common/DartLayer.h"
+
 #include "analysis/AnalysisServices.h"
 #include "analysis/filter/CDataFilterManager.h"
 #include "analysis/filter/CFluxDataFilter.h"
@@ -79,6 +81,42 @@ SCGNSZone boxZone(double x0, int nx, bool tetrahedra, int across = 5)
             }
     zone.cells = cells;
     zone.sections = {{"cells", tetrahedra ? CGNS_ENUMV(TETRA_4) : CGNS_ENUMV(HEXA_8), 1, cells, connectivity}};
+    const int nodes = zone.x.size();
+    zone.fields = {{"R", r},
+                   {"U", QVector<double>(nodes, 2.0)},
+                   {"V", QVector<double>(nodes, 1.0)},
+                   {"W", QVector<double>(nodes, 3.0)}};
+    return zone;
+}
+
+// The dart layer (12 of its 64 quadrilaterals concave) in y and z moved to z = 10, on straight
+// rows of three nodes along x in [-1, 0], as hexahedra, with R = 1 + x + 0.2 y + 0.1 z, U = 2, V = 1
+// and W = 3: the section x = c has area 4 and Int(S * Nx) = 4 (2 + c).
+SCGNSZone dartZone()
+{
+    SCGNSZone zone;
+    QVector<double> r;
+    for (int k = 0; k < 3; ++k)
+        for (int j = 1; j <= 9; ++j)
+            for (int i = 1; i <= 9; ++i) {
+                const DVector3D p = dartNode(i, j);
+                zone.x.append(-1.0 + 0.5 * k);
+                zone.y.append(p.x);
+                zone.z.append(10.0 + p.y);
+                r.append(1.0 + zone.x.last() + 0.2 * zone.y.last() + 0.1 * zone.z.last());
+            }
+    const auto number = [](int i, int j, int k) { return 1 + i + 9 * (j + 9 * k); };
+    QVector<int> connectivity;
+    for (int k = 0; k < 2; ++k)
+        for (int j = 0; j < 8; ++j)
+            for (int i = 0; i < 8; ++i) {
+                // Corner c: bit 0 along y, bit 1 along z, bit 2 along x.
+                const auto corner = [&](int c) { return number(i + (c & 1), j + (c >> 1 & 1), k + (c >> 2 & 1)); };
+                for (int c : {0, 1, 3, 2, 4, 5, 7, 6})
+                    connectivity.append(corner(c));
+            }
+    zone.cells = 128;
+    zone.sections = {{"cells", CGNS_ENUMV(HEXA_8), 1, 128, connectivity}};
     const int nodes = zone.x.size();
     zone.fields = {{"R", r},
                    {"U", QVector<double>(nodes, 2.0)},
@@ -161,6 +199,40 @@ TEST_F(CPelmoCutWindowTest, UnstructuredCutsReadTheirExactValuesInTheFluxTable)
         EXPECT_EQ(tableText(table, 0, "Int(S * Ny)").toDouble(), 0.0) << c.name;
         EXPECT_EQ(tableText(table, 0, "Int(S * Nz)").toDouble(), 0.0) << c.name;
         EXPECT_NEAR(tableText(table, 0, "Flux").toDouble(), 2.0 * 4.0 * (1.0 + c.x), 1e-5) << c.name;
+    }
+}
+
+// Hexahedra whose sections are concave are cut each into its own section:
+// between nodes, on the middle node plane (faces two cells share) and on the
+// zone's outer face, the table and the cut read the exact area, integral and
+// flux.
+TEST_F(CPelmoCutWindowTest, ConcaveHexahedraAreCutIntoTheirOwnSections)
+{
+    showWindow();
+    const qint64 simulation = analyse(writeRun("darts", {dartZone()}));
+    ASSERT_NE(simulation, -1);
+    const qint64 view = m_pWindow->getActiveViewId();
+    for (const double x : {-0.25, -0.5, 0.0, -1.0}) {
+        const SCutFluxTable made = newCutFluxTable(m_pWindow.get(), moduleAction("Coordinate Surface"), simulation, x,
+                                                   {"R", "U", "V", "W"});
+        ASSERT_TRUE(made.table) << x;
+        ASSERT_EQ(made.table->rowCount(), 1) << x;
+        const double integral = 4.0 * (2.0 + x);
+        EXPECT_NEAR(tableText(made.table, 0, "Area").toDouble(), 4.0, 5e-3) << x;
+        EXPECT_NEAR(tableText(made.table, 0, "Int(S * Nx)").toDouble(), integral, 5e-3) << x;
+        EXPECT_NEAR(tableText(made.table, 0, "Flux").toDouble(), 2.0 * integral, 5e-3) << x;
+        auto* surface = dynamic_cast<CCoordinateSurfaceSelectable*>(
+            SelectableManager()->getSelectable(view, simulation, made.surface));
+        ASSERT_TRUE(surface) << x;
+        CPlaneIntersector* cutter = surface->getPlaneIntersector();
+        qint64 ids[4];
+        const char* names[4] = {"R", "U", "V", "W"};
+        for (int v = 0; v < 4; ++v)
+            ids[v] = VariableManager()->searchVariable(simulation, names[v], VariablePosition_Nodes);
+        const SScalarIntegral exact = cutter->integrateScalar(ids[0], ids[1], ids[2], ids[3], cutter->getTimeCode());
+        EXPECT_NEAR(exact.m_dArea, 4.0, 1e-9) << x;
+        EXPECT_NEAR(exact.m_ScalarNormal.x, integral, 1e-9) << x;
+        EXPECT_NEAR(exact.m_dFlux, 2.0 * integral, 1e-9) << x;
     }
 }
 

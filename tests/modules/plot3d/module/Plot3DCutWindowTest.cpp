@@ -5,8 +5,9 @@
 // not, three blocks meeting on it, the two sides of an O-grid's seam), a face
 // over holes counts from the block beyond them exactly where the holes are, a
 // face overlapping one below in part counts exactly the rest, a node plane of
-// a turned block cuts as an exact one, and a case of cells of 1e-3 far from
-// the origin counts as it does at the origin; the table reads the exact area,
+// a turned block cuts as an exact one, a block of concave cells counts each
+// cell's own section, alone and under a coarser block, and a case of cells
+// of 1e-3 far from the origin counts as it does at the origin; the table reads the exact area,
 // integral and flux, and the view draws exactly what is counted.
 
 #include "modules/plot3d/CPlot3DWindowFixture.h"
@@ -14,6 +15,7 @@
 #include "analysis/AnalysisServices.h"
 #include "analysis/filter/CDataFilterManager.h"
 #include "analysis/filter/CFluxDataFilter.h"
+#include "common/DartLayer.h"
 #include "common/Plot3DFixtures.h"
 #include "data/variable/CVariableManager.h"
 #include "framework/IAnalyzeItemService.h"
@@ -210,6 +212,13 @@ TEST_F(CPlot3DCutWindowTest, AFaceOnThePlaneCountsOnceInTheFluxTable)
         return away;
     };
     const Flow farFlow = [far, small](const DVector3D& p) { return linearFlow((p - far) * (1.0 / small)); };
+    // The dart layer moved to x = 10 on straight columns, z in [-1, 0], and a coarser block over
+    // x in [9.5, 11.5] on it: 12 of its cells are concave; the flux of 1 + 0.3 x - 0.2 y + 0.5 z
+    // over the square [9, 11] x [-1, 1] is 4 (4 + 0.5 z), over [9, 11.5] x [-1, 1] 5 (4.075 + 0.5 z).
+    const SBlock darts{IVector3D(9, 9, 3), [](qint64 i, qint64 j, qint64 k) {
+                           return dartNode(i, j) + DVector3D(10.0, 0.0, -1.0 + 0.5 * double(k - 1));
+                       }};
+    const SBlock overDarts = box(DVector3D(9.5, -1, 0), DVector3D(11.5, 1, 1), IVector3D(4, 4, 2));
     const DVector3D x(1, 0, 0), z(0, 0, 1);
     struct SCase
     {
@@ -286,6 +295,11 @@ TEST_F(CPlot3DCutWindowTest, AFaceOnThePlaneCountsOnceInTheFluxTable)
         {"the corners of a hole below, two blocks above, small cells far away",
          {moved(holed), moved(overLeft), moved(overRight)}, z, far.z, 4.0 * small * small, -1, true,
          4.0 * small * small, farFlow},
+        // Concave cells, each split inside its section or face.
+        {"a block of darts cut between nodes", {darts}, z, -0.25, 4.0, 256, true, 15.5},
+        {"a block of darts on its top face", {darts}, z, 0.0, 4.0, 256, true, 16.0},
+        {"a block of darts on its middle node plane", {darts}, z, -0.5, 4.0, 256, true, 15.0},
+        {"a block of darts under a coarser block", {darts, overDarts}, z, 0.0, 5.0, -1, true, 20.375},
         {"a layer of zero thickness on the plane", {thin}, z, 0.0, 4.0, 256},
         {"a block on a sheet of zero thickness", {sheet, overSheet}, z, 0.0, 4.0, 256},
     };
