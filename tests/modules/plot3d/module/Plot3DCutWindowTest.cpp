@@ -213,12 +213,12 @@ TEST_F(CPlot3DCutWindowTest, AFaceOnThePlaneCountsOnceInTheFluxTable)
     };
     const Flow farFlow = [far, small](const DVector3D& p) { return linearFlow((p - far) * (1.0 / small)); };
     // The dart layer moved to x = 10 on straight columns, z in [-1, 0], and a coarser block over
-    // x in [9.5, 11.5] on it: 12 of its cells are concave; the flux of 1 + 0.3 x - 0.2 y + 0.5 z
-    // over the square [9, 11] x [-1, 1] is 4 (4 + 0.5 z), over [9, 11.5] x [-1, 1] 5 (4.075 + 0.5 z).
+    // x in [9.5, 12] on it: 12 of its cells are concave; the flux of 1 + 0.3 x - 0.2 y + 0.5 z
+    // over the square [9, 11] x [-1, 1] is 4 (4 + 0.5 z), over [9, 12] x [-1, 1] 6 (4.15 + 0.5 z).
     const SBlock darts{IVector3D(9, 9, 3), [](qint64 i, qint64 j, qint64 k) {
                            return dartNode(i, j) + DVector3D(10.0, 0.0, -1.0 + 0.5 * double(k - 1));
                        }};
-    const SBlock overDarts = box(DVector3D(9.5, -1, 0), DVector3D(11.5, 1, 1), IVector3D(4, 4, 2));
+    const SBlock overDarts = box(DVector3D(9.5, -1, 0), DVector3D(12, 1, 1), IVector3D(4, 4, 2));
     const DVector3D x(1, 0, 0), z(0, 0, 1);
     struct SCase
     {
@@ -299,7 +299,7 @@ TEST_F(CPlot3DCutWindowTest, AFaceOnThePlaneCountsOnceInTheFluxTable)
         {"a block of darts cut between nodes", {darts}, z, -0.25, 4.0, 256, true, 15.5},
         {"a block of darts on its top face", {darts}, z, 0.0, 4.0, 256, true, 16.0},
         {"a block of darts on its middle node plane", {darts}, z, -0.5, 4.0, 256, true, 15.0},
-        {"a block of darts under a coarser block", {darts, overDarts}, z, 0.0, 5.0, -1, true, 20.375},
+        {"a block of darts under a coarser block", {darts, overDarts}, z, 0.0, 6.0, -1, true, 24.9},
         {"a layer of zero thickness on the plane", {thin}, z, 0.0, 4.0, 256},
         {"a block on a sheet of zero thickness", {sheet, overSheet}, z, 0.0, 4.0, 256},
     };
