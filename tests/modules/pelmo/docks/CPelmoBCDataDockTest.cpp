@@ -8,6 +8,7 @@
 #include "framework/CModuleInterface.h"
 #include "framework/CModuleManager.h"
 #include "modules/pelmo/docks/CPelmoBCDataDock.h"
+#include "modules/pelmo/solver/PelmoTables.h"
 #include "ui/panel/CItemPanel.h"
 #include "ui/widgets/CLineEdit.h"
 #include "ui/widgets/CTreeWidget.h"
@@ -493,4 +494,46 @@ TEST_F(CPelmoBCDataDockTest, DistanceFlagIsWrittenToEveryWallAndCloseForgetsTheS
     m_pDock->setViewSimulationId(m_nViewId, m_nSimulationId);
     EXPECT_EQ(title(), "Boundary: Not Selected");
     EXPECT_FALSE(combo("m_pTypeCB")->isEnabled());
+}
+
+TEST_F(CPelmoBCDataDockTest, ATypeChosenForSeveralConditionsReachesEachAndItsRowInOneStep)
+{
+    // A third condition left out of the selection keeps its type.
+    const qint64 other = m_pBlock->createBC("INLET", 1, true);
+    m_pWindow->SlotActiveSimulationChanged();
+    QCoreApplication::processEvents();
+    auto* panel = qobject_cast<CItemPanel*>(SimulationManager()->getItemPanel(m_nViewId, m_nSimulationId));
+    ASSERT_TRUE(panel);
+    auto* tree = panel->findChild<CTreeWidget*>("m_pCategoryTreeList");
+    ASSERT_TRUE(tree);
+    // The type column of each condition's row in the items panel.
+    const auto typeOf = [&](qint64 bcId) {
+        const QList<QTreeWidgetItem*> rows =
+            tree->findItems(m_pBlock->getBCName(bcId), Qt::MatchExactly | Qt::MatchRecursive, 0);
+        return rows.size() == 1 ? rows.first()->text(1) : QString("%1 rows").arg(rows.size());
+    };
+    const QString wallType = typeOf(m_nWall);
+    const QString farType = typeOf(m_nFar);
+    ASSERT_EQ(typeOf(other), "Farfield");
+    open({m_nFar, m_nWall});
+    ASSERT_EQ(m_pDock->getSelection().size(), 2);
+
+    const qint64 undoBefore = m_pSimulation->getUndoCount();
+    combo("m_pTypeCB")->setCurrentIndex(combo("m_pTypeCB")->findText("Symmetry"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_pBlock->getBCType(m_nWall), PelmoBCSymmetry);
+    EXPECT_EQ(m_pBlock->getBCType(m_nFar), PelmoBCSymmetry);
+    EXPECT_EQ(m_pBlock->getBCType(other), PelmoBCFarfield);
+    EXPECT_EQ(m_pSimulation->getUndoCount(), undoBefore + 1);
+    EXPECT_EQ(typeOf(m_nWall), "Symmetry");
+    EXPECT_EQ(typeOf(m_nFar), "Symmetry");
+    EXPECT_EQ(typeOf(other), "Farfield");
+
+    QAction* undo = findAction(m_pWindow->getActionList(), "Undo");
+    ASSERT_TRUE(undo);
+    undo->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(typeOf(m_nWall), wallType);
+    EXPECT_EQ(typeOf(m_nFar), farType);
+    EXPECT_EQ(combo("m_pTypeCB")->currentIndex(), wallType == farType ? combo("m_pTypeCB")->findText(wallType) : -1);
 }
