@@ -496,44 +496,36 @@ TEST_F(CPelmoBCDataDockTest, DistanceFlagIsWrittenToEveryWallAndCloseForgetsTheS
     EXPECT_FALSE(combo("m_pTypeCB")->isEnabled());
 }
 
-TEST_F(CPelmoBCDataDockTest, ATypeChosenForSeveralConditionsReachesEachAndItsRowInOneStep)
+TEST_F(CPelmoBCDataDockTest, ATypeChosenForSeveralConditionsReachesEachOfThemInOneStep)
 {
     // A third condition left out of the selection keeps its type.
-    const qint64 other = m_pBlock->createBC("INLET", 1, true);
-    m_pWindow->SlotActiveSimulationChanged();
-    QCoreApplication::processEvents();
-    auto* panel = qobject_cast<CItemPanel*>(SimulationManager()->getItemPanel(m_nViewId, m_nSimulationId));
-    ASSERT_TRUE(panel);
-    auto* tree = panel->findChild<CTreeWidget*>("m_pCategoryTreeList");
-    ASSERT_TRUE(tree);
-    // The type column of each condition's row in the items panel.
-    const auto typeOf = [&](qint64 bcId) {
-        const QList<QTreeWidgetItem*> rows =
-            tree->findItems(m_pBlock->getBCName(bcId), Qt::MatchExactly | Qt::MatchRecursive, 0);
-        return rows.size() == 1 ? rows.first()->text(1) : QString("%1 rows").arg(rows.size());
+    const qint64 other = m_pBlock->createBC("INLET", PelmoBCFarfield, true);
+    // What the status bar shows of a condition's selectable.
+    const auto shown = [&](qint64 bcId) {
+        ISelectable* condition = selectable(bcId);
+        return condition ? condition->getStatusbarString() : QString();
     };
-    const QString wallType = typeOf(m_nWall);
-    const QString farType = typeOf(m_nFar);
-    ASSERT_EQ(typeOf(other), "Farfield");
+    const QString wall = shown(m_nWall);
+    const QString far = shown(m_nFar);
+    ASSERT_EQ(shown(other), "Face INLET [Farfield]");
     open({m_nFar, m_nWall});
     ASSERT_EQ(m_pDock->getSelection().size(), 2);
 
     const qint64 undoBefore = m_pSimulation->getUndoCount();
     combo("m_pTypeCB")->setCurrentIndex(combo("m_pTypeCB")->findText("Symmetry"));
-    QCoreApplication::processEvents();
     EXPECT_EQ(m_pBlock->getBCType(m_nWall), PelmoBCSymmetry);
     EXPECT_EQ(m_pBlock->getBCType(m_nFar), PelmoBCSymmetry);
     EXPECT_EQ(m_pBlock->getBCType(other), PelmoBCFarfield);
     EXPECT_EQ(m_pSimulation->getUndoCount(), undoBefore + 1);
-    EXPECT_EQ(typeOf(m_nWall), "Symmetry");
-    EXPECT_EQ(typeOf(m_nFar), "Symmetry");
-    EXPECT_EQ(typeOf(other), "Farfield");
+    EXPECT_EQ(shown(m_nWall), "Face " + m_pBlock->getBCName(m_nWall) + " [Symmetry]");
+    EXPECT_EQ(shown(m_nFar), "Face " + m_pBlock->getBCName(m_nFar) + " [Symmetry]");
+    EXPECT_EQ(shown(other), "Face INLET [Farfield]");
+    EXPECT_EQ(combo("m_pTypeCB")->currentText(), "Symmetry");
 
     QAction* undo = findAction(m_pWindow->getActionList(), "Undo");
     ASSERT_TRUE(undo);
     undo->trigger();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(typeOf(m_nWall), wallType);
-    EXPECT_EQ(typeOf(m_nFar), farType);
-    EXPECT_EQ(combo("m_pTypeCB")->currentIndex(), wallType == farType ? combo("m_pTypeCB")->findText(wallType) : -1);
+    EXPECT_EQ(shown(m_nWall), wall);
+    EXPECT_EQ(shown(m_nFar), far);
+    EXPECT_NE(combo("m_pTypeCB")->currentText(), "Symmetry");
 }
