@@ -1059,18 +1059,30 @@ void CDataPack::clearSubParameter(const QString& path)
 
 void CDataPack::clearSubParameters(const QString& path, const std::function<bool(const QString&)>& named)
 {
+    // The packs kept are gathered in one pass: removing them one at a time moves the rest each time.
     const auto clear = [&named](CDataPack& pack) {
         QSet<QString> removed;
-        for (int index = 0; index < pack.m_SubjectNameList.size();) {
+        QVector<int> kept;
+        kept.reserve(pack.m_SubjectNameList.size());
+        for (int index = 0; index < pack.m_SubjectNameList.size(); ++index) {
             const QString& name = pack.m_SubjectNameList.at(index);
-            if (!removed.contains(name) && named(name)) {
+            if (!removed.contains(name) && named(name))
                 removed.insert(name);
-                pack.m_SubjectNameList.removeAt(index);
-                pack.m_SubjectList.remove(index);
-            } else {
-                ++index;
-            }
+            else
+                kept.append(index);
         }
+        if (removed.isEmpty())
+            return;
+        QStringList names;
+        QVector<CDataPack> packs;
+        names.reserve(kept.size());
+        packs.reserve(kept.size());
+        for (int index : qAsConst(kept)) {
+            names.append(pack.m_SubjectNameList.at(index));
+            packs.append(pack.m_SubjectList.at(index));
+        }
+        pack.m_SubjectNameList = names;
+        pack.m_SubjectList = packs;
     };
     if (path.isEmpty()) {
         clear(*this);

@@ -9,7 +9,10 @@
 #include "ui/widgets/FiniteNumber.h"
 
 #include <QCloseEvent>
+#include <QHash>
 #include <QLabel>
+#include <QPair>
+#include <QSet>
 
 #include <cmath>
 #include <limits>
@@ -47,7 +50,7 @@ CUnstructuredBlock* CBlockBCDock::getBlockItem(qint64 itemId) const
 CUnstructuredBlock* CBlockBCDock::getBlock(const SBlockBCReference& reference) const
 {
     CUnstructuredBlock* block = getBlockItem(reference.itemId);
-    return block && block->getBCIndexOfId(reference.bcId) != -1 ? block : nullptr;
+    return block && block->hasBC(reference.bcId) ? block : nullptr;
 }
 
 double CBlockBCDock::getMergedBCParameter(const QString& name) const
@@ -96,10 +99,28 @@ void CBlockBCDock::forEachSelectedBC(const std::function<void(CUnstructuredBlock
             continue;
         for (CItem* item : simulation->getItemOccurrencesList(reference.itemId, true)) {
             auto* block = dynamic_cast<CUnstructuredBlock*>(item);
-            if (block && block->getBCIndexOfId(reference.bcId) != -1)
+            if (block && block->hasBC(reference.bcId))
                 write(block, reference.bcId);
         }
     }
+}
+
+void CBlockBCDock::forEachSelectedBlock(
+    const std::function<void(CUnstructuredBlock*, const QVector<qint64>&)>& write) const
+{
+    QVector<CUnstructuredBlock*> blocks;
+    QHash<CUnstructuredBlock*, QVector<qint64>> conditions;
+    QSet<QPair<CUnstructuredBlock*, qint64>> seen;
+    forEachSelectedBC([&](CUnstructuredBlock* block, qint64 id) {
+        if (seen.contains(qMakePair(block, id)))
+            return;
+        seen.insert(qMakePair(block, id));
+        if (!conditions.contains(block))
+            blocks.append(block);
+        conditions[block].append(id);
+    });
+    for (CUnstructuredBlock* block : blocks)
+        write(block, conditions.value(block));
 }
 
 void CBlockBCDock::setSimulationId(qint64 simulationId)

@@ -99,6 +99,9 @@ protected:
     // Calls the writer for every selected condition in each linked occurrence of its block that
     // still holds it; blocks and occurrences without the condition are skipped.
     void forEachSelectedBC(const std::function<void(CUnstructuredBlock*, qint64)>& write) const;
+    // The same conditions gathered by block (blocks in order of first appearance, each condition
+    // once), handed over block by block.
+    void forEachSelectedBlock(const std::function<void(CUnstructuredBlock*, const QVector<qint64>&)>& write) const;
     // A close from the title bar hides the dock the same way as its own Close button.
     void closeEvent(QCloseEvent* event) override;
 

@@ -24,6 +24,8 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <limits>
+
 namespace
 {
 constexpr double NotSet = 999999;
@@ -74,6 +76,14 @@ int CUnstructuredBlock::getBCIndexOfId(qint64 id) const
     return getSubParameterIdList(QStringLiteral("BC")).indexOf(id);
 }
 
+bool CUnstructuredBlock::hasBC(qint64 id) const
+{
+    // Ids are read in 32 bits. A nested pack is found by name (a copy keeps the link to the
+    // pack that holds it; none is found without a parent).
+    return id >= std::numeric_limits<qint32>::min() && id <= std::numeric_limits<qint32>::max() &&
+           getDataPack(QStringLiteral("BC.%1").arg(id)).getParent() != nullptr;
+}
+
 QString CUnstructuredBlock::getBCName(qint64 id) const
 {
     return getParameterString(bcKey(id, "Name"), QString());
@@ -94,6 +104,16 @@ void CUnstructuredBlock::setBCType(qint64 id, qint64 type)
     setParameter(bcKey(id, "BCType"), type, qint64(0));
     for (ISelectable* selectable : getBCSelectable(-1, id))
         SelectableManager()->updateSelectable(selectable);
+}
+
+void CUnstructuredBlock::setBCTypeList(const QVector<qint64>& ids, qint64 type)
+{
+    for (qint64 id : ids)
+        setParameter(bcKey(id, "BCType"), type, qint64(0));
+    const QHash<qint64, QVector<ISelectable*>> listed = getBCSelectableMap(-1);
+    for (qint64 id : ids)
+        for (ISelectable* selectable : listed.value(id))
+            SelectableManager()->updateSelectable(selectable);
 }
 
 qint64 CUnstructuredBlock::getBCSubType(qint64 id) const
@@ -153,7 +173,7 @@ QVector<qint64> CUnstructuredBlock::createBCList(const QVector<QPair<QString, qi
 
 void CUnstructuredBlock::deleteBC(qint64 id)
 {
-    if (getBCIndexOfId(id) == -1)
+    if (!hasBC(id))
         return;
     clearSubParameter(QStringLiteral("BC.%1").arg(id));
     clearBCSelectable(-1, id);

@@ -31,11 +31,15 @@ public:
     qint64 getBCIdAt(int position) const;
     // The position of an id, -1 when absent.
     int getBCIndexOfId(qint64 id) const;
+    // Whether a condition of that id is stored (found without reading the id list).
+    bool hasBC(qint64 id) const;
     QString getBCName(qint64 id) const;
     void setBCName(qint64 id, const QString& name);
     qint64 getBCType(qint64 id) const;
     // Stores the type and announces the condition's selectables as changed.
     void setBCType(qint64 id, qint64 type);
+    // The same for several conditions, their selectables listed once.
+    void setBCTypeList(const QVector<qint64>& ids, qint64 type);
     qint64 getBCSubType(qint64 id) const;
     void setBCSubType(qint64 id, qint64 subType);
     qint64 getBCIsDistance(qint64 id) const;

@@ -185,7 +185,7 @@ void CCorvuBCDataDock::on_m_pViewSelectedT_clicked()
         const CUnstructuredBlock* block = getBlockItem(reference.itemId);
         if (!block)
             continue;
-        names.append(block->getBCIndexOfId(reference.bcId) == -1 ? QString() : block->getBCName(reference.bcId));
+        names.append(block->hasBC(reference.bcId) ? block->getBCName(reference.bcId) : QString());
     }
     Prompt().message(nullptr, PromptInformation, tr("Selected Items"),
                      tr("Selected Boundary Conditions:\n") + names.join(QStringLiteral("\n")), PromptButton::Ok);
@@ -291,7 +291,8 @@ void CCorvuBCDataDock::on_m_pTypeCB_currentIndexChanged(int index)
     if (!simulation || type == getBCType())
         return;
     simulation->startAction();
-    forEachSelectedBC([type](CUnstructuredBlock* block, qint64 bcId) { block->setBCType(bcId, type); });
+    forEachSelectedBlock(
+        [type](CUnstructuredBlock* block, const QVector<qint64>& ids) { block->setBCTypeList(ids, type); });
     refreshSubType(true);
     simulation->refreshViews();
     m_pUi->m_pFlowConditionPage->setEnabled(type == CorvuBCWall || type == CorvuBC2D);

@@ -132,7 +132,7 @@ void CBCDataDock::updateData()
         zone = selection.first().itemId == -1
                    ? nullptr
                    : dynamic_cast<CZone*>(simulation->getItem(selection.first().itemId, -1));
-        if (!zone || zone->getBCIndexOfId(selection.first().partId) == -1) {
+        if (!zone || !zone->hasBC(selection.first().partId)) {
             clearData();
             enablePanel(false, mode);
             return;

@@ -20,7 +20,9 @@
 #include "selection/CSurfaceSelectable.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QPair>
+#include <QSet>
 
 namespace
 {
@@ -222,17 +224,27 @@ void CDravoSimulation::deleteSelected(qint64 viewId)
 
 void CDravoSimulation::deleteSelectedBC(qint64 viewId)
 {
-    QVector<QPair<qint64, qint64>> pairs;
+    // The conditions of each zone, zones in order of first appearance, go together.
+    QVector<qint64> zoneIds;
+    QHash<qint64, QVector<qint64>> conditions;
+    QSet<QPair<qint64, qint64>> seen;
     for (ISelectable* selectable : SelectableManager()->getSelectedSelectableList(viewId, getId(), BoundaryConditions)) {
         const auto* patch = dynamic_cast<const IDravoBCSelectable*>(selectable);
         if (!patch)
             continue;
-        for (const CItem* zone : getItemOccurrencesList(selectable->getItemId(), true))
-            appendPair(pairs, zone->getId(), patch->getBCId());
+        for (const CItem* zone : getItemOccurrencesList(selectable->getItemId(), true)) {
+            const QPair<qint64, qint64> pair(zone->getId(), patch->getBCId());
+            if (seen.contains(pair))
+                continue;
+            seen.insert(pair);
+            if (!conditions.contains(pair.first))
+                zoneIds.append(pair.first);
+            conditions[pair.first].append(pair.second);
+        }
     }
-    for (const auto& pair : pairs)
-        if (auto* zone = dynamic_cast<CZone*>(getItem(pair.first, -1)))
-            zone->deleteBC(pair.second);
+    for (qint64 zoneId : zoneIds)
+        if (auto* zone = dynamic_cast<CZone*>(getItem(zoneId, -1)))
+            zone->deleteBCList(conditions.value(zoneId));
 }
 
 void CDravoSimulation::deleteSelectedEnvelope(qint64 viewId)

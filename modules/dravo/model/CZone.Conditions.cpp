@@ -75,9 +75,40 @@ qint64 CZone::getBCCount() const
     return getBCIdList().size();
 }
 
+bool CZone::hasBC(qint64 bcId) const
+{
+    return hasEntry(g_sBC, bcId);
+}
+
+bool CZone::hasEntry(const QString& group, qint64 id) const
+{
+    // Ids are read in 32 bits. A nested pack is found by name (a copy keeps the link to the
+    // pack that holds it; none is found without a parent).
+    return id >= std::numeric_limits<qint32>::min() && id <= std::numeric_limits<qint32>::max() &&
+           getDataPack(QStringLiteral("%1.%2").arg(group).arg(id)).getParent() != nullptr;
+}
+
+qint64 CZone::nextEntryId(const QString& group) const
+{
+    // The last entry written as the program writes ids gives its successor when that is free;
+    // any other list is read whole.
+    const QStringList names = getSubParameterNameList(group);
+    for (int n = names.size() - 1; n >= 0; --n) {
+        bool ok = false;
+        const int last = names.at(n).toInt(&ok, 10);
+        if (!ok)
+            continue;
+        if (last > 0 && last < std::numeric_limits<qint32>::max() && names.at(n) == QString::number(last) &&
+            !hasEntry(group, qint64(last) + 1))
+            return qint64(last) + 1;
+        break;
+    }
+    return nextId(getSubParameterIdList(group));
+}
+
 qint64 CZone::createBC(Face_e face, DravoBCType_e type, bool withSelectable)
 {
-    const qint64 id = nextId(getBCIdList());
+    const qint64 id = nextEntryId(g_sBC);
     // Fractions left behind by a deleted condition of that id do not pass to the new one.
     clearSubParameter(QStringLiteral("BCComp.%1").arg(id));
     const QStringList subTypes = getBCSubTypeNameList(type, face);
@@ -92,9 +123,9 @@ qint64 CZone::createBC(Face_e face, DravoBCType_e type, bool withSelectable)
 
 qint64 CZone::duplicateBC(qint64 bcId)
 {
-    if (getBCIndexOfId(bcId) < 0)
+    if (!hasBC(bcId))
         return -1;
-    const qint64 id = nextId(getBCIdList());
+    const qint64 id = nextEntryId(g_sBC);
     const CDataPack pack = getDataPack(QStringLiteral("BC.%1").arg(bcId));
     clearSubParameter(QStringLiteral("BCComp.%1").arg(id));
     setDataPack(QStringLiteral("BC.%1").arg(id), pack);
@@ -104,11 +135,35 @@ qint64 CZone::duplicateBC(qint64 bcId)
 
 qint64 CZone::deleteBC(qint64 bcId)
 {
-    if (getBCIndexOfId(bcId) < 0)
+    if (!hasBC(bcId))
         return -1;
     clearSubParameter(QStringLiteral("BC.%1").arg(bcId));
     clearBCSelectable(-1, bcId);
     return bcId;
+}
+
+QVector<qint64> CZone::deleteBCList(const QVector<qint64>& bcIds)
+{
+    QVector<qint64> removed;
+    QSet<QString> names;
+    for (qint64 bcId : bcIds)
+        if (hasBC(bcId) && !names.contains(QString::number(bcId))) {
+            names.insert(QString::number(bcId));
+            removed.append(bcId);
+        }
+    if (removed.isEmpty())
+        return removed;
+    clearSubParameters(g_sBC, [&names](const QString& name) { return names.contains(name); });
+    const QSet<qint64> gone(removed.cbegin(), removed.cend());
+    QVector<ISelectable*> patches;
+    for (qint64 view : SimulationManager()->getSimulationViewIdList(getSimulationId()))
+        if (view != -1)
+            for (const QVector<CDravoBCSelectable*>& listed : listBCPatches(view))
+                for (CDravoBCSelectable* patch : listed)
+                    if (gone.contains(patch->getBCId()))
+                        patches.append(patch);
+    SelectableManager()->removeSelectables(patches, true);
+    return removed;
 }
 
 qint64 CZone::getBCFace(qint64 bcId) const
@@ -131,7 +186,7 @@ qint64 CZone::getBCType(qint64 bcId) const
 
 void CZone::setBCType(qint64 bcId, qint64 type)
 {
-    if (getBCIndexOfId(bcId) < 0)
+    if (!hasBC(bcId))
         return;
     setParameter(bcKey(bcId, "BCType"), type, qint64(999999));
     updateBCSelectables(bcId);
@@ -262,7 +317,7 @@ void CZone::setBCComponentData(qint64 bcId, qint64 component, double value)
 
 qint64 CZone::loadBCFSComponent(qint64 bcId)
 {
-    if (getBCIndexOfId(bcId) < 0)
+    if (!hasBC(bcId))
         return -1;
     const CDravoSimulation* simulation = getDravoSimulation();
     if (!simulation)
@@ -300,7 +355,7 @@ qint64 CZone::getEnvelopeIndex(const IVector3D& start, const IVector3D& end) con
 
 qint64 CZone::createEnvelope(const IVector3D& start, const IVector3D& end, bool withSelectable)
 {
-    const qint64 id = nextId(getEnvelopeIdList());
+    const qint64 id = nextEntryId(g_sEnvelope);
     setEnvelopeUsage(id, 0);
     setEnvelopeLimits(id, start, end);
     if (withSelectable)
@@ -310,9 +365,9 @@ qint64 CZone::createEnvelope(const IVector3D& start, const IVector3D& end, bool 
 
 qint64 CZone::duplicateEnvelope(qint64 envelopeId)
 {
-    if (getEnvelopeIndexOfId(envelopeId) < 0)
+    if (!hasEntry(g_sEnvelope, envelopeId))
         return -1;
-    const qint64 id = nextId(getEnvelopeIdList());
+    const qint64 id = nextEntryId(g_sEnvelope);
     setDataPack(QStringLiteral("Envelope.%1").arg(id), getDataPack(QStringLiteral("Envelope.%1").arg(envelopeId)));
     createEnvelopeSelectable(-1, id);
     return id;
@@ -320,7 +375,7 @@ qint64 CZone::duplicateEnvelope(qint64 envelopeId)
 
 qint64 CZone::deleteEnvelope(qint64 envelopeId)
 {
-    if (getEnvelopeIndexOfId(envelopeId) < 0)
+    if (!hasEntry(g_sEnvelope, envelopeId))
         return -1;
     clearSubParameter(QStringLiteral("Envelope.%1").arg(envelopeId));
     clearEnvelopeSelectable(-1, envelopeId);
@@ -361,7 +416,7 @@ void CZone::setEnvelopeIJKMax(qint64 envelopeId, const IVector3D& end)
 
 qint64 CZone::setEnvelopeLimits(qint64 envelopeId, const IVector3D& start, const IVector3D& end)
 {
-    if (getEnvelopeIndexOfId(envelopeId) < 0)
+    if (!hasEntry(g_sEnvelope, envelopeId))
         return -1;
     if (writeLimits(g_sEnvelope, envelopeId, &start, &end))
         updateEnvelopeSelectables(envelopeId);
@@ -441,18 +496,24 @@ void CZone::createBCSelectable(qint64 viewId, qint64 bcId) const
                 createBCSelectable(view, bcId);
         return;
     }
+    placeBCSelectable(viewId, bcId, findBCPatch(viewId, bcId), nullptr);
+}
+
+CDravoBCSelectable* CZone::placeBCSelectable(qint64 viewId, qint64 bcId, CDravoBCSelectable* patch,
+                                             ISelectable* main) const
+{
     const qint64 face = getBCFace(bcId);
-    const QVector<ISelectable*> present = getBCSelectable(viewId, bcId);
-    auto* patch = present.isEmpty() ? nullptr : static_cast<CDravoBCSelectable*>(present.first());
     // A stored face outside the six (a damaged file) gets no patch.
     if (face < Face_Imin || face > Face_Kmax) {
         Debugger()->Debug(QStringLiteral("Zone %1: boundary condition %2 lies on no face (%3); it is not shown")
                               .arg(getId())
                               .arg(bcId)
                               .arg(face));
-        if (patch)
+        if (patch) {
+            m_PatchIndex[viewId].remove(bcId);
             SelectableManager()->removeSelectable(patch, true);
-        return;
+        }
+        return nullptr;
     }
     const DravoBCType_e type = DravoBCType_e(getBCType(bcId));
     if (patch) {
@@ -460,6 +521,7 @@ void CZone::createBCSelectable(qint64 viewId, qint64 bcId) const
         patch->setBCType(type);
     } else {
         patch = new CDravoBCSelectable(16, getSimulationId(), viewId, getId(), Face_e(face), type, bcId, true);
+        m_PatchIndex[viewId].insert(bcId, patch);
     }
     // Minimum, maximum, minimum: each step stays inside the range the patch holds at the time.
     const IVector3D start = getBCIJKMin(bcId);
@@ -467,8 +529,47 @@ void CZone::createBCSelectable(qint64 viewId, qint64 bcId) const
     patch->setIJKMin(start);
     patch->setIJKMax(end);
     patch->setIJKMin(start);
-    if (ISelectable* main = getMainSelectable(viewId))
+    // A patch under the zone's registered main selectable of the view stays there.
+    ISelectable* parent = patch->getParentSelectable();
+    const bool placed = !main && parent && SelectableManager()->isFound(parent) &&
+                        parent->getIsMainSelectable() && parent->getItemId() == getId() &&
+                        parent->getSimulationId() == getSimulationId() && parent->getViewId() == viewId;
+    if (!placed && !main)
+        main = getMainSelectable(viewId);
+    if (main && !placed)
         patch->setParentSelectable(main, true);
+    return patch;
+}
+
+CDravoBCSelectable* CZone::findBCPatch(qint64 viewId, qint64 bcId) const
+{
+    const auto isPatch = [&](CDravoBCSelectable* patch) {
+        return SelectableManager()->isFound(patch) && patch->getBCId() == bcId && patch->getMask() == 16 &&
+               patch->getItemId() == getId() && patch->getSimulationId() == getSimulationId() &&
+               patch->getViewId() == viewId;
+    };
+    const auto view = m_PatchIndex.constFind(viewId);
+    if (view != m_PatchIndex.constEnd()) {
+        CDravoBCSelectable* patch = view->value(bcId, nullptr);
+        if (patch && isPatch(patch))
+            return patch;
+    }
+    return listBCPatches(viewId).value(bcId).value(0, nullptr);
+}
+
+QHash<qint64, QVector<CDravoBCSelectable*>> CZone::listBCPatches(qint64 viewId) const
+{
+    QHash<qint64, QVector<CDravoBCSelectable*>> listed;
+    QHash<qint64, CDravoBCSelectable*>& index = m_PatchIndex[viewId];
+    index.clear();
+    for (ISelectable* selectable : SelectableManager()->getItemSelectableList(viewId, getSimulationId(), getId(), 16))
+        if (auto* patch = dynamic_cast<CDravoBCSelectable*>(selectable)) {
+            QVector<CDravoBCSelectable*>& own = listed[patch->getBCId()];
+            if (own.isEmpty())
+                index.insert(patch->getBCId(), patch);
+            own.append(patch);
+        }
+    return listed;
 }
 
 QVector<ISelectable*> CZone::getBCSelectable(qint64 viewId, qint64 bcId) const
@@ -529,8 +630,9 @@ void CZone::updateBCSelectables(qint64 bcId) const
 {
     // Each view's patch takes the condition's stored face, type and limits.
     for (qint64 view : SimulationManager()->getSimulationViewIdList(getSimulationId()))
-        if (view != -1 && !getBCSelectable(view, bcId).isEmpty())
-            createBCSelectable(view, bcId);
+        if (view != -1)
+            if (CDravoBCSelectable* patch = findBCPatch(view, bcId))
+                placeBCSelectable(view, bcId, patch, nullptr);
 }
 
 void CZone::updateEnvelopeSelectables(qint64 envelopeId) const
@@ -545,11 +647,13 @@ void CZone::updateEnvelopeSelectables(qint64 envelopeId) const
     }
 }
 
-void CZone::removeStaleSelectables(qint64 viewId, qint64 mask, const QVector<ISelectable*>& kept) const
+void CZone::removeStaleSelectables(qint64 viewId, qint64 mask, const QSet<ISelectable*>& kept) const
 {
     const QVector<ISelectable*> present =
         SelectableManager()->getItemSelectableList(viewId, getSimulationId(), getId(), mask);
+    QVector<ISelectable*> stale;
     for (ISelectable* selectable : present)
         if (!kept.contains(selectable))
-            SelectableManager()->removeSelectable(selectable, true);
+            stale.append(selectable);
+    SelectableManager()->removeSelectables(stale, true);
 }

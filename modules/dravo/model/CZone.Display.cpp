@@ -9,6 +9,9 @@
 #include "modules/dravo/selection/CDravoEnvelopeSelectable.h"
 #include "selection/CSelectable.h"
 
+#include <QHash>
+#include <QSet>
+
 #include <functional>
 
 namespace
@@ -58,17 +61,23 @@ bool CZone::loadDispFromByteArray(const QByteArray& bytes, qint64 viewId, double
     const auto loadGroup = [&](qint64 mask, const QVector<SBlockDisplay::SKeyed>& entries,
                                const std::function<qint64(ISelectable*)>& keyOf) {
         const QVector<ISelectable*> present = list(mask);
-        QVector<ISelectable*> loaded;
-        for (const SBlockDisplay::SKeyed& entry : entries)
-            for (ISelectable* selectable : present) {
-                auto* own = dynamic_cast<CSelectable*>(selectable);
-                if (!own || keyOf(selectable) != entry.key)
-                    continue;
-                if (!own->loadDispFromByteArray(entry.display, version))
-                    return false;
-                loaded.append(selectable);
-                break;
+        // The first selectable of each key takes the entries of that key.
+        QHash<qint64, CSelectable*> byKey;
+        for (ISelectable* selectable : present)
+            if (auto* own = dynamic_cast<CSelectable*>(selectable)) {
+                const qint64 key = keyOf(selectable);
+                if (!byKey.contains(key))
+                    byKey.insert(key, own);
             }
+        QSet<ISelectable*> loaded;
+        for (const SBlockDisplay::SKeyed& entry : entries) {
+            CSelectable* own = byKey.value(entry.key, nullptr);
+            if (!own)
+                continue;
+            if (!own->loadDispFromByteArray(entry.display, version))
+                return false;
+            loaded.insert(own);
+        }
         for (ISelectable* selectable : present)
             if (!loaded.contains(selectable))
                 manager->removeSelectable(selectable, true);

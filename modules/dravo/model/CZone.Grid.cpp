@@ -16,6 +16,7 @@
 #include "framework/CSimulationManager.h"
 #include "framework/ISimulation.h"
 #include "modules/common/ItemPlacement.h"
+#include "modules/dravo/selection/CDravoBCSelectable.h"
 #include "modules/common/StructuredBlockGrid.h"
 #include "modules/common/StructuredBlockSelectables.h"
 #include "modules/dravo/model/CDravoSimulation.h"
@@ -154,17 +155,24 @@ void CZone::createSelectable(qint64 viewId) const
     CDravoItem::createSelectable(viewId);
     StructuredBlockSelectables::createMainAndFaces(*this, viewId, 64);
 
-    QVector<ISelectable*> patches;
+    // The view's patches are listed once; each condition's first one takes its stored values.
+    const QHash<qint64, QVector<CDravoBCSelectable*>> listed = listBCPatches(viewId);
+    ISelectable* main = getMainSelectable(viewId);
+    QSet<ISelectable*> patches;
     for (qint64 id : getBCIdList()) {
-        createBCSelectable(viewId, id);
-        patches += getBCSelectable(viewId, id);
+        const QVector<CDravoBCSelectable*> own = listed.value(id);
+        if (CDravoBCSelectable* patch = placeBCSelectable(viewId, id, own.value(0, nullptr), main))
+            patches.insert(patch);
+        for (int n = 1; n < own.size(); ++n)
+            patches.insert(own.at(n));
     }
     removeStaleSelectables(viewId, 16, patches);
 
-    QVector<ISelectable*> boxes;
+    QSet<ISelectable*> boxes;
     for (qint64 id : getEnvelopeIdList()) {
         createEnvelopeSelectable(viewId, id);
-        boxes += getEnvelopeSelectable(viewId, id);
+        for (ISelectable* box : getEnvelopeSelectable(viewId, id))
+            boxes.insert(box);
     }
     removeStaleSelectables(viewId, 8, boxes);
 }

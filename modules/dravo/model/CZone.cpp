@@ -562,7 +562,7 @@ IVector3D CZone::readEnd(const QString& group, qint64 id) const
 
 bool CZone::writeLimits(const QString& group, qint64 id, const IVector3D* start, const IVector3D* end)
 {
-    if (!getSubParameterIdList(group).contains(id))
+    if (!hasEntry(group, id))
         return false;
     if ((!start || *start == readStart(group, id)) && (!end || *end == readEnd(group, id)))
         return false;

@@ -5,8 +5,11 @@
 #include "modules/dravo/model/CDravoItem.h"
 #include "modules/dravo/solver/DravoTables.h"
 
+#include <QHash>
+#include <QSet>
 #include <QVector>
 
+class CDravoBCSelectable;
 class IGrid;
 class ISelectable;
 
@@ -204,12 +207,16 @@ public:
     QVector<qint64> getBCIdList() const;
     qint64 getBCIndexOfId(qint64 bcId) const;
     qint64 getBCCount() const;
+    // Whether a condition of that id is stored (found without reading the id list).
+    bool hasBC(qint64 bcId) const;
     // Adds a condition on the face with the type's default sub-type; gives its id.
     qint64 createBC(Face_e face, DravoBCType_e type, bool withSelectable);
     // Copies a condition to a new id (fractions not copied); gives it, -1 for an absent id.
     qint64 duplicateBC(qint64 bcId);
     // Removes a condition and its patches; gives the id, -1 for an absent id.
     qint64 deleteBC(qint64 bcId);
+    // Removes the conditions and their patches at once; gives the ids removed, in the order given.
+    QVector<qint64> deleteBCList(const QVector<qint64>& bcIds);
     // Face (read 0); storing it always keeps the condition, creating it for a new id.
     qint64 getBCFace(qint64 bcId) const;
     void setBCFace(qint64 bcId, qint64 face);
@@ -367,7 +374,19 @@ private:
     void updateBCSelectables(qint64 bcId) const;
     void updateEnvelopeSelectables(qint64 envelopeId) const;
     // Removes the selectables of a mask in the view that no listed id owns.
-    void removeStaleSelectables(qint64 viewId, qint64 mask, const QVector<ISelectable*>& kept) const;
+    void removeStaleSelectables(qint64 viewId, qint64 mask, const QSet<ISelectable*>& kept) const;
+    // Whether the group ("BC", "Envelope") holds an entry of that id; the id a new entry takes.
+    bool hasEntry(const QString& group, qint64 id) const;
+    qint64 nextEntryId(const QString& group) const;
+    // Gives the patch of a condition in a view its stored face, type and limits, making it when
+    // null, under the main selectable (found when needed when null); the patch, null when removed.
+    CDravoBCSelectable* placeBCSelectable(qint64 viewId, qint64 bcId, CDravoBCSelectable* patch,
+                                          ISelectable* main) const;
+    // The first patch of a condition in a view, or null. Patches are looked up by view and
+    // condition in an index checked at each use and made again from the registry when it misses.
+    CDravoBCSelectable* findBCPatch(qint64 viewId, qint64 bcId) const;
+    // The view's patches by condition, each condition's in registry order; renews the index of the view.
+    QHash<qint64, QVector<CDravoBCSelectable*>> listBCPatches(qint64 viewId) const;
     // Stores a typed number option; false for a text that is neither empty nor a finite number.
     bool setNumberText(const QString& key, const QString& value);
     // The grid file as the solver sees it, blanks written as "?".
@@ -381,4 +400,5 @@ private:
     QVector<SInterpolationData> m_InterpolationData;
     qint64 m_nInterpolationFound = 0;
     QVector<qint64> m_DonorIds;
+    mutable QHash<qint64, QHash<qint64, CDravoBCSelectable*>> m_PatchIndex;
 };

@@ -414,16 +414,13 @@ bool CZone::exportInputFileData(QTextStream& stream, const QVector<qint64>& excl
     writeSchemeOptions(*this, solver, stream);
 
     // Boundary conditions by ascending priority, in list order within one.
-    const QVector<qint64> conditions = getBCIdList();
-    QVector<qint64> priorities;
-    for (qint64 id : conditions)
-        if (!priorities.contains(getBCPriority(id)))
-            priorities.append(getBCPriority(id));
-    std::sort(priorities.begin(), priorities.end());
-    for (qint64 priority : priorities)
-        for (qint64 id : conditions)
-            if (getBCPriority(id) == priority)
-                exportBCInputFile(id, stream, cropIndex);
+    QVector<QPair<qint64, qint64>> conditions;
+    for (qint64 id : getBCIdList())
+        conditions.append(qMakePair(getBCPriority(id), id));
+    std::stable_sort(conditions.begin(), conditions.end(),
+                     [](const QPair<qint64, qint64>& a, const QPair<qint64, qint64>& b) { return a.first < b.first; });
+    for (const auto& condition : conditions)
+        exportBCInputFile(condition.second, stream, cropIndex);
 
     writeItemReferences(*this, solver, *simulation, excludedIds, stream);
 

@@ -301,7 +301,8 @@ void CPelmoBCDataDock::on_m_pTypeCB_currentIndexChanged(int index)
         return;
     Ui::CPelmoBCDataDock& ui = *m_pUi;
     simulation->startAction();
-    forEachSelectedBC([type](CUnstructuredBlock* block, qint64 id) { block->setBCType(id, type); });
+    forEachSelectedBlock(
+        [type](CUnstructuredBlock* block, const QVector<qint64>& ids) { block->setBCTypeList(ids, type); });
     refreshSubType(true);
     simulation->refreshViews();
     ui.m_pIsDistanceT->setVisible(type == PelmoBCWall);

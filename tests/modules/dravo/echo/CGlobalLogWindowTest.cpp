@@ -6,6 +6,10 @@
 
 #include "common/CPipeGuard.h"
 #include "data/io/CPlot3DFile.h"
+#include "framework/CSelectableManager.h"
+#include "modules/dravo/module/DravoMasks.h"
+#include "modules/dravo/selection/CDravoBCSelectable.h"
+#include "ui/ItemPanelHeaders.h"
 #include "modules/dravo/model/CLogItem.h"
 #include "modules/dravo/model/CZone.h"
 #include "modules/dravo/solver/CSolverRequestWriter.h"
@@ -15,6 +19,7 @@
 #include <QPushButton>
 #include <QMap>
 #include <QRegularExpression>
+#include <QTest>
 
 namespace
 {
@@ -465,4 +470,101 @@ TEST_F(CGlobalLogWindow, AGlobalLogThatIsNoFileIsRefusedAtOnceWithItsPathAndWhy)
     }
     ASSERT_TRUE(pipe);
     EXPECT_EQ(pipe->readers(), 0);
+}
+
+// An echo of many patches on one zone: the input file lists them in the echo's order; deleting
+// all of them (chosen in the items panel) or every other one is undone and redone whole.
+TEST_F(CGlobalLogWindow, ManyPatchesOfOneZoneKeepTheEchoOrderAndDeleteAndUndoTakeThemAll)
+{
+    m_pWindow->resize(1400, 1000);
+    m_pWindow->show();
+    if (!QTest::qWaitForWindowExposed(m_pWindow.get()))
+        GTEST_SKIP() << "no display";
+    // A zone of 9 x 9 x 3 nodes whose top carries 64 walls, listed from the far corner back.
+    QStringList lines{"# Execution H-hour: 10:00", "########## boundary conditions and grid topology ##########",
+                      "# zone top", "# zone size: 9 x 9 x 3", "# grid file: top.x:1"};
+    QStringList ranges;
+    for (int b = 8; b >= 1; --b)
+        for (int a = 8; a >= 1; --a) {
+            lines << QString("# kmax ; i = %1,%2 ; j = %3,%4 ; noslip").arg(a).arg(a + 1).arg(b).arg(b + 1);
+            ranges << QString(" i = %1,%2, j = %3,%4").arg(a).arg(a + 1).arg(b).arg(b + 1);
+        }
+    lines << "#############";
+    const QString path = write(lines, "many/global.log");
+    ASSERT_TRUE(writeZoneGridFile(m_Folder.filePath("many/top.x"), {IVector3D(9, 9, 3)}));
+    ASSERT_TRUE(importGlobalLog(path));
+    const QVector<CItem*> zones = m_pSimulation->getItemList(ItemTypeZone);
+    ASSERT_EQ(zones.size(), 1);
+    auto* zone = dynamic_cast<CZone*>(zones.first());
+    ASSERT_TRUE(zone);
+
+    const qint64 view = m_pWindow->getActiveViewId();
+    const auto walls = [this] { return inputFile().filter(QRegularExpression("^-bc ")); };
+    // The patches of the view by condition, one each.
+    const auto patches = [&] {
+        QMap<qint64, int> counts;
+        for (ISelectable* selectable : SelectableManager()->getSelectableList(view, m_pSimulation->getId(),
+                                                                              DravoMask::BoundaryConditions, false))
+            if (auto* patch = dynamic_cast<CDravoBCSelectable*>(selectable))
+                ++counts[patch->getBCId()];
+        return counts;
+    };
+    const QStringList imported = walls();
+    ASSERT_EQ(imported.size(), 64);
+    for (int n = 0; n < imported.size(); ++n)
+        EXPECT_TRUE(imported.at(n).startsWith("-bc kmax noslip") && imported.at(n).endsWith(ranges.at(n)))
+            << n << ": " << imported.at(n).toStdString();
+    const QVector<qint64> ids = zone->getBCIdList();
+    ASSERT_EQ(ids.size(), 64);
+    QMap<qint64, int> everyOnce;
+    for (qint64 id : ids)
+        everyOnce.insert(id, 1);
+    EXPECT_EQ(patches(), everyOnce);
+
+    clickCategoryHeader(categoryTree(view, m_pSimulation->getId()), "Boundary Conditions");
+    QCoreApplication::processEvents();
+    ASSERT_EQ(SelectableManager()
+                  ->getSelectedSelectableList(view, m_pSimulation->getId(), DravoMask::BoundaryConditions)
+                  .size(),
+              64);
+    ASSERT_TRUE(trigger({"Edit", "Delete"}));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(zone->getBCCount(), 0);
+    EXPECT_TRUE(patches().isEmpty());
+    EXPECT_TRUE(walls().isEmpty());
+    ASSERT_TRUE(trigger({"Edit", "Undo"}));
+    EXPECT_EQ(zone->getBCIdList(), ids);
+    EXPECT_EQ(patches(), everyOnce);
+    EXPECT_EQ(walls(), imported);
+    ASSERT_TRUE(trigger({"Edit", "Redo"}));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(patches().isEmpty());
+    EXPECT_TRUE(walls().isEmpty());
+    ASSERT_TRUE(trigger({"Edit", "Undo"}));
+    EXPECT_EQ(patches(), everyOnce);
+
+    // Every other condition selected and deleted: the rest keep their order, their patches and ids.
+    QStringList rest;
+    QMap<qint64, int> restOnce;
+    QVector<ISelectable*> chosen;
+    for (ISelectable* selectable :
+         SelectableManager()->getSelectableList(view, m_pSimulation->getId(), DravoMask::BoundaryConditions, false)) {
+        auto* patch = dynamic_cast<CDravoBCSelectable*>(selectable);
+        ASSERT_TRUE(patch);
+        if (ids.indexOf(patch->getBCId()) % 2 == 0)
+            chosen.append(selectable);
+    }
+    SelectableManager()->selectOnly(view, m_pSimulation->getId(), chosen);
+    QCoreApplication::processEvents();
+    for (int n = 1; n < ids.size(); n += 2) {
+        rest << imported.at(n);
+        restOnce.insert(ids.at(n), 1);
+    }
+    ASSERT_TRUE(trigger({"Edit", "Delete"}));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(walls(), rest);
+    EXPECT_EQ(patches(), restOnce);
+    ASSERT_TRUE(trigger({"Edit", "Undo"}));
+    EXPECT_EQ(walls(), imported);
+    EXPECT_EQ(patches(), everyOnce);
 }

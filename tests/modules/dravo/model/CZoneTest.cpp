@@ -4,8 +4,10 @@
 #include "framework/CItemTestSelectable.h"
 #include "modules/dravo/model/CBody.h"
 #include "modules/dravo/model/CForcing.h"
+#include "modules/dravo/selection/CDravoBCSelectable.h"
 
 #include <QCoreApplication>
+#include <QMap>
 
 #include <limits>
 
@@ -492,6 +494,66 @@ TEST_F(CZoneModel, SelectablesOfAViewAreKeptOnce)
     EXPECT_EQ(SelectableManager()->getItemSelectableList(1, m_nSimulationId, 2, 16), QVector<ISelectable*>{foreign});
     EXPECT_FALSE(other->getMainSelectable(1));
     // The double main selectable does not unlink its children: they go while it lives.
+    for (ISelectable* child : SelectableManager()->getItemSelectableList(1, m_nSimulationId, 1, 16 | 64))
+        SelectableManager()->removeSelectable(child, true);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    setItemSelectableFactory(nullptr);
+}
+
+TEST_F(CZoneModel, ConditionsDeletedTogetherTakeTheirPatchesAndLeaveTheOthersAsTheyWere)
+{
+    CItemTestSelectable::install();
+    CZone* z = zone(1);
+    z->createSelectable(1);
+    for (Face_e face : {Face_Imin, Face_Imax, Face_Jmin, Face_Jmax, Face_Kmin, Face_Kmax})
+        z->createBC(face, DravoBCWall, true);
+    z->setBCLimits(3, IVector3D(2, 1, 3), IVector3D(9, 20, 28));
+    z->setBCPriority(3, 4);
+    const auto patchesById = [&] {
+        QMap<qint64, QVector<CDravoBCSelectable*>> patches;
+        for (ISelectable* selectable : SelectableManager()->getItemSelectableList(1, m_nSimulationId, 1, 16))
+            if (auto* patch = dynamic_cast<CDravoBCSelectable*>(selectable))
+                patches[patch->getBCId()].append(patch);
+        return patches;
+    };
+    CDravoBCSelectable* third = patchesById().value(3).value(0);
+    ASSERT_TRUE(third);
+    const QByteArray kept = z->getDataPack("BC.3").saveToByteArray();
+
+    // Each id once, absent ones left out, in the order given.
+    EXPECT_EQ(z->deleteBCList({5, 2, 2, 42}), (QVector<qint64>{5, 2}));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(z->getBCIdList(), (QVector<qint64>{1, 3, 4, 6}));
+    EXPECT_EQ(z->getDataPack("BC.3").saveToByteArray(), kept);
+    EXPECT_FALSE(z->hasBC(2));
+    EXPECT_TRUE(z->hasBC(3));
+    QMap<qint64, QVector<CDravoBCSelectable*>> patches = patchesById();
+    EXPECT_EQ(patches.keys(), (QList<qint64>{1, 3, 4, 6}));
+    for (const QVector<CDravoBCSelectable*>& own : patches)
+        EXPECT_EQ(own.size(), 1);
+    EXPECT_EQ(patches.value(3).value(0), third);
+    EXPECT_EQ(z->createBC(Face_Kmin, DravoBCWall, false), 7);
+    EXPECT_TRUE(z->deleteBCList({2, 5}).isEmpty());
+
+    // A kept patch takes the edits of its condition; one removed from the registry is not
+    // written again by an edit, and the next refresh makes it anew, once.
+    z->setBCType(3, DravoBCSymmetry);
+    z->setBCIJKMax(3, IVector3D(8, 20, 20));
+    EXPECT_EQ(third->getBCType(), DravoBCSymmetry);
+    EXPECT_EQ(third->getIJKMax().i, 8);
+    EXPECT_EQ(third->getIJKMax().k, 20);
+    SelectableManager()->removeSelectable(patches.value(4).value(0), true);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    z->setBCType(4, DravoBCFarfield);
+    EXPECT_FALSE(patchesById().contains(4));
+    z->createSelectable(1);
+    patches = patchesById();
+    EXPECT_EQ(patches.keys(), (QList<qint64>{1, 3, 4, 6, 7}));
+    EXPECT_EQ(patches.value(4).size(), 1);
+    EXPECT_EQ(patches.value(4).value(0)->getBCType(), DravoBCFarfield);
+    EXPECT_EQ(patches.value(3).value(0), third);
+    EXPECT_EQ(third->getParentSelectable(), z->getMainSelectable(1));
+
     for (ISelectable* child : SelectableManager()->getItemSelectableList(1, m_nSimulationId, 1, 16 | 64))
         SelectableManager()->removeSelectable(child, true);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

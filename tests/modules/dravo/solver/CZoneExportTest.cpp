@@ -8,6 +8,7 @@
 #include "modules/dravo/model/CVertex.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -692,4 +693,21 @@ TEST_F(CZoneSection, EnvelopeLines)
     flat->addEnvelopeSubject(box, 3);
     EXPECT_EQ(envelope(flat, box), "-zone chimera revive i = 1,30 , j = 1,40 , k = 1,2\n"
                                    "-zone chimera envelope i > 1 , i < 30 , j > 1 , j < 40 , k > 1 , k < 2\nB\n");
+}
+
+TEST_F(CZoneSection, ConditionsGoByAscendingPriorityInListOrderWithinOne)
+{
+    CZone* wing = zone(1, "wing", IVector3D(10, 20, 30));
+    // Priorities as an echo's import gives them (one each), then shared and out of order.
+    const qint64 priorities[] = {2, 0, 5, 0, 2, -1, 0};
+    QVector<qint64> ids;
+    for (int n = 0; n < 7; ++n) {
+        ids.append(wing->createBC(Face_Kmax, DravoBCWall, false));
+        wing->setBCLimits(ids.last(), IVector3D(n + 1, 1, 30), IVector3D(n + 2, 20, 30));
+        wing->setBCPriority(ids.last(), priorities[n]);
+    }
+    const QStringList walls = data(wing).split('\n').filter(QRegularExpression("^-bc "));
+    EXPECT_EQ(walls, (QStringList{"-bc kmax noslip i = 6,7", "-bc kmax noslip i = 2,3", "-bc kmax noslip i = 4,5",
+                                  "-bc kmax noslip i = 7,8", "-bc kmax noslip i = 1,2", "-bc kmax noslip i = 5,6",
+                                  "-bc kmax noslip i = 3,4"}));
 }

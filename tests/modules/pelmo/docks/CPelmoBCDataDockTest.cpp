@@ -8,6 +8,7 @@
 #include "framework/CModuleInterface.h"
 #include "framework/CModuleManager.h"
 #include "modules/pelmo/docks/CPelmoBCDataDock.h"
+#include "modules/pelmo/solver/PelmoTables.h"
 #include "ui/panel/CItemPanel.h"
 #include "ui/widgets/CLineEdit.h"
 #include "ui/widgets/CTreeWidget.h"
@@ -493,4 +494,38 @@ TEST_F(CPelmoBCDataDockTest, DistanceFlagIsWrittenToEveryWallAndCloseForgetsTheS
     m_pDock->setViewSimulationId(m_nViewId, m_nSimulationId);
     EXPECT_EQ(title(), "Boundary: Not Selected");
     EXPECT_FALSE(combo("m_pTypeCB")->isEnabled());
+}
+
+TEST_F(CPelmoBCDataDockTest, ATypeChosenForSeveralConditionsReachesEachOfThemInOneStep)
+{
+    // A third condition left out of the selection keeps its type.
+    const qint64 other = m_pBlock->createBC("INLET", PelmoBCFarfield, true);
+    // What the status bar shows of a condition's selectable.
+    const auto shown = [&](qint64 bcId) {
+        ISelectable* condition = selectable(bcId);
+        return condition ? condition->getStatusbarString() : QString();
+    };
+    const QString wall = shown(m_nWall);
+    const QString far = shown(m_nFar);
+    ASSERT_EQ(shown(other), "Face INLET [Farfield]");
+    open({m_nFar, m_nWall});
+    ASSERT_EQ(m_pDock->getSelection().size(), 2);
+
+    const qint64 undoBefore = m_pSimulation->getUndoCount();
+    combo("m_pTypeCB")->setCurrentIndex(combo("m_pTypeCB")->findText("Symmetry"));
+    EXPECT_EQ(m_pBlock->getBCType(m_nWall), PelmoBCSymmetry);
+    EXPECT_EQ(m_pBlock->getBCType(m_nFar), PelmoBCSymmetry);
+    EXPECT_EQ(m_pBlock->getBCType(other), PelmoBCFarfield);
+    EXPECT_EQ(m_pSimulation->getUndoCount(), undoBefore + 1);
+    EXPECT_EQ(shown(m_nWall), "Face " + m_pBlock->getBCName(m_nWall) + " [Symmetry]");
+    EXPECT_EQ(shown(m_nFar), "Face " + m_pBlock->getBCName(m_nFar) + " [Symmetry]");
+    EXPECT_EQ(shown(other), "Face INLET [Farfield]");
+    EXPECT_EQ(combo("m_pTypeCB")->currentText(), "Symmetry");
+
+    QAction* undo = findAction(m_pWindow->getActionList(), "Undo");
+    ASSERT_TRUE(undo);
+    undo->trigger();
+    EXPECT_EQ(shown(m_nWall), wall);
+    EXPECT_EQ(shown(m_nFar), far);
+    EXPECT_NE(combo("m_pTypeCB")->currentText(), "Symmetry");
 }

@@ -1,0 +1,334 @@
+// One Dravo zone of 200 x 200 x 3 nodes whose top face carries many wall
+// patches, through the real main window: the configuration echo that lists
+// them imported, the input file exported, every patch selected (a click on
+// "Boundary Conditions" in the items panel), opened in the condition dock
+// (Modify) and given another type there, that undone, the patches deleted and
+// the delete undone; then the saved case written as an input file by batch
+// command 2 of the program. Each action is timed from its click until the
+// window has handled every event it posted. The time of each should grow
+// linearly with the patches.
+//
+//   bench_manypatches --benchmark_filter="/(2500|10000)/"
+
+#include "BenchWindow.h"
+
+#include "tests/modules/dravo/ZoneGridFiles.h"
+
+#include "framework/CModuleInterface.h"
+#include "framework/CModuleManager.h"
+#include "framework/CSelectableManager.h"
+#include "framework/IItemPanel.h"
+#include "modules/dravo/model/CDravoSimulation.h"
+#include "modules/dravo/model/CZone.h"
+#include "modules/dravo/module/DravoMasks.h"
+#include "modules/dravo/module/DravoServices.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextStream>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+
+namespace
+{
+// Answers Yes (or Ok) to every message, gives the file names queued and takes every dialog by its OK button.
+class CFilePrompt : public CBenchPrompt
+{
+public:
+    QString openFileName(QWidget*, const QString&, const QString&, const QString&, QString*, int) override
+    {
+        return m_Files.isEmpty() ? QString() : m_Files.takeFirst();
+    }
+    QString saveFileName(QWidget*, const QString&, const QString&, const QString&, QString*, int) override
+    {
+        return m_Files.isEmpty() ? QString() : m_Files.takeFirst();
+    }
+    int message(QWidget* parent, PromptIcon_e icon, const QString& title, const QString& text, int buttons,
+                int defaultButton, const QString& detail) override
+    {
+        m_Messages << title + ": " + text;
+        return CBenchPrompt::message(parent, icon, title, text, buttons, defaultButton, detail);
+    }
+    int dialog(QDialog* dialog) override
+    {
+        if (auto* ok = dialog->findChild<QPushButton*>("m_pOKB")) {
+            ok->click();
+            return dialog->result();
+        }
+        return QDialog::Accepted;
+    }
+    bool isInteractive() const override { return true; }
+
+    QStringList m_Files;
+    QStringList m_Messages;
+};
+
+// Handles what the last action posted, as the window's event loop does before it answers the
+// next click, until a zero timer comes round twice with nothing left.
+void settle()
+{
+    for (int round = 0; round < 2; ++round) {
+        bool fired = false;
+        QTimer::singleShot(0, [&fired] { fired = true; });
+        while (!fired)
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+class CManyPatchesBench
+{
+public:
+    static CManyPatchesBench& instance()
+    {
+        static CManyPatchesBench bench;
+        return bench;
+    }
+    CMainWindow* window() const { return m_Window.window(); }
+    CFilePrompt& prompt() { return m_Prompt; }
+    QString path(const QString& name) const { return m_Folder.filePath(name); }
+
+    // Triggers an enabled action of a menu path of the menu bar; false when it is missing or disabled.
+    bool trigger(const QStringList& path) const
+    {
+        QList<QAction*> actions = window()->menuBar()->actions();
+        QAction* found = nullptr;
+        for (const QString& text : path) {
+            found = nullptr;
+            for (QAction* action : actions)
+                if (action->text() == text)
+                    found = action;
+            if (!found)
+                return false;
+            actions = found->menu() ? found->menu()->actions() : QList<QAction*>();
+        }
+        if (!found->isEnabled())
+            return false;
+        found->trigger();
+        return true;
+    }
+    // The module's Modify (of the view's menu); false when it is not offered.
+    bool modify() const
+    {
+        const CModuleInterface* module = ModuleManager()->getModule(QString("Dravo"));
+        for (QAction* action : module ? module->getActionList() : QVector<QAction*>())
+            if (action->text() == "Modify" && action->isEnabled()) {
+                action->trigger();
+                return true;
+            }
+        return false;
+    }
+    CDravoSimulation* simulation() const
+    {
+        return dynamic_cast<CDravoSimulation*>(window()->getActiveSimulation(-1));
+    }
+    CZone* zone() const
+    {
+        const CDravoSimulation* active = simulation();
+        const QVector<CItem*> zones = active ? active->getItemList(ItemTypeZone) : QVector<CItem*>();
+        return zones.size() == 1 ? dynamic_cast<CZone*>(zones.first()) : nullptr;
+    }
+    int patches() const
+    {
+        const CZone* only = zone();
+        return only ? int(only->getBCCount()) : -1;
+    }
+    int selected(qint64 mask) const
+    {
+        const CDravoSimulation* active = simulation();
+        return active ? SelectableManager()
+                            ->getSelectedSelectableList(window()->getActiveViewId(), active->getId(), mask)
+                            .size()
+                      : -1;
+    }
+    // Clicks the header of a category in the items panel, as a user selects all its entries.
+    bool clickCategory(const QString& name) const
+    {
+        const CDravoSimulation* active = simulation();
+        QWidget* panel =
+            active ? SimulationManager()->getItemPanel(window()->getActiveViewId(), active->getId()) : nullptr;
+        auto* tree = panel ? panel->findChild<QTreeWidget*>("m_pCategoryTreeList") : nullptr;
+        for (int row = 0; tree && row < tree->topLevelItemCount(); ++row) {
+            QTreeWidgetItem* header = tree->topLevelItem(row);
+            if (header->text(0).section(" (", 0, 0) != name)
+                continue;
+            tree->scrollToItem(header);
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(header).center());
+            return true;
+        }
+        return false;
+    }
+    template <class Widget> Widget* find(const QString& dock, const QString& name) const
+    {
+        for (QWidget* widget : QApplication::allWidgets())
+            if (widget->objectName() == dock)
+                return widget->findChild<Widget*>(name);
+        return nullptr;
+    }
+    void closeAll()
+    {
+        m_Window.closeAll();
+        settle();
+    }
+
+private:
+    CManyPatchesBench()
+    {
+        window()->resize(1600, 1000);
+        window()->show();
+        if (!QTest::qWaitForWindowExposed(window()))
+            std::fputs("the window is not exposed\n", stderr);
+        settle();
+    }
+
+    // The preferences of the bench stay apart from the user's.
+    static bool keepPreferencesIn(const QTemporaryDir& folder)
+    {
+        return qputenv("XDG_CONFIG_HOME", folder.filePath("config").toUtf8());
+    }
+
+    QTemporaryDir m_Folder;
+    bool m_bPreferences = keepPreferencesIn(m_Folder);
+    CFilePrompt m_Prompt;
+    CBenchWindow m_Window{"bench_manypatches", &m_Prompt, [] { installDravoServices(); }};
+};
+
+// The grid of the zone and an echo whose zone has that many wall patches on its top face, in
+// a square of equal patches; false when a file cannot be written.
+bool writeCase(CManyPatchesBench& bench, int patches, QString* echo)
+{
+    const int side = int(std::lround(std::sqrt(double(patches))));
+    const int nodes = 200;
+    const int width = nodes / side;
+    const QString grid = bench.path("top.x");
+    if (!QFile::exists(grid) &&
+        !writeGridBlocks(grid, {{IVector3D(nodes, nodes, 3), [](qint64 i, qint64 j, qint64 k) {
+                                     return DVector3D(double(i - 1), double(j - 1), 0.1 * double(k - 1));
+                                 }}}))
+        return false;
+    *echo = bench.path(QString("global%1.log").arg(patches));
+    QFile file(*echo);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    QTextStream out(&file);
+    out << "# Execution H-hour: 10:00\n########## boundary conditions and grid topology ##########\n"
+        << "# zone top\n# zone size: " << nodes << " x " << nodes << " x 3\n# grid file: top.x:1\n";
+    for (int b = 0; b < side; ++b)
+        for (int a = 0; a < side; ++a)
+            out << "# kmax ; i = " << a * width + 1 << ',' << (a + 1) * width << " ; j = " << b * width + 1 << ','
+                << (b + 1) * width << " ; noslip\n";
+    out << "#############\n";
+    return out.status() == QTextStream::Ok && side * side == patches;
+}
+
+bool removeInputFiles(CManyPatchesBench& bench, int patches)
+{
+    QFile geometry(bench.path("input_geometry"));
+    const bool read = geometry.open(QIODevice::ReadOnly);
+    const int walls = read ? geometry.readAll().count("\n-bc kmax noslip") : 0;
+    geometry.close();
+    const bool solver = QFile::remove(bench.path("input_solver"));
+    return QFile::remove(bench.path("input_geometry")) && solver && walls == patches;
+}
+
+void BM_ManyPatches(benchmark::State& state)
+{
+    CManyPatchesBench& bench = CManyPatchesBench::instance();
+    const int patches = int(state.range(0));
+    QString echo;
+    if (!writeCase(bench, patches, &echo)) {
+        state.SkipWithError("the case files cannot be written");
+        return;
+    }
+    QString failure;
+    const auto timed = [&](const char* action, const std::function<bool()>& act,
+                           const std::function<bool()>& check = {}) {
+        if (!failure.isEmpty())
+            return;
+        settle();
+        bench.prompt().m_Messages.clear();
+        const auto start = std::chrono::steady_clock::now();
+        const bool done = act();
+        settle();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (!done || (check && !check())) {
+            failure = QString(action) + " failed" + (done ? "" : " to start");
+            if (!bench.prompt().m_Messages.isEmpty())
+                failure += " (" + bench.prompt().m_Messages.last() + ")";
+            return;
+        }
+        state.counters[action] = seconds;
+    };
+    const QString saved = bench.path(QString("patches%1").arg(patches));
+    for (auto _ : state) {
+        bench.closeAll();
+        if (!bench.trigger({"File", "New Simulation...", "Dravo"}) || !bench.simulation()) {
+            failure = "new case failed";
+            break;
+        }
+        settle();
+        timed("import echo", [&] {
+            bench.prompt().m_Files = QStringList{echo};
+            return bench.trigger({"File", "Import", "Global.log..."});
+        }, [&] { return bench.patches() == patches; });
+        timed("export input file", [&] {
+            bench.prompt().m_Files = QStringList{bench.path("input")};
+            return bench.trigger({"File", "Export", "Input File..."});
+        }, [&] { return removeInputFiles(bench, patches); });
+        timed("save as", [&] {
+            bench.prompt().m_Files = QStringList{saved};
+            return bench.trigger({"File", "Save As..."});
+        }, [&] { return QFile::exists(saved + ".tavlo"); });
+        timed("select all patches", [&] { return bench.clickCategory("Boundary Conditions"); },
+              [&] { return bench.selected(DravoMask::BoundaryConditions) == patches; });
+        timed("open condition dock (Modify)", [&] { return bench.modify(); }, [&] {
+            auto* type = bench.find<QComboBox>("CBCDataDock", "m_pTypeCB");
+            return type && type->isVisible() && type->currentIndex() == int(DravoBCWall);
+        });
+        timed("set type on all", [&] {
+            auto* type = bench.find<QComboBox>("CBCDataDock", "m_pTypeCB");
+            if (!type)
+                return false;
+            type->setCurrentIndex(int(DravoBCSymmetry));
+            return true;
+        }, [&] { return bench.zone() && bench.zone()->getBCType(bench.zone()->getBCIdList().last()) == DravoBCSymmetry; });
+        timed("undo set type", [&] { return bench.trigger({"Edit", "Undo"}); },
+              [&] { return bench.zone() && bench.zone()->getBCType(bench.zone()->getBCIdList().last()) == DravoBCWall; });
+        if (failure.isEmpty() && !(bench.clickCategory("Boundary Conditions") &&
+                                   bench.selected(DravoMask::BoundaryConditions) == patches))
+            failure = "select all patches again failed";
+        timed("delete all patches", [&] { return bench.trigger({"Edit", "Delete"}); },
+              [&] { return bench.patches() == 0; });
+        timed("undo delete", [&] { return bench.trigger({"Edit", "Undo"}); },
+              [&] { return bench.patches() == patches; });
+        timed("redo delete", [&] { return bench.trigger({"Edit", "Redo"}); },
+              [&] { return bench.patches() == 0; });
+        bench.closeAll();
+        timed("batch command 2 (input file)", [&] {
+            QProcess program;
+            // TAVLO_PROGRAM in the environment names another build of the program.
+            program.start(qEnvironmentVariable("TAVLO_PROGRAM", QStringLiteral(TAVLO_PROGRAM)), {"Dravo", "2", saved + ".tavlo", "0"});
+            return program.waitForFinished(600000) && program.exitStatus() == QProcess::NormalExit &&
+                   program.exitCode() == 0;
+        }, [&] { return removeInputFiles(bench, patches); });
+    }
+    if (!failure.isEmpty())
+        state.SkipWithError(failure.toUtf8().constData());
+    state.counters["patches"] = patches;
+}
+BENCHMARK(BM_ManyPatches)->Arg(625)->Arg(2500)->Arg(10000)->Iterations(1)->Unit(benchmark::kSecond);
+} // namespace
