@@ -408,8 +408,7 @@ CSurfaceFrame::BatchPart_e CSurfaceFrame::batchState(SBatchState& state, int max
     else if (getDrawShaded() && !getDrawOutline() && g_bShadedBufferUsed &&
              (kind == ListKind_Block || kind == ListKind_Boundary || kind == ListKind_Cut))
         part = BatchPart_Shaded;
-    const SSurfaceArrays& a = m_Arrays[SurfaceNeed_Surface];
-    if (part == BatchPart_None || a.m_vPoint.size() > maxVertices)
+    if (part == BatchPart_None)
         return BatchPart_None;
     // New arrays outdate the lists, as the surface's own draw finds them.
     refreshSurfaceLists();
@@ -418,17 +417,20 @@ CSurfaceFrame::BatchPart_e CSurfaceFrame::batchState(SBatchState& state, int max
         m_nBatchCheckedRevision = m_nUpdateCount;
         m_nBatchCheckedPart = part;
         m_nBatchVertices = -1;
+        const SSurfaceArrays& a = m_Arrays[SurfaceNeed_Surface];
         const int n = a.m_vPoint.size();
-        if (part == BatchPart_Outline) {
-            const QVector<unsigned>& index = a.m_vOutlineIndex;
-            if (n > 0 && index.size() >= 2 && index.size() <= g_nMaxStrip &&
-                std::all_of(index.constBegin(), index.constEnd(), [n](unsigned v) { return v < unsigned(n); }))
-                m_nBatchVertices = index.size();
-        } else {
-            SShadedLayout layout;
-            if (shadedLayout(layout))
-                m_nBatchVertices = layout.total;
-        }
+        const QVector<unsigned>& index = a.m_vOutlineIndex;
+        SShadedLayout layout;
+        if (n > maxVertices)
+            m_nBatchVertices = -1;
+        else if (part == BatchPart_Outline)
+            m_nBatchVertices = n > 0 && index.size() >= 2 && index.size() <= g_nMaxStrip &&
+                                       std::all_of(index.constBegin(), index.constEnd(),
+                                                   [n](unsigned v) { return v < unsigned(n); })
+                                   ? index.size()
+                                   : -1;
+        else
+            m_nBatchVertices = shadedLayout(layout) ? layout.total : -1;
     }
     if (m_nBatchVertices < 0 || m_nBatchVertices > maxVertices)
         return BatchPart_None;
