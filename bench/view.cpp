@@ -8,7 +8,9 @@
 // from showing it to its first painted frame and its steady repaint (also with
 // the face selected, its outline drawn), each beside the minimal draw at the
 // view's size; an idle window with a focused line edit (processor time) and
-// keystrokes into it; the iso-surface refresh of a block on every thread
+// keystrokes into it; the frames of a camera turn over faces of 700,000 and 1.5 million
+// triangles against the minimal draw, and over the faces of 2,000 and 10,000 small zones
+// with the first painted frame of those; the iso-surface refresh of a block on every thread
 // against one thread; and the memory of the face drawable with the shaded
 // buffer and with the shaded display list. Runs under Xvfb (a compatibility GL
 // context); without one the GL cases skip themselves.
@@ -223,10 +225,10 @@ private:
     bool m_bValid = false;
 };
 
-// A face of g_nFace x g_nFace nodes, gently curved, at K = 1 of a block two nodes deep.
-std::unique_ptr<CBlock> faceBlock()
+// A face of n x n nodes (g_nFace unless given), gently curved, at K = 1 of a block two nodes deep.
+std::unique_ptr<CBlock> faceBlock(qint64 n = g_nFace)
 {
-    return std::make_unique<CBlock>(IVector3D(g_nFace, g_nFace, 2), [](qint64 i, qint64 j, qint64 k) {
+    return std::make_unique<CBlock>(IVector3D(n, n, 2), [](qint64 i, qint64 j, qint64 k) {
         return DVector3D(double(i), double(j), double(k) + 0.1 * std::sin(0.01 * double(i * j)));
     });
 }
@@ -241,7 +243,7 @@ std::unique_ptr<CSurfaceDrawable> shadedFace(const CBlock& block)
 // The face of a block with a node variable, shaded and coloured by it.
 struct SColouredFace
 {
-    SColouredFace() : block(faceBlock())
+    explicit SColouredFace(qint64 n = g_nFace) : block(faceBlock(n))
     {
         const qint64 variable = block->addVariable(
             [](qint64 i, qint64 j, qint64 k) { return std::sin(0.01 * double(i)) * std::cos(0.013 * double(j)) + 0.1 * double(k); });
@@ -629,7 +631,7 @@ private:
 // framebuffer of the view's size.
 struct SShownFace
 {
-    SShownFace()
+    explicit SShownFace(qint64 n = g_nFace) : face(n)
     {
         face.surface->getAnnotationColormap()->setVisible(true);
     }
@@ -831,6 +833,158 @@ BENCHMARK(BM_ViewSteadyFrame)
     ->Args({0, 0})
     ->UseManualTime()
     ->Iterations(30)
+    ->Unit(benchmark::kMillisecond);
+
+// One frame of a camera turn: the view turned by a degree about its vertical axis through the
+// centre, then repainted until the picture is finished.
+double turnFrame(COpenGLDrawer* view, const DVector3D& centre)
+{
+    view->rotateAxisCamera(1.0, centre, Y);
+    return SShownFace::repaintFrame(view);
+}
+
+// The frames of a camera turn over a coloured face of side x side nodes (593: about 700,000
+// triangles, 867: about 1.5 million), against the minimal draw of the same triangles under the
+// same camera; median and best of each. Frame times linear in the triangles keep the ratio of
+// the two sizes' medians near the ratio of their triangles (reported by the larger one as
+// "growth" against the median of the last smaller one run).
+void BM_ViewTurnFrame(benchmark::State& state)
+{
+    CViewBench& bench = CViewBench::instance();
+    if (!bench.valid()) {
+        state.SkipWithError("no OpenGL compatibility context");
+        return;
+    }
+    static double smallerMedian = 0.0;
+    static double smallerTriangles = 0.0;
+    const qint64 side = state.range(0);
+    SShownFace shown(side);
+    CSurfaceDrawable& surface = *shown.face.surface;
+    surface.prepareArrays();
+    shown.prepareFloor(bench);
+    CViewWindow window(QSize(800, 600));
+    window.view()->zoomToFit(DVector3D(0, 0, -1), DVector3D(double(side), double(side), 1));
+    CPaintClock clock(window.view());
+    window.show();
+    CViewWindow::settle(clock, 200);
+    benchmark::DoNotOptimize(surface.getGLNodeTree());
+    const DVector3D centre(0.5 * double(side), 0.5 * double(side), 0.0);
+    SFigures figures(state);
+    std::vector<double> frames;
+    std::vector<double> floors;
+    for (auto _ : state) {
+        const int paints = clock.paints();
+        const double frame = turnFrame(window.view(), centre);
+        state.SetIterationTime(frame);
+        if (clock.paints() == paints)
+            continue;
+        frames.push_back(frame);
+        figures.time = std::min(figures.time, frame);
+        floors.push_back(shown.floorFrame(bench, window.view()));
+        figures.floor = std::min(figures.floor, floors.back());
+    }
+    const double triangles = triangleCount(surface);
+    state.counters["triangles"] = triangles;
+    state.counters["median_ms"] = median(frames) * 1e3;
+    state.counters["floor_median_ms"] = median(floors) * 1e3;
+    state.counters["median_ratio"] = median(floors) > 0.0 ? median(frames) / median(floors) : 0.0;
+    if (smallerMedian > 0.0 && triangles > smallerTriangles) {
+        state.counters["growth"] = median(frames) / smallerMedian;
+        state.counters["triangle_growth"] = triangles / smallerTriangles;
+    }
+    smallerMedian = median(frames);
+    smallerTriangles = triangles;
+}
+BENCHMARK(BM_ViewTurnFrame)->ArgName("side")->Arg(593)->Arg(867)->UseManualTime()->Iterations(12)->Unit(benchmark::kMillisecond);
+
+// A case of many zones as a Dravo case shows them: pairs of 5 x 5 x 3-node blocks whose Kmin
+// faces overlap, each block drawn by its six faces, as outlines (or, shaded, as faces), in one
+// view of 1200 x 900.
+struct SZoneFaces
+{
+    SZoneFaces(int zones, bool shaded)
+    {
+        const int pairs = (zones + 1) / 2;
+        const int side = int(std::ceil(std::sqrt(double(pairs))));
+        extent = 8.0 * side;
+        const IVector3D dimension(5, 5, 3);
+        for (int z = 0; z < zones; ++z) {
+            const int pair = z / 2;
+            const double x = 8.0 * (pair % side) + (z % 2 == 1 ? 2.0 : 0.0);
+            const double y = 8.0 * (pair / side) + (z % 2 == 1 ? 2.0 : 0.0);
+            auto point = [x, y](qint64 i, qint64 j, qint64 k) {
+                return DVector3D(x + double(i - 1), y + double(j - 1), 0.5 * double(k - 1));
+            };
+            const qint64 item = block ? block->addBlock(dimension, point) : -1;
+            if (!block)
+                block = std::make_unique<CBlock>(dimension, point);
+            for (int face = 0; face < 6; ++face) {
+                const IVector3D constant = face % 2 == 0 ? IVector3D(1, 1, 1) : dimension;
+                auto drawable = std::make_unique<CSurfaceDrawable>(block->simulation(), 1, item == -1 ? block->item() : item,
+                                                                   Direction_e(face / 2), constant, IVector3D(1, 1, 1),
+                                                                   dimension);
+                if (shaded)
+                    drawable->setDisplayType(DisplayType_Shaded);
+                faces.push_back(std::move(drawable));
+            }
+        }
+    }
+    ~SZoneFaces()
+    {
+        faces.clear();
+        block.reset();
+    }
+    std::unique_ptr<CBlock> block;
+    std::vector<std::unique_ptr<CSurfaceDrawable>> faces;
+    double extent = 0.0;
+};
+
+// The frames of a camera turn over 2,000 and 10,000 zones (median and best), with the first
+// painted frame after the window is shown (its surfaces prepared in that paint).
+void BM_ViewManySurfaces(benchmark::State& state)
+{
+    CViewBench& bench = CViewBench::instance();
+    if (!bench.valid()) {
+        state.SkipWithError("no OpenGL compatibility context");
+        return;
+    }
+    const int zones = int(state.range(0));
+    SZoneFaces shown(zones, state.range(1) != 0);
+    CViewWindow window(QSize(1200, 900));
+    window.view()->zoomToFit(DVector3D(-1, -1, -10), DVector3D(shown.extent, shown.extent, 10));
+    CPaintClock clock(window.view());
+    const auto start = std::chrono::steady_clock::now();
+    window.show();
+    CViewWindow::settle(clock, 500);
+    const double first =
+        clock.paints() > 0 ? std::chrono::duration<double>(clock.ends().front() - start).count() : 0.0;
+    const DVector3D centre(0.5 * shown.extent, 0.5 * shown.extent, 0.0);
+    SFigures figures(state);
+    std::vector<double> frames;
+    for (auto _ : state) {
+        const int paints = clock.paints();
+        const double frame = turnFrame(window.view(), centre);
+        state.SetIterationTime(frame);
+        if (clock.paints() == paints)
+            continue;
+        frames.push_back(frame);
+        figures.time = std::min(figures.time, frame);
+    }
+    figures.floor = zones <= 2000 ? 0.1 : 0.3;
+    state.counters["surfaces"] = double(shown.faces.size());
+    state.counters["median_ms"] = median(frames) * 1e3;
+    state.counters["first_frame_ms"] = first * 1e3;
+    if (frames.empty())
+        state.SkipWithError("the view never painted");
+}
+BENCHMARK(BM_ViewManySurfaces)
+    ->ArgNames({"zones", "shaded"})
+    ->Args({2000, 0})
+    ->Args({10000, 0})
+    ->Args({2000, 1})
+    ->Args({10000, 1})
+    ->UseManualTime()
+    ->Iterations(10)
     ->Unit(benchmark::kMillisecond);
 
 // An idle window of 1600 x 1000 showing the coloured face, its line edit focused (the text

@@ -11,6 +11,7 @@
 #include "view/CDrawable.h"
 #include "view/CLineDrawable.h"
 #include "view/CShaderManager.h"
+#include "view/CSurfaceBatches.h"
 #include "view/CSurfaceShaderProgram.h"
 #include "view/CTemporaryPointDrawable.h"
 #include "view/ImmediateMode.h"
@@ -170,9 +171,10 @@ COpenGLDrawer::~COpenGLDrawer()
     m_pCameraTimer->stop();
     delete m_pRotationCenterPoint;
     delete m_pMeasureLine;
-    if (m_pContext && (m_pImageFramebuffer || m_pColormapTexture || m_pFrame)) {
+    if (m_pContext && (m_pImageFramebuffer || m_pColormapTexture || m_pFrame || m_pBatches)) {
         // GL objects go with the widget's context current.
         makeCurrent();
+        m_pBatches.reset();
         m_pImageFramebuffer.reset();
         m_pColormapTexture.reset();
         m_pFrame.reset();
@@ -454,6 +456,16 @@ void COpenGLDrawer::paintView(QPaintDevice* device, const QSize& size)
         drawRubberBand(painter);
 }
 
+int COpenGLDrawer::getBatchDraws() const
+{
+    return m_pBatches ? m_pBatches->getBatchDraws() : 0;
+}
+
+int COpenGLDrawer::getBatchedSurfaces() const
+{
+    return m_pBatches ? m_pBatches->getBatchedSurfaces() : 0;
+}
+
 CDrawable* COpenGLDrawer::viewDrawable(IDrawable* drawable)
 {
     return dynamic_cast<CDrawable*>(drawable);
@@ -509,6 +521,15 @@ void COpenGLDrawer::renderShader(Shader_e kind, bool markers)
         }
     }
 
+    // The first pass draws small surfaces of one state together.
+    if (kind == Shader_Surface && !CSurfaceBatches::isUsed())
+        m_pBatches.reset();
+    else if (kind == Shader_Surface && !m_pBatches)
+        m_pBatches = std::make_unique<CSurfaceBatches>();
+    CSurfaceBatches* batches = kind == Shader_Surface ? m_pBatches.get() : nullptr;
+    if (batches)
+        batches->begin(program);
+
     const double base = Preferences()->m_dDrawingScale;
     glEnable(GL_DEPTH_TEST);
     bool onTop = false;
@@ -536,6 +557,12 @@ void COpenGLDrawer::renderShader(Shader_e kind, bool markers)
                                     continue;
                                 if (entry.alternative && (entry.selected || entry.highlighted))
                                     continue;
+                                if (batches && !entry.selected && !entry.highlighted) {
+                                    batches->draw(entry.drawable);
+                                    continue;
+                                }
+                                if (batches)
+                                    batches->flush();
                                 entry.drawable->Draw(onTop);
                             } else if (pass == 1) {
                                 if (entry.selected && !entry.highlighted)
@@ -544,11 +571,16 @@ void COpenGLDrawer::renderShader(Shader_e kind, bool markers)
                                 entry.drawable->Draw(onTop);
                             }
                         }
+                        if (batches)
+                            batches->flush();
                     }
                 }
             }
         }
     }
+
+    if (batches)
+        batches->end();
 
     if (markers) {
         if (m_pRotationCenterPoint->getVisible()) {

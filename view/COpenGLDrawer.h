@@ -25,6 +25,7 @@
 
 class CDrawable;
 class CLineDrawable;
+class CSurfaceBatches;
 class CTemporaryPointDrawable;
 class IDrawable;
 class ISelectable;
@@ -108,6 +109,9 @@ public:
     void setRotationCenter(const DVector3D& center);
 
     // Drawing.
+    // The surfaces the last frame drew together: draw calls of batches and the surfaces they drew.
+    int getBatchDraws() const;
+    int getBatchedSurfaces() const;
     // Draws the drawables of the program kind in the pass order (with markers: the
     // rotation-centre point and the measuring line too).
     void renderShader(Shader_e kind, bool markers);
@@ -364,6 +368,8 @@ private:
     CLineDrawable* m_pMeasureLine = nullptr;
     QVector<DisplayType_e> m_displayTypeOrder;
     qint64 m_nMeasurePoint = -1;
+    // The small surfaces the first pass draws together, and their buffers.
+    std::unique_ptr<CSurfaceBatches> m_pBatches;
 
     // Camera.
     qint64 m_nViewportWidth = -1;

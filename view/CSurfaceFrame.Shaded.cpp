@@ -50,16 +50,13 @@ void CSurfaceFrame::setOutlineBufferUsed(bool used)
     g_bOutlineBufferUsed = used;
 }
 
-bool CSurfaceFrame::fillShadedBuffer()
+bool CSurfaceFrame::shadedLayout(SShadedLayout& layout) const
 {
-    releaseListBuffer(m_ShadedBuffer);
     const SSurfaceArrays& a = m_Arrays[SurfaceNeed_Surface];
     const ListKind_e kind = listKind();
     const int n = a.m_vPoint.size();
-    QOpenGLFunctions_2_1* gl = legacyGL();
     // A point without its normal keeps the list's current normal: only the list draws that.
-    if (!g_bShadedBufferUsed || replacementImmediateSink() || !gl || n == 0 || !getShaderProgram() ||
-        a.m_vNormal.size() < n)
+    if (n == 0 || a.m_vNormal.size() < n)
         return false;
     const QVector<unsigned>& index = a.m_vShadedIndex;
     // What the list emits: whole cell pairs or triangles, else one run of the indices or of the points.
@@ -71,73 +68,125 @@ bool CSurfaceFrame::fillShadedBuffer()
     if (kind != ListKind_Iso &&
         !std::all_of(index.constBegin(), index.constBegin() + emitted, [n](unsigned v) { return v < unsigned(n); }))
         return false;
+    layout = SShadedLayout();
+    layout.emitted = emitted;
+    layout.count = count;
+    layout.points = n;
 
     // The list blanks a block cell pair with any corner whose hole value is not exactly 1.0 (a
     // hole, above 1 or NaN) at all six vertices. A vertex of hole cells only is written blanked;
     // one of hole and other cells also has a blanked copy, which the hole cells use.
     const auto blanks = [&a](int v) { return v < a.m_vThreshold.size() && !(a.m_vThreshold.at(v).z == 1.0); };
-    enum Use_e : char { Use_Plain = 1, Use_Hole = 2 };
-    std::vector<char> use;
-    std::vector<char> holeCell;
-    bool anyHole = false;
-    bool allHoles = false;
     if (kind == ListKind_Block) {
         int blank = 0;
         for (int v = 0; v < n; ++v)
             blank += blanks(v) ? 1 : 0;
         // Every vertex blanked: every cell is a hole, and nothing needs a copy.
-        allHoles = blank == n;
-        if (blank > 0 && !allHoles) {
-            use.assign(size_t(n), 0);
-            holeCell.assign(size_t(emitted / 6), 0);
+        layout.allHoles = blank == n;
+        if (blank > 0 && !layout.allHoles) {
+            layout.use.assign(size_t(n), 0);
+            layout.holeCell.assign(size_t(emitted / 6), 0);
             for (qint64 c = 0; c < emitted; c += 6) {
                 bool hole = false;
                 for (int k = 0; k < 6; ++k)
                     hole = hole || blanks(int(index.at(int(c + k))));
-                holeCell[size_t(c / 6)] = hole ? 1 : 0;
-                anyHole = anyHole || hole;
+                layout.holeCell[size_t(c / 6)] = hole ? 1 : 0;
+                layout.anyHole = layout.anyHole || hole;
                 for (int k = 0; k < 6; ++k)
-                    use[index.at(int(c + k))] |= hole ? Use_Hole : Use_Plain;
+                    layout.use[index.at(int(c + k))] |= hole ? SShadedLayout::Use_Hole : SShadedLayout::Use_Plain;
             }
         }
     }
-    std::vector<int> copies;
     std::vector<unsigned> copyOf;
-    if (anyHole)
+    if (layout.anyHole)
         for (int v = 0; v < n; ++v)
-            if (use[size_t(v)] == (Use_Plain | Use_Hole)) {
+            if (layout.use[size_t(v)] == (SShadedLayout::Use_Plain | SShadedLayout::Use_Hole)) {
                 if (copyOf.empty())
                     copyOf.assign(size_t(n), 0);
-                copyOf[size_t(v)] = unsigned(n + int(copies.size()));
-                copies.push_back(v);
+                copyOf[size_t(v)] = unsigned(n + int(layout.copies.size()));
+                layout.copies.push_back(v);
             }
-    QVector<unsigned> indices;
-    if (!copies.empty()) {
-        indices = index.mid(0, int(emitted));
+    if (!layout.copies.empty()) {
+        layout.indices = index.mid(0, int(emitted));
         for (qint64 c = 0; c < emitted; c += 6)
-            if (holeCell[size_t(c / 6)])
+            if (layout.holeCell[size_t(c / 6)])
                 for (int k = 0; k < 6; ++k) {
-                    unsigned& v = indices[int(c + k)];
+                    unsigned& v = layout.indices[int(c + k)];
                     if (copyOf[v] != 0)
                         v = copyOf[v];
                 }
     }
+    layout.total = n + int(layout.copies.size());
+    return true;
+}
 
+std::array<float, 3> CSurfaceFrame::SShadedLayout::threshold(const SSurfaceArrays& a, int slot) const
+{
+    const int v = source(slot);
     // Missing thresholds pass and do not blank, as in the list.
-    auto threshold = [&a](int v, bool hole) {
-        DVector3D t = v < a.m_vThreshold.size() ? a.m_vThreshold.at(v) : DVector3D(0, 0, 1);
-        if (hole)
-            t.z = 0.0;
-        return std::array<float, 3>{float(t.x), float(t.y), float(t.z)};
-    };
-    auto blanked = [&](int slot) { return allHoles || slot >= n || (anyHole && use[size_t(slot)] == Use_Hole); };
-    auto source = [&](int slot) { return slot < n ? slot : copies[size_t(slot - n)]; };
+    DVector3D t = v < a.m_vThreshold.size() ? a.m_vThreshold.at(v) : DVector3D(0, 0, 1);
+    if (blanked(slot))
+        t.z = 0.0;
+    return {float(t.x), float(t.y), float(t.z)};
+}
+
+void CSurfaceFrame::SShadedLayout::writeVertex(const SSurfaceArrays& a, int slot, float* f, bool thresholds) const
+{
+    const int v = source(slot);
+    const DVector3D& p = a.m_vPoint.at(v);
+    const DVector3D& q = a.m_vNormal.at(v);
+    f[0] = float(p.x);
+    f[1] = float(p.y);
+    f[2] = float(p.z);
+    f[g_nNormal] = float(q.x);
+    f[g_nNormal + 1] = float(q.y);
+    f[g_nNormal + 2] = float(q.z);
+    f[g_nValue] = v < a.m_vValue.size() ? a.m_vValue.at(v) : 0.0f;
+    if (thresholds) {
+        const std::array<float, 3> t = threshold(a, slot);
+        std::copy(t.begin(), t.end(), f + g_nThreshold);
+    }
+}
+
+void CSurfaceFrame::SShadedLayout::lastState(const SSurfaceArrays& a, const QVector<unsigned>& index,
+                                             ListKind_e kind, float* state) const
+{
+    // The list leaves the attributes of the last vertex it emits current.
+    const int lastVertex = kind == ListKind_Iso ? points - 1 : int(index.at(int(emitted - 1)));
+    const bool lastHole = allHoles || (anyHole && holeCell[size_t((emitted - 1) / 6)]);
+    const DVector3D& lastNormal = a.m_vNormal.at(lastVertex);
+    DVector3D t = lastVertex < a.m_vThreshold.size() ? a.m_vThreshold.at(lastVertex) : DVector3D(0, 0, 1);
+    if (lastHole)
+        t.z = 0.0;
+    const float values[7] = {lastVertex < a.m_vValue.size() ? a.m_vValue.at(lastVertex) : 0.0f,
+                             float(lastNormal.x),
+                             float(lastNormal.y),
+                             float(lastNormal.z),
+                             float(t.x),
+                             float(t.y),
+                             float(t.z)};
+    std::copy(std::begin(values), std::end(values), state);
+}
+
+bool CSurfaceFrame::fillShadedBuffer()
+{
+    releaseListBuffer(m_ShadedBuffer);
+    const SSurfaceArrays& a = m_Arrays[SurfaceNeed_Surface];
+    const ListKind_e kind = listKind();
+    QOpenGLFunctions_2_1* gl = legacyGL();
+    SShadedLayout layout;
+    if (!g_bShadedBufferUsed || replacementImmediateSink() || !gl || !getShaderProgram() || !shadedLayout(layout))
+        return false;
+    const QVector<unsigned>& index = a.m_vShadedIndex;
+    const qint64 emitted = layout.emitted;
+    const qint64 count = layout.count;
+
     // One threshold for every vertex goes as a constant attribute.
-    const int total = n + int(copies.size());
-    const std::array<float, 3> first = threshold(source(0), blanked(0));
+    const int total = layout.total;
+    const std::array<float, 3> first = layout.threshold(a, 0);
     bool constant = true;
     for (int slot = 1; slot < total && constant; ++slot)
-        constant = threshold(source(slot), blanked(slot)) == first;
+        constant = layout.threshold(a, slot) == first;
     const int floats = constant ? g_nThreshold : g_nThreshold + 3;
     const size_t values = size_t(total) * size_t(floats);
     GLint arrayBinding = 0;
@@ -158,23 +207,8 @@ bool CSurfaceFrame::fillShadedBuffer()
     }
     runParts((total + g_nVertexParts - 1) / g_nVertexParts, [&](qint64 part) {
         const int end = int(std::min<qint64>(total, (part + 1) * g_nVertexParts));
-        for (int slot = int(part * g_nVertexParts); slot < end; ++slot) {
-            const int v = source(slot);
-            float* f = data + size_t(slot) * size_t(floats);
-            const DVector3D& p = a.m_vPoint.at(v);
-            const DVector3D& q = a.m_vNormal.at(v);
-            f[0] = float(p.x);
-            f[1] = float(p.y);
-            f[2] = float(p.z);
-            f[g_nNormal] = float(q.x);
-            f[g_nNormal + 1] = float(q.y);
-            f[g_nNormal + 2] = float(q.z);
-            f[g_nValue] = v < a.m_vValue.size() ? a.m_vValue.at(v) : 0.0f;
-            if (!constant) {
-                const std::array<float, 3> t = threshold(v, blanked(slot));
-                std::copy(t.begin(), t.end(), f + g_nThreshold);
-            }
-        }
+        for (int slot = int(part * g_nVertexParts); slot < end; ++slot)
+            layout.writeVertex(a, slot, data + size_t(slot) * size_t(floats), !constant);
     });
     // A buffer whose store was lost while mapped is given up: the list draws instead.
     if (gathered.empty() && !gl->glUnmapBuffer(GL_ARRAY_BUFFER)) {
@@ -186,25 +220,13 @@ bool CSurfaceFrame::fillShadedBuffer()
     if (!gathered.empty())
         gl->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(values * sizeof(float)), gathered.data(), GL_STATIC_DRAW);
 
-    // The list leaves the attributes of the last vertex it emits current.
-    const int lastVertex = kind == ListKind_Iso ? n - 1 : int(index.at(int(emitted - 1)));
-    const bool lastHole = allHoles || (anyHole && holeCell[size_t((emitted - 1) / 6)]);
-    const DVector3D& lastNormal = a.m_vNormal.at(lastVertex);
-    const std::array<float, 3> lastThreshold = threshold(lastVertex, lastHole);
-    const float state[7] = {lastVertex < a.m_vValue.size() ? a.m_vValue.at(lastVertex) : 0.0f,
-                            float(lastNormal.x),
-                            float(lastNormal.y),
-                            float(lastNormal.z),
-                            lastThreshold[0],
-                            lastThreshold[1],
-                            lastThreshold[2]};
-    std::copy(std::begin(state), std::end(state), m_ShadedBuffer.last);
+    layout.lastState(a, index, kind, m_ShadedBuffer.last);
     m_ShadedBuffer.floats = floats;
     std::copy(first.begin(), first.end(), m_ShadedBuffer.threshold);
 
     if (kind != ListKind_Iso) {
         // The index list itself when no cell needs a copy.
-        const unsigned* entries = indices.isEmpty() ? index.constData() : indices.constData();
+        const unsigned* entries = layout.indices.isEmpty() ? index.constData() : layout.indices.constData();
         gl->glGenBuffers(1, &m_ShadedBuffer.indices);
         gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_ShadedBuffer.indices);
         gl->glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(emitted * 4), entries, GL_STATIC_DRAW);
@@ -353,4 +375,170 @@ void CSurfaceFrame::releaseListBuffer(SListBuffer& buffer)
     buffer.vertices = 0;
     buffer.indices = 0;
     buffer.count = 0;
+}
+
+bool CSurfaceFrame::SBatchState::operator==(const SBatchState& other) const
+{
+    if (part != other.part || kind != other.kind || color != other.color || alpha != other.alpha ||
+        lineWidth != other.lineWidth || !(colorMap == other.colorMap) || thresholds != other.thresholds ||
+        (colormap == nullptr) != (other.colormap == nullptr))
+        return false;
+    if (thresholds && (!(threshold == other.threshold) || !(model == other.model)))
+        return false;
+    if (!colormap || colormap == other.colormap)
+        return true;
+    // The table each uploads before it draws.
+    const qint64 entries = colormap->getEntryCount();
+    const unsigned char* table = colormap->getTexture();
+    const unsigned char* otherTable = other.colormap->getTexture();
+    return entries == other.colormap->getEntryCount() && (table == otherTable ||
+            (table && otherTable && std::equal(table, table + entries * 3, otherTable)));
+}
+
+CSurfaceFrame::BatchPart_e CSurfaceFrame::batchState(SBatchState& state, int maxVertices)
+{
+    if (!useDisplayLists() || replacementImmediateSink() || !isSurfaceNeeded() ||
+        isVectorDrawn() || isContourDrawn() || getShowTransformPreview() || getDrawNodes() || getNodeVisible() ||
+        getDrawWireframe())
+        return BatchPart_None;
+    const ListKind_e kind = listKind();
+    BatchPart_e part = BatchPart_None;
+    if (getDrawOutline() && !getDrawShaded() && kind == ListKind_Block && g_bOutlineBufferUsed)
+        part = BatchPart_Outline;
+    else if (getDrawShaded() && !getDrawOutline() && g_bShadedBufferUsed &&
+             (kind == ListKind_Block || kind == ListKind_Boundary || kind == ListKind_Cut))
+        part = BatchPart_Shaded;
+    if (part == BatchPart_None)
+        return BatchPart_None;
+    // New arrays outdate the lists, as the surface's own draw finds them.
+    refreshSurfaceLists();
+    // Whether the arrays fit, once per revision and part.
+    if (m_nBatchCheckedRevision != m_nUpdateCount || m_nBatchCheckedPart != part) {
+        m_nBatchCheckedRevision = m_nUpdateCount;
+        m_nBatchCheckedPart = part;
+        m_nBatchVertices = -1;
+        const SSurfaceArrays& a = m_Arrays[SurfaceNeed_Surface];
+        const int n = a.m_vPoint.size();
+        const QVector<unsigned>& index = a.m_vOutlineIndex;
+        SShadedLayout layout;
+        if (n > maxVertices)
+            m_nBatchVertices = -1;
+        else if (part == BatchPart_Outline)
+            m_nBatchVertices = n > 0 && index.size() >= 2 && index.size() <= g_nMaxStrip &&
+                                       std::all_of(index.constBegin(), index.constEnd(),
+                                                   [n](unsigned v) { return v < unsigned(n); })
+                                   ? index.size()
+                                   : -1;
+        else
+            m_nBatchVertices = shadedLayout(layout) ? layout.total : -1;
+    }
+    if (m_nBatchVertices < 0 || m_nBatchVertices > maxVertices)
+        return BatchPart_None;
+    state.part = part;
+    state.kind = kind;
+    state.vertices = m_nBatchVertices;
+    state.color = part == BatchPart_Outline ? m_WireframeColor : m_ShadeColor;
+    state.alpha = float(m_dAlphaValue);
+    state.lineWidth = kind == ListKind_Block || kind == ListKind_Cut ? float(m_dLineThickness) : -1.0f;
+    const bool colouring = isColormapDrawn();
+    const QPointF range = getColormapRange();
+    state.colorMap = QVector3D(colouring ? 1.0f : 0.0f, float(range.x()), float(range.y()));
+    state.colormap = colouring ? &m_Colormap : nullptr;
+    state.thresholds = canSendThresholds();
+    if (state.thresholds) {
+        state.threshold = thresholdMatrix();
+        state.model = m_ModelMatrix;
+    }
+    return part;
+}
+
+void CSurfaceFrame::appendBatch(BatchPart_e part, std::vector<float>& vertices, std::vector<unsigned>& indices,
+                                float* last) const
+{
+    const SSurfaceArrays& a = m_Arrays[SurfaceNeed_Surface];
+    if (part == BatchPart_Outline) {
+        const unsigned base = unsigned(vertices.size() / BatchOutlineFloats);
+        const QVector<unsigned>& index = a.m_vOutlineIndex;
+        const int count = index.size();
+        // Missing values are 0 and missing thresholds pass and do not blank, as in the list.
+        auto value = [&a](int v) { return v < a.m_vValue.size() ? a.m_vValue.at(v) : 0.0f; };
+        auto threshold = [&a](int v) {
+            return v < a.m_vThreshold.size() ? a.m_vThreshold.at(v) : DVector3D(0, 0, 1);
+        };
+        for (int i = 0; i < count; ++i) {
+            const int v = int(index.at(i));
+            const DVector3D& p = a.m_vPoint.at(v);
+            const DVector3D t = threshold(v);
+            vertices.insert(vertices.end(), {float(p.x), float(p.y), float(p.z), value(v), float(t.x), float(t.y),
+                                             float(t.z)});
+        }
+        // The strip's segments as pairs.
+        for (int i = 0; i + 1 < count; ++i)
+            indices.insert(indices.end(), {base + unsigned(i), base + unsigned(i + 1)});
+        const int end = int(index.at(count - 1));
+        const DVector3D t = threshold(end);
+        const float state[7] = {value(end), 0.0f, 0.0f, 1.0f, float(t.x), float(t.y), float(t.z)};
+        std::copy(std::begin(state), std::end(state), last);
+        return;
+    }
+    SShadedLayout layout;
+    if (!shadedLayout(layout))
+        return;
+    const size_t first = vertices.size();
+    const unsigned base = unsigned(first / BatchShadedFloats);
+    vertices.resize(first + size_t(layout.total) * BatchShadedFloats);
+    for (int slot = 0; slot < layout.total; ++slot)
+        layout.writeVertex(a, slot, vertices.data() + first + size_t(slot) * BatchShadedFloats, true);
+    const QVector<unsigned>& entries = layout.indices.isEmpty() ? a.m_vShadedIndex : layout.indices;
+    for (qint64 e = 0; e < layout.count; ++e)
+        indices.push_back(base + entries.at(int(e)));
+    layout.lastState(a, a.m_vShadedIndex, listKind(), last);
+}
+
+void CSurfaceFrame::drawBatch(CSurfaceShaderProgram* program, BatchPart_e part, qint64 count, const float* last)
+{
+    QOpenGLFunctions_2_1* gl = legacyGL();
+    if (!gl || !program)
+        return;
+    m_pDrawingProgram = program;
+    setUniformData(program);
+    if (part == BatchPart_Outline) {
+        program->setConstColor(m_WireframeColor);
+        program->setEnableLight(0.0f);
+        gl->glVertexAttrib3f(CSurfaceShaderProgram::Attribute_Normal, 0.0f, 0.0f, 1.0f);
+        gl->glVertexAttrib1f(CSurfaceShaderProgram::Attribute_IsOutline, 1.0f);
+        const int attributes[3][3] = {{CSurfaceShaderProgram::Attribute_Position, 3, 0},
+                                      {CSurfaceShaderProgram::Attribute_Value, 1, 3},
+                                      {CSurfaceShaderProgram::Attribute_Threshold, 3, 4}};
+        enableFloatArrays(gl, attributes, 3, BatchOutlineFloats);
+        {
+            // Opaque lines replace the frame's pixels as faces do; point smoothing changes no line.
+            const CFaceState lineState(program);
+            gl->glDrawElements(GL_LINES, GLsizei(count), GL_UNSIGNED_INT, nullptr);
+        }
+        for (const auto& attribute : attributes)
+            gl->glDisableVertexAttribArray(GLuint(attribute[0]));
+    } else {
+        program->setSelected(0.0f);
+        program->setHighlighted(0.0f);
+        program->setAlphaValue(float(m_dAlphaValue));
+        program->setConstColor(m_ShadeColor);
+        program->setEnableLight(1.0f);
+        gl->glVertexAttrib1f(CSurfaceShaderProgram::Attribute_IsOutline, 0.0f);
+        const int attributes[4][3] = {{CSurfaceShaderProgram::Attribute_Position, 3, 0},
+                                      {CSurfaceShaderProgram::Attribute_Normal, 3, g_nNormal},
+                                      {CSurfaceShaderProgram::Attribute_Value, 1, g_nValue},
+                                      {CSurfaceShaderProgram::Attribute_Threshold, 3, g_nThreshold}};
+        enableFloatArrays(gl, attributes, 4, BatchShadedFloats);
+        {
+            const CFaceState faceState(program);
+            gl->glDrawElements(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT, nullptr);
+        }
+        for (const auto& attribute : attributes)
+            gl->glDisableVertexAttribArray(GLuint(attribute[0]));
+        gl->glVertexAttrib3f(CSurfaceShaderProgram::Attribute_Normal, last[1], last[2], last[3]);
+    }
+    gl->glVertexAttrib1f(CSurfaceShaderProgram::Attribute_Value, last[0]);
+    gl->glVertexAttrib3f(CSurfaceShaderProgram::Attribute_Threshold, last[4], last[5], last[6]);
+    program->setIsPreview(0.0f);
 }

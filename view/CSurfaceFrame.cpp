@@ -954,8 +954,8 @@ QMatrix3x3 CSurfaceFrame::thresholdMatrix() const
     QMatrix3x3 matrix;
     matrix.fill(0.0f);
     CDisposer disposer;
-    const CThreshold threshold(getThresholdEnabled(), getThresholdVariable(), getThresholdRange());
-    if (threshold.getEnabled()) {
+    if (getThresholdEnabled()) {
+        const CThreshold threshold(true, getThresholdVariable(), getThresholdRange());
         const auto& constraints = threshold.getConstraintList();
         for (int i = 0; i < qMin(2, constraints.size()); ++i) {
             if (!hasSolutionFor(constraints.at(i).variableId, disposer))
@@ -1293,19 +1293,24 @@ void CSurfaceFrame::replaySurfaceLists(bool onTop)
     }
 }
 
+void CSurfaceFrame::refreshSurfaceLists()
+{
+    if (isNeedCurrent(SurfaceNeed_Surface))
+        return;
+    ++m_nUpdateCount;
+    releaseLists(SurfaceNeed_Surface);
+    // Each list is compiled when a pass first draws it, as the drawable is now.
+    m_nPendingLists = SurfaceList_Point | SurfaceList_Outline | SurfaceList_Wireframe | SurfaceList_Shaded;
+    m_ListFlags = drawFlags();
+    markNeedCurrent(SurfaceNeed_Surface);
+}
+
 void CSurfaceFrame::drawFromLists(bool onTop, bool surfacePass, bool vectorPass)
 {
     CSurfaceShaderProgram* program = m_pDrawingProgram;
     const bool surface = isSurfaceNeeded();
     if (surfacePass && surface) {
-        if (!isNeedCurrent(SurfaceNeed_Surface)) {
-            ++m_nUpdateCount;
-            releaseLists(SurfaceNeed_Surface);
-            // Each list is compiled when a pass first draws it, as the drawable is now.
-            m_nPendingLists = SurfaceList_Point | SurfaceList_Outline | SurfaceList_Wireframe | SurfaceList_Shaded;
-            m_ListFlags = drawFlags();
-            markNeedCurrent(SurfaceNeed_Surface);
-        }
+        refreshSurfaceLists();
         replaySurfaceLists(onTop);
     }
     if (vectorPass && isVectorDrawn()) {

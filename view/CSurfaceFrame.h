@@ -8,10 +8,16 @@
 #include "data/solution/IStructredSolution.h"
 #include "data/variable/VariablePosition.h"
 
+#include <QColor>
+#include <QGenericMatrix>
+#include <QMatrix4x4>
 #include <QPointer>
+#include <QVector3D>
 
+#include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class CDisposer;
 class CVertexPickSource;
@@ -66,6 +72,53 @@ public:
     // Whether the drawable has something to draw in a pass (both, when glyphs
     // and the surface or contours are shown).
     bool takesPartInPass(Shader_e pass) const override;
+
+    // What the view's first pass may draw of the surface together with other surfaces in one
+    // call (CSurfaceBatches): a block's outline alone, or shaded faces alone.
+    enum BatchPart_e : int
+    {
+        BatchPart_None = 0,
+        BatchPart_Outline = 1,
+        BatchPart_Shaded = 2
+    };
+    // Floats of a vertex of a batch: position, value and threshold (outline); position, normal,
+    // value and threshold (faces).
+    static constexpr int BatchOutlineFloats = 7;
+    static constexpr int BatchShadedFloats = 10;
+    // Everything the surface's own draw of its part sends, which the surfaces of one batch share.
+    struct SBatchState
+    {
+        int part = BatchPart_None;
+        int kind = 0;
+        // The part's vertices (not compared).
+        int vertices = 0;
+        QColor color;
+        float alpha = 1.0f;
+        float lineWidth = 1.0f;
+        QVector3D colorMap;
+        const CColormap* colormap = nullptr;
+        bool thresholds = false;
+        QMatrix3x3 threshold;
+        QMatrix4x4 model;
+        bool operator==(const SBatchState& other) const;
+        bool operator!=(const SBatchState& other) const { return !(*this == other); }
+    };
+    // Brings the surface to its first-pass draw as Draw does (new arrays outdate its lists) and
+    // gives the part it draws with its state; BatchPart_None when its own draw must draw it:
+    // anything but that one part shown, a preview, the model path, more than maxVertices
+    // vertices in the part, or arrays its buffers would not take.
+    BatchPart_e batchState(SBatchState& state, int maxVertices);
+    // The display revision of the part's arrays as batchState left it.
+    qint64 batchRevision() const { return m_nUpdateCount; }
+    // Appends the part's vertices (BatchOutlineFloats or BatchShadedFloats each) and its index
+    // entries (line pairs or triangles, offset by the vertices already there); the value, normal
+    // and threshold its own draw leaves current go to last.
+    void appendBatch(BatchPart_e part, std::vector<float>& vertices, std::vector<unsigned>& indices,
+                     float* last) const;
+    // Draws count index entries of a batch of the part from the bound buffers with the state of
+    // the surface (one of the batch), as the surface's own draw would draw its part, and leaves
+    // the attributes last holds current.
+    void drawBatch(CSurfaceShaderProgram* program, BatchPart_e part, qint64 count, const float* last);
 
     // Compile one display list each from the surface arrays (nothing without
     // points, with the guard false or without a program).
@@ -373,6 +426,8 @@ private:
     void addLinePickItems(SurfaceNeed_e need, const CTransform& transform);
     // Emits one vertex of the surface arrays: value, the per-vertex attributes asked, threshold, position.
     void emitVertex(IImmediateSink& sink, int v, bool normal, bool outlineFlag, const DVector3D* threshold = nullptr) const;
+    // Outdates the surface lists when the surface need's arrays are new (the display revision grows).
+    void refreshSurfaceLists();
     void drawFromLists(bool onTop, bool surfacePass, bool vectorPass);
     void drawFromModels(bool onTop, bool surfacePass, bool vectorPass);
     // The point, edge and shaded passes from the lists.
@@ -386,6 +441,41 @@ private:
     bool fillShadedBuffer();
     // Draws the shaded buffer, leaving the attributes the list would leave.
     void drawShadedBuffer();
+    // The shaded triangles as the shaded buffer lays them out: the vertex slots (the vertices,
+    // then blanked copies of those that hole cells share with drawn ones), the index entries the
+    // list emits and those drawn (whole triangles), and the indices when copies changed them.
+    struct SShadedLayout
+    {
+        enum Use_e : char
+        {
+            Use_Plain = 1,
+            Use_Hole = 2
+        };
+        qint64 emitted = 0;
+        qint64 count = 0;
+        int points = 0;
+        int total = 0;
+        bool anyHole = false;
+        bool allHoles = false;
+        std::vector<char> use;
+        std::vector<char> holeCell;
+        std::vector<int> copies;
+        QVector<unsigned> indices;
+
+        int source(int slot) const { return slot < points ? slot : copies[size_t(slot - points)]; }
+        bool blanked(int slot) const
+        {
+            return allHoles || slot >= points || (anyHole && use[size_t(slot)] == Use_Hole);
+        }
+        // The threshold a slot carries (the hole value 0 when blanked).
+        std::array<float, 3> threshold(const SSurfaceArrays& a, int slot) const;
+        // Writes a slot's position, normal, value and, with thresholds, its threshold.
+        void writeVertex(const SSurfaceArrays& a, int slot, float* f, bool thresholds) const;
+        // The value, normal and threshold the list leaves current after its last vertex.
+        void lastState(const SSurfaceArrays& a, const QVector<unsigned>& index, ListKind_e kind, float* state) const;
+    };
+    // The layout of the surface arrays' shaded triangles; false when they do not fit it.
+    bool shadedLayout(SShadedLayout& layout) const;
     // Fills the outline buffer from the surface arrays as updateOutlineDisplayList would
     // compile the block's list; false (no buffer) when the arrays do not fit it.
     bool fillOutlineBuffer();
@@ -463,4 +553,8 @@ private:
     // The needs the bounds and the picking tree were assembled from (-1: none yet).
     int m_nAssembledNeeds = -1;
     bool m_bPickingOutdated = true;
+    // Whether the arrays fit a batch, as checked for a display revision and part (vertices, -1: no).
+    qint64 m_nBatchCheckedRevision = -1;
+    int m_nBatchCheckedPart = BatchPart_None;
+    int m_nBatchVertices = -1;
 };

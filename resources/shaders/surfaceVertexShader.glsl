@@ -21,7 +21,8 @@ varying vec4 v_normal;
 
 void main()
 {
-    gl_Position = u_projectionMatrix * u_viewMatrix * u_modelMatrix * vec4(a_position, 1.0);
+    // A matrix times a vector at each step: a vertex pays for no product of matrices.
+    gl_Position = u_projectionMatrix * (u_viewMatrix * (u_modelMatrix * vec4(a_position, 1.0)));
     v_isOutline = a_isOutline;
     v_value = a_value;
     v_threshold = a_threshold;

@@ -1,0 +1,158 @@
+// The view drawing many small surfaces of one state together: the pixels are those of each
+// surface drawn by itself, with per-surface colours, line widths, a colormap, a hidden surface,
+// a selected and a highlighted one, and again after surfaces change.
+
+#include "view/CSurfaceBlockFixture.h"
+#include "view/CViewWidgetTest.h"
+
+#include "common/CTestSelectable.h"
+#include "data/variable/IVariable.h"
+#include "view/CSurfaceBatches.h"
+#include "view/CSurfaceDrawable.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace
+{
+class SurfaceBatchTest : public CViewWidgetTest
+{
+protected:
+    void TearDown() override
+    {
+        CSurfaceBatches::setUsed(true);
+        CViewWidgetTest::TearDown();
+    }
+};
+
+// A flat block of 13 x 7 x 1 nodes, 4 units apart: twelve shaded strips one cell wide on rows
+// 1 to 4 and twelve outlined strips on rows 4 to 7, one drawable each.
+struct SStrips
+{
+    SStrips()
+        : block(IVector3D(13, 7, 1),
+                [](qint64 i, qint64 j, qint64) { return DVector3D(4.0 * double(i - 1), 4.0 * double(j - 1), 0.0); })
+    {
+        value = block.addVariable([](qint64 i, qint64, qint64) { return double(i - 1) / 12.0; });
+        for (int row = 0; row < 2; ++row)
+            for (int s = 0; s < 12; ++s) {
+                auto surface = std::make_unique<CSurfaceDrawable>(block.simulationId(), 1, block.itemId());
+                surface->setIJKRange(IVector3D(s + 1, row == 0 ? 1 : 4, 1), IVector3D(s + 2, row == 0 ? 4 : 7, 1));
+                surface->setDisplayType(row == 0 ? DisplayType_Shaded : DisplayType_Outline);
+                (row == 0 ? shaded : outlined).push_back(std::move(surface));
+            }
+    }
+    CSurfaceBlockFixture block;
+    IVariable* value = nullptr;
+    std::vector<std::unique_ptr<CSurfaceDrawable>> shaded;
+    std::vector<std::unique_ptr<CSurfaceDrawable>> outlined;
+};
+} // namespace
+
+TEST_F(SurfaceBatchTest, ManySmallSurfacesDrawnTogetherPaintWhatEachDrawnByItselfPaints)
+{
+    SStrips strips;
+    ASSERT_TRUE(strips.value);
+    // Shaded: four red, four green (the second hidden), four blue (the first coloured by the
+    // value, the second selected).
+    const QColor colours[3] = {QColor(255, 0, 0), QColor(0, 255, 0), QColor(0, 0, 255)};
+    for (int s = 0; s < 12; ++s)
+        strips.shaded[size_t(s)]->setShadeColor(colours[s / 4]);
+    strips.shaded[5]->setVisible(false);
+    CTestSelectable selected(900, 1, strips.block.simulationId(), strips.block.itemId());
+    selected.setIsSelected(true);
+    strips.shaded[9]->setSelectable(&selected);
+    strips.shaded[8]->setScalarVariable(strips.value->getVariableId());
+    strips.shaded[8]->setColormapRange(QPointF(0.0, 1.0));
+    // Outlined (in the outline colour of the preferences): the fourth one pixel wide, the others
+    // two, the seventh highlighted, the last of another wireframe colour.
+    strips.outlined[3]->setLineThickness(1.0);
+    CTestSelectable highlighted(901, 1, strips.block.simulationId(), strips.block.itemId());
+    highlighted.setIsHighlighted(true);
+    strips.outlined[6]->setSelectable(&highlighted);
+    strips.outlined[11]->setWireframeColor(Qt::white);
+
+    if (!showView(260, 140))
+        GTEST_SKIP() << "no OpenGL context";
+    Preferences()->m_BackgroundBrush = QBrush(Qt::black);
+    Preferences()->m_bShowAxes = false;
+    Preferences()->m_bShowScaling = false;
+    m_pView->zoomToFit(DVector3D(-2, -2, -1), DVector3D(50, 26, 1));
+
+    // Each frame drawn with the surfaces together, then each by itself; then the same after a change.
+    auto frame = [&](bool together) {
+        CSurfaceBatches::setUsed(together);
+        return m_pView->grabFramebuffer();
+    };
+    const QImage together = frame(true);
+    // Runs of one state: red 0-3, green 4, 6, 7 and blue 10-11 (8 coloured and 9 selected draw
+    // by themselves); outlines 0-2 and 4, 5, 7-10 (3 thinner and 11 of its own colour by
+    // themselves, 6 highlighted drawn over the scene).
+    EXPECT_EQ(m_pView->getBatchDraws(), 5);
+    EXPECT_EQ(m_pView->getBatchedSurfaces(), 4 + 3 + 2 + 3 + 6);
+    const QImage alone = frame(false);
+    EXPECT_EQ(m_pView->getBatchDraws(), 0);
+    ASSERT_EQ(together.size(), QSize(260, 140));
+    EXPECT_EQ(together, alone);
+
+    // The strips' middles (row 1 to 2 of the shaded, 5 to 6 of the outlined).
+    auto shadedMiddle = [&](int s) { return together.pixel(pixelOf(4.0 * s + 2.0, 6.0)); };
+    EXPECT_EQ(shadedMiddle(0), qRgb(255, 0, 0));
+    EXPECT_EQ(shadedMiddle(3), qRgb(255, 0, 0));
+    EXPECT_EQ(shadedMiddle(4), qRgb(0, 255, 0));
+    EXPECT_EQ(shadedMiddle(5), qRgb(0, 0, 0));
+    EXPECT_EQ(shadedMiddle(7), qRgb(0, 255, 0));
+    EXPECT_EQ(shadedMiddle(10), qRgb(0, 0, 255));
+    // The pixels of a colour in a rectangle of eye units (the whole image without one).
+    auto count = [&](const QImage& image, QRgb colour, QRectF eye = QRectF()) {
+        const QRect area =
+            eye.isNull() ? image.rect() : QRect(pixelOf(eye.left(), eye.bottom()), pixelOf(eye.right(), eye.top()));
+        int n = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                n += image.pixel(x, y) == colour ? 1 : 0;
+        return n;
+    };
+    // The selected strip's edges lie over its faces in the selection colour; its neighbour's do not.
+    const QRgb select = Preferences()->m_SelectColor.rgb();
+    EXPECT_GT(count(together, select, QRectF(36.5, 0.5, 3.0, 11.0)), 10);
+    EXPECT_EQ(count(together, select, QRectF(40.5, 0.5, 3.0, 11.0)), 0);
+    EXPECT_EQ(count(together, qRgb(0, 0, 255), QRectF(40.5, 0.5, 3.0, 11.0)),
+              count(together, qRgb(0, 0, 255), QRectF(44.5, 0.5, 3.0, 11.0)));
+    // The coloured strip shows the colormap, not its shade colour.
+    EXPECT_NE(shadedMiddle(8), qRgb(0, 0, 255));
+    EXPECT_NE(shadedMiddle(8), qRgb(0, 0, 0));
+    // Outlines: the strips' insides stay dark, their edges show.
+    const QRgb outline = Preferences()->m_OutlineColor.rgb();
+    EXPECT_EQ(together.pixel(pixelOf(4.0 * 1 + 2.0, 18.0)), qRgb(0, 0, 0));
+    EXPECT_GT(count(together, outline), 200);
+    EXPECT_GT(count(together, outline, QRectF(44.5, 23.0, 3.0, 2.0)), 3);
+    EXPECT_GT(count(together, Preferences()->m_HighlightColor.rgb(), QRectF(24.5, 11.0, 3.0, 14.0)), 10);
+
+    // Surfaces change their colours or their ranges, one is shown again: the batches that hold
+    // them are made again.
+    strips.shaded[1]->setShadeColor(QColor(255, 0, 255));
+    strips.shaded[5]->setVisible(true);
+    strips.shaded[6]->setIJKRange(IVector3D(7, 1, 1), IVector3D(8, 3, 1));
+    strips.outlined[8]->setWireframeColor(Qt::cyan);
+    strips.outlined[10]->setIJKRange(IVector3D(11, 4, 1), IVector3D(12, 6, 1));
+    const QImage changed = frame(true);
+    // Red 2-3, green 4-7, blue 10-11; outlines 0-2, 4, 5, 7 and 9-10.
+    EXPECT_EQ(m_pView->getBatchedSurfaces(), 2 + 4 + 2 + 3 + 3 + 2);
+    const QImage changedAlone = frame(false);
+    EXPECT_EQ(changed, changedAlone);
+    EXPECT_NE(changed, together);
+    EXPECT_EQ(changed.pixel(pixelOf(4.0 * 1 + 2.0, 6.0)), qRgb(255, 0, 255));
+    EXPECT_EQ(changed.pixel(pixelOf(4.0 * 5 + 2.0, 6.0)), qRgb(0, 255, 0));
+    // The shortened strip leaves its top cell dark.
+    EXPECT_EQ(changed.pixel(pixelOf(4.0 * 6 + 2.0, 10.0)), qRgb(0, 0, 0));
+    EXPECT_EQ(changed.pixel(pixelOf(4.0 * 6 + 2.0, 6.0)), qRgb(0, 255, 0));
+    // The shortened outline's top edge is gone, its neighbour's stays.
+    EXPECT_GT(count(together, outline, QRectF(40.5, 23.0, 3.0, 2.0)), 3);
+    EXPECT_EQ(count(changed, outline, QRectF(40.5, 23.0, 3.0, 2.0)), 0);
+    EXPECT_GT(count(changed, outline, QRectF(36.5, 23.0, 3.0, 2.0)), 3);
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "view/CSurfaceFrame.h"
+
+#include <QPointer>
+
+#include <unordered_map>
+#include <vector>
+
+class CDrawable;
+class CSurfaceShaderProgram;
+class QOpenGLContextGroup;
+
+// The small surfaces a view's first pass draws in one call each run: consecutive surfaces of
+// the pass that draw one part (a block's outline, or shaded faces) with the same state share a
+// vertex and an index buffer, drawn as their own draws would draw them one after the other
+// (the same uniforms, vertices, order and attributes left current). A run ends at a surface of
+// another state or one drawn by itself, and a long run is cut into batches at fixed surfaces
+// (by drawable id), so that a change to one surface makes again only the batches near it. A batch's
+// buffers are made when its surfaces or their display revisions change and kept while frames
+// draw it. The caller draws selected and highlighted surfaces by themselves. GUI thread only,
+// with the views' context current between begin and end.
+class CSurfaceBatches
+{
+public:
+    CSurfaceBatches() = default;
+    ~CSurfaceBatches();
+    CSurfaceBatches(const CSurfaceBatches&) = delete;
+    CSurfaceBatches& operator=(const CSurfaceBatches&) = delete;
+
+    // Whether the views draw small surfaces together (the default); off, every surface draws by itself.
+    static void setUsed(bool used);
+    static bool isUsed();
+
+    // Starts a frame's first pass with the surface program bound.
+    void begin(CSurfaceShaderProgram* program);
+    // Draws a drawable of the pass: gathered with the run when it joins it, else after the run
+    // is drawn, by itself or as the start of a new run.
+    void draw(CDrawable* drawable);
+    // Draws the run gathered so far.
+    void flush();
+    // Ends the frame: the batches it did not draw are released.
+    void end();
+    // Drops every batch and its buffers.
+    void clear();
+
+    // The draw calls the batches of the last frame made and the surfaces they drew (for tests).
+    int getBatchDraws() const { return m_nBatchDraws; }
+    int getBatchedSurfaces() const { return m_nBatchedSurfaces; }
+
+private:
+    struct SMember
+    {
+        qint64 id = -1;
+        qint64 revision = -1;
+        bool operator==(const SMember& other) const { return id == other.id && revision == other.revision; }
+    };
+    struct SBatch
+    {
+        std::vector<SMember> members;
+        int part = CSurfaceFrame::BatchPart_None;
+        unsigned vertices = 0;
+        unsigned indices = 0;
+        qint64 count = 0;
+        float last[7] = {};
+        QPointer<QOpenGLContextGroup> group;
+        bool used = false;
+    };
+    // Makes the batch's buffers from the run's surfaces.
+    void build(SBatch& batch);
+    static void release(SBatch& batch);
+
+    CSurfaceShaderProgram* m_pProgram = nullptr;
+    std::vector<CSurfaceFrame*> m_Run;
+    std::vector<SMember> m_RunMembers;
+    CSurfaceFrame::SBatchState m_RunState;
+    qint64 m_nRunVertices = 0;
+    // By the drawable id of their first surface.
+    std::unordered_map<qint64, SBatch> m_Batches;
+    int m_nBatchDraws = 0;
+    int m_nBatchedSurfaces = 0;
+};
