@@ -112,7 +112,7 @@ public:
 class CTable
 {
 public:
-    explicit CTable(const char* title) : m_Title(title) {}
+    explicit CTable(const char* title, bool smallest = true) : m_Title(title), m_bSmallest(smallest) {}
     ~CTable() { print(); }
     void record(const QString& action, int zones, double seconds)
     {
@@ -121,7 +121,7 @@ public:
         if (!m_Sizes.contains(zones))
             m_Sizes.append(zones);
         auto& cell = m_Seconds[action][zones];
-        cell = cell > 0.0 ? std::min(cell, seconds) : seconds;
+        cell = cell > 0.0 ? (m_bSmallest ? std::min(cell, seconds) : std::max(cell, seconds)) : seconds;
     }
     void print() const
     {
@@ -150,6 +150,7 @@ public:
 
 private:
     const char* m_Title;
+    bool m_bSmallest;
     QStringList m_Actions;
     QVector<int> m_Sizes;
     QMap<QString, QMap<int, double>> m_Seconds;
@@ -167,6 +168,41 @@ CTable& cpuTable()
 {
     static CTable instance("action (processor seconds)");
     return instance;
+}
+
+// The resident memory of the process at the end of each action, and its peak during the action,
+// in megabytes.
+CTable& residentTable()
+{
+    static CTable instance("resident after (MB)", false);
+    return instance;
+}
+
+CTable& peakTable()
+{
+    static CTable instance("peak during (MB)", false);
+    return instance;
+}
+
+// A line of /proc/self/status in megabytes ("VmRSS", "VmHWM"); 0 when it cannot be read.
+double statusMegabytes(const char* field)
+{
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return 0.0;
+    const QByteArray key = QByteArray(field) + ':';
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0.0;
+}
+
+// Starts the peak of the resident memory again from what is resident now.
+void resetPeakMemory()
+{
+    QFile refs("/proc/self/clear_refs");
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
 }
 
 // Processor seconds of this thread and of the finished child processes so far.
@@ -407,6 +443,7 @@ void BM_ZoneCase(benchmark::State& state)
             return;
         waitForPicking(bench.window()->getActiveViewId());
         bench.prompt().m_Messages.clear();
+        resetPeakMemory();
         const double processor = processorSeconds();
         const auto start = std::chrono::steady_clock::now();
         const bool done = act();
@@ -423,6 +460,8 @@ void BM_ZoneCase(benchmark::State& state)
         // Made in this order, the tables print wall times first.
         cpuTable().record(action, zones, used);
         wallTable().record(action, zones, seconds);
+        peakTable().record(action, zones, statusMegabytes("VmHWM"));
+        residentTable().record(action, zones, statusMegabytes("VmRSS"));
     };
     // A step between the timed ones; the window answers it (its repaint included) before the
     // next click, as it does for a user.

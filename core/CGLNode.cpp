@@ -521,6 +521,7 @@ CGLNode* CGLNode::child(double side)
         CGLNode* created =
             new (m_pNodes->allocate(sizeof(CGLNode), alignof(CGLNode))) CGLNode(straddle ? m_nDepth : m_nDepth + 1);
         created->m_pNodes = m_pNodes;
+        created->m_nLeafItems = m_nLeafItems;
         for (int a = 0; a < 3; ++a) {
             created->m_nSplitAllowed[a] = m_nSplitAllowed[a];
             created->m_BoxMin[a] = m_BoxMin[a];
@@ -539,10 +540,19 @@ CGLNode* CGLNode::child(double side)
     return *child;
 }
 
+bool CGLNode::isTerminal() const
+{
+    return m_nDepth >= MaximumDepth || !isSplittable(m_nSplitAllowed);
+}
+
 void CGLNode::addItem(CGLItem* item)
 {
-    if (!item)
-        return;
+    if (item)
+        insertObject(item);
+}
+
+void CGLNode::insertObject(CGLItem* item)
+{
     const double* corners[3] = {nullptr, nullptr, nullptr};
     const int count = item->cornerPositions(corners);
     CGLNode* node = this;
@@ -556,12 +566,55 @@ void CGLNode::addItem(CGLItem* item)
             const double* box[2] = {node->m_BoxMin, node->m_BoxMax};
             widenBox(node->m_ItemMin, node->m_ItemMax, box, 2);
         }
-        if (node->m_nDepth >= MaximumDepth || !isSplittable(node->m_nSplitAllowed)) {
+        if (node->isTerminal()) {
             node->m_Items.append(item);
             return;
         }
+        if (!node->hasChildren()) {
+            if (qint64(node->m_Items.size()) + qint64(node->m_ItemNumbers.size()) < node->m_nLeafItems) {
+                node->m_Items.append(item);
+                return;
+            }
+            node->splitItems();
+        }
         node = node->child(item->splitSide(node->m_nSplitAxis, node->m_SplitValue));
     }
+}
+
+void CGLNode::insertNumbered(quint32 n)
+{
+    const SNumbered item(*m_pNumbered->source, n);
+    CGLNode* node = this;
+    for (;;) {
+        node->m_bAllFlagged = node->m_bAllFlagged && item.flag;
+        node->m_nKindMask |= qint64(item.kind);
+        widenBox(node->m_ItemMin, node->m_ItemMax, item.p, item.corners);
+        if (node->isTerminal()) {
+            node->m_ItemNumbers.push_back(n);
+            return;
+        }
+        if (!node->hasChildren()) {
+            if (qint64(node->m_Items.size()) + qint64(node->m_ItemNumbers.size()) < node->m_nLeafItems) {
+                node->m_ItemNumbers.push_back(n);
+                return;
+            }
+            node->splitItems();
+        }
+        node = node->child(numberedSide(item, node->m_nSplitAxis, node->m_SplitValue));
+    }
+}
+
+void CGLNode::splitItems()
+{
+    // Numbered items came before any object: they go first, so each child keeps the order too.
+    std::vector<quint32> numbers;
+    numbers.swap(m_ItemNumbers);
+    QVector<CGLItem*> items;
+    items.swap(m_Items);
+    for (quint32 n : numbers)
+        child(numberedSide(SNumbered(*m_pNumbered->source, n), m_nSplitAxis, m_SplitValue))->insertNumbered(n);
+    for (CGLItem* item : qAsConst(items))
+        child(item->splitSide(m_nSplitAxis, m_SplitValue))->insertObject(item);
 }
 
 bool CGLNode::addItems(std::shared_ptr<const CGLItemSource> source, const std::atomic<bool>* stop)
@@ -623,22 +676,57 @@ bool CGLNode::addItems(std::shared_ptr<const CGLItemSource> source, const std::a
     });
     if (stop && stop->load())
         return false;
-    // The nodes are made and filled part after part, so each keeps its items in order.
+    // A node keeps the items of its subtree when they are few: the items reaching each node
+    // (a path's steps are never 0, so a path's first steps name a node alone) tell where the
+    // items of a group stop, as they would stop inserted one by one.
+    const auto prefix = [](quint32 path, int steps) {
+        return steps >= 16 ? path : path & ((quint32(1) << (2 * steps)) - 1u);
+    };
+    const auto stepsOf = [](quint32 path) {
+        int steps = 0;
+        for (; path != 0; path >>= 2)
+            ++steps;
+        return steps;
+    };
+    std::unordered_map<quint32, quint64> reaching;
+    if (m_nLeafItems > 0)
+        for (const std::vector<SGroup>& found : groups)
+            for (const SGroup& group : found)
+                for (int k = 0, steps = stepsOf(group.path); k <= steps; ++k)
+                    reaching[prefix(group.path, k)] += group.items.size();
+    // The nodes are made and filled part after part; a node that several groups fill puts their
+    // items back in their order.
+    std::vector<CGLNode*> merged;
     for (const std::vector<SGroup>& found : groups)
         for (const SGroup& group : found) {
+            const int steps = stepsOf(group.path);
+            int stopAt = steps;
+            if (m_nLeafItems > 0)
+                for (int k = 0; k < steps; ++k)
+                    if (reaching[prefix(group.path, k)] <= quint64(m_nLeafItems)) {
+                        stopAt = k;
+                        break;
+                    }
             CGLNode* node = this;
-            for (quint32 path = group.path;; path >>= 2) {
+            quint32 path = group.path;
+            for (int k = 0;; ++k, path >>= 2) {
                 node->m_bAllFlagged = node->m_bAllFlagged && group.allFlagged;
                 node->m_nKindMask |= group.kinds;
                 const double* box[2] = {group.itemMin, group.itemMax};
                 widenBox(node->m_ItemMin, node->m_ItemMax, box, 2);
-                if (path == 0)
+                if (k == stopAt)
                     break;
                 const quint32 code = path & 3u;
                 node = node->child(code == 1 ? -1.0 : code == 3 ? 1.0 : 0.0);
             }
+            if (!node->m_ItemNumbers.empty() && node->m_ItemNumbers.back() > group.items.front())
+                merged.push_back(node);
             node->m_ItemNumbers.insert(node->m_ItemNumbers.end(), group.items.begin(), group.items.end());
         }
+    std::sort(merged.begin(), merged.end());
+    merged.erase(std::unique(merged.begin(), merged.end()), merged.end());
+    for (CGLNode* node : merged)
+        std::sort(node->m_ItemNumbers.begin(), node->m_ItemNumbers.end());
     return true;
 }
 

@@ -46,6 +46,12 @@ private:
 // test only the items of boxes the cursor touches. A node owns its children
 // and its items. Not thread-safe.
 //
+// A node whose subtree holds at most m_nLeafItems items keeps them itself,
+// without children: a small surface's tree is one node. When one more item
+// comes, the node routes its items to its children (in their order) and
+// keeps none; at the deepest level, or with no axis left to split, a node
+// keeps every item that reaches it.
+//
 // Items come as objects (addItem) or as the numbers of a source (addItems);
 // a node keeps its numbered items before its objects, and a query makes the
 // object of a numbered item when it hands it out (once: the same item gives
@@ -64,6 +70,8 @@ class CGLNode
 public:
     // Deepest level at which items are split further.
     static constexpr qint64 MaximumDepth = 10;
+    // The items a node keeps before it splits, unless its root was given another number.
+    static constexpr qint64 LeafItems = 64;
 
     explicit CGLNode(qint64 depth);
     ~CGLNode();
@@ -135,6 +143,9 @@ public:
     CGLItem* getFirstItem(qint64 kindMask, bool includeFlagged) const;
 
     qint64 m_nDepth = 0;
+    // The items the node keeps before it splits (0: it splits at the first); set on the root
+    // before items come, its children take it.
+    qint64 m_nLeafItems = LeafItems;
     // 1 where the node may split along x, y, z.
     qint64 m_nSplitAllowed[3] = {1, 1, 1};
     // True while every item inserted through this node is flagged.
@@ -163,6 +174,14 @@ public:
 private:
     // The child on a side of the split plane (negative below, 0 across, positive above), made when missing.
     CGLNode* child(double side);
+    // Whether the node keeps every item that reaches it: at the deepest level or without an axis to split.
+    bool isTerminal() const;
+    bool hasChildren() const { return m_pBelow || m_pStraddle || m_pAbove; }
+    // Inserts an object, or a numbered item of the tree's source, into the subtree of this node.
+    void insertObject(CGLItem* item);
+    void insertNumbered(quint32 n);
+    // Gives the node's own items to its children, in their order, before it takes one more.
+    void splitItems();
     // Ends a child made by child().
     static void destroyChild(CGLNode* child);
     std::unique_ptr<CGLItemStore> m_pStore;

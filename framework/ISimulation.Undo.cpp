@@ -1,5 +1,6 @@
 // Undo and redo of a simulation: whole-state snapshots of its model bytes and of the display
-// of each view it shows, with the time that view shows it at.
+// of each view it shows, with the time that view shows it at; a kept step shares the pieces it
+// has in common with the step beside it.
 
 #include "framework/ISimulation.h"
 
@@ -190,8 +191,8 @@ void ISimulation::endAction(bool cancel)
         m_baPendingState.clear();
         return;
     }
-    m_UndoList.append(m_baPendingState);
     m_RedoList.clear();
+    m_UndoList.append(CSharedChunks(m_baPendingState, {m_UndoList.isEmpty() ? nullptr : &m_UndoList.last()}));
     m_baPendingState.clear();
     if (m_UndoList.size() > g_nMaxUndoSteps)
         m_UndoList.removeFirst();
@@ -203,11 +204,12 @@ void ISimulation::undoAction()
 {
     if (m_UndoList.isEmpty())
         return;
-    m_RedoList.append(saveStateBeforeLoad());
-    loadStateFromByteArray(m_UndoList.takeLast());
+    const CSharedChunks step = m_UndoList.takeLast();
+    m_RedoList.append(CSharedChunks(saveStateBeforeLoad(), {&step, m_RedoList.isEmpty() ? nullptr : &m_RedoList.last()}));
+    loadStateFromByteArray(step.join());
     m_KeptStateViews.clear();
     m_KeptStateDisplays.clear();
-    while (!m_UndoList.isEmpty() && getIsSameStateByteArray(m_UndoList.last()))
+    while (!m_UndoList.isEmpty() && getIsSameStateByteArray(m_UndoList.last().join()))
         m_UndoList.removeLast();
 }
 
@@ -215,11 +217,12 @@ void ISimulation::redoAction()
 {
     if (m_RedoList.isEmpty())
         return;
-    m_UndoList.append(saveStateBeforeLoad());
-    loadStateFromByteArray(m_RedoList.takeLast());
+    const CSharedChunks step = m_RedoList.takeLast();
+    m_UndoList.append(CSharedChunks(saveStateBeforeLoad(), {&step, m_UndoList.isEmpty() ? nullptr : &m_UndoList.last()}));
+    loadStateFromByteArray(step.join());
     m_KeptStateViews.clear();
     m_KeptStateDisplays.clear();
-    while (!m_RedoList.isEmpty() && getIsSameStateByteArray(m_RedoList.last()))
+    while (!m_RedoList.isEmpty() && getIsSameStateByteArray(m_RedoList.last().join()))
         m_RedoList.removeLast();
 }
 

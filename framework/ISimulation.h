@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/CDataPack.h"
+#include "core/CSharedChunks.h"
 #include "framework/CTimeLevels.h"
 
 #include <QByteArray>
@@ -386,8 +387,9 @@ private:
     CTimeLevels m_TimeLevels;
     qint64 m_nStartActionCount = 0;
     QByteArray m_baPendingState;
-    QVector<QByteArray> m_UndoList;
-    QVector<QByteArray> m_RedoList;
+    // The steps share the bytes they have in common with the step next to them.
+    QVector<CSharedChunks> m_UndoList;
+    QVector<CSharedChunks> m_RedoList;
     // The snapshot undo and redo take before they load a step; it keeps the display bytes of
     // each view it wrote, so that a view whose display the step changes loads it without
     // writing its display again to compare.

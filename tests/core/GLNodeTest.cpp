@@ -39,14 +39,30 @@ void setUnitRoot(CGLNode& root)
     root.setLimits(lo, hi);
 }
 
-// Deepest depth in the subtree; checks that items sit where insertion stops.
+// The items of a subtree, without a filter.
+qint64 subtreeItems(const CGLNode* node)
+{
+    if (!node)
+        return 0;
+    return qint64(node->m_Items.size()) + qint64(node->m_ItemNumbers.size()) + subtreeItems(node->m_pBelow) +
+           subtreeItems(node->m_pStraddle) + subtreeItems(node->m_pAbove);
+}
+
+// Deepest depth in the subtree; checks that items sit where insertion stops: at a node without
+// children whose subtree holds no more than it keeps, or at the deepest level or with no axis left.
 qint64 checkDepths(const CGLNode* node)
 {
     if (!node)
         return 0;
     const bool splittable = node->m_nSplitAllowed[0] || node->m_nSplitAllowed[1] || node->m_nSplitAllowed[2];
-    if (!node->m_Items.isEmpty()) {
-        EXPECT_TRUE(node->m_nDepth == CGLNode::MaximumDepth || !splittable);
+    const bool terminal = node->m_nDepth == CGLNode::MaximumDepth || !splittable;
+    const bool children = node->m_pBelow || node->m_pStraddle || node->m_pAbove;
+    if (!node->m_Items.isEmpty() || !node->m_ItemNumbers.empty()) {
+        EXPECT_FALSE(children);
+        EXPECT_TRUE(terminal || subtreeItems(node) <= node->m_nLeafItems);
+    }
+    if (children) {
+        EXPECT_GT(subtreeItems(node), node->m_nLeafItems);
     }
     return std::max(
         {node->m_nDepth, checkDepths(node->m_pBelow), checkDepths(node->m_pStraddle), checkDepths(node->m_pAbove)});
@@ -176,7 +192,9 @@ TEST(CGLNode, BoxWhollyUnderCursorSkipsItemTests)
 
 TEST(CGLNode, SegmentsAcrossTheSplitPlaneStraddle)
 {
+    // A root that keeps no item of its own routes the three at once.
     CGLNode root(0);
+    root.m_nLeafItems = 0;
     const double lo[3] = {0, 0, 0}, hi[3] = {4, 1, 1};
     root.setLimits(lo, hi);
     ASSERT_EQ(root.m_nSplitAxis, 0);
@@ -235,6 +253,7 @@ TEST(CGLNode, SplitPlaneFollowsLargestAllowedExtent)
 TEST(CGLNode, KindMaskAndFlaggedItems)
 {
     CGLNode root(0);
+    root.m_nLeafItems = 0;
     setUnitRoot(root);
     const double a[3] = {0.1, 0.1, 0.1}, b[3] = {0.2, 0.3, 0.1}, c[3] = {0.3, 0.1, 0.2};
     auto* point = new CTestPoint(0.1, 0.2, 0.1);
@@ -600,11 +619,83 @@ TEST(CGLNode, NumberedItemsOfManyPartsKeepTheirOrderAndAClearedTreeTakesObjectsA
     qint64 used = 0, size = 0;
     numbered.appendAllItems(all, used, size, -1, true);
     EXPECT_EQ(used, 500);
-    EXPECT_EQ(checkDepths(&numbered), CGLNode::MaximumDepth);
+    EXPECT_GT(checkDepths(&numbered), 0);
     numbered.clearData();
     EXPECT_EQ(numbered.getFirstItem(-1, true), nullptr);
     numbered.addItems(source);
     expectSameTree(&numbered, &objects, "r");
+}
+
+TEST(CGLNode, ASmallTreeIsOneNodeWhoseItemsGoDownInOrderWhenItOutgrowsIt)
+{
+    CGLNode root{0};
+    setUnitRoot(root);
+    std::mt19937 random(3);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    QVector<CGLItem*> added;
+    for (qint64 i = 0; i < CGLNode::LeafItems; ++i) {
+        added.append(new CTestPoint(unit(random), unit(random), unit(random)));
+        root.addItem(added.last());
+    }
+    EXPECT_EQ(root.m_Items, added);
+    EXPECT_EQ(root.m_pBelow, nullptr);
+    EXPECT_EQ(root.m_pStraddle, nullptr);
+    EXPECT_EQ(root.m_pAbove, nullptr);
+
+    // One more: the root keeps none, its children hold every item in the order they came.
+    added.append(new CTestPoint(0.25, 0.25, 0.25));
+    root.addItem(added.last());
+    EXPECT_TRUE(root.m_Items.isEmpty());
+    ASSERT_NE(root.m_pBelow, nullptr);
+    ASSERT_NE(root.m_pAbove, nullptr);
+    EXPECT_EQ(subtreeItems(&root), CGLNode::LeafItems + 1);
+    checkDepths(&root);
+    for (const CGLNode* child : {root.m_pBelow, root.m_pAbove}) {
+        QVector<CGLItem*> items;
+        qint64 used = 0, size = 0;
+        child->appendAllItems(items, used, size, -1, true);
+        items.resize(int(used));
+        ASSERT_FALSE(items.isEmpty());
+        QVector<int> order;
+        for (CGLItem* item : items)
+            order.append(added.indexOf(item));
+        EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
+        // Every item of the child lies on its side of the root's plane.
+        for (CGLItem* item : items)
+            EXPECT_EQ(item->splitSide(root.m_nSplitAxis, root.m_SplitValue) < 0.0, child == root.m_pBelow);
+    }
+    QVector<CGLItem*> all;
+    qint64 used = 0, size = 0;
+    const double lo[3] = {-1, -1, 0}, hi[3] = {2, 2, 0};
+    root.Intersect(DMatrix4x4(), lo, hi, all, used, size, -1, true);
+    EXPECT_EQ(sorted(all, used), sorted(added, added.size()));
+}
+
+TEST(CGLNode, NumberedItemsStopWhereTheyStopInsertedOneByOneWhateverTheNodesKeep)
+{
+    // A few triangles make one node; with few items kept per node, groups of items reaching one
+    // node from several paths keep their order there.
+    auto few = std::make_shared<CTestItemSource>(300);
+    few->addRun(CGLItemSource::Run_Triangles, randomVertices(3 * 40, 300, 9));
+    ASSERT_EQ(few->count(), 40u);
+    for (qint64 keep : {CGLNode::LeafItems, qint64(5), qint64(1), qint64(0)}) {
+        for (const std::shared_ptr<CTestItemSource>& source : {few, testSource()}) {
+            CGLItemStore store;
+            CGLNode objects{0}, numbered{0};
+            objects.m_nLeafItems = keep;
+            numbered.m_nLeafItems = keep;
+            buildBothTrees(source, store, objects, numbered);
+            expectSameTree(&numbered, &objects, "r");
+            checkDepths(&numbered);
+            EXPECT_EQ(subtreeItems(&numbered), qint64(source->count()));
+            if (source == few && keep == CGLNode::LeafItems) {
+                EXPECT_EQ(numbered.m_ItemNumbers.size(), size_t(40));
+                EXPECT_EQ(numbered.m_pBelow, nullptr);
+                EXPECT_EQ(numbered.m_pStraddle, nullptr);
+                EXPECT_EQ(numbered.m_pAbove, nullptr);
+            }
+        }
+    }
 }
 
 TEST(CGLNode, NumberedItemsAddedToATreeWithItemsComeAfterThemAsObjects)

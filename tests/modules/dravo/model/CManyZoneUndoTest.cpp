@@ -1,0 +1,146 @@
+// Undo and redo of the steps of a case of many small zones: after a Create of the suggested
+// force overlaps and a deletion of every zone, each undo and redo puts back every zone, wall
+// and force overlap byte for byte, with its selectables, and the input file as it was written.
+
+#include "modules/dravo/CDravoEditingFixture.h"
+
+#include "framework/CSelectableManager.h"
+#include "modules/common/StructuredBlockGrid.h"
+#include "modules/dravo/model/CForcing.h"
+#include "modules/dravo/module/DravoMasks.h"
+
+#include <QFile>
+
+namespace
+{
+class CManyZoneUndoTest : public CDravoEditingFixture
+{
+protected:
+    void SetUp() override
+    {
+        CDravoEditingFixture::SetUp();
+        TestPrompt().clear();
+        // Pairs of 5 x 5 x 3-node blocks overlapping by half a cell across their Kmin faces.
+        QVector<SGridBlock> blocks;
+        for (int b = 0; b < Zones; ++b) {
+            const double x0 = 10.0 * (b / 2 % 10) + (b % 2) * 0.5;
+            const double y0 = 10.0 * (b / 20);
+            blocks.append({IVector3D(5, 5, 3), [x0, y0](qint64 i, qint64 j, qint64 k) {
+                               return DVector3D(x0 + double(i - 1), y0 + double(j - 1), double(k - 1));
+                           }});
+        }
+        const QString grid = m_Dir.filePath("pairs.x");
+        ASSERT_TRUE(writeGridBlocks(grid, blocks));
+        for (int b = 0; b < Zones; ++b) {
+            const qint64 id = m_pSimulation->createZone(grid, b, IVector3D(5, 5, 3));
+            auto* zone = dynamic_cast<CZone*>(m_pSimulation->getItem(id, -1));
+            ASSERT_TRUE(zone);
+            zone->createBC(Face_Kmin, DravoBCWall, false);
+            zone->createSelectable(-1);
+            // A zone read from bytes (an undo that makes it again) names its grid file by the
+            // stored path too: these zones do from the start.
+            zone->setGridRelativeFileName(StructuredBlockGrid::storedGridPath(*zone));
+        }
+    }
+
+    int count(qint64 mask) const
+    {
+        return SelectableManager()->getSelectableList(1, m_nSimulationId, mask, false).size();
+    }
+    QByteArray inputFile()
+    {
+        const QString path = m_Dir.filePath("input");
+        EXPECT_TRUE(m_pSimulation->exportInputFile(path, InputFileModeAll, {}, true, false));
+        QByteArray bytes;
+        for (const QString& part : {path, path + "_geometry", path + "_solver"}) {
+            QFile file(part);
+            if (file.open(QIODevice::ReadOnly))
+                bytes += file.readAll();
+            QFile::remove(part);
+        }
+        EXPECT_FALSE(bytes.isEmpty());
+        return bytes;
+    }
+
+    // Enough zones for states of many pieces.
+    static constexpr int Zones = 60;
+};
+} // namespace
+
+TEST_F(CManyZoneUndoTest, CreateOfSuggestionsAndDeleteOfEveryZoneUndoAndRedoToTheSameBytesAndInputFile)
+{
+    m_pSimulation->searchPossibleForcing(30.0, 0.01, {});
+    ASSERT_EQ(m_pSimulation->getPossibleForcingList().size(), Zones / 2);
+    // Writing the input file numbers the items: each state is taken once it was written.
+    const QByteArray inputBeforeCreate = inputFile();
+    const QByteArray beforeCreate = m_pSimulation->saveStateByteArray();
+    const int zoneSelectables = count(DravoMask::Zones);
+    const int wallSelectables = count(DravoMask::BoundaryConditions);
+    ASSERT_EQ(zoneSelectables, Zones);
+    ASSERT_EQ(wallSelectables, Zones);
+
+    QVector<long long> positions;
+    for (int p = 0; p < Zones / 2; ++p)
+        positions.append(p);
+    m_pSimulation->startAction();
+    ASSERT_TRUE(m_pSimulation->createPossibleForcing(positions, CDravoSimulation::PossibleForcingResolution,
+                                                     OverlapMethodProject));
+    m_pSimulation->endAction(false);
+    ASSERT_EQ(m_pSimulation->getItemList(ItemTypeForcing).size(), Zones / 2);
+    const QByteArray inputAfterCreate = inputFile();
+    const QByteArray afterCreate = m_pSimulation->saveStateByteArray();
+    EXPECT_NE(inputAfterCreate, inputBeforeCreate);
+    const int forcingSelectables = count(DravoMask::ForceOverlap);
+    EXPECT_GE(forcingSelectables, Zones / 2);
+
+    m_pSimulation->startAction();
+    QVector<QPair<qint64, qint64>> zones;
+    for (const CItem* item : m_pSimulation->getItemList(ItemTypeZone))
+        zones.append(qMakePair(item->getId(), item->getInnerId()));
+    m_pSimulation->removeItems(zones);
+    m_pSimulation->endAction(false);
+    ASSERT_TRUE(m_pSimulation->getItemList(ItemTypeZone).isEmpty());
+    const QByteArray afterDelete = m_pSimulation->saveStateByteArray();
+    EXPECT_EQ(m_pSimulation->getUndoCount(), 2);
+
+    const auto expectAfterCreate = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_TRUE(m_pSimulation->saveStateByteArray() == afterCreate);
+        EXPECT_EQ(m_pSimulation->getItemList(ItemTypeZone).size(), Zones);
+        EXPECT_EQ(m_pSimulation->getItemList(ItemTypeForcing).size(), Zones / 2);
+        EXPECT_EQ(count(DravoMask::Zones), zoneSelectables);
+        EXPECT_EQ(count(DravoMask::BoundaryConditions), wallSelectables);
+        EXPECT_EQ(count(DravoMask::ForceOverlap), forcingSelectables);
+        EXPECT_EQ(inputFile(), inputAfterCreate);
+    };
+    const auto expectDeleted = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_TRUE(m_pSimulation->saveStateByteArray() == afterDelete);
+        EXPECT_TRUE(m_pSimulation->getItemList(ItemTypeZone).isEmpty());
+        EXPECT_EQ(count(DravoMask::Zones), 0);
+        EXPECT_EQ(count(DravoMask::BoundaryConditions), 0);
+    };
+
+    m_pSimulation->undoAction();
+    expectAfterCreate("delete undone");
+    m_pSimulation->redoAction();
+    expectDeleted("delete redone");
+    m_pSimulation->undoAction();
+    expectAfterCreate("delete undone again");
+
+    m_pSimulation->undoAction();
+    EXPECT_TRUE(m_pSimulation->saveStateByteArray() == beforeCreate);
+    EXPECT_TRUE(m_pSimulation->getItemList(ItemTypeForcing).isEmpty());
+    EXPECT_EQ(count(DravoMask::Zones), zoneSelectables);
+    EXPECT_EQ(count(DravoMask::BoundaryConditions), wallSelectables);
+    EXPECT_EQ(inputFile(), inputBeforeCreate);
+    EXPECT_EQ(m_pSimulation->getUndoCount(), 0);
+    EXPECT_EQ(m_pSimulation->getRedoCount(), 2);
+
+    m_pSimulation->redoAction();
+    expectAfterCreate("create redone");
+    m_pSimulation->redoAction();
+    expectDeleted("both redone");
+    EXPECT_EQ(m_pSimulation->getUndoCount(), 2);
+    EXPECT_EQ(m_pSimulation->getRedoCount(), 0);
+}
