@@ -3,6 +3,7 @@
 #include "analysis/AnalysisServices.h"
 #include "data/DataServices.h"
 #include "data/io/DataIOServices.h"
+#include "data/memory/CMemoryManager.h"
 #include "framework/CPreferences.h"
 #include "framework/IPrompt.h"
 #include "framework/MessageHandler.h"
@@ -76,6 +77,8 @@ int main(int argc, char** argv)
         }
     }
 
+    // Before the application object starts the first threads.
+    CMemoryManager::shareAllocatorArenas();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QCoreApplication::setAttribute(Qt::AA_UseDesktopOpenGL);
     QSurfaceFormat format(QSurfaceFormat::DeprecatedFunctions);

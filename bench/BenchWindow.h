@@ -6,6 +6,7 @@
 #include "analysis/AnalysisServices.h"
 #include "data/DataServices.h"
 #include "data/io/DataIOServices.h"
+#include "data/memory/CMemoryManager.h"
 #include "framework/CConsolePrompt.h"
 #include "framework/CSimulationManager.h"
 #include "selection/SelectionServices.h"
@@ -30,11 +31,13 @@ public:
 class CBenchWindow
 {
 public:
-    // The application named as given, the services, the module's (installModule), the prompt, then the window.
+    // The allocator's arenas shared as the program shares them, the application named as given, the
+    // services, the module's (installModule), the prompt, then the window.
     CBenchWindow(const char* name, IPrompt* prompt, const std::function<void()>& installModule)
     {
         static int argc = 1;
         static char* argv[] = {const_cast<char*>(name), nullptr};
+        CMemoryManager::shareAllocatorArenas();
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
         m_pApplication = std::make_unique<QApplication>(argc, argv);
         installDataServices();

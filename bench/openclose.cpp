@@ -1,26 +1,41 @@
 // Opening a PLOT3D analysis of a big grid with its Q file in the shown main
-// window (File > Analyze... > PLOT3D, the blocks drawn) and closing it again
-// through its tab, ten times: the process's resident memory
-// after each close against the memory it had before the first open. What a
-// close gives back should come back to the system, so that the cycles after
-// the first grow the process by no more than a few megabytes. Also reported:
-// the bytes the allocator holds for the program after each close (what is
-// kept, freed or not). Runs under Xvfb.
+// window (File > Analyze... > PLOT3D, the blocks drawn), making a coordinate
+// surface and an iso-surface of R through the window's Create actions and the
+// iso-surface's dock, and closing it again through its tab, ten times: the
+// process's resident memory after each close against the memory it had before
+// the first open. The window has the services of every module, as the program
+// has. What a close gives back should come back to the system, so that every
+// close ends within 100 MB of the start and the cycles do not grow. Also
+// reported: the peak, and the bytes the allocator holds for the program after
+// each close (what is kept, freed or not). Runs under Xvfb.
 
 #include "BenchWindow.h"
 
+#include "framework/CModuleInterface.h"
+#include "framework/CModuleManager.h"
+#include "framework/CSelectableManager.h"
+#include "modules/corvu/module/CorvuServices.h"
+#include "modules/dravo/module/DravoServices.h"
+#include "modules/pelmo/module/PelmoServices.h"
 #include "modules/plot3d/dialogs/CPlot3DDialog.h"
+#include "modules/plot3d/model/Plot3DMasks.h"
 #include "modules/plot3d/module/Plot3DServices.h"
+#include "remote/RemoteServices.h"
+#include "selection/CISOSurfaceSelectable.h"
+#include "ui/postdocks/CISOSurfaceDataDock.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QAction>
 #include <QEventLoop>
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QTimer>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QWindow>
 
 #include <malloc.h>
@@ -41,16 +56,22 @@ double megabytes(qint64 bytes)
     return double(bytes) / (1024.0 * 1024.0);
 }
 
-// The resident memory of the process in bytes (VmRSS of /proc/self/status); -1 when unread.
-qint64 residentMemory()
+// A size of /proc/self/status in bytes (VmRSS, VmHWM); -1 when unread.
+qint64 statusMemory(const QByteArray& key)
 {
     QFile file("/proc/self/status");
     if (!file.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray& line : file.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).simplified().split(' ').value(0).toLongLong() * 1024;
+        if (line.startsWith(key + ':'))
+            return line.mid(key.size() + 1).simplified().split(' ').value(0).toLongLong() * 1024;
     return -1;
+}
+
+// The resident memory of the process in bytes; -1 when unread.
+qint64 residentMemory()
+{
+    return statusMemory("VmRSS");
 }
 
 // The bytes the allocator has handed to the program and not got back.
@@ -64,15 +85,24 @@ qint64 allocatedMemory()
 #endif
 }
 
-// Answers the PLOT3D import dialog with the case and OK, closing questions with Yes.
+// Answers the PLOT3D import dialog with the case and OK, the variables dialog with R and
+// closing questions with Yes.
 class CImportPrompt : public CBenchPrompt
 {
 public:
     int dialog(QDialog* dialog) override
     {
         auto* import = qobject_cast<CPlot3DDialog*>(dialog);
-        if (!import)
-            return QDialog::Rejected;
+        if (!import) {
+            auto* tree = dialog->findChild<QTreeWidget*>("m_pVariableTree");
+            auto* ok = dialog->findChild<QPushButton*>("m_pOKB");
+            if (!tree || !ok)
+                return QDialog::Rejected;
+            for (QTreeWidgetItemIterator it(tree); *it; ++it)
+                (*it)->setSelected((*it)->text(0) == "R");
+            ok->click();
+            return dialog->result();
+        }
         QVector<qint64> blocks;
         for (qint64 b = 0; b < g_nBlocks; ++b)
             blocks.append(b);
@@ -155,6 +185,40 @@ public:
         settle();
         return SimulationManager()->getSimulationIdList().size() == 1;
     }
+    // Create > Coordinate Surface, then Create > ISO Surface with R at the middle of its range
+    // picked in its dock, both drawn; false unless there is one of each and the iso-surface has
+    // triangles.
+    bool makeSurfaces()
+    {
+        if (!moduleAction("Coordinate Surface") || !moduleAction("ISO Surface"))
+            return false;
+        moduleAction("Coordinate Surface")->trigger();
+        settle();
+        moduleAction("ISO Surface")->trigger();
+        auto* dock = m_Window.window()->findChild<CISOSurfaceDataDock*>();
+        auto* variable = dock ? dock->findChild<QPushButton*>("m_pVariableB") : nullptr;
+        auto* minimum = dock ? dock->findChild<QLineEdit*>("m_pValueMinE") : nullptr;
+        auto* maximum = dock ? dock->findChild<QLineEdit*>("m_pValueMaxE") : nullptr;
+        auto* current = dock ? dock->findChild<QLineEdit*>("m_pValueCurE") : nullptr;
+        if (!variable || !minimum || !maximum || !current)
+            return false;
+        variable->click();
+        current->setText(QString::number(0.5 * (minimum->text().toDouble() + maximum->text().toDouble())));
+        emit current->editingFinished();
+        settle();
+        const QVector<qint64> ids = SimulationManager()->getSimulationIdList();
+        if (ids.size() != 1)
+            return false;
+        const qint64 view = m_Window.window()->getActiveViewId();
+        const QVector<ISelectable*> isoSurfaces =
+            SelectableManager()->getSelectableList(view, ids.first(), Plot3DMask::ISOSurfaces, false);
+        const auto* iso = isoSurfaces.size() == 1 ? dynamic_cast<CISOSurfaceSelectable*>(isoSurfaces.first()) : nullptr;
+        qint64 vertices = 0;
+        for (const QVector<DVector3D>& cloud : iso ? iso->getPointCloudList() : QVector<QVector<DVector3D>>())
+            vertices += cloud.size();
+        return vertices > 0 &&
+               SelectableManager()->getSelectableList(view, ids.first(), Plot3DMask::CoordinateSurfaces, false).size() == 1;
+    }
     // Closes every simulation through its tab, as a user does.
     void close()
     {
@@ -164,6 +228,13 @@ public:
     }
 
 private:
+    static QAction* moduleAction(const QString& text)
+    {
+        for (QAction* action : ModuleManager()->getModule(ModuleTypePlot3D)->getActionList())
+            if (action && action->text() == text)
+                return action;
+        return nullptr;
+    }
     COpenCloseBench()
     {
         m_Prompt.grid = m_Folder.filePath("case.x");
@@ -196,16 +267,24 @@ private:
     }
 
     CImportPrompt m_Prompt;
-    CBenchWindow m_Window{"bench_openclose", &m_Prompt, [] { installPlot3DServices(); }};
+    // The services of the program, every module's among them, as at its start.
+    CBenchWindow m_Window{"bench_openclose", &m_Prompt, [] {
+                              installRemoteServices();
+                              installDravoServices();
+                              installPlot3DServices();
+                              installPelmoServices();
+                              installCorvuServices();
+                          }};
     QTemporaryDir m_Folder;
     bool m_bReady = false;
 };
 } // namespace
 
-// Ten open and close cycles; the figures in megabytes: the process before the first open
-// (start), after the first close (first) and after the last (last); growth_mb, what the
-// cycles after the first added (last - first); and the allocator's bytes held after the
-// first and the last close.
+// Ten open, cut, iso-surface and close cycles; the figures in megabytes: the process before
+// the first open (start), the most it held with an analysis open (open) and its peak (peak),
+// after the first close (first) and after the last (last); growth_mb, what the cycles after
+// the first added (last - first); kept_mb, the most a close left above the start; after each
+// close (closeN); and the allocator's bytes held after the first and the last close.
 static void BM_OpenCloseAnalysis(benchmark::State& state)
 {
     COpenCloseBench& bench = COpenCloseBench::instance();
@@ -224,15 +303,22 @@ static void BM_OpenCloseAnalysis(benchmark::State& state)
                 return;
             }
             peak = std::max(peak, residentMemory());
+            if (!bench.makeSurfaces()) {
+                state.SkipWithError("the cut or the iso-surface was not made");
+                return;
+            }
+            peak = std::max(peak, residentMemory());
             bench.close();
             resident.push_back(residentMemory());
             allocated.push_back(allocatedMemory());
         }
         state.counters["start_mb"] = megabytes(start);
         state.counters["open_mb"] = megabytes(peak);
+        state.counters["peak_mb"] = megabytes(statusMemory("VmHWM"));
         state.counters["first_mb"] = megabytes(resident.front());
         state.counters["last_mb"] = megabytes(resident.back());
         state.counters["growth_mb"] = megabytes(resident.back() - resident.front());
+        state.counters["kept_mb"] = megabytes(*std::max_element(resident.cbegin(), resident.cend()) - start);
         state.counters["held_first_mb"] = megabytes(allocated.front());
         state.counters["held_last_mb"] = megabytes(allocated.back());
         for (int cycle = 0; cycle < g_nCycles; ++cycle)

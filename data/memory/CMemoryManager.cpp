@@ -352,6 +352,14 @@ qint64 CMemoryManager::getFreeMemoryReturns()
     return g_nFreeMemoryReturns;
 }
 
+void CMemoryManager::shareAllocatorArenas()
+{
+#if defined(__GLIBC__)
+    static const bool shared = mallopt(M_ARENA_MAX, AllocatorArenas) == 1;
+    Q_UNUSED(shared);
+#endif
+}
+
 bool CMemoryManager::parseMemInfo(const QByteArray& text, qint64* total, qint64* available)
 {
     qint64 values[2] = {-1, -1};

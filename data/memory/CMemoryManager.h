@@ -64,6 +64,14 @@ public:
     static void returnFreeMemory();
     // How many times free memory was handed back since the program started.
     static qint64 getFreeMemoryReturns();
+    // Lets the threads share AllocatorArenas arenas of the C library; called before the first
+    // thread starts (the application object's OpenGL starts the driver's), since the library
+    // fixes its limit once threads have made a few arenas. Each thread's own arena would keep
+    // the top of its heap (only the main arena's top is handed back), so a pool thread that
+    // loaded or drew for a simulation would hold some of that memory after the close, and a
+    // later close would find other threads holding theirs.
+    static void shareAllocatorArenas();
+    static constexpr int AllocatorArenas = 2;
     // Counts bytes of passing work memory (not an item's) as in use until they
     // are given back, first freeing unused items, least recently used first,
     // so that what is loaded and those bytes fit under the memory limit as far

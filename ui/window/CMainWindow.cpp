@@ -28,6 +28,7 @@
 #include "ui/panel/CItemPanel.h"
 #include "ui/widgets/CTabBar.h"
 #include "ui/window/MainWindowFactories.h"
+#include "view/CDrawable.h"
 #include "view/CShaderManager.h"
 
 #include <QCoreApplication>
@@ -153,33 +154,38 @@ CMainWindow::CMainWindow(QWidget* parent) : QMainWindow(parent, Qt::WindowFlags(
         Qt::DirectConnection);
     // What a closed simulation held goes back to the system once its drawables are gone: the close
     // unregisters the drawables of its selectables, which delete them after the close; the allocator
-    // would keep what they free. The drawables are noted as the simulation leaves each view.
+    // would keep what they free. The drawables are noted as the simulation leaves each view: only
+    // those its selectables own, which the close deletes (a dock's marker filed under the simulation
+    // outlives it). Each close waits for its own drawables alone.
     auto shownDrawables = std::make_shared<QHash<qint64, QVector<QPointer<QObject>>>>();
-    auto closedDrawables = std::make_shared<QSet<QObject*>>();
     connect(SimulationManager(), &CSimulationManager::SignalSimulationRemoved, this,
             [shownDrawables](qint64 viewId, qint64 simulationId) {
                 QVector<QPointer<QObject>>& noted = (*shownDrawables)[simulationId];
                 noted.removeAll(nullptr);
+                const QVector<ISelectable*> selectables =
+                    SelectableManager()->getSelectableList(viewId, simulationId, -1, false);
+                const QSet<const ISelectable*> owners(selectables.cbegin(), selectables.cend());
                 for (IDrawable* drawable : DrawableManager()->getDrawableItems(viewId, simulationId))
-                    if (auto* object = dynamic_cast<QObject*>(drawable))
-                        noted.append(object);
+                    if (auto* owned = dynamic_cast<CDrawable*>(drawable))
+                        if (owners.contains(owned->getSelectable()))
+                            noted.append(owned);
             });
     connect(SimulationManager(), &CSimulationManager::SignalSimulationClosed, this,
             [reported](qint64 simulationId) { reported->remove(simulationId); });
     connect(SimulationManager(), &CSimulationManager::SignalSimulationClosed, this,
-            [this, shownDrawables, closedDrawables](qint64 simulationId) {
+            [this, shownDrawables](qint64 simulationId) {
                 const QVector<IDrawable*> kept = DrawableManager()->getSimulationDrawables(simulationId);
+                auto closed = std::make_shared<QSet<QObject*>>();
                 for (const QPointer<QObject>& object : shownDrawables->take(simulationId)) {
-                    if (!object || closedDrawables->contains(object) ||
-                        kept.contains(dynamic_cast<IDrawable*>(object.data())))
+                    if (!object || closed->contains(object) || kept.contains(dynamic_cast<IDrawable*>(object.data())))
                         continue;
-                    closedDrawables->insert(object);
-                    connect(object, &QObject::destroyed, this, [closedDrawables](QObject* gone) {
-                        if (closedDrawables->remove(gone) && closedDrawables->isEmpty())
+                    closed->insert(object);
+                    connect(object, &QObject::destroyed, this, [closed](QObject* gone) {
+                        if (closed->remove(gone) && closed->isEmpty())
                             CMemoryManager::returnFreeMemory();
                     });
                 }
-                if (closedDrawables->isEmpty())
+                if (closed->isEmpty())
                     CMemoryManager::returnFreeMemory();
             });
     updateSimulationWidgets();

@@ -2,7 +2,7 @@
 // scripted on generated files, and the new tab, its blocks, its time codes,
 // the drawn faces, the values read from 2-D grids with blanking in every
 // encoding, a cancelled or refused analysis and the camera of a later import are
-// checked.
+// checked; closing an analysis, with a cut and an iso-surface too, keeps nothing of it.
 
 #include "modules/plot3d/CPlot3DWindowFixture.h"
 
@@ -16,11 +16,15 @@
 #include "framework/CDrawableManager.h"
 #include "framework/IDrawable.h"
 #include "modules/common/ViewPane.h"
+#include "modules/plot3d/model/Plot3DMasks.h"
+#include "selection/CISOSurfaceSelectable.h"
 #include "ui/PickVariable.h"
 #include "ui/docks/CDockWidget.h"
+#include "ui/postdocks/CISOSurfaceDataDock.h"
 #include "ui/widgets/CTabWidget.h"
 #include "view/COglViewer.h"
 #include "view/COpenGLDrawer.h"
+#include "view/CPointDrawable.h"
 
 #include <QCheckBox>
 #include <QPointer>
@@ -412,5 +416,79 @@ TEST_F(CPlot3DAnalyzeWindowTest, AnalysingAndClosingAgainAndAgainKeepsNothing)
         EXPECT_EQ(SolutionManager()->getSolutionCount(), 0);
         EXPECT_EQ(MemoryManager()->getMemoryItemIdList(), QVector<qint64>());
         EXPECT_EQ(MemoryManager()->getMemoryInUse(), 0);
+    }
+}
+
+// A cut and an iso-surface made through the Create actions and the iso-surface's dock go with their
+// run: their drawables are deleted, no variable of the run is left, and the free memory is handed
+// back once they are gone. A marker a dock files under the shown run and keeps past its close (here
+// filed again under no run as the run leaves the view) holds back neither that hand-back nor a
+// later close's.
+TEST_F(CPlot3DAnalyzeWindowTest, ACutAndAnIsoSurfaceGoWithTheirRunAndAMarkerKeptPastItHoldsNothingBack)
+{
+    SPlot3DLayout layout;
+    layout.unformatted = true;
+    const QVector<IVector3D> blocks{IVector3D(3, 3, 3), IVector3D(4, 2, 2)};
+    const QString grid = write("mesh.x", plot3dGrid(layout, blocks));
+    const QString q = write("flow.q", plot3dSolution(layout, 0, blocks));
+    CMainWindow* window = build();
+    if (!showWindow(800, 600))
+        GTEST_SKIP() << "no OpenGL display";
+    auto* tabs = window->findChild<CTabWidget*>("m_pSimulationTabList");
+    const qint64 view = window->getActiveViewId();
+    CPointDrawable marker(-1, -1, -1);
+    const auto file = [&marker](qint64 viewId, qint64 simulationId) {
+        DrawableManager()->removeDrawable(&marker);
+        marker.setViewId(viewId);
+        DrawableManager()->addDrawable(viewId, simulationId, &marker);
+    };
+    QObject follower;
+    QObject::connect(SimulationManager(), &CSimulationManager::SignalSimulationRemoved, &follower,
+                     [&file](qint64 viewId, qint64) { file(viewId, -1); });
+    for (int cycle = 1; cycle <= 3; ++cycle) {
+        SCOPED_TRACE(cycle);
+        const qint64 id = analyse(grid, 2, q);
+        ASSERT_NE(id, -1);
+        file(view, id);
+        moduleAction("Coordinate Surface")->trigger();
+        moduleAction("ISO Surface")->trigger();
+        auto* dock = window->findChild<CISOSurfaceDataDock*>();
+        ASSERT_TRUE(dock);
+        TestPrompt().answerDialog(pickVariable("R"));
+        dock->findChild<QPushButton*>("m_pVariableB")->click();
+        const QVector<ISelectable*> cuts =
+            SelectableManager()->getSelectableList(view, id, Plot3DMask::CoordinateSurfaces, false);
+        const QVector<ISelectable*> isoSurfaces =
+            SelectableManager()->getSelectableList(view, id, Plot3DMask::ISOSurfaces, false);
+        ASSERT_EQ(cuts.size(), 1);
+        ASSERT_EQ(isoSurfaces.size(), 1);
+        const auto* iso = dynamic_cast<CISOSurfaceSelectable*>(isoSurfaces.first());
+        ASSERT_TRUE(iso);
+        EXPECT_EQ(iso->getISOVariable(), VariableManager()->searchVariable(id, "R", VariablePosition_Nodes));
+        EXPECT_NE(iso->getISOVariable(), -1);
+        QVector<QPointer<QObject>> made;
+        for (const ISelectable* selectable : {cuts.first(), isoSurfaces.first()})
+            for (CDrawable* drawable : selectable->getDrawableList(true))
+                made.append(drawable);
+        EXPECT_EQ(made.size(), 2);
+        EXPECT_FALSE(VariableManager()->getVariableIdList(id, true).isEmpty());
+        EXPECT_EQ(DrawableManager()->getDrawable(view, id, marker.getDrawableId()), &marker);
+
+        const qint64 returns = CMemoryManager::getFreeMemoryReturns();
+        TestPrompt().answer(int(PromptButton::Yes));
+        emit tabs->tabCloseRequested(0);
+        ASSERT_TRUE(SimulationManager()->getSimulationIdList().isEmpty());
+        EXPECT_EQ(CMemoryManager::getFreeMemoryReturns(), returns);
+        for (int pass = 0; pass < 2; ++pass)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(std::count(made.cbegin(), made.cend(), nullptr), made.size());
+        EXPECT_EQ(CMemoryManager::getFreeMemoryReturns(), returns + 1);
+        EXPECT_EQ(VariableManager()->getVariableIdList(id, true), QVector<qint64>());
+        EXPECT_EQ(GridManager()->getGridCount(), 0);
+        EXPECT_EQ(SolutionManager()->getSolutionCount(), 0);
+        EXPECT_EQ(MemoryManager()->getMemoryItemIdList(), QVector<qint64>());
+        // The marker stays with its dock, filed under no run.
+        EXPECT_EQ(DrawableManager()->getDrawable(marker.getDrawableId()), &marker);
+        EXPECT_EQ(DrawableManager()->getDrawable(view, id, marker.getDrawableId()), nullptr);
     }
 }
