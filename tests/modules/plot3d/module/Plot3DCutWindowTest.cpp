@@ -337,6 +337,26 @@ TEST_F(CPlot3DCutWindowTest, AFaceOnThePlaneCountsOnceInTheFluxTable)
             EXPECT_NEAR(exact.m_dArea, c.area, 1e-9 * std::min(1.0, c.area)) << c.name;
             EXPECT_NEAR(exact.m_dFlux, c.flux, 1e-9 * std::min(1.0, std::fabs(c.flux))) << c.name;
         }
+        // The triangles the view shades of a block of darts, as the table counts them: none of the
+        // dart block's own turned over, they cover the blocks' section once.
+        if (QString(c.name).startsWith("a block of darts")) {
+            double shaded = 0.0;
+            for (int cloud = 0; cloud < cutter->getTriangleList().size(); ++cloud) {
+                const QVector<DVector3D> points = cutter->getPointCloudList().value(cloud);
+                double area = 0.0, turned = 0.0;
+                for (const IVector3D& t : cutter->getTriangleList().value(cloud)) {
+                    const DVector3D side = DVector3D::crossProduct(points.at(int(t.j)) - points.at(int(t.i)),
+                                                                   points.at(int(t.k)) - points.at(int(t.i)));
+                    area += 0.5 * side.length();
+                    turned += 0.5 * side.z;
+                }
+                // The dart block's own cut: every triangle turns one way.
+                if (cloud == 0)
+                    EXPECT_NEAR(std::fabs(turned), area, 1e-9) << c.name;
+                shaded += area;
+            }
+            EXPECT_NEAR(shaded, c.area, 1e-9) << c.name;
+        }
         // What is drawn: the face's cells once.
         if (c.points >= 0) {
             EXPECT_EQ(cutter->getIntersectCount(), c.points) << c.name;
