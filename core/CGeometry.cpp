@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 namespace
 {
@@ -251,69 +250,9 @@ int CGeometry::splitPolygon(const DVector3D* corners, int count, const DVector3D
         return 0;
     const double area = windingArea(corners, count, normal);
     const double sign = area < 0.0 ? -1.0 : 1.0;
-    const double least = -TurnTolerance * std::fabs(area);
-    // The first corner whose fan turns nowhere against the polygon: its
-    // triangles then cover the polygon once.
-    for (int start = 0; start < count; ++start) {
-        bool inside = true;
-        for (int m = 1; m + 1 < count && inside; ++m)
-            inside = turnOf(corners[start], corners[(start + m) % count], corners[(start + m + 1) % count], normal,
-                            sign) >= least;
-        if (!inside)
-            continue;
-        for (int m = 1; m + 1 < count; ++m) {
-            *triangles++ = start;
-            *triangles++ = (start + m) % count;
-            *triangles++ = (start + m + 1) % count;
-        }
-        return start;
-    }
-    // Ears: a corner turning the polygon's way with no other corner inside
-    // its triangle; where none is left (corners in line), the one turning most.
-    std::vector<int> remaining(static_cast<size_t>(count), 0);
-    int* left = remaining.data();
-    int n = count;
-    for (int m = 0; m < n; ++m)
-        left[m] = m;
-    int written = 0;
-    while (n > 3) {
-        int ear = -1;
-        int most = 0;
-        double mostTurn = -HUGE_VAL;
-        for (int m = 0; m < n && ear < 0; ++m) {
-            const DVector3D& a = corners[left[(m + n - 1) % n]];
-            const DVector3D& b = corners[left[m]];
-            const DVector3D& c = corners[left[(m + 1) % n]];
-            const double turn = turnOf(a, b, c, normal, sign);
-            if (turn > mostTurn) {
-                mostTurn = turn;
-                most = m;
-            }
-            if (!(turn > 0.0))
-                continue;
-            bool empty = true;
-            for (int k = 0; k < n && empty; ++k) {
-                const DVector3D& q = corners[left[k]];
-                if (k == m || k == (m + n - 1) % n || k == (m + 1) % n || q == a || q == b || q == c)
-                    continue;
-                empty = !(turnOf(a, b, q, normal, sign) >= 0.0 && turnOf(b, c, q, normal, sign) >= 0.0 &&
-                          turnOf(c, a, q, normal, sign) >= 0.0);
-            }
-            if (empty)
-                ear = m;
-        }
-        if (ear < 0)
-            ear = most;
-        triangles[written++] = left[(ear + n - 1) % n];
-        triangles[written++] = left[ear];
-        triangles[written++] = left[(ear + 1) % n];
-        std::copy(left + ear + 1, left + n, left + ear);
-        --n;
-    }
-    triangles[written++] = left[0];
-    triangles[written++] = left[1];
-    triangles[written++] = left[2];
-    return -1;
+    return splitRing(
+        count, [&](int a, int b, int c) { return turnOf(corners[a], corners[b], corners[c], normal, sign); },
+        [&](int a, int b) { return corners[a] == corners[b]; }, -TurnTolerance * std::fabs(area), triangles);
 }
 
 void CGeometry::calculateAreaBetweenPlanes(qint64 count, const double* normal, const double* offsets, double* areas,

@@ -1,5 +1,7 @@
 #include "data/grid/CPlaneCutCover.h"
 
+#include "core/CGeometry.h"
+
 #include "core/PoolParts.h"
 #include "data/grid/SPlaneCut.h"
 #include "data/grid/SPlaneCutSet.h"
@@ -493,49 +495,26 @@ __int128 crossOf(const IntPoint& a, const IntPoint& b, const IntPoint& c)
     return __int128(b.X - a.X) * __int128(c.Y - a.Y) - __int128(b.Y - a.Y) * __int128(c.X - a.X);
 }
 
-// Triangles of a simple polygon, by cutting off ears.
+// Triangles of a simple polygon inside it, exactly on the integer corners
+// (the split of every cut polygon); those of no area are left out.
 void cutEars(Path polygon, std::vector<STriangle>& out)
 {
     if (!ClipperLib::Orientation(polygon))
         ClipperLib::ReversePath(polygon);
-    std::vector<IntPoint> ring(polygon.begin(), polygon.end());
-    while (ring.size() > 3) {
-        const size_t n = ring.size();
-        bool cut = false;
-        for (size_t i = 0; i < n && !cut; ++i) {
-            const IntPoint& a = ring[(i + n - 1) % n];
-            const IntPoint& b = ring[i];
-            const IntPoint& c = ring[(i + 1) % n];
-            if (crossOf(a, b, c) <= 0)
-                continue;
-            bool empty = true;
-            for (size_t k = 0; k < n && empty; ++k) {
-                const IntPoint& q = ring[k];
-                if (q == a || q == b || q == c)
-                    continue;
-                empty = !(crossOf(a, b, q) >= 0 && crossOf(b, c, q) >= 0 && crossOf(c, a, q) >= 0);
-            }
-            if (!empty)
-                continue;
+    const int n = int(polygon.size());
+    if (n < 3)
+        return;
+    std::vector<int> corners(3 * size_t(n - 2));
+    CGeometry::splitRing(
+        n, [&](int a, int b, int c) { return crossOf(polygon[size_t(a)], polygon[size_t(b)], polygon[size_t(c)]); },
+        [&](int a, int b) { return polygon[size_t(a)] == polygon[size_t(b)]; }, __int128(0), corners.data());
+    for (size_t t = 0; t + 2 < corners.size(); t += 3) {
+        const IntPoint& a = polygon[size_t(corners[t])];
+        const IntPoint& b = polygon[size_t(corners[t + 1])];
+        const IntPoint& c = polygon[size_t(corners[t + 2])];
+        if (crossOf(a, b, c) > 0)
             out.push_back({a, b, c});
-            ring.erase(ring.begin() + std::ptrdiff_t(i));
-            cut = true;
-        }
-        if (cut)
-            continue;
-        // No ear: corners in line go; anything else left is not simple and is given up.
-        bool straight = false;
-        for (size_t i = 0; i < n && !straight; ++i) {
-            if (crossOf(ring[(i + n - 1) % n], ring[i], ring[(i + 1) % n]) == 0) {
-                ring.erase(ring.begin() + std::ptrdiff_t(i));
-                straight = true;
-            }
-        }
-        if (!straight)
-            return;
     }
-    if (ring.size() == 3 && crossOf(ring[0], ring[1], ring[2]) > 0)
-        out.push_back({ring[0], ring[1], ring[2]});
 }
 
 // Triangles of an outer polygon of a clip result with its holes: one with

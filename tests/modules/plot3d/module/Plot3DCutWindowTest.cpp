@@ -25,6 +25,7 @@
 #include "framework/CSelectableManager.h"
 #include "framework/CSimulationManager.h"
 #include "framework/ISimulation.h"
+#include "modules/plot3d/model/Plot3DMasks.h"
 #include "selection/CCoordinateSurfaceSelectable.h"
 #include "selection/CPlaneIntersector.h"
 #include "selection/CSelectable.h"
@@ -337,6 +338,26 @@ TEST_F(CPlot3DCutWindowTest, AFaceOnThePlaneCountsOnceInTheFluxTable)
             EXPECT_NEAR(exact.m_dArea, c.area, 1e-9 * std::min(1.0, c.area)) << c.name;
             EXPECT_NEAR(exact.m_dFlux, c.flux, 1e-9 * std::min(1.0, std::fabs(c.flux))) << c.name;
         }
+        // The triangles the view shades of a block of darts, as the table counts them: none of the
+        // dart block's own turned over, they cover the blocks' section once.
+        if (QString(c.name).startsWith("a block of darts")) {
+            double shaded = 0.0;
+            for (int cloud = 0; cloud < cutter->getTriangleList().size(); ++cloud) {
+                const QVector<DVector3D> points = cutter->getPointCloudList().value(cloud);
+                double area = 0.0, turned = 0.0;
+                for (const IVector3D& t : cutter->getTriangleList().value(cloud)) {
+                    const DVector3D side = DVector3D::crossProduct(points.at(int(t.j)) - points.at(int(t.i)),
+                                                                   points.at(int(t.k)) - points.at(int(t.i)));
+                    area += 0.5 * side.length();
+                    turned += 0.5 * side.z;
+                }
+                // The dart block's own cut: every triangle turns one way.
+                if (cloud == 0)
+                    EXPECT_NEAR(std::fabs(turned), area, 1e-9) << c.name;
+                shaded += area;
+            }
+            EXPECT_NEAR(shaded, c.area, 1e-9) << c.name;
+        }
         // What is drawn: the face's cells once.
         if (c.points >= 0) {
             EXPECT_EQ(cutter->getIntersectCount(), c.points) << c.name;
@@ -482,4 +503,62 @@ TEST_F(CPlot3DCutWindowTest, AColourChangeOfABlockRecomputesNoCut)
     EXPECT_NE(cutter->getPointCloudRevision(), revision);
     EXPECT_EQ(cutter->getIntersectCount(), 480);
     QObject::disconnect(heard);
+}
+
+// A wall face made of darts (Create > Surface on the K = 1 face of the dart
+// block, which is its top here): dragged onto a Flux Integration table it
+// reads its own area, 4, not that of triangles on the faces' outer
+// diagonals, and its force is the pressure on that area.
+TEST_F(CPlot3DCutWindowTest, AWallFaceOfDartsReadsItsOwnAreaInTheFluxTable)
+{
+    const SBlock darts{IVector3D(9, 9, 3), [](qint64 i, qint64 j, qint64 k) {
+                           return dartNode(i, j) + DVector3D(10.0, 0.0, -0.5 * double(k - 1));
+                       }};
+    build();
+    showWindow(1200, 800);
+    writeFiles("wall", {darts});
+    const qint64 simulation = analyseFiles("wall", 1);
+    ASSERT_NE(simulation, -1);
+    const qint64 view = m_pWindow->getActiveViewId();
+    CItem* block = SimulationManager()->getSimulation(simulation)->getItemList(0).value(0);
+    ASSERT_TRUE(block);
+    SelectableManager()->selectOnly(view, simulation, block->getMainSelectable(view));
+    m_pWindow->updatePossibleActions();
+    moduleAction("Surface")->trigger();
+    const QVector<ISelectable*> surfaces =
+        SelectableManager()->getSelectableList(view, simulation, Plot3DMask::Surfaces, false);
+    ASSERT_EQ(surfaces.size(), 1);
+    auto* wall = dynamic_cast<CSelectable*>(surfaces.first());
+    ASSERT_TRUE(wall);
+
+    CAnalyzeItem* item = createAnalyzeItem(m_pWindow.get(), "Table", "Flux Integration", AnalyzeItem_FluxTable);
+    ASSERT_NE(item, nullptr);
+    const std::unique_ptr<QMimeData> drag = itemPanelDrag(view, simulation, wall);
+    ASSERT_TRUE(drag);
+    ASSERT_TRUE(item->dragEnterEvent(drag.get()));
+    item->dropEvent(drag.get());
+    auto* flux = qobject_cast<CFluxDataFilter*>(
+        DataFilterManager()->getDataFilter(item->getDataSource(0).getDataFilterId()));
+    ASSERT_TRUE(flux);
+    qint64 ids[4];
+    const char* names[4] = {"R", "RU", "RV", "RW"};
+    for (int v = 0; v < 4; ++v)
+        ids[v] = VariableManager()->searchVariable(simulation, names[v], VariablePosition_Nodes);
+    flux->setFluxDataIdList(QVector<qint64>(ids, ids + 4));
+    const QTableWidget* table = shownAnalyzeTable(m_pWindow.get(), item);
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->rowCount(), 1);
+    // R = 1 and the velocity (2, 1, 3) through the face z = 0.
+    EXPECT_NEAR(tableText(table, 0, "Area").toDouble(), 4.0, 5e-3);
+    EXPECT_NEAR(std::fabs(tableText(table, 0, "Int(S * Nz)").toDouble()), 4.0, 5e-3);
+    EXPECT_NEAR(std::fabs(tableText(table, 0, "Flux").toDouble()), 12.0, 5e-3);
+    const double time = SimulationManager()->getSimulationTimeCode(view, simulation, false);
+    EXPECT_NEAR(wall->integrateScalar(ids[0], ids[1], ids[2], ids[3], time).m_dArea, 4.0, 1e-9);
+    // A pressure of R = 1 over the whole face: the force is the area along the face's normal.
+    const QVector<SForceSegment> forces =
+        wall->integrateForce(DVector3D(), QPointF(0, 0), 2, DVector3D(), ids[0], -1, -1, -1, -1, -1, time);
+    ASSERT_EQ(forces.size(), 1);
+    EXPECT_NEAR(forces.at(0).m_dWeightedArea, 4.0, 1e-9);
+    EXPECT_NEAR(forces.at(0).m_PressureForce.length(), 4.0, 1e-9);
+    EXPECT_NEAR(std::fabs(forces.at(0).m_PressureForce.z), 4.0, 1e-9);
 }
