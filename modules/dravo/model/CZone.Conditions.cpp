@@ -154,14 +154,16 @@ QVector<qint64> CZone::deleteBCList(const QVector<qint64>& bcIds)
     if (removed.isEmpty())
         return removed;
     clearSubParameters(g_sBC, [&names](const QString& name) { return names.contains(name); });
+    // Their patches go view by view, in registry order.
     const QSet<qint64> gone(removed.cbegin(), removed.cend());
     QVector<ISelectable*> patches;
     for (qint64 view : SimulationManager()->getSimulationViewIdList(getSimulationId()))
         if (view != -1)
-            for (const QVector<CDravoBCSelectable*>& listed : listBCPatches(view))
-                for (CDravoBCSelectable* patch : listed)
+            for (ISelectable* selectable :
+                 SelectableManager()->getItemSelectableList(view, getSimulationId(), getId(), 16))
+                if (auto* patch = dynamic_cast<CDravoBCSelectable*>(selectable))
                     if (gone.contains(patch->getBCId()))
-                        patches.append(patch);
+                        patches.append(selectable);
     SelectableManager()->removeSelectables(patches, true);
     return removed;
 }
