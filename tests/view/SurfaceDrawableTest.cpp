@@ -603,14 +603,14 @@ TEST_F(SurfaceDrawableTest, PicksAnswerTheSameItemsInTheSameOrderForEveryDisplay
         qint64 kinds;
         const char* answer;
     } cases[] = {
-        {DisplayType_Shaded, false, 2.2, 2.1, 0.3, -1, "T1.2-2.2-1.1 T2.1-2.2-1.1 P2.2 T2.2-2.3-1.2 T2.2-3.2-2.1 T2.3-3.3-2.2 T3.2-3.3-2.2 | T1.2-2.2-1.1"},
+        {DisplayType_Shaded, false, 2.2, 2.1, 0.3, -1, "P2.2 T1.2-2.2-1.1 T2.1-2.2-1.1 T2.2-2.3-1.2 T2.2-3.2-2.1 T2.3-3.3-2.2 T3.2-3.3-2.2 | P2.2"},
         {DisplayType_Shaded, false, 1.1, 1.05, 0.05, -1, "P1.1 T1.2-2.2-1.1 T2.1-2.2-1.1 | P1.1"},
         {DisplayType_Shaded, false, 3.0, 2.5, 0.6, 4, "T2.2-3.2-2.1 T3.1-3.2-2.1 T2.3-3.3-2.2 T3.2-3.3-2.2 T3.2-4.2-3.1 T3.3-4.3-3.2 T4.2-4.3-3.2 | T2.2-3.2-2.1"},
-        {DisplayType_Shaded, true, 2.2, 2.1, 0.3, -1, "T1.2-2.2-1.1 T2.1-2.2-1.1 P2.2 T2.2-2.3-1.2 T2.2-3.2-2.1 T2.3-3.3-2.2 T3.2-3.3-2.2 | T1.2-2.2-1.1"},
-        {DisplayType_Wireframe, false, 2.2, 2.1, 0.3, -1, "L1.2-2.2 L2.2-2.1 P2.2 L2.3-2.2 L2.2-3.2 | L1.2-2.2"},
+        {DisplayType_Shaded, true, 2.2, 2.1, 0.3, -1, "P2.2 T1.2-2.2-1.1 T2.1-2.2-1.1 T2.2-2.3-1.2 T2.2-3.2-2.1 T2.3-3.3-2.2 T3.2-3.3-2.2 | P2.2"},
+        {DisplayType_Wireframe, false, 2.2, 2.1, 0.3, -1, "P2.2 L2.3-2.2 L2.2-2.1 L1.2-2.2 L2.2-3.2 | P2.2"},
         {DisplayType_Wireframe, false, 2.7, 1.6, 0.25, 2, "L2.1-3.1 L3.1-2.1 | L2.1-3.1"},
-        {DisplayType_ShadedWireframe, false, 3.4, 3.0, 0.4, -1, "T2.3-3.3-2.2 T3.2-3.3-2.2 L3.2-3.3 T3.3-4.3-3.2 T4.2-4.3-3.2 | T2.3-3.3-2.2"},
-        {DisplayType_Outline, false, 1.2, 2.1, 0.3, -1, "L1.1-1.2 P1.2 L1.2-1.3 | L1.1-1.2"},
+        {DisplayType_ShadedWireframe, false, 3.4, 3.0, 0.4, -1, "L3.2-3.3 T2.3-3.3-2.2 T3.2-3.3-2.2 T3.3-4.3-3.2 T4.2-4.3-3.2 | L3.2-3.3"},
+        {DisplayType_Outline, false, 1.2, 2.1, 0.3, -1, "P1.2 L1.1-1.2 L1.2-1.3 | P1.2"},
         {DisplayType_Outline, false, 2.5, 2.0, 0.2, -1, " | -"},
         {DisplayType_Node, false, 4.3, 3.8, 0.5, 1, "P4.3 | P4.3"},
     };
@@ -714,8 +714,8 @@ TEST_F(SurfaceDrawableTest, APreparationLeavesTheTreeToTheFirstPickUntilTheSurfa
     CSurfaceBlockFixture face(IVector3D(60, 50, 1), [](qint64 i, qint64 j, qint64) {
         return DVector3D(double(i), double(j), 0.01 * double(j % 5));
     });
-    const char* answer = "T29.21-30.21-29.20 T30.20-30.21-29.20 P30.21 T30.21-30.22-29.21 T30.21-31.21-30.20 "
-                         "T30.22-31.22-30.21 T31.21-31.22-30.21 | T29.21-30.21-29.20";
+    const char* answer = "P30.21 T29.21-30.21-29.20 T30.20-30.21-29.20 T30.21-30.22-29.21 T30.21-31.21-30.20 "
+                         "T30.22-31.22-30.21 T31.21-31.22-30.21 | P30.21";
     CSurfaceDrawable surface(face.simulationId(), 1, face.itemId());
     surface.setDisplayType(DisplayType_Shaded);
     // Preparations in a row, as a drag makes them: none routes items the next would replace.
