@@ -152,18 +152,20 @@ CMainWindow::CMainWindow(QWidget* parent) : QMainWindow(parent, Qt::WindowFlags(
                 Qt::QueuedConnection);
         },
         Qt::DirectConnection);
-    // What a closed simulation held goes back to the system once its drawables are gone: the close
-    // unregisters the drawables of its selectables, which delete them after the close; the allocator
-    // would keep what they free. The drawables are noted as the simulation leaves each view: only
-    // those its selectables own, which the close deletes (a dock's marker filed under the simulation
-    // outlives it). Each close waits for its own drawables alone.
-    auto shownDrawables = std::make_shared<QHash<qint64, QVector<QPointer<QObject>>>>();
+    // What a closed simulation held goes back to the system once its selectables and their
+    // drawables are gone: the close unregisters the selectables, which are deleted after it and
+    // delete their drawables in turn; the allocator would keep what they free. They are noted as
+    // the simulation leaves each view: its selectables and only the drawables they own (a dock's
+    // marker filed under the simulation outlives it). Each close waits for its own alone.
+    auto shownObjects = std::make_shared<QHash<qint64, QVector<QPointer<QObject>>>>();
     connect(SimulationManager(), &CSimulationManager::SignalSimulationRemoved, this,
-            [shownDrawables](qint64 viewId, qint64 simulationId) {
-                QVector<QPointer<QObject>>& noted = (*shownDrawables)[simulationId];
+            [shownObjects](qint64 viewId, qint64 simulationId) {
+                QVector<QPointer<QObject>>& noted = (*shownObjects)[simulationId];
                 noted.removeAll(nullptr);
                 const QVector<ISelectable*> selectables =
                     SelectableManager()->getSelectableList(viewId, simulationId, -1, false);
+                for (ISelectable* selectable : selectables)
+                    noted.append(selectable);
                 const QSet<const ISelectable*> owners(selectables.cbegin(), selectables.cend());
                 for (IDrawable* drawable : DrawableManager()->getDrawableItems(viewId, simulationId))
                     if (auto* owned = dynamic_cast<CDrawable*>(drawable))
@@ -173,11 +175,17 @@ CMainWindow::CMainWindow(QWidget* parent) : QMainWindow(parent, Qt::WindowFlags(
     connect(SimulationManager(), &CSimulationManager::SignalSimulationClosed, this,
             [reported](qint64 simulationId) { reported->remove(simulationId); });
     connect(SimulationManager(), &CSimulationManager::SignalSimulationClosed, this,
-            [this, shownDrawables](qint64 simulationId) {
+            [this, shownObjects](qint64 simulationId) {
+                // What is still registered is not on its way out.
                 const QVector<IDrawable*> kept = DrawableManager()->getSimulationDrawables(simulationId);
+                const auto stays = [&kept](QObject* object) {
+                    auto* selectable = qobject_cast<ISelectable*>(object);
+                    return selectable ? SelectableManager()->isFound(selectable)
+                                      : kept.contains(dynamic_cast<IDrawable*>(object));
+                };
                 auto closed = std::make_shared<QSet<QObject*>>();
-                for (const QPointer<QObject>& object : shownDrawables->take(simulationId)) {
-                    if (!object || closed->contains(object) || kept.contains(dynamic_cast<IDrawable*>(object.data())))
+                for (const QPointer<QObject>& object : shownObjects->take(simulationId)) {
+                    if (!object || closed->contains(object) || stays(object))
                         continue;
                     closed->insert(object);
                     connect(object, &QObject::destroyed, this, [closed](QObject* gone) {
@@ -185,8 +193,11 @@ CMainWindow::CMainWindow(QWidget* parent) : QMainWindow(parent, Qt::WindowFlags(
                             CMemoryManager::returnFreeMemory();
                     });
                 }
+                // With nothing to wait for (the model deleted its selectables itself), once the
+                // close has run to its end: what the rest of it lets go goes back too.
                 if (closed->isEmpty())
-                    CMemoryManager::returnFreeMemory();
+                    QMetaObject::invokeMethod(
+                        this, [] { CMemoryManager::returnFreeMemory(); }, Qt::QueuedConnection);
             });
     updateSimulationWidgets();
     updatePossibleActions();

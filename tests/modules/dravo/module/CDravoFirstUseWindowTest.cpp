@@ -1,13 +1,18 @@
 // A new user's first Dravo steps in the real main window: File > Analyze... > Dravo on folders
 // that hold no run says why and leaves the folder as it was; a saved case
 // exported through File > Export > "Input File..." still closes without the
-// question about unsaved data.
+// question about unsaved data; a closed case hands its memory back once its
+// close has run.
 
 #include "modules/dravo/CDravoSimulationFixture.h"
 #include "modules/dravo/ZoneGridFiles.h"
 #include "common/CScriptedPrompt.h"
 #include "ui/WindowTestServices.h"
 
+#include "data/io/registry/CGridManager.h"
+#include "data/memory/CMemoryManager.h"
+#include "data/variable/CVariableManager.h"
+#include "framework/CDrawableManager.h"
 #include "framework/CModuleManager.h"
 #include "modules/dravo/module/CDravoModule.h"
 #include "modules/dravo/module/DravoServices.h"
@@ -136,4 +141,42 @@ TEST_F(CDravoFirstUseWindowTest, AnExportKeepsASavedCaseSaved)
     emit m_pWindow->findChild<CTabWidget*>("m_pSimulationTabList")->tabCloseRequested(0);
     ASSERT_EQ(TestPrompt().calls().size(), 1);
     EXPECT_EQ(TestPrompt().lastCall().text, QString("Would you like to close the simulation '%1'?").arg(opened->getName()));
+}
+
+// A case whose model deletes its selectables itself leaves nothing for the window to wait for: its
+// free memory is handed back once the close has run to its end, not from within it, when the rest
+// of the close still held what it lets go; nothing of the case is left.
+TEST_F(CDravoFirstUseWindowTest, AClosedCaseHandsBackItsMemoryOnceTheCloseHasRun)
+{
+    auto* simulation = new CDravoSimulation;
+    const qint64 id = SimulationManager()->addSimulation(simulation, 1);
+    const QString grid = m_Folder.filePath("zone.x");
+    ASSERT_TRUE(writeZoneGridFile(grid, {IVector3D(3, 3, 3)}));
+    for (int n = 0; n < 3; ++n)
+        ASSERT_NE(simulation->createZone(grid, 0, IVector3D(3, 3, 3)), -1);
+    const QString file = m_Folder.filePath("zones.tavlo");
+    ASSERT_TRUE(CDravoModule().startSaveSimulation(file, id));
+    SimulationManager()->removeSimulation(id, 1);
+    QCoreApplication::processEvents();
+
+    for (int cycle = 1; cycle <= 2; ++cycle) {
+        SCOPED_TRACE(cycle);
+        m_pWindow->SlotOpenSimulation(file);
+        const QVector<qint64> ids = SimulationManager()->getSimulationIdList();
+        ASSERT_EQ(ids.size(), 1);
+        ASSERT_EQ(SimulationManager()->getSimulation(ids.first())->getItemList(ItemTypeZone).size(), 3);
+        QCoreApplication::processEvents();
+        const qint64 returns = CMemoryManager::getFreeMemoryReturns();
+        TestPrompt().clear();
+        TestPrompt().answer(int(PromptButton::Yes));
+        emit m_pWindow->findChild<CTabWidget*>("m_pSimulationTabList")->tabCloseRequested(0);
+        ASSERT_TRUE(SimulationManager()->getSimulationIdList().isEmpty());
+        EXPECT_EQ(CMemoryManager::getFreeMemoryReturns(), returns);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(CMemoryManager::getFreeMemoryReturns(), returns + 1);
+        EXPECT_EQ(DrawableManager()->getSimulationDrawables(ids.first()), QVector<IDrawable*>());
+        EXPECT_EQ(GridManager()->getGridCount(), 0);
+        EXPECT_EQ(VariableManager()->getVariableIdList(ids.first(), true), QVector<qint64>());
+    }
 }
