@@ -188,9 +188,13 @@ CMainWindow::CMainWindow(QWidget* parent) : QMainWindow(parent, Qt::WindowFlags(
                     if (!object || closed->contains(object) || stays(object))
                         continue;
                     closed->insert(object);
-                    connect(object, &QObject::destroyed, this, [closed](QObject* gone) {
-                        if (closed->remove(gone) && closed->isEmpty())
-                            CMemoryManager::returnFreeMemory();
+                    // Once the last is gone, and again after what its deletion let go in turn.
+                    connect(object, &QObject::destroyed, this, [this, closed](QObject* gone) {
+                        if (!closed->remove(gone) || !closed->isEmpty())
+                            return;
+                        CMemoryManager::returnFreeMemory();
+                        QMetaObject::invokeMethod(
+                            this, [] { CMemoryManager::returnFreeMemory(); }, Qt::QueuedConnection);
                     });
                 }
                 // With nothing to wait for (the model deleted its selectables itself), once the
