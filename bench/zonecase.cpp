@@ -21,6 +21,7 @@
 #include "analysis/AnalysisServices.h"
 #include "data/DataServices.h"
 #include "data/io/DataIOServices.h"
+#include "data/memory/CMemoryManager.h"
 #include "framework/CConsolePrompt.h"
 #include "framework/CDrawableManager.h"
 #include "framework/CModuleInterface.h"
@@ -354,6 +355,8 @@ private:
         static int argc = 1;
         static char name[] = "bench_zonecase";
         static char* argv[] = {name, nullptr};
+        // The allocator's arenas shared as the program shares them.
+        CMemoryManager::shareAllocatorArenas();
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
         m_pApplication = std::make_unique<QApplication>(argc, argv);
         QCoreApplication::setOrganizationName("MORVEK");
