@@ -174,7 +174,8 @@ CMainWindow::CMainWindow(QWidget* parent) : QMainWindow(parent, Qt::WindowFlags(
             [reported](qint64 simulationId) { reported->remove(simulationId); });
     connect(SimulationManager(), &CSimulationManager::SignalSimulationClosed, this,
             [this, shownDrawables](qint64 simulationId) {
-                const QVector<IDrawable*> kept = DrawableManager()->getSimulationDrawables(simulationId);
+                const QVector<IDrawable*> keptList = DrawableManager()->getSimulationDrawables(simulationId);
+                const QSet<const IDrawable*> kept(keptList.cbegin(), keptList.cend());
                 auto closed = std::make_shared<QSet<QObject*>>();
                 for (const QPointer<QObject>& object : shownDrawables->take(simulationId)) {
                     if (!object || closed->contains(object) || kept.contains(dynamic_cast<IDrawable*>(object.data())))
