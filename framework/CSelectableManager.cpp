@@ -117,6 +117,7 @@ template <class Query> QVector<ISelectable*> CSelectableManager::joinViews(Query
 
 void CSelectableManager::addSelectable(ISelectable* selectable)
 {
+    takeOutUnlisted();
     const qint64 viewId = selectable->getViewId();
     // A view entry of -1 would stand for "every view" in the all-view queries.
     if (viewId == -1)
@@ -168,33 +169,7 @@ void CSelectableManager::removeSelectable(ISelectable* selectable, bool deleteLa
     emit SignalSelectableDeleted(selectable);
     if (IItemPanel* panel = itemPanel(selectable->getViewId(), selectable->getSimulationId()))
         panel->SlotSelectableDeleted(selectable);
-
-    const int viewCount = m_nViewIdList.size();
-    for (int view = 0; view < viewCount; ++view)
-    {
-        const int position = m_pSelectableList.at(view).indexOf(selectable);
-        if (position < 0)
-            continue;
-        m_pSelectableList[view].removeAt(position);
-        m_nSelectableIdList[view].removeAt(position);
-        if (--m_nRegisteredCount[selectable] <= 0)
-            m_nRegisteredCount.remove(selectable);
-        QVector<QVector<ISelectable*>>& simulations = m_pSimulationSelectableList[view];
-        for (int simulation = simulations.size() - 1; simulation >= 0; --simulation)
-        {
-            const int entry = simulations.at(simulation).indexOf(selectable);
-            if (entry < 0)
-                continue;
-            simulations[simulation].removeAt(entry);
-            unfileFromItem(selectable, m_nViewIdList.at(view));
-            if (simulations.at(simulation).isEmpty())
-            {
-                simulations.removeAt(simulation);
-                m_nSimulationIdList[view].removeAt(simulation);
-            }
-            break;
-        }
-    }
+    unregister(selectable);
 
     if (deleteLater)
     {
@@ -207,56 +182,15 @@ void CSelectableManager::removeSelectables(const QVector<ISelectable*>& selectab
 {
     // Each is announced as removeSelectable does, unless an earlier announcement took it away.
     QVector<ISelectable*> taken;
-    QSet<const ISelectable*> seen;
     taken.reserve(selectables.size());
     for (ISelectable* selectable : selectables) {
-        if (!isFound(selectable) || seen.contains(selectable))
+        if (!isFound(selectable))
             continue;
-        seen.insert(selectable);
         emit SignalSelectableDeleted(selectable);
         if (IItemPanel* panel = itemPanel(selectable->getViewId(), selectable->getSimulationId()))
             panel->SlotSelectableDeleted(selectable);
+        unregister(selectable);
         taken.append(selectable);
-    }
-
-    // Then every list loses all of them in one pass.
-    const int viewCount = m_nViewIdList.size();
-    std::vector<int> positions;
-    for (int view = 0; view < viewCount; ++view) {
-        positions.clear();
-        QVector<std::vector<int>> entries(m_pSimulationSelectableList.at(view).size());
-        for (ISelectable* selectable : qAsConst(taken)) {
-            const int position = m_pSelectableList.at(view).indexOf(selectable);
-            if (position < 0)
-                continue;
-            positions.push_back(position);
-            if (--m_nRegisteredCount[selectable] <= 0)
-                m_nRegisteredCount.remove(selectable);
-            const QVector<QVector<ISelectable*>>& simulations = m_pSimulationSelectableList.at(view);
-            for (int simulation = simulations.size() - 1; simulation >= 0; --simulation) {
-                const int entry = simulations.at(simulation).indexOf(selectable);
-                if (entry < 0)
-                    continue;
-                entries[simulation].push_back(entry);
-                unfileFromItem(selectable, m_nViewIdList.at(view));
-                break;
-            }
-        }
-        std::sort(positions.begin(), positions.end());
-        removePositions(m_pSelectableList[view], positions);
-        removePositions(m_nSelectableIdList[view], positions);
-        QVector<QVector<ISelectable*>>& simulations = m_pSimulationSelectableList[view];
-        for (int simulation = simulations.size() - 1; simulation >= 0; --simulation) {
-            std::vector<int>& found = entries[simulation];
-            if (found.empty())
-                continue;
-            std::sort(found.begin(), found.end());
-            removePositions(simulations[simulation], found);
-            if (simulations.at(simulation).isEmpty()) {
-                simulations.removeAt(simulation);
-                m_nSimulationIdList[view].removeAt(simulation);
-            }
-        }
     }
 
     if (deleteLater) {
@@ -265,6 +199,69 @@ void CSelectableManager::removeSelectables(const QVector<ISelectable*>& selectab
             selectable->deleteLater();
         }
     }
+}
+
+void CSelectableManager::unregister(ISelectable* selectable)
+{
+    if (!m_nRegisteredCount.remove(selectable))
+        return;
+    while (m_ItemKeys.contains(selectable)) {
+        const qint64 viewId = m_ItemKeys.value(selectable).first().viewId;
+        unfileFromItem(selectable, viewId);
+    }
+    m_Unlisted.insert(selectable);
+}
+
+void CSelectableManager::takeOutUnlisted()
+{
+    if (m_Unlisted.isEmpty())
+        return;
+    // A few are looked for; many are dropped in one pass over each list, the rest keeping their order.
+    const bool few = m_Unlisted.size() <= 8;
+    auto compact = [&](QVector<ISelectable*>& list, QVector<qint64>* ids) {
+        int write = 0;
+        if (few) {
+            std::vector<int> positions;
+            for (const ISelectable* selectable : qAsConst(m_Unlisted)) {
+                const int position = list.indexOf(const_cast<ISelectable*>(selectable));
+                if (position >= 0)
+                    positions.push_back(position);
+            }
+            if (positions.empty())
+                return;
+            std::sort(positions.begin(), positions.end());
+            removePositions(list, positions);
+            if (ids)
+                removePositions(*ids, positions);
+            return;
+        }
+        const int n = list.size();
+        for (int read = 0; read < n; ++read) {
+            if (m_Unlisted.contains(list.at(read)))
+                continue;
+            if (write != read) {
+                list[write] = list.at(read);
+                if (ids)
+                    (*ids)[write] = ids->at(read);
+            }
+            ++write;
+        }
+        list.resize(write);
+        if (ids)
+            ids->resize(write);
+    };
+    for (int view = 0; view < m_nViewIdList.size(); ++view) {
+        compact(m_pSelectableList[view], &m_nSelectableIdList[view]);
+        QVector<QVector<ISelectable*>>& simulations = m_pSimulationSelectableList[view];
+        for (int simulation = simulations.size() - 1; simulation >= 0; --simulation) {
+            compact(simulations[simulation], nullptr);
+            if (simulations.at(simulation).isEmpty()) {
+                simulations.removeAt(simulation);
+                m_nSimulationIdList[view].removeAt(simulation);
+            }
+        }
+    }
+    m_Unlisted.clear();
 }
 
 void CSelectableManager::moveSelectable(ISelectable* selectable, qint64 viewId)
@@ -341,6 +338,8 @@ void CSelectableManager::itemIdChanged(ISelectable* selectable)
 
 ISelectable* CSelectableManager::getSelectable(qint64 viewId, qint64 simulationId, qint64 selectableId) const
 {
+    // The manager is never const itself; this only brings its lists up to date.
+    const_cast<CSelectableManager*>(this)->takeOutUnlisted();
     if (viewId == -1)
     {
         for (qint64 view : viewsToVisit(-1))
@@ -432,12 +431,14 @@ qint64 CSelectableManager::getUsedMask(qint64 simulationId, qint64 mask) const
 
 QVector<ISelectable*>& CSelectableManager::getAllViewSelectableList(qint64 viewId)
 {
+    takeOutUnlisted();
     const int view = viewIndex(viewId);
     return view >= 0 ? m_pSelectableList[view] : m_pEmptySelectableList;
 }
 
 QVector<ISelectable*>& CSelectableManager::getAllSimulationSelectableList(qint64 viewId, qint64 simulationId)
 {
+    takeOutUnlisted();
     const int view = viewIndex(viewId);
     if (view < 0)
         return m_pEmptySelectableList;
@@ -791,6 +792,7 @@ void CSelectableManager::reset()
     m_nRegisteredCount.clear();
     m_ItemSelectables.clear();
     m_ItemKeys.clear();
+    m_Unlisted.clear();
 }
 
 CSelectableManager* SelectableManager()

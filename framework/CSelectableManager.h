@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointF>
 #include <QHash>
+#include <QSet>
 #include <QVector>
 
 class ISelectable;
@@ -26,7 +27,7 @@ public:
     // Unregisters a selectable from every view; with deleteLater also invalidates and deletes it later.
     void removeSelectable(ISelectable* selectable, bool deleteLater);
     // Unregisters the selectables still registered at their turn, each announced in order as
-    // removeSelectable does, then taken out of the lists in one pass.
+    // removeSelectable does. The lists lose them all in one pass when next read.
     void removeSelectables(const QVector<ISelectable*>& selectables, bool deleteLater);
     // Moves a registered selectable to another view.
     void moveSelectable(ISelectable* selectable, qint64 viewId);
@@ -156,6 +157,12 @@ private:
     // Files the selectable under its item in a view (after the selectables of its id), or takes it out.
     void fileUnderItem(ISelectable* selectable, qint64 viewId);
     void unfileFromItem(ISelectable* selectable, qint64 viewId);
+    // Forgets the selectable's registration and files it for taking out of the lists.
+    void unregister(ISelectable* selectable);
+    // Takes the unregistered selectables out of every list, the others keeping their order.
+    void takeOutUnlisted();
+    // Unregistered selectables still in the view and simulation lists (never read through).
+    QSet<const ISelectable*> m_Unlisted;
 };
 
 // The program's selectable registry.

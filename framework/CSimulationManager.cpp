@@ -616,12 +616,9 @@ void CSimulationManager::reset()
 
 void CSimulationManager::removeSimulationSelectables(qint64 nViewId, qint64 nSimulationId)
 {
-    CSelectableManager* selectables = SelectableManager();
-    const QVector<qint64> ids =
-        selectables->convertSelectableToId(selectables->getSelectableList(nViewId, nSimulationId, -1, false));
-    for (qint64 id : ids)
-        if (ISelectable* selectable = selectables->getSelectable(nViewId, nSimulationId, id))
-            selectables->removeSelectable(selectable, true);
+    // The manager skips any that an earlier one's removal took away.
+    SelectableManager()->removeSelectables(SelectableManager()->getSelectableList(nViewId, nSimulationId, -1, false),
+                                           true);
 }
 
 IProcess* CSimulationManager::getSimulationProcess(qint64 nSimulationId) const

@@ -5,9 +5,11 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -168,6 +170,101 @@ TEST_F(SelectableManagerTest, RemovingSeveralAtOnceLeavesWhatRemovingThemOneByOn
     EXPECT_EQ(ids(SelectableManager()->getAllViewSelectableList(1)), "2 5 7 8");
     for (int n : removed)
         EXPECT_FALSE(SelectableManager()->isFound(made.at(n))) << n;
+}
+
+TEST_F(SelectableManagerTest, RemovingManyKeepsTheOrderOfTheRestAndAnnouncesEachOnce)
+{
+    // 300 selectables registered out of id order, over two simulations and five items.
+    const int n = 300;
+    auto registerAll = [this, n] {
+        m_Selectables.clear();
+        QVector<ISelectable*> made;
+        for (int k = 0; k < n; ++k) {
+            const qint64 id = (k * 7) % n + 1;
+            made.append(add(id, 1, id % 4 == 0 ? 3 : 2, id % 5));
+        }
+        return made;
+    };
+    auto ids = [](const QVector<ISelectable*>& list) {
+        QStringList out;
+        for (const ISelectable* selectable : list)
+            out << QString::number(selectable->getSelectableId());
+        return out.join(' ');
+    };
+    auto state = [&] {
+        QStringList out{ids(SelectableManager()->getAllViewSelectableList(1))};
+        for (qint64 simulation : {2, 3}) {
+            out << ids(SelectableManager()->getAllSimulationSelectableList(1, simulation));
+            for (qint64 item = 0; item < 5; ++item)
+                out << ids(SelectableManager()->getItemSelectableList(1, simulation, item, -1));
+        }
+        QString found;
+        for (qint64 id = 1; id <= n; ++id)
+            found += SelectableManager()->getSelectable(1, id % 4 == 0 ? 3 : 2, id) ? '1' : '0';
+        return out << found;
+    };
+    struct SCase
+    {
+        const char* name;
+        std::function<bool(int)> removed;
+        int left;
+    };
+    const std::vector<SCase> cases = {
+        {"every other", [](int k) { return k % 2 == 1; }, n / 2},
+        {"first half", [n](int k) { return k < n / 2; }, n / 2},
+        {"all", [](int) { return true; }, 0},
+        {"three", [](int k) { return k == 0 || k == 150 || k == 299; }, n - 3},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList events;
+        QObject::connect(SelectableManager(), &CSelectableManager::SignalSelectableDeleted,
+                         [&](ISelectable* s) { events << QString::number(s->getSelectableId()); });
+        QVector<ISelectable*> made = registerAll();
+        QVector<ISelectable*> batch;
+        QStringList expectedEvents;
+        QVector<ISelectable*> kept;
+        for (int k = 0; k < n; ++k) {
+            if (c.removed(k)) {
+                batch.append(made.at(k));
+                expectedEvents << QString::number(made.at(k)->getSelectableId());
+            } else {
+                kept.append(made.at(k));
+            }
+        }
+        for (ISelectable* selectable : qAsConst(batch))
+            SelectableManager()->removeSelectable(selectable, false);
+        const QStringList oneByOne = state();
+        EXPECT_EQ(events, expectedEvents);
+
+        SelectableManager()->reset();
+        made = registerAll();
+        batch.clear();
+        kept.clear();
+        for (int k = 0; k < n; ++k)
+            (c.removed(k) ? batch : kept).append(made.at(k));
+        events.clear();
+        // A selectable named twice is announced once.
+        SelectableManager()->removeSelectables(batch + batch.mid(0, 2), false);
+        EXPECT_EQ(events, expectedEvents);
+        EXPECT_EQ(state(), oneByOne);
+        // The rest keep their registration order; the removed are gone from every look-up.
+        EXPECT_EQ(ids(SelectableManager()->getAllViewSelectableList(1)), ids(kept));
+        EXPECT_EQ(SelectableManager()->getAllViewSelectableList(1).size(), c.left);
+        for (ISelectable* selectable : qAsConst(batch)) {
+            EXPECT_FALSE(SelectableManager()->isFound(selectable));
+            EXPECT_EQ(SelectableManager()->getSelectable(-1, -1, selectable->getSelectableId()), nullptr);
+        }
+        // One registered again comes last, once.
+        if (!batch.isEmpty()) {
+            SelectableManager()->removeSelectables(batch, false);
+            SelectableManager()->addSelectable(batch.first());
+            EXPECT_EQ(ids(SelectableManager()->getAllViewSelectableList(1)), ids(kept + batch.mid(0, 1)));
+            EXPECT_EQ(SelectableManager()->getSelectable(-1, -1, batch.first()->getSelectableId()), batch.first());
+        }
+        SelectableManager()->disconnect();
+        SelectableManager()->reset();
+    }
 }
 
 TEST_F(SelectableManagerTest, SignalsAroundRegistration)

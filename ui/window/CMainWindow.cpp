@@ -177,7 +177,8 @@ CMainWindow::CMainWindow(QWidget* parent) : QMainWindow(parent, Qt::WindowFlags(
     connect(SimulationManager(), &CSimulationManager::SignalSimulationClosed, this,
             [this, shownObjects](qint64 simulationId) {
                 // What is still registered is not on its way out.
-                const QVector<IDrawable*> kept = DrawableManager()->getSimulationDrawables(simulationId);
+                const QVector<IDrawable*> keptList = DrawableManager()->getSimulationDrawables(simulationId);
+                const QSet<const IDrawable*> kept(keptList.cbegin(), keptList.cend());
                 const auto stays = [&kept](QObject* object) {
                     auto* selectable = qobject_cast<ISelectable*>(object);
                     return selectable ? SelectableManager()->isFound(selectable)
