@@ -1,7 +1,12 @@
 #include "view/CSharedContextScope.h"
 
+#include "view/ImmediateMode.h"
+
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
+#include <QOpenGLFunctions_2_1>
+
+#include <algorithm>
 
 CSharedContextScope::CSharedContextScope(QOpenGLContextGroup* group)
 {
@@ -35,4 +40,17 @@ CSharedContextScope::~CSharedContextScope()
         m_pMadeCurrent->doneCurrent();
     if (m_pPrevious && m_pPreviousSurface)
         m_pPrevious->makeCurrent(m_pPreviousSurface);
+}
+
+void CSharedContextScope::deleteBuffers(QOpenGLContextGroup* group, std::initializer_list<unsigned*> names)
+{
+    if (std::none_of(names.begin(), names.end(), [](const unsigned* name) { return *name != 0; }))
+        return;
+    CSharedContextScope scope(group);
+    QOpenGLFunctions_2_1* gl = scope.isCurrent() ? legacyGL() : nullptr;
+    for (unsigned* name : names) {
+        if (gl && *name != 0)
+            gl->glDeleteBuffers(1, name);
+        *name = 0;
+    }
 }

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+#include <initializer_list>
 #include <memory>
 
 class QOffscreenSurface;
@@ -24,6 +25,10 @@ public:
 
     // Whether a context of the group is current (false when every context of the group is gone).
     bool isCurrent() const { return m_bCurrent; }
+
+    // Deletes the group's buffers of the names that are set, through a context of the group,
+    // and leaves every name 0.
+    static void deleteBuffers(QOpenGLContextGroup* group, std::initializer_list<unsigned*> names);
 
 private:
     bool m_bCurrent = false;

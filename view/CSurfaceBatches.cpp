@@ -161,16 +161,8 @@ void CSurfaceBatches::clear()
 
 void CSurfaceBatches::release(SBatch& batch)
 {
-    if (batch.vertices != 0 || batch.indices != 0) {
-        // The buffers may outlive the view that made them: reach them through any context of their group.
-        CSharedContextScope scope(batch.group);
-        QOpenGLFunctions_2_1* gl = scope.isCurrent() ? legacyGL() : nullptr;
-        for (unsigned* name : {&batch.vertices, &batch.indices})
-            if (gl && *name != 0)
-                gl->glDeleteBuffers(1, name);
-    }
-    batch.vertices = 0;
-    batch.indices = 0;
+    // The buffers may outlive the view that made them: reach them through any context of their group.
+    CSharedContextScope::deleteBuffers(batch.group, {&batch.vertices, &batch.indices});
     batch.count = 0;
     batch.members.clear();
 }

@@ -364,16 +364,8 @@ void CSurfaceFrame::drawOutlineBuffer()
 
 void CSurfaceFrame::releaseListBuffer(SListBuffer& buffer)
 {
-    if (buffer.vertices != 0 || buffer.indices != 0) {
-        // The buffers may outlive the view that made them: reach them through any context of their group.
-        CSharedContextScope scope(buffer.group);
-        QOpenGLFunctions_2_1* gl = scope.isCurrent() ? legacyGL() : nullptr;
-        for (unsigned* name : {&buffer.vertices, &buffer.indices})
-            if (gl && *name != 0)
-                gl->glDeleteBuffers(1, name);
-    }
-    buffer.vertices = 0;
-    buffer.indices = 0;
+    // The buffers may outlive the view that made them: reach them through any context of their group.
+    CSharedContextScope::deleteBuffers(buffer.group, {&buffer.vertices, &buffer.indices});
     buffer.count = 0;
 }
 

@@ -39,6 +39,30 @@ protected:
     }
     // A click on a category's header, as a user selects all its entries.
     void clickHeader(const QString& name) { clickCategoryHeader(categoryTree(), name); }
+    // Shows the window and imports 40 blocks, in pairs that overlap across their Kmin faces, as
+    // zones; false without a display.
+    bool showAndImportPairs()
+    {
+        QVector<SGridBlock> blocks;
+        for (int b = 0; b < 40; ++b)
+            blocks.append({IVector3D(3, 3, 2), [b](qint64 i, qint64 j, qint64 k) {
+                               return DVector3D(10.0 * (b / 2) + 0.5 * (b % 2) + double(i - 1), double(j - 1),
+                                                double(k - 1));
+                           }});
+        const QString grid = m_Folder.filePath("pairs.x");
+        EXPECT_TRUE(writeGridBlocks(grid, blocks));
+        m_pWindow->resize(1200, 800);
+        m_pWindow->show();
+        if (!QTest::qWaitForWindowExposed(m_pWindow.get()))
+            return false;
+        TestPrompt().answer(QStringList{grid});
+        TestPrompt().answerDialog([](QDialog* list) {
+            list->findChild<QPushButton*>("m_pOKB")->click();
+            return list->result();
+        });
+        EXPECT_TRUE(trigger({"File", "Import", "Plot3D..."}));
+        return true;
+    }
     int selected(qint64 mask) const
     {
         return SelectableManager()
@@ -54,25 +78,8 @@ protected:
 
 TEST_F(CDravoManyZonesWindowTest, AllZonesAreSelectedEditedDeletedAndBroughtBackInTheirOrder)
 {
-    // 40 blocks in pairs that overlap across their Kmin faces.
-    QVector<SGridBlock> blocks;
-    for (int b = 0; b < 40; ++b)
-        blocks.append({IVector3D(3, 3, 2), [b](qint64 i, qint64 j, qint64 k) {
-                           return DVector3D(10.0 * (b / 2) + 0.5 * (b % 2) + double(i - 1), double(j - 1),
-                                            double(k - 1));
-                       }});
-    const QString grid = m_Folder.filePath("pairs.x");
-    ASSERT_TRUE(writeGridBlocks(grid, blocks));
-    m_pWindow->resize(1200, 800);
-    m_pWindow->show();
-    if (!QTest::qWaitForWindowExposed(m_pWindow.get()))
+    if (!showAndImportPairs())
         GTEST_SKIP() << "no display";
-    TestPrompt().answer(QStringList{grid});
-    TestPrompt().answerDialog([](QDialog* list) {
-        list->findChild<QPushButton*>("m_pOKB")->click();
-        return list->result();
-    });
-    ASSERT_TRUE(trigger({"File", "Import", "Plot3D..."}));
     ASSERT_EQ(count(DravoMask::Zones), 40);
 
     clickHeader("Zones");
@@ -119,24 +126,8 @@ TEST_F(CDravoManyZonesWindowTest, AllZonesAreSelectedEditedDeletedAndBroughtBack
 
 TEST_F(CDravoManyZonesWindowTest, SomeOrAllZonesDeletedLeaveTheRestInOrderThroughUndoAndRedo)
 {
-    QVector<SGridBlock> blocks;
-    for (int b = 0; b < 40; ++b)
-        blocks.append({IVector3D(3, 3, 2), [b](qint64 i, qint64 j, qint64 k) {
-                           return DVector3D(10.0 * (b / 2) + 0.5 * (b % 2) + double(i - 1), double(j - 1),
-                                            double(k - 1));
-                       }});
-    const QString grid = m_Folder.filePath("pairs.x");
-    ASSERT_TRUE(writeGridBlocks(grid, blocks));
-    m_pWindow->resize(1200, 800);
-    m_pWindow->show();
-    if (!QTest::qWaitForWindowExposed(m_pWindow.get()))
+    if (!showAndImportPairs())
         GTEST_SKIP() << "no display";
-    TestPrompt().answer(QStringList{grid});
-    TestPrompt().answerDialog([](QDialog* list) {
-        list->findChild<QPushButton*>("m_pOKB")->click();
-        return list->result();
-    });
-    ASSERT_TRUE(trigger({"File", "Import", "Plot3D..."}));
     ASSERT_EQ(count(DravoMask::Zones), 40);
     clickHeader("Zones");
     ASSERT_TRUE(trigger({"Create", "Surface"}));
