@@ -14,6 +14,9 @@
 #include "ui/window/UiServices.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QPushButton>
+#include <QStringList>
 #include <QTabWidget>
 
 #include <functional>
@@ -26,6 +29,47 @@ public:
     {
         return (buttons & PromptButton::Yes) ? int(PromptButton::Yes) : int(PromptButton::Ok);
     }
+};
+
+// Answers as a user who goes along: the file names queued, Yes (or Ok) to every message, every
+// dialog through its OK button or accepted.
+class CFilePrompt : public CBenchPrompt
+{
+public:
+    int message(QWidget* parent, PromptIcon_e icon, const QString& title, const QString& text, int buttons,
+                int defaultButton, const QString& detail) override
+    {
+        m_Messages << title + ": " + text;
+        return CBenchPrompt::message(parent, icon, title, text, buttons, defaultButton, detail);
+    }
+    int choice(QWidget*, PromptIcon_e, const QString&, const QString&, const QStringList&, int defaultIndex) override
+    {
+        return defaultIndex;
+    }
+    QString openFileName(QWidget*, const QString&, const QString&, const QString&, QString*, int) override
+    {
+        return m_Files.isEmpty() ? QString() : m_Files.takeFirst();
+    }
+    QStringList openFileNames(QWidget*, const QString&, const QString&, const QString&, QString*, int) override
+    {
+        return m_Files.isEmpty() ? QStringList() : QStringList{m_Files.takeFirst()};
+    }
+    QString saveFileName(QWidget*, const QString&, const QString&, const QString&, QString*, int) override
+    {
+        return m_Files.isEmpty() ? QString() : m_Files.takeFirst();
+    }
+    int dialog(QDialog* dialog) override
+    {
+        if (auto* ok = dialog->findChild<QPushButton*>("m_pOKB")) {
+            ok->click();
+            return dialog->result();
+        }
+        return QDialog::Accepted;
+    }
+    bool isInteractive() const override { return true; }
+
+    QStringList m_Files;
+    QStringList m_Messages;
 };
 
 class CBenchWindow

@@ -45,38 +45,6 @@
 
 namespace
 {
-// Answers Yes (or Ok) to every message, gives the file names queued and takes every dialog by its OK button.
-class CFilePrompt : public CBenchPrompt
-{
-public:
-    QString openFileName(QWidget*, const QString&, const QString&, const QString&, QString*, int) override
-    {
-        return m_Files.isEmpty() ? QString() : m_Files.takeFirst();
-    }
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&, QString*, int) override
-    {
-        return m_Files.isEmpty() ? QString() : m_Files.takeFirst();
-    }
-    int message(QWidget* parent, PromptIcon_e icon, const QString& title, const QString& text, int buttons,
-                int defaultButton, const QString& detail) override
-    {
-        m_Messages << title + ": " + text;
-        return CBenchPrompt::message(parent, icon, title, text, buttons, defaultButton, detail);
-    }
-    int dialog(QDialog* dialog) override
-    {
-        if (auto* ok = dialog->findChild<QPushButton*>("m_pOKB")) {
-            ok->click();
-            return dialog->result();
-        }
-        return QDialog::Accepted;
-    }
-    bool isInteractive() const override { return true; }
-
-    QStringList m_Files;
-    QStringList m_Messages;
-};
-
 // Handles what the last action posted, as the window's event loop does before it answers the
 // next click, until a zero timer comes round twice with nothing left.
 void settle()

@@ -16,6 +16,7 @@
 //
 //   bench_zonecase --benchmark_filter="/(400|2000)/"
 
+#include "BenchWindow.h"
 #include "tests/modules/dravo/ZoneGridFiles.h"
 
 #include "analysis/AnalysisServices.h"
@@ -67,47 +68,6 @@
 
 namespace
 {
-// Answers as a user who goes along: the file names queued, Yes (or Ok) to every message, every
-// dialog through its OK button or accepted.
-class CBenchPrompt : public CConsolePrompt
-{
-public:
-    int message(QWidget*, PromptIcon_e, const QString& title, const QString& text, int buttons, int,
-                const QString&) override
-    {
-        m_Messages << title + ": " + text;
-        return (buttons & PromptButton::Yes) ? int(PromptButton::Yes) : int(PromptButton::Ok);
-    }
-    int choice(QWidget*, PromptIcon_e, const QString&, const QString&, const QStringList&, int defaultIndex) override
-    {
-        return defaultIndex;
-    }
-    QString openFileName(QWidget*, const QString&, const QString&, const QString&, QString*, int) override
-    {
-        return m_Files.isEmpty() ? QString() : m_Files.takeFirst();
-    }
-    QStringList openFileNames(QWidget*, const QString&, const QString&, const QString&, QString*, int) override
-    {
-        return m_Files.isEmpty() ? QStringList() : QStringList{m_Files.takeFirst()};
-    }
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&, QString*, int) override
-    {
-        return m_Files.isEmpty() ? QString() : m_Files.takeFirst();
-    }
-    int dialog(QDialog* dialog) override
-    {
-        if (auto* ok = dialog->findChild<QPushButton*>("m_pOKB")) {
-            ok->click();
-            return dialog->result();
-        }
-        return QDialog::Accepted;
-    }
-    bool isInteractive() const override { return true; }
-
-    QStringList m_Files;
-    QStringList m_Messages;
-};
-
 // The time of each action per size, in seconds, in the order the actions were first timed;
 // printed with the growth when the program ends.
 class CTable
@@ -266,7 +226,7 @@ public:
         return bench;
     }
     CMainWindow* window() const { return m_pWindow.get(); }
-    CBenchPrompt& prompt() { return m_Prompt; }
+    CFilePrompt& prompt() { return m_Prompt; }
     QString path(const QString& name) const { return m_Folder.filePath(name); }
 
     // The action at the end of a menu path of the window's menu bar, or null.
@@ -384,7 +344,7 @@ private:
     }
 
     QTemporaryDir m_Folder;
-    CBenchPrompt m_Prompt;
+    CFilePrompt m_Prompt;
     std::unique_ptr<QApplication> m_pApplication;
     std::unique_ptr<CMainWindow> m_pWindow;
 };
