@@ -1,9 +1,10 @@
 #include "core/CSharedChunks.h"
 
-#include <QHash>
-
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <string_view>
+#include <unordered_map>
 
 namespace
 {
@@ -44,30 +45,35 @@ int pieceLength(const char* data, qint64 size)
     }
     return end;
 }
+
+quint64 pieceHash(const char* data, int length)
+{
+    return std::hash<std::string_view>()(std::string_view(data, size_t(length)));
+}
 } // namespace
 
 CSharedChunks::CSharedChunks(const QByteArray& bytes, const QVector<const CSharedChunks*>& neighbours)
     : m_nSize(bytes.size())
 {
-    QMultiHash<uint, const QByteArray*> known;
+    std::unordered_multimap<quint64, const QByteArray*> known;
     for (const CSharedChunks* neighbour : neighbours)
         if (neighbour)
-            for (const QByteArray& piece : neighbour->m_Pieces)
-                known.insert(qHash(piece), &piece);
+            for (int i = 0; i < neighbour->m_Pieces.size(); ++i)
+                known.emplace(neighbour->m_Hashes.at(i), &neighbour->m_Pieces.at(i));
     const char* data = bytes.constData();
     qint64 at = 0;
     while (at < m_nSize) {
         const int length = pieceLength(data + at, m_nSize - at);
-        // Raw data points into the bytes only until an equal piece or a copy is taken.
-        const QByteArray view = QByteArray::fromRawData(data + at, length);
-        const uint key = qHash(view);
+        const quint64 key = pieceHash(data + at, length);
         const QByteArray* equal = nullptr;
-        for (auto it = known.constFind(key); it != known.cend() && it.key() == key; ++it)
-            if (**it == view) {
-                equal = *it;
+        const auto range = known.equal_range(key);
+        for (auto it = range.first; it != range.second; ++it)
+            if (it->second->size() == length && std::equal(data + at, data + at + length, it->second->constData())) {
+                equal = it->second;
                 break;
             }
         m_Pieces.append(equal ? *equal : QByteArray(data + at, length));
+        m_Hashes.append(key);
         at += length;
     }
 }

@@ -26,5 +26,7 @@ public:
 
 private:
     QVector<QByteArray> m_Pieces;
+    // The hash of each piece, kept so that a step taken beside this one need not read it again.
+    QVector<quint64> m_Hashes;
     qint64 m_nSize = 0;
 };
