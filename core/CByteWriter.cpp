@@ -2,6 +2,7 @@
 #include "core/ColorStreamCache.h"
 #include "core/DVector3D.h"
 #include "core/FontStreamCache.h"
+#include "core/IVector3D.h"
 #include "core/SaveFile.h"
 
 #include <QColor>
@@ -101,6 +102,11 @@ CByteWriter& CByteWriter::operator<<(const QFont& value)
 CByteWriter& CByteWriter::operator<<(const DVector3D& value)
 {
     return *this << value.x << value.y << value.z;
+}
+
+CByteWriter& CByteWriter::operator<<(const IVector3D& value)
+{
+    return *this << value.i << value.j << value.k;
 }
 
 CByteWriter& CByteWriter::operator<<(const QColor& value)

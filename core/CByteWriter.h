@@ -7,6 +7,7 @@
 #include <memory>
 
 class DVector3D;
+class IVector3D;
 class QColor;
 class QFont;
 
@@ -53,11 +54,14 @@ public:
     CByteWriter& operator<<(const QFont& value);
     // Its three coordinates.
     CByteWriter& operator<<(const DVector3D& value);
+    CByteWriter& operator<<(const IVector3D& value);
     // An RGB colour equal to one written before takes that one's bytes.
     CByteWriter& operator<<(const QColor& value);
 
     // True while every write succeeded.
     bool ok() const { return !m_pStream || m_pStream->status() == QDataStream::Ok; }
+    // Makes room for size bytes in all: writing up to that many allocates nothing more.
+    void reserve(int size) { m_Bytes.reserve(size); }
     // The bytes written so far.
     const QByteArray& bytes() const { return m_Bytes; }
     // Writes the bytes to a file whole or not at all (the old file then stays); false when

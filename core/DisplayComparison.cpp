@@ -31,7 +31,21 @@ QByteArray DisplayComparison::writeWithDrawCount(qint64 count, const std::functi
 
 bool DisplayComparison::isSameButDrawCounts(const QByteArray& earlier, const std::function<QByteArray()>& write)
 {
-    return isSameButDrawCounts(earlier, writeWithDrawCount(0, write), writeWithDrawCount(-1, write));
+    QByteArray zeros;
+    QByteArray ones;
+    return isSameButDrawCounts(earlier, write, &zeros, &ones);
+}
+
+bool DisplayComparison::isSameButDrawCounts(const QByteArray& earlier, const std::function<QByteArray()>& write,
+                                            QByteArray* zeros, QByteArray* ones)
+{
+    *zeros = writeWithDrawCount(0, write);
+    ones->clear();
+    // Of another size the bytes differ whatever the second writing gives.
+    if (earlier.size() != zeros->size())
+        return false;
+    *ones = writeWithDrawCount(-1, write);
+    return isSameButDrawCounts(earlier, *zeros, *ones);
 }
 
 bool DisplayComparison::isSameButDrawCounts(const QByteArray& earlier, const QByteArray& zeros, const QByteArray& ones)

@@ -19,6 +19,10 @@ namespace DisplayComparison
 // (and those values) written as 0 and then as -1; the bytes where those two writings differ are
 // not compared.
 bool isSameButDrawCounts(const QByteArray& earlier, const std::function<QByteArray()>& write);
+// The same, giving the writings back: zeros always, ones when it was needed (else null): bytes of
+// another size than zeros differ without it.
+bool isSameButDrawCounts(const QByteArray& earlier, const std::function<QByteArray()>& write, QByteArray* zeros,
+                         QByteArray* ones);
 // The bytes write gives with every draw count (and value found while drawing) written as count.
 QByteArray writeWithDrawCount(qint64 count, const std::function<QByteArray()>& write);
 // Whether earlier equals bytes that were written twice, with the counts as 0 (zeros) and as -1

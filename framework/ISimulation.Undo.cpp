@@ -15,6 +15,7 @@
 
 #include <QWidget>
 
+#include <cstring>
 #include <utility>
 
 namespace
@@ -71,7 +72,8 @@ struct SState
     QVector<bool> transients;
 };
 
-bool parseState(const QByteArray& bytes, bool withData, SState* state)
+// atEnd, when given, tells whether the state took the bytes to their end.
+bool parseState(const QByteArray& bytes, bool withData, SState* state, bool* atEnd = nullptr)
 {
     CByteReader reader(bytes);
     if (withData && !reader.read(state->data))
@@ -99,6 +101,8 @@ bool parseState(const QByteArray& bytes, bool withData, SState* state)
         state->timeCodes.append(timeCode);
         state->transients.append(transient);
     }
+    if (atEnd)
+        *atEnd = reader.atEnd();
     return true;
 }
 
@@ -155,6 +159,44 @@ bool ISimulation::loadStateFromByteArray(const QByteArray& bytes)
     return true;
 }
 
+namespace
+{
+// Equal as the stream writes them: a null array differs from an empty one.
+bool sameBytes(const QByteArray& a, const QByteArray& b)
+{
+    return a.isNull() == b.isNull() && a == b;
+}
+
+// Equal as the stream writes a double: bit for bit.
+bool sameBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+} // namespace
+
+bool ISimulation::getIsStateNow(const QByteArray& bytes) const
+{
+    const DisplayComparison::CWithoutDrawCounts counts;
+    SState state;
+    bool atEnd = false;
+    if (!parseState(bytes, getIsDataInState(), &state, &atEnd))
+        return saveStateByteArray() == bytes;
+    // Bytes past a state are no state written now.
+    bool same = atEnd;
+    if (same && getIsDataInState() && !sameBytes(saveToByteArray(), state.data))
+        same = false;
+    const QVector<qint64> views = SimulationManager()->getSimulationViewIdList(getId());
+    same = same && views == state.views;
+    for (int i = 0; same && i < views.size(); ++i)
+        same = sameBits(SimulationManager()->getSimulationTimeCode(views.at(i), getId(), true), state.timeCodes.at(i)) &&
+               SimulationManager()->getSimulationEnableTransient(views.at(i), getId()) == state.transients.at(i);
+    for (int i = 0; same && i < views.size(); ++i)
+        same = sameBytes(saveDispToByteArray(views.at(i)), state.displays.at(i));
+    // Checked against the whole state written at once wherever assertions are on.
+    Q_ASSERT(same == (saveStateByteArray() == bytes));
+    return same;
+}
+
 bool ISimulation::getIsSameStateByteArray(const QByteArray& bytes) const
 {
     const DisplayComparison::CWithoutDrawCounts counts;
@@ -173,8 +215,10 @@ bool ISimulation::getIsSameStateByteArray(const QByteArray& bytes) const
 
 void ISimulation::startAction()
 {
-    if (m_nStartActionCount == 0)
+    if (m_nStartActionCount == 0) {
+        m_NewFromLoad.clear();
         m_baPendingState = saveStateByteArray();
+    }
     ++m_nStartActionCount;
 }
 
@@ -187,7 +231,8 @@ void ISimulation::endAction(bool cancel)
     }
     if (--m_nStartActionCount != 0 || m_baPendingState.isEmpty())
         return;
-    if (cancel || saveStateByteArray() == m_baPendingState) {
+    // The state now is written only up to the first piece that differs (the model, most often).
+    if (cancel || getIsStateNow(m_baPendingState)) {
         m_baPendingState.clear();
         return;
     }
@@ -209,6 +254,7 @@ void ISimulation::undoAction()
     loadStateFromByteArray(step.join());
     m_KeptStateViews.clear();
     m_KeptStateDisplays.clear();
+    m_NewFromLoad.clear();
     while (!m_UndoList.isEmpty() && getIsSameStateByteArray(m_UndoList.last().join()))
         m_UndoList.removeLast();
 }
@@ -222,6 +268,7 @@ void ISimulation::redoAction()
     loadStateFromByteArray(step.join());
     m_KeptStateViews.clear();
     m_KeptStateDisplays.clear();
+    m_NewFromLoad.clear();
     while (!m_RedoList.isEmpty() && getIsSameStateByteArray(m_RedoList.last().join()))
         m_RedoList.removeLast();
 }

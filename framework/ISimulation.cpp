@@ -255,6 +255,7 @@ bool ISimulation::loadFromByteArray(QByteArray bytes, double version)
             return false;
     }
     setSimulationLoadProblem(QString());
+    m_NewFromLoad.clear();
 
     // What the load changes, in order, so that a failing item puts everything back.
     const QByteArray packBefore = importing ? QByteArray() : CDataPack::saveToByteArray();
@@ -329,6 +330,9 @@ bool ISimulation::loadFromByteArray(QByteArray bytes, double version)
         if (pair.first > offset && !loaded.contains(pair))
             removed.append(pair);
     removeItems(removed);
+    for (const SLoadStep& step : steps)
+        if (step.kind == SLoadStep::Created)
+            m_NewFromLoad.insert(step.item);
     // An item that took other bytes in place (an undo or redo) may stand elsewhere or show
     // otherwise: its drawings are rebuilt and what is made from it follows, as after an edit.
     for (const SLoadStep& step : steps)
@@ -1107,10 +1111,18 @@ qint64 ISimulation::getSaveViewId() const
 
 bool ISimulation::getIsDisplayChangedSinceSaved() const
 {
+    QByteArray zeros;
+    QByteArray ones;
+    return getIsDisplayChangedSinceSaved(&zeros, &ones);
+}
+
+bool ISimulation::getIsDisplayChangedSinceSaved(QByteArray* zeros, QByteArray* ones) const
+{
+    *zeros = QByteArray();
+    *ones = QByteArray();
     const qint64 viewId = getSaveViewId();
-    return viewId != -1 && !DisplayComparison::isSameButDrawCounts(getSavedDisplayByteArray(), [&] {
-        return saveDispToByteArray(viewId);
-    });
+    return viewId != -1 && !DisplayComparison::isSameButDrawCounts(
+                               getSavedDisplayByteArray(), [&] { return saveDispToByteArray(viewId); }, zeros, ones);
 }
 
 bool ISimulation::getIsChangedSinceSaved() const

@@ -9,6 +9,7 @@
 #include <QPointF>
 #include <QString>
 #include <QPair>
+#include <QSet>
 #include <QVector>
 
 class CDataFilter;
@@ -84,6 +85,10 @@ public:
     // either of the two, what closing the simulation would lose.
     bool getIsModelChangedSinceSaved() const;
     bool getIsDisplayChangedSinceSaved() const;
+    // The same, giving back the display as written for the comparison with every draw count 0
+    // (zeros) and, when the comparison needed it, -1 (ones; else null); both null when no view
+    // shows the simulation.
+    bool getIsDisplayChangedSinceSaved(QByteArray* zeros, QByteArray* ones) const;
     bool getIsChangedSinceSaved() const;
     // The question before a step that loses what was changed since the last save (changed)
     // or ends the run (endsRun), the simulation named by getLocatedName: "Simulation %1 data
@@ -152,6 +157,12 @@ public:
     virtual QByteArray saveStateByteArray() const;
     virtual bool loadStateFromByteArray(const QByteArray& bytes);
     virtual bool getIsSameStateByteArray(const QByteArray& bytes) const;
+    // Whether the item was made by the last load of the model bytes (loadFromByteArray), since
+    // which no action started: its display is a new item's, which loaded display bytes hardly
+    // ever equal, so a display load need not write it to compare before loading. Only a guess
+    // of what a comparison would find: loading bytes an item already shows changes nothing.
+    bool getIsNewFromLoad(const CItem* item) const { return m_NewFromLoad.contains(item); }
+    void forgetItemsNewFromLoad() { m_NewFromLoad.clear(); }
     // The question to ask before closing; empty when there is none.
     virtual QString startClosingSimulation() const { return QString(); }
     virtual void releaseMemory() {}
@@ -394,6 +405,11 @@ private:
     // each view it wrote, so that a view whose display the step changes loads it without
     // writing its display again to compare.
     QByteArray saveStateBeforeLoad();
+    // Whether the state now is the one the bytes hold (as saveStateByteArray() == bytes), written
+    // a piece at a time up to the first piece that differs.
+    bool getIsStateNow(const QByteArray& bytes) const;
+    // Items the last model load made (compared by address only, never followed).
+    QSet<const CItem*> m_NewFromLoad;
     bool m_bKeepStateDisplays = false;
     mutable QVector<qint64> m_KeptStateViews;
     mutable QVector<QByteArray> m_KeptStateDisplays;

@@ -795,7 +795,10 @@ QByteArray CDrawable::saveDispToByteArray() const
         return variable ? variable->saveIdentification() : QByteArray();
     };
     const QPointF range = getColormapRange();
+    // Drawables write bytes of much the same size: room for those of the last one, written at once.
+    thread_local int lastSize = 0;
     CByteWriter writer;
+    writer.reserve(lastSize);
     writer << DisplayComparison::drawCount(m_nUpdateCount) << m_bVisible << m_bIsMasked << m_bNodeVisible << m_bDisplayOnNodes
            << qint64(m_eDisplayType) << m_bDrawWireframe << m_bDrawShaded << m_bDrawNodes << m_bDrawOutline
            << m_bShowHoles << m_bDrawContours << m_nContourCount << m_bGeometricColor << m_bThresholdEnabled
@@ -806,6 +809,7 @@ QByteArray CDrawable::saveDispToByteArray() const
            << identification(m_nVectorVariable) << identification(m_nThresholdVariable) << m_dTimeCode
            << DisplayComparison::drawnValue(m_dMinimumValue) << DisplayComparison::drawnPoint(m_MinimumLocation)
            << DisplayComparison::drawnValue(m_dMaximumValue) << DisplayComparison::drawnPoint(m_MaximumLocation);
+    lastSize = writer.bytes().size();
     return writer.bytes();
 }
 

@@ -30,7 +30,15 @@ bool readKeyed(CByteReader& reader, QVector<SBlockDisplay::SKeyed>& entries)
 
 QByteArray BlockDisplayBytes::write(const SBlockDisplay& display, bool withConditionGroups)
 {
+    // Room for the selectables' bytes with their keys, lengths and grid indices at once.
+    int size = 6 * int(sizeof(qint64));
+    for (const QVector<SBlockDisplay::SKeyed>* group : {&display.faces, &display.patches, &display.boxes})
+        for (const SBlockDisplay::SKeyed& entry : *group)
+            size += int(sizeof(qint64) + sizeof(quint32)) + entry.display.size();
+    for (const SBlockDisplay::SSurface& surface : display.surfaces)
+        size += int(10 * sizeof(qint64) + sizeof(quint32)) + surface.display.size();
     CByteWriter writer;
+    writer.reserve(size);
     writer << display.dimension;
     writeKeyed(writer, display.faces);
     if (withConditionGroups) {

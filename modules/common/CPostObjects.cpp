@@ -160,7 +160,21 @@ void CPostObjects::loadItemDisplays(const QVector<SViewItemDisplay>& entries, qi
 {
     for (const SViewItemDisplay& entry : entries) {
         CItem* item = m_Simulation.getItem(m_Simulation.searchItem(entry.identification), -1);
-        if (item && item->saveDispToByteArray(viewId) != entry.display)
+        if (!item)
+            continue;
+        // An item the model load just made shows a new item's display, which the bytes hardly ever
+        // are: it loads them without writing its own to compare (bytes it shows already change nothing).
+        if (m_Simulation.getIsNewFromLoad(item)) {
+#ifndef QT_NO_DEBUG
+            const QByteArray before = item->saveDispToByteArray(viewId);
+            item->loadDispFromByteArray(entry.display, viewId, version);
+            Q_ASSERT(before != entry.display || item->saveDispToByteArray(viewId) == before);
+#else
+            item->loadDispFromByteArray(entry.display, viewId, version);
+#endif
+            continue;
+        }
+        if (item->saveDispToByteArray(viewId) != entry.display)
             item->loadDispFromByteArray(entry.display, viewId, version);
     }
 }

@@ -195,6 +195,7 @@ void SimulationFiles::takeAsSaved(ISimulation& simulation, qint64 viewId)
 {
     simulation.setSavedDataByteArray(simulation.saveToByteArray());
     simulation.setSavedDisplayByteArray(simulation.saveDispToByteArray(viewId));
+    simulation.forgetItemsNewFromLoad();
 }
 
 QString SimulationFiles::whyNotReadable(const QString& path)

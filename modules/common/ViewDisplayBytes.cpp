@@ -4,6 +4,7 @@
 #include "core/CByteWriter.h"
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -42,7 +43,13 @@ bool readKindCount(CByteReader& reader, qint64 minBytes, qint64* count)
 
 QByteArray writeViewDisplay(const SViewDisplay& display, bool withStreamlines)
 {
+    // Room for the items' bytes (the bulk of a display, with their lengths and the counts) at once.
+    qint64 size = 5 * qint64(sizeof(qint64));
+    for (const SViewItemDisplay& item : display.items)
+        size += 2 * qint64(sizeof(quint32)) + item.identification.size() + item.display.size();
     CByteWriter writer;
+    if (size < std::numeric_limits<int>::max())
+        writer.reserve(int(size));
     writer << qint64(display.items.size());
     for (const SViewItemDisplay& item : display.items)
         writer << item.identification << item.display;

@@ -4,6 +4,7 @@
 
 #include "core/CByteWriter.h"
 #include "core/DVector3D.h"
+#include "core/IVector3D.h"
 
 #include <QColor>
 #include <QDataStream>
@@ -65,6 +66,11 @@ TEST(ByteWriterTest, WritesTheBytesOfAPinnedDataStream)
          }},
         {"a streamed value first, then points", [](SBoth& b) {
              b << QColor(1, 2, 3) << DVector3D(1.5, -0.0, 1e300) << qint32(9) << DVector3D();
+         }},
+        {"grid indices, with room made first and past it", [](SBoth& b) {
+             b.writer.reserve(20);
+             b << IVector3D(1, -2, 3) << QColor(4, 5, 6) << IVector3D(std::numeric_limits<qint64>::min(), 0,
+                                                                         std::numeric_limits<qint64>::max());
          }},
         {"colours written again, and colours that compare equal but hold other values", [](SBoth& b) {
              const QColor hsl = QColor::fromHsl(120, 100, 100);

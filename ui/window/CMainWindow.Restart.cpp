@@ -248,19 +248,19 @@ private:
 // what was laid out at paint aside).
 bool losesUnsavedDisplay(const ISimulation& simulation, const QVector<QByteArray>& incoming)
 {
-    if (!simulation.getIsDisplayChangedSinceSaved())
-        return false;
-    // The display written once with each draw count, for every incoming display.
-    const qint64 viewId = simulation.getSaveViewId();
-    const auto write = [&] { return simulation.saveDispToByteArray(viewId); };
+    // The display written once with each draw count, for the saved one and every incoming one.
     QByteArray zeros;
     QByteArray ones;
+    if (!simulation.getIsDisplayChangedSinceSaved(&zeros, &ones))
+        return false;
+    const qint64 viewId = simulation.getSaveViewId();
+    const auto write = [&] { return simulation.saveDispToByteArray(viewId); };
     return std::none_of(incoming.begin(), incoming.end(), [&](const QByteArray& display) {
-        if (zeros.isNull())
-        {
-            zeros = DisplayComparison::writeWithDrawCount(0, write);
+        // Of another size than the display now, an incoming one differs.
+        if (display.size() != zeros.size())
+            return false;
+        if (ones.isNull())
             ones = DisplayComparison::writeWithDrawCount(-1, write);
-        }
         return DisplayComparison::isSameButDrawCounts(display, zeros, ones);
     });
 }

@@ -178,12 +178,20 @@ QByteArray CDravoItem::saveSelectablesDisp(qint64 viewId, qint64 mask) const
     if (viewId == -1)
         return QByteArray();
     const QVector<ISelectable*> list = SelectableManager()->getItemSelectableList(viewId, getSimulationId(), getId(), mask);
-    CByteWriter writer;
-    writer << qint64(list.size());
+    // The selectables' bytes first, so that the whole is written into room made for it at once.
+    QVector<QByteArray> parts;
+    parts.reserve(list.size());
+    int size = int(sizeof(qint64));
     for (ISelectable* selectable : list) {
         const auto* own = dynamic_cast<const CSelectable*>(selectable);
-        writer << (own ? own->saveDispToByteArray() : QByteArray());
+        parts.append(own ? own->saveDispToByteArray() : QByteArray());
+        size += int(sizeof(quint32)) + parts.last().size();
     }
+    CByteWriter writer;
+    writer.reserve(size);
+    writer << qint64(list.size());
+    for (const QByteArray& part : qAsConst(parts))
+        writer << part;
     return writer.bytes();
 }
 

@@ -1,16 +1,20 @@
 // The zones of a case, all or many at once, in the real main window: imported from one
 // grid file, selected by a click on "Zones" in the items panel, given surfaces
 // and walls, deleted, and brought back by Undo and gone again by Redo, with
-// every zone, condition and surface in its place and order.
+// every zone, condition and surface in its place and order; zones hidden, deleted and brought
+// back, saved and opened again, shown as they were.
 
 #include "modules/dravo/CDravoWindowFixture.h"
 #include "modules/dravo/ZoneGridFiles.h"
 #include "ui/ItemPanelHeaders.h"
 
+#include "core/DisplayComparison.h"
 #include "framework/CSelectableManager.h"
+#include "framework/CSimulationManager.h"
 #include "framework/IItemPanel.h"
 #include "modules/dravo/module/DravoMasks.h"
 #include "selection/CSelectable.h"
+#include "ui/widgets/CTabWidget.h"
 
 #include <QDialog>
 #include <QPushButton>
@@ -195,4 +199,94 @@ TEST_F(CDravoManyZonesWindowTest, SomeOrAllZonesDeletedLeaveTheRestInOrderThroug
         EXPECT_EQ(rows("Zones").mid(1), zones.mid(1));
         EXPECT_EQ(count(DravoMask::BoundaryConditions), 40);
     }
+}
+
+// Zones hidden through the window: the hide is an undo step of its own; Delete and Undo bring
+// every zone back shown as it was; the question before a display is lost sees a change made after
+// the save and no change once it is undone; the saved case opens again with the same zones hidden.
+TEST_F(CDravoManyZonesWindowTest, HiddenZonesComeBackHiddenAndEveryChangeOfTheDisplaySinceTheSaveIsSeen)
+{
+    if (!showAndImportPairs())
+        GTEST_SKIP() << "no display";
+    clickHeader("Zones");
+    ASSERT_TRUE(trigger({"Create", "Surface"}));
+    const auto zonesNow = [&] {
+        return SelectableManager()->getSelectableList(m_pWindow->getActiveViewId(), m_pSimulation->getId(),
+                                                      DravoMask::Zones, false);
+    };
+    // The names of the zones shown, in order.
+    const auto shown = [&] {
+        QStringList names;
+        for (ISelectable* selectable : zonesNow()) {
+            const auto* zone = dynamic_cast<const CSelectable*>(selectable);
+            if (zone && zone->getVisible(false))
+                names << zone->getColumnText(0);
+        }
+        return names;
+    };
+    const auto display = [&] { return m_pSimulation->saveDispToByteArray(m_pWindow->getActiveViewId()); };
+    // Whether the view shows the display of the bytes (draw counts and values found while drawing aside).
+    const auto shows = [&](const QByteArray& bytes) { return DisplayComparison::isSameButDrawCounts(bytes, display); };
+    const QVector<ISelectable*> all = zonesNow();
+    ASSERT_EQ(all.size(), 40);
+    QVector<ISelectable*> odd;
+    QStringList even;
+    for (int n = 0; n < all.size(); ++n) {
+        if (n % 2)
+            odd.append(all.at(n));
+        else
+            even << dynamic_cast<CSelectable*>(all.at(n))->getColumnText(0);
+    }
+    const qint64 steps = m_pSimulation->getUndoCount();
+    SelectableManager()->selectOnly(m_pWindow->getActiveViewId(), m_pSimulation->getId(), odd);
+    const QByteArray before = display();
+    ASSERT_TRUE(trigger({"Display", "Hide"}));
+    EXPECT_EQ(shown(), even);
+    EXPECT_EQ(m_pSimulation->getUndoCount(), steps + 1);
+    const QByteArray hidden = display();
+    EXPECT_FALSE(shows(before));
+    ASSERT_TRUE(trigger({"Edit", "Undo"}));
+    EXPECT_EQ(shown().size(), 40);
+    EXPECT_TRUE(shows(before));
+    ASSERT_TRUE(trigger({"Edit", "Redo"}));
+    EXPECT_EQ(shown(), even);
+    EXPECT_TRUE(shows(hidden));
+
+    TestPrompt().answer(m_Folder.filePath("hidden"));
+    ASSERT_TRUE(trigger({"File", "Save As..."}));
+    const QString file = m_Folder.filePath("hidden.tavlo");
+    ASSERT_EQ(m_pSimulation->getFileName(), file);
+    EXPECT_FALSE(m_pSimulation->getIsDisplayChangedSinceSaved());
+
+    clickHeader("Zones");
+    TestPrompt().answer(int(PromptButton::Yes));
+    ASSERT_TRUE(trigger({"Edit", "Delete"}));
+    ASSERT_EQ(zonesNow().size(), 0);
+    EXPECT_TRUE(m_pSimulation->getIsDisplayChangedSinceSaved());
+    ASSERT_TRUE(trigger({"Edit", "Undo"}));
+    EXPECT_EQ(shown(), even);
+    EXPECT_TRUE(shows(hidden));
+    EXPECT_FALSE(m_pSimulation->getIsDisplayChangedSinceSaved());
+
+    // One zone more hidden after the save is a change; undone, none.
+    SelectableManager()->selectOnly(m_pWindow->getActiveViewId(), m_pSimulation->getId(), zonesNow().first());
+    ASSERT_TRUE(trigger({"Display", "Hide"}));
+    EXPECT_EQ(shown(), even.mid(1));
+    EXPECT_TRUE(m_pSimulation->getIsDisplayChangedSinceSaved());
+    ASSERT_TRUE(trigger({"Edit", "Undo"}));
+    EXPECT_EQ(shown(), even);
+    EXPECT_FALSE(m_pSimulation->getIsDisplayChangedSinceSaved());
+
+    // Closed and opened again: the same zones hidden, nothing changed since the save.
+    TestPrompt().answer(int(PromptButton::Yes));
+    emit m_pWindow->findChild<CTabWidget*>("m_pSimulationTabList")->tabCloseRequested(0);
+    ASSERT_TRUE(SimulationManager()->getSimulationIdList().isEmpty());
+    m_pWindow->SlotOpenSimulation(file);
+    const QVector<qint64> ids = SimulationManager()->getSimulationIdList();
+    ASSERT_EQ(ids.size(), 1);
+    m_pSimulation = dynamic_cast<CDravoSimulation*>(SimulationManager()->getSimulation(ids.first()));
+    ASSERT_TRUE(m_pSimulation);
+    EXPECT_EQ(shown(), even);
+    EXPECT_TRUE(shows(hidden));
+    EXPECT_FALSE(m_pSimulation->getIsDisplayChangedSinceSaved());
 }
