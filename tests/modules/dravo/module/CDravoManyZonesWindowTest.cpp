@@ -9,11 +9,14 @@
 
 #include "framework/CSelectableManager.h"
 #include "framework/IItemPanel.h"
+#include "modules/dravo/module/CDravoModule.h"
 #include "modules/dravo/module/DravoMasks.h"
 #include "selection/CSelectable.h"
+#include "ui/widgets/CTabWidget.h"
 
 #include <QDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -72,6 +75,45 @@ protected:
     int count(qint64 mask) const
     {
         return SelectableManager()->getSelectableList(-1, m_pSimulation->getId(), mask, false).size();
+    }
+    // The rows of one of the active simulation's trees as read from it: each row's text, indented
+    // by two spaces a level.
+    QStringList treeRows(const char* name) const
+    {
+        const qint64 simulation = m_pWindow->getActiveSimulationId(-1);
+        QWidget* panel = SimulationManager()->getItemPanel(m_pWindow->getActiveViewId(), simulation);
+        const QTreeWidget* tree = panel ? panel->findChild<QTreeWidget*>(name) : nullptr;
+        QStringList texts;
+        const std::function<void(const QTreeWidgetItem*, int)> walk = [&](const QTreeWidgetItem* row, int depth) {
+            texts << QString(2 * depth, ' ') + row->text(0);
+            for (int child = 0; child < row->childCount(); ++child)
+                walk(row->child(child), depth + 1);
+        };
+        for (int row = 0; tree && row < tree->topLevelItemCount(); ++row)
+            walk(tree->topLevelItem(row), 0);
+        return texts;
+    }
+    QStringList categoryRows() const { return treeRows("m_pCategoryTreeList"); }
+    QStringList hierarchyRows() const { return treeRows("m_pHierarchyTreeList"); }
+    // The header texts of the category tree.
+    QStringList headers() const { return categoryRows().filter(QRegularExpression("^\\S")); }
+    // The same with the counts of selected entries left out.
+    static QStringList totals(QStringList texts)
+    {
+        return texts.replaceInStrings(QRegularExpression(" \\(\\d+ / "), " (");
+    }
+    // The rows with the subtrees of the top-level rows of those texts left out.
+    static QStringList without(const QStringList& rows, const QStringList& tops)
+    {
+        QStringList kept;
+        bool skipping = false;
+        for (const QString& row : rows) {
+            if (!row.startsWith(' '))
+                skipping = tops.contains(row);
+            if (!skipping)
+                kept << row;
+        }
+        return kept;
     }
 };
 } // namespace
@@ -195,4 +237,69 @@ TEST_F(CDravoManyZonesWindowTest, SomeOrAllZonesDeletedLeaveTheRestInOrderThroug
         EXPECT_EQ(rows("Zones").mid(1), zones.mid(1));
         EXPECT_EQ(count(DravoMask::BoundaryConditions), 40);
     }
+}
+
+// Both trees of the items panel and every category header read right after each action, with
+// no event handled in between: a delete of every other zone and of all of them takes the zones
+// with the surface and wall under each, Undo brings them back in their places, and a reopen of the
+// saved case lists what was saved.
+TEST_F(CDravoManyZonesWindowTest, BothTreesAndEveryHeaderAreRightAtOnceAfterDeleteUndoAndReopen)
+{
+    if (!showAndImportPairs())
+        GTEST_SKIP() << "no display";
+    clickHeader("Zones");
+    ASSERT_TRUE(trigger({"Create", "Surface"}));
+    clickHeader("Zones");
+    ASSERT_TRUE(trigger({"Create", "Boundary Condition", "Wall"}));
+    const QStringList category = categoryRows();
+    const QStringList hierarchy = hierarchyRows();
+    const QStringList zones = rows("Zones");
+    ASSERT_EQ(zones.size(), 41);
+    // Each zone's row holds its surface and its wall.
+    ASSERT_EQ(hierarchy.filter(QRegularExpression("^  \\S")).size(), 80);
+    EXPECT_EQ(totals(headers()).filter(" (40)").size(), 3);
+
+    const qint64 view = m_pWindow->getActiveViewId();
+    const QVector<ISelectable*> all =
+        SelectableManager()->getSelectableList(view, m_pSimulation->getId(), DravoMask::Zones, false);
+    ASSERT_EQ(all.size(), 40);
+    QVector<ISelectable*> chosen;
+    QStringList gone;
+    for (int n = 1; n < all.size(); n += 2) {
+        chosen.append(all.at(n));
+        gone << dynamic_cast<CSelectable*>(all.at(n))->getColumnText(0);
+    }
+    SelectableManager()->selectOnly(view, m_pSimulation->getId(), chosen);
+    TestPrompt().answer(int(PromptButton::Yes));
+    ASSERT_TRUE(trigger({"Edit", "Delete"}));
+    EXPECT_EQ(hierarchyRows(), without(hierarchy, gone));
+    EXPECT_EQ(headers().filter(" (0 / 20)").size(), 3) << headers().join(", ").toStdString();
+    EXPECT_EQ(rows("Zones").size(), 21);
+
+    ASSERT_TRUE(trigger({"Edit", "Undo"}));
+    EXPECT_EQ(hierarchyRows(), hierarchy);
+    EXPECT_EQ(totals(categoryRows()), totals(category));
+
+    clickHeader("Zones");
+    TestPrompt().answer(int(PromptButton::Yes));
+    ASSERT_TRUE(trigger({"Edit", "Delete"}));
+    EXPECT_EQ(hierarchyRows(), without(hierarchy, zones.mid(1)));
+    EXPECT_EQ(categoryRows(), headers());
+    for (const char* name : {"Zones", "Surfaces", "Boundary Conditions"})
+        EXPECT_TRUE(headers().contains(name)) << name;
+    ASSERT_TRUE(trigger({"Edit", "Undo"}));
+    EXPECT_EQ(hierarchyRows(), hierarchy);
+    EXPECT_EQ(totals(categoryRows()), totals(category));
+
+    const QString file = m_Folder.filePath("pairs.tavlo");
+    ASSERT_TRUE(CDravoModule().startSaveSimulation(file, m_pSimulation->getId()));
+    TestPrompt().answer(int(PromptButton::Yes));
+    emit m_pWindow->findChild<CTabWidget*>("m_pSimulationTabList")->tabCloseRequested(0);
+    ASSERT_TRUE(SimulationManager()->getSimulationIdList().isEmpty());
+    m_pSimulation = nullptr;
+    m_pWindow->SlotOpenSimulation(file);
+    ASSERT_EQ(SimulationManager()->getSimulationIdList().size(), 1);
+    EXPECT_EQ(hierarchyRows(), hierarchy);
+    EXPECT_EQ(totals(categoryRows()), totals(category));
+    EXPECT_EQ(headers().filter(" (0 / 40)").size(), 3) << headers().join(", ").toStdString();
 }
