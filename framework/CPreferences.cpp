@@ -573,10 +573,15 @@ void CPreferences::updateFont(QTreeWidget* tree, bool apply)
 
 void CPreferences::updateFont(QTreeWidgetItem* item, bool apply)
 {
+    if (item)
+        updateFont(item, item->treeWidget() ? item->treeWidget()->columnCount() : 1, apply);
+}
+
+void CPreferences::updateFont(QTreeWidgetItem* item, int columns, bool apply)
+{
     if (!item)
         return;
     const long long increment = fontIncrement(apply);
-    const int columns = item->treeWidget() ? item->treeWidget()->columnCount() : 1;
     for (int column = 0; column < columns; ++column)
         item->setData(column, Qt::FontRole, grownFont(item->data(column, Qt::FontRole).value<QFont>(), increment));
 }

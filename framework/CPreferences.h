@@ -91,6 +91,8 @@ public:
     void updateFont(QTreeWidget* tree, bool apply);
     // The same for every column of a tree item (not its children).
     void updateFont(QTreeWidgetItem* item, bool apply);
+    // The same for the first columns of an item not yet in its tree.
+    void updateFont(QTreeWidgetItem* item, int columns, bool apply);
     // The same for every existing cell item of a table.
     void updateFont(QTableWidget* table, bool apply);
     // The same for one table item.

@@ -14,6 +14,7 @@
 #include "framework/IVariableService.h"
 #include "framework/CItem.h"
 
+#include <QPointer>
 #include <QSet>
 
 #include <algorithm>
@@ -164,11 +165,38 @@ void CSelectableManager::addSelectable(ISelectable* selectable)
     emit SignalSelectableCreated(selectable);
 }
 
+CSelectableManager::CEntryRemovals::CEntryRemovals()
+{
+    ++SelectableManager()->m_nEntryRemovalDepth;
+}
+
+CSelectableManager::CEntryRemovals::~CEntryRemovals()
+{
+    CSelectableManager* manager = SelectableManager();
+    if (--manager->m_nEntryRemovalDepth > 0)
+        return;
+    const QVector<QPointer<IItemPanel>> held = manager->m_HeldPanels;
+    manager->m_HeldPanels.clear();
+    for (const QPointer<IItemPanel>& panel : held)
+        if (panel)
+            panel->holdEntryRemovals(false);
+}
+
+void CSelectableManager::holdPanel(IItemPanel* panel)
+{
+    if (m_nEntryRemovalDepth == 0 || m_HeldPanels.contains(panel))
+        return;
+    m_HeldPanels.append(panel);
+    panel->holdEntryRemovals(true);
+}
+
 void CSelectableManager::removeSelectable(ISelectable* selectable, bool deleteLater)
 {
     emit SignalSelectableDeleted(selectable);
-    if (IItemPanel* panel = itemPanel(selectable->getViewId(), selectable->getSimulationId()))
+    if (IItemPanel* panel = itemPanel(selectable->getViewId(), selectable->getSimulationId())) {
+        holdPanel(panel);
         panel->SlotSelectableDeleted(selectable);
+    }
     unregister(selectable);
 
     if (deleteLater)
@@ -181,14 +209,19 @@ void CSelectableManager::removeSelectable(ISelectable* selectable, bool deleteLa
 void CSelectableManager::removeSelectables(const QVector<ISelectable*>& selectables, bool deleteLater)
 {
     // Each is announced as removeSelectable does, unless an earlier announcement took it away.
+    // The items panels take the entries out of their trees together at the end.
     QVector<ISelectable*> taken;
     taken.reserve(selectables.size());
+    m_Unlisted.reserve(m_Unlisted.size() + selectables.size());
+    const CEntryRemovals together;
     for (ISelectable* selectable : selectables) {
         if (!isFound(selectable))
             continue;
         emit SignalSelectableDeleted(selectable);
-        if (IItemPanel* panel = itemPanel(selectable->getViewId(), selectable->getSimulationId()))
+        if (IItemPanel* panel = itemPanel(selectable->getViewId(), selectable->getSimulationId())) {
+            holdPanel(panel);
             panel->SlotSelectableDeleted(selectable);
+        }
         unregister(selectable);
         taken.append(selectable);
     }
@@ -203,13 +236,16 @@ void CSelectableManager::removeSelectables(const QVector<ISelectable*>& selectab
 
 void CSelectableManager::unregister(ISelectable* selectable)
 {
-    if (!m_nRegisteredCount.remove(selectable))
+    // Erased, not removed: the table keeps its size for the selectables registered again soon.
+    const auto registered = m_nRegisteredCount.find(selectable);
+    if (registered == m_nRegisteredCount.end())
         return;
+    m_nRegisteredCount.erase(registered);
     while (m_ItemKeys.contains(selectable)) {
         const qint64 viewId = m_ItemKeys.value(selectable).first().viewId;
         unfileFromItem(selectable, viewId);
     }
-    m_Unlisted.insert(selectable);
+    m_Unlisted.append(selectable);
 }
 
 void CSelectableManager::takeOutUnlisted()
@@ -237,7 +273,9 @@ void CSelectableManager::takeOutUnlisted()
         }
         const int n = list.size();
         for (int read = 0; read < n; ++read) {
-            if (m_Unlisted.contains(list.at(read)))
+            // What is listed and no longer registered is unlisted (no selectable is registered
+            // before the lists lose the unlisted ones).
+            if (!m_nRegisteredCount.contains(list.at(read)))
                 continue;
             if (write != read) {
                 list[write] = list.at(read);

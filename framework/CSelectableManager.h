@@ -5,10 +5,12 @@
 #include <QByteArray>
 #include <QObject>
 #include <QPointF>
+#include <QPointer>
 #include <QHash>
 #include <QSet>
 #include <QVector>
 
+class IItemPanel;
 class ISelectable;
 
 // Registry of the live selectables by view, simulation and id, with filtered
@@ -29,6 +31,16 @@ public:
     // Unregisters the selectables still registered at their turn, each announced in order as
     // removeSelectable does. The lists lose them all in one pass when next read.
     void removeSelectables(const QVector<ISelectable*>& selectables, bool deleteLater);
+    // While one of these lives, the items panels keep the entries of removed selectables in their
+    // trees (out of their lists) and take them out together when the outermost one ends.
+    class CEntryRemovals
+    {
+    public:
+        CEntryRemovals();
+        ~CEntryRemovals();
+        CEntryRemovals(const CEntryRemovals&) = delete;
+        CEntryRemovals& operator=(const CEntryRemovals&) = delete;
+    };
     // Moves a registered selectable to another view.
     void moveSelectable(ISelectable* selectable, qint64 viewId);
     // Tells the items panel and the listeners that the selectable changed.
@@ -161,8 +173,12 @@ private:
     void unregister(ISelectable* selectable);
     // Takes the unregistered selectables out of every list, the others keeping their order.
     void takeOutUnlisted();
+    // Holds a panel's entry removals while removals go together.
+    void holdPanel(IItemPanel* panel);
+    int m_nEntryRemovalDepth = 0;
+    QVector<QPointer<IItemPanel>> m_HeldPanels;
     // Unregistered selectables still in the view and simulation lists (never read through).
-    QSet<const ISelectable*> m_Unlisted;
+    QVector<const ISelectable*> m_Unlisted;
 };
 
 // The program's selectable registry.

@@ -34,6 +34,9 @@ public:
     virtual void updateHighlight(ISelectable* selectable) = 0;
     // Copies the selectables' selected flags into the tree's selection.
     virtual void updateSelection() = 0;
+    // While held, the entries of removed selectables leave the panel's lists at once and its trees
+    // together when the hold ends (a removal of many); the default removes them one by one.
+    virtual void holdEntryRemovals(bool hold) { Q_UNUSED(hold); }
 
 public slots:
     // Adds or refreshes the selectable's entry.

@@ -537,6 +537,8 @@ void ISimulation::removeItems(const QVector<QPair<qint64, qint64>>& pairs)
 {
     QVector<qint64> gone;
     QSet<qint64> goneSet;
+    // The items panels take the entries of every removed item out of their trees together.
+    const CSelectableManager::CEntryRemovals together;
     for (const QPair<qint64, qint64>& pair : pairs) {
         const qint64 position = getItemIndex(pair.first, pair.second);
         if (position < 0)

@@ -14,6 +14,7 @@
 
 #include <QDockWidget>
 #include <QGuiApplication>
+#include <QTimer>
 
 namespace
 {
@@ -32,6 +33,39 @@ qint64 itemOrder(ISelectable* selectable)
 bool withinMask(qint64 mask, qint64 inForce)
 {
     return inForce == -1 || (mask & inForce) == mask;
+}
+
+// A category header. Its text, the category's name with the counts of its entries, is made when
+// it is read (by the tree or by anyone asking the item), so entries added or removed one after
+// another only change the counts.
+class CCategoryHeader : public QTreeWidgetItem
+{
+public:
+    explicit CCategoryHeader(const QString& name) : m_Name(name) {}
+    QVariant data(int column, int role) const override
+    {
+        if (column != 0 || (role != Qt::DisplayRole && role != Qt::EditRole))
+            return QTreeWidgetItem::data(column, role);
+        if (childCount() == held)
+            return m_Name;
+        return QString("%1 (%2 / %3)").arg(m_Name).arg(selected).arg(total);
+    }
+    // Tells the tree that the text changed.
+    void changed() { emitDataChanged(); }
+
+    // The category's listed entries that are registered, and how many of them are selected; its
+    // rows held for removal.
+    int total = 0;
+    int selected = 0;
+    int held = 0;
+
+private:
+    QString m_Name;
+};
+
+CCategoryHeader* categoryHeader(QTreeWidgetItem* header)
+{
+    return static_cast<CCategoryHeader*>(header);
 }
 
 // Sets a flag for a scope and restores its value after.
@@ -143,15 +177,13 @@ void CItemPanel::initializeCategoryTree()
         return;
     m_nCategoryMaskList = m->getCategoryMaskList(getSimulationId());
     for (qint64 mask : m_nCategoryMaskList) {
-        auto* header = new QTreeWidgetItem;
-        header->setText(0, m->getMaskName(mask));
+        auto* header = new CCategoryHeader(m->getMaskName(mask));
         header->setIcon(0, m->getMaskIcon(mask));
         header->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
         tree->addTopLevelItem(header);
         Preferences()->updateFont(header, true);
         m_pCategoryHeaderList.append(header);
     }
-    m_CategoryCountList = QVector<SCategoryCount>(m_nCategoryMaskList.size());
     connectTree(tree);
 }
 
@@ -220,29 +252,42 @@ void CItemPanel::SlotSelectableCreated(ISelectable* selectable)
     const QStringList texts = columnTexts(selectable);
     const bool enabled = withinMask(mask, inForce);
 
-    // Category entry: after the children of no greater item order (the children keep that order).
-    QTreeWidgetItem* header = m_pCategoryHeaderList.at(category);
+    // Category entry: after the children of no greater item order (the children keep that order);
+    // most come in that order and go last.
+    CCategoryHeader* header = categoryHeader(m_pCategoryHeaderList.at(category));
     const qint64 order = itemOrder(selectable);
-    int position = 0;
-    for (int end = header->childCount(); position < end;) {
-        const int middle = position + (end - position) / 2;
-        const int listed = listedOfEntry(header->child(middle));
-        if (listed >= 0 && itemOrder(m_pSelectableList.at(listed)) > order)
-            end = middle;
-        else
-            position = middle + 1;
+    int position = header->childCount();
+    const int lastListed = position > 0 ? listedOfEntry(header->child(position - 1)) : -1;
+    if (position > 0 && (lastListed < 0 || itemOrder(m_pSelectableList.at(lastListed)) > order)) {
+        position = 0;
+        for (int end = header->childCount(); position < end;) {
+            const int middle = position + (end - position) / 2;
+            const int listed = listedOfEntry(header->child(middle));
+            if (listed >= 0 && itemOrder(m_pSelectableList.at(listed)) > order)
+                end = middle;
+            else
+                position = middle + 1;
+        }
     }
+    // The entries get their font, flags and texts before they go into their trees, which then
+    // announce nothing of them but the insertion.
+    const int columns = m_pUi->m_pCategoryTreeList->columnCount();
     auto* categoryEntry = new QTreeWidgetItem;
     auto* hierarchyEntry = new QTreeWidgetItem;
+    Preferences()->updateFont(categoryEntry, columns, true);
+    Preferences()->updateFont(hierarchyEntry, m_pUi->m_pHierarchyTreeList->columnCount(), true);
+    categoryEntry->setFlags(entryFlags(enabled));
+    hierarchyEntry->setFlags(entryFlags(enabled));
+    setTexts(categoryEntry, texts);
+    setTexts(hierarchyEntry, texts);
+    if (const CModuleInterface* m = module())
+        hierarchyEntry->setIcon(0, m->getMaskIcon(mask));
     appendListed(selectable, categoryEntry, hierarchyEntry);
     header->insertChild(position, categoryEntry);
-    Preferences()->updateFont(categoryEntry, true);
-    categoryEntry->setFlags(entryFlags(enabled));
-    setTexts(categoryEntry, texts);
-    categoryEntry->setHidden(!getIsPassFilter(ItemTreeCategory, selectable));
+    setHidden(categoryEntry, !getIsPassFilter(ItemTreeCategory, selectable));
     if (SelectableManager()->isFound(selectable))
-        ++m_CategoryCountList[category].total;
-    writeCategoryHeader(category);
+        ++header->total;
+    headerChanged(category);
 
     // Hierarchy entry: under the parent's entry when the parent is listed.
     CSelectable* s = full(selectable);
@@ -256,10 +301,6 @@ void CItemPanel::SlotSelectableCreated(ISelectable* selectable)
         parentEntry->addChild(hierarchyEntry);
     else
         m_pUi->m_pHierarchyTreeList->addTopLevelItem(hierarchyEntry);
-    Preferences()->updateFont(hierarchyEntry, true);
-    hierarchyEntry->setFlags(entryFlags(enabled));
-    if (const CModuleInterface* m = module())
-        hierarchyEntry->setIcon(0, m->getMaskIcon(mask));
 
     // Children listed before their parent move under it now.
     if (s) {
@@ -267,17 +308,10 @@ void CItemPanel::SlotSelectableCreated(ISelectable* selectable)
             const int listed = listedOf(child);
             if (listed < 0 || child == selectable)
                 continue;
-            QTreeWidgetItem* childEntry = m_pHierarchyEntryList.at(listed);
-            if (QTreeWidgetItem* from = childEntry->parent())
-                from->removeChild(childEntry);
-            else
-                m_pUi->m_pHierarchyTreeList->takeTopLevelItem(
-                    m_pUi->m_pHierarchyTreeList->indexOfTopLevelItem(childEntry));
-            hierarchyEntry->addChild(childEntry);
+            m_pUi->m_pHierarchyTreeList->changeParent(m_pHierarchyEntryList.at(listed), hierarchyEntry);
         }
     }
-    setTexts(hierarchyEntry, texts);
-    hierarchyEntry->setHidden(!getIsPassFilter(ItemTreeHierarchy, selectable));
+    setHidden(hierarchyEntry, !getIsPassFilter(ItemTreeHierarchy, selectable));
     updateParentVisibility(hierarchyEntry);
 }
 
@@ -292,27 +326,88 @@ void CItemPanel::SlotSelectableDeleted(ISelectable* selectable)
     QTreeWidgetItem* hierarchyEntry = m_pHierarchyEntryList.at(listed);
     removeListed(listed);
     const int category = m_pCategoryHeaderList.indexOf(categoryEntry->parent());
-    if (category >= 0 && SelectableManager()->isFound(selectable)) {
-        SCategoryCount& count = m_CategoryCountList[category];
-        --count.total;
+    CCategoryHeader* header = category >= 0 ? categoryHeader(m_pCategoryHeaderList.at(category)) : nullptr;
+    if (header && SelectableManager()->isFound(selectable)) {
+        --header->total;
         if (categoryEntry->isSelected())
-            --count.selected;
+            --header->selected;
     }
-    delete categoryEntry;
-    if (category >= 0)
-        writeCategoryHeader(category);
+    if (header)
+        headerChanged(category);
+    if (m_bHoldRemovals) {
+        if (header)
+            ++header->held;
+        m_pHeldCategoryEntryList.append(categoryEntry);
+        m_pHeldHierarchyEntryList.append(hierarchyEntry);
+        return;
+    }
+    removeEntries({categoryEntry}, {hierarchyEntry});
+}
 
-    updateParentVisibility(hierarchyEntry);
-    QTreeWidgetItem* parent = hierarchyEntry->parent();
+void CItemPanel::holdEntryRemovals(bool hold)
+{
+    m_bHoldRemovals = hold;
+    if (hold || m_pHeldCategoryEntryList.isEmpty())
+        return;
+    const QVector<QTreeWidgetItem*> categoryEntries = m_pHeldCategoryEntryList;
+    const QVector<QTreeWidgetItem*> hierarchyEntries = m_pHeldHierarchyEntryList;
+    m_pHeldCategoryEntryList.clear();
+    m_pHeldHierarchyEntryList.clear();
+    CFlagGuard guard(m_bUpdating);
+    removeEntries(categoryEntries, hierarchyEntries);
+    for (QTreeWidgetItem* header : qAsConst(m_pCategoryHeaderList))
+        categoryHeader(header)->held = 0;
+}
+
+void CItemPanel::removeEntries(const QVector<QTreeWidgetItem*>& categoryEntries,
+                               const QVector<QTreeWidgetItem*>& hierarchyEntries)
+{
+    // The entries that are every child of their parent go in one step; the others one by one.
+    // A tree item without parent stands for the tree's top level.
+    const auto removeChildless = [](const QVector<QTreeWidgetItem*>& entries, QTreeWidget* tree) {
+        QVector<QTreeWidgetItem*> parents;
+        QHash<QTreeWidgetItem*, QVector<QTreeWidgetItem*>> entriesOf;
+        for (QTreeWidgetItem* entry : entries) {
+            QVector<QTreeWidgetItem*>& under = entriesOf[entry->parent()];
+            if (under.isEmpty())
+                parents.append(entry->parent());
+            under.append(entry);
+        }
+        for (QTreeWidgetItem* parent : qAsConst(parents)) {
+            const QVector<QTreeWidgetItem*>& under = entriesOf[parent];
+            if (parent && under.size() == parent->childCount())
+                qDeleteAll(parent->takeChildren());
+            else if (!parent && under.size() == tree->topLevelItemCount())
+                tree->clear();
+            else
+                qDeleteAll(under);
+        }
+    };
+    removeChildless(categoryEntries, m_pUi->m_pCategoryTreeList);
+
+    // Childless entries first: their going moves no other entry, so the rest end where removing
+    // every entry in turn puts them.
+    QVector<QTreeWidgetItem*> childless;
+    QVector<QTreeWidgetItem*> parents;
+    childless.reserve(hierarchyEntries.size());
+    for (QTreeWidgetItem* entry : hierarchyEntries)
+        (entry->childCount() == 0 ? childless : parents).append(entry);
+    for (QTreeWidgetItem* entry : qAsConst(childless))
+        updateParentVisibility(entry);
+    removeChildless(childless, m_pUi->m_pHierarchyTreeList);
     CTreeWidget* tree = m_pUi->m_pHierarchyTreeList;
-    for (int child = hierarchyEntry->childCount() - 1; child >= 0; --child) {
-        QTreeWidgetItem* moved = hierarchyEntry->takeChild(child);
-        if (parent)
-            parent->addChild(moved);
-        else
-            tree->addTopLevelItem(moved);
+    for (QTreeWidgetItem* hierarchyEntry : qAsConst(parents)) {
+        updateParentVisibility(hierarchyEntry);
+        QTreeWidgetItem* parent = hierarchyEntry->parent();
+        for (int child = hierarchyEntry->childCount() - 1; child >= 0; --child) {
+            QTreeWidgetItem* moved = hierarchyEntry->takeChild(child);
+            if (parent)
+                parent->addChild(moved);
+            else
+                tree->addTopLevelItem(moved);
+        }
+        delete hierarchyEntry;
     }
-    delete hierarchyEntry;
 }
 
 void CItemPanel::updateSelectable(ISelectable* selectable)
@@ -331,8 +426,8 @@ void CItemPanel::updateSelectable(ISelectable* selectable)
     QTreeWidgetItem* hierarchyEntry = m_pHierarchyEntryList.at(listed);
     setTexts(categoryEntry, texts);
     setTexts(hierarchyEntry, texts);
-    categoryEntry->setHidden(!getIsPassFilter(ItemTreeCategory, selectable));
-    hierarchyEntry->setHidden(!getIsPassFilter(ItemTreeHierarchy, selectable));
+    setHidden(categoryEntry, !getIsPassFilter(ItemTreeCategory, selectable));
+    setHidden(hierarchyEntry, !getIsPassFilter(ItemTreeHierarchy, selectable));
     QTreeWidgetItem* parentEntry = nullptr;
     if (const CSelectable* s = full(selectable)) {
         const int parent = listedOf(s->getParentSelectable());
@@ -399,33 +494,40 @@ void CItemPanel::updateCategory(qint64 mask)
     const int category = m_nCategoryMaskList.indexOf(mask);
     if (category < 0)
         return;
-    QTreeWidgetItem* header = m_pCategoryHeaderList.at(category);
-    SCategoryCount count;
+    CCategoryHeader* header = categoryHeader(m_pCategoryHeaderList.at(category));
+    header->total = 0;
+    header->selected = 0;
     for (int child = 0; child < header->childCount(); ++child) {
         const int listed = listedOfEntry(header->child(child));
         if (listed < 0 || !SelectableManager()->isFound(m_pSelectableList.at(listed)))
             continue;
-        ++count.total;
+        ++header->total;
         if (header->child(child)->isSelected())
-            ++count.selected;
+            ++header->selected;
     }
-    m_CategoryCountList[category] = count;
-    writeCategoryHeader(category);
+    m_nChangedHeaders.remove(category);
+    header->changed();
 }
 
-void CItemPanel::writeCategoryHeader(int category)
+void CItemPanel::headerChanged(int category)
 {
-    const CModuleInterface* m = module();
-    if (!simulation() || !m)
-        return;
-    const qint64 mask = m_nCategoryMaskList.at(category);
-    QTreeWidgetItem* header = m_pCategoryHeaderList.at(category);
-    QString text = m->getMaskName(mask);
-    if (header->childCount() > 0) {
-        const SCategoryCount& count = m_CategoryCountList.at(category);
-        text = QString("%1 (%2 / %3)").arg(text).arg(count.selected).arg(count.total);
-    }
-    header->setText(0, text);
+    // The text is right whenever it is read; the tree repaints the header once for all the changes
+    // of an event-loop turn.
+    if (m_nChangedHeaders.isEmpty())
+        QTimer::singleShot(0, this, [this] {
+            const QSet<int> changed = m_nChangedHeaders;
+            m_nChangedHeaders.clear();
+            for (int category : changed)
+                if (category < m_pCategoryHeaderList.size())
+                    categoryHeader(m_pCategoryHeaderList.at(category))->changed();
+        });
+    m_nChangedHeaders.insert(category);
+}
+
+void CItemPanel::setHidden(QTreeWidgetItem* row, bool hidden)
+{
+    if (row->isHidden() != hidden)
+        row->setHidden(hidden);
 }
 
 void CItemPanel::appendListed(ISelectable* selectable, QTreeWidgetItem* categoryEntry,
@@ -461,6 +563,9 @@ void CItemPanel::removeListed(int listed)
 
 void CItemPanel::clearListed()
 {
+    // The rows held for removal go with their trees.
+    m_pHeldCategoryEntryList.clear();
+    m_pHeldHierarchyEntryList.clear();
     m_pSelectableList.clear();
     m_pCategoryEntryList.clear();
     m_pHierarchyEntryList.clear();
@@ -476,7 +581,7 @@ void CItemPanel::updateParentVisibility(QTreeWidgetItem* row)
         const int listed = listedOfEntry(ancestor);
         if (listed < 0)
             break;
-        ancestor->setHidden(!getIsPassFilter(ItemTreeHierarchy, m_pSelectableList.at(listed)));
+        setHidden(ancestor, !getIsPassFilter(ItemTreeHierarchy, m_pSelectableList.at(listed)));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "ui/panel/IMimeDataSupplier.h"
 
 #include <QHash>
+#include <QSet>
 #include <QVector>
 
 class CModuleInterface;
@@ -61,6 +62,8 @@ public:
     void updateSelectable(ISelectable* selectable) override;
     // Copies the selected state of every listed selectable into both trees.
     void updateSelection() override;
+    // Holds the removal of entries from the trees; the held ones go when the hold ends.
+    void holdEntryRemovals(bool hold) override;
     // Shows a selectable's highlight as bold text.
     void updateHighlight(ISelectable* selectable) override;
     // Enables the entries whose mask lies within the module's current mask.
@@ -138,8 +141,10 @@ private:
     void removeListed(int listed);
     // Forgets every listed selectable.
     void clearListed();
-    // Writes a category header's name with its counts.
-    void writeCategoryHeader(int category);
+    // Has the tree repaint a category header whose counts changed, once per event-loop turn.
+    void headerChanged(int category);
+    // Hides or shows a row; one already so is left alone.
+    static void setHidden(QTreeWidgetItem* row, bool hidden);
 
     Ui::CItemPanel* m_pUi;
     QVector<qint64> m_nCategoryMaskList;
@@ -150,13 +155,16 @@ private:
     // Look-ups of the three lists above: a selectable or an entry of either tree to its place.
     QHash<const ISelectable*, int> m_nListedOf;
     QHash<const QTreeWidgetItem*, int> m_nListedOfEntry;
-    // Per category: its listed entries that are registered, and how many of them are selected.
-    struct SCategoryCount
-    {
-        int total = 0;
-        int selected = 0;
-    };
-    QVector<SCategoryCount> m_CategoryCountList;
+    // Takes the entries of removed selectables out of the trees: the childless ones first, those
+    // that are all of their parent's children in one go; entries of the others move up a level.
+    void removeEntries(const QVector<QTreeWidgetItem*>& categoryEntries,
+                       const QVector<QTreeWidgetItem*>& hierarchyEntries);
+    // Entries held for removal, and whether removals are held.
+    QVector<QTreeWidgetItem*> m_pHeldCategoryEntryList;
+    QVector<QTreeWidgetItem*> m_pHeldHierarchyEntryList;
+    bool m_bHoldRemovals = false;
+    // The categories whose header is still to be repainted.
+    QSet<int> m_nChangedHeaders;
     bool m_bUpdating = false;
     ItemListView_e m_eItemListView = ItemListCategory;
 };

@@ -472,8 +472,12 @@ void CCoordinateSurfaceDataDock::SlotSelectableDeleted(ISelectable* pSelectable)
     // The deleted selectable is still registered while it is announced.
     if (m_nSubjectIdList.contains(selectable->getSelectableId()))
         fillSubjectList(selectable->getSelectableId());
-    if (selectable->getBaseDataDockMask() == CoordinateSurfaceDock &&
-        m_Memory.forget(selectable->getViewId(), selectable->getSimulationId(), selectable->getSelectableId())) {
+    // Only the remembered object is worth reading the mask of.
+    const qint64 viewId = selectable->getViewId();
+    const qint64 simulationId = selectable->getSimulationId();
+    if (m_Memory.stored(viewId, simulationId) == selectable->getSelectableId() &&
+        selectable->getBaseDataDockMask() == CoordinateSurfaceDock &&
+        m_Memory.forget(viewId, simulationId, selectable->getSelectableId())) {
         updateData();
         closeForRemovedObject();
     }

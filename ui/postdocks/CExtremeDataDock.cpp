@@ -305,8 +305,12 @@ void CExtremeDataDock::SlotSelectableDeleted(ISelectable* pSelectable)
         fillSubjectList(selectable->getSelectableId());
         return;
     }
-    if (selectable->getBaseDataDockMask() == ExtremePointDock &&
-        m_Memory.forget(selectable->getViewId(), selectable->getSimulationId(), selectable->getSelectableId())) {
+    // Only the remembered object is worth reading the mask of.
+    const qint64 viewId = selectable->getViewId();
+    const qint64 simulationId = selectable->getSimulationId();
+    if (m_Memory.stored(viewId, simulationId) == selectable->getSelectableId() &&
+        selectable->getBaseDataDockMask() == ExtremePointDock &&
+        m_Memory.forget(viewId, simulationId, selectable->getSelectableId())) {
         updateData();
         closeForRemovedObject();
     }

@@ -18,8 +18,16 @@ void CTreeWidget::changeParent(QTreeWidgetItem* item, QTreeWidgetItem* newParent
 {
     if (!item || item->parent() == newParent)
         return;
-    if (QTreeWidgetItem* parent = item->parent())
-        parent->removeChild(item);
+    // The model's row of an item is found from its last place, or from the end: rows added last
+    // are found at once.
+    const int row = item->treeWidget() == this ? indexFromItem(item).row() : -1;
+    if (QTreeWidgetItem* parent = item->parent()) {
+        if (row >= 0 && parent->child(row) == item)
+            parent->takeChild(row);
+        else
+            parent->removeChild(item);
+    } else if (row >= 0 && topLevelItem(row) == item)
+        takeTopLevelItem(row);
     else {
         const int index = indexOfTopLevelItem(item);
         if (index >= 0)

@@ -16,6 +16,8 @@
 
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QMap>
+#include <QRegularExpression>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
@@ -432,5 +434,78 @@ TEST_F(ItemPanelTest, RemovalsAnywhereKeepTheOtherEntriesTheirCountsAndTheirRows
         const CTextSelectable* expected =
             row == header(0)->child(11) ? late : row == header(0)->child(0) ? zones[1] : bodies[8];
         EXPECT_EQ(data.selectableIds, QVector<qint64>{expected->getSelectableId()});
+    }
+}
+
+// Removals held together (an item deletion of many) leave both trees, their rows' selection and
+// the headers as removing each selectable in turn does, whatever levels and parents they take.
+TEST_F(ItemPanelTest, EntriesRemovedTogetherLeaveBothTreesAsRemovedOneByOne)
+{
+    struct SCase
+    {
+        const char* name;
+        QStringList removed;
+    };
+    const SCase cases[] = {
+        {"all, parents first", {"p", "c1", "c2", "g", "q", "d", "r"}},
+        {"all, children first", {"g", "d", "c2", "c1", "r", "q", "p"}},
+        {"a parent and a child of another", {"p", "d"}},
+        {"a middle level", {"c1", "q"}},
+        {"every child of one parent", {"c1", "c2"}},
+        {"every zone", {"p", "q", "r"}},
+        {"leaves only", {"g", "c2", "d"}},
+    };
+    const auto readTrees = [](CItemPanel* panel) {
+        const auto* category = panel->findChild<CTreeWidget*>("m_pCategoryTreeList");
+        const auto* hierarchy = panel->findChild<CTreeWidget*>("m_pHierarchyTreeList");
+        QStringList rows = visibleRows(hierarchy) + visibleRows(category);
+        for (const QTreeWidget* tree : {category, hierarchy})
+            for (const QTreeWidgetItem* row : tree->selectedItems())
+                rows << "selected " + row->text(0);
+        return rows;
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Zone "p" holds bodies "c1" and "c2", "c1" the vertex "g"; zone "q" holds body "d"; zone
+        // "r" stands alone. Zone "p" and body "d" are selected.
+        QMap<QString, CTextSelectable*> made;
+        made["p"] = add("p", 1);
+        made["c1"] = add("c1", 2, 0, made["p"]);
+        made["c2"] = add("c2", 2, 0, made["p"]);
+        made["g"] = add("g", 4, 0, made["c1"]);
+        made["q"] = add("q", 1);
+        made["d"] = add("d", 2, 0, made["q"]);
+        made["r"] = add("r", 1);
+        made["p"]->setIsSelected(true);
+        made["d"]->setIsSelected(true);
+        m_pPanel->updateSelection();
+        // A second panel of the same view lists them in the same order and loses them one by one.
+        CItemPanel oneByOne;
+        oneByOne.setViewId(1);
+        oneByOne.setSimulationId(simulationId());
+        oneByOne.initializeData();
+        for (const QString& name : {"p", "c1", "c2", "g", "q", "d", "r"})
+            oneByOne.SlotSelectableCreated(made[name]);
+        oneByOne.updateSelection();
+        ASSERT_EQ(readTrees(&oneByOne), readTrees(m_pPanel));
+        QVector<ISelectable*> removed;
+        for (const QString& name : c.removed) {
+            removed << made[name];
+            oneByOne.SlotSelectableDeleted(made[name]);
+        }
+        {
+            const CSelectableManager::CEntryRemovals together;
+            for (ISelectable* selectable : removed)
+                SelectableManager()->removeSelectables({selectable}, false);
+            // The headers count what is left at once; the rows go when the removals end.
+            EXPECT_EQ(visibleRows(categoryTree()).filter(QRegularExpression("^[A-Z]")),
+                      visibleRows(oneByOne.findChild<CTreeWidget*>("m_pCategoryTreeList"))
+                          .filter(QRegularExpression("^[A-Z]")));
+        }
+        EXPECT_EQ(readTrees(m_pPanel), readTrees(&oneByOne));
+        for (CTextSelectable* selectable : made)
+            remove(selectable);
+        EXPECT_EQ(visibleRows(hierarchyTree()), QStringList());
+        EXPECT_EQ(visibleRows(categoryTree()), (QStringList{"Zones", "Bodies", "Vertices"}));
     }
 }

@@ -12,12 +12,14 @@
 #include "framework/CSelectableManager.h"
 #include "framework/CSimulationManager.h"
 #include "framework/IItemPanel.h"
+#include "modules/dravo/module/CDravoModule.h"
 #include "modules/dravo/module/DravoMasks.h"
 #include "selection/CSelectable.h"
 #include "ui/widgets/CTabWidget.h"
 
 #include <QDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -76,6 +78,32 @@ protected:
     int count(qint64 mask) const
     {
         return SelectableManager()->getSelectableList(-1, m_pSimulation->getId(), mask, false).size();
+    }
+    // The rows of one of the active simulation's trees as read from it: each row's text, indented
+    // by two spaces a level.
+    QStringList treeRows(const char* name) const
+    {
+        const qint64 simulation = m_pWindow->getActiveSimulationId(-1);
+        QWidget* panel = SimulationManager()->getItemPanel(m_pWindow->getActiveViewId(), simulation);
+        const QTreeWidget* tree = panel ? panel->findChild<QTreeWidget*>(name) : nullptr;
+        QStringList texts;
+        const std::function<void(const QTreeWidgetItem*, int)> walk = [&](const QTreeWidgetItem* row, int depth) {
+            texts << QString(2 * depth, ' ') + row->text(0);
+            for (int child = 0; child < row->childCount(); ++child)
+                walk(row->child(child), depth + 1);
+        };
+        for (int row = 0; tree && row < tree->topLevelItemCount(); ++row)
+            walk(tree->topLevelItem(row), 0);
+        return texts;
+    }
+    QStringList categoryRows() const { return treeRows("m_pCategoryTreeList"); }
+    QStringList hierarchyRows() const { return treeRows("m_pHierarchyTreeList"); }
+    // The header texts of the category tree.
+    QStringList headers() const { return categoryRows().filter(QRegularExpression("^\\S")); }
+    // The same with the counts of selected entries left out.
+    static QStringList totals(QStringList texts)
+    {
+        return texts.replaceInStrings(QRegularExpression(" \\(\\d+ / "), " (");
     }
 };
 } // namespace
@@ -289,4 +317,69 @@ TEST_F(CDravoManyZonesWindowTest, HiddenZonesComeBackHiddenAndEveryChangeOfTheDi
     EXPECT_EQ(shown(), even);
     EXPECT_TRUE(shows(hidden));
     EXPECT_FALSE(m_pSimulation->getIsDisplayChangedSinceSaved());
+}
+
+// Both trees of the items panel and every category header read right after each action, with
+// no event handled in between: a delete of every other zone and of all of them takes the zones
+// with the surface and wall under each, Undo brings them back in their places, and a reopen of the
+// saved case lists what was saved.
+TEST_F(CDravoManyZonesWindowTest, BothTreesAndEveryHeaderAreRightAtOnceAfterDeleteUndoAndReopen)
+{
+    if (!showAndImportPairs())
+        GTEST_SKIP() << "no display";
+    clickHeader("Zones");
+    ASSERT_TRUE(trigger({"Create", "Surface"}));
+    clickHeader("Zones");
+    ASSERT_TRUE(trigger({"Create", "Boundary Condition", "Wall"}));
+    const QStringList category = categoryRows();
+    const QStringList hierarchy = hierarchyRows();
+    const QStringList zones = rows("Zones");
+    ASSERT_EQ(zones.size(), 41);
+    // Each zone's row holds its surface and its wall, and nothing else is listed.
+    ASSERT_EQ(hierarchy.size(), 120);
+    for (int row = 0; row < 120; ++row)
+        ASSERT_EQ(hierarchy.at(row).startsWith(' '), row % 3 != 0) << row;
+    EXPECT_EQ(totals(headers()).filter(" (40)").size(), 3);
+
+    const qint64 view = m_pWindow->getActiveViewId();
+    const QVector<ISelectable*> all =
+        SelectableManager()->getSelectableList(view, m_pSimulation->getId(), DravoMask::Zones, false);
+    ASSERT_EQ(all.size(), 40);
+    QVector<ISelectable*> chosen;
+    for (int n = 1; n < all.size(); n += 2)
+        chosen.append(all.at(n));
+    SelectableManager()->selectOnly(view, m_pSimulation->getId(), chosen);
+    TestPrompt().answer(int(PromptButton::Yes));
+    ASSERT_TRUE(trigger({"Edit", "Delete"}));
+    // Twenty zones, each with its two rows under it.
+    EXPECT_EQ(hierarchyRows(), hierarchy.mid(0, 60));
+    EXPECT_EQ(headers().filter(" (0 / 20)").size(), 3) << headers().join(", ").toStdString();
+    EXPECT_EQ(rows("Zones").size(), 21);
+
+    ASSERT_TRUE(trigger({"Edit", "Undo"}));
+    EXPECT_EQ(hierarchyRows(), hierarchy);
+    EXPECT_EQ(totals(categoryRows()), totals(category));
+
+    clickHeader("Zones");
+    TestPrompt().answer(int(PromptButton::Yes));
+    ASSERT_TRUE(trigger({"Edit", "Delete"}));
+    EXPECT_EQ(hierarchyRows(), QStringList());
+    EXPECT_EQ(categoryRows(), headers());
+    for (const char* name : {"Zones", "Surfaces", "Boundary Conditions"})
+        EXPECT_TRUE(headers().contains(name)) << name;
+    ASSERT_TRUE(trigger({"Edit", "Undo"}));
+    EXPECT_EQ(hierarchyRows(), hierarchy);
+    EXPECT_EQ(totals(categoryRows()), totals(category));
+
+    const QString file = m_Folder.filePath("pairs.tavlo");
+    ASSERT_TRUE(CDravoModule().startSaveSimulation(file, m_pSimulation->getId()));
+    TestPrompt().answer(int(PromptButton::Yes));
+    emit m_pWindow->findChild<CTabWidget*>("m_pSimulationTabList")->tabCloseRequested(0);
+    ASSERT_TRUE(SimulationManager()->getSimulationIdList().isEmpty());
+    m_pSimulation = nullptr;
+    m_pWindow->SlotOpenSimulation(file);
+    ASSERT_EQ(SimulationManager()->getSimulationIdList().size(), 1);
+    EXPECT_EQ(hierarchyRows(), hierarchy);
+    EXPECT_EQ(totals(categoryRows()), totals(category));
+    EXPECT_EQ(headers().filter(" (0 / 40)").size(), 3) << headers().join(", ").toStdString();
 }
