@@ -1,10 +1,12 @@
 #include "core/CSharedChunks.h"
 
+#include <QHash>
+
+#include <zlib.h>
+
 #include <algorithm>
 #include <array>
-#include <functional>
-#include <string_view>
-#include <unordered_map>
+#include <vector>
 
 namespace
 {
@@ -46,45 +48,129 @@ int pieceLength(const char* data, qint64 size)
     return end;
 }
 
-quint64 pieceHash(const char* data, int length)
+// One deflate stream for all the pieces of a state, reset for each: a piece compresses alone,
+// always to the same bytes, so equal pieces stay equal once compressed.
+class CDeflater
 {
-    return std::hash<std::string_view>()(std::string_view(data, size_t(length)));
-}
+public:
+    CDeflater() { m_bReady = deflateInit2(&m_Stream, Z_BEST_SPEED, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) == Z_OK; }
+    ~CDeflater()
+    {
+        if (m_bReady)
+            deflateEnd(&m_Stream);
+    }
+    CDeflater(const CDeflater&) = delete;
+    CDeflater& operator=(const CDeflater&) = delete;
+
+    // The piece compressed, or the piece itself (a view of it) when that is not smaller.
+    QByteArray kept(const char* data, int length)
+    {
+        const QByteArray given = QByteArray::fromRawData(data, length);
+        if (!m_bReady || length < 64 || deflateReset(&m_Stream) != Z_OK)
+            return given;
+        m_Buffer.resize(size_t(length));
+        m_Stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
+        m_Stream.avail_in = uInt(length);
+        m_Stream.next_out = m_Buffer.data();
+        // Output that does not fit in fewer bytes than the piece is not worth keeping.
+        m_Stream.avail_out = uInt(length - 1);
+        if (deflate(&m_Stream, Z_FINISH) != Z_STREAM_END)
+            return given;
+        return QByteArray::fromRawData(reinterpret_cast<const char*>(m_Buffer.data()), int(m_Stream.total_out));
+    }
+
+private:
+    z_stream m_Stream{};
+    bool m_bReady = false;
+    std::vector<Bytef> m_Buffer;
+};
+
+// Inflates kept pieces into their place in the joined bytes.
+class CInflater
+{
+public:
+    CInflater() { m_bReady = inflateInit2(&m_Stream, -MAX_WBITS) == Z_OK; }
+    ~CInflater()
+    {
+        if (m_bReady)
+            inflateEnd(&m_Stream);
+    }
+    CInflater(const CInflater&) = delete;
+    CInflater& operator=(const CInflater&) = delete;
+
+    // Whether the kept piece gave exactly length bytes at target.
+    bool inflateTo(const QByteArray& kept, char* target, int length)
+    {
+        if (!m_bReady || inflateReset(&m_Stream) != Z_OK)
+            return false;
+        m_Stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(kept.constData()));
+        m_Stream.avail_in = uInt(kept.size());
+        m_Stream.next_out = reinterpret_cast<Bytef*>(target);
+        m_Stream.avail_out = uInt(length);
+        return inflate(&m_Stream, Z_FINISH) == Z_STREAM_END && m_Stream.total_out == uLong(length) &&
+               m_Stream.avail_in == 0;
+    }
+
+private:
+    z_stream m_Stream{};
+    bool m_bReady = false;
+};
 } // namespace
 
 CSharedChunks::CSharedChunks(const QByteArray& bytes, const QVector<const CSharedChunks*>& neighbours)
     : m_nSize(bytes.size())
 {
-    std::unordered_multimap<quint64, const QByteArray*> known;
+    // A kept piece stands for the given bytes with its length: equal kept bytes of equal
+    // length are equal given bytes, whether compressed or not.
+    QMultiHash<uint, QPair<const QByteArray*, int>> known;
     for (const CSharedChunks* neighbour : neighbours)
         if (neighbour)
-            for (int i = 0; i < neighbour->m_Pieces.size(); ++i)
-                known.emplace(neighbour->m_Hashes.at(i), &neighbour->m_Pieces.at(i));
+            for (int p = 0; p < neighbour->m_Pieces.size(); ++p)
+                known.insert(qHash(neighbour->m_Pieces.at(p), uint(neighbour->m_Lengths.at(p))),
+                             qMakePair(&neighbour->m_Pieces.at(p), neighbour->m_Lengths.at(p)));
+    CDeflater deflater;
     const char* data = bytes.constData();
     qint64 at = 0;
     while (at < m_nSize) {
         const int length = pieceLength(data + at, m_nSize - at);
-        const quint64 key = pieceHash(data + at, length);
+        // Raw data points into the bytes or the deflater only until an equal piece or a copy is taken.
+        const QByteArray view = deflater.kept(data + at, length);
+        const uint key = qHash(view, uint(length));
         const QByteArray* equal = nullptr;
-        const auto range = known.equal_range(key);
-        for (auto it = range.first; it != range.second; ++it)
-            if (it->second->size() == length && std::equal(data + at, data + at + length, it->second->constData())) {
-                equal = it->second;
+        for (auto it = known.constFind(key); it != known.cend() && it.key() == key; ++it)
+            if (it->second == length && *it->first == view) {
+                equal = it->first;
                 break;
             }
-        m_Pieces.append(equal ? *equal : QByteArray(data + at, length));
-        m_Hashes.append(key);
+        m_Pieces.append(equal ? *equal : QByteArray(view.constData(), view.size()));
+        m_Lengths.append(length);
         at += length;
     }
 }
 
 QByteArray CSharedChunks::join() const
 {
-    if (m_Pieces.size() == 1)
+    if (m_Pieces.size() == 1 && m_Pieces.first().size() == m_Lengths.first())
         return m_Pieces.first();
-    QByteArray bytes;
-    bytes.reserve(int(m_nSize));
-    for (const QByteArray& piece : m_Pieces)
-        bytes.append(piece);
+    QByteArray bytes(int(m_nSize), Qt::Uninitialized);
+    CInflater inflater;
+    char* target = bytes.data();
+    for (int p = 0; p < m_Pieces.size(); ++p) {
+        const QByteArray& piece = m_Pieces.at(p);
+        const int length = m_Lengths.at(p);
+        if (piece.size() == length)
+            std::copy(piece.constBegin(), piece.constEnd(), target);
+        else if (!inflater.inflateTo(piece, target, length))
+            return QByteArray();
+        target += length;
+    }
     return bytes;
+}
+
+qint64 CSharedChunks::keptBytes() const
+{
+    qint64 kept = 0;
+    for (const QByteArray& piece : m_Pieces)
+        kept += piece.size();
+    return kept;
 }

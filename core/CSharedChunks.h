@@ -6,7 +6,9 @@
 // Bytes kept as pieces cut where their content says (not at fixed offsets), so that two byte
 // arrays that differ in a few places cut into mostly equal pieces: pieces equal to those of
 // neighbours given when the bytes are taken share their memory (the arrays are implicitly
-// shared). Undo steps keep whole states this way at the cost of what changed between them.
+// shared). Each piece is kept compressed when that makes it smaller, so a piece of repeated
+// records (display bytes) keeps a fraction of its size. Undo steps keep whole states this way
+// at the cost of what changed between them.
 class CSharedChunks
 {
 public:
@@ -18,15 +20,19 @@ public:
     QByteArray join() const;
     qint64 size() const { return m_nSize; }
     bool isEmpty() const { return m_nSize == 0; }
+    // The pieces as kept: compressed, or as given where compressing does not make one smaller.
     const QVector<QByteArray>& pieces() const { return m_Pieces; }
+    // The bytes the pieces keep, those shared with a neighbour included.
+    qint64 keptBytes() const;
 
-    // The pieces are at least MinimumPiece bytes (but the last), at most MaximumPiece bytes.
+    // The pieces are at least MinimumPiece bytes (but the last), at most MaximumPiece bytes,
+    // before they are compressed.
     static constexpr int MinimumPiece = 2048;
     static constexpr int MaximumPiece = 65536;
 
 private:
     QVector<QByteArray> m_Pieces;
-    // The hash of each piece, kept so that a step taken beside this one need not read it again.
-    QVector<quint64> m_Hashes;
+    // The length of each piece as given; a kept piece of that length is not compressed.
+    QVector<int> m_Lengths;
     qint64 m_nSize = 0;
 };

@@ -68,11 +68,11 @@ public:
     bool getIsNeverSaved() const;
     virtual void setFileName(const QString& fileName) { m_sFileName = fileName; }
     virtual QString getFileName() const { return m_sFileName; }
-    // What the module stored at the last open or save.
-    virtual void setSavedDataByteArray(const QByteArray& bytes) { m_baSavedData = bytes; }
-    virtual QByteArray getSavedDataByteArray() const { return m_baSavedData; }
-    virtual void setSavedDisplayByteArray(const QByteArray& bytes) { m_baSavedDisplay = bytes; }
-    virtual QByteArray getSavedDisplayByteArray() const { return m_baSavedDisplay; }
+    // What the module stored at the last open or save (kept compressed, as undo steps are).
+    virtual void setSavedDataByteArray(const QByteArray& bytes) { m_SavedData = CSharedChunks(bytes); }
+    virtual QByteArray getSavedDataByteArray() const { return m_SavedData.join(); }
+    virtual void setSavedDisplayByteArray(const QByteArray& bytes) { m_SavedDisplay = CSharedChunks(bytes); }
+    virtual QByteArray getSavedDisplayByteArray() const { return m_SavedDisplay.join(); }
     virtual void setSavedViewByteArray(const QByteArray& bytes) { m_baSavedView = bytes; }
     virtual QByteArray getSavedViewByteArray() const { return m_baSavedView; }
     // The view whose display a save writes: the active view when it shows the simulation, else
@@ -392,8 +392,8 @@ private:
     qint64 m_nImportIdOffset = 0;
     bool m_bIsImporting = false;
     QString m_sFileName;
-    QByteArray m_baSavedData;
-    QByteArray m_baSavedDisplay;
+    CSharedChunks m_SavedData;
+    CSharedChunks m_SavedDisplay;
     QByteArray m_baSavedView;
     CTimeLevels m_TimeLevels;
     qint64 m_nStartActionCount = 0;

@@ -49,9 +49,18 @@ bool hasFaceCells(const IGrid& grid, Face_e face, qint64 edge)
 }
 } // namespace
 
+CGrid::SEdges& CGrid::edges()
+{
+    if (!m_pEdges)
+        m_pEdges = std::make_unique<SEdges>();
+    return *m_pEdges;
+}
+
 void CGrid::ClearEdgeData()
 {
-    for (auto& face : m_bEdgeUpdated) {
+    if (!m_pEdges)
+        return;
+    for (auto& face : m_pEdges->updated) {
         for (bool& updated : face)
             updated = false;
     }
@@ -59,7 +68,7 @@ void CGrid::ClearEdgeData()
 
 void CGrid::UpdateEdge(Face_e face, qint64 edge)
 {
-    if (!validFace(face, edge) || m_bEdgeUpdated[face][edge])
+    if (!validFace(face, edge) || edges().updated[face][edge])
         return;
     const SEdgeFrame f = edgeFrame(face, edge);
     const IVector3D dim = getDimension();
@@ -78,14 +87,14 @@ void CGrid::UpdateEdge(Face_e face, qint64 edge)
         return getP(ijk[0], ijk[1], ijk[2]);
     };
 
-    DVector3D& lo = m_EdgeMin[face][edge];
-    DVector3D& hi = m_EdgeMax[face][edge];
+    DVector3D& lo = edges().minimum[face][edge];
+    DVector3D& hi = edges().maximum[face][edge];
     lo = DVector3D(s_dUnset, s_dUnset, s_dUnset);
     hi = DVector3D(-s_dUnset, -s_dUnset, -s_dUnset);
     const int n = int(std::max<qint64>(nu, 0));
-    QVector<DVector3D>& points = m_EdgeVec[face][edge];
-    QVector<DVector3D>& normals = m_EdgeNormalVec[face][edge];
-    QVector<DVector3D>& outs = m_EdgeOutVec[face][edge];
+    QVector<DVector3D>& points = edges().points[face][edge];
+    QVector<DVector3D>& normals = edges().normals[face][edge];
+    QVector<DVector3D>& outs = edges().outs[face][edge];
     points.resize(n);
     normals.resize(n);
     outs.resize(n);
@@ -116,37 +125,37 @@ void CGrid::UpdateEdge(Face_e face, qint64 edge)
         lo = DVector3D(std::min(lo.x, e.x), std::min(lo.y, e.y), std::min(lo.z, e.z));
         hi = DVector3D(std::max(hi.x, e.x), std::max(hi.y, e.y), std::max(hi.z, e.z));
     }
-    m_bEdgeUpdated[face][edge] = true;
+    m_pEdges->updated[face][edge] = true;
 }
 
 QVector<DVector3D>& CGrid::Edge(Face_e face, qint64 edge)
 {
     UpdateEdge(face, edge);
-    return m_EdgeVec[face][edge];
+    return edges().points[face][edge];
 }
 
 QVector<DVector3D>& CGrid::EdgeNormal(Face_e face, qint64 edge)
 {
     UpdateEdge(face, edge);
-    return m_EdgeNormalVec[face][edge];
+    return edges().normals[face][edge];
 }
 
 QVector<DVector3D>& CGrid::EdgeOut(Face_e face, qint64 edge)
 {
     UpdateEdge(face, edge);
-    return m_EdgeOutVec[face][edge];
+    return edges().outs[face][edge];
 }
 
 DVector3D& CGrid::EdgeMin(Face_e face, qint64 edge)
 {
     UpdateEdge(face, edge);
-    return m_EdgeMin[face][edge];
+    return edges().minimum[face][edge];
 }
 
 DVector3D& CGrid::EdgeMax(Face_e face, qint64 edge)
 {
     UpdateEdge(face, edge);
-    return m_EdgeMax[face][edge];
+    return edges().maximum[face][edge];
 }
 
 bool CGrid::EdgeOverlap(Face_e face, qint64 edge, const DVector3D& boxMin, const DVector3D& boxMax)

@@ -2,6 +2,8 @@
 
 #include "data/grid/IGrid.h"
 
+#include <memory>
+
 class CCellGuide;
 struct SInterpolationData;
 
@@ -194,12 +196,19 @@ protected:
     IVector3D m_MaxIJK[3];
     float* m_pRevolveFloatVec[3] = {nullptr, nullptr, nullptr};
     double* m_pRevolveDoubleVec[3] = {nullptr, nullptr, nullptr};
-    bool m_bEdgeUpdated[6][4];
-    QVector<DVector3D> m_EdgeVec[6][4];
-    QVector<DVector3D> m_EdgeNormalVec[6][4];
-    QVector<DVector3D> m_EdgeOutVec[6][4];
-    DVector3D m_EdgeMin[6][4];
-    DVector3D m_EdgeMax[6][4];
+    // The points, normals, out vectors and bounds of each face edge, made at the first edge
+    // asked for: most grids (and views of grids) never are.
+    struct SEdges
+    {
+        bool updated[6][4] = {};
+        QVector<DVector3D> points[6][4];
+        QVector<DVector3D> normals[6][4];
+        QVector<DVector3D> outs[6][4];
+        DVector3D minimum[6][4];
+        DVector3D maximum[6][4];
+    };
+    std::unique_ptr<SEdges> m_pEdges;
+    SEdges& edges();
     CGridNode* m_pInterpolationSearchTree = nullptr;
     QStringList m_BCNameList;
     BCPolygonList m_BCPolygonList;

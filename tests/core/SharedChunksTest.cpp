@@ -78,3 +78,46 @@ TEST(CSharedChunks, BytesChangedInPlacesShareTheOtherPiecesWithTheirNeighbour)
     EXPECT_EQ(unsharedBytes(CSharedChunks(before), first), before.size());
     EXPECT_EQ(unsharedBytes(CSharedChunks(before, {nullptr, &first}), first), 0);
 }
+
+namespace
+{
+// Bytes as a display writes them: many records alike but for their numbers.
+QByteArray records(int count, int changed = -1, char flag = 'v')
+{
+    QByteArray bytes;
+    for (int r = 0; r < count; ++r) {
+        bytes += "drawable " + QByteArray::number(r) + " colour 0.8 0.8 0.8 width 1.0 legend 10 20 200 40 ";
+        bytes += r == changed ? char(flag ^ 1) : flag;
+        bytes += QByteArray(150, '\0');
+    }
+    return bytes;
+}
+} // namespace
+
+TEST(CSharedChunks, RepeatedRecordsKeepAFractionOfTheirSizeAndJoinToTheBytesOfEachStep)
+{
+    const QByteArray before = records(20000);
+    const CSharedChunks first(before);
+    EXPECT_EQ(first.join(), before);
+    EXPECT_LT(first.keptBytes() * 8, before.size());
+    // One flag changed: its piece alone is new, and each step joins to its own bytes.
+    const QByteArray after = records(20000, 12345);
+    ASSERT_NE(after, before);
+    const CSharedChunks next(after, {&first});
+    EXPECT_EQ(next.size(), after.size());
+    EXPECT_EQ(next.join(), after);
+    EXPECT_EQ(first.join(), before);
+    EXPECT_LE(unsharedBytes(next, first), CSharedChunks::MaximumPiece);
+    EXPECT_LT(unsharedBytes(next, first), next.keptBytes());
+    // Every flag changed: nothing of the neighbour fits, the bytes still come back whole.
+    const QByteArray flipped = records(20000, -1, 'h');
+    const CSharedChunks other(flipped, {&first, &next});
+    EXPECT_EQ(other.join(), flipped);
+    EXPECT_EQ(unsharedBytes(other, first), other.keptBytes());
+    // Pieces too short or too random to compress are kept as they were given, beside compressed ones.
+    QByteArray mixed = randomBytes(100000, 3) + before.left(100000) + QByteArray("tail");
+    const CSharedChunks both(mixed, {&first});
+    EXPECT_EQ(both.join(), mixed);
+    EXPECT_GT(both.keptBytes(), 100000);
+    EXPECT_LT(both.keptBytes(), 150000);
+}

@@ -159,3 +159,41 @@ TEST_F(UndoTest, DisplayOnlySnapshotsLeaveTheModelAlone)
     EXPECT_EQ(display->getUndoCount(), 0);
     EXPECT_EQ(display->getRedoCount(), 1);
 }
+
+// Steps of a model of many alike entries are kept compressed and in shared pieces; each comes
+// back byte for byte, and so do the model and display bytes kept at a save.
+TEST_F(UndoTest, StepsOfManyAlikeEntriesComeBackByteForByteAsDoTheBytesKeptAtASave)
+{
+    const auto entry = [](int i, int version) {
+        return QString("zone %1 cfl 0.9 smoothing 0.5 wall adiabatic version %2 ").arg(i).arg(version).repeated(3);
+    };
+    for (int i = 0; i < 3000; ++i)
+        sim->setParameter(QString("Entry %1").arg(i), entry(i, 0), QString());
+    QVector<QByteArray> states{sim->saveToByteArray()};
+    for (int k = 1; k <= 4; ++k) {
+        sim->startAction();
+        // One entry, then every entry, changes.
+        for (int i = k == 4 ? 0 : 397 * k; i < (k == 4 ? 3000 : 397 * k + 1); ++i)
+            sim->setParameter(QString("Entry %1").arg(i), entry(i, k), QString());
+        sim->endAction(false);
+        states.append(sim->saveToByteArray());
+    }
+    ASSERT_EQ(sim->getUndoCount(), 4);
+    for (int k = 3; k >= 0; --k) {
+        sim->undoAction();
+        EXPECT_EQ(sim->saveToByteArray(), states.at(k)) << k;
+    }
+    for (int k = 1; k <= 4; ++k) {
+        sim->redoAction();
+        EXPECT_EQ(sim->saveToByteArray(), states.at(k)) << k;
+    }
+    EXPECT_EQ(sim->getParameterString("Entry 397", QString()), entry(397, 4));
+
+    const QByteArray display = states.at(2) + QByteArray(5000, '\0') + states.at(3);
+    sim->setSavedDataByteArray(states.at(1));
+    sim->setSavedDisplayByteArray(display);
+    EXPECT_EQ(sim->getSavedDataByteArray(), states.at(1));
+    EXPECT_EQ(sim->getSavedDisplayByteArray(), display);
+    sim->setSavedDisplayByteArray(QByteArray());
+    EXPECT_TRUE(sim->getSavedDisplayByteArray().isEmpty());
+}
