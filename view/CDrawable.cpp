@@ -585,11 +585,20 @@ double CDrawable::cellPointTolerance() const
 
 IGrid* CDrawable::fetchGrid(CDisposer& disposer) const
 {
+    if (m_pHeldGrid)
+        return m_pHeldGrid;
     if (m_nItemId == -1)
         return nullptr;
     IGrid* grid = GridManager()->getGrid(m_nSimulationId, m_nItemId, -1, m_dTimeCode);
     disposer.append(grid);
     return grid;
+}
+
+void CDrawable::holdGrid(CDisposer* disposer)
+{
+    m_pHeldGrid = nullptr;
+    if (disposer)
+        m_pHeldGrid = fetchGrid(*disposer);
 }
 
 IStructredSolution* CDrawable::fetchSolution(qint64 variableId, const IVector3D& ijkMin, const IVector3D& ijkMax,

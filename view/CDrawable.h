@@ -304,7 +304,11 @@ protected:
     // The cell-point tolerance of the drawable's item; 0 without one.
     double cellPointTolerance() const;
     // The item's grid at the prepared time code, handed to the disposer; null for item -1 or none.
+    // While a grid is held (holdGrid), that grid, which the disposer does not take.
     IGrid* fetchGrid(CDisposer& disposer) const;
+    // Holds the item's grid for the fetches that follow (one preparation's steps), handed to the
+    // disposer; null lets it go.
+    void holdGrid(CDisposer* disposer);
     // The variable's structured solution over the item's IJK range at the prepared time code,
     // handed to the disposer; null without one.
     IStructredSolution* fetchSolution(qint64 variableId, const IVector3D& ijkMin, const IVector3D& ijkMax,
@@ -415,6 +419,7 @@ protected:
     bool m_bVecUpdated = false;
     bool m_bContourUpdated = false;
     double m_dTimeCode = -1.0;
+    IGrid* m_pHeldGrid = nullptr;
     int m_nPointList = -1;
     int m_nOutlineList = -1;
     int m_nWireframeList = -1;

@@ -521,7 +521,7 @@ void COpenGLDrawer::renderShader(Shader_e kind, bool markers)
         }
     }
 
-    // The first pass draws small surfaces of one state together.
+    // The passes draw small surfaces of one state together.
     if (kind == Shader_Surface && !CSurfaceBatches::isUsed())
         m_pBatches.reset();
     else if (kind == Shader_Surface && !m_pBatches)
@@ -557,19 +557,13 @@ void COpenGLDrawer::renderShader(Shader_e kind, bool markers)
                                     continue;
                                 if (entry.alternative && (entry.selected || entry.highlighted))
                                     continue;
-                                if (batches && !entry.selected && !entry.highlighted) {
-                                    batches->draw(entry.drawable);
-                                    continue;
-                                }
-                                if (batches)
-                                    batches->flush();
-                                entry.drawable->Draw(onTop);
-                            } else if (pass == 1) {
-                                if (entry.selected && !entry.highlighted)
-                                    entry.drawable->Draw(onTop);
-                            } else if (entry.highlighted) {
-                                entry.drawable->Draw(onTop);
+                            } else if (pass == 1 ? !entry.selected || entry.highlighted : !entry.highlighted) {
+                                continue;
                             }
+                            if (batches)
+                                batches->draw(entry.drawable, pass, entry.selected, entry.highlighted);
+                            else
+                                entry.drawable->Draw(onTop);
                         }
                         if (batches)
                             batches->flush();

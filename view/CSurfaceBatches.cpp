@@ -45,20 +45,26 @@ void CSurfaceBatches::begin(CSurfaceShaderProgram* program)
     m_nBatchedSurfaces = 0;
 }
 
-void CSurfaceBatches::draw(CDrawable* drawable)
+void CSurfaceBatches::draw(CDrawable* drawable, int pass, bool selected, bool highlighted)
 {
     auto* frame = dynamic_cast<CSurfaceFrame*>(drawable);
     CSurfaceFrame::SBatchState state;
-    if (!frame || !m_pProgram || frame->batchState(state, g_nMaxSurfaceVertices) == CSurfaceFrame::BatchPart_None) {
+    if (!frame || !m_pProgram ||
+        frame->batchState(state, g_nMaxSurfaceVertices, pass > 0) == CSurfaceFrame::BatchPart_None) {
         flush();
-        drawable->Draw(false);
+        drawable->Draw(pass > 0);
         return;
     }
-    if (!m_Run.empty() && (state != m_RunState || m_Run.size() >= g_nMaxBatchSurfaces ||
+    // The view has read the selection state already.
+    state.selected = selected;
+    state.highlighted = highlighted;
+    if (!m_Run.empty() && (pass != m_nRunPass || state != m_RunState || m_Run.size() >= g_nMaxBatchSurfaces ||
                            m_nRunVertices + state.vertices > g_nMaxBatchVertices))
         flush();
-    if (m_Run.empty())
+    if (m_Run.empty()) {
         m_RunState = state;
+        m_nRunPass = pass;
+    }
     m_Run.push_back(frame);
     m_RunMembers.push_back({frame->getDrawableId(), frame->batchRevision()});
     m_nRunVertices += state.vertices;
@@ -71,9 +77,9 @@ void CSurfaceBatches::flush()
     if (m_Run.empty())
         return;
     if (m_Run.size() == 1) {
-        m_Run.front()->Draw(false);
+        m_Run.front()->Draw(m_nRunPass > 0);
     } else if (QOpenGLFunctions_2_1* gl = legacyGL()) {
-        SBatch& batch = m_Batches[m_RunMembers.front().id];
+        SBatch& batch = m_Batches[m_RunMembers.front().id * 4 + m_nRunPass];
         if (batch.vertices == 0 || batch.part != m_RunState.part || batch.members != m_RunMembers)
             build(batch);
         batch.used = true;
@@ -85,7 +91,8 @@ void CSurfaceBatches::flush()
             gl->glBindBuffer(GL_ARRAY_BUFFER, batch.vertices);
             gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batch.indices);
             // Every surface of the batch sends the same state: the first sends it for them all.
-            m_Run.front()->drawBatch(m_pProgram, CSurfaceFrame::BatchPart_e(batch.part), batch.count, batch.last);
+            m_Run.front()->drawBatch(m_pProgram, CSurfaceFrame::BatchPart_e(batch.part), batch.count, batch.last,
+                                     m_nRunPass > 0);
             gl->glBindBuffer(GL_ARRAY_BUFFER, GLuint(arrayBinding));
             gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, GLuint(elementBinding));
             ++m_nBatchDraws;
@@ -106,8 +113,9 @@ void CSurfaceBatches::build(SBatch& batch)
     const auto part = CSurfaceFrame::BatchPart_e(m_RunState.part);
     std::vector<float> vertices;
     std::vector<unsigned> indices;
-    const size_t floats =
-        part == CSurfaceFrame::BatchPart_Outline ? CSurfaceFrame::BatchOutlineFloats : CSurfaceFrame::BatchShadedFloats;
+    const size_t floats = part == CSurfaceFrame::BatchPart_Outline     ? CSurfaceFrame::BatchOutlineFloats
+                          : part == CSurfaceFrame::BatchPart_Wireframe ? CSurfaceFrame::BatchWireframeFloats
+                                                                       : CSurfaceFrame::BatchShadedFloats;
     vertices.reserve(size_t(m_nRunVertices) * floats);
     for (const CSurfaceFrame* frame : m_Run)
         frame->appendBatch(part, vertices, indices, batch.last);

@@ -11,15 +11,15 @@ class CDrawable;
 class CSurfaceShaderProgram;
 class QOpenGLContextGroup;
 
-// The small surfaces a view's first pass draws in one call each run: consecutive surfaces of
-// the pass that draw one part (a block's outline, or shaded faces) with the same state share a
-// vertex and an index buffer, drawn as their own draws would draw them one after the other
-// (the same uniforms, vertices, order and attributes left current). A run ends at a surface of
-// another state or one drawn by itself, and a long run is cut into batches at fixed surfaces
-// (by drawable id), so that a change to one surface makes again only the batches near it. A batch's
-// buffers are made when its surfaces or their display revisions change and kept while frames
-// draw it. The caller draws selected and highlighted surfaces by themselves. GUI thread only,
-// with the views' context current between begin and end.
+// The small surfaces a view's passes draw in one call each run: consecutive surfaces of a pass
+// that draw one part (a block's outline or grid lines, or shaded faces) with the same state
+// (selected and highlighted ones included) share a vertex and an index buffer, drawn as their
+// own draws would draw them one after the other (the same uniforms, vertices, order and
+// attributes left current). A run ends at a surface of another state or one drawn by itself,
+// and a long run is cut into batches at fixed surfaces (by drawable id), so that a change to one
+// surface makes again only the batches near it. A batch's buffers are made when its surfaces or
+// their display revisions change and kept while frames draw it. GUI thread only, with the
+// views' context current between begin and end.
 class CSurfaceBatches
 {
 public:
@@ -34,9 +34,11 @@ public:
 
     // Starts a frame's first pass with the surface program bound.
     void begin(CSurfaceShaderProgram* program);
-    // Draws a drawable of the pass: gathered with the run when it joins it, else after the run
-    // is drawn, by itself or as the start of a new run.
-    void draw(CDrawable* drawable);
+    // Draws a drawable in a pass of the view (0 the scene, 1 and 2 over it, as Draw(pass > 0)),
+    // selected and highlighted as its getIsSelected(true) and getIsHighlighted(true) say:
+    // gathered with the run when it joins it, else after the run is drawn, by itself or as the
+    // start of a new run.
+    void draw(CDrawable* drawable, int pass = 0, bool selected = false, bool highlighted = false);
     // Draws the run gathered so far.
     void flush();
     // Ends the frame: the batches it did not draw are released.
@@ -62,7 +64,7 @@ private:
         unsigned vertices = 0;
         unsigned indices = 0;
         qint64 count = 0;
-        float last[7] = {};
+        float last[CSurfaceFrame::BatchLastFloats] = {};
         QPointer<QOpenGLContextGroup> group;
         bool used = false;
     };
@@ -74,8 +76,9 @@ private:
     std::vector<CSurfaceFrame*> m_Run;
     std::vector<SMember> m_RunMembers;
     CSurfaceFrame::SBatchState m_RunState;
+    int m_nRunPass = 0;
     qint64 m_nRunVertices = 0;
-    // By the drawable id of their first surface.
+    // By the drawable id of their first surface and their pass (id * 4 + pass).
     std::unordered_map<qint64, SBatch> m_Batches;
     int m_nBatchDraws = 0;
     int m_nBatchedSurfaces = 0;

@@ -128,6 +128,13 @@ void CSurfaceDrawable::beginPrepare()
     const IGrid* grid = fetchGrid(disposer);
     m_EvaluatedDimension = grid ? grid->getDimension() : getBlockDimension();
     m_bDimensionKnown = true;
+    m_PreparedTransform = getModelTransform();
+    m_bPreparing = true;
+}
+
+void CSurfaceDrawable::endPrepare()
+{
+    m_bPreparing = false;
 }
 
 long long CSurfaceDrawable::lowerBound(int direction) const
@@ -218,5 +225,7 @@ DVector3D CSurfaceDrawable::getVec(long long a, long long b, IStructredSolution*
 
 CTransform CSurfaceDrawable::getModelTransform() const
 {
+    if (m_bPreparing)
+        return m_PreparedTransform;
     return GridManager()->getTransform(m_nSimulationId, m_nItemId, m_dTimeCode);
 }

@@ -57,8 +57,10 @@ public:
     CTransform getModelTransform() const override;
 
 protected:
-    // Takes the grid's dimension that the range evaluated is clamped to.
+    // Takes the grid's dimension that the range evaluated is clamped to, and the placement the
+    // preparation's steps share.
     void beginPrepare() override;
+    void endPrepare() override;
 
 private:
     // The item's block dimension; (0, 0, 0) without simulation or item.
@@ -76,4 +78,7 @@ private:
     // The grid dimension taken at the last preparation, and whether there was one.
     IVector3D m_EvaluatedDimension;
     bool m_bDimensionKnown = false;
+    // The placement while a preparation runs.
+    CTransform m_PreparedTransform;
+    bool m_bPreparing = false;
 };

@@ -377,6 +377,8 @@ bool CSurfaceFrame::SBatchState::operator==(const SBatchState& other) const
         return false;
     if (thresholds && (!(threshold == other.threshold) || !(model == other.model)))
         return false;
+    if (selected != other.selected || highlighted != other.highlighted || hiddenEdges != other.hiddenEdges)
+        return false;
     if (!colormap || colormap == other.colormap)
         return true;
     // The table each uploads before it draws.
@@ -387,17 +389,21 @@ bool CSurfaceFrame::SBatchState::operator==(const SBatchState& other) const
             (table && otherTable && std::equal(table, table + entries * 3, otherTable)));
 }
 
-CSurfaceFrame::BatchPart_e CSurfaceFrame::batchState(SBatchState& state, int maxVertices)
+CSurfaceFrame::BatchPart_e CSurfaceFrame::batchState(SBatchState& state, int maxVertices, bool onTop)
 {
-    if (!useDisplayLists() || replacementImmediateSink() || !isSurfaceNeeded() ||
-        isVectorDrawn() || isContourDrawn() || getShowTransformPreview() || getDrawNodes() || getNodeVisible() ||
-        getDrawWireframe())
+    if (!useDisplayLists() || replacementImmediateSink() || !isSurfaceNeeded() || isVectorDrawn() ||
+        isContourDrawn() || getShowTransformPreview() || getDrawNodes() || getNodeVisible())
         return BatchPart_None;
     const ListKind_e kind = listKind();
+    const bool outline = getDrawOutline();
+    const bool shaded = getDrawShaded();
+    const bool wireframe = getDrawWireframe();
     BatchPart_e part = BatchPart_None;
-    if (getDrawOutline() && !getDrawShaded() && kind == ListKind_Block && g_bOutlineBufferUsed)
+    if (outline && !shaded && !wireframe && kind == ListKind_Block && g_bOutlineBufferUsed)
         part = BatchPart_Outline;
-    else if (getDrawShaded() && !getDrawOutline() && g_bShadedBufferUsed &&
+    else if (!outline && kind == ListKind_Block && ((wireframe && !shaded) || (onTop && shaded)))
+        part = BatchPart_Wireframe;
+    else if (!onTop && shaded && !outline && !wireframe && g_bShadedBufferUsed &&
              (kind == ListKind_Block || kind == ListKind_Boundary || kind == ListKind_Cut))
         part = BatchPart_Shaded;
     if (part == BatchPart_None)
@@ -405,31 +411,36 @@ CSurfaceFrame::BatchPart_e CSurfaceFrame::batchState(SBatchState& state, int max
     // New arrays outdate the lists, as the surface's own draw finds them.
     refreshSurfaceLists();
     // Whether the arrays fit, once per revision and part.
-    if (m_nBatchCheckedRevision != m_nUpdateCount || m_nBatchCheckedPart != part) {
-        m_nBatchCheckedRevision = m_nUpdateCount;
-        m_nBatchCheckedPart = part;
-        m_nBatchVertices = -1;
+    if (m_nBatchCheckedRevision[part] != m_nUpdateCount) {
+        m_nBatchCheckedRevision[part] = m_nUpdateCount;
+        int& vertices = m_nBatchVertices[part];
+        vertices = -1;
         const SSurfaceArrays& a = m_Arrays[SurfaceNeed_Surface];
         const int n = a.m_vPoint.size();
-        const QVector<unsigned>& index = a.m_vOutlineIndex;
+        // The lines are one strip the list emits in one piece.
+        const auto strip = [n](const QVector<unsigned>& index) {
+            return n > 0 && index.size() >= 2 && index.size() <= g_nMaxStrip &&
+                           std::all_of(index.constBegin(), index.constEnd(),
+                                       [n](unsigned v) { return v < unsigned(n); })
+                       ? index.size()
+                       : -1;
+        };
         SShadedLayout layout;
         if (n > maxVertices)
-            m_nBatchVertices = -1;
+            vertices = -1;
         else if (part == BatchPart_Outline)
-            m_nBatchVertices = n > 0 && index.size() >= 2 && index.size() <= g_nMaxStrip &&
-                                       std::all_of(index.constBegin(), index.constEnd(),
-                                                   [n](unsigned v) { return v < unsigned(n); })
-                                   ? index.size()
-                                   : -1;
+            vertices = strip(a.m_vOutlineIndex);
+        else if (part == BatchPart_Wireframe)
+            vertices = strip(a.m_vWireframeIndex);
         else
-            m_nBatchVertices = shadedLayout(layout) ? layout.total : -1;
+            vertices = shadedLayout(layout) ? layout.total : -1;
     }
-    if (m_nBatchVertices < 0 || m_nBatchVertices > maxVertices)
+    if (m_nBatchVertices[part] < 0 || m_nBatchVertices[part] > maxVertices)
         return BatchPart_None;
     state.part = part;
     state.kind = kind;
-    state.vertices = m_nBatchVertices;
-    state.color = part == BatchPart_Outline ? m_WireframeColor : m_ShadeColor;
+    state.vertices = m_nBatchVertices[part];
+    state.color = part == BatchPart_Shaded ? m_ShadeColor : m_WireframeColor;
     state.alpha = float(m_dAlphaValue);
     state.lineWidth = kind == ListKind_Block || kind == ListKind_Cut ? float(m_dLineThickness) : -1.0f;
     const bool colouring = isColormapDrawn();
@@ -441,6 +452,7 @@ CSurfaceFrame::BatchPart_e CSurfaceFrame::batchState(SBatchState& state, int max
         state.threshold = thresholdMatrix();
         state.model = m_ModelMatrix;
     }
+    state.hiddenEdges = onTop && shaded;
     return part;
 }
 
@@ -469,7 +481,34 @@ void CSurfaceFrame::appendBatch(BatchPart_e part, std::vector<float>& vertices, 
             indices.insert(indices.end(), {base + unsigned(i), base + unsigned(i + 1)});
         const int end = int(index.at(count - 1));
         const DVector3D t = threshold(end);
-        const float state[7] = {value(end), 0.0f, 0.0f, 1.0f, float(t.x), float(t.y), float(t.z)};
+        const float state[BatchLastFloats] = {value(end), 0.0f, 0.0f, 1.0f, float(t.x), float(t.y), float(t.z), 1.0f};
+        std::copy(std::begin(state), std::end(state), last);
+        return;
+    }
+    if (part == BatchPart_Wireframe) {
+        const unsigned base = unsigned(vertices.size() / BatchWireframeFloats);
+        const QVector<unsigned>& index = a.m_vWireframeIndex;
+        const int count = index.size();
+        // What the list emits for each vertex: missing values 0, missing thresholds pass and do not
+        // blank, missing outline flags 0.
+        auto value = [&a](int v) { return v < a.m_vValue.size() ? a.m_vValue.at(v) : 0.0f; };
+        auto threshold = [&a](int v) {
+            return v < a.m_vThreshold.size() ? a.m_vThreshold.at(v) : DVector3D(0, 0, 1);
+        };
+        auto flag = [&a](int v) { return v < a.m_vIsOutline.size() ? a.m_vIsOutline.at(v) : 0.0f; };
+        for (int i = 0; i < count; ++i) {
+            const int v = int(index.at(i));
+            const DVector3D& p = a.m_vPoint.at(v);
+            const DVector3D t = threshold(v);
+            vertices.insert(vertices.end(), {float(p.x), float(p.y), float(p.z), value(v), float(t.x), float(t.y),
+                                             float(t.z), flag(v)});
+        }
+        for (int i = 0; i + 1 < count; ++i)
+            indices.insert(indices.end(), {base + unsigned(i), base + unsigned(i + 1)});
+        const int end = int(index.at(count - 1));
+        const DVector3D t = threshold(end);
+        const float state[BatchLastFloats] = {value(end), 0.0f, 0.0f, 1.0f, float(t.x), float(t.y), float(t.z),
+                                              flag(end)};
         std::copy(std::begin(state), std::end(state), last);
         return;
     }
@@ -485,31 +524,49 @@ void CSurfaceFrame::appendBatch(BatchPart_e part, std::vector<float>& vertices, 
     for (qint64 e = 0; e < layout.count; ++e)
         indices.push_back(base + entries.at(int(e)));
     layout.lastState(a, a.m_vShadedIndex, listKind(), last);
+    last[7] = 0.0f;
 }
 
-void CSurfaceFrame::drawBatch(CSurfaceShaderProgram* program, BatchPart_e part, qint64 count, const float* last)
+void CSurfaceFrame::drawBatch(CSurfaceShaderProgram* program, BatchPart_e part, qint64 count, const float* last,
+                              bool onTop)
 {
     QOpenGLFunctions_2_1* gl = legacyGL();
     if (!gl || !program)
         return;
     m_pDrawingProgram = program;
     setUniformData(program);
-    if (part == BatchPart_Outline) {
+    if (part == BatchPart_Outline || part == BatchPart_Wireframe) {
+        const bool grid = part == BatchPart_Wireframe;
         program->setConstColor(m_WireframeColor);
         program->setEnableLight(0.0f);
         gl->glVertexAttrib3f(CSurfaceShaderProgram::Attribute_Normal, 0.0f, 0.0f, 1.0f);
-        gl->glVertexAttrib1f(CSurfaceShaderProgram::Attribute_IsOutline, 1.0f);
-        const int attributes[3][3] = {{CSurfaceShaderProgram::Attribute_Position, 3, 0},
+        if (!grid)
+            gl->glVertexAttrib1f(CSurfaceShaderProgram::Attribute_IsOutline, 1.0f);
+        const int attributes[4][3] = {{CSurfaceShaderProgram::Attribute_Position, 3, 0},
                                       {CSurfaceShaderProgram::Attribute_Value, 1, 3},
-                                      {CSurfaceShaderProgram::Attribute_Threshold, 3, 4}};
-        enableFloatArrays(gl, attributes, 3, BatchOutlineFloats);
+                                      {CSurfaceShaderProgram::Attribute_Threshold, 3, 4},
+                                      {CSurfaceShaderProgram::Attribute_IsOutline, 1, 7}};
+        const int arrays = grid ? 4 : 3;
+        enableFloatArrays(gl, attributes, arrays, grid ? BatchWireframeFloats : BatchOutlineFloats);
+        // Over the scene a shaded surface's edges are tested against the depth of its faces.
+        const bool hidden = onTop && getDrawShaded();
+        if (hidden) {
+            gl->glEnable(GL_DEPTH_TEST);
+            gl->glDepthFunc(GL_LEQUAL);
+        }
         {
             // Opaque lines replace the frame's pixels as faces do; point smoothing changes no line.
             const CFaceState lineState(program);
             gl->glDrawElements(GL_LINES, GLsizei(count), GL_UNSIGNED_INT, nullptr);
         }
-        for (const auto& attribute : attributes)
-            gl->glDisableVertexAttribArray(GLuint(attribute[0]));
+        if (hidden) {
+            gl->glDepthFunc(GL_LESS);
+            gl->glDisable(GL_DEPTH_TEST);
+        }
+        for (int k = 0; k < arrays; ++k)
+            gl->glDisableVertexAttribArray(GLuint(attributes[k][0]));
+        if (grid)
+            gl->glVertexAttrib1f(CSurfaceShaderProgram::Attribute_IsOutline, last[7]);
     } else {
         program->setSelected(0.0f);
         program->setHighlighted(0.0f);
@@ -522,10 +579,18 @@ void CSurfaceFrame::drawBatch(CSurfaceShaderProgram* program, BatchPart_e part, 
                                       {CSurfaceShaderProgram::Attribute_Value, 1, g_nValue},
                                       {CSurfaceShaderProgram::Attribute_Threshold, 3, g_nThreshold}};
         enableFloatArrays(gl, attributes, 4, BatchShadedFloats);
+        // Faces of a surface outlined over the scene lie a little behind their edges.
+        const bool offset = getIsSelected(true) || getIsHighlighted(true);
+        if (offset) {
+            gl->glEnable(GL_POLYGON_OFFSET_FILL);
+            gl->glPolygonOffset(1.0f, 1.0f);
+        }
         {
             const CFaceState faceState(program);
             gl->glDrawElements(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT, nullptr);
         }
+        if (offset)
+            gl->glDisable(GL_POLYGON_OFFSET_FILL);
         for (const auto& attribute : attributes)
             gl->glDisableVertexAttribArray(GLuint(attribute[0]));
         gl->glVertexAttrib3f(CSurfaceShaderProgram::Attribute_Normal, last[1], last[2], last[3]);

@@ -451,7 +451,14 @@ void CSurfaceFrame::prepareArrays()
         m_dTimeCode = timeCode;
         refreshPointCloudSource();
     }
+    // The steps share one fetch of the grid.
+    CDisposer held;
+    holdGrid(&held);
     beginPrepare();
+    const auto release = qScopeGuard([this] {
+        endPrepare();
+        holdGrid(nullptr);
+    });
     // Makes a part of the current need unless it is uploaded or made since it was outdated.
     const auto make = [this](Part_e part, const std::function<void()>& prepare) {
         SSurfaceArrays& a = arrays();

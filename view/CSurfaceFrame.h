@@ -73,18 +73,22 @@ public:
     // and the surface or contours are shown).
     bool takesPartInPass(Shader_e pass) const override;
 
-    // What the view's first pass may draw of the surface together with other surfaces in one
-    // call (CSurfaceBatches): a block's outline alone, or shaded faces alone.
+    // What a pass of the view may draw of the surface together with other surfaces in one call
+    // (CSurfaceBatches): a block's outline alone, a block's grid lines alone (its wireframe, or
+    // the edges a shaded block shows over the scene), or shaded faces alone.
     enum BatchPart_e : int
     {
         BatchPart_None = 0,
         BatchPart_Outline = 1,
-        BatchPart_Shaded = 2
+        BatchPart_Shaded = 2,
+        BatchPart_Wireframe = 3
     };
+    static constexpr int BatchPartCount = 4;
     // Floats of a vertex of a batch: position, value and threshold (outline); position, normal,
-    // value and threshold (faces).
+    // value and threshold (faces); position, value, threshold and outline flag (grid lines).
     static constexpr int BatchOutlineFloats = 7;
     static constexpr int BatchShadedFloats = 10;
+    static constexpr int BatchWireframeFloats = 8;
     // Everything the surface's own draw of its part sends, which the surfaces of one batch share.
     struct SBatchState
     {
@@ -100,25 +104,33 @@ public:
         bool thresholds = false;
         QMatrix3x3 threshold;
         QMatrix4x4 model;
+        // The selection state the draw sends, and whether edges over the scene are tested
+        // against the depth of what is drawn (a shaded surface's).
+        bool selected = false;
+        bool highlighted = false;
+        bool hiddenEdges = false;
         bool operator==(const SBatchState& other) const;
         bool operator!=(const SBatchState& other) const { return !(*this == other); }
     };
-    // Brings the surface to its first-pass draw as Draw does (new arrays outdate its lists) and
-    // gives the part it draws with its state; BatchPart_None when its own draw must draw it:
-    // anything but that one part shown, a preview, the model path, more than maxVertices
-    // vertices in the part, or arrays its buffers would not take.
-    BatchPart_e batchState(SBatchState& state, int maxVertices);
+    // Brings the surface to its draw in a pass (over the scene with onTop) as Draw does (new
+    // arrays outdate its lists) and gives the part it draws with its state; BatchPart_None when
+    // its own draw must draw it: anything but that one part drawn, a preview, the model path,
+    // more than maxVertices vertices in the part, or arrays its buffers would not take.
+    BatchPart_e batchState(SBatchState& state, int maxVertices, bool onTop = false);
     // The display revision of the part's arrays as batchState left it.
     qint64 batchRevision() const { return m_nUpdateCount; }
-    // Appends the part's vertices (BatchOutlineFloats or BatchShadedFloats each) and its index
-    // entries (line pairs or triangles, offset by the vertices already there); the value, normal
-    // and threshold its own draw leaves current go to last.
+    // Floats of the attributes a batch's draw leaves current: value, normal, threshold, outline flag.
+    static constexpr int BatchLastFloats = 8;
+    // Appends the part's vertices (BatchOutlineFloats, BatchShadedFloats or BatchWireframeFloats
+    // each) and its index entries (line pairs or triangles, offset by the vertices already
+    // there); the attributes its own draw leaves current go to last (BatchLastFloats).
     void appendBatch(BatchPart_e part, std::vector<float>& vertices, std::vector<unsigned>& indices,
                      float* last) const;
     // Draws count index entries of a batch of the part from the bound buffers with the state of
-    // the surface (one of the batch), as the surface's own draw would draw its part, and leaves
-    // the attributes last holds current.
-    void drawBatch(CSurfaceShaderProgram* program, BatchPart_e part, qint64 count, const float* last);
+    // the surface (one of the batch), as the surface's own draw in the pass (over the scene with
+    // onTop) would draw its part, and leaves the attributes last holds current.
+    void drawBatch(CSurfaceShaderProgram* program, BatchPart_e part, qint64 count, const float* last,
+                   bool onTop = false);
 
     // Compile one display list each from the surface arrays (nothing without
     // points, with the guard false or without a program).
@@ -202,8 +214,9 @@ protected:
     virtual void prepareContoursGeometry() {}
     // The contour step of prepareArrays: the contour geometry.
     virtual void prepareContours() { prepareContoursGeometry(); }
-    // Runs before the steps of one preparation (after a refresh).
+    // Runs before the steps of one preparation (after a refresh), and after its last.
     virtual void beginPrepare() {}
+    virtual void endPrepare() {}
     // Whether preparation can run at all (the coordinate kind needs its intersector).
     virtual bool canPrepare() const { return true; }
     // Whether the kind's point-cloud source has clouds to recompute; the kind recomputes them.
@@ -553,8 +566,7 @@ private:
     // The needs the bounds and the picking tree were assembled from (-1: none yet).
     int m_nAssembledNeeds = -1;
     bool m_bPickingOutdated = true;
-    // Whether the arrays fit a batch, as checked for a display revision and part (vertices, -1: no).
-    qint64 m_nBatchCheckedRevision = -1;
-    int m_nBatchCheckedPart = BatchPart_None;
-    int m_nBatchVertices = -1;
+    // Whether the arrays fit a batch of a part, as checked for a display revision (vertices, -1: no).
+    qint64 m_nBatchCheckedRevision[BatchPartCount] = {-1, -1, -1, -1};
+    int m_nBatchVertices[BatchPartCount] = {-1, -1, -1, -1};
 };

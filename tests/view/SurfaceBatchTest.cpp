@@ -156,3 +156,121 @@ TEST_F(SurfaceBatchTest, ManySmallSurfacesDrawnTogetherPaintWhatEachDrawnByItsel
     EXPECT_EQ(count(changed, outline, QRectF(40.5, 23.0, 3.0, 2.0)), 0);
     EXPECT_GT(count(changed, outline, QRectF(36.5, 23.0, 3.0, 2.0)), 3);
 }
+
+namespace
+{
+// Two zones of a block of 8 x 4 x 3 nodes, 3 units apart (zone A from i = 1 to 3, zone B from
+// i = 6 to 8), each drawn by its six faces, one drawable a face.
+struct SZones
+{
+    SZones()
+        : block(IVector3D(8, 4, 3), [](qint64 i, qint64 j, qint64 k) {
+              return DVector3D(3.0 * double(i - 1), 3.0 * double(j - 1), 2.0 * double(k - 1));
+          })
+    {
+        const IVector3D first[2] = {IVector3D(1, 1, 1), IVector3D(6, 1, 1)};
+        const IVector3D last[2] = {IVector3D(3, 4, 3), IVector3D(8, 4, 3)};
+        for (int zone = 0; zone < 2; ++zone)
+            for (int face = 0; face < 6; ++face) {
+                const IVector3D constant = face % 2 == 0 ? first[zone] : last[zone];
+                faces[zone].push_back(std::make_unique<CSurfaceDrawable>(block.simulationId(), 1, block.itemId(),
+                                                                         Direction_e(face / 2), constant, first[zone],
+                                                                         last[zone]));
+            }
+    }
+    void setDisplayType(DisplayType_e type)
+    {
+        for (auto& zone : faces)
+            for (auto& face : zone)
+                face->setDisplayType(type);
+    }
+    CSurfaceBlockFixture block;
+    std::vector<std::unique_ptr<CSurfaceDrawable>> faces[2];
+};
+} // namespace
+
+// Zones selected together (and highlighted) draw their outlines, grid lines or edges over the
+// scene in one call per run, as each zone's faces drawn by themselves would; deselecting one
+// zone draws it with the scene again.
+TEST_F(SurfaceBatchTest, SelectedZonesDrawnTogetherPaintWhatEachDrawnByItselfPaints)
+{
+    SZones zones;
+    CTestSelectable mark[2] = {CTestSelectable(910, 1, zones.block.simulationId(), zones.block.itemId()),
+                               CTestSelectable(911, 1, zones.block.simulationId(), zones.block.itemId())};
+    for (int zone = 0; zone < 2; ++zone)
+        for (auto& face : zones.faces[zone])
+            face->setSelectable(&mark[zone]);
+
+    if (!showView(240, 120))
+        GTEST_SKIP() << "no OpenGL context";
+    Preferences()->m_BackgroundBrush = QBrush(Qt::black);
+    Preferences()->m_bShowAxes = false;
+    Preferences()->m_bShowScaling = false;
+    m_pView->zoomToFit(DVector3D(-2, -2, -1), DVector3D(23, 11, 5));
+
+    auto frame = [&](bool together) {
+        CSurfaceBatches::setUsed(together);
+        return m_pView->grabFramebuffer();
+    };
+    // The pixels of a colour over a zone's rectangle (x from 0 to 6 or 15 to 21, y from 0 to 9).
+    auto count = [&](const QImage& image, QRgb colour, int zone) {
+        const double left = zone == 0 ? 0.0 : 15.0;
+        const QRect area(pixelOf(left - 0.5, 9.5), pixelOf(left + 6.5, -0.5));
+        int n = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                n += image.pixel(x, y) == colour ? 1 : 0;
+        return n;
+    };
+    const QRgb select = Preferences()->m_SelectColor.rgb();
+    const QRgb highlight = Preferences()->m_HighlightColor.rgb();
+    const QRgb outline = Preferences()->m_OutlineColor.rgb();
+
+    struct SCase
+    {
+        const char* name;
+        DisplayType_e type;
+        bool selected[2];
+        bool highlighted[2];
+        // The batch draws of the frame and the surfaces they draw.
+        int draws;
+        int batched;
+    };
+    const SCase cases[] = {
+        // Outlines are drawn only over the scene while selected: one run of both zones.
+        {"outlines of both zones selected", DisplayType_Outline, {true, true}, {false, false}, 1, 12},
+        // Zone B with the scene, zone A over it.
+        {"outlines of zone A selected", DisplayType_Outline, {true, false}, {false, false}, 2, 12},
+        {"outlines of zone B highlighted", DisplayType_Outline, {true, false}, {false, true}, 2, 12},
+        {"grid lines of both zones selected", DisplayType_Wireframe, {true, true}, {false, false}, 1, 12},
+        {"grid lines of zone A selected", DisplayType_Wireframe, {true, false}, {false, false}, 2, 12},
+        // Shaded faces draw with the scene (the selected zone's lying behind its edges), the
+        // selected and the highlighted zone's edges over it, tested against the faces' depth.
+        {"faces of zone A selected", DisplayType_Shaded, {true, false}, {false, false}, 3, 18},
+        {"faces of both zones, B highlighted", DisplayType_Shaded, {true, true}, {false, true}, 4, 24},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        zones.setDisplayType(c.type);
+        for (int zone = 0; zone < 2; ++zone) {
+            mark[zone].setIsSelected(c.selected[zone]);
+            mark[zone].setIsHighlighted(c.highlighted[zone]);
+        }
+        const QImage together = frame(true);
+        EXPECT_EQ(m_pView->getBatchDraws(), c.draws);
+        EXPECT_EQ(m_pView->getBatchedSurfaces(), c.batched);
+        const QImage alone = frame(false);
+        EXPECT_EQ(m_pView->getBatchDraws(), 0);
+        ASSERT_EQ(together.size(), QSize(240, 120));
+        EXPECT_EQ(together, alone);
+        // Each zone shows its own state's colour and none of the other's.
+        for (int zone = 0; zone < 2; ++zone) {
+            const bool highlighted = c.highlighted[zone];
+            const bool selected = c.selected[zone] && !highlighted;
+            EXPECT_EQ(count(together, highlight, zone) > 20, highlighted) << "zone " << zone;
+            EXPECT_EQ(count(together, select, zone) > 20, selected) << "zone " << zone;
+            if (c.type != DisplayType_Shaded)
+                EXPECT_EQ(count(together, outline, zone) > 20, !selected && !highlighted) << "zone " << zone;
+        }
+    }
+}
