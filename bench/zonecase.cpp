@@ -15,6 +15,9 @@
 // the case and not faster stays near the ratio of the sizes.
 //
 //   bench_zonecase --benchmark_filter="/(400|2000)/"
+//
+// What each call site holds after an action (heaptrack's leaked bytes):
+//   ZONECASE_STOP_AFTER="undo delete all zones" heaptrack bench_zonecase --benchmark_filter="/2000/"
 
 #include "BenchWindow.h"
 #include "tests/modules/dravo/ZoneGridFiles.h"
@@ -58,6 +61,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <malloc.h>
+#include <unistd.h>
 #include <sys/resource.h>
 
 #include <chrono>
@@ -143,6 +148,20 @@ CTable& peakTable()
 {
     static CTable instance("peak during (MB)", false);
     return instance;
+}
+
+// What the allocator hands out at the end of each action, in megabytes: the resident memory
+// without the program's code, the driver's own mappings and the allocator's free space.
+CTable& heapTable()
+{
+    static CTable instance("heap in use after (MB)", false);
+    return instance;
+}
+
+double heapMegabytes()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
 }
 
 // A line of /proc/self/status in megabytes ("VmRSS", "VmHWM"); 0 when it cannot be read.
@@ -425,6 +444,11 @@ void BM_ZoneCase(benchmark::State& state)
         wallTable().record(action, zones, seconds);
         peakTable().record(action, zones, statusMegabytes("VmHWM"));
         residentTable().record(action, zones, statusMegabytes("VmRSS"));
+        heapTable().record(action, zones, heapMegabytes());
+        // ZONECASE_STOP_AFTER=<action> ends the program right after it, everything still held,
+        // so that a heap profiler's "leaked" bytes are what each call site holds at that point.
+        if (qgetenv("ZONECASE_STOP_AFTER") == action.toUtf8())
+            _exit(0);
     };
     // A step between the timed ones; the window answers it (its repaint included) before the
     // next click, as it does for a user.

@@ -6,8 +6,8 @@ set -e
 PACKAGES="build-essential cmake ninja-build ccache pkg-config"
 # The libraries of the stack: Qt 5 (with OpenGL, Charts and SVG), CGNS over
 # HDF5, FFmpeg for video, libssh for remote runs, QtKeychain for passwords,
-# Clipper for the polygons of plane cuts.
-PACKAGES="$PACKAGES qtbase5-dev qtbase5-dev-tools libqt5opengl5-dev libqt5charts5-dev libqt5svg5-dev
+# Clipper for the polygons of plane cuts, zlib for the compressed pieces of undo steps.
+PACKAGES="$PACKAGES zlib1g-dev qtbase5-dev qtbase5-dev-tools libqt5opengl5-dev libqt5charts5-dev libqt5svg5-dev
 libcgns-dev libhdf5-dev libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libssh-dev
 qtkeychain-qt5-dev libglu1-mesa-dev libpolyclipping-dev"
 # Tests and benchmarks: GoogleTest, Google Benchmark, a virtual X server with
