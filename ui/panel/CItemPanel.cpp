@@ -395,8 +395,16 @@ void CItemPanel::removeEntries(const QVector<QTreeWidgetItem*>& categoryEntries,
     for (QTreeWidgetItem* entry : qAsConst(childless))
         updateParentVisibility(entry);
     removeChildless(childless, m_pUi->m_pHierarchyTreeList);
+    // Those whose children all went are childless now.
+    childless.clear();
+    QVector<QTreeWidgetItem*> movers;
+    for (QTreeWidgetItem* entry : qAsConst(parents))
+        (entry->childCount() == 0 ? childless : movers).append(entry);
+    for (QTreeWidgetItem* entry : qAsConst(childless))
+        updateParentVisibility(entry);
+    removeChildless(childless, m_pUi->m_pHierarchyTreeList);
     CTreeWidget* tree = m_pUi->m_pHierarchyTreeList;
-    for (QTreeWidgetItem* hierarchyEntry : qAsConst(parents)) {
+    for (QTreeWidgetItem* hierarchyEntry : qAsConst(movers)) {
         updateParentVisibility(hierarchyEntry);
         QTreeWidgetItem* parent = hierarchyEntry->parent();
         for (int child = hierarchyEntry->childCount() - 1; child >= 0; --child) {
